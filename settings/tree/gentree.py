@@ -376,6 +376,43 @@ def instances(root):
     return out
 
 
+def layout(node, memo=None):
+    """(size, alignment) of a node's record under the usual C layout rules; they hold alike on the
+    32-bit target, since no member is pointer-sized or a long."""
+    memo = {} if memo is None else memo
+    if node.cls in memo:
+        return memo[node.cls]
+
+    def of_type(t):
+        if t.cat == 'scalar':
+            return t.width, t.width
+        if t.cat == 'enum':
+            return 4, 4
+        if t.cat == 'str':
+            return 4 + 4 * t.cap, 4
+        es, ea = of_type(t.elem)
+        a = max(4, ea)
+        return align(align(4, ea) + es * t.cap, a), a
+
+    size, al = 0, 1
+    for c in node.children:
+        if c.is_node:
+            s, a = layout(c, memo)
+        elif c.type is None:
+            continue
+        else:
+            s, a = of_type(c.type)
+        size = align(size, a) + s
+        al = max(al, a)
+    size = max(1, align(size, al))  # an empty record still takes a byte
+    memo[node.cls] = (size, al)
+    return size, al
+
+
+def align(n, a):
+    return (n + a - 1) // a * a
+
+
 def check(root, by_path):
     bad = []
     f = figures(root)
@@ -396,6 +433,7 @@ def check(root, by_path):
         if len(by_path[p].children) != n:
             bad.append(p)
             print('%s has %d children, expected %d' % (p, len(by_path[p].children), n))
+    print('settings record: %d bytes' % layout(root)[0])
     print('OK' if not bad else 'MISMATCH: ' + ', '.join(bad))
     return not bad
 
