@@ -1,0 +1,82 @@
+// The interface every linear symbology decoder implements, as the scan-line walk drives it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "linear/module_width.h"
+#include "linear/scan_window.h"
+#include "linear/settings.h"
+
+namespace DEC2DZarn {
+
+struct DecodedLabel;
+struct MultiLineBlockData;
+
+using ScanLineIterator = ArrayIterator<const ScanElement>;
+
+// What a decoder writes for a label: data bytes, identifier number and modifier bits.
+struct LabelText {
+  StackInterface<char>& data;
+  std::uint32_t symbology;
+  unsigned modifier;
+};
+
+class BarSymbolDecoder {
+ public:
+  BarSymbolDecoder(std::uint32_t symbology, const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning)
+      : symbology_(symbology), detail_(&detail), tuning_(&tuning) {}
+  virtual ~BarSymbolDecoder() = default;
+
+  // Reads one symbol from the start candidate under line.current.
+  virtual bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
+                                   bool& reversed) const = 0;
+  virtual bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const = 0;
+  // Formats the read: data bytes, symbology number and modifier; false when the options refuse it.
+  virtual bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const = 0;
+  virtual bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                        StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                        bool& reversed) const {
+    (void)lines, (void)blocks, (void)inverted, (void)reversed;
+    return false;
+  }
+  virtual bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                                  StackInterface<BarSymbol>& bars, unsigned& smallestVote) const {
+    (void)blocks, (void)reversed, (void)bars, (void)smallestVote;
+    return false;
+  }
+  virtual bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const {
+    (void)bars, (void)modules;
+    return false;
+  }
+  virtual bool IsEnableStartBarSymbolList() const { return true; }
+  virtual bool CheckPreviousLineDecodeData() const { return true; }
+
+  std::uint32_t Symbology() const { return symbology_; }
+
+ protected:
+  const DecoderDetailGroup& Detail() const { return *detail_; }
+  const RateForTuningCalculator& Tuning() const { return *tuning_; }
+  // Margin asked before a start and after a stop: quiet_zone x module width x 10 / 7.
+  unsigned QuietZone() const { return detail_->quietZone.U8(); }
+
+ private:
+  std::uint32_t symbology_;
+  const DecoderDetailGroup* detail_;
+  const RateForTuningCalculator* tuning_;
+};
+
+// Bar symbols in reading order, whichever way the line ran.
+inline const BarSymbol& InReadingOrder(const StackInterface<BarSymbol>& bars, bool reversed, unsigned k) {
+  const unsigned n = bars.Count();
+  return bars.first[reversed ? n - 1 - k : k];
+}
+
+// Guarded append of label bytes; false when the data area is full.
+inline bool AppendBytes(StackInterface<char>& data, const char* bytes, unsigned n) {
+  if (data.Count() + n > data.Capacity()) return false;
+  for (unsigned i = 0; i < n; ++i) data.PushUnguarded(bytes[i]);
+  return true;
+}
+
+}  // namespace DEC2DZarn

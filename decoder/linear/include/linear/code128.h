@@ -1,0 +1,74 @@
+// Code 128 (with GS1-128, reader programming and message append) read from scan lines.
+#pragma once
+
+#include <cstdint>
+
+#include "linear/bar_symbol_decoder.h"
+
+namespace DEC2DZarn {
+
+// Six-element window of one Code 128 character.
+class Code128PartialScanData : public PartialScanData<6> {
+ public:
+  Code128PartialScanData() : PartialScanData<6>(2) {}
+  // Recognition by element weights.
+  bool CalcBarSymbolPart(bool reversed, BarSymbol& out) const;
+  // Recognition by bar-plus-space pairs, which ink spread leaves unchanged.
+  bool CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const;
+};
+
+class Code128Decoder : public BarSymbolDecoder {
+ public:
+  // Function characters as the symbol table codes them.
+  enum : std::uint8_t {
+    kFnc1 = 0x80, kFnc2 = 0x81, kFnc3 = 0x82, kFnc4 = 0x83, kShift = 0x84,
+    kCodeA = 0x85, kCodeB = 0x86, kCodeC = 0x87,
+    kStartA = 0x89, kStartB = 0x8A, kStartC = 0x8B, kStop = 0x8C, kNone = 0x8D,
+  };
+  static constexpr std::uint32_t kStopPattern = 453;
+  static constexpr std::uint32_t kCodablockFRow = 41;
+
+  // 256 rows of {code set A, code set B, code set C, symbol value}; row = pattern >> 2.
+  static const std::uint8_t (&Table())[256][4];
+  static bool IsStartPattern(std::uint32_t pattern);
+  // Symbol value 0-106 of a pattern word, 255 when it is no character.
+  static unsigned ValueOf(std::uint32_t pattern);
+
+  Code128Decoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const Code128Group& code128,
+                 const Gs1_128Group& gs1, const CodablockFGroup& codablock, bool bigger, bool negative)
+      : BarSymbolDecoder(4, detail, tuning),
+        code128_(code128),
+        gs1_(gs1),
+        codablock_(codablock),
+        bigger_(bigger),
+        negative_(negative) {}
+
+  bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
+                           bool& reversed) const override;
+  bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
+  bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
+  bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const override;
+
+  struct Translation {
+    unsigned modifier = 0;
+    int setBeforeLast = 0;  // code set in force before and after the last data character
+    int setAfterLast = 0;
+    bool lastPairFourBytes = false;  // the last two data characters appended four bytes
+  };
+  // Translates the symbols into bytes and modifier bits (no option applied); false on a
+  // malformed symbol or a full data area.
+  static bool Translate(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& data,
+                        Translation& info);
+
+ private:
+  bool Recognise(Code128PartialScanData& window, bool reversed, BarSymbol& out) const;
+  bool Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner) const;
+
+  const Code128Group& code128_;
+  const Gs1_128Group& gs1_;
+  const CodablockFGroup& codablock_;
+  bool bigger_;
+  bool negative_;
+};
+
+}  // namespace DEC2DZarn

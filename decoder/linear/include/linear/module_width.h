@@ -1,0 +1,88 @@
+// Turning a clean window into modules: narrow/wide classification for two-width symbologies,
+// distribution of a known module total for the many-width ones, and the tuning statistic that
+// tells how well bars and spaces were separated in a read.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "linear/scan_window.h"
+
+namespace DEC2DZarn {
+
+// One element prepared for module counting.
+struct MagnitudeAndIndex {
+  std::int32_t index;
+  std::uint32_t moduleCount;
+  std::int32_t magnitude;
+  std::int32_t rawWidth;
+  std::int32_t sampleSpan;
+
+  static bool CheckUnitWidth(VirtualArray<MagnitudeAndIndex>& records, int limit);
+  // Distribute `total` modules over records sorted by ascending magnitude.
+  static void CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
+                            unsigned maxModules, int offset);
+  static void CalcUnitWidthOnlyRawWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
+                                        unsigned minModules, unsigned maxModules, int offset);
+  static void CalcUnitWidthOnlyMagnitude(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
+                                         unsigned minModules, unsigned maxModules, int offset);
+  // Module pattern word: elements of `first` give 0 bits, of `second` 1 bits, placed by index.
+  static bool CalcPattern(const VirtualArray<const MagnitudeAndIndex>& first,
+                          const VirtualArray<const MagnitudeAndIndex>& second, bool reverse, unsigned& pattern);
+
+  static void SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records);
+  static void SortByIndex(VirtualArray<MagnitudeAndIndex>& records);
+};
+
+struct TwoValuePattern {
+  std::uint32_t pattern;    // one bit per element in reading order, first most significant, 1 = wide
+  std::uint32_t wideCount;
+  std::uint32_t narrowWidth;
+  std::uint32_t narrowWeight;
+  std::uint32_t wideWidth;
+  std::uint32_t wideWeight;
+};
+
+class CommonTwoValuePartialScanData {
+ public:
+  // Narrow/wide classification of `count` elements of `window` from `start`, every `step`.
+  static bool CalcPattern(const CommonPartialScanData& window, int minWide, int maxWide, bool reverse, unsigned start,
+                          unsigned step, unsigned count, unsigned reference, TwoValuePattern& out, bool& doubtful);
+};
+
+// Quality record of a read, carried in the decoded label.
+struct LineTuning {
+  bool valid;
+  std::int32_t rate;
+  std::int32_t value;
+  std::int8_t sign;
+  std::uint32_t overlapCount;
+};
+
+class RateForTuningCalculator {
+ public:
+  void Initialize(bool enabled);
+  void PushBit(bool isWhite, int level) const;
+  void Push(const CommonPartialScanData& window) const;
+  void Push(const RateForTuningCalculator& other);
+  void Divide(int n);
+  bool CalcResult(int& rate, int& value, signed char& sign, unsigned& extra) const;
+
+  bool Enabled() const { return enabled_; }
+
+ private:
+  mutable std::int64_t whiteSum_ = 0;
+  mutable std::int32_t whiteCount_ = 0;
+  mutable std::int64_t blackSum_ = 0;
+  mutable std::int32_t blackCount_ = 0;
+  mutable std::uint64_t sumOfSquares_ = 0;
+  mutable std::int32_t blackMax_ = INT32_MIN;
+  mutable std::int32_t whiteMin_ = INT32_MAX;
+  mutable std::int32_t overlapCount_ = 0;
+  bool enabled_ = true;
+};
+
+// Integer arc cosine of a 16.16 ratio, in 1/512 of a turn (0..256).
+int ArcCosine512(std::int64_t ratio16);
+
+}  // namespace DEC2DZarn

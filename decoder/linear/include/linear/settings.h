@@ -1,0 +1,112 @@
+// How the linear decoders see their settings: each member names one setting and yields its value
+// in the current bank at the moment of use, so a command takes effect at the next read.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace DEC2DZarn {
+
+class SettingRef {
+ public:
+  using Resolve = const void* (*)(const void* handle);
+
+  SettingRef() = default;
+  SettingRef(const void* handle, Resolve resolve) : handle_(handle), resolve_(resolve) {}
+  // A value that no setting backs (a constant word of the property record).
+  static SettingRef Constant(const void* value) { return SettingRef(value, &Identity); }
+
+  template <typename T>
+  T Get() const {
+    T value{};
+    if (resolve_ == nullptr) return value;
+    const void* at = resolve_(handle_);
+    if (at != nullptr) std::memcpy(&value, at, sizeof(T));
+    return value;
+  }
+  bool Bool() const { return Get<std::uint8_t>() != 0; }
+  unsigned U8() const { return Get<std::uint8_t>(); }
+  int Enum() const { return Get<std::int32_t>(); }
+
+ private:
+  static const void* Identity(const void* handle) { return handle; }
+  const void* handle_ = nullptr;
+  Resolve resolve_ = nullptr;
+};
+
+// The value of a /fixed_length/ node.
+struct FixedLengthValue {
+  std::uint32_t count;
+  std::uint16_t fix[16];
+  std::uint16_t min;
+  std::uint16_t max;
+};
+
+// With fix entries the length must equal one of them, otherwise lie within min..max.
+inline bool LengthAllowed(const SettingRef& node, unsigned length) {
+  const FixedLengthValue v = node.Get<FixedLengthValue>();
+  const unsigned n = v.count < 16 ? v.count : 16;
+  if (n > 0) {
+    for (unsigned i = 0; i < n; ++i) {
+      if (v.fix[i] == length) return true;
+    }
+    return false;
+  }
+  return v.min <= length && length <= v.max;
+}
+
+enum Polarity : int { kPositive = 0, kNegative = 1, kBoth = 2 };
+enum BarcodeDecodeMode : int { kUseMultiImage = 0, kSimple = 1, kUseMultiImageUseComposition = 2, kUseComposition = 3 };
+enum EnableIfPossible : int { kDisable = 0, kEnable = 1, kIfPossible = 2 };
+
+// The decoder-detail group shared by every linear decoder.
+struct DecoderDetailGroup {
+  SettingRef barcodeDecodeMode;
+  SettingRef highResolution;
+  SettingRef codeSearchMode;
+  SettingRef singleLineDirection;
+  SettingRef quietZone;
+  SettingRef redundancy;
+  SettingRef polarity;  // all 1D and composite codes
+  SettingRef tuning;    // constant true
+  SettingRef onlyCompleteCodes;
+};
+
+// Polarity gate: does an instance reading light-on-dark (negative) symbols read now?
+inline bool PolarityAllows(const DecoderDetailGroup& detail, bool negative) {
+  const int p = detail.polarity.Enum();
+  if (p == kBoth) return true;
+  return negative ? p == kNegative : p == kPositive;
+}
+
+struct Code128Group {
+  SettingRef read;
+  SettingRef programming;  // constant true
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct Gs1_128Group {
+  SettingRef fixedLength;
+};
+
+struct CodablockFGroup {
+  SettingRef read;
+  SettingRef fixedLength;
+};
+
+struct Code39Group {
+  SettingRef read;
+  SettingRef fullAscii;
+  SettingRef italianPharmaceutical;
+  SettingRef checkCheckDigit;
+  SettingRef transmitCheckDigit;
+  SettingRef transmitStartStop;
+  SettingRef transmitAForItalianPharmaceutical;
+  SettingRef readTriOptic;
+  SettingRef menuLabels;  // constant true
+  SettingRef fixedLength;
+  SettingRef smartQuietZone;
+};
+
+}  // namespace DEC2DZarn

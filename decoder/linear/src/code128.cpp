@@ -1,0 +1,399 @@
+#include "linear/code128.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace DEC2DZarn {
+
+namespace {
+
+std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Element k in reading order.
+const PartialScanElement& Read(const CommonPartialScanData& w, bool reversed, int k) {
+  return w.elements[reversed ? w.count - 1 - k : k];
+}
+
+// Module widths of bars and spaces must be plausible against their weight sums.
+bool Plausible(const std::int32_t* barWeights, const std::int32_t* spaceWeights, std::int64_t ld, std::int64_t ls,
+               std::int64_t m) {
+  if (m <= 0 || m >= 11) return false;
+  std::int64_t minBar = INT64_MAX, maxBar = INT64_MIN, minSpace = INT64_MAX, maxSpace = INT64_MIN;
+  for (int i = 0; i < 3; ++i) {
+    if (barWeights[i] < minBar) minBar = barWeights[i];
+    if (barWeights[i] > maxBar) maxBar = barWeights[i];
+    if (spaceWeights[i] < minSpace) minSpace = spaceWeights[i];
+    if (spaceWeights[i] > maxSpace) maxSpace = spaceWeights[i];
+  }
+  if (8 * minBar < ld / m || 8 * minSpace < ls / (11 - m)) return false;
+  if (maxBar >= 5 * ld / m || maxSpace >= 5 * ls / (11 - m)) return false;
+  return true;
+}
+
+void FillSymbol(const CommonPartialScanData& w, std::uint32_t value, BarSymbol& out) {
+  out.value = value;
+  out.begin = w.elements[0].begin;
+  out.end = w.elements[w.count - 1].end;
+  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 11);
+  out.contrast = w.contrast;
+  out.flag = 0;
+}
+
+}  // namespace
+
+bool Code128Decoder::IsStartPattern(std::uint32_t pattern) { return pattern == 355 || pattern == 367 || pattern == 379; }
+
+unsigned Code128Decoder::ValueOf(std::uint32_t pattern) { return pattern < 1024 ? Table()[pattern >> 2][3] : 255; }
+
+bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) const {
+  MagnitudeAndIndex bars[3], spaces[3];
+  std::int32_t barWeights[3], spaceWeights[3];
+  std::int64_t ld = 0, ls = 0;
+  for (int k = 0; k < 6; ++k) {
+    const PartialScanElement& e = Read(*this, reversed, k);
+    const MagnitudeAndIndex r{k, 0, e.weight, e.Width(), e.length};
+    if (k % 2 == 0) {
+      bars[k / 2] = r;
+      barWeights[k / 2] = e.weight;
+      ld += e.weight;
+    } else {
+      spaces[k / 2] = r;
+      spaceWeights[k / 2] = e.weight;
+      ls += e.weight;
+    }
+  }
+  const std::int64_t t = ld + ls;
+  if (t <= 0) return false;
+  VirtualArray<MagnitudeAndIndex> barView{bars, 3}, spaceView{spaces, 3};
+  MagnitudeAndIndex::SortByMagnitude(barView);
+  MagnitudeAndIndex::SortByMagnitude(spaceView);
+
+  // Two hypotheses for the (even) number of bar modules.
+  const int x = 5 * ld < 6 * ls ? 4 : 6;
+  const int y = x + 2;
+  MagnitudeAndIndex bx[3], sx[3], by[3], sy[3];
+  auto distribute = [&](int h, MagnitudeAndIndex* b, MagnitudeAndIndex* s) {
+    for (int i = 0; i < 3; ++i) b[i] = bars[i], s[i] = spaces[i];
+    const int offset = static_cast<int>((h * t / 11 - ld) / 3);
+    VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
+    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(bv, static_cast<unsigned>(h), 1, 4, offset);
+    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(sv, static_cast<unsigned>(11 - h), 1, 4, -offset);
+  };
+  distribute(x, bx, sx);
+  distribute(y, by, sy);
+
+  // Residual of each hypothesis against the weights.
+  std::int64_t i = 0, md = 0, dd = 0, wd = 0, nd = 0, pd = 0, qd = 0;
+  std::int64_t j = 0, ms = 0, ds = 0, ws = 0, ns = 0, os = 0, qs = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (bx[k].moduleCount == by[k].moduleCount) {
+      i += bx[k].moduleCount, ++md, dd += bx[k].magnitude;
+    } else {
+      wd += bx[k].magnitude, ++nd, pd += bx[k].moduleCount, qd += by[k].moduleCount;
+    }
+    if (sx[k].moduleCount == sy[k].moduleCount) {
+      j += sx[k].moduleCount, ++ms, ds += sx[k].magnitude;
+    } else {
+      ws += sx[k].magnitude, ++ns, os += sx[k].moduleCount, qs += sy[k].moduleCount;
+    }
+  }
+  if (md != ns && md + ms != 0) {
+    std::int64_t r = (dd - t * i / 11 + t * j / 11 - ds) / (md + ms);
+    const std::int64_t limit = t / 44;
+    if (r > limit) r = limit;
+    if (r < -limit) r = -limit;
+    ds += ms * r;
+    dd -= md * r;
+    ws += ns * r;
+    wd -= nd * r;
+  }
+  const std::int64_t base = dd + ws - wd - ds;
+  const std::int64_t scoreX = base - t * (i + os - pd - j) / 11;
+  const std::int64_t scoreY = base - (i + qs - qd - j) * t / 11;
+  const bool takeX = Abs64(scoreX) < Abs64(scoreY);
+  MagnitudeAndIndex* b = takeX ? bx : by;
+  MagnitudeAndIndex* s = takeX ? sx : sy;
+  VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
+  MagnitudeAndIndex::SortByIndex(bv);
+  MagnitudeAndIndex::SortByIndex(sv);
+  unsigned value = 0;
+  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{b, 3},
+                                      VirtualArray<const MagnitudeAndIndex>{s, 3}, false, value)) {
+    return false;
+  }
+  if (!Plausible(barWeights, spaceWeights, ld, ls, takeX ? x : y)) return false;
+  FillSymbol(*this, value, out);
+  return true;
+}
+
+bool Code128PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const {
+  std::int32_t span = 0;
+  const PartialScanElement* e[6];
+  for (int k = 0; k < 6; ++k) {
+    e[k] = &Read(*this, reversed, k);
+    span += e[k]->length;
+  }
+  if (span <= 16) return false;
+  std::int32_t barWeights[3], spaceWeights[3];
+  std::int64_t ld = 0, ls = 0;
+  for (int k = 0; k < 3; ++k) {
+    barWeights[k] = e[2 * k]->weight;
+    spaceWeights[k] = e[2 * k + 1]->weight;
+    ld += barWeights[k];
+    ls += spaceWeights[k];
+  }
+  const bool byMagnitude = (minWhite - maxBlack) < ((maxBlack + maxWhite) / 2 - (minWhite + minBlack) / 2);
+  // Pair sets: (e0+e1, e2+e3, e4+e5) and (e1+e2, e3+e4, e5+e0).
+  std::int32_t modules[2][3];
+  for (int set = 0; set < 2; ++set) {
+    MagnitudeAndIndex pairs[3];
+    for (int k = 0; k < 3; ++k) {
+      const PartialScanElement& a = *e[(2 * k + set) % 6];
+      const PartialScanElement& b = *e[(2 * k + set + 1) % 6];
+      pairs[k] = MagnitudeAndIndex{k, 0, a.weight + b.weight, a.Width() + b.Width(), a.length + b.length};
+    }
+    VirtualArray<MagnitudeAndIndex> view{pairs, 3};
+    MagnitudeAndIndex::SortByMagnitude(view);
+    if (byMagnitude) {
+      MagnitudeAndIndex::CalcUnitWidth(view, 11, 2, 7, 0);
+    } else {
+      MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(view, 11, 2, 7, 0);
+    }
+    MagnitudeAndIndex::SortByIndex(view);
+    for (int k = 0; k < 3; ++k) modules[set][k] = static_cast<std::int32_t>(pairs[k].moduleCount);
+  }
+  const std::int32_t p0 = modules[0][0], p2 = modules[0][1], p1 = modules[1][0], p3 = modules[1][1];
+  std::int32_t d = 0;
+  for (std::int32_t c : {1 + p1 + p3, 1 + p0 + p3, 1 + p0 + p2}) {
+    if (c > d) d = c;
+  }
+  std::int32_t w[6] = {d - p1 - p3, p0 + p1 + p3 - d, d - p0 - p3, p0 + p2 + p3 - d, d - p0 - p2, 11 - d};
+  if ((w[0] + w[2] + w[4]) % 2 != 0) {
+    for (int k = 0; k < 6; ++k) w[k] += k % 2 == 0 ? 1 : -1;
+  }
+  if (w[1] <= 0 || w[3] <= 0 || w[5] <= 0) return false;
+  if (w[0] + w[1] + w[2] + w[3] + w[4] + w[5] != 11) return false;
+  if (!Plausible(barWeights, spaceWeights, ld, ls, w[0] + w[2] + w[4])) return false;
+  unsigned value = 0;
+  for (int k = 0; k < 6; ++k) {
+    for (int m = 0; m < w[k]; ++m) value = (value << 1) | static_cast<unsigned>(k % 2);
+  }
+  FillSymbol(*this, value, out);
+  return true;
+}
+
+bool Code128Decoder::Recognise(Code128PartialScanData& window, bool reversed, BarSymbol& out) const {
+  if (bigger_) return window.CalcBarSymbolForBigger(reversed, out);
+  window.Correct();
+  return window.CalcBarSymbolPart(reversed, out);
+}
+
+bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner) const {
+  const unsigned length = static_cast<unsigned>((width * 10) / 11) * QuietZone() / 7;
+  const unsigned skip = code128_.smartQuietZone.Bool() ? 2 : 0;
+  return negative_ ? window.CheckBlackMargin(length, after, inner, skip) : window.CheckMargin(length, after, inner, skip);
+}
+
+bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                         bool& inverted, bool& reversed) const {
+  if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
+  if (!PolarityAllows(Detail(), negative_)) return false;
+  if (!line.HasNext()) return false;
+  inverted = negative_;
+  reversed = line.current->bright != negative_;
+
+  Code128PartialScanData w, b, h;
+  if (!w.Set(line)) return false;
+  bars.Clear();
+  BarSymbol held{}, symbol{};
+  bool haveStart = false;
+  do {
+    if (!Margin(w, w.Width(), false, false)) {
+      if (!haveStart) return false;
+      continue;
+    }
+    b = w;
+    const bool ok = Recognise(w, reversed, symbol);
+    w = b;
+    if (ok && (reversed ? symbol.value == kStopPattern : IsStartPattern(symbol.value)) &&
+        Margin(b, symbol.end - symbol.begin, false, true)) {
+      held = symbol;
+      h = b;
+      haveStart = true;
+    }
+  } while (w.DeleteNoise());
+  if (!haveStart) return false;
+  if (!bars.Push(held)) return false;
+  Tuning().Push(h);
+  w = h;
+
+  for (;;) {
+    const std::int32_t width = w.Width();
+    if (!w.SetNextRunLengthData(static_cast<unsigned>(5 * width / 6), static_cast<unsigned>(6 * width / 5))) {
+      return false;
+    }
+    b = w;
+    if (!Recognise(w, reversed, symbol)) return false;
+    const bool isStart = IsStartPattern(symbol.value), isStop = symbol.value == kStopPattern;
+    if (reversed ? isStop : isStart) return false;
+    const bool end = reversed ? isStart : isStop;
+    if (end && !Margin(b, w.Width(), true, true)) return false;
+    w = b;
+    if (!bars.Push(symbol)) return false;
+    Tuning().Push(w);
+    if (end) return true;
+  }
+}
+
+bool Code128Decoder::CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const {
+  const unsigned n = bars.Count();
+  if (n < 4) return false;
+  unsigned k = 0;
+  while (k < n && (ValueOf(InReadingOrder(bars, reversed, k).value) < 103 ||
+                   ValueOf(InReadingOrder(bars, reversed, k).value) > 105)) {
+    ++k;
+  }
+  if (k == n) return false;
+  std::uint64_t sum = ValueOf(InReadingOrder(bars, reversed, k).value);
+  unsigned position = 0, previous = 0;
+  for (++k; k < n; ++k) {
+    const unsigned value = ValueOf(InReadingOrder(bars, reversed, k).value);
+    if (value == 106) {
+      const std::uint64_t check = previous;
+      // The check character itself was added with weight `position`.
+      return (sum - position * check) % 103 == check;
+    }
+    if (value > 106) return false;
+    ++position;
+    sum += static_cast<std::uint64_t>(value) * position;
+    previous = value;
+  }
+  return false;
+}
+
+bool Code128Decoder::Translate(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& data,
+                               Translation& info) {
+  info = Translation{};
+  data.Clear();
+  const unsigned n = bars.Count();
+  unsigned k = 0;
+  while (k < n && !IsStartPattern(InReadingOrder(bars, reversed, k).value)) ++k;
+  if (k == n) return false;
+  const unsigned startAt = k;
+  unsigned stopAt = startAt;
+  while (stopAt < n && ValueOf(InReadingOrder(bars, reversed, stopAt).value) != 106) ++stopAt;
+  if (stopAt == n) return false;
+  const unsigned checkPosition = stopAt - startAt - 1;  // the start is position 0
+
+  int set = 0;  // 0 A, 1 B, 2 C
+  bool shift = false, mark = false, extended = false, lastWasFnc4 = false;
+  unsigned appendedPrevious = 0;
+  for (unsigned position = 0; position <= checkPosition; ++position) {
+    const std::uint32_t pattern = InReadingOrder(bars, reversed, startAt + position).value;
+    if (ValueOf(pattern) > 105) return false;
+    const std::uint8_t* row = Table()[pattern >> 2];
+    const int column = (set < 2 && shift) ? 1 - set : set;
+    shift = false;
+    const std::uint8_t meaning = row[column];
+    unsigned appended = 0;
+    const bool wasFnc4 = lastWasFnc4;
+    lastWasFnc4 = false;
+    if (meaning < 0x80) {
+      char bytes[2];
+      if (set == 2) {
+        bytes[0] = static_cast<char>('0' + meaning / 10);
+        bytes[1] = static_cast<char>('0' + meaning % 10);
+        appended = 2;
+      } else {
+        bytes[0] = static_cast<char>((mark || extended) ? meaning + 128 : meaning);
+        mark = false;
+        appended = 1;
+      }
+      if (!AppendBytes(data, bytes, appended)) return false;
+    } else {
+      switch (meaning) {
+        case kFnc1:
+          if (position == 1 || position == 2) {
+            info.modifier = (info.modifier & ~3u) | position;
+          } else {
+            const char gs = 0x1D;
+            if (!AppendBytes(data, &gs, 1)) return false;
+            appended = 1;
+          }
+          break;
+        case kFnc2:
+          if (position != checkPosition) info.modifier |= 1u << 3;
+          break;
+        case kFnc3:
+          if (position == 1 && position != checkPosition) info.modifier |= 1u << 4;
+          break;
+        case kFnc4:
+          if (wasFnc4) {
+            extended = !extended;
+            mark = false;
+          } else {
+            mark = true;
+            lastWasFnc4 = true;
+          }
+          break;
+        case kShift:
+          shift = true;
+          break;
+        case kCodeA:
+        case kStartA:
+          set = 0;
+          break;
+        case kCodeB:
+        case kStartB:
+          set = 1;
+          break;
+        case kCodeC:
+        case kStartC:
+          set = 2;
+          break;
+        default:
+          return false;
+      }
+    }
+    if (position == checkPosition) {
+      // The check character never reaches the data.
+      for (unsigned i = 0; i < appended; ++i) data.Pop();
+    } else if (position > 0) {
+      info.setBeforeLast = info.setAfterLast;
+      info.setAfterLast = set;
+      info.lastPairFourBytes = appendedPrevious + appended == 4;
+      appendedPrevious = appended;
+    } else {
+      info.setAfterLast = set;
+    }
+  }
+  return true;
+}
+
+bool Code128Decoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const {
+  Translation info;
+  if (!Translate(bars, reversed, out.data, info)) return false;
+  unsigned modifier = info.modifier;
+  const unsigned length = out.data.Count();
+  if ((modifier & 3u) == 1) {
+    if (!code128_.read.Bool() || !LengthAllowed(gs1_.fixedLength, length & 0xFFFF)) return false;
+    // Which way the code set turned at the last data character.
+    const int turn = (info.setAfterLast - info.setBeforeLast + 3) % 3;
+    if (turn == 1) modifier |= 1u << 8;
+    if (turn == 2) modifier |= 1u << 9;
+  } else if (modifier & (1u << 4)) {
+    if (!code128_.programming.Bool()) return false;
+  } else if (!code128_.read.Bool() || !LengthAllowed(code128_.fixedLength, length & 0xFFFF)) {
+    return false;
+  }
+  out.modifier = modifier & ~(1u << 10);
+  out.symbology = Symbology();
+  return true;
+}
+
+bool Code128Decoder::CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const {
+  modules = 11 * bars.Count();
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,357 @@
+#include "linear/module_width.h"
+
+#include <climits>
+
+namespace DEC2DZarn {
+
+namespace {
+
+template <typename Less>
+void InsertionSort(MagnitudeAndIndex* r, unsigned n, Less less) {
+  for (unsigned i = 1; i < n; ++i) {
+    const MagnitudeAndIndex x = r[i];
+    unsigned j = i;
+    while (j > 0 && less(x, r[j - 1])) {
+      r[j] = r[j - 1];
+      --j;
+    }
+    r[j] = x;
+  }
+}
+
+std::int64_t Positive(std::int64_t v) { return v > 0 ? v : 0; }
+
+// Bounds shared by the three distributions: at least minModules, at least what the others can
+// not take, the proposal, but never more than the average of what remains.
+template <typename Propose>
+void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+                int offset, Propose propose) {
+  const unsigned n = records.count;
+  if (n == 0) return;
+  std::int64_t s = 0, r = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    s += Positive(static_cast<std::int64_t>(offset) + records[i].magnitude);
+    r += records[i].rawWidth;
+  }
+  std::int64_t t = total;
+  for (unsigned i = 0; i + 1 < n; ++i) {
+    MagnitudeAndIndex& rec = records[i];
+    const std::int64_t k = n - i;
+    const std::int64_t v = propose(rec, t, s, r);
+    std::int64_t c = minModules;
+    const std::int64_t rest = t - static_cast<std::int64_t>(maxModules) * (k - 1);
+    if (rest > c) c = rest;
+    if (v > c) c = v;
+    if (c > t / k) c = t / k;
+    rec.moduleCount = static_cast<std::uint32_t>(c);
+    t -= c;
+    s -= Positive(static_cast<std::int64_t>(offset) + rec.magnitude);
+    r -= rec.rawWidth;
+  }
+  records[n - 1].moduleCount = static_cast<std::uint32_t>(t);
+}
+
+std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t r) {
+  return r == 0 ? 0 : (t * rec.rawWidth + r / 2) / r;
+}
+
+const std::int32_t kCosine[129] = {
+#include "cosine_table.inc"
+};
+
+}  // namespace
+
+void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
+  InsertionSort(records.data, records.count,
+                [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
+}
+
+void MagnitudeAndIndex::SortByIndex(VirtualArray<MagnitudeAndIndex>& records) {
+  InsertionSort(records.data, records.count,
+                [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.index < b.index; });
+}
+
+bool MagnitudeAndIndex::CheckUnitWidth(VirtualArray<MagnitudeAndIndex>& records, int limit) {
+  if (records.count == 0 || records[0].moduleCount != 1) return true;
+  std::int32_t lo = records[0].magnitude, hi = records[0].magnitude;
+  for (unsigned i = 0; i < records.count && records[i].moduleCount == 1; ++i) {
+    if (records[i].magnitude < lo) lo = records[i].magnitude;
+    if (records[i].magnitude > hi) hi = records[i].magnitude;
+  }
+  return static_cast<std::int64_t>(hi) - lo <= limit;
+}
+
+void MagnitudeAndIndex::CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
+                                      unsigned maxModules, int offset) {
+  Distribute(records, total, minModules, maxModules, offset,
+             [&](const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r) -> std::int64_t {
+               // Twelfths of a module by magnitude; a negative magnitude term is taken as huge.
+               std::uint64_t e = 0;
+               if (s != 0) {
+                 const std::int64_t m = static_cast<std::int64_t>(offset) + rec.magnitude;
+                 e = m < 0 ? UINT64_MAX : static_cast<std::uint64_t>(m * t * 12 / s);
+               }
+               if (e < 12ull * minModules + 5) return static_cast<std::int64_t>((e + 6) / 12);
+               return RawShare(rec, t, r);
+             });
+}
+
+void MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
+                                                  unsigned minModules, unsigned maxModules, int offset) {
+  Distribute(records, total, minModules, maxModules, offset,
+             [](const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t, std::int64_t r) {
+               return RawShare(rec, t, r);
+             });
+}
+
+void MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
+                                                   unsigned minModules, unsigned maxModules, int offset) {
+  Distribute(records, total, minModules, maxModules, offset,
+             [&](const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t) -> std::int64_t {
+               if (s == 0) return 0;
+               return (s / 2 + Positive(static_cast<std::int64_t>(offset) + rec.magnitude) * t) / s;
+             });
+}
+
+bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>& first,
+                                    const VirtualArray<const MagnitudeAndIndex>& second, bool reverse,
+                                    unsigned& pattern) {
+  const unsigned n = first.count + second.count;
+  if (n > CommonPartialScanData::kMaxElements) return false;
+  std::uint32_t modules[CommonPartialScanData::kMaxElements] = {};
+  bool bit[CommonPartialScanData::kMaxElements] = {};
+  bool placed[CommonPartialScanData::kMaxElements] = {};
+  auto place = [&](const VirtualArray<const MagnitudeAndIndex>& a, bool b) {
+    for (unsigned i = 0; i < a.count; ++i) {
+      const std::int32_t at = a[i].index;
+      if (at < 0 || static_cast<unsigned>(at) >= n || placed[at]) return false;
+      placed[at] = true;
+      modules[at] = a[i].moduleCount;
+      bit[at] = b;
+    }
+    return true;
+  };
+  if (!place(first, false) || !place(second, true)) return false;
+  unsigned word = 0, total = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    const unsigned at = reverse ? n - 1 - k : k;
+    total += modules[at];
+    if (total > 32) return false;
+    for (unsigned m = 0; m < modules[at]; ++m) word = (word << 1) | (bit[at] ? 1u : 0u);
+  }
+  pattern = word;
+  return true;
+}
+
+bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& window, int minWide, int maxWide,
+                                                bool reverse, unsigned start, unsigned step, unsigned count,
+                                                unsigned reference, TwoValuePattern& out, bool& doubtful) {
+  doubtful = false;
+  if (step < 1) step = 1;
+  if (count < 2 || count > static_cast<unsigned>(CommonPartialScanData::kMaxElements)) return false;
+  if (start + (count - 1) * step >= static_cast<unsigned>(window.count)) return false;
+  MagnitudeAndIndex rec[CommonPartialScanData::kMaxElements];
+  std::int32_t maxWeight = INT32_MIN, minWeight = INT32_MAX, maxRaw = INT32_MIN, minRaw = INT32_MAX;
+  for (unsigned k = 0; k < count; ++k) {
+    const PartialScanElement& e = window.elements[start + k * step];
+    rec[k] = MagnitudeAndIndex{static_cast<std::int32_t>(k), 0, e.weight, e.Width(), e.length};
+    if (e.weight > maxWeight) maxWeight = e.weight;
+    if (e.weight < minWeight) minWeight = e.weight;
+    if (e.Width() > maxRaw) maxRaw = e.Width();
+    if (e.Width() < minRaw) minRaw = e.Width();
+  }
+  VirtualArray<MagnitudeAndIndex> view{rec, count};
+  MagnitudeAndIndex::SortByMagnitude(view);
+
+  // The threshold: the largest admissible gap between neighbouring sorted weights.
+  std::int64_t gap = INT64_MIN, largestSeen = INT64_MIN;
+  bool found = false, distinct = false;
+  for (unsigned s = 1; s < count; ++s) {
+    const std::int64_t above = count - s;
+    if (above < minWide || above > maxWide) continue;
+    const std::int64_t diff = static_cast<std::int64_t>(rec[s].magnitude) - rec[s - 1].magnitude;
+    if (!found || diff >= gap) {
+      distinct = !found || 2 * diff > 3 * largestSeen;
+      gap = diff;
+      found = true;
+    }
+    if (diff > largestSeen) largestSeen = diff;
+  }
+  if (!found) gap = INT32_MIN;
+  MagnitudeAndIndex::SortByIndex(view);
+
+  bool wide[CommonPartialScanData::kMaxElements] = {};
+  auto at = [&](unsigned k) { return reverse ? count - 1 - k : k; };  // reading order to record
+  std::int64_t rise = INT32_MIN, fall = INT32_MAX;
+  for (unsigned k = 1; k < count; ++k) {
+    const std::int64_t f = static_cast<std::int64_t>(rec[at(k)].magnitude) - rec[at(k - 1)].magnitude;
+    const bool wasWide = wide[at(k - 1)];
+    bool now = wasWide;
+    if (f >= gap && !wasWide) {
+      now = true;
+      rise = f;
+    } else if (f >= gap) {
+      if (f > rise) {
+        for (unsigned j = k; j-- > 0 && wide[at(j)];) wide[at(j)] = false;
+      }
+      if (f > rise) rise = f;
+      now = true;
+    } else if (f <= -gap && wasWide) {
+      now = false;
+      fall = f;
+    } else if (f <= -gap) {
+      if (f < fall) {
+        for (unsigned j = k; j-- > 0 && !wide[at(j)];) wide[at(j)] = true;
+      }
+      if (f < fall) fall = f;
+      now = false;
+    }
+    wide[at(k)] = now;
+  }
+
+  std::uint32_t pattern = 0, wideCount = 0;
+  std::int64_t wideWeight = 0, narrowWeight = 0, wideWidth = 0, narrowWidth = 0;
+  std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
+  for (unsigned k = 0; k < count; ++k) {
+    const unsigned i = at(k);
+    pattern = (pattern << 1) | (wide[i] ? 1u : 0u);
+    if (wide[i]) {
+      ++wideCount;
+      wideWeight += rec[i].magnitude;
+      wideWidth += rec[i].rawWidth;
+    } else {
+      narrowWeight += rec[i].magnitude;
+      narrowWidth += rec[i].rawWidth;
+      const std::int32_t level = window.elements[start + i * step].level;
+      if (level > narrowHigh) narrowHigh = level;
+      if (level < narrowLow) narrowLow = level;
+    }
+  }
+  const unsigned narrowCount = count - wideCount;
+  const std::int64_t w = wideCount ? wideWeight / wideCount : 0;
+  const std::int64_t m = narrowCount ? narrowWeight / narrowCount : 0;
+  const std::uint32_t spread = 7u * static_cast<std::uint32_t>(w - m);
+  if (spread > 4u * reference) {
+    if (wideCount == 0 || narrowCount == 0) return false;
+    if (minWide == INT32_MIN && maxWide == INT32_MAX) {
+      const bool separated = window.maxBlack < window.minWhite;
+      if (separated ? 8ll * minRaw < maxRaw : 8ll * minWeight < maxWeight) return false;
+    }
+    if (window.maxBlack >= window.minWhite) {
+      doubtful = distinct && w < 4 * m &&
+                 static_cast<std::int64_t>(window.contrast) < 4ll * (static_cast<std::int64_t>(narrowHigh) - narrowLow);
+    }
+    out = TwoValuePattern{pattern,
+                          wideCount,
+                          static_cast<std::uint32_t>(narrowWidth / narrowCount),
+                          static_cast<std::uint32_t>(m),
+                          static_cast<std::uint32_t>(wideWidth / wideCount),
+                          static_cast<std::uint32_t>(w)};
+    return true;
+  }
+  if (spread > 3u * reference) return false;
+  out = TwoValuePattern{0,
+                        0,
+                        static_cast<std::uint32_t>((narrowWidth + wideWidth) / count),
+                        static_cast<std::uint32_t>((narrowWeight + wideWeight) / count),
+                        0,
+                        0};
+  return true;
+}
+
+void RateForTuningCalculator::Initialize(bool enabled) {
+  whiteSum_ = blackSum_ = 0;
+  whiteCount_ = blackCount_ = 0;
+  sumOfSquares_ = 0;
+  blackMax_ = INT32_MIN;
+  whiteMin_ = INT32_MAX;
+  overlapCount_ = 0;
+  enabled_ = enabled;
+}
+
+void RateForTuningCalculator::PushBit(bool isWhite, int level) const {
+  if (!enabled_) return;
+  if (isWhite) {
+    whiteSum_ += level;
+    ++whiteCount_;
+    if (level < whiteMin_) whiteMin_ = level;
+  } else {
+    blackSum_ += level;
+    ++blackCount_;
+    if (level > blackMax_) blackMax_ = level;
+  }
+  sumOfSquares_ += static_cast<std::uint64_t>(static_cast<std::int64_t>(level) * level);
+}
+
+void RateForTuningCalculator::Push(const CommonPartialScanData& window) const {
+  if (!enabled_) return;
+  for (int i = 0; i < window.count; ++i) PushBit(window.elements[i].bright, window.elements[i].level);
+  if (window.minWhite < window.maxBlack) ++overlapCount_;
+}
+
+void RateForTuningCalculator::Push(const RateForTuningCalculator& other) {
+  if (!enabled_) return;
+  whiteSum_ += other.whiteSum_;
+  whiteCount_ += other.whiteCount_;
+  blackSum_ += other.blackSum_;
+  blackCount_ += other.blackCount_;
+  sumOfSquares_ += other.sumOfSquares_;
+  overlapCount_ += other.overlapCount_;
+  if (other.blackMax_ > blackMax_) blackMax_ = other.blackMax_;
+  if (other.whiteMin_ < whiteMin_) whiteMin_ = other.whiteMin_;
+}
+
+void RateForTuningCalculator::Divide(int n) {
+  if (n <= 0) return;
+  auto up32 = [n](std::int32_t x) { return static_cast<std::int32_t>((static_cast<std::int64_t>(x) + n - 1) / n); };
+  auto up64 = [n](std::int64_t x) { return (x + n - 1) / n; };
+  whiteSum_ = up64(whiteSum_);
+  blackSum_ = up64(blackSum_);
+  whiteCount_ = up32(whiteCount_);
+  blackCount_ = up32(blackCount_);
+  sumOfSquares_ = (sumOfSquares_ + static_cast<std::uint64_t>(n) - 1) / static_cast<std::uint64_t>(n);
+  overlapCount_ = up32(overlapCount_);
+}
+
+bool RateForTuningCalculator::CalcResult(int& rate, int& value, signed char& sign, unsigned& extra) const {
+  if (!enabled_ || whiteCount_ == 0 || blackCount_ == 0) {
+    rate = 0;
+    value = 0;
+    sign = 127;
+    extra = 0;
+    return false;
+  }
+  const std::int64_t n = static_cast<std::int64_t>(whiteCount_) + blackCount_;
+  // Newton's iteration for the integer square root.
+  const std::uint64_t a = sumOfSquares_ * static_cast<std::uint64_t>(n);
+  std::uint64_t r = a;
+  if (r > 1) {
+    std::uint64_t next = (r + a / r) / 2;
+    while (next < r) {
+      r = next;
+      next = (r + a / r) / 2;
+    }
+  }
+  const std::int64_t mid = (whiteSum_ / whiteCount_ + blackSum_ / blackCount_) / 2;
+  const std::int64_t d = (whiteSum_ - blackSum_) - (static_cast<std::int64_t>(whiteCount_) - blackCount_) * mid;
+  const std::int64_t ratio = r == 0 ? 0 : d * 65536 / static_cast<std::int64_t>(r);
+  value = static_cast<int>(ratio);
+  sign = static_cast<signed char>(ArcCosine512(ratio) & 0xFF);
+  rate = static_cast<int>(d / n);
+  extra = static_cast<unsigned>(overlapCount_) + (whiteMin_ < blackMax_ ? 1u : 0u);
+  return true;
+}
+
+int ArcCosine512(std::int64_t ratio) {
+  if (ratio >= 65536) return 0;
+  if (ratio <= -65536) return 256;
+  const bool negative = ratio < 0;
+  const std::int64_t x = negative ? -ratio : ratio;
+  // The angle whose cosine lies nearest to x on the quarter-turn table.
+  int k = 0;
+  while (k < 128 && kCosine[k + 1] > x) ++k;
+  const int angle = (k < 128 && kCosine[k] - x > x - kCosine[k + 1]) ? k + 1 : k;
+  return negative ? 256 - angle : angle;
+}
+
+}  // namespace DEC2DZarn

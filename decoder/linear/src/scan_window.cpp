@@ -1,0 +1,634 @@
+#include "linear/scan_window.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace DEC2DZarn {
+
+namespace {
+
+using LineIterator = CommonPartialScanData::LineIterator;
+
+bool InLine(const LineIterator& it, const ScanElement* p) {
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  return p >= lo && p <= hi;
+}
+
+// Pointer step of a walk in the window's direction.
+int Walk(const LineIterator& it, bool reverse) { return reverse ? -it.step : it.step; }
+
+PartialScanElement FromScan(const ScanElement& s) {
+  return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
+}
+
+std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
+
+}  // namespace
+
+struct CommonPartialScanData::Snapshot {
+  std::int32_t mode;
+  std::uint32_t contrast;
+  std::int32_t maxWhite, minBlack, highLevel, lowLevel, maxBlack, minWhite;
+  std::int32_t weakestBlackWeight, weakestWhiteWeight, weakestBlackIndex, weakestWhiteIndex;
+  std::int32_t deletedBlackWeight, deletedWhiteWeight;
+  bool preferWhite;
+  std::int32_t previousLevel;
+  LineIterator iterator;
+  PartialScanElement elements[kMaxElements];
+};
+
+void CommonPartialScanData::Save(Snapshot& s) const {
+  s.mode = mode;
+  s.contrast = contrast;
+  s.maxWhite = maxWhite;
+  s.minBlack = minBlack;
+  s.highLevel = highLevel;
+  s.lowLevel = lowLevel;
+  s.maxBlack = maxBlack;
+  s.minWhite = minWhite;
+  s.weakestBlackWeight = weakestBlackWeight;
+  s.weakestWhiteWeight = weakestWhiteWeight;
+  s.weakestBlackIndex = weakestBlackIndex;
+  s.weakestWhiteIndex = weakestWhiteIndex;
+  s.deletedBlackWeight = deletedBlackWeight;
+  s.deletedWhiteWeight = deletedWhiteWeight;
+  s.preferWhite = preferWhite;
+  s.previousLevel = previousLevel;
+  s.iterator = iterator;
+  for (int i = 0; i < count; ++i) s.elements[i] = elements[i];
+}
+
+void CommonPartialScanData::Restore(const Snapshot& s) {
+  mode = s.mode;
+  contrast = s.contrast;
+  maxWhite = s.maxWhite;
+  minBlack = s.minBlack;
+  highLevel = s.highLevel;
+  lowLevel = s.lowLevel;
+  maxBlack = s.maxBlack;
+  minWhite = s.minWhite;
+  weakestBlackWeight = s.weakestBlackWeight;
+  weakestWhiteWeight = s.weakestWhiteWeight;
+  weakestBlackIndex = s.weakestBlackIndex;
+  weakestWhiteIndex = s.weakestWhiteIndex;
+  deletedBlackWeight = s.deletedBlackWeight;
+  deletedWhiteWeight = s.deletedWhiteWeight;
+  preferWhite = s.preferWhite;
+  previousLevel = s.previousLevel;
+  iterator = s.iterator;
+  for (int i = 0; i < count; ++i) elements[i] = s.elements[i];
+}
+
+void CommonPartialScanData::CopyFrom(const CommonPartialScanData& other) {
+  Snapshot s;
+  other.Save(s);
+  Restore(s);
+}
+
+bool CommonPartialScanData::Magnitude(int p, bool reverse) {
+  if (!InLine(iterator, iterator.current)) return false;
+  previousLevel = p;
+  const ScanElement& follow = *iterator.current;
+  const int followIndex = reverse ? -1 : count;
+  maxWhite = INT_MIN;
+  minWhite = INT_MAX;
+  minBlack = INT_MAX;
+  maxBlack = INT_MIN;
+  auto levels = [&](bool bright, std::int32_t level, bool winsTies) {
+    if (bright) {
+      if (level > maxWhite || (winsTies && level == maxWhite)) maxWhite = level;
+      if (level < minWhite || (winsTies && level == minWhite)) minWhite = level;
+    } else {
+      if (level < minBlack || (winsTies && level == minBlack)) minBlack = level;
+      if (level > maxBlack || (winsTies && level == maxBlack)) maxBlack = level;
+    }
+  };
+  for (int i = 0; i < count; ++i) levels(elements[i].bright, elements[i].level, true);
+  levels(follow.bright, follow.level, !reverse);
+
+  highLevel = maxWhite > p ? maxWhite : p;
+  lowLevel = minBlack < p ? minBlack : p;
+  contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
+  if (highLevel - lowLevel <= 62) return false;
+  if (maxBlack < minWhite) {
+    maxWhite = highLevel;
+    minBlack = lowLevel;
+  }
+
+  weakestBlackWeight = INT_MAX;
+  weakestWhiteWeight = INT_MAX;
+  weakestBlackIndex = followIndex;
+  weakestWhiteIndex = followIndex;
+  std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
+  auto distance = [&](bool bright, std::int32_t level) { return bright ? level - minBlack : maxWhite - level; };
+  auto compete = [&](bool bright, std::int32_t weight, std::int32_t level, int index, bool winsTies) {
+    std::int32_t& best = bright ? weakestWhiteWeight : weakestBlackWeight;
+    if (weight < best || (winsTies && weight == best)) {
+      best = weight;
+      (bright ? weakestWhiteIndex : weakestBlackIndex) = index;
+      (bright ? weakWhiteLevel : weakBlackLevel) = level;
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    PartialScanElement& e = elements[i];
+    e.weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
+    compete(e.bright, e.weight, e.level, i, true);
+  }
+  compete(follow.bright, NoiseWeight(distance(follow.bright, follow.level), follow.end - follow.begin), follow.level,
+          followIndex, !reverse);
+
+  preferWhite = (weakWhiteLevel - lowLevel) < (highLevel - weakBlackLevel);
+  if (mode == 2) {
+    weakestBlackWeight = highLevel - weakBlackLevel;
+    weakestWhiteWeight = weakWhiteLevel - lowLevel;
+    // The lightest dark and darkest light elements, later ones winning ties as above.
+    int lightestBlack = followIndex, darkestWhite = followIndex;
+    std::int32_t lb = INT_MIN, dw = INT_MAX;
+    auto pick = [&](bool bright, std::int32_t level, int index, bool winsTies) {
+      if (bright) {
+        if (level < dw || (winsTies && level == dw)) dw = level, darkestWhite = index;
+      } else {
+        if (level > lb || (winsTies && level == lb)) lb = level, lightestBlack = index;
+      }
+    };
+    for (int i = 0; i < count; ++i) pick(elements[i].bright, elements[i].level, i, true);
+    pick(follow.bright, follow.level, followIndex, !reverse);
+    weakestBlackIndex = lightestBlack;
+    weakestWhiteIndex = darkestWhite;
+  }
+  return true;
+}
+
+bool CommonPartialScanData::CalcMagnitude(int p) { return Magnitude(p, false); }
+bool CommonPartialScanData::CalcReverceMagnitude(int p) { return Magnitude(p, true); }
+
+bool CommonPartialScanData::FillFrom(bool reverse, int p) {
+  const int d = Walk(iterator, reverse);
+  for (int k = 0; k < count; ++k) {
+    if (!InLine(iterator, iterator.current)) return false;
+    elements[reverse ? count - 1 - k : k] = FromScan(*iterator.current);
+    iterator.current += d;
+  }
+  deletedBlackWeight = 0;
+  deletedWhiteWeight = 0;
+  return Magnitude(p, reverse);
+}
+
+bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse) {
+  iterator = line;
+  const ScanElement* before = line.current - Walk(line, reverse);
+  if (!InLine(line, before)) return false;
+  return FillFrom(reverse, before->level);
+}
+
+bool CommonPartialScanData::Set(const LineIterator& line) { return Fill(line, false); }
+bool CommonPartialScanData::ReverceSet(const LineIterator& line) { return Fill(line, true); }
+
+bool CommonPartialScanData::ContrastWithin(std::uint32_t expected) const {
+  return static_cast<std::uint64_t>(contrast) <= 3ull * expected &&
+         3ull * contrast >= static_cast<std::uint64_t>(expected);
+}
+
+bool CommonPartialScanData::Set(const LineIterator& line, bool isWhite, int position, unsigned expectedContrast,
+                                unsigned minWidth, unsigned maxWidth, unsigned searchRange) {
+  LineIterator it = line;
+  while (InLine(it, it.current) && it.current->begin < position) it.current += it.step;
+  while (InLine(it, it.current) && it.current->bright != isWhite) it.current += it.step;
+  if (!InLine(it, it.current)) return false;
+  while (static_cast<unsigned>(it.current->begin - position) <= searchRange) {
+    if (!Fill(it, false)) return false;
+    const PartialScanElement& e = elements[0];
+    const bool clear = e.bright ? e.level > (maxWhite + 2 * minBlack) / 3 : e.level < (2 * maxWhite + minBlack) / 3;
+    if (clear && ContrastWithin(expectedContrast)) {
+      AdjustmentWidth(minWidth, maxWidth);
+      return ContrastWithin(expectedContrast);
+    }
+    it.current += 2 * it.step;
+    if (!InLine(it, it.current)) return false;
+  }
+  return false;
+}
+
+bool CommonPartialScanData::ForceSet(const LineIterator& line, bool isWhite, int position, unsigned expectedContrast,
+                                     int targetEnd) {
+  LineIterator it = line;
+  while (InLine(it, it.current) && it.current->begin < position) it.current += it.step;
+  while (InLine(it, it.current) && it.current->bright != isWhite) it.current += it.step;
+  while (InLine(it, it.current)) {
+    if (!Fill(it, false)) return false;
+    const PartialScanElement& e = elements[0];
+    const bool clear = e.bright ? e.level > (maxWhite + 2 * minBlack) / 3 : e.level < (2 * maxWhite + minBlack) / 3;
+    if (clear && ContrastWithin(expectedContrast)) {
+      ForceAdjustmentWidth(targetEnd);
+      return ContrastWithin(expectedContrast);
+    }
+    it.current += 2 * it.step;
+  }
+  return false;
+}
+
+bool CommonPartialScanData::SetNextRunLengthData(unsigned minWidth, unsigned maxWidth) {
+  const std::uint32_t c0 = contrast;
+  if (!FillFrom(false, elements[count - 1].level)) return false;
+  if (mode == 0) {
+    AdjustmentWidth(minWidth, maxWidth);
+  } else {
+    ForceAdjustmentWidth(elements[0].begin + static_cast<int>((minWidth + maxWidth) >> 1));
+  }
+  return ContrastWithin(c0);
+}
+
+bool CommonPartialScanData::ReverceSetNextRunLengthData(unsigned minWidth, unsigned maxWidth) {
+  const std::uint32_t c0 = contrast;
+  const std::int32_t start = elements[0].begin;
+  const int p = elements[0].level;
+  while (InLine(iterator, iterator.current) && iterator.current->begin >= start) iterator.current -= iterator.step;
+  if (!FillFrom(true, p)) return false;
+  if (mode == 0) {
+    ReverceAdjustmentWidth(minWidth, maxWidth);
+  } else {
+    ReverceForceAdjustmentWidth(elements[count - 1].end - static_cast<int>((minWidth + maxWidth) >> 1));
+  }
+  return ContrastWithin(c0);
+}
+
+bool CommonPartialScanData::SetNextRunLengthData(const CommonPartialScanData& other, unsigned minWidth,
+                                                 unsigned maxWidth) {
+  iterator = other.iterator;
+  if (!FillFrom(false, other.elements[other.count - 1].level)) return false;
+  AdjustmentWidth(minWidth, maxWidth);
+  return ContrastWithin(other.contrast);
+}
+
+bool CommonPartialScanData::SetOverlappedRunLengthDataPart(unsigned kept, unsigned minWidth, unsigned maxWidth,
+                                                           unsigned expectedContrast, int p) {
+  const int k = static_cast<int>(kept);
+  if (k > count) return false;
+  for (int i = 0; i < k; ++i) elements[i] = elements[count - k + i];
+  for (int i = k; i < count; ++i) {
+    if (!InLine(iterator, iterator.current)) return false;
+    elements[i] = FromScan(*iterator.current);
+    iterator.current += iterator.step;
+  }
+  deletedBlackWeight = 0;
+  deletedWhiteWeight = 0;
+  if (!Magnitude(p, false)) return false;
+  AdjustmentWidth(minWidth, maxWidth);
+  return ContrastWithin(expectedContrast);
+}
+
+bool CommonPartialScanData::SetOverlappedRunLengthData(unsigned kept, unsigned minWidth, unsigned maxWidth) {
+  if (static_cast<int>(kept) > count || kept == 0) return false;
+  return SetOverlappedRunLengthDataPart(kept, minWidth, maxWidth, contrast, elements[count - kept].level);
+}
+
+bool CommonPartialScanData::Set(const CommonPartialScanData& other, unsigned kept, unsigned minWidth,
+                                unsigned maxWidth) {
+  const int k = static_cast<int>(kept);
+  if (k > count || k > other.count) return false;
+  iterator = other.iterator;
+  for (int i = 0; i < k; ++i) elements[count - k + i] = other.elements[other.count - k + i];
+  const int p = k == other.count ? other.previousLevel : other.elements[other.count - k - 1].level;
+  return SetOverlappedRunLengthDataPart(kept, minWidth, maxWidth, other.contrast, p);
+}
+
+// The next character after an inter-character gap; judged on the levels of `judge`.
+bool CommonPartialScanData::NextCharDirected(const CommonPartialScanData& judge, unsigned minWidth,
+                                             unsigned maxWidth, bool reverse) {
+  const std::uint32_t c0 = judge.contrast;
+  const bool wantLight = judge.elements[0].bright;
+  const std::int32_t lightLimit = (judge.minBlack + judge.minWhite) / 2;
+  const std::int32_t darkLimit = (judge.maxBlack + judge.maxWhite) / 2;
+  const int d = Walk(iterator, reverse);
+  iterator.current += d;  // the gap
+  if (!InLine(iterator, iterator.current)) return false;
+  if (wantLight) {
+    while (iterator.current->level <= lightLimit) {
+      iterator.current += 2 * d;
+      if (!InLine(iterator, iterator.current)) return false;
+    }
+  } else {
+    while (iterator.current->level >= darkLimit) {
+      iterator.current += 2 * d;
+      if (!InLine(iterator, iterator.current)) return false;
+    }
+  }
+  if (!Fill(iterator, reverse)) return false;
+  if (reverse) {
+    ReverceAdjustmentWidth(minWidth, maxWidth);
+  } else {
+    AdjustmentWidth(minWidth, maxWidth);
+  }
+  return ContrastWithin(c0);
+}
+
+bool CommonPartialScanData::SetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth) {
+  return NextCharDirected(*this, minWidth, maxWidth, false);
+}
+
+bool CommonPartialScanData::ReverceSetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth) {
+  const std::int32_t start = elements[0].begin;
+  while (InLine(iterator, iterator.current) && iterator.current->begin >= start) iterator.current -= iterator.step;
+  iterator.current += iterator.step;  // NextCharDirected steps back over the gap
+  return NextCharDirected(*this, minWidth, maxWidth, true);
+}
+
+bool CommonPartialScanData::SetNextCharRunLengthData(const CommonPartialScanData& other, unsigned minWidth,
+                                                     unsigned maxWidth) {
+  iterator = other.iterator;
+  return NextCharDirected(other, minWidth, maxWidth, false);
+}
+
+bool CommonPartialScanData::SetNextCharRunLengthDataFromPrev(bool skipOne, bool otherColour, unsigned position,
+                                                             unsigned minWidth, unsigned maxWidth) {
+  const std::uint32_t c0 = contrast;
+  while (InLine(iterator, iterator.current) && iterator.current->begin > static_cast<std::int32_t>(position)) {
+    iterator.current -= iterator.step;
+  }
+  if (!InLine(iterator, iterator.current)) return false;
+  if (skipOne) {
+    iterator.current += iterator.step;
+    if (!InLine(iterator, iterator.current)) return false;
+  }
+  const bool wantLight = elements[0].bright != otherColour;
+  auto looksRight = [&](const ScanElement& e) {
+    return wantLight ? e.level > (minBlack + minWhite) / 2 : e.level < (maxBlack + maxWhite) / 2;
+  };
+  while (!looksRight(*iterator.current)) {
+    iterator.current += 2 * iterator.step;
+    if (!InLine(iterator, iterator.current)) return false;
+  }
+  if (!Fill(iterator, false)) return false;
+  AdjustmentWidth(minWidth, maxWidth);
+  return ContrastWithin(c0);
+}
+
+// Removes element `index` and the one after it (in the walking direction) by merging both into
+// the element before it.
+bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) {
+  const int n = count;
+  auto real = [&](int v) { return reverse ? n - 1 - v : v; };  // walking-order index to slot
+  const int v = reverse ? n - 1 - index : index;
+  if (v <= 0 || v > n) return false;
+  const int d = Walk(iterator, reverse);
+  auto take = [&](PartialScanElement& out) {
+    if (!InLine(iterator, iterator.current)) return false;
+    out = FromScan(*iterator.current);
+    iterator.current += d;
+    return true;
+  };
+  PartialScanElement removed, absorbed;
+  if (v < n - 1) {
+    removed = elements[real(v)];
+    absorbed = elements[real(v + 1)];
+  } else if (v == n - 1) {
+    removed = elements[real(v)];
+    if (!take(absorbed)) return false;
+  } else {
+    if (!take(removed) || !take(absorbed)) return false;
+  }
+  PartialScanElement& survivor = elements[real(v - 1)];
+  if (reverse) {
+    survivor.begin = absorbed.begin;
+  } else {
+    survivor.end = absorbed.end;
+  }
+  survivor.length += absorbed.length;
+  if (survivor.bright) {
+    if (absorbed.level > survivor.level) survivor.level = absorbed.level;
+  } else if (absorbed.level < survivor.level) {
+    survivor.level = absorbed.level;
+  }
+
+  const std::int64_t level = removed.level;
+  if (!force) {
+    std::int64_t dist;
+    if (reverse && mode != 0) {
+      dist = removed.bright ? level - survivor.level : survivor.level - level;
+    } else {
+      dist = removed.bright ? level - minBlack : maxWhite - level;
+    }
+    const std::int64_t c = contrast;
+    bool refuse;
+    if (mode == 0) {
+      const std::int64_t mid = (static_cast<std::int64_t>(maxBlack) + minWhite) / 2;
+      refuse = c < 5 * dist && (removed.bright ? level > mid : level < mid);
+    } else if (mode == 1) {
+      refuse = c < 3 * dist;
+    } else {
+      refuse = c < 2 * dist;
+    }
+    if (refuse) return false;
+  }
+
+  // Close the gap in walking order and refill the far end.
+  int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
+  for (int w = v; w + freed < n; ++w) elements[real(w)] = elements[real(w + freed)];
+  for (int w = n - freed; w < n; ++w) {
+    if (!take(elements[real(w)])) return false;
+  }
+
+  const bool firstDark = !elements[real(0)].bright;
+  const int p = firstDark ? highLevel : lowLevel;
+  const bool ok = Magnitude(p, reverse);
+  const std::int32_t width = removed.Width();
+  if (removed.bright) {
+    const std::int32_t dist = removed.level - minBlack;
+    deletedWhiteWeight = mode == 2 ? dist : NoiseWeight(dist, width);
+  } else {
+    const std::int32_t dist = maxWhite - removed.level;
+    deletedBlackWeight = mode == 2 ? dist : NoiseWeight(dist, width);
+  }
+  return ok;
+}
+
+bool CommonPartialScanData::Delete(int index, bool force) { return DeleteDirected(index, force, false); }
+bool CommonPartialScanData::ReverceDelete(int index, bool force) { return DeleteDirected(index, force, true); }
+
+bool CommonPartialScanData::DeleteNoiseDirected(bool reverse, bool once) {
+  for (;;) {
+    const bool white = preferWhite;
+    int index;
+    if (white) {
+      deletedWhiteWeight = weakestWhiteWeight;
+      index = weakestWhiteIndex;
+    } else {
+      deletedBlackWeight = weakestBlackWeight;
+      index = weakestBlackIndex;
+    }
+    if (!DeleteDirected(index, false, reverse)) return false;
+    if (once) return true;
+    const bool again = white ? static_cast<std::int64_t>(weakestWhiteWeight) <= 2ll * deletedWhiteWeight
+                             : static_cast<std::int64_t>(weakestBlackWeight) <= 2ll * deletedBlackWeight;
+    if (!again) return true;
+  }
+}
+
+bool CommonPartialScanData::DeleteNoise() { return DeleteNoiseDirected(false, false); }
+bool CommonPartialScanData::ReverceDeleteNoise() { return DeleteNoiseDirected(true, false); }
+bool CommonPartialScanData::ForceDeleteNoise() { return DeleteNoiseDirected(false, true); }
+bool CommonPartialScanData::ReverceForceDeleteNoise() { return DeleteNoiseDirected(true, true); }
+
+std::int32_t CommonPartialScanData::Separation() const {
+  const std::int32_t weakest = weakestBlackWeight < weakestWhiteWeight ? weakestBlackWeight : weakestWhiteWeight;
+  const std::int32_t deleted = deletedBlackWeight > deletedWhiteWeight ? deletedBlackWeight : deletedWhiteWeight;
+  return weakest - deleted;
+}
+
+bool CommonPartialScanData::AdjustWidthDirected(unsigned minWidth, unsigned maxWidth, bool reverse) {
+  Snapshot last;
+  Save(last);
+  while (static_cast<unsigned>(Width()) < minWidth) {
+    if (!DeleteNoiseDirected(reverse, false)) {
+      Restore(last);
+      return true;
+    }
+    Save(last);
+  }
+  if (static_cast<unsigned>(Width()) > maxWidth) return true;
+  Snapshot best;
+  std::int32_t bestSeparation = Separation();
+  Save(best);
+  while (DeleteNoiseDirected(reverse, false) && static_cast<unsigned>(Width()) < maxWidth) {
+    const std::int32_t s = Separation();
+    if (s > bestSeparation) {
+      bestSeparation = s;
+      Save(best);
+    }
+  }
+  Restore(best);
+  return true;
+}
+
+bool CommonPartialScanData::AdjustmentWidth(unsigned minWidth, unsigned maxWidth) {
+  return AdjustWidthDirected(minWidth, maxWidth, false);
+}
+bool CommonPartialScanData::ReverceAdjustmentWidth(unsigned minWidth, unsigned maxWidth) {
+  return AdjustWidthDirected(minWidth, maxWidth, true);
+}
+
+bool CommonPartialScanData::ForceAdjustWidthDirected(int target, bool reverse) {
+  Snapshot best;
+  Save(best);
+  auto edge = [&]() { return reverse ? elements[0].begin : elements[count - 1].end; };
+  std::int64_t dist = std::llabs(static_cast<std::int64_t>(edge()) - target);
+  while (DeleteNoiseDirected(reverse, true)) {
+    const std::int64_t d = std::llabs(static_cast<std::int64_t>(edge()) - target);
+    if (d < dist) {
+      dist = d;
+      Save(best);
+    }
+    if (reverse ? edge() < target : edge() > target) break;
+  }
+  Restore(best);
+  return true;
+}
+
+bool CommonPartialScanData::ForceAdjustmentWidth(int targetEnd) { return ForceAdjustWidthDirected(targetEnd, false); }
+bool CommonPartialScanData::ReverceForceAdjustmentWidth(int targetBegin) {
+  return ForceAdjustWidthDirected(targetBegin, true);
+}
+
+// darkZone false: a light quiet zone before or after a dark-on-light symbol; true: the mirror.
+bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels, unsigned skip, bool darkZone) const {
+  LineIterator it = iterator;
+  int d = it.step;
+  if (!after) {
+    d = -it.step;
+    while (InLine(it, it.current) && it.current->begin >= elements[0].begin) it.current += d;
+    if (!InLine(it, it.current)) return false;
+  } else if (!InLine(it, it.current)) {
+    return false;
+  }
+  const std::int32_t threshold =
+      darkZone ? (minBlack + (innerLevels ? minWhite : maxWhite)) / 2 : (maxWhite + (innerLevels ? maxBlack : minBlack)) / 2;
+  // Is e of the quiet zone's colour, given the limit u?
+  auto zoneColour = [&](const ScanElement& e) { return darkZone ? !e.bright : e.bright; };
+  const ScanElement* p = it.current;
+  if (!zoneColour(*p)) {
+    for (;;) {
+      p += d;
+      if (!InLine(it, p)) return false;
+      if (zoneColour(*p) && (darkZone ? p->level < threshold : p->level >= threshold)) break;
+    }
+  }
+  const std::int32_t reference = after ? p->begin : p->end;
+  const std::int32_t tolerance = innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4;
+  std::int32_t limit = threshold;
+  unsigned intrusion = 0;
+  for (;;) {
+    p += d;
+    if (!InLine(it, p)) return true;
+    const bool intrudes = darkZone ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
+    if (!intrudes) continue;
+    // Walk to the element of the zone's colour that closes the intrusion.
+    const ScanElement* close = p;
+    for (;;) {
+      const ScanElement* prev = close;
+      close += d;
+      if (!InLine(it, close)) return true;
+      if (zoneColour(*close) &&
+          (darkZone ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
+        break;
+      }
+    }
+    if (intrusion == skip) {
+      // The clean margin ends where this intrusion begins; counting the intrusion itself as quiet
+      // would let a margin one module short pass behind any thin speck.
+      const std::int64_t margin = after ? static_cast<std::int64_t>(p->begin) - reference
+                                        : static_cast<std::int64_t>(reference) - p->end;
+      return margin >= static_cast<std::int64_t>(length);
+    }
+    ++intrusion;
+    limit = darkZone ? close->level + tolerance : close->level - tolerance;
+    p = close;
+  }
+}
+
+bool CommonPartialScanData::CheckMargin(unsigned length, bool after, bool innerLevels, unsigned skip) const {
+  return Margin(length, after, innerLevels, skip, false);
+}
+bool CommonPartialScanData::CheckBlackMargin(unsigned length, bool after, bool innerLevels, unsigned skip) const {
+  return Margin(length, after, innerLevels, skip, true);
+}
+
+void CommonPartialScanData::Correct() {
+  const std::int32_t c = ((maxWhite - minBlack) >> 2) & 0xFF;
+  if (c == 0) return;
+  for (int i = 0; i < count; ++i) {
+    PartialScanElement& e = elements[i];
+    const std::int32_t w = e.weight / c;
+    const std::int32_t centre = (e.begin + e.end) / 2;
+    e.begin = centre - w / 2;
+    e.end = centre + w / 2;
+  }
+  auto strength = [&](const PartialScanElement& e) -> std::int64_t {
+    return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
+  };
+  for (int i = 0; i + 1 < count; ++i) {
+    PartialScanElement& a = elements[i];
+    PartialScanElement& b = elements[i + 1];
+    const std::int64_t ea = strength(a), eb = strength(b);
+    const std::int64_t sum = ea + eb;
+    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a.end + eb * b.begin) / sum) : a.end;
+    a.end = edge;
+    b.begin = edge;
+  }
+  for (int i = 0; i < count; ++i) {
+    PartialScanElement& e = elements[i];
+    e.weight = e.Width() * c;
+    e.level = e.bright ? maxWhite : minBlack;
+  }
+}
+
+unsigned CommonPartialScanData::GetMinWidth() const {
+  unsigned smallest = 0xFFFFFFFFu;
+  for (int i = 0; i < count; ++i) {
+    const unsigned w = static_cast<unsigned>(elements[i].Width());
+    if (w < smallest) smallest = w;
+  }
+  return smallest;
+}
+
+}  // namespace DEC2DZarn

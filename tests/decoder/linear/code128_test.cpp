@@ -1,0 +1,282 @@
+#include "linear/code128.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+struct Code128Fixture : ::testing::Test {
+  linetest::Values v;
+  std::uint8_t readCode128 = 1, readCodablock = 0, programming = 1;
+  FixedLengthValue code128Length{0, {}, 1, 0xFFFF};
+  FixedLengthValue gs1Length{0, {}, 1, 0xFFFF};
+  DecoderDetailGroup detail = v.Detail();
+  Code128Group code128{v.Ref(&readCode128), v.Ref(&programming), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
+  Gs1_128Group gs1{v.Ref(&gs1Length)};
+  CodablockFGroup codablock{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
+  RateForTuningCalculator tuning;
+  BarSymbol barStorage[616];
+  char dataStorage[8192];
+
+  struct Read {
+    bool ok = false;
+    bool reversed = false, inverted = false;
+    std::string text;
+    unsigned modifier = 0;
+    unsigned symbols = 0;
+  };
+
+  // One decoder instance run at the symbol's start element, as the line driver does.
+  Read Decode(const std::vector<ScanElement>& line, std::size_t at, bool bigger, bool negative) {
+    Code128Decoder decoder(detail, tuning, code128, gs1, codablock, bigger, negative);
+    auto bars = StackInterface<BarSymbol>::Over(barStorage, 616);
+    auto data = StackInterface<char>::Over(dataStorage, 8192);
+    tuning.Initialize(true);
+    Read r;
+    if (!decoder.ExecuteBinarization(linetest::At(line, at), bars, r.inverted, r.reversed)) return r;
+    if (!decoder.CheckCheckDigit(bars, r.reversed)) return r;
+    LabelText out{data, 0, 0};
+    if (!decoder.Start(bars, r.reversed, out)) return r;
+    r.ok = true;
+    r.text = linetest::Text(data);
+    r.modifier = out.modifier;
+    r.symbols = bars.Count();
+    return r;
+  }
+  // Any of the four instances, as the decoder set tries them.
+  Read DecodeAny(const std::vector<ScanElement>& line, std::size_t at) {
+    for (bool negative : {false, true}) {
+      for (bool bigger : {false, true}) {
+        Read r = Decode(line, at, bigger, negative);
+        if (r.ok) return r;
+      }
+    }
+    return Read{};
+  }
+};
+
+TEST_F(Code128Fixture, TableHoldsTheStartAndStopWords) {
+  EXPECT_EQ(Code128Decoder::ValueOf(379), 103u);
+  EXPECT_EQ(Code128Decoder::ValueOf(367), 104u);
+  EXPECT_EQ(Code128Decoder::ValueOf(355), 105u);
+  EXPECT_EQ(Code128Decoder::ValueOf(453), 106u);
+  unsigned characters = 0;
+  for (const auto& row : Code128Decoder::Table()) characters += row[3] != 255;
+  EXPECT_EQ(characters, 107u);
+  EXPECT_EQ(Code128Decoder::ValueOf(0), 255u);
+}
+
+struct LookCase {
+  const char* name;
+  const char* text;
+  LineLook look;
+};
+
+class Code128Looks : public Code128Fixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(Code128Looks, ReadsZintSymbolsAsACameraSeesThem) {
+  const LookCase& c = GetParam();
+  if (c.look.invert) v.polarity = kBoth;
+  const auto runs = linetest::ZintRuns(BARCODE_CODE128, c.text);
+  ASSERT_FALSE(runs.empty());
+  const auto line = linetest::MakeLine(runs, c.look);
+  const Read r = DecodeAny(line, linetest::SymbolStart(line, c.look));
+  ASSERT_TRUE(r.ok) << c.name;
+  EXPECT_EQ(r.text, c.text);
+  EXPECT_EQ(r.reversed, c.look.reverse);
+  EXPECT_EQ(r.inverted, c.look.invert);
+  EXPECT_EQ(r.modifier, 0u);
+}
+
+LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false, unsigned seed = 1) {
+  LineLook l;
+  l.moduleWidth = module;
+  l.blur = blur;
+  l.noise = noise;
+  l.reverse = reverse;
+  l.invert = invert;
+  l.seed = seed;
+  return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, Code128Looks,
+    ::testing::Values(LookCase{"sharp2", "Code 128 reads", Look(2.0, 0, 0)},
+                      LookCase{"fraction1_5", "ABCdef-123", Look(1.5, 0, 0)},
+                      LookCase{"fraction1_7blur", "HELLO world", Look(1.7, 2.5, 8)},
+                      LookCase{"fraction2_3noise", "0123456789012", Look(2.3, 2.0, 20, false, false, 7)},
+                      LookCase{"fraction2_5", "mixed 12345678 text", Look(2.5, 3.0, 15)},
+                      LookCase{"reversed", "Backwards!", Look(1.9, 2.0, 10, true)},
+                      LookCase{"negative", "light on dark", Look(2.1, 2.0, 10, false, true)},
+                      LookCase{"negativeReversed", "XYZ789", Look(1.6, 1.5, 6, true, true)}),
+    [](const ::testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
+
+struct TextCase {
+  const char* name;
+  int symbology;
+  std::string input;
+  std::string expected;
+  unsigned modifier;
+};
+
+class Code128Texts : public Code128Fixture, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(Code128Texts, TranslatesFunctionCharactersAndCodeSets) {
+  const TextCase& c = GetParam();
+  const auto runs = linetest::ZintRuns(c.symbology, c.input);
+  ASSERT_FALSE(runs.empty());
+  const LineLook look = Look(2.0, 0, 0);
+  const auto line = linetest::MakeLine(runs, look);
+  const Read r = Decode(line, linetest::SymbolStart(line, look), false, false);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, c.expected);
+  EXPECT_EQ(r.modifier & 0xFF, c.modifier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Code128Texts,
+    ::testing::Values(
+        TextCase{"digitsInCodeSetC", BARCODE_CODE128, "12345678901234", "12345678901234", 0},
+        TextCase{"controlCharacters", BARCODE_CODE128, std::string("A\tB\x01", 4), std::string("A\tB\x01", 4), 0},
+        // GS1-128: FNC1 first, GS after the variable-length AI.
+        TextCase{"gs1", BARCODE_GS1_128, "[10]ABC123[17]251231", std::string("10ABC123\x1d") + "17251231", 1u},
+        TextCase{"gs1FixedOnly", BARCODE_GS1_128, "[01]09501101530003", "0109501101530003", 1u},
+        // zint writes bytes above 127 with FNC4.
+        TextCase{"extended", BARCODE_CODE128, "a\xe9\xe8z", "a\xe9\xe8z", 0}),
+    [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
+
+// Bar symbols straight from width strings, for stacks no encoder writes.
+std::vector<BarSymbol> FromWidths(std::initializer_list<const char*> widths) {
+  std::vector<BarSymbol> out;
+  for (const char* w : widths) {
+    unsigned word = 0;
+    bool space = false;
+    for (; *w != 0; ++w, space = !space) {
+      for (int m = 0; m < *w - '0'; ++m) word = (word << 1) | (space ? 1u : 0u);
+    }
+    out.push_back(BarSymbol{word, 0, 0, 0, 0, 0});
+  }
+  return out;
+}
+
+TEST_F(Code128Fixture, Gs1MarksTheCodeSetTurnAtTheLastDataCharacter) {
+  // START C, FNC1, "10", CODE B, check 12, STOP: C turns to B at the last data character.
+  auto symbols = FromWidths({"211232", "411131", "221312", "114131", "112232", "233111"});
+  auto bars = StackInterface<BarSymbol>::Over(symbols.data(), static_cast<unsigned>(symbols.size()));
+  bars.top = bars.limit;
+  Code128Decoder decoder(detail, tuning, code128, gs1, codablock, false, false);
+  ASSERT_TRUE(decoder.CheckCheckDigit(bars, false));
+  auto data = StackInterface<char>::Over(dataStorage, 8192);
+  LabelText out{data, 0, 0};
+  ASSERT_TRUE(decoder.Start(bars, false, out));
+  EXPECT_EQ(linetest::Text(data), "10");
+  EXPECT_EQ(out.modifier, 1u | (1u << 9));
+}
+
+TEST_F(Code128Fixture, FunctionCharactersSetTheirModifierBits) {
+  struct Case {
+    std::vector<BarSymbol> symbols;
+    unsigned modifier;
+    std::string text;
+  };
+  // START B FNC3 "A": reader programming; START B "A" FNC1 "B": FNC1 second; START B "A" "B" FNC1
+  // "C": GS in the data; START A FNC2 "A":
+  // message append; START A "A" "@" with a check character of value 97 (FNC2) sets nothing.
+  const Case cases[] = {
+      {FromWidths({"211214", "114311", "111323", "314111", "233111"}), 1u << 4, "A"},
+      {FromWidths({"211214", "111323", "411131", "131123", "212321", "233111"}), 2, "AB"},
+      {FromWidths({"211214", "111323", "131123", "411131", "131321", "111323", "233111"}), 0, "AB\x1d" "C"},
+      {FromWidths({"211412", "411113", "111323", "314111", "233111"}), 1u << 3, "A"},
+      {FromWidths({"211412", "111323", "232121", "411113", "233111"}), 0, "A@"},
+  };
+  Code128Decoder decoder(detail, tuning, code128, gs1, codablock, false, false);
+  for (const Case& c : cases) {
+    std::vector<BarSymbol> symbols = c.symbols;
+    auto bars = StackInterface<BarSymbol>::Over(symbols.data(), static_cast<unsigned>(symbols.size()));
+    bars.top = bars.limit;
+    auto data = StackInterface<char>::Over(dataStorage, 8192);
+    Code128Decoder::Translation info;
+    ASSERT_TRUE(Code128Decoder::Translate(bars, false, data, info));
+    EXPECT_TRUE(decoder.CheckCheckDigit(bars, false));
+    EXPECT_EQ(info.modifier, c.modifier);
+    EXPECT_EQ(linetest::Text(data), c.text);
+  }
+}
+
+TEST_F(Code128Fixture, QuietZoneOfTenModulesIsAskedForWithSeven) {
+  const auto runs = linetest::ZintRuns(BARCODE_CODE128, "QZ");
+  for (int margin : {9, 10}) {
+    LineLook look = Look(2.0, 0, 0);
+    look.quietModules = margin;
+    const auto line = linetest::MakeLine(runs, look);
+    EXPECT_EQ(Decode(line, 3, false, false).ok, margin >= 10) << margin;
+  }
+}
+
+TEST_F(Code128Fixture, SmartQuietZonePassesTwoSpecks) {
+  auto runs = linetest::ZintRuns(BARCODE_CODE128, "SPECK");
+  // Quiet zone of 4 + speck + 1 + speck + 6 modules before the symbol.
+  std::vector<int> withSpecks = {1, 1, 1, 6};
+  withSpecks.insert(withSpecks.end(), runs.begin(), runs.end());
+  LineLook look = Look(2.0, 0, 0);
+  look.quietModules = 4;
+  const auto line = linetest::MakeLine(withSpecks, look);
+  EXPECT_FALSE(Decode(line, 7, false, false).ok);
+  v.smartQuiet = 1;
+  EXPECT_TRUE(Decode(line, 7, false, false).ok);
+}
+
+TEST_F(Code128Fixture, SettingsGateTheRead) {
+  const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, "GATE"), Look(2.0, 0, 0));
+  EXPECT_TRUE(Decode(line, 3, false, false).ok);
+  readCode128 = 0;
+  EXPECT_FALSE(Decode(line, 3, false, false).ok);
+  readCode128 = 1;
+  v.polarity = kNegative;
+  EXPECT_FALSE(Decode(line, 3, false, false).ok);
+  v.polarity = kPositive;
+  code128Length = FixedLengthValue{2, {3, 5}, 1, 0xFFFF};
+  EXPECT_FALSE(Decode(line, 3, false, false).ok);
+  code128Length.fix[1] = 4;
+  EXPECT_TRUE(Decode(line, 3, false, false).ok);
+}
+
+TEST_F(Code128Fixture, CountsElevenModulesPerSymbol) {
+  const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, "ABCDEFGHIJ"), Look(2.0, 0, 0));
+  const Read r = Decode(line, 3, false, false);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.symbols, 13u);  // start, 10 characters, check, stop
+  Code128Decoder decoder(detail, tuning, code128, gs1, codablock, false, false);
+  BarSymbol twelve[12] = {};
+  StackInterface<BarSymbol> bars = StackInterface<BarSymbol>::Over(twelve, 12);
+  bars.top = bars.limit;
+  unsigned modules = 0;
+  EXPECT_TRUE(decoder.CountModule(bars, modules));
+  EXPECT_EQ(modules, 132u);
+}
+
+TEST_F(Code128Fixture, ACorruptedCheckCharacterFails) {
+  auto runs = linetest::ZintRuns(BARCODE_CODE128, "CHECK");
+  // Swap two data characters' widths: same widths, different value order.
+  std::vector<int> swapped(runs);
+  std::copy(runs.begin() + 6 + 6, runs.begin() + 6 + 12, swapped.begin() + 6);
+  std::copy(runs.begin() + 6, runs.begin() + 12, swapped.begin() + 12);
+  const auto line = linetest::MakeLine(swapped, Look(2.0, 0, 0));
+  EXPECT_FALSE(Decode(line, 3, false, false).ok);
+}
+
+TEST_F(Code128Fixture, RefusesMoreSymbolsThanTheStackHolds) {
+  const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, "a long enough text"), Look(2.0, 0, 0));
+  Code128Decoder decoder(detail, tuning, code128, gs1, codablock, false, false);
+  auto bars = StackInterface<BarSymbol>::Over(barStorage, 5);
+  bool inverted = false, reversed = false;
+  EXPECT_FALSE(decoder.ExecuteBinarization(linetest::At(line, 3), bars, inverted, reversed));
+  EXPECT_LE(bars.Count(), 5u);
+}
+
+}  // namespace

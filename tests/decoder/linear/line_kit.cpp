@@ -1,0 +1,92 @@
+#include "line_kit.h"
+
+#include <zint.h>
+
+#include <cmath>
+#include <random>
+
+namespace linetest {
+
+using DEC2DZarn::ScanElement;
+
+std::vector<int> ZintRuns(int symbology, const std::string& data, int option2, int inputMode) {
+  std::vector<int> runs;
+  zint_symbol* s = ZBarcode_Create();
+  s->symbology = symbology;
+  s->option_2 = option2;
+  s->input_mode = inputMode;
+  if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) < 5) {
+    bool prev = true;
+    for (int c = 0; c < s->width; ++c) {
+      const bool dark = (s->encoded_data[0][c / 8] >> (c % 8)) & 1;
+      if (runs.empty() || dark != prev) {
+        runs.push_back(1);
+      } else {
+        ++runs.back();
+      }
+      prev = dark;
+    }
+  }
+  ZBarcode_Delete(s);
+  return runs;
+}
+
+std::vector<ScanElement> MakeLine(const std::vector<int>& symbolRuns, const LineLook& look) {
+  std::vector<int> runs = symbolRuns;
+  if (look.reverse) runs.assign(symbolRuns.rbegin(), symbolRuns.rend());
+  // Ground, a dark speck that bounds the quiet zone, the quiet zone, the symbol, and the same
+  // mirrored after it.
+  std::vector<int> all = {8, 2, look.quietModules};
+  all.insert(all.end(), runs.begin(), runs.end());
+  all.insert(all.end(), {look.quietModules, 2, 8});
+  std::mt19937 rng(look.seed);
+  std::uniform_int_distribution<int> noise(-look.noise, look.noise);
+  std::vector<ScanElement> line;
+  double x = 0;
+  bool dark = false;
+  const double mid = (look.dark + look.light) / 2.0;
+  for (int r : all) {
+    const double w = r * look.moduleWidth;
+    const double reach = look.blur > 0 ? std::min(1.0, w / look.blur) : 1.0;
+    const bool inkDark = dark != look.invert;
+    double level = inkDark ? mid - (mid - look.dark) * reach : mid + (look.light - mid) * reach;
+    level += noise(rng);
+    ScanElement e;
+    e.bright = !inkDark;
+    e.level = static_cast<std::int32_t>(std::lround(level));
+    e.begin = static_cast<std::int32_t>(std::lround(x * look.unit));
+    e.end = static_cast<std::int32_t>(std::lround((x + w) * look.unit));
+    e.length = static_cast<std::int32_t>(std::lround(w));
+    line.push_back(e);
+    x += w;
+    dark = !dark;
+  }
+  return line;
+}
+
+DEC2DZarn::ArrayIterator<const ScanElement> At(const std::vector<ScanElement>& line, std::size_t at) {
+  auto it = DEC2DZarn::ArrayIterator<const ScanElement>::Forward(line.data(), line.data() + line.size() - 1);
+  it.current = line.data() + at;
+  return it;
+}
+
+std::size_t SymbolStart(const std::vector<ScanElement>& line, const LineLook& look) {
+  (void)line;
+  return look.reverse ? 4 : 3;
+}
+
+DEC2DZarn::DecoderDetailGroup Values::Detail() const {
+  DEC2DZarn::DecoderDetailGroup d;
+  d.barcodeDecodeMode = Ref(&decodeMode);
+  d.highResolution = Ref(&f);
+  d.quietZone = Ref(&quietZone);
+  d.redundancy = Ref(&redundancy);
+  d.polarity = Ref(&polarity);
+  d.tuning = Ref(&t);
+  d.onlyCompleteCodes = Ref(&f);
+  return d;
+}
+
+std::string Text(const DEC2DZarn::StackInterface<char>& data) { return std::string(data.first, data.Count()); }
+
+}  // namespace linetest

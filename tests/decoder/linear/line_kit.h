@@ -1,0 +1,58 @@
+// Scan lines for the linear decoder tests: zint symbols turned into the scan elements a camera
+// line would give (fractional module widths, blurred narrow elements, level noise, 10-bit levels).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/containers.h"
+#include "core/scan_subroutine.h"
+#include "linear/bar_symbol_decoder.h"
+#include "linear/settings.h"
+
+namespace linetest {
+
+// Bar/space module runs of a zint symbol's first row, starting with a bar.
+std::vector<int> ZintRuns(int symbology, const std::string& data, int option2 = 0, int inputMode = 0);
+
+struct LineLook {
+  double moduleWidth = 2.0;   // pixels per module
+  int quietModules = 12;
+  int dark = 160;             // 10-bit levels
+  int light = 820;
+  double blur = 0.0;          // pixels: elements narrower than this lose contrast
+  int noise = 0;              // +- level noise
+  unsigned seed = 1;
+  bool reverse = false;       // the symbol lies backwards on the line
+  bool invert = false;        // light bars on a dark ground
+  int unit = 16;              // line units per pixel
+};
+
+// Elements of the whole line: quiet zone, the runs, quiet zone (and one speck of ground beyond).
+std::vector<DEC2DZarn::ScanElement> MakeLine(const std::vector<int>& runs, const LineLook& look);
+
+// Forward iterator over the line whose current element is `at`.
+DEC2DZarn::ArrayIterator<const DEC2DZarn::ScanElement> At(const std::vector<DEC2DZarn::ScanElement>& line,
+                                                          std::size_t at);
+
+// First element index of the symbol: the first bar (or the space after the stop bar when reversed).
+std::size_t SymbolStart(const std::vector<DEC2DZarn::ScanElement>& line, const LineLook& look);
+
+// Settings backing values with the factory defaults a test changes as it needs.
+struct Values {
+  std::uint8_t t = 1, f = 0;
+  std::int32_t decodeMode = DEC2DZarn::kUseMultiImage;
+  std::uint8_t quietZone = 7;
+  std::uint8_t redundancy = 0;
+  std::int32_t polarity = DEC2DZarn::kPositive;
+  DEC2DZarn::FixedLengthValue anyLength{0, {}, 1, 0xFFFF};
+  std::uint8_t smartQuiet = 0;
+
+  DEC2DZarn::SettingRef Ref(const void* p) const { return DEC2DZarn::SettingRef::Constant(p); }
+  DEC2DZarn::DecoderDetailGroup Detail() const;
+};
+
+std::string Text(const DEC2DZarn::StackInterface<char>& data);
+
+}  // namespace linetest

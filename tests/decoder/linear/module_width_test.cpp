@@ -1,0 +1,156 @@
+#include "linear/module_width.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+std::vector<MagnitudeAndIndex> Records(std::initializer_list<std::array<int, 2>> magnitudeAndWidth) {
+  std::vector<MagnitudeAndIndex> r;
+  int i = 0;
+  for (const auto& m : magnitudeAndWidth) r.push_back(MagnitudeAndIndex{i++, 0, m[0], m[1], 1});
+  return r;
+}
+
+TEST(ModuleWidth, DistributesByRawWidthAboveTheMinimum) {
+  struct Case {
+    std::vector<MagnitudeAndIndex> records;
+    unsigned total;
+    std::vector<unsigned> expected;  // in sorted order
+  };
+  const Case cases[] = {
+      {Records({{100, 10}, {200, 20}, {300, 30}}), 6, {1, 2, 3}},
+      {Records({{100, 10}, {310, 31}, {400, 40}}), 8, {1, 3, 4}},
+      // The smallest never takes more than the average of what remains.
+      {Records({{500, 50}, {510, 51}, {520, 52}}), 5, {1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<MagnitudeAndIndex> r = c.records;
+    VirtualArray<MagnitudeAndIndex> view{r.data(), static_cast<unsigned>(r.size())};
+    MagnitudeAndIndex::CalcUnitWidth(view, c.total, 1, 4, 0);
+    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].moduleCount, c.expected[i]) << i;
+  }
+}
+
+TEST(ModuleWidth, PatternWordPlacesRecordsByIndex) {
+  MagnitudeAndIndex bars[3] = {{0, 2, 0, 0, 0}, {2, 1, 0, 0, 0}, {4, 1, 0, 0, 0}};
+  MagnitudeAndIndex spaces[3] = {{1, 1, 0, 0, 0}, {3, 4, 0, 0, 0}, {5, 2, 0, 0, 0}};
+  unsigned word = 0;
+  ASSERT_TRUE(MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{bars, 3},
+                                             VirtualArray<const MagnitudeAndIndex>{spaces, 3}, false, word));
+  EXPECT_EQ(word, 379u);  // 211412, Code 128 Start A
+  ASSERT_TRUE(MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{bars, 3},
+                                             VirtualArray<const MagnitudeAndIndex>{spaces, 3}, true, word));
+  EXPECT_EQ(word, 0b11011110100u);  // from the far end: spaces 2, 4, 1 and bars 1, 1, 2
+  VirtualArray<MagnitudeAndIndex> empty{nullptr, 0};
+  EXPECT_TRUE(MagnitudeAndIndex::CheckUnitWidth(empty, 0));
+}
+
+TEST(ModuleWidth, TwoWidthClassificationSplitsAtTheLargestGap) {
+  // Bars of widths 1 3 1 3 1 (Code 39 style) with clean levels.
+  const auto line = [] {
+    std::vector<ScanElement> l;
+    const int widths[] = {8, 1, 1, 3, 1, 1, 1, 3, 1, 8};
+    int x = 0;
+    for (int i = 0; i < 10; ++i) {
+      l.push_back(ScanElement{i % 2 == 0, i % 2 == 0 ? 900 : 100, x, x + widths[i] * 20, widths[i]});
+      x += widths[i] * 20;
+    }
+    return l;
+  }();
+  PartialScanData<8> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 1)));
+  TwoValuePattern p{};
+  bool doubtful = true;
+  ASSERT_TRUE(CommonTwoValuePartialScanData::CalcPattern(w, INT32_MIN, INT32_MAX, false, 0, 2, 4, 0, p, doubtful));
+  EXPECT_EQ(p.pattern, 0b0101u);
+  EXPECT_EQ(p.wideCount, 2u);
+  EXPECT_EQ(p.narrowWidth, 20u);
+  EXPECT_EQ(p.wideWidth, 60u);
+  EXPECT_FALSE(doubtful);
+  ASSERT_TRUE(CommonTwoValuePartialScanData::CalcPattern(w, INT32_MIN, INT32_MAX, true, 0, 2, 4, 0, p, doubtful));
+  EXPECT_EQ(p.pattern, 0b1010u);
+}
+
+TEST(ModuleWidth, SpacesBelowThreeSeventhsOfTheBarsAreNarrow) {
+  const auto line = [] {
+    std::vector<ScanElement> l;
+    const int widths[] = {8, 1, 2, 3, 2, 1, 8};
+    int x = 0;
+    for (int i = 0; i < 7; ++i) {
+      l.push_back(ScanElement{i % 2 == 0, i % 2 == 0 ? 900 : 100, x, x + widths[i] * 20, widths[i]});
+      x += widths[i] * 20;
+    }
+    return l;
+  }();
+  PartialScanData<5> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 1)));
+  TwoValuePattern p{};
+  bool doubtful = false;
+  // Spaces of widths 2 and 2: no spread at all, so all narrow whatever the reference.
+  ASSERT_TRUE(CommonTwoValuePartialScanData::CalcPattern(w, INT32_MIN, INT32_MAX, false, 1, 2, 2, 1000, p, doubtful));
+  EXPECT_EQ(p.wideCount, 0u);
+}
+
+TEST(TuningCalculator, DisabledOrOneSidedAnswersFalse) {
+  RateForTuningCalculator c;
+  int rate = 1, value = 1;
+  signed char sign = 0;
+  unsigned extra = 1;
+  c.Initialize(false);
+  c.PushBit(true, 800);
+  c.PushBit(false, 100);
+  EXPECT_FALSE(c.CalcResult(rate, value, sign, extra));
+  EXPECT_EQ(sign, 127);
+  c.Initialize(true);
+  c.PushBit(true, 800);
+  EXPECT_FALSE(c.CalcResult(rate, value, sign, extra));
+}
+
+TEST(TuningCalculator, TwoCleanLevelsGiveAPerfectRatio) {
+  RateForTuningCalculator c;
+  c.Initialize(true);
+  for (int i = 0; i < 4; ++i) {
+    c.PushBit(true, 600);
+    c.PushBit(false, -600);
+  }
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 9;
+  ASSERT_TRUE(c.CalcResult(rate, value, sign, extra));
+  EXPECT_EQ(rate, 600);
+  EXPECT_EQ(value, 65536);
+  EXPECT_EQ(sign, 0);
+  EXPECT_EQ(extra, 0u);
+  c.PushBit(false, 700);  // a dark level above the lightest light one
+  ASSERT_TRUE(c.CalcResult(rate, value, sign, extra));
+  EXPECT_EQ(extra, 1u);
+}
+
+TEST(TuningCalculator, DivideRoundsUp) {
+  RateForTuningCalculator c;
+  c.Initialize(true);
+  for (int i = 0; i < 7; ++i) c.PushBit(true, 1);
+  c.PushBit(false, 0);
+  c.Divide(3);
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 0;
+  ASSERT_TRUE(c.CalcResult(rate, value, sign, extra));
+  // 3 light levels of 1 (7 rounded up) and 1 dark level of 0: mid 0, distance 3.
+  EXPECT_EQ(rate, 3 / 4);
+}
+
+TEST(ArcCosine, QuarterAndHalfTurns) {
+  EXPECT_EQ(ArcCosine512(65536), 0);
+  EXPECT_EQ(ArcCosine512(0), 128);
+  EXPECT_EQ(ArcCosine512(-65536), 256);
+  EXPECT_EQ(ArcCosine512(46341), 64);  // cos 45 degrees
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "linear/scan_window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+// Elements from (bright, level, width) triples laid end to end, 10 units per width step.
+std::vector<ScanElement> Line(std::initializer_list<std::array<int, 3>> spec) {
+  std::vector<ScanElement> line;
+  int x = 0;
+  for (const auto& s : spec) {
+    line.push_back(ScanElement{s[0] != 0, s[1], x, x + s[2] * 10, s[2]});
+    x += s[2] * 10;
+  }
+  return line;
+}
+
+TEST(ScanWindow, ContrastMustExceedSixtyTwo) {
+  for (int light : {262, 263}) {
+    const auto line = Line({{1, light, 5}, {0, 200, 2}, {1, light, 2}, {0, 200, 2}, {1, light, 5}});
+    PartialScanData<3> w;
+    EXPECT_EQ(w.Set(linetest::At(line, 1)), light - 200 > 62) << light;
+  }
+}
+
+TEST(ScanWindow, FillNeedsAnElementBeforeAndOneAfter) {
+  const auto line = Line({{0, 100, 2}, {1, 800, 2}, {0, 100, 2}, {1, 800, 2}});
+  PartialScanData<2> w;
+  EXPECT_FALSE(w.Set(linetest::At(line, 0)));  // nothing before
+  EXPECT_TRUE(w.Set(linetest::At(line, 1)));
+  EXPECT_FALSE(w.Set(linetest::At(line, 2)));  // nothing after
+  EXPECT_FALSE(w.ReverceSet(linetest::At(line, 3)));
+  EXPECT_TRUE(w.ReverceSet(linetest::At(line, 2)));
+  EXPECT_EQ(w.elements[0].begin, 20);  // still in line order
+  EXPECT_EQ(w.elements[1].begin, 40);
+}
+
+TEST(ScanWindow, WeightsScaleWidthByLevelDistance) {
+  // A weak dark element (level 700) between clean ones.
+  const auto line = Line({{1, 900, 5}, {0, 100, 2}, {1, 900, 2}, {0, 700, 1}, {1, 900, 2}, {0, 100, 2}, {1, 900, 5}});
+  PartialScanData<5> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 1)));
+  EXPECT_EQ(w.contrast, 800u);
+  EXPECT_EQ(w.elements[0].weight, ((800 >> 2) & 0xFF) * 20 + 1);
+  EXPECT_EQ(w.elements[2].weight, ((200 >> 2) & 0xFF) * 10 + 1);
+  EXPECT_EQ(w.weakestBlackIndex, 2);
+  EXPECT_FALSE(w.preferWhite);
+}
+
+TEST(ScanWindow, DeleteNoiseMergesASpeckIntoItsBar) {
+  // bar, thin bright speck, bar, space, bar ... : the speck splits one bar in two.
+  const auto line = Line({{1, 900, 9}, {0, 100, 3}, {1, 240, 1}, {0, 100, 3}, {1, 900, 4}, {0, 100, 2},
+                          {1, 900, 4}, {0, 100, 2}, {1, 900, 9}});
+  PartialScanData<5> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 1)));
+  EXPECT_TRUE(w.preferWhite);
+  EXPECT_EQ(w.weakestWhiteIndex, 1);
+  ASSERT_TRUE(w.DeleteNoise());
+  EXPECT_EQ(w.elements[0].begin, 90);
+  EXPECT_EQ(w.elements[0].end, 160);  // the two halves and the speck
+  EXPECT_TRUE(w.elements[1].bright);
+  EXPECT_EQ(w.elements[1].Width(), 40);
+  EXPECT_FALSE(w.Delete(0, false));
+}
+
+TEST(ScanWindow, MarginCountsFromTheWindowToTheFirstIntrusion) {
+  // ground, speck, quiet zone of 10, window of 3, the rest.
+  const auto line = Line({{1, 900, 8}, {0, 100, 2}, {1, 900, 10}, {0, 100, 2}, {1, 900, 2}, {0, 100, 2},
+                          {1, 900, 8}});
+  PartialScanData<3> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 3)));
+  EXPECT_TRUE(w.CheckMargin(100, false, false, 0));
+  EXPECT_FALSE(w.CheckMargin(101, false, false, 0));
+  EXPECT_TRUE(w.CheckMargin(1000, false, false, 1));  // the line ends before a second intrusion
+  EXPECT_TRUE(w.CheckMargin(80, true, false, 0));    // the line ends inside the trailing zone
+}
+
+TEST(ScanWindow, MinWidthOfAnEmptyWindowIsAllOnes) {
+  struct Empty : CommonPartialScanData {
+    Empty() : CommonPartialScanData(nullptr, 0, 0) {}
+  } e;
+  EXPECT_EQ(e.GetMinWidth(), 0xFFFFFFFFu);
+}
+
+TEST(ScanWindow, CorrectLeavesALowContrastWindowAlone) {
+  const auto line = Line({{1, 900, 5}, {0, 100, 2}, {1, 900, 2}, {0, 100, 2}, {1, 900, 5}});
+  PartialScanData<3> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 1)));
+  PartialScanData<3> copy = w;
+  copy.maxWhite = copy.minBlack + 3;
+  PartialScanData<3> before = copy;
+  copy.Correct();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(copy.elements[i].begin, before.elements[i].begin);
+  w.Correct();
+  EXPECT_EQ(w.elements[0].level, w.minBlack);
+  EXPECT_EQ(w.elements[1].level, w.maxWhite);
+}
+
+}  // namespace
