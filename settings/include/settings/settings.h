@@ -20,6 +20,7 @@
 //     PropertyHandle<bool> enable;
 //     PropertyHandle<string_t<4u>> prefix;
 //     VolatilityPropertyHandle<void> fire;  // an action: no member in Struct
+//                                           // (save and load: built with ActionRefusal::kFails)
 //   };
 //   }
 //
