@@ -137,3 +137,25 @@ TEST_F(Values, NoBankReadsReachEveryBankOrOnlyTheCustomDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Value records have the same layout on the 32-bit target and on a 64-bit host.
+TEST(ValueLayout, WidthsAreFixed) {
+  struct {
+    size_t size;
+    size_t expected;
+  } const cases[] = {
+      {sizeof(zarn_configuration::string_t<4u>), 20},
+      {sizeof(zarn_configuration::string_t<17u>), 72},
+      {sizeof(zarn_configuration::Array<bool, 2u>), 8},
+      {sizeof(zarn_configuration::Array<unsigned short, 16u>), 36},
+      {sizeof(zarn_configuration::Array<unsigned long long, 4u>), 40},
+      {sizeof(zarn_configuration::Array<zarn_configuration::string_t<3u>, 10u>), 164},
+      {sizeof(zarn_configuration::configuration::font::Enum), 4},
+      {sizeof(fixture::Struct), 33320},
+  };
+  for (auto const& c : cases) EXPECT_EQ(c.expected, c.size);
+}
+
+}  // namespace

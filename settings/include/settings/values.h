@@ -105,7 +105,8 @@ struct ValueIO<Array<T, N>> {
     unsigned count = value.count <= N ? value.count : N;
     for (unsigned i = 0; i < count; ++i) {
       if (i != 0) json::Write(out, json::kValueSeparator);
-      ValueIO<T>::Write(out, value.elements[i]);
+      // An element without a name (no reader stores one) keeps the array well formed.
+      if (!ValueIO<T>::Write(out, value.elements[i])) json::Write(out, json::kNull);
     }
     return json::Write(out, json::kEndArray);
   }
