@@ -77,6 +77,16 @@ TEST_F(Values, TextsRefuseOverCapacityAndKeepOldCodesBehindCount) {
   EXPECT_EQ(0xC3u, f.Bank(0).code.prefix.codes[1]);
 }
 
+// A default character of 0x80 or more has its top bit set; its written form reads back without it,
+// so a text set back to what it printed differs from its default and is saved.
+TEST_F(Values, DefaultHighCharacterReadsBackDifferent) {
+  std::string written = WriteJson(f.tree.interface.uart.name);
+  EXPECT_EQ("\"\\xE5x\"", written);
+  EXPECT_EQ(written, RoundTrip(f.tree.interface.uart.name, written));
+  EXPECT_EQ(0xE5u, f.Bank(0).interface.uart.name.codes[0]);
+  EXPECT_EQ("{\"interface\":{\"uart\":{\"name\":\"\\xE5x\"}}}", WriteJson(f.tree, kWriteDifferences | kWriteHidden));
+}
+
 TEST_F(Values, ListsRefuseOverCapacityAndRestore) {
   std::string sixteen = "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]";
   EXPECT_EQ(sixteen, RoundTrip(f.tree.code.lengths, sixteen));
