@@ -375,6 +375,7 @@ std::string Validate(const SceneOptions& o) {
     return "gradient must be 0..1";
   if (!finite(o.blur) || o.blur < 0 || o.blur > 50) return "blur must be 0..50 pixels";
   if (!finite(o.noise) || o.noise < 0 || o.noise > 1023) return "noise must be 0..1023";
+  if (!ZBarcode_ValidID(o.symbology)) return "unknown symbology " + std::to_string(o.symbology);
   if (o.symbology == BARCODE_ULTRA) return "Ultracode's colour modules cannot be photographed in grey";
   return {};
 }
@@ -512,11 +513,15 @@ Scene RenderScene(const SceneOptions& o) {
   z->show_hrt = 0;
   z->scale = 0.5f;  // vector output in modules
   std::snprintf(z->primary, sizeof z->primary, "%s", o.primary.c_str());
-  int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(o.data.data()),
-                           static_cast<int>(o.data.size()));
-  if (rc < ZINT_ERROR) rc = ZBarcode_Buffer_Vector(z.get(), 0);
+  const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(o.data.data()),
+                                 static_cast<int>(o.data.size()));
   s.error = z->errtxt;
-  if (rc >= ZINT_ERROR) return s;
+  // A replaced option would silently photograph something other than what the test asked for.
+  if (rc >= ZINT_ERROR || rc == ZINT_WARN_INVALID_OPTION) return s;
+  if (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR) {
+    s.error = z->errtxt;
+    return s;
+  }
 
   Model model;
   if (!z->vector || !BuildModel(*z->vector, o.spread, model)) {

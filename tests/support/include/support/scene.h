@@ -85,8 +85,9 @@ struct Point {
 
 struct Scene {
   bool ok = false;
-  std::string error;               // zint's error text when !ok (also its warning when ok), or
-                                   // why the options were refused
+  std::string error;               // why not ok: zint's error text (an option zint would replace
+                                   // counts as an error) or the refused option; when ok, zint's
+                                   // warning if any
   Frame frame;
 
   // Ground truth.
