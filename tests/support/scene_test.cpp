@@ -278,7 +278,7 @@ TEST(Scene, SpreadGrowsDotsAndHexagonsByHalfOnEachSide) {
   }
 }
 
-TEST(Scene, InversionAndIlluminationGradient) {
+TEST(Scene, PhotometryInversionGradientBlurNoise) {
   SceneOptions o = Qr3(15, 0, 0);
   const Scene normal = RenderScene(o);
   o.invert = true;
@@ -300,6 +300,43 @@ TEST(Scene, InversionAndIlluminationGradient) {
   EXPECT_NEAR(o.light * (1 - 0.6 * (319.5 + 10.5) / 1120), lit.frame.At(320, 10), 1);
   EXPECT_LT(lit.frame.At(100, 100), lit.frame.At(110, 100));
   EXPECT_GT(lit.frame.At(100, 100), lit.frame.At(100, 110));
+
+  // Blur: ink is conserved, and across a step the steepest central difference is that of an erf
+  // of sigma 2 (widened by the pixel's own box, variance 1/12).
+  o = Qr3(0, 0, 0);
+  o.module = 8;
+  const Scene sharp = RenderScene(o);
+  o.blur = 2;
+  const Scene blurred = RenderScene(o);
+  ASSERT_TRUE(sharp.ok && blurred.ok);
+  double ink_sharp = 0, ink_blurred = 0;
+  for (std::size_t i = 0; i < sharp.frame.pixels.size(); ++i) {
+    ink_sharp += o.light - sharp.frame.pixels[i];
+    ink_blurred += o.light - blurred.frame.pixels[i];
+  }
+  EXPECT_NEAR(ink_sharp, ink_blurred, 1e-3 * ink_sharp);
+  const Point finder = blurred.ModuleCentre(3, 0);  // left edge of the top-left finder, mid-height
+  const int y = static_cast<int>(finder.y);
+  int steepest = 0;
+  for (int x = static_cast<int>(blurred.corners[0].x) - 8; x < static_cast<int>(blurred.corners[0].x) + 8; ++x)
+    steepest = std::max(steepest, blurred.frame.At(x - 1, y) - blurred.frame.At(x + 1, y));
+  const double sigma = std::sqrt(4 + 1.0 / 12);
+  EXPECT_NEAR((o.light - o.dark) * std::erf(1 / sigma / std::sqrt(2.0)), steepest, 6);
+
+  // Noise: zero-mean Gaussian of the asked sigma, on plain paper.
+  o = Qr3(0, 0, 0);
+  o.noise = 15;
+  const Scene noisy = RenderScene(o);
+  ASSERT_TRUE(noisy.ok);
+  double sum = 0, sum2 = 0, n = 0;
+  for (int yy = 0; yy < 100; ++yy)
+    for (int x = 0; x < 640; ++x, ++n) {
+      const double d = noisy.frame.At(x, yy) - o.light;
+      sum += d;
+      sum2 += d * d;
+    }
+  EXPECT_NEAR(0, sum / n, 0.2);
+  EXPECT_NEAR(15, std::sqrt(sum2 / n), 0.3);
 }
 
 TEST(Scene, RandomScenesStayOnTheTenBitScaleAndRepeat) {
