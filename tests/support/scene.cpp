@@ -174,6 +174,7 @@ struct Model {
 
   // See Grid::Uniform; a box near any shape counts as mixed.
   int Uniform(double u0, double v0, double u1, double v1) const {
+    if (!(u0 > -1e6 && v0 > -1e6 && u1 < 1e6 && v1 < 1e6)) return -1;  // near the horizon
     if (bw > 0) {
       const int i0 = std::max(0, static_cast<int>(std::floor(u0 - bx0))), i1 = std::min(bw - 1, static_cast<int>(u1 - bx0));
       const int j0 = std::max(0, static_cast<int>(std::floor(v0 - by0))), j1 = std::min(bh - 1, static_cast<int>(v1 - by0));
@@ -379,8 +380,8 @@ void GaussianBlur(std::vector<float>& img, int width, int height, double sigma) 
 
 std::string Validate(const SceneOptions& o) {
   auto finite = [](double v) { return std::isfinite(v); };
-  if (o.frame_width < 1 || o.frame_height < 1 || o.frame_width > 8192 || o.frame_height > 8192)
-    return "frame size must be 1..8192";
+  if (o.frame_width < 1 || o.frame_height < 1 || o.frame_width > 4096 || o.frame_height > 4096)
+    return "frame size must be 1..4096";
   if (!finite(o.module) || o.module <= 0 || o.module > 1000) return "module must be in (0, 1000] pixels";
   if (!finite(o.centre_x) || !finite(o.centre_y) || !finite(o.angle)) return "centre and angle must be finite";
   if (!finite(o.tilt_x) || !finite(o.tilt_y) || std::fabs(o.tilt_x) >= 90 || std::fabs(o.tilt_y) >= 90)
@@ -422,8 +423,9 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
     y0 = std::min(y0, p[1] / p[2]);
     y1 = std::max(y1, p[1] / p[2]);
   }
-  const int px0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), px1 = std::min(W, static_cast<int>(std::ceil(x1)) + 1);
-  const int py0 = std::max(0, static_cast<int>(std::floor(y0)) - 1), py1 = std::min(H, static_cast<int>(std::ceil(y1)) + 1);
+  auto clip = [](double t, int limit) { return static_cast<int>(std::clamp(t, 0.0, double(limit))); };
+  const int px0 = clip(std::floor(x0) - 1, W), px1 = clip(std::ceil(x1) + 1, W);
+  const int py0 = clip(std::floor(y0) - 1, H), py1 = clip(std::ceil(y1) + 1, H);
 
   double off[kSamples][3];
   for (int k = 0; k < kSamples; ++k) {

@@ -21,7 +21,7 @@
 //        s = focal / (focal + z3),  frame = (centre_x + x3 s, centre_y + y2 s)
 // Frame coordinates are continuous: pixel (x, y) covers [x, x+1) x [y, y+1).
 //
-// Photometry. Each pixel is the area average (16-sample rotated-grid supersampling) of the printed
+// Photometry. Each pixel is the area average (16 samples on a rank-1 lattice) of the printed
 // reflectance: `dark` on ink, `light` on paper (swapped by `invert`), `background` beyond the quiet
 // zone. Then, in order: illumination gradient (multiplicative), Gaussian blur, additive Gaussian
 // noise, rounding and clamping to 0..1023.
