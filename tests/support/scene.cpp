@@ -232,7 +232,7 @@ bool BuildModel(const zint_vector& vec, double spread, Model& m) {
     g.y.Build(ys);
     g.dark.assign(static_cast<std::size_t>(g.x.Cells()) * g.y.Cells(), 0);
     for (const zint_vector_rect* rc = vec.rectangles; rc; rc = rc->next) {
-      const std::uint8_t ink = rc->colour == 8 ? 0 : 1;  // Ultracode white; every other colour is ink
+      const std::uint8_t ink = rc->colour == 8 ? 0 : 1;  // zint's white; any other colour is ink
       const auto& ex = g.x.Edges();
       const auto& ey = g.y.Edges();
       const int i0 = static_cast<int>(std::lower_bound(ex.begin(), ex.end(), double(rc->x)) - ex.begin());

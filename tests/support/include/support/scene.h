@@ -6,6 +6,10 @@
 //   testkit::Scene s = testkit::RenderScene(o);
 //   ASSERT_TRUE(s.ok) << s.error;   // then decode s.frame and compare with s.corners, s.modules ...
 //
+// Link `testkit` (host builds only; tests linking it are left out of the cross build). To ask a
+// peer decoder whether a scene is readable, also link `testkit_zxing` and use
+// <ZXing/ReadBarcode.h> on the samples shifted right by 2; peers stay in tests.
+//
 // Geometry. Symbol space is zint's printed layout in modules (X-dimensions): origin at the top-left
 // of the symbol, u to the right, v down, extent [0, symbol_width] x [0, symbol_height]. It holds
 // everything zint prints except text and its own quiet zones: bars, modules, bind/box bars,
@@ -98,8 +102,8 @@ struct Scene {
   double symbol_height = 0;
   std::string text;                // zint's human-readable text (e.g. with the EAN check digit)
   int rows = 0;                    // zint's encoded_data, rows x cols, row-major, 1 = dark
-  int cols = 0;
-  std::vector<std::uint8_t> modules;
+  int cols = 0;                    // (MaxiCode: the modules under the bullseye are unused, 0,
+  std::vector<std::uint8_t> modules;  // and the bullseye is printed there)
   std::vector<int> widths;         // single-row (linear) symbols: run lengths of the row in modules,
                                    // starting with the first bar; empty for several rows
 
