@@ -1,7 +1,10 @@
 #include "support/image_io.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -155,6 +158,23 @@ TEST(LoadImageFile, RefusesBrokenFilesAndLeavesTheFrame) {
   }
   Frame f;
   EXPECT_FALSE(LoadImageFile(TempPath("missing.png"), f));
+}
+
+TEST(LoadImageFile, LoadsEveryCorpusImage) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::filesystem::path corpus = std::filesystem::path(root ? root : "") / "corpus";
+  if (!root || !std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int loaded = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".png" && ext != ".jpg") continue;
+    Frame f;
+    EXPECT_TRUE(LoadImageFile(entry.path().string(), f)) << entry.path();
+    EXPECT_EQ(static_cast<std::size_t>(f.width) * f.height, f.pixels.size());
+    EXPECT_LE(*std::max_element(f.pixels.begin(), f.pixels.end()), 1023);
+    ++loaded;
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace
