@@ -148,10 +148,7 @@ def handles_cpp(root):
     out.append('\nnamespace zarn_configuration::configuration {\n\n')
     out.append('Handle::Handle(ConfigurationManager& manager, Struct* record)\n'
                '    : AbstractHandle(manager, *record, GetName(name_root), nullptr) {}\n\n')
-    out.append('}  // namespace zarn_configuration::configuration\n\n')
-    out.append('// The reader\'s settings library object is built over this tree. It stands in the unit that\n'
-               '// every user of the tree links, so a program that uses the tree always has it.\n')
-    out.append('ZARN_SETTINGS_TREE(zarn_configuration::configuration::Handle)\n')
+    out.append('}  // namespace zarn_configuration::configuration\n')
     return ''.join(out)
 
 
@@ -159,8 +156,6 @@ def c_string(codes):
     s = '"'
     for c in codes:
         b = c & 0xFF
-        if c > 0xFF:
-            raise gentree.DefError('character code beyond a byte in a default')
         if 0x20 <= b < 0x7F and chr(b) not in '"\\?':
             s += chr(b)
         else:

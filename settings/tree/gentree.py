@@ -7,7 +7,6 @@ node classes, key table and factory-default writer (--out DIR).
 """
 import argparse
 import collections
-import os
 import re
 import sys
 
@@ -48,7 +47,6 @@ class Type:
             self.cat = 'str'
             self.cap = int(token[1:])
             self.cpp = 'string_t<%du>' % self.cap
-            self.width = 4 + 4 * self.cap
         else:
             m = re.fullmatch(r'a(\d+):(.+)', token)
             if not m:
@@ -59,7 +57,6 @@ class Type:
             if self.elem.cat == 'arr':
                 raise DefError('list of lists ' + token)
             self.cpp = 'Array<%s, %du>' % (self.elem.cpp, self.cap)
-            self.width = 4 + self.elem.width * self.cap
 
     def __repr__(self):
         return self.token
@@ -428,6 +425,7 @@ def check(root, by_path):
             bad.append(str(k))
             print('instances %s<%s>: %s, expected %s' % (k[1], k[0], inst.get(k), EXPECTED_INSTANCES.get(k)))
     for p in structure_problems(root):
+        bad.append('structure')
         print('structure: ' + p)
     for p, n in (('/read', 81), ('/code', 29)):
         if len(by_path[p].children) != n:
@@ -452,8 +450,13 @@ def main():
     if a.check:
         return 0 if check(root, by_path) else 1
     if a.out:
+        sys.modules.setdefault('gentree', sys.modules[__name__])  # one module for emit and for us
         import emit
-        emit.write_all(root, a.out)
+        try:
+            emit.write_all(root, a.out)
+        except DefError as e:
+            print(e, file=sys.stderr)
+            return 1
     return 0
 
 
