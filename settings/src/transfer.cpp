@@ -24,6 +24,8 @@ bool ReadLine(ConfigurationManager& m, InputStream& in, bool* empty) {
   InputUntilStream line(in, '\r');
   PeekTakeInputStream peek(line);
   char c;
+  // The LF of a CR LF line end belongs to the previous line: "\n\r" is an empty line.
+  if (peek.Peek(c) && c == '\n') peek.Take(c);
   *empty = !peek.Peek(c);
   if (*empty) return true;
   bool ok = m.Root().Read(peek, 0);
