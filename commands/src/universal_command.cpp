@@ -48,6 +48,10 @@ void UniversalCommand::SaveParameter(unsigned area, unsigned reader) {
 
 bool UniversalCommand::ExecuteAction(std::uint32_t code) {
   if (code == Code("ED0") || code == Code("ED1")) {
+    // A quoted text fills the parameter whatever its length: a text the scripts cannot hold is
+    // refused here rather than kept for a later command that would then change nothing.
+    ParameterSchema const* schema = FindParameterSchema(code, 0);
+    if (schema == nullptr || Parameter(0).Count() > schema->parameters[0].maximumCount) return false;
     SaveParameter(code == Code("ED0") ? 0 : 1, 0);
     return true;
   }

@@ -35,6 +35,11 @@ TEST(SavedAreas, Ed0AndEd1KeepTheirTextForLaterCommands) {
   h->Run("\x1b[ED0\r");  // no text empties area 0
   EXPECT_EQ(h->command.savedParameters[0].count, 0u);
   EXPECT_EQ(h->command.savedParameters[1].count, 2u);
+  // A quoted text longer than a script can hold is refused and the area keeps what it had.
+  h->Run("\x1b[ED1'" + std::string(512, 'q') + "'\r");
+  EXPECT_EQ(h->command.savedParameters[1].count, 512u);
+  h->Run("\x1b[ED1'" + std::string(513, 'q') + "'\r");
+  EXPECT_EQ(h->command.savedParameters[1].count, 512u);
 }
 
 TEST(WritePattern, BankedWriteChangesTheCurrentBankOnly) {
