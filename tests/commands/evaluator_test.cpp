@@ -8,23 +8,15 @@
 
 #include "fixture_tree.h"
 #include "recording_command.h"
+#include "test_support.h"
 #include "support/alloc_counter.h"
 
 namespace zarn_configuration {
 namespace {
 
 using testing_support::RecordingCommand;
-
-class StringOutput : public OutputStream {
- public:
-  using OutputStream::Write;
-  bool Write(char c) override {
-    text += c;
-    return true;
-  }
-  bool Flush() override { return true; }
-  std::string text;
-};
+using testing_support::SinkOutput;
+using testing_support::StringOutput;
 
 // Appends one letter to the log when notified.
 class LogObserver : public Observer {
@@ -207,12 +199,7 @@ TEST(EvaluatorTest, NothingAllocatedWhileEvaluating) {
                                         "\x1bsave\r", "\x1bget /level\r", "\x1bset \"level\":7\r", "\r"};
     input += mixed[i % 8];
   }
-  class Sink : public OutputStream {
-   public:
-    using OutputStream::Write;
-    bool Write(char) override { return true; }
-    bool Flush() override { return true; }
-  } sink;
+  SinkOutput sink;
   h->command.log = nullptr;
   h->evaluator.HandledSubject().Clear();
   h->evaluator.UnhandledSubject().Clear();

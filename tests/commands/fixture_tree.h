@@ -86,16 +86,5 @@ class Root : public CommonPropertyHandle {
   VolatilityPropertyHandle<void> measure_read_rate_v;
 };
 
-// An observer that counts its calls and answers as told.
-class CountingObserver : public Observer {
- public:
-  bool Update() override {
-    ++calls;
-    return answer;
-  }
-  int calls = 0;
-  bool answer = true;
-};
-
 }  // namespace fixture
 }  // namespace zarn_configuration

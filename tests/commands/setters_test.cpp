@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "fixture_tree.h"
+#include "test_support.h"
 
 namespace zarn_configuration {
 namespace {
 
-using fixture::CountingObserver;
+using testing_support::CountingObserver;
 
 struct Setters : ::testing::Test {
   std::unique_ptr<SettingsInstance<fixture::Root>> s = std::make_unique<SettingsInstance<fixture::Root>>();

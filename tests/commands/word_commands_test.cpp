@@ -6,7 +6,7 @@
 namespace zarn_configuration {
 namespace {
 
-using fixture::CountingObserver;
+using testing_support::CountingObserver;
 using testing_support::MakeLanguage;
 
 constexpr char kAck[] = "\x06";
