@@ -50,10 +50,4 @@ bool ExecuteWrites(CommonPropertyHandle& root, CommonUniversalCommand const& com
   return true;
 }
 
-// The fixed-value commands join this table as rows of data, sorted by code and sub-id.
-WriteTable const& FixedValueRows() {
-  static WriteTable const table{nullptr, 0};
-  return table;
-}
-
 }  // namespace zarn_configuration
