@@ -119,6 +119,15 @@ TEST(EvaluatorTest, TokensAndNotifications) {
   }
 }
 
+TEST(EvaluatorTest, BareCommandTextAsOneFrame) {
+  auto h = MakeHarness();
+  UniversalCommandMemoryInputStream text("Z2", 2);
+  PeekTakeInputStream in(text);
+  h->evaluator.Evaluate(in, h->out);
+  h->evaluator.Evaluate("\x1b[C20\r", h->out);  // a zero-terminated text
+  EXPECT_EQ(h->log, "R(Z2)HSHR(C20)S");
+}
+
 TEST(EvaluatorTest, SplittingAtEveryByteGivesTheSameLog) {
   std::string const input =
       "junk\x1bQ0\x1bQ1\r\x1b[C36Q1Q2Q3\r\r\x1b]ABCD'a''b'[ED0'xy''z'\x82" "AB\r\x1bsave\r\r\x1b}0000000000000012"
