@@ -154,6 +154,9 @@ TEST_F(EnumProperties, PropertiesAndListsByName) {
   EXPECT_EQ("[\"OCR_B\",\"ARIAL\"]", WriteJson(f.tree.code.fonts));
   ASSERT_TRUE(ReadJson(f.tree.code.kinds, "[\"JPSTREETBRACKETS_NUMERIC\"]"));
   EXPECT_EQ(33u, static_cast<unsigned>(f.Bank(0).code.kinds.elements[0]));
+  f.Bank(0).code.kinds.count = 2;
+  f.Bank(0).code.kinds.elements[1] = static_cast<cfg::code::ocr::character_kind::type::Enum>(34);
+  EXPECT_EQ("[\"JPSTREETBRACKETS_NUMERIC\",null]", WriteJson(f.tree.code.kinds));
   EXPECT_FALSE(ReadJson(f.tree.code.kinds, "[\"NUMERIC_JPSTREETBRACKETS\"]"));
   f.m.Backups().Restore();
   f.m.ClearPending();

@@ -4,7 +4,7 @@ namespace fixture {
 
 Handle::Handle(ConfigurationManager& m, Struct* record)
     : CommonPropertyHandle(m, "", nullptr, record, sizeof *record),
-      save(m, "save", this),
+      save(m, "save", this, ActionRefusal::kFails),
       load(m, "load", this),
       bank(m, "bank", this, &record->bank),
       set_default_to_bank(m, "set_default_to_bank", this, &record->set_default_to_bank),

@@ -81,13 +81,20 @@ TEST_F(Handles, ObjectReading) {
 TEST_F(Handles, ActionsAndVolatileOnlyInActionMode) {
   Watcher fired;
   fired.accept = false;
-  f.tree.save.Push(fired);
+  f.tree.load.Push(fired);
   TextInput text("rest");
   PeekTakeInputStream in(text);
-  EXPECT_FALSE(f.tree.save.Read(in, 0));
-  EXPECT_TRUE(f.tree.save.Read(in, kReadAction));  // succeeds although the observer refuses
+  EXPECT_FALSE(f.tree.load.Read(in, 0));
+  EXPECT_TRUE(f.tree.load.Read(in, kReadAction));  // succeeds although the observer refuses
   EXPECT_EQ(1, fired.calls);
   EXPECT_EQ("rest", text.Rest());
+  EXPECT_TRUE(f.tree.load.Fire());  // an ordinary action succeeds whatever its observers answer
+  Watcher saver;
+  f.tree.save.Push(saver);
+  EXPECT_TRUE(f.tree.save.Fire());
+  saver.accept = false;
+  EXPECT_FALSE(f.tree.save.Fire());  // save cannot pretend the file was written
+  EXPECT_FALSE(f.tree.save.Read(in, kReadAction));
   EXPECT_FALSE(ReadJson(f.tree.set_default_to_bank, "3"));
   EXPECT_TRUE(ReadJson(f.tree.set_default_to_bank, "3", kReadAction));
   EXPECT_EQ(3u, f.Bank(0).set_default_to_bank);

@@ -77,6 +77,16 @@ TEST_F(Values, TextsRefuseOverCapacityAndKeepOldCodesBehindCount) {
   EXPECT_EQ(0xC3u, f.Bank(0).code.prefix.codes[1]);
 }
 
+// A default character of 0x80 or more has its top bit set; its written form reads back without it,
+// so a text set back to what it printed differs from its default and is saved.
+TEST_F(Values, DefaultHighCharacterReadsBackDifferent) {
+  std::string written = WriteJson(f.tree.interface.uart.name);
+  EXPECT_EQ("\"\\xE5x\"", written);
+  EXPECT_EQ(written, RoundTrip(f.tree.interface.uart.name, written));
+  EXPECT_EQ(0xE5u, f.Bank(0).interface.uart.name.codes[0]);
+  EXPECT_EQ("{\"interface\":{\"uart\":{\"name\":\"\\xE5x\"}}}", WriteJson(f.tree, kWriteDifferences | kWriteHidden));
+}
+
 TEST_F(Values, ListsRefuseOverCapacityAndRestore) {
   std::string sixteen = "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]";
   EXPECT_EQ(sixteen, RoundTrip(f.tree.code.lengths, sixteen));
@@ -134,6 +144,28 @@ TEST_F(Values, NoBankReadsReachEveryBankOrOnlyTheCustomDefault) {
   f.m.Commit();
   EXPECT_EQ(7u, static_cast<unsigned>(f.Custom().interface.uart.data_bit));
   EXPECT_EQ(8u, static_cast<unsigned>(f.Bank(0).interface.uart.data_bit));
+}
+
+}  // namespace
+
+namespace {
+
+// Value records have the same layout on the 32-bit target and on a 64-bit host.
+TEST(ValueLayout, WidthsAreFixed) {
+  struct {
+    size_t size;
+    size_t expected;
+  } const cases[] = {
+      {sizeof(zarn_configuration::string_t<4u>), 20},
+      {sizeof(zarn_configuration::string_t<17u>), 72},
+      {sizeof(zarn_configuration::Array<bool, 2u>), 8},
+      {sizeof(zarn_configuration::Array<unsigned short, 16u>), 36},
+      {sizeof(zarn_configuration::Array<unsigned long long, 4u>), 40},
+      {sizeof(zarn_configuration::Array<zarn_configuration::string_t<3u>, 10u>), 164},
+      {sizeof(zarn_configuration::configuration::font::Enum), 4},
+      {sizeof(fixture::Struct), 33320},
+  };
+  for (auto const& c : cases) EXPECT_EQ(c.expected, c.size);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 //     PropertyHandle<bool> enable;
 //     PropertyHandle<string_t<4u>> prefix;
 //     VolatilityPropertyHandle<void> fire;  // an action: no member in Struct
+//                                           // (save and load: built with ActionRefusal::kFails)
 //   };
 //   }
 //
@@ -33,6 +34,13 @@
 // Exactly one translation unit of a program registers its tree with ZARN_SETTINGS_TREE(Root): it
 // defines GetCommandSystem(), which builds images, tree and manager on first use. A test can also
 // build a private SettingsInstance<Root> and drive it through the ConfigurationManager& overloads.
+//
+// How a change is written (every writer, in every folder)
+// --------------------------------------------------------
+// Backup(noBank) on the property's handle; when it answers false the write must be refused (the
+// undo stack is full and the transaction will fail whole). Store at CalcAddress, and for a no-bank
+// property also at CalcBankAddress of banks 0-7 while GetBank() is 0-7. UpdateAll(). Then one
+// commit: Update(), or a commit of one's own that treats Backups().Overflowed() as a refusal.
 #pragma once
 
 #include <cstddef>

@@ -105,7 +105,8 @@ struct ValueIO<Array<T, N>> {
     unsigned count = value.count <= N ? value.count : N;
     for (unsigned i = 0; i < count; ++i) {
       if (i != 0) json::Write(out, json::kValueSeparator);
-      ValueIO<T>::Write(out, value.elements[i]);
+      // An element without a name (no reader stores one) keeps the array well formed.
+      if (!ValueIO<T>::Write(out, value.elements[i])) json::Write(out, json::kNull);
     }
     return json::Write(out, json::kEndArray);
   }
@@ -220,17 +221,24 @@ class VolatilityPropertyHandle : public TypedPropertyHandle<T, VolatilityCommonP
   using TypedPropertyHandle<T, VolatilityCommonPropertyHandle>::TypedPropertyHandle;
 };
 
+// Whether an action's command fails when one of its observers refuses: only for the actions whose
+// refusal means the work could not be done (the settings file was not written or read).
+enum class ActionRefusal { kIgnored, kFails };
+
 // An action: no value; a read in action mode runs its observers at once and succeeds whatever
-// they answer.
+// they answer, unless the action was built with ActionRefusal::kFails.
 template <>
 class VolatilityPropertyHandle<void> : public VolatilityCommonPropertyHandle {
  public:
-  VolatilityPropertyHandle(ConfigurationManager& manager, char const* key, CommonPropertyHandle const* parent)
-      : VolatilityCommonPropertyHandle(manager, key, parent, 0, 0u) {}
-  bool ReadPart(PeekTakeInputStream&, ReadFlag) override {
-    Update();
-    return true;
-  }
+  VolatilityPropertyHandle(ConfigurationManager& manager, char const* key, CommonPropertyHandle const* parent,
+                           ActionRefusal refusal = ActionRefusal::kIgnored)
+      : VolatilityCommonPropertyHandle(manager, key, parent, 0, 0u), refusal_(refusal) {}
+  // Runs the observers; false only when one refused and the refusal fails this action.
+  bool Fire() { return Update() || refusal_ == ActionRefusal::kIgnored; }
+  bool ReadPart(PeekTakeInputStream&, ReadFlag) override { return Fire(); }
+
+ private:
+  ActionRefusal refusal_;
 };
 
 }  // namespace zarn_configuration
