@@ -62,7 +62,6 @@ TEST_F(ConsoleTest, OverLongWordIsRefusedAndItsLineSkipped) {
 
 TEST_F(ConsoleTest, SaveFiresTheSaveActionOnce) {
   CountingObserver save;
-  save.answer = false;  // the answer does not matter
   Tree().save.Push(save);
   EXPECT_EQ(Console("\x1bsave\r"), "\x06");
   EXPECT_EQ(save.calls, 1);

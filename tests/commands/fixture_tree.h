@@ -63,7 +63,7 @@ class Root : public CommonPropertyHandle {
         script(m, "script", this, &r->script),
         lengths(m, "lengths", this, &r->lengths),
         texts(m, "texts", this, &r->texts),
-        save(m, "save", this),
+        save(m, "save", this, ActionRefusal::kFails),
         measure_read_rate_v(m, "measure_read_rate_v", this) {}
   static void SetFactoryDefaults(Struct& r) {
     r.read.code39 = true;

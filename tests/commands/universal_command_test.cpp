@@ -10,18 +10,26 @@ namespace {
 using testing_support::CountingObserver;
 using testing_support::MakeLanguage;
 
-TEST(ActionCommands, FireTheirActionOnceWhateverTheObserversAnswer) {
+TEST(ActionCommands, FireTheirActionOnce) {
   auto h = MakeLanguage();
+  CountingObserver unhandled;
+  h->evaluator.UnhandledSubject().Push(unhandled);
   CountingObserver save;
-  save.answer = false;
   h->T().save.Push(save);
   CountingObserver measure;
+  measure.answer = false;  // a measuring action's observers cannot fail its command
   h->T().measure_read_rate_v.Push(measure);
   h->Run("\x1bZ2\r");
   EXPECT_EQ(save.calls, 1);
-  h->Run("\x1b.V\r\x1bXU8\r");  // XU8's action is not in this tree: nothing to fire, still succeeds
+  h->Run("\x1b.V\r\x1b[XU8\r");  // XU8's action is not in this tree: nothing to fire, still succeeds
   EXPECT_EQ(measure.calls, 1);
   EXPECT_EQ(save.calls, 1);
+  EXPECT_EQ(unhandled.calls, 0);
+  // Saving that could not be done fails the command, as the word "save" does.
+  save.answer = false;
+  h->Run("\x1bZ2\r");
+  EXPECT_EQ(save.calls, 2);
+  EXPECT_EQ(unhandled.calls, 2);  // its token, then the end of the command, reach no executor
   EXPECT_TRUE(h->Manager().Backups().Empty());
 }
 
