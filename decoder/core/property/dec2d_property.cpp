@@ -4,8 +4,10 @@
 
 namespace DEC2DZarn {
 
+const unsigned char* CurrentValue(const Handle* handle) { return handle->CalcAddress(handle->Address()); }
+
 namespace {
-const unsigned char* ValueOf(const Handle* h) { return h->CalcAddress(h->Address()); }
+const unsigned char* ValueOf(const Handle* h) { return CurrentValue(h); }
 }  // namespace
 
 DEC2DProperty::DEC2DProperty() = default;

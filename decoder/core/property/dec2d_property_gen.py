@@ -165,6 +165,7 @@ H_.append('''// The record through which the decoder library sees the settings: 
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace zarn_configuration {
 class CommonPropertyHandle;
@@ -173,6 +174,27 @@ class CommonPropertyHandle;
 namespace DEC2DZarn {
 
 using Handle = zarn_configuration::CommonPropertyHandle;
+
+// The address of a setting's value in the currently selected settings image.
+const unsigned char* CurrentValue(const Handle* handle);
+
+// A setting's value now: bool and 8-bit settings are one byte, 16-bit ones two, int and
+// enumerations four; a length node reads as a FixedLengthValue.
+template <typename T>
+T ReadSetting(const Handle* handle) {
+  T value;
+  std::memcpy(&value, CurrentValue(handle), sizeof value);
+  return value;
+}
+
+// The value of a /fixed_length node: up to 16 allowed lengths (0xFFFF marks an unused entry)
+// and a range.
+struct FixedLengthValue {
+  std::uint32_t count;
+  std::uint16_t fix[16];
+  std::uint16_t min;
+  std::uint16_t max;
+};
 
 // A constant bool word: only its first byte is written.
 struct BoolWord {

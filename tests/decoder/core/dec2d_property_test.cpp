@@ -142,10 +142,8 @@ TEST_F(Dec2DPropertyTest, ABankSwitchChangesWhatTheReaderSees) {
   };
   for (const Expect& x : {Expect{2, 1, 2, 7}, Expect{3, 0, 1, 200}, Expect{2, 1, 2, 7}}) {
     ASSERT_TRUE(Manager().SetBankNo(x.bank));
-    EXPECT_EQ(x.upcA, *upcA->CalcAddress(upcA->Address()));
-    std::int32_t m = -1;
-    std::memcpy(&m, mode->CalcAddress(mode->Address()), 4);
-    EXPECT_EQ(x.mode, m);
+    EXPECT_EQ(x.upcA != 0, ReadSetting<bool>(upcA));
+    EXPECT_EQ(x.mode, ReadSetting<std::int32_t>(mode));
     EXPECT_EQ(x.priority, bold.GetPriority());
   }
   ASSERT_TRUE(Manager().SetBankNo(3));
@@ -166,6 +164,25 @@ TEST_F(Dec2DPropertyTest, ArrayAdaptorReadsCountAndElements) {
   std::memcpy(value, &zero, 4);
   EXPECT_EQ(0u, kinds.GetCount());
   EXPECT_EQ(value + 4, kinds.GetArray());  // still a valid element address
+}
+
+TEST_F(Dec2DPropertyTest, LengthNodesReadAsAWhole) {
+  const Handle* node = record->code39.fixedLength;
+  EXPECT_EQ(sizeof(FixedLengthValue), node->Length());
+  ASSERT_TRUE(Manager().SetBankNo(5));
+  FixedLengthValue v{};
+  v.count = 2;
+  v.fix[0] = 8;
+  v.fix[1] = 0xFFFF;
+  v.min = 4;
+  v.max = 30;
+  std::memcpy(InBank(node, 5), &v, sizeof v);
+  const FixedLengthValue got = ReadSetting<FixedLengthValue>(node);
+  EXPECT_EQ(2u, got.count);
+  EXPECT_EQ(8, got.fix[0]);
+  EXPECT_EQ(0xFFFF, got.fix[1]);
+  EXPECT_EQ(4, got.min);
+  EXPECT_EQ(30, got.max);
 }
 
 TEST(FiltersProperty, DynamicFiltersReadTheBytesOfOneWord) {
