@@ -148,6 +148,7 @@ TEST(WorkedValues, ArithmeticAndGeometry) {
       {"ATan2(300, 400)", [] { return ATan(300, 400); }, {76}},
       {"ATan2(1000, -1) is 512, read as 0", [] { return ATan(1000, -1); }, {512}},
       {"ATan2(1, 1) is 0: the root of 2 is 1", [] { return ATan(1, 1); }, {0}},
+      {"ATan2(0, 0) answers 0 instead of dividing by zero", [] { return ATan(0, 0); }, {0}},
       {"ASin(0)", [] { return ASin(0); }, {0}},
       {"ASin(2^32)", [=] { return ASin(two32); }, {128}},
       {"ASin(-2^32)", [=] { return ASin(-two32); }, {384}},
