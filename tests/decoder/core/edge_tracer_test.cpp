@@ -209,19 +209,20 @@ TEST(EdgeSearcherTest, ReportsCrossingsOfTheWalkWithTheirPolarity) {
 }
 
 TEST(EdgeSearcherTest, WalkAlongAnEdgeReportsNothing) {
-  // Light below y = 30: moving right with the cell astride the edge keeps pattern 3.
-  Canvas c(100, 60, 200);
-  c.Fill(0, 30, 99, 59, 800);
+  // Light below y = 40: moving right with the cell astride the edge keeps pattern 3. The walks
+  // keep the windows (up to 8 steps around the cell) inside the image.
+  Canvas c(100, 80, 200);
+  c.Fill(0, 40, 99, 79, 800);
   EdgeSearcher searcher;
   Recorder recorder;
-  EXPECT_EQ(searcher.Start(c.image, LineSegment{{12, 28}, {88, 28}}, recorder, 2), 0);
+  EXPECT_EQ(searcher.Start(c.image, LineSegment{{12, 38}, {88, 38}}, recorder, 2), 0);
   EXPECT_EQ(searcher.tracer.pattern, 3);
   EXPECT_TRUE(recorder.calls.empty());
   // Walking down across it reports one rising crossing.
-  EXPECT_EQ(searcher.Start(c.image, LineSegment{{50, 12}, {50, 48}}, recorder, 2), 0);
+  EXPECT_EQ(searcher.Start(c.image, LineSegment{{50, 12}, {50, 60}}, recorder, 2), 0);
   ASSERT_EQ(recorder.calls.size(), 1u);
   EXPECT_TRUE(recorder.calls[0].rising);
-  EXPECT_EQ(recorder.calls[0].y, 28);
+  EXPECT_EQ(recorder.calls[0].y, 38);
 }
 
 }  // namespace
