@@ -157,17 +157,13 @@ bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Recta
   return true;
 }
 
-bool BinarizationSubroutine::Start(const GrayImage& /*image*/, const CommonLuminanceMap& map, const Rectangle& r,
+bool BinarizationSubroutine::Start(const GrayImage& image, const CommonLuminanceMap& map, const Rectangle& r,
                                    CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
                                    VariableSizeVirtualTable<bool>& bits) const {
-  if (!HasMargin(map, r, 1, 1)) return false;
-  if (!bits.Reshape(static_cast<unsigned>(r.right - r.left + 1), static_cast<unsigned>(r.bottom - r.top + 1))) {
-    return false;
-  }
-  if (!MakeGapAndThresholdMap(map, r, size, gapMap)) return false;
-  return Classify(map, r, gapMap, size, invert, bits);
+  return Start(image, map, r, gapMap, size, invert, 0, bits);
 }
 
+// divisor 0 selects the largest-gap windows, any other the fixed max-min gap.
 bool BinarizationSubroutine::Start(const GrayImage& /*image*/, const CommonLuminanceMap& map, const Rectangle& r,
                                    CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
                                    unsigned divisor, VariableSizeVirtualTable<bool>& bits) const {
@@ -175,7 +171,7 @@ bool BinarizationSubroutine::Start(const GrayImage& /*image*/, const CommonLumin
   if (!bits.Reshape(static_cast<unsigned>(r.right - r.left + 1), static_cast<unsigned>(r.bottom - r.top + 1))) {
     return false;
   }
-  if (!MakeGapAndThresholdMapForFixMaxMinGap(map, r, size, divisor, gapMap)) return false;
+  if (!MakeMap(map, r, size, divisor, gapMap)) return false;
   return Classify(map, r, gapMap, size, invert, bits);
 }
 

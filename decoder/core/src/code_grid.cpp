@@ -240,26 +240,30 @@ int AdjustToTimingPatternSubroutine::Adjust(const GrayImage& image, bool horizon
   return 1;
 }
 
+// One timing line: -1 when its centres cannot be measured, else what Adjust answers.
+int AdjustToTimingPatternSubroutine::Fit(const GrayImage& image, bool horizontal, const Point& p, unsigned n,
+                                         bool firstDark, CommonCodeMesh& mesh) const {
+  VariableLengthVirtualArray<Point> line{linePoints_, 0};
+  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
+  if (!MakeLinePoints(horizontal, p, n, mesh, line)) return -1;
+  if (!CalcTimingPoints(image, firstDark, VirtualArray<Point>{line.data, line.length}, timing)) return -1;
+  return Adjust(image, horizontal, p, VirtualArray<Point>{timing.data, timing.length}, mesh);
+}
+
 int AdjustToTimingPatternSubroutine::Start(const GrayImage& image, bool horizontal, const Point& p, unsigned n,
                                            bool dark, bool negative, CommonCodeMesh& mesh) const {
-  VariableLengthVirtualArray<Point> line{linePoints_, 0};
-  if (!MakeLinePoints(horizontal, p, n, mesh, line)) return 0;
-  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
-  if (!CalcTimingPoints(image, negative != dark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
-  return Adjust(image, horizontal, p, VirtualArray<Point>{timing.data, timing.length}, mesh);
+  const int r = Fit(image, horizontal, p, n, negative != dark, mesh);
+  return r < 0 ? 0 : r;
 }
 
 int AdjustToTimingPatternSubroutine::Start(const GrayImage& image, const Point& h, unsigned nh, bool hDark,
                                            const Point& v, unsigned nv, bool vDark, bool negative,
                                            CommonCodeMesh& mesh) const {
-  VariableLengthVirtualArray<Point> line{linePoints_, 0};
-  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
-  if (!MakeLinePoints(true, h, nh, mesh, line)) return 0;
-  if (!CalcTimingPoints(image, negative != hDark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
-  const int r1 = Adjust(image, true, h, VirtualArray<Point>{timing.data, timing.length}, mesh);
-  if (!MakeLinePoints(false, v, nv, mesh, line)) return 0;
-  if (!CalcTimingPoints(image, negative != vDark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
-  const int r2 = Adjust(image, false, v, VirtualArray<Point>{timing.data, timing.length}, mesh);
+  // A horizontal fit already applied stays when the vertical line cannot be measured.
+  const int r1 = Fit(image, true, h, nh, negative != hDark, mesh);
+  if (r1 < 0) return 0;
+  const int r2 = Fit(image, false, v, nv, negative != vDark, mesh);
+  if (r2 < 0) return 0;
   return r1 != 0 ? r1 : r2;
 }
 
