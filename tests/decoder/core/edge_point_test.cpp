@@ -7,31 +7,13 @@
 #include <vector>
 
 #include "core/geometry.h"
+#include "canvas.h"
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
 namespace {
 
-struct Canvas {
-  Canvas(unsigned w, unsigned h, int level) : pixels(w * h, static_cast<std::uint16_t>(level)) {
-    image = GrayImage{w, h, w, pixels.data(), nullptr};
-  }
-  // Paints the pixels whose centre lies left of the line through p towards q (y downward).
-  void PaintLeftOf(double px, double py, double qx, double qy, int level) {
-    for (unsigned y = 0; y < image.height; ++y) {
-      for (unsigned x = 0; x < image.width; ++x) {
-        if ((qx - px) * (y - py) - (qy - py) * (x - px) < 0) *image.At(x, y) = static_cast<std::uint16_t>(level);
-      }
-    }
-  }
-  void Fill(int left, int top, int right, int bottom, int level) {
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) *image.At(x, y) = static_cast<std::uint16_t>(level);
-    }
-  }
-  std::vector<std::uint16_t> pixels;
-  GrayImage image;
-};
+using coretest::Canvas;
 
 TEST(CalcEdgePointTest, BisectionClosesInOnTheEdge) {
   Canvas c(100, 40, 200);

@@ -8,24 +8,13 @@
 
 #include "core/pixel_walk.h"
 #include "scene_image.h"
+#include "canvas.h"
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
 namespace {
 
-// A synthetic image of one level, painted by the tests.
-struct Canvas {
-  Canvas(unsigned w, unsigned h, int level) : pixels(w * h, static_cast<std::uint16_t>(level)) {
-    image = GrayImage{w, h, w, pixels.data(), nullptr};
-  }
-  void Fill(int left, int top, int right, int bottom, int level) {
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) *image.At(x, y) = static_cast<std::uint16_t>(level);
-    }
-  }
-  std::vector<std::uint16_t> pixels;
-  GrayImage image;
-};
+using coretest::Canvas;
 
 void ExpectSameCalculator(const ThresholdCalculator& a, const ThresholdCalculator& b, const char* what) {
   EXPECT_EQ(a.origin.pixel, b.origin.pixel) << what;

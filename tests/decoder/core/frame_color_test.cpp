@@ -4,21 +4,12 @@
 
 #include <vector>
 
+#include "canvas.h"
+
 namespace DEC2DZarn {
 namespace {
 
-struct Canvas {
-  Canvas(unsigned w, unsigned h, int level) : pixels(w * h, static_cast<std::uint16_t>(level)) {
-    image = GrayImage{w, h, w, pixels.data(), nullptr};
-  }
-  void Fill(int left, int top, int right, int bottom, int level) {
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) *image.At(x, y) = static_cast<std::uint16_t>(level);
-    }
-  }
-  std::vector<std::uint16_t> pixels;
-  GrayImage image;
-};
+using coretest::Canvas;
 
 Region Square(int left, int top, int right, int bottom, int f) {
   return Region{{{left << f, top << f}, {right << f, top << f}, {right << f, bottom << f}, {left << f, bottom << f}}};
