@@ -197,7 +197,7 @@ TEST(CommonBinarizationTest, GradientWindowsSplitAStripedMap) {
                                                    thresholds.table, false, bits.table));
 }
 
-// The Must-show pipeline: a QR Code version 3 under perspective, blur and noise; the grid from
+// The matrix pipeline end to end: a QR Code version 3 under perspective, blur and noise; the grid from
 // its corners (one module of quiet zone included), the timing fit along row and column 6, one
 // bilinear level per module centre, and the gap method.
 struct QrCase {
