@@ -128,5 +128,20 @@ TEST_F(PickTest, StrongerTransitionReplacesANearerOne) {
   }
 }
 
+TEST_F(PickTest, LineWithoutItsSecondEdgeEndsWithTheRunItOpens) {
+  // Light, then dark to the end: the dark line's far edge is missing, so the centre lies halfway
+  // between the falling edge and the end of the dark run.
+  std::vector<PickLineElement> storage(64);
+  StackInterface<PickLineElement> profile = StackInterface<PickLineElement>::Over(storage.data(), 64);
+  for (int i = 0; i <= 20; ++i) profile.Push(PickLineElement{i * 16, i < 10 ? 800 : 200});
+  int position = 0;
+  const GrayImage none{0, 0, 0, nullptr, nullptr};
+  ASSERT_TRUE(linePosition_->Start(none, profile, 10, 10, 2, true, position));
+  EXPECT_GT(position, 10 * 16);
+  EXPECT_LT(position, 20 * 16);
+  // No transition of the wanted polarity at all.
+  EXPECT_FALSE(linePosition_->Start(none, profile, 10, 10, 2, false, position));
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

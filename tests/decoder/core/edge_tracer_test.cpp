@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -195,6 +196,23 @@ TEST(EdgeSearcherTest, ReportsCrossingsOfTheWalkWithTheirPolarity) {
   recorder.stopAt = 1;
   EXPECT_EQ(searcher.Start(c.image, LineSegment{{10, 30}, {90, 30}}, recorder, 2), 1);
   EXPECT_EQ(recorder.calls.size(), 1u);
+}
+
+TEST(EdgeSearcherTest, SlantedWalkStepsOneCellAtATime) {
+  Canvas c(100, 90, 200);
+  c.Fill(40, 0, 59, 89, 800);
+  EdgeSearcher searcher;
+  Recorder recorder;
+  recorder.calls.reserve(16);
+  EXPECT_EQ(searcher.Start(c.image, LineSegment{{12, 14}, {88, 70}}, recorder, 2), 0);
+  ASSERT_EQ(recorder.calls.size(), 2u);
+  EXPECT_TRUE(recorder.calls[0].rising);
+  EXPECT_EQ(recorder.calls[0].x, 38);
+  EXPECT_FALSE(recorder.calls[1].rising);
+  EXPECT_EQ(recorder.calls[1].x, 58);
+  // The walk ends near the segment's end, on the grid of the step.
+  EXPECT_LE(std::abs(searcher.tracer.x - 88), 2);
+  EXPECT_LE(std::abs(searcher.tracer.y - 70), 2);
 }
 
 TEST(EdgeSearcherTest, WalkAlongAnEdgeReportsNothing) {
