@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "scene_image.h"
 #include "support/alloc_counter.h"
+#include "support/image_io.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -259,6 +262,49 @@ INSTANTIATE_TEST_SUITE_P(Code128, ScanSceneTest,
                            }
                            return name;
                          });
+
+// Photographs of Code 128 labels: straight across at three heights, the runs from the first bar
+// to the last must be 6 per character plus 7 for the stop, each character 11 modules wide.
+TEST(ScanPhotographTest, Code128RunsFormWholeCharacters) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string corpus = std::string(root ? root : "") + "/corpus/";
+  const char* files[] = {"code128-1/3.png", "code128-1/5.png", "code128-3/1.png"};
+  auto scan = std::make_unique<ScanSubroutine>();
+  Line line;
+  for (const char* file : files) {
+    testkit::Frame frame;
+    if (!testkit::LoadImageFile(corpus + file, frame)) GTEST_SKIP() << "no test data at " << corpus;
+    GrayImage image = coretest::View(frame);
+    for (int tenths : {3, 4, 5}) {
+      const int y = frame.height * tenths / 10;
+      line.stack.Clear();
+      for (int x = 0; x < frame.width; ++x) line.stack.Push(PickLineElement{x * 16, frame.At(x, y)});
+      for (bool centred : {false, true}) {
+        Runs runs;
+        bool weak = false;
+        unsigned maxStep = 0;
+        ASSERT_TRUE(scan->Start(image, line.stack, runs.stack, centred, 8, weak, maxStep)) << file;
+        int first = 0;
+        int last = static_cast<int>(runs.stack.Count()) - 1;
+        while (first < last && runs.stack[first].bright) ++first;
+        while (last > first && runs.stack[last].bright) --last;
+        const int bars = last - first + 1;
+        ASSERT_EQ((bars - 7) % 6, 0) << file << " at y " << y << ": " << bars << " runs";
+        for (int c = first; c + 6 < last; c += 6) {
+          double width = 0;
+          for (int k = c; k < c + 6; ++k) width += runs.stack[k].end - runs.stack[k].begin;
+          int modules = 0;
+          for (int k = c; k < c + 6; ++k) {
+            const long m = std::lround((runs.stack[k].end - runs.stack[k].begin) * 11 / width);
+            EXPECT_TRUE(m >= 1 && m <= 4) << file << " run " << k;
+            modules += static_cast<int>(m);
+          }
+          EXPECT_EQ(modules, 11) << file << " at y " << y << ", character from run " << c;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace DEC2DZarn
