@@ -17,16 +17,29 @@ void DivideWeighted(std::int64_t a, const Point& p, std::int64_t b, const Point&
   Geometry::CalcDividingPoint(static_cast<int>(a), p, static_cast<int>(b), q, r);
 }
 
-// The line through the points at parameter k between p0 -> p1 and p3 -> p2 with the weights
-// (near * (d - k), far * k): the far side's points crowd together as in a perspective view.
-bool PushDividedLine(StackInterface<Line>& lines, std::int64_t nearLength, std::int64_t farLength, int d, int k,
-                     const Point& p0, const Point& p1, const Point& p3, const Point& p2) {
-  Point a, b;
-  DivideWeighted(nearLength * (d - k), p0, farLength * k, p1, a);
-  DivideWeighted(nearLength * (d - k), p3, farLength * k, p2, b);
-  Line line;
-  Geometry::CalcLine(a, b, line);
-  return lines.Push(line);
+// Lines k = from, from + stride, ... to, each through the points at k / d of the sides a0 -> a1
+// and b0 -> b1. The weights (|a1 b1| (d - k), |a0 b0| k) crowd the points towards the shorter
+// (farther) end as in a perspective view; lines outside the symbol are allowed while both
+// weights of the first and last line still sum to more than zero.
+bool PushLines(StackInterface<Line>& lines, const Point& a0, const Point& a1, const Point& b0, const Point& b1, int d,
+               int from, int to, int stride) {
+  const std::int64_t startSide = Geometry::CalcEuclideanDistance(a0, b0);
+  const std::int64_t endSide = Geometry::CalcEuclideanDistance(a1, b1);
+  if (startSide == 0 || endSide == 0) return false;
+  if (-startSide * from >= endSide * (d - from) || (to - static_cast<std::int64_t>(d)) * endSide >= startSide * to) {
+    return false;
+  }
+  lines.Clear();
+  for (std::int64_t k = from; k <= to; k += stride) {
+    Point a, b;
+    DivideWeighted(endSide * (d - k), a0, startSide * k, a1, a);
+    DivideWeighted(endSide * (d - k), b0, startSide * k, b1, b);
+    Line line;
+    Geometry::CalcLine(a, b, line);
+    // Sizes come from the symbol: more lines than the owner's storage fail the grid.
+    if (!lines.Push(line)) return false;
+  }
+  return true;
 }
 
 // The inner area of the image, {1, 1, width - 2, height - 2}, with f fraction bits.
@@ -41,21 +54,8 @@ bool CommonCodeGrid::SetForGoban(const GrayImage& /*image*/, const Region& r, in
   if (n <= 0 || m <= 0) return false;
   fractionBits = f;
   const Point* p = r.corner;
-  const std::int64_t la = Geometry::CalcEuclideanDistance(p[0], p[3]);
-  const std::int64_t lb = Geometry::CalcEuclideanDistance(p[1], p[2]);
-  if (la == 0 || lb == 0) return false;
-  columns.Clear();
-  for (int k = 1; k <= 2 * n - 1; k += 2) {
-    if (!PushDividedLine(columns, lb, la, 2 * n, k, p[0], p[1], p[3], p[2])) return false;
-  }
-  const std::int64_t lc = Geometry::CalcEuclideanDistance(p[0], p[1]);
-  const std::int64_t ld = Geometry::CalcEuclideanDistance(p[3], p[2]);
-  if (lc == 0 || ld == 0) return false;
-  rows.Clear();
-  for (int k = 1; k <= 2 * m - 1; k += 2) {
-    if (!PushDividedLine(rows, ld, lc, 2 * m, k, p[0], p[3], p[1], p[2])) return false;
-  }
-  return true;
+  return PushLines(columns, p[0], p[1], p[3], p[2], 2 * n, 1, 2 * n - 1, 2) &&
+         PushLines(rows, p[0], p[3], p[1], p[2], 2 * m, 1, 2 * m - 1, 2);
 }
 
 bool CommonCodeGrid::SetForShogiban(const GrayImage& /*image*/, const Region& r, const Rectangle& k, int f, int n,
@@ -63,24 +63,8 @@ bool CommonCodeGrid::SetForShogiban(const GrayImage& /*image*/, const Region& r,
   if (n <= 0 || m <= 0) return false;
   fractionBits = f;
   const Point* p = r.corner;
-  const std::int64_t la = Geometry::CalcEuclideanDistance(p[0], p[3]);
-  const std::int64_t lb = Geometry::CalcEuclideanDistance(p[1], p[2]);
-  if (la == 0 || lb == 0) return false;
-  // Lines so far outside that a weight sum is no longer positive have no place.
-  if (-la * k.left >= lb * (n - k.left) || static_cast<std::int64_t>(k.right - n) * lb >= la * k.right) return false;
-  columns.Clear();
-  for (int i = k.left; i <= k.right; ++i) {
-    if (!PushDividedLine(columns, lb, la, n, i, p[0], p[1], p[3], p[2])) return false;
-  }
-  const std::int64_t lc = Geometry::CalcEuclideanDistance(p[0], p[1]);
-  const std::int64_t ld = Geometry::CalcEuclideanDistance(p[3], p[2]);
-  if (lc == 0 || ld == 0) return false;
-  if (-lc * k.top >= ld * (m - k.top) || static_cast<std::int64_t>(k.bottom - m) * ld >= lc * k.bottom) return false;
-  rows.Clear();
-  for (int i = k.top; i <= k.bottom; ++i) {
-    if (!PushDividedLine(rows, ld, lc, m, i, p[0], p[3], p[1], p[2])) return false;
-  }
-  return true;
+  return PushLines(columns, p[0], p[1], p[3], p[2], n, k.left, k.right, 1) &&
+         PushLines(rows, p[0], p[3], p[1], p[2], m, k.top, k.bottom, 1);
 }
 
 bool CommonCodeGrid::SetForShogiban(const GrayImage& image, const Region& r, int f, int n, int m) {
@@ -240,26 +224,30 @@ int AdjustToTimingPatternSubroutine::Adjust(const GrayImage& image, bool horizon
   return 1;
 }
 
+// One timing line: -1 when its centres cannot be measured, else what Adjust answers.
+int AdjustToTimingPatternSubroutine::Fit(const GrayImage& image, bool horizontal, const Point& p, unsigned n,
+                                         bool firstDark, CommonCodeMesh& mesh) const {
+  VariableLengthVirtualArray<Point> line{linePoints_, 0};
+  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
+  if (!MakeLinePoints(horizontal, p, n, mesh, line)) return -1;
+  if (!CalcTimingPoints(image, firstDark, VirtualArray<Point>{line.data, line.length}, timing)) return -1;
+  return Adjust(image, horizontal, p, VirtualArray<Point>{timing.data, timing.length}, mesh);
+}
+
 int AdjustToTimingPatternSubroutine::Start(const GrayImage& image, bool horizontal, const Point& p, unsigned n,
                                            bool dark, bool negative, CommonCodeMesh& mesh) const {
-  VariableLengthVirtualArray<Point> line{linePoints_, 0};
-  if (!MakeLinePoints(horizontal, p, n, mesh, line)) return 0;
-  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
-  if (!CalcTimingPoints(image, negative != dark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
-  return Adjust(image, horizontal, p, VirtualArray<Point>{timing.data, timing.length}, mesh);
+  const int r = Fit(image, horizontal, p, n, negative != dark, mesh);
+  return r < 0 ? 0 : r;
 }
 
 int AdjustToTimingPatternSubroutine::Start(const GrayImage& image, const Point& h, unsigned nh, bool hDark,
                                            const Point& v, unsigned nv, bool vDark, bool negative,
                                            CommonCodeMesh& mesh) const {
-  VariableLengthVirtualArray<Point> line{linePoints_, 0};
-  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
-  if (!MakeLinePoints(true, h, nh, mesh, line)) return 0;
-  if (!CalcTimingPoints(image, negative != hDark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
-  const int r1 = Adjust(image, true, h, VirtualArray<Point>{timing.data, timing.length}, mesh);
-  if (!MakeLinePoints(false, v, nv, mesh, line)) return 0;
-  if (!CalcTimingPoints(image, negative != vDark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
-  const int r2 = Adjust(image, false, v, VirtualArray<Point>{timing.data, timing.length}, mesh);
+  // A horizontal fit already applied stays when the vertical line cannot be measured.
+  const int r1 = Fit(image, true, h, nh, negative != hDark, mesh);
+  if (r1 < 0) return 0;
+  const int r2 = Fit(image, false, v, nv, negative != vDark, mesh);
+  if (r2 < 0) return 0;
   return r1 != 0 ? r1 : r2;
 }
 

@@ -82,61 +82,30 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   return Summarize();
 }
 
-bool ThresholdCalculator::MoveRight(const GrayImage& image) {
+// Slides the window by 2s: the cells of the leaving column (row) drop out of the total, the rest
+// shift over, and the entering column (row) is measured.
+bool ThresholdCalculator::Slide(const GrayImage& image, bool horizontal, bool forward) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  origin.pixel += 2 * step;
-  for (int j = 0; j < 4; ++j) {
-    total -= cell[j][0];
-    cell[j][0] = cell[j][1];
-    cell[j][1] = cell[j][2];
-    cell[j][2] = cell[j][3];
-    cell[j][3] = Measure(image, origin.pixel + 6 * step + 2 * step * j * r, pickType, step);
-    total += cell[j][3];
+  const std::ptrdiff_t along = horizontal ? 1 : r;
+  const std::ptrdiff_t across = horizontal ? r : 1;
+  origin.pixel += (forward ? 2 : -2) * step * along;
+  const int leaving = forward ? 0 : 3;
+  const int entering = 3 - leaving;
+  const int dir = forward ? 1 : -1;
+  for (int line = 0; line < 4; ++line) {
+    auto at = [&](int k) -> std::uint64_t& { return horizontal ? cell[line][k] : cell[k][line]; };
+    total -= at(leaving);
+    for (int k = leaving; k != entering; k += dir) at(k) = at(k + dir);
+    at(entering) = Measure(image, origin.pixel + 2 * step * (entering * along + line * across), pickType, step);
+    total += at(entering);
   }
   return Summarize();
 }
 
-bool ThresholdCalculator::MoveLeft(const GrayImage& image) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  origin.pixel -= 2 * step;
-  for (int j = 0; j < 4; ++j) {
-    total -= cell[j][3];
-    cell[j][3] = cell[j][2];
-    cell[j][2] = cell[j][1];
-    cell[j][1] = cell[j][0];
-    cell[j][0] = Measure(image, origin.pixel + 2 * step * j * r, pickType, step);
-    total += cell[j][0];
-  }
-  return Summarize();
-}
-
-bool ThresholdCalculator::MoveDowner(const GrayImage& image) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  origin.pixel += 2 * step * r;
-  for (int i = 0; i < 4; ++i) {
-    total -= cell[0][i];
-    cell[0][i] = cell[1][i];
-    cell[1][i] = cell[2][i];
-    cell[2][i] = cell[3][i];
-    cell[3][i] = Measure(image, origin.pixel + 2 * step * i + 6 * step * r, pickType, step);
-    total += cell[3][i];
-  }
-  return Summarize();
-}
-
-bool ThresholdCalculator::MoveUpper(const GrayImage& image) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  origin.pixel -= 2 * step * r;
-  for (int i = 0; i < 4; ++i) {
-    total -= cell[3][i];
-    cell[3][i] = cell[2][i];
-    cell[2][i] = cell[1][i];
-    cell[1][i] = cell[0][i];
-    cell[0][i] = Measure(image, origin.pixel + 2 * step * i, pickType, step);
-    total += cell[0][i];
-  }
-  return Summarize();
-}
+bool ThresholdCalculator::MoveRight(const GrayImage& image) { return Slide(image, true, true); }
+bool ThresholdCalculator::MoveLeft(const GrayImage& image) { return Slide(image, true, false); }
+bool ThresholdCalculator::MoveDowner(const GrayImage& image) { return Slide(image, false, true); }
+bool ThresholdCalculator::MoveUpper(const GrayImage& image) { return Slide(image, false, false); }
 
 void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type) {
   x = px - px % s;
@@ -156,57 +125,30 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
   SetEdgePattern(image);
 }
 
-void EdgeTracer::MoveRight(const GrayImage& image) {
-  x += step;
-  if (IsOddMultiple(x, step)) {
-    calculator[0] = calculator[1];
-    calculator[2] = calculator[3];
-  } else {
-    calculator[1].MoveRight(image);
-    calculator[3].MoveRight(image);
+// One step of s: onto an odd multiple the windows on the far side are copied over, onto an even
+// one the windows ahead slide by 2s.
+void EdgeTracer::Step(const GrayImage& image, bool horizontal, bool forward) {
+  int& coordinate = horizontal ? x : y;
+  coordinate += forward ? step : -step;
+  const int partner = horizontal ? 1 : 2;  // index distance within a pair of windows
+  const int pairs[2] = {0, horizontal ? 2 : 1};
+  for (int low : pairs) {
+    const int high = low + partner;
+    if (IsOddMultiple(coordinate, step)) {
+      calculator[forward ? low : high] = calculator[forward ? high : low];
+    } else {
+      calculator[forward ? high : low].Slide(image, horizontal, forward);
+    }
   }
-  pixel.pixel += step;
+  const std::ptrdiff_t unit = horizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
+  pixel.pixel += (forward ? step : -step) * unit;
   SetEdgePattern(image);
 }
 
-void EdgeTracer::MoveLeft(const GrayImage& image) {
-  x -= step;
-  if (IsOddMultiple(x, step)) {
-    calculator[1] = calculator[0];
-    calculator[3] = calculator[2];
-  } else {
-    calculator[0].MoveLeft(image);
-    calculator[2].MoveLeft(image);
-  }
-  pixel.pixel -= step;
-  SetEdgePattern(image);
-}
-
-void EdgeTracer::MoveDown(const GrayImage& image) {
-  y += step;
-  if (IsOddMultiple(y, step)) {
-    calculator[0] = calculator[2];
-    calculator[1] = calculator[3];
-  } else {
-    calculator[2].MoveDowner(image);
-    calculator[3].MoveDowner(image);
-  }
-  pixel.pixel += static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
-  SetEdgePattern(image);
-}
-
-void EdgeTracer::MoveUp(const GrayImage& image) {
-  y -= step;
-  if (IsOddMultiple(y, step)) {
-    calculator[2] = calculator[0];
-    calculator[3] = calculator[1];
-  } else {
-    calculator[0].MoveUpper(image);
-    calculator[1].MoveUpper(image);
-  }
-  pixel.pixel -= static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
-  SetEdgePattern(image);
-}
+void EdgeTracer::MoveRight(const GrayImage& image) { Step(image, true, true); }
+void EdgeTracer::MoveLeft(const GrayImage& image) { Step(image, true, false); }
+void EdgeTracer::MoveDown(const GrayImage& image) { Step(image, false, true); }
+void EdgeTracer::MoveUp(const GrayImage& image) { Step(image, false, false); }
 
 unsigned EdgeTracer::CornerSample(const GrayImage& image, const std::uint16_t* p) const {
   switch (pickType) {

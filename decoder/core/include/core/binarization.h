@@ -59,7 +59,8 @@ class BinarizationSubroutine {
   bool Start(const GrayImage& image, const CommonLuminanceMap& map, const Rectangle& r,
              CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
              VariableSizeVirtualTable<bool>& bits) const;
-  // Fixed-gap method: gap (max - min) / divisor, threshold the mid level of each window.
+  // Fixed-gap method: gap (max - min) / divisor, threshold the mid level of each window; a
+  // divisor of 0 is the gap method.
   bool Start(const GrayImage& image, const CommonLuminanceMap& map, const Rectangle& r,
              CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert, unsigned divisor,
              VariableSizeVirtualTable<bool>& bits) const;

@@ -57,6 +57,9 @@ class AdjustToTimingPatternSubroutine {
              CommonCodeMesh& mesh) const;
 
  private:
+  int Fit(const GrayImage& image, bool horizontal, const Point& p, unsigned n, bool firstDark,
+          CommonCodeMesh& mesh) const;
+
   mutable VariableSizeVirtualTable<Point> work_;
   mutable Point workStorage_[kMaxMeshPoints * kMaxMeshPoints];
   mutable Point linePoints_[kMaxLinePoints];

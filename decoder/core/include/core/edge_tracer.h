@@ -43,6 +43,8 @@ class ThresholdCalculator {
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
 
  private:
+  friend class EdgeTracer;
+  bool Slide(const GrayImage& image, bool horizontal, bool forward);
   bool Summarize();
 };
 
@@ -70,6 +72,7 @@ class EdgeTracer {
   bool CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Point& point) const;
 
  private:
+  void Step(const GrayImage& image, bool horizontal, bool forward);
   // Smoothed corner sample minus its threshold: top-left, top-right, bottom-left, bottom-right.
   void Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
   unsigned CornerSample(const GrayImage& image, const std::uint16_t* p) const;
