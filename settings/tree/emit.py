@@ -148,10 +148,7 @@ def handles_cpp(root):
     out.append('\nnamespace zarn_configuration::configuration {\n\n')
     out.append('Handle::Handle(ConfigurationManager& manager, Struct* record)\n'
                '    : AbstractHandle(manager, *record, GetName(name_root), nullptr) {}\n\n')
-    out.append('}  // namespace zarn_configuration::configuration\n\n')
-    out.append('// The reader\'s settings library object is built over this tree. It stands in the unit that\n'
-               '// every user of the tree links, so a program that uses the tree always has it.\n')
-    out.append('ZARN_SETTINGS_TREE(zarn_configuration::configuration::Handle)\n')
+    out.append('}  // namespace zarn_configuration::configuration\n')
     return ''.join(out)
 
 

@@ -48,7 +48,6 @@ class Type:
             self.cat = 'str'
             self.cap = int(token[1:])
             self.cpp = 'string_t<%du>' % self.cap
-            self.width = 4 + 4 * self.cap
         else:
             m = re.fullmatch(r'a(\d+):(.+)', token)
             if not m:
@@ -59,7 +58,6 @@ class Type:
             if self.elem.cat == 'arr':
                 raise DefError('list of lists ' + token)
             self.cpp = 'Array<%s, %du>' % (self.elem.cpp, self.cap)
-            self.width = 4 + self.elem.width * self.cap
 
     def __repr__(self):
         return self.token
@@ -428,6 +426,7 @@ def check(root, by_path):
             bad.append(str(k))
             print('instances %s<%s>: %s, expected %s' % (k[1], k[0], inst.get(k), EXPECTED_INSTANCES.get(k)))
     for p in structure_problems(root):
+        bad.append('structure')
         print('structure: ' + p)
     for p, n in (('/read', 81), ('/code', 29)):
         if len(by_path[p].children) != n:

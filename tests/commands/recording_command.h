@@ -1,8 +1,10 @@
 #pragma once
 // A command set over the real grammar whose executors only record which pair they were reached by.
 #include "commands/command_grammar.h"
+#include "commands/evaluator.h"
 #include "commands/parameter_codes.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,10 +16,11 @@ class RecordingCommand : public UniversalCommandGrammar {
  public:
   std::vector<DispatchEntry const*> reached;
   bool answer = true;
+  std::string* log = nullptr;  // when set, every run is logged as R(code/sub-id)
 
   // Streams are passed through untouched by the grammar.
-  InputStream& In() { return *reinterpret_cast<InputStream*>(&dummy_); }
-  OutputStream& Out() { return *reinterpret_cast<OutputStream*>(&dummy_); }
+  InputStream& In() { return in_; }
+  OutputStream& Out() { return out_; }
 
   bool Main(char const* code) { return ExecuteMainCommand(PackCode(code, static_cast<unsigned>(std::strlen(code)))); }
   bool Digit(char d) { return ExecuteParameterCommand(static_cast<unsigned char>(d)); }
@@ -38,11 +41,30 @@ class RecordingCommand : public UniversalCommandGrammar {
  protected:
   bool Execute(DispatchEntry const& entry, InputStream&, OutputStream&) override {
     reached.push_back(&entry);
+    if (log != nullptr) {
+      char text[32];
+      unsigned n = 0;
+      for (int shift = 24; shift >= 0; shift -= 8) {
+        char const c = static_cast<char>(entry.code >> shift);
+        if (c != 0) text[n++] = c;
+      }
+      text[n] = 0;
+      char sub[16];
+      std::snprintf(sub, sizeof sub, "%X", entry.subId);
+      *log += std::string("R(") + text + (entry.subId != 0 ? std::string("/") + sub : std::string()) + ")";
+    }
     return answer;
   }
 
  private:
-  long long dummy_ = 0;
+  class NullOutput : public OutputStream {
+   public:
+    using OutputStream::Write;
+    bool Write(char) override { return false; }
+    bool Flush() override { return true; }
+  };
+  MemoryInputStream in_{"", 0};
+  NullOutput out_;
 };
 
 inline std::uint32_t Code(char const* code) { return PackCode(code, static_cast<unsigned>(std::strlen(code))); }
