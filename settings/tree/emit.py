@@ -156,8 +156,6 @@ def c_string(codes):
     s = '"'
     for c in codes:
         b = c & 0xFF
-        if c > 0xFF:
-            raise gentree.DefError('character code beyond a byte in a default')
         if 0x20 <= b < 0x7F and chr(b) not in '"\\?':
             s += chr(b)
         else:

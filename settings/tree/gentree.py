@@ -7,7 +7,6 @@ node classes, key table and factory-default writer (--out DIR).
 """
 import argparse
 import collections
-import os
 import re
 import sys
 
@@ -451,8 +450,13 @@ def main():
     if a.check:
         return 0 if check(root, by_path) else 1
     if a.out:
+        sys.modules.setdefault('gentree', sys.modules[__name__])  # one module for emit and for us
         import emit
-        emit.write_all(root, a.out)
+        try:
+            emit.write_all(root, a.out)
+        except DefError as e:
+            print(e, file=sys.stderr)
+            return 1
     return 0
 
 

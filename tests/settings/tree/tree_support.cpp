@@ -33,6 +33,12 @@ CommonPropertyHandle* Find(char const* path) {
   return h == &Settings().System().Null() ? nullptr : h;
 }
 
+bool ReadJson(CommonPropertyHandle& handle, char const* json, ReadFlag flags) {
+  TextInput text(json);
+  PeekTakeInputStream in(text);
+  return handle.Read(in, flags);
+}
+
 std::string Json(CommonPropertyHandle const& handle, WriteFlag flags) {
   static char buffer[1 << 20];
   MemoryOutputStream memory(buffer, sizeof buffer);

@@ -19,6 +19,9 @@ Instance& Settings();
 // The handle at a path such as "/code/upc_a", or nullptr when the path names nothing.
 CommonPropertyHandle* Find(char const* path);
 
+// Reads one JSON value into the handle, as the import and the word commands do.
+bool ReadJson(CommonPropertyHandle& handle, char const* json, ReadFlag flags);
+
 // What Write puts out for the handle (its value, or the object of a node).
 std::string Json(CommonPropertyHandle const& handle, WriteFlag flags);
 
