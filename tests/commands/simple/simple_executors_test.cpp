@@ -62,7 +62,7 @@ void CheckRow(Reader& r, Row const& row, bool customDefault) {
   }
   for (std::size_t b = 0; b < after.size(); ++b) {
     if (after[b] != expected[b]) {
-      ADD_FAILURE() << "image " << b / Reader::kRecord << " offset " << b % Reader::kRecord << " changed unlisted";
+      ADD_FAILURE() << "image " << b / Reader::kRecord << " offset " << b % Reader::kRecord << " differs from the listed writes";
       break;
     }
   }
@@ -416,6 +416,69 @@ TEST(SimpleRows, ParameterRows) {
   for (Row const& row : rows) {
     CheckRow(r, row, false);
     CheckRow(r, row, true);
+  }
+}
+
+// Each command writes the modes in its own order; the pending changes are told newest first.
+TEST(ShootingAndLighting, ModesAreWrittenInTheirListsOrder) {
+  struct Logger : Observer {
+    bool Update() override {
+      log->push_back(index);
+      return true;
+    }
+    std::vector<int>* log = nullptr;
+    int index = 0;
+  };
+  // The flood-light sequences in the order the sequence commands write them.
+  static char const* const kLighting[] = {"for_photograph",
+                                          "for_decoding_a_symbol_on_screen",
+                                          "for_decoding_a_symbol_without_flicker",
+                                          "for_decoding_without_lighting",
+                                          "for_decoding_a_fast_moving_symbol_without_flicker",
+                                          "for_decoding_a_fast_moving_symbol_on_screen",
+                                          "for_decoding_a_moving_symbol_on_screen",
+                                          "for_decoding_a_moving_symbol_without_flicker",
+                                          "for_decoding_a_moving_symbol_without_lighting",
+                                          "for_decoding_a_fast_moving_symbol_without_light",
+                                          "for_decoding_a_symbol_including_ocr",
+                                          "for_decoding_a_moving_symbol_including_ocr",
+                                          "for_decoding_a_fast_moving_symbol_including_ocr"};
+  Reader r;
+  std::vector<int> log;
+  Logger lighting[13];
+  Logger shooting[13];
+  std::vector<Write> const modes = AllShootingModes("amplifier/enable", false, "false");
+  for (int i = 0; i < 13; ++i) {
+    lighting[i].log = shooting[i].log = &log;
+    lighting[i].index = i + 1;
+    shooting[i].index = 100 + i + 1;
+    r.Handle(std::string("/lighting/flood_light/light_sequence/") + kLighting[i] + "/flood_lighting_mode")
+        .Push(lighting[i]);
+    r.Handle(modes[i].path).Push(shooting[i]);
+  }
+  struct Case {
+    char const* command;
+    std::vector<int> order;
+  };
+  Case const cases[] = {
+      {"[D3AQ1", {1, 2, 3, 4}},
+      {"[D3BQ2", {5, 6, 7, 8, 9, 10}},
+      {"[D3Q", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {"[D3BQ3", {11}},
+      {"[D39Q4", {12, 13}},
+      {"[E71", {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113}},
+  };
+  for (Case const& c : cases) {
+    log.clear();
+    ASSERT_TRUE(r.Command(c.command));
+    std::vector<int> const told(c.order.rbegin(), c.order.rend());
+    EXPECT_EQ(log, told) << c.command;
+  }
+  char const* const last[] = {"\"MIRROR_REFLECTION_MODE\"", "\"ALTERNATIVE_MODE\"", "\"LIGHT_ON_MODE\""};
+  for (unsigned i = 0; i < 3; ++i) {
+    unsigned const mode = i == 0 ? 4 : 9 + i;
+    EXPECT_EQ(r.Get(std::string("/lighting/flood_light/light_sequence/") + kLighting[mode] + "/flood_lighting_mode"),
+              last[i]);
   }
 }
 
