@@ -301,42 +301,14 @@ bool ExecuteSimpleCommand(UniversalCommand& command, std::uint32_t code, std::ui
       return RestoreAllLengths(c);
     case Code("H1"):
       return SetAllLengths(c);
-    case Code("OE"): {
-      SettingAccessor const texts[] = {
-          [](CommonPropertyHandle& r) -> CommonPropertyHandle const& { return T(r).string.gs1_databar.prefix; },
-          [](CommonPropertyHandle& r) -> CommonPropertyHandle const& { return T(r).string.gs1_databar_limited.prefix; },
-          [](CommonPropertyHandle& r) -> CommonPropertyHandle const& { return T(r).string.gs1_databar_expanded.prefix; }};
-      return SetTexts<4>(c, texts, 3);
-    }
-    case Code("PQ"): {
-      SettingAccessor const texts[] = {
-          [](CommonPropertyHandle& r) -> CommonPropertyHandle const& { return T(r).string.gs1_databar.suffix; },
-          [](CommonPropertyHandle& r) -> CommonPropertyHandle const& { return T(r).string.gs1_databar_limited.suffix; },
-          [](CommonPropertyHandle& r) -> CommonPropertyHandle const& { return T(r).string.gs1_databar_expanded.suffix; }};
-      return SetTexts<4>(c, texts, 3);
-    }
+    case Code("OE"):
+      return SetTexts<4>(c, simple::kDataBarPrefixes, 3);
+    case Code("PQ"):
+      return SetTexts<4>(c, simple::kDataBarSuffixes, 3);
     case Code("MG"):
       return EmptyTexts(c, simple::kPrefixes);
     case Code("PR"):
       return EmptyTexts(c, simple::kSuffixes);
-    case Code("MZ"): {
-      SettingAccessor const text = [](CommonPropertyHandle& r) -> CommonPropertyHandle const& {
-        return T(r).string.common_prefix;
-      };
-      return SetTexts<8>(c, &text, 1);
-    }
-    case Code("PS"): {
-      SettingAccessor const text = [](CommonPropertyHandle& r) -> CommonPropertyHandle const& {
-        return T(r).string.common_suffix;
-      };
-      return SetTexts<8>(c, &text, 1);
-    }
-    case Code("D82"): {
-      SettingAccessor const text = [](CommonPropertyHandle& r) -> CommonPropertyHandle const& {
-        return T(r).readable_medium.japan_book_code.double_isbn_code.infix;
-      };
-      return SetTexts<8>(c, &text, 1);
-    }
     case Code("D7Z"):
       return SetInfix(c, true, ",");
     case Code("D7Y"):
@@ -345,6 +317,7 @@ bool ExecuteSimpleCommand(UniversalCommand& command, std::uint32_t code, std::ui
       break;
   }
   if (SettingAccessor text = Find(simple::kTexts, code)) return SetTexts<4>(c, &text, 1);
+  if (SettingAccessor text = Find(simple::kLongTexts, code)) return SetTexts<8>(c, &text, 1);
   if (SettingAccessor list = Find(simple::kKindLists, code)) {
     return SetDigitList<configuration::code::ocr::character_kind::type::Enum, 64>(c, list(root), false);
   }

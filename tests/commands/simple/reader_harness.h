@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../command_harness.h"
 #include "commands/evaluator.h"
 #include "commands/simple_executors.h"
 #include "settings/tree/handles.h"
@@ -15,26 +16,8 @@ namespace simple_test {
 
 using Instance = SettingsInstance<configuration::Handle>;
 
-class StringOutput : public OutputStream {
- public:
-  using OutputStream::Write;
-  bool Write(char c) override {
-    text += c;
-    return true;
-  }
-  bool Flush() override { return true; }
-  std::string text;
-};
-
-class Counter : public Observer {
- public:
-  bool Update() override {
-    ++calls;
-    return answer;
-  }
-  int calls = 0;
-  bool answer = true;
-};
+using testing_support::StringOutput;
+using Counter = fixture::CountingObserver;
 
 class Reader {
  public:
