@@ -698,21 +698,45 @@ TEST(TextCommands, PrefixesSuffixesAndInfix) {
   EXPECT_EQ(r.Get("/string/gs1_databar/prefix"), "\"\"");  // other banks keep theirs
 }
 
+// Gives every per-symbology text named key (found by walking the children of /string) the
+// one-character text Z in the current image; answers how many there are.
+unsigned FillTexts(Reader& r, char const* key) {
+  CommonPropertyHandle& strings = r.Handle("/string");
+  unsigned filled = 0;
+  for (unsigned i = 0; CommonPropertyHandle* node = strings.GetChildHandle(i); ++i) {
+    MemoryInputStream text(key, static_cast<unsigned>(std::strlen(key)));
+    PeekTakeInputStream in(text);
+    CommonPropertyHandle* handle = node->Move(in);
+    if (handle == nullptr || handle->Length() != sizeof(string_t<4u>)) continue;
+    string_t<4u> const z{1, {'Z', 0, 0, 0}};
+    std::memcpy(handle->CalcAddress(handle->Address()), &z, sizeof z);
+    ++filled;
+  }
+  return filled;
+}
+
+unsigned Count(std::string const& text, std::string const& part) {
+  unsigned n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST(TextCommands, EmptyingAllPrefixesOrSuffixesIgnoresTheParameter) {
   Reader r;
-  for (char const* command : {"N1'A'", "M0'B'", "[DOA'C'", "N6'D'", "[DOB'E'"}) ASSERT_TRUE(r.Command(command));
+  ASSERT_TRUE(SetBankNo(r.Manager(), 4));
+  ASSERT_EQ(FillTexts(r, "prefix"), 69u);
+  ASSERT_TRUE(SetBankNo(r.Manager(), 3));
+  ASSERT_EQ(FillTexts(r, "prefix"), 69u);
+  ASSERT_EQ(FillTexts(r, "suffix"), 69u);
   EXPECT_TRUE(r.Command("MG'xyz'"));
-  for (char const* node : {"upc_a", "upc_a_addon", "payment_handling_ocr"}) {
-    EXPECT_EQ(r.Get(std::string("/string/") + node + "/prefix"), "\"\"") << node;
-  }
-  EXPECT_EQ(r.Get("/string/upc_a/suffix"), "\"D\"");
+  std::string all = r.Get("/string");
+  EXPECT_EQ(Count(all, "\"prefix\":\"\""), 69u);
+  EXPECT_EQ(Count(all, "\"suffix\":\"Z\""), 69u);
   EXPECT_TRUE(r.Command("PR"));
-  EXPECT_EQ(r.Get("/string/upc_a/suffix"), "\"\"");
-  EXPECT_EQ(r.Get("/string/payment_handling_ocr/suffix"), "\"\"");
-  // Every per-symbology text is now empty: no prefix or suffix with a character is left.
-  std::string const all = r.Get("/string");
-  EXPECT_EQ(all.find("fix\":\"\\"), std::string::npos);
-  EXPECT_EQ(all.find("prefix\":\"A"), std::string::npos);
+  all = r.Get("/string");
+  EXPECT_EQ(Count(all, "\"suffix\":\"\""), 69u);
+  ASSERT_TRUE(SetBankNo(r.Manager(), 4));
+  EXPECT_EQ(Count(r.Get("/string"), "\"prefix\":\"Z\""), 69u);  // other banks keep theirs
 }
 
 // The lists the all-symbology length commands set, in the order of the tree.
