@@ -2027,21 +2027,6 @@ const DispatchEntry kDispatch[] = {
 template <typename T, unsigned N>
 constexpr unsigned CountOf(T const (&)[N]) { return N; }
 
-template <typename T>
-T const* FindPair(T const* table, unsigned count, std::uint32_t code, std::uint32_t subId) {
-  unsigned low = 0;
-  unsigned high = count;
-  while (low < high) {
-    unsigned const mid = (low + high) / 2;
-    if (table[mid].code < code || (table[mid].code == code && table[mid].subId < subId)) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  return low < count && table[low].code == code && table[low].subId == subId ? &table[low] : nullptr;
-}
-
 }  // namespace
 
 SubIdSchema const* FindSubIdSchema(std::uint32_t code) {
@@ -2052,13 +2037,13 @@ SubIdSchema const* FindSubIdSchema(std::uint32_t code) {
 }
 
 ParameterSchema const* FindParameterSchema(std::uint32_t code, std::uint32_t subId) {
-  SchemaEntry const* entry = FindPair(kSchemas, CountOf(kSchemas), code, subId);
+  SchemaEntry const* entry = FindSorted(kSchemas, CountOf(kSchemas), code, subId);
   return entry != nullptr ? &kShapes[entry->shape] : nullptr;
 }
 
 DispatchEntry const* FindDispatchEntry(std::uint32_t code, std::uint32_t subId) {
   if (FindSubIdSchema(code) == nullptr) subId = 0;
-  return FindPair(kDispatch, CountOf(kDispatch), code, subId);
+  return FindSorted(kDispatch, CountOf(kDispatch), code, subId);
 }
 
 DispatchEntry const* DispatchTable(unsigned& count) {

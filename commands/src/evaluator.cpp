@@ -28,10 +28,7 @@ bool UniversalCommandMemoryInputStream::Read(char& c) {
     c = kEsc;
     return true;
   }
-  if (position_ < length_) {
-    c = buffer_[position_++];
-    return true;
-  }
+  if (MemoryInputStream::Read(c)) return true;
   if (crGiven_) return false;
   crGiven_ = true;
   c = kCr;

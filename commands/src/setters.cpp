@@ -68,20 +68,16 @@ bool WriteElement(CommonPropertyHandle const& property, int address, unsigned wi
 
 bool SetArray(CommonPropertyHandle const& list, string_t<64u> const* sources, unsigned n) {
   using Entry = string_t<64u>;
+  using List = Array<Entry, 64u>;
   if (n > 64) return false;
   for (unsigned k = 0; k < 64; ++k) {
-    int const address = ElementAddress<Entry, 64u>(list, k);
-    ElementHandle entry(list.Manager(), list.Key(), &list, address, static_cast<unsigned>(sizeof(Entry)));
-    if (k < n) {
-      unsigned const length = sources[k].count;
-      if (length > 64) continue;  // too long: this entry keeps its text
-      for (unsigned i = 0; i < length; ++i) {
-        if (!WriteElement(entry, CharacterAddress<64u>(entry, i), sizeof(unsigned int), sources[k].codes[i])) return false;
-      }
-      if (!SetLength<64u>(entry, length)) return false;
-    } else if (!SetLength<64u>(entry, 0)) {
+    ElementHandle entry(list.Manager(), list.Key(), &list, ElementAddress<List>(list, k), unsigned{sizeof(Entry)});
+    if (k >= n) {
+      if (!SetLength<Entry>(entry, 0)) return false;
+    } else if (sources[k].count <= 64 && !SetFromParameter<Entry>(entry, sources[k].codes, sources[k].count)) {
       return false;
     }
+    // a source longer than an entry leaves that entry as it was
   }
   return WriteElement(list, list.Address(), sizeof(unsigned int), n);
 }

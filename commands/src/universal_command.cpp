@@ -62,8 +62,12 @@ bool UniversalCommand::ExecuteAction(std::uint32_t code) {
       PeekTakeInputStream in(path);
       actions_[i] = root_.Move(in);
     }
-    if (actions_[i] != nullptr) actions_[i]->Update();  // the observers' answer does not fail the command
-    return true;
+    if (actions_[i] == nullptr || actions_[i] == &root_.Manager().Null()) return true;  // nothing to fire
+    // Fired as the word command fires it: the action itself says whether a refusing observer fails
+    // the command (saving that could not be done) or not.
+    MemoryInputStream none("", 0);
+    PeekTakeInputStream in(none);
+    return actions_[i]->Read(in, kReadAction);
   }
   return false;
 }

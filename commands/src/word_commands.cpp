@@ -58,13 +58,12 @@ CommonPropertyHandle* UniversalCommandEvaluator::Lookup(PeekTakeInputStream& lin
   return root_.Move(line);
 }
 
-void UniversalCommandEvaluator::ExecuteSetCommand(PeekTakeInputStream& in, OutputStream& out) {
+// The rest of a "set" or action line: the value after the first ":" is read into the handle, and
+// the change is committed or rolled back as one transaction.
+void UniversalCommandEvaluator::ReadLineValue(CommonPropertyHandle* handle, PeekTakeInputStream& line, unsigned flags,
+                                              OutputStream& out) {
   int const bankBefore = manager_.GetBank();
   unsigned const bankValueBefore = BankValue();
-  InputUntilStream until(in, kCr);
-  PeekTakeInputStream line(until);
-  unsigned flags = 0;
-  CommonPropertyHandle* handle = Lookup(line, flags, "f");
   if (handle == nullptr) {
     Drain(line);
     Answer(out, kNak);
@@ -75,6 +74,14 @@ void UniversalCommandEvaluator::ExecuteSetCommand(PeekTakeInputStream& in, Outpu
   Drain(line);
   if (accepted) accepted = manager_.NotifyPending();
   Answer(out, Conclude(accepted, bankBefore, bankValueBefore) ? kAck : kNak);
+}
+
+void UniversalCommandEvaluator::ExecuteSetCommand(PeekTakeInputStream& in, OutputStream& out) {
+  InputUntilStream until(in, kCr);
+  PeekTakeInputStream line(until);
+  unsigned flags = 0;
+  CommonPropertyHandle* handle = Lookup(line, flags, "f");
+  ReadLineValue(handle, line, flags, out);
 }
 
 void UniversalCommandEvaluator::ExecuteGetCommand(PeekTakeInputStream& in, OutputStream& out) {
@@ -95,23 +102,11 @@ void UniversalCommandEvaluator::ExecuteGetCommand(PeekTakeInputStream& in, Outpu
 
 void UniversalCommandEvaluator::ExecuteUserCommand(char const* word, unsigned length, PeekTakeInputStream& in,
                                                    OutputStream& out) {
-  int const bankBefore = manager_.GetBank();
-  unsigned const bankValueBefore = BankValue();
   InputUntilStream until(in, kCr);
   PeekTakeInputStream line(until);
   MemoryInputStream path(word, length);
   PeekTakeInputStream pathIn(path);
-  CommonPropertyHandle* handle = root_.Move(pathIn);
-  if (handle == nullptr) {
-    Drain(line);
-    Answer(out, kNak);
-    return;
-  }
-  SkipToValue(line);
-  bool accepted = handle->Read(line, kReadAction);
-  Drain(line);
-  if (accepted) accepted = manager_.NotifyPending();
-  Answer(out, Conclude(accepted, bankBefore, bankValueBefore) ? kAck : kNak);
+  ReadLineValue(root_.Move(pathIn), line, kReadAction, out);
 }
 
 }  // namespace zarn_configuration

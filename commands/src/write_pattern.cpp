@@ -1,22 +1,13 @@
 #include "commands/write_pattern.h"
 
 #include "commands/command_state.h"
+#include "commands/command_tables.h"
 #include "commands/setters.h"
 
 namespace zarn_configuration {
 
 WriteRow const* WriteTable::Find(std::uint32_t code, std::uint32_t subId) const {
-  unsigned low = 0;
-  unsigned high = count;
-  while (low < high) {
-    unsigned const mid = (low + high) / 2;
-    if (rows[mid].code < code || (rows[mid].code == code && rows[mid].subId < subId)) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  return low < count && rows[low].code == code && rows[low].subId == subId ? &rows[low] : nullptr;
+  return FindSorted(rows, count, code, subId);
 }
 
 namespace {
@@ -57,12 +48,6 @@ bool ExecuteWrites(CommonPropertyHandle& root, CommonUniversalCommand const& com
     if (!WriteValue(setting, noBank, StepValue(command, steps[i]))) return false;
   }
   return true;
-}
-
-// The fixed-value commands join this table as rows of data, sorted by code and sub-id.
-WriteTable const& FixedValueRows() {
-  static WriteTable const table{nullptr, 0};
-  return table;
 }
 
 }  // namespace zarn_configuration

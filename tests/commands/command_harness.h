@@ -8,24 +8,10 @@
 #include "commands/parameter_codes.h"
 #include "commands/universal_command.h"
 #include "fixture_tree.h"
+#include "test_support.h"
 
 namespace zarn_configuration {
 namespace testing_support {
-
-class StringOutput : public OutputStream {
- public:
-  using OutputStream::Write;
-  bool Write(char c) override {
-    text += c;
-    return true;
-  }
-  bool Flush() override {
-    ++flushes;
-    return true;
-  }
-  std::string text;
-  int flushes = 0;
-};
 
 inline fixture::Root& Tree(CommonPropertyHandle& root) { return static_cast<fixture::Root&>(root); }
 

@@ -8,31 +8,14 @@
 #include "commands/command_language.h"
 #include "settings/tree/handles.h"
 #include "support/alloc_counter.h"
+#include "test_support.h"
 
 namespace {
 
 using namespace zarn_configuration;
-
-class StringOutput : public OutputStream {
- public:
-  using OutputStream::Write;
-  bool Write(char c) override {
-    text += c;
-    return true;
-  }
-  bool Flush() override { return true; }
-  std::string text;
-};
-
-class CountingObserver : public Observer {
- public:
-  bool Update() override {
-    ++calls;
-    return answer;
-  }
-  int calls = 0;
-  bool answer = true;
-};
+using testing_support::CountingObserver;
+using testing_support::SinkOutput;
+using testing_support::StringOutput;
 
 // Pipes the bytes through the console and answers what it wrote.
 std::string Console(std::string const& input) {
@@ -79,7 +62,6 @@ TEST_F(ConsoleTest, OverLongWordIsRefusedAndItsLineSkipped) {
 
 TEST_F(ConsoleTest, SaveFiresTheSaveActionOnce) {
   CountingObserver save;
-  save.answer = false;  // the answer does not matter
   Tree().save.Push(save);
   EXPECT_EQ(Console("\x1bsave\r"), "\x06");
   EXPECT_EQ(save.calls, 1);
@@ -95,12 +77,7 @@ TEST_F(ConsoleTest, NothingAllocatedOverTenThousandMixedCommands) {
                                       "\x1b]ABCD'a''b'\r", "\x1bset \"bank\":0\r"};
   std::string input;
   for (int i = 0; i < 10000; ++i) input += mixed[i % 8];
-  class Sink : public OutputStream {
-   public:
-    using OutputStream::Write;
-    bool Write(char) override { return true; }
-    bool Flush() override { return true; }
-  } sink;
+  SinkOutput sink;
   MemoryInputStream in(input.data(), static_cast<unsigned>(input.size()));
   testkit::AllocationCounter counter;
   readerd_console::RunPipe(in, sink);

@@ -8,23 +8,15 @@
 
 #include "fixture_tree.h"
 #include "recording_command.h"
+#include "test_support.h"
 #include "support/alloc_counter.h"
 
 namespace zarn_configuration {
 namespace {
 
 using testing_support::RecordingCommand;
-
-class StringOutput : public OutputStream {
- public:
-  using OutputStream::Write;
-  bool Write(char c) override {
-    text += c;
-    return true;
-  }
-  bool Flush() override { return true; }
-  std::string text;
-};
+using testing_support::SinkOutput;
+using testing_support::StringOutput;
 
 // Appends one letter to the log when notified.
 class LogObserver : public Observer {
@@ -127,6 +119,15 @@ TEST(EvaluatorTest, TokensAndNotifications) {
   }
 }
 
+TEST(EvaluatorTest, BareCommandTextAsOneFrame) {
+  auto h = MakeHarness();
+  UniversalCommandMemoryInputStream text("Z2", 2);
+  PeekTakeInputStream in(text);
+  h->evaluator.Evaluate(in, h->out);
+  h->evaluator.Evaluate("\x1b[C20\r", h->out);  // a zero-terminated text
+  EXPECT_EQ(h->log, "R(Z2)HSHR(C20)S");
+}
+
 TEST(EvaluatorTest, SplittingAtEveryByteGivesTheSameLog) {
   std::string const input =
       "junk\x1bQ0\x1bQ1\r\x1b[C36Q1Q2Q3\r\r\x1b]ABCD'a''b'[ED0'xy''z'\x82" "AB\r\x1bsave\r\r\x1b}0000000000000012"
@@ -207,12 +208,7 @@ TEST(EvaluatorTest, NothingAllocatedWhileEvaluating) {
                                         "\x1bsave\r", "\x1bget /level\r", "\x1bset \"level\":7\r", "\r"};
     input += mixed[i % 8];
   }
-  class Sink : public OutputStream {
-   public:
-    using OutputStream::Write;
-    bool Write(char) override { return true; }
-    bool Flush() override { return true; }
-  } sink;
+  SinkOutput sink;
   h->command.log = nullptr;
   h->evaluator.HandledSubject().Clear();
   h->evaluator.UnhandledSubject().Clear();

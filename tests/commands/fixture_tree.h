@@ -63,7 +63,7 @@ class Root : public CommonPropertyHandle {
         script(m, "script", this, &r->script),
         lengths(m, "lengths", this, &r->lengths),
         texts(m, "texts", this, &r->texts),
-        save(m, "save", this),
+        save(m, "save", this, ActionRefusal::kFails),
         measure_read_rate_v(m, "measure_read_rate_v", this) {}
   static void SetFactoryDefaults(Struct& r) {
     r.read.code39 = true;
@@ -84,17 +84,6 @@ class Root : public CommonPropertyHandle {
   PropertyHandle<Array<string_t<64u>, 64u>> texts;
   VolatilityPropertyHandle<void> save;
   VolatilityPropertyHandle<void> measure_read_rate_v;
-};
-
-// An observer that counts its calls and answers as told.
-class CountingObserver : public Observer {
- public:
-  bool Update() override {
-    ++calls;
-    return answer;
-  }
-  int calls = 0;
-  bool answer = true;
 };
 
 }  // namespace fixture

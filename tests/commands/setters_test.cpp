@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "fixture_tree.h"
+#include "test_support.h"
 
 namespace zarn_configuration {
 namespace {
 
-using fixture::CountingObserver;
+using Lengths = Array<unsigned short, 16u>;
+
+using testing_support::CountingObserver;
 
 struct Setters : ::testing::Test {
   std::unique_ptr<SettingsInstance<fixture::Root>> s = std::make_unique<SettingsInstance<fixture::Root>>();
@@ -28,7 +31,7 @@ TEST_F(Setters, FullScriptWriteMakesOneRecordPerElementAndRollsBackEveryOne) {
   for (unsigned i = 0; i < 512; ++i) values[i] = i % 2 == 0 ? 'a' : -83;
   CountingObserver watcher;
   t.script.Push(watcher);
-  ASSERT_TRUE(SetFromParameter<512u>(t.script, values, 512));
+  ASSERT_TRUE(SetFromParameter<string_t<512u>>(t.script, values, 512));
   EXPECT_EQ(m.Backups().Used(), Records(4, 513));
   EXPECT_EQ(Bank(0).script.count, 512u);
   EXPECT_EQ(Bank(0).script.codes[1], 0xFFFFFFADu);
@@ -40,35 +43,35 @@ TEST_F(Setters, FullScriptWriteMakesOneRecordPerElementAndRollsBackEveryOne) {
 
 TEST_F(Setters, CountsAboveTheCapacityChangeNothing) {
   long long values[513] = {};
-  EXPECT_FALSE(SetFromParameter<512u>(t.script, values, 513));
-  EXPECT_FALSE(SetFromText<4u>(t.prefix, "ABCDE"));
-  EXPECT_FALSE(SetLength<4u>(t.prefix, 5));
-  Array<unsigned short, 16u> source{};
+  EXPECT_FALSE(SetFromParameter<string_t<512u>>(t.script, values, 513));
+  EXPECT_FALSE(SetFromText<string_t<4u>>(t.prefix, "ABCDE"));
+  EXPECT_FALSE(SetLength<string_t<4u>>(t.prefix, 5));
+  Lengths source{};
   source.count = 17;
-  EXPECT_FALSE(SetArray(t.lengths, source));
-  EXPECT_FALSE((SetCount<unsigned short, 16u>(t.lengths, 17)));
+  EXPECT_FALSE(SetArray<Lengths>(t.lengths, source));
+  EXPECT_FALSE(SetCount<Lengths>(t.lengths, 17));
   EXPECT_TRUE(m.Backups().Empty());
 }
 
 TEST_F(Setters, TextsAndLists) {
-  ASSERT_TRUE(SetFromText<4u>(t.prefix, "a\xAD"));
+  ASSERT_TRUE(SetFromText<string_t<4u>>(t.prefix, "a\xAD"));
   EXPECT_EQ(Bank(0).prefix.count, 2u);
   EXPECT_EQ(Bank(0).prefix.codes[1], 0xFFFFFFADu);
   m.Backups().Clear();
-  ASSERT_TRUE(SetLength<4u>(t.prefix, 4));  // only the length word
+  ASSERT_TRUE(SetLength<string_t<4u>>(t.prefix, 4));  // only the length word
   EXPECT_EQ(m.Backups().Used(), Records(4, 1));
-  ASSERT_TRUE(SetFromText<4u>(t.prefix, ""));
+  ASSERT_TRUE(SetFromText<string_t<4u>>(t.prefix, ""));
   EXPECT_EQ(Bank(0).prefix.count, 0u);
   EXPECT_EQ(Bank(0).prefix.codes[0], 0u);
 
-  Array<unsigned short, 16u> source{};
+  Lengths source{};
   source.count = 16;
   for (unsigned i = 0; i < 16; ++i) source.elements[i] = static_cast<unsigned short>(i + 1);
   m.Backups().Clear();
-  ASSERT_TRUE(SetArray(t.lengths, source));
+  ASSERT_TRUE(SetArray<Lengths>(t.lengths, source));
   EXPECT_EQ(m.Backups().Used(), Records(2, 16) + Records(4, 1));  // nothing to clear
   EXPECT_EQ(Bank(0).lengths.elements[15], 16);
-  ASSERT_TRUE((SetCount<unsigned short, 16u>(t.lengths, 3)));
+  ASSERT_TRUE(SetCount<Lengths>(t.lengths, 3));
   EXPECT_EQ(Bank(0).lengths.count, 3u);
   EXPECT_EQ(Bank(0).lengths.elements[3], 0);
   EXPECT_EQ(Bank(0).lengths.elements[2], 3);

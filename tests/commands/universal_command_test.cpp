@@ -7,21 +7,29 @@
 namespace zarn_configuration {
 namespace {
 
-using fixture::CountingObserver;
+using testing_support::CountingObserver;
 using testing_support::MakeLanguage;
 
-TEST(ActionCommands, FireTheirActionOnceWhateverTheObserversAnswer) {
+TEST(ActionCommands, FireTheirActionOnce) {
   auto h = MakeLanguage();
+  CountingObserver unhandled;
+  h->evaluator.UnhandledSubject().Push(unhandled);
   CountingObserver save;
-  save.answer = false;
   h->T().save.Push(save);
   CountingObserver measure;
+  measure.answer = false;  // a measuring action's observers cannot fail its command
   h->T().measure_read_rate_v.Push(measure);
   h->Run("\x1bZ2\r");
   EXPECT_EQ(save.calls, 1);
-  h->Run("\x1b.V\r\x1bXU8\r");  // XU8's action is not in this tree: nothing to fire, still succeeds
+  h->Run("\x1b.V\r\x1b[XU8\r");  // XU8's action is not in this tree: nothing to fire, still succeeds
   EXPECT_EQ(measure.calls, 1);
   EXPECT_EQ(save.calls, 1);
+  EXPECT_EQ(unhandled.calls, 0);
+  // Saving that could not be done fails the command, as the word "save" does.
+  save.answer = false;
+  h->Run("\x1bZ2\r");
+  EXPECT_EQ(save.calls, 2);
+  EXPECT_EQ(unhandled.calls, 2);  // its token, then the end of the command, reach no executor
   EXPECT_TRUE(h->Manager().Backups().Empty());
 }
 
@@ -84,6 +92,33 @@ TEST(WritePattern, ARefusedSecondWriteLeavesBothSettingsUnchanged) {
   h->Run("\x1b[DE9Q4\r");
   EXPECT_FALSE(h->Bank(0).read.code39);
   EXPECT_TRUE(h->Bank(0).read.ean13);
+}
+
+// A refused commit fails the command: at its own token the token goes to the undefined-command
+// executor; ended by CR it is reported unhandled.
+TEST(WritePattern, RefusedCommitIsReportedByHowTheCommandEnded) {
+  auto h = MakeLanguage();
+  struct Log : UndefinedCommandExecutor {
+    bool Execute(char const* token, unsigned length, InputStream&, OutputStream&) override {
+      seen += std::string(token, length) + "|";
+      return true;
+    }
+    std::string seen;
+  } executor;
+  h->evaluator.SetUndefinedCommandExecutor(executor);
+  CountingObserver unhandled;
+  h->evaluator.UnhandledSubject().Push(unhandled);
+  CountingObserver refuse;
+  refuse.answer = false;
+  h->T().level.Push(refuse);
+  h->Run("\x1b[C3642\r");  // completes at its second digit
+  EXPECT_EQ(executor.seen, "42||");
+  EXPECT_EQ(unhandled.calls, 0);
+  h->Run("\x1b[C36Q4\r");  // ended by the CR
+  EXPECT_EQ(executor.seen, "42||");
+  EXPECT_EQ(unhandled.calls, 1);
+  EXPECT_EQ(h->Bank(0).level, 5);
+  for (unsigned b = 0; b < 8; ++b) EXPECT_EQ(h->Bank(b).uart.timeout, 100) << b;
 }
 
 TEST(WritePattern, ValuesFromParametersAndDefaults) {

@@ -6,7 +6,7 @@
 namespace zarn_configuration {
 namespace {
 
-using fixture::CountingObserver;
+using testing_support::CountingObserver;
 using testing_support::MakeLanguage;
 
 constexpr char kAck[] = "\x06";
@@ -76,10 +76,17 @@ TEST(WordCommands, GetForms) {
 TEST(WordCommands, ActionWords) {
   auto h = MakeLanguage();
   CountingObserver save;
-  save.answer = false;
   h->T().save.Push(save);
-  EXPECT_EQ(h->Run("\x1bsave\r"), kAck);  // whatever the observer answers
+  CountingObserver measure;
+  measure.answer = false;
+  h->T().measure_read_rate_v.Push(measure);
+  EXPECT_EQ(h->Run("\x1bsave\r"), kAck);
   EXPECT_EQ(save.calls, 1);
+  EXPECT_EQ(h->Run("\x1bmeasure_read_rate_v\r"), kAck);  // whatever its observer answers
+  EXPECT_EQ(measure.calls, 1);
+  save.answer = false;
+  EXPECT_EQ(h->Run("\x1bsave\r"), kNak);  // an action built to fail when saving could not be done
+  EXPECT_EQ(save.calls, 2);
   EXPECT_EQ(h->Run("\x1blevel:3\r"), kNak);  // an ordinary property refuses action mode
   EXPECT_EQ(h->Run("\x1bnothing\r"), kNak);
   EXPECT_EQ(h->Bank(0).level, 5);

@@ -44,6 +44,22 @@ struct DispatchEntry {
   ExecutorFamily family;
 };
 
+// Binary search over a table sorted by code, then sub-id.
+template <typename T>
+T const* FindSorted(T const* table, unsigned count, std::uint32_t code, std::uint32_t subId) {
+  unsigned low = 0;
+  unsigned high = count;
+  while (low < high) {
+    unsigned const mid = (low + high) / 2;
+    if (table[mid].code < code || (table[mid].code == code && table[mid].subId < subId)) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low < count && table[low].code == code && table[low].subId == subId ? &table[low] : nullptr;
+}
+
 SubIdSchema const* FindSubIdSchema(std::uint32_t code);
 ParameterSchema const* FindParameterSchema(std::uint32_t code, std::uint32_t subId);
 // The executor of a pair: a code without sub-ids ignores the sub-id value. Null when none.

@@ -32,16 +32,13 @@ class MemoryInputStream : public InputStream {
 };
 
 // Presents a bare command text as one frame: ESC, the text, CR.
-class UniversalCommandMemoryInputStream : public InputStream {
+class UniversalCommandMemoryInputStream : public MemoryInputStream {
  public:
-  UniversalCommandMemoryInputStream(char const* buffer, unsigned length) : buffer_(buffer), length_(length) {}
+  using MemoryInputStream::MemoryInputStream;
   using InputStream::Read;
   bool Read(char& c) override;
 
  private:
-  char const* buffer_;
-  unsigned length_;
-  unsigned position_ = 0;
   bool escPending_ = true;
   bool crGiven_ = false;
 };
@@ -96,6 +93,7 @@ class UniversalCommandEvaluator : public CommandEvaluator {
   bool Conclude(bool accepted, int bankBefore, unsigned bankValueBefore);
   unsigned BankValue() const;
   CommonPropertyHandle* Lookup(PeekTakeInputStream& line, unsigned& flags, char const* options);
+  void ReadLineValue(CommonPropertyHandle* handle, PeekTakeInputStream& line, unsigned flags, OutputStream& out);
 
   CommandEventSubject handled_;
   CommandEventSubject unhandled_;

@@ -38,77 +38,92 @@ bool SetNoBankValue(CommonPropertyHandle const& handle, unsigned long long value
   return WriteValue(handle, true, setter_detail::Narrow<T>(value));
 }
 
-// Field address of character i of a text, or of element i of a list.
+// What the element-wise setters need to know of a text or list type.
+template <class S>
+struct SettingShape;
 template <unsigned N>
-int CharacterAddress(CommonPropertyHandle const& text, unsigned i) {
+struct SettingShape<string_t<N>> {
+  static constexpr unsigned kCapacity = N;
+  using Element = unsigned int;
   using Text = string_t<N>;
-  return text.Address() + static_cast<int>(offsetof(Text, codes) + i * sizeof(unsigned int));
-}
+  static constexpr unsigned kElements = offsetof(Text, codes);
+};
 template <class T, unsigned N>
-int ElementAddress(CommonPropertyHandle const& list, unsigned i) {
+struct SettingShape<Array<T, N>> {
+  static constexpr unsigned kCapacity = N;
+  using Element = T;
   using List = Array<T, N>;
-  return list.Address() + static_cast<int>(offsetof(List, elements) + i * sizeof(T));
+  static constexpr unsigned kElements = offsetof(List, elements);
+};
+
+// Field address of element i (a character of a text, an entry of a list).
+template <class S>
+int ElementAddress(CommonPropertyHandle const& setting, unsigned i) {
+  using Shape = SettingShape<S>;
+  return setting.Address() + static_cast<int>(Shape::kElements + i * sizeof(typename Shape::Element));
 }
 
-// Clears the characters from n on, then stores n as the length.
-template <unsigned N>
+// Clears the elements from n on, then stores n as the length or count (SetLength of a text,
+// SetCount of a list).
+template <class S>
+bool SetTail(CommonPropertyHandle const& setting, unsigned n) {
+  using Shape = SettingShape<S>;
+  if (n > Shape::kCapacity) return false;
+  for (unsigned i = n; i < Shape::kCapacity; ++i) {
+    if (!WriteElement(setting, ElementAddress<S>(setting, i), sizeof(typename Shape::Element), 0)) return false;
+  }
+  return WriteElement(setting, setting.Address(), sizeof(unsigned int), n);
+}
+
+template <class S>
 bool SetLength(CommonPropertyHandle const& text, unsigned n) {
-  if (n > N) return false;
-  for (unsigned i = n; i < N; ++i) {
-    if (!WriteElement(text, CharacterAddress<N>(text, i), sizeof(unsigned int), 0)) return false;
-  }
-  return WriteElement(text, text.Address(), sizeof(unsigned int), n);
+  return SetTail<S>(text, n);
 }
 
-// Characters from 64-bit parameter values (their low 32 bits); a count above N changes nothing.
-template <unsigned N>
-bool SetFromParameter(CommonPropertyHandle const& text, long long const* values, unsigned n) {
-  if (n > N) return false;
+template <class S>
+bool SetCount(CommonPropertyHandle const& list, unsigned n) {
+  return SetTail<S>(list, n);
+}
+
+// Elements 0..n-1 from values (each narrowed to the element's width), then the tail and the
+// length or count; a count above the capacity changes nothing.
+template <class S, class V>
+bool SetElements(CommonPropertyHandle const& setting, V const* values, unsigned n) {
+  using Shape = SettingShape<S>;
+  if (n > Shape::kCapacity) return false;
   for (unsigned i = 0; i < n; ++i) {
-    std::uint32_t const code = static_cast<std::uint32_t>(values[i]);
-    if (!WriteElement(text, CharacterAddress<N>(text, i), sizeof(unsigned int), code)) return false;
+    unsigned long long const value = static_cast<unsigned long long>(values[i]);
+    if (!WriteElement(setting, ElementAddress<S>(setting, i), sizeof(typename Shape::Element), value)) return false;
   }
-  return SetLength<N>(text, n);
+  return SetTail<S>(setting, n);
 }
 
-// Characters from a zero-terminated text, bytes taken as signed; a text above N changes nothing.
-template <unsigned N>
+// Characters from parameter values (their low 32 bits).
+template <class S, class V>
+bool SetFromParameter(CommonPropertyHandle const& text, V const* values, unsigned n) {
+  return SetElements<S>(text, values, n);
+}
+
+// Characters from a zero-terminated text, each byte taken as signed; a text above the capacity
+// changes nothing.
+template <class S>
 bool SetFromText(CommonPropertyHandle const& text, char const* bytes) {
   unsigned n = 0;
   while (bytes[n] != '\0') ++n;
-  if (n > N) return false;
-  for (unsigned i = 0; i < n; ++i) {
-    std::uint32_t const code = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(bytes[i])));
-    if (!WriteElement(text, CharacterAddress<N>(text, i), sizeof(unsigned int), code)) return false;
-  }
-  return SetLength<N>(text, n);
+  signed char const* const codes = reinterpret_cast<signed char const*>(bytes);
+  return SetElements<S>(text, codes, n);
 }
 
-// Clears the elements from n on, then stores n as the count.
-template <class T, unsigned N>
-bool SetCount(CommonPropertyHandle const& list, unsigned n) {
-  if (n > N) return false;
-  for (unsigned i = n; i < N; ++i) {
-    if (!WriteElement(list, ElementAddress<T, N>(list, i), sizeof(T), 0)) return false;
-  }
-  return WriteElement(list, list.Address(), sizeof(unsigned int), n);
-}
-
-// Elements from values of the list's own type, then the count.
-template <class T, unsigned N>
-bool SetArray(CommonPropertyHandle const& list, T const* values, unsigned n) {
-  static_assert(std::is_integral<T>::value || std::is_enum<T>::value, "scalar elements");
-  if (n > N) return false;
-  for (unsigned i = 0; i < n; ++i) {
-    if (!WriteElement(list, ElementAddress<T, N>(list, i), sizeof(T), static_cast<unsigned long long>(values[i])))
-      return false;
-  }
-  return SetCount<T, N>(list, n);
+// A list of scalar elements from n values of the element type.
+template <class S>
+bool SetArray(CommonPropertyHandle const& list, typename SettingShape<S>::Element const* values, unsigned n) {
+  return SetElements<S>(list, values, n);
 }
 
 // A list of 16-bit entries from a source of the same layout.
-inline bool SetArray(CommonPropertyHandle const& list, Array<unsigned short, 16u> const& source) {
-  return SetArray<unsigned short, 16u>(list, source.elements, source.count);
+template <class S>
+bool SetArray(CommonPropertyHandle const& list, S const& source) {
+  return SetElements<S>(list, source.elements, source.count);
 }
 
 // A list of texts from n source texts; an entry whose source is too long keeps its text.
