@@ -51,56 +51,56 @@ bool SetTexts(Command const& c, SettingAccessor const* settings, unsigned count)
   unsigned const n = c.Count(0);
   if (n > N) return false;
   for (unsigned i = 0; i < count; ++i) {
-    if (!SetFromParameter<N>(settings[i](c.root), c.Values(0), n)) return false;
+    if (!SetFromParameter<string_t<N>>(settings[i](c.root), c.Values(0), n)) return false;
   }
   return true;
 }
 
 bool EmptyTexts(Command const& c, SettingAccessor const (&texts)[69]) {
   for (SettingAccessor text : texts) {
-    if (!SetFromText<4>(text(c.root), "")) return false;
+    if (!SetFromText<string_t<4u>>(text(c.root), "")) return false;
   }
   return true;
 }
 
 bool SetInfix(Command const& c, bool split, char const* infix) {
   auto& isbn = c.tree.readable_medium.japan_book_code.double_isbn_code;
-  return SetBankedValue<bool>(isbn.split_binding_data, split) && SetFromText<8>(isbn.infix, infix);
+  return SetBankedValue<bool>(isbn.split_binding_data, split) && SetFromText<string_t<8u>>(isbn.infix, infix);
 }
 
 // The first one or two lengths of a fixed-length list; a length 0 stands for one not given, and
 // the second is looked at only after a first.
 bool SetLengths(CommonPropertyHandle const& list, long long first, long long second) {
-  using Length = unsigned short;
+  using Lengths = Array<unsigned short, 16u>;
   unsigned n = 0;
   if (first != 0) {
-    if (!WriteElement(list, ElementAddress<Length, 16>(list, 0), sizeof(Length), static_cast<unsigned long long>(first)))
+    if (!WriteElement(list, ElementAddress<Lengths>(list, 0), sizeof(unsigned short), static_cast<unsigned long long>(first)))
       return false;
     n = 1;
     if (second != 0) {
-      if (!WriteElement(list, ElementAddress<Length, 16>(list, 1), sizeof(Length),
+      if (!WriteElement(list, ElementAddress<Lengths>(list, 1), sizeof(unsigned short),
                         static_cast<unsigned long long>(second)))
         return false;
       n = 2;
     }
   }
-  return SetCount<Length, 16>(list, n);
+  return SetCount<Lengths>(list, n);
 }
 
 // The same lengths in every list, each step over all lists before the next step.
 bool SetAllLengths(Command const& c) {
-  using Length = unsigned short;
+  using Lengths = Array<unsigned short, 16u>;
   unsigned long long const a = static_cast<unsigned long long>(c.Number(0));
   unsigned long long const b = static_cast<unsigned long long>(c.Number(1));
   unsigned const n = a == 0 ? 0 : b == 0 ? 1 : 2;
   for (unsigned entry = 0; entry < n; ++entry) {
     for (SettingAccessor list : simple::kFixedLengthLists) {
       CommonPropertyHandle const& l = list(c.root);
-      if (!WriteElement(l, ElementAddress<Length, 16>(l, entry), sizeof(Length), entry == 0 ? a : b)) return false;
+      if (!WriteElement(l, ElementAddress<Lengths>(l, entry), sizeof(unsigned short), entry == 0 ? a : b)) return false;
     }
   }
   for (SettingAccessor list : simple::kFixedLengthLists) {
-    if (!SetCount<Length, 16>(list(c.root), n)) return false;
+    if (!SetCount<Lengths>(list(c.root), n)) return false;
   }
   return true;
 }
@@ -134,7 +134,7 @@ bool SetDigitList(Command const& c, CommonPropertyHandle const& list, bool zero)
     if (n == N) return false;
     entries[n++] = static_cast<Entry>(digit);
   }
-  return SetArray<Entry, N>(list, entries, n);
+  return SetArray<Array<Entry, N>>(list, entries, n);
 }
 
 bool SetCentralPosition(Command const& c) {
@@ -255,7 +255,7 @@ bool SetDataEditMemory(Command const& c, std::uint32_t subId) {
   for (unsigned i = 0; i < 2; ++i) {
     SavedParameterArea const& area = c.command.savedParameters[i];
     if (area.count > 512) continue;
-    if (!SetFromParameter<512>(*scripts[i], area.values, area.count)) return false;
+    if (!SetFromParameter<string_t<512u>>(*scripts[i], area.values, area.count)) return false;
   }
   return true;
 }

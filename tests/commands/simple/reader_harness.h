@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../command_harness.h"
+#include "../test_support.h"
 #include "commands/evaluator.h"
 #include "commands/simple_executors.h"
 #include "settings/tree/handles.h"
@@ -17,7 +17,7 @@ namespace simple_test {
 using Instance = SettingsInstance<configuration::Handle>;
 
 using testing_support::StringOutput;
-using Counter = fixture::CountingObserver;
+using Counter = testing_support::CountingObserver;
 
 class Reader {
  public:
