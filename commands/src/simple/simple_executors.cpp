@@ -71,20 +71,8 @@ bool SetInfix(Command const& c, bool split, char const* infix) {
 // The first one or two lengths of a fixed-length list; a length 0 stands for one not given, and
 // the second is looked at only after a first.
 bool SetLengths(CommonPropertyHandle const& list, long long first, long long second) {
-  using Lengths = Array<unsigned short, 16u>;
-  unsigned n = 0;
-  if (first != 0) {
-    if (!WriteElement(list, ElementAddress<Lengths>(list, 0), sizeof(unsigned short), static_cast<unsigned long long>(first)))
-      return false;
-    n = 1;
-    if (second != 0) {
-      if (!WriteElement(list, ElementAddress<Lengths>(list, 1), sizeof(unsigned short),
-                        static_cast<unsigned long long>(second)))
-        return false;
-      n = 2;
-    }
-  }
-  return SetCount<Lengths>(list, n);
+  unsigned short const lengths[] = {static_cast<unsigned short>(first), static_cast<unsigned short>(second)};
+  return SetArray<Array<unsigned short, 16u>>(list, lengths, first == 0 ? 0 : second == 0 ? 1 : 2);
 }
 
 // The same lengths in every list, each step over all lists before the next step.

@@ -21,7 +21,10 @@ using Counter = testing_support::CountingObserver;
 
 class Reader {
  public:
-  Reader() : settings_(std::make_unique<Instance>()), command_(settings_->Tree()), evaluator_(settings_->System(), settings_->Tree(), command_) {
+  Reader()
+      : settings_(std::make_unique<Instance>()),
+        command_(settings_->Tree()),
+        evaluator_(settings_->System(), settings_->Tree(), command_) {
     InstallSimpleExecutors(command_);
     evaluator_.SucceedSubject().Push(succeeded_);
     evaluator_.ExceptedSubject().Push(failed_);
