@@ -910,6 +910,11 @@ TEST(SimpleExecutors, RefuseWithoutWriting) {
       {"MZ'ABCDEFGHI'", "a common prefix of nine characters"},
       {"[D82'ABCDEFGHI'", "an infix of nine characters"},
       {"[DNL'" + std::string(65, '1') + "'", "65 character kinds"},
+      {"[DNM'" + std::string(40, '2') + std::string(25, 'F') + "'", "65 character kinds"},
+      {"[DNN'" + std::string(65, '9') + "'", "65 character kinds"},
+      {"[DNO'" + std::string(65, 'A') + "'", "65 character kinds"},
+      {"[DO6'" + std::string(100, '3') + "'", "100 character kinds"},
+      {"[DOM'" + std::string(64, '4') + "5'", "65 character kinds"},
       {"[DON'" + std::string(17, 'A') + "'", "17 fonts"},
   };
   Reader r;
