@@ -76,7 +76,7 @@ bool SetLengths(CommonPropertyHandle const& list, long long first, long long sec
 }
 
 // The same lengths in every list, each step over all lists before the next step.
-bool SetAllLengths(Command const& c) {
+bool ExecuteCommandH1(Command const& c) {
   using Lengths = Array<unsigned short, 16u>;
   unsigned long long const a = static_cast<unsigned long long>(c.Number(0));
   unsigned long long const b = static_cast<unsigned long long>(c.Number(1));
@@ -125,7 +125,7 @@ bool SetDigitList(Command const& c, CommonPropertyHandle const& list, bool zero)
   return SetArray<Array<Entry, N>>(list, entries, n);
 }
 
-bool SetCentralPosition(Command const& c) {
+bool ExecuteCommandDMI(Command const& c) {
   if (c.Count(0) != 1 || c.Count(1) != 4) return false;
   auto& central = c.tree.trigger.manual.central_reading;
   unsigned long long const v = static_cast<unsigned long long>(c.Number(1));
@@ -148,7 +148,7 @@ bool SetCentralPosition(Command const& c) {
 }
 
 // "D00": no selector switches central reading on; a selector with a four-digit width sets it.
-bool SetCentralWidth(Command const& c) {
+bool ExecuteCommandD00(Command const& c) {
   auto& central = c.tree.trigger.manual.central_reading;
   if (c.Count(0) == 0) return SetBankedValue<bool>(central.enable, 1);
   if (c.Count(1) != 4) return false;
@@ -164,7 +164,7 @@ bool SetCentralWidth(Command const& c) {
 }
 
 // "DFD": decoding time limits, the alternate retry count (8 bits) or the alternate start bank.
-bool SetDecodingOrAlternate(Command const& c) {
+bool ExecuteCommandDFD(Command const& c) {
   long long const v = c.Number(1);
   unsigned long long const value = static_cast<unsigned long long>(v);
   switch (c.Number(0)) {
@@ -184,7 +184,7 @@ bool SetDecodingOrAlternate(Command const& c) {
   }
 }
 
-bool SetFunctionKey(Command const& c) {
+bool ExecuteCommandEHA(Command const& c) {
   unsigned long long const on = c.Number(1) != 0 ? 1 : 0;
   switch (c.Number(0)) {
     case 0:
@@ -196,7 +196,7 @@ bool SetFunctionKey(Command const& c) {
   }
 }
 
-bool SetLedColour(Command const& c) {
+bool ExecuteCommandEG2(Command const& c) {
   auto& patterns = c.tree.indicator.led.rgb_pattern;
   decltype(patterns.good_read)* const selected[] = {&patterns.good_read, &patterns.bad_read, &patterns.on_stand,
                                                     &patterns.image_capture};
@@ -209,14 +209,14 @@ bool SetLedColour(Command const& c) {
 }
 
 // "DDZ": four digits each, 5000 and above counting down from 0.
-bool SetZeroPoint(Command const& c) {
+bool ExecuteCommandDDZ(Command const& c) {
   auto const offset = [](long long p) { return static_cast<unsigned long long>(p < 5000 ? p : p - 10000); };
   auto& region = c.tree.string.symbol_region;
   return SetBankedValue<short>(region.zero_point_x, offset(c.Number(0))) &&
          SetBankedValue<short>(region.zero_point_y, offset(c.Number(1)));
 }
 
-bool SetTilt(Command const& c) {
+bool ExecuteCommandDPT(Command const& c) {
   unsigned long long const magnitude = static_cast<unsigned long long>(c.Number(1));
   return SetBankedValue<short>(c.tree.detail_of_decoder.reference_angle.tilt,
                                c.Number(0) == 0 ? magnitude : 0 - magnitude);
@@ -224,7 +224,7 @@ bool SetTilt(Command const& c) {
 
 // "TRG": the new bank number, then the bank-trigger observers at once, while the old bank is still
 // current; their answer does not fail the command.
-bool TriggerBank(Command const& c) {
+bool ExecuteCommandTRG(Command const& c) {
   if (!SetNoBankValue<unsigned int>(c.tree.bank, static_cast<unsigned long long>(c.Number(0)))) return false;
   c.tree.bank_trigger_on.Update();
   return true;
@@ -232,12 +232,10 @@ bool TriggerBank(Command const& c) {
 
 // "ED2": switches memory n on and copies the two saved texts into its scripts; a saved text the
 // script cannot hold leaves that script as it was.
-bool SetDataEditMemory(Command const& c, std::uint32_t subId) {
+bool SetDataEditMemory(Command const& c, unsigned n) {
   auto& edit = c.tree.data_edit_programming;
   decltype(edit.memory1)* const memories[] = {&edit.memory1, &edit.memory2, &edit.memory3, &edit.memory4};
-  unsigned const n = subId - 4;  // sub-ids 1 to 4 are encoded 4 to 7
-  if (n >= 4) return false;
-  auto& memory = *memories[n];
+  auto& memory = *memories[n - 1];
   if (!SetBankedValue<bool>(memory.enable, 1)) return false;
   CommonPropertyHandle const* scripts[] = {&memory.cut_script, &memory.paste_script};
   for (unsigned i = 0; i < 2; ++i) {
@@ -253,6 +251,48 @@ bool ExecuteRow(Command const& c, std::uint32_t code, std::uint32_t subId) {
   return row != nullptr && ExecuteWrites(c.root, c.command, row->steps, row->count);
 }
 
+// The executors that share a routine with others, one per code and sub-id.
+bool ExecuteCommandED2_1(Command const& c) { return SetDataEditMemory(c, 1); }
+bool ExecuteCommandED2_2(Command const& c) { return SetDataEditMemory(c, 2); }
+bool ExecuteCommandED2_3(Command const& c) { return SetDataEditMemory(c, 3); }
+bool ExecuteCommandED2_4(Command const& c) { return SetDataEditMemory(c, 4); }
+bool ExecuteCommandH0(Command const& c) { return RestoreAllLengths(c); }
+bool ExecuteCommandDC0(Command const& c) { return RestoreAllLengths(c); }
+bool ExecuteCommandOE(Command const& c) { return SetTexts<4>(c, simple::kDataBarPrefixes, 3); }
+bool ExecuteCommandPQ(Command const& c) { return SetTexts<4>(c, simple::kDataBarSuffixes, 3); }
+bool ExecuteCommandMG(Command const& c) { return EmptyTexts(c, simple::kPrefixes); }
+bool ExecuteCommandPR(Command const& c) { return EmptyTexts(c, simple::kSuffixes); }
+bool ExecuteCommandD7Z(Command const& c) { return SetInfix(c, true, ","); }
+bool ExecuteCommandD7Y(Command const& c) { return SetInfix(c, false, ""); }
+bool ExecuteCommandDON(Command const& c) {
+  return SetDigitList<configuration::font::Enum, 16>(c, c.tree.code.ocr.dynamic_font_list, true);
+}
+// Ten times the time must fit the 16-bit setting.
+bool ExecuteCommandD3R(Command const& c) { return c.Number(0) <= 6553 && ExecuteRow(c, Code("D3R"), 0); }
+
+struct OwnExecutor {
+  std::uint32_t code;
+  std::uint32_t subId;
+  bool (*execute)(Command const&);
+};
+
+// The commands with executors of their own; every other simple command is a row or one of a
+// family of texts and lists.
+OwnExecutor const kOwnExecutors[] = {
+    {Code("H0"), 0, ExecuteCommandH0},       {Code("H1"), 0, ExecuteCommandH1},
+    {Code("MG"), 0, ExecuteCommandMG},       {Code("OE"), 0, ExecuteCommandOE},
+    {Code("PQ"), 0, ExecuteCommandPQ},       {Code("PR"), 0, ExecuteCommandPR},
+    {Code("D00"), 0, ExecuteCommandD00},     {Code("D3R"), 0, ExecuteCommandD3R},
+    {Code("D7Y"), 0, ExecuteCommandD7Y},     {Code("D7Z"), 0, ExecuteCommandD7Z},
+    {Code("DC0"), 0, ExecuteCommandDC0},     {Code("DDZ"), 0, ExecuteCommandDDZ},
+    {Code("DFD"), 0, ExecuteCommandDFD},     {Code("DMI"), 0, ExecuteCommandDMI},
+    {Code("DON"), 0, ExecuteCommandDON},     {Code("DPT"), 0, ExecuteCommandDPT},
+    {Code("ED2"), 0x4, ExecuteCommandED2_1}, {Code("ED2"), 0x5, ExecuteCommandED2_2},
+    {Code("ED2"), 0x6, ExecuteCommandED2_3}, {Code("ED2"), 0x7, ExecuteCommandED2_4},
+    {Code("EG2"), 0, ExecuteCommandEG2},     {Code("EHA"), 0, ExecuteCommandEHA},
+    {Code("TRG"), 0, ExecuteCommandTRG},
+};
+
 }  // namespace
 
 WriteTable const& SimpleRows() { return simple::kSimpleRows; }
@@ -260,49 +300,8 @@ WriteTable const& SimpleRows() { return simple::kSimpleRows; }
 bool ExecuteSimpleCommand(UniversalCommand& command, std::uint32_t code, std::uint32_t subId) {
   CommonPropertyHandle& root = command.Root();
   Command const c{command, T(root), root};
-  switch (code) {
-    case Code("DMI"):
-      return SetCentralPosition(c);
-    case Code("D00"):
-      return SetCentralWidth(c);
-    case Code("DFD"):
-      return SetDecodingOrAlternate(c);
-    case Code("EHA"):
-      return SetFunctionKey(c);
-    case Code("EG2"):
-      return SetLedColour(c);
-    case Code("DDZ"):
-      return SetZeroPoint(c);
-    case Code("DPT"):
-      return SetTilt(c);
-    case Code("TRG"):
-      return TriggerBank(c);
-    case Code("ED2"):
-      return SetDataEditMemory(c, subId);
-    case Code("D3R"):
-      // Ten times the time must fit the 16-bit setting.
-      return c.Number(0) <= 6553 && ExecuteRow(c, code, subId);
-    case Code("DON"):
-      return SetDigitList<configuration::font::Enum, 16>(c, c.tree.code.ocr.dynamic_font_list, true);
-    case Code("H0"):
-    case Code("DC0"):
-      return RestoreAllLengths(c);
-    case Code("H1"):
-      return SetAllLengths(c);
-    case Code("OE"):
-      return SetTexts<4>(c, simple::kDataBarPrefixes, 3);
-    case Code("PQ"):
-      return SetTexts<4>(c, simple::kDataBarSuffixes, 3);
-    case Code("MG"):
-      return EmptyTexts(c, simple::kPrefixes);
-    case Code("PR"):
-      return EmptyTexts(c, simple::kSuffixes);
-    case Code("D7Z"):
-      return SetInfix(c, true, ",");
-    case Code("D7Y"):
-      return SetInfix(c, false, "");
-    default:
-      break;
+  for (OwnExecutor const& own : kOwnExecutors) {
+    if (own.code == code && own.subId == subId) return own.execute(c);
   }
   if (SettingAccessor text = Find(simple::kTexts, code)) return SetTexts<4>(c, &text, 1);
   if (SettingAccessor text = Find(simple::kLongTexts, code)) return SetTexts<8>(c, &text, 1);
