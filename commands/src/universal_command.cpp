@@ -78,8 +78,12 @@ bool UniversalCommand::Execute(DispatchEntry const& entry, InputStream&, OutputS
       return ExecuteAction(entry.code);
     case ExecutorFamily::kFixedValue: {
       WriteRow const* row = fixedValueRows_.Find(entry.code, entry.subId);
-      return row != nullptr && ExecuteWrites(root_, *this, row->steps, row->count);
+      if (row != nullptr) return ExecuteWrites(root_, *this, row->steps, row->count);
+      return hook_ != nullptr && hook_(*this, entry.code, entry.subId);
     }
+    case ExecutorFamily::kSetter:
+    case ExecutorFamily::kOtherShare:
+      return hook_ != nullptr && hook_(*this, entry.code, entry.subId);
     default:
       // Executors of families not built yet fail, so their codes reach the undefined-command
       // executor.

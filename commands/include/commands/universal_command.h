@@ -27,6 +27,11 @@ class UniversalCommand : public UniversalCommandGrammar {
 
   SavedParameterArea savedParameters[kSavedAreas] = {};
 
+  // Executors kept with the tree they write join through this hook: it runs the commands of the
+  // setter and other-share families, and fixed-value commands without a row here.
+  using ExecutorHook = bool (*)(UniversalCommand& command, std::uint32_t code, std::uint32_t subId);
+  void SetExecutorHook(ExecutorHook hook) { hook_ = hook; }
+
  protected:
   bool Execute(DispatchEntry const& entry, InputStream& in, OutputStream& out) override;
 
@@ -36,6 +41,7 @@ class UniversalCommand : public UniversalCommandGrammar {
   CommonPropertyHandle& root_;
   WriteTable const& fixedValueRows_;
   CommonPropertyHandle* actions_[kActionCount] = {};
+  ExecutorHook hook_ = nullptr;
 };
 
 }  // namespace zarn_configuration
