@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/command_language.h"
+#include "commands/simple_executors.h"
 
 namespace readerd_console {
 
@@ -57,8 +58,22 @@ bool VisibleOutputStream::Write(char c) {
   }
 }
 
+namespace {
+
+// The language with the simple executors hung into its command set, as the reader starts it.
+zarn_configuration::CommandLanguage& ReaderLanguage() {
+  static zarn_configuration::CommandLanguage& language = [] () -> zarn_configuration::CommandLanguage& {
+    zarn_configuration::CommandLanguage& l = GetCommandLanguage();
+    zarn_configuration::InstallSimpleExecutors(l.Command());
+    return l;
+  }();
+  return language;
+}
+
+}  // namespace
+
 void RunPipe(zarn_configuration::InputStream& in, zarn_configuration::OutputStream& out) {
-  GetCommandLanguage();  // hangs the language into the library before the first byte
+  ReaderLanguage();  // hangs the language into the library before the first byte
   zarn_configuration::Evaluate(in, out);
   out.Flush();
 }
@@ -87,7 +102,7 @@ void RunTerminal(std::FILE* in, zarn_configuration::OutputStream& out, bool prom
   VisibleOutputStream visible(out);
   FrameOutcome succeeded(out, "(done)\n");
   FrameOutcome excepted(out, "(not done)\n");
-  zarn_configuration::CommandLanguage& language = GetCommandLanguage();
+  zarn_configuration::CommandLanguage& language = ReaderLanguage();
   language.Evaluator().SucceedSubject().Push(succeeded);
   language.Evaluator().ExceptedSubject().Push(excepted);
   std::string frame;

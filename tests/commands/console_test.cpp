@@ -100,3 +100,12 @@ TEST(ConsoleProgram, PipeModeWritesTheRepliesUnchanged) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// The console runs the command set the reader runs, simple executors included.
+TEST_F(ConsoleTest, RunsTheSimpleExecutors) {
+  EXPECT_EQ(Console("\x1b[DECQ1Q5Q0\r\x1bget /trigger/delay_time\r"), "1500\r");
+}
+
+}  // namespace
