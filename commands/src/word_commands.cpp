@@ -70,7 +70,11 @@ void UniversalCommandEvaluator::ReadLineValue(CommonPropertyHandle* handle, Peek
     return;
   }
   SkipToValue(line);
-  bool accepted = handle->Read(line, flags);
+  // A path written after a slash takes the colon and the value into its last segment: when it
+  // names nothing, "-f" is left with no value to skip, which skips nothing and succeeds.
+  char next;
+  bool const nothingToSkip = handle == &manager_.Null() && (flags & kReadSkipUnknown) != 0 && !line.Peek(next);
+  bool accepted = nothingToSkip || handle->Read(line, flags);
   Drain(line);
   if (accepted) accepted = manager_.NotifyPending();
   Answer(out, Conclude(accepted, bankBefore, bankValueBefore) ? kAck : kNak);

@@ -23,6 +23,10 @@ TEST(WordCommands, SetAnswersAndCommits) {
       {"set \"level\" : 7", kAck, 7},
       {"set -f \"level\":7", kAck, 7},
       {"set /level:7", kNak, 5},               // the colon and value join the last segment
+      {"set -f /level:7", kAck, 5},            // ... so "-f" finds nothing left to skip
+      {"set -f /nothing/x", kAck, 5},
+      {"set -f \"nothing\":7", kAck, 5},
+      {"set -f \"nothing\":[1,", kNak, 5},   // a value to skip must still be well formed
       {"set \"nothing\":7", kNak, 5},
       {"set \"\":{\"level\":8,\"nothing\":1}", kNak, 5},  // rolled back
       {"set -f \"\":{\"level\":8,\"nothing\":1}", kAck, 8},
