@@ -14,9 +14,11 @@ bool EnumNames::Write(OutputStream& out, unsigned int value) const {
 }
 
 bool EnumNames::Read(PeekTakeInputStream& in, unsigned int& value) const {
-  if (!json::ReadCString(in, json::buffer, json::capacity)) return false;
+  unsigned length;
+  if (!json::ReadCString(in, json::buffer, json::capacity, length)) return false;
   for (unsigned i = 0; i < count_; ++i) {
-    if (std::strcmp(json::buffer, names_[i].name) == 0) {
+    // The whole text must be the name, also past a zero byte the text may hold.
+    if (std::strlen(names_[i].name) == length && std::memcmp(json::buffer, names_[i].name, length) == 0) {
       value = names_[i].value;
       return true;
     }

@@ -167,6 +167,9 @@ CommonPropertyHandle* NullPropertyHandle::Move(PeekTakeInputStream& in) const {
 
 bool NullPropertyHandle::ReadPart(PeekTakeInputStream& in, ReadFlag flags) {
   if ((flags & kReadSkipUnknown) == 0) return false;
+  // A path read up to the end of the input took its value with it: nothing is left to skip.
+  char c;
+  if (json::ReadTokenType(in) == json::kInvalid && !in.Peek(c)) return true;
   return json::SkipValue(in);
 }
 

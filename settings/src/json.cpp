@@ -184,14 +184,19 @@ bool ReadNumber(PeekTakeInputStream& in, long long& value) {
 }
 
 bool ReadCString(PeekTakeInputStream& in, char* text, unsigned size) {
+  unsigned length;
+  return ReadCString(in, text, size, length);
+}
+
+bool ReadCString(PeekTakeInputStream& in, char* text, unsigned size, unsigned& length) {
+  length = 0;
   if (size == 0) return false;
-  unsigned n = 0;
   bool ok = ReadStringWith(in, false, [&](unsigned code) {
-    if (n + 1 >= size) return false;
-    text[n++] = static_cast<char>(code);
+    if (length + 1 >= size) return false;
+    text[length++] = static_cast<char>(code);
     return true;
   });
-  text[n] = 0;
+  text[length] = 0;
   return ok;
 }
 

@@ -122,6 +122,10 @@ def handles_h(root):
     return ''.join(out)
 
 
+# Actions whose refusing observer fails the command: the settings file could not be written or read.
+REFUSAL_FAILS = ('/save', '/load')
+
+
 def handles_cpp(root):
     out = [GENERATED, '#include "settings/tree/handles.h"\n\n']
     for node in classes(root):
@@ -134,6 +138,8 @@ def handles_cpp(root):
             m = ident(c.key)
             if c.is_node:
                 inits.append('%s(manager, record.%s, GetName(%s), this)' % (m, m, name_id(c.key)))
+            elif c.kind == 'action' and c.path in REFUSAL_FAILS:
+                inits.append('%s(manager, GetName(%s), this, ActionRefusal::kFails)' % (m, name_id(c.key)))
             elif c.kind == 'action':
                 inits.append('%s(manager, GetName(%s), this)' % (m, name_id(c.key)))
             else:

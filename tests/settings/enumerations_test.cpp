@@ -139,7 +139,9 @@ TEST_F(EnumProperties, PropertiesAndListsByName) {
   f.m.Commit();
   EXPECT_EQ(115200u, static_cast<unsigned>(f.Bank(4).interface.uart.baud_rate));
   EXPECT_EQ("\"BAUD_RATE_115200\"", WriteJson(f.tree.interface.uart.baud_rate));
-  for (char const* bad : {"9600", "\"baud_rate_9600\"", "\"BAUD_RATE_9600 \"", "true", "[]"}) {
+  // A name followed by an escaped zero byte is not the name either.
+  for (char const* bad : {"9600", "\"baud_rate_9600\"", "\"BAUD_RATE_9600 \"", "true", "[]",
+                          "\"BAUD_RATE_9600\\x00\"", "\"BAUD_RATE_9600\\x00junk\""}) {
     EXPECT_FALSE(ReadJson(f.tree.interface.uart.baud_rate, bad)) << bad;
   }
   EXPECT_TRUE(f.m.Backups().Empty());

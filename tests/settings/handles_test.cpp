@@ -78,6 +78,35 @@ TEST_F(Handles, ObjectReading) {
   EXPECT_EQ(5, f.Bank(0).code.gain);  // a repeated key is applied again
 }
 
+// A lookup followed by a read of the rest of the same input, as "set" does after its path. An unknown
+// path read with kReadSkipUnknown succeeds, also when the lookup swallowed the value with the path.
+TEST_F(Handles, UnknownPathSkipsItsValue) {
+  struct {
+    char const* input;
+    ReadFlag flags;
+    bool ok;
+  } const cases[] = {
+      {"code/nothing\" [1,{\"a\":2}]", kReadSkipUnknown, true},
+      {"code/nothing\" [1,{\"a\":2}]", 0, false},
+      {"code/upc_e/nothing:true", kReadSkipUnknown, true},
+      {"code/upc_e/nothing:true", 0, false},
+      {"nothing\"  ", kReadSkipUnknown, true},
+      {"nothing\" [1,", kReadSkipUnknown, false},
+      {"nothing\" }", kReadSkipUnknown, false},
+      {"nothing", kReadSkipUnknown | kReadAction, false},
+  };
+  for (auto const& c : cases) {
+    TextInput text(c.input);
+    PeekTakeInputStream in(text);
+    CommonPropertyHandle* handle = f.tree.Move(in);
+    ASSERT_EQ(&f.m.Null(), handle) << c.input;
+    char quote;
+    if (in.Peek(quote) && quote == '"') in.Take(quote);
+    EXPECT_EQ(c.ok, handle->Read(in, c.flags)) << c.input;
+    EXPECT_TRUE(f.m.Backups().Empty());
+  }
+}
+
 TEST_F(Handles, ActionsAndVolatileOnlyInActionMode) {
   Watcher fired;
   fired.accept = false;

@@ -38,6 +38,8 @@ bool Read(PeekTakeInputStream& in, TokenType type);
 bool Read(PeekTakeInputStream& in, bool& value);
 bool ReadNumber(PeekTakeInputStream& in, long long& value);
 bool ReadCString(PeekTakeInputStream& in, char* text, unsigned size);
+// The same, answering the number of bytes stored: a "\x00" escape puts a zero inside the text.
+bool ReadCString(PeekTakeInputStream& in, char* text, unsigned size, unsigned& length);
 bool Read(PeekTakeInputStream& in, unsigned int* codes, unsigned capacity, unsigned int& count);
 bool ReadPath(PeekTakeInputStream& in, char* segment, unsigned size);
 bool ComparePath(char const* segment, char const* key);

@@ -59,17 +59,29 @@ class Counter : public Observer {
   int calls = 0;
 };
 
-// An action is reached in action mode by its own path; it stores nothing and runs its observers.
+// An action is reached in action mode by its own path; it stores nothing and runs its observers. A
+// refusing observer fails only the actions whose refusal means the settings file was not written or read.
 TEST(SettingsTreeBanks, ActionsStoreNothing) {
-  CommonPropertyHandle* action = Find("/minor_adjustment/decoding/on_trigger_down");
-  ASSERT_NE(action, nullptr);
-  Counter counter;
-  action->Push(counter);
-  EXPECT_FALSE(ReadJson(*action, "", 0));
-  EXPECT_TRUE(ReadJson(*action, "", kReadAction));
-  EXPECT_EQ(counter.calls, 1);
+  struct Case {
+    char const* path;
+    bool refusalFails;
+  } const cases[] = {
+      {"/minor_adjustment/decoding/on_trigger_down", false},
+      {"/set_default", false},
+      {"/save", true},
+      {"/load", true},
+  };
+  for (Case const& c : cases) {
+    CommonPropertyHandle* action = Find(c.path);
+    ASSERT_NE(action, nullptr) << c.path;
+    Counter counter;
+    action->Push(counter);
+    EXPECT_FALSE(ReadJson(*action, "", 0)) << c.path;
+    EXPECT_EQ(ReadJson(*action, "", kReadAction), !c.refusalFails) << c.path;
+    EXPECT_EQ(counter.calls, 1) << c.path;
+    action->Delete(counter);
+  }
   EXPECT_FALSE(ReadJson(*Find("/minor_adjustment/decoding"), "{\"on_trigger_down\":null}", kReadAction));
-  action->Delete(counter);
   Settings().System().Commit();
   EXPECT_EQ(std::memcmp(&Settings().Image(0), &Settings().Image(2), sizeof(configuration::Struct)), 0);
 }
