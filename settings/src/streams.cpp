@@ -75,11 +75,25 @@ bool InputUntilStream::Read(char& c) {
 }
 
 bool JSONOutputStream::Write(char c) {
+  // Inside a string every byte is content: a text such as "{,a" must come back whole.
+  if (inString_) {
+    if (!out_->Write(c)) return false;
+    if (escaped_) {
+      escaped_ = false;
+    } else if (c == '\\') {
+      escaped_ = true;
+    } else if (c == '"') {
+      inString_ = false;
+      last_ = c;
+    }
+    return true;
+  }
   if ((last_ == '[' || last_ == '{') && c == ',') {
     last_ = ',';
     return true;
   }
   if (!out_->Write(c)) return false;
+  if (c == '"') inString_ = true;
   if (static_cast<signed char>(c) >= 33) last_ = c;
   return true;
 }

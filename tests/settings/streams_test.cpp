@@ -54,6 +54,9 @@ TEST(JSONOutputStream, DropsCommaAfterOpeningBracket) {
   } const cases[] = {
       {"{,1", "{1"},     {"{ ,1", "{ 1"}, {"[1,2", "[1,2"}, {"[,]", "[]"},
       {"{\x80,", "{\x80"}, {",,", ",,"},  {"{,,", "{,"},
+      // string content is data, also after a bracket or an escaped quote
+      {"[\"{,a\",", "[\"{,a\","}, {"{\"k\":\"\\\"[,\"", "{\"k\":\"\\\"[,\""},
+      {"[\"[\",1", "[\"[\",1"}, {"[\"\\\\\",{,1", "[\"\\\\\",{1"},
   };
   for (auto const& c : cases) {
     TextOutput out;

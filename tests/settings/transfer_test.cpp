@@ -50,6 +50,21 @@ TEST_F(Transfer, GoldenLinesOfASmallChange) {
   EXPECT_EQ(2, f.m.GetBank());
 }
 
+// Text content that looks like JSON punctuation is saved and restored whole.
+TEST_F(Transfer, TextsWithBracketAndCommaSurviveTheRoundTrip) {
+  for (char const* text : {"{,a", "[,", "\\\"{,"}) {
+    Set(1, std::string("{\"code\":{\"prefix\":\"") + text + "\"}}");
+    std::string const saved = Export();
+    Fixture fresh;
+    TextInput in(saved);
+    ASSERT_TRUE(zarn_configuration::Import(fresh.m, in)) << saved;
+    EXPECT_NE(saved.find(text), std::string::npos) << saved;
+    TextOutput again;
+    EXPECT_TRUE(zarn_configuration::Export(fresh.m, again));
+    EXPECT_EQ(saved, again.text);
+  }
+}
+
 TEST_F(Transfer, ExportReportsRefusedLineEndAndFlush) {
   TextOutput refusing;
   refusing.refuse_after_ = 3;

@@ -58,7 +58,7 @@ class InputUntilStream : public InputStream {
 };
 
 // The filter of all JSON writing: drops a comma that directly follows "[" or "{", so the object
-// writer can put "," before every member.
+// writer can put "," before every member. String content passes unchanged.
 class JSONOutputStream : public OutputStream {
  public:
   explicit JSONOutputStream(OutputStream& out) : out_(&out) {}
@@ -70,6 +70,8 @@ class JSONOutputStream : public OutputStream {
  private:
   OutputStream* out_;
   char last_ = 0;
+  bool inString_ = false;
+  bool escaped_ = false;
 };
 
 // Writes into a fixed buffer and refuses bytes once it is full.
