@@ -1,0 +1,92 @@
+// Pixel walks along segments and sub-pixel luminance sampling, in integers on 16-bit samples.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/value_types.h"
+
+namespace DEC2DZarn {
+
+// An incremental walk of pixel pointers along a segment. Positions along the walk are the
+// projection (pixel - start) . vector: 0 at the start, squaredLength at the end.
+class PtrLineSegment {
+ public:
+  std::uint16_t* pixel;
+  Vector vector;
+  std::int32_t mainStep;
+  std::int32_t sideStep;
+  std::int32_t mainAdvance;
+  std::int32_t sideAdvance;
+  std::int32_t sideInterval;
+  std::int32_t squaredLength;
+
+  // 8-connected walk.
+  void Set(const GrayImage& image, const LineSegment& segment);
+
+  // Visits the pixels nearest the line, every k-th main step: visit(pointer, position).
+  template <typename Visit>
+  void Walk(int k, Visit&& visit) const {
+    std::int32_t position = 0, threshold = sideInterval / 2;
+    std::uint16_t* p = pixel;
+    for (;;) {
+      visit(p, position);
+      p += k * mainStep;
+      position += k * mainAdvance;
+      if (threshold < position) {
+        p += sideStep;
+        for (;;) {
+          threshold += sideInterval;
+          position += sideAdvance;
+          if (!(threshold < position)) break;
+          p += sideStep;
+        }
+      }
+      if (position > squaredLength) return;
+    }
+  }
+
+  void ToLineSegment(const GrayImage& image, LineSegment& out) const;
+  std::int32_t CalcLineCoord(const GrayImage& image, const Point& p) const;
+  std::int32_t CalcLineCoord(const GrayImage& image, unsigned n, const Point& p) const;
+  static std::int32_t CalcLineCoord(const LineSegment& s, unsigned n, const Point& p, std::int32_t& t);
+  void CalcLineCoordPoint(const GrayImage& image, std::int32_t t, Point& p) const;
+  void CalcRealLineCoordPoint(const GrayImage& image, std::int32_t t, unsigned n, Point& p) const;
+  static void CalcLineCoordPoint(const LineSegment& s, std::int32_t t, Point& p);
+  static void CalcRealLineCoordPoint(const LineSegment& s, std::int32_t t, unsigned n, Point& p);
+
+ protected:
+  Point Start(const GrayImage& image) const;
+};
+
+// The 4-connected walk: every correction is a separate horizontal or vertical step.
+class PtrManhattanLineSegment : public PtrLineSegment {
+ public:
+  void Set(const GrayImage& image, const LineSegment& segment);
+};
+
+// Sub-pixel sampling at positions with F fraction bits. The bilinear weights of an axis sum to
+// 2^F - 1, so a whole-pixel position reads slightly below the sample.
+class GeometryEx {
+ public:
+  static unsigned GetLuminance(const GrayImage& image, const Point& p, int f);
+  static unsigned GetLapLuminance(const GrayImage& image, const Point& p, int f);
+  static unsigned GetGaussianLuminance(const GrayImage& image, const Point& p, int f);
+  static unsigned GetBlackBoldLuminance(const GrayImage& image, const Point& p, int f);
+};
+
+// One sample of a picked line: position along the walk and luminance level.
+struct PickLineElement {
+  std::int32_t position;
+  std::int32_t level;
+};
+
+class PickLineStackForAverageScan {
+ public:
+  // sum[i] += line[clamp(i + offset)], both values; the line's ends serve positions beyond it.
+  static void Add(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& line, int offset);
+  // Both values divided by n (truncating); n >= 1.
+  static void Divide(StackInterface<PickLineElement>& sum, int n);
+};
+
+}  // namespace DEC2DZarn
