@@ -1,0 +1,57 @@
+// Turns a picked line of (position, level) samples into alternating dark and light runs with
+// sub-sample edge positions: the first step of every reader of one-dimensional structure.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/value_types.h"
+#include "core/pixel_walk.h"
+
+namespace DEC2DZarn {
+
+// One run between two edges.
+struct ScanElement {
+  bool bright;           // light run when true
+  std::int32_t level;    // highest sample of a light run, lowest of a dark run
+  std::int32_t begin;    // position of the edge that starts the run
+  std::int32_t end;      // position of the edge that ends the run
+  std::int32_t length;   // derivative entries the run spans
+};
+
+class ScanSubroutine {
+ public:
+  static constexpr unsigned kCapacity = 4928;
+
+  // Pushes the runs onto elements (emptied by the caller). centred: statistics from the middle
+  // half of the line and automatic retries; divisor sets the hysteresis otherwise (nonzero).
+  // weak reports a doubtful edge; maxStep the largest level step between neighbouring samples.
+  bool Start(const GrayImage& image, const StackInterface<PickLineElement>& samples,
+             StackInterface<ScanElement>& elements, bool centred, unsigned divisor, bool& weak,
+             unsigned& maxStep) const;
+
+ private:
+  struct Derivative {
+    std::int32_t mid;
+    std::int32_t slope;
+  };
+  struct Edge {
+    std::int32_t first;
+    std::int32_t extreme;
+  };
+
+  // One pass of the edge search with hysteresis k; fills edges_ and the doubt flags.
+  bool SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,
+                   bool& trackingMinimum, std::int32_t& maxIdx, std::int32_t& minIdx) const;
+  std::int32_t EdgePosition(std::int32_t x0, bool rising, std::int32_t k) const;
+
+  mutable Derivative derivative_[kCapacity];
+  mutable Edge edges_[kCapacity];
+  mutable unsigned derivativeCount_ = 0;
+  mutable unsigned edgeCount_ = 0;
+  // Bounds of the central part of the line, for the doubt test.
+  mutable std::int32_t centralLow_ = 0;
+  mutable std::int32_t centralHigh_ = 0;
+};
+
+}  // namespace DEC2DZarn

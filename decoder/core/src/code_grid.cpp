@@ -1,0 +1,266 @@
+#include "core/code_grid.h"
+
+#include "core/geometry.h"
+#include "core/pixel_walk.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+// Dividing point with 64-bit weights halved together until both fit an int; the ratio, and so
+// the point, stays the same for the lengths in use.
+void DivideWeighted(std::int64_t a, const Point& p, std::int64_t b, const Point& q, Point& r) {
+  while (a > INT32_MAX || a < INT32_MIN || b > INT32_MAX || b < INT32_MIN) {
+    a >>= 1;
+    b >>= 1;
+  }
+  Geometry::CalcDividingPoint(static_cast<int>(a), p, static_cast<int>(b), q, r);
+}
+
+// The line through the points at parameter k between p0 -> p1 and p3 -> p2 with the weights
+// (near * (d - k), far * k): the far side's points crowd together as in a perspective view.
+bool PushDividedLine(StackInterface<Line>& lines, std::int64_t nearLength, std::int64_t farLength, int d, int k,
+                     const Point& p0, const Point& p1, const Point& p3, const Point& p2) {
+  Point a, b;
+  DivideWeighted(nearLength * (d - k), p0, farLength * k, p1, a);
+  DivideWeighted(nearLength * (d - k), p3, farLength * k, p2, b);
+  Line line;
+  Geometry::CalcLine(a, b, line);
+  return lines.Push(line);
+}
+
+// The inner area of the image, {1, 1, width - 2, height - 2}, with f fraction bits.
+Rectangle InnerArea(const GrayImage& image, int f) {
+  return Rectangle{1 << f, 1 << f, static_cast<std::int32_t>((image.width - 2) << f),
+                   static_cast<std::int32_t>((image.height - 2) << f)};
+}
+
+}  // namespace
+
+bool CommonCodeGrid::SetForGoban(const GrayImage& /*image*/, const Region& r, int f, int n, int m) {
+  if (n <= 0 || m <= 0) return false;
+  fractionBits = f;
+  const Point* p = r.corner;
+  const std::int64_t la = Geometry::CalcEuclideanDistance(p[0], p[3]);
+  const std::int64_t lb = Geometry::CalcEuclideanDistance(p[1], p[2]);
+  if (la == 0 || lb == 0) return false;
+  columns.Clear();
+  for (int k = 1; k <= 2 * n - 1; k += 2) {
+    if (!PushDividedLine(columns, lb, la, 2 * n, k, p[0], p[1], p[3], p[2])) return false;
+  }
+  const std::int64_t lc = Geometry::CalcEuclideanDistance(p[0], p[1]);
+  const std::int64_t ld = Geometry::CalcEuclideanDistance(p[3], p[2]);
+  if (lc == 0 || ld == 0) return false;
+  rows.Clear();
+  for (int k = 1; k <= 2 * m - 1; k += 2) {
+    if (!PushDividedLine(rows, ld, lc, 2 * m, k, p[0], p[3], p[1], p[2])) return false;
+  }
+  return true;
+}
+
+bool CommonCodeGrid::SetForShogiban(const GrayImage& /*image*/, const Region& r, const Rectangle& k, int f, int n,
+                                    int m) {
+  if (n <= 0 || m <= 0) return false;
+  fractionBits = f;
+  const Point* p = r.corner;
+  const std::int64_t la = Geometry::CalcEuclideanDistance(p[0], p[3]);
+  const std::int64_t lb = Geometry::CalcEuclideanDistance(p[1], p[2]);
+  if (la == 0 || lb == 0) return false;
+  // Lines so far outside that a weight sum is no longer positive have no place.
+  if (-la * k.left >= lb * (n - k.left) || static_cast<std::int64_t>(k.right - n) * lb >= la * k.right) return false;
+  columns.Clear();
+  for (int i = k.left; i <= k.right; ++i) {
+    if (!PushDividedLine(columns, lb, la, n, i, p[0], p[1], p[3], p[2])) return false;
+  }
+  const std::int64_t lc = Geometry::CalcEuclideanDistance(p[0], p[1]);
+  const std::int64_t ld = Geometry::CalcEuclideanDistance(p[3], p[2]);
+  if (lc == 0 || ld == 0) return false;
+  if (-lc * k.top >= ld * (m - k.top) || static_cast<std::int64_t>(k.bottom - m) * ld >= lc * k.bottom) return false;
+  rows.Clear();
+  for (int i = k.top; i <= k.bottom; ++i) {
+    if (!PushDividedLine(rows, ld, lc, m, i, p[0], p[3], p[1], p[2])) return false;
+  }
+  return true;
+}
+
+bool CommonCodeGrid::SetForShogiban(const GrayImage& image, const Region& r, int f, int n, int m) {
+  return SetForShogiban(image, r, Rectangle{0, 0, n, m}, f, n, m);
+}
+
+bool CommonCodeGrid::CalcMesh(const GrayImage& image, const Vector& offset, CommonCodeMesh& mesh) const {
+  mesh.fractionBits = fractionBits;
+  const Rectangle area = InnerArea(image, fractionBits);
+  const unsigned nc = columns.Count();
+  const unsigned nr = rows.Count();
+  if (offset.x < 0 || offset.y < 0) return false;
+  if ((nc != 0 && static_cast<unsigned>(offset.x) + nc > mesh.columns) ||
+      (nr != 0 && static_cast<unsigned>(offset.y) + nr > mesh.rows)) {
+    return false;
+  }
+  for (unsigned i = 0; i < nr; ++i) {
+    for (unsigned j = 0; j < nc; ++j) {
+      Point x;
+      if (!Geometry::CalcCrossPoint(columns.first[j], rows.first[i], x)) return false;
+      if (!Geometry::IsIncluding(area, x)) return false;
+      mesh.At(offset.x + j, offset.y + i) = x;
+    }
+  }
+  return true;
+}
+
+AdjustToTimingPatternSubroutine::AdjustToTimingPatternSubroutine()
+    : work_(VariableSizeVirtualTable<Point>::Over(workStorage_, kMaxMeshPoints, kMaxMeshPoints)) {}
+
+namespace {
+
+// Mesh cell at position i along a timing line from p, at cross position k.
+Point& MeshAt(VirtualTable<Point>& mesh, bool horizontal, const Point& p, unsigned i, unsigned k) {
+  return horizontal ? mesh.At(p.x + i, k) : mesh.At(k, p.y + i);
+}
+
+// The line from p over n mesh points must lie in the mesh.
+bool LineInMesh(bool horizontal, const Point& p, unsigned n, const VirtualTable<Point>& mesh) {
+  if (n == 0 || n > AdjustToTimingPatternSubroutine::kMaxMeshPoints || p.x < 0 || p.y < 0) return false;
+  const unsigned along = horizontal ? static_cast<unsigned>(p.x) : static_cast<unsigned>(p.y);
+  const unsigned across = horizontal ? static_cast<unsigned>(p.y) : static_cast<unsigned>(p.x);
+  const unsigned alongSize = horizontal ? mesh.columns : mesh.rows;
+  const unsigned acrossSize = horizontal ? mesh.rows : mesh.columns;
+  return across < acrossSize && along + n <= alongSize;
+}
+
+}  // namespace
+
+bool AdjustToTimingPatternSubroutine::MakeLinePoints(bool horizontal, const Point& p, unsigned n,
+                                                     const CommonCodeMesh& mesh,
+                                                     VariableLengthVirtualArray<Point>& out) const {
+  if (!LineInMesh(horizontal, p, n, mesh)) return false;
+  VirtualTable<Point>& table = const_cast<CommonCodeMesh&>(mesh);
+  out.length = 8 * n - 7;
+  for (unsigned i = 0; i + 1 < n; ++i) {
+    const Point current = MeshAt(table, horizontal, p, i, horizontal ? p.y : p.x);
+    const Point next = MeshAt(table, horizontal, p, i + 1, horizontal ? p.y : p.x);
+    for (int j = 0; j < 8; ++j) Geometry::CalcDividingPoint(8 - j, current, j, next, out[8 * i + j]);
+  }
+  out[8 * n - 8] = MeshAt(table, horizontal, p, n - 1, horizontal ? p.y : p.x);
+  return true;
+}
+
+bool AdjustToTimingPatternSubroutine::CalcTimingPoints(const GrayImage& image, bool firstDark,
+                                                       const VirtualArray<Point>& line,
+                                                       VariableLengthVirtualArray<Point>& out) const {
+  const int n = static_cast<int>(line.count);
+  if (n < 1 || line.count > kMaxLinePoints - 1) return false;
+  const int last = n / 8;
+  out.length = static_cast<unsigned>(last + 1);
+  // Interior points need two full half windows of eight samples.
+  if (last >= 2 && n < 17) return false;
+  for (int k = 0; k < n; ++k) luminance_[k] = static_cast<std::uint16_t>(GeometryEx::GetLuminance(image, line[k], 8));
+  out[0] = line[0];
+  out[last] = line[n - 1];
+  int w = 0;
+  bool dark = firstDark;
+  for (int i = 1; i < last; ++i) {
+    int c = w + 8;
+    if (c >= n - 8) {
+      w = n - 17;
+      c = n - 9;
+    }
+    int max1 = 0, min1 = 1023, max2 = 0, min2 = 1023;
+    for (int k = w; k <= c; ++k) {
+      if (luminance_[k] > max1) max1 = luminance_[k];
+      if (luminance_[k] < min1) min1 = luminance_[k];
+    }
+    for (int k = c + 1; k <= c + 8; ++k) {
+      if (luminance_[k] > max2) max2 = luminance_[k];
+      if (luminance_[k] < min2) min2 = luminance_[k];
+    }
+    const int thr = dark ? ((max1 < max2 ? max1 : max2) + (min1 < min2 ? min1 : min2)) >> 1
+                         : ((max1 > max2 ? max1 : max2) + (min1 > min2 ? min1 : min2)) >> 1;
+    // The first run of samples on the module's side of the threshold, weighted by their depth.
+    std::int64_t sw = 0, sk = 0, sx = 0, sy = 0;
+    bool inRun = false;
+    for (int k = w; k <= c + 8; ++k) {
+      const int l = luminance_[k];
+      const bool counts = dark ? l < thr : l > thr;
+      if (!counts) {
+        if (inRun) break;
+        continue;
+      }
+      inRun = true;
+      const std::int64_t weight = dark ? thr - l + 1 : l - thr + 1;
+      sw += weight;
+      sk += k * weight;
+      sx += line[k].x * weight;
+      sy += line[k].y * weight;
+    }
+    if (sw == 0) return false;
+    out[i] = Point{static_cast<std::int32_t>(sx / sw), static_cast<std::int32_t>(sy / sw)};
+    w = static_cast<int>(sk / sw);
+    dark = !dark;
+  }
+  return true;
+}
+
+int AdjustToTimingPatternSubroutine::Adjust(const GrayImage& image, bool horizontal, const Point& p,
+                                            const VirtualArray<Point>& timing, CommonCodeMesh& mesh) const {
+  const unsigned n = timing.count;
+  if (!LineInMesh(horizontal, p, n, mesh)) return 0;
+  if (!work_.Reshape(mesh.columns, mesh.rows)) return 0;
+  if (n <= 2) return 1;
+  const Rectangle area = InnerArea(image, mesh.fractionBits);
+  const unsigned across = horizontal ? mesh.rows : mesh.columns;
+  const unsigned onLine = horizontal ? static_cast<unsigned>(p.y) : static_cast<unsigned>(p.x);
+  for (unsigned i = 1; i + 1 < n; ++i) {
+    const Point a = MeshAt(mesh, horizontal, p, i - 1, onLine);
+    const Point b = MeshAt(mesh, horizontal, p, i + 1, onLine);
+    const Vector v{b.x - a.x, b.y - a.y};
+    if (v.x == 0 && v.y == 0) return 0;
+    const bool useX = (v.y < 0 ? -v.y : v.y) < (v.x < 0 ? -v.x : v.x);
+    const Point& t = timing[i];
+    lowWeight_[i] = useX ? t.x - b.x : t.y - b.y;
+    highWeight_[i] = useX ? a.x - t.x : a.y - t.y;
+  }
+  // Every new point comes from the unadjusted mesh; nothing is written back before all are made.
+  for (unsigned i = 1; i + 1 < n; ++i) {
+    const bool weighted = lowWeight_[i] + highWeight_[i] != 0;
+    for (unsigned k = 0; k < across; ++k) {
+      Point& target = MeshAt(work_, horizontal, p, i, k);
+      if (!weighted) {
+        target = MeshAt(mesh, horizontal, p, i, k);
+        continue;
+      }
+      Geometry::CalcDividingPoint(lowWeight_[i], MeshAt(mesh, horizontal, p, i - 1, k), highWeight_[i],
+                                  MeshAt(mesh, horizontal, p, i + 1, k), target);
+      if (!Geometry::IsIncluding(area, target)) return 0;
+    }
+  }
+  for (unsigned i = 1; i + 1 < n; ++i) {
+    for (unsigned k = 0; k < across; ++k) MeshAt(mesh, horizontal, p, i, k) = MeshAt(work_, horizontal, p, i, k);
+  }
+  return 1;
+}
+
+int AdjustToTimingPatternSubroutine::Start(const GrayImage& image, bool horizontal, const Point& p, unsigned n,
+                                           bool dark, bool negative, CommonCodeMesh& mesh) const {
+  VariableLengthVirtualArray<Point> line{linePoints_, 0};
+  if (!MakeLinePoints(horizontal, p, n, mesh, line)) return 0;
+  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
+  if (!CalcTimingPoints(image, negative != dark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
+  return Adjust(image, horizontal, p, VirtualArray<Point>{timing.data, timing.length}, mesh);
+}
+
+int AdjustToTimingPatternSubroutine::Start(const GrayImage& image, const Point& h, unsigned nh, bool hDark,
+                                           const Point& v, unsigned nv, bool vDark, bool negative,
+                                           CommonCodeMesh& mesh) const {
+  VariableLengthVirtualArray<Point> line{linePoints_, 0};
+  VariableLengthVirtualArray<Point> timing{timingPoints_, 0};
+  if (!MakeLinePoints(true, h, nh, mesh, line)) return 0;
+  if (!CalcTimingPoints(image, negative != hDark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
+  const int r1 = Adjust(image, true, h, VirtualArray<Point>{timing.data, timing.length}, mesh);
+  if (!MakeLinePoints(false, v, nv, mesh, line)) return 0;
+  if (!CalcTimingPoints(image, negative != vDark, VirtualArray<Point>{line.data, line.length}, timing)) return 0;
+  const int r2 = Adjust(image, false, v, VirtualArray<Point>{timing.data, timing.length}, mesh);
+  return r1 != 0 ? r1 : r2;
+}
+
+}  // namespace DEC2DZarn

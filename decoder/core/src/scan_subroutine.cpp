@@ -1,0 +1,261 @@
+#include "core/scan_subroutine.h"
+
+#include <climits>
+
+namespace DEC2DZarn {
+
+namespace {
+
+constexpr std::int64_t kPlusInfinity = INT64_MAX / 4;
+constexpr std::int64_t kMinusInfinity = -kPlusInfinity;
+
+std::int32_t Magnitude(std::int32_t v) { return v < 0 ? -v : v; }
+
+std::int32_t Hysteresis(std::uint32_t s, unsigned shift) {
+  const std::uint32_t k = (s & 0x7FFFFFFFu) >> shift;
+  return k == 0 ? 1 : static_cast<std::int32_t>(k);
+}
+
+}  // namespace
+
+bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful,
+                                 bool& twoDoubtful, bool& trackingMinimum, std::int32_t& maxIdx,
+                                 std::int32_t& minIdx) const {
+  edgeCount_ = 0;
+  someDoubtful = false;
+  twoDoubtful = false;
+  bool lastDoubtful[2] = {false, false};  // by colour: [bright]
+  const std::int32_t n = static_cast<std::int32_t>(derivativeCount_);
+
+  // Initial direction: the first move of the slope by k decides whether the line starts in a
+  // dark run (slope rises: track a maximum) or a light one (slope falls: track a minimum).
+  std::int64_t lo = kPlusInfinity;
+  std::int64_t hi = kMinusInfinity;
+  std::int64_t ext = 0;
+  std::int32_t j = 0;
+  for (;; ++j) {
+    if (j >= n) return false;
+    const std::int64_t v = derivative_[j].slope;
+    if (v + k < lo) lo = v + k;
+    if (v - k > hi) hi = v - k;
+    if (lo <= v) {
+      trackingMinimum = false;
+      ext = kMinusInfinity;
+      break;
+    }
+    if (v <= hi) {
+      trackingMinimum = true;
+      ext = kPlusInfinity;
+      break;
+    }
+  }
+  firstLight = trackingMinimum;
+
+  maxIdx = 0;
+  minIdx = 0;
+  for (; j < n; ++j) {
+    const std::int64_t v = derivative_[j].slope;
+    const std::int32_t mid = derivative_[j].mid;
+    const bool central = centralLow_ < mid && mid < centralHigh_;
+    bool bright;
+    bool doubtful;
+    if (trackingMinimum) {
+      if (v + k < ext) {
+        ext = v + k;
+        minIdx = j;
+      }
+      if (ext > v) continue;
+      if (edgeCount_ == kCapacity) return false;
+      edges_[edgeCount_++] = Edge{maxIdx + 1, minIdx};
+      bright = true;
+      doubtful = central && derivative_[minIdx].slope >= 0;
+      ext = v - k;
+      maxIdx = j;
+      trackingMinimum = false;
+    } else {
+      if (ext < v - k) {
+        ext = v - k;
+        maxIdx = j;
+      }
+      if (v > ext) continue;
+      if (edgeCount_ == kCapacity) return false;
+      edges_[edgeCount_++] = Edge{minIdx + 1, maxIdx};
+      bright = false;
+      doubtful = central && derivative_[maxIdx].slope <= 0;
+      ext = v + k;
+      minIdx = j;
+      trackingMinimum = true;
+    }
+    if (doubtful) {
+      someDoubtful = true;
+      if (lastDoubtful[bright]) twoDoubtful = true;
+    }
+    lastDoubtful[bright] = doubtful;
+  }
+  return true;
+}
+
+// Centroid of the derivative peak around x0: the slopes above the base, with a monotonic tail
+// once the walk has left the band of k below the peak.
+std::int32_t ScanSubroutine::EdgePosition(std::int32_t x0, bool rising, std::int32_t k) const {
+  const std::int32_t n = static_cast<std::int32_t>(derivativeCount_);
+  const std::int64_t h = derivative_[x0].slope;
+  const std::int64_t sign = rising ? 1 : -1;
+  // Mirror a falling edge onto a rising one: s' = sign * s.
+  const std::int64_t thr = sign * h - k;
+  const std::int64_t base = thr < 0 ? thr : 0;
+  if (sign * h <= base) return derivative_[x0].mid;
+  std::int64_t w = sign * h - base;
+  std::int64_t m = static_cast<std::int64_t>(derivative_[x0].mid) * w;
+  for (int dir = -1; dir <= 1; dir += 2) {
+    std::int64_t prev = sign * h;
+    bool left = false;
+    for (std::int32_t i = x0 + dir; i >= 0 && i < n; i += dir) {
+      const std::int64_t s = sign * derivative_[i].slope;
+      if (s <= base) break;
+      // A rising edge keeps falling towards lower indices with s <= prev, towards higher ones
+      // with s < prev; a falling edge uses the strict rule both ways.
+      const bool monotonic = (rising && dir < 0) ? s <= prev : s < prev;
+      if (s <= thr) left = true;
+      if (left && !monotonic) break;
+      w += s - base;
+      m += static_cast<std::int64_t>(derivative_[i].mid) * (s - base);
+      prev = s;
+    }
+  }
+  return static_cast<std::int32_t>(m / w);
+}
+
+bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<PickLineElement>& samples,
+                           StackInterface<ScanElement>& elements, bool centred, unsigned divisor,
+                           bool& weak, unsigned& maxStep) const {
+  maxStep = 0;
+  const std::int32_t count = static_cast<std::int32_t>(samples.top - samples.first + 1);
+  if (count < 2) return false;
+  const std::int32_t lastPosition = samples.first[count - 1].position;
+  const std::int32_t q = static_cast<std::int32_t>(static_cast<std::uint32_t>(lastPosition) >> 2);
+  centralLow_ = q;
+  centralHigh_ = lastPosition - q;
+
+  // Derivative with the line's statistics (from its central half only in the centred mode).
+  derivativeCount_ = 0;
+  bool counted = false;
+  std::uint32_t highLevel = 0;
+  std::uint32_t lowLevel = UINT32_MAX;
+  std::int32_t highSlope = 0;
+  std::int32_t lowSlope = 0;
+  for (std::int32_t i = 0; i + 1 < count; ++i) {
+    const PickLineElement& a = samples.first[i];
+    const PickLineElement& b = samples.first[i + 1];
+    const std::int64_t dx = static_cast<std::int64_t>(b.position) - a.position;
+    if (dx <= 0) return false;
+    const std::int64_t dy = static_cast<std::int64_t>(b.level) - a.level;
+    const std::int32_t mid = static_cast<std::int32_t>((static_cast<std::int64_t>(a.position) + b.position) / 2);
+    const std::int32_t slope = static_cast<std::int32_t>(dy * 1024 / dx);
+    if (!centred || (centralLow_ < mid && mid < centralHigh_)) {
+      const std::uint32_t step = static_cast<std::uint32_t>(dy < 0 ? -dy : dy);
+      if (step > maxStep) maxStep = step;
+      const std::uint32_t level = static_cast<std::uint32_t>(b.level);
+      if (level > highLevel) highLevel = level;
+      if (level < lowLevel) lowLevel = level;
+      if (!counted || slope > highSlope) highSlope = slope;
+      if (!counted || slope < lowSlope) lowSlope = slope;
+      counted = true;
+    }
+    if (derivativeCount_ == kCapacity) return false;
+    derivative_[derivativeCount_++] = Derivative{mid, slope};
+  }
+  // No statistics (a centred line too short for a central entry) or a flat derivative.
+  if (!counted || highSlope == lowSlope) return false;
+  const std::uint32_t range = highLevel - lowLevel;
+  const std::int32_t hs = Magnitude(highSlope);
+  const std::int32_t ls = Magnitude(lowSlope);
+  const std::uint32_t s = static_cast<std::uint32_t>(hs > ls ? hs : ls);
+
+  // Low contrast or soft edges: average neighbouring derivative entries once.
+  const bool smoothed = range < 255 || 4 * maxStep < range;
+  if (smoothed) {
+    for (unsigned j = 0; j + 1 < derivativeCount_; ++j) {
+      derivative_[j].mid = static_cast<std::int32_t>(
+          (static_cast<std::int64_t>(derivative_[j].mid) + derivative_[j + 1].mid) / 2);
+      derivative_[j].slope = static_cast<std::int32_t>(
+          (static_cast<std::int64_t>(derivative_[j].slope) + derivative_[j + 1].slope) / 2);
+    }
+    --derivativeCount_;
+    if (derivativeCount_ < 2) return false;
+  }
+
+  std::int32_t k;
+  unsigned a = 0;
+  if (!centred) {
+    if (divisor == 0) return false;
+    const std::uint32_t kk = 2 * s / divisor;
+    k = kk == 0 ? 1 : static_cast<std::int32_t>(kk);
+  } else if (smoothed && 6 * maxStep < range) {
+    k = Hysteresis(s, 2);
+    a = 8;
+  } else {
+    k = Hysteresis(s, 3);
+    a = 16;
+  }
+  weak = false;
+
+  bool firstLight = false;
+  bool trackingMinimum = false;
+  std::int32_t maxIdx = 0;
+  std::int32_t minIdx = 0;
+  for (;;) {
+    bool someDoubtful = false;
+    bool twoDoubtful = false;
+    if (!SearchEdges(k, firstLight, someDoubtful, twoDoubtful, trackingMinimum, maxIdx, minIdx)) return false;
+    if (!centred) break;
+    // Retries: two doubtful runs of one colour ask for a coarser hysteresis, a single one for a
+    // finer one (and mark an unsmoothed line weak).
+    if (twoDoubtful) {
+      if (!smoothed) weak = false;
+      if (a == 16 || a == 64) {
+        k = Hysteresis(s, 2);
+        a = 8;
+        continue;
+      }
+      break;
+    }
+    if (someDoubtful) {
+      if (!smoothed) weak = true;
+      if (a == 16) {
+        k = Hysteresis(s, 5);
+        a = 64;
+        continue;
+      }
+      break;
+    }
+    if (!smoothed) weak = false;
+    break;
+  }
+
+  // Close the last run at the end of the derivative list.
+  if (edgeCount_ == kCapacity) return false;
+  const std::int32_t lastIndex = static_cast<std::int32_t>(derivativeCount_) - 1;
+  edges_[edgeCount_++] = Edge{(trackingMinimum ? maxIdx : minIdx) + 1, lastIndex};
+
+  std::int32_t pos = derivative_[0].mid;
+  bool bright = firstLight;
+  for (unsigned e = 0; e < edgeCount_; ++e) {
+    if (elements.top == elements.limit) return false;
+    const Edge& edge = edges_[e];
+    std::int32_t level = bright ? INT32_MIN : INT32_MAX;
+    const std::int32_t lastSample = edge.extreme + 1 < count ? edge.extreme + 1 : count - 1;
+    for (std::int32_t i = edge.first; i <= lastSample; ++i) {
+      const std::int32_t l = samples.first[i].level;
+      if (bright ? l > level : l < level) level = l;
+    }
+    // A light run ends on a falling edge, a dark run on a rising one.
+    const std::int32_t end = EdgePosition(edge.extreme, !bright, k);
+    *++elements.top = ScanElement{bright, level, pos, end, edge.extreme - edge.first};
+    pos = end;
+    bright = !bright;
+  }
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,124 @@
+// Scene renderer: encodes a symbol with libzint and photographs it into a Frame the way the reader's
+// camera would see it, returning the ground truth.
+//
+//   testkit::SceneOptions o;
+//   o.symbology = BARCODE_QRCODE;  o.data = "HELLO";  o.module = 2.5;  o.angle = 20;  o.blur = 0.8;
+//   testkit::Scene s = testkit::RenderScene(o);
+//   ASSERT_TRUE(s.ok) << s.error;   // then decode s.frame and compare with s.corners, s.modules ...
+//
+// Geometry. Symbol space is zint's printed layout in modules (X-dimensions): origin at the top-left
+// of the symbol, u to the right, v down, extent [0, symbol_width] x [0, symbol_height]. It holds
+// everything zint prints except text and its own quiet zones: bars, modules, bind/box bars,
+// stacked-row separators, EAN/UPC guard descents and add-ons, MaxiCode hexagons and bullseye,
+// DotCode dots. A symbol point (u, v) lands in the frame by these steps, in order:
+//   1. centre and scale:  x = (u - symbol_width / 2) * module,  y = (v - symbol_height / 2) * module
+//   2. rotate clockwise on screen by `angle`:  x1 = x cos a - y sin a,  y1 = x sin a + y cos a
+//   3. tilt the label plane about the frame's horizontal axis through the symbol centre by `tilt_x`
+//      (positive: the upper part moves away from the camera), then about the vertical axis by
+//      `tilt_y` (positive: the right part moves away):
+//        y2 = y1 cos tx,  z2 = -y1 sin tx;   x3 = x1 cos ty - z2 sin ty,  z3 = z2 cos ty + x1 sin ty
+//   4. pinhole projection, the untilted label at the focal distance:
+//        s = focal / (focal + z3),  frame = (centre_x + x3 s, centre_y + y2 s)
+// Frame coordinates are continuous: pixel (x, y) covers [x, x+1) x [y, y+1).
+//
+// Photometry. Each pixel is the area average (16-sample rotated-grid supersampling) of the printed
+// reflectance: `dark` on ink, `light` on paper (swapped by `invert`), `background` beyond the quiet
+// zone. Then, in order: illumination gradient (multiplicative), Gaussian blur, additive Gaussian
+// noise, rounding and clamping to 0..1023.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <zint.h>
+
+#include "support/frame.h"
+
+namespace testkit {
+
+struct SceneOptions {
+  // --- What zint encodes. Out-of-range values are zint's to refuse (see Scene::error).
+  int symbology = BARCODE_QRCODE;  // zint BARCODE_* number
+  std::string data;                // bytes handed to ZBarcode_Encode
+  int input_mode = DATA_MODE;      // DATA_MODE, UNICODE_MODE, GS1_MODE, | ESCAPE_MODE ...
+  int option_1 = -1;               // zint's symbol-specific options (zint's defaults)
+  int option_2 = 0;
+  int option_3 = 0;
+  float bar_height = 0;            // linear/stacked height in modules; 0 = zint's default
+  std::string primary;             // composite linear part, MaxiCode primary message
+  int eci = 0;
+  int output_options = 0;          // added to zint's: BARCODE_BIND, BARCODE_BOX, BARCODE_DOTTY_MODE,
+                                   // READER_INIT ... (zint's own quiet zones are always off)
+
+  // --- Frame and geometry (see the top of this file).
+  int frame_width = kFrameWidth;
+  int frame_height = kFrameHeight;
+  double module = 4;               // pixels per module; fractional sizes are fine
+  double centre_x = kFrameWidth / 2.0;   // where the symbol's centre lands, frame coordinates
+  double centre_y = kFrameHeight / 2.0;
+  double angle = 0;                // degrees, clockwise on screen
+  double tilt_x = 0;               // degrees, |tilt| < 90
+  double tilt_y = 0;
+  double focal = 800;              // pinhole focal length in pixels; shorter = stronger perspective
+
+  // --- Print and optics.
+  double spread = 0;               // ink spread in modules: dark areas grow by spread/2 on every
+                                   // side (negative: shrink); |spread| < 1
+  double quiet_zone = 10;          // modules of paper around the symbol (fractional allowed)
+  bool invert = false;             // light symbol on dark paper (quiet zone dark too)
+  int dark = 120;                  // ink level, 0..1023
+  int light = 820;                 // paper level, 0..1023
+  int background = -1;             // level beyond the quiet zone; -1 = same as the paper
+  double gradient = 0;             // illumination falls linearly by this fraction (0..1) across
+  double gradient_angle = 0;       // the frame towards this direction (degrees, 0 = right, 90 = down)
+  double blur = 0;                 // Gaussian sigma in pixels
+  double noise = 0;                // Gaussian sigma in 10-bit levels
+  std::uint32_t seed = 1;          // the noise generator's seed: same options, same frame
+};
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+struct Scene {
+  bool ok = false;
+  std::string error;               // zint's error text when !ok (also its warning when ok), or
+                                   // why the options were refused
+  Frame frame;
+
+  // Ground truth.
+  std::array<Point, 4> corners{};  // symbol space (0,0), (W,0), (W,H), (0,H) in the frame: top-left,
+                                   // top-right, bottom-right, bottom-left in the symbol's own
+                                   // orientation (clockwise on screen unless mirrored by tilt)
+  double symbol_width = 0;         // W and H: the symbol's extent in modules
+  double symbol_height = 0;
+  std::string text;                // zint's human-readable text (e.g. with the EAN check digit)
+  int rows = 0;                    // zint's encoded_data, rows x cols, row-major, 1 = dark
+  int cols = 0;
+  std::vector<std::uint8_t> modules;
+  std::vector<int> widths;         // single-row (linear) symbols: run lengths of the row in modules,
+                                   // starting with the first bar; empty for several rows
+
+  // Maps a symbol-space point (modules) to frame coordinates.
+  Point ToFrame(double u, double v) const;
+  // Frame position of the centre of module (row, col) of `modules`, following zint's layout
+  // (row heights, bind/box bars, MaxiCode's offset hexagon rows).
+  Point ModuleCentre(int row, int col) const;
+  bool Module(int row, int col) const { return modules[static_cast<std::size_t>(row) * cols + col] != 0; }
+
+  // What ToFrame and ModuleCentre work from.
+  struct Layout {
+    double h[9] = {};              // symbol space -> frame homography, row-major
+    double col_left = 0;           // symbol-space left of column 0 (a box's border)
+    std::vector<double> row_top;   // symbol-space top and height of each module row
+    std::vector<double> row_height;
+    bool hex_rows = false;         // MaxiCode: odd rows shifted right by half a module
+  } layout;
+};
+
+Scene RenderScene(const SceneOptions& options);
+
+}  // namespace testkit

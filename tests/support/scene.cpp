@@ -1,0 +1,562 @@
+#include "support/scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace testkit {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSqrt3 = 1.73205080756887729353;
+
+double Radians(double degrees) { return degrees * kPi / 180.0; }
+
+// One axis of a non-uniform grid: sorted cell edges and a coarse table that finds a cell in O(1).
+class Axis {
+ public:
+  void Build(std::vector<double> edges) {
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    e_ = std::move(edges);
+    const double span = e_.back() - e_.front();
+    const int slots = static_cast<int>(std::ceil(span * kSlotsPerModule)) + 1;
+    lut_.assign(slots, 0);
+    int i = 0;
+    for (int k = 0; k < slots; ++k) {
+      const double pos = e_.front() + k / kSlotsPerModule;
+      while (i + 2 < static_cast<int>(e_.size()) && e_[i + 1] <= pos) ++i;
+      lut_[k] = i;
+    }
+  }
+  int Cells() const { return static_cast<int>(e_.size()) - 1; }
+  double Edge(int i) const { return e_[i]; }
+  const std::vector<double>& Edges() const { return e_; }
+  // Index of the cell holding t, or -1 outside.
+  int Find(double t) const {
+    if (!(t >= e_.front() && t < e_.back())) return -1;
+    int i = lut_[static_cast<int>((t - e_.front()) * kSlotsPerModule)];
+    while (e_[i + 1] <= t) ++i;
+    return i;
+  }
+
+ private:
+  static constexpr double kSlotsPerModule = 4;
+  std::vector<double> e_;
+  std::vector<int> lut_;
+};
+
+// The rectangles of the symbol as a grid of dark/light cells; exact for any rectangle layout.
+struct Grid {
+  Axis x, y;
+  std::vector<std::uint8_t> dark;
+
+  bool Dark(double u, double v) const {
+    const int i = x.Find(u);
+    if (i < 0) return false;
+    const int j = y.Find(v);
+    return j >= 0 && dark[static_cast<std::size_t>(j) * x.Cells() + i];
+  }
+  bool Empty() const { return dark.empty(); }
+
+  // Morphological dilation (r > 0) or erosion (r < 0) by a square of half-size |r|: the result is
+  // again a grid, with edges moved by +-r, so lookups stay exact and as fast.
+  Grid Spread(double r) const {
+    const double a = std::fabs(r);
+    Grid g;
+    auto moved = [a](const std::vector<double>& e) {
+      std::vector<double> m;
+      for (double t : e) {
+        m.push_back(t - a);
+        m.push_back(t + a);
+      }
+      return m;
+    };
+    g.x.Build(moved(x.Edges()));
+    g.y.Build(moved(y.Edges()));
+    g.dark.assign(static_cast<std::size_t>(g.x.Cells()) * g.y.Cells(), 0);
+    for (int j = 0; j < g.y.Cells(); ++j) {
+      const double cv = (g.y.Edge(j) + g.y.Edge(j + 1)) / 2;
+      for (int i = 0; i < g.x.Cells(); ++i) {
+        const double cu = (g.x.Edge(i) + g.x.Edge(i + 1)) / 2;
+        g.dark[static_cast<std::size_t>(j) * g.x.Cells() + i] = SquareTest(cu, cv, a, r > 0);
+      }
+    }
+    return g;
+  }
+
+ private:
+  // Any (dilate) or every (erode) cell under the square around (cu, cv) is dark; outside the grid
+  // is paper. The square's sides never fall on an edge, as (cu, cv) is a cell centre of the moved grid.
+  bool SquareTest(double cu, double cv, double a, bool any) const {
+    int range[2][2];
+    const Axis* axes[2] = {&x, &y};
+    const double centre[2] = {cu, cv};
+    for (int d = 0; d < 2; ++d) {
+      const Axis& ax = *axes[d];
+      const double lo = centre[d] - a, hi = centre[d] + a, first = ax.Edge(0), last = ax.Edge(ax.Cells());
+      if (hi <= first || lo >= last || (!any && (lo < first || hi >= last))) return false;
+      range[d][0] = lo < first ? 0 : ax.Find(lo);
+      range[d][1] = hi >= last ? ax.Cells() - 1 : ax.Find(hi);
+    }
+    for (int j = range[1][0]; j <= range[1][1]; ++j) {
+      for (int i = range[0][0]; i <= range[0][1]; ++i) {
+        const bool d = dark[static_cast<std::size_t>(j) * x.Cells() + i] != 0;
+        if (any == d) return any;
+      }
+    }
+    return !any;
+  }
+};
+
+// MaxiCode hexagons, bullseye rings and DotCode/dotty dots, painted over the grid in zint's order.
+struct Shape {
+  enum Kind { kDisc, kRing, kHex, kHexFlat } kind;
+  double cx, cy;
+  double inner, outer;  // ring radii; disc radius in `outer`; hexagon apothem in `outer`
+  bool dark;
+
+  double Reach() const { return kind == kDisc || kind == kRing ? outer : outer * 2 / kSqrt3; }
+  bool Contains(double u, double v) const {
+    const double dx = u - cx, dy = v - cy;
+    switch (kind) {
+      case kDisc:
+        return dx * dx + dy * dy <= outer * outer;
+      case kRing: {
+        const double d2 = dx * dx + dy * dy;
+        return d2 <= outer * outer && d2 >= inner * inner;
+      }
+      case kHex:  // pointy top: vertical flat sides
+        return std::fabs(dx) <= outer && std::fabs(0.5 * dx + 0.5 * kSqrt3 * dy) <= outer &&
+               std::fabs(-0.5 * dx + 0.5 * kSqrt3 * dy) <= outer;
+      case kHexFlat:
+        return std::fabs(dy) <= outer && std::fabs(0.5 * kSqrt3 * dx + 0.5 * dy) <= outer &&
+               std::fabs(0.5 * kSqrt3 * dx - 0.5 * dy) <= outer;
+    }
+    return false;
+  }
+};
+
+// What is printed, in symbol space, with ink spread applied.
+struct Model {
+  double width = 0, height = 0;
+  Grid grid;
+  std::vector<Shape> shapes;
+  // Shapes bucketed per module square, so a lookup tests only the few nearby.
+  double bx0 = 0, by0 = 0;
+  int bw = 0, bh = 0;
+  std::vector<int> bucket_start, bucket_items;
+
+  bool Dark(double u, double v) const {
+    bool d = !grid.Empty() && grid.Dark(u, v);
+    if (bw > 0) {
+      const double fu = u - bx0, fv = v - by0;
+      if (fu >= 0 && fv >= 0 && fu < bw && fv < bh) {
+        const int b = static_cast<int>(fv) * bw + static_cast<int>(fu);
+        for (int k = bucket_start[b]; k < bucket_start[b + 1]; ++k) {
+          const Shape& s = shapes[bucket_items[k]];
+          if (s.Contains(u, v)) d = s.dark;
+        }
+      }
+    }
+    return d;
+  }
+
+  void BucketShapes() {
+    if (shapes.empty()) return;
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (const Shape& s : shapes) {
+      x0 = std::min(x0, s.cx - s.Reach());
+      y0 = std::min(y0, s.cy - s.Reach());
+      x1 = std::max(x1, s.cx + s.Reach());
+      y1 = std::max(y1, s.cy + s.Reach());
+    }
+    bx0 = std::floor(x0);
+    by0 = std::floor(y0);
+    bw = static_cast<int>(std::ceil(x1) - bx0) + 1;
+    bh = static_cast<int>(std::ceil(y1) - by0) + 1;
+    std::vector<std::vector<int>> lists(static_cast<std::size_t>(bw) * bh);
+    for (int n = 0; n < static_cast<int>(shapes.size()); ++n) {
+      const Shape& s = shapes[n];
+      const int i0 = static_cast<int>(s.cx - s.Reach() - bx0), i1 = static_cast<int>(s.cx + s.Reach() - bx0);
+      const int j0 = static_cast<int>(s.cy - s.Reach() - by0), j1 = static_cast<int>(s.cy + s.Reach() - by0);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) lists[static_cast<std::size_t>(j) * bw + i].push_back(n);
+    }
+    bucket_start.assign(1, 0);
+    for (const auto& l : lists) {
+      bucket_items.insert(bucket_items.end(), l.begin(), l.end());
+      bucket_start.push_back(static_cast<int>(bucket_items.size()));
+    }
+  }
+};
+
+// zint's vector output at scale 0.5 is in modules.
+bool BuildModel(const zint_vector& vec, double spread, Model& m) {
+  m.width = vec.width;
+  m.height = vec.height;
+  const double r = spread / 2;
+  std::vector<double> xs{0, m.width}, ys{0, m.height};
+  for (const zint_vector_rect* rc = vec.rectangles; rc; rc = rc->next) {
+    xs.push_back(rc->x);
+    xs.push_back(rc->x + rc->width);
+    ys.push_back(rc->y);
+    ys.push_back(rc->y + rc->height);
+  }
+  if (vec.rectangles) {
+    Grid g;
+    g.x.Build(xs);
+    g.y.Build(ys);
+    g.dark.assign(static_cast<std::size_t>(g.x.Cells()) * g.y.Cells(), 0);
+    for (const zint_vector_rect* rc = vec.rectangles; rc; rc = rc->next) {
+      const std::uint8_t ink = rc->colour == 8 ? 0 : 1;  // Ultracode white; every other colour is ink
+      const auto& ex = g.x.Edges();
+      const auto& ey = g.y.Edges();
+      const int i0 = static_cast<int>(std::lower_bound(ex.begin(), ex.end(), double(rc->x)) - ex.begin());
+      const int i1 = static_cast<int>(std::lower_bound(ex.begin(), ex.end(), double(rc->x + rc->width)) - ex.begin());
+      const int j0 = static_cast<int>(std::lower_bound(ey.begin(), ey.end(), double(rc->y)) - ey.begin());
+      const int j1 = static_cast<int>(std::lower_bound(ey.begin(), ey.end(), double(rc->y + rc->height)) - ey.begin());
+      for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) g.dark[static_cast<std::size_t>(j) * g.x.Cells() + i] = ink;
+    }
+    m.grid = r != 0 ? g.Spread(r) : std::move(g);
+  }
+  for (const zint_vector_hexagon* hx = vec.hexagons; hx; hx = hx->next) {
+    const bool flat = hx->rotation == 90 || hx->rotation == 270;
+    m.shapes.push_back({flat ? Shape::kHexFlat : Shape::kHex, hx->x, hx->y, 0,
+                        std::max(0.0, hx->diameter * kSqrt3 / 4 + r), true});
+  }
+  for (const zint_vector_circle* c = vec.circles; c; c = c->next) {
+    const bool dark = c->colour == 0;
+    const double g = dark ? r : -r;  // dark grows, paper-coloured shapes shrink
+    if (c->width > 0) {
+      m.shapes.push_back({Shape::kRing, c->x, c->y, std::max(0.0, (c->diameter - c->width) / 2 - g),
+                          std::max(0.0, (c->diameter + c->width) / 2 + g), dark});
+    } else {
+      m.shapes.push_back({Shape::kDisc, c->x, c->y, 0, std::max(0.0, c->diameter / 2 + g), dark});
+    }
+  }
+  m.BucketShapes();
+  return m.width > 0 && m.height > 0;
+}
+
+struct ZintDeleter {
+  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+
+// Rows of the module matrix in symbol space, as zint's vector output lays them out.
+void RowLayout(const zint_symbol& z, Scene& s) {
+  auto& L = s.layout;
+  L.row_top.assign(z.rows, 0);
+  L.row_height.assign(z.rows, 0);
+  if (z.symbology == BARCODE_MAXICODE) {
+    L.hex_rows = true;
+    for (int r = 0; r < z.rows; ++r) {
+      L.row_height[r] = kSqrt3 / 2;
+      L.row_top[r] = 1 / kSqrt3 + r * kSqrt3 / 2 - kSqrt3 / 4;
+    }
+    return;
+  }
+  const bool bound = (z.output_options & (BARCODE_BIND | BARCODE_BOX)) != 0;
+  L.col_left = (z.output_options & BARCODE_BOX) ? z.border_width : 0;
+  double fixed = 0;
+  int flexible = 0;
+  for (int r = 0; r < z.rows; ++r) {
+    if (z.row_height[r] > 0) fixed += z.row_height[r];
+    else ++flexible;
+  }
+  const double large = flexible ? (z.height - fixed) / flexible : 0;
+  double top = bound ? z.border_width : 0;
+  for (int r = 0; r < z.rows; ++r) {
+    L.row_top[r] = top;
+    L.row_height[r] = z.row_height[r] > 0 ? z.row_height[r] : large;
+    top += L.row_height[r];
+  }
+}
+
+void Truth(const zint_symbol& z, Scene& s) {
+  s.rows = z.rows;
+  s.cols = z.width;
+  s.modules.assign(static_cast<std::size_t>(z.rows) * z.width, 0);
+  for (int r = 0; r < z.rows; ++r)
+    for (int c = 0; c < z.width; ++c)
+      s.modules[static_cast<std::size_t>(r) * z.width + c] = (z.encoded_data[r][c / 8] >> (c % 8)) & 1;
+  s.text = reinterpret_cast<const char*>(z.text);
+  if (z.rows == 1) {
+    int c = 0;
+    while (c < z.width && !s.Module(0, c)) ++c;
+    int end = z.width;
+    while (end > c && !s.Module(0, end - 1)) --end;
+    while (c < end) {
+      const bool d = s.Module(0, c);
+      int n = 0;
+      while (c < end && s.Module(0, c) == d) ++c, ++n;
+      s.widths.push_back(n);
+    }
+  }
+  RowLayout(z, s);
+}
+
+// Homogeneous frame coordinates (x w, y w, w) of a symbol point; affine in (u, v).
+struct Projector {
+  double w, h, module, cx, cy, ca, sa, ctx, stx, cty, sty, focal;
+  explicit Projector(const SceneOptions& o, double sw, double sh)
+      : w(sw), h(sh), module(o.module), cx(o.centre_x), cy(o.centre_y), ca(std::cos(Radians(o.angle))),
+        sa(std::sin(Radians(o.angle))), ctx(std::cos(Radians(o.tilt_x))), stx(std::sin(Radians(o.tilt_x))),
+        cty(std::cos(Radians(o.tilt_y))), sty(std::sin(Radians(o.tilt_y))), focal(o.focal) {}
+  std::array<double, 3> operator()(double u, double v) const {
+    const double x = (u - w / 2) * module, y = (v - h / 2) * module;
+    const double x1 = x * ca - y * sa, y1 = x * sa + y * ca;
+    const double y2 = y1 * ctx, z2 = -y1 * stx;
+    const double x3 = x1 * cty - z2 * sty, z3 = z2 * cty + x1 * sty;
+    const double d = focal + z3;
+    return {focal * x3 + cx * d, focal * y2 + cy * d, d};
+  }
+};
+
+bool Invert3(const double m[9], double out[9]) {
+  const double a = m[4] * m[8] - m[5] * m[7], b = m[5] * m[6] - m[3] * m[8], c = m[3] * m[7] - m[4] * m[6];
+  const double det = m[0] * a + m[1] * b + m[2] * c;
+  if (!(std::fabs(det) > 1e-300)) return false;
+  const double k = 1 / det;
+  out[0] = a * k;
+  out[1] = (m[2] * m[7] - m[1] * m[8]) * k;
+  out[2] = (m[1] * m[5] - m[2] * m[4]) * k;
+  out[3] = b * k;
+  out[4] = (m[0] * m[8] - m[2] * m[6]) * k;
+  out[5] = (m[2] * m[3] - m[0] * m[5]) * k;
+  out[6] = c * k;
+  out[7] = (m[1] * m[6] - m[0] * m[7]) * k;
+  out[8] = (m[0] * m[4] - m[1] * m[3]) * k;
+  return true;
+}
+
+void GaussianBlur(std::vector<float>& img, int width, int height, double sigma) {
+  const int radius = static_cast<int>(std::ceil(3 * sigma));
+  std::vector<float> k(2 * radius + 1);
+  double sum = 0;
+  for (int i = -radius; i <= radius; ++i) sum += k[i + radius] = static_cast<float>(std::exp(-i * i / (2 * sigma * sigma)));
+  for (float& v : k) v = static_cast<float>(v / sum);
+  std::vector<float> tmp(img.size());
+  std::vector<float> line(std::max(width, height) + 2 * radius);
+  auto pass = [&](const std::vector<float>& src, std::vector<float>& dst, int n, int lines, int step, int stride) {
+    for (int l = 0; l < lines; ++l) {
+      const float* s = &src[static_cast<std::size_t>(l) * stride];
+      for (int i = -radius; i < n + radius; ++i) line[i + radius] = s[static_cast<std::size_t>(std::clamp(i, 0, n - 1)) * step];
+      float* d = &dst[static_cast<std::size_t>(l) * stride];
+      for (int i = 0; i < n; ++i) {
+        float acc = 0;
+        for (int t = 0; t <= 2 * radius; ++t) acc += k[t] * line[i + t];
+        d[static_cast<std::size_t>(i) * step] = acc;
+      }
+    }
+  };
+  pass(img, tmp, width, height, 1, width);
+  pass(tmp, img, height, width, width, 1);
+}
+
+std::string Validate(const SceneOptions& o) {
+  auto finite = [](double v) { return std::isfinite(v); };
+  if (o.frame_width < 1 || o.frame_height < 1 || o.frame_width > 8192 || o.frame_height > 8192)
+    return "frame size must be 1..8192";
+  if (!finite(o.module) || o.module <= 0 || o.module > 1000) return "module must be in (0, 1000] pixels";
+  if (!finite(o.centre_x) || !finite(o.centre_y) || !finite(o.angle)) return "centre and angle must be finite";
+  if (!finite(o.tilt_x) || !finite(o.tilt_y) || std::fabs(o.tilt_x) >= 90 || std::fabs(o.tilt_y) >= 90)
+    return "tilt must be within (-90, 90) degrees";
+  if (!finite(o.focal) || o.focal <= 0) return "focal must be positive";
+  if (!finite(o.spread) || std::fabs(o.spread) >= 1) return "spread must be within (-1, 1) modules";
+  if (!finite(o.quiet_zone) || o.quiet_zone < 0 || o.quiet_zone > 1000) return "quiet_zone must be 0..1000 modules";
+  auto level = [](int v) { return v >= 0 && v <= kMaxSample; };
+  if (!level(o.dark) || !level(o.light) || !(o.background == -1 || level(o.background)))
+    return "levels must be 0..1023 (background may be -1)";
+  if (!finite(o.gradient) || o.gradient < 0 || o.gradient > 1 || !finite(o.gradient_angle))
+    return "gradient must be 0..1";
+  if (!finite(o.blur) || o.blur < 0 || o.blur > 50) return "blur must be 0..50 pixels";
+  if (!finite(o.noise) || o.noise < 0 || o.noise > 1023) return "noise must be 0..1023";
+  if (o.symbology == BARCODE_ULTRA) return "Ultracode's colour modules cannot be photographed in grey";
+  return {};
+}
+
+// Sample offsets inside a pixel: a 16-point rank-1 lattice, so horizontal and vertical edges both
+// resolve coverage in 1/16 steps.
+constexpr int kSamples = 16;
+
+void Photograph(const SceneOptions& o, const Model& model, const double hinv[9], std::vector<float>& img) {
+  const int W = o.frame_width, H = o.frame_height;
+  const double paper = o.invert ? o.dark : o.light, ink = o.invert ? o.light : o.dark;
+  const double bg = o.background < 0 ? paper : o.background;
+  img.assign(static_cast<std::size_t>(W) * H, static_cast<float>(bg));
+
+  // Everything that is not background: the quiet zone rectangle, plus ink grown past the symbol.
+  const double q = o.quiet_zone, grow = std::max(0.0, o.spread / 2);
+  const double u0 = -std::max(q, grow), v0 = u0, u1 = model.width - u0, v1 = model.height - v0;
+  Projector project(o, model.width, model.height);
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (auto c : {std::array<double, 2>{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}) {
+    const auto p = project(c[0], c[1]);
+    x0 = std::min(x0, p[0] / p[2]);
+    x1 = std::max(x1, p[0] / p[2]);
+    y0 = std::min(y0, p[1] / p[2]);
+    y1 = std::max(y1, p[1] / p[2]);
+  }
+  const int px0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), px1 = std::min(W, static_cast<int>(std::ceil(x1)) + 1);
+  const int py0 = std::max(0, static_cast<int>(std::floor(y0)) - 1), py1 = std::min(H, static_cast<int>(std::ceil(y1)) + 1);
+
+  double off[kSamples][3];
+  for (int k = 0; k < kSamples; ++k) {
+    const double sx = (k + 0.5) / kSamples, sy = ((k * 5) % kSamples + 0.5) / kSamples;
+    for (int r = 0; r < 3; ++r) off[k][r] = hinv[3 * r] * sx + hinv[3 * r + 1] * sy;
+  }
+  const float inv = 1.0f / kSamples;
+  for (int py = py0; py < py1; ++py) {
+    for (int px = px0; px < px1; ++px) {
+      const double bu = hinv[0] * px + hinv[1] * py + hinv[2];
+      const double bv = hinv[3] * px + hinv[4] * py + hinv[5];
+      const double bw = hinv[6] * px + hinv[7] * py + hinv[8];
+      double sum = 0;
+      for (int k = 0; k < kSamples; ++k) {
+        const double w = bw + off[k][2];
+        if (w <= 0) {  // beyond the horizon of the tilted plane
+          sum += bg;
+          continue;
+        }
+        const double iw = 1 / w, u = (bu + off[k][0]) * iw, v = (bv + off[k][1]) * iw;
+        if (model.Dark(u, v)) sum += ink;
+        else if (u >= -q && v >= -q && u <= model.width + q && v <= model.height + q) sum += paper;
+        else sum += bg;
+      }
+      img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(sum) * inv;
+    }
+  }
+}
+
+void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
+  const int W = o.frame_width, H = o.frame_height;
+  if (o.gradient > 0) {
+    const double dx = std::cos(Radians(o.gradient_angle)), dy = std::sin(Radians(o.gradient_angle));
+    // Projections of the frame's corners bound the ramp, so the brightest corner keeps gain 1.
+    double t0 = 1e30, t1 = -1e30;
+    for (double cx : {0.0, double(W)})
+      for (double cy : {0.0, double(H)}) {
+        t0 = std::min(t0, cx * dx + cy * dy);
+        t1 = std::max(t1, cx * dx + cy * dy);
+      }
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const double t = ((x + 0.5) * dx + (y + 0.5) * dy - t0) / (t1 - t0);
+        img[static_cast<std::size_t>(y) * W + x] *= static_cast<float>(1 - o.gradient * t);
+      }
+  }
+  if (o.blur > 0) GaussianBlur(img, W, H, o.blur);
+  if (o.noise > 0) {
+    // Box-Muller on mt19937's raw output: identical frames on every standard library.
+    std::mt19937 gen(o.seed);
+    const double scale = 1.0 / 4294967296.0;
+    for (std::size_t i = 0; i < img.size(); i += 2) {
+      const double a = (gen() + 0.5) * scale, b = (gen() + 0.5) * scale;
+      const double r = o.noise * std::sqrt(-2 * std::log(a));
+      img[i] += static_cast<float>(r * std::cos(2 * kPi * b));
+      if (i + 1 < img.size()) img[i + 1] += static_cast<float>(r * std::sin(2 * kPi * b));
+    }
+  }
+  out.width = W;
+  out.height = H;
+  out.pixels.resize(img.size());
+  for (std::size_t i = 0; i < img.size(); ++i)
+    out.pixels[i] = static_cast<std::uint16_t>(std::lround(std::clamp(img[i], 0.0f, float(kMaxSample))));
+}
+
+}  // namespace
+
+Frame Blank(int level, int width, int height) {
+  Frame f;
+  f.width = width;
+  f.height = height;
+  f.pixels.assign(static_cast<std::size_t>(width) * height,
+                  static_cast<std::uint16_t>(std::clamp(level, 0, kMaxSample)));
+  return f;
+}
+
+Point Scene::ToFrame(double u, double v) const {
+  const double* m = layout.h;
+  const double w = m[6] * u + m[7] * v + m[8];
+  return {(m[0] * u + m[1] * v + m[2]) / w, (m[3] * u + m[4] * v + m[5]) / w};
+}
+
+Point Scene::ModuleCentre(int row, int col) const {
+  const double shift = layout.hex_rows && (row & 1) ? 0.5 : 0;
+  return ToFrame(layout.col_left + col + 0.5 + shift, layout.row_top[row] + layout.row_height[row] / 2);
+}
+
+Scene RenderScene(const SceneOptions& o) {
+  Scene s;
+  s.error = Validate(o);
+  if (!s.error.empty()) return s;
+
+  std::unique_ptr<zint_symbol, ZintDeleter> z(ZBarcode_Create());
+  if (!z) {
+    s.error = "zint could not allocate a symbol";
+    return s;
+  }
+  z->symbology = o.symbology;
+  z->input_mode = o.input_mode;
+  z->option_1 = o.option_1;
+  z->option_2 = o.option_2;
+  z->option_3 = o.option_3;
+  z->height = o.bar_height;
+  z->eci = o.eci;
+  z->output_options |= o.output_options | BARCODE_NO_QUIET_ZONES;
+  z->output_options &= ~BARCODE_QUIET_ZONES;
+  z->show_hrt = 0;
+  z->scale = 0.5f;  // vector output in modules
+  std::snprintf(z->primary, sizeof z->primary, "%s", o.primary.c_str());
+  int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(o.data.data()),
+                           static_cast<int>(o.data.size()));
+  if (rc < ZINT_ERROR) rc = ZBarcode_Buffer_Vector(z.get(), 0);
+  s.error = z->errtxt;
+  if (rc >= ZINT_ERROR) return s;
+
+  Model model;
+  if (!z->vector || !BuildModel(*z->vector, o.spread, model)) {
+    s.error = "zint produced an empty symbol";
+    return s;
+  }
+  s.symbol_width = model.width;
+  s.symbol_height = model.height;
+  Truth(*z, s);
+
+  Projector project(o, model.width, model.height);
+  const auto c0 = project(0, 0), cu = project(1, 0), cv = project(0, 1);
+  double* h = s.layout.h;
+  for (int r = 0; r < 3; ++r) {
+    h[3 * r] = cu[r] - c0[r];
+    h[3 * r + 1] = cv[r] - c0[r];
+    h[3 * r + 2] = c0[r];
+  }
+  // The whole printed region must stay in front of the camera.
+  const double q = std::max(o.quiet_zone, std::fabs(o.spread));
+  for (auto c : {std::array<double, 2>{-q, -q}, {model.width + q, -q}, {model.width + q, model.height + q},
+                 {-q, model.height + q}}) {
+    if (project(c[0], c[1])[2] < 1e-3 * o.focal) {
+      s.error = "the tilt puts part of the label behind the camera; lower the tilt or raise the focal length";
+      return s;
+    }
+  }
+  double hinv[9];
+  if (!Invert3(h, hinv)) {
+    s.error = "degenerate projection";
+    return s;
+  }
+  s.corners = {s.ToFrame(0, 0), s.ToFrame(model.width, 0), s.ToFrame(model.width, model.height),
+               s.ToFrame(0, model.height)};
+
+  std::vector<float> img;
+  Photograph(o, model, hinv, img);
+  Finish(o, img, s.frame);
+  s.ok = true;
+  return s;
+}
+
+}  // namespace testkit
