@@ -148,7 +148,10 @@ bool BarCodeSearcher::CalcNextBarHeightSegment(const GrayImage& image, const Rec
   const int ci = static_cast<int>(c);
   const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4, ci * vec.y / 4});
   const Point c1 = Centre(guess);
-  if (!Geometry::IsIncluding(border, c1)) return false;
+  if (!Geometry::IsIncluding(border, c1)) {
+    heightAnalysis.state = 1;  // no belt can be built across a centre beyond the border
+    return false;
+  }
   if (!heightAnalysis.Start(image, border, PtrPoint{image.At(c1.x, c1.y)}, dir, b, c, a, previous, out)) {
     return false;
   }

@@ -110,7 +110,10 @@ bool StackCodeSearcher::CalcNextStackHeightSegment(const GrayImage& image, unsig
   const int cl = static_cast<int>(crossLength);
   const LineSegment guess = Moved(previous, Vector{cl * vec.x / 4, cl * vec.y / 4});
   const Point c1 = Centre(guess.start, guess.end);
-  if (!Geometry::IsIncluding(border, c1)) return false;
+  if (!Geometry::IsIncluding(border, c1)) {
+    heightAnalysis.state = 1;  // no belt can be built across a centre beyond the border
+    return false;
+  }
   if (!heightAnalysis.Start(image, a, border, PtrPoint{image.At(c1.x, c1.y)}, dir, b, cross, c, crossLength, out)) {
     return false;
   }
