@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/decoded_label.h"
+#include "engine/code_searcher.h"
 #include "engine/linear_front.h"
 
 namespace enginetest {
@@ -22,10 +23,12 @@ inline void WriteLabel(DecodedLabel& label, tagSymbology symbology, const std::s
 struct LinearDouble : AbstractLinearFrontEnd {
   std::vector<Region> offered;
   std::vector<Region> singleLine;
+  std::vector<int> rings;  // the block ring of each offer
   int answer = 0;
   std::string text = "LINEAR";
   int Start(const GrayImage&, const Region& region, unsigned, DecodedLabel& label) override {
     offered.push_back(region);
+    if (searcher != nullptr) rings.push_back(static_cast<const CodeSearcher*>(searcher)->blockRingIndex);
     if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, region);
     return answer;
   }
@@ -40,13 +43,21 @@ struct LinearDouble : AbstractLinearFrontEnd {
   const AbstractCodeSearcher* searcher = nullptr;
 };
 
+// The order in which the doubles were called, one letter per call.
+inline std::string& CallLog() {
+  static std::string log;
+  return log;
+}
+
 struct RegionDouble : AbstractRegionDecoder {
   std::vector<Region> offered;
+  char letter = 'R';
   bool answer = false;
   bool preCheck = false;
   tagSymbology symbology = SYMBOLOGY_QR;
   bool Start(const GrayImage&, const Region& region, DecodedLabel& label) override {
     offered.push_back(region);
+    CallLog() += letter;
     if (answer) WriteLabel(label, symbology, "REGION", region);
     return answer;
   }
@@ -75,6 +86,7 @@ struct MatrixDouble : AbstractMatrixCodeDecoder {
   void OnNewImage(const GrayImage&) override { ++images; }
   bool Start(const GrayImage&, const LineSegment& line, DecodedLabel&) override {
     lines.push_back(line);
+    CallLog() += 'M';
     return false;
   }
 };
@@ -92,6 +104,22 @@ struct DotDouble : AbstractDotDecoder {
   bool Start(const GrayImage&, const Dot&, DecodedLabel&) override {
     ++offered;
     return false;
+  }
+};
+
+// Every slot filled with a recording double that reads nothing.
+struct AbsentDecodersForTest {
+  LinearDouble bar;
+  StackDouble stack;
+  MatrixDouble matrix;
+  LPatternDouble lPattern;
+  RegionDouble region1, region2;
+  struct Composite : AbstractCompositeCodeDecoder {
+    bool Start(const GrayImage&, DecodedLabel&) override { return true; }
+  } composite;
+  DotDouble dot;
+  SearcherDecoders Slots() {
+    return SearcherDecoders{&bar, &stack, &matrix, &lPattern, &region1, &region2, &composite, &dot};
   }
 };
 

@@ -32,6 +32,9 @@ struct Engine {
     DEC2D_SetDec2DProperty(&settings.record);
     decoder.reset(static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle()));
     aztec.symbology = SYMBOLOGY_AZTEC;
+    qr.letter = 'Q';
+    aztec.letter = 'A';
+    CallLog().clear();
     aztec.preCheck = true;
     decoder->InstallDecoders(DecoderSlots{&linear, &matrix, &pdf, nullptr, &aztec, &dataMatrix, &dot, &qr, {}});
   }
@@ -133,6 +136,116 @@ TEST(SceneSearch, Code128CutByTheBorderLooksCutOff) {
   EXPECT_EQ(engine.decoder->codeSearcher.resultState, 2);
   EXPECT_EQ(DEC2D_GetLastException(engine.decoder.get()), 1);
   EXPECT_TRUE(engine.linear.offered.empty());  // a cut-off symbol is not decoded in moving mode
+}
+
+// Dark squares on a light ground: one closed group per square reaches the classifier, and a squarish
+// group with an L goes to QR Code, then Aztec Code, then the legacy matrix decoder.
+TEST(SceneSearch, DarkSquaresReachTheRegionDecoders) {
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 10; ++trial) {
+    testkit::Frame frame = testkit::Blank(800);
+    struct Square {
+      int left, top, size;
+    };
+    std::vector<Square> squares;
+    while (squares.size() < 5) {
+      const int size = 30 + static_cast<int>(rng() % 40);
+      const int left = 30 + static_cast<int>(rng() % (640 - 60 - size));
+      const int top = 30 + static_cast<int>(rng() % (480 - 60 - size));
+      bool apart = true;
+      for (const Square& q : squares) {
+        apart = apart && (left > q.left + q.size + 20 || q.left > left + size + 20 || top > q.top + q.size + 20 ||
+                          q.top > top + size + 20);
+      }
+      if (!apart) continue;
+      squares.push_back(Square{left, top, size});
+      for (int y = top; y < top + size; ++y)
+        for (int x = left; x < left + size; ++x) frame.pixels[y * 640 + x] = 150;
+    }
+    // One square cut by the border: traced into the margin, so never offered.
+    for (int y = 200; y < 260; ++y)
+      for (int x = 0; x < 20; ++x) frame.pixels[y * 640 + x] = 150;
+    Engine engine(kSearchHandy);
+    engine.settings.On(K::kQrCode);
+    engine.Run(frame);
+    // Each square's outer contour is offered; a faint inner contour along the flat interior can
+    // merge with it in the registry, which offers the merged group once more.
+    auto matches = [](const Region& r, const Square& q) {
+      const Point truth[4] = {{q.left, q.top},
+                              {q.left + q.size - 1, q.top},
+                              {q.left + q.size - 1, q.top + q.size - 1},
+                              {q.left, q.top + q.size - 1}};
+      for (int i = 0; i < 4; ++i) {
+        if (std::abs(r.corner[i].x - truth[i].x) > 2 || std::abs(r.corner[i].y - truth[i].y) > 2) return false;
+      }
+      return true;
+    };
+    for (const Square& q : squares) {
+      int n = 0;
+      for (const Region& r : engine.qr.offered) n += matches(r, q) ? 1 : 0;
+      EXPECT_GE(n, 1) << "trial " << trial << " square at " << q.left << "," << q.top;
+      EXPECT_LE(n, 2) << "trial " << trial << " square at " << q.left << "," << q.top;
+    }
+    for (const Region& r : engine.qr.offered) {
+      bool known = false;
+      for (const Square& q : squares) known = known || matches(r, q);
+      EXPECT_TRUE(known) << "trial " << trial << " offered at " << r.corner[0].x << "," << r.corner[0].y;
+    }
+    // QR Code first, then Aztec Code, then the legacy matrix decoder, for every region.
+    const std::string& log = CallLog();
+    std::size_t at = 0, regions = 0;
+    while ((at = log.find('Q', at)) != std::string::npos) {
+      EXPECT_EQ(log.substr(at, 3), "QAM") << "trial " << trial;
+      ++at;
+      ++regions;
+    }
+    EXPECT_EQ(regions, engine.qr.offered.size());
+  }
+}
+
+// A Data Matrix reaches the L-pattern decoder with its finder: the second side (the left edge,
+// upwards) first, then the first side (the bottom edge, towards the shared corner).
+TEST(SceneSearch, DataMatrixFinderReachesTheLPatternDecoder) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DATAMATRIX;
+  o.data = "ENGINE TEST 0123456789";
+  o.module = 6;
+  o.blur = 0.6;
+  o.noise = 6;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  Engine engine(kSearchHandy);
+  engine.settings.On(K::kDataMatrix);
+  engine.Run(scene.frame);
+  ASSERT_FALSE(engine.dataMatrix.offered.empty());
+  auto near = [](const Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 2.0 * 1.5; };
+  const auto& t = scene.corners;  // top-left, top-right, bottom-right, bottom-left
+  bool found = false;
+  for (const auto& offer : engine.dataMatrix.offered) {
+    const bool second = near(offer.second.start, t[3]) && near(offer.second.end, t[0]);
+    const bool first = near(offer.first.start, t[2]) && near(offer.first.end, t[3]);
+    found = found || (first && second && !offer.flag);
+  }
+  EXPECT_TRUE(found);
+}
+
+// A frame of 20,000 small dots: every contour is started from the pool, which never overflows.
+TEST(SceneSearch, ManyDotsKeepThePoolBounded) {
+  std::mt19937 rng(9);
+  testkit::Frame frame = testkit::Blank(800);
+  for (int i = 0; i < 20000; ++i) {
+    const int x = 20 + static_cast<int>(rng() % 600), y = 20 + static_cast<int>(rng() % 440);
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx) frame.pixels[(y + dy) * 640 + x + dx] = 100;
+  }
+  Engine engine(kSearchFixMount);
+  engine.settings.On(K::kDotCode);
+  engine.settings.On(K::kQrCode);
+  engine.Run(frame);
+  EXPECT_LE(engine.decoder->codeSearcher.searcherPoolUsed, CodeSearcher::kSearcherPoolSize);
+  EXPECT_LE(engine.decoder->codeSearcher.searcherFreeList.Count(), CodeSearcher::kSearcherPoolSize);
+  EXPECT_GT(engine.dot.offered, 0);
+  if (getenv("ENGINE_DEBUG")) std::printf("pool used %u\n", engine.decoder->codeSearcher.searcherPoolUsed);
 }
 
 }  // namespace
