@@ -107,6 +107,8 @@ bool EdgeDirectionHistogram::Analyze(const GrayImage&, StackInterface<CodeDirect
   }
   if (dmax == dmin) return false;
   const std::int32_t q = (dmax - dmin) / 4;
+  // Without a hysteresis margin the extremum search need not close its circle: no usable peaks.
+  if (q == 0) return false;
 
   std::int32_t lo = INT_MAX, hi = INT_MIN, best = 0;
   int start = -1;

@@ -100,5 +100,22 @@ TEST(DirectionBarSearcher, BeltAcrossBarsYieldsOneCandidate) {
   EXPECT_GE(candidates[0].barLength, 4u);
 }
 
+TEST(DirectionBarSearcher, CentreLineWalkOfADegenerateRegion) {
+  Bars bars(3);
+  const GrayImage image = bars.Image();
+  GradientSampling sampling{31, nullptr, 1};
+  DirectionBarSearcher searcher(sampling);
+  PtrPointWithBarLength storage[8];
+  auto candidates = StackInterface<PtrPointWithBarLength>::Over(storage, 8);
+  // The middles of sides 3-0 and 1-2 coincide: no band to walk.
+  const Region flat{{{50, 40}, {50, 40}, {50, 60}, {50, 60}}};
+  EXPECT_FALSE(searcher.Start(image, RegionBorder::FromRegion(flat), Point{50, 50}, Direction<4u>{8}, 3, 2, 4,
+                              candidates));
+  const Region wide{{{20, 30}, {80, 30}, {80, 70}, {20, 70}}};
+  EXPECT_TRUE(searcher.Start(image, RegionBorder::FromRegion(wide), Point{50, 50}, Direction<4u>{8}, 3, 2, 4,
+                             candidates));
+  EXPECT_EQ(candidates.Count(), 1u);
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

@@ -280,6 +280,20 @@ TEST(PostalAdapters, PostalFirstThenWrapped) {
   EXPECT_EQ(bar.offered.size(), 1u);
 }
 
+// A search step of 0 from the host acts as 1; 3 and more act as 2.
+TEST(DecoderDriver, SearchStepIsBounded) {
+  Handle h;
+  std::vector<std::uint16_t> pixels(640 * 480, 500);
+  for (unsigned step : {0u, 1u, 2u, 3u, 200u}) {
+    tagDecodeOption option{};
+    option.searchMode = kSearchHandy;
+    option.searchStep = step;
+    option.windowValid = true;
+    DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), &option);
+    EXPECT_EQ(h.decoder->codeSearcher.searchStep, step == 0 ? 1u : (step >= 3 ? 2u : step)) << step;
+  }
+}
+
 // Nothing is allocated while decoding, on frames from blank to busy.
 TEST(DecoderDriver, MainAllocatesNothing) {
   static FakeSettings settings;
