@@ -248,5 +248,43 @@ TEST(SceneSearch, ManyDotsKeepThePoolBounded) {
   if (getenv("ENGINE_DEBUG")) std::printf("pool used %u\n", engine.decoder->codeSearcher.searcherPoolUsed);
 }
 
+// A PDF417 at a random rotation: the stacked searcher's region runs through the row gaps and spans
+// every row of the symbol.
+TEST(SceneSearch, Pdf417RegionSpansAllRows) {
+  std::mt19937 rng(21);
+  int good = 0;
+  const int trials = 20;
+  for (int trial = 0; trial < trials; ++trial) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = "STACKED SEARCH 0123456789";
+    o.module = 2;
+    o.angle = std::uniform_real_distribution<double>(-180, 180)(rng);
+    o.blur = 0.6;
+    o.noise = 6;
+    o.seed = trial + 1u;
+    testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    Engine engine(kSearchHandy);
+    engine.settings.On(K::kPdf417);
+    engine.Run(scene.frame);
+    const double tolerance = 3 * o.module;
+    bool found = false;
+    for (const Region& r : engine.pdf.offered) {
+      const Fit f = Measure(r, scene);
+      found = found || (f.across <= tolerance && f.before >= -tolerance && f.after >= -tolerance);
+    }
+    if (!found && getenv("ENGINE_DEBUG")) {
+      std::printf("trial %d angle %.1f rows %d offers %zu\n", trial, o.angle, scene.rows, engine.pdf.offered.size());
+      for (const Region& r : engine.pdf.offered) {
+        const Fit f = Measure(r, scene);
+        std::printf("  across %.1f before %.1f after %.1f\n", f.across, f.before, f.after);
+      }
+    }
+    good += found ? 1 : 0;
+  }
+  EXPECT_GE(good * 100, 90 * trials);
+}
+
 }  // namespace
 }  // namespace enginetest
