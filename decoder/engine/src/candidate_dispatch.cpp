@@ -60,9 +60,7 @@ bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly
   if (CentralReadingApplies() && option->windowValid && !Geometry::IsIncluding(option->window, group.centre)) {
     return false;
   }
-  // The OCR line readers and the fast OCR G2 slots read only through the line searchers of the OCR
-  // add-on; without it there is nothing more to try.
-  return false;
+  return StartOcr(image, step, group, retry);
 }
 
 bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const {

@@ -50,6 +50,13 @@ enum class PropertyKey : int {
   kOcrG2AreaEnable, kOcrG2AreaLeft, kOcrG2AreaTop, kOcrG2AreaRight, kOcrG2AreaBottom,
   kOcrG2Filter1, kOcrG2Filter2, kOcrG2Filter3, kOcrG2FilterLeft, kOcrG2FilterTop, kOcrG2FilterRight,
   kOcrG2FilterBottom,
+  // /code/ocrg2/<slot>/reverse and both_directions (b), slots 1-7
+  kOcrG2Reverse1, kOcrG2Reverse2, kOcrG2Reverse3, kOcrG2Reverse4, kOcrG2Reverse5, kOcrG2Reverse6, kOcrG2Reverse7,
+  kOcrG2Both1, kOcrG2Both2, kOcrG2Both3, kOcrG2Both4, kOcrG2Both5, kOcrG2Both6, kOcrG2Both7,
+  // /code/ocr/line_count (u8); /fixed_length/multi_line_ocr/first_line .. fourth_line (L)
+  kOcrLineCount, kMultiLineFirst, kMultiLineSecond, kMultiLineThird, kMultiLineFourth,
+  // /fixed_length/ocrb, ocra, ms_gothic, ms_mincho, e13b, dynamic_font (L)
+  kFixedOcrB, kFixedOcrA, kFixedMsGothic, kFixedMsMincho, kFixedE13b, kFixedDynamicFont,
   // /data_edit_programming/free_line_ocr/enable (b) and fixed_length (L)
   kFreeLineEnable, kFreeLineFixedLength,
   // /code/ocr/show_hyphen_of_product_key, upside_down, double_sided, vertical_read (b)
