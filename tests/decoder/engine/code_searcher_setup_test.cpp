@@ -6,40 +6,13 @@
 
 #include "doubles.h"
 #include "engine/code_searcher.h"
-#include "fake_settings.h"
 
 namespace enginetest {
 namespace {
 
 using K = PropertyKey;
 
-struct Searcher {
-  FakeSettings settings;
-  tagDecodeOption option{};
-  Formatter formatter{};
-  DecodedLabel label;
-  LinearDouble bar;
-  StackDouble stack;
-  MatrixDouble matrix;
-  LPatternDouble lPattern;
-  RegionDouble qr, aztec;
-  DotDouble dot;
-  struct Composite : AbstractCompositeCodeDecoder {
-    bool Start(const GrayImage&, DecodedLabel&) override { return true; }
-  } composite;
-  std::unique_ptr<CodeSearcher> searcher;
-  Searcher() {
-    formatter.property = &settings.record;
-    option.windowValid = true;
-    option.window = Rectangle{220, 215, 420, 265};
-    searcher = std::make_unique<CodeSearcher>(
-        option, settings.record, formatter, label,
-        SearcherDecoders{&bar, &stack, &matrix, &lPattern, &qr, &aztec, &composite, &dot});
-  }
-  void Init(unsigned width = 640, unsigned height = 480) {
-    searcher->Initialize(GrayImage{width, height, width, nullptr, nullptr}, 1);
-  }
-};
+using Searcher = SearcherFixture;
 
 TEST(CodeSearcherSetup, FlagsFromSettings) {
   {

@@ -1,12 +1,14 @@
 // Test doubles for the decoder slots: they record what they are offered and answer as told.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/decoded_label.h"
 #include "engine/code_searcher.h"
 #include "engine/linear_front.h"
+#include "fake_settings.h"
 
 namespace enginetest {
 
@@ -120,6 +122,35 @@ struct AbsentDecodersForTest {
   DotDouble dot;
   SearcherDecoders Slots() {
     return SearcherDecoders{&bar, &stack, &matrix, &lPattern, &region1, &region2, &composite, &dot};
+  }
+};
+
+// A code searcher over recording doubles, with its own settings and option.
+struct SearcherFixture {
+  FakeSettings settings;
+  tagDecodeOption option{};
+  Formatter formatter{};
+  DecodedLabel label;
+  LinearDouble bar;
+  StackDouble stack;
+  MatrixDouble matrix;
+  LPatternDouble lPattern;
+  RegionDouble qr, aztec;
+  DotDouble dot;
+  struct Composite : AbstractCompositeCodeDecoder {
+    bool Start(const GrayImage&, DecodedLabel&) override { return true; }
+  } composite;
+  std::unique_ptr<CodeSearcher> searcher;
+  SearcherFixture() {
+    formatter.property = &settings.record;
+    option.windowValid = true;
+    option.window = Rectangle{220, 215, 420, 265};
+    searcher = std::make_unique<CodeSearcher>(
+        option, settings.record, formatter, label,
+        SearcherDecoders{&bar, &stack, &matrix, &lPattern, &qr, &aztec, &composite, &dot});
+  }
+  void Init(unsigned width = 640, unsigned height = 480) {
+    searcher->Initialize(GrayImage{width, height, width, nullptr, nullptr}, 1);
   }
 };
 
