@@ -10,6 +10,7 @@
 #include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
 #include "fake_settings.h"
+#include "support/alloc_counter.h"
 #include "support/scene.h"
 
 namespace enginetest {
@@ -35,6 +36,12 @@ struct Engine {
     qr.letter = 'Q';
     aztec.letter = 'A';
     CallLog().clear();
+    // The doubles' records are reserved up front, so they allocate nothing while decoding.
+    CallLog().reserve(4096);
+    for (auto* v : {&linear.offered, &qr.offered, &aztec.offered, &pdf.offered}) v->reserve(1024);
+    linear.rings.reserve(1024);
+    matrix.lines.reserve(4096);
+    dataMatrix.offered.reserve(1024);
     aztec.preCheck = true;
     decoder->InstallDecoders(DecoderSlots{&linear, &matrix, &pdf, nullptr, &aztec, &dataMatrix, &dot, &qr, {}});
   }
@@ -284,6 +291,36 @@ TEST(SceneSearch, Pdf417RegionSpansAllRows) {
     good += found ? 1 : 0;
   }
   EXPECT_GE(good * 100, 90 * trials);
+}
+
+// Symbol frames are searched without a single allocation.
+TEST(SceneSearch, SymbolFramesAllocateNothing) {
+  std::vector<testkit::SceneOptions> scenes;
+  scenes.push_back(Code128(25, 3));
+  testkit::SceneOptions dm;
+  dm.symbology = BARCODE_DATAMATRIX;
+  dm.data = "ALLOCATION";
+  dm.module = 5;
+  dm.angle = 10;
+  dm.blur = 0.6;
+  scenes.push_back(dm);
+  testkit::SceneOptions pdf;
+  pdf.symbology = BARCODE_PDF417;
+  pdf.data = "NO ALLOCATION";
+  pdf.module = 2;
+  pdf.blur = 0.6;
+  scenes.push_back(pdf);
+  for (unsigned mode : {0u, 1u, 2u}) {
+    Engine engine(mode);
+    for (K k : {K::kCode128, K::kDataMatrix, K::kPdf417, K::kQrCode, K::kDotCode}) engine.settings.On(k);
+    for (const testkit::SceneOptions& o : scenes) {
+      testkit::Scene scene = testkit::RenderScene(o);
+      ASSERT_TRUE(scene.ok) << scene.error;
+      testkit::AllocationCounter counter;
+      engine.Run(scene.frame);
+      EXPECT_EQ(counter.Count(), 0u) << "mode " << mode << " symbology " << o.symbology;
+    }
+  }
 }
 
 }  // namespace
