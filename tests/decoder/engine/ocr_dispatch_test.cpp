@@ -340,7 +340,9 @@ TEST(OcrG2Entries, DotEntryGates) {
     group.contrast = r.contrast;
     EXPECT_FALSE(f.searcher->StartForDotOCRG2(GrayImage{640, 480, 640, nullptr, nullptr}, 1, group, false));
     EXPECT_EQ(!search.slots.empty(), r.calls) << r.contrast;
-    if (r.calls) EXPECT_EQ(search.slots, std::vector<int>{3});
+    if (r.calls) {
+      EXPECT_EQ(search.slots, std::vector<int>{3});
+    }
   }
 }
 
