@@ -2,32 +2,22 @@
 
 #include "core/binary_heap.h"
 #include "core/geometry.h"
+#include "search_geometry.h"
 #include "core/memory.h"
 #include "engine/square_angle.h"
 
 namespace DEC2DZarn {
+
+using search::Centre;
+using search::Cheb;
+using search::Coordinates;
+using search::Moved;
 namespace {
 
-Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
-  Point c;
-  image.ToCoordinates(p, c.x, c.y);
-  return c;
-}
 
-Point Centre(const Point& a, const Point& b) {
-  Point c;
-  Geometry::CalcCenterPoint(a, b, c);
-  return c;
-}
 
-Point Centre(const LineSegment& s) { return Centre(s.start, s.end); }
 
-LineSegment Moved(const LineSegment& s, const Vector& v) {
-  return LineSegment{{s.start.x + v.x, s.start.y + v.y}, {s.end.x + v.x, s.end.y + v.y}};
-}
 
-unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
-unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
 
 int CompareLength(const PtrPointWithBarLength* x, const PtrPointWithBarLength* y) {
   return static_cast<int>(static_cast<std::int32_t>(x->barLength - y->barLength));
@@ -365,24 +355,7 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   const unsigned a2 = half < 6 * a ? (a >> 1 > 1 ? a >> 1 : 1) : a;
   const Point c0 = Centre(q[0], q[3]), c1 = Centre(q[1], q[2]);
   const Vector v{c1.x - c0.x, c1.y - c0.y};
-  // The 32-step orientation of v.
-  int base, m, t;
-  if ((v.y < 0 ? -v.y : v.y) < (v.x < 0 ? -v.x : v.x)) {
-    base = 7, m = v.x, t = -v.y;
-  } else {
-    base = 23, m = -v.y, t = -v.x;
-  }
-  if (m < 0) m = -m, t = -t;
-  int k = base, hh = m >> 1, acc = 0;
-  for (int s = 8; s != 0; s >>= 1) {
-    if (t < acc) {
-      k -= s;
-      acc -= hh;
-    } else {
-      acc += hh;
-    }
-    hh >>= 1;
-  }
+  const int k = search::OrientationIndex(v, 5);  // 32 steps per half turn
   const Direction<4u> cross{((k & 31) + 1) >> 1};
   const Point mid = Centre(c0, c1);
   unsigned l = 3 * half;

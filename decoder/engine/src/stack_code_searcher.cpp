@@ -1,30 +1,21 @@
 #include "engine/stack_code_searcher.h"
 
 #include "core/geometry.h"
+#include "search_geometry.h"
 #include "core/memory.h"
 #include "engine/bar_code_searcher.h"
 
 namespace DEC2DZarn {
+
+using search::Centre;
+using search::Cheb;
+using search::Coordinates;
+using search::Moved;
 namespace {
 
-Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
-  Point c;
-  image.ToCoordinates(p, c.x, c.y);
-  return c;
-}
 
-Point Centre(const Point& a, const Point& b) {
-  Point c;
-  Geometry::CalcCenterPoint(a, b, c);
-  return c;
-}
 
-LineSegment Moved(const LineSegment& s, const Vector& v) {
-  return LineSegment{{s.start.x + v.x, s.start.y + v.y}, {s.end.x + v.x, s.end.y + v.y}};
-}
 
-unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
-unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
 
 }  // namespace
 
