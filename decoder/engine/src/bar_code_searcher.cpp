@@ -75,6 +75,30 @@ bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth*
   return true;
 }
 
+bool FitBoundaryLinesInside(const GrayImage& image, const RectangleBorder& border,
+                            const LineSegmentWithWidth* segments, unsigned count, Point* fitPoints, Line& lineA,
+                            Line& lineB) {
+  Region fitted;
+  if (!FitBoundaryLines(border, segments, count, fitPoints, lineA, lineB, fitted)) return false;
+  const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  return NormaliseInside(inner, lineA) && NormaliseInside(inner, lineB);
+}
+
+void DropFirstSegment(LineSegmentWithWidth* segments, unsigned& count) {
+  Memory::Delete(segments, count * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
+  --count;
+}
+
+void DropFartherEnd(LineSegmentWithWidth* segments, unsigned& count, int reference) {
+  const int first = static_cast<int>(Cheb(segments[0].lineSegment)) - reference;
+  const int last = static_cast<int>(Cheb(segments[2].lineSegment)) - reference;
+  if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
+    DropFirstSegment(segments, count);
+  } else {
+    --count;
+  }
+}
+
 bool BarStackRangeAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross,
                                   const PtrPoint&) const {
   if ((phase & 1u) != 0) {
@@ -198,37 +222,23 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   if (n < 2) return false;
 
   LineSegmentWithWidth* list = orderedSegments;
-  auto dropFirst = [&]() {
-    Memory::Delete(orderedSegments, n * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
-    --n;
-  };
   if (d > 4 * a) {
     if (n == 2) {
       if (b > 3) return false;
     } else if (n == 3) {
       if (b >= 5) return false;
-      const int di = static_cast<int>(d);
-      const int first = static_cast<int>(Cheb(list[0].lineSegment)) - di;
-      const int last = static_cast<int>(Cheb(list[2].lineSegment)) - di;
-      if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
-        dropFirst();
-      } else {
-        --n;
-      }
+      DropFartherEnd(list, n, static_cast<int>(d));
     } else {
-      dropFirst();
+      DropFirstSegment(list, n);
       --n;
     }
   } else if (n >= 5) {
-    dropFirst();
+    DropFirstSegment(list, n);
     --n;
   }
-
   Line lineA, lineB;
-  Region fitted;
-  if (!FitBoundaryLines(border, list, n, fitPoints, lineA, lineB, fitted)) return false;
+  if (!FitBoundaryLinesInside(image, border, list, n, fitPoints, lineA, lineB)) return false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
-  if (!NormaliseInside(inner, lineA) || !NormaliseInside(inner, lineB)) return false;
   const LineSegmentWithWidth& f = list[0];
   const LineSegmentWithWidth& k = list[n - 1];
   unsigned lengthSum = 0, widthSum = 0;

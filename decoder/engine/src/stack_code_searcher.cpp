@@ -2,7 +2,6 @@
 
 #include "core/geometry.h"
 #include "search_geometry.h"
-#include "core/memory.h"
 #include "engine/bar_code_searcher.h"
 
 namespace DEC2DZarn {
@@ -149,29 +148,17 @@ bool StackCodeSearcher::Start(const GrayImage& image, unsigned a, const Rectangl
   }
   const bool endBack = heightAnalysis.state == 1;
   if (n <= 2) return false;
-  auto dropFirst = [&]() {
-    Memory::Delete(orderedSegments, n * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
-    --n;
-  };
   if (n == 3) {
     const int mean = static_cast<int>((Cheb(orderedSegments[0].lineSegment) + Cheb(orderedSegments[1].lineSegment) +
                                        Cheb(orderedSegments[2].lineSegment)) / 3);
-    const int first = static_cast<int>(Cheb(orderedSegments[0].lineSegment)) - mean;
-    const int last = static_cast<int>(Cheb(orderedSegments[2].lineSegment)) - mean;
-    if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
-      dropFirst();
-    } else {
-      --n;
-    }
+    DropFartherEnd(orderedSegments, n, mean);
   } else {
-    dropFirst();
+    DropFirstSegment(orderedSegments, n);
     --n;
   }
   Line lineA, lineB;
-  Region fitted;
-  if (!FitBoundaryLines(border, orderedSegments, n, fitPoints, lineA, lineB, fitted)) return false;
+  if (!FitBoundaryLinesInside(image, border, orderedSegments, n, fitPoints, lineA, lineB)) return false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
-  if (!NormaliseInside(inner, lineA) || !NormaliseInside(inner, lineB)) return false;
   const int wi = static_cast<int>(w);
   const LineSegment f = Moved(orderedSegments[0].lineSegment, Vector{wi * vecFwd.x, wi * vecFwd.y});
   const LineSegment k = Moved(orderedSegments[n - 1].lineSegment, Vector{wi * vecBack.x, wi * vecBack.y});
