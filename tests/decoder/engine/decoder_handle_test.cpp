@@ -280,6 +280,24 @@ TEST(PostalAdapters, PostalFirstThenWrapped) {
   EXPECT_EQ(bar.offered.size(), 1u);
 }
 
+// Frames larger than the fixed work areas are searched in their first 752 x 480 pixels.
+TEST(DecoderDriver, LargeFramesAreClipped) {
+  Handle h;
+  for (K k : {K::kCode128, K::kQrCode, K::kDotCode}) h.settings.On(k);
+  std::mt19937 rng(4);
+  std::vector<std::uint16_t> pixels(1000 * 700);
+  for (auto& p : pixels) p = static_cast<std::uint16_t>(rng() % 1024);
+  for (unsigned mode : {0u, 1u, 2u}) {
+    tagDecodeOption option{};
+    option.searchMode = mode;
+    option.searchStep = 1;
+    testkit::AllocationCounter counter;
+    EXPECT_EQ(DEC2D_Main(h.decoder.get(), 1000, 699, 1000, pixels.data(), &option), 0);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(h.decoder->codeSearcher.searchArea, (Rectangle{0, 0, 751, 479}));
+  }
+}
+
 // A search step of 0 from the host acts as 1; 3 and more act as 2.
 TEST(DecoderDriver, SearchStepIsBounded) {
   Handle h;
