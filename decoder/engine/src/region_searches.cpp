@@ -86,7 +86,7 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrPoint& position) const
   square.bottomRight = square.topRight + probeHeightOffset;
   // Probe squares are kept inside the image; one that would reach outside is not analysed.
   const std::uint16_t* end = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
-  if (square.topLeft < image.pixels || square.bottomRight + image.stride + 1 >= end) return false;
+  if (square.topLeft < image.pixels || square.bottomRight + 2 * (image.stride + 1) >= end) return false;
   cooldown = cooldownReload;
   return Start(image, square);
 }
