@@ -93,7 +93,9 @@ bool CodeSearcher::CalcEdgeGroup(const GrayImage& image, bool useFilterMap, Edge
   } else {
     for (;;) {
       const int x = tracer.x, y = tracer.y;
-      if (!Geometry::IsIncluding(inner, Point{x, y})) {
+      // A contour visits each cell of the largest searched image at most once: a longer trace has
+      // lost its way and ends like one that reached the border.
+      if (!Geometry::IsIncluding(inner, Point{x, y}) || count > static_cast<std::int64_t>(kFilterSamples)) {
         group.inside = false;
         break;
       }
