@@ -210,6 +210,58 @@ TEST(SceneSearch, DarkSquaresReachTheRegionDecoders) {
   }
 }
 
+// Dark rectangles of random sizes, searched at step 1 and 2 in fixed-mount mode: every rectangle's
+// contour closes into one group whose box lies within 2s pixels of the rectangle, and is kept in the
+// registry; a rectangle cut by the border never reaches the classifier.
+TEST(SceneSearch, DarkRectanglesCloseIntoOneGroupEach) {
+  std::mt19937 rng(17);
+  for (unsigned step : {1u, 2u}) {
+    for (int trial = 0; trial < 5; ++trial) {
+      testkit::Frame frame = testkit::Blank(800);
+      std::vector<Rectangle> boxes;
+      while (boxes.size() < 6) {
+        const int w = 20 + static_cast<int>(rng() % 70), h = 20 + static_cast<int>(rng() % 70);
+        const int left = 30 + static_cast<int>(rng() % (640 - 60 - w));
+        const int top = 30 + static_cast<int>(rng() % (480 - 60 - h));
+        const Rectangle r{left, top, left + w - 1, top + h - 1};
+        bool apart = true;
+        for (const Rectangle& q : boxes) {
+          apart = apart && (r.left > q.right + 20 || q.left > r.right + 20 || r.top > q.bottom + 20 ||
+                            q.top > r.bottom + 20);
+        }
+        if (!apart) continue;
+        boxes.push_back(r);
+        for (int y = r.top; y <= r.bottom; ++y)
+          for (int x = r.left; x <= r.right; ++x) frame.pixels[y * 640 + x] = 150;
+      }
+      for (int y = 300; y < 360; ++y)
+        for (int x = 630; x < 640; ++x) frame.pixels[y * 640 + x] = 150;  // cut by the border
+      Engine engine(kSearchFixMount);
+      engine.settings.On(K::kPdf417);  // a stacked search keeps the registry
+      engine.settings.Set<std::uint8_t>(K::kSearchStep, static_cast<std::uint8_t>(step));
+      engine.Run(frame);
+      const auto& registry = engine.decoder->codeSearcher.edgeGroups.stack;
+      const int tolerance = 2 * static_cast<int>(step);
+      for (const Rectangle& r : boxes) {
+        int n = 0;
+        for (unsigned i = 0; i < registry.Count(); ++i) {
+          const EdgeGroupWithDecodedFlag& g = registry[i];
+          n += (std::abs(g.leftmost.x - r.left) <= tolerance && std::abs(g.rightmost.x - r.right) <= tolerance &&
+                std::abs(g.topmost.y - r.top) <= tolerance && std::abs(g.bottommost.y - r.bottom) <= tolerance)
+                   ? 1
+                   : 0;
+        }
+        EXPECT_EQ(n, 1) << "step " << step << " trial " << trial << " rectangle at " << r.left << "," << r.top;
+      }
+      for (unsigned i = 0; i < registry.Count(); ++i) {
+        EXPECT_TRUE(registry[i].inside);
+        const EdgeGroupWithDecodedFlag& g = registry[i];
+        EXPECT_FALSE(g.rightmost.x >= 628 && g.topmost.y <= 361 && g.bottommost.y >= 298);  // nothing of the cut one
+      }
+    }
+  }
+}
+
 // A Data Matrix reaches the L-pattern decoder with its finder: the second side (the left edge,
 // upwards) first, then the first side (the bottom edge, towards the shared corner).
 TEST(SceneSearch, DataMatrixFinderReachesTheLPatternDecoder) {
