@@ -127,12 +127,12 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
           if (a != Answer::kGoOn) return handOver(a);
         }
         // Found but not read: a bad-read label goes out without the central-reading filter.
-        if (property->Bool(K::kOutputBadRead) && BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
+        if (settings->Bool(K::kOutputBadRead) && BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
           return HandOver();
         }
         resultState = 1;
       }
-      if (!regionFound && property->Bool(K::kChineseSensibleCode)) {
+      if (!regionFound && settings->Bool(K::kChineseSensibleCode)) {
         Rectangle pbox;
         Geometry::CalcRectangle(Parallelogram(l), pbox);
         const int ys[2] = {(pbox.top + 3 * pbox.bottom) / 4, (3 * pbox.top + pbox.bottom) / 4};

@@ -24,8 +24,8 @@ bool CodeSearcher::MakeFileterImages(const GrayImage& image, Array<GrayImage, 3>
   // The buffers and traced maps cover 752 x 480 samples: a larger image has no filter path.
   if (!Fits(image)) return false;
   const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-  int left = property->Int(K::kOcrG2FilterLeft), top = property->Int(K::kOcrG2FilterTop);
-  int right = property->Int(K::kOcrG2FilterRight), bottom = property->Int(K::kOcrG2FilterBottom);
+  int left = settings->Int(K::kOcrG2FilterLeft), top = settings->Int(K::kOcrG2FilterTop);
+  int right = settings->Int(K::kOcrG2FilterRight), bottom = settings->Int(K::kOcrG2FilterBottom);
   if (left < 0 || left >= w) left = 0;
   if (top < 0 || top >= h) top = 0;
   if (right < 0 || right >= w) right = w - 1;

@@ -63,7 +63,7 @@ CodeSearcher::Answer CodeSearcher::OutputRead(bool filtered) const {
 
 bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine>& lines, const StringLine& line) const {
   if (lines.IsEmpty()) return false;
-  const DEC2DProperty& p = *property;
+  const EngineSettings& p = *settings;
   const unsigned t = p.U8(K::kOcrLineCount);
   const unsigned n = line.Length();
   const unsigned nn = n & 0xFFFFu;
@@ -202,7 +202,7 @@ bool CodeSearcher::StartForFastOCRG2(const GrayImage& image, int slot, const Sta
   const bool backwards = RunsBackwards(line);
   StringLine extended;
   MakeWorkCopy(lines, line, extended);
-  if (!property->Bool(K::kOcrG2Both1 + s) && backwards != property->Bool(K::kOcrG2Reverse1 + s)) return false;
+  if (!settings->Bool(K::kOcrG2Both1 + s) && backwards != settings->Bool(K::kOcrG2Reverse1 + s)) return false;
   if (readers.fastOcrG2 == nullptr) return false;
   const VirtualArray<const StringLine> work{fastReadLines.first, fastReadLines.Count()};
   const bool longLine = LongLine(fastReadLines.Count() - 1, extended.count, extended);
@@ -220,8 +220,8 @@ bool CodeSearcher::StartForDotOCRG2(const GrayImage& image, unsigned step, const
   if (readers.lineSearcherForOcrG2 == nullptr) return false;
   for (int slot = 1; slot <= 6; ++slot) {
     const int s = slot - 1;
-    if (!property->Bool(K::kOcrG2Read1 + s) || !property->Bool(K::kOcrG2Dot1 + s) ||
-        !property->Bool(K::kOcrG2Fast1 + s)) {
+    if (!settings->Bool(K::kOcrG2Read1 + s) || !settings->Bool(K::kOcrG2Dot1 + s) ||
+        !settings->Bool(K::kOcrG2Fast1 + s)) {
       continue;
     }
     if (ReadOcrG2Slot(image, step, group, slot)) return true;
@@ -230,9 +230,9 @@ bool CodeSearcher::StartForDotOCRG2(const GrayImage& image, unsigned step, const
 }
 
 bool CodeSearcher::InOcrG2Area(const Point& centre) const {
-  if (!property->Bool(K::kOcrG2AreaEnable)) return true;
-  const Rectangle area{property->Int(K::kOcrG2AreaLeft), property->Int(K::kOcrG2AreaTop),
-                       property->Int(K::kOcrG2AreaRight), property->Int(K::kOcrG2AreaBottom)};
+  if (!settings->Bool(K::kOcrG2AreaEnable)) return true;
+  const Rectangle area{settings->Int(K::kOcrG2AreaLeft), settings->Int(K::kOcrG2AreaTop),
+                       settings->Int(K::kOcrG2AreaRight), settings->Int(K::kOcrG2AreaBottom)};
   return Geometry::IsIncluding(area, centre);
 }
 
@@ -246,7 +246,7 @@ bool CodeSearcher::ReadOcrG2Slot(const GrayImage& image, unsigned step, const Ed
     return false;
   }
   const int s = (slot >= 1 && slot <= 7) ? slot - 1 : 6;
-  if (property->Bool(K::kOcrG2Reverse1 + s)) {
+  if (settings->Bool(K::kOcrG2Reverse1 + s)) {
     return StartForFastOCRG2(image, slot, dotReversedLines, reversedLine) ||
            StartForFastOCRG2(image, slot, dotLines, line);
   }
@@ -280,10 +280,10 @@ bool CodeSearcher::StartOcr(const GrayImage& image, unsigned step, const EdgeGro
   if (readers.lineSearcherForOcrG2 == nullptr) return false;
   for (int slot = 1; slot <= 7; ++slot) {
     const int s = slot - 1;
-    const bool read = property->Bool(K::kOcrG2Read1 + s), fast = property->Bool(K::kOcrG2Fast1 + s);
+    const bool read = settings->Bool(K::kOcrG2Read1 + s), fast = settings->Bool(K::kOcrG2Fast1 + s);
     if (slot == 7) {
       if (!(read && fast)) return false;
-    } else if (!read || property->Bool(K::kOcrG2Dot1 + s) || !fast) {
+    } else if (!read || settings->Bool(K::kOcrG2Dot1 + s) || !fast) {
       continue;
     }
     if (ReadOcrG2Slot(image, step, group, slot)) return true;

@@ -237,9 +237,9 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
                     AlignDown(searchArea.right - searchMargin[1] - 9 * s, s),
                     AlignDown(searchArea.bottom - searchMargin[2] - 9 * s, s)};
   const Rectangle ocrG2Area =
-      property->Bool(PropertyKey::kOcrG2AreaEnable)
-          ? Rectangle{property->Int(PropertyKey::kOcrG2AreaLeft), property->Int(PropertyKey::kOcrG2AreaTop),
-                      property->Int(PropertyKey::kOcrG2AreaRight), property->Int(PropertyKey::kOcrG2AreaBottom)}
+      settings->Bool(PropertyKey::kOcrG2AreaEnable)
+          ? Rectangle{settings->Int(PropertyKey::kOcrG2AreaLeft), settings->Int(PropertyKey::kOcrG2AreaTop),
+                      settings->Int(PropertyKey::kOcrG2AreaRight), settings->Int(PropertyKey::kOcrG2AreaBottom)}
           : t;
   bool filterPassDone = false;
   Point c;

@@ -142,11 +142,11 @@ struct SearcherFixture {
   } composite;
   std::unique_ptr<CodeSearcher> searcher;
   SearcherFixture() {
-    formatter.property = &settings.record;
+    formatter.settings = &settings;
     option.windowValid = true;
     option.window = Rectangle{220, 215, 420, 265};
     searcher = std::make_unique<CodeSearcher>(
-        option, settings.record, formatter, label,
+        option, settings, formatter, label,
         SearcherDecoders{&bar, &stack, &matrix, &lPattern, &qr, &aztec, &composite, &dot});
   }
   void Init(unsigned width = 640, unsigned height = 480) {

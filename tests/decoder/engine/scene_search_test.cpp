@@ -30,8 +30,7 @@ struct Engine {
   explicit Engine(unsigned mode) {
     settings.Set<std::int32_t>(K::kCodeSearchMode, static_cast<std::int32_t>(mode));
     settings.Set<std::uint8_t>(K::kSearchStep, 1);
-    DEC2D_SetDec2DProperty(&settings.record);
-    decoder.reset(static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle()));
+    decoder = std::make_unique<TwoDimensionDecoder>(settings);
     aztec.symbology = SYMBOLOGY_AZTEC;
     qr.letter = 'Q';
     aztec.letter = 'A';

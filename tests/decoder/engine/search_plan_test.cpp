@@ -69,8 +69,7 @@ TEST(SearchPlan, AnswerProtocol) {
     settings.Set<std::uint8_t>(K::kSearchStep, 1);
     settings.On(K::kCode128);
     settings.On(K::kQrCode);
-    DEC2D_SetDec2DProperty(&settings.record);
-    std::unique_ptr<TwoDimensionDecoder> decoder(static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle()));
+    auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
     LinearDouble linear;
     linear.status = c.barStatus;
     RegionDouble qr;
@@ -97,10 +96,10 @@ TEST(SearchPlan, AnswerProtocol) {
 TEST(SearchPlan, SpentPoolStartsNothing) {
   FakeSettings settings;
   tagDecodeOption option{};
-  Formatter formatter{&settings.record, nullptr, 0, 0, nullptr};
+  Formatter formatter{&settings, nullptr, 0, 0, nullptr};
   DecodedLabel label;
   AbsentDecodersForTest absent;
-  auto searcher = std::make_unique<CodeSearcher>(option, settings.record, formatter, label, absent.Slots());
+  auto searcher = std::make_unique<CodeSearcher>(option, settings, formatter, label, absent.Slots());
   std::vector<std::uint16_t> pixels(200 * 200, 800);
   for (int y = 0; y < 200; ++y)
     for (int x = 100; x < 200; ++x) pixels[y * 200 + x] = 100;
