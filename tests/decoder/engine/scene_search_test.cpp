@@ -264,27 +264,39 @@ TEST(SceneSearch, DarkRectanglesCloseIntoOneGroupEach) {
 // A Data Matrix reaches the L-pattern decoder with its finder: the second side (the left edge,
 // upwards) first, then the first side (the bottom edge, towards the shared corner).
 TEST(SceneSearch, DataMatrixFinderReachesTheLPatternDecoder) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_DATAMATRIX;
-  o.data = "ENGINE TEST 0123456789";
-  o.module = 6;
-  o.blur = 0.6;
-  o.noise = 6;
-  testkit::Scene scene = testkit::RenderScene(o);
-  ASSERT_TRUE(scene.ok) << scene.error;
-  Engine engine(kSearchHandy);
-  engine.settings.On(K::kDataMatrix);
-  engine.Run(scene.frame);
-  ASSERT_FALSE(engine.dataMatrix.offered.empty());
-  auto near = [](const Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 2.0 * 1.5; };
-  const auto& t = scene.corners;  // top-left, top-right, bottom-right, bottom-left
-  bool found = false;
-  for (const auto& offer : engine.dataMatrix.offered) {
-    const bool second = near(offer.second.start, t[3]) && near(offer.second.end, t[0]);
-    const bool first = near(offer.first.start, t[2]) && near(offer.first.end, t[3]);
-    found = found || (first && second && !offer.flag);
+  for (double angle : {0.0, 12.0, 25.0, 45.0, 70.0, 160.0, -100.0}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = "ENGINE TEST 0123456789";
+    o.option_3 = DM_SQUARE;
+    o.module = 6;
+    o.angle = angle;
+    o.blur = 0.6;
+    o.noise = 6;
+    testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    Engine engine(kSearchHandy);
+    engine.settings.On(K::kDataMatrix);
+    engine.Run(scene.frame);
+    // Within 2 px; the blur rounds the finder's corners, by up to half a pixel more on the diagonal.
+    auto near = [](const Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 2.5; };
+    const auto& t = scene.corners;  // top-left, top-right, bottom-right, bottom-left
+    bool found = false;
+    for (const auto& offer : engine.dataMatrix.offered) {
+      const bool second = near(offer.second.start, t[3]) && near(offer.second.end, t[0]);
+      const bool first = near(offer.first.start, t[2]) && near(offer.first.end, t[3]);
+      found = found || (first && second && !offer.flag);
+    }
+    EXPECT_TRUE(found) << "angle " << angle;
+    if (!found && getenv("ENGINE_DEBUG")) {
+      for (const auto& offer : engine.dataMatrix.offered)
+        std::printf("second (%d,%d)-(%d,%d) first (%d,%d)-(%d,%d)\n", offer.second.start.x, offer.second.start.y,
+                    offer.second.end.x, offer.second.end.y, offer.first.start.x, offer.first.start.y,
+                    offer.first.end.x, offer.first.end.y);
+      std::printf("truth (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f)\n", t[0].x, t[0].y, t[1].x, t[1].y, t[2].x,
+                  t[2].y, t[3].x, t[3].y);
+    }
   }
-  EXPECT_TRUE(found);
 }
 
 // A frame of 20,000 small dots: every contour is started from the pool, which never overflows.
