@@ -142,6 +142,12 @@ TEST(SceneSearch, Code128CutByTheBorderLooksCutOff) {
   EXPECT_EQ(engine.decoder->codeSearcher.resultState, 2);
   EXPECT_EQ(DEC2D_GetLastException(engine.decoder.get()), 1);
   EXPECT_TRUE(engine.linear.offered.empty());  // a cut-off symbol is not decoded in moving mode
+  // A search mode of 3 or more runs no search: the last search's state stays reported.
+  tagDecodeOption option{};
+  option.searchMode = 3;
+  testkit::Frame blank = testkit::Blank(600);
+  EXPECT_EQ(DEC2D_Main(engine.decoder.get(), 640, 479, 640, blank.pixels.data(), &option), 0);
+  EXPECT_EQ(DEC2D_GetLastException(engine.decoder.get()), 1);
 }
 
 // Dark squares on a light ground: one closed group per square reaches the classifier, and a squarish

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "doubles.h"
@@ -89,6 +90,44 @@ TEST(SearchPlan, AnswerProtocol) {
       ASSERT_EQ(linear.rings.size(), 1u) << c.name;
       EXPECT_LT(linear.rings[0], 2) << c.name;
     }
+  }
+}
+
+// With product-key reading on, a 15-character Code 128 label gets a second, painted search; when the
+// painting finds no key text the label is dropped. Other labels are kept with result 1.
+TEST(SearchPlan, ProductKeyRetry) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "KEY0123456789AB";
+  o.module = 2;
+  o.bar_height = 20;
+  o.blur = 0.6;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  struct Row {
+    std::string text;
+    int want;
+    unsigned labelLength;
+  } rows[] = {{"KEY0123456789AB", 0, 0}, {"SHORTER", 1, 7}};
+  for (const Row& r : rows) {
+    FakeSettings settings;
+    settings.Set<std::int32_t>(K::kCodeSearchMode, 1);
+    settings.On(K::kCode128);
+    settings.On(K::kWinProductKey);
+    auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    LinearDouble linear;
+    linear.answer = 1;
+    linear.text = r.text;
+    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+    Script script{{true}};
+    DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
+    tagDecodeOption option{};
+    option.searchMode = kSearchHandy;
+    option.searchStep = 1;
+    testkit::Frame frame = scene.frame;
+    EXPECT_EQ(decoder->Main(640, 479, 640, frame.pixels.data(), &option, nullptr), r.want) << r.text;
+    EXPECT_EQ(decoder->label.DataLength(), r.labelLength) << r.text;
+    EXPECT_FALSE(decoder->codeSearcher.productKeyRepaint);
   }
 }
 
