@@ -76,9 +76,9 @@ bool CommonCodeGrid::CalcMesh(const GrayImage& image, const Vector& offset, Comm
   const Rectangle area = InnerArea(image, fractionBits);
   const unsigned nc = columns.Count();
   const unsigned nr = rows.Count();
-  if (offset.x < 0 || offset.y < 0) return false;
-  if ((nc != 0 && static_cast<unsigned>(offset.x) + nc > mesh.columns) ||
-      (nr != 0 && static_cast<unsigned>(offset.y) + nr > mesh.rows)) {
+  if (nc == 0 || nr == 0) return true;  // no crossing to place
+  if (offset.x < 0 || offset.y < 0 || static_cast<unsigned>(offset.x) + nc > mesh.columns ||
+      static_cast<unsigned>(offset.y) + nr > mesh.rows) {
     return false;
   }
   for (unsigned i = 0; i < nr; ++i) {

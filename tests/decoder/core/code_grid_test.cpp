@@ -117,6 +117,12 @@ TEST(CommonCodeGridTest, MeshRefusesCrossingsOnTheOutermostPixelsAndCellsOutside
   EXPECT_EQ(m.mesh.At(4, 5), (Point{36 << 8, 36 << 8}));
   EXPECT_FALSE(g.grid.CalcMesh(image, Vector{5, 0}, m.mesh));  // columns 5..8 of an 8-column mesh
   EXPECT_FALSE(g.grid.CalcMesh(image, Vector{-1, 0}, m.mesh));
+  // With one family empty there is no crossing to place: nothing is written, whatever the offset.
+  g.grid.rows.Clear();
+  m.mesh.At(5, 0) = Point{7, 7};
+  EXPECT_TRUE(g.grid.CalcMesh(image, Vector{5, 0}, m.mesh));
+  EXPECT_TRUE(g.grid.CalcMesh(image, Vector{-1, 0}, m.mesh));
+  EXPECT_EQ(m.mesh.At(5, 0), (Point{7, 7}));
   // A top row of centres at y = 0.5 pixel lies above the inner area.
   const Region high{{{8 << 8, 0}, {40 << 8, 0}, {40 << 8, 32 << 8}, {8 << 8, 32 << 8}}};
   ASSERT_TRUE(g.grid.SetForGoban(image, high, 8, 4, 32));

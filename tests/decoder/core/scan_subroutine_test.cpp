@@ -139,6 +139,16 @@ TEST_F(ScanSubroutineTest, CentredModeMarksAPlateauInAnEdgeAsWeak) {
   SetLevels(levels);
   ASSERT_TRUE(Scan(true, 0));
   EXPECT_TRUE(weak_);
+  // Two plateaus in one rise make two doubtful light runs in a row: the retry with the coarser
+  // hysteresis takes the rise whole and clears weak.
+  std::vector<int> twice(16, 100);
+  for (int v : {500, 520, 540, 700, 720, 740}) twice.push_back(v);
+  twice.resize(26, 900);
+  twice.resize(40, 100);
+  SetLevels(twice);
+  ASSERT_TRUE(Scan(true, 0));
+  EXPECT_FALSE(weak_);
+  EXPECT_EQ(runs_.stack.Count(), 3u);
   // A clean bar is not weak.
   std::vector<int> bar(10, 100);
   bar.resize(18, 900);
