@@ -1,0 +1,62 @@
+// Fixed-point angles without floating point: a sine table, arc sine, arc cosine and arc tangent in
+// 512 steps per turn (growing clockwise on the image), the integer square root, and the square
+// angle scale of CommonAngle.
+#pragma once
+
+#include <cstdint>
+
+#include "core/big_integer.h"
+#include "core/value_types.h"
+
+namespace DEC2DZarn {
+
+// Signed fixed point with F fraction bits.
+template <typename T, unsigned F>
+struct RealNumber {
+  T value;
+  static constexpr T kOne = static_cast<T>(1) << F;
+};
+
+// An angle in 512 steps per turn; readers mask the word with 0x1FF.
+struct DecAngle {
+  unsigned value;
+  unsigned Reduced() const { return value & 0x1FFu; }
+};
+
+class DecMath {
+ public:
+  static const long long sinTable[1024];
+
+  static DecAngle ASin(RealNumber<long long, 32u> v);
+  static DecAngle ACos(RealNumber<long long, 32u> v);
+  // Direction of (x, y), 0 .. 512 (512 is 0); the zero vector is not allowed.
+  static DecAngle ATan2(int x, int y);
+
+  // Floor of the square root of a non-negative value, by Newton steps with signed division.
+  template <typename T>
+  static T Sqrt(const T& n) {
+    T zero;
+    if (n.IsEqualTo(zero)) return zero;
+    T x = n;
+    for (;;) {
+      T dividend = n, y;
+      dividend.DivSign(x, y);
+      T z = x;
+      z.Add(y);
+      z.SignedRightShift(1);
+      if (!z.IsSignedSmallerThan(x)) return x;
+      x = z;
+    }
+  }
+};
+
+class CommonAngle {
+ public:
+  // Index of the direction of (dx, dy) on the square scale of 2^bits steps per turn, growing
+  // counterclockwise on the image; it may come out as -f .. 7f - 1, callers reduce it.
+  static void CalcAngleValue(int dx, int dy, unsigned bits, unsigned& index);
+  // A vector of that direction on the square of half side 2^(bits - 3).
+  static void CalcAngleVector(unsigned index, unsigned bits, Vector& v);
+};
+
+}  // namespace DEC2DZarn

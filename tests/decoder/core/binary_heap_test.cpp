@@ -1,0 +1,68 @@
+#include "core/binary_heap.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/alloc_counter.h"
+
+namespace DEC2DZarn {
+namespace {
+
+struct Candidate {
+  std::int32_t score;
+  std::uint32_t id;
+};
+
+int ByScore(const Candidate* a, const Candidate* b) { return a->score - b->score; }
+
+TEST(BinaryHeap, InPlaceSortLeavesReverseCompareOrder) {
+  std::mt19937 rng(3);
+  for (int n : {0, 1, 2, 7, 64}) {
+    std::vector<Candidate> v(n);
+    for (int i = 0; i < n; ++i) v[i] = Candidate{static_cast<std::int32_t>(rng() % 50), static_cast<std::uint32_t>(i)};
+    std::vector<int> expected;
+    for (const Candidate& c : v) expected.push_back(c.score);
+    std::sort(expected.rbegin(), expected.rend());
+    testkit::AllocationCounter counter;
+    BinaryHeap<Candidate> heap(v.data(), static_cast<unsigned>(n), ByScore);
+    for (int i = 0; i < n; ++i) heap.Push();
+    EXPECT_EQ(static_cast<unsigned>(n), heap.count);
+    for (int i = 0; i < n; ++i) heap.Pop();
+    EXPECT_EQ(0u, counter.Count());
+    std::vector<int> got;
+    for (const Candidate& c : v) got.push_back(c.score);
+    EXPECT_EQ(expected, got);
+  }
+}
+
+TEST(BinaryHeap, PopLeavesTheTopJustPastTheHeap) {
+  Candidate storage[4];
+  BinaryHeap<Candidate> heap(storage, 3, ByScore);
+  EXPECT_TRUE(heap.PushBounded(Candidate{5, 1}));
+  EXPECT_TRUE(heap.PushBounded(Candidate{2, 2}));
+  EXPECT_TRUE(heap.PushBounded(Candidate{9, 3}));
+  EXPECT_FALSE(heap.PushBounded(Candidate{1, 4}));  // full: refused, nothing written
+  EXPECT_EQ(3u, heap.count);
+  EXPECT_EQ(2, storage[0].score);
+  heap.Pop();
+  EXPECT_EQ(2, storage[2].score);
+  EXPECT_EQ(5, storage[0].score);
+}
+
+TEST(BinaryHeap, EqualElementsStayInPlaceApartFromTheTopSwaps) {
+  Candidate storage[5];
+  for (std::uint32_t i = 0; i < 5; ++i) storage[i] = Candidate{1, i};
+  BinaryHeap<Candidate> heap(storage, 5, ByScore);
+  for (int i = 0; i < 5; ++i) heap.Push();
+  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(i, storage[i].id);  // pushes of ties do not move
+  heap.Pop();  // swaps the top with the last, then the tie stops the sift
+  EXPECT_EQ(4u, storage[0].id);
+  EXPECT_EQ(0u, storage[4].id);
+  EXPECT_EQ(1u, storage[1].id);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
