@@ -90,3 +90,21 @@ DEC2DZarn::DecoderDetailGroup Values::Detail() const {
 std::string Text(const DEC2DZarn::StackInterface<char>& data) { return std::string(data.first, data.Count()); }
 
 }  // namespace linetest
+
+namespace linetest {
+
+Property::Property() {
+  p.detail = v.Detail();
+  p.code128 = DEC2DZarn::Code128Group{v.Ref(&readCode128), v.Ref(&v.t), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
+  p.gs1_128 = DEC2DZarn::Gs1_128Group{v.Ref(&gs1Length)};
+  p.codablockF = DEC2DZarn::CodablockFGroup{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
+  p.code39 = DEC2DZarn::Code39Group{v.Ref(&readCode39),         v.Ref(&code39FullAscii),  v.Ref(&code39ItPharm),
+                                    v.Ref(&code39CheckDigit),   v.Ref(&code39TransmitCheck), v.Ref(&code39StartStop),
+                                    v.Ref(&code39A),            v.Ref(&readTriOptic),     v.Ref(&v.t),
+                                    v.Ref(&code39Length),       v.Ref(&v.smartQuiet)};
+  p.readSwitches[0] = v.Ref(&readCode128);
+  p.readSwitches[1] = v.Ref(&readCode39);
+  for (unsigned i = 2; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
+}
+
+}  // namespace linetest

@@ -9,6 +9,7 @@
 #include "core/containers.h"
 #include "core/scan_subroutine.h"
 #include "linear/bar_symbol_decoder.h"
+#include "linear/linear_property.h"
 #include "linear/settings.h"
 
 namespace linetest {
@@ -46,7 +47,7 @@ struct Values {
   std::uint8_t quietZone = 7;
   std::uint8_t redundancy = 0;
   std::int32_t polarity = DEC2DZarn::kPositive;
-  DEC2DZarn::FixedLengthValue anyLength{0, {}, 1, 0xFFFF};
+  DEC2DZarn::FixedLengthNode anyLength{0, {}, 1, 0xFFFF};
   std::uint8_t smartQuiet = 0;
 
   DEC2DZarn::SettingRef Ref(const void* p) const { return DEC2DZarn::SettingRef::Constant(p); }
@@ -54,5 +55,24 @@ struct Values {
 };
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data);
+
+}  // namespace linetest
+
+namespace linetest {
+
+// A complete property view over local values: every switch a test may flip is a member.
+struct Property {
+  Values v;
+  std::uint8_t readCode128 = 1, readCodablock = 0, readCode39 = 1, readTriOptic = 0;
+  std::uint8_t code39CheckDigit = 0, code39TransmitCheck = 1, code39StartStop = 0, code39A = 0;
+  std::int32_t code39FullAscii = DEC2DZarn::kDisable, code39ItPharm = DEC2DZarn::kDisable;
+  DEC2DZarn::FixedLengthNode code128Length{0, {}, 1, 0xFFFF};
+  DEC2DZarn::FixedLengthNode gs1Length{0, {}, 1, 0xFFFF};
+  DEC2DZarn::FixedLengthNode code39Length{0, {}, 1, 0xFFFF};
+  DEC2DZarn::LinearProperty p;
+
+  Property();
+  Property(const Property&) = delete;
+};
 
 }  // namespace linetest

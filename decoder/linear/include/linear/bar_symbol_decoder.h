@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/pixel_walk.h"
 #include "linear/module_width.h"
 #include "linear/scan_window.h"
 #include "linear/settings.h"
@@ -51,6 +52,15 @@ class BarSymbolDecoder {
   }
   virtual bool IsEnableStartBarSymbolList() const { return true; }
   virtual bool CheckPreviousLineDecodeData() const { return true; }
+  // The image segment a read covers: first symbol's begin to last symbol's end on the line.
+  virtual bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
+                                      const StackInterface<BarSymbol>& bars, LineSegment& out) const {
+    (void)reversed;
+    if (bars.IsEmpty()) return false;
+    line.CalcLineCoordPoint(image, bars.first->begin, out.start);
+    line.CalcLineCoordPoint(image, bars.top->end, out.end);
+    return true;
+  }
 
   std::uint32_t Symbology() const { return symbology_; }
 

@@ -35,7 +35,7 @@ class SettingRef {
 };
 
 // The value of a /fixed_length/ node.
-struct FixedLengthValue {
+struct FixedLengthNode {
   std::uint32_t count;
   std::uint16_t fix[16];
   std::uint16_t min;
@@ -44,7 +44,7 @@ struct FixedLengthValue {
 
 // With fix entries the length must equal one of them, otherwise lie within min..max.
 inline bool LengthAllowed(const SettingRef& node, unsigned length) {
-  const FixedLengthValue v = node.Get<FixedLengthValue>();
+  const FixedLengthNode v = node.Get<FixedLengthNode>();
   const unsigned n = v.count < 16 ? v.count : 16;
   if (n > 0) {
     for (unsigned i = 0; i < n; ++i) {

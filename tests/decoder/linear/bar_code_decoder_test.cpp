@@ -1,0 +1,97 @@
+#include "linear/bar_code_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "line_kit.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+struct Walk : ::testing::Test {
+  linetest::Property property;
+  std::vector<unsigned char> scratchStorage = std::vector<unsigned char>(7096076);
+  VirtualArray<unsigned char> scratch{scratchStorage.data(), static_cast<unsigned>(scratchStorage.size())};
+  std::unique_ptr<BarCodeDecoder> decoder = std::make_unique<BarCodeDecoder>(scratch, property.p);
+  std::unique_ptr<LinearLabel> label = std::make_unique<LinearLabel>();
+
+  static GrayImage Image(testkit::Scene& s) {
+    return GrayImage{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                     static_cast<unsigned>(s.frame.width), s.frame.pixels.data(), nullptr};
+  }
+  // The candidate a bar-code search would hand over: the bars with some of their quiet zone.
+  static Region Candidate(const testkit::Scene& s, double margin) {
+    const testkit::Point c[4] = {s.ToFrame(-margin, 0), s.ToFrame(s.symbol_width + margin, 0),
+                                 s.ToFrame(s.symbol_width + margin, s.symbol_height),
+                                 s.ToFrame(-margin, s.symbol_height)};
+    Region r;
+    for (int i = 0; i < 4; ++i) r.corner[i] = Point{static_cast<int>(c[i].x), static_cast<int>(c[i].y)};
+    return r;
+  }
+  int Read(testkit::Scene& s, double margin = 12) {
+    return decoder->Start(Image(s), Candidate(s, margin), 4, *label, true);
+  }
+};
+
+testkit::Scene Code128Scene(const std::string& text, double module, double angle, double blur, double noise,
+                            double gradient = 0) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = text;
+  o.module = module;
+  o.angle = angle;
+  o.blur = blur;
+  o.noise = noise;
+  o.gradient = gradient;
+  o.bar_height = 20;
+  o.quiet_zone = 14;
+  return testkit::RenderScene(o);
+}
+
+struct SceneCase {
+  const char* name;
+  double module, angle, blur, noise, gradient;
+};
+
+class WalkScenes : public Walk, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(WalkScenes, ReadsCode128AtEveryAngle) {
+  const SceneCase& c = GetParam();
+  testkit::Scene s = Code128Scene("Walk 128", c.module, c.angle, c.blur, c.noise, c.gradient);
+  ASSERT_TRUE(s.ok) << s.error;
+  ASSERT_NE(Read(s), 0);
+  EXPECT_EQ(std::string(label->data, label->dataStack.Count()), "Walk 128");
+  EXPECT_EQ(label->symbology, 4u);
+  EXPECT_EQ(label->moduleCount, 11 * 11);
+  // Corner 0 lies at the symbol's start whichever way it lies in the frame.
+  const testkit::Point start = s.ToFrame(0, 0);
+  EXPECT_NEAR(label->region.corner[0].x, start.x, 4 * c.module + 4);
+  EXPECT_NEAR(label->region.corner[0].y, start.y, s.symbol_height * c.module + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, WalkScenes,
+                         ::testing::Values(SceneCase{"a0", 2.0, 0, 0.6, 8, 0}, SceneCase{"a30", 2.2, 30, 0.7, 10, 0.3},
+                                           SceneCase{"a90", 1.7, 90, 0.6, 8, 0}, SceneCase{"a180", 2.5, 180, 0.8, 12, 0},
+                                           SceneCase{"a270", 1.5, 270, 0.5, 6, 0.2}),
+                         [](const ::testing::TestParamInfo<SceneCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Walk, RedundancyWantsThatManyAgreeingLines) {
+  testkit::Scene s = Code128Scene("R2", 2.0, 0, 0.6, 6);
+  ASSERT_TRUE(s.ok);
+  property.v.redundancy = 2;
+  EXPECT_NE(Read(s), 0);
+}
+
+TEST_F(Walk, BlankRegionGivesNothing) {
+  testkit::Scene s = Code128Scene("X", 2.0, 0, 0, 0);
+  ASSERT_TRUE(s.ok);
+  std::fill(s.frame.pixels.begin(), s.frame.pixels.end(), 500);
+  EXPECT_EQ(Read(s), 0);
+  EXPECT_EQ(decoder->status, 0);
+}
+
+}  // namespace
