@@ -1,0 +1,345 @@
+// The decoded label every decoder fills, and the symbology identifiers that turn a symbology
+// number and its modifier bits into the AIM identifier ("]" letter digit) and the one-character
+// code ID. The numbers are part of the library's interface: the application maps them.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/memory.h"
+#include "core/value_types.h"
+
+enum tagSymbology : std::int32_t {
+  SYMBOLOGY_NONE = 0,
+  SYMBOLOGY_CODE39 = 1,
+  SYMBOLOGY_CODE39_MENU = 2,
+  SYMBOLOGY_TRIOPTIC = 3,
+  SYMBOLOGY_CODE128 = 4,
+  SYMBOLOGY_CODABAR = 5,
+  SYMBOLOGY_INDUSTRIAL_2OF5 = 6,
+  SYMBOLOGY_INTERLEAVED_2OF5 = 7,
+  SYMBOLOGY_SCODE = 8,
+  SYMBOLOGY_MATRIX_2OF5 = 9,
+  SYMBOLOGY_CHINESE_POST = 10,
+  SYMBOLOGY_IATA_2OF5 = 11,
+  SYMBOLOGY_UPCA = 12,
+  SYMBOLOGY_EAN13 = 13,
+  SYMBOLOGY_UPCE = 14,
+  SYMBOLOGY_EAN8 = 15,
+  SYMBOLOGY_GS1_DATABAR = 16,
+  SYMBOLOGY_CODE93 = 17,
+  SYMBOLOGY_CODE11 = 18,
+  SYMBOLOGY_UK_PLESSEY = 19,
+  SYMBOLOGY_MSI_PLESSEY = 20,
+  SYMBOLOGY_TELEPEN = 21,
+  SYMBOLOGY_KOREAN_POSTAL = 22,
+  SYMBOLOGY_JAPAN_POST = 23,
+  SYMBOLOGY_US_POSTNET = 24,
+  SYMBOLOGY_US_PLANET = 25,
+  SYMBOLOGY_NETHERLANDS_KIX = 26,
+  SYMBOLOGY_AUSTRALIA_POST = 27,
+  SYMBOLOGY_UK_POSTAL = 28,  // UK 4-state and UK Mailmark
+  SYMBOLOGY_INTELLIGENT_MAIL = 29,
+  SYMBOLOGY_UNUSED_30 = 30,
+  SYMBOLOGY_PDF417 = 31,
+  SYMBOLOGY_MICRO_PDF417 = 32,
+  SYMBOLOGY_QR = 33,
+  SYMBOLOGY_MICRO_QR = 34,
+  SYMBOLOGY_DATA_MATRIX = 35,
+  SYMBOLOGY_AZTEC = 36,
+  SYMBOLOGY_HAN_XIN = 37,
+  SYMBOLOGY_MAXICODE = 38,
+  SYMBOLOGY_GS1_COMPOSITE = 39,
+  SYMBOLOGY_DOTCODE = 40,
+  SYMBOLOGY_CODABLOCK_F = 41,
+  SYMBOLOGY_PASSPORT = 42,
+  SYMBOLOGY_VISA_A = 43,
+  SYMBOLOGY_VISA_B = 44,
+  SYMBOLOGY_TRAVEL_DOCUMENT_1 = 45,
+  SYMBOLOGY_TRAVEL_DOCUMENT_2 = 46,
+  SYMBOLOGY_ISBN = 47,
+  SYMBOLOGY_JAPAN_BOOK_PRICE = 48,
+  SYMBOLOGY_JAPAN_DRIVING_LICENSE = 49,
+  SYMBOLOGY_JAPAN_PUBLIC_NUMBER = 50,
+  SYMBOLOGY_FREE_LINE = 51,
+  SYMBOLOGY_JAPAN_STREET_ADDRESS = 52,
+  SYMBOLOGY_OCRB = 53,
+  SYMBOLOGY_OCRA = 54,
+  SYMBOLOGY_MS_GOTHIC = 55,
+  SYMBOLOGY_MS_MINCHO = 56,
+  SYMBOLOGY_MICR_E13B = 57,
+  SYMBOLOGY_UNUSED_58 = 58,
+  SYMBOLOGY_SHUNO_DAIKO = 59,  // 59 + n: OCR G2 slot n
+};
+
+// The application receives a pointer to this member of the label.
+struct tagStructuredAppend {
+  std::int32_t present;
+  std::int32_t id;
+  std::int32_t total;
+  std::int32_t position;
+};
+
+namespace DEC2DZarn {
+
+// Reading quality of a label; ratio in 16.16 fixed point, angle in 1/512 turn (low byte).
+struct RateForTuningResult {
+  bool valid;
+  std::int32_t rate;
+  std::int32_t ratio;
+  signed char angle;
+  std::uint32_t overlapCount;
+};
+
+class SymbologyIdentifier {
+ public:
+  tagSymbology symbology;
+  unsigned modifier;  // bits 0-15
+
+  explicit SymbologyIdentifier(tagSymbology symbology = SYMBOLOGY_NONE, unsigned modifier = 0)
+      : symbology(symbology), modifier(modifier) {}
+  SymbologyIdentifier(const SymbologyIdentifier&) = default;
+  SymbologyIdentifier& operator=(const SymbologyIdentifier&) = default;
+  virtual ~SymbologyIdentifier() = default;
+
+  // 1 when the whole identifier and its terminating zero were written. The default writes "]X0"
+  // through StringCopy, so a short buffer receives an unterminated prefix.
+  virtual int GetAIMIdentifier(char* buffer, unsigned length) const {
+    return Memory::StringCopy(buffer, length, "]X0") ? 1 : 0;
+  }
+  // The one-character code ID; 0 means none.
+  virtual char GetZarnIdentifier() const { return 0; }
+
+ protected:
+  bool Bit(unsigned n) const { return Memory::GetBit(modifier, n) != 0; }
+  // The frame of every concrete override: nothing below four bytes, else "]", letter, digit, 0.
+  static int Aim(char* buffer, unsigned length, char letter, char digit) {
+    if (length < 4) return 0;
+    buffer[0] = ']';
+    buffer[1] = letter;
+    buffer[2] = digit;
+    buffer[3] = '\0';
+    return 1;
+  }
+};
+
+// The stored form: keeps the texts worked out by the concrete class it was made from.
+class CommonSymbologyIdentifier : public SymbologyIdentifier {
+ public:
+  char aim[7];
+  char codeId;
+
+  CommonSymbologyIdentifier() : CommonSymbologyIdentifier(SYMBOLOGY_NONE) {}
+  explicit CommonSymbologyIdentifier(tagSymbology symbology) : SymbologyIdentifier(symbology, 0), aim{']', 'X', '0'}, codeId(0) {}
+  CommonSymbologyIdentifier(const SymbologyIdentifier& source)  // NOLINT: the one place a class's rules run
+      : SymbologyIdentifier(source.symbology, source.modifier), aim{}, codeId(source.GetZarnIdentifier()) {
+    source.GetAIMIdentifier(aim, sizeof aim);
+  }
+  CommonSymbologyIdentifier(const CommonSymbologyIdentifier& other) = default;
+  CommonSymbologyIdentifier& operator=(const CommonSymbologyIdentifier& other) = default;
+
+  // Copies the stored text up to its zero, at most length bytes (at most the seven stored).
+  int GetAIMIdentifier(char* buffer, unsigned length) const override {
+    const unsigned limit = length < 8 ? length : 7;
+    for (unsigned i = 0; i < limit; ++i) {
+      buffer[i] = aim[i];
+      if (aim[i] == '\0') return 1;
+    }
+    return 0;
+  }
+  char GetZarnIdentifier() const override { return codeId; }
+};
+
+// Classes that keep the default AIM identifier and differ only in their code ID.
+template <char Id>
+class CodeIdOnly : public SymbologyIdentifier {
+ public:
+  using SymbologyIdentifier::SymbologyIdentifier;
+  char GetZarnIdentifier() const override { return Id; }
+};
+
+// Classes with one fixed AIM identifier and code ID.
+template <char Letter, char Digit, char Id>
+class FixedIdentifier : public SymbologyIdentifier {
+ public:
+  using SymbologyIdentifier::SymbologyIdentifier;
+  int GetAIMIdentifier(char* buffer, unsigned length) const override { return Aim(buffer, length, Letter, Digit); }
+  char GetZarnIdentifier() const override { return Id; }
+};
+
+// One class per symbology; the rules follow the AIM symbology identifier options.
+#define DEC2D_IDENTIFIER(Name, aimRule, idRule)                                   \
+  class Name : public SymbologyIdentifier {                                       \
+   public:                                                                        \
+    using SymbologyIdentifier::SymbologyIdentifier;                               \
+    int GetAIMIdentifier(char* buffer, unsigned length) const override aimRule    \
+    char GetZarnIdentifier() const override idRule                                \
+  };
+
+class MenuCodeIdentifier : public SymbologyIdentifier {
+ public:
+  using SymbologyIdentifier::SymbologyIdentifier;
+};
+
+DEC2D_IDENTIFIER(Code39Identifier,
+                 { return Bit(3) ? Aim(buffer, length, 'X', '0') : Aim(buffer, length, 'A', static_cast<char>('0' + (modifier & 7))); },
+                 { return Bit(2) ? 'W' : (Bit(3) ? 'Y' : 'V'); })
+DEC2D_IDENTIFIER(Code128Identifier,
+                 {
+                   if (Bit(10)) return Aim(buffer, length, 'O', (modifier & 3) == 1 ? '5' : '4');
+                   return Aim(buffer, length, 'C', static_cast<char>('0' + (modifier & 3)));
+                 },
+                 { return Bit(10) ? 'E' : 'T'; })
+DEC2D_IDENTIFIER(CodabarIdentifier, { return Aim(buffer, length, 'F', static_cast<char>('0' + modifier)); },
+                 { return Bit(0) ? 'S' : (Bit(9) ? 'f' : 'R'); })
+DEC2D_IDENTIFIER(Interleaved2of5Identifier, { return Aim(buffer, length, 'I', static_cast<char>('0' + (modifier & 3))); },
+                 { return 'N'; })
+DEC2D_IDENTIFIER(IataIdentifier, { return Aim(buffer, length, 'R', static_cast<char>('0' + (modifier & 3))); },
+                 { return 'P'; })
+DEC2D_IDENTIFIER(UpcaIdentifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '3' : '0'); },
+                 { return Bit(8) ? 'F' : (Bit(9) ? 'G' : 'C'); })
+DEC2D_IDENTIFIER(Ean13Identifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '3' : '0'); },
+                 { return Bit(8) ? 'L' : (Bit(9) ? 'M' : 'B'); })
+DEC2D_IDENTIFIER(UpceIdentifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '3' : '0'); },
+                 { return Bit(8) ? 'H' : (Bit(9) ? 'I' : 'D'); })
+DEC2D_IDENTIFIER(Ean8Identifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '7' : '4'); },
+                 { return Bit(8) ? 'J' : (Bit(9) ? 'K' : 'A'); })
+DEC2D_IDENTIFIER(Code11Identifier,
+                 {
+                   const unsigned check = (modifier >> 10) & 3;
+                   if (!Bit(8) || check == 0) return Aim(buffer, length, 'X', '0');
+                   return Aim(buffer, length, 'H', Bit(9) ? '3' : (check == 1 ? '0' : '1'));
+                 },
+                 { return 'b'; })
+DEC2D_IDENTIFIER(MSIPlesseyIdentifier,
+                 {
+                   if (((modifier >> 8) & 7) == 1 && !Bit(12)) return Aim(buffer, length, 'M', Bit(11) ? '1' : '0');
+                   return Aim(buffer, length, 'X', '0');
+                 },
+                 { return 'Z'; })
+DEC2D_IDENTIFIER(TelepenIdentifier, { return Aim(buffer, length, 'B', static_cast<char>('0' + (modifier & 7))); },
+                 { return 'd'; })
+DEC2D_IDENTIFIER(PDFIdentifier,
+                 { return Bit(8) ? Aim(buffer, length, 'e', '1') : Aim(buffer, length, 'L', static_cast<char>('0' + (modifier & 7))); },
+                 { return Bit(8) ? 'l' : 'r'; })
+DEC2D_IDENTIFIER(MicroPDFIdentifier,
+                 {
+                   if (Bit(9) || Bit(10)) return Aim(buffer, length, 'e', '1');
+                   if (Bit(8)) return Aim(buffer, length, 'L', Bit(2) ? '3' : (Bit(3) ? '4' : '5'));
+                   return Aim(buffer, length, 'L', static_cast<char>('0' + (modifier & 3)));
+                 },
+                 { return Bit(9) ? 'm' : (Bit(10) ? 'n' : 's'); })
+DEC2D_IDENTIFIER(QRIdentifier,
+                 { return Bit(4) ? Aim(buffer, length, 'Q', '0') : Aim(buffer, length, 'Q', static_cast<char>('1' + (modifier & 7))); },
+                 { return 'u'; })
+DEC2D_IDENTIFIER(MicroQRIdentifier, { return Aim(buffer, length, 'Q', Bit(0) ? '2' : '1'); }, { return 'j'; })
+DEC2D_IDENTIFIER(DataMatrixIdentifier,
+                 {
+                   if (Bit(5)) return Aim(buffer, length, 'd', '0');
+                   const unsigned low = modifier & 15;
+                   const int k = (low == 1 || low == 5) ? 1 : ((low == 2 || low == 6) ? 2 : 0);
+                   return Aim(buffer, length, 'd', static_cast<char>('0' + k + (Bit(4) ? 4 : 1)));
+                 },
+                 { return 't'; })
+DEC2D_IDENTIFIER(AztecIdentifier,
+                 {
+                   if (Bit(4)) return Aim(buffer, length, 'z', 'C');
+                   const int v = (Bit(0) ? 1 : (Bit(1) ? 2 : 0)) + (Bit(2) ? 3 : 0) + (Bit(3) ? 6 : 0);
+                   return Aim(buffer, length, 'z', static_cast<char>('0' + v + (v > 9 ? 7 : 0)));
+                 },
+                 { return 'o'; })
+DEC2D_IDENTIFIER(MaxiIdentifier,
+                 {
+                   const unsigned mode = modifier & 7;
+                   return Aim(buffer, length, 'U', static_cast<char>('0' + ((mode == 2 || mode == 3) ? 1 : 0) + (Bit(3) ? 2 : 0)));
+                 },
+                 { return 'v'; })
+DEC2D_IDENTIFIER(CompositeIdentifier,
+                 {
+                   const unsigned linear = modifier & 7;
+                   if (linear == 3) return Aim(buffer, length, 'E', '4');
+                   if (linear == 4 || linear == 5) return Aim(buffer, length, 'e', '0');
+                   return Aim(buffer, length, 'E', '0');
+                 },
+                 { return (modifier & 7) <= 5 ? "CDBATy"[modifier & 7] : '\0'; })
+DEC2D_IDENTIFIER(DotCodeIdentifier,
+                 { return Aim(buffer, length, 'J', static_cast<char>('0' + (Bit(0) ? 1 : (Bit(1) ? 2 : 0)) + (Bit(2) ? 3 : 0))); },
+                 { return 'k'; })
+
+#undef DEC2D_IDENTIFIER
+
+// Same AIM text as the default, written by its own slot through StringCopy.
+class TriOpticIdentifier : public CodeIdOnly<'V'> {
+ public:
+  using CodeIdOnly<'V'>::CodeIdOnly;
+};
+
+using Industrial2of5Identifier = FixedIdentifier<'S', '0', 'O'>;
+using RSSIdentifier = FixedIdentifier<'e', '0', 'y'>;
+using Code93Identifier = FixedIdentifier<'G', '0', 'U'>;
+using UKPlesseyIdentifier = FixedIdentifier<'P', '0', 'a'>;
+using KoreanPostalIdentifier = FixedIdentifier<'X', '0', 'c'>;  // "]X0" in the four-byte frame
+using SCodeIdentifier = CodeIdOnly<'g'>;
+using Matrix2of5Identifier = CodeIdOnly<'Q'>;
+using ChinesePostIdentifier = CodeIdOnly<'w'>;
+using JapanesePostIdentifier = CodeIdOnly<'2'>;
+using USPostnetIdentifier = CodeIdOnly<'3'>;
+using USPlanetIdentifier = CodeIdOnly<'6'>;
+using NetherlandPostKIXIdentifier = CodeIdOnly<'1'>;
+using AustralianPostalIdentifier = CodeIdOnly<'4'>;
+using UKPostalIdentifier = CodeIdOnly<'7'>;
+using IntelligentMailIdentifier = CodeIdOnly<'0'>;
+using Mailmark4StatePostalIdentifier = CodeIdOnly<'8'>;
+using ChineseSensibleIdentifier = CodeIdOnly<'e'>;
+// Travel documents share code ID '9', the OCR lines 'z'.
+class PassPortIdentifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
+class VisasAIdentifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
+class VisasBIdentifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
+class TravelDocuments1Identifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
+class TravelDocuments2Identifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
+class ISBNIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class JapanBookKindAndPriceIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class JapaneseDrivingLicenseIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class JapanesePublicNumberIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class FreeLineIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class JapanStreetAddressCodeIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class OCRBIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class OCRAIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class MSGothicIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class MSMinchoIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class MICRE13BIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class ShunoDaikoIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+class OCRG2Identifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+
+// The result record. dataStack always points into this label's own data, also after a copy.
+class DecodedLabel {
+ public:
+  static constexpr unsigned kDataCapacity = 8192;
+
+  CommonSymbologyIdentifier identifier;
+  char data[kDataCapacity];
+  StackInterface<char> dataStack;
+  Region region;
+  tagStructuredAppend structuredAppend;
+  RateForTuningResult tuningResult;
+  std::int32_t moduleCount;
+  std::int32_t reserved;
+  bool negative;
+
+  DecodedLabel() : identifier(), data{}, dataStack(StackInterface<char>::Over(data, kDataCapacity)) { Reset(); }
+  DecodedLabel(const DecodedLabel& other) : DecodedLabel() { *this = other; }
+  DecodedLabel& operator=(const DecodedLabel& other);
+
+  // Empties the label: symbology 0, "]X0", no data, zero corners and words, quality not valid.
+  void Reset();
+  // Stores the texts that the concrete class works out.
+  void SetIdentifier(const SymbologyIdentifier& source) { identifier = CommonSymbologyIdentifier(source); }
+
+  unsigned DataLength() const { return dataStack.Count(); }
+  // Bounded appends: bytes beyond the capacity are refused whole, the data left as it was; a
+  // refused append must fail the decoder's conversion, so no truncated label is reported.
+  bool Append(const char* bytes, unsigned length);
+  bool Append(char byte) { return dataStack.Push(byte); }
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,202 @@
+// Finite fields and the one Reed-Solomon error-and-erasure corrector that the matrix, stacked
+// and postal decoders share through small front-ends that own their field tables.
+#pragma once
+
+#include <cstdint>
+
+namespace DEC2DZarn {
+
+// Elements are ints 0 .. size - 1; the tables belong to the front-end holding the field.
+class FiniteField {
+ public:
+  int* log;
+  int* exp;
+  int size;
+
+  FiniteField(int* logTable, int* expTable, int size) : log(logTable), exp(expTable), size(size) {}
+  virtual ~FiniteField() = default;
+  virtual int GFadd(int a, int b) const = 0;
+  virtual int GFsub(int a, int b) const = 0;
+  virtual int GetFiniteFieldType() const = 0;  // 0 power of two, 1 prime
+
+  int GFmul(int a, int b) const;
+  // Division by zero gives 0.
+  int GFdiv(int a, int b) const;
+  // alpha^e for any e, reduced modulo size - 1.
+  int Power(long long e) const;
+};
+
+// GF(2^m) from a primitive polynomial given as m + 1 coefficients, lowest degree first.
+class GaloisFieldModuloPowerOfTwo : public FiniteField {
+ public:
+  GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable);
+  int GFadd(int a, int b) const override { return a ^ b; }
+  int GFsub(int a, int b) const override { return a ^ b; }
+  int GetFiniteFieldType() const override { return 0; }
+};
+
+// GF(p) from a prime and a generator.
+class GaloisFieldModuloPrimeNumber : public FiniteField {
+ public:
+  GaloisFieldModuloPrimeNumber(int p, int g, int* logTable, int* expTable);
+  int GFadd(int a, int b) const override {
+    const int s = a + b;
+    return s >= size ? s - size : s;
+  }
+  int GFsub(int a, int b) const override { return a < b ? a - b + size : a - b; }
+  int GetFiniteFieldType() const override { return 1; }
+};
+
+// Polynomials as coefficient arrays, lowest degree first, with separate degrees.
+class PolynomialOnFiniteField {
+ public:
+  void Multiplication(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) const;
+  bool Division(const FiniteField& f, const int* dividend, const int* divisor, int* quotient, int* remainder,
+                int degDividend, int degDivisor, int& degQuotient, int& degRemainder) const;
+  void Subtraction(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) const;
+};
+
+class ReedSolomonDecoding {
+ public:
+  static constexpr int kCapacity = 2500;
+
+  static ReedSolomonDecoding& GetInstance();
+
+  // Corrects n codewords (the first is the highest power) holding k data words in place. Erasure
+  // positions count from the first codeword; reserve check words only detect. corrected is the
+  // number of errata located. False leaves the codewords as received, except when a verified
+  // correction exceeds the capacity less the reserve.
+  bool CorrectErrors(const FiniteField& field, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures,
+                     int reserve, int firstRoot, int& corrected);
+
+ private:
+  ReedSolomonDecoding() = default;
+
+  bool CalculateSyndromes(const FiniteField& f, const std::uint16_t* codewords, int n, int firstRoot, int last,
+                          int* syndromes) const;
+  void ReverseErasureIndex(int& erasureCount, int* erasures, int n) const;
+  void CalculateLambda(const FiniteField& f, int erasureCount, const int* erasures);
+  bool Euclid(const FiniteField& f, int t2, int degStart, int stop, int& degSigma, int& degOmega);
+  int ChienSearch(const FiniteField& f, int n, int degSigma, int erasureCount, const int* erasures);
+  void ValuateErrors(const FiniteField& f, int firstRoot, int degOmega, int degPsi, int count);
+
+  int syndromes_[kCapacity];
+  int lambda_[kCapacity];  // erasure locator
+  int degLambda_ = 0;
+  int modified_[kCapacity];  // T = lambda * S, then the current remainder
+  int psi_[kCapacity];       // errata locator
+  int previousRemainder_[kCapacity];
+  int previousMultiplier_[kCapacity];
+  int multiplier_[kCapacity];
+  int quotient_[kCapacity];
+  int product_[kCapacity];
+  int newMultiplier_[kCapacity];  // sigma when the loop ends
+  int remainder_[kCapacity];      // omega when the loop ends
+  int positions_[kCapacity];
+  int values_[kCapacity];
+  PolynomialOnFiniteField polynomial_;
+};
+
+// A field with its own tables.
+template <int Size>
+struct PowerOfTwoField {
+  int log[Size];
+  int exp[Size];
+  GaloisFieldModuloPowerOfTwo field;
+  PowerOfTwoField(const int* polynomial, int m) : log{}, exp{}, field(polynomial, m, log, exp) {}
+  PowerOfTwoField(const PowerOfTwoField&) = delete;  // the field points at these very tables
+  PowerOfTwoField& operator=(const PowerOfTwoField&) = delete;
+};
+
+template <int Size>
+struct PrimeField {
+  int log[Size];
+  int exp[Size];
+  GaloisFieldModuloPrimeNumber field;
+  explicit PrimeField(int generator) : log{}, exp{}, field(Size, generator, log, exp) {}
+  PrimeField(const PrimeField&) = delete;
+  PrimeField& operator=(const PrimeField&) = delete;
+};
+
+// Front-end over one field with a fixed first root.
+template <typename Tables, int FirstRoot>
+class RSFrontEnd {
+ public:
+  bool CorrectErrors(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
+    return ReedSolomonDecoding::GetInstance().CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve,
+                                                            FirstRoot, corrected);
+  }
+  const FiniteField& Field() const { return tables_.field; }
+
+ protected:
+  template <typename... A>
+  explicit RSFrontEnd(A... args) : tables_(args...) {}
+  Tables tables_;
+};
+
+// Primitive polynomials of the symbologies' fields, lowest degree first.
+struct FieldPolynomials {
+  static const int kQR[9];          // x^8 + x^4 + x^3 + x^2 + 1
+  static const int kDataMatrix[9];  // x^8 + x^5 + x^3 + x^2 + 1
+  static const int kGF16[5];        // x^4 + x + 1
+  static const int kGF64[7];        // x^6 + x + 1
+  static const int kGF1024[11];     // x^10 + x^3 + 1
+  static const int kGF4096[13];     // x^12 + x^6 + x^5 + x^3 + 1
+  static const int kGF32[6];        // x^5 + x^2 + 1
+};
+
+class RSdecodingOfQRcode : public RSFrontEnd<PowerOfTwoField<256>, 0> {
+ public:
+  RSdecodingOfQRcode() : RSFrontEnd(FieldPolynomials::kQR, 8) {}
+};
+
+class RSdecodingOfDataMatrix : public RSFrontEnd<PowerOfTwoField<256>, 1> {
+ public:
+  RSdecodingOfDataMatrix() : RSFrontEnd(FieldPolynomials::kDataMatrix, 8) {}
+};
+
+class RSdecodingOfDotCode : public RSFrontEnd<PrimeField<113>, 1> {
+ public:
+  RSdecodingOfDotCode() : RSFrontEnd(3) {}
+};
+
+class RSdecodingOfPDF417 : public RSFrontEnd<PrimeField<929>, 1> {
+ public:
+  RSdecodingOfPDF417() : RSFrontEnd(3) {}
+};
+
+class RSdecodingOfAustralianPostal : public RSFrontEnd<PowerOfTwoField<64>, 1> {
+ public:
+  RSdecodingOfAustralianPostal() : RSFrontEnd(FieldPolynomials::kGF64, 6) {}
+};
+
+class RSdecodingOfMailmark4State : public RSFrontEnd<PowerOfTwoField<32>, 1> {
+ public:
+  RSdecodingOfMailmark4State() : RSFrontEnd(FieldPolynomials::kGF32, 5) {}
+};
+
+// Aztec uses five fields, by layer count.
+class RSdecodingOfAztec {
+ public:
+  RSdecodingOfAztec();
+  bool CorrectErrorsModeMessage(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
+  bool CorrectErrorsLayer1to2(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
+  bool CorrectErrorsLayer3to8(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
+  bool CorrectErrorsLayer9to22(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
+  bool CorrectErrorsLayer23to32(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
+
+  const FiniteField& ModeMessageField() const { return gf16_.field; }
+  const FiniteField& Layer1to2Field() const { return gf64_.field; }
+  const FiniteField& Layer3to8Field() const { return gf256_.field; }
+  const FiniteField& Layer9to22Field() const { return gf1024_.field; }
+  const FiniteField& Layer23to32Field() const { return gf4096_.field; }
+
+ private:
+  PowerOfTwoField<16> gf16_;
+  PowerOfTwoField<64> gf64_;
+  PowerOfTwoField<256> gf256_;
+  PowerOfTwoField<1024> gf1024_;
+  PowerOfTwoField<4096> gf4096_;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,284 @@
+#include "core/reed_solomon.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/alloc_counter.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using Words = std::vector<std::uint16_t>;
+using Correct = std::function<bool(std::uint16_t*, int, int, int, int*, int, int&)>;
+
+// Systematic encoder over the given field: data words, then the check words of the generator
+// with roots alpha^b .. alpha^(b + t2 - 1).
+Words Encode(const FiniteField& f, const Words& data, int t2, int b) {
+  std::vector<int> g{1};  // lowest degree first
+  for (int i = 0; i < t2; ++i) {
+    const int root = f.Power(b + i);
+    std::vector<int> next(g.size() + 1, 0);
+    for (size_t j = 0; j < g.size(); ++j) {
+      next[j + 1] = f.GFadd(next[j + 1], g[j]);
+      next[j] = f.GFsub(next[j], f.GFmul(root, g[j]));
+    }
+    g = next;
+  }
+  const int n = static_cast<int>(data.size()) + t2;
+  std::vector<int> p(n, 0);  // index = degree
+  for (size_t i = 0; i < data.size(); ++i) p[n - 1 - i] = data[i];
+  for (int deg = n - 1; deg >= t2; --deg) {
+    const int c = p[deg];
+    if (c == 0) continue;
+    for (int j = 0; j <= t2; ++j) p[deg - t2 + j] = f.GFsub(p[deg - t2 + j], f.GFmul(c, g[j]));
+  }
+  Words word = data;
+  for (int deg = t2 - 1; deg >= 0; --deg) word.push_back(static_cast<std::uint16_t>(f.GFsub(0, p[deg])));
+  return word;
+}
+
+bool SyndromesZero(const FiniteField& f, const Words& w, int t2, int b) {
+  for (int i = 0; i < t2; ++i) {
+    int s = 0;
+    for (std::uint16_t c : w) s = f.GFadd(f.GFmul(s, f.Power(b + i)), c);
+    if (s != 0) return false;
+  }
+  return true;
+}
+
+struct FieldCase {
+  std::string name;
+  const FiniteField* field;
+  int firstRoot;
+  Correct correct;
+  int n;
+};
+
+class ReedSolomon : public ::testing::Test {
+ protected:
+  std::unique_ptr<RSdecodingOfQRcode> qr{new RSdecodingOfQRcode};
+  std::unique_ptr<RSdecodingOfDataMatrix> dm{new RSdecodingOfDataMatrix};
+  std::unique_ptr<RSdecodingOfAztec> aztec{new RSdecodingOfAztec};
+  std::unique_ptr<RSdecodingOfDotCode> dot{new RSdecodingOfDotCode};
+  std::unique_ptr<RSdecodingOfPDF417> pdf{new RSdecodingOfPDF417};
+  std::unique_ptr<RSdecodingOfAustralianPostal> aus{new RSdecodingOfAustralianPostal};
+  std::unique_ptr<RSdecodingOfMailmark4State> mailmark{new RSdecodingOfMailmark4State};
+
+  template <typename T>
+  static Correct Front(T* t) {
+    return [t](std::uint16_t* w, int n, int k, int ec, int* e, int r, int& c) { return t->CorrectErrors(w, n, k, ec, e, r, c); };
+  }
+  static Correct Aztec(RSdecodingOfAztec* a, bool (RSdecodingOfAztec::*op)(std::uint16_t*, int, int, int, int*, int, int&)) {
+    return [a, op](std::uint16_t* w, int n, int k, int ec, int* e, int r, int& c) { return (a->*op)(w, n, k, ec, e, r, c); };
+  }
+
+  std::vector<FieldCase> Fields() {
+    return {
+        {"QR GF(256)", &qr->Field(), 0, Front(qr.get()), 60},
+        {"Data Matrix GF(256)", &dm->Field(), 1, Front(dm.get()), 60},
+        {"Aztec mode message GF(16)", &aztec->ModeMessageField(), 1, Aztec(aztec.get(), &RSdecodingOfAztec::CorrectErrorsModeMessage), 10},
+        {"Aztec GF(64)", &aztec->Layer1to2Field(), 1, Aztec(aztec.get(), &RSdecodingOfAztec::CorrectErrorsLayer1to2), 40},
+        {"Aztec GF(256)", &aztec->Layer3to8Field(), 1, Aztec(aztec.get(), &RSdecodingOfAztec::CorrectErrorsLayer3to8), 120},
+        {"Aztec GF(1024)", &aztec->Layer9to22Field(), 1, Aztec(aztec.get(), &RSdecodingOfAztec::CorrectErrorsLayer9to22), 300},
+        {"Aztec GF(4096)", &aztec->Layer23to32Field(), 1, Aztec(aztec.get(), &RSdecodingOfAztec::CorrectErrorsLayer23to32), 1664},
+        {"DotCode GF(113)", &dot->Field(), 1, Front(dot.get()), 60},
+        {"PDF417 GF(929)", &pdf->Field(), 1, Front(pdf.get()), 300},
+        {"Australia Post GF(64)", &aus->Field(), 1, Front(aus.get()), 20},
+        {"Mailmark GF(32)", &mailmark->Field(), 1, Front(mailmark.get()), 20},
+    };
+  }
+};
+
+TEST_F(ReedSolomon, FieldTablesFollowTheirConstruction) {
+  struct Binary {
+    const FiniteField* field;
+    int polynomial;
+  };
+  const Binary binary[] = {{&qr->Field(), 0x11D},        {&dm->Field(), 0x12D},
+                           {&aztec->ModeMessageField(), 0x13}, {&aztec->Layer1to2Field(), 0x43},
+                           {&aztec->Layer3to8Field(), 0x12D}, {&aztec->Layer9to22Field(), 0x409},
+                           {&aztec->Layer23to32Field(), 0x1069}, {&aus->Field(), 0x43},
+                           {&mailmark->Field(), 0x25}};
+  for (const Binary& b : binary) {
+    const FiniteField& f = *b.field;
+    int a = 1;
+    std::vector<bool> seen(f.size, false);
+    for (int i = 0; i < f.size - 1; ++i) {
+      ASSERT_EQ(a, f.exp[i]) << f.size;
+      ASSERT_EQ(i, f.log[a]);
+      ASSERT_FALSE(seen[a]) << "the polynomial is primitive";
+      seen[a] = true;
+      a <<= 1;
+      if (a & f.size) a ^= b.polynomial;
+    }
+    EXPECT_EQ(1, f.exp[f.size - 1]);
+    EXPECT_EQ(0, f.GetFiniteFieldType());
+  }
+  for (const FiniteField* f : {&dot->Field(), &pdf->Field()}) {
+    int a = 1;
+    for (int i = 0; i < f->size - 1; ++i) {
+      ASSERT_EQ(a, f->exp[i]);
+      ASSERT_EQ(i, f->log[a]);
+      a = a * 3 % f->size;
+    }
+    EXPECT_EQ(1, f->GetFiniteFieldType());
+  }
+  const FiniteField& p = pdf->Field();
+  EXPECT_EQ(927, p.GFsub(3, 5));
+  EXPECT_EQ(0, p.GFadd(928, 1));
+  EXPECT_EQ(1, p.exp[928]);
+  EXPECT_EQ(1, p.log[3]);
+  EXPECT_EQ(0, p.GFdiv(17, 0));
+  EXPECT_EQ(0, qr->Field().GFmul(0, 17));
+  EXPECT_EQ(0, qr->Field().GFdiv(17, 0));
+}
+
+TEST_F(ReedSolomon, StandardWorkedExamples) {
+  // Data Matrix 10x10 "123456": three data words and five check words.
+  EXPECT_EQ((Words{142, 164, 186, 114, 25, 5, 88, 102}), Encode(dm->Field(), {142, 164, 186}, 5, 1));
+  // QR version 1-M "01234567".
+  const Words qrData{16, 32, 12, 86, 97, 128, 236, 17, 236, 17, 236, 17, 236, 17, 236, 17};
+  Words expected = qrData;
+  for (int w : {165, 36, 212, 193, 237, 54, 199, 135, 44, 85}) expected.push_back(static_cast<std::uint16_t>(w));
+  EXPECT_EQ(expected, Encode(qr->Field(), qrData, 10, 0));
+  // Both words are corrected back from damage.
+  Words damaged = expected;
+  damaged[0] ^= 0xFF;
+  damaged[20] ^= 0x11;
+  int corrected = 0;
+  EXPECT_TRUE(qr->CorrectErrors(damaged.data(), 26, 16, 0, nullptr, 0, corrected));
+  EXPECT_EQ(2, corrected);
+  EXPECT_EQ(expected, damaged);
+  Words dmWord{142, 164, 186, 114, 25, 5, 88, 102};
+  dmWord[1] = 0;
+  dmWord[6] = 1;
+  EXPECT_TRUE(dm->CorrectErrors(dmWord.data(), 8, 3, 0, nullptr, 0, corrected));
+  EXPECT_EQ((Words{142, 164, 186, 114, 25, 5, 88, 102}), dmWord);
+}
+
+TEST_F(ReedSolomon, WithinCapacityEveryFieldRestoresTheWord) {
+  std::mt19937 rng(11);
+  for (const FieldCase& c : Fields()) {
+    const FiniteField& f = *c.field;
+    for (int trial = 0; trial < 30; ++trial) {
+      const int n = std::min(c.n, f.size - 1);
+      const int t2 = 2 + static_cast<int>(rng() % std::min(n - 1, 40));
+      const int k = n - t2;
+      const int reserve = trial % 3 == 0 ? 2 : 0;
+      if (t2 - reserve < 1) continue;
+      Words data(k);
+      for (auto& d : data) d = static_cast<std::uint16_t>(rng() % f.size);
+      const Words word = Encode(f, data, t2, c.firstRoot);
+      ASSERT_TRUE(SyndromesZero(f, word, t2, c.firstRoot)) << c.name;
+      const int erasureCount = static_cast<int>(rng() % (t2 - reserve + 1));
+      const int errors = (t2 - reserve - erasureCount) / 2;
+      std::vector<int> positions(n);
+      for (int i = 0; i < n; ++i) positions[i] = i;
+      std::shuffle(positions.begin(), positions.end(), rng);
+      Words received = word;
+      std::vector<int> erasures(positions.begin(), positions.begin() + erasureCount);
+      for (int i = 0; i < erasureCount + errors; ++i) {
+        const int p = positions[i];
+        received[p] = static_cast<std::uint16_t>(f.GFadd(received[p], 1 + static_cast<int>(rng() % (f.size - 1))));
+      }
+      int corrected = -1;
+      testkit::AllocationCounter counter;
+      const bool ok = c.correct(received.data(), n, k, erasureCount, erasures.data(), reserve, corrected);
+      EXPECT_EQ(0u, counter.Count());
+      ASSERT_TRUE(ok) << c.name << " n=" << n << " k=" << k << " erasures=" << erasureCount << " errors=" << errors;
+      ASSERT_EQ(word, received) << c.name;
+      EXPECT_EQ(erasureCount + errors == 0 ? 0 : erasureCount + errors, corrected) << c.name;
+    }
+  }
+}
+
+TEST_F(ReedSolomon, BeyondCapacityNeverAnswersAWordThatFailsTheCheck) {
+  std::mt19937 rng(5);
+  for (const FieldCase& c : Fields()) {
+    const FiniteField& f = *c.field;
+    for (int trial = 0; trial < 40; ++trial) {
+      const int n = std::min(c.n, f.size - 1);
+      const int t2 = 2 + static_cast<int>(rng() % std::min(n - 1, 20));
+      const int k = n - t2;
+      Words data(k);
+      for (auto& d : data) d = static_cast<std::uint16_t>(rng() % f.size);
+      const Words word = Encode(f, data, t2, c.firstRoot);
+      Words received = word;
+      const int errors = t2 / 2 + 1 + static_cast<int>(rng() % 3);
+      for (int i = 0; i < errors; ++i) {
+        const int p = static_cast<int>(rng() % n);
+        received[p] = static_cast<std::uint16_t>(f.GFadd(received[p], 1 + static_cast<int>(rng() % (f.size - 1))));
+      }
+      const Words before = received;
+      int corrected = 0;
+      const bool ok = c.correct(received.data(), n, k, 0, nullptr, 0, corrected);
+      if (ok || received != before) {
+        // A true answer, or a verified correction refused for its size, leaves a valid word.
+        EXPECT_TRUE(SyndromesZero(f, received, t2, c.firstRoot)) << c.name;
+      }
+      if (ok) {
+        EXPECT_LE(2 * corrected, t2) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(ReedSolomon, GuardsAndConventions) {
+  const Words word = Encode(dm->Field(), {1, 2, 3, 4, 5, 6}, 10, 1);
+  Words w = word;
+  int corrected = -1;
+  int erasures[3] = {0, 4, 9};
+  // Clean word: true with nothing corrected, even with erasures given.
+  EXPECT_TRUE(dm->CorrectErrors(w.data(), 16, 6, 3, erasures, 0, corrected));
+  EXPECT_EQ(0, corrected);
+  // One check word: only the syndrome decides.
+  const Words one = Encode(dm->Field(), {7, 8, 9}, 1, 1);
+  w = one;
+  EXPECT_TRUE(dm->CorrectErrors(w.data(), 4, 3, 0, nullptr, 0, corrected));
+  w[0] ^= 1;
+  EXPECT_FALSE(dm->CorrectErrors(w.data(), 4, 3, 0, nullptr, 0, corrected));
+  EXPECT_EQ(one[0] ^ 1, w[0]);
+  // n = size fails at once; too many erasures fail before any work.
+  std::vector<std::uint16_t> big(256, 0);
+  big[0] = 1;
+  EXPECT_FALSE(dm->CorrectErrors(big.data(), 256, 200, 0, nullptr, 0, corrected));
+  w = word;
+  w[3] ^= 5;
+  int many[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(dm->CorrectErrors(w.data(), 16, 6, 9, many, 2, corrected));
+  EXPECT_EQ(word[3] ^ 5, w[3]);
+  // An erasure position beyond the word is ignored.
+  int outside[2] = {3, 40};
+  EXPECT_TRUE(dm->CorrectErrors(w.data(), 16, 6, 2, outside, 0, corrected));
+  EXPECT_EQ(word, w);
+  EXPECT_EQ(1, corrected);
+  // A word outside the field is refused untouched.
+  w = word;
+  w[2] = 300;
+  EXPECT_FALSE(dm->CorrectErrors(w.data(), 16, 6, 0, nullptr, 0, corrected));
+  EXPECT_EQ(300, w[2]);
+  // QR's first root is alpha^0: the same word is not a Data Matrix word.
+  const Words qrWord = Encode(qr->Field(), {1, 2, 3, 4, 5, 6}, 10, 0);
+  EXPECT_FALSE(SyndromesZero(qr->Field(), qrWord, 10, 1));
+}
+
+TEST_F(ReedSolomon, ReserveRefusesAVerifiedCorrectionBeyondItsShare) {
+  const Words word = Encode(dm->Field(), {10, 20, 30, 40, 50, 60}, 10, 1);
+  for (int errors : {4, 5}) {
+    Words w = word;
+    for (int i = 0; i < errors; ++i) w[2 * i + 1] ^= static_cast<std::uint16_t>(0x5A + i);
+    int corrected = 0;
+    EXPECT_EQ(errors == 4, dm->CorrectErrors(w.data(), 16, 6, 0, nullptr, 2, corrected));
+    EXPECT_EQ(errors, corrected);
+    EXPECT_EQ(word, w);  // the corrected words stay either way
+  }
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
