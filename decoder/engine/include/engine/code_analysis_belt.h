@@ -1,0 +1,121 @@
+// Walks along a code direction with a cross section at every position (belts), the bar candidate
+// collector over them, and the direction analysis of the block search's probe squares.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/pixel_walk.h"
+#include "core/value_types.h"
+#include "engine/edge_direction_histogram.h"
+
+namespace DEC2DZarn {
+
+// A walk of pixel pointers in one of 32 directions (0 right, 8 up, 16 left, 24 down).
+template <unsigned Bits>
+struct CyclePatternSegment {
+  PtrPoint start;
+  std::int32_t steps[4];
+  unsigned count;
+  unsigned multiple;
+
+  void Set(unsigned stride, const PtrPoint& first, unsigned direction, unsigned length, unsigned unitsPerStep);
+  // Visits count positions: visit(pointer); a true answer stops the walk.
+  template <typename Visit>
+  bool Walk(std::uint16_t* p, Visit&& visit) const {
+    for (unsigned i = 0; i < count; ++i) {
+      if (visit(p)) return true;
+      p += steps[i & 3];
+    }
+    return false;
+  }
+};
+
+struct CodeAnalysisBelt {
+  CyclePatternSegment<5u> along;
+  CyclePatternSegment<5u> cross;
+  std::int32_t offset;  // from an along position to the start of its cross section
+
+  static int Compare(const Point& p, const Point& q) { return p.y == q.y ? q.x - p.x : p.y - q.y; }
+  static bool CreateFrontAndBackBelt(const GrayImage& image, const Point& p, const PtrPoint& q, unsigned crossLength,
+                                     const Direction<4u>& dir, unsigned alongStep, const Direction<4u>& crossDir,
+                                     unsigned crossStep, const RectangleBorder& border, CodeAnalysisBelt& front,
+                                     CodeAnalysisBelt& back);
+  // The belt walk: test(pixel) at every along position, and at the pixel between the two halves of
+  // a diagonal move; a true answer stops the walk. Answers whether it was stopped.
+  template <typename Test>
+  bool Walk(unsigned stride, Test&& test) const {
+    const std::int32_t s = static_cast<std::int32_t>(stride);
+    std::uint16_t* p = along.start.pixel;
+    for (unsigned i = 0;;) {
+      if (test(p)) return true;
+      if (++i >= along.count) return false;
+      const std::int32_t d = along.steps[i & 3];
+      std::int32_t first = 0, second = 0;
+      if (d == 1 - s) {
+        first = 1, second = -s;
+      } else if (d == -s - 1) {
+        first = -s, second = -1;
+      } else if (d == s - 1) {
+        first = -1, second = s;
+      } else if (d == s + 1) {
+        first = s, second = 1;
+      }
+      if (first == 0) {
+        p += d;
+        continue;
+      }
+      p += first;
+      if (test(p)) return true;
+      p += second;
+    }
+  }
+};
+
+struct PtrPointWithBarLength {
+  PtrPoint point;
+  unsigned barLength;
+};
+
+// Collects runs of positions whose edges follow a bar orientation as bar candidates.
+class DirectionBarSearcher {
+ public:
+  static constexpr unsigned kRunCapacity = 1232;
+  explicit DirectionBarSearcher(GradientSampling& sampling);
+
+  bool Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
+             unsigned unread, unsigned minRun, StackInterface<PtrPointWithBarLength>& candidates) const;
+  bool Start(const GrayImage& image, const RegionBorder& border, const Point& centre, const Direction<4u>& dir,
+             unsigned tolerance, unsigned step, unsigned minRun,
+             StackInterface<PtrPointWithBarLength>& candidates) const;
+  bool Start(const GrayImage& image, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const;
+  bool Start(const GrayImage& image, const PtrLineSegment& cross) const;
+
+  GradientSampling* sampling;
+  mutable EdgeDirectionHistogram histogram;
+  mutable std::int32_t pointOffset;
+  mutable StackInterface<PtrPointWithBarLength>* candidates;
+  mutable Direction<4u> direction;
+  mutable unsigned tolerance;
+  mutable PtrPoint run[kRunCapacity];
+  mutable StackInterface<PtrPoint> runStack;
+  mutable unsigned minRun;
+  mutable unsigned step;
+
+ private:
+  void Push(const PtrPoint& p) const;
+  void CloseRun() const;
+};
+
+// Dominant orientations of a series of probe rectangles.
+class CodeDirectionAnalysis {
+ public:
+  explicit CodeDirectionAnalysis(GradientSampling& sampling) : sampling(&sampling), histogram{} {}
+  bool Start(const GrayImage& image, const PtrRectangle& rect, unsigned step,
+             StackInterface<CodeDirectionElement>& out) const;
+
+  GradientSampling* sampling;
+  mutable EdgeDirectionHistogram histogram;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,106 @@
+// The interfaces through which the code search offers candidates to the symbology decoders. Each
+// decoder library implements one of them; the decoder handle wires the objects to the code searcher.
+// Header-only, so decoder libraries can implement them without linking the engine.
+#pragma once
+
+#include "core/containers.h"
+#include "core/value_types.h"
+
+namespace DEC2DZarn {
+
+struct DecodedLabel;
+struct Dot;
+
+// Linear symbols inside a region. status after a call without label: 1 = a symbol was seen but not
+// decoded.
+class AbstractBarCodeDecoder {
+ public:
+  virtual int Start(const GrayImage& image, const Region& region, unsigned n, DecodedLabel& label) = 0;
+  int status = 0;
+
+ protected:
+  ~AbstractBarCodeDecoder() = default;
+};
+
+// Stacked symbols inside a region; input is handed to the decoder before each call.
+class AbstractStackCodeDecoder {
+ public:
+  virtual int Start(const GrayImage& image, const Region& region, DecodedLabel& label) = 0;
+  int status = 0;
+  int input = 0;
+
+ protected:
+  ~AbstractStackCodeDecoder() = default;
+};
+
+// The legacy matrix engine, read along a horizontal scan line.
+class AbstractMatrixCodeDecoder {
+ public:
+  virtual void OnNewImage(const GrayImage& image) = 0;
+  virtual bool Start(const GrayImage& image, const LineSegment& scanLine, DecodedLabel& label) = 0;
+  int status = 0;
+
+ protected:
+  ~AbstractMatrixCodeDecoder() = default;
+};
+
+// Symbols found by an L-shaped finder: the second side comes first.
+class AbstractLPatternDecoder {
+ public:
+  virtual bool Start(const GrayImage& image, const LineSegment& second, const LineSegment& first, bool flag,
+                     DecodedLabel& label) = 0;
+  virtual bool CanPreCheckCentralReading() const = 0;
+
+ protected:
+  ~AbstractLPatternDecoder() = default;
+};
+
+// Symbols inside a squarish region.
+class AbstractRegionDecoder {
+ public:
+  virtual bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) = 0;
+  virtual bool CanPreCheckCentralReading() const = 0;
+
+ protected:
+  ~AbstractRegionDecoder() = default;
+};
+
+// Completes a label whose symbol carries a composite component. False: the component could not be
+// read and the label must be withheld.
+class AbstractCompositeCodeDecoder {
+ public:
+  virtual bool Start(const GrayImage& image, DecodedLabel& label) = 0;
+
+ protected:
+  ~AbstractCompositeCodeDecoder() = default;
+};
+
+// Dot symbols seeded by one dot candidate.
+class AbstractDotDecoder {
+ public:
+  virtual bool Start(const GrayImage& image, const Dot& dot, DecodedLabel& label) = 0;
+
+ protected:
+  ~AbstractDotDecoder() = default;
+};
+
+// Height-modulated postal symbols, offered before the stacked and the linear decoder.
+class PostalDecoder {
+ public:
+  virtual int EntryAsStackCode(const GrayImage& image, const Region& region, DecodedLabel& label) = 0;
+  virtual int EntryAsBarCode(const GrayImage& image, const Region& region, DecodedLabel& label) = 0;
+
+ protected:
+  ~PostalDecoder() = default;
+};
+
+// What the linear decoders call back into: further bar-code regions beside a region they read.
+class AbstractCodeSearcher {
+ public:
+  virtual bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const = 0;
+
+ protected:
+  ~AbstractCodeSearcher() = default;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,218 @@
+#include "engine/code_analysis_belt.h"
+
+#include "core/geometry.h"
+#include "engine/square_angle.h"
+
+namespace DEC2DZarn {
+
+template <unsigned Bits>
+void CyclePatternSegment<Bits>::Set(unsigned stride, const PtrPoint& first, unsigned d, unsigned length,
+                                    unsigned m) {
+  const std::int32_t s = static_cast<std::int32_t>(stride);
+  const std::int32_t t[9] = {1, 1 - s, -s, -s - 1, -1, s - 1, s, s + 1, 1};
+  const unsigned k = (d >> 2) & 7, f = d & 3;
+  const std::int32_t a = t[k], b = t[k + 1];
+  const std::int32_t cycle[4][4] = {{a, a, a, a}, {a, a, a, b}, {a, b, a, b}, {a, b, b, b}};
+  if (m == 0) m = 1;
+  start = first;
+  multiple = m;
+  count = length / m;
+  for (unsigned j = 0; j < 4; ++j) {
+    std::int32_t sum = 0;
+    for (unsigned u = 0; u < m; ++u) sum += cycle[f][(j * m + u) & 3];
+    steps[j] = sum;
+  }
+}
+
+template struct CyclePatternSegment<5u>;
+
+namespace {
+
+Vector Scaled(const Vector& v, unsigned crossLength) {
+  const int n = static_cast<int>(crossLength) + 7;
+  return Vector{v.x * n / 8, v.y * n / 8};
+}
+
+}  // namespace
+
+bool CodeAnalysisBelt::CreateFrontAndBackBelt(const GrayImage& image, const Point& p, const PtrPoint& q,
+                                              unsigned crossLength, const Direction<4u>& dir, unsigned alongStep,
+                                              const Direction<4u>& crossDir, unsigned crossStep,
+                                              const RectangleBorder& border, CodeAnalysisBelt& front,
+                                              CodeAnalysisBelt& back) {
+  const unsigned c = static_cast<unsigned>(crossDir.value) & 15u;
+  const unsigned d = static_cast<unsigned>(dir.value) & 15u;
+  const Vector a = Scaled(SquareAngle::CalcAngleVector(static_cast<int>(c), 5), crossLength);
+  const Vector b = Scaled(SquareAngle::CalcAngleVector(static_cast<int>(c + 16), 5), crossLength);
+  if (!Geometry::IsIncluding(border, LineSegment{{p.x + a.x, p.y + a.y}, {p.x + b.x, p.y + b.y}})) return false;
+  const Vector u = SquareAngle::CalcAngleVector(static_cast<int>(d), 5);
+  Line line;
+  LineSegment{p, {p.x + u.x, p.y + u.y}}.CalcLine(line);
+  LineSegment s1, s2;
+  Line moved = line;
+  moved.Move(a);
+  if (!Geometry::CalcLineSegment(moved, border, s1)) return false;
+  moved = line;
+  moved.Move(b);
+  if (!Geometry::CalcLineSegment(moved, border, s2)) return false;
+  auto shift = [](LineSegment& s, const Vector& v) {
+    s.start = Point{s.start.x + v.x, s.start.y + v.y};
+    s.end = Point{s.end.x + v.x, s.end.y + v.y};
+  };
+  shift(s1, b);
+  shift(s2, a);
+  auto upward = [](LineSegment& s) {
+    if (Compare(s.start, s.end) < 0) s = LineSegment{s.end, s.start};
+  };
+  upward(s1);
+  upward(s2);
+  auto cheb = [&p](const Point& x) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(p, x)); };
+  const unsigned f1 = cheb(s1.end), f2 = cheb(s2.end), b1 = cheb(s1.start), b2 = cheb(s2.start);
+  const unsigned forward = f1 < f2 ? f1 : f2, backward = b1 < b2 ? b1 : b2;
+  if (forward == 0 || backward == 0) return false;
+  front.along.Set(image.stride, q, d, forward, alongStep);
+  front.cross.Set(image.stride, q, c, crossLength, crossStep);
+  back.along.Set(image.stride, q, d + 16, backward, alongStep);
+  back.cross = front.cross;
+  front.offset = back.offset = b.y * static_cast<std::int32_t>(image.stride) + b.x;
+  return true;
+}
+
+DirectionBarSearcher::DirectionBarSearcher(GradientSampling& s)
+    : sampling(&s), histogram{}, pointOffset(0), candidates(nullptr), direction{0}, tolerance(0),
+      runStack(StackInterface<PtrPoint>::Over(run, kRunCapacity)), minRun(0), step(1) {}
+
+void DirectionBarSearcher::Push(const PtrPoint& p) const {
+  // A run longer than the storage is closed and a new one begins.
+  if (runStack.IsFull()) CloseRun();
+  runStack.PushUnguarded(p);
+}
+
+void DirectionBarSearcher::CloseRun() const {
+  const unsigned n = runStack.Count();
+  if (n >= minRun && n > 0) candidates->Push(PtrPointWithBarLength{run[n / 2], n});
+  runStack.Clear();
+}
+
+bool DirectionBarSearcher::Start(const GrayImage& image, const CyclePatternSegment<5u>& cross,
+                                 const PtrPoint& at) const {
+  histogram.Clear();
+  sampling->histogram = &histogram;
+  sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    sampling->Sample(image, p);
+    return false;
+  });
+  if (histogram.IsDirectionBar(direction, tolerance)) {
+    Push(at);
+  } else {
+    CloseRun();
+  }
+  return false;
+}
+
+bool DirectionBarSearcher::Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
+                                 unsigned tol, unsigned, unsigned least,
+                                 StackInterface<PtrPointWithBarLength>& list) const {
+  minRun = least;
+  candidates = &list;
+  direction = dir;
+  tolerance = tol;
+  runStack.Clear();
+  CyclePatternSegment<5u> cross = belt.cross;
+  belt.Walk(image.stride, [&](std::uint16_t* p) {
+    cross.start.pixel = p + belt.offset;
+    return Start(image, cross, PtrPoint{p});
+  });
+  CloseRun();
+  return true;
+}
+
+bool DirectionBarSearcher::Start(const GrayImage& image, const PtrLineSegment& cross) const {
+  histogram.Clear();
+  sampling->histogram = &histogram;
+  sampling->spacing = step >> 1 > 1 ? step >> 1 : 1;
+  cross.Walk(static_cast<int>(step), [&](std::uint16_t* p, std::int32_t) { sampling->Sample(image, p); });
+  if (histogram.IsDirectionBar(direction, tolerance)) {
+    Push(PtrPoint{cross.pixel + pointOffset});
+  } else {
+    CloseRun();
+  }
+  return false;
+}
+
+bool DirectionBarSearcher::Start(const GrayImage& image, const RegionBorder& border, const Point& centre,
+                                 const Direction<4u>& dir, unsigned tol, unsigned walkStep, unsigned least,
+                                 StackInterface<PtrPointWithBarLength>& list) const {
+  minRun = least;
+  step = walkStep == 0 ? 1 : walkStep;
+  Point m1, m2;
+  Geometry::CalcCenterPoint(border.edge[0].start, border.edge[2].end, m1);
+  Geometry::CalcCenterPoint(border.edge[0].end, border.edge[2].start, m2);
+  const Vector v{m2.x - m1.x, m2.y - m1.y};
+  const int length = Geometry::CalcChebyshevDistance(v);
+  if (length == 0) return false;  // the two side middles coincide: no band
+  const Vector w{((33 * v.x) / length) / 2, ((33 * v.y) / length) / 2};
+  const Vector u = SquareAngle::CalcAngleVector(dir.value & 15, 5);
+  Line l0;
+  LineSegment{centre, {centre.x + u.x, centre.y + u.y}}.CalcLine(l0);
+  Line l1 = l0, l2 = l0;
+  l1.Move(Vector{-w.x, -w.y});
+  l2.Move(w);
+  const Rectangle inner{1, 1, static_cast<int>(image.width) - 2, static_cast<int>(image.height) - 2};
+  LineSegment s1, s2;
+  if (!Geometry::CalcLineSegment(l1, border, s1) || !Geometry::IsIncluding(inner, s1)) return false;
+  if (!Geometry::CalcLineSegment(l2, border, s2) || !Geometry::IsIncluding(inner, s2)) return false;
+  LineSegment walk = s1;
+  if (Geometry::CalcChebyshevDistance(s1) >= Geometry::CalcChebyshevDistance(s2)) {
+    walk = LineSegment{{s2.start.x - 2 * w.x, s2.start.y - 2 * w.y}, {s2.end.x - 2 * w.x, s2.end.y - 2 * w.y}};
+  }
+  PtrLineSegment along, cross;
+  along.Set(image, walk);
+  cross.Set(image, LineSegment{{0, 0}, {2 * w.x, 2 * w.y}});
+  pointOffset = w.y * static_cast<std::int32_t>(image.stride) + w.x;
+  candidates = &list;
+  direction = dir;
+  tolerance = tol;
+  runStack.Clear();
+  along.Walk(static_cast<int>(step), [&](std::uint16_t* p, std::int32_t) {
+    cross.pixel = p;
+    Start(image, cross);
+  });
+  if (!candidates->IsFull()) CloseRun();
+  runStack.Clear();
+  return true;
+}
+
+bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& rect, unsigned step,
+                                  StackInterface<CodeDirectionElement>& out) const {
+  EdgeDirectionHistogram h{};
+  sampling->histogram = &h;
+  sampling->spacing = step >> 2 > 1 ? step >> 2 : 1;
+  const std::ptrdiff_t stride = image.stride;
+  const unsigned every = step >> 1 > 1 ? step >> 1 : 1;
+  const std::ptrdiff_t rowStep = step == 2 ? 1 : (step == 4 ? 2 : static_cast<std::ptrdiff_t>(every));
+  const std::ptrdiff_t colStep = step == 2 ? 2 : (step == 4 ? 2 : static_cast<std::ptrdiff_t>(every));
+  const std::ptrdiff_t width = rect.topRight - rect.topLeft;
+  std::uint16_t* left = rect.topLeft;
+  for (std::ptrdiff_t row = 0; rect.topLeft + row * stride + width <= rect.bottomRight; row += rowStep) {
+    left = rect.topLeft + row * stride;
+    const std::ptrdiff_t first = (step == 2 && (row & 1) != 0) ? 1 : 0;
+    for (std::ptrdiff_t x = first; x <= width; x += colStep) sampling->Sample(image, left + x);
+  }
+  if (h.secondCount < 24 || h.largest < 2 * sampling->threshold) {
+    histogram.Clear();
+    return false;
+  }
+  if (h.secondCount >= 192) histogram.Clear();
+  for (int k = 0; k < 16; ++k) histogram.bins[k] += h.bins[k];
+  if (h.largest > histogram.largest) histogram.largest = h.largest;
+  histogram.count += h.count;
+  histogram.secondCount += h.secondCount;
+  if (histogram.secondCount < 192) return false;
+  const bool r = histogram.Analyze(image, out);
+  histogram.Clear();
+  return r;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,221 @@
+#include "engine/edge_direction_histogram.h"
+
+#include <climits>
+
+#include "core/binary_heap.h"
+#include "engine/edge_group.h"
+
+namespace DEC2DZarn {
+namespace {
+
+const std::uint8_t kWeight[4][16] = {
+    {4, 3, 2, 1, 1, 2, 3, 4, 4, 4, 3, 2, 1, 1, 2, 3},
+    {4, 4, 3, 2, 1, 1, 2, 3, 4, 3, 2, 1, 1, 2, 3, 4},
+    {4, 4, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1, 2, 3, 4, 4},
+    {4, 4, 4, 4, 3, 2, 1, 1, 2, 1, 1, 2, 3, 4, 4, 4},
+};
+
+inline int Mod16(int i) { return i & 15; }
+
+// Position of a rising edge of D around a, in 1/256 steps.
+std::int32_t PeakCentroid(const std::int32_t* d, int a, std::int32_t level) {
+  const std::int64_t c = d[Mod16(a)];
+  if (level >= c) return 256 * a;
+  std::int64_t wsum = c - level, psum = std::int64_t{256} * a * (c - level);
+  for (int k = 1; k < 16; ++k) {
+    const std::int64_t l = d[Mod16(a - k)];
+    const bool left = a - k >= 0 && level < l && l < d[Mod16(a - k + 1)];
+    if (left) {
+      wsum += l - level;
+      psum += std::int64_t{256} * (a - k) * (l - level);
+    }
+    const std::int64_t r = d[Mod16(a + k)];
+    if (!(level < r && r < d[Mod16(a + k - 1)])) break;
+    wsum += r - level;
+    psum += std::int64_t{256} * (a + k) * (r - level);
+    if (!left) break;
+  }
+  return static_cast<std::int32_t>(psum / wsum);
+}
+
+// The mirror image for a falling edge.
+std::int32_t ValleyCentroid(const std::int32_t* d, int a, std::int32_t level) {
+  const std::int64_t c = d[Mod16(a)];
+  if (c >= level) return 256 * a;
+  std::int64_t wsum = level - c, psum = std::int64_t{256} * a * (level - c);
+  for (int k = 1; k < 16; ++k) {
+    const std::int64_t l = d[Mod16(a - k)];
+    const bool left = a - k >= 0 && d[Mod16(a - k + 1)] < l && l < level;
+    if (left) {
+      wsum += level - l;
+      psum += std::int64_t{256} * (a - k) * (level - l);
+    }
+    const std::int64_t r = d[Mod16(a + k)];
+    if (!(d[Mod16(a + k - 1)] < r && r < level)) break;
+    wsum += level - r;
+    psum += std::int64_t{256} * (a + k) * (level - r);
+    if (!left) break;
+  }
+  return static_cast<std::int32_t>(psum / wsum);
+}
+
+int CompareStrength(const CodeDirectionElement* x, const CodeDirectionElement* y) {
+  return static_cast<int>(static_cast<std::int32_t>(x->strength - y->strength));
+}
+
+}  // namespace
+
+void GradientSampling::Sample(const GrayImage& image, const std::uint16_t* p) const {
+  const int s = static_cast<int>(spacing);
+  const int below = s * static_cast<int>(image.stride);
+  const int a = p[0], b = p[s], c = p[below], d = p[below + s];
+  const int gy = a + b - c - d, gx = b + d - a - c;
+  const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
+  if (magnitude <= threshold) return;
+  EdgeDirectionHistogram& h = *histogram;
+  h.bins[OrientationClass(Vector{gy, gx})] += magnitude;
+  if (magnitude > h.largest) h.largest = magnitude;
+  h.count += 1;
+  h.secondCount += 1;
+}
+
+bool EdgeDirectionHistogram::IsDirectionBar(const Direction<4u>& dir, unsigned tolerance) const {
+  const unsigned t = tolerance < 3 ? 3 : (tolerance > 6 ? 6 : tolerance);
+  std::uint32_t near = 0, off = 0;
+  for (int k = 0; k < 16; ++k) {
+    const unsigned i = static_cast<unsigned>(Mod16(k - dir.value));
+    const std::uint32_t v = kWeight[t - 3][i] * bins[k];
+    if (i <= t || i >= 16 - t) {
+      near += v;
+    } else {
+      off += v;
+    }
+  }
+  return 2 * off < near;
+}
+
+bool EdgeDirectionHistogram::Analyze(const GrayImage&, StackInterface<CodeDirectionElement>& out) const {
+  std::int32_t a[16], d[16];
+  for (int i = 0; i < 16; ++i) {
+    a[i] = static_cast<std::int32_t>(bins[Mod16(i - 1)] + bins[i] + bins[Mod16(i + 1)]);
+  }
+  std::int32_t dmax = INT_MIN, dmin = INT_MAX;
+  for (int i = 0; i < 16; ++i) {
+    d[i] = a[Mod16(i + 1)] - a[Mod16(i - 1)];
+    if (d[i] > dmax) dmax = d[i];
+    if (d[i] < dmin) dmin = d[i];
+  }
+  if (dmax == dmin) return false;
+  const std::int32_t q = (dmax - dmin) / 4;
+
+  std::int32_t lo = INT_MAX, hi = INT_MIN, best = 0;
+  int start = -1;
+  bool seekMax = true;
+  for (int i = 0; i < 16 && start < 0; ++i) {
+    if (d[i] + q < lo) lo = d[i] + q;
+    if (d[i] - q > hi) hi = d[i] - q;
+    if (d[i] >= lo) {
+      start = i;
+      seekMax = true;
+      best = INT_MIN;
+    } else if (d[i] <= hi) {
+      start = i;
+      seekMax = false;
+      best = INT_MAX;
+    }
+  }
+  if (start < 0) return false;
+
+  // Extremum indices: they rise strictly and close the circle one turn after the first; the list
+  // is bounded, and a list that fills before the circle closes has no usable peaks.
+  constexpr int kCapacity = 32;
+  int extrema[kCapacity];
+  bool isMax[kCapacity];
+  int n = 0, idx = 0;
+  bool closed = false;
+  for (int i = start; !closed; ++i) {
+    if (i - start > 16 * (kCapacity + 1)) return false;
+    const std::int32_t v = d[Mod16(i)];
+    bool record = false;
+    if (seekMax) {
+      if (v - q > best) {
+        best = v - q;
+        idx = i;
+      }
+      record = v <= best;
+    } else {
+      if (v + q < best) {
+        best = v + q;
+        idx = i;
+      }
+      record = v >= best;
+    }
+    if (!record) continue;
+    if (n == kCapacity) return false;
+    extrema[n] = idx;
+    isMax[n] = seekMax;
+    ++n;
+    if (idx == extrema[0] + 16) {
+      closed = true;
+    } else {
+      seekMax = !seekMax;
+      best = seekMax ? v - q : v + q;
+      idx = i;
+    }
+  }
+  if (n < 3) return false;
+
+  struct Record {
+    std::int32_t value, first, second;
+    bool peak;
+  } records[kCapacity];
+  int r = 0;
+  std::int32_t rise = 0, fall = 0;
+  for (int e = 0; e < n; ++e) {
+    const int at = extrema[e];
+    if (isMax[e]) {
+      rise = PeakCentroid(d, at, d[Mod16(at)] - q > 0 ? d[Mod16(at)] - q : 0);
+    } else {
+      fall = ValleyCentroid(d, at, d[Mod16(at)] + q < 0 ? d[Mod16(at)] + q : 0);
+    }
+    if (e == 0) continue;
+    const int from = extrema[e - 1];
+    if (!isMax[e]) {
+      std::int32_t m = INT_MIN;
+      for (int k = from; k <= at; ++k) m = a[Mod16(k)] > m ? a[Mod16(k)] : m;
+      records[r++] = Record{m, rise, fall, true};
+    } else {
+      std::int32_t m = INT_MAX;
+      for (int k = from; k <= at; ++k) m = a[Mod16(k)] < m ? a[Mod16(k)] : m;
+      records[r++] = Record{m, fall, rise, false};
+    }
+  }
+  std::uint32_t valleySum = 0, peaks = 0;
+  for (int i = 0; i < r; ++i) {
+    if (records[i].peak) {
+      ++peaks;
+    } else {
+      valleySum += static_cast<std::uint32_t>(records[i].second - records[i].first) *
+                   static_cast<std::uint32_t>(records[i].value);
+    }
+  }
+  if (peaks == 0) return false;
+  const std::uint32_t avg = valleySum / peaks;
+  for (int i = 0; i < r; ++i) {
+    const Record& p = records[i];
+    if (!p.peak || p.value <= 0) continue;
+    CodeDirectionElement* slot = out.PushSlot();
+    if (slot == nullptr) break;
+    slot->direction = static_cast<std::uint32_t>((p.first + p.second + 512) / 512);
+    slot->spread = (static_cast<std::uint32_t>(p.second - p.first) + avg / static_cast<std::uint32_t>(p.value) + 128) >> 8;
+    slot->strength = static_cast<std::uint32_t>(p.value);
+    slot->decoderSpread = slot->spread < 4 ? 4 : 2 * (slot->spread - 1);
+  }
+  const unsigned total = out.Count();
+  BinaryHeap<CodeDirectionElement> heap(out.first, total, CompareStrength);
+  for (unsigned i = 0; i < total; ++i) heap.Push();
+  for (unsigned i = 0; i < total; ++i) heap.Pop();
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,359 @@
+#include "engine/edge_group.h"
+
+#include <climits>
+#include <initializer_list>
+
+#include "core/geometry.h"
+#include "engine/square_angle.h"
+
+namespace DEC2DZarn {
+namespace {
+
+unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
+
+bool Squarish(unsigned a, unsigned b) {
+  const unsigned hi = a > b ? a : b, lo = a > b ? b : a;
+  return 2 * hi <= 3 * lo;
+}
+
+bool DiagonalFamily(int c) { return c == 3 || c == 4 || c == 11 || c == 12; }
+bool AxisFamily(int c) { return c == 0 || c == 7 || c == 8 || c == 15; }
+
+Point Mid(const Point& a, const Point& b) {
+  Point m;
+  Geometry::CalcCenterPoint(a, b, m);
+  return m;
+}
+
+// True when some side of the region has an orientation of the given family.
+bool AnySideIn(const Region& r, bool (*family)(int)) {
+  for (int i = 0; i < 4; ++i) {
+    const Point& a = r.corner[i];
+    const Point& b = r.corner[(i + 1) & 3];
+    if (family(OrientationClass(Vector{b.x - a.x, b.y - a.y}))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int OrientationClass(const Vector& v) {
+  int base, m, t;
+  if ((v.y < 0 ? -v.y : v.y) < (v.x < 0 ? -v.x : v.x)) {
+    base = 3;
+    m = v.x;
+    t = -v.y;
+  } else {
+    base = 11;
+    m = -v.y;
+    t = -v.x;
+  }
+  if (m < 0) {
+    m = -m;
+    t = -t;
+  }
+  int g = base, h = m >> 1, acc = 0;
+  for (int s = 4; s != 0; s >>= 1) {
+    if (t < acc) {
+      g -= s;
+      acc -= h;
+    } else {
+      acc += h;
+    }
+    h >>= 1;
+  }
+  return g & 15;
+}
+
+JudgeEdgeLineSubroutine::JudgeEdgeLineSubroutine()
+    : gradientStack(StackInterface<std::int32_t>::Over(gradients, kCapacity)),
+      crossLength(0), crossStep(0), backStep(0), offset(0), strength(0), maxGradient(INT_MIN),
+      minGradient(INT_MAX), strongCount(0), imageStart(nullptr), imageGuard(nullptr), brightLeft(false), step(0) {}
+
+bool JudgeEdgeLineSubroutine::Walk(const GrayImage& image, Point p, const Vector& w, int n) const {
+  gradientStack.Clear();
+  offset = backStep;
+  maxGradient = INT_MIN;
+  minGradient = INT_MAX;
+  strength = 0;
+  strongCount = 0;
+  const std::uint16_t* imageEnd = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
+  const int span = static_cast<int>(step) * crossStep;
+  for (int k = 1; k <= n; ++k) {
+    p.x += w.x;
+    p.y += w.y;
+    const std::uint16_t* start = image.At(p.x, p.y) + offset;
+    // Every cross sample must lie in the image, the last one included.
+    if (start < imageStart || start >= imageGuard || start + 3 * span >= imageEnd) return false;
+    int s[4];
+    for (int j = 0; j < 4; ++j) s[j] = start[j * span];
+    const int d1 = s[1] - s[0], d2 = s[2] - s[1], d3 = s[3] - s[2];
+    auto mag = [](int v) { return v < 0 ? -v : v; };
+    int index, g;
+    if (mag(d3) < mag(d1)) {
+      if (mag(d2) < mag(d1)) {
+        index = 0;
+        g = d1;
+      } else {
+        index = 1;
+        g = d2;
+      }
+    } else if (mag(d2) < mag(d3)) {
+      index = 2;
+      g = d3;
+    } else {
+      index = 1;
+      g = d2;
+    }
+    if (g > maxGradient) maxGradient = g;
+    if (g < minGradient) minGradient = g;
+    bool strong;
+    if (-minGradient < maxGradient) {
+      if (maxGradient / 2 < -minGradient) return false;
+      strong = maxGradient < 2 * g;
+      if (strong) {
+        brightLeft = false;
+        strength += g;
+      }
+    } else {
+      if (maxGradient >= -(minGradient / 2)) return false;
+      strong = 2 * g < minGradient;
+      if (strong) {
+        brightLeft = true;
+        strength -= g;
+      }
+    }
+    if (strong) {
+      ++strongCount;
+      if (index == 0) offset += backStep;
+      if (index == 2) offset += crossStep;
+    }
+    if (!gradientStack.Push(g)) return false;
+  }
+  return true;
+}
+
+bool JudgeEdgeLineSubroutine::Start(const GrayImage& image, const LineSegment& side, unsigned s, bool diagonal,
+                                    bool& bright) const {
+  step = s;
+  imageStart = image.pixels;
+  imageGuard = image.pixels + static_cast<std::ptrdiff_t>(static_cast<int>(image.height) - 4) *
+                                  static_cast<std::ptrdiff_t>(image.stride);
+  const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
+  const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(v));
+  if (length < 8 * s) return false;
+  const int c = OrientationClass(v);
+  if ((DiagonalFamily(c) && !diagonal) || (AxisFamily(c) && diagonal)) return false;
+  const int q = SquareAngle::CalcAngleValue(v.x, v.y, 3) & 7;
+  crossStep = (q == 0 || q == 3 || q == 4 || q == 7) ? static_cast<int>(image.stride) : 1;
+  backStep = -crossStep;
+  crossLength = static_cast<int>(4 * s);
+  const unsigned twice = 2 * s;
+  const unsigned b = twice >= 16 ? 8 : twice >= 8 ? 7 : twice >= 4 ? 6 : 5;
+  const int walkStep = 1 << (b - 4);
+  const int index = ((SquareAngle::CalcAngleValue(v.x, v.y, b) & ((1 << b) - 1)) + 1) >> 1;
+  const Vector w = SquareAngle::CalcAngleVector(index, b - 1);
+  const int n = (static_cast<int>(length) - walkStep) / walkStep;
+  if (!Walk(image, side.start, w, n)) {
+    const Point back{side.end.x, side.end.y};
+    if (!Walk(image, back, Vector{-w.x, -w.y}, n)) return false;
+  }
+  const unsigned count = gradientStack.Count();
+  if (count == 0 || 3u * static_cast<unsigned>(strongCount) < count) return false;
+  strength = static_cast<std::int32_t>(static_cast<unsigned>(strength) / count);
+  bright = brightLeft;
+  if (q >= 3 && q <= 6) bright = !bright;
+  return true;
+}
+
+bool EdgeGroup2::CheckRegion(const Region& r, unsigned minSide) {
+  const Point* c = r.corner;
+  const unsigned d01 = Cheb(c[0], c[1]), d12 = Cheb(c[1], c[2]), d23 = Cheb(c[2], c[3]), d30 = Cheb(c[3], c[0]);
+  const unsigned d02 = Cheb(c[0], c[2]), d13 = Cheb(c[1], c[3]);
+  for (unsigned d : {d01, d12, d23, d30, d02, d13}) {
+    if (d < minSide) return false;
+  }
+  if (!Squarish(d01, d23) || !Squarish(d12, d30) || !Squarish(d02, d13)) return false;
+  const unsigned maxA = d01 > d23 ? d01 : d23, minA = d01 > d23 ? d23 : d01;
+  const unsigned maxB = d12 > d30 ? d12 : d30, minB = d12 > d30 ? d30 : d12;
+  return 2 * maxB <= 3 * minA && 2 * maxA <= 3 * minB;
+}
+
+bool EdgeGroup2::CheckDot(const GrayImage& image, const Region& region, const CalcDotSubroutine& dotCheck, Dot& dot) {
+  const unsigned w = image.width, h = image.height;
+  unsigned s;
+  if (h <= 480) {
+    s = w <= 640 ? 12 : w * 12 / 640;
+  } else if (w <= 640) {
+    s = h * 12 / 480;
+  } else {
+    s = (4 * h) / 480 < (4 * w) / 640 ? w * 12 / 640 : h * 12 / 480;
+  }
+  return dotCheck.Start(image, region, s, 8, dot);
+}
+
+bool EdgeGroup2::CalcLPattern(const GrayImage& image, const Region& r, const JudgeEdgeLineSubroutine& judge,
+                              unsigned step, bool diagonal, LPattern& l, bool& single, bool& parallel) {
+  single = false;
+  parallel = false;
+  int best = -1, second = -1;
+  std::int32_t bestStrength = 0, secondStrength = 0;
+  bool polarity[4] = {false, false, false, false};
+  auto side = [&r](int i) { return LineSegment{r.corner[i & 3], r.corner[(i + 1) & 3]}; };
+  for (int i = 0; i < 4; ++i) {
+    if (!judge.Start(image, side(i), step, diagonal, polarity[i])) continue;
+    const std::int32_t s = judge.strength;
+    if (best < 0 || s > bestStrength) {
+      second = best;
+      secondStrength = bestStrength;
+      best = i;
+      bestStrength = s;
+    } else if (second < 0 || s == bestStrength || s > secondStrength) {
+      second = i;
+      secondStrength = s;
+    }
+  }
+  if (best < 0) return false;
+  if (second < 0) {
+    l.first = side(best);
+    single = true;
+    return false;
+  }
+  if (((best - second) & 3) == 2) {
+    l.first = side(best);
+    l.second = side(second);
+    single = true;
+    parallel = true;
+    return false;
+  }
+  const int k = ((second - best) & 3) == 1 ? second : best;  // the shared corner
+  l.first = side(k - 1);
+  l.second = side(k);
+  const bool p0 = polarity[(k - 1) & 3], p1 = polarity[k & 3];
+  if (p0 != p1) return false;
+  l.flag = !p0;
+  return true;
+}
+
+bool EdgeGroup2::CalcAllPattern(const GrayImage& image, const JudgeEdgeLineSubroutine& judge,
+                                const CalcDotSubroutine& dotCheck, unsigned step, Region& region, bool& regionFound,
+                                LPattern& axisL, bool& axisLFound, LPattern& diagonalL, bool& diagonalLFound,
+                                LineSegment& edge, bool& edgeFound, LineSegment& centreLine, bool& centreLineFound,
+                                CircleArea& circle, bool& circleFound, Dot& dot, bool& dotFound) const {
+  regionFound = axisLFound = diagonalLFound = edgeFound = centreLineFound = circleFound = dotFound = false;
+  const unsigned minSide = 8 * step;
+  Region r, d;
+  CalcRegions(r, d);
+  if (CheckRegion(r, minSide)) {
+    region = r;
+    regionFound = !AnySideIn(r, DiagonalFamily);
+  }
+  if (CheckDot(image, r, dotCheck, dot)) dotFound = true;
+  auto halfway = [](const LPattern& l) {
+    return LineSegment{Mid(l.first.start, l.second.end), Mid(l.first.end, l.second.start)};
+  };
+  if (CalcLPattern(image, r, judge, step, false, axisL, edgeFound, centreLineFound)) {
+    axisLFound = true;
+    edgeFound = false;
+  } else if (edgeFound) {
+    edge = axisL.first;
+    if (centreLineFound) centreLine = halfway(axisL);
+  }
+  if (CheckRegion(d, minSide)) {
+    if (regionFound) {
+      Rectangle box;
+      Geometry::CalcRectangle(d, box);
+      circle = CircleArea{box.left, box.top, box.right, box.bottom};
+      circleFound = true;
+    } else {
+      region = d;
+      regionFound = !AnySideIn(d, AxisFamily);
+    }
+  }
+  bool single = false, parallel = false;
+  if (CalcLPattern(image, d, judge, step, true, diagonalL, single, parallel)) {
+    diagonalLFound = true;
+    edgeFound = false;
+  } else {
+    if (!edgeFound && single) {
+      edgeFound = true;
+      edge = diagonalL.first;
+    }
+    if (!centreLineFound && parallel) {
+      centreLine = halfway(diagonalL);
+      centreLineFound = true;
+    }
+  }
+  if (regionFound) {
+    if (axisLFound || diagonalLFound || centreLineFound) {
+      centreLineFound = false;
+    } else {
+      regionFound = false;
+    }
+  }
+  return true;
+}
+
+bool EdgeGroup2::Compose(const EdgeGroup2& o) {
+  bool changed = false;
+  auto take = [&changed](Point& mine, const Point& theirs, bool better) {
+    if (better) {
+      mine = theirs;
+      changed = true;
+    }
+  };
+  take(rightmost, o.rightmost, o.rightmost.x > rightmost.x);
+  take(leftmost, o.leftmost, o.leftmost.x < leftmost.x);
+  take(bottommost, o.bottommost, o.bottommost.y > bottommost.y);
+  take(topmost, o.topmost, o.topmost.y < topmost.y);
+  take(bottomRight, o.bottomRight, o.bottomRight.x + o.bottomRight.y > bottomRight.x + bottomRight.y);
+  take(topLeft, o.topLeft, o.topLeft.x + o.topLeft.y < topLeft.x + topLeft.y);
+  take(topRight, o.topRight, o.topRight.x - o.topRight.y > topRight.x - topRight.y);
+  take(bottomLeft, o.bottomLeft, o.bottomLeft.x - o.bottomLeft.y < bottomLeft.x - bottomLeft.y);
+  flat = flat || o.flat;
+  inside = inside && o.inside;
+  return changed;
+}
+
+void EdgeGroupRegion::Set(const Region& r) {
+  region = r;
+  Geometry::CalcRectangle(r, bounds);
+  bounds.left -= 8;
+  bounds.top -= 8;
+  bounds.right += 8;
+  bounds.bottom += 8;
+}
+
+bool EdgeGroupRegion::IsNear(const EdgeGroupRegion& a, const EdgeGroupRegion& b) {
+  for (const Point& p : b.region.corner) {
+    if (Geometry::IsIncluding(a.bounds, p)) return true;
+  }
+  return false;
+}
+
+bool EdgeGroupGroup::ResisterEdgeGroup(const EdgeGroup2& group) {
+  EdgeGroupWithDecodedFlag e;
+  static_cast<EdgeGroup2&>(e) = group;
+  e.decoded = false;
+  e.Initialize();
+  bool merged = false;
+  for (EdgeGroupWithDecodedFlag* r = stack.first; r <= stack.top;) {
+    if (r->IsNearly(e) && r->Compose(e)) {
+      r->Initialize();
+      e = *r;
+      for (EdgeGroupWithDecodedFlag* q = r; q < stack.top; ++q) *q = *(q + 1);
+      --stack.top;
+      merged = true;
+      r = stack.first;
+    } else {
+      ++r;
+    }
+  }
+  if (EdgeGroupWithDecodedFlag* slot = stack.PushSlot()) {
+    *slot = e;
+    slot->decoded = !merged;
+  }
+  return merged;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,228 @@
+#include "core/edge_tracer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/pixel_walk.h"
+#include "scene_image.h"
+#include "support/alloc_counter.h"
+
+namespace DEC2DZarn {
+namespace {
+
+// A synthetic image of one level, painted by the tests.
+struct Canvas {
+  Canvas(unsigned w, unsigned h, int level) : pixels(w * h, static_cast<std::uint16_t>(level)) {
+    image = GrayImage{w, h, w, pixels.data(), nullptr};
+  }
+  void Fill(int left, int top, int right, int bottom, int level) {
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) *image.At(x, y) = static_cast<std::uint16_t>(level);
+    }
+  }
+  std::vector<std::uint16_t> pixels;
+  GrayImage image;
+};
+
+void ExpectSameCalculator(const ThresholdCalculator& a, const ThresholdCalculator& b, const char* what) {
+  EXPECT_EQ(a.origin.pixel, b.origin.pixel) << what;
+  EXPECT_EQ(a.total, b.total) << what;
+  EXPECT_EQ(a.flat, b.flat) << what;
+  EXPECT_EQ(a.threshold, b.threshold) << what;
+  EXPECT_EQ(0, std::memcmp(a.cell, b.cell, sizeof a.cell)) << what;
+}
+
+TEST(ThresholdCalculatorTest, WindowWithoutGradientIsFlatAndItsTracerInvalid) {
+  Canvas c(64, 64, 500);
+  ThresholdCalculator calc;
+  EXPECT_TRUE(calc.Initialize(c.image, Point{32, 32}, ThresholdCalculator::kWeightedMean, 2));
+  EXPECT_EQ(calc.threshold, 0);
+  EXPECT_EQ(calc.total, 0u);
+  EdgeTracer tracer;
+  tracer.Place(c.image, 32, 32, 2, ThresholdCalculator::kWeightedMean);
+  EXPECT_TRUE(tracer.invalid);
+}
+
+TEST(ThresholdCalculatorTest, OneCellAboveTheContrastFloorGivesItsMidLevel) {
+  // A 3 x 3 patch on the partner of the window's bottom-right sample point only: one cell pairs
+  // 500 with the patch; strength 63 is no gradient, 64 gives weight 16 and the contrast sum 16.
+  struct Case {
+    int patch;
+    bool flat;
+    unsigned threshold;
+  };
+  for (const Case& k : {Case{563, true, 0}, Case{564, false, ((500 + 564) >> 3) * 4u}}) {
+    Canvas c(64, 64, 500);
+    const Point centre{30, 30};
+    c.Fill(centre.x + 9, centre.y + 5, centre.x + 11, centre.y + 7, k.patch);
+    ThresholdCalculator calc;
+    EXPECT_EQ(calc.Initialize(c.image, centre, ThresholdCalculator::kWeightedMean, 2), k.flat) << k.patch;
+    EXPECT_EQ(calc.threshold, k.threshold) << k.patch;
+    EXPECT_EQ(calc.total >> 32, k.flat ? 0u : 16u) << k.patch;
+  }
+}
+
+TEST(EdgeTracerTest, MovesSlideOrCopyTheWindowsByColumnParity) {
+  Canvas c(96, 96, 300);
+  c.Fill(40, 0, 95, 95, 700);
+  EdgeTracer t;
+  t.Place(c.image, 34, 30, 2, ThresholdCalculator::kNoiseReduction);  // x = 34, an odd multiple of 2
+  const std::uint16_t* origin1 = t.calculator[1].origin.pixel;
+  t.MoveRight(c.image);  // x = 36, even: calculators 1 and 3 slide by 4
+  EXPECT_EQ(t.x, 36);
+  EXPECT_EQ(t.calculator[1].origin.pixel, origin1 + 4);
+  EXPECT_EQ(t.calculator[3].origin.pixel - t.calculator[2].origin.pixel, 4);
+  t.MoveRight(c.image);  // x = 38, odd: 0 := 1 and 2 := 3
+  ExpectSameCalculator(t.calculator[0], t.calculator[1], "0 copies 1");
+  ExpectSameCalculator(t.calculator[2], t.calculator[3], "2 copies 3");
+  EXPECT_EQ(t.pixel.pixel, c.image.At(38, 30));
+}
+
+TEST(EdgeTracerTest, IncrementalWindowsEqualFreshOnesAfter500RandomMoves) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "incremental thresholds";
+  o.module = 5;
+  o.angle = 17;
+  o.blur = 0.9;
+  o.noise = 8;
+  o.gradient = 0.5;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  GrayImage image = coretest::View(s.frame);
+  struct Case {
+    int step;
+    ThresholdCalculator::PickType type;
+  };
+  for (const Case& k : {Case{2, ThresholdCalculator::kWeightedMean}, Case{2, ThresholdCalculator::kBlackBold},
+                        Case{3, ThresholdCalculator::kNoiseReduction}, Case{4, ThresholdCalculator::kWeightedMean}}) {
+    std::mt19937 random(static_cast<unsigned>(k.step * 10 + k.type));
+    const int margin = 10 * k.step;
+    EdgeTracer moved;
+    moved.Place(image, 320, 240, k.step, k.type);
+    int edges = 0;
+    {
+      testkit::AllocationCounter counter;
+      for (int i = 0; i < 500; ++i) {
+        switch (random() % 4) {
+          case 0:
+            if (moved.x + k.step < static_cast<int>(image.width) - margin) moved.MoveRight(image);
+            break;
+          case 1:
+            if (moved.x - k.step > margin) moved.MoveLeft(image);
+            break;
+          case 2:
+            if (moved.y + k.step < static_cast<int>(image.height) - margin) moved.MoveDown(image);
+            break;
+          default:
+            if (moved.y - k.step > margin) moved.MoveUp(image);
+            break;
+        }
+        if (moved.pattern != 0 && moved.pattern != 15) ++edges;
+      }
+      EXPECT_EQ(counter.Count(), 0u);
+    }
+    EXPECT_GT(edges, 0) << "the walk should meet the symbol";
+    EdgeTracer fresh;
+    fresh.Place(image, moved.x, moved.y, k.step, k.type);
+    for (int i = 0; i < 4; ++i) ExpectSameCalculator(moved.calculator[i], fresh.calculator[i], "calculator");
+    EXPECT_EQ(moved.pattern, fresh.pattern);
+    EXPECT_EQ(moved.invalid, fresh.invalid);
+  }
+}
+
+TEST(EdgeTracerTest, EdgePointInterpolatesTheCellSides) {
+  Canvas c(16, 16, 100);
+  EdgeTracer t;
+  t.x = 4;
+  t.y = 6;
+  t.step = 2;
+  t.pickType = ThresholdCalculator::kNoiseReduction;  // corners read raw
+  t.pixel.pixel = c.image.At(4, 6);
+  for (ThresholdCalculator& calc : t.calculator) calc.threshold = 100;
+  Point p{0, 0};
+  // All corners on one side: no edge.
+  c.Fill(4, 6, 6, 8, 150);
+  EXPECT_FALSE(t.CalcEdgePoint(c.image, 8, p));
+  // tl = -1, tr = bl = br = +1: crossings at 127/256 on the top and the left side.
+  *c.image.At(4, 6) = 99;
+  c.Fill(6, 6, 6, 6, 101);
+  c.Fill(4, 8, 6, 8, 101);
+  ASSERT_TRUE(t.CalcEdgePoint(c.image, 8, p));
+  EXPECT_EQ(p.x, (4 << 8) + 63);
+  EXPECT_EQ(p.y, (6 << 8) + 63);
+  t.SetEdgePattern(c.image);
+  EXPECT_EQ(t.pattern, 4 | 2 | 1);
+}
+
+TEST(PointAndEdgePatternTest, ComparesRowsThenColumns) {
+  const PointAndEdgePattern a{{5, 3}, 0}, b{{2, 3}, 0}, c{{0, 7}, 0};
+  EXPECT_EQ(PointAndEdgePattern::ComparePoint(&a, &b), -3);
+  EXPECT_EQ(PointAndEdgePattern::ComparePoint(&a, &c), 4);
+}
+
+struct Recorder : AbstractEdgeTracerSubroutine {
+  int Start(const GrayImage&, bool rising, const EdgeTracer& tracer) const override {
+    calls.push_back(Call{rising, tracer.x, tracer.y, tracer.pattern});
+    return stopAt != 0 && static_cast<int>(calls.size()) == stopAt ? 7 : 0;
+  }
+  struct Call {
+    bool rising;
+    int x, y;
+    int pattern;
+  };
+  mutable std::vector<Call> calls;
+  int stopAt = 0;
+};
+
+TEST(EdgeSearcherTest, ReportsCrossingsOfTheWalkWithTheirPolarity) {
+  // Dark, then a light band from x = 40 to 59, then dark again.
+  Canvas c(100, 60, 200);
+  c.Fill(40, 0, 59, 59, 800);
+  EdgeSearcher searcher;
+  Recorder recorder;
+  recorder.calls.reserve(16);
+  {
+    testkit::AllocationCounter counter;
+    EXPECT_EQ(searcher.Start(c.image, LineSegment{{10, 30}, {90, 30}}, recorder, 2), 0);
+    EXPECT_EQ(counter.Count(), 0u);
+  }
+  ASSERT_EQ(recorder.calls.size(), 2u);
+  EXPECT_TRUE(recorder.calls[0].rising);
+  EXPECT_EQ(recorder.calls[0].x, 38);
+  EXPECT_FALSE(recorder.calls[1].rising);
+  EXPECT_EQ(recorder.calls[1].x, 58);
+  // The other way round the polarities swap.
+  recorder.calls.clear();
+  EXPECT_EQ(searcher.Start(c.image, LineSegment{{90, 30}, {10, 30}}, recorder, 2), 0);
+  ASSERT_EQ(recorder.calls.size(), 2u);
+  EXPECT_TRUE(recorder.calls[0].rising);
+  EXPECT_FALSE(recorder.calls[1].rising);
+  // A nonzero answer ends the search.
+  recorder.calls.clear();
+  recorder.stopAt = 1;
+  EXPECT_EQ(searcher.Start(c.image, LineSegment{{10, 30}, {90, 30}}, recorder, 2), 1);
+  EXPECT_EQ(recorder.calls.size(), 1u);
+}
+
+TEST(EdgeSearcherTest, WalkAlongAnEdgeReportsNothing) {
+  // Light below y = 30: moving right with the cell astride the edge keeps pattern 3.
+  Canvas c(100, 60, 200);
+  c.Fill(0, 30, 99, 59, 800);
+  EdgeSearcher searcher;
+  Recorder recorder;
+  EXPECT_EQ(searcher.Start(c.image, LineSegment{{12, 28}, {88, 28}}, recorder, 2), 0);
+  EXPECT_EQ(searcher.tracer.pattern, 3);
+  EXPECT_TRUE(recorder.calls.empty());
+  // Walking down across it reports one rising crossing.
+  EXPECT_EQ(searcher.Start(c.image, LineSegment{{50, 12}, {50, 48}}, recorder, 2), 0);
+  ASSERT_EQ(recorder.calls.size(), 1u);
+  EXPECT_TRUE(recorder.calls[0].rising);
+  EXPECT_EQ(recorder.calls[0].y, 28);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn

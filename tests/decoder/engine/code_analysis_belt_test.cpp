@@ -1,0 +1,104 @@
+#include "engine/code_analysis_belt.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace DEC2DZarn {
+namespace {
+
+constexpr unsigned kStride = 100;
+constexpr int S = static_cast<int>(kStride);
+
+TEST(CyclePattern, Set) {
+  struct Case {
+    unsigned direction, length, multiple;
+    std::int32_t steps[4];
+    unsigned count;
+  } cases[] = {
+      {0, 10, 1, {1, 1, 1, 1}, 10},
+      {1, 8, 1, {1, 1, 1, 1 - S}, 8},
+      {2, 8, 2, {2 - S, 2 - S, 2 - S, 2 - S}, 4},
+      {8, 8, 1, {-S, -S, -S, -S}, 8},
+      {16, 4, 1, {-1, -1, -1, -1}, 4},
+      {24, 4, 1, {S, S, S, S}, 4},
+  };
+  for (const Case& c : cases) {
+    CyclePatternSegment<5u> p;
+    p.Set(kStride, PtrPoint{nullptr}, c.direction, c.length, c.multiple);
+    EXPECT_EQ(p.count, c.count) << c.direction;
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(p.steps[j], c.steps[j]) << c.direction << " step " << j;
+  }
+}
+
+TEST(CodeAnalysisBelt, PointOrder) {
+  EXPECT_EQ(CodeAnalysisBelt::Compare({0, 5}, {3, 5}), 3);
+  EXPECT_EQ(CodeAnalysisBelt::Compare({3, 5}, {0, 5}), -3);
+  EXPECT_EQ(CodeAnalysisBelt::Compare({0, 5}, {0, 2}), 3);
+}
+
+TEST(CodeAnalysisBelt, WalkStartsAtTheSecondStepAndSplitsDiagonals) {
+  std::vector<std::uint16_t> pixels(kStride * kStride);
+  CodeAnalysisBelt belt{};
+  std::uint16_t* start = pixels.data() + 50 * kStride + 10;
+  belt.along.Set(kStride, PtrPoint{start}, 1, 5, 1);
+  std::vector<std::ptrdiff_t> visited;
+  belt.Walk(kStride, [&](std::uint16_t* p) {
+    visited.push_back(p - start);
+    return false;
+  });
+  // Moves +1, +1, then 1 - S split as right (tested) and up, then +1.
+  const std::vector<std::ptrdiff_t> want = {0, 1, 2, 3, 3 - S, 4 - S};
+  EXPECT_EQ(visited, want);
+}
+
+struct Bars {
+  std::vector<std::uint16_t> pixels;
+  Bars(int period) : pixels(kStride * kStride) {
+    for (int y = 0; y < S; ++y)
+      for (int x = 0; x < S; ++x) pixels[x + y * S] = (x / period) % 2 == 0 ? 100 : 900;
+  }
+  GrayImage Image() { return GrayImage{kStride, kStride, kStride, pixels.data(), nullptr}; }
+};
+
+TEST(CodeDirectionAnalysis, FindsTheBarOrientation) {
+  Bars bars(3);
+  const GrayImage image = bars.Image();
+  GradientSampling sampling{31, nullptr, 1};
+  CodeDirectionAnalysis analysis(sampling);
+  CodeDirectionElement storage[16];
+  auto out = StackInterface<CodeDirectionElement>::Over(storage, 16);
+  const PtrRectangle rect{image.At(20, 20), image.At(67, 20), image.At(67, 67)};
+  ASSERT_TRUE(analysis.Start(image, rect, 2, out));
+  ASSERT_GE(out.Count(), 1u);
+  EXPECT_EQ(out[0].direction % 16, 8u);  // vertical bars
+  EXPECT_EQ(analysis.histogram.secondCount, 0u);
+
+  // A flat rectangle is weak: false, and the series is discarded.
+  std::vector<std::uint16_t> flat(kStride * kStride, 500);
+  const GrayImage plain{kStride, kStride, kStride, flat.data(), nullptr};
+  out.Clear();
+  EXPECT_FALSE(analysis.Start(plain, PtrRectangle{plain.At(20, 20), plain.At(51, 20), plain.At(51, 51)}, 2, out));
+  EXPECT_EQ(out.Count(), 0u);
+}
+
+TEST(DirectionBarSearcher, BeltAcrossBarsYieldsOneCandidate) {
+  Bars bars(3);
+  const GrayImage image = bars.Image();
+  GradientSampling sampling{31, nullptr, 1};
+  DirectionBarSearcher searcher(sampling);
+  CodeAnalysisBelt front{}, back{};
+  const RectangleBorder border = RectangleBorder::FromImage(image, 2);
+  // Walk along the bars (up), cross sections run across them.
+  ASSERT_TRUE(CodeAnalysisBelt::CreateFrontAndBackBelt(image, Point{50, 50}, PtrPoint{image.At(50, 50)}, 16,
+                                                       Direction<4u>{8}, 2, Direction<4u>{0}, 1, border, front,
+                                                       back));
+  PtrPointWithBarLength storage[8];
+  auto candidates = StackInterface<PtrPointWithBarLength>::Over(storage, 8);
+  EXPECT_TRUE(searcher.Start(image, front, Direction<4u>{8}, 3, 0, 4, candidates));
+  ASSERT_EQ(candidates.Count(), 1u);
+  EXPECT_GE(candidates[0].barLength, 4u);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn

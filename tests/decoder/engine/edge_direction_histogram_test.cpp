@@ -1,0 +1,98 @@
+#include "engine/edge_direction_histogram.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace DEC2DZarn {
+namespace {
+
+EdgeDirectionHistogram With(std::vector<std::pair<int, std::uint32_t>> bins) {
+  EdgeDirectionHistogram h{};
+  for (auto& b : bins) h.bins[b.first] = b.second;
+  return h;
+}
+
+struct AnalyzeCase {
+  const char* name;
+  EdgeDirectionHistogram h;
+  bool want;
+  std::vector<CodeDirectionElement> elements;
+};
+
+TEST(EdgeDirectionHistogram, Analyze) {
+  const AnalyzeCase cases[] = {
+      {"empty", With({}), false, {}},
+      {"uniform", With({{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {10, 5},
+                        {11, 5}, {12, 5}, {13, 5}, {14, 5}, {15, 5}}),
+       false, {}},
+      {"bin 8", With({{8, 1000}}), true, {{8, 3, 1000, 4}}},
+      {"bins 7 and 8", With({{7, 500}, {8, 500}}), true, {{8, 3, 1000, 4}}},
+      {"bin 0", With({{0, 1000}}), true, {{16, 3, 1000, 4}}},
+      {"bins 4 and 12", With({{4, 1000}, {12, 600}}), true, {{4, 3, 1000, 4}, {12, 3, 600, 4}}},
+  };
+  const GrayImage none{};
+  for (const AnalyzeCase& c : cases) {
+    CodeDirectionElement storage[16];
+    auto out = StackInterface<CodeDirectionElement>::Over(storage, 16);
+    EXPECT_EQ(c.h.Analyze(none, out), c.want) << c.name;
+    ASSERT_EQ(out.Count(), c.elements.size()) << c.name;
+    for (unsigned i = 0; i < out.Count(); ++i) {
+      EXPECT_EQ(out[i].direction % 16, c.elements[i].direction % 16) << c.name;
+      EXPECT_EQ(out[i].direction, c.elements[i].direction) << c.name;
+      EXPECT_EQ(out[i].spread, c.elements[i].spread) << c.name;
+      EXPECT_EQ(out[i].strength, c.elements[i].strength) << c.name;
+      EXPECT_EQ(out[i].decoderSpread, c.elements[i].decoderSpread) << c.name;
+    }
+  }
+}
+
+TEST(EdgeDirectionHistogram, AnalyzeEndsOnTinySlopes) {
+  // dmax - dmin below 4 leaves no hysteresis margin.
+  for (std::uint32_t v = 1; v <= 3; ++v) {
+    EdgeDirectionHistogram h = With({{3, v}});
+    CodeDirectionElement storage[16];
+    auto out = StackInterface<CodeDirectionElement>::Over(storage, 16);
+    h.Analyze(GrayImage{}, out);
+    EXPECT_LE(out.Count(), 16u);
+  }
+}
+
+TEST(EdgeDirectionHistogram, DirectionBar) {
+  struct Case {
+    EdgeDirectionHistogram h;
+    int dir;
+    unsigned tolerance;
+    bool want;
+  } cases[] = {
+      {With({{8, 100}, {0, 60}}), 8, 3, false},
+      {With({{8, 100}, {0, 49}}), 8, 3, true},
+      {With({{8, 100}, {0, 49}}), 8, 0, true},
+      {With({{8, 100}, {0, 60}}), 8, 2, false},
+      {With({{12, 100}}), 8, 3, false},
+      {With({{12, 100}}), 8, 4, true},
+      {With({}), 8, 3, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.h.IsDirectionBar(Direction<4u>{c.dir}, c.tolerance), c.want) << c.dir << " " << c.tolerance;
+    EXPECT_EQ(c.h.ExistDirectionBar(Direction<4u>{c.dir}, c.tolerance), c.want);
+  }
+}
+
+TEST(EdgeDirectionHistogram, GradientSampleFollowsTheEdge) {
+  // A vertical edge (dark left, light right): the edge runs vertically, orientation 8.
+  std::vector<std::uint16_t> pixels(16 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) pixels[x + 16 * y] = x < 8 ? 100 : 900;
+  const GrayImage image{16, 16, 16, pixels.data(), nullptr};
+  EdgeDirectionHistogram h{};
+  GradientSampling g{31, &h, 1};
+  g.Sample(image, image.At(7, 5));
+  g.Sample(image, image.At(2, 5));  // flat: below the threshold
+  EXPECT_EQ(h.count, 1u);
+  EXPECT_EQ(h.bins[8], 800u);
+  EXPECT_EQ(h.largest, 800u);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
