@@ -1,0 +1,328 @@
+#include "core/binarization.h"
+
+#include "core/binary_heap.h"
+#include "core/dec_math.h"
+#include "core/edge_tracer.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+int Level(const CommonLuminanceMap& map, int x, int y) {
+  return map.data[static_cast<unsigned>(x) + static_cast<unsigned>(y) * map.columns];
+}
+
+bool HasMargin(const CommonLuminanceMap& map, const Rectangle& r, int before, int after) {
+  return r.left <= r.right && r.top <= r.bottom && r.left - before >= 0 && r.top - before >= 0 &&
+         static_cast<std::int64_t>(r.right) + after < map.columns && static_cast<std::int64_t>(r.bottom) + after < map.rows;
+}
+
+// Floor of the square root by Newton's iteration from the value itself.
+std::uint64_t NewtonSqrt(std::uint64_t v) {
+  if (v == 0) return 0;
+  std::uint64_t x = v;
+  for (;;) {
+    const std::uint64_t y = (x + v / x) / 2;
+    if (y >= x) return x;
+    x = y;
+  }
+}
+
+signed char AngleOf(int ratio) {
+  // The ratio has 16 fraction bits, the arc cosine takes 32.
+  const unsigned a = DecMath::ACos(RealNumber<long long, 32u>{static_cast<long long>(ratio) * 65536}).value;
+  return static_cast<signed char>(a & 0xFF);
+}
+
+}  // namespace
+
+void BinarizationSubroutine::CalcGapAndThreshold(StackInterface<int>& levels, GapAndThreshold& out) const {
+  // In-place heap sort: largest on top, so popping everything leaves the levels ascending.
+  const int n = static_cast<int>(levels.Count());
+  int* a = levels.first;
+  BinaryHeap<int> heap(a, static_cast<unsigned>(n), [](const int* x, const int* y) { return *y - *x; });
+  for (int i = 0; i < n; ++i) heap.Push();
+  for (int i = 0; i < n; ++i) heap.Pop();
+  out.gap = 0;
+  out.threshold = n > 0 ? static_cast<std::uint16_t>(a[0]) : 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const std::uint16_t d = static_cast<std::uint16_t>(a[i + 1] - a[i]);
+    if (d >= out.gap) {
+      out.gap = d;
+      out.threshold = static_cast<std::uint16_t>((a[i] + a[i + 1]) / 2);
+    }
+  }
+}
+
+void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, const Point& p, const Vector& size,
+                                                 GapAndThreshold& out) const {
+  StackInterface<int> levels = StackInterface<int>::Over(levelStorage_, kMaxWindowCells);
+  for (int y = p.y; y < p.y + size.y; ++y) {
+    for (int x = p.x; x < p.x + size.x; ++x) {
+      if (!levels.Push(Level(map, x, y))) break;
+    }
+  }
+  CalcGapAndThreshold(levels, out);
+}
+
+void BinarizationSubroutine::CalcGapAndThresholdForFixMaxMinGap(const CommonLuminanceMap& map, const Point& p,
+                                                                const Vector& size, unsigned divisor,
+                                                                GapAndThreshold& out) const {
+  int max = 0;
+  int min = 1023;
+  for (int y = p.y; y < p.y + size.y; ++y) {
+    for (int x = p.x; x < p.x + size.x; ++x) {
+      const int l = Level(map, x, y);
+      if (l > max) max = l;
+      if (l < min) min = l;
+    }
+  }
+  out.gap = static_cast<std::uint16_t>(static_cast<unsigned>(max - min) / divisor);
+  out.threshold = static_cast<std::uint16_t>((max + min) >> 1);
+}
+
+bool BinarizationSubroutine::MakeMap(const CommonLuminanceMap& map, const Rectangle& r, const Vector& size,
+                                     unsigned divisor, CommonGapAndThresholdMap& out) const {
+  if (size.x <= 0 || size.y <= 0 || size.x * size.y > static_cast<int>(kMaxWindowCells)) return false;
+  if (r.right < r.left || r.bottom < r.top) return false;
+  const unsigned nc = static_cast<unsigned>((r.right - r.left) / size.x + 1);
+  const unsigned nl = static_cast<unsigned>((r.bottom - r.top) / size.y + 1);
+  if (!out.Reshape(nc, nl)) return false;
+  // Windows tile r from its top left; the last of each row and column is pulled back to end on
+  // the border.
+  for (unsigned l = 0; l < nl; ++l) {
+    int y = r.top + static_cast<int>(l) * size.y;
+    if (y > r.bottom - size.y + 1) y = r.bottom - size.y + 1;
+    for (unsigned c = 0; c < nc; ++c) {
+      int x = r.left + static_cast<int>(c) * size.x;
+      if (x > r.right - size.x + 1) x = r.right - size.x + 1;
+      if (x < 0 || y < 0 || x + size.x > static_cast<int>(map.columns) || y + size.y > static_cast<int>(map.rows)) {
+        return false;
+      }
+      if (divisor == 0) {
+        CalcGapAndThreshold(map, Point{x, y}, size, out.At(c, l));
+      } else {
+        CalcGapAndThresholdForFixMaxMinGap(map, Point{x, y}, size, divisor, out.At(c, l));
+      }
+    }
+  }
+  return true;
+}
+
+bool BinarizationSubroutine::MakeGapAndThresholdMap(const CommonLuminanceMap& map, const Rectangle& r,
+                                                    const Vector& size, CommonGapAndThresholdMap& out) const {
+  return MakeMap(map, r, size, 0, out);
+}
+
+bool BinarizationSubroutine::MakeGapAndThresholdMapForFixMaxMinGap(const CommonLuminanceMap& map, const Rectangle& r,
+                                                                   const Vector& size, unsigned divisor,
+                                                                   CommonGapAndThresholdMap& out) const {
+  return divisor != 0 && MakeMap(map, r, size, divisor, out);
+}
+
+bool BinarizationSubroutine::CalcWhiteOrBlack(const CommonLuminanceMap& map, const GapAndThreshold& record,
+                                              const Point& p, bool& light) const {
+  const int g = Level(map, p.x, p.y);
+  const int n[4] = {Level(map, p.x, p.y - 1), Level(map, p.x - 1, p.y), Level(map, p.x + 1, p.y),
+                    Level(map, p.x, p.y + 1)};
+  int hi = n[0], lo = n[0], sum = 0;
+  for (int v : n) {
+    if (v > hi) hi = v;
+    if (v < lo) lo = v;
+    sum += v;
+  }
+  const int mean = sum >> 2;
+  const int gap = record.gap;
+  // Far below the brightest neighbour: light only when clearly above the darkest one too.
+  if (hi - g < gap) {
+    light = g - lo >= gap || record.threshold < g;
+  } else {
+    light = g - lo >= gap && mean < g;
+  }
+  return light;
+}
+
+bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Rectangle& r,
+                                      const CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
+                                      VariableSizeVirtualTable<bool>& bits) const {
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) {
+      const GapAndThreshold& record =
+          gapMap.At(static_cast<unsigned>((x - r.left) / size.x), static_cast<unsigned>((y - r.top) / size.y));
+      bool light;
+      CalcWhiteOrBlack(map, record, Point{x, y}, light);
+      bits.At(static_cast<unsigned>(x - r.left), static_cast<unsigned>(y - r.top)) = invert != light;
+    }
+  }
+  return true;
+}
+
+bool BinarizationSubroutine::Start(const GrayImage& /*image*/, const CommonLuminanceMap& map, const Rectangle& r,
+                                   CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
+                                   VariableSizeVirtualTable<bool>& bits) const {
+  if (!HasMargin(map, r, 1, 1)) return false;
+  if (!bits.Reshape(static_cast<unsigned>(r.right - r.left + 1), static_cast<unsigned>(r.bottom - r.top + 1))) {
+    return false;
+  }
+  if (!MakeGapAndThresholdMap(map, r, size, gapMap)) return false;
+  return Classify(map, r, gapMap, size, invert, bits);
+}
+
+bool BinarizationSubroutine::Start(const GrayImage& /*image*/, const CommonLuminanceMap& map, const Rectangle& r,
+                                   CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
+                                   unsigned divisor, VariableSizeVirtualTable<bool>& bits) const {
+  if (!HasMargin(map, r, 1, 1)) return false;
+  if (!bits.Reshape(static_cast<unsigned>(r.right - r.left + 1), static_cast<unsigned>(r.bottom - r.top + 1))) {
+    return false;
+  }
+  if (!MakeGapAndThresholdMapForFixMaxMinGap(map, r, size, divisor, gapMap)) return false;
+  return Classify(map, r, gapMap, size, invert, bits);
+}
+
+void BinarizationSubroutine::CalcInnerProduct(const CommonLuminanceMap& map, const VirtualTable<bool>& bits,
+                                              long long& product, int& ratio, signed char& angle, int border) {
+  product = 0;
+  ratio = 0;
+  angle = AngleOf(0);
+  if (bits.rows == 0) return;
+  std::int64_t sumTrue = 0, sumFalse = 0, nTrue = 0, nFalse = 0;
+  for (unsigned y = 0; y < bits.rows; ++y) {
+    for (unsigned x = 0; x < bits.columns; ++x) {
+      const int l = Level(map, border + static_cast<int>(x), border + static_cast<int>(y));
+      if (bits.At(x, y)) {
+        sumTrue += l;
+        ++nTrue;
+      } else {
+        sumFalse += l;
+        ++nFalse;
+      }
+    }
+  }
+  // One class empty: its mean is undefined, so there is no correlation to report.
+  if (nTrue == 0 || nFalse == 0) return;
+  const std::int64_t mid = (sumTrue / nTrue + sumFalse / nFalse) >> 1;
+  product = (sumTrue - nTrue * mid) + (nFalse * mid - sumFalse);
+  std::int64_t q = 0;
+  for (unsigned y = 0; y < bits.rows; ++y) {
+    for (unsigned x = 0; x < bits.columns; ++x) {
+      const std::int64_t d = Level(map, border + static_cast<int>(x), border + static_cast<int>(y)) - mid;
+      q += d * d;
+    }
+  }
+  const std::int64_t scaled = product * 65536;
+  const std::int64_t spread = q * (nTrue + nFalse);
+  if (scaled > 0 && spread != 0) {
+    const std::int64_t root = static_cast<std::int64_t>(NewtonSqrt(static_cast<std::uint64_t>(spread)));
+    ratio = static_cast<int>(scaled / root);
+    angle = AngleOf(ratio);
+  }
+}
+
+bool CommonBinarizationSubroutine::CalcFirstGapAndThresholdMapPart(const CommonLuminanceMap& map, const Point& p,
+                                                                   WeightLuminance& out) {
+  const std::uint64_t v = ThresholdCalculator::PackPair(
+      static_cast<unsigned>(Level(map, p.x, p.y)), static_cast<unsigned>(Level(map, p.x + 2, p.y)),
+      static_cast<unsigned>(Level(map, p.x, p.y + 2)));
+  if (v == 0) return false;
+  out.SetValue(v);
+  return true;
+}
+
+bool CommonBinarizationSubroutine::CalcFirstGapAndThresholdMap(const CommonLuminanceMap& map, const Rectangle& r,
+                                                               CommonWeightLuminanceMap& out) {
+  if (!HasMargin(map, r, 3, 5)) return false;
+  const unsigned nc = static_cast<unsigned>((r.right - r.left + 6) / 2 + 1);
+  const unsigned nr = static_cast<unsigned>((r.bottom - r.top + 6) / 2 + 1);
+  if (!out.Reshape(nc, nr)) return false;
+  for (unsigned j = 0; j < nr; ++j) {
+    for (unsigned i = 0; i < nc; ++i) {
+      WeightLuminance& cell = out.At(i, j);
+      if (!CalcFirstGapAndThresholdMapPart(map, Point{r.left - 3 + 2 * static_cast<int>(i), r.top - 3 + 2 * static_cast<int>(j)}, cell)) {
+        cell = WeightLuminance{0, 0};
+      }
+    }
+  }
+  return true;
+}
+
+bool CommonBinarizationSubroutine::MakeThresholdMap(CommonWeightLuminanceMap& weights, CommonLuminanceMap& thresholds) {
+  if (weights.columns < 4 || weights.rows < 4) return false;
+  const unsigned nc = weights.columns - 3;
+  const unsigned nr = weights.rows - 3;
+  if (!thresholds.Reshape(nc, nr)) return false;
+  // Each cell becomes the sum of the 4 x 4 block starting at it: rows first, then columns.
+  for (unsigned j = 0; j < weights.rows; ++j) {
+    for (unsigned i = 0; i < nc; ++i) {
+      weights.At(i, j).SetValue(weights.At(i, j).Value() + weights.At(i + 1, j).Value() +
+                                weights.At(i + 2, j).Value() + weights.At(i + 3, j).Value());
+    }
+  }
+  for (unsigned j = 0; j < nr; ++j) {
+    for (unsigned i = 0; i < nc; ++i) {
+      weights.At(i, j).SetValue(weights.At(i, j).Value() + weights.At(i, j + 1).Value() +
+                                weights.At(i, j + 2).Value() + weights.At(i, j + 3).Value());
+    }
+  }
+  for (unsigned j = 0; j < nr; ++j) {
+    for (unsigned i = 0; i < nc; ++i) {
+      const WeightLuminance& w = weights.At(i, j);
+      const std::uint32_t count = w.packed & 4095u;
+      thresholds.At(i, j) = ((w.weight & 0xFFFFu) == 0 || count == 0)
+                                ? 0
+                                : static_cast<std::uint16_t>(((w.packed >> 12) / count) * 4u);
+    }
+  }
+  return true;
+}
+
+bool CommonBinarizationSubroutine::Start(const GrayImage& /*image*/, const CommonLuminanceMap& map, const Rectangle& r,
+                                         CommonWeightLuminanceMap& weights, CommonLuminanceMap& thresholds, bool invert,
+                                         VariableSizeVirtualTable<bool>& bits) {
+  if (!bits.Reshape(static_cast<unsigned>(r.right - r.left + 1), static_cast<unsigned>(r.bottom - r.top + 1))) {
+    return false;
+  }
+  if (!CalcFirstGapAndThresholdMap(map, r, weights) || !MakeThresholdMap(weights, thresholds)) return false;
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) {
+      const unsigned i = static_cast<unsigned>(y - r.top);
+      const unsigned j = static_cast<unsigned>(x - r.left);
+      const bool light = thresholds.At(j >> 1, i >> 1) < Level(map, x, y);
+      bits.At(j, i) = invert != light;
+    }
+  }
+  return true;
+}
+
+void RangeChanger::AutoHighLowCut(CommonLuminanceMap& map, const Vector& size) {
+  if (size.y < 1 || size.x < 1 || map.rows == 0) return;
+  const int rows = static_cast<int>(map.rows);
+  const int columns = static_cast<int>(map.columns);
+  // The map must be larger than one block each way.
+  if (rows - 1 - size.y < 0 || columns - 1 - size.x < 0) return;
+  auto cut = [&](int x0, int y0) {
+    int max = 0, min = 1023;
+    for (int y = y0; y < y0 + size.y; ++y) {
+      for (int x = x0; x < x0 + size.x; ++x) {
+        const int l = Level(map, x, y);
+        if (l > max) max = l;
+        if (l < min) min = l;
+      }
+    }
+    const int limit = (3 * max + min) >> 2;
+    for (int y = y0; y < y0 + size.y; ++y) {
+      for (int x = x0; x < x0 + size.x; ++x) {
+        std::uint16_t& l = map.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        if (l > limit) l = static_cast<std::uint16_t>(limit);
+      }
+    }
+  };
+  // Blocks from the top left, then one more pulled back to end before the last row (column).
+  auto band = [&](int y0) {
+    for (int x0 = 0; x0 + size.x < columns; x0 += size.x) cut(x0, y0);
+    cut(columns - 1 - size.x, y0);
+  };
+  for (int y0 = 0; y0 + size.y < rows; y0 += size.y) band(y0);
+  band(rows - 1 - size.y);
+}
+
+}  // namespace DEC2DZarn
