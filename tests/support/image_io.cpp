@@ -26,10 +26,16 @@ struct Raw {
   std::vector<std::uint16_t> samples;
 };
 
+// Colour to grey on the stored (gamma-encoded) values with Rec. 601 weights, like JPEG's Y.
+unsigned Luma(unsigned r, unsigned g, unsigned b) { return (299 * r + 587 * g + 114 * b + 500) / 1000; }
+
 // libpng reports errors by longjmp, so nothing with a destructor is created in this frame after
 // setjmp: the buffers are plain pointers that the error path frees.
 bool ReadPng(std::FILE* f, Raw& raw) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // Quiet: a refused file is reported by the return value, not on stderr.
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   png_bytep* volatile rows = nullptr;
@@ -47,21 +53,25 @@ bool ReadPng(std::FILE* f, Raw& raw) {
   if (width == 0 || height == 0 || width > 16384 || height > 16384) png_error(png, "size");
   png_set_expand(png);  // palette to RGB, 1/2/4-bit grey to 8-bit, tRNS to alpha
   png_set_strip_alpha(png);
-  if (type & PNG_COLOR_MASK_COLOR) png_set_rgb_to_gray_fixed(png, 1, -1, -1);
   png_read_update_info(png, info);
-  const int bytes = depth == 16 ? 2 : 1;
-  if (png_get_channels(png, info) != 1 || png_get_rowbytes(png, info) != width * bytes) png_error(png, "layout");
+  const int bytes = depth == 16 ? 2 : 1, channels = (type & PNG_COLOR_MASK_COLOR) ? 3 : 1;
+  if (png_get_channels(png, info) != channels || png_get_rowbytes(png, info) != width * bytes * channels)
+    png_error(png, "layout");
   raw.width = static_cast<int>(width);
   raw.height = static_cast<int>(height);
   raw.max = depth == 16 ? 65535 : 255;
   raw.samples.resize(static_cast<std::size_t>(width) * height);
-  buf = new png_byte[static_cast<std::size_t>(width) * height * bytes];
+  const std::size_t stride = static_cast<std::size_t>(width) * bytes * channels;
+  buf = new png_byte[stride * height];
   rows = new png_bytep[height];
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = buf + static_cast<std::size_t>(y) * width * bytes;
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = buf + y * stride;
   png_read_image(png, rows);
   png_read_end(png, nullptr);
-  for (std::size_t i = 0; i < raw.samples.size(); ++i)
-    raw.samples[i] = bytes == 2 ? static_cast<std::uint16_t>(buf[2 * i] << 8 | buf[2 * i + 1]) : buf[i];
+  auto sample = [&](std::size_t k) -> unsigned { return bytes == 2 ? buf[2 * k] << 8 | buf[2 * k + 1] : buf[k]; };
+  for (std::size_t i = 0; i < raw.samples.size(); ++i) {
+    raw.samples[i] = static_cast<std::uint16_t>(
+        channels == 1 ? sample(i) : Luma(sample(3 * i), sample(3 * i + 1), sample(3 * i + 2)));
+  }
   delete[] rows;
   delete[] buf;
   png_destroy_read_struct(&png, &info, nullptr);

@@ -1,1 +1,180 @@
+#include "support/image_io.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <unistd.h>
+
+namespace {
+
+using testkit::Frame;
+using testkit::LoadImageFile;
+
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "image_io_" + std::to_string(getpid()) + "_" + name;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A PNG written with libpng itself; `format` is a png_image format, samples as libpng takes them.
+bool WritePngWithLibpng(const std::string& path, int width, int height, png_uint_32 format, const void* samples) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = width;
+  img.height = height;
+  img.format = format;
+  return png_image_write_to_file(&img, path.c_str(), 0, samples, 0, nullptr) != 0;
+}
+
+bool WriteJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& grey) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<JSAMPLE*>(&grey[c.next_scanline * width]);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  return std::fclose(f) == 0;
+}
+
+TEST(LoadImageFile, ConvertsEachFormatToTenBitGrey) {
+  const std::vector<std::uint8_t> grey8 = {0, 1, 2, 127, 128, 200, 254, 255};  // 4 x 2
+  const std::vector<std::uint16_t> grey16 = {0, 63, 64, 65535, 32768, 1000, 40000, 65472};
+  // Pure red, green, blue, white, black, grey 100: Rec. 601 weights on the stored values.
+  const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 100, 100, 100};
+  const std::vector<std::uint8_t> grey_alpha = {10, 0, 20, 255, 30, 128, 40, 7};
+
+  const std::string png8 = TempPath("grey8.png"), png16 = TempPath("grey16.png"), pngrgb = TempPath("rgb.png"),
+                    pngga = TempPath("ga.png"), jpg = TempPath("flat.jpg"), pgm8 = TempPath("p8.pgm"),
+                    pgm12 = TempPath("p12.pgm");
+  ASSERT_TRUE(WritePngWithLibpng(png8, 4, 2, PNG_FORMAT_GRAY, grey8.data()));
+  ASSERT_TRUE(WritePngWithLibpng(png16, 4, 2, PNG_FORMAT_LINEAR_Y, grey16.data()));
+  ASSERT_TRUE(WritePngWithLibpng(pngrgb, 6, 1, PNG_FORMAT_RGB, rgb.data()));
+  ASSERT_TRUE(WritePngWithLibpng(pngga, 4, 1, PNG_FORMAT_GA, grey_alpha.data()));
+  ASSERT_TRUE(WriteJpeg(jpg, 16, 8, std::vector<std::uint8_t>(16 * 8, 100)));
+  WriteBytes(pgm8, std::string("P5\n# a comment\n3 1\n255\n") + '\x00' + '\x7f' + '\xff');
+  WriteBytes(pgm12, std::string("P5 2 1 4095 ") + '\x0f' + '\xff' + '\x08' + '\x00');
+
+  struct Case {
+    std::string path;
+    int width, height;
+    std::vector<int> want;
+    int tolerance;
+  } cases[] = {
+      {png8, 4, 2, {0, 4, 8, 508, 512, 800, 1016, 1020}, 0},
+      {png16, 4, 2, {0, 0, 1, 1023, 512, 15, 625, 1023}, 0},
+      {pngrgb, 6, 1, {76 * 4, 150 * 4, 29 * 4, 1020, 0, 400}, 0},
+      {pngga, 4, 1, {40, 80, 120, 160}, 0},
+      {jpg, 16, 8, std::vector<int>(16 * 8, 400), 4},
+      {pgm8, 3, 1, {0, 508, 1020}, 0},
+      {pgm12, 2, 1, {1023, 512}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Frame f;
+    ASSERT_TRUE(LoadImageFile(c.path, f));
+    EXPECT_EQ(c.width, f.width);
+    EXPECT_EQ(c.height, f.height);
+    ASSERT_EQ(c.want.size(), f.pixels.size());
+    for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_NEAR(c.want[i], f.pixels[i], c.tolerance) << i;
+    std::remove(c.path.c_str());
+  }
+}
+
+TEST(LoadImageFile, WrittenFramesComeBack) {
+  Frame f = testkit::Blank(0, 33, 7);
+  for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = static_cast<std::uint16_t>(i * 31 % 1024);
+  const std::string pgm = TempPath("frame.pgm"), png = TempPath("frame.png");
+  ASSERT_TRUE(testkit::WritePgm(f, pgm));
+  ASSERT_TRUE(testkit::WritePng(f, png));
+  Frame exact, viewed;
+  ASSERT_TRUE(LoadImageFile(pgm, exact));
+  ASSERT_TRUE(LoadImageFile(png, viewed));
+  EXPECT_EQ(f.pixels, exact.pixels);
+  EXPECT_EQ(33, viewed.width);
+  for (std::size_t i = 0; i < f.pixels.size(); ++i) EXPECT_EQ(f.pixels[i] & ~3, viewed.pixels[i]) << i;
+  std::remove(pgm.c_str());
+  std::remove(png.c_str());
+}
+
+TEST(LoadImageFile, RefusesBrokenFilesAndLeavesTheFrame) {
+  const std::vector<std::uint8_t> grey(64 * 64, 77);
+  const std::string good = TempPath("good.png");
+  ASSERT_TRUE(WritePngWithLibpng(good, 64, 64, PNG_FORMAT_GRAY, grey.data()));
+  const std::string png = ReadBytes(good);
+  std::remove(good.c_str());
+  const std::string broken[] = {
+      png.substr(0, png.size() / 2),               // truncated PNG
+      png.substr(0, 40),                           // header only
+      "\xFF\xD8\xFF\xE0 not really a jpeg",         // JPEG signature, garbage after
+      std::string("P5\n2 2\n255\n") + "abc",       // PGM short of samples
+      "P5\n99999999 1\n255\n",                     // absurd size
+      std::string("P5 1 1 100 ") + '\x65',         // sample above maxval
+      "P6\n1 1\n255\nabc",                          // colour PPM: not read
+      "GIF89a",
+      "",
+  };
+  const Frame before = testkit::Blank(5, 3, 2);
+  int n = 0;
+  for (const std::string& bytes : broken) {
+    SCOPED_TRACE(n);
+    const std::string path = TempPath("broken" + std::to_string(n++));
+    WriteBytes(path, bytes);
+    Frame f = before;
+    EXPECT_FALSE(LoadImageFile(path, f));
+    EXPECT_EQ(before.pixels, f.pixels);
+    EXPECT_EQ(3, f.width);
+    std::remove(path.c_str());
+  }
+  Frame f;
+  EXPECT_FALSE(LoadImageFile(TempPath("missing.png"), f));
+}
+
+TEST(LoadImageFile, LoadsEveryCorpusImage) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::filesystem::path corpus = std::filesystem::path(root ? root : "") / "corpus";
+  if (!root || !std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int loaded = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".png" && ext != ".jpg") continue;
+    Frame f;
+    EXPECT_TRUE(LoadImageFile(entry.path().string(), f)) << entry.path();
+    EXPECT_EQ(static_cast<std::size_t>(f.width) * f.height, f.pixels.size());
+    EXPECT_LE(*std::max_element(f.pixels.begin(), f.pixels.end()), 1023);
+    ++loaded;
+  }
+  EXPECT_GT(loaded, 0);
+}
+
+}  // namespace

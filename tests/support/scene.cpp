@@ -60,6 +60,14 @@ struct Grid {
     return j >= 0 && dark[static_cast<std::size_t>(j) * x.Cells() + i];
   }
   bool Empty() const { return dark.empty(); }
+  // The colour of the box [u0, u1] x [v0, v1] when one cell (or nothing of the grid) holds it
+  // all: 0 light, 1 dark; -1 when it may be mixed.
+  int Uniform(double u0, double v0, double u1, double v1) const {
+    if (u1 < x.Edge(0) || u0 >= x.Edge(x.Cells()) || v1 < y.Edge(0) || v0 >= y.Edge(y.Cells())) return 0;
+    const int i = x.Find(u0), j = y.Find(v0);
+    if (i < 0 || j < 0 || i != x.Find(u1) || j != y.Find(v1)) return -1;
+    return dark[static_cast<std::size_t>(j) * x.Cells() + i];
+  }
 
   // Morphological dilation (r > 0) or erosion (r < 0) by a square of half-size |r|: the result is
   // again a grid, with edges moved by +-r, so lookups stay exact and as fast.
@@ -164,6 +172,19 @@ struct Model {
     return d;
   }
 
+  // See Grid::Uniform; a box near any shape counts as mixed.
+  int Uniform(double u0, double v0, double u1, double v1) const {
+    if (!(u0 > -1e6 && v0 > -1e6 && u1 < 1e6 && v1 < 1e6)) return -1;  // near the horizon
+    if (bw > 0) {
+      const int i0 = std::max(0, static_cast<int>(std::floor(u0 - bx0))), i1 = std::min(bw - 1, static_cast<int>(u1 - bx0));
+      const int j0 = std::max(0, static_cast<int>(std::floor(v0 - by0))), j1 = std::min(bh - 1, static_cast<int>(v1 - by0));
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+          if (bucket_start[j * bw + i + 1] != bucket_start[j * bw + i]) return -1;
+    }
+    return grid.Empty() ? 0 : grid.Uniform(u0, v0, u1, v1);
+  }
+
   void BucketShapes() {
     if (shapes.empty()) return;
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
@@ -211,7 +232,7 @@ bool BuildModel(const zint_vector& vec, double spread, Model& m) {
     g.y.Build(ys);
     g.dark.assign(static_cast<std::size_t>(g.x.Cells()) * g.y.Cells(), 0);
     for (const zint_vector_rect* rc = vec.rectangles; rc; rc = rc->next) {
-      const std::uint8_t ink = rc->colour == 8 ? 0 : 1;  // Ultracode white; every other colour is ink
+      const std::uint8_t ink = rc->colour == 8 ? 0 : 1;  // zint's white; any other colour is ink
       const auto& ex = g.x.Edges();
       const auto& ey = g.y.Edges();
       const int i0 = static_cast<int>(std::lower_bound(ex.begin(), ex.end(), double(rc->x)) - ex.begin());
@@ -359,8 +380,8 @@ void GaussianBlur(std::vector<float>& img, int width, int height, double sigma) 
 
 std::string Validate(const SceneOptions& o) {
   auto finite = [](double v) { return std::isfinite(v); };
-  if (o.frame_width < 1 || o.frame_height < 1 || o.frame_width > 8192 || o.frame_height > 8192)
-    return "frame size must be 1..8192";
+  if (o.frame_width < 1 || o.frame_height < 1 || o.frame_width > 4096 || o.frame_height > 4096)
+    return "frame size must be 1..4096";
   if (!finite(o.module) || o.module <= 0 || o.module > 1000) return "module must be in (0, 1000] pixels";
   if (!finite(o.centre_x) || !finite(o.centre_y) || !finite(o.angle)) return "centre and angle must be finite";
   if (!finite(o.tilt_x) || !finite(o.tilt_y) || std::fabs(o.tilt_x) >= 90 || std::fabs(o.tilt_y) >= 90)
@@ -375,6 +396,7 @@ std::string Validate(const SceneOptions& o) {
     return "gradient must be 0..1";
   if (!finite(o.blur) || o.blur < 0 || o.blur > 50) return "blur must be 0..50 pixels";
   if (!finite(o.noise) || o.noise < 0 || o.noise > 1023) return "noise must be 0..1023";
+  if (!ZBarcode_ValidID(o.symbology)) return "unknown symbology " + std::to_string(o.symbology);
   if (o.symbology == BARCODE_ULTRA) return "Ultracode's colour modules cannot be photographed in grey";
   return {};
 }
@@ -401,17 +423,54 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
     y0 = std::min(y0, p[1] / p[2]);
     y1 = std::max(y1, p[1] / p[2]);
   }
-  const int px0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), px1 = std::min(W, static_cast<int>(std::ceil(x1)) + 1);
-  const int py0 = std::max(0, static_cast<int>(std::floor(y0)) - 1), py1 = std::min(H, static_cast<int>(std::ceil(y1)) + 1);
+  auto clip = [](double t, int limit) { return static_cast<int>(std::clamp(t, 0.0, double(limit))); };
+  const int px0 = clip(std::floor(x0) - 1, W), px1 = clip(std::ceil(x1) + 1, W);
+  const int py0 = clip(std::floor(y0) - 1, H), py1 = clip(std::ceil(y1) + 1, H);
 
   double off[kSamples][3];
   for (int k = 0; k < kSamples; ++k) {
     const double sx = (k + 0.5) / kSamples, sy = ((k * 5) % kSamples + 0.5) / kSamples;
     for (int r = 0; r < 3; ++r) off[k][r] = hinv[3 * r] * sx + hinv[3 * r + 1] * sy;
   }
+  auto region = [&](double u, double v) { return u >= -q && v >= -q && u <= model.width + q && v <= model.height + q; };
+  // Symbol-space images of the pixel corners along the top and bottom of the current pixel row.
+  struct Corner {
+    double u, v;
+    bool front;
+  };
+  const int n = px1 - px0 + 1;
+  std::vector<Corner> top(n), bottom(n);
+  auto map_row = [&](int y, std::vector<Corner>& row) {
+    for (int i = 0; i < n; ++i) {
+      const double x = px0 + i, w = hinv[6] * x + hinv[7] * y + hinv[8];
+      row[i] = {(hinv[0] * x + hinv[1] * y + hinv[2]) / w, (hinv[3] * x + hinv[4] * y + hinv[5]) / w, w > 0};
+    }
+  };
+  map_row(py0, bottom);
   const float inv = 1.0f / kSamples;
   for (int py = py0; py < py1; ++py) {
+    std::swap(top, bottom);
+    map_row(py + 1, bottom);
     for (int px = px0; px < px1; ++px) {
+      // Most pixels of a large symbol lie inside one module: their projected quad (inside the box
+      // of its corners, by convexity) has one colour, so one value stands for all 16 samples.
+      const Corner* c[4] = {&top[px - px0], &top[px - px0 + 1], &bottom[px - px0], &bottom[px - px0 + 1]};
+      if (c[0]->front && c[1]->front && c[2]->front && c[3]->front) {
+        double u0 = c[0]->u, u1 = u0, v0 = c[0]->v, v1 = v0;
+        for (int k = 1; k < 4; ++k) {
+          u0 = std::min(u0, c[k]->u);
+          u1 = std::max(u1, c[k]->u);
+          v0 = std::min(v0, c[k]->v);
+          v1 = std::max(v1, c[k]->v);
+        }
+        const int colour = model.Uniform(u0, v0, u1, v1);
+        const bool inside = region(u0, v0) && region(u1, v1);
+        const bool outside = u1 < -q || v1 < -q || u0 > model.width + q || v0 > model.height + q;
+        if (colour == 1 || (colour == 0 && (inside || outside))) {
+          img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(colour ? ink : inside ? paper : bg);
+          continue;
+        }
+      }
       const double bu = hinv[0] * px + hinv[1] * py + hinv[2];
       const double bv = hinv[3] * px + hinv[4] * py + hinv[5];
       const double bw = hinv[6] * px + hinv[7] * py + hinv[8];
@@ -423,13 +482,28 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
           continue;
         }
         const double iw = 1 / w, u = (bu + off[k][0]) * iw, v = (bv + off[k][1]) * iw;
-        if (model.Dark(u, v)) sum += ink;
-        else if (u >= -q && v >= -q && u <= model.width + q && v <= model.height + q) sum += paper;
-        else sum += bg;
+        sum += model.Dark(u, v) ? ink : region(u, v) ? paper : bg;
       }
       img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(sum) * inv;
     }
   }
+}
+
+// 65536 draws from N(0, 1), made once by Box-Muller from a fixed seed.
+constexpr int kNormalBits = 16;
+const std::vector<float>& NormalTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> t(1u << kNormalBits);
+    std::mt19937 gen(12345);
+    const double scale = 1.0 / 4294967296.0;
+    for (std::size_t i = 0; i < t.size(); i += 2) {
+      const double a = (gen() + 0.5) * scale, b = (gen() + 0.5) * scale, r = std::sqrt(-2 * std::log(a));
+      t[i] = static_cast<float>(r * std::cos(2 * kPi * b));
+      t[i + 1] = static_cast<float>(r * std::sin(2 * kPi * b));
+    }
+    return t;
+  }();
+  return table;
 }
 
 void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
@@ -451,15 +525,12 @@ void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
   }
   if (o.blur > 0) GaussianBlur(img, W, H, o.blur);
   if (o.noise > 0) {
-    // Box-Muller on mt19937's raw output: identical frames on every standard library.
+    // Table lookups keep noise cheap next to the rendering; mt19937's raw output makes the frame
+    // the same on every standard library.
+    const std::vector<float>& normal = NormalTable();
     std::mt19937 gen(o.seed);
-    const double scale = 1.0 / 4294967296.0;
-    for (std::size_t i = 0; i < img.size(); i += 2) {
-      const double a = (gen() + 0.5) * scale, b = (gen() + 0.5) * scale;
-      const double r = o.noise * std::sqrt(-2 * std::log(a));
-      img[i] += static_cast<float>(r * std::cos(2 * kPi * b));
-      if (i + 1 < img.size()) img[i + 1] += static_cast<float>(r * std::sin(2 * kPi * b));
-    }
+    const float sigma = static_cast<float>(o.noise);
+    for (float& v : img) v += sigma * normal[gen() >> (32 - kNormalBits)];
   }
   out.width = W;
   out.height = H;
@@ -512,11 +583,15 @@ Scene RenderScene(const SceneOptions& o) {
   z->show_hrt = 0;
   z->scale = 0.5f;  // vector output in modules
   std::snprintf(z->primary, sizeof z->primary, "%s", o.primary.c_str());
-  int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(o.data.data()),
-                           static_cast<int>(o.data.size()));
-  if (rc < ZINT_ERROR) rc = ZBarcode_Buffer_Vector(z.get(), 0);
+  const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(o.data.data()),
+                                 static_cast<int>(o.data.size()));
   s.error = z->errtxt;
-  if (rc >= ZINT_ERROR) return s;
+  // A replaced option would silently photograph something other than what the test asked for.
+  if (rc >= ZINT_ERROR || rc == ZINT_WARN_INVALID_OPTION) return s;
+  if (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR) {
+    s.error = z->errtxt;
+    return s;
+  }
 
   Model model;
   if (!z->vector || !BuildModel(*z->vector, o.spread, model)) {

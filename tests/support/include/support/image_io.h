@@ -8,7 +8,8 @@
 namespace testkit {
 
 // Loads PNG (libpng), JPEG (libjpeg-turbo) or binary PGM (P5), chosen by the file's signature,
-// at the file's own size (no resizing). Colour is converted to grey and alpha is ignored.
+// at the file's own size (no resizing). Colour becomes grey with the Rec. 601 weights on the stored
+// values (as JPEG's Y), alpha is ignored.
 // Samples become 10-bit: 8-bit (and expanded 1/2/4-bit) values are multiplied by 4, 16-bit PNG
 // values are shifted right by 6; a PGM with maxval 255 is multiplied by 4, maxval 1023 is taken
 // as is, any other maxval is rescaled to 0..1023 with rounding. Returns false (and leaves `out`

@@ -6,6 +6,10 @@
 //   testkit::Scene s = testkit::RenderScene(o);
 //   ASSERT_TRUE(s.ok) << s.error;   // then decode s.frame and compare with s.corners, s.modules ...
 //
+// Link `testkit` (host builds only; tests linking it are left out of the cross build). To ask a
+// peer decoder whether a scene is readable, also link `testkit_zxing` and use
+// <ZXing/ReadBarcode.h> on the samples shifted right by 2; peers stay in tests.
+//
 // Geometry. Symbol space is zint's printed layout in modules (X-dimensions): origin at the top-left
 // of the symbol, u to the right, v down, extent [0, symbol_width] x [0, symbol_height]. It holds
 // everything zint prints except text and its own quiet zones: bars, modules, bind/box bars,
@@ -21,7 +25,7 @@
 //        s = focal / (focal + z3),  frame = (centre_x + x3 s, centre_y + y2 s)
 // Frame coordinates are continuous: pixel (x, y) covers [x, x+1) x [y, y+1).
 //
-// Photometry. Each pixel is the area average (16-sample rotated-grid supersampling) of the printed
+// Photometry. Each pixel is the area average (16 samples on a rank-1 lattice) of the printed
 // reflectance: `dark` on ink, `light` on paper (swapped by `invert`), `background` beyond the quiet
 // zone. Then, in order: illumination gradient (multiplicative), Gaussian blur, additive Gaussian
 // noise, rounding and clamping to 0..1023.
@@ -85,8 +89,9 @@ struct Point {
 
 struct Scene {
   bool ok = false;
-  std::string error;               // zint's error text when !ok (also its warning when ok), or
-                                   // why the options were refused
+  std::string error;               // why not ok: zint's error text (an option zint would replace
+                                   // counts as an error) or the refused option; when ok, zint's
+                                   // warning if any
   Frame frame;
 
   // Ground truth.
@@ -97,8 +102,8 @@ struct Scene {
   double symbol_height = 0;
   std::string text;                // zint's human-readable text (e.g. with the EAN check digit)
   int rows = 0;                    // zint's encoded_data, rows x cols, row-major, 1 = dark
-  int cols = 0;
-  std::vector<std::uint8_t> modules;
+  int cols = 0;                    // (MaxiCode: the modules under the bullseye are unused, 0,
+  std::vector<std::uint8_t> modules;  // and the bullseye is printed there)
   std::vector<int> widths;         // single-row (linear) symbols: run lengths of the row in modules,
                                    // starting with the first bar; empty for several rows
 
