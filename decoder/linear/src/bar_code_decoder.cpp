@@ -5,15 +5,30 @@
 
 namespace DEC2DZarn {
 
-void LinearLabel::Reset() {
-  symbology = 0;
-  modifier = 0;
-  dataStack.Clear();
-  region = Region{};
-  tuning = LineTuning{};
-  moduleCount = 0;
-  reserved = 0;
-  negative = false;
+void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier) {
+  const tagSymbology n = static_cast<tagSymbology>(symbology);
+  switch (symbology) {
+    case 1: label.SetIdentifier(Code39Identifier(n, modifier)); break;
+    case 2: label.SetIdentifier(MenuCodeIdentifier(n, modifier)); break;
+    case 3: label.SetIdentifier(TriOpticIdentifier(n, modifier)); break;
+    case 4:
+    case 41: label.SetIdentifier(Code128Identifier(n, modifier)); break;
+    case 5: label.SetIdentifier(CodabarIdentifier(n, modifier)); break;
+    case 6: label.SetIdentifier(Industrial2of5Identifier(n, modifier)); break;
+    case 7: label.SetIdentifier(Interleaved2of5Identifier(n, modifier)); break;
+    case 8: label.SetIdentifier(SCodeIdentifier(n, modifier)); break;
+    case 9: label.SetIdentifier(Matrix2of5Identifier(n, modifier)); break;
+    case 10: label.SetIdentifier(ChinesePostIdentifier(n, modifier)); break;
+    case 11: label.SetIdentifier(IataIdentifier(n, modifier)); break;
+    case 17: label.SetIdentifier(Code93Identifier(n, modifier)); break;
+    case 18: label.SetIdentifier(Code11Identifier(n, modifier)); break;
+    case 19: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;
+    case 20: label.SetIdentifier(MSIPlesseyIdentifier(n, modifier)); break;
+    case 21: label.SetIdentifier(TelepenIdentifier(n, modifier)); break;
+    case 22: label.SetIdentifier(KoreanPostalIdentifier(n, modifier)); break;
+    case 31: label.SetIdentifier(PDFIdentifier(n, modifier)); break;
+    default: label.SetIdentifier(CommonSymbologyIdentifier(n)); break;
+  }
 }
 
 namespace {
@@ -181,7 +196,7 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
 
 int LineAndPreBlockDecoder::Check(const GrayImage& image, const LineDecodeData& line, const LineSegment& segment,
                                   const BarCodeScanRegion& region, LineDecodeDataChecker& checker,
-                                  LinearLabel& label) {
+                                  DecodedLabel& label) {
   if (!checker.Check(line, segment)) return 0;
   const LineDecodeData& held = checker.Held();
   label.Reset();
@@ -191,19 +206,19 @@ int LineAndPreBlockDecoder::Check(const GrayImage& image, const LineDecodeData& 
     state_ = 2;
     return 1;
   }
-  label.symbology = text.symbology;
-  label.modifier = text.modifier;
+  SetLinearIdentifier(label, text.symbology, text.modifier);
   unsigned modules = 0;
   label.moduleCount = held.decoder->CountModule(held.bars, modules) ? static_cast<std::int32_t>(modules) : 0;
   label.reserved = 0;
   label.negative = held.inverted;
-  if (checker.Tuning().valid) label.tuning = checker.Tuning();
+  const LineTuning& t = checker.Tuning();
+  if (t.valid) label.tuningResult = RateForTuningResult{true, t.rate, t.value, t.sign, t.overlapCount};
   state_ = 0;
   return 1;
 }
 
 int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegion& region,
-                                  LineDecodeDataChecker& checker, LinearLabel& label, bool stopAtEmptyLine,
+                                  LineDecodeDataChecker& checker, DecodedLabel& label, bool stopAtEmptyLine,
                                   bool fromSearch) {
   state_ = 0;
   for (unsigned v = 0; v < kLines && v < region.lines; ++v) {
@@ -231,7 +246,7 @@ BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const Linea
   tuning_.Initialize(true);
 }
 
-int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned thickness, LinearLabel& label,
+int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
                           bool fromSearch) {
   checker_.OnChengeImage();
   const int mode = property_.detail.barcodeDecodeMode.Enum();
@@ -244,7 +259,7 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
   return StartPart(image, region, thickness, label, accepted, fromSearch);
 }
 
-int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsigned thickness, LinearLabel& label,
+int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
                               const LineDecodeData*& accepted, bool fromSearch) {
   status = 0;
   BarCodeScanRegion scan;
@@ -259,7 +274,7 @@ int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsi
     return 0;
   }
   accepted = &checker_.Held();
-  if (property_.detail.onlyCompleteCodes.Bool() && label.tuning.valid && label.tuning.overlapCount != 0) return 0;
+  if (property_.detail.onlyCompleteCodes.Bool() && label.tuningResult.valid && label.tuningResult.overlapCount != 0) return 0;
   return result;
 }
 

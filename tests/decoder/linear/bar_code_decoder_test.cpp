@@ -17,7 +17,7 @@ struct Walk : ::testing::Test {
   std::vector<unsigned char> scratchStorage = std::vector<unsigned char>(7096076);
   VirtualArray<unsigned char> scratch{scratchStorage.data(), static_cast<unsigned>(scratchStorage.size())};
   std::unique_ptr<BarCodeDecoder> decoder = std::make_unique<BarCodeDecoder>(scratch, property.p);
-  std::unique_ptr<LinearLabel> label = std::make_unique<LinearLabel>();
+  std::unique_ptr<DecodedLabel> label = std::make_unique<DecodedLabel>();
 
   static GrayImage Image(testkit::Scene& s) {
     return GrayImage{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
@@ -65,7 +65,11 @@ TEST_P(WalkScenes, ReadsCode128AtEveryAngle) {
   ASSERT_TRUE(s.ok) << s.error;
   ASSERT_NE(Read(s), 0);
   EXPECT_EQ(std::string(label->data, label->dataStack.Count()), "Walk 128");
-  EXPECT_EQ(label->symbology, 4u);
+  EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_CODE128);
+  char aim[8] = {};
+  EXPECT_EQ(label->identifier.GetAIMIdentifier(aim, sizeof aim), 1);
+  EXPECT_STREQ(aim, "]C0");
+  EXPECT_EQ(label->identifier.GetZarnIdentifier(), 'T');
   EXPECT_EQ(label->moduleCount, 11 * 11);
   // Corner 0 lies at the symbol's start whichever way it lies in the frame.
   const testkit::Point start = s.ToFrame(0, 0);

@@ -6,31 +6,18 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/decoded_label.h"
 #include "core/pixel_walk.h"
 #include "core/value_types.h"
+#include "engine/linear_front.h"
 #include "linear/line_decode_data.h"
 #include "linear/linear_decoder_set.h"
 #include "linear/linear_property.h"
 
 namespace DEC2DZarn {
 
-// What a linear read gives: identifier, data, corners, quality and module count.
-struct LinearLabel {
-  std::uint32_t symbology = 0;
-  unsigned modifier = 0;
-  char data[8192];
-  StackInterface<char> dataStack = StackInterface<char>::Over(data, 8192);
-  Region region{};
-  LineTuning tuning{};
-  std::int32_t moduleCount = 0;
-  std::int32_t reserved = 0;
-  bool negative = false;
-
-  LinearLabel() = default;
-  LinearLabel(const LinearLabel&) = delete;
-  LinearLabel& operator=(const LinearLabel&) = delete;
-  void Reset();
-};
+// Stores the identifier of a linear symbology number and its modifier into the label.
+void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier);
 
 // The band of parallel scan lines laid across a candidate region.
 struct BarCodeScanRegion {
@@ -56,12 +43,12 @@ class LineAndPreBlockDecoder {
                          const LineDecoder& lineDecoder);
 
   int Start(const GrayImage& image, const BarCodeScanRegion& region, LineDecodeDataChecker& checker,
-            LinearLabel& label, bool stopAtEmptyLine, bool fromSearch);
+            DecodedLabel& label, bool stopAtEmptyLine, bool fromSearch);
   // Samples and decodes the line of visit v; true on a read, with the image segment it covers.
   bool Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders, unsigned visit,
             LineDecodeData& line, LineSegment& segment, bool& averagingHint);
   int Check(const GrayImage& image, const LineDecodeData& line, const LineSegment& segment,
-            const BarCodeScanRegion& region, LineDecodeDataChecker& checker, LinearLabel& label);
+            const BarCodeScanRegion& region, LineDecodeDataChecker& checker, DecodedLabel& label);
 
   void SetThickness(unsigned cap) { thickness_ = cap; }
   // 0 nothing pending, 1 a symbol was seen but not confirmed, 2 an accepted read was refused.
@@ -79,21 +66,27 @@ class LineAndPreBlockDecoder {
   unsigned thickness_ = 4;
 };
 
-class BarCodeDecoder {
+class BarCodeDecoder : public AbstractLinearFrontEnd {
  public:
   BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property);
   BarCodeDecoder(const BarCodeDecoder&) = delete;
   BarCodeDecoder& operator=(const BarCodeDecoder&) = delete;
 
   // One candidate region; nonzero when the label holds a read.
-  int Start(const GrayImage& image, const Region& region, unsigned thickness, LinearLabel& label, bool fromSearch);
-  int StartPart(const GrayImage& image, const Region& region, unsigned thickness, LinearLabel& label,
+  int Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label, bool fromSearch);
+  int StartPart(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
                 const LineDecodeData*& accepted, bool fromSearch);
+  // The code search's entry (status 1 after a failed call in which a linear symbol was seen).
+  int Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label) override {
+    return Start(image, region, thickness, label, true);
+  }
+  // The single-line read of one band through the image.
+  int StartSingleLine(const GrayImage& image, const Region& band, unsigned thickness, DecodedLabel& label) override {
+    return Start(image, band, thickness, label, false);
+  }
   // The trigger was pressed: forget the agreement history.
-  void OnTriggerDown() { checker_.Initialize(); }
-
-  // 1 after a failed call in which a linear symbol was seen.
-  std::int32_t status = 0;
+  void OnTriggerDown() override { checker_.Initialize(); }
+  void SetCodeSearcher(const AbstractCodeSearcher* searcher) override { searcher_ = searcher; }
 
  private:
   SharedMemoryDistributor scratch_;
@@ -103,6 +96,7 @@ class BarCodeDecoder {
   LineDecoder lineDecoder_;
   LineDecodeDataChecker checker_;
   LineAndPreBlockDecoder walk_;
+  const AbstractCodeSearcher* searcher_ = nullptr;
 };
 
 }  // namespace DEC2DZarn
