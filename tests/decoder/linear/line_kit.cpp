@@ -102,9 +102,12 @@ Property::Property() {
                                     v.Ref(&code39CheckDigit),   v.Ref(&code39TransmitCheck), v.Ref(&code39StartStop),
                                     v.Ref(&code39A),            v.Ref(&readTriOptic),     v.Ref(&v.t),
                                     v.Ref(&code39Length),       v.Ref(&v.smartQuiet)};
+  p.code93 = DEC2DZarn::Code93Group{v.Ref(&readCode93), v.Ref(&code93CheckDigit), v.Ref(&v.smartQuiet),
+                                    v.Ref(&code93Length)};
   p.readSwitches[0] = v.Ref(&readCode128);
   p.readSwitches[1] = v.Ref(&readCode39);
-  for (unsigned i = 2; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
+  p.readSwitches[2] = v.Ref(&readCode93);
+  for (unsigned i = 3; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
 }
 
 }  // namespace linetest

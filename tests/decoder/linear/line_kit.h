@@ -69,6 +69,8 @@ struct Property {
   DEC2DZarn::FixedLengthNode code128Length{0, {}, 1, 0xFFFF};
   DEC2DZarn::FixedLengthNode gs1Length{0, {}, 1, 0xFFFF};
   DEC2DZarn::FixedLengthNode code39Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readCode93 = 1, code93CheckDigit = 1;
+  DEC2DZarn::FixedLengthNode code93Length{0, {}, 1, 0xFFFF};
   DEC2DZarn::LinearProperty p;
 
   Property();

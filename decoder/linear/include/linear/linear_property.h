@@ -15,6 +15,7 @@ struct LinearProperty {
   Gs1_128Group gs1_128;
   CodablockFGroup codablockF;
   Code39Group code39;
+  Code93Group code93;
   SettingRef readSwitches[kReadSwitches];
 };
 

@@ -110,3 +110,14 @@ struct Code39Group {
 };
 
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+struct Code93Group {
+  SettingRef read;
+  SettingRef checkCheckDigit;
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+}  // namespace DEC2DZarn
