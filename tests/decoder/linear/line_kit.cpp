@@ -28,6 +28,8 @@ std::vector<int> ZintRuns(int symbology, const std::string& data, int option2, i
     }
   }
   ZBarcode_Delete(s);
+  // A trailing light run belongs to the quiet zone.
+  if (runs.size() % 2 == 0 && !runs.empty()) runs.pop_back();
   return runs;
 }
 
@@ -104,10 +106,16 @@ Property::Property() {
                                     v.Ref(&code39Length),       v.Ref(&v.smartQuiet)};
   p.code93 = DEC2DZarn::Code93Group{v.Ref(&readCode93), v.Ref(&code93CheckDigit), v.Ref(&v.smartQuiet),
                                     v.Ref(&code93Length)};
+  p.codabar = DEC2DZarn::CodabarGroup{v.Ref(&readCodabar),      v.Ref(&codabarMarks),     v.Ref(&codabarCheck),
+                                      v.Ref(&codabarTransmitCheck), v.Ref(&codabarSpaces),  v.Ref(&codabarStartStop),
+                                      v.Ref(&codabarGapCheck),  v.Ref(&codabarCheckType), v.Ref(&codabarTable),
+                                      v.Ref(&codabarTable),     v.Ref(&codabarTable),     v.Ref(&codabarTable),
+                                      v.Ref(&v.smartQuiet),     v.Ref(&codabarLength)};
   p.readSwitches[0] = v.Ref(&readCode128);
   p.readSwitches[1] = v.Ref(&readCode39);
   p.readSwitches[2] = v.Ref(&readCode93);
-  for (unsigned i = 3; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
+  p.readSwitches[3] = v.Ref(&readCodabar);
+  for (unsigned i = 4; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
 }
 
 }  // namespace linetest

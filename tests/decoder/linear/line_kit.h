@@ -71,6 +71,9 @@ struct Property {
   DEC2DZarn::FixedLengthNode code39Length{0, {}, 1, 0xFFFF};
   std::uint8_t readCode93 = 1, code93CheckDigit = 1;
   DEC2DZarn::FixedLengthNode code93Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readCodabar = 1, codabarCheck = 0, codabarTransmitCheck = 1, codabarSpaces = 0, codabarGapCheck = 0;
+  std::int32_t codabarMarks = 1, codabarStartStop = 3, codabarCheckType = 0, codabarTable = 0;
+  DEC2DZarn::FixedLengthNode codabarLength{0, {}, 1, 0xFFFF};
   DEC2DZarn::LinearProperty p;
 
   Property();

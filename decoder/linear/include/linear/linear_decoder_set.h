@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/scan_subroutine.h"
+#include "linear/codabar.h"
 #include "linear/code128.h"
 #include "linear/code39.h"
 #include "linear/code93.h"
@@ -42,10 +43,11 @@ class LinearDecoderSet {
  private:
   const LinearProperty& property_;
   const RateForTuningCalculator& tuning_;
-  AbsentBarSymbolDecoder wpc_, wpcReverce_, codabarNear_, codabarFar_, twoOfFive_, code11_, ukPlessey_, msi_, msiNegative_, telepen_, koreanPostal_, pdf417Row_;
+  AbsentBarSymbolDecoder wpc_, wpcReverce_, twoOfFive_, code11_, ukPlessey_, msi_, msiNegative_, telepen_, koreanPostal_, pdf417Row_;
   Code39Decoder code39_;
   Code128Decoder code128_[4];
   Code93Decoder code93_, code93Negative_;
+  CodabarDecoder codabarNear_, codabarFar_;
   const BarSymbolDecoder* order_[kCount];
 };
 

@@ -16,6 +16,7 @@ struct LinearProperty {
   CodablockFGroup codablockF;
   Code39Group code39;
   Code93Group code93;
+  CodabarGroup codabar;
   SettingRef readSwitches[kReadSwitches];
 };
 

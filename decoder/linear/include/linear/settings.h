@@ -121,3 +121,24 @@ struct Code93Group {
 };
 
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+struct CodabarGroup {
+  SettingRef read;
+  SettingRef abcCx;  // bit set: NORMAL 1, ABC 2, CX 4
+  SettingRef checkCheckDigit;
+  SettingRef transmitCheckDigit;
+  SettingRef spaceInsertion;
+  SettingRef transmitStartAndStop;
+  SettingRef intercharacterGapCheck;
+  SettingRef checkDigitType;
+  SettingRef table7dr;
+  SettingRef table7dsr;
+  SettingRef table9dr;
+  SettingRef table9dsr;
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+}  // namespace DEC2DZarn
