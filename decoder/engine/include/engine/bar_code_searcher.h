@@ -1,0 +1,84 @@
+// Turns a hint (a pixel with a bar orientation, a candidate region, or a region already found) into
+// the quadrilateral of one linear bar code, and the shared pieces of the stacked searcher.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/value_types.h"
+#include "engine/bar_height_analysis.h"
+#include "engine/code_analysis_belt.h"
+
+namespace DEC2DZarn {
+
+using BarCodeRegion = Region;
+
+// The forward step across bars of an orientation: Chebyshev length 4.
+Vector BarStepVector(int orientation);
+// The line of a line's own part inside the border; false when it misses the border.
+bool NormaliseInside(const RectangleBorder& inner, Line& line);
+// Boundary lines through the starts (lineA) and ends (lineB) of the segments, and the region they
+// bound inside the border.
+bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth* segments, unsigned count,
+                      Point* fitPoints, Line& lineA, Line& lineB, Region& region);
+
+// Truncates belts to the range over which the cross sections keep their contrast.
+class BarStackRangeAnalysis {
+ public:
+  bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, unsigned crossLength,
+             Direction<4u> dir, const unsigned& ignored1, Direction<4u> cross, unsigned ignored2,
+             unsigned alongStep, CodeAnalysisBelt& front, CodeAnalysisBelt& back) const;
+  bool Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned failLimit, CodeAnalysisBelt& out) const;
+  bool Start(const GrayImage& image, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const;
+
+  mutable unsigned failLimit = 0, failCount = 0, maxContrast = 0, phase = 0;
+};
+
+class BarCodeSearcher {
+ public:
+  static constexpr unsigned kSegments = 52;
+  static constexpr unsigned kCandidates = 512;
+
+  BarCodeSearcher(GradientSampling& sampling, RingStackInterface<Region>& searchedRegions,
+                  const RingStackInterface<Region>& labelRegions);
+
+  bool CalcNextBarHeightSegment(const GrayImage& image, const RectangleBorder& border, Direction<4u> dir,
+                                unsigned tolerance, unsigned crossLength, unsigned step, const LineSegment& previous,
+                                const Vector& vec, LineSegmentWithWidth& out) const;
+  bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+             unsigned step, unsigned tolerance, const Vector& vecBack, const Vector& vecFwd, Region& region,
+             unsigned crossLength) const;
+  bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+             unsigned step, unsigned tolerance, BarCodeRegion& region, unsigned crossLength) const;
+  bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+             unsigned step, unsigned tolerance, BarCodeRegion& region) const {
+    return Start(image, border, start, dir, step, tolerance, region, 16 * step);
+  }
+  // Around a point, through the range analysis and bar candidates.
+  bool StartAround(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+                   unsigned rangeLength, unsigned rangeStep, BarCodeRegion& region) const;
+  // Inside a candidate region.
+  bool Start(const GrayImage& image, const RectangleBorder& border, const Region& area, Direction<4u> dir,
+             unsigned step, unsigned tolerance, BarCodeRegion& region) const;
+  // Beside a region already found; pushes every new region.
+  bool Start(const GrayImage& image, const RectangleBorder& border, const Region& found, Direction<4u> dir,
+             unsigned step, unsigned tolerance, StackInterface<Region>& regions) const;
+
+  BarHeightAnalysis heightAnalysis;
+  DirectionBarSearcher barSearcher;
+  BarStackRangeAnalysis rangeAnalysis;
+  mutable LineSegmentWithWidth forwardSegments[kSegments];
+  mutable LineSegmentWithWidth orderedSegments[kSegments];
+  mutable Point fitPoints[kSegments];
+  mutable std::int32_t status;
+  mutable PtrPointWithBarLength candidates[kCandidates];
+  RingStackInterface<Region>* searchedRegions;
+  const RingStackInterface<Region>* labelRegions;
+
+ private:
+  bool InSearchedRegions(const GrayImage& image, const PtrPoint& p) const;
+  bool TryCandidates(const GrayImage& image, const RectangleBorder& border, unsigned count, Direction<4u> dir,
+                     unsigned step, unsigned tolerance, unsigned crossFactor, BarCodeRegion& region) const;
+};
+
+}  // namespace DEC2DZarn

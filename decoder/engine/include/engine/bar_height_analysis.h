@@ -1,0 +1,58 @@
+// How far a field of parallel bars extends along the bars through a pixel, and whether the ground
+// between two boundary lines still looks like bars.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/value_types.h"
+#include "engine/code_analysis_belt.h"
+#include "engine/edge_direction_histogram.h"
+
+namespace DEC2DZarn {
+
+struct LineSegmentWithWidth {
+  LineSegment lineSegment;  // start: the end against the bar direction; end: along it
+  unsigned width;
+};
+
+// The orientation (16 steps per half turn) of a vector.
+int Orientation(const Vector& v);
+
+class BarHeightAnalysis {
+ public:
+  BarHeightAnalysis(GradientSampling& sampling, const RingStackInterface<Region>& labelRegions);
+
+  bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+             unsigned step, unsigned tolerance, LineSegmentWithWidth& out, unsigned crossLength) const;
+  bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+             unsigned tolerance, unsigned crossLength, unsigned step, const LineSegment& previous,
+             LineSegmentWithWidth& out) const;
+  bool Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
+             unsigned failLimit, unsigned spacing, PtrPoint& lastGood) const;
+  bool Start(const GrayImage& image, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const;
+  bool Start(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
+             unsigned minimum) const;
+  bool Start(const GrayImage& image, const Line& lineA, const Line& lineB, const RectangleBorder& border,
+             unsigned ignoredLength, const Line& start, const Vector& step, Direction<4u> dir, unsigned tolerance,
+             unsigned failLimit, Line& out) const;
+
+  GradientSampling* sampling;
+  const RingStackInterface<Region>* labelRegions;
+  mutable EdgeDirectionHistogram histogram;
+  mutable EdgeDirectionHistogram total;
+  mutable unsigned failLimit, failCount, spacing;
+  mutable Direction<4u> direction;
+  mutable unsigned tolerance;
+  mutable PtrPoint* lastGood;
+  mutable unsigned maxContrast, contrastSum, contrastCount, skipCount;
+  mutable std::int32_t state;
+  mutable unsigned skipBudget;
+
+ private:
+  bool Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+               unsigned step, unsigned tolerance, unsigned crossLength, unsigned skip, unsigned shortLimit,
+               unsigned shortWidth, LineSegmentWithWidth& out) const;
+};
+
+}  // namespace DEC2DZarn

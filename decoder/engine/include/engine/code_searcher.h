@@ -1,0 +1,221 @@
+// The code searcher: finds symbol candidates in one image and offers each to the decoder that fits.
+// Its searches are const operations that keep their working state in mutable members of fixed
+// capacity; one search at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/value_types.h"
+#include "engine/bar_code_searcher.h"
+#include "engine/code_analysis_belt.h"
+#include "engine/decode_option.h"
+#include "engine/stack_code_searcher.h"
+#include "engine/decoder_interfaces.h"
+#include "engine/decoder_property.h"
+#include "engine/dot_check.h"
+#include "engine/edge_group.h"
+#include "engine/edge_group_searcher.h"
+#include "engine/formatter.h"
+
+namespace DEC2DZarn {
+
+// The largest image the fixed work buffers cover; larger images are searched in this part only.
+constexpr unsigned kMaxSearchWidth = 752;
+constexpr unsigned kMaxSearchHeight = 480;
+
+// A fixed ring over its own storage.
+template <typename T, unsigned N>
+struct RingStore {
+  T storage[N];
+  RingStackInterface<T> ring;
+  void Reset() { ring = RingStackInterface<T>::Over(storage, N); }
+  // Visits from the newest entry to the oldest until the visitor answers true.
+  template <typename F>
+  bool AnyNewestFirst(F f) const {
+    RingStackIterator<T> it = ring.GetReverceIterator();
+    while (!it.finished) {
+      if (f(*it.current)) return true;
+      it.Next();
+    }
+    return false;
+  }
+  // Visits from the oldest entry to the newest until the visitor answers true.
+  template <typename F>
+  bool AnyOldestFirst(F f) const {
+    const unsigned n = ring.count;
+    const unsigned capacity = N;
+    const unsigned newest = static_cast<unsigned>(ring.top - ring.first);
+    for (unsigned k = 0; k < n; ++k) {
+      const unsigned index = (newest + capacity + 1 - n + k) % capacity;
+      if (f(storage[index])) return true;
+    }
+    return false;
+  }
+};
+
+class PassPortReader;
+class ISBNReader;
+class CommonLineReader;
+class MultiFontReader;
+class ShunoDaikoReader;
+class ProductKeyReader;
+class FastOCRG2Reader;
+
+// The OCR G2 string searcher of the OCR add-on.
+class StringSearcher {
+ public:
+  virtual void Initialize() = 0;
+  virtual bool Start(int filterNumber, const GrayImage& image, const EdgeTracer& tracer, bool verticalRead,
+                     bool filtered, unsigned step, DecodedLabel& label) const = 0;
+
+ protected:
+  ~StringSearcher() = default;
+};
+
+// The OCR readers attached by the OCR add-on; null until attached.
+struct OcrReaders {
+  PassPortReader* passPort;
+  ISBNReader* isbn;
+  CommonLineReader* commonLine;
+  MultiFontReader* multiFont;
+  ShunoDaikoReader* shunoDaiko;
+  ProductKeyReader* productKey;
+  FastOCRG2Reader* fastOcrG2;
+  StringSearcher* stringSearcher;
+};
+
+// The decoders the searcher offers candidates to.
+struct SearcherDecoders {
+  AbstractBarCodeDecoder* bar;
+  AbstractStackCodeDecoder* stack;
+  AbstractMatrixCodeDecoder* matrix;
+  AbstractLPatternDecoder* lPattern;
+  AbstractRegionDecoder* region1;
+  AbstractRegionDecoder* region2;
+  AbstractCompositeCodeDecoder* composite;
+  AbstractDotDecoder* dot;
+};
+
+class CodeSearcher : public AbstractCodeSearcher {
+ public:
+  CodeSearcher(const tagDecodeOption& option, const DEC2DProperty& property, const Formatter& formatter,
+               DecodedLabel& label, const SearcherDecoders& decoders);
+
+  // Per-image set-up.
+  void Initialize(const GrayImage& image, unsigned searchStep) const;
+  bool SearchInnerRegion(const Region& region) const;
+  bool CheckCentralReading(const Region& region, bool force) const;
+  bool CheckCentralReading(const DecodedLabel& label) const;
+
+  bool IsNoBarCodeEnabled() const;
+  bool IsStackOrPostalEnabled() const;
+  bool IsOcrEnabled() const;
+  bool IsOcrG2Enabled() const;
+  bool IsFastOcrG2Enabled() const;
+  bool IsDotOcrG2Enabled() const;
+
+  // Whether the central-reading window applies to candidates before decoding.
+  bool CentralReadingApplies() const;
+  // Hands a label to the callback under the answer protocol: true when it was taken.
+  bool HandOver() const;
+
+  // The whole search of one image: true when the application took a label.
+  bool StartPart(const GrayImage& image) const;
+  // Further bar-code regions beside a region read by a linear decoder.
+  bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
+
+  // One tracer position of the ring walk.
+  bool StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current, ScanMap& next) const;
+  // Retries the registered groups inside a rectangle (all: every group not yet searched).
+  bool SearchUntilRect(const GrayImage& image, unsigned step, const Rectangle& rectangle, bool all) const;
+  // Classification and dispatch of one closed edge group.
+  bool Start(const GrayImage& image, unsigned step, bool symbolsOnly, const EdgeGroup2& group, bool retry) const;
+  bool StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const;
+
+  // Block search of the central probe square and along one edge of the block diamond.
+  bool Start(const GrayImage& image, const Rectangle& rectangle) const;
+  bool Start(const GrayImage& image, const LineSegment& segment) const;
+  bool SearchStackRegion(const GrayImage& image, const LineSegment& side, unsigned step, Region& region) const;
+
+  void SetDecoders(const SearcherDecoders& decoders) { this->decoders = decoders; }
+
+  const tagDecodeOption* option;
+  const DEC2DProperty* property;
+  const Formatter* formatter;
+  DecodedLabel* label;
+  SearcherDecoders decoders;
+
+  // Search flags, set per image.
+  mutable bool searchBars, noBarCodeEnabled, searchStacked, searchMatrix, searchMaxiCode, searchDotCode, searchOcr,
+      searchMicr, searchOcrG2, searchFastOcrG2, searchDotOcrG2Filter1, searchDotOcrG2Filter2, searchDotOcrG2Filter3;
+  mutable std::int32_t freeLineLength;
+  mutable bool freeLineFixedLength;
+  mutable bool movingMode;
+  mutable bool ocrUpsideDown, ocrDoubleSided, ocrVerticalRead;
+  mutable bool productKeyRepaint;
+  mutable Rectangle searchArea;
+  mutable Rectangle paintedArea;
+  mutable std::int32_t searchMargin[4];  // top, right, bottom, left
+  mutable bool analysisPending;
+  mutable RingStore<Region, 32> searchedRegions;
+  mutable RingStore<Region, 32> stackRegions;
+  mutable RingStore<Region, 32> labelRegions;
+  mutable RingStore<LineSegment, 256> stackSegments;
+  mutable RingStore<Line, 256> stackAxes;
+  mutable RingStore<Point, 256> failedCentres;
+  mutable bool labelRefused;
+  mutable std::int32_t resultState;
+  mutable unsigned searchStep;
+  mutable unsigned borderMargin;
+  OcrReaders readers;
+
+  // Probe square of the block search.
+  mutable std::int32_t probeWidth, probeHeight;
+  mutable std::int32_t probeOffset, probeWidthOffset, probeHeightOffset, probeCentreOffset;
+  mutable std::int32_t blockRingIndex;
+  mutable std::int32_t ringGrowth[2];
+
+  // Classification work areas and the registry of large groups.
+  JudgeEdgeLineSubroutine judgeEdgeLine;
+  CalcDotSubroutine calcDotSubroutine;
+  mutable EdgeGroupGroup edgeGroups;
+
+  // The ring walk: its two maps, the searcher pool with its free list, the tracers.
+  static constexpr unsigned kSearcherPoolSize = 960;
+  mutable ScanMap ringMaps[2];
+  mutable EdgeGroupSearcher searcherPool[kSearcherPoolSize];
+  mutable EdgeGroupSearcher* searcherFreeSlots[kSearcherPoolSize];
+  mutable StackInterface<EdgeGroupSearcher*> searcherFreeList;
+  mutable unsigned searcherPoolUsed;
+  mutable EdgeTracer edgeTracers[4];
+
+  // The block search: luminance-drop trigger, direction analysis and the two searchers.
+  mutable std::int32_t cooldown, cooldownReload;
+  const std::int32_t dropThreshold;
+  mutable std::int32_t lastLuminance;
+  mutable GradientSampling gradientSampling;
+  CodeDirectionAnalysis codeDirectionAnalysis;
+  BarCodeSearcher barCodeSearcher;
+  StackCodeSearcher stackCodeSearcher;
+
+  bool Start(const GrayImage& image, const PtrPoint& position) const;
+  bool Start(const GrayImage& image, const PtrRectangle& square) const;
+  bool Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements, const PtrPoint& seed) const;
+
+ private:
+  enum class Answer { kTaken, kEndImage, kGoOn };
+  // The reaction to a sub-search that answered true.
+  Answer React() const;
+  void ConstructSearch();
+  void ResetPerImageSearch() const;
+  void SetProbe(std::int32_t size, unsigned stride) const;
+  bool WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer, ScanMap& current,
+                    ScanMap& next) const;
+  bool PreCheck(bool canPreCheck, const Region& region) const;
+  // The hand-over of a decoded label: filter, then callback. kGoOn when the filter dropped it.
+  Answer Deliver() const;
+  Answer MatrixLines(const GrayImage& image, const Rectangle& box, const int* ys, int count, int widen) const;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,69 @@
+// Follows one luminance contour met by the ring scan with two arms (a marching-squares walk) and
+// summarises it as an edge group. Open ends park on the ring maps and resume when the scan gets there.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/edge_tracer.h"
+#include "engine/edge_group.h"
+
+namespace DEC2DZarn {
+
+class EdgeGroupSearcher;
+
+// Which ring cells a contour has crossed and which searcher waits there, for one tracer ring.
+struct ScanMap {
+  static constexpr int kSlots = 4928;
+  std::uint32_t visited[kSlots / 32 + 1];
+  EdgeGroupSearcher* parked[kSlots];
+  std::int32_t centreX, centreY, radius;
+
+  void Reset(std::int32_t cx, std::int32_t cy, std::int32_t r);
+  // Slot of a cell and contour piece, or -1 when the cell is not on the ring (or beyond the map).
+  int Slot(int x, int y, int piece) const;
+  bool IsVisited(int slot) const { return ((visited[slot >> 5] >> (slot & 31)) & 1u) != 0; }
+  void SetVisited(int slot) { visited[slot >> 5] |= 1u << (slot & 31); }
+};
+
+class EdgeGroupSearcher {
+ public:
+  enum Root { kRoot0 = 4, kRoot1 = 6 };
+  enum Result { kClosed = 0, kOpen = 1, kAtMargin = 2 };
+  using FreeList = StackInterface<EdgeGroupSearcher*>;
+
+  struct Arm {
+    std::uint16_t* pixel;
+    std::int16_t direction;
+    std::int16_t contour;
+    EdgeGroupSearcher* owner;
+    Arm* partner;
+
+    bool Meets(const Arm& other) const {
+      return pixel == other.pixel && contour == other.contour && direction != other.direction;
+    }
+    bool CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer, int& result,
+                           EdgeGroup2& output, FreeList& freeList);
+  };
+
+  bool Initialize(const EdgeTracer& seed, Root root);
+  bool CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer, int piece,
+                     int& result, EdgeGroup2& output, FreeList& freeList);
+
+  static unsigned CellContrast(const EdgeTracer& tracer);
+
+  EdgeGroup2 group;
+  std::int64_t sumX;
+  std::int64_t sumY;
+  std::uint64_t sumContrast;
+  std::int32_t count;
+  Arm arm[2];
+
+ private:
+  void Count(int x, int y, unsigned contrast);
+  void Join(EdgeGroupSearcher& other, int x, int y, unsigned contrast, FreeList& freeList);
+  void Close(EdgeGroup2& output, int& result, FreeList& freeList);
+  void Repark(const GrayImage& image, const Arm& walking, ScanMap& current, ScanMap& next, int& result);
+};
+
+}  // namespace DEC2DZarn

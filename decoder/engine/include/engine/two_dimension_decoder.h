@@ -1,0 +1,106 @@
+// The decoder handle: the decode option, the settings record, the result hook, the shared scratch
+// area, the result label, every decoder and the code searcher. Built once; allocates nothing while
+// decoding.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/product_key_paint.h"
+#include "core/value_types.h"
+#include "engine/code_searcher.h"
+#include "engine/decode_option.h"
+#include "engine/decoder_property.h"
+#include "engine/formatter.h"
+#include "engine/linear_front.h"
+#include "engine/postal_adapters.h"
+#include "engine/simulator.h"
+
+namespace DEC2DZarn {
+
+// The decoders behind the code searcher's interfaces. A null entry leaves its slot as it is.
+struct DecoderSlots {
+  AbstractLinearFrontEnd* barCode;
+  AbstractMatrixCodeDecoder* oldMatrix;
+  AbstractStackCodeDecoder* pdf;
+  AbstractCompositeCodeDecoder* composite;
+  AbstractRegionDecoder* aztec;
+  AbstractLPatternDecoder* dataMatrix;
+  AbstractDotDecoder* dotCode;
+  AbstractRegionDecoder* qrCode;
+  // Decoders whose per-image candidate stores the driver empties before each full search.
+  PerImageState* perImage[3];
+};
+
+// Stand in every slot whose decoder is not built into this library: they read nothing.
+struct AbsentDecoders {
+  struct Linear : AbstractLinearFrontEnd {
+    int Start(const GrayImage&, const Region&, unsigned, DecodedLabel&) override { return 0; }
+    int StartSingleLine(const GrayImage&, const Region&, unsigned, DecodedLabel&) override { return 0; }
+    void OnTriggerDown() override {}
+    void SetCodeSearcher(const AbstractCodeSearcher*) override {}
+  } linear;
+  struct Stack : AbstractStackCodeDecoder {
+    int Start(const GrayImage&, const Region&, DecodedLabel&) override { return 0; }
+  } stack;
+  struct Matrix : AbstractMatrixCodeDecoder {
+    void OnNewImage(const GrayImage&) override {}
+    bool Start(const GrayImage&, const LineSegment&, DecodedLabel&) override { return false; }
+  } matrix;
+  struct LPattern : AbstractLPatternDecoder {
+    bool Start(const GrayImage&, const LineSegment&, const LineSegment&, bool, DecodedLabel&) override { return false; }
+    bool CanPreCheckCentralReading() const override { return true; }
+  } lPattern;
+  struct RegionSlot : AbstractRegionDecoder {
+    bool Start(const GrayImage&, const Region&, DecodedLabel&) override { return false; }
+    bool CanPreCheckCentralReading() const override { return true; }
+  } region;
+  // Without a composite decoder no label carries a component to wait for.
+  struct Composite : AbstractCompositeCodeDecoder {
+    bool Start(const GrayImage&, DecodedLabel&) override { return true; }
+  } composite;
+  struct DotSlot : AbstractDotDecoder {
+    bool Start(const GrayImage&, const Dot&, DecodedLabel&) override { return false; }
+  } dot;
+};
+
+class TwoDimensionDecoder {
+ public:
+  static constexpr unsigned kScratchSize = 7096076;
+
+  explicit TwoDimensionDecoder(const DEC2DProperty& property);
+  TwoDimensionDecoder(const TwoDimensionDecoder&) = delete;
+  TwoDimensionDecoder& operator=(const TwoDimensionDecoder&) = delete;
+
+  int Main(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, const tagDecodeOption* option,
+           Simulator* simulator);
+  static int GetDefaultDecodeOption(const GrayImage& image, const DEC2DProperty& property, tagDecodeOption& option);
+  void ApplyFilters(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, Simulator* simulator) const;
+  static void AddFiltersOffsetRegion(const DEC2DProperty& property, Region& region);
+
+  // Puts decoders into their slots and wires them to the code searcher.
+  void InstallDecoders(const DecoderSlots& slots);
+  void OnTriggerDown() { slots.barCode->OnTriggerDown(); }
+
+  tagDecodeOption option;
+  const DEC2DProperty* property;
+  Formatter formatter;
+  unsigned char scratch[kScratchSize];
+  VirtualArray<unsigned char> scratchView;
+  DecodedLabel label;
+  AbsentDecoders absent;
+  DecoderSlots slots;
+  StackAndPostalCodeDecoder stackAndPostalDecoder;
+  BarAndPostalCodeDecoder barAndPostalDecoder;
+  PaintForProductKeySubroutine paintForProductKey;
+  CodeSearcher codeSearcher;
+  std::int32_t lastException;
+
+ private:
+  SearcherDecoders SearcherInterfaces();
+  int SingleLine(const GrayImage& image, unsigned width, unsigned height);
+  int FullSearch(GrayImage& image);
+};
+
+}  // namespace DEC2DZarn

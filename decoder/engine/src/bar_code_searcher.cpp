@@ -1,0 +1,412 @@
+#include "engine/bar_code_searcher.h"
+
+#include "core/binary_heap.h"
+#include "core/geometry.h"
+#include "core/memory.h"
+#include "engine/square_angle.h"
+
+namespace DEC2DZarn {
+namespace {
+
+Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
+  Point c;
+  image.ToCoordinates(p, c.x, c.y);
+  return c;
+}
+
+Point Centre(const Point& a, const Point& b) {
+  Point c;
+  Geometry::CalcCenterPoint(a, b, c);
+  return c;
+}
+
+Point Centre(const LineSegment& s) { return Centre(s.start, s.end); }
+
+LineSegment Moved(const LineSegment& s, const Vector& v) {
+  return LineSegment{{s.start.x + v.x, s.start.y + v.y}, {s.end.x + v.x, s.end.y + v.y}};
+}
+
+unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
+unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
+
+int CompareLength(const PtrPointWithBarLength* x, const PtrPointWithBarLength* y) {
+  return static_cast<int>(static_cast<std::int32_t>(x->barLength - y->barLength));
+}
+
+void SortByLength(PtrPointWithBarLength* items, unsigned count) {
+  BinaryHeap<PtrPointWithBarLength> heap(items, count, CompareLength);
+  for (unsigned i = 0; i < count; ++i) heap.Push();
+  for (unsigned i = 0; i < count; ++i) heap.Pop();
+}
+
+bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
+  RingStackIterator<Region> it = ring.GetReverceIterator();
+  while (!it.finished) {
+    if (Geometry::IsIncluding(*it.current, p)) return true;
+    it.Next();
+  }
+  return false;
+}
+
+}  // namespace
+
+Vector BarStepVector(int d) {
+  static const Vector kTable[16] = {{0, 4},  {1, 4},  {2, 4},  {3, 4},  {4, 4},   {4, 3},   {4, 2},   {4, 1},
+                                    {-4, 0}, {-4, 1}, {-4, 2}, {-4, 3}, {-4, 4}, {-3, 4}, {-2, 4}, {-1, 4}};
+  return kTable[d & 15];
+}
+
+bool NormaliseInside(const RectangleBorder& inner, Line& line) {
+  LineSegment s;
+  if (!Geometry::CalcLineSegment(line, inner, s)) return false;
+  s.CalcLine(line);
+  return true;
+}
+
+bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth* segments, unsigned count,
+                      Point* fitPoints, Line& lineA, Line& lineB, Region& region) {
+  for (unsigned i = 0; i < count; ++i) fitPoints[i] = segments[i].lineSegment.start;
+  auto it = ArrayIterator<Point>::Backward(fitPoints + count - 1, fitPoints);
+  Geometry::CalcLine(it, lineA, -1);
+  for (unsigned i = 0; i < count; ++i) fitPoints[i] = segments[i].lineSegment.end;
+  it = ArrayIterator<Point>::Backward(fitPoints + count - 1, fitPoints);
+  Geometry::CalcLine(it, lineB, -1);
+  LineSegment sa, sb;
+  if (!Geometry::CalcLineSegment(lineA, border, sa) || !Geometry::CalcLineSegment(lineB, border, sb)) return false;
+  const Vector va{sa.end.x - sa.start.x, sa.end.y - sa.start.y};
+  const bool steep = (va.y < 0 ? -va.y : va.y) >= (va.x < 0 ? -va.x : va.x);
+  auto key = [steep](const Point& p) { return steep ? p.y : p.x; };
+  const bool aStartFirst = key(sa.start) <= key(sa.end);
+  region.corner[0] = aStartFirst ? sa.start : sa.end;
+  region.corner[1] = aStartFirst ? sa.end : sa.start;
+  const bool bEndLast = key(sb.end) >= key(sb.start);
+  region.corner[2] = bEndLast ? sb.end : sb.start;
+  region.corner[3] = bEndLast ? sb.start : sb.end;
+  return true;
+}
+
+bool BarStackRangeAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross,
+                                  const PtrPoint&) const {
+  if ((phase & 1u) != 0) {
+    phase += 1;
+    return false;
+  }
+  unsigned lo = 0xFFFFu, hi = 0;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    if (*p < lo) lo = *p;
+    if (*p > hi) hi = *p;
+    return false;
+  });
+  const unsigned contrast = cross.count == 0 ? 0 : hi - lo;
+  if (cross.count != 0 && contrast >= 127 && 3 * contrast >= maxContrast) {
+    if (5 * contrast > 4 * maxContrast) maxContrast = contrast;
+    failCount = 0;
+    phase += 1;
+    return false;
+  }
+  failCount += 1;
+  return failCount == failLimit;
+}
+
+bool BarStackRangeAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,
+                                  CodeAnalysisBelt& out) const {
+  failLimit = limit;
+  failCount = 0;
+  maxContrast = 0;
+  phase = 0;
+  CyclePatternSegment<5u> cross = belt.cross;
+  belt.along.Walk(belt.along.start.pixel, [&](std::uint16_t* p) {
+    cross.start.pixel = p + belt.offset;
+    return Start(image, cross, PtrPoint{p});
+  });
+  out = belt;
+  out.along.count = phase;
+  return true;
+}
+
+bool BarStackRangeAnalysis::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                                  unsigned crossLength, Direction<4u> dir, const unsigned&, Direction<4u> cross,
+                                  unsigned, unsigned alongStep, CodeAnalysisBelt& front, CodeAnalysisBelt& back) const {
+  CodeAnalysisBelt front0, back0;
+  if (!CodeAnalysisBelt::CreateFrontAndBackBelt(image, Coordinates(image, start.pixel), start, crossLength, dir,
+                                                alongStep, cross, 2, border, front0, back0)) {
+    return false;
+  }
+  Start(image, front0, 3, front);
+  return Start(image, back0, 3, back);
+}
+
+BarCodeSearcher::BarCodeSearcher(GradientSampling& sampling, RingStackInterface<Region>& searched,
+                                 const RingStackInterface<Region>& labels)
+    : heightAnalysis(sampling, labels), barSearcher(sampling), status(0), searchedRegions(&searched),
+      labelRegions(&labels) {}
+
+bool BarCodeSearcher::CalcNextBarHeightSegment(const GrayImage& image, const RectangleBorder& border,
+                                               Direction<4u> dir, unsigned b, unsigned c, unsigned a,
+                                               const LineSegment& previous, const Vector& vec,
+                                               LineSegmentWithWidth& out) const {
+  const int ci = static_cast<int>(c);
+  const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4, ci * vec.y / 4});
+  const Point c1 = Centre(guess);
+  if (!Geometry::IsIncluding(border, c1)) return false;
+  if (!heightAnalysis.Start(image, border, PtrPoint{image.At(c1.x, c1.y)}, dir, b, c, a, previous, out)) {
+    return false;
+  }
+  const Point c2 = Centre(out.lineSegment);
+  const unsigned len = Cheb(out.lineSegment);
+  if (len < ((b - 3) * 2 * a + a) * 2) return false;
+  const unsigned drift = Cheb(c1, c2);
+  if (drift > (len / 3 > 2 * a ? len / 3 : 2 * a)) return false;
+  const unsigned l = Cheb(previous);
+  const unsigned lower = l > 16 * a ? l - 16 * a : (3 * l < 16 ? 4 : 3 * l / 4);
+  if (len < lower) return false;
+  return len <= (4 * l / 3 > l + 4 ? 4 * l / 3 : l + 4);
+}
+
+bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                            Direction<4u> dir, unsigned a, unsigned b, const Vector& vecBack, const Vector& vecFwd,
+                            Region& region, unsigned c) const {
+  LineSegmentWithWidth out0;
+  if (!heightAnalysis.Start(image, border, start, dir, a, b, out0, c)) return false;
+  unsigned d = Cheb(out0.lineSegment);
+  if (d > 120 * a) {
+    status = 1;
+    return false;
+  }
+  const unsigned minimum = 2 * a * (2 * b - 5);
+  if (d < minimum) {
+    if (!heightAnalysis.Start(image, border, start, dir, a, b, out0, 12 * a)) return false;
+    d = Cheb(out0.lineSegment);
+    if (d < minimum) return false;
+  }
+  const unsigned half = a >> 1 > 1 ? a >> 1 : 1;
+  const unsigned w = half * out0.width < 32 * a ? half * out0.width : 32 * a;
+
+  bool touched = false;
+  unsigned forward = 0;
+  LineSegmentWithWidth cur = out0;
+  while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecFwd, cur)) {
+    if (heightAnalysis.state == 1) touched = true;
+    if (forward == kSegments) return false;
+    forwardSegments[forward++] = cur;
+  }
+  bool endFwd = heightAnalysis.state == 1;
+  if (forward + 1 > kSegments) return false;
+  unsigned n = 0;
+  for (unsigned i = forward; i > 0; --i) orderedSegments[n++] = forwardSegments[i - 1];
+  orderedSegments[n++] = out0;
+  cur = out0;
+  while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecBack, cur)) {
+    if (heightAnalysis.state == 1) touched = true;
+    if (n == kSegments) return false;
+    orderedSegments[n++] = cur;
+  }
+  bool endBack = heightAnalysis.state == 1;
+  if (n < 2) return false;
+
+  LineSegmentWithWidth* list = orderedSegments;
+  auto dropFirst = [&]() {
+    Memory::Delete(orderedSegments, n * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
+    --n;
+  };
+  if (d > 4 * a) {
+    if (n == 2) {
+      if (b > 3) return false;
+    } else if (n == 3) {
+      if (b >= 5) return false;
+      const int di = static_cast<int>(d);
+      const int first = static_cast<int>(Cheb(list[0].lineSegment)) - di;
+      const int last = static_cast<int>(Cheb(list[2].lineSegment)) - di;
+      if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
+        dropFirst();
+      } else {
+        --n;
+      }
+    } else {
+      dropFirst();
+      --n;
+    }
+  } else if (n >= 5) {
+    dropFirst();
+    --n;
+  }
+
+  Line lineA, lineB;
+  Region fitted;
+  if (!FitBoundaryLines(border, list, n, fitPoints, lineA, lineB, fitted)) return false;
+  const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  if (!NormaliseInside(inner, lineA) || !NormaliseInside(inner, lineB)) return false;
+  const LineSegmentWithWidth& f = list[0];
+  const LineSegmentWithWidth& k = list[n - 1];
+  unsigned lengthSum = 0, widthSum = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    lengthSum += Cheb(list[i].lineSegment);
+    widthSum += list[i].width;
+  }
+  const unsigned meanLength = lengthSum / n, meanWidth = widthSum / n;
+  const Point cf = Centre(f.lineSegment), ck = Centre(k.lineSegment);
+  Vector v{ck.x - cf.x, ck.y - cf.y};
+  const int across = (Orientation(v) - dir.value) & 15;
+  if (across < 5 || across > 11) return false;
+  const int e = Geometry::CalcChebyshevDistance(v);
+  if (e == 0) return false;  // the segments do not spread across the bars
+  const int ai = static_cast<int>(a);
+  v = Vector{ai * v.x / e, ai * v.y / e};
+  const Vector negV{-v.x, -v.y};
+  Line lineF, lineK;
+  f.lineSegment.CalcLine(lineF);
+  k.lineSegment.CalcLine(lineK);
+  if (!NormaliseInside(inner, lineF) || !NormaliseInside(inner, lineK)) return false;
+  const unsigned edgeTolerance = b > 4 ? 4 : 3;
+  unsigned limit = meanWidth < 3 * meanLength ? meanWidth : 3 * meanLength;
+  if (limit < 32) limit = 32;
+  limit >>= 1;
+  Line out1 = lineF, out2 = lineK;
+  const bool r1 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineF, negV, dir, edgeTolerance, limit, out1);
+  const bool r2 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineK, v, dir, edgeTolerance, limit, out2);
+  if (r1 && !r2) endFwd = false;
+  if (!r1 && r2) endBack = false;
+  if (!(r1 && r2) && endFwd != endBack) status = 2;
+  NormaliseInside(inner, out1);
+  NormaliseInside(inner, out2);
+  Point p[4];
+  const bool upper = (dir.value & 8) != 0;
+  const Line& first = upper ? out1 : out2;
+  const Line& second = upper ? out2 : out1;
+  if (!Geometry::CalcCrossPoint(lineB, first, p[0]) || !Geometry::CalcCrossPoint(lineB, second, p[1]) ||
+      !Geometry::CalcCrossPoint(lineA, second, p[2]) || !Geometry::CalcCrossPoint(lineA, first, p[3])) {
+    return false;
+  }
+  if (!touched) {
+    const unsigned h1 = Cheb(p[0], p[3]), h2 = Cheb(p[1], p[2]);
+    const unsigned longer = h1 >= h2 ? h1 : h2, shorter = h1 >= h2 ? h2 : h1;
+    if (longer > 12 * a && longer > 3 * shorter) return false;
+  }
+  region = Region{{p[0], p[1], p[2], p[3]}};
+  Point x;
+  if (Geometry::CalcCrossPoint(lineA, lineB, x)) {
+    Rectangle span;
+    Geometry::CalcRectangle(p[0], p[1], span);
+    return !Geometry::IsIncluding(span, x);
+  }
+  return true;
+}
+
+bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                            Direction<4u> dir, unsigned step, unsigned tolerance, BarCodeRegion& region,
+                            unsigned crossLength) const {
+  status = 0;
+  if (tolerance >= 9) return false;
+  const unsigned t = (tolerance > 5 ? tolerance : 5) - 2;
+  const Vector fwd = BarStepVector(dir.value);
+  if (!Start(image, border, start, dir, step, t, Vector{-fwd.x, -fwd.y}, fwd, region, crossLength)) return false;
+  if (!Geometry::IsIncluding(region, Coordinates(image, start.pixel))) return false;
+  Point c;
+  Geometry::CalcCenterPoint(region, c);
+  return !InRing(*searchedRegions, c);
+}
+
+bool BarCodeSearcher::InSearchedRegions(const GrayImage& image, const PtrPoint& p) const {
+  return InRing(*searchedRegions, Coordinates(image, p.pixel));
+}
+
+bool BarCodeSearcher::TryCandidates(const GrayImage& image, const RectangleBorder& border, unsigned count,
+                                    Direction<4u> dir, unsigned step, unsigned tolerance, unsigned crossFactor,
+                                    BarCodeRegion& region) const {
+  SortByLength(candidates, count);
+  for (unsigned i = 0; i < count; ++i) {
+    const PtrPointWithBarLength& c = candidates[i];
+    if (InSearchedRegions(image, c.point)) continue;
+    const unsigned s = c.barLength > 8 * step ? step : (step >> 1 > 1 ? step >> 1 : 1);
+    if (Start(image, border, c.point, dir, s, tolerance, region, crossFactor * step)) return true;
+  }
+  return false;
+}
+
+bool BarCodeSearcher::StartAround(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                                  Direction<4u> dir, unsigned rangeLength, unsigned rangeStep,
+                                  BarCodeRegion& region) const {
+  auto list = StackInterface<PtrPointWithBarLength>::Over(candidates, kCandidates);
+  CodeAnalysisBelt front, back;
+  const unsigned ignored = 3;
+  if (!rangeAnalysis.Start(image, border, start, rangeLength, dir, ignored, Direction<4u>{(dir.value + 8) & 15}, 3,
+                           rangeStep, front, back)) {
+    return false;
+  }
+  if (!barSearcher.Start(image, front, dir, 3, 0, 4, list) || !barSearcher.Start(image, back, dir, 3, 0, 4, list)) {
+    return false;
+  }
+  if (list.Count() == 0) return false;
+  return TryCandidates(image, border, list.Count(), dir, rangeStep, 3, 16, region);
+}
+
+bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const Region& area,
+                            Direction<4u> dir, unsigned a, unsigned b, BarCodeRegion& region) const {
+  auto list = StackInterface<PtrPointWithBarLength>::Over(candidates, kCandidates);
+  if (b >= 9) return false;
+  Point centre;
+  Geometry::CalcCenterPoint(area, centre);
+  const unsigned t = (b > 5 ? b : 5) - 2;
+  if (!barSearcher.Start(image, RegionBorder::FromRegion(area), centre, dir, t, a, 4, list)) return false;
+  if (list.Count() == 0) return false;
+  return TryCandidates(image, border, list.Count(), dir, a, b, 16, region);
+}
+
+bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const Region& found,
+                            Direction<4u> dir, unsigned a, unsigned b, StackInterface<Region>& regions) const {
+  auto list = StackInterface<PtrPointWithBarLength>::Over(candidates, kCandidates);
+  const Point* q = found.corner;
+  const unsigned h = Cheb(q[0], q[3]) + Cheb(q[1], q[2]);
+  if (h > image.height) return false;
+  const unsigned half = h / 2;
+  const unsigned a2 = half < 6 * a ? (a >> 1 > 1 ? a >> 1 : 1) : a;
+  const Point c0 = Centre(q[0], q[3]), c1 = Centre(q[1], q[2]);
+  const Vector v{c1.x - c0.x, c1.y - c0.y};
+  // The 32-step orientation of v.
+  int base, m, t;
+  if ((v.y < 0 ? -v.y : v.y) < (v.x < 0 ? -v.x : v.x)) {
+    base = 7, m = v.x, t = -v.y;
+  } else {
+    base = 23, m = -v.y, t = -v.x;
+  }
+  if (m < 0) m = -m, t = -t;
+  int k = base, hh = m >> 1, acc = 0;
+  for (int s = 8; s != 0; s >>= 1) {
+    if (t < acc) {
+      k -= s;
+      acc -= hh;
+    } else {
+      acc += hh;
+    }
+    hh >>= 1;
+  }
+  const Direction<4u> cross{((k & 31) + 1) >> 1};
+  const Point mid = Centre(c0, c1);
+  unsigned l = 3 * half;
+  if (l < 32) l = 32;
+  if (l >= 65) l = 64;
+  CodeAnalysisBelt front, back;
+  if (!rangeAnalysis.Start(image, border, PtrPoint{image.At(mid.x, mid.y)}, l, dir, b, cross, 3, a2, front, back)) {
+    return false;
+  }
+  if (!barSearcher.Start(image, front, dir, b, 0, 4, list) || !barSearcher.Start(image, back, dir, b, 0, 4, list)) {
+    return false;
+  }
+  const RegionBorder foundBorder = RegionBorder::FromRegion(found);
+  for (unsigned i = 0; i < list.Count(); ++i) {
+    const PtrPointWithBarLength& c = candidates[i];
+    const Point p = Coordinates(image, c.point.pixel);
+    if (Geometry::IsIncluding(foundBorder, p) || InRing(*searchedRegions, p) || regions.IsFull()) continue;
+    const unsigned s = c.barLength > 8 * a ? a : (a >> 1 > 1 ? a >> 1 : 1);
+    Region tmp;
+    if (!Start(image, border, c.point, dir, s, b, tmp, l) || status != 0) continue;
+    if (24 * a < half && !(half < 2 * (Cheb(tmp.corner[0], tmp.corner[3]) + Cheb(tmp.corner[1], tmp.corner[2])))) {
+      continue;
+    }
+    searchedRegions->Push(tmp);
+    regions.Push(tmp);
+  }
+  return true;
+}
+
+}  // namespace DEC2DZarn

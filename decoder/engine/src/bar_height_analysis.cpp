@@ -1,0 +1,211 @@
+#include "engine/bar_height_analysis.h"
+
+#include "core/geometry.h"
+#include "core/pixel_walk.h"
+#include "engine/edge_group.h"
+
+namespace DEC2DZarn {
+
+int Orientation(const Vector& v) { return OrientationClass(v); }
+
+namespace {
+
+Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
+  Point c;
+  image.ToCoordinates(p, c.x, c.y);
+  return c;
+}
+
+// Minimum and maximum of a cross pattern's samples.
+template <typename Visit>
+void VisitCross(const CyclePatternSegment<5u>& cross, Visit&& visit) {
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    visit(p);
+    return false;
+  });
+}
+
+}  // namespace
+
+BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterface<Region>& labels)
+    : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
+      direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
+      skipCount(0), state(0), skipBudget(0) {}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<5u>& cross,
+                              const PtrPoint& at) const {
+  if (skipBudget != 0) {
+    --skipBudget;
+    if (skipCount >= 4) return false;
+    ++skipCount;
+  }
+  if (cross.count == 0) return true;
+  unsigned lo = 0xFFFFu, hi = 0;
+  VisitCross(cross, [&](const std::uint16_t* p) {
+    if (*p < lo) lo = *p;
+    if (*p > hi) hi = *p;
+  });
+  const unsigned contrast = hi - lo;
+  if (contrast < 63 || 3 * contrast < maxContrast) return true;
+  if (8 * contrast > 10 * maxContrast) maxContrast = contrast;
+  contrastSum += contrast;
+  contrastCount += 1;
+  sampling->histogram = &histogram;
+  sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+  VisitCross(cross, [&](const std::uint16_t* p) { sampling->Sample(image, p); });
+  if (histogram.IsDirectionBar(direction, tolerance)) {
+    *lastGood = at;
+    for (int k = 0; k < 16; ++k) total.bins[k] += histogram.bins[k];
+    if (histogram.largest > total.largest) total.largest = histogram.largest;
+    total.count += histogram.count;
+    total.secondCount += histogram.secondCount;
+    histogram.Clear();
+    failCount = 0;
+    return false;
+  }
+  failCount += 1;
+  return failCount == failLimit;
+}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
+                              unsigned tol, unsigned limit, unsigned space, PtrPoint& good) const {
+  histogram.Clear();
+  failCount = 0;
+  maxContrast = 0;
+  skipCount = 0;
+  direction = dir;
+  tolerance = tol;
+  failLimit = limit;
+  spacing = space;
+  lastGood = &good;
+  good = belt.along.start;
+  CyclePatternSegment<5u> cross = belt.cross;
+  return belt.Walk(image.stride, [&](std::uint16_t* p) {
+    cross.start.pixel = p + belt.offset;
+    return Start(image, cross, PtrPoint{p});
+  });
+}
+
+bool BarHeightAnalysis::Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                                Direction<4u> dir, unsigned step, unsigned tol, unsigned crossLength, unsigned skip,
+                                unsigned shortLimit, unsigned shortWidth, LineSegmentWithWidth& out) const {
+  const Point p = Coordinates(image, start.pixel);
+  if (IsIncludedInSearchedRegions(*labelRegions, p, dir)) {
+    state = 2;
+    return false;
+  }
+  state = 0;
+  CodeAnalysisBelt front, back;
+  const Direction<4u> cross{(dir.value & 15) + 8};
+  if (!CodeAnalysisBelt::CreateFrontAndBackBelt(image, p, start, crossLength, dir, step, cross, step, border, front,
+                                                back)) {
+    state = 1;
+    return false;
+  }
+  unsigned limit = tol - 3;
+  if (limit == 0) limit = 1;
+  if (limit >= 5) limit = 4;
+  contrastSum = contrastCount = 0;
+  total.Clear();
+  PtrPoint e1, e0;
+  skipBudget = skip;
+  if (!Start(image, front, dir, tol, limit, step, e1)) state = 1;
+  out.lineSegment.end = Coordinates(image, e1.pixel);
+  skipBudget = skip;
+  if (!Start(image, back, dir, tol, limit, step, e0)) state = 1;
+  out.lineSegment.start = Coordinates(image, e0.pixel);
+  if (contrastCount == 0) return false;
+  const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(out.lineSegment));
+  const unsigned avg = contrastSum / contrastCount;
+  contrastSum = avg;
+  unsigned sum = 0;
+  for (std::uint32_t b : total.bins) sum += b;
+  if (avg == 0) return false;
+  const unsigned q = (32 * sum) / avg;
+  if (q < contrastCount) return false;
+  out.width = 3072 / (q / contrastCount);
+  if (length < shortLimit) {
+    out.width = shortWidth;
+    return true;
+  }
+  CodeDirectionElement storage[16];
+  auto elements = StackInterface<CodeDirectionElement>::Over(storage, 16);
+  if (!total.Analyze(image, elements)) return false;
+  return elements.Count() <= 1;
+}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                              Direction<4u> dir, unsigned step, unsigned tol, LineSegmentWithWidth& out,
+                              unsigned crossLength) const {
+  return Measure(image, border, start, dir, step, tol, crossLength, 0, 16, 24, out);
+}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                              Direction<4u> dir, unsigned tol, unsigned crossLength, unsigned step,
+                              const LineSegment& previous, LineSegmentWithWidth& out) const {
+  const unsigned h = static_cast<unsigned>(Geometry::CalcChebyshevDistance(previous));
+  const unsigned skip = h < 16 * step ? 0 : (h - 16 * step) / (2 * step);
+  return Measure(image, border, start, dir, step, tol, crossLength, skip, 8 * step, 12 * step, out);
+}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
+                              unsigned minimum) const {
+  LineSegment t;
+  if (!Geometry::TrimLineSegment(segment, border, t)) {
+    failCount += 1;
+    return failCount >= failLimit;
+  }
+  PtrManhattanLineSegment walk;
+  walk.Set(image, t);
+  sampling->histogram = &histogram;
+  sampling->spacing = spacing >> 1 > 1 ? spacing >> 1 : 1;
+  walk.Walk(static_cast<int>(spacing == 0 ? 1 : spacing),
+            [&](std::uint16_t* p, std::int32_t) { sampling->Sample(image, p); });
+  if (minimum < (spacing * histogram.secondCount) / 2 && histogram.ExistDirectionBar(direction, tolerance)) {
+    histogram.Clear();
+    failCount = 0;
+    return false;
+  }
+  failCount += 1;
+  return failCount >= failLimit;
+}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const Line& lineB,
+                              const RectangleBorder& border, unsigned, const Line& start, const Vector& step,
+                              Direction<4u> dir, unsigned tol, unsigned limit, Line& out) const {
+  histogram.Clear();
+  direction = dir;
+  tolerance = tol;
+  failLimit = limit;
+  failCount = 0;
+  spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
+  const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  Line line = start;
+  // Each position moves the line by one step; the image border ends the walk at the latest.
+  for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
+    Point p, q;
+    if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
+    LineSegment t;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
+    const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
+    if (e1 * e2 == 0) return false;
+    const std::int64_t cosine =
+        ((static_cast<std::int64_t>(u.x) * step.x + static_cast<std::int64_t>(u.y) * step.y) * 65536) / (e1 * e2);
+    if (cosine > 56754 || cosine < -56754) return false;
+    Rectangle bounds;
+    Geometry::CalcRectangle(p, q, bounds);
+    if (!Geometry::IsIncluding(bounds, t)) return false;
+    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    Point centre;
+    Geometry::CalcCenterPoint(t.start, t.end, centre);
+    if (IsIncludedInSearchedRegions(*labelRegions, centre, direction)) return true;
+    out = line;
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
+    line.Move(step);
+    if (Start(image, t, border, 2 * length)) return true;
+  }
+  return false;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,242 @@
+#include "engine/edge_group_searcher.h"
+
+#include <cstring>
+
+namespace DEC2DZarn {
+namespace {
+
+enum Move { kDown = 0, kLeft = 1, kUp = 2, kRight = 3, kLost = -1 };
+
+// The marching-squares step: where the contour leaves a cell of the given pattern when the arm
+// last moved in direction d (4 to 7: the seed's root directions).
+int NextMove(int p, int d) {
+  switch (p) {
+    case 1: case 14: return (d == 1 || d == 5) ? kDown : kRight;
+    case 2: case 13: return (d == 2 || d == 5) ? kLeft : kDown;
+    case 3: case 12: return (d == 1 || d == 5) ? kLeft : kRight;
+    case 4: case 11: return (d == 0 || d == 5) ? kRight : kUp;
+    case 5: case 10: return (d == 0 || d == 5) ? kDown : kUp;
+    case 7: case 8: return (d == 0 || d == 5) ? kLeft : kUp;
+    case 6:
+      if (d == 0 || d == 5) return kLeft;
+      if (d == 1 || d == 7) return kDown;
+      if (d == 2 || d == 6) return kRight;
+      return kUp;
+    case 9:
+      if (d == 0 || d == 5) return kRight;
+      if (d == 1 || d == 4) return kUp;
+      if (d == 2 || d == 7) return kLeft;
+      return kDown;
+    default: return kLost;
+  }
+}
+
+// A contour is at most as long as the cells of the largest searched image; a walk beyond that has
+// lost its contour.
+constexpr std::int32_t kMaxWalk = 752 * 480;
+
+}  // namespace
+
+void ScanMap::Reset(std::int32_t cx, std::int32_t cy, std::int32_t r) {
+  std::memset(visited, 0, sizeof(visited));
+  for (EdgeGroupSearcher*& p : parked) p = nullptr;
+  centreX = cx;
+  centreY = cy;
+  radius = r;
+}
+
+int ScanMap::Slot(int x, int y, int piece) const {
+  const int dx = x - centreX, dy = y - centreY;
+  if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) != radius) return -1;
+  const int i = y <= centreY ? radius + dx : 3 * radius - dx;
+  const int slot = 2 * i + piece;
+  return (slot >= 0 && slot < kSlots) ? slot : -1;
+}
+
+unsigned EdgeGroupSearcher::CellContrast(const EdgeTracer& t) {
+  unsigned sum = 0;
+  for (const ThresholdCalculator& c : t.calculator) sum += static_cast<unsigned>(c.total >> 32);
+  return sum >> 2;
+}
+
+bool EdgeGroupSearcher::Initialize(const EdgeTracer& seed, Root root) {
+  const Point p{seed.x, seed.y};
+  group.rightmost = group.leftmost = group.bottommost = group.topmost = p;
+  group.bottomRight = group.topLeft = group.topRight = group.bottomLeft = p;
+  group.centre = p;
+  group.contrast = 0;
+  group.flat = false;
+  group.inside = true;
+  sumX = seed.x;
+  sumY = seed.y;
+  sumContrast = CellContrast(seed);
+  count = 1;
+  const std::int16_t contour = root != kRoot0 ? 1 : 0;
+  arm[0] = Arm{seed.pixel.pixel, static_cast<std::int16_t>(root), contour, this, &arm[1]};
+  arm[1] = Arm{seed.pixel.pixel, static_cast<std::int16_t>(root == kRoot0 ? 5 : 7), contour, this, &arm[0]};
+  return true;
+}
+
+void EdgeGroupSearcher::Count(int x, int y, unsigned contrast) {
+  sumX += x;
+  sumY += y;
+  sumContrast += contrast;
+  count += 1;
+  EdgeGroup2& g = group;
+  auto better = [](Point& mine, int x, int y, bool replace) {
+    if (replace) mine = Point{x, y};
+  };
+  better(g.rightmost, x, y, x > g.rightmost.x || (x == g.rightmost.x && y < g.rightmost.y));
+  better(g.leftmost, x, y, x < g.leftmost.x || (x == g.leftmost.x && y > g.leftmost.y));
+  better(g.bottommost, x, y, y > g.bottommost.y || (y == g.bottommost.y && x > g.bottommost.x));
+  better(g.topmost, x, y, y < g.topmost.y || (y == g.topmost.y && x < g.topmost.x));
+  const int s = x + y, d = x - y;
+  auto sum = [](const Point& p) { return p.x + p.y; };
+  auto diff = [](const Point& p) { return p.x - p.y; };
+  better(g.bottomRight, x, y, s > sum(g.bottomRight) || (s == sum(g.bottomRight) && d > diff(g.bottomRight)));
+  better(g.topLeft, x, y, s < sum(g.topLeft) || (s == sum(g.topLeft) && d < diff(g.topLeft)));
+  better(g.topRight, x, y, d > diff(g.topRight) || (d == diff(g.topRight) && s < sum(g.topRight)));
+  better(g.bottomLeft, x, y, d < diff(g.bottomLeft) || (d == diff(g.bottomLeft) && s > sum(g.bottomLeft)));
+}
+
+void EdgeGroupSearcher::Join(EdgeGroupSearcher& p, int x, int y, unsigned contrast, FreeList& freeList) {
+  if (&p == this) return;
+  freeList.Push(&p);
+  // Both counted the meeting cell.
+  sumX -= x;
+  sumY -= y;
+  sumContrast -= contrast;
+  count -= 1;
+  group.Compose(p.group);
+  sumX += p.sumX;
+  sumY += p.sumY;
+  sumContrast += p.sumContrast;
+  count += p.count;
+  auto take = [](Arm& mine, const Arm& theirs) {
+    mine.pixel = theirs.pixel;
+    mine.direction = theirs.direction;
+    mine.contour = theirs.contour;
+  };
+  if (arm[0].Meets(p.arm[0])) {
+    take(arm[0], p.arm[1]);
+  } else if (arm[0].Meets(p.arm[1])) {
+    take(arm[0], p.arm[0]);
+  } else if (arm[1].Meets(p.arm[0])) {
+    take(arm[1], p.arm[1]);
+  } else {
+    take(arm[1], p.arm[0]);
+  }
+}
+
+void EdgeGroupSearcher::Close(EdgeGroup2& output, int& result, FreeList& freeList) {
+  output = group;
+  output.centre = Point{static_cast<std::int32_t>(sumX / count), static_cast<std::int32_t>(sumY / count)};
+  output.contrast = static_cast<std::uint32_t>(sumContrast / static_cast<std::uint64_t>(count));
+  result = kClosed;
+  freeList.Push(this);
+}
+
+void EdgeGroupSearcher::Repark(const GrayImage& image, const Arm& walking, ScanMap& current, ScanMap& next,
+                               int& result) {
+  int x, y;
+  image.ToCoordinates(walking.pixel, x, y);
+  int slot = current.Slot(x, y, walking.contour);
+  if (slot >= 0) {
+    current.parked[slot] = this;
+    result = kOpen;
+    return;
+  }
+  slot = next.Slot(x, y, walking.contour);
+  if (slot >= 0) {
+    next.parked[slot] = this;
+    result = kOpen;
+    return;
+  }
+  result = kAtMargin;
+}
+
+bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next,
+                                               EdgeTracer tracer, int& result, EdgeGroup2& output,
+                                               FreeList& freeList) {
+  EdgeGroupSearcher& o = *owner;
+  const int s = tracer.step;
+  const int right = static_cast<int>(image.width) - 9 * s - 1, bottom = static_cast<int>(image.height) - 9 * s - 1;
+  for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
+    const int move = NextMove(tracer.pattern, direction);
+    if (move == kLost) return false;
+    switch (move) {
+      case kDown: tracer.MoveDown(image); break;
+      case kLeft: tracer.MoveLeft(image); break;
+      case kUp: tracer.MoveUp(image); break;
+      default: tracer.MoveRight(image); break;
+    }
+    direction = static_cast<std::int16_t>(move);
+    const int p = tracer.pattern;
+    contour = 0;
+    if (p == 6) contour = (move == kLeft || move == kUp) ? 1 : 0;
+    if (p == 9) contour = (move == kUp || move == kRight) ? 1 : 0;
+    pixel = tracer.pixel.pixel;
+    if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
+        tracer.calculator[3].flat) {
+      o.group.flat = true;
+    }
+    const int x = tracer.x, y = tracer.y;
+    if (x < 9 * s || x > right || y < 9 * s || y > bottom) {
+      o.group.inside = false;
+      result = kAtMargin;
+      return true;
+    }
+    const unsigned contrast = CellContrast(tracer);
+    o.Count(x, y, contrast);
+    ScanMap* map = &current;
+    int slot = current.Slot(x, y, contour);
+    if (slot < 0) {
+      map = &next;
+      slot = next.Slot(x, y, contour);
+    }
+    if (slot < 0) continue;
+    map->SetVisited(slot);
+    EdgeGroupSearcher* parked = map->parked[slot];
+    map->parked[slot] = nullptr;
+    if (parked == nullptr) {
+      if (map == &current) {
+        if (Meets(*partner)) {
+          o.Close(output, result, freeList);
+          return true;
+        }
+        continue;
+      }
+      next.parked[slot] = &o;
+      result = kOpen;
+      return true;
+    }
+    o.Join(*parked, x, y, contrast, freeList);
+    if (o.arm[0].Meets(o.arm[1])) {
+      o.Close(output, result, freeList);
+    } else {
+      o.Repark(image, *this, current, next, result);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool EdgeGroupSearcher::CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer,
+                                      int piece, int& result, EdgeGroup2& output, FreeList& freeList) {
+  int r[2] = {kClosed, kClosed};
+  for (int a = 0; a < 2; ++a) {
+    if (arm[a].pixel != tracer.pixel.pixel || arm[a].contour != piece) continue;
+    if (!arm[a].CalcEdgeGroupPart(image, current, next, tracer, r[a], output, freeList)) {
+      result = r[a];
+      return false;
+    }
+    if (r[a] == kClosed) {
+      result = kClosed;
+      return true;
+    }
+  }
+  result = (r[0] == kAtMargin || r[1] == kAtMargin) ? kAtMargin : kOpen;
+  return true;
+}
+
+}  // namespace DEC2DZarn

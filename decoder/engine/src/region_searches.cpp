@@ -1,0 +1,410 @@
+// The block search for bar and stacked codes, the stacked-region search from edge-group sides, and
+// the search for further bar-code regions that the linear decoders ask for.
+#include "core/decoded_label.h"
+#include "core/geometry.h"
+#include "core/pixel_walk.h"
+#include "engine/code_searcher.h"
+#include "engine/square_angle.h"
+
+namespace DEC2DZarn {
+
+using K = PropertyKey;
+
+namespace {
+
+Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
+  Point c;
+  image.ToCoordinates(p, c.x, c.y);
+  return c;
+}
+
+Point Centre(const Point& a, const Point& b) {
+  Point c;
+  Geometry::CalcCenterPoint(a, b, c);
+  return c;
+}
+
+unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
+unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
+
+RectangleBorder Inset(const GrayImage& image, int k) { return RectangleBorder::FromImage(image, k); }
+
+// Height sum of a region: its two sides across the reading direction.
+unsigned HeightOf(const Region& r) { return Cheb(r.corner[0], r.corner[3]) + Cheb(r.corner[1], r.corner[2]); }
+unsigned LengthOf(const Region& r) { return Cheb(r.corner[0], r.corner[1]) + Cheb(r.corner[3], r.corner[2]); }
+
+template <unsigned N>
+bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
+  return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
+}
+
+}  // namespace
+
+bool CodeSearcher::Start(const GrayImage& image, const Rectangle& rectangle) const {
+  const int s = static_cast<int>(searchStep);
+  auto pass = [&](int x, int y, int dx, int dy, int span) {
+    std::int32_t previous = 0;
+    for (int distance = 0; distance <= span; distance += 2 * s) {
+      const std::int32_t c = *image.At(x + dx * distance, y + dy * distance);
+      if (dropThreshold < previous - c) return true;
+      previous = c;
+    }
+    return false;
+  };
+  const int width = rectangle.right - rectangle.left, height = rectangle.bottom - rectangle.top;
+  const bool row = pass(rectangle.left, (rectangle.top + rectangle.bottom) / 2, width < 0 ? -1 : 1, 0,
+                        width < 0 ? -width : width);
+  if (!row && !pass((rectangle.left + rectangle.right) / 2, rectangle.top, 0, height < 0 ? -1 : 1,
+                    height < 0 ? -height : height)) {
+    return false;
+  }
+  const PtrRectangle square{image.At(rectangle.left, rectangle.top), image.At(rectangle.right, rectangle.top),
+                            image.At(rectangle.right, rectangle.bottom)};
+  return Start(image, square);
+}
+
+bool CodeSearcher::Start(const GrayImage& image, const LineSegment& segment) const {
+  PtrLineSegment walk;
+  walk.Set(image, segment);
+  const std::int32_t stride = static_cast<std::int32_t>(image.stride);
+  probeOffset = (walk.vector.x < 0 ? -probeWidth : 0) + (walk.vector.y < 0 ? -probeHeight * stride : 0);
+  cooldown = 0;
+  cooldownReload = static_cast<std::int32_t>(static_cast<unsigned>(probeWidth) / searchStep);
+  lastLuminance = 0;
+  bool answered = false;
+  walk.Walk(static_cast<int>(2 * searchStep), [&](std::uint16_t* p, std::int32_t) {
+    if (!answered) answered = Start(image, PtrPoint{p});
+  });
+  return answered;
+}
+
+bool CodeSearcher::Start(const GrayImage& image, const PtrPoint& position) const {
+  const std::int32_t c = *position.pixel;
+  if (cooldown != 0) cooldown -= 2;
+  const std::int32_t previous = lastLuminance;
+  lastLuminance = c;
+  if (!(dropThreshold < previous - c) && !analysisPending) return false;
+  analysisPending = false;
+  if (cooldown != 0) return false;
+  PtrRectangle square;
+  square.topLeft = position.pixel + probeOffset;
+  square.topRight = square.topLeft + probeWidthOffset;
+  square.bottomRight = square.topRight + probeHeightOffset;
+  // Probe squares are kept inside the image; one that would reach outside is not analysed.
+  const std::uint16_t* end = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
+  if (square.topLeft < image.pixels || square.bottomRight + image.stride + 1 >= end) return false;
+  cooldown = cooldownReload;
+  return Start(image, square);
+}
+
+bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) const {
+  const Point centre = Coordinates(image, square.topLeft + probeCentreOffset);
+  if (AnyContains(searchedRegions, centre)) return false;
+  CodeDirectionElement storage[16];
+  auto elements = StackInterface<CodeDirectionElement>::Over(storage, 16);
+  const unsigned step = movingMode ? 4 * searchStep : 2 * searchStep;
+  const bool found = codeDirectionAnalysis.Start(image, square, step, elements);
+  analysisPending = codeDirectionAnalysis.histogram.secondCount != 0;
+  if (!found) return false;
+  return Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+}
+
+bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements,
+                         const PtrPoint& seed) const {
+  const unsigned s = searchStep;
+  resultState = 0;
+  if (elements.Count() != 1) return false;
+  const CodeDirectionElement& e = elements[0];
+  const Direction<4u> dir{static_cast<int>(e.direction & 15u)};
+  const Point p0 = Coordinates(image, seed.pixel);
+  const RectangleBorder b = Inset(image, static_cast<int>(s));
+  const Rectangle r{static_cast<int>(s), static_cast<int>(s), static_cast<int>(image.width - 1 - s),
+                    static_cast<int>(image.height - 1 - s)};
+  unsigned t = e.spread;
+  Region bar{}, stacked{};
+  bool haveBar = false, haveStacked = false;
+  unsigned h = 0, g = 0;
+  // The largest probe step: the searchers stop asking for a larger one well before the image ends.
+  const unsigned maxStep = 2 * s + 2 * 64;
+
+  enum class Next { kStacked, kBarOnly, kAround, kEnd };
+  Next next = Next::kEnd;
+  if (!searchBars) {
+    if (!searchStacked) return false;
+    next = Next::kStacked;
+  } else {
+    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
+      if (barCodeSearcher.Start(image, Inset(image, static_cast<int>(j / 2)), seed, dir, j, e.spread, bar)) {
+        haveBar = true;
+        h = HeightOf(bar);
+        break;
+      }
+      if (barCodeSearcher.status != 1) break;
+    }
+    if (haveBar) {
+      next = (searchStacked && (h < 64 * s || LengthOf(bar) < 2 * h || e.spread >= 5)) ? Next::kStacked : Next::kBarOnly;
+    } else {
+      next = searchStacked ? Next::kStacked : Next::kAround;
+    }
+  }
+
+  // The stacked decode: true when the search must answer at once, with the answer in `answer`.
+  bool answer = false;
+  auto stackedDecode = [&]() -> bool {
+    stackRegions.ring.Push(stacked);
+    if (option->searchMode == kSearchMoving && movingMode && stackCodeSearcher.status != 0) return false;
+    Line axis;
+    LineSegment{Centre(stacked.corner[0], stacked.corner[3]), Centre(stacked.corner[1], stacked.corner[2])}.CalcLine(axis);
+    stackAxes.ring.Push(axis);
+    if (decoders.stack->Start(image, stacked, *label) && CheckCentralReading(*label)) {
+      searchedRegions.ring.Push(label->region);
+      if (decoders.composite->Start(image, *label)) {
+        if (formatter->Output(*label)) {
+          resultState = 0;
+          answer = true;
+        } else {
+          labelRefused = true;
+          answer = false;
+        }
+        return true;
+      }
+      if (option->searchMode != kSearchFixMount) resultState = 1;
+      return false;
+    }
+    if (decoders.stack->status == 1) {
+      searchedRegions.ring.Push(stacked);
+      if (blockRingIndex < 2) resultState = 1;
+    }
+    return false;
+  };
+
+  auto barDecode = [&]() -> bool {
+    searchedRegions.ring.Push(bar);
+    bool decodedOrSkipped = false;
+    if (movingMode && barCodeSearcher.status != 0) {
+      resultState = 2;
+      decodedOrSkipped = true;
+    } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(bar, false)) {
+      // not decoded
+    } else {
+      const unsigned n = t == 2 ? 4 : e.decoderSpread;
+      if (decoders.bar->Start(image, bar, n, *label) && CheckCentralReading(*label)) {
+        decodedOrSkipped = true;
+        *searchedRegions.ring.top = label->region;
+        labelRegions.ring.Push(label->region);
+        if (label->identifier.symbology != SYMBOLOGY_PDF417) {
+          if (decoders.composite->Start(image, *label)) {
+            if (formatter->Output(*label)) {
+              resultState = 0;
+              answer = true;
+              return true;
+            }
+            labelRefused = true;
+            if (Geometry::IsIncluding(label->region, p0)) {
+              answer = false;
+              return true;
+            }
+          } else {
+            resultState = 1;
+          }
+        } else if (searchStacked && !IsIncludedInSearchedRegions(stackRegions.ring, p0, dir)) {
+          if (decoders.stack->Start(image, bar, *label) && CheckCentralReading(*label)) {
+            searchedRegions.ring.Push(label->region);
+            if (decoders.composite->Start(image, *label)) {
+              if (formatter->Output(*label)) {
+                resultState = 0;
+                answer = true;
+              } else {
+                labelRefused = true;
+                answer = false;
+              }
+              return true;
+            }
+            if (option->searchMode != kSearchFixMount) resultState = 1;
+          } else {
+            resultState = 1;
+          }
+        }
+      }
+    }
+    if (!decodedOrSkipped && blockRingIndex < 2 && decoders.bar->status == 1) resultState = 1;
+    if (noBarCodeEnabled) resultState = 0;
+    return false;
+  };
+
+  if (next == Next::kStacked) {
+    bool stackedFailedHard = false;
+    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
+      if (stackCodeSearcher.Start(image, j, Inset(image, static_cast<int>(j / 2)), seed, dir, e.spread, stacked)) {
+        haveStacked = true;
+        g = HeightOf(stacked);
+        break;
+      }
+      if (stackCodeSearcher.status != 1) {
+        stackedFailedHard = true;
+        break;
+      }
+    }
+    if (!haveStacked) {
+      (void)stackedFailedHard;
+      if (haveBar) {
+        next = Next::kBarOnly;
+      } else if (searchBars) {
+        next = Next::kAround;
+      } else {
+        next = Next::kEnd;
+      }
+    } else {
+      if (!haveBar && searchBars) {
+        t = 2;
+        if (barCodeSearcher.Start(image, b, stacked, dir, 2 * s, 2, bar)) {
+          haveBar = true;
+          h = HeightOf(bar);
+        } else {
+          if (stackedDecode()) return answer;
+          next = Next::kEnd;
+        }
+      }
+      if (haveStacked && next == Next::kStacked) {
+        if (!haveBar) {
+          if (stackedDecode()) return answer;
+        } else {
+          if (h < 32 * s) {
+            // Merge: the stacked region's sides replace the bar's where they reach farther.
+            Line side3, side1;
+            const Point c3b = Centre(bar.corner[0], bar.corner[3]), c3s = Centre(stacked.corner[0], stacked.corner[3]);
+            const Point c1b = Centre(bar.corner[1], bar.corner[2]), c1s = Centre(stacked.corner[1], stacked.corner[2]);
+            const bool from3 = Cheb(p0, c3b) < Cheb(p0, c3s);
+            const bool from1 = Cheb(p0, c1b) < Cheb(p0, c1s);
+            Geometry::CalcLine(from3 ? stacked.corner[0] : bar.corner[0], from3 ? stacked.corner[3] : bar.corner[3], side3);
+            Geometry::CalcLine(from1 ? stacked.corner[1] : bar.corner[1], from1 ? stacked.corner[2] : bar.corner[2], side1);
+            if (from3 || from1) {
+              Line top, bottom;
+              Geometry::CalcLine(bar.corner[0], bar.corner[1], top);
+              Geometry::CalcLine(bar.corner[3], bar.corner[2], bottom);
+              Region merged;
+              if (!Geometry::CalcCrossPoint(side3, top, merged.corner[0]) ||
+                  !Geometry::CalcCrossPoint(side3, bottom, merged.corner[3]) ||
+                  !Geometry::CalcCrossPoint(side1, top, merged.corner[1]) ||
+                  !Geometry::CalcCrossPoint(side1, bottom, merged.corner[2])) {
+                return false;
+              }
+              if (Geometry::IsIncluding(r, merged)) bar = merged;
+            }
+          }
+          if (g < 16 * h) {
+            if (barDecode()) return answer;
+            if (stackedDecode()) return answer;
+          } else {
+            if (stackedDecode()) return answer;
+            if (barDecode()) return answer;
+          }
+        }
+        next = Next::kEnd;
+      }
+    }
+  }
+  if (next == Next::kAround) {
+    if (barCodeSearcher.StartAround(image, b, seed, dir, 24 * s, 2 * s, bar)) {
+      haveBar = true;
+      h = HeightOf(bar);
+      t = 2;
+      next = Next::kBarOnly;
+    } else {
+      next = Next::kEnd;
+    }
+  }
+  if (next == Next::kBarOnly && barDecode()) return answer;
+
+  switch (option->searchMode) {
+    case kSearchMoving: return resultState == 2 && h > 32;
+    case kSearchFixMount: return false;
+    default: return resultState == 1;
+  }
+}
+
+bool CodeSearcher::SearchStackRegion(const GrayImage& image, const LineSegment& side, unsigned step,
+                                     Region& region) const {
+  Line l;
+  side.CalcLine(l);
+  Rectangle rho;
+  Geometry::CalcRectangle(side, rho);
+  if (stackAxes.AnyOldestFirst([&](const Line& axis) {
+        Point x;
+        return Geometry::CalcCrossPoint(axis, l, x) && Geometry::IsIncluding(rho, x);
+      })) {
+    return false;
+  }
+  const unsigned c = Cheb(side);
+  const Point m = Centre(side.start, side.end);
+  const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
+  Line pi;
+  Geometry::CalcLine(m, Point{m.x + v.y, m.y - v.x}, pi);
+  const LineSegment* partner = nullptr;
+  stackSegments.AnyOldestFirst([&](const LineSegment& s2) {
+    const unsigned len = Cheb(s2);
+    const unsigned lo = len < c ? len : c, hi = len < c ? c : len;
+    if (4 * lo < 3 * hi) return false;
+    const Point m2 = Centre(s2.start, s2.end);
+    if (Cheb(m, m2) < 64 * step) return false;
+    Line l2;
+    s2.CalcLine(l2);
+    Rectangle box2;
+    Geometry::CalcRectangle(s2, box2);
+    Point x;
+    if (!Geometry::CalcCrossPoint(l2, pi, x) || !Geometry::IsIncluding(box2, x)) return false;
+    const Vector r{s2.end.x - s2.start.x, s2.end.y - s2.start.y};
+    Line pi2;
+    Geometry::CalcLine(m2, Point{m2.x + r.y, m2.y - r.x}, pi2);
+    if (!Geometry::CalcCrossPoint(pi2, l, x) || !Geometry::IsIncluding(rho, x)) return false;
+    partner = &s2;
+    return true;
+  });
+  if (partner == nullptr) return false;
+  const LineSegment s2 = *partner;
+  const Point m2 = Centre(s2.start, s2.end);
+  Line axis;
+  Geometry::CalcLine(m, m2, axis);
+  stackAxes.ring.Push(axis);
+  const Vector w{m2.x - m.x, m2.y - m.y};
+  if ((w.y < 0 ? -w.y : w.y) < (w.x < 0 ? -w.x : w.x)) {
+    const LineSegment& left = w.x > 0 ? side : s2;
+    const LineSegment& right = w.x > 0 ? s2 : side;
+    const bool leftStartLower = left.start.y >= left.end.y;
+    region.corner[0] = leftStartLower ? left.start : left.end;
+    region.corner[3] = leftStartLower ? left.end : left.start;
+    const bool rightStartLower = right.start.y >= right.end.y;
+    region.corner[1] = rightStartLower ? right.start : right.end;
+    region.corner[2] = rightStartLower ? right.end : right.start;
+  } else {
+    const LineSegment& upper = w.y > 0 ? side : s2;
+    const LineSegment& lower = w.y > 0 ? s2 : side;
+    const bool upperStartLeft = upper.start.x < upper.end.x;
+    region.corner[3] = upperStartLeft ? upper.start : upper.end;
+    region.corner[0] = upperStartLeft ? upper.end : upper.start;
+    const bool lowerStartLeft = lower.start.x < lower.end.x;
+    region.corner[2] = lowerStartLeft ? lower.start : lower.end;
+    region.corner[1] = lowerStartLeft ? lower.end : lower.start;
+  }
+  Point centre;
+  Geometry::CalcCenterPoint(region, centre);
+  if (AnyContains(searchedRegions, centre)) return false;
+  const Vector u{region.corner[3].x - region.corner[0].x + region.corner[2].x - region.corner[1].x,
+                 region.corner[3].y - region.corner[0].y + region.corner[2].y - region.corner[1].y};
+  const Direction<4u> d{((SquareAngle::CalcAngleValue(u.x, u.y, 6) + 1) >> 1) & 15};
+  if (!Geometry::IsIncluding(Inset(image, 1), centre)) return false;
+  if (!stackCodeSearcher.Start(image, 2 * step, Inset(image, 1), PtrPoint{image.At(centre.x, centre.y)}, d, 3, region)) {
+    return false;
+  }
+  stackRegions.ring.Push(region);
+  return true;
+}
+
+bool CodeSearcher::Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const {
+  const unsigned m = borderMargin;
+  const Vector u{region.corner[1].x - region.corner[0].x, region.corner[1].y - region.corner[0].y};
+  const Direction<4u> d{((SquareAngle::CalcAngleValue(u.x, u.y, 6) + 17) >> 1) & 15};
+  return barCodeSearcher.Start(image, Inset(image, static_cast<int>(m)), region, d, 2 * m, 2, regions);
+}
+
+}  // namespace DEC2DZarn

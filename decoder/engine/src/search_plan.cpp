@@ -1,0 +1,292 @@
+// The search of one image: the block search and the tracer rings, from the centre outwards.
+#include <algorithm>
+
+#include "core/decoded_label.h"
+#include "core/geometry.h"
+#include "engine/code_searcher.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+int AlignDown(int v, int s) { return v - (v % s); }
+
+bool Trim(const LineSegment& s, const Rectangle& r, LineSegment& out) {
+  return Geometry::TrimLineSegment(s, RectangleBorder::FromRectangle(r), out);
+}
+
+void GrowDiamond(Region& d, int by) {
+  d.corner[0].y -= by;
+  d.corner[1].x += by;
+  d.corner[2].y += by;
+  d.corner[3].x -= by;
+}
+
+}  // namespace
+
+void CodeSearcher::ConstructSearch() {
+  probeWidth = probeHeight = 0;
+  probeOffset = probeWidthOffset = probeHeightOffset = probeCentreOffset = 0;
+  blockRingIndex = -1;
+  ringGrowth[0] = ringGrowth[1] = 0;
+  edgeGroups.Reset();
+  searcherFreeList = StackInterface<EdgeGroupSearcher*>::Over(searcherFreeSlots, kSearcherPoolSize);
+  searcherPoolUsed = 0;
+  readers = OcrReaders{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+}
+
+void CodeSearcher::ResetPerImageSearch() const {
+  edgeGroups.Reset();
+  searcherFreeList.Clear();
+  searcherPoolUsed = 0;
+  if (readers.stringSearcher != nullptr) readers.stringSearcher->Initialize();
+}
+
+CodeSearcher::Answer CodeSearcher::React() const {
+  if (resultState == 0) return Answer::kTaken;
+  return labelRefused ? Answer::kGoOn : Answer::kEndImage;
+}
+
+void CodeSearcher::SetProbe(std::int32_t p, unsigned stride) const {
+  const std::int32_t k = static_cast<std::int32_t>(stride);
+  probeWidth = probeHeight = p;
+  probeOffset = -(p / 2) * k;
+  probeWidthOffset = p - 1;
+  probeHeightOffset = k * (p - 1);
+  probeCentreOffset = (k + 1) * (p / 2);
+}
+
+bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer,
+                                ScanMap& current, ScanMap& next) const {
+  const int s = static_cast<int>(searchStep);
+  const int x0 = AlignDown(edge.start.x, s), y0 = AlignDown(edge.start.y, s);
+  tracer.Place(image, x0, y0, s, s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
+  const int dx = edge.end.x > x0 ? 1 : -1, dy = edge.end.y > y0 ? 1 : -1;
+  const int steps = (edge.end.x - x0) * dx / s;
+  for (int k = 0; k < steps && tracer.y != edge.end.y; ++k) {
+    if (StartOnEdgeTracer(image, tracer, current, next) && React() != Answer::kGoOn) return true;
+    // One diagonal step: the vertical move first on the upper edges, the horizontal one on the lower.
+    const bool verticalFirst = (dx > 0) == (dy < 0);
+    for (int half = 0; half < 2; ++half) {
+      if ((half == 0) == verticalFirst) {
+        if (dy > 0) tracer.MoveDown(image); else tracer.MoveUp(image);
+      } else {
+        if (dx > 0) tracer.MoveRight(image); else tracer.MoveLeft(image);
+      }
+    }
+  }
+  return false;
+}
+
+bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current,
+                                     ScanMap& next) const {
+  if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
+      tracer.calculator[3].flat) {
+    return false;
+  }
+  if (tracer.pattern == 0 || tracer.pattern == 15) return false;
+  const int pieces = (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
+  for (int c = 0; c < pieces; ++c) {
+    const int slot = current.Slot(tracer.x, tracer.y, c);
+    if (slot < 0) continue;
+    EdgeGroupSearcher* searcher;
+    if (current.IsVisited(slot)) {
+      searcher = current.parked[slot];
+      current.parked[slot] = nullptr;
+      if (searcher == nullptr) continue;
+    } else {
+      if (!searcherFreeList.IsEmpty()) {
+        searcher = searcherFreeList.Top();
+        searcherFreeList.Pop();
+      } else if (searcherPoolUsed < kSearcherPoolSize) {
+        searcher = &searcherPool[searcherPoolUsed++];
+      } else {
+        continue;  // the pool is spent: start no new contour on this image
+      }
+      searcher->Initialize(tracer, c == 0 ? EdgeGroupSearcher::kRoot0 : EdgeGroupSearcher::kRoot1);
+    }
+    int result = EdgeGroupSearcher::kOpen;
+    EdgeGroup2 group;
+    if (searcher->CalcEdgeGroup(image, current, next, tracer, c, result, group, searcherFreeList) &&
+        result == EdgeGroupSearcher::kClosed && Start(image, searchStep, false, group, false)) {
+      return true;
+    }
+  }
+  if (readers.stringSearcher != nullptr && searchOcrG2 &&
+      readers.stringSearcher->Start(0, image, tracer, ocrVerticalRead, false, searchStep, *label) &&
+      CheckCentralReading(*label)) {
+    return HandOver();
+  }
+  return false;
+}
+
+bool CodeSearcher::SearchUntilRect(const GrayImage& image, unsigned step, const Rectangle& rectangle, bool all) const {
+  if (!searchStacked && !searchMatrix && !searchMaxiCode && !searchDotCode) return false;
+  if (option->searchMode == kSearchMoving) return false;
+  StackInterface<EdgeGroupWithDecodedFlag>& registry = edgeGroups.stack;
+  EdgeGroupWithDecodedFlag* kept = registry.first;
+  for (EdgeGroupWithDecodedFlag* e = registry.first; e <= registry.top; ++e) {
+    const bool inBand = e->topmost.y > rectangle.top + 7 && e->bottommost.y < rectangle.bottom - 7;
+    if (e->decoded || (!all && !inBand)) {
+      *kept++ = *e;
+      continue;
+    }
+    e->decoded = true;
+    const EdgeGroup2 group = *e;
+    if (!Start(image, step, false, group, true)) {
+      *kept++ = *e;
+      continue;
+    }
+    if (React() != Answer::kGoOn) {
+      // Keep what stayed so far; this image's search ends here.
+      registry.top = kept - 1;
+      return true;
+    }
+  }
+  registry.top = kept - 1;
+  return false;
+}
+
+bool CodeSearcher::StartPart(const GrayImage& image) const {
+  // A step of 0 would divide by zero: it counts as 1.
+  const unsigned step = option->searchStep == 0 ? 1u : (option->searchStep >= 3 ? 2u : option->searchStep);
+  Initialize(image, step);
+  const int s = static_cast<int>(searchStep);
+  const bool blockSearch = searchBars || searchStacked;
+  const bool traceSearch = searchStacked || searchMatrix || searchMaxiCode || searchDotCode || searchOcr ||
+                           searchMicr || searchOcrG2 || searchFastOcrG2 || searchDotOcrG2Filter1 ||
+                           searchDotOcrG2Filter2 || searchDotOcrG2Filter3;
+  const bool fixMount = option->searchMode == kSearchFixMount;
+
+  ringGrowth[0] = ringGrowth[1] = 16 * s;
+  const Rectangle t{AlignDown(searchArea.left + searchMargin[3] + 9 * s, s),
+                    AlignDown(searchArea.top + searchMargin[0] + 9 * s, s),
+                    AlignDown(searchArea.right - searchMargin[1] - 9 * s, s),
+                    AlignDown(searchArea.bottom - searchMargin[2] - 9 * s, s)};
+  Point c;
+  Geometry::CalcCenterPoint(Point{t.left, t.top}, Point{t.right, t.bottom}, c);
+  const Point g{s * (c.x / s), s * (c.y / s)};
+  int r = 8 * s;
+  const int w0 = fixMount ? ringGrowth[0] : std::max(16 * s, static_cast<int>((2u * r * s) / 12u));
+  ringGrowth[0] = ringGrowth[1] = w0;
+  ScanMap* current = &ringMaps[0];
+  ScanMap* next = &ringMaps[1];
+  current->Reset(g.x, g.y, r);
+  next->Reset(g.x, g.y, r + w0);
+  Rectangle retry{g.x - w0 / 4, g.y - w0 / 4, g.x + w0 / 4, g.y + w0 / 4};
+
+  int p = movingMode ? 32 * s : 24 * s;
+  SetProbe(p, image.stride);
+  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  auto blockRectangle = [&](int probe, Rectangle& k) {
+    const Rectangle inner{probe + searchMargin[3] + 1, probe + searchMargin[0] + 1,
+                          width - 1 - searchMargin[1] - probe, height - 1 - searchMargin[2] - probe};
+    return Geometry::CalcSharedRectangle(searchArea, inner, k);
+  };
+  Rectangle k;
+  if (!blockRectangle(p, k)) return false;
+  const bool windowed = CentralReadingApplies() && option->windowValid;
+  const Rectangle central = windowed ? option->window : Rectangle{0, 0, width - 1, height - 1};
+  const Rectangle q{c.x - p / 2, c.y - p / 2, c.x - p / 2 + p, c.y - p / 2 + p};
+  Region d{{{c.x, q.top}, {q.right, c.y}, {c.x, q.bottom}, {q.left, c.y}}};
+  int growth = 0;
+  blockRingIndex = -1;
+
+  for (;;) {
+    bool found = false;
+    bool traceStep = traceSearch;
+    // 1. Block step.
+    if (blockRingIndex == -1) {
+      if (blockSearch && Geometry::IsIncluding(k, q)) {
+        if (Start(image, q)) {
+          const Answer a = React();
+          if (a != Answer::kGoOn) return a == Answer::kTaken;
+        }
+        found = traceSearch;
+      } else if (!traceSearch) {
+        return false;
+      }
+    } else if (blockSearch) {
+      for (int e = 0; e < 4; ++e) {
+        LineSegment segment;
+        if (!Trim(LineSegment{d.corner[e], d.corner[(e + 1) & 3]}, k, segment)) continue;
+        if (windowed && !Trim(segment, central, segment)) continue;
+        if (Start(image, segment)) {
+          const Answer a = React();
+          if (a != Answer::kGoOn) return a == Answer::kTaken;
+        }
+        found = true;
+      }
+      if (!traceSearch && !found) return false;
+    } else if (!traceSearch) {
+      return false;
+    }
+
+    // 2. Tracer step.
+    if (traceStep) {
+      bool walked = false;
+      while (Geometry::IsIncluding(d, Point{g.x - r, g.y})) {
+        const Point corner[4] = {{g.x - r, g.y}, {g.x, g.y - r}, {g.x + r, g.y}, {g.x, g.y + r}};
+        LineSegment edges[4];
+        bool all = true;
+        for (int e = 0; e < 4 && all; ++e) all = Trim(LineSegment{corner[e], corner[(e + 1) & 3]}, t, edges[e]);
+        if (all) {
+          for (int e = 0; e < 4; ++e) {
+            LineSegment& edge = edges[e];
+            if (edge.end != edges[(e + 1) & 3].start) {
+              edge.end.x += edge.start.x < edge.end.x ? s : -s;
+              edge.end.y += edge.start.y < edge.end.y ? s : -s;
+            }
+          }
+          for (const LineSegment& edge : edges) {
+            if (WalkRingEdge(image, edge, edgeTracers[0], *current, *next)) return React() == Answer::kTaken;
+          }
+          walked = true;
+        }
+        if (SearchUntilRect(image, searchStep, retry, false)) {
+          const Answer a = React();
+          if (a != Answer::kGoOn) return a == Answer::kTaken;
+        }
+        int grow;
+        if (fixMount) {
+          grow = ringGrowth[0];
+        } else {
+          grow = std::max(16 * s, ((2 * r) / 12) * s);
+          ringGrowth[0] = ringGrowth[1] = grow;
+        }
+        r += grow;
+        if (!fixMount) ringGrowth[0] = ringGrowth[1] = std::max(16 * s, ((2 * r) / 12) * s);
+        current->Reset(g.x, g.y, next->radius + ringGrowth[0]);
+        retry.left -= ringGrowth[0] / 2;
+        retry.top -= ringGrowth[0] / 2;
+        retry.right += ringGrowth[0] / 2;
+        retry.bottom += ringGrowth[0] / 2;
+        ScanMap* swap = current;
+        current = next;
+        next = swap;
+      }
+      if (!found && !walked) {
+        return SearchUntilRect(image, searchStep, t, true) && resultState == 0;
+      }
+    }
+
+    // 3. Block ring.
+    if (blockRingIndex == -1) {
+      blockRingIndex = 0;
+      GrowDiamond(d, p);
+      growth = 2 * p;
+    } else {
+      ++blockRingIndex;
+      GrowDiamond(d, growth);
+      if (!movingMode && blockRingIndex == 1) {
+        movingMode = true;
+        p = 32 * s;
+        SetProbe(p, image.stride);
+        if (!blockRectangle(p, k)) return false;
+        growth = 2 * p;
+      }
+    }
+  }
+}
+
+}  // namespace DEC2DZarn

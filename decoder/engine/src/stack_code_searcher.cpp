@@ -1,0 +1,239 @@
+#include "engine/stack_code_searcher.h"
+
+#include "core/geometry.h"
+#include "core/memory.h"
+#include "engine/bar_code_searcher.h"
+
+namespace DEC2DZarn {
+namespace {
+
+Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
+  Point c;
+  image.ToCoordinates(p, c.x, c.y);
+  return c;
+}
+
+Point Centre(const Point& a, const Point& b) {
+  Point c;
+  Geometry::CalcCenterPoint(a, b, c);
+  return c;
+}
+
+LineSegment Moved(const LineSegment& s, const Vector& v) {
+  return LineSegment{{s.start.x + v.x, s.start.y + v.y}, {s.end.x + v.x, s.end.y + v.y}};
+}
+
+unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
+unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
+
+}  // namespace
+
+bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
+  unsigned variation = 0;
+  int previous = -1;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    const unsigned v = *p;
+    if (v > runMax) runMax = v;
+    if (v < runMin) runMin = v;
+    if (previous >= 0) variation += static_cast<unsigned>(previous > static_cast<int>(v) ? previous - static_cast<int>(v)
+                                                                                        : static_cast<int>(v) - previous);
+    previous = static_cast<int>(v);
+    return false;
+  });
+  const unsigned contrast = runMax - runMin;
+  if (runMax < runMin || contrast < 127 || 3 * contrast < maxContrast) {
+    failCount += 1;
+    return failCount == failLimit;
+  }
+  *lastGood = at;
+  if (4 * maxContrast < 5 * contrast) maxContrast = contrast;
+  contrastSum += contrast;
+  contrastCount += 1;
+  variationSum += variation;
+  runMax = 0;
+  runMin = 0xFFFFFFFFu;
+  failCount = 0;
+  return false;
+}
+
+bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,
+                                PtrPoint& good) const {
+  failLimit = limit;
+  failCount = 0;
+  maxContrast = 0;
+  runMax = 0;
+  runMin = 0xFFFFFFFFu;
+  lastGood = &good;
+  good = belt.along.start;
+  CyclePatternSegment<5u> cross = belt.cross;
+  belt.along.Walk(belt.along.start.pixel, [&](std::uint16_t* p) {
+    cross.start.pixel = p + belt.offset;
+    return Start(image, cross, PtrPoint{p});
+  });
+  return true;
+}
+
+bool StackHeightAnalysis::Start(const GrayImage& image, unsigned a, const RectangleBorder& border,
+                                const PtrPoint& start, Direction<4u> dir, unsigned, Direction<4u> cross, unsigned,
+                                unsigned crossLength, LineSegmentWithWidth& out) const {
+  state = 0;
+  unsigned crossStep = a;
+  if (crossLength < 16 * a) {
+    crossStep = a - 2;
+    if (crossStep == 0) crossStep = 1;
+  }
+  CodeAnalysisBelt front, back;
+  if (!CodeAnalysisBelt::CreateFrontAndBackBelt(image, Coordinates(image, start.pixel), start, crossLength, dir, a,
+                                                cross, crossStep, border, front, back)) {
+    state = 1;
+    return false;
+  }
+  contrastSum = contrastCount = variationSum = 0;
+  PtrPoint e1, e0;
+  Start(image, front, 1, e1);
+  out.lineSegment.end = Coordinates(image, e1.pixel);
+  Start(image, back, 1, e0);
+  out.lineSegment.start = Coordinates(image, e0.pixel);
+  if (contrastCount < 5) return false;
+  const unsigned avg = contrastSum / contrastCount;
+  contrastSum = avg;
+  const unsigned o = (32 * variationSum) / avg;
+  if (o < contrastCount) return false;
+  out.width = 4096 / (o / contrastCount);
+  return true;
+}
+
+bool StackCodeSearcher::CalcNextStackHeightSegment(const GrayImage& image, unsigned a, const RectangleBorder& border,
+                                                   Direction<4u> dir, unsigned b, Direction<4u> cross, unsigned c,
+                                                   unsigned crossLength, const LineSegment& previous,
+                                                   const Vector& vec, LineSegmentWithWidth& out) const {
+  const int cl = static_cast<int>(crossLength);
+  const LineSegment guess = Moved(previous, Vector{cl * vec.x / 4, cl * vec.y / 4});
+  const Point c1 = Centre(guess.start, guess.end);
+  if (!Geometry::IsIncluding(border, c1)) return false;
+  if (!heightAnalysis.Start(image, a, border, PtrPoint{image.At(c1.x, c1.y)}, dir, b, cross, c, crossLength, out)) {
+    return false;
+  }
+  const Point c2 = Centre(out.lineSegment.start, out.lineSegment.end);
+  const Vector u{c2.x - c1.x, c2.y - c1.y};
+  const unsigned len = Cheb(out.lineSegment);
+  if (len < 12) return false;
+  const unsigned t = len < 32 ? 8 : len / 4;
+  if (static_cast<unsigned>(Geometry::CalcChebyshevDistance(u)) > t) return false;
+  const LineSegment guess2 = Moved(guess, u);
+  return Cheb(out.lineSegment.start, guess2.start) <= t && Cheb(out.lineSegment.end, guess2.end) <= t;
+}
+
+bool StackCodeSearcher::Start(const GrayImage& image, unsigned a, const RectangleBorder& border,
+                              const PtrPoint& start, Direction<4u> dir, unsigned b, Direction<4u> cross, unsigned c,
+                              const Vector& vecBack, const Vector& vecFwd, Region& region) const {
+  LineSegmentWithWidth out0;
+  if (!heightAnalysis.Start(image, a, border, start, dir, b, cross, c, 16 * a, out0)) return false;
+  const unsigned d = Cheb(out0.lineSegment);
+  if (d > 120 * a) {
+    status = 1;
+    return false;
+  }
+  if (d < 6 * a) return false;
+  const unsigned w = (a >> 1 > 1 ? a >> 1 : 1) * out0.width;
+  if (w > 32 * a) return false;
+  unsigned forward = 0;
+  LineSegmentWithWidth cur = out0;
+  while (CalcNextStackHeightSegment(image, a, border, dir, b, cross, c, w, cur.lineSegment, vecFwd, cur)) {
+    if (forward == kSegments) return false;
+    forwardSegments[forward++] = cur;
+  }
+  const bool endFwd = heightAnalysis.state == 1;
+  if (forward + 1 > kSegments) return false;
+  unsigned n = 0;
+  for (unsigned i = forward; i > 0; --i) orderedSegments[n++] = forwardSegments[i - 1];
+  orderedSegments[n++] = out0;
+  cur = out0;
+  while (CalcNextStackHeightSegment(image, a, border, dir, b, cross, c, w, cur.lineSegment, vecBack, cur)) {
+    if (n == kSegments) return false;
+    orderedSegments[n++] = cur;
+  }
+  const bool endBack = heightAnalysis.state == 1;
+  if (n <= 2) return false;
+  auto dropFirst = [&]() {
+    Memory::Delete(orderedSegments, n * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
+    --n;
+  };
+  if (n == 3) {
+    const int mean = static_cast<int>((Cheb(orderedSegments[0].lineSegment) + Cheb(orderedSegments[1].lineSegment) +
+                                       Cheb(orderedSegments[2].lineSegment)) / 3);
+    const int first = static_cast<int>(Cheb(orderedSegments[0].lineSegment)) - mean;
+    const int last = static_cast<int>(Cheb(orderedSegments[2].lineSegment)) - mean;
+    if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
+      dropFirst();
+    } else {
+      --n;
+    }
+  } else {
+    dropFirst();
+    --n;
+  }
+  Line lineA, lineB;
+  Region fitted;
+  if (!FitBoundaryLines(border, orderedSegments, n, fitPoints, lineA, lineB, fitted)) return false;
+  const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  if (!NormaliseInside(inner, lineA) || !NormaliseInside(inner, lineB)) return false;
+  const int wi = static_cast<int>(w);
+  const LineSegment f = Moved(orderedSegments[0].lineSegment, Vector{wi * vecFwd.x, wi * vecFwd.y});
+  const LineSegment k = Moved(orderedSegments[n - 1].lineSegment, Vector{wi * vecBack.x, wi * vecBack.y});
+  Line lineF, lineK;
+  f.CalcLine(lineF);
+  k.CalcLine(lineK);
+  NormaliseInside(inner, lineF);
+  NormaliseInside(inner, lineK);
+  if (endFwd != endBack) status = 2;
+  const bool crossFirst = (cross.value & 15) < (dir.value & 15);
+  const Line& near = crossFirst ? lineF : lineK;
+  const Line& far = crossFirst ? lineK : lineF;
+  if (!Geometry::CalcCrossPoint(lineB, near, region.corner[0]) || !Geometry::CalcCrossPoint(lineB, far, region.corner[1]) ||
+      !Geometry::CalcCrossPoint(lineA, far, region.corner[2]) || !Geometry::CalcCrossPoint(lineA, near, region.corner[3])) {
+    return false;
+  }
+  const Point* p = region.corner;
+  const Point m0 = Centre(p[0], p[3]), m1 = Centre(p[1], p[2]);
+  const int off = (Orientation(Vector{m1.x - m0.x, m1.y - m0.y}) - cross.value) & 15;
+  if (!(off <= 2 || off >= 14)) return false;
+  const unsigned h1 = Cheb(p[0], p[3]), h2 = Cheb(p[1], p[2]);
+  const unsigned longer = h1 >= h2 ? h1 : h2, shorter = h1 >= h2 ? h2 : h1;
+  if (longer > 12 * a && longer > 3 * shorter) return false;
+  Point x;
+  if (Geometry::CalcCrossPoint(lineA, lineB, x)) {
+    Rectangle span;
+    Geometry::CalcRectangle(LineSegment{p[0], p[1]}, span);
+    return !Geometry::IsIncluding(span, x);
+  }
+  return true;
+}
+
+bool StackCodeSearcher::Start(const GrayImage& image, unsigned a, const RectangleBorder& border,
+                              const PtrPoint& start, Direction<4u> dir, unsigned b, Direction<4u> cross, unsigned c,
+                              Region& region) const {
+  status = 0;
+  if (b >= 11) return false;
+  const Point p = Coordinates(image, start.pixel);
+  if (IsIncludedInSearchedRegions(*stackRegions, p, dir)) return false;
+  const int k = c >= 6 ? (dir.value & 15) + 8 : cross.value;
+  const Vector fwd = BarStepVector((k + 8) & 15);
+  if (!Start(image, a, border, start, dir, b, cross, c, Vector{-fwd.x, -fwd.y}, fwd, region)) return false;
+  if (!Geometry::IsIncluding(region, p)) return false;
+  Point centre;
+  Geometry::CalcCenterPoint(region, centre);
+  if (IsIncludedInSearchedRegions(*stackRegions, centre, dir)) return false;
+  RingStackIterator<Region> it = labelRegions->GetReverceIterator();
+  while (!it.finished) {
+    const Region& r = *it.current;
+    Point rc;
+    Geometry::CalcCenterPoint(r, rc);
+    const int o = (dir.value - Orientation(Vector{r.corner[0].x - r.corner[3].x, r.corner[0].y - r.corner[3].y})) & 15;
+    if (Geometry::IsIncluding(region, rc) && (o <= 1 || o == 15)) return false;
+    it.Next();
+  }
+  return true;
+}
+
+}  // namespace DEC2DZarn

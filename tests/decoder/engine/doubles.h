@@ -1,0 +1,98 @@
+// Test doubles for the decoder slots: they record what they are offered and answer as told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/decoded_label.h"
+#include "engine/linear_front.h"
+
+namespace enginetest {
+
+using namespace DEC2DZarn;
+
+// Writes a label with the given symbology and text at the offered region.
+inline void WriteLabel(DecodedLabel& label, tagSymbology symbology, const std::string& text, const Region& region) {
+  label.Reset();
+  label.SetIdentifier(CommonSymbologyIdentifier(symbology));
+  label.Append(text.data(), static_cast<unsigned>(text.size()));
+  label.region = region;
+}
+
+struct LinearDouble : AbstractLinearFrontEnd {
+  std::vector<Region> offered;
+  std::vector<Region> singleLine;
+  int answer = 0;
+  std::string text = "LINEAR";
+  int Start(const GrayImage&, const Region& region, unsigned, DecodedLabel& label) override {
+    offered.push_back(region);
+    if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, region);
+    return answer;
+  }
+  int StartSingleLine(const GrayImage&, const Region& band, unsigned, DecodedLabel& label) override {
+    singleLine.push_back(band);
+    if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, band);
+    return answer;
+  }
+  void OnTriggerDown() override { ++triggers; }
+  void SetCodeSearcher(const AbstractCodeSearcher* s) override { searcher = s; }
+  int triggers = 0;
+  const AbstractCodeSearcher* searcher = nullptr;
+};
+
+struct RegionDouble : AbstractRegionDecoder {
+  std::vector<Region> offered;
+  bool answer = false;
+  bool preCheck = false;
+  tagSymbology symbology = SYMBOLOGY_QR;
+  bool Start(const GrayImage&, const Region& region, DecodedLabel& label) override {
+    offered.push_back(region);
+    if (answer) WriteLabel(label, symbology, "REGION", region);
+    return answer;
+  }
+  bool CanPreCheckCentralReading() const override { return preCheck; }
+};
+
+struct LPatternDouble : AbstractLPatternDecoder {
+  struct Offer {
+    LineSegment second, first;
+    bool flag;
+  };
+  std::vector<Offer> offered;
+  bool answer = false;
+  bool Start(const GrayImage&, const LineSegment& second, const LineSegment& first, bool flag,
+             DecodedLabel& label) override {
+    offered.push_back(Offer{second, first, flag});
+    if (answer) WriteLabel(label, SYMBOLOGY_DATA_MATRIX, "DM", Region{{first.start, first.end, second.end, second.end}});
+    return answer;
+  }
+  bool CanPreCheckCentralReading() const override { return true; }
+};
+
+struct MatrixDouble : AbstractMatrixCodeDecoder {
+  std::vector<LineSegment> lines;
+  int images = 0;
+  void OnNewImage(const GrayImage&) override { ++images; }
+  bool Start(const GrayImage&, const LineSegment& line, DecodedLabel&) override {
+    lines.push_back(line);
+    return false;
+  }
+};
+
+struct StackDouble : AbstractStackCodeDecoder {
+  std::vector<Region> offered;
+  int Start(const GrayImage&, const Region& region, DecodedLabel&) override {
+    offered.push_back(region);
+    return 0;
+  }
+};
+
+struct DotDouble : AbstractDotDecoder {
+  int offered = 0;
+  bool Start(const GrayImage&, const Dot&, DecodedLabel&) override {
+    ++offered;
+    return false;
+  }
+};
+
+}  // namespace enginetest
