@@ -83,11 +83,52 @@ INSTANTIATE_TEST_SUITE_P(Angles, WalkScenes,
                                            SceneCase{"a270", 1.5, 270, 0.5, 6, 0.2}),
                          [](const ::testing::TestParamInfo<SceneCase>& i) { return std::string(i.param.name); });
 
-TEST_F(Walk, RedundancyWantsThatManyAgreeingLines) {
-  testkit::Scene s = Code128Scene("R2", 2.0, 0, 0.6, 6);
-  ASSERT_TRUE(s.ok);
+// An upright Code 128 scene on which only the first `clean` scan lines of the walk stay readable:
+// the start character is blotted out on every other pixel row the walk averages.
+testkit::Scene Spotted(int clean) {
+  testkit::Scene s = Code128Scene("R3", 2.5, 0, 0.3, 4);
+  const testkit::Point a = s.ToFrame(0, 0);
+  const Region r = Walk::Candidate(s, 12);
+  const int top = r.corner[0].y, height = r.corner[3].y - top;
+  // 16 lines from the top edge to the bottom edge less the averaging thickness of 4 rows.
+  static const int kOrder[16] = {7, 8, 6, 9, 5, 10, 4, 11, 3, 12, 2, 13, 1, 14, 0, 15};
+  std::vector<bool> keep(480, false);
+  for (int i = 0; i < clean; ++i) {
+    const int y = top + (kOrder[i] * (height - 4) + 7) / 15;
+    for (int d = 0; d < 4; ++d) keep[y + d] = true;
+  }
+  for (int y = top - 2; y <= r.corner[3].y + 2; ++y) {
+    if (keep[y]) continue;
+    for (int x = static_cast<int>(a.x) + 3; x < static_cast<int>(a.x) + 25; ++x) s.frame.pixels[x + 640 * y] = 120;
+  }
+  return s;
+}
+
+TEST_F(Walk, RedundancyTwoWantsThreeAgreeingLines) {
   property.v.redundancy = 2;
-  EXPECT_NE(Read(s), 0);
+  testkit::Scene two = Spotted(2), three = Spotted(3);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(two), 0);
+  EXPECT_EQ(decoder->status, 1);  // seen, not confirmed
+  decoder->OnTriggerDown();
+  EXPECT_NE(Read(three), 0);
+}
+
+TEST_F(Walk, HistoryLastsUntilTheTrigger) {
+  // One clean line per image, redundancy 1: two images agree only while the trigger stays down.
+  property.v.redundancy = 1;
+  testkit::Scene one = Spotted(1);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(one), 0);
+  EXPECT_NE(Read(one), 0);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(one), 0);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(one), 0);
+  // "SIMPLE" starts every call without history.
+  property.v.decodeMode = kSimple;
+  EXPECT_EQ(Read(one), 0);
+  EXPECT_EQ(Read(one), 0);
 }
 
 TEST_F(Walk, BlankRegionGivesNothing) {

@@ -70,6 +70,7 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
  public:
   BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property);
   BarCodeDecoder(const BarCodeDecoder&) = delete;
+  virtual ~BarCodeDecoder() = default;
   BarCodeDecoder& operator=(const BarCodeDecoder&) = delete;
 
   // One candidate region; nonzero when the label holds a read.

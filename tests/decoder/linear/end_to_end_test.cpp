@@ -1,0 +1,217 @@
+// Linear symbols read through the decoder library's C interface, the way the application calls it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/decoded_label.h"
+#include "engine/dec2d_api.h"
+#include "engine/decoder_property.h"
+#include "engine/two_dimension_decoder.h"
+#include "line_kit.h"
+#include "linear/bar_code_decoder.h"
+#include "support/alloc_counter.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using K = PropertyKey;
+
+// The engine's settings: every handle reads one zero-initialised value unless a test sets it.
+struct EngineSettings {
+  struct Value : PropertyHandle {
+    alignas(8) unsigned char bytes[sizeof(FixedLengthValue)] = {};
+    const void* CalcAddress() const override { return bytes; }
+  };
+  Value values[static_cast<int>(K::kCount)];
+  DEC2DProperty record{};
+  EngineSettings() {
+    for (int k = 0; k < static_cast<int>(K::kCount); ++k) record.handle[k] = &values[k];
+    record.code39Always = record.code128Always = record.qrCodeAlways = true;
+    for (K k : {K::kCode128, K::kCode39, K::kCode93, K::kCodabar}) values[static_cast<int>(k)].bytes[0] = 1;
+    values[static_cast<int>(K::kSearchStep)].bytes[0] = 1;
+    values[static_cast<int>(K::kCodeSearchMode)].bytes[0] = 1;
+  }
+};
+
+struct Captured {
+  int calls = 0;
+  std::string data;
+  std::uint32_t symbology = 0;
+  unsigned modifier = 0;
+  char aim[11] = {};
+  char codeId = 0;
+  Region region{};
+  bool negative = false;
+};
+
+bool Capture(void* context, const tagDecodedLabel* label) {
+  Captured& c = *static_cast<Captured*>(context);
+  ++c.calls;
+  c.data.assign(label->data, label->length);
+  c.symbology = DEC2D_GetSymbology(label->identifier);
+  c.modifier = DEC2D_GetModifier(label->identifier);
+  DEC2D_GetAIMIdentifier(label->identifier, c.aim, sizeof c.aim);
+  c.codeId = DEC2D_GetZarnIdentifier(label->identifier);
+  std::memcpy(&c.region, label->region, sizeof(Region));
+  c.negative = label->negative;
+  return true;
+}
+
+struct Reader : ::testing::Test {
+  static EngineSettings* engine;
+  static TwoDimensionDecoder* handle;
+  static linetest::Property* property;
+  static BarCodeDecoder* linear;
+
+  static void SetUpTestSuite() {
+    engine = new EngineSettings;
+    DEC2D_SetDec2DProperty(&engine->record);
+    handle = static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle());
+    property = new linetest::Property;
+    linear = new BarCodeDecoder(handle->scratchView, property->p);
+    DecoderSlots slots{};
+    slots.barCode = linear;
+    handle->InstallDecoders(slots);
+  }
+  static void TearDownTestSuite() {
+    delete linear;
+    delete property;
+    DEC2D_DeleteDecoderHandle(handle);
+    delete engine;
+  }
+  void SetUp() override {
+    property->v.redundancy = 0;
+    property->v.quietZone = 7;
+    property->v.decodeMode = kUseMultiImage;
+  }
+
+  Captured Read(testkit::Scene& s) {
+    Captured c;
+    DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+    DEC2D_OnTriggerDown(handle);
+    DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+    return c;
+  }
+};
+
+EngineSettings* Reader::engine = nullptr;
+TwoDimensionDecoder* Reader::handle = nullptr;
+linetest::Property* Reader::property = nullptr;
+BarCodeDecoder* Reader::linear = nullptr;
+
+testkit::Scene Render(int symbology, const std::string& data, double module, double angle, int inputMode = DATA_MODE) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.input_mode = inputMode;
+  o.module = module;
+  o.angle = angle;
+  o.blur = 0.7;
+  o.noise = 10;
+  o.gradient = 0.3;
+  o.gradient_angle = angle + 45;
+  o.bar_height = 25;
+  o.quiet_zone = 12;
+  o.seed = static_cast<std::uint32_t>(angle) + 3;
+  return testkit::RenderScene(o);
+}
+
+struct Row {
+  const char* name;
+  int symbology;
+  std::string data;
+  int inputMode;
+  std::string expected;
+  std::uint32_t number;
+  const char* aim;
+  char codeId;
+  double module;
+};
+
+class Symbologies : public Reader, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(Symbologies, ReadAtEveryAngle) {
+  const Row& row = GetParam();
+  for (double angle : {0.0, 30.0, 90.0, 180.0, 270.0}) {
+    testkit::Scene s = Render(row.symbology, row.data, row.module, angle, row.inputMode);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    ASSERT_EQ(c.calls, 1) << row.name << " at " << angle;
+    EXPECT_EQ(c.data, row.expected) << angle;
+    EXPECT_EQ(c.symbology, row.number);
+    EXPECT_STREQ(c.aim, row.aim);
+    EXPECT_EQ(c.codeId, row.codeId);
+    // Corner 0 lies at the symbol's start, whichever way it lies in the frame.
+    const testkit::Point start = s.ToFrame(0, s.symbol_height / 2);
+    const double dx = c.region.corner[0].x - start.x, dy = c.region.corner[0].y - start.y;
+    const double reach = (s.symbol_height / 2 + 3) * row.module + 6;
+    EXPECT_LT(dx * dx + dy * dy, reach * reach) << angle;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Symbologies,
+    ::testing::Values(
+        Row{"code128", BARCODE_CODE128, "Linear 128", DATA_MODE, "Linear 128", 4, "]C0", 'T', 2.0},
+        Row{"gs1_128", BARCODE_GS1_128, "[10]LOT7[21]S99", GS1_MODE, "10LOT7\x1d" "21S99", 4, "]C1", 'T', 1.8},
+        Row{"code39", BARCODE_CODE39, "CODE-39 READ", DATA_MODE, "CODE-39 READ", 1, "]A0", 'V', 1.7},
+        Row{"code93", BARCODE_CODE93, "Code 93", DATA_MODE, "Code 93", 17, "]G0", 'U', 2.2},
+        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
+  for (double margin : {9.0, 10.0}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_CODE128;
+    o.data = "QZ7";
+    o.module = 2.0;
+    o.bar_height = 25;
+    o.quiet_zone = margin;
+    o.background = 150;  // dark beyond the quiet zone
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(Read(s).calls, margin >= 10 ? 1 : 0) << margin;
+  }
+}
+
+TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
+  std::mt19937 rng(11);
+  std::vector<std::uint16_t> frame(640 * 480);
+  Captured c;
+  DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+  const int frames = 60;
+  for (int i = 0; i < frames; ++i) {
+    const int base = static_cast<int>(rng() % 700);
+    const int spread = static_cast<int>(rng() % 600) + 1;
+    for (auto& p : frame) p = static_cast<std::uint16_t>((base + static_cast<int>(rng() % spread)) % 1024);
+    // Random bar-like stripes in a random region.
+    const int x0 = static_cast<int>(rng() % 500), y0 = static_cast<int>(rng() % 400);
+    for (int y = y0; y < y0 + 60 && y < 480; ++y)
+      for (int x = x0; x < x0 + 120 && x < 640; ++x)
+        if (((x * 7 + static_cast<int>(rng() % 3)) / 5) % 2 == 0) frame[x + 640 * y] = 100;
+    testkit::AllocationCounter counter;
+    DEC2D_OnTriggerDown(handle);
+    DEC2D_Main(handle, 640, 479, 640, frame.data(), nullptr);
+    EXPECT_EQ(counter.Count(), 0u);
+  }
+  EXPECT_EQ(c.calls, 0);
+}
+
+TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
+  testkit::Scene s = Render(BARCODE_CODE128, "no allocation", 2.0, 30);
+  ASSERT_TRUE(s.ok);
+  Captured c;
+  DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+  testkit::AllocationCounter counter;
+  DEC2D_OnTriggerDown(handle);
+  DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(c.calls, 1);
+}
+
+}  // namespace
