@@ -1,0 +1,102 @@
+// The command language through the host console, over the reader's own settings tree.
+#include "tools/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commands/command_language.h"
+#include "settings/tree/handles.h"
+#include "support/alloc_counter.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace zarn_configuration;
+using testing_support::CountingObserver;
+using testing_support::SinkOutput;
+using testing_support::StringOutput;
+
+// Pipes the bytes through the console and answers what it wrote.
+std::string Console(std::string const& input) {
+  MemoryInputStream in(input.data(), static_cast<unsigned>(input.size()));
+  StringOutput out;
+  readerd_console::RunPipe(in, out);
+  return out.text;
+}
+
+configuration::Handle& Tree() { return RootAs<configuration::Handle>(); }
+
+struct ConsoleTest : ::testing::Test {
+  void SetUp() override {
+    GetCommandLanguage();
+    SetDefault();
+  }
+};
+
+TEST_F(ConsoleTest, BankIsSwitchedByASetAndRefusedAtEight) {
+  EXPECT_EQ(Console("\x1bset \"bank\":3\r"), "\x06");
+  EXPECT_EQ(GetBankNo(), 3);
+  EXPECT_EQ(Console("\x1bset \"bank\":8\r"), "\x15");
+  EXPECT_EQ(GetBankNo(), 3);
+  EXPECT_EQ(Console("\x1bget /bank\r"), "3\r");
+}
+
+TEST_F(ConsoleTest, GetAfterASlashEqualsTheQuotedPath) {
+  char const* const paths[] = {"code/upc_a/transmit_check_digit", "interface/uart", "bank", "read", ""};
+  for (char const* path : paths) {
+    std::string const slash = Console(std::string("\x1bget /") + path + "\r");
+    EXPECT_EQ(Console(std::string("\x1bget \"") + path + "\"\r"), slash) << path;
+    EXPECT_GT(slash.size(), 1u) << path;
+    EXPECT_EQ(slash.back(), '\r');
+  }
+  EXPECT_EQ(Console("\x1bget /no/such/setting\r"), "\r");
+  EXPECT_EQ(Console("\x1bget -ih /interface/uart\r").substr(0, 30), "{\"baud_rate\":\"BAUD_RATE_9600\",");
+}
+
+TEST_F(ConsoleTest, OverLongWordIsRefusedAndItsLineSkipped) {
+  std::string const word(2049, 'a');
+  EXPECT_EQ(Console("\x1b" + word + ":1\r\x1bget /bank\r"), "\x15" "0\r");
+  EXPECT_EQ(Console("\x1b" + std::string(2048, 'a') + "\r"), "\x15");  // names nothing
+}
+
+TEST_F(ConsoleTest, SaveFiresTheSaveActionOnce) {
+  CountingObserver save;
+  Tree().save.Push(save);
+  EXPECT_EQ(Console("\x1bsave\r"), "\x06");
+  EXPECT_EQ(save.calls, 1);
+  EXPECT_EQ(Console("\x1bZ2\r"), "");  // the code command fires it too, and answers nothing itself
+  EXPECT_EQ(save.calls, 2);
+  Tree().save.Delete(save);
+}
+
+TEST_F(ConsoleTest, NothingAllocatedOverTenThousandMixedCommands) {
+  static char const* const mixed[] = {"\x1bset \"bank\":2\r", "\x1bget /interface/uart/baud_rate\r",
+                                      "\x1bZ2\r",           "\x1b[C36Q1Q2Q3\r",
+                                      "\x1bsave\r",         "\x1bset -f \"code\":{\"nothing\":[1,{}]}\r",
+                                      "\x1b]ABCD'a''b'\r", "\x1bset \"bank\":0\r"};
+  std::string input;
+  for (int i = 0; i < 10000; ++i) input += mixed[i % 8];
+  SinkOutput sink;
+  MemoryInputStream in(input.data(), static_cast<unsigned>(input.size()));
+  testkit::AllocationCounter counter;
+  readerd_console::RunPipe(in, sink);
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(GetBankNo(), 0);
+}
+
+#ifdef READERD_CONSOLE
+TEST(ConsoleProgram, PipeModeWritesTheRepliesUnchanged) {
+  std::string const command = std::string("printf '\\033get /bank\\r\\033set \"bank\":9\\r' | ") + READERD_CONSOLE;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(out, "0\r\x15");
+}
+#endif
+
+}  // namespace
