@@ -173,6 +173,27 @@ DEC2DZarn::LinearProperty BuildLinearProperty() {
                                       Ref("/code/codabar/check_digit_9dsr_character_table"),
                                       Ref("/detail_of_decoder/smart_quiet_zone_check/codabar"),
                                       Ref("/fixed_length/codabar")};
+  p.code11 = DEC2DZarn::Code11Group{Ref("/read/code11"), Ref("/code/code11/check_check_digit"),
+                                    Ref("/code/code11/transmit_check_digit"),
+                                    Ref("/detail_of_decoder/smart_quiet_zone_check/code11"), Ref("/fixed_length/code11")};
+  p.ukPlessey = DEC2DZarn::UKPlesseyGroup{Ref("/read/uk_plessey"), Ref("/code/uk_plessey/transmit_check_digit"),
+                                          Ref("/code/uk_plessey/enable_insert_space"),
+                                          Ref("/code/uk_plessey/convert_a_to_x"),
+                                          Ref("/detail_of_decoder/smart_quiet_zone_check/uk_plessey"),
+                                          Ref("/fixed_length/uk_plessey")};
+  p.msiPlessey = DEC2DZarn::MSIPlesseyGroup{Ref("/read/msi_plessey"), Ref("/code/msi_plessey/check_check_digit"),
+                                            Ref("/code/msi_plessey/transmit_check_digit"),
+                                            Ref("/detail_of_decoder/smart_quiet_zone_check/msi_plessey"),
+                                            Ref("/fixed_length/msi_plessey")};
+  p.telepen = DEC2DZarn::TelepenGroup{Ref("/read/telepen"), Ref("/code/telepen/enable_ascii_output_mode"),
+                                      Ref("/detail_of_decoder/smart_quiet_zone_check/telepen"),
+                                      Ref("/fixed_length/telepen")};
+  p.koreanPostal = DEC2DZarn::KoreanPostalGroup{
+      Ref("/read/korean_postal_authority"), Ref("/code/korean_postal_authority/transmit_check_digit"),
+      Ref("/code/korean_postal_authority/transmit_dash"),
+      Ref("/code/korean_postal_authority/enable_upside_down_reading"),
+      Ref("/code/korean_postal_authority/enable_backward_scanning"),
+      Ref("/detail_of_decoder/smart_quiet_zone_check/korean_postal_authority")};
   for (unsigned i = 0; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = Ref(kLinearReads[i]);
   return p;
 }

@@ -91,6 +91,26 @@ DEC2DZarn::DecoderDetailGroup Values::Detail() const {
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data) { return std::string(data.first, data.Count()); }
 
+LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
+                  const std::vector<ScanElement>& line, std::size_t at) {
+  std::vector<DEC2DZarn::BarSymbol> barStorage(616);
+  std::vector<char> dataStorage(8192);
+  auto bars = DEC2DZarn::StackInterface<DEC2DZarn::BarSymbol>::Over(barStorage.data(), 616);
+  auto data = DEC2DZarn::StackInterface<char>::Over(dataStorage.data(), 8192);
+  tuning.Initialize(true);
+  LineRead r;
+  if (!decoder.ExecuteBinarization(At(line, at), bars, r.inverted, r.reversed)) return r;
+  r.symbols = bars.Count();
+  if (!decoder.CheckCheckDigit(bars, r.reversed)) return r;
+  DEC2DZarn::LabelText out{data, 0, 0};
+  if (!decoder.Start(bars, r.reversed, out)) return r;
+  r.ok = true;
+  r.text = Text(data);
+  r.symbology = out.symbology;
+  r.modifier = out.modifier;
+  return r;
+}
+
 }  // namespace linetest
 
 namespace linetest {
@@ -111,6 +131,16 @@ Property::Property() {
                                       v.Ref(&codabarGapCheck),  v.Ref(&codabarCheckType), v.Ref(&codabarTable),
                                       v.Ref(&codabarTable),     v.Ref(&codabarTable),     v.Ref(&codabarTable),
                                       v.Ref(&v.smartQuiet),     v.Ref(&codabarLength)};
+  p.code11 = DEC2DZarn::Code11Group{v.Ref(&readCode11), v.Ref(&code11Check), v.Ref(&code11Transmit),
+                                    v.Ref(&v.smartQuiet), v.Ref(&code11Length)};
+  p.ukPlessey = DEC2DZarn::UKPlesseyGroup{v.Ref(&readUkPlessey), v.Ref(&ukTransmit), v.Ref(&ukSpaces),
+                                          v.Ref(&ukToX),         v.Ref(&v.smartQuiet), v.Ref(&ukLength)};
+  p.msiPlessey = DEC2DZarn::MSIPlesseyGroup{v.Ref(&readMsi), v.Ref(&msiCheck), v.Ref(&msiTransmit), v.Ref(&v.smartQuiet),
+                                            v.Ref(&msiLength)};
+  p.telepen = DEC2DZarn::TelepenGroup{v.Ref(&readTelepen), v.Ref(&telepenAscii), v.Ref(&v.smartQuiet),
+                                      v.Ref(&telepenLength)};
+  p.koreanPostal = DEC2DZarn::KoreanPostalGroup{v.Ref(&readKorean),       v.Ref(&koreanCheck),    v.Ref(&koreanDash),
+                                                v.Ref(&koreanUpsideDown), v.Ref(&koreanBackward), v.Ref(&v.smartQuiet)};
   p.readSwitches[0] = v.Ref(&readCode128);
   p.readSwitches[1] = v.Ref(&readCode39);
   p.readSwitches[2] = v.Ref(&readCode93);

@@ -56,6 +56,20 @@ struct Values {
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data);
 
+// One decoder on one start candidate, the way the line decoder drives it: binarization, check
+// characters, label text.
+struct LineRead {
+  bool ok = false;
+  bool reversed = false;
+  bool inverted = false;
+  unsigned symbols = 0;  // bar symbols of the binarization
+  std::string text;
+  std::uint32_t symbology = 0;
+  unsigned modifier = 0;
+};
+LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
+                  const std::vector<DEC2DZarn::ScanElement>& line, std::size_t at);
+
 }  // namespace linetest
 
 namespace linetest {
@@ -74,6 +88,17 @@ struct Property {
   std::uint8_t readCodabar = 1, codabarCheck = 0, codabarTransmitCheck = 1, codabarSpaces = 0, codabarGapCheck = 0;
   std::int32_t codabarMarks = 1, codabarStartStop = 3, codabarCheckType = 0, codabarTable = 0;
   DEC2DZarn::FixedLengthNode codabarLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readCode11 = 1, code11Transmit = 0;
+  std::int32_t code11Check = 3;
+  DEC2DZarn::FixedLengthNode code11Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readUkPlessey = 1, ukTransmit = 1, ukSpaces = 0, ukToX = 0;
+  DEC2DZarn::FixedLengthNode ukLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readMsi = 1;
+  std::int32_t msiCheck = 1, msiTransmit = 1;
+  DEC2DZarn::FixedLengthNode msiLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readTelepen = 1, telepenAscii = 1;
+  DEC2DZarn::FixedLengthNode telepenLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readKorean = 1, koreanCheck = 0, koreanDash = 1, koreanUpsideDown = 1, koreanBackward = 0;
   DEC2DZarn::LinearProperty p;
 
   Property();

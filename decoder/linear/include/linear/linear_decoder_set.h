@@ -43,7 +43,12 @@ class LinearDecoderSet {
  private:
   const LinearProperty& property_;
   const RateForTuningCalculator& tuning_;
-  AbsentBarSymbolDecoder wpc_, wpcReverce_, twoOfFive_, code11_, ukPlessey_, msi_, msiNegative_, telepen_, koreanPostal_, pdf417Row_;
+  AbsentBarSymbolDecoder wpc_, wpcReverce_, twoOfFive_, pdf417Row_;
+  Code11Decoder code11_;
+  UKPlesseyDecoder ukPlessey_;
+  MSIPlesseyDecoder msi_, msiNegative_;
+  TelepenDecoder telepen_;
+  KoreanPostalDecoder koreanPostal_;
   Code39Decoder code39_;
   Code128Decoder code128_[4];
   Code93Decoder code93_, code93Negative_;

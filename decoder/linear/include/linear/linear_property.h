@@ -1,7 +1,11 @@
 // Every settings group the linear decoders read, gathered once by whoever builds the decoder.
 #pragma once
 
+#include "linear/code11.h"
+#include "linear/korean_postal.h"
+#include "linear/plessey.h"
 #include "linear/settings.h"
+#include "linear/telepen.h"
 
 namespace DEC2DZarn {
 
@@ -17,6 +21,11 @@ struct LinearProperty {
   Code39Group code39;
   Code93Group code93;
   CodabarGroup codabar;
+  Code11Group code11;
+  UKPlesseyGroup ukPlessey;
+  MSIPlesseyGroup msiPlessey;
+  TelepenGroup telepen;
+  KoreanPostalGroup koreanPostal;
   SettingRef readSwitches[kReadSwitches];
 };
 

@@ -1,0 +1,42 @@
+// Quiet-zone tests by symbol colour and the start search that the one-line decoders share: the
+// window is tried at every noise level, a start needs a clean margin before its narrowest element
+// and another of its own module size, and the last start found wins.
+#pragma once
+
+#include "linear/scan_window.h"
+
+namespace DEC2DZarn {
+
+struct QuietZones {
+  bool negative;  // light bars on a dark ground: the margins are dark
+  unsigned skip;  // intrusions the smart quiet-zone check lets pass
+
+  bool Test(const CommonPartialScanData& w, unsigned length, bool after, bool inner) const {
+    return negative ? w.CheckBlackMargin(length, after, inner, skip) : w.CheckMargin(length, after, inner, skip);
+  }
+};
+
+// Trailing margin; lightMargin picks the dark-on-light test.
+inline bool CheckMarginByColor(const CommonPartialScanData& w, unsigned width, bool lightMargin, unsigned count) {
+  return lightMargin ? w.CheckMargin(width, true, true, count) : w.CheckBlackMargin(width, true, true, count);
+}
+
+// lead(w): the first margin's length; recognise(w, second): a start in w and its own margin length;
+// accept(w): keeps the start. False when no start passed.
+template <typename Window, typename Lead, typename Recognise, typename Accept>
+bool FindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognise, Accept accept) {
+  bool have = false;
+  do {
+    if (!zones.Test(w, lead(w), false, false)) {
+      if (!have) return false;
+      continue;
+    }
+    unsigned second = 0;
+    if (!recognise(w, second) || !zones.Test(w, second, false, true)) continue;
+    accept(w);
+    have = true;
+  } while (w.DeleteNoise());
+  return have;
+}
+
+}  // namespace DEC2DZarn
