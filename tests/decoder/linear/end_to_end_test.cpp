@@ -104,9 +104,11 @@ TwoDimensionDecoder* Reader::handle = nullptr;
 linetest::Property* Reader::property = nullptr;
 BarCodeDecoder* Reader::linear = nullptr;
 
-testkit::Scene Render(int symbology, const std::string& data, double module, double angle, int inputMode = DATA_MODE) {
+testkit::Scene Render(int symbology, const std::string& data, double module, double angle, int inputMode = DATA_MODE,
+                      int option2 = 0, double quiet = 12) {
   testkit::SceneOptions o;
   o.symbology = symbology;
+  o.option_2 = option2;
   o.data = data;
   o.input_mode = inputMode;
   o.module = module;
@@ -116,7 +118,7 @@ testkit::Scene Render(int symbology, const std::string& data, double module, dou
   o.gradient = 0.3;
   o.gradient_angle = angle + 45;
   o.bar_height = 25;
-  o.quiet_zone = 12;
+  o.quiet_zone = quiet;
   o.seed = static_cast<std::uint32_t>(angle) + 3;
   return testkit::RenderScene(o);
 }
@@ -131,14 +133,18 @@ struct Row {
   const char* aim;
   char codeId;
   double module;
+  int option2 = 0;
+  double quiet = 12;  // modules
+  void (*setup)(linetest::Property&) = nullptr;
 };
 
 class Symbologies : public Reader, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(Symbologies, ReadAtEveryAngle) {
   const Row& row = GetParam();
+  if (row.setup != nullptr) row.setup(*property);
   for (double angle : {0.0, 30.0, 90.0, 180.0, 270.0}) {
-    testkit::Scene s = Render(row.symbology, row.data, row.module, angle, row.inputMode);
+    testkit::Scene s = Render(row.symbology, row.data, row.module, angle, row.inputMode, row.option2, row.quiet);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = Read(s);
     ASSERT_EQ(c.calls, 1) << row.name << " at " << angle;
@@ -162,6 +168,39 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"code39", BARCODE_CODE39, "CODE-39 READ", DATA_MODE, "CODE-39 READ", 1, "]A0", 'V', 1.7},
         Row{"code93", BARCODE_CODE93, "Code 93", DATA_MODE, "Code 93", 17, "]G0", 'U', 2.2},
         Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// Symbologies whose margins are counted in their own larger units get wider quiet zones.
+void Code11Both(linetest::Property& p) { p.code11Check = 2, p.code11Transmit = 1; }
+void TelepenAscii(linetest::Property& p) { p.telepenAscii = 1; }
+void TelepenNumeric(linetest::Property& p) { p.telepenAscii = 0; }
+template <int Check, int Transmit>
+void Msi(linetest::Property& p) {
+  p.msiCheck = Check, p.msiTransmit = Transmit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreRows, Symbologies,
+    ::testing::Values(
+        Row{"code11", BARCODE_CODE11, "123-45", DATA_MODE, "123-4552", 18, "]H1", 'b', 2.0, 0, 12, Code11Both},
+        Row{"telepen_ascii", BARCODE_TELEPEN, "Telepen 1A", DATA_MODE, "Telepen 1A", 21, "]B0", 'd', 1.6, 0, 16,
+            TelepenAscii},
+        Row{"telepen_numeric", BARCODE_TELEPEN_NUM, "01234567", DATA_MODE, "01234567", 21, "]B1", 'd', 2.2, 0, 16,
+            TelepenNumeric},
+        Row{"msi_none", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]X0", 'Z', 2.0, 0, 20, Msi<0, 2>},
+        Row{"msi_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]M1", 'Z', 1.7, 1, 20, Msi<1, 1>},
+        Row{"msi_mod10_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "8052342", 20, "]X0", 'Z', 2.4, 2, 20,
+            Msi<2, 2>},
+        Row{"msi_mod10_mod11", BARCODE_MSI_PLESSEY, "8052344", DATA_MODE, "8052344", 20, "]X0", 'Z', 1.8, 0, 20,
+            Msi<3, 2>},
+        Row{"msi_mod11_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "8052383", 20, "]X0", 'Z', 2.1, 4, 20,
+            Msi<4, 2>},
+        Row{"msi_mod11_mod11", BARCODE_MSI_PLESSEY, "8052387", DATA_MODE, "8052387", 20, "]X0", 'Z', 1.6, 0, 20,
+            Msi<5, 2>},
+        Row{"uk_plessey", BARCODE_PLESSEY, "1A2B3C", DATA_MODE, "1A2B3CD0", 19, "]P0", 'a', 1.5, 0, 24},
+        // Printed with the check digit at the right end and the data backwards: read from the check
+        // digit, the text comes out in its own order.
+        Row{"korean_postal", BARCODE_KOREAPOST, "123456", DATA_MODE, "123-456", 22, "]X0", 'c', 1.8, 0, 30}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
