@@ -92,11 +92,12 @@ DEC2DZarn::DecoderDetailGroup Values::Detail() const {
 std::string Text(const DEC2DZarn::StackInterface<char>& data) { return std::string(data.first, data.Count()); }
 
 LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
-                  const std::vector<ScanElement>& line, std::size_t at) {
-  std::vector<DEC2DZarn::BarSymbol> barStorage(616);
-  std::vector<char> dataStorage(8192);
-  auto bars = DEC2DZarn::StackInterface<DEC2DZarn::BarSymbol>::Over(barStorage.data(), 616);
-  auto data = DEC2DZarn::StackInterface<char>::Over(dataStorage.data(), 8192);
+                  const std::vector<ScanElement>& line, std::size_t at, unsigned barCapacity,
+                  unsigned dataCapacity) {
+  std::vector<DEC2DZarn::BarSymbol> barStorage(barCapacity);
+  std::vector<char> dataStorage(dataCapacity);
+  auto bars = DEC2DZarn::StackInterface<DEC2DZarn::BarSymbol>::Over(barStorage.data(), barCapacity);
+  auto data = DEC2DZarn::StackInterface<char>::Over(dataStorage.data(), dataCapacity);
   tuning.Initialize(true);
   LineRead r;
   if (!decoder.ExecuteBinarization(At(line, at), bars, r.inverted, r.reversed)) return r;

@@ -68,7 +68,8 @@ struct LineRead {
   unsigned modifier = 0;
 };
 LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
-                  const std::vector<DEC2DZarn::ScanElement>& line, std::size_t at);
+                  const std::vector<DEC2DZarn::ScanElement>& line, std::size_t at, unsigned barCapacity = 616,
+                  unsigned dataCapacity = 8192);
 
 }  // namespace linetest
 
