@@ -26,12 +26,13 @@ struct Code11Fixture : ::testing::Test {
   RateForTuningCalculator tuning;
 
   // zint adds C and K (two check characters).
-  linetest::LineRead Decode(const std::string& text, const LineLook& look, int checks = 2) {
+  linetest::LineRead Decode(const std::string& text, const LineLook& look, int checks = 2, unsigned barCapacity = 616,
+                            unsigned dataCapacity = 8192) {
     const auto runs = linetest::ZintRuns(BARCODE_CODE11, text, checks == 2 ? 0 : (checks == 1 ? 1 : 2));
     EXPECT_FALSE(runs.empty());
     const auto line = linetest::MakeLine(runs, look);
     Code11Decoder decoder(prop.p.detail, tuning, prop.p.code11);
-    return linetest::ReadLine(decoder, tuning, line, 3);
+    return linetest::ReadLine(decoder, tuning, line, 3, barCapacity, dataCapacity);
   }
 };
 
@@ -121,6 +122,16 @@ TEST_F(Code11Fixture, LengthPolarityAndMissingQuietZone) {
   LineLook tight = Look(2.0, 0, 0);
   tight.quietModules = 4;
   EXPECT_FALSE(Decode("123", tight).ok);
+}
+
+TEST_F(Code11Fixture, FullStoresRefuseTheRead) {
+  prop.code11Check = 2;
+  prop.code11Transmit = 1;
+  // Start, 1, 2, 3, C, K, stop.
+  EXPECT_TRUE(Decode("123", Look(2.0, 0, 0), 2, 7).ok);
+  EXPECT_FALSE(Decode("123", Look(2.0, 0, 0), 2, 6).ok);
+  EXPECT_TRUE(Decode("123", Look(2.0, 0, 0), 2, 616, 5).ok);
+  EXPECT_FALSE(Decode("123", Look(2.0, 0, 0), 2, 616, 4).ok);
 }
 
 }  // namespace
