@@ -58,13 +58,27 @@ bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expe
 struct SetRow {
   const char* set;
   int minimum[2];  // correct reads at 0 and 180 degrees
+  const char* on[2] = {nullptr, nullptr};  // command frames for this set, and those that undo them
+  const char* off[2] = {nullptr, nullptr};
 };
+
+// Switched off at the factory; the photographs' texts are ASCII Telepen.
+const char kTelepenOn[] = "set \"read\":{\"telepen\":true}";
+const char kTelepenOff[] = "set \"read\":{\"telepen\":false}";
+const char kTelepenAscii[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":true}}";
+const char kTelepenNumeric[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":false}}";
+const char kRareOn[] =
+    "set \"read\":{\"telepen\":true,\"code11\":true,\"msi_plessey\":true,\"uk_plessey\":true,"
+    "\"korean_postal_authority\":true}";
+const char kRareOff[] =
+    "set \"read\":{\"telepen\":false,\"code11\":false,\"msi_plessey\":false,\"uk_plessey\":false,"
+    "\"korean_postal_authority\":false}";
 
 // Counts as they stand; raise them as the decoders improve, never lower them.
 const SetRow kSets[] = {
     {"code128-1", {1, 1}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
     {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 4}},
-    {"codabar-2", {1, 1}}, {"itf-1", {0, 0}},     {"itf-2", {0, 0}},     {"telepen-1", {0, 0}},
+    {"codabar-2", {1, 1}}, {"itf-1", {0, 0}},     {"itf-2", {0, 0}},     {"telepen-1", {1, 0}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
 };
 
 class Corpus : public ::testing::Test {
@@ -84,6 +98,9 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
   if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
   for (const SetRow& row : kSets) {
     int ours[2] = {0, 0}, theirs[2] = {0, 0};
+    for (const char* command : row.on) {
+      if (command != nullptr) reader->Command(command);
+    }
     for (const std::string& image : Images(row.set)) {
       std::string expected;
       std::vector<std::uint16_t> frame;
@@ -96,6 +113,9 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
         ours[rotation] += !labels.empty() && labels.front().data == expected;
       }
     }
+    for (const char* command : row.off) {
+      if (command != nullptr) reader->Command(command);
+    }
     for (int rotation = 0; rotation < 2; ++rotation) {
       std::printf("%-12s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 180, ours[rotation], theirs[rotation]);
       EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 180;
@@ -104,6 +124,8 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
 }
 
 TEST_F(Corpus, FalsePositivesGiveNothing) {
+  // With the symbologies that are off at the factory switched on as well.
+  reader->Command(kRareOn);
   for (const char* set : {"falsepositives-1", "falsepositives-2"}) {
     for (const std::string& image : Images(set)) {
       std::vector<std::uint16_t> frame;
@@ -116,6 +138,7 @@ TEST_F(Corpus, FalsePositivesGiveNothing) {
       }
     }
   }
+  reader->Command(kRareOff);
 }
 
 }  // namespace
