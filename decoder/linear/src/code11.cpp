@@ -62,11 +62,8 @@ bool Code11PartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out) const {
 
 bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                         bool& reversed) const {
-  if (!group_.read.Bool() || !line.HasNext()) return false;
-  const bool negative = line.current->bright;
-  if (!PolarityAllows(Detail(), negative)) return false;
-  inverted = negative;
-  const QuietZones zones{negative, group_.smartQuietZone.Bool() ? 1u : 0u};
+  QuietZones zones{};
+  if (!OpenCandidate(line, Detail(), group_.read, group_.smartQuietZone, inverted, zones)) return false;
   const unsigned q = QuietZone();
 
   Code11PartialScanData w, held;

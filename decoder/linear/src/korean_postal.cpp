@@ -102,17 +102,14 @@ bool KoreanPostalStartPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& ou
 
 bool KoreanPostalDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                               bool& inverted, bool& reversed) const {
-  if (!group_.read.Bool() || !line.HasNext()) return false;
-  const bool negative = line.current->bright;
-  if (!PolarityAllows(Detail(), negative)) return false;
-  inverted = negative;
+  QuietZones zones{};
+  if (!OpenCandidate(line, Detail(), group_.read, group_.smartQuietZone, inverted, zones)) return false;
   const bool backward = group_.backward.Bool();
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt == 1 && !group_.upsideDown.Bool()) break;
     reversed = backward != (attempt == 1);
     bars.Clear();
-    if (reversed ? ExecuteBinarizationReverce(line, bars, negative)
-                 : ExecuteBinarizationNotReverce(line, bars, negative)) {
+    if (reversed ? ExecuteBinarizationReverce(line, bars, zones) : ExecuteBinarizationNotReverce(line, bars, zones)) {
       return true;
     }
   }
@@ -120,8 +117,7 @@ bool KoreanPostalDecoder::ExecuteBinarization(const ScanLineIterator& line, Stac
 }
 
 bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
-                                                        bool negative) const {
-  const QuietZones zones{negative, group_.smartQuietZone.Bool() ? 1u : 0u};
+                                                        const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalStartPartialScanData w, held;
   if (!w.Set(line)) return false;
@@ -155,8 +151,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& 
 }
 
 bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
-                                                     bool negative) const {
-  const QuietZones zones{negative, group_.smartQuietZone.Bool() ? 1u : 0u};
+                                                     const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalPartialScanData w, digit;
   if (!w.Set(line)) return false;

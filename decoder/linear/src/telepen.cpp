@@ -138,12 +138,8 @@ bool TelepenPartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out, unsign
 
 bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                          bool& reversed) const {
-  if (!group_.read.Bool() || !line.HasNext()) return false;
-  const bool negative = line.current->bright;
-  if (!PolarityAllows(Detail(), negative)) return false;
-  inverted = negative;
-  const unsigned t = group_.smartQuietZone.Bool() ? 1u : 0u;
-  const QuietZones zones{negative, t};
+  QuietZones zones{};
+  if (!OpenCandidate(line, Detail(), group_.read, group_.smartQuietZone, inverted, zones)) return false;
   const unsigned q = QuietZone();
 
   TelepenPartialScanData w(12), held(12);
@@ -193,7 +189,7 @@ bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     previous = next;
     previousModule = symbol.moduleWidth;
     const bool stop = reversed ? next.count == 12 && symbol.value == kStart : next.count == 11;
-    if (stop && CheckMarginByColor(next, q * symbol.moduleWidth * 12 / 7, !negative, t)) return true;
+    if (stop && CheckMarginByColor(next, q * symbol.moduleWidth * 12 / 7, !zones.negative, zones.skip)) return true;
   }
 }
 

@@ -10,16 +10,7 @@ namespace {
 
 using namespace DEC2DZarn;
 using linetest::LineLook;
-
-LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  return l;
-}
+using linetest::Look;
 
 struct Code11Fixture : ::testing::Test {
   linetest::Property prop;
@@ -39,8 +30,7 @@ struct Code11Fixture : ::testing::Test {
 TEST_F(Code11Fixture, ReadsEveryCharacterAsACameraSeesIt) {
   prop.code11Check = 2;
   prop.code11Transmit = 1;
-  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
-                            Look(2.1, 2.0, 10, false, true), Look(1.7, 1.5, 6, true, true)};
+  const auto looks = linetest::CameraLooks(12);
   for (const LineLook& look : looks) {
     prop.v.polarity = look.invert ? kBoth : kPositive;
     const auto r = Decode("0123456789-", look);

@@ -12,14 +12,7 @@ using linetest::LineLook;
 
 // The leading margin is as wide as the first window: about 21 zint modules at the factory setting.
 LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  l.quietModules = 30;
-  return l;
+  return linetest::Look(module, blur, noise, reverse, invert, 30);
 }
 
 // Runs of a symbol printed as zint prints it (bars of one module, spaces of 3, 7 and 11 modules for
@@ -53,8 +46,7 @@ struct KoreanFixture : ::testing::Test {
 };
 
 TEST_F(KoreanFixture, ReadsAsACameraSeesIt) {
-  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
-                            Look(2.1, 2.0, 10, false, true), Look(1.7, 1.5, 6, true, true)};
+  const auto looks = linetest::CameraLooks(30);
   for (const char* data : {"123456", "907856", "000000", "314159"}) {
     const auto runs = linetest::ZintRuns(BARCODE_KOREAPOST, data);
     ASSERT_FALSE(runs.empty());

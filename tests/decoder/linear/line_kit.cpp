@@ -66,6 +66,23 @@ std::vector<ScanElement> MakeLine(const std::vector<int>& symbolRuns, const Line
   return line;
 }
 
+LineLook Look(double moduleWidth, double blur, int noise, bool reverse, bool invert, int quietModules) {
+  LineLook l;
+  l.moduleWidth = moduleWidth;
+  l.blur = blur;
+  l.noise = noise;
+  l.reverse = reverse;
+  l.invert = invert;
+  l.quietModules = quietModules;
+  return l;
+}
+
+std::vector<LineLook> CameraLooks(int quiet) {
+  return {Look(2.0, 0, 0, false, false, quiet),  Look(1.5, 1.8, 8, false, false, quiet),
+          Look(2.4, 2.5, 12, false, false, quiet), Look(1.8, 2.0, 10, true, false, quiet),
+          Look(2.1, 2.0, 10, false, true, quiet),  Look(1.7, 1.5, 6, true, true, quiet)};
+}
+
 DEC2DZarn::ArrayIterator<const ScanElement> At(const std::vector<ScanElement>& line, std::size_t at) {
   auto it = DEC2DZarn::ArrayIterator<const ScanElement>::Forward(line.data(), line.data() + line.size() - 1);
   it.current = line.data() + at;

@@ -30,6 +30,11 @@ struct LineLook {
   int unit = 16;              // line units per pixel
 };
 
+LineLook Look(double moduleWidth, double blur, int noise, bool reverse = false, bool invert = false,
+              int quietModules = 12);
+// Module widths 1.5-2.4, blur and level noise, both directions and both polarities.
+std::vector<LineLook> CameraLooks(int quietModules = 12);
+
 // Elements of the whole line: quiet zone, the runs, quiet zone (and one speck of ground beyond).
 std::vector<DEC2DZarn::ScanElement> MakeLine(const std::vector<int>& runs, const LineLook& look);
 

@@ -11,14 +11,7 @@ using namespace DEC2DZarn;
 using linetest::LineLook;
 
 LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  l.quietModules = 20;
-  return l;
+  return linetest::Look(module, blur, noise, reverse, invert, 20);
 }
 
 struct MSIFixture : ::testing::Test {
@@ -55,8 +48,7 @@ struct MSIFixture : ::testing::Test {
 
 TEST_F(MSIFixture, ReadsEveryDigitAsACameraSeesIt) {
   prop.msiTransmit = 2;
-  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
-                            Look(2.1, 2.0, 10, false, true), Look(1.7, 1.5, 6, true, true)};
+  const auto looks = linetest::CameraLooks(20);
   for (const LineLook& look : looks) {
     prop.v.polarity = look.invert ? kBoth : kPositive;
     const auto r = Decode("01234567890", look, 1);

@@ -11,14 +11,7 @@ using namespace DEC2DZarn;
 using linetest::LineLook;
 
 LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  l.quietModules = 16;
-  return l;
+  return linetest::Look(module, blur, noise, reverse, invert, 16);
 }
 
 struct TelepenFixture : ::testing::Test {
@@ -36,8 +29,7 @@ struct TelepenFixture : ::testing::Test {
 };
 
 TEST_F(TelepenFixture, ReadsAllAsciiAsACameraSeesIt) {
-  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
-                            Look(2.1, 2.0, 10, false, true), Look(1.7, 1.5, 6, true, true)};
+  const auto looks = linetest::CameraLooks(16);
   for (const LineLook& look : looks) {
     prop.v.polarity = look.invert ? kBoth : kPositive;
     // zint takes 30 characters at most and no NUL.

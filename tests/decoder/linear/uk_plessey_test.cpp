@@ -11,14 +11,7 @@ using linetest::LineLook;
 
 // The margins count in half pairs: 20 zint modules at the factory quiet zone.
 LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  l.quietModules = 24;
-  return l;
+  return linetest::Look(module, blur, noise, reverse, invert, 24);
 }
 
 struct UKPlesseyFixture : ::testing::Test {
@@ -35,8 +28,7 @@ struct UKPlesseyFixture : ::testing::Test {
 };
 
 TEST_F(UKPlesseyFixture, ReadsEveryHexDigitAsACameraSeesIt) {
-  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
-                            Look(2.1, 2.0, 10, false, true), Look(1.7, 1.5, 6, true, true)};
+  const auto looks = linetest::CameraLooks(24);
   for (const LineLook& look : looks) {
     prop.v.polarity = look.invert ? kBoth : kPositive;
     const auto r = Decode("0123456789ABCDEF", look);

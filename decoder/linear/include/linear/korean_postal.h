@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "linear/bar_symbol_decoder.h"
+#include "linear/start_search.h"
 
 namespace DEC2DZarn {
 
@@ -52,8 +53,9 @@ class KoreanPostalDecoder : public BarSymbolDecoder {
 
  private:
   bool ExecuteBinarizationNotReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
-                                     bool negative) const;
-  bool ExecuteBinarizationReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool negative) const;
+                                     const QuietZones& zones) const;
+  bool ExecuteBinarizationReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                  const QuietZones& zones) const;
   const KoreanPostalGroup& group_;
 };
 

@@ -3,6 +3,7 @@
 // and another of its own module size, and the last start found wins.
 #pragma once
 
+#include "linear/bar_symbol_decoder.h"
 #include "linear/scan_window.h"
 
 namespace DEC2DZarn {
@@ -15,6 +16,18 @@ struct QuietZones {
     return negative ? w.CheckBlackMargin(length, after, inner, skip) : w.CheckMargin(length, after, inner, skip);
   }
 };
+
+// The opening of a decoder that takes its polarity from the candidate's colour: the read switch,
+// the polarity gate, and margins of the ground's colour.
+inline bool OpenCandidate(const ScanLineIterator& line, const DecoderDetailGroup& detail, const SettingRef& read,
+                          const SettingRef& smartQuietZone, bool& inverted, QuietZones& zones) {
+  if (!read.Bool() || !line.HasNext()) return false;
+  const bool negative = line.current->bright;
+  if (!PolarityAllows(detail, negative)) return false;
+  inverted = negative;
+  zones = QuietZones{negative, smartQuietZone.Bool() ? 1u : 0u};
+  return true;
+}
 
 // Trailing margin; lightMargin picks the dark-on-light test.
 inline bool CheckMarginByColor(const CommonPartialScanData& w, unsigned width, bool lightMargin, unsigned count) {
