@@ -173,6 +173,17 @@ DEC2DZarn::LinearProperty BuildLinearProperty() {
                                       Ref("/code/codabar/check_digit_9dsr_character_table"),
                                       Ref("/detail_of_decoder/smart_quiet_zone_check/codabar"),
                                       Ref("/fixed_length/codabar")};
+  p.twoOfFive = DEC2DZarn::TwoOfFiveGroup{Ref("/read/industrial2of5"),
+                                          Ref("/read/interleaved2of5"),
+                                          Ref("/read/scode"),
+                                          Ref("/read/iata"),
+                                          Ref("/read/matrix2of5"),
+                                          Ref("/read/chinese_post_matrix2of5"),
+                                          Ref("/code/interleaved2of5/check_check_digit"),
+                                          Ref("/code/interleaved2of5/transmit_check_digit"),
+                                          Ref("/fixed_length/interleaved2of5"),
+                                          Ref("/code/interleaved2of5/check_digit_type"),
+                                          Ref("/detail_of_decoder/smart_quiet_zone_check/interleaved2of5")};
   for (unsigned i = 0; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = Ref(kLinearReads[i]);
   return p;
 }

@@ -64,7 +64,7 @@ struct SetRow {
 const SetRow kSets[] = {
     {"code128-1", {1, 1}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
     {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 4}},
-    {"codabar-2", {1, 1}}, {"itf-1", {0, 0}},     {"itf-2", {0, 0}},     {"telepen-1", {0, 0}},
+    {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},     {"telepen-1", {0, 0}},
 };
 
 class Corpus : public ::testing::Test {

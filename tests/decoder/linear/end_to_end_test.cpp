@@ -32,7 +32,7 @@ struct EngineSettings {
   EngineSettings() {
     for (int k = 0; k < static_cast<int>(K::kCount); ++k) record.handle[k] = &values[k];
     record.code39Always = record.code128Always = record.qrCodeAlways = true;
-    for (K k : {K::kCode128, K::kCode39, K::kCode93, K::kCodabar}) values[static_cast<int>(k)].bytes[0] = 1;
+    for (K k : {K::kCode128, K::kCode39, K::kCode93, K::kCodabar, K::kInterleaved2of5}) values[static_cast<int>(k)].bytes[0] = 1;
     values[static_cast<int>(K::kSearchStep)].bytes[0] = 1;
     values[static_cast<int>(K::kCodeSearchMode)].bytes[0] = 1;
   }
@@ -161,7 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"gs1_128", BARCODE_GS1_128, "[10]LOT7[21]S99", GS1_MODE, "10LOT7\x1d" "21S99", 4, "]C1", 'T', 1.8},
         Row{"code39", BARCODE_CODE39, "CODE-39 READ", DATA_MODE, "CODE-39 READ", 1, "]A0", 'V', 1.7},
         Row{"code93", BARCODE_CODE93, "Code 93", DATA_MODE, "Code 93", 17, "]G0", 'U', 2.2},
-        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4}),
+        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4},
+        Row{"interleaved", BARCODE_C25INTER, "4902345678", DATA_MODE, "4902345678", 7, "]I0", 'N', 2.0},
+        // ITF-14 digits; zint draws ITF-14 inside a bearer box with no quiet zone of its own.
+        Row{"itf14", BARCODE_C25INTER, "09501101530003", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {

@@ -111,11 +111,16 @@ Property::Property() {
                                       v.Ref(&codabarGapCheck),  v.Ref(&codabarCheckType), v.Ref(&codabarTable),
                                       v.Ref(&codabarTable),     v.Ref(&codabarTable),     v.Ref(&codabarTable),
                                       v.Ref(&v.smartQuiet),     v.Ref(&codabarLength)};
+  p.twoOfFive = DEC2DZarn::TwoOfFiveGroup{v.Ref(&v.f),         v.Ref(&readInterleaved), v.Ref(&v.f),
+                                          v.Ref(&v.f),         v.Ref(&v.f),             v.Ref(&v.f),
+                                          v.Ref(&i25Check),    v.Ref(&i25Transmit),     v.Ref(&i25Length),
+                                          v.Ref(&i25CheckType), v.Ref(&v.smartQuiet)};
   p.readSwitches[0] = v.Ref(&readCode128);
   p.readSwitches[1] = v.Ref(&readCode39);
   p.readSwitches[2] = v.Ref(&readCode93);
   p.readSwitches[3] = v.Ref(&readCodabar);
-  for (unsigned i = 4; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
+  p.readSwitches[4] = v.Ref(&readInterleaved);
+  for (unsigned i = 5; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
 }
 
 }  // namespace linetest

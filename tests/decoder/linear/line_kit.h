@@ -74,6 +74,9 @@ struct Property {
   std::uint8_t readCodabar = 1, codabarCheck = 0, codabarTransmitCheck = 1, codabarSpaces = 0, codabarGapCheck = 0;
   std::int32_t codabarMarks = 1, codabarStartStop = 3, codabarCheckType = 0, codabarTable = 0;
   DEC2DZarn::FixedLengthNode codabarLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readInterleaved = 1, i25Check = 0, i25Transmit = 1;
+  std::int32_t i25CheckType = 0;
+  DEC2DZarn::FixedLengthNode i25Length{0, {}, 1, 0xFFFF};
   DEC2DZarn::LinearProperty p;
 
   Property();

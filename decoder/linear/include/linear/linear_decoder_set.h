@@ -10,6 +10,7 @@
 #include "linear/code39.h"
 #include "linear/code93.h"
 #include "linear/line_decode_data.h"
+#include "linear/two_of_five.h"
 #include "linear/linear_property.h"
 
 namespace DEC2DZarn {
@@ -43,11 +44,12 @@ class LinearDecoderSet {
  private:
   const LinearProperty& property_;
   const RateForTuningCalculator& tuning_;
-  AbsentBarSymbolDecoder wpc_, wpcReverce_, twoOfFive_, code11_, ukPlessey_, msi_, msiNegative_, telepen_, koreanPostal_, pdf417Row_;
+  AbsentBarSymbolDecoder wpc_, wpcReverce_, code11_, ukPlessey_, msi_, msiNegative_, telepen_, koreanPostal_, pdf417Row_;
   Code39Decoder code39_;
   Code128Decoder code128_[4];
   Code93Decoder code93_, code93Negative_;
   CodabarDecoder codabarNear_, codabarFar_;
+  TwoOfFiveDecoder twoOfFive_;
   const BarSymbolDecoder* order_[kCount];
 };
 

@@ -17,6 +17,7 @@ struct LinearProperty {
   Code39Group code39;
   Code93Group code93;
   CodabarGroup codabar;
+  TwoOfFiveGroup twoOfFive;
   SettingRef readSwitches[kReadSwitches];
 };
 

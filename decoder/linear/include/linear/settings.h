@@ -142,3 +142,21 @@ struct CodabarGroup {
 };
 
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+struct TwoOfFiveGroup {
+  SettingRef readIndustrial;
+  SettingRef readInterleaved;
+  SettingRef readSCode;
+  SettingRef readIata;
+  SettingRef readMatrix;
+  SettingRef readChinesePost;
+  SettingRef interleavedCheckCheckDigit;
+  SettingRef interleavedTransmitCheckDigit;
+  SettingRef interleavedFixedLength;
+  SettingRef interleavedCheckDigitType;  // MODULUS10_WEIGHT3 0, OPTICAL_INDUSTRY_ASSOCIATION 1
+  SettingRef interleavedSmartQuietZone;
+};
+
+}  // namespace DEC2DZarn
