@@ -221,6 +221,11 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
                                   LineDecodeDataChecker& checker, DecodedLabel& label, bool stopAtEmptyLine,
                                   bool fromSearch) {
   state_ = 0;
+  for (LineDecodeData& line : lines_) {
+    line.elements.Clear();
+    line.starts.list.Clear();
+  }
+  bool walked = true;
   for (unsigned v = 0; v < kLines && v < region.lines; ++v) {
     LineDecodeData& line = lines_[kVisitOrder[v]];
     LineSegment segment{};
@@ -228,7 +233,19 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
     if (Scan(image, region, !fromSearch, v, line, segment, hint)) {
       if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
     } else if (stopAtEmptyLine) {
+      walked = false;
       break;
+    }
+  }
+  // Characters that no single line read whole, voted across the lines.
+  const int mode = property_.detail.barcodeDecodeMode.Enum();
+  if (walked && (mode == kUseMultiImageUseComposition || mode == kUseComposition)) {
+    const int n = static_cast<int>(region.lines < kLines ? region.lines : kLines);
+    const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
+    const auto range = ArrayIterator<const LineDecodeData>::Forward(lines_ + lo, lines_ + hi);
+    if (multiLine_.Start(image, range, region.candidate, multiLineData_, label) != 0) {
+      state_ = 0;
+      return 1;
     }
   }
   state_ = checker.Holds() ? 1 : 0;

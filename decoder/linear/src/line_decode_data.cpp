@@ -107,7 +107,7 @@ bool Side(const StackInterface<Point>& points, const Point& sideFrom, const Poin
   if (points.Count() >= 2) {
     auto it = ArrayIterator<const Point>::Forward(points.first, points.top);
     Line fit;
-    Geometry::CalcLine(it, fit, 1);
+    Geometry::CalcLine(it, fit, -1);
     if (Geometry::CalcCrossPoint(fit, top, onTop) && Geometry::CalcCrossPoint(fit, bottom, onBottom)) return true;
   }
   const Point& last = points.Top();

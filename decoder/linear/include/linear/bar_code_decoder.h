@@ -13,11 +13,9 @@
 #include "linear/line_decode_data.h"
 #include "linear/linear_decoder_set.h"
 #include "linear/linear_property.h"
+#include "linear/multi_line.h"
 
 namespace DEC2DZarn {
-
-// Stores the identifier of a linear symbology number and its modifier into the label.
-void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier);
 
 // The band of parallel scan lines laid across a candidate region.
 struct BarCodeScanRegion {
@@ -62,6 +60,8 @@ class LineAndPreBlockDecoder {
   PickLineElement first_[kSamples];
   PickLineElement second_[kSamples];
   LineDecodeData lines_[kLines];
+  MultiLineDecoder multiLine_;
+  MultiLineDecodeData multiLineData_;
   int state_ = 0;
   unsigned thickness_ = 4;
 };

@@ -35,6 +35,8 @@ class BarSymbolDecoder {
   virtual bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const = 0;
   // Formats the read: data bytes, symbology number and modifier; false when the options refuse it.
   virtual bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const = 0;
+  // Whether the decoder reads blocks across lines (slots 3 and 4 its own).
+  virtual bool ReadsBlocks() const { return false; }
   virtual bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
                                         StackInterface<MultiLineBlockData>& blocks, bool inverted,
                                         bool& reversed) const {
@@ -75,6 +77,9 @@ class BarSymbolDecoder {
   const DecoderDetailGroup* detail_;
   const RateForTuningCalculator* tuning_;
 };
+
+// Stores the identifier of a linear symbology number and its modifier into the label.
+void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier);
 
 // Bar symbols in reading order, whichever way the line ran.
 inline const BarSymbol& InReadingOrder(const StackInterface<BarSymbol>& bars, bool reversed, unsigned k) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "linear/bar_symbol_decoder.h"
+#include "linear/multi_line.h"
 
 namespace DEC2DZarn {
 
@@ -48,6 +49,12 @@ class Code128Decoder : public BarSymbolDecoder {
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
   bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
   bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const override;
+  bool ReadsBlocks() const override { return true; }
+  bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                bool& reversed) const override;
+  bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                          StackInterface<BarSymbol>& bars, unsigned& smallestVote) const override;
 
   struct Translation {
     unsigned modifier = 0;
@@ -69,6 +76,8 @@ class Code128Decoder : public BarSymbolDecoder {
   const CodablockFGroup& codablock_;
   bool bigger_;
   bool negative_;
+  // One vote list per block position of a multi-line read.
+  mutable VoteList votes_[256];
 };
 
 }  // namespace DEC2DZarn
