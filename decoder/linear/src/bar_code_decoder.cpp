@@ -256,11 +256,14 @@ BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const Linea
     : scratch_(SharedMemoryDistributor::Over(scratch)),
       property_(property),
       tuning_(),
+      codablock_(scratch_, property.codablockF),
       set_(property, tuning_),
       lineDecoder_(property.detail, tuning_, set_),
       checker_(scratch_, property.detail),
       walk_(scratch_, property, lineDecoder_) {
   tuning_.Initialize(true);
+  Region* regions = scratch_.Take<Region>(kRowRegions);
+  if (regions != nullptr) rowRegions_ = StackInterface<Region>::Over(regions, kRowRegions);
 }
 
 int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
@@ -272,8 +275,26 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
   } else if (checker_.Holds() && !checker_.Held().decoder->CheckPreviousLineDecodeData()) {
     checker_.Initialize();
   }
+  codablock_.Clear();
   const LineDecodeData* accepted = nullptr;
-  return StartPart(image, region, thickness, label, accepted, fromSearch);
+  const int result = StartPart(image, region, thickness, label, accepted, fromSearch);
+  if (result == 0) return 0;
+  auto offer = [&]() {
+    return accepted != nullptr &&
+           codablock_.AddCode128DecodeResult(static_cast<std::uint32_t>(label.identifier.symbology),
+                                             label.identifier.modifier, label.dataStack, label.region,
+                                             accepted->reversed, accepted->bars);
+  };
+  if (!offer()) return result;
+  // A Codablock F row: read the rows beside it and join them.
+  if (searcher_ == nullptr || rowRegions_.first == nullptr) return 0;
+  rowRegions_.Clear();
+  if (!searcher_->Start(image, label.region, rowRegions_)) return 0;
+  for (const Region* row = rowRegions_.top; row >= rowRegions_.first; --row) {
+    checker_.Initialize();
+    if (StartPart(image, *row, thickness, label, accepted, fromSearch) != 0 && !offer()) return result;
+  }
+  return codablock_.Start(label) ? 1 : 0;
 }
 
 int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,

@@ -1,5 +1,7 @@
 #include "linear/code128.h"
 
+#include "linear/codablock_f.h"
+
 #include <cstdlib>
 #include <initializer_list>
 
@@ -375,6 +377,14 @@ bool Code128Decoder::Start(const StackInterface<BarSymbol>& bars, bool reversed,
   if (!Translate(bars, reversed, out.data, info)) return false;
   unsigned modifier = info.modifier;
   const unsigned length = out.data.Count();
+  unsigned kind = 0;
+  int rows = 0, row = 0;
+  if (codablock_.read.Bool() && CodablockFDecoder::CalcTotalRowsAndRowNumber(reversed, bars, kind, rows, row)) {
+    if (info.lastPairFourBytes) modifier |= 1u << 11;
+    out.modifier = modifier | (1u << 10);
+    out.symbology = kCodablockFRow;
+    return true;
+  }
   if ((modifier & 3u) == 1) {
     if (!code128_.read.Bool() || !LengthAllowed(gs1_.fixedLength, length & 0xFFFF)) return false;
     // Which way the code set turned at the last data character.

@@ -33,6 +33,35 @@ std::vector<int> ZintRuns(int symbology, const std::string& data, int option2, i
   return runs;
 }
 
+std::vector<std::vector<int>> ZintRowRuns(int symbology, const std::string& data, int option2) {
+  std::vector<std::vector<int>> all;
+  zint_symbol* s = ZBarcode_Create();
+  s->symbology = symbology;
+  s->option_2 = option2;
+  if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) < 5) {
+    for (int row = 0; row < s->rows; ++row) {
+      std::vector<int> runs;
+      bool prev = true;
+      for (int c = 0; c < s->width; ++c) {
+        const bool dark = (s->encoded_data[row][c / 8] >> (c % 8)) & 1;
+        if (runs.empty() ? !dark : dark != prev) {
+          if (runs.empty()) continue;  // leading light modules belong to the quiet zone
+          runs.push_back(1);
+        } else if (runs.empty()) {
+          runs.push_back(1);
+        } else {
+          ++runs.back();
+        }
+        prev = dark;
+      }
+      if (runs.size() % 2 == 0 && !runs.empty()) runs.pop_back();
+      all.push_back(runs);
+    }
+  }
+  ZBarcode_Delete(s);
+  return all;
+}
+
 std::vector<ScanElement> MakeLine(const std::vector<int>& symbolRuns, const LineLook& look) {
   std::vector<int> runs = symbolRuns;
   if (look.reverse) runs.assign(symbolRuns.rbegin(), symbolRuns.rend());

@@ -16,6 +16,8 @@ namespace linetest {
 
 // Bar/space module runs of a zint symbol's first row, starting with a bar.
 std::vector<int> ZintRuns(int symbology, const std::string& data, int option2 = 0, int inputMode = 0);
+// The runs of every row of a stacked symbol.
+std::vector<std::vector<int>> ZintRowRuns(int symbology, const std::string& data, int option2 = 0);
 
 struct LineLook {
   double moduleWidth = 2.0;   // pixels per module

@@ -10,6 +10,7 @@
 #include "core/pixel_walk.h"
 #include "core/value_types.h"
 #include "engine/linear_front.h"
+#include "linear/codablock_f.h"
 #include "linear/line_decode_data.h"
 #include "linear/linear_decoder_set.h"
 #include "linear/linear_property.h"
@@ -68,6 +69,7 @@ class LineAndPreBlockDecoder {
 
 class BarCodeDecoder : public AbstractLinearFrontEnd {
  public:
+  static constexpr unsigned kRowRegions = 64;
   BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property);
   BarCodeDecoder(const BarCodeDecoder&) = delete;
   virtual ~BarCodeDecoder() = default;
@@ -93,10 +95,12 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
   SharedMemoryDistributor scratch_;
   const LinearProperty& property_;
   RateForTuningCalculator tuning_;
+  CodablockFDecoder codablock_;
   LinearDecoderSet set_;
   LineDecoder lineDecoder_;
   LineDecodeDataChecker checker_;
   LineAndPreBlockDecoder walk_;
+  StackInterface<Region> rowRegions_{};
   const AbstractCodeSearcher* searcher_ = nullptr;
 };
 
