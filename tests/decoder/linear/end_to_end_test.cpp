@@ -187,7 +187,7 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
   std::vector<std::uint16_t> frame(640 * 480);
   Captured c;
   DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
-  const int frames = 60;
+  const int frames = 500;
   for (int i = 0; i < frames; ++i) {
     const int base = static_cast<int>(rng() % 700);
     const int spread = static_cast<int>(rng() % 600) + 1;
