@@ -90,10 +90,13 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
       if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
       for (int rotation = 0; rotation < 2; ++rotation) {
         if (rotation == 1) readerd_decode::Rotate180(frame);
-        theirs[rotation] += ZxingReads(frame, expected);
+        const bool zxing = ZxingReads(frame, expected);
+        theirs[rotation] += zxing;
         std::vector<std::uint16_t> copy = frame;
         const auto labels = reader->Decode(copy);
-        ours[rotation] += !labels.empty() && labels.front().data == expected;
+        const bool read = !labels.empty() && labels.front().data == expected;
+        ours[rotation] += read;
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 180);
       }
     }
     for (int rotation = 0; rotation < 2; ++rotation) {
