@@ -160,3 +160,15 @@ struct TwoOfFiveGroup {
 };
 
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+struct CompositeGroup {
+  SettingRef readGs1Composite;
+  SettingRef readCompositeEan;
+  SettingRef ignoreLinkFlag;
+  SettingRef componentMode;  // COMPONENT_1D_2D 0, COMPONENT_2D_ONLY 1, COMPONENT_1D_ONLY 2
+  SettingRef fixedLength;
+};
+
+}  // namespace DEC2DZarn
