@@ -158,6 +158,32 @@ TEST_F(Walk, VotingReadsWhatNoSingleLineReads) {
   EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_CODE128);
 }
 
+TEST_F(Walk, AveragedLinesReadModulesTooNarrowForOneLine) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "HIRES 128";
+  o.module = 1.2;
+  o.angle = 4;
+  o.bar_height = 50;  // 60 px
+  o.quiet_zone = 14;
+  o.blur = 1.0;  // single lines no longer resolve the narrow elements
+  o.noise = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok);
+  std::uint8_t on = 1;
+  property.p.detail.highResolution = SettingRef::Constant(&on);
+  property.v.redundancy = 0;
+  const int withAveraging = Read(s);
+  const std::string text(label->data, label->DataLength());
+  on = 0;
+  const int without = Read(s);
+  label->Reset();
+  label->Append(text.data(), static_cast<unsigned>(text.size()));
+  EXPECT_EQ(without, 0);
+  ASSERT_NE(withAveraging, 0);
+  EXPECT_EQ(std::string(label->data, label->DataLength()), "HIRES 128");
+}
+
 TEST_F(Walk, BlankRegionGivesNothing) {
   testkit::Scene s = Code128Scene("X", 2.0, 0, 0, 0);
   ASSERT_TRUE(s.ok);

@@ -11,6 +11,7 @@
 #include "core/value_types.h"
 #include "engine/linear_front.h"
 #include "linear/codablock_f.h"
+#include "linear/composite_line.h"
 #include "linear/line_decode_data.h"
 #include "linear/linear_decoder_set.h"
 #include "linear/linear_property.h"
@@ -58,9 +59,12 @@ class LineAndPreBlockDecoder {
 
   const LinearProperty& property_;
   const LineDecoder& lineDecoder_;
+  CompositeLineDecoder composite_;
   PickLineElement first_[kSamples];
   PickLineElement second_[kSamples];
   LineDecodeData lines_[kLines];
+  LineDecodeData averaged_[kLines];
+  bool carved_ = false;
   MultiLineDecoder multiLine_;
   MultiLineDecodeData multiLineData_;
   int state_ = 0;
