@@ -183,7 +183,19 @@ DEC2DZarn::LinearProperty BuildLinearProperty() {
                                           Ref("/code/interleaved2of5/transmit_check_digit"),
                                           Ref("/fixed_length/interleaved2of5"),
                                           Ref("/code/interleaved2of5/check_digit_type"),
-                                          Ref("/detail_of_decoder/smart_quiet_zone_check/interleaved2of5")};
+                                          Ref("/detail_of_decoder/smart_quiet_zone_check/interleaved2of5"),
+                                          Ref("/code/industrial2of5/check_check_digit"),
+                                          Ref("/code/industrial2of5/transmit_check_digit"),
+                                          Ref("/detail_of_decoder/smart_quiet_zone_check/industrial2of5"),
+                                          Ref("/fixed_length/industrial2of5"),
+                                          Ref("/code/matrix2of5/check_check_digit"),
+                                          Ref("/code/matrix2of5/transmit_check_digit"),
+                                          Ref("/detail_of_decoder/smart_quiet_zone_check/matrix2of5"),
+                                          Ref("/fixed_length/matrix2of5"),
+                                          Ref("/code/iata/check_check_digit"),
+                                          Ref("/code/iata/transmit_check_digit"),
+                                          Ref("/detail_of_decoder/smart_quiet_zone_check/iata"),
+                                          Ref("/fixed_length/iata")};
   for (unsigned i = 0; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = Ref(kLinearReads[i]);
   return p;
 }

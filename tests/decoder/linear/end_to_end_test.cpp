@@ -32,7 +32,8 @@ struct EngineSettings {
   EngineSettings() {
     for (int k = 0; k < static_cast<int>(K::kCount); ++k) record.handle[k] = &values[k];
     record.code39Always = record.code128Always = record.qrCodeAlways = true;
-    for (K k : {K::kCode128, K::kCode39, K::kCode93, K::kCodabar, K::kInterleaved2of5}) values[static_cast<int>(k)].bytes[0] = 1;
+    for (K k : {K::kCode128, K::kCode39, K::kCode93, K::kCodabar, K::kInterleaved2of5, K::kIndustrial2of5,
+                K::kMatrix2of5, K::kIata}) values[static_cast<int>(k)].bytes[0] = 1;
     values[static_cast<int>(K::kSearchStep)].bytes[0] = 1;
     values[static_cast<int>(K::kCodeSearchMode)].bytes[0] = 1;
   }
@@ -164,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4},
         Row{"interleaved", BARCODE_C25INTER, "4902345678", DATA_MODE, "4902345678", 7, "]I0", 'N', 2.0},
         // ITF-14 digits; zint draws ITF-14 inside a bearer box with no quiet zone of its own.
-        Row{"itf14", BARCODE_C25INTER, "09501101530003", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8}),
+        Row{"itf14", BARCODE_C25INTER, "09501101530003", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8},
+        Row{"industrial", BARCODE_C25IND, "3141592653", DATA_MODE, "3141592653", 6, "]S0", 'O', 2.0},
+        Row{"matrix", BARCODE_C25STANDARD, "2718281828", DATA_MODE, "2718281828", 9, "]X0", 'Q', 2.0},
+        Row{"iata", BARCODE_C25IATA, "1123581321", DATA_MODE, "1123581321", 11, "]R0", 'P', 2.0}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {

@@ -140,10 +140,13 @@ Property::Property() {
                                       v.Ref(&codabarGapCheck),  v.Ref(&codabarCheckType), v.Ref(&codabarTable),
                                       v.Ref(&codabarTable),     v.Ref(&codabarTable),     v.Ref(&codabarTable),
                                       v.Ref(&v.smartQuiet),     v.Ref(&codabarLength)};
-  p.twoOfFive = DEC2DZarn::TwoOfFiveGroup{v.Ref(&v.f),         v.Ref(&readInterleaved), v.Ref(&v.f),
-                                          v.Ref(&v.f),         v.Ref(&v.f),             v.Ref(&v.f),
-                                          v.Ref(&i25Check),    v.Ref(&i25Transmit),     v.Ref(&i25Length),
-                                          v.Ref(&i25CheckType), v.Ref(&v.smartQuiet)};
+  p.twoOfFive = DEC2DZarn::TwoOfFiveGroup{
+      v.Ref(&readIndustrial), v.Ref(&readInterleaved), v.Ref(&v.f),          v.Ref(&readIata),
+      v.Ref(&readMatrix),     v.Ref(&v.f),             v.Ref(&i25Check),     v.Ref(&i25Transmit),
+      v.Ref(&i25Length),      v.Ref(&i25CheckType),    v.Ref(&v.smartQuiet), v.Ref(&c25Check),
+      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),  v.Ref(&c25Check),
+      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),  v.Ref(&iataCheck),
+      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength)};
   p.readSwitches[0] = v.Ref(&readCode128);
   p.readSwitches[1] = v.Ref(&readCode39);
   p.readSwitches[2] = v.Ref(&readCode93);

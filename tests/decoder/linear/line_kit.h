@@ -79,6 +79,8 @@ struct Property {
   std::uint8_t readInterleaved = 1, i25Check = 0, i25Transmit = 1;
   std::int32_t i25CheckType = 0;
   DEC2DZarn::FixedLengthNode i25Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readIndustrial = 1, readMatrix = 1, readIata = 1, c25Check = 0, c25Transmit = 1;
+  std::int32_t iataCheck = 0;
   DEC2DZarn::LinearProperty p;
 
   Property();

@@ -93,6 +93,25 @@ TEST_F(TwoOfFiveFixture, Itf14WithItsCheckDigit) {
   EXPECT_FALSE(Decode(BARCODE_C25INTER, "12345678901234", Look(2.0, 0, 0)).ok);
 }
 
+TEST_F(TwoOfFiveFixture, IndustrialMatrixAndIataBothWays) {
+  struct Case {
+    const char* name;
+    int symbology;
+    std::uint32_t number;
+  };
+  const Case cases[] = {{"industrial", BARCODE_C25IND, 6}, {"matrix", BARCODE_C25STANDARD, 9}, {"iata", BARCODE_C25IATA, 11}};
+  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.7, 1.5, 6), Look(2.2, 2.0, 8, true)};
+  for (const Case& c : cases) {
+    for (const LineLook& look : looks) {
+      const Read r = Decode(c.symbology, "13579024680", look);
+      ASSERT_TRUE(r.ok) << c.name << " " << look.moduleWidth << (look.reverse ? " reversed" : "");
+      EXPECT_EQ(r.text, "13579024680") << c.name;
+      EXPECT_EQ(r.symbology, c.number) << c.name;
+      EXPECT_EQ(r.reversed, look.reverse) << c.name;
+    }
+  }
+}
+
 TEST_F(TwoOfFiveFixture, LengthAndReadSwitch) {
   prop.i25Length = FixedLengthNode{1, {6}, 1, 0xFFFF};
   EXPECT_TRUE(Decode(BARCODE_C25INTER, "123456", Look(2.0, 0, 0)).ok);

@@ -157,6 +157,19 @@ struct TwoOfFiveGroup {
   SettingRef interleavedFixedLength;
   SettingRef interleavedCheckDigitType;  // MODULUS10_WEIGHT3 0, OPTICAL_INDUSTRY_ASSOCIATION 1
   SettingRef interleavedSmartQuietZone;
+  // Industrial, matrix and IATA: check, transmit, smart quiet zone, length node.
+  SettingRef industrialCheckCheckDigit;
+  SettingRef industrialTransmitCheckDigit;
+  SettingRef industrialSmartQuietZone;
+  SettingRef industrialFixedLength;
+  SettingRef matrixCheckCheckDigit;
+  SettingRef matrixTransmitCheckDigit;
+  SettingRef matrixSmartQuietZone;
+  SettingRef matrixFixedLength;
+  SettingRef iataCheckCheckDigit;  // NOT_CHECK_CD 0, CHECK_FC_CPN_SN 1, CHECK_FC_SN 2, CHECK_FC_CPN_AC_SN 3
+  SettingRef iataTransmitCheckDigit;
+  SettingRef iataSmartQuietZone;
+  SettingRef iataFixedLength;
 };
 
 }  // namespace DEC2DZarn
