@@ -20,7 +20,7 @@ bool RowOfCodablockF::Set(std::uint32_t number, unsigned mod, unsigned kind, con
   return true;
 }
 
-CodablockFDecoder::CodablockFDecoder(SharedMemoryDistributor& scratch, const CodablockFGroup& group) : group_(group) {
+CodablockFDecoder::CodablockFDecoder(SharedMemoryDistributor& scratch, const CodablockFSettings& group) : group_(group) {
   for (RowOfCodablockF& row : rows_) {
     char* storage = scratch.Take<char>(RowOfCodablockF::kTextBytes);
     if (storage != nullptr) row.text = StackInterface<char>::Over(storage, RowOfCodablockF::kTextBytes);

@@ -54,7 +54,7 @@ bool LineDecodeData::CalcDecodedLineSegment(const GrayImage& image, LineSegment&
   return decoder->CalcDecodedLineSegment(image, line, reversed, bars, out);
 }
 
-LineDecodeDataChecker::LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailGroup& detail)
+LineDecodeDataChecker::LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailSettings& detail)
     : detail_(detail),
       starts_(StackInterface<Point>::Over(startStorage_, 16)),
       ends_(StackInterface<Point>::Over(endStorage_, 16)) {

@@ -34,7 +34,7 @@ struct Composite : ::testing::Test {
   std::uint8_t gs1 = 1, ean = 1, ignore = 0;
   std::int32_t mode = CompositeCodeDecoder::k1D2D;
   FixedLengthNode length{0, {}, 1, 0xFFFF};
-  CompositeGroup group{v.Ref(&gs1), v.Ref(&ean), v.Ref(&ignore), v.Ref(&mode), v.Ref(&length)};
+  CompositeSettings group{v.Ref(&gs1), v.Ref(&ean), v.Ref(&ignore), v.Ref(&mode), v.Ref(&length)};
   FakeReader reader;
   std::unique_ptr<CompositeCodeDecoder> decoder = std::make_unique<CompositeCodeDecoder>(group, &reader);
   std::unique_ptr<DecodedLabel> label = std::make_unique<DecodedLabel>();

@@ -9,7 +9,8 @@
 
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
-#include "engine/decoder_property.h"
+#include "core/dec2d_property.h"
+#include "settings/settings.h"
 #include "engine/two_dimension_decoder.h"
 #include "line_kit.h"
 #include "linear/bar_code_decoder.h"
@@ -19,24 +20,11 @@
 namespace {
 
 using namespace DEC2DZarn;
-using K = PropertyKey;
 
-// The engine's settings: every handle reads one zero-initialised value unless a test sets it.
+// The engine reads the real settings tree's factory defaults through the property record; the
+// linear decoders read the test's own values.
 struct EngineSettings {
-  struct Value : PropertyHandle {
-    alignas(8) unsigned char bytes[sizeof(FixedLengthValue)] = {};
-    const void* CalcAddress() const override { return bytes; }
-  };
-  Value values[static_cast<int>(K::kCount)];
-  DEC2DProperty record{};
-  EngineSettings() {
-    for (int k = 0; k < static_cast<int>(K::kCount); ++k) record.handle[k] = &values[k];
-    record.code39Always = record.code128Always = record.qrCodeAlways = true;
-    for (K k : {K::kCode128, K::kCode39, K::kCode93, K::kCodabar, K::kInterleaved2of5, K::kIndustrial2of5,
-                K::kMatrix2of5, K::kIata}) values[static_cast<int>(k)].bytes[0] = 1;
-    values[static_cast<int>(K::kSearchStep)].bytes[0] = 1;
-    values[static_cast<int>(K::kCodeSearchMode)].bytes[0] = 1;
-  }
+  DEC2DProperty record{zarn_configuration::Root()};
 };
 
 struct Captured {

@@ -106,8 +106,8 @@ std::size_t SymbolStart(const std::vector<ScanElement>& line, const LineLook& lo
   return look.reverse ? 4 : 3;
 }
 
-DEC2DZarn::DecoderDetailGroup Values::Detail() const {
-  DEC2DZarn::DecoderDetailGroup d;
+DEC2DZarn::DecoderDetailSettings Values::Detail() const {
+  DEC2DZarn::DecoderDetailSettings d;
   d.barcodeDecodeMode = Ref(&decodeMode);
   d.highResolution = Ref(&f);
   d.quietZone = Ref(&quietZone);
@@ -126,21 +126,21 @@ namespace linetest {
 
 Property::Property() {
   p.detail = v.Detail();
-  p.code128 = DEC2DZarn::Code128Group{v.Ref(&readCode128), v.Ref(&v.t), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
-  p.gs1_128 = DEC2DZarn::Gs1_128Group{v.Ref(&gs1Length)};
-  p.codablockF = DEC2DZarn::CodablockFGroup{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
-  p.code39 = DEC2DZarn::Code39Group{v.Ref(&readCode39),         v.Ref(&code39FullAscii),  v.Ref(&code39ItPharm),
+  p.code128 = DEC2DZarn::Code128Settings{v.Ref(&readCode128), v.Ref(&v.t), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
+  p.gs1_128 = DEC2DZarn::Gs1_128Settings{v.Ref(&gs1Length)};
+  p.codablockF = DEC2DZarn::CodablockFSettings{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
+  p.code39 = DEC2DZarn::Code39Settings{v.Ref(&readCode39),         v.Ref(&code39FullAscii),  v.Ref(&code39ItPharm),
                                     v.Ref(&code39CheckDigit),   v.Ref(&code39TransmitCheck), v.Ref(&code39StartStop),
                                     v.Ref(&code39A),            v.Ref(&readTriOptic),     v.Ref(&v.t),
                                     v.Ref(&code39Length),       v.Ref(&v.smartQuiet)};
-  p.code93 = DEC2DZarn::Code93Group{v.Ref(&readCode93), v.Ref(&code93CheckDigit), v.Ref(&v.smartQuiet),
+  p.code93 = DEC2DZarn::Code93Settings{v.Ref(&readCode93), v.Ref(&code93CheckDigit), v.Ref(&v.smartQuiet),
                                     v.Ref(&code93Length)};
-  p.codabar = DEC2DZarn::CodabarGroup{v.Ref(&readCodabar),      v.Ref(&codabarMarks),     v.Ref(&codabarCheck),
+  p.codabar = DEC2DZarn::CodabarSettings{v.Ref(&readCodabar),      v.Ref(&codabarMarks),     v.Ref(&codabarCheck),
                                       v.Ref(&codabarTransmitCheck), v.Ref(&codabarSpaces),  v.Ref(&codabarStartStop),
                                       v.Ref(&codabarGapCheck),  v.Ref(&codabarCheckType), v.Ref(&codabarTable),
                                       v.Ref(&codabarTable),     v.Ref(&codabarTable),     v.Ref(&codabarTable),
                                       v.Ref(&v.smartQuiet),     v.Ref(&codabarLength)};
-  p.twoOfFive = DEC2DZarn::TwoOfFiveGroup{
+  p.twoOfFive = DEC2DZarn::TwoOfFiveSettings{
       v.Ref(&readIndustrial), v.Ref(&readInterleaved), v.Ref(&v.f),          v.Ref(&readIata),
       v.Ref(&readMatrix),     v.Ref(&v.f),             v.Ref(&i25Check),     v.Ref(&i25Transmit),
       v.Ref(&i25Length),      v.Ref(&i25CheckType),    v.Ref(&v.smartQuiet), v.Ref(&c25Check),

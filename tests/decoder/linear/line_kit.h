@@ -53,7 +53,7 @@ struct Values {
   std::uint8_t smartQuiet = 0;
 
   DEC2DZarn::SettingRef Ref(const void* p) const { return DEC2DZarn::SettingRef::Constant(p); }
-  DEC2DZarn::DecoderDetailGroup Detail() const;
+  DEC2DZarn::DecoderDetailSettings Detail() const;
 };
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data);

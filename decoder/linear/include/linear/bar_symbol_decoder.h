@@ -25,7 +25,7 @@ struct LabelText {
 
 class BarSymbolDecoder {
  public:
-  BarSymbolDecoder(std::uint32_t symbology, const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning)
+  BarSymbolDecoder(std::uint32_t symbology, const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning)
       : symbology_(symbology), detail_(&detail), tuning_(&tuning) {}
   virtual ~BarSymbolDecoder() = default;
 
@@ -67,14 +67,14 @@ class BarSymbolDecoder {
   std::uint32_t Symbology() const { return symbology_; }
 
  protected:
-  const DecoderDetailGroup& Detail() const { return *detail_; }
+  const DecoderDetailSettings& Detail() const { return *detail_; }
   const RateForTuningCalculator& Tuning() const { return *tuning_; }
   // Margin asked before a start and after a stop: quiet_zone x module width x 10 / 7.
   unsigned QuietZone() const { return detail_->quietZone.U8(); }
 
  private:
   std::uint32_t symbology_;
-  const DecoderDetailGroup* detail_;
+  const DecoderDetailSettings* detail_;
   const RateForTuningCalculator* tuning_;
 };
 

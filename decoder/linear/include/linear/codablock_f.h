@@ -31,7 +31,7 @@ class CodablockFDecoder {
   static constexpr int kRows = 44;
 
   // Takes the row text buffers (44 x 64 bytes) from the scratch area.
-  CodablockFDecoder(SharedMemoryDistributor& scratch, const CodablockFGroup& group);
+  CodablockFDecoder(SharedMemoryDistributor& scratch, const CodablockFSettings& group);
 
   static bool CalcTotalRowsAndRowNumber(bool reversed, const StackInterface<BarSymbol>& bars, unsigned& kind,
                                         int& rows, int& row);
@@ -43,7 +43,7 @@ class CodablockFDecoder {
   void Clear() const;
 
  private:
-  const CodablockFGroup& group_;
+  const CodablockFSettings& group_;
   mutable RowOfCodablockF rows_[kRows];
   mutable int totalRows_ = 0;
   mutable bool firstRowSeen_ = false;

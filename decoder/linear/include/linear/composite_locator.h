@@ -21,7 +21,7 @@ class CompositeCodeDecoder : public AbstractCompositeCodeDecoder {
  public:
   enum Mode { k1D2D = 0, k2DOnly = 1, k1DOnly = 2 };
 
-  CompositeCodeDecoder(const CompositeGroup& group, PdfLineReader* reader) : group_(group), reader_(reader) {}
+  CompositeCodeDecoder(const CompositeSettings& group, PdfLineReader* reader) : group_(group), reader_(reader) {}
   virtual ~CompositeCodeDecoder() = default;
 
   // False refuses the read; true keeps the label as it now stands.
@@ -29,7 +29,7 @@ class CompositeCodeDecoder : public AbstractCompositeCodeDecoder {
 
  private:
   bool Search(const GrayImage& image, const DecodedLabel& label, unsigned modules, bool retailParts);
-  const CompositeGroup& group_;
+  const CompositeSettings& group_;
   PdfLineReader* reader_;
   DecodedLabel component_;
 };

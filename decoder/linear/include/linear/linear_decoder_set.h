@@ -38,7 +38,7 @@ class LinearDecoderSet {
   LinearDecoderSet& operator=(const LinearDecoderSet&) = delete;
 
   const BarSymbolDecoder& operator[](unsigned i) const { return *order_[i]; }
-  const DecoderDetailGroup& Detail() const { return property_.detail; }
+  const DecoderDetailSettings& Detail() const { return property_.detail; }
   const RateForTuningCalculator& Tuning() const { return tuning_; }
 
  private:
@@ -55,7 +55,7 @@ class LinearDecoderSet {
 
 class LineDecoder {
  public:
-  LineDecoder(const DecoderDetailGroup& detail, RateForTuningCalculator& tuning, const LinearDecoderSet& set)
+  LineDecoder(const DecoderDetailSettings& detail, RateForTuningCalculator& tuning, const LinearDecoderSet& set)
       : detail_(detail), tuning_(tuning), set_(set) {}
 
   // One sampled line: elements, start candidates, decoders. True on a read that passed its check.
@@ -67,7 +67,7 @@ class LineDecoder {
              const BarSymbolDecoder& decoder, bool unused) const;
 
  private:
-  const DecoderDetailGroup& detail_;
+  const DecoderDetailSettings& detail_;
   RateForTuningCalculator& tuning_;
   const LinearDecoderSet& set_;
   ScanSubroutine scan_;

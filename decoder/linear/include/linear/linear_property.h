@@ -10,14 +10,14 @@ struct LinearProperty {
   // empty scan line.
   static constexpr unsigned kReadSwitches = 39;
 
-  DecoderDetailGroup detail;
-  Code128Group code128;
-  Gs1_128Group gs1_128;
-  CodablockFGroup codablockF;
-  Code39Group code39;
-  Code93Group code93;
-  CodabarGroup codabar;
-  TwoOfFiveGroup twoOfFive;
+  DecoderDetailSettings detail;
+  Code128Settings code128;
+  Gs1_128Settings gs1_128;
+  CodablockFSettings codablockF;
+  Code39Settings code39;
+  Code93Settings code93;
+  CodabarSettings codabar;
+  TwoOfFiveSettings twoOfFive;
   SettingRef readSwitches[kReadSwitches];
 };
 

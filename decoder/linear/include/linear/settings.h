@@ -60,7 +60,7 @@ enum BarcodeDecodeMode : int { kUseMultiImage = 0, kSimple = 1, kUseMultiImageUs
 enum EnableIfPossible : int { kDisable = 0, kEnable = 1, kIfPossible = 2 };
 
 // The decoder-detail group shared by every linear decoder.
-struct DecoderDetailGroup {
+struct DecoderDetailSettings {
   SettingRef barcodeDecodeMode;
   SettingRef highResolution;
   SettingRef codeSearchMode;
@@ -73,29 +73,29 @@ struct DecoderDetailGroup {
 };
 
 // Polarity gate: does an instance reading light-on-dark (negative) symbols read now?
-inline bool PolarityAllows(const DecoderDetailGroup& detail, bool negative) {
+inline bool PolarityAllows(const DecoderDetailSettings& detail, bool negative) {
   const int p = detail.polarity.Enum();
   if (p == kBoth) return true;
   return negative ? p == kNegative : p == kPositive;
 }
 
-struct Code128Group {
+struct Code128Settings {
   SettingRef read;
   SettingRef programming;  // constant true
   SettingRef smartQuietZone;
   SettingRef fixedLength;
 };
 
-struct Gs1_128Group {
+struct Gs1_128Settings {
   SettingRef fixedLength;
 };
 
-struct CodablockFGroup {
+struct CodablockFSettings {
   SettingRef read;
   SettingRef fixedLength;
 };
 
-struct Code39Group {
+struct Code39Settings {
   SettingRef read;
   SettingRef fullAscii;
   SettingRef italianPharmaceutical;
@@ -113,7 +113,7 @@ struct Code39Group {
 
 namespace DEC2DZarn {
 
-struct Code93Group {
+struct Code93Settings {
   SettingRef read;
   SettingRef checkCheckDigit;
   SettingRef smartQuietZone;
@@ -124,7 +124,7 @@ struct Code93Group {
 
 namespace DEC2DZarn {
 
-struct CodabarGroup {
+struct CodabarSettings {
   SettingRef read;
   SettingRef abcCx;  // bit set: NORMAL 1, ABC 2, CX 4
   SettingRef checkCheckDigit;
@@ -145,7 +145,7 @@ struct CodabarGroup {
 
 namespace DEC2DZarn {
 
-struct TwoOfFiveGroup {
+struct TwoOfFiveSettings {
   SettingRef readIndustrial;
   SettingRef readInterleaved;
   SettingRef readSCode;
@@ -176,7 +176,7 @@ struct TwoOfFiveGroup {
 
 namespace DEC2DZarn {
 
-struct CompositeGroup {
+struct CompositeSettings {
   SettingRef readGs1Composite;
   SettingRef readCompositeEan;
   SettingRef ignoreLinkFlag;

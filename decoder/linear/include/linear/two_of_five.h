@@ -50,7 +50,7 @@ class TwoOfFiveDecoder : public BarSymbolDecoder {
   // Digit of the upper four bits of a valid five-bit pattern, 255 for none.
   static unsigned Digit(unsigned pattern);
 
-  TwoOfFiveDecoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const TwoOfFiveGroup& group)
+  TwoOfFiveDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const TwoOfFiveSettings& group)
       : BarSymbolDecoder(6, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
@@ -78,7 +78,7 @@ class TwoOfFiveDecoder : public BarSymbolDecoder {
                StackInterface<BarSymbol>& bars) const;
   // The type found by the last binarization, read back by the check and the label.
   mutable int type_ = TwoOfFivePartialScanData::kInterleaved;
-  const TwoOfFiveGroup& group_;
+  const TwoOfFiveSettings& group_;
 };
 
 }  // namespace DEC2DZarn
