@@ -7,196 +7,17 @@
 #include "commands/command_language.h"
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
-#include "engine/decoder_property.h"
+#include "core/dec2d_property.h"
 #include "engine/two_dimension_decoder.h"
 #include "linear/bar_code_decoder.h"
 #include "linear/linear_property.h"
+#include "linear/linear_record.h"
 #include "settings/settings.h"
 #include "support/image_io.h"
 
 namespace readerd_decode {
 
 namespace {
-
-using zarn_configuration::CommonPropertyHandle;
-using DEC2DZarn::PropertyKey;
-using DEC2DZarn::SettingRef;
-
-// The handle of a settings path, or null.
-const CommonPropertyHandle* Find(const char* path) {
-  const CommonPropertyHandle* h = &zarn_configuration::Root();
-  const char* p = path;
-  while (*p == '/') ++p;
-  while (*p != 0 && h != nullptr) {
-    const char* end = std::strchr(p, '/');
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) : std::strlen(p);
-    const CommonPropertyHandle* next = nullptr;
-    for (unsigned i = 0;; ++i) {
-      const CommonPropertyHandle* c = h->GetChildHandle(i);
-      if (c == nullptr) break;
-      if (std::strlen(c->Key()) == n && std::strncmp(c->Key(), p, n) == 0) {
-        next = c;
-        break;
-      }
-    }
-    h = next;
-    p += n;
-    while (*p == '/') ++p;
-  }
-  return h;
-}
-
-const void* Resolve(const void* handle) {
-  const auto* h = static_cast<const CommonPropertyHandle*>(handle);
-  return h->CalcAddress(h->Address());
-}
-
-SettingRef Ref(const char* path) {
-  const CommonPropertyHandle* h = Find(path);
-  if (h == nullptr) std::fprintf(stderr, "readerd-decode: no setting %s\n", path);
-  return h != nullptr ? SettingRef(h, &Resolve) : SettingRef();
-}
-
-// A settings handle as the engine reads it.
-class TreeHandle : public DEC2DZarn::PropertyHandle {
- public:
-  const CommonPropertyHandle* handle = nullptr;
-  const void* CalcAddress() const override { return Resolve(handle); }
-};
-
-// Engine keys and their settings paths, in key order where listed.
-struct KeyPath {
-  PropertyKey key;
-  const char* path;
-};
-
-const KeyPath kEngineKeys[] = {
-    {PropertyKey::kUpcA, "/read/upc_a"}, {PropertyKey::kUpcAAddon2, "/read/upc_a_addon2"},
-    {PropertyKey::kUpcAAddon5, "/read/upc_a_addon5"}, {PropertyKey::kUpcE, "/read/upc_e"},
-    {PropertyKey::kUpcEAddon2, "/read/upc_e_addon2"}, {PropertyKey::kUpcEAddon5, "/read/upc_e_addon5"},
-    {PropertyKey::kEan13, "/read/ean13"}, {PropertyKey::kEan13Addon2, "/read/ean13_addon2"},
-    {PropertyKey::kEan13Addon5, "/read/ean13_addon5"}, {PropertyKey::kEan8, "/read/ean8"},
-    {PropertyKey::kEan8Addon2, "/read/ean8_addon2"}, {PropertyKey::kEan8Addon5, "/read/ean8_addon5"},
-    {PropertyKey::kCode39, "/read/code39"}, {PropertyKey::kTrioptic, "/read/trioptic"},
-    {PropertyKey::kCodabar, "/read/codabar"}, {PropertyKey::kIndustrial2of5, "/read/industrial2of5"},
-    {PropertyKey::kInterleaved2of5, "/read/interleaved2of5"}, {PropertyKey::kSCode, "/read/scode"},
-    {PropertyKey::kMatrix2of5, "/read/matrix2of5"}, {PropertyKey::kKoreanPostal, "/read/korean_postal_authority"},
-    {PropertyKey::kIntelligentMail, "/read/intelligent_mail_barcode"},
-    {PropertyKey::kNetherlandsKix, "/read/netherlands_kix"}, {PropertyKey::kJapanesePostal, "/read/japanese_postal"},
-    {PropertyKey::kPostnet, "/read/postnet"}, {PropertyKey::kAustralianPostal, "/read/australian_postal"},
-    {PropertyKey::kPlanet, "/read/planet"}, {PropertyKey::kUkPostalCustomerCode, "/read/uk_postal_customer_code"},
-    {PropertyKey::kUkPostalMailMark, "/read/uk_postal_mail_mark"}, {PropertyKey::kIata, "/read/iata"},
-    {PropertyKey::kMsiPlessey, "/read/msi_plessey"}, {PropertyKey::kTelepen, "/read/telepen"},
-    {PropertyKey::kUkPlessey, "/read/uk_plessey"}, {PropertyKey::kCode128, "/read/code128"},
-    {PropertyKey::kCode93, "/read/code93"}, {PropertyKey::kCode11, "/read/code11"},
-    {PropertyKey::kGs1DataBar, "/read/gs1_databar"}, {PropertyKey::kGs1DataBarLimited, "/read/gs1_databar_limited"},
-    {PropertyKey::kGs1DataBarExpanded, "/read/gs1_databar_expanded"}, {PropertyKey::kCodablockF, "/read/codablock_f"},
-    {PropertyKey::kCodeSearchMode, "/detail_of_decoder/code_search_mode"},
-    {PropertyKey::kSingleLineDirection, "/detail_of_decoder/single_line_direction"},
-    {PropertyKey::kSearchStep, "/detail_of_decoder/search_step"},
-    {PropertyKey::kSearchMarginTop, "/detail_of_decoder/search_margin/top"},
-    {PropertyKey::kSearchMarginRight, "/detail_of_decoder/search_margin/right"},
-    {PropertyKey::kSearchMarginBottom, "/detail_of_decoder/search_margin/bottom"},
-    {PropertyKey::kSearchMarginLeft, "/detail_of_decoder/search_margin/left"},
-    {PropertyKey::kReferenceAngleTilt, "/detail_of_decoder/reference_angle/tilt"},
-    {PropertyKey::kCentralReading, "/trigger/manual/central_reading/enable"},
-    {PropertyKey::kOutputBadRead, "/readable_medium/output_bad_read/enable"},
-    {PropertyKey::kBlackBoldEnable, "/detail_of_decoder/filters/black_bold/enable"},
-    {PropertyKey::kBlackBoldPriority, "/detail_of_decoder/filters/black_bold/priority"},
-    {PropertyKey::kBlackBoldDiameterX, "/detail_of_decoder/filters/black_bold/diameter_x"},
-    {PropertyKey::kBlackBoldDiameterY, "/detail_of_decoder/filters/black_bold/diameter_y"},
-    {PropertyKey::kWhiteBoldEnable, "/detail_of_decoder/filters/white_bold/enable"},
-    {PropertyKey::kWhiteBoldPriority, "/detail_of_decoder/filters/white_bold/priority"},
-    {PropertyKey::kWhiteBoldDiameterX, "/detail_of_decoder/filters/white_bold/diameter_x"},
-    {PropertyKey::kWhiteBoldDiameterY, "/detail_of_decoder/filters/white_bold/diameter_y"},
-    {PropertyKey::kMovingAverageEnable, "/detail_of_decoder/filters/moving_average/enable"},
-    {PropertyKey::kMovingAveragePriority, "/detail_of_decoder/filters/moving_average/priority"},
-    {PropertyKey::kMovingAverageDiameterX, "/detail_of_decoder/filters/moving_average/diameter_x"},
-    {PropertyKey::kMovingAverageDiameterY, "/detail_of_decoder/filters/moving_average/diameter_y"},
-};
-
-// The linear read switches of the walk's empty-line rule.
-const char* const kLinearReads[DEC2DZarn::LinearProperty::kReadSwitches] = {
-    "/read/upc_a", "/read/upc_a_addon2", "/read/upc_a_addon5", "/read/upc_e", "/read/upc_e_addon2",
-    "/read/upc_e_addon5", "/read/ean13", "/read/ean13_addon2", "/read/ean13_addon5", "/read/ean8",
-    "/read/ean8_addon2", "/read/ean8_addon5", "/read/code39", "/read/trioptic", "/read/codabar",
-    "/read/industrial2of5", "/read/interleaved2of5", "/read/scode", "/read/matrix2of5",
-    "/read/korean_postal_authority", "/read/intelligent_mail_barcode", "/read/netherlands_kix",
-    "/read/japanese_postal", "/read/postnet", "/read/australian_postal", "/read/planet",
-    "/read/uk_postal_customer_code", "/read/uk_postal_mail_mark", "/read/iata", "/read/msi_plessey",
-    "/read/telepen", "/read/uk_plessey", "/read/code128", "/read/code93", "/read/code11", "/read/gs1_databar",
-    "/read/gs1_databar_limited", "/read/gs1_databar_expanded", "/read/codablock_f",
-};
-
-const bool kTrue = true;
-
-DEC2DZarn::LinearProperty BuildLinearProperty() {
-  DEC2DZarn::LinearProperty p;
-  const SettingRef on = SettingRef::Constant(&kTrue);
-  p.detail = DEC2DZarn::DecoderDetailGroup{Ref("/detail_of_decoder/barcode_decode_mode"),
-                                           Ref("/detail_of_decoder/enable_high_resolution_barcode_decoding"),
-                                           Ref("/detail_of_decoder/code_search_mode"),
-                                           Ref("/detail_of_decoder/single_line_direction"),
-                                           Ref("/detail_of_decoder/quiet_zone"),
-                                           Ref("/detail_of_decoder/redundancy"),
-                                           Ref("/readable_medium/positive_and_negative_codes/all_1d_and_composite_codes"),
-                                           on,
-                                           Ref("/readable_medium/only_complete_codes/all_1d_codes")};
-  p.code128 = DEC2DZarn::Code128Group{Ref("/read/code128"), on, Ref("/detail_of_decoder/smart_quiet_zone_check/code128"),
-                                      Ref("/fixed_length/code128")};
-  p.gs1_128 = DEC2DZarn::Gs1_128Group{Ref("/fixed_length/gs1_128")};
-  p.codablockF = DEC2DZarn::CodablockFGroup{Ref("/read/codablock_f"), Ref("/fixed_length/codablock_f")};
-  p.code39 = DEC2DZarn::Code39Group{Ref("/read/code39"),
-                                    Ref("/code/code39/enable_full_ascii"),
-                                    Ref("/code/code39/enable_italian_pharmaceutical"),
-                                    Ref("/code/code39/check_check_digit"),
-                                    Ref("/code/code39/transmit_check_digit"),
-                                    Ref("/code/code39/transmit_start_stop"),
-                                    Ref("/code/code39/transmit_a_for_italian_pharmaceutical"),
-                                    Ref("/read/trioptic"),
-                                    on,
-                                    Ref("/fixed_length/code39"),
-                                    Ref("/detail_of_decoder/smart_quiet_zone_check/code39")};
-  p.code93 = DEC2DZarn::Code93Group{Ref("/read/code93"), Ref("/code/code93/check_check_digit"),
-                                    Ref("/detail_of_decoder/smart_quiet_zone_check/code93"), Ref("/fixed_length/code93")};
-  p.codabar = DEC2DZarn::CodabarGroup{Ref("/read/codabar"),
-                                      Ref("/code/codabar/enable_abc_cx"),
-                                      Ref("/code/codabar/check_check_digit"),
-                                      Ref("/code/codabar/transmit_check_digit"),
-                                      Ref("/code/codabar/space_insertion"),
-                                      Ref("/code/codabar/transmit_start_and_stop"),
-                                      Ref("/code/codabar/intercharacter_gap_check"),
-                                      Ref("/code/codabar/check_digit_type"),
-                                      Ref("/code/codabar/check_digit_7dr_character_table"),
-                                      Ref("/code/codabar/check_digit_7dsr_character_table"),
-                                      Ref("/code/codabar/check_digit_9dr_character_table"),
-                                      Ref("/code/codabar/check_digit_9dsr_character_table"),
-                                      Ref("/detail_of_decoder/smart_quiet_zone_check/codabar"),
-                                      Ref("/fixed_length/codabar")};
-  p.code11 = DEC2DZarn::Code11Group{Ref("/read/code11"), Ref("/code/code11/check_check_digit"),
-                                    Ref("/code/code11/transmit_check_digit"),
-                                    Ref("/detail_of_decoder/smart_quiet_zone_check/code11"), Ref("/fixed_length/code11")};
-  p.ukPlessey = DEC2DZarn::UKPlesseyGroup{Ref("/read/uk_plessey"), Ref("/code/uk_plessey/transmit_check_digit"),
-                                          Ref("/code/uk_plessey/enable_insert_space"),
-                                          Ref("/code/uk_plessey/convert_a_to_x"),
-                                          Ref("/detail_of_decoder/smart_quiet_zone_check/uk_plessey"),
-                                          Ref("/fixed_length/uk_plessey")};
-  p.msiPlessey = DEC2DZarn::MSIPlesseyGroup{Ref("/read/msi_plessey"), Ref("/code/msi_plessey/check_check_digit"),
-                                            Ref("/code/msi_plessey/transmit_check_digit"),
-                                            Ref("/detail_of_decoder/smart_quiet_zone_check/msi_plessey"),
-                                            Ref("/fixed_length/msi_plessey")};
-  p.telepen = DEC2DZarn::TelepenGroup{Ref("/read/telepen"), Ref("/code/telepen/enable_ascii_output_mode"),
-                                      Ref("/detail_of_decoder/smart_quiet_zone_check/telepen"),
-                                      Ref("/fixed_length/telepen")};
-  p.koreanPostal = DEC2DZarn::KoreanPostalGroup{
-      Ref("/read/korean_postal_authority"), Ref("/code/korean_postal_authority/transmit_check_digit"),
-      Ref("/code/korean_postal_authority/transmit_dash"),
-      Ref("/code/korean_postal_authority/enable_upside_down_reading"),
-      Ref("/code/korean_postal_authority/enable_backward_scanning"),
-      Ref("/detail_of_decoder/smart_quiet_zone_check/korean_postal_authority")};
-  for (unsigned i = 0; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = Ref(kLinearReads[i]);
-  return p;
-}
 
 // Reply bytes of a command, collected.
 class StringOutput : public zarn_configuration::OutputStream {
@@ -234,8 +55,7 @@ bool Collect(void* context, const tagDecodedLabel* label) {
 }  // namespace
 
 struct DecodeReader::Parts {
-  TreeHandle handles[static_cast<int>(PropertyKey::kCount)];
-  DEC2DZarn::DEC2DProperty record{};
+  std::unique_ptr<DEC2DZarn::DEC2DProperty> record;
   DEC2DZarn::LinearProperty linearProperty;
   DEC2DZarn::TwoDimensionDecoder* decoder = nullptr;
   std::unique_ptr<DEC2DZarn::BarCodeDecoder> linear;
@@ -244,14 +64,9 @@ struct DecodeReader::Parts {
 DecodeReader::DecodeReader() : parts_(new Parts) {
   zarn_configuration::GetCommandLanguage();
   Parts& p = *parts_;
-  for (const KeyPath& k : kEngineKeys) {
-    TreeHandle& h = p.handles[static_cast<int>(k.key)];
-    h.handle = Find(k.path);
-    if (h.handle != nullptr) p.record.handle[static_cast<int>(k.key)] = &h;
-  }
-  p.record.code39Always = p.record.code128Always = p.record.qrCodeAlways = true;
-  p.linearProperty = BuildLinearProperty();
-  DEC2D_SetDec2DProperty(&p.record);
+  p.record.reset(new DEC2DZarn::DEC2DProperty(zarn_configuration::Root()));
+  p.linearProperty = DEC2DZarn::LinearPropertyFromRecord(*p.record);
+  DEC2D_SetDec2DProperty(p.record.get());
   p.decoder = static_cast<DEC2DZarn::TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle());
   if (p.decoder == nullptr) return;
   p.linear.reset(new DEC2DZarn::BarCodeDecoder(p.decoder->scratchView, p.linearProperty));

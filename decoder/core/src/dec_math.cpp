@@ -51,6 +51,7 @@ DecAngle DecMath::ATan2(int x, int y) {
   SignedBigInteger<4> n(static_cast<unsigned long long>(ax) * ax), ySquare(static_cast<unsigned long long>(ay) * ay);
   n.Add(ySquare);
   const unsigned long long length = Sqrt(n).GetULong();
+  if (length == 0) return DecAngle{0};  // the zero vector has no direction; answer 0, never divide by 0
   unsigned r = 0;
   // Each branch keeps to the steep part of the table: 0 .. 64 from ASin, 64 .. 128 from ACos.
   if (ay < ax) {

@@ -1,6 +1,7 @@
 #include "core/geometry.h"
 
 #include "core/big_integer.h"
+#include "core/dec_math.h"
 
 namespace DEC2DZarn {
 
@@ -558,24 +559,11 @@ bool IsIncludedInSearchedRegions(const RingStackInterface<Region>& ring, const P
   for (RingStackIterator<Region> it = ring.GetReverceIterator(); !it.finished; it.Next()) {
     const Region& g = it.Current();
     if (!Geometry::IsIncluding(g, p)) continue;
+    // The orientation of edge 3-0 on the square scale, 16 steps per half turn.
     const Vector v = Diff(g.corner[3], g.corner[0]);
-    int base = 0, m = 0, t = 0;
-    if (XDominant(v.x, v.y)) {
-      base = 3, m = v.x, t = -v.y;
-    } else {
-      base = 11, m = -v.y, t = -v.x;
-    }
-    if (m < 0) m = -m, t = -t;
-    int g4 = base, h = m >> 1, acc = 0;
-    for (int s = 4; s != 0; s >>= 1) {
-      if (t < acc) {
-        g4 -= s;
-        acc -= h;
-      } else {
-        acc += h;
-      }
-      h >>= 1;
-    }
+    unsigned index = 0;
+    CommonAngle::CalcAngleValue(v.x, v.y, 5, index);
+    const int g4 = static_cast<int>(index);
     const int diff = (direction.value - g4) & 15;
     if (diff == 0 || diff == 1 || diff == 15) return true;
   }

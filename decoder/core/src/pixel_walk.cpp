@@ -28,20 +28,15 @@ Steps Prepare(PtrLineSegment& w, const GrayImage& image, const LineSegment& s) {
   return k;
 }
 
-void Shallow(PtrLineSegment& w, const Steps& k) {
-  w.mainStep = k.sx;
-  w.sideStep = k.sy;
-  w.mainAdvance = k.ax;
-  w.sideAdvance = k.ay;
-  w.sideInterval = k.ay == 0 ? 2 * k.q : k.q / k.ay;
-}
-
-void Steep(PtrLineSegment& w, const Steps& k) {
-  w.mainStep = k.sy;
-  w.sideStep = k.sx;
-  w.mainAdvance = k.ay;
-  w.sideAdvance = k.ax;
-  w.sideInterval = k.ax == 0 ? 2 * k.q : k.q / k.ax;
+// Straight main steps along one axis with corrections along the other; a zero side extent never
+// corrects (twice the squared length).
+void Straight(PtrLineSegment& w, const Steps& k, bool alongX) {
+  const std::int32_t main = alongX ? k.ax : k.ay, side = alongX ? k.ay : k.ax;
+  w.mainStep = alongX ? k.sx : k.sy;
+  w.sideStep = alongX ? k.sy : k.sx;
+  w.mainAdvance = main;
+  w.sideAdvance = side;
+  w.sideInterval = side == 0 ? 2 * k.q : k.q / side;
 }
 
 std::int32_t Cheb(std::int64_t dx, std::int64_t dy) {
@@ -81,7 +76,7 @@ void PtrLineSegment::Set(const GrayImage& image, const LineSegment& segment) {
   if (k.ax == 0 && k.ay == 0) return;
   if (k.ay < k.ax) {
     if (2 * k.ay < k.ax) {
-      Shallow(*this, k);
+      Straight(*this, k, true);
     } else {
       mainStep = k.sx + k.sy;
       sideStep = -k.sy;
@@ -90,7 +85,7 @@ void PtrLineSegment::Set(const GrayImage& image, const LineSegment& segment) {
       sideInterval = k.q / (k.ax - k.ay);
     }
   } else if (2 * k.ax < k.ay) {
-    Steep(*this, k);
+    Straight(*this, k, false);
   } else {
     mainStep = k.sx + k.sy;
     sideStep = -k.sx;
@@ -104,9 +99,9 @@ void PtrManhattanLineSegment::Set(const GrayImage& image, const LineSegment& seg
   const Steps k = Prepare(*this, image, segment);
   if (k.ax == 0 && k.ay == 0) return;
   if (k.ay < k.ax) {
-    Shallow(*this, k);
+    Straight(*this, k, true);
   } else {
-    Steep(*this, k);
+    Straight(*this, k, false);
   }
 }
 

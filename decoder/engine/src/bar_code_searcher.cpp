@@ -2,32 +2,22 @@
 
 #include "core/binary_heap.h"
 #include "core/geometry.h"
+#include "search_geometry.h"
 #include "core/memory.h"
 #include "engine/square_angle.h"
 
 namespace DEC2DZarn {
+
+using search::Centre;
+using search::Cheb;
+using search::Coordinates;
+using search::Moved;
 namespace {
 
-Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
-  Point c;
-  image.ToCoordinates(p, c.x, c.y);
-  return c;
-}
 
-Point Centre(const Point& a, const Point& b) {
-  Point c;
-  Geometry::CalcCenterPoint(a, b, c);
-  return c;
-}
 
-Point Centre(const LineSegment& s) { return Centre(s.start, s.end); }
 
-LineSegment Moved(const LineSegment& s, const Vector& v) {
-  return LineSegment{{s.start.x + v.x, s.start.y + v.y}, {s.end.x + v.x, s.end.y + v.y}};
-}
 
-unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
-unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
 
 int CompareLength(const PtrPointWithBarLength* x, const PtrPointWithBarLength* y) {
   return static_cast<int>(static_cast<std::int32_t>(x->barLength - y->barLength));
@@ -83,6 +73,30 @@ bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth*
   region.corner[2] = bEndLast ? sb.end : sb.start;
   region.corner[3] = bEndLast ? sb.start : sb.end;
   return true;
+}
+
+bool FitBoundaryLinesInside(const GrayImage& image, const RectangleBorder& border,
+                            const LineSegmentWithWidth* segments, unsigned count, Point* fitPoints, Line& lineA,
+                            Line& lineB) {
+  Region fitted;
+  if (!FitBoundaryLines(border, segments, count, fitPoints, lineA, lineB, fitted)) return false;
+  const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  return NormaliseInside(inner, lineA) && NormaliseInside(inner, lineB);
+}
+
+void DropFirstSegment(LineSegmentWithWidth* segments, unsigned& count) {
+  Memory::Delete(segments, count * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
+  --count;
+}
+
+void DropFartherEnd(LineSegmentWithWidth* segments, unsigned& count, int reference) {
+  const int first = static_cast<int>(Cheb(segments[0].lineSegment)) - reference;
+  const int last = static_cast<int>(Cheb(segments[2].lineSegment)) - reference;
+  if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
+    DropFirstSegment(segments, count);
+  } else {
+    --count;
+  }
 }
 
 bool BarStackRangeAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross,
@@ -148,7 +162,10 @@ bool BarCodeSearcher::CalcNextBarHeightSegment(const GrayImage& image, const Rec
   const int ci = static_cast<int>(c);
   const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4, ci * vec.y / 4});
   const Point c1 = Centre(guess);
-  if (!Geometry::IsIncluding(border, c1)) return false;
+  if (!Geometry::IsIncluding(border, c1)) {
+    heightAnalysis.state = 1;  // no belt can be built across a centre beyond the border
+    return false;
+  }
   if (!heightAnalysis.Start(image, border, PtrPoint{image.At(c1.x, c1.y)}, dir, b, c, a, previous, out)) {
     return false;
   }
@@ -205,37 +222,23 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   if (n < 2) return false;
 
   LineSegmentWithWidth* list = orderedSegments;
-  auto dropFirst = [&]() {
-    Memory::Delete(orderedSegments, n * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
-    --n;
-  };
   if (d > 4 * a) {
     if (n == 2) {
       if (b > 3) return false;
     } else if (n == 3) {
       if (b >= 5) return false;
-      const int di = static_cast<int>(d);
-      const int first = static_cast<int>(Cheb(list[0].lineSegment)) - di;
-      const int last = static_cast<int>(Cheb(list[2].lineSegment)) - di;
-      if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
-        dropFirst();
-      } else {
-        --n;
-      }
+      DropFartherEnd(list, n, static_cast<int>(d));
     } else {
-      dropFirst();
+      DropFirstSegment(list, n);
       --n;
     }
   } else if (n >= 5) {
-    dropFirst();
+    DropFirstSegment(list, n);
     --n;
   }
-
   Line lineA, lineB;
-  Region fitted;
-  if (!FitBoundaryLines(border, list, n, fitPoints, lineA, lineB, fitted)) return false;
+  if (!FitBoundaryLinesInside(image, border, list, n, fitPoints, lineA, lineB)) return false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
-  if (!NormaliseInside(inner, lineA) || !NormaliseInside(inner, lineB)) return false;
   const LineSegmentWithWidth& f = list[0];
   const LineSegmentWithWidth& k = list[n - 1];
   unsigned lengthSum = 0, widthSum = 0;
@@ -362,24 +365,7 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   const unsigned a2 = half < 6 * a ? (a >> 1 > 1 ? a >> 1 : 1) : a;
   const Point c0 = Centre(q[0], q[3]), c1 = Centre(q[1], q[2]);
   const Vector v{c1.x - c0.x, c1.y - c0.y};
-  // The 32-step orientation of v.
-  int base, m, t;
-  if ((v.y < 0 ? -v.y : v.y) < (v.x < 0 ? -v.x : v.x)) {
-    base = 7, m = v.x, t = -v.y;
-  } else {
-    base = 23, m = -v.y, t = -v.x;
-  }
-  if (m < 0) m = -m, t = -t;
-  int k = base, hh = m >> 1, acc = 0;
-  for (int s = 8; s != 0; s >>= 1) {
-    if (t < acc) {
-      k -= s;
-      acc -= hh;
-    } else {
-      acc += hh;
-    }
-    hh >>= 1;
-  }
+  const int k = search::OrientationIndex(v, 5);  // 32 steps per half turn
   const Direction<4u> cross{((k & 31) + 1) >> 1};
   const Point mid = Centre(c0, c1);
   unsigned l = 3 * half;

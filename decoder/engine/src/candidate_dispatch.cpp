@@ -60,9 +60,7 @@ bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly
   if (CentralReadingApplies() && option->windowValid && !Geometry::IsIncluding(option->window, group.centre)) {
     return false;
   }
-  // The OCR line readers and the fast OCR G2 slots read only through the line searchers of the OCR
-  // add-on; without it there is nothing more to try.
-  return false;
+  return StartOcr(image, step, group, retry);
 }
 
 bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const {
@@ -129,12 +127,12 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
           if (a != Answer::kGoOn) return handOver(a);
         }
         // Found but not read: a bad-read label goes out without the central-reading filter.
-        if (property->Bool(K::kOutputBadRead) && BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
+        if (settings->Bool(K::kOutputBadRead) && BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
           return HandOver();
         }
         resultState = 1;
       }
-      if (!regionFound && property->Bool(K::kChineseSensibleCode)) {
+      if (!regionFound && settings->Bool(K::kChineseSensibleCode)) {
         Rectangle pbox;
         Geometry::CalcRectangle(Parallelogram(l), pbox);
         const int ys[2] = {(pbox.top + 3 * pbox.bottom) / 4, (3 * pbox.top + pbox.bottom) / 4};

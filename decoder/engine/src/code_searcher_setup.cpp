@@ -9,10 +9,10 @@ namespace DEC2DZarn {
 
 using K = PropertyKey;
 
-CodeSearcher::CodeSearcher(const tagDecodeOption& option, const DEC2DProperty& property, const Formatter& formatter,
+CodeSearcher::CodeSearcher(const tagDecodeOption& option, const EngineSettings& values, const Formatter& formatter,
                            DecodedLabel& label, const SearcherDecoders& decoders)
     : option(&option),
-      property(&property),
+      settings(&values),
       formatter(&formatter),
       label(&label),
       decoders(decoders),
@@ -56,7 +56,7 @@ CodeSearcher::CodeSearcher(const tagDecodeOption& option, const DEC2DProperty& p
 
 namespace {
 
-bool AnyOn(const DEC2DProperty& p, const K* keys, unsigned n) {
+bool AnyOn(const EngineSettings& p, const K* keys, unsigned n) {
   for (unsigned i = 0; i < n; ++i) {
     if (p.Bool(keys[i])) return true;
   }
@@ -64,7 +64,7 @@ bool AnyOn(const DEC2DProperty& p, const K* keys, unsigned n) {
 }
 
 template <unsigned N>
-bool AnyOn(const DEC2DProperty& p, const K (&keys)[N]) {
+bool AnyOn(const EngineSettings& p, const K (&keys)[N]) {
   return AnyOn(p, keys, N);
 }
 
@@ -73,7 +73,7 @@ bool AnyOn(const DEC2DProperty& p, const K (&keys)[N]) {
 bool CodeSearcher::IsNoBarCodeEnabled() const {
   // The linear keys run contiguously from UPC-A to Codablock F.
   for (int k = static_cast<int>(K::kUpcA); k <= static_cast<int>(K::kCodablockF); ++k) {
-    if (property->Bool(static_cast<K>(k))) return false;
+    if (settings->Bool(static_cast<K>(k))) return false;
   }
   return true;
 }
@@ -83,11 +83,11 @@ bool CodeSearcher::IsStackOrPostalEnabled() const {
                            K::kMicroPdf417,     K::kIntelligentMail,  K::kNetherlandsKix,
                            K::kJapanesePostal,  K::kPostnet,          K::kAustralianPostal,
                            K::kPlanet,          K::kUkPostalCustomerCode, K::kUkPostalMailMark};
-  return AnyOn(*property, keys);
+  return AnyOn(*settings, keys);
 }
 
 bool CodeSearcher::IsOcrEnabled() const {
-  const DEC2DProperty& p = *property;
+  const EngineSettings& p = *settings;
   static const K passport[] = {K::kMachineReadablePassports, K::kMachineReadableVisasA, K::kMachineReadableVisasB,
                                K::kOfficialTravelDocuments1, K::kOfficialTravelDocuments2};
   static const K isbn[] = {K::kIsbn, K::kJapanBookKindAndPrice};
@@ -104,7 +104,7 @@ bool CodeSearcher::IsOcrEnabled() const {
 bool CodeSearcher::IsOcrG2Enabled() const {
   if (readers.stringSearcher == nullptr) return false;
   for (int s = 0; s < 7; ++s) {
-    if (property->Bool(K::kOcrG2Read1 + s) && !property->Bool(K::kOcrG2Fast1 + s)) return true;
+    if (settings->Bool(K::kOcrG2Read1 + s) && !settings->Bool(K::kOcrG2Fast1 + s)) return true;
   }
   return false;
 }
@@ -112,14 +112,14 @@ bool CodeSearcher::IsOcrG2Enabled() const {
 bool CodeSearcher::IsFastOcrG2Enabled() const {
   if (readers.stringSearcher == nullptr) return false;
   for (int s = 0; s < 7; ++s) {
-    if (property->Bool(K::kOcrG2Read1 + s) && property->Bool(K::kOcrG2Fast1 + s)) return true;
+    if (settings->Bool(K::kOcrG2Read1 + s) && settings->Bool(K::kOcrG2Fast1 + s)) return true;
   }
   return false;
 }
 
 bool CodeSearcher::IsDotOcrG2Enabled() const {
   if (readers.stringSearcher == nullptr) return false;
-  const DEC2DProperty& p = *property;
+  const EngineSettings& p = *settings;
   if (!(p.Int(K::kOcrG2FilterLeft) < p.Int(K::kOcrG2FilterRight))) return false;
   if (!(p.Int(K::kOcrG2FilterTop) < p.Int(K::kOcrG2FilterBottom))) return false;
   for (int s = 0; s < 6; ++s) {
@@ -129,11 +129,11 @@ bool CodeSearcher::IsDotOcrG2Enabled() const {
 }
 
 void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
-  const DEC2DProperty& p = *property;
+  const EngineSettings& p = *settings;
   searchStep = step;
   borderMargin = 1;
   const bool noBar = IsNoBarCodeEnabled();
-  searchBars = noBar ? (p.code39Always || p.code128Always) : true;
+  searchBars = noBar ? (p.Bool(K::kCode39Always) || p.Bool(K::kCode128Always)) : true;
   noBarCodeEnabled = noBar;
   if (option->linearOnly && !noBarCodeEnabled) {
     searchStacked = searchMatrix = searchMaxiCode = searchDotCode = searchOcr = searchMicr = false;
@@ -143,7 +143,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
     searchOcr = true;
   } else {
     searchStacked = IsStackOrPostalEnabled();
-    searchMatrix = p.Bool(K::kQrCode) || p.Bool(K::kMicroQr) || p.qrCodeAlways || p.Bool(K::kDataMatrix) ||
+    searchMatrix = p.Bool(K::kQrCode) || p.Bool(K::kMicroQr) || p.Bool(K::kQrCodeAlways) || p.Bool(K::kDataMatrix) ||
                    p.Bool(K::kDataMatrixEcc000_140) || p.Bool(K::kAztecCode) || p.Bool(K::kAztecRunes) ||
                    p.Bool(K::kChineseSensibleCode);
     searchMaxiCode = p.Bool(K::kMaxiCode);
@@ -218,7 +218,7 @@ bool CodeSearcher::SearchInnerRegion(const Region& region) const {
 }
 
 bool CodeSearcher::CentralReadingApplies() const {
-  return option->forceCentralReading || property->Bool(K::kCentralReading);
+  return option->forceCentralReading || settings->Bool(K::kCentralReading);
 }
 
 bool CodeSearcher::CheckCentralReading(const Region& region, bool force) const {
@@ -244,7 +244,7 @@ bool CodeSearcher::CheckCentralReading(const DecodedLabel& l) const {
   if (n == 0) return true;
   const bool menu = n >= 14 && std::memcmp(l.data, kHeader, 14) == 0 && std::memcmp(l.data + n - 14, kTrailer, 14) == 0;
   const bool bit4 = l.identifier.symbology == 4 && ((l.identifier.modifier >> 4) & 1u) != 0;
-  if (l.identifier.symbology == 33 && !menu && !property->Bool(K::kQrCode)) return false;
+  if (l.identifier.symbology == 33 && !menu && !settings->Bool(K::kQrCode)) return false;
   const bool force = option->matchCentralReadingForLabels ? (bit4 || menu) : false;
   return CheckCentralReading(l.region, force);
 }

@@ -11,11 +11,6 @@ namespace {
 
 const DEC2DProperty* g_property = nullptr;
 
-// A handle built before any record was given reads every setting as off.
-const DEC2DProperty& Record() {
-  static const DEC2DProperty kEmpty{};
-  return g_property != nullptr ? *g_property : kEmpty;
-}
 
 TwoDimensionDecoder* Decoder(DEC2D_HANDLE handle) { return static_cast<TwoDimensionDecoder*>(handle); }
 
@@ -31,11 +26,11 @@ extern "C" {
 void DEC2D_SetDec2DProperty(const DEC2DProperty* property) { g_property = property; }
 
 DEC2D_HANDLE DEC2D_GetSingletonDecoderHandle() {
-  static TwoDimensionDecoder handle(Record());
+  static TwoDimensionDecoder handle(g_property);  // without a record every setting reads off
   return &handle;
 }
 
-DEC2D_HANDLE DEC2D_CreateDecoderHandle() { return new (std::nothrow) TwoDimensionDecoder(Record()); }
+DEC2D_HANDLE DEC2D_CreateDecoderHandle() { return new (std::nothrow) TwoDimensionDecoder(g_property); }
 
 void DEC2D_DeleteDecoderHandle(DEC2D_HANDLE handle) { delete Decoder(handle); }
 

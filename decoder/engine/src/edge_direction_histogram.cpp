@@ -17,43 +17,25 @@ const std::uint8_t kWeight[4][16] = {
 
 inline int Mod16(int i) { return i & 15; }
 
-// Position of a rising edge of D around a, in 1/256 steps.
-std::int32_t PeakCentroid(const std::int32_t* d, int a, std::int32_t level) {
-  const std::int64_t c = d[Mod16(a)];
-  if (level >= c) return 256 * a;
-  std::int64_t wsum = c - level, psum = std::int64_t{256} * a * (c - level);
+// Position of a rising edge of D around a, in 1/256 steps (sign 1); with sign -1 the mirror image,
+// the position of a falling edge.
+std::int32_t Centroid(const std::int32_t* d, int a, std::int32_t level, int sign) {
+  auto at = [&](int i) { return static_cast<std::int64_t>(sign) * d[Mod16(i)]; };
+  const std::int64_t lv = static_cast<std::int64_t>(sign) * level;
+  const std::int64_t c = at(a);
+  if (lv >= c) return 256 * a;
+  std::int64_t wsum = c - lv, psum = std::int64_t{256} * a * (c - lv);
   for (int k = 1; k < 16; ++k) {
-    const std::int64_t l = d[Mod16(a - k)];
-    const bool left = a - k >= 0 && level < l && l < d[Mod16(a - k + 1)];
+    const std::int64_t l = at(a - k);
+    const bool left = a - k >= 0 && lv < l && l < at(a - k + 1);
     if (left) {
-      wsum += l - level;
-      psum += std::int64_t{256} * (a - k) * (l - level);
+      wsum += l - lv;
+      psum += std::int64_t{256} * (a - k) * (l - lv);
     }
-    const std::int64_t r = d[Mod16(a + k)];
-    if (!(level < r && r < d[Mod16(a + k - 1)])) break;
-    wsum += r - level;
-    psum += std::int64_t{256} * (a + k) * (r - level);
-    if (!left) break;
-  }
-  return static_cast<std::int32_t>(psum / wsum);
-}
-
-// The mirror image for a falling edge.
-std::int32_t ValleyCentroid(const std::int32_t* d, int a, std::int32_t level) {
-  const std::int64_t c = d[Mod16(a)];
-  if (c >= level) return 256 * a;
-  std::int64_t wsum = level - c, psum = std::int64_t{256} * a * (level - c);
-  for (int k = 1; k < 16; ++k) {
-    const std::int64_t l = d[Mod16(a - k)];
-    const bool left = a - k >= 0 && d[Mod16(a - k + 1)] < l && l < level;
-    if (left) {
-      wsum += level - l;
-      psum += std::int64_t{256} * (a - k) * (level - l);
-    }
-    const std::int64_t r = d[Mod16(a + k)];
-    if (!(d[Mod16(a + k - 1)] < r && r < level)) break;
-    wsum += level - r;
-    psum += std::int64_t{256} * (a + k) * (level - r);
+    const std::int64_t r = at(a + k);
+    if (!(lv < r && r < at(a + k - 1))) break;
+    wsum += r - lv;
+    psum += std::int64_t{256} * (a + k) * (r - lv);
     if (!left) break;
   }
   return static_cast<std::int32_t>(psum / wsum);
@@ -107,6 +89,8 @@ bool EdgeDirectionHistogram::Analyze(const GrayImage&, StackInterface<CodeDirect
   }
   if (dmax == dmin) return false;
   const std::int32_t q = (dmax - dmin) / 4;
+  // Without a hysteresis margin the extremum search need not close its circle: no usable peaks.
+  if (q == 0) return false;
 
   std::int32_t lo = INT_MAX, hi = INT_MIN, best = 0;
   int start = -1;
@@ -174,9 +158,9 @@ bool EdgeDirectionHistogram::Analyze(const GrayImage&, StackInterface<CodeDirect
   for (int e = 0; e < n; ++e) {
     const int at = extrema[e];
     if (isMax[e]) {
-      rise = PeakCentroid(d, at, d[Mod16(at)] - q > 0 ? d[Mod16(at)] - q : 0);
+      rise = Centroid(d, at, d[Mod16(at)] - q > 0 ? d[Mod16(at)] - q : 0, 1);
     } else {
-      fall = ValleyCentroid(d, at, d[Mod16(at)] + q < 0 ? d[Mod16(at)] + q : 0);
+      fall = Centroid(d, at, d[Mod16(at)] + q < 0 ? d[Mod16(at)] + q : 0, -1);
     }
     if (e == 0) continue;
     const int from = extrema[e - 1];

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "engine/square_angle.h"
+#include "search_geometry.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -37,33 +38,7 @@ bool AnySideIn(const Region& r, bool (*family)(int)) {
 
 }  // namespace
 
-int OrientationClass(const Vector& v) {
-  int base, m, t;
-  if ((v.y < 0 ? -v.y : v.y) < (v.x < 0 ? -v.x : v.x)) {
-    base = 3;
-    m = v.x;
-    t = -v.y;
-  } else {
-    base = 11;
-    m = -v.y;
-    t = -v.x;
-  }
-  if (m < 0) {
-    m = -m;
-    t = -t;
-  }
-  int g = base, h = m >> 1, acc = 0;
-  for (int s = 4; s != 0; s >>= 1) {
-    if (t < acc) {
-      g -= s;
-      acc -= h;
-    } else {
-      acc += h;
-    }
-    h >>= 1;
-  }
-  return g & 15;
-}
+int OrientationClass(const Vector& v) { return search::OrientationIndex(v, 4); }
 
 JudgeEdgeLineSubroutine::JudgeEdgeLineSubroutine()
     : gradientStack(StackInterface<std::int32_t>::Over(gradients, kCapacity)),

@@ -2,30 +2,24 @@
 // the search for further bar-code regions that the linear decoders ask for.
 #include "core/decoded_label.h"
 #include "core/geometry.h"
+#include "search_geometry.h"
 #include "core/pixel_walk.h"
 #include "engine/code_searcher.h"
 #include "engine/square_angle.h"
 
 namespace DEC2DZarn {
 
+using search::Centre;
+using search::Cheb;
+using search::Coordinates;
+using search::Moved;
+
 using K = PropertyKey;
 
 namespace {
 
-Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
-  Point c;
-  image.ToCoordinates(p, c.x, c.y);
-  return c;
-}
 
-Point Centre(const Point& a, const Point& b) {
-  Point c;
-  Geometry::CalcCenterPoint(a, b, c);
-  return c;
-}
 
-unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
-unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
 
 RectangleBorder Inset(const GrayImage& image, int k) { return RectangleBorder::FromImage(image, k); }
 
@@ -92,7 +86,7 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrPoint& position) const
   square.bottomRight = square.topRight + probeHeightOffset;
   // Probe squares are kept inside the image; one that would reach outside is not analysed.
   const std::uint16_t* end = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
-  if (square.topLeft < image.pixels || square.bottomRight + image.stride + 1 >= end) return false;
+  if (square.topLeft < image.pixels || square.bottomRight + 2 * (image.stride + 1) >= end) return false;
   cooldown = cooldownReload;
   return Start(image, square);
 }
@@ -148,30 +142,36 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     }
   }
 
-  // The stacked decode: true when the search must answer at once, with the answer in `answer`.
+  // A stacked read of a candidate, completed by the composite decoder. kAnswered: the label was handed
+  // over and `answer` holds the answer; a refused label leaves resultState as it was.
   bool answer = false;
+  enum class Read { kAnswered, kWithheld, kNotRead };
+  auto readStacked = [&](const Region& candidate) -> Read {
+    if (!decoders.stack->Start(image, candidate, *label) || !CheckCentralReading(*label)) return Read::kNotRead;
+    searchedRegions.ring.Push(label->region);
+    if (!decoders.composite->Start(image, *label)) {
+      if (option->searchMode != kSearchFixMount) resultState = 1;
+      return Read::kWithheld;
+    }
+    answer = formatter->Output(*label);
+    if (answer) {
+      resultState = 0;
+    } else {
+      labelRefused = true;
+    }
+    return Read::kAnswered;
+  };
+
+  // The stacked decode: true when the search must answer at once, with the answer in `answer`.
   auto stackedDecode = [&]() -> bool {
     stackRegions.ring.Push(stacked);
     if (option->searchMode == kSearchMoving && movingMode && stackCodeSearcher.status != 0) return false;
     Line axis;
     LineSegment{Centre(stacked.corner[0], stacked.corner[3]), Centre(stacked.corner[1], stacked.corner[2])}.CalcLine(axis);
     stackAxes.ring.Push(axis);
-    if (decoders.stack->Start(image, stacked, *label) && CheckCentralReading(*label)) {
-      searchedRegions.ring.Push(label->region);
-      if (decoders.composite->Start(image, *label)) {
-        if (formatter->Output(*label)) {
-          resultState = 0;
-          answer = true;
-        } else {
-          labelRefused = true;
-          answer = false;
-        }
-        return true;
-      }
-      if (option->searchMode != kSearchFixMount) resultState = 1;
-      return false;
-    }
-    if (decoders.stack->status == 1) {
+    const Read r = readStacked(stacked);
+    if (r == Read::kAnswered) return true;
+    if (r == Read::kNotRead && decoders.stack->status == 1) {
       searchedRegions.ring.Push(stacked);
       if (blockRingIndex < 2) resultState = 1;
     }
@@ -208,22 +208,9 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
             resultState = 1;
           }
         } else if (searchStacked && !IsIncludedInSearchedRegions(stackRegions.ring, p0, dir)) {
-          if (decoders.stack->Start(image, bar, *label) && CheckCentralReading(*label)) {
-            searchedRegions.ring.Push(label->region);
-            if (decoders.composite->Start(image, *label)) {
-              if (formatter->Output(*label)) {
-                resultState = 0;
-                answer = true;
-              } else {
-                labelRefused = true;
-                answer = false;
-              }
-              return true;
-            }
-            if (option->searchMode != kSearchFixMount) resultState = 1;
-          } else {
-            resultState = 1;
-          }
+          const Read r = readStacked(bar);
+          if (r == Read::kAnswered) return true;
+          if (r == Read::kNotRead) resultState = 1;
         }
       }
     }

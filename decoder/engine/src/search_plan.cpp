@@ -1,5 +1,6 @@
 // The search of one image: the block search and the tracer rings, from the centre outwards.
 #include <algorithm>
+#include <cstring>
 
 #include "core/decoded_label.h"
 #include "core/geometry.h"
@@ -32,10 +33,24 @@ void CodeSearcher::ConstructSearch() {
   edgeGroups.Reset();
   searcherFreeList = StackInterface<EdgeGroupSearcher*>::Over(searcherFreeSlots, kSearcherPoolSize);
   searcherPoolUsed = 0;
-  readers = OcrReaders{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  readers = OcrReaders{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  for (int i = 0; i < 2; ++i) multiLineSets[i] = StackInterface<StringLineForMultiLine>::Over(multiLineStorage[i], 4);
+  fastReadLines = StackInterface<StringLine>::Over(fastReadStorage, 128);
+  ocrLines = StackInterface<StringLine>::Over(ocrStorage, 128);
+  ocrReversedLines = StackInterface<StringLine>::Over(ocrReversedStorage, 128);
+  dotLines = StackInterface<StringLine>::Over(dotStorage, 128);
+  dotReversedLines = StackInterface<StringLine>::Over(dotReversedStorage, 128);
+  std::memset(tracedMap, 0, sizeof(tracedMap));
+  std::memset(filterTracedMap, 0, sizeof(filterTracedMap));
 }
 
 void CodeSearcher::ResetPerImageSearch() const {
+  std::memset(tracedMap, 0, sizeof(tracedMap));
+  // The filter path's map is kept across images in fixed-mount mode and at step 2.
+  if (searchStep == 1 && option->searchMode != kSearchFixMount) std::memset(filterTracedMap, 0, sizeof(filterTracedMap));
+  multiLineSets[0].Clear();
+  multiLineSets[1].Clear();
+  if (readers.lineSearcher != nullptr) readers.lineSearcher->Initialize();
   edgeGroups.Reset();
   searcherFreeList.Clear();
   searcherPoolUsed = 0;
@@ -56,26 +71,84 @@ void CodeSearcher::SetProbe(std::int32_t p, unsigned stride) const {
   probeCentreOffset = (k + 1) * (p / 2);
 }
 
+namespace {
+
+void PlaceOn(const GrayImage& image, EdgeTracer& tracer, const Point& start, int s) {
+  tracer.Place(image, AlignDown(start.x, s), AlignDown(start.y, s), s,
+               s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
+}
+
+// One diagonal step along a ring edge: the vertical move first on the upper-left and lower-right
+// edges, the horizontal one first on the others.
+void DiagonalStep(const GrayImage& image, EdgeTracer& tracer, int dx, int dy) {
+  const bool verticalFirst = (dx > 0) == (dy < 0);
+  for (int half = 0; half < 2; ++half) {
+    if ((half == 0) == verticalFirst) {
+      if (dy > 0) tracer.MoveDown(image); else tracer.MoveUp(image);
+    } else {
+      if (dx > 0) tracer.MoveRight(image); else tracer.MoveLeft(image);
+    }
+  }
+}
+
+}  // namespace
+
 bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer,
                                 ScanMap& current, ScanMap& next) const {
   const int s = static_cast<int>(searchStep);
-  const int x0 = AlignDown(edge.start.x, s), y0 = AlignDown(edge.start.y, s);
-  tracer.Place(image, x0, y0, s, s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
-  const int dx = edge.end.x > x0 ? 1 : -1, dy = edge.end.y > y0 ? 1 : -1;
-  const int steps = (edge.end.x - x0) * dx / s;
+  PlaceOn(image, tracer, edge.start, s);
+  const int dx = edge.end.x > tracer.x ? 1 : -1, dy = edge.end.y > tracer.y ? 1 : -1;
+  const int steps = (edge.end.x - tracer.x) * dx / s;
   for (int k = 0; k < steps && tracer.y != edge.end.y; ++k) {
     if (StartOnEdgeTracer(image, tracer, current, next) && React() != Answer::kGoOn) return true;
-    // One diagonal step: the vertical move first on the upper edges, the horizontal one on the lower.
-    const bool verticalFirst = (dx > 0) == (dy < 0);
-    for (int half = 0; half < 2; ++half) {
-      if ((half == 0) == verticalFirst) {
-        if (dy > 0) tracer.MoveDown(image); else tracer.MoveUp(image);
-      } else {
-        if (dx > 0) tracer.MoveRight(image); else tracer.MoveLeft(image);
-      }
-    }
+    DiagonalStep(image, tracer, dx, dy);
   }
   return false;
+}
+
+CodeSearcher::Answer CodeSearcher::FilterPass(const GrayImage& image, const Rectangle& t, const Point& g,
+                                              int r0) const {
+  Array<GrayImage, 3> images;
+  const bool flags[3] = {searchDotOcrG2Filter1, searchDotOcrG2Filter2, searchDotOcrG2Filter3};
+  if (!(flags[0] || flags[1] || flags[2]) || !MakeFileterImages(image, images)) return Answer::kGoOn;
+  const int s = static_cast<int>(searchStep);
+  const bool fixMount = option->searchMode == kSearchFixMount;
+  for (int r = r0;;) {
+    const Point corner[4] = {{g.x - r, g.y}, {g.x, g.y - r}, {g.x + r, g.y}, {g.x, g.y + r}};
+    bool anyEdge = false;
+    for (int e = 0; e < 4; ++e) {
+      LineSegment edge;
+      if (!Trim(LineSegment{corner[e], corner[(e + 1) & 3]}, t, edge)) continue;
+      anyEdge = true;
+      int last = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (!flags[i]) continue;
+        PlaceOn(images[static_cast<unsigned>(i)], edgeTracers[i + 1], edge.start, s);
+        last = i;
+      }
+      const EdgeTracer& lead = edgeTracers[last + 1];
+      const int dx = edge.end.x > lead.x ? 1 : -1, dy = edge.end.y > lead.y ? 1 : -1;
+      const int steps = (edge.end.x - lead.x) * dx / s;
+      for (int k = 0; k < steps && lead.y != edge.end.y; ++k) {
+        for (int i = 0; i < 3; ++i) {
+          if (flags[i] && StartOnEdgeTracerForFilter(images[static_cast<unsigned>(i)], edgeTracers[i + 1], i)) {
+            const Answer a = React();
+            if (a != Answer::kGoOn) return a;
+          }
+        }
+        for (int i = 0; i < 3; ++i) {
+          if (flags[i]) DiagonalStep(images[static_cast<unsigned>(i)], edgeTracers[i + 1], dx, dy);
+        }
+      }
+    }
+    if (!anyEdge) return Answer::kGoOn;
+    int grow = ringGrowth[0];
+    if (!fixMount) {
+      grow = std::max(16 * s, static_cast<int>((2u * static_cast<unsigned>(r) * static_cast<unsigned>(s)) / 12u));
+      ringGrowth[0] = ringGrowth[1] = grow;
+    }
+    r += grow;
+  }
 }
 
 bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current,
@@ -163,6 +236,12 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
                     AlignDown(searchArea.top + searchMargin[0] + 9 * s, s),
                     AlignDown(searchArea.right - searchMargin[1] - 9 * s, s),
                     AlignDown(searchArea.bottom - searchMargin[2] - 9 * s, s)};
+  const Rectangle ocrG2Area =
+      settings->Bool(PropertyKey::kOcrG2AreaEnable)
+          ? Rectangle{settings->Int(PropertyKey::kOcrG2AreaLeft), settings->Int(PropertyKey::kOcrG2AreaTop),
+                      settings->Int(PropertyKey::kOcrG2AreaRight), settings->Int(PropertyKey::kOcrG2AreaBottom)}
+          : t;
+  bool filterPassDone = false;
   Point c;
   Geometry::CalcCenterPoint(Point{t.left, t.top}, Point{t.right, t.bottom}, c);
   const Point g{s * (c.x / s), s * (c.y / s)};
@@ -261,6 +340,16 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
         retry.top -= ringGrowth[0] / 2;
         retry.right += ringGrowth[0] / 2;
         retry.bottom += ringGrowth[0] / 2;
+        if (!filterPassDone) {
+          const Point grown[4] = {{g.x - r, g.y}, {g.x, g.y - r}, {g.x + r, g.y}, {g.x, g.y + r}};
+          Array<LineSegment, 4> scanLines;
+          for (unsigned e = 0; e < 4; ++e) scanLines[e] = LineSegment{grown[e], grown[(e + 1) & 3]};
+          if (!walked || !IsInScanLines(ocrG2Area, scanLines)) {
+            filterPassDone = true;
+            const Answer a = FilterPass(image, t, g, 8 * s);
+            if (a != Answer::kGoOn) return a == Answer::kTaken;
+          }
+        }
         ScanMap* swap = current;
         current = next;
         next = swap;

@@ -1,30 +1,20 @@
 #include "engine/stack_code_searcher.h"
 
 #include "core/geometry.h"
-#include "core/memory.h"
+#include "search_geometry.h"
 #include "engine/bar_code_searcher.h"
 
 namespace DEC2DZarn {
+
+using search::Centre;
+using search::Cheb;
+using search::Coordinates;
+using search::Moved;
 namespace {
 
-Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
-  Point c;
-  image.ToCoordinates(p, c.x, c.y);
-  return c;
-}
 
-Point Centre(const Point& a, const Point& b) {
-  Point c;
-  Geometry::CalcCenterPoint(a, b, c);
-  return c;
-}
 
-LineSegment Moved(const LineSegment& s, const Vector& v) {
-  return LineSegment{{s.start.x + v.x, s.start.y + v.y}, {s.end.x + v.x, s.end.y + v.y}};
-}
 
-unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
-unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
 
 }  // namespace
 
@@ -110,7 +100,10 @@ bool StackCodeSearcher::CalcNextStackHeightSegment(const GrayImage& image, unsig
   const int cl = static_cast<int>(crossLength);
   const LineSegment guess = Moved(previous, Vector{cl * vec.x / 4, cl * vec.y / 4});
   const Point c1 = Centre(guess.start, guess.end);
-  if (!Geometry::IsIncluding(border, c1)) return false;
+  if (!Geometry::IsIncluding(border, c1)) {
+    heightAnalysis.state = 1;  // no belt can be built across a centre beyond the border
+    return false;
+  }
   if (!heightAnalysis.Start(image, a, border, PtrPoint{image.At(c1.x, c1.y)}, dir, b, cross, c, crossLength, out)) {
     return false;
   }
@@ -155,29 +148,17 @@ bool StackCodeSearcher::Start(const GrayImage& image, unsigned a, const Rectangl
   }
   const bool endBack = heightAnalysis.state == 1;
   if (n <= 2) return false;
-  auto dropFirst = [&]() {
-    Memory::Delete(orderedSegments, n * sizeof(LineSegmentWithWidth), sizeof(LineSegmentWithWidth), 0);
-    --n;
-  };
   if (n == 3) {
     const int mean = static_cast<int>((Cheb(orderedSegments[0].lineSegment) + Cheb(orderedSegments[1].lineSegment) +
                                        Cheb(orderedSegments[2].lineSegment)) / 3);
-    const int first = static_cast<int>(Cheb(orderedSegments[0].lineSegment)) - mean;
-    const int last = static_cast<int>(Cheb(orderedSegments[2].lineSegment)) - mean;
-    if ((last < 0 ? -last : last) < (first < 0 ? -first : first)) {
-      dropFirst();
-    } else {
-      --n;
-    }
+    DropFartherEnd(orderedSegments, n, mean);
   } else {
-    dropFirst();
+    DropFirstSegment(orderedSegments, n);
     --n;
   }
   Line lineA, lineB;
-  Region fitted;
-  if (!FitBoundaryLines(border, orderedSegments, n, fitPoints, lineA, lineB, fitted)) return false;
+  if (!FitBoundaryLinesInside(image, border, orderedSegments, n, fitPoints, lineA, lineB)) return false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
-  if (!NormaliseInside(inner, lineA) || !NormaliseInside(inner, lineB)) return false;
   const int wi = static_cast<int>(w);
   const LineSegment f = Moved(orderedSegments[0].lineSegment, Vector{wi * vecFwd.x, wi * vecFwd.y});
   const LineSegment k = Moved(orderedSegments[n - 1].lineSegment, Vector{wi * vecBack.x, wi * vecBack.y});

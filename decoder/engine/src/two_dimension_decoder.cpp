@@ -8,9 +8,16 @@ using K = PropertyKey;
 
 Simulator* Simulation::simulator = nullptr;
 
-TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty& record)
-    : property(&record),
-      formatter{&record, nullptr, 0, 0, nullptr},
+TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record)
+    : TwoDimensionDecoder(record, nullptr) {}
+
+TwoDimensionDecoder::TwoDimensionDecoder(const EngineSettings& given) : TwoDimensionDecoder(nullptr, &given) {}
+
+TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const EngineSettings* given)
+    : property(record),
+      recordSettings(record),
+      settings(given != nullptr ? given : &recordSettings),
+      formatter{settings, nullptr, 0, 0, nullptr},
       scratchView{scratch, kScratchSize},
       label(),
       absent(),
@@ -19,7 +26,7 @@ TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty& record)
       stackAndPostalDecoder(*slots.pdf),
       barAndPostalDecoder(*slots.barCode),
       paintForProductKey(),
-      codeSearcher(option, record, formatter, label, SearcherInterfaces()),
+      codeSearcher(option, *settings, formatter, label, SearcherInterfaces()),
       lastException(0) {
   label.Reset();
   slots.barCode->SetCodeSearcher(&codeSearcher);
@@ -48,7 +55,7 @@ void TwoDimensionDecoder::InstallDecoders(const DecoderSlots& given) {
   slots.barCode->SetCodeSearcher(&codeSearcher);
 }
 
-int TwoDimensionDecoder::GetDefaultDecodeOption(const GrayImage& image, const DEC2DProperty& p,
+int TwoDimensionDecoder::GetDefaultDecodeOption(const GrayImage& image, const EngineSettings& p,
                                                 tagDecodeOption& o) {
   const std::int32_t w = static_cast<std::int32_t>(image.width);
   const std::int32_t h = static_cast<std::int32_t>(image.height);
@@ -78,12 +85,11 @@ int TwoDimensionDecoder::GetDefaultDecodeOption(const GrayImage& image, const DE
 void TwoDimensionDecoder::ApplyFilters(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels,
                                        Simulator* simulator) const {
   GrayImage image{width, height, stride, pixels, simulator};
-  const FiltersProperty::Settings black(*property, K::kBlackBoldEnable);
-  const FiltersProperty::Settings white(*property, K::kWhiteBoldEnable);
-  const FiltersProperty::Settings average(*property, K::kMovingAverageEnable);
-  const FiltersProperty::DynamicFilters dynamic[3] = {FiltersProperty::DynamicFilters(option.dynamicFilter[0]),
-                                                      FiltersProperty::DynamicFilters(option.dynamicFilter[1]),
-                                                      FiltersProperty::DynamicFilters(option.dynamicFilter[2])};
+  const SettingsFilter black(*settings, K::kBlackBoldEnable);
+  const SettingsFilter white(*settings, K::kWhiteBoldEnable);
+  const SettingsFilter average(*settings, K::kMovingAverageEnable);
+  const OptionFilter dynamic[3] = {OptionFilter(option.dynamicFilter[0]), OptionFilter(option.dynamicFilter[1]),
+                                   OptionFilter(option.dynamicFilter[2])};
   const FilterSource* sources[6] = {&black, &white, &average, &dynamic[0], &dynamic[1], &dynamic[2]};
   int top = 0;
   for (const FilterSource* s : sources) {
@@ -102,10 +108,10 @@ void TwoDimensionDecoder::ApplyFilters(unsigned width, unsigned height, unsigned
   }
 }
 
-void TwoDimensionDecoder::AddFiltersOffsetRegion(const DEC2DProperty& p, Region& region) {
-  const FiltersProperty::Settings black(p, K::kBlackBoldEnable);
-  const FiltersProperty::Settings white(p, K::kWhiteBoldEnable);
-  const FiltersProperty::Settings average(p, K::kMovingAverageEnable);
+void TwoDimensionDecoder::AddFiltersOffsetRegion(const EngineSettings& p, Region& region) {
+  const SettingsFilter black(p, K::kBlackBoldEnable);
+  const SettingsFilter white(p, K::kWhiteBoldEnable);
+  const SettingsFilter average(p, K::kMovingAverageEnable);
   const bool b = black.Enable() != 0, w = white.Enable() != 0, a = average.Enable() != 0;
   if (!b && !w && !a) return;
   const Vector m = a ? Vector{static_cast<int>(average.DiameterX() >> 1), static_cast<int>(average.DiameterY() >> 1)}
@@ -138,7 +144,7 @@ int TwoDimensionDecoder::SingleLine(const GrayImage& image, unsigned width, unsi
   const int w = static_cast<int>(width), hw = static_cast<int>(width / 2), hh = static_cast<int>(height / 2);
   const int h = static_cast<int>(height);
   Region band;
-  if (property->Int(K::kSingleLineDirection) == 1) {
+  if (settings->Int(K::kSingleLineDirection) == 1) {
     band = Region{{{hw + 16, 0}, {hw + 16, h - 1}, {hw - 16, h - 1}, {hw - 16, 0}}};
   } else {
     band = Region{{{0, hh - 16}, {w - 1, hh - 16}, {w - 1, hh + 16}, {0, hh + 16}}};
@@ -153,7 +159,7 @@ int TwoDimensionDecoder::FullSearch(GrayImage& image) {
   }
   slots.oldMatrix->OnNewImage(image);
   int result = option.searchMode < 3 ? static_cast<int>(codeSearcher.StartPart(image)) : 0;
-  if (result != 0 && property->Bool(K::kWinProductKey)) {
+  if (result != 0 && settings->Bool(K::kWinProductKey)) {
     if (label.identifier.symbology == 4 && label.dataStack.Count() == 15) {
       Rectangle painted{0, 0, 0, 0};
       const bool paintedOk = paintForProductKey.Start(label.region, image, painted);
@@ -185,18 +191,18 @@ int TwoDimensionDecoder::Main(unsigned width, unsigned height, unsigned stride, 
   if (given != nullptr) {
     option = *given;
   } else {
-    GetDefaultDecodeOption(image, *property, option);
+    GetDefaultDecodeOption(image, *settings, option);
   }
   if (simulator != nullptr) simulator->OnPhase(2, 0);
   stackAndPostalDecoder.input = 0;
   ApplyFilters(width, height, stride, pixels, simulator);
   int result;
-  if (property->Int(K::kCodeSearchMode) == kSearchSingleLine) {
+  if (settings->Int(K::kCodeSearchMode) == kSearchSingleLine) {
     result = SingleLine(image, width, height);
   } else {
     result = FullSearch(image);
   }
-  AddFiltersOffsetRegion(*property, label.region);
+  AddFiltersOffsetRegion(*settings, label.region);
   if (simulator != nullptr) simulator->OnPhase(1, 0);
   return result;
 }

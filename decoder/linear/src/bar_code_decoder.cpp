@@ -132,8 +132,10 @@ const int LineAndPreBlockDecoder::kVisitOrder[kLines] = {7, 8, 6, 9, 5, 10, 4, 1
 
 LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const LinearProperty& property,
                                                const LineDecoder& lineDecoder)
-    : property_(property), lineDecoder_(lineDecoder) {
-  for (LineDecodeData& line : lines_) line.Carve(scratch, true);
+    : property_(property), lineDecoder_(lineDecoder), composite_(scratch) {
+  carved_ = true;
+  for (LineDecodeData& line : lines_) carved_ = line.Carve(scratch, true) && carved_;
+  for (LineDecodeData& line : averaged_) carved_ = line.Carve(scratch, true) && carved_;
 }
 
 void LineAndPreBlockDecoder::Sample(const GrayImage& image, const PtrLineSegment& walk,
@@ -221,14 +223,73 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
                                   LineDecodeDataChecker& checker, DecodedLabel& label, bool stopAtEmptyLine,
                                   bool fromSearch) {
   state_ = 0;
-  for (unsigned v = 0; v < kLines && v < region.lines; ++v) {
-    LineDecodeData& line = lines_[kVisitOrder[v]];
-    LineSegment segment{};
-    bool hint = false;
-    if (Scan(image, region, !fromSearch, v, line, segment, hint)) {
-      if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
-    } else if (stopAtEmptyLine) {
-      break;
+  if (!carved_) return 0;
+  for (LineDecodeData& line : lines_) {
+    line.elements.Clear();
+    line.starts.list.Clear();
+  }
+  const bool highResolution = property_.detail.highResolution.Bool();
+  bool plainPending = !fromSearch;  // the single-line read never averages
+  bool compositePending = false, averaging = false;
+  unsigned firstPlain = 0;
+  int lowestAveraged = -1, highestAveraged = -1;
+  for (unsigned v = 0; v < kLines; ++v) {
+    bool scanned = false, read = false, hint = false;
+    if (v < region.lines && !compositePending && v >= firstPlain) {
+      LineDecodeData& line = lines_[kVisitOrder[v]];
+      LineSegment segment{};
+      scanned = true;
+      read = Scan(image, region, !fromSearch, v, line, segment, hint);
+      if (read) {
+        if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
+        if (!averaging) plainPending = true;
+      } else if (stopAtEmptyLine) {
+        state_ = checker.Holds() ? 1 : 0;
+        return 0;
+      }
+    }
+    if (highResolution && scanned && (hint || averaging) && !plainPending && !read) {
+      firstPlain = v + 1;
+      if (!averaging) {
+        // Weak lines: switch to averaged lines and visit again from the middle.
+        averaging = true;
+        compositePending = false;
+        composite_.Initialize(image, region);
+        v = static_cast<unsigned>(-1);
+        continue;
+      }
+    }
+    if (highResolution && averaging && static_cast<int>(v) < composite_.Lines() && !plainPending) {
+      if (lowestAveraged < 0 || static_cast<int>(v) < lowestAveraged) lowestAveraged = static_cast<int>(v);
+      if (static_cast<int>(v) > highestAveraged) highestAveraged = static_cast<int>(v);
+      LineDecodeData& line = averaged_[v];
+      line.elements.Clear();
+      line.starts.list.Clear();
+      LineSegment segment{};
+      if (composite_.Start(image, lineDecoder_, static_cast<int>(v), 0, line, segment)) {
+        if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
+        compositePending = true;
+      }
+    }
+  }
+  // Characters that no single line read whole, voted across the lines.
+  const int mode = property_.detail.barcodeDecodeMode.Enum();
+  if (mode == kUseMultiImageUseComposition || mode == kUseComposition) {
+    const int n = static_cast<int>(region.lines < kLines ? region.lines : kLines);
+    const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
+    if (!compositePending) {
+      const auto range = ArrayIterator<const LineDecodeData>::Forward(lines_ + lo, lines_ + hi);
+      if (multiLine_.Start(image, range, region.candidate, multiLineData_, label) != 0) {
+        state_ = 0;
+        return 1;
+      }
+    }
+    if (highResolution && averaging && composite_.Ready() && lowestAveraged >= 0 && lowestAveraged < highestAveraged) {
+      const auto range = ArrayIterator<const LineDecodeData>::Forward(averaged_ + lowestAveraged, averaged_ + highestAveraged);
+      if (multiLine_.Start(image, range, region.candidate, multiLineData_, label) != 0) {
+        state_ = 0;
+        return 1;
+      }
     }
   }
   state_ = checker.Holds() ? 1 : 0;
@@ -239,11 +300,14 @@ BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const Linea
     : scratch_(SharedMemoryDistributor::Over(scratch)),
       property_(property),
       tuning_(),
+      codablock_(scratch_, property.codablockF),
       set_(property, tuning_),
       lineDecoder_(property.detail, tuning_, set_),
       checker_(scratch_, property.detail),
       walk_(scratch_, property, lineDecoder_) {
   tuning_.Initialize(true);
+  Region* regions = scratch_.Take<Region>(kRowRegions);
+  if (regions != nullptr) rowRegions_ = StackInterface<Region>::Over(regions, kRowRegions);
 }
 
 int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
@@ -255,8 +319,26 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
   } else if (checker_.Holds() && !checker_.Held().decoder->CheckPreviousLineDecodeData()) {
     checker_.Initialize();
   }
+  codablock_.Clear();
   const LineDecodeData* accepted = nullptr;
-  return StartPart(image, region, thickness, label, accepted, fromSearch);
+  const int result = StartPart(image, region, thickness, label, accepted, fromSearch);
+  if (result == 0) return 0;
+  auto offer = [&]() {
+    return accepted != nullptr &&
+           codablock_.AddCode128DecodeResult(static_cast<std::uint32_t>(label.identifier.symbology),
+                                             label.identifier.modifier, label.dataStack, label.region,
+                                             accepted->reversed, accepted->bars);
+  };
+  if (!offer()) return result;
+  // A Codablock F row: read the rows beside it and join them.
+  if (searcher_ == nullptr || rowRegions_.first == nullptr) return 0;
+  rowRegions_.Clear();
+  if (!searcher_->Start(image, label.region, rowRegions_)) return 0;
+  for (const Region* row = rowRegions_.top; row >= rowRegions_.first; --row) {
+    checker_.Initialize();
+    if (StartPart(image, *row, thickness, label, accepted, fromSearch) != 0 && !offer()) return result;
+  }
+  return codablock_.Start(label) ? 1 : 0;
 }
 
 int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,

@@ -54,7 +54,7 @@ bool LineDecodeData::CalcDecodedLineSegment(const GrayImage& image, LineSegment&
   return decoder->CalcDecodedLineSegment(image, line, reversed, bars, out);
 }
 
-LineDecodeDataChecker::LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailGroup& detail)
+LineDecodeDataChecker::LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailSettings& detail)
     : detail_(detail),
       starts_(StackInterface<Point>::Over(startStorage_, 16)),
       ends_(StackInterface<Point>::Over(endStorage_, 16)) {
@@ -107,7 +107,7 @@ bool Side(const StackInterface<Point>& points, const Point& sideFrom, const Poin
   if (points.Count() >= 2) {
     auto it = ArrayIterator<const Point>::Forward(points.first, points.top);
     Line fit;
-    Geometry::CalcLine(it, fit, 1);
+    Geometry::CalcLine(it, fit, -1);
     if (Geometry::CalcCrossPoint(fit, top, onTop) && Geometry::CalcCrossPoint(fit, bottom, onBottom)) return true;
   }
   const Point& last = points.Top();

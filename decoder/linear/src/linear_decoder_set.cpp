@@ -7,7 +7,6 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
       tuning_(tuning),
       wpc_(12, p.detail, tuning),
       wpcReverce_(12, p.detail, tuning),
-      twoOfFive_(6, p.detail, tuning),
       pdf417Row_(31, p.detail, tuning),
       code11_(p.detail, tuning, p.code11),
       ukPlessey_(p.detail, tuning, p.ukPlessey),
@@ -24,6 +23,7 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
       code93Negative_(p.detail, tuning, p.code93, true),
       codabarNear_(p.detail, tuning, p.codabar, false),
       codabarFar_(p.detail, tuning, p.codabar, true),
+      twoOfFive_(p.detail, tuning, p.twoOfFive),
       order_{&wpc_,         &wpcReverce_, &code39_,      &code128_[0], &code128_[1], &code128_[2], &code128_[3],
              &codabarNear_, &codabarFar_, &twoOfFive_,   &code93_,     &code93Negative_, &code11_, &ukPlessey_,
              &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_} {}

@@ -113,6 +113,15 @@ TEST(GrayImage, PointerToCoordinatesUsesTheStride) {
   EXPECT_EQ(3, y);
 }
 
+TEST(PtrRectangle, WalksRowByRow) {
+  std::uint16_t pixels[10 * 6] = {};
+  GrayImage image{10, 6, 10, pixels, nullptr};
+  const PtrRectangle r{image.At(2, 1), image.At(4, 1), image.At(4, 3)};
+  std::vector<int> visited;
+  r.Walk(image.stride, [&](std::uint16_t* p) { visited.push_back(static_cast<int>(p - pixels)); });
+  EXPECT_EQ((std::vector<int>{12, 13, 14, 22, 23, 24, 32, 33, 34}), visited);
+}
+
 TEST(RectangleBorder, ImageInsetByAMargin) {
   std::uint16_t pixels[1] = {};
   GrayImage image{640, 480, 640, pixels, nullptr};

@@ -142,6 +142,19 @@ TEST(GeometryEx, BilinearSamplingWeightsSumToOneLess) {
   EXPECT_EQ((1000u + 255u) >> 1, GeometryEx::GetBlackBoldLuminance(c.image, Point{10, 5}, 0));
 }
 
+TEST(GeometryEx, WalkAndSamplingAllocateNothing) {
+  Canvas c;
+  testkit::AllocationCounter counter;
+  PtrLineSegment w;
+  w.Set(c.image, LineSegment{{2, 2}, {25, 19}});
+  unsigned sum = 0;
+  w.Walk(2, [&](std::uint16_t* p, std::int32_t) { sum += *p; });
+  sum += GeometryEx::GetLuminance(c.image, Point{80, 90}, 4) + GeometryEx::GetLapLuminance(c.image, Point{80, 90}, 4) +
+         GeometryEx::GetGaussianLuminance(c.image, Point{80, 90}, 4) + GeometryEx::GetBlackBoldLuminance(c.image, Point{80, 90}, 4);
+  EXPECT_EQ(0u, sum);
+  EXPECT_EQ(0u, counter.Count());
+}
+
 TEST(PtrPoint, NeighbourhoodSamplers) {
   Canvas c;
   for (auto& v : c.pixels) v = 100;

@@ -7,6 +7,7 @@
 #include "core/big_integer.h"
 #include "core/dec_math.h"
 #include "core/geometry.h"
+#include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -147,6 +148,7 @@ TEST(WorkedValues, ArithmeticAndGeometry) {
       {"ATan2(300, 400)", [] { return ATan(300, 400); }, {76}},
       {"ATan2(1000, -1) is 512, read as 0", [] { return ATan(1000, -1); }, {512}},
       {"ATan2(1, 1) is 0: the root of 2 is 1", [] { return ATan(1, 1); }, {0}},
+      {"ATan2(0, 0) answers 0 instead of dividing by zero", [] { return ATan(0, 0); }, {0}},
       {"ASin(0)", [] { return ASin(0); }, {0}},
       {"ASin(2^32)", [=] { return ASin(two32); }, {128}},
       {"ASin(-2^32)", [=] { return ASin(-two32); }, {384}},
@@ -202,6 +204,19 @@ TEST(WorkedValues, ArithmeticAndGeometry) {
       {"CalcLine<Point> skipping index 1", [] { return Fit({{0, 0}, {5, 9}, {10, 4}}, 1); }, {40, -100, 0}},
   };
   for (const Row& row : rows) EXPECT_EQ(row.expected, row.actual()) << row.name;
+}
+
+TEST(WorkedValues, ArithmeticAllocatesNothing) {
+  testkit::AllocationCounter counter;
+  SignedBigInteger<4> n(static_cast<long long>(0x7FFFFFFFFFFFLL)), d(977LL), q;
+  n.Mul(d, q);
+  q.DivSign(d, n);
+  EXPECT_EQ(0x7FFFFFFFFFFFLL, n.GetLong());
+  EXPECT_EQ(11863283u, DecMath::Sqrt(SignedBigInteger<4>(0x7FFFFFFFFFFFLL)).GetUInt());
+  EXPECT_EQ(76u, DecMath::ATan2(300, 400).value);
+  unsigned index = 0;
+  CommonAngle::CalcAngleValue(3, -7, 6, index);
+  EXPECT_EQ(0u, counter.Count());
 }
 
 }  // namespace

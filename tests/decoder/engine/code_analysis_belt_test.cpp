@@ -100,5 +100,44 @@ TEST(DirectionBarSearcher, BeltAcrossBarsYieldsOneCandidate) {
   EXPECT_GE(candidates[0].barLength, 4u);
 }
 
+// A run longer than the run storage is closed when the storage is full and a new one begins.
+TEST(DirectionBarSearcher, LongRunsStayBounded) {
+  const unsigned width = 40, height = 1400;
+  std::vector<std::uint16_t> pixels(width * height);
+  for (unsigned y = 0; y < height; ++y)
+    for (unsigned x = 0; x < width; ++x) pixels[x + y * width] = (x / 3) % 2 == 0 ? 100 : 900;
+  const GrayImage image{width, height, width, pixels.data(), nullptr};
+  GradientSampling sampling{31, nullptr, 1};
+  DirectionBarSearcher searcher(sampling);
+  CodeAnalysisBelt front{}, back{};
+  ASSERT_TRUE(CodeAnalysisBelt::CreateFrontAndBackBelt(image, Point{20, 1395}, PtrPoint{image.At(20, 1395)}, 16,
+                                                       Direction<4u>{8}, 1, Direction<4u>{0}, 1,
+                                                       RectangleBorder::FromImage(image, 2), front, back));
+  ASSERT_GT(front.along.count, DirectionBarSearcher::kRunCapacity);
+  PtrPointWithBarLength storage[8];
+  auto candidates = StackInterface<PtrPointWithBarLength>::Over(storage, 8);
+  searcher.Start(image, front, Direction<4u>{8}, 3, 0, 4, candidates);
+  ASSERT_EQ(candidates.Count(), 2u);
+  EXPECT_EQ(candidates[0].barLength, DirectionBarSearcher::kRunCapacity);
+  EXPECT_EQ(candidates[0].barLength + candidates[1].barLength, front.along.count);
+}
+
+TEST(DirectionBarSearcher, CentreLineWalkOfADegenerateRegion) {
+  Bars bars(3);
+  const GrayImage image = bars.Image();
+  GradientSampling sampling{31, nullptr, 1};
+  DirectionBarSearcher searcher(sampling);
+  PtrPointWithBarLength storage[8];
+  auto candidates = StackInterface<PtrPointWithBarLength>::Over(storage, 8);
+  // The middles of sides 3-0 and 1-2 coincide: no band to walk.
+  const Region flat{{{50, 40}, {50, 40}, {50, 60}, {50, 60}}};
+  EXPECT_FALSE(searcher.Start(image, RegionBorder::FromRegion(flat), Point{50, 50}, Direction<4u>{8}, 3, 2, 4,
+                              candidates));
+  const Region wide{{{20, 30}, {80, 30}, {80, 70}, {20, 70}}};
+  EXPECT_TRUE(searcher.Start(image, RegionBorder::FromRegion(wide), Point{50, 50}, Direction<4u>{8}, 3, 2, 4,
+                             candidates));
+  EXPECT_EQ(candidates.Count(), 1u);
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

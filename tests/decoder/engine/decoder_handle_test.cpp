@@ -43,21 +43,24 @@ struct Handle {
   FakeSettings settings;
   std::unique_ptr<TwoDimensionDecoder> decoder;
   Handle() {
-    DEC2D_SetDec2DProperty(&settings.record);
-    decoder.reset(static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle()));
+    decoder = std::make_unique<TwoDimensionDecoder>(settings);
   }
 };
 
 TEST(DecoderApi, SingletonIsBuiltOnceUnderConcurrentCallers) {
-  static FakeSettings settings;
-  DEC2D_SetDec2DProperty(&settings.record);
+  static const DEC2DProperty record;  // an empty record: every setting reads off
+  DEC2D_SetDec2DProperty(&record);
   std::vector<void*> seen(8);
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) threads.emplace_back([&seen, i] { seen[i] = DEC2D_GetSingletonDecoderHandle(); });
   for (std::thread& t : threads) t.join();
   for (void* p : seen) EXPECT_EQ(p, seen[0]);
   EXPECT_EQ(DEC2D_GetSingletonDecoderHandle(), seen[0]);
-  EXPECT_EQ(DEC2D_GetDec2DProperty(seen[0]), &settings.record);
+  EXPECT_EQ(DEC2D_GetDec2DProperty(seen[0]), &record);
+  // A handle made later reads the record given then.
+  DEC2D_HANDLE other = DEC2D_CreateDecoderHandle();
+  EXPECT_EQ(DEC2D_GetDec2DProperty(other), &record);
+  DEC2D_DeleteDecoderHandle(other);
 }
 
 TEST(DecoderApi, SizeAndDeletion) {
@@ -125,7 +128,7 @@ TEST(DecoderDriver, DefaultOption) {
   tagDecodeOption option{};
   option.dynamicFilter[1] = 0x03020101u;
   const GrayImage image{640, 480, 640, nullptr, nullptr};
-  EXPECT_EQ(TwoDimensionDecoder::GetDefaultDecodeOption(image, settings.record, option), 1);
+  EXPECT_EQ(TwoDimensionDecoder::GetDefaultDecodeOption(image, settings, option), 1);
   EXPECT_EQ(option.window, (Rectangle{235, 215, 405, 265}));
   EXPECT_TRUE(option.windowValid);
   EXPECT_EQ(option.searchMode, 2u);
@@ -134,7 +137,7 @@ TEST(DecoderDriver, DefaultOption) {
   EXPECT_TRUE(option.matchCentralReadingForLabels);
   EXPECT_EQ(option.dynamicFilter[1], 0x03020100u);  // only the enable byte is cleared
   settings.Set<std::int32_t>(K::kCodeSearchMode, 7);  // unknown: the mode stays
-  TwoDimensionDecoder::GetDefaultDecodeOption(image, settings.record, option);
+  TwoDimensionDecoder::GetDefaultDecodeOption(image, settings, option);
   EXPECT_EQ(option.searchMode, 2u);
 }
 
@@ -164,7 +167,7 @@ TEST(DecoderDriver, FilterShiftOfCorners) {
     s.Set<std::uint8_t>(K::kMovingAverageDiameterX, 4);
     s.Set<std::uint8_t>(K::kMovingAverageDiameterY, 4);
     Region r{};
-    TwoDimensionDecoder::AddFiltersOffsetRegion(s.record, r);
+    TwoDimensionDecoder::AddFiltersOffsetRegion(s, r);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(r.corner[i].x, c.want[i].x) << i;
       EXPECT_EQ(r.corner[i].y, c.want[i].y) << i;
@@ -280,14 +283,45 @@ TEST(PostalAdapters, PostalFirstThenWrapped) {
   EXPECT_EQ(bar.offered.size(), 1u);
 }
 
+// Frames larger than the fixed work areas are searched in their first 752 x 480 pixels.
+TEST(DecoderDriver, LargeFramesAreClipped) {
+  Handle h;
+  for (K k : {K::kCode128, K::kQrCode, K::kDotCode}) h.settings.On(k);
+  std::mt19937 rng(4);
+  std::vector<std::uint16_t> pixels(1000 * 700);
+  for (auto& p : pixels) p = static_cast<std::uint16_t>(rng() % 1024);
+  for (unsigned mode : {0u, 1u, 2u}) {
+    tagDecodeOption option{};
+    option.searchMode = mode;
+    option.searchStep = 1;
+    testkit::AllocationCounter counter;
+    EXPECT_EQ(DEC2D_Main(h.decoder.get(), 1000, 699, 1000, pixels.data(), &option), 0);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(h.decoder->codeSearcher.searchArea, (Rectangle{0, 0, 751, 479}));
+  }
+}
+
+// A search step of 0 from the host acts as 1; 3 and more act as 2.
+TEST(DecoderDriver, SearchStepIsBounded) {
+  Handle h;
+  std::vector<std::uint16_t> pixels(640 * 480, 500);
+  for (unsigned step : {0u, 1u, 2u, 3u, 200u}) {
+    tagDecodeOption option{};
+    option.searchMode = kSearchHandy;
+    option.searchStep = step;
+    option.windowValid = true;
+    DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), &option);
+    EXPECT_EQ(h.decoder->codeSearcher.searchStep, step == 0 ? 1u : (step >= 3 ? 2u : step)) << step;
+  }
+}
+
 // Nothing is allocated while decoding, on frames from blank to busy.
 TEST(DecoderDriver, MainAllocatesNothing) {
   static FakeSettings settings;
   for (K k : {K::kCode128, K::kQrCode, K::kDataMatrix, K::kPdf417, K::kDotCode}) settings.On(k);
   settings.Set<std::int32_t>(K::kCodeSearchMode, 2);
   settings.Set<std::uint8_t>(K::kSearchStep, 1);
-  DEC2D_SetDec2DProperty(&settings.record);
-  std::unique_ptr<TwoDimensionDecoder> decoder(static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle()));
+  auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
   Captured captured;
   DEC2D_ImplementFormatter(decoder.get(), &captured, 0, 0, Capture);
   std::mt19937 rng(3);

@@ -1,11 +1,14 @@
 // Test doubles for the decoder slots: they record what they are offered and answer as told.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/decoded_label.h"
+#include "engine/code_searcher.h"
 #include "engine/linear_front.h"
+#include "fake_settings.h"
 
 namespace enginetest {
 
@@ -22,10 +25,12 @@ inline void WriteLabel(DecodedLabel& label, tagSymbology symbology, const std::s
 struct LinearDouble : AbstractLinearFrontEnd {
   std::vector<Region> offered;
   std::vector<Region> singleLine;
+  std::vector<int> rings;  // the block ring of each offer
   int answer = 0;
   std::string text = "LINEAR";
   int Start(const GrayImage&, const Region& region, unsigned, DecodedLabel& label) override {
     offered.push_back(region);
+    if (searcher != nullptr) rings.push_back(static_cast<const CodeSearcher*>(searcher)->blockRingIndex);
     if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, region);
     return answer;
   }
@@ -40,13 +45,21 @@ struct LinearDouble : AbstractLinearFrontEnd {
   const AbstractCodeSearcher* searcher = nullptr;
 };
 
+// The order in which the doubles were called, one letter per call.
+inline std::string& CallLog() {
+  static std::string log;
+  return log;
+}
+
 struct RegionDouble : AbstractRegionDecoder {
   std::vector<Region> offered;
+  char letter = 'R';
   bool answer = false;
   bool preCheck = false;
   tagSymbology symbology = SYMBOLOGY_QR;
   bool Start(const GrayImage&, const Region& region, DecodedLabel& label) override {
     offered.push_back(region);
+    CallLog() += letter;
     if (answer) WriteLabel(label, symbology, "REGION", region);
     return answer;
   }
@@ -75,6 +88,7 @@ struct MatrixDouble : AbstractMatrixCodeDecoder {
   void OnNewImage(const GrayImage&) override { ++images; }
   bool Start(const GrayImage&, const LineSegment& line, DecodedLabel&) override {
     lines.push_back(line);
+    CallLog() += 'M';
     return false;
   }
 };
@@ -92,6 +106,51 @@ struct DotDouble : AbstractDotDecoder {
   bool Start(const GrayImage&, const Dot&, DecodedLabel&) override {
     ++offered;
     return false;
+  }
+};
+
+// Every slot filled with a recording double that reads nothing.
+struct AbsentDecodersForTest {
+  LinearDouble bar;
+  StackDouble stack;
+  MatrixDouble matrix;
+  LPatternDouble lPattern;
+  RegionDouble region1, region2;
+  struct Composite : AbstractCompositeCodeDecoder {
+    bool Start(const GrayImage&, DecodedLabel&) override { return true; }
+  } composite;
+  DotDouble dot;
+  SearcherDecoders Slots() {
+    return SearcherDecoders{&bar, &stack, &matrix, &lPattern, &region1, &region2, &composite, &dot};
+  }
+};
+
+// A code searcher over recording doubles, with its own settings and option.
+struct SearcherFixture {
+  FakeSettings settings;
+  tagDecodeOption option{};
+  Formatter formatter{};
+  DecodedLabel label;
+  LinearDouble bar;
+  StackDouble stack;
+  MatrixDouble matrix;
+  LPatternDouble lPattern;
+  RegionDouble qr, aztec;
+  DotDouble dot;
+  struct Composite : AbstractCompositeCodeDecoder {
+    bool Start(const GrayImage&, DecodedLabel&) override { return true; }
+  } composite;
+  std::unique_ptr<CodeSearcher> searcher;
+  SearcherFixture() {
+    formatter.settings = &settings;
+    option.windowValid = true;
+    option.window = Rectangle{220, 215, 420, 265};
+    searcher = std::make_unique<CodeSearcher>(
+        option, settings, formatter, label,
+        SearcherDecoders{&bar, &stack, &matrix, &lPattern, &qr, &aztec, &composite, &dot});
+  }
+  void Init(unsigned width = 640, unsigned height = 480) {
+    searcher->Initialize(GrayImage{width, height, width, nullptr, nullptr}, 1);
   }
 };
 

@@ -48,13 +48,15 @@ TEST(EdgeDirectionHistogram, Analyze) {
 }
 
 TEST(EdgeDirectionHistogram, AnalyzeEndsOnTinySlopes) {
-  // dmax - dmin below 4 leaves no hysteresis margin.
-  for (std::uint32_t v = 1; v <= 3; ++v) {
-    EdgeDirectionHistogram h = With({{3, v}});
-    CodeDirectionElement storage[16];
-    auto out = StackInterface<CodeDirectionElement>::Over(storage, 16);
-    h.Analyze(GrayImage{}, out);
-    EXPECT_LE(out.Count(), 16u);
+  // dmax - dmin below 4 leaves no hysteresis margin: the analysis ends with no peaks.
+  for (int apart = 5; apart <= 8; ++apart) {
+    for (int bin = 0; bin < 16; ++bin) {
+      EdgeDirectionHistogram h = With({{bin, 1}, {(bin + apart) % 16, 1}});
+      CodeDirectionElement storage[16];
+      auto out = StackInterface<CodeDirectionElement>::Over(storage, 16);
+      EXPECT_FALSE(h.Analyze(GrayImage{}, out));
+      EXPECT_EQ(out.Count(), 0u);
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-// Settings for engine tests: one value per key, read through handles the way the decoder reads them.
+// Settings for engine tests: one value per key, read the way the engine reads the record.
 #pragma once
 
 #include <cstring>
@@ -10,12 +10,14 @@ namespace enginetest {
 using DEC2DZarn::FixedLengthValue;
 using DEC2DZarn::PropertyKey;
 
-class FakeSettings {
+class FakeSettings : public DEC2DZarn::EngineSettings {
  public:
   FakeSettings() {
-    for (int k = 0; k < static_cast<int>(PropertyKey::kCount); ++k) record.handle[k] = &values[k];
-    record.code39Always = record.code128Always = record.qrCodeAlways = true;
+    On(PropertyKey::kCode39Always);
+    On(PropertyKey::kCode128Always);
+    On(PropertyKey::kQrCodeAlways);
   }
+  const void* Address(PropertyKey key) const override { return values[static_cast<int>(key)].bytes; }
   template <typename T>
   void Set(PropertyKey key, T value) {
     std::memset(values[static_cast<int>(key)].bytes, 0, sizeof(Value::bytes));
@@ -23,12 +25,9 @@ class FakeSettings {
   }
   void On(PropertyKey key) { Set<bool>(key, true); }
 
-  DEC2DZarn::DEC2DProperty record{};
-
  private:
-  struct Value : DEC2DZarn::PropertyHandle {
+  struct Value {
     alignas(8) unsigned char bytes[sizeof(FixedLengthValue)] = {};
-    const void* CalcAddress() const override { return bytes; }
   };
   Value values[static_cast<int>(PropertyKey::kCount)];
 };

@@ -131,6 +131,59 @@ TEST_F(Walk, HistoryLastsUntilTheTrigger) {
   EXPECT_EQ(Read(one), 0);
 }
 
+// Every scan line of the walk has one character spoiled, a different one from line to line, so
+// that no line reads whole while every character reads on most lines.
+testkit::Scene Spoiled(const std::string& text, int symbols) {
+  testkit::Scene s = Code128Scene(text, 2.5, 0, 0.3, 4);
+  const Region r = Walk::Candidate(s, 12);
+  const int top = r.corner[0].y, height = r.corner[3].y - top;
+  for (int k = 0; k < 16; ++k) {
+    const int y = top + (k * (height - 4) + 7) / 15;
+    const int c = 1 + k % (symbols - 3);  // a data or check character
+    const testkit::Point from = s.ToFrame(11.0 * c + 2, 0), to = s.ToFrame(11.0 * c + 9, 0);
+    for (int row = y - 1; row < y + 5; ++row) {
+      for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) s.frame.pixels[x + 640 * row] = 130;
+    }
+  }
+  return s;
+}
+
+TEST_F(Walk, VotingReadsWhatNoSingleLineReads) {
+  testkit::Scene s = Spoiled("VOTE 1234", 12);
+  property.v.decodeMode = kSimple;
+  EXPECT_EQ(Read(s), 0);
+  property.v.decodeMode = kUseComposition;
+  ASSERT_NE(Read(s), 0);
+  EXPECT_EQ(std::string(label->data, label->DataLength()), "VOTE 1234");
+  EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_CODE128);
+}
+
+TEST_F(Walk, AveragedLinesReadModulesTooNarrowForOneLine) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "HIRES 128";
+  o.module = 1.2;
+  o.angle = 4;
+  o.bar_height = 50;  // 60 px
+  o.quiet_zone = 14;
+  o.blur = 1.0;  // single lines no longer resolve the narrow elements
+  o.noise = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok);
+  std::uint8_t on = 1;
+  property.p.detail.highResolution = SettingRef::Constant(&on);
+  property.v.redundancy = 0;
+  const int withAveraging = Read(s);
+  const std::string text(label->data, label->DataLength());
+  on = 0;
+  const int without = Read(s);
+  label->Reset();
+  label->Append(text.data(), static_cast<unsigned>(text.size()));
+  EXPECT_EQ(without, 0);
+  ASSERT_NE(withAveraging, 0);
+  EXPECT_EQ(std::string(label->data, label->DataLength()), "HIRES 128");
+}
+
 TEST_F(Walk, BlankRegionGivesNothing) {
   testkit::Scene s = Code128Scene("X", 2.0, 0, 0, 0);
   ASSERT_TRUE(s.ok);

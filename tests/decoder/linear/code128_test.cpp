@@ -15,10 +15,10 @@ struct Code128Fixture : ::testing::Test {
   std::uint8_t readCode128 = 1, readCodablock = 0, programming = 1;
   FixedLengthNode code128Length{0, {}, 1, 0xFFFF};
   FixedLengthNode gs1Length{0, {}, 1, 0xFFFF};
-  DecoderDetailGroup detail = v.Detail();
-  Code128Group code128{v.Ref(&readCode128), v.Ref(&programming), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
-  Gs1_128Group gs1{v.Ref(&gs1Length)};
-  CodablockFGroup codablock{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
+  DecoderDetailSettings detail = v.Detail();
+  Code128Settings code128{v.Ref(&readCode128), v.Ref(&programming), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
+  Gs1_128Settings gs1{v.Ref(&gs1Length)};
+  CodablockFSettings codablock{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
   RateForTuningCalculator tuning;
   BarSymbol barStorage[616];
   char dataStorage[8192];

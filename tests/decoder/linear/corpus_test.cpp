@@ -78,7 +78,8 @@ const char kRareOff[] =
 const SetRow kSets[] = {
     {"code128-1", {1, 1}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
     {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 4}},
-    {"codabar-2", {1, 1}}, {"itf-1", {0, 0}},     {"itf-2", {0, 0}},     {"telepen-1", {1, 0}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
+    {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},
+    {"telepen-1", {1, 0}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
 };
 
 class Corpus : public ::testing::Test {
@@ -107,10 +108,13 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
       if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
       for (int rotation = 0; rotation < 2; ++rotation) {
         if (rotation == 1) readerd_decode::Rotate180(frame);
-        theirs[rotation] += ZxingReads(frame, expected);
+        const bool zxing = ZxingReads(frame, expected);
+        theirs[rotation] += zxing;
         std::vector<std::uint16_t> copy = frame;
         const auto labels = reader->Decode(copy);
-        ours[rotation] += !labels.empty() && labels.front().data == expected;
+        const bool read = !labels.empty() && labels.front().data == expected;
+        ours[rotation] += read;
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 180);
       }
     }
     for (const char* command : row.off) {

@@ -9,7 +9,8 @@
 
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
-#include "engine/decoder_property.h"
+#include "core/dec2d_property.h"
+#include "settings/settings.h"
 #include "engine/two_dimension_decoder.h"
 #include "line_kit.h"
 #include "linear/bar_code_decoder.h"
@@ -19,23 +20,11 @@
 namespace {
 
 using namespace DEC2DZarn;
-using K = PropertyKey;
 
-// The engine's settings: every handle reads one zero-initialised value unless a test sets it.
+// The engine reads the real settings tree's factory defaults through the property record; the
+// linear decoders read the test's own values.
 struct EngineSettings {
-  struct Value : PropertyHandle {
-    alignas(8) unsigned char bytes[sizeof(FixedLengthValue)] = {};
-    const void* CalcAddress() const override { return bytes; }
-  };
-  Value values[static_cast<int>(K::kCount)];
-  DEC2DProperty record{};
-  EngineSettings() {
-    for (int k = 0; k < static_cast<int>(K::kCount); ++k) record.handle[k] = &values[k];
-    record.code39Always = record.code128Always = record.qrCodeAlways = true;
-    for (K k : {K::kCode128, K::kCode39, K::kCode93, K::kCodabar}) values[static_cast<int>(k)].bytes[0] = 1;
-    values[static_cast<int>(K::kSearchStep)].bytes[0] = 1;
-    values[static_cast<int>(K::kCodeSearchMode)].bytes[0] = 1;
-  }
+  DEC2DProperty record{zarn_configuration::Root()};
 };
 
 struct Captured {
@@ -167,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"gs1_128", BARCODE_GS1_128, "[10]LOT7[21]S99", GS1_MODE, "10LOT7\x1d" "21S99", 4, "]C1", 'T', 1.8},
         Row{"code39", BARCODE_CODE39, "CODE-39 READ", DATA_MODE, "CODE-39 READ", 1, "]A0", 'V', 1.7},
         Row{"code93", BARCODE_CODE93, "Code 93", DATA_MODE, "Code 93", 17, "]G0", 'U', 2.2},
-        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4}),
+        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4},
+        Row{"interleaved", BARCODE_C25INTER, "4902345678", DATA_MODE, "4902345678", 7, "]I0", 'N', 2.0},
+        // ITF-14 digits; zint draws ITF-14 inside a bearer box with no quiet zone of its own.
+        Row{"itf14", BARCODE_C25INTER, "09501101530003", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8},
+        Row{"industrial", BARCODE_C25IND, "3141592653", DATA_MODE, "3141592653", 6, "]S0", 'O', 2.0},
+        Row{"matrix", BARCODE_C25STANDARD, "2718281828", DATA_MODE, "2718281828", 9, "]X0", 'Q', 2.0},
+        Row{"iata", BARCODE_C25IATA, "1123581321", DATA_MODE, "1123581321", 11, "]R0", 'P', 2.0}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 // Symbologies whose margins are counted in their own larger units get wider quiet zones.
@@ -223,7 +218,7 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
   std::vector<std::uint16_t> frame(640 * 480);
   Captured c;
   DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
-  const int frames = 60;
+  const int frames = 500;
   for (int i = 0; i < frames; ++i) {
     const int base = static_cast<int>(rng() % 700);
     const int spread = static_cast<int>(rng() % 600) + 1;

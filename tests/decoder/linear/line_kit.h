@@ -16,6 +16,8 @@ namespace linetest {
 
 // Bar/space module runs of a zint symbol's first row, starting with a bar.
 std::vector<int> ZintRuns(int symbology, const std::string& data, int option2 = 0, int inputMode = 0);
+// The runs of every row of a stacked symbol.
+std::vector<std::vector<int>> ZintRowRuns(int symbology, const std::string& data, int option2 = 0);
 
 struct LineLook {
   double moduleWidth = 2.0;   // pixels per module
@@ -56,7 +58,7 @@ struct Values {
   std::uint8_t smartQuiet = 0;
 
   DEC2DZarn::SettingRef Ref(const void* p) const { return DEC2DZarn::SettingRef::Constant(p); }
-  DEC2DZarn::DecoderDetailGroup Detail() const;
+  DEC2DZarn::DecoderDetailSettings Detail() const;
 };
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data);
@@ -105,6 +107,11 @@ struct Property {
   std::uint8_t readTelepen = 1, telepenAscii = 1;
   DEC2DZarn::FixedLengthNode telepenLength{0, {}, 1, 0xFFFF};
   std::uint8_t readKorean = 1, koreanCheck = 0, koreanDash = 1, koreanUpsideDown = 1, koreanBackward = 0;
+  std::uint8_t readInterleaved = 1, i25Check = 0, i25Transmit = 1;
+  std::int32_t i25CheckType = 0;
+  DEC2DZarn::FixedLengthNode i25Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readIndustrial = 1, readMatrix = 1, readIata = 1, c25Check = 0, c25Transmit = 1;
+  std::int32_t iataCheck = 0;
   DEC2DZarn::LinearProperty p;
 
   Property();

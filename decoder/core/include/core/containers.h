@@ -163,7 +163,7 @@ struct RingStackInterface {
     }
     it.top = it.current = top;
     const std::ptrdiff_t back = static_cast<std::ptrdiff_t>(count) - 1;
-    it.oldest = (top - first >= back) ? top - back : top - back + (end - first);
+    it.oldest = (top - first >= back) ? top - back : top + ((end - first) - back);
     it.empty = it.finished = false;
     return it;
   }

@@ -150,8 +150,9 @@ class CommonSymbologyIdentifier : public SymbologyIdentifier {
   char GetZarnIdentifier() const override { return codeId; }
 };
 
-// Classes that keep the default AIM identifier and differ only in their code ID.
-template <char Id>
+// Classes that keep the default AIM identifier and differ only in their code ID; Number keeps
+// the classes of symbologies that share a code ID apart.
+template <char Id, int Number = 0>
 class CodeIdOnly : public SymbologyIdentifier {
  public:
   using SymbologyIdentifier::SymbologyIdentifier;
@@ -292,24 +293,24 @@ using IntelligentMailIdentifier = CodeIdOnly<'0'>;
 using Mailmark4StatePostalIdentifier = CodeIdOnly<'8'>;
 using ChineseSensibleIdentifier = CodeIdOnly<'e'>;
 // Travel documents share code ID '9', the OCR lines 'z'.
-class PassPortIdentifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
-class VisasAIdentifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
-class VisasBIdentifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
-class TravelDocuments1Identifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
-class TravelDocuments2Identifier : public CodeIdOnly<'9'> { using CodeIdOnly<'9'>::CodeIdOnly; };
-class ISBNIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class JapanBookKindAndPriceIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class JapaneseDrivingLicenseIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class JapanesePublicNumberIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class FreeLineIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class JapanStreetAddressCodeIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class OCRBIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class OCRAIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class MSGothicIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class MSMinchoIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class MICRE13BIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class ShunoDaikoIdentifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
-class OCRG2Identifier : public CodeIdOnly<'z'> { using CodeIdOnly<'z'>::CodeIdOnly; };
+using PassPortIdentifier = CodeIdOnly<'9', 42>;
+using VisasAIdentifier = CodeIdOnly<'9', 43>;
+using VisasBIdentifier = CodeIdOnly<'9', 44>;
+using TravelDocuments1Identifier = CodeIdOnly<'9', 45>;
+using TravelDocuments2Identifier = CodeIdOnly<'9', 46>;
+using ISBNIdentifier = CodeIdOnly<'z', 47>;
+using JapanBookKindAndPriceIdentifier = CodeIdOnly<'z', 48>;
+using JapaneseDrivingLicenseIdentifier = CodeIdOnly<'z', 49>;
+using JapanesePublicNumberIdentifier = CodeIdOnly<'z', 50>;
+using FreeLineIdentifier = CodeIdOnly<'z', 51>;
+using JapanStreetAddressCodeIdentifier = CodeIdOnly<'z', 52>;
+using OCRBIdentifier = CodeIdOnly<'z', 53>;
+using OCRAIdentifier = CodeIdOnly<'z', 54>;
+using MSGothicIdentifier = CodeIdOnly<'z', 55>;
+using MSMinchoIdentifier = CodeIdOnly<'z', 56>;
+using MICRE13BIdentifier = CodeIdOnly<'z', 57>;
+using ShunoDaikoIdentifier = CodeIdOnly<'z', 59>;
+using OCRG2Identifier = CodeIdOnly<'z', 60>;
 
 // The result record. dataStack always points into this label's own data, also after a copy.
 class DecodedLabel {

@@ -155,6 +155,15 @@ struct PtrRectangle {
   std::uint16_t* topLeft;
   std::uint16_t* topRight;
   std::uint16_t* bottomRight;
+
+  // Visits each row from its left to its right pointer, moving both down one row, until the
+  // right pointer has passed bottomRight.
+  template <typename Visit>
+  void Walk(unsigned stride, Visit&& visit) const {
+    for (std::uint16_t *left = topLeft, *right = topRight; right <= bottomRight; left += stride, right += stride) {
+      for (std::uint16_t* p = left; p <= right; ++p) visit(p);
+    }
+  }
 };
 
 // An orientation with 2^Bits steps per half turn (Direction<4> has 16), read modulo 2^Bits.

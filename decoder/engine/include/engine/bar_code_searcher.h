@@ -22,6 +22,15 @@ bool NormaliseInside(const RectangleBorder& inner, Line& line);
 bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth* segments, unsigned count,
                       Point* fitPoints, Line& lineA, Line& lineB, Region& region);
 
+// The same, with both lines replaced by the lines of their parts inside the image inset by one.
+bool FitBoundaryLinesInside(const GrayImage& image, const RectangleBorder& border,
+                            const LineSegmentWithWidth* segments, unsigned count, Point* fitPoints, Line& lineA,
+                            Line& lineB);
+// Removes the first segment; the list again starts at slot 0.
+void DropFirstSegment(LineSegmentWithWidth* segments, unsigned& count);
+// Of three segments, drops the end one whose length lies farther from the reference (the last on a tie).
+void DropFartherEnd(LineSegmentWithWidth* segments, unsigned& count, int reference);
+
 // Truncates belts to the range over which the cross sections keep their contrast.
 class BarStackRangeAnalysis {
  public:

@@ -17,6 +17,7 @@
 #include "engine/edge_group.h"
 #include "engine/edge_group_searcher.h"
 #include "engine/formatter.h"
+#include "engine/ocr_interfaces.h"
 
 namespace DEC2DZarn {
 
@@ -54,25 +55,6 @@ struct RingStore {
   }
 };
 
-class PassPortReader;
-class ISBNReader;
-class CommonLineReader;
-class MultiFontReader;
-class ShunoDaikoReader;
-class ProductKeyReader;
-class FastOCRG2Reader;
-
-// The OCR G2 string searcher of the OCR add-on.
-class StringSearcher {
- public:
-  virtual void Initialize() = 0;
-  virtual bool Start(int filterNumber, const GrayImage& image, const EdgeTracer& tracer, bool verticalRead,
-                     bool filtered, unsigned step, DecodedLabel& label) const = 0;
-
- protected:
-  ~StringSearcher() = default;
-};
-
 // The OCR readers attached by the OCR add-on; null until attached.
 struct OcrReaders {
   PassPortReader* passPort;
@@ -83,6 +65,10 @@ struct OcrReaders {
   ProductKeyReader* productKey;
   FastOCRG2Reader* fastOcrG2;
   StringSearcher* stringSearcher;
+  // The line searchers and the multi-line layouts of the OCR line search.
+  StringLineSearcher* lineSearcher;
+  StringLineSearcherForOCRG2* lineSearcherForOcrG2;
+  const MultiLineLayouts* multiLine;
 };
 
 // The decoders the searcher offers candidates to.
@@ -99,7 +85,7 @@ struct SearcherDecoders {
 
 class CodeSearcher : public AbstractCodeSearcher {
  public:
-  CodeSearcher(const tagDecodeOption& option, const DEC2DProperty& property, const Formatter& formatter,
+  CodeSearcher(const tagDecodeOption& option, const EngineSettings& settings, const Formatter& formatter,
                DecodedLabel& label, const SearcherDecoders& decoders);
 
   // Per-image set-up.
@@ -141,7 +127,7 @@ class CodeSearcher : public AbstractCodeSearcher {
   void SetDecoders(const SearcherDecoders& decoders) { this->decoders = decoders; }
 
   const tagDecodeOption* option;
-  const DEC2DProperty* property;
+  const EngineSettings* settings;
   const Formatter* formatter;
   DecodedLabel* label;
   SearcherDecoders decoders;
@@ -199,6 +185,29 @@ class CodeSearcher : public AbstractCodeSearcher {
   BarCodeSearcher barCodeSearcher;
   StackCodeSearcher stackCodeSearcher;
 
+  // OCR: the line-reader dispatch and the fast OCR G2 entries.
+  bool Start(const GrayImage& image, const StackInterface<StringLine>& lines, const StringLine& line) const;
+  bool StartForFastOCRG2(const GrayImage& image, int slot, const StackInterface<StringLine>& lines,
+                         const StringLine& line) const;
+  bool StartForDotOCRG2(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool skip) const;
+
+  // The filter path for dot-printed OCR G2 text.
+  enum Root { kRoot4 = 4, kRoot5 = 5, kRoot6 = 6, kRoot7 = 7 };
+  static constexpr unsigned kFilterSamples = kMaxSearchWidth * kMaxSearchHeight;
+  bool MakeFileterImages(const GrayImage& image, Array<GrayImage, 3>& images) const;
+  static bool IsInScanLines(const Rectangle& rectangle, const Array<LineSegment, 4>& scanLines);
+  bool StartOnEdgeTracerForFilter(const GrayImage& filterImage, const EdgeTracer& tracer, int filterIndex) const;
+  bool CalcEdgeGroup(const GrayImage& image, bool useFilterMap, EdgeTracer tracer, Root root, EdgeGroup2& group) const;
+
+  mutable StringLineForMultiLine multiLineStorage[2][4];
+  mutable StackInterface<StringLineForMultiLine> multiLineSets[2];
+  mutable StringLine fastReadStorage[128], ocrStorage[128], ocrReversedStorage[128], dotStorage[128],
+      dotReversedStorage[128];
+  mutable StackInterface<StringLine> fastReadLines, ocrLines, ocrReversedLines, dotLines, dotReversedLines;
+  mutable std::uint16_t filterImageBuffers[3][kFilterSamples];
+  mutable std::uint32_t tracedMap[kFilterSamples / 32];
+  mutable std::uint32_t filterTracedMap[kFilterSamples / 32];
+
   bool Start(const GrayImage& image, const PtrPoint& position) const;
   bool Start(const GrayImage& image, const PtrRectangle& square) const;
   bool Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements, const PtrPoint& seed) const;
@@ -215,6 +224,16 @@ class CodeSearcher : public AbstractCodeSearcher {
   bool PreCheck(bool canPreCheck, const Region& region) const;
   // The hand-over of a decoded label: filter, then callback. kGoOn when the filter dropped it.
   Answer Deliver() const;
+  void MakeWorkCopy(const StackInterface<StringLine>& lines, const StringLine& line, StringLine& extended) const;
+  // Central-reading filter (when asked) and hand-over: kTaken when the callback took the label.
+  Answer OutputRead(bool filtered) const;
+  bool InOcrG2Area(const Point& centre) const;
+  bool ReadOcrG2Slot(const GrayImage& image, unsigned step, const EdgeGroup2& group, int slot) const;
+  bool StartOcr(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const;
+  static int FilterMove(int pattern, int d);
+  static void Mark(std::uint32_t* map, int x, int y);
+  static bool IsMarked(const std::uint32_t* map, int x, int y);
+  Answer FilterPass(const GrayImage& image, const Rectangle& t, const Point& g, int r0) const;
   Answer MatrixLines(const GrayImage& image, const Rectangle& box, const int* ys, int count, int widen) const;
 };
 

@@ -1,28 +1,14 @@
-// The decoder's view of the settings: handle words resolved at the moment of use, so a settings
-// change (or a bank switch) is seen at the next read without any notification. The engine reads
-// settings only through this header; keys name the settings paths the engine needs.
+// The engine's view of the settings: every setting it needs, by key, read at the moment of use so
+// that a settings change (or a bank switch) is seen at the next read. The decoder property record
+// stands behind it in the system (RecordSettings); tests may stand in their own values.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "core/dec2d_property.h"
 
 namespace DEC2DZarn {
-
-// A settings handle as the decoder sees it: the address of its value in the selected bank.
-class PropertyHandle {
- public:
-  virtual const void* CalcAddress() const = 0;
-
- protected:
-  ~PropertyHandle() = default;
-};
-
-// Value of a /fixed_length/... node; a length of 0xFFFF marks an unused entry.
-struct FixedLengthValue {
-  std::uint32_t count;
-  std::uint16_t fix[16];
-  std::uint16_t min;
-  std::uint16_t max;
-};
 
 // Settings the engine reads, by path. Types: (b) bool, (u8), (u16), (s16), (e) enumeration/int,
 // (L) length node.
@@ -50,6 +36,13 @@ enum class PropertyKey : int {
   kOcrG2AreaEnable, kOcrG2AreaLeft, kOcrG2AreaTop, kOcrG2AreaRight, kOcrG2AreaBottom,
   kOcrG2Filter1, kOcrG2Filter2, kOcrG2Filter3, kOcrG2FilterLeft, kOcrG2FilterTop, kOcrG2FilterRight,
   kOcrG2FilterBottom,
+  // /code/ocrg2/<slot>/reverse and both_directions (b), slots 1-7
+  kOcrG2Reverse1, kOcrG2Reverse2, kOcrG2Reverse3, kOcrG2Reverse4, kOcrG2Reverse5, kOcrG2Reverse6, kOcrG2Reverse7,
+  kOcrG2Both1, kOcrG2Both2, kOcrG2Both3, kOcrG2Both4, kOcrG2Both5, kOcrG2Both6, kOcrG2Both7,
+  // /code/ocr/line_count (u8); /fixed_length/multi_line_ocr/first_line .. fourth_line (L)
+  kOcrLineCount, kMultiLineFirst, kMultiLineSecond, kMultiLineThird, kMultiLineFourth,
+  // /fixed_length/ocrb, ocra, ms_gothic, ms_mincho, e13b, dynamic_font (L)
+  kFixedOcrB, kFixedOcrA, kFixedMsGothic, kFixedMsMincho, kFixedE13b, kFixedDynamicFont,
   // /data_edit_programming/free_line_ocr/enable (b) and fixed_length (L)
   kFreeLineEnable, kFreeLineFixedLength,
   // /code/ocr/show_hyphen_of_product_key, upside_down, double_sided, vertical_read (b)
@@ -66,6 +59,8 @@ enum class PropertyKey : int {
   kBlackBoldEnable, kBlackBoldPriority, kBlackBoldDiameterX, kBlackBoldDiameterY,
   kWhiteBoldEnable, kWhiteBoldPriority, kWhiteBoldDiameterX, kWhiteBoldDiameterY,
   kMovingAverageEnable, kMovingAveragePriority, kMovingAverageDiameterX, kMovingAverageDiameterY,
+  // constant words of the record (b): the linear and matrix searches keep running for menu labels
+  kCode39Always, kCode128Always, kQrCodeAlways,
   kCount
 };
 
@@ -81,50 +76,12 @@ class FilterSource {
   ~FilterSource() = default;
 };
 
-struct DEC2DProperty;
-
-class FiltersProperty {
+// Settings by key. A setting without a value reads as 0 (off).
+class EngineSettings {
  public:
-  // A filter backed by four settings, the first key being its enable key.
-  class Settings : public FilterSource {
-   public:
-    Settings(const DEC2DProperty& record, PropertyKey enableKey) : record_(&record), key_(enableKey) {}
-    unsigned Enable() const override;
-    unsigned Priority() const override;
-    unsigned DiameterX() const override;
-    unsigned DiameterY() const override;
+  // The address of the setting's current value, or null.
+  virtual const void* Address(PropertyKey key) const = 0;
 
-   private:
-    unsigned Byte(int index) const;
-    const DEC2DProperty* record_;
-    PropertyKey key_;
-  };
-  // A filter given per call in one option word: enable, priority, diameter x, diameter y (bytes 0-3).
-  class DynamicFilters : public FilterSource {
-   public:
-    explicit DynamicFilters(std::uint32_t word) : word_(word) {}
-    unsigned Enable() const override { return word_ & 0xFFu; }
-    unsigned Priority() const override { return (word_ >> 8) & 0xFFu; }
-    unsigned DiameterX() const override { return (word_ >> 16) & 0xFFu; }
-    unsigned DiameterY() const override { return (word_ >> 24) & 0xFFu; }
-
-   private:
-    std::uint32_t word_;
-  };
-};
-
-// The record: one handle word per key, plus the constant words that keep the menu-label searches
-// running when every symbology is off. A missing handle reads as 0 (off).
-struct DEC2DProperty {
-  const PropertyHandle* handle[static_cast<int>(PropertyKey::kCount)];
-  bool code39Always;
-  bool code128Always;
-  bool qrCodeAlways;
-
-  const void* Address(PropertyKey key) const {
-    const PropertyHandle* h = handle[static_cast<int>(key)];
-    return h != nullptr ? h->CalcAddress() : nullptr;
-  }
   bool Bool(PropertyKey key) const {
     const void* p = Address(key);
     return p != nullptr && *static_cast<const bool*>(p);
@@ -149,19 +106,64 @@ struct DEC2DProperty {
   FixedLengthValue Length(PropertyKey key) const {
     const void* p = Address(key);
     if (p == nullptr) return FixedLengthValue{0, {}, 0xFFFF, 0xFFFF};
-    return *static_cast<const FixedLengthValue*>(p);
+    FixedLengthValue v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
   }
+
+ protected:
+  ~EngineSettings() = default;
+};
+
+// A filter backed by four settings, the first key being its enable key.
+class SettingsFilter : public FilterSource {
+ public:
+  SettingsFilter(const EngineSettings& settings, PropertyKey enableKey) : settings_(&settings), key_(enableKey) {}
+  unsigned Enable() const override;
+  unsigned Priority() const override;
+  unsigned DiameterX() const override;
+  unsigned DiameterY() const override;
+
+ private:
+  unsigned Byte(int index) const;
+  const EngineSettings* settings_;
+  PropertyKey key_;
+};
+
+// A filter given per call in one option word: enable, priority, diameter x, diameter y (bytes 0-3).
+class OptionFilter : public FilterSource {
+ public:
+  explicit OptionFilter(std::uint32_t word) : word_(word) {}
+  unsigned Enable() const override { return word_ & 0xFFu; }
+  unsigned Priority() const override { return (word_ >> 8) & 0xFFu; }
+  unsigned DiameterX() const override { return (word_ >> 16) & 0xFFu; }
+  unsigned DiameterY() const override { return (word_ >> 24) & 0xFFu; }
+
+ private:
+  std::uint32_t word_;
+};
+
+// The settings of the decoder property record.
+class RecordSettings : public EngineSettings {
+ public:
+  explicit RecordSettings(const DEC2DProperty* record) : record_(record) {}
+  const void* Address(PropertyKey key) const override;
+  // The record's handle of a key; null for the constant words and for settings the record lacks.
+  const Handle* HandleOf(PropertyKey key) const;
+
+ private:
+  const DEC2DProperty* record_;
 };
 
 inline PropertyKey operator+(PropertyKey key, int n) { return static_cast<PropertyKey>(static_cast<int>(key) + n); }
 
-inline unsigned FiltersProperty::Settings::Byte(int index) const {
+inline unsigned SettingsFilter::Byte(int index) const {
   const PropertyKey key = key_ + index;
-  return index == 0 ? static_cast<unsigned>(record_->Bool(key)) : record_->U8(key);
+  return index == 0 ? static_cast<unsigned>(settings_->Bool(key)) : settings_->U8(key);
 }
-inline unsigned FiltersProperty::Settings::Enable() const { return Byte(0); }
-inline unsigned FiltersProperty::Settings::Priority() const { return Byte(1); }
-inline unsigned FiltersProperty::Settings::DiameterX() const { return Byte(2); }
-inline unsigned FiltersProperty::Settings::DiameterY() const { return Byte(3); }
+inline unsigned SettingsFilter::Enable() const { return Byte(0); }
+inline unsigned SettingsFilter::Priority() const { return Byte(1); }
+inline unsigned SettingsFilter::DiameterX() const { return Byte(2); }
+inline unsigned SettingsFilter::DiameterY() const { return Byte(3); }
 
 }  // namespace DEC2DZarn

@@ -8,11 +8,11 @@
 
 namespace DEC2DZarn {
 
-struct DEC2DProperty;
+class EngineSettings;
 struct DecodedLabel;
 
 struct Formatter {
-  const DEC2DProperty* property;
+  const EngineSettings* settings;  // the tilt of the reading angle
   void* context;
   std::uint32_t spare1;
   std::uint32_t spare2;

@@ -69,15 +69,18 @@ class TwoDimensionDecoder {
  public:
   static constexpr unsigned kScratchSize = 7096076;
 
-  explicit TwoDimensionDecoder(const DEC2DProperty& property);
+  // Reads the settings through the record (none: every setting off).
+  explicit TwoDimensionDecoder(const DEC2DProperty* record);
+  // Reads the settings through other settings, which must outlive the handle.
+  explicit TwoDimensionDecoder(const EngineSettings& settings);
   TwoDimensionDecoder(const TwoDimensionDecoder&) = delete;
   TwoDimensionDecoder& operator=(const TwoDimensionDecoder&) = delete;
 
   int Main(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, const tagDecodeOption* option,
            Simulator* simulator);
-  static int GetDefaultDecodeOption(const GrayImage& image, const DEC2DProperty& property, tagDecodeOption& option);
+  static int GetDefaultDecodeOption(const GrayImage& image, const EngineSettings& settings, tagDecodeOption& option);
   void ApplyFilters(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, Simulator* simulator) const;
-  static void AddFiltersOffsetRegion(const DEC2DProperty& property, Region& region);
+  static void AddFiltersOffsetRegion(const EngineSettings& settings, Region& region);
 
   // Puts decoders into their slots and wires them to the code searcher.
   void InstallDecoders(const DecoderSlots& slots);
@@ -85,6 +88,8 @@ class TwoDimensionDecoder {
 
   tagDecodeOption option;
   const DEC2DProperty* property;
+  RecordSettings recordSettings;
+  const EngineSettings* settings;
   Formatter formatter;
   unsigned char scratch[kScratchSize];
   VirtualArray<unsigned char> scratchView;
@@ -98,6 +103,7 @@ class TwoDimensionDecoder {
   std::int32_t lastException;
 
  private:
+  TwoDimensionDecoder(const DEC2DProperty* record, const EngineSettings* settings);
   SearcherDecoders SearcherInterfaces();
   int SingleLine(const GrayImage& image, unsigned width, unsigned height);
   int FullSearch(GrayImage& image);

@@ -10,14 +10,14 @@
 #include "core/pixel_walk.h"
 #include "core/value_types.h"
 #include "engine/linear_front.h"
+#include "linear/codablock_f.h"
+#include "linear/composite_line.h"
 #include "linear/line_decode_data.h"
 #include "linear/linear_decoder_set.h"
 #include "linear/linear_property.h"
+#include "linear/multi_line.h"
 
 namespace DEC2DZarn {
-
-// Stores the identifier of a linear symbology number and its modifier into the label.
-void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier);
 
 // The band of parallel scan lines laid across a candidate region.
 struct BarCodeScanRegion {
@@ -59,15 +59,21 @@ class LineAndPreBlockDecoder {
 
   const LinearProperty& property_;
   const LineDecoder& lineDecoder_;
+  CompositeLineDecoder composite_;
   PickLineElement first_[kSamples];
   PickLineElement second_[kSamples];
   LineDecodeData lines_[kLines];
+  LineDecodeData averaged_[kLines];
+  bool carved_ = false;
+  MultiLineDecoder multiLine_;
+  MultiLineDecodeData multiLineData_;
   int state_ = 0;
   unsigned thickness_ = 4;
 };
 
 class BarCodeDecoder : public AbstractLinearFrontEnd {
  public:
+  static constexpr unsigned kRowRegions = 64;
   BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property);
   BarCodeDecoder(const BarCodeDecoder&) = delete;
   virtual ~BarCodeDecoder() = default;
@@ -93,10 +99,12 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
   SharedMemoryDistributor scratch_;
   const LinearProperty& property_;
   RateForTuningCalculator tuning_;
+  CodablockFDecoder codablock_;
   LinearDecoderSet set_;
   LineDecoder lineDecoder_;
   LineDecodeDataChecker checker_;
   LineAndPreBlockDecoder walk_;
+  StackInterface<Region> rowRegions_{};
   const AbstractCodeSearcher* searcher_ = nullptr;
 };
 

@@ -35,7 +35,7 @@ class CodabarDecoder : public BarSymbolDecoder {
   // Width bounds of the next window from the previous one's width and the two kinds.
   static unsigned CalcAdmissibleWidth(unsigned width, int upper, bool previousWide, bool expectedWide);
 
-  CodabarDecoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const CodabarGroup& group,
+  CodabarDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const CodabarSettings& group,
                  bool farEnd)
       : BarSymbolDecoder(5, detail, tuning), group_(group), farEnd_(farEnd) {}
 
@@ -48,7 +48,7 @@ class CodabarDecoder : public BarSymbolDecoder {
   bool Read(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool negative, bool& sticky) const;
   bool Margin(const CommonPartialScanData& w, bool negative, unsigned length, bool after, bool inner,
               unsigned skip) const;
-  const CodabarGroup& group_;
+  const CodabarSettings& group_;
   bool farEnd_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace DEC2DZarn {
 
-struct Code11Group {
+struct Code11Settings {
   SettingRef read;
   SettingRef checkCheckDigit;  // NOT_CHECK_CD 0, CHECK_1CD 1, CHECK_2CD 2, CHECK_1CD_2CD_AUTO 3
   SettingRef transmitCheckDigit;
@@ -29,7 +29,7 @@ class Code11Decoder : public BarSymbolDecoder {
   // 33 entries {character value 0-11, ASCII}, indexed by pattern; {255, 0} for none.
   static const std::uint8_t (&Table())[33][2];
 
-  Code11Decoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const Code11Group& group)
+  Code11Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code11Settings& group)
       : BarSymbolDecoder(18, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
@@ -43,7 +43,7 @@ class Code11Decoder : public BarSymbolDecoder {
   static int CheckCount(int setting, unsigned len);
 
  private:
-  const Code11Group& group_;
+  const Code11Settings& group_;
 };
 
 }  // namespace DEC2DZarn

@@ -33,7 +33,7 @@ class Code39Decoder : public BarSymbolDecoder {
   static const std::uint8_t (&Table())[128][2];
   static std::uint32_t ReversePattern(std::uint32_t pattern);
 
-  Code39Decoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const Code39Group& group)
+  Code39Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code39Settings& group)
       : BarSymbolDecoder(1, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
@@ -50,7 +50,7 @@ class Code39Decoder : public BarSymbolDecoder {
  private:
   bool Margin(const CommonPartialScanData& window, bool negative, unsigned length, bool after, bool inner,
               unsigned skip) const;
-  const Code39Group& group_;
+  const Code39Settings& group_;
 };
 
 }  // namespace DEC2DZarn

@@ -26,7 +26,7 @@ class Code93Decoder : public BarSymbolDecoder {
   // 128 entries {character value, ASCII}, indexed by pattern >> 1.
   static const std::uint8_t (&Table())[128][2];
 
-  Code93Decoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const Code93Group& group,
+  Code93Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code93Settings& group,
                 bool negative)
       : BarSymbolDecoder(17, detail, tuning), group_(group), negative_(negative) {}
 
@@ -37,7 +37,7 @@ class Code93Decoder : public BarSymbolDecoder {
 
  private:
   bool Margin(const CommonPartialScanData& window, unsigned length, bool after, bool inner, unsigned skip) const;
-  const Code93Group& group_;
+  const Code93Settings& group_;
   bool negative_;
 };
 

@@ -9,7 +9,7 @@
 
 namespace DEC2DZarn {
 
-struct KoreanPostalGroup {
+struct KoreanPostalSettings {
   SettingRef read;
   SettingRef transmitCheckDigit;
   SettingRef transmitDash;
@@ -38,8 +38,8 @@ class KoreanPostalDecoder : public BarSymbolDecoder {
   // Digit of the four space bits (first space most significant, 1 = wide); 10 for none.
   static const std::uint8_t kTable[16];
 
-  KoreanPostalDecoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning,
-                      const KoreanPostalGroup& group)
+  KoreanPostalDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
+                      const KoreanPostalSettings& group)
       : BarSymbolDecoder(22, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
@@ -56,7 +56,7 @@ class KoreanPostalDecoder : public BarSymbolDecoder {
                                      const QuietZones& zones) const;
   bool ExecuteBinarizationReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                   const QuietZones& zones) const;
-  const KoreanPostalGroup& group_;
+  const KoreanPostalSettings& group_;
 };
 
 }  // namespace DEC2DZarn

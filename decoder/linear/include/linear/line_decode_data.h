@@ -53,7 +53,7 @@ struct LineDecodeData {
 
 class LineDecodeDataChecker {
  public:
-  LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailGroup& detail);
+  LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailSettings& detail);
 
   void Initialize() { count_ = 0; }
   void OnChengeImage() {
@@ -72,7 +72,7 @@ class LineDecodeDataChecker {
   void Replace(const LineDecodeData& read, const LineSegment& segment);
   static void PushDistinct(StackInterface<Point>& points, const Point& p);
 
-  const DecoderDetailGroup& detail_;
+  const DecoderDetailSettings& detail_;
   LineDecodeData held_;
   unsigned count_ = 0;
   LineTuning tuning_{};

@@ -10,6 +10,7 @@
 #include "linear/code39.h"
 #include "linear/code93.h"
 #include "linear/line_decode_data.h"
+#include "linear/two_of_five.h"
 #include "linear/linear_property.h"
 
 namespace DEC2DZarn {
@@ -37,13 +38,13 @@ class LinearDecoderSet {
   LinearDecoderSet& operator=(const LinearDecoderSet&) = delete;
 
   const BarSymbolDecoder& operator[](unsigned i) const { return *order_[i]; }
-  const DecoderDetailGroup& Detail() const { return property_.detail; }
+  const DecoderDetailSettings& Detail() const { return property_.detail; }
   const RateForTuningCalculator& Tuning() const { return tuning_; }
 
  private:
   const LinearProperty& property_;
   const RateForTuningCalculator& tuning_;
-  AbsentBarSymbolDecoder wpc_, wpcReverce_, twoOfFive_, pdf417Row_;
+  AbsentBarSymbolDecoder wpc_, wpcReverce_, pdf417Row_;
   Code11Decoder code11_;
   UKPlesseyDecoder ukPlessey_;
   MSIPlesseyDecoder msi_, msiNegative_;
@@ -53,12 +54,13 @@ class LinearDecoderSet {
   Code128Decoder code128_[4];
   Code93Decoder code93_, code93Negative_;
   CodabarDecoder codabarNear_, codabarFar_;
+  TwoOfFiveDecoder twoOfFive_;
   const BarSymbolDecoder* order_[kCount];
 };
 
 class LineDecoder {
  public:
-  LineDecoder(const DecoderDetailGroup& detail, RateForTuningCalculator& tuning, const LinearDecoderSet& set)
+  LineDecoder(const DecoderDetailSettings& detail, RateForTuningCalculator& tuning, const LinearDecoderSet& set)
       : detail_(detail), tuning_(tuning), set_(set) {}
 
   // One sampled line: elements, start candidates, decoders. True on a read that passed its check.
@@ -70,7 +72,7 @@ class LineDecoder {
              const BarSymbolDecoder& decoder, bool unused) const;
 
  private:
-  const DecoderDetailGroup& detail_;
+  const DecoderDetailSettings& detail_;
   RateForTuningCalculator& tuning_;
   const LinearDecoderSet& set_;
   ScanSubroutine scan_;

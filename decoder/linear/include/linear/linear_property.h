@@ -14,18 +14,19 @@ struct LinearProperty {
   // empty scan line.
   static constexpr unsigned kReadSwitches = 39;
 
-  DecoderDetailGroup detail;
-  Code128Group code128;
-  Gs1_128Group gs1_128;
-  CodablockFGroup codablockF;
-  Code39Group code39;
-  Code93Group code93;
-  CodabarGroup codabar;
-  Code11Group code11;
-  UKPlesseyGroup ukPlessey;
-  MSIPlesseyGroup msiPlessey;
-  TelepenGroup telepen;
-  KoreanPostalGroup koreanPostal;
+  DecoderDetailSettings detail;
+  Code128Settings code128;
+  Gs1_128Settings gs1_128;
+  CodablockFSettings codablockF;
+  Code39Settings code39;
+  Code93Settings code93;
+  CodabarSettings codabar;
+  Code11Settings code11;
+  UKPlesseySettings ukPlessey;
+  MSIPlesseySettings msiPlessey;
+  TelepenSettings telepen;
+  KoreanPostalSettings koreanPostal;
+  TwoOfFiveSettings twoOfFive;
   SettingRef readSwitches[kReadSwitches];
 };
 

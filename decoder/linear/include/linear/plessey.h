@@ -21,7 +21,7 @@ class CommonPlesseyPartialScanData {
                                           unsigned& reference);
 };
 
-struct UKPlesseyGroup {
+struct UKPlesseySettings {
   SettingRef read;
   SettingRef transmitCheckDigit;
   SettingRef insertSpace;
@@ -50,8 +50,8 @@ class UKPlesseyDecoder : public BarSymbolDecoder {
  public:
   static constexpr unsigned kStart = 13, kTermination = 3, kGenerator = 0x1E9;
 
-  UKPlesseyDecoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning,
-                   const UKPlesseyGroup& group)
+  UKPlesseyDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
+                   const UKPlesseySettings& group)
       : BarSymbolDecoder(19, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
@@ -61,10 +61,10 @@ class UKPlesseyDecoder : public BarSymbolDecoder {
   bool IsEnableStartBarSymbolList() const override { return false; }
 
  private:
-  const UKPlesseyGroup& group_;
+  const UKPlesseySettings& group_;
 };
 
-struct MSIPlesseyGroup {
+struct MSIPlesseySettings {
   SettingRef read;
   SettingRef checkCheckDigit;     // NOT_CHECKCD 0 ... CHECK_2CD_MOD11_MOD11 5
   SettingRef transmitCheckDigit;  // NOT_TRANSMIT_CD 0, TRANSMIT_CD1 1, TRANSMIT_CD1_CD2 2
@@ -88,8 +88,8 @@ class MSIPlesseyPartialScanData : public PartialScanData<18> {
 
 class MSIPlesseyDecoder : public BarSymbolDecoder {
  public:
-  MSIPlesseyDecoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning,
-                    const MSIPlesseyGroup& group, bool negative)
+  MSIPlesseyDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
+                    const MSIPlesseySettings& group, bool negative)
       : BarSymbolDecoder(20, detail, tuning), negative_(negative), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
@@ -103,7 +103,7 @@ class MSIPlesseyDecoder : public BarSymbolDecoder {
 
  private:
   bool negative_;
-  const MSIPlesseyGroup& group_;
+  const MSIPlesseySettings& group_;
 };
 
 }  // namespace DEC2DZarn

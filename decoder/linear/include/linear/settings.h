@@ -60,7 +60,7 @@ enum BarcodeDecodeMode : int { kUseMultiImage = 0, kSimple = 1, kUseMultiImageUs
 enum EnableIfPossible : int { kDisable = 0, kEnable = 1, kIfPossible = 2 };
 
 // The decoder-detail group shared by every linear decoder.
-struct DecoderDetailGroup {
+struct DecoderDetailSettings {
   SettingRef barcodeDecodeMode;
   SettingRef highResolution;
   SettingRef codeSearchMode;
@@ -73,29 +73,29 @@ struct DecoderDetailGroup {
 };
 
 // Polarity gate: does an instance reading light-on-dark (negative) symbols read now?
-inline bool PolarityAllows(const DecoderDetailGroup& detail, bool negative) {
+inline bool PolarityAllows(const DecoderDetailSettings& detail, bool negative) {
   const int p = detail.polarity.Enum();
   if (p == kBoth) return true;
   return negative ? p == kNegative : p == kPositive;
 }
 
-struct Code128Group {
+struct Code128Settings {
   SettingRef read;
   SettingRef programming;  // constant true
   SettingRef smartQuietZone;
   SettingRef fixedLength;
 };
 
-struct Gs1_128Group {
+struct Gs1_128Settings {
   SettingRef fixedLength;
 };
 
-struct CodablockFGroup {
+struct CodablockFSettings {
   SettingRef read;
   SettingRef fixedLength;
 };
 
-struct Code39Group {
+struct Code39Settings {
   SettingRef read;
   SettingRef fullAscii;
   SettingRef italianPharmaceutical;
@@ -113,7 +113,7 @@ struct Code39Group {
 
 namespace DEC2DZarn {
 
-struct Code93Group {
+struct Code93Settings {
   SettingRef read;
   SettingRef checkCheckDigit;
   SettingRef smartQuietZone;
@@ -124,7 +124,7 @@ struct Code93Group {
 
 namespace DEC2DZarn {
 
-struct CodabarGroup {
+struct CodabarSettings {
   SettingRef read;
   SettingRef abcCx;  // bit set: NORMAL 1, ABC 2, CX 4
   SettingRef checkCheckDigit;
@@ -138,6 +138,49 @@ struct CodabarGroup {
   SettingRef table9dr;
   SettingRef table9dsr;
   SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+}  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+struct TwoOfFiveSettings {
+  SettingRef readIndustrial;
+  SettingRef readInterleaved;
+  SettingRef readSCode;
+  SettingRef readIata;
+  SettingRef readMatrix;
+  SettingRef readChinesePost;
+  SettingRef interleavedCheckCheckDigit;
+  SettingRef interleavedTransmitCheckDigit;
+  SettingRef interleavedFixedLength;
+  SettingRef interleavedCheckDigitType;  // MODULUS10_WEIGHT3 0, OPTICAL_INDUSTRY_ASSOCIATION 1
+  SettingRef interleavedSmartQuietZone;
+  // Industrial, matrix and IATA: check, transmit, smart quiet zone, length node.
+  SettingRef industrialCheckCheckDigit;
+  SettingRef industrialTransmitCheckDigit;
+  SettingRef industrialSmartQuietZone;
+  SettingRef industrialFixedLength;
+  SettingRef matrixCheckCheckDigit;
+  SettingRef matrixTransmitCheckDigit;
+  SettingRef matrixSmartQuietZone;
+  SettingRef matrixFixedLength;
+  SettingRef iataCheckCheckDigit;  // NOT_CHECK_CD 0, CHECK_FC_CPN_SN 1, CHECK_FC_SN 2, CHECK_FC_CPN_AC_SN 3
+  SettingRef iataTransmitCheckDigit;
+  SettingRef iataSmartQuietZone;
+  SettingRef iataFixedLength;
+};
+
+}  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+struct CompositeSettings {
+  SettingRef readGs1Composite;
+  SettingRef readCompositeEan;
+  SettingRef ignoreLinkFlag;
+  SettingRef componentMode;  // COMPONENT_1D_2D 0, COMPONENT_2D_ONLY 1, COMPONENT_1D_ONLY 2
   SettingRef fixedLength;
 };
 

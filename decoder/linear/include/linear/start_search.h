@@ -19,7 +19,7 @@ struct QuietZones {
 
 // The opening of a decoder that takes its polarity from the candidate's colour: the read switch,
 // the polarity gate, and margins of the ground's colour.
-inline bool OpenCandidate(const ScanLineIterator& line, const DecoderDetailGroup& detail, const SettingRef& read,
+inline bool OpenCandidate(const ScanLineIterator& line, const DecoderDetailSettings& detail, const SettingRef& read,
                           const SettingRef& smartQuietZone, bool& inverted, QuietZones& zones) {
   if (!read.Bool() || !line.HasNext()) return false;
   const bool negative = line.current->bright;

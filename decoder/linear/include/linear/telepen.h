@@ -8,7 +8,7 @@
 
 namespace DEC2DZarn {
 
-struct TelepenGroup {
+struct TelepenSettings {
   SettingRef read;
   SettingRef asciiOutput;
   SettingRef smartQuietZone;
@@ -41,7 +41,7 @@ class TelepenDecoder : public BarSymbolDecoder {
   static constexpr std::uint32_t kStart = '_', kStop = 'z';
   static constexpr unsigned kNumericCapacity = 80;
 
-  TelepenDecoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const TelepenGroup& group)
+  TelepenDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const TelepenSettings& group)
       : BarSymbolDecoder(21, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
@@ -54,7 +54,7 @@ class TelepenDecoder : public BarSymbolDecoder {
   static bool NumericConversion(StackInterface<char>& data, unsigned& modifier);
 
  private:
-  const TelepenGroup& group_;
+  const TelepenSettings& group_;
 };
 
 }  // namespace DEC2DZarn

@@ -1,0 +1,191 @@
+// The engine's settings keys mapped onto the decoder property record.
+#include "engine/decoder_property.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using Getter = const Handle* (*)(const DEC2DProperty&);
+
+// One entry per key up to the constant words, in key order.
+const Getter kHandles[] = {
+      [](const DEC2DProperty& p) -> const Handle* { return p.upcA.upcA; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.upcA.upcAAddon2; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.upcA.upcAAddon5; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.upcE.upcE; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.upcE.upcEAddon2; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.upcE.upcEAddon5; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ean13.ean13; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ean13.ean13Addon2; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ean13.ean13Addon5; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ean8.ean8; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ean8.ean8Addon2; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ean8.ean8Addon5; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.code39.code39; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.code39.trioptic; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.codabar.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.industrial2of5.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.interleaved2of5.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.scode.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.matrix2of5.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.koreanPostal.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.intelligentMail.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.netherlandsKix.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.japanesePostal.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.postnet.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.australianPostal.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.planet.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ukPostalCustomerCode.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ukPostalMailMark.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.iata.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.msiPlessey.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.telepen.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ukPlessey.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.code128.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.code93.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.code11.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.gs1DataBar.gs1Databar; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.gs1DataBar.gs1DatabarLimited; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.gs1DataBar.gs1DatabarExpanded; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.codablockF.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.composite.gs1Composite; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.composite.compositeEan; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.pdf417.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.microPdf417.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.qrCode.qrCode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.qrCode.microQr; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.dataMatrix.dataMatrix; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.dataMatrix.dataMatrixEcc000140; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.aztecCode.aztecCode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.aztecCode.aztecRunes; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.chineseSensibleCode.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.maxiCode.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.dotCode.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.passport.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.visas.machineReadableVisasA; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.visas.machineReadableVisasB; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.travelDocuments.officialTravelDocuments1; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.travelDocuments.officialTravelDocuments2; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.isbn.isbn; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.isbn.japanBookKindAndPrice; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.commonLineOcr.japanDriversLicense; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.commonLineOcr.japanMyNumber; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.commonLineOcr.japanStreetAddressCode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrB.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrA.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.msGothic.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.msMincho.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.e13b.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.dynamicFont.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.paymentHandling.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.productKey.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg21.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg22.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg23.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg24.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2Date.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DotDate.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DeliverySlips.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg21.fastMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg22.fastMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg23.fastMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg24.fastMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2Date.fastMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DotDate.fastMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DeliverySlips.fastMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg21.isDot; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg22.isDot; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg23.isDot; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg24.isDot; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2Date.isDot; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DotDate.isDot; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.read; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.areaTopLeftX; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.areaTopLeftY; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.areaBottomRightX; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.areaBottomRightY; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.enable1st; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.enable2nd; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.enable3rd; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.topLeftX; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.topLeftY; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.bottomRightX; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.bottomRightY; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg21.reverse; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg22.reverse; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg23.reverse; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg24.reverse; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2Date.reverse; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DotDate.reverse; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DeliverySlips.reverse; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg21.bothDirections; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg22.bothDirections; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg23.bothDirections; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg24.bothDirections; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2Date.bothDirections; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DotDate.bothDirections; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrG2.ocrg2DeliverySlips.bothDirections; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.commonLineOcr.lineCount; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.multiLineOcr.fixedLengthFirstLine; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.multiLineOcr.fixedLengthSecondLine; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.multiLineOcr.fixedLengthThirdLine; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.multiLineOcr.fixedLengthFourthLine; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrB.fixedLength; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.ocrA.fixedLength; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.msGothic.fixedLength; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.msMincho.fixedLength; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.e13b.fixedLength; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.dynamicFont.fixedLength; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.commonLineOcr.enable; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.commonLineOcr.fixedLength; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.productKey.showHyphenOfProductKey; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.upsideDown; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.doubleSided; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.verticalRead; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.codeSearchMode; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.singleLineDirection; },
+      nullptr,  // kSearchStep: not in the record
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.top; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.right; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.bottom; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.left; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.tilt; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.centralReadingEnable; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.detailOfDecoder.outputBadReadEnable; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.blackBold.enable; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.blackBold.priority; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.blackBold.diameterX; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.blackBold.diameterY; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.whiteBold.enable; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.whiteBold.priority; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.whiteBold.diameterX; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.whiteBold.diameterY; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.movingAverage.enable; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.movingAverage.priority; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.movingAverage.diameterX; },
+      [](const DEC2DProperty& p) -> const Handle* { return p.filters.movingAverage.diameterY; },
+};
+
+constexpr int kConstants = static_cast<int>(PropertyKey::kCode39Always);
+static_assert(sizeof(kHandles) / sizeof(kHandles[0]) == kConstants, "one handle per key");
+
+}  // namespace
+
+const Handle* RecordSettings::HandleOf(PropertyKey key) const {
+  const int k = static_cast<int>(key);
+  if (record_ == nullptr || k < 0 || k >= kConstants || kHandles[k] == nullptr) return nullptr;
+  return kHandles[k](*record_);
+}
+
+const void* RecordSettings::Address(PropertyKey key) const {
+  if (record_ == nullptr) return nullptr;
+  switch (key) {
+    case PropertyKey::kCode39Always: return &record_->code39.code39Always.value;
+    case PropertyKey::kCode128Always: return &record_->code128.code128Always.value;
+    case PropertyKey::kQrCodeAlways: return &record_->qrCode.qrCodeAlways.value;
+    default: break;
+  }
+  const Handle* h = HandleOf(key);
+  return h != nullptr ? CurrentValue(h) : nullptr;
+}
+
+}  // namespace DEC2DZarn

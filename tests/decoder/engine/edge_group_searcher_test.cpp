@@ -1,0 +1,109 @@
+#include "engine/edge_group_searcher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace DEC2DZarn {
+namespace {
+
+struct Scene {
+  std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(200 * 200, 800);
+  void Fill(int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) pixels[y * 200 + x] = 100;
+  }
+  GrayImage Image() { return GrayImage{200, 200, 200, pixels.data(), nullptr}; }
+};
+
+struct Walk {
+  std::unique_ptr<ScanMap> current = std::make_unique<ScanMap>();
+  std::unique_ptr<ScanMap> next = std::make_unique<ScanMap>();
+  EdgeGroupSearcher searchers[4];
+  EdgeGroupSearcher* freeSlots[4];
+  EdgeGroupSearcher::FreeList freeList = EdgeGroupSearcher::FreeList::Over(freeSlots, 4);
+};
+
+TEST(EdgeGroupSearcher, ContourBetweenTwoRingsClosesOnTheFirstArm) {
+  Scene scene;
+  scene.Fill(100, 100, 119, 119);
+  const GrayImage image = scene.Image();
+  Walk w;
+  w.current->Reset(59, 110, 40);  // touches the square's left side in the seed cell only
+  w.next->Reset(59, 110, 100);
+  EdgeTracer tracer;
+  tracer.Place(image, 99, 110, 1, ThresholdCalculator::kNoiseReduction);
+  ASSERT_NE(tracer.pattern, 0);
+  EdgeGroupSearcher& s = w.searchers[0];
+  s.Initialize(tracer, EdgeGroupSearcher::kRoot0);
+  int result = -1;
+  EdgeGroup2 group{};
+  ASSERT_TRUE(s.CalcEdgeGroup(image, *w.current, *w.next, tracer, 0, result, group, w.freeList));
+  EXPECT_EQ(result, EdgeGroupSearcher::kClosed);
+  EXPECT_TRUE(group.inside);
+  EXPECT_FALSE(group.flat);
+  EXPECT_NEAR(group.leftmost.x, 99, 1);
+  EXPECT_NEAR(group.rightmost.x, 119, 1);
+  EXPECT_NEAR(group.topmost.y, 99, 1);
+  EXPECT_NEAR(group.bottommost.y, 119, 1);
+  EXPECT_NEAR(group.centre.x, 109, 1);
+  EXPECT_NEAR(group.centre.y, 109, 1);
+  EXPECT_EQ(w.freeList.Count(), 1u);  // the closed searcher went back to the free list
+  EXPECT_EQ(s.arm[1].pixel, tracer.pixel.pixel);  // arm 1 never ran
+}
+
+TEST(EdgeGroupSearcher, ContourAcrossTheNextRingParksBothArms) {
+  Scene scene;
+  scene.Fill(100, 100, 159, 119);
+  const GrayImage image = scene.Image();
+  Walk w;
+  w.current->Reset(59, 110, 40);
+  w.next->Reset(59, 110, 80);  // crosses the square at x = 139
+  EdgeTracer tracer;
+  tracer.Place(image, 99, 110, 1, ThresholdCalculator::kNoiseReduction);
+  EdgeGroupSearcher& s = w.searchers[0];
+  s.Initialize(tracer, EdgeGroupSearcher::kRoot0);
+  int result = -1;
+  EdgeGroup2 group{};
+  ASSERT_TRUE(s.CalcEdgeGroup(image, *w.current, *w.next, tracer, 0, result, group, w.freeList));
+  EXPECT_EQ(result, EdgeGroupSearcher::kOpen);
+  int parked = 0;
+  for (EdgeGroupSearcher* p : w.next->parked) parked += p == &s ? 1 : 0;
+  EXPECT_EQ(parked, 2);
+}
+
+TEST(EdgeGroupSearcher, MarginEndsTheGroup) {
+  Scene scene;
+  scene.Fill(3, 80, 40, 120);
+  const GrayImage image = scene.Image();
+  Walk w;
+  w.current->Reset(0, 100, 40);
+  w.next->Reset(0, 100, 100);
+  EdgeTracer tracer;
+  tracer.Place(image, 40, 100, 1, ThresholdCalculator::kNoiseReduction);
+  ASSERT_NE(tracer.pattern, 0);
+  EdgeGroupSearcher& s = w.searchers[0];
+  s.Initialize(tracer, EdgeGroupSearcher::kRoot0);
+  int result = -1;
+  EdgeGroup2 group{};
+  ASSERT_TRUE(s.CalcEdgeGroup(image, *w.current, *w.next, tracer, 0, result, group, w.freeList));
+  EXPECT_EQ(result, EdgeGroupSearcher::kAtMargin);
+  EXPECT_FALSE(s.group.inside);
+}
+
+TEST(ScanMap, RingPositions) {
+  auto map = std::make_unique<ScanMap>();
+  map->Reset(100, 100, 10);
+  EXPECT_EQ(map->Slot(90, 100, 0), 0);       // left corner: position 0
+  EXPECT_EQ(map->Slot(100, 90, 1), 21);      // top: position 10, piece 1
+  EXPECT_EQ(map->Slot(110, 100, 0), 40);     // right: position 20
+  EXPECT_EQ(map->Slot(100, 110, 0), 60);     // bottom: position 30
+  EXPECT_EQ(map->Slot(100, 100, 0), -1);     // not on the ring
+  map->Reset(0, 0, 700);                     // beyond the map's positions
+  EXPECT_EQ(map->Slot(-1, 699, 0), 4202);
+  EXPECT_EQ(map->Slot(-699, 1, 0), -1);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn

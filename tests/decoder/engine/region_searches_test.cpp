@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "doubles.h"
+
+namespace enginetest {
+namespace {
+
+struct Flat {
+  std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(300 * 300, 600);
+  GrayImage Image() { return GrayImage{300, 300, 300, pixels.data(), nullptr}; }
+};
+
+TEST(RegionSearches, StackRegionFromTwoSides) {
+  SearcherFixture f;
+  Flat flat;
+  const GrayImage image = flat.Image();
+  f.Init(300, 300);
+  Region region{};
+  // Nothing offered before: no pairing.
+  EXPECT_FALSE(f.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
+  EXPECT_EQ(f.searcher->stackAxes.ring.count, 0u);
+
+  f.searcher->stackSegments.ring.Push(LineSegment{{110, 100}, {110, 200}});
+  // The stacked searcher finds nothing on a flat image, but the region is written and the axis kept.
+  EXPECT_FALSE(f.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
+  EXPECT_EQ(region, (Region{{{10, 200}, {110, 200}, {110, 100}, {10, 100}}}));
+  EXPECT_EQ(f.searcher->stackAxes.ring.count, 1u);
+  // A later side crossed by that axis inside its bounding rectangle is not paired.
+  region = Region{};
+  EXPECT_FALSE(f.searcher->SearchStackRegion(image, LineSegment{{60, 100}, {60, 200}}, 1, region));
+  EXPECT_EQ(region, Region{});
+
+  // Centres nearer than 64 steps do not pair.
+  SearcherFixture g;
+  g.Init(300, 300);
+  g.searcher->stackSegments.ring.Push(LineSegment{{50, 100}, {50, 200}});
+  EXPECT_FALSE(g.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
+  EXPECT_EQ(g.searcher->stackAxes.ring.count, 0u);
+}
+
+TEST(RegionSearches, SideLengthsMustBeAlike) {
+  struct Row {
+    int length;
+    bool pairs;
+  } rows[] = {{30, true}, {29, false}};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    Flat flat;
+    f.Init(300, 300);
+    f.searcher->stackSegments.ring.Push(LineSegment{{110, 100}, {110, 140}});
+    Region region{};
+    f.searcher->SearchStackRegion(flat.Image(), LineSegment{{10, 100}, {10, 100 + r.length}}, 1, region);
+    EXPECT_EQ(f.searcher->stackAxes.ring.count, r.pairs ? 1u : 0u) << r.length;
+  }
+}
+
+TEST(RegionSearches, ElementSearchNeedsExactlyOneElement) {
+  SearcherFixture f;
+  Flat flat;
+  const GrayImage image = flat.Image();
+  f.Init(300, 300);
+  CodeDirectionElement storage[16] = {};
+  auto elements = StackInterface<CodeDirectionElement>::Over(storage, 16);
+  f.searcher->resultState = 5;
+  EXPECT_FALSE(f.searcher->Start(image, elements, PtrPoint{image.At(150, 150)}));
+  EXPECT_EQ(f.searcher->resultState, 0);
+  elements.Push(CodeDirectionElement{8, 3, 100, 4});
+  elements.Push(CodeDirectionElement{0, 3, 90, 4});
+  EXPECT_FALSE(f.searcher->Start(image, elements, PtrPoint{image.At(150, 150)}));
+  EXPECT_EQ(f.searcher->resultState, 0);
+}
+
+// The probe square trigger: a luminance drop of more than 63 between two samples of the middle row
+// makes the square analysed; its samples are then kept for the next square.
+TEST(RegionSearches, CentralProbeTrigger) {
+  struct Row {
+    int low;
+    bool analysed;
+  } rows[] = {{600, false}, {537, false}, {536, true}};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    Flat flat;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x) flat.pixels[y * 300 + x] = static_cast<std::uint16_t>((x / 3) % 2 == 0 ? 600 : r.low);
+    const GrayImage image = flat.Image();
+    f.Init(300, 300);
+    EXPECT_FALSE(f.searcher->Start(image, Rectangle{100, 100, 119, 119}));
+    EXPECT_EQ(f.searcher->analysisPending, r.analysed) << r.low;
+  }
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,163 @@
+// The search plan's answer protocol and its bounded pool, on synthetic frames.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doubles.h"
+#include "engine/dec2d_api.h"
+#include "engine/two_dimension_decoder.h"
+#include "fake_settings.h"
+#include "support/scene.h"
+
+namespace enginetest {
+namespace {
+
+using K = PropertyKey;
+
+struct Script {
+  std::vector<bool> answers;  // the callback's answers in turn; true after the list runs out
+  int calls = 0;
+};
+
+bool Answer(void* context, const tagDecodedLabel*) {
+  Script& s = *static_cast<Script*>(context);
+  const bool a = s.calls < static_cast<int>(s.answers.size()) ? s.answers[s.calls] : true;
+  ++s.calls;
+  return a;
+}
+
+void Square(testkit::Frame& frame, int cx, int cy, int size) {
+  for (int y = cy - size / 2; y < cy + size / 2; ++y)
+    for (int x = cx - size / 2; x < cx + size / 2; ++x) frame.pixels[y * frame.width + x] = 150;
+}
+
+struct Case {
+  const char* name;
+  bool qrReads;            // the QR double decodes every region it is offered
+  int barStatus;           // the bar double's status: 1 = a symbol seen and not decoded
+  std::vector<bool> answers;
+  int want;                // DEC2D_Main's result
+  bool farSquareOffered;   // the search went on to the last square
+  int wantState;
+};
+
+TEST(SearchPlan, AnswerProtocol) {
+  // A square at the centre, a Code 128 above it and a square far out in the corner.
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "PROTOCOL1234";
+  o.module = 2;
+  o.bar_height = 20;
+  o.centre_y = 150;
+  o.blur = 0.6;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  Square(scene.frame, 320, 240, 30);
+  Square(scene.frame, 560, 420, 40);
+
+  const Case cases[] = {
+      {"label taken at once", true, 0, {true}, 1, false, 0},
+      {"refused, then taken", true, 0, {false, true}, 1, true, 0},
+      {"all refused", true, 0, {false, false, false, false}, 0, true, 0},
+      {"undecodable bar ends the image", false, 1, {}, 0, false, 1},
+      {"a refusal lets the search go on", true, 1, {false, false, false, false}, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    FakeSettings settings;
+    settings.Set<std::int32_t>(K::kCodeSearchMode, 1);
+    settings.Set<std::uint8_t>(K::kSearchStep, 1);
+    settings.On(K::kCode128);
+    settings.On(K::kQrCode);
+    auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    LinearDouble linear;
+    linear.status = c.barStatus;
+    RegionDouble qr;
+    qr.answer = c.qrReads;
+    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &qr, {}});
+    Script script{c.answers};
+    DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
+    testkit::Frame frame = scene.frame;
+    const int result = DEC2D_Main(decoder.get(), 640, 479, 640, frame.pixels.data(), nullptr);
+    EXPECT_EQ(result != 0, c.want != 0) << c.name;
+    bool far = false;
+    for (const Region& r : qr.offered) far = far || r.corner[0].x > 500;
+    EXPECT_EQ(far, c.farSquareOffered) << c.name;
+    EXPECT_EQ(decoder->codeSearcher.resultState, c.wantState) << c.name;
+    // The bar is met on block ring 1: an undecodable one counts only on the first block rings.
+    if (c.barStatus == 1) {
+      ASSERT_EQ(linear.rings.size(), 1u) << c.name;
+      EXPECT_LT(linear.rings[0], 2) << c.name;
+    }
+  }
+}
+
+// With product-key reading on, a 15-character Code 128 label gets a second, painted search; when the
+// painting finds no key text the label is dropped. Other labels are kept with result 1.
+TEST(SearchPlan, ProductKeyRetry) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "KEY0123456789AB";
+  o.module = 2;
+  o.bar_height = 20;
+  o.blur = 0.6;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  struct Row {
+    std::string text;
+    int want;
+    unsigned labelLength;
+  } rows[] = {{"KEY0123456789AB", 0, 0}, {"SHORTER", 1, 7}};
+  for (const Row& r : rows) {
+    FakeSettings settings;
+    settings.Set<std::int32_t>(K::kCodeSearchMode, 1);
+    settings.On(K::kCode128);
+    settings.On(K::kWinProductKey);
+    auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    LinearDouble linear;
+    linear.answer = 1;
+    linear.text = r.text;
+    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+    Script script{{true}};
+    DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
+    tagDecodeOption option{};
+    option.searchMode = kSearchHandy;
+    option.searchStep = 1;
+    testkit::Frame frame = scene.frame;
+    EXPECT_EQ(decoder->Main(640, 479, 640, frame.pixels.data(), &option, nullptr), r.want) << r.text;
+    EXPECT_EQ(decoder->label.DataLength(), r.labelLength) << r.text;
+    EXPECT_FALSE(decoder->codeSearcher.productKeyRepaint);
+  }
+}
+
+// An empty pool with an empty free list starts no new contour.
+TEST(SearchPlan, SpentPoolStartsNothing) {
+  FakeSettings settings;
+  tagDecodeOption option{};
+  Formatter formatter{&settings, nullptr, 0, 0, nullptr};
+  DecodedLabel label;
+  AbsentDecodersForTest absent;
+  auto searcher = std::make_unique<CodeSearcher>(option, settings, formatter, label, absent.Slots());
+  std::vector<std::uint16_t> pixels(200 * 200, 800);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 100; x < 200; ++x) pixels[y * 200 + x] = 100;
+  const GrayImage image{200, 200, 200, pixels.data(), nullptr};
+  searcher->Initialize(image, 1);
+  EdgeTracer tracer;
+  tracer.Place(image, 99, 100, 1, ThresholdCalculator::kNoiseReduction);
+  ASSERT_NE(tracer.pattern, 0);
+  ASSERT_NE(tracer.pattern, 15);
+  auto current = std::make_unique<ScanMap>(), next = std::make_unique<ScanMap>();
+  current->Reset(100, 100, 1);
+  next->Reset(100, 100, 17);
+  searcher->searcherPoolUsed = CodeSearcher::kSearcherPoolSize;
+  EXPECT_FALSE(searcher->StartOnEdgeTracer(image, tracer, *current, *next));
+  EXPECT_EQ(searcher->searcherPoolUsed, CodeSearcher::kSearcherPoolSize);
+  searcher->searcherPoolUsed = 0;
+  searcher->StartOnEdgeTracer(image, tracer, *current, *next);
+  EXPECT_EQ(searcher->searcherPoolUsed, 1u);
+}
+
+}  // namespace
+}  // namespace enginetest
