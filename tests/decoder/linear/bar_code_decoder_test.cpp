@@ -180,13 +180,14 @@ testkit::Scene SpoiledRuns(int symbology, const std::string& text, int runs) {
   return s;
 }
 
-TEST_F(Walk, VotingReadsCode39AndCode93Too) {
+TEST_F(Walk, VotingReadsCode39Code93AndCodabarToo) {
   struct Case {
     int symbology;
     const char* text;
     int runs;
   };
-  for (const Case& c : {Case{BARCODE_CODE39, "VOTE39", 10}, Case{BARCODE_CODE93, "VOTE93", 6}}) {
+  for (const Case& c :
+       {Case{BARCODE_CODE39, "VOTE39", 10}, Case{BARCODE_CODE93, "VOTE93", 6}, Case{BARCODE_CODABAR, "A123456B", 8}}) {
     testkit::Scene s = SpoiledRuns(c.symbology, c.text, c.runs);
     ASSERT_TRUE(s.ok);
     property.v.decodeMode = kSimple;
