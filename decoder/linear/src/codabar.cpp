@@ -1,5 +1,7 @@
 #include "linear/codabar.h"
 
+#include "linear/multi_line.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -243,6 +245,70 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     sticky = sticky || doubt;
     previousWide = false;
   }
+}
+
+bool CodabarDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                              StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                              bool& reversed) const {
+  if (blocks.IsEmpty() || blocks.first->records.IsEmpty()) return false;
+  const unsigned q = QuietZone();
+  CodabarPartialScanData gaps;
+  const BarSymbol& first = blocks.first->records.first->symbol;
+  gaps.InitInterCharacterGap(first.moduleWidth, first.end);
+  bool previousWide = true;
+  for (;;) {
+    const MultiLineBlockData& previous = blocks.Top();
+    MultiLineBlockData* block = blocks.PushSlot();
+    if (block == nullptr) return false;
+    block->Clear();
+    for (unsigned i = 0; i < lines.Count(); ++i) {
+      const std::int32_t line = static_cast<std::int32_t>(i);
+      const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
+      const unsigned width = static_cast<unsigned>(e - b);
+      const std::uint32_t contrast = previous.GetContrast(line);
+      CodabarPartialScanData w;
+      BarSymbol symbol{};
+      bool doubt = false;
+      bool ok = w.Set(lines[i], inverted, e, contrast, CalcAdmissibleWidth(width, 0, previousWide, true),
+                      CalcAdmissibleWidth(width, 1, previousWide, true), 0xFFFFFFFFu) &&
+                w.CalcStartStopBarSymbol(reversed, symbol, doubt);
+      if (ok && CheckStopCode(symbol.value)) {
+        ok = Margin(w, w.elements[0].bright, symbol.moduleWidth * 10 * q / 7, true, true, 0);
+      }
+      if (!ok) {
+        ok = w.Set(lines[i], inverted, e, contrast, CalcAdmissibleWidth(width, 0, previousWide, false),
+                   CalcAdmissibleWidth(width, 1, previousWide, false), 0xFFFFFFFFu) &&
+             w.CalcBarSymbol(reversed, symbol, doubt);
+      }
+      if (ok) block->records.Push(BlockRecord{symbol, line});
+    }
+    if (!block->AdjustForSinglePattern(&previous)) {
+      blocks.Pop();
+      return false;
+    }
+    // The block's character: the record met most often, whole records compared.
+    const BlockRecord* winner = block->records.first;
+    unsigned best = 0;
+    for (const BlockRecord* r = block->records.first; r <= block->records.top; ++r) {
+      unsigned n = 0;
+      for (const BlockRecord* o = block->records.first; o <= block->records.top; ++o) {
+        const BarSymbol &x = r->symbol, &y = o->symbol;
+        n += x.value == y.value && x.begin == y.begin && x.end == y.end && x.moduleWidth == y.moduleWidth &&
+             x.contrast == y.contrast && x.flag == y.flag;
+      }
+      if (n > best) best = n, winner = r;
+    }
+    gaps.StockInterCharacterGap(winner->symbol);
+    const unsigned value = Character(winner->symbol.value)[0];
+    if (value >= 16 && value <= 19) return !group_.intercharacterGapCheck.Bool() || gaps.gapsGood;
+    previousWide = value >= 12 && value <= 15;
+  }
+}
+
+bool CodabarDecoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                                        StackInterface<BarSymbol>& bars, unsigned& smallestVote) const {
+  auto isStop = [](std::uint32_t v, std::uint32_t) { return CheckStopCode(v & 0x7F); };
+  return VoteBlocks(blocks, isStop, 0, 2, bars, smallestVote) && CheckCheckDigit(bars, reversed);
 }
 
 bool CodabarDecoder::CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const {

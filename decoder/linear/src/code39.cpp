@@ -1,5 +1,7 @@
 #include "linear/code39.h"
 
+#include "linear/multi_line.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -92,6 +94,82 @@ bool Code39PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out
   out.contrast = contrast;
   out.flag = 0;
   return true;
+}
+
+bool Code39PartialScanData::CalcBarSymbolForSmaller(bool reversed, BarSymbol& out) const {
+  TwoValuePattern spaces{}, bars{};
+  bool doubtful = false;
+  if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, reversed, 1, 2, 4, 0, spaces, doubtful) ||
+      doubtful) {
+    return false;
+  }
+  if (spaces.wideCount == 1) {
+    if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, reversed, 0, 2, 5, 0, bars, doubtful) ||
+        doubtful || bars.wideCount != 2) {
+      return false;
+    }
+  } else if (spaces.wideCount == 3) {
+    if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, reversed, 0, 2, 5,
+                                                    spaces.wideWeight - spaces.narrowWeight, bars, doubtful) ||
+        doubtful || bars.wideCount != 0) {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  std::uint32_t pattern = 0;
+  for (int k = 0; k < 9; ++k) {
+    const unsigned bit = k % 2 == 0 ? (bars.pattern >> (4 - k / 2)) & 1u : (spaces.pattern >> (3 - k / 2)) & 1u;
+    pattern = (pattern << 1) | bit;
+  }
+  out = BarSymbol{pattern, elements[0].begin, elements[8].end, (spaces.narrowWidth + bars.narrowWidth) / 2, contrast, 0};
+  return true;
+}
+
+bool Code39Decoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                             StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                             bool& reversed) const {
+  if (blocks.IsEmpty() || blocks.first->records.IsEmpty()) return false;
+  const std::uint32_t reference = blocks.first->records.first->symbol.value;
+  const unsigned q = QuietZone();
+  for (;;) {
+    const MultiLineBlockData& previous = blocks.Top();
+    MultiLineBlockData* block = blocks.PushSlot();
+    if (block == nullptr) return false;
+    block->Clear();
+    bool stop = false;
+    for (unsigned i = 0; i < lines.Count(); ++i) {
+      const std::int32_t line = static_cast<std::int32_t>(i);
+      const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
+      Code39PartialScanData w;
+      if (!w.Set(lines[i], inverted, e, previous.GetContrast(line), static_cast<unsigned>((e - b) * 4 / 5),
+                 static_cast<unsigned>((e - b) * 6 / 5), 0xFFFFFFFFu)) {
+        continue;
+      }
+      BarSymbol symbol{};
+      if (!w.CalcBarSymbolForSmaller(reversed, symbol)) continue;
+      if (symbol.value == reference) {
+        if (!Margin(w, w.elements[0].bright, q * symbol.moduleWidth * 10 / 7, true, true, 0)) continue;
+        stop = true;
+      }
+      block->records.Push(BlockRecord{symbol, line});
+    }
+    if (!block->AdjustForSinglePattern(&previous)) {
+      blocks.Pop();
+      return false;
+    }
+    if (stop) return true;
+  }
+}
+
+bool Code39Decoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                                       StackInterface<BarSymbol>& bars, unsigned& smallestVote) const {
+  if (blocks.IsEmpty() || blocks.first->records.IsEmpty()) return false;
+  auto isStop = [](std::uint32_t v, std::uint32_t first) { return v == first; };
+  VoteList votes;
+  for (const BlockRecord* r = blocks.first->records.first; r <= blocks.first->records.top; ++r) votes.Add(r->symbol.value, 1);
+  votes.SortByCount();
+  return VoteBlocks(blocks, isStop, votes.Value(0), 2, bars, smallestVote) && CheckCheckDigit(bars, reversed);
 }
 
 bool Code39Decoder::Margin(const CommonPartialScanData& window, bool negative, unsigned length, bool after, bool inner,

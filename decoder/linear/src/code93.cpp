@@ -1,6 +1,7 @@
 #include "linear/code93.h"
 
 #include "linear/code39.h"
+#include "linear/multi_line.h"
 
 namespace DEC2DZarn {
 
@@ -247,6 +248,47 @@ bool Code93Decoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, 
     }
   }
   return LengthAllowed(group_.fixedLength, out.data.Count());
+}
+
+bool Code93Decoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                             StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                             bool& reversed) const {
+  bool stopMet = false;
+  const bool isWhite = inverted != reversed;
+  for (;;) {
+    const MultiLineBlockData& previous = blocks.Top();
+    MultiLineBlockData* block = blocks.PushSlot();
+    if (block == nullptr) break;
+    block->Clear();
+    const std::int32_t m = static_cast<std::int32_t>(previous.elementWidth);
+    for (unsigned i = 0; i < lines.Count(); ++i) {
+      const std::int32_t line = static_cast<std::int32_t>(i);
+      const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
+      Code93PartialScanData w;
+      if (!w.Set(lines[i], isWhite, e - m, previous.GetContrast(line), static_cast<unsigned>((e - b) * 4 / 5),
+                 static_cast<unsigned>((e - b) * 6 / 5), 0xFFFFFFFFu) ||
+          w.elements[0].begin > e + m) {
+        continue;
+      }
+      BarSymbol symbol{};
+      if (!w.CalcBarSymbol(reversed, symbol)) continue;
+      if (symbol.value == kStartStop) {
+        stopMet = true;
+        const unsigned quiet = static_cast<unsigned>((symbol.end - symbol.begin) * 10 / 9) * QuietZone() / 7;
+        if (!Margin(w, quiet, true, true, 0)) continue;
+      }
+      block->records.Push(BlockRecord{symbol, line});
+    }
+    if (!block->Adjust(&previous)) break;
+  }
+  blocks.Pop();
+  return stopMet;
+}
+
+bool Code93Decoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                                       StackInterface<BarSymbol>& bars, unsigned& smallestVote) const {
+  auto isStop = [](std::uint32_t v, std::uint32_t) { return v == kStartStop; };
+  return VoteBlocks(blocks, isStop, 0, 2, bars, smallestVote) && CheckCheckDigit(bars, reversed);
 }
 
 }  // namespace DEC2DZarn

@@ -30,6 +30,22 @@ void VoteList::SortByCount() {
   }
 }
 
+bool VoteBlocks(const StackInterface<MultiLineBlockData>& blocks, bool (*isEnd)(std::uint32_t, std::uint32_t),
+                std::uint32_t first, unsigned minimum, StackInterface<BarSymbol>& bars, unsigned& smallestVote) {
+  bars.Clear();
+  smallestVote = UINT32_MAX;
+  for (const MultiLineBlockData* block = blocks.first; block <= blocks.top; ++block) {
+    VoteList votes;
+    for (const BlockRecord* r = block->records.first; r <= block->records.top; ++r) votes.Add(r->symbol.value, 1);
+    if (votes.Size() == 0) return false;
+    votes.SortByCount();
+    if (!bars.Push(BarSymbol{votes.Value(0), 0, 0, 0, 0, 0})) return false;
+    if (votes.Count(0) < smallestVote) smallestVote = votes.Count(0);
+    if (bars.Count() >= minimum && block != blocks.first && isEnd(votes.Value(0), first)) return true;
+  }
+  return false;
+}
+
 void MultiLineBlockData::Clear() {
   records.Clear();
   elementWidth = 0;

@@ -301,6 +301,20 @@ TEST(DecoderDriver, LargeFramesAreClipped) {
   }
 }
 
+// The filters work on the caller's frame itself.
+TEST(DecoderDriver, MainFiltersTheCallersFrame) {
+  Handle h;
+  h.settings.On(K::kBlackBoldEnable);
+  h.settings.Set<std::uint8_t>(K::kBlackBoldDiameterX, 2);
+  h.settings.Set<std::uint8_t>(K::kBlackBoldDiameterY, 1);
+  std::vector<std::uint16_t> pixels(640 * 480, 700);
+  pixels[100 * 640 + 101] = 100;
+  DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), nullptr);
+  EXPECT_EQ(pixels[100 * 640 + 100], 100);  // the dark sample spread to its left neighbour
+  EXPECT_EQ(pixels[100 * 640 + 101], 100);
+  EXPECT_EQ(pixels[100 * 640 + 102], 700);
+}
+
 // A search step of 0 from the host acts as 1; 3 and more act as 2.
 TEST(DecoderDriver, SearchStepIsBounded) {
   Handle h;

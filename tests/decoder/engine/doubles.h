@@ -109,6 +109,14 @@ struct DotDouble : AbstractDotDecoder {
   }
 };
 
+// An attached OCR G2 string searcher that reads nothing.
+struct NoStrings : StringSearcher {
+  void Initialize() override {}
+  bool Start(int, const GrayImage&, const EdgeTracer&, bool, bool, unsigned, DecodedLabel&) const override {
+    return false;
+  }
+};
+
 // Every slot filled with a recording double that reads nothing.
 struct AbsentDecodersForTest {
   LinearDouble bar;

@@ -23,6 +23,19 @@ struct Walk {
   EdgeGroupSearcher searchers[4];
   EdgeGroupSearcher* freeSlots[4];
   EdgeGroupSearcher::FreeList freeList = EdgeGroupSearcher::FreeList::Over(freeSlots, 4);
+  EdgeGroup2 group{};
+  int result = -1;
+
+  // Rings around (cx, cy); one searcher started on the seed cell and run on its first piece.
+  bool Run(const GrayImage& image, int cx, int cy, int radius, int nextRadius, int seedX, int seedY) {
+    current->Reset(cx, cy, radius);
+    next->Reset(cx, cy, nextRadius);
+    tracer.Place(image, seedX, seedY, 1, ThresholdCalculator::kNoiseReduction);
+    if (tracer.pattern == 0 || tracer.pattern == 15) return false;
+    searchers[0].Initialize(tracer, EdgeGroupSearcher::kRoot0);
+    return searchers[0].CalcEdgeGroup(image, *current, *next, tracer, 0, result, group, freeList);
+  }
+  EdgeTracer tracer;
 };
 
 TEST(EdgeGroupSearcher, ContourBetweenTwoRingsClosesOnTheFirstArm) {
@@ -30,17 +43,10 @@ TEST(EdgeGroupSearcher, ContourBetweenTwoRingsClosesOnTheFirstArm) {
   scene.Fill(100, 100, 119, 119);
   const GrayImage image = scene.Image();
   Walk w;
-  w.current->Reset(59, 110, 40);  // touches the square's left side in the seed cell only
-  w.next->Reset(59, 110, 100);
-  EdgeTracer tracer;
-  tracer.Place(image, 99, 110, 1, ThresholdCalculator::kNoiseReduction);
-  ASSERT_NE(tracer.pattern, 0);
-  EdgeGroupSearcher& s = w.searchers[0];
-  s.Initialize(tracer, EdgeGroupSearcher::kRoot0);
-  int result = -1;
-  EdgeGroup2 group{};
-  ASSERT_TRUE(s.CalcEdgeGroup(image, *w.current, *w.next, tracer, 0, result, group, w.freeList));
-  EXPECT_EQ(result, EdgeGroupSearcher::kClosed);
+  // The current ring touches the square's left side in the seed cell only.
+  ASSERT_TRUE(w.Run(image, 59, 110, 40, 100, 99, 110));
+  const EdgeGroup2& group = w.group;
+  EXPECT_EQ(w.result, EdgeGroupSearcher::kClosed);
   EXPECT_TRUE(group.inside);
   EXPECT_FALSE(group.flat);
   EXPECT_NEAR(group.leftmost.x, 99, 1);
@@ -50,7 +56,7 @@ TEST(EdgeGroupSearcher, ContourBetweenTwoRingsClosesOnTheFirstArm) {
   EXPECT_NEAR(group.centre.x, 109, 1);
   EXPECT_NEAR(group.centre.y, 109, 1);
   EXPECT_EQ(w.freeList.Count(), 1u);  // the closed searcher went back to the free list
-  EXPECT_EQ(s.arm[1].pixel, tracer.pixel.pixel);  // arm 1 never ran
+  EXPECT_EQ(w.searchers[0].arm[1].pixel, w.tracer.pixel.pixel);  // arm 1 never ran
 }
 
 TEST(EdgeGroupSearcher, ContourAcrossTheNextRingParksBothArms) {
@@ -58,18 +64,10 @@ TEST(EdgeGroupSearcher, ContourAcrossTheNextRingParksBothArms) {
   scene.Fill(100, 100, 159, 119);
   const GrayImage image = scene.Image();
   Walk w;
-  w.current->Reset(59, 110, 40);
-  w.next->Reset(59, 110, 80);  // crosses the square at x = 139
-  EdgeTracer tracer;
-  tracer.Place(image, 99, 110, 1, ThresholdCalculator::kNoiseReduction);
-  EdgeGroupSearcher& s = w.searchers[0];
-  s.Initialize(tracer, EdgeGroupSearcher::kRoot0);
-  int result = -1;
-  EdgeGroup2 group{};
-  ASSERT_TRUE(s.CalcEdgeGroup(image, *w.current, *w.next, tracer, 0, result, group, w.freeList));
-  EXPECT_EQ(result, EdgeGroupSearcher::kOpen);
+  ASSERT_TRUE(w.Run(image, 59, 110, 40, 80, 99, 110));  // the next ring crosses the bar at x = 139
+  EXPECT_EQ(w.result, EdgeGroupSearcher::kOpen);
   int parked = 0;
-  for (EdgeGroupSearcher* p : w.next->parked) parked += p == &s ? 1 : 0;
+  for (EdgeGroupSearcher* p : w.next->parked) parked += p == &w.searchers[0] ? 1 : 0;
   EXPECT_EQ(parked, 2);
 }
 
@@ -78,18 +76,9 @@ TEST(EdgeGroupSearcher, MarginEndsTheGroup) {
   scene.Fill(3, 80, 40, 120);
   const GrayImage image = scene.Image();
   Walk w;
-  w.current->Reset(0, 100, 40);
-  w.next->Reset(0, 100, 100);
-  EdgeTracer tracer;
-  tracer.Place(image, 40, 100, 1, ThresholdCalculator::kNoiseReduction);
-  ASSERT_NE(tracer.pattern, 0);
-  EdgeGroupSearcher& s = w.searchers[0];
-  s.Initialize(tracer, EdgeGroupSearcher::kRoot0);
-  int result = -1;
-  EdgeGroup2 group{};
-  ASSERT_TRUE(s.CalcEdgeGroup(image, *w.current, *w.next, tracer, 0, result, group, w.freeList));
-  EXPECT_EQ(result, EdgeGroupSearcher::kAtMargin);
-  EXPECT_FALSE(s.group.inside);
+  ASSERT_TRUE(w.Run(image, 0, 100, 40, 100, 40, 100));
+  EXPECT_EQ(w.result, EdgeGroupSearcher::kAtMargin);
+  EXPECT_FALSE(w.searchers[0].group.inside);
 }
 
 TEST(ScanMap, RingPositions) {

@@ -35,12 +35,7 @@ struct Picture {
 TEST(FilterSearch, FilteredCopies) {
   for (unsigned width : {640u, 700u}) {
     SearcherFixture f;
-    struct Strings : StringSearcher {
-      void Initialize() override {}
-      bool Start(int, const GrayImage&, const EdgeTracer&, bool, bool, unsigned, DecodedLabel&) const override {
-        return false;
-      }
-    } strings;
+    NoStrings strings;
     f.searcher->readers.stringSearcher = &strings;
     for (K k : {K::kOcrG2Read1, K::kOcrG2Dot1, K::kOcrG2Filter1, K::kOcrG2Filter2, K::kOcrG2Filter3}) f.settings.On(k);
     f.settings.Set<std::int32_t>(K::kOcrG2FilterLeft, -5);       // clamped to 0

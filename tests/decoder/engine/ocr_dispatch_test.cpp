@@ -320,12 +320,7 @@ TEST(OcrG2Entries, DotEntryGates) {
   for (const Row& r : rows) {
     SearcherFixture f;
     LineSearch search;
-    struct Strings : StringSearcher {
-      void Initialize() override {}
-      bool Start(int, const GrayImage&, const EdgeTracer&, bool, bool, unsigned, DecodedLabel&) const override {
-        return false;
-      }
-    } strings;
+    NoStrings strings;
     f.searcher->readers.stringSearcher = &strings;
     f.searcher->readers.lineSearcherForOcrG2 = &search;
     for (K k : {K::kOcrG2Read3, K::kOcrG2Dot3, K::kOcrG2Fast3}) f.settings.On(k);

@@ -1,6 +1,7 @@
 // The code search on camera-like scenes: where the searchers put their candidates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <cstdlib>
@@ -241,6 +242,17 @@ TEST(SceneSearch, DarkRectanglesCloseIntoOneGroupEach) {
       }
       for (int y = 300; y < 360; ++y)
         for (int x = 630; x < 640; ++x) frame.pixels[y * 640 + x] = 150;  // cut by the border
+      // Camera-like: a light fall-off across the frame, a slight blur and noise.
+      std::normal_distribution<double> noise(0, 6);
+      std::vector<std::uint16_t> sharp = frame.pixels;
+      for (int y = 1; y < 479; ++y) {
+        for (int x = 1; x < 639; ++x) {
+          const int i = y * 640 + x;
+          const double blurred = (4.0 * sharp[i] + sharp[i - 1] + sharp[i + 1] + sharp[i - 640] + sharp[i + 640]) / 8;
+          const double lit = blurred * (1.0 - 0.25 * x / 640.0) + noise(rng);
+          frame.pixels[i] = static_cast<std::uint16_t>(std::min(1023.0, std::max(0.0, lit)));
+        }
+      }
       Engine engine(kSearchFixMount);
       engine.settings.On(K::kPdf417);  // a stacked search keeps the registry
       engine.settings.Set<std::uint8_t>(K::kSearchStep, static_cast<std::uint8_t>(step));

@@ -131,6 +131,41 @@ TEST(SearchPlan, ProductKeyRetry) {
   }
 }
 
+// With a dot-printed OCR G2 slot the string searcher reads at the tracer positions of the image and,
+// once per image, of the filtered copies.
+TEST(SearchPlan, FilterPassFeedsTheStringSearcher) {
+  struct Strings : StringSearcher {
+    mutable int plain = 0, filtered[4] = {0, 0, 0, 0};
+    void Initialize() override {}
+    bool Start(int number, const GrayImage&, const EdgeTracer&, bool, bool isFiltered, unsigned,
+               DecodedLabel&) const override {
+      if (isFiltered) {
+        ++filtered[number & 3];
+      } else {
+        ++plain;
+      }
+      return false;
+    }
+  } strings;
+  testkit::Frame frame = testkit::Blank(800);
+  Square(frame, 320, 240, 30);
+  Square(frame, 200, 150, 30);
+  FakeSettings settings;
+  for (K k : {K::kOcrG2Read1, K::kOcrG2Dot1, K::kOcrG2Filter1, K::kOcrG2Filter3}) settings.On(k);
+  settings.Set<std::int32_t>(K::kOcrG2FilterRight, 639);
+  settings.Set<std::int32_t>(K::kOcrG2FilterBottom, 479);
+  auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+  decoder->codeSearcher.readers.stringSearcher = &strings;
+  tagDecodeOption option{};
+  option.searchMode = kSearchHandy;
+  option.searchStep = 1;
+  EXPECT_EQ(decoder->Main(640, 479, 640, frame.pixels.data(), &option, nullptr), 0);
+  EXPECT_GT(strings.plain, 0);
+  EXPECT_GT(strings.filtered[1], 0);
+  EXPECT_EQ(strings.filtered[2], 0);  // the second filter is off
+  EXPECT_GT(strings.filtered[3], 0);
+}
+
 // An empty pool with an empty free list starts no new contour.
 TEST(SearchPlan, SpentPoolStartsNothing) {
   FakeSettings settings;

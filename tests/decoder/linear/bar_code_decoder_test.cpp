@@ -148,6 +148,56 @@ testkit::Scene Spoiled(const std::string& text, int symbols) {
   return s;
 }
 
+// The same for any symbology: characters of `runs` bars and spaces each (a gap included).
+testkit::Scene SpoiledRuns(int symbology, const std::string& text, int runs) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = text;
+  o.module = 2.5;
+  o.bar_height = 20;
+  o.quiet_zone = 14;
+  o.blur = 0.3;
+  o.noise = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  std::vector<double> starts;  // module offset of every character
+  double x = 0;
+  for (std::size_t i = 0; i < s.widths.size(); ++i) {
+    if (i % runs == 0) starts.push_back(x);
+    x += s.widths[i];
+  }
+  starts.push_back(x);
+  const int characters = static_cast<int>(starts.size()) - 1;
+  const Region r = Walk::Candidate(s, 12);
+  const int top = r.corner[0].y, height = r.corner[3].y - top;
+  for (int k = 0; k < 16; ++k) {
+    const int y = top + (k * (height - 4) + 7) / 15;
+    const int c = 1 + k % (characters - 2);
+    const testkit::Point from = s.ToFrame(starts[c] + 1.5, 0), to = s.ToFrame(starts[c + 1] - 1.5, 0);
+    for (int row = y - 1; row < y + 5; ++row) {
+      for (int px = static_cast<int>(from.x); px < static_cast<int>(to.x); ++px) s.frame.pixels[px + 640 * row] = 130;
+    }
+  }
+  return s;
+}
+
+TEST_F(Walk, VotingReadsCode39Code93AndCodabarToo) {
+  struct Case {
+    int symbology;
+    const char* text;
+    int runs;
+  };
+  for (const Case& c :
+       {Case{BARCODE_CODE39, "VOTE39", 10}, Case{BARCODE_CODE93, "VOTE93", 6}, Case{BARCODE_CODABAR, "A123456B", 8}}) {
+    testkit::Scene s = SpoiledRuns(c.symbology, c.text, c.runs);
+    ASSERT_TRUE(s.ok);
+    property.v.decodeMode = kSimple;
+    EXPECT_EQ(Read(s), 0) << c.text;
+    property.v.decodeMode = kUseComposition;
+    ASSERT_NE(Read(s), 0) << c.text;
+    EXPECT_EQ(std::string(label->data, label->DataLength()), c.text);
+  }
+}
+
 TEST_F(Walk, VotingReadsWhatNoSingleLineReads) {
   testkit::Scene s = Spoiled("VOTE 1234", 12);
   property.v.decodeMode = kSimple;

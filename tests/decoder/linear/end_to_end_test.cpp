@@ -198,6 +198,27 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"korean_postal", BARCODE_KOREAPOST, "123456", DATA_MODE, "123-456", 22, "]X0", 'c', 1.8, 0, 30}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
+TEST_F(Reader, CodablockFRowsJoin) {
+  property->readCodablock = 1;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODABLOCKF;
+  o.data = "Codablock F through the code search";
+  o.option_2 = 12;
+  o.module = 2.0;
+  o.quiet_zone = 12;
+  o.blur = 0.5;
+  o.noise = 5;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const Captured c = Read(s);
+  property->readCodablock = 0;
+  ASSERT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, "Codablock F through the code search");
+  EXPECT_EQ(c.symbology, 41u);
+  EXPECT_STREQ(c.aim, "]O4");
+  EXPECT_EQ(c.codeId, 'E');
+}
+
 TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
   for (double margin : {9.0, 10.0}) {
     testkit::SceneOptions o;

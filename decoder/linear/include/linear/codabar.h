@@ -43,6 +43,12 @@ class CodabarDecoder : public BarSymbolDecoder {
                            bool& reversed) const override;
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
   bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
+  bool ReadsBlocks() const override { return true; }
+  bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                bool& reversed) const override;
+  bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                          StackInterface<BarSymbol>& bars, unsigned& smallestVote) const override;
 
  private:
   bool Read(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool negative, bool& sticky) const;

@@ -15,6 +15,8 @@ class Code39PartialScanData : public PartialScanData<9> {
   // Two wide bars and one wide space, or three wide spaces; value = 9-bit pattern, element 0 in
   // bit 8, 1 = wide.
   bool CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const;
+  // The block path's classifier: spaces first, then the bars against them.
+  bool CalcBarSymbolForSmaller(bool reversed, BarSymbol& out) const;
 };
 
 // Full ASCII pairs: the letter after "$", "%", "/" or "+".
@@ -40,6 +42,12 @@ class Code39Decoder : public BarSymbolDecoder {
                            bool& reversed) const override;
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
   bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
+  bool ReadsBlocks() const override { return true; }
+  bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                bool& reversed) const override;
+  bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                          StackInterface<BarSymbol>& bars, unsigned& smallestVote) const override;
 
   bool TryOutput(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& data) const;
   bool TryOutputFullASCII(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& data) const;

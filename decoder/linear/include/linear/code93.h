@@ -34,6 +34,12 @@ class Code93Decoder : public BarSymbolDecoder {
                            bool& reversed) const override;
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
   bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
+  bool ReadsBlocks() const override { return true; }
+  bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                bool& reversed) const override;
+  bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                          StackInterface<BarSymbol>& bars, unsigned& smallestVote) const override;
 
  private:
   bool Margin(const CommonPartialScanData& window, unsigned length, bool after, bool inner, unsigned skip) const;

@@ -33,6 +33,11 @@ class VoteList {
   unsigned size_ = 0;
 };
 
+// Votes each block's records and pushes every winner (its pattern only) up to the first block
+// after `minimum` held symbols whose winner `isEnd` accepts; false when no such block comes.
+bool VoteBlocks(const StackInterface<MultiLineBlockData>& blocks, bool (*isEnd)(std::uint32_t, std::uint32_t),
+                std::uint32_t first, unsigned minimum, StackInterface<BarSymbol>& bars, unsigned& smallestVote);
+
 struct BlockRecord {
   BarSymbol symbol;
   std::int32_t line;
