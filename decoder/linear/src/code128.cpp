@@ -1,5 +1,7 @@
 #include "linear/code128.h"
 
+#include "linear/codablock_f.h"
+
 #include <cstdlib>
 #include <initializer_list>
 
@@ -375,6 +377,14 @@ bool Code128Decoder::Start(const StackInterface<BarSymbol>& bars, bool reversed,
   if (!Translate(bars, reversed, out.data, info)) return false;
   unsigned modifier = info.modifier;
   const unsigned length = out.data.Count();
+  unsigned kind = 0;
+  int rows = 0, row = 0;
+  if (codablock_.read.Bool() && CodablockFDecoder::CalcTotalRowsAndRowNumber(reversed, bars, kind, rows, row)) {
+    if (info.lastPairFourBytes) modifier |= 1u << 11;
+    out.modifier = modifier | (1u << 10);
+    out.symbology = kCodablockFRow;
+    return true;
+  }
   if ((modifier & 3u) == 1) {
     if (!code128_.read.Bool() || !LengthAllowed(gs1_.fixedLength, length & 0xFFFF)) return false;
     // Which way the code set turned at the last data character.
@@ -394,6 +404,148 @@ bool Code128Decoder::Start(const StackInterface<BarSymbol>& bars, bool reversed,
 bool Code128Decoder::CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const {
   modules = 11 * bars.Count();
   return true;
+}
+
+}  // namespace DEC2DZarn
+
+#include "linear/multi_line.h"
+
+namespace DEC2DZarn {
+
+bool Code128Decoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                              StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                              bool& reversed) const {
+  bool endFound = false;
+  const bool isWhite = inverted != reversed;
+  for (;;) {
+    const MultiLineBlockData& previous = blocks.Top();
+    MultiLineBlockData* block = blocks.PushSlot();
+    if (block == nullptr) break;
+    block->Clear();
+    const std::int32_t m = static_cast<std::int32_t>(previous.elementWidth);
+    for (unsigned i = 0; i < lines.Count(); ++i) {
+      const std::int32_t line = static_cast<std::int32_t>(i);
+      const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
+      Code128PartialScanData w;
+      if (!w.Set(lines[i], isWhite, e - m, previous.GetContrast(line), static_cast<unsigned>((e - b) * 5 / 6),
+                 static_cast<unsigned>((e - b) * 6 / 5), 0xFFFFFFFFu)) {
+        continue;
+      }
+      if (w.elements[0].begin > e + m) continue;
+      Code128PartialScanData unchanged = w;
+      BarSymbol symbol{};
+      if (!Recognise(w, reversed, symbol)) continue;
+      const bool isStart = IsStartPattern(symbol.value), isStop = symbol.value == kStopPattern;
+      if (reversed ? isStop : isStart) continue;
+      if (reversed ? isStart : isStop) {
+        endFound = true;
+        const unsigned length = static_cast<unsigned>(((symbol.end - symbol.begin) * 10) / 11) * QuietZone() / 7;
+        const bool margin = negative_ ? unchanged.CheckBlackMargin(length, true, true, 0)
+                                      : unchanged.CheckMargin(length, true, true, 0);
+        if (!margin) continue;
+      }
+      block->records.Push(BlockRecord{symbol, line});
+    }
+    if (!block->Adjust(&previous)) break;
+  }
+  blocks.Pop();
+  return endFound;
+}
+
+bool Code128Decoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                                        StackInterface<BarSymbol>& bars, unsigned& smallestVote) const {
+  const unsigned n = blocks.Count();
+  if (n == 0 || n > MultiLineDecodeData::kBlocks) return false;
+  VoteList* votes = votes_;
+  for (unsigned k = 0; k < n; ++k) {
+    votes[k].Clear();
+    const MultiLineBlockData& block = blocks.first[k];
+    for (const BlockRecord* r = block.records.first; r <= block.records.top; ++r) votes[k].Add(r->symbol.value, 1);
+    votes[k].SortByCount();
+  }
+  // The end block: the most votes for an end character, a later block winning ties.
+  int endBlock = -1;
+  unsigned endVotes = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    for (unsigned i = 0; i < votes[k].Size(); ++i) {
+      const std::uint32_t v = votes[k].Value(i);
+      const bool isEnd = reversed ? IsStartPattern(v) : v == kStopPattern;
+      if (isEnd && votes[k].Count(i) >= endVotes && votes[k].Count(i) > 0) {
+        endBlock = static_cast<int>(k);
+        endVotes = votes[k].Count(i);
+      }
+    }
+  }
+  if (endBlock <= 0 || endVotes < 2) return false;
+  const unsigned used = static_cast<unsigned>(endBlock) + 1;
+  if (used > bars.Capacity()) return false;
+  // The end block always reads as its end character.
+  std::uint32_t endValue = 0;
+  for (unsigned i = 0; i < votes[endBlock].Size(); ++i) {
+    const std::uint32_t v = votes[endBlock].Value(i);
+    if ((reversed ? IsStartPattern(v) : v == kStopPattern) && votes[endBlock].Count(i) == endVotes) endValue = v;
+  }
+  std::uint32_t held[MultiLineDecodeData::kBlocks];
+  bool haveHeld = false;
+  unsigned heldChanges = 3;
+  auto fill = [&](int a, unsigned ai, int b, unsigned bi) {
+    bars.Clear();
+    for (unsigned k = 0; k < used; ++k) {
+      unsigned pick = 0;
+      if (static_cast<int>(k) == a) pick = ai;
+      if (static_cast<int>(k) == b) pick = bi;
+      const std::uint32_t v = static_cast<int>(k) == endBlock ? endValue : votes[k].Value(pick);
+      bars.PushUnguarded(BarSymbol{v, 0, 0, 0, 0, 0});
+    }
+  };
+  auto consider = [&](unsigned changes) -> bool {
+    if (!CheckCheckDigit(bars, reversed)) return true;
+    if (!haveHeld) {
+      for (unsigned k = 0; k < used; ++k) held[k] = bars.first[k].value;
+      haveHeld = true;
+      heldChanges = changes;
+      return true;
+    }
+    unsigned differ = 0;
+    for (unsigned k = 0; k < used; ++k) differ += held[k] != bars.first[k].value;
+    if (differ == 2) return false;  // the check character cannot tell them apart
+    if (changes < heldChanges) {
+      for (unsigned k = 0; k < used; ++k) held[k] = bars.first[k].value;
+      heldChanges = changes;
+    }
+    return true;
+  };
+  fill(-1, 0, -1, 0);
+  if (!consider(0)) return false;
+  for (unsigned size = 1; size <= 2 && !haveHeld; ++size) {
+    for (unsigned a = 0; a < used && !haveHeld; ++a) {
+      if (votes[a].Size() < 2 || static_cast<int>(a) == endBlock) continue;
+      for (unsigned ai = 1; ai < votes[a].Size(); ++ai) {
+        if (size == 1) {
+          fill(static_cast<int>(a), ai, -1, 0);
+          if (!consider(1)) return false;
+          continue;
+        }
+        for (unsigned b = a + 1; b < used; ++b) {
+          if (votes[b].Size() < 2 || static_cast<int>(b) == endBlock) continue;
+          for (unsigned bi = 1; bi < votes[b].Size(); ++bi) {
+            fill(static_cast<int>(a), ai, static_cast<int>(b), bi);
+            if (!consider(2)) return false;
+          }
+        }
+      }
+    }
+  }
+  if (!haveHeld) return false;
+  bars.Clear();
+  smallestVote = UINT32_MAX;
+  for (unsigned k = 0; k < used; ++k) {
+    bars.PushUnguarded(BarSymbol{held[k], 0, 0, 0, 0, 0});
+    for (unsigned i = 0; i < votes[k].Size(); ++i) {
+      if (votes[k].Value(i) == held[k] && votes[k].Count(i) < smallestVote) smallestVote = votes[k].Count(i);
+    }
+  }
+  return heldChanges <= 1;
 }
 
 }  // namespace DEC2DZarn

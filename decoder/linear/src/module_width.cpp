@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "core/dec_math.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -54,10 +56,6 @@ void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsign
 std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t r) {
   return r == 0 ? 0 : (t * rec.rawWidth + r / 2) / r;
 }
-
-const std::int32_t kCosine[129] = {
-#include "cosine_table.inc"
-};
 
 }  // namespace
 
@@ -336,22 +334,11 @@ bool RateForTuningCalculator::CalcResult(int& rate, int& value, signed char& sig
   const std::int64_t d = (whiteSum_ - blackSum_) - (static_cast<std::int64_t>(whiteCount_) - blackCount_) * mid;
   const std::int64_t ratio = r == 0 ? 0 : d * 65536 / static_cast<std::int64_t>(r);
   value = static_cast<int>(ratio);
-  sign = static_cast<signed char>(ArcCosine512(ratio) & 0xFF);
+  const std::int64_t clamped = ratio > 65536 ? 65536 : (ratio < -65536 ? -65536 : ratio);
+  sign = static_cast<signed char>(DecMath::ACos(RealNumber<long long, 32u>{clamped * 65536}).value & 0xFF);
   rate = static_cast<int>(d / n);
   extra = static_cast<unsigned>(overlapCount_) + (whiteMin_ < blackMax_ ? 1u : 0u);
   return true;
-}
-
-int ArcCosine512(std::int64_t ratio) {
-  if (ratio >= 65536) return 0;
-  if (ratio <= -65536) return 256;
-  const bool negative = ratio < 0;
-  const std::int64_t x = negative ? -ratio : ratio;
-  // The angle whose cosine lies nearest to x on the quarter-turn table.
-  int k = 0;
-  while (k < 128 && kCosine[k + 1] > x) ++k;
-  const int angle = (k < 128 && kCosine[k] - x > x - kCosine[k + 1]) ? k + 1 : k;
-  return negative ? 256 - angle : angle;
 }
 
 }  // namespace DEC2DZarn

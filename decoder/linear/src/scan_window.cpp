@@ -562,6 +562,13 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
     if (!InLine(it, p)) return true;
     const bool intrudes = darkZone ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
     if (!intrudes) continue;
+    if (intrusion == skip) {
+      // The clean margin ends where this intrusion begins; counting the intrusion itself as quiet
+      // would let a margin one module short pass behind any thin speck or dark surround.
+      const std::int64_t margin = after ? static_cast<std::int64_t>(p->begin) - reference
+                                        : static_cast<std::int64_t>(reference) - p->end;
+      return margin >= static_cast<std::int64_t>(length);
+    }
     // Walk to the element of the zone's colour that closes the intrusion.
     const ScanElement* close = p;
     for (;;) {
@@ -572,13 +579,6 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
           (darkZone ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
         break;
       }
-    }
-    if (intrusion == skip) {
-      // The clean margin ends where this intrusion begins; counting the intrusion itself as quiet
-      // would let a margin one module short pass behind any thin speck.
-      const std::int64_t margin = after ? static_cast<std::int64_t>(p->begin) - reference
-                                        : static_cast<std::int64_t>(reference) - p->end;
-      return margin >= static_cast<std::int64_t>(length);
     }
     ++intrusion;
     limit = darkZone ? close->level + tolerance : close->level - tolerance;

@@ -13,12 +13,12 @@ using linetest::LineLook;
 struct Code128Fixture : ::testing::Test {
   linetest::Values v;
   std::uint8_t readCode128 = 1, readCodablock = 0, programming = 1;
-  FixedLengthValue code128Length{0, {}, 1, 0xFFFF};
-  FixedLengthValue gs1Length{0, {}, 1, 0xFFFF};
-  DecoderDetailGroup detail = v.Detail();
-  Code128Group code128{v.Ref(&readCode128), v.Ref(&programming), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
-  Gs1_128Group gs1{v.Ref(&gs1Length)};
-  CodablockFGroup codablock{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
+  FixedLengthNode code128Length{0, {}, 1, 0xFFFF};
+  FixedLengthNode gs1Length{0, {}, 1, 0xFFFF};
+  DecoderDetailSettings detail = v.Detail();
+  Code128Settings code128{v.Ref(&readCode128), v.Ref(&programming), v.Ref(&v.smartQuiet), v.Ref(&code128Length)};
+  Gs1_128Settings gs1{v.Ref(&gs1Length)};
+  CodablockFSettings codablock{v.Ref(&readCodablock), v.Ref(&v.anyLength)};
   RateForTuningCalculator tuning;
   BarSymbol barStorage[616];
   char dataStorage[8192];
@@ -240,7 +240,7 @@ TEST_F(Code128Fixture, SettingsGateTheRead) {
   v.polarity = kNegative;
   EXPECT_FALSE(Decode(line, 3, false, false).ok);
   v.polarity = kPositive;
-  code128Length = FixedLengthValue{2, {3, 5}, 1, 0xFFFF};
+  code128Length = FixedLengthNode{2, {3, 5}, 1, 0xFFFF};
   EXPECT_FALSE(Decode(line, 3, false, false).ok);
   code128Length.fix[1] = 4;
   EXPECT_TRUE(Decode(line, 3, false, false).ok);

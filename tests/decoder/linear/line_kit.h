@@ -9,12 +9,15 @@
 #include "core/containers.h"
 #include "core/scan_subroutine.h"
 #include "linear/bar_symbol_decoder.h"
+#include "linear/linear_property.h"
 #include "linear/settings.h"
 
 namespace linetest {
 
 // Bar/space module runs of a zint symbol's first row, starting with a bar.
 std::vector<int> ZintRuns(int symbology, const std::string& data, int option2 = 0, int inputMode = 0);
+// The runs of every row of a stacked symbol.
+std::vector<std::vector<int>> ZintRowRuns(int symbology, const std::string& data, int option2 = 0);
 
 struct LineLook {
   double moduleWidth = 2.0;   // pixels per module
@@ -28,6 +31,11 @@ struct LineLook {
   bool invert = false;        // light bars on a dark ground
   int unit = 16;              // line units per pixel
 };
+
+LineLook Look(double moduleWidth, double blur, int noise, bool reverse = false, bool invert = false,
+              int quietModules = 12);
+// Module widths 1.5-2.4, blur and level noise, both directions and both polarities.
+std::vector<LineLook> CameraLooks(int quietModules = 12);
 
 // Elements of the whole line: quiet zone, the runs, quiet zone (and one speck of ground beyond).
 std::vector<DEC2DZarn::ScanElement> MakeLine(const std::vector<int>& runs, const LineLook& look);
@@ -46,13 +54,68 @@ struct Values {
   std::uint8_t quietZone = 7;
   std::uint8_t redundancy = 0;
   std::int32_t polarity = DEC2DZarn::kPositive;
-  DEC2DZarn::FixedLengthValue anyLength{0, {}, 1, 0xFFFF};
+  DEC2DZarn::FixedLengthNode anyLength{0, {}, 1, 0xFFFF};
   std::uint8_t smartQuiet = 0;
 
   DEC2DZarn::SettingRef Ref(const void* p) const { return DEC2DZarn::SettingRef::Constant(p); }
-  DEC2DZarn::DecoderDetailGroup Detail() const;
+  DEC2DZarn::DecoderDetailSettings Detail() const;
 };
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data);
+
+// One decoder on one start candidate, the way the line decoder drives it: binarization, check
+// characters, label text.
+struct LineRead {
+  bool ok = false;
+  bool reversed = false;
+  bool inverted = false;
+  unsigned symbols = 0;  // bar symbols of the binarization
+  std::string text;
+  std::uint32_t symbology = 0;
+  unsigned modifier = 0;
+};
+LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
+                  const std::vector<DEC2DZarn::ScanElement>& line, std::size_t at, unsigned barCapacity = 616,
+                  unsigned dataCapacity = 8192);
+
+}  // namespace linetest
+
+namespace linetest {
+
+// A complete property view over local values: every switch a test may flip is a member.
+struct Property {
+  Values v;
+  std::uint8_t readCode128 = 1, readCodablock = 0, readCode39 = 1, readTriOptic = 0;
+  std::uint8_t code39CheckDigit = 0, code39TransmitCheck = 1, code39StartStop = 0, code39A = 0;
+  std::int32_t code39FullAscii = DEC2DZarn::kDisable, code39ItPharm = DEC2DZarn::kDisable;
+  DEC2DZarn::FixedLengthNode code128Length{0, {}, 1, 0xFFFF};
+  DEC2DZarn::FixedLengthNode gs1Length{0, {}, 1, 0xFFFF};
+  DEC2DZarn::FixedLengthNode code39Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readCode93 = 1, code93CheckDigit = 1;
+  DEC2DZarn::FixedLengthNode code93Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readCodabar = 1, codabarCheck = 0, codabarTransmitCheck = 1, codabarSpaces = 0, codabarGapCheck = 0;
+  std::int32_t codabarMarks = 1, codabarStartStop = 3, codabarCheckType = 0, codabarTable = 0;
+  DEC2DZarn::FixedLengthNode codabarLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readCode11 = 1, code11Transmit = 0;
+  std::int32_t code11Check = 3;
+  DEC2DZarn::FixedLengthNode code11Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readUkPlessey = 1, ukTransmit = 1, ukSpaces = 0, ukToX = 0;
+  DEC2DZarn::FixedLengthNode ukLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readMsi = 1;
+  std::int32_t msiCheck = 1, msiTransmit = 1;
+  DEC2DZarn::FixedLengthNode msiLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readTelepen = 1, telepenAscii = 1;
+  DEC2DZarn::FixedLengthNode telepenLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readKorean = 1, koreanCheck = 0, koreanDash = 1, koreanUpsideDown = 1, koreanBackward = 0;
+  std::uint8_t readInterleaved = 1, i25Check = 0, i25Transmit = 1;
+  std::int32_t i25CheckType = 0;
+  DEC2DZarn::FixedLengthNode i25Length{0, {}, 1, 0xFFFF};
+  std::uint8_t readIndustrial = 1, readMatrix = 1, readIata = 1, c25Check = 0, c25Transmit = 1;
+  std::int32_t iataCheck = 0;
+  DEC2DZarn::LinearProperty p;
+
+  Property();
+  Property(const Property&) = delete;
+};
 
 }  // namespace linetest

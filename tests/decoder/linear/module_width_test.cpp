@@ -146,11 +146,4 @@ TEST(TuningCalculator, DivideRoundsUp) {
   EXPECT_EQ(rate, 3 / 4);
 }
 
-TEST(ArcCosine, QuarterAndHalfTurns) {
-  EXPECT_EQ(ArcCosine512(65536), 0);
-  EXPECT_EQ(ArcCosine512(0), 128);
-  EXPECT_EQ(ArcCosine512(-65536), 256);
-  EXPECT_EQ(ArcCosine512(46341), 64);  // cos 45 degrees
-}
-
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/pixel_walk.h"
 #include "linear/module_width.h"
 #include "linear/scan_window.h"
 #include "linear/settings.h"
@@ -24,7 +25,7 @@ struct LabelText {
 
 class BarSymbolDecoder {
  public:
-  BarSymbolDecoder(std::uint32_t symbology, const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning)
+  BarSymbolDecoder(std::uint32_t symbology, const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning)
       : symbology_(symbology), detail_(&detail), tuning_(&tuning) {}
   virtual ~BarSymbolDecoder() = default;
 
@@ -34,6 +35,8 @@ class BarSymbolDecoder {
   virtual bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const = 0;
   // Formats the read: data bytes, symbology number and modifier; false when the options refuse it.
   virtual bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const = 0;
+  // Whether the decoder reads blocks across lines (slots 3 and 4 its own).
+  virtual bool ReadsBlocks() const { return false; }
   virtual bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
                                         StackInterface<MultiLineBlockData>& blocks, bool inverted,
                                         bool& reversed) const {
@@ -51,20 +54,32 @@ class BarSymbolDecoder {
   }
   virtual bool IsEnableStartBarSymbolList() const { return true; }
   virtual bool CheckPreviousLineDecodeData() const { return true; }
+  // The image segment a read covers: first symbol's begin to last symbol's end on the line.
+  virtual bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
+                                      const StackInterface<BarSymbol>& bars, LineSegment& out) const {
+    (void)reversed;
+    if (bars.IsEmpty()) return false;
+    line.CalcLineCoordPoint(image, bars.first->begin, out.start);
+    line.CalcLineCoordPoint(image, bars.top->end, out.end);
+    return true;
+  }
 
   std::uint32_t Symbology() const { return symbology_; }
 
  protected:
-  const DecoderDetailGroup& Detail() const { return *detail_; }
+  const DecoderDetailSettings& Detail() const { return *detail_; }
   const RateForTuningCalculator& Tuning() const { return *tuning_; }
   // Margin asked before a start and after a stop: quiet_zone x module width x 10 / 7.
   unsigned QuietZone() const { return detail_->quietZone.U8(); }
 
  private:
   std::uint32_t symbology_;
-  const DecoderDetailGroup* detail_;
+  const DecoderDetailSettings* detail_;
   const RateForTuningCalculator* tuning_;
 };
+
+// Stores the identifier of a linear symbology number and its modifier into the label.
+void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier);
 
 // Bar symbols in reading order, whichever way the line ran.
 inline const BarSymbol& InReadingOrder(const StackInterface<BarSymbol>& bars, bool reversed, unsigned k) {

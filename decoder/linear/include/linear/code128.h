@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "linear/bar_symbol_decoder.h"
+#include "linear/multi_line.h"
 
 namespace DEC2DZarn {
 
@@ -34,8 +35,8 @@ class Code128Decoder : public BarSymbolDecoder {
   // Symbol value 0-106 of a pattern word, 255 when it is no character.
   static unsigned ValueOf(std::uint32_t pattern);
 
-  Code128Decoder(const DecoderDetailGroup& detail, const RateForTuningCalculator& tuning, const Code128Group& code128,
-                 const Gs1_128Group& gs1, const CodablockFGroup& codablock, bool bigger, bool negative)
+  Code128Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code128Settings& code128,
+                 const Gs1_128Settings& gs1, const CodablockFSettings& codablock, bool bigger, bool negative)
       : BarSymbolDecoder(4, detail, tuning),
         code128_(code128),
         gs1_(gs1),
@@ -48,6 +49,12 @@ class Code128Decoder : public BarSymbolDecoder {
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
   bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
   bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const override;
+  bool ReadsBlocks() const override { return true; }
+  bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                bool& reversed) const override;
+  bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                          StackInterface<BarSymbol>& bars, unsigned& smallestVote) const override;
 
   struct Translation {
     unsigned modifier = 0;
@@ -64,11 +71,13 @@ class Code128Decoder : public BarSymbolDecoder {
   bool Recognise(Code128PartialScanData& window, bool reversed, BarSymbol& out) const;
   bool Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner) const;
 
-  const Code128Group& code128_;
-  const Gs1_128Group& gs1_;
-  const CodablockFGroup& codablock_;
+  const Code128Settings& code128_;
+  const Gs1_128Settings& gs1_;
+  const CodablockFSettings& codablock_;
   bool bigger_;
   bool negative_;
+  // One vote list per block position of a multi-line read.
+  mutable VoteList votes_[256];
 };
 
 }  // namespace DEC2DZarn

@@ -82,7 +82,4 @@ class RateForTuningCalculator {
   bool enabled_ = true;
 };
 
-// Integer arc cosine of a 16.16 ratio, in 1/512 of a turn (0..256).
-int ArcCosine512(std::int64_t ratio16);
-
 }  // namespace DEC2DZarn

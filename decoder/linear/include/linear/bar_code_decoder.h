@@ -1,0 +1,111 @@
+// The front of linear decoding: for one candidate region it lays scan lines across the region,
+// visits them from the middle outwards, runs the linear decoders on each, confirms a read with the
+// re-read check and writes the label.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/pixel_walk.h"
+#include "core/value_types.h"
+#include "engine/linear_front.h"
+#include "linear/codablock_f.h"
+#include "linear/composite_line.h"
+#include "linear/line_decode_data.h"
+#include "linear/linear_decoder_set.h"
+#include "linear/linear_property.h"
+#include "linear/multi_line.h"
+
+namespace DEC2DZarn {
+
+// The band of parallel scan lines laid across a candidate region.
+struct BarCodeScanRegion {
+  Point p0, p1, p2, p3;  // line 0 runs p0 -> p1, the last line p3 -> p2
+  bool manhattan;
+  std::int32_t lineStepOffset;
+  Vector lineStep;
+  std::uint32_t lines;
+  std::int32_t sampleShift;
+  Region candidate;
+
+  bool Set(const GrayImage& image, const Region& region);
+};
+
+class LineAndPreBlockDecoder {
+ public:
+  static constexpr unsigned kLines = 16;
+  static constexpr unsigned kSamples = 1232;
+  // Line index visited at visit v, centre outwards.
+  static const int kVisitOrder[kLines];
+
+  LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const LinearProperty& property,
+                         const LineDecoder& lineDecoder);
+
+  int Start(const GrayImage& image, const BarCodeScanRegion& region, LineDecodeDataChecker& checker,
+            DecodedLabel& label, bool stopAtEmptyLine, bool fromSearch);
+  // Samples and decodes the line of visit v; true on a read, with the image segment it covers.
+  bool Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders, unsigned visit,
+            LineDecodeData& line, LineSegment& segment, bool& averagingHint);
+  int Check(const GrayImage& image, const LineDecodeData& line, const LineSegment& segment,
+            const BarCodeScanRegion& region, LineDecodeDataChecker& checker, DecodedLabel& label);
+
+  void SetThickness(unsigned cap) { thickness_ = cap; }
+  // 0 nothing pending, 1 a symbol was seen but not confirmed, 2 an accepted read was refused.
+  int State() const { return state_; }
+
+ private:
+  void Sample(const GrayImage& image, const PtrLineSegment& walk, StackInterface<PickLineElement>& out) const;
+
+  const LinearProperty& property_;
+  const LineDecoder& lineDecoder_;
+  CompositeLineDecoder composite_;
+  PickLineElement first_[kSamples];
+  PickLineElement second_[kSamples];
+  LineDecodeData lines_[kLines];
+  LineDecodeData averaged_[kLines];
+  bool carved_ = false;
+  MultiLineDecoder multiLine_;
+  MultiLineDecodeData multiLineData_;
+  int state_ = 0;
+  unsigned thickness_ = 4;
+};
+
+class BarCodeDecoder : public AbstractLinearFrontEnd {
+ public:
+  static constexpr unsigned kRowRegions = 64;
+  BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property);
+  BarCodeDecoder(const BarCodeDecoder&) = delete;
+  virtual ~BarCodeDecoder() = default;
+  BarCodeDecoder& operator=(const BarCodeDecoder&) = delete;
+
+  // One candidate region; nonzero when the label holds a read.
+  int Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label, bool fromSearch);
+  int StartPart(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
+                const LineDecodeData*& accepted, bool fromSearch);
+  // The code search's entry (status 1 after a failed call in which a linear symbol was seen).
+  int Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label) override {
+    return Start(image, region, thickness, label, true);
+  }
+  // The single-line read of one band through the image.
+  int StartSingleLine(const GrayImage& image, const Region& band, unsigned thickness, DecodedLabel& label) override {
+    return Start(image, band, thickness, label, false);
+  }
+  // The trigger was pressed: forget the agreement history.
+  void OnTriggerDown() override { checker_.Initialize(); }
+  void SetCodeSearcher(const AbstractCodeSearcher* searcher) override { searcher_ = searcher; }
+
+ private:
+  SharedMemoryDistributor scratch_;
+  const LinearProperty& property_;
+  RateForTuningCalculator tuning_;
+  CodablockFDecoder codablock_;
+  LinearDecoderSet set_;
+  LineDecoder lineDecoder_;
+  LineDecodeDataChecker checker_;
+  LineAndPreBlockDecoder walk_;
+  StackInterface<Region> rowRegions_{};
+  const AbstractCodeSearcher* searcher_ = nullptr;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,72 @@
+// Composite lines for bar codes whose modules are too narrow for single scan lines: a bundle of
+// parallel pixel lines is equalised, the bars' drift from line to line is measured, every sample is
+// moved onto the bundle's middle line and all are merged into one dense sequence, from which
+// sharpened lines of two or three times a pixel line's density are decoded.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/pixel_walk.h"
+#include "core/value_types.h"
+#include "linear/line_decode_data.h"
+
+namespace DEC2DZarn {
+
+class LineDecoder;
+struct BarCodeScanRegion;
+
+class CompositeLineDecoder {
+ public:
+  static constexpr int kMaxLines = 72;
+  static constexpr unsigned kLineSamples = 1232;
+  static constexpr unsigned kFiltered = 2464;
+  static constexpr unsigned kMolecule = 88704;
+  static constexpr unsigned kOutput = 4928;
+  static constexpr int kMaxComposite = 16;
+
+  explicit CompositeLineDecoder(SharedMemoryDistributor& scratch);
+
+  bool Initialize(const GrayImage& image, const BarCodeScanRegion& region);
+  // Builds composite line `number` and decodes it; true on a read, with the covered segment.
+  bool Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType, LineDecodeData& line,
+             LineSegment& segment) const;
+
+  bool Ready() const { return ready_; }
+  int Lines() const { return compositeLines_; }
+
+ private:
+  struct PointAndDistance {
+    std::int32_t position;
+    std::int32_t shift;  // 16.16 entries per line
+    std::int64_t residual;
+  };
+  bool CorrectLineCoords();
+  bool CalcMoleculeLine(unsigned count);
+  std::int64_t Shift(std::int64_t x) const;
+
+  bool ready_ = false;
+  int window_ = 0;
+  PickLineElement* output_ = nullptr;
+  std::int32_t averages_[kMaxLines] = {};
+  std::int64_t* best_ = nullptr;
+  PointAndDistance* points_ = nullptr;
+  int density_ = 3;
+  PickLineElement* filtered_ = nullptr;  // kMaxLines x kFiltered
+  unsigned filteredCount_[kMaxLines] = {};
+  PickLineElement* sampled_ = nullptr;  // kMaxLines x kLineSamples
+  unsigned sampledCount_[kMaxLines] = {};
+  PickLineElement* molecule_ = nullptr;
+  unsigned moleculeCount_ = 0;
+  int compositeLines_ = 0;
+  Region candidate_{};
+  LineSegment first_{};
+  Vector step_{};
+  bool diagonal_ = false;
+  int lines_ = 0;
+  int spacing_ = 1;
+  std::int32_t pitch_ = -1;
+  Line shift_{};
+};
+
+}  // namespace DEC2DZarn

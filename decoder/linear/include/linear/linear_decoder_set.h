@@ -1,0 +1,81 @@
+// The linear decoder instances in the fixed order in which a start candidate is offered to them,
+// and the per-line driver that cuts a sampled line into elements and runs them.
+#pragma once
+
+#include <cstdint>
+
+#include "core/scan_subroutine.h"
+#include "linear/codabar.h"
+#include "linear/code128.h"
+#include "linear/code39.h"
+#include "linear/code93.h"
+#include "linear/line_decode_data.h"
+#include "linear/two_of_five.h"
+#include "linear/linear_property.h"
+
+namespace DEC2DZarn {
+
+// The slot of a symbology whose decoder is not in this library: it reads nothing.
+class AbsentBarSymbolDecoder : public BarSymbolDecoder {
+ public:
+  using BarSymbolDecoder::BarSymbolDecoder;
+  bool ExecuteBinarization(const ScanLineIterator&, StackInterface<BarSymbol>&, bool&, bool&) const override {
+    return false;
+  }
+  bool CheckCheckDigit(const StackInterface<BarSymbol>&, bool) const override { return false; }
+  bool Start(const StackInterface<BarSymbol>&, bool, LabelText&) const override { return false; }
+  bool IsEnableStartBarSymbolList() const override { return false; }
+};
+
+class LinearDecoderSet {
+ public:
+  static constexpr unsigned kCount = 19;
+  // Scan-order indexes of the UPC/EAN pair, which alone read in the back part of a line.
+  static constexpr unsigned kWpc = 0, kWpcReverce = 1;
+
+  LinearDecoderSet(const LinearProperty& property, const RateForTuningCalculator& tuning);
+  LinearDecoderSet(const LinearDecoderSet&) = delete;
+  LinearDecoderSet& operator=(const LinearDecoderSet&) = delete;
+
+  const BarSymbolDecoder& operator[](unsigned i) const { return *order_[i]; }
+  const DecoderDetailSettings& Detail() const { return property_.detail; }
+  const RateForTuningCalculator& Tuning() const { return tuning_; }
+
+ private:
+  const LinearProperty& property_;
+  const RateForTuningCalculator& tuning_;
+  AbsentBarSymbolDecoder wpc_, wpcReverce_, pdf417Row_;
+  Code11Decoder code11_;
+  UKPlesseyDecoder ukPlessey_;
+  MSIPlesseyDecoder msi_, msiNegative_;
+  TelepenDecoder telepen_;
+  KoreanPostalDecoder koreanPostal_;
+  Code39Decoder code39_;
+  Code128Decoder code128_[4];
+  Code93Decoder code93_, code93Negative_;
+  CodabarDecoder codabarNear_, codabarFar_;
+  TwoOfFiveDecoder twoOfFive_;
+  const BarSymbolDecoder* order_[kCount];
+};
+
+class LineDecoder {
+ public:
+  LineDecoder(const DecoderDetailSettings& detail, RateForTuningCalculator& tuning, const LinearDecoderSet& set)
+      : detail_(detail), tuning_(tuning), set_(set) {}
+
+  // One sampled line: elements, start candidates, decoders. True on a read that passed its check.
+  bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
+             bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
+             bool unused) const;
+  // One decoder from one start candidate (the iterator's current element).
+  bool Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate, LineDecodeData& line,
+             const BarSymbolDecoder& decoder, bool unused) const;
+
+ private:
+  const DecoderDetailSettings& detail_;
+  RateForTuningCalculator& tuning_;
+  const LinearDecoderSet& set_;
+  ScanSubroutine scan_;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,55 @@
+// Quiet-zone tests by symbol colour and the start search that the one-line decoders share: the
+// window is tried at every noise level, a start needs a clean margin before its narrowest element
+// and another of its own module size, and the last start found wins.
+#pragma once
+
+#include "linear/bar_symbol_decoder.h"
+#include "linear/scan_window.h"
+
+namespace DEC2DZarn {
+
+struct QuietZones {
+  bool negative;  // light bars on a dark ground: the margins are dark
+  unsigned skip;  // intrusions the smart quiet-zone check lets pass
+
+  bool Test(const CommonPartialScanData& w, unsigned length, bool after, bool inner) const {
+    return negative ? w.CheckBlackMargin(length, after, inner, skip) : w.CheckMargin(length, after, inner, skip);
+  }
+};
+
+// The opening of a decoder that takes its polarity from the candidate's colour: the read switch,
+// the polarity gate, and margins of the ground's colour.
+inline bool OpenCandidate(const ScanLineIterator& line, const DecoderDetailSettings& detail, const SettingRef& read,
+                          const SettingRef& smartQuietZone, bool& inverted, QuietZones& zones) {
+  if (!read.Bool() || !line.HasNext()) return false;
+  const bool negative = line.current->bright;
+  if (!PolarityAllows(detail, negative)) return false;
+  inverted = negative;
+  zones = QuietZones{negative, smartQuietZone.Bool() ? 1u : 0u};
+  return true;
+}
+
+// Trailing margin; lightMargin picks the dark-on-light test.
+inline bool CheckMarginByColor(const CommonPartialScanData& w, unsigned width, bool lightMargin, unsigned count) {
+  return lightMargin ? w.CheckMargin(width, true, true, count) : w.CheckBlackMargin(width, true, true, count);
+}
+
+// lead(w): the first margin's length; recognise(w, second): a start in w and its own margin length;
+// accept(w): keeps the start. False when no start passed.
+template <typename Window, typename Lead, typename Recognise, typename Accept>
+bool FindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognise, Accept accept) {
+  bool have = false;
+  do {
+    if (!zones.Test(w, lead(w), false, false)) {
+      if (!have) return false;
+      continue;
+    }
+    unsigned second = 0;
+    if (!recognise(w, second) || !zones.Test(w, second, false, true)) continue;
+    accept(w);
+    have = true;
+  } while (w.DeleteNoise());
+  return have;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,84 @@
+// The 2 of 5 family: digits as five elements of which two are wide, read character by character
+// with windows whose width is predicted from the last measured narrow and wide widths.
+#pragma once
+
+#include <cstdint>
+
+#include "linear/bar_symbol_decoder.h"
+
+namespace DEC2DZarn {
+
+// Up to 15 elements with the last classification and the inter-character gap.
+class TwoOfFivePartialScanData : public PartialScanData<15> {
+ public:
+  enum Type { kIndustrial = 6, kInterleaved = 7, kMatrix = 9, kIata = 11 };
+
+  TwoOfFivePartialScanData() : PartialScanData<15>(0) {}
+  // The 15-element start window: element i in bit 14 - i, 1 = wide.
+  bool CalcBarSymbol(bool reverse, BarSymbol& out);
+  // One character window of the type's geometry; stopCode as the type defines it.
+  bool CalcBarSymbolOverlap(int type, bool reverse, bool first, BarSymbol& out, unsigned& stopCode);
+  void SetTypeOf2Of5(int type, bool reverse);
+  unsigned GetConvertedWidthFirst(int type, bool reverse, unsigned module) const;
+  unsigned GetConvertedWidth(int type, bool reverse, int which) const;
+  void InitInterCharacterGap(std::int32_t end) { previousEnd = end; }
+  void StockInterCharacterGap(const BarSymbol& s) {
+    gap = static_cast<unsigned>(s.begin - previousEnd);
+    previousEnd = s.end;
+  }
+  static bool Check20f5Pattern(unsigned pattern);
+  // Narrow-element tests over elements first, first + 2, ... except `skip`.
+  bool CheckAllNarrowPatternM(int first, int skip) const;
+  bool CheckAllNarrowPatternW(int first, int skip) const;
+
+  TwoValuePattern bars{};
+  TwoValuePattern spaces{};
+  unsigned gap = 0;
+  std::int32_t previousEnd = 0;
+  unsigned referenceDistance = 0;
+  std::int32_t firstBegin = 0;
+  std::int32_t firstEnd = 0;
+
+ private:
+  bool Interleaved(bool reverse, BarSymbol& out, unsigned& stopCode);
+  bool BarsOnly(int type, bool reverse, bool first, BarSymbol& out, unsigned& stopCode);
+  bool Matrix(bool reverse, BarSymbol& out, unsigned& stopCode);
+};
+
+class TwoOfFiveDecoder : public BarSymbolDecoder {
+ public:
+  // Digit of the upper four bits of a valid five-bit pattern, 255 for none.
+  static unsigned Digit(unsigned pattern);
+
+  TwoOfFiveDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const TwoOfFiveSettings& group)
+      : BarSymbolDecoder(6, detail, tuning), group_(group) {}
+
+  bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
+                           bool& reversed) const override;
+  bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
+  bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
+  bool IsEnableStartBarSymbolList() const override { return false; }
+
+ private:
+  struct Parameter {
+    int type;
+    int firstCount;
+    unsigned maxChars;
+    bool skipOne;
+    bool otherColour;
+    bool startAlone;
+    unsigned stopCode;
+    bool smart;
+  };
+  bool Margin(const CommonPartialScanData& w, bool negative, unsigned length, bool after, bool inner,
+              unsigned skip) const;
+  bool Read(TwoOfFivePartialScanData& w, const BarSymbol& start, bool reverse, bool negative, const Parameter& p,
+            StackInterface<BarSymbol>& bars) const;
+  bool TryType(const TwoOfFivePartialScanData& window, const BarSymbol& start, int type, bool reverse, bool negative,
+               StackInterface<BarSymbol>& bars) const;
+  // The type found by the last binarization, read back by the check and the label.
+  mutable int type_ = TwoOfFivePartialScanData::kInterleaved;
+  const TwoOfFiveSettings& group_;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,363 @@
+#include "linear/bar_code_decoder.h"
+
+#include "core/dec_math.h"
+#include "core/geometry.h"
+
+namespace DEC2DZarn {
+
+void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier) {
+  const tagSymbology n = static_cast<tagSymbology>(symbology);
+  switch (symbology) {
+    case 1: label.SetIdentifier(Code39Identifier(n, modifier)); break;
+    case 2: label.SetIdentifier(MenuCodeIdentifier(n, modifier)); break;
+    case 3: label.SetIdentifier(TriOpticIdentifier(n, modifier)); break;
+    case 4:
+    case 41: label.SetIdentifier(Code128Identifier(n, modifier)); break;
+    case 5: label.SetIdentifier(CodabarIdentifier(n, modifier)); break;
+    case 6: label.SetIdentifier(Industrial2of5Identifier(n, modifier)); break;
+    case 7: label.SetIdentifier(Interleaved2of5Identifier(n, modifier)); break;
+    case 8: label.SetIdentifier(SCodeIdentifier(n, modifier)); break;
+    case 9: label.SetIdentifier(Matrix2of5Identifier(n, modifier)); break;
+    case 10: label.SetIdentifier(ChinesePostIdentifier(n, modifier)); break;
+    case 11: label.SetIdentifier(IataIdentifier(n, modifier)); break;
+    case 17: label.SetIdentifier(Code93Identifier(n, modifier)); break;
+    case 18: label.SetIdentifier(Code11Identifier(n, modifier)); break;
+    case 19: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;
+    case 20: label.SetIdentifier(MSIPlesseyIdentifier(n, modifier)); break;
+    case 21: label.SetIdentifier(TelepenIdentifier(n, modifier)); break;
+    case 22: label.SetIdentifier(KoreanPostalIdentifier(n, modifier)); break;
+    case 31: label.SetIdentifier(PDFIdentifier(n, modifier)); break;
+    default: label.SetIdentifier(CommonSymbologyIdentifier(n)); break;
+  }
+}
+
+namespace {
+
+// Direction of a vector in 1/512 turn; short vectors are scaled up so the arc tangent keeps its
+// precision.
+unsigned Angle512(Vector v) {
+  while (v.x > -1024 && v.x < 1024 && v.y > -1024 && v.y < 1024 && (v.x != 0 || v.y != 0)) {
+    v.x *= 16;
+    v.y *= 16;
+  }
+  if (v.x == 0 && v.y == 0) return 0;
+  return DecMath::ATan2(v.x, v.y).Reduced();
+}
+
+// The nearest of the eight unit steps.
+Vector SnapToStep(const Vector& d) {
+  const unsigned eighth = ((Angle512(d) + 32) / 64) & 7u;
+  static const Vector kSteps[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  return kSteps[eighth];
+}
+
+bool Trim(const GrayImage& image, const Point& a, const Point& b, LineSegment& out) {
+  return Geometry::TrimLineSegment(LineSegment{a, b}, RectangleBorder::FromImage(image, 0), out);
+}
+
+Point Plus(const Point& p, const Vector& v) { return Point{p.x + v.x, p.y + v.y}; }
+
+bool Inside(const GrayImage& image, const Region& r) {
+  const Rectangle all{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  return Geometry::IsIncluding(all, r);
+}
+
+}  // namespace
+
+bool BarCodeScanRegion::Set(const GrayImage& image, const Region& region) {
+  candidate = region;
+  const Point* q = region.corner;
+  LineSegment left, right;
+  if (!Trim(image, q[0], q[3], left) || !Trim(image, q[1], q[2], right)) return false;
+  Point cL, cR;
+  Geometry::CalcCenterPoint(left.start, left.end, cL);
+  Geometry::CalcCenterPoint(right.start, right.end, cR);
+  const Vector s = SnapToStep(Vector{q[3].x - q[0].x, q[3].y - q[0].y});
+
+  // The sides through the two middle points along the snapped step, cut by the top and bottom.
+  Line top, bottom, throughL, throughR;
+  Geometry::CalcLine(q[0], q[1], top);
+  Geometry::CalcLine(q[3], q[2], bottom);
+  Geometry::CalcLine(cL, Plus(cL, s), throughL);
+  Geometry::CalcLine(cR, Plus(cR, s), throughR);
+  Point a, b, c, d;
+  if (!Geometry::CalcCrossPoint(throughL, top, a) || !Geometry::CalcCrossPoint(throughR, top, b) ||
+      !Geometry::CalcCrossPoint(throughR, bottom, c) || !Geometry::CalcCrossPoint(throughL, bottom, d)) {
+    return false;
+  }
+  LineSegment sideL, sideR;
+  if (!Trim(image, a, d, sideL) || !Trim(image, b, c, sideR)) return false;
+  const Vector u{cR.x - cL.x, cR.y - cL.y};
+  const std::int32_t dL = Geometry::CalcChebyshevDistance(sideL), dR = Geometry::CalcChebyshevDistance(sideR);
+  lines = static_cast<std::uint32_t>((dL < dR ? dL : dR) + 1);
+  LineSegment start = sideL;
+  if (dR < dL) start = LineSegment{Plus(sideR.start, Vector{-u.x, -u.y}), Plus(sideR.end, Vector{-u.x, -u.y})};
+
+  if (lines < 4) {
+    if (!Inside(image, region)) return false;
+    lines = static_cast<std::uint32_t>((dL > dR ? dL : dR) + 1);
+    if (lines < 4) return false;
+    p0 = q[0], p1 = q[1], p2 = q[2], p3 = q[3];
+  } else {
+    LineSegment upper, lower;
+    if (!Trim(image, start.start, Plus(start.start, u), upper) || !Trim(image, start.end, Plus(start.end, u), lower)) {
+      return false;
+    }
+    const LineSegment& shorter =
+        Geometry::CalcChebyshevDistance(upper) <= Geometry::CalcChebyshevDistance(lower) ? upper : lower;
+    const Vector along{shorter.end.x - shorter.start.x, shorter.end.y - shorter.start.y};
+    p0 = start.start;
+    p1 = Plus(start.start, along);
+    p3 = start.end;
+    p2 = Plus(start.end, along);
+  }
+  lineStep = s;
+  lineStepOffset = s.x + static_cast<std::int32_t>(image.stride) * s.y;
+
+  const unsigned e = Angle512(Vector{p3.x - p0.x, p3.y - p0.y}) / 8;
+  const unsigned r = Angle512(Vector{p1.x - p0.x, p1.y - p0.y}) / 8;
+  if (e % 16 == 0 || e % 16 == 15) {
+    manhattan = false;
+  } else if (e % 16 == 7 || e % 16 == 8) {
+    manhattan = true;
+  } else {
+    manhattan = r % 16 >= 2 && r % 16 <= 13;
+  }
+  const unsigned bits = (e >> 1) & 3u;
+  sampleShift = bits == 1 ? 1 : (bits == 2 ? -1 : 0);
+  return true;
+}
+
+const int LineAndPreBlockDecoder::kVisitOrder[kLines] = {7, 8, 6, 9, 5, 10, 4, 11, 3, 12, 2, 13, 1, 14, 0, 15};
+
+LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const LinearProperty& property,
+                                               const LineDecoder& lineDecoder)
+    : property_(property), lineDecoder_(lineDecoder), composite_(scratch) {
+  carved_ = true;
+  for (LineDecodeData& line : lines_) carved_ = line.Carve(scratch, true) && carved_;
+  for (LineDecodeData& line : averaged_) carved_ = line.Carve(scratch, true) && carved_;
+}
+
+void LineAndPreBlockDecoder::Sample(const GrayImage& image, const PtrLineSegment& walk,
+                                    StackInterface<PickLineElement>& out) const {
+  (void)image;
+  out.Clear();
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t position) {
+    out.Push(PickLineElement{position, static_cast<std::int32_t>(*p)});
+  });
+}
+
+bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders,
+                                  unsigned visit, LineDecodeData& line, LineSegment& segment, bool& averagingHint) {
+  const int k = kVisitOrder[visit];
+  const int n = static_cast<int>(region.lines < kLines ? region.lines : kLines);
+  const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
+  int t = Geometry::CalcChebyshevDistance(region.p0, region.p3);
+  const int t2 = Geometry::CalcChebyshevDistance(region.p1, region.p2);
+  if (t2 < t) t = t2;
+  t -= n;
+  if (t > static_cast<int>(thickness_)) t = static_cast<int>(thickness_);
+  if (t < 1) t = 1;
+  // The averaged band lies on the near side of the line, towards p0.
+  const Vector side{region.p3.x - region.p0.x, region.p3.y - region.p0.y};
+  const int toward = static_cast<std::int64_t>(side.x) * region.lineStep.x +
+                                 static_cast<std::int64_t>(side.y) * region.lineStep.y > 0
+                             ? -t
+                             : t;
+  const Vector o{toward * region.lineStep.x, toward * region.lineStep.y};
+  LineSegment s;
+  Geometry::CalcDividingPoint(hi - k, region.p0, k - lo, Plus(region.p3, o), s.start);
+  Geometry::CalcDividingPoint(hi - k, region.p1, k - lo, Plus(region.p2, o), s.end);
+  if (s.start == s.end) return false;
+
+  PtrLineSegment walk;
+  if (region.manhattan) {
+    PtrManhattanLineSegment m;
+    m.Set(image, s);
+    walk = m;
+  } else {
+    walk.Set(image, s);
+  }
+  line.line = walk;
+  auto sum = StackInterface<PickLineElement>::Over(first_, kSamples);
+  auto neighbour = StackInterface<PickLineElement>::Over(second_, kSamples);
+  Sample(image, walk, sum);
+  for (int j = 1; j < t; ++j) {
+    PtrLineSegment moved = walk;
+    moved.pixel += j * region.lineStepOffset;
+    Sample(image, moved, neighbour);
+    PickLineStackForAverageScan::Add(sum, neighbour, (j / 2) * region.sampleShift);
+    if (j == (t - 1) / 2) line.line = moved;
+  }
+  if (t > 1) PickLineStackForAverageScan::Divide(sum, t);
+  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16, false)) {
+    return false;
+  }
+  return line.CalcDecodedLineSegment(image, segment);
+}
+
+int LineAndPreBlockDecoder::Check(const GrayImage& image, const LineDecodeData& line, const LineSegment& segment,
+                                  const BarCodeScanRegion& region, LineDecodeDataChecker& checker,
+                                  DecodedLabel& label) {
+  if (!checker.Check(line, segment)) return 0;
+  const LineDecodeData& held = checker.Held();
+  label.Reset();
+  LabelText text{label.dataStack, 0, 0};
+  const bool formatted = held.decoder->Start(held.bars, held.reversed, text);
+  if (!formatted || !checker.CalcDecodedRegion(image, held.reversed, region.candidate, label.region)) {
+    state_ = 2;
+    return 1;
+  }
+  SetLinearIdentifier(label, text.symbology, text.modifier);
+  unsigned modules = 0;
+  label.moduleCount = held.decoder->CountModule(held.bars, modules) ? static_cast<std::int32_t>(modules) : 0;
+  label.reserved = 0;
+  label.negative = held.inverted;
+  const LineTuning& t = checker.Tuning();
+  if (t.valid) label.tuningResult = RateForTuningResult{true, t.rate, t.value, t.sign, t.overlapCount};
+  state_ = 0;
+  return 1;
+}
+
+int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegion& region,
+                                  LineDecodeDataChecker& checker, DecodedLabel& label, bool stopAtEmptyLine,
+                                  bool fromSearch) {
+  state_ = 0;
+  if (!carved_) return 0;
+  for (LineDecodeData& line : lines_) {
+    line.elements.Clear();
+    line.starts.list.Clear();
+  }
+  const bool highResolution = property_.detail.highResolution.Bool();
+  bool plainPending = !fromSearch;  // the single-line read never averages
+  bool compositePending = false, averaging = false;
+  unsigned firstPlain = 0;
+  int lowestAveraged = -1, highestAveraged = -1;
+  for (unsigned v = 0; v < kLines; ++v) {
+    bool scanned = false, read = false, hint = false;
+    if (v < region.lines && !compositePending && v >= firstPlain) {
+      LineDecodeData& line = lines_[kVisitOrder[v]];
+      LineSegment segment{};
+      scanned = true;
+      read = Scan(image, region, !fromSearch, v, line, segment, hint);
+      if (read) {
+        if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
+        if (!averaging) plainPending = true;
+      } else if (stopAtEmptyLine) {
+        state_ = checker.Holds() ? 1 : 0;
+        return 0;
+      }
+    }
+    if (highResolution && scanned && (hint || averaging) && !plainPending && !read) {
+      firstPlain = v + 1;
+      if (!averaging) {
+        // Weak lines: switch to averaged lines and visit again from the middle.
+        averaging = true;
+        compositePending = false;
+        composite_.Initialize(image, region);
+        v = static_cast<unsigned>(-1);
+        continue;
+      }
+    }
+    if (highResolution && averaging && static_cast<int>(v) < composite_.Lines() && !plainPending) {
+      if (lowestAveraged < 0 || static_cast<int>(v) < lowestAveraged) lowestAveraged = static_cast<int>(v);
+      if (static_cast<int>(v) > highestAveraged) highestAveraged = static_cast<int>(v);
+      LineDecodeData& line = averaged_[v];
+      line.elements.Clear();
+      line.starts.list.Clear();
+      LineSegment segment{};
+      if (composite_.Start(image, lineDecoder_, static_cast<int>(v), 0, line, segment)) {
+        if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
+        compositePending = true;
+      }
+    }
+  }
+  // Characters that no single line read whole, voted across the lines.
+  const int mode = property_.detail.barcodeDecodeMode.Enum();
+  if (mode == kUseMultiImageUseComposition || mode == kUseComposition) {
+    const int n = static_cast<int>(region.lines < kLines ? region.lines : kLines);
+    const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
+    if (!compositePending) {
+      const auto range = ArrayIterator<const LineDecodeData>::Forward(lines_ + lo, lines_ + hi);
+      if (multiLine_.Start(image, range, region.candidate, multiLineData_, label) != 0) {
+        state_ = 0;
+        return 1;
+      }
+    }
+    if (highResolution && averaging && composite_.Ready() && lowestAveraged >= 0 && lowestAveraged < highestAveraged) {
+      const auto range = ArrayIterator<const LineDecodeData>::Forward(averaged_ + lowestAveraged, averaged_ + highestAveraged);
+      if (multiLine_.Start(image, range, region.candidate, multiLineData_, label) != 0) {
+        state_ = 0;
+        return 1;
+      }
+    }
+  }
+  state_ = checker.Holds() ? 1 : 0;
+  return 0;
+}
+
+BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property)
+    : scratch_(SharedMemoryDistributor::Over(scratch)),
+      property_(property),
+      tuning_(),
+      codablock_(scratch_, property.codablockF),
+      set_(property, tuning_),
+      lineDecoder_(property.detail, tuning_, set_),
+      checker_(scratch_, property.detail),
+      walk_(scratch_, property, lineDecoder_) {
+  tuning_.Initialize(true);
+  Region* regions = scratch_.Take<Region>(kRowRegions);
+  if (regions != nullptr) rowRegions_ = StackInterface<Region>::Over(regions, kRowRegions);
+}
+
+int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
+                          bool fromSearch) {
+  checker_.OnChengeImage();
+  const int mode = property_.detail.barcodeDecodeMode.Enum();
+  if ((mode & ~2) != 0) {
+    checker_.Initialize();
+  } else if (checker_.Holds() && !checker_.Held().decoder->CheckPreviousLineDecodeData()) {
+    checker_.Initialize();
+  }
+  codablock_.Clear();
+  const LineDecodeData* accepted = nullptr;
+  const int result = StartPart(image, region, thickness, label, accepted, fromSearch);
+  if (result == 0) return 0;
+  auto offer = [&]() {
+    return accepted != nullptr &&
+           codablock_.AddCode128DecodeResult(static_cast<std::uint32_t>(label.identifier.symbology),
+                                             label.identifier.modifier, label.dataStack, label.region,
+                                             accepted->reversed, accepted->bars);
+  };
+  if (!offer()) return result;
+  // A Codablock F row: read the rows beside it and join them.
+  if (searcher_ == nullptr || rowRegions_.first == nullptr) return 0;
+  rowRegions_.Clear();
+  if (!searcher_->Start(image, label.region, rowRegions_)) return 0;
+  for (const Region* row = rowRegions_.top; row >= rowRegions_.first; --row) {
+    checker_.Initialize();
+    if (StartPart(image, *row, thickness, label, accepted, fromSearch) != 0 && !offer()) return result;
+  }
+  return codablock_.Start(label) ? 1 : 0;
+}
+
+int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
+                              const LineDecodeData*& accepted, bool fromSearch) {
+  status = 0;
+  BarCodeScanRegion scan;
+  if (!scan.Set(image, region)) return 0;
+  bool anyRead = false;
+  for (const SettingRef& s : property_.readSwitches) anyRead = anyRead || s.Bool();
+  const bool stop = anyRead ? !fromSearch : true;
+  walk_.SetThickness(thickness);
+  const int result = walk_.Start(image, scan, checker_, label, stop, fromSearch);
+  if (result == 0) {
+    status = (walk_.State() == 1 || checker_.Holds()) ? 1 : 0;
+    return 0;
+  }
+  accepted = &checker_.Held();
+  if (property_.detail.onlyCompleteCodes.Bool() && label.tuningResult.valid && label.tuningResult.overlapCount != 0) return 0;
+  return result;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,395 @@
+#include "linear/composite_line.h"
+
+#include <climits>
+#include <initializer_list>
+
+#include "core/dec_math.h"
+#include "core/geometry.h"
+#include "linear/bar_code_decoder.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Mean level of the middle third; false when there is none.
+bool MiddleAverage(const PickLineElement* samples, unsigned count, std::int32_t& average) {
+  const unsigned from = count / 3, to = 2 * count / 3;
+  if (to <= from) return false;
+  std::int64_t sum = 0;
+  for (unsigned i = from; i < to; ++i) sum += samples[i].level;
+  average = static_cast<std::int32_t>(sum / (to - from));
+  return true;
+}
+
+std::uint64_t SquareRoot(std::uint64_t a) {
+  if (a < 2) return a;
+  std::uint64_t r = a, next = (r + a / r) / 2;
+  while (next < r) {
+    r = next;
+    next = (r + a / r) / 2;
+  }
+  return r;
+}
+
+bool InsideShrunk(const GrayImage& image, const Point& p) {
+  return p.x >= 1 && p.y >= 1 && p.x <= static_cast<int>(image.width) - 2 && p.y <= static_cast<int>(image.height) - 2;
+}
+
+}  // namespace
+
+CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
+  output_ = scratch.Take<PickLineElement>(kOutput);
+  scratch.Take<PickLineElement>(kOutput);  // the second sample buffer
+  best_ = scratch.Take<std::int64_t>(kFiltered);
+  points_ = scratch.Take<PointAndDistance>(kFiltered);
+  filtered_ = scratch.Take<PickLineElement>(kMaxLines * kFiltered);
+  sampled_ = scratch.Take<PickLineElement>(kMaxLines * kLineSamples);
+  molecule_ = scratch.Take<PickLineElement>(kMolecule);
+}
+
+std::int64_t CompositeLineDecoder::Shift(std::int64_t x) const {
+  if (shift_.b == 0) return 0;
+  return -(static_cast<std::int64_t>(shift_.a) * x + shift_.c + shift_.b / 2) / shift_.b;
+}
+
+bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanRegion& region) {
+  ready_ = false;
+  compositeLines_ = 0;
+  if (molecule_ == nullptr) return false;
+  candidate_ = region.candidate;
+  // The band clipped to the candidate's sides.
+  Line top, bottom, left, right;
+  Geometry::CalcLine(region.p0, region.p1, top);
+  Geometry::CalcLine(region.p3, region.p2, bottom);
+  Geometry::CalcLine(candidate_.corner[3], candidate_.corner[0], left);
+  Geometry::CalcLine(candidate_.corner[1], candidate_.corner[2], right);
+  Point tl, tr, bl, br;
+  if (!Geometry::CalcCrossPoint(top, left, tl) || !Geometry::CalcCrossPoint(top, right, tr) ||
+      !Geometry::CalcCrossPoint(bottom, left, bl) || !Geometry::CalcCrossPoint(bottom, right, br)) {
+    return false;
+  }
+  for (const Point& p : {tl, tr, bl, br}) {
+    if (!InsideShrunk(image, p)) return false;
+  }
+  Point m1, m2;
+  Geometry::CalcCenterPoint(tl, bl, m1);
+  Geometry::CalcCenterPoint(tr, br, m2);
+  const Vector v{bl.x - tl.x, bl.y - tl.y};
+  const Vector along{m2.x - m1.x, m2.y - m1.y};
+  if (Geometry::CalcManhattanDistance(along) > 1218) return false;
+  // How many lines, how far apart.
+  const int b = Geometry::CalcChebyshevDistance(v) + 1;
+  Vector scaled = along;
+  while (scaled.x > -1024 && scaled.x < 1024 && scaled.y > -1024 && scaled.y < 1024 && (scaled.x || scaled.y)) {
+    scaled.x *= 16;
+    scaled.y *= 16;
+  }
+  const unsigned sector = (scaled.x == 0 && scaled.y == 0) ? 0 : DecMath::ATan2(scaled.x, scaled.y).Reduced() / 16;
+  const bool axis = sector % 8 == 0 || sector % 8 == 7;
+  if (axis) {
+    if (b <= 72) {
+      lines_ = b, spacing_ = 1;
+    } else if (b <= 145) {
+      lines_ = b / 2, spacing_ = 2;
+    } else if (b <= 218) {
+      lines_ = b / 3, spacing_ = 3;
+    } else {
+      lines_ = 72, spacing_ = 3;
+    }
+  } else {
+    lines_ = b <= 32 ? b : 32;
+    spacing_ = 1;
+  }
+  const int n = lines_;
+  if (n < 4) return false;
+  const int cheb = Geometry::CalcChebyshevDistance(v);
+  if (cheb == 0) return false;
+  auto round = [](std::int64_t num, std::int64_t den) {
+    return static_cast<std::int32_t>(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
+  };
+  step_ = Vector{round(static_cast<std::int64_t>(spacing_) * v.x, cheb), round(static_cast<std::int64_t>(spacing_) * v.y, cheb)};
+  diagonal_ = step_.x != 0 && step_.y != 0;
+  const Point offset{n * step_.x / 2, n * step_.y / 2};
+  first_ = LineSegment{{m1.x - offset.x, m1.y - offset.y}, {m2.x - offset.x, m2.y - offset.y}};
+  const LineSegment last{{first_.start.x + n * step_.x, first_.start.y + n * step_.y},
+                         {first_.end.x + n * step_.x, first_.end.y + n * step_.y}};
+  for (const Point& p : {first_.start, first_.end, last.start, last.end}) {
+    if (!InsideShrunk(image, p)) return false;
+  }
+  const int length = diagonal_ ? Geometry::CalcManhattanDistance(first_) : Geometry::CalcChebyshevDistance(first_);
+  const int k = length - 2 * n + 3;
+  if (k < 24) return false;
+  window_ = k - 8 < 64 ? k - 8 : 64;
+
+  // Sample every line along the first line's walk, one line step apart.
+  PtrLineSegment walk;
+  if (diagonal_) {
+    PtrManhattanLineSegment m;
+    m.Set(image, first_);
+    walk = m;
+  } else {
+    walk.Set(image, first_);
+  }
+  const std::int32_t stepOffset = step_.x + static_cast<std::int32_t>(image.stride) * step_.y;
+  std::int32_t highest = 0;
+  for (int j = 0; j < n; ++j) {
+    PtrLineSegment moved = walk;
+    moved.pixel += j * stepOffset;
+    PickLineElement* out = sampled_ + j * kLineSamples;
+    unsigned count = 0;
+    moved.Walk(1, [&](std::uint16_t* p, std::int32_t position) {
+      if (count < kLineSamples) out[count++] = PickLineElement{position, static_cast<std::int32_t>(*p)};
+    });
+    sampledCount_[j] = count;
+    if (!MiddleAverage(out, count, averages_[j]) || averages_[j] <= 0) return false;
+    if (averages_[j] > highest) highest = averages_[j];
+  }
+  for (int j = 0; j < n; ++j) {
+    PickLineElement* s = sampled_ + j * kLineSamples;
+    for (unsigned i = 0; i < sampledCount_[j]; ++i) {
+      s[i].level = static_cast<std::int32_t>(static_cast<std::int64_t>(s[i].level) * highest / averages_[j]);
+    }
+  }
+  // Filtered lines: every sample twice, seven copies of each end, a 15-tap sharpening filter.
+  for (int j = 0; j < n; ++j) {
+    const PickLineElement* s = sampled_ + j * kLineSamples;
+    const unsigned count = sampledCount_[j];
+    PickLineElement* f = filtered_ + j * kFiltered;
+    if (count == 0 || 2 * count > kFiltered) return false;
+    auto entry = [&](unsigned index) -> const PickLineElement& {
+      if (index < 7) return s[0];
+      if (index >= 7 + 2 * count) return s[count - 1];
+      return s[(index - 7) / 2];
+    };
+    static const int kTaps[15] = {-12, 0, 16, 0, -27, 0, 81, 128, 81, 0, -27, 0, 16, 0, -12};
+    for (unsigned o = 0; o < 2 * count; ++o) {
+      std::int64_t level = 0;
+      for (int t = 0; t < 15; ++t) level += kTaps[t] * entry(o + t).level;
+      f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
+    }
+    filteredCount_[j] = 2 * count;
+  }
+  if (!CorrectLineCoords()) return false;
+  // Move every sample onto the bundle's middle line.
+  for (int j = 0; j < n; ++j) {
+    PickLineElement* s = sampled_ + j * kLineSamples;
+    for (unsigned i = 0; i < sampledCount_[j]; ++i) {
+      const std::int64_t shift = Shift(s[i].position);
+      if (Abs(shift) >= static_cast<std::int64_t>(spacing_) << 17) return false;
+      s[i].position -= static_cast<std::int32_t>(static_cast<std::int64_t>(2 * j - n + 1) * pitch_ * shift / (1 << 17));
+    }
+  }
+  // Merge by position, the earliest line winning ties, behind one placeholder entry.
+  unsigned heads[kMaxLines] = {};
+  moleculeCount_ = 0;
+  molecule_[moleculeCount_++] = PickLineElement{0, 0};
+  for (;;) {
+    int pick = -1;
+    for (int j = 0; j < n; ++j) {
+      if (heads[j] >= sampledCount_[j]) continue;
+      const PickLineElement& e = sampled_[j * kLineSamples + heads[j]];
+      if (pick < 0 || e.position < sampled_[pick * kLineSamples + heads[pick]].position) pick = j;
+    }
+    if (pick < 0) break;
+    if (moleculeCount_ >= kMolecule) return false;
+    molecule_[moleculeCount_++] = sampled_[pick * kLineSamples + heads[pick]++];
+  }
+  const unsigned merged = moleculeCount_ - 1;
+  if (merged == 0) return false;
+  density_ = 2;
+  if (shift_.a != 0) {
+    const std::int64_t g = -(static_cast<std::int64_t>(shift_.c) + shift_.a / 2) / shift_.a;
+    const std::int64_t lo = molecule_[1].position, hi = molecule_[merged].position;
+    density_ = ((lo <= g && g <= hi) || (hi <= g && g <= lo)) ? 2 : 3;
+  }
+  compositeLines_ = n / density_ < kMaxComposite ? n / density_ : kMaxComposite;
+  const unsigned span = n / density_ > 1 ? static_cast<unsigned>(n / density_) : 1u;
+  if (merged < span) return false;
+  // Moving average over `span` merged samples.
+  for (unsigned k2 = 0; k2 + span <= merged; ++k2) {
+    std::int64_t px = 0, lv = 0;
+    for (unsigned t = 1; t <= span; ++t) px += molecule_[k2 + t].position, lv += molecule_[k2 + t].level;
+    molecule_[k2] = PickLineElement{static_cast<std::int32_t>(px / span), static_cast<std::int32_t>(lv / span)};
+  }
+  moleculeCount_ = merged - span + 1;
+  ready_ = compositeLines_ > 0;
+  return ready_;
+}
+
+bool CompositeLineDecoder::CorrectLineCoords() {
+  const int n = lines_;
+  for (int j = 0; j < n; ++j) {
+    if (!MiddleAverage(filtered_ + j * kFiltered, filteredCount_[j], averages_[j])) return false;
+  }
+  const unsigned entries = filteredCount_[0];
+  pitch_ = entries > 0 ? filtered_[entries - 1].position / static_cast<std::int32_t>(entries) : -1;
+  if (pitch_ <= 0) return false;
+  const int w = window_;
+  const int positions = static_cast<int>(entries) - w - 4 * (n - 1);
+  if (positions <= 0 || static_cast<unsigned>(positions) > kFiltered) return false;
+  std::int32_t* shifts = reinterpret_cast<std::int32_t*>(output_);  // free until Start
+  for (int k = 0; k < positions; ++k) best_[k] = INT64_MIN, shifts[k] = 0;
+  const int d = n - 1 < 64 ? n - 1 : 64;
+  auto correlate = [&](int e, int offset, int k) -> std::int64_t {
+    const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
+    const PickLineElement* a = filtered_ + j1 * kFiltered + k + 2 * (n - 1);
+    const PickLineElement* b = filtered_ + j2 * kFiltered + k + 2 * (n - 1) + offset;
+    std::int64_t p = 0, qa = 0, qb = 0;
+    for (int t = 0; t < w; ++t) {
+      const std::int64_t x = a[t].level - averages_[j1], y = b[t].level - averages_[j2];
+      p += x * y;
+      qa += x * x;
+      qb += y * y;
+    }
+    if (qa == 0 || qb == 0) return 0;
+    const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb));
+    if (root == 0) return 0;
+    const std::int64_t r = p * 65536 / static_cast<std::int64_t>(root);
+    const std::int64_t c = r * r / 65536;
+    return p < 0 ? -c : c;
+  };
+  for (int i = 0; i <= 2 * d; ++i) {
+    int distances[2] = {d, 0};
+    int count = 1;
+    if (i > 0 && i < 2 * d) distances[count++] = 2 * i * d / (2 * i + 1);
+    for (int di = 0; di < count; ++di) {
+      const int e = distances[di];
+      if (e < 1 || e > n - 1) return false;
+      for (int k = 0; k < positions; ++k) {
+        const std::int64_t plus = correlate(e, i, k);
+        const std::int64_t minus = i > 0 ? correlate(e, -i, k) : INT64_MIN;
+        const std::int64_t better = plus >= minus ? plus : minus;
+        const int sign = plus >= minus ? 1 : -1;
+        if (better > best_[k]) {
+          best_[k] = better;
+          shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
+        } else if (i == 1 && di == 0) {
+          shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
+        }
+      }
+    }
+  }
+  for (int k = 0; k < positions; ++k) {
+    const int at = 2 * n + w / 2 + k - 2;
+    if (at < 0 || static_cast<unsigned>(at) >= entries) return false;
+    points_[k] = PointAndDistance{filtered_[at].position, shifts[k], 0};
+  }
+  return CalcMoleculeLine(static_cast<unsigned>(positions));
+}
+
+bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
+  // By absolute shift; keep those within one entry per line.
+  for (unsigned i = 1; i < count; ++i) {
+    const PointAndDistance p = points_[i];
+    unsigned j = i;
+    while (j > 0 && Abs(points_[j - 1].shift) > Abs(p.shift)) {
+      points_[j] = points_[j - 1];
+      --j;
+    }
+    points_[j] = p;
+  }
+  unsigned kept = 0;
+  while (kept < count && Abs(points_[kept].shift) <= 0xFFFF) ++kept;
+  if (kept == 0) return false;
+  Point* fit = reinterpret_cast<Point*>(output_ + kOutput / 2);
+  for (;;) {
+    for (unsigned i = 0; i < kept; ++i) fit[i] = Point{points_[i].position, points_[i].shift};
+    if (kept == 1) {
+      shift_ = Line{0, 1, -points_[0].shift};
+    } else {
+      auto it = ArrayIterator<const Point>::Forward(fit, fit + kept - 1);
+      Geometry::CalcLineY(it, shift_, -1);
+    }
+    if (shift_.b == 0) return false;
+    for (unsigned i = 0; i < kept; ++i) points_[i].residual = Abs(Shift(points_[i].position) - points_[i].shift);
+    // Largest residual first.
+    for (unsigned i = 1; i < kept; ++i) {
+      const PointAndDistance p = points_[i];
+      unsigned j = i;
+      while (j > 0 && points_[j - 1].residual < p.residual) {
+        points_[j] = points_[j - 1];
+        --j;
+      }
+      points_[j] = p;
+    }
+    const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
+    if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
+    for (unsigned i = 0; i + drop < kept; ++i) points_[i] = points_[i + drop];
+    kept -= drop;
+  }
+}
+
+bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,
+                                 LineDecodeData& line, LineSegment& segment) const {
+  if (!ready_ || number < 0 || number >= compositeLines_) return false;
+  const int n = lines_, h = density_;
+  const int m = number * n / (compositeLines_ * h);
+  const int o = h * m;
+  const LineSegment own{{first_.start.x + o * step_.x, first_.start.y + o * step_.y},
+                        {first_.end.x + o * step_.x, first_.end.y + o * step_.y}};
+  const unsigned stride = n / h > 1 ? static_cast<unsigned>(n / h) : 1u;
+  PickLineElement* out = output_;
+  unsigned count = 0;
+  const unsigned limit = kOutput - 8;
+  auto insertBetween = [&](unsigned before, int k) {
+    // k entries between out[before] and out[before + 1] (the new entry), evenly interpolated.
+    if (count + static_cast<unsigned>(k) > limit) return false;
+    const PickLineElement next = out[before + 1];
+    const PickLineElement prev = out[before];
+    for (int j = 0; j < k; ++j) {
+      Point p;
+      Geometry::CalcDividingPoint(k - j, Point{prev.position, prev.level}, j + 1, Point{next.position, next.level}, p);
+      out[before + 1 + j] = PickLineElement{p.x, p.y};
+    }
+    out[before + 1 + k] = next;
+    count += static_cast<unsigned>(k);
+    return true;
+  };
+  for (unsigned at = static_cast<unsigned>(m); at < moleculeCount_; at += stride) {
+    if (count >= limit) return false;
+    out[count++] = molecule_[at];
+    if (count < 2) continue;
+    const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
+    std::int64_t k = (pitch_ + h * (x - xp)) / (2 * pitch_) - 1;
+    if (k > h) k = h;
+    if (k < 0) {
+      out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),
+                                       static_cast<std::int32_t>((out[count - 2].level + out[count - 1].level) / 2)};
+      --count;
+      if (count < 2) continue;
+      k = (pitch_ + h * (out[count - 1].position - out[count - 2].position)) / (2 * pitch_) - 1;
+      if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) return false;
+    } else if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  // Pad four copies at each end and sharpen with nine taps, moving back to this line's geometry.
+  static const int kTaps[9] = {1, -2, -7, 6, 20, 6, -7, -2, 1};
+  PickLineElement first = out[0], last = out[count - 1];
+  const unsigned padded = count + 8;
+  if (padded > kOutput) return false;
+  for (unsigned i = count; i-- > 0;) out[i + 4] = out[i];
+  for (unsigned i = 0; i < 4; ++i) out[i] = first, out[count + 4 + i] = last;
+  for (unsigned i = 0; i + 8 < padded; ++i) {
+    std::int64_t level = 0;
+    for (int t = 0; t < 9; ++t) level += kTaps[t] * out[i + t].level;
+    const std::int32_t centre = out[i + 4].position;
+    const std::int64_t moved = static_cast<std::int64_t>(pitch_) * (2 * o - n + 1) * Shift(centre) / (1 << 17);
+    out[i] = PickLineElement{static_cast<std::int32_t>(centre + moved), static_cast<std::int32_t>(level / 16)};
+  }
+  const unsigned samples = padded - 8;
+  PtrLineSegment walk;
+  walk.Set(image, own);
+  line.line = walk;
+  auto stack = StackInterface<PickLineElement>::Over(out, kOutput);
+  stack.top = out + samples - 1;
+  bool hint = false;
+  const bool typed = lineType != 0;
+  if (!decoder.Start(image, candidate_, stack, false, line, hint, typed, typed ? 16 : 32, true)) return false;
+  return line.CalcDecodedLineSegment(image, segment);
+}
+
+}  // namespace DEC2DZarn

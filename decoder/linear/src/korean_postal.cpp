@@ -1,0 +1,225 @@
+#include "linear/korean_postal.h"
+
+#include "linear/start_search.h"
+
+namespace DEC2DZarn {
+
+const std::uint8_t KoreanPostalDecoder::kTable[16] = {10, 0, 6, 9, 3, 8, 5, 10, 1, 7, 4, 10, 2, 10, 10, 10};
+
+namespace {
+
+// Units of the elements at start, start + 2, ... by weight; counts in line order.
+void Units(const CommonPartialScanData& w, unsigned start, unsigned count, unsigned total, unsigned* units) {
+  MagnitudeAndIndex r[5];
+  for (unsigned i = 0; i < count; ++i) {
+    const PartialScanElement& e = w.elements[start + 2 * i];
+    r[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, e.weight, e.Width(), e.length};
+  }
+  VirtualArray<MagnitudeAndIndex> v{r, count};
+  MagnitudeAndIndex::SortByMagnitude(v);
+  MagnitudeAndIndex::CalcUnitWidth(v, total, 1, 3, 0);
+  MagnitudeAndIndex::SortByIndex(v);
+  for (unsigned i = 0; i < count; ++i) units[i] = r[i].moduleCount;
+}
+
+bool AllTwo(const unsigned* units, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    if (units[i] != 2) return false;
+  }
+  return true;
+}
+
+// Space bits, first space most significant, or in the other order.
+unsigned Bits(const unsigned* units, unsigned count, bool reverse, unsigned& wide) {
+  unsigned bits = 0;
+  wide = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const unsigned b = units[reverse ? count - 1 - i : i] > 1 ? 1u : 0u;
+    bits = (bits << 1) | b;
+    wide += b;
+  }
+  return bits;
+}
+
+void Describe(const CommonPartialScanData& w, unsigned pattern, BarSymbol& out) {
+  out.value = pattern;
+  out.begin = w.elements[0].begin;
+  out.end = w.elements[w.count - 1].end;
+  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 8);
+  out.contrast = w.contrast;
+  out.flag = 0;
+}
+
+unsigned SymbolWidth(const BarSymbol& s) { return static_cast<unsigned>(s.end - s.begin); }
+
+}  // namespace
+
+bool KoreanPostalPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& out) const {
+  unsigned bars[5], spaces[4], wide = 0;
+  Units(*this, 0, 5, 10, bars);
+  if (!AllTwo(bars, 5)) return false;
+  Units(*this, 1, 4, 6, spaces);
+  const unsigned bits = Bits(spaces, 4, reverse, wide);
+  if (wide > 2) return false;
+  Describe(*this, bits, out);
+  return true;
+}
+
+bool KoreanPostalStartPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& out, unsigned& spaceUnits) const {
+  unsigned bars[4];
+  Units(*this, 0, 4, 8, bars);
+  if (!AllTwo(bars, 4)) return false;
+  const unsigned spaceStart = 1;
+  std::int64_t barWeights = 0;
+  for (unsigned i = 0; i < 4; ++i) barWeights += elements[2 * i].weight;
+  const std::int64_t s = barWeights / 3;
+  TwoValuePattern p{};
+  bool doubtful = false;
+  if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, reverse, spaceStart, 2, 3,
+                                                  static_cast<unsigned>(barWeights / 8), p, doubtful)) {
+    return false;
+  }
+  unsigned total = 3, expected = 1, implied = 1;
+  if (p.wideCount >= 2) {
+    total = 5, expected = 2, implied = 0;
+  } else if (p.wideCount == 1) {
+    const std::int64_t narrow = p.narrowWeight, wideWeight = p.wideWeight;
+    if (narrow / 2 < wideWeight - 2 * narrow - s) {
+      total = 5, expected = 1, implied = 0;
+    } else {
+      total = 4, expected = 2, implied = 1;
+    }
+  }
+  unsigned spaces[3], wide = 0;
+  Units(*this, spaceStart, 3, total, spaces);
+  const unsigned bits = Bits(spaces, 3, reverse, wide);
+  if (wide + implied != expected) return false;
+  // The implied space leads the digit in its own reading order.
+  Describe(*this, (implied << 3) | bits, out);
+  spaceUnits = total;
+  return true;
+}
+
+bool KoreanPostalDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                              bool& inverted, bool& reversed) const {
+  QuietZones zones{};
+  if (!OpenCandidate(line, Detail(), group_.read, group_.smartQuietZone, inverted, zones)) return false;
+  const bool backward = group_.backward.Bool();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt == 1 && !group_.upsideDown.Bool()) break;
+    reversed = backward != (attempt == 1);
+    bars.Clear();
+    if (reversed ? ExecuteBinarizationReverce(line, bars, zones) : ExecuteBinarizationNotReverce(line, bars, zones)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                                        const QuietZones& zones) const {
+  const unsigned q = QuietZone();
+  KoreanPostalStartPartialScanData w, held;
+  if (!w.Set(line)) return false;
+  BarSymbol first{}, symbol{};
+  unsigned units = 0, heldUnits = 0;
+  auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
+  auto recognise = [&](const KoreanPostalStartPartialScanData& x, unsigned& second) {
+    if (!x.CalcBarSymbol(false, symbol, units)) return false;
+    second = q * SymbolWidth(symbol) / 7;
+    return true;
+  };
+  auto accept = [&](const KoreanPostalStartPartialScanData& x) {
+    first = symbol;
+    held = x;
+    heldUnits = units;
+  };
+  if (!FindStart(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
+  Tuning().Push(held);
+  const unsigned estimate = SymbolWidth(first) * 6 / heldUnits;
+  KoreanPostalPartialScanData digit;
+  if (!digit.Set(held, 1, estimate * 4 / 5, estimate * 5 / 4)) return false;
+  for (;;) {
+    if (!digit.CalcBarSymbol(false, symbol) || !bars.Push(symbol)) return false;
+    Tuning().Push(digit);
+    if (bars.Count() == kDigits) {
+      return zones.Test(digit, q * SymbolWidth(symbol) / 7, true, true) && CheckCheckDigitSelf(bars, false);
+    }
+    const unsigned m = static_cast<unsigned>(digit.Width());
+    if (!digit.SetOverlappedRunLengthData(1, m * 4 / 5, m * 5 / 4)) return false;
+  }
+}
+
+bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                                     const QuietZones& zones) const {
+  const unsigned q = QuietZone();
+  KoreanPostalPartialScanData w, digit;
+  if (!w.Set(line)) return false;
+  BarSymbol first{}, symbol{};
+  auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
+  auto recognise = [&](const KoreanPostalPartialScanData& x, unsigned& second) {
+    if (!x.CalcBarSymbol(true, symbol)) return false;
+    second = q * SymbolWidth(symbol) / 7;
+    return true;
+  };
+  auto accept = [&](const KoreanPostalPartialScanData& x) {
+    first = symbol;
+    digit = x;
+  };
+  if (!FindStart(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
+  Tuning().Push(digit);
+  while (bars.Count() < kDigits - 1) {
+    const unsigned m = static_cast<unsigned>(digit.Width());
+    if (!digit.SetOverlappedRunLengthData(1, m * 4 / 5, m * 5 / 4) || !digit.CalcBarSymbol(true, symbol) ||
+        !bars.Push(symbol)) {
+      return false;
+    }
+    Tuning().Push(digit);
+  }
+  const unsigned d = static_cast<unsigned>(digit.Width());
+  KoreanPostalStartPartialScanData last;
+  unsigned units = 0;
+  if (!last.Set(digit, 1, (d * 3 / 6) * 4 / 5, (d * 5 / 6) * 5 / 4) || !last.CalcBarSymbol(true, symbol, units) ||
+      !zones.Test(last, q * SymbolWidth(symbol) / 7, true, true) || !bars.Push(symbol)) {
+    return false;
+  }
+  Tuning().Push(last);
+  return CheckCheckDigitSelf(bars, true);
+}
+
+bool KoreanPostalDecoder::CheckCheckDigitSelf(const StackInterface<BarSymbol>& bars, bool reversed) {
+  (void)reversed;
+  if (bars.Count() != kDigits) return false;
+  unsigned sum = 0;
+  for (unsigned k = 0; k < kDigits; ++k) {
+    const unsigned v = kTable[bars.first[k].value & 15u];
+    if (v > 9) return false;
+    sum += v;
+  }
+  return sum % 10 == 0;
+}
+
+bool KoreanPostalDecoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const {
+  out.data.Clear();
+  out.symbology = 0;
+  out.modifier = 0;
+  if (bars.Count() != kDigits) return false;
+  const bool check = group_.transmitCheckDigit.Bool(), dash = group_.transmitDash.Bool();
+  // Physical order from the short digit (0) to the check digit (6).
+  auto digit = [&](unsigned k, char& c) {
+    const unsigned v = kTable[InReadingOrder(bars, reversed, k).value & 15u];
+    c = static_cast<char>('0' + v);
+    return v <= 9;
+  };
+  char c = 0;
+  if (check && (!digit(kDigits - 1, c) || !AppendBytes(out.data, &c, 1))) return false;
+  for (unsigned i = 0; i < kDigits - 1; ++i) {
+    if (i == 3 && dash && !AppendBytes(out.data, "-", 1)) return false;
+    if (!digit(kDigits - 2 - i, c) || !AppendBytes(out.data, &c, 1)) return false;
+  }
+  out.symbology = Symbology();
+  out.modifier = (check ? 1u << 8 : 0u) | (dash ? 1u << 9 : 0u);
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,100 @@
+#include "linear/linear_decoder_set.h"
+
+namespace DEC2DZarn {
+
+LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningCalculator& tuning)
+    : property_(p),
+      tuning_(tuning),
+      wpc_(12, p.detail, tuning),
+      wpcReverce_(12, p.detail, tuning),
+      pdf417Row_(31, p.detail, tuning),
+      code11_(p.detail, tuning, p.code11),
+      ukPlessey_(p.detail, tuning, p.ukPlessey),
+      msi_(p.detail, tuning, p.msiPlessey, false),
+      msiNegative_(p.detail, tuning, p.msiPlessey, true),
+      telepen_(p.detail, tuning, p.telepen),
+      koreanPostal_(p.detail, tuning, p.koreanPostal),
+      code39_(p.detail, tuning, p.code39),
+      code128_{{p.detail, tuning, p.code128, p.gs1_128, p.codablockF, false, false},
+               {p.detail, tuning, p.code128, p.gs1_128, p.codablockF, false, true},
+               {p.detail, tuning, p.code128, p.gs1_128, p.codablockF, true, false},
+               {p.detail, tuning, p.code128, p.gs1_128, p.codablockF, true, true}},
+      code93_(p.detail, tuning, p.code93, false),
+      code93Negative_(p.detail, tuning, p.code93, true),
+      codabarNear_(p.detail, tuning, p.codabar, false),
+      codabarFar_(p.detail, tuning, p.codabar, true),
+      twoOfFive_(p.detail, tuning, p.twoOfFive),
+      order_{&wpc_,         &wpcReverce_, &code39_,      &code128_[0], &code128_[1], &code128_[2], &code128_[3],
+             &codabarNear_, &codabarFar_, &twoOfFive_,   &code93_,     &code93Negative_, &code11_, &ukPlessey_,
+             &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_} {}
+
+bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate,
+                        LineDecodeData& line, const BarSymbolDecoder& decoder, bool unused) const {
+  (void)samples, (void)unused;
+  line.bars.Clear();
+  tuning_.Initialize(detail_.tuning.Bool());
+  const bool read = decoder.ExecuteBinarization(candidate, line.bars, line.inverted, line.reversed);
+  if (!line.bars.IsEmpty() && decoder.IsEnableStartBarSymbolList()) {
+    line.starts.Enter(StartBarSymbol{*line.bars.first, &decoder, line.reversed, line.bars.Count(), line.inverted});
+  }
+  if (!read || !decoder.CheckCheckDigit(line.bars, line.reversed)) return false;
+  line.tuning.valid = false;
+  if (detail_.tuning.Bool()) {
+    int rate = 0, value = 0;
+    signed char sign = 0;
+    unsigned extra = 0;
+    if (tuning_.CalcResult(rate, value, sign, extra)) line.tuning = LineTuning{true, rate, value, sign, extra};
+  }
+  line.decoder = &decoder;
+  return true;
+}
+
+bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
+                        bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
+                        unsigned divisor, bool unused) const {
+  (void)region;
+  line.elements.Clear();
+  line.starts.list.Clear();
+  unsigned level = 0;
+  if (!scan_.Start(image, samples, line.elements, middleHalf, divisor, averagingHint, level)) return false;
+  if (line.elements.Count() < 2) return false;
+  const unsigned threshold = level < 172 ? level / 2 : 85;
+  const std::int32_t length = line.elements.top->end;
+  std::int32_t half = length, t23 = length;
+  if (!allDecoders) {
+    half = length / 2;
+    t23 = 2 * length / 3;
+  }
+  bool strongEdge = false;
+  auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
+  for (const ScanElement* e = line.elements.first + 1; e <= line.elements.top; ++e) {
+    const std::int32_t diff = e->level - (e - 1)->level;
+    const unsigned d = static_cast<unsigned>(diff < 0 ? -diff : diff);
+    bool candidate;
+    if (d >= threshold) {
+      candidate = true;
+      strongEdge = true;
+    } else if (!strongEdge && 2 * d < threshold) {
+      candidate = false;
+    } else {
+      candidate = e->bright;
+      strongEdge = false;
+    }
+    if (!candidate) continue;
+    it.current = e;
+    const std::int32_t pos = e->begin;
+    if (pos < half) {
+      for (unsigned i = 0; i < LinearDecoderSet::kCount; ++i) {
+        if (Start(samples, it, line, set_[i], unused)) return true;
+      }
+    } else if (pos < t23) {
+      if (Start(samples, it, line, set_[LinearDecoderSet::kWpc], unused) ||
+          Start(samples, it, line, set_[LinearDecoderSet::kWpcReverce], unused)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace DEC2DZarn

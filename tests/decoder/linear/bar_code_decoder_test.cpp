@@ -1,0 +1,245 @@
+#include "linear/bar_code_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "line_kit.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+struct Walk : ::testing::Test {
+  linetest::Property property;
+  std::vector<unsigned char> scratchStorage = std::vector<unsigned char>(7096076);
+  VirtualArray<unsigned char> scratch{scratchStorage.data(), static_cast<unsigned>(scratchStorage.size())};
+  std::unique_ptr<BarCodeDecoder> decoder = std::make_unique<BarCodeDecoder>(scratch, property.p);
+  std::unique_ptr<DecodedLabel> label = std::make_unique<DecodedLabel>();
+
+  static GrayImage Image(testkit::Scene& s) {
+    return GrayImage{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                     static_cast<unsigned>(s.frame.width), s.frame.pixels.data(), nullptr};
+  }
+  // The candidate a bar-code search would hand over: the bars with some of their quiet zone.
+  static Region Candidate(const testkit::Scene& s, double margin) {
+    const testkit::Point c[4] = {s.ToFrame(-margin, 0), s.ToFrame(s.symbol_width + margin, 0),
+                                 s.ToFrame(s.symbol_width + margin, s.symbol_height),
+                                 s.ToFrame(-margin, s.symbol_height)};
+    Region r;
+    for (int i = 0; i < 4; ++i) r.corner[i] = Point{static_cast<int>(c[i].x), static_cast<int>(c[i].y)};
+    return r;
+  }
+  int Read(testkit::Scene& s, double margin = 12) {
+    return decoder->Start(Image(s), Candidate(s, margin), 4, *label, true);
+  }
+};
+
+testkit::Scene Code128Scene(const std::string& text, double module, double angle, double blur, double noise,
+                            double gradient = 0) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = text;
+  o.module = module;
+  o.angle = angle;
+  o.blur = blur;
+  o.noise = noise;
+  o.gradient = gradient;
+  o.bar_height = 20;
+  o.quiet_zone = 14;
+  return testkit::RenderScene(o);
+}
+
+struct SceneCase {
+  const char* name;
+  double module, angle, blur, noise, gradient;
+};
+
+class WalkScenes : public Walk, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(WalkScenes, ReadsCode128AtEveryAngle) {
+  const SceneCase& c = GetParam();
+  testkit::Scene s = Code128Scene("Walk 128", c.module, c.angle, c.blur, c.noise, c.gradient);
+  ASSERT_TRUE(s.ok) << s.error;
+  ASSERT_NE(Read(s), 0);
+  EXPECT_EQ(std::string(label->data, label->dataStack.Count()), "Walk 128");
+  EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_CODE128);
+  char aim[8] = {};
+  EXPECT_EQ(label->identifier.GetAIMIdentifier(aim, sizeof aim), 1);
+  EXPECT_STREQ(aim, "]C0");
+  EXPECT_EQ(label->identifier.GetZarnIdentifier(), 'T');
+  EXPECT_EQ(label->moduleCount, 11 * 11);
+  // Corner 0 lies at the symbol's start whichever way it lies in the frame.
+  const testkit::Point start = s.ToFrame(0, 0);
+  EXPECT_NEAR(label->region.corner[0].x, start.x, 4 * c.module + 4);
+  EXPECT_NEAR(label->region.corner[0].y, start.y, s.symbol_height * c.module + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, WalkScenes,
+                         ::testing::Values(SceneCase{"a0", 2.0, 0, 0.6, 8, 0}, SceneCase{"a30", 2.2, 30, 0.7, 10, 0.3},
+                                           SceneCase{"a90", 1.7, 90, 0.6, 8, 0}, SceneCase{"a180", 2.5, 180, 0.8, 12, 0},
+                                           SceneCase{"a270", 1.5, 270, 0.5, 6, 0.2}),
+                         [](const ::testing::TestParamInfo<SceneCase>& i) { return std::string(i.param.name); });
+
+// An upright Code 128 scene on which only the first `clean` scan lines of the walk stay readable:
+// the start character is blotted out on every other pixel row the walk averages.
+testkit::Scene Spotted(int clean) {
+  testkit::Scene s = Code128Scene("R3", 2.5, 0, 0.3, 4);
+  const testkit::Point a = s.ToFrame(0, 0);
+  const Region r = Walk::Candidate(s, 12);
+  const int top = r.corner[0].y, height = r.corner[3].y - top;
+  // 16 lines from the top edge to the bottom edge less the averaging thickness of 4 rows.
+  static const int kOrder[16] = {7, 8, 6, 9, 5, 10, 4, 11, 3, 12, 2, 13, 1, 14, 0, 15};
+  std::vector<bool> keep(480, false);
+  for (int i = 0; i < clean; ++i) {
+    const int y = top + (kOrder[i] * (height - 4) + 7) / 15;
+    for (int d = 0; d < 4; ++d) keep[y + d] = true;
+  }
+  for (int y = top - 2; y <= r.corner[3].y + 2; ++y) {
+    if (keep[y]) continue;
+    for (int x = static_cast<int>(a.x) + 3; x < static_cast<int>(a.x) + 25; ++x) s.frame.pixels[x + 640 * y] = 120;
+  }
+  return s;
+}
+
+TEST_F(Walk, RedundancyTwoWantsThreeAgreeingLines) {
+  property.v.redundancy = 2;
+  testkit::Scene two = Spotted(2), three = Spotted(3);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(two), 0);
+  EXPECT_EQ(decoder->status, 1);  // seen, not confirmed
+  decoder->OnTriggerDown();
+  EXPECT_NE(Read(three), 0);
+}
+
+TEST_F(Walk, HistoryLastsUntilTheTrigger) {
+  // One clean line per image, redundancy 1: two images agree only while the trigger stays down.
+  property.v.redundancy = 1;
+  testkit::Scene one = Spotted(1);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(one), 0);
+  EXPECT_NE(Read(one), 0);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(one), 0);
+  decoder->OnTriggerDown();
+  EXPECT_EQ(Read(one), 0);
+  // "SIMPLE" starts every call without history.
+  property.v.decodeMode = kSimple;
+  EXPECT_EQ(Read(one), 0);
+  EXPECT_EQ(Read(one), 0);
+}
+
+// Every scan line of the walk has one character spoiled, a different one from line to line, so
+// that no line reads whole while every character reads on most lines.
+testkit::Scene Spoiled(const std::string& text, int symbols) {
+  testkit::Scene s = Code128Scene(text, 2.5, 0, 0.3, 4);
+  const Region r = Walk::Candidate(s, 12);
+  const int top = r.corner[0].y, height = r.corner[3].y - top;
+  for (int k = 0; k < 16; ++k) {
+    const int y = top + (k * (height - 4) + 7) / 15;
+    const int c = 1 + k % (symbols - 3);  // a data or check character
+    const testkit::Point from = s.ToFrame(11.0 * c + 2, 0), to = s.ToFrame(11.0 * c + 9, 0);
+    for (int row = y - 1; row < y + 5; ++row) {
+      for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) s.frame.pixels[x + 640 * row] = 130;
+    }
+  }
+  return s;
+}
+
+// The same for any symbology: characters of `runs` bars and spaces each (a gap included).
+testkit::Scene SpoiledRuns(int symbology, const std::string& text, int runs) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = text;
+  o.module = 2.5;
+  o.bar_height = 20;
+  o.quiet_zone = 14;
+  o.blur = 0.3;
+  o.noise = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  std::vector<double> starts;  // module offset of every character
+  double x = 0;
+  for (std::size_t i = 0; i < s.widths.size(); ++i) {
+    if (i % runs == 0) starts.push_back(x);
+    x += s.widths[i];
+  }
+  starts.push_back(x);
+  const int characters = static_cast<int>(starts.size()) - 1;
+  const Region r = Walk::Candidate(s, 12);
+  const int top = r.corner[0].y, height = r.corner[3].y - top;
+  for (int k = 0; k < 16; ++k) {
+    const int y = top + (k * (height - 4) + 7) / 15;
+    const int c = 1 + k % (characters - 2);
+    const testkit::Point from = s.ToFrame(starts[c] + 1.5, 0), to = s.ToFrame(starts[c + 1] - 1.5, 0);
+    for (int row = y - 1; row < y + 5; ++row) {
+      for (int px = static_cast<int>(from.x); px < static_cast<int>(to.x); ++px) s.frame.pixels[px + 640 * row] = 130;
+    }
+  }
+  return s;
+}
+
+TEST_F(Walk, VotingReadsCode39Code93AndCodabarToo) {
+  struct Case {
+    int symbology;
+    const char* text;
+    int runs;
+  };
+  for (const Case& c :
+       {Case{BARCODE_CODE39, "VOTE39", 10}, Case{BARCODE_CODE93, "VOTE93", 6}, Case{BARCODE_CODABAR, "A123456B", 8}}) {
+    testkit::Scene s = SpoiledRuns(c.symbology, c.text, c.runs);
+    ASSERT_TRUE(s.ok);
+    property.v.decodeMode = kSimple;
+    EXPECT_EQ(Read(s), 0) << c.text;
+    property.v.decodeMode = kUseComposition;
+    ASSERT_NE(Read(s), 0) << c.text;
+    EXPECT_EQ(std::string(label->data, label->DataLength()), c.text);
+  }
+}
+
+TEST_F(Walk, VotingReadsWhatNoSingleLineReads) {
+  testkit::Scene s = Spoiled("VOTE 1234", 12);
+  property.v.decodeMode = kSimple;
+  EXPECT_EQ(Read(s), 0);
+  property.v.decodeMode = kUseComposition;
+  ASSERT_NE(Read(s), 0);
+  EXPECT_EQ(std::string(label->data, label->DataLength()), "VOTE 1234");
+  EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_CODE128);
+}
+
+TEST_F(Walk, AveragedLinesReadModulesTooNarrowForOneLine) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "HIRES 128";
+  o.module = 1.2;
+  o.angle = 4;
+  o.bar_height = 50;  // 60 px
+  o.quiet_zone = 14;
+  o.blur = 1.0;  // single lines no longer resolve the narrow elements
+  o.noise = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok);
+  std::uint8_t on = 1;
+  property.p.detail.highResolution = SettingRef::Constant(&on);
+  property.v.redundancy = 0;
+  const int withAveraging = Read(s);
+  const std::string text(label->data, label->DataLength());
+  on = 0;
+  const int without = Read(s);
+  label->Reset();
+  label->Append(text.data(), static_cast<unsigned>(text.size()));
+  EXPECT_EQ(without, 0);
+  ASSERT_NE(withAveraging, 0);
+  EXPECT_EQ(std::string(label->data, label->DataLength()), "HIRES 128");
+}
+
+TEST_F(Walk, BlankRegionGivesNothing) {
+  testkit::Scene s = Code128Scene("X", 2.0, 0, 0, 0);
+  ASSERT_TRUE(s.ok);
+  std::fill(s.frame.pixels.begin(), s.frame.pixels.end(), 500);
+  EXPECT_EQ(Read(s), 0);
+  EXPECT_EQ(decoder->status, 0);
+}
+
+}  // namespace

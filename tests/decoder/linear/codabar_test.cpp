@@ -1,0 +1,141 @@
+#include "linear/codabar.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+struct CodabarFixture : ::testing::Test {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+  BarSymbol barStorage[616];
+  char dataStorage[8192];
+
+  struct Read {
+    bool ok = false;
+    bool reversed = false;
+    std::string text;
+    unsigned modifier = 0;
+    char codeId = 0;
+  };
+
+  // Both instances, near end first, as the decoder set tries them.
+  Read Decode(const std::string& text, const LineLook& look, int option2 = 0) {
+    const auto runs = linetest::ZintRuns(BARCODE_CODABAR, text, option2);
+    EXPECT_FALSE(runs.empty());
+    const auto line = linetest::MakeLine(runs, look);
+    Read r;
+    for (bool far : {false, true}) {
+      CodabarDecoder decoder(prop.p.detail, tuning, prop.p.codabar, far);
+      auto bars = StackInterface<BarSymbol>::Over(barStorage, 616);
+      auto data = StackInterface<char>::Over(dataStorage, 8192);
+      tuning.Initialize(true);
+      bool inverted = false;
+      if (!decoder.ExecuteBinarization(linetest::At(line, 3), bars, inverted, r.reversed)) continue;
+      if (!decoder.CheckCheckDigit(bars, r.reversed)) continue;
+      LabelText out{data, 0, 0};
+      if (!decoder.Start(bars, r.reversed, out)) continue;
+      r.ok = true;
+      r.text = linetest::Text(data);
+      r.modifier = out.modifier;
+      return r;
+    }
+    return r;
+  }
+};
+
+LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
+  LineLook l;
+  l.moduleWidth = module;
+  l.blur = blur;
+  l.noise = noise;
+  l.reverse = reverse;
+  l.invert = invert;
+  return l;
+}
+
+TEST_F(CodabarFixture, ReadsEveryCharacterAsACameraSeesIt) {
+  const std::string text = "A0123456789-$:/.+B";
+  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
+                            Look(2.1, 2.0, 10, false, true)};
+  for (const LineLook& look : looks) {
+    prop.v.polarity = look.invert ? kBoth : kPositive;
+    const Read r = Decode(text, look);
+    ASSERT_TRUE(r.ok) << look.moduleWidth << (look.reverse ? " reversed" : "");
+    EXPECT_EQ(r.text, text);
+    EXPECT_EQ(r.reversed, look.reverse);
+    EXPECT_EQ(r.modifier, (1u << 8) | (1u << 10));
+  }
+}
+
+TEST_F(CodabarFixture, Modulus16CheckAndTransmission) {
+  prop.codabarCheck = 1;
+  // zint adds the modulus-16 check character with option 2 = 1.
+  Read r = Decode("A37859B", Look(2.0, 0, 0), 1);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text.size(), 8u);  // the check character before the stop
+  EXPECT_FALSE(Decode("A37859B", Look(2.0, 0, 0)).ok);
+  // Transmission off drops the character before the stop even without a check.
+  prop.codabarCheck = 0;
+  prop.codabarTransmitCheck = 0;
+  r = Decode("A37859B", Look(2.0, 0, 0));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "A3785B");
+  EXPECT_EQ(r.modifier & (1u << 2), 1u << 2);
+}
+
+TEST_F(CodabarFixture, StartStopStylesAndSpaces) {
+  struct Case {
+    std::int32_t style;
+    std::uint8_t spaces;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {CodabarDecoder::kNotTransmit, 0, "A123B", "123"},     {CodabarDecoder::kLowerTne, 0, "A123B", "a123n"},
+      {CodabarDecoder::kUpperTne, 0, "C123D", "C123E"},      {CodabarDecoder::kLowerAbcd, 0, "D123C", "d123c"},
+      {CodabarDecoder::kDc1ToDc4, 0, "A1D", "\x11" "1\x14"}, {CodabarDecoder::kUpperAbcd, 1, "A12345B", "A 1234 5B"},
+  };
+  for (const Case& c : cases) {
+    prop.codabarStartStop = c.style;
+    prop.codabarSpaces = c.spaces;
+    const Read r = Decode(c.text, Look(2.0, 0, 0));
+    ASSERT_TRUE(r.ok) << c.text;
+    EXPECT_EQ(r.text, c.expected);
+  }
+}
+
+TEST_F(CodabarFixture, ConcatenationMarks) {
+  prop.codabarMarks = 7;
+  Read r = Decode("A12D", Look(2.0, 0, 0));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.modifier & ((1u << 0) | (1u << 11) | (1u << 12)), (1u << 0) | (1u << 11));
+  r = Decode("D12A", Look(2.0, 0, 0));
+  EXPECT_EQ(r.modifier & ((1u << 0) | (1u << 11) | (1u << 12)), (1u << 0) | (1u << 12));
+  r = Decode("D12D", Look(2.0, 0, 0));
+  EXPECT_EQ(r.modifier & ((1u << 0) | (1u << 11) | (1u << 12)), 0u);
+  r = Decode("B12C", Look(2.0, 0, 0));
+  EXPECT_EQ(r.modifier & ((1u << 9) | (1u << 13) | (1u << 14)), (1u << 9) | (1u << 13) | (1u << 14));
+}
+
+TEST_F(CodabarFixture, SevenAndNineCheckMethods) {
+  prop.codabarCheck = 1;
+  // 7DR over "1234" (table 0): weights 1,3,2,6 from the last digit: 4 + 9 + 4 + 6 = 23, 23 mod 7 = 2.
+  prop.codabarCheckType = CodabarDecoder::kCodabar7dr;
+  EXPECT_TRUE(Decode("A12342B", Look(2.0, 0, 0)).ok);
+  EXPECT_FALSE(Decode("A12343B", Look(2.0, 0, 0)).ok);
+  prop.codabarCheckType = CodabarDecoder::kCodabar7dsr;
+  EXPECT_TRUE(Decode("A12345B", Look(2.0, 0, 0)).ok);
+  // 9DR: 1 + 2 + 3 + 4 = 10, 10 mod 9 = 1; 9DSR: 8.
+  prop.codabarCheckType = CodabarDecoder::kCodabar9dr;
+  EXPECT_TRUE(Decode("A12341B", Look(2.0, 0, 0)).ok);
+  prop.codabarCheckType = CodabarDecoder::kCodabar9dsr;
+  EXPECT_TRUE(Decode("A12348B", Look(2.0, 0, 0)).ok);
+}
+
+}  // namespace

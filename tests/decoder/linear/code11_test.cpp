@@ -1,0 +1,127 @@
+#include "linear/code11.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "core/decoded_label.h"
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+using linetest::Look;
+
+struct Code11Fixture : ::testing::Test {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+
+  // zint adds C and K (two check characters).
+  linetest::LineRead Decode(const std::string& text, const LineLook& look, int checks = 2, unsigned barCapacity = 616,
+                            unsigned dataCapacity = 8192) {
+    const auto runs = linetest::ZintRuns(BARCODE_CODE11, text, checks == 2 ? 0 : (checks == 1 ? 1 : 2));
+    EXPECT_FALSE(runs.empty());
+    const auto line = linetest::MakeLine(runs, look);
+    Code11Decoder decoder(prop.p.detail, tuning, prop.p.code11);
+    return linetest::ReadLine(decoder, tuning, line, 3, barCapacity, dataCapacity);
+  }
+};
+
+TEST_F(Code11Fixture, ReadsEveryCharacterAsACameraSeesIt) {
+  prop.code11Check = 2;
+  prop.code11Transmit = 1;
+  const auto looks = linetest::CameraLooks(12);
+  for (const LineLook& look : looks) {
+    prop.v.polarity = look.invert ? kBoth : kPositive;
+    const auto r = Decode("0123456789-", look);
+    ASSERT_TRUE(r.ok) << look.moduleWidth << (look.reverse ? " reversed" : "");
+    EXPECT_EQ(r.text.substr(0, 11), "0123456789-");
+    EXPECT_EQ(r.text.size(), 13u);
+    EXPECT_EQ(r.reversed, look.reverse);
+    EXPECT_EQ(r.inverted, look.invert);
+  }
+}
+
+TEST_F(Code11Fixture, CheckCharactersAndTheirIdentifier) {
+  struct Case {
+    std::int32_t check;
+    std::uint8_t transmit;
+    const char* data;
+    int zintChecks;
+    bool ok;
+    const char* expected;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      // C = 5 and K = 2 for 123-45.
+      {2, 1, "123-45", 2, true, "123-4552", 1u << 8 | 1u << 11},
+      {2, 0, "123-45", 2, true, "123-45", 1u << 8 | 1u << 9 | 1u << 11},
+      {1, 1, "123-45", 1, true, "123-455", 1u << 8 | 1u << 10},
+      {1, 0, "123-45", 1, true, "123-45", 1u << 8 | 1u << 9 | 1u << 10},
+      {2, 1, "123-45", 1, false, "", 0},
+      {0, 1, "123-45", 0, true, "123-45", 0},
+      // Without a check the transmit switch still drops nothing.
+      {0, 0, "123-45", 0, true, "123-45", 1u << 9},
+      // Automatic: up to 12 characters one check character, from 13 on two.
+      {3, 0, "123-4567", 2, true, "123-45678", 1u << 8 | 1u << 9 | 1u << 10},
+      {3, 0, "123-4567890", 2, true, "123-4567890", 1u << 8 | 1u << 9 | 1u << 11},
+      {7, 1, "123-45", 2, false, "", 0},
+  };
+  for (const Case& c : cases) {
+    prop.code11Check = c.check;
+    prop.code11Transmit = c.transmit;
+    const auto r = Decode(c.data, Look(2.0, 0, 0), c.zintChecks);
+    ASSERT_EQ(r.ok, c.ok) << c.check << " " << c.data;
+    if (!c.ok) continue;
+    EXPECT_EQ(r.text, c.expected);
+    EXPECT_EQ(r.modifier, c.modifier);
+    EXPECT_EQ(r.symbology, 18u);
+  }
+}
+
+TEST_F(Code11Fixture, AimModifierFollowsTheCheckBits) {
+  struct Case {
+    unsigned modifier;
+    const char* aim;
+  };
+  const Case cases[] = {{1u << 8 | 1u << 9 | 1u << 10, "]H3"}, {1u << 8 | 1u << 10, "]H0"},
+                        {1u << 8 | 1u << 11, "]H1"},           {1u << 9, "]X0"}};
+  for (const Case& c : cases) {
+    Code11Identifier id(static_cast<tagSymbology>(18), c.modifier);
+    char aim[8] = {};
+    id.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, c.aim);
+    EXPECT_EQ(id.GetZarnIdentifier(), 'b');
+  }
+}
+
+TEST_F(Code11Fixture, LengthPolarityAndMissingQuietZone) {
+  prop.code11Check = 2;
+  prop.code11Length = FixedLengthNode{2, {4, 6}, 1, 0xFFFF};
+  EXPECT_TRUE(Decode("123-45", Look(2.0, 0, 0)).ok);
+  EXPECT_FALSE(Decode("123-4", Look(2.0, 0, 0)).ok);
+  prop.code11Length = FixedLengthNode{0, {}, 1, 0xFFFF};
+  EXPECT_FALSE(Decode("123", Look(2.0, 0, 0, false, true)).ok);
+  prop.v.polarity = kNegative;
+  EXPECT_FALSE(Decode("123", Look(2.0, 0, 0)).ok);
+  EXPECT_TRUE(Decode("123", Look(2.0, 0, 0, false, true)).ok);
+  prop.v.polarity = kPositive;
+  prop.readCode11 = 0;
+  EXPECT_FALSE(Decode("123", Look(2.0, 0, 0)).ok);
+  prop.readCode11 = 1;
+  LineLook tight = Look(2.0, 0, 0);
+  tight.quietModules = 4;
+  EXPECT_FALSE(Decode("123", tight).ok);
+}
+
+TEST_F(Code11Fixture, FullStoresRefuseTheRead) {
+  prop.code11Check = 2;
+  prop.code11Transmit = 1;
+  // Start, 1, 2, 3, C, K, stop.
+  EXPECT_TRUE(Decode("123", Look(2.0, 0, 0), 2, 7).ok);
+  EXPECT_FALSE(Decode("123", Look(2.0, 0, 0), 2, 6).ok);
+  EXPECT_TRUE(Decode("123", Look(2.0, 0, 0), 2, 616, 5).ok);
+  EXPECT_FALSE(Decode("123", Look(2.0, 0, 0), 2, 616, 4).ok);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "linear/code93.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+struct Code93Fixture : ::testing::Test {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+  BarSymbol barStorage[616];
+  char dataStorage[8192];
+
+  struct Read {
+    bool ok = false;
+    bool reversed = false;
+    std::string text;
+    unsigned modifier = 0;
+  };
+
+  Read Decode(const std::vector<int>& runs, const LineLook& look) {
+    const auto line = linetest::MakeLine(runs, look);
+    Read r;
+    for (bool negative : {false, true}) {
+      Code93Decoder decoder(prop.p.detail, tuning, prop.p.code93, negative);
+      auto bars = StackInterface<BarSymbol>::Over(barStorage, 616);
+      auto data = StackInterface<char>::Over(dataStorage, 8192);
+      tuning.Initialize(true);
+      bool inverted = false;
+      if (!decoder.ExecuteBinarization(linetest::At(line, linetest::SymbolStart(line, look)), bars, inverted,
+                                       r.reversed)) {
+        continue;
+      }
+      if (!decoder.CheckCheckDigit(bars, r.reversed)) continue;
+      LabelText out{data, 0, 0};
+      if (!decoder.Start(bars, r.reversed, out)) continue;
+      r.ok = true;
+      r.text = linetest::Text(data);
+      r.modifier = out.modifier;
+      return r;
+    }
+    return r;
+  }
+};
+
+LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
+  LineLook l;
+  l.moduleWidth = module;
+  l.blur = blur;
+  l.noise = noise;
+  l.reverse = reverse;
+  l.invert = invert;
+  return l;
+}
+
+TEST_F(Code93Fixture, ReadsAll128AsciiCodesAsACameraSeesThem) {
+  const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
+                            Look(2.1, 2.0, 10, false, true), Look(1.7, 1.5, 6, true, true)};
+  for (const LineLook& look : looks) {
+    prop.v.polarity = look.invert ? kBoth : kPositive;
+    for (int from = 0; from < 128; from += 32) {
+      std::string part;
+      for (int c = from; c < from + 32; ++c) part.push_back(static_cast<char>(c));
+      const auto runs = linetest::ZintRuns(BARCODE_CODE93, part);
+      ASSERT_FALSE(runs.empty());
+      const Read r = Decode(runs, look);
+      ASSERT_TRUE(r.ok) << look.moduleWidth << " from " << from;
+      EXPECT_EQ(r.text, part);
+      EXPECT_EQ(r.reversed, look.reverse);
+      EXPECT_EQ(r.modifier, 1u << 8);
+    }
+  }
+}
+
+TEST_F(Code93Fixture, CheckCharactersAreTestedAndNeverTransmitted) {
+  auto runs = linetest::ZintRuns(BARCODE_CODE93, "CHECK93");
+  Read r = Decode(runs, Look(2.0, 0, 0));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "CHECK93");
+  // Swap the first two data characters: the check characters no longer agree.
+  std::vector<int> swapped(runs);
+  std::copy(runs.begin() + 12, runs.begin() + 18, swapped.begin() + 6);
+  std::copy(runs.begin() + 6, runs.begin() + 12, swapped.begin() + 12);
+  EXPECT_FALSE(Decode(swapped, Look(2.0, 0, 0)).ok);
+  prop.code93CheckDigit = 0;
+  r = Decode(swapped, Look(2.0, 0, 0));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "HCECK93");
+  EXPECT_EQ(r.modifier, 0u);
+}
+
+TEST_F(Code93Fixture, PolarityPicksTheInstance) {
+  const auto runs = linetest::ZintRuns(BARCODE_CODE93, "POL");
+  EXPECT_FALSE(Decode(runs, Look(2.0, 0, 0, false, true)).ok);
+  prop.v.polarity = kNegative;
+  EXPECT_FALSE(Decode(runs, Look(2.0, 0, 0)).ok);
+  EXPECT_TRUE(Decode(runs, Look(2.0, 0, 0, false, true)).ok);
+}
+
+TEST_F(Code93Fixture, LowerCaseCountsOnceForTheLength) {
+  prop.code93Length = FixedLengthNode{1, {3}, 1, 0xFFFF};
+  EXPECT_TRUE(Decode(linetest::ZintRuns(BARCODE_CODE93, "abc"), Look(2.0, 0, 0)).ok);
+  EXPECT_FALSE(Decode(linetest::ZintRuns(BARCODE_CODE93, "abcd"), Look(2.0, 0, 0)).ok);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Real photographs: per sample set and rotation, how many images the reader's decoder reads
+// correctly, against zxing-cpp on the same frames. A count that drops fails.
+#include <gtest/gtest.h>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/decode_reader.h"
+
+namespace {
+
+std::string Root() {
+  const char* env = std::getenv("READERD_TESTDATA");
+  return std::string(env != nullptr ? env : "../shared/testdata") + "/corpus/";
+}
+
+std::vector<std::string> Images(const std::string& set) {
+  std::vector<std::string> out;
+  DIR* d = opendir((Root() + set).c_str());
+  if (d == nullptr) return out;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) continue;
+    const std::string ext = name.substr(dot);
+    if (ext == ".png" || ext == ".jpg") out.push_back(Root() + set + "/" + name);
+  }
+  closedir(d);
+  return out;
+}
+
+bool Expected(const std::string& image, std::string& text) {
+  const std::string base = image.substr(0, image.rfind('.'));
+  FILE* f = std::fopen((base + ".txt").c_str(), "rb");
+  if (f == nullptr) return false;
+  char buffer[4096];
+  const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+  std::fclose(f);
+  text.assign(buffer, n);
+  return true;
+}
+
+// zxing-cpp on the same 640 x 480 frame, its samples back to 8 bits.
+bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expected) {
+  std::vector<std::uint8_t> grey(frame.size());
+  for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
+  const ZXing::ImageView view(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight, ZXing::ImageFormat::Lum);
+  const ZXing::Result r = ZXing::ReadBarcode(view, ZXing::DecodeHints());
+  return r.isValid() && r.text() == expected;
+}
+
+struct SetRow {
+  const char* set;
+  int minimum[2];  // correct reads at 0 and 180 degrees
+  const char* on[2] = {nullptr, nullptr};  // command frames for this set, and those that undo them
+  const char* off[2] = {nullptr, nullptr};
+};
+
+// Switched off at the factory; the photographs' texts are ASCII Telepen.
+const char kTelepenOn[] = "set \"read\":{\"telepen\":true}";
+const char kTelepenOff[] = "set \"read\":{\"telepen\":false}";
+const char kTelepenAscii[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":true}}";
+const char kTelepenNumeric[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":false}}";
+const char kRareOn[] =
+    "set \"read\":{\"telepen\":true,\"code11\":true,\"msi_plessey\":true,\"uk_plessey\":true,"
+    "\"korean_postal_authority\":true}";
+const char kRareOff[] =
+    "set \"read\":{\"telepen\":false,\"code11\":false,\"msi_plessey\":false,\"uk_plessey\":false,"
+    "\"korean_postal_authority\":false}";
+
+// Counts as they stand; raise them as the decoders improve, never lower them.
+const SetRow kSets[] = {
+    {"code128-1", {1, 1}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
+    {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 4}},
+    {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},
+    {"telepen-1", {1, 0}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
+};
+
+class Corpus : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    reader = new readerd_decode::DecodeReader;
+    // The expected texts keep Codabar's start and stop characters.
+    reader->Command("set \"code\":{\"codabar\":{\"transmit_start_and_stop\":\"UPPER_ABCD_ABCD\"}}");
+  }
+  static void TearDownTestSuite() { delete reader; }
+  static readerd_decode::DecodeReader* reader;
+};
+
+readerd_decode::DecodeReader* Corpus::reader = nullptr;
+
+TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
+  if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  for (const SetRow& row : kSets) {
+    int ours[2] = {0, 0}, theirs[2] = {0, 0};
+    for (const char* command : row.on) {
+      if (command != nullptr) reader->Command(command);
+    }
+    for (const std::string& image : Images(row.set)) {
+      std::string expected;
+      std::vector<std::uint16_t> frame;
+      if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
+      for (int rotation = 0; rotation < 2; ++rotation) {
+        if (rotation == 1) readerd_decode::Rotate180(frame);
+        const bool zxing = ZxingReads(frame, expected);
+        theirs[rotation] += zxing;
+        std::vector<std::uint16_t> copy = frame;
+        const auto labels = reader->Decode(copy);
+        const bool read = !labels.empty() && labels.front().data == expected;
+        ours[rotation] += read;
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 180);
+      }
+    }
+    for (const char* command : row.off) {
+      if (command != nullptr) reader->Command(command);
+    }
+    for (int rotation = 0; rotation < 2; ++rotation) {
+      std::printf("%-12s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 180, ours[rotation], theirs[rotation]);
+      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 180;
+    }
+  }
+}
+
+TEST_F(Corpus, FalsePositivesGiveNothing) {
+  // With the symbologies that are off at the factory switched on as well.
+  reader->Command(kRareOn);
+  for (const char* set : {"falsepositives-1", "falsepositives-2"}) {
+    for (const std::string& image : Images(set)) {
+      std::vector<std::uint16_t> frame;
+      if (!readerd_decode::LoadFrame(image, frame)) continue;
+      for (int rotation = 0; rotation < 2; ++rotation) {
+        if (rotation == 1) readerd_decode::Rotate180(frame);
+        std::vector<std::uint16_t> copy = frame;
+        const auto labels = reader->Decode(copy);
+        EXPECT_TRUE(labels.empty()) << image << ": " << (labels.empty() ? "" : labels.front().data);
+      }
+    }
+  }
+  reader->Command(kRareOff);
+}
+
+}  // namespace

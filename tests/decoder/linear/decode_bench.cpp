@@ -1,0 +1,68 @@
+// DEC2D_Main on 640 x 480 frames (factory settings) against zxing-cpp's ReadBarcode with default
+// options on the same frames.
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "support/scene.h"
+#include "tools/decode_reader.h"
+
+namespace {
+
+readerd_decode::DecodeReader& Reader() {
+  static readerd_decode::DecodeReader reader;
+  return reader;
+}
+
+std::vector<std::uint16_t> Frame(int kind) {
+  std::vector<std::uint16_t> frame(640 * 480, 600);
+  if (kind == 1) {
+    std::mt19937 rng(5);
+    for (auto& p : frame) p = static_cast<std::uint16_t>(rng() % 1024);
+  } else if (kind == 2) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_CODE128;
+    o.data = "BENCH 128 FRAME";
+    o.module = 2.0;
+    o.angle = 0;
+    o.blur = 0.7;
+    o.noise = 8;
+    o.bar_height = 30;
+    frame = testkit::RenderScene(o).frame.pixels;
+  }
+  return frame;
+}
+
+void Dec2dMain(benchmark::State& state) {
+  const std::vector<std::uint16_t> source = Frame(static_cast<int>(state.range(0)));
+  std::vector<std::uint16_t> frame;
+  std::size_t labels = 0;
+  for (auto _ : state) {
+    frame = source;  // DEC2D_Main may filter the frame in place
+    labels += Reader().Decode(frame).size();
+  }
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
+void Zxing(benchmark::State& state) {
+  const std::vector<std::uint16_t> source = Frame(static_cast<int>(state.range(0)));
+  std::vector<std::uint8_t> grey(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) grey[i] = static_cast<std::uint8_t>(source[i] >> 2);
+  std::size_t labels = 0;
+  for (auto _ : state) {
+    const ZXing::ImageView view(grey.data(), 640, 480, ZXing::ImageFormat::Lum);
+    labels += ZXing::ReadBarcode(view, ZXing::DecodeHints()).isValid();
+  }
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
+// 0 blank, 1 noise, 2 one Code 128.
+BENCHMARK(Dec2dMain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Zxing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,272 @@
+// Linear symbols read through the decoder library's C interface, the way the application calls it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/decoded_label.h"
+#include "engine/dec2d_api.h"
+#include "core/dec2d_property.h"
+#include "settings/settings.h"
+#include "engine/two_dimension_decoder.h"
+#include "line_kit.h"
+#include "linear/bar_code_decoder.h"
+#include "support/alloc_counter.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+// The engine reads the real settings tree's factory defaults through the property record; the
+// linear decoders read the test's own values.
+struct EngineSettings {
+  DEC2DProperty record{zarn_configuration::Root()};
+};
+
+struct Captured {
+  int calls = 0;
+  std::string data;
+  std::uint32_t symbology = 0;
+  unsigned modifier = 0;
+  char aim[11] = {};
+  char codeId = 0;
+  Region region{};
+  bool negative = false;
+};
+
+bool Capture(void* context, const tagDecodedLabel* label) {
+  Captured& c = *static_cast<Captured*>(context);
+  ++c.calls;
+  c.data.assign(label->data, label->length);
+  c.symbology = DEC2D_GetSymbology(label->identifier);
+  c.modifier = DEC2D_GetModifier(label->identifier);
+  DEC2D_GetAIMIdentifier(label->identifier, c.aim, sizeof c.aim);
+  c.codeId = DEC2D_GetZarnIdentifier(label->identifier);
+  std::memcpy(&c.region, label->region, sizeof(Region));
+  c.negative = label->negative;
+  return true;
+}
+
+struct Reader : ::testing::Test {
+  static EngineSettings* engine;
+  static TwoDimensionDecoder* handle;
+  static linetest::Property* property;
+  static BarCodeDecoder* linear;
+
+  static void SetUpTestSuite() {
+    engine = new EngineSettings;
+    DEC2D_SetDec2DProperty(&engine->record);
+    handle = static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle());
+    property = new linetest::Property;
+    linear = new BarCodeDecoder(handle->scratchView, property->p);
+    DecoderSlots slots{};
+    slots.barCode = linear;
+    handle->InstallDecoders(slots);
+  }
+  static void TearDownTestSuite() {
+    delete linear;
+    delete property;
+    DEC2D_DeleteDecoderHandle(handle);
+    delete engine;
+  }
+  void SetUp() override {
+    property->v.redundancy = 0;
+    property->v.quietZone = 7;
+    property->v.decodeMode = kUseMultiImage;
+  }
+
+  Captured Read(testkit::Scene& s) {
+    Captured c;
+    DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+    DEC2D_OnTriggerDown(handle);
+    DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+    return c;
+  }
+};
+
+EngineSettings* Reader::engine = nullptr;
+TwoDimensionDecoder* Reader::handle = nullptr;
+linetest::Property* Reader::property = nullptr;
+BarCodeDecoder* Reader::linear = nullptr;
+
+testkit::Scene Render(int symbology, const std::string& data, double module, double angle, int inputMode = DATA_MODE,
+                      int option2 = 0, double quiet = 12) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.option_2 = option2;
+  o.data = data;
+  o.input_mode = inputMode;
+  o.module = module;
+  o.angle = angle;
+  o.blur = 0.7;
+  o.noise = 10;
+  o.gradient = 0.3;
+  o.gradient_angle = angle + 45;
+  o.bar_height = 25;
+  o.quiet_zone = quiet;
+  o.seed = static_cast<std::uint32_t>(angle) + 3;
+  return testkit::RenderScene(o);
+}
+
+struct Row {
+  const char* name;
+  int symbology;
+  std::string data;
+  int inputMode;
+  std::string expected;
+  std::uint32_t number;
+  const char* aim;
+  char codeId;
+  double module;
+  int option2 = 0;
+  double quiet = 12;  // modules
+  void (*setup)(linetest::Property&) = nullptr;
+};
+
+class Symbologies : public Reader, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(Symbologies, ReadAtEveryAngle) {
+  const Row& row = GetParam();
+  if (row.setup != nullptr) row.setup(*property);
+  for (double angle : {0.0, 30.0, 90.0, 180.0, 270.0}) {
+    testkit::Scene s = Render(row.symbology, row.data, row.module, angle, row.inputMode, row.option2, row.quiet);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    ASSERT_EQ(c.calls, 1) << row.name << " at " << angle;
+    EXPECT_EQ(c.data, row.expected) << angle;
+    EXPECT_EQ(c.symbology, row.number);
+    EXPECT_STREQ(c.aim, row.aim);
+    EXPECT_EQ(c.codeId, row.codeId);
+    // Corner 0 lies at the symbol's start, whichever way it lies in the frame.
+    const testkit::Point start = s.ToFrame(0, s.symbol_height / 2);
+    const double dx = c.region.corner[0].x - start.x, dy = c.region.corner[0].y - start.y;
+    const double reach = (s.symbol_height / 2 + 3) * row.module + 6;
+    EXPECT_LT(dx * dx + dy * dy, reach * reach) << angle;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Symbologies,
+    ::testing::Values(
+        Row{"code128", BARCODE_CODE128, "Linear 128", DATA_MODE, "Linear 128", 4, "]C0", 'T', 2.0},
+        Row{"gs1_128", BARCODE_GS1_128, "[10]LOT7[21]S99", GS1_MODE, "10LOT7\x1d" "21S99", 4, "]C1", 'T', 1.8},
+        Row{"code39", BARCODE_CODE39, "CODE-39 READ", DATA_MODE, "CODE-39 READ", 1, "]A0", 'V', 1.7},
+        Row{"code93", BARCODE_CODE93, "Code 93", DATA_MODE, "Code 93", 17, "]G0", 'U', 2.2},
+        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4},
+        Row{"interleaved", BARCODE_C25INTER, "4902345678", DATA_MODE, "4902345678", 7, "]I0", 'N', 2.0},
+        // ITF-14 digits; zint draws ITF-14 inside a bearer box with no quiet zone of its own.
+        Row{"itf14", BARCODE_C25INTER, "09501101530003", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8},
+        Row{"industrial", BARCODE_C25IND, "3141592653", DATA_MODE, "3141592653", 6, "]S0", 'O', 2.0},
+        Row{"matrix", BARCODE_C25STANDARD, "2718281828", DATA_MODE, "2718281828", 9, "]X0", 'Q', 2.0},
+        Row{"iata", BARCODE_C25IATA, "1123581321", DATA_MODE, "1123581321", 11, "]R0", 'P', 2.0}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// Symbologies whose margins are counted in their own larger units get wider quiet zones.
+void Code11Both(linetest::Property& p) { p.code11Check = 2, p.code11Transmit = 1; }
+void TelepenAscii(linetest::Property& p) { p.telepenAscii = 1; }
+void TelepenNumeric(linetest::Property& p) { p.telepenAscii = 0; }
+template <int Check, int Transmit>
+void Msi(linetest::Property& p) {
+  p.msiCheck = Check, p.msiTransmit = Transmit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreRows, Symbologies,
+    ::testing::Values(
+        Row{"code11", BARCODE_CODE11, "123-45", DATA_MODE, "123-4552", 18, "]H1", 'b', 2.0, 0, 12, Code11Both},
+        Row{"telepen_ascii", BARCODE_TELEPEN, "Telepen 1A", DATA_MODE, "Telepen 1A", 21, "]B0", 'd', 1.6, 0, 16,
+            TelepenAscii},
+        Row{"telepen_numeric", BARCODE_TELEPEN_NUM, "01234567", DATA_MODE, "01234567", 21, "]B1", 'd', 2.2, 0, 16,
+            TelepenNumeric},
+        Row{"msi_none", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]X0", 'Z', 2.0, 0, 20, Msi<0, 2>},
+        Row{"msi_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]M1", 'Z', 1.7, 1, 20, Msi<1, 1>},
+        Row{"msi_mod10_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "8052342", 20, "]X0", 'Z', 2.4, 2, 20,
+            Msi<2, 2>},
+        Row{"msi_mod10_mod11", BARCODE_MSI_PLESSEY, "8052344", DATA_MODE, "8052344", 20, "]X0", 'Z', 1.8, 0, 20,
+            Msi<3, 2>},
+        Row{"msi_mod11_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "8052383", 20, "]X0", 'Z', 2.1, 4, 20,
+            Msi<4, 2>},
+        Row{"msi_mod11_mod11", BARCODE_MSI_PLESSEY, "8052387", DATA_MODE, "8052387", 20, "]X0", 'Z', 1.6, 0, 20,
+            Msi<5, 2>},
+        Row{"uk_plessey", BARCODE_PLESSEY, "1A2B3C", DATA_MODE, "1A2B3CD0", 19, "]P0", 'a', 1.5, 0, 24},
+        // Printed with the check digit at the right end and the data backwards: read from the check
+        // digit, the text comes out in its own order.
+        Row{"korean_postal", BARCODE_KOREAPOST, "123456", DATA_MODE, "123-456", 22, "]X0", 'c', 1.8, 0, 30}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+TEST_F(Reader, CodablockFRowsJoin) {
+  property->readCodablock = 1;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODABLOCKF;
+  o.data = "Codablock F through the code search";
+  o.option_2 = 12;
+  o.module = 2.0;
+  o.quiet_zone = 12;
+  o.blur = 0.5;
+  o.noise = 5;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const Captured c = Read(s);
+  property->readCodablock = 0;
+  ASSERT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, "Codablock F through the code search");
+  EXPECT_EQ(c.symbology, 41u);
+  EXPECT_STREQ(c.aim, "]O4");
+  EXPECT_EQ(c.codeId, 'E');
+}
+
+TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
+  for (double margin : {9.0, 10.0}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_CODE128;
+    o.data = "QZ7";
+    o.module = 2.0;
+    o.bar_height = 25;
+    o.quiet_zone = margin;
+    o.background = 150;  // dark beyond the quiet zone
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(Read(s).calls, margin >= 10 ? 1 : 0) << margin;
+  }
+}
+
+TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
+  std::mt19937 rng(11);
+  std::vector<std::uint16_t> frame(640 * 480);
+  Captured c;
+  DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+  const int frames = 500;
+  for (int i = 0; i < frames; ++i) {
+    const int base = static_cast<int>(rng() % 700);
+    const int spread = static_cast<int>(rng() % 600) + 1;
+    for (auto& p : frame) p = static_cast<std::uint16_t>((base + static_cast<int>(rng() % spread)) % 1024);
+    // Random bar-like stripes in a random region.
+    const int x0 = static_cast<int>(rng() % 500), y0 = static_cast<int>(rng() % 400);
+    for (int y = y0; y < y0 + 60 && y < 480; ++y)
+      for (int x = x0; x < x0 + 120 && x < 640; ++x)
+        if (((x * 7 + static_cast<int>(rng() % 3)) / 5) % 2 == 0) frame[x + 640 * y] = 100;
+    testkit::AllocationCounter counter;
+    DEC2D_OnTriggerDown(handle);
+    DEC2D_Main(handle, 640, 479, 640, frame.data(), nullptr);
+    EXPECT_EQ(counter.Count(), 0u);
+  }
+  EXPECT_EQ(c.calls, 0);
+}
+
+TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
+  testkit::Scene s = Render(BARCODE_CODE128, "no allocation", 2.0, 30);
+  ASSERT_TRUE(s.ok);
+  Captured c;
+  DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+  testkit::AllocationCounter counter;
+  DEC2D_OnTriggerDown(handle);
+  DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(c.calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "linear/korean_postal.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+// The leading margin is as wide as the first window: about 21 zint modules at the factory setting.
+LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
+  return linetest::Look(module, blur, noise, reverse, invert, 30);
+}
+
+// Runs of a symbol printed as zint prints it (bars of one module, spaces of 3, 7 and 11 modules for
+// 1, 2 and 3 units), digits in bar order from the short digit to the check digit.
+std::vector<int> KoreanRuns(const std::string& physical) {
+  std::vector<int> runs = {1};
+  for (std::size_t k = 0; k < physical.size(); ++k) {
+    int bits = 0;
+    for (int i = 0; i < 16; ++i) {
+      if (KoreanPostalDecoder::kTable[i] == physical[k] - '0') bits = i;
+    }
+    const int wide = __builtin_popcount(static_cast<unsigned>(bits));
+    for (int s = 0; s < 4; ++s) {
+      if (k == 0 && s == 0) continue;  // the short digit's leading space is the quiet zone
+      runs.push_back((bits >> (3 - s)) & 1 ? (wide == 1 ? 11 : 7) : 3);
+      runs.push_back(1);
+    }
+  }
+  return runs;
+}
+
+struct KoreanFixture : ::testing::Test {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+
+  linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
+    const auto line = linetest::MakeLine(runs, look);
+    KoreanPostalDecoder decoder(prop.p.detail, tuning, prop.p.koreanPostal);
+    return linetest::ReadLine(decoder, tuning, line, 3);
+  }
+};
+
+TEST_F(KoreanFixture, ReadsAsACameraSeesIt) {
+  const auto looks = linetest::CameraLooks(30);
+  for (const char* data : {"123456", "907856", "000000", "314159"}) {
+    const auto runs = linetest::ZintRuns(BARCODE_KOREAPOST, data);
+    ASSERT_FALSE(runs.empty());
+    for (const LineLook& look : looks) {
+      prop.v.polarity = look.invert ? kBoth : kPositive;
+      const auto r = Decode(runs, look);
+      ASSERT_TRUE(r.ok) << data << " " << look.moduleWidth << (look.reverse ? " reversed" : "");
+      EXPECT_EQ(r.text, std::string(data, 3) + "-" + std::string(data + 3));
+      EXPECT_EQ(r.reversed, look.reverse);
+      EXPECT_EQ(r.inverted, look.invert);
+      EXPECT_EQ(r.symbology, 22u);
+    }
+  }
+}
+
+// The short digit at the left is the last data digit; the check digit at the right comes first.
+TEST_F(KoreanFixture, OutputRunsFromTheCheckDigitToTheShortDigit) {
+  struct Case {
+    std::uint8_t check, dash;
+    const char* expected;
+    unsigned modifier;
+  };
+  const Case cases[] = {{0, 1, "123-456", 1u << 9}, {1, 1, "9123-456", 3u << 8}, {1, 0, "9123456", 1u << 8},
+                        {0, 0, "123456", 0}};
+  const auto runs = KoreanRuns("6543219");
+  EXPECT_EQ(linetest::ZintRuns(BARCODE_KOREAPOST, "123456").size(), runs.size());
+  for (const Case& c : cases) {
+    prop.koreanCheck = c.check;
+    prop.koreanDash = c.dash;
+    for (bool reverse : {false, true}) {
+      const auto r = Decode(runs, Look(2.0, 0, 0, reverse));
+      ASSERT_TRUE(r.ok);
+      EXPECT_EQ(r.text, c.expected);
+      EXPECT_EQ(r.modifier, c.modifier);
+    }
+  }
+}
+
+TEST_F(KoreanFixture, OrientationSettings) {
+  const auto runs = KoreanRuns("6543219");
+  struct Case {
+    std::uint8_t upsideDown, backward;
+    bool forward, reversed;
+  };
+  const Case cases[] = {{1, 0, true, true}, {1, 1, true, true}, {0, 0, true, false}, {0, 1, false, true}};
+  for (const Case& c : cases) {
+    prop.koreanUpsideDown = c.upsideDown;
+    prop.koreanBackward = c.backward;
+    EXPECT_EQ(Decode(runs, Look(2.0, 0, 0)).ok, c.forward) << int(c.upsideDown) << int(c.backward);
+    EXPECT_EQ(Decode(runs, Look(2.0, 0, 0, true)).ok, c.reversed) << int(c.upsideDown) << int(c.backward);
+  }
+}
+
+// One orientation only: read from the wrong end, a symbol with a bad sum can pass as another one.
+TEST_F(KoreanFixture, RefusesBadDigitsAndSums) {
+  prop.koreanUpsideDown = 0;
+  EXPECT_TRUE(Decode(KoreanRuns("6543219"), Look(2.0, 0, 0)).ok);
+  EXPECT_FALSE(Decode(KoreanRuns("6543218"), Look(2.0, 0, 0)).ok);
+  // Three wide spaces in one digit.
+  auto runs = KoreanRuns("6543219");
+  for (int i = 13; i <= 17; i += 2) runs[i] = 7;
+  EXPECT_FALSE(Decode(runs, Look(2.0, 0, 0)).ok);
+  // A bar of another width.
+  runs = KoreanRuns("6543219");
+  runs[16] = 3;
+  EXPECT_FALSE(Decode(runs, Look(2.0, 0, 0)).ok);
+  // Six digits are no symbol.
+  EXPECT_FALSE(Decode(KoreanRuns("543219"), Look(2.0, 0, 0)).ok);
+  prop.readKorean = 0;
+  EXPECT_FALSE(Decode(KoreanRuns("6543219"), Look(2.0, 0, 0)).ok);
+}
+
+TEST_F(KoreanFixture, FullStoreRefusesTheRead) {
+  const auto line = linetest::MakeLine(KoreanRuns("6543219"), Look(2.0, 0, 0));
+  KoreanPostalDecoder decoder(prop.p.detail, tuning, prop.p.koreanPostal);
+  EXPECT_TRUE(linetest::ReadLine(decoder, tuning, line, 3, 7).ok);
+  EXPECT_FALSE(linetest::ReadLine(decoder, tuning, line, 3, 6).ok);
+  EXPECT_FALSE(linetest::ReadLine(decoder, tuning, line, 3, 616, 6).ok);
+}
+
+}  // namespace

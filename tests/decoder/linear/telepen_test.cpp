@@ -1,0 +1,151 @@
+#include "linear/telepen.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
+  return linetest::Look(module, blur, noise, reverse, invert, 16);
+}
+
+struct TelepenFixture : ::testing::Test {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+
+  linetest::LineRead Decode(int symbology, const std::string& text, const LineLook& look, unsigned barCapacity = 616,
+                            unsigned dataCapacity = 8192) {
+    const auto runs = linetest::ZintRuns(symbology, text);
+    EXPECT_FALSE(runs.empty()) << text;
+    const auto line = linetest::MakeLine(runs, look);
+    TelepenDecoder decoder(prop.p.detail, tuning, prop.p.telepen);
+    return linetest::ReadLine(decoder, tuning, line, 3, barCapacity, dataCapacity);
+  }
+};
+
+TEST_F(TelepenFixture, ReadsAllAsciiAsACameraSeesIt) {
+  const auto looks = linetest::CameraLooks(16);
+  for (const LineLook& look : looks) {
+    prop.v.polarity = look.invert ? kBoth : kPositive;
+    // zint takes 30 characters at most and no NUL.
+    for (int from = 0; from < 128; from += 16) {
+      std::string part;
+      for (int c = from == 0 ? 1 : from; c < from + 16; ++c) part.push_back(static_cast<char>(c));
+      const auto r = Decode(BARCODE_TELEPEN, part, look);
+      ASSERT_TRUE(r.ok) << look.moduleWidth << " from " << from << (look.reverse ? " reversed" : "");
+      EXPECT_EQ(r.text, part);
+      EXPECT_EQ(r.reversed, look.reverse);
+      EXPECT_EQ(r.inverted, look.invert);
+      EXPECT_EQ(r.modifier, 0u);
+    }
+  }
+}
+
+TEST_F(TelepenFixture, NumericModeGivesTheDigitPairs) {
+  prop.telepenAscii = 0;
+  for (bool reverse : {false, true}) {
+    const auto r = Decode(BARCODE_TELEPEN_NUM, "0123456789", Look(2.0, 1.5, 6, reverse));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "0123456789");
+    EXPECT_EQ(r.modifier, 1u);
+  }
+  // The length setting counts the characters before the conversion: five pairs.
+  prop.telepenLength = FixedLengthNode{1, {5}, 1, 0xFFFF};
+  EXPECT_TRUE(Decode(BARCODE_TELEPEN_NUM, "0123456789", Look(2.0, 0, 0)).ok);
+  prop.telepenLength = FixedLengthNode{1, {10}, 1, 0xFFFF};
+  EXPECT_FALSE(Decode(BARCODE_TELEPEN_NUM, "0123456789", Look(2.0, 0, 0)).ok);
+}
+
+TEST(TelepenNumeric, ConversionTable) {
+  struct Case {
+    std::string in;
+    bool ok;
+    std::string out;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {"\x1b\x7e", true, "0099", 1},
+      {"\x11\x1a", true, "0X9X", 1},
+      {std::string("\x1b\x10" "Ab\x10", 5), true, std::string("00Ab\x10", 5), 2},
+      {std::string("\x05\x7f", 2), true, std::string("\x05\x7f", 2), 1},
+      {"", true, "", 1},
+      {std::string(40, '\x1b'), true, std::string(80, '0'), 1},
+      // 82 characters do not fit the 80 of the conversion: no label rather than a cut one.
+      {std::string(41, '\x1b'), false, "", 1},
+      {std::string(39, '\x1b') + "\x10" "AB", true, std::string(78, '0') + "AB", 2},
+      {std::string(40, '\x1b') + "\x10" "A", false, "", 2},
+  };
+  for (const Case& c : cases) {
+    char storage[256];
+    auto data = StackInterface<char>::Over(storage, 256);
+    for (char ch : c.in) data.Push(ch);
+    unsigned modifier = 1;
+    ASSERT_EQ(TelepenDecoder::NumericConversion(data, modifier), c.ok) << c.in.size();
+    EXPECT_EQ(modifier, c.modifier);
+    if (c.ok) {
+      EXPECT_EQ(linetest::Text(data), c.out);
+    }
+  }
+}
+
+TEST(TelepenPattern, PairsMakeBitsWithEvenParity) {
+  struct Case {
+    unsigned n, pattern;
+    bool ok;
+    unsigned value;
+  };
+  const Case cases[] = {
+      {16, 0x0000, true, 0xFF},  // all narrow
+      {12, 0x003, true, '_'},    // the start
+      {12, 0xC00, true, 0xFA},   // "z" with its parity bit
+      {14, 0x0003, false, 0},    // nine bits
+      {10, 0x003, false, 0},     // six bits
+      {11, 0x600, false, 0},     // odd window
+      {16, 0x0003, false, 0},    // passes bit 8
+  };
+  for (const Case& c : cases) {
+    unsigned value = 0;
+    EXPECT_EQ(TelepenPartialScanData::PatternToTelepen(c.n, c.pattern, value), c.ok) << c.n << " " << c.pattern;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+  // Narrow bar and wide space: 0 1 the first time, 1 0 the next.
+  unsigned value = 0;
+  ASSERT_TRUE(TelepenPartialScanData::PatternToTelepen(12, 0x404, value));
+  EXPECT_EQ(value, 0xBEu);
+}
+
+TEST_F(TelepenFixture, CheckCharacterSumsTo127) {
+  TelepenDecoder decoder(prop.p.detail, tuning, prop.p.telepen);
+  auto check = [&](std::vector<std::uint32_t> values) {
+    std::vector<BarSymbol> storage(values.size() + 1);
+    auto bars = StackInterface<BarSymbol>::Over(storage.data(), static_cast<unsigned>(storage.size()));
+    for (std::uint32_t v : values) bars.Push(BarSymbol{v, 0, 0, 0, 0, 0});
+    return decoder.CheckCheckDigit(bars, false);
+  };
+  EXPECT_TRUE(check({'_', 0, 'z'}));
+  EXPECT_TRUE(check({'_', 0xFF, 'z'}));
+  EXPECT_FALSE(check({'_', 'A', 'B', 'z'}));
+  EXPECT_TRUE(check({'_', 'A', 127 - 'A', 'z'}));
+  EXPECT_TRUE(check({'_', 'z'}));
+}
+
+TEST_F(TelepenFixture, FullStoresRefuseTheRead) {
+  // "AB" is start, two characters, check character and stop: five symbols.
+  EXPECT_TRUE(Decode(BARCODE_TELEPEN, "AB", Look(2.0, 0, 0), 5).ok);
+  EXPECT_FALSE(Decode(BARCODE_TELEPEN, "AB", Look(2.0, 0, 0), 4).ok);
+  EXPECT_FALSE(Decode(BARCODE_TELEPEN, "AB", Look(2.0, 0, 0), 616, 1).ok);
+  prop.v.polarity = kNegative;
+  EXPECT_FALSE(Decode(BARCODE_TELEPEN, "AB", Look(2.0, 0, 0)).ok);
+  prop.v.polarity = kPositive;
+  prop.readTelepen = 0;
+  EXPECT_FALSE(Decode(BARCODE_TELEPEN, "AB", Look(2.0, 0, 0)).ok);
+}
+
+}  // namespace

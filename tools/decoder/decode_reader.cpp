@@ -1,0 +1,170 @@
+#include "tools/decode_reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands/command_language.h"
+#include "core/decoded_label.h"
+#include "engine/dec2d_api.h"
+#include "core/dec2d_property.h"
+#include "engine/two_dimension_decoder.h"
+#include "linear/bar_code_decoder.h"
+#include "linear/linear_property.h"
+#include "linear/linear_record.h"
+#include "settings/settings.h"
+#include "support/image_io.h"
+
+namespace readerd_decode {
+
+namespace {
+
+// Reply bytes of a command, collected.
+class StringOutput : public zarn_configuration::OutputStream {
+ public:
+  using zarn_configuration::OutputStream::Write;
+  bool Write(char c) override {
+    text.push_back(c);
+    return true;
+  }
+  bool Flush() override { return true; }
+  std::string text;
+};
+
+bool Collect(void* context, const tagDecodedLabel* label) {
+  auto& labels = *static_cast<std::vector<Label>*>(context);
+  Label l;
+  l.symbology = DEC2D_GetSymbology(label->identifier);
+  l.name = SymbologyName(l.symbology);
+  char aim[11] = {};
+  DEC2D_GetAIMIdentifier(label->identifier, aim, sizeof aim);
+  l.aim = aim;
+  l.codeId = DEC2D_GetZarnIdentifier(label->identifier);
+  for (int i = 0; i < 4; ++i) {
+    l.corners[2 * i] = label->region->corner[i].x;
+    l.corners[2 * i + 1] = label->region->corner[i].y;
+  }
+  l.data.assign(label->data, label->length);
+  for (const Label& seen : labels) {
+    if (seen.symbology == l.symbology && seen.data == l.data) return false;
+  }
+  labels.push_back(l);
+  return false;  // look on for further symbols
+}
+
+}  // namespace
+
+struct DecodeReader::Parts {
+  std::unique_ptr<DEC2DZarn::DEC2DProperty> record;
+  DEC2DZarn::LinearProperty linearProperty;
+  DEC2DZarn::TwoDimensionDecoder* decoder = nullptr;
+  std::unique_ptr<DEC2DZarn::BarCodeDecoder> linear;
+};
+
+DecodeReader::DecodeReader() : parts_(new Parts) {
+  zarn_configuration::GetCommandLanguage();
+  Parts& p = *parts_;
+  p.record.reset(new DEC2DZarn::DEC2DProperty(zarn_configuration::Root()));
+  p.linearProperty = DEC2DZarn::LinearPropertyFromRecord(*p.record);
+  DEC2D_SetDec2DProperty(p.record.get());
+  p.decoder = static_cast<DEC2DZarn::TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle());
+  if (p.decoder == nullptr) return;
+  p.linear.reset(new DEC2DZarn::BarCodeDecoder(p.decoder->scratchView, p.linearProperty));
+  DEC2DZarn::DecoderSlots slots{};
+  slots.barCode = p.linear.get();
+  p.decoder->InstallDecoders(slots);
+}
+
+DecodeReader::~DecodeReader() {
+  if (parts_->decoder != nullptr) DEC2D_DeleteDecoderHandle(parts_->decoder);
+}
+
+std::string DecodeReader::Command(const std::string& text) {
+  const std::string frame = "\x1b" + text + "\r";
+  StringOutput out;
+  zarn_configuration::GetCommandLanguage().Evaluator().Evaluate(frame.data(), static_cast<unsigned>(frame.size()),
+                                                                 out);
+  return out.text;
+}
+
+std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame) {
+  std::vector<Label> labels;
+  if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(kWidth) * kHeight) return labels;
+  DEC2D_ImplementFormatter(parts_->decoder, &labels, 0, 0, Collect);
+  DEC2D_OnTriggerDown(parts_->decoder);
+  DEC2D_Main(parts_->decoder, kWidth, kHeight - 1, kWidth, frame.data(), nullptr);
+  return labels;
+}
+
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) {
+  testkit::Frame image;
+  if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
+  // Scale down to fit by area averaging, keeping the aspect.
+  int w = image.width, h = image.height;
+  std::vector<std::uint16_t> scaled = image.pixels;
+  if (w > kWidth || h > kHeight) {
+    const double f = std::max(static_cast<double>(w) / kWidth, static_cast<double>(h) / kHeight);
+    const int sw = std::max(1, static_cast<int>(w / f)), sh = std::max(1, static_cast<int>(h / f));
+    scaled.assign(static_cast<std::size_t>(sw) * sh, 0);
+    for (int y = 0; y < sh; ++y) {
+      const int y0 = static_cast<int>(y * f), y1 = std::max(y0 + 1, std::min(h, static_cast<int>((y + 1) * f)));
+      for (int x = 0; x < sw; ++x) {
+        const int x0 = static_cast<int>(x * f), x1 = std::max(x0 + 1, std::min(w, static_cast<int>((x + 1) * f)));
+        std::uint64_t sum = 0;
+        for (int yy = y0; yy < y1; ++yy)
+          for (int xx = x0; xx < x1; ++xx) sum += image.pixels[static_cast<std::size_t>(yy) * w + xx];
+        scaled[static_cast<std::size_t>(y) * sw + x] =
+            static_cast<std::uint16_t>(sum / (static_cast<std::uint64_t>(y1 - y0) * (x1 - x0)));
+      }
+    }
+    w = sw;
+    h = sh;
+  }
+  // Centre on a frame of the image's border colour.
+  std::uint64_t border = 0, count = 0;
+  for (int x = 0; x < w; ++x) border += scaled[x] + scaled[static_cast<std::size_t>(h - 1) * w + x], count += 2;
+  for (int y = 0; y < h; ++y) border += scaled[static_cast<std::size_t>(y) * w] + scaled[static_cast<std::size_t>(y) * w + w - 1], count += 2;
+  frame.assign(static_cast<std::size_t>(kWidth) * kHeight, static_cast<std::uint16_t>(border / count));
+  const int ox = (kWidth - w) / 2, oy = (kHeight - h) / 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      frame[static_cast<std::size_t>(y + oy) * kWidth + x + ox] = scaled[static_cast<std::size_t>(y) * w + x];
+  return true;
+}
+
+void Rotate180(std::vector<std::uint16_t>& frame) {
+  for (std::size_t i = 0, j = frame.size() - 1; i < j; ++i, --j) std::swap(frame[i], frame[j]);
+}
+
+const char* SymbologyName(std::uint32_t symbology) {
+  static const char* const kNames[] = {
+      "None",          "Code 39",        "Code 39 menu",   "Tri-Optic",        "Code 128",       "Codabar",
+      "Industrial 2 of 5", "Interleaved 2 of 5", "S-Code", "Matrix 2 of 5", "Chinese Post", "IATA 2 of 5",
+      "UPC-A",         "EAN-13",         "UPC-E",          "EAN-8",            "GS1 DataBar",    "Code 93",
+      "Code 11",       "UK Plessey",     "MSI Plessey",    "Telepen",          "Korean postal",  "Japan Post",
+      "Postnet",       "Planet",         "KIX",            "Australia Post",   "UK 4-state",     "Intelligent Mail",
+      "",              "PDF417",         "MicroPDF417",    "QR Code",          "Micro QR",       "Data Matrix",
+      "Aztec",         "Han Xin",        "MaxiCode",       "GS1 Composite",    "DotCode",        "Codablock F",
+  };
+  return symbology < sizeof kNames / sizeof kNames[0] ? kNames[symbology] : "OCR";
+}
+
+std::string Describe(const Label& label) {
+  char head[160];
+  std::snprintf(head, sizeof head, "%s %s %c (%d,%d) (%d,%d) (%d,%d) (%d,%d) ", label.name.c_str(), label.aim.c_str(),
+                label.codeId != 0 ? label.codeId : '-', label.corners[0], label.corners[1], label.corners[2],
+                label.corners[3], label.corners[4], label.corners[5], label.corners[6], label.corners[7]);
+  std::string line = head;
+  for (unsigned char c : label.data) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      line.push_back(static_cast<char>(c));
+    } else {
+      char esc[5];
+      std::snprintf(esc, sizeof esc, "\\x%02X", c);
+      line += esc;
+    }
+  }
+  return line;
+}
+
+}  // namespace readerd_decode

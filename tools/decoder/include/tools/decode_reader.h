@@ -1,0 +1,52 @@
+// The host image decoder: the real decoder library with its property records filled from the real
+// settings tree (factory defaults, changed by command frames), run on image files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace readerd_decode {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+struct Label {
+  std::uint32_t symbology = 0;
+  std::string name;
+  std::string aim;
+  char codeId = 0;
+  std::int32_t corners[8] = {};
+  std::string data;
+};
+
+// Loads PNG, PGM or JPEG into a 640 x 480 frame of 10-bit samples: 8-bit samples are scaled to the
+// 10-bit range, a larger image is scaled down to fit and a smaller one centred on its border colour.
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame);
+// Rotates a 640 x 480 frame by 180 degrees.
+void Rotate180(std::vector<std::uint16_t>& frame);
+
+class DecodeReader {
+ public:
+  DecodeReader();
+  ~DecodeReader();
+  DecodeReader(const DecodeReader&) = delete;
+  DecodeReader& operator=(const DecodeReader&) = delete;
+
+  // Evaluates TEXT as one command frame (ESC TEXT CR); the reply bytes are returned.
+  std::string Command(const std::string& text);
+  // Every label found on the frame (the frame may be filtered in place).
+  std::vector<Label> Decode(std::vector<std::uint16_t>& frame);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+// One label as a line of text: symbology name, AIM identifier, code ID, corners and the data with
+// non-printable bytes escaped as \xHH.
+std::string Describe(const Label& label);
+const char* SymbologyName(std::uint32_t symbology);
+
+}  // namespace readerd_decode
