@@ -58,6 +58,21 @@ struct Values {
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data);
 
+LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false, unsigned seed = 1);
+
+// What one decoder made of one line, run as the line driver runs it: binarization, check, label.
+struct LineRead {
+  bool ok = false;
+  bool reversed = false;
+  bool inverted = false;
+  std::string text;
+  std::uint32_t symbology = 0;
+  unsigned modifier = 0;
+  unsigned symbols = 0;
+};
+LineRead RunDecoder(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
+                    const std::vector<DEC2DZarn::ScanElement>& line, std::size_t at);
+
 }  // namespace linetest
 
 namespace linetest {
