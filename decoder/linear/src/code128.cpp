@@ -190,9 +190,10 @@ bool Code128Decoder::Recognise(Code128PartialScanData& window, bool reversed, Ba
   return window.CalcBarSymbolPart(reversed, out);
 }
 
-bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner) const {
+bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner,
+                            int skipCount) const {
   const unsigned length = static_cast<unsigned>((width * 10) / 11) * QuietZone() / 7;
-  const unsigned skip = code128_.smartQuietZone.Bool() ? 2 : 0;
+  const unsigned skip = skipCount >= 0 ? static_cast<unsigned>(skipCount) : (code128_.smartQuietZone.Bool() ? 2 : 0);
   return negative_ ? window.CheckBlackMargin(length, after, inner, skip) : window.CheckMargin(length, after, inner, skip);
 }
 
@@ -417,38 +418,23 @@ bool Code128Decoder::ExecuteBlockBinarization(const StackInterface<ScanLineItera
                                               bool& reversed) const {
   bool endFound = false;
   const bool isWhite = inverted != reversed;
-  for (;;) {
-    const MultiLineBlockData& previous = blocks.Top();
-    MultiLineBlockData* block = blocks.PushSlot();
-    if (block == nullptr) break;
-    block->Clear();
+  StepBlocks(blocks, lines.Count(), [&](std::int32_t line, const MultiLineBlockData& previous, BarSymbol& symbol) {
     const std::int32_t m = static_cast<std::int32_t>(previous.elementWidth);
-    for (unsigned i = 0; i < lines.Count(); ++i) {
-      const std::int32_t line = static_cast<std::int32_t>(i);
-      const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
-      Code128PartialScanData w;
-      if (!w.Set(lines[i], isWhite, e - m, previous.GetContrast(line), static_cast<unsigned>((e - b) * 5 / 6),
-                 static_cast<unsigned>((e - b) * 6 / 5), 0xFFFFFFFFu)) {
-        continue;
-      }
-      if (w.elements[0].begin > e + m) continue;
-      Code128PartialScanData unchanged = w;
-      BarSymbol symbol{};
-      if (!Recognise(w, reversed, symbol)) continue;
-      const bool isStart = IsStartPattern(symbol.value), isStop = symbol.value == kStopPattern;
-      if (reversed ? isStop : isStart) continue;
-      if (reversed ? isStart : isStop) {
-        endFound = true;
-        const unsigned length = static_cast<unsigned>(((symbol.end - symbol.begin) * 10) / 11) * QuietZone() / 7;
-        const bool margin = negative_ ? unchanged.CheckBlackMargin(length, true, true, 0)
-                                      : unchanged.CheckMargin(length, true, true, 0);
-        if (!margin) continue;
-      }
-      block->records.Push(BlockRecord{symbol, line});
+    const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
+    Code128PartialScanData w;
+    if (!w.Set(lines[static_cast<unsigned>(line)], isWhite, e - m, previous.GetContrast(line),
+               static_cast<unsigned>((e - b) * 5 / 6), static_cast<unsigned>((e - b) * 6 / 5), 0xFFFFFFFFu) ||
+        w.elements[0].begin > e + m) {
+      return false;
     }
-    if (!block->Adjust(&previous)) break;
-  }
-  blocks.Pop();
+    const Code128PartialScanData unchanged = w;
+    if (!Recognise(w, reversed, symbol)) return false;
+    const bool isStart = IsStartPattern(symbol.value), isStop = symbol.value == kStopPattern;
+    if (reversed ? isStop : isStart) return false;
+    if (!(reversed ? isStart : isStop)) return true;
+    endFound = true;
+    return Margin(unchanged, symbol.end - symbol.begin, true, true, 0);
+  });
   return endFound;
 }
 

@@ -255,33 +255,20 @@ bool Code93Decoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterat
                                              bool& reversed) const {
   bool stopMet = false;
   const bool isWhite = inverted != reversed;
-  for (;;) {
-    const MultiLineBlockData& previous = blocks.Top();
-    MultiLineBlockData* block = blocks.PushSlot();
-    if (block == nullptr) break;
-    block->Clear();
+  StepBlocks(blocks, lines.Count(), [&](std::int32_t line, const MultiLineBlockData& previous, BarSymbol& symbol) {
     const std::int32_t m = static_cast<std::int32_t>(previous.elementWidth);
-    for (unsigned i = 0; i < lines.Count(); ++i) {
-      const std::int32_t line = static_cast<std::int32_t>(i);
-      const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
-      Code93PartialScanData w;
-      if (!w.Set(lines[i], isWhite, e - m, previous.GetContrast(line), static_cast<unsigned>((e - b) * 4 / 5),
-                 static_cast<unsigned>((e - b) * 6 / 5), 0xFFFFFFFFu) ||
-          w.elements[0].begin > e + m) {
-        continue;
-      }
-      BarSymbol symbol{};
-      if (!w.CalcBarSymbol(reversed, symbol)) continue;
-      if (symbol.value == kStartStop) {
-        stopMet = true;
-        const unsigned quiet = static_cast<unsigned>((symbol.end - symbol.begin) * 10 / 9) * QuietZone() / 7;
-        if (!Margin(w, quiet, true, true, 0)) continue;
-      }
-      block->records.Push(BlockRecord{symbol, line});
+    const std::int32_t e = previous.GetEndLineCoord(line), b = previous.GetBeginLineCoord(line);
+    Code93PartialScanData w;
+    if (!w.Set(lines[static_cast<unsigned>(line)], isWhite, e - m, previous.GetContrast(line),
+               static_cast<unsigned>((e - b) * 4 / 5), static_cast<unsigned>((e - b) * 6 / 5), 0xFFFFFFFFu) ||
+        w.elements[0].begin > e + m || !w.CalcBarSymbol(reversed, symbol)) {
+      return false;
     }
-    if (!block->Adjust(&previous)) break;
-  }
-  blocks.Pop();
+    if (symbol.value != kStartStop) return true;
+    stopMet = true;
+    const unsigned quiet = static_cast<unsigned>((symbol.end - symbol.begin) * 10 / 9) * QuietZone() / 7;
+    return Margin(w, quiet, true, true, 0);
+  });
   return stopMet;
 }
 

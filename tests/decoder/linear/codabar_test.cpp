@@ -13,51 +13,22 @@ using linetest::LineLook;
 struct CodabarFixture : ::testing::Test {
   linetest::Property prop;
   RateForTuningCalculator tuning;
-  BarSymbol barStorage[616];
-  char dataStorage[8192];
-
-  struct Read {
-    bool ok = false;
-    bool reversed = false;
-    std::string text;
-    unsigned modifier = 0;
-    char codeId = 0;
-  };
 
   // Both instances, near end first, as the decoder set tries them.
-  Read Decode(const std::string& text, const LineLook& look, int option2 = 0) {
+  linetest::LineRead Decode(const std::string& text, const LineLook& look, int option2 = 0) {
     const auto runs = linetest::ZintRuns(BARCODE_CODABAR, text, option2);
     EXPECT_FALSE(runs.empty());
     const auto line = linetest::MakeLine(runs, look);
-    Read r;
     for (bool far : {false, true}) {
-      CodabarDecoder decoder(prop.p.detail, tuning, prop.p.codabar, far);
-      auto bars = StackInterface<BarSymbol>::Over(barStorage, 616);
-      auto data = StackInterface<char>::Over(dataStorage, 8192);
-      tuning.Initialize(true);
-      bool inverted = false;
-      if (!decoder.ExecuteBinarization(linetest::At(line, 3), bars, inverted, r.reversed)) continue;
-      if (!decoder.CheckCheckDigit(bars, r.reversed)) continue;
-      LabelText out{data, 0, 0};
-      if (!decoder.Start(bars, r.reversed, out)) continue;
-      r.ok = true;
-      r.text = linetest::Text(data);
-      r.modifier = out.modifier;
-      return r;
+      const CodabarDecoder decoder(prop.p.detail, tuning, prop.p.codabar, far);
+      const linetest::LineRead r = linetest::RunDecoder(decoder, tuning, line, 3);
+      if (r.ok) return r;
     }
-    return r;
+    return linetest::LineRead{};
   }
 };
 
-LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  return l;
-}
+using linetest::Look;
 
 TEST_F(CodabarFixture, ReadsEveryCharacterAsACameraSeesIt) {
   const std::string text = "A0123456789-$:/.+B";
@@ -65,7 +36,7 @@ TEST_F(CodabarFixture, ReadsEveryCharacterAsACameraSeesIt) {
                             Look(2.1, 2.0, 10, false, true)};
   for (const LineLook& look : looks) {
     prop.v.polarity = look.invert ? kBoth : kPositive;
-    const Read r = Decode(text, look);
+    const linetest::LineRead r = Decode(text, look);
     ASSERT_TRUE(r.ok) << look.moduleWidth << (look.reverse ? " reversed" : "");
     EXPECT_EQ(r.text, text);
     EXPECT_EQ(r.reversed, look.reverse);
@@ -76,7 +47,7 @@ TEST_F(CodabarFixture, ReadsEveryCharacterAsACameraSeesIt) {
 TEST_F(CodabarFixture, Modulus16CheckAndTransmission) {
   prop.codabarCheck = 1;
   // zint adds the modulus-16 check character with option 2 = 1.
-  Read r = Decode("A37859B", Look(2.0, 0, 0), 1);
+  linetest::LineRead r = Decode("A37859B", Look(2.0, 0, 0), 1);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.text.size(), 8u);  // the check character before the stop
   EXPECT_FALSE(Decode("A37859B", Look(2.0, 0, 0)).ok);
@@ -104,7 +75,7 @@ TEST_F(CodabarFixture, StartStopStylesAndSpaces) {
   for (const Case& c : cases) {
     prop.codabarStartStop = c.style;
     prop.codabarSpaces = c.spaces;
-    const Read r = Decode(c.text, Look(2.0, 0, 0));
+    const linetest::LineRead r = Decode(c.text, Look(2.0, 0, 0));
     ASSERT_TRUE(r.ok) << c.text;
     EXPECT_EQ(r.text, c.expected);
   }
@@ -112,7 +83,7 @@ TEST_F(CodabarFixture, StartStopStylesAndSpaces) {
 
 TEST_F(CodabarFixture, ConcatenationMarks) {
   prop.codabarMarks = 7;
-  Read r = Decode("A12D", Look(2.0, 0, 0));
+  linetest::LineRead r = Decode("A12D", Look(2.0, 0, 0));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.modifier & ((1u << 0) | (1u << 11) | (1u << 12)), (1u << 0) | (1u << 11));
   r = Decode("D12A", Look(2.0, 0, 0));

@@ -27,47 +27,15 @@ std::vector<int> Compose(const std::string& characters) {
 struct Code39Fixture : ::testing::Test {
   linetest::Property prop;
   RateForTuningCalculator tuning;
-  BarSymbol barStorage[616];
-  char dataStorage[8192];
 
-  struct Read {
-    bool ok = false;
-    bool reversed = false;
-    std::string text;
-    std::uint32_t symbology = 0;
-    unsigned modifier = 0;
-  };
-
-  Read Decode(const std::vector<int>& runs, const LineLook& look) {
-    const auto line = linetest::MakeLine(runs, look);
-    Code39Decoder decoder(prop.p.detail, tuning, prop.p.code39);
-    auto bars = StackInterface<BarSymbol>::Over(barStorage, 616);
-    auto data = StackInterface<char>::Over(dataStorage, 8192);
-    tuning.Initialize(true);
-    Read r;
-    bool inverted = false;
+  linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
+    const Code39Decoder decoder(prop.p.detail, tuning, prop.p.code39);
     // A Code 39 symbol begins with a bar whichever way it lies.
-    if (!decoder.ExecuteBinarization(linetest::At(line, 3), bars, inverted, r.reversed)) return r;
-    if (!decoder.CheckCheckDigit(bars, r.reversed)) return r;
-    LabelText out{data, 0, 0};
-    if (!decoder.Start(bars, r.reversed, out)) return r;
-    r.ok = true;
-    r.text = linetest::Text(data);
-    r.symbology = out.symbology;
-    r.modifier = out.modifier;
-    return r;
+    return linetest::RunDecoder(decoder, tuning, linetest::MakeLine(runs, look), 3);
   }
 };
 
-LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  return l;
-}
+using linetest::Look;
 
 TEST_F(Code39Fixture, ReadsEveryCharacterAsACameraSeesIt) {
   const std::string all = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
@@ -75,7 +43,7 @@ TEST_F(Code39Fixture, ReadsEveryCharacterAsACameraSeesIt) {
                             Look(2.1, 2.0, 10, false, true)};
   for (const LineLook& look : looks) {
     prop.v.polarity = look.invert ? kBoth : kPositive;
-    const Read r = Decode(linetest::ZintRuns(BARCODE_CODE39, all), look);
+    const linetest::LineRead r = Decode(linetest::ZintRuns(BARCODE_CODE39, all), look);
     ASSERT_TRUE(r.ok) << look.moduleWidth;
     EXPECT_EQ(r.text, all);
     EXPECT_EQ(r.reversed, look.reverse);
@@ -92,13 +60,13 @@ TEST_F(Code39Fixture, FullAsciiReadsAll128Codes) {
     for (int c = from; c < from + 32; ++c) part.push_back(static_cast<char>(c));
     const auto runs = linetest::ZintRuns(BARCODE_EXCODE39, part);
     ASSERT_FALSE(runs.empty()) << from;
-    const Read r = Decode(runs, Look(1.7, 1.5, 6));
+    const linetest::LineRead r = Decode(runs, Look(1.7, 1.5, 6));
     ASSERT_TRUE(r.ok) << from;
     EXPECT_EQ(r.text, part);
     EXPECT_EQ(r.modifier, 4u);
   }
   // %U is NUL.
-  const Read nul = Decode(Compose("*A%UB*"), Look(2.0, 0, 0));
+  const linetest::LineRead nul = Decode(Compose("*A%UB*"), Look(2.0, 0, 0));
   ASSERT_TRUE(nul.ok);
   EXPECT_EQ(nul.text, std::string("A\0B", 3));
 }
@@ -106,7 +74,7 @@ TEST_F(Code39Fixture, FullAsciiReadsAll128Codes) {
 TEST_F(Code39Fixture, CheckDigitAndItsTransmission) {
   prop.code39CheckDigit = 1;
   // zint appends the modulo-43 check character with option 2 = 1.
-  Read r = Decode(linetest::ZintRuns(BARCODE_CODE39, "CHECK39", 1), Look(2.0, 0, 0));
+  linetest::LineRead r = Decode(linetest::ZintRuns(BARCODE_CODE39, "CHECK39", 1), Look(2.0, 0, 0));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.text.substr(0, 7), "CHECK39");
   EXPECT_EQ(r.modifier, 1u);
@@ -126,7 +94,7 @@ TEST_F(Code39Fixture, CheckDigitAndItsTransmission) {
 
 TEST_F(Code39Fixture, Code32ReadsAsNineDigits) {
   prop.code39ItPharm = kEnable;
-  Read r = Decode(linetest::ZintRuns(BARCODE_CODE32, "12345678"), Look(2.0, 1.0, 5));
+  linetest::LineRead r = Decode(linetest::ZintRuns(BARCODE_CODE32, "12345678"), Look(2.0, 1.0, 5));
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.text.size(), 9u);
   EXPECT_EQ(r.text.substr(0, 8), "12345678");
@@ -144,7 +112,7 @@ TEST_F(Code39Fixture, Code32ReadsAsNineDigits) {
 
 TEST_F(Code39Fixture, MenuLabelsAndTriOptic) {
   prop.readCode39 = 0;
-  Read r = Decode(Compose(" ZZ "), Look(2.0, 1.0, 5));
+  linetest::LineRead r = Decode(Compose(" ZZ "), Look(2.0, 1.0, 5));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.text, " ZZ ");
   EXPECT_EQ(r.symbology, 2u);

@@ -13,50 +13,20 @@ using linetest::LineLook;
 struct Code93Fixture : ::testing::Test {
   linetest::Property prop;
   RateForTuningCalculator tuning;
-  BarSymbol barStorage[616];
-  char dataStorage[8192];
 
-  struct Read {
-    bool ok = false;
-    bool reversed = false;
-    std::string text;
-    unsigned modifier = 0;
-  };
-
-  Read Decode(const std::vector<int>& runs, const LineLook& look) {
+  // Both instances, as the decoder set tries them.
+  linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
     const auto line = linetest::MakeLine(runs, look);
-    Read r;
     for (bool negative : {false, true}) {
-      Code93Decoder decoder(prop.p.detail, tuning, prop.p.code93, negative);
-      auto bars = StackInterface<BarSymbol>::Over(barStorage, 616);
-      auto data = StackInterface<char>::Over(dataStorage, 8192);
-      tuning.Initialize(true);
-      bool inverted = false;
-      if (!decoder.ExecuteBinarization(linetest::At(line, linetest::SymbolStart(line, look)), bars, inverted,
-                                       r.reversed)) {
-        continue;
-      }
-      if (!decoder.CheckCheckDigit(bars, r.reversed)) continue;
-      LabelText out{data, 0, 0};
-      if (!decoder.Start(bars, r.reversed, out)) continue;
-      r.ok = true;
-      r.text = linetest::Text(data);
-      r.modifier = out.modifier;
-      return r;
+      const Code93Decoder decoder(prop.p.detail, tuning, prop.p.code93, negative);
+      const linetest::LineRead r = linetest::RunDecoder(decoder, tuning, line, linetest::SymbolStart(line, look));
+      if (r.ok) return r;
     }
-    return r;
+    return linetest::LineRead{};
   }
 };
 
-LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  return l;
-}
+using linetest::Look;
 
 TEST_F(Code93Fixture, ReadsAll128AsciiCodesAsACameraSeesThem) {
   const LineLook looks[] = {Look(2.0, 0, 0), Look(1.5, 1.8, 8), Look(2.4, 2.5, 12), Look(1.8, 2.0, 10, true),
@@ -68,7 +38,7 @@ TEST_F(Code93Fixture, ReadsAll128AsciiCodesAsACameraSeesThem) {
       for (int c = from; c < from + 32; ++c) part.push_back(static_cast<char>(c));
       const auto runs = linetest::ZintRuns(BARCODE_CODE93, part);
       ASSERT_FALSE(runs.empty());
-      const Read r = Decode(runs, look);
+      const linetest::LineRead r = Decode(runs, look);
       ASSERT_TRUE(r.ok) << look.moduleWidth << " from " << from;
       EXPECT_EQ(r.text, part);
       EXPECT_EQ(r.reversed, look.reverse);
@@ -79,7 +49,7 @@ TEST_F(Code93Fixture, ReadsAll128AsciiCodesAsACameraSeesThem) {
 
 TEST_F(Code93Fixture, CheckCharactersAreTestedAndNeverTransmitted) {
   auto runs = linetest::ZintRuns(BARCODE_CODE93, "CHECK93");
-  Read r = Decode(runs, Look(2.0, 0, 0));
+  linetest::LineRead r = Decode(runs, Look(2.0, 0, 0));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.text, "CHECK93");
   // Swap the first two data characters: the check characters no longer agree.

@@ -11,10 +11,10 @@ namespace {
 using namespace DEC2DZarn;
 
 // Elements from (bright, level, width) triples laid end to end, 10 units per width step.
-std::vector<ScanElement> Line(std::initializer_list<std::array<int, 3>> spec) {
+std::vector<ScanElement> Line(std::initializer_list<std::array<int, 3>> runs) {
   std::vector<ScanElement> line;
   int x = 0;
-  for (const auto& s : spec) {
+  for (const auto& s : runs) {
     line.push_back(ScanElement{s[0] != 0, s[1], x, x + s[2] * 10, s[2]});
     x += s[2] * 10;
   }

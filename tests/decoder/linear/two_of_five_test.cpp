@@ -13,48 +13,16 @@ using linetest::LineLook;
 struct TwoOfFiveFixture : ::testing::Test {
   linetest::Property prop;
   RateForTuningCalculator tuning;
-  BarSymbol barStorage[616];
-  char dataStorage[8192];
 
-  struct Read {
-    bool ok = false;
-    bool reversed = false;
-    std::string text;
-    std::uint32_t symbology = 0;
-    unsigned modifier = 0;
-  };
-
-  Read Decode(int symbology, const std::string& text, const LineLook& look) {
+  linetest::LineRead Decode(int symbology, const std::string& text, const LineLook& look) {
     const auto runs = linetest::ZintRuns(symbology, text);
     EXPECT_FALSE(runs.empty());
-    const auto line = linetest::MakeLine(runs, look);
-    TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
-    auto bars = StackInterface<BarSymbol>::Over(barStorage, 616);
-    auto data = StackInterface<char>::Over(dataStorage, 8192);
-    tuning.Initialize(true);
-    Read r;
-    bool inverted = false;
-    if (!decoder.ExecuteBinarization(linetest::At(line, 3), bars, inverted, r.reversed)) return r;
-    if (!decoder.CheckCheckDigit(bars, r.reversed)) return r;
-    LabelText out{data, 0, 0};
-    if (!decoder.Start(bars, r.reversed, out)) return r;
-    r.ok = true;
-    r.text = linetest::Text(data);
-    r.symbology = out.symbology;
-    r.modifier = out.modifier;
-    return r;
+    const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
+    return linetest::RunDecoder(decoder, tuning, linetest::MakeLine(runs, look), 3);
   }
 };
 
-LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  return l;
-}
+using linetest::Look;
 
 TEST_F(TwoOfFiveFixture, DigitTableFollowsTheWeights) {
   // 1-2-4-7 weights with parity: 0 is n n W W n, 1 is W n n n W, 7 is n n n W W.
@@ -69,7 +37,7 @@ TEST_F(TwoOfFiveFixture, InterleavedAsACameraSeesIt) {
                             Look(2.2, 2.0, 8, false, true)};
   for (const LineLook& look : looks) {
     prop.v.polarity = look.invert ? kBoth : kPositive;
-    const Read r = Decode(BARCODE_C25INTER, "0123456789", look);
+    const linetest::LineRead r = Decode(BARCODE_C25INTER, "0123456789", look);
     ASSERT_TRUE(r.ok) << look.moduleWidth << (look.reverse ? " reversed" : "");
     EXPECT_EQ(r.text, "0123456789");
     EXPECT_EQ(r.reversed, look.reverse);
@@ -79,7 +47,7 @@ TEST_F(TwoOfFiveFixture, InterleavedAsACameraSeesIt) {
 
 TEST_F(TwoOfFiveFixture, Itf14WithItsCheckDigit) {
   prop.i25Check = 1;
-  Read r = Decode(BARCODE_ITF14, "1234567890123", Look(2.0, 1.0, 5));
+  linetest::LineRead r = Decode(BARCODE_ITF14, "1234567890123", Look(2.0, 1.0, 5));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.text, "12345678901231");
   EXPECT_EQ(r.modifier, 1u);
@@ -103,7 +71,7 @@ TEST_F(TwoOfFiveFixture, IndustrialMatrixAndIataBothWays) {
   const LineLook looks[] = {Look(2.0, 0, 0), Look(1.7, 1.5, 6), Look(2.2, 2.0, 8, true)};
   for (const Case& c : cases) {
     for (const LineLook& look : looks) {
-      const Read r = Decode(c.symbology, "13579024680", look);
+      const linetest::LineRead r = Decode(c.symbology, "13579024680", look);
       ASSERT_TRUE(r.ok) << c.name << " " << look.moduleWidth << (look.reverse ? " reversed" : "");
       EXPECT_EQ(r.text, "13579024680") << c.name;
       EXPECT_EQ(r.symbology, c.number) << c.name;

@@ -69,7 +69,8 @@ class Code128Decoder : public BarSymbolDecoder {
 
  private:
   bool Recognise(Code128PartialScanData& window, bool reversed, BarSymbol& out) const;
-  bool Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner) const;
+  // skipCount -1: the smart quiet-zone setting decides.
+  bool Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner, int skipCount = -1) const;
 
   const Code128Settings& code128_;
   const Gs1_128Settings& gs1_;

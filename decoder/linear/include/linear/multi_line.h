@@ -78,6 +78,27 @@ class MultiLineBlockData {
   BlockRecord storage_[kRecords];
 };
 
+// Reads block after block along the lines: readLine(line index, previous block, symbol) gives one
+// line's character; the steps go on while Adjust aligns each new block with the one before, and
+// the block that failed is popped.
+template <typename ReadLine>
+void StepBlocks(StackInterface<MultiLineBlockData>& blocks, unsigned lineCount, ReadLine readLine) {
+  for (;;) {
+    const MultiLineBlockData& previous = blocks.Top();
+    MultiLineBlockData* block = blocks.PushSlot();
+    if (block == nullptr) return;
+    block->Clear();
+    for (unsigned i = 0; i < lineCount; ++i) {
+      BarSymbol symbol{};
+      if (readLine(static_cast<std::int32_t>(i), previous, symbol)) {
+        block->records.Push(BlockRecord{symbol, static_cast<std::int32_t>(i)});
+      }
+    }
+    if (!block->Adjust(&previous)) break;
+  }
+  blocks.Pop();
+}
+
 struct MultiLineStartBlockData {
   MultiLineBlockData block;
   const BarSymbolDecoder* decoder = nullptr;
