@@ -21,7 +21,7 @@ struct CodabarFixture : ::testing::Test {
     const auto line = linetest::MakeLine(runs, look);
     for (bool far : {false, true}) {
       const CodabarDecoder decoder(prop.p.detail, tuning, prop.p.codabar, far);
-      const linetest::LineRead r = linetest::RunDecoder(decoder, tuning, line, 3);
+      const linetest::LineRead r = linetest::ReadLine(decoder, tuning, line, 3);
       if (r.ok) return r;
     }
     return linetest::LineRead{};

@@ -31,7 +31,7 @@ struct Code39Fixture : ::testing::Test {
   linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
     const Code39Decoder decoder(prop.p.detail, tuning, prop.p.code39);
     // A Code 39 symbol begins with a bar whichever way it lies.
-    return linetest::RunDecoder(decoder, tuning, linetest::MakeLine(runs, look), 3);
+    return linetest::ReadLine(decoder, tuning, linetest::MakeLine(runs, look), 3);
   }
 };
 

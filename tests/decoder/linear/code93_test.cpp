@@ -19,7 +19,7 @@ struct Code93Fixture : ::testing::Test {
     const auto line = linetest::MakeLine(runs, look);
     for (bool negative : {false, true}) {
       const Code93Decoder decoder(prop.p.detail, tuning, prop.p.code93, negative);
-      const linetest::LineRead r = linetest::RunDecoder(decoder, tuning, line, linetest::SymbolStart(line, look));
+      const linetest::LineRead r = linetest::ReadLine(decoder, tuning, line, linetest::SymbolStart(line, look));
       if (r.ok) return r;
     }
     return linetest::LineRead{};

@@ -137,7 +137,7 @@ DEC2DZarn::DecoderDetailSettings Values::Detail() const {
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data) { return std::string(data.first, data.Count()); }
 
-<<<<<<< HEAD
+
 LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
                   const std::vector<ScanElement>& line, std::size_t at, unsigned barCapacity,
                   unsigned dataCapacity) {
@@ -149,28 +149,6 @@ LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateFor
   LineRead r;
   if (!decoder.ExecuteBinarization(At(line, at), bars, r.inverted, r.reversed)) return r;
   r.symbols = bars.Count();
-=======
-LineLook Look(double module, double blur, int noise, bool reverse, bool invert, unsigned seed) {
-  LineLook l;
-  l.moduleWidth = module;
-  l.blur = blur;
-  l.noise = noise;
-  l.reverse = reverse;
-  l.invert = invert;
-  l.seed = seed;
-  return l;
-}
-
-LineRead RunDecoder(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
-                    const std::vector<ScanElement>& line, std::size_t at) {
-  static DEC2DZarn::BarSymbol barStorage[616];
-  static char dataStorage[8192];
-  auto bars = DEC2DZarn::StackInterface<DEC2DZarn::BarSymbol>::Over(barStorage, 616);
-  auto data = DEC2DZarn::StackInterface<char>::Over(dataStorage, 8192);
-  tuning.Initialize(true);
-  LineRead r;
-  if (!decoder.ExecuteBinarization(At(line, at), bars, r.inverted, r.reversed)) return r;
->>>>>>> linear
   if (!decoder.CheckCheckDigit(bars, r.reversed)) return r;
   DEC2DZarn::LabelText out{data, 0, 0};
   if (!decoder.Start(bars, r.reversed, out)) return r;
@@ -178,10 +156,6 @@ LineRead RunDecoder(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateF
   r.text = Text(data);
   r.symbology = out.symbology;
   r.modifier = out.modifier;
-<<<<<<< HEAD
-=======
-  r.symbols = bars.Count();
->>>>>>> linear
   return r;
 }
 

@@ -63,19 +63,12 @@ struct Values {
 
 std::string Text(const DEC2DZarn::StackInterface<char>& data);
 
-<<<<<<< HEAD
 // One decoder on one start candidate, the way the line decoder drives it: binarization, check
 // characters, label text.
-=======
-LineLook Look(double module, double blur, int noise, bool reverse = false, bool invert = false, unsigned seed = 1);
-
-// What one decoder made of one line, run as the line driver runs it: binarization, check, label.
->>>>>>> linear
 struct LineRead {
   bool ok = false;
   bool reversed = false;
   bool inverted = false;
-<<<<<<< HEAD
   unsigned symbols = 0;  // bar symbols of the binarization
   std::string text;
   std::uint32_t symbology = 0;
@@ -84,15 +77,6 @@ struct LineRead {
 LineRead ReadLine(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
                   const std::vector<DEC2DZarn::ScanElement>& line, std::size_t at, unsigned barCapacity = 616,
                   unsigned dataCapacity = 8192);
-=======
-  std::string text;
-  std::uint32_t symbology = 0;
-  unsigned modifier = 0;
-  unsigned symbols = 0;
-};
-LineRead RunDecoder(const DEC2DZarn::BarSymbolDecoder& decoder, DEC2DZarn::RateForTuningCalculator& tuning,
-                    const std::vector<DEC2DZarn::ScanElement>& line, std::size_t at);
->>>>>>> linear
 
 }  // namespace linetest
 

@@ -18,7 +18,7 @@ struct TwoOfFiveFixture : ::testing::Test {
     const auto runs = linetest::ZintRuns(symbology, text);
     EXPECT_FALSE(runs.empty());
     const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
-    return linetest::RunDecoder(decoder, tuning, linetest::MakeLine(runs, look), 3);
+    return linetest::ReadLine(decoder, tuning, linetest::MakeLine(runs, look), 3);
   }
 };
 
