@@ -1,5 +1,6 @@
 #include "tools/decode_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,27 +97,52 @@ std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame) {
   return labels;
 }
 
+namespace {
+
+// One axis of an area-average reduction from n samples to m (m <= n): output i covers the source span
+// [i·n, (i+1)·n) in units of 1/m source pixel, so every source pixel weighs by its exact overlap and an
+// edge between two source pixels keeps its position as a grey level instead of snapping to a pixel.
+template <typename Read, typename Write>
+void AverageAxis(int n, int m, Read read, Write write) {
+  for (int i = 0; i < m; ++i) {
+    const std::int64_t lo = static_cast<std::int64_t>(i) * n, hi = lo + n;
+    std::uint64_t sum = 0;
+    for (std::int64_t k = lo / m; k < n && k * m < hi; ++k) {
+      const std::int64_t from = std::max(lo, k * m), to = std::min(hi, (k + 1) * m);
+      sum += static_cast<std::uint64_t>(to - from) * read(static_cast<int>(k));
+    }
+    write(i, static_cast<std::uint16_t>((sum + static_cast<std::uint64_t>(n) / 2) / static_cast<std::uint64_t>(n)));
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> ScaleDown(const std::vector<std::uint16_t>& pixels, int w, int h, int sw, int sh) {
+  std::vector<std::uint16_t> rows(static_cast<std::size_t>(sw) * h), out(static_cast<std::size_t>(sw) * sh);
+  for (int y = 0; y < h; ++y) {
+    const std::uint16_t* in = &pixels[static_cast<std::size_t>(y) * w];
+    std::uint16_t* row = &rows[static_cast<std::size_t>(y) * sw];
+    AverageAxis(w, sw, [in](int k) { return in[k]; }, [row](int i, std::uint16_t v) { row[i] = v; });
+  }
+  for (int x = 0; x < sw; ++x) {
+    AverageAxis(
+        h, sh, [&](int k) { return rows[static_cast<std::size_t>(k) * sw + x]; },
+        [&](int i, std::uint16_t v) { out[static_cast<std::size_t>(i) * sw + x] = v; });
+  }
+  return out;
+}
+
 bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) {
   testkit::Frame image;
   if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
-  // Scale down to fit by area averaging, keeping the aspect.
+  // Scale down to fit, keeping the aspect.
   int w = image.width, h = image.height;
   std::vector<std::uint16_t> scaled = image.pixels;
   if (w > kWidth || h > kHeight) {
-    const double f = std::max(static_cast<double>(w) / kWidth, static_cast<double>(h) / kHeight);
-    const int sw = std::max(1, static_cast<int>(w / f)), sh = std::max(1, static_cast<int>(h / f));
-    scaled.assign(static_cast<std::size_t>(sw) * sh, 0);
-    for (int y = 0; y < sh; ++y) {
-      const int y0 = static_cast<int>(y * f), y1 = std::max(y0 + 1, std::min(h, static_cast<int>((y + 1) * f)));
-      for (int x = 0; x < sw; ++x) {
-        const int x0 = static_cast<int>(x * f), x1 = std::max(x0 + 1, std::min(w, static_cast<int>((x + 1) * f)));
-        std::uint64_t sum = 0;
-        for (int yy = y0; yy < y1; ++yy)
-          for (int xx = x0; xx < x1; ++xx) sum += image.pixels[static_cast<std::size_t>(yy) * w + xx];
-        scaled[static_cast<std::size_t>(y) * sw + x] =
-            static_cast<std::uint16_t>(sum / (static_cast<std::uint64_t>(y1 - y0) * (x1 - x0)));
-      }
-    }
+    const bool wide = static_cast<std::int64_t>(w) * kHeight >= static_cast<std::int64_t>(h) * kWidth;
+    const int sw = wide ? kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * kHeight / h));
+    const int sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * kWidth / w)) : kHeight;
+    scaled = ScaleDown(image.pixels, w, h, sw, sh);
     w = sw;
     h = sh;
   }

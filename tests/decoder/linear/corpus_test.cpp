@@ -76,10 +76,10 @@ const char kRareOff[] =
 
 // Counts as they stand; raise them as the decoders improve, never lower them.
 const SetRow kSets[] = {
-    {"code128-1", {1, 1}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
+    {"code128-1", {2, 2}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
     {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 4}},
     {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},
-    {"telepen-1", {1, 0}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
+    {"telepen-1", {1, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
 };
 
 class Corpus : public ::testing::Test {
