@@ -1,0 +1,136 @@
+#include "linear/pdf417_row.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <string>
+#include <vector>
+
+#include "line_kit.h"
+#include "linear/linear_decoder_set.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+const std::vector<int> kStart = {8, 1, 1, 1, 1, 1, 1, 3};
+const std::vector<int> kStop = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+
+struct RowFixture : ::testing::Test {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+  std::uint8_t read = 1;
+  Pdf417Settings group{SettingRef::Constant(&read)};
+
+  linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
+    PDF417RowDecoder decoder(prop.p.detail, tuning, group);
+    const auto line = linetest::MakeLine(runs, look);
+    return linetest::ReadLine(decoder, tuning, line, linetest::SymbolStart(line, look));
+  }
+};
+
+// Codewords of a row (row indicators included), without the start and stop patterns.
+std::vector<int> Codewords(const std::vector<int>& row) {
+  return std::vector<int>(row.begin() + 8, row.end() - 9);
+}
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+TEST_F(RowFixture, EveryRowReadsAsACameraSeesIt) {
+  const auto looks = linetest::CameraLooks();
+  for (const auto& [data, columns] : std::vector<std::pair<std::string, int>>{
+           {"PDF417", 2}, {"The row reader finds rows, not data 0123456789", 5}, {std::string(40, 'x'), 9}}) {
+    const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, data, columns);
+    ASSERT_FALSE(rows.empty());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (const LineLook& look : looks) {
+        const auto got = Decode(rows[r], look);
+        ASSERT_TRUE(got.ok) << data << " row " << r << " module " << look.moduleWidth << " blur " << look.blur
+                            << (look.reverse ? " reversed" : "") << (look.invert ? " inverted" : "");
+        EXPECT_EQ(got.symbology, 31u);
+        EXPECT_EQ(got.modifier, 0u);
+        EXPECT_EQ(got.text, "");
+        EXPECT_EQ(got.reversed, look.reverse);
+        EXPECT_EQ(got.inverted, look.invert);
+        // opening pattern, the codewords after the first (data and right indicator), closing pattern
+        EXPECT_EQ(got.symbols, static_cast<unsigned>(columns) + 3);
+      }
+    }
+  }
+}
+
+// Only a whole row of one cluster between a start and a stop is a row.
+TEST_F(RowFixture, RefusesWhatIsNoWholeRow) {
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "Stacked rows", 4);
+  ASSERT_GE(rows.size(), 3u);
+  const auto row0 = Codewords(rows[0]), row1 = Codewords(rows[1]);
+  const std::vector<int> firstHalf(row0.begin(), row0.begin() + 24), secondHalf(row1.begin() + 24, row1.end());
+  const std::vector<int> stopOpen(kStop.begin(), kStop.end() - 1);  // without its closing bar
+  const struct {
+    const char* name;
+    std::vector<int> runs;
+    bool read;
+  } cases[] = {
+      {"a whole row", Join({kStart, row0, kStop}), true},
+      {"ends inside the row", Join({kStart, firstHalf, {1}}), false},
+      {"cluster changes before the stop", Join({kStart, firstHalf, secondHalf, kStop}), false},
+      {"two starts", Join({kStart, row0, kStart, {1}}), false},
+      {"two stops", Join({stopOpen, row0, kStop}), false},
+      {"no codeword", Join({kStart, kStop}), false},
+  };
+  for (const auto& c : cases) {
+    for (bool reverse : {false, true}) {
+      const auto got = Decode(c.runs, linetest::Look(2.0, 0.0, 0, reverse));
+      EXPECT_EQ(got.ok, c.read) << c.name << (reverse ? " reversed" : "");
+    }
+  }
+}
+
+TEST_F(RowFixture, SwitchedOffReadsNothing) {
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 3);
+  ASSERT_FALSE(rows.empty());
+  read = 0;
+  for (const LineLook& look : linetest::CameraLooks()) EXPECT_FALSE(Decode(rows[0], look).ok);
+}
+
+// The last slot of the decoder set, with no allocation per line.
+TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
+  prop.p.pdf417 = group;
+  LinearDecoderSet set(prop.p, tuning);
+  const BarSymbolDecoder& decoder = set[LinearDecoderSet::kCount - 1];
+  EXPECT_EQ(decoder.Symbology(), 31u);
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 3);
+  ASSERT_FALSE(rows.empty());
+  const LineLook look = linetest::Look(1.7, 1.0, 10, true);
+  const auto line = linetest::MakeLine(rows[1], look);
+  BarSymbol barStorage[64];
+  char text[16];
+  auto bars = StackInterface<BarSymbol>::Over(barStorage, 64);
+  auto data = StackInterface<char>::Over(text, 16);
+  auto it = ScanLineIterator::Forward(line.data(), line.data() + line.size() - 1);
+  it.current = line.data() + linetest::SymbolStart(line, look);
+  bool inverted = true, reversed = false;
+  LabelText out{data, 0, 0};
+  testkit::AllocationCounter counter;
+  const bool read = decoder.ExecuteBinarization(it, bars, inverted, reversed) &&
+                    decoder.CheckCheckDigit(bars, reversed) && decoder.Start(bars, reversed, out);
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(reversed);
+  EXPECT_FALSE(inverted);
+  EXPECT_EQ(out.symbology, 31u);
+  EXPECT_TRUE(data.IsEmpty());
+  // Line-order patterns: the stop read backwards opens, the start read backwards closes; both
+  // windows begin with a light element.
+  ASSERT_EQ(bars.Count(), 6u);
+  EXPECT_EQ(bars.first->value, 0x1AE80u);
+  EXPECT_EQ(bars.top->value, 0x1D500u);
+}
+
+}  // namespace
