@@ -8,6 +8,7 @@
 
 #include "line_kit.h"
 #include "linear/linear_decoder_set.h"
+#include "pdf417/pdf_character.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -90,6 +91,25 @@ TEST_F(RowFixture, RefusesWhatIsNoWholeRow) {
       EXPECT_EQ(got.ok, c.read) << c.name << (reverse ? " reversed" : "");
     }
   }
+}
+
+// Squeezed into elements of at most six modules, a clean stop passes for a codeword of cluster 3;
+// in rows of that cluster it is still the stop that closes the row.
+TEST_F(RowFixture, StopTakenForACodewordStillClosesTheRow) {
+  const LineLook look = linetest::Look(2.0, 0.0, 0);
+  const auto stopLine = linetest::MakeLine(kStop, look);
+  auto it = ScanLineIterator::Forward(stopLine.data(), stopLine.data() + stopLine.size() - 1);
+  it.current = stopLine.data() + linetest::SymbolStart(stopLine, look);
+  PDFPartialScanData word(2);
+  ASSERT_TRUE(word.Set(it));
+  BarSymbolForPDF s{};
+  ASSERT_TRUE(word.CalcBarSymbolForSmaller(false, s));
+  ASSERT_EQ(s.kind, 3u);
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 2);
+  ASSERT_GE(rows.size(), 2u);
+  const auto got = Decode(rows[1], look);  // a row of cluster 3
+  EXPECT_TRUE(got.ok);
+  EXPECT_EQ(got.symbols, 5u);
 }
 
 TEST_F(RowFixture, SwitchedOffReadsNothing) {
