@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "line_kit.h"
+#include "core/decoded_label.h"
+#include "linear/bar_code_decoder.h"
 #include "linear/linear_decoder_set.h"
 #include "pdf417/pdf_character.h"
 #include "support/alloc_counter.h"
+#include "support/scene.h"
 
 namespace {
 
@@ -151,6 +155,45 @@ TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
   ASSERT_EQ(bars.Count(), 6u);
   EXPECT_EQ(bars.first->value, 0x1AE80u);
   EXPECT_EQ(bars.top->value, 0x1D500u);
+}
+
+// The whole walk over a camera frame: a PDF417 candidate answers the row reader's label, which the
+// code search takes as the sign to run its stacked-code decoder.
+TEST_F(RowFixture, WalkOverAPdf417SceneAnswersTheRowLabel) {
+  prop.p.pdf417 = group;
+  std::vector<unsigned char> scratchStorage(7096076);
+  VirtualArray<unsigned char> scratch{scratchStorage.data(), static_cast<unsigned>(scratchStorage.size())};
+  auto walk = std::make_unique<BarCodeDecoder>(scratch, prop.p);
+  auto label = std::make_unique<DecodedLabel>();
+  const struct {
+    double module, angle, blur, noise;
+  } looks[] = {{2.0, 0, 0.6, 8}, {2.2, 30, 0.7, 10}, {1.8, 90, 0.5, 6}, {2.5, 180, 0.8, 12}, {2.0, 270, 0.5, 6}};
+  for (const auto& l : looks) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = "Stacked rows for the walk";
+    o.option_2 = 4;
+    o.module = l.module;
+    o.angle = l.angle;
+    o.blur = l.blur;
+    o.noise = l.noise;
+    o.quiet_zone = 12;
+    testkit::Scene scene = testkit::RenderScene(o);
+    const GrayImage image{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
+                          static_cast<unsigned>(scene.frame.width), scene.frame.pixels.data(), nullptr};
+    const double margin = 10;
+    const testkit::Point c[4] = {scene.ToFrame(-margin, 0), scene.ToFrame(scene.symbol_width + margin, 0),
+                                 scene.ToFrame(scene.symbol_width + margin, scene.symbol_height),
+                                 scene.ToFrame(-margin, scene.symbol_height)};
+    Region candidate;
+    for (int i = 0; i < 4; ++i) candidate.corner[i] = Point{static_cast<int>(c[i].x), static_cast<int>(c[i].y)};
+    read = 1;
+    ASSERT_NE(walk->Start(image, candidate, 4, *label, true), 0) << "angle " << l.angle;
+    EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_PDF417);
+    EXPECT_EQ(label->DataLength(), 0u);
+    read = 0;
+    EXPECT_EQ(walk->Start(image, candidate, 4, *label, true), 0) << "angle " << l.angle;
+  }
 }
 
 }  // namespace
