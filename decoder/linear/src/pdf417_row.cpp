@@ -6,10 +6,12 @@ namespace DEC2DZarn {
 
 namespace {
 
-// Windows are the row's finder and codeword windows; their edits differ in how noise is refused.
+// Finder windows delete noise more cautiously than codeword windows.
 constexpr int kFinderMode = 1, kCodewordMode = 2;
 
-BarSymbol FromPdf(const BarSymbolForPDF& s) { return BarSymbol{s.pattern, s.begin, s.end, s.moduleWidth, s.contrast, 0}; }
+BarSymbol FromPdf(const BarSymbolForPDF& s) {
+  return BarSymbol{s.pattern, s.begin, s.end, s.moduleWidth, s.contrast, 0};
+}
 
 // The next character may be two modules narrower or wider than the last.
 unsigned Narrowest(const CommonPartialScanData& w) { return static_cast<unsigned>(w.Width()) * 17u / 19u; }
