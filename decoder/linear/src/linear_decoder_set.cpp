@@ -7,7 +7,7 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
       tuning_(tuning),
       wpc_(12, p.detail, tuning),
       wpcReverce_(12, p.detail, tuning),
-      pdf417Row_(31, p.detail, tuning),
+      pdf417Row_(p.detail, tuning, p.pdf417),
       code11_(p.detail, tuning, p.code11),
       ukPlessey_(p.detail, tuning, p.ukPlessey),
       msi_(p.detail, tuning, p.msiPlessey, false),

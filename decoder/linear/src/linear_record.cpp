@@ -96,6 +96,7 @@ LinearProperty LinearPropertyFromRecord(const DEC2DProperty& r) {
                                         Ref(kp.enableUpsideDownReading),
                                         Ref(kp.enableBackwardScanning),
                                         Ref(kp.smartQuietZoneCheck)};
+  p.pdf417 = Pdf417Settings{Ref(r.pdf417.read)};
   const Handle* const reads[LinearProperty::kReadSwitches] = {
       r.upcA.upcA, r.upcA.upcAAddon2, r.upcA.upcAAddon5, r.upcE.upcE, r.upcE.upcEAddon2, r.upcE.upcEAddon5,
       r.ean13.ean13, r.ean13.ean13Addon2, r.ean13.ean13Addon5, r.ean8.ean8, r.ean8.ean8Addon2, r.ean8.ean8Addon5,

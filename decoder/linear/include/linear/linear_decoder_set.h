@@ -10,6 +10,7 @@
 #include "linear/code39.h"
 #include "linear/code93.h"
 #include "linear/line_decode_data.h"
+#include "linear/pdf417_row.h"
 #include "linear/two_of_five.h"
 #include "linear/linear_property.h"
 
@@ -44,7 +45,8 @@ class LinearDecoderSet {
  private:
   const LinearProperty& property_;
   const RateForTuningCalculator& tuning_;
-  AbsentBarSymbolDecoder wpc_, wpcReverce_, pdf417Row_;
+  AbsentBarSymbolDecoder wpc_, wpcReverce_;
+  PDF417RowDecoder pdf417Row_;
   Code11Decoder code11_;
   UKPlesseyDecoder ukPlessey_;
   MSIPlesseyDecoder msi_, msiNegative_;

@@ -3,6 +3,7 @@
 
 #include "linear/code11.h"
 #include "linear/korean_postal.h"
+#include "linear/pdf417_row.h"
 #include "linear/plessey.h"
 #include "linear/settings.h"
 #include "linear/telepen.h"
@@ -27,6 +28,7 @@ struct LinearProperty {
   TelepenSettings telepen;
   KoreanPostalSettings koreanPostal;
   TwoOfFiveSettings twoOfFive;
+  Pdf417Settings pdf417;
   SettingRef readSwitches[kReadSwitches];
 };
 

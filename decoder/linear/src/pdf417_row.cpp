@@ -1,0 +1,86 @@
+#include "linear/pdf417_row.h"
+
+#include "pdf417/pdf_character.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+// Finder windows delete noise more cautiously than codeword windows.
+constexpr int kFinderMode = 1, kCodewordMode = 2;
+
+BarSymbol FromPdf(const BarSymbolForPDF& s) {
+  return BarSymbol{s.pattern, s.begin, s.end, s.moduleWidth, s.contrast, 0};
+}
+
+// The next character may be two modules narrower or wider than the last.
+unsigned Narrowest(const CommonPartialScanData& w) { return static_cast<unsigned>(w.Width()) * 17u / 19u; }
+unsigned Widest(const CommonPartialScanData& w) { return static_cast<unsigned>(w.Width()) * 19u / 17u; }
+
+}  // namespace
+
+PDF417RowDecoder::PDF417RowDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
+                                   const Pdf417Settings& group)
+    : BarSymbolDecoder(31, detail, tuning), group_(group) {
+  PDFCharacterTable::Initialize();
+}
+
+bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                           bool& inverted, bool& reversed) const {
+  if (!group_.read.Bool()) return false;
+  PDFFinderPartialScanData finder(kFinderMode), openingWindow(kFinderMode);
+  if (!finder.Set(line)) return false;
+  BarSymbolForPDF opening{}, symbol{};
+  bool found = false;
+  do {
+    // A backward find at the same position wins over a forward one.
+    for (int r = 0; r < 2; ++r) {
+      const bool reverse = r != 0;
+      if (!finder.CalcStartStopBarSymbol(reverse, symbol)) continue;
+      openingWindow = finder;
+      opening = symbol;
+      reversed = reverse;
+      inverted = finder.elements[0].bright != reverse;
+      found = true;
+    }
+  } while (finder.DeleteNoise());
+  if (!found || !bars.Push(FromPdf(opening))) return false;
+
+  PDFPartialScanData word(kCodewordMode), last(kCodewordMode);
+  if (!word.SetNextRunLengthData(openingWindow, Narrowest(openingWindow), Widest(openingWindow)) ||
+      !word.CalcBarSymbolForSmaller(reversed, symbol)) {
+    return false;
+  }
+  // The first codeword only names the row's cluster; every later one must share it.
+  const std::uint32_t cluster = symbol.kind;
+  for (;;) {
+    last = word;
+    if (!word.SetNextRunLengthData(Narrowest(last), Widest(last)) || !word.CalcBarSymbolForSmaller(reversed, symbol) ||
+        symbol.kind != cluster) {
+      break;
+    }
+    if (!bars.Push(FromPdf(symbol))) return false;
+  }
+  // A start must be closed by a stop and a stop by a start.
+  if (finder.SetNextRunLengthData(last, Narrowest(last), Widest(last)) &&
+      finder.CalcStartStopBarSymbol(reversed, symbol) && symbol.pattern != opening.pattern) {
+    return bars.Push(FromPdf(symbol));
+  }
+  // The closing pattern, squeezed into six-module elements, may pass for a codeword of the row's
+  // cluster; then the last codeword taken is the closing pattern itself.
+  if (bars.Count() < 2) return false;
+  const PDFFinderPartialScanData closing(last);
+  if (!closing.CalcStartStopBarSymbol(reversed, symbol) || symbol.pattern == opening.pattern) return false;
+  bars.Pop();
+  return bars.Push(FromPdf(symbol));
+}
+
+bool PDF417RowDecoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const {
+  (void)bars, (void)reversed;
+  out.data.Clear();
+  out.symbology = Symbology();
+  out.modifier = 0;
+  return true;
+}
+
+}  // namespace DEC2DZarn

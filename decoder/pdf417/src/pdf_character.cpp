@@ -1,0 +1,296 @@
+#include "pdf417/pdf_character.h"
+
+#include "core/binary_heap.h"
+
+namespace DEC2DZarn {
+
+std::uint16_t PDFCharacterTable::table[PDFCharacterTable::kEntries];
+
+void PDFCharacterTable::Initialize() {
+  // A thread-safe one-time fill: decoders may be built on several threads.
+  static const bool filled = [] {
+    for (std::uint16_t& e : table) e = kNone;
+    for (unsigned v = 0; v < kCodewords; ++v) {
+      for (const auto& cluster : kClusterPatterns) table[cluster[v]] = static_cast<std::uint16_t>(v);
+    }
+    return true;
+  }();
+  (void)filled;
+}
+
+bool PDFCharacterTable::ValueAndClusterToPattern(unsigned value, unsigned cluster, unsigned& pattern) {
+  if (value >= kCodewords || cluster > 6 || cluster % 3 != 0) return false;
+  pattern = kClusterPatterns[cluster / 3][value] * 2u + 1u;
+  return true;
+}
+
+int MagnitudeAndIndexForPDF::CompareMagnitude(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
+  return static_cast<int>(b->magnitude) - static_cast<int>(a->magnitude);
+}
+
+int MagnitudeAndIndexForPDF::CompareRawWidth(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
+  return static_cast<int>(b->rawWidth) - static_cast<int>(a->rawWidth);
+}
+
+int MagnitudeAndIndexForPDF::CompareIndex(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
+  return static_cast<int>(b->index) - static_cast<int>(a->index);
+}
+
+void MagnitudeAndIndexForPDF::Sort(VirtualArray<MagnitudeAndIndexForPDF> records,
+                                   int (*compare)(const MagnitudeAndIndexForPDF*, const MagnitudeAndIndexForPDF*)) {
+  BinaryHeap<MagnitudeAndIndexForPDF> heap(records.data, records.count, compare);
+  for (unsigned i = 0; i < records.count; ++i) heap.Push();
+  for (unsigned i = 0; i < records.count; ++i) heap.Pop();
+}
+
+void MagnitudeAndIndexForPDF::CalcUnitWidth(VirtualArray<MagnitudeAndIndexForPDF> records, unsigned total,
+                                            unsigned minimum, unsigned maximum, int bias) {
+  const unsigned n = records.count;
+  if (n == 0) return;
+  std::uint64_t m = 0;
+  std::int32_t r = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    m += static_cast<std::uint32_t>(bias + static_cast<int>(records[k].magnitude));
+    r += static_cast<std::int32_t>(records[k].rawWidth);
+  }
+  unsigned remaining = total;
+  for (unsigned k = 0; k + 1 < n; ++k) {
+    MagnitudeAndIndexForPDF& e = records[k];
+    const unsigned left = n - k;
+    const std::uint32_t weight = static_cast<std::uint32_t>(bias + static_cast<int>(e.magnitude));
+    // Twelfths of a module; a thin element is rounded, a wide one measured by its pixels.
+    const std::uint64_t twelfths = m == 0 ? 0 : std::uint64_t{weight} * remaining * 12u / m;
+    std::uint64_t share;
+    if (twelfths < 12u * minimum + 5u) {
+      share = (twelfths + 6u) / 12u;
+    } else {
+      share = r <= 0 ? 0 : (static_cast<std::uint64_t>(r >> 1) + std::uint64_t{remaining} * e.rawWidth) /
+                               static_cast<std::uint32_t>(r);
+    }
+    std::int64_t count = static_cast<std::int64_t>(remaining) - static_cast<std::int64_t>(left - 1) * maximum;
+    if (count < static_cast<std::int64_t>(minimum)) count = minimum;
+    if (static_cast<std::uint64_t>(count) < share) count = static_cast<std::int64_t>(share);
+    if (remaining / left < static_cast<std::uint64_t>(count)) count = remaining / left;
+    e.moduleCount = static_cast<std::uint32_t>(count);
+    remaining -= e.moduleCount;
+    m -= weight;
+    r -= static_cast<std::int32_t>(e.rawWidth);
+  }
+  records[n - 1].moduleCount = remaining;
+}
+
+void MagnitudeAndIndexForPDF::CalcPattern(VirtualArray<MagnitudeAndIndexForPDF> bars,
+                                          VirtualArray<MagnitudeAndIndexForPDF> spaces, bool reverse,
+                                          unsigned& pattern) {
+  std::uint32_t modules[8] = {};
+  bool isSpace[8] = {};
+  unsigned highest = 0;
+  auto place = [&](const VirtualArray<MagnitudeAndIndexForPDF>& list, bool space) {
+    for (unsigned k = 0; k < list.count; ++k) {
+      const unsigned i = list[k].index & 7u;
+      modules[i] = list[k].moduleCount;
+      isSpace[i] = space;
+      if (i > highest) highest = i;
+    }
+  };
+  place(bars, false);
+  place(spaces, true);
+  const unsigned n = highest + 1;
+  unsigned bit = isSpace[reverse ? highest : 0] ? 1u : 0u;
+  pattern = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    const unsigned i = reverse ? highest - k : k;
+    for (std::uint32_t j = 0; j < modules[i]; ++j) pattern = (pattern << 1) | bit;
+    bit ^= 1u;
+  }
+}
+
+namespace {
+
+// Element k in reading order.
+const PartialScanElement& Read(const CommonPartialScanData& w, bool reverse, int k) {
+  return w.elements[reverse ? w.count - 1 - k : k];
+}
+
+void Write(const CommonPartialScanData& w, std::uint32_t pattern, std::uint32_t kind, BarSymbolForPDF& out) {
+  out.pattern = pattern;
+  out.kind = kind;
+  out.begin = w.elements[0].begin;
+  out.end = w.elements[w.count - 1].end;
+  out.moduleWidth = static_cast<std::uint32_t>(out.end - out.begin) / 17u;
+  out.contrast = w.contrast;
+}
+
+// Edge-to-similar-edge distances in modules, the last wrapping from the last element to the first.
+constexpr int kStartModules[8] = {9, 2, 2, 2, 2, 2, 4, 11};
+constexpr int kStopModules[8] = {8, 2, 4, 4, 2, 2, 3, 9};
+
+}  // namespace
+
+bool PDFFinderPartialScanData::Matches(bool reverse, const int (&modules)[8], unsigned qDivisor,
+                                       unsigned rDivisor) const {
+  if (count != 8) return false;
+  // Every element must carry weight: a sliver among strong elements is noise, not a module.
+  unsigned qMin = ~0u, rMin = ~0u, qSum = 0, rSum = 0;
+  for (int k = 0; k < 7; ++k) {
+    const unsigned q = static_cast<unsigned>(Read(*this, reverse, k).weight);
+    const unsigned r = static_cast<unsigned>(Read(*this, reverse, k + 1).weight);
+    qSum += q;
+    rSum += r;
+    if (q < qMin) qMin = q;
+    if (r < rMin) rMin = r;
+  }
+  if (8u * qMin < qSum / qDivisor || 8u * rMin < rSum / rDivisor) return false;
+  int t[8];
+  for (int k = 0; k < 7; ++k) t[k] = Read(*this, reverse, k).Width() + Read(*this, reverse, k + 1).Width();
+  t[7] = elements[7].Width() + elements[0].Width();
+  const int s = t[0] + t[2] + t[4] + t[6];
+  for (int k = 0; k < 8; ++k) {
+    if (t[k] < (modules[k] - 1) * s / 17 || t[k] > (modules[k] + 1) * s / 17) return false;
+  }
+  return true;
+}
+
+bool PDFFinderPartialScanData::IsStartCode(bool reverse) const { return Matches(reverse, kStartModules, 11, 6); }
+
+bool PDFFinderPartialScanData::IsStopCode(bool reverse) const { return Matches(reverse, kStopModules, 10, 7); }
+
+bool PDFFinderPartialScanData::CalcStartStopBarSymbol(bool reverse, BarSymbolForPDF& out) const {
+  // Patterns in line order, one bit per module, light 1: [start/stop][reverse][first element light].
+  static constexpr std::uint32_t kPatterns[2][2][2] = {{{0x157, 0x1FEA8}, {0x2AFF, 0x1D500}},
+                                                       {{0x2EB, 0x1FD14}, {0x517F, 0x1AE80}}};
+  static constexpr std::uint32_t kKinds[2][2] = {{7, 2}, {6, 3}};
+  int which;
+  if (IsStartCode(reverse)) {
+    which = 0;
+  } else if (IsStopCode(reverse)) {
+    which = 1;
+  } else {
+    return false;
+  }
+  Write(*this, kPatterns[which][reverse][elements[0].bright ? 1 : 0], kKinds[which][reverse], out);
+  return true;
+}
+
+void PDFPartialScanData::SelectCharacterCandidate(const CharacterCandidate& first, const CharacterCandidate& second,
+                                                  const Array<int, 4>& barWeights, const Array<int, 4>& spaceWeights,
+                                                  CharacterCandidate& winner) {
+  struct Split {
+    int nEq = 0, eqW = 0, eqM = 0, nDiff = 0, diffW = 0, diff1 = 0, diff2 = 0;
+  };
+  auto split = [](const std::uint32_t (&a)[4], const std::uint32_t (&b)[4], const Array<int, 4>& weights) {
+    Split s;
+    for (unsigned j = 0; j < 4; ++j) {
+      if (a[j] == b[j]) {
+        ++s.nEq;
+        s.eqW += weights[j];
+        s.eqM += static_cast<int>(a[j]);
+      } else {
+        ++s.nDiff;
+        s.diffW += weights[j];
+        s.diff1 += static_cast<int>(a[j]);
+        s.diff2 += static_cast<int>(b[j]);
+      }
+    }
+    return s;
+  };
+  Split b = split(first.bars, second.bars, barWeights);
+  Split s = split(first.spaces, second.spaces, spaceWeights);
+  int w = 0;
+  for (unsigned j = 0; j < 4; ++j) w += barWeights[j] + spaceWeights[j];
+  // Ink spread moves weight from spaces to bars; the equal counts show how much.
+  if (b.nEq != s.nDiff) {
+    int d = ((b.eqW - b.eqM * w / 17) + (s.eqM * w / 17 - s.eqW)) / (b.nEq + s.nDiff);
+    if (d > w / 17) d = w / 17;
+    if (d < -(w / 17)) d = -(w / 17);
+    b.eqW -= d * b.nEq;
+    b.diffW -= d * b.nDiff;
+    s.eqW += d * s.nEq;
+    s.diffW += d * s.nDiff;
+  }
+  const std::int64_t x = (b.eqW - b.diffW) - (s.eqW - s.diffW);
+  const std::int64_t y1 = (b.eqM - b.diff1) - (s.eqM - s.diff1);
+  const std::int64_t y2 = (b.eqM - b.diff2) - (s.eqM - s.diff2);
+  std::int64_t err1 = 17 * x - y1 * w, err2 = 17 * x - y2 * w;
+  if (err1 < 0) err1 = -err1;
+  if (err2 < 0) err2 = -err2;
+  winner = err1 < err2 ? first : second;
+}
+
+bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& out) const {
+  if (count != 8) return false;
+  MagnitudeAndIndexForPDF barRecords[4], spaceRecords[4];
+  const VirtualArray<MagnitudeAndIndexForPDF> bars{barRecords, 4}, spaces{spaceRecords, 4};
+  std::uint64_t wb = 0, ws = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    const PartialScanElement& bar = Read(*this, reverse, static_cast<int>(2 * k));
+    const PartialScanElement& space = Read(*this, reverse, static_cast<int>(2 * k + 1));
+    barRecords[k] = {2 * k, static_cast<std::uint32_t>(bar.weight), static_cast<std::uint32_t>(bar.Width()), 0};
+    spaceRecords[k] = {2 * k + 1, static_cast<std::uint32_t>(space.weight),
+                       static_cast<std::uint32_t>(space.Width()), 0};
+    wb += barRecords[k].magnitude;
+    ws += spaceRecords[k].magnitude;
+  }
+  MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareMagnitude);
+  MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareMagnitude);
+  const unsigned lowest = 9 * wb < 8 * ws ? 4 : (8 * wb < 9 * ws ? 5 : 6);
+  CharacterCandidate kept[8];
+  unsigned n = 0;
+  for (unsigned barTotal = lowest; barTotal < lowest + 8; ++barTotal) {
+    CharacterCandidate& c = kept[n];
+    c.barTotal = barTotal;
+    c.spaceTotal = 17 - barTotal;
+    c.barMaximum = 6;
+    c.spaceMaximum = 6;
+    MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareMagnitude);
+    MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareMagnitude);
+    MagnitudeAndIndexForPDF::CalcUnitWidth(bars, c.barTotal, 1, c.barMaximum, 0);
+    MagnitudeAndIndexForPDF::CalcUnitWidth(spaces, c.spaceTotal, 1, c.spaceMaximum, 0);
+    for (unsigned k = 0; k < 4; ++k) {
+      c.bars[k] = barRecords[k].moduleCount;
+      c.spaces[k] = spaceRecords[k].moduleCount;
+    }
+    MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareIndex);
+    MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareIndex);
+    const int cluster = static_cast<int>(barRecords[0].moduleCount + barRecords[2].moduleCount + 9) -
+                        static_cast<int>(barRecords[1].moduleCount + barRecords[3].moduleCount);
+    c.cluster = static_cast<std::uint32_t>((cluster % 9 + 9) % 9);
+    unsigned pattern = 0;
+    MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
+    if (c.cluster % 3 == 0 && PDFCharacterTable::Value(pattern) != PDFCharacterTable::kNone) ++n;
+  }
+  if (n == 0) return false;
+  // The weights in ascending order, as the candidates hold their counts.
+  MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareMagnitude);
+  MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareMagnitude);
+  Array<int, 4> barWeights, spaceWeights;
+  for (unsigned k = 0; k < 4; ++k) {
+    barWeights[k] = static_cast<int>(barRecords[k].magnitude);
+    spaceWeights[k] = static_cast<int>(spaceRecords[k].magnitude);
+  }
+  while (n > 1) {
+    unsigned winners = 0;
+    for (unsigned i = 0; i < n; i += 2) {
+      if (i + 1 < n) {
+        CharacterCandidate w;
+        SelectCharacterCandidate(kept[i], kept[i + 1], barWeights, spaceWeights, w);
+        kept[winners++] = w;
+      } else {
+        kept[winners++] = kept[i];
+      }
+    }
+    n = winners;
+  }
+  for (unsigned k = 0; k < 4; ++k) {
+    barRecords[k].moduleCount = kept[0].bars[k];
+    spaceRecords[k].moduleCount = kept[0].spaces[k];
+  }
+  MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareIndex);
+  MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareIndex);
+  unsigned pattern = 0;
+  MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
+  Write(*this, pattern, kept[0].cluster, out);
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,199 @@
+#include "linear/pdf417_row.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "line_kit.h"
+#include "core/decoded_label.h"
+#include "linear/bar_code_decoder.h"
+#include "linear/linear_decoder_set.h"
+#include "pdf417/pdf_character.h"
+#include "support/alloc_counter.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+const std::vector<int> kStart = {8, 1, 1, 1, 1, 1, 1, 3};
+const std::vector<int> kStop = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+
+struct RowFixture : ::testing::Test {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+  std::uint8_t read = 1;
+  Pdf417Settings group{SettingRef::Constant(&read)};
+
+  linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
+    PDF417RowDecoder decoder(prop.p.detail, tuning, group);
+    const auto line = linetest::MakeLine(runs, look);
+    return linetest::ReadLine(decoder, tuning, line, linetest::SymbolStart(line, look));
+  }
+};
+
+// Codewords of a row (row indicators included), without the start and stop patterns.
+std::vector<int> Codewords(const std::vector<int>& row) {
+  return std::vector<int>(row.begin() + 8, row.end() - 9);
+}
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+TEST_F(RowFixture, EveryRowReadsAsACameraSeesIt) {
+  const auto looks = linetest::CameraLooks();
+  for (const auto& [data, columns] : std::vector<std::pair<std::string, int>>{
+           {"PDF417", 2}, {"The row reader finds rows, not data 0123456789", 5}, {std::string(40, 'x'), 9}}) {
+    const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, data, columns);
+    ASSERT_FALSE(rows.empty());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (const LineLook& look : looks) {
+        const auto got = Decode(rows[r], look);
+        ASSERT_TRUE(got.ok) << data << " row " << r << " module " << look.moduleWidth << " blur " << look.blur
+                            << (look.reverse ? " reversed" : "") << (look.invert ? " inverted" : "");
+        EXPECT_EQ(got.symbology, 31u);
+        EXPECT_EQ(got.modifier, 0u);
+        EXPECT_EQ(got.text, "");
+        EXPECT_EQ(got.reversed, look.reverse);
+        EXPECT_EQ(got.inverted, look.invert);
+        // opening pattern, the codewords after the first (data and right indicator), closing pattern
+        EXPECT_EQ(got.symbols, static_cast<unsigned>(columns) + 3);
+      }
+    }
+  }
+}
+
+// Only a whole row of one cluster between a start and a stop is a row.
+TEST_F(RowFixture, RefusesWhatIsNoWholeRow) {
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "Stacked rows", 4);
+  ASSERT_GE(rows.size(), 3u);
+  const auto row0 = Codewords(rows[0]), row1 = Codewords(rows[1]);
+  const std::vector<int> firstHalf(row0.begin(), row0.begin() + 24), secondHalf(row1.begin() + 24, row1.end());
+  const std::vector<int> stopOpen(kStop.begin(), kStop.end() - 1);  // without its closing bar
+  const struct {
+    const char* name;
+    std::vector<int> runs;
+    bool read;
+  } cases[] = {
+      {"a whole row", Join({kStart, row0, kStop}), true},
+      {"ends inside the row", Join({kStart, firstHalf, {1}}), false},
+      {"cluster changes before the stop", Join({kStart, firstHalf, secondHalf, kStop}), false},
+      {"two starts", Join({kStart, row0, kStart, {1}}), false},
+      {"two stops", Join({stopOpen, row0, kStop}), false},
+      {"no codeword", Join({kStart, kStop}), false},
+  };
+  for (const auto& c : cases) {
+    for (bool reverse : {false, true}) {
+      const auto got = Decode(c.runs, linetest::Look(2.0, 0.0, 0, reverse));
+      EXPECT_EQ(got.ok, c.read) << c.name << (reverse ? " reversed" : "");
+    }
+  }
+}
+
+// Squeezed into elements of at most six modules, a clean stop passes for a codeword of cluster 3;
+// in rows of that cluster it is still the stop that closes the row.
+TEST_F(RowFixture, StopTakenForACodewordStillClosesTheRow) {
+  const LineLook look = linetest::Look(2.0, 0.0, 0);
+  const auto stopLine = linetest::MakeLine(kStop, look);
+  auto it = ScanLineIterator::Forward(stopLine.data(), stopLine.data() + stopLine.size() - 1);
+  it.current = stopLine.data() + linetest::SymbolStart(stopLine, look);
+  PDFPartialScanData word(2);
+  ASSERT_TRUE(word.Set(it));
+  BarSymbolForPDF s{};
+  ASSERT_TRUE(word.CalcBarSymbolForSmaller(false, s));
+  ASSERT_EQ(s.kind, 3u);
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 2);
+  ASSERT_GE(rows.size(), 2u);
+  const auto got = Decode(rows[1], look);  // a row of cluster 3
+  EXPECT_TRUE(got.ok);
+  EXPECT_EQ(got.symbols, 5u);
+}
+
+TEST_F(RowFixture, SwitchedOffReadsNothing) {
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 3);
+  ASSERT_FALSE(rows.empty());
+  read = 0;
+  for (const LineLook& look : linetest::CameraLooks()) EXPECT_FALSE(Decode(rows[0], look).ok);
+}
+
+// The last slot of the decoder set, with no allocation per line.
+TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
+  prop.p.pdf417 = group;
+  LinearDecoderSet set(prop.p, tuning);
+  const BarSymbolDecoder& decoder = set[LinearDecoderSet::kCount - 1];
+  EXPECT_EQ(decoder.Symbology(), 31u);
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 3);
+  ASSERT_FALSE(rows.empty());
+  const LineLook look = linetest::Look(1.7, 1.0, 10, true);
+  const auto line = linetest::MakeLine(rows[1], look);
+  BarSymbol barStorage[64];
+  char text[16];
+  auto bars = StackInterface<BarSymbol>::Over(barStorage, 64);
+  auto data = StackInterface<char>::Over(text, 16);
+  auto it = ScanLineIterator::Forward(line.data(), line.data() + line.size() - 1);
+  it.current = line.data() + linetest::SymbolStart(line, look);
+  bool inverted = true, reversed = false;
+  LabelText out{data, 0, 0};
+  testkit::AllocationCounter counter;
+  const bool read = decoder.ExecuteBinarization(it, bars, inverted, reversed) &&
+                    decoder.CheckCheckDigit(bars, reversed) && decoder.Start(bars, reversed, out);
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(reversed);
+  EXPECT_FALSE(inverted);
+  EXPECT_EQ(out.symbology, 31u);
+  EXPECT_TRUE(data.IsEmpty());
+  // Line-order patterns: the stop read backwards opens, the start read backwards closes; both
+  // windows begin with a light element.
+  ASSERT_EQ(bars.Count(), 6u);
+  EXPECT_EQ(bars.first->value, 0x1AE80u);
+  EXPECT_EQ(bars.top->value, 0x1D500u);
+}
+
+// The whole walk over a camera frame: a PDF417 candidate answers the row reader's label, which the
+// code search takes as the sign to run its stacked-code decoder.
+TEST_F(RowFixture, WalkOverAPdf417SceneAnswersTheRowLabel) {
+  prop.p.pdf417 = group;
+  std::vector<unsigned char> scratchStorage(7096076);
+  VirtualArray<unsigned char> scratch{scratchStorage.data(), static_cast<unsigned>(scratchStorage.size())};
+  auto walk = std::make_unique<BarCodeDecoder>(scratch, prop.p);
+  auto label = std::make_unique<DecodedLabel>();
+  const struct {
+    double module, angle, blur, noise;
+  } looks[] = {{2.0, 0, 0.6, 8}, {2.2, 30, 0.7, 10}, {1.8, 90, 0.5, 6}, {2.5, 180, 0.8, 12}, {2.0, 270, 0.5, 6}};
+  for (const auto& l : looks) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = "Stacked rows for the walk";
+    o.option_2 = 4;
+    o.module = l.module;
+    o.angle = l.angle;
+    o.blur = l.blur;
+    o.noise = l.noise;
+    o.quiet_zone = 12;
+    testkit::Scene scene = testkit::RenderScene(o);
+    const GrayImage image{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
+                          static_cast<unsigned>(scene.frame.width), scene.frame.pixels.data(), nullptr};
+    const double margin = 10;
+    const testkit::Point c[4] = {scene.ToFrame(-margin, 0), scene.ToFrame(scene.symbol_width + margin, 0),
+                                 scene.ToFrame(scene.symbol_width + margin, scene.symbol_height),
+                                 scene.ToFrame(-margin, scene.symbol_height)};
+    Region candidate;
+    for (int i = 0; i < 4; ++i) candidate.corner[i] = Point{static_cast<int>(c[i].x), static_cast<int>(c[i].y)};
+    read = 1;
+    ASSERT_NE(walk->Start(image, candidate, 4, *label, true), 0) << "angle " << l.angle;
+    EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_PDF417);
+    EXPECT_EQ(label->DataLength(), 0u);
+    read = 0;
+    EXPECT_EQ(walk->Start(image, candidate, 4, *label, true), 0) << "angle " << l.angle;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include "pdf417/pdf_character.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+using namespace DEC2DZarn;
+
+constexpr int kDark = 160, kLight = 820;
+
+// A clean line: light ground, the runs (first one dark unless lightFirst), ground again. widths
+// are in line units; the runs start at element 1.
+std::vector<ScanElement> Line(const std::vector<int>& widths, bool lightFirst = false) {
+  std::vector<int> all = {60};
+  all.insert(all.end(), widths.begin(), widths.end());
+  all.insert(all.end(), {60, 10, 60});
+  std::vector<ScanElement> line;
+  int x = 0;
+  bool bright = !lightFirst;
+  for (int w : all) {
+    line.push_back(ScanElement{bright, bright ? kLight : kDark, x, x + w, w});
+    x += w;
+    bright = !bright;
+  }
+  return line;
+}
+
+template <class Window>
+bool SetAt(Window& w, const std::vector<ScanElement>& line, std::size_t at = 1) {
+  auto it = ArrayIterator<const ScanElement>::Forward(line.data(), line.data() + line.size() - 1);
+  it.current = line.data() + at;
+  return w.Set(it);
+}
+
+std::vector<int> Scaled(const std::vector<int>& modules, int unit) {
+  std::vector<int> w;
+  for (int m : modules) w.push_back(m * unit);
+  return w;
+}
+
+std::vector<int> Mirrored(std::vector<int> v) { return std::vector<int>(v.rbegin(), v.rend()); }
+
+// Module runs of a 17-bit codeword pattern, first module in bit 16, bars 0.
+std::vector<int> Runs(unsigned pattern) {
+  std::vector<int> runs;
+  unsigned prev = 2;
+  for (int b = 16; b >= 0; --b) {
+    const unsigned bit = (pattern >> b) & 1u;
+    if (bit == prev) {
+      ++runs.back();
+    } else {
+      runs.push_back(1);
+    }
+    prev = bit;
+  }
+  return runs;
+}
+
+struct PdfCharacter : ::testing::Test {
+  static void SetUpTestSuite() { PDFCharacterTable::Initialize(); }
+};
+
+// Every codeword follows the symbology's construction rule, and every pattern is a codeword once.
+TEST_F(PdfCharacter, TableFollowsTheConstructionRule) {
+  std::set<unsigned> seen;
+  for (unsigned cluster : {0u, 3u, 6u}) {
+    for (unsigned v = 0; v < PDFCharacterTable::kCodewords; ++v) {
+      unsigned pattern = 0;
+      ASSERT_TRUE(PDFCharacterTable::ValueAndClusterToPattern(v, cluster, pattern));
+      ASSERT_EQ(pattern >> 16, 0u) << "starts with a bar";
+      ASSERT_EQ(pattern & 1u, 1u) << "ends with a space";
+      const auto runs = Runs(pattern);
+      ASSERT_EQ(runs.size(), 8u) << cluster << "/" << v;
+      for (int r : runs) ASSERT_TRUE(r >= 1 && r <= 6) << cluster << "/" << v;
+      EXPECT_EQ(static_cast<unsigned>((runs[0] - runs[2] + runs[4] - runs[6] + 9) % 9), cluster) << v;
+      EXPECT_EQ(PDFCharacterTable::Value(pattern), v);
+      seen.insert(pattern);
+    }
+  }
+  EXPECT_EQ(seen.size(), 3u * PDFCharacterTable::kCodewords);
+  unsigned entries = 0;
+  for (std::uint16_t e : PDFCharacterTable::table) entries += e != PDFCharacterTable::kNone;
+  EXPECT_EQ(entries, 3u * PDFCharacterTable::kCodewords);
+}
+
+TEST_F(PdfCharacter, ValueAndClusterToPattern) {
+  unsigned pattern = 0;
+  ASSERT_TRUE(PDFCharacterTable::ValueAndClusterToPattern(0, 0, pattern));
+  EXPECT_EQ(Runs(pattern), (std::vector<int>{3, 1, 1, 1, 1, 1, 3, 6}));
+  EXPECT_FALSE(PDFCharacterTable::ValueAndClusterToPattern(929, 0, pattern));
+  EXPECT_FALSE(PDFCharacterTable::ValueAndClusterToPattern(0, 1, pattern));
+  EXPECT_FALSE(PDFCharacterTable::ValueAndClusterToPattern(0, 9, pattern));
+  EXPECT_EQ(PDFCharacterTable::Value(1u << 17 | pattern), PDFCharacterTable::kNone);
+}
+
+const std::vector<int> kStart = {8, 1, 1, 1, 1, 1, 1, 3};
+const std::vector<int> kStop = {7, 1, 1, 3, 1, 1, 1, 2};
+
+TEST_F(PdfCharacter, StartAndStopPatterns) {
+  struct Case {
+    const char* name;
+    std::vector<int> modules;  // in line order
+    bool lightFirst, reverse;
+    bool read;
+    std::uint32_t kind, pattern;
+  } cases[] = {
+      {"start forward", kStart, false, false, true, 7, 0x157},
+      {"start forward, read backward", kStart, false, true, false, 0, 0},
+      {"start backward", Mirrored(kStart), false, true, true, 2, 0x2AFF},
+      {"start backward, light first", Mirrored(kStart), true, true, true, 2, 0x1D500},
+      {"start forward, light first", kStart, true, false, true, 7, 0x1FEA8},
+      {"stop forward", kStop, false, false, true, 6, 0x2EB},
+      {"stop forward, light first", kStop, true, false, true, 6, 0x1FD14},
+      {"stop backward", Mirrored(kStop), false, true, true, 3, 0x517F},
+      {"stop backward, light first", Mirrored(kStop), true, true, true, 3, 0x1AE80},
+      {"stop backward, read forward", Mirrored(kStop), false, false, false, 0, 0},
+      {"codeword", {3, 1, 1, 1, 1, 1, 3, 6}, false, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (int unit : {5, 17, 40}) {
+      const auto line = Line(Scaled(c.modules, unit), c.lightFirst);
+      PDFFinderPartialScanData w(1);
+      ASSERT_TRUE(SetAt(w, line)) << c.name;
+      BarSymbolForPDF s{};
+      ASSERT_EQ(w.CalcStartStopBarSymbol(c.reverse, s), c.read) << c.name << " unit " << unit;
+      if (!c.read) continue;
+      EXPECT_EQ(s.kind, c.kind) << c.name;
+      EXPECT_EQ(s.pattern, c.pattern) << c.name;
+      EXPECT_EQ(s.begin, line[1].begin);
+      EXPECT_EQ(s.end, line[8].end);
+      EXPECT_EQ(s.moduleWidth, static_cast<unsigned>(unit));
+      EXPECT_EQ(s.contrast, w.contrast);
+    }
+  }
+}
+
+// Each edge-to-similar-edge distance may be one module off, not more.
+TEST_F(PdfCharacter, StopToleratesOneModulePerDistance) {
+  const int u = 17;  // S = 289 line units, one module exactly 17
+  for (int d : {0, u, u + 1}) {
+    const auto line = Line({7 * u, u, u + d, 3 * u - d, u, u, u, 2 * u});
+    PDFFinderPartialScanData w(1);
+    ASSERT_TRUE(SetAt(w, line));
+    EXPECT_EQ(w.IsStopCode(false), d <= u) << d;
+    EXPECT_FALSE(w.IsStartCode(false));
+  }
+}
+
+// A sliver among strong elements is noise, whatever the distances say.
+TEST_F(PdfCharacter, WeakElementRefusesTheFinder) {
+  auto line = Line(Scaled(kStart, 20));
+  line[3].level = kLight - 40;  // the first one-module bar barely darkens the line
+  PDFFinderPartialScanData w(1);
+  ASSERT_TRUE(SetAt(w, line));
+  EXPECT_FALSE(w.IsStartCode(false));
+}
+
+// Every codeword of every cluster, in both directions, at several module widths and with ink spread
+// (bars wider by what the spaces lose).
+TEST_F(PdfCharacter, SmallModuleReadingFindsEveryCodeword) {
+  struct Look {
+    int unit, spread;
+  } looks[] = {{3, 0}, {5, 0}, {8, 1}, {16, -3}, {16, 4}};
+  for (const Look& look : looks) {
+    for (unsigned cluster : {0u, 3u, 6u}) {
+      for (unsigned v = 0; v < PDFCharacterTable::kCodewords; ++v) {
+        unsigned pattern = 0;
+        PDFCharacterTable::ValueAndClusterToPattern(v, cluster, pattern);
+        std::vector<int> widths = Scaled(Runs(pattern), look.unit);
+        for (std::size_t i = 0; i < widths.size(); ++i) widths[i] += i % 2 == 0 ? look.spread : -look.spread;
+        for (bool reverse : {false, true}) {
+          const auto line = Line(reverse ? Mirrored(widths) : widths, reverse);
+          PDFPartialScanData w(2);
+          ASSERT_TRUE(SetAt(w, line));
+          BarSymbolForPDF s{};
+          ASSERT_TRUE(w.CalcBarSymbolForSmaller(reverse, s)) << cluster << "/" << v << " unit " << look.unit;
+          ASSERT_EQ(s.pattern, pattern) << cluster << "/" << v << " unit " << look.unit << " spread " << look.spread
+                                        << (reverse ? " reversed" : "");
+          EXPECT_EQ(s.kind, cluster);
+        }
+      }
+    }
+  }
+}
+
+// The candidate whose counts explain the weights wins, in either order; a tie goes to the second.
+TEST_F(PdfCharacter, PairwiseDecision) {
+  using C = PDFPartialScanData::CharacterCandidate;
+  const Array<int, 4> bars = {{10, 10, 20, 30}}, spaces = {{20, 20, 30, 30}};  // 1 1 2 3 / 2 2 3 3
+  const C good{7, 10, 6, 6, 0, {1, 1, 2, 3}, {2, 2, 3, 3}};
+  const C worse{8, 9, 6, 6, 0, {1, 1, 2, 4}, {1, 2, 3, 3}};
+  C winner{};
+  PDFPartialScanData::SelectCharacterCandidate(good, worse, bars, spaces, winner);
+  EXPECT_EQ(winner.bars[3], 3u);
+  PDFPartialScanData::SelectCharacterCandidate(worse, good, bars, spaces, winner);
+  EXPECT_EQ(winner.bars[3], 3u);
+  const C twin = good;
+  C second = good;
+  second.cluster = 3;  // same counts: the tie goes to the second
+  PDFPartialScanData::SelectCharacterCandidate(twin, second, bars, spaces, winner);
+  EXPECT_EQ(winner.cluster, 3u);
+}
+
+// Modules shared by weight: each share within [minimum, maximum], the total kept.
+TEST_F(PdfCharacter, ModuleDistribution) {
+  struct Case {
+    std::vector<unsigned> magnitudes, widths;
+    unsigned total;
+    std::vector<unsigned> counts;
+  } cases[] = {
+      {{10, 10, 20, 30}, {10, 10, 20, 30}, 7, {1, 1, 2, 3}},
+      {{10, 20, 30, 40}, {10, 20, 30, 40}, 10, {1, 2, 3, 4}},
+      {{1, 1, 1, 100}, {1, 1, 1, 100}, 13, {1, 1, 5, 6}},  // the maximum pushes the surplus down
+  };
+  for (const Case& c : cases) {
+    MagnitudeAndIndexForPDF r[4];
+    for (unsigned k = 0; k < 4; ++k) r[k] = {k, c.magnitudes[k], c.widths[k], 0};
+    MagnitudeAndIndexForPDF::CalcUnitWidth({r, 4}, c.total, 1, 6, 0);
+    for (unsigned k = 0; k < 4; ++k) EXPECT_EQ(r[k].moduleCount, c.counts[k]) << c.total << " record " << k;
+  }
+}
+
+TEST_F(PdfCharacter, PatternFromCounts) {
+  MagnitudeAndIndexForPDF bars[4] = {{0, 0, 0, 3}, {2, 0, 0, 1}, {4, 0, 0, 1}, {6, 0, 0, 3}};
+  MagnitudeAndIndexForPDF spaces[4] = {{1, 0, 0, 1}, {3, 0, 0, 1}, {5, 0, 0, 1}, {7, 0, 0, 6}};
+  unsigned forward = 0, reverse = 0;
+  MagnitudeAndIndexForPDF::CalcPattern({bars, 4}, {spaces, 4}, false, forward);
+  MagnitudeAndIndexForPDF::CalcPattern({bars, 4}, {spaces, 4}, true, reverse);
+  unsigned expected = 0;
+  PDFCharacterTable::ValueAndClusterToPattern(0, 0, expected);
+  EXPECT_EQ(forward, expected);
+  EXPECT_EQ(reverse >> 16, 1u);  // read backwards it starts with the last space
+  EXPECT_EQ(Runs(reverse), Mirrored(Runs(expected)));
+}
+
+}  // namespace
