@@ -12,22 +12,11 @@ bool IsOddMultiple(int v, int s) { return ((v / s) & 1) != 0; }
 
 }  // namespace
 
-unsigned WeightedMeanLuminance(const GrayImage& image, const std::uint16_t* p) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const unsigned sum = p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] +
-                       p[r - 1] + 2u * p[r] + p[r + 1];
-  return sum >> 4;
-}
-
 unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* p, PickType type) {
-  PtrPoint point{const_cast<std::uint16_t*>(p)};
   switch (type) {
-    case kWeightedMean:
-      return WeightedMeanLuminance(image, p);
-    case kBlackBold:
-      return point.GetBlackBoldLuminance(image);
-    default:
-      return point.GetNoiseReductionLuminance(image, 1);
+    case kWeightedMean: return PickAs<kWeightedMean>(image, p);
+    case kBlackBold: return PickAs<kBlackBold>(image, p);
+    default: return PickAs<kNoiseReduction>(image, p);
   }
 }
 
@@ -55,6 +44,40 @@ std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::ui
   return PackPair(e, c, d);
 }
 
+namespace {
+
+// The four measures of one window line starting at q, gap apart. Neighbouring sample points of
+// the line share their picks: 9 picks instead of 12.
+template <ThresholdCalculator::PickType T, bool kVerticalLine>
+void MeasureLine(const GrayImage& image, const std::uint16_t* q, int s, std::uint64_t out[4]) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+  const std::ptrdiff_t gap = kVerticalLine ? twoS * r : twoS;  // to the next sample point
+  const std::ptrdiff_t side = kVerticalLine ? twoS : twoS * r;  // to the partner off the line
+  unsigned on[5];
+  for (int k = 0; k < 5; ++k) on[k] = ThresholdCalculator::PickAs<T>(image, q + k * gap);
+  for (int k = 0; k < 4; ++k) {
+    const unsigned off = ThresholdCalculator::PickAs<T>(image, q + k * gap + side);
+    out[k] = kVerticalLine ? ThresholdCalculator::PackPair(on[k], off, on[k + 1])
+                           : ThresholdCalculator::PackPair(on[k], on[k + 1], off);
+  }
+}
+
+template <bool kVerticalLine>
+void MeasureLineAs(ThresholdCalculator::PickType type, const GrayImage& image, const std::uint16_t* q, int s,
+                   std::uint64_t out[4]) {
+  switch (type) {
+    case ThresholdCalculator::kWeightedMean:
+      return MeasureLine<ThresholdCalculator::kWeightedMean, kVerticalLine>(image, q, s, out);
+    case ThresholdCalculator::kBlackBold:
+      return MeasureLine<ThresholdCalculator::kBlackBold, kVerticalLine>(image, q, s, out);
+    default:
+      return MeasureLine<ThresholdCalculator::kNoiseReduction, kVerticalLine>(image, q, s, out);
+  }
+}
+
+}  // namespace
+
 bool ThresholdCalculator::Summarize() {
   const std::uint32_t contrastSum = static_cast<std::uint32_t>(total >> 32);
   const std::uint32_t low = static_cast<std::uint32_t>(total);
@@ -74,38 +97,38 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   origin.pixel = image.At(c.x - 3 * step, c.y - 3 * step);
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      cell[j][i] = Measure(image, origin.pixel + 2 * step * (i + j * r), pickType, step);
-      total += cell[j][i];
-    }
+    MeasureLineAs<false>(pickType, image, origin.pixel + 2 * step * j * r, step, cell[j]);
+    for (int i = 0; i < 4; ++i) total += cell[j][i];
   }
   return Summarize();
 }
 
 // Slides the window by 2s: the cells of the leaving column (row) drop out of the total, the rest
 // shift over, and the entering column (row) is measured.
-bool ThresholdCalculator::Slide(const GrayImage& image, bool horizontal, bool forward) {
+template <bool kHorizontal, bool kForward>
+bool ThresholdCalculator::Slide(const GrayImage& image) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const std::ptrdiff_t along = horizontal ? 1 : r;
-  const std::ptrdiff_t across = horizontal ? r : 1;
-  origin.pixel += (forward ? 2 : -2) * step * along;
-  const int leaving = forward ? 0 : 3;
-  const int entering = 3 - leaving;
-  const int dir = forward ? 1 : -1;
+  const std::ptrdiff_t along = kHorizontal ? 1 : r;
+  origin.pixel += (kForward ? 2 : -2) * step * along;
+  constexpr int kLeaving = kForward ? 0 : 3;
+  constexpr int kEntering = 3 - kLeaving;
+  constexpr int kDir = kForward ? 1 : -1;
+  std::uint64_t entering[4];
+  MeasureLineAs<kHorizontal>(pickType, image, origin.pixel + 2 * step * kEntering * along, step, entering);
   for (int line = 0; line < 4; ++line) {
-    auto at = [&](int k) -> std::uint64_t& { return horizontal ? cell[line][k] : cell[k][line]; };
-    total -= at(leaving);
-    for (int k = leaving; k != entering; k += dir) at(k) = at(k + dir);
-    at(entering) = Measure(image, origin.pixel + 2 * step * (entering * along + line * across), pickType, step);
-    total += at(entering);
+    auto at = [&](int k) -> std::uint64_t& { return kHorizontal ? cell[line][k] : cell[k][line]; };
+    total -= at(kLeaving);
+    for (int k = kLeaving; k != kEntering; k += kDir) at(k) = at(k + kDir);
+    at(kEntering) = entering[line];
+    total += entering[line];
   }
   return Summarize();
 }
 
-bool ThresholdCalculator::MoveRight(const GrayImage& image) { return Slide(image, true, true); }
-bool ThresholdCalculator::MoveLeft(const GrayImage& image) { return Slide(image, true, false); }
-bool ThresholdCalculator::MoveDowner(const GrayImage& image) { return Slide(image, false, true); }
-bool ThresholdCalculator::MoveUpper(const GrayImage& image) { return Slide(image, false, false); }
+bool ThresholdCalculator::MoveRight(const GrayImage& image) { return Slide<true, true>(image); }
+bool ThresholdCalculator::MoveLeft(const GrayImage& image) { return Slide<true, false>(image); }
+bool ThresholdCalculator::MoveDowner(const GrayImage& image) { return Slide<false, true>(image); }
+bool ThresholdCalculator::MoveUpper(const GrayImage& image) { return Slide<false, false>(image); }
 
 void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type) {
   x = px - px % s;
@@ -127,39 +150,30 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
 
 // One step of s: onto an odd multiple the windows on the far side are copied over, onto an even
 // one the windows ahead slide by 2s.
-void EdgeTracer::Step(const GrayImage& image, bool horizontal, bool forward) {
-  int& coordinate = horizontal ? x : y;
-  coordinate += forward ? step : -step;
-  const int partner = horizontal ? 1 : 2;  // index distance within a pair of windows
-  const int pairs[2] = {0, horizontal ? 2 : 1};
-  for (int low : pairs) {
-    const int high = low + partner;
-    if (IsOddMultiple(coordinate, step)) {
-      calculator[forward ? low : high] = calculator[forward ? high : low];
+template <bool kHorizontal, bool kForward>
+void EdgeTracer::Step(const GrayImage& image) {
+  int& coordinate = kHorizontal ? x : y;
+  coordinate += kForward ? step : -step;
+  constexpr int kPartner = kHorizontal ? 1 : 2;  // index distance within a pair of windows
+  constexpr int kPairs[2] = {0, kHorizontal ? 2 : 1};
+  const bool odd = IsOddMultiple(coordinate, step);
+  for (int low : kPairs) {
+    const int high = low + kPartner;
+    if (odd) {
+      calculator[kForward ? low : high] = calculator[kForward ? high : low];
     } else {
-      calculator[forward ? high : low].Slide(image, horizontal, forward);
+      calculator[kForward ? high : low].Slide<kHorizontal, kForward>(image);
     }
   }
-  const std::ptrdiff_t unit = horizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
-  pixel.pixel += (forward ? step : -step) * unit;
+  const std::ptrdiff_t unit = kHorizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
+  pixel.pixel += (kForward ? step : -step) * unit;
   SetEdgePattern(image);
 }
 
-void EdgeTracer::MoveRight(const GrayImage& image) { Step(image, true, true); }
-void EdgeTracer::MoveLeft(const GrayImage& image) { Step(image, true, false); }
-void EdgeTracer::MoveDown(const GrayImage& image) { Step(image, false, true); }
-void EdgeTracer::MoveUp(const GrayImage& image) { Step(image, false, false); }
-
-unsigned EdgeTracer::CornerSample(const GrayImage& image, const std::uint16_t* p) const {
-  switch (pickType) {
-    case ThresholdCalculator::kWeightedMean:
-      return WeightedMeanLuminance(image, p);
-    case ThresholdCalculator::kBlackBold:
-      return PtrPoint{const_cast<std::uint16_t*>(p)}.GetBlackBoldLuminance(image);
-    default:
-      return *p;
-  }
-}
+void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); }
+void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); }
+void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); }
+void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); }
 
 void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
   // Corners of an even column (row) use the window on their far side; see the placement.
@@ -172,9 +186,19 @@ void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCa
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
   const std::uint16_t* p = pixel.pixel;
   const std::uint16_t* corner[4] = {p, p + step, p + down, p + down + step};
-  for (int i = 0; i < 4; ++i) {
-    d[i] = static_cast<int>(CornerSample(image, corner[i])) - static_cast<int>(used[i]->threshold);
+  unsigned sample[4];
+  switch (pickType) {
+    case ThresholdCalculator::kWeightedMean:
+      for (int i = 0; i < 4; ++i) sample[i] = WeightedMeanLuminance(image, corner[i]);
+      break;
+    case ThresholdCalculator::kBlackBold:
+      for (int i = 0; i < 4; ++i) sample[i] = PtrPoint{const_cast<std::uint16_t*>(corner[i])}.GetBlackBoldLuminance(image);
+      break;
+    default:
+      for (int i = 0; i < 4; ++i) sample[i] = *corner[i];
+      break;
   }
+  for (int i = 0; i < 4; ++i) d[i] = static_cast<int>(sample[i]) - static_cast<int>(used[i]->threshold);
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) {

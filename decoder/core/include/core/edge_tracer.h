@@ -2,6 +2,7 @@
 // walks a tracer along a segment and reports every cell where the walk crosses an edge.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/value_types.h"
@@ -41,15 +42,31 @@ class ThresholdCalculator {
   static std::uint64_t PackPair(unsigned e, unsigned c, unsigned d);
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
+  // The same with the type fixed at compile time (T is one of the three enumerators).
+  template <PickType T>
+  static unsigned PickAs(const GrayImage& image, const std::uint16_t* p);
 
  private:
   friend class EdgeTracer;
-  bool Slide(const GrayImage& image, bool horizontal, bool forward);
+  template <bool kHorizontal, bool kForward>
+  bool Slide(const GrayImage& image);
   bool Summarize();
 };
 
 // 3 x 3 weighted mean (1 2 1 / 2 4 2 / 1 2 1) >> 4 around p.
-unsigned WeightedMeanLuminance(const GrayImage& image, const std::uint16_t* p);
+inline unsigned WeightedMeanLuminance(const GrayImage& image, const std::uint16_t* p) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  const unsigned sum = p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] + p[r - 1] +
+                       2u * p[r] + p[r + 1];
+  return sum >> 4;
+}
+
+template <ThresholdCalculator::PickType T>
+inline unsigned ThresholdCalculator::PickAs(const GrayImage& image, const std::uint16_t* p) {
+  if (T == kWeightedMean) return WeightedMeanLuminance(image, p);
+  if (T == kBlackBold) return PtrPoint{const_cast<std::uint16_t*>(p)}.GetBlackBoldLuminance(image);
+  return PtrPoint{const_cast<std::uint16_t*>(p)}.GetNoiseReductionLuminance(image, 1);
+}
 
 class EdgeTracer {
  public:
@@ -72,10 +89,10 @@ class EdgeTracer {
   bool CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Point& point) const;
 
  private:
-  void Step(const GrayImage& image, bool horizontal, bool forward);
+  template <bool kHorizontal, bool kForward>
+  void Step(const GrayImage& image);
   // Smoothed corner sample minus its threshold: top-left, top-right, bottom-left, bottom-right.
   void Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
-  unsigned CornerSample(const GrayImage& image, const std::uint16_t* p) const;
 };
 
 struct PointAndEdgePattern {
