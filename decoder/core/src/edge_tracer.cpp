@@ -1,12 +1,12 @@
 #include "core/edge_tracer.h"
 
+#include <cstring>
+
 #include "core/pixel_walk.h"
 
 namespace DEC2DZarn {
 
 namespace {
-
-unsigned Diff(unsigned a, unsigned b) { return a > b ? a - b : b - a; }
 
 bool IsOddMultiple(int v, int s) { return ((v / s) & 1) != 0; }
 
@@ -20,22 +20,6 @@ unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* 
   }
 }
 
-// The stronger of the horizontal pair (e, c) and the vertical pair (e, d): its strength w in the
-// high word, (w - 15) * mid level * 4096 + (w - 15) in the low word, so that a window's sum needs
-// one division for its strength-weighted mean mid level.
-std::uint64_t ThresholdCalculator::PackPair(unsigned e, unsigned c, unsigned d) {
-  const unsigned h = Diff(e, c);
-  const unsigned v = Diff(e, d);
-  const bool vertical = h < v;
-  const unsigned strength = vertical ? v : h;
-  if (strength <= 63) return 0;
-  const unsigned partner = vertical ? d : c;
-  const std::uint32_t w = (strength >> 2) & 255u;
-  const std::uint32_t m = ((e + partner) >> 3) & 255u;
-  const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
-  return (static_cast<std::uint64_t>(w) << 32) | low;
-}
-
 std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::uint16_t* p, PickType type, int s) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   const unsigned e = Pick(image, p, type);
@@ -46,10 +30,10 @@ std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::ui
 
 namespace {
 
-// The four measures of one window line starting at q, gap apart. Neighbouring sample points of
-// the line share their picks: 9 picks instead of 12.
+// The measure codes of one window line starting at q, gap apart. Neighbouring sample points of the
+// line share their picks: 9 picks instead of 12.
 template <ThresholdCalculator::PickType T, bool kVerticalLine>
-void MeasureLine(const GrayImage& image, const std::uint16_t* q, int s, std::uint64_t out[4]) {
+void MeasureLine(const GrayImage& image, const std::uint16_t* q, int s, std::uint32_t out[4]) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
   const std::ptrdiff_t gap = kVerticalLine ? twoS * r : twoS;  // to the next sample point
@@ -58,14 +42,14 @@ void MeasureLine(const GrayImage& image, const std::uint16_t* q, int s, std::uin
   for (int k = 0; k < 5; ++k) on[k] = ThresholdCalculator::PickAs<T>(image, q + k * gap);
   for (int k = 0; k < 4; ++k) {
     const unsigned off = ThresholdCalculator::PickAs<T>(image, q + k * gap + side);
-    out[k] = kVerticalLine ? ThresholdCalculator::PackPair(on[k], off, on[k + 1])
-                           : ThresholdCalculator::PackPair(on[k], on[k + 1], off);
+    out[k] = kVerticalLine ? ThresholdCalculator::PairCode(on[k], off, on[k + 1])
+                           : ThresholdCalculator::PairCode(on[k], on[k + 1], off);
   }
 }
 
 template <bool kVerticalLine>
 void MeasureLineAs(ThresholdCalculator::PickType type, const GrayImage& image, const std::uint16_t* q, int s,
-                   std::uint64_t out[4]) {
+                   std::uint32_t out[4]) {
   switch (type) {
     case ThresholdCalculator::kWeightedMean:
       return MeasureLine<ThresholdCalculator::kWeightedMean, kVerticalLine>(image, q, s, out);
@@ -76,7 +60,84 @@ void MeasureLineAs(ThresholdCalculator::PickType type, const GrayImage& image, c
   }
 }
 
+template <ThresholdCalculator::PickType T>
+std::uint32_t MeasureCode(const GrayImage& image, const std::uint16_t* p, int s) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  return ThresholdCalculator::PairCode(ThresholdCalculator::PickAs<T>(image, p),
+                                       ThresholdCalculator::PickAs<T>(image, p + 2 * s),
+                                       ThresholdCalculator::PickAs<T>(image, p + 2 * s * r));
+}
+
+std::uint32_t MeasureCodeAs(ThresholdCalculator::PickType type, const GrayImage& image, const std::uint16_t* p,
+                            int s) {
+  switch (type) {
+    case ThresholdCalculator::kWeightedMean: return MeasureCode<ThresholdCalculator::kWeightedMean>(image, p, s);
+    case ThresholdCalculator::kBlackBold: return MeasureCode<ThresholdCalculator::kBlackBold>(image, p, s);
+    default: return MeasureCode<ThresholdCalculator::kNoiseReduction>(image, p, s);
+  }
+}
+
 }  // namespace
+
+void MeasureMap::Forget() {
+  bound = false;
+  std::memset(known, 0, sizeof(known));
+}
+
+void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickType type) {
+  if (Serves(image, s, type)) return;
+  Forget();
+  if (s <= 0 || image.width == 0 || image.height == 0) return;
+  const std::int32_t c = static_cast<std::int32_t>((image.width - 1) / (2u * static_cast<unsigned>(s)) + 1);
+  const std::int32_t r = static_cast<std::int32_t>((image.height - 1) / (2u * static_cast<unsigned>(s)) + 1);
+  if (c > kMaxSamples / r) return;  // larger than the map: the windows measure for themselves
+  pixels = image.pixels;
+  width = image.width;
+  height = image.height;
+  stride = image.stride;
+  step = s;
+  pickType = type;
+  columns = c;
+  rows = r;
+  bound = true;
+}
+
+// The line's four measures: those the map knows from it, one or two missing ones measured alone,
+// more as a line sharing its picks; whatever was measured is kept.
+template <bool kVerticalLine>
+void ThresholdCalculator::MeasureLine(const GrayImage& image, const std::uint16_t* q, std::int32_t c,
+                                      std::int32_t r, std::uint64_t out[4]) const {
+  std::int32_t index[4] = {-1, -1, -1, -1};
+  int missing = 4;
+  const bool mapped = map != nullptr && map->Serves(image, step, pickType);
+  if (mapped) {
+    missing = 0;
+    for (int k = 0; k < 4; ++k) {
+      index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
+      missing += map->Known(index[k]) ? 0 : 1;
+    }
+  }
+  if (missing <= 2) {
+    const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
+                               (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
+    for (int k = 0; k < 4; ++k) {
+      if (map->Known(index[k])) {
+        out[k] = map->Value(index[k]);
+      } else {
+        const std::uint32_t code = MeasureCodeAs(pickType, image, q + k * gap, step);
+        out[k] = FromCode(code);
+        map->Keep(index[k], code);
+      }
+    }
+    return;
+  }
+  std::uint32_t code[4];
+  MeasureLineAs<kVerticalLine>(pickType, image, q, step, code);
+  for (int k = 0; k < 4; ++k) {
+    out[k] = FromCode(code[k]);
+    if (mapped) map->Keep(index[k], code[k]);
+  }
+}
 
 bool ThresholdCalculator::Summarize() {
   const std::uint32_t contrastSum = static_cast<std::uint32_t>(total >> 32);
@@ -90,14 +151,22 @@ bool ThresholdCalculator::Summarize() {
   return flat;
 }
 
-bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s) {
+bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s,
+                                     MeasureMap* shared) {
   total = 0;
   pickType = type;
   step = static_cast<int>(s);
-  origin.pixel = image.At(c.x - 3 * step, c.y - 3 * step);
+  const int ox = c.x - 3 * step, oy = c.y - 3 * step;
+  origin.pixel = image.At(ox, oy);
+  // Only a window on the map's lattice shares its measures.
+  const int twoS = 2 * step;
+  const bool onLattice = shared != nullptr && step > 0 && ox >= 0 && oy >= 0 && ox % twoS == 0 && oy % twoS == 0;
+  map = onLattice && shared->Serves(image, step, type) ? shared : nullptr;
+  column = map != nullptr ? ox / twoS : 0;
+  row = map != nullptr ? oy / twoS : 0;
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   for (int j = 0; j < 4; ++j) {
-    MeasureLineAs<false>(pickType, image, origin.pixel + 2 * step * j * r, step, cell[j]);
+    MeasureLine<false>(image, origin.pixel + 2 * step * j * r, column, row + j, cell[j]);
     for (int i = 0; i < 4; ++i) total += cell[j][i];
   }
   return Summarize();
@@ -113,8 +182,10 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
   constexpr int kLeaving = kForward ? 0 : 3;
   constexpr int kEntering = 3 - kLeaving;
   constexpr int kDir = kForward ? 1 : -1;
+  (kHorizontal ? column : row) += kDir;
   std::uint64_t entering[4];
-  MeasureLineAs<kHorizontal>(pickType, image, origin.pixel + 2 * step * kEntering * along, step, entering);
+  MeasureLine<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along,
+                           kHorizontal ? column + kEntering : column, kHorizontal ? row : row + kEntering, entering);
   for (int line = 0; line < 4; ++line) {
     auto at = [&](int k) -> std::uint64_t& { return kHorizontal ? cell[line][k] : cell[k][line]; };
     total -= at(kLeaving);
@@ -130,7 +201,9 @@ bool ThresholdCalculator::MoveLeft(const GrayImage& image) { return Slide<true, 
 bool ThresholdCalculator::MoveDowner(const GrayImage& image) { return Slide<false, true>(image); }
 bool ThresholdCalculator::MoveUpper(const GrayImage& image) { return Slide<false, false>(image); }
 
-void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type) {
+void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type,
+                       MeasureMap* map) {
+  if (map != nullptr) map->Bind(image, s, type);
   x = px - px % s;
   y = py - py % s;
   const int x0 = IsOddMultiple(x, s) ? x : x - s;
@@ -138,10 +211,10 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
   const int y0 = IsOddMultiple(y, s) ? y : y - s;
   const int y1 = y == y0 ? y0 : y0 + 2 * s;
   const unsigned us = static_cast<unsigned>(s);
-  calculator[0].Initialize(image, Point{x0, y0}, type, us);
-  calculator[1].Initialize(image, Point{x1, y0}, type, us);
-  calculator[2].Initialize(image, Point{x0, y1}, type, us);
-  calculator[3].Initialize(image, Point{x1, y1}, type, us);
+  calculator[0].Initialize(image, Point{x0, y0}, type, us, map);
+  calculator[1].Initialize(image, Point{x1, y0}, type, us, map);
+  calculator[2].Initialize(image, Point{x0, y1}, type, us, map);
+  calculator[3].Initialize(image, Point{x1, y1}, type, us, map);
   pixel.pixel = image.At(x, y);
   step = s;
   pickType = type;

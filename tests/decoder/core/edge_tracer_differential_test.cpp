@@ -288,50 +288,93 @@ TEST(EdgeTracerDifferentialTest, LuminancePicksEqualTheStraightforwardOnes) {
   }
 }
 
-TEST(EdgeTracerDifferentialTest, RandomWalksKeepEveryWindowBitIdentical) {
-  struct Case {
-    int step;
-    ThresholdCalculator::PickType type;
-    unsigned maxLevel;
-  };
-  const Case cases[] = {
-      {1, ThresholdCalculator::kNoiseReduction, 1023}, {2, ThresholdCalculator::kWeightedMean, 1023},
-      {2, ThresholdCalculator::kNoiseReduction, 1023}, {1, ThresholdCalculator::kBlackBold, 1023},
-      {3, ThresholdCalculator::kWeightedMean, 1023},   {1, ThresholdCalculator::kNoiseReduction, 65535},
-      {2, ThresholdCalculator::kBlackBold, 65535},     {4, ThresholdCalculator::kNoiseReduction, 1023},
-  };
-  std::mt19937 random(2024);
-  for (const Case& k : cases) {
-    for (int image = 0; image < 6; ++image) {
-      RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
-      const int margin = 10 * k.step;
-      const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
-      for (int walk = 0; walk < 8; ++walk) {
-        const int px = margin + static_cast<int>(random() % static_cast<unsigned>(w - 2 * margin));
-        const int py = margin + static_cast<int>(random() % static_cast<unsigned>(h - 2 * margin));
-        EdgeTracer fast;
-        reference::Tracer slow;
-        fast.Place(r.image, px, py, k.step, k.type);
-        slow.Place(r.image, px, py, k.step, k.type);
-        ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "placed at " << px << "," << py;
-        for (int i = 0; i < 300; ++i) {
-          const unsigned move = random() % 4;
-          const bool horizontal = move < 2, forward = (move & 1) == 0;
-          const int& c = horizontal ? fast.x : fast.y;
-          const int limit = horizontal ? w : h;
-          if (forward ? c + k.step >= limit - margin : c - k.step <= margin) continue;
-          switch (move) {
-            case 0: fast.MoveRight(r.image); break;
-            case 1: fast.MoveLeft(r.image); break;
-            case 2: fast.MoveDown(r.image); break;
-            default: fast.MoveUp(r.image); break;
-          }
-          slow.Step(r.image, horizontal, forward);
-          ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "move " << i << " (" << move << ") step " << k.step;
+struct WalkCase {
+  int step;
+  ThresholdCalculator::PickType type;
+  unsigned maxLevel;
+};
+
+constexpr WalkCase kWalkCases[] = {
+    {1, ThresholdCalculator::kNoiseReduction, 1023}, {2, ThresholdCalculator::kWeightedMean, 1023},
+    {2, ThresholdCalculator::kNoiseReduction, 1023}, {1, ThresholdCalculator::kBlackBold, 1023},
+    {3, ThresholdCalculator::kWeightedMean, 1023},   {1, ThresholdCalculator::kNoiseReduction, 65535},
+    {2, ThresholdCalculator::kBlackBold, 65535},     {4, ThresholdCalculator::kNoiseReduction, 1023},
+};
+
+// Random walks of several tracers per image; with a map all of them share it, as the ring walk and
+// its contours do.
+void WalkAndCompare(const WalkCase& k, MeasureMap* map, std::mt19937& random) {
+  for (int image = 0; image < 6; ++image) {
+    RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
+    const int margin = 10 * k.step;
+    const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
+    for (int walk = 0; walk < 8; ++walk) {
+      const int px = margin + static_cast<int>(random() % static_cast<unsigned>(w - 2 * margin));
+      const int py = margin + static_cast<int>(random() % static_cast<unsigned>(h - 2 * margin));
+      EdgeTracer fast;
+      reference::Tracer slow;
+      fast.Place(r.image, px, py, k.step, k.type, map);
+      slow.Place(r.image, px, py, k.step, k.type);
+      ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "placed at " << px << "," << py;
+      for (int i = 0; i < 300; ++i) {
+        const unsigned move = random() % 4;
+        const bool horizontal = move < 2, forward = (move & 1) == 0;
+        const int& c = horizontal ? fast.x : fast.y;
+        const int limit = horizontal ? w : h;
+        if (forward ? c + k.step >= limit - margin : c - k.step <= margin) continue;
+        switch (move) {
+          case 0: fast.MoveRight(r.image); break;
+          case 1: fast.MoveLeft(r.image); break;
+          case 2: fast.MoveDown(r.image); break;
+          default: fast.MoveUp(r.image); break;
         }
+        slow.Step(r.image, horizontal, forward);
+        ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "move " << i << " (" << move << ") step " << k.step;
       }
     }
   }
+}
+
+TEST(EdgeTracerDifferentialTest, RandomWalksKeepEveryWindowBitIdentical) {
+  std::mt19937 random(2024);
+  for (const WalkCase& k : kWalkCases) WalkAndCompare(k, nullptr, random);
+}
+
+TEST(EdgeTracerDifferentialTest, WalksSharingAMeasureMapKeepEveryWindowBitIdentical) {
+  static MeasureMap map;  // large: kept off the stack
+  map.Forget();
+  std::mt19937 random(77);
+  for (const WalkCase& k : kWalkCases) WalkAndCompare(k, &map, random);
+}
+
+TEST(EdgeTracerDifferentialTest, AMapForgetsWhenTheImageChangesUnderTheSameView) {
+  // The same buffer and view with new content: after Forget the map measures it afresh.
+  static MeasureMap map;
+  map.Forget();
+  std::mt19937 random(5);
+  RandomImage r(random, 120, 100, 1023);
+  EdgeTracer fast;
+  fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+  for (auto& p : r.pixels) p = static_cast<std::uint16_t>(random() % 1024);
+  map.Forget();
+  fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+  reference::Tracer slow;
+  slow.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction);
+  EXPECT_TRUE(SameTracer(r.image, fast, slow));
+  // A tracer moved on another image of the same size does not read or fill the bound map.
+  RandomImage other(random, 120, 100, 1023);
+  EdgeTracer elsewhere = fast;
+  reference::Tracer slowElsewhere = slow;
+  for (int i = 0; i < 6; ++i) {
+    elsewhere.MoveRight(other.image);
+    slowElsewhere.Step(other.image, true, true);
+  }
+  EXPECT_TRUE(SameTracer(other.image, elsewhere, slowElsewhere));
+  for (int i = 0; i < 6; ++i) {
+    fast.MoveRight(r.image);
+    slow.Step(r.image, true, true);
+  }
+  EXPECT_TRUE(SameTracer(r.image, fast, slow));
 }
 
 }  // namespace
