@@ -8,7 +8,18 @@ namespace DEC2DZarn {
 
 namespace {
 
-bool IsOddMultiple(int v, int s) { return ((v / s) & 1) != 0; }
+// (v / s) odd, and v a multiple of 2s: without a division for the search steps 1 and 2.
+bool IsOddMultiple(int v, int s) {
+  if (v >= 0 && s == 1) return (v & 1) != 0;
+  if (v >= 0 && s == 2) return (v & 2) != 0;
+  return ((v / s) & 1) != 0;
+}
+
+bool IsEvenMultiple(int v, int s) {
+  if (s == 1) return (v & 1) == 0;
+  if (s == 2) return (v & 3) == 0;
+  return v % (2 * s) == 0;
+}
 
 }  // namespace
 
@@ -248,10 +259,11 @@ void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); }
 void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); }
 void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); }
 
-void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
+template <ThresholdCalculator::PickType T>
+void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
   // Corners of an even column (row) use the window on their far side; see the placement.
-  const int cx = (x % (2 * step)) == 0 ? 1 : 0;
-  const int cy = (y % (2 * step)) == 0 ? 1 : 0;
+  const int cx = IsEvenMultiple(x, step) ? 1 : 0;
+  const int cy = IsEvenMultiple(y, step) ? 1 : 0;
   used[0] = &calculator[0];
   used[1] = &calculator[cx];
   used[2] = &calculator[2 * cy];
@@ -259,19 +271,20 @@ void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCa
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
   const std::uint16_t* p = pixel.pixel;
   const std::uint16_t* corner[4] = {p, p + step, p + down, p + down + step};
-  unsigned sample[4];
-  switch (pickType) {
-    case ThresholdCalculator::kWeightedMean:
-      for (int i = 0; i < 4; ++i) sample[i] = WeightedMeanLuminance(image, corner[i]);
-      break;
-    case ThresholdCalculator::kBlackBold:
-      for (int i = 0; i < 4; ++i) sample[i] = PtrPoint{const_cast<std::uint16_t*>(corner[i])}.GetBlackBoldLuminance(image);
-      break;
-    default:
-      for (int i = 0; i < 4; ++i) sample[i] = *corner[i];
-      break;
+  for (int i = 0; i < 4; ++i) {
+    // The noise-reduction windows compare the raw corner samples.
+    const unsigned sample = T == ThresholdCalculator::kNoiseReduction ? *corner[i]
+                                                                       : ThresholdCalculator::PickAs<T>(image, corner[i]);
+    d[i] = static_cast<int>(sample) - static_cast<int>(used[i]->threshold);
   }
-  for (int i = 0; i < 4; ++i) d[i] = static_cast<int>(sample[i]) - static_cast<int>(used[i]->threshold);
+}
+
+void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
+  switch (pickType) {
+    case ThresholdCalculator::kWeightedMean: return DifferencesAs<ThresholdCalculator::kWeightedMean>(image, d, used);
+    case ThresholdCalculator::kBlackBold: return DifferencesAs<ThresholdCalculator::kBlackBold>(image, d, used);
+    default: return DifferencesAs<ThresholdCalculator::kNoiseReduction>(image, d, used);
+  }
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) {

@@ -159,6 +159,8 @@ class EdgeTracer {
   void Step(const GrayImage& image);
   // Smoothed corner sample minus its threshold: top-left, top-right, bottom-left, bottom-right.
   void Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
+  template <ThresholdCalculator::PickType T>
+  void DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
 };
 
 struct PointAndEdgePattern {
