@@ -260,7 +260,7 @@ void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); }
 void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); }
 
 template <ThresholdCalculator::PickType T>
-void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
+inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
   // Corners of an even column (row) use the window on their far side; see the placement.
   const int cx = IsEvenMultiple(x, step) ? 1 : 0;
   const int cy = IsEvenMultiple(y, step) ? 1 : 0;
@@ -279,7 +279,7 @@ void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const Threshold
   }
 }
 
-void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
+inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
   switch (pickType) {
     case ThresholdCalculator::kWeightedMean: return DifferencesAs<ThresholdCalculator::kWeightedMean>(image, d, used);
     case ThresholdCalculator::kBlackBold: return DifferencesAs<ThresholdCalculator::kBlackBold>(image, d, used);
