@@ -118,21 +118,22 @@ void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickTy
 template <bool kVerticalLine>
 void ThresholdCalculator::MeasureLine(const GrayImage& image, const std::uint16_t* q, std::int32_t c,
                                       std::int32_t r, std::uint64_t out[4]) const {
-  std::int32_t index[4] = {-1, -1, -1, -1};
-  int missing = 4;
+  std::int32_t index[4] = {MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff};
+  unsigned knownMask = 0;  // bit k: measure k known
   const bool mapped = map != nullptr && map->Serves(image, step, pickType);
   if (mapped) {
-    missing = 0;
     for (int k = 0; k < 4; ++k) {
       index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
-      missing += map->Known(index[k]) ? 0 : 1;
+      knownMask |= map->Known(index[k]) << k;
     }
   }
-  if (missing <= 2) {
+  // Missing measures for each mask: at most two are measured alone.
+  constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
+  if (kMissing[knownMask] <= 2) {
     const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
                                (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
     for (int k = 0; k < 4; ++k) {
-      if (map->Known(index[k])) {
+      if ((knownMask >> k) & 1u) {
         out[k] = map->Value(index[k]);
       } else {
         const std::uint32_t code = MeasureCodeAs(pickType, image, q + k * gap, step);

@@ -90,18 +90,22 @@ class MeasureMap {
     return bound && image.pixels == pixels && image.stride == stride && image.width == width &&
            image.height == height && s == step && type == pickType;
   }
-  // Index of lattice point (c, r), or -1 off the lattice.
+  // Index of lattice point (c, r), or kOff off the lattice (never known).
+  static constexpr std::int32_t kOff = kMaxSamples;
   std::int32_t Index(std::int32_t c, std::int32_t r) const {
-    return (c >= 0 && c < columns && r >= 0 && r < rows) ? r * columns + c : -1;
+    return (static_cast<std::uint32_t>(c) < static_cast<std::uint32_t>(columns) &&
+            static_cast<std::uint32_t>(r) < static_cast<std::uint32_t>(rows))
+               ? r * columns + c
+               : kOff;
   }
-  bool Known(std::int32_t i) const { return i >= 0 && ((known[i >> 5] >> (i & 31)) & 1u) != 0; }
+  unsigned Known(std::int32_t i) const { return (known[i >> 5] >> (i & 31)) & 1u; }
   std::uint64_t Value(std::int32_t i) const {
     return values[i] == 0 ? 0 : ThresholdCalculator::FromCode(0x10000u | values[i]);
   }
   // Keeps a measure code (see PairCode). A code of strength and level 0 above the floor is left
   // unknown: its low half would read as a measure below the floor.
   void Keep(std::int32_t i, std::uint32_t code) {
-    if (i < 0 || code == 0x10000u) return;
+    if (i == kOff || code == 0x10000u) return;
     values[i] = static_cast<std::uint16_t>(code);
     known[i >> 5] |= 1u << (i & 31);
   }
@@ -113,7 +117,7 @@ class MeasureMap {
   int step = 0;
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   std::int32_t columns = 0, rows = 0;
-  std::uint32_t known[kMaxSamples / 32];
+  std::uint32_t known[kMaxSamples / 32 + 1];  // the last word, for kOff, stays 0
   std::uint16_t values[kMaxSamples];
 };
 

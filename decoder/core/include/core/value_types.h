@@ -160,7 +160,9 @@ struct PtrPoint {
     const unsigned a = pixel[-s], b = pixel[-k], e = pixel[k], f = pixel[s];
     const unsigned low = Min(Min(a, b), Min(e, f));
     const unsigned high = Max(Max(a, b), Max(e, f));
-    return (c < low || c > high) ? (a + b + e + f) >> 2 : c;
+    // A select by mask: on speckled images a branch here is taken at random.
+    const unsigned extreme = 0u - static_cast<unsigned>((c < low) | (c > high));
+    return (((a + b + e + f) >> 2) & extreme) | (c & ~extreme);
   }
 
  private:
