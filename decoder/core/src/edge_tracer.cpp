@@ -8,13 +8,14 @@ namespace DEC2DZarn {
 
 namespace {
 
-// (v / s) odd, and v a multiple of 2s: without a division for the search steps 1 and 2.
+// Whether v / s is odd; without a division for the search steps 1 and 2.
 bool IsOddMultiple(int v, int s) {
   if (v >= 0 && s == 1) return (v & 1) != 0;
   if (v >= 0 && s == 2) return (v & 2) != 0;
   return ((v / s) & 1) != 0;
 }
 
+// Whether v is a multiple of 2s; likewise.
 bool IsEvenMultiple(int v, int s) {
   if (s == 1) return (v & 1) == 0;
   if (s == 2) return (v & 3) == 0;
@@ -29,14 +30,6 @@ unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* 
     case kBlackBold: return PickAs<kBlackBold>(image, p);
     default: return PickAs<kNoiseReduction>(image, p);
   }
-}
-
-std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::uint16_t* p, PickType type, int s) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const unsigned e = Pick(image, p, type);
-  const unsigned c = Pick(image, p + 2 * s, type);
-  const unsigned d = Pick(image, p + 2 * s * r, type);
-  return PackPair(e, c, d);
 }
 
 namespace {
@@ -89,6 +82,10 @@ std::uint32_t MeasureCodeAs(ThresholdCalculator::PickType type, const GrayImage&
 }
 
 }  // namespace
+
+std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::uint16_t* p, PickType type, int s) {
+  return FromCode(MeasureCodeAs(type, image, p, s));
+}
 
 void MeasureMap::Forget() {
   bound = false;
@@ -274,8 +271,8 @@ inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const Th
   const std::uint16_t* corner[4] = {p, p + step, p + down, p + down + step};
   for (int i = 0; i < 4; ++i) {
     // The noise-reduction windows compare the raw corner samples.
-    const unsigned sample = T == ThresholdCalculator::kNoiseReduction ? *corner[i]
-                                                                       : ThresholdCalculator::PickAs<T>(image, corner[i]);
+    const unsigned sample =
+        T == ThresholdCalculator::kNoiseReduction ? *corner[i] : ThresholdCalculator::PickAs<T>(image, corner[i]);
     d[i] = static_cast<int>(sample) - static_cast<int>(used[i]->threshold);
   }
 }

@@ -269,6 +269,16 @@ struct RandomImage {
   return ::testing::AssertionSuccess();
 }
 
+TEST(EdgeTracerDifferentialTest, PackedPairsEqualTheStraightforwardOnes) {
+  std::mt19937 random(3);
+  for (int i = 0; i < 200000; ++i) {
+    // Levels near each other, across the contrast floor, and beyond 10 bits.
+    const unsigned range = i % 3 == 0 ? 200u : (i % 3 == 1 ? 1024u : 65536u);
+    const unsigned e = random() % range, c = random() % range, d = random() % range;
+    ASSERT_EQ(ThresholdCalculator::PackPair(e, c, d), reference::PackPair(e, c, d)) << e << " " << c << " " << d;
+  }
+}
+
 TEST(EdgeTracerDifferentialTest, LuminancePicksEqualTheStraightforwardOnes) {
   std::mt19937 random(11);
   for (unsigned maxLevel : {1023u, 65535u}) {
@@ -282,6 +292,10 @@ TEST(EdgeTracerDifferentialTest, LuminancePicksEqualTheStraightforwardOnes) {
         for (int type : {0, 1, 2}) {
           const auto t = static_cast<ThresholdCalculator::PickType>(type);
           ASSERT_EQ(ThresholdCalculator::Pick(r.image, p.pixel, t), reference::Pick(r.image, p.pixel, type));
+          if (x < 60 && y < 44) {
+            ASSERT_EQ(ThresholdCalculator::Measure(r.image, p.pixel, t, 1),
+                      reference::Measure(r.image, p.pixel, type, 1));
+          }
         }
       }
     }
