@@ -1,58 +1,151 @@
 #include "core/edge_tracer.h"
 
+#include <cstring>
+
 #include "core/pixel_walk.h"
 
 namespace DEC2DZarn {
 
 namespace {
 
-unsigned Diff(unsigned a, unsigned b) { return a > b ? a - b : b - a; }
+// Whether v / s is odd; without a division for the search steps 1 and 2.
+bool IsOddMultiple(int v, int s) {
+  if (v >= 0 && s == 1) return (v & 1) != 0;
+  if (v >= 0 && s == 2) return (v & 2) != 0;
+  return ((v / s) & 1) != 0;
+}
 
-bool IsOddMultiple(int v, int s) { return ((v / s) & 1) != 0; }
+// Whether v is a multiple of 2s; likewise.
+bool IsEvenMultiple(int v, int s) {
+  if (s == 1) return (v & 1) == 0;
+  if (s == 2) return (v & 3) == 0;
+  return v % (2 * s) == 0;
+}
 
 }  // namespace
 
-unsigned WeightedMeanLuminance(const GrayImage& image, const std::uint16_t* p) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const unsigned sum = p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] +
-                       p[r - 1] + 2u * p[r] + p[r + 1];
-  return sum >> 4;
-}
-
 unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* p, PickType type) {
-  PtrPoint point{const_cast<std::uint16_t*>(p)};
   switch (type) {
-    case kWeightedMean:
-      return WeightedMeanLuminance(image, p);
-    case kBlackBold:
-      return point.GetBlackBoldLuminance(image);
-    default:
-      return point.GetNoiseReductionLuminance(image, 1);
+    case kWeightedMean: return PickAs<kWeightedMean>(image, p);
+    case kBlackBold: return PickAs<kBlackBold>(image, p);
+    default: return PickAs<kNoiseReduction>(image, p);
   }
 }
 
-// The stronger of the horizontal pair (e, c) and the vertical pair (e, d): its strength w in the
-// high word, (w - 15) * mid level * 4096 + (w - 15) in the low word, so that a window's sum needs
-// one division for its strength-weighted mean mid level.
-std::uint64_t ThresholdCalculator::PackPair(unsigned e, unsigned c, unsigned d) {
-  const unsigned h = Diff(e, c);
-  const unsigned v = Diff(e, d);
-  const bool vertical = h < v;
-  const unsigned strength = vertical ? v : h;
-  if (strength <= 63) return 0;
-  const unsigned partner = vertical ? d : c;
-  const std::uint32_t w = (strength >> 2) & 255u;
-  const std::uint32_t m = ((e + partner) >> 3) & 255u;
-  const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
-  return (static_cast<std::uint64_t>(w) << 32) | low;
+namespace {
+
+// The measure codes of one window line starting at q, gap apart. Neighbouring sample points of the
+// line share their picks: 9 picks instead of 12.
+template <ThresholdCalculator::PickType T, bool kVerticalLine>
+void MeasureLine(const GrayImage& image, const std::uint16_t* q, int s, std::uint32_t out[4]) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+  const std::ptrdiff_t gap = kVerticalLine ? twoS * r : twoS;  // to the next sample point
+  const std::ptrdiff_t side = kVerticalLine ? twoS : twoS * r;  // to the partner off the line
+  unsigned on[5];
+  for (int k = 0; k < 5; ++k) on[k] = ThresholdCalculator::PickAs<T>(image, q + k * gap);
+  for (int k = 0; k < 4; ++k) {
+    const unsigned off = ThresholdCalculator::PickAs<T>(image, q + k * gap + side);
+    out[k] = kVerticalLine ? ThresholdCalculator::PairCode(on[k], off, on[k + 1])
+                           : ThresholdCalculator::PairCode(on[k], on[k + 1], off);
+  }
 }
 
-std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::uint16_t* p, PickType type, int s) {
+template <bool kVerticalLine>
+void MeasureLineAs(ThresholdCalculator::PickType type, const GrayImage& image, const std::uint16_t* q, int s,
+                   std::uint32_t out[4]) {
+  switch (type) {
+    case ThresholdCalculator::kWeightedMean:
+      return MeasureLine<ThresholdCalculator::kWeightedMean, kVerticalLine>(image, q, s, out);
+    case ThresholdCalculator::kBlackBold:
+      return MeasureLine<ThresholdCalculator::kBlackBold, kVerticalLine>(image, q, s, out);
+    default:
+      return MeasureLine<ThresholdCalculator::kNoiseReduction, kVerticalLine>(image, q, s, out);
+  }
+}
+
+template <ThresholdCalculator::PickType T>
+std::uint32_t MeasureCode(const GrayImage& image, const std::uint16_t* p, int s) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const unsigned e = Pick(image, p, type);
-  const unsigned c = Pick(image, p + 2 * s, type);
-  const unsigned d = Pick(image, p + 2 * s * r, type);
-  return PackPair(e, c, d);
+  return ThresholdCalculator::PairCode(ThresholdCalculator::PickAs<T>(image, p),
+                                       ThresholdCalculator::PickAs<T>(image, p + 2 * s),
+                                       ThresholdCalculator::PickAs<T>(image, p + 2 * s * r));
+}
+
+std::uint32_t MeasureCodeAs(ThresholdCalculator::PickType type, const GrayImage& image, const std::uint16_t* p,
+                            int s) {
+  switch (type) {
+    case ThresholdCalculator::kWeightedMean: return MeasureCode<ThresholdCalculator::kWeightedMean>(image, p, s);
+    case ThresholdCalculator::kBlackBold: return MeasureCode<ThresholdCalculator::kBlackBold>(image, p, s);
+    default: return MeasureCode<ThresholdCalculator::kNoiseReduction>(image, p, s);
+  }
+}
+
+}  // namespace
+
+std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::uint16_t* p, PickType type, int s) {
+  return FromCode(MeasureCodeAs(type, image, p, s));
+}
+
+void MeasureMap::Forget() {
+  bound = false;
+  std::memset(known, 0, sizeof(known));
+}
+
+void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickType type) {
+  if (Serves(image, s, type)) return;
+  Forget();
+  if (s <= 0 || image.width == 0 || image.height == 0) return;
+  const std::int32_t c = static_cast<std::int32_t>((image.width - 1) / (2u * static_cast<unsigned>(s)) + 1);
+  const std::int32_t r = static_cast<std::int32_t>((image.height - 1) / (2u * static_cast<unsigned>(s)) + 1);
+  if (c > kMaxSamples / r) return;  // larger than the map: the windows measure for themselves
+  pixels = image.pixels;
+  width = image.width;
+  height = image.height;
+  stride = image.stride;
+  step = s;
+  pickType = type;
+  columns = c;
+  rows = r;
+  bound = true;
+}
+
+// The line's four measures: those the map knows from it, one or two missing ones measured alone,
+// more as a line sharing its picks; whatever was measured is kept.
+template <bool kVerticalLine>
+void ThresholdCalculator::MeasureLine(const GrayImage& image, const std::uint16_t* q, std::int32_t c,
+                                      std::int32_t r, std::uint64_t out[4]) const {
+  std::int32_t index[4] = {MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff};
+  unsigned knownMask = 0;  // bit k: measure k known
+  const bool mapped = map != nullptr && map->Serves(image, step, pickType);
+  if (mapped) {
+    for (int k = 0; k < 4; ++k) {
+      index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
+      knownMask |= map->Known(index[k]) << k;
+    }
+  }
+  // Missing measures for each mask: at most two are measured alone.
+  constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
+  if (kMissing[knownMask] <= 2) {
+    const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
+                               (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
+    for (int k = 0; k < 4; ++k) {
+      if ((knownMask >> k) & 1u) {
+        out[k] = map->Value(index[k]);
+      } else {
+        const std::uint32_t code = MeasureCodeAs(pickType, image, q + k * gap, step);
+        out[k] = FromCode(code);
+        map->Keep(index[k], code);
+      }
+    }
+    return;
+  }
+  std::uint32_t code[4];
+  MeasureLineAs<kVerticalLine>(pickType, image, q, step, code);
+  for (int k = 0; k < 4; ++k) {
+    out[k] = FromCode(code[k]);
+    if (mapped) map->Keep(index[k], code[k]);
+  }
 }
 
 bool ThresholdCalculator::Summarize() {
@@ -67,47 +160,59 @@ bool ThresholdCalculator::Summarize() {
   return flat;
 }
 
-bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s) {
+bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s,
+                                     MeasureMap* shared) {
   total = 0;
   pickType = type;
   step = static_cast<int>(s);
-  origin.pixel = image.At(c.x - 3 * step, c.y - 3 * step);
+  const int ox = c.x - 3 * step, oy = c.y - 3 * step;
+  origin.pixel = image.At(ox, oy);
+  // Only a window on the map's lattice shares its measures.
+  const int twoS = 2 * step;
+  const bool onLattice = shared != nullptr && step > 0 && ox >= 0 && oy >= 0 && ox % twoS == 0 && oy % twoS == 0;
+  map = onLattice && shared->Serves(image, step, type) ? shared : nullptr;
+  column = map != nullptr ? ox / twoS : 0;
+  row = map != nullptr ? oy / twoS : 0;
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      cell[j][i] = Measure(image, origin.pixel + 2 * step * (i + j * r), pickType, step);
-      total += cell[j][i];
-    }
+    MeasureLine<false>(image, origin.pixel + 2 * step * j * r, column, row + j, cell[j]);
+    for (int i = 0; i < 4; ++i) total += cell[j][i];
   }
   return Summarize();
 }
 
 // Slides the window by 2s: the cells of the leaving column (row) drop out of the total, the rest
 // shift over, and the entering column (row) is measured.
-bool ThresholdCalculator::Slide(const GrayImage& image, bool horizontal, bool forward) {
+template <bool kHorizontal, bool kForward>
+bool ThresholdCalculator::Slide(const GrayImage& image) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const std::ptrdiff_t along = horizontal ? 1 : r;
-  const std::ptrdiff_t across = horizontal ? r : 1;
-  origin.pixel += (forward ? 2 : -2) * step * along;
-  const int leaving = forward ? 0 : 3;
-  const int entering = 3 - leaving;
-  const int dir = forward ? 1 : -1;
+  const std::ptrdiff_t along = kHorizontal ? 1 : r;
+  origin.pixel += (kForward ? 2 : -2) * step * along;
+  constexpr int kLeaving = kForward ? 0 : 3;
+  constexpr int kEntering = 3 - kLeaving;
+  constexpr int kDir = kForward ? 1 : -1;
+  (kHorizontal ? column : row) += kDir;
+  std::uint64_t entering[4];
+  MeasureLine<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along,
+                           kHorizontal ? column + kEntering : column, kHorizontal ? row : row + kEntering, entering);
   for (int line = 0; line < 4; ++line) {
-    auto at = [&](int k) -> std::uint64_t& { return horizontal ? cell[line][k] : cell[k][line]; };
-    total -= at(leaving);
-    for (int k = leaving; k != entering; k += dir) at(k) = at(k + dir);
-    at(entering) = Measure(image, origin.pixel + 2 * step * (entering * along + line * across), pickType, step);
-    total += at(entering);
+    auto at = [&](int k) -> std::uint64_t& { return kHorizontal ? cell[line][k] : cell[k][line]; };
+    total -= at(kLeaving);
+    for (int k = kLeaving; k != kEntering; k += kDir) at(k) = at(k + kDir);
+    at(kEntering) = entering[line];
+    total += entering[line];
   }
   return Summarize();
 }
 
-bool ThresholdCalculator::MoveRight(const GrayImage& image) { return Slide(image, true, true); }
-bool ThresholdCalculator::MoveLeft(const GrayImage& image) { return Slide(image, true, false); }
-bool ThresholdCalculator::MoveDowner(const GrayImage& image) { return Slide(image, false, true); }
-bool ThresholdCalculator::MoveUpper(const GrayImage& image) { return Slide(image, false, false); }
+bool ThresholdCalculator::MoveRight(const GrayImage& image) { return Slide<true, true>(image); }
+bool ThresholdCalculator::MoveLeft(const GrayImage& image) { return Slide<true, false>(image); }
+bool ThresholdCalculator::MoveDowner(const GrayImage& image) { return Slide<false, true>(image); }
+bool ThresholdCalculator::MoveUpper(const GrayImage& image) { return Slide<false, false>(image); }
 
-void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type) {
+void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type,
+                       MeasureMap* map) {
+  if (map != nullptr) map->Bind(image, s, type);
   x = px - px % s;
   y = py - py % s;
   const int x0 = IsOddMultiple(x, s) ? x : x - s;
@@ -115,10 +220,10 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
   const int y0 = IsOddMultiple(y, s) ? y : y - s;
   const int y1 = y == y0 ? y0 : y0 + 2 * s;
   const unsigned us = static_cast<unsigned>(s);
-  calculator[0].Initialize(image, Point{x0, y0}, type, us);
-  calculator[1].Initialize(image, Point{x1, y0}, type, us);
-  calculator[2].Initialize(image, Point{x0, y1}, type, us);
-  calculator[3].Initialize(image, Point{x1, y1}, type, us);
+  calculator[0].Initialize(image, Point{x0, y0}, type, us, map);
+  calculator[1].Initialize(image, Point{x1, y0}, type, us, map);
+  calculator[2].Initialize(image, Point{x0, y1}, type, us, map);
+  calculator[3].Initialize(image, Point{x1, y1}, type, us, map);
   pixel.pixel = image.At(x, y);
   step = s;
   pickType = type;
@@ -127,44 +232,36 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
 
 // One step of s: onto an odd multiple the windows on the far side are copied over, onto an even
 // one the windows ahead slide by 2s.
-void EdgeTracer::Step(const GrayImage& image, bool horizontal, bool forward) {
-  int& coordinate = horizontal ? x : y;
-  coordinate += forward ? step : -step;
-  const int partner = horizontal ? 1 : 2;  // index distance within a pair of windows
-  const int pairs[2] = {0, horizontal ? 2 : 1};
-  for (int low : pairs) {
-    const int high = low + partner;
-    if (IsOddMultiple(coordinate, step)) {
-      calculator[forward ? low : high] = calculator[forward ? high : low];
+template <bool kHorizontal, bool kForward>
+void EdgeTracer::Step(const GrayImage& image) {
+  int& coordinate = kHorizontal ? x : y;
+  coordinate += kForward ? step : -step;
+  constexpr int kPartner = kHorizontal ? 1 : 2;  // index distance within a pair of windows
+  constexpr int kPairs[2] = {0, kHorizontal ? 2 : 1};
+  const bool odd = IsOddMultiple(coordinate, step);
+  for (int low : kPairs) {
+    const int high = low + kPartner;
+    if (odd) {
+      calculator[kForward ? low : high] = calculator[kForward ? high : low];
     } else {
-      calculator[forward ? high : low].Slide(image, horizontal, forward);
+      calculator[kForward ? high : low].Slide<kHorizontal, kForward>(image);
     }
   }
-  const std::ptrdiff_t unit = horizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
-  pixel.pixel += (forward ? step : -step) * unit;
+  const std::ptrdiff_t unit = kHorizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
+  pixel.pixel += (kForward ? step : -step) * unit;
   SetEdgePattern(image);
 }
 
-void EdgeTracer::MoveRight(const GrayImage& image) { Step(image, true, true); }
-void EdgeTracer::MoveLeft(const GrayImage& image) { Step(image, true, false); }
-void EdgeTracer::MoveDown(const GrayImage& image) { Step(image, false, true); }
-void EdgeTracer::MoveUp(const GrayImage& image) { Step(image, false, false); }
+void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); }
+void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); }
+void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); }
+void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); }
 
-unsigned EdgeTracer::CornerSample(const GrayImage& image, const std::uint16_t* p) const {
-  switch (pickType) {
-    case ThresholdCalculator::kWeightedMean:
-      return WeightedMeanLuminance(image, p);
-    case ThresholdCalculator::kBlackBold:
-      return PtrPoint{const_cast<std::uint16_t*>(p)}.GetBlackBoldLuminance(image);
-    default:
-      return *p;
-  }
-}
-
-void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
+template <ThresholdCalculator::PickType T>
+inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
   // Corners of an even column (row) use the window on their far side; see the placement.
-  const int cx = (x % (2 * step)) == 0 ? 1 : 0;
-  const int cy = (y % (2 * step)) == 0 ? 1 : 0;
+  const int cx = IsEvenMultiple(x, step) ? 1 : 0;
+  const int cy = IsEvenMultiple(y, step) ? 1 : 0;
   used[0] = &calculator[0];
   used[1] = &calculator[cx];
   used[2] = &calculator[2 * cy];
@@ -173,7 +270,18 @@ void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCa
   const std::uint16_t* p = pixel.pixel;
   const std::uint16_t* corner[4] = {p, p + step, p + down, p + down + step};
   for (int i = 0; i < 4; ++i) {
-    d[i] = static_cast<int>(CornerSample(image, corner[i])) - static_cast<int>(used[i]->threshold);
+    // The noise-reduction windows compare the raw corner samples.
+    const unsigned sample =
+        T == ThresholdCalculator::kNoiseReduction ? *corner[i] : ThresholdCalculator::PickAs<T>(image, corner[i]);
+    d[i] = static_cast<int>(sample) - static_cast<int>(used[i]->threshold);
+  }
+}
+
+inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
+  switch (pickType) {
+    case ThresholdCalculator::kWeightedMean: return DifferencesAs<ThresholdCalculator::kWeightedMean>(image, d, used);
+    case ThresholdCalculator::kBlackBold: return DifferencesAs<ThresholdCalculator::kBlackBold>(image, d, used);
+    default: return DifferencesAs<ThresholdCalculator::kNoiseReduction>(image, d, used);
   }
 }
 

@@ -38,8 +38,11 @@ constexpr std::int32_t kMaxWalk = 752 * 480;
 }  // namespace
 
 void ScanMap::Reset(std::int32_t cx, std::int32_t cy, std::int32_t r) {
-  std::memset(visited, 0, sizeof(visited));
-  for (EdgeGroupSearcher*& p : parked) p = nullptr;
+  // A ring of radius r has slots below 8r + 2 only (see Slot): the rest is never read.
+  const std::int64_t reach = static_cast<std::int64_t>(r) * 8 + 2;
+  const int used = r < 0 ? 0 : (reach > kSlots ? kSlots : static_cast<int>(reach));
+  std::memset(visited, 0, static_cast<std::size_t>((used + 31) / 32) * sizeof(visited[0]));
+  for (int i = 0; i < used; ++i) parked[i] = nullptr;
   centreX = cx;
   centreY = cy;
   radius = r;

@@ -73,9 +73,9 @@ void CodeSearcher::SetProbe(std::int32_t p, unsigned stride) const {
 
 namespace {
 
-void PlaceOn(const GrayImage& image, EdgeTracer& tracer, const Point& start, int s) {
+void PlaceOn(const GrayImage& image, EdgeTracer& tracer, const Point& start, int s, MeasureMap* map = nullptr) {
   tracer.Place(image, AlignDown(start.x, s), AlignDown(start.y, s), s,
-               s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
+               s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction, map);
 }
 
 // One diagonal step along a ring edge: the vertical move first on the upper-left and lower-right
@@ -96,7 +96,7 @@ void DiagonalStep(const GrayImage& image, EdgeTracer& tracer, int dx, int dy) {
 bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer,
                                 ScanMap& current, ScanMap& next) const {
   const int s = static_cast<int>(searchStep);
-  PlaceOn(image, tracer, edge.start, s);
+  PlaceOn(image, tracer, edge.start, s, &measureMap);
   const int dx = edge.end.x > tracer.x ? 1 : -1, dy = edge.end.y > tracer.y ? 1 : -1;
   const int steps = (edge.end.x - tracer.x) * dx / s;
   for (int k = 0; k < steps && tracer.y != edge.end.y; ++k) {
@@ -224,6 +224,7 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
   // A step of 0 would divide by zero: it counts as 1.
   const unsigned step = option->searchStep == 0 ? 1u : (option->searchStep >= 3 ? 2u : option->searchStep);
   Initialize(image, step);
+  measureMap.Forget();  // the image may have changed since the last search
   const int s = static_cast<int>(searchStep);
   const bool blockSearch = searchBars || searchStacked;
   const bool traceSearch = searchStacked || searchMatrix || searchMaxiCode || searchDotCode || searchOcr ||

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,32 @@ TEST(ScanMap, RingPositions) {
   map->Reset(0, 0, 700);                     // beyond the map's positions
   EXPECT_EQ(map->Slot(-1, 699, 0), 4202);
   EXPECT_EQ(map->Slot(-699, 1, 0), -1);
+}
+
+TEST(ScanMap, ResetClearsEverySlotItsRingCanReach) {
+  // Reset clears only the slots of its own ring; every cell and piece of the ring must still read
+  // unvisited and empty after a map filled throughout, as after a full clear.
+  auto map = std::make_unique<ScanMap>();
+  EdgeGroupSearcher someone;
+  for (int radius : {0, 1, 7, 16, 100, 615, 616, 700}) {
+    std::memset(map->visited, 0xFF, sizeof(map->visited));
+    for (EdgeGroupSearcher*& p : map->parked) p = &someone;
+    map->Reset(320, 240, radius);
+    int slots = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+      const int dx = radius - (dy < 0 ? -dy : dy);
+      for (int x : {320 - dx, 320 + dx}) {
+        for (int piece : {0, 1}) {
+          const int slot = map->Slot(x, 240 + dy, piece);
+          if (slot < 0) continue;
+          ++slots;
+          ASSERT_FALSE(map->IsVisited(slot)) << radius << " slot " << slot;
+          ASSERT_EQ(map->parked[slot], nullptr) << radius << " slot " << slot;
+        }
+      }
+    }
+    EXPECT_GT(slots, 0) << radius;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // walks a tracer along a segment and reports every cell where the walk crosses an edge.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/value_types.h"
@@ -9,6 +10,7 @@
 namespace DEC2DZarn {
 
 class PtrManhattanLineSegment;
+class MeasureMap;
 
 // One local-threshold window: 4 x 4 gradient-weighted mid levels, 2s apart, slid incrementally.
 class ThresholdCalculator {
@@ -26,9 +28,12 @@ class ThresholdCalculator {
   std::uint16_t threshold;
   PickType pickType;
   int step;
+  MeasureMap* map = nullptr;  // shared cell measures, when the window lies on the map's lattice
+  std::int32_t column = 0;     // the origin's lattice position on the map
+  std::int32_t row = 0;
 
-  // Fills the window centred on c; answers flat.
-  bool Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s);
+  // Fills the window centred on c; answers flat. A bound map serves and keeps the cell measures.
+  bool Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s, MeasureMap* shared = nullptr);
   // Slide the window by 2s; answer flat.
   bool MoveRight(const GrayImage& image);
   bool MoveLeft(const GrayImage& image);
@@ -38,18 +43,98 @@ class ThresholdCalculator {
   // The cell measure at sample point p (exposed for the module binarization's twin measure).
   static std::uint64_t Measure(const GrayImage& image, const std::uint16_t* p, PickType type, int s);
   // Packs a pair of levels with its strength the way a cell does; 0 below the contrast floor.
-  static std::uint64_t PackPair(unsigned e, unsigned c, unsigned d);
+  static std::uint64_t PackPair(unsigned e, unsigned c, unsigned d) { return FromCode(PairCode(e, c, d)); }
+  // The same pair as a short code: 0 below the contrast floor, else 0x10000 | w << 8 | mid level.
+  static std::uint32_t PairCode(unsigned e, unsigned c, unsigned d) {
+    const unsigned h = e > c ? e - c : c - e;
+    const unsigned v = e > d ? e - d : d - e;
+    const bool vertical = h < v;
+    const unsigned strength = vertical ? v : h;
+    const unsigned partner = vertical ? d : c;
+    const std::uint32_t w = (strength >> 2) & 255u;
+    const std::uint32_t m = ((e + partner) >> 3) & 255u;
+    return strength <= 63 ? 0u : (0x10000u | (w << 8) | m);
+  }
+  static std::uint64_t FromCode(std::uint32_t code) {
+    const std::uint32_t w = (code >> 8) & 255u, m = code & 255u;
+    const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
+    return code == 0 ? 0 : ((static_cast<std::uint64_t>(w) << 32) | low);
+  }
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
+  // The same with the type fixed at compile time (T is one of the three enumerators).
+  template <PickType T>
+  static unsigned PickAs(const GrayImage& image, const std::uint16_t* p);
 
  private:
   friend class EdgeTracer;
-  bool Slide(const GrayImage& image, bool horizontal, bool forward);
+  template <bool kHorizontal, bool kForward>
+  bool Slide(const GrayImage& image);
+  template <bool kVerticalLine>
+  void MeasureLine(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
+                   std::uint64_t out[4]) const;
   bool Summarize();
 };
 
+// The cell measures of one image on the sample lattice of one step (every 2s across and down from
+// the image's corner), each computed once: neighbouring windows, the four windows of a tracer and
+// contours walked again share them. It holds only while the image is unchanged: Bind forgets when
+// the image, step or pick type differ, and the owner forgets at the start of every search.
+class MeasureMap {
+ public:
+  static constexpr std::int32_t kMaxSamples = 376 * 240;  // the lattice of a 752 x 480 image at step 1
+
+  void Forget();
+  void Bind(const GrayImage& image, int s, ThresholdCalculator::PickType type);
+  bool Serves(const GrayImage& image, int s, ThresholdCalculator::PickType type) const {
+    return bound && image.pixels == pixels && image.stride == stride && image.width == width &&
+           image.height == height && s == step && type == pickType;
+  }
+  // Index of lattice point (c, r), or kOff off the lattice (never known).
+  static constexpr std::int32_t kOff = kMaxSamples;
+  std::int32_t Index(std::int32_t c, std::int32_t r) const {
+    return (static_cast<std::uint32_t>(c) < static_cast<std::uint32_t>(columns) &&
+            static_cast<std::uint32_t>(r) < static_cast<std::uint32_t>(rows))
+               ? r * columns + c
+               : kOff;
+  }
+  unsigned Known(std::int32_t i) const { return (known[i >> 5] >> (i & 31)) & 1u; }
+  std::uint64_t Value(std::int32_t i) const {
+    return values[i] == 0 ? 0 : ThresholdCalculator::FromCode(0x10000u | values[i]);
+  }
+  // Keeps a measure code (see PairCode). A code of strength and level 0 above the floor is left
+  // unknown: its low half would read as a measure below the floor.
+  void Keep(std::int32_t i, std::uint32_t code) {
+    if (i == kOff || code == 0x10000u) return;
+    values[i] = static_cast<std::uint16_t>(code);
+    known[i >> 5] |= 1u << (i & 31);
+  }
+
+ private:
+  bool bound = false;
+  const std::uint16_t* pixels = nullptr;
+  unsigned width = 0, height = 0, stride = 0;
+  int step = 0;
+  ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
+  std::int32_t columns = 0, rows = 0;
+  std::uint32_t known[kMaxSamples / 32 + 1];  // the last word, for kOff, stays 0
+  std::uint16_t values[kMaxSamples];
+};
+
 // 3 x 3 weighted mean (1 2 1 / 2 4 2 / 1 2 1) >> 4 around p.
-unsigned WeightedMeanLuminance(const GrayImage& image, const std::uint16_t* p);
+inline unsigned WeightedMeanLuminance(const GrayImage& image, const std::uint16_t* p) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  const unsigned sum = p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] + p[r - 1] +
+                       2u * p[r] + p[r + 1];
+  return sum >> 4;
+}
+
+template <ThresholdCalculator::PickType T>
+inline unsigned ThresholdCalculator::PickAs(const GrayImage& image, const std::uint16_t* p) {
+  if (T == kWeightedMean) return WeightedMeanLuminance(image, p);
+  if (T == kBlackBold) return PtrPoint{const_cast<std::uint16_t*>(p)}.GetBlackBoldLuminance(image);
+  return PtrPoint{const_cast<std::uint16_t*>(p)}.GetNoiseReductionLuminance(image, 1);
+}
 
 class EdgeTracer {
  public:
@@ -62,7 +147,9 @@ class EdgeTracer {
   ThresholdCalculator::PickType pickType;
   int step;
 
-  void Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type);
+  // A map, when given, is bound to the image and shared by the windows (and by tracer copies).
+  void Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type,
+             MeasureMap* map = nullptr);
   void MoveRight(const GrayImage& image);
   void MoveLeft(const GrayImage& image);
   void MoveDown(const GrayImage& image);
@@ -72,10 +159,12 @@ class EdgeTracer {
   bool CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Point& point) const;
 
  private:
-  void Step(const GrayImage& image, bool horizontal, bool forward);
+  template <bool kHorizontal, bool kForward>
+  void Step(const GrayImage& image);
   // Smoothed corner sample minus its threshold: top-left, top-right, bottom-left, bottom-right.
   void Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
-  unsigned CornerSample(const GrayImage& image, const std::uint16_t* p) const;
+  template <ThresholdCalculator::PickType T>
+  void DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
 };
 
 struct PointAndEdgePattern {

@@ -145,9 +145,29 @@ struct PtrPoint {
 
   void Move(const PtrVector& v) { pixel += v.offset; }
   // (c + min of c and its four neighbours) / 2.
-  unsigned GetBlackBoldLuminance(const GrayImage& image) const;
+  unsigned GetBlackBoldLuminance(const GrayImage& image) const {
+    const std::int32_t s = static_cast<std::int32_t>(image.stride);
+    const unsigned c = pixel[0];
+    const unsigned m = Min(Min(c, Min(pixel[1], pixel[-1])), Min(pixel[s], pixel[-s]));
+    return (c + m) >> 1;
+  }
   // Mean of the four samples at distance d when c is a strict extreme among them, else c.
-  unsigned GetNoiseReductionLuminance(const GrayImage& image, unsigned d) const;
+  // Inline and without branches: the threshold windows call it for every sample point.
+  unsigned GetNoiseReductionLuminance(const GrayImage& image, unsigned d) const {
+    const std::int32_t s = static_cast<std::int32_t>(image.stride) * static_cast<std::int32_t>(d);
+    const std::int32_t k = static_cast<std::int32_t>(d);
+    const unsigned c = pixel[0];
+    const unsigned a = pixel[-s], b = pixel[-k], e = pixel[k], f = pixel[s];
+    const unsigned low = Min(Min(a, b), Min(e, f));
+    const unsigned high = Max(Max(a, b), Max(e, f));
+    // A select by mask: on speckled images a branch here is taken at random.
+    const unsigned extreme = 0u - static_cast<unsigned>((c < low) | (c > high));
+    return (((a + b + e + f) >> 2) & extreme) | (c & ~extreme);
+  }
+
+ private:
+  static unsigned Min(unsigned a, unsigned b) { return b < a ? b : a; }
+  static unsigned Max(unsigned a, unsigned b) { return b > a ? b : a; }
 };
 
 // First and last pixel of the top row and last pixel of the bottom row.

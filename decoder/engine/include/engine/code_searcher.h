@@ -175,6 +175,8 @@ class CodeSearcher : public AbstractCodeSearcher {
   mutable StackInterface<EdgeGroupSearcher*> searcherFreeList;
   mutable unsigned searcherPoolUsed;
   mutable EdgeTracer edgeTracers[4];
+  // The ring walk's cell measures, shared by its windows and contours within one search.
+  mutable MeasureMap measureMap;
 
   // The block search: luminance-drop trigger, direction analysis and the two searchers.
   mutable std::int32_t cooldown, cooldownReload;

@@ -1,0 +1,395 @@
+// The edge tracer's fast paths against a plain transcription of the straightforward tracer: every
+// window, threshold, pattern and edge point stays bit-identical on random images and random walks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/edge_tracer.h"
+
+namespace DEC2DZarn {
+namespace {
+
+// ---- The straightforward tracer, kept as the reference. ----
+namespace reference {
+
+unsigned BlackBold(const GrayImage& image, const std::uint16_t* pixel) {
+  const std::int32_t s = static_cast<std::int32_t>(image.stride);
+  unsigned m = pixel[0];
+  const std::int32_t offsets[4] = {1, -1, s, -s};
+  for (std::int32_t o : offsets) {
+    if (pixel[o] < m) m = pixel[o];
+  }
+  return (pixel[0] + m) >> 1;
+}
+
+unsigned NoiseReduction(const GrayImage& image, const std::uint16_t* pixel, unsigned d) {
+  const std::int32_t s = static_cast<std::int32_t>(image.stride) * static_cast<std::int32_t>(d);
+  const std::int32_t k = static_cast<std::int32_t>(d);
+  const unsigned c = pixel[0];
+  const unsigned n[4] = {pixel[-s], pixel[-k], pixel[k], pixel[s]};
+  bool below = true, above = true;
+  for (unsigned v : n) {
+    below = below && c < v;
+    above = above && c > v;
+  }
+  return (below || above) ? (n[0] + n[1] + n[2] + n[3]) >> 2 : c;
+}
+
+unsigned WeightedMean(const GrayImage& image, const std::uint16_t* p) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  const unsigned sum = p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] + p[r - 1] +
+                       2u * p[r] + p[r + 1];
+  return sum >> 4;
+}
+
+unsigned Pick(const GrayImage& image, const std::uint16_t* p, int type) {
+  switch (type) {
+    case ThresholdCalculator::kWeightedMean: return WeightedMean(image, p);
+    case ThresholdCalculator::kBlackBold: return BlackBold(image, p);
+    default: return NoiseReduction(image, p, 1);
+  }
+}
+
+unsigned Diff(unsigned a, unsigned b) { return a > b ? a - b : b - a; }
+
+std::uint64_t PackPair(unsigned e, unsigned c, unsigned d) {
+  const unsigned h = Diff(e, c);
+  const unsigned v = Diff(e, d);
+  const bool vertical = h < v;
+  const unsigned strength = vertical ? v : h;
+  if (strength <= 63) return 0;
+  const unsigned partner = vertical ? d : c;
+  const std::uint32_t w = (strength >> 2) & 255u;
+  const std::uint32_t m = ((e + partner) >> 3) & 255u;
+  const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
+  return (static_cast<std::uint64_t>(w) << 32) | low;
+}
+
+std::uint64_t Measure(const GrayImage& image, const std::uint16_t* p, int type, int s) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  return PackPair(Pick(image, p, type), Pick(image, p + 2 * s, type), Pick(image, p + 2 * s * r, type));
+}
+
+struct Calculator {
+  std::uint64_t cell[4][4];
+  bool flat;
+  std::uint64_t total;
+  const std::uint16_t* origin;
+  std::uint16_t threshold;
+  int type;
+  int step;
+
+  bool Summarize() {
+    const std::uint32_t contrastSum = static_cast<std::uint32_t>(total >> 32);
+    const std::uint32_t low = static_cast<std::uint32_t>(total);
+    flat = (contrastSum & 0xFFFFu) < 16;
+    if (flat || (low & 4095u) == 0) {
+      threshold = 0;
+    } else {
+      threshold = static_cast<std::uint16_t>(((low >> 12) / (low & 4095u)) * 4u);
+    }
+    return flat;
+  }
+  void Initialize(const GrayImage& image, const Point& c, int t, int s) {
+    total = 0;
+    type = t;
+    step = s;
+    origin = image.At(c.x - 3 * step, c.y - 3 * step);
+    const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+    for (int j = 0; j < 4; ++j) {
+      for (int i = 0; i < 4; ++i) {
+        cell[j][i] = Measure(image, origin + 2 * step * (i + j * r), type, step);
+        total += cell[j][i];
+      }
+    }
+    Summarize();
+  }
+  void Slide(const GrayImage& image, bool horizontal, bool forward) {
+    const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+    const std::ptrdiff_t along = horizontal ? 1 : r;
+    const std::ptrdiff_t across = horizontal ? r : 1;
+    origin += (forward ? 2 : -2) * step * along;
+    const int leaving = forward ? 0 : 3;
+    const int entering = 3 - leaving;
+    const int dir = forward ? 1 : -1;
+    for (int line = 0; line < 4; ++line) {
+      auto at = [&](int k) -> std::uint64_t& { return horizontal ? cell[line][k] : cell[k][line]; };
+      total -= at(leaving);
+      for (int k = leaving; k != entering; k += dir) at(k) = at(k + dir);
+      at(entering) = Measure(image, origin + 2 * step * (entering * along + line * across), type, step);
+      total += at(entering);
+    }
+    Summarize();
+  }
+};
+
+bool IsOddMultiple(int v, int s) { return ((v / s) & 1) != 0; }
+
+struct Tracer {
+  Calculator calculator[4];
+  const std::uint16_t* pixel;
+  int x, y;
+  std::uint8_t pattern;
+  bool invalid;
+  int type;
+  int step;
+
+  void Place(const GrayImage& image, int px, int py, int s, int t) {
+    x = px - px % s;
+    y = py - py % s;
+    const int x0 = IsOddMultiple(x, s) ? x : x - s;
+    const int x1 = x == x0 ? x0 : x0 + 2 * s;
+    const int y0 = IsOddMultiple(y, s) ? y : y - s;
+    const int y1 = y == y0 ? y0 : y0 + 2 * s;
+    calculator[0].Initialize(image, Point{x0, y0}, t, s);
+    calculator[1].Initialize(image, Point{x1, y0}, t, s);
+    calculator[2].Initialize(image, Point{x0, y1}, t, s);
+    calculator[3].Initialize(image, Point{x1, y1}, t, s);
+    pixel = image.At(x, y);
+    step = s;
+    type = t;
+    SetEdgePattern(image);
+  }
+  void Step(const GrayImage& image, bool horizontal, bool forward) {
+    int& coordinate = horizontal ? x : y;
+    coordinate += forward ? step : -step;
+    const int partner = horizontal ? 1 : 2;
+    const int pairs[2] = {0, horizontal ? 2 : 1};
+    for (int low : pairs) {
+      const int high = low + partner;
+      if (IsOddMultiple(coordinate, step)) {
+        calculator[forward ? low : high] = calculator[forward ? high : low];
+      } else {
+        calculator[forward ? high : low].Slide(image, horizontal, forward);
+      }
+    }
+    const std::ptrdiff_t unit = horizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
+    pixel += (forward ? step : -step) * unit;
+    SetEdgePattern(image);
+  }
+  unsigned CornerSample(const GrayImage& image, const std::uint16_t* p) const {
+    switch (type) {
+      case ThresholdCalculator::kWeightedMean: return WeightedMean(image, p);
+      case ThresholdCalculator::kBlackBold: return BlackBold(image, p);
+      default: return *p;
+    }
+  }
+  void Differences(const GrayImage& image, int d[4], const Calculator* used[4]) const {
+    const int cx = (x % (2 * step)) == 0 ? 1 : 0;
+    const int cy = (y % (2 * step)) == 0 ? 1 : 0;
+    used[0] = &calculator[0];
+    used[1] = &calculator[cx];
+    used[2] = &calculator[2 * cy];
+    used[3] = &calculator[2 * cy + cx];
+    const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
+    const std::uint16_t* corner[4] = {pixel, pixel + step, pixel + down, pixel + down + step};
+    for (int i = 0; i < 4; ++i) {
+      d[i] = static_cast<int>(CornerSample(image, corner[i])) - static_cast<int>(used[i]->threshold);
+    }
+  }
+  void SetEdgePattern(const GrayImage& image) {
+    int d[4];
+    const Calculator* used[4];
+    Differences(image, d, used);
+    pattern = static_cast<std::uint8_t>((d[0] >= 0 ? 8 : 0) | (d[1] >= 0 ? 4 : 0) | (d[2] >= 0 ? 2 : 0) |
+                                        (d[3] >= 0 ? 1 : 0));
+    invalid = used[0]->threshold == 0 || used[1]->threshold == 0 || used[2]->threshold == 0 ||
+              used[3]->threshold == 0;
+  }
+};
+
+}  // namespace reference
+
+// ---- Comparison. ----
+
+struct RandomImage {
+  RandomImage(std::mt19937& random, unsigned w, unsigned h, unsigned maxLevel) : pixels(w * h) {
+    // Blocks of random levels with per-pixel noise: flat areas, edges and speckles all occur.
+    const unsigned block = 2 + random() % 9;
+    std::vector<std::uint16_t> levels((w / block + 1) * (h / block + 1));
+    for (auto& l : levels) l = static_cast<std::uint16_t>(random() % (maxLevel + 1));
+    const unsigned noise = random() % 4 == 0 ? 0 : 1 + random() % 120;
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) {
+        int v = levels[(y / block) * (w / block + 1) + x / block];
+        if (noise != 0) v += static_cast<int>(random() % (2 * noise + 1)) - static_cast<int>(noise);
+        v = v < 0 ? 0 : (v > static_cast<int>(maxLevel) ? static_cast<int>(maxLevel) : v);
+        pixels[y * w + x] = static_cast<std::uint16_t>(v);
+      }
+    }
+    image = GrayImage{w, h, w, pixels.data(), nullptr};
+  }
+  std::vector<std::uint16_t> pixels;
+  GrayImage image;
+};
+
+::testing::AssertionResult SameCalculator(const ThresholdCalculator& a, const reference::Calculator& b) {
+  if (a.origin.pixel != b.origin || a.total != b.total || a.flat != b.flat || a.threshold != b.threshold ||
+      std::memcmp(a.cell, b.cell, sizeof a.cell) != 0) {
+    return ::testing::AssertionFailure() << "total " << a.total << " vs " << b.total << ", threshold " << a.threshold
+                                         << " vs " << b.threshold;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameTracer(const GrayImage& image, const EdgeTracer& a, const reference::Tracer& b) {
+  if (a.x != b.x || a.y != b.y || a.pixel.pixel != b.pixel) return ::testing::AssertionFailure() << "position";
+  for (int i = 0; i < 4; ++i) {
+    ::testing::AssertionResult same = SameCalculator(a.calculator[i], b.calculator[i]);
+    if (!same) return same << " in calculator " << i;
+  }
+  if (a.pattern != b.pattern || a.invalid != b.invalid) return ::testing::AssertionFailure() << "pattern";
+  int d[4];
+  const reference::Calculator* used[4];
+  b.Differences(image, d, used);
+  // The edge point of the reference from its differences, as the tracer interpolates it.
+  Point p{0, 0};
+  const bool found = a.CalcEdgePoint(image, 8, p);
+  const int u = 256;
+  int n = 0, sx = 0, sy = 0;
+  auto side = [&](int from, int to, int fx, int fy, int along) {
+    if (from == to) return;
+    const int t = static_cast<int>(static_cast<std::int64_t>(u - 1) * from / (from - to));
+    if (t < 0 || t >= u) return;
+    sx += along == 0 ? t : fx;
+    sy += along == 1 ? t : fy;
+    ++n;
+  };
+  side(d[0], d[1], 0, 0, 0);
+  side(d[1], d[3], u, 0, 1);
+  side(d[2], d[3], 0, u, 0);
+  side(d[0], d[2], 0, 0, 1);
+  if (found != (n != 0)) return ::testing::AssertionFailure() << "edge point found";
+  if (found && (p.x != (b.x << 8) + sx / n || p.y != (b.y << 8) + sy / n)) {
+    return ::testing::AssertionFailure() << "edge point";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(EdgeTracerDifferentialTest, PackedPairsEqualTheStraightforwardOnes) {
+  std::mt19937 random(3);
+  for (int i = 0; i < 200000; ++i) {
+    // Levels near each other, across the contrast floor, and beyond 10 bits.
+    const unsigned range = i % 3 == 0 ? 200u : (i % 3 == 1 ? 1024u : 65536u);
+    const unsigned e = random() % range, c = random() % range, d = random() % range;
+    ASSERT_EQ(ThresholdCalculator::PackPair(e, c, d), reference::PackPair(e, c, d)) << e << " " << c << " " << d;
+  }
+}
+
+TEST(EdgeTracerDifferentialTest, LuminancePicksEqualTheStraightforwardOnes) {
+  std::mt19937 random(11);
+  for (unsigned maxLevel : {1023u, 65535u}) {
+    RandomImage r(random, 64, 48, maxLevel);
+    for (int y = 2; y < 46; ++y) {
+      for (int x = 2; x < 62; ++x) {
+        const PtrPoint p{r.image.At(x, y)};
+        ASSERT_EQ(p.GetNoiseReductionLuminance(r.image, 1), reference::NoiseReduction(r.image, p.pixel, 1));
+        ASSERT_EQ(p.GetNoiseReductionLuminance(r.image, 2), reference::NoiseReduction(r.image, p.pixel, 2));
+        ASSERT_EQ(p.GetBlackBoldLuminance(r.image), reference::BlackBold(r.image, p.pixel));
+        for (int type : {0, 1, 2}) {
+          const auto t = static_cast<ThresholdCalculator::PickType>(type);
+          ASSERT_EQ(ThresholdCalculator::Pick(r.image, p.pixel, t), reference::Pick(r.image, p.pixel, type));
+          if (x < 60 && y < 44) {
+            ASSERT_EQ(ThresholdCalculator::Measure(r.image, p.pixel, t, 1),
+                      reference::Measure(r.image, p.pixel, type, 1));
+          }
+        }
+      }
+    }
+  }
+}
+
+struct WalkCase {
+  int step;
+  ThresholdCalculator::PickType type;
+  unsigned maxLevel;
+};
+
+constexpr WalkCase kWalkCases[] = {
+    {1, ThresholdCalculator::kNoiseReduction, 1023}, {2, ThresholdCalculator::kWeightedMean, 1023},
+    {2, ThresholdCalculator::kNoiseReduction, 1023}, {1, ThresholdCalculator::kBlackBold, 1023},
+    {3, ThresholdCalculator::kWeightedMean, 1023},   {1, ThresholdCalculator::kNoiseReduction, 65535},
+    {2, ThresholdCalculator::kBlackBold, 65535},     {4, ThresholdCalculator::kNoiseReduction, 1023},
+};
+
+// Random walks of several tracers per image; with a map all of them share it, as the ring walk and
+// its contours do.
+void WalkAndCompare(const WalkCase& k, MeasureMap* map, std::mt19937& random) {
+  for (int image = 0; image < 6; ++image) {
+    RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
+    const int margin = 10 * k.step;
+    const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
+    for (int walk = 0; walk < 8; ++walk) {
+      const int px = margin + static_cast<int>(random() % static_cast<unsigned>(w - 2 * margin));
+      const int py = margin + static_cast<int>(random() % static_cast<unsigned>(h - 2 * margin));
+      EdgeTracer fast;
+      reference::Tracer slow;
+      fast.Place(r.image, px, py, k.step, k.type, map);
+      slow.Place(r.image, px, py, k.step, k.type);
+      ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "placed at " << px << "," << py;
+      for (int i = 0; i < 300; ++i) {
+        const unsigned move = random() % 4;
+        const bool horizontal = move < 2, forward = (move & 1) == 0;
+        const int& c = horizontal ? fast.x : fast.y;
+        const int limit = horizontal ? w : h;
+        if (forward ? c + k.step >= limit - margin : c - k.step <= margin) continue;
+        switch (move) {
+          case 0: fast.MoveRight(r.image); break;
+          case 1: fast.MoveLeft(r.image); break;
+          case 2: fast.MoveDown(r.image); break;
+          default: fast.MoveUp(r.image); break;
+        }
+        slow.Step(r.image, horizontal, forward);
+        ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "move " << i << " (" << move << ") step " << k.step;
+      }
+    }
+  }
+}
+
+TEST(EdgeTracerDifferentialTest, RandomWalksKeepEveryWindowBitIdentical) {
+  std::mt19937 random(2024);
+  for (const WalkCase& k : kWalkCases) WalkAndCompare(k, nullptr, random);
+}
+
+TEST(EdgeTracerDifferentialTest, WalksSharingAMeasureMapKeepEveryWindowBitIdentical) {
+  static MeasureMap map;  // large: kept off the stack
+  map.Forget();
+  std::mt19937 random(77);
+  for (const WalkCase& k : kWalkCases) WalkAndCompare(k, &map, random);
+}
+
+TEST(EdgeTracerDifferentialTest, AMapForgetsWhenTheImageChangesUnderTheSameView) {
+  // The same buffer and view with new content: after Forget the map measures it afresh.
+  static MeasureMap map;
+  map.Forget();
+  std::mt19937 random(5);
+  RandomImage r(random, 120, 100, 1023);
+  EdgeTracer fast;
+  fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+  for (auto& p : r.pixels) p = static_cast<std::uint16_t>(random() % 1024);
+  map.Forget();
+  fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+  reference::Tracer slow;
+  slow.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction);
+  EXPECT_TRUE(SameTracer(r.image, fast, slow));
+  // A tracer moved on another image of the same size does not read or fill the bound map.
+  RandomImage other(random, 120, 100, 1023);
+  EdgeTracer elsewhere = fast;
+  reference::Tracer slowElsewhere = slow;
+  for (int i = 0; i < 6; ++i) {
+    elsewhere.MoveRight(other.image);
+    slowElsewhere.Step(other.image, true, true);
+  }
+  EXPECT_TRUE(SameTracer(other.image, elsewhere, slowElsewhere));
+  for (int i = 0; i < 6; ++i) {
+    fast.MoveRight(r.image);
+    slow.Step(r.image, true, true);
+  }
+  EXPECT_TRUE(SameTracer(r.image, fast, slow));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
