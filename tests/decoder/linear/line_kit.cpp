@@ -190,12 +190,14 @@ Property::Property() {
   p.koreanPostal = DEC2DZarn::KoreanPostalSettings{v.Ref(&readKorean),       v.Ref(&koreanCheck),    v.Ref(&koreanDash),
                                                 v.Ref(&koreanUpsideDown), v.Ref(&koreanBackward), v.Ref(&v.smartQuiet)};
   p.twoOfFive = DEC2DZarn::TwoOfFiveSettings{
-      v.Ref(&readIndustrial), v.Ref(&readInterleaved), v.Ref(&v.f),          v.Ref(&readIata),
-      v.Ref(&readMatrix),     v.Ref(&v.f),             v.Ref(&i25Check),     v.Ref(&i25Transmit),
-      v.Ref(&i25Length),      v.Ref(&i25CheckType),    v.Ref(&v.smartQuiet), v.Ref(&c25Check),
-      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),  v.Ref(&c25Check),
-      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),  v.Ref(&iataCheck),
-      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength)};
+      v.Ref(&readIndustrial),     v.Ref(&readInterleaved), v.Ref(&readSCode),     v.Ref(&readIata),
+      v.Ref(&readMatrix),         v.Ref(&readChinesePost), v.Ref(&i25Check),      v.Ref(&i25Transmit),
+      v.Ref(&i25Length),          v.Ref(&i25CheckType),    v.Ref(&v.smartQuiet),  v.Ref(&c25Check),
+      v.Ref(&c25Transmit),        v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),   v.Ref(&c25Check),
+      v.Ref(&c25Transmit),        v.Ref(&v.smartQuiet),    v.Ref(&matrixLength),  v.Ref(&iataCheck),
+      v.Ref(&c25Transmit),        v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),   v.Ref(&scodeAsInterleaved),
+      v.Ref(&scodeCheck),         v.Ref(&scodeTransmit),   v.Ref(&v.smartQuiet),  v.Ref(&scodeLength),
+      v.Ref(&v.smartQuiet)};
   p.readSwitches[0] = v.Ref(&readCode128);
   p.readSwitches[1] = v.Ref(&readCode39);
   p.readSwitches[2] = v.Ref(&readCode93);

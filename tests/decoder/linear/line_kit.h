@@ -112,6 +112,9 @@ struct Property {
   DEC2DZarn::FixedLengthNode i25Length{0, {}, 1, 0xFFFF};
   std::uint8_t readIndustrial = 1, readMatrix = 1, readIata = 1, c25Check = 0, c25Transmit = 1;
   std::int32_t iataCheck = 0;
+  DEC2DZarn::FixedLengthNode matrixLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readSCode = 0, scodeCheck = 0, scodeTransmit = 1, scodeAsInterleaved = 0, readChinesePost = 0;
+  DEC2DZarn::FixedLengthNode scodeLength{0, {}, 1, 0xFFFF};
   DEC2DZarn::LinearProperty p;
 
   Property();
