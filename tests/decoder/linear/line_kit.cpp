@@ -62,6 +62,38 @@ std::vector<std::vector<int>> ZintRowRuns(int symbology, const std::string& data
   return all;
 }
 
+int TwoOfFiveElement(char digit, int k, int wide) {
+  // The five elements of each digit, first element first.
+  static const char* const kPatterns[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                            "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+  return kPatterns[digit - '0'][k] == 'w' ? wide : 1;
+}
+
+std::vector<int> SCodeRuns(const std::string& digits, int wide) {
+  std::vector<int> runs = {1, 1, 1, 1};
+  std::size_t i = 0;
+  for (; i + 1 < digits.size(); i += 2) {
+    for (int k = 0; k < 5; ++k) {
+      runs.insert(runs.end(), {TwoOfFiveElement(digits[i], k, wide), TwoOfFiveElement(digits[i + 1], k, wide)});
+    }
+  }
+  if (i < digits.size()) {
+    for (int k = 0; k < 5; ++k) runs.insert(runs.end(), {TwoOfFiveElement(digits[i], k, wide), 1});
+  }
+  runs.insert(runs.end(), {wide, 1, 1});
+  return runs;
+}
+
+std::vector<int> ChinesePostRuns(const std::string& digits, int wide) {
+  std::vector<int> runs = {1, 1, 1};
+  for (char d : digits) {
+    runs.push_back(1);
+    for (int k = 0; k < 5; ++k) runs.push_back(TwoOfFiveElement(d, k, wide));
+  }
+  runs.insert(runs.end(), {1, wide, 1, 1});
+  return runs;
+}
+
 std::vector<ScanElement> MakeLine(const std::vector<int>& symbolRuns, const LineLook& look) {
   std::vector<int> runs = symbolRuns;
   if (look.reverse) runs.assign(symbolRuns.rbegin(), symbolRuns.rend());

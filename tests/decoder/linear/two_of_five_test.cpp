@@ -25,40 +25,10 @@ struct TwoOfFiveFixture : ::testing::Test {
   }
 };
 
-// The five elements of each digit, first element first.
-const char* const kDigitPatterns[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
-                                        "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
-
-int Element(char digit, int k, int wide) { return kDigitPatterns[digit - '0'][k] == 'w' ? wide : 1; }
-
-// S-Code: the interleaved start n n n n, pairs with the first digit in the bars and the second in
-// the spaces, an odd last digit in the bars alone (its spaces narrow), the stop W n n.
-std::vector<int> SCodeRuns(const std::string& digits, int wide = 3) {
-  std::vector<int> runs = {1, 1, 1, 1};
-  std::size_t i = 0;
-  for (; i + 1 < digits.size(); i += 2) {
-    for (int k = 0; k < 5; ++k) runs.insert(runs.end(), {Element(digits[i], k, wide), Element(digits[i + 1], k, wide)});
-  }
-  if (i < digits.size()) {
-    for (int k = 0; k < 5; ++k) runs.insert(runs.end(), {Element(digits[i], k, wide), 1});
-  }
-  runs.insert(runs.end(), {wide, 1, 1});
-  return runs;
-}
-
-// Chinese Post: the start n n n, five-element digits (three bars, two spaces) between narrow gaps,
-// the stop W n n.
-std::vector<int> ChinesePostRuns(const std::string& digits, int wide = 3) {
-  std::vector<int> runs = {1, 1, 1};
-  for (char d : digits) {
-    runs.push_back(1);
-    for (int k = 0; k < 5; ++k) runs.push_back(Element(d, k, wide));
-  }
-  runs.insert(runs.end(), {1, wide, 1, 1});
-  return runs;
-}
-
+using linetest::ChinesePostRuns;
 using linetest::Look;
+using linetest::SCodeRuns;
+using linetest::TwoOfFiveElement;
 
 TEST_F(TwoOfFiveFixture, DigitTableFollowsTheWeights) {
   // 1-2-4-7 weights with parity: 0 is n n W W n, 1 is W n n n W, 7 is n n n W W.
@@ -191,7 +161,7 @@ TEST_F(TwoOfFiveFixture, SCodeAcceptsOneBarsOnlyDigitAndNoMore) {
   // Two digits in the bars alone between the S-Code start and stop: IATA's shape, not S-Code's.
   std::vector<int> two = {1, 1, 1, 1};
   for (char d : std::string("42")) {
-    for (int k = 0; k < 5; ++k) two.insert(two.end(), {Element(d, k, 3), 1});
+    for (int k = 0; k < 5; ++k) two.insert(two.end(), {TwoOfFiveElement(d, k, 3), 1});
   }
   two.insert(two.end(), {3, 1, 1});
   for (bool reverse : {false, true}) {
