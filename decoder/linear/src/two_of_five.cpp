@@ -266,12 +266,36 @@ bool T::Matrix(bool reverse, BarSymbol& out, unsigned& stopCode) {
   TwoValuePattern p{};
   if (!CommonTwoValuePartialScanData::CalcPattern(*this, 1, 2, reverse, 0, 1, 5, 0, p, doubtful)) return false;
   if (p.wideCount != 2 && p.pattern != 16) return false;
-  bars = p;
-  spaces = p;
+  SplitMatrixWidths(p, reverse ? Reverse5(p.pattern) : p.pattern);
   stopCode = p.pattern;
-  referenceDistance = static_cast<unsigned>(Width());
-  out = BarSymbol{p.pattern, elements[0].begin, elements[4].end, p.narrowWidth, contrast, 0};
+  out = BarSymbol{p.pattern, elements[0].begin, elements[4].end, (bars.narrowWidth + spaces.narrowWidth) / 2,
+                  contrast, 0};
   return true;
+}
+
+// The three bars and two spaces of the character in elements 0-4 (`wide` in line order, element 0
+// in bit 4) measured apart; a width the character does not show is scaled from the last character
+// by the ratio of the extents.
+void T::SplitMatrixWidths(const TwoValuePattern& joint, unsigned wide) {
+  const unsigned extent = static_cast<unsigned>(elements[4].end - elements[0].begin);
+  auto scaled = [&](unsigned width) {
+    return referenceDistance > 0 ? static_cast<unsigned>(static_cast<std::uint64_t>(extent) * width / referenceDistance)
+                                 : width;
+  };
+  unsigned sum[2][2] = {}, n[2][2] = {};  // [bar, space][narrow, wide]
+  for (int k = 0; k < 5; ++k) {
+    const unsigned w = (wide >> (4 - k)) & 1u;
+    sum[k % 2][w] += static_cast<unsigned>(elements[k].Width());
+    ++n[k % 2][w];
+  }
+  TwoValuePattern b = joint, s = joint;
+  b.narrowWidth = sum[0][0] / n[0][0];  // a character never has three wide bars
+  b.wideWidth = n[0][1] > 0 ? sum[0][1] / n[0][1] : scaled(bars.wideWidth);
+  s.narrowWidth = n[1][0] > 0 ? sum[1][0] / n[1][0] : scaled(spaces.narrowWidth);
+  s.wideWidth = n[1][1] > 0 ? sum[1][1] / n[1][1] : scaled(spaces.wideWidth);
+  bars = b;
+  spaces = s;
+  referenceDistance = extent;
 }
 
 // A character, the gap and three elements after it: the gap is left out of the classification.
@@ -286,10 +310,9 @@ bool T::ChinesePost(bool reverse, BarSymbol& out, unsigned& stopCode) {
   const unsigned character = reverse ? p.pattern & 31u : p.pattern >> 3;
   stopCode = reverse ? p.pattern >> 5 : p.pattern & 7u;
   if (!Check20f5Pattern(character) && stopCode != (reverse ? 0u : 4u)) return false;
-  bars = p;
-  spaces = p;
-  referenceDistance = static_cast<unsigned>(elements[4].end - elements[0].begin);
-  out = BarSymbol{character, elements[0].begin, elements[4].end, p.narrowWidth, contrast, 0};
+  SplitMatrixWidths(p, reverse ? Reverse5(character) : character);
+  out = BarSymbol{character, elements[0].begin, elements[4].end, (bars.narrowWidth + spaces.narrowWidth) / 2,
+                  contrast, 0};
   return true;
 }
 

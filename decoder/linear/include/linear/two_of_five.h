@@ -46,6 +46,7 @@ class TwoOfFivePartialScanData : public PartialScanData<15> {
   bool BarsOnly(int type, bool reverse, bool first, BarSymbol& out, unsigned& stopCode);
   bool Matrix(bool reverse, BarSymbol& out, unsigned& stopCode);
   bool ChinesePost(bool reverse, BarSymbol& out, unsigned& stopCode);
+  void SplitMatrixWidths(const TwoValuePattern& joint, unsigned wide);
 };
 
 class TwoOfFiveDecoder : public BarSymbolDecoder {
