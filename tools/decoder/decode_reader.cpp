@@ -9,10 +9,6 @@
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
 #include "core/dec2d_property.h"
-#include "engine/two_dimension_decoder.h"
-#include "linear/bar_code_decoder.h"
-#include "linear/linear_property.h"
-#include "linear/linear_record.h"
 #include "settings/settings.h"
 #include "support/image_io.h"
 
@@ -57,23 +53,15 @@ bool Collect(void* context, const tagDecodedLabel* label) {
 
 struct DecodeReader::Parts {
   std::unique_ptr<DEC2DZarn::DEC2DProperty> record;
-  DEC2DZarn::LinearProperty linearProperty;
-  DEC2DZarn::TwoDimensionDecoder* decoder = nullptr;
-  std::unique_ptr<DEC2DZarn::BarCodeDecoder> linear;
+  DEC2D_HANDLE decoder = nullptr;
 };
 
 DecodeReader::DecodeReader() : parts_(new Parts) {
   zarn_configuration::GetCommandLanguage();
   Parts& p = *parts_;
   p.record.reset(new DEC2DZarn::DEC2DProperty(zarn_configuration::Root()));
-  p.linearProperty = DEC2DZarn::LinearPropertyFromRecord(*p.record);
   DEC2D_SetDec2DProperty(p.record.get());
-  p.decoder = static_cast<DEC2DZarn::TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle());
-  if (p.decoder == nullptr) return;
-  p.linear.reset(new DEC2DZarn::BarCodeDecoder(p.decoder->scratchView, p.linearProperty));
-  DEC2DZarn::DecoderSlots slots{};
-  slots.barCode = p.linear.get();
-  p.decoder->InstallDecoders(slots);
+  p.decoder = DEC2D_CreateDecoderHandle();  // with every decoder of the library in it
 }
 
 DecodeReader::~DecodeReader() {

@@ -1,16 +1,11 @@
 #include "engine/dec2d_api.h"
 
-#include <new>
-
 #include "engine/two_dimension_decoder.h"
 
 using DEC2DZarn::DEC2DProperty;
 using DEC2DZarn::TwoDimensionDecoder;
 
 namespace {
-
-const DEC2DProperty* g_property = nullptr;
-
 
 TwoDimensionDecoder* Decoder(DEC2D_HANDLE handle) { return static_cast<TwoDimensionDecoder*>(handle); }
 
@@ -22,17 +17,6 @@ bool FrameUsable(unsigned width, unsigned height, unsigned stride, const unsigne
 }  // namespace
 
 extern "C" {
-
-void DEC2D_SetDec2DProperty(const DEC2DProperty* property) { g_property = property; }
-
-DEC2D_HANDLE DEC2D_GetSingletonDecoderHandle() {
-  static TwoDimensionDecoder handle(g_property);  // without a record every setting reads off
-  return &handle;
-}
-
-DEC2D_HANDLE DEC2D_CreateDecoderHandle() { return new (std::nothrow) TwoDimensionDecoder(g_property); }
-
-void DEC2D_DeleteDecoderHandle(DEC2D_HANDLE handle) { delete Decoder(handle); }
 
 int DEC2D_ImplementFormatter(DEC2D_HANDLE handle, void* context, std::uint32_t spare1, std::uint32_t spare2,
                              DEC2D_Callback callback) {
@@ -84,7 +68,5 @@ int DEC2D_GetAIMIdentifier(const DEC2DZarn::SymbologyIdentifier* identifier, cha
 char DEC2D_GetZarnIdentifier(const DEC2DZarn::SymbologyIdentifier* identifier) {
   return identifier != nullptr ? identifier->GetZarnIdentifier() : '\0';
 }
-
-unsigned DEC2D_GetDecoderSize() { return static_cast<unsigned>(sizeof(TwoDimensionDecoder)); }
 
 }  // extern "C"

@@ -78,7 +78,13 @@ LinearProperty LinearPropertyFromRecord(const DEC2DProperty& r) {
                                   Ref(r.iata.checkCheckDigit),
                                   Ref(r.iata.transmitCheckDigit),
                                   Ref(r.iata.smartQuietZoneCheck),
-                                  Ref(r.iata.fixedLength)};
+                                  Ref(r.iata.fixedLength),
+                                  Ref(r.scode.transmitAsInterleaved2of5),
+                                  Ref(r.scode.checkCheckDigit),
+                                  Ref(r.scode.transmitCheckDigit),
+                                  Ref(r.scode.smartQuietZoneCheck),
+                                  Ref(r.scode.fixedLength),
+                                  Ref(r.chinesePostMatrix2of5.smartQuietZoneCheck)};
   p.code11 = Code11Settings{Ref(r.code11.read), Ref(r.code11.checkCheckDigit), Ref(r.code11.transmitCheckDigit),
                             Ref(r.code11.smartQuietZoneCheck), Ref(r.code11.fixedLength)};
   p.ukPlessey = UKPlesseySettings{Ref(r.ukPlessey.read),        Ref(r.ukPlessey.transmitCheckDigit),

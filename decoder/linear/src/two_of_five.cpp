@@ -110,6 +110,10 @@ void T::SetTypeOf2Of5(int type, bool reverse) {
       first = 4, last = 12;
       gap = width(3);
       break;
+    case kChinesePost:
+      first = 4, last = 8;
+      gap = (width(3) + width(9)) / 2;
+      break;
     default:
       first = reverse ? 3 : 4;
       last = first + 9;
@@ -126,6 +130,7 @@ unsigned T::GetConvertedWidthFirst(int type, bool reverse, unsigned module) cons
   switch (type) {
     case kIndustrial: return gap + e * 14 / 9;
     case kMatrix: return e;
+    case kChinesePost: return gap + e * 8 / 5;
     case kIata: return gap + e * 4 / 3;
     default: return reverse ? module / 2 + e * 7 / 5 : e * 13 / 10;
   }
@@ -137,6 +142,10 @@ unsigned T::GetConvertedWidth(int type, bool reverse, int which) const {
     case kIndustrial: return which == 0 ? gap + 6 * ns + 6 * nb + 2 * wb : 4 * (wb + nb) + gap + 6 * ns;
     case kMatrix: return which == 0 ? 2 * (nb + ns) + wb : static_cast<unsigned>(Width());
     case kIata: return which == 0 ? 5 * nb + 5 * ns + gap + 2 * wb : 3 * nb + 4 * wb + gap + 5 * ns;
+    case kChinesePost: {
+      const unsigned a = ws + wb + nb, b = ns + 2 * wb;
+      return gap + referenceDistance + (which == 0 ? ns + 2 * nb : (a > b ? a : b));
+    }
     default:
       if (reverse) return which == 0 ? 2 * wb + 2 * ws + 5 * nb + 5 * ns : 4 * wb + 4 * ws + 3 * nb + 3 * ns;
       return which == 0 ? 2 * ws + 2 * wb + 4 * ns + 5 * nb : 3 * (nb + ns + ws) + 4 * wb;
@@ -148,6 +157,7 @@ bool T::CalcBarSymbolOverlap(int type, bool reverse, bool first, BarSymbol& out,
     case kIndustrial:
     case kIata: return BarsOnly(type, reverse, first, out, stopCode);
     case kMatrix: return Matrix(reverse, out, stopCode);
+    case kChinesePost: return ChinesePost(reverse, out, stopCode);
     default: return Interleaved(reverse, out, stopCode);
   }
 }
@@ -178,6 +188,19 @@ bool T::Interleaved(bool reverse, BarSymbol& out, unsigned& stopCode) {
       pairBars = b.pattern >> 2;
       pairSpaces = s.pattern >> 1;
       stopCode = (((b.pattern >> 1) & 1u) << 2) | ((s.pattern & 1u) << 1) | (b.pattern & 1u);
+      // S-Code's last digit sits in the bars alone: its spaces are all narrow before the stop.
+      const unsigned toNarrow = s.wideWidth - s.narrowWidth;
+      const unsigned toWide = s.wideWidth > spaces.wideWidth ? s.wideWidth - spaces.wideWidth : spaces.wideWidth - s.wideWidth;
+      const bool single = (stopCode == 4 && pairSpaces == 0) || (s.wideCount > 0 && toNarrow < toWide && (b.pattern & 3u) == 2);
+      if (single) {
+        if (!Check20f5Pattern(pairBars)) return false;
+        bars = b;
+        spaces = s;
+        stopCode = 4;
+        out = BarSymbol{pairBars | kSingleDigit, elements[0].begin, elements[9].end,
+                        (b.narrowWidth + s.narrowWidth) / 2, contrast, 0};
+        return true;
+      }
     } else {
       TwoValuePattern all{};
       if (!CommonTwoValuePartialScanData::CalcPattern(*this, 4, 5, false, 0, 1, 13, 0, all, doubtful)) return false;
@@ -243,11 +266,53 @@ bool T::Matrix(bool reverse, BarSymbol& out, unsigned& stopCode) {
   TwoValuePattern p{};
   if (!CommonTwoValuePartialScanData::CalcPattern(*this, 1, 2, reverse, 0, 1, 5, 0, p, doubtful)) return false;
   if (p.wideCount != 2 && p.pattern != 16) return false;
-  bars = p;
-  spaces = p;
+  SplitMatrixWidths(p, reverse ? Reverse5(p.pattern) : p.pattern);
   stopCode = p.pattern;
-  referenceDistance = static_cast<unsigned>(Width());
-  out = BarSymbol{p.pattern, elements[0].begin, elements[4].end, p.narrowWidth, contrast, 0};
+  out = BarSymbol{p.pattern, elements[0].begin, elements[4].end, (bars.narrowWidth + spaces.narrowWidth) / 2,
+                  contrast, 0};
+  return true;
+}
+
+// The three bars and two spaces of the character in elements 0-4 (`wide` in line order, element 0
+// in bit 4) measured apart; a width the character does not show is scaled from the last character
+// by the ratio of the extents.
+void T::SplitMatrixWidths(const TwoValuePattern& joint, unsigned wide) {
+  const unsigned extent = static_cast<unsigned>(elements[4].end - elements[0].begin);
+  auto scaled = [&](unsigned width) {
+    return referenceDistance > 0 ? static_cast<unsigned>(static_cast<std::uint64_t>(extent) * width / referenceDistance)
+                                 : width;
+  };
+  unsigned sum[2][2] = {}, n[2][2] = {};  // [bar, space][narrow, wide]
+  for (int k = 0; k < 5; ++k) {
+    const unsigned w = (wide >> (4 - k)) & 1u;
+    sum[k % 2][w] += static_cast<unsigned>(elements[k].Width());
+    ++n[k % 2][w];
+  }
+  TwoValuePattern b = joint, s = joint;
+  b.narrowWidth = sum[0][0] / n[0][0];  // a character never has three wide bars
+  b.wideWidth = n[0][1] > 0 ? sum[0][1] / n[0][1] : scaled(bars.wideWidth);
+  s.narrowWidth = n[1][0] > 0 ? sum[1][0] / n[1][0] : scaled(spaces.narrowWidth);
+  s.wideWidth = n[1][1] > 0 ? sum[1][1] / n[1][1] : scaled(spaces.wideWidth);
+  bars = b;
+  spaces = s;
+  referenceDistance = extent;
+}
+
+// A character, the gap and three elements after it: the gap is left out of the classification.
+bool T::ChinesePost(bool reverse, BarSymbol& out, unsigned& stopCode) {
+  if (count != 9) return false;
+  PartialScanData<15> rest = *this;
+  for (int i = 5; i < 8; ++i) rest.elements[i] = elements[i + 1];
+  rest.count = 8;
+  bool doubtful = false;
+  TwoValuePattern p{};
+  if (!CommonTwoValuePartialScanData::CalcPattern(rest, 2, 4, reverse, 0, 1, 8, 0, p, doubtful)) return false;
+  const unsigned character = reverse ? p.pattern & 31u : p.pattern >> 3;
+  stopCode = reverse ? p.pattern >> 5 : p.pattern & 7u;
+  if (!Check20f5Pattern(character) && stopCode != (reverse ? 0u : 4u)) return false;
+  SplitMatrixWidths(p, reverse ? Reverse5(character) : character);
+  out = BarSymbol{character, elements[0].begin, elements[4].end, (bars.narrowWidth + spaces.narrowWidth) / 2,
+                  contrast, 0};
   return true;
 }
 
@@ -268,9 +333,9 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
   std::int32_t from = w.firstBegin;
   bool skip = false;
   if (p.startAlone) {
-    unsigned character = p.type == TwoOfFivePartialScanData::kIata ? Five(start.value, 4, 2) : 0;
-    if (reverse) character = Reverse5(character);
-    if (!bars.Push(BarSymbol{character, start.begin, w.firstEnd, start.moduleWidth, start.contrast, 0})) return false;
+    if (!bars.Push(BarSymbol{p.startCharacter, start.begin, w.firstEnd, start.moduleWidth, start.contrast, 0})) {
+      return false;
+    }
     w.InitInterCharacterGap(w.firstEnd);
     from = w.firstEnd;
     skip = p.skipOne;
@@ -298,6 +363,8 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
     }
     first = false;
     Tuning().Push(w);
+    // A limited reader never ends on more characters than it may hold.
+    if (p.maxChars != 0 && bars.Count() > p.maxChars) return false;
     if (code == p.stopCode && Margin(w, negative, 10 * symbol.moduleWidth * q / 7, true, true, p.smart ? 1 : 0)) {
       if (isStop) return !bars.IsEmpty();
       BarSymbol& last = bars.Top();
@@ -305,7 +372,6 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
       if (bars.Count() == 1) last.begin = kept.begin;
       return true;
     }
-    if (p.maxChars != 0 && bars.Count() > p.maxChars) return false;
     const unsigned next = w.GetConvertedWidth(p.type, reverse, 0), end = w.GetConvertedWidth(p.type, reverse, 1);
     if (!w.SetNextCharRunLengthDataFromPrev(p.skipOne, false, static_cast<unsigned>(symbol.end), next * 4 / 5,
                                             end * 5 / 4)) {
@@ -314,27 +380,52 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
   }
 }
 
-bool TwoOfFiveDecoder::TryType(const TwoOfFivePartialScanData& window, const BarSymbol& start, int type, bool reverse,
-                               bool negative, StackInterface<BarSymbol>& bars) const {
+bool TwoOfFiveDecoder::TryType(const TwoOfFivePartialScanData& window, const BarSymbol& start, Reader reader,
+                               bool reverse, bool negative, StackInterface<BarSymbol>& bars) const {
+  using T2 = TwoOfFivePartialScanData;
+  const unsigned word = start.value;
+  // The first character of the start window, in reading order.
+  auto directed = [&](unsigned five) { return reverse ? Reverse5(five) : five; };
   Parameter p{};
-  switch (type) {
-    case TwoOfFivePartialScanData::kIndustrial:
-      p = Parameter{type, 15, 0, true, false, false, reverse ? 6u : 5u, group_.industrialSmartQuietZone.Bool()};
+  int type = 0;
+  switch (reader) {
+    case kIndustrial:
+      p = Parameter{T2::kIndustrial, 15, 0, true, false, false, reverse ? 6u : 5u,
+                    group_.industrialSmartQuietZone.Bool(), 0};
       break;
-    case TwoOfFivePartialScanData::kMatrix:
-      p = Parameter{type, 5, 0, true, false, false, 16u, group_.matrixSmartQuietZone.Bool()};
+    case kMatrix:
+      p = Parameter{T2::kMatrix, 5, 0, true, false, false, 16u, group_.matrixSmartQuietZone.Bool(), 0};
       break;
-    case TwoOfFivePartialScanData::kIata:
-      p = Parameter{type, 13, 0, true, false, true, reverse ? 0u : 2u, group_.iataSmartQuietZone.Bool()};
+    case kChinesePost:
+      p = Parameter{T2::kChinesePost, 9, 0, true, false, true, reverse ? 0u : 4u,
+                    group_.chinesePostSmartQuietZone.Bool(), directed(Five(word, 4, 1))};
       break;
-    default:
-      p = Parameter{type, reverse ? 14 : 13, 0, false, reverse, false, reverse ? 0u : 4u,
-                    group_.interleavedSmartQuietZone.Bool()};
+    case kIata:
+      p = Parameter{T2::kIata, 13, 0, true, false, true, reverse ? 0u : 2u, group_.iataSmartQuietZone.Bool(),
+                    directed(Five(word, 4, 2))};
+      break;
+    case kInterleaved:
+      p = Parameter{T2::kInterleaved, reverse ? 14 : 13, 0, false, reverse, false, reverse ? 0u : 4u,
+                    group_.interleavedSmartQuietZone.Bool(), 0};
+      break;
+    case kSCode:
+      // Entered from the stop only through its single digit; from the start through a pair.
+      p = Parameter{T2::kSCode, reverse ? 14 : 13, 0, false, reverse, true, reverse ? 0u : 4u,
+                    group_.scodeSmartQuietZone.Bool(),
+                    reverse ? directed(Five(word, 4, 2)) | T2::kSingleDigit : Comb(Five(word, 5, 2), Five(word, 4, 2))};
+      break;
+    case kSCodeOne:
+      p = Parameter{T2::kIata, 13, 1, true, false, false, reverse ? 0u : 2u, group_.scodeSmartQuietZone.Bool(), 0};
+      type = T2::kSCode;
       break;
   }
   TwoOfFivePartialScanData w = window;  // every reader starts from the same window
   if (!Read(w, start, reverse, negative, p, bars)) return false;
-  type_ = type;
+  if (reader == kInterleaved && !reverse && !group_.readSCode.Bool() && (bars.Top().value & T2::kSingleDigit) != 0) {
+    return false;
+  }
+  if (reader == kSCodeOne) bars.first->value |= T2::kSingleDigit;
+  type_ = type != 0 ? type : p.type;
   return true;
 }
 
@@ -342,9 +433,8 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
                                            bool& inverted, bool& reversed) const {
   const bool industrial = group_.readIndustrial.Bool(), interleaved = group_.readInterleaved.Bool();
   const bool matrix = group_.readMatrix.Bool(), iata = group_.readIata.Bool();
-  if (!industrial && !interleaved && !group_.readSCode.Bool() && !iata && !matrix && !group_.readChinesePost.Bool()) {
-    return false;
-  }
+  const bool scode = group_.readSCode.Bool(), chinese = group_.readChinesePost.Bool();
+  if (!industrial && !interleaved && !scode && !iata && !matrix && !chinese) return false;
   if (!line.HasNext()) return false;
   const bool negative = line.current->bright;
   if (!PolarityAllows(Detail(), negative)) return false;
@@ -361,63 +451,74 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     if (!Margin(trial, negative, 10 * start.moduleWidth * q / 7, false, true, 1)) continue;
     const unsigned p = start.value;
     const unsigned head = Five(p, 0, 1);  // elements 0-4
-    auto bars5 = [&](int first) { return T2::Check20f5Pattern(Five(p, first, 2)); };
+    auto valid = [&](int first, int step) { return T2::Check20f5Pattern(Five(p, first, step)); };
     auto spacesNarrow = [&](int first, int n) {
       for (int k = 0; k < n; ++k) {
         if ((p >> (14 - (first + 2 * k))) & 1u) return false;
       }
       return true;
     };
-    // Forward: the start seen first.
-    if (industrial && head == 0b10100 && spacesNarrow(7, 4) && bars5(6)) {
-      if (TryType(trial, start, T2::kIndustrial, false, negative, bars)) return reversed = false, true;
+    auto read = [&](Reader r, bool reverse) {
+      if (!TryType(trial, start, r, reverse, negative, bars)) return false;
+      reversed = reverse;
+      return true;
+    };
+    const bool barsCharacter = spacesNarrow(5, 4) && valid(4, 2);  // IATA start, or S-Code's digit
+    const bool pair = valid(4, 2) && valid(5, 2);
+    const bool chineseCharacters = valid(4, 1) && valid(10, 1);
+    // Forward: the start seen first. A reader that decides gives the position up when it fails.
+    if (industrial && head == 0b10100 && spacesNarrow(7, 4) && valid(6, 2)) {
+      if (read(kIndustrial, false)) return true;
       continue;
     }
-    if (matrix && head == 0b10000 && T2::Check20f5Pattern(Five(p, 6, 1))) {
-      if (TryType(trial, start, T2::kMatrix, false, negative, bars)) return reversed = false, true;
+    if (matrix && head == 0b10000 && valid(6, 1)) {
+      if (read(kMatrix, false)) return true;
       continue;
     }
-    const bool common = p < 4096;
-    if (common) {
-      if (iata && spacesNarrow(5, 4) && bars5(4) && TryType(trial, start, T2::kIata, false, negative, bars)) {
-        return reversed = false, true;
+    if (p < 4096) {
+      if ((iata || scode) && barsCharacter) {
+        if (iata && read(kIata, false)) return true;
+        if (scode && read(kSCodeOne, false)) return true;
+        continue;
       }
-      if (interleaved && bars5(4) && bars5(5) && TryType(trial, start, T2::kInterleaved, false, negative, bars)) {
-        return reversed = false, true;
-      }
+      if ((interleaved || scode) && pair && read(interleaved ? kInterleaved : kSCode, false)) return true;
+      if (chinese && chineseCharacters && read(kChinesePost, false)) return true;
       // Mirrored: a matrix stop seen first.
-      if (matrix && head == 0b00001 && T2::Check20f5Pattern(Five(p, 6, 1)) &&
-          TryType(trial, start, T2::kMatrix, true, negative, bars)) {
-        return reversed = true, true;
-      }
+      if (matrix && head == 0b00001 && valid(6, 1) && read(kMatrix, true)) return true;
       continue;
     }
     // Mirrored: the stop seen first.
-    if (industrial && head == 0b10001 && spacesNarrow(7, 4) && bars5(6)) {
-      if (TryType(trial, start, T2::kIndustrial, true, negative, bars)) return reversed = true, true;
+    if (industrial && head == 0b10001 && spacesNarrow(7, 4) && valid(6, 2)) {
+      if (read(kIndustrial, true)) return true;
       continue;
     }
-    if ((p >> 12) == 1u) {
-      if (iata && spacesNarrow(5, 4) && bars5(4) && TryType(trial, start, T2::kIata, true, negative, bars)) {
-        return reversed = true, true;
-      }
-      if (interleaved && bars5(3) && bars5(4) && TryType(trial, start, T2::kInterleaved, true, negative, bars)) {
-        return reversed = true, true;
-      }
+    if ((p >> 12) != 1u) continue;
+    if ((iata || scode) && barsCharacter) {
+      // S-Code's pairs first: IATA's tolerance for uneven spaces would read just their bars.
+      if (scode && read(kSCode, true)) return true;
+      if (iata && read(kIata, true)) return true;
+      if (scode && read(kSCodeOne, true)) return true;
+      continue;
     }
+    if (interleaved && valid(3, 2) && valid(4, 2) && read(kInterleaved, true)) return true;
+    if (chinese && chineseCharacters && read(kChinesePost, true)) return true;
   } while (w.DeleteNoise());
   return false;
 }
 
 namespace {
 
-// Digits of the read in data order; false on an invalid pattern or a full buffer.
+using T2 = TwoOfFivePartialScanData;
+
+// Digits of the read in data order; false on an invalid pattern or a full buffer. A pair read holds
+// pairs and S-Code's single digits; `single` tells whether one was met.
 bool Digits(const StackInterface<BarSymbol>& bars, bool reversed, bool pairs, unsigned* out, unsigned& n,
-            unsigned capacity) {
+            unsigned capacity, bool& single) {
   n = 0;
+  single = false;
   for (unsigned k = 0; k < bars.Count(); ++k) {
     const unsigned v = InReadingOrder(bars, reversed, k).value;
-    if (pairs) {
+    if (pairs && (v & T2::kSingleDigit) == 0) {
       unsigned b = 0, s = 0;
       SplitPair(v, b, s);
       const unsigned db = TwoOfFiveDecoder::Digit(b), ds = TwoOfFiveDecoder::Digit(s);
@@ -427,11 +528,14 @@ bool Digits(const StackInterface<BarSymbol>& bars, bool reversed, bool pairs, un
     } else {
       const unsigned d = TwoOfFiveDecoder::Digit(v & 31u);
       if (d > 9 || n + 1 > capacity) return false;
+      single = single || pairs;
       out[n++] = d;
     }
   }
   return true;
 }
+
+bool IsPairType(int type) { return type == T2::kInterleaved || type == T2::kSCode; }
 
 // Modulus 10 with weights 3, 1, 3, ... leftwards from the digit before the check digit.
 bool Modulus10Weight3(const unsigned* d, unsigned n) {
@@ -441,20 +545,36 @@ bool Modulus10Weight3(const unsigned* d, unsigned n) {
   return (10 - sum % 10) % 10 == d[n - 1];
 }
 
+// Each pair adds 2 b + (b >= 5) + s; the last pair's s, or a trailing single digit, is the check.
+bool OpticalIndustry(const unsigned* d, unsigned n) {
+  if (n == 0) return false;
+  unsigned sum = 0;
+  for (unsigned i = 0; i + 1 < n; i += 2) sum += 2 * d[i] + (d[i] >= 5 ? 1 : 0) + (i + 2 < n ? d[i + 1] : 0);
+  return (10 - sum % 10) % 10 == d[n - 1];
+}
+
+constexpr unsigned kMaxDigits = 2 * 616;
+
 }  // namespace
+
+bool TwoOfFiveDecoder::InterleavedChecked() const {
+  return group_.interleavedCheckCheckDigit.Bool() || group_.scodeCheckCheckDigit.Bool();
+}
 
 bool TwoOfFiveDecoder::CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const {
   if (bars.IsEmpty()) return false;
-  unsigned digits[2 * 616];
+  unsigned digits[kMaxDigits];
   unsigned n = 0;
-  const bool pairs = type_ == TwoOfFivePartialScanData::kInterleaved;
-  if (!Digits(bars, reversed, pairs, digits, n, 2 * 616)) return false;
+  bool single = false;
+  if (!Digits(bars, reversed, IsPairType(type_), digits, n, kMaxDigits, single)) return false;
   switch (type_) {
-    case TwoOfFivePartialScanData::kIndustrial:
+    case T2::kIndustrial:
       return !group_.industrialCheckCheckDigit.Bool() || Modulus10Weight3(digits, n);
-    case TwoOfFivePartialScanData::kMatrix:
+    case T2::kMatrix:
       return !group_.matrixCheckCheckDigit.Bool() || Modulus10Weight3(digits, n);
-    case TwoOfFivePartialScanData::kIata: {
+    case T2::kChinesePost:
+      return true;
+    case T2::kIata: {
       const int method = group_.iataCheckCheckDigit.Enum();
       if (method == 0) return true;
       if (n != 15) return false;
@@ -465,55 +585,76 @@ bool TwoOfFiveDecoder::CheckCheckDigit(const StackInterface<BarSymbol>& bars, bo
       if (method == 1) sum += 4 * digits[0];
       return sum % 7 == digits[14];
     }
+    case T2::kSCode:
+      return !InterleavedChecked() || Modulus10Weight3(digits, n);
     default: {
-      if (!group_.interleavedCheckCheckDigit.Bool()) return true;
+      if (!InterleavedChecked()) return true;
+      // A trailing single digit makes the read S-Code.
+      if ((InReadingOrder(bars, reversed, bars.Count() - 1).value & T2::kSingleDigit) != 0) type_ = T2::kSCode;
       const int type = group_.interleavedCheckDigitType.Enum();
       if (type == 0) return Modulus10Weight3(digits, n);
-      if (type != 1) return true;
-      unsigned sum = 0;
-      for (unsigned i = 0; i + 1 < n; i += 2) sum += 2 * digits[i] + (digits[i] >= 5 ? 1 : 0) + (i + 2 < n ? digits[i + 1] : 0);
-      return (10 - sum % 10) % 10 == digits[n - 1];
+      return type != 1 || OpticalIndustry(digits, n);
     }
   }
 }
 
 bool TwoOfFiveDecoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const {
   out.data.Clear();
-  unsigned digits[2 * 616];
+  unsigned digits[kMaxDigits];
   unsigned n = 0;
-  const bool pairs = type_ == TwoOfFivePartialScanData::kInterleaved;
-  if (!Digits(bars, reversed, pairs, digits, n, 2 * 616)) return false;
-  for (unsigned i = 0; i < n; ++i) {
-    const char c = static_cast<char>('0' + digits[i]);
-    if (!AppendBytes(out.data, &c, 1)) return false;
-  }
+  bool single = false;
+  if (!Digits(bars, reversed, IsPairType(type_), digits, n, kMaxDigits, single)) return false;
+  if (IsPairType(type_)) type_ = single ? T2::kSCode : T2::kInterleaved;
   const SettingRef* read = &group_.readInterleaved;
   const SettingRef* length = &group_.interleavedFixedLength;
-  bool check = group_.interleavedCheckCheckDigit.Bool(), transmit = group_.interleavedTransmitCheckDigit.Bool();
+  const SettingRef* transmit = &group_.interleavedTransmitCheckDigit;
+  bool check = group_.interleavedCheckCheckDigit.Bool(), asInterleaved = false;
   unsigned checkBit = 0, dropBit = 1;
   switch (type_) {
-    case TwoOfFivePartialScanData::kIndustrial:
+    case T2::kIndustrial:
       read = &group_.readIndustrial, length = &group_.industrialFixedLength;
-      check = group_.industrialCheckCheckDigit.Bool(), transmit = group_.industrialTransmitCheckDigit.Bool();
+      transmit = &group_.industrialTransmitCheckDigit, check = group_.industrialCheckCheckDigit.Bool();
       checkBit = 8, dropBit = 9;
       break;
-    case TwoOfFivePartialScanData::kMatrix:
+    case T2::kMatrix:
       read = &group_.readMatrix, length = &group_.matrixFixedLength;
-      check = group_.matrixCheckCheckDigit.Bool(), transmit = group_.matrixTransmitCheckDigit.Bool();
+      transmit = &group_.matrixTransmitCheckDigit, check = group_.matrixCheckCheckDigit.Bool();
       checkBit = 8, dropBit = 9;
       break;
-    case TwoOfFivePartialScanData::kIata:
+    case T2::kChinesePost:
+      read = &group_.readChinesePost, length = &group_.matrixFixedLength, transmit = nullptr;
+      break;
+    case T2::kIata:
       read = &group_.readIata, length = &group_.iataFixedLength;
-      check = group_.iataCheckCheckDigit.Enum() != 0, transmit = group_.iataTransmitCheckDigit.Bool();
+      transmit = &group_.iataTransmitCheckDigit, check = group_.iataCheckCheckDigit.Enum() != 0;
+      break;
+    case T2::kSCode:
+      read = &group_.readSCode, length = &group_.scodeFixedLength;
+      transmit = &group_.scodeTransmitCheckDigit, check = group_.scodeCheckCheckDigit.Bool();
+      asInterleaved = group_.scodeTransmitAsInterleaved.Bool();
+      checkBit = 8, dropBit = 9;
       break;
     default:
       break;
   }
-  if (!read->Bool() || !LengthAllowed(*length, out.data.Count())) return false;
-  unsigned modifier = check ? 1u << checkBit : 0u;
-  if (!transmit) {
-    if (!out.data.Pop()) return false;
-    modifier |= 1u << dropBit;
+  if (!read->Bool() || !LengthAllowed(*length, n)) return false;
+  unsigned modifier = 0;
+  if (transmit != nullptr) {
+    modifier = check ? 1u << checkBit : 0u;
+    // The last digit goes whenever it is not to be transmitted, checked or not.
+    if (!transmit->Bool()) {
+      if (n == 0) return false;
+      --n;
+      modifier |= 1u << dropBit;
+    }
+  }
+  if (asInterleaved) {
+    modifier |= 1u << 10;
+    if (!AppendBytes(out.data, "0", 1)) return false;
+  }
+  for (unsigned i = 0; i < n; ++i) {
+    const char c = static_cast<char>('0' + digits[i]);
+    if (!AppendBytes(out.data, &c, 1)) return false;
   }
   out.symbology = static_cast<std::uint32_t>(type_);
   out.modifier = modifier;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "doubles.h"
@@ -46,27 +45,6 @@ struct Handle {
     decoder = std::make_unique<TwoDimensionDecoder>(settings);
   }
 };
-
-TEST(DecoderApi, SingletonIsBuiltOnceUnderConcurrentCallers) {
-  static const DEC2DProperty record;  // an empty record: every setting reads off
-  DEC2D_SetDec2DProperty(&record);
-  std::vector<void*> seen(8);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 8; ++i) threads.emplace_back([&seen, i] { seen[i] = DEC2D_GetSingletonDecoderHandle(); });
-  for (std::thread& t : threads) t.join();
-  for (void* p : seen) EXPECT_EQ(p, seen[0]);
-  EXPECT_EQ(DEC2D_GetSingletonDecoderHandle(), seen[0]);
-  EXPECT_EQ(DEC2D_GetDec2DProperty(seen[0]), &record);
-  // A handle made later reads the record given then.
-  DEC2D_HANDLE other = DEC2D_CreateDecoderHandle();
-  EXPECT_EQ(DEC2D_GetDec2DProperty(other), &record);
-  DEC2D_DeleteDecoderHandle(other);
-}
-
-TEST(DecoderApi, SizeAndDeletion) {
-  EXPECT_EQ(DEC2D_GetDecoderSize(), sizeof(TwoDimensionDecoder));
-  DEC2D_DeleteDecoderHandle(nullptr);
-}
 
 TEST(DecoderApi, MainRefusesBadArguments) {
   Handle h;

@@ -1,19 +1,19 @@
-// Linear symbols read through the decoder library's C interface, the way the application calls it.
+// Linear symbols read through the decoder library's C interface, the way the application calls it:
+// the settings tree's record registered, the singleton handle with its own decoders, settings
+// changed by command frames.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "commands/command_language.h"
+#include "core/dec2d_property.h"
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
-#include "core/dec2d_property.h"
-#include "settings/settings.h"
-#include "engine/two_dimension_decoder.h"
 #include "line_kit.h"
-#include "linear/bar_code_decoder.h"
+#include "settings/settings.h"
 #include "support/alloc_counter.h"
 #include "support/scene.h"
 
@@ -21,11 +21,21 @@ namespace {
 
 using namespace DEC2DZarn;
 
-// The engine reads the real settings tree's factory defaults through the property record; the
-// linear decoders read the test's own values.
-struct EngineSettings {
-  DEC2DProperty record{zarn_configuration::Root()};
+// Replies of a command frame, dropped.
+class NoReply : public zarn_configuration::OutputStream {
+ public:
+  using zarn_configuration::OutputStream::Write;
+  bool Write(char) override { return true; }
+  bool Flush() override { return true; }
 };
+
+// One "set" command frame, as a host sends it: the members of a settings object.
+void Set(const std::string& members) {
+  const std::string frame = "\x1bset " + members + "\r";
+  NoReply out;
+  zarn_configuration::GetCommandLanguage().Evaluator().Evaluate(frame.data(), static_cast<unsigned>(frame.size()),
+                                                                 out);
+}
 
 struct Captured {
   int calls = 0;
@@ -52,31 +62,22 @@ bool Capture(void* context, const tagDecodedLabel* label) {
 }
 
 struct Reader : ::testing::Test {
-  static EngineSettings* engine;
-  static TwoDimensionDecoder* handle;
-  static linetest::Property* property;
-  static BarCodeDecoder* linear;
+  static DEC2D_HANDLE handle;
 
+  // The record lives as long as the singleton handle built over it: the whole program.
   static void SetUpTestSuite() {
-    engine = new EngineSettings;
-    DEC2D_SetDec2DProperty(&engine->record);
-    handle = static_cast<TwoDimensionDecoder*>(DEC2D_CreateDecoderHandle());
-    property = new linetest::Property;
-    linear = new BarCodeDecoder(handle->scratchView, property->p);
-    DecoderSlots slots{};
-    slots.barCode = linear;
-    handle->InstallDecoders(slots);
+    zarn_configuration::GetCommandLanguage();
+    static const DEC2DProperty record(zarn_configuration::Root());
+    DEC2D_SetDec2DProperty(&record);
+    handle = DEC2D_GetSingletonDecoderHandle();
   }
-  static void TearDownTestSuite() {
-    delete linear;
-    delete property;
-    DEC2D_DeleteDecoderHandle(handle);
-    delete engine;
-  }
+  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
+  // The factory settings with every linear symbology of these tests on and one read enough.
   void SetUp() override {
-    property->v.redundancy = 0;
-    property->v.quietZone = 7;
-    property->v.decodeMode = kUseMultiImage;
+    zarn_configuration::SetDefault();
+    Set(R"("detail_of_decoder":{"redundancy":0,"barcode_decode_mode":"USE_MULTI_IMAGE"})");
+    Set(R"("read":{"matrix2of5":true,"msi_plessey":true,"uk_plessey":true})");
+    Set(R"("read":{"telepen":true,"code11":true,"korean_postal_authority":true})");
   }
 
   Captured Read(testkit::Scene& s) {
@@ -88,10 +89,7 @@ struct Reader : ::testing::Test {
   }
 };
 
-EngineSettings* Reader::engine = nullptr;
-TwoDimensionDecoder* Reader::handle = nullptr;
-linetest::Property* Reader::property = nullptr;
-BarCodeDecoder* Reader::linear = nullptr;
+DEC2D_HANDLE Reader::handle = nullptr;
 
 testkit::Scene Render(int symbology, const std::string& data, double module, double angle, int inputMode = DATA_MODE,
                       int option2 = 0, double quiet = 12) {
@@ -124,14 +122,14 @@ struct Row {
   double module;
   int option2 = 0;
   double quiet = 12;  // modules
-  void (*setup)(linetest::Property&) = nullptr;
+  const char* settings = nullptr;  // members of a "set" command
 };
 
 class Symbologies : public Reader, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(Symbologies, ReadAtEveryAngle) {
   const Row& row = GetParam();
-  if (row.setup != nullptr) row.setup(*property);
+  if (row.settings != nullptr) Set(row.settings);
   for (double angle : {0.0, 30.0, 90.0, 180.0, 270.0}) {
     testkit::Scene s = Render(row.symbology, row.data, row.module, angle, row.inputMode, row.option2, row.quiet);
     ASSERT_TRUE(s.ok) << s.error;
@@ -156,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"gs1_128", BARCODE_GS1_128, "[10]LOT7[21]S99", GS1_MODE, "10LOT7\x1d" "21S99", 4, "]C1", 'T', 1.8},
         Row{"code39", BARCODE_CODE39, "CODE-39 READ", DATA_MODE, "CODE-39 READ", 1, "]A0", 'V', 1.7},
         Row{"code93", BARCODE_CODE93, "Code 93", DATA_MODE, "Code 93", 17, "]G0", 'U', 2.2},
-        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4},
+        Row{"codabar", BARCODE_CODABAR, "A40156B", DATA_MODE, "A40156B", 5, "]F0", 'R', 2.4, 0, 12,
+            R"("code":{"codabar":{"transmit_start_and_stop":"UPPER_ABCD_ABCD"}})"},
         Row{"interleaved", BARCODE_C25INTER, "4902345678", DATA_MODE, "4902345678", 7, "]I0", 'N', 2.0},
         // ITF-14 digits; zint draws ITF-14 inside a bearer box with no quiet zone of its own.
         Row{"itf14", BARCODE_C25INTER, "09501101530003", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8},
@@ -166,32 +165,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 // Symbologies whose margins are counted in their own larger units get wider quiet zones.
-void Code11Both(linetest::Property& p) { p.code11Check = 2, p.code11Transmit = 1; }
-void TelepenAscii(linetest::Property& p) { p.telepenAscii = 1; }
-void TelepenNumeric(linetest::Property& p) { p.telepenAscii = 0; }
-template <int Check, int Transmit>
-void Msi(linetest::Property& p) {
-  p.msiCheck = Check, p.msiTransmit = Transmit;
-}
+#define MSI(check, transmit) \
+  R"("code":{"msi_plessey":{"check_check_digit":")" check R"(","transmit_check_digit":")" transmit R"("}})"
 
 INSTANTIATE_TEST_SUITE_P(
     MoreRows, Symbologies,
     ::testing::Values(
-        Row{"code11", BARCODE_CODE11, "123-45", DATA_MODE, "123-4552", 18, "]H1", 'b', 2.0, 0, 12, Code11Both},
+        Row{"code11", BARCODE_CODE11, "123-45", DATA_MODE, "123-4552", 18, "]H1", 'b', 2.0, 0, 12, R"("code":{"code11":{"check_check_digit":"CHECK_2CD","transmit_check_digit":true}})"},
         Row{"telepen_ascii", BARCODE_TELEPEN, "Telepen 1A", DATA_MODE, "Telepen 1A", 21, "]B0", 'd', 1.6, 0, 16,
-            TelepenAscii},
+            R"("code":{"telepen":{"enable_ascii_output_mode":true}})"},
         Row{"telepen_numeric", BARCODE_TELEPEN_NUM, "01234567", DATA_MODE, "01234567", 21, "]B1", 'd', 2.2, 0, 16,
-            TelepenNumeric},
-        Row{"msi_none", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]X0", 'Z', 2.0, 0, 20, Msi<0, 2>},
-        Row{"msi_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]M1", 'Z', 1.7, 1, 20, Msi<1, 1>},
+            R"("code":{"telepen":{"enable_ascii_output_mode":false}})"},
+        Row{"msi_none", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]X0", 'Z', 2.0, 0, 20, MSI("NOT_CHECKCD", "TRANSMIT_CD1_CD2")},
+        Row{"msi_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "80523", 20, "]M1", 'Z', 1.7, 1, 20, MSI("CHECK_1CD_MOD10", "TRANSMIT_CD1")},
         Row{"msi_mod10_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "8052342", 20, "]X0", 'Z', 2.4, 2, 20,
-            Msi<2, 2>},
+            MSI("CHECK_2CD_MOD10_MOD10", "TRANSMIT_CD1_CD2")},
         Row{"msi_mod10_mod11", BARCODE_MSI_PLESSEY, "8052344", DATA_MODE, "8052344", 20, "]X0", 'Z', 1.8, 0, 20,
-            Msi<3, 2>},
+            MSI("CHECK_2CD_MOD10_MOD11", "TRANSMIT_CD1_CD2")},
         Row{"msi_mod11_mod10", BARCODE_MSI_PLESSEY, "80523", DATA_MODE, "8052383", 20, "]X0", 'Z', 2.1, 4, 20,
-            Msi<4, 2>},
+            MSI("CHECK_2CD_MOD11_MOD10", "TRANSMIT_CD1_CD2")},
         Row{"msi_mod11_mod11", BARCODE_MSI_PLESSEY, "8052387", DATA_MODE, "8052387", 20, "]X0", 'Z', 1.6, 0, 20,
-            Msi<5, 2>},
+            MSI("CHECK_2CD_MOD11_MOD11", "TRANSMIT_CD1_CD2")},
         Row{"uk_plessey", BARCODE_PLESSEY, "1A2B3C", DATA_MODE, "1A2B3CD0", 19, "]P0", 'a', 1.5, 0, 24},
         // Printed with the check digit at the right end and the data backwards: read from the check
         // digit, the text comes out in its own order.
@@ -199,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 TEST_F(Reader, CodablockFRowsJoin) {
-  property->readCodablock = 1;
+  Set(R"("read":{"codablock_f":true})");
   testkit::SceneOptions o;
   o.symbology = BARCODE_CODABLOCKF;
   o.data = "Codablock F through the code search";
@@ -211,7 +205,6 @@ TEST_F(Reader, CodablockFRowsJoin) {
   testkit::Scene s = testkit::RenderScene(o);
   ASSERT_TRUE(s.ok) << s.error;
   const Captured c = Read(s);
-  property->readCodablock = 0;
   ASSERT_EQ(c.calls, 1);
   EXPECT_EQ(c.data, "Codablock F through the code search");
   EXPECT_EQ(c.symbology, 41u);
@@ -228,6 +221,7 @@ TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
     o.bar_height = 25;
     o.quiet_zone = margin;
     o.background = 150;  // dark beyond the quiet zone
+    Set(R"("detail_of_decoder":{"smart_quiet_zone_check":{"code128":false}})");
     testkit::Scene s = testkit::RenderScene(o);
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(Read(s).calls, margin >= 10 ? 1 : 0) << margin;
@@ -267,6 +261,88 @@ TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
   DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
   EXPECT_EQ(counter.Count(), 0u);
   EXPECT_EQ(c.calls, 1);
+}
+
+// A frame with bars drawn from module runs, for symbologies zint does not draw: each pixel covers
+// its share of ink, then a [1 2 1] blur across the bars and level noise. The symbol lies
+// horizontally through the centre, its start on the left at 0 degrees and on the right at 180.
+struct RunScene {
+  testkit::Frame frame;
+  double startX = 0;
+};
+
+RunScene DrawRuns(const std::vector<int>& runs, double module, bool turned, int noise, unsigned seed) {
+  int total = 0;
+  for (int r : runs) total += r;
+  const double width = total * module, left = (640 - width) / 2;
+  std::vector<std::pair<double, double>> bars;  // ink spans in pixels
+  double x = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const double w = runs[i] * module;
+    if (i % 2 == 0) {
+      bars.emplace_back(turned ? left + width - x - w : left + x, turned ? left + width - x : left + x + w);
+    }
+    x += w;
+  }
+  std::vector<double> ink(640, 0.0);
+  for (int px = 0; px < 640; ++px) {
+    for (const auto& b : bars) ink[px] += std::max(0.0, std::min(px + 1.0, b.second) - std::max<double>(px, b.first));
+  }
+  std::vector<double> row(640);
+  for (int px = 0; px < 640; ++px) {
+    const double blurred = (ink[std::max(px - 1, 0)] + 2 * ink[px] + ink[std::min(px + 1, 639)]) / 4;
+    row[px] = 820 - (820 - 120) * blurred;
+  }
+  RunScene s;
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> jitter(-noise, noise);
+  const int top = 240 - static_cast<int>(15 * module), bottom = 240 + static_cast<int>(15 * module);
+  for (int y = 0; y < 480; ++y) {
+    for (int px = 0; px < 640; ++px) {
+      const double level = (y >= top && y < bottom) ? row[px] : 820;
+      s.frame.pixels[static_cast<std::size_t>(y) * 640 + px] =
+          static_cast<std::uint16_t>(std::max(0, std::min(1023, static_cast<int>(level) + jitter(rng))));
+    }
+  }
+  s.startX = turned ? left + width : left;
+  return s;
+}
+
+TEST_F(Reader, SCodeAndChinesePostAtZeroAndHalfATurn) {
+  struct Case {
+    const char* name;
+    std::vector<int> runs;
+    const char* settings;
+    std::string expected;
+    std::uint32_t number;
+    char codeId;
+  };
+  const Case cases[] = {
+      {"scode", linetest::SCodeRuns("3141592"), R"("read":{"scode":true})", "3141592", 8, 'g'},
+      {"scode as interleaved, check kept back", linetest::SCodeRuns("2468020"),
+       R"("code":{"scode":{"check_check_digit":true,"transmit_check_digit":false,"transmit_as_interleaved2of5":true}})",
+       "0246802", 8, 'g'},
+      {"chinese post", linetest::ChinesePostRuns("2718281828"), R"("read":{"chinese_post_matrix2of5":true})",
+       "2718281828", 10, 'w'},
+  };
+  for (const Case& c : cases) {
+    Set(R"("read":{"scode":true,"chinese_post_matrix2of5":true})");
+    Set(c.settings);
+    for (bool turned : {false, true}) {
+      RunScene s = DrawRuns(c.runs, 2.2, turned, 12, turned ? 5 : 6);
+      Captured got;
+      DEC2D_ImplementFormatter(handle, &got, 0, 0, Capture);
+      DEC2D_OnTriggerDown(handle);
+      DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+      ASSERT_EQ(got.calls, 1) << c.name << (turned ? " at 180" : " at 0");
+      EXPECT_EQ(got.data, c.expected) << c.name;
+      EXPECT_EQ(got.symbology, c.number) << c.name;
+      EXPECT_STREQ(got.aim, "]X0") << c.name;
+      EXPECT_EQ(got.codeId, c.codeId) << c.name;
+      // Corner 0 at the symbol's start: the left end at 0 degrees, the right end at 180.
+      EXPECT_NEAR(got.region.corner[0].x, s.startX, 12.0) << c.name << (turned ? " at 180" : " at 0");
+    }
+  }
 }
 
 }  // namespace

@@ -62,6 +62,38 @@ std::vector<std::vector<int>> ZintRowRuns(int symbology, const std::string& data
   return all;
 }
 
+int TwoOfFiveElement(char digit, int k, int wide) {
+  // The five elements of each digit, first element first.
+  static const char* const kPatterns[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                            "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+  return kPatterns[digit - '0'][k] == 'w' ? wide : 1;
+}
+
+std::vector<int> SCodeRuns(const std::string& digits, int wide) {
+  std::vector<int> runs = {1, 1, 1, 1};
+  std::size_t i = 0;
+  for (; i + 1 < digits.size(); i += 2) {
+    for (int k = 0; k < 5; ++k) {
+      runs.insert(runs.end(), {TwoOfFiveElement(digits[i], k, wide), TwoOfFiveElement(digits[i + 1], k, wide)});
+    }
+  }
+  if (i < digits.size()) {
+    for (int k = 0; k < 5; ++k) runs.insert(runs.end(), {TwoOfFiveElement(digits[i], k, wide), 1});
+  }
+  runs.insert(runs.end(), {wide, 1, 1});
+  return runs;
+}
+
+std::vector<int> ChinesePostRuns(const std::string& digits, int wide) {
+  std::vector<int> runs = {1, 1, 1};
+  for (char d : digits) {
+    runs.push_back(1);
+    for (int k = 0; k < 5; ++k) runs.push_back(TwoOfFiveElement(d, k, wide));
+  }
+  runs.insert(runs.end(), {1, wide, 1, 1});
+  return runs;
+}
+
 std::vector<ScanElement> MakeLine(const std::vector<int>& symbolRuns, const LineLook& look) {
   std::vector<int> runs = symbolRuns;
   if (look.reverse) runs.assign(symbolRuns.rbegin(), symbolRuns.rend());
@@ -190,12 +222,14 @@ Property::Property() {
   p.koreanPostal = DEC2DZarn::KoreanPostalSettings{v.Ref(&readKorean),       v.Ref(&koreanCheck),    v.Ref(&koreanDash),
                                                 v.Ref(&koreanUpsideDown), v.Ref(&koreanBackward), v.Ref(&v.smartQuiet)};
   p.twoOfFive = DEC2DZarn::TwoOfFiveSettings{
-      v.Ref(&readIndustrial), v.Ref(&readInterleaved), v.Ref(&v.f),          v.Ref(&readIata),
-      v.Ref(&readMatrix),     v.Ref(&v.f),             v.Ref(&i25Check),     v.Ref(&i25Transmit),
-      v.Ref(&i25Length),      v.Ref(&i25CheckType),    v.Ref(&v.smartQuiet), v.Ref(&c25Check),
-      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),  v.Ref(&c25Check),
-      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),  v.Ref(&iataCheck),
-      v.Ref(&c25Transmit),    v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength)};
+      v.Ref(&readIndustrial),     v.Ref(&readInterleaved), v.Ref(&readSCode),     v.Ref(&readIata),
+      v.Ref(&readMatrix),         v.Ref(&readChinesePost), v.Ref(&i25Check),      v.Ref(&i25Transmit),
+      v.Ref(&i25Length),          v.Ref(&i25CheckType),    v.Ref(&v.smartQuiet),  v.Ref(&c25Check),
+      v.Ref(&c25Transmit),        v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),   v.Ref(&c25Check),
+      v.Ref(&c25Transmit),        v.Ref(&v.smartQuiet),    v.Ref(&matrixLength),  v.Ref(&iataCheck),
+      v.Ref(&c25Transmit),        v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),   v.Ref(&scodeAsInterleaved),
+      v.Ref(&scodeCheck),         v.Ref(&scodeTransmit),   v.Ref(&v.smartQuiet),  v.Ref(&scodeLength),
+      v.Ref(&v.smartQuiet)};
   p.readSwitches[0] = v.Ref(&readCode128);
   p.readSwitches[1] = v.Ref(&readCode39);
   p.readSwitches[2] = v.Ref(&readCode93);

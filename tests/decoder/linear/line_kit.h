@@ -19,6 +19,16 @@ std::vector<int> ZintRuns(int symbology, const std::string& data, int option2 = 
 // The runs of every row of a stacked symbol.
 std::vector<std::vector<int>> ZintRowRuns(int symbology, const std::string& data, int option2 = 0);
 
+// Module width of element k (0-4) of a 2 of 5 digit: 1 narrow, `wide` wide.
+int TwoOfFiveElement(char digit, int k, int wide);
+// S-Code runs, which zint does not draw: the interleaved start n n n n, pairs with the first digit in
+// the bars and the second in the spaces, an odd last digit in the bars alone (its spaces narrow),
+// the stop W n n.
+std::vector<int> SCodeRuns(const std::string& digits, int wide = 3);
+// Chinese Post runs: the start n n n, five-element digits (three bars, two spaces) between narrow
+// gaps, the stop W n n.
+std::vector<int> ChinesePostRuns(const std::string& digits, int wide = 3);
+
 struct LineLook {
   double moduleWidth = 2.0;   // pixels per module
   int quietModules = 12;
@@ -112,6 +122,9 @@ struct Property {
   DEC2DZarn::FixedLengthNode i25Length{0, {}, 1, 0xFFFF};
   std::uint8_t readIndustrial = 1, readMatrix = 1, readIata = 1, c25Check = 0, c25Transmit = 1;
   std::int32_t iataCheck = 0;
+  DEC2DZarn::FixedLengthNode matrixLength{0, {}, 1, 0xFFFF};
+  std::uint8_t readSCode = 0, scodeCheck = 0, scodeTransmit = 1, scodeAsInterleaved = 0, readChinesePost = 0;
+  DEC2DZarn::FixedLengthNode scodeLength{0, {}, 1, 0xFFFF};
   DEC2DZarn::LinearProperty p;
 
   Property();

@@ -17,12 +17,18 @@ struct TwoOfFiveFixture : ::testing::Test {
   linetest::LineRead Decode(int symbology, const std::string& text, const LineLook& look) {
     const auto runs = linetest::ZintRuns(symbology, text);
     EXPECT_FALSE(runs.empty());
+    return Decode(runs, look);
+  }
+  linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
     const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
     return linetest::ReadLine(decoder, tuning, linetest::MakeLine(runs, look), 3);
   }
 };
 
+using linetest::ChinesePostRuns;
 using linetest::Look;
+using linetest::SCodeRuns;
+using linetest::TwoOfFiveElement;
 
 TEST_F(TwoOfFiveFixture, DigitTableFollowsTheWeights) {
   // 1-2-4-7 weights with parity: 0 is n n W W n, 1 is W n n n W, 7 is n n n W W.
@@ -86,6 +92,166 @@ TEST_F(TwoOfFiveFixture, LengthAndReadSwitch) {
   EXPECT_FALSE(Decode(BARCODE_C25INTER, "12345678", Look(2.0, 0, 0)).ok);
   prop.readInterleaved = 0;
   EXPECT_FALSE(Decode(BARCODE_C25INTER, "123456", Look(2.0, 0, 0)).ok);
+}
+
+TEST_F(TwoOfFiveFixture, SCodeAndChinesePostAsACameraSeesIt) {
+  struct Case {
+    const char* name;
+    std::vector<int> runs;
+    const char* text;
+    std::uint32_t number;
+    bool interleaved;  // S-Code also read by the interleaved reader going forwards
+  };
+  const Case cases[] = {
+      {"scode odd", SCodeRuns("3141592"), "3141592", 8, true},
+      {"scode odd, interleaved off", SCodeRuns("3141592"), "3141592", 8, false},
+      {"scode one digit", SCodeRuns("7"), "7", 8, false},
+      {"scode narrow ratio", SCodeRuns("90210", 2), "90210", 8, true},
+      {"chinese post", ChinesePostRuns("2718281828"), "2718281828", 10, true},
+      {"chinese post narrow ratio", ChinesePostRuns("0123456789", 2), "0123456789", 10, true},
+  };
+  prop.readSCode = 1;
+  prop.readChinesePost = 1;
+  prop.readIata = 0;  // IATA would read the one-digit S-Code first
+  for (const Case& c : cases) {
+    prop.readInterleaved = c.interleaved;
+    for (const LineLook& look : linetest::CameraLooks()) {
+      prop.v.polarity = look.invert ? kBoth : kPositive;
+      const linetest::LineRead r = Decode(c.runs, look);
+      ASSERT_TRUE(r.ok) << c.name << " " << look.moduleWidth << (look.reverse ? " reversed" : "");
+      EXPECT_EQ(r.text, c.text) << c.name;
+      EXPECT_EQ(r.symbology, c.number) << c.name;
+      EXPECT_EQ(r.reversed, look.reverse) << c.name;
+      EXPECT_EQ(r.inverted, look.invert) << c.name;
+    }
+  }
+}
+
+TEST_F(TwoOfFiveFixture, PairsAndSingleDigitsDecideBetweenInterleavedAndSCode) {
+  struct Case {
+    const char* name;
+    std::uint8_t interleaved, scode;
+    std::vector<int> runs;
+    bool ok;
+    std::uint32_t number;
+  };
+  const Case cases[] = {
+      {"both, pairs only", 1, 1, SCodeRuns("123456"), true, 7},
+      {"both, single digit last", 1, 1, SCodeRuns("12345"), true, 8},
+      {"scode only, pairs only", 0, 1, SCodeRuns("123456"), false, 0},
+      {"interleaved only, single digit last", 1, 0, SCodeRuns("12345"), false, 0},
+      {"scode only, one digit", 0, 1, SCodeRuns("1"), true, 8},
+  };
+  for (const Case& c : cases) {
+    prop.readInterleaved = c.interleaved;
+    prop.readSCode = c.scode;
+    prop.readIata = 0;  // IATA's tolerance for uneven spaces reads the bars of S-Code pairs
+    for (bool reverse : {false, true}) {
+      const linetest::LineRead r = Decode(c.runs, Look(2.0, 0, 0, reverse));
+      ASSERT_EQ(r.ok, c.ok) << c.name << (reverse ? " reversed " : " ") << r.text;
+      if (c.ok) {
+        EXPECT_EQ(r.symbology, c.number) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(TwoOfFiveFixture, SCodeAcceptsOneBarsOnlyDigitAndNoMore) {
+  prop.readInterleaved = 0, prop.readIata = 0, prop.readSCode = 1;
+  // Two digits in the bars alone between the S-Code start and stop: IATA's shape, not S-Code's.
+  std::vector<int> two = {1, 1, 1, 1};
+  for (char d : std::string("42")) {
+    for (int k = 0; k < 5; ++k) two.insert(two.end(), {TwoOfFiveElement(d, k, 3), 1});
+  }
+  two.insert(two.end(), {3, 1, 1});
+  for (bool reverse : {false, true}) {
+    EXPECT_TRUE(Decode(SCodeRuns("4"), Look(2.0, 0, 0, reverse)).ok) << reverse;
+    EXPECT_FALSE(Decode(two, Look(2.0, 0, 0, reverse)).ok) << reverse;
+    prop.readIata = 1;  // the same bars read as IATA
+    const linetest::LineRead iata = Decode(two, Look(2.0, 0, 0, reverse));
+    prop.readIata = 0;
+    ASSERT_TRUE(iata.ok) << reverse;
+    EXPECT_EQ(iata.text, "42");
+    EXPECT_EQ(iata.symbology, 11u);
+  }
+}
+
+TEST_F(TwoOfFiveFixture, SCodeCheckDigitAndTransmitOptions) {
+  // Modulus 10 weight 3: 1234567 0 wants 8 (0 + 7 + 18 + 5 + 12 + 3 + 6 + 1 = 52); 246802 wants 0.
+  prop.readSCode = 1;
+  struct Case {
+    const char* name;
+    std::string digits;
+    std::uint8_t check, transmit, asInterleaved;
+    bool ok;
+    const char* text;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {"wrong check", "123456701", 1, 1, 0, false, "", 0},
+      {"unchecked", "123456701", 0, 1, 0, true, "123456701", 0},
+      {"good check", "2468020", 1, 1, 0, true, "2468020", 0x100},
+      {"good check, kept back", "2468020", 1, 0, 0, true, "246802", 0x300},
+      {"wrong check again", "2468025", 1, 1, 0, false, "", 0},
+      {"as interleaved, kept back", "2468020", 1, 0, 1, true, "0246802", 0x700},
+      {"unchecked, kept back", "2468025", 0, 0, 0, true, "246802", 0x200},
+  };
+  for (const Case& c : cases) {
+    prop.scodeCheck = c.check, prop.scodeTransmit = c.transmit, prop.scodeAsInterleaved = c.asInterleaved;
+    for (bool reverse : {false, true}) {
+      const linetest::LineRead r = Decode(SCodeRuns(c.digits), Look(2.0, 0, 0, reverse));
+      ASSERT_EQ(r.ok, c.ok) << c.name << (reverse ? " reversed" : "");
+      if (!c.ok) continue;
+      EXPECT_EQ(r.text, c.text) << c.name;
+      EXPECT_EQ(r.modifier, c.modifier) << c.name;
+    }
+  }
+}
+
+TEST_F(TwoOfFiveFixture, OpticalIndustryCheckTakesATrailingSingleDigit) {
+  prop.readSCode = 1;
+  prop.i25Check = 1;
+  prop.i25CheckType = 1;
+  // Pairs 12 and 34: 2+0+2 + 6+0+4 = 14, so the single digit must be 6; pairs 12 and 3x: 2+0+2 + 6+0 = 10,
+  // so the last pair's spaces carry 0.
+  struct Case {
+    const char* digits;
+    bool ok;
+    std::uint32_t number;
+  } cases[] = {{"12346", true, 8}, {"12345", false, 0}, {"1230", true, 7}, {"1231", false, 0}};
+  for (const Case& c : cases) {
+    // Going forwards: from the stop end the S-Code reader takes the read, with S-Code's own check.
+    const linetest::LineRead r = Decode(SCodeRuns(c.digits), Look(2.0, 0, 0));
+    ASSERT_EQ(r.ok, c.ok) << c.digits;
+    if (c.ok) {
+      EXPECT_EQ(r.symbology, c.number) << c.digits;
+    }
+  }
+}
+
+TEST_F(TwoOfFiveFixture, ChinesePostReadsTheMatrixLengthAndNoCheck) {
+  prop.readChinesePost = 1;
+  prop.readIata = 0;
+  prop.c25Check = 1, prop.c25Transmit = 0;  // matrix options leave Chinese Post alone
+  linetest::LineRead r = Decode(ChinesePostRuns("13579"), Look(2.0, 0, 0));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "13579");
+  EXPECT_EQ(r.modifier, 0u);
+  prop.matrixLength = FixedLengthNode{1, {6}, 1, 0xFFFF};
+  EXPECT_FALSE(Decode(ChinesePostRuns("13579"), Look(2.0, 0, 0)).ok);
+  EXPECT_TRUE(Decode(ChinesePostRuns("135790"), Look(2.0, 0, 0)).ok);
+  prop.readChinesePost = 0;
+  EXPECT_FALSE(Decode(ChinesePostRuns("135790"), Look(2.0, 0, 0)).ok);
+}
+
+TEST_F(TwoOfFiveFixture, NoTrailingQuietZoneNoRead) {
+  prop.readSCode = 1, prop.readChinesePost = 1, prop.readIata = 0;
+  for (const std::vector<int>& runs : {SCodeRuns("12345"), ChinesePostRuns("12345")}) {
+    std::vector<int> crowded = runs;
+    crowded.insert(crowded.end(), {1, 3});  // a bar right behind the stop
+    EXPECT_TRUE(Decode(runs, Look(2.0, 0, 0)).ok);
+    EXPECT_FALSE(Decode(crowded, Look(2.0, 0, 0)).ok);
+  }
 }
 
 }  // namespace

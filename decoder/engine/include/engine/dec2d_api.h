@@ -16,6 +16,8 @@ typedef void* DEC2D_HANDLE;
 
 extern "C" {
 
+// The handle functions (registering the record, building, freeing and sizing a handle) come with
+// decoder_handle, whose handle embeds the decoders; the others work on any engine handle.
 void DEC2D_SetDec2DProperty(const DEC2DZarn::DEC2DProperty* property);
 DEC2D_HANDLE DEC2D_GetSingletonDecoderHandle();
 DEC2D_HANDLE DEC2D_CreateDecoderHandle();

@@ -170,6 +170,12 @@ struct TwoOfFiveSettings {
   SettingRef iataTransmitCheckDigit;
   SettingRef iataSmartQuietZone;
   SettingRef iataFixedLength;
+  SettingRef scodeTransmitAsInterleaved;
+  SettingRef scodeCheckCheckDigit;
+  SettingRef scodeTransmitCheckDigit;
+  SettingRef scodeSmartQuietZone;
+  SettingRef scodeFixedLength;
+  SettingRef chinesePostSmartQuietZone;  // Chinese Post reads the matrix length node
 };
 
 }  // namespace DEC2DZarn

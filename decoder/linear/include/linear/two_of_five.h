@@ -11,7 +11,9 @@ namespace DEC2DZarn {
 // Up to 15 elements with the last classification and the inter-character gap.
 class TwoOfFivePartialScanData : public PartialScanData<15> {
  public:
-  enum Type { kIndustrial = 6, kInterleaved = 7, kMatrix = 9, kIata = 11 };
+  enum Type { kIndustrial = 6, kInterleaved = 7, kSCode = 8, kMatrix = 9, kChinesePost = 10, kIata = 11 };
+  // A pair symbol whose spaces carry no digit: S-Code's trailing single digit.
+  static constexpr unsigned kSingleDigit = 0x400;
 
   TwoOfFivePartialScanData() : PartialScanData<15>(0) {}
   // The 15-element start window: element i in bit 14 - i, 1 = wide.
@@ -43,6 +45,8 @@ class TwoOfFivePartialScanData : public PartialScanData<15> {
   bool Interleaved(bool reverse, BarSymbol& out, unsigned& stopCode);
   bool BarsOnly(int type, bool reverse, bool first, BarSymbol& out, unsigned& stopCode);
   bool Matrix(bool reverse, BarSymbol& out, unsigned& stopCode);
+  bool ChinesePost(bool reverse, BarSymbol& out, unsigned& stopCode);
+  void SplitMatrixWidths(const TwoValuePattern& joint, unsigned wide);
 };
 
 class TwoOfFiveDecoder : public BarSymbolDecoder {
@@ -60,6 +64,8 @@ class TwoOfFiveDecoder : public BarSymbolDecoder {
   bool IsEnableStartBarSymbolList() const override { return false; }
 
  private:
+  // The readers a start test hands a position to; kSCodeOne reads one bars-only S-Code digit.
+  enum Reader { kIndustrial, kMatrix, kChinesePost, kIata, kInterleaved, kSCode, kSCodeOne };
   struct Parameter {
     int type;
     int firstCount;
@@ -69,13 +75,15 @@ class TwoOfFiveDecoder : public BarSymbolDecoder {
     bool startAlone;
     unsigned stopCode;
     bool smart;
+    unsigned startCharacter;  // the pattern pushed for a start that stands alone
   };
   bool Margin(const CommonPartialScanData& w, bool negative, unsigned length, bool after, bool inner,
               unsigned skip) const;
   bool Read(TwoOfFivePartialScanData& w, const BarSymbol& start, bool reverse, bool negative, const Parameter& p,
             StackInterface<BarSymbol>& bars) const;
-  bool TryType(const TwoOfFivePartialScanData& window, const BarSymbol& start, int type, bool reverse, bool negative,
-               StackInterface<BarSymbol>& bars) const;
+  bool TryType(const TwoOfFivePartialScanData& window, const BarSymbol& start, Reader reader, bool reverse,
+               bool negative, StackInterface<BarSymbol>& bars) const;
+  bool InterleavedChecked() const;
   // The type found by the last binarization, read back by the check and the label.
   mutable int type_ = TwoOfFivePartialScanData::kInterleaved;
   const TwoOfFiveSettings& group_;

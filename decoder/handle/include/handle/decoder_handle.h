@@ -1,0 +1,29 @@
+// The handle that DEC2D_GetSingletonDecoderHandle and DEC2D_CreateDecoderHandle give out: the
+// engine's handle with every decoder this library builds embedded in it and installed in its slots
+// when it is built, so a caller only registers the settings record and calls DEC2D_Main.
+#pragma once
+
+#include "core/dec2d_property.h"
+#include "engine/two_dimension_decoder.h"
+#include "linear/bar_code_decoder.h"
+#include "linear/linear_property.h"
+
+namespace DEC2DZarn {
+
+class DecoderHandle : public TwoDimensionDecoder {
+ public:
+  // Without a record every setting reads off.
+  explicit DecoderHandle(const DEC2DProperty* record);
+  DecoderHandle(const DecoderHandle&) = delete;
+  DecoderHandle& operator=(const DecoderHandle&) = delete;
+
+  // The handle behind an untyped pointer of the C interface.
+  static DecoderHandle* From(void* handle) {
+    return static_cast<DecoderHandle*>(static_cast<TwoDimensionDecoder*>(handle));
+  }
+
+  LinearProperty linearProperty;
+  BarCodeDecoder barCodeDecoder;
+};
+
+}  // namespace DEC2DZarn

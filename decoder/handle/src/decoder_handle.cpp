@@ -1,0 +1,49 @@
+#include "handle/decoder_handle.h"
+
+#include <new>
+
+#include "engine/dec2d_api.h"
+#include "linear/linear_record.h"
+
+namespace DEC2DZarn {
+
+DecoderHandle::DecoderHandle(const DEC2DProperty* record)
+    : TwoDimensionDecoder(record),
+      linearProperty(record != nullptr ? LinearPropertyFromRecord(*record) : LinearProperty{}),
+      barCodeDecoder(scratchView, linearProperty) {
+  DecoderSlots slots{};
+  slots.barCode = &barCodeDecoder;
+  InstallDecoders(slots);
+}
+
+}  // namespace DEC2DZarn
+
+using DEC2DZarn::DecoderHandle;
+
+namespace {
+
+const DEC2DZarn::DEC2DProperty* g_property = nullptr;
+
+}  // namespace
+
+extern "C" {
+
+void DEC2D_SetDec2DProperty(const DEC2DZarn::DEC2DProperty* property) { g_property = property; }
+
+DEC2D_HANDLE DEC2D_GetSingletonDecoderHandle() {
+  static DecoderHandle handle(g_property);
+  return static_cast<DEC2DZarn::TwoDimensionDecoder*>(&handle);
+}
+
+DEC2D_HANDLE DEC2D_CreateDecoderHandle() {
+  DecoderHandle* handle = new (std::nothrow) DecoderHandle(g_property);
+  return handle != nullptr ? static_cast<DEC2DZarn::TwoDimensionDecoder*>(handle) : nullptr;
+}
+
+void DEC2D_DeleteDecoderHandle(DEC2D_HANDLE handle) {
+  if (handle != nullptr) delete DecoderHandle::From(handle);
+}
+
+unsigned DEC2D_GetDecoderSize() { return static_cast<unsigned>(sizeof(DecoderHandle)); }
+
+}  // extern "C"
