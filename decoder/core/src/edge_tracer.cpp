@@ -119,9 +119,23 @@ void ThresholdCalculator::MeasureLine(const GrayImage& image, const std::uint16_
   unsigned knownMask = 0;  // bit k: measure k known
   const bool mapped = map != nullptr && map->Serves(image, step, pickType);
   if (mapped) {
-    for (int k = 0; k < 4; ++k) {
-      index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
-      knownMask |= map->Known(index[k]) << k;
+    if (map->Holds(c, r, kVerticalLine)) {
+      const std::int32_t first = r * map->Columns() + c, along = kVerticalLine ? map->Columns() : 1;
+      for (int k = 0; k < 4; ++k) index[k] = first + k * along;
+      if (kVerticalLine) {
+        for (int k = 0; k < 4; ++k) knownMask |= map->Known(index[k]) << k;
+      } else {
+        knownMask = map->KnownRun(first);
+      }
+      if (knownMask == 15u) {  // the common case once the ring walk has passed
+        for (int k = 0; k < 4; ++k) out[k] = map->Value(index[k]);
+        return;
+      }
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
+        knownMask |= map->Known(index[k]) << k;
+      }
     }
   }
   // Missing measures for each mask: at most two are measured alone.
