@@ -282,13 +282,15 @@ inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const Th
   used[3] = &calculator[2 * cy + cx];
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
   const std::uint16_t* p = pixel.pixel;
-  const std::uint16_t* corner[4] = {p, p + step, p + down, p + down + step};
-  for (int i = 0; i < 4; ++i) {
-    // The noise-reduction windows compare the raw corner samples.
-    const unsigned sample =
-        T == ThresholdCalculator::kNoiseReduction ? *corner[i] : ThresholdCalculator::PickAs<T>(image, corner[i]);
-    d[i] = static_cast<int>(sample) - static_cast<int>(used[i]->threshold);
-  }
+  // The noise-reduction windows compare the raw corner samples.
+  auto sample = [&image](const std::uint16_t* q) -> int {
+    return static_cast<int>(T == ThresholdCalculator::kNoiseReduction ? *q : ThresholdCalculator::PickAs<T>(image, q));
+  };
+  // Written out: the tracer takes these four at every step.
+  d[0] = sample(p) - static_cast<int>(used[0]->threshold);
+  d[1] = sample(p + step) - static_cast<int>(used[1]->threshold);
+  d[2] = sample(p + down) - static_cast<int>(used[2]->threshold);
+  d[3] = sample(p + down + step) - static_cast<int>(used[3]->threshold);
 }
 
 inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
