@@ -119,9 +119,23 @@ void ThresholdCalculator::MeasureLine(const GrayImage& image, const std::uint16_
   unsigned knownMask = 0;  // bit k: measure k known
   const bool mapped = map != nullptr && map->Serves(image, step, pickType);
   if (mapped) {
-    for (int k = 0; k < 4; ++k) {
-      index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
-      knownMask |= map->Known(index[k]) << k;
+    if (map->Holds(c, r, kVerticalLine)) {
+      const std::int32_t first = r * map->Columns() + c, along = kVerticalLine ? map->Columns() : 1;
+      for (int k = 0; k < 4; ++k) index[k] = first + k * along;
+      if (kVerticalLine) {
+        for (int k = 0; k < 4; ++k) knownMask |= map->Known(index[k]) << k;
+      } else {
+        knownMask = map->KnownRun(first);
+      }
+      if (knownMask == 15u) {  // the common case once the ring walk has passed
+        for (int k = 0; k < 4; ++k) out[k] = map->Value(index[k]);
+        return;
+      }
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
+        knownMask |= map->Known(index[k]) << k;
+      }
     }
   }
   // Missing measures for each mask: at most two are measured alone.
@@ -268,13 +282,15 @@ inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const Th
   used[3] = &calculator[2 * cy + cx];
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
   const std::uint16_t* p = pixel.pixel;
-  const std::uint16_t* corner[4] = {p, p + step, p + down, p + down + step};
-  for (int i = 0; i < 4; ++i) {
-    // The noise-reduction windows compare the raw corner samples.
-    const unsigned sample =
-        T == ThresholdCalculator::kNoiseReduction ? *corner[i] : ThresholdCalculator::PickAs<T>(image, corner[i]);
-    d[i] = static_cast<int>(sample) - static_cast<int>(used[i]->threshold);
-  }
+  // The noise-reduction windows compare the raw corner samples.
+  auto sample = [&image](const std::uint16_t* q) -> int {
+    return static_cast<int>(T == ThresholdCalculator::kNoiseReduction ? *q : ThresholdCalculator::PickAs<T>(image, q));
+  };
+  // Written out: the tracer takes these four at every step.
+  d[0] = sample(p) - static_cast<int>(used[0]->threshold);
+  d[1] = sample(p + step) - static_cast<int>(used[1]->threshold);
+  d[2] = sample(p + down) - static_cast<int>(used[2]->threshold);
+  d[3] = sample(p + down + step) - static_cast<int>(used[3]->threshold);
 }
 
 inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {

@@ -316,11 +316,18 @@ constexpr WalkCase kWalkCases[] = {
 };
 
 // Random walks of several tracers per image; with a map all of them share it, as the ring walk and
-// its contours do.
-void WalkAndCompare(const WalkCase& k, MeasureMap* map, std::mt19937& random) {
+// its contours do. A clipped view lies inside a larger buffer and the walks reach its edges, so window
+// lines run off the map's lattice while their samples stay in the buffer.
+void WalkAndCompare(const WalkCase& k, MeasureMap* map, std::mt19937& random, bool clipped = false) {
   for (int image = 0; image < 6; ++image) {
     RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
-    const int margin = 10 * k.step;
+    const int margin = clipped ? 1 : 10 * k.step;
+    if (clipped) {
+      const unsigned border = static_cast<unsigned>(8 * k.step + 2);
+      r.image.pixels += border * (r.image.stride + 1);
+      r.image.width -= 2 * border;
+      r.image.height -= 2 * border;
+    }
     const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
     for (int walk = 0; walk < 8; ++walk) {
       const int px = margin + static_cast<int>(random() % static_cast<unsigned>(w - 2 * margin));
@@ -359,6 +366,13 @@ TEST(EdgeTracerDifferentialTest, WalksSharingAMeasureMapKeepEveryWindowBitIdenti
   map.Forget();
   std::mt19937 random(77);
   for (const WalkCase& k : kWalkCases) WalkAndCompare(k, &map, random);
+}
+
+TEST(EdgeTracerDifferentialTest, WalksToTheEdgesOfAClippedViewKeepEveryWindowBitIdentical) {
+  static MeasureMap map;
+  map.Forget();
+  std::mt19937 random(31);
+  for (const WalkCase& k : kWalkCases) WalkAndCompare(k, &map, random, true);
 }
 
 TEST(EdgeTracerDifferentialTest, AMapForgetsWhenTheImageChangesUnderTheSameView) {

@@ -99,6 +99,16 @@ class MeasureMap {
                : kOff;
   }
   unsigned Known(std::int32_t i) const { return (known[i >> 5] >> (i & 31)) & 1u; }
+  // Known bits of the four points i to i + 3 of one row, as one mask.
+  unsigned KnownRun(std::int32_t i) const {
+    const std::uint64_t pair = known[i >> 5] | static_cast<std::uint64_t>(known[(i >> 5) + 1]) << 32;
+    return static_cast<unsigned>(pair >> (i & 31)) & 15u;
+  }
+  // Whether the line of four points from (c, r) across (down) lies on the lattice.
+  bool Holds(std::int32_t c, std::int32_t r, bool vertical) const {
+    return c >= 0 && r >= 0 && c + (vertical ? 0 : 3) < columns && r + (vertical ? 3 : 0) < rows;
+  }
+  std::int32_t Columns() const { return columns; }
   std::uint64_t Value(std::int32_t i) const {
     return values[i] == 0 ? 0 : ThresholdCalculator::FromCode(0x10000u | values[i]);
   }
