@@ -1,8 +1,17 @@
 #!/usr/bin/env python3
 # Writes the decoder property record from the one list below: its header (the group types), the
 # fill from the settings tree, and the member listing that the record's test walks. Run it after
-# changing the list and commit the three files it writes.
+# changing the list and commit the three files it writes; with --check it only compares them.
 import os, re, sys
+CHECK = '--check' in sys.argv[1:]
+stale = []
+def emit(rel, text):
+    path = os.path.join(ROOT, rel)
+    if CHECK:
+        with open(path) as f:
+            if f.read() != text: stale.append(rel)
+    else:
+        open(path, 'w').write(text)
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
 R='/read/'; C='/code/'; FL='/fixed_length/'; SQ='/detail_of_decoder/smart_quiet_zone_check/'; PN='/readable_medium/positive_and_negative_codes/'
 def H(*paths): return [('h',p) for p in paths]
@@ -292,7 +301,7 @@ H_.append('''
 
 }  // namespace DEC2DZarn
 ''')
-open(os.path.join(ROOT,'decoder/core/include/core/dec2d_property.h'),'w').write('\n'.join(H_))
+emit('decoder/core/include/core/dec2d_property.h', '\n'.join(H_))
 
 F=['''// Fills the decoder property record from the settings tree, group by group in word order.
 #include "core/dec2d_property.h"
@@ -306,7 +315,7 @@ DEC2DProperty::DEC2DProperty(Handle& root) : DEC2DProperty() {
   std::int32_t* last = nullptr;''']
 F += fill
 F.append('  ++*last;\n}\n\n}  // namespace DEC2DZarn\n')
-open(os.path.join(ROOT,'decoder/core/property/dec2d_property_fill.cpp'),'w').write('\n'.join(F))
+emit('decoder/core/property/dec2d_property_fill.cpp', '\n'.join(F))
 
 L=['''// The record member by member in word order: its kind, its settings path and its
 // word index on the device.
@@ -336,4 +345,6 @@ inline std::vector<LayoutEntry> Layout(const DEC2DProperty& p) {
   return {''']
 L += layout
 L.append('  };\n}\n\n}  // namespace DEC2DZarn\n')
-open(os.path.join(ROOT,'tests/decoder/core/dec2d_property_layout.h'),'w').write('\n'.join(L))
+emit('tests/decoder/core/dec2d_property_layout.h', '\n'.join(L))
+if stale:
+    sys.exit('out of date, run this script: ' + ', '.join(stale))
