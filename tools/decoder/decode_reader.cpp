@@ -28,8 +28,14 @@ class StringOutput : public zarn_configuration::OutputStream {
   std::string text;
 };
 
+struct Collection {
+  std::vector<Label> labels;
+  bool takeFirst = false;
+};
+
 bool Collect(void* context, const tagDecodedLabel* label) {
-  auto& labels = *static_cast<std::vector<Label>*>(context);
+  Collection& collection = *static_cast<Collection*>(context);
+  auto& labels = collection.labels;
   Label l;
   l.symbology = DEC2D_GetSymbology(label->identifier);
   l.name = SymbologyName(l.symbology);
@@ -46,7 +52,7 @@ bool Collect(void* context, const tagDecodedLabel* label) {
     if (seen.symbology == l.symbology && seen.data == l.data) return false;
   }
   labels.push_back(l);
-  return false;  // look on for further symbols
+  return collection.takeFirst;  // false: look on for further symbols
 }
 
 }  // namespace
@@ -76,13 +82,14 @@ std::string DecodeReader::Command(const std::string& text) {
   return out.text;
 }
 
-std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame) {
-  std::vector<Label> labels;
-  if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(kWidth) * kHeight) return labels;
-  DEC2D_ImplementFormatter(parts_->decoder, &labels, 0, 0, Collect);
+std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame, bool takeFirst) {
+  Collection collection;
+  collection.takeFirst = takeFirst;
+  if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(kWidth) * kHeight) return {};
+  DEC2D_ImplementFormatter(parts_->decoder, &collection, 0, 0, Collect);
   DEC2D_OnTriggerDown(parts_->decoder);
   DEC2D_Main(parts_->decoder, kWidth, kHeight - 1, kWidth, frame.data(), nullptr);
-  return labels;
+  return std::move(collection.labels);
 }
 
 namespace {

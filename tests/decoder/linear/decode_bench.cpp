@@ -36,13 +36,16 @@ std::vector<std::uint16_t> Frame(int kind) {
   return frame;
 }
 
+// range(1): 1 takes the first label as a single read does (the search ends there, like ReadBarcode's
+// first result); 0 looks on over the whole frame for further symbols.
 void Dec2dMain(benchmark::State& state) {
   const std::vector<std::uint16_t> source = Frame(static_cast<int>(state.range(0)));
+  const bool takeFirst = state.range(1) != 0;
   std::vector<std::uint16_t> frame;
   std::size_t labels = 0;
   for (auto _ : state) {
     frame = source;  // DEC2D_Main may filter the frame in place
-    labels += Reader().Decode(frame).size();
+    labels += Reader().Decode(frame, takeFirst).size();
   }
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
@@ -60,7 +63,7 @@ void Zxing(benchmark::State& state) {
 }
 
 // 0 blank, 1 noise, 2 one Code 128.
-BENCHMARK(Dec2dMain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dec2dMain)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(Zxing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,8 +38,9 @@ class DecodeReader {
 
   // Evaluates TEXT as one command frame (ESC TEXT CR); the reply bytes are returned.
   std::string Command(const std::string& text);
-  // Every label found on the frame (the frame may be filtered in place).
-  std::vector<Label> Decode(std::vector<std::uint16_t>& frame);
+  // Every label found on the frame (the frame may be filtered in place). With takeFirst the first label
+  // is accepted as the reading state machine of a single read does, which ends the frame's search.
+  std::vector<Label> Decode(std::vector<std::uint16_t>& frame, bool takeFirst = false);
 
  private:
   struct Parts;
