@@ -447,6 +447,7 @@ bool Code128Decoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>
     votes[k].Clear();
     const MultiLineBlockData& block = blocks.first[k];
     for (const BlockRecord* r = block.records.first; r <= block.records.top; ++r) votes[k].Add(r->symbol.value, 1);
+    if (votes[k].Size() == 0) return false;  // a block without a record has no character
     votes[k].SortByCount();
   }
   // The end block: the most votes for an end character, a later block winning ties.
@@ -463,66 +464,60 @@ bool Code128Decoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>
     }
   }
   if (endBlock <= 0 || endVotes < 2) return false;
-  const unsigned used = static_cast<unsigned>(endBlock) + 1;
+  // A block past the end block is a step beyond the stop; the last one is left out.
+  const unsigned used = static_cast<unsigned>(endBlock) + 1 < n ? n - 1 : n;
   if (used > bars.Capacity()) return false;
-  // The end block always reads as its end character.
-  std::uint32_t endValue = 0;
-  for (unsigned i = 0; i < votes[endBlock].Size(); ++i) {
-    const std::uint32_t v = votes[endBlock].Value(i);
-    if ((reversed ? IsStartPattern(v) : v == kStopPattern) && votes[endBlock].Count(i) == endVotes) endValue = v;
+  // Blocks with lower-ranked candidates, the only ones a substitution can change.
+  unsigned open[MultiLineDecodeData::kBlocks];
+  unsigned opens = 0;
+  for (unsigned k = 0; k < used; ++k) {
+    if (votes[k].Size() > 1) open[opens++] = k;
   }
+  bars.Clear();
+  for (unsigned k = 0; k < used; ++k) bars.PushUnguarded(BarSymbol{votes[k].Value(0), 0, 0, 0, 0, 0});
   std::uint32_t held[MultiLineDecodeData::kBlocks];
   bool haveHeld = false;
-  unsigned heldChanges = 3;
-  auto fill = [&](int a, unsigned ai, int b, unsigned bi) {
-    bars.Clear();
-    for (unsigned k = 0; k < used; ++k) {
-      unsigned pick = 0;
-      if (static_cast<int>(k) == a) pick = ai;
-      if (static_cast<int>(k) == b) pick = bi;
-      const std::uint32_t v = static_cast<int>(k) == endBlock ? endValue : votes[k].Value(pick);
-      bars.PushUnguarded(BarSymbol{v, 0, 0, 0, 0, 0});
-    }
-  };
+  unsigned heldChanges = 0;
+  // false when the read passes the check but differs from the held one in exactly two symbols:
+  // the check character cannot tell the two apart.
   auto consider = [&](unsigned changes) -> bool {
     if (!CheckCheckDigit(bars, reversed)) return true;
-    if (!haveHeld) {
-      for (unsigned k = 0; k < used; ++k) held[k] = bars.first[k].value;
-      haveHeld = true;
-      heldChanges = changes;
-      return true;
+    if (haveHeld) {
+      unsigned differ = 0;
+      for (unsigned k = 0; k < used; ++k) differ += held[k] != bars.first[k].value;
+      if (differ == 2) return false;
+      if (changes >= heldChanges) return true;
     }
-    unsigned differ = 0;
-    for (unsigned k = 0; k < used; ++k) differ += held[k] != bars.first[k].value;
-    if (differ == 2) return false;  // the check character cannot tell them apart
-    if (changes < heldChanges) {
-      for (unsigned k = 0; k < used; ++k) held[k] = bars.first[k].value;
-      heldChanges = changes;
-    }
+    for (unsigned k = 0; k < used; ++k) held[k] = bars.first[k].value;
+    haveHeld = true;
+    heldChanges = changes;
     return true;
   };
-  fill(-1, 0, -1, 0);
+  auto pick = [&](unsigned block, unsigned candidate) { bars.first[block].value = votes[block].Value(candidate); };
   if (!consider(0)) return false;
-  for (unsigned size = 1; size <= 2 && !haveHeld; ++size) {
-    for (unsigned a = 0; a < used && !haveHeld; ++a) {
-      if (votes[a].Size() < 2 || static_cast<int>(a) == endBlock) continue;
-      for (unsigned ai = 1; ai < votes[a].Size(); ++ai) {
-        if (size == 1) {
-          fill(static_cast<int>(a), ai, -1, 0);
-          if (!consider(1)) return false;
-          continue;
+  for (unsigned a = 0; a < opens; ++a) {
+    for (unsigned ai = 1; ai < votes[open[a]].Size(); ++ai) {
+      pick(open[a], ai);
+      if (!consider(1)) return false;
+    }
+    pick(open[a], 0);
+  }
+  // Without a read of at most one substitution the vote fails whatever the pairs give; with one,
+  // every pair is still tried for a second read the check would also accept.
+  if (!haveHeld) return false;
+  for (unsigned a = 0; a < opens; ++a) {
+    for (unsigned ai = 1; ai < votes[open[a]].Size(); ++ai) {
+      pick(open[a], ai);
+      for (unsigned b = a + 1; b < opens; ++b) {
+        for (unsigned bi = 1; bi < votes[open[b]].Size(); ++bi) {
+          pick(open[b], bi);
+          if (!consider(2)) return false;
         }
-        for (unsigned b = a + 1; b < used; ++b) {
-          if (votes[b].Size() < 2 || static_cast<int>(b) == endBlock) continue;
-          for (unsigned bi = 1; bi < votes[b].Size(); ++bi) {
-            fill(static_cast<int>(a), ai, static_cast<int>(b), bi);
-            if (!consider(2)) return false;
-          }
-        }
+        pick(open[b], 0);
       }
     }
+    pick(open[a], 0);
   }
-  if (!haveHeld) return false;
   bars.Clear();
   smallestVote = UINT32_MAX;
   for (unsigned k = 0; k < used; ++k) {

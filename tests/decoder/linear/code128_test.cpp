@@ -1,5 +1,7 @@
 #include "linear/code128.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -205,6 +207,61 @@ TEST_F(Code128Fixture, FunctionCharactersSetTheirModifierBits) {
     EXPECT_TRUE(decoder.CheckCheckDigit(bars, false));
     EXPECT_EQ(info.modifier, c.modifier);
     EXPECT_EQ(linetest::Text(data), c.text);
+  }
+}
+
+// Multi-line voting over blocks given as {pattern widths, votes} per character position.
+struct Candidate {
+  const char* widths;
+  unsigned votes;
+};
+struct VoteCase {
+  const char* name;
+  std::vector<std::vector<Candidate>> blocks;
+  bool ok;
+  unsigned symbols;  // of the voted read, when ok
+  unsigned smallestVote;
+};
+
+TEST_F(Code128Fixture, VotesBlocksIntoOneUnambiguousRead) {
+  // START B "A" "B" "C" check 1 STOP; "C" then "A" in the first two data places gives the same sum.
+  const char *startB = "211214", *a = "111323", *b = "131123", *c = "131321", *d = "112313", *check = "222122",
+             *three = "121223", *stop = "233111";
+  const VoteCase cases[] = {
+      {"clean, one of two blocks past the stop kept", {{{startB, 5}}, {{a, 5}}, {{b, 4}}, {{c, 5}}, {{check, 5}},
+       {{stop, 5}}, {{d, 6}}, {{d, 6}}}, true, 7, 4},
+      {"the stop outvoted in its block costs one substitution",
+       {{{startB, 5}}, {{a, 5}}, {{b, 5}}, {{c, 5}}, {{check, 5}}, {{a, 5}, {stop, 2}}}, true, 6, 2},
+      {"the stop and one more character substituted", {{{startB, 5}}, {{a, 5}}, {{d, 5}, {b, 3}}, {{c, 5}},
+       {{check, 5}}, {{a, 5}, {stop, 2}}}, false, 0, 0},
+      {"two substitutions the check also accepts", {{{startB, 5}}, {{a, 5}, {c, 2}}, {{b, 5}, {a, 2}}, {{c, 5}},
+       {{check, 5}}, {{stop, 5}}}, false, 0, 0},
+      {"two single substitutions that both pass", {{{startB, 5}}, {{c, 5}, {a, 3}}, {{b, 5}}, {{c, 5}},
+       {{check, 5}, {three, 2}}, {{stop, 5}}}, false, 0, 0},
+  };
+  Code128Decoder decoder(detail, tuning, code128, gs1, codablock, false, false);
+  for (const VoteCase& vc : cases) {
+    auto data = std::make_unique<MultiLineDecodeData>();
+    std::int32_t line = 0;
+    for (const auto& candidates : vc.blocks) {
+      MultiLineBlockData* block = data->blocks.PushSlot();
+      block->Clear();
+      for (const Candidate& k : candidates) {
+        const BarSymbol symbol = FromWidths({k.widths})[0];
+        for (unsigned i = 0; i < k.votes; ++i) block->records.Push(BlockRecord{symbol, line++ % 16});
+      }
+    }
+    bool reversed = false;
+    unsigned smallest = 0;
+    const bool ok = decoder.MakeBarSymbolArray(data->blocks, reversed, data->bars, smallest);
+    EXPECT_EQ(ok, vc.ok) << vc.name;
+    if (!ok || !vc.ok) continue;
+    EXPECT_EQ(data->bars.Count(), vc.symbols) << vc.name;
+    EXPECT_EQ(smallest, vc.smallestVote) << vc.name;
+    auto text = StackInterface<char>::Over(dataStorage, 8192);
+    LabelText out{text, 0, 0};
+    ASSERT_TRUE(decoder.Start(data->bars, reversed, out)) << vc.name;
+    EXPECT_EQ(linetest::Text(text), "ABC") << vc.name;
   }
 }
 
