@@ -41,7 +41,6 @@ LinearProperty LinearPropertyFromRecord(const DEC2DProperty& r) {
   p.code93 = Code93Settings{Ref(r.code93.read), Ref(r.code93.checkCheckDigit), Ref(r.code93.smartQuietZoneCheck),
                             Ref(r.code93.fixedLength)};
   const CodabarGroup& cb = r.codabar;
-  // The record carries the character tables of the 7DR and 7DSR methods; 9DR and 9DSR read TABLE_0.
   p.codabar = CodabarSettings{Ref(cb.read),
                               Ref(cb.enableAbcCx),
                               Ref(cb.checkCheckDigit),
@@ -52,8 +51,8 @@ LinearProperty LinearPropertyFromRecord(const DEC2DProperty& r) {
                               Ref(cb.checkDigitType),
                               Ref(cb.checkDigit7drCharacterTable),
                               Ref(cb.checkDigit7dsrCharacterTable),
-                              SettingRef(),
-                              SettingRef(),
+                              Ref(cb.checkDigit9drCharacterTable),
+                              Ref(cb.checkDigit9dsrCharacterTable),
                               Ref(cb.smartQuietZoneCheck),
                               Ref(cb.fixedLength)};
   p.twoOfFive = TwoOfFiveSettings{Ref(r.industrial2of5.read),

@@ -212,6 +212,35 @@ TEST_F(Reader, CodablockFRowsJoin) {
   EXPECT_EQ(c.codeId, 'E');
 }
 
+TEST_F(Reader, CodabarCheckMethodsReadTheirOwnCharacterTables) {
+  // The data "1-2" sums to 3 by TABLE_0 (digits only), 13 by TABLE_1 (character values) and 6 by
+  // TABLE_2; each symbol carries the check character of the table its method is set to.
+  struct Case {
+    const char* type;
+    const char* table;  // setting key, value
+    const char* value;
+    const char* data;
+  };
+  const Case cases[] = {
+      {"CODABAR_9DR", "check_digit_9dr_character_table", "TABLE_1", "A1-24B"},
+      {"CODABAR_9DSR", "check_digit_9dsr_character_table", "TABLE_1", "A1-25B"},
+      {"CODABAR_9DR", "check_digit_9dr_character_table", "TABLE_2", "A1-26B"},
+      {"CODABAR_9DSR", "check_digit_9dsr_character_table", "TABLE_2", "A1-23B"},
+      {"CODABAR_7DR", "check_digit_7dr_character_table", "TABLE_1", "A1-26B"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Set(std::string(R"("code":{"codabar":{"check_check_digit":true,"transmit_start_and_stop":"UPPER_ABCD_ABCD",)") +
+        R"("check_digit_type":")" + c.type + R"(",")" + c.table + R"(":")" + c.value + R"("}})");
+    testkit::Scene s = Render(BARCODE_CODABAR, c.data, 2.2, 0);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured got = Read(s);
+    ASSERT_EQ(got.calls, 1) << c.type << " " << c.value;
+    EXPECT_EQ(got.data, c.data);
+    EXPECT_STREQ(got.aim, "]F2");
+  }
+}
+
 TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
   for (double margin : {9.0, 10.0}) {
     testkit::SceneOptions o;
