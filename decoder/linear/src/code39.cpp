@@ -250,9 +250,10 @@ bool Code39Decoder::TryOutput(const StackInterface<BarSymbol>& bars, bool revers
   const Reading r{bars, reversed};
   const unsigned n = r.Count();
   const bool frame = group_.transmitStartStop.Bool();
-  const unsigned last = group_.transmitCheckDigit.Bool() ? n - 2 : n - 3;
+  // Symbols at the end not written: the stop, and the one before it unless it is transmitted.
+  const unsigned dropped = group_.transmitCheckDigit.Bool() ? 2 : 3;
   if (frame && !Put(data, '*')) return false;
-  if (!PutRange(data, r, 1, last)) return false;
+  if (n > dropped && !PutRange(data, r, 1, n - dropped)) return false;
   return !frame || Put(data, '*');
 }
 
@@ -263,7 +264,8 @@ bool Code39Decoder::TryOutputFullASCII(const StackInterface<BarSymbol>& bars, bo
   const unsigned n = r.Count();
   const bool frame = group_.transmitStartStop.Bool();
   const bool check = group_.checkCheckDigit.Bool(), transmit = group_.transmitCheckDigit.Bool();
-  const unsigned last = (!check && transmit) ? n - 2 : n - 3;
+  const unsigned dropped = (!check && transmit) ? 2 : 3;
+  const unsigned last = n > dropped ? n - dropped : 0;  // 0: nothing to convert
   if (frame && !Put(data, '*')) return false;
   for (unsigned k = 1; k <= last; ++k) {
     const std::uint8_t c = r[k][1];

@@ -125,6 +125,27 @@ TEST_F(Code39Fixture, MenuLabelsAndTriOptic) {
   EXPECT_FALSE(Decode(Compose("$ABC12$"), Look(2.0, 0, 0)).ok);  // seven symbols
 }
 
+TEST_F(Code39Fixture, StartAndStopAloneWriteNothing) {
+  // Two symbols on a stack whose storage goes on: nothing past the stop may be read.
+  BarSymbol storage[4] = {{Code39Decoder::kStar, 0, 0, 0, 0, 0}, {Code39Decoder::kStar, 0, 0, 0, 0, 0},
+                          {0x109, 0, 0, 0, 0, 0}, {0x109, 0, 0, 0, 0, 0}};
+  auto bars = StackInterface<BarSymbol>::Over(storage, 4);
+  bars.top = bars.first + 1;
+  prop.code39Length = FixedLengthNode{0, {}, 0, 20};
+  char text[16];
+  const Code39Decoder decoder(prop.p.detail, tuning, prop.p.code39);
+  for (std::int32_t fullAscii : {kDisable, kEnable}) {
+    for (std::uint8_t transmit : {0, 1}) {
+      prop.code39FullAscii = fullAscii;
+      prop.code39TransmitCheck = transmit;
+      auto data = StackInterface<char>::Over(text, 16);
+      LabelText out{data, 0, 0};
+      ASSERT_TRUE(decoder.Start(bars, false, out)) << fullAscii << " " << int(transmit);
+      EXPECT_EQ(data.Count(), 0u) << fullAscii << " " << int(transmit);
+    }
+  }
+}
+
 TEST_F(Code39Fixture, FixedLengthUsesTheListBeforeTheRange) {
   const auto runs = linetest::ZintRuns(BARCODE_CODE39, "LEN5X");
   prop.code39Length = FixedLengthNode{1, {4}, 1, 20};
