@@ -94,6 +94,35 @@ TEST_F(CodabarFixture, ConcatenationMarks) {
   EXPECT_EQ(r.modifier & ((1u << 9) | (1u << 13) | (1u << 14)), (1u << 9) | (1u << 13) | (1u << 14));
 }
 
+TEST_F(CodabarFixture, TransmitOffNeedsACharacterBeforeTheStop) {
+  // Start and stop alone: dropping "the character before the stop" would drop the start and leave
+  // one character for both ends to take away.
+  struct Case {
+    std::uint8_t transmit;
+    std::int32_t style;
+    bool ok;
+    const char* text;
+  };
+  const Case cases[] = {{0, CodabarDecoder::kNotTransmit, false, ""}, {0, CodabarDecoder::kUpperAbcd, false, ""},
+                        {1, CodabarDecoder::kNotTransmit, true, ""},  {1, CodabarDecoder::kUpperAbcd, true, "AB"}};
+  BarSymbol pair[2] = {{0x1A, 0, 0, 0, 0, 0}, {0x29, 0, 0, 0, 0, 0}};
+  auto bars = StackInterface<BarSymbol>::Over(pair, 2);
+  bars.top = bars.limit;
+  prop.codabarLength = FixedLengthNode{0, {}, 0, 20};
+  const CodabarDecoder decoder(prop.p.detail, tuning, prop.p.codabar, false);
+  for (const Case& c : cases) {
+    prop.codabarTransmitCheck = c.transmit;
+    prop.codabarStartStop = c.style;
+    char text[8];
+    auto data = StackInterface<char>::Over(text, 8);
+    LabelText out{data, 0, 0};
+    ASSERT_EQ(decoder.Start(bars, false, out), c.ok) << int(c.transmit) << " " << c.style;
+    if (c.ok) {
+      EXPECT_EQ(linetest::Text(data), c.text);
+    }
+  }
+}
+
 TEST_F(CodabarFixture, SevenAndNineCheckMethods) {
   prop.codabarCheck = 1;
   // 7DR over "1234" (table 0): weights 1,3,2,6 from the last digit: 4 + 9 + 4 + 6 = 23, 23 mod 7 = 2.
