@@ -72,6 +72,25 @@ TEST_F(Code93Fixture, PolarityPicksTheInstance) {
   EXPECT_TRUE(Decode(runs, Look(2.0, 0, 0, false, true)).ok);
 }
 
+// Runs of a symbol given by its characters' bar and space widths, start to stop, with the
+// terminating bar.
+std::vector<int> FromWidths(std::initializer_list<const char*> characters) {
+  std::vector<int> runs;
+  for (const char* w : characters) {
+    for (; *w != 0; ++w) runs.push_back(*w - '0');
+  }
+  runs.push_back(1);
+  return runs;
+}
+
+TEST_F(Code93Fixture, AShiftTakesADataCharacterNeverACheckCharacter) {
+  const char *startStop = "111141", *a = "211113", *plus = "122211", *b = "211212";
+  // "A" (+) "B" with C "$" and K "4" reads "Ab"; "A" (+) with C "J" and K "0" has checks that hold,
+  // but its shift would have to take the check character C.
+  EXPECT_EQ(Decode(FromWidths({startStop, a, plus, b, "321111", "121113", startStop}), Look(2.0, 0, 0)).text, "Ab");
+  EXPECT_FALSE(Decode(FromWidths({startStop, a, plus, "122112", "131112", startStop}), Look(2.0, 0, 0)).ok);
+}
+
 TEST_F(Code93Fixture, LowerCaseCountsOnceForTheLength) {
   prop.code93Length = FixedLengthNode{1, {3}, 1, 0xFFFF};
   EXPECT_TRUE(Decode(linetest::ZintRuns(BARCODE_CODE93, "abc"), Look(2.0, 0, 0)).ok);
