@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace DEC2DZarn {
 namespace {
 
-constexpr unsigned kSize = 100;
+constexpr unsigned kSize = 160;
 
-// Vertical bars of period 3 over the rows [top, bottom) and columns [left, right) on a light ground.
+// Bars of period 3 over the rows [top, bottom) and columns [left, right) on a light ground: vertical
+// bars, or horizontal ones when `flat`.
 struct BarField {
   std::vector<std::uint16_t> pixels;
-  BarField(int left, int right, int top, int bottom) : pixels(kSize * kSize, 900) {
+  BarField(int left, int right, int top, int bottom, bool flat = false) : pixels(kSize * kSize, 900) {
     for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) pixels[x + y * kSize] = (x / 3) % 2 == 0 ? 100 : 900;
+      for (int x = left; x < right; ++x) pixels[x + y * kSize] = ((flat ? y : x) / 3) % 2 == 0 ? 100 : 900;
   }
   GrayImage Image() { return GrayImage{kSize, kSize, kSize, pixels.data(), nullptr}; }
 };
@@ -53,6 +55,74 @@ TEST(BarCodeSearcher, NextHeightSegmentAgainstThePrevious) {
     EXPECT_EQ(s.bar.CalcNextBarHeightSegment(image, border, dir, 3, 4, 1, inPlace.lineSegment, Vector{-4, 0}, inPlace),
               c.want)
         << c.name << " in place";
+  }
+}
+
+// The region hugs the bar ends and reaches past the outer bars into the quiet zone; its corners run
+// clockwise. Upright bars (orientation
+// 8) step left first and start at the top left; lying bars (orientation 0) start at the top right.
+TEST(BarCodeSearcher, RegionCorners) {
+  struct Case {
+    const char* name;
+    bool flat;
+    int dir;
+    Point first;  // where corner 0 lies: -1 at the low end of the axis, +1 at the high end
+  } cases[] = {
+      {"upright bars", false, 8, {-1, -1}},
+      {"lying bars", true, 0, {1, -1}},
+  };
+  for (const Case& c : cases) {
+    // The bars span 36..62 across and 25..74 along.
+    BarField field = c.flat ? BarField(25, 75, 36, 66, true) : BarField(36, 66, 25, 75);
+    const GrayImage image = field.Image();
+    Searcher s;
+    Region region{};
+    ASSERT_TRUE(s.bar.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(50, 50)},
+                            Direction<4u>{c.dir}, 1, 3, region))
+        << c.name;
+    EXPECT_EQ(s.bar.status, 0) << c.name;
+    // Coordinates across and along the bars, whatever their orientation.
+    auto across = [&](const Point& p) { return c.flat ? p.y : p.x; };
+    auto along = [&](const Point& p) { return c.flat ? p.x : p.y; };
+    int lowAcross = 1000, highAcross = -1000, lowAlong = 1000, highAlong = -1000;
+    for (const Point& p : region.corner) {
+      lowAcross = std::min(lowAcross, across(p));
+      highAcross = std::max(highAcross, across(p));
+      lowAlong = std::min(lowAlong, along(p));
+      highAlong = std::max(highAlong, along(p));
+    }
+    EXPECT_LT(lowAcross, 36) << c.name;
+    EXPECT_GT(highAcross, 62) << c.name;
+    EXPECT_NEAR(lowAlong, 25, 1) << c.name;
+    EXPECT_NEAR(highAlong, 74, 1) << c.name;
+    // Corner 0 at the expected end, then clockwise on the image (y downward).
+    const Point& p0 = region.corner[0];
+    EXPECT_EQ(p0.x, c.first.x < 0 ? std::min({region.corner[1].x, region.corner[2].x, region.corner[3].x, p0.x})
+                                  : std::max({region.corner[1].x, region.corner[2].x, region.corner[3].x, p0.x}))
+        << c.name;
+    EXPECT_EQ(p0.y, std::min({region.corner[1].y, region.corner[2].y, region.corner[3].y, p0.y})) << c.name;
+    long twiceArea = 0;
+    for (int i = 0; i < 4; ++i) {
+      const Point& a = region.corner[i];
+      const Point& b = region.corner[(i + 1) & 3];
+      twiceArea += static_cast<long>(a.x) * b.y - static_cast<long>(b.x) * a.y;
+    }
+    EXPECT_GT(twiceArea, 0) << c.name << ": clockwise with y downward";
+  }
+}
+
+// Tolerances up to 8 are searched (5 and below count as 3); 9 and more fail at once.
+TEST(BarCodeSearcher, ToleranceGate) {
+  BarField field(30, 130, 25, 75);
+  const GrayImage image = field.Image();
+  for (const auto& c : {std::make_pair(0u, true), std::make_pair(5u, true), std::make_pair(8u, true),
+                        std::make_pair(9u, false), std::make_pair(12u, false)}) {
+    Searcher s;
+    Region region{};
+    EXPECT_EQ(s.bar.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(50, 50)}, Direction<4u>{8}, 1,
+                          c.first, region),
+              c.second)
+        << c.first;
   }
 }
 
