@@ -127,6 +127,23 @@ std::vector<std::uint16_t> ScaleDown(const std::vector<std::uint16_t>& pixels, i
   return out;
 }
 
+// The colour the image's outermost pixels mostly have: their median. Bars or print that reach the
+// border do not tint it, as a mean would: a grey that occurs nowhere in the picture would draw a
+// false edge all around it on the frame.
+std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int h) {
+  std::vector<std::uint16_t> border;
+  for (int x = 0; x < w; ++x) {
+    border.push_back(pixels[static_cast<std::size_t>(x)]);
+    border.push_back(pixels[static_cast<std::size_t>(h - 1) * w + x]);
+  }
+  for (int y = 0; y < h; ++y) {
+    border.push_back(pixels[static_cast<std::size_t>(y) * w]);
+    border.push_back(pixels[static_cast<std::size_t>(y) * w + w - 1]);
+  }
+  std::nth_element(border.begin(), border.begin() + static_cast<std::ptrdiff_t>(border.size() / 2), border.end());
+  return border[border.size() / 2];
+}
+
 bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) {
   testkit::Frame image;
   if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
@@ -142,10 +159,7 @@ bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) {
     h = sh;
   }
   // Centre on a frame of the image's border colour.
-  std::uint64_t border = 0, count = 0;
-  for (int x = 0; x < w; ++x) border += scaled[x] + scaled[static_cast<std::size_t>(h - 1) * w + x], count += 2;
-  for (int y = 0; y < h; ++y) border += scaled[static_cast<std::size_t>(y) * w] + scaled[static_cast<std::size_t>(y) * w + w - 1], count += 2;
-  frame.assign(static_cast<std::size_t>(kWidth) * kHeight, static_cast<std::uint16_t>(border / count));
+  frame.assign(static_cast<std::size_t>(kWidth) * kHeight, BorderColour(scaled, w, h));
   const int ox = (kWidth - w) / 2, oy = (kHeight - h) / 2;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)

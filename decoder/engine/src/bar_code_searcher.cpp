@@ -157,8 +157,9 @@ BarCodeSearcher::BarCodeSearcher(GradientSampling& sampling, RingStackInterface<
 
 bool BarCodeSearcher::CalcNextBarHeightSegment(const GrayImage& image, const RectangleBorder& border,
                                                Direction<4u> dir, unsigned b, unsigned c, unsigned a,
-                                               const LineSegment& previous, const Vector& vec,
+                                               const LineSegment& previousIn, const Vector& vec,
                                                LineSegmentWithWidth& out) const {
+  const LineSegment previous = previousIn;  // the walk passes out's own segment here
   const int ci = static_cast<int>(c);
   const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4, ci * vec.y / 4});
   const Point c1 = Centre(guess);

@@ -75,9 +75,13 @@ const char kRareOff[] =
     "\"korean_postal_authority\":false}";
 
 // Counts as they stand; raise them as the decoders improve, never lower them.
+// codabar-1 at 180: 13.png was read only while each next bar-height segment was checked against itself,
+// which let a segment in the blank margin pass and widened the outer-edge fail limit from 16 to 21
+// positions. Checked against the segment before it, the outer-edge search from the last segment stops
+// 47 px inside the symbol: on this two-level image only 2 of its 16 sampled columns hold an edge.
 const SetRow kSets[] = {
     {"code128-1", {2, 2}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
-    {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 4}},
+    {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 3}},
     {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},
     {"telepen-1", {1, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
 };

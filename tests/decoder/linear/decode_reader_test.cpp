@@ -1,9 +1,13 @@
-// The host decoding tool's frame loading: area-average reduction of larger images.
+// The host decoding tool's frame loading: area-average reduction of larger images, centring of
+// smaller ones on their border colour.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "support/image_io.h"
 #include "tools/decode_reader.h"
 
 namespace {
@@ -47,6 +51,46 @@ TEST(ScaleDown, KeepsBarWidthsAtAFractionalRatio) {
     int dark = 0;
     for (int x = from; x < to; ++x) dark += 1023 - out[x];
     EXPECT_NEAR(dark / 1023.0, widths[b] * static_cast<double>(sw) / w, 0.01) << "bar " << b;
+  }
+}
+
+// A small picture whose bars reach its top and bottom edges: the frame around it takes the colour
+// that the border mostly has, not a grey mixed from bars and ground, which would draw a false edge
+// of some hundred levels all around the picture.
+TEST(LoadFrame, CentresOnTheColourTheBorderMostlyHas) {
+  struct Case {
+    const char* name;
+    int barEvery;  // a dark column every n columns, reaching both edges
+    std::uint16_t fill;
+  };
+  const Case cases[] = {
+      {"light ground, bars through the border", 4, 1020},
+      {"no bars", 0, 1020},
+      {"dark ground, light gaps", 0, 0},
+  };
+  for (const Case& c : cases) {
+    testkit::Frame picture;
+    picture.width = 120;
+    picture.height = 60;
+    picture.pixels.assign(120 * 60, c.fill);
+    for (int x = 0; c.barEvery != 0 && x < 120; x += c.barEvery) {
+      for (int y = 0; y < 60; ++y) picture.pixels[static_cast<std::size_t>(y) * 120 + x] = 0;
+    }
+    if (c.fill == 0) picture.pixels[0] = 1020;
+    const std::string path = ::testing::TempDir() + "border_colour.pgm";
+    ASSERT_TRUE(testkit::WritePgm(picture, path)) << c.name;
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(readerd_decode::LoadFrame(path, frame)) << c.name;
+    std::remove(path.c_str());
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight);
+    EXPECT_EQ(frame.front(), c.fill) << c.name;
+    EXPECT_EQ(frame.back(), c.fill) << c.name;
+    // The picture itself is copied unchanged into the middle.
+    const int ox = (readerd_decode::kWidth - 120) / 2, oy = (readerd_decode::kHeight - 60) / 2;
+    EXPECT_EQ(frame[static_cast<std::size_t>(oy) * readerd_decode::kWidth + ox + 1], c.fill) << c.name;
+    if (c.barEvery != 0) {
+      EXPECT_EQ(frame[static_cast<std::size_t>(oy) * readerd_decode::kWidth + ox], 0) << c.name;
+    }
   }
 }
 

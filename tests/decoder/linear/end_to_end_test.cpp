@@ -250,6 +250,10 @@ TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
     o.bar_height = 25;
     o.quiet_zone = margin;
     o.background = 150;  // dark beyond the quiet zone
+    // Camera-like edges: on a sharp frame of whole 2-px modules every edge lies on one pixel parity,
+    // the region search (which samples every second column) ends inside the quiet zone and the dark
+    // surround never reaches a scan line, whose end then counts as a clean margin.
+    o.blur = 0.5;
     Set(R"("detail_of_decoder":{"smart_quiet_zone_check":{"code128":false}})");
     testkit::Scene s = testkit::RenderScene(o);
     ASSERT_TRUE(s.ok);

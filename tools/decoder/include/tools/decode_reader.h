@@ -25,6 +25,7 @@ struct Label {
 // 10-bit range, a larger image is scaled down to fit and a smaller one centred on its border colour.
 bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame);
 // Area average of a w x h image down to sw x sh (sw <= w, sh <= h).
+std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int h);
 std::vector<std::uint16_t> ScaleDown(const std::vector<std::uint16_t>& pixels, int w, int h, int sw, int sh);
 // Rotates a 640 x 480 frame by 180 degrees.
 void Rotate180(std::vector<std::uint16_t>& frame);

@@ -1,0 +1,152 @@
+#include "engine/bar_code_searcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace DEC2DZarn {
+namespace {
+
+constexpr unsigned kSize = 160;
+
+// Bars of period 3 over the rows [top, bottom) and columns [left, right) on a light ground: vertical
+// bars, or horizontal ones when `flat`.
+struct BarField {
+  std::vector<std::uint16_t> pixels;
+  BarField(int left, int right, int top, int bottom, bool flat = false) : pixels(kSize * kSize, 900) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) pixels[x + y * kSize] = ((flat ? y : x) / 3) % 2 == 0 ? 100 : 900;
+  }
+  GrayImage Image() { return GrayImage{kSize, kSize, kSize, pixels.data(), nullptr}; }
+};
+
+struct Searcher {
+  GradientSampling sampling{31, nullptr, 1};
+  Region searched[32], labels[32];
+  RingStackInterface<Region> searchedRing = RingStackInterface<Region>::Over(searched, 32);
+  RingStackInterface<Region> labelRing = RingStackInterface<Region>::Over(labels, 32);
+  BarCodeSearcher bar{sampling, searchedRing, labelRing};
+};
+
+// The next height segment is judged against the previous one also when the caller lets the answer
+// overwrite it in place, as the walk across the bars does.
+TEST(BarCodeSearcher, NextHeightSegmentAgainstThePrevious) {
+  struct Case {
+    const char* name;
+    int previousTop, previousBottom;  // the previous segment at x = 50
+    bool want;
+  } cases[] = {
+      {"same height", 10, 89, true},
+      {"far shorter before", 46, 54, false},  // 79 > max(4 * 8 / 3, 8 + 4)
+      {"far longer before", -100, 199, false},  // 79 < 299 - 16
+  };
+  BarField field(10, 90, 10, 90);
+  const GrayImage image = field.Image();
+  const RectangleBorder border = RectangleBorder::FromImage(image, 0);
+  const Direction<4u> dir{8};
+  for (const Case& c : cases) {
+    Searcher s;
+    const LineSegment previous{{50, c.previousTop}, {50, c.previousBottom}};
+    LineSegmentWithWidth separate{};
+    EXPECT_EQ(s.bar.CalcNextBarHeightSegment(image, border, dir, 3, 4, 1, previous, Vector{-4, 0}, separate), c.want)
+        << c.name;
+    LineSegmentWithWidth inPlace{previous, 0};
+    EXPECT_EQ(s.bar.CalcNextBarHeightSegment(image, border, dir, 3, 4, 1, inPlace.lineSegment, Vector{-4, 0}, inPlace),
+              c.want)
+        << c.name << " in place";
+  }
+}
+
+// The region hugs the bar ends and reaches past the outer bars into the quiet zone; its corners run
+// clockwise. Upright bars (orientation
+// 8) step left first and start at the top left; lying bars (orientation 0) start at the top right.
+TEST(BarCodeSearcher, RegionCorners) {
+  struct Case {
+    const char* name;
+    bool flat;
+    int dir;
+    Point first;  // where corner 0 lies: -1 at the low end of the axis, +1 at the high end
+  } cases[] = {
+      {"upright bars", false, 8, {-1, -1}},
+      {"lying bars", true, 0, {1, -1}},
+  };
+  for (const Case& c : cases) {
+    // The bars span 36..62 across and 25..74 along.
+    BarField field = c.flat ? BarField(25, 75, 36, 66, true) : BarField(36, 66, 25, 75);
+    const GrayImage image = field.Image();
+    Searcher s;
+    Region region{};
+    ASSERT_TRUE(s.bar.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(50, 50)},
+                            Direction<4u>{c.dir}, 1, 3, region))
+        << c.name;
+    EXPECT_EQ(s.bar.status, 0) << c.name;
+    // Coordinates across and along the bars, whatever their orientation.
+    auto across = [&](const Point& p) { return c.flat ? p.y : p.x; };
+    auto along = [&](const Point& p) { return c.flat ? p.x : p.y; };
+    int lowAcross = 1000, highAcross = -1000, lowAlong = 1000, highAlong = -1000;
+    for (const Point& p : region.corner) {
+      lowAcross = std::min(lowAcross, across(p));
+      highAcross = std::max(highAcross, across(p));
+      lowAlong = std::min(lowAlong, along(p));
+      highAlong = std::max(highAlong, along(p));
+    }
+    EXPECT_LT(lowAcross, 36) << c.name;
+    EXPECT_GT(highAcross, 62) << c.name;
+    EXPECT_NEAR(lowAlong, 25, 1) << c.name;
+    EXPECT_NEAR(highAlong, 74, 1) << c.name;
+    // Corner 0 at the expected end, then clockwise on the image (y downward).
+    const Point& p0 = region.corner[0];
+    EXPECT_EQ(p0.x, c.first.x < 0 ? std::min({region.corner[1].x, region.corner[2].x, region.corner[3].x, p0.x})
+                                  : std::max({region.corner[1].x, region.corner[2].x, region.corner[3].x, p0.x}))
+        << c.name;
+    EXPECT_EQ(p0.y, std::min({region.corner[1].y, region.corner[2].y, region.corner[3].y, p0.y})) << c.name;
+    long twiceArea = 0;
+    for (int i = 0; i < 4; ++i) {
+      const Point& a = region.corner[i];
+      const Point& b = region.corner[(i + 1) & 3];
+      twiceArea += static_cast<long>(a.x) * b.y - static_cast<long>(b.x) * a.y;
+    }
+    EXPECT_GT(twiceArea, 0) << c.name << ": clockwise with y downward";
+  }
+}
+
+// Tolerances up to 8 are searched (5 and below count as 3); 9 and more fail at once.
+TEST(BarCodeSearcher, ToleranceGate) {
+  BarField field(30, 130, 25, 75);
+  const GrayImage image = field.Image();
+  for (const auto& c : {std::make_pair(0u, true), std::make_pair(5u, true), std::make_pair(8u, true),
+                        std::make_pair(9u, false), std::make_pair(12u, false)}) {
+    Searcher s;
+    Region region{};
+    EXPECT_EQ(s.bar.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(50, 50)}, Direction<4u>{8}, 1,
+                          c.first, region),
+              c.second)
+        << c.first;
+  }
+}
+
+// Of three segments the end whose length lies farther from the first measurement goes; a tie drops
+// the last one.
+TEST(BarCodeSearcher, DropFartherEnd) {
+  struct Case {
+    int first, middle, last;
+    int keptFirst, keptLast;
+  } cases[] = {
+      {40, 52, 60, 40, 52},  // 10 and 10: the last goes
+      {40, 52, 55, 52, 55},  // 5 is below 10: the first goes
+      {49, 52, 60, 49, 52},
+  };
+  for (const Case& c : cases) {
+    LineSegmentWithWidth segments[3] = {{{{0, 0}, {0, c.first}}, 1}, {{{4, 0}, {4, c.middle}}, 2},
+                                        {{{8, 0}, {8, c.last}}, 3}};
+    unsigned n = 3;
+    DropFartherEnd(segments, n, 50);
+    ASSERT_EQ(n, 2u);
+    EXPECT_EQ(segments[0].lineSegment.end.y, c.keptFirst) << c.first << " " << c.last;
+    EXPECT_EQ(segments[1].lineSegment.end.y, c.keptLast) << c.first << " " << c.last;
+  }
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
