@@ -99,12 +99,12 @@ class Corpus : public ::testing::Test {
 
 readerd_decode::DecodeReader* Corpus::reader = nullptr;
 
-TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
-  if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
-  for (const SetRow& row : kSets) {
+void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const SetRow& row = rows[i];
     int ours[2] = {0, 0}, theirs[2] = {0, 0};
     for (const char* command : row.on) {
-      if (command != nullptr) reader->Command(command);
+      if (command != nullptr) reader.Command(command);
     }
     for (const std::string& image : Images(row.set)) {
       std::string expected;
@@ -115,20 +115,38 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
         const bool zxing = ZxingReads(frame, expected);
         theirs[rotation] += zxing;
         std::vector<std::uint16_t> copy = frame;
-        const auto labels = reader->Decode(copy);
+        const auto labels = reader.Decode(copy);
         const bool read = !labels.empty() && labels.front().data == expected;
         ours[rotation] += read;
         if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 180);
       }
     }
     for (const char* command : row.off) {
-      if (command != nullptr) reader->Command(command);
+      if (command != nullptr) reader.Command(command);
     }
     for (int rotation = 0; rotation < 2; ++rotation) {
       std::printf("%-12s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 180, ours[rotation], theirs[rotation]);
       EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 180;
     }
   }
+}
+
+TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
+  if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  ExpectCounts(*reader, kSets, sizeof kSets / sizeof kSets[0]);
+}
+
+// Some pictures are digital renders without the blur a lens gives: the search samples every second pixel
+// and misses edges that fall between its samples. The moving-average filter (2 x 1) gives that blur back.
+TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
+  if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  const SetRow rows[] = {{"code128-1", {3, 3}}, {"code128-3", {1, 1}}, {"code93-1", {2, 2}}};
+  ASSERT_EQ(reader->Command("set \"detail_of_decoder\":{\"filters\":{\"moving_average\":{\"enable\":true,"
+                            "\"diameter_x\":2,\"diameter_y\":1}}}"),
+            "\x06");
+  ExpectCounts(*reader, rows, sizeof rows / sizeof rows[0]);
+  reader->Command("set \"detail_of_decoder\":{\"filters\":{\"moving_average\":{\"enable\":false,"
+                  "\"diameter_x\":2,\"diameter_y\":2}}}");
 }
 
 TEST_F(Corpus, FalsePositivesGiveNothing) {
