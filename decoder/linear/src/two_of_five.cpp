@@ -289,7 +289,8 @@ void T::SplitMatrixWidths(const TwoValuePattern& joint, unsigned wide) {
     ++n[k % 2][w];
   }
   TwoValuePattern b = joint, s = joint;
-  b.narrowWidth = sum[0][0] / n[0][0];  // a character never has three wide bars
+  // A stop window may carry three wide bars where the character would be: scale the narrow one too.
+  b.narrowWidth = n[0][0] > 0 ? sum[0][0] / n[0][0] : scaled(bars.narrowWidth);
   b.wideWidth = n[0][1] > 0 ? sum[0][1] / n[0][1] : scaled(bars.wideWidth);
   s.narrowWidth = n[1][0] > 0 ? sum[1][0] / n[1][0] : scaled(spaces.narrowWidth);
   s.wideWidth = n[1][1] > 0 ? sum[1][1] / n[1][1] : scaled(spaces.wideWidth);

@@ -254,4 +254,17 @@ TEST_F(TwoOfFiveFixture, NoTrailingQuietZoneNoRead) {
   }
 }
 
+// A window whose stop code matches lets an invalid character through; three wide bars there leave
+// no narrow bar to measure, and the read must end as no label, not as a division by zero.
+TEST_F(TwoOfFiveFixture, ChinesePostStopAfterThreeWideBarsIsNoLabel) {
+  prop.readChinesePost = 1;
+  prop.readIata = 0;
+  for (bool reverse : {false, true}) {
+    std::vector<int> runs = ChinesePostRuns("123");
+    const std::size_t last = runs.size() - 4 - 5;  // the last digit, before its gap and the stop
+    for (int k = 0; k < 5; ++k) runs[last + k] = k % 2 == 0 ? 3 : 1;
+    EXPECT_FALSE(Decode(runs, Look(2.0, 0, 0, reverse)).ok) << reverse;
+  }
+}
+
 }  // namespace
