@@ -189,8 +189,8 @@ bool T::Interleaved(bool reverse, BarSymbol& out, unsigned& stopCode) {
       pairSpaces = s.pattern >> 1;
       stopCode = (((b.pattern >> 1) & 1u) << 2) | ((s.pattern & 1u) << 1) | (b.pattern & 1u);
       // S-Code's last digit sits in the bars alone: its spaces are all narrow before the stop.
-      const unsigned toNarrow = s.wideWidth - s.narrowWidth;
-      const unsigned toWide = s.wideWidth > spaces.wideWidth ? s.wideWidth - spaces.wideWidth : spaces.wideWidth - s.wideWidth;
+      auto distance = [](unsigned a, unsigned b) { return a > b ? a - b : b - a; };
+      const unsigned toNarrow = distance(s.wideWidth, s.narrowWidth), toWide = distance(s.wideWidth, spaces.wideWidth);
       const bool single = (stopCode == 4 && pairSpaces == 0) || (s.wideCount > 0 && toNarrow < toWide && (b.pattern & 3u) == 2);
       if (single) {
         if (!Check20f5Pattern(pairBars)) return false;

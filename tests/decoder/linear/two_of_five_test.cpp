@@ -267,4 +267,27 @@ TEST_F(TwoOfFiveFixture, ChinesePostStopAfterThreeWideBarsIsNoLabel) {
   }
 }
 
+// The last window of an S-Code read forwards: the digit 5 in the bars (W n W n n) with its spaces,
+// then the stop's W and n bars. Two narrow spaces at the end came out heavier than the others (the
+// digit's spaces lost contrast), so the spaces show two wide ones that are narrower in width than
+// the narrow ones: still far nearer the narrow width than the last pair's wide spaces.
+TEST_F(TwoOfFiveFixture, SingleDigitWhoseWideSpacesAreNarrowerThanTheNarrowOnes) {
+  TwoOfFivePartialScanData w;
+  w.count = 13;
+  const int widths[13] = {12, 8, 4, 8, 12, 8, 4, 8, 4, 6, 12, 6, 4};
+  const int weights[13] = {300, 100, 100, 100, 300, 100, 100, 100, 100, 300, 300, 300, 100};
+  std::int32_t x = 1000;
+  for (int i = 0; i < 13; ++i) {
+    w.elements[i] = PartialScanElement{i % 2 == 1, i % 2 == 1 ? 800 : 200, x, x + widths[i], 1, weights[i]};
+    x += widths[i];
+  }
+  w.bars = TwoValuePattern{0, 2, 4, 100, 12, 300};
+  w.spaces = TwoValuePattern{0, 2, 8, 100, 24, 300};  // the last pair's spaces: 8 narrow, 24 wide
+  BarSymbol symbol{};
+  unsigned stop = 0;
+  ASSERT_TRUE(w.CalcBarSymbolOverlap(TwoOfFivePartialScanData::kSCode, false, false, symbol, stop));
+  EXPECT_EQ(symbol.value, 0b10100u | TwoOfFivePartialScanData::kSingleDigit);
+  EXPECT_EQ(stop, 4u);
+}
+
 }  // namespace
