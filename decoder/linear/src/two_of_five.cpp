@@ -362,8 +362,9 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
         return false;
       }
     }
+    // A matrix stop only widens the last character: no pushed symbol, no level statistics.
+    if ((first && !p.startAlone) || !isStop) Tuning().Push(w);
     first = false;
-    Tuning().Push(w);
     // A limited reader never ends on more characters than it may hold.
     if (p.maxChars != 0 && bars.Count() > p.maxChars) return false;
     if (code == p.stopCode && Margin(w, negative, 10 * symbol.moduleWidth * q / 7, true, true, p.smart ? 1 : 0)) {

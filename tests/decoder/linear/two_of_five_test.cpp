@@ -290,4 +290,25 @@ TEST_F(TwoOfFiveFixture, SingleDigitWhoseWideSpacesAreNarrowerThanTheNarrowOnes)
   EXPECT_EQ(stop, 4u);
 }
 
+// Matrix 2 of 5's stop only widens the last character and is no pushed symbol: a pale last bar and
+// a dim space in it (a light element darker than a dark one) leave the read's tuning result clean.
+TEST_F(TwoOfFiveFixture, MatrixStopFeedsNoLevelStatistics) {
+  const auto runs = linetest::ZintRuns(BARCODE_C25MATRIX, "12345");
+  ASSERT_FALSE(runs.empty());
+  auto line = linetest::MakeLine(runs, Look(2.0, 0, 0));
+  const std::size_t lastBar = line.size() - 4;
+  line[lastBar].level = 450;
+  line[lastBar - 1].level = 400;
+  const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
+  const auto r = linetest::ReadLine(decoder, tuning, line, 3);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "12345");
+  EXPECT_EQ(r.symbology, 9u);
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 99;
+  ASSERT_TRUE(tuning.CalcResult(rate, value, sign, extra));
+  EXPECT_EQ(extra, 0u);
+}
+
 }  // namespace
