@@ -311,4 +311,19 @@ TEST_F(TwoOfFiveFixture, MatrixStopFeedsNoLevelStatistics) {
   EXPECT_EQ(extra, 0u);
 }
 
+// A Chinese Post start window whose bars are all narrow ("9" is n W n W n): the spaces are still told
+// apart, with no bar difference to measure them against.
+TEST_F(TwoOfFiveFixture, ChinesePostStartWindowWithNarrowBarsOnly) {
+  prop.readChinesePost = 1;
+  prop.readIata = 0;
+  for (const char* digits : {"99", "9912", "999"}) {
+    for (bool reverse : {false, true}) {
+      const auto r = Decode(ChinesePostRuns(digits), Look(2.0, 0, 0, reverse));
+      ASSERT_TRUE(r.ok) << digits << " " << reverse;
+      EXPECT_EQ(r.text, digits);
+      EXPECT_EQ(r.symbology, 10u);
+    }
+  }
+}
+
 }  // namespace
