@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <random>
+
 #include "line_kit.h"
 
 namespace {
@@ -323,6 +325,41 @@ TEST_F(TwoOfFiveFixture, ChinesePostStartWindowWithNarrowBarsOnly) {
       EXPECT_EQ(r.text, digits);
       EXPECT_EQ(r.symbology, 10u);
     }
+  }
+}
+
+// Damaged symbols of every type, read from every element under changing settings: no read may
+// fault (a stop window may carry any character pattern).
+TEST_F(TwoOfFiveFixture, DamagedSymbolsUnderEverySetting) {
+  const std::vector<std::vector<int>> symbols = {
+      linetest::ZintRuns(BARCODE_C25INTER, "0123456789"), linetest::ZintRuns(BARCODE_C25IND, "12345"),
+      linetest::ZintRuns(BARCODE_C25MATRIX, "12345"),     linetest::ZintRuns(BARCODE_C25IATA, "12345"),
+      SCodeRuns("12345"),                                 ChinesePostRuns("12345")};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<int> runs = symbols[rng() % symbols.size()];
+    for (unsigned k = 1 + rng() % 4; k > 0; --k) {
+      const std::size_t i = rng() % runs.size();
+      const auto where = runs.begin() + static_cast<std::ptrdiff_t>(i);
+      const int a = static_cast<int>(1 + rng() % 3), b = static_cast<int>(1 + rng() % 3);
+      switch (rng() % 4) {
+        case 0: runs[i] = a + (rng() % 2 != 0 ? 1 : 0); break;  // an element of another width
+        case 1: if (i + 2 < runs.size()) runs.erase(where, where + 2); break;  // a pair lost
+        case 2: runs.insert(where, {a, b}); break;  // a pair of noise
+        default: runs[i] = runs[i] == 1 ? 3 : 1; break;  // narrow and wide swapped
+      }
+    }
+    std::uint8_t* switches[] = {&prop.readIndustrial, &prop.readInterleaved, &prop.readMatrix, &prop.readIata,
+                                &prop.readSCode,      &prop.readChinesePost, &prop.i25Check,   &prop.c25Check,
+                                &prop.scodeCheck,     &prop.v.smartQuiet};
+    for (std::uint8_t* s : switches) *s = static_cast<std::uint8_t>(rng() % 2);
+    prop.iataCheck = static_cast<std::int32_t>(rng() % 4);
+    prop.i25CheckType = static_cast<std::int32_t>(rng() % 2);
+    LineLook look = Look(1.5 + (rng() % 10) / 10.0, (rng() % 3) * 1.0, static_cast<int>(rng() % 20), rng() % 2 != 0);
+    look.seed = rng();
+    const auto line = linetest::MakeLine(runs, look);
+    const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) linetest::ReadLine(decoder, tuning, line, at);
   }
 }
 
