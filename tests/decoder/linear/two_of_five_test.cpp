@@ -256,6 +256,72 @@ TEST_F(TwoOfFiveFixture, NoTrailingQuietZoneNoRead) {
   }
 }
 
+// IATA: weights 3^i mod 7 leftwards from the fifteenth character. For the data 12345678901234 the
+// check is 3 with the first character (CHECK_FC_CPN_SN), 6 over the ten nearest (CHECK_FC_SN) and 0
+// over all fourteen (CHECK_FC_CPN_AC_SN); only fifteen characters are checked.
+TEST_F(TwoOfFiveFixture, IataCheckMethodsAndOptions) {
+  struct Case {
+    std::int32_t method;
+    const char* digits;
+    std::uint8_t transmit;
+    bool ok;
+    const char* text;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {1, "123456789012343", 1, true, "123456789012343", 1},  {1, "123456789012346", 1, false, "", 0},
+      {2, "123456789012346", 1, true, "123456789012346", 1},  {2, "123456789012340", 1, false, "", 0},
+      {3, "123456789012340", 0, true, "12345678901234", 3},   {3, "123456789012343", 1, false, "", 0},
+      {3, "12345678901230", 1, false, "", 0},                {3, "1234567890123400", 1, false, "", 0},
+      {0, "123456789012349", 0, true, "12345678901234", 2},   {0, "1234", 1, true, "1234", 0},
+  };
+  prop.readIndustrial = 0;
+  for (const Case& c : cases) {
+    prop.iataCheck = c.method;
+    prop.c25Transmit = c.transmit;
+    for (bool reverse : {false, true}) {
+      const linetest::LineRead r = Decode(BARCODE_C25IATA, c.digits, Look(2.0, 0, 0, reverse));
+      ASSERT_EQ(r.ok, c.ok) << c.method << " " << c.digits << (reverse ? " reversed" : "");
+      if (!c.ok) continue;
+      EXPECT_EQ(r.text, c.text);
+      EXPECT_EQ(r.symbology, 11u);
+      EXPECT_EQ(r.modifier, c.modifier);
+    }
+  }
+}
+
+// Industrial and matrix: modulus 10 with weights 3, 1, ... leftwards; 1234567 wants 0, 2468 wants 6.
+TEST_F(TwoOfFiveFixture, IndustrialAndMatrixCheckDigit) {
+  struct Case {
+    int symbology;
+    std::uint32_t number;
+    const char* digits;
+    std::uint8_t check, transmit;
+    bool ok;
+    const char* text;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {BARCODE_C25IND, 6, "12345670", 1, 1, true, "12345670", 0x100},
+      {BARCODE_C25IND, 6, "24686", 1, 0, true, "2468", 0x300},
+      {BARCODE_C25IND, 6, "24685", 1, 1, false, "", 0},
+      {BARCODE_C25IND, 6, "24685", 0, 0, true, "2468", 0x200},
+      {BARCODE_C25STANDARD, 9, "12345670", 1, 1, true, "12345670", 0x100},
+      {BARCODE_C25STANDARD, 9, "12345671", 1, 1, false, "", 0},
+      {BARCODE_C25STANDARD, 9, "24686", 1, 0, true, "2468", 0x300},
+  };
+  for (const Case& c : cases) {
+    prop.c25Check = c.check;
+    prop.c25Transmit = c.transmit;
+    const linetest::LineRead r = Decode(c.symbology, c.digits, Look(2.0, 0, 0));
+    ASSERT_EQ(r.ok, c.ok) << c.digits;
+    if (!c.ok) continue;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(r.symbology, c.number);
+    EXPECT_EQ(r.modifier, c.modifier);
+  }
+}
+
 // A window whose stop code matches lets an invalid character through; three wide bars there leave
 // no narrow bar to measure, and the read must end as no label, not as a division by zero.
 TEST_F(TwoOfFiveFixture, ChinesePostStopAfterThreeWideBarsIsNoLabel) {
