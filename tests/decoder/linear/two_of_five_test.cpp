@@ -256,6 +256,21 @@ TEST_F(TwoOfFiveFixture, NoTrailingQuietZoneNoRead) {
   }
 }
 
+TEST_F(TwoOfFiveFixture, PolaritySettingPicksTheLines) {
+  struct Case {
+    std::int32_t polarity;
+    bool invert, ok;
+  };
+  const Case cases[] = {{kPositive, false, true}, {kPositive, true, false}, {kNegative, false, false},
+                        {kNegative, true, true},  {kBoth, false, true},     {kBoth, true, true}};
+  for (const Case& c : cases) {
+    prop.v.polarity = c.polarity;
+    const linetest::LineRead r = Decode(BARCODE_C25INTER, "123456", Look(2.0, 0, 0, false, c.invert));
+    EXPECT_EQ(r.ok, c.ok) << c.polarity << " " << c.invert;
+    EXPECT_EQ(r.inverted, c.ok && c.invert);
+  }
+}
+
 // IATA: weights 3^i mod 7 leftwards from the fifteenth character. For the data 12345678901234 the
 // check is 3 with the first character (CHECK_FC_CPN_SN), 6 over the ten nearest (CHECK_FC_SN) and 0
 // over all fourteen (CHECK_FC_CPN_AC_SN); only fifteen characters are checked.
