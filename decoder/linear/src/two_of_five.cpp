@@ -189,8 +189,8 @@ bool T::Interleaved(bool reverse, BarSymbol& out, unsigned& stopCode) {
       pairSpaces = s.pattern >> 1;
       stopCode = (((b.pattern >> 1) & 1u) << 2) | ((s.pattern & 1u) << 1) | (b.pattern & 1u);
       // S-Code's last digit sits in the bars alone: its spaces are all narrow before the stop.
-      const unsigned toNarrow = s.wideWidth - s.narrowWidth;
-      const unsigned toWide = s.wideWidth > spaces.wideWidth ? s.wideWidth - spaces.wideWidth : spaces.wideWidth - s.wideWidth;
+      auto distance = [](unsigned a, unsigned b) { return a > b ? a - b : b - a; };
+      const unsigned toNarrow = distance(s.wideWidth, s.narrowWidth), toWide = distance(s.wideWidth, spaces.wideWidth);
       const bool single = (stopCode == 4 && pairSpaces == 0) || (s.wideCount > 0 && toNarrow < toWide && (b.pattern & 3u) == 2);
       if (single) {
         if (!Check20f5Pattern(pairBars)) return false;
@@ -289,7 +289,8 @@ void T::SplitMatrixWidths(const TwoValuePattern& joint, unsigned wide) {
     ++n[k % 2][w];
   }
   TwoValuePattern b = joint, s = joint;
-  b.narrowWidth = sum[0][0] / n[0][0];  // a character never has three wide bars
+  // A stop window may carry three wide bars where the character would be: scale the narrow one too.
+  b.narrowWidth = n[0][0] > 0 ? sum[0][0] / n[0][0] : scaled(bars.narrowWidth);
   b.wideWidth = n[0][1] > 0 ? sum[0][1] / n[0][1] : scaled(bars.wideWidth);
   s.narrowWidth = n[1][0] > 0 ? sum[1][0] / n[1][0] : scaled(spaces.narrowWidth);
   s.wideWidth = n[1][1] > 0 ? sum[1][1] / n[1][1] : scaled(spaces.wideWidth);
@@ -361,8 +362,9 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
         return false;
       }
     }
+    // A matrix stop only widens the last character: no pushed symbol, no level statistics.
+    if ((first && !p.startAlone) || !isStop) Tuning().Push(w);
     first = false;
-    Tuning().Push(w);
     // A limited reader never ends on more characters than it may hold.
     if (p.maxChars != 0 && bars.Count() > p.maxChars) return false;
     if (code == p.stopCode && Margin(w, negative, 10 * symbol.moduleWidth * q / 7, true, true, p.smart ? 1 : 0)) {

@@ -198,9 +198,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
       if (end.Set(c, 8, d * 4 / 5 + d * 5 / 4, 2 * (d * 5 / 4)) && end.CalcEndBarSymbol(carried, stop, endReference) &&
           (stop.value & 15u) == kTermination && zones.Test(end, stop.moduleWidth * 10 * q / 7, true, true)) {
         stop.value = kTermination;
-        if (!bars.Push(stop)) return false;
-        Tuning().Push(end);
-        return true;
+        return bars.Push(stop);
       }
     } else if (carried == kStart && zones.Test(c, symbol.moduleWidth * 10 * q / 7, true, true)) {
       return true;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <random>
+
 #include "line_kit.h"
 
 namespace {
@@ -251,6 +253,194 @@ TEST_F(TwoOfFiveFixture, NoTrailingQuietZoneNoRead) {
     crowded.insert(crowded.end(), {1, 3});  // a bar right behind the stop
     EXPECT_TRUE(Decode(runs, Look(2.0, 0, 0)).ok);
     EXPECT_FALSE(Decode(crowded, Look(2.0, 0, 0)).ok);
+  }
+}
+
+TEST_F(TwoOfFiveFixture, PolaritySettingPicksTheLines) {
+  struct Case {
+    std::int32_t polarity;
+    bool invert, ok;
+  };
+  const Case cases[] = {{kPositive, false, true}, {kPositive, true, false}, {kNegative, false, false},
+                        {kNegative, true, true},  {kBoth, false, true},     {kBoth, true, true}};
+  for (const Case& c : cases) {
+    prop.v.polarity = c.polarity;
+    const linetest::LineRead r = Decode(BARCODE_C25INTER, "123456", Look(2.0, 0, 0, false, c.invert));
+    EXPECT_EQ(r.ok, c.ok) << c.polarity << " " << c.invert;
+    EXPECT_EQ(r.inverted, c.ok && c.invert);
+  }
+}
+
+// IATA: weights 3^i mod 7 leftwards from the fifteenth character. For the data 12345678901234 the
+// check is 3 with the first character (CHECK_FC_CPN_SN), 6 over the ten nearest (CHECK_FC_SN) and 0
+// over all fourteen (CHECK_FC_CPN_AC_SN); only fifteen characters are checked.
+TEST_F(TwoOfFiveFixture, IataCheckMethodsAndOptions) {
+  struct Case {
+    std::int32_t method;
+    const char* digits;
+    std::uint8_t transmit;
+    bool ok;
+    const char* text;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {1, "123456789012343", 1, true, "123456789012343", 1},  {1, "123456789012346", 1, false, "", 0},
+      {2, "123456789012346", 1, true, "123456789012346", 1},  {2, "123456789012340", 1, false, "", 0},
+      {3, "123456789012340", 0, true, "12345678901234", 3},   {3, "123456789012343", 1, false, "", 0},
+      {3, "12345678901230", 1, false, "", 0},                {3, "1234567890123400", 1, false, "", 0},
+      {0, "123456789012349", 0, true, "12345678901234", 2},   {0, "1234", 1, true, "1234", 0},
+  };
+  prop.readIndustrial = 0;
+  for (const Case& c : cases) {
+    prop.iataCheck = c.method;
+    prop.c25Transmit = c.transmit;
+    for (bool reverse : {false, true}) {
+      const linetest::LineRead r = Decode(BARCODE_C25IATA, c.digits, Look(2.0, 0, 0, reverse));
+      ASSERT_EQ(r.ok, c.ok) << c.method << " " << c.digits << (reverse ? " reversed" : "");
+      if (!c.ok) continue;
+      EXPECT_EQ(r.text, c.text);
+      EXPECT_EQ(r.symbology, 11u);
+      EXPECT_EQ(r.modifier, c.modifier);
+    }
+  }
+}
+
+// Industrial and matrix: modulus 10 with weights 3, 1, ... leftwards; 1234567 wants 0, 2468 wants 6.
+TEST_F(TwoOfFiveFixture, IndustrialAndMatrixCheckDigit) {
+  struct Case {
+    int symbology;
+    std::uint32_t number;
+    const char* digits;
+    std::uint8_t check, transmit;
+    bool ok;
+    const char* text;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {BARCODE_C25IND, 6, "12345670", 1, 1, true, "12345670", 0x100},
+      {BARCODE_C25IND, 6, "24686", 1, 0, true, "2468", 0x300},
+      {BARCODE_C25IND, 6, "24685", 1, 1, false, "", 0},
+      {BARCODE_C25IND, 6, "24685", 0, 0, true, "2468", 0x200},
+      {BARCODE_C25STANDARD, 9, "12345670", 1, 1, true, "12345670", 0x100},
+      {BARCODE_C25STANDARD, 9, "12345671", 1, 1, false, "", 0},
+      {BARCODE_C25STANDARD, 9, "24686", 1, 0, true, "2468", 0x300},
+  };
+  for (const Case& c : cases) {
+    prop.c25Check = c.check;
+    prop.c25Transmit = c.transmit;
+    const linetest::LineRead r = Decode(c.symbology, c.digits, Look(2.0, 0, 0));
+    ASSERT_EQ(r.ok, c.ok) << c.digits;
+    if (!c.ok) continue;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(r.symbology, c.number);
+    EXPECT_EQ(r.modifier, c.modifier);
+  }
+}
+
+// A window whose stop code matches lets an invalid character through; three wide bars there leave
+// no narrow bar to measure, and the read must end as no label, not as a division by zero.
+TEST_F(TwoOfFiveFixture, ChinesePostStopAfterThreeWideBarsIsNoLabel) {
+  prop.readChinesePost = 1;
+  prop.readIata = 0;
+  for (bool reverse : {false, true}) {
+    std::vector<int> runs = ChinesePostRuns("123");
+    const std::size_t last = runs.size() - 4 - 5;  // the last digit, before its gap and the stop
+    for (int k = 0; k < 5; ++k) runs[last + k] = k % 2 == 0 ? 3 : 1;
+    EXPECT_FALSE(Decode(runs, Look(2.0, 0, 0, reverse)).ok) << reverse;
+  }
+}
+
+// The last window of an S-Code read forwards: the digit 5 in the bars (W n W n n) with its spaces,
+// then the stop's W and n bars. Two narrow spaces at the end came out heavier than the others (the
+// digit's spaces lost contrast), so the spaces show two wide ones that are narrower in width than
+// the narrow ones: still far nearer the narrow width than the last pair's wide spaces.
+TEST_F(TwoOfFiveFixture, SingleDigitWhoseWideSpacesAreNarrowerThanTheNarrowOnes) {
+  TwoOfFivePartialScanData w;
+  w.count = 13;
+  const int widths[13] = {12, 8, 4, 8, 12, 8, 4, 8, 4, 6, 12, 6, 4};
+  const int weights[13] = {300, 100, 100, 100, 300, 100, 100, 100, 100, 300, 300, 300, 100};
+  std::int32_t x = 1000;
+  for (int i = 0; i < 13; ++i) {
+    w.elements[i] = PartialScanElement{i % 2 == 1, i % 2 == 1 ? 800 : 200, x, x + widths[i], 1, weights[i]};
+    x += widths[i];
+  }
+  w.bars = TwoValuePattern{0, 2, 4, 100, 12, 300};
+  w.spaces = TwoValuePattern{0, 2, 8, 100, 24, 300};  // the last pair's spaces: 8 narrow, 24 wide
+  BarSymbol symbol{};
+  unsigned stop = 0;
+  ASSERT_TRUE(w.CalcBarSymbolOverlap(TwoOfFivePartialScanData::kSCode, false, false, symbol, stop));
+  EXPECT_EQ(symbol.value, 0b10100u | TwoOfFivePartialScanData::kSingleDigit);
+  EXPECT_EQ(stop, 4u);
+}
+
+// Matrix 2 of 5's stop only widens the last character and is no pushed symbol: a pale last bar and
+// a dim space in it (a light element darker than a dark one) leave the read's tuning result clean.
+TEST_F(TwoOfFiveFixture, MatrixStopFeedsNoLevelStatistics) {
+  const auto runs = linetest::ZintRuns(BARCODE_C25MATRIX, "12345");
+  ASSERT_FALSE(runs.empty());
+  auto line = linetest::MakeLine(runs, Look(2.0, 0, 0));
+  const std::size_t lastBar = line.size() - 4;
+  line[lastBar].level = 450;
+  line[lastBar - 1].level = 400;
+  const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
+  const auto r = linetest::ReadLine(decoder, tuning, line, 3);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "12345");
+  EXPECT_EQ(r.symbology, 9u);
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 99;
+  ASSERT_TRUE(tuning.CalcResult(rate, value, sign, extra));
+  EXPECT_EQ(extra, 0u);
+}
+
+// A Chinese Post start window whose bars are all narrow ("9" is n W n W n): the spaces are still told
+// apart, with no bar difference to measure them against.
+TEST_F(TwoOfFiveFixture, ChinesePostStartWindowWithNarrowBarsOnly) {
+  prop.readChinesePost = 1;
+  prop.readIata = 0;
+  for (const char* digits : {"99", "9912", "999"}) {
+    for (bool reverse : {false, true}) {
+      const auto r = Decode(ChinesePostRuns(digits), Look(2.0, 0, 0, reverse));
+      ASSERT_TRUE(r.ok) << digits << " " << reverse;
+      EXPECT_EQ(r.text, digits);
+      EXPECT_EQ(r.symbology, 10u);
+    }
+  }
+}
+
+// Damaged symbols of every type, read from every element under changing settings: no read may
+// fault (a stop window may carry any character pattern).
+TEST_F(TwoOfFiveFixture, DamagedSymbolsUnderEverySetting) {
+  const std::vector<std::vector<int>> symbols = {
+      linetest::ZintRuns(BARCODE_C25INTER, "0123456789"), linetest::ZintRuns(BARCODE_C25IND, "12345"),
+      linetest::ZintRuns(BARCODE_C25MATRIX, "12345"),     linetest::ZintRuns(BARCODE_C25IATA, "12345"),
+      SCodeRuns("12345"),                                 ChinesePostRuns("12345")};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<int> runs = symbols[rng() % symbols.size()];
+    for (unsigned k = 1 + rng() % 4; k > 0; --k) {
+      const std::size_t i = rng() % runs.size();
+      const auto where = runs.begin() + static_cast<std::ptrdiff_t>(i);
+      const int a = static_cast<int>(1 + rng() % 3), b = static_cast<int>(1 + rng() % 3);
+      switch (rng() % 4) {
+        case 0: runs[i] = a + (rng() % 2 != 0 ? 1 : 0); break;  // an element of another width
+        case 1: if (i + 2 < runs.size()) runs.erase(where, where + 2); break;  // a pair lost
+        case 2: runs.insert(where, {a, b}); break;  // a pair of noise
+        default: runs[i] = runs[i] == 1 ? 3 : 1; break;  // narrow and wide swapped
+      }
+    }
+    std::uint8_t* switches[] = {&prop.readIndustrial, &prop.readInterleaved, &prop.readMatrix, &prop.readIata,
+                                &prop.readSCode,      &prop.readChinesePost, &prop.i25Check,   &prop.c25Check,
+                                &prop.scodeCheck,     &prop.v.smartQuiet};
+    for (std::uint8_t* s : switches) *s = static_cast<std::uint8_t>(rng() % 2);
+    prop.iataCheck = static_cast<std::int32_t>(rng() % 4);
+    prop.i25CheckType = static_cast<std::int32_t>(rng() % 2);
+    LineLook look = Look(1.5 + (rng() % 10) / 10.0, (rng() % 3) * 1.0, static_cast<int>(rng() % 20), rng() % 2 != 0);
+    look.seed = rng();
+    const auto line = linetest::MakeLine(runs, look);
+    const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) linetest::ReadLine(decoder, tuning, line, at);
   }
 }
 

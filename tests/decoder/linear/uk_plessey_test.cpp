@@ -137,4 +137,24 @@ TEST_F(UKPlesseyFixture, FullStoresAndSwitchesRefuse) {
   EXPECT_FALSE(Decode("123", tight).ok);
 }
 
+// The termination is pushed as a symbol but adds nothing to the read's level statistics: a dim
+// narrow space in it and a pale last bar (a light element darker than a dark one) leave the tuning
+// result of the read without any overlap.
+TEST_F(UKPlesseyFixture, TerminationFeedsNoLevelStatistics) {
+  const auto runs = linetest::ZintRuns(BARCODE_PLESSEY, "123");
+  auto line = linetest::MakeLine(runs, Look(2.0, 0, 0));
+  const std::size_t lastBar = line.size() - 4;
+  line[lastBar].level = 450;
+  line[lastBar - 3].level = 400;  // the space of the termination's third pair
+  UKPlesseyDecoder decoder(prop.p.detail, tuning, prop.p.ukPlessey);
+  const auto r = linetest::ReadLine(decoder, tuning, line, 3);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "1230C");
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 99;
+  ASSERT_TRUE(tuning.CalcResult(rate, value, sign, extra));
+  EXPECT_EQ(extra, 0u);
+}
+
 }  // namespace
