@@ -81,12 +81,9 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
   if (Geometry::CalcManhattanDistance(along) > 1218) return false;
   // How many lines, how far apart.
   const int b = Geometry::CalcChebyshevDistance(v) + 1;
-  Vector scaled = along;
-  while (scaled.x > -1024 && scaled.x < 1024 && scaled.y > -1024 && scaled.y < 1024 && (scaled.x || scaled.y)) {
-    scaled.x *= 16;
-    scaled.y *= 16;
-  }
-  const unsigned sector = (scaled.x == 0 && scaled.y == 0) ? 0 : DecMath::ATan2(scaled.x, scaled.y).Reduced() / 16;
+  // Of 32 sectors, the two beside each axis.
+  unsigned sector = 0;
+  CommonAngle::CalcAngleValue(along.x, along.y, 5, sector);
   const bool axis = sector % 8 == 0 || sector % 8 == 7;
   if (axis) {
     if (b <= 72) {
@@ -138,10 +135,9 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
     PtrLineSegment moved = walk;
     moved.pixel += j * stepOffset;
     PickLineElement* out = sampled_ + j * kLineSamples;
-    unsigned count = 0;
-    moved.Walk(1, [&](std::uint16_t* p, std::int32_t position) {
-      if (count < kLineSamples) out[count++] = PickLineElement{position, static_cast<std::int32_t>(*p)};
-    });
+    auto samples = StackInterface<PickLineElement>::Over(out, kLineSamples);
+    SampleLine(moved, diagonal_, samples);
+    const unsigned count = samples.Count();
     sampledCount_[j] = count;
     if (!MiddleAverage(out, count, averages_[j]) || averages_[j] <= 0) return false;
     if (averages_[j] > highest) highest = averages_[j];
