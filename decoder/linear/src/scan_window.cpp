@@ -293,11 +293,11 @@ bool CommonPartialScanData::Set(const CommonPartialScanData& other, unsigned kep
   return SetOverlappedRunLengthDataPart(kept, minWidth, maxWidth, other.contrast, p);
 }
 
-// The next character after an inter-character gap; judged on the levels of `judge`.
-bool CommonPartialScanData::NextCharDirected(const CommonPartialScanData& judge, unsigned minWidth,
+// The next character after the inter-character gap at the iterator; judged on the levels of
+// `judge`, its first element to look like `wantLight`.
+bool CommonPartialScanData::NextCharDirected(const CommonPartialScanData& judge, bool wantLight, unsigned minWidth,
                                              unsigned maxWidth, bool reverse) {
   const std::uint32_t c0 = judge.contrast;
-  const bool wantLight = judge.elements[0].bright;
   const std::int32_t lightLimit = (judge.minBlack + judge.minWhite) / 2;
   const std::int32_t darkLimit = (judge.maxBlack + judge.maxWhite) / 2;
   const int d = Walk(iterator, reverse);
@@ -324,20 +324,21 @@ bool CommonPartialScanData::NextCharDirected(const CommonPartialScanData& judge,
 }
 
 bool CommonPartialScanData::SetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth) {
-  return NextCharDirected(*this, minWidth, maxWidth, false);
+  return NextCharDirected(*this, elements[0].bright, minWidth, maxWidth, false);
 }
 
 bool CommonPartialScanData::ReverceSetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth) {
+  // Back to the gap before the window; NextCharDirected steps over it.
   const std::int32_t start = elements[0].begin;
   while (InLine(iterator, iterator.current) && iterator.current->begin >= start) iterator.current -= iterator.step;
-  iterator.current += iterator.step;  // NextCharDirected steps back over the gap
-  return NextCharDirected(*this, minWidth, maxWidth, true);
+  if (!InLine(iterator, iterator.current)) return false;
+  return NextCharDirected(*this, elements[0].bright, minWidth, maxWidth, true);
 }
 
 bool CommonPartialScanData::SetNextCharRunLengthData(const CommonPartialScanData& other, unsigned minWidth,
                                                      unsigned maxWidth) {
   iterator = other.iterator;
-  return NextCharDirected(other, minWidth, maxWidth, false);
+  return NextCharDirected(other, other.elements[other.count - 1].bright, minWidth, maxWidth, false);
 }
 
 bool CommonPartialScanData::SetNextCharRunLengthDataFromPrev(bool skipOne, bool otherColour, unsigned position,

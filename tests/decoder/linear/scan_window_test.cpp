@@ -81,6 +81,37 @@ TEST(ScanWindow, MarginCountsFromTheWindowToTheFirstIntrusion) {
   EXPECT_TRUE(w.CheckMargin(80, true, false, 0));    // the line ends inside the trailing zone
 }
 
+TEST(ScanWindow, NextCharacterStepsOverTheGapInEitherDirection) {
+  // Quiet zone, two characters of bar space bar space bar with a one-module gap, quiet zone.
+  const auto line = Line({{1, 900, 10}, {0, 100, 1}, {1, 900, 1}, {0, 100, 3}, {1, 900, 1}, {0, 100, 1},
+                          {1, 900, 1}, {0, 100, 3}, {1, 900, 1}, {0, 100, 1}, {1, 900, 1}, {0, 100, 1},
+                          {1, 900, 10}});
+  PartialScanData<5> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 1)));
+  ASSERT_TRUE(w.SetNextCharRunLengthData(0, 10000));
+  EXPECT_EQ(w.elements[0].begin, line[7].begin);
+  EXPECT_EQ(w.elements[4].end, line[11].end);
+  // Read from the far end: the second character first, then back over the gap to the first.
+  PartialScanData<5> r;
+  ASSERT_TRUE(r.ReverceSet(linetest::At(line, 11)));
+  EXPECT_EQ(r.elements[0].begin, line[7].begin);
+  ASSERT_TRUE(r.ReverceSetNextCharRunLengthData(0, 10000));
+  EXPECT_EQ(r.elements[0].begin, line[1].begin);
+  EXPECT_EQ(r.elements[4].end, line[5].end);
+}
+
+TEST(ScanWindow, NextCharacterAfterAnotherWindowStartsLikeItsLastElement) {
+  // A window of bar space bar space: after the gap (a bar) the next character starts light.
+  const auto line = Line({{1, 900, 10}, {0, 100, 1}, {1, 900, 2}, {0, 100, 1}, {1, 900, 2}, {0, 100, 1},
+                          {1, 900, 2}, {0, 100, 1}, {1, 900, 2}, {0, 100, 1}, {1, 900, 10}, {0, 100, 1}});
+  PartialScanData<4> first;
+  ASSERT_TRUE(first.Set(linetest::At(line, 1)));
+  PartialScanData<4> next;
+  ASSERT_TRUE(next.SetNextCharRunLengthData(first, 0, 10000));
+  EXPECT_EQ(next.elements[0].begin, line[6].begin);
+  EXPECT_TRUE(next.elements[0].bright);
+}
+
 TEST(ScanWindow, MinWidthOfAnEmptyWindowIsAllOnes) {
   struct Empty : CommonPartialScanData {
     Empty() : CommonPartialScanData(nullptr, 0, 0) {}

@@ -121,7 +121,8 @@ class CommonPartialScanData {
   bool DeleteNoiseDirected(bool reverse, bool once);
   bool AdjustWidthDirected(unsigned minWidth, unsigned maxWidth, bool reverse);
   bool ForceAdjustWidthDirected(int target, bool reverse);
-  bool NextCharDirected(const CommonPartialScanData& judge, unsigned minWidth, unsigned maxWidth, bool reverse);
+  bool NextCharDirected(const CommonPartialScanData& judge, bool wantLight, unsigned minWidth, unsigned maxWidth,
+                        bool reverse);
   bool ContrastWithin(std::uint32_t expected) const;
   bool Margin(unsigned length, bool after, bool innerLevels, unsigned skip, bool darkZone) const;
   std::int32_t Separation() const;
