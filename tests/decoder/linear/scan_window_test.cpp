@@ -95,9 +95,13 @@ TEST(ScanWindow, NextCharacterStepsOverTheGapInEitherDirection) {
   PartialScanData<5> r;
   ASSERT_TRUE(r.ReverceSet(linetest::At(line, 11)));
   EXPECT_EQ(r.elements[0].begin, line[7].begin);
+  PartialScanData<5> after;
+  ASSERT_TRUE(after.ReverceSetNextCharRunLengthData(r, 0, 10000));
   ASSERT_TRUE(r.ReverceSetNextCharRunLengthData(0, 10000));
-  EXPECT_EQ(r.elements[0].begin, line[1].begin);
-  EXPECT_EQ(r.elements[4].end, line[5].end);
+  for (const PartialScanData<5>* x : {&r, &after}) {
+    EXPECT_EQ(x->elements[0].begin, line[1].begin);
+    EXPECT_EQ(x->elements[4].end, line[5].end);
+  }
 }
 
 TEST(ScanWindow, NextCharacterAfterAnotherWindowStartsLikeItsLastElement) {
@@ -110,6 +114,33 @@ TEST(ScanWindow, NextCharacterAfterAnotherWindowStartsLikeItsLastElement) {
   ASSERT_TRUE(next.SetNextCharRunLengthData(first, 0, 10000));
   EXPECT_EQ(next.elements[0].begin, line[6].begin);
   EXPECT_TRUE(next.elements[0].bright);
+}
+
+TEST(ScanWindow, BackwardSettersMirrorTheForwardOnes) {
+  // Element k: 0 quiet zone [0,100], bars at odd k; 7 is [190,210], 5 [170,180], 3 [130,140].
+  const auto line = Line({{1, 900, 10}, {0, 100, 2}, {1, 900, 1}, {0, 100, 1}, {1, 900, 3}, {0, 100, 1},
+                          {1, 900, 1}, {0, 100, 2}, {1, 900, 1}, {0, 100, 1}, {1, 900, 10}});
+  // The last bar that ends before 215, read from its end: elements 5 to 7.
+  PartialScanData<3> w;
+  ASSERT_TRUE(w.ReverceSet(linetest::At(line, 0), false, 215, 800, 0, 10000));
+  EXPECT_EQ(w.elements[0].begin, 170);
+  EXPECT_EQ(w.elements[2].end, 210);
+  EXPECT_EQ(w.previousLevel, 900);  // element 8, just after the window
+  PartialScanData<3> low;
+  EXPECT_FALSE(low.ReverceSet(linetest::At(line, 0), false, 215, 100, 0, 10000));  // contrast 8 times too big
+
+  struct Case {
+    const char* what;
+    int begin, end;  // of the new window
+  };
+  const Case cases[] = {{"directly before", 120, 170}, {"one element kept", 130, 180}};
+  for (const Case& c : cases) {
+    PartialScanData<3> next;
+    const bool ok = c.begin == 120 ? next.ReverceSetNextRunLengthData(w, 0, 10000) : next.ReverceSet(w, 1, 0, 10000);
+    ASSERT_TRUE(ok) << c.what;
+    EXPECT_EQ(next.elements[0].begin, c.begin) << c.what;
+    EXPECT_EQ(next.elements[2].end, c.end) << c.what;
+  }
 }
 
 TEST(ScanWindow, MinWidthOfAnEmptyWindowIsAllOnes) {
