@@ -226,7 +226,8 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   const int positions = static_cast<int>(entries) - w - 4 * (n - 1);
   if (positions <= 0 || static_cast<unsigned>(positions) > kFiltered) return false;
   std::int32_t* shifts = reinterpret_cast<std::int32_t*>(output_);  // free until Start
-  for (int k = 0; k < positions; ++k) best_[k] = INT64_MIN, shifts[k] = 0;
+  // Cleared: a position whose correlations are nowhere positive keeps no shift of its own.
+  for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0;
   const int d = n - 1 < 64 ? n - 1 : 64;
   auto correlate = [&](int e, int offset, int k) -> std::int64_t {
     const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
