@@ -134,6 +134,16 @@ LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch,
   for (LineDecodeData& line : averaged_) carved_ = line.Carve(scratch, true) && carved_;
 }
 
+void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk) {
+  if (manhattan) {
+    PtrManhattanLineSegment m;
+    m.Set(image, segment);
+    walk = m;
+  } else {
+    walk.Set(image, segment);
+  }
+}
+
 void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
   out.Clear();
   std::int32_t x = 0, e = walk.sideInterval / 2;
@@ -187,13 +197,7 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   if (s.start == s.end) return false;
 
   PtrLineSegment walk;
-  if (region.manhattan) {
-    PtrManhattanLineSegment m;
-    m.Set(image, s);
-    walk = m;
-  } else {
-    walk.Set(image, s);
-  }
+  SetLineWalk(image, s, region.manhattan, walk);
   line.line = walk;
   auto sum = StackInterface<PickLineElement>::Over(first_, kSamples);
   auto neighbour = StackInterface<PickLineElement>::Over(second_, kSamples);

@@ -122,13 +122,7 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
 
   // Sample every line along the first line's walk, one line step apart.
   PtrLineSegment walk;
-  if (diagonal_) {
-    PtrManhattanLineSegment m;
-    m.Set(image, first_);
-    walk = m;
-  } else {
-    walk.Set(image, first_);
-  }
+  SetLineWalk(image, first_, diagonal_, walk);
   const std::int32_t stepOffset = step_.x + static_cast<std::int32_t>(image.stride) * step_.y;
   std::int32_t highest = 0;
   for (int j = 0; j < n; ++j) {

@@ -21,13 +21,7 @@ std::vector<std::array<int, 2>> Samples(const LineSegment& segment, bool manhatt
   }
   const GrayImage image{10, 10, 10, pixels, nullptr};
   PtrLineSegment walk;
-  if (manhattan) {
-    PtrManhattanLineSegment m;
-    m.Set(image, segment);
-    walk = m;
-  } else {
-    walk.Set(image, segment);
-  }
+  SetLineWalk(image, segment, manhattan, walk);
   PickLineElement storage[32];
   auto out = StackInterface<PickLineElement>::Over(storage, 32);
   SampleLine(walk, manhattan, out);

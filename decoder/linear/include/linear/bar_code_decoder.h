@@ -35,6 +35,8 @@ struct BarCodeScanRegion {
 // Samples a pixel walk as (position, level): an ordinary walk takes one pixel per main step; a
 // 4-connected walk also takes the corner pixel before every side step. Stops when `out` is full.
 void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out);
+// The pixel walk of a segment: 4-connected or ordinary.
+void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk);
 
 class LineAndPreBlockDecoder {
  public:
