@@ -33,22 +33,18 @@ void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned 
 
 namespace {
 
-// Direction of a vector in 1/512 turn; short vectors are scaled up so the arc tangent keeps its
-// precision.
-unsigned Angle512(Vector v) {
-  while (v.x > -1024 && v.x < 1024 && v.y > -1024 && v.y < 1024 && (v.x != 0 || v.y != 0)) {
-    v.x *= 16;
-    v.y *= 16;
-  }
-  if (v.x == 0 && v.y == 0) return 0;
-  return DecMath::ATan2(v.x, v.y).Reduced();
+// The sector of a vector's direction among 2^bits, counted as the foundation's angles count them.
+unsigned Sector(const Vector& v, unsigned bits) {
+  unsigned index = 0;
+  CommonAngle::CalcAngleValue(v.x, v.y, bits, index);
+  return index & ((1u << bits) - 1u);
 }
 
-// The nearest of the eight unit steps.
+// The nearest of the eight unit steps: of the 16 sectors, the two around each step.
 Vector SnapToStep(const Vector& d) {
-  const unsigned eighth = ((Angle512(d) + 32) / 64) & 7u;
-  static const Vector kSteps[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-  return kSteps[eighth];
+  Vector step;
+  CommonAngle::CalcAngleVector((((Sector(d, 4) % 16) + 1) / 2) % 8, 3, step);
+  return step;
 }
 
 bool Trim(const GrayImage& image, const Point& a, const Point& b, LineSegment& out) {
@@ -114,8 +110,8 @@ bool BarCodeScanRegion::Set(const GrayImage& image, const Region& region) {
   lineStep = s;
   lineStepOffset = s.x + static_cast<std::int32_t>(image.stride) * s.y;
 
-  const unsigned e = Angle512(Vector{p3.x - p0.x, p3.y - p0.y}) / 8;
-  const unsigned r = Angle512(Vector{p1.x - p0.x, p1.y - p0.y}) / 8;
+  const unsigned e = Sector(Vector{p3.x - p0.x, p3.y - p0.y}, 6);
+  const unsigned r = Sector(u, 6);
   if (e % 16 == 0 || e % 16 == 15) {
     manhattan = false;
   } else if (e % 16 == 7 || e % 16 == 8) {
@@ -138,13 +134,43 @@ LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch,
   for (LineDecodeData& line : averaged_) carved_ = line.Carve(scratch, true) && carved_;
 }
 
-void LineAndPreBlockDecoder::Sample(const GrayImage& image, const PtrLineSegment& walk,
-                                    StackInterface<PickLineElement>& out) const {
-  (void)image;
+void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk) {
+  if (manhattan) {
+    PtrManhattanLineSegment m;
+    m.Set(image, segment);
+    walk = m;
+  } else {
+    walk.Set(image, segment);
+  }
+}
+
+void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
   out.Clear();
-  walk.Walk(1, [&](std::uint16_t* p, std::int32_t position) {
-    out.Push(PickLineElement{position, static_cast<std::int32_t>(*p)});
-  });
+  std::int32_t x = 0, e = walk.sideInterval / 2;
+  const std::uint16_t* p = walk.pixel;
+  for (;;) {
+    if (!out.Push(PickLineElement{x, static_cast<std::int32_t>(*p)})) return;
+    x += walk.mainAdvance;
+    if (manhattan) {
+      if (x > walk.squaredLength) return;
+      p += walk.mainStep;
+      // A walk without side extent has no corners (its period reaches the end position).
+      if (walk.sideAdvance != 0 && x >= e) {
+        if (!out.Push(PickLineElement{x, static_cast<std::int32_t>(*p)})) return;
+        x += walk.sideAdvance;
+        p += walk.sideStep;
+        e += walk.sideInterval;
+      }
+    } else {
+      p += walk.mainStep;
+      if (x > e) {
+        x += walk.sideAdvance;
+        p += walk.sideStep;
+        e += walk.sideInterval;
+      }
+      if (x > walk.squaredLength) return;
+    }
+  }
 }
 
 bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders,
@@ -171,21 +197,15 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   if (s.start == s.end) return false;
 
   PtrLineSegment walk;
-  if (region.manhattan) {
-    PtrManhattanLineSegment m;
-    m.Set(image, s);
-    walk = m;
-  } else {
-    walk.Set(image, s);
-  }
+  SetLineWalk(image, s, region.manhattan, walk);
   line.line = walk;
   auto sum = StackInterface<PickLineElement>::Over(first_, kSamples);
   auto neighbour = StackInterface<PickLineElement>::Over(second_, kSamples);
-  Sample(image, walk, sum);
+  SampleLine(walk, region.manhattan, sum);
   for (int j = 1; j < t; ++j) {
     PtrLineSegment moved = walk;
     moved.pixel += j * region.lineStepOffset;
-    Sample(image, moved, neighbour);
+    SampleLine(moved, region.manhattan, neighbour);
     PickLineStackForAverageScan::Add(sum, neighbour, (j / 2) * region.sampleShift);
     if (j == (t - 1) / 2) line.line = moved;
   }

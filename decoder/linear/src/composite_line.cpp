@@ -81,12 +81,9 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
   if (Geometry::CalcManhattanDistance(along) > 1218) return false;
   // How many lines, how far apart.
   const int b = Geometry::CalcChebyshevDistance(v) + 1;
-  Vector scaled = along;
-  while (scaled.x > -1024 && scaled.x < 1024 && scaled.y > -1024 && scaled.y < 1024 && (scaled.x || scaled.y)) {
-    scaled.x *= 16;
-    scaled.y *= 16;
-  }
-  const unsigned sector = (scaled.x == 0 && scaled.y == 0) ? 0 : DecMath::ATan2(scaled.x, scaled.y).Reduced() / 16;
+  // Of 32 sectors, the two beside each axis.
+  unsigned sector = 0;
+  CommonAngle::CalcAngleValue(along.x, along.y, 5, sector);
   const bool axis = sector % 8 == 0 || sector % 8 == 7;
   if (axis) {
     if (b <= 72) {
@@ -125,23 +122,16 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
 
   // Sample every line along the first line's walk, one line step apart.
   PtrLineSegment walk;
-  if (diagonal_) {
-    PtrManhattanLineSegment m;
-    m.Set(image, first_);
-    walk = m;
-  } else {
-    walk.Set(image, first_);
-  }
+  SetLineWalk(image, first_, diagonal_, walk);
   const std::int32_t stepOffset = step_.x + static_cast<std::int32_t>(image.stride) * step_.y;
   std::int32_t highest = 0;
   for (int j = 0; j < n; ++j) {
     PtrLineSegment moved = walk;
     moved.pixel += j * stepOffset;
     PickLineElement* out = sampled_ + j * kLineSamples;
-    unsigned count = 0;
-    moved.Walk(1, [&](std::uint16_t* p, std::int32_t position) {
-      if (count < kLineSamples) out[count++] = PickLineElement{position, static_cast<std::int32_t>(*p)};
-    });
+    auto samples = StackInterface<PickLineElement>::Over(out, kLineSamples);
+    SampleLine(moved, diagonal_, samples);
+    const unsigned count = samples.Count();
     sampledCount_[j] = count;
     if (!MiddleAverage(out, count, averages_[j]) || averages_[j] <= 0) return false;
     if (averages_[j] > highest) highest = averages_[j];
@@ -230,7 +220,8 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   const int positions = static_cast<int>(entries) - w - 4 * (n - 1);
   if (positions <= 0 || static_cast<unsigned>(positions) > kFiltered) return false;
   std::int32_t* shifts = reinterpret_cast<std::int32_t*>(output_);  // free until Start
-  for (int k = 0; k < positions; ++k) best_[k] = INT64_MIN, shifts[k] = 0;
+  // Cleared: a position whose correlations are nowhere positive keeps no shift of its own.
+  for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0;
   const int d = n - 1 < 64 ? n - 1 : 64;
   auto correlate = [&](int e, int offset, int k) -> std::int64_t {
     const int j1 = (n - 1 - e) / 2, j2 = j1 + e;

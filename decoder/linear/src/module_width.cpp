@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/binary_heap.h"
 #include "core/dec_math.h"
 
 namespace DEC2DZarn {
@@ -59,9 +60,16 @@ std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t
 
 }  // namespace
 
+// The largest magnitude on top; popping all leaves them ascending. Equal magnitudes come out in
+// the heap's order, which decides how a module total is shared between them.
+namespace {
+int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return b->magnitude - a->magnitude; }
+}  // namespace
+
 void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
-  InsertionSort(records.data, records.count,
-                [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
+  BinaryHeap<MagnitudeAndIndex> heap(records.data, records.count, CompareMagnitude);
+  for (unsigned i = 0; i < records.count; ++i) heap.Push();
+  for (unsigned i = 0; i < records.count; ++i) heap.Pop();
 }
 
 void MagnitudeAndIndex::SortByIndex(VirtualArray<MagnitudeAndIndex>& records) {

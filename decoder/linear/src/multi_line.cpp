@@ -3,6 +3,7 @@
 #include <climits>
 #include <initializer_list>
 
+#include "core/binary_heap.h"
 #include "core/geometry.h"
 #include "linear/bar_code_decoder.h"
 
@@ -19,15 +20,12 @@ void VoteList::Add(std::uint32_t value, unsigned n) {
 }
 
 void VoteList::SortByCount() {
-  for (unsigned i = 1; i < size_; ++i) {
-    const Entry e = entries_[i];
-    unsigned j = i;
-    while (j > 0 && entries_[j - 1].count < e.count) {
-      entries_[j] = entries_[j - 1];
-      --j;
-    }
-    entries_[j] = e;
-  }
+  // The smallest count on top: popping all leaves the largest first, equal counts in heap order.
+  BinaryHeap<Entry> heap(entries_, size_, [](const Entry* a, const Entry* b) {
+    return static_cast<int>(a->count) - static_cast<int>(b->count);
+  });
+  for (unsigned i = 0; i < size_; ++i) heap.Push();
+  for (unsigned i = 0; i < size_; ++i) heap.Pop();
 }
 
 bool VoteBlocks(const StackInterface<MultiLineBlockData>& blocks, bool (*isEnd)(std::uint32_t, std::uint32_t),
@@ -162,10 +160,13 @@ bool MultiLineBlockData::AdjustPart(const MultiLineBlockData* previous, bool sin
   for (;;) {
     std::int64_t worst = -1;
     unsigned worstAt = 0;
-    for (const Point* list : {begins, ends}) {
-      for (unsigned k = 0; k < n; ++k) {
+    for (unsigned k = 0; k < n; ++k) {
+      for (const Point* list : {begins, ends}) {
         auto it = ArrayIterator<const Point>::Forward(list, list + n - 1);
         Line fit;
+        // The coordinate as a function of the line index: a fit that chose its axis by spread would
+        // lie almost flat whenever one outlier dominates the spread, and its estimates would remove
+        // the good records instead.
         Geometry::CalcLineX(it, fit, static_cast<int>(k));
         if (fit.a == 0) return false;
         std::int64_t d = static_cast<std::int64_t>(Estimate(fit, list[k].y)) - list[k].x;

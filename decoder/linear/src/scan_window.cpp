@@ -228,6 +228,31 @@ bool CommonPartialScanData::ForceSet(const LineIterator& line, bool isWhite, int
   return false;
 }
 
+bool CommonPartialScanData::ReverceSet(const LineIterator& line, bool isWhite, int position,
+                                       unsigned expectedContrast, unsigned minWidth, unsigned maxWidth) {
+  LineIterator it = line;
+  while (InLine(it, it.current) && it.current->end < position) it.current += it.step;
+  it.current -= it.step;  // the last element that ends before the position
+  while (InLine(it, it.current) && it.current->bright != isWhite) it.current -= it.step;
+  while (InLine(it, it.current)) {
+    if (!Fill(it, true)) return false;
+    const PartialScanElement& e = elements[count - 1];  // the first one read
+    const bool clear = e.bright ? e.level > (maxWhite + 2 * minBlack) / 3 : e.level < (2 * maxWhite + minBlack) / 3;
+    if (clear && ContrastWithin(expectedContrast)) {
+      ReverceAdjustmentWidth(minWidth, maxWidth);
+      return ContrastWithin(expectedContrast);
+    }
+    it.current -= 2 * it.step;
+  }
+  return false;
+}
+
+bool CommonPartialScanData::BackBefore(const PartialScanElement& first) {
+  const std::int32_t start = first.begin;
+  while (InLine(iterator, iterator.current) && iterator.current->begin >= start) iterator.current -= iterator.step;
+  return InLine(iterator, iterator.current);
+}
+
 bool CommonPartialScanData::SetNextRunLengthData(unsigned minWidth, unsigned maxWidth) {
   const std::uint32_t c0 = contrast;
   if (!FillFrom(false, elements[count - 1].level)) return false;
@@ -261,6 +286,14 @@ bool CommonPartialScanData::SetNextRunLengthData(const CommonPartialScanData& ot
   return ContrastWithin(other.contrast);
 }
 
+bool CommonPartialScanData::ReverceSetNextRunLengthData(const CommonPartialScanData& other, unsigned minWidth,
+                                                        unsigned maxWidth) {
+  iterator = other.iterator;
+  if (!BackBefore(other.elements[0]) || !FillFrom(true, other.elements[0].level)) return false;
+  ReverceAdjustmentWidth(minWidth, maxWidth);
+  return ContrastWithin(other.contrast);
+}
+
 bool CommonPartialScanData::SetOverlappedRunLengthDataPart(unsigned kept, unsigned minWidth, unsigned maxWidth,
                                                            unsigned expectedContrast, int p) {
   const int k = static_cast<int>(kept);
@@ -275,6 +308,24 @@ bool CommonPartialScanData::SetOverlappedRunLengthDataPart(unsigned kept, unsign
   deletedWhiteWeight = 0;
   if (!Magnitude(p, false)) return false;
   AdjustmentWidth(minWidth, maxWidth);
+  return ContrastWithin(expectedContrast);
+}
+
+bool CommonPartialScanData::ReverceSetOverlappedRunLengthDataPart(unsigned kept, unsigned minWidth,
+                                                                   unsigned maxWidth, unsigned expectedContrast,
+                                                                   int p) {
+  const int k = static_cast<int>(kept);
+  if (k > count) return false;
+  for (int i = k - 1; i >= 0; --i) elements[count - k + i] = elements[i];
+  for (int i = count - k - 1; i >= 0; --i) {
+    if (!InLine(iterator, iterator.current)) return false;
+    elements[i] = FromScan(*iterator.current);
+    iterator.current -= iterator.step;
+  }
+  deletedBlackWeight = 0;
+  deletedWhiteWeight = 0;
+  if (!Magnitude(p, true)) return false;
+  ReverceAdjustmentWidth(minWidth, maxWidth);
   return ContrastWithin(expectedContrast);
 }
 
@@ -293,11 +344,22 @@ bool CommonPartialScanData::Set(const CommonPartialScanData& other, unsigned kep
   return SetOverlappedRunLengthDataPart(kept, minWidth, maxWidth, other.contrast, p);
 }
 
-// The next character after an inter-character gap; judged on the levels of `judge`.
-bool CommonPartialScanData::NextCharDirected(const CommonPartialScanData& judge, unsigned minWidth,
+bool CommonPartialScanData::ReverceSet(const CommonPartialScanData& other, unsigned kept, unsigned minWidth,
+                                       unsigned maxWidth) {
+  const int k = static_cast<int>(kept);
+  if (k > count || k > other.count) return false;
+  iterator = other.iterator;
+  if (!BackBefore(other.elements[0])) return false;
+  for (int i = 0; i < k; ++i) elements[i] = other.elements[i];
+  const int p = k == other.count ? other.previousLevel : other.elements[k].level;
+  return ReverceSetOverlappedRunLengthDataPart(kept, minWidth, maxWidth, other.contrast, p);
+}
+
+// The next character after the inter-character gap at the iterator; judged on the levels of
+// `judge`, its first element to look like `wantLight`.
+bool CommonPartialScanData::NextCharDirected(const CommonPartialScanData& judge, bool wantLight, unsigned minWidth,
                                              unsigned maxWidth, bool reverse) {
   const std::uint32_t c0 = judge.contrast;
-  const bool wantLight = judge.elements[0].bright;
   const std::int32_t lightLimit = (judge.minBlack + judge.minWhite) / 2;
   const std::int32_t darkLimit = (judge.maxBlack + judge.maxWhite) / 2;
   const int d = Walk(iterator, reverse);
@@ -324,20 +386,25 @@ bool CommonPartialScanData::NextCharDirected(const CommonPartialScanData& judge,
 }
 
 bool CommonPartialScanData::SetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth) {
-  return NextCharDirected(*this, minWidth, maxWidth, false);
+  return NextCharDirected(*this, elements[0].bright, minWidth, maxWidth, false);
 }
 
 bool CommonPartialScanData::ReverceSetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth) {
-  const std::int32_t start = elements[0].begin;
-  while (InLine(iterator, iterator.current) && iterator.current->begin >= start) iterator.current -= iterator.step;
-  iterator.current += iterator.step;  // NextCharDirected steps back over the gap
-  return NextCharDirected(*this, minWidth, maxWidth, true);
+  return ReverceSetNextCharRunLengthData(*this, minWidth, maxWidth);
+}
+
+bool CommonPartialScanData::ReverceSetNextCharRunLengthData(const CommonPartialScanData& other, unsigned minWidth,
+                                                            unsigned maxWidth) {
+  // Back to the gap before the window; NextCharDirected steps over it.
+  iterator = other.iterator;
+  if (!BackBefore(other.elements[0])) return false;
+  return NextCharDirected(other, other.elements[0].bright, minWidth, maxWidth, true);
 }
 
 bool CommonPartialScanData::SetNextCharRunLengthData(const CommonPartialScanData& other, unsigned minWidth,
                                                      unsigned maxWidth) {
   iterator = other.iterator;
-  return NextCharDirected(other, minWidth, maxWidth, false);
+  return NextCharDirected(other, other.elements[other.count - 1].bright, minWidth, maxWidth, false);
 }
 
 bool CommonPartialScanData::SetNextCharRunLengthDataFromPrev(bool skipOne, bool otherColour, unsigned position,

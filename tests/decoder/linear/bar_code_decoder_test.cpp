@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,71 @@
 namespace {
 
 using namespace DEC2DZarn;
+
+// Samples as (position, pixel): the pixels hold x + 10 y, so each level names its pixel.
+std::vector<std::array<int, 2>> Samples(const LineSegment& segment, bool manhattan) {
+  static std::uint16_t pixels[10 * 10];
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) pixels[x + 10 * y] = static_cast<std::uint16_t>(x + 10 * y);
+  }
+  const GrayImage image{10, 10, 10, pixels, nullptr};
+  PtrLineSegment walk;
+  SetLineWalk(image, segment, manhattan, walk);
+  PickLineElement storage[32];
+  auto out = StackInterface<PickLineElement>::Over(storage, 32);
+  SampleLine(walk, manhattan, out);
+  std::vector<std::array<int, 2>> samples;
+  for (const PickLineElement* e = out.first; e <= out.top; ++e) samples.push_back({e->position, e->level});
+  return samples;
+}
+
+TEST(ScanLineSampling, FourConnectedWalksTakeTheCornerPixels) {
+  struct Case {
+    LineSegment segment;
+    bool manhattan;
+    std::vector<std::array<int, 2>> expected;
+  };
+  const Case cases[] = {
+      // (0,0) (1,0) (2,0) (2,1) (3,1) (4,1) (4,2): every pixel of the staircase.
+      {{{0, 0}, {4, 2}}, true, {{0, 0}, {4, 1}, {8, 2}, {10, 12}, {14, 13}, {18, 14}, {20, 24}}},
+      // The ordinary walk steps diagonally past the corners.
+      {{{0, 0}, {4, 2}}, false, {{0, 0}, {4, 1}, {10, 12}, {14, 13}, {20, 24}}},
+      // No side extent, no corner: the last pixel is not followed by a step off the line.
+      {{{0, 0}, {3, 0}}, true, {{0, 0}, {3, 1}, {6, 2}, {9, 3}}},
+      // Mostly vertical: the main steps go down, the corners are taken before each step aside.
+      {{{0, 0}, {1, 3}}, true, {{0, 0}, {3, 10}, {6, 20}, {7, 21}, {10, 31}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Samples(c.segment, c.manhattan), c.expected);
+}
+
+TEST(ScanRegion, SnapsTheLineStepByTheFoundationsSectors) {
+  // The sectors split each octant at tangent 1/2: a side leaning 24 degrees from the vertical (tangent
+  // 0.45) still steps straight down, and the lines are sampled as ordinary walks.
+  static std::uint16_t pixels[100 * 100] = {};
+  const GrayImage image{100, 100, 100, pixels, nullptr};
+  struct Case {
+    Region region;
+    Vector step;
+    bool manhattan;
+    unsigned lines;
+  };
+  const Case cases[] = {
+      {{{{20, 20}, {70, 20}, {79, 40}, {29, 40}}}, {0, 1}, false, 21},
+      {{{{79, 40}, {29, 40}, {20, 20}, {70, 20}}}, {0, -1}, false, 21},
+      {{{{20, 20}, {70, 20}, {70, 40}, {20, 40}}}, {0, 1}, false, 21},
+      // Beyond tangent 1/2 the step turns diagonal and the lines become 4-connected walks.
+      {{{{20, 20}, {70, 20}, {82, 40}, {32, 40}}}, {1, 1}, true, 21},
+  };
+  for (const Case& c : cases) {
+    BarCodeScanRegion band{};
+    ASSERT_TRUE(band.Set(image, c.region));
+    EXPECT_EQ(band.lineStep.x, c.step.x);
+    EXPECT_EQ(band.lineStep.y, c.step.y);
+    EXPECT_EQ(band.manhattan, c.manhattan);
+    EXPECT_EQ(band.lines, c.lines);
+    EXPECT_EQ(band.sampleShift, 0);
+  }
+}
 
 struct Walk : ::testing::Test {
   linetest::Property property;

@@ -37,6 +37,30 @@ TEST(ModuleWidth, DistributesByRawWidthAboveTheMinimum) {
   }
 }
 
+TEST(ModuleWidth, EqualMagnitudesShareModulesInHeapOrder) {
+  // The heap sort leaves equal magnitudes in its own order, not in line order: of the two elements of
+  // magnitude 10 the second is sized first, and the share decides which one is wide.
+  struct Case {
+    std::vector<MagnitudeAndIndex> records;
+    unsigned total;
+    std::vector<int> sortedIndexes;
+    std::vector<unsigned> byIndex;  // module counts by element index
+  };
+  const Case cases[] = {
+      {Records({{1, 8}, {10, 10}, {10, 30}}), 6, {0, 2, 1}, {1, 3, 2}},
+      {Records({{5, 10}, {5, 20}, {9, 40}}), 4, {1, 0, 2}, {1, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<MagnitudeAndIndex> r = c.records;
+    VirtualArray<MagnitudeAndIndex> view{r.data(), static_cast<unsigned>(r.size())};
+    MagnitudeAndIndex::SortByMagnitude(view);
+    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].index, c.sortedIndexes[i]) << i;
+    MagnitudeAndIndex::CalcUnitWidth(view, c.total, 1, 4, 0);
+    MagnitudeAndIndex::SortByIndex(view);
+    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].moduleCount, c.byIndex[i]) << i;
+  }
+}
+
 TEST(ModuleWidth, PatternWordPlacesRecordsByIndex) {
   MagnitudeAndIndex bars[3] = {{0, 2, 0, 0, 0}, {2, 1, 0, 0, 0}, {4, 1, 0, 0, 0}};
   MagnitudeAndIndex spaces[3] = {{1, 1, 0, 0, 0}, {3, 4, 0, 0, 0}, {5, 2, 0, 0, 0}};

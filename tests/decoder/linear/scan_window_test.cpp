@@ -81,6 +81,68 @@ TEST(ScanWindow, MarginCountsFromTheWindowToTheFirstIntrusion) {
   EXPECT_TRUE(w.CheckMargin(80, true, false, 0));    // the line ends inside the trailing zone
 }
 
+TEST(ScanWindow, NextCharacterStepsOverTheGapInEitherDirection) {
+  // Quiet zone, two characters of bar space bar space bar with a one-module gap, quiet zone.
+  const auto line = Line({{1, 900, 10}, {0, 100, 1}, {1, 900, 1}, {0, 100, 3}, {1, 900, 1}, {0, 100, 1},
+                          {1, 900, 1}, {0, 100, 3}, {1, 900, 1}, {0, 100, 1}, {1, 900, 1}, {0, 100, 1},
+                          {1, 900, 10}});
+  PartialScanData<5> w;
+  ASSERT_TRUE(w.Set(linetest::At(line, 1)));
+  ASSERT_TRUE(w.SetNextCharRunLengthData(0, 10000));
+  EXPECT_EQ(w.elements[0].begin, line[7].begin);
+  EXPECT_EQ(w.elements[4].end, line[11].end);
+  // Read from the far end: the second character first, then back over the gap to the first.
+  PartialScanData<5> r;
+  ASSERT_TRUE(r.ReverceSet(linetest::At(line, 11)));
+  EXPECT_EQ(r.elements[0].begin, line[7].begin);
+  PartialScanData<5> after;
+  ASSERT_TRUE(after.ReverceSetNextCharRunLengthData(r, 0, 10000));
+  ASSERT_TRUE(r.ReverceSetNextCharRunLengthData(0, 10000));
+  for (const PartialScanData<5>* x : {&r, &after}) {
+    EXPECT_EQ(x->elements[0].begin, line[1].begin);
+    EXPECT_EQ(x->elements[4].end, line[5].end);
+  }
+}
+
+TEST(ScanWindow, NextCharacterAfterAnotherWindowStartsLikeItsLastElement) {
+  // A window of bar space bar space: after the gap (a bar) the next character starts light.
+  const auto line = Line({{1, 900, 10}, {0, 100, 1}, {1, 900, 2}, {0, 100, 1}, {1, 900, 2}, {0, 100, 1},
+                          {1, 900, 2}, {0, 100, 1}, {1, 900, 2}, {0, 100, 1}, {1, 900, 10}, {0, 100, 1}});
+  PartialScanData<4> first;
+  ASSERT_TRUE(first.Set(linetest::At(line, 1)));
+  PartialScanData<4> next;
+  ASSERT_TRUE(next.SetNextCharRunLengthData(first, 0, 10000));
+  EXPECT_EQ(next.elements[0].begin, line[6].begin);
+  EXPECT_TRUE(next.elements[0].bright);
+}
+
+TEST(ScanWindow, BackwardSettersMirrorTheForwardOnes) {
+  // Element k: 0 quiet zone [0,100], bars at odd k; 7 is [190,210], 5 [170,180], 3 [130,140].
+  const auto line = Line({{1, 900, 10}, {0, 100, 2}, {1, 900, 1}, {0, 100, 1}, {1, 900, 3}, {0, 100, 1},
+                          {1, 900, 1}, {0, 100, 2}, {1, 900, 1}, {0, 100, 1}, {1, 900, 10}});
+  // The last bar that ends before 215, read from its end: elements 5 to 7.
+  PartialScanData<3> w;
+  ASSERT_TRUE(w.ReverceSet(linetest::At(line, 0), false, 215, 800, 0, 10000));
+  EXPECT_EQ(w.elements[0].begin, 170);
+  EXPECT_EQ(w.elements[2].end, 210);
+  EXPECT_EQ(w.previousLevel, 900);  // element 8, just after the window
+  PartialScanData<3> low;
+  EXPECT_FALSE(low.ReverceSet(linetest::At(line, 0), false, 215, 100, 0, 10000));  // contrast 8 times too big
+
+  struct Case {
+    const char* what;
+    int begin, end;  // of the new window
+  };
+  const Case cases[] = {{"directly before", 120, 170}, {"one element kept", 130, 180}};
+  for (const Case& c : cases) {
+    PartialScanData<3> next;
+    const bool ok = c.begin == 120 ? next.ReverceSetNextRunLengthData(w, 0, 10000) : next.ReverceSet(w, 1, 0, 10000);
+    ASSERT_TRUE(ok) << c.what;
+    EXPECT_EQ(next.elements[0].begin, c.begin) << c.what;
+    EXPECT_EQ(next.elements[2].end, c.end) << c.what;
+  }
+}
+
 TEST(ScanWindow, MinWidthOfAnEmptyWindowIsAllOnes) {
   struct Empty : CommonPartialScanData {
     Empty() : CommonPartialScanData(nullptr, 0, 0) {}

@@ -32,6 +32,12 @@ struct BarCodeScanRegion {
   bool Set(const GrayImage& image, const Region& region);
 };
 
+// Samples a pixel walk as (position, level): an ordinary walk takes one pixel per main step; a
+// 4-connected walk also takes the corner pixel before every side step. Stops when `out` is full.
+void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out);
+// The pixel walk of a segment: 4-connected or ordinary.
+void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk);
+
 class LineAndPreBlockDecoder {
  public:
   static constexpr unsigned kLines = 16;
@@ -55,8 +61,6 @@ class LineAndPreBlockDecoder {
   int State() const { return state_; }
 
  private:
-  void Sample(const GrayImage& image, const PtrLineSegment& walk, StackInterface<PickLineElement>& out) const;
-
   const LinearProperty& property_;
   const LineDecoder& lineDecoder_;
   CompositeLineDecoder composite_;

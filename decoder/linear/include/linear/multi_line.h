@@ -18,7 +18,7 @@ class VoteList {
   static constexpr unsigned kCapacity = 16;
   void Clear() { size_ = 0; }
   void Add(std::uint32_t value, unsigned n);
-  // Largest count first; among equal counts the earlier entry first.
+  // Largest count first; equal counts in the order a heap sort leaves them.
   void SortByCount();
   unsigned Size() const { return size_; }
   std::uint32_t Value(unsigned i) const { return entries_[i].value; }

@@ -48,17 +48,25 @@ class CommonPartialScanData {
   bool Set(const LineIterator& line, bool isWhite, int position, unsigned expectedContrast, unsigned minWidth,
            unsigned maxWidth, unsigned searchRange);
   bool ForceSet(const LineIterator& line, bool isWhite, int position, unsigned expectedContrast, int targetEnd);
+  // Backwards: the first acceptable window that ends before a line position, read from its end.
+  bool ReverceSet(const LineIterator& line, bool isWhite, int position, unsigned expectedContrast, unsigned minWidth,
+                  unsigned maxWidth);
 
   bool SetNextRunLengthData(unsigned minWidth, unsigned maxWidth);
   bool ReverceSetNextRunLengthData(unsigned minWidth, unsigned maxWidth);
   bool SetNextRunLengthData(const CommonPartialScanData& other, unsigned minWidth, unsigned maxWidth);
+  bool ReverceSetNextRunLengthData(const CommonPartialScanData& other, unsigned minWidth, unsigned maxWidth);
   bool SetOverlappedRunLengthData(unsigned kept, unsigned minWidth, unsigned maxWidth);
   bool SetOverlappedRunLengthDataPart(unsigned kept, unsigned minWidth, unsigned maxWidth, unsigned expectedContrast,
                                       int previousLevel);
+  bool ReverceSetOverlappedRunLengthDataPart(unsigned kept, unsigned minWidth, unsigned maxWidth,
+                                             unsigned expectedContrast, int previousLevel);
   bool Set(const CommonPartialScanData& other, unsigned kept, unsigned minWidth, unsigned maxWidth);
+  bool ReverceSet(const CommonPartialScanData& other, unsigned kept, unsigned minWidth, unsigned maxWidth);
   bool SetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth);
   bool ReverceSetNextCharRunLengthData(unsigned minWidth, unsigned maxWidth);
   bool SetNextCharRunLengthData(const CommonPartialScanData& other, unsigned minWidth, unsigned maxWidth);
+  bool ReverceSetNextCharRunLengthData(const CommonPartialScanData& other, unsigned minWidth, unsigned maxWidth);
   bool SetNextCharRunLengthDataFromPrev(bool skipOne, bool otherColour, unsigned position, unsigned minWidth,
                                         unsigned maxWidth);
 
@@ -121,8 +129,11 @@ class CommonPartialScanData {
   bool DeleteNoiseDirected(bool reverse, bool once);
   bool AdjustWidthDirected(unsigned minWidth, unsigned maxWidth, bool reverse);
   bool ForceAdjustWidthDirected(int target, bool reverse);
-  bool NextCharDirected(const CommonPartialScanData& judge, unsigned minWidth, unsigned maxWidth, bool reverse);
+  bool NextCharDirected(const CommonPartialScanData& judge, bool wantLight, unsigned minWidth, unsigned maxWidth,
+                        bool reverse);
   bool ContrastWithin(std::uint32_t expected) const;
+  // Steps the iterator back to the element before `first` (the window's first in line order).
+  bool BackBefore(const PartialScanElement& first);
   bool Margin(unsigned length, bool after, bool innerLevels, unsigned skip, bool darkZone) const;
   std::int32_t Separation() const;
 };
