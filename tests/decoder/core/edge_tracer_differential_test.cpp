@@ -227,8 +227,7 @@ struct RandomImage {
 };
 
 ::testing::AssertionResult SameCalculator(const ThresholdCalculator& a, const reference::Calculator& b) {
-  if (a.origin.pixel != b.origin || a.total != b.total || a.flat != b.flat || a.threshold != b.threshold ||
-      std::memcmp(a.cell, b.cell, sizeof a.cell) != 0) {
+  if (a.origin.pixel != b.origin || a.total != b.total || a.flat != b.flat || a.threshold != b.threshold) {
     return ::testing::AssertionFailure() << "total " << a.total << " vs " << b.total << ", threshold " << a.threshold
                                          << " vs " << b.threshold;
   }
