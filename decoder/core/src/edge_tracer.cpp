@@ -117,10 +117,9 @@ void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickTy
 // The line's four measures: those the map knows from it, one or two missing ones measured alone,
 // more as a line sharing its picks; whatever was measured is kept.
 template <bool kVerticalLine>
-std::uint64_t ThresholdCalculator::LineSum(const GrayImage& image, const std::uint16_t* q, std::int32_t c,
-                                           std::int32_t r) const {
+void ThresholdCalculator::LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
+                                    std::uint32_t out[4]) const {
   std::int32_t index[4] = {MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff};
-  std::uint32_t entry[4] = {0, 0, 0, 0};
   unsigned knownMask = 0;  // bit k: measure k known
   const bool mapped = map != nullptr && map->Current(image, binding);
   if (mapped) {
@@ -131,38 +130,29 @@ std::uint64_t ThresholdCalculator::LineSum(const GrayImage& image, const std::ui
       for (int k = 0; k < 4; ++k) index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
     }
     for (int k = 0; k < 4; ++k) {
-      entry[k] = map->Entry(index[k]);
-      knownMask |= static_cast<unsigned>(map->Known(entry[k])) << k;
+      const std::uint32_t e = map->Entry(index[k]);
+      knownMask |= static_cast<unsigned>(map->Known(e)) << k;
+      out[k] = MeasureMap::Code(e);
     }
-    if (knownMask == 15u) {  // the common case once the ring walk has passed
-      return MeasureMap::Value(entry[0]) + MeasureMap::Value(entry[1]) + MeasureMap::Value(entry[2]) +
-             MeasureMap::Value(entry[3]);
-    }
+    if (knownMask == 15u) return;  // the common case once the ring walk has passed
   }
   // Missing measures for each mask: at most two are measured alone.
   constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
-  std::uint64_t sum = 0;
   if (kMissing[knownMask] <= 2) {
     const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
                                (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
     for (int k = 0; k < 4; ++k) {
-      if ((knownMask >> k) & 1u) {
-        sum += MeasureMap::Value(entry[k]);
-      } else {
-        const std::uint32_t code = MeasureCodeAs(pickType, image, q + k * gap, step);
-        sum += FromCode(code);
-        map->Keep(index[k], code);
+      if (((knownMask >> k) & 1u) == 0) {
+        out[k] = MeasureCodeAs(pickType, image, q + k * gap, step);
+        map->Keep(index[k], out[k]);
       }
     }
-    return sum;
+    return;
   }
-  std::uint32_t code[4];
-  MeasureLineAs<kVerticalLine>(pickType, image, q, step, code);
-  for (int k = 0; k < 4; ++k) {
-    sum += FromCode(code[k]);
-    if (mapped) map->Keep(index[k], code[k]);
+  MeasureLineAs<kVerticalLine>(pickType, image, q, step, out);
+  if (mapped) {
+    for (int k = 0; k < 4; ++k) map->Keep(index[k], out[k]);
   }
-  return sum;
 }
 
 bool ThresholdCalculator::Summarize() {
@@ -192,25 +182,33 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   column = map != nullptr ? ox / twoS : 0;
   row = map != nullptr ? oy / twoS : 0;
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  for (int j = 0; j < 4; ++j) total += LineSum<false>(image, origin.pixel + twoS * j * r, column, row + j);
+  for (int j = 0; j < 4; ++j) {
+    LineCodes<false>(image, origin.pixel + twoS * j * r, column, row + j, cell[j]);
+    for (int i = 0; i < 4; ++i) total += FromCode(cell[j][i]);
+  }
   return Summarize();
 }
 
-// Slides the window by 2s: the leaving column (row) drops out of the total and the entering one
-// comes in. On the map both are read from it; without one the leaving line is measured again.
+// Slides the window by 2s: the cells of the leaving column (row) drop out of the total, the rest
+// shift over, and the entering column (row) comes in.
 template <bool kHorizontal, bool kForward>
 bool ThresholdCalculator::Slide(const GrayImage& image) {
-  const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) * (kHorizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride));
+  const std::ptrdiff_t along = kHorizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
+  origin.pixel += (kForward ? 2 : -2) * step * along;
   constexpr int kLeaving = kForward ? 0 : 3;
-  constexpr int kEntering = kForward ? 4 : -1;  // from the old origin
-  auto line = [&](int k) {
-    return LineSum<kHorizontal>(image, origin.pixel + k * gap, kHorizontal ? column + k : column,
-                                kHorizontal ? row : row + k);
-  };
-  total -= line(kLeaving);
-  total += line(kEntering);
-  origin.pixel += kForward ? gap : -gap;
-  (kHorizontal ? column : row) += kForward ? 1 : -1;
+  constexpr int kEntering = 3 - kLeaving;
+  constexpr int kDir = kForward ? 1 : -1;
+  (kHorizontal ? column : row) += kDir;
+  std::uint32_t entering[4];
+  LineCodes<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along, kHorizontal ? column + kEntering : column,
+                         kHorizontal ? row : row + kEntering, entering);
+  for (int line = 0; line < 4; ++line) {
+    auto at = [&](int k) -> std::uint32_t& { return kHorizontal ? cell[line][k] : cell[k][line]; };
+    total -= FromCode(at(kLeaving));
+    for (int k = kLeaving; k != kEntering; k += kDir) at(k) = at(k + kDir);
+    at(kEntering) = entering[line];
+    total += FromCode(entering[line]);
+  }
   return Summarize();
 }
 

@@ -22,7 +22,7 @@ class ThresholdCalculator {
     kNoiseReduction = 0 // any other value: noise-reduction luminance
   };
 
-  // The window keeps only its sum; a slide subtracts the leaving line and adds the entering one.
+  std::uint32_t cell[4][4];  // cell[row][column]: the measures as codes (see PairCode)
   bool flat;
   std::uint64_t total;  // high 32 bits: the contrast sum
   PtrPoint origin;      // top-left sample point of the window
@@ -72,9 +72,10 @@ class ThresholdCalculator {
   friend class EdgeTracer;
   template <bool kHorizontal, bool kForward>
   bool Slide(const GrayImage& image);
-  // The sum of the four cell measures of the line from q (lattice point c, r) across or down.
+  // The four cell measure codes of the line from q (lattice point c, r) across or down.
   template <bool kVerticalLine>
-  std::uint64_t LineSum(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r) const;
+  void LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
+                 std::uint32_t out[4]) const;
   bool Summarize();
 };
 
@@ -117,9 +118,7 @@ class MeasureMap {
   // The entry of point i: its measure code when Known.
   std::uint32_t Entry(std::int32_t i) const { return entry[i]; }
   bool Known(std::uint32_t e) const { return (e >> 16) == stamp; }
-  static std::uint64_t Value(std::uint32_t e) {
-    return (e & 0xFFFFu) == 0 ? 0 : ThresholdCalculator::FromCode(0x10000u | (e & 0xFFFFu));
-  }
+  static std::uint32_t Code(std::uint32_t e) { return (e & 0xFFFFu) == 0 ? 0 : 0x10000u | (e & 0xFFFFu); }
   // Keeps a measure code (see PairCode). A code of strength and level 0 above the floor is left
   // unknown: its low half would read as a measure below the floor.
   void Keep(std::int32_t i, std::uint32_t code) {
