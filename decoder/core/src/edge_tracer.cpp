@@ -90,10 +90,7 @@ std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::ui
 void MeasureMap::Forget() {
   bound = false;
   ++binding;
-  if (++stamp == 0) {  // all stamps used: clear once
-    std::memset(entry, 0, sizeof(entry));
-    stamp = 1;
-  }
+  std::memset(known, 0, sizeof(known));
 }
 
 void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickType type) {
@@ -123,16 +120,20 @@ void ThresholdCalculator::LineCodes(const GrayImage& image, const std::uint16_t*
   unsigned knownMask = 0;  // bit k: measure k known
   const bool mapped = map != nullptr && map->Current(image, binding);
   if (mapped) {
-    if (map->Holds(c, r, kVerticalLine)) {
+    const bool holds = map->Holds(c, r, kVerticalLine);
+    if (holds) {
       const std::int32_t first = r * map->Columns() + c, along = kVerticalLine ? map->Columns() : 1;
       for (int k = 0; k < 4; ++k) index[k] = first + k * along;
     } else {
       for (int k = 0; k < 4; ++k) index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
     }
+    if (!kVerticalLine && holds) {
+      knownMask = map->KnownRun(index[0]);
+    } else {
+      for (int k = 0; k < 4; ++k) knownMask |= static_cast<unsigned>(map->Known(index[k])) << k;
+    }
     for (int k = 0; k < 4; ++k) {
-      const std::uint32_t e = map->Entry(index[k]);
-      knownMask |= static_cast<unsigned>(map->Known(e)) << k;
-      out[k] = MeasureMap::Code(e);
+      if ((knownMask >> k) & 1u) out[k] = map->Code(index[k]);
     }
     if (knownMask == 15u) return;  // the common case once the ring walk has passed
   }

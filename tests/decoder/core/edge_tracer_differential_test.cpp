@@ -421,12 +421,11 @@ TEST(EdgeTracerDifferentialTest, AMapForgetsWhenTheImageChangesUnderTheSameView)
 
 TEST(EdgeTracerDifferentialTest, ATracerOfAnImageTheMapNoLongerServesReadsNothingFromIt) {
   // The map rebinds to another image while a tracer of the first one walks on: that tracer must
-  // neither read the other image's measures nor those of a binding that has since been forgotten,
-  // also after the stamps have run round.
+  // neither read the other image's measures nor those of a binding that has since been forgotten.
   static MeasureMap map;
   std::mt19937 random(9);
   RandomImage first(random, 120, 100, 1023), second(random, 120, 100, 1023);
-  for (int forgets : {1, 65535}) {  // with the rebinding, the stamp comes round to the first one
+  for (int forgets : {0, 2}) {
     map.Forget();
     EdgeTracer fast, other;
     reference::Tracer slow, slowOther;

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/value_types.h"
 
@@ -83,13 +82,11 @@ class ThresholdCalculator {
 // the image's corner), each computed once: neighbouring windows, the four windows of a tracer and
 // contours walked again share them. It holds only while the image is unchanged: Bind forgets when
 // the image, step or pick type differ, and the owner forgets at the start of every search. Each
-// forgetting starts a new binding, so windows placed before no longer read the map, and a new
-// stamp, so entries kept before read as unknown without clearing them.
+// forgetting starts a new binding, so windows placed before no longer read the map.
 class MeasureMap {
  public:
   static constexpr std::int32_t kMaxSamples = 376 * 240;  // the lattice of a 752 x 480 image at step 1
 
-  MeasureMap() { std::memset(entry, 0, sizeof(entry)); }
   void Forget();
   void Bind(const GrayImage& image, int s, ThresholdCalculator::PickType type);
   bool Serves(const GrayImage& image, int s, ThresholdCalculator::PickType type) const {
@@ -115,27 +112,32 @@ class MeasureMap {
     return c >= 0 && r >= 0 && c + (vertical ? 0 : 3) < columns && r + (vertical ? 3 : 0) < rows;
   }
   std::int32_t Columns() const { return columns; }
-  // The entry of point i: its measure code when Known.
-  std::uint32_t Entry(std::int32_t i) const { return entry[i]; }
-  bool Known(std::uint32_t e) const { return (e >> 16) == stamp; }
-  static std::uint32_t Code(std::uint32_t e) { return (e & 0xFFFFu) == 0 ? 0 : 0x10000u | (e & 0xFFFFu); }
+  bool Known(std::int32_t i) const { return ((known[i >> 5] >> (i & 31)) & 1u) != 0; }
+  // Known bits of the four points i to i + 3 of one row, as one mask.
+  unsigned KnownRun(std::int32_t i) const {
+    const std::uint64_t pair = known[i >> 5] | static_cast<std::uint64_t>(known[(i >> 5) + 1]) << 32;
+    return static_cast<unsigned>(pair >> (i & 31)) & 15u;
+  }
+  // The measure code kept at a known point.
+  std::uint32_t Code(std::int32_t i) const { return values[i] == 0 ? 0 : 0x10000u | values[i]; }
   // Keeps a measure code (see PairCode). A code of strength and level 0 above the floor is left
   // unknown: its low half would read as a measure below the floor.
   void Keep(std::int32_t i, std::uint32_t code) {
     if (i == kOff || code == 0x10000u) return;
-    entry[i] = static_cast<std::uint32_t>(stamp) << 16 | (code & 0xFFFFu);
+    values[i] = static_cast<std::uint16_t>(code);
+    known[i >> 5] |= 1u << (i & 31);
   }
 
  private:
   bool bound = false;
   std::uint32_t binding = 1;
-  std::uint16_t stamp = 0;  // entries of another stamp are unknown
   const std::uint16_t* pixels = nullptr;
   unsigned width = 0, height = 0, stride = 0;
   int step = 0;
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   std::int32_t columns = 0, rows = 0;
-  std::uint32_t entry[kMaxSamples + 1];  // stamp << 16 | code; the last one, for kOff, is never kept
+  std::uint32_t known[kMaxSamples / 32 + 1] = {};  // the last word, for kOff, stays 0
+  std::uint16_t values[kMaxSamples];
 };
 
 // 3 x 3 weighted mean (1 2 1 / 2 4 2 / 1 2 1) >> 4 around p.
