@@ -89,6 +89,7 @@ std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::ui
 
 void MeasureMap::Forget() {
   bound = false;
+  ++binding;
   std::memset(known, 0, sizeof(known));
 }
 
@@ -113,30 +114,28 @@ void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickTy
 // The line's four measures: those the map knows from it, one or two missing ones measured alone,
 // more as a line sharing its picks; whatever was measured is kept.
 template <bool kVerticalLine>
-void ThresholdCalculator::MeasureLine(const GrayImage& image, const std::uint16_t* q, std::int32_t c,
-                                      std::int32_t r, std::uint64_t out[4]) const {
+void ThresholdCalculator::LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
+                                    std::uint32_t out[4]) const {
   std::int32_t index[4] = {MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff};
   unsigned knownMask = 0;  // bit k: measure k known
-  const bool mapped = map != nullptr && map->Serves(image, step, pickType);
+  const bool mapped = map != nullptr && map->Current(image, binding);
   if (mapped) {
-    if (map->Holds(c, r, kVerticalLine)) {
+    const bool holds = map->Holds(c, r, kVerticalLine);
+    if (holds) {
       const std::int32_t first = r * map->Columns() + c, along = kVerticalLine ? map->Columns() : 1;
       for (int k = 0; k < 4; ++k) index[k] = first + k * along;
-      if (kVerticalLine) {
-        for (int k = 0; k < 4; ++k) knownMask |= map->Known(index[k]) << k;
-      } else {
-        knownMask = map->KnownRun(first);
-      }
-      if (knownMask == 15u) {  // the common case once the ring walk has passed
-        for (int k = 0; k < 4; ++k) out[k] = map->Value(index[k]);
-        return;
-      }
     } else {
-      for (int k = 0; k < 4; ++k) {
-        index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
-        knownMask |= map->Known(index[k]) << k;
-      }
+      for (int k = 0; k < 4; ++k) index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
     }
+    if (!kVerticalLine && holds) {
+      knownMask = map->KnownRun(index[0]);
+    } else {
+      for (int k = 0; k < 4; ++k) knownMask |= static_cast<unsigned>(map->Known(index[k])) << k;
+    }
+    for (int k = 0; k < 4; ++k) {
+      if ((knownMask >> k) & 1u) out[k] = map->Code(index[k]);
+    }
+    if (knownMask == 15u) return;  // the common case once the ring walk has passed
   }
   // Missing measures for each mask: at most two are measured alone.
   constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
@@ -144,21 +143,16 @@ void ThresholdCalculator::MeasureLine(const GrayImage& image, const std::uint16_
     const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
                                (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
     for (int k = 0; k < 4; ++k) {
-      if ((knownMask >> k) & 1u) {
-        out[k] = map->Value(index[k]);
-      } else {
-        const std::uint32_t code = MeasureCodeAs(pickType, image, q + k * gap, step);
-        out[k] = FromCode(code);
-        map->Keep(index[k], code);
+      if (((knownMask >> k) & 1u) == 0) {
+        out[k] = MeasureCodeAs(pickType, image, q + k * gap, step);
+        map->Keep(index[k], out[k]);
       }
     }
     return;
   }
-  std::uint32_t code[4];
-  MeasureLineAs<kVerticalLine>(pickType, image, q, step, code);
-  for (int k = 0; k < 4; ++k) {
-    out[k] = FromCode(code[k]);
-    if (mapped) map->Keep(index[k], code[k]);
+  MeasureLineAs<kVerticalLine>(pickType, image, q, step, out);
+  if (mapped) {
+    for (int k = 0; k < 4; ++k) map->Keep(index[k], out[k]);
   }
 }
 
@@ -185,36 +179,36 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   const int twoS = 2 * step;
   const bool onLattice = shared != nullptr && step > 0 && ox >= 0 && oy >= 0 && ox % twoS == 0 && oy % twoS == 0;
   map = onLattice && shared->Serves(image, step, type) ? shared : nullptr;
+  binding = map != nullptr ? map->Binding() : 0;
   column = map != nullptr ? ox / twoS : 0;
   row = map != nullptr ? oy / twoS : 0;
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   for (int j = 0; j < 4; ++j) {
-    MeasureLine<false>(image, origin.pixel + 2 * step * j * r, column, row + j, cell[j]);
-    for (int i = 0; i < 4; ++i) total += cell[j][i];
+    LineCodes<false>(image, origin.pixel + twoS * j * r, column, row + j, cell[j]);
+    for (int i = 0; i < 4; ++i) total += FromCode(cell[j][i]);
   }
   return Summarize();
 }
 
 // Slides the window by 2s: the cells of the leaving column (row) drop out of the total, the rest
-// shift over, and the entering column (row) is measured.
+// shift over, and the entering column (row) comes in.
 template <bool kHorizontal, bool kForward>
 bool ThresholdCalculator::Slide(const GrayImage& image) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const std::ptrdiff_t along = kHorizontal ? 1 : r;
+  const std::ptrdiff_t along = kHorizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
   origin.pixel += (kForward ? 2 : -2) * step * along;
   constexpr int kLeaving = kForward ? 0 : 3;
   constexpr int kEntering = 3 - kLeaving;
   constexpr int kDir = kForward ? 1 : -1;
   (kHorizontal ? column : row) += kDir;
-  std::uint64_t entering[4];
-  MeasureLine<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along,
-                           kHorizontal ? column + kEntering : column, kHorizontal ? row : row + kEntering, entering);
+  std::uint32_t entering[4];
+  LineCodes<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along, kHorizontal ? column + kEntering : column,
+                         kHorizontal ? row : row + kEntering, entering);
   for (int line = 0; line < 4; ++line) {
-    auto at = [&](int k) -> std::uint64_t& { return kHorizontal ? cell[line][k] : cell[k][line]; };
-    total -= at(kLeaving);
+    auto at = [&](int k) -> std::uint32_t& { return kHorizontal ? cell[line][k] : cell[k][line]; };
+    total -= FromCode(at(kLeaving));
     for (int k = kLeaving; k != kEntering; k += kDir) at(k) = at(k + kDir);
     at(kEntering) = entering[line];
-    total += entering[line];
+    total += FromCode(entering[line]);
   }
   return Summarize();
 }
@@ -234,10 +228,16 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
   const int y0 = IsOddMultiple(y, s) ? y : y - s;
   const int y1 = y == y0 ? y0 : y0 + 2 * s;
   const unsigned us = static_cast<unsigned>(s);
+  // Windows on the same centre are filled once.
   calculator[0].Initialize(image, Point{x0, y0}, type, us, map);
-  calculator[1].Initialize(image, Point{x1, y0}, type, us, map);
-  calculator[2].Initialize(image, Point{x0, y1}, type, us, map);
-  calculator[3].Initialize(image, Point{x1, y1}, type, us, map);
+  if (x1 == x0) calculator[1] = calculator[0]; else calculator[1].Initialize(image, Point{x1, y0}, type, us, map);
+  if (y1 == y0) {
+    calculator[2] = calculator[0];
+    calculator[3] = calculator[1];
+  } else {
+    calculator[2].Initialize(image, Point{x0, y1}, type, us, map);
+    if (x1 == x0) calculator[3] = calculator[2]; else calculator[3].Initialize(image, Point{x1, y1}, type, us, map);
+  }
   pixel.pixel = image.At(x, y);
   step = s;
   pickType = type;
@@ -253,23 +253,32 @@ void EdgeTracer::Step(const GrayImage& image) {
   constexpr int kPartner = kHorizontal ? 1 : 2;  // index distance within a pair of windows
   constexpr int kPairs[2] = {0, kHorizontal ? 2 : 1};
   const bool odd = IsOddMultiple(coordinate, step);
-  for (int low : kPairs) {
-    const int high = low + kPartner;
-    if (odd) {
-      calculator[kForward ? low : high] = calculator[kForward ? high : low];
+  if (odd) {
+    for (int low : kPairs) calculator[kForward ? low : low + kPartner] = calculator[kForward ? low + kPartner : low];
+  } else {
+    // The two windows ahead are one and the same when the other coordinate is an odd multiple.
+    const int first = kPairs[0] + (kForward ? kPartner : 0), second = kPairs[1] + (kForward ? kPartner : 0);
+    calculator[first].Slide<kHorizontal, kForward>(image);
+    if (IsOddMultiple(kHorizontal ? y : x, step)) {
+      calculator[second] = calculator[first];
     } else {
-      calculator[kForward ? high : low].Slide<kHorizontal, kForward>(image);
+      calculator[second].Slide<kHorizontal, kForward>(image);
     }
   }
   const std::ptrdiff_t unit = kHorizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
   pixel.pixel += (kForward ? step : -step) * unit;
-  SetEdgePattern(image);
 }
 
-void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); }
-void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); }
-void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); }
-void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); }
+void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); SetEdgePattern(image); }
+void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); SetEdgePattern(image); }
+void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); SetEdgePattern(image); }
+void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); SetEdgePattern(image); }
+
+void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
+  if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
+  if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
+  SetEdgePattern(image);
+}
 
 template <ThresholdCalculator::PickType T>
 inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {

@@ -78,19 +78,6 @@ void PlaceOn(const GrayImage& image, EdgeTracer& tracer, const Point& start, int
                s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction, map);
 }
 
-// One diagonal step along a ring edge: the vertical move first on the upper-left and lower-right
-// edges, the horizontal one first on the others.
-void DiagonalStep(const GrayImage& image, EdgeTracer& tracer, int dx, int dy) {
-  const bool verticalFirst = (dx > 0) == (dy < 0);
-  for (int half = 0; half < 2; ++half) {
-    if ((half == 0) == verticalFirst) {
-      if (dy > 0) tracer.MoveDown(image); else tracer.MoveUp(image);
-    } else {
-      if (dx > 0) tracer.MoveRight(image); else tracer.MoveLeft(image);
-    }
-  }
-}
-
 }  // namespace
 
 bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer,
@@ -101,7 +88,7 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
   const int steps = (edge.end.x - tracer.x) * dx / s;
   for (int k = 0; k < steps && tracer.y != edge.end.y; ++k) {
     if (StartOnEdgeTracer(image, tracer, current, next) && React() != Answer::kGoOn) return true;
-    DiagonalStep(image, tracer, dx, dy);
+    tracer.MoveDiagonal(image, dx, dy);
   }
   return false;
 }
@@ -137,7 +124,7 @@ CodeSearcher::Answer CodeSearcher::FilterPass(const GrayImage& image, const Rect
           }
         }
         for (int i = 0; i < 3; ++i) {
-          if (flags[i]) DiagonalStep(images[static_cast<unsigned>(i)], edgeTracers[i + 1], dx, dy);
+          if (flags[i]) edgeTracers[i + 1].MoveDiagonal(images[static_cast<unsigned>(i)], dx, dy);
         }
       }
     }

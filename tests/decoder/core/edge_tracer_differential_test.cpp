@@ -227,8 +227,12 @@ struct RandomImage {
 };
 
 ::testing::AssertionResult SameCalculator(const ThresholdCalculator& a, const reference::Calculator& b) {
+  bool sameCells = true;
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) sameCells = sameCells && ThresholdCalculator::FromCode(a.cell[j][i]) == b.cell[j][i];
+  }
   if (a.origin.pixel != b.origin || a.total != b.total || a.flat != b.flat || a.threshold != b.threshold ||
-      std::memcmp(a.cell, b.cell, sizeof a.cell) != 0) {
+      !sameCells) {
     return ::testing::AssertionFailure() << "total " << a.total << " vs " << b.total << ", threshold " << a.threshold
                                          << " vs " << b.threshold;
   }
@@ -337,12 +341,22 @@ void WalkAndCompare(const WalkCase& k, MeasureMap* map, std::mt19937& random, bo
       fast.Place(r.image, px, py, k.step, k.type, map);
       slow.Place(r.image, px, py, k.step, k.type);
       ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "placed at " << px << "," << py;
+      auto inside = [&](int c, int limit, bool forward) {
+        return forward ? c + k.step < limit - margin : c - k.step > margin;
+      };
       for (int i = 0; i < 300; ++i) {
-        const unsigned move = random() % 4;
+        const unsigned move = random() % 6;
+        if (move >= 4) {  // a diagonal step, as the ring walk takes it
+          const int dx = random() % 2 == 0 ? 1 : -1, dy = move == 4 ? 1 : -1;
+          if (!inside(fast.x, w, dx > 0) || !inside(fast.y, h, dy > 0)) continue;
+          fast.MoveDiagonal(r.image, dx, dy);
+          slow.Step(r.image, true, dx > 0);
+          slow.Step(r.image, false, dy > 0);
+          ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "diagonal move " << i << " step " << k.step;
+          continue;
+        }
         const bool horizontal = move < 2, forward = (move & 1) == 0;
-        const int& c = horizontal ? fast.x : fast.y;
-        const int limit = horizontal ? w : h;
-        if (forward ? c + k.step >= limit - margin : c - k.step <= margin) continue;
+        if (!inside(horizontal ? fast.x : fast.y, horizontal ? w : h, forward)) continue;
         switch (move) {
           case 0: fast.MoveRight(r.image); break;
           case 1: fast.MoveLeft(r.image); break;
@@ -403,6 +417,34 @@ TEST(EdgeTracerDifferentialTest, AMapForgetsWhenTheImageChangesUnderTheSameView)
     slow.Step(r.image, true, true);
   }
   EXPECT_TRUE(SameTracer(r.image, fast, slow));
+}
+
+TEST(EdgeTracerDifferentialTest, ATracerOfAnImageTheMapNoLongerServesReadsNothingFromIt) {
+  // The map rebinds to another image while a tracer of the first one walks on: that tracer must
+  // neither read the other image's measures nor those of a binding that has since been forgotten.
+  static MeasureMap map;
+  std::mt19937 random(9);
+  RandomImage first(random, 120, 100, 1023), second(random, 120, 100, 1023);
+  for (int forgets : {0, 2}) {
+    map.Forget();
+    EdgeTracer fast, other;
+    reference::Tracer slow, slowOther;
+    fast.Place(first.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+    slow.Place(first.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction);
+    for (int i = 0; i < forgets; ++i) map.Forget();
+    other.Place(second.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+    slowOther.Place(second.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction);
+    for (int i = 0; i < 12; ++i) {
+      other.MoveDiagonal(second.image, 1, 1);
+      slowOther.Step(second.image, true, true);
+      slowOther.Step(second.image, false, true);
+      ASSERT_TRUE(SameTracer(second.image, other, slowOther)) << "the map's own image, move " << i;
+      fast.MoveDiagonal(first.image, 1, 1);
+      slow.Step(first.image, true, true);
+      slow.Step(first.image, false, true);
+      ASSERT_TRUE(SameTracer(first.image, fast, slow)) << "after " << forgets << " forgets, move " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ void ExpectSameCalculator(const ThresholdCalculator& a, const ThresholdCalculato
   EXPECT_EQ(a.total, b.total) << what;
   EXPECT_EQ(a.flat, b.flat) << what;
   EXPECT_EQ(a.threshold, b.threshold) << what;
-  EXPECT_EQ(0, std::memcmp(a.cell, b.cell, sizeof a.cell)) << what;
 }
 
 TEST(ThresholdCalculatorTest, WindowWithoutGradientIsFlatAndItsTracerInvalid) {

@@ -21,7 +21,7 @@ class ThresholdCalculator {
     kNoiseReduction = 0 // any other value: noise-reduction luminance
   };
 
-  std::uint64_t cell[4][4];  // cell[row][column]
+  std::uint32_t cell[4][4];  // cell[row][column]: the measures as codes (see PairCode)
   bool flat;
   std::uint64_t total;  // high 32 bits: the contrast sum
   PtrPoint origin;      // top-left sample point of the window
@@ -29,7 +29,8 @@ class ThresholdCalculator {
   PickType pickType;
   int step;
   MeasureMap* map = nullptr;  // shared cell measures, when the window lies on the map's lattice
-  std::int32_t column = 0;     // the origin's lattice position on the map
+  std::uint32_t binding = 0;  // the map's binding the window was placed under
+  std::int32_t column = 0;    // the origin's lattice position on the map
   std::int32_t row = 0;
 
   // Fills the window centred on c; answers flat. A bound map serves and keeps the cell measures.
@@ -70,16 +71,18 @@ class ThresholdCalculator {
   friend class EdgeTracer;
   template <bool kHorizontal, bool kForward>
   bool Slide(const GrayImage& image);
+  // The four cell measure codes of the line from q (lattice point c, r) across or down.
   template <bool kVerticalLine>
-  void MeasureLine(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
-                   std::uint64_t out[4]) const;
+  void LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
+                 std::uint32_t out[4]) const;
   bool Summarize();
 };
 
 // The cell measures of one image on the sample lattice of one step (every 2s across and down from
 // the image's corner), each computed once: neighbouring windows, the four windows of a tracer and
 // contours walked again share them. It holds only while the image is unchanged: Bind forgets when
-// the image, step or pick type differ, and the owner forgets at the start of every search.
+// the image, step or pick type differ, and the owner forgets at the start of every search. Each
+// forgetting starts a new binding, so windows placed before no longer read the map.
 class MeasureMap {
  public:
   static constexpr std::int32_t kMaxSamples = 376 * 240;  // the lattice of a 752 x 480 image at step 1
@@ -90,6 +93,12 @@ class MeasureMap {
     return bound && image.pixels == pixels && image.stride == stride && image.width == width &&
            image.height == height && s == step && type == pickType;
   }
+  std::uint32_t Binding() const { return binding; }
+  // Whether a window placed under binding b reads this map on this image (its step and pick type
+  // were checked when it was placed).
+  bool Current(const GrayImage& image, std::uint32_t b) const {
+    return b == binding && image.pixels == pixels && image.stride == stride;
+  }
   // Index of lattice point (c, r), or kOff off the lattice (never known).
   static constexpr std::int32_t kOff = kMaxSamples;
   std::int32_t Index(std::int32_t c, std::int32_t r) const {
@@ -98,20 +107,19 @@ class MeasureMap {
                ? r * columns + c
                : kOff;
   }
-  unsigned Known(std::int32_t i) const { return (known[i >> 5] >> (i & 31)) & 1u; }
-  // Known bits of the four points i to i + 3 of one row, as one mask.
-  unsigned KnownRun(std::int32_t i) const {
-    const std::uint64_t pair = known[i >> 5] | static_cast<std::uint64_t>(known[(i >> 5) + 1]) << 32;
-    return static_cast<unsigned>(pair >> (i & 31)) & 15u;
-  }
   // Whether the line of four points from (c, r) across (down) lies on the lattice.
   bool Holds(std::int32_t c, std::int32_t r, bool vertical) const {
     return c >= 0 && r >= 0 && c + (vertical ? 0 : 3) < columns && r + (vertical ? 3 : 0) < rows;
   }
   std::int32_t Columns() const { return columns; }
-  std::uint64_t Value(std::int32_t i) const {
-    return values[i] == 0 ? 0 : ThresholdCalculator::FromCode(0x10000u | values[i]);
+  bool Known(std::int32_t i) const { return ((known[i >> 5] >> (i & 31)) & 1u) != 0; }
+  // Known bits of the four points i to i + 3 of one row, as one mask.
+  unsigned KnownRun(std::int32_t i) const {
+    const std::uint64_t pair = known[i >> 5] | static_cast<std::uint64_t>(known[(i >> 5) + 1]) << 32;
+    return static_cast<unsigned>(pair >> (i & 31)) & 15u;
   }
+  // The measure code kept at a known point.
+  std::uint32_t Code(std::int32_t i) const { return values[i] == 0 ? 0 : 0x10000u | values[i]; }
   // Keeps a measure code (see PairCode). A code of strength and level 0 above the floor is left
   // unknown: its low half would read as a measure below the floor.
   void Keep(std::int32_t i, std::uint32_t code) {
@@ -122,12 +130,13 @@ class MeasureMap {
 
  private:
   bool bound = false;
+  std::uint32_t binding = 1;
   const std::uint16_t* pixels = nullptr;
   unsigned width = 0, height = 0, stride = 0;
   int step = 0;
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   std::int32_t columns = 0, rows = 0;
-  std::uint32_t known[kMaxSamples / 32 + 1];  // the last word, for kOff, stays 0
+  std::uint32_t known[kMaxSamples / 32 + 1] = {};  // the last word, for kOff, stays 0
   std::uint16_t values[kMaxSamples];
 };
 
@@ -164,11 +173,15 @@ class EdgeTracer {
   void MoveLeft(const GrayImage& image);
   void MoveDown(const GrayImage& image);
   void MoveUp(const GrayImage& image);
+  // One step across and one down or up (dx, dy = +-1) with the pattern set once, at the end: the
+  // windows depend only on the position, so the order of the two moves does not matter.
+  void MoveDiagonal(const GrayImage& image, int dx, int dy);
 
   void SetEdgePattern(const GrayImage& image);
   bool CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Point& point) const;
 
  private:
+  // One step of s without the pattern.
   template <bool kHorizontal, bool kForward>
   void Step(const GrayImage& image);
   // Smoothed corner sample minus its threshold: top-left, top-right, bottom-left, bottom-right.
