@@ -60,12 +60,14 @@ std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t
 
 }  // namespace
 
-// The largest magnitude on top; popping all leaves them ascending. Equal magnitudes come out in
-// the heap's order, which decides how a module total is shared between them.
 namespace {
-int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return b->magnitude - a->magnitude; }
+int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
+  return (a->magnitude < b->magnitude) - (a->magnitude > b->magnitude);
+}
 }  // namespace
 
+// The largest magnitude on top; popping all leaves them ascending. Equal magnitudes come out in
+// the heap's order, which decides how a module total is shared between them.
 void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
   BinaryHeap<MagnitudeAndIndex> heap(records.data, records.count, CompareMagnitude);
   for (unsigned i = 0; i < records.count; ++i) heap.Push();
