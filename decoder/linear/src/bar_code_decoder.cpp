@@ -20,6 +20,10 @@ void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned 
     case 9: label.SetIdentifier(Matrix2of5Identifier(n, modifier)); break;
     case 10: label.SetIdentifier(ChinesePostIdentifier(n, modifier)); break;
     case 11: label.SetIdentifier(IataIdentifier(n, modifier)); break;
+    case 12: label.SetIdentifier(UpcaIdentifier(n, modifier)); break;
+    case 13: label.SetIdentifier(Ean13Identifier(n, modifier)); break;
+    case 14: label.SetIdentifier(UpceIdentifier(n, modifier)); break;
+    case 15: label.SetIdentifier(Ean8Identifier(n, modifier)); break;
     case 17: label.SetIdentifier(Code93Identifier(n, modifier)); break;
     case 18: label.SetIdentifier(Code11Identifier(n, modifier)); break;
     case 19: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;

@@ -5,8 +5,8 @@ namespace DEC2DZarn {
 LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningCalculator& tuning)
     : property_(p),
       tuning_(tuning),
-      wpc_(12, p.detail, tuning),
-      wpcReverce_(12, p.detail, tuning),
+      wpc_(p.detail, tuning, p.wpc, false),
+      wpcReverce_(p.detail, tuning, p.wpc, true),
       pdf417Row_(p.detail, tuning, p.pdf417),
       code11_(p.detail, tuning, p.code11),
       ukPlessey_(p.detail, tuning, p.ukPlessey),

@@ -13,20 +13,9 @@
 #include "linear/pdf417_row.h"
 #include "linear/two_of_five.h"
 #include "linear/linear_property.h"
+#include "linear/wpc.h"
 
 namespace DEC2DZarn {
-
-// The slot of a symbology whose decoder is not in this library: it reads nothing.
-class AbsentBarSymbolDecoder : public BarSymbolDecoder {
- public:
-  using BarSymbolDecoder::BarSymbolDecoder;
-  bool ExecuteBinarization(const ScanLineIterator&, StackInterface<BarSymbol>&, bool&, bool&) const override {
-    return false;
-  }
-  bool CheckCheckDigit(const StackInterface<BarSymbol>&, bool) const override { return false; }
-  bool Start(const StackInterface<BarSymbol>&, bool, LabelText&) const override { return false; }
-  bool IsEnableStartBarSymbolList() const override { return false; }
-};
 
 class LinearDecoderSet {
  public:
@@ -45,7 +34,7 @@ class LinearDecoderSet {
  private:
   const LinearProperty& property_;
   const RateForTuningCalculator& tuning_;
-  AbsentBarSymbolDecoder wpc_, wpcReverce_;
+  WPCDecoder wpc_, wpcReverce_;
   PDF417RowDecoder pdf417Row_;
   Code11Decoder code11_;
   UKPlesseyDecoder ukPlessey_;

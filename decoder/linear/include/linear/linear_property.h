@@ -7,6 +7,7 @@
 #include "linear/plessey.h"
 #include "linear/settings.h"
 #include "linear/telepen.h"
+#include "linear/wpc.h"
 
 namespace DEC2DZarn {
 
@@ -29,6 +30,7 @@ struct LinearProperty {
   KoreanPostalSettings koreanPostal;
   TwoOfFiveSettings twoOfFive;
   Pdf417Settings pdf417;
+  WpcSettings wpc;
   SettingRef readSwitches[kReadSwitches];
 };
 
