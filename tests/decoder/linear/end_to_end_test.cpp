@@ -192,6 +192,24 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"korean_postal", BARCODE_KOREAPOST, "123456", DATA_MODE, "123-456", 22, "]X0", 'c', 1.8, 0, 30}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
+// Retail symbols: the leading digit of UPC-A and UPC-E stays off at the factory, the check digit on.
+INSTANTIATE_TEST_SUITE_P(
+    RetailRows, Symbologies,
+    ::testing::Values(
+        Row{"ean13", BARCODE_EANX, "590123412345", DATA_MODE, "5901234123457", 13, "]E0", 'B', 2.1},
+        Row{"ean13_wide", BARCODE_EANX, "400638133393", DATA_MODE, "4006381333931", 13, "]E0", 'B', 3.3},
+        Row{"upca", BARCODE_UPCA, "01234567890", DATA_MODE, "012345678905", 12, "]E0", 'C', 2.3},
+        Row{"upca_leading", BARCODE_UPCA, "03600029145", DATA_MODE, "0036000291452", 12, "]E0", 'C', 2.2, 0, 12,
+            R"("code":{"upc_a":{"transmit_leading_digit":true}})"},
+        Row{"upce", BARCODE_UPCE, "0123456", DATA_MODE, "1234565", 14, "]E0", 'D', 2.1},
+        Row{"upce1", BARCODE_UPCE, "1123456", DATA_MODE, "1234562", 14, "]E0", 'D', 2.6, 0, 12, R"("read":{"upc_e1":true})"},
+        Row{"upce_as_upca", BARCODE_UPCE, "0123456", DATA_MODE, "012345000065", 12, "]E0", 'C', 1.8, 0, 12,
+            R"("code":{"upc_e":{"transmit_as_upc_a":true}})"},
+        Row{"ean8", BARCODE_EANX, "9638507", DATA_MODE, "96385074", 15, "]E4", 'A', 2.2},
+        Row{"ean8_no_check", BARCODE_EANX, "9638507", DATA_MODE, "9638507", 15, "]E4", 'A', 2.6, 0, 12,
+            R"("code":{"ean8":{"transmit_check_digit":false}})"}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
 TEST_F(Reader, CodablockFRowsJoin) {
   Set(R"("read":{"codablock_f":true})");
   testkit::SceneOptions o;
