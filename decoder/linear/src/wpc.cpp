@@ -596,8 +596,68 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
 
 bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
                            std::uint32_t moduleWidth, StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const {
-  (void)from, (void)backwards, (void)inverted, (void)moduleWidth, (void)bars, (void)allow2, (void)allow5;
-  return false;
+  // Met from its right-hand end, the add-on lies backwards before the start guard: not read.
+  if (backwards || moduleWidth == 0 || from.count == 0) return false;
+  const std::int64_t m = moduleWidth;
+  const unsigned before = bars.Count();
+  auto fail = [&]() {
+    while (bars.Count() > before) bars.Pop();
+    return false;
+  };
+  // The add-on guard (bar, space, two-module bar) and the first character, 7 to 12 modules on.
+  PartialScanData<7> start;
+  const int guardEnd = from.elements[from.count - 1].end;
+  if (!start.Set(from.iterator, inverted, guardEnd + static_cast<int>(5 * m), from.contrast,
+                 static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2), static_cast<unsigned>(9 * m))) {
+    return false;
+  }
+  if (!IsBar(start.elements[0], inverted)) return false;
+  std::int64_t eb = (start.elements[0].Width() + start.elements[2].Width()) / 3, es = start.elements[1].Width();
+  BarSymbolForWPC c;
+  if (!CalcBarSymbol(start, 3, inverted, eb, es, c)) return false;
+  unsigned pattern = 0;
+  if (!WholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
+      (pattern & 127u) != c.symbol.value || Lookup(c.symbol.value).digit == kNone) {
+    return false;
+  }
+  c.symbol.value = pattern;
+  if (!bars.Push(c.symbol)) return fail();
+  // Separator (space, bar) and character, up to five characters.
+  PartialScanData<6> next, kept;  // a failed attempt overwrites next; kept is the last character read
+  const CommonPartialScanData* last = &start;
+  BarSymbolForWPC previous = c;
+  for (unsigned k = 1; k < 5; ++k) {
+    const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+    const bool set = k == 1 ? next.SetNextRunLengthData(start, static_cast<unsigned>(w * 15 / 14),
+                                                        static_cast<unsigned>(w * 21 / 14))
+                            : next.SetNextRunLengthData(static_cast<unsigned>(w * 15 / 14), static_cast<unsigned>(w * 21 / 14));
+    BarSymbolForWPC d;
+    bool ok = set;
+    if (ok) {
+      ModuleOf(previous, eb, es);
+      ok = CalcBarSymbol(next, 2, inverted, eb, es, d) &&
+           WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) && (pattern >> 7) == 2u &&
+           (pattern & 127u) == d.symbol.value && Lookup(d.symbol.value).digit != kNone;
+    }
+    if (!ok) {
+      // Two characters and no third: a two-digit add-on.
+      if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, true, true, false, inverted) &&
+          CheckAddon2(bars.first + before)) {
+        return true;
+      }
+      return fail();
+    }
+    d.symbol.value = pattern;
+    if (!bars.Push(d.symbol)) return fail();
+    previous = d;
+    kept = next;
+    last = &kept;
+  }
+  if (!allow5 || !Margin(*last, QuietZone() * m * 5 / 7, true, true, false, inverted) ||
+      !CheckAddon5(bars.first + before)) {
+    return fail();
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -837,7 +897,8 @@ bool WPCDecoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, Lab
       out.modifier = s_.ean13TransmitCheckDigit.Bool() ? 1u << 10 : 0u;
       if (l.addon == 0) {
         if (!s_.ean13.Bool() || forced != 0) return false;
-        const unsigned book = IsxxConversion(out.data);
+        const unsigned book =
+            IsxxConversion(out.data, static_cast<char>('0' + DigitAt(bars, reversed, 12, 0)));
         if (book != 0) {
           out.modifier |= 1u << (10 + book);
         } else {
@@ -857,8 +918,73 @@ bool WPCDecoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, Lab
   return l.addon == 0 || WriteAddon(addon, l.addon, out.data);
 }
 
-unsigned WPCDecoder::IsxxConversion(StackInterface<char>& data) const {
-  (void)data;
+namespace {
+
+// Modulus-11 book check over n digits with weights n+1 down to 2; false when one is no digit.
+bool Mod11(const char* digits, unsigned n, char& check) {
+  unsigned sum = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    if (digits[k] < '0' || digits[k] > '9') return false;
+    sum += static_cast<unsigned>(digits[k] - '0') * (n + 1 - k);
+  }
+  const unsigned r = sum % 11;
+  check = r == 0 ? '0' : (r == 1 ? 'X' : static_cast<char>('0' + 11 - r));
+  return true;
+}
+
+// Replaces the data by n characters of a local copy.
+void Replace(StackInterface<char>& data, const char* text, unsigned n) {
+  data.Clear();
+  for (unsigned k = 0; k < n; ++k) data.PushUnguarded(text[k]);
+}
+
+bool Enabled(const SettingRef& r) {
+  const int v = r.Enum();
+  return v == kEnable || v == kIfPossible;
+}
+
+}  // namespace
+
+bool WPCDecoder::IsbnConversion(StackInterface<char>& data) const {
+  if (data.Count() < 12 || data.Capacity() < 10) return false;
+  // Only the 978 range has a ten-character form; 979 numbers exist as 13 digits alone.
+  if (data.first[0] != '9' || data.first[1] != '7' || data.first[2] != '8') return false;
+  char out[10];
+  for (unsigned k = 0; k < 9; ++k) out[k] = data.first[3 + k];
+  if (!Mod11(out, 9, out[9])) return false;
+  Replace(data, out, 10);
+  return true;
+}
+
+bool WPCDecoder::IssnConversion(StackInterface<char>& data) const {
+  if (data.Count() < 10 || data.Capacity() < 8) return false;
+  char out[8];
+  for (unsigned k = 0; k < 7; ++k) out[k] = data.first[3 + k];
+  if (!Mod11(out, 7, out[7])) return false;
+  Replace(data, out, 8);
+  return true;
+}
+
+bool WPCDecoder::IsmnConversion(StackInterface<char>& data, char checkDigit) const {
+  if (data.Count() < 12 || data.Capacity() < 10) return false;
+  char out[10];
+  out[0] = 'M';
+  for (unsigned k = 0; k < 8; ++k) out[1 + k] = data.first[4 + k];
+  out[9] = checkDigit;
+  Replace(data, out, 10);
+  return true;
+}
+
+unsigned WPCDecoder::IsxxConversion(StackInterface<char>& data, char checkDigit) const {
+  if (data.Count() < 4) return 0;
+  const char* d = data.first;
+  if (d[0] == '9' && d[1] == '7' && d[2] == '9' && d[3] == '0') {
+    return Enabled(s_.enableIsmn) && IsmnConversion(data, checkDigit) ? 3 : 0;
+  }
+  if (d[0] == '9' && d[1] == '7' && (d[2] == '8' || d[2] == '9')) {
+    return Enabled(s_.enableIsbn) && IsbnConversion(data) ? 1 : 0;
+  }
+  if (d[0] == '9' && d[1] == '7' && d[2] == '7') return Enabled(s_.enableIssn) && IssnConversion(data) ? 2 : 0;
   return 0;
 }
 

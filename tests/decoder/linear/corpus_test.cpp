@@ -131,8 +131,8 @@ const SetRow kSets[] = {
     {"ean8-1", {3, 3, 4}},  {"upca-1", {2, 2, 2}},  {"upca-2", {5, 5, 1}},  {"upca-3", {2, 1, 0}},
     {"upca-4", {2, 2, 0}},  {"upca-5", {5, 5, 4}},  {"upce-1", {1, 1, 0}},  {"upce-2", {4, 3, 4}},
     {"upce-3", {0, 0, 0}},
-    {"ean13-extension-1", {0, 0}, {kAddonsOn}, {kAddonsOff}},
-    {"upca-extension-1", {0, 0}, {kAddonsOn}, {kAddonsOff}},
+    {"ean13-extension-1", {2, 0, 1}, {kAddonsOn}, {kAddonsOff}},
+    {"upca-extension-1", {2, 0, 0}, {kAddonsOn}, {kAddonsOff}},
 };
 
 class Corpus : public ::testing::Test {

@@ -80,8 +80,12 @@ class WPCDecoder : public BarSymbolDecoder {
   static bool IsUpcE1(const StackInterface<BarSymbol>& bars, bool reversed);
   // 0 none, 1 a two-digit add-on is required, 2 a five-digit one, 3 either.
   unsigned CheckForcedAddon(const StackInterface<BarSymbol>& bars, bool reversed) const;
-  // EAN-13 digits (13 bytes) turned into a book number in place: 0 none, 1 ISBN, 2 ISSN, 3 ISMN.
-  unsigned IsxxConversion(StackInterface<char>& data) const;
+  // EAN-13 data turned into a book number in place: 0 none, 1 ISBN, 2 ISSN, 3 ISMN. The symbol's check
+  // digit comes apart, as the data may have been written without it.
+  unsigned IsxxConversion(StackInterface<char>& data, char checkDigit) const;
+  bool IsbnConversion(StackInterface<char>& data) const;
+  bool IssnConversion(StackInterface<char>& data) const;
+  bool IsmnConversion(StackInterface<char>& data, char checkDigit) const;
 
   // Writers; false when the symbol does not convert or the data area is full.
   bool WriteWPC12(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& out, bool& upca) const;
