@@ -32,6 +32,15 @@ std::vector<std::uint16_t> Frame(int kind) {
     o.noise = 8;
     o.bar_height = 30;
     frame = testkit::RenderScene(o).frame.pixels;
+  } else if (kind == 3) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_EANX;
+    o.data = "590123412345";
+    o.module = 2.0;
+    o.blur = 0.7;
+    o.noise = 8;
+    o.bar_height = 30;
+    frame = testkit::RenderScene(o).frame.pixels;
   }
   return frame;
 }
@@ -62,9 +71,9 @@ void Zxing(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
-// 0 blank, 1 noise, 2 one Code 128.
-BENCHMARK(Dec2dMain)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(Zxing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// 0 blank, 1 noise, 2 one Code 128, 3 one EAN-13.
+BENCHMARK(Dec2dMain)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Zxing)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
