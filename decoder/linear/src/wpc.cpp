@@ -467,40 +467,13 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
       continue;
     }
     if (n >= 12) return false;
-    // The next character, its window overlapping the last one by that character.
-    const std::int64_t w = previous.symbol.end - previous.symbol.begin;
-    if (w <= 0) return false;
-    const std::int64_t slack = afterGuard ? 0 : w / 7;
-    const unsigned lo = static_cast<unsigned>(18 * w / 10 - slack), hi = static_cast<unsigned>(22 * w / 10 + slack);
-    const bool set = current == &pair ? pair.SetOverlappedRunLengthData(4, lo, hi) : pair.Set(*current, 4, lo, hi);
-    if (!set) return false;
-    std::int64_t eb, es;
-    ModuleOf(previous, eb, es);
-    BarSymbolForWPC c;
-    if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c)) return false;
-    if (Lookup(c.symbol.value).digit == kNone) return false;
-    if (!bars.Push(c.symbol)) return false;
-    Tuning().Push(pair);
-    previous = c;
+    if (!NextCharacter(*current, afterGuard, inverted, pair, previous, bars)) return false;
     current = &pair;
     afterGuard = false;
   }
 
-  // The end guard.
-  const std::int64_t w = previous.symbol.end - previous.symbol.begin;
   PartialScanData<7> end;
-  if (w <= 0 || !end.Set(*current, 4, static_cast<unsigned>(w + 12 * w / 35), static_cast<unsigned>(w + 18 * w / 35))) {
-    return false;
-  }
-  if (!Margin(end, q * w / 7, true, true, smart, inverted)) return false;
-  if (4 * Sum(end, 0, 4) < 7 * Sum(end, 4, 3)) return false;
-  unsigned pattern = 0;
-  if (!WholePattern(end, inverted, previous.barModules + 2, 8 - previous.barModules, pattern)) return false;
-  if ((pattern & 15u) != 10u || (pattern >> 3) != (previous.symbol.value & 127u)) return false;
-  std::int64_t eb, es;
-  GuardModules(end, 4, 3, inverted, eb, es);
-  if (!FitsGuard(previous, eb, es)) return false;
-  Tuning().Push(end);
+  if (!EndGuard(*current, previous, smart, inverted, end)) return false;
   reversed = Lookup(bars.first->value).parity == 1;
   const CommonPartialScanData& addonFrom = reversed ? static_cast<const CommonPartialScanData&>(kept) : end;
   const std::uint32_t moduleWidth = previous.symbol.moduleWidth;
@@ -558,40 +531,57 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
   BarSymbolForWPC previous = first;
   bool afterGuard = true;
   while (bars.Count() < 6) {
-    const std::int64_t w = previous.symbol.end - previous.symbol.begin;
-    if (w <= 0) return false;
-    const std::int64_t slack = afterGuard ? 0 : w / 7;
-    const unsigned lo = static_cast<unsigned>(18 * w / 10 - slack), hi = static_cast<unsigned>(22 * w / 10 + slack);
-    const bool set = afterGuard ? pair.Set(kept, 4, lo, hi) : pair.SetOverlappedRunLengthData(4, lo, hi);
-    if (!set) return false;
-    std::int64_t eb, es;
-    ModuleOf(previous, eb, es);
-    BarSymbolForWPC c;
-    if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c)) return false;
-    if (Lookup(c.symbol.value).digit == kNone || !bars.Push(c.symbol)) return false;
-    Tuning().Push(pair);
-    previous = c;
+    if (!NextCharacter(afterGuard ? static_cast<const CommonPartialScanData&>(kept) : pair, afterGuard, inverted, pair,
+                       previous, bars)) {
+      return false;
+    }
     afterGuard = false;
   }
-  const std::int64_t w = previous.symbol.end - previous.symbol.begin;
   PartialScanData<7> end;
-  if (w <= 0 || !end.Set(pair, 4, static_cast<unsigned>(w + 12 * w / 35), static_cast<unsigned>(w + 18 * w / 35))) {
-    return false;
-  }
-  if (!Margin(end, q * w / 7, true, true, false, inverted)) return false;
-  if (4 * Sum(end, 0, 4) < 7 * Sum(end, 4, 3)) return false;
-  unsigned pattern = 0;
-  if (!WholePattern(end, inverted, previous.barModules + 2, 8 - previous.barModules, pattern)) return false;
-  if ((pattern & 15u) != 10u || (pattern >> 3) != (previous.symbol.value & 127u)) return false;
-  std::int64_t eb, es;
-  GuardModules(end, 4, 3, inverted, eb, es);
-  if (!FitsGuard(previous, eb, es)) return false;
-  Tuning().Push(end);
+  if (!EndGuard(pair, previous, false, inverted, end)) return false;
   const bool e1 = IsUpcE1(bars, true);
   const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
   const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
   if ((a2 || a5) && ReadAddon(kept, true, inverted, previous.symbol.moduleWidth, bars, a2, a5)) return true;
   return e1 ? s_.upcE1.Bool() : s_.upcE.Bool();
+}
+
+bool WPCDecoder::NextCharacter(const CommonPartialScanData& current, bool afterGuard, bool inverted,
+                               PartialScanData<8>& pair, BarSymbolForWPC& previous,
+                               StackInterface<BarSymbol>& bars) const {
+  const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+  if (w <= 0) return false;
+  // Windows overlap the last one by that character; right after a guard they start afresh.
+  const std::int64_t slack = afterGuard ? 0 : w / 7;
+  const unsigned lo = static_cast<unsigned>(18 * w / 10 - slack), hi = static_cast<unsigned>(22 * w / 10 + slack);
+  const bool set = &current == &pair ? pair.SetOverlappedRunLengthData(4, lo, hi) : pair.Set(current, 4, lo, hi);
+  if (!set) return false;
+  std::int64_t eb, es;
+  ModuleOf(previous, eb, es);
+  BarSymbolForWPC c;
+  if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c)) return false;
+  if (Lookup(c.symbol.value).digit == kNone || !bars.Push(c.symbol)) return false;
+  Tuning().Push(pair);
+  previous = c;
+  return true;
+}
+
+bool WPCDecoder::EndGuard(const CommonPartialScanData& current, const BarSymbolForWPC& last, bool smart,
+                          bool inverted, PartialScanData<7>& end) const {
+  const std::int64_t w = last.symbol.end - last.symbol.begin;
+  if (w <= 0 || !end.Set(current, 4, static_cast<unsigned>(w + 12 * w / 35), static_cast<unsigned>(w + 18 * w / 35))) {
+    return false;
+  }
+  if (!Margin(end, static_cast<std::int64_t>(QuietZone()) * w / 7, true, true, smart, inverted)) return false;
+  if (4 * Sum(end, 0, 4) < 7 * Sum(end, 4, 3)) return false;
+  unsigned pattern = 0;
+  if (!WholePattern(end, inverted, last.barModules + 2, 8 - last.barModules, pattern)) return false;
+  if ((pattern & 15u) != 10u || (pattern >> 3) != (last.symbol.value & 127u)) return false;
+  std::int64_t eb, es;
+  GuardModules(end, 4, 3, inverted, eb, es);
+  if (!FitsGuard(last, eb, es)) return false;
+  Tuning().Push(end);
+  return true;
 }
 
 bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,

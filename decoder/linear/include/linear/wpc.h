@@ -99,6 +99,12 @@ class WPCDecoder : public BarSymbolDecoder {
   bool ReadForward(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool inverted,
                    bool& reversed) const;
   bool ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool inverted) const;
+  // The next character in an 8-element window after `current` (which ends with the last character).
+  bool NextCharacter(const CommonPartialScanData& current, bool afterGuard, bool inverted, PartialScanData<8>& pair,
+                     BarSymbolForWPC& previous, StackInterface<BarSymbol>& bars) const;
+  // The normal guard after the last character, its quiet zone and its fit.
+  bool EndGuard(const CommonPartialScanData& current, const BarSymbolForWPC& last, bool smart, bool inverted,
+                PartialScanData<7>& end) const;
   bool Margin(const CommonPartialScanData& w, std::int64_t length, bool after, bool reference, bool smart,
               bool inverted) const;
   // Reads an add-on after (or, backwards, before) the window; pushes its characters.
