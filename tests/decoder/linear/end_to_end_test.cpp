@@ -303,15 +303,25 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
 }
 
 TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
-  testkit::Scene s = Render(BARCODE_CODE128, "no allocation", 2.0, 30);
-  ASSERT_TRUE(s.ok);
-  Captured c;
-  DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
-  testkit::AllocationCounter counter;
-  DEC2D_OnTriggerDown(handle);
-  DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
-  EXPECT_EQ(counter.Count(), 0u);
-  EXPECT_EQ(c.calls, 1);
+  // Code 128, and an EAN-13 with an add-on read on the UPC/EAN decoder's own paths.
+  Set(R"("read":{"ean13_addon5":true})");
+  const struct {
+    int symbology;
+    const char* data;
+    double angle;
+  } symbols[] = {{BARCODE_CODE128, "no allocation", 30}, {BARCODE_EANX, "978073520044+51299", 0}};
+  for (const auto& symbol : symbols) {
+    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle);
+    ASSERT_TRUE(s.ok);
+    Captured c;
+    c.data.reserve(64);  // the test's own copy of the label is no allocation of the decoder's
+    DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+    testkit::AllocationCounter counter;
+    DEC2D_OnTriggerDown(handle);
+    DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+    EXPECT_EQ(counter.Count(), 0u) << symbol.data;
+    EXPECT_EQ(c.calls, 1) << symbol.data;
+  }
 }
 
 // A frame with bars drawn from module runs, for symbologies zint does not draw: each pixel covers
