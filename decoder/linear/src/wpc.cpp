@@ -129,8 +129,11 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
     return false;
   }
   out.symbol.value = code;
-  out.symbol.begin = w.elements[first].begin;
-  out.symbol.end = w.elements[first + 3].end;
+  // A mirrored window runs backwards along the line: the extent is the outer edges either way.
+  const PartialScanElement& a = w.elements[first];
+  const PartialScanElement& z = w.elements[first + 3];
+  out.symbol.begin = a.begin < z.begin ? a.begin : z.begin;
+  out.symbol.end = a.end > z.end ? a.end : z.end;
   out.symbol.moduleWidth = static_cast<std::uint32_t>((out.symbol.end - out.symbol.begin) / 7);
   out.symbol.contrast = static_cast<std::uint32_t>(hi - lo);
   out.symbol.flag = 0;
@@ -584,23 +587,49 @@ bool WPCDecoder::EndGuard(const CommonPartialScanData& current, const BarSymbolF
   return true;
 }
 
+namespace {
+
+// A window with its elements in the opposite order, so that a symbol lying backwards on the line
+// is recognised as printed.
+template <int N>
+PartialScanData<N> Mirrored(const PartialScanData<N>& w) {
+  PartialScanData<N> m = w;
+  for (int k = 0; k < w.count; ++k) m.elements[k] = w.elements[w.count - 1 - k];
+  return m;
+}
+
+}  // namespace
+
 bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
                            std::uint32_t moduleWidth, StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const {
-  // Met from its right-hand end, the add-on lies backwards before the start guard: not read.
-  if (backwards || moduleWidth == 0 || from.count == 0) return false;
+  if (moduleWidth == 0 || from.count == 0) return false;
   const std::int64_t m = moduleWidth;
   const unsigned before = bars.Count();
-  auto fail = [&]() {
-    while (bars.Count() > before) bars.Pop();
-    return false;
+  BarSymbol found[5];
+  unsigned n = 0;
+  auto keep = [&](BarSymbol symbol) {
+    // Read backwards, the value carries a marker bit in place of the guard's or separator's modules.
+    if (backwards) symbol.value = (symbol.value & 127u) + 256u;
+    found[n++] = symbol;
   };
-  // The add-on guard (bar, space, two-module bar) and the first character, 7 to 12 modules on.
-  PartialScanData<7> start;
-  const int guardEnd = from.elements[from.count - 1].end;
-  if (!start.Set(from.iterator, inverted, guardEnd + static_cast<int>(5 * m), from.contrast,
-                 static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2), static_cast<unsigned>(9 * m))) {
-    return false;
+  // The add-on guard (bar, space, two-module bar) and the first character, 7 to 12 modules off the
+  // main symbol: after its end guard, or before its start guard when the line met it backwards.
+  PartialScanData<7> line7;
+  bool set;
+  if (backwards) {
+    ScanLineIterator it = from.iterator;
+    it.current = it.first;
+    const int guardBegin = from.elements[0].begin;
+    set = line7.ReverceSet(it, inverted, guardBegin - static_cast<int>(5 * m), from.contrast,
+                           static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2)) &&
+          line7.elements[line7.count - 1].end >= guardBegin - static_cast<int>(14 * m);
+  } else {
+    const int guardEnd = from.elements[from.count - 1].end;
+    set = line7.Set(from.iterator, inverted, guardEnd + static_cast<int>(5 * m), from.contrast,
+                    static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2), static_cast<unsigned>(9 * m));
   }
+  if (!set) return false;
+  const PartialScanData<7> start = backwards ? Mirrored(line7) : line7;
   if (!IsBar(start.elements[0], inverted)) return false;
   std::int64_t eb = (start.elements[0].Width() + start.elements[2].Width()) / 3, es = start.elements[1].Width();
   BarSymbolForWPC c;
@@ -611,19 +640,23 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
     return false;
   }
   c.symbol.value = pattern;
-  if (!bars.Push(c.symbol)) return fail();
+  keep(c.symbol);
   // Separator (space, bar) and character, up to five characters.
-  PartialScanData<6> next, kept;  // a failed attempt overwrites next; kept is the last character read
-  const CommonPartialScanData* last = &start;
+  PartialScanData<6> line6, kept;  // a failed attempt overwrites line6; kept holds the last character read
+  const CommonPartialScanData* last = &line7;
   BarSymbolForWPC previous = c;
   for (unsigned k = 1; k < 5; ++k) {
     const std::int64_t w = previous.symbol.end - previous.symbol.begin;
-    const bool set = k == 1 ? next.SetNextRunLengthData(start, static_cast<unsigned>(w * 15 / 14),
-                                                        static_cast<unsigned>(w * 21 / 14))
-                            : next.SetNextRunLengthData(static_cast<unsigned>(w * 15 / 14), static_cast<unsigned>(w * 21 / 14));
+    const unsigned lo = static_cast<unsigned>(w * 15 / 14), hi = static_cast<unsigned>(w * 21 / 14);
+    if (backwards) {
+      set = line6.ReverceSetNextRunLengthData(*last, lo, hi);
+    } else {
+      set = line6.SetNextRunLengthData(*last, lo, hi);
+    }
     BarSymbolForWPC d;
     bool ok = set;
     if (ok) {
+      const PartialScanData<6> next = backwards ? Mirrored(line6) : line6;
       ModuleOf(previous, eb, es);
       ok = CalcBarSymbol(next, 2, inverted, eb, es, d) &&
            WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) && (pattern >> 7) == 2u &&
@@ -631,23 +664,25 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
     }
     if (!ok) {
       // Two characters and no third: a two-digit add-on.
-      if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, true, true, false, inverted) &&
-          CheckAddon2(bars.first + before)) {
-        return true;
-      }
-      return fail();
+      if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted)) break;
+      return false;
     }
     d.symbol.value = pattern;
-    if (!bars.Push(d.symbol)) return fail();
+    keep(d.symbol);
     previous = d;
-    kept = next;
+    kept = line6;
     last = &kept;
   }
-  if (!allow5 || !Margin(*last, QuietZone() * m * 5 / 7, true, true, false, inverted) ||
-      !CheckAddon5(bars.first + before)) {
-    return fail();
+  if (n == 5 && (!allow5 || !Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted))) return false;
+  for (unsigned k = 0; k < n; ++k) {
+    if (!bars.Push(found[k])) {
+      while (bars.Count() > before) bars.Pop();
+      return false;
+    }
   }
-  return true;
+  if (n == 2 ? CheckAddon2(bars.first + before) : CheckAddon5(bars.first + before)) return true;
+  while (bars.Count() > before) bars.Pop();
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,9 +47,12 @@ bool Expected(const std::string& image, std::string& text) {
 }
 
 // zxing-cpp's UPC texts in the photographs' form: UPC-A with the leading zero, UPC-E expanded to
-// UPC-A; an add-on follows the main digits.
+// UPC-A; an add-on follows the main digits directly.
 std::string AsUpcA(const ZXing::Result& r) {
-  std::string t = r.text();
+  std::string t;
+  for (char c : r.text()) {
+    if (c != ' ') t += c;  // zxing-cpp parts the add-on off by a space
+  }
   if (r.format() == ZXing::BarcodeFormat::UPCA) return "0" + t;
   if (r.format() != ZXing::BarcodeFormat::UPCE || t.size() < 8) return t;
   const std::string d = t.substr(1, 6), tail = t.substr(8);
@@ -131,8 +134,8 @@ const SetRow kSets[] = {
     {"ean8-1", {3, 3, 4}},  {"upca-1", {2, 2, 2}},  {"upca-2", {5, 5, 1}},  {"upca-3", {2, 1, 0}},
     {"upca-4", {2, 2, 0}},  {"upca-5", {5, 5, 4}},  {"upce-1", {1, 1, 0}},  {"upce-2", {4, 3, 4}},
     {"upce-3", {0, 0, 0}},
-    {"ean13-extension-1", {2, 0, 1}, {kAddonsOn}, {kAddonsOff}},
-    {"upca-extension-1", {2, 0, 0}, {kAddonsOn}, {kAddonsOff}},
+    {"ean13-extension-1", {2, 2, 1}, {kAddonsOn}, {kAddonsOff}},
+    {"upca-extension-1", {2, 2, 0}, {kAddonsOn}, {kAddonsOff}},
 };
 
 class Corpus : public ::testing::Test {

@@ -188,10 +188,13 @@ TEST_F(WpcFixture, AddOnsFollowTheMainSymbol) {
     if (c.setting != nullptr) this->*c.setting = 1;
     // UPC-E asks nine modules of quiet zone after its guard, so its add-on stands further off.
     const std::vector<int> runs = linetest::ZintRuns(c.symbology, c.data, c.symbology == BARCODE_UPCE ? 10 : 0);
-    for (const LineLook& look : {linetest::Look(2.0, 0, 0), linetest::Look(1.7, 1.5, 6), linetest::Look(2.3, 2.0, 8, false, true)}) {
+    // Forwards and backwards along the line, where the add-on is met before the main symbol.
+    for (const LineLook& look : {linetest::Look(2.0, 0, 0), linetest::Look(1.7, 1.5, 6), linetest::Look(2.3, 2.0, 8, false, true),
+                                 linetest::Look(1.9, 1.2, 6, true), linetest::Look(2.2, 1.5, 6, true, true)}) {
       v.polarity = look.invert ? kNegative : kPositive;
       const linetest::LineRead r = Read(linetest::MakeLine(runs, look));
-      ASSERT_TRUE(r.ok) << c.name << " module " << look.moduleWidth;
+      ASSERT_TRUE(r.ok) << c.name << " module " << look.moduleWidth << " reverse " << look.reverse;
+      EXPECT_EQ(r.reversed, look.reverse) << c.name;
       EXPECT_EQ(r.text, c.want.text) << c.name;
       EXPECT_EQ(r.symbology, c.want.number) << c.name;
       EXPECT_EQ(r.modifier, c.want.modifier) << c.name;
