@@ -26,7 +26,8 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
       twoOfFive_(p.detail, tuning, p.twoOfFive),
       order_{&wpc_,         &wpcReverce_, &code39_,      &code128_[0], &code128_[1], &code128_[2], &code128_[3],
              &codabarNear_, &codabarFar_, &twoOfFive_,   &code93_,     &code93Negative_, &code11_, &ukPlessey_,
-             &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_} {}
+             &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_},
+      rss_(p.detail, p.dataBar) {}
 
 bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate,
                         LineDecodeData& line, const BarSymbolDecoder& decoder, bool unused) const {
@@ -52,7 +53,6 @@ bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineI
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
                         unsigned divisor, bool unused) const {
-  (void)region;
   line.elements.Clear();
   line.starts.list.Clear();
   unsigned level = 0;
@@ -93,6 +93,8 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
         return true;
       }
     }
+    // DataBar characters are gathered over the walk's lines, whatever this line reads.
+    set_.Rss().ExecuteBinarization(image, region, line.line, it);
   }
   return false;
 }

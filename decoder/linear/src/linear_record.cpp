@@ -117,6 +117,9 @@ LinearProperty LinearPropertyFromRecord(const DEC2DProperty& r) {
                       Ref(e13.enableForcedAddon1), Ref(e13.enableForcedAddon2), Ref(e13.enable),
                       Ref(e8.ean8),           Ref(e8.ean8Addon2),          Ref(e8.ean8Addon5),
                       Ref(e8.transmitCheckDigit)};
+  const Gs1DataBarGroup& db = r.gs1DataBar;
+  p.dataBar = DataBarSettings{Ref(db.gs1Databar), Ref(db.gs1DatabarExpanded), Ref(db.transmitCheckDigit),
+                              Ref(db.transmitApplicationIdentifier), Ref(db.fixedLength)};
   const Handle* const reads[LinearProperty::kReadSwitches] = {
       r.upcA.upcA, r.upcA.upcAAddon2, r.upcA.upcAAddon5, r.upcE.upcE, r.upcE.upcEAddon2, r.upcE.upcEAddon5,
       r.ean13.ean13, r.ean13.ean13Addon2, r.ean13.ean13Addon5, r.ean8.ean8, r.ean8.ean8Addon2, r.ean8.ean8Addon5,

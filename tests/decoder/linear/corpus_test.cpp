@@ -46,12 +46,12 @@ bool Expected(const std::string& image, std::string& text) {
   return true;
 }
 
-// zxing-cpp's UPC texts in the photographs' form: UPC-A with the leading zero, UPC-E expanded to
-// UPC-A; an add-on follows the main digits directly.
+// zxing-cpp's texts in the photographs' form: UPC-A with the leading zero, UPC-E expanded to UPC-A,
+// an add-on directly after the main digits, GS1 AIs without brackets.
 std::string AsUpcA(const ZXing::Result& r) {
   std::string t;
   for (char c : r.text()) {
-    if (c != ' ') t += c;  // zxing-cpp parts the add-on off by a space
+    if (c != ' ' && c != '(' && c != ')') t += c;  // an add-on parted off by a space; GS1 AIs in brackets
   }
   if (r.format() == ZXing::BarcodeFormat::UPCA) return "0" + t;
   if (r.format() != ZXing::BarcodeFormat::UPCE || t.size() < 8) return t;
@@ -136,6 +136,7 @@ const SetRow kSets[] = {
     {"upce-3", {0, 0, 0}},
     {"ean13-extension-1", {2, 2, 1}, {kAddonsOn}, {kAddonsOff}},
     {"upca-extension-1", {2, 2, 0}, {kAddonsOn}, {kAddonsOff}},
+    {"rss14-1", {6, 6, 6}}, {"rss14-2", {0, 1, 2}},
 };
 
 class Corpus : public ::testing::Test {

@@ -210,6 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
             R"("code":{"ean8":{"transmit_check_digit":false}})"}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
+// GS1 DataBar: the characters of many lines are tallied; the data is AI 01 and the GTIN with its check.
+INSTANTIATE_TEST_SUITE_P(
+    DataBarRows, Symbologies,
+    ::testing::Values(
+        Row{"databar", BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, "0102001234567893", 16, "]e0", 'y', 2.0},
+        Row{"databar_small", BARCODE_DBAR_OMN, "0950110153000", DATA_MODE, "0109501101530003", 16, "]e0", 'y', 1.6},
+        Row{"databar_stacked", BARCODE_DBAR_STK, "0012345678905", DATA_MODE, "0100123456789050", 16, "]e0", 'y', 2.5},
+        Row{"databar_no_ai", BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, "02001234567893", 16, "]e0", 'y', 1.8, 0,
+            12, R"("code":{"gs1_databar":{"transmit_application_identifier":false}})"}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// The omnidirectional stacked form's rows stand apart: its second row is found beside the finder of
+// the first. (At 30 degrees it is not read yet.)
+TEST_F(Reader, DataBarOmniStackedReadsAcrossItsRows) {
+  for (double angle : {0.0, 90.0, 180.0, 270.0}) {
+    testkit::Scene s = Render(BARCODE_DBAR_OMNSTK, "0075678164125", 2.0, angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    EXPECT_EQ(c.calls, 1) << angle;
+    EXPECT_EQ(c.data, "0100756781641252");
+    EXPECT_STREQ(c.aim, "]e0");
+  }
+}
+
 TEST_F(Reader, CodablockFRowsJoin) {
   Set(R"("read":{"codablock_f":true})");
   testkit::SceneOptions o;

@@ -14,6 +14,7 @@
 #include "linear/two_of_five.h"
 #include "linear/linear_property.h"
 #include "linear/wpc.h"
+#include "linear/databar.h"
 
 namespace DEC2DZarn {
 
@@ -30,6 +31,7 @@ class LinearDecoderSet {
   const BarSymbolDecoder& operator[](unsigned i) const { return *order_[i]; }
   const DecoderDetailSettings& Detail() const { return property_.detail; }
   const RateForTuningCalculator& Tuning() const { return tuning_; }
+  const RSSDecoder& Rss() const { return rss_; }
 
  private:
   const LinearProperty& property_;
@@ -47,6 +49,7 @@ class LinearDecoderSet {
   CodabarDecoder codabarNear_, codabarFar_;
   TwoOfFiveDecoder twoOfFive_;
   const BarSymbolDecoder* order_[kCount];
+  RSSDecoder rss_;
 };
 
 class LineDecoder {
@@ -58,6 +61,7 @@ class LineDecoder {
   bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
              bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
              bool unused) const;
+  const LinearDecoderSet& Decoders() const { return set_; }
   // One decoder from one start candidate (the iterator's current element).
   bool Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate, LineDecodeData& line,
              const BarSymbolDecoder& decoder, bool unused) const;

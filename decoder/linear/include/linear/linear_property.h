@@ -2,6 +2,7 @@
 #pragma once
 
 #include "linear/code11.h"
+#include "linear/databar.h"
 #include "linear/korean_postal.h"
 #include "linear/pdf417_row.h"
 #include "linear/plessey.h"
@@ -31,6 +32,7 @@ struct LinearProperty {
   TwoOfFiveSettings twoOfFive;
   Pdf417Settings pdf417;
   WpcSettings wpc;
+  DataBarSettings dataBar;
   SettingRef readSwitches[kReadSwitches];
 };
 
