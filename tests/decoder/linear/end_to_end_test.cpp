@@ -234,6 +234,61 @@ TEST_F(Reader, DataBarOmniStackedReadsAcrossItsRows) {
   }
 }
 
+// Light-on-dark retail symbols are read only when the polarity setting asks for them, with flag 1;
+// NEGATIVE never reads a dark-on-light one.
+TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
+  struct Case {
+    int symbology;
+    const char* data;
+    const char* expected;
+  };
+  const Case cases[] = {{BARCODE_EANX, "590123412345", "5901234123457"},
+                        {BARCODE_DBAR_OMN, "0200123456789", "0102001234567893"}};
+  for (const Case& k : cases) {
+    for (const char* polarity : {"POSITIVE", "NEGATIVE", "BOTH"}) {
+      Set(std::string(R"("readable_medium":{"positive_and_negative_codes":{"all_1d_and_composite_codes":")") +
+          polarity + R"("}})");
+      for (bool invert : {false, true}) {
+        testkit::SceneOptions o;
+        o.symbology = k.symbology;
+        o.data = k.data;
+        o.module = 2.2;
+        o.bar_height = 25;
+        o.quiet_zone = 12;
+        o.blur = 0.6;
+        o.noise = 6;
+        o.invert = invert;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const Captured c = Read(s);
+        const bool wanted = std::string(polarity) == "BOTH" || (std::string(polarity) == "NEGATIVE") == invert;
+        ASSERT_EQ(c.calls, wanted ? 1 : 0) << k.data << " " << polarity << " invert " << invert;
+        if (!wanted) continue;
+        EXPECT_EQ(c.data, k.expected);
+        EXPECT_EQ(c.negative, invert) << k.data << " " << polarity;
+      }
+    }
+  }
+}
+
+// A DataBar carrying the composite linkage flag: bit 11, and the digits of the item alone.
+TEST_F(Reader, DataBarLinkageFlagSetsBitEleven) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DBAR_OMN_CC;
+  o.primary = "0200123456789";
+  o.data = "[10]ABC123";
+  o.input_mode = GS1_MODE;
+  o.module = 2.2;
+  o.quiet_zone = 12;
+  o.blur = 0.6;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const Captured c = Read(s);
+  ASSERT_GE(c.calls, 1);
+  EXPECT_EQ(c.data.substr(0, 16), "0102001234567893");
+  EXPECT_NE(c.modifier & (1u << 11), 0u);
+}
+
 TEST_F(Reader, CodablockFRowsJoin) {
   Set(R"("read":{"codablock_f":true})");
   testkit::SceneOptions o;
