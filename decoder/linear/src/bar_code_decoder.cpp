@@ -24,6 +24,7 @@ void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned 
     case 13: label.SetIdentifier(Ean13Identifier(n, modifier)); break;
     case 14: label.SetIdentifier(UpceIdentifier(n, modifier)); break;
     case 15: label.SetIdentifier(Ean8Identifier(n, modifier)); break;
+    case 16: label.SetIdentifier(RSSIdentifier(n, modifier)); break;
     case 17: label.SetIdentifier(Code93Identifier(n, modifier)); break;
     case 18: label.SetIdentifier(Code11Identifier(n, modifier)); break;
     case 19: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;

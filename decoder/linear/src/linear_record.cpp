@@ -119,7 +119,8 @@ LinearProperty LinearPropertyFromRecord(const DEC2DProperty& r) {
                       Ref(e8.transmitCheckDigit)};
   const Gs1DataBarGroup& db = r.gs1DataBar;
   p.dataBar = DataBarSettings{Ref(db.gs1Databar), Ref(db.gs1DatabarExpanded), Ref(db.transmitCheckDigit),
-                              Ref(db.transmitApplicationIdentifier), Ref(db.fixedLength)};
+                              Ref(db.transmitApplicationIdentifier), Ref(db.fixedLength), Ref(db.gs1DatabarLimited),
+                              Ref(db.enableProtectionForUpcA)};
   const Handle* const reads[LinearProperty::kReadSwitches] = {
       r.upcA.upcA, r.upcA.upcAAddon2, r.upcA.upcAAddon5, r.upcE.upcE, r.upcE.upcEAddon2, r.upcE.upcEAddon5,
       r.ean13.ean13, r.ean13.ean13Addon2, r.ean13.ean13Addon5, r.ean8.ean8, r.ean8.ean8Addon2, r.ean8.ean8Addon5,

@@ -136,7 +136,7 @@ const SetRow kSets[] = {
     {"upce-3", {0, 0, 0}},
     {"ean13-extension-1", {2, 2, 1}, {kAddonsOn}, {kAddonsOff}},
     {"upca-extension-1", {2, 2, 0}, {kAddonsOn}, {kAddonsOff}},
-    {"rss14-1", {6, 6, 6}}, {"rss14-2", {0, 1, 2}},
+    {"rss14-1", {6, 6, 6}}, {"rss14-2", {0, 1, 2}}, {"databarltd-1", {1, 1, 1}},
 };
 
 class Corpus : public ::testing::Test {

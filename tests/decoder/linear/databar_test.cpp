@@ -5,16 +5,38 @@
 #include <gtest/gtest.h>
 
 #include "line_kit.h"
+#include "linear/databar_limited.h"
 
 namespace {
 
 using namespace DEC2DZarn;
 
-TEST(DataBar, OmniWeightsArePowersOfThree) {
+TEST(DataBar, WeightsArePowersOfThree) {
   unsigned p = 1;
   for (int row = 0; row < 4; ++row) {
     for (int k = 0; k < 8; ++k, p = p * 3 % 79) EXPECT_EQ(DataBarOmniWeights()[row][k], p) << row << "," << k;
   }
+  p = 1;
+  for (int side = 0; side < 2; ++side) {
+    for (int k = 0; k < 14; ++k, p = p * 3 % 89) EXPECT_EQ(DataBarLimitedWeights()[side][k], p) << side << "," << k;
+  }
+}
+
+TEST(DataBar, LimitedCheckValuesHaveOnePatternEach) {
+  unsigned values = 0;
+  bool seen[89] = {};
+  for (unsigned n = 0; n < 400; ++n) {
+    const std::uint8_t v = DataBarLimitedCheckValue(n);
+    if (v == 255) continue;
+    ASSERT_LT(v, 89u);
+    EXPECT_FALSE(seen[v]) << n;
+    seen[v] = true;
+    ++values;
+    EXPECT_LT(n, 338u);
+  }
+  EXPECT_EQ(values, 89u);
+  EXPECT_EQ(DataBarLimitedCheckValue(44), 255);
+  EXPECT_EQ(DataBarLimitedCheckValue(337), 88);
 }
 
 // A finder's five elements on a camera line, ground either side; the window starts at its first.
@@ -80,3 +102,4 @@ TEST(DataBar, RegionCollectorNeverOverwrites) {
 }
 
 }  // namespace
+

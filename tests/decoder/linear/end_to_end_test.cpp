@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"databar", BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, "0102001234567893", 16, "]e0", 'y', 2.0},
         Row{"databar_small", BARCODE_DBAR_OMN, "0950110153000", DATA_MODE, "0109501101530003", 16, "]e0", 'y', 1.6},
         Row{"databar_stacked", BARCODE_DBAR_STK, "0012345678905", DATA_MODE, "0100123456789050", 16, "]e0", 'y', 2.5},
+        Row{"databar_limited", BARCODE_DBAR_LTD, "1234567890123", DATA_MODE, "0112345678901231", 16, "]e0", 'y', 2.2},
         Row{"databar_no_ai", BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, "02001234567893", 16, "]e0", 'y', 1.8, 0,
             12, R"("code":{"gs1_databar":{"transmit_application_identifier":false}})"}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
@@ -267,6 +268,27 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
         EXPECT_EQ(c.data, k.expected);
         EXPECT_EQ(c.negative, invert) << k.data << " " << polarity;
       }
+    }
+  }
+}
+
+// GS1 DataBar Limited read from either end, for GTINs spread over the symbol's range.
+TEST_F(Reader, DataBarLimitedReadsBothWays) {
+  unsigned long long n = 88172645463325252ull;
+  for (int i = 0; i < 40; ++i) {
+    n ^= n << 13, n ^= n >> 7, n ^= n << 17;
+    std::string digits = std::to_string(n % 2000000000000ull);
+    digits = std::string(13 - digits.size(), '0') + digits;
+    unsigned sum = 0;
+    for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
+    const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    for (double angle : {0.0, 180.0}) {
+      testkit::Scene s = Render(BARCODE_DBAR_LTD, digits, 2.2, angle);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      ASSERT_EQ(c.calls, 1) << digits << " at " << angle;
+      EXPECT_EQ(c.data, expected);
+      EXPECT_EQ(c.modifier, (1u << 8) | (1u << 10));
     }
   }
 }

@@ -13,7 +13,8 @@
 namespace DEC2DZarn {
 
 struct DataBarSettings {
-  SettingRef read, readExpanded, transmitCheckDigit, transmitApplicationIdentifier, expandedLength;
+  SettingRef read, readExpanded, transmitCheckDigit, transmitApplicationIdentifier, expandedLength, readLimited,
+      protectUpcA;
 };
 
 // Checksum weights of the omnidirectional characters: left outside, left inside, right outside, right inside.

@@ -15,6 +15,7 @@
 #include "linear/linear_property.h"
 #include "linear/wpc.h"
 #include "linear/databar.h"
+#include "linear/databar_limited.h"
 
 namespace DEC2DZarn {
 
@@ -32,6 +33,7 @@ class LinearDecoderSet {
   const DecoderDetailSettings& Detail() const { return property_.detail; }
   const RateForTuningCalculator& Tuning() const { return tuning_; }
   const RSSDecoder& Rss() const { return rss_; }
+  const RSSLimitedDecoder& Limited() const { return rssLimited_; }
 
  private:
   const LinearProperty& property_;
@@ -50,6 +52,7 @@ class LinearDecoderSet {
   TwoOfFiveDecoder twoOfFive_;
   const BarSymbolDecoder* order_[kCount];
   RSSDecoder rss_;
+  RSSLimitedDecoder rssLimited_;
 };
 
 class LineDecoder {
