@@ -686,6 +686,183 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
 }
 
 // ---------------------------------------------------------------------------------------------
+// Blocks across lines
+
+bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator>& lines,
+                           StackInterface<MultiLineBlockData>& blocks, bool inverted, bool upcEFromRight) const {
+  if (blocks.IsEmpty()) return false;
+  const MultiLineBlockData& previous = blocks.Top();
+  MultiLineBlockData* block = blocks.PushSlot();
+  if (block == nullptr) return false;
+  block->Clear();
+  const std::int64_t q = QuietZone();
+  for (unsigned i = 0; i < lines.Count(); ++i) {
+    const std::int32_t line = static_cast<std::int32_t>(i);
+    unsigned known = 0;
+    if (!previous.GetPattern(line, known)) continue;
+    const std::int32_t b = previous.GetBeginLineCoord(line), e = previous.GetEndLineCoord(line);
+    const std::int64_t w = e - b;
+    if (w <= 0) continue;
+    // The window starts with the previous character, whose first module the known code tells.
+    const bool spaceFirst = ((known >> 6) & 1u) != 0;
+    const bool isWhite = spaceFirst != inverted;
+    const int from = static_cast<int>(b - w / 7);
+    const std::uint32_t contrast = previous.GetContrast(line);
+    BarSymbolForWPC prev, c;
+    auto knownPrevious = [&](const CommonPartialScanData& window) {
+      // The previous character again, split as its code says.
+      if (!CalcBarSymbol(window, 0, inverted, 0, 0, prev) || prev.symbol.value != (known & 127u)) return false;
+      return window.elements[3].end <= e + static_cast<std::int32_t>(previous.elementWidth);
+    };
+    std::int64_t eb, es;
+    BarSymbol record{};
+    bool ok = false;
+    switch (kind) {
+      case BlockKind::kCharacter: {
+        PartialScanData<8> pair;
+        ok = pair.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 4 * w / 5),
+                      static_cast<unsigned>(w + 6 * w / 5), 0xFFFFFFFFu) &&
+             knownPrevious(pair);
+        if (ok) {
+          ModuleOf(prev, eb, es);
+          ok = CalcBarSymbol(pair, 4, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
+        }
+        record = c.symbol;
+        break;
+      }
+      case BlockKind::kCentre: {
+        PartialScanData<13> middle;
+        ok = middle.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 48 * w / 35),
+                        static_cast<unsigned>(w + 72 * w / 35), 0xFFFFFFFFu) &&
+             knownPrevious(middle) && !IsBar(middle.elements[0], inverted) &&
+             5 * Sum(middle, 0, 4) >= 7 * Sum(middle, 4, 4) && 5 * Sum(middle, 9, 4) >= 7 * Sum(middle, 5, 4);
+        if (ok) {
+          ModuleOf(prev, eb, es);
+          ok = CalcBarSymbol(middle, 9, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
+        }
+        c.symbol.value = (c.symbol.value & 127u) | 0xA80u | ((known & 127u) << 12);
+        record = c.symbol;
+        break;
+      }
+      case BlockKind::kEnd: {
+        PartialScanData<7> end;
+        ok = end.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 12 * w / 35),
+                     static_cast<unsigned>(w + 18 * w / 35), 0xFFFFFFFFu) &&
+             knownPrevious(end);
+        unsigned pattern = 0;
+        ok = ok && 4 * Sum(end, 0, 4) >= 7 * Sum(end, 4, 3) &&
+             WholePattern(end, inverted, prev.barModules + 2, 8 - prev.barModules, pattern) && (pattern & 15u) == 10u &&
+             Margin(end, q * (end.Width() * (upcEFromRight ? 9 : 7) / 10) / 7, true, true, false, inverted);
+        record = BarSymbol{0, end.elements[0].begin, end.elements[6].end, static_cast<std::uint32_t>(end.Width() / 10),
+                           end.contrast, 0};
+        break;
+      }
+      case BlockKind::kUpcEEnd: {
+        PartialScanData<10> end;
+        ok = end.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 24 * w / 35),
+                     static_cast<unsigned>(w + 36 * w / 35), 0xFFFFFFFFu) &&
+             knownPrevious(end);
+        unsigned pattern = 0;
+        ok = ok && Sum(end, 0, 4) >= Sum(end, 4, 6) &&
+             WholePattern(end, inverted, prev.barModules + 3, 10 - prev.barModules, pattern) && (pattern & 127u) == 42u &&
+             Margin(end, q * (end.Width() * 9 / 13) / 7, true, true, false, inverted);
+        record = BarSymbol{0, end.elements[0].begin, end.elements[9].end, static_cast<std::uint32_t>(end.Width() / 13),
+                           end.contrast, 0};
+        break;
+      }
+    }
+    if (ok) block->records.Push(BlockRecord{record, line});
+  }
+  if (block->Adjust(&previous)) return true;
+  blocks.Pop();
+  return false;
+}
+
+bool WPCDecoder::JudgeReverce(const MultiLineBlockData& block, bool& reversed) {
+  VoteList votes;
+  for (const BlockRecord* r = block.records.first; !block.records.IsEmpty() && r <= block.records.top; ++r) {
+    votes.Add(r->symbol.value, 1);
+  }
+  if (votes.Size() == 0) return false;
+  votes.SortByCount();
+  if (votes.Count(0) < 3) return false;
+  reversed = Lookup(votes.Value(0)).parity == 1;
+  return true;
+}
+
+bool WPCDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                          StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                          bool& reversed) const {
+  if (blocks.Count() != 1 || blocks.first->records.IsEmpty()) return false;
+  const BarSymbol& first = blocks.first->records.first->symbol;
+  const unsigned start = (first.value >> 7) & 63u;
+  auto characters = [&](unsigned upTo, bool fromRight) {
+    while (blocks.Count() < upTo) {
+      if (!ReadBlock(BlockKind::kCharacter, lines, blocks, inverted, fromRight)) return false;
+    }
+    return true;
+  };
+  // A guard serves to end the symbol and is then taken off the stack again.
+  auto guard = [&](BlockKind kind, bool fromRight) {
+    if (!ReadBlock(kind, lines, blocks, inverted, fromRight)) return false;
+    blocks.Pop();
+    return true;
+  };
+  const bool eAddon = s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1Addon2.Bool() || s_.upcE1Addon5.Bool();
+  if (start == 21) {
+    reversed = true;
+    if (!characters(6, true) || !guard(BlockKind::kEnd, true)) return false;
+    // Add-ons are read on single lines only.
+    return !eAddon || s_.upcE.Bool() || s_.upcE1.Bool();
+  }
+  if (start != 2) return false;
+  const bool strict = first.flag == 0;
+  reversed = false;
+  if (!characters(4, false)) return false;
+  if (ReadBlock(BlockKind::kCentre, lines, blocks, inverted, false)) {
+    if (!characters(8, false) || !guard(BlockKind::kEnd, false)) return false;
+    if (s_.ean8Addon2.Bool() || s_.ean8Addon5.Bool()) {
+      bool r = false;
+      if (JudgeReverce(*blocks.first, r)) reversed = r;
+      return s_.ean8.Bool();
+    }
+    return true;
+  }
+  if (!characters(6, false)) return false;
+  if (guard(BlockKind::kUpcEEnd, false)) {
+    const bool anyE = s_.upcE.Bool() || s_.upcE1.Bool() || eAddon;
+    if (!strict || !anyE) return false;
+    return !eAddon || s_.upcE.Bool() || s_.upcE1.Bool();
+  }
+  if (!ReadBlock(BlockKind::kCentre, lines, blocks, inverted, false) || !characters(12, false) ||
+      !guard(BlockKind::kEnd, false)) {
+    return false;
+  }
+  bool r = false;
+  if (!JudgeReverce(*blocks.first, r)) return false;
+  reversed = r;
+  return true;
+}
+
+bool WPCDecoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                                    StackInterface<BarSymbol>& bars, unsigned& smallestVote) const {
+  smallestVote = 0xFFFFFFFFu;
+  bars.Clear();
+  for (const MultiLineBlockData* b = blocks.first; !blocks.IsEmpty() && b <= blocks.top; ++b) {
+    VoteList votes;
+    for (const BlockRecord* r = b->records.first; !b->records.IsEmpty() && r <= b->records.top; ++r) {
+      votes.Add(r->symbol.value, 1);
+    }
+    if (votes.Size() == 0) return false;
+    votes.SortByCount();
+    if (votes.Count(0) < smallestVote) smallestVote = votes.Count(0);
+    if (!bars.Push(BarSymbol{votes.Value(0), 0, 0, 0, 0, 0})) return false;
+  }
+  if (bars.Count() == 12) forcedAddon_ = CheckForcedAddon(bars, reversed);
+  return CheckCheckDigit(bars, reversed);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Check characters
 
 bool WPCDecoder::CheckWPC12(const StackInterface<BarSymbol>& bars, bool reversed) {

@@ -293,6 +293,44 @@ TEST_F(Reader, DataBarLimitedReadsBothWays) {
   }
 }
 
+// An EAN-13 with a spot on every pixel row, each row's spot on another character: no single line
+// reads it, the characters voted across the lines do.
+TEST_F(Reader, SpottedEan13ReadsOnlyAcrossLines) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_EANX;
+  o.data = "590123412345";
+  o.module = 2.5;
+  o.bar_height = 30;
+  o.quiet_zone = 12;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  // Bands of two modules' height, each with the last module of another wide bar turned light: the
+  // character there reads as another one and the line fails its check.
+  std::vector<int> edges;
+  for (int col = 4; col + 1 < s.cols; ++col) {
+    const bool data = (col >= 3 && col < 45) || (col >= 50 && col < 92);
+    if (data && s.Module(0, col) && s.Module(0, col - 1) && !s.Module(0, col + 1)) edges.push_back(col);
+  }
+  ASSERT_GE(edges.size(), 8u);
+  const int w = s.frame.width;
+  for (int band = 0; 2 * band < static_cast<int>(s.symbol_height); ++band) {
+    const int col = edges[static_cast<std::size_t>(band * 5) % edges.size()];
+    const testkit::Point top = s.ToFrame(col, 2.0 * band), bottom = s.ToFrame(col + 1, 2.0 * band + 2);
+    for (int y = static_cast<int>(top.y); y < static_cast<int>(bottom.y); ++y) {
+      for (int x = static_cast<int>(top.x + 0.5); x < static_cast<int>(bottom.x + 0.5); ++x) {
+        s.frame.pixels[static_cast<std::size_t>(y) * w + x] = 820;
+      }
+    }
+  }
+  Set(R"("detail_of_decoder":{"barcode_decode_mode":"SIMPLE"})");
+  { const Captured z = Read(s); EXPECT_EQ(z.calls, 0) << z.data; }
+  Set(R"("detail_of_decoder":{"barcode_decode_mode":"USE_COMPOSITION"})");
+  const Captured c = Read(s);
+  ASSERT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, "5901234123457");
+  EXPECT_STREQ(c.aim, "]E0");
+}
+
 // A DataBar carrying the composite linkage flag: bit 11, and the digits of the item alone.
 TEST_F(Reader, DataBarLinkageFlagSetsBitEleven) {
   testkit::SceneOptions o;

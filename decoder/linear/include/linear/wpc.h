@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "linear/bar_symbol_decoder.h"
+#include "linear/multi_line.h"
 
 namespace DEC2DZarn {
 
@@ -68,6 +69,14 @@ class WPCDecoder : public BarSymbolDecoder {
   bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const override;
   bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
                               const StackInterface<BarSymbol>& bars, LineSegment& out) const override;
+  bool ReadsBlocks() const override { return true; }
+  bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                bool& reversed) const override;
+  bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                          StackInterface<BarSymbol>& bars, unsigned& smallestVote) const override;
+  // The orientation a block's voted pattern tells; false with fewer than three votes for it.
+  static bool JudgeReverce(const MultiLineBlockData& block, bool& reversed);
   bool IsEnableAnyAddon() const;
 
   // Check characters, each over the main characters walked from the check character.
@@ -111,6 +120,10 @@ class WPCDecoder : public BarSymbolDecoder {
   bool ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted, std::uint32_t moduleWidth,
                  StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const;
   bool AnyRead() const;
+  enum class BlockKind { kCharacter, kCentre, kEnd, kUpcEEnd };
+  // One more block of the given kind after the top one, over every line; false when Adjust refuses.
+  bool ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator>& lines, StackInterface<MultiLineBlockData>& blocks,
+                 bool inverted, bool upcEFromRight) const;
 
   const WpcSettings& s_;
   bool fromUpcERight_;
