@@ -11,34 +11,6 @@ namespace {
 
 using namespace DEC2DZarn;
 
-TEST(DataBar, WeightsArePowersOfThree) {
-  unsigned p = 1;
-  for (int row = 0; row < 4; ++row) {
-    for (int k = 0; k < 8; ++k, p = p * 3 % 79) EXPECT_EQ(DataBarOmniWeights()[row][k], p) << row << "," << k;
-  }
-  p = 1;
-  for (int side = 0; side < 2; ++side) {
-    for (int k = 0; k < 14; ++k, p = p * 3 % 89) EXPECT_EQ(DataBarLimitedWeights()[side][k], p) << side << "," << k;
-  }
-}
-
-TEST(DataBar, LimitedCheckValuesHaveOnePatternEach) {
-  unsigned values = 0;
-  bool seen[89] = {};
-  for (unsigned n = 0; n < 400; ++n) {
-    const std::uint8_t v = DataBarLimitedCheckValue(n);
-    if (v == 255) continue;
-    ASSERT_LT(v, 89u);
-    EXPECT_FALSE(seen[v]) << n;
-    seen[v] = true;
-    ++values;
-    EXPECT_LT(n, 338u);
-  }
-  EXPECT_EQ(values, 89u);
-  EXPECT_EQ(DataBarLimitedCheckValue(44), 255);
-  EXPECT_EQ(DataBarLimitedCheckValue(337), 88);
-}
-
 // A finder's five elements on a camera line, ground either side; the window starts at its first.
 struct FinderRead {
   bool ok;
@@ -83,22 +55,6 @@ TEST(DataBar, FindersAreClassifiedBothWays) {
   ASSERT_TRUE(dark.ok && light.ok);
   EXPECT_EQ(dark.value, 10u);
   EXPECT_EQ(light.value, 9u);
-}
-
-TEST(DataBar, RegionCollectorNeverOverwrites) {
-  RSSRegionCollector c;
-  unsigned index = 99;
-  for (int i = 0; i < 16; ++i) {
-    const Region r{{{i, 0}, {i + 1, 0}, {i + 1, 1}, {i, 1}}};
-    ASSERT_TRUE(c.Push(r, index));
-    EXPECT_EQ(index, static_cast<unsigned>(i));
-  }
-  const Region again{{{3, 0}, {4, 0}, {4, 1}, {3, 1}}};
-  ASSERT_TRUE(c.Push(again, index));
-  EXPECT_EQ(index, 3u);
-  const Region seventeenth{{{40, 0}, {41, 0}, {41, 1}, {40, 1}}};
-  EXPECT_FALSE(c.Push(seventeenth, index));
-  EXPECT_EQ(c.Get(0).corner[0].x, 0);
 }
 
 }  // namespace

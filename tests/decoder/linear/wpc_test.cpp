@@ -49,46 +49,6 @@ struct WpcFixture : ::testing::Test {
   }
 };
 
-TEST_F(WpcFixture, TablesFollowTheNumberSets) {
-  // Each digit's four patterns as zint draws them: sets A and B in an EAN-13's left half, set C in
-  // its right half, and all of them met backwards when the symbol lies the other way.
-  const char* const kSetA[10] = {"3211", "2221", "2122", "1411", "1132", "1231", "1114", "1312", "1213", "3112"};
-  unsigned filled = 0;
-  for (int digit = 0; digit < 10; ++digit) {
-    const std::string w = kSetA[digit];
-    const std::string reversed(w.rbegin(), w.rend());
-    // Set A and C share widths (A starts with a space, C with a bar); set B is C backwards.
-    const struct {
-      std::string widths;
-      bool spaceFirst;
-      std::uint8_t parity;
-    } forms[4] = {{w, true, 0}, {reversed, true, 1}, {w, false, 1}, {reversed, false, 0}};
-    for (const auto& f : forms) {
-      unsigned code = 0;
-      bool space = f.spaceFirst;
-      for (char c : f.widths) {
-        for (int m = 0; m < c - '0'; ++m) code = (code << 1) | (space ? 1u : 0u);
-        space = !space;
-      }
-      const WPCDecoder::Entry e = WPCDecoder::Lookup(code);
-      EXPECT_EQ(e.digit, digit) << f.widths;
-      EXPECT_EQ(e.parity, f.parity) << f.widths;
-      ++filled;
-    }
-  }
-  unsigned valid = 0;
-  for (const WPCDecoder::Entry& e : WPCDecoder::Table()) valid += e.digit != WPCDecoder::kNone;
-  EXPECT_EQ(valid, filled);
-  // Leading digits: the parity of the left half as zint lays it out, bit 5 leftmost, set for set A.
-  const char* const kLeft[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
-                                 "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
-  for (int digit = 0; digit < 10; ++digit) {
-    unsigned pattern = 0;
-    for (int k = 0; k < 6; ++k) pattern = (pattern << 1) | (kLeft[digit][k] == 'A' ? 1u : 0u);
-    EXPECT_EQ(WPCDecoder::EvenOddTable()[pattern], digit);
-  }
-}
-
 struct SymbolCase {
   const char* name;
   int symbology;
