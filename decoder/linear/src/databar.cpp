@@ -15,6 +15,55 @@ const std::uint8_t (&DataBarOmniWeights())[4][8] {
   return table;
 }
 
+// Row 2 x finder + side (A1 = 0 ... F2 = 11; side 0 left of the finder); row 0, the check
+// character's, is not weighted. Row r >= 1 holds 3^(8(r - 1) + element) mod 211.
+const std::uint8_t (&DataBarExpandedWeights())[24][8] {
+  static const std::uint8_t table[24][8] = {
+      {0, 0, 0, 0, 0, 0, 0, 0},
+      {1, 3, 9, 27, 81, 32, 96, 77},
+      {20, 60, 180, 118, 143, 7, 21, 63},
+      {189, 145, 13, 39, 117, 140, 209, 205},
+      {193, 157, 49, 147, 19, 57, 171, 91},
+      {62, 186, 136, 197, 169, 85, 44, 132},
+      {185, 133, 188, 142, 4, 12, 36, 108},
+      {113, 128, 173, 97, 80, 29, 87, 50},
+      {150, 28, 84, 41, 123, 158, 52, 156},
+      {46, 138, 203, 187, 139, 206, 196, 166},
+      {76, 17, 51, 153, 37, 111, 122, 155},
+      {43, 129, 176, 106, 107, 110, 119, 146},
+      {16, 48, 144, 10, 30, 90, 59, 177},
+      {109, 116, 137, 200, 178, 112, 125, 164},
+      {70, 210, 208, 202, 184, 130, 179, 115},
+      {134, 191, 151, 31, 93, 68, 204, 190},
+      {148, 22, 66, 198, 172, 94, 71, 2},
+      {6, 18, 54, 162, 64, 192, 154, 40},
+      {120, 149, 25, 75, 14, 42, 126, 167},
+      {79, 26, 78, 23, 69, 207, 199, 175},
+      {103, 98, 83, 38, 114, 131, 182, 124},
+      {161, 61, 183, 127, 170, 88, 53, 159},
+      {55, 165, 73, 8, 24, 72, 5, 15},
+      {45, 135, 194, 160, 58, 174, 100, 89},
+  };
+  return table;
+}
+
+// The finders of 2 to 11 pairs in symbol order (A1 = 0 ... F2 = 11), padded with 12.
+const std::uint8_t (&DataBarExpandedSequences())[10][11] {
+  static const std::uint8_t table[10][11] = {
+      {0, 1, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+      {0, 3, 2, 12, 12, 12, 12, 12, 12, 12, 12},
+      {0, 5, 2, 7, 12, 12, 12, 12, 12, 12, 12},
+      {0, 9, 2, 7, 4, 12, 12, 12, 12, 12, 12},
+      {0, 9, 2, 7, 6, 11, 12, 12, 12, 12, 12},
+      {0, 9, 2, 7, 8, 11, 10, 12, 12, 12, 12},
+      {0, 1, 2, 3, 4, 5, 6, 7, 12, 12, 12},
+      {0, 1, 2, 3, 4, 5, 6, 9, 8, 12, 12},
+      {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12},
+      {0, 1, 2, 3, 4, 7, 6, 9, 8, 11, 10},
+  };
+  return table;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Finder patterns
 
@@ -119,6 +168,8 @@ struct Group {
 const Group kOutside[5] = {{12, 4, 8, 1, 1, 0},       {10, 6, 6, 3, 10, 161},  {8, 8, 4, 5, 34, 961},
                            {6, 10, 3, 6, 70, 2015},   {4, 12, 1, 8, 126, 2715}};
 const Group kInside[4] = {{11, 4, 8, 1, 81, 1516}, {9, 6, 6, 3, 48, 1036}, {7, 8, 4, 5, 20, 336}, {5, 10, 2, 7, 4, 0}};
+const Group kExpanded[5] = {{12, 5, 7, 2, 4, 0},      {10, 7, 5, 4, 20, 348},  {8, 9, 4, 5, 52, 1388},
+                            {6, 11, 3, 6, 104, 2948}, {4, 13, 1, 8, 204, 3988}};
 
 struct Candidate {
   const Group* group = nullptr;
@@ -127,7 +178,7 @@ struct Candidate {
 };
 
 // The narrow-element rule holds for the even elements of an outside character and the odd ones of an
-// inside character: a valid character has a one-module element there.
+// inside or expanded character: a valid character has a one-module element there.
 bool NarrowOdd(int modules) { return modules != 16; }
 
 bool Qualifies(const Candidate& c, int modules) {
@@ -231,6 +282,9 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
   } else if (modules == 15) {
     groups = kInside;
     m = 79;
+  } else if (modules == 17) {
+    groups = 8 * sEven < 9 * sOdd ? kExpanded : kExpanded + 1;
+    m = 211;
   } else {
     return false;
   }
@@ -277,7 +331,8 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
   auto contribution = [&](unsigned row) -> unsigned {
     unsigned sum = 0;
     for (int i = 0; i < 4; ++i) {
-      sum += DataBarOmniWeights()[row & 3][2 * i] * oddModules[i] + DataBarOmniWeights()[row & 3][2 * i + 1] * evenModules[i];
+      const std::uint8_t* w = modules == 17 ? DataBarExpandedWeights()[row % 24] : DataBarOmniWeights()[row & 3];
+      sum += w[2 * i] * oddModules[i] + w[2 * i + 1] * evenModules[i];
     }
     return sum % m;
   };
@@ -345,11 +400,15 @@ void RSSDecoder::Initialize() const {
   for (auto& maps : omni_) {
     for (RSSPairCandidateMap& m : maps) m.Clear();
   }
+  for (auto& maps : expanded_) {
+    for (RSSPairCandidateMap& m : maps) m.Clear();
+  }
 }
 
 int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region, const PtrLineSegment& line,
                                     const ArrayIterator<const ScanElement>& elements) const {
-  if (!s_.read.Bool()) return 0;
+  const bool omni = s_.read.Bool(), expanded = s_.readExpanded.Bool();
+  if (!omni && !expanded) return 0;
   RSSFinderPartialScanData window;
   if (!window.Set(elements)) return 0;
   RSSFinderPartialScanData finder;
@@ -369,13 +428,42 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
       found = true;
     }
   } while (window.DeleteNoise());
-  if (!found || symbol.value >= 9) return 0;
+  if (!found || (symbol.value < 9 ? !omni : !expanded)) return 0;
   unsigned index = 0;
   if (!regions_.Push(region, index)) return 0;
 
   const int k = finder.elements[0].bright ? 1 : 0;
   const int p = detail_.polarity.Enum();
   const bool positive = p == kPositive || p == kBoth, negative = p == kNegative || p == kBoth;
+  if (symbol.value >= 9) {
+    const unsigned x = symbol.value;
+    const bool rr = reversed != (x % 2 == 0);
+    const unsigned partner = x % 2 == 0 ? x - 1 : x + 1;
+    RSSPairCandidateMap& posMap = expanded_[0][x - 9];
+    RSSPairCandidateMap& negMap = expanded_[1][partner - 9];
+    for (int side = 0; side < 2; ++side) {
+      const bool far = side == 1;
+      // Before the finder the left character unless the pair reads backwards.
+      const bool left = far == rr;
+      RSSPartialScanData w;
+      const bool set = far ? w.SetFromRSSFinderPartialScanData(finder) : w.ReverceSetFromRSSFinderPartialScanData(finder);
+      if (!set) continue;
+      const unsigned row = 2 * (x - 9) + (left ? 0 : 1);
+      // The partner finder's row: 0 and 3, 1 and 2 swap within each group of four.
+      const unsigned paired = (row & ~3u) | (3u - (row & 3u));
+      BarSymbolForRSS pos{}, neg{};
+      if (!w.CalcBarSymbol(17, row, paired, far, index, pos, neg)) continue;
+      if (positive && pos.CalcLineSegment(image, rr, 17, line)) {
+        posMap.half[left ? 0 : 1].AddCandidate(pos);
+        posMap.tuning.Push(finder);
+      }
+      if (negative && neg.CalcLineSegment(image, !rr, 17, line)) {
+        negMap.half[left ? 1 : 0].AddCandidate(neg);
+        negMap.tuning.Push(finder);
+      }
+    }
+    return 0;
+  }
   const unsigned outsideRow = k == 1 ? 0 : 2, insideRow = k == 1 ? 1 : 3;
   RSSPairCandidateMap& posMap = omni_[k == 1 ? 0 : 1][symbol.value];
   RSSPairCandidateMap& negMap = omni_[k == 1 ? 3 : 2][symbol.value];
@@ -412,6 +500,10 @@ int RSSDecoder::Start(DecodedLabel& label) const {
   if ((p == kPositive || p == kBoth) && CheckCheckDigit(omni_[0], omni_[1], label, modules)) {
     negative = false;
   } else if ((p == kNegative || p == kBoth) && CheckCheckDigit(omni_[2], omni_[3], label, modules)) {
+    negative = true;
+  } else if ((p == kPositive || p == kBoth) && CheckExpanded(expanded_[0], label, modules)) {
+    negative = false;
+  } else if ((p == kNegative || p == kBoth) && CheckExpanded(expanded_[1], label, modules)) {
     negative = true;
   } else {
     return 0;
@@ -574,7 +666,85 @@ bool RSSDecoder::CalcFinderRegions(StackInterface<Region>& regions) const {
       if (CalcPairRegion(m, r)) return regions.Push(r);
     }
   }
+  for (auto& maps : expanded_) {
+    for (RSSPairCandidateMap& m : maps) {
+      Region r;
+      if (CalcPairRegion(m, r)) regions.Push(r);
+    }
+    if (!regions.IsEmpty()) return true;
+  }
   return false;
+}
+
+bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& label, unsigned& modules) const {
+  RSSPairCandidateMap::Half& checkHalf = maps[0].half[0];
+  if (checkHalf.tallies == 0) return false;
+  checkHalf.Sort();
+  if (checkHalf.tally[0].count < 4) return false;
+  const std::uint32_t checkValue = RSSValue::Low(checkHalf.tally[0].value) / 211;
+  const unsigned k = checkValue / 211 + 4;
+  if (k > 22) return false;
+  const std::uint8_t* sequence = DataBarExpandedSequences()[(k - 3) / 2];
+  std::uint8_t bits[32] = {};
+  unsigned bitCount = 0, checksum = 0;
+  RateForTuningCalculator quality;
+  quality.Initialize(true);
+  std::uint32_t chosen[22] = {checkHalf.tally[0].value};
+  for (unsigned i = 1; i < k; ++i) {
+    const unsigned f = sequence[i / 2];
+    if (f > 11) return false;
+    RSSPairCandidateMap& map = maps[f];
+    RSSPairCandidateMap::Half& h = map.half[i % 2];
+    if (h.tallies == 0) return false;
+    if (i % 2 == 0) quality.Push(map.tuning);
+    h.Sort();
+    if (h.tally[0].count < 4) return false;
+    const std::uint32_t v = RSSValue::Low(h.tally[0].value);
+    chosen[i] = h.tally[0].value;
+    const unsigned c = v / 211;
+    for (int b = 11; b >= 0; --b, ++bitCount) {
+      if ((c >> b) & 1u) bits[bitCount / 8] = static_cast<std::uint8_t>(bits[bitCount / 8] | (0x80u >> (bitCount % 8)));
+    }
+    checksum += v % 211;
+  }
+  if (checksum % 211 != checkValue % 211) return false;
+  quality.Push(maps[0].tuning);
+  quality.Divide(2);
+
+  // Corners: the first pair's scan region above, the last one's below, the fitted outer characters.
+  const unsigned pairs = (k + 1) / 2;
+  const bool far = (chosen[0] & RSSValue::kFar) != 0;
+  const unsigned firstRegion = RSSValue::Region(chosen[0]);
+  const unsigned lastChar = k - 1;
+  const unsigned lastRegion = RSSValue::Region(chosen[lastChar]);
+  const Line top = RegionSide(regions_.Get(firstRegion), far);
+  const Line bottom = RegionSide(regions_.Get(lastRegion), !far);
+  auto leftList = StackInterface<Point>::Over(leftPoints_, kPoints);
+  auto rightList = StackInterface<Point>::Over(rightPoints_, kPoints);
+  CollectPoints(checkHalf, chosen[0], false, leftList);
+  unsigned firstRow = 0;
+  for (unsigned q = 0; q < pairs && RSSValue::Region(chosen[2 * q]) == firstRegion; ++q) ++firstRow;
+  // The right edge: the last character of the first row.
+  const unsigned edgeChar = firstRow == pairs ? lastChar : 2 * firstRow - 1;
+  CollectPoints(maps[sequence[edgeChar / 2]].half[edgeChar % 2], chosen[edgeChar], true, rightList);
+  Line leftEdge, rightEdge;
+  Region corners;
+  if (!Fit(leftList, leftEdge) || !Fit(rightList, rightEdge) ||
+      !Geometry::CalcCrossPoint(leftEdge, top, corners.corner[0]) ||
+      !Geometry::CalcCrossPoint(top, rightEdge, corners.corner[1]) ||
+      !Geometry::CalcCrossPoint(rightEdge, bottom, corners.corner[2]) ||
+      !Geometry::CalcCrossPoint(bottom, leftEdge, corners.corner[3])) {
+    return false;
+  }
+  label.region = corners;
+  modules = 49 * firstRow - (firstRow == pairs && k % 2 == 1 ? 32 : 0);
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 0;
+  label.tuningResult = RateForTuningResult{};
+  if (quality.CalcResult(rate, value, sign, extra)) label.tuningResult = RateForTuningResult{true, rate, value, sign, extra};
+  BitReader reader{bits, bitCount};
+  return MakeExpandedData(reader, label);
 }
 
 }  // namespace DEC2DZarn

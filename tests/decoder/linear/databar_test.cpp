@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "line_kit.h"
-#include "linear/databar_limited.h"
 
 namespace {
 

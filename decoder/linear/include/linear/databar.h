@@ -19,6 +19,8 @@ struct DataBarSettings {
 
 // Checksum weights of the omnidirectional characters: left outside, left inside, right outside, right inside.
 const std::uint8_t (&DataBarOmniWeights())[4][8];
+const std::uint8_t (&DataBarExpandedWeights())[24][8];
+const std::uint8_t (&DataBarExpandedSequences())[10][11];
 
 // Five elements of a finder pattern.
 class RSSFinderPartialScanData : public PartialScanData<5> {
@@ -33,7 +35,7 @@ class RSSPartialScanData : public PartialScanData<8> {
  public:
   bool SetFromRSSFinderPartialScanData(const RSSFinderPartialScanData& finder);
   bool ReverceSetFromRSSFinderPartialScanData(const RSSFinderPartialScanData& finder);
-  // The character of `modules` (15 or 16); first packed with weightRow, second with pairedRow.
+  // The character of `modules` (15, 16 or 17); first packed with weightRow, second with pairedRow.
   bool CalcBarSymbol(int modules, unsigned weightRow, unsigned pairedRow, bool farSide, unsigned regionIndex,
                      BarSymbolForRSS& first, BarSymbolForRSS& second) const;
 };
@@ -86,6 +88,33 @@ struct RSSPairCandidateMap {
   void Clear();
 };
 
+// Bits most significant first out of a byte string; every read counts down what remains.
+class BitReader {
+ public:
+  BitReader(const std::uint8_t* bytes, unsigned bits) : bytes_(bytes), remaining_(bits) {}
+  unsigned Remaining() const { return remaining_; }
+  // False, reading nothing, when fewer than n bits remain.
+  bool Read(unsigned n, unsigned& value) {
+    if (n > remaining_ || n > 24) return false;
+    value = 0;
+    for (unsigned i = 0; i < n; ++i, ++position_) {
+      value = (value << 1) | ((bytes_[position_ / 8] >> (7 - position_ % 8)) & 1u);
+    }
+    remaining_ -= n;
+    return true;
+  }
+  // The next n bits without reading them; false when fewer remain.
+  bool Peek(unsigned n, unsigned& value) const {
+    BitReader copy = *this;
+    return copy.Read(n, value);
+  }
+
+ private:
+  const std::uint8_t* bytes_;
+  unsigned remaining_;
+  unsigned position_ = 0;
+};
+
 class RSSDecoder {
  public:
   static constexpr std::uint32_t kSymbology = 16;
@@ -113,8 +142,14 @@ class RSSDecoder {
   const DecoderDetailSettings& detail_;
   const DataBarSettings& s_;
   mutable RSSRegionCollector regions_;
+  bool CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& label, unsigned& modules) const;
+  // The data characters' bits into element strings; false on bits that end early or mean nothing.
+  bool MakeExpandedData(BitReader& bits, DecodedLabel& label) const;
+
   // Positive left, positive right, negative left, negative right.
   mutable RSSPairCandidateMap omni_[4][9];
+  // Expanded pairs by finder A1 ... F2, positive and negative.
+  mutable RSSPairCandidateMap expanded_[2][12];
   mutable Point leftPoints_[kPoints];
   mutable Point rightPoints_[kPoints];
 };
