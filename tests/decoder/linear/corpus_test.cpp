@@ -137,6 +137,10 @@ const SetRow kSets[] = {
     {"ean13-extension-1", {2, 2, 1}, {kAddonsOn}, {kAddonsOff}},
     {"upca-extension-1", {2, 2, 0}, {kAddonsOn}, {kAddonsOff}},
     {"rss14-1", {6, 6, 6}}, {"rss14-2", {0, 1, 2}}, {"databarltd-1", {1, 1, 1}},
+    // Most expanded pictures are sharp renders (see the moving-average test below); turned a quarter
+    // and scaled they read.
+    {"rssexpanded-1", {3, 1, 14}}, {"rssexpanded-2", {3, 3, 3}}, {"rssexpanded-3", {7, 4, 52}},
+    {"rssexpandedstacked-1", {2, 0, 29}}, {"rssexpandedstacked-2", {1, 1, 0}},
 };
 
 class Corpus : public ::testing::Test {

@@ -331,6 +331,57 @@ TEST_F(Reader, SpottedEan13ReadsOnlyAcrossLines) {
   EXPECT_STREQ(c.aim, "]E0");
 }
 
+// GS1 DataBar Expanded: every encodation method, single row and stacked with 2-4 pairs a row.
+TEST_F(Reader, DataBarExpandedReadsEveryMethod) {
+  struct Case {
+    const char* method;
+    const char* data;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1", "[01]98898765432106[3202]012345[15]991231", "0198898765432106320201234515991231"},
+      {"00", "[10]12A", "1012A"},
+      {"00 with ISO 646", "[10]12A[21]abc!xyz", "1012A\x1d" "21abc!xyz"},
+      {"0100", "[01]90012345678908[3103]001750", "01900123456789083103001750"},
+      {"0101", "[01]90614141000015[3202]000150", "01906141410000153202000150"},
+      {"01100", "[01]90012345678908[3922]795", "01900123456789083922795"},
+      {"01101", "[01]90012345678908[3932]0401234", "019001234567890839320401234"},
+      {"0111xxx", "[01]90012345678908[3102]001750[11]100312", "0190012345678908310200175011100312"},
+  };
+  for (const Case& c : cases) {
+    for (double angle : {0.0, 180.0}) {
+      testkit::Scene s = Render(BARCODE_DBAR_EXP, c.data, 2.0, angle, GS1_MODE);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured got = Read(s);
+      ASSERT_EQ(got.calls, 1) << c.method << " at " << angle;
+      EXPECT_EQ(got.data, c.expected) << c.method;
+      EXPECT_STREQ(got.aim, "]e0");
+      EXPECT_EQ(got.modifier & ((1u << 8) | (1u << 9)), 1u << 9) << c.method;
+    }
+  }
+  for (int pairs : {2, 3, 4}) {
+    for (double angle : {0.0, 180.0}) {
+      // Evenly lit: rows of a stacked symbol in uneven light are not all found yet.
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_DBAR_EXPSTK;
+      o.option_2 = pairs;
+      o.data = "[01]98898765432106[3202]012345[15]991231";
+      o.input_mode = GS1_MODE;
+      o.module = 2.0;
+      o.angle = angle;
+      o.blur = 0.6;
+      o.noise = 6;
+      o.bar_height = 34;
+      o.quiet_zone = 12;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured got = Read(s);
+      ASSERT_EQ(got.calls, 1) << pairs << " pairs a row at " << angle;
+      EXPECT_EQ(got.data, "0198898765432106320201234515991231");
+    }
+  }
+}
+
 // A DataBar carrying the composite linkage flag: bit 11, and the digits of the item alone.
 TEST_F(Reader, DataBarLinkageFlagSetsBitEleven) {
   testkit::SceneOptions o;
