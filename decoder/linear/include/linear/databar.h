@@ -129,6 +129,8 @@ class RSSDecoder {
   int ExecuteBinarization(const GrayImage& image, const Region& region, const PtrLineSegment& line,
                           const ArrayIterator<const ScanElement>& elements) const;
   int Start(DecodedLabel& label) const;
+  // The data characters' bits into element strings; false on bits that end early or mean nothing.
+  bool MakeExpandedData(BitReader& bits, DecodedLabel& label) const;
 
  private:
   using Maps = RSSPairCandidateMap[9];
@@ -143,8 +145,6 @@ class RSSDecoder {
   const DataBarSettings& s_;
   mutable RSSRegionCollector regions_;
   bool CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& label, unsigned& modules) const;
-  // The data characters' bits into element strings; false on bits that end early or mean nothing.
-  bool MakeExpandedData(BitReader& bits, DecodedLabel& label) const;
 
   // Positive left, positive right, negative left, negative right.
   mutable RSSPairCandidateMap omni_[4][9];
