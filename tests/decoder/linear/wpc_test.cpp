@@ -225,3 +225,66 @@ TEST_F(WpcFixture, QuietZoneBelowTheSettingRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 12-character stack in reading order for the first 12 digits of an EAN-13 (check digit not
+// needed here): left half in the leading digit's parities, right half in set C.
+std::vector<BarSymbol> Ean13Stack(const std::string& digits) {
+  const char* const kLeft[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                 "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+  auto code = [](int digit, unsigned parity, bool spaceFirst) -> std::uint32_t {
+    for (unsigned index = 0; index < 64; ++index) {
+      const WPCDecoder::Entry e = WPCDecoder::Table()[index];
+      if (e.digit == digit && e.parity == parity && (((index >> 5) & 1u) != 0) == spaceFirst) return index << 1;
+    }
+    return 0;
+  };
+  std::vector<BarSymbol> out;
+  for (int k = 1; k < 13; ++k) {
+    const int d = digits[static_cast<std::size_t>(k)] - '0';
+    const bool left = k <= 6;
+    const unsigned parity = left ? (kLeft[digits[0] - '0'][k - 1] == 'A' ? 0u : 1u) : 1u;
+    out.push_back(BarSymbol{code(d, parity, left), 0, 0, 0, 0, 0});
+  }
+  return out;
+}
+
+TEST_F(WpcFixture, ForcedAddOnsFollowPrefixesAndHeaders) {
+  struct Prefix {
+    const char* digits;
+    unsigned bit, answer;
+  };
+  const Prefix prefixes[] = {{"378", 1, 3},  {"379", 2, 3},  {"529", 4, 3},   {"434", 8, 3},   {"439", 16, 3},
+                             {"414", 32, 3}, {"419", 64, 3}, {"977", 128, 3}, {"978", 256, 3}, {"491", 512, 2}};
+  for (const Prefix& p : prefixes) {
+    std::vector<BarSymbol> storage = Ean13Stack(std::string(p.digits) + "123456789");
+    const auto bars = StackInterface<BarSymbol>{storage.data(), storage.data() + 11, storage.data() + 11};
+    for (unsigned combination = 0; combination < 8; ++combination) {
+      forced1 = combination & 1u, forced2 = (combination >> 1) & 1u, magazine = (combination >> 2) & 1u;
+      unsigned enabled = 1023;
+      if (!forced1) enabled &= ~7u;
+      if (!forced2) enabled &= ~504u;
+      if (!magazine) enabled &= ~512u;
+      EXPECT_EQ(forward.CheckForcedAddon(bars, false), (enabled & p.bit) != 0 ? p.answer : 0u)
+          << p.digits << " combination " << combination;
+    }
+  }
+  forced1 = forced2 = magazine = 0;
+  // Header lists: "45" asks a two-digit add-on, "1" a five-digit one.
+  headers2.count = 1;
+  headers2.texts[0] = WpcHeaderList::Text{2, {'4', '5', 0}};
+  headers5.count = 1;
+  headers5.texts[0] = WpcHeaderList::Text{1, {'1', 0, 0}};
+  const struct {
+    const char* digits;
+    unsigned answer;
+  } headed[] = {{"450123456789", 1}, {"123456789012", 2}, {"460123456789", 0}};
+  for (const auto& h : headed) {
+    std::vector<BarSymbol> storage = Ean13Stack(h.digits);
+    const auto bars = StackInterface<BarSymbol>{storage.data(), storage.data() + 11, storage.data() + 11};
+    EXPECT_EQ(forward.CheckForcedAddon(bars, false), h.answer) << h.digits;
+  }
+}
+
+}  // namespace
