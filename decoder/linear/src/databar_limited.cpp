@@ -253,6 +253,10 @@ bool RSSLimitedPartialScanData::CalcBarSymbol(unsigned side, BarSymbolForRSSLimi
   return true;
 }
 
+namespace {
+bool IsGuardBar(const PartialScanElement& e, bool inverted) { return e.bright == inverted; }
+}  // namespace
+
 bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right,
                                   bool reversed, bool inverted) const {
   // The quiet zones beside the guards: a module beyond the left guard and five beyond the right
@@ -264,10 +268,13 @@ bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const R
   auto margin = [&](const CommonPartialScanData& w, unsigned length, bool afterSide) {
     return inverted ? w.CheckBlackMargin(length, afterSide, true, 0) : w.CheckMargin(length, afterSide, true, 0);
   };
-  // Past the two guard elements on either side.
-  PartialScanData<30> outer;
+  // Past the guards: one bar at the left end, a space and a bar at the right end.
+  PartialScanData<29> outer;
   PartialScanData<30> outerRight;
   if (!outer.ReverceSet(left, 28, 0, 0xFFFFFFFFu) || !outerRight.Set(right, 28, 0, 0xFFFFFFFFu)) return false;
+  if (IsGuardBar(outer.elements[0], inverted) == false || IsGuardBar(outerRight.elements[29], inverted) == false) {
+    return false;
+  }
   return margin(outer, before, false) && margin(outerRight, after, true);
 }
 

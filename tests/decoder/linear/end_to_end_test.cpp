@@ -382,6 +382,27 @@ TEST_F(Reader, DataBarExpandedReadsEveryMethod) {
   }
 }
 
+// The UPC-A protection asks a Limited symbol for quiet zones beside its guards.
+TEST_F(Reader, DataBarLimitedProtectionWantsQuietZones) {
+  for (bool protect : {false, true}) {
+    Set(std::string(R"("code":{"gs1_databar":{"enable_protection_for_upc_a":)") + (protect ? "true" : "false") + "}}");
+    for (double quiet : {12.0, 0.0}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_DBAR_LTD;
+      o.data = "1234567890123";
+      o.module = 2.2;
+      o.bar_height = 20;
+      o.quiet_zone = quiet;
+      o.background = 150;  // dark beyond the quiet zone
+      o.blur = 0.5;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      EXPECT_EQ(c.calls, !protect || quiet > 5 ? 1 : 0) << "protect " << protect << " quiet " << quiet;
+    }
+  }
+}
+
 // A DataBar carrying the composite linkage flag: bit 11, and the digits of the item alone.
 TEST_F(Reader, DataBarLinkageFlagSetsBitEleven) {
   testkit::SceneOptions o;
