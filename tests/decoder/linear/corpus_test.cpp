@@ -203,7 +203,8 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
 // and misses edges that fall between its samples. The moving-average filter (2 x 1) gives that blur back.
 TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
   if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
-  const SetRow rows[] = {{"code128-1", {3, 3}}, {"code128-3", {1, 1}}, {"code93-1", {2, 2}}};
+  const SetRow rows[] = {{"code128-1", {3, 3}}, {"code128-3", {1, 1}}, {"code93-1", {2, 2}}, {"rssexpanded-1", {15, 14, 14}},
+                         {"rssexpanded-3", {54, 55, 52}}, {"rssexpandedstacked-1", {16, 12, 29}}};
   ASSERT_EQ(reader->Command("set \"detail_of_decoder\":{\"filters\":{\"moving_average\":{\"enable\":true,"
                             "\"diameter_x\":2,\"diameter_y\":1}}}"),
             "\x06");
