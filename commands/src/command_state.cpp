@@ -1,5 +1,7 @@
 #include "commands/command_state.h"
 
+#include "settings/json.h"
+
 namespace zarn_configuration {
 
 namespace {
@@ -124,6 +126,13 @@ bool ParameterReader::Read(std::uint32_t value) {
 
 bool ParameterReader::SetNumber(unsigned long long number) {
   if (count_ >= kCapacity) return false;
+  if (characterMode_) {
+    // The number is one character of a text, stored as a text keeps it through save and load: a
+    // byte as itself, a wider code as the marked two-byte code (saved as "\u"). A code beyond 16
+    // bits has no such form and is refused rather than cut to its low byte.
+    if (number > 0xFFFF) return false;
+    if (number > 0xFF) number |= json::kMarkedCode;
+  }
   values_[count_++] = static_cast<long long>(number);
   if (!characterMode_) number_ = static_cast<long long>(number);
   complete_ = true;

@@ -1099,6 +1099,39 @@ TEST(TextCommands, PrefixesSuffixesAndInfix) {
   EXPECT_EQ(r.Get("/string/gs1_databar/prefix"), "\"\"");  // other banks keep theirs
 }
 
+// A number token is one character of the text: what it stores must be written to the bank file
+// and read back unchanged, and a code no text character can hold is refused.
+TEST(TextCommands, NumberTokensSurviveSaveAndLoad) {
+  struct Case {
+    char const* command;
+    char const* json;  // nullptr: refused, the text keeps "Q"
+  };
+  Case const cases[] = {
+      {"OE[065", "\"A\""},
+      {"OE[200", "\"\\xC8\""},
+      {"OE[555", "\"\\u022B\""},
+      {"OE{65535", "\"\\uFFFF\""},
+      {"OE[$7F", "\"\\x7F\""},
+      {"OE{65536", nullptr},
+      {"OE}0000000000065601", nullptr},  // 0x10041: its low byte is "A", which it must not become
+  };
+  for (Case const& c : cases) {
+    Reader r;
+    ASSERT_TRUE(r.Command("OE'Q'"));
+    EXPECT_EQ(r.Command(c.command), c.json != nullptr) << c.command;
+    std::string const stored = r.Get("/string/gs1_databar/prefix");
+    EXPECT_EQ(stored, c.json != nullptr ? c.json : "\"Q\"") << c.command;
+
+    testing_support::StringOutput saved;
+    ASSERT_TRUE(Export(r.Manager(), saved));
+    Reader loaded;
+    MemoryInputStream in(saved.text.data(), static_cast<unsigned>(saved.text.size()));
+    ASSERT_TRUE(Import(loaded.Manager(), in)) << c.command;
+    EXPECT_EQ(loaded.Get("/string/gs1_databar/prefix"), stored) << c.command;
+    EXPECT_TRUE(loaded.Snapshot() == r.Snapshot()) << c.command;  // every bank, byte for byte
+  }
+}
+
 // Gives every per-symbology text named key (found by walking the children of /string) the
 // one-character text Z in the current image; answers how many there are.
 unsigned FillTexts(Reader& r, char const* key) {
