@@ -3,7 +3,6 @@
 // whole images compared.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@ using composite_test::CheckRow;
 using composite_test::ExpectRefused;
 using composite_test::Reader;
 using composite_test::Row;
+using composite_test::Texts;
 using composite_test::Write;
 
 // The 81 read enables in tree order; the three hidden ones and the seven OCR group ones last are
@@ -45,15 +45,6 @@ bool IsOcrGroup(std::string const& key) { return key.compare(0, 6, "ocrg2_") == 
 bool IsOrdinary(std::string const& key) { return !IsHidden(key) && !IsOcrGroup(key); }
 
 std::string ReadPath(std::string const& key) { return "/read/" + key; }
-
-// Paths and JSON answers kept alive for the rows that point at them.
-struct Texts {
-  std::deque<std::string> kept;
-  char const* operator()(std::string text) {
-    kept.push_back(std::move(text));
-    return kept.back().c_str();
-  }
-};
 
 // Every enable switched on before a selection, so that each write to 0 shows.
 void AllEnablesOn(Reader& r) {
