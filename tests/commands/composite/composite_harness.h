@@ -1,6 +1,7 @@
 #pragma once
 // The real command set with the simple and the composite executors, over the reader's own tree.
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ class Reader : public simple_test::Reader {
   template <class T>
   void Fill(std::string const& path, T value) {
     for (unsigned i = 1; i < kImages; ++i) std::memcpy(Field(path, i), &value, sizeof value);
+  }
+};
+
+// Paths and JSON answers kept alive for the rows that point at them.
+struct Texts {
+  std::deque<std::string> kept;
+  char const* operator()(std::string text) {
+    kept.push_back(std::move(text));
+    return kept.back().c_str();
   }
 };
 

@@ -3,7 +3,6 @@
 // and image-output values, through the real evaluator over the reader's tree.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,16 +19,8 @@ using composite_test::ExpectRefused;
 using composite_test::ExpectUnchanged;
 using composite_test::Reader;
 using composite_test::Row;
+using composite_test::Texts;
 using composite_test::Write;
-
-// Paths and JSON answers kept alive for the rows that point at them.
-struct Texts {
-  std::deque<std::string> kept;
-  char const* operator()(std::string text) {
-    kept.push_back(std::move(text));
-    return kept.back().c_str();
-  }
-};
 
 // A command as typed: the code, then each digit as a parameter code.
 std::string Digits(std::string const& code, std::string const& digits) {

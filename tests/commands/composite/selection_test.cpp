@@ -3,7 +3,6 @@
 // whole images compared.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@ using composite_test::CheckRow;
 using composite_test::ExpectRefused;
 using composite_test::Reader;
 using composite_test::Row;
+using composite_test::Texts;
 using composite_test::Write;
 
 // The 81 read enables in tree order; the three hidden ones and the seven OCR group ones last are
@@ -45,15 +45,6 @@ bool IsOcrGroup(std::string const& key) { return key.compare(0, 6, "ocrg2_") == 
 bool IsOrdinary(std::string const& key) { return !IsHidden(key) && !IsOcrGroup(key); }
 
 std::string ReadPath(std::string const& key) { return "/read/" + key; }
-
-// Paths and JSON answers kept alive for the rows that point at them.
-struct Texts {
-  std::deque<std::string> kept;
-  char const* operator()(std::string text) {
-    kept.push_back(std::move(text));
-    return kept.back().c_str();
-  }
-};
 
 // Every enable switched on before a selection, so that each write to 0 shows.
 void AllEnablesOn(Reader& r) {
@@ -180,17 +171,37 @@ TEST(CompositeSetters, NoBankListAndTextHelpersClearTheTailInEveryBank) {
   EXPECT_EQ(r.Get("/string/error_message/no_label"), "\"ABC\"");
 }
 
-// A refused write anywhere in "RZ"'s 69 texts rolls all 345 writes back.
-TEST(CompositeRollback, VetoOfAnySuffixWriteLeavesEveryImage) {
-  for (char const* vetoed : {"/string/upc_a/suffix", "/string/qr_code/suffix", "/string/payment_handling_ocr/suffix"}) {
+// A refused write anywhere in a command, in a callee too, rolls every write of it back: "RZ"'s 345
+// writes, the resets an OCR preset runs, list elements written one by one.
+TEST(CompositeRollback, VetoOfAnyWriteLeavesEveryImage) {
+  struct Veto {
+    std::string command;
+    char const* vetoed;
+  };
+  Veto const vetoes[] = {
+      {"RZ'AB'", "/string/upc_a/suffix"},
+      {"RZ'AB'", "/string/qr_code/suffix"},
+      {"RZ'AB'", "/string/payment_handling_ocr/suffix"},
+      {"[DPG", "/read/win_product_key"},
+      {"[DPO", "/code/ocrg2/ocrg2_4/font_list"},
+      {"[DPM", "/code/ocrg2/ocrg2_dot_date/format_list"},
+      {"[BC6", "/read/gs1_databar_expanded"},
+      {"[EBZQ1Q0Q2Q1", "/indicator/silent/vibrator"},
+      {"[DPFQ1", "/lighting/flood_light/light_sequence/for_photograph/flood_lighting_mode"},
+      {"[D23Q0Q0Q0Q1", "/shooting/for_decoding_a_fast_moving_symbol_without_light/integration/enable"},
+      {"[DDB", "/shooting/for_monitoring_focus/brightness_adjusting/integ_amp_curve_mode"},
+  };
+  for (Veto const& v : vetoes) {
     Reader r;
     ASSERT_TRUE(SetBankNo(r.Manager(), 3));
+    for (char const* key : kReadKeys) r.Fill<unsigned char>(ReadPath(key), 1);
+    r.Fill<int>("/code/ocrg2/ocrg2_4/min_character_100per_height", 7);
     simple_test::Counter refuse;
     refuse.answer = false;
-    r.Handle(vetoed).Push(refuse);
-    ExpectRefused(r, "RZ'AB'");
-    EXPECT_GE(refuse.calls, 1) << vetoed;
-    r.Handle(vetoed).Pop();
+    r.Handle(v.vetoed).Push(refuse);
+    ExpectRefused(r, v.command);
+    EXPECT_GE(refuse.calls, 1) << v.command << " " << v.vetoed;
+    r.Handle(v.vetoed).Pop();
   }
 }
 
