@@ -28,6 +28,8 @@ int stat(const char* path, struct stat* info) { return ::stat(path, info); }
 std::FILE* fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 int runProcess(const char* path, const char* const argv[]) {
+  // Checked first: some spawn paths report a failed exec only as exit status 127.
+  if (::access(path, X_OK) != 0) return -errno;
   pid_t pid = 0;
   // posix_spawn takes char* const[]; it does not write through them.
   const int error = posix_spawn(&pid, path, nullptr, nullptr, const_cast<char* const*>(argv), environ);
