@@ -1,6 +1,7 @@
 // The gain and exposure law on frames whose grid samples are set directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -128,6 +129,41 @@ TEST(Isp, TopQuantileStopsPastTwentySamples) {
     isp.calculateGainExposure(f.data(), 64, 10);
     EXPECT_EQ(isp.maximum(), c.maximum) << c.name;
     EXPECT_EQ(isp.topQuantileMean(), c.mean) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The loop as the stand-in camera closes it: the scene reaches the sensor scaled by
+// gain x exposure / 640, clipped at full scale; control writes land in the sensor's ranges. A
+// saturated start only learns "too bright" and steps down by 625/1023 a frame, hence the frames.
+TEST(Isp, ClosedLoopEntersTheWindowFromAnyStart) {
+  struct Pair {
+    int gain, exposure;
+  };
+  for (const Pair start : {Pair{16, 1}, Pair{64, 10}, Pair{1023, 260}, Pair{200, 100}, Pair{16, 260}}) {
+    for (int scene : {5, 40, 300, 620, 1023}) {
+      TestIsp isp;
+      int gain = start.gain, exposure = start.exposure;
+      bool inWindow = false;
+      if (static_cast<long>(scene) * gain * exposure / 640 == 0) continue;  // sees nothing to steer by
+      for (int frame = 0; frame < 16 && !inWindow; ++frame) {
+        const long level = std::min<long>(1023, static_cast<long>(scene) * gain * exposure / 640);
+        const std::vector<std::uint16_t> f = Frame(static_cast<std::uint16_t>(level));
+        const float m = static_cast<float>(level);
+        inWindow = frame > 0 && m > 500 && m < 750;
+        if (isp.calculateGainExposure(f.data(), gain, exposure) != Isp::UNCHANGED) {
+          EXPECT_GE(isp.gain(), 16);
+          EXPECT_LE(isp.gain(), 1023);
+          EXPECT_LE(isp.exposure(), 260);
+          gain = std::max(16, std::min(1023, isp.gain()));
+          exposure = std::max(1, std::min(260, isp.exposure()));
+        }
+      }
+      EXPECT_TRUE(inWindow) << "from " << start.gain << "/" << start.exposure << " scene " << scene;
+    }
   }
 }
 
