@@ -228,8 +228,8 @@ int V4L2Camera::prepareBuffers() {
     if (address != nullptr) ++usable;
   }
   // A buffer shorter than a frame would be read past its end; and the hand-over keeps up to
-  // limit + 1 buffers, so the driver needs one more to fill.
-  if (shortBuffer || usable < frameIB.limit + 2) {
+  // `limit` frames while a new one arrives, so the driver needs one more to fill.
+  if (shortBuffer || usable < frameIB.limit + 1) {
     unprepareBuffers();
     return shortBuffer ? -EINVAL : -ENOMEM;
   }

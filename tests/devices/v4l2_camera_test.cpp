@@ -126,6 +126,7 @@ TEST_F(Camera, AnUnmappedBufferIsNeverQueued) {
   faults.failMmap = 2;
   fake::setFaults(faults);
   Open({Flat(500)});
+  ASSERT_FALSE(HasFatalFailure());
   for (int i = 0; i < 12; ++i) Step();
   const std::vector<int> q = fake::queued();
   EXPECT_EQ(std::count(q.begin(), q.end(), 2), 0);
@@ -197,11 +198,11 @@ TEST_F(Camera, ABufferGoesBackOnlyWhenItsLastReferenceDrops) {
   ASSERT_TRUE(camera->getFrameIndex());  // buffer 1; 0 becomes RELEASED but is still read
   EXPECT_EQ(held->state, RELEASED);
   Step();
-  Step();  // 0 leaves the hand-over buffer
-  Step();  // and 1 too
-  EXPECT_EQ(QueuedAfterStart(), (std::vector<int>{1}));
+  Step();  // 0 leaves the hand-over buffer but is held
+  Step();  // 1 is in use and stays: 2 goes
+  EXPECT_EQ(QueuedAfterStart(), (std::vector<int>{2}));
   held.reset();
-  EXPECT_EQ(QueuedAfterStart(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(QueuedAfterStart(), (std::vector<int>{2, 0}));
 }
 
 TEST_F(Camera, TakeNewestFrameOnlyTakesAFreshNewest) {
@@ -300,17 +301,18 @@ TEST_F(Camera, WaitForBufferedFrame) {
 }
 
 TEST_F(Camera, AimLedFollowsTheAimerSetting) {
+  root.WriteFile("/sys/class/leds/led_aim/brightness", "0\n");
   V4L2Camera cam("/dev/video0");
   cam.setUseAimer(false);
   cam.setAimLed(true);
   EXPECT_FALSE(cam.isAimEnabled());
-  EXPECT_EQ(root.ReadFile("/sys/class/leds/led_aim/brightness").substr(0, 1), "0");
+  EXPECT_EQ(root.SysfsWrites("/sys/class/leds/led_aim/brightness"), (std::vector<std::string>{"0", "0"}));  // opened off, kept off
   cam.setUseAimer(true);
   cam.setAimLed(true);
   EXPECT_TRUE(cam.isAimEnabled());
-  EXPECT_EQ(root.ReadFile("/sys/class/leds/led_aim/brightness").substr(0, 1), "1");
   cam.setAimLed(false);
   EXPECT_FALSE(cam.isAimEnabled());
+  EXPECT_EQ(root.SysfsWrites("/sys/class/leds/led_aim/brightness"), (std::vector<std::string>{"0", "0", "1", "0"}));
 }
 
 TEST_F(Camera, FlipsAndStrobeAreControls) {

@@ -97,6 +97,16 @@ int HostsimRoot::MakeFifo(const std::string& fixed) {
   return fd;
 }
 
+void HostsimRoot::Close(int fd) {
+  for (auto it = descriptors_.begin(); it != descriptors_.end(); ++it) {
+    if (*it == fd) {
+      descriptors_.erase(it);
+      ::close(fd);
+      return;
+    }
+  }
+}
+
 HostsimRoot::HidGadget HostsimRoot::MakeHidGadget(const std::string& fixed) {
   HidGadget gadget;
   gadget.reports = MakeFifo(fixed + ".reports");

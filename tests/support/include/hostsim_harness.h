@@ -41,6 +41,8 @@ class HostsimRoot {
     int reports = -1;  // read here what the reader wrote
     int leds = -1;     // write LED reports here
   };
+  // Closes a descriptor this root made (a FIFO's last writer going away, for instance).
+  void Close(int fd);
   HidGadget MakeHidGadget(const std::string& fixed = "/dev/hidg0");
   // The keys held down that the key-state request reports for an input device.
   void SetKeysDown(const std::string& fixed, const std::vector<int>& codes);
