@@ -12,6 +12,9 @@
 #include "devices/frame_buffer.h"
 #include "devices/image_format.h"
 #include "devices/jpeg_writer.h"
+#include "settings/settings.h"
+#include "settings/tree/handles.h"
+#include "settings_writer.h"
 
 namespace {
 
@@ -263,6 +266,46 @@ TEST(ImageFormat, JpegOfTheEightBitFrame) {
   EXPECT_TRUE(DecodeGrey(jpeg, decoded, dw, dh));
   EXPECT_FALSE(TooJpeg::writeJpeg(sink, &jpeg, grey.data(), 0, 48, false, 90));
   EXPECT_FALSE(TooJpeg::writeJpeg(sink, &jpeg, nullptr, 64, 48, false, 90));
+}
+
+}  // namespace
+
+namespace {
+
+using zarn_configuration::configuration::Handle;
+
+TEST(ImageFormat, SettingsAndTheirReport) {
+  auto& standard = zarn_configuration::RootAs<Handle>().output_of_image.for_standard;
+  ImageOutputSettings s = image_format::CurrentSettings();
+  EXPECT_EQ(image_format::Report(s), ";Trim(   0,   0, 639, 479) Sub(1,1) Bp 8 Jq 65 FfBMP  TrPART Fl(0,0) Re0\r");
+
+  ASSERT_TRUE(testkit::SetSetting(standard.windowing.x_s, 12));
+  ASSERT_TRUE(testkit::SetSetting(standard.windowing.y_e, 300));
+  ASSERT_TRUE(testkit::SetSetting(standard.subsampling.skip_x, 2));
+  ASSERT_TRUE(testkit::SetSetting(standard.subsampling.skip_y, 4));
+  ASSERT_TRUE(testkit::SetSetting(standard.bit_per_pixel, zarn_configuration::configuration::output_of_image::bit_per_pixel_mode::BIT_10_MODE));
+  ASSERT_TRUE(testkit::SetSetting(standard.quality_of_jpeg, 100));
+  ASSERT_TRUE(testkit::SetSetting(standard.format, zarn_configuration::configuration::output_of_image::output_file_format::JPEG));
+  ASSERT_TRUE(testkit::SetSetting(standard.data_transfer_method, zarn_configuration::configuration::output_of_image::image_transfer_type::ALL));
+  ASSERT_TRUE(testkit::SetSetting(standard.order_of_image_transfer.mirror, true));  // not applied, reads 0
+  s = image_format::CurrentSettings();
+  EXPECT_EQ(s.xs, 12u);
+  EXPECT_EQ(s.ye, 300u);
+  EXPECT_EQ(s.skipX, 2u);
+  EXPECT_EQ(s.skipY, 4u);
+  EXPECT_TRUE(s.jpeg());
+  EXPECT_EQ(s.transferMethod, 1);
+  EXPECT_EQ(image_format::Report(s), ";Trim(  12,   0, 639, 300) Sub(2,4) Bp10 Jq100 FfJPEG TrALL  Fl(0,0) Re0\r");
+
+  struct Case {
+    int format, bpp;
+    const char* fragment;
+  };
+  for (const Case c : {Case{0, 1, "Bp 4 Jq100 FfRES0"}, Case{2, 2, "Bp 1 Jq100 FfRES2"}, Case{4, 0, "Bp 8 Jq100 FfTIFF"}}) {
+    s.format = c.format;
+    s.bitPerPixel = c.bpp;
+    EXPECT_NE(image_format::Report(s).find(c.fragment), std::string::npos) << c.fragment;
+  }
 }
 
 }  // namespace

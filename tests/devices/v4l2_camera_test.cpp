@@ -13,6 +13,7 @@
 #include "devices/v4l2_camera.h"
 #include "hostsim/camera.h"
 #include "hostsim_harness.h"
+#include "support/image_io.h"
 
 namespace {
 
@@ -349,6 +350,51 @@ TEST_F(Camera, GainAndExposureLoopReachesTheWindow) {
     EXPECT_TRUE(m > 500 && m < 750) << "scene " << level << " ends at " << m;
     EXPECT_LT(frames, 12) << level;
     camera.reset();
+  }
+}
+
+TEST_F(Camera, FreeRunningFramesKeepComing) {
+  fake::setStepped(false);
+  fake::setFrames({Flat(600)});
+  camera.reset(new V4L2Camera("/dev/video0"));
+  ASSERT_EQ(camera->open(), 0);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(camera->waitForBufferedFrame(2000)) << i;
+  // Every buffer went round: the ones handed back outnumber the five queued at the start.
+  EXPECT_GT(fake::queued().size(), 5u + 10u);
+}
+
+TEST_F(Camera, ImageFilesServedInTurnOrSelected) {
+  // Two pictures: bright on the left, bright on the right.
+  testkit::Frame left, right;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      left.pixels[y * 640 + x] = x < 320 ? 800 : 200;
+      right.pixels[y * 640 + x] = x < 320 ? 200 : 800;
+    }
+  }
+  const std::string a = root.folder() + "/left.pgm", b = root.folder() + "/right.pgm";
+  ASSERT_TRUE(testkit::WritePgm(left, a));
+  ASSERT_TRUE(testkit::WritePgm(right, b));
+  EXPECT_FALSE(fake::setImages({a, root.folder() + "/missing.png"}));
+  ASSERT_TRUE(fake::setImages({a, b}));
+  camera.reset(new V4L2Camera("/dev/video0"));
+  ASSERT_EQ(camera->open(), 0);
+  ASSERT_TRUE(fake::waitForDequeueCalls(1, 5000));
+  calls = 1;
+  auto brightLeft = [&] {
+    std::shared_ptr<FrameIndexStatus> f = camera->getFrameIndex();
+    return f && f->pixels[240 * 640 + 100] > f->pixels[240 * 640 + 500];
+  };
+  std::vector<bool> sides;
+  for (int i = 0; i < 4; ++i) {
+    Step();
+    sides.push_back(brightLeft());
+  }
+  EXPECT_EQ(sides, (std::vector<bool>{true, false, true, false}));
+  fake::select(1);
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    EXPECT_FALSE(brightLeft()) << i;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "devices/frame_buffer.h"
@@ -22,6 +23,13 @@ struct ImageOutputSettings {
 };
 
 namespace image_format {
+
+// The image-output settings of the reader's tree (/output_of_image/for_standard) as they stand now.
+ImageOutputSettings CurrentSettings();
+
+// The report line of the image-output settings, ending in CR; flips and photo-negative are not
+// applied by the transfer and read 0.
+std::string Report(const ImageOutputSettings& s);
 
 constexpr std::size_t kInformationFieldSize = 256;
 constexpr unsigned char kFrameStart = 0x21;
