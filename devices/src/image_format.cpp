@@ -18,11 +18,12 @@ void Put32(unsigned char* p, std::uint32_t v) {
 
 }  // namespace
 
-unsigned BitsPerPixel(const ImageOutputSettings& s) {
+unsigned SettingBitsPerPixel(int bitPerPixel) {
   static const unsigned char kBpp[] = {8, 4, 1, 10};
-  if (s.jpeg()) return 8;
-  return s.bitPerPixel >= 0 && s.bitPerPixel < 4 ? kBpp[s.bitPerPixel] : 8;
+  return bitPerPixel >= 0 && bitPerPixel < 4 ? kBpp[bitPerPixel] : 8;
 }
+
+unsigned BitsPerPixel(const ImageOutputSettings& s) { return s.jpeg() ? 8 : SettingBitsPerPixel(s.bitPerPixel); }
 
 bool WindowFits(const ImageOutputSettings& s, const FrameBuffer& frame) {
   if (frame.width < 1 || frame.width > FrameBuffer::kWidth || frame.height < 1 || frame.height > FrameBuffer::kHeight)

@@ -25,9 +25,8 @@ ImageOutputSettings CurrentSettings() {
 
 std::string Report(const ImageOutputSettings& s) {
   static const char* const kFormats[] = {"RES0", "JPEG", "RES2", "BMP", "TIFF"};
-  static const int kBpp[] = {8, 4, 1, 10};
   const char* format = s.format >= 0 && s.format < 5 ? kFormats[s.format] : "";
-  const int bpp = s.bitPerPixel >= 0 && s.bitPerPixel < 4 ? kBpp[s.bitPerPixel] : 0;
+  const int bpp = static_cast<int>(SettingBitsPerPixel(s.bitPerPixel));
   char line[100];
   std::snprintf(line, sizeof line, ";Trim(%4d,%4d,%4d,%4d) Sub(%d,%d) Bp%2d Jq%3d Ff%-4s Tr%-4s Fl(%d,%d) Re%d\r",
                 static_cast<int>(s.xs), static_cast<int>(s.ys), static_cast<int>(s.xe), static_cast<int>(s.ye),

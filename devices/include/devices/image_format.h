@@ -36,8 +36,9 @@ constexpr unsigned char kFrameStart = 0x21;
 constexpr unsigned char kFrameEnd = 0x0D;
 constexpr std::size_t kFrameOverhead = 1 + 2 + 4 + 2 + 1;
 
-// Bits per pixel reported for the bit-per-pixel setting (4-bit and 1-bit are still sent as one
-// byte per sample).
+// Bits per pixel of the bit-per-pixel setting (4-bit and 1-bit are still sent as one byte per
+// sample), and as the information field reports them: 8 for JPEG.
+unsigned SettingBitsPerPixel(int bitPerPixel);
 unsigned BitsPerPixel(const ImageOutputSettings& s);
 
 // True when the frame has a size of 1-640 x 1-480 and the window with its steps lies inside it.
