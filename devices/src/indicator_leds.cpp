@@ -39,20 +39,23 @@ void TimedIndicator::Blink(std::int64_t onMs, std::int64_t offMs) {
   Restart(onTime_);
 }
 
-void TimedIndicator::Stop() {
-  std::lock_guard<std::mutex> lock(mutex_);
+void TimedIndicator::Halt() {
   timer_.Stop();
   blinking_ = false;
+  // An expiry already on its way finds nothing to do.
+  dueAt_ = Clock::time_point::max();
+}
+
+void TimedIndicator::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Halt();
   lit_ = SwitchOff();
 }
 
 void TimedIndicator::Shutdown() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    timer_.Stop();
-    blinking_ = false;
-    // Expiries already on their way find nothing to do.
-    dueAt_ = Clock::time_point::max();
+    Halt();
   }
   timer_.WaitIdle();
 }

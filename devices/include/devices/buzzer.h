@@ -54,7 +54,7 @@ class Buzzer {
   Pattern presetBeeps_[7];
   Pattern customBeep_;
   Pattern goodReadBeep_;
-  int activeLevel_ = 0;
+  std::atomic<int> activeLevel_{0};
   zarn_configuration::DelegateObserver goodReadObserver_;
   zarn_configuration::DelegateObserver loudnessObserver_;
   zarn_configuration::DelegateObserver signalActiveObserver_;

@@ -33,6 +33,7 @@ class TimedIndicator {
  private:
   void Expire();
   void Restart(std::int64_t ms);
+  void Halt();
 
   std::mutex mutex_;
   TimedEvent timer_;
