@@ -16,4 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Unit tests run under qemu-user with the target's C library.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L /usr/mipsel-linux-gnu
-    -E LD_LIBRARY_PATH=${READERD_SYSROOT}/usr/lib/mipsel-linux-gnu)
+    -E LD_LIBRARY_PATH=${READERD_SYSROOT}/usr/lib/mipsel-linux-gnu
+    -E GCONV_PATH=${READERD_SYSROOT}/usr/lib/mipsel-linux-gnu/gconv)
