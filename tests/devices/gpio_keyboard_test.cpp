@@ -118,10 +118,13 @@ TEST_F(GpioKeyboardTest, OtherCodesTypesAndValuesChangeNothing) {
   Send(EV_KEY, KEY_BACK, 3);
   Send(EV_KEY, KEY_BACK, -1);
   Send(EV_KEY, KEY_TAB, 0x10001);
-  // A short record is skipped whole; the next full one is read.
+  // A short record is skipped whole; the next full one is read. The pauses let the listener take each
+  // piece on its own (a FIFO would otherwise join the tail to the next record and shift it).
   const unsigned char half[4] = {};
   ASSERT_EQ(4, ::write(feed, half, sizeof half));
+  std::this_thread::sleep_for(100ms);
   ASSERT_EQ(static_cast<ssize_t>(sizeof(input_event) - 4), ::write(feed, std::string(sizeof(input_event) - 4, '\0').data(), sizeof(input_event) - 4));
+  std::this_thread::sleep_for(100ms);
   Send(EV_KEY, KEY_ESC, 1);
   ASSERT_TRUE(log.WaitFor(1));
   std::this_thread::sleep_for(20ms);
