@@ -31,6 +31,8 @@ class StringOutput : public zarn_configuration::OutputStream {
 struct Collection {
   std::vector<Label> labels;
   bool takeFirst = false;
+  DecodeReader::LabelHook hook = nullptr;
+  void* hookContext = nullptr;
 };
 
 bool Collect(void* context, const tagDecodedLabel* label) {
@@ -52,6 +54,7 @@ bool Collect(void* context, const tagDecodedLabel* label) {
     if (seen.symbology == l.symbology && seen.data == l.data) return false;
   }
   labels.push_back(l);
+  if (collection.hook != nullptr) collection.hook(collection.hookContext, label);
   return collection.takeFirst;  // false: look on for further symbols
 }
 
@@ -83,8 +86,15 @@ std::string DecodeReader::Command(const std::string& text) {
 }
 
 std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame, bool takeFirst) {
+  return Decode(frame, takeFirst, nullptr, nullptr);
+}
+
+std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame, bool takeFirst, LabelHook hook,
+                                        void* context) {
   Collection collection;
   collection.takeFirst = takeFirst;
+  collection.hook = hook;
+  collection.hookContext = context;
   if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(kWidth) * kHeight) return {};
   DEC2D_ImplementFormatter(parts_->decoder, &collection, 0, 0, Collect);
   DEC2D_OnTriggerDown(parts_->decoder);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct tagDecodedLabel;
+
 namespace readerd_decode {
 
 constexpr int kWidth = 640;
@@ -42,6 +44,10 @@ class DecodeReader {
   // Every label found on the frame (the frame may be filtered in place). With takeFirst the first label
   // is accepted as the reading state machine of a single read does, which ends the frame's search.
   std::vector<Label> Decode(std::vector<std::uint16_t>& frame, bool takeFirst = false);
+  // The same, also handing each new label to hook inside the decoder's callback (its identifier
+  // pointer is valid only there).
+  using LabelHook = void (*)(void* context, const tagDecodedLabel* label);
+  std::vector<Label> Decode(std::vector<std::uint16_t>& frame, bool takeFirst, LabelHook hook, void* context);
 
  private:
   struct Parts;
