@@ -1,15 +1,10 @@
 #include "app/addon_wait.h"
 
+#include "formatting/symbology.h"
 #include "settings/settings.h"
 #include "settings/tree/handles.h"
 
 namespace {
-
-// Application symbology numbers: a label without add-on, and with it, one above.
-constexpr unsigned kUpcALabel = 5;
-constexpr unsigned kUpcELabel = 7;
-constexpr unsigned kEan13Label = 9;
-constexpr unsigned kEan8Label = 11;
 
 zarn_configuration::configuration::Handle& Tree() {
   return zarn_configuration::RootAs<zarn_configuration::configuration::Handle>();
@@ -22,33 +17,37 @@ AddonWait& AddonWait::getInstance() {
   return instance;
 }
 
-AddonWait::AddonWait() : timer(0, &AddonWait::OnTimeout, false) {}
+// The registry holds these classes under these numbers.
+AddonWait::AddonWait()
+    : upcaAddon_(static_cast<UpcaAddonSymbol*>(Symbology::GetSymbology(SYMBOLOGY_ID_UPCA_ADDON))),
+      upceAddon_(static_cast<UpceAddonSymbol*>(Symbology::GetSymbology(SYMBOLOGY_ID_UPCE_ADDON))),
+      ean13Addon_(static_cast<EAN13AddonSymbol*>(Symbology::GetSymbology(SYMBOLOGY_ID_EAN13_ADDON))),
+      ean8Addon_(static_cast<EAN8AddonSymbol*>(Symbology::GetSymbology(SYMBOLOGY_ID_EAN8_ADDON))),
+      timer(0, &AddonWait::OnTimeout, false) {}
 
-AddonWait::Flags AddonWait::IsAddonWaitEnabled(unsigned) {
-  // The same switches the add-on symbologies' option objects read.
-  const auto& read = Tree().read;
+AddonWait::Flags AddonWait::IsAddonWaitEnabled(SymbologyIdentifier) {
   unsigned flags = kNone;
-  if (read.upc_a_addon2.Get() || read.upc_a_addon5.Get()) flags |= kUpcA;
-  if (read.upc_e_addon2.Get() || read.upc_e_addon5.Get() || read.upc_e1_addon2.Get() ||
-      read.upc_e1_addon5.Get()) {
+  if (upcaAddon_->GetAdd2Enable() || upcaAddon_->GetAdd5Enable()) flags |= kUpcA;
+  if (upceAddon_->GetUpceAdd2Enable() || upceAddon_->GetUpceAdd5Enable() ||
+      upceAddon_->GetUpcE1Add2Enable() || upceAddon_->GetUpcE1Add5Enable()) {
     flags |= kUpcE;
   }
-  if (read.ean13_addon2.Get() || read.ean13_addon5.Get()) flags |= kEan13;
-  if (read.ean8_addon2.Get() || read.ean8_addon5.Get()) flags |= kEan8;
+  if (ean13Addon_->GetAdd2Enable() || ean13Addon_->GetAdd5Enable()) flags |= kEan13;
+  if (ean8Addon_->GetAdd2Enable() || ean8Addon_->GetAdd5Enable()) flags |= kEan8;
   return static_cast<Flags>(flags);
 }
 
-bool AddonWait::WaitForAddon(unsigned symbology, Flags flags) {
-  return ((flags & kUpcA) != 0 && symbology == kUpcALabel) ||
-         ((flags & kUpcE) != 0 && symbology == kUpcELabel) ||
-         ((flags & kEan13) != 0 && symbology == kEan13Label) ||
-         ((flags & kEan8) != 0 && symbology == kEan8Label);
+bool AddonWait::WaitForAddon(SymbologyIdentifier symbology, Flags flags) {
+  return ((flags & kUpcA) != 0 && symbology == SYMBOLOGY_ID_UPCA) ||
+         ((flags & kUpcE) != 0 && symbology == SYMBOLOGY_ID_UPCE) ||
+         ((flags & kEan13) != 0 && symbology == SYMBOLOGY_ID_EAN13) ||
+         ((flags & kEan8) != 0 && symbology == SYMBOLOGY_ID_EAN8);
 }
 
-bool AddonWait::Check(unsigned symbology) {
+bool AddonWait::Check(SymbologyIdentifier symbology) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (symbology != kUpcALabel && symbology != kUpcELabel && symbology != kEan13Label &&
-      symbology != kEan8Label) {
+  if (symbology != SYMBOLOGY_ID_UPCA && symbology != SYMBOLOGY_ID_UPCE &&
+      symbology != SYMBOLOGY_ID_EAN13 && symbology != SYMBOLOGY_ID_EAN8) {
     waiting = 0;
     return false;
   }

@@ -5,7 +5,15 @@
 TimedEvent::TimedEvent(std::int64_t periodMs, std::function<void()> cb, bool rep)
     : period(periodMs), callback(std::move(cb)), repeat(rep) {}
 
-TimedEvent::~TimedEvent() { Stop(); }
+TimedEvent::~TimedEvent() {
+  Stop();
+  WaitIdle();
+}
+
+void TimedEvent::WaitIdle() {
+  std::unique_lock<std::mutex> lock(runningMutex);
+  runningDone.wait(lock, [this] { return running == 0; });
+}
 
 void TimedEvent::Stop() {
   {
@@ -69,7 +77,18 @@ void TimedEvent::Loop() {
             Clock::now() >= deadline;
     }
     if (TestStop()) return;
-    if (work) std::thread(work).detach();
+    if (work) {
+      {
+        std::lock_guard<std::mutex> lock(runningMutex);
+        ++running;
+      }
+      std::thread([this, work] {
+        work();
+        std::lock_guard<std::mutex> lock(runningMutex);
+        --running;
+        runningDone.notify_all();
+      }).detach();
+    }
     // Fixed rate: the next deadline follows the grid, not the end of this firing.
     deadline += step;
     {

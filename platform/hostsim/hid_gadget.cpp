@@ -1,6 +1,6 @@
 // The HID gadget node is a pair of FIFOs beside its path: NODE.reports carries what the reader
 // writes, at most one 8-byte report per write() like the real node, and NODE.leds the host's
-// 1-byte LED reports the reader reads.
+// 1-byte LED reports, one per read() like the real node.
 #include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +12,7 @@ namespace hostsim {
 namespace {
 
 constexpr std::size_t kReportSize = 8;
+constexpr std::size_t kLedReportSize = 1;
 
 class HidGadgetDevice : public Device {
  public:
@@ -35,6 +36,10 @@ class HidGadgetDevice : public Device {
       return false;
     }
     return true;
+  }
+
+  ssize_t Read(const Descriptor& d, void* buffer, std::size_t length) override {
+    return ::read(d.fd, buffer, std::min(length, kLedReportSize));
   }
 
   ssize_t Write(const Descriptor& d, const void* buffer, std::size_t length) override {

@@ -2,6 +2,7 @@
 #include "app/addon_wait.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ using namespace std::chrono_literals;
 using zarn_configuration::configuration::Handle;
 using testkit::SetSetting;
 
-constexpr unsigned kUpcA = 5, kUpcAAddon = 6, kUpcE = 7, kEan13 = 9, kEan8 = 11, kCode128 = 1;
+constexpr SymbologyIdentifier kUpcA = SYMBOLOGY_ID_UPCA, kUpcAAddon = SYMBOLOGY_ID_UPCA_ADDON,
+                              kUpcE = SYMBOLOGY_ID_UPCE, kEan13 = SYMBOLOGY_ID_EAN13,
+                              kEan8 = SYMBOLOGY_ID_EAN8, kCode128 = SYMBOLOGY_ID_CODE128;
 
 Handle& Tree() { return zarn_configuration::RootAs<Handle>(); }
 
@@ -33,25 +36,35 @@ TEST_F(AddonWaitTest, FlagsFollowTheAddonReadSwitches) {
   EXPECT_EQ(AddonWait::kNone, wait.IsAddonWaitEnabled(kUpcA));
   auto& read = Tree().read;
   struct Case {
-    zarn_configuration::PropertyHandle<bool>* banked;
+    const char* name;
+    std::function<bool(bool)> set;
     unsigned flag;
   };
+  const auto setter = [](auto& handle) { return [&handle](bool on) { return SetSetting(handle, on); }; };
   const Case cases[] = {
-      {&read.upc_a_addon2, AddonWait::kUpcA},  {&read.upc_a_addon5, AddonWait::kUpcA},
-      {&read.upc_e_addon2, AddonWait::kUpcE},  {&read.upc_e_addon5, AddonWait::kUpcE},
-      {&read.ean13_addon2, AddonWait::kEan13}, {&read.ean13_addon5, AddonWait::kEan13},
-      {&read.ean8_addon2, AddonWait::kEan8},   {&read.ean8_addon5, AddonWait::kEan8},
+      {"upc_a_addon2", setter(read.upc_a_addon2), AddonWait::kUpcA},
+      {"upc_a_addon5", setter(read.upc_a_addon5), AddonWait::kUpcA},
+      {"upc_e_addon2", setter(read.upc_e_addon2), AddonWait::kUpcE},
+      {"upc_e_addon5", setter(read.upc_e_addon5), AddonWait::kUpcE},
+      {"upc_e1_addon2", setter(read.upc_e1_addon2), AddonWait::kUpcE},
+      {"upc_e1_addon5", setter(read.upc_e1_addon5), AddonWait::kUpcE},
+      {"ean13_addon2", setter(read.ean13_addon2), AddonWait::kEan13},
+      {"ean13_addon5", setter(read.ean13_addon5), AddonWait::kEan13},
+      {"ean8_addon2", setter(read.ean8_addon2), AddonWait::kEan8},
+      {"ean8_addon5", setter(read.ean8_addon5), AddonWait::kEan8},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(SetSetting(*c.banked, true));
-    EXPECT_EQ(c.flag, static_cast<unsigned>(wait.IsAddonWaitEnabled(kCode128)));
-    ASSERT_TRUE(SetSetting(*c.banked, false));
+    ASSERT_TRUE(c.set(true)) << c.name;
+    EXPECT_EQ(c.flag, static_cast<unsigned>(wait.IsAddonWaitEnabled(kCode128))) << c.name;
+    ASSERT_TRUE(c.set(false)) << c.name;
   }
   // Which identifier a flag holds back.
   const unsigned all = AddonWait::kUpcA | AddonWait::kUpcE | AddonWait::kEan13 | AddonWait::kEan8;
   for (unsigned id = 0; id < 40; ++id) {
     const bool held = id == kUpcA || id == kUpcE || id == kEan13 || id == kEan8;
-    EXPECT_EQ(held, AddonWait::WaitForAddon(id, static_cast<AddonWait::Flags>(all))) << id;
+    EXPECT_EQ(held, AddonWait::WaitForAddon(static_cast<SymbologyIdentifier>(id),
+                                            static_cast<AddonWait::Flags>(all)))
+        << id;
   }
   EXPECT_FALSE(AddonWait::WaitForAddon(kUpcA, AddonWait::kUpcE));
   EXPECT_TRUE(AddonWait::WaitForAddon(kEan8, AddonWait::kEan8));
@@ -77,7 +90,7 @@ TEST_F(AddonWaitTest, UpcAWithoutAddonIsHeldUntilTheWaitRunsOut) {
 }
 
 TEST_F(AddonWaitTest, NothingIsHeldWithoutAWaitTimeOrAnEnabledAddon) {
-  for (unsigned id : {kUpcA, kUpcE, kEan13, kEan8, kUpcAAddon, kCode128}) {
+  for (SymbologyIdentifier id : {kUpcA, kUpcE, kEan13, kEan8, kUpcAAddon, kCode128}) {
     EXPECT_FALSE(wait.Check(id)) << id;
   }
   ASSERT_TRUE(SetSetting(Tree().read.upc_e_addon5, true));
@@ -86,7 +99,7 @@ TEST_F(AddonWaitTest, NothingIsHeldWithoutAWaitTimeOrAnEnabledAddon) {
   EXPECT_TRUE(wait.Check(kUpcE));
   wait.Reset();
   ASSERT_TRUE(SetSetting(Tree().trigger.addon_wait_time, static_cast<unsigned short>(0)));
-  for (unsigned id : {kUpcA, kUpcE, kUpcE, kEan13}) {
+  for (SymbologyIdentifier id : {kUpcA, kUpcE, kUpcE, kEan13}) {
     EXPECT_FALSE(wait.Check(id)) << id;
   }
 }

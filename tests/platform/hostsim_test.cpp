@@ -133,15 +133,17 @@ TEST_F(Hostsim, HidGadgetTakesOneReportPerWriteAndDeliversLedReports) {
   EXPECT_EQ(16, ::read(gadget.reports, got, sizeof got));
   EXPECT_EQ(0, std::memcmp(two, got, 16));
 
-  const unsigned char led = 0x02;
-  ASSERT_EQ(1, ::write(gadget.leds, &led, 1));
+  const unsigned char leds[2] = {0x02, 0x05};
+  ASSERT_EQ(2, ::write(gadget.leds, leds, 2));
   struct pollfd p[2] = {{both, POLLIN, 0}, {writer, POLLOUT, 0}};
   EXPECT_EQ(2, platform::poll(p, 2, 1000));
   EXPECT_TRUE(p[0].revents & POLLIN);
   EXPECT_TRUE(p[1].revents & POLLOUT);
-  unsigned char report = 0;
-  EXPECT_EQ(1, platform::read(both, &report, 1));
-  EXPECT_EQ(0x02, report);
+  unsigned char report[4] = {};
+  EXPECT_EQ(1, platform::read(both, report, sizeof report));
+  EXPECT_EQ(0x02, report[0]);
+  EXPECT_EQ(1, platform::read(both, report, sizeof report));
+  EXPECT_EQ(0x05, report[0]);
   platform::close(writer);
   platform::close(both);
 }

@@ -7,6 +7,12 @@
 #include <mutex>
 
 #include "app/timed_event.h"
+#include "formatting/decode_result.h"
+
+class UpcaAddonSymbol;
+class UpceAddonSymbol;
+class EAN13AddonSymbol;
+class EAN8AddonSymbol;
 
 class AddonWait {
  public:
@@ -21,11 +27,11 @@ class AddonWait {
 
   static AddonWait& getInstance();
 
-  // Takes the application symbology number of a label; true holds the label back.
-  bool Check(unsigned symbology);
-  // The identifier is not used: the flags come from the add-on read switches.
-  Flags IsAddonWaitEnabled(unsigned symbology);
-  static bool WaitForAddon(unsigned symbology, Flags flags);
+  // True holds the label back.
+  bool Check(SymbologyIdentifier symbology);
+  // The identifier is not used: the flags come from the add-on symbologies' options.
+  Flags IsAddonWaitEnabled(SymbologyIdentifier symbology);
+  static bool WaitForAddon(SymbologyIdentifier symbology, Flags flags);
   static void OnTimeout() {}
   // Done when reading starts.
   void Reset();
@@ -36,6 +42,10 @@ class AddonWait {
   AddonWait& operator=(const AddonWait&) = delete;
 
  private:
+  UpcaAddonSymbol* upcaAddon_;
+  UpceAddonSymbol* upceAddon_;
+  EAN13AddonSymbol* ean13Addon_;
+  EAN8AddonSymbol* ean8Addon_;
   // Check runs on the decode thread and Reset on the thread that starts reading: one at a time.
   std::mutex mutex_;
   std::atomic<std::uint32_t> waiting{0};

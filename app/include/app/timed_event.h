@@ -1,6 +1,7 @@
 // The application's timer: a period, a callback and a repeat flag. A timer thread waits for
 // steady-clock deadlines; each expiry runs the callback on a new detached thread, so a slow
-// callback never delays the next deadline and firings may overlap.
+// callback never delays the next deadline and firings may overlap. The destructor waits for
+// callbacks still running, so an owner can let the callbacks use it.
 #pragma once
 
 #include <condition_variable>
@@ -24,6 +25,8 @@ class TimedEvent {
 
   // Set after each expiry, cleared by Start and Stop.
   bool Fired();
+  // Waits until no callback thread runs any more (call after Stop to be sure none starts).
+  void WaitIdle();
   // The lock that guards the period and the flags, for callers that test and act on `fired`.
   std::recursive_mutex& FlagMutex() { return flagMutex; }
 
@@ -37,6 +40,10 @@ class TimedEvent {
   std::mutex waitMutex;
   std::recursive_mutex flagMutex;
   std::thread timerThread;
+  // Callback threads still running.
+  std::mutex runningMutex;
+  std::condition_variable runningDone;
+  int running = 0;
   bool stopFlag = false;
   bool repeat;
   bool fired = false;
