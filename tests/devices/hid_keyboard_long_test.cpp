@@ -47,6 +47,7 @@ TEST(HidKeyboardLong, LongPauseBecomesMarkersAddingUpToIt) {
   InterfaceOutputStream::SetInterfaceCodeSource(HidInterface);
   {
     InterfaceOutputStream out(buzzer);
+    while (out.keyboard().ledState() != 0x01) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     OutputBufferData a(OutputBufferData::kCodePoints), pause(OutputBufferData::kPause10ms),
         b(OutputBufferData::kCodePoints);
     a.AppendValue('a');

@@ -54,6 +54,8 @@ TEST_F(HidKeyboardTest, BurstIsFramedByTheLockKeysTheHostNeeds) {
       {0x00, {Key(0, 0x53), zero}, {Key(0, 0x53), zero}},
       {0x02, {Key(0x02, 0x39), zero, Key(0, 0x53), zero}, {Key(0, 0x39), zero, Key(0, 0x53), zero}},
   };
+  // A transfer interval keeps the first reports going while the rest are queued: one burst.
+  interval_.Set(5);
   for (Case const& c : cases) {
     testkit::HostsimRoot root;
     HidHost host(root);
