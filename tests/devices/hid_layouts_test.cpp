@@ -137,6 +137,16 @@ TEST(HidLayouts, FallbackEntries) {
   for (Case const& c : cases) Check(c, true);
 }
 
+TEST(HidLayouts, DeadKeyTablesHoldEveryAccentedLetter) {
+  // French: circumflex 11, grave 8 (à, è and ù have keys), tilde 7, diaeresis 12; German:
+  // circumflex, grave 11 each, acute 13; Dutch: all six families, cedilla 3.
+  EXPECT_EQ(HidFr_0000040C::cpDeadKey_.size(), 38u);
+  EXPECT_EQ(HidDE_00000407::cpDeadKey_.size(), 35u);
+  EXPECT_EQ(HidNL_00000413::cpDeadKey_.size(), 57u);
+  EXPECT_EQ(HidFr_0000040C::cpDeadKey_.count(0xE0), 0u);
+  EXPECT_EQ(HidNL_00000413::cpDeadKey_.at(0xE0).base, 0x61u);
+}
+
 TEST(HidLayouts, DirectKeyCodes) {
   struct Row {
     bool enabled;
