@@ -18,6 +18,7 @@
 #include "commands/command_language.h"
 #include "settings/settings.h"
 #include "settings/tree/handles.h"
+#include "test_support.h"
 
 namespace fuzz {
 
@@ -48,16 +49,8 @@ class Input : public zarn_configuration::InputStream {
   const char* end_;
 };
 
-class Output : public zarn_configuration::OutputStream {
- public:
-  using zarn_configuration::OutputStream::Write;
-  bool Write(char c) override {
-    text.push_back(c);
-    return true;
-  }
-  bool Flush() override { return true; }
-  std::string text;
-};
+// Everything written, kept as text.
+using Output = zarn_configuration::testing_support::StringOutput;
 
 // A settings library (factory images, banks, custom default, undo stack) with the command language
 // and every executor the reader installs. Two live for the whole process (building one costs more
