@@ -70,10 +70,12 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
   const double reach = std::hypot(width + 2 * q, height + 2 * q) * h.module / 2 + 2;
   const int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(kFrameWidth - 1, static_cast<int>(cx + reach));
   const int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(kFrameHeight - 1, static_cast<int>(cy + reach));
+  // Module coordinates step by (c, -s) / module along a row.
+  const double du = c / h.module, dv = -s / h.module;
   for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const double px = x + 0.5 - cx, py = y + 0.5 - cy;
-      const double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+    const double px = x0 + 0.5 - cx, py = y + 0.5 - cy;
+    double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+    for (int x = x0; x <= x1; ++x, u += du, v += dv) {
       if (u < -q || v < -q || u >= width + q || v >= height + q) continue;
       const bool printed = u >= 0 && v >= 0 && u < width && v < height &&
                            ink(static_cast<int>(u), static_cast<int>(v) / h.rowHeight);
@@ -87,7 +89,7 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
       r ^= r << 13;
       r ^= r >> 17;
       r ^= r << 5;
-      const int v = p + static_cast<int>(r % (2u * h.noise + 1)) - h.noise;
+      const int v = p + static_cast<int>(((r >> 16) * (2u * h.noise + 1)) >> 16) - h.noise;
       p = static_cast<std::uint16_t>(std::min(1023, std::max(0, v)));
     }
   }
