@@ -130,10 +130,15 @@ bool DataWitchFunctionExecutor::ExecuteFunction(Character marker, Sub& arg) {
     case 13: return triggerUp_;
     case 14: return Time(arg);
     case 15: return ImageFileName(arg);
+    case 16: return RegisterFunction(arg);
+    case 17: return UnRegister(arg);
+    case 18: return Compare(arg);
+    case 19: return CountOKNG(arg, true);
+    case 20: return CountOKNG(arg, false);
     case 21: return SignalFunction(arg);
     case 22: return DivideRemainderCheckDigit(arg, true, option);
     case 23: return DivideRemainderCheckDigit(arg, false, option);
-    default: return false;  // the verification functions are not available here
+    default: return false;
   }
 }
 

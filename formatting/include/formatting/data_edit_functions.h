@@ -53,6 +53,11 @@ class DataWitchFunctionExecutor {
   bool Time(SubString<Character>& arg);
   bool ImageFileName(SubString<Character>& arg);
   bool SignalFunction(SubString<Character>& arg);
+  // The verification register (ids 16-20).
+  bool RegisterFunction(SubString<Character>& arg);
+  bool UnRegister(SubString<Character>& arg);
+  bool Compare(SubString<Character>& arg);
+  bool CountOKNG(SubString<Character>& arg, bool okCounter);
   // The check digit appended (calculation) or compared with the last character (check).
   bool FinishCheckDigit(SubString<Character>& arg, bool check, char digit);
 
