@@ -14,7 +14,9 @@ namespace zarn_string_library {
 struct DataWitchFunction {
   static constexpr unsigned kCount = 24;
   static constexpr unsigned char kClose = 255;
-  static char const* const functionNameList[kCount];
+  static char const* const functionNameList[kCount + 1];  // ended by null
+  // A function name at p, taken whole (letters, digits, "_"); next points after it.
+  static bool Search(unsigned char& id, DecodeDataByte const* p, DecodeDataByte const** next);
 };
 
 class DataWitchFunctionExecutor {
