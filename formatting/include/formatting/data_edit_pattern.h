@@ -40,6 +40,65 @@ struct RegexToken {
   static bool squareBracket;  // inside a class
 };
 
+// The text pool shared by all memories and labels: characters with a write end and a limit.
+struct LimitedStringBuffer {
+  static constexpr unsigned kCapacity = 24576;
+  DecodeDataByte chars[kCapacity + 1];
+  unsigned length = 0;
+  unsigned limit = kCapacity;
+  bool Append(DecodeDataByte c) {
+    if (length >= limit) return false;
+    chars[length++] = c;
+    return true;
+  }
+};
+
+// A label's text in the pool: where it starts, the read position, where it ends.
+struct DataWitchString {
+  unsigned start;
+  unsigned read;
+  unsigned end;
+};
+
+struct RegexGroup {
+  std::uint16_t start;
+  std::uint16_t end;
+  std::uint32_t group;
+};
+
+// The last 64 entries pushed; a push past the 64th overwrites the oldest.
+template <class T>
+class LimitedRing {
+ public:
+  static constexpr unsigned kSize = 64;
+  void Clear() { total_ = 0; }
+  void Push(T const& item) { items_[total_++ % kSize] = item; }
+  unsigned Total() const { return total_; }
+  void StepBack(unsigned total) { total_ = total < total_ ? total : total_; }
+  unsigned Count() const { return total_ < kSize ? total_ : kSize; }
+  // i = 0 is the most recent.
+  T const& Recent(unsigned i) const { return items_[(total_ - 1 - i) % kSize]; }
+
+ private:
+  T items_[kSize];
+  unsigned total_ = 0;
+};
+
+// What a match records for one label: captures, GS1 elements and the sub-pattern that matched.
+struct RegexGroups {
+  LimitedRing<RegexGroup> captures;
+  LimitedRing<ApplicationIdentifierData> elements;
+  std::uint32_t subPattern = 0;
+};
+
+// The label facts the tests and outputs read.
+struct LabelAttributes {
+  char code = 0;      // the one-character code identifier, 0 for none
+  char aim[4] = {};   // the AIM identifier without "]"
+  std::int32_t region[8] = {};  // x0..x3, y0..y3
+  std::int32_t value = 0;
+};
+
 class RegexStateTransitionTable {
  public:
   static constexpr unsigned kStates = 512;
@@ -72,6 +131,20 @@ class RegexStateTransitionTable {
   unsigned Add(std::uint32_t kind, std::uint32_t value = 0, std::uint32_t second = 0);
   unsigned Groups() const { return groups_; }
   void SetGroups(unsigned n) { groups_ = n; }
+
+  // Runs the table over the text: 0 matched, 1 no match (the pool as before), 2 the pool, the
+  // pending alternatives or the step budget ran out, 3 an invalid table.
+  int Matches(DataWitchString text, RegexGroups& groups, LimitedStringBuffer& pool, bool& flag,
+              unsigned firstSubPattern, zarn_string_library::DataWitchFunctionExecutor& executor,
+              LabelAttributes const& label);
+  static constexpr unsigned kPending = 8192;
+
+ private:
+  int Run(DataWitchString text, RegexGroups& groups, LimitedStringBuffer& pool, bool& flag, unsigned firstSubPattern,
+          zarn_string_library::DataWitchFunctionExecutor& executor, LabelAttributes const& label);
+
+ public:
+  static constexpr unsigned long kStepBudget = 1000000;
 
  private:
   State states_[kStates];
