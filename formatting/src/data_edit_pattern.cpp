@@ -22,6 +22,18 @@ bool Hex(DecodeDataByte const* p, std::uint32_t& byte) {
   return true;
 }
 
+// The character kind of the "\x", "\s", "\q", "\k" and "\d" escapes; false for other letters.
+bool EscapePrefix(std::uint32_t letter, bool quoted, std::uint32_t& prefix) {
+  switch (letter) {
+    case 'x': prefix = 0; return true;
+    case 's': prefix = 0x00E10000u; return true;
+    case 'q': prefix = 0x00E10200u; return true;
+    case 'k': prefix = quoted ? 0xE003E000u : 0x00E00000u; return true;  // a key typed from quoted text
+    case 'd': prefix = 0x00E00100u; return true;
+    default: return false;
+  }
+}
+
 std::uint32_t PackIdentifier(ApplicationIdentifier const& id) {
   return static_cast<unsigned char>(id.id[0]) | (static_cast<unsigned char>(id.id[1]) << 8) |
          (static_cast<unsigned char>(id.id[2]) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(id.id[3])) << 24);
@@ -92,14 +104,11 @@ int RegexToken::ConvertFromString(DecodeDataByte const* p, DecodeDataByte const*
         set(kGroupText, static_cast<unsigned>(end + 1 - p), static_cast<std::uint32_t>(n));
         return done(kSuccess);
       }
-      case '\\':
+      case '\\': {
+        std::uint32_t prefix;
+        if (EscapePrefix(c1, true, prefix)) return byteEscape(prefix);
         switch (c1) {
           case 0: return done(kSyntax);
-          case 'x': return byteEscape(0);
-          case 's': return byteEscape(0x00E10000u);
-          case 'q': return byteEscape(0x00E10200u);
-          case 'd': return byteEscape(0x00E00100u);
-          case 'k': return byteEscape(0xE003E000u);
           case 'S':
             if (c2 != 'a' && c2 != 'o') return done(kSyntax);
             return done(set(kIdentifierOut, 3, c2));
@@ -125,6 +134,7 @@ int RegexToken::ConvertFromString(DecodeDataByte const* p, DecodeDataByte const*
           case 'A': return element(kSelectElement);
           default: return done(set(kLiteral, 2, c1));
         }
+      }
       default: return done(set(kLiteral, 1, p[0].value));
     }
   }
@@ -178,14 +188,11 @@ int RegexToken::ConvertFromString(DecodeDataByte const* p, DecodeDataByte const*
           (static_cast<std::uint32_t>(n) << 16) | static_cast<std::uint32_t>(m));
       return done(kSuccess);
     }
-    case '\\':
+    case '\\': {
+      std::uint32_t prefix;
+      if (EscapePrefix(c1, false, prefix)) return byteEscape(prefix);
       switch (c1) {
         case 0: return done(kSyntax);
-        case 'x': return byteEscape(0);
-        case 's': return byteEscape(0x00E10000u);
-        case 'q': return byteEscape(0x00E10200u);
-        case 'k': return byteEscape(0x00E00000u);
-        case 'd': return byteEscape(0x00E00100u);
         case 'S':
           if (c2 == 0) return done(kSyntax);
           return done(set(kSymbology, 3, c2));
@@ -196,6 +203,7 @@ int RegexToken::ConvertFromString(DecodeDataByte const* p, DecodeDataByte const*
         case 'A': return element(kElement);
         default: return done(set(kLiteral, 2, c1));
       }
+    }
     default: return done(set(kLiteral, 1, p[0].value));
   }
 }

@@ -85,6 +85,13 @@ bool ReadSet(Sub const& arg, unsigned& i, Character* set, unsigned& size, bool s
   return true;
 }
 
+// The entry named by the identifier at the argument's start; -1 for a malformed or unknown one.
+int FindEntry(Register& r, Sub const& arg, unsigned& i) {
+  std::uint32_t id;
+  if (!ReadIdentifier(arg, i, id)) return -1;
+  return r.Find(id);
+}
+
 int Position(Character const* set, unsigned size, Character c) {
   if (GetCStringLength(c) != 1) return -1;
   for (unsigned j = 0; j < size; ++j)
@@ -145,9 +152,7 @@ bool DataWitchFunctionExecutor::RegisterFunction(Sub& arg) {
 bool DataWitchFunctionExecutor::Compare(Sub& arg) {
   Register r;
   unsigned i = 0;
-  std::uint32_t id;
-  if (!ReadIdentifier(arg, i, id)) return false;
-  const int m = r.Find(id);
+  const int m = FindEntry(r, arg, i);
   if (m < 0) return false;
   if (i < arg.Length()) ++i;
   Character* set = alphabets_[0];
@@ -233,9 +238,7 @@ bool DataWitchFunctionExecutor::UnRegister(Sub& arg) {
 bool DataWitchFunctionExecutor::CountOKNG(Sub& arg, bool okCounter) {
   Register r;
   unsigned i = 0;
-  std::uint32_t id;
-  if (!ReadIdentifier(arg, i, id)) return false;
-  const int m = r.Find(id);
+  const int m = FindEntry(r, arg, i);
   if (m < 0) return false;
   const std::uint32_t e = static_cast<std::uint32_t>((okCounter ? r.Ok() : r.Ng()).elements[m]);
   char op[3] = {};

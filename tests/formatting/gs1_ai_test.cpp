@@ -129,20 +129,22 @@ TEST(Gs1Ai, IdentifierPatterns) {
 }
 
 TEST(Gs1Ai, FormattedOutput) {
-  EXPECT_EQ(Formatted("3103000012", 1), "000.012");
-  EXPECT_EQ(Formatted("3109123456", 1), "0.000123456");
-  EXPECT_EQ(Formatted("3100123456", 1), "123456");
-  EXPECT_EQ(Formatted("392212345", 1), "123.45");
-  EXPECT_EQ(Formatted("392512", 1), "0.00012");
-  EXPECT_EQ(Formatted("3103000012", 1, 0), "000012");
-  EXPECT_EQ(Formatted("3932978123456", 0), "9781234.56");
-  EXPECT_EQ(Formatted("3932978123456", 1), "978");
-  EXPECT_EQ(Formatted("3932978123456", 2), "1234.56");
-  EXPECT_EQ(Formatted("3932978123456", 4), "ERROR");
-  EXPECT_EQ(Formatted("17991200", 1), "9912");
-  EXPECT_EQ(Formatted("17991200", 1, 0xFE), "991200");
-  EXPECT_EQ(Formatted("17991231", 1), "991231");
-  EXPECT_EQ(Formatted("8006" "12345678901231" "01" "02", 0), "123456789012310102");
+  struct Row {
+    std::string element;
+    unsigned field;
+    unsigned char format;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"3103000012", 1, 0xFF, "000.012"},  {"3109123456", 1, 0xFF, "0.000123456"},
+      {"3100123456", 1, 0xFF, "123456"},   {"392212345", 1, 0xFF, "123.45"},
+      {"392512", 1, 0xFF, "0.00012"},      {"3103000012", 1, 0, "000012"},
+      {"3932978123456", 0, 0xFF, "9781234.56"}, {"3932978123456", 1, 0xFF, "978"},
+      {"3932978123456", 2, 0xFF, "1234.56"}, {"3932978123456", 4, 0xFF, "ERROR"},
+      {"17991200", 1, 0xFF, "9912"},       {"17991200", 1, 0xFE, "991200"},
+      {"17991231", 1, 0xFF, "991231"},     {"8006" "12345678901231" "01" "02", 0, 0xFF, "123456789012310102"},
+  };
+  for (Row const& r : rows) EXPECT_EQ(Formatted(r.element, r.field, r.format), r.out) << r.element << " " << r.field;
   Chars chars = Text("0112345678901231");
   AiText text{chars.data(), 16, 0};
   ApplicationIdentifierData d;
