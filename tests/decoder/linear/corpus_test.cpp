@@ -46,18 +46,57 @@ bool Expected(const std::string& image, std::string& text) {
   return true;
 }
 
+// zxing-cpp's texts in the photographs' form: UPC-A with the leading zero, UPC-E expanded to UPC-A,
+// an add-on directly after the main digits, GS1 AIs without brackets.
+std::string AsUpcA(const ZXing::Result& r) {
+  std::string t;
+  for (char c : r.text()) {
+    if (c != ' ' && c != '(' && c != ')') t += c;  // an add-on parted off by a space; GS1 AIs in brackets
+  }
+  if (r.format() == ZXing::BarcodeFormat::UPCA) return "0" + t;
+  if (r.format() != ZXing::BarcodeFormat::UPCE || t.size() < 8) return t;
+  const std::string d = t.substr(1, 6), tail = t.substr(8);
+  std::string body;
+  switch (d[5]) {
+    case '0': case '1': case '2': body = d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3); break;
+    case '3': body = d.substr(0, 3) + "00000" + d.substr(3, 2); break;
+    case '4': body = d.substr(0, 4) + "00000" + d[4]; break;
+    default: body = d.substr(0, 5) + "0000" + d[5]; break;
+  }
+  return "0" + t.substr(0, 1) + body + t[7] + tail;
+}
+
 // zxing-cpp on the same 640 x 480 frame, its samples back to 8 bits.
-bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expected) {
+bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expected, bool addons) {
   std::vector<std::uint8_t> grey(frame.size());
   for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
   const ZXing::ImageView view(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight, ZXing::ImageFormat::Lum);
-  const ZXing::Result r = ZXing::ReadBarcode(view, ZXing::DecodeHints());
-  return r.isValid() && r.text() == expected;
+  ZXing::DecodeHints hints;
+  if (addons) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+  const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+  return r.isValid() && AsUpcA(r) == expected;
+}
+
+// A quarter turn: the turned frame is scaled by 3/4 to fit and centred on its border colour.
+std::vector<std::uint16_t> Rotate90(const std::vector<std::uint16_t>& frame) {
+  const int w = readerd_decode::kWidth, h = readerd_decode::kHeight;
+  std::vector<std::uint16_t> turned(frame.size());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) turned[static_cast<std::size_t>(x) * h + (h - 1 - y)] = frame[static_cast<std::size_t>(y) * w + x];
+  }
+  const int sw = h * h / w, sh = h;
+  const std::vector<std::uint16_t> small = readerd_decode::ScaleDown(turned, h, w, sw, sh);
+  std::vector<std::uint16_t> out(frame.size(), readerd_decode::BorderColour(turned, h, w));
+  const int left = (w - sw) / 2;
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) out[static_cast<std::size_t>(y) * w + left + x] = small[static_cast<std::size_t>(y) * sw + x];
+  }
+  return out;
 }
 
 struct SetRow {
   const char* set;
-  int minimum[2];  // correct reads at 0 and 180 degrees
+  int minimum[3];  // correct reads at 0, 180 and 90 degrees
   const char* on[2] = {nullptr, nullptr};  // command frames for this set, and those that undo them
   const char* off[2] = {nullptr, nullptr};
 };
@@ -74,6 +113,13 @@ const char kRareOff[] =
     "set \"read\":{\"telepen\":false,\"code11\":false,\"msi_plessey\":false,\"uk_plessey\":false,"
     "\"korean_postal_authority\":false}";
 
+// The photographs' texts carry UPC-A's leading zero and give UPC-E as UPC-A; the -extension sets
+// hold add-ons.
+const char kAddonsOn[] =
+    "set \"read\":{\"upc_a_addon2\":true,\"upc_a_addon5\":true,\"ean13_addon2\":true,\"ean13_addon5\":true}";
+const char kAddonsOff[] =
+    "set \"read\":{\"upc_a_addon2\":false,\"upc_a_addon5\":false,\"ean13_addon2\":false,\"ean13_addon5\":false}";
+
 // Counts as they stand; raise them as the decoders improve, never lower them.
 // codabar-1 at 180: 13.png was read only while each next bar-height segment was checked against itself,
 // which let a segment in the blank margin pass and widened the outer-edge fail limit from 16 to 21
@@ -84,6 +130,17 @@ const SetRow kSets[] = {
     {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 3}},
     {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},
     {"telepen-1", {1, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
+    {"ean13-1", {3, 3, 3}}, {"ean13-2", {5, 5, 3}}, {"ean13-3", {2, 3, 0}}, {"ean13-4", {2, 3, 0}},
+    {"ean8-1", {3, 3, 4}},  {"upca-1", {2, 2, 2}},  {"upca-2", {5, 7, 1}},  {"upca-3", {4, 3, 1}},
+    {"upca-4", {2, 2, 0}},  {"upca-5", {7, 5, 4}},  {"upce-1", {1, 1, 0}},  {"upce-2", {4, 3, 4}},
+    {"upce-3", {0, 0, 0}},
+    {"ean13-extension-1", {2, 2, 1}, {kAddonsOn}, {kAddonsOff}},
+    {"upca-extension-1", {2, 2, 0}, {kAddonsOn}, {kAddonsOff}},
+    {"rss14-1", {6, 6, 6}}, {"rss14-2", {0, 1, 2}}, {"databarltd-1", {1, 1, 1}},
+    // Most expanded pictures are sharp renders (see the moving-average test below); turned a quarter
+    // and scaled they read.
+    {"rssexpanded-1", {3, 1, 14}}, {"rssexpanded-2", {3, 3, 3}}, {"rssexpanded-3", {7, 4, 52}},
+    {"rssexpandedstacked-1", {2, 0, 29}}, {"rssexpandedstacked-2", {1, 1, 0}},
 };
 
 class Corpus : public ::testing::Test {
@@ -92,6 +149,8 @@ class Corpus : public ::testing::Test {
     reader = new readerd_decode::DecodeReader;
     // The expected texts keep Codabar's start and stop characters.
     reader->Command("set \"code\":{\"codabar\":{\"transmit_start_and_stop\":\"UPPER_ABCD_ABCD\"}}");
+    reader->Command("set \"code\":{\"upc_a\":{\"transmit_leading_digit\":true}}");
+    reader->Command("set \"code\":{\"upc_e\":{\"transmit_as_upc_a\":true}}");
   }
   static void TearDownTestSuite() { delete reader; }
   static readerd_decode::DecodeReader* reader;
@@ -99,10 +158,12 @@ class Corpus : public ::testing::Test {
 
 readerd_decode::DecodeReader* Corpus::reader = nullptr;
 
+const int kDegrees[3] = {0, 180, 90};
+
 void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const SetRow& row = rows[i];
-    int ours[2] = {0, 0}, theirs[2] = {0, 0};
+    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
     for (const char* command : row.on) {
       if (command != nullptr) reader.Command(command);
     }
@@ -110,23 +171,25 @@ void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std:
       std::string expected;
       std::vector<std::uint16_t> frame;
       if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
-      for (int rotation = 0; rotation < 2; ++rotation) {
+      const std::vector<std::uint16_t> quarter = Rotate90(frame);
+      for (int rotation = 0; rotation < 3; ++rotation) {
         if (rotation == 1) readerd_decode::Rotate180(frame);
-        const bool zxing = ZxingReads(frame, expected);
+        if (rotation == 2) frame = quarter;
+        const bool zxing = ZxingReads(frame, expected, row.on[0] == kAddonsOn);
         theirs[rotation] += zxing;
         std::vector<std::uint16_t> copy = frame;
         const auto labels = reader.Decode(copy);
         const bool read = !labels.empty() && labels.front().data == expected;
         ours[rotation] += read;
-        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 180);
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), kDegrees[rotation]);
       }
     }
     for (const char* command : row.off) {
       if (command != nullptr) reader.Command(command);
     }
-    for (int rotation = 0; rotation < 2; ++rotation) {
-      std::printf("%-12s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 180, ours[rotation], theirs[rotation]);
-      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 180;
+    for (int rotation = 0; rotation < 3; ++rotation) {
+      std::printf("%-12s %3d deg: readerd %d, zxing %d\n", row.set, kDegrees[rotation], ours[rotation], theirs[rotation]);
+      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << kDegrees[rotation];
     }
   }
 }
