@@ -89,4 +89,32 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
   }
 }
 
+TEST_F(QrScenes, MicroQrScenesReadPlainAndInverted) {
+  struct Row {
+    int version, level;
+    const char* data;
+    double module, angle;
+    bool invert;
+  };
+  const Row rows[] = {
+      {1, 1, "12345", 5.0, 0, false},         {2, 1, "AB12", 4.0, 30, false},
+      {3, 2, "MICRO 3M", 4.0, 90, false},     {4, 1, "abcdefghijkl", 3.5, 200, false},
+      {4, 3, "0123456789", 3.0, 270, false},  {3, 1, "Hi there!", 4.0, 15, true},
+  };
+  qrtest::Set(R"("read":{"micro_qr":true},"readable_medium":{"positive_and_negative_codes":{"qr_code":"BOTH"}})");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "M" << r.version << " " << r.data << " angle " << r.angle);
+    const SceneRow scene{BARCODE_MICROQR, r.version, r.module, r.angle, 0, 0, 0.7, 8, 0.2, r.invert};
+    testkit::Scene s = Render(scene, r.data, r.level);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, r.data);
+    EXPECT_STREQ(c.aim, "]Q1");
+    EXPECT_EQ(c.codeId, 'j');
+    EXPECT_EQ(c.negative, r.invert);
+    for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), 2.5 * r.module + 2) << i;
+  }
+}
+
 }  // namespace
