@@ -188,9 +188,9 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
 }
 
 bool QRCodeDecoder::FindAlignment(const GrayImage& image, const Point& predicted, const Vector& ux, const Vector& uy,
-                                  bool negative, std::int32_t minContrast, Point& out) const {
+                                  bool negative, std::int32_t minContrast, Point& out, std::int32_t& score) const {
   // A 5 x 5 module template: dark centre and outer ring, light ring between.
-  auto score = [&](std::int32_t a, std::int32_t b) {  // offsets in 1/256 module
+  auto match = [&](std::int32_t a, std::int32_t b) {  // offsets in 1/256 module
     std::int32_t light = 0, dark = 0;
     for (int y = -2; y <= 2; ++y) {
       for (int x = -2; x <= 2; ++x) {
@@ -210,9 +210,9 @@ bool QRCodeDecoder::FindAlignment(const GrayImage& image, const Point& predicted
     return negative ? -c : c;
   };
   std::int32_t bestA = 0, bestB = 0, best = -100000;
-  for (int b = -5; b <= 5; ++b) {
-    for (int a = -5; a <= 5; ++a) {
-      const std::int32_t s = score(a * 128, b * 128);
+  for (int b = -7; b <= 7; ++b) {
+    for (int a = -7; a <= 7; ++a) {
+      const std::int32_t s = match(a * 128, b * 128);
       if (s > best) {
         best = s;
         bestA = a * 128;
@@ -223,7 +223,7 @@ bool QRCodeDecoder::FindAlignment(const GrayImage& image, const Point& predicted
   const std::int32_t ca = bestA, cb = bestB;
   for (int b = -4; b <= 4; ++b) {
     for (int a = -4; a <= 4; ++a) {
-      const std::int32_t s = score(ca + a * 32, cb + b * 32);
+      const std::int32_t s = match(ca + a * 32, cb + b * 32);
       if (s > best) {
         best = s;
         bestA = ca + a * 32;
@@ -231,6 +231,7 @@ bool QRCodeDecoder::FindAlignment(const GrayImage& image, const Point& predicted
       }
     }
   }
+  score = best;
   if (best < minContrast) return false;
   out = Point{predicted.x + static_cast<std::int32_t>((static_cast<std::int64_t>(ux.x) * bestA + static_cast<std::int64_t>(uy.x) * bestB) / 256),
               predicted.y + static_cast<std::int32_t>((static_cast<std::int64_t>(ux.y) * bestA + static_cast<std::int64_t>(uy.y) * bestB) / 256)};
@@ -306,9 +307,11 @@ bool QRCodeDecoder::BuildModel2Mesh(const GrayImage& image, const QRFinderRegion
   setFinder(*tr, k, 0);
   setFinder(*bl, 0, k);
   const std::int32_t minContrast = tl.measure / 4;
+  std::int32_t cellScore = 0;
   auto search = [&](int i, int j, const Vector& ux, const Vector& uy) {
     Point found;
-    if (version >= 2 && FindAlignment(image, cell(i, j).point, ux, uy, negative, minContrast, found)) {
+    cellScore = 0;
+    if (version >= 2 && FindAlignment(image, cell(i, j).point, ux, uy, negative, minContrast, found, cellScore)) {
       cell(i, j).point = found;
       cell(i, j).reliable = true;
     }
@@ -346,6 +349,21 @@ bool QRCodeDecoder::BuildModel2Mesh(const GrayImage& image, const QRFinderRegion
         const Vector ux = perModule(diag.point, up.point, grid[i] - grid[i - 1]);
         const Vector uy = perModule(diag.point, left.point, grid[j] - grid[j - 1]);
         search(i, j, ux, uy);
+        if (k == 2) {
+          // One alignment pattern: also where the inner edges of the two far finders meet, which
+          // keeps perspective; the better match wins.
+          Line a, b;
+          Geometry::CalcLine(tr->region.corner[0], tr->region.corner[3], a);
+          Geometry::CalcLine(bl->region.corner[0], bl->region.corner[1], b);
+          Point x, found;
+          std::int32_t score = 0;
+          if (Geometry::CalcCrossPoint(a, b, x) &&
+              FindAlignment(image, x, ux, uy, negative, minContrast, found, score) && score > cellScore) {
+            cell(i, j) = Cell{found, true, true};
+          } else if (!cell(i, j).reliable && Geometry::CalcCrossPoint(a, b, x)) {
+            cell(i, j).point = x;
+          }
+        }
       }
     }
   }

@@ -85,7 +85,7 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool AdjustForTimingPattern(const GrayImage& image, const Point& start, Point& end, bool negative,
                               unsigned version) const;
   bool FindAlignment(const GrayImage& image, const Point& predicted, const Vector& ux, const Vector& uy, bool negative,
-                     std::int32_t minContrast, Point& out) const;
+                     std::int32_t minContrast, Point& out, std::int32_t& score) const;
   bool MeshFromCells(const GrayImage& image, const std::int32_t* grid, unsigned cells, unsigned n);
   bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);
   int DecodeModel2Mesh(const GrayImage& image, unsigned version, const QRFormatInformation& plain,
