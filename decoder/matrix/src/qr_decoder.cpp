@@ -238,28 +238,80 @@ bool QRCodeDecoder::FindAlignment(const GrayImage& image, const Point& predicted
   return true;
 }
 
+namespace {
+
+// The projective map of a module rectangle onto an image quadrilateral (corners clockwise from the
+// rectangle's top left), kept as integer ratios.
+class QuadMap {
+ public:
+  QuadMap(const Point* p, std::int64_t columns, std::int64_t rows) : u_(columns), v_(rows) {
+    const std::int64_t sx = p[0].x - p[1].x + p[2].x - p[3].x, sy = p[0].y - p[1].y + p[2].y - p[3].y;
+    const std::int64_t dx1 = p[1].x - p[2].x, dy1 = p[1].y - p[2].y, dx2 = p[3].x - p[2].x, dy2 = p[3].y - p[2].y;
+    std::int64_t d = dx1 * dy2 - dx2 * dy1, g = sx * dy2 - dx2 * sy, h = dx1 * sy - sx * dy1;
+    if (sx == 0 && sy == 0) {
+      d = 1;
+      g = h = 0;
+    }
+    // Common halving keeps the products of the mapping within 64 bits.
+    while (Abs(d) >= (1LL << 24) || Abs(g) >= (1LL << 24) || Abs(h) >= (1LL << 24)) {
+      d /= 2;
+      g /= 2;
+      h /= 2;
+    }
+    ok_ = d != 0;
+    ax_ = (p[1].x - p[0].x) * d + g * p[1].x;
+    bx_ = (p[3].x - p[0].x) * d + h * p[3].x;
+    ay_ = (p[1].y - p[0].y) * d + g * p[1].y;
+    by_ = (p[3].y - p[0].y) * d + h * p[3].y;
+    cx_ = p[0].x * d;
+    cy_ = p[0].y * d;
+    g_ = g;
+    h_ = h;
+    d_ = d;
+  }
+  // Module (i, j) counted from the rectangle's top left.
+  bool Map(std::int64_t i, std::int64_t j, Point& out) const {
+    if (!ok_) return false;
+    const std::int64_t w = g_ * i * v_ + h_ * j * u_ + d_ * u_ * v_;
+    if (w == 0) return false;
+    const std::int64_t x = ax_ * i * v_ + bx_ * j * u_ + cx_ * u_ * v_;
+    const std::int64_t y = ay_ * i * v_ + by_ * j * u_ + cy_ * u_ * v_;
+    out = Point{static_cast<std::int32_t>(x / w), static_cast<std::int32_t>(y / w)};
+    return true;
+  }
+
+ private:
+  static std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
+  std::int64_t u_, v_;
+  std::int64_t ax_ = 0, bx_ = 0, cx_ = 0, ay_ = 0, by_ = 0, cy_ = 0, g_ = 0, h_ = 0, d_ = 1;
+  bool ok_ = false;
+};
+
+}  // namespace
+
 bool QRCodeDecoder::MeshFromCells(const GrayImage& image, const std::int32_t* grid, unsigned cells, unsigned n) {
   if (!mesh_.Reshape(n + 2, n + 2)) return false;
   const int last = static_cast<int>(cells) - 2;  // blocks 0 .. last
-  int bi = 0;
   for (int r = -1; r <= static_cast<int>(n); ++r) {
     int bj = 0;
     while (bj < last && r >= grid[bj + 1]) ++bj;
-    for (int c = -1; c <= static_cast<int>(n); ++c) {
-      bi = 0;
-      while (bi < last && c >= grid[bi + 1]) ++bi;
+    int bi = 0;
+    while (bi <= last) {
       const Cell& a = cells_[bi + bj * kMaxReference];
       const Cell& b = cells_[bi + 1 + bj * kMaxReference];
       const Cell& cc = cells_[bi + 1 + (bj + 1) * kMaxReference];
       const Cell& d = cells_[bi + (bj + 1) * kMaxReference];
       if (!a.placed || !b.placed || !cc.placed || !d.placed) return false;
-      const Region moduleQuad{{Point{grid[bi] * 256, grid[bj] * 256}, Point{grid[bi + 1] * 256, grid[bj] * 256},
-                               Point{grid[bi + 1] * 256, grid[bj + 1] * 256}, Point{grid[bi] * 256, grid[bj + 1] * 256}}};
-      const Region imageQuad{{a.point, b.point, cc.point, d.point}};
-      Point q;
-      if (!Geometry::CalcDividingPoint(moduleQuad, Point{c * 256, r * 256}, imageQuad, q)) return false;
-      if (!InsideWithBorder(image, q)) return false;
-      mesh_.At(static_cast<unsigned>(c + 1), static_cast<unsigned>(r + 1)) = q;
+      const Point corners[4] = {a.point, b.point, cc.point, d.point};
+      const QuadMap map(corners, grid[bi + 1] - grid[bi], grid[bj + 1] - grid[bj]);
+      const int from = bi == 0 ? -1 : grid[bi];
+      const int to = bi == last ? static_cast<int>(n) : grid[bi + 1] - 1;
+      for (int c = from; c <= to; ++c) {
+        Point q;
+        if (!map.Map(c - grid[bi], r - grid[bj], q) || !InsideWithBorder(image, q)) return false;
+        mesh_.At(static_cast<unsigned>(c + 1), static_cast<unsigned>(r + 1)) = q;
+      }
+      ++bi;
     }
   }
   return true;
