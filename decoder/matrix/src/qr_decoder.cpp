@@ -358,7 +358,7 @@ bool QRCodeDecoder::BuildModel2Mesh(const GrayImage& image, const QRFinderRegion
   setFinder(tl, 0, 0);
   setFinder(*tr, k, 0);
   setFinder(*bl, 0, k);
-  const std::int32_t minContrast = tl.measure / 4;
+  const std::int32_t minContrast = tl.measure * 2 / 5;
   std::int32_t cellScore = 0;
   auto search = [&](int i, int j, const Vector& ux, const Vector& uy) {
     Point found;

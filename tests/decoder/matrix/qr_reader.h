@@ -65,6 +65,14 @@ inline DEC2D_HANDLE Handle() {
   return handle;
 }
 
+// Into a record made beforehand (reserve its data so that the capture allocates nothing).
+inline void ReadInto(std::vector<std::uint16_t>& pixels, Captured& c) {
+  DEC2D_HANDLE h = Handle();
+  DEC2D_ImplementFormatter(h, &c, 0, 0, Capture);
+  DEC2D_OnTriggerDown(h);
+  DEC2D_Main(h, 640, 480, 640, pixels.data(), nullptr);
+}
+
 inline Captured Read(std::vector<std::uint16_t>& pixels, int width = 640, int height = 480) {
   Captured c;
   DEC2D_HANDLE h = Handle();
