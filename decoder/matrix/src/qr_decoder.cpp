@@ -169,7 +169,11 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
       if (f.valid) result = DecodeMicroCommonVersions(image, *g.topLeft, negative, model == 3, f.version, f, label);
     } else if (model == 0 || model == 4) {
       if (!readQr) return 0;
-      // Model 1 symbols are not sampled yet.
+      if (r.model1Plain.valid || r.model1Mirrored.valid) {
+        const unsigned v = r.model1Plain.valid ? r.model1Plain.version : r.model1Mirrored.version;
+        result = DecodeModel1CommonVersions(image, g.topLeft, g.topRight, g.bottomLeft, negative, v, r.model1Plain,
+                                            r.model1Mirrored, label);
+      }
     } else {
       if (!readQr) return 0;
       if (!r.model2Plain.valid && !r.model2Mirrored.valid) continue;
@@ -551,28 +555,80 @@ int QRCodeDecoder::Finish(QRModel model, unsigned version, bool mirrored, bool n
   return 1;
 }
 
-int QRCodeDecoder::DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
-                                          const QRFinderRegion& bl, bool negative, unsigned version,
-                                          const QRFormatInformation& plain, const QRFormatInformation& mirrored,
-                                          DecodedLabel& label) {
+bool QRCodeDecoder::FlatMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                             const QRFinderRegion& bl, unsigned n) {
   // The symbol taken as flat: the far corner where the outer edges of the far finders meet.
-  const int n = static_cast<int>(4 * version + 17);
   Line a, b;
   Geometry::CalcLine(tr.region.corner[1], tr.region.corner[2], a);
   Geometry::CalcLine(bl.region.corner[3], bl.region.corner[2], b);
   Point br;
-  if (!Geometry::CalcCrossPoint(a, b, br)) return 0;
+  if (!Geometry::CalcCrossPoint(a, b, br)) return false;
   for (Cell& c : cells_) c = Cell{Point{0, 0}, false, false};
   cells_[0] = Cell{tl.region.corner[0], true, true};
   cells_[1] = Cell{tr.region.corner[1], true, true};
   cells_[1 + kMaxReference] = Cell{br, true, false};
   cells_[kMaxReference] = Cell{bl.region.corner[3], true, true};
-  const std::int32_t grid[2] = {0, n - 1};
-  if (!MeshFromCells(image, grid, 2, static_cast<unsigned>(n))) return 0;
+  const std::int32_t grid[2] = {0, static_cast<std::int32_t>(n) - 1};
+  return MeshFromCells(image, grid, 2, n);
+}
+
+int QRCodeDecoder::DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                          const QRFinderRegion& bl, bool negative, unsigned version,
+                                          const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                          DecodedLabel& label) {
+  if (!FlatMesh(image, tl, tr, bl, QRSymbolSize(QRModel::kModel2, version))) return 0;
   bool mirroredOut = false;
   if (DecodeModel2Mesh(image, version, plain, mirrored, negative, false, mirroredOut) == 0) return 0;
   lastFamily = 1;
   return Finish(QRModel::kModel2, version, mirroredOut, negative, label);
+}
+
+bool QRCodeDecoder::DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain,
+                                         const QRFormatInformation& mirrored, bool& mirroredOut) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool m = pass == 1;
+    const QRFormatInformation& f = m ? mirrored : plain;
+    if (!f.valid) continue;
+    mirroredOut = m;
+    Masking(m, f.mask, modules_, unmasked_);
+    if (!CalcDataStream(m, m ? mirroredSequence_ : sequence_, unmasked_, m ? mirroredCount_ : sequenceCount_, stream_)) {
+      continue;
+    }
+    if (CorrectDataStreamModel1(version, f, stream_)) {
+      decodedMask_ = f.mask;
+      return true;
+    }
+  }
+  return false;
+}
+
+int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                                              const QRFinderRegion* bl, bool negative, unsigned version,
+                                              const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                              DecodedLabel& label) {
+  if (tl == nullptr || (tr == nullptr && bl == nullptr) || version < 1 || version > 14) return 0;
+  if (!plain.valid && !mirrored.valid) return 0;
+  // A missing finder is predicted a quarter turn from the other two.
+  QRFinderRegion predicted = *tl;
+  const QRFinderRegion& other = tr != nullptr ? *tr : *bl;
+  if (tr == nullptr || bl == nullptr) {
+    const Vector d = Sub(other.centre, tl->centre);
+    const Vector turn = tr != nullptr ? Vector{-d.y, d.x} : Vector{d.y, -d.x};
+    for (int i = 0; i < 4; ++i) predicted.region.corner[i] = Add(tl->region.corner[i], turn);
+  }
+  const unsigned n = QRSymbolSize(QRModel::kModel1, version);
+  if (!FlatMesh(image, *tl, tr != nullptr ? *tr : predicted, bl != nullptr ? *bl : predicted, n)) return 0;
+  if (plain.valid && !dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_)) return 0;
+  if (mirrored.valid && !dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
+  bool mirroredOut = false;
+  bool ok = false;
+  for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+    if (!Binarize(image, n, negative, attempt == 1)) return 0;
+    ok = DecodeModel1MeshPart(version, plain, mirrored, mirroredOut);
+  }
+  if (!ok) return 0;
+  lastFamily = 4;
+  return Finish(QRModel::kModel1, version, mirroredOut, negative, label);
 }
 
 int QRCodeDecoder::DecodeModel2CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,

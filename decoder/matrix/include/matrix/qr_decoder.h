@@ -64,12 +64,16 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
                                  const QRFinderRegion* bl, bool negative, unsigned version,
                                  const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                                  DecodedLabel& label);
+  int DecodeModel1CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                                 const QRFinderRegion* bl, bool negative, unsigned version,
+                                 const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                 DecodedLabel& label);
   int DecodeMicroCommonVersions(const GrayImage& image, const QRFinderRegion& finder, bool negative, bool mirrored,
                                 unsigned version, const MicroQRFormatInformation& format, DecodedLabel& label);
 
   bool searchedFull() const { return searched_.stack.IsFull(); }
   unsigned searchedCount() const { return searched_.stack.Count(); }
-  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR.
+  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1.
   int lastFamily = 0;
 
  private:
@@ -90,6 +94,10 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);
   int DecodeModel2Mesh(const GrayImage& image, unsigned version, const QRFormatInformation& plain,
                        const QRFormatInformation& mirrored, bool negative, bool erasures, bool& mirroredOut);
+  bool FlatMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr, const QRFinderRegion& bl,
+                unsigned n);
+  bool DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                            bool& mirroredOut);
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
   int Finish(QRModel model, unsigned version, bool mirrored, bool negative, DecodedLabel& label);
