@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "matrix/qr_decoder.h"
 #include "matrix/qr_tables.h"
 #include "qr_reader.h"
 #include "support/alloc_counter.h"
@@ -268,6 +270,76 @@ TEST_F(QrScenes, DecodingAllocatesNothingAndNoiseGivesNoLabel) {
     const Captured n = qrtest::Read(noise);
     EXPECT_EQ(n.calls, 0) << k << ": symbology " << n.symbology << " " << n.data;
   }
+}
+
+// The decoder on its own, with every setting it reads held in the test.
+struct StandaloneDecoder {
+  std::vector<unsigned char> scratch = std::vector<unsigned char>(2000000);
+  std::vector<DEC2DZarn::GapAndThreshold> work = std::vector<DEC2DZarn::GapAndThreshold>(256 * 256);
+  DEC2DZarn::VirtualArray<unsigned char> view{scratch.data(), static_cast<unsigned>(scratch.size())};
+  DEC2DZarn::SharedMemoryDistributor distributor = DEC2DZarn::SharedMemoryDistributor::Over(view);
+  DEC2DZarn::QRSharedWorkTable table = DEC2DZarn::QRSharedWorkTable::Over(work.data(), 256, 256);
+  DEC2DZarn::FixedLengthNode anyLength{0, {}, 0, 0xFFFF};
+  bool on = true, off = false;
+  int both = 2;
+  DEC2DZarn::QRSettings settings{};
+  std::unique_ptr<DEC2DZarn::QRCodeDecoder> decoder;
+  std::unique_ptr<DEC2DZarn::DecodedLabel> label{new DEC2DZarn::DecodedLabel()};
+
+  StandaloneDecoder() {
+    using DEC2DZarn::SettingRef;
+    settings.qrCode = settings.microQr = settings.qrCodeAlways = settings.quality = SettingRef::Constant(&on);
+    settings.fixedLength = SettingRef::Constant(&anyLength);
+    settings.polarity = SettingRef::Constant(&both);
+    settings.ignoreEci = SettingRef::Constant(&off);
+    decoder.reset(new DEC2DZarn::QRCodeDecoder(distributor, settings, table));
+  }
+  bool Start(testkit::Scene& s, const DEC2DZarn::Region& r) {
+    const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+    return decoder->Start(image, r, *label);
+  }
+};
+
+DEC2DZarn::Region BoxAround(const testkit::Point& p, int half) {
+  const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  return DEC2DZarn::Region{{{x - half, y - half}, {x + half, y - half}, {x + half, y + half}, {x - half, y + half}}};
+}
+
+TEST(QrEntry, CandidateInsideAFoundFinderIsSkippedUntilTheNextImage) {
+  StandaloneDecoder d;
+  const SceneRow r{BARCODE_QRCODE, 2, 4.0, 0, 0, 0, 0.5, 4, 0, false};
+  testkit::Scene s = Render(r, "ENTRY RULES");
+  ASSERT_TRUE(s.ok);
+  const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
+  ASSERT_TRUE(d.Start(s, finder));
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), "ENTRY RULES");
+  EXPECT_EQ(d.decoder->searchedCount(), 3u);
+  // The same finder offered again in this image: skipped without a search.
+  EXPECT_FALSE(d.Start(s, finder));
+  EXPECT_FALSE(d.Start(s, BoxAround(s.ToFrame(s.symbol_width - 3.5, 3.5), 16)));
+  EXPECT_EQ(d.decoder->searchedCount(), 3u);
+  // A new image searches it again.
+  d.decoder->ResetPerImage();
+  EXPECT_TRUE(d.Start(s, finder));
+}
+
+TEST(QrEntry, MicroQrSettingEndsTheVoteAndPolarityGatesTheFinders) {
+  StandaloneDecoder d;
+  const SceneRow micro{BARCODE_MICROQR, 4, 4.0, 0, 0, 0, 0.5, 4, 0, false};
+  testkit::Scene s = Render(micro, "M4 VOTE", 1);
+  ASSERT_TRUE(s.ok);
+  const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
+  d.decoder->ResetPerImage();
+  ASSERT_TRUE(d.Start(s, finder));
+  EXPECT_EQ(d.decoder->lastFamily, 3);
+  d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.off);
+  d.decoder->ResetPerImage();
+  EXPECT_FALSE(d.Start(s, finder));
+  d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.on);
+  d.both = 1;  // light-on-dark only: this dark-on-light symbol has no finder
+  d.decoder->ResetPerImage();
+  EXPECT_FALSE(d.Start(s, finder));
+  EXPECT_EQ(d.decoder->searchedCount(), 0u);
 }
 
 }  // namespace
