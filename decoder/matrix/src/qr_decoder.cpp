@@ -6,20 +6,14 @@
 #include "core/binary_heap.h"
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
+#include "qr_sampling.h"
 #include "matrix/qr_tables.h"
 
 namespace DEC2DZarn {
 
 namespace {
 
-unsigned Luminance(const GrayImage& image, Point p) {
-  const std::int32_t maxX = (static_cast<std::int32_t>(image.width) - 3) * 256;
-  const std::int32_t maxY = (static_cast<std::int32_t>(image.height) - 3) * 256;
-  if (maxX < 256 || maxY < 256) return 0;
-  p.x = p.x < 256 ? 256 : (p.x > maxX ? maxX : p.x);
-  p.y = p.y < 256 ? 256 : (p.y > maxY ? maxY : p.y);
-  return GeometryEx::GetLuminance(image, p, 8);
-}
+unsigned Luminance(const GrayImage& image, const Point& p) { return QRLuminance(image, p); }
 
 bool InsideWithBorder(const GrayImage& image, const Point& p) {
   return p.x >= 2 * 256 && p.y >= 2 * 256 && p.x < (static_cast<std::int32_t>(image.width) - 3) * 256 &&

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
+#include "qr_sampling.h"
 
 namespace DEC2DZarn {
 
@@ -20,15 +21,7 @@ const std::int16_t kCos[64] = {4096,  4076,  4017,  3920,  3784,  3612,  3406,  
 int Cos(int k) { return kCos[k & 63]; }
 int Sin(int k) { return kCos[(k + 48) & 63]; }
 
-// Bilinear luminance at a point kept inside the image less a two-pixel border.
-unsigned Luminance(const GrayImage& image, Point p) {
-  const std::int32_t maxX = (static_cast<std::int32_t>(image.width) - 3) * 256;
-  const std::int32_t maxY = (static_cast<std::int32_t>(image.height) - 3) * 256;
-  if (maxX < 256 || maxY < 256) return 0;
-  p.x = p.x < 256 ? 256 : (p.x > maxX ? maxX : p.x);
-  p.y = p.y < 256 ? 256 : (p.y > maxY ? maxY : p.y);
-  return GeometryEx::GetLuminance(image, p, 8);
-}
+unsigned Luminance(const GrayImage& image, const Point& p) { return QRLuminance(image, p); }
 
 bool Inside(const GrayImage& image, const Point& p, int border) {
   return p.x >= border * 256 && p.y >= border * 256 && p.x <= (static_cast<std::int32_t>(image.width) - 1 - border) * 256 &&

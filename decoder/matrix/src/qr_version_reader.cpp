@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
+#include "qr_sampling.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/qr_tables.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 // The module at (a, b) of the finder's frame, dark in the symbol's own sense.
 bool DarkModule(const GrayImage& image, const QRFinderRegion& f, int a, int b, bool negative) {
-  Point p = f.ModulePoint(a, b);
-  const std::int32_t maxX = (static_cast<std::int32_t>(image.width) - 3) * 256;
-  const std::int32_t maxY = (static_cast<std::int32_t>(image.height) - 3) * 256;
-  p.x = p.x < 256 ? 256 : (p.x > maxX ? maxX : p.x);
-  p.y = p.y < 256 ? 256 : (p.y > maxY ? maxY : p.y);
-  const std::int32_t l = static_cast<std::int32_t>(GeometryEx::GetLuminance(image, p, 8));
+  const std::int32_t l = static_cast<std::int32_t>(QRLuminance(image, f.ModulePoint(a, b)));
   const std::int32_t t = (f.dark + f.light) / 2;
   return negative ? l > t : l < t;
 }
