@@ -650,6 +650,7 @@ bool QRCodeDecoder::AdjustForTimingPattern(const GrayImage& image, const Point& 
   const Vector across{s.y, -s.x};
   std::int64_t best = INT32_MIN;
   Point bestEnd = end;
+  int bestOffset = 0;
   bool any = false;
   for (int m = 4; m >= -4; --m) {
     for (int i = -4; i <= 4; ++i) {
@@ -664,9 +665,13 @@ bool QRCodeDecoder::AdjustForTimingPattern(const GrayImage& image, const Point& 
       }
       std::int64_t score = sum / (n - 7);
       if (negative) score = -score;
-      if (!any || score > best) {
+      // Of equal scores the candidate nearest the extrapolated corner: on large sharp modules many
+      // offsets score alike, and the outermost would skew the grid.
+      const int offset = (m < 0 ? -m : m) + (i < 0 ? -i : i);
+      if (!any || score > best || (score == best && offset < bestOffset)) {
         best = score;
         bestEnd = e;
+        bestOffset = offset;
         any = true;
       }
     }
