@@ -342,4 +342,38 @@ TEST(QrEntry, MicroQrSettingEndsTheVoteAndPolarityGatesTheFinders) {
   EXPECT_EQ(d.decoder->searchedCount(), 0u);
 }
 
+TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
+  // A version 9 symbol whose bottom-left block says 12 (three away) and top-right block says 10.
+  const SceneRow r{BARCODE_QRCODE, 9, 3.0, 0, 0, 0, 0.4, 2, 0, false};
+  testkit::Scene s = Render(r, DataFor(9));
+  ASSERT_TRUE(s.ok);
+  const int n = s.rows;
+  for (int i = 0; i < 18; ++i) {
+    const bool bl = (DEC2DZarn::BCHCode::versionCodewords[12 - 7] >> i) & 1u;
+    const bool tr = (DEC2DZarn::BCHCode::versionCodewords[10 - 7] >> i) & 1u;
+    PaintModule(s, n - 11 + i % 3, i / 3, bl ? 120 : 820);
+    PaintModule(s, i / 3, n - 11 + i % 3, tr ? 120 : 820);
+  }
+  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+  DEC2DZarn::QRFinderSearcher searcher;
+  DEC2DZarn::QRFinderRegion found[3];
+  auto finders = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderRegion>::Over(found, 3);
+  bool negative = false;
+  ASSERT_TRUE(searcher.Start(image, BoxAround(s.ToFrame(3.5, 3.5), 12), true, false, finders, negative));
+  ASSERT_EQ(finders.Count(), 3u);
+  DEC2DZarn::QRFinderGroup groupStorage[2];
+  auto groups = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderGroup>::Over(groupStorage, 2);
+  ASSERT_TRUE(DEC2DZarn::QRFinderSearcher::CalcFinderPosition(finders, groups));
+  const DEC2DZarn::QRFinderGroup& g = groups[0];
+  unsigned estimate = 0;
+  ASSERT_TRUE(DEC2DZarn::QRCodeVersionReader::CalcVersion(*g.topLeft, g.topRight, g.bottomLeft, estimate));
+  EXPECT_EQ(estimate, 9u);
+  DEC2DZarn::QRCodeVersionReader reader;
+  DEC2DZarn::QRCodeVersionReader::Readings readings{};
+  ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, readings), 1);
+  ASSERT_TRUE(readings.model2Plain.valid);
+  EXPECT_EQ(readings.model2Plain.version, 10u);
+  EXPECT_EQ(readings.model2Plain.corrected, 0u);
+}
+
 }  // namespace
