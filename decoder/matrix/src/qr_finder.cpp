@@ -282,15 +282,17 @@ bool QRFinderSearcher::Measure(const GrayImage& image, const Crossing& first, QR
     return false;
   }
   const Point m2 = across.centre;
-  if (!FindCrossing(image, PixelSegment(Point{m2.x - v.x, m2.y - v.y}, Point{m2.x + v.x, m2.y + v.y}), !neg, neg, true,
-                    along)) {
-    return false;
-  }
-  const Point c = along.centre;
+  // The crossing across passes through the first one's middle, so its centre already stands for
+  // the finder's when blur spoils the window along the second line.
+  const bool alongFound = FindCrossing(image, PixelSegment(Point{m2.x - v.x, m2.y - v.y}, Point{m2.x + v.x, m2.y + v.y}),
+                                       !neg, neg, true, along);
+  if (!alongFound) along = first;
+  const Point c = alongFound ? along.centre : m2;
   // A diagonal crossing keeps text and bar patterns from passing as finders.
   const Vector dv{v.x + nv.x, v.y + nv.y};
   if (!FindCrossing(image, PixelSegment(Point{c.x - dv.x, c.y - dv.y}, Point{c.x + dv.x, c.y + dv.y}), !neg, neg, true,
-                    diagonal)) {
+                    diagonal) ||
+      Geometry::CalcChebyshevDistance(diagonal.centre, c) * 7 > Geometry::CalcChebyshevDistance(first.start, first.end)) {
     return false;
   }
   const std::int32_t darkLevel = (first.dark + across.dark + along.dark) / 3;
@@ -366,7 +368,8 @@ bool QRFinderSearcher::Measure(const GrayImage& image, const Crossing& first, QR
   std::int32_t len[4];
   for (int k = 0; k < 4; ++k) len[k] = Geometry::CalcEuclideanDistance(region.region.corner[k], region.region.corner[(k + 1) & 3]);
   for (int k = 0; k < 4; ++k) {
-    if (len[k] < 3 * 256 || 3 * len[k] < 2 * len[(k + 1) & 3] || 3 * len[(k + 1) & 3] < 2 * len[k]) return false;
+    const std::int32_t next = len[(k + 1) & 3], opposite = len[(k + 2) & 3];
+    if (len[k] < 3 * 256 || 3 * len[k] < 2 * next || 3 * next < 2 * len[k] || 4 * len[k] < 3 * opposite) return false;
   }
   for (int k = 0; k < 4; ++k) Geometry::CalcCenterPoint(region.region.corner[k], region.region.corner[(k + 1) & 3], region.sideMidpoint[k]);
   region.centre = c;
