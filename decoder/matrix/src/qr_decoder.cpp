@@ -301,6 +301,11 @@ bool QRCodeDecoder::MeshFromCells(const GrayImage& image, const std::int32_t* gr
       const Cell& d = cells_[bi + (bj + 1) * kMaxReference];
       if (!a.placed || !b.placed || !cc.placed || !d.placed) return false;
       const Point corners[4] = {a.point, b.point, cc.point, d.point};
+      // Extrapolated cells far off the image mean a wrong reading, and would strain the ratios.
+      for (const Point& p : corners) {
+        const std::int32_t w = static_cast<std::int32_t>(image.width) * 256, h = static_cast<std::int32_t>(image.height) * 256;
+        if (p.x < -w || p.x > 2 * w || p.y < -h || p.y > 2 * h) return false;
+      }
       const QuadMap map(corners, grid[bi + 1] - grid[bi], grid[bj + 1] - grid[bj]);
       const int from = bi == 0 ? -1 : grid[bi];
       const int to = bi == last ? static_cast<int>(n) : grid[bi + 1] - 1;
