@@ -173,11 +173,19 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
       if (!r.model2Plain.valid && !r.model2Mirrored.valid) continue;
       const unsigned v = r.model2Plain.valid ? r.model2Plain.version : r.model2Mirrored.version;
       const bool three = g.topRight != nullptr && g.bottomLeft != nullptr;
-      result = DecodeModel2CommonVersions(image, g.topLeft, g.topRight, g.bottomLeft, negative, v, r.model2Plain,
-                                          r.model2Mirrored, label);
+      if (three && v >= 2 && v <= 6) {
+        result = DecodeModel2SmallVersions(image, *g.topLeft, *g.topRight, *g.bottomLeft, negative, v, r.model2Plain,
+                                           r.model2Mirrored, label);
+      }
       if (result == 0 && three && v >= 1 && v <= 6) {
         result = DecodeModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, negative, v, r.model2Plain,
                                         r.model2Mirrored, label);
+      }
+      // The alignment-pattern grid also serves the small versions when the lines through the
+      // finders do not.
+      if (result == 0) {
+        result = DecodeModel2CommonVersions(image, g.topLeft, g.topRight, g.bottomLeft, negative, v, r.model2Plain,
+                                            r.model2Mirrored, label);
       }
     }
     if (result != 0) return result;
@@ -628,6 +636,65 @@ int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFi
   if (!ok) return 0;
   lastFamily = 4;
   return Finish(QRModel::kModel1, version, mirroredOut, negative, label);
+}
+
+int QRCodeDecoder::DecodeModel2SmallVersions(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                             const QRFinderRegion& bl, bool negative, unsigned version,
+                                             const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                             DecodedLabel& label) {
+  if (version < 2 || version > 6) return 0;
+  const int n = static_cast<int>(4 * version + 17);
+  // The alignment pattern first, from the finders' inner corners.
+  Point predicted;
+  {
+    Line a, b;
+    Geometry::CalcLine(tr.region.corner[0], tr.region.corner[3], a);
+    Geometry::CalcLine(bl.region.corner[0], bl.region.corner[1], b);
+    if (!Geometry::CalcCrossPoint(a, b, predicted)) return 0;
+  }
+  const Vector ux = Scale(Sub(tr.region.corner[3], tl.region.corner[2]), 1, n - 13);
+  const Vector uy = Scale(Sub(bl.region.corner[1], tl.region.corner[2]), 1, n - 13);
+  Point alignment = predicted;
+  std::int32_t score = 0;
+  FindAlignment(image, predicted, ux, uy, negative, tl.measure * 2 / 5, alignment, score);
+  // Rows and columns as lines through the finders' side middles and the alignment pattern.
+  Line row[4], column[4], middle;
+  Geometry::CalcLine(tl.sideMidpoint[0], tr.sideMidpoint[0], row[0]);
+  Geometry::CalcLine(tl.sideMidpoint[2], tr.sideMidpoint[2], row[1]);
+  Geometry::CalcLine(bl.sideMidpoint[0], alignment, row[2]);
+  if (!Geometry::CalcCenterLine(row[0], row[1], middle) ||
+      !Geometry::CalcDividingLine(middle, row[2], bl.sideMidpoint[2], row[3])) {
+    return 0;
+  }
+  Geometry::CalcLine(tl.sideMidpoint[3], bl.sideMidpoint[3], column[0]);
+  Geometry::CalcLine(tl.sideMidpoint[1], bl.sideMidpoint[1], column[1]);
+  Geometry::CalcLine(tr.sideMidpoint[3], alignment, column[2]);
+  if (!Geometry::CalcCenterLine(column[0], column[1], middle) ||
+      !Geometry::CalcDividingLine(middle, column[2], tr.sideMidpoint[1], column[3])) {
+    return 0;
+  }
+  for (Cell& c : cells_) c = Cell{Point{0, 0}, false, false};
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      Cell& c = cells_[i + j * static_cast<int>(kMaxReference)];
+      c.placed = c.reliable = true;
+      if (i == 2 && j == 2) {
+        c.point = alignment;
+      } else if (!Geometry::CalcCrossPoint(column[i], row[j], c.point)) {
+        return 0;
+      }
+    }
+  }
+  const std::int32_t grid[4] = {0, 6, n - 7, n - 1};
+  if (!MeshFromCells(image, grid, 4, static_cast<unsigned>(n))) return 0;
+  bool mirroredOut = false;
+  if (DecodeModel2Mesh(image, version, plain, mirrored, negative, false, mirroredOut) == 0) {
+    const unsigned steps = mesh_.columns - 14;
+    if (timing_.Start(image, Point{7, 7}, steps, false, Point{7, 7}, steps, false, negative, mesh_) == 0) return 0;
+    if (DecodeModel2Mesh(image, version, plain, mirrored, negative, false, mirroredOut) == 0) return 0;
+  }
+  lastFamily = 5;
+  return Finish(QRModel::kModel2, version, mirroredOut, negative, label);
 }
 
 int QRCodeDecoder::DecodeModel2CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,

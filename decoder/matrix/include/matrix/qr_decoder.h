@@ -60,6 +60,10 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   int DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
                              const QRFinderRegion& bl, bool negative, unsigned version, const QRFormatInformation& plain,
                              const QRFormatInformation& mirrored, DecodedLabel& label);
+  int DecodeModel2SmallVersions(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                const QRFinderRegion& bl, bool negative, unsigned version,
+                                const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                DecodedLabel& label);
   int DecodeModel2CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
                                  const QRFinderRegion* bl, bool negative, unsigned version,
                                  const QRFormatInformation& plain, const QRFormatInformation& mirrored,
@@ -73,7 +77,8 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
 
   bool searchedFull() const { return searched_.stack.IsFull(); }
   unsigned searchedCount() const { return searched_.stack.Count(); }
-  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1.
+  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1,
+  // 5 small versions.
   int lastFamily = 0;
 
  private:
