@@ -358,7 +358,10 @@ bool QRCodeDecoder::BuildModel2Mesh(const GrayImage& image, const QRFinderRegion
     const Vector d = Sub(other.centre, tl.centre);
     const Vector turn = tr != nullptr ? Vector{-d.y, d.x} : Vector{d.y, -d.x};
     predicted = tl;
-    for (int i = 0; i < 4; ++i) predicted.region.corner[i] = Add(tl.region.corner[i], turn);
+    for (int i = 0; i < 4; ++i) {
+      predicted.region.corner[i] = Add(tl.region.corner[i], turn);
+      predicted.sideMidpoint[i] = Add(tl.sideMidpoint[i], turn);
+    }
     predicted.centre = Add(tl.centre, turn);
     if (tr == nullptr) {
       tr = &predicted;
@@ -564,17 +567,27 @@ int QRCodeDecoder::Finish(QRModel model, unsigned version, bool mirrored, bool n
 
 bool QRCodeDecoder::FlatMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
                              const QRFinderRegion& bl, unsigned n) {
-  // The symbol taken as flat: the far corner where the outer edges of the far finders meet.
-  Line a, b;
-  Geometry::CalcLine(tr.region.corner[1], tr.region.corner[2], a);
-  Geometry::CalcLine(bl.region.corner[3], bl.region.corner[2], b);
-  Point br;
-  if (!Geometry::CalcCrossPoint(a, b, br)) return false;
+  // The symbol taken as flat: its outer rows and columns as lines through the finders' side
+  // middles, the far ones in the pencil of the near finder's two sides.
+  Line row0, row6, column0, column6, rowLast, columnLast;
+  Geometry::CalcLine(tl.sideMidpoint[0], tr.sideMidpoint[0], row0);
+  Geometry::CalcLine(tl.sideMidpoint[2], tr.sideMidpoint[2], row6);
+  Geometry::CalcLine(tl.sideMidpoint[3], bl.sideMidpoint[3], column0);
+  Geometry::CalcLine(tl.sideMidpoint[1], bl.sideMidpoint[1], column6);
+  if (!Geometry::CalcDividingLine(column0, column6, tr.sideMidpoint[1], columnLast) ||
+      !Geometry::CalcDividingLine(row0, row6, bl.sideMidpoint[2], rowLast)) {
+    return false;
+  }
+  Point corner[4];
+  if (!Geometry::CalcCrossPoint(row0, column0, corner[0]) || !Geometry::CalcCrossPoint(row0, columnLast, corner[1]) ||
+      !Geometry::CalcCrossPoint(rowLast, columnLast, corner[2]) || !Geometry::CalcCrossPoint(rowLast, column0, corner[3])) {
+    return false;
+  }
   for (Cell& c : cells_) c = Cell{Point{0, 0}, false, false};
-  cells_[0] = Cell{tl.region.corner[0], true, true};
-  cells_[1] = Cell{tr.region.corner[1], true, true};
-  cells_[1 + kMaxReference] = Cell{br, true, false};
-  cells_[kMaxReference] = Cell{bl.region.corner[3], true, true};
+  cells_[0] = Cell{corner[0], true, true};
+  cells_[1] = Cell{corner[1], true, true};
+  cells_[1 + kMaxReference] = Cell{corner[2], true, false};
+  cells_[kMaxReference] = Cell{corner[3], true, true};
   const std::int32_t grid[2] = {0, static_cast<std::int32_t>(n) - 1};
   return MeshFromCells(image, grid, 2, n);
 }
@@ -621,7 +634,11 @@ int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFi
   if (tr == nullptr || bl == nullptr) {
     const Vector d = Sub(other.centre, tl->centre);
     const Vector turn = tr != nullptr ? Vector{-d.y, d.x} : Vector{d.y, -d.x};
-    for (int i = 0; i < 4; ++i) predicted.region.corner[i] = Add(tl->region.corner[i], turn);
+    for (int i = 0; i < 4; ++i) {
+      predicted.region.corner[i] = Add(tl->region.corner[i], turn);
+      predicted.sideMidpoint[i] = Add(tl->sideMidpoint[i], turn);
+    }
+    predicted.centre = Add(tl->centre, turn);
   }
   const unsigned n = QRSymbolSize(QRModel::kModel1, version);
   if (!FlatMesh(image, *tl, tr != nullptr ? *tr : predicted, bl != nullptr ? *bl : predicted, n)) return 0;
