@@ -173,7 +173,11 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
       if (!r.model2Plain.valid && !r.model2Mirrored.valid) continue;
       const unsigned v = r.model2Plain.valid ? r.model2Plain.version : r.model2Mirrored.version;
       const bool three = g.topRight != nullptr && g.bottomLeft != nullptr;
-      if (three && v >= 2 && v <= 6) {
+      if (three && v >= 1 && v <= 6) {
+        result = DecodeCurvedModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, negative, v,
+                                              r.model2Plain, r.model2Mirrored, label);
+      }
+      if (result == 0 && three && v >= 2 && v <= 6) {
         result = DecodeModel2SmallVersions(image, *g.topLeft, *g.topRight, *g.bottomLeft, negative, v, r.model2Plain,
                                            r.model2Mirrored, label);
       }
@@ -653,6 +657,166 @@ int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFi
   if (!ok) return 0;
   lastFamily = 4;
   return Finish(QRModel::kModel1, version, mirroredOut, negative, label);
+}
+
+namespace {
+
+// Cosine of the angle between two vectors in 16.16 fixed point.
+std::int64_t Cosine(const Vector& a, const Vector& b) {
+  const std::int64_t la = Geometry::CalcEuclideanDistance(a), lb = Geometry::CalcEuclideanDistance(b);
+  if (la == 0 || lb == 0) return 0;
+  const std::int64_t dot = static_cast<std::int64_t>(a.x) * b.x + static_cast<std::int64_t>(a.y) * b.y;
+  return dot * 65536 / (la * lb);
+}
+
+}  // namespace
+
+bool QRCodeDecoder::BuildCurvedMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                    const QRFinderRegion& bl, bool negative, unsigned version) {
+  const int n = static_cast<int>(4 * version + 17);
+  // Bent along the rows when the two upper finders' lower edges disagree more than the two left
+  // finders' right edges.
+  const bool rows = Cosine(Sub(tl.region.corner[2], tl.region.corner[3]), Sub(tr.region.corner[2], tr.region.corner[3])) <
+                    Cosine(Sub(tl.region.corner[2], tl.region.corner[1]), Sub(bl.region.corner[2], bl.region.corner[1]));
+  // Working in the frame where the bend runs along the rows: a finder's corner (a, b) and side
+  // middles exchange their axes for a bend along the columns.
+  auto corner = [rows](const QRFinderRegion& f, int k) {
+    static const int kSwap[4] = {0, 3, 2, 1};
+    return f.region.corner[rows ? k : kSwap[k]];
+  };
+  auto side = [rows](const QRFinderRegion& f, int k) {
+    static const int kSwap[4] = {3, 2, 1, 0};
+    return f.sideMidpoint[rows ? k : kSwap[k]];
+  };
+  const QRFinderRegion& right = rows ? tr : bl;  // the finder beyond the bent direction
+  const QRFinderRegion& below = rows ? bl : tr;
+  Line row0, row6, rowA, col0, col6, colA;
+  Geometry::CalcLine(corner(tl, 1), corner(right, 0), row0);
+  Geometry::CalcLine(corner(tl, 2), corner(right, 3), row6);
+  Geometry::CalcLine(side(tl, 3), side(below, 3), col0);
+  Geometry::CalcLine(side(tl, 1), side(below, 1), col6);
+  if (!Geometry::CalcDividingLine(row0, row6, corner(below, 1), rowA) ||
+      !Geometry::CalcDividingLine(col0, col6, side(right, 3), colA)) {
+    return false;
+  }
+  Point far;
+  if (!Geometry::CalcCrossPoint(colA, rowA, far)) return false;
+  if (version >= 2) {
+    const Vector ux = Scale(Sub(tr.region.corner[3], tl.region.corner[2]), 1, n - 13);
+    const Vector uy = Scale(Sub(bl.region.corner[1], tl.region.corner[2]), 1, n - 13);
+    std::int32_t score = 0;
+    FindAlignment(image, far, ux, uy, negative, (tr.measure + bl.measure) / 5, far, score);
+  }
+  // The far lines again through the alignment cell, and the outer ones in their pencils.
+  Line colLast, rowLast, axisTop, axisBottom, axis;
+  Geometry::CalcLine(side(right, 3), far, colA);
+  Geometry::CalcLine(corner(below, 1), far, rowA);
+  if (!Geometry::CalcDividingLine(col6, colA, side(right, 1), colLast) ||
+      !Geometry::CalcDividingLine(row6, rowA, corner(below, 2), rowLast)) {
+    return false;
+  }
+  Point farLast, lastFar, lastLast;
+  if (!Geometry::CalcCrossPoint(colA, rowLast, farLast)) return false;
+  Geometry::CalcLine(corner(right, 0), corner(right, 1), axisTop);
+  Geometry::CalcLine(corner(right, 3), corner(right, 2), axisBottom);
+  if (!Geometry::CalcCenterLine(axisTop, axisBottom, axis)) return false;
+  Line through = axis;
+  through.MoveTo(far);
+  if (!Geometry::CalcCrossPoint(colLast, through, lastFar)) return false;
+  through = axis;
+  through.MoveTo(farLast);
+  if (!Geometry::CalcCrossPoint(colLast, through, lastLast)) return false;
+  // The 4 x 4 table (column index along the bend), written back in the symbol's own axes.
+  Point t[4][4];  // [row][column] in the working frame
+  const QRFinderRegion* f[3] = {&tl, &right, &below};
+  for (int k = 0; k < 4; ++k) {
+    const int ci = (k == 1 || k == 2) ? 1 : 0, ri = k >= 2 ? 1 : 0;
+    t[ri][ci] = corner(*f[0], k);
+    t[ri][ci + 2] = corner(*f[1], k);
+    t[ri + 2][ci] = corner(*f[2], k);
+  }
+  t[2][2] = far;
+  t[3][2] = farLast;
+  t[2][3] = lastFar;
+  t[3][3] = lastLast;
+  const int grid4[4] = {0, 6, n - 7, n - 1};
+  if (version == 1) {
+    for (Cell& c : cells_) c = Cell{Point{0, 0}, false, false};
+    for (int j = 0; j < 4; ++j) {
+      for (int i = 0; i < 4; ++i) cells_[(rows ? i : j) + (rows ? j : i) * kMaxReference] = Cell{t[j][i], true, true};
+    }
+    return MeshFromCells(image, grid4, 4, static_cast<unsigned>(n));
+  }
+  // A middle column across the bend, then fitted to the timing row: its middle may bow by up to
+  // two modules either way.
+  Point u[4][5];
+  for (int j = 0; j < 4; ++j) {
+    u[j][0] = t[j][0];
+    u[j][1] = t[j][1];
+    Geometry::CalcCenterPoint(t[j][1], t[j][2], u[j][2]);
+    u[j][3] = t[j][2];
+    u[j][4] = t[j][3];
+  }
+  const Vector left = Sub(u[2][1], u[1][1]), rightEdge = Sub(u[2][3], u[1][3]);
+  const Vector across = Scale(Vector{left.x + rightEdge.x, left.y + rightEdge.y}, 1, n - 13);  // two modules
+  const int timing = n - 12, h = timing / 2;
+  std::int64_t best = 0;
+  int bestStep = 0;
+  for (int step = -8; step <= 8; ++step) {
+    const Point bend = Add(u[1][2], Scale(across, step, 8));
+    if (!InsideWithBorder(image, bend)) return false;
+    std::int64_t score = 0;
+    for (int i = 0; i < timing; ++i) {
+      Point p;
+      if (i < h) {
+        Geometry::CalcDividingPoint(h - i, u[1][1], i, bend, p);
+      } else {
+        Geometry::CalcDividingPoint(timing - 1 - i, bend, i - h, u[1][3], p);
+      }
+      const std::int64_t l = Luminance(image, p);
+      score += i % 2 == 0 ? -l : l;  // module 6, the first, is dark
+    }
+    if (negative) score = -score;
+    if (step == -8 || score > best) {
+      best = score;
+      bestStep = step;
+    }
+  }
+  const Vector shift = Scale(across, bestStep, 8);
+  for (int j = 0; j < 4; ++j) u[j][2] = Add(u[j][2], shift);
+  const int grid5[5] = {0, 6, (n - 1) / 2, n - 7, n - 1};
+  for (Cell& c : cells_) c = Cell{Point{0, 0}, false, false};
+  // Rows of the working frame: 0, 6, N - 7, N - 1; columns: the five above.
+  std::int32_t grid[kMaxReference];
+  for (int i = 0; i < 5; ++i) grid[i] = grid5[i];
+  if (rows) {
+    // Build a 5 x 5 table by inserting a middle row halfway between rows 6 and N - 7.
+    for (int i = 0; i < 5; ++i) {
+      Point mid;
+      Geometry::CalcCenterPoint(u[1][i], u[2][i], mid);
+      const Point column[5] = {u[0][i], u[1][i], mid, u[2][i], u[3][i]};
+      for (int j = 0; j < 5; ++j) cells_[i + j * kMaxReference] = Cell{column[j], true, true};
+    }
+  } else {
+    for (int i = 0; i < 5; ++i) {
+      Point mid;
+      Geometry::CalcCenterPoint(u[1][i], u[2][i], mid);
+      const Point column[5] = {u[0][i], u[1][i], mid, u[2][i], u[3][i]};
+      for (int j = 0; j < 5; ++j) cells_[j + i * kMaxReference] = Cell{column[j], true, true};
+    }
+  }
+  return MeshFromCells(image, grid, 5, static_cast<unsigned>(n));
+}
+
+int QRCodeDecoder::DecodeCurvedModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl,
+                                                const QRFinderRegion& tr, const QRFinderRegion& bl, bool negative,
+                                                unsigned version, const QRFormatInformation& plain,
+                                                const QRFormatInformation& mirrored, DecodedLabel& label) {
+  if (version < 1 || version > 6 || !BuildCurvedMesh(image, tl, tr, bl, negative, version)) return 0;
+  bool mirroredOut = false;
+  if (DecodeModel2Mesh(image, version, plain, mirrored, negative, false, mirroredOut) == 0) return 0;
+  lastFamily = 6;
+  return Finish(QRModel::kModel2, version, mirroredOut, negative, label);
 }
 
 int QRCodeDecoder::DecodeModel2SmallVersions(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,

@@ -376,4 +376,53 @@ TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
   EXPECT_EQ(readings.model2Plain.corrected, 0u);
 }
 
+TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
+  StandaloneDecoder d;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "CYLINDER curved label";
+  o.option_1 = 2;
+  o.option_2 = 3;
+  o.module = 5;
+  o.cylinder = 100;
+  o.focal = 200;
+  o.blur = 0.6;
+  o.noise = 5;
+  o.quiet_zone = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+  DEC2DZarn::QRFinderSearcher searcher;
+  DEC2DZarn::QRFinderRegion found[3];
+  auto finders = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderRegion>::Over(found, 3);
+  bool negative = false;
+  ASSERT_TRUE(searcher.Start(image, BoxAround(s.ToFrame(3.5, 3.5), 16), true, false, finders, negative));
+  DEC2DZarn::QRFinderGroup groupStorage[2];
+  auto groups = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderGroup>::Over(groupStorage, 2);
+  ASSERT_TRUE(DEC2DZarn::QRFinderSearcher::CalcFinderPosition(finders, groups));
+  const DEC2DZarn::QRFinderGroup& g = groups[0];
+  ASSERT_NE(g.topRight, nullptr);
+  ASSERT_NE(g.bottomLeft, nullptr);
+  DEC2DZarn::QRCodeVersionReader reader;
+  DEC2DZarn::QRCodeVersionReader::Readings r{};
+  ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, r), 1);
+  ASSERT_TRUE(r.model2Plain.valid);
+  // The families at the symbol's version (the finders' foreshortening misleads the estimate here).
+  auto& decoder = *d.decoder;
+  EXPECT_EQ(decoder.DecodeModel2SmallVersions(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3, r.model2Plain,
+                                              r.model2Mirrored, *d.label),
+            0);
+  EXPECT_EQ(decoder.DecodeModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3, r.model2Plain,
+                                           r.model2Mirrored, *d.label),
+            0);
+  EXPECT_EQ(decoder.DecodeModel2CommonVersions(image, g.topLeft, g.topRight, g.bottomLeft, false, 3, r.model2Plain,
+                                               r.model2Mirrored, *d.label),
+            0);
+  ASSERT_EQ(decoder.DecodeCurvedModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3,
+                                                 r.model2Plain, r.model2Mirrored, *d.label),
+            1);
+  EXPECT_EQ(decoder.lastFamily, 6);
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+}
+
 }  // namespace

@@ -60,6 +60,10 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   int DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
                              const QRFinderRegion& bl, bool negative, unsigned version, const QRFormatInformation& plain,
                              const QRFormatInformation& mirrored, DecodedLabel& label);
+  int DecodeCurvedModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                   const QRFinderRegion& bl, bool negative, unsigned version,
+                                   const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                   DecodedLabel& label);
   int DecodeModel2SmallVersions(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
                                 const QRFinderRegion& bl, bool negative, unsigned version,
                                 const QRFormatInformation& plain, const QRFormatInformation& mirrored,
@@ -78,7 +82,7 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool searchedFull() const { return searched_.stack.IsFull(); }
   unsigned searchedCount() const { return searched_.stack.Count(); }
   // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1,
-  // 5 small versions.
+  // 5 small versions, 6 curved.
   int lastFamily = 0;
 
  private:
@@ -90,6 +94,8 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
 
   bool BuildModel2Mesh(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
                        const QRFinderRegion* bl, bool negative, unsigned version);
+  bool BuildCurvedMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                       const QRFinderRegion& bl, bool negative, unsigned version);
   bool BuildMicroMesh(const GrayImage& image, const QRFinderRegion& finder, bool negative, unsigned version);
   bool AdjustForTimingPattern(const GrayImage& image, const Point& start, Point& end, bool negative,
                               unsigned version) const;
