@@ -342,6 +342,23 @@ TEST(QrEntry, MicroQrSettingEndsTheVoteAndPolarityGatesTheFinders) {
   EXPECT_EQ(d.decoder->searchedCount(), 0u);
 }
 
+// The three finders of a dark-on-light symbol in their roles; the group keeps its own copies.
+bool ThreeFinders(const DEC2DZarn::GrayImage& image, const DEC2DZarn::Region& candidate, DEC2DZarn::QRFinderGroup& g) {
+  DEC2DZarn::QRFinderSearcher searcher;
+  DEC2DZarn::QRFinderRegion found[3];
+  auto finders = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderRegion>::Over(found, 3);
+  bool negative = false;
+  if (!searcher.Start(image, candidate, true, false, finders, negative) || finders.Count() != 3) return false;
+  DEC2DZarn::QRFinderGroup groupStorage[2];
+  auto groups = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderGroup>::Over(groupStorage, 2);
+  if (!DEC2DZarn::QRFinderSearcher::CalcFinderPosition(finders, groups)) return false;
+  g = groups[0];
+  g.topLeft = &g.finder[0];
+  g.topRight = &g.finder[1];
+  g.bottomLeft = &g.finder[2];
+  return true;
+}
+
 TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
   // A version 9 symbol whose bottom-left block says 12 (three away) and top-right block says 10.
   const SceneRow r{BARCODE_QRCODE, 9, 3.0, 0, 0, 0, 0.4, 2, 0, false};
@@ -355,16 +372,8 @@ TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
     PaintModule(s, i / 3, n - 11 + i % 3, tr ? 120 : 820);
   }
   const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
-  DEC2DZarn::QRFinderSearcher searcher;
-  DEC2DZarn::QRFinderRegion found[3];
-  auto finders = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderRegion>::Over(found, 3);
-  bool negative = false;
-  ASSERT_TRUE(searcher.Start(image, BoxAround(s.ToFrame(3.5, 3.5), 12), true, false, finders, negative));
-  ASSERT_EQ(finders.Count(), 3u);
-  DEC2DZarn::QRFinderGroup groupStorage[2];
-  auto groups = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderGroup>::Over(groupStorage, 2);
-  ASSERT_TRUE(DEC2DZarn::QRFinderSearcher::CalcFinderPosition(finders, groups));
-  const DEC2DZarn::QRFinderGroup& g = groups[0];
+  DEC2DZarn::QRFinderGroup g{};
+  ASSERT_TRUE(ThreeFinders(image, BoxAround(s.ToFrame(3.5, 3.5), 12), g));
   unsigned estimate = 0;
   ASSERT_TRUE(DEC2DZarn::QRCodeVersionReader::CalcVersion(*g.topLeft, g.topRight, g.bottomLeft, estimate));
   EXPECT_EQ(estimate, 9u);
@@ -392,17 +401,8 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   testkit::Scene s = testkit::RenderScene(o);
   ASSERT_TRUE(s.ok) << s.error;
   const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
-  DEC2DZarn::QRFinderSearcher searcher;
-  DEC2DZarn::QRFinderRegion found[3];
-  auto finders = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderRegion>::Over(found, 3);
-  bool negative = false;
-  ASSERT_TRUE(searcher.Start(image, BoxAround(s.ToFrame(3.5, 3.5), 16), true, false, finders, negative));
-  DEC2DZarn::QRFinderGroup groupStorage[2];
-  auto groups = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderGroup>::Over(groupStorage, 2);
-  ASSERT_TRUE(DEC2DZarn::QRFinderSearcher::CalcFinderPosition(finders, groups));
-  const DEC2DZarn::QRFinderGroup& g = groups[0];
-  ASSERT_NE(g.topRight, nullptr);
-  ASSERT_NE(g.bottomLeft, nullptr);
+  DEC2DZarn::QRFinderGroup g{};
+  ASSERT_TRUE(ThreeFinders(image, BoxAround(s.ToFrame(3.5, 3.5), 16), g));
   DEC2DZarn::QRCodeVersionReader reader;
   DEC2DZarn::QRCodeVersionReader::Readings r{};
   ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, r), 1);
