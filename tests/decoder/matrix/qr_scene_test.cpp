@@ -88,6 +88,8 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
     EXPECT_EQ(c.codeId, 'u');
     EXPECT_EQ(c.negative, r.invert);
     EXPECT_TRUE(c.qualityValid);
+    // The redrawn symbol matches what was sampled.
+    EXPECT_GT(c.qualityRatio, 65536 * 8 / 10);
     for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), 2.5 * r.module + 2) << i;
     zarn_configuration::SetDefault();
   }
@@ -117,6 +119,7 @@ TEST_F(QrScenes, MicroQrScenesReadPlainAndInverted) {
     EXPECT_STREQ(c.aim, "]Q1");
     EXPECT_EQ(c.codeId, 'j');
     EXPECT_EQ(c.negative, r.invert);
+    EXPECT_GT(c.qualityRatio, 65536 * 8 / 10);
     for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), 2.5 * r.module + 2) << i;
   }
 }

@@ -112,7 +112,8 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
   int Finish(QRModel model, unsigned version, bool mirrored, bool negative, DecodedLabel& label);
-  void IdealTable(QRModel model, unsigned version, unsigned mask, bool mirrored);
+  // The decoded symbol as it should look, true where a module shows light in the image.
+  void IdealTable(QRModel model, unsigned version, unsigned mask, bool mirrored, bool negative);
   void CalcCodeRegion(bool mirrored, Region& region) const;
 
   const QRSettings& settings_;
@@ -142,6 +143,7 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   unsigned sequenceCount_ = 0;
   unsigned mirroredCount_ = 0;
   unsigned decodedMask_ = 0;
+  std::uint16_t decodedWord_ = 0;
   bool usePlainErasures_ = false;
   bool useMirroredErasures_ = false;
   const CommonLuminanceMap* decodedMap_ = nullptr;
