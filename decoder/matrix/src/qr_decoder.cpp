@@ -510,7 +510,7 @@ int QRCodeDecoder::DecodeModel2Mesh(const GrayImage& image, unsigned version, co
   if (plain.valid && !dataSequence.StartForModel2(version, plain, sequence_, sequenceCount_)) return 0;
   if (mirrored.valid && !dataSequence.StartForModel2(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
   usePlainErasures_ = useMirroredErasures_ = false;
-  if (erasures) {
+  if (erasures && useErasureCandidates) {
     if (plain.valid && CalcBitAndLuminance(sequence_, modules_, plainMap_, sequenceCount_, false, bits_, kTableCells)) {
       usePlainErasures_ = erasureIndex.Start(negative, bits_, plainErasures_);
     }

@@ -388,6 +388,35 @@ TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
   EXPECT_EQ(readings.model2Plain.corrected, 0u);
 }
 
+TEST(QrErasures, SmudgeReadsWithErasureCandidatesAndNotWithout) {
+  StandaloneDecoder d;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "SMUDGE TEST DATA 0123456789 abcdefghijklmnopqrstuvwxyz";
+  o.option_1 = 1;
+  o.option_2 = 8;
+  o.module = 3;
+  o.blur = 0.5;
+  o.noise = 4;
+  o.quiet_zone = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  // A flat grey smudge eleven modules across the data.
+  const testkit::Point c = s.ModuleCentre(s.rows / 2 + 3, s.cols / 2 + 5);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (std::hypot(x - c.x, y - c.y) < 11 * o.module) s.frame.pixels[static_cast<std::size_t>(y) * 640 + x] = 470;
+    }
+  }
+  const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 12);
+  d.decoder->useErasureCandidates = false;
+  EXPECT_FALSE(d.Start(s, finder));
+  d.decoder->useErasureCandidates = true;
+  d.decoder->ResetPerImage();
+  ASSERT_TRUE(d.Start(s, finder));
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+}
+
 TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   StandaloneDecoder d;
   testkit::SceneOptions o;

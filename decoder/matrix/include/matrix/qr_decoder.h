@@ -79,6 +79,10 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   int DecodeMicroCommonVersions(const GrayImage& image, const QRFinderRegion& finder, bool negative, bool mirrored,
                                 unsigned version, const MicroQRFormatInformation& format, DecodedLabel& label);
 
+  // Low-contrast codewords offered to the correction as erasures (the common-versions family);
+  // tests switch it off to show what the erasures add.
+  bool useErasureCandidates = true;
+
   bool searchedFull() const { return searched_.stack.IsFull(); }
   unsigned searchedCount() const { return searched_.stack.Count(); }
   // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1,
