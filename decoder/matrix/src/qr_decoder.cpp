@@ -396,19 +396,64 @@ bool QRCodeDecoder::BuildModel2Mesh(const GrayImage& image, const QRFinderRegion
     if (!Geometry::CalcCrossPoint(a, b, x)) return false;
     cell(2, 2) = Cell{x, true, false};
   } else {
-    // Rows and columns next to the finders first, then the rest row by row from the top left.
-    for (int i = 2; i < k; ++i) {
+    if (k >= 3) {
+      // A projective map over the finders' inner corners and the far alignment pattern's likely
+      // place predicts every pattern; each prediction moves with the patterns found beside it.
+      Line a, b;
+      Geometry::CalcLine(tr->region.corner[0], tr->region.corner[3], a);
+      Geometry::CalcLine(bl->region.corner[0], bl->region.corner[1], b);
+      Point far;
+      if (!Geometry::CalcCrossPoint(a, b, far)) return false;
+      // A second pass starts from the far pattern when the first found it, for the patterns the
+      // first prediction missed.
+      for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        if (!cell(k, k).reliable) break;
+        far = cell(k, k).point;
+      }
+      const Point quadCorners[4] = {cell(1, 1).point, cell(k, 1).point, far, cell(1, k).point};
       const int span = grid[k] - grid[1];
-      cell(i, 1) = Cell{Add(cell(1, 1).point, Scale(Sub(cell(k, 1).point, cell(1, 1).point), grid[i] - grid[1], span)),
-                        true, false};
-      cell(1, i) = Cell{Add(cell(1, 1).point, Scale(Sub(cell(1, k).point, cell(1, 1).point), grid[i] - grid[1], span)),
-                        true, false};
-      const Vector ux = perModule(cell(1, 1).point, cell(k, 1).point, grid[k] - grid[1]);
-      const Vector uy = perModule(cell(1, 1).point, cell(1, k).point, grid[k] - grid[1]);
-      search(i, 1, ux, uy);
-      search(1, i, ux, uy);
+      const QuadMap quad(quadCorners, span, span);
+      auto predict = [&](int i, int j) {
+        Point p{0, 0};
+        quad.Map(grid[i] - grid[1], grid[j] - grid[1], p);
+        return p;
+      };
+      for (int sum = 3; sum <= 2 * k; ++sum) {
+        for (int i = 1; i <= k; ++i) {
+          const int j = sum - i;
+          if (j < 1 || j > k || (i == 1 && j == 1) || (i == k && j == 1) || (i == 1 && j == k)) continue;
+          if (pass == 1 && cell(i, j).reliable) {
+            // Found more than a module and a half off the map through four measured corners:
+            // something else than the pattern answered the search.
+            const Point q = predict(i, j);
+            if (2 * Geometry::CalcEuclideanDistance(q, cell(i, j).point) <= 3 * tl.ModulePitch()) continue;
+          }
+          Point p = predict(i, j);
+          std::int64_t ox = 0, oy = 0, count = 0;
+          static const int kNeighbour[3][2] = {{-1, 0}, {0, -1}, {-1, -1}};
+          for (const auto& d : kNeighbour) {
+            const int ni = i + d[0], nj = j + d[1];
+            if (ni < 1 || nj < 1 || !cell(ni, nj).reliable) continue;
+            const Point q = predict(ni, nj);
+            ox += cell(ni, nj).point.x - q.x;
+            oy += cell(ni, nj).point.y - q.y;
+            ++count;
+          }
+          if (count > 0) p = Point{p.x + static_cast<std::int32_t>(ox / count), p.y + static_cast<std::int32_t>(oy / count)};
+          const Vector ux = perModule(predict(i - 1, j), predict(i, j), grid[i] - grid[i - 1]);
+          const Vector uy = perModule(predict(i, j - 1), predict(i, j), grid[j] - grid[j - 1]);
+          cell(i, j) = Cell{p, true, false};
+          search(i, j, ux, uy);
+          if (pass == 1 && cell(i, j).reliable &&
+              2 * Geometry::CalcEuclideanDistance(p, cell(i, j).point) > 3 * tl.ModulePitch()) {
+            cell(i, j) = Cell{p, true, false};
+          }
+        }
+      }
+      }
     }
-    for (int s = 4; s <= 2 * k; ++s) {
+    for (int s = 4; k == 2 && s <= 2 * k; ++s) {
       for (int i = 2; i <= k; ++i) {
         const int j = s - i;
         if (j < 2 || j > k) continue;
@@ -433,6 +478,35 @@ bool QRCodeDecoder::BuildModel2Mesh(const GrayImage& image, const QRFinderRegion
           } else if (!cell(i, j).reliable && Geometry::CalcCrossPoint(a, b, x)) {
             cell(i, j).point = x;
           }
+        }
+      }
+    }
+  }
+  // An alignment pattern that was not found, or found more than half a module away from where the
+  // others of its row and column put it, takes the crossing of the lines fitted through the
+  // measured cells of its column and of its row.
+  if (version >= 7) {
+    const std::int64_t pitch = tl.ModulePitch();
+    for (int j = 1; j <= k; ++j) {
+      for (int i = 1; i <= k; ++i) {
+        if ((i == 1 && j == 1) || (i == k && j == 1) || (i == 1 && j == k)) continue;
+        Point column[kMaxReference], row[kMaxReference];
+        unsigned nc = 0, nr = 0;
+        for (int t = 0; t <= k + 1; ++t) {
+          if (t != j && cell(i, t).reliable) column[nc++] = cell(i, t).point;
+          if (t != i && cell(t, j).reliable) row[nr++] = cell(t, j).point;
+        }
+        if (nc < 2 || nr < 2) continue;
+        Line lc, lr;
+        ArrayIterator<Point> ic = ArrayIterator<Point>::Forward(column, column + nc - 1);
+        ArrayIterator<Point> ir = ArrayIterator<Point>::Forward(row, row + nr - 1);
+        Geometry::CalcLine(ic, lc, -1);
+        Geometry::CalcLine(ir, lr, -1);
+        Point x;
+        if (!Geometry::CalcCrossPoint(lc, lr, x)) continue;
+        if (!cell(i, j).reliable || 2 * Geometry::CalcEuclideanDistance(x, cell(i, j).point) > pitch) {
+          cell(i, j).point = x;
+          cell(i, j).reliable = false;
         }
       }
     }

@@ -72,7 +72,8 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
       {BARCODE_QRCODE, 5, 3.0, 270, 0, 15, 0.6, 6, 0, false},  {BARCODE_QRCODE, 7, 3.0, 10, 20, 0, 0.7, 8, 0.2, false},
       {BARCODE_QRCODE, 10, 2.5, 0, 0, 0, 0.6, 6, 0, false},    {BARCODE_QRCODE, 15, 2.5, 45, 0, 0, 0.6, 6, 0, false},
       {BARCODE_QRCODE, 25, 2.1, 0, 0, 0, 0.5, 4, 0, false},    {BARCODE_QRCODE, 40, 2.0, 0, 0, 0, 0.4, 3, 0, false},
-      {BARCODE_QRCODE, 3, 4.0, 20, 0, 0, 0.7, 8, 0, true},
+      {BARCODE_QRCODE, 3, 4.0, 20, 0, 0, 0.7, 8, 0, true},      {BARCODE_QRCODE, 20, 2.5, 30, 20, 0, 0.5, 4, 0.2, false},
+      {BARCODE_QRCODE, 30, 2.2, 0, 0, 15, 0.4, 3, 0, false},   {BARCODE_QRCODE, 12, 3.0, 200, 15, 15, 0.6, 6, 0.3, false},
   };
   for (const SceneRow& r : rows) {
     SCOPED_TRACE(testing::Message() << "version " << r.version << " angle " << r.angle << " tilt " << r.tiltX << "/"
@@ -174,13 +175,14 @@ TEST_F(QrScenes, HiddenFinderAndStainedAlignmentPatternStillDecode) {
     EXPECT_EQ(c.data, data);
   }
   {
-    // Version 7 with its centre alignment pattern under a grey stain.
-    const SceneRow r{BARCODE_QRCODE, 7, 3.0, 5, 0, 0, 0.5, 4, 0, false};
-    const std::string data = DataFor(7);
+    // Version 10, tilted, with its centre alignment pattern under a grey stain: the lines through
+    // the patterns of its row and column place it.
+    const SceneRow r{BARCODE_QRCODE, 10, 3.0, 5, 20, 15, 0.5, 4, 0, false};
+    const std::string data = DataFor(10);
     testkit::Scene s = Render(r, data);
     ASSERT_TRUE(s.ok);
-    for (int row = 20; row <= 24; ++row) {
-      for (int col = 20; col <= 24; ++col) PaintModule(s, row, col, 470);
+    for (int row = 26; row <= 30; ++row) {
+      for (int col = 26; col <= 30; ++col) PaintModule(s, row, col, 470);
     }
     const Captured c = qrtest::Read(s.frame.pixels);
     ASSERT_EQ(c.calls, 1);
