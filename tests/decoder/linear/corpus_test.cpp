@@ -246,6 +246,14 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
       EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
     }
   }
+  // The Model 1 photograph says so in its identifier.
+  {
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(readerd_decode::LoadFrame(Root() + "qrcode-2/qr-model-1.png", frame));
+    const auto labels = reader->Decode(frame);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().aim, "]Q0");
+  }
   // Structured append without texts: every picture is one of four symbols with parity 95.
   for (const std::string& image : Images("qrcode-7")) {
     std::vector<std::uint16_t> frame;
