@@ -56,10 +56,8 @@ bool Clip(const GrayImage& image, LineSegment& s) {
     }
   }
   if (tNum0 * tDen1 > tNum1 * tDen0) return false;
-  const LineSegment o = s;
   s.start = Point{static_cast<std::int32_t>(x0 + dx * tNum0 / tDen0), static_cast<std::int32_t>(y0 + dy * tNum0 / tDen0)};
   s.end = Point{static_cast<std::int32_t>(x0 + dx * tNum1 / tDen1), static_cast<std::int32_t>(y0 + dy * tNum1 / tDen1)};
-  (void)o;
   return true;
 }
 

@@ -53,9 +53,7 @@ void Fill(const Decoded& first, const Decoded& second, QRFormatInformation& out)
 
 }  // namespace
 
-std::uint32_t QRCodeVersionReader::ReadVersionBlock(const GrayImage& image, const QRFinderRegion& f, bool bottomLeft,
-                                                    unsigned n) {
-  (void)n;
+std::uint32_t QRCodeVersionReader::ReadVersionBlock(const GrayImage& image, const QRFinderRegion& f, bool bottomLeft) {
   std::uint32_t word = 0;
   for (int i = 0; i < 18; ++i) {
     // Relative to the finder's corner 0: three columns (rows) starting four modules before it.
@@ -156,19 +154,18 @@ int QRCodeVersionReader::Start(const GrayImage& image, const QRFinderRegion& tl,
     if (!model2) return found;
   }
   unsigned version = estimate;
-  const unsigned n = 4 * estimate + 17;
   auto near = [estimate](unsigned v) { return v + 2 >= estimate && v <= estimate + 2; };
   unsigned decoded = 0, corrected = 0;
   if (bl != nullptr) {
-    if (QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *bl, true, n), decoded, corrected) && near(decoded)) {
+    if (QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *bl, true), decoded, corrected) && near(decoded)) {
       version = decoded;
     } else if (tr != nullptr &&
-               QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false, n), decoded, corrected) &&
+               QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false), decoded, corrected) &&
                near(decoded)) {
       version = decoded;
     }
   } else if (tr != nullptr &&
-             QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false, n), decoded, corrected) &&
+             QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false), decoded, corrected) &&
              near(decoded)) {
     version = decoded;
   }

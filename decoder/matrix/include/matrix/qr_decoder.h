@@ -36,8 +36,7 @@ class QRCodeVersionReader {
   static bool CalcVersion(const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
                           const QRFinderRegion* bottomLeft, unsigned& version);
   // The 18-bit version block beside a finder: bottom-left (true) or top-right.
-  static std::uint32_t ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft,
-                                        unsigned n);
+  static std::uint32_t ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft);
 };
 
 class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
