@@ -457,6 +457,11 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
             1);
   EXPECT_EQ(decoder.lastFamily, 6);
   EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  // From the entry: the estimate's neighbour gets the curved grid as well.
+  d.decoder->ResetPerImage();
+  ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 16)));
+  EXPECT_EQ(decoder.lastFamily, 6);
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
 }
 
 }  // namespace
