@@ -1104,14 +1104,18 @@ bool QRCodeDecoder::BuildMicroMesh(const GrayImage& image, const QRFinderRegion&
   const Point c0 = f.region.corner[0];
   Point c[4];
   c[0] = c0;
-  // The far corners follow from the finder's edges extended over the symbol.
-  for (int j = 1; j < 4; ++j) {
-    const Vector d = Sub(f.region.corner[j], c0);
-    c[j] = Add(c0, Scale(d, n - 1, 6));
+  // The far corners follow from the finder's own perspective extended over the symbol.
+  const Point finderCorners[4] = {f.region.corner[0], f.region.corner[1], f.region.corner[2], f.region.corner[3]};
+  const QuadMap finderMap(finderCorners, 6, 6);
+  Point far;
+  if (!finderMap.Map(n - 1, 0, c[1]) || !finderMap.Map(0, n - 1, c[3]) || !finderMap.Map(n - 1, n - 1, far)) {
+    return false;
   }
+  const Point guess1 = c[1], guess3 = c[3];
   if (!AdjustForTimingPattern(image, c[0], c[1], negative, version)) return false;
   if (!AdjustForTimingPattern(image, c[0], c[3], negative, version)) return false;
-  c[2] = Add(c[1], Sub(c[3], c[0]));
+  // The far corner moves as the timing patterns moved the other two.
+  c[2] = Point{far.x + (c[1].x - guess1.x) + (c[3].x - guess3.x), far.y + (c[1].y - guess1.y) + (c[3].y - guess3.y)};
   for (Cell& cell : cells_) cell = Cell{Point{0, 0}, false, false};
   cells_[0] = Cell{c[0], true, true};
   cells_[1] = Cell{c[1], true, true};

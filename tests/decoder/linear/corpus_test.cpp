@@ -222,7 +222,7 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
   };
   const QrRow rows[] = {{"qrcode-1", {5, 5, 5}}, {"qrcode-2", {18, 17, 18}}, {"qrcode-3", {9, 10, 9}},
                         {"qrcode-4", {14, 14, 14}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
-                        {"microqrcode-1", {3, 3, 3}}};
+                        {"microqrcode-1", {4, 4, 4}}};
   reader->Command("set \"read\":{\"micro_qr\":true}");
   for (const QrRow& row : rows) {
     int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
