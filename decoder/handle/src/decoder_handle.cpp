@@ -7,12 +7,42 @@
 
 namespace DEC2DZarn {
 
+namespace {
+
+const void* ResolveSetting(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
+
+SettingRef Setting(const Handle* h) { return h != nullptr ? SettingRef(h, &ResolveSetting) : SettingRef(); }
+
+QRSettings QRSettingsFromRecord(const DEC2DProperty* record) {
+  QRSettings s{};
+  if (record == nullptr) return s;
+  const QrCodeGroup& q = record->qrCode;
+  const DetailOfDecoderGroup& d = record->detailOfDecoder;
+  s.qrCode = Setting(q.qrCode);
+  s.microQr = Setting(q.microQr);
+  s.fixedLength = Setting(q.fixedLength);
+  s.polarity = Setting(q.positiveAndNegative);
+  s.qrCodeAlways = SettingRef::Constant(&q.qrCodeAlways.value);
+  s.quality = SettingRef::Constant(&d.tuningAlways.value);
+  s.ignoreEci = Setting(d.enable);  // string/ignore_eci_protocol/enable follows the quality word
+  return s;
+}
+
+}  // namespace
+
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
       linearProperty(record != nullptr ? LinearPropertyFromRecord(*record) : LinearProperty{}),
-      barCodeDecoder(scratchView, linearProperty) {
+      barCodeDecoder(scratchView, linearProperty),
+      sharedWorkStorage{},
+      sharedWorkTable(QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)),
+      qrSettings(QRSettingsFromRecord(record)),
+      qrScratch(SharedMemoryDistributor::Over(scratchView)),
+      qrCodeDecoder(qrScratch, qrSettings, sharedWorkTable) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
+  slots.qrCode = &qrCodeDecoder;
+  slots.perImage[0] = &qrCodeDecoder;
   InstallDecoders(slots);
 }
 

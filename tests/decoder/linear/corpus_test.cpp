@@ -5,12 +5,15 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <iconv.h>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/image_io.h"
 #include "tools/decode_reader.h"
 
 namespace {
@@ -165,6 +168,95 @@ TEST_F(Corpus, FalsePositivesGiveNothing) {
     }
   }
   reader->Command(kRareOff);
+}
+
+// QR Code and Micro QR at 0, 90 and 180 degrees. The label keeps the symbol's bytes; the texts of
+// qrcode-2 are UTF-8 of Shift JIS data, so the label is compared after a CP932 conversion.
+std::string FromCp932(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
+  std::string out(bytes.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  char* to = &out[0];
+  std::size_t inLeft = bytes.size(), outLeft = out.size();
+  const std::size_t r = iconv(cd, &in, &inLeft, &to, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) return bytes;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The picture turned a quarter clockwise and fitted into the frame as LoadFrame fits it.
+bool LoadFrameTurned(const std::string& path, std::vector<std::uint16_t>& frame) {
+  testkit::Frame image;
+  if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
+  const int w = image.height, h = image.width;
+  std::vector<std::uint16_t> turned(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) turned[static_cast<std::size_t>(y) * w + x] = image.At(y, image.height - 1 - x);
+  }
+  int sw = w, sh = h;
+  std::vector<std::uint16_t> scaled = turned;
+  if (w > readerd_decode::kWidth || h > readerd_decode::kHeight) {
+    const bool wide = static_cast<std::int64_t>(w) * readerd_decode::kHeight >= static_cast<std::int64_t>(h) * readerd_decode::kWidth;
+    sw = wide ? readerd_decode::kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * readerd_decode::kHeight / h));
+    sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * readerd_decode::kWidth / w)) : readerd_decode::kHeight;
+    scaled = readerd_decode::ScaleDown(turned, w, h, sw, sh);
+  }
+  frame.assign(static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight,
+               readerd_decode::BorderColour(scaled, sw, sh));
+  const int ox = (readerd_decode::kWidth - sw) / 2, oy = (readerd_decode::kHeight - sh) / 2;
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) {
+      frame[static_cast<std::size_t>(y + oy) * readerd_decode::kWidth + x + ox] = scaled[static_cast<std::size_t>(y) * sw + x];
+    }
+  }
+  return true;
+}
+
+TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
+  if (Images("qrcode-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  struct QrRow {
+    const char* set;
+    int minimum[3];  // correct reads at 0, 90 and 180 degrees
+  };
+  const QrRow rows[] = {{"qrcode-1", {4, 4, 4}}, {"qrcode-2", {16, 15, 16}}, {"qrcode-3", {8, 8, 6}},
+                        {"qrcode-4", {13, 13, 13}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
+                        {"microqrcode-1", {2, 2, 2}}};
+  reader->Command("set \"read\":{\"micro_qr\":true}");
+  for (const QrRow& row : rows) {
+    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
+    for (const std::string& image : Images(row.set)) {
+      std::string expected;
+      if (!Expected(image, expected)) continue;
+      for (int rotation = 0; rotation < 3; ++rotation) {
+        std::vector<std::uint16_t> frame;
+        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
+        if (rotation == 2) readerd_decode::Rotate180(frame);
+        const bool zxing = ZxingReads(frame, expected);
+        theirs[rotation] += zxing;
+        const auto labels = reader->Decode(frame);
+        const bool read = !labels.empty() && (labels.front().data == expected || FromCp932(labels.front().data) == expected);
+        ours[rotation] += read;
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 90);
+      }
+    }
+    for (int rotation = 0; rotation < 3; ++rotation) {
+      std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
+      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
+    }
+  }
+  // Structured append without texts: every picture is one of four symbols with parity 95.
+  for (const std::string& image : Images("qrcode-7")) {
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(readerd_decode::LoadFrame(image, frame));
+    const auto labels = reader->Decode(frame);
+    ASSERT_FALSE(labels.empty()) << image;
+    EXPECT_EQ(labels.front().structuredAppend[0], 1) << image;
+    EXPECT_EQ(labels.front().structuredAppend[1], 95) << image;
+    EXPECT_EQ(labels.front().structuredAppend[2], 4) << image;
+  }
+  reader->Command("set \"read\":{\"micro_qr\":false}");
 }
 
 }  // namespace

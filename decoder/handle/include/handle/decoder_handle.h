@@ -7,6 +7,7 @@
 #include "engine/two_dimension_decoder.h"
 #include "linear/bar_code_decoder.h"
 #include "linear/linear_property.h"
+#include "matrix/qr_decoder.h"
 
 namespace DEC2DZarn {
 
@@ -24,6 +25,12 @@ class DecoderHandle : public TwoDimensionDecoder {
 
   LinearProperty linearProperty;
   BarCodeDecoder barCodeDecoder;
+  // The subroutine work table the matrix decoders share.
+  GapAndThreshold sharedWorkStorage[256 * 256];
+  QRSharedWorkTable sharedWorkTable;
+  QRSettings qrSettings;
+  SharedMemoryDistributor qrScratch;
+  QRCodeDecoder qrCodeDecoder;
 };
 
 }  // namespace DEC2DZarn

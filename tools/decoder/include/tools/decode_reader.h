@@ -21,6 +21,7 @@ struct Label {
   char codeId = 0;
   std::int32_t corners[8] = {};
   std::string data;
+  std::int32_t structuredAppend[4] = {};  // present, parity, total, position
 };
 
 // Loads PNG, PGM or JPEG into a 640 x 480 frame of 10-bit samples: 8-bit samples are scaled to the
