@@ -1,6 +1,9 @@
 #include "matrix/data_matrix_decoder.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#define DMDBG(...) do { if (std::getenv("DMDBG")) std::fprintf(stderr, __VA_ARGS__); } while (0)
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
@@ -87,6 +90,35 @@ bool DataMatrixDecoder::CalcRealTimingPattern(const GrayImage& image, const Regi
   const Point* p = outline.corner;
   if (!timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[1], p[2]), 25, top, false)) return false;
   return timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), 25, right, false);
+}
+
+bool DataMatrixDecoder::FindTimingEdges(const GrayImage& image, const Line& line1, const Line& line2,
+                                        Region& outline) const {
+  Point* p = outline.corner;
+  // The parallel shift misses the far edges under perspective: a wide search first, reaching a
+  // sixth of the leg (at least 24 pixels) to either side, or a 24th when that band leaves the
+  // image; then the narrow fit.
+  const std::int32_t legs[2] = {Geometry::CalcChebyshevDistance(p[3], p[0]) / 256,
+                                Geometry::CalcChebyshevDistance(p[3], p[2]) / 256};
+  const Region estimate = outline;
+  for (int reach = 0; reach < 3; ++reach) {
+    unsigned band[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::int32_t wide = reach == 0 ? (legs[k] / 6 > 24 ? legs[k] / 6 : 24) : (legs[k] / 24 > 8 ? legs[k] / 24 : 8);
+      band[k] = reach == 2 ? 0 : 2 * static_cast<unsigned>(wide);
+    }
+    outline = estimate;
+    bool ok = true;
+    for (int pass = reach == 2 ? 1 : 0; pass < 2 && ok; ++pass) {
+      Line top, right;
+      ok = timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[1], p[2]), pass == 0 ? band[0] : 25, top, false) &&
+           timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), pass == 0 ? band[1] : 25, right, false) &&
+           Geometry::CalcCrossPoint(line1, top, p[0]) && Geometry::CalcCrossPoint(top, right, p[1]) &&
+           Geometry::CalcCrossPoint(right, line2, p[2]) && InWorkingArea(image, outline, 4) && CheckRegion(outline);
+    }
+    if (ok) return true;
+  }
+  return false;
 }
 
 bool DataMatrixDecoder::CheckRegion(const Region& region) {
@@ -426,7 +458,8 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
 
   Line line1, line2;
   Point corner;
-  if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
+  DMDBG("L %d,%d-%d,%d / %d,%d-%d,%d neg %d\n", first.start.x, first.start.y, first.end.x, first.end.y, second.start.x, second.start.y, second.end.x, second.end.y, negative);
+  if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) { DMDBG(" realL fail\n"); return false; }
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;
 
@@ -441,14 +474,8 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     return false;
   }
   p[3] = corner;
-  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return false;
-  Line top, right;
-  if (!CalcRealTimingPattern(image, outline, top, right)) return false;
-  if (!Geometry::CalcCrossPoint(line1, top, p[0]) || !Geometry::CalcCrossPoint(top, right, p[1]) ||
-      !Geometry::CalcCrossPoint(right, line2, p[2])) {
-    return false;
-  }
-  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return false;
+  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) { DMDBG(" outline fail\n"); return false; }
+  if (!FindTimingEdges(image, line1, line2, outline)) { DMDBG(" timing fail\n"); return false; }
   // The longer leg becomes the bottom.
   if (Geometry::CalcChebyshevDistance(p[3], p[2]) < Geometry::CalcChebyshevDistance(p[3], p[0])) {
     const Point x = p[0];
@@ -469,7 +496,9 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     PlainSplit(image, outline, 6, 6, layouts_[6]);
   }
   CalcVersion(image, outline, negative);
-  if (!bestFlat_.found) return false;
+  DMDBG(" outline %d,%d %d,%d %d,%d %d,%d\n", p[0].x/256, p[0].y/256, p[1].x/256, p[1].y/256, p[2].x/256, p[2].y/256, p[3].x/256, p[3].y/256);
+  if (!bestFlat_.found) { DMDBG(" no size\n"); return false; }
+  DMDBG(" size %ux%u score %d\n", bestFlat_.size->rows, bestFlat_.size->columns, bestFlat_.score);
   return DecodeCandidate(image, bestFlat_, negative, label);
 }
 

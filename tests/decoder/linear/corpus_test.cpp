@@ -268,7 +268,7 @@ TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
     const char* set;
     int minimum[3];  // correct reads at 0, 90 and 180 degrees
   };
-  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {2, 3, 3}},
+  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {3, 3, 4}},
                         {"datamatrix-5", {0, 0, 0}}};
   for (const DmRow& row : rows) {
     int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};

@@ -103,6 +103,7 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   bool CalcLPattern(const Line& line1, const Line& line2, const LineSegment& first, const LineSegment& second,
                     const Point& corner, LineSegment& legA, LineSegment& legB) const;
   bool CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top, Line& right) const;
+  bool FindTimingEdges(const GrayImage& image, const Line& line1, const Line& line2, Region& outline) const;
   static bool CheckRegion(const Region& region);
   bool InWorkingArea(const GrayImage& image, const Region& region, int margin) const;
   bool PlainSplit(const GrayImage& image, const Region& outline, unsigned across, unsigned down, Layout& layout);
