@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -636,6 +637,23 @@ Scene RenderScene(const SceneOptions& o) {
   s.error = z->errtxt;
   // A replaced option would silently photograph something other than what the test asked for.
   if (rc >= ZINT_ERROR || rc == ZINT_WARN_INVALID_OPTION) return s;
+  if (o.given_rows > 0) {
+    if (o.given_rows > 200 || o.given_cols < 1 || o.given_cols > 144 ||
+        o.given_modules.size() != static_cast<std::size_t>(o.given_rows) * o.given_cols) {
+      s.error = "given modules must be given_rows x given_cols, at most 200 x 144";
+      return s;
+    }
+    z->rows = o.given_rows;
+    z->width = o.given_cols;
+    for (int r = 0; r < o.given_rows; ++r) {
+      std::memset(z->encoded_data[r], 0, sizeof z->encoded_data[r]);
+      for (int c = 0; c < o.given_cols; ++c) {
+        if (o.given_modules[static_cast<std::size_t>(r) * o.given_cols + c]) z->encoded_data[r][c / 8] |= 1 << (c % 8);
+      }
+      z->row_height[r] = z->row_height[0] > 0 ? z->row_height[0] : 1;
+    }
+    z->height = static_cast<float>(z->rows * z->row_height[0]);
+  }
   if (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR) {
     s.error = z->errtxt;
     return s;

@@ -28,6 +28,20 @@ QRSettings QRSettingsFromRecord(const DEC2DProperty* record) {
   return s;
 }
 
+DataMatrixSettings DataMatrixSettingsFromRecord(const DEC2DProperty* record) {
+  DataMatrixSettings s{};
+  if (record == nullptr) return s;
+  const DataMatrixGroup& g = record->dataMatrix;
+  const DetailOfDecoderGroup& d = record->detailOfDecoder;
+  s.dataMatrix = Setting(g.dataMatrix);
+  s.ecc000140 = Setting(g.dataMatrixEcc000140);
+  s.fixedLength = Setting(g.fixedLength);
+  s.polarity = Setting(g.positiveAndNegative);
+  s.quality = SettingRef::Constant(&d.tuningAlways.value);
+  s.ignoreEci = Setting(d.enable);
+  return s;
+}
+
 }  // namespace
 
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
@@ -38,11 +52,14 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       sharedWorkTable(QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)),
       qrSettings(QRSettingsFromRecord(record)),
       qrScratch(SharedMemoryDistributor::Over(scratchView)),
-      qrCodeDecoder(qrScratch, qrSettings, sharedWorkTable) {
+      qrCodeDecoder(qrScratch, qrSettings, sharedWorkTable),
+      dataMatrixSettings(DataMatrixSettingsFromRecord(record)),
+      dataMatrixDecoder(option, dataMatrixSettings) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
   slots.perImage[0] = &qrCodeDecoder;
+  slots.dataMatrix = &dataMatrixDecoder;
   InstallDecoders(slots);
 }
 

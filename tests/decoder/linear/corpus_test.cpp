@@ -331,3 +331,36 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
 }
 
 }  // namespace
+
+// Data Matrix at 0, 90 and 180 degrees with the factory settings.
+TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
+  if (Images("datamatrix-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  struct DmRow {
+    const char* set;
+    int minimum[3];  // correct reads at 0, 90 and 180 degrees
+  };
+  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {3, 3, 4}},
+                        {"datamatrix-5", {0, 0, 0}}};
+  for (const DmRow& row : rows) {
+    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
+    for (const std::string& image : Images(row.set)) {
+      std::string expected;
+      if (!Expected(image, expected)) continue;
+      for (int rotation = 0; rotation < 3; ++rotation) {
+        std::vector<std::uint16_t> frame;
+        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
+        if (rotation == 2) readerd_decode::Rotate180(frame);
+        const bool zxing = ZxingReads(frame, expected);
+        theirs[rotation] += zxing;
+        const auto labels = reader->Decode(frame);
+        const bool read = !labels.empty() && labels.front().data == expected;
+        ours[rotation] += read;
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 90);
+      }
+    }
+    for (int rotation = 0; rotation < 3; ++rotation) {
+      std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
+      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include "linear/bar_code_decoder.h"
 #include "linear/linear_property.h"
 #include "matrix/qr_decoder.h"
+#include "matrix/data_matrix_decoder.h"
 
 namespace DEC2DZarn {
 
@@ -31,6 +32,8 @@ class DecoderHandle : public TwoDimensionDecoder {
   QRSettings qrSettings;
   SharedMemoryDistributor qrScratch;
   QRCodeDecoder qrCodeDecoder;
+  DataMatrixSettings dataMatrixSettings;
+  DataMatrixDecoder dataMatrixDecoder;
 };
 
 }  // namespace DEC2DZarn

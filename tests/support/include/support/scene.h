@@ -55,6 +55,12 @@ struct SceneOptions {
   int eci = 0;
   int output_options = 0;          // added to zint's: BARCODE_BIND, BARCODE_BOX, BARCODE_DOTTY_MODE,
                                    // READER_INIT ... (zint's own quiet zones are always off)
+  // A module matrix (1 = dark, row-major) photographed instead of what zint encodes: zint still
+  // encodes `data` as the symbology for its layout, then prints these modules (2D matrix
+  // symbologies, up to 200 x 144).
+  int given_rows = 0;
+  int given_cols = 0;
+  std::vector<std::uint8_t> given_modules;
 
   // --- Frame and geometry (see the top of this file).
   int frame_width = kFrameWidth;
