@@ -10,10 +10,26 @@ namespace DEC2DZarn {
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
       linearProperty(record != nullptr ? LinearPropertyFromRecord(*record) : LinearProperty{}),
-      barCodeDecoder(scratchView, linearProperty) {
+      barCodeDecoder(scratchView, linearProperty),
+      pdfSettings(record),
+      pdfDecoder(&pdfSettings) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
+  slots.pdf = &pdfDecoder;
   InstallDecoders(slots);
+}
+
+namespace {
+const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
+SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
+}  // namespace
+
+bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Ref(record_->pdf417.read).Bool(); }
+bool PdfRecordSettings::Pdf417LengthAllowed(unsigned length) const {
+  return record_ != nullptr && LengthAllowed(Ref(record_->pdf417.fixedLength), length);
+}
+int PdfRecordSettings::Pdf417Polarity() const {
+  return record_ != nullptr ? Ref(record_->pdf417.positiveAndNegative).Enum() : kPositive;
 }
 
 }  // namespace DEC2DZarn

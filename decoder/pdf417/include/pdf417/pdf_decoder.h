@@ -1,0 +1,94 @@
+// The stacked-code decoder: a PDF417 symbol inside a candidate region of the code search, read
+// along parallel scan lines. Each line finds the start pattern, reads its codewords slot by slot
+// and places them by the row indicator and the cluster sequence; the votes of all lines make the
+// codeword matrix, which is corrected and converted into the label.
+#pragma once
+
+#include <cstdint>
+
+#include "core/decoded_label.h"
+#include "core/value_types.h"
+#include "engine/decoder_interfaces.h"
+#include "pdf417/bitstream_convert.h"
+#include "pdf417/pdf_error_detection.h"
+
+namespace DEC2DZarn {
+
+// The settings the decoder reads at the moment of use; the handle answers them from its record.
+class PdfSettings {
+ public:
+  virtual bool ReadPdf417() const = 0;
+  virtual bool Pdf417LengthAllowed(unsigned length) const = 0;
+  virtual int Pdf417Polarity() const = 0;  // 0 positive, 1 negative, 2 both
+
+ protected:
+  ~PdfSettings() = default;
+};
+
+// One codeword read on a line: 8 element widths in 1/256 sample units.
+struct PdfCodewordReading {
+  std::uint16_t value;
+  std::uint8_t cluster;  // 0, 3 or 6
+  bool ok;
+};
+
+class PDFDecoder : public AbstractStackCodeDecoder {
+ public:
+  static constexpr unsigned kMaxSamples = 2048;
+  static constexpr unsigned kMaxRows = 90;
+  static constexpr unsigned kMaxSlots = 32;  // left indicator, 30 data columns, right indicator
+  static constexpr unsigned kMaxCodewords = 928;
+
+  explicit PDFDecoder(const PdfSettings* settings);
+  int Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+
+  // Reads eight element widths as one codeword (bar growth tolerated through edge-to-edge sums).
+  static PdfCodewordReading ReadCodeword(const std::int32_t (&widths)[8]);
+
+ private:
+  struct Cell {
+    std::uint16_t value[2];
+    std::uint16_t count[2];
+  };
+  struct LineEnds {
+    bool valid;
+    std::int32_t x0, y0, x1, y1;  // 1/256 pixel: the start pattern's outer edge, the last element read
+  };
+
+  bool ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose, DecodedLabel& label);
+  void ClearVotes();
+  // Samples the line from (x, y) in 1/65536 pixel steps (dx, dy); false when nothing lies inside.
+  unsigned SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
+                      unsigned maxSamples, bool negative, unsigned& first);
+  void FindEdges(unsigned n);
+  void ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+                unsigned n);
+  bool IsStart(unsigned i) const;
+  bool IsStop(unsigned i, std::int32_t module) const;
+  void VoteCell(unsigned row, unsigned slot, std::uint16_t value);
+  void VoteIndicator(bool left, unsigned cluster, unsigned value);
+  bool Assemble(unsigned& rows, unsigned& columns, unsigned& level);
+  bool Convert(unsigned rows, unsigned columns, unsigned level, DecodedLabel& label);
+
+  const PdfSettings* settings_;
+  std::uint16_t samples_[kMaxSamples];
+  std::int32_t prefix_[kMaxSamples + 1];
+  // Element boundaries in 1/256 sample units; element k lies between edges k and k + 1.
+  std::int32_t edges_[kMaxSamples + 1];
+  unsigned edgeCount_ = 0;
+  bool firstDark_ = false;
+
+  Cell cells_[kMaxRows * kMaxSlots];
+  unsigned rowsHigh_[30], ecAndRowsLow_[30], columnsVote_[30];
+  bool startFound_ = false, stopFound_ = false;
+  LineEnds firstLine_{}, lastLine_{};
+  int firstRow_ = 0, lastRow_ = 0;
+  bool linked_ = false;
+
+  unsigned short codewords_[PDFErrorDetection::kCapacity];
+  unsigned short erasures_[PDFErrorDetection::kCapacity];
+  PDFErrorDetection errorDetection_;
+  BitstreamConvert convert_;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,466 @@
+#include "pdf417/pdf_decoder.h"
+
+#include <initializer_list>
+
+#include "pdf417/pdf_character.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+constexpr std::int32_t kWindow = 64;    // samples each side of the local mean
+constexpr std::int32_t kHysteresis = 16;  // grey levels around the mean that keep the colour
+constexpr int kStart[8] = {8, 1, 1, 1, 1, 1, 1, 3};
+constexpr int kStop[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+
+std::uint32_t ISqrt(std::uint64_t n) {
+  std::uint64_t r = 0, bit = 1ULL << 62;
+  while (bit > n) bit >>= 2;
+  while (bit != 0) {
+    if (n >= r + bit) {
+      n -= r + bit;
+      r = (r >> 1) + bit;
+    } else {
+      r >>= 1;
+    }
+    bit >>= 2;
+  }
+  return static_cast<std::uint32_t>(r);
+}
+
+std::int32_t Abs(std::int32_t v) { return v < 0 ? -v : v; }
+std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Widths against module counts: each within tolerance (tenths of a module) of its count.
+template <int N>
+bool MatchesModules(const std::int32_t* widths, const int (&modules)[N], int total, const int (&tolerance)[N]) {
+  std::int64_t t = 0;
+  for (int j = 0; j < N; ++j) t += widths[j];
+  if (t <= 0) return false;
+  for (int j = 0; j < N; ++j) {
+    if (Abs64(10 * (static_cast<std::int64_t>(total) * widths[j] - modules[j] * t)) > tolerance[j] * t) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PDFDecoder::PDFDecoder(const PdfSettings* settings) : settings_(settings) { PDFCharacterTable::Initialize(); }
+
+PdfCodewordReading PDFDecoder::ReadCodeword(const std::int32_t (&w)[8]) {
+  PdfCodewordReading best{0, 0, false};
+  std::int64_t total = 0;
+  for (std::int32_t x : w) {
+    if (x <= 0) return best;
+    total += x;
+  }
+  std::int64_t bestError = -1;
+  auto consider = [&](const int (&m)[8]) {
+    int sum = 0;
+    for (int k = 0; k < 8; ++k) {
+      if (m[k] < 1 || m[k] > 6) return;
+      sum += m[k];
+    }
+    if (sum != 17) return;
+    unsigned pattern = 0;
+    for (int k = 0; k < 8; ++k) {
+      for (int j = 0; j < m[k]; ++j) pattern = pattern << 1 | static_cast<unsigned>(k % 2);
+    }
+    const std::uint16_t value = PDFCharacterTable::Value(pattern);
+    if (value == PDFCharacterTable::kNone) return;
+    const int cluster = (m[0] - m[2] + m[4] - m[6] + 18) % 9;
+    if (cluster % 3 != 0) return;
+    std::int64_t error = 0;
+    for (int k = 0; k < 8; ++k) error += Abs64(m[k] * total - 17 * static_cast<std::int64_t>(w[k]));
+    if (bestError < 0 || error < bestError) {
+      bestError = error;
+      best = PdfCodewordReading{value, static_cast<std::uint8_t>(cluster), true};
+    }
+  };
+  int m[8];
+  for (int k = 0; k < 8; ++k) m[k] = static_cast<int>((17 * w[k] + total / 2) / total);
+  consider(m);
+  // Edge-to-similar-edge sums do not change when every bar grows or shrinks alike.
+  int pair[7];
+  for (int k = 0; k < 7; ++k) pair[k] = static_cast<int>((17 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+  for (int first = 1; first <= 6; ++first) {
+    m[0] = first;
+    for (int k = 1; k < 8; ++k) m[k] = pair[k - 1] - m[k - 1];
+    consider(m);
+  }
+  return best;
+}
+
+unsigned PDFDecoder::SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
+                                unsigned maxSamples, bool negative, unsigned& first) {
+  // The samples t with (x + t dx, y + t dy) inside [0, w - 2] x [0, h - 2], so that every bilinear
+  // read has its right and lower neighbours.
+  if (image.width < 2 || image.height < 2) return 0;
+  std::int64_t lo = 0, hi = static_cast<std::int64_t>(maxSamples) * 4;
+  const std::int64_t limit[2] = {static_cast<std::int64_t>(image.width - 2) << 16,
+                                 static_cast<std::int64_t>(image.height - 2) << 16};
+  const std::int64_t start[2] = {x, y};
+  const std::int64_t step[2] = {dx, dy};
+  for (int a = 0; a < 2; ++a) {
+    if (step[a] == 0) {
+      if (start[a] < 0 || start[a] > limit[a]) return 0;
+      continue;
+    }
+    // start + t step within [0, limit]
+    std::int64_t t0, t1;
+    if (step[a] > 0) {
+      t0 = start[a] >= 0 ? 0 : (-start[a] + step[a] - 1) / step[a];
+      t1 = (limit[a] - start[a]) >= 0 ? (limit[a] - start[a]) / step[a] : -1;
+    } else {
+      const std::int64_t s = -step[a];
+      t0 = start[a] <= limit[a] ? 0 : (start[a] - limit[a] + s - 1) / s;
+      t1 = start[a] >= 0 ? start[a] / s : -1;
+    }
+    if (t0 > lo) lo = t0;
+    if (t1 < hi) hi = t1;
+  }
+  if (hi < lo) return 0;
+  std::int64_t n = hi - lo + 1;
+  if (n > maxSamples) n = maxSamples;
+  first = static_cast<unsigned>(lo);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t px = x + (lo + i) * dx, py = y + (lo + i) * dy;
+    const int ix = static_cast<int>(px >> 16), iy = static_cast<int>(py >> 16);
+    const std::int32_t fx = static_cast<std::int32_t>((px >> 8) & 255), fy = static_cast<std::int32_t>((py >> 8) & 255);
+    const std::uint16_t* p = image.At(ix, iy);
+    const std::int32_t top = p[0] * (256 - fx) + p[1] * fx;
+    const std::int32_t bottom = p[image.stride] * (256 - fx) + p[image.stride + 1] * fx;
+    std::int32_t v = (top * (256 - fy) + bottom * fy) >> 16;
+    if (v > 1023) v = 1023;
+    samples_[i] = static_cast<std::uint16_t>(negative ? 1023 - v : v);
+  }
+  return static_cast<unsigned>(n);
+}
+
+void PDFDecoder::FindEdges(unsigned n) {
+  prefix_[0] = 0;
+  for (unsigned i = 0; i < n; ++i) prefix_[i + 1] = prefix_[i] + samples_[i];
+  auto mean = [&](std::int32_t i) {
+    const std::int32_t a = i - kWindow < 0 ? 0 : i - kWindow;
+    const std::int32_t b = i + kWindow + 1 > static_cast<std::int32_t>(n) ? static_cast<std::int32_t>(n) : i + kWindow + 1;
+    return (prefix_[b] - prefix_[a]) / (b - a);
+  };
+  edgeCount_ = 0;
+  edges_[0] = 0;
+  bool dark = samples_[0] < mean(0);
+  firstDark_ = dark;
+  for (std::int32_t i = 1; i < static_cast<std::int32_t>(n); ++i) {
+    const std::int32_t t = mean(i), s = samples_[i];
+    const bool flip = dark ? s > t + kHysteresis : s < t - kHysteresis;
+    if (!flip) continue;
+    // The crossing of the mean, between the last sample on the old side and the next one.
+    std::int32_t j = i;
+    while (j > 1 && i - j < 8 && (dark ? samples_[j - 1] > t : samples_[j - 1] < t)) --j;
+    const std::int32_t a = samples_[j - 1], b = samples_[j];
+    std::int32_t pos = (j - 1) * 256;
+    if (a != b) {
+      std::int32_t f = (t - a) * 256 / (b - a);
+      if (f < 0) f = 0;
+      if (f > 256) f = 256;
+      pos += f;
+    }
+    if (pos <= edges_[edgeCount_]) pos = edges_[edgeCount_] + 1;
+    if (edgeCount_ + 1 >= kMaxSamples) break;
+    edges_[++edgeCount_] = pos;
+    dark = !dark;
+  }
+  edges_[++edgeCount_] = static_cast<std::int32_t>(n - 1) * 256 + 1;
+  if (edges_[edgeCount_] <= edges_[edgeCount_ - 1]) edges_[edgeCount_] = edges_[edgeCount_ - 1] + 1;
+}
+
+bool PDFDecoder::IsStart(unsigned i) const {
+  if (i + 8 > edgeCount_) return false;
+  std::int32_t w[8];
+  for (unsigned j = 0; j < 8; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
+  static constexpr int kTolerance[8] = {20, 7, 7, 7, 7, 7, 7, 10};
+  if (!MatchesModules(w, kStart, 17, kTolerance)) return false;
+  const std::int32_t total = edges_[i + 8] - edges_[i];
+  if (total < 17 * 2 * 256) return false;  // below a module of one pixel
+  // A quiet zone of two modules before the start.
+  return i == 0 || (edges_[i] - edges_[i - 1]) * 17 >= 2 * total;
+}
+
+bool PDFDecoder::IsStop(unsigned i, std::int32_t module) const {
+  if (i + 9 > edgeCount_) return false;
+  std::int32_t w[9];
+  for (unsigned j = 0; j < 9; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
+  const std::int32_t total = edges_[i + 9] - edges_[i];
+  if (total < 14 * module || total > 22 * module) return false;
+  static constexpr int kTolerance[9] = {18, 7, 7, 10, 7, 7, 7, 8, 7};
+  return MatchesModules(w, kStop, 18, kTolerance);
+}
+
+void PDFDecoder::VoteCell(unsigned row, unsigned slot, std::uint16_t value) {
+  if (row >= kMaxRows || slot >= kMaxSlots) return;
+  Cell& c = cells_[row * kMaxSlots + slot];
+  if (c.count[0] != 0 && c.value[0] == value) {
+    if (c.count[0] < 0xFFFF) ++c.count[0];
+  } else if (c.count[1] != 0 && c.value[1] == value) {
+    if (c.count[1] < 0xFFFF) ++c.count[1];
+    if (c.count[1] > c.count[0]) {
+      const Cell old = c;
+      c.value[0] = old.value[1];
+      c.count[0] = old.count[1];
+      c.value[1] = old.value[0];
+      c.count[1] = old.count[0];
+    }
+  } else if (c.count[0] == 0) {
+    c.value[0] = value;
+    c.count[0] = 1;
+  } else if (c.count[1] <= 1) {
+    c.value[1] = value;
+    c.count[1] = 1;
+  }
+}
+
+void PDFDecoder::VoteIndicator(bool left, unsigned cluster, unsigned value) {
+  const unsigned v = value % 30;
+  unsigned* votes = nullptr;
+  if (cluster == 0) votes = left ? rowsHigh_ : columnsVote_;
+  if (cluster == 3) votes = left ? ecAndRowsLow_ : rowsHigh_;
+  if (cluster == 6) votes = left ? columnsVote_ : ecAndRowsLow_;
+  if (votes != nullptr) ++votes[v];
+}
+
+void PDFDecoder::ClearVotes() {
+  for (Cell& c : cells_) c = Cell{{0, 0}, {0, 0}};
+  for (unsigned i = 0; i < 30; ++i) rowsHigh_[i] = ecAndRowsLow_[i] = columnsVote_[i] = 0;
+  startFound_ = stopFound_ = false;
+  firstLine_.valid = lastLine_.valid = false;
+}
+
+void PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+                          unsigned n) {
+  unsigned i = firstDark_ ? 0 : 1;
+  for (; i + 8 <= edgeCount_; i += 2) {
+    if (IsStart(i)) break;
+  }
+  if (i + 8 > edgeCount_) return;
+  startFound_ = true;
+  std::int32_t module = (edges_[i + 8] - edges_[i]) / 17;
+  PdfCodewordReading readings[kMaxSlots];
+  unsigned slots = 0, stopSlot = 0;
+  bool stop = false;
+  std::int32_t pos = edges_[i + 8], lastEnd = pos;
+  unsigned j = i + 8;
+  for (; slots < kMaxSlots; ++slots) {
+    // The bar nearest the expected start of the slot.
+    unsigned best = 0;
+    std::int32_t bestDistance = 3 * module + 1;
+    for (unsigned c = j >= 4 ? j - 4 : j % 2; c <= j + 4 && c < edgeCount_; c += 2) {
+      const std::int32_t d = Abs(edges_[c] - pos);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = c;
+      }
+    }
+    if (bestDistance > 3 * module || best + 8 > edgeCount_) break;
+    if (IsStop(best, module)) {
+      stop = true;
+      stopSlot = slots;
+      lastEnd = edges_[best + 9 <= edgeCount_ ? best + 9 : edgeCount_];
+      break;
+    }
+    std::int32_t w[8];
+    for (unsigned k = 0; k < 8; ++k) w[k] = edges_[best + k + 1] - edges_[best + k];
+    const std::int32_t total = edges_[best + 8] - edges_[best];
+    readings[slots] = PdfCodewordReading{0, 0, false};
+    if (total >= 14 * module && total <= 20 * module) {
+      readings[slots] = ReadCodeword(w);
+      pos = edges_[best + 8];
+      lastEnd = pos;
+      module = (3 * module + total / 17) / 4;  // follows a gentle perspective
+    } else {
+      pos += 17 * module;
+    }
+    j = best + 8;
+  }
+  if (stop) stopFound_ = true;
+  if (slots == 0) return;
+
+  // Rows: the indicator gives the row, the cluster sequence follows a line across row borders.
+  int row = -1;
+  const unsigned right = stop && stopSlot >= 2 ? stopSlot - 1 : kMaxSlots;
+  if (readings[0].ok) {
+    row = static_cast<int>(3 * (readings[0].value / 30) + readings[0].cluster / 3);
+    VoteIndicator(true, readings[0].cluster, readings[0].value);
+    const unsigned end = right < kMaxSlots ? right : slots;
+    int r = row;
+    for (unsigned k = 1; k < end; ++k) {
+      if (!readings[k].ok) continue;
+      const int want = readings[k].cluster / 3;
+      for (int cand : {r, r + 1, r - 1}) {
+        if (cand >= 0 && cand % 3 == want) {
+          r = cand;
+          break;
+        }
+      }
+      VoteCell(static_cast<unsigned>(r), k, readings[k].value);
+    }
+    if (right < kMaxSlots && readings[right].ok) {
+      VoteIndicator(false, readings[right].cluster, readings[right].value);
+    }
+  } else if (right < kMaxSlots && readings[right].ok) {
+    // The left indicator is lost: follow the line back from the right one.
+    int r = static_cast<int>(3 * (readings[right].value / 30) + readings[right].cluster / 3);
+    VoteIndicator(false, readings[right].cluster, readings[right].value);
+    row = r;
+    for (unsigned k = right - 1; k >= 1; --k) {
+      if (!readings[k].ok) continue;
+      const int want = readings[k].cluster / 3;
+      for (int cand : {r, r + 1, r - 1}) {
+        if (cand >= 0 && cand % 3 == want) {
+          r = cand;
+          break;
+        }
+      }
+      VoteCell(static_cast<unsigned>(r), k, readings[k].value);
+    }
+  }
+  if (row < 0) return;
+
+  // Where the line met the symbol, for the label's corners.
+  auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
+    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
+    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
+    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
+  };
+  LineEnds ends{true, 0, 0, 0, 0};
+  point(edges_[i], ends.x0, ends.y0);
+  point(lastEnd, ends.x1, ends.y1);
+  if (!firstLine_.valid || row < firstRow_) {
+    firstLine_ = ends;
+    firstRow_ = row;
+  }
+  if (!lastLine_.valid || row >= lastRow_) {
+    lastLine_ = ends;
+    lastRow_ = row;
+  }
+}
+
+bool PDFDecoder::Assemble(unsigned& rows, unsigned& columns, unsigned& level) {
+  auto top = [](const unsigned (&votes)[30], unsigned& at) {
+    unsigned best = 0;
+    for (unsigned i = 0; i < 30; ++i) {
+      if (votes[i] > best) {
+        best = votes[i];
+        at = i;
+      }
+    }
+    return best > 0;
+  };
+  unsigned high = 0, low = 0, cols = 0;
+  if (!top(rowsHigh_, high) || !top(ecAndRowsLow_, low) || !top(columnsVote_, cols)) return false;
+  rows = 3 * high + low % 3 + 1;
+  level = low / 3;
+  columns = cols + 1;
+  if (level > 8 || rows < 3 || rows > kMaxRows || rows * columns > kMaxCodewords) return false;
+  return (2u << level) + 1 < rows * columns;
+}
+
+bool PDFDecoder::Convert(unsigned rows, unsigned columns, unsigned level, DecodedLabel& label) {
+  auto codewords = StackInterface<unsigned short>::Over(codewords_, PDFErrorDetection::kCapacity);
+  auto erasures = StackInterface<unsigned short>::Over(erasures_, PDFErrorDetection::kCapacity);
+  const unsigned ec = 2u << level;
+  for (unsigned r = 0; r < rows; ++r) {
+    for (unsigned c = 1; c <= columns; ++c) {
+      const Cell& cell = cells_[r * kMaxSlots + c];
+      const bool known = cell.count[0] != 0 && cell.count[0] != cell.count[1];
+      if (!known) erasures.PushUnguarded(static_cast<unsigned short>(codewords.Count()));
+      codewords.PushUnguarded(known ? cell.value[0] : 0);
+    }
+  }
+  if (erasures.Count() + 2 > ec) return false;
+  if (!errorDetection_.Start(ec, codewords, erasures)) return false;
+  // The length descriptor counts the data codewords; any other value is a misread.
+  if (codewords.Count() == 0 || codewords_[0] != codewords.Count()) return false;
+  label.Reset();
+  auto it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + codewords.Count() - 1);
+  return convert_.convertNormalPDF(it, label, linked_) != 0;
+}
+
+bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
+                            DecodedLabel& label) {
+  std::int64_t cx = 0, cy = 0;
+  for (const Point& p : region.corner) {
+    cx += p.x;
+    cy += p.y;
+  }
+  cx = cx * 65536 / 4;
+  cy = cy * 65536 / 4;
+  std::int64_t ax = (region.corner[1].x + region.corner[2].x) - (region.corner[0].x + region.corner[3].x);
+  std::int64_t ay = (region.corner[1].y + region.corner[2].y) - (region.corner[0].y + region.corner[3].y);
+  if (ax == 0 && ay == 0) ax = 1;
+  if (transpose) {
+    const std::int64_t t = ax;
+    ax = -ay;
+    ay = t;
+  }
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ax * ax + ay * ay));
+  if (length == 0) return false;
+  const std::int64_t ux = ax * 65536 / length, uy = ay * 65536 / length;  // unit vector, 1/65536
+  const std::int64_t vx = -uy, vy = ux;
+  std::int64_t vmin = 0, vmax = 0;
+  for (const Point& p : region.corner) {
+    const std::int64_t v = ((p.x * 65536 - cx) * vx + (p.y * 65536 - cy) * vy) / 65536 / 65536;
+    if (v < vmin) vmin = v;
+    if (v > vmax) vmax = v;
+  }
+  const std::int64_t spare = (vmax - vmin) / 2 + 8;
+  vmin -= spare;
+  vmax += spare;
+  const std::int64_t reach = 1200;  // pixels along the line either side; clipped to the frame
+  ClearVotes();
+  const std::int32_t dx = static_cast<std::int32_t>(ux / 2), dy = static_cast<std::int32_t>(uy / 2);
+  for (std::int64_t off = vmin; off <= vmax; ++off) {
+    const std::int64_t x = cx + off * vx - reach * ux, y = cy + off * vy - reach * uy;
+    unsigned first = 0;
+    const unsigned n = SampleLine(image, x, y, dx, dy, kMaxSamples, negative, first);
+    if (n < 64) continue;
+    FindEdges(n);
+    ReadLine(false, x, y, dx, dy, first, n);
+    for (unsigned a = 0, b = n - 1; a < b; ++a, --b) {
+      const std::uint16_t t = samples_[a];
+      samples_[a] = samples_[b];
+      samples_[b] = t;
+    }
+    FindEdges(n);
+    ReadLine(true, x, y, dx, dy, first, n);
+  }
+  if (startFound_ && stopFound_) status = 1;
+  unsigned rows = 0, columns = 0, level = 0;
+  if (!Assemble(rows, columns, level)) return false;
+  if (!Convert(rows, columns, level, label)) return false;
+  return true;
+}
+
+int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
+  status = 0;
+  if (settings_ == nullptr || !settings_->ReadPdf417()) return 0;
+  const int polarity = settings_->Pdf417Polarity();
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool negative = pass == 1;
+    if (negative ? polarity == 0 : polarity == 1) continue;
+    for (bool transpose : {false, true}) {
+      if (!ReadRegion(image, region, negative, transpose, label)) continue;
+      if (!settings_->Pdf417LengthAllowed(label.DataLength())) return 0;
+      PDFIdentifier id(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u));
+      label.SetIdentifier(id);
+      label.negative = negative;
+      label.region.corner[0] = Point{firstLine_.x0 / 256, firstLine_.y0 / 256};
+      label.region.corner[1] = Point{firstLine_.x1 / 256, firstLine_.y1 / 256};
+      label.region.corner[2] = Point{lastLine_.x1 / 256, lastLine_.y1 / 256};
+      label.region.corner[3] = Point{lastLine_.x0 / 256, lastLine_.y0 / 256};
+      status = 0;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace DEC2DZarn

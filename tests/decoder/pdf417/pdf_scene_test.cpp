@@ -1,0 +1,91 @@
+// The stacked-code decoder on camera-like scenes of zint PDF417 symbols, given the region a code
+// search would hand it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "pdf417/pdf_decoder.h"
+#include "support/alloc_counter.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+struct Settings : PdfSettings {
+  bool read = true;
+  int polarity = 0;
+  unsigned maxLength = 8192;
+  bool ReadPdf417() const override { return read; }
+  bool Pdf417LengthAllowed(unsigned length) const override { return length <= maxLength; }
+  int Pdf417Polarity() const override { return polarity; }
+};
+
+struct Shot {
+  int columns = 4, level = 2;
+  double module = 2.5, angle = 0, tilt = 0, blur = 0.6, noise = 6, gradient = 0;
+  bool invert = false;
+};
+
+Region RegionOf(const testkit::Scene& s) {
+  Region r;
+  for (int i = 0; i < 4; ++i) {
+    r.corner[i] = Point{static_cast<std::int32_t>(std::lround(s.corners[static_cast<unsigned>(i)].x)),
+                        static_cast<std::int32_t>(std::lround(s.corners[static_cast<unsigned>(i)].y))};
+  }
+  return r;
+}
+
+testkit::Scene Render(const std::string& data, const Shot& shot) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_PDF417;
+  o.data = data;
+  o.option_1 = shot.level;
+  o.option_2 = shot.columns;
+  o.module = shot.module;
+  o.angle = shot.angle;
+  o.tilt_x = shot.tilt;
+  o.blur = shot.blur;
+  o.noise = shot.noise;
+  o.gradient = shot.gradient;
+  o.invert = shot.invert;
+  return testkit::RenderScene(o);
+}
+
+std::string Read(PDFDecoder& decoder, const testkit::Scene& s, DecodedLabel& label) {
+  GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                  static_cast<unsigned>(s.frame.width), const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+  if (!decoder.Start(image, RegionOf(s), label)) return "<none>";
+  return std::string(label.data, label.DataLength());
+}
+
+TEST(PdfScene, ReadsCameraScenes) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  const std::string text = "PDF417 scene 0123456789 abc";
+  const struct {
+    const char* name;
+    Shot shot;
+  } cases[] = {
+      {"plain", {}},
+      {"1.5 px", {6, 2, 1.5, 0, 0, 0.5, 4, 0, false}},
+      {"4 px", {3, 3, 4.0, 0, 0, 0.8, 8, 0, false}},
+      {"rotated 30", {4, 2, 2.5, 30, 0, 0.6, 6, 0, false}},
+      {"rotated 90", {4, 2, 2.5, 90, 0, 0.6, 6, 0, false}},
+      {"rotated 180", {4, 2, 2.5, 180, 0, 0.6, 6, 0, false}},
+      {"rotated 270", {4, 2, 2.5, 270, 0, 0.6, 6, 0, false}},
+      {"tilt 10", {4, 2, 2.5, 0, 10, 0.6, 6, 0, false}},
+      {"blur and noise", {4, 4, 3.0, 5, 0, 1.2, 20, 0, false}},
+      {"uneven light", {4, 2, 2.5, 0, 0, 0.6, 6, 0.5, false}},
+      {"one column", {1, 1, 2.5, 0, 0, 0.6, 6, 0, false}},
+  };
+  for (const auto& c : cases) {
+    const testkit::Scene s = Render(text, c.shot);
+    ASSERT_TRUE(s.ok) << s.error;
+    DecodedLabel label;
+    EXPECT_EQ(Read(decoder, s, label), text) << c.name;
+  }
+}
+
+}  // namespace
