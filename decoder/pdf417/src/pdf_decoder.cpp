@@ -234,15 +234,16 @@ void PDFDecoder::ClearVotes() {
   firstLine_.valid = lastLine_.valid = false;
 }
 
-void PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
                           unsigned n) {
   unsigned i = firstDark_ ? 0 : 1;
   for (; i + 8 <= edgeCount_; i += 2) {
     if (IsStart(i)) break;
   }
-  if (i + 8 > edgeCount_) return;
+  if (i + 8 > edgeCount_) return false;
   startFound_ = true;
   std::int32_t module = (edges_[i + 8] - edges_[i]) / 17;
+  modulePx_ = module / 512;
   PdfCodewordReading readings[kMaxSlots];
   unsigned slots = 0, stopSlot = 0;
   bool stop = false;
@@ -281,7 +282,7 @@ void PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
     j = best + 8;
   }
   if (stop) stopFound_ = true;
-  if (slots == 0) return;
+  if (slots == 0) return true;
 
   // Rows: the indicator gives the row, the cluster sequence follows a line across row borders.
   int row = -1;
@@ -322,7 +323,7 @@ void PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
       VoteCell(static_cast<unsigned>(r), k, readings[k].value);
     }
   }
-  if (row < 0) return;
+  if (row < 0) return true;
 
   // Where the line met the symbol, for the label's corners.
   auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
@@ -341,6 +342,7 @@ void PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
     lastLine_ = ends;
     lastRow_ = row;
   }
+  return true;
 }
 
 bool PDFDecoder::Assemble(unsigned& rows, unsigned& columns, unsigned& level) {
@@ -411,26 +413,44 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
     if (v < vmin) vmin = v;
     if (v > vmax) vmax = v;
   }
-  const std::int64_t spare = (vmax - vmin) / 2 + 8;
-  vmin -= spare;
-  vmax += spare;
   const std::int64_t reach = 1200;  // pixels along the line either side; clipped to the frame
   ClearVotes();
   const std::int32_t dx = static_cast<std::int32_t>(ux / 2), dy = static_cast<std::int32_t>(uy / 2);
-  for (std::int64_t off = vmin; off <= vmax; ++off) {
+  // One line both ways; true when it met a start pattern.
+  auto scan = [&](std::int64_t off, bool& inFrame) {
     const std::int64_t x = cx + off * vx - reach * ux, y = cy + off * vy - reach * uy;
     unsigned first = 0;
     const unsigned n = SampleLine(image, x, y, dx, dy, kMaxSamples, negative, first);
-    if (n < 64) continue;
+    inFrame = n > 0;
+    if (n < 64) return false;
     FindEdges(n);
-    ReadLine(false, x, y, dx, dy, first, n);
+    bool hit = ReadLine(false, x, y, dx, dy, first, n);
     for (unsigned a = 0, b = n - 1; a < b; ++a, --b) {
       const std::uint16_t t = samples_[a];
       samples_[a] = samples_[b];
       samples_[b] = t;
     }
     FindEdges(n);
-    ReadLine(true, x, y, dx, dy, first, n);
+    if (ReadLine(true, x, y, dx, dy, first, n)) hit = true;
+    return hit;
+  };
+  // From the centre outwards: through the region, and on past it while the lines still meet start
+  // patterns, so that a region covering part of a tall symbol reads all of it, and a gap of a few
+  // rows ends the symbol.
+  for (int side = -1; side <= 1; side += 2) {
+    unsigned misses = 0;
+    for (std::int64_t step = side < 0 ? 0 : 1; step <= 1000; ++step) {
+      const std::int64_t off = side * step;
+      const bool inside = side < 0 ? off >= vmin - 4 : off <= vmax + 4;
+      bool inFrame = false;
+      if (scan(off, inFrame)) {
+        misses = 0;
+      } else {
+        ++misses;
+      }
+      const unsigned limit = 4 + 2 * static_cast<unsigned>(modulePx_);
+      if (!inside && (misses > limit || !inFrame)) break;
+    }
   }
   if (startFound_ && stopFound_) status = 1;
   unsigned rows = 0, columns = 0, level = 0;

@@ -61,7 +61,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   unsigned SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
                       unsigned maxSamples, bool negative, unsigned& first);
   void FindEdges(unsigned n);
-  void ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+  bool ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
                 unsigned n);
   bool IsStart(unsigned i) const;
   bool IsStop(unsigned i, std::int32_t module) const;
@@ -84,6 +84,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   LineEnds firstLine_{}, lastLine_{};
   int firstRow_ = 0, lastRow_ = 0;
   bool linked_ = false;
+  std::int32_t modulePx_ = 2;
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   unsigned short erasures_[PDFErrorDetection::kCapacity];
