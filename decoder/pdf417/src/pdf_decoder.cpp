@@ -9,7 +9,7 @@ namespace DEC2DZarn {
 namespace {
 
 constexpr std::int32_t kWindow = 64;    // samples each side of the local mean
-constexpr std::int32_t kHysteresis = 16;  // grey levels around the mean that keep the colour
+constexpr std::int32_t kMinimumSlope = 24;  // grey levels over two samples
 constexpr int kStart[8] = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr int kStop[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 
@@ -138,39 +138,74 @@ unsigned PDFDecoder::SampleLine(const GrayImage& image, std::int64_t x, std::int
 }
 
 void PDFDecoder::FindEdges(unsigned n) {
+  // Edges are the peaks of the slope, alternating in sign: a narrow element that blur keeps from
+  // crossing any threshold still shows as a falling and a rising slope. A peak must stand above the
+  // local spread of the levels, so that noise on paper makes no edges.
   prefix_[0] = 0;
-  for (unsigned i = 0; i < n; ++i) prefix_[i + 1] = prefix_[i] + samples_[i];
-  auto mean = [&](std::int32_t i) {
+  squares_[0] = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    prefix_[i + 1] = prefix_[i] + samples_[i];
+    squares_[i + 1] = squares_[i] + static_cast<std::int64_t>(samples_[i]) * samples_[i];
+  }
+  // m at least half the local standard deviation: 4 m^2 >= variance.
+  auto standsOut = [&](std::int32_t i, std::int32_t m) {
+    if (m < kMinimumSlope) return false;
     const std::int32_t a = i - kWindow < 0 ? 0 : i - kWindow;
     const std::int32_t b = i + kWindow + 1 > static_cast<std::int32_t>(n) ? static_cast<std::int32_t>(n) : i + kWindow + 1;
-    return (prefix_[b] - prefix_[a]) / (b - a);
+    const std::int64_t count = b - a, sum = prefix_[b] - prefix_[a];
+    return 4 * static_cast<std::int64_t>(m) * m * count * count >= (squares_[b] - squares_[a]) * count - sum * sum;
+  };
+  auto slope = [&](std::int32_t i) {
+    return static_cast<std::int32_t>(samples_[i + 1]) - static_cast<std::int32_t>(samples_[i - 1]);
   };
   edgeCount_ = 0;
   edges_[0] = 0;
-  bool dark = samples_[0] < mean(0);
-  firstDark_ = dark;
-  for (std::int32_t i = 1; i < static_cast<std::int32_t>(n); ++i) {
-    const std::int32_t t = mean(i), s = samples_[i];
-    const bool flip = dark ? s > t + kHysteresis : s < t - kHysteresis;
-    if (!flip) continue;
-    // The crossing of the mean, between the last sample on the old side and the next one.
-    std::int32_t j = i;
-    while (j > 1 && i - j < 8 && (dark ? samples_[j - 1] > t : samples_[j - 1] < t)) --j;
-    const std::int32_t a = samples_[j - 1], b = samples_[j];
-    std::int32_t pos = (j - 1) * 256;
-    if (a != b) {
-      std::int32_t f = (t - a) * 256 / (b - a);
-      if (f < 0) f = 0;
-      if (f > 256) f = 256;
-      pos += f;
+  int lastSign = 0;
+  std::int32_t lastStrength = 0;
+  const std::int32_t last = static_cast<std::int32_t>(n) - 2;
+  for (std::int32_t i = 2; i < last; ++i) {
+    const std::int32_t g = slope(i), m = g < 0 ? -g : g;
+    const std::int32_t before = slope(i - 1), after = slope(i + 1);
+    const std::int32_t mb = before < 0 ? -before : before, ma = after < 0 ? -after : after;
+    if (m < mb || m <= ma || !standsOut(i, m)) continue;
+    const int sign = g > 0 ? 1 : -1;
+    // Sub-sample peak of a parabola through the three slopes.
+    const std::int32_t den = before - 2 * g + after;
+    std::int32_t offset = den != 0 ? (before - after) * 128 / den : 0;
+    if (offset > 128) offset = 128;
+    if (offset < -128) offset = -128;
+    // The slope at i spans samples i - 1 .. i + 1, centred on i.
+    const std::int32_t pos = i * 256 + offset;
+    if (sign == lastSign) {
+      if (m > lastStrength && pos > edges_[edgeCount_ - 1]) {
+        edges_[edgeCount_] = pos;
+        lastStrength = m;
+      }
+      continue;
     }
-    if (pos <= edges_[edgeCount_]) pos = edges_[edgeCount_] + 1;
-    if (edgeCount_ + 1 >= kMaxSamples) break;
-    edges_[++edgeCount_] = pos;
-    dark = !dark;
+    if (edgeCount_ + 2 >= kMaxSamples) break;
+    if (edgeCount_ == 0) firstDark_ = sign > 0;  // a rising first edge leaves a dark element behind
+    const std::int32_t previousEdge = edges_[edgeCount_];
+    edges_[++edgeCount_] = pos > previousEdge ? pos : previousEdge + 1;
+    lastSign = sign;
+    lastStrength = m;
   }
-  edges_[++edgeCount_] = static_cast<std::int32_t>(n - 1) * 256 + 1;
+  if (edgeCount_ == 0) firstDark_ = false;
+  edges_[edgeCount_ + 1] = static_cast<std::int32_t>(n - 1) * 256 + 1;
+  ++edgeCount_;
   if (edges_[edgeCount_] <= edges_[edgeCount_ - 1]) edges_[edgeCount_] = edges_[edgeCount_ - 1] + 1;
+}
+
+void PDFDecoder::MirrorEdges(unsigned n) {
+  // The same edges seen from the other end of the line.
+  const std::int32_t end = static_cast<std::int32_t>(n - 1) * 256 + 1;
+  if ((edgeCount_ % 2) == 0) firstDark_ = !firstDark_;  // the last element's colour comes first
+  for (unsigned a = 0, b = edgeCount_; a < b; ++a, --b) {
+    const std::int32_t t = edges_[a];
+    edges_[a] = end - edges_[b];
+    edges_[b] = end - t;
+  }
+  if (edgeCount_ % 2 == 0) edges_[edgeCount_ / 2] = end - edges_[edgeCount_ / 2];
 }
 
 bool PDFDecoder::IsStart(unsigned i) const {
@@ -232,6 +267,7 @@ void PDFDecoder::ClearVotes() {
   for (unsigned i = 0; i < 30; ++i) rowsHigh_[i] = ecAndRowsLow_[i] = columnsVote_[i] = 0;
   startFound_ = stopFound_ = false;
   firstLine_.valid = lastLine_.valid = false;
+  for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = -1;
 }
 
 bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
@@ -284,46 +320,53 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   if (stop) stopFound_ = true;
   if (slots == 0) return true;
 
-  // Rows: the indicator gives the row, the cluster sequence follows a line across row borders.
-  int row = -1;
+  // Rows: an indicator gives the row (or, without one, the row the neighbouring line read at the same
+  // slot), and the cluster sequence follows the line across row borders.
   const unsigned right = stop && stopSlot >= 2 ? stopSlot - 1 : kMaxSlots;
+  const unsigned end = right < kMaxSlots ? right + 1 : slots;
+  int* previous = previousRows_[reversed ? 1 : 0];
+  int rowAt[kMaxSlots];
+  for (int& r : rowAt) r = -1;
+  auto follow = [](int from, unsigned cluster) {
+    const int want = static_cast<int>(cluster / 3);
+    for (int cand : {from, from + 1, from - 1}) {
+      if (cand >= 0 && cand % 3 == want) return cand;
+    }
+    return from;
+  };
+  auto indicatorRow = [&](unsigned k) { return static_cast<int>(3 * (readings[k].value / 30) + readings[k].cluster / 3); };
+  int anchor = -1;
   if (readings[0].ok) {
-    row = static_cast<int>(3 * (readings[0].value / 30) + readings[0].cluster / 3);
+    anchor = 0;
+    rowAt[0] = indicatorRow(0);
     VoteIndicator(true, readings[0].cluster, readings[0].value);
-    const unsigned end = right < kMaxSlots ? right : slots;
-    int r = row;
-    for (unsigned k = 1; k < end; ++k) {
-      if (!readings[k].ok) continue;
-      const int want = readings[k].cluster / 3;
-      for (int cand : {r, r + 1, r - 1}) {
-        if (cand >= 0 && cand % 3 == want) {
-          r = cand;
-          break;
-        }
-      }
-      VoteCell(static_cast<unsigned>(r), k, readings[k].value);
-    }
-    if (right < kMaxSlots && readings[right].ok) {
-      VoteIndicator(false, readings[right].cluster, readings[right].value);
-    }
   } else if (right < kMaxSlots && readings[right].ok) {
-    // The left indicator is lost: follow the line back from the right one.
-    int r = static_cast<int>(3 * (readings[right].value / 30) + readings[right].cluster / 3);
-    VoteIndicator(false, readings[right].cluster, readings[right].value);
-    row = r;
-    for (unsigned k = right - 1; k >= 1; --k) {
-      if (!readings[k].ok) continue;
-      const int want = readings[k].cluster / 3;
-      for (int cand : {r, r + 1, r - 1}) {
-        if (cand >= 0 && cand % 3 == want) {
-          r = cand;
-          break;
-        }
+    anchor = static_cast<int>(right);
+    rowAt[right] = indicatorRow(right);
+  } else {
+    for (unsigned k = 1; k < end && anchor < 0; ++k) {
+      if (readings[k].ok && previous[k] >= 0) {
+        anchor = static_cast<int>(k);
+        rowAt[k] = follow(previous[k], readings[k].cluster);
       }
-      VoteCell(static_cast<unsigned>(r), k, readings[k].value);
     }
   }
-  if (row < 0) return true;
+  if (right < kMaxSlots && readings[right].ok) VoteIndicator(false, readings[right].cluster, readings[right].value);
+  if (anchor < 0) return true;
+  for (int k = anchor + 1, r = rowAt[anchor]; k < static_cast<int>(end); ++k) {
+    if (readings[k].ok) rowAt[k] = r = follow(r, readings[k].cluster);
+  }
+  for (int k = anchor - 1, r = rowAt[anchor]; k >= 0; --k) {
+    if (readings[k].ok) rowAt[k] = r = follow(r, readings[k].cluster);
+  }
+  const unsigned lastData = right < kMaxSlots ? right : slots;
+  for (unsigned k = 1; k < lastData; ++k) {
+    if (rowAt[k] >= 0) VoteCell(static_cast<unsigned>(rowAt[k]), k, readings[k].value);
+  }
+  for (unsigned k = 0; k < kMaxSlots; ++k) {
+    if (rowAt[k] >= 0) previous[k] = rowAt[k];
+  }
+  const int row = rowAt[anchor];
 
   // Where the line met the symbol, for the label's corners.
   auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
@@ -334,6 +377,10 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   LineEnds ends{true, 0, 0, 0, 0};
   point(edges_[i], ends.x0, ends.y0);
   point(lastEnd, ends.x1, ends.y1);
+  if (startPoints_ < kMaxStartPoints) {
+    startX_[startPoints_] = ends.x0;
+    startY_[startPoints_++] = ends.y0;
+  }
   if (!firstLine_.valid || row < firstRow_) {
     firstLine_ = ends;
     firstRow_ = row;
@@ -342,6 +389,41 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
     lastLine_ = ends;
     lastRow_ = row;
   }
+  return true;
+}
+
+bool PDFDecoder::FitStartEdge(std::int64_t& fx, std::int64_t& fy) const {
+  if (startPoints_ < 16) return false;
+  std::int64_t mx = 0, my = 0;
+  for (unsigned i = 0; i < startPoints_; ++i) {
+    mx += startX_[i];
+    my += startY_[i];
+  }
+  mx /= startPoints_;
+  my /= startPoints_;
+  // Second moments in whole pixels; the principal axis is the edge's direction.
+  std::int64_t a = 0, b = 0, c = 0;
+  for (unsigned i = 0; i < startPoints_; ++i) {
+    const std::int64_t x = (startX_[i] - mx) / 16, y = (startY_[i] - my) / 16;
+    a += x * x;
+    b += x * y;
+    c += y * y;
+  }
+  a /= startPoints_;
+  b /= startPoints_;
+  c /= startPoints_;
+  const std::int64_t half = (a - c) / 2;
+  const std::int64_t root = ISqrt(static_cast<std::uint64_t>(half * half + b * b));
+  const std::int64_t lambda = (a + c) / 2 + root;
+  std::int64_t ex = b, ey = lambda - a;
+  if (ex == 0 && ey == 0) {
+    ex = a >= c ? 1 : 0;
+    ey = a >= c ? 0 : 1;
+  }
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ex * ex + ey * ey));
+  if (length == 0) return false;
+  fx = ex * 65536 / length;
+  fy = ey * 65536 / length;
   return true;
 }
 
@@ -386,6 +468,55 @@ bool PDFDecoder::Convert(unsigned rows, unsigned columns, unsigned level, Decode
   return convert_.convertNormalPDF(it, label, linked_) != 0;
 }
 
+void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
+                           std::int64_t vmin, std::int64_t vmax, bool negative) {
+  const std::int64_t vx = -uy, vy = ux;
+  const std::int64_t reach = 1200;  // pixels along the line either side; clipped to the frame
+  ClearVotes();
+  startPoints_ = 0;
+  const std::int32_t dx = static_cast<std::int32_t>(ux / 2), dy = static_cast<std::int32_t>(uy / 2);
+  // One line both ways; true when it met a start pattern.
+  auto scan = [&](std::int64_t halfOff, bool& inFrame) {
+    const std::int64_t x = cx + halfOff * vx / 2 - reach * ux, y = cy + halfOff * vy / 2 - reach * uy;
+    unsigned first = 0;
+    const unsigned n = SampleLine(image, x, y, dx, dy, kMaxSamples, negative, first);
+    inFrame = n > 0;
+    if (n < 64) return false;
+    FindEdges(n);
+    bool hit = ReadLine(false, x, y, dx, dy, first, n);
+    MirrorEdges(n);
+    if (ReadLine(true, x, y, dx, dy, first, n)) hit = true;
+    return hit;
+  };
+  // From the centre outwards: through the region, and on past it while the lines still meet start
+  // patterns, so that a region covering part of a tall symbol reads all of it, and a gap of a few
+  // rows ends the symbol.
+  // Lines every half pixel for small modules, every pixel otherwise.
+  int centreRows[kMaxSlots];
+  for (int side = -1; side <= 1; side += 2) {
+    unsigned misses = 0;
+    if (side > 0) {
+      for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = centreRows[k];
+    }
+    for (std::int64_t step = side < 0 ? 0 : 1; step <= 2000; ++step) {
+      if (step % 2 == 1 && modulePx_ >= 3) continue;
+      const std::int64_t halfOff = side * step;
+      const bool inside = side < 0 ? halfOff >= 2 * vmin - 8 : halfOff <= 2 * vmax + 8;
+      bool inFrame = false;
+      if (scan(halfOff, inFrame)) {
+        misses = 0;
+      } else {
+        misses += modulePx_ >= 3 ? 2 : 1;
+      }
+      if (step == 0) {
+        for (unsigned k = 0; k < kMaxSlots; ++k) centreRows[k] = previousRows_[0][k] >= 0 ? previousRows_[0][k] : previousRows_[1][k];
+      }
+      const unsigned limit = 8 + 4 * static_cast<unsigned>(modulePx_);
+      if (!inside && (misses > limit || !inFrame)) break;
+    }
+  }
+}
+
 bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
                             DecodedLabel& label) {
   std::int64_t cx = 0, cy = 0;
@@ -413,46 +544,24 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
     if (v < vmin) vmin = v;
     if (v > vmax) vmax = v;
   }
-  const std::int64_t reach = 1200;  // pixels along the line either side; clipped to the frame
-  ClearVotes();
-  const std::int32_t dx = static_cast<std::int32_t>(ux / 2), dy = static_cast<std::int32_t>(uy / 2);
-  // One line both ways; true when it met a start pattern.
-  auto scan = [&](std::int64_t off, bool& inFrame) {
-    const std::int64_t x = cx + off * vx - reach * ux, y = cy + off * vy - reach * uy;
-    unsigned first = 0;
-    const unsigned n = SampleLine(image, x, y, dx, dy, kMaxSamples, negative, first);
-    inFrame = n > 0;
-    if (n < 64) return false;
-    FindEdges(n);
-    bool hit = ReadLine(false, x, y, dx, dy, first, n);
-    for (unsigned a = 0, b = n - 1; a < b; ++a, --b) {
-      const std::uint16_t t = samples_[a];
-      samples_[a] = samples_[b];
-      samples_[b] = t;
-    }
-    FindEdges(n);
-    if (ReadLine(true, x, y, dx, dy, first, n)) hit = true;
-    return hit;
-  };
-  // From the centre outwards: through the region, and on past it while the lines still meet start
-  // patterns, so that a region covering part of a tall symbol reads all of it, and a gap of a few
-  // rows ends the symbol.
-  for (int side = -1; side <= 1; side += 2) {
-    unsigned misses = 0;
-    for (std::int64_t step = side < 0 ? 0 : 1; step <= 1000; ++step) {
-      const std::int64_t off = side * step;
-      const bool inside = side < 0 ? off >= vmin - 4 : off <= vmax + 4;
-      bool inFrame = false;
-      if (scan(off, inFrame)) {
-        misses = 0;
-      } else {
-        ++misses;
-      }
-      const unsigned limit = 4 + 2 * static_cast<unsigned>(modulePx_);
-      if (!inside && (misses > limit || !inFrame)) break;
-    }
-  }
+  ScanAlong(image, cx, cy, ux, uy, vmin, vmax, negative);
   if (startFound_ && stopFound_) status = 1;
+  if (AssembleAndConvert(label)) return true;
+  // The rows run square to the line through the start patterns' outer edges; a region a little off
+  // that direction loses the far end of the outer rows, so read once more along the fitted rows.
+  std::int64_t fx = 0, fy = 0;
+  if (!FitStartEdge(fx, fy)) return false;
+  if (fy * ux - fx * uy < 0) {  // keep the reading direction
+    fx = -fx;
+    fy = -fy;
+  }
+  const std::int64_t rx = fy, ry = -fx;
+  if ((rx * uy - ry * ux) / 65536 > -131 && (rx * uy - ry * ux) / 65536 < 131) return false;
+  ScanAlong(image, cx, cy, rx, ry, vmin, vmax, negative);
+  return AssembleAndConvert(label);
+}
+
+bool PDFDecoder::AssembleAndConvert(DecodedLabel& label) {
   unsigned rows = 0, columns = 0, level = 0;
   if (!Assemble(rows, columns, level)) return false;
   if (!Convert(rows, columns, level, label)) return false;

@@ -88,4 +88,39 @@ TEST(PdfScene, ReadsCameraScenes) {
   }
 }
 
+TEST(PdfScene, SizesLevelsAndModules) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  int failures = 0;
+  for (int columns : {1, 2, 5, 9, 14, 20}) {
+    for (int level : {0, 3, 5, 8}) {
+      for (double module : {1.5, 2.2, 3.3}) {
+        for (std::size_t length : {5u, 60u, 240u}) {
+          std::string data;
+          for (std::size_t i = 0; i < length; ++i) data += static_cast<char>('A' + (i * 7 + columns) % 26);
+          Shot shot;
+          shot.columns = columns;
+          shot.level = level;
+          shot.module = module;
+          shot.angle = static_cast<double>((columns * 37 + level * 11) % 360);
+          const testkit::Scene s = Render(data, shot);
+          if (!s.ok) continue;
+          bool fits = true;
+          for (const auto& c : s.corners) fits = fits && c.x > 4 && c.y > 4 && c.x < 635 && c.y < 475;
+          if (!fits) continue;
+          DecodedLabel label;
+          const std::string got = Read(decoder, s, label);
+          if (got != data) {
+            ++failures;
+            std::printf("cols %d level %d module %.1f length %zu rows %d angle %.0f: %s\n", columns, level, module, length,
+                        s.rows, shot.angle, got == "<none>" ? "none" : "WRONG");
+          }
+          EXPECT_NE(got, "WRONG");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 }  // namespace

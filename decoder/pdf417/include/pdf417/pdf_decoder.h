@@ -57,10 +57,15 @@ class PDFDecoder : public AbstractStackCodeDecoder {
 
   bool ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose, DecodedLabel& label);
   void ClearVotes();
+  void ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
+                 std::int64_t vmin, std::int64_t vmax, bool negative);
+  bool AssembleAndConvert(DecodedLabel& label);
+  bool FitStartEdge(std::int64_t& fx, std::int64_t& fy) const;
   // Samples the line from (x, y) in 1/65536 pixel steps (dx, dy); false when nothing lies inside.
   unsigned SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
                       unsigned maxSamples, bool negative, unsigned& first);
   void FindEdges(unsigned n);
+  void MirrorEdges(unsigned n);
   bool ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
                 unsigned n);
   bool IsStart(unsigned i) const;
@@ -73,6 +78,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   const PdfSettings* settings_;
   std::uint16_t samples_[kMaxSamples];
   std::int32_t prefix_[kMaxSamples + 1];
+  std::int64_t squares_[kMaxSamples + 1];
   // Element boundaries in 1/256 sample units; element k lies between edges k and k + 1.
   std::int32_t edges_[kMaxSamples + 1];
   unsigned edgeCount_ = 0;
@@ -85,6 +91,10 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   int firstRow_ = 0, lastRow_ = 0;
   bool linked_ = false;
   std::int32_t modulePx_ = 2;
+  int previousRows_[2][kMaxSlots] = {};
+  static constexpr unsigned kMaxStartPoints = 2048;
+  std::int32_t startX_[kMaxStartPoints] = {}, startY_[kMaxStartPoints] = {};  // 1/256 pixel
+  unsigned startPoints_ = 0;  // per reading direction: the rows the last line read
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   unsigned short erasures_[PDFErrorDetection::kCapacity];
