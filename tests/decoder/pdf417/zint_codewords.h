@@ -15,6 +15,8 @@ struct ZintOptions {
   int inputMode = 0;  // DATA_MODE
   int saIndex = 0, saCount = 0;
   std::string saId;
+  int symbology = 0;        // 0: BARCODE_PDF417; a composite symbology reads its CC-C rows
+  std::string primary;      // the composite's linear part
 };
 
 // Data and error-correction codewords of a zint PDF417 symbol in symbol order (empty on failure).

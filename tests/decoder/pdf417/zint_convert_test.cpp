@@ -114,4 +114,33 @@ TEST(PdfZintConvert, EciAndMacro) {
   }
 }
 
+// GS1-128 with a CC-C component: the component's PDF417 starts with 920 and its bytes are the
+// composite bit stream, which gives zint's element strings (AIs as digits, FNC1 as GS).
+TEST(PdfZintConvert, CompositeCcC) {
+  const std::string gs = "\x1D";
+  const struct {
+    std::string input, text;
+  } cases[] = {
+      {"[10]ABC123[11]990102", "10ABC123" + gs + "11990102"},
+      {"[21]A12345678[240]ABC", "21A12345678" + gs + "240ABC"},
+      {"[11]990102[10]12345", "119901021012345"},
+      {"[17]010203[10]LOT-7/a", "1701020310LOT-7/a"},
+      {"[90]A12bcd", "90A12bcd"},
+      {"[400]123456789012345678901234567890", "400123456789012345678901234567890"},
+  };
+  for (const auto& c : cases) {
+    ZintOptions o;
+    o.symbology = BARCODE_GS1_128_CC;
+    o.primary = "[01]03312345678903";
+    o.inputMode = GS1_MODE;
+    const auto cw = pdftest::ZintPdfCodewords(c.input, o);
+    ASSERT_FALSE(cw.empty()) << c.input;
+    Decoded d;
+    Decode(cw, {}, {}, d);
+    EXPECT_TRUE(d.ok) << c.input;
+    EXPECT_TRUE(d.linked) << c.input;
+    EXPECT_EQ(d.data, c.text) << c.input;
+  }
+}
+
 }  // namespace
