@@ -266,7 +266,9 @@ void PDFDecoder::ClearVotes() {
   for (Cell& c : cells_) c = Cell{{0, 0}, {0, 0}};
   for (unsigned i = 0; i < 30; ++i) rowsHigh_[i] = ecAndRowsLow_[i] = columnsVote_[i] = 0;
   startFound_ = stopFound_ = false;
-  firstLine_.valid = lastLine_.valid = false;
+  startPoints_ = stopPoints_ = 0;
+  moduleSum_ = 0;
+  moduleCount_ = 0;
   for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = -1;
 }
 
@@ -374,22 +376,102 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
     px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
     py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
   };
-  LineEnds ends{true, 0, 0, 0, 0};
-  point(edges_[i], ends.x0, ends.y0);
-  point(lastEnd, ends.x1, ends.y1);
+  std::int32_t sx = 0, sy = 0;
+  point(edges_[i], sx, sy);
   if (startPoints_ < kMaxStartPoints) {
-    startX_[startPoints_] = ends.x0;
-    startY_[startPoints_++] = ends.y0;
+    startX_[startPoints_] = sx;
+    startY_[startPoints_] = sy;
+    startRow_[startPoints_++] = static_cast<std::int16_t>(rowAt[0]);
   }
-  if (!firstLine_.valid || row < firstRow_) {
-    firstLine_ = ends;
-    firstRow_ = row;
+  if (stop && stopPoints_ < kMaxStartPoints) {
+    point(lastEnd, stopX_[stopPoints_], stopY_[stopPoints_]);
+    ++stopPoints_;
   }
-  if (!lastLine_.valid || row >= lastRow_) {
-    lastLine_ = ends;
-    lastRow_ = row;
-  }
+  reversedReading_ = reversed;
+  moduleSum_ += module / 2;  // 1/256 pixel
+  ++moduleCount_;
+  (void)row;
   return true;
+}
+
+namespace {
+// Least squares y = a + b x over n points, b in 1/65536; false when the x do not vary.
+bool FitLine(const std::int64_t* xs, const std::int64_t* ys, unsigned n, std::int64_t& a, std::int64_t& b) {
+  if (n < 2) return false;
+  std::int64_t sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    sx += xs[i];
+    sy += ys[i];
+    sxx += xs[i] * xs[i];
+    sxy += xs[i] * ys[i];
+  }
+  const std::int64_t nn = n, den = nn * sxx - sx * sx;
+  if (den == 0) return false;
+  b = ((nn * sxy - sx * sy) * 256 / den) * 256;
+  a = (sy * 65536 - b * sx) / nn / 65536;
+  return true;
+}
+}  // namespace
+
+void PDFDecoder::CalcCorners(Region& out) {
+  // The symbol in line coordinates (u along the rows, v across; half pixels): the start edge and the
+  // stop edge as u = p + q v, the rows as v = a + b row, the symbol from half a row above row 0
+  // to half a row below the last.
+  const std::int64_t cx = centreX_ >> 8, cy = centreY_ >> 8;  // 1/256 pixel
+  const std::int64_t ux = axisX_, uy = axisY_, vx = -uy, vy = ux;
+  auto project = [&](std::int32_t x, std::int32_t y, std::int64_t& u, std::int64_t& v) {
+    u = ((x - cx) * ux + (y - cy) * uy) / 65536 / 128;
+    v = ((x - cx) * vx + (y - cy) * vy) / 65536 / 128;
+  };
+  unsigned n = 0;
+  for (unsigned i = 0; i < startPoints_; ++i) {
+    if (startRow_[i] < 0 || static_cast<unsigned>(startRow_[i]) >= rows_) continue;
+    std::int64_t u = 0;
+    project(startX_[i], startY_[i], u, fitY_[n]);
+    fitX_[n++] = startRow_[i];
+  }
+  std::int64_t a = 0, b = 0;
+  bool rowsFit = FitLine(fitX_, fitY_, n, a, b);
+  if (rowsFit) {
+    // Once more without the lines whose row was misread.
+    unsigned kept = 0;
+    const std::int64_t height = b < 0 ? -b : b;
+    for (unsigned i = 0; i < n; ++i) {
+      const std::int64_t residual = fitY_[i] * 65536 - (a * 65536 + b * fitX_[i]);
+      if ((residual < 0 ? -residual : residual) > height) continue;
+      fitX_[kept] = fitX_[i];
+      fitY_[kept++] = fitY_[i];
+    }
+    rowsFit = FitLine(fitX_, fitY_, kept, a, b);
+  }
+
+  for (unsigned i = 0; i < startPoints_; ++i) project(startX_[i], startY_[i], fitY_[i], fitX_[i]);
+  std::int64_t p = 0, q = 0;
+  const bool startFit = FitLine(fitX_, fitY_, startPoints_, p, q);
+  if (!rowsFit || !startFit) {
+    for (Point& c : out.corner) c = Point{static_cast<std::int32_t>(cx / 256), static_cast<std::int32_t>(cy / 256)};
+    return;
+  }
+  for (unsigned i = 0; i < stopPoints_; ++i) project(stopX_[i], stopY_[i], fitY_[i], fitX_[i]);
+  std::int64_t p2 = 0, q2 = 0;
+  if (stopPoints_ < 8 || !FitLine(fitX_, fitY_, stopPoints_, p2, q2)) {
+    // No stop edge seen: the symbol's width from the mean module.
+    const std::int64_t module = moduleCount_ != 0 ? moduleSum_ / static_cast<std::int64_t>(moduleCount_) : 512;
+    const std::int64_t width = (17 * (static_cast<std::int64_t>(columns_) + 2) + 35) * module / 128;
+    p2 = reversedReading_ ? p - width : p + width;
+    q2 = q;
+  }
+  const std::int64_t top = a - b / 131072, bottom = a + b * (2 * static_cast<std::int64_t>(rows_) - 1) / 131072;
+  auto corner = [&](std::int64_t pp, std::int64_t qq, std::int64_t v) {
+    const std::int64_t u = pp + qq * v / 65536;
+    // Back to the frame: half pixels along unit vectors in 1/65536 give 1/256 pixel.
+    return Point{static_cast<std::int32_t>((cx + (u * ux + v * vx) / 512 + 128) / 256),
+                 static_cast<std::int32_t>((cy + (u * uy + v * vy) / 512 + 128) / 256)};
+  };
+  out.corner[0] = corner(p, q, top);
+  out.corner[1] = corner(p2, q2, top);
+  out.corner[2] = corner(p2, q2, bottom);
+  out.corner[3] = corner(p, q, bottom);
 }
 
 bool PDFDecoder::FitStartEdge(std::int64_t& fx, std::int64_t& fy) const {
@@ -473,7 +555,10 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
   const std::int64_t vx = -uy, vy = ux;
   const std::int64_t reach = 1200;  // pixels along the line either side; clipped to the frame
   ClearVotes();
-  startPoints_ = 0;
+  centreX_ = cx;
+  centreY_ = cy;
+  axisX_ = ux;
+  axisY_ = uy;
   const std::int32_t dx = static_cast<std::int32_t>(ux / 2), dy = static_cast<std::int32_t>(uy / 2);
   // One line both ways; true when it met a start pattern.
   auto scan = [&](std::int64_t halfOff, bool& inFrame) {
@@ -564,6 +649,8 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
 bool PDFDecoder::AssembleAndConvert(DecodedLabel& label) {
   unsigned rows = 0, columns = 0, level = 0;
   if (!Assemble(rows, columns, level)) return false;
+  rows_ = rows;
+  columns_ = columns;
   if (!Convert(rows, columns, level, label)) return false;
   return true;
 }
@@ -581,10 +668,7 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
       PDFIdentifier id(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u));
       label.SetIdentifier(id);
       label.negative = negative;
-      label.region.corner[0] = Point{firstLine_.x0 / 256, firstLine_.y0 / 256};
-      label.region.corner[1] = Point{firstLine_.x1 / 256, firstLine_.y1 / 256};
-      label.region.corner[2] = Point{lastLine_.x1 / 256, lastLine_.y1 / 256};
-      label.region.corner[3] = Point{lastLine_.x0 / 256, lastLine_.y0 / 256};
+      CalcCorners(label.region);
       status = 0;
       return 1;
     }

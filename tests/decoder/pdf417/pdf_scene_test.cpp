@@ -88,6 +88,36 @@ TEST(PdfScene, ReadsCameraScenes) {
   }
 }
 
+TEST(PdfScene, PolarityAndCorners) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  const std::string text = "light on dark";
+  Shot shot;
+  shot.invert = true;
+  const testkit::Scene s = Render(text, shot);
+  ASSERT_TRUE(s.ok);
+  for (int polarity : {0, 1, 2}) {
+    settings.polarity = polarity;
+    DecodedLabel label;
+    EXPECT_EQ(Read(decoder, s, label), polarity == 0 ? "<none>" : text) << polarity;
+    if (polarity != 0) {
+      EXPECT_TRUE(label.negative);
+    }
+  }
+  settings.polarity = 0;
+  for (double angle : {0.0, 30.0, 90.0, 180.0, 270.0}) {
+    Shot upright;
+    upright.angle = angle;
+    const testkit::Scene t = Render("corners", upright);
+    DecodedLabel label;
+    ASSERT_EQ(Read(decoder, t, label), "corners") << angle;
+    for (unsigned i = 0; i < 4; ++i) {
+      EXPECT_NEAR(label.region.corner[i].x, t.corners[i].x, 2.5) << angle << " corner " << i;
+      EXPECT_NEAR(label.region.corner[i].y, t.corners[i].y, 2.5) << angle << " corner " << i;
+    }
+  }
+}
+
 TEST(PdfScene, SizesLevelsAndModules) {
   static Settings settings;
   static PDFDecoder decoder(&settings);

@@ -50,10 +50,6 @@ class PDFDecoder : public AbstractStackCodeDecoder {
     std::uint16_t value[2];
     std::uint16_t count[2];
   };
-  struct LineEnds {
-    bool valid;
-    std::int32_t x0, y0, x1, y1;  // 1/256 pixel: the start pattern's outer edge, the last element read
-  };
 
   bool ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose, DecodedLabel& label);
   void ClearVotes();
@@ -61,6 +57,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
                  std::int64_t vmin, std::int64_t vmax, bool negative);
   bool AssembleAndConvert(DecodedLabel& label);
   bool FitStartEdge(std::int64_t& fx, std::int64_t& fy) const;
+  void CalcCorners(Region& out);
   // Samples the line from (x, y) in 1/65536 pixel steps (dx, dy); false when nothing lies inside.
   unsigned SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
                       unsigned maxSamples, bool negative, unsigned& first);
@@ -87,14 +84,20 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   Cell cells_[kMaxRows * kMaxSlots];
   unsigned rowsHigh_[30], ecAndRowsLow_[30], columnsVote_[30];
   bool startFound_ = false, stopFound_ = false;
-  LineEnds firstLine_{}, lastLine_{};
-  int firstRow_ = 0, lastRow_ = 0;
   bool linked_ = false;
   std::int32_t modulePx_ = 2;
   int previousRows_[2][kMaxSlots] = {};
   static constexpr unsigned kMaxStartPoints = 2048;
   std::int32_t startX_[kMaxStartPoints] = {}, startY_[kMaxStartPoints] = {};  // 1/256 pixel
-  unsigned startPoints_ = 0;  // per reading direction: the rows the last line read
+  std::int16_t startRow_[kMaxStartPoints] = {};
+  std::int32_t stopX_[kMaxStartPoints] = {}, stopY_[kMaxStartPoints] = {};
+  unsigned startPoints_ = 0, stopPoints_ = 0;
+  std::int64_t fitX_[kMaxStartPoints] = {}, fitY_[kMaxStartPoints] = {};
+  std::int64_t centreX_ = 0, centreY_ = 0, axisX_ = 65536, axisY_ = 0;  // the last reading's lines
+  std::int64_t moduleSum_ = 0;
+  unsigned moduleCount_ = 0;
+  bool reversedReading_ = false;
+  unsigned rows_ = 0, columns_ = 0;  // per reading direction: the rows the last line read
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   unsigned short erasures_[PDFErrorDetection::kCapacity];
