@@ -28,6 +28,12 @@ bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Ref(re
 bool PdfRecordSettings::Pdf417LengthAllowed(unsigned length) const {
   return record_ != nullptr && LengthAllowed(Ref(record_->pdf417.fixedLength), length);
 }
+bool PdfRecordSettings::ReadMicroPdf417() const {
+  return record_ != nullptr && Ref(record_->microPdf417.read).Bool();
+}
+bool PdfRecordSettings::MicroPdf417LengthAllowed(unsigned length) const {
+  return record_ != nullptr && LengthAllowed(Ref(record_->microPdf417.fixedLength), length);
+}
 int PdfRecordSettings::Pdf417Polarity() const {
   return record_ != nullptr ? Ref(record_->pdf417.positiveAndNegative).Enum() : kPositive;
 }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "pdf417/micro_pdf_tables.h"
 #include "pdf417/pdf_character.h"
 
 namespace DEC2DZarn {
@@ -267,6 +268,7 @@ void PDFDecoder::ClearVotes() {
   for (unsigned i = 0; i < 30; ++i) rowsHigh_[i] = ecAndRowsLow_[i] = columnsVote_[i] = 0;
   startFound_ = stopFound_ = false;
   startPoints_ = stopPoints_ = 0;
+  microLines_ = 0;
   moduleSum_ = 0;
   moduleCount_ = 0;
   for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = -1;
@@ -568,9 +570,9 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
     inFrame = n > 0;
     if (n < 64) return false;
     FindEdges(n);
-    bool hit = ReadLine(false, x, y, dx, dy, first, n);
+    bool hit = micro_ ? ReadMicroLine(false, x, y, dx, dy, first, n) : ReadLine(false, x, y, dx, dy, first, n);
     MirrorEdges(n);
-    if (ReadLine(true, x, y, dx, dy, first, n)) hit = true;
+    if (micro_ ? ReadMicroLine(true, x, y, dx, dy, first, n) : ReadLine(true, x, y, dx, dy, first, n)) hit = true;
     return hit;
   };
   // From the centre outwards: through the region, and on past it while the lines still meet start
@@ -647,6 +649,7 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
 }
 
 bool PDFDecoder::AssembleAndConvert(DecodedLabel& label) {
+  if (micro_) return AssembleMicro(label);
   unsigned rows = 0, columns = 0, level = 0;
   if (!Assemble(rows, columns, level)) return false;
   rows_ = rows;
@@ -655,22 +658,226 @@ bool PDFDecoder::AssembleAndConvert(DecodedLabel& label) {
   return true;
 }
 
+bool PDFDecoder::ReadRap(unsigned i, std::uint8_t& address) const {
+  if (i + 6 > edgeCount_) return false;
+  std::int32_t w[6];
+  std::int64_t total = 0;
+  for (unsigned k = 0; k < 6; ++k) {
+    w[k] = edges_[i + k + 1] - edges_[i + k];
+    total += w[k];
+  }
+  if (total <= 0) return false;
+  // Direct rounding first, then the edge-to-similar-edge reading that bar growth does not change.
+  int m[6];
+  auto lookUp = [&]() {
+    int sum = 0;
+    unsigned pattern = 0;
+    for (int k = 0; k < 6; ++k) {
+      if (m[k] < 1 || m[k] > 5) return false;
+      sum += m[k];
+      for (int j = 0; j < m[k]; ++j) pattern = pattern << 1 | static_cast<unsigned>(k % 2);
+    }
+    if (sum != 10) return false;
+    address = MicroPDFCharacterTable::table[(pattern >> 1) & 255];
+    return address != MicroPDFCharacterTable::kNone;
+  };
+  for (int k = 0; k < 6; ++k) m[k] = static_cast<int>((10 * w[k] + total / 2) / total);
+  if (lookUp()) return true;
+  int pair[5];
+  for (int k = 0; k < 5; ++k) pair[k] = static_cast<int>((10 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+  for (int firstBar = 1; firstBar <= 5; ++firstBar) {
+    m[0] = firstBar;
+    for (int k = 1; k < 6; ++k) m[k] = pair[k - 1] - m[k - 1];
+    if (lookUp()) return true;
+  }
+  return false;
+}
+
+bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
+                               unsigned first, unsigned n) {
+  // A left row address pattern after a quiet zone, then data codewords, perhaps a centre pattern,
+  // and the right pattern with its closing bar.
+  unsigned i = firstDark_ ? 0 : 1;
+  std::uint8_t address = 0;
+  std::int32_t module = 0;
+  for (; i + 6 <= edgeCount_; i += 2) {
+    if (!ReadRap(i, address) || address > 52) continue;
+    module = (edges_[i + 6] - edges_[i]) / 10;
+    if (module < 256) continue;  // below half a pixel
+    if (i == 0 || edges_[i] - edges_[i - 1] >= module) break;
+  }
+  if (i + 6 > edgeCount_) return false;
+  MicroLine line{address, 0, 0, 0, {}, {}, {}};
+  unsigned j = i + 6;
+  std::int32_t end = edges_[j];
+  bool closed = false;
+  while (j + 6 <= edgeCount_ && line.count <= 4) {
+    const std::int32_t rapWidth = edges_[j + 6] - edges_[j];
+    std::uint8_t a = 0;
+    const bool rap = line.count > 0 && rapWidth * 10 >= 75 * module && rapWidth * 10 <= 125 * module && ReadRap(j, a);
+    PdfCodewordReading cw{0, 0, false};
+    std::int32_t cwWidth = 0;
+    if (j + 8 <= edgeCount_) {
+      cwWidth = edges_[j + 8] - edges_[j];
+      if (cwWidth >= 14 * module && cwWidth <= 20 * module) {
+        std::int32_t w[8];
+        for (unsigned k = 0; k < 8; ++k) w[k] = edges_[j + k + 1] - edges_[j + k];
+        cw = ReadCodeword(w);
+      }
+    }
+    // Both fit: the one whose width is nearer its module count.
+    const bool takeRap = rap && (!cw.ok || Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10);
+    if (takeRap) {
+      j += 6;
+      end = edges_[j];
+      if (a > 52) {
+        if (line.centre != 0) break;
+        line.centre = static_cast<std::uint8_t>(a - MicroPDFCharacterTable::kCentre);
+        continue;
+      }
+      line.right = a;
+      closed = true;
+      break;
+    }
+    if (cwWidth < 14 * module || cwWidth > 20 * module || line.count == 4) break;
+    line.value[line.count] = cw.value;
+    line.cluster[line.count] = cw.cluster;
+    line.ok[line.count] = cw.ok;
+    ++line.count;
+    j += 8;
+    end = edges_[j];
+  }
+  if (line.count == 0) return false;
+  startFound_ = true;
+  if (closed) stopFound_ = true;
+  if (microLines_ < kMaxMicroLines) microLine_[microLines_++] = line;
+  auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
+    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
+    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
+    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
+  };
+  if (startPoints_ < kMaxStartPoints) {
+    point(edges_[i], startX_[startPoints_], startY_[startPoints_]);
+    startRow_[startPoints_] = static_cast<std::int16_t>(-1 - static_cast<int>(address));  // the row once the size is known
+    ++startPoints_;
+  }
+  if (closed && stopPoints_ < kMaxStartPoints) {
+    // The closing bar of one module.
+    point(end + module, stopX_[stopPoints_], stopY_[stopPoints_]);
+    ++stopPoints_;
+  }
+  reversedReading_ = reversed;
+  moduleSum_ += module / 2;
+  ++moduleCount_;
+  return true;
+}
+
+bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
+  // The size: the one whose address columns hold the addresses the lines read, with their data
+  // column count.
+  unsigned best = MicroPDFVersionTable::kSizes, bestVotes = 0;
+  for (unsigned s = 0; s < MicroPDFVersionTable::kSizes; ++s) {
+    const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[s];
+    unsigned votes = 0;
+    for (unsigned l = 0; l < microLines_; ++l) {
+      const MicroLine& line = microLine_[l];
+      if (line.count != e.columns) continue;
+      unsigned rl = 0, rc = 0, rr = 0;
+      const bool left = line.left != 0 && e.RowOf(0, line.left, rl);
+      const bool centre = line.centre != 0 && e.columns >= 3 && e.RowOf(1, line.centre, rc);
+      const bool right = line.right != 0 && e.RowOf(2, line.right, rr);
+      votes += left + centre + right;
+      if (left && right && rl == rr) votes += 2;
+      if (left && centre && rl == rc) votes += 2;
+    }
+    if (votes > bestVotes || (votes == bestVotes && best < MicroPDFVersionTable::kSizes &&
+                              e.rows < MicroPDFVersionTable::table[best].rows)) {
+      best = s;
+      bestVotes = votes;
+    }
+  }
+  if (best == MicroPDFVersionTable::kSizes || bestVotes == 0) return false;
+  const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[best];
+  if (e.ccA) return false;  // CC-A reaches the decoder through the composite line reader
+  rows_ = e.rows;
+  columns_ = e.columns;
+  // Row r holds the codewords of cluster 3 ((start - 1 + r) mod 3).
+  const int base = (e.leftStart - 1) % 3;
+  auto follow = [&](int from, unsigned cluster) {
+    for (int cand : {from, from + 1, from - 1}) {
+      if (cand >= 0 && cand < static_cast<int>(e.rows) && (base + cand) % 3 * 3 == static_cast<int>(cluster)) return cand;
+    }
+    return -1;
+  };
+  for (unsigned l = 0; l < microLines_; ++l) {
+    const MicroLine& line = microLine_[l];
+    if (line.count != e.columns) continue;
+    unsigned row = 0;
+    int r = -1, k = 0, step = 1;
+    if (line.left != 0 && e.RowOf(0, line.left, row)) {
+      r = static_cast<int>(row);
+    } else if (line.right != 0 && e.RowOf(2, line.right, row)) {
+      r = static_cast<int>(row);
+      k = line.count - 1;
+      step = -1;
+    }
+    if (r < 0) continue;
+    for (; k >= 0 && k < line.count; k += step) {
+      if (!line.ok[k]) continue;
+      const int next = follow(r, line.cluster[k]);
+      if (next < 0) break;
+      r = next;
+      VoteCell(static_cast<unsigned>(r), static_cast<unsigned>(k) + 1, line.value[k]);
+    }
+  }
+  // The start points take the rows of their left addresses, for the corners.
+  for (unsigned p = 0; p < startPoints_; ++p) {
+    unsigned row = 0;
+    const int a = -1 - startRow_[p];
+    startRow_[p] = static_cast<std::int16_t>(a > 0 && e.RowOf(0, static_cast<unsigned>(a), row) ? static_cast<int>(row) : -1);
+  }
+  auto codewords = StackInterface<unsigned short>::Over(codewords_, PDFErrorDetection::kCapacity);
+  auto erasures = StackInterface<unsigned short>::Over(erasures_, PDFErrorDetection::kCapacity);
+  for (unsigned r = 0; r < e.rows; ++r) {
+    for (unsigned c = 1; c <= e.columns; ++c) {
+      const Cell& cell = cells_[r * kMaxSlots + c];
+      const bool known = cell.count[0] != 0 && cell.count[0] != cell.count[1];
+      if (!known) erasures.PushUnguarded(static_cast<unsigned short>(codewords.Count()));
+      codewords.PushUnguarded(known ? cell.value[0] : 0);
+    }
+  }
+  if (erasures.Count() + 2 > e.ecCodewords) return false;
+  if (!errorDetection_.Start(e.ecCodewords, codewords, erasures) || codewords.Count() == 0) return false;
+  label.Reset();
+  microIdentifier_ = MicroPDFIdentifier(SYMBOLOGY_MICRO_PDF417, 0);
+  auto it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + codewords.Count() - 1);
+  return convert_.convertMicroPDF(it, label, microIdentifier_) != 0;
+}
+
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
-  if (settings_ == nullptr || !settings_->ReadPdf417()) return 0;
+  if (settings_ == nullptr) return 0;
   const int polarity = settings_->Pdf417Polarity();
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool negative = pass == 1;
-    if (negative ? polarity == 0 : polarity == 1) continue;
-    for (bool transpose : {false, true}) {
-      if (!ReadRegion(image, region, negative, transpose, label)) continue;
-      if (!settings_->Pdf417LengthAllowed(label.DataLength())) return 0;
-      PDFIdentifier id(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u));
-      label.SetIdentifier(id);
-      label.negative = negative;
-      CalcCorners(label.region);
-      status = 0;
-      return 1;
+  for (int kind = 0; kind < 2; ++kind) {
+    micro_ = kind == 1;
+    if (micro_ ? !settings_->ReadMicroPdf417() : !settings_->ReadPdf417()) continue;
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool negative = pass == 1;
+      if (negative ? polarity == 0 : polarity == 1) continue;
+      for (bool transpose : {false, true}) {
+        if (!ReadRegion(image, region, negative, transpose, label)) continue;
+        if (micro_) {
+          if (!settings_->MicroPdf417LengthAllowed(label.DataLength())) return 0;
+          label.SetIdentifier(microIdentifier_);
+        } else {
+          if (!settings_->Pdf417LengthAllowed(label.DataLength())) return 0;
+          label.SetIdentifier(PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u)));
+        }
+        label.negative = negative;
+        CalcCorners(label.region);
+        status = 0;
+        return 1;
+      }
     }
   }
   return 0;

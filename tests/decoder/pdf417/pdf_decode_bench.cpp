@@ -36,6 +36,8 @@ void PdfDecoderOnly(benchmark::State& state) {
     bool ReadPdf417() const override { return true; }
     bool Pdf417LengthAllowed(unsigned) const override { return true; }
     int Pdf417Polarity() const override { return 0; }
+    bool ReadMicroPdf417() const override { return false; }
+    bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
   };
   static On settings;
   static DEC2DZarn::PDFDecoder decoder(&settings);

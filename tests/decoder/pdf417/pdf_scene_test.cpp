@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "pdf417/pdf_decoder.h"
 #include "support/alloc_counter.h"
@@ -20,6 +22,9 @@ struct Settings : PdfSettings {
   bool ReadPdf417() const override { return read; }
   bool Pdf417LengthAllowed(unsigned length) const override { return length <= maxLength; }
   int Pdf417Polarity() const override { return polarity; }
+  bool micro = true;
+  bool ReadMicroPdf417() const override { return micro; }
+  bool MicroPdf417LengthAllowed(unsigned length) const override { return length <= maxLength; }
 };
 
 struct Shot {
@@ -116,6 +121,67 @@ TEST(PdfScene, PolarityAndCorners) {
       EXPECT_NEAR(label.region.corner[i].y, t.corners[i].y, 2.5) << angle << " corner " << i;
     }
   }
+}
+
+std::string MicroData(std::size_t length, int columns) {
+  std::string data;
+  for (std::size_t i = 0; i < length; ++i) data += static_cast<char>('a' + (i * 5 + static_cast<std::size_t>(columns)) % 26);
+  return data;
+}
+
+// The shortest data of each MicroPDF417 size (width and rows) zint makes with the given column count
+// that no earlier call has given.
+std::vector<std::size_t> LengthPerSize(int columns, std::set<std::pair<int, int>>& seen) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t length = 1; length < 400; ++length) {
+    zint_symbol* z = ZBarcode_Create();
+    z->symbology = BARCODE_MICROPDF417;
+    z->option_2 = columns;
+    const std::string data = MicroData(length, columns);
+    const int error = ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    const std::pair<int, int> size{z->width, z->rows};
+    ZBarcode_Delete(z);
+    if (error >= 5) break;
+    if (seen.insert(size).second) lengths.push_back(length);
+  }
+  return lengths;
+}
+
+// MicroPDF417 in every one of its 34 sizes: data, "]L0".
+TEST(PdfScene, MicroPdf417Sizes) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  int failures = 0, sizes = 0;
+  std::set<std::pair<int, int>> seen;
+  for (int columns = 1; columns <= 4; ++columns) {
+    for (std::size_t length : LengthPerSize(columns, seen)) {
+      ++sizes;
+      const std::string data = MicroData(length, columns);
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_MICROPDF417;
+      o.data = data;
+      o.option_2 = columns;
+      o.module = 2.2;
+      o.angle = columns * 17.0;
+      o.blur = 0.6;
+      o.noise = 6;
+      const testkit::Scene s = testkit::RenderScene(o);
+      if (!s.ok) continue;
+      DecodedLabel label;
+      const std::string got = Read(decoder, s, label);
+      if (got != data) {
+        ++failures;
+        std::printf("micro cols %d length %zu rows %d: %s\n", columns, length, s.rows, got == "<none>" ? "none" : "WRONG");
+        continue;
+      }
+      char aim[8] = {};
+      label.identifier.GetAIMIdentifier(aim, sizeof aim);
+      EXPECT_STREQ(aim, "]L0");
+      EXPECT_EQ(label.identifier.symbology, SYMBOLOGY_MICRO_PDF417);
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(sizes, 34);
 }
 
 TEST(PdfScene, SizesLevelsAndModules) {

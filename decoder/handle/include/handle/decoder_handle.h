@@ -18,6 +18,8 @@ class PdfRecordSettings : public PdfSettings {
   bool ReadPdf417() const override;
   bool Pdf417LengthAllowed(unsigned length) const override;
   int Pdf417Polarity() const override;
+  bool ReadMicroPdf417() const override;
+  bool MicroPdf417LengthAllowed(unsigned length) const override;
 
  private:
   const DEC2DProperty* record_;

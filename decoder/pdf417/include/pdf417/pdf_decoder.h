@@ -20,6 +20,8 @@ class PdfSettings {
   virtual bool ReadPdf417() const = 0;
   virtual bool Pdf417LengthAllowed(unsigned length) const = 0;
   virtual int Pdf417Polarity() const = 0;  // 0 positive, 1 negative, 2 both
+  virtual bool ReadMicroPdf417() const = 0;
+  virtual bool MicroPdf417LengthAllowed(unsigned length) const = 0;
 
  protected:
   ~PdfSettings() = default;
@@ -56,6 +58,10 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   void ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
                  std::int64_t vmin, std::int64_t vmax, bool negative);
   bool AssembleAndConvert(DecodedLabel& label);
+  bool ReadRap(unsigned i, std::uint8_t& address) const;
+  bool ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+                     unsigned n);
+  bool AssembleMicro(DecodedLabel& label);
   bool FitStartEdge(std::int64_t& fx, std::int64_t& fy) const;
   void CalcCorners(Region& out);
   // Samples the line from (x, y) in 1/65536 pixel steps (dx, dy); false when nothing lies inside.
@@ -97,7 +103,21 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   std::int64_t moduleSum_ = 0;
   unsigned moduleCount_ = 0;
   bool reversedReading_ = false;
-  unsigned rows_ = 0, columns_ = 0;  // per reading direction: the rows the last line read
+  unsigned rows_ = 0, columns_ = 0;
+
+  // MicroPDF417: what each line read, placed once the size is known.
+  struct MicroLine {
+    std::uint8_t left, centre, right;  // row addresses, 0 when not read
+    std::uint8_t count;                // data codewords read
+    std::uint16_t value[4];
+    std::uint8_t cluster[4];
+    bool ok[4];
+  };
+  static constexpr unsigned kMaxMicroLines = 2048;
+  MicroLine microLine_[kMaxMicroLines] = {};
+  unsigned microLines_ = 0;
+  bool micro_ = false;
+  MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   unsigned short erasures_[PDFErrorDetection::kCapacity];
