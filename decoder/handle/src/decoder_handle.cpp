@@ -54,13 +54,35 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       qrScratch(SharedMemoryDistributor::Over(scratchView)),
       qrCodeDecoder(qrScratch, qrSettings, sharedWorkTable),
       dataMatrixSettings(DataMatrixSettingsFromRecord(record)),
-      dataMatrixDecoder(option, dataMatrixSettings) {
+      dataMatrixDecoder(option, dataMatrixSettings),
+      pdfSettings(record),
+      pdfDecoder(&pdfSettings) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
   slots.perImage[0] = &qrCodeDecoder;
   slots.dataMatrix = &dataMatrixDecoder;
+  slots.pdf = &pdfDecoder;
   InstallDecoders(slots);
+}
+
+namespace {
+const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
+SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
+}  // namespace
+
+bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Ref(record_->pdf417.read).Bool(); }
+bool PdfRecordSettings::Pdf417LengthAllowed(unsigned length) const {
+  return record_ != nullptr && LengthAllowed(Ref(record_->pdf417.fixedLength), length);
+}
+bool PdfRecordSettings::ReadMicroPdf417() const {
+  return record_ != nullptr && Ref(record_->microPdf417.read).Bool();
+}
+bool PdfRecordSettings::MicroPdf417LengthAllowed(unsigned length) const {
+  return record_ != nullptr && LengthAllowed(Ref(record_->microPdf417.fixedLength), length);
+}
+int PdfRecordSettings::Pdf417Polarity() const {
+  return record_ != nullptr ? Ref(record_->pdf417.positiveAndNegative).Enum() : kPositive;
 }
 
 }  // namespace DEC2DZarn

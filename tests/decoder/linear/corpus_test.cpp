@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "support/image_io.h"
+#include "core/decoded_label.h"
+#include "engine/dec2d_types.h"
 #include "tools/decode_reader.h"
 
 namespace {
@@ -41,6 +43,7 @@ std::vector<std::string> Images(const std::string& set) {
 bool Expected(const std::string& image, std::string& text) {
   const std::string base = image.substr(0, image.rfind('.'));
   FILE* f = std::fopen((base + ".txt").c_str(), "rb");
+  if (f == nullptr) f = std::fopen((base + ".bin").c_str(), "rb");  // binary data has no text file
   if (f == nullptr) return false;
   char buffer[4096];
   const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
@@ -109,6 +112,8 @@ const char kTelepenOn[] = "set \"read\":{\"telepen\":true}";
 const char kTelepenOff[] = "set \"read\":{\"telepen\":false}";
 const char kTelepenAscii[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":true}}";
 const char kTelepenNumeric[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":false}}";
+const char kMicroPdfOn[] = "set \"read\":{\"micro_pdf417\":true,\"gs1_composite\":true}";
+const char kMicroPdfOff[] = "set \"read\":{\"micro_pdf417\":false,\"gs1_composite\":false}";
 const char kRareOn[] =
     "set \"read\":{\"telepen\":true,\"code11\":true,\"msi_plessey\":true,\"uk_plessey\":true,"
     "\"korean_postal_authority\":true}";
@@ -144,6 +149,8 @@ const SetRow kSets[] = {
     // and scaled they read.
     {"rssexpanded-1", {3, 1, 14}}, {"rssexpanded-2", {3, 3, 3}}, {"rssexpanded-3", {7, 4, 52}},
     {"rssexpandedstacked-1", {2, 0, 29}}, {"rssexpandedstacked-2", {1, 1, 0}},
+    {"pdf417-1", {5, 5}}, {"pdf417-2", {12, 12}}, {"pdf417-3", {6, 7}},
+    {"micropdf417-1", {4, 4}, {kMicroPdfOn}, {kMicroPdfOff}},  // zxing-cpp 1.4 reads none
 };
 
 class Corpus : public ::testing::Test {
@@ -215,9 +222,51 @@ TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
                   "\"diameter_x\":2,\"diameter_y\":2}}}");
 }
 
+// Macro PDF417: each picture of message N shows segments of it; what is read carries its segment
+// record. (The texts are the whole messages, some in an ECI character set the label keeps as bytes.)
+void CollectAppend(void* context, const tagDecodedLabel* label) {
+  if (label->structuredAppend != nullptr) *static_cast<tagStructuredAppend*>(context) = *label->structuredAppend;
+}
+
+TEST_F(Corpus, MacroPdf417CarriesSegmentRecords) {
+  if (Images("pdf417-4").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  int read = 0, theirs = 0;
+  for (const std::string& image : Images("pdf417-4")) {
+    const std::string name = image.substr(image.rfind('/') + 1);
+    std::string expected;
+    std::vector<std::uint16_t> frame;
+    if (!readerd_decode::LoadFrame(image, frame)) continue;
+    Expected(Root() + "pdf417-4/" + name.substr(0, 2) + ".png", expected);
+    std::vector<std::uint8_t> grey(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
+    theirs += ZXing::ReadBarcode(ZXing::ImageView(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight,
+                                                  ZXing::ImageFormat::Lum),
+                                 ZXing::DecodeHints())
+                  .isValid();
+    tagStructuredAppend append{};
+    const auto labels = reader->Decode(frame, false, &CollectAppend, &append);
+    if (labels.empty()) {
+      std::printf("  not read: %s\n", name.c_str());
+      continue;
+    }
+    EXPECT_EQ(append.present, 1) << name;
+    EXPECT_GE(append.position, 0) << name;
+    if (append.total != 0) {
+      EXPECT_LT(append.position, append.total) << name;
+    }
+    if (name == "01-01.png") {
+      EXPECT_EQ(labels.front().data, expected);  // one whole message, one segment
+    }
+    ++read;
+  }
+  std::printf("pdf417-4: readerd %d with their segment records, zxing %d\n", read, theirs);
+  EXPECT_GE(read, 2);
+}
+
 TEST_F(Corpus, FalsePositivesGiveNothing) {
   // With the symbologies that are off at the factory switched on as well.
   reader->Command(kRareOn);
+  reader->Command(kMicroPdfOn);
   for (const char* set : {"falsepositives-1", "falsepositives-2"}) {
     for (const std::string& image : Images(set)) {
       std::vector<std::uint16_t> frame;
@@ -231,6 +280,7 @@ TEST_F(Corpus, FalsePositivesGiveNothing) {
     }
   }
   reader->Command(kRareOff);
+  reader->Command(kMicroPdfOff);
 }
 
 // QR Code and Micro QR at 0, 90 and 180 degrees. The label keeps the symbol's bytes; the texts of

@@ -9,8 +9,23 @@
 #include "linear/linear_property.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
+#include "pdf417/pdf_decoder.h"
 
 namespace DEC2DZarn {
+
+// The PDF417 settings, read from the record at the moment of use; without a record they read off.
+class PdfRecordSettings : public PdfSettings {
+ public:
+  explicit PdfRecordSettings(const DEC2DProperty* record) : record_(record) {}
+  bool ReadPdf417() const override;
+  bool Pdf417LengthAllowed(unsigned length) const override;
+  int Pdf417Polarity() const override;
+  bool ReadMicroPdf417() const override;
+  bool MicroPdf417LengthAllowed(unsigned length) const override;
+
+ private:
+  const DEC2DProperty* record_;
+};
 
 class DecoderHandle : public TwoDimensionDecoder {
  public:
@@ -34,6 +49,8 @@ class DecoderHandle : public TwoDimensionDecoder {
   QRCodeDecoder qrCodeDecoder;
   DataMatrixSettings dataMatrixSettings;
   DataMatrixDecoder dataMatrixDecoder;
+  PdfRecordSettings pdfSettings;
+  PDFDecoder pdfDecoder;
 };
 
 }  // namespace DEC2DZarn
