@@ -346,7 +346,7 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
         std::vector<std::uint16_t> frame;
         if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
         if (rotation == 2) readerd_decode::Rotate180(frame);
-        const bool zxing = ZxingReads(frame, expected);
+        const bool zxing = ZxingReads(frame, expected, false);
         theirs[rotation] += zxing;
         const auto labels = reader->Decode(frame);
         const bool read = !labels.empty() && (labels.front().data == expected || FromCp932(labels.front().data) == expected);
@@ -400,7 +400,7 @@ TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
         std::vector<std::uint16_t> frame;
         if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
         if (rotation == 2) readerd_decode::Rotate180(frame);
-        const bool zxing = ZxingReads(frame, expected);
+        const bool zxing = ZxingReads(frame, expected, false);
         theirs[rotation] += zxing;
         const auto labels = reader->Decode(frame);
         const bool read = !labels.empty() && labels.front().data == expected;
