@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/command_language.h"
+#include "commands/composite_executors.h"
 #include "commands/simple_executors.h"
 
 namespace readerd_console {
@@ -60,11 +61,12 @@ bool VisibleOutputStream::Write(char c) {
 
 namespace {
 
-// The language with the simple executors hung into its command set, as the reader starts it.
+// The language with the simple and composite executors hung into its command set, as the reader starts it.
 zarn_configuration::CommandLanguage& ReaderLanguage() {
   static zarn_configuration::CommandLanguage& language = [] () -> zarn_configuration::CommandLanguage& {
     zarn_configuration::CommandLanguage& l = GetCommandLanguage();
     zarn_configuration::InstallSimpleExecutors(l.Command());
+    zarn_configuration::InstallCompositeExecutors(l.Command());
     return l;
   }();
   return language;

@@ -1,8 +1,16 @@
 #include "commands/command_state.h"
 
+#include "settings/json.h"
+
 namespace zarn_configuration {
 
 namespace {
+
+// Whether a text keeps a character code through save and load: a byte (as itself or widened with
+// its sign, as parameter codes deliver the upper half) or a marked two-byte code.
+bool TextKeeps(std::uint32_t code) {
+  return code <= 0xFF || code >= 0xFFFFFF80u || (code & 0xFFFF0000u) == json::kMarkedCode;
+}
 
 unsigned DigitCount(std::uint32_t subId) {
   unsigned digits = 0;
@@ -104,6 +112,8 @@ void ParameterReader::Initialize(unsigned minimumCount, unsigned maximumCount) {
 
 bool ParameterReader::Read(std::uint32_t value) {
   if (count_ >= kCapacity) return false;
+  // A raw four-byte value may be any code; a character the texts cannot keep is refused.
+  if (characterMode_ && !TextKeeps(value)) return false;
   values_[count_] = static_cast<long long>(value);
   if (count_ == 0) number_ = 0;
   if (!characterMode_) {
@@ -124,6 +134,13 @@ bool ParameterReader::Read(std::uint32_t value) {
 
 bool ParameterReader::SetNumber(unsigned long long number) {
   if (count_ >= kCapacity) return false;
+  if (characterMode_) {
+    // The number is one character of a text, stored as a text keeps it through save and load: a
+    // byte as itself, a wider code as the marked two-byte code (saved as "\u"). A code beyond 16
+    // bits has no such form and is refused rather than cut to its low byte.
+    if (number > 0xFFFF) return false;
+    if (number > 0xFF) number |= json::kMarkedCode;
+  }
   values_[count_++] = static_cast<long long>(number);
   if (!characterMode_) number_ = static_cast<long long>(number);
   complete_ = true;

@@ -61,9 +61,16 @@ bool WriteValue(CommonPropertyHandle const& handle, bool noBank, unsigned long l
   return WriteBytes(handle, noBank, bytes);
 }
 
-bool WriteElement(CommonPropertyHandle const& property, int address, unsigned width, unsigned long long value) {
+bool WriteElement(CommonPropertyHandle const& property, int address, unsigned width, unsigned long long value,
+                  bool noBank) {
   ElementHandle element(property.Manager(), property.Key(), &property, address, width);
-  return WriteValue(element, false, value);
+  return WriteValue(element, noBank, value);
+}
+
+unsigned long long TruncateReal(double value) {
+  if (!(value < 2147483648.0)) return 2147483647u;  // NaN too
+  if (value <= 0) return 0;
+  return static_cast<unsigned long long>(value);
 }
 
 bool SetArray(CommonPropertyHandle const& list, string_t<64u> const* sources, unsigned n) {

@@ -84,6 +84,8 @@ bool UniversalCommand::Execute(DispatchEntry const& entry, InputStream&, OutputS
     case ExecutorFamily::kSetter:
     case ExecutorFamily::kOtherShare:
       return hook_ != nullptr && hook_(*this, entry.code, entry.subId);
+    case ExecutorFamily::kComposite:
+      return compositeHook_ != nullptr && compositeHook_(*this, entry.code, entry.subId);
     default:
       // Executors of families not built yet fail, so their codes reach the undefined-command
       // executor.

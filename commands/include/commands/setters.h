@@ -17,8 +17,10 @@ bool WriteBytes(CommonPropertyHandle const& handle, bool noBank, void const* byt
 // One write of width bytes (1, 2, 4 or 8): the low-order bytes of value.
 bool WriteValue(CommonPropertyHandle const& handle, bool noBank, unsigned long long value);
 
-// One element of a text or list, through a transient handle under the property.
-bool WriteElement(CommonPropertyHandle const& property, int address, unsigned width, unsigned long long value);
+// One element of a text or list, through a transient handle under the property; a no-bank element
+// goes into all eight banks like its property.
+bool WriteElement(CommonPropertyHandle const& property, int address, unsigned width, unsigned long long value,
+                  bool noBank = false);
 
 namespace setter_detail {
 template <class T>
@@ -66,13 +68,15 @@ int ElementAddress(CommonPropertyHandle const& setting, unsigned i) {
 // Clears the elements from n on, then stores n as the length or count (SetLength of a text,
 // SetCount of a list).
 template <class S>
-bool SetTail(CommonPropertyHandle const& setting, unsigned n) {
+bool SetTail(CommonPropertyHandle const& setting, unsigned n, bool noBank = false) {
   using Shape = SettingShape<S>;
   if (n > Shape::kCapacity) return false;
   for (unsigned i = n; i < Shape::kCapacity; ++i) {
-    if (!WriteElement(setting, ElementAddress<S>(setting, i), sizeof(typename Shape::Element), 0)) return false;
+    if (!WriteElement(setting, ElementAddress<S>(setting, i), sizeof(typename Shape::Element), 0, noBank)) {
+      return false;
+    }
   }
-  return WriteElement(setting, setting.Address(), sizeof(unsigned int), n);
+  return WriteElement(setting, setting.Address(), sizeof(unsigned int), n, noBank);
 }
 
 template <class S>
@@ -88,14 +92,16 @@ bool SetCount(CommonPropertyHandle const& list, unsigned n) {
 // Elements 0..n-1 from values (each narrowed to the element's width), then the tail and the
 // length or count; a count above the capacity changes nothing.
 template <class S, class V>
-bool SetElements(CommonPropertyHandle const& setting, V const* values, unsigned n) {
+bool SetElements(CommonPropertyHandle const& setting, V const* values, unsigned n, bool noBank = false) {
   using Shape = SettingShape<S>;
   if (n > Shape::kCapacity) return false;
   for (unsigned i = 0; i < n; ++i) {
     unsigned long long const value = static_cast<unsigned long long>(values[i]);
-    if (!WriteElement(setting, ElementAddress<S>(setting, i), sizeof(typename Shape::Element), value)) return false;
+    if (!WriteElement(setting, ElementAddress<S>(setting, i), sizeof(typename Shape::Element), value, noBank)) {
+      return false;
+    }
   }
-  return SetTail<S>(setting, n);
+  return SetTail<S>(setting, n, noBank);
 }
 
 // Characters from parameter values (their low 32 bits).
@@ -128,5 +134,45 @@ bool SetArray(CommonPropertyHandle const& list, S const& source) {
 
 // A list of texts from n source texts; an entry whose source is too long keeps its text.
 bool SetArray(CommonPropertyHandle const& list, string_t<64u> const* sources, unsigned n);
+
+// The no-bank forms of the text and list setters (every element into all eight banks). A length
+// or count above the capacity writes nothing and is no failure.
+template <class S>
+bool SetNoBankCount(CommonPropertyHandle const& list, unsigned n) {
+  return n > SettingShape<S>::kCapacity || SetTail<S>(list, n, true);
+}
+
+template <class S>
+bool SetNoBankLength(CommonPropertyHandle const& text, unsigned n) {
+  return SetNoBankCount<S>(text, n);
+}
+
+// Callers keep n within the capacity.
+template <class S, class V>
+bool SetNoBankFromParameter(CommonPropertyHandle const& text, V const* values, unsigned n) {
+  return SetElements<S>(text, values, n, true);
+}
+
+template <class S>
+bool SetNoBankFromText(CommonPropertyHandle const& text, char const* bytes) {
+  unsigned n = 0;
+  while (bytes[n] != '\0') ++n;
+  if (n > SettingShape<S>::kCapacity) return true;
+  return SetElements<S>(text, reinterpret_cast<signed char const*>(bytes), n, true);
+}
+
+// A real number stored as a 32-bit integer: truncated toward zero, at most 2,147,483,647 (callers
+// pass no negative values).
+unsigned long long TruncateReal(double value);
+
+template <class T>
+bool SetBankedValueFromReal(CommonPropertyHandle const& handle, double value) {
+  return SetBankedValue<T>(handle, TruncateReal(value));
+}
+
+template <class T>
+bool SetNoBankValueFromReal(CommonPropertyHandle const& handle, double value) {
+  return SetNoBankValue<T>(handle, TruncateReal(value));
+}
 
 }  // namespace zarn_configuration

@@ -31,6 +31,8 @@ class UniversalCommand : public UniversalCommandGrammar {
   // setter and other-share families, and fixed-value commands without a row here.
   using ExecutorHook = bool (*)(UniversalCommand& command, std::uint32_t code, std::uint32_t subId);
   void SetExecutorHook(ExecutorHook hook) { hook_ = hook; }
+  // The executors of the composite family (group selections, resets, presets, direct input).
+  void SetCompositeHook(ExecutorHook hook) { compositeHook_ = hook; }
 
  protected:
   bool Execute(DispatchEntry const& entry, InputStream& in, OutputStream& out) override;
@@ -42,6 +44,7 @@ class UniversalCommand : public UniversalCommandGrammar {
   WriteTable const& fixedValueRows_;
   CommonPropertyHandle* actions_[kActionCount] = {};
   ExecutorHook hook_ = nullptr;
+  ExecutorHook compositeHook_ = nullptr;
 };
 
 }  // namespace zarn_configuration

@@ -92,7 +92,14 @@ bool BarCodeScanRegion::Set(const GrayImage& image, const Region& region) {
   const std::int32_t dL = Geometry::CalcChebyshevDistance(sideL), dR = Geometry::CalcChebyshevDistance(sideR);
   lines = static_cast<std::uint32_t>((dL < dR ? dL : dR) + 1);
   LineSegment start = sideL;
-  if (dR < dL) start = LineSegment{Plus(sideR.start, Vector{-u.x, -u.y}), Plus(sideR.end, Vector{-u.x, -u.y})};
+  if (dR < dL) {
+    // Moved back by u the right side may leave the frame (a candidate at an edge or corner): clip
+    // it again, and lay no more lines than the clipped side holds.
+    const LineSegment moved{Plus(sideR.start, Vector{-u.x, -u.y}), Plus(sideR.end, Vector{-u.x, -u.y})};
+    if (!Trim(image, moved.start, moved.end, start)) return false;
+    const std::uint32_t held = static_cast<std::uint32_t>(Geometry::CalcChebyshevDistance(start) + 1);
+    if (held < lines) lines = held;
+  }
 
   if (lines < 4) {
     if (!Inside(image, region)) return false;
@@ -111,6 +118,9 @@ bool BarCodeScanRegion::Set(const GrayImage& image, const Region& region) {
     p1 = Plus(start.start, along);
     p3 = start.end;
     p2 = Plus(start.end, along);
+    // Every scan line and its averaged neighbours lie in this band: it must lie in the frame.
+    const Region band{{p0, p1, p2, p3}};
+    if (!Inside(image, band)) return false;
   }
   lineStep = s;
   lineStepOffset = s.x + static_cast<std::int32_t>(image.stride) * s.y;
@@ -216,6 +226,12 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   Geometry::CalcDividingPoint(hi - k, region.p0, k - lo, Plus(region.p3, o), s.start);
   Geometry::CalcDividingPoint(hi - k, region.p1, k - lo, Plus(region.p2, o), s.end);
   if (s.start == s.end) return false;
+  // The sampler walks pixel pointers unchecked: the line and its last averaged neighbour must both
+  // lie in the frame (Set keeps the band inside; this holds the walk to it whatever the band).
+  const Vector last{(t - 1) * region.lineStep.x, (t - 1) * region.lineStep.y};
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  const LineSegment farthest{Plus(s.start, last), Plus(s.end, last)};
+  if (!Geometry::IsIncluding(frame, s) || !Geometry::IsIncluding(frame, farthest)) return false;
 
   PtrLineSegment walk;
   SetLineWalk(image, s, region.manhattan, walk);

@@ -1,6 +1,8 @@
 #pragma once
 // The real command set with the simple executors and the real evaluator, over the reader's own
 // settings tree; settings are read back with the word command "get" and compared as raw images.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -75,6 +77,61 @@ class Reader {
   Counter succeeded_;
   Counter failed_;
 };
+
+struct Write {
+  char const* path;
+  bool noBank;
+  char const* json;  // what "get" answers afterwards
+};
+
+struct Row {
+  std::string command;  // as typed in a frame: sub-id and parameter digits as Q0-Q9
+  std::vector<Write> writes;
+};
+
+constexpr unsigned kCustomDefault = 1;
+inline unsigned BankImage(unsigned bank) { return 2 + bank; }
+
+// Runs the row's command with bank 3 current (or the custom default selected) and checks that
+// exactly the listed settings changed, to the listed values, in the images their kind names.
+inline void CheckRow(Reader& r, Row const& row, bool customDefault) {
+  SCOPED_TRACE(row.command + (customDefault ? " (custom default)" : " (bank 3)"));
+  if (customDefault) {
+    r.Manager().SetBankToCustomDefault();
+  } else {
+    ASSERT_TRUE(SetBankNo(r.Manager(), 3));
+  }
+  std::vector<std::pair<unsigned, unsigned>> fields;  // offset in a record, length
+  for (Write const& w : row.writes) {
+    CommonPropertyHandle& h = r.Handle(w.path);
+    ASSERT_NE(&h, static_cast<CommonPropertyHandle*>(&r.Tree())) << w.path;
+    unsigned const offset = static_cast<unsigned>(h.CalcBankAddress(h.Address(), 0) - r.Image(BankImage(0)));
+    fields.emplace_back(offset, h.Length());
+    // A value no command writes, in every image but the factory defaults, so that each write shows.
+    for (unsigned i = 1; i < Reader::kImages; ++i) std::memset(r.Image(i) + offset, 0xA5, h.Length());
+  }
+  std::vector<unsigned char> expected = r.Snapshot();
+  ASSERT_TRUE(r.Command(row.command));
+  std::vector<unsigned char> const after = r.Snapshot();
+  unsigned const current = customDefault ? kCustomDefault : BankImage(3);
+  for (unsigned i = 0; i < row.writes.size(); ++i) {
+    Write const& w = row.writes[i];
+    EXPECT_EQ(r.Get(w.path), w.json) << w.path;
+    std::vector<unsigned> images{current};
+    if (w.noBank && !customDefault) images = {2, 3, 4, 5, 6, 7, 8, 9};
+    for (unsigned image : images) {
+      std::memcpy(&expected[image * Reader::kRecord + fields[i].first],
+                  &after[current * Reader::kRecord + fields[i].first], fields[i].second);
+    }
+  }
+  for (std::size_t b = 0; b < after.size(); ++b) {
+    if (after[b] != expected[b]) {
+      ADD_FAILURE() << "image " << b / Reader::kRecord << " offset " << b % Reader::kRecord
+                    << " differs from the listed writes";
+      break;
+    }
+  }
+}
 
 }  // namespace simple_test
 }  // namespace zarn_configuration

@@ -14,60 +14,11 @@ namespace {
 
 using simple_test::Reader;
 
-struct Write {
-  char const* path;
-  bool noBank;
-  char const* json;  // what "get" answers afterwards
-};
-
-struct Row {
-  std::string command;  // as typed in a frame: sub-id and parameter digits as Q0-Q9
-  std::vector<Write> writes;
-};
-
-constexpr unsigned kCustomDefault = 1;
-unsigned BankImage(unsigned bank) { return 2 + bank; }
-
-// Runs the row's command with bank 3 current (or the custom default selected) and checks that
-// exactly the listed settings changed, to the listed values, in the images their kind names.
-void CheckRow(Reader& r, Row const& row, bool customDefault) {
-  SCOPED_TRACE(row.command + (customDefault ? " (custom default)" : " (bank 3)"));
-  if (customDefault) {
-    r.Manager().SetBankToCustomDefault();
-  } else {
-    ASSERT_TRUE(SetBankNo(r.Manager(), 3));
-  }
-  std::vector<std::pair<unsigned, unsigned>> fields;  // offset in a record, length
-  for (Write const& w : row.writes) {
-    CommonPropertyHandle& h = r.Handle(w.path);
-    ASSERT_NE(&h, static_cast<CommonPropertyHandle*>(&r.Tree())) << w.path;
-    unsigned const offset = static_cast<unsigned>(h.CalcBankAddress(h.Address(), 0) - r.Image(BankImage(0)));
-    fields.emplace_back(offset, h.Length());
-    // A value no command writes, in every image but the factory defaults, so that each write shows.
-    for (unsigned i = 1; i < Reader::kImages; ++i) std::memset(r.Image(i) + offset, 0xA5, h.Length());
-  }
-  std::vector<unsigned char> expected = r.Snapshot();
-  ASSERT_TRUE(r.Command(row.command));
-  std::vector<unsigned char> const after = r.Snapshot();
-  unsigned const current = customDefault ? kCustomDefault : BankImage(3);
-  for (unsigned i = 0; i < row.writes.size(); ++i) {
-    Write const& w = row.writes[i];
-    EXPECT_EQ(r.Get(w.path), w.json) << w.path;
-    std::vector<unsigned> images{current};
-    if (w.noBank && !customDefault) images = {2, 3, 4, 5, 6, 7, 8, 9};
-    for (unsigned image : images) {
-      std::memcpy(&expected[image * Reader::kRecord + fields[i].first],
-                  &after[current * Reader::kRecord + fields[i].first], fields[i].second);
-    }
-  }
-  for (std::size_t b = 0; b < after.size(); ++b) {
-    if (after[b] != expected[b]) {
-      ADD_FAILURE() << "image " << b / Reader::kRecord << " offset " << b % Reader::kRecord
-                    << " differs from the listed writes";
-      break;
-    }
-  }
-}
+using simple_test::CheckRow;
+using simple_test::Row;
+using simple_test::Write;
+using simple_test::BankImage;
+using simple_test::kCustomDefault;
 
 // A sample of the fixed-value rows of every table, every row with two or three writes among them.
 std::vector<Row> const& SampleRows() {
@@ -1097,6 +1048,42 @@ TEST(TextCommands, PrefixesSuffixesAndInfix) {
   }
   ASSERT_TRUE(SetBankNo(r.Manager(), 4));
   EXPECT_EQ(r.Get("/string/gs1_databar/prefix"), "\"\"");  // other banks keep theirs
+}
+
+// A number token or a raw four-byte value is one character of the text: what it stores must be
+// written to the bank file and read back unchanged, and a code no text character can hold is refused.
+TEST(TextCommands, NumberTokensAndRawValuesSurviveSaveAndLoad) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string command;
+    char const* json;  // nullptr: refused, the text keeps "Q"
+  };
+  Case const cases[] = {
+      {"OE[065", "\"A\""},
+      {"OE[200", "\"\\xC8\""},
+      {"OE[555", "\"\\u022B\""},
+      {"OE{65535", "\"\\uFFFF\""},
+      {"OE[$7F", "\"\\x7F\""},
+      {"OE{65536", nullptr},
+      {"OE}0000000000065601", nullptr},  // 0x10041: its low byte is "A", which it must not become
+      {"OE{/\0\x75\x30\x42"s, "\"\\u3042\""},    // a marked two-byte code, raw
+      {"OE{/[D2O", nullptr},                        // 0x5B44324F
+  };
+  for (Case const& c : cases) {
+    Reader r;
+    ASSERT_TRUE(r.Command("OE'Q'"));
+    EXPECT_EQ(r.Command(c.command), c.json != nullptr) << c.command;
+    std::string const stored = r.Get("/string/gs1_databar/prefix");
+    EXPECT_EQ(stored, c.json != nullptr ? c.json : "\"Q\"") << c.command;
+
+    testing_support::StringOutput saved;
+    ASSERT_TRUE(Export(r.Manager(), saved));
+    Reader loaded;
+    MemoryInputStream in(saved.text.data(), static_cast<unsigned>(saved.text.size()));
+    ASSERT_TRUE(Import(loaded.Manager(), in)) << c.command;
+    EXPECT_EQ(loaded.Get("/string/gs1_databar/prefix"), stored) << c.command;
+    EXPECT_TRUE(loaded.Snapshot() == r.Snapshot()) << c.command;  // every bank, byte for byte
+  }
 }
 
 // Gives every per-symbology text named key (found by walking the children of /string) the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,47 @@ TEST(ScanRegion, SnapsTheLineStepByTheFoundationsSectors) {
   }
 }
 
+// Candidates cut by each frame edge and corner, turned every 15 degrees: wherever a band is laid,
+// it lies inside the frame, since the sampler walks its lines without checking each pixel.
+TEST(ScanRegion, BandsOfCandidatesAtTheFrameEdgesStayInside) {
+  static std::uint16_t pixels[640 * 480] = {};
+  const GrayImage image{640, 480, 640, pixels, nullptr};
+  struct Place {
+    const char* name;
+    double x, y;
+  };
+  const Place places[] = {{"left", 10, 240},  {"right", 630, 240},  {"top", 320, 8},      {"bottom", 320, 470},
+                          {"top left", 12, 6}, {"top right", 628, 6}, {"bottom left", 12, 474},
+                          {"bottom right", 628, 474}, {"beyond left", -30, 200}, {"beyond bottom", 300, 500}};
+  for (const Place& place : places) {
+    int laid = 0;
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+      for (const double length : {90.0, 260.0}) {
+        const double a = degrees * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+        const double hx = length / 2, hy = 22;
+        const double du[4] = {-hx, hx, hx, -hx}, dv[4] = {-hy, -hy, hy, hy};
+        Region region;
+        for (int i = 0; i < 4; ++i) {
+          region.corner[i] = Point{static_cast<int>(std::lround(place.x + du[i] * c - dv[i] * s)),
+                                   static_cast<int>(std::lround(place.y + du[i] * s + dv[i] * c))};
+        }
+        BarCodeScanRegion band{};
+        if (!band.Set(image, region)) continue;
+        ++laid;
+        for (const Point& p : {band.p0, band.p1, band.p2, band.p3}) {
+          EXPECT_TRUE(p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 480)
+              << place.name << " at " << degrees << " degrees, length " << length << ": corner (" << p.x << ","
+              << p.y << ")";
+        }
+      }
+    }
+    // Refusing every cut candidate would be safe but would not read a symbol half in view.
+    if (place.x >= 0 && place.y < 480) {
+      EXPECT_GT(laid, 0) << place.name;
+    }
+  }
+}
+
 struct Walk : ::testing::Test {
   linetest::Property property;
   std::vector<unsigned char> scratchStorage = std::vector<unsigned char>(7096076);
@@ -148,6 +190,37 @@ INSTANTIATE_TEST_SUITE_P(Angles, WalkScenes,
                                            SceneCase{"a90", 1.7, 90, 0.6, 8, 0}, SceneCase{"a180", 2.5, 180, 0.8, 12, 0},
                                            SceneCase{"a270", 1.5, 270, 0.5, 6, 0.2}),
                          [](const ::testing::TestParamInfo<SceneCase>& i) { return std::string(i.param.name); });
+
+// The symbol's own outline handed over as the candidate while the frame cuts it at each edge and
+// corner: the walk reads it right or not at all, and never outside the frame.
+TEST_F(Walk, CandidatesCutByTheFrameStayInside) {
+  const struct {
+    const char* name;
+    double x, y;
+  } places[] = {{"left", 30, 240},   {"right", 610, 240},    {"top", 320, 12},          {"bottom", 320, 468},
+                {"top left", 25, 20}, {"top right", 615, 18}, {"bottom left", 22, 462}, {"bottom right", 618, 460}};
+  for (const auto& place : places) {
+    for (int angle = 0; angle < 360; angle += 25) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_CODE128;
+      o.data = "CUT 128";
+      o.module = 1.8;
+      o.bar_height = 30;
+      o.angle = angle;
+      o.centre_x = place.x;
+      o.centre_y = place.y;
+      o.blur = 0.6;
+      o.noise = 6;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      for (const double margin : {0.0, 12.0}) {
+        if (Read(s, margin) != 0) {
+          EXPECT_EQ(std::string(label->data, label->dataStack.Count()), "CUT 128") << place.name << " " << angle;
+        }
+      }
+    }
+  }
+}
 
 // An upright Code 128 scene on which only the first `clean` scan lines of the walk stay readable:
 // the start character is blotted out on every other pixel row the walk averages.

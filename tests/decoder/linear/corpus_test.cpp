@@ -5,12 +5,17 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <iconv.h>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/image_io.h"
+#include "core/decoded_label.h"
+#include "engine/dec2d_types.h"
 #include "tools/decode_reader.h"
 
 namespace {
@@ -38,6 +43,7 @@ std::vector<std::string> Images(const std::string& set) {
 bool Expected(const std::string& image, std::string& text) {
   const std::string base = image.substr(0, image.rfind('.'));
   FILE* f = std::fopen((base + ".txt").c_str(), "rb");
+  if (f == nullptr) f = std::fopen((base + ".bin").c_str(), "rb");  // binary data has no text file
   if (f == nullptr) return false;
   char buffer[4096];
   const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
@@ -106,6 +112,8 @@ const char kTelepenOn[] = "set \"read\":{\"telepen\":true}";
 const char kTelepenOff[] = "set \"read\":{\"telepen\":false}";
 const char kTelepenAscii[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":true}}";
 const char kTelepenNumeric[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":false}}";
+const char kMicroPdfOn[] = "set \"read\":{\"micro_pdf417\":true,\"gs1_composite\":true}";
+const char kMicroPdfOff[] = "set \"read\":{\"micro_pdf417\":false,\"gs1_composite\":false}";
 const char kRareOn[] =
     "set \"read\":{\"telepen\":true,\"code11\":true,\"msi_plessey\":true,\"uk_plessey\":true,"
     "\"korean_postal_authority\":true}";
@@ -141,6 +149,8 @@ const SetRow kSets[] = {
     // and scaled they read.
     {"rssexpanded-1", {3, 1, 14}}, {"rssexpanded-2", {3, 3, 3}}, {"rssexpanded-3", {7, 4, 52}},
     {"rssexpandedstacked-1", {2, 0, 29}}, {"rssexpandedstacked-2", {1, 1, 0}},
+    {"pdf417-1", {5, 5}}, {"pdf417-2", {12, 12}}, {"pdf417-3", {6, 7}},
+    {"micropdf417-1", {4, 4}, {kMicroPdfOn}, {kMicroPdfOff}},  // zxing-cpp 1.4 reads none
 };
 
 class Corpus : public ::testing::Test {
@@ -213,9 +223,51 @@ TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
                   "\"diameter_x\":2,\"diameter_y\":2}}}");
 }
 
+// Macro PDF417: each picture of message N shows segments of it; what is read carries its segment
+// record. (The texts are the whole messages, some in an ECI character set the label keeps as bytes.)
+void CollectAppend(void* context, const tagDecodedLabel* label) {
+  if (label->structuredAppend != nullptr) *static_cast<tagStructuredAppend*>(context) = *label->structuredAppend;
+}
+
+TEST_F(Corpus, MacroPdf417CarriesSegmentRecords) {
+  if (Images("pdf417-4").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  int read = 0, theirs = 0;
+  for (const std::string& image : Images("pdf417-4")) {
+    const std::string name = image.substr(image.rfind('/') + 1);
+    std::string expected;
+    std::vector<std::uint16_t> frame;
+    if (!readerd_decode::LoadFrame(image, frame)) continue;
+    Expected(Root() + "pdf417-4/" + name.substr(0, 2) + ".png", expected);
+    std::vector<std::uint8_t> grey(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
+    theirs += ZXing::ReadBarcode(ZXing::ImageView(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight,
+                                                  ZXing::ImageFormat::Lum),
+                                 ZXing::DecodeHints())
+                  .isValid();
+    tagStructuredAppend append{};
+    const auto labels = reader->Decode(frame, false, &CollectAppend, &append);
+    if (labels.empty()) {
+      std::printf("  not read: %s\n", name.c_str());
+      continue;
+    }
+    EXPECT_EQ(append.present, 1) << name;
+    EXPECT_GE(append.position, 0) << name;
+    if (append.total != 0) {
+      EXPECT_LT(append.position, append.total) << name;
+    }
+    if (name == "01-01.png") {
+      EXPECT_EQ(labels.front().data, expected);  // one whole message, one segment
+    }
+    ++read;
+  }
+  std::printf("pdf417-4: readerd %d with their segment records, zxing %d\n", read, theirs);
+  EXPECT_GE(read, 2);
+}
+
 TEST_F(Corpus, FalsePositivesGiveNothing) {
   // With the symbologies that are off at the factory switched on as well.
   reader->Command(kRareOn);
+  reader->Command(kMicroPdfOn);
   for (const char* set : {"falsepositives-1", "falsepositives-2"}) {
     for (const std::string& image : Images(set)) {
       std::vector<std::uint16_t> frame;
@@ -229,6 +281,137 @@ TEST_F(Corpus, FalsePositivesGiveNothing) {
     }
   }
   reader->Command(kRareOff);
+  reader->Command(kMicroPdfOff);
+}
+
+// QR Code and Micro QR at 0, 90 and 180 degrees. The label keeps the symbol's bytes; the texts of
+// qrcode-2 are UTF-8 of Shift JIS data, so the label is compared after a CP932 conversion.
+std::string FromCp932(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
+  std::string out(bytes.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  char* to = &out[0];
+  std::size_t inLeft = bytes.size(), outLeft = out.size();
+  const std::size_t r = iconv(cd, &in, &inLeft, &to, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) return bytes;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The picture turned a quarter clockwise and fitted into the frame as LoadFrame fits it.
+bool LoadFrameTurned(const std::string& path, std::vector<std::uint16_t>& frame) {
+  testkit::Frame image;
+  if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
+  const int w = image.height, h = image.width;
+  std::vector<std::uint16_t> turned(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) turned[static_cast<std::size_t>(y) * w + x] = image.At(y, image.height - 1 - x);
+  }
+  int sw = w, sh = h;
+  std::vector<std::uint16_t> scaled = turned;
+  if (w > readerd_decode::kWidth || h > readerd_decode::kHeight) {
+    const bool wide = static_cast<std::int64_t>(w) * readerd_decode::kHeight >= static_cast<std::int64_t>(h) * readerd_decode::kWidth;
+    sw = wide ? readerd_decode::kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * readerd_decode::kHeight / h));
+    sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * readerd_decode::kWidth / w)) : readerd_decode::kHeight;
+    scaled = readerd_decode::ScaleDown(turned, w, h, sw, sh);
+  }
+  frame.assign(static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight,
+               readerd_decode::BorderColour(scaled, sw, sh));
+  const int ox = (readerd_decode::kWidth - sw) / 2, oy = (readerd_decode::kHeight - sh) / 2;
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) {
+      frame[static_cast<std::size_t>(y + oy) * readerd_decode::kWidth + x + ox] = scaled[static_cast<std::size_t>(y) * sw + x];
+    }
+  }
+  return true;
+}
+
+TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
+  if (Images("qrcode-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  struct QrRow {
+    const char* set;
+    int minimum[3];  // correct reads at 0, 90 and 180 degrees
+  };
+  const QrRow rows[] = {{"qrcode-1", {5, 5, 5}}, {"qrcode-2", {18, 17, 18}}, {"qrcode-3", {9, 10, 9}},
+                        {"qrcode-4", {14, 14, 14}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
+                        {"microqrcode-1", {4, 4, 4}}};
+  reader->Command("set \"read\":{\"micro_qr\":true}");
+  for (const QrRow& row : rows) {
+    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
+    for (const std::string& image : Images(row.set)) {
+      std::string expected;
+      if (!Expected(image, expected)) continue;
+      for (int rotation = 0; rotation < 3; ++rotation) {
+        std::vector<std::uint16_t> frame;
+        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
+        if (rotation == 2) readerd_decode::Rotate180(frame);
+        const bool zxing = ZxingReads(frame, expected, false);
+        theirs[rotation] += zxing;
+        const auto labels = reader->Decode(frame);
+        const bool read = !labels.empty() && (labels.front().data == expected || FromCp932(labels.front().data) == expected);
+        ours[rotation] += read;
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 90);
+      }
+    }
+    for (int rotation = 0; rotation < 3; ++rotation) {
+      std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
+      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
+    }
+  }
+  // The Model 1 photograph says so in its identifier.
+  {
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(readerd_decode::LoadFrame(Root() + "qrcode-2/qr-model-1.png", frame));
+    const auto labels = reader->Decode(frame);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().aim, "]Q0");
+  }
+  // Structured append without texts: every picture is one of four symbols with parity 95.
+  for (const std::string& image : Images("qrcode-7")) {
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(readerd_decode::LoadFrame(image, frame));
+    const auto labels = reader->Decode(frame);
+    ASSERT_FALSE(labels.empty()) << image;
+    EXPECT_EQ(labels.front().structuredAppend[0], 1) << image;
+    EXPECT_EQ(labels.front().structuredAppend[1], 95) << image;
+    EXPECT_EQ(labels.front().structuredAppend[2], 4) << image;
+  }
+  reader->Command("set \"read\":{\"micro_qr\":false}");
 }
 
 }  // namespace
+
+// Data Matrix at 0, 90 and 180 degrees with the factory settings.
+TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
+  if (Images("datamatrix-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
+  struct DmRow {
+    const char* set;
+    int minimum[3];  // correct reads at 0, 90 and 180 degrees
+  };
+  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {3, 3, 4}},
+                        {"datamatrix-5", {0, 0, 0}}};
+  for (const DmRow& row : rows) {
+    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
+    for (const std::string& image : Images(row.set)) {
+      std::string expected;
+      if (!Expected(image, expected)) continue;
+      for (int rotation = 0; rotation < 3; ++rotation) {
+        std::vector<std::uint16_t> frame;
+        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
+        if (rotation == 2) readerd_decode::Rotate180(frame);
+        const bool zxing = ZxingReads(frame, expected, false);
+        theirs[rotation] += zxing;
+        const auto labels = reader->Decode(frame);
+        const bool read = !labels.empty() && labels.front().data == expected;
+        ours[rotation] += read;
+        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 90);
+      }
+    }
+    for (int rotation = 0; rotation < 3; ++rotation) {
+      std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
+      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
+    }
+  }
+}

@@ -98,6 +98,9 @@ TEST(SettingsTree, ChildOrderOfLargeNodes) {
   ASSERT_EQ(shooting.size(), 25u);
   EXPECT_EQ(shooting[0], "error");
   EXPECT_EQ(std::vector<std::string>(shooting.begin() + 1, shooting.end() - 3), ChildKeys("/camera_param"));
+  EXPECT_EQ(ChildKeys("/shooting/preliminary_image"),
+            (std::vector<std::string>{"for_command_capture", "for_waiting_trigger_for_command_capture",
+                                      "for_reading_symbol", "threshold_time_for_image_residue"}));
   EXPECT_EQ(ChildKeys("/code/ocrg2")[3], "enable_json_format");
   EXPECT_EQ(ChildKeys("/string")[3], "add_common");
 }
@@ -119,7 +122,7 @@ TEST(SettingsTree, ChildIndexPastTheEndIsNull) {
 }
 
 TEST(SettingsTree, KeyTableIsSortedByByteValueWithTheEmptyKeyLast) {
-  ASSERT_EQ(kNameCount, 817u);
+  ASSERT_EQ(kNameCount, 818u);
   for (unsigned i = 0; i + 2 < kNameCount; ++i) {
     EXPECT_LT(std::strcmp(GetName(static_cast<NameID>(i)), GetName(static_cast<NameID>(i + 1))), 0) << i;
   }

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace readerd_decode {
+#include "imagefile/load_frame.h"
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+struct tagDecodedLabel;
+
+namespace readerd_decode {
 
 struct Label {
   std::uint32_t symbology = 0;
@@ -19,16 +20,8 @@ struct Label {
   char codeId = 0;
   std::int32_t corners[8] = {};
   std::string data;
+  std::int32_t structuredAppend[4] = {};  // present, parity, total, position
 };
-
-// Loads PNG, PGM or JPEG into a 640 x 480 frame of 10-bit samples: 8-bit samples are scaled to the
-// 10-bit range, a larger image is scaled down to fit and a smaller one centred on its border colour.
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame);
-// Area average of a w x h image down to sw x sh (sw <= w, sh <= h).
-std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int h);
-std::vector<std::uint16_t> ScaleDown(const std::vector<std::uint16_t>& pixels, int w, int h, int sw, int sh);
-// Rotates a 640 x 480 frame by 180 degrees.
-void Rotate180(std::vector<std::uint16_t>& frame);
 
 class DecodeReader {
  public:
@@ -42,6 +35,10 @@ class DecodeReader {
   // Every label found on the frame (the frame may be filtered in place). With takeFirst the first label
   // is accepted as the reading state machine of a single read does, which ends the frame's search.
   std::vector<Label> Decode(std::vector<std::uint16_t>& frame, bool takeFirst = false);
+  // The same, also handing each new label to hook inside the decoder's callback (its identifier
+  // pointer is valid only there).
+  using LabelHook = void (*)(void* context, const tagDecodedLabel* label);
+  std::vector<Label> Decode(std::vector<std::uint16_t>& frame, bool takeFirst, LabelHook hook, void* context);
 
  private:
   struct Parts;

@@ -1,0 +1,413 @@
+#include "formatting/symbology.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "settings/settings.h"
+#include "settings/tree/handles.h"
+
+using zarn_configuration::CommonPropertyHandle;
+using zarn_configuration::string_t;
+
+Symbology* Symbology::symbol[Symbology::kRegistrySize] = {};
+
+namespace {
+
+using Tree = zarn_configuration::configuration::Handle;
+Tree& T() { return zarn_configuration::RootAs<Tree>(); }
+
+}  // namespace
+
+// ---- base ----------------------------------------------------------------------------------------
+
+Symbology::Symbology(Handle const* enable, Handle const* prefix, Handle const* suffix, Handle const* lengths,
+                     char lengthCommand)
+    : enable_(enable), prefix_(prefix), suffix_(suffix), lengthCommand_(lengthCommand) {
+  if (lengths != nullptr) {
+    // Every length node has the same shape: `fix`, then `range` with `min` and `max`.
+    auto const& node =
+        static_cast<zarn_configuration::configuration::data_edit_programming::free_line_ocr::fixed_length::AbstractHandle const&>(
+            *lengths);
+    fix_ = &node.fix;
+    min_ = &node.range.min;
+    max_ = &node.range.max;
+  }
+}
+
+void Symbology::AddSymbol(SymbologyIdentifier id) {
+  if (id < kRegistrySize) symbol[id] = this;
+}
+
+void Symbology::AddSymbols(std::initializer_list<int> ids) {
+  for (int id : ids) AddSymbol(static_cast<SymbologyIdentifier>(id));
+}
+
+Symbology* Symbology::GetSymbology(SymbologyIdentifier id) {
+  Symbologies();  // the registry is complete once the objects exist
+  return id < kRegistrySize ? symbol[id] : nullptr;
+}
+
+unsigned char Symbology::Value(Handle const* h) {
+  if (h == nullptr) return 0;
+  unsigned char const* p = h->CalcAddress(h->Address());
+  if (h->Length() == 4) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return static_cast<unsigned char>(v);
+  }
+  return p[0];
+}
+
+unsigned Symbology::TextBytes(Handle const* text, unsigned char* out, unsigned capacity) {
+  if (text == nullptr) return 0;
+  unsigned char const* p = text->CalcAddress(text->Address());
+  std::uint32_t count;
+  std::memcpy(&count, p, 4);
+  const unsigned room = (text->Length() - 4) / 4;
+  if (count > room) count = room;
+  if (count > capacity) count = capacity;
+  for (unsigned i = 0; i < count; ++i) {
+    std::uint32_t code;
+    std::memcpy(&code, p + 4 + 4 * i, 4);
+    out[i] = static_cast<unsigned char>(code);
+  }
+  return count;
+}
+
+void Symbology::FourBytes(Handle const* text, unsigned char* out) {
+  const unsigned n = TextBytes(text, out, 4);
+  for (unsigned i = n; i < 4; ++i) out[i] = 0xFF;
+}
+
+void Symbology::FourCharacters(Handle const* text, DecodeDataByte* out) {
+  unsigned char bytes[4];
+  FourBytes(text, bytes);
+  for (unsigned i = 0; i < 4; ++i) out[i].SetSingleChar(bytes[i]);
+}
+
+bool Symbology::GetEnable() { return enable_ != nullptr && Flag(enable_); }
+void Symbology::GetPrefixCharacter(DecodeDataByte* out) { FourCharacters(prefix_, out); }
+void Symbology::GetSuffixCharacter(DecodeDataByte* out) { FourCharacters(suffix_, out); }
+void Symbology::GetPrefixCharacter(unsigned char* out) { FourBytes(prefix_, out); }
+void Symbology::GetSuffixCharacter(unsigned char* out) { FourBytes(suffix_, out); }
+
+unsigned short Symbology::GetMinLength() {
+  if (min_ == nullptr) return 0;
+  return static_cast<zarn_configuration::PropertyHandle<unsigned short> const*>(min_)->Get();
+}
+
+unsigned short Symbology::GetMaxLength() {
+  if (max_ == nullptr) return 0;
+  const unsigned short max = static_cast<zarn_configuration::PropertyHandle<unsigned short> const*>(max_)->Get();
+  return max == 0xFFFF ? 0 : max;
+}
+
+unsigned short Symbology::GetFixedLength(unsigned int index) {
+  if (fix_ == nullptr) return 0xFFFF;
+  auto const& list = static_cast<zarn_configuration::PropertyHandle<zarn_configuration::Array<unsigned short, 16u>> const*>(fix_)->Get();
+  return index < list.count && index < 16 ? list.elements[index] : 0xFFFF;
+}
+
+namespace {
+void WriteCode(char* code, char family, char last) {
+  if (last == 0) return;
+  code[0] = 'D';
+  code[1] = family;
+  code[2] = last;
+  code[3] = 0;
+}
+}  // namespace
+
+void Symbology::GetCommandCodeDA(char* code) { WriteCode(code, 'A', lengthCommand_); }
+void Symbology::GetCommandCodeDB(char* code) { WriteCode(code, 'B', lengthCommand_); }
+void Symbology::GetCommandCodeDC(char* code) { WriteCode(code, 'C', lengthCommand_); }
+
+// ---- families --------------------------------------------------------------------------------------
+
+namespace {
+#define TEXT(key) &T().string.key.prefix, &T().string.key.suffix
+}  // namespace
+
+UpcaSymbol::UpcaSymbol()
+    : Symbology(&T().read.upc_a, TEXT(upc_a), nullptr, 0),
+      leading_(&T().code.upc_a.transmit_leading_digit),
+      check_(&T().code.upc_a.transmit_check_digit) {
+  AddSymbols({5});
+}
+
+AddonSymbol::AddonSymbol(Handle const* prefix, Handle const* suffix, Handle const* add2, Handle const* add5)
+    : Symbology(nullptr, prefix, suffix, nullptr, 0), add2_(add2), add5_(add5) {}
+
+UpcaAddonSymbol::UpcaAddonSymbol() : AddonSymbol(TEXT(upc_a_addon), &T().read.upc_a_addon2, &T().read.upc_a_addon5) {
+  AddSymbols({6, 67, 68});
+}
+
+UpceSymbol::UpceSymbol()
+    : Symbology(&T().read.upc_e, TEXT(upc_e), nullptr, 0),
+      e1_(&T().read.upc_e1),
+      leading_(&T().code.upc_e.transmit_leading_digit),
+      check_(&T().code.upc_e.transmit_check_digit),
+      asUpca_(&T().code.upc_e.transmit_as_upc_a) {
+  AddSymbols({7, 71});
+}
+
+UpceAddonSymbol::UpceAddonSymbol()
+    : Symbology(nullptr, TEXT(upc_e_addon), nullptr, 0),
+      h_{&T().read.upc_e_addon2, &T().read.upc_e_addon5, &T().read.upc_e1_addon2, &T().read.upc_e1_addon5} {
+  AddSymbols({8, 69, 70, 72, 73});
+}
+
+EAN13Symbol::EAN13Symbol()
+    : Symbology(&T().read.ean13, TEXT(ean13), nullptr, 0),
+      h_{&T().code.ean13.transmit_check_digit,
+         &T().code.ean13.enable_isbn,
+         &T().code.ean13.enable_issn,
+         &T().code.ean13.enable_ismn,
+         &T().code.ean13.enable_forced_addon1,
+         &T().code.ean13.enable_forced_addon2,
+         &T().readable_medium.japan_book_code.magazine_code.enable,
+         &T().readable_medium.japan_book_code.double_isbn_code.enable,
+         &T().readable_medium.japan_book_code.double_isbn_code.bind,
+         &T().readable_medium.japan_book_code.double_isbn_code.split_binding_data},
+      infix_(&T().readable_medium.japan_book_code.double_isbn_code.infix),
+      infixBuffer_{} {
+  AddSymbols({9, 13});
+}
+
+unsigned char const* EAN13Symbol::GetIsbnJanInfix() {
+  const unsigned n = TextBytes(infix_, infixBuffer_, sizeof infixBuffer_);
+  for (unsigned i = n; i < sizeof infixBuffer_; ++i) infixBuffer_[i] = 0xFF;
+  return infixBuffer_;
+}
+
+EAN13AddonSymbol::EAN13AddonSymbol() : AddonSymbol(TEXT(ean13_addon), &T().read.ean13_addon2, &T().read.ean13_addon5) {
+  AddSymbols({10, 74, 75});
+}
+
+EAN8Symbol::EAN8Symbol()
+    : Symbology(&T().read.ean8, TEXT(ean8), nullptr, 0), check_(&T().code.ean8.transmit_check_digit) {
+  AddSymbols({11});
+}
+
+EAN8AddonSymbol::EAN8AddonSymbol() : AddonSymbol(TEXT(ean8_addon), &T().read.ean8_addon2, &T().read.ean8_addon5) {
+  AddSymbols({12, 76, 77});
+}
+
+Code39Symbol::Code39Symbol()
+    : Symbology(&T().read.code39, TEXT(code39), &T().fixed_length.code39, '1'),
+      h_{&T().code.code39.enable_full_ascii,          &T().code.code39.enable_italian_pharmaceutical,
+         &T().code.code39.check_check_digit,          &T().code.code39.transmit_check_digit,
+         &T().code.code39.transmit_start_stop,        &T().code.code39.transmit_a_for_italian_pharmaceutical,
+         &T().code.code39.concatenation} {
+  AddSymbols({14, 15, 16});
+}
+
+TriOpticSymbol::TriOpticSymbol() : Symbology(&T().read.trioptic, TEXT(trioptic), nullptr, 0) {
+  AddSymbols({17});
+}
+
+CodabarSymbol::CodabarSymbol()
+    : Symbology(&T().read.codabar, TEXT(codabar), &T().fixed_length.codabar, '2'),
+      h_{&T().code.codabar.enable_abc_cx,
+         &T().code.codabar.check_check_digit,
+         &T().code.codabar.transmit_check_digit,
+         &T().code.codabar.space_insertion,
+         &T().code.codabar.transmit_start_and_stop,
+         &T().code.codabar.intercharacter_gap_check,
+         &T().code.codabar.check_digit_type,
+         &T().code.codabar.check_digit_7dr_character_table,
+         &T().code.codabar.check_digit_7dsr_character_table,
+         &T().code.codabar.check_digit_9dr_character_table,
+         &T().code.codabar.check_digit_9dsr_character_table} {
+  AddSymbols({18, 19, 20});
+}
+
+Industrial2of5Symbol::Industrial2of5Symbol()
+    : Symbology(&T().read.industrial2of5, TEXT(industrial2of5), &T().fixed_length.industrial2of5, '3'),
+      h_{&T().code.industrial2of5.enable_space_check, &T().code.industrial2of5.check_check_digit,
+         &T().code.industrial2of5.transmit_check_digit} {
+  AddSymbols({21});
+}
+
+Interleaved2of5Symbol::Interleaved2of5Symbol()
+    : Symbology(&T().read.interleaved2of5, TEXT(interleaved2of5), &T().fixed_length.interleaved2of5, '4'),
+      h_{&T().code.interleaved2of5.check_check_digit, &T().code.interleaved2of5.transmit_check_digit,
+         &T().code.interleaved2of5.check_digit_type} {
+  AddSymbols({22});
+}
+
+ScodeSymbol::ScodeSymbol()
+    : Symbology(&T().read.scode, TEXT(scode), &T().fixed_length.scode, '5'),
+      h_{&T().code.scode.transmit_as_interleaved2of5, &T().code.scode.check_check_digit,
+         &T().code.scode.transmit_check_digit} {
+  AddSymbols({23});
+}
+
+Matrix2of5Symbol::Matrix2of5Symbol()
+    : Symbology(&T().read.matrix2of5, TEXT(matrix2of5), &T().fixed_length.matrix2of5, '6'),
+      h_{&T().read.chinese_post_matrix2of5, &T().code.matrix2of5.check_check_digit,
+         &T().code.matrix2of5.transmit_check_digit} {
+  AddSymbols({24, 25});
+}
+
+KoreanPostalSymbol::KoreanPostalSymbol()
+    : Symbology(&T().read.korean_postal_authority, TEXT(korean_postal_authority), nullptr, 0),
+      h_{&T().code.korean_postal_authority.transmit_check_digit, &T().code.korean_postal_authority.transmit_dash,
+         &T().code.korean_postal_authority.enable_upside_down_reading,
+         &T().code.korean_postal_authority.enable_backward_scanning} {
+  AddSymbols({26});
+}
+
+#define POSTAL(key, check) \
+  &T().read.key, TEXT(key), check, &T().code.key.delimiter.character, &T().code.key.delimiter.style
+
+IntelligentMailSymbol::IntelligentMailSymbol() : PostalSymbology(POSTAL(intelligent_mail_barcode, nullptr)) {
+  AddSymbols({38});
+}
+PostnetSymbol::PostnetSymbol() : PostalSymbology(POSTAL(postnet, &T().code.postnet.transmit_check_digit)) {
+  AddSymbols({39});
+}
+JapanesePostalSymbol::JapanesePostalSymbol()
+    : PostalSymbology(POSTAL(japanese_postal, &T().code.japanese_postal.transmit_check_digit)) {
+  AddSymbols({40});
+}
+PlanetSymbol::PlanetSymbol() : PostalSymbology(POSTAL(planet, &T().code.planet.transmit_check_digit)) {
+  AddSymbols({63});
+}
+NetherlandsKixSymbol::NetherlandsKixSymbol() : PostalSymbology(POSTAL(netherlands_kix, nullptr)) {
+  AddSymbols({64});
+}
+UkPostalSymbol::UkPostalSymbol()
+    : PostalSymbology(POSTAL(uk_postal_customer_code, &T().code.uk_postal_customer_code.transmit_check_digit)) {
+  AddSymbols({65});
+}
+AustralianPostalSymbol::AustralianPostalSymbol()
+    : PostalSymbology(POSTAL(australian_postal, &T().code.australian_postal.transmit_check_digit)),
+      raw_(&T().code.australian_postal.transmit_raw_data),
+      format_(&T().code.australian_postal.output_format) {
+  AddSymbols({66});
+}
+#undef POSTAL
+
+IATASymbol::IATASymbol()
+    : Symbology(&T().read.iata, TEXT(iata), &T().fixed_length.iata, '7'),
+      h_{&T().code.iata.check_check_digit, &T().code.iata.transmit_check_digit} {
+  AddSymbols({27});
+}
+
+MSIPlesseySymbol::MSIPlesseySymbol()
+    : Symbology(&T().read.msi_plessey, TEXT(msi_plessey), &T().fixed_length.msi_plessey, '8'),
+      h_{&T().code.msi_plessey.check_check_digit, &T().code.msi_plessey.transmit_check_digit} {
+  AddSymbols({28});
+}
+
+TelepenSymbol::TelepenSymbol()
+    : Symbology(&T().read.telepen, TEXT(telepen), &T().fixed_length.telepen, '9'),
+      ascii_(&T().code.telepen.enable_ascii_output_mode) {
+  AddSymbols({29});
+}
+
+UKPlesseySymbol::UKPlesseySymbol()
+    : Symbology(&T().read.uk_plessey, TEXT(uk_plessey), &T().fixed_length.uk_plessey, 'A'),
+      h_{&T().code.uk_plessey.transmit_check_digit, &T().code.uk_plessey.enable_insert_space,
+         &T().code.uk_plessey.convert_a_to_x} {
+  AddSymbols({30});
+}
+
+Code128Symbol::Code128Symbol()
+    : Symbology(&T().read.code128, TEXT(code128), &T().fixed_length.code128, 'B'),
+      concatenation_(&T().code.code128.enable_concatenation_of_fnc2) {
+  AddSymbols({31});
+}
+
+Code93Symbol::Code93Symbol()
+    : Symbology(&T().read.code93, TEXT(code93), &T().fixed_length.code93, 'D'),
+      h_{&T().code.code93.check_check_digit, &T().code.code93.transmit_check_digit, &T().code.code93.concatenation} {
+  AddSymbols({33});
+}
+
+Code11Symbol::Code11Symbol()
+    : Symbology(&T().read.code11, TEXT(code11), &T().fixed_length.code11, 'E'),
+      h_{&T().code.code11.check_check_digit, &T().code.code11.transmit_check_digit} {
+  AddSymbols({34});
+}
+
+GS1DatabarSymbol::GS1DatabarSymbol()
+    : Symbology(&T().read.gs1_databar, nullptr, nullptr, &T().fixed_length.gs1_databar_expanded, 'F'),
+      h_{&T().read.gs1_databar_limited, &T().read.gs1_databar_expanded, &T().code.gs1_databar.transmit_check_digit,
+         &T().code.gs1_databar.transmit_application_identifier, &T().code.gs1_databar.enable_protection_for_upc_a},
+      texts_{{TEXT(gs1_databar)}, {TEXT(gs1_databar_limited)}, {TEXT(gs1_databar_expanded)}} {
+  AddSymbols({35, 36, 37});
+}
+
+Symbology::Handle const* GS1DatabarSymbol::Text(SymbologyIdentifier id, bool suffix) const {
+  return id >= 35 && id <= 37 ? texts_[id - 35][suffix ? 1 : 0] : nullptr;
+}
+void GS1DatabarSymbol::GetPrefixCharacter(SymbologyIdentifier id, DecodeDataByte* out) {
+  FourCharacters(Text(id, false), out);
+}
+void GS1DatabarSymbol::GetSuffixCharacter(SymbologyIdentifier id, DecodeDataByte* out) {
+  FourCharacters(Text(id, true), out);
+}
+void GS1DatabarSymbol::GetPrefixCharacter(SymbologyIdentifier id, unsigned char* out) { FourBytes(Text(id, false), out); }
+void GS1DatabarSymbol::GetSuffixCharacter(SymbologyIdentifier id, unsigned char* out) { FourBytes(Text(id, true), out); }
+
+#define TWO_D(Class, key, letter, ...)                                                          \
+  Class::Class() : TwoDimensionalSymbol(&T().read.key, TEXT(key), &T().fixed_length.key, letter) { \
+    AddSymbols({__VA_ARGS__});                                                         \
+  }
+TWO_D(CodablockFSymbol, codablock_f, 'O', 42)
+TWO_D(DatamatrixSymbol, data_matrix, 'H', 43, 58, 78)
+TWO_D(ChineseSensibleSymbol, chinese_sensible_code, 'N', 46)
+TWO_D(MaxiSymbol, maxi_code, 'K', 49)
+TWO_D(PDF417Symbol, pdf417, 'L', 50)
+TWO_D(MicroPDF417Symbol, micro_pdf417, 'M', 51)
+TWO_D(DotCodeSymbol, dot_code, 'U', 97, 98)
+#undef TWO_D
+
+AztecSymbol::AztecSymbol()
+    : TwoDimensionalSymbol(&T().read.aztec_code, TEXT(aztec_code), &T().fixed_length.aztec_code, 'I'),
+      runes_(&T().read.aztec_runes) {
+  AddSymbols({44, 45});
+}
+
+QRSymbol::QRSymbol()
+    : TwoDimensionalSymbol(&T().read.qr_code, TEXT(qr_code), &T().fixed_length.qr_code, 'J'),
+      micro_(&T().read.micro_qr) {
+  AddSymbols({47, 48, 59});
+}
+
+CompositeSymbol::CompositeSymbol()
+    : TwoDimensionalSymbol(&T().read.gs1_composite, TEXT(composite), &T().fixed_length.composite, 'G'),
+      h_{&T().read.composite_ean, &T().code.composite.ignore_link_flag, &T().code.composite.component_mode} {
+  AddSymbols({52, 53, 54, 55, 56, 57});
+}
+
+GS1128Symbol::GS1128Symbol() : Symbology(nullptr, TEXT(gs1_128), &T().fixed_length.gs1_128, 'C') {
+  AddSymbols({32});
+}
+
+#define MRZ(Class, key, lengths, code1, code2, id)                                  \
+  Class::Class() : MachineReadableSymbology(&T().read.key, TEXT(key), lengths, code1, code2) { \
+    AddSymbols({id});                                                        \
+  }
+MRZ(PassportsSymbology, machine_readable_passports, nullptr, 0, 0, 80)
+MRZ(VisasASymbology, machine_readable_visas_a, nullptr, 0, 0, 81)
+MRZ(VisasBSymbology, machine_readable_visas_b, nullptr, 0, 0, 82)
+MRZ(TravelDocuments1Symbology, official_travel_documents1, nullptr, 0, 0, 83)
+MRZ(TravelDocuments2Symbology, official_travel_documents2, nullptr, 0, 0, 84)
+MRZ(ISBNSymbology, isbn, nullptr, 0, 0, 85)
+MRZ(JapanBookKindPriceSymbology, japan_book_kind_and_price, nullptr, 0, 0, 86)
+MRZ(JapaneseDrivingLicenseSymbology, japan_drivers_license, nullptr, 0, 0, 87)
+MRZ(JapanesePrivateNumberSymbology, japan_my_number, nullptr, 0, 0, 88)
+MRZ(OCRASymbology, ocra, &T().fixed_length.ocra, 0, 1, 92)
+MRZ(OCRBSymbology, ocrb, &T().fixed_length.ocrb, 0, 1, 91)
+MRZ(MICRE13BSymbology, e13b, &T().fixed_length.e13b, 1, 1, 95)
+MRZ(PaymentHandlingSymbology, payment_handling_ocr, nullptr, 0, 0, 96)
+#undef MRZ
+#undef TEXT
+
+SymbologyObjects& Symbologies() {
+  static SymbologyObjects objects;
+  return objects;
+}

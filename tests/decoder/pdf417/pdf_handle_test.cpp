@@ -1,0 +1,123 @@
+// PDF417 through the decoder handle as the application calls it: factory settings, DEC2D_Main on a
+// camera-like frame, the label through the result hook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/dec2d_property.h"
+#include "engine/dec2d_api.h"
+#include "handle/decoder_handle.h"
+#include "settings/settings.h"
+#include "support/alloc_counter.h"
+#include "support/scene.h"
+
+namespace {
+
+using DEC2DZarn::DEC2DProperty;
+
+struct Labels {
+  std::vector<std::string> data;
+  std::vector<std::string> aim;
+  std::vector<std::uint32_t> symbology;
+};
+
+// Filled inside DEC2D_Main without allocating, so that the counter sees only the decoder.
+struct Raw {
+  unsigned count = 0;
+  char data[4][2048];
+  unsigned length[4];
+  char aim[4][11];
+  std::uint32_t symbology[4];
+};
+
+bool Collect(void* context, const tagDecodedLabel* label) {
+  Raw& r = *static_cast<Raw*>(context);
+  if (r.count == 4) return true;
+  const unsigned n = label->length < 2048 ? label->length : 2048;
+  for (unsigned i = 0; i < n; ++i) r.data[r.count][i] = label->data[i];
+  r.length[r.count] = n;
+  DEC2D_GetAIMIdentifier(label->identifier, r.aim[r.count], sizeof r.aim[r.count]);
+  r.symbology[r.count] = DEC2D_GetSymbology(label->identifier);
+  ++r.count;
+  return true;
+}
+
+Labels Decode(DEC2D_HANDLE handle, testkit::Frame& frame, std::size_t* allocations = nullptr) {
+  static Raw raw;
+  raw = Raw{};
+  DEC2D_ImplementFormatter(handle, &raw, 0, 0, Collect);
+  DEC2D_OnTriggerDown(handle);
+  testkit::AllocationCounter counter;
+  DEC2D_Main(handle, 640, 479, 640, frame.pixels.data(), nullptr);
+  if (allocations != nullptr) *allocations = counter.Count();
+  Labels labels;
+  for (unsigned i = 0; i < raw.count; ++i) {
+    labels.data.emplace_back(raw.data[i], raw.length[i]);
+    labels.aim.emplace_back(raw.aim[i]);
+    labels.symbology.push_back(raw.symbology[i]);
+  }
+  return labels;
+}
+
+const DEC2DProperty& Record() {
+  static const DEC2DProperty record(zarn_configuration::Root());
+  return record;
+}
+
+struct PdfHandle : ::testing::Test {
+  void SetUp() override {
+    DEC2D_SetDec2DProperty(&Record());
+    handle = DEC2D_CreateDecoderHandle();
+    ASSERT_NE(handle, nullptr);
+  }
+  void TearDown() override { DEC2D_DeleteDecoderHandle(handle); }
+  DEC2D_HANDLE handle = nullptr;
+};
+
+TEST_F(PdfHandle, ReadsPdf417ThroughMain) {
+  const struct {
+    std::string data;
+    int columns, level;
+    double module, angle;
+  } cases[] = {
+      {"Through DEC2D_Main: 0123456789", 4, 2, 2.5, 0},
+      {"Rotated symbol, six columns of data here", 6, 3, 2.0, 180},
+      {"Upright", 3, 1, 3.0, 90},
+      {std::string(300, 'z') + "0123456789", 10, 4, 1.6, 8},
+  };
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = c.data;
+    o.option_1 = c.level;
+    o.option_2 = c.columns;
+    o.module = c.module;
+    o.angle = c.angle;
+    o.blur = 0.6;
+    o.noise = 6;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    std::size_t allocations = 0;
+    const Labels l = Decode(handle, s.frame, &allocations);
+    ASSERT_EQ(l.data.size(), 1u) << c.data.substr(0, 20);
+    EXPECT_EQ(l.data[0], c.data);
+    EXPECT_EQ(l.aim[0], "]L2");
+    EXPECT_EQ(l.symbology[0], 31u);
+    EXPECT_EQ(allocations, 0u);
+  }
+}
+
+TEST_F(PdfHandle, NoiseGivesNoLabel) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    testkit::Frame frame = testkit::Blank(500);
+    std::uint32_t x = seed * 2654435761u;
+    for (auto& p : frame.pixels) {
+      x = x * 1664525u + 1013904223u;
+      p = static_cast<std::uint16_t>((x >> 22) & 1023);
+    }
+    EXPECT_TRUE(Decode(handle, frame).data.empty()) << seed;
+  }
+}
+
+}  // namespace

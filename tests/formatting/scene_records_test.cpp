@@ -1,0 +1,58 @@
+// Symbols drawn by libzint, read by the decoder library and formatted: the exact host records.
+#include <gtest/gtest.h>
+
+#include "engine/dec2d_types.h"
+#include "formatting_fixture.h"
+#include "support/scene.h"
+#include "tools/decode_reader.h"
+
+namespace {
+
+void Format(void* context, const tagDecodedLabel* label) {
+  Formatter& f = *static_cast<Formatter*>(context);
+  f.SetDecodeResult(label->identifier, label->data, label->length, label->region, label->structuredAppend,
+                    label->angle);
+  f.SearchECIPatterns(label->data, label->length);
+  f.FormatData();
+}
+
+TEST(SceneRecords, LinearSymbolsGiveTheExactRecords) {
+  readerd_decode::DecodeReader reader;  // factory settings
+  fmt_test::ResetSettings();
+  Formatter formatter;
+  fmt_test::RecordingServices services;
+  formatter.SetServices(&services);
+  struct Row {
+    int symbology;
+    int inputMode;
+    std::string data;
+    double angle;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {BARCODE_CODE128, DATA_MODE, "ABC123xyz", 0, {"4:U+0002", "0:ABC123xyz", "0:\r"}},
+      {BARCODE_CODE128, DATA_MODE, "Hello-128", 12, {"4:U+0002", "0:Hello-128", "0:\r"}},
+      {BARCODE_GS1_128, GS1_MODE, "[10]AB[01]12345678901231", 0,
+       {"4:U+0002", "0:10AB\x80" "0112345678901231", "0:\r"}},
+      {BARCODE_GS1_128, GS1_MODE, "[01]12345678901231[10]AB", -8, {"4:U+0002", "0:0112345678901231" "10AB", "0:\r"}},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.data);
+    testkit::SceneOptions o;
+    o.symbology = r.symbology;
+    o.input_mode = r.inputMode;
+    o.data = r.data;
+    o.module = 2.5;
+    o.angle = r.angle;
+    o.blur = 0.6;
+    o.noise = 4;
+    testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    std::vector<std::uint16_t> frame = scene.frame.pixels;
+    services.Clear();
+    reader.Decode(frame, false, Format, &formatter);
+    EXPECT_EQ(services.Lines(), r.lines);
+  }
+}
+
+}  // namespace
