@@ -110,6 +110,19 @@ testkit::Scene Render(int symbology, const std::string& data, double module, dou
   return testkit::RenderScene(o);
 }
 
+// An evenly lit scene with a light blur and noise.
+testkit::SceneOptions Even(int symbology, const std::string& data, double module, double quiet = 12) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.module = module;
+  o.quiet_zone = quiet;
+  o.bar_height = 25;
+  o.blur = 0.6;
+  o.noise = 6;
+  return o;
+}
+
 struct Row {
   const char* name;
   int symbology;
@@ -250,14 +263,7 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
       Set(std::string(R"("readable_medium":{"positive_and_negative_codes":{"all_1d_and_composite_codes":")") +
           polarity + R"("}})");
       for (bool invert : {false, true}) {
-        testkit::SceneOptions o;
-        o.symbology = k.symbology;
-        o.data = k.data;
-        o.module = 2.2;
-        o.bar_height = 25;
-        o.quiet_zone = 12;
-        o.blur = 0.6;
-        o.noise = 6;
+        testkit::SceneOptions o = Even(k.symbology, k.data, 2.2);
         o.invert = invert;
         testkit::Scene s = testkit::RenderScene(o);
         ASSERT_TRUE(s.ok) << s.error;
@@ -362,17 +368,11 @@ TEST_F(Reader, DataBarExpandedReadsEveryMethod) {
   for (int pairs : {2, 3, 4}) {
     for (double angle : {0.0, 180.0}) {
       // Evenly lit: rows of a stacked symbol in uneven light are not all found yet.
-      testkit::SceneOptions o;
-      o.symbology = BARCODE_DBAR_EXPSTK;
+      testkit::SceneOptions o = Even(BARCODE_DBAR_EXPSTK, "[01]98898765432106[3202]012345[15]991231", 2.0);
       o.option_2 = pairs;
-      o.data = "[01]98898765432106[3202]012345[15]991231";
       o.input_mode = GS1_MODE;
-      o.module = 2.0;
       o.angle = angle;
-      o.blur = 0.6;
-      o.noise = 6;
       o.bar_height = 34;
-      o.quiet_zone = 12;
       testkit::Scene s = testkit::RenderScene(o);
       ASSERT_TRUE(s.ok) << s.error;
       const Captured got = Read(s);
@@ -387,14 +387,8 @@ TEST_F(Reader, DataBarLimitedProtectionWantsQuietZones) {
   for (bool protect : {false, true}) {
     Set(std::string(R"("code":{"gs1_databar":{"enable_protection_for_upc_a":)") + (protect ? "true" : "false") + "}}");
     for (double quiet : {12.0, 0.0}) {
-      testkit::SceneOptions o;
-      o.symbology = BARCODE_DBAR_LTD;
-      o.data = "1234567890123";
-      o.module = 2.2;
-      o.bar_height = 20;
-      o.quiet_zone = quiet;
+      testkit::SceneOptions o = Even(BARCODE_DBAR_LTD, "1234567890123", 2.2, quiet);
       o.background = 150;  // dark beyond the quiet zone
-      o.blur = 0.5;
       testkit::Scene s = testkit::RenderScene(o);
       ASSERT_TRUE(s.ok) << s.error;
       const Captured c = Read(s);
