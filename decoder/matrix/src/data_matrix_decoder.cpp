@@ -1,9 +1,6 @@
 #include "matrix/data_matrix_decoder.h"
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
-#define DMDBG(...) do { if (std::getenv("DMDBG")) std::fprintf(stderr, __VA_ARGS__); } while (0)
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
@@ -209,9 +206,9 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
   const std::int64_t w = (Geometry::CalcEuclideanDistance(p[0], p[1]) + Geometry::CalcEuclideanDistance(p[2], p[3])) / 2;
   const std::int64_t h = (Geometry::CalcEuclideanDistance(p[1], p[2]) + Geometry::CalcEuclideanDistance(p[3], p[0])) / 2;
   const bool ecc200 = settings_.dataMatrix.Bool();
+  const bool ecc000 = settings_.ecc000140.Bool();
   for (const DataMatrixVersion& v : DataMatrixVersion::versionArray) {
-    if (!v.IsEcc200()) continue;  // ECC 000-140 sizes are read by their own converter
-    if (!ecc200) continue;
+    if (v.IsEcc200() ? !ecc200 : !ecc000) continue;
     if (static_cast<std::int64_t>(v.columns) * 256 > w || static_cast<std::int64_t>(v.rows) * 256 > h) continue;
     const int index = LayoutIndex(v.regionsAcross, v.regionsDown);
     if (index < 0 || !layouts_[index].valid) continue;
@@ -330,7 +327,19 @@ bool DataMatrixDecoder::Binarize(const GrayImage& image, const DataMatrixVersion
   return true;
 }
 
-bool DataMatrixDecoder::DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected) {
+bool DataMatrixDecoder::DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected,
+                                      DecodedLabel& label) {
+  if (!size.IsEcc200()) {
+    // ECC 000-140: the converter writes the label; a CRC guards every reading.
+    const unsigned n = size.mappingWidth;
+    const bool quality = settings_.quality.Bool();
+    for (int m = 0; m < 2; ++m) {
+      mirrored = m == 1;
+      if (!ECC000::CalcDataStream(n, mapping_, mirrored, stream_)) return false;
+      if (ecc000_.Start(stream_, n, quality, ecc000Quality_, label, corrected) == 1) return true;
+    }
+    return false;
+  }
   if (!placement_.Start(size.mappingHeight, size.mappingWidth, sequence_)) return false;
   for (int m = 0; m < (size.IsSquare() ? 2 : 1); ++m) {
     mirrored = m == 1;
@@ -361,11 +370,14 @@ void DataMatrixDecoder::FillQuality(const DataMatrixVersion& size, bool mirrored
       } else if (rr == 0) {
         put(c, r, cc % 2 == 0);  // top row alternating from the dark top-left module
       } else if (cc == size.regionWidth - 1) {
-        put(c, r, rr % 2 == 1);  // right column alternating up from the dark bottom-right module
+        put(c, r, (size.regionHeight - 1 - rr) % 2 == 0);  // alternating up from the dark bottom-right module
       }
     }
   }
-  for (unsigned n = 0; n < size.mappingHeight; ++n) {
+  if (!size.IsEcc200()) {
+    ECC000::CalcCompleteBinarizationTable(size.mappingWidth, ecc000Quality_, mirrored, negative, ideal_);
+  }
+  for (unsigned n = 0; n < size.mappingHeight && size.IsEcc200(); ++n) {
     for (unsigned m = 0; m < size.mappingWidth; ++m) {
       const unsigned r = n + 1 + 2 * (n / size.regionDataHeight);
       const unsigned c = m + 1 + 2 * (m / size.regionDataWidth);
@@ -408,7 +420,7 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
   for (int pass = 0; pass < 2 && !decoded; ++pass) {
     for (unsigned mode = 0; mode < 2 && !decoded; ++mode) {
       if (!Binarize(image, size, dark, mode)) continue;
-      if (DecodeAttempt(size, mirrored, corrected)) {
+      if (DecodeAttempt(size, mirrored, corrected, label)) {
         decoded = true;
         trace.mode = mode;
       }
@@ -425,12 +437,12 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
   if (!decoded) return false;
   // The quality record compares with the plain luminance map of the final mesh.
   if (trace.mode != 0 && !Binarize(image, size, dark, 0)) return false;
-  stream_.length = size.dataCodewords;
-  if (conversion_.Start(stream_.View(), label) != 1) return false;
-  if (settings_.quality.Bool()) {
+  if (size.IsEcc200()) {
+    stream_.length = size.dataCodewords;
+    if (conversion_.Start(stream_.View(), label) != 1) return false;
     stream_.length = size.dataCodewords + size.errorCodewords;
-    FillQuality(size, mirrored, negative, corrected, label);
   }
+  if (settings_.quality.Bool()) FillQuality(size, mirrored, negative, corrected, label);
   if (!LengthAllowed(settings_.fixedLength, label.DataLength() & 0xFFFFu)) return false;
   Point corner[4] = {c.outline.corner[0], c.outline.corner[1], c.outline.corner[2], c.outline.corner[3]};
   if (mirrored) {
@@ -458,8 +470,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
 
   Line line1, line2;
   Point corner;
-  DMDBG("L %d,%d-%d,%d / %d,%d-%d,%d neg %d\n", first.start.x, first.start.y, first.end.x, first.end.y, second.start.x, second.start.y, second.end.x, second.end.y, negative);
-  if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) { DMDBG(" realL fail\n"); return false; }
+  if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;
 
@@ -474,8 +485,8 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     return false;
   }
   p[3] = corner;
-  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) { DMDBG(" outline fail\n"); return false; }
-  if (!FindTimingEdges(image, line1, line2, outline)) { DMDBG(" timing fail\n"); return false; }
+  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return false;
+  if (!FindTimingEdges(image, line1, line2, outline)) return false;
   // The longer leg becomes the bottom.
   if (Geometry::CalcChebyshevDistance(p[3], p[2]) < Geometry::CalcChebyshevDistance(p[3], p[0])) {
     const Point x = p[0];
@@ -496,9 +507,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     PlainSplit(image, outline, 6, 6, layouts_[6]);
   }
   CalcVersion(image, outline, negative);
-  DMDBG(" outline %d,%d %d,%d %d,%d %d,%d\n", p[0].x/256, p[0].y/256, p[1].x/256, p[1].y/256, p[2].x/256, p[2].y/256, p[3].x/256, p[3].y/256);
-  if (!bestFlat_.found) { DMDBG(" no size\n"); return false; }
-  DMDBG(" size %ux%u score %d\n", bestFlat_.size->rows, bestFlat_.size->columns, bestFlat_.score);
+  if (!bestFlat_.found) return false;
   return DecodeCandidate(image, bestFlat_, negative, label);
 }
 

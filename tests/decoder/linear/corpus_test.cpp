@@ -72,10 +72,10 @@ const char kTelepenAscii[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_m
 const char kTelepenNumeric[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":false}}";
 const char kRareOn[] =
     "set \"read\":{\"telepen\":true,\"code11\":true,\"msi_plessey\":true,\"uk_plessey\":true,"
-    "\"korean_postal_authority\":true}";
+    "\"korean_postal_authority\":true,\"data_matrix_ecc000_140\":true}";
 const char kRareOff[] =
     "set \"read\":{\"telepen\":false,\"code11\":false,\"msi_plessey\":false,\"uk_plessey\":false,"
-    "\"korean_postal_authority\":false}";
+    "\"korean_postal_authority\":false,\"data_matrix_ecc000_140\":false}";
 
 // Counts as they stand; raise them as the decoders improve, never lower them.
 // codabar-1 at 180: 13.png was read only while each next bar-height segment was checked against itself,

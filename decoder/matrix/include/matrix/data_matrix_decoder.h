@@ -15,6 +15,7 @@
 #include "engine/decoder_interfaces.h"
 #include "matrix/data_matrix_codeword.h"
 #include "matrix/data_matrix_conversion.h"
+#include "matrix/data_matrix_ecc000.h"
 #include "matrix/data_matrix_version.h"
 
 namespace DEC2DZarn {
@@ -113,7 +114,7 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   bool CollectDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& layout) const;
   bool CalcCodeMesh(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout);
   bool Binarize(const GrayImage& image, const DataMatrixVersion& size, bool dark, unsigned mode);
-  bool DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected);
+  bool DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected, DecodedLabel& label);
   bool DecodeCandidate(const GrayImage& image, const Candidate& c, bool negative, DecodedLabel& label);
   void FillQuality(const DataMatrixVersion& size, bool mirrored, bool negative, unsigned corrected,
                    DecodedLabel& label);
@@ -159,6 +160,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   DataStreamForDataMatrix stream_;
   DataMatrixCodewordReader codewords_;
   DataStreamConversionForECC200 conversion_;
+  DataStreamConversionForECC000 ecc000_;
+  std::uint8_t ecc000Quality_[ECC000::kStreamBytes] = {};
 };
 
 }  // namespace DEC2DZarn
