@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
+#include "qr_sampling.h"
 
 namespace DEC2DZarn {
 
@@ -20,15 +21,7 @@ const std::int16_t kCos[64] = {4096,  4076,  4017,  3920,  3784,  3612,  3406,  
 int Cos(int k) { return kCos[k & 63]; }
 int Sin(int k) { return kCos[(k + 48) & 63]; }
 
-// Bilinear luminance at a point kept inside the image less a two-pixel border.
-unsigned Luminance(const GrayImage& image, Point p) {
-  const std::int32_t maxX = (static_cast<std::int32_t>(image.width) - 3) * 256;
-  const std::int32_t maxY = (static_cast<std::int32_t>(image.height) - 3) * 256;
-  if (maxX < 256 || maxY < 256) return 0;
-  p.x = p.x < 256 ? 256 : (p.x > maxX ? maxX : p.x);
-  p.y = p.y < 256 ? 256 : (p.y > maxY ? maxY : p.y);
-  return GeometryEx::GetLuminance(image, p, 8);
-}
+unsigned Luminance(const GrayImage& image, const Point& p) { return QRLuminance(image, p); }
 
 bool Inside(const GrayImage& image, const Point& p, int border) {
   return p.x >= border * 256 && p.y >= border * 256 && p.x <= (static_cast<std::int32_t>(image.width) - 1 - border) * 256 &&
@@ -63,10 +56,8 @@ bool Clip(const GrayImage& image, LineSegment& s) {
     }
   }
   if (tNum0 * tDen1 > tNum1 * tDen0) return false;
-  const LineSegment o = s;
   s.start = Point{static_cast<std::int32_t>(x0 + dx * tNum0 / tDen0), static_cast<std::int32_t>(y0 + dy * tNum0 / tDen0)};
   s.end = Point{static_cast<std::int32_t>(x0 + dx * tNum1 / tDen1), static_cast<std::int32_t>(y0 + dy * tNum1 / tDen1)};
-  (void)o;
   return true;
 }
 
@@ -289,15 +280,17 @@ bool QRFinderSearcher::Measure(const GrayImage& image, const Crossing& first, QR
     return false;
   }
   const Point m2 = across.centre;
-  if (!FindCrossing(image, PixelSegment(Point{m2.x - v.x, m2.y - v.y}, Point{m2.x + v.x, m2.y + v.y}), !neg, neg, true,
-                    along)) {
-    return false;
-  }
-  const Point c = along.centre;
+  // The crossing across passes through the first one's middle, so its centre already stands for
+  // the finder's when blur spoils the window along the second line.
+  const bool alongFound = FindCrossing(image, PixelSegment(Point{m2.x - v.x, m2.y - v.y}, Point{m2.x + v.x, m2.y + v.y}),
+                                       !neg, neg, true, along);
+  if (!alongFound) along = first;
+  const Point c = alongFound ? along.centre : m2;
   // A diagonal crossing keeps text and bar patterns from passing as finders.
   const Vector dv{v.x + nv.x, v.y + nv.y};
   if (!FindCrossing(image, PixelSegment(Point{c.x - dv.x, c.y - dv.y}, Point{c.x + dv.x, c.y + dv.y}), !neg, neg, true,
-                    diagonal)) {
+                    diagonal) ||
+      Geometry::CalcChebyshevDistance(diagonal.centre, c) * 7 > Geometry::CalcChebyshevDistance(first.start, first.end)) {
     return false;
   }
   const std::int32_t darkLevel = (first.dark + across.dark + along.dark) / 3;
@@ -373,7 +366,8 @@ bool QRFinderSearcher::Measure(const GrayImage& image, const Crossing& first, QR
   std::int32_t len[4];
   for (int k = 0; k < 4; ++k) len[k] = Geometry::CalcEuclideanDistance(region.region.corner[k], region.region.corner[(k + 1) & 3]);
   for (int k = 0; k < 4; ++k) {
-    if (len[k] < 3 * 256 || 3 * len[k] < 2 * len[(k + 1) & 3] || 3 * len[(k + 1) & 3] < 2 * len[k]) return false;
+    const std::int32_t next = len[(k + 1) & 3], opposite = len[(k + 2) & 3];
+    if (len[k] < 3 * 256 || 3 * len[k] < 2 * next || 3 * next < 2 * len[k] || 4 * len[k] < 3 * opposite) return false;
   }
   for (int k = 0; k < 4; ++k) Geometry::CalcCenterPoint(region.region.corner[k], region.region.corner[(k + 1) & 3], region.sideMidpoint[k]);
   region.centre = c;

@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
+#include "qr_sampling.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/qr_tables.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 // The module at (a, b) of the finder's frame, dark in the symbol's own sense.
 bool DarkModule(const GrayImage& image, const QRFinderRegion& f, int a, int b, bool negative) {
-  Point p = f.ModulePoint(a, b);
-  const std::int32_t maxX = (static_cast<std::int32_t>(image.width) - 3) * 256;
-  const std::int32_t maxY = (static_cast<std::int32_t>(image.height) - 3) * 256;
-  p.x = p.x < 256 ? 256 : (p.x > maxX ? maxX : p.x);
-  p.y = p.y < 256 ? 256 : (p.y > maxY ? maxY : p.y);
-  const std::int32_t l = static_cast<std::int32_t>(GeometryEx::GetLuminance(image, p, 8));
+  const std::int32_t l = static_cast<std::int32_t>(QRLuminance(image, f.ModulePoint(a, b)));
   const std::int32_t t = (f.dark + f.light) / 2;
   return negative ? l > t : l < t;
 }
@@ -57,9 +53,7 @@ void Fill(const Decoded& first, const Decoded& second, QRFormatInformation& out)
 
 }  // namespace
 
-std::uint32_t QRCodeVersionReader::ReadVersionBlock(const GrayImage& image, const QRFinderRegion& f, bool bottomLeft,
-                                                    unsigned n) {
-  (void)n;
+std::uint32_t QRCodeVersionReader::ReadVersionBlock(const GrayImage& image, const QRFinderRegion& f, bool bottomLeft) {
   std::uint32_t word = 0;
   for (int i = 0; i < 18; ++i) {
     // Relative to the finder's corner 0: three columns (rows) starting four modules before it.
@@ -160,19 +154,18 @@ int QRCodeVersionReader::Start(const GrayImage& image, const QRFinderRegion& tl,
     if (!model2) return found;
   }
   unsigned version = estimate;
-  const unsigned n = 4 * estimate + 17;
   auto near = [estimate](unsigned v) { return v + 2 >= estimate && v <= estimate + 2; };
   unsigned decoded = 0, corrected = 0;
   if (bl != nullptr) {
-    if (QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *bl, true, n), decoded, corrected) && near(decoded)) {
+    if (QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *bl, true), decoded, corrected) && near(decoded)) {
       version = decoded;
     } else if (tr != nullptr &&
-               QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false, n), decoded, corrected) &&
+               QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false), decoded, corrected) &&
                near(decoded)) {
       version = decoded;
     }
   } else if (tr != nullptr &&
-             QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false, n), decoded, corrected) &&
+             QRFormatCodes::CalcModel2Version(ReadVersionBlock(image, *tr, false), decoded, corrected) &&
              near(decoded)) {
     version = decoded;
   }

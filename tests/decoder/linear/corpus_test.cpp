@@ -220,9 +220,9 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
     const char* set;
     int minimum[3];  // correct reads at 0, 90 and 180 degrees
   };
-  const QrRow rows[] = {{"qrcode-1", {4, 4, 4}}, {"qrcode-2", {16, 15, 16}}, {"qrcode-3", {8, 8, 6}},
-                        {"qrcode-4", {13, 13, 13}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
-                        {"microqrcode-1", {2, 2, 2}}};
+  const QrRow rows[] = {{"qrcode-1", {5, 5, 5}}, {"qrcode-2", {18, 17, 18}}, {"qrcode-3", {9, 10, 9}},
+                        {"qrcode-4", {14, 14, 14}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
+                        {"microqrcode-1", {4, 4, 4}}};
   reader->Command("set \"read\":{\"micro_qr\":true}");
   for (const QrRow& row : rows) {
     int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
@@ -245,6 +245,14 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
       std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
       EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
     }
+  }
+  // The Model 1 photograph says so in its identifier.
+  {
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(readerd_decode::LoadFrame(Root() + "qrcode-2/qr-model-1.png", frame));
+    const auto labels = reader->Decode(frame);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().aim, "]Q0");
   }
   // Structured append without texts: every picture is one of four symbols with parity 95.
   for (const std::string& image : Images("qrcode-7")) {

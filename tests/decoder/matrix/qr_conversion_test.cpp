@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "matrix/qr_conversion.h"
@@ -152,6 +153,22 @@ TEST_F(Conversion, OutputThatWouldOutgrowTheLabelFailsWhole) {
   ignoreEci = true;
   EXPECT_EQ(Run(QRModel::kModel2, 40, slashes), 1);
   EXPECT_EQ(label->DataLength(), 8190u);
+}
+
+TEST_F(Conversion, RandomStreamsNeverOverrunTheLabel) {
+  std::mt19937 rng(3);
+  for (int i = 0; i < 3000; ++i) {
+    BitWriter w;
+    const unsigned words = rng() % 400;
+    for (unsigned k = 0; k < words; ++k) w.Put(rng() & 0xFF, 8);
+    const QRModel model = static_cast<QRModel>(i % 3);
+    const unsigned version = model == QRModel::kMicro ? 1 + rng() % 4 : 1 + rng() % (model == QRModel::kModel1 ? 14 : 40);
+    ignoreEci = (i & 4) != 0;
+    const int result = Run(model, version, w);
+    EXPECT_LE(label->DataLength(), DecodedLabel::kDataCapacity);
+    if (result == 0) continue;
+    EXPECT_EQ(label->identifier.symbology, model == QRModel::kMicro ? 34u : 33u);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ struct Captured {
   bool negative = false;
   tagStructuredAppend append{};
   bool qualityValid = false;
+  std::int32_t qualityRatio = 0;  // 16.16
 };
 
 inline bool Capture(void* context, const tagDecodedLabel* label) {
@@ -51,6 +52,7 @@ inline bool Capture(void* context, const tagDecodedLabel* label) {
   c.negative = label->negative;
   c.append = *label->structuredAppend;
   c.qualityValid = label->tuningResult->valid;
+  c.qualityRatio = label->tuningResult->ratio;
   return true;
 }
 

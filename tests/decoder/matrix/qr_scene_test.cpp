@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "matrix/qr_decoder.h"
 #include "matrix/qr_tables.h"
 #include "qr_reader.h"
 #include "support/alloc_counter.h"
@@ -70,7 +72,8 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
       {BARCODE_QRCODE, 5, 3.0, 270, 0, 15, 0.6, 6, 0, false},  {BARCODE_QRCODE, 7, 3.0, 10, 20, 0, 0.7, 8, 0.2, false},
       {BARCODE_QRCODE, 10, 2.5, 0, 0, 0, 0.6, 6, 0, false},    {BARCODE_QRCODE, 15, 2.5, 45, 0, 0, 0.6, 6, 0, false},
       {BARCODE_QRCODE, 25, 2.1, 0, 0, 0, 0.5, 4, 0, false},    {BARCODE_QRCODE, 40, 2.0, 0, 0, 0, 0.4, 3, 0, false},
-      {BARCODE_QRCODE, 3, 4.0, 20, 0, 0, 0.7, 8, 0, true},
+      {BARCODE_QRCODE, 3, 4.0, 20, 0, 0, 0.7, 8, 0, true},      {BARCODE_QRCODE, 20, 2.5, 30, 20, 0, 0.5, 4, 0.2, false},
+      {BARCODE_QRCODE, 30, 2.2, 0, 0, 15, 0.4, 3, 0, false},   {BARCODE_QRCODE, 12, 3.0, 200, 15, 15, 0.6, 6, 0.3, false},
   };
   for (const SceneRow& r : rows) {
     SCOPED_TRACE(testing::Message() << "version " << r.version << " angle " << r.angle << " tilt " << r.tiltX << "/"
@@ -86,6 +89,8 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
     EXPECT_EQ(c.codeId, 'u');
     EXPECT_EQ(c.negative, r.invert);
     EXPECT_TRUE(c.qualityValid);
+    // The redrawn symbol matches what was sampled.
+    EXPECT_GT(c.qualityRatio, 65536 * 8 / 10);
     for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), 2.5 * r.module + 2) << i;
     zarn_configuration::SetDefault();
   }
@@ -115,6 +120,7 @@ TEST_F(QrScenes, MicroQrScenesReadPlainAndInverted) {
     EXPECT_STREQ(c.aim, "]Q1");
     EXPECT_EQ(c.codeId, 'j');
     EXPECT_EQ(c.negative, r.invert);
+    EXPECT_GT(c.qualityRatio, 65536 * 8 / 10);
     for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), 2.5 * r.module + 2) << i;
   }
 }
@@ -169,13 +175,14 @@ TEST_F(QrScenes, HiddenFinderAndStainedAlignmentPatternStillDecode) {
     EXPECT_EQ(c.data, data);
   }
   {
-    // Version 7 with its centre alignment pattern under a grey stain.
-    const SceneRow r{BARCODE_QRCODE, 7, 3.0, 5, 0, 0, 0.5, 4, 0, false};
-    const std::string data = DataFor(7);
+    // Version 10, tilted, with its centre alignment pattern under a grey stain: the lines through
+    // the patterns of its row and column place it.
+    const SceneRow r{BARCODE_QRCODE, 10, 3.0, 5, 20, 15, 0.5, 4, 0, false};
+    const std::string data = DataFor(10);
     testkit::Scene s = Render(r, data);
     ASSERT_TRUE(s.ok);
-    for (int row = 20; row <= 24; ++row) {
-      for (int col = 20; col <= 24; ++col) PaintModule(s, row, col, 470);
+    for (int row = 26; row <= 30; ++row) {
+      for (int col = 26; col <= 30; ++col) PaintModule(s, row, col, 470);
     }
     const Captured c = qrtest::Read(s.frame.pixels);
     ASSERT_EQ(c.calls, 1);
@@ -268,6 +275,193 @@ TEST_F(QrScenes, DecodingAllocatesNothingAndNoiseGivesNoLabel) {
     const Captured n = qrtest::Read(noise);
     EXPECT_EQ(n.calls, 0) << k << ": symbology " << n.symbology << " " << n.data;
   }
+}
+
+// The decoder on its own, with every setting it reads held in the test.
+struct StandaloneDecoder {
+  std::vector<unsigned char> scratch = std::vector<unsigned char>(2000000);
+  std::vector<DEC2DZarn::GapAndThreshold> work = std::vector<DEC2DZarn::GapAndThreshold>(256 * 256);
+  DEC2DZarn::VirtualArray<unsigned char> view{scratch.data(), static_cast<unsigned>(scratch.size())};
+  DEC2DZarn::SharedMemoryDistributor distributor = DEC2DZarn::SharedMemoryDistributor::Over(view);
+  DEC2DZarn::QRSharedWorkTable table = DEC2DZarn::QRSharedWorkTable::Over(work.data(), 256, 256);
+  DEC2DZarn::FixedLengthNode anyLength{0, {}, 0, 0xFFFF};
+  bool on = true, off = false;
+  int both = 2;
+  DEC2DZarn::QRSettings settings{};
+  std::unique_ptr<DEC2DZarn::QRCodeDecoder> decoder;
+  std::unique_ptr<DEC2DZarn::DecodedLabel> label{new DEC2DZarn::DecodedLabel()};
+
+  StandaloneDecoder() {
+    using DEC2DZarn::SettingRef;
+    settings.qrCode = settings.microQr = settings.qrCodeAlways = settings.quality = SettingRef::Constant(&on);
+    settings.fixedLength = SettingRef::Constant(&anyLength);
+    settings.polarity = SettingRef::Constant(&both);
+    settings.ignoreEci = SettingRef::Constant(&off);
+    decoder.reset(new DEC2DZarn::QRCodeDecoder(distributor, settings, table));
+  }
+  bool Start(testkit::Scene& s, const DEC2DZarn::Region& r) {
+    const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+    return decoder->Start(image, r, *label);
+  }
+};
+
+DEC2DZarn::Region BoxAround(const testkit::Point& p, int half) {
+  const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  return DEC2DZarn::Region{{{x - half, y - half}, {x + half, y - half}, {x + half, y + half}, {x - half, y + half}}};
+}
+
+TEST(QrEntry, CandidateInsideAFoundFinderIsSkippedUntilTheNextImage) {
+  StandaloneDecoder d;
+  const SceneRow r{BARCODE_QRCODE, 2, 4.0, 0, 0, 0, 0.5, 4, 0, false};
+  testkit::Scene s = Render(r, "ENTRY RULES");
+  ASSERT_TRUE(s.ok);
+  const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
+  ASSERT_TRUE(d.Start(s, finder));
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), "ENTRY RULES");
+  EXPECT_EQ(d.decoder->searchedCount(), 3u);
+  // The same finder offered again in this image: skipped without a search.
+  EXPECT_FALSE(d.Start(s, finder));
+  EXPECT_FALSE(d.Start(s, BoxAround(s.ToFrame(s.symbol_width - 3.5, 3.5), 16)));
+  EXPECT_EQ(d.decoder->searchedCount(), 3u);
+  // A new image searches it again.
+  d.decoder->ResetPerImage();
+  EXPECT_TRUE(d.Start(s, finder));
+}
+
+TEST(QrEntry, MicroQrSettingEndsTheVoteAndPolarityGatesTheFinders) {
+  StandaloneDecoder d;
+  const SceneRow micro{BARCODE_MICROQR, 4, 4.0, 0, 0, 0, 0.5, 4, 0, false};
+  testkit::Scene s = Render(micro, "M4 VOTE", 1);
+  ASSERT_TRUE(s.ok);
+  const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
+  d.decoder->ResetPerImage();
+  ASSERT_TRUE(d.Start(s, finder));
+  EXPECT_EQ(d.decoder->lastFamily, 3);
+  d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.off);
+  d.decoder->ResetPerImage();
+  EXPECT_FALSE(d.Start(s, finder));
+  d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.on);
+  d.both = 1;  // light-on-dark only: this dark-on-light symbol has no finder
+  d.decoder->ResetPerImage();
+  EXPECT_FALSE(d.Start(s, finder));
+  EXPECT_EQ(d.decoder->searchedCount(), 0u);
+}
+
+// The three finders of a dark-on-light symbol in their roles; the group keeps its own copies.
+bool ThreeFinders(const DEC2DZarn::GrayImage& image, const DEC2DZarn::Region& candidate, DEC2DZarn::QRFinderGroup& g) {
+  DEC2DZarn::QRFinderSearcher searcher;
+  DEC2DZarn::QRFinderRegion found[3];
+  auto finders = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderRegion>::Over(found, 3);
+  bool negative = false;
+  if (!searcher.Start(image, candidate, true, false, finders, negative) || finders.Count() != 3) return false;
+  DEC2DZarn::QRFinderGroup groupStorage[2];
+  auto groups = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderGroup>::Over(groupStorage, 2);
+  if (!DEC2DZarn::QRFinderSearcher::CalcFinderPosition(finders, groups)) return false;
+  g = groups[0];
+  g.topLeft = &g.finder[0];
+  g.topRight = &g.finder[1];
+  g.bottomLeft = &g.finder[2];
+  return true;
+}
+
+TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
+  // A version 9 symbol whose bottom-left block says 12 (three away) and top-right block says 10.
+  const SceneRow r{BARCODE_QRCODE, 9, 3.0, 0, 0, 0, 0.4, 2, 0, false};
+  testkit::Scene s = Render(r, DataFor(9));
+  ASSERT_TRUE(s.ok);
+  const int n = s.rows;
+  for (int i = 0; i < 18; ++i) {
+    const bool bl = (DEC2DZarn::BCHCode::versionCodewords[12 - 7] >> i) & 1u;
+    const bool tr = (DEC2DZarn::BCHCode::versionCodewords[10 - 7] >> i) & 1u;
+    PaintModule(s, n - 11 + i % 3, i / 3, bl ? 120 : 820);
+    PaintModule(s, i / 3, n - 11 + i % 3, tr ? 120 : 820);
+  }
+  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+  DEC2DZarn::QRFinderGroup g{};
+  ASSERT_TRUE(ThreeFinders(image, BoxAround(s.ToFrame(3.5, 3.5), 12), g));
+  unsigned estimate = 0;
+  ASSERT_TRUE(DEC2DZarn::QRCodeVersionReader::CalcVersion(*g.topLeft, g.topRight, g.bottomLeft, estimate));
+  EXPECT_EQ(estimate, 9u);
+  DEC2DZarn::QRCodeVersionReader reader;
+  DEC2DZarn::QRCodeVersionReader::Readings readings{};
+  ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, readings), 1);
+  ASSERT_TRUE(readings.model2Plain.valid);
+  EXPECT_EQ(readings.model2Plain.version, 10u);
+  EXPECT_EQ(readings.model2Plain.corrected, 0u);
+}
+
+TEST(QrErasures, SmudgeReadsWithErasureCandidatesAndNotWithout) {
+  StandaloneDecoder d;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "SMUDGE TEST DATA 0123456789 abcdefghijklmnopqrstuvwxyz";
+  o.option_1 = 1;
+  o.option_2 = 8;
+  o.module = 3;
+  o.blur = 0.5;
+  o.noise = 4;
+  o.quiet_zone = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  // A flat grey smudge eleven modules across the data.
+  const testkit::Point c = s.ModuleCentre(s.rows / 2 + 3, s.cols / 2 + 5);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (std::hypot(x - c.x, y - c.y) < 11 * o.module) s.frame.pixels[static_cast<std::size_t>(y) * 640 + x] = 470;
+    }
+  }
+  const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 12);
+  d.decoder->useErasureCandidates = false;
+  EXPECT_FALSE(d.Start(s, finder));
+  d.decoder->useErasureCandidates = true;
+  d.decoder->ResetPerImage();
+  ASSERT_TRUE(d.Start(s, finder));
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+}
+
+TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
+  StandaloneDecoder d;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "CYLINDER curved label";
+  o.option_1 = 2;
+  o.option_2 = 3;
+  o.module = 5;
+  o.cylinder = 100;
+  o.focal = 200;
+  o.blur = 0.6;
+  o.noise = 5;
+  o.quiet_zone = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+  DEC2DZarn::QRFinderGroup g{};
+  ASSERT_TRUE(ThreeFinders(image, BoxAround(s.ToFrame(3.5, 3.5), 16), g));
+  DEC2DZarn::QRCodeVersionReader reader;
+  DEC2DZarn::QRCodeVersionReader::Readings r{};
+  ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, r), 1);
+  ASSERT_TRUE(r.model2Plain.valid);
+  // The families at the symbol's version (the finders' foreshortening misleads the estimate here).
+  auto& decoder = *d.decoder;
+  EXPECT_EQ(decoder.DecodeModel2SmallVersions(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3, r.model2Plain,
+                                              r.model2Mirrored, *d.label),
+            0);
+  EXPECT_EQ(decoder.DecodeModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3, r.model2Plain,
+                                           r.model2Mirrored, *d.label),
+            0);
+  EXPECT_EQ(decoder.DecodeModel2CommonVersions(image, g.topLeft, g.topRight, g.bottomLeft, false, 3, r.model2Plain,
+                                               r.model2Mirrored, *d.label),
+            0);
+  ASSERT_EQ(decoder.DecodeCurvedModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3,
+                                                 r.model2Plain, r.model2Mirrored, *d.label),
+            1);
+  EXPECT_EQ(decoder.lastFamily, 6);
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  // From the entry: the estimate's neighbour gets the curved grid as well.
+  d.decoder->ResetPerImage();
+  ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 16)));
+  EXPECT_EQ(decoder.lastFamily, 6);
+  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
 }
 
 }  // namespace

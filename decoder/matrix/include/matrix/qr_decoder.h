@@ -36,8 +36,7 @@ class QRCodeVersionReader {
   static bool CalcVersion(const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
                           const QRFinderRegion* bottomLeft, unsigned& version);
   // The 18-bit version block beside a finder: bottom-left (true) or top-right.
-  static std::uint32_t ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft,
-                                        unsigned n);
+  static std::uint32_t ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft);
 };
 
 class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
@@ -60,16 +59,33 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   int DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
                              const QRFinderRegion& bl, bool negative, unsigned version, const QRFormatInformation& plain,
                              const QRFormatInformation& mirrored, DecodedLabel& label);
+  int DecodeCurvedModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                   const QRFinderRegion& bl, bool negative, unsigned version,
+                                   const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                   DecodedLabel& label);
+  int DecodeModel2SmallVersions(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                const QRFinderRegion& bl, bool negative, unsigned version,
+                                const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                DecodedLabel& label);
   int DecodeModel2CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                                 const QRFinderRegion* bl, bool negative, unsigned version,
+                                 const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                 DecodedLabel& label);
+  int DecodeModel1CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
                                  const QRFinderRegion* bl, bool negative, unsigned version,
                                  const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                                  DecodedLabel& label);
   int DecodeMicroCommonVersions(const GrayImage& image, const QRFinderRegion& finder, bool negative, bool mirrored,
                                 unsigned version, const MicroQRFormatInformation& format, DecodedLabel& label);
 
+  // Low-contrast codewords offered to the correction as erasures (the common-versions family);
+  // tests switch it off to show what the erasures add.
+  bool useErasureCandidates = true;
+
   bool searchedFull() const { return searched_.stack.IsFull(); }
   unsigned searchedCount() const { return searched_.stack.Count(); }
-  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR.
+  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1,
+  // 5 small versions, 6 curved.
   int lastFamily = 0;
 
  private:
@@ -81,6 +97,8 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
 
   bool BuildModel2Mesh(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
                        const QRFinderRegion* bl, bool negative, unsigned version);
+  bool BuildCurvedMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                       const QRFinderRegion& bl, bool negative, unsigned version);
   bool BuildMicroMesh(const GrayImage& image, const QRFinderRegion& finder, bool negative, unsigned version);
   bool AdjustForTimingPattern(const GrayImage& image, const Point& start, Point& end, bool negative,
                               unsigned version) const;
@@ -90,10 +108,15 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);
   int DecodeModel2Mesh(const GrayImage& image, unsigned version, const QRFormatInformation& plain,
                        const QRFormatInformation& mirrored, bool negative, bool erasures, bool& mirroredOut);
+  bool FlatMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr, const QRFinderRegion& bl,
+                unsigned n);
+  bool DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                            bool& mirroredOut);
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
   int Finish(QRModel model, unsigned version, bool mirrored, bool negative, DecodedLabel& label);
-  void IdealTable(QRModel model, unsigned version, unsigned mask, bool mirrored);
+  // The decoded symbol as it should look, true where a module shows light in the image.
+  void IdealTable(QRModel model, unsigned version, unsigned mask, bool mirrored, bool negative);
   void CalcCodeRegion(bool mirrored, Region& region) const;
 
   const QRSettings& settings_;
@@ -123,6 +146,7 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   unsigned sequenceCount_ = 0;
   unsigned mirroredCount_ = 0;
   unsigned decodedMask_ = 0;
+  std::uint16_t decodedWord_ = 0;
   bool usePlainErasures_ = false;
   bool useMirroredErasures_ = false;
   const CommonLuminanceMap* decodedMap_ = nullptr;

@@ -72,6 +72,11 @@ struct SceneOptions {
   double tilt_x = 0;               // degrees, |tilt| < 90
   double tilt_y = 0;
   double focal = 800;              // pinhole focal length in pixels; shorter = stronger perspective
+  double cylinder = 0;             // after step 4, the label wrapped on an upright cylinder of this
+                                   // radius in pixels, its axis through centre_x: a frame point at
+                                   // arc length s from the axis turns by a = s / r, moves r (1 - cos a)
+                                   // away and is drawn at centre + (r sin a, y - centre_y) scaled by
+                                   // focal / (focal + r (1 - cos a)); 0 = flat
 
   // --- Print and optics.
   double spread = 0;               // ink spread in modules: dark areas grow by spread/2 on every
@@ -127,6 +132,10 @@ struct Scene {
     std::vector<double> row_top;   // symbol-space top and height of each module row
     std::vector<double> row_height;
     bool hex_rows = false;         // MaxiCode: odd rows shifted right by half a module
+    double cylinder = 0;           // the options' cylinder radius, axis, centre line and focal length
+    double axis = 0;
+    double axisY = 0;
+    double focal = 0;
   } layout;
 };
 
