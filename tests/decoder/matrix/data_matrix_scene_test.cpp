@@ -279,4 +279,30 @@ TEST_F(DmScenes, RecordedEcc000SymbolsReadWhenEnabled) {
   }
 }
 
+// Labels wrapped on a cylinder: the region boundaries fitted to their clock tracks follow the
+// bend well enough for the flat layouts.
+TEST_F(DmScenes, CylinderLabelsRead) {
+  struct Case {
+    int size;
+    double radius;
+  };
+  for (const Case& k : {Case{8, 85}, Case{8, 130}, Case{10, 130}, Case{10, 250}}) {
+    SCOPED_TRACE(std::to_string(k.size) + " on " + std::to_string(k.radius));
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = DataFor(k.size);
+    o.option_2 = k.size;
+    o.module = 5;
+    o.cylinder = k.radius;
+    o.blur = 0.5;
+    o.noise = 4;
+    o.quiet_zone = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, o.data);
+  }
+}
+
 }  // namespace
