@@ -224,21 +224,25 @@ bool ConvolutionErrorCorrect::Start(const DataStreamForDataMatrix& stream, unsig
   unsigned rank = 0;  // the rank to try forward from p
   metric_[0] = 0;
   state_[0] = 0;
+  // Moves from depth p along a branch, tightening the threshold on a first visit.
+  auto take = [&](unsigned input, unsigned branchRank, int b) {
+    input_[p] = static_cast<std::uint8_t>(input);
+    rank_[p] = static_cast<std::uint8_t>(branchRank);
+    metric_[p + 1] = metric_[p] + b;
+    state_[p + 1] = Next(state_[p], input);
+    if (tighten || metric_[p] < threshold + delta) {
+      threshold = metric_[p + 1] - metric_[p + 1] % delta;
+      tighten = true;
+    }
+    ++p;
+    rank = 0;
+  };
   while (p < steps) {
     if (++moves > budget) return false;
     int b = 0;
     const unsigned input = RankedInput(state_[p], received_[p], rank, b);
     if (metric_[p] + b >= threshold) {
-      input_[p] = static_cast<std::uint8_t>(input);
-      rank_[p] = static_cast<std::uint8_t>(rank);
-      metric_[p + 1] = metric_[p] + b;
-      state_[p + 1] = Next(state_[p], input);
-      if (tighten || metric_[p] < threshold + delta) {
-        threshold = metric_[p + 1] - metric_[p + 1] % delta;
-        tighten = true;
-      }
-      ++p;
-      rank = 0;
+      take(input, rank, b);
       continue;
     }
     tighten = false;
@@ -256,16 +260,7 @@ bool ConvolutionErrorCorrect::Start(const DataStreamForDataMatrix& stream, unsig
         const unsigned alternative = RankedInput(state_[p - 1], received_[p - 1], next, nb);
         if (metric_[p - 1] + nb >= threshold) {
           --p;
-          input_[p] = static_cast<std::uint8_t>(alternative);
-          rank_[p] = static_cast<std::uint8_t>(next);
-          metric_[p + 1] = metric_[p] + nb;
-          state_[p + 1] = Next(state_[p], alternative);
-          if (tighten || metric_[p] < threshold + delta) {
-            threshold = metric_[p + 1] - metric_[p + 1] % delta;
-            tighten = true;
-          }
-          ++p;
-          rank = 0;
+          take(alternative, next, nb);
           break;
         }
       }

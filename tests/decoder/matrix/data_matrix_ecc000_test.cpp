@@ -3,15 +3,13 @@
 // test-side encoder with bit errors.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "dm_codewords.h"
 #include "dm_ecc000_samples.h"
 #include "matrix/data_matrix_ecc000.h"
 
@@ -161,23 +159,6 @@ Symbol AntiDiagonalMirror(const Symbol& s) {
   return t;
 }
 
-std::vector<std::vector<long>> TableFile(const char* name) {
-  std::vector<std::vector<long>> rows;
-  const char* testdata = std::getenv("READERD_TESTDATA");
-  if (testdata == nullptr) return rows;
-  std::ifstream in(std::string(testdata) + "/../tables/" + name);
-  std::string line;
-  if (!std::getline(in, line)) return rows;
-  while (std::getline(in, line)) {
-    std::vector<long> row;
-    std::stringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, ',')) row.push_back(std::strtol(field.c_str(), nullptr, 0));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 TEST(Ecc000Tables, PlacementsArePermutationsAndMatchTheVerifiedTable) {
   for (unsigned n = 7; n <= 47; n += 2) {
     const std::uint16_t* t = ECC000::Placement(n);
@@ -198,7 +179,7 @@ TEST(Ecc000Tables, PlacementsArePermutationsAndMatchTheVerifiedTable) {
     EXPECT_EQ(t[2], 0u);
     EXPECT_EQ(t[3], n * n - 1);
   }
-  const auto rows = TableFile("datamatrix_ecc000_140_placement.csv");
+  const auto rows = dmtest::TableFile("datamatrix_ecc000_140_placement.csv");
   if (rows.empty()) GTEST_SKIP() << "table files absent";
   ASSERT_EQ(rows.size(), 18389u);
   for (const auto& r : rows) ASSERT_EQ(ECC000::Placement(static_cast<unsigned>(r[0]))[r[2]], r[3]) << r[0] << " " << r[2];
@@ -209,7 +190,7 @@ TEST(Ecc000Tables, MasterRandomStream) {
   const std::uint8_t head[4] = {0x05, 0xFF, 0xC7, 0x31};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ECC000::masterRandom[i], head[i]);
   EXPECT_EQ(ECC000::masterRandom[211], 0xBC);
-  const auto rows = TableFile("datamatrix_ecc000_140_master_random.csv");
+  const auto rows = dmtest::TableFile("datamatrix_ecc000_140_master_random.csv");
   if (rows.empty()) GTEST_SKIP() << "table files absent";
   ASSERT_EQ(rows.size(), 277u);
   for (const auto& r : rows) EXPECT_EQ(ECC000::masterRandom[r[0]], r[1]) << r[0];

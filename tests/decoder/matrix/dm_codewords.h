@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -99,5 +102,23 @@ struct Codewords {
     return DEC2DZarn::VirtualArray<std::uint16_t>{words.data(), static_cast<unsigned>(words.size())};
   }
 };
+
+// Rows of a table file of ../shared/tables, empty when the folder is absent.
+inline std::vector<std::vector<long>> TableFile(const char* name) {
+  std::vector<std::vector<long>> rows;
+  const char* testdata = std::getenv("READERD_TESTDATA");
+  if (testdata == nullptr) return rows;
+  std::ifstream in(std::string(testdata) + "/../tables/" + name);
+  std::string line;
+  if (!std::getline(in, line)) return rows;  // header
+  while (std::getline(in, line)) {
+    std::vector<long> row;
+    std::stringstream fields(line);
+    std::string field;
+    while (std::getline(fields, field, ',')) row.push_back(std::strtol(field.c_str(), nullptr, 0));
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 }  // namespace dmtest
