@@ -131,7 +131,6 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   CalcEdgePositionSubroutine edgePosition_;
   CalcEdgeLineSubroutine edgeLine_;
   CalcTimingEdgeLineSubroutine timingEdge_;
-  TimingPatternGrid timing_;
 
   Layout layouts_[14];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6: split plainly, then fitted
   Candidate bestFlat_;
