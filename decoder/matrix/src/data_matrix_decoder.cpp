@@ -1,9 +1,7 @@
 #include "matrix/data_matrix_decoder.h"
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
-#define DMDBG(...) do { if (std::getenv("DMDBG")) std::fprintf(stderr, __VA_ARGS__); } while (0)
+#include <initializer_list>
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
@@ -185,6 +183,60 @@ bool DataMatrixDecoder::PlainSplit(const GrayImage& image, const Region& outline
   return true;
 }
 
+bool DataMatrixDecoder::CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across,
+                                        unsigned down, bool dark, Layout& layout) {
+  if (!PlainSplit(image, outline, across, down, layout)) return false;
+  if (across == 1 && down == 1) return true;
+  layout.valid = false;
+  const Layout approximate = layout;
+  // From the bottom row upward, left to right: a region's bottom edge is the top clock edge of
+  // the region below, its left edge the right clock edge of the region to its left.
+  for (unsigned j = down; j-- > 0;) {
+    for (unsigned i = 0; i < across; ++i) {
+      const unsigned k = j * across + i;
+      const Point* p = approximate.region[k].corner;
+      Line bottom, left, top, right;
+      if (j + 1 == down) {
+        const LineSegment side{ToPixels(p[2]), ToPixels(p[3])};
+        if (!edgeLine_.Start(image, side, Between(p[3], p[0]), dark, 25, bottom)) Geometry::CalcLine(p[2], p[3], bottom);
+      } else {
+        bottom = topEdges_[(j + 1) * across + i];
+      }
+      if (i == 0) {
+        const LineSegment side{ToPixels(p[3]), ToPixels(p[0])};
+        if (!edgeLine_.Start(image, side, Between(p[0], p[1]), dark, 25, left)) Geometry::CalcLine(p[3], p[0], left);
+      } else {
+        left = rightEdges_[k - 1];
+      }
+      if (!timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[0], p[3]), 25, top, false)) {
+        Geometry::CalcLine(p[0], p[1], top);
+      }
+      const bool narrow = down == 1 && i + 1 < across;
+      if (!timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), narrow ? 13 : 25, right, narrow)) {
+        Geometry::CalcLine(p[1], p[2], right);
+      }
+      topEdges_[k] = top;
+      rightEdges_[k] = right;
+      Region& r = layout.region[k];
+      if (!Geometry::CalcCrossPoint(left, top, r.corner[0]) || !Geometry::CalcCrossPoint(top, right, r.corner[1]) ||
+          !Geometry::CalcCrossPoint(right, bottom, r.corner[2]) || !Geometry::CalcCrossPoint(bottom, left, r.corner[3])) {
+        return false;
+      }
+      // Every fitted corner stays within an eighth of a side of its estimate (a quarter across
+      // a narrow region).
+      const std::int32_t horizontal = (Geometry::CalcChebyshevDistance(p[0], p[1]) + Geometry::CalcChebyshevDistance(p[2], p[3])) / 16;
+      const std::int32_t vertical = (Geometry::CalcChebyshevDistance(p[1], p[2]) + Geometry::CalcChebyshevDistance(p[3], p[0])) / (narrow ? 8 : 16);
+      const std::int32_t allowed = horizontal < vertical ? horizontal : vertical;
+      for (int c = 0; c < 4; ++c) {
+        if (Geometry::CalcChebyshevDistance(r.corner[c], p[c]) > allowed) return false;
+      }
+      if (!InWorkingArea(image, r, 4)) return false;
+    }
+  }
+  layout.valid = true;
+  return true;
+}
+
 bool DataMatrixDecoder::ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout,
                                     bool negative, int& score) const {
   std::int64_t sum = 0;
@@ -209,14 +261,22 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
   const std::int64_t w = (Geometry::CalcEuclideanDistance(p[0], p[1]) + Geometry::CalcEuclideanDistance(p[2], p[3])) / 2;
   const std::int64_t h = (Geometry::CalcEuclideanDistance(p[1], p[2]) + Geometry::CalcEuclideanDistance(p[3], p[0])) / 2;
   const bool ecc200 = settings_.dataMatrix.Bool();
+  const bool ecc000 = settings_.ecc000140.Bool();
   for (const DataMatrixVersion& v : DataMatrixVersion::versionArray) {
-    if (!v.IsEcc200()) continue;  // ECC 000-140 sizes are read by their own converter
-    if (!ecc200) continue;
+    if (v.IsEcc200() ? !ecc200 : !ecc000) continue;
     if (static_cast<std::int64_t>(v.columns) * 256 > w || static_cast<std::int64_t>(v.rows) * 256 > h) continue;
-    const int index = LayoutIndex(v.regionsAcross, v.regionsDown);
-    if (index < 0 || !layouts_[index].valid) continue;
-    int score = 0;
-    if (!ScoreLayout(image, v, layouts_[index], negative, score)) continue;
+    const int shape = LayoutIndex(v.regionsAcross, v.regionsDown);
+    if (shape < 0) continue;
+    int index = -1;
+    int score = INT_MIN;
+    for (int variant : {shape, shape + 7}) {
+      int s = 0;
+      if (layouts_[variant].valid && ScoreLayout(image, v, layouts_[variant], negative, s) && s > score) {
+        score = s;
+        index = variant;
+      }
+    }
+    if (index < 0) continue;
     // Weighted by how well the aspect ratios agree.
     const std::int64_t a = static_cast<std::int64_t>(v.rows) * w / 256;
     const std::int64_t b = static_cast<std::int64_t>(v.columns) * h / 256;
@@ -330,7 +390,19 @@ bool DataMatrixDecoder::Binarize(const GrayImage& image, const DataMatrixVersion
   return true;
 }
 
-bool DataMatrixDecoder::DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected) {
+bool DataMatrixDecoder::DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected,
+                                      DecodedLabel& label) {
+  if (!size.IsEcc200()) {
+    // ECC 000-140: the converter writes the label; a CRC guards every reading.
+    const unsigned n = size.mappingWidth;
+    const bool quality = settings_.quality.Bool();
+    for (int m = 0; m < 2; ++m) {
+      mirrored = m == 1;
+      if (!ECC000::CalcDataStream(n, mapping_, mirrored, stream_)) return false;
+      if (ecc000_.Start(stream_, n, quality, ecc000Quality_, label, corrected) == 1) return true;
+    }
+    return false;
+  }
   if (!placement_.Start(size.mappingHeight, size.mappingWidth, sequence_)) return false;
   for (int m = 0; m < (size.IsSquare() ? 2 : 1); ++m) {
     mirrored = m == 1;
@@ -361,11 +433,14 @@ void DataMatrixDecoder::FillQuality(const DataMatrixVersion& size, bool mirrored
       } else if (rr == 0) {
         put(c, r, cc % 2 == 0);  // top row alternating from the dark top-left module
       } else if (cc == size.regionWidth - 1) {
-        put(c, r, rr % 2 == 1);  // right column alternating up from the dark bottom-right module
+        put(c, r, (size.regionHeight - 1 - rr) % 2 == 0);  // alternating up from the dark bottom-right module
       }
     }
   }
-  for (unsigned n = 0; n < size.mappingHeight; ++n) {
+  if (!size.IsEcc200()) {
+    ECC000::CalcCompleteBinarizationTable(size.mappingWidth, ecc000Quality_, mirrored, negative, ideal_);
+  }
+  for (unsigned n = 0; n < size.mappingHeight && size.IsEcc200(); ++n) {
     for (unsigned m = 0; m < size.mappingWidth; ++m) {
       const unsigned r = n + 1 + 2 * (n / size.regionDataHeight);
       const unsigned c = m + 1 + 2 * (m / size.regionDataWidth);
@@ -391,6 +466,18 @@ void DataMatrixDecoder::FillQuality(const DataMatrixVersion& size, bool mirrored
   label.tuningResult.overlapCount = corrected;
 }
 
+bool DataMatrixDecoder::DecodeMesh(const GrayImage& image, const DataMatrixVersion& size, bool negative,
+                                   bool& mirrored, unsigned& corrected, DecodedLabel& label) {
+  for (unsigned mode = 0; mode < 2; ++mode) {
+    if (!Binarize(image, size, !negative, mode)) continue;
+    if (DecodeAttempt(size, mirrored, corrected, label)) {
+      trace.mode = mode;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate& c, bool negative,
                                         DecodedLabel& label) {
   const DataMatrixVersion& size = *c.size;
@@ -399,38 +486,28 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
       !CollectDataRegions(image, negative, size, working_)) {
     return false;
   }
-  if (!CalcCodeMesh(image, size, working_)) return false;
   const bool dark = !negative;
   bool mirrored = false;
   unsigned corrected = 0;
   bool decoded = false;
   bool refitted = false;
-  for (int pass = 0; pass < 2 && !decoded; ++pass) {
-    for (unsigned mode = 0; mode < 2 && !decoded; ++mode) {
-      if (!Binarize(image, size, dark, mode)) continue;
-      if (DecodeAttempt(size, mirrored, corrected)) {
-        decoded = true;
-        trace.mode = mode;
-      }
-    }
-    if (decoded || pass == 1) break;
+  if (CalcCodeMesh(image, size, working_)) decoded = DecodeMesh(image, size, negative, mirrored, corrected, label);
+  if (!decoded && CalcCodeMesh(image, size, c.layout) &&
+      adjust_.Start(image, Point{0, 0}, size.columns, dark, Point{static_cast<int>(size.columns) - 1, 0}, size.rows, dark,
+                    negative, mesh_)) {
     // Once per candidate: the mesh from the size decision's layout, fitted to the clock tracks.
-    if (!CalcCodeMesh(image, size, c.layout)) break;
-    if (!adjust_.Start(image, Point{0, 0}, size.columns, dark, Point{static_cast<int>(size.columns) - 1, 0}, size.rows,
-                       dark, negative, mesh_)) {
-      break;
-    }
     refitted = true;
+    decoded = DecodeMesh(image, size, negative, mirrored, corrected, label);
   }
   if (!decoded) return false;
   // The quality record compares with the plain luminance map of the final mesh.
   if (trace.mode != 0 && !Binarize(image, size, dark, 0)) return false;
-  stream_.length = size.dataCodewords;
-  if (conversion_.Start(stream_.View(), label) != 1) return false;
-  if (settings_.quality.Bool()) {
+  if (size.IsEcc200()) {
+    stream_.length = size.dataCodewords;
+    if (conversion_.Start(stream_.View(), label) != 1) return false;
     stream_.length = size.dataCodewords + size.errorCodewords;
-    FillQuality(size, mirrored, negative, corrected, label);
   }
+  if (settings_.quality.Bool()) FillQuality(size, mirrored, negative, corrected, label);
   if (!LengthAllowed(settings_.fixedLength, label.DataLength() & 0xFFFFu)) return false;
   Point corner[4] = {c.outline.corner[0], c.outline.corner[1], c.outline.corner[2], c.outline.corner[3]};
   if (mirrored) {
@@ -442,7 +519,6 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
   label.negative = negative;
   trace.mirrored = mirrored;
   trace.meshRefit = refitted;
-  trace.curved = false;
   return true;
 }
 
@@ -458,8 +534,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
 
   Line line1, line2;
   Point corner;
-  DMDBG("L %d,%d-%d,%d / %d,%d-%d,%d neg %d\n", first.start.x, first.start.y, first.end.x, first.end.y, second.start.x, second.start.y, second.end.x, second.end.y, negative);
-  if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) { DMDBG(" realL fail\n"); return false; }
+  if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;
 
@@ -474,8 +549,8 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     return false;
   }
   p[3] = corner;
-  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) { DMDBG(" outline fail\n"); return false; }
-  if (!FindTimingEdges(image, line1, line2, outline)) { DMDBG(" timing fail\n"); return false; }
+  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return false;
+  if (!FindTimingEdges(image, line1, line2, outline)) return false;
   // The longer leg becomes the bottom.
   if (Geometry::CalcChebyshevDistance(p[3], p[2]) < Geometry::CalcChebyshevDistance(p[3], p[0])) {
     const Point x = p[0];
@@ -484,21 +559,15 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   }
 
   bestFlat_.found = false;
-  bestCurved_.found = false;
   for (Layout& l : layouts_) l.valid = false;
-  PlainSplit(image, outline, 1, 1, layouts_[0]);
-  if (PlainSplit(image, outline, 2, 1, layouts_[1])) {
-    PlainSplit(image, outline, 4, 1, layouts_[2]);
-    PlainSplit(image, outline, 6, 1, layouts_[3]);
-  }
-  if (PlainSplit(image, outline, 2, 2, layouts_[4])) {
-    PlainSplit(image, outline, 4, 4, layouts_[5]);
-    PlainSplit(image, outline, 6, 6, layouts_[6]);
+  // Each layout split plainly and with its boundaries fitted; the clock tracks choose.
+  for (int k = 0; k < 7; ++k) {
+    const unsigned across = kLayoutShapes[k][0], down = kLayoutShapes[k][1];
+    PlainSplit(image, outline, across, down, layouts_[k]);
+    if (k > 0) CalcDataRegions(image, outline, across, down, dark, layouts_[7 + k]);
   }
   CalcVersion(image, outline, negative);
-  DMDBG(" outline %d,%d %d,%d %d,%d %d,%d\n", p[0].x/256, p[0].y/256, p[1].x/256, p[1].y/256, p[2].x/256, p[2].y/256, p[3].x/256, p[3].y/256);
-  if (!bestFlat_.found) { DMDBG(" no size\n"); return false; }
-  DMDBG(" size %ux%u score %d\n", bestFlat_.size->rows, bestFlat_.size->columns, bestFlat_.score);
+  if (!bestFlat_.found) return false;
   return DecodeCandidate(image, bestFlat_, negative, label);
 }
 

@@ -116,10 +116,10 @@ const char kMicroPdfOn[] = "set \"read\":{\"micro_pdf417\":true,\"gs1_composite\
 const char kMicroPdfOff[] = "set \"read\":{\"micro_pdf417\":false,\"gs1_composite\":false}";
 const char kRareOn[] =
     "set \"read\":{\"telepen\":true,\"code11\":true,\"msi_plessey\":true,\"uk_plessey\":true,"
-    "\"korean_postal_authority\":true}";
+    "\"korean_postal_authority\":true,\"data_matrix_ecc000_140\":true}";
 const char kRareOff[] =
     "set \"read\":{\"telepen\":false,\"code11\":false,\"msi_plessey\":false,\"uk_plessey\":false,"
-    "\"korean_postal_authority\":false}";
+    "\"korean_postal_authority\":false,\"data_matrix_ecc000_140\":false}";
 
 // The photographs' texts carry UPC-A's leading zero and give UPC-E as UPC-A; the -extension sets
 // hold add-ons.

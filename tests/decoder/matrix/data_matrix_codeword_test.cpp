@@ -1,40 +1,109 @@
-// ECC 200 codeword layer on zint's module matrices: placement, reading, block correction and
-// conversion back to the input for every size, plus the mirrored reading.
+// ECC 200 codeword layer without zint (it also runs on the target): the placement of every size,
+// streams built by a test-side Reed-Solomon encoder placed, read back, corrected block by block
+// and converted, the interleave of 144 x 144 and the mirrored reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "dm_symbols.h"
+#include "dm_codewords.h"
 #include "matrix/data_matrix_codeword.h"
 #include "matrix/data_matrix_conversion.h"
 
 namespace DEC2DZarn {
 namespace {
 
+// GF(256) with x^8 + x^5 + x^3 + x^2 + 1 and check words from the roots alpha^1 .. alpha^E.
+struct Encoder {
+  int exp[512] = {};
+  int log[256] = {};
+  Encoder() {
+    int x = 1;
+    for (int i = 0; i < 255; ++i) {
+      exp[i] = exp[i + 255] = x;
+      log[x] = i;
+      x <<= 1;
+      if (x & 256) x ^= 301;
+    }
+  }
+  int Mul(int a, int b) const { return a == 0 || b == 0 ? 0 : exp[log[a] + log[b]]; }
+  std::vector<int> Check(const std::vector<int>& data, unsigned e) const {
+    std::vector<int> g{1};
+    for (unsigned i = 1; i <= e; ++i) {
+      std::vector<int> next(g.size() + 1, 0);
+      for (std::size_t j = 0; j < g.size(); ++j) {
+        next[j] ^= g[j];
+        next[j + 1] ^= Mul(g[j], exp[i]);
+      }
+      g = next;
+    }
+    std::vector<int> r(e, 0);
+    for (int d : data) {
+      const int f = d ^ r[0];
+      for (unsigned j = 0; j + 1 < e; ++j) r[j] = r[j + 1] ^ Mul(f, g[j + 1]);
+      r[e - 1] = Mul(f, g[e]);
+    }
+    return r;
+  }
+};
+
 struct Codeword : ::testing::Test {
   dmtest::Tables tables;
   std::unique_ptr<DataStreamForDataMatrix> stream{new DataStreamForDataMatrix()};
   std::unique_ptr<DataMatrixCodewordReader> reader{new DataMatrixCodewordReader()};
-  FixedLengthNode length{0, {}, 0, 0xFFFF};
   bool ignoreEci = false;
   DataMatrixSettings settings{};
   std::unique_ptr<DataStreamConversionForECC200> conversion;
   std::unique_ptr<DecodedLabel> label{new DecodedLabel()};
+  Encoder encoder;
 
   Codeword() {
     settings.ignoreEci = SettingRef::Constant(&ignoreEci);
     conversion.reset(new DataStreamConversionForECC200(settings));
   }
 
-  // Places, reads and corrects; false when a block is beyond correction.
-  bool Read(const dmtest::Matrix& m, const DataMatrixVersion& v, bool mirrored, unsigned& corrected) {
-    tables.LoadMapping(m, v);
+  // A full stream for the size: ASCII text as data, check words interleaved as the encoders
+  // write them (stream position p belongs to block p mod blocks).
+  std::vector<std::uint16_t> Stream(const DataMatrixVersion& v, const std::string& text) const {
+    std::vector<int> data;
+    for (unsigned char c : text) data.push_back(c + 1);
+    std::vector<std::uint16_t> out(v.dataCodewords + v.errorCodewords);
+    for (unsigned i = 0; i < v.dataCodewords; ++i) out[i] = static_cast<std::uint16_t>(i < data.size() ? data[i] : 129);
+    const unsigned perBlock = v.errorCodewords / v.blocks;
+    for (unsigned b = 0; b < v.blocks; ++b) {
+      std::vector<int> block;
+      for (unsigned j = b; j < v.dataCodewords; j += v.blocks) block.push_back(out[j]);
+      const std::vector<int> check = encoder.Check(block, perBlock);
+      unsigned k = 0;
+      for (unsigned p = v.dataCodewords; p < out.size(); ++p) {
+        if (p % v.blocks == b) out[p] = static_cast<std::uint16_t>(check[k++]);
+      }
+    }
+    return out;
+  }
+  // Places the stream into the mapping matrix (optionally mirrored) and reads it back.
+  bool PlaceAndRead(const DataMatrixVersion& v, const std::vector<std::uint16_t>& words, bool mirror, bool readMirrored,
+                    unsigned& corrected) {
     ECC200 placement;
     if (!placement.Start(v.mappingHeight, v.mappingWidth, tables.sequence)) return false;
-    reader->CalcDataStream(v, tables.mapping, tables.sequence, mirrored, *stream);
+    tables.mapping.Reshape(v.mappingWidth, v.mappingHeight);
+    const unsigned rows = v.mappingHeight, columns = v.mappingWidth;
+    for (unsigned r = 0; r < rows; ++r) {
+      for (unsigned c = 0; c < columns; ++c) {
+        const std::int32_t e = tables.sequence.At(c, r);
+        const bool dark = e >= 0 ? ((words[e / 8] >> (7 - e % 8)) & 1u) != 0 : (r + c) % 2 == 0;
+        if (mirror) {
+          tables.mapping.At(rows - 1 - r, columns - 1 - c) = dark;
+        } else {
+          tables.mapping.At(c, r) = dark;
+        }
+      }
+    }
+    DataMatrixCodewordReader::CalcDataStream(v, tables.mapping, tables.sequence, readMirrored, *stream);
     return reader->CorrectErrors(v, *stream, corrected);
   }
   std::string Convert(const DataMatrixVersion& v) {
@@ -44,65 +113,21 @@ struct Codeword : ::testing::Test {
   }
 };
 
-TEST_F(Codeword, EverySizeFromZintReadsBackItsInput) {
-  std::set<const DataMatrixVersion*> seen;
-  for (int option = 1; option <= 48; ++option) {
-    SCOPED_TRACE(option);
-    // Probe the size, then fill it with digit pairs and one odd digit.
-    const dmtest::Matrix probe = dmtest::Encode("1", option);
-    ASSERT_TRUE(probe.ok);
-    const DataMatrixVersion* v = dmtest::FindVersion(probe.rows, probe.columns);
-    ASSERT_NE(v, nullptr) << probe.rows << "x" << probe.columns;
-    seen.insert(v);
-    std::string data;
-    for (unsigned i = 0; i + 1 < 2 * v->dataCodewords; ++i) data.push_back(static_cast<char>('0' + (i * 7 + option) % 10));
-    const dmtest::Matrix m = dmtest::Encode(data, option);
-    ASSERT_TRUE(m.ok);
-    unsigned corrected = 99;
-    ASSERT_TRUE(Read(m, *v, false, corrected));
-    EXPECT_EQ(corrected, 0u);
-    EXPECT_EQ(Convert(*v), data);
-    EXPECT_STREQ(label->identifier.aim, "]d1");
-  }
-  EXPECT_EQ(seen.size(), 48u);  // 24 square, 6 rectangular and 18 extension sizes, all distinct
+std::string TextFor(const DataMatrixVersion& v) {
+  std::string s;
+  for (unsigned i = 0; i < v.dataCodewords; ++i) s.push_back(static_cast<char>('A' + (i * 7 + v.rows) % 26));
+  return s;
 }
 
-// zint picks the encodation from the input; each row forces one (or a function codeword).
-TEST_F(Codeword, ZintEncodationsConvertBack) {
-  struct Case {
-    const char* name;
-    std::string input;
-    int inputMode;
-    int eci;
-    int outputOptions;
-    std::string text;
-    const char* aim;
-  };
-  const Case cases[] = {
-      {"C40", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", DATA_MODE, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "]d1"},
-      {"Text", "abcdefghijklmnopqrstuvwxyz abcdefghij", DATA_MODE, 0, 0, "abcdefghijklmnopqrstuvwxyz abcdefghij", "]d1"},
-      {"X12", "ABC*DEF>GHI\rJKL*MNO>PQR\rSTU*", DATA_MODE | ESCAPE_MODE, 0, 0, "ABC*DEF>GHI\rJKL*MNO>PQR\rSTU*", "]d1"},
-      {"EDIFACT", "ABC.DEF/GHI:JKL;MNO<PQR=STU?VWX@", DATA_MODE, 0, 0, "ABC.DEF/GHI:JKL;MNO<PQR=STU?VWX@", "]d1"},
-      {"Base 256", std::string("\x01\x02\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xA0\x00\x7F", 13), DATA_MODE, 0, 0,
-       std::string("\x01\x02\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xA0\x00\x7F", 13), "]d1"},
-      {"upper shift", "a\xE9" "b", DATA_MODE, 0, 0, "a\xE9" "b", "]d1"},
-      {"GS1", "[01]09501101530003[10]AB-123", GS1_MODE, 0, 0, "010950110153000310AB-123", "]d2"},
-      {"GS1 with a separator", "[10]AB12[21]XY", GS1_MODE, 0, 0, "10AB12\x1D" "21XY", "]d2"},
-      {"ECI 26", "back\\slash", DATA_MODE, 26, 0, "\\000026back\\\\slash", "]d4"},
-      {"macro 05", "[)>\x1E" "05\x1D" "AB12\x1E\x04", DATA_MODE, 0, 0, "[)>\x1E" "05\x1D" "AB12\x1E\x04", "]d1"},
-      {"reader programming", "SET1", DATA_MODE, 0, READER_INIT, "SET1", "]d1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const dmtest::Matrix m = dmtest::Encode(c.input, 0, c.inputMode, c.eci, c.outputOptions);
-    ASSERT_TRUE(m.ok);
-    const DataMatrixVersion* v = dmtest::FindVersion(m.rows, m.columns);
-    ASSERT_NE(v, nullptr);
-    unsigned corrected = 0;
-    ASSERT_TRUE(Read(m, *v, false, corrected));
-    EXPECT_EQ(Convert(*v), c.text);
-    EXPECT_STREQ(label->identifier.aim, c.aim);
-    EXPECT_EQ((label->identifier.modifier >> 14) & 1u, c.outputOptions == READER_INIT ? 1u : 0u);
+TEST_F(Codeword, EveryEcc200SizePlacesReadsCorrectsAndConverts) {
+  for (unsigned i = 0; i < 48; ++i) {
+    const DataMatrixVersion& v = DataMatrixVersion::versionArray[i];
+    SCOPED_TRACE(std::to_string(v.rows) + "x" + std::to_string(v.columns));
+    const std::string text = TextFor(v);
+    unsigned corrected = 99;
+    ASSERT_TRUE(PlaceAndRead(v, Stream(v, text), false, false, corrected));
+    EXPECT_EQ(corrected, 0u);
+    EXPECT_EQ(Convert(v), text);
   }
 }
 
@@ -146,37 +171,28 @@ TEST_F(Codeword, PlacementFillsEveryModuleOnceBarTheUnusedCorner) {
 // Errors spread over one block: corrected while twice their count fits the block's check words.
 TEST_F(Codeword, ErrorsCorrectWhileTwiceTheirCountFitsTheBlock) {
   struct Case {
-    int option;
+    unsigned entry;  // in the size table
     unsigned block;
   };
-  const Case cases[] = {{1, 0}, {8, 0}, {15, 1}, {21, 5}, {24, 0}, {24, 9}, {39, 0}, {48, 0}};
+  const Case cases[] = {{0, 0}, {7, 0}, {14, 1}, {20, 5}, {23, 0}, {23, 9}, {38, 0}, {47, 0}};
   std::mt19937 random(7);
   for (const Case& k : cases) {
-    const dmtest::Matrix probe = dmtest::Encode("1", k.option);
-    const DataMatrixVersion* v = dmtest::FindVersion(probe.rows, probe.columns);
-    ASSERT_NE(v, nullptr);
-    std::string data;
-    for (unsigned i = 0; i < v->dataCodewords; ++i) data.push_back(static_cast<char>('A' + i % 26));
-    const dmtest::Matrix m = dmtest::Encode(data, k.option);
-    ASSERT_TRUE(m.ok);
-    unsigned corrected = 0;
-    ASSERT_TRUE(Read(m, *v, false, corrected));
-    const std::vector<std::uint16_t> clean(stream->codewords, stream->codewords + stream->length);
-    // The block's positions in the interleaved stream.
+    const DataMatrixVersion& v = DataMatrixVersion::versionArray[k.entry];
+    const std::vector<std::uint16_t> clean = Stream(v, TextFor(v));
     std::vector<unsigned> positions;
-    for (unsigned j = k.block; j < v->dataCodewords; j += v->blocks) positions.push_back(j);
-    for (unsigned j = v->dataCodewords; j < v->dataCodewords + v->errorCodewords; ++j) {
-      if (j % v->blocks == k.block) positions.push_back(j);
+    for (unsigned j = 0; j < clean.size(); ++j) {
+      if (j % v.blocks == k.block) positions.push_back(j);
     }
-    const unsigned ec = v->errorCodewords / v->blocks;
+    const unsigned ec = v.errorCodewords / v.blocks;
     for (unsigned t : {ec / 2, ec / 2 + 1}) {
-      SCOPED_TRACE(std::to_string(k.option) + " t=" + std::to_string(t));
+      SCOPED_TRACE(std::to_string(v.rows) + "x" + std::to_string(v.columns) + " t=" + std::to_string(t));
       std::copy(clean.begin(), clean.end(), stream->codewords);
       stream->length = static_cast<unsigned>(clean.size());
       std::vector<unsigned> shuffled = positions;
       std::shuffle(shuffled.begin(), shuffled.end(), random);
       for (unsigned i = 0; i < t; ++i) stream->codewords[shuffled[i]] ^= static_cast<std::uint16_t>(1 + random() % 255);
-      const bool ok = reader->CorrectErrors(*v, *stream, corrected);
+      unsigned corrected = 0;
+      const bool ok = reader->CorrectErrors(v, *stream, corrected);
       if (2 * t <= ec) {
         ASSERT_TRUE(ok);
         EXPECT_EQ(corrected, t);
@@ -191,15 +207,15 @@ TEST_F(Codeword, ErrorsCorrectWhileTwiceTheirCountFitsTheBlock) {
 TEST_F(Codeword, LargestSizeInterleavesTenBlocks) {
   const DataMatrixVersion& v = DataMatrixVersion::versionArray[23];
   ASSERT_EQ(v.rows, 144u);
-  const dmtest::Matrix m = dmtest::Encode(std::string(1556, 'x'), 24);
-  ASSERT_TRUE(m.ok);
+  const std::vector<std::uint16_t> clean = Stream(v, std::string(1556, 'x'));
   // Block 7 runs through the last data codeword (1557): eight blocks of 156, two of 155, 62 check
   // words each, so 31 errors on its data are the most it takes. Its check words continue the
   // interleave: the first check word (1558) belongs to block 8, as zint writes it.
   for (unsigned hits : {31u, 32u}) {
-    unsigned corrected = 0;
-    ASSERT_TRUE(Read(m, v, false, corrected));
+    std::copy(clean.begin(), clean.end(), stream->codewords);
+    stream->length = static_cast<unsigned>(clean.size());
     for (unsigned n = 0; n < hits; ++n) stream->codewords[1557 - 10 * n] ^= 0x5A;
+    unsigned corrected = 0;
     EXPECT_EQ(reader->CorrectErrors(v, *stream, corrected), hits == 31);
     if (hits == 31) {
       EXPECT_EQ(corrected, 31u);
@@ -207,18 +223,15 @@ TEST_F(Codeword, LargestSizeInterleavesTenBlocks) {
   }
 }
 
-TEST_F(Codeword, MirroredSquareReadsThroughTheReflectedReading) {
-  for (int option : {1, 2, 8, 10, 16}) {
-    SCOPED_TRACE(option);
-    const dmtest::Matrix m = dmtest::Encode("M2468", option);
-    ASSERT_TRUE(m.ok);
-    const DataMatrixVersion* v = dmtest::FindVersion(m.rows, m.columns);
-    ASSERT_NE(v, nullptr);
-    const dmtest::Matrix mirror = dmtest::AntiDiagonalMirror(m);
+TEST_F(Codeword, MirroredReadingOfSquareSizes) {
+  for (unsigned i : {0u, 1u, 7u, 9u, 15u, 23u}) {
+    const DataMatrixVersion& v = DataMatrixVersion::versionArray[i];
+    SCOPED_TRACE(v.rows);
+    const std::string text = TextFor(v);
     unsigned corrected = 0;
-    EXPECT_FALSE(Read(mirror, *v, false, corrected));
-    ASSERT_TRUE(Read(mirror, *v, true, corrected));
-    EXPECT_EQ(Convert(*v), "M2468");
+    EXPECT_FALSE(PlaceAndRead(v, Stream(v, text), true, false, corrected));
+    ASSERT_TRUE(PlaceAndRead(v, Stream(v, text), true, true, corrected));
+    EXPECT_EQ(Convert(v), text);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "dm_symbols.h"
+#include "dm_codewords.h"
 #include "matrix/data_matrix_conversion.h"
 
 namespace DEC2DZarn {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dm_ecc000_samples.h"
 #include "dm_symbols.h"
 #include "qr_reader.h"
 #include "support/alloc_counter.h"
@@ -168,7 +169,9 @@ TEST_F(DmScenes, PolaritySettingDecidesWhichReadingsCount) {
     EXPECT_EQ(qrtest::Read(dark.frame.pixels).calls, c.darkCalls);
     const Captured l = qrtest::Read(light.frame.pixels);
     EXPECT_EQ(l.calls, c.lightCalls);
-    if (l.calls == 1) EXPECT_TRUE(l.negative);
+    if (l.calls == 1) {
+      EXPECT_TRUE(l.negative);
+    }
   }
 }
 
@@ -218,7 +221,9 @@ TEST_F(DmScenes, EnablesAndFixedLengths) {
     qrtest::Set(c.settings);
     const Captured r = qrtest::Read(s.frame.pixels);
     EXPECT_EQ(r.calls, c.calls);
-    if (r.calls == 1) EXPECT_EQ(r.data, data);
+    if (r.calls == 1) {
+      EXPECT_EQ(r.data, data);
+    }
   }
 }
 
@@ -242,6 +247,61 @@ TEST_F(DmScenes, DecodingAllocatesNothingAndNoiseGivesNoLabel) {
     for (auto& p : noise) p = static_cast<std::uint16_t>(k % 2 == 0 ? rng() % 1024 : ((rng() % 8) < 4 ? 100 : 900));
     const Captured n = qrtest::Read(noise);
     EXPECT_EQ(n.calls, 0) << k << ": symbology " << n.symbology << " " << n.data;
+  }
+}
+
+// The recorded ECC 000 symbols photographed, read only with ECC 000-140 on.
+TEST_F(DmScenes, RecordedEcc000SymbolsReadWhenEnabled) {
+  for (const dmtest::Ecc000Sample& sample : dmtest::kEcc000Samples) {
+    SCOPED_TRACE(sample.size);
+    dmtest::Matrix m;
+    m.ok = true;
+    m.rows = m.columns = sample.size;
+    for (int r = 0; r < sample.size; ++r) {
+      for (int c = 0; c < sample.size; ++c) m.dark.push_back(sample.rows[r][c] == '1');
+    }
+    std::string digits;
+    for (unsigned i = 0; i < sample.count; ++i) digits.push_back(static_cast<char>('0' + (i + 1) % 10));
+    for (double angle : {0.0, 25.0, 180.0}) {
+      testkit::Scene s = RenderMatrix(m, 7.0, angle);
+      ASSERT_TRUE(s.ok) << s.error;
+      zarn_configuration::SetDefault();
+      EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0);
+      qrtest::Set(R"("read":{"data_matrix_ecc000_140":true})");
+      const Captured c = qrtest::Read(s.frame.pixels);
+      ASSERT_EQ(c.calls, 1) << angle;
+      EXPECT_EQ(c.data, digits);
+      EXPECT_STREQ(c.aim, "]d0");
+      EXPECT_EQ(c.append.present, 0);
+      EXPECT_TRUE(c.qualityValid);
+      for (int k = 0; k < 4; ++k) EXPECT_LE(Distance(c.region.corner[k], s.corners[k]), 1.5) << k;
+    }
+  }
+}
+
+// Labels wrapped on a cylinder: the region boundaries fitted to their clock tracks follow the
+// bend well enough for the flat layouts.
+TEST_F(DmScenes, CylinderLabelsRead) {
+  struct Case {
+    int size;
+    double radius;
+  };
+  for (const Case& k : {Case{8, 85}, Case{8, 130}, Case{10, 130}, Case{10, 250}}) {
+    SCOPED_TRACE(std::to_string(k.size) + " on " + std::to_string(k.radius));
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = DataFor(k.size);
+    o.option_2 = k.size;
+    o.module = 5;
+    o.cylinder = k.radius;
+    o.blur = 0.5;
+    o.noise = 4;
+    o.quiet_zone = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, o.data);
   }
 }
 

@@ -1,34 +1,14 @@
 // The Data Matrix constant tables against their construction rules and the verified table files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "dm_codewords.h"
 #include "matrix/data_matrix_version.h"
 
 namespace DEC2DZarn {
 namespace {
-
-// Rows of a table file of ../shared/tables, empty when the folder is absent.
-std::vector<std::vector<long>> TableFile(const char* name) {
-  std::vector<std::vector<long>> rows;
-  const char* testdata = std::getenv("READERD_TESTDATA");
-  if (testdata == nullptr) return rows;
-  std::ifstream in(std::string(testdata) + "/../tables/" + name);
-  std::string line;
-  if (!std::getline(in, line)) return rows;  // header
-  while (std::getline(in, line)) {
-    std::vector<long> row;
-    std::stringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, ',')) row.push_back(std::strtol(field.c_str(), nullptr, 0));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 TEST(DataMatrixSizes, LayoutAndCapacityFollowTheRegions) {
   const auto* table = DataMatrixVersion::versionArray;
@@ -66,7 +46,7 @@ TEST(DataMatrixSizes, LayoutAndCapacityFollowTheRegions) {
 }
 
 TEST(DataMatrixSizes, SquareEntriesEqualTheVerifiedTable) {
-  const auto rows = TableFile("datamatrix_square_sizes.csv");
+  const auto rows = dmtest::TableFile("datamatrix_square_sizes.csv");
   if (rows.empty()) GTEST_SKIP() << "table files absent";
   ASSERT_EQ(rows.size(), 24u);
   for (const auto& r : rows) {

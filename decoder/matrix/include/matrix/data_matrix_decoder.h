@@ -15,6 +15,7 @@
 #include "engine/decoder_interfaces.h"
 #include "matrix/data_matrix_codeword.h"
 #include "matrix/data_matrix_conversion.h"
+#include "matrix/data_matrix_ecc000.h"
 #include "matrix/data_matrix_version.h"
 
 namespace DEC2DZarn {
@@ -73,9 +74,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
              DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return true; }
 
-  // What the last successful read went through (for tests).
+  // What the last successful read went through.
   struct Trace {
-    bool curved = false;
     bool mirrored = false;
     bool meshRefit = false;
     unsigned mode = 0;
@@ -107,13 +107,18 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   static bool CheckRegion(const Region& region);
   bool InWorkingArea(const GrayImage& image, const Region& region, int margin) const;
   bool PlainSplit(const GrayImage& image, const Region& outline, unsigned across, unsigned down, Layout& layout);
+  // The split with every region boundary fitted to its clock track or solid bar.
+  bool CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across, unsigned down, bool dark,
+                       Layout& layout);
   void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
   bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, bool negative,
                    int& score) const;
   bool CollectDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& layout) const;
   bool CalcCodeMesh(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout);
+  bool DecodeMesh(const GrayImage& image, const DataMatrixVersion& size, bool negative, bool& mirrored,
+                  unsigned& corrected, DecodedLabel& label);
   bool Binarize(const GrayImage& image, const DataMatrixVersion& size, bool dark, unsigned mode);
-  bool DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected);
+  bool DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected, DecodedLabel& label);
   bool DecodeCandidate(const GrayImage& image, const Candidate& c, bool negative, DecodedLabel& label);
   void FillQuality(const DataMatrixVersion& size, bool mirrored, bool negative, unsigned corrected,
                    DecodedLabel& label);
@@ -126,12 +131,12 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   CalcEdgePositionSubroutine edgePosition_;
   CalcEdgeLineSubroutine edgeLine_;
   CalcTimingEdgeLineSubroutine timingEdge_;
-  TimingPatternGrid timing_;
 
-  Layout layouts_[7];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6
+  Layout layouts_[14];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6: split plainly, then fitted
   Candidate bestFlat_;
-  Candidate bestCurved_;
   Layout working_;
+  Line topEdges_[kMaxRegions];
+  Line rightEdges_[kMaxRegions];
 
   Line gridColumnStorage_[2 * 144 + 2];
   Line gridRowStorage_[2 * 144 + 2];
@@ -159,6 +164,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   DataStreamForDataMatrix stream_;
   DataMatrixCodewordReader codewords_;
   DataStreamConversionForECC200 conversion_;
+  DataStreamConversionForECC000 ecc000_;
+  std::uint8_t ecc000Quality_[ECC000::kStreamBytes] = {};
 };
 
 }  // namespace DEC2DZarn
