@@ -7,22 +7,33 @@
 
 namespace DEC2DZarn {
 
+namespace {
+const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
+SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
+
+CompositeSettings CompositeSettingsFromRecord(const DEC2DProperty* record) {
+  if (record == nullptr) return CompositeSettings{};
+  const CompositeGroup& g = record->composite;
+  return CompositeSettings{Ref(g.gs1Composite), Ref(g.compositeEan), Ref(g.ignoreLinkFlag), Ref(g.componentMode),
+                           Ref(g.fixedLength)};
+}
+}  // namespace
+
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
       linearProperty(record != nullptr ? LinearPropertyFromRecord(*record) : LinearProperty{}),
       barCodeDecoder(scratchView, linearProperty),
       pdfSettings(record),
-      pdfDecoder(&pdfSettings) {
+      pdfDecoder(&pdfSettings),
+      pdfLine(pdfDecoder),
+      compositeSettings(CompositeSettingsFromRecord(record)),
+      compositeDecoder(compositeSettings, &pdfLine) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.pdf = &pdfDecoder;
+  slots.composite = &compositeDecoder;
   InstallDecoders(slots);
 }
-
-namespace {
-const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
-SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
-}  // namespace
 
 bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Ref(record_->pdf417.read).Bool(); }
 bool PdfRecordSettings::Pdf417LengthAllowed(unsigned length) const {

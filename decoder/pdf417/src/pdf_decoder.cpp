@@ -701,13 +701,16 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
   std::uint8_t address = 0;
   std::int32_t module = 0;
   for (; i + 6 <= edgeCount_; i += 2) {
-    if (!ReadRap(i, address) || address > 52) continue;
+    // A CC-A of three columns begins with a centre pattern.
+    if (!ReadRap(i, address) || (address > 52 && !lineMode_)) continue;
     module = (edges_[i + 6] - edges_[i]) / 10;
     if (module < 256) continue;  // below half a pixel
     if (i == 0 || edges_[i] - edges_[i - 1] >= module) break;
   }
   if (i + 6 > edgeCount_) return false;
-  MicroLine line{address, 0, 0, 0, {}, {}, {}};
+  MicroLine line{address <= 52 ? address : std::uint8_t{0},
+                 address <= 52 ? std::uint8_t{0} : static_cast<std::uint8_t>(address - MicroPDFCharacterTable::kCentre), 0, 0,
+                 0, {}, {}, {}};
   unsigned j = i + 6;
   std::int32_t end = edges_[j];
   bool closed = false;
@@ -733,6 +736,7 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
       if (a > 52) {
         if (line.centre != 0) break;
         line.centre = static_cast<std::uint8_t>(a - MicroPDFCharacterTable::kCentre);
+        line.centreAfter = line.count;
         continue;
       }
       line.right = a;
@@ -758,7 +762,8 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
   };
   if (startPoints_ < kMaxStartPoints) {
     point(edges_[i], startX_[startPoints_], startY_[startPoints_]);
-    startRow_[startPoints_] = static_cast<std::int16_t>(-1 - static_cast<int>(address));  // the row once the size is known
+    // The row once the size is known.
+    startRow_[startPoints_] = static_cast<std::int16_t>(address <= 52 ? -1 - static_cast<int>(address) : -1);
     ++startPoints_;
   }
   if (closed && stopPoints_ < kMaxStartPoints) {
@@ -778,6 +783,7 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   unsigned best = MicroPDFVersionTable::kSizes, bestVotes = 0;
   for (unsigned s = 0; s < MicroPDFVersionTable::kSizes; ++s) {
     const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[s];
+    if (e.ccA && !lineMode_) continue;  // a CC-A stands only above its linear part
     unsigned votes = 0;
     for (unsigned l = 0; l < microLines_; ++l) {
       const MicroLine& line = microLine_[l];
@@ -798,7 +804,6 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   }
   if (best == MicroPDFVersionTable::kSizes || bestVotes == 0) return false;
   const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[best];
-  if (e.ccA) return false;  // CC-A reaches the decoder through the composite line reader
   rows_ = e.rows;
   columns_ = e.columns;
   // Row r holds the codewords of cluster 3 ((start - 1 + r) mod 3).
@@ -812,22 +817,26 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   for (unsigned l = 0; l < microLines_; ++l) {
     const MicroLine& line = microLine_[l];
     if (line.count != e.columns) continue;
+    // An address column gives the row next to it: data codeword `at` onwards and before it.
     unsigned row = 0;
-    int r = -1, k = 0, step = 1;
+    int at = -1;
     if (line.left != 0 && e.RowOf(0, line.left, row)) {
-      r = static_cast<int>(row);
+      at = 0;
     } else if (line.right != 0 && e.RowOf(2, line.right, row)) {
-      r = static_cast<int>(row);
-      k = line.count - 1;
-      step = -1;
+      at = line.count;
+    } else if (line.centre != 0 && e.columns >= 3 && e.RowOf(1, line.centre, row)) {
+      at = line.centreAfter;
     }
-    if (r < 0) continue;
-    for (; k >= 0 && k < line.count; k += step) {
-      if (!line.ok[k]) continue;
-      const int next = follow(r, line.cluster[k]);
-      if (next < 0) break;
-      r = next;
-      VoteCell(static_cast<unsigned>(r), static_cast<unsigned>(k) + 1, line.value[k]);
+    if (at < 0) continue;
+    for (int step = 1; step >= -1; step -= 2) {
+      int r = static_cast<int>(row);
+      for (int k = step > 0 ? at : at - 1; k >= 0 && k < line.count; k += step) {
+        if (!line.ok[k]) continue;
+        const int next = follow(r, line.cluster[k]);
+        if (next < 0) break;
+        r = next;
+        VoteCell(static_cast<unsigned>(r), static_cast<unsigned>(k) + 1, line.value[k]);
+      }
     }
   }
   // The start points take the rows of their left addresses, for the corners.
@@ -851,7 +860,36 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   label.Reset();
   microIdentifier_ = MicroPDFIdentifier(SYMBOLOGY_MICRO_PDF417, 0);
   auto it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + codewords.Count() - 1);
+  if (e.ccA) return convert_.convertCCA(it, label, microIdentifier_) != 0;
   return convert_.convertMicroPDF(it, label, microIdentifier_) != 0;
+}
+
+bool PDFDecoder::StartLine(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
+  // A thin region along the line; the reading runs on past it while its lines meet the symbol.
+  const std::int64_t ex = line.end.x - line.start.x, ey = line.end.y - line.start.y;
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ex * ex + ey * ey));
+  if (length == 0) return false;
+  const std::int32_t nx = static_cast<std::int32_t>(-ey * 2 / length), ny = static_cast<std::int32_t>(ex * 2 / length);
+  Region region;
+  region.corner[0] = Point{line.start.x - nx, line.start.y - ny};
+  region.corner[1] = Point{line.end.x - nx, line.end.y - ny};
+  region.corner[2] = Point{line.end.x + nx, line.end.y + ny};
+  region.corner[3] = Point{line.start.x + nx, line.start.y + ny};
+  lineMode_ = true;
+  bool read = false;
+  // The read and length settings do not apply to a component.
+  for (int kind = 0; kind < 2 && !read; ++kind) {
+    micro_ = kind == 1;
+    if (!ReadRegion(image, region, inverted, false, label)) continue;
+    label.SetIdentifier(micro_ ? static_cast<const SymbologyIdentifier&>(microIdentifier_)
+                               : static_cast<const SymbologyIdentifier&>(
+                                     PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u))));
+    label.negative = inverted;
+    CalcCorners(label.region);
+    read = true;
+  }
+  lineMode_ = false;
+  return read;
 }
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {

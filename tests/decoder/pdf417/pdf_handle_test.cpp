@@ -108,6 +108,29 @@ TEST_F(PdfHandle, ReadsPdf417ThroughMain) {
   }
 }
 
+// GS1-128 with each composite component (CC-A and CC-B on the MicroPDF417 structure, CC-C on
+// PDF417), found by the composite follow-up's line reader: the label carries both parts.
+TEST_F(PdfHandle, Gs1128Composites) {
+  for (int component : {1, 2, 3}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_GS1_128_CC;
+    o.option_1 = component;
+    o.input_mode = GS1_MODE;
+    o.primary = "[01]03312345678903";
+    o.data = "[10]ABC123[11]990102";
+    o.module = 2.0;
+    o.blur = 0.6;
+    o.noise = 6;
+    o.bar_height = 20;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Labels l = Decode(handle, s.frame);
+    ASSERT_EQ(l.data.size(), 1u) << component;
+    EXPECT_EQ(l.data[0], "0103312345678903\x1c" "10ABC123\x1d" "11990102") << component;
+    EXPECT_EQ(l.aim[0], "]e0") << component;
+  }
+}
+
 TEST_F(PdfHandle, NoiseGivesNoLabel) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
     testkit::Frame frame = testkit::Blank(500);

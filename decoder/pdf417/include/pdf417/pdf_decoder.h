@@ -43,6 +43,9 @@ class PDFDecoder : public AbstractStackCodeDecoder {
 
   explicit PDFDecoder(const PdfSettings* settings);
   int Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+  // The composite follow-up: a PDF417 or MicroPDF417 structure (CC-A, CC-B, CC-C) whose rows run
+  // along the line, read whatever the read and length settings say.
+  bool StartLine(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label);
 
   // Reads eight element widths as one codeword (bar growth tolerated through edge-to-edge sums).
   static PdfCodewordReading ReadCodeword(const std::int32_t (&widths)[8]);
@@ -109,6 +112,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   struct MicroLine {
     std::uint8_t left, centre, right;  // row addresses, 0 when not read
     std::uint8_t count;                // data codewords read
+    std::uint8_t centreAfter;          // data codewords before the centre pattern
     std::uint16_t value[4];
     std::uint8_t cluster[4];
     bool ok[4];
@@ -117,6 +121,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   MicroLine microLine_[kMaxMicroLines] = {};
   unsigned microLines_ = 0;
   bool micro_ = false;
+  bool lineMode_ = false;
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
