@@ -586,14 +586,14 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
       for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = centreRows[k];
     }
     for (std::int64_t step = side < 0 ? 0 : 1; step <= 2000; ++step) {
-      if (step % 2 == 1 && modulePx_ >= 3) continue;
+      if (step % 2 == 1 && modulePx_ >= 2) continue;
       const std::int64_t halfOff = side * step;
       const bool inside = side < 0 ? halfOff >= 2 * vmin - 8 : halfOff <= 2 * vmax + 8;
       bool inFrame = false;
       if (scan(halfOff, inFrame)) {
         misses = 0;
       } else {
-        misses += modulePx_ >= 3 ? 2 : 1;
+        misses += modulePx_ >= 2 ? 2 : 1;
       }
       if (step == 0) {
         for (unsigned k = 0; k < kMaxSlots; ++k) centreRows[k] = previousRows_[0][k] >= 0 ? previousRows_[0][k] : previousRows_[1][k];
