@@ -269,6 +269,8 @@ void PDFDecoder::ClearVotes() {
   startFound_ = stopFound_ = false;
   startPoints_ = stopPoints_ = 0;
   microLines_ = 0;
+  lastModule_[0] = lastModule_[1] = 0;
+  sinceStart_[0] = sinceStart_[1] = 0;
   moduleSum_ = 0;
   moduleCount_ = 0;
   for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = -1;
@@ -280,15 +282,46 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   for (; i + 8 <= edgeCount_; i += 2) {
     if (IsStart(i)) break;
   }
-  if (i + 8 > edgeCount_) return false;
-  startFound_ = true;
-  std::int32_t module = (edges_[i + 8] - edges_[i]) / 17;
+  const int side = reversed ? 1 : 0;
+  // Sample positions as distances from the line's origin, the same on every line.
+  const std::int64_t origin = static_cast<std::int64_t>(first) * 256, far = static_cast<std::int64_t>(n - 1) * 256;
+  auto toLine = [&](std::int64_t s) { return reversed ? origin + far - s : origin + s; };
+  auto fromLine = [&](std::int64_t t) { return reversed ? origin + far - t : t - origin; };
+  std::int32_t module = 0, pos = 0;
+  unsigned j = 0;
+  const bool predicted = i + 8 > edgeCount_;
+  if (!predicted) {
+    startFound_ = true;
+    module = (edges_[i + 8] - edges_[i]) / 17;
+    pos = edges_[i + 8];
+    j = i + 8;
+    lastStart_[side] = toLine(pos);
+    lastModule_[side] = module;
+    sinceStart_[side] = 0;
+  } else {
+    // No start pattern (a damaged left edge): the codewords from where the neighbouring lines had
+    // them, for a few rows' worth of lines.
+    if (lastModule_[side] == 0 || ++sinceStart_[side] > kPredictedLines) return false;
+    module = lastModule_[side];
+    const std::int64_t at = fromLine(lastStart_[side]);
+    if (at <= 0 || at >= edges_[edgeCount_]) return false;
+    pos = static_cast<std::int32_t>(at);
+    std::int32_t bestDistance = 3 * module + 1;
+    for (unsigned c = firstDark_ ? 0 : 1; c < edgeCount_; c += 2) {
+      const std::int32_t d = Abs(edges_[c] - pos);
+      if (d < bestDistance) {
+        bestDistance = d;
+        j = c;
+      }
+    }
+    if (bestDistance > 3 * module) return false;
+    i = j;
+  }
   modulePx_ = module / 512;
   PdfCodewordReading readings[kMaxSlots];
   unsigned slots = 0, stopSlot = 0;
   bool stop = false;
-  std::int32_t pos = edges_[i + 8], lastEnd = pos;
-  unsigned j = i + 8;
+  std::int32_t lastEnd = pos;
   for (; slots < kMaxSlots; ++slots) {
     // The bar nearest the expected start of the slot.
     unsigned best = 0;
@@ -378,6 +411,11 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
     px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
     py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
   };
+  if (predicted) {
+    unsigned read = 0;
+    for (unsigned k = 0; k < slots; ++k) read += readings[k].ok;
+    return read >= 2;
+  }
   std::int32_t sx = 0, sy = 0;
   point(edges_[i], sx, sy);
   if (startPoints_ < kMaxStartPoints) {

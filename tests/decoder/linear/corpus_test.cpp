@@ -89,7 +89,7 @@ const SetRow kSets[] = {
     {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 3}},
     {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},
     {"telepen-1", {1, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
-    {"pdf417-1", {5, 5}}, {"pdf417-2", {12, 12}}, {"pdf417-3", {6, 7}},
+    {"pdf417-1", {5, 5}}, {"pdf417-2", {13, 13}}, {"pdf417-3", {6, 7}},
     {"micropdf417-1", {4, 4}, {kMicroPdfOn}, {kMicroPdfOff}},  // zxing-cpp 1.4 reads none
 };
 

@@ -95,6 +95,12 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   bool startFound_ = false, stopFound_ = false;
   bool linked_ = false;
   std::int32_t modulePx_ = 2;
+  // Per reading direction: where the last start pattern ended (1/256 sample from the line's origin),
+  // its module, and the lines read since without one.
+  static constexpr unsigned kPredictedLines = 24;
+  std::int64_t lastStart_[2] = {};
+  std::int32_t lastModule_[2] = {};
+  unsigned sinceStart_[2] = {};
   int previousRows_[2][kMaxSlots] = {};
   static constexpr unsigned kMaxStartPoints = 2048;
   std::int32_t startX_[kMaxStartPoints] = {}, startY_[kMaxStartPoints] = {};  // 1/256 pixel
