@@ -210,15 +210,19 @@ void PDFDecoder::MirrorEdges(unsigned n) {
 }
 
 bool PDFDecoder::IsStart(unsigned i) const {
+  // The first seven elements (14 modules); the closing space may run on into a covered or blank
+  // first column, so it need only be wide enough.
   if (i + 8 > edgeCount_) return false;
-  std::int32_t w[8];
-  for (unsigned j = 0; j < 8; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
-  static constexpr int kTolerance[8] = {20, 7, 7, 7, 7, 7, 7, 10};
-  if (!MatchesModules(w, kStart, 17, kTolerance)) return false;
-  const std::int32_t total = edges_[i + 8] - edges_[i];
-  if (total < 17 * 2 * 256) return false;  // below a module of one pixel
+  std::int32_t w[7];
+  for (unsigned j = 0; j < 7; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
+  static constexpr int kFirst[7] = {8, 1, 1, 1, 1, 1, 1};
+  static constexpr int kTolerance[7] = {20, 7, 7, 7, 7, 7, 7};
+  if (!MatchesModules(w, kFirst, 14, kTolerance)) return false;
+  const std::int32_t total = edges_[i + 7] - edges_[i];
+  if (total < 14 * 2 * 256) return false;  // below a module of one pixel
+  if ((edges_[i + 8] - edges_[i + 7]) * 14 * 10 < 22 * total) return false;
   // A quiet zone of two modules before the start.
-  return i == 0 || (edges_[i] - edges_[i - 1]) * 17 >= 2 * total;
+  return i == 0 || (edges_[i] - edges_[i - 1]) * 14 >= 2 * total;
 }
 
 bool PDFDecoder::IsStop(unsigned i, std::int32_t module) const {
@@ -292,8 +296,8 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   const bool predicted = i + 8 > edgeCount_;
   if (!predicted) {
     startFound_ = true;
-    module = (edges_[i + 8] - edges_[i]) / 17;
-    pos = edges_[i + 8];
+    module = (edges_[i + 7] - edges_[i]) / 14;
+    pos = edges_[i + 7] + 3 * module;
     j = i + 8;
     lastStart_[side] = toLine(pos);
     lastModule_[side] = module;
@@ -322,18 +326,29 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   unsigned slots = 0, stopSlot = 0;
   bool stop = false;
   std::int32_t lastEnd = pos;
+  unsigned blank = 0;
   for (; slots < kMaxSlots; ++slots) {
     // The bar nearest the expected start of the slot.
     unsigned best = 0;
     std::int32_t bestDistance = 3 * module + 1;
-    for (unsigned c = j >= 4 ? j - 4 : j % 2; c <= j + 4 && c < edgeCount_; c += 2) {
+    unsigned c = j >= 4 ? j - 4 : j % 2;
+    while (c + 2 < edgeCount_ && edges_[c] < pos - 3 * module) c += 2;
+    for (unsigned k = 0; k < 4 && c < edgeCount_; ++k, c += 2) {
       const std::int32_t d = Abs(edges_[c] - pos);
       if (d < bestDistance) {
         bestDistance = d;
         best = c;
       }
     }
-    if (bestDistance > 3 * module || best + 8 > edgeCount_) break;
+    if (bestDistance > 3 * module) {
+      // Nothing where a codeword should begin (covered or smudged): skip one slot, not two.
+      if (++blank > 1 || pos + 17 * module >= edges_[edgeCount_]) break;
+      readings[slots] = PdfCodewordReading{0, 0, false};
+      pos += 17 * module;
+      continue;
+    }
+    blank = 0;
+    if (best + 8 > edgeCount_) break;
     if (IsStop(best, module)) {
       stop = true;
       stopSlot = slots;

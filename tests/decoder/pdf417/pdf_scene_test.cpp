@@ -93,6 +93,32 @@ TEST(PdfScene, ReadsCameraScenes) {
   }
 }
 
+// The left row indicators covered (a label over the symbol's left edge): rows from the right ones.
+TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  const std::string text = "left indicators covered 0123456789";
+  for (double angle : {0.0, 180.0}) {
+    Shot shot;
+    shot.angle = angle;
+    shot.module = 3.0;
+    testkit::Scene s = Render(text, shot);
+    ASSERT_TRUE(s.ok);
+    // Paper over the second 17 modules of every row.
+    for (double u = 17.0; u <= 33.0; u += 0.2) {
+      for (double v = 0; v <= s.symbol_height; v += 0.2) {
+        const testkit::Point p = s.ToFrame(u, v);
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        if (x >= 0 && y >= 0 && x < s.frame.width && y < s.frame.height) {
+          s.frame.pixels[static_cast<std::size_t>(y) * s.frame.width + x] = 820;
+        }
+      }
+    }
+    DecodedLabel label;
+    EXPECT_EQ(Read(decoder, s, label), text) << angle;
+  }
+}
+
 TEST(PdfScene, PolarityAndCorners) {
   static Settings settings;
   static PDFDecoder decoder(&settings);
