@@ -274,6 +274,7 @@ void PDFDecoder::ClearVotes() {
   startPoints_ = stopPoints_ = 0;
   microLines_ = 0;
   lastModule_[0] = lastModule_[1] = 0;
+  microLayoutLength_[0] = microLayoutLength_[1] = 0;
   sinceStart_[0] = sinceStart_[1] = 0;
   moduleSum_ = 0;
   moduleCount_ = 0;
@@ -763,14 +764,20 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
   if (i + 6 > edgeCount_) return false;
   MicroLine line{address <= 52 ? address : std::uint8_t{0},
                  address <= 52 ? std::uint8_t{0} : static_cast<std::uint8_t>(address - MicroPDFCharacterTable::kCentre), 0, 0,
-                 0, {}, {}, {}};
+                 0, address > 52, {}, {}, {}};
   unsigned j = i + 6;
   std::int32_t end = edges_[j];
   bool closed = false;
-  while (j + 6 <= edgeCount_ && line.count <= 4) {
+  // The layout the last complete line of this direction had: what comes after the first pattern.
+  const int side = reversed ? 1 : 0;
+  std::uint8_t items[8];
+  unsigned itemCount = 0;
+  while (j + 6 <= edgeCount_ && line.count <= 4 && itemCount < 8) {
+    const int expected = itemCount < microLayoutLength_[side] ? microLayout_[side][itemCount] : -1;
     const std::int32_t rapWidth = edges_[j + 6] - edges_[j];
     std::uint8_t a = 0;
-    const bool rap = line.count > 0 && rapWidth * 10 >= 75 * module && rapWidth * 10 <= 125 * module && ReadRap(j, a);
+    const bool rap = line.count > 0 && expected != kLayoutData && rapWidth * 10 >= 75 * module &&
+                     rapWidth * 10 <= 125 * module && ReadRap(j, a);
     PdfCodewordReading cw{0, 0, false};
     std::int32_t cwWidth = 0;
     if (j + 8 <= edgeCount_) {
@@ -781,18 +788,39 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
         cw = ReadCodeword(w);
       }
     }
-    // Both fit: the one whose width is nearer its module count.
-    const bool takeRap = rap && (!cw.ok || Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10);
+    // Both fit: the one whose width is nearer its module count, unless the layout says.
+    const bool takeRap =
+        rap && (expected > kLayoutData || !cw.ok || Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10);
     if (takeRap) {
       j += 6;
       end = edges_[j];
       if (a > 52) {
-        if (line.centre != 0) break;
+        if (line.centreSeen) break;
         line.centre = static_cast<std::uint8_t>(a - MicroPDFCharacterTable::kCentre);
+        line.centreSeen = true;
         line.centreAfter = line.count;
+        items[itemCount++] = kLayoutCentre;
         continue;
       }
       line.right = a;
+      items[itemCount++] = kLayoutRight;
+      closed = true;
+      break;
+    }
+    const bool rapShaped = line.count > 0 && rapWidth * 10 >= 75 * module && rapWidth * 10 <= 125 * module;
+    if (rapShaped && (expected > kLayoutData ||
+                      (expected < 0 && !cw.ok && Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10))) {
+      // An address pattern that did not read: the centre when data follows it, else the right one.
+      const bool more = j + 14 <= edgeCount_ && edges_[j + 14] - edges_[j + 6] >= 14 * module &&
+                        edges_[j + 14] - edges_[j + 6] <= 20 * module;
+      j += 6;
+      end = edges_[j];
+      if (expected == kLayoutCentre || (expected < 0 && more && !line.centreSeen)) {
+        line.centreSeen = true;
+        line.centreAfter = line.count;
+        items[itemCount++] = kLayoutCentre;
+        continue;
+      }
       closed = true;
       break;
     }
@@ -801,10 +829,15 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
     line.cluster[line.count] = cw.cluster;
     line.ok[line.count] = cw.ok;
     ++line.count;
+    items[itemCount++] = kLayoutData;
     j += 8;
     end = edges_[j];
   }
   if (line.count == 0) return false;
+  if (closed && line.right != 0 && (line.left != 0 || line.centre != 0)) {
+    for (unsigned k = 0; k < itemCount; ++k) microLayout_[side][k] = items[k];
+    microLayoutLength_[side] = itemCount;
+  }
   startFound_ = true;
   if (closed) stopFound_ = true;
   if (microLines_ < kMaxMicroLines) microLine_[microLines_++] = line;

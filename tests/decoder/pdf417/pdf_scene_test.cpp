@@ -119,6 +119,72 @@ TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
   }
 }
 
+// The composite follow-up's line entry on the component above a GS1-128: CC-A, CC-B and CC-C with
+// their identifiers, whatever the read and length settings say.
+TEST(PdfScene, LineEntryReadsComponents) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  settings.read = false;
+  settings.micro = false;
+  settings.maxLength = 1;
+  const struct {
+    int component;
+    const char* aim;
+    char codeId;
+  } cases[] = {{1, "]e1", 'm'}, {2, "]e1", 'n'}, {3, "]e1", 'l'}};
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_GS1_128_CC;
+    o.option_1 = c.component;
+    o.input_mode = GS1_MODE;
+    o.primary = "[01]03312345678903";
+    o.data = "[10]ABC123[11]990102";
+    o.module = 2.2;
+    o.angle = 12;
+    o.blur = 0.6;
+    o.noise = 6;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    // A line along the second module row, across the whole width.
+    const testkit::Point a = s.ToFrame(-10, 1.5), b = s.ToFrame(s.symbol_width + 10, 1.5);
+    const LineSegment line{Point{static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y)},
+                           Point{static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)}};
+    GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+    DecodedLabel label;
+    ASSERT_TRUE(decoder.StartLine(image, line, false, label)) << c.component;
+    EXPECT_EQ(std::string(label.data, label.DataLength()), "10ABC123\x1d" "11990102") << c.component;
+    char aim[8] = {};
+    label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, c.aim) << c.component;
+    EXPECT_EQ(label.identifier.GetZarnIdentifier(), c.codeId) << c.component;
+  }
+  settings = Settings{};
+}
+
+// The status word: 1 when start and stop patterns were found but nothing was read, else 0.
+TEST(PdfScene, StatusWord) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  Shot shot;
+  testkit::Scene s = Render("status word", shot);
+  DecodedLabel label;
+  ASSERT_EQ(Read(decoder, s, label), "status word");
+  EXPECT_EQ(decoder.status, 0);
+  // Blot out the data columns: the patterns stay, the codewords are gone.
+  for (double u = 40; u <= s.symbol_width - 60; u += 0.2) {
+    for (double v = 0; v <= s.symbol_height; v += 0.2) {
+      const testkit::Point p = s.ToFrame(u, v);
+      s.frame.pixels[static_cast<std::size_t>(p.y) * s.frame.width + static_cast<std::size_t>(p.x)] = 120;
+    }
+  }
+  EXPECT_EQ(Read(decoder, s, label), "<none>");
+  EXPECT_EQ(decoder.status, 1);
+  const testkit::Frame blank = testkit::Blank(600);
+  GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(blank.pixels.data()), nullptr};
+  EXPECT_EQ(decoder.Start(image, RegionOf(s), label), 0);
+  EXPECT_EQ(decoder.status, 0);
+}
+
 TEST(PdfScene, PolarityAndCorners) {
   static Settings settings;
   static PDFDecoder decoder(&settings);

@@ -119,6 +119,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
     std::uint8_t left, centre, right;  // row addresses, 0 when not read
     std::uint8_t count;                // data codewords read
     std::uint8_t centreAfter;          // data codewords before the centre pattern
+    bool centreSeen;                   // a centre pattern stood there, read or not
     std::uint16_t value[4];
     std::uint8_t cluster[4];
     bool ok[4];
@@ -127,6 +128,9 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   MicroLine microLine_[kMaxMicroLines] = {};
   unsigned microLines_ = 0;
   bool micro_ = false;
+  static constexpr std::uint8_t kLayoutData = 0, kLayoutCentre = 1, kLayoutRight = 2;
+  std::uint8_t microLayout_[2][8] = {};
+  unsigned microLayoutLength_[2] = {};
   bool lineMode_ = false;
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
 
