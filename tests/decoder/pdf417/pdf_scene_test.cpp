@@ -254,7 +254,7 @@ TEST(PdfScene, MicroPdf417Sizes) {
       o.data = data;
       o.option_2 = columns;
       o.module = 2.2;
-      o.angle = columns * 17.0;
+      o.angle = columns * 17.0 + static_cast<double>(sizes % 4) * 90.0;
       o.blur = 0.6;
       o.noise = 6;
       const testkit::Scene s = testkit::RenderScene(o);
