@@ -9,6 +9,8 @@
 #include "engine/dec2d_api.h"
 #include "handle/decoder_handle.h"
 #include "settings/settings.h"
+#include "settings/tree/handles.h"
+#include "settings_writer.h"
 #include "support/alloc_counter.h"
 #include "support/scene.h"
 
@@ -166,6 +168,46 @@ TEST_F(PdfHandle, SizesThroughMain) {
   }
   EXPECT_EQ(failures, 0);
   EXPECT_GE(tried, 25);  // the sizes that fit the frame
+}
+
+// MicroPDF417 only with read/micro_pdf417 on; light-on-dark PDF417 only with pdf_417 NEGATIVE or BOTH.
+TEST_F(PdfHandle, SettingsSwitchMicroPdf417AndPolarity) {
+  using zarn_configuration::configuration::Handle;
+  using Polarity = zarn_configuration::configuration::readable_medium::positive_and_negative_codes::positive_or_negative::Enum;
+  Handle& tree = zarn_configuration::RootAs<Handle>();
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MICROPDF417;
+  o.data = "MicroPDF417 through main";
+  o.option_2 = 3;
+  o.module = 2.5;
+  o.angle = 20;
+  o.blur = 0.6;
+  o.noise = 6;
+  testkit::Scene micro = testkit::RenderScene(o);
+  ASSERT_TRUE(micro.ok);
+  EXPECT_TRUE(Decode(handle, micro.frame).data.empty());
+  ASSERT_TRUE(testkit::SetSetting(tree.read.micro_pdf417, true));
+  Labels l = Decode(handle, micro.frame);
+  ASSERT_EQ(l.data.size(), 1u);
+  EXPECT_EQ(l.data[0], o.data);
+  EXPECT_EQ(l.aim[0], "]L0");
+  EXPECT_EQ(l.symbology[0], 32u);
+  ASSERT_TRUE(testkit::SetSetting(tree.read.micro_pdf417, false));
+
+  o.symbology = BARCODE_PDF417;
+  o.data = "light on dark";
+  o.option_2 = 4;
+  o.invert = true;
+  testkit::Scene dark = testkit::RenderScene(o);
+  ASSERT_TRUE(dark.ok);
+  EXPECT_TRUE(Decode(handle, dark.frame).data.empty());
+  for (int polarity : {1, 2}) {
+    ASSERT_TRUE(testkit::SetSetting(tree.readable_medium.positive_and_negative_codes.pdf_417, static_cast<Polarity>(polarity)));
+    l = Decode(handle, dark.frame);
+    ASSERT_EQ(l.data.size(), 1u) << polarity;
+    EXPECT_EQ(l.data[0], o.data);
+  }
+  ASSERT_TRUE(testkit::SetSetting(tree.readable_medium.positive_and_negative_codes.pdf_417, static_cast<Polarity>(0)));
 }
 
 TEST_F(PdfHandle, NoiseGivesNoLabel) {
