@@ -660,15 +660,19 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
 
 bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
                             DecodedLabel& label) {
-  std::int64_t cx = 0, cy = 0;
-  for (const Point& p : region.corner) {
-    cx += p.x;
-    cy += p.y;
+  // Corners from the search are clamped near the frame, so that no product below can overflow.
+  std::int64_t qx[4], qy[4];
+  const std::int64_t spanX = 4 * static_cast<std::int64_t>(image.width) + 16;
+  const std::int64_t spanY = 4 * static_cast<std::int64_t>(image.height) + 16;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t x = region.corner[k].x, y = region.corner[k].y;
+    qx[k] = x < -spanX ? -spanX : (x > spanX ? spanX : x);
+    qy[k] = y < -spanY ? -spanY : (y > spanY ? spanY : y);
   }
-  cx = cx * 65536 / 4;
-  cy = cy * 65536 / 4;
-  std::int64_t ax = (region.corner[1].x + region.corner[2].x) - (region.corner[0].x + region.corner[3].x);
-  std::int64_t ay = (region.corner[1].y + region.corner[2].y) - (region.corner[0].y + region.corner[3].y);
+  std::int64_t cx = (qx[0] + qx[1] + qx[2] + qx[3]) * 65536 / 4;
+  std::int64_t cy = (qy[0] + qy[1] + qy[2] + qy[3]) * 65536 / 4;
+  std::int64_t ax = (qx[1] + qx[2]) - (qx[0] + qx[3]);
+  std::int64_t ay = (qy[1] + qy[2]) - (qy[0] + qy[3]);
   if (ax == 0 && ay == 0) ax = 1;
   if (transpose) {
     const std::int64_t t = ax;
@@ -680,8 +684,8 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
   const std::int64_t ux = ax * 65536 / length, uy = ay * 65536 / length;  // unit vector, 1/65536
   const std::int64_t vx = -uy, vy = ux;
   std::int64_t vmin = 0, vmax = 0;
-  for (const Point& p : region.corner) {
-    const std::int64_t v = ((p.x * 65536 - cx) * vx + (p.y * 65536 - cy) * vy) / 65536 / 65536;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t v = ((qx[k] * 65536 - cx) * vx + (qy[k] * 65536 - cy) * vy) / 65536 / 65536;
     if (v < vmin) vmin = v;
     if (v > vmax) vmax = v;
   }
@@ -952,7 +956,11 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
 
 bool PDFDecoder::StartLine(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
   // A thin region along the line; the reading runs on past it while its lines meet the symbol.
-  const std::int64_t ex = line.end.x - line.start.x, ey = line.end.y - line.start.y;
+  const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
+  const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;
+  const std::int64_t far = 4 * static_cast<std::int64_t>(image.width + image.height) + 16;
+  const auto outside = [far](std::int32_t v) { return v < -far || v > far; };
+  if (outside(line.start.x) || outside(line.start.y) || outside(line.end.x) || outside(line.end.y)) return false;
   const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ex * ex + ey * ey));
   if (length == 0) return false;
   const std::int32_t nx = static_cast<std::int32_t>(-ey * 2 / length), ny = static_cast<std::int32_t>(ex * 2 / length);

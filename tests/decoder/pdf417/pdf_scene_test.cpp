@@ -185,6 +185,38 @@ TEST(PdfScene, StatusWord) {
   EXPECT_EQ(decoder.status, 0);
 }
 
+// Regions and lines a search could hand over on a noise frame: far outside, degenerate, extreme
+// coordinates, and frames too small to sample. Nothing is read and nothing is touched outside.
+TEST(PdfScene, HostileRegionsAndFrames) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  std::vector<std::uint16_t> noise(640 * 480);
+  std::uint32_t x = 5;
+  for (auto& p : noise) {
+    x = x * 1664525u + 1013904223u;
+    p = static_cast<std::uint16_t>(x >> 22);
+  }
+  const GrayImage image{640, 480, 640, noise.data(), nullptr};
+  const std::int32_t big = 2147483647, small = -2147483647 - 1;
+  const Region regions[] = {
+      {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {{{big, big}, {small, small}, {big, small}, {small, big}}},
+      {{{-5000, -5000}, {-4000, -5000}, {-4000, -4000}, {-5000, -4000}}},
+      {{{10, 10}, {630, 470}, {630, 470}, {10, 10}}},
+      {{{0, 0}, {639, 0}, {639, 479}, {0, 479}}},
+  };
+  DecodedLabel label;
+  for (const Region& r : regions) {
+    EXPECT_EQ(decoder.Start(image, r, label), 0);
+    EXPECT_FALSE(decoder.StartLine(image, LineSegment{r.corner[0], r.corner[2]}, false, label));
+  }
+  std::uint16_t tiny[4] = {0, 1023, 1023, 0};
+  for (unsigned w : {0u, 1u, 2u}) {
+    const GrayImage small{w, w, w, tiny, nullptr};
+    EXPECT_EQ(decoder.Start(small, regions[4], label), 0);
+  }
+}
+
 TEST(PdfScene, PolarityAndCorners) {
   static Settings settings;
   static PDFDecoder decoder(&settings);
