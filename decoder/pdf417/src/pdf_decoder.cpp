@@ -780,8 +780,15 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
     const int expected = itemCount < microLayoutLength_[side] ? microLayout_[side][itemCount] : -1;
     const std::int32_t rapWidth = edges_[j + 6] - edges_[j];
     std::uint8_t a = 0;
-    const bool rap = line.count > 0 && expected != kLayoutData && rapWidth * 10 >= 75 * module &&
-                     rapWidth * 10 <= 125 * module && ReadRap(j, a);
+    bool rap = line.count > 0 && expected != kLayoutData && rapWidth * 10 >= 75 * module &&
+               rapWidth * 10 <= 125 * module && ReadRap(j, a);
+    if (rap && a <= 52) {
+      // A right pattern ends the row: its closing bar of one module, then the quiet zone.
+      const bool bar = j + 7 <= edgeCount_ && (edges_[j + 7] - edges_[j + 6]) * 2 >= module &&
+                       edges_[j + 7] - edges_[j + 6] <= 2 * module;
+      const bool quiet = j + 7 == edgeCount_ || (j + 8 <= edgeCount_ && edges_[j + 8] - edges_[j + 7] >= 2 * module);
+      rap = bar && quiet;
+    }
     PdfCodewordReading cw{0, 0, false};
     std::int32_t cwWidth = 0;
     if (j + 8 <= edgeCount_) {
