@@ -150,6 +150,43 @@ TEST_F(PdfHandle, Gs1128Composites) {
   }
 }
 
+// Columns, levels, module sizes and rotations through the code search.
+TEST_F(PdfHandle, SizesThroughMain) {
+  int failures = 0, tried = 0;
+  for (int columns : {1, 3, 7, 12, 20}) {
+    for (int level : {0, 2, 5, 8}) {
+      for (double module : {1.5, 2.4, 3.5}) {
+        const std::size_t length = static_cast<std::size_t>(columns * 9 + level * 5);
+        std::string data;
+        for (std::size_t i = 0; i < length; ++i) data += static_cast<char>('0' + (i * 3 + static_cast<std::size_t>(level)) % 43);
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_PDF417;
+        o.data = data;
+        o.option_1 = level;
+        o.option_2 = columns;
+        o.module = module;
+        o.angle = static_cast<double>((columns * 53 + level * 29) % 360);
+        o.blur = 0.6;
+        o.noise = 6;
+        testkit::Scene s = testkit::RenderScene(o);
+        if (!s.ok) continue;
+        bool fits = true;
+        for (const auto& c : s.corners) fits = fits && c.x > 8 && c.y > 8 && c.x < 632 && c.y < 471;
+        if (!fits) continue;
+        ++tried;
+        const Labels l = Decode(handle, s.frame);
+        if (l.data.size() != 1 || l.data[0] != data) {
+          ++failures;
+          std::printf("cols %d level %d module %.1f rows %d angle %.0f: %s\n", columns, level, module, s.rows, o.angle,
+                      l.data.empty() ? "none" : "WRONG");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GE(tried, 25);  // the sizes that fit the frame
+}
+
 // MicroPDF417 only with read/micro_pdf417 on; light-on-dark PDF417 only with pdf_417 NEGATIVE or BOTH.
 TEST_F(PdfHandle, SettingsSwitchMicroPdf417AndPolarity) {
   using zarn_configuration::configuration::Handle;
