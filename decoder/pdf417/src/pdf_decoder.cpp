@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int32_t kWindow = 64;    // samples each side of the local mean
 constexpr std::int32_t kMinimumSlope = 24;  // grey levels over two samples
-constexpr int kStart[8] = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr int kStop[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 
 std::uint32_t ISqrt(std::uint64_t n) {
@@ -30,6 +29,22 @@ std::uint32_t ISqrt(std::uint64_t n) {
 }
 
 std::int32_t Abs(std::int32_t v) { return v < 0 ? -v : v; }
+
+// A sampled line: origin and step in 1/65536 pixel, the first sample taken, the samples, and whether
+// it is read backwards.
+struct LineGeometry {
+  bool reversed;
+  std::int64_t x, y;
+  std::int32_t dx, dy;
+  unsigned first, n;
+
+  // The frame point (1/256 pixel) of line position s (1/256 sample, in reading order).
+  void Point(std::int32_t s, std::int32_t& px, std::int32_t& py) const {
+    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
+    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
+    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
+  }
+};
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
 // Widths against module counts: each within tolerance (tenths of a module) of its count.
@@ -419,14 +434,9 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   for (unsigned k = 0; k < kMaxSlots; ++k) {
     if (rowAt[k] >= 0) previous[k] = rowAt[k];
   }
-  const int row = rowAt[anchor];
-
   // Where the line met the symbol, for the label's corners.
-  auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
-    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
-    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
-    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
-  };
+  const LineGeometry geometry{reversed, x, y, dx, dy, first, n};
+  auto point = [&geometry](std::int32_t s, std::int32_t& px, std::int32_t& py) { geometry.Point(s, px, py); };
   if (predicted) {
     unsigned read = 0;
     for (unsigned k = 0; k < slots; ++k) read += readings[k].ok;
@@ -446,7 +456,6 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   reversedReading_ = reversed;
   moduleSum_ += module / 2;  // 1/256 pixel
   ++moduleCount_;
-  (void)row;
   return true;
 }
 
@@ -852,11 +861,8 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
   startFound_ = true;
   if (closed) stopFound_ = true;
   if (microLines_ < kMaxMicroLines) microLine_[microLines_++] = line;
-  auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
-    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
-    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
-    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
-  };
+  const LineGeometry geometry{reversed, x, y, dx, dy, first, n};
+  auto point = [&geometry](std::int32_t s, std::int32_t& px, std::int32_t& py) { geometry.Point(s, px, py); };
   if (startPoints_ < kMaxStartPoints) {
     point(edges_[i], startX_[startPoints_], startY_[startPoints_]);
     // The row once the size is known.
