@@ -967,7 +967,7 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   return convert_.convertMicroPDF(it, label, microIdentifier_) != 0;
 }
 
-bool PDFDecoder::StartLine(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
+bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
   // A thin region along the line; the reading runs on past it while its lines meet the symbol.
   const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
   const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;

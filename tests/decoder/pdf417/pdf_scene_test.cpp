@@ -151,7 +151,7 @@ TEST(PdfScene, LineEntryReadsComponents) {
                            Point{static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)}};
     GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
     DecodedLabel label;
-    ASSERT_TRUE(decoder.StartLine(image, line, false, label)) << c.component;
+    ASSERT_TRUE(decoder.Start(image, line, false, label)) << c.component;
     EXPECT_EQ(std::string(label.data, label.DataLength()), "10ABC123\x1d" "11990102") << c.component;
     char aim[8] = {};
     label.identifier.GetAIMIdentifier(aim, sizeof aim);
@@ -208,7 +208,7 @@ TEST(PdfScene, HostileRegionsAndFrames) {
   DecodedLabel label;
   for (const Region& r : regions) {
     EXPECT_EQ(decoder.Start(image, r, label), 0);
-    EXPECT_FALSE(decoder.StartLine(image, LineSegment{r.corner[0], r.corner[2]}, false, label));
+    EXPECT_FALSE(decoder.Start(image, LineSegment{r.corner[0], r.corner[2]}, false, label));
   }
   std::uint16_t tiny[4] = {0, 1023, 1023, 0};
   for (unsigned w : {0u, 1u, 2u}) {

@@ -31,7 +31,7 @@ class PdfLineAdapter : public PdfLineReader {
  public:
   explicit PdfLineAdapter(PDFDecoder& decoder) : decoder_(decoder) {}
   bool Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) override {
-    return decoder_.StartLine(image, line, inverted, label);
+    return decoder_.Start(image, line, inverted, label);
   }
 
  private:

@@ -45,7 +45,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   int Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   // The composite follow-up: a PDF417 or MicroPDF417 structure (CC-A, CC-B, CC-C) whose rows run
   // along the line, read whatever the read and length settings say.
-  bool StartLine(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label);
+  bool Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label);
 
   // Reads eight element widths as one codeword (bar growth tolerated through edge-to-edge sums).
   static PdfCodewordReading ReadCodeword(const std::int32_t (&widths)[8]);
