@@ -271,7 +271,7 @@ std::vector<std::size_t> LengthPerSize(int columns, std::set<std::pair<int, int>
   return lengths;
 }
 
-// MicroPDF417 in every one of its 34 sizes: data, "]L0".
+// MicroPDF417 in every one of its 34 sizes, turned and some tilted: data, "]L0".
 TEST(PdfScene, MicroPdf417Sizes) {
   static Settings settings;
   static PDFDecoder decoder(&settings);
@@ -287,6 +287,7 @@ TEST(PdfScene, MicroPdf417Sizes) {
       o.option_2 = columns;
       o.module = 2.2;
       o.angle = columns * 17.0 + static_cast<double>(sizes % 4) * 90.0;
+      o.tilt_x = sizes % 3 == 0 ? 10.0 : 0.0;
       o.blur = 0.6;
       o.noise = 6;
       const testkit::Scene s = testkit::RenderScene(o);
