@@ -42,6 +42,12 @@ DataMatrixSettings DataMatrixSettingsFromRecord(const DEC2DProperty* record) {
   return s;
 }
 
+CompositeSettings CompositeSettingsFromRecord(const DEC2DProperty* record) {
+  if (record == nullptr) return CompositeSettings{};
+  const CompositeGroup& g = record->composite;
+  return CompositeSettings{Setting(g.gs1Composite), Setting(g.compositeEan), Setting(g.ignoreLinkFlag), Setting(g.componentMode),
+                           Setting(g.fixedLength)};
+}
 }  // namespace
 
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
@@ -56,20 +62,19 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       dataMatrixSettings(DataMatrixSettingsFromRecord(record)),
       dataMatrixDecoder(option, dataMatrixSettings),
       pdfSettings(record),
-      pdfDecoder(&pdfSettings) {
+      pdfDecoder(&pdfSettings),
+      pdfLine(pdfDecoder),
+      compositeSettings(CompositeSettingsFromRecord(record)),
+      compositeDecoder(compositeSettings, &pdfLine) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
   slots.perImage[0] = &qrCodeDecoder;
   slots.dataMatrix = &dataMatrixDecoder;
   slots.pdf = &pdfDecoder;
+  slots.composite = &compositeDecoder;
   InstallDecoders(slots);
 }
-
-namespace {
-const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
-SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
-}  // namespace
 
 bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Ref(record_->pdf417.read).Bool(); }
 bool PdfRecordSettings::Pdf417LengthAllowed(unsigned length) const {

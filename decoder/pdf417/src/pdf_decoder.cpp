@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int32_t kWindow = 64;    // samples each side of the local mean
 constexpr std::int32_t kMinimumSlope = 24;  // grey levels over two samples
-constexpr int kStart[8] = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr int kStop[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 
 std::uint32_t ISqrt(std::uint64_t n) {
@@ -30,6 +29,22 @@ std::uint32_t ISqrt(std::uint64_t n) {
 }
 
 std::int32_t Abs(std::int32_t v) { return v < 0 ? -v : v; }
+
+// A sampled line: origin and step in 1/65536 pixel, the first sample taken, the samples, and whether
+// it is read backwards.
+struct LineGeometry {
+  bool reversed;
+  std::int64_t x, y;
+  std::int32_t dx, dy;
+  unsigned first, n;
+
+  // The frame point (1/256 pixel) of line position s (1/256 sample, in reading order).
+  void Point(std::int32_t s, std::int32_t& px, std::int32_t& py) const {
+    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
+    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
+    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
+  }
+};
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
 // Widths against module counts: each within tolerance (tenths of a module) of its count.
@@ -210,15 +225,19 @@ void PDFDecoder::MirrorEdges(unsigned n) {
 }
 
 bool PDFDecoder::IsStart(unsigned i) const {
+  // The first seven elements (14 modules); the closing space may run on into a covered or blank
+  // first column, so it need only be wide enough.
   if (i + 8 > edgeCount_) return false;
-  std::int32_t w[8];
-  for (unsigned j = 0; j < 8; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
-  static constexpr int kTolerance[8] = {20, 7, 7, 7, 7, 7, 7, 10};
-  if (!MatchesModules(w, kStart, 17, kTolerance)) return false;
-  const std::int32_t total = edges_[i + 8] - edges_[i];
-  if (total < 17 * 2 * 256) return false;  // below a module of one pixel
+  std::int32_t w[7];
+  for (unsigned j = 0; j < 7; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
+  static constexpr int kFirst[7] = {8, 1, 1, 1, 1, 1, 1};
+  static constexpr int kTolerance[7] = {20, 7, 7, 7, 7, 7, 7};
+  if (!MatchesModules(w, kFirst, 14, kTolerance)) return false;
+  const std::int32_t total = edges_[i + 7] - edges_[i];
+  if (total < 14 * 2 * 256) return false;  // below a module of one pixel
+  if ((edges_[i + 8] - edges_[i + 7]) * 14 * 10 < 22 * total) return false;
   // A quiet zone of two modules before the start.
-  return i == 0 || (edges_[i] - edges_[i - 1]) * 17 >= 2 * total;
+  return i == 0 || (edges_[i] - edges_[i - 1]) * 14 >= 2 * total;
 }
 
 bool PDFDecoder::IsStop(unsigned i, std::int32_t module) const {
@@ -269,6 +288,9 @@ void PDFDecoder::ClearVotes() {
   startFound_ = stopFound_ = false;
   startPoints_ = stopPoints_ = 0;
   microLines_ = 0;
+  lastModule_[0] = lastModule_[1] = 0;
+  microLayoutLength_[0] = microLayoutLength_[1] = 0;
+  sinceStart_[0] = sinceStart_[1] = 0;
   moduleSum_ = 0;
   moduleCount_ = 0;
   for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = -1;
@@ -280,27 +302,69 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   for (; i + 8 <= edgeCount_; i += 2) {
     if (IsStart(i)) break;
   }
-  if (i + 8 > edgeCount_) return false;
-  startFound_ = true;
-  std::int32_t module = (edges_[i + 8] - edges_[i]) / 17;
+  const int side = reversed ? 1 : 0;
+  // Sample positions as distances from the line's origin, the same on every line.
+  const std::int64_t origin = static_cast<std::int64_t>(first) * 256, far = static_cast<std::int64_t>(n - 1) * 256;
+  auto toLine = [&](std::int64_t s) { return reversed ? origin + far - s : origin + s; };
+  auto fromLine = [&](std::int64_t t) { return reversed ? origin + far - t : t - origin; };
+  std::int32_t module = 0, pos = 0;
+  unsigned j = 0;
+  const bool predicted = i + 8 > edgeCount_;
+  if (!predicted) {
+    startFound_ = true;
+    module = (edges_[i + 7] - edges_[i]) / 14;
+    pos = edges_[i + 7] + 3 * module;
+    j = i + 8;
+    lastStart_[side] = toLine(pos);
+    lastModule_[side] = module;
+    sinceStart_[side] = 0;
+  } else {
+    // No start pattern (a damaged left edge): the codewords from where the neighbouring lines had
+    // them, for a few rows' worth of lines.
+    if (lastModule_[side] == 0 || ++sinceStart_[side] > kPredictedLines) return false;
+    module = lastModule_[side];
+    const std::int64_t at = fromLine(lastStart_[side]);
+    if (at <= 0 || at >= edges_[edgeCount_]) return false;
+    pos = static_cast<std::int32_t>(at);
+    std::int32_t bestDistance = 3 * module + 1;
+    for (unsigned c = firstDark_ ? 0 : 1; c < edgeCount_; c += 2) {
+      const std::int32_t d = Abs(edges_[c] - pos);
+      if (d < bestDistance) {
+        bestDistance = d;
+        j = c;
+      }
+    }
+    if (bestDistance > 3 * module) return false;
+    i = j;
+  }
   modulePx_ = module / 512;
   PdfCodewordReading readings[kMaxSlots];
   unsigned slots = 0, stopSlot = 0;
   bool stop = false;
-  std::int32_t pos = edges_[i + 8], lastEnd = pos;
-  unsigned j = i + 8;
+  std::int32_t lastEnd = pos;
+  unsigned blank = 0;
   for (; slots < kMaxSlots; ++slots) {
     // The bar nearest the expected start of the slot.
     unsigned best = 0;
     std::int32_t bestDistance = 3 * module + 1;
-    for (unsigned c = j >= 4 ? j - 4 : j % 2; c <= j + 4 && c < edgeCount_; c += 2) {
+    unsigned c = j >= 4 ? j - 4 : j % 2;
+    while (c + 2 < edgeCount_ && edges_[c] < pos - 3 * module) c += 2;
+    for (unsigned k = 0; k < 4 && c < edgeCount_; ++k, c += 2) {
       const std::int32_t d = Abs(edges_[c] - pos);
       if (d < bestDistance) {
         bestDistance = d;
         best = c;
       }
     }
-    if (bestDistance > 3 * module || best + 8 > edgeCount_) break;
+    if (bestDistance > 3 * module) {
+      // Nothing where a codeword should begin (covered or smudged): skip one slot, not two.
+      if (++blank > 1 || pos + 17 * module >= edges_[edgeCount_]) break;
+      readings[slots] = PdfCodewordReading{0, 0, false};
+      pos += 17 * module;
+      continue;
+    }
+    blank = 0;
+    if (best + 8 > edgeCount_) break;
     if (IsStop(best, module)) {
       stop = true;
       stopSlot = slots;
@@ -370,14 +434,14 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   for (unsigned k = 0; k < kMaxSlots; ++k) {
     if (rowAt[k] >= 0) previous[k] = rowAt[k];
   }
-  const int row = rowAt[anchor];
-
   // Where the line met the symbol, for the label's corners.
-  auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
-    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
-    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
-    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
-  };
+  const LineGeometry geometry{reversed, x, y, dx, dy, first, n};
+  auto point = [&geometry](std::int32_t s, std::int32_t& px, std::int32_t& py) { geometry.Point(s, px, py); };
+  if (predicted) {
+    unsigned read = 0;
+    for (unsigned k = 0; k < slots; ++k) read += readings[k].ok;
+    return read >= 2;
+  }
   std::int32_t sx = 0, sy = 0;
   point(edges_[i], sx, sy);
   if (startPoints_ < kMaxStartPoints) {
@@ -392,7 +456,6 @@ bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::in
   reversedReading_ = reversed;
   moduleSum_ += module / 2;  // 1/256 pixel
   ++moduleCount_;
-  (void)row;
   return true;
 }
 
@@ -586,14 +649,14 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
       for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = centreRows[k];
     }
     for (std::int64_t step = side < 0 ? 0 : 1; step <= 2000; ++step) {
-      if (step % 2 == 1 && modulePx_ >= 3) continue;
+      if (step % 2 == 1 && modulePx_ >= 2) continue;
       const std::int64_t halfOff = side * step;
       const bool inside = side < 0 ? halfOff >= 2 * vmin - 8 : halfOff <= 2 * vmax + 8;
       bool inFrame = false;
       if (scan(halfOff, inFrame)) {
         misses = 0;
       } else {
-        misses += modulePx_ >= 3 ? 2 : 1;
+        misses += modulePx_ >= 2 ? 2 : 1;
       }
       if (step == 0) {
         for (unsigned k = 0; k < kMaxSlots; ++k) centreRows[k] = previousRows_[0][k] >= 0 ? previousRows_[0][k] : previousRows_[1][k];
@@ -606,15 +669,19 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
 
 bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
                             DecodedLabel& label) {
-  std::int64_t cx = 0, cy = 0;
-  for (const Point& p : region.corner) {
-    cx += p.x;
-    cy += p.y;
+  // Corners from the search are clamped near the frame, so that no product below can overflow.
+  std::int64_t qx[4], qy[4];
+  const std::int64_t spanX = 4 * static_cast<std::int64_t>(image.width) + 16;
+  const std::int64_t spanY = 4 * static_cast<std::int64_t>(image.height) + 16;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t x = region.corner[k].x, y = region.corner[k].y;
+    qx[k] = x < -spanX ? -spanX : (x > spanX ? spanX : x);
+    qy[k] = y < -spanY ? -spanY : (y > spanY ? spanY : y);
   }
-  cx = cx * 65536 / 4;
-  cy = cy * 65536 / 4;
-  std::int64_t ax = (region.corner[1].x + region.corner[2].x) - (region.corner[0].x + region.corner[3].x);
-  std::int64_t ay = (region.corner[1].y + region.corner[2].y) - (region.corner[0].y + region.corner[3].y);
+  std::int64_t cx = (qx[0] + qx[1] + qx[2] + qx[3]) * 65536 / 4;
+  std::int64_t cy = (qy[0] + qy[1] + qy[2] + qy[3]) * 65536 / 4;
+  std::int64_t ax = (qx[1] + qx[2]) - (qx[0] + qx[3]);
+  std::int64_t ay = (qy[1] + qy[2]) - (qy[0] + qy[3]);
   if (ax == 0 && ay == 0) ax = 1;
   if (transpose) {
     const std::int64_t t = ax;
@@ -626,8 +693,8 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
   const std::int64_t ux = ax * 65536 / length, uy = ay * 65536 / length;  // unit vector, 1/65536
   const std::int64_t vx = -uy, vy = ux;
   std::int64_t vmin = 0, vmax = 0;
-  for (const Point& p : region.corner) {
-    const std::int64_t v = ((p.x * 65536 - cx) * vx + (p.y * 65536 - cy) * vy) / 65536 / 65536;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t v = ((qx[k] * 65536 - cx) * vx + (qy[k] * 65536 - cy) * vy) / 65536 / 65536;
     if (v < vmin) vmin = v;
     if (v > vmax) vmax = v;
   }
@@ -701,20 +768,36 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
   std::uint8_t address = 0;
   std::int32_t module = 0;
   for (; i + 6 <= edgeCount_; i += 2) {
-    if (!ReadRap(i, address) || address > 52) continue;
+    // A CC-A of three columns begins with a centre pattern.
+    if (!ReadRap(i, address) || (address > 52 && !lineMode_)) continue;
     module = (edges_[i + 6] - edges_[i]) / 10;
     if (module < 256) continue;  // below half a pixel
     if (i == 0 || edges_[i] - edges_[i - 1] >= module) break;
   }
   if (i + 6 > edgeCount_) return false;
-  MicroLine line{address, 0, 0, 0, {}, {}, {}};
+  MicroLine line{address <= 52 ? address : std::uint8_t{0},
+                 address <= 52 ? std::uint8_t{0} : static_cast<std::uint8_t>(address - MicroPDFCharacterTable::kCentre), 0, 0,
+                 0, address > 52, {}, {}, {}};
   unsigned j = i + 6;
   std::int32_t end = edges_[j];
   bool closed = false;
-  while (j + 6 <= edgeCount_ && line.count <= 4) {
+  // The layout the last complete line of this direction had: what comes after the first pattern.
+  const int side = reversed ? 1 : 0;
+  std::uint8_t items[8];
+  unsigned itemCount = 0;
+  while (j + 6 <= edgeCount_ && line.count <= 4 && itemCount < 8) {
+    const int expected = itemCount < microLayoutLength_[side] ? microLayout_[side][itemCount] : -1;
     const std::int32_t rapWidth = edges_[j + 6] - edges_[j];
     std::uint8_t a = 0;
-    const bool rap = line.count > 0 && rapWidth * 10 >= 75 * module && rapWidth * 10 <= 125 * module && ReadRap(j, a);
+    bool rap = line.count > 0 && expected != kLayoutData && rapWidth * 10 >= 75 * module &&
+               rapWidth * 10 <= 125 * module && ReadRap(j, a);
+    if (rap && a <= 52) {
+      // A right pattern ends the row: its closing bar of one module, then the quiet zone.
+      const bool bar = j + 7 <= edgeCount_ && (edges_[j + 7] - edges_[j + 6]) * 2 >= module &&
+                       edges_[j + 7] - edges_[j + 6] <= 2 * module;
+      const bool quiet = j + 7 == edgeCount_ || (j + 8 <= edgeCount_ && edges_[j + 8] - edges_[j + 7] >= 2 * module);
+      rap = bar && quiet;
+    }
     PdfCodewordReading cw{0, 0, false};
     std::int32_t cwWidth = 0;
     if (j + 8 <= edgeCount_) {
@@ -725,17 +808,39 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
         cw = ReadCodeword(w);
       }
     }
-    // Both fit: the one whose width is nearer its module count.
-    const bool takeRap = rap && (!cw.ok || Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10);
+    // Both fit: the one whose width is nearer its module count, unless the layout says.
+    const bool takeRap =
+        rap && (expected > kLayoutData || !cw.ok || Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10);
     if (takeRap) {
       j += 6;
       end = edges_[j];
       if (a > 52) {
-        if (line.centre != 0) break;
+        if (line.centreSeen) break;
         line.centre = static_cast<std::uint8_t>(a - MicroPDFCharacterTable::kCentre);
+        line.centreSeen = true;
+        line.centreAfter = line.count;
+        items[itemCount++] = kLayoutCentre;
         continue;
       }
       line.right = a;
+      items[itemCount++] = kLayoutRight;
+      closed = true;
+      break;
+    }
+    const bool rapShaped = line.count > 0 && rapWidth * 10 >= 75 * module && rapWidth * 10 <= 125 * module;
+    if (rapShaped && (expected > kLayoutData ||
+                      (expected < 0 && !cw.ok && Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10))) {
+      // An address pattern that did not read: the centre when data follows it, else the right one.
+      const bool more = j + 14 <= edgeCount_ && edges_[j + 14] - edges_[j + 6] >= 14 * module &&
+                        edges_[j + 14] - edges_[j + 6] <= 20 * module;
+      j += 6;
+      end = edges_[j];
+      if (expected == kLayoutCentre || (expected < 0 && more && !line.centreSeen)) {
+        line.centreSeen = true;
+        line.centreAfter = line.count;
+        items[itemCount++] = kLayoutCentre;
+        continue;
+      }
       closed = true;
       break;
     }
@@ -744,21 +849,24 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
     line.cluster[line.count] = cw.cluster;
     line.ok[line.count] = cw.ok;
     ++line.count;
+    items[itemCount++] = kLayoutData;
     j += 8;
     end = edges_[j];
   }
   if (line.count == 0) return false;
+  if (closed && line.right != 0 && (line.left != 0 || line.centre != 0)) {
+    for (unsigned k = 0; k < itemCount; ++k) microLayout_[side][k] = items[k];
+    microLayoutLength_[side] = itemCount;
+  }
   startFound_ = true;
   if (closed) stopFound_ = true;
   if (microLines_ < kMaxMicroLines) microLine_[microLines_++] = line;
-  auto point = [&](std::int32_t s, std::int32_t& px, std::int32_t& py) {
-    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
-    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
-    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
-  };
+  const LineGeometry geometry{reversed, x, y, dx, dy, first, n};
+  auto point = [&geometry](std::int32_t s, std::int32_t& px, std::int32_t& py) { geometry.Point(s, px, py); };
   if (startPoints_ < kMaxStartPoints) {
     point(edges_[i], startX_[startPoints_], startY_[startPoints_]);
-    startRow_[startPoints_] = static_cast<std::int16_t>(-1 - static_cast<int>(address));  // the row once the size is known
+    // The row once the size is known.
+    startRow_[startPoints_] = static_cast<std::int16_t>(address <= 52 ? -1 - static_cast<int>(address) : -1);
     ++startPoints_;
   }
   if (closed && stopPoints_ < kMaxStartPoints) {
@@ -778,6 +886,7 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   unsigned best = MicroPDFVersionTable::kSizes, bestVotes = 0;
   for (unsigned s = 0; s < MicroPDFVersionTable::kSizes; ++s) {
     const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[s];
+    if (e.ccA && !lineMode_) continue;  // a CC-A stands only above its linear part
     unsigned votes = 0;
     for (unsigned l = 0; l < microLines_; ++l) {
       const MicroLine& line = microLine_[l];
@@ -798,7 +907,6 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   }
   if (best == MicroPDFVersionTable::kSizes || bestVotes == 0) return false;
   const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[best];
-  if (e.ccA) return false;  // CC-A reaches the decoder through the composite line reader
   rows_ = e.rows;
   columns_ = e.columns;
   // Row r holds the codewords of cluster 3 ((start - 1 + r) mod 3).
@@ -812,22 +920,26 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   for (unsigned l = 0; l < microLines_; ++l) {
     const MicroLine& line = microLine_[l];
     if (line.count != e.columns) continue;
+    // An address column gives the row next to it: data codeword `at` onwards and before it.
     unsigned row = 0;
-    int r = -1, k = 0, step = 1;
+    int at = -1;
     if (line.left != 0 && e.RowOf(0, line.left, row)) {
-      r = static_cast<int>(row);
+      at = 0;
     } else if (line.right != 0 && e.RowOf(2, line.right, row)) {
-      r = static_cast<int>(row);
-      k = line.count - 1;
-      step = -1;
+      at = line.count;
+    } else if (line.centre != 0 && e.columns >= 3 && e.RowOf(1, line.centre, row)) {
+      at = line.centreAfter;
     }
-    if (r < 0) continue;
-    for (; k >= 0 && k < line.count; k += step) {
-      if (!line.ok[k]) continue;
-      const int next = follow(r, line.cluster[k]);
-      if (next < 0) break;
-      r = next;
-      VoteCell(static_cast<unsigned>(r), static_cast<unsigned>(k) + 1, line.value[k]);
+    if (at < 0) continue;
+    for (int step = 1; step >= -1; step -= 2) {
+      int r = static_cast<int>(row);
+      for (int k = step > 0 ? at : at - 1; k >= 0 && k < line.count; k += step) {
+        if (!line.ok[k]) continue;
+        const int next = follow(r, line.cluster[k]);
+        if (next < 0) break;
+        r = next;
+        VoteCell(static_cast<unsigned>(r), static_cast<unsigned>(k) + 1, line.value[k]);
+      }
     }
   }
   // The start points take the rows of their left addresses, for the corners.
@@ -851,7 +963,40 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   label.Reset();
   microIdentifier_ = MicroPDFIdentifier(SYMBOLOGY_MICRO_PDF417, 0);
   auto it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + codewords.Count() - 1);
+  if (e.ccA) return convert_.convertCCA(it, label, microIdentifier_) != 0;
   return convert_.convertMicroPDF(it, label, microIdentifier_) != 0;
+}
+
+bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
+  // A thin region along the line; the reading runs on past it while its lines meet the symbol.
+  const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
+  const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;
+  const std::int64_t far = 4 * static_cast<std::int64_t>(image.width + image.height) + 16;
+  const auto outside = [far](std::int32_t v) { return v < -far || v > far; };
+  if (outside(line.start.x) || outside(line.start.y) || outside(line.end.x) || outside(line.end.y)) return false;
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ex * ex + ey * ey));
+  if (length == 0) return false;
+  const std::int32_t nx = static_cast<std::int32_t>(-ey * 2 / length), ny = static_cast<std::int32_t>(ex * 2 / length);
+  Region region;
+  region.corner[0] = Point{line.start.x - nx, line.start.y - ny};
+  region.corner[1] = Point{line.end.x - nx, line.end.y - ny};
+  region.corner[2] = Point{line.end.x + nx, line.end.y + ny};
+  region.corner[3] = Point{line.start.x + nx, line.start.y + ny};
+  lineMode_ = true;
+  bool read = false;
+  // The read and length settings do not apply to a component.
+  for (int kind = 0; kind < 2 && !read; ++kind) {
+    micro_ = kind == 1;
+    if (!ReadRegion(image, region, inverted, false, label)) continue;
+    label.SetIdentifier(micro_ ? static_cast<const SymbologyIdentifier&>(microIdentifier_)
+                               : static_cast<const SymbologyIdentifier&>(
+                                     PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u))));
+    label.negative = inverted;
+    CalcCorners(label.region);
+    read = true;
+  }
+  lineMode_ = false;
+  return read;
 }
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {

@@ -93,6 +93,130 @@ TEST(PdfScene, ReadsCameraScenes) {
   }
 }
 
+// The left row indicators covered (a label over the symbol's left edge): rows from the right ones.
+TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  const std::string text = "left indicators covered 0123456789";
+  for (double angle : {0.0, 180.0}) {
+    Shot shot;
+    shot.angle = angle;
+    shot.module = 3.0;
+    testkit::Scene s = Render(text, shot);
+    ASSERT_TRUE(s.ok);
+    // Paper over the second 17 modules of every row.
+    for (double u = 17.0; u <= 33.0; u += 0.2) {
+      for (double v = 0; v <= s.symbol_height; v += 0.2) {
+        const testkit::Point p = s.ToFrame(u, v);
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        if (x >= 0 && y >= 0 && x < s.frame.width && y < s.frame.height) {
+          s.frame.pixels[static_cast<std::size_t>(y) * s.frame.width + x] = 820;
+        }
+      }
+    }
+    DecodedLabel label;
+    EXPECT_EQ(Read(decoder, s, label), text) << angle;
+  }
+}
+
+// The composite follow-up's line entry on the component above a GS1-128: CC-A, CC-B and CC-C with
+// their identifiers, whatever the read and length settings say.
+TEST(PdfScene, LineEntryReadsComponents) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  settings.read = false;
+  settings.micro = false;
+  settings.maxLength = 1;
+  const struct {
+    int component;
+    const char* aim;
+    char codeId;
+  } cases[] = {{1, "]e1", 'm'}, {2, "]e1", 'n'}, {3, "]e1", 'l'}};
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_GS1_128_CC;
+    o.option_1 = c.component;
+    o.input_mode = GS1_MODE;
+    o.primary = "[01]03312345678903";
+    o.data = "[10]ABC123[11]990102";
+    o.module = 2.2;
+    o.angle = 12;
+    o.blur = 0.6;
+    o.noise = 6;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    // A line along the second module row, across the whole width.
+    const testkit::Point a = s.ToFrame(-10, 1.5), b = s.ToFrame(s.symbol_width + 10, 1.5);
+    const LineSegment line{Point{static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y)},
+                           Point{static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)}};
+    GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+    DecodedLabel label;
+    ASSERT_TRUE(decoder.Start(image, line, false, label)) << c.component;
+    EXPECT_EQ(std::string(label.data, label.DataLength()), "10ABC123\x1d" "11990102") << c.component;
+    char aim[8] = {};
+    label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, c.aim) << c.component;
+    EXPECT_EQ(label.identifier.GetZarnIdentifier(), c.codeId) << c.component;
+  }
+  settings = Settings{};
+}
+
+// The status word: 1 when start and stop patterns were found but nothing was read, else 0.
+TEST(PdfScene, StatusWord) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  Shot shot;
+  testkit::Scene s = Render("status word", shot);
+  DecodedLabel label;
+  ASSERT_EQ(Read(decoder, s, label), "status word");
+  EXPECT_EQ(decoder.status, 0);
+  // Blot out the data columns: the patterns stay, the codewords are gone.
+  for (double u = 40; u <= s.symbol_width - 60; u += 0.2) {
+    for (double v = 0; v <= s.symbol_height; v += 0.2) {
+      const testkit::Point p = s.ToFrame(u, v);
+      s.frame.pixels[static_cast<std::size_t>(p.y) * s.frame.width + static_cast<std::size_t>(p.x)] = 120;
+    }
+  }
+  EXPECT_EQ(Read(decoder, s, label), "<none>");
+  EXPECT_EQ(decoder.status, 1);
+  const testkit::Frame blank = testkit::Blank(600);
+  GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(blank.pixels.data()), nullptr};
+  EXPECT_EQ(decoder.Start(image, RegionOf(s), label), 0);
+  EXPECT_EQ(decoder.status, 0);
+}
+
+// Regions and lines a search could hand over on a noise frame: far outside, degenerate, extreme
+// coordinates, and frames too small to sample. Nothing is read and nothing is touched outside.
+TEST(PdfScene, HostileRegionsAndFrames) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  std::vector<std::uint16_t> noise(640 * 480);
+  std::uint32_t x = 5;
+  for (auto& p : noise) {
+    x = x * 1664525u + 1013904223u;
+    p = static_cast<std::uint16_t>(x >> 22);
+  }
+  const GrayImage image{640, 480, 640, noise.data(), nullptr};
+  const std::int32_t big = 2147483647, small = -2147483647 - 1;
+  const Region regions[] = {
+      {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {{{big, big}, {small, small}, {big, small}, {small, big}}},
+      {{{-5000, -5000}, {-4000, -5000}, {-4000, -4000}, {-5000, -4000}}},
+      {{{10, 10}, {630, 470}, {630, 470}, {10, 10}}},
+      {{{0, 0}, {639, 0}, {639, 479}, {0, 479}}},
+  };
+  DecodedLabel label;
+  for (const Region& r : regions) {
+    EXPECT_EQ(decoder.Start(image, r, label), 0);
+    EXPECT_FALSE(decoder.Start(image, LineSegment{r.corner[0], r.corner[2]}, false, label));
+  }
+  std::uint16_t tiny[4] = {0, 1023, 1023, 0};
+  for (unsigned w : {0u, 1u, 2u}) {
+    const GrayImage small{w, w, w, tiny, nullptr};
+    EXPECT_EQ(decoder.Start(small, regions[4], label), 0);
+  }
+}
+
 TEST(PdfScene, PolarityAndCorners) {
   static Settings settings;
   static PDFDecoder decoder(&settings);
@@ -147,7 +271,7 @@ std::vector<std::size_t> LengthPerSize(int columns, std::set<std::pair<int, int>
   return lengths;
 }
 
-// MicroPDF417 in every one of its 34 sizes: data, "]L0".
+// MicroPDF417 in every one of its 34 sizes, turned and some tilted: data, "]L0".
 TEST(PdfScene, MicroPdf417Sizes) {
   static Settings settings;
   static PDFDecoder decoder(&settings);
@@ -162,7 +286,8 @@ TEST(PdfScene, MicroPdf417Sizes) {
       o.data = data;
       o.option_2 = columns;
       o.module = 2.2;
-      o.angle = columns * 17.0;
+      o.angle = columns * 17.0 + static_cast<double>(sizes % 4) * 90.0;
+      o.tilt_x = sizes % 3 == 0 ? 10.0 : 0.0;
       o.blur = 0.6;
       o.noise = 6;
       const testkit::Scene s = testkit::RenderScene(o);

@@ -6,6 +6,7 @@
 #include "core/dec2d_property.h"
 #include "engine/two_dimension_decoder.h"
 #include "linear/bar_code_decoder.h"
+#include "linear/composite_locator.h"
 #include "linear/linear_property.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
@@ -25,6 +26,18 @@ class PdfRecordSettings : public PdfSettings {
 
  private:
   const DEC2DProperty* record_;
+};
+
+// The composite follow-up's line reader: the PDF417 decoder's line entry.
+class PdfLineAdapter : public PdfLineReader {
+ public:
+  explicit PdfLineAdapter(PDFDecoder& decoder) : decoder_(decoder) {}
+  bool Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) override {
+    return decoder_.Start(image, line, inverted, label);
+  }
+
+ private:
+  PDFDecoder& decoder_;
 };
 
 class DecoderHandle : public TwoDimensionDecoder {
@@ -51,6 +64,9 @@ class DecoderHandle : public TwoDimensionDecoder {
   DataMatrixDecoder dataMatrixDecoder;
   PdfRecordSettings pdfSettings;
   PDFDecoder pdfDecoder;
+  PdfLineAdapter pdfLine;
+  CompositeSettings compositeSettings;
+  CompositeCodeDecoder compositeDecoder;
 };
 
 }  // namespace DEC2DZarn

@@ -43,6 +43,9 @@ class PDFDecoder : public AbstractStackCodeDecoder {
 
   explicit PDFDecoder(const PdfSettings* settings);
   int Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+  // The composite follow-up: a PDF417 or MicroPDF417 structure (CC-A, CC-B, CC-C) whose rows run
+  // along the line, read whatever the read and length settings say.
+  bool Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label);
 
   // Reads eight element widths as one codeword (bar growth tolerated through edge-to-edge sums).
   static PdfCodewordReading ReadCodeword(const std::int32_t (&widths)[8]);
@@ -92,6 +95,12 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   bool startFound_ = false, stopFound_ = false;
   bool linked_ = false;
   std::int32_t modulePx_ = 2;
+  // Per reading direction: where the last start pattern ended (1/256 sample from the line's origin),
+  // its module, and the lines read since without one.
+  static constexpr unsigned kPredictedLines = 24;
+  std::int64_t lastStart_[2] = {};
+  std::int32_t lastModule_[2] = {};
+  unsigned sinceStart_[2] = {};
   int previousRows_[2][kMaxSlots] = {};
   static constexpr unsigned kMaxStartPoints = 2048;
   std::int32_t startX_[kMaxStartPoints] = {}, startY_[kMaxStartPoints] = {};  // 1/256 pixel
@@ -109,6 +118,8 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   struct MicroLine {
     std::uint8_t left, centre, right;  // row addresses, 0 when not read
     std::uint8_t count;                // data codewords read
+    std::uint8_t centreAfter;          // data codewords before the centre pattern
+    bool centreSeen;                   // a centre pattern stood there, read or not
     std::uint16_t value[4];
     std::uint8_t cluster[4];
     bool ok[4];
@@ -117,6 +128,10 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   MicroLine microLine_[kMaxMicroLines] = {};
   unsigned microLines_ = 0;
   bool micro_ = false;
+  static constexpr std::uint8_t kLayoutData = 0, kLayoutCentre = 1, kLayoutRight = 2;
+  std::uint8_t microLayout_[2][8] = {};
+  unsigned microLayoutLength_[2] = {};
+  bool lineMode_ = false;
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
