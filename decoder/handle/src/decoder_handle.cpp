@@ -76,18 +76,18 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   InstallDecoders(slots);
 }
 
-bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Ref(record_->pdf417.read).Bool(); }
+bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Setting(record_->pdf417.read).Bool(); }
 bool PdfRecordSettings::Pdf417LengthAllowed(unsigned length) const {
-  return record_ != nullptr && LengthAllowed(Ref(record_->pdf417.fixedLength), length);
+  return record_ != nullptr && LengthAllowed(Setting(record_->pdf417.fixedLength), length);
 }
 bool PdfRecordSettings::ReadMicroPdf417() const {
-  return record_ != nullptr && Ref(record_->microPdf417.read).Bool();
+  return record_ != nullptr && Setting(record_->microPdf417.read).Bool();
 }
 bool PdfRecordSettings::MicroPdf417LengthAllowed(unsigned length) const {
-  return record_ != nullptr && LengthAllowed(Ref(record_->microPdf417.fixedLength), length);
+  return record_ != nullptr && LengthAllowed(Setting(record_->microPdf417.fixedLength), length);
 }
 int PdfRecordSettings::Pdf417Polarity() const {
-  return record_ != nullptr ? Ref(record_->pdf417.positiveAndNegative).Enum() : kPositive;
+  return record_ != nullptr ? Setting(record_->pdf417.positiveAndNegative).Enum() : kPositive;
 }
 
 }  // namespace DEC2DZarn
