@@ -91,6 +91,20 @@ void CodeRegexDataCollector::Push() {
   else first_ = (first_ + 1) % kRecords;
 }
 
+int CodeRegexDataCollector::IndexOf(unsigned memory, unsigned subPattern, unsigned n) const {
+  for (unsigned i = 0; i < count_; ++i) {
+    CodeRegexData const* r = Recent(i);
+    if (r->memory == memory && r->groups.subPattern == subPattern && n-- == 0) return static_cast<int>(count_ - 1 - i);
+  }
+  return -1;
+}
+
+void CodeRegexDataCollector::RemoveAt(unsigned index) {
+  if (index >= count_) return;
+  for (unsigned k = index; k + 1 < count_; ++k) At(k) = At(k + 1);
+  --count_;
+}
+
 CodeRegexData const* CodeRegexDataCollector::Find(unsigned memory, unsigned subPattern, unsigned n) const {
   for (unsigned i = 0; i < count_; ++i) {
     CodeRegexData const* r = Recent(i);

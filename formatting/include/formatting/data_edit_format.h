@@ -35,6 +35,15 @@ class CodeRegexDataCollector {
     return i < count_ ? &records_[(first_ + count_ - 1 - i) % kRecords] : nullptr;
   }
   CodeRegexData const* Find(unsigned memory, unsigned subPattern, unsigned n = 0) const;
+  // The position of the n-th newest record of the key, counted from the oldest; -1 for none.
+  int IndexOf(unsigned memory, unsigned subPattern, unsigned n) const;
+  CodeRegexData& At(unsigned index) { return records_[(first_ + index) % kRecords]; }
+  // Drops the newest record (a label filed and then taken back).
+  void PopNewest() {
+    if (count_ > 0) --count_;
+  }
+  // Removes the record at index, moving the newer ones back.
+  void RemoveAt(unsigned index);
   bool Exist(unsigned memory, unsigned subPattern) const { return Find(memory, subPattern) != nullptr; }
   bool Exist(unsigned memory, unsigned subPattern, unsigned group, unsigned occurrence) const;
   // The capture of a group: newest record of (memory, sub-pattern) that has it, occurrence back.
