@@ -145,3 +145,141 @@ TEST(Gs1Conversion, ConvertsThroughMemoryFive) {
 }
 
 }  // namespace
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+std::string Json(rapidjson::Document const& d) {
+  rapidjson::StringBuffer b;
+  rapidjson::Writer<rapidjson::StringBuffer> w(b);
+  d.Accept(w);
+  return b.GetString();
+}
+
+class Gs1CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fmt_test::ResetSettings();
+    fmt_test::Set(fmt_test::T().indicator.buzzer.good_read.enable, false);
+    formatter.reset(new Formatter);
+    formatter->SetServices(&services);
+    gs1.reset(new GS1Conversion(*formatter));
+  }
+  int Token(char c, std::string const& token) {
+    return gs1->SetParameter(GS1Conversion::Code(c), token.data(), static_cast<unsigned>(token.size()));
+  }
+  fmt_test::RecordingServices services;
+  std::unique_ptr<Formatter> formatter;
+  std::unique_ptr<GS1Conversion> gs1;
+};
+
+TEST_F(Gs1CommandTest, ReportAndAiTable) {
+  const std::string fresh = gs1->ShowSetting();
+  EXPECT_EQ(fresh.rfind("GS1 Convert Settings\r[Enable]\r  Code128             = 0\r  DataMatrix          = 0", 0), 0u);
+  EXPECT_NE(fresh.find("\r  Field Separator          = 1DFF"), std::string::npos);
+  EXPECT_NE(fresh.find("\r  10 FFFF FF FF FF FF\rEND\r"), std::string::npos);
+  EXPECT_NE(fresh.find("\r   1 FFFF FF FF FF FF\r   2 "), std::string::npos);
+
+  EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('1')), 1);
+  for (char const* t : {"/01FF", "0A", "0B", "1M", "1J"}) EXPECT_EQ(Token('1', t), 16) << t;
+  EXPECT_NE(gs1->ShowSetting().find("\r   1 0001 41 42 0D 0A"), std::string::npos);
+  EXPECT_EQ(Token('1', "0A"), 64);  // an AI is due
+  for (int i = 1; i < 10; ++i) {
+    EXPECT_EQ(Token('1', "/17FF"), 16);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Token('1', "00"), 16);
+  }
+  EXPECT_EQ(Token('1', "/10FF"), 64);  // no free entry among the ten
+  EXPECT_EQ(gs1->Settings().aiindex, 9);
+  EXPECT_EQ(Token('2', "0A"), -1);
+
+  // Separators: two characters at most, numbers below 256.
+  EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('W')), 1);
+  EXPECT_EQ(Token('W', "300"), 66);
+  EXPECT_EQ(Token('W', "9C"), 16);
+  EXPECT_EQ(Token('W', "7H"), 16);
+  EXPECT_EQ(Token('W', "0A"), 65);
+  EXPECT_EQ(Token('W', "xyz"), 65);  // the count is checked before the kind
+  EXPECT_EQ(gs1->Settings().dataseparator.code1, 0x1D);
+  EXPECT_EQ(gs1->Settings().dataseparator.code2, 0xB1);
+  EXPECT_EQ(gs1->Settings().dataseparator.key2, 1);
+
+  int number = 0;
+  unsigned char c = 0;
+  EXPECT_EQ(GS1Conversion::CheckParameter("Q7", 2, number, c), 6);
+  EXPECT_EQ(GS1Conversion::CheckParameter("$Q", 2, number, c), 4);
+  EXPECT_EQ(c, 'q');
+  EXPECT_EQ(GS1Conversion::CheckParameter("$1", 2, number, c), 4);
+  EXPECT_EQ(c, 0xAD);
+  EXPECT_EQ(GS1Conversion::CheckParameter("EDJ", 3, number, c), 4);
+  EXPECT_EQ(GS1Conversion::CheckParameter("$ff", 3, number, c), 0x0E);
+  EXPECT_EQ(number, 255);
+  EXPECT_EQ(GS1Conversion::CheckParameter("$100", 4, number, c), 0x0A);
+  EXPECT_EQ(GS1Conversion::CheckParameter("9G", 2, number, c), 4);
+  EXPECT_EQ(c, 0);
+  EXPECT_EQ(GS1Conversion::CheckParameter("??", 2, number, c), 1);
+}
+
+TEST_F(Gs1CommandTest, CommandsBuildTheScript) {
+  EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('2')), 2);
+  auto gs1128 = Identifier(4, 1, "]C1", 'T');
+  const std::string data = std::string("0112345678901231") + '\x1D' + "10AB";
+  formatter->SetDecodeResult(&gs1128, data.data(), static_cast<unsigned>(data.size()), nullptr, nullptr, 0);
+  EXPECT_TRUE(formatter->FormatData());
+  EXPECT_EQ(services.Lines(), (std::vector<std::string>{"0:(01)12345678901231", "2:U+0000", "0:(10)AB", "0:\r"}));
+  EXPECT_EQ(XSW[31] >> 10 & 3, 2);
+  EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('A')), 2);
+  EXPECT_EQ(XSW[31] >> 10 & 3, 1);
+  EXPECT_EQ(formatter->DataEdit().PatternText(5), std::string("\\s80\"\\Df00\"(?:<\\Ax>\"\\Ax\\(\\I\\)\\D1(\\d00\\D2|)(\\d00\\D3|)(\\d00\\D4|)\"(?:$|\"\\d00\"))+$/\\ST.+$"));
+  // "X/Y" without characters empties the field separator; the default restores GS.
+  EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('Y')), 1);
+  EXPECT_EQ(gs1->Settings().fn1conv.code1, 0xFF);
+  gs1->SetDefault();
+  EXPECT_EQ(gs1->Settings().fn1conv.code1, 0x1D);
+  EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('G')), 3);
+  // The enable setting applies its preset; the script waits for the next build.
+  fmt_test::SetFlag(fmt_test::T().gs1_conversion.enable, true);
+  fmt_test::T().gs1_conversion.enable.UpdateAll();
+  EXPECT_TRUE(zarn_configuration::GetCommandSystem().Commit());
+  EXPECT_EQ(gs1->Settings().gs1outputmode, 4);
+  EXPECT_EQ(gs1->Settings().decodemodec128, 2);
+  EXPECT_FALSE(formatter->DataEdit().Enabled(5));
+}
+
+TEST_F(Gs1CommandTest, SettingsFile) {
+  rapidjson::Document d;
+  gs1->Serialize(d);
+  EXPECT_EQ(Json(d), "{\"fn1conv\":[29,255],\"aiindex\":0,\"aisettings\":[{\"ai\":[255,255,255,255,255],\"header1\":"
+                     "[255,255],\"header2\":[255,255],\"terminator1\":[255,255],\"terminator2\":[255,255]}]}");
+  gs1->ExecuteCommand(GS1Conversion::Code('1'));
+  for (char const* t : {"/01FF", "0A", "0B", "1M", "1J"}) Token('1', t);
+  gs1->ExecuteCommand(GS1Conversion::Code('L'));
+  rapidjson::Document saved;
+  gs1->Serialize(saved);
+  rapidjson::Document file;
+  file.SetObject();
+  file.AddMember("gs1conversion", rapidjson::Value(saved, file.GetAllocator()), file.GetAllocator());
+  GS1Conversion other(*formatter);
+  EXPECT_TRUE(other.Deserialize(file));
+  EXPECT_EQ(other.ShowSetting(), gs1->ShowSetting());
+  rapidjson::Document again;
+  other.Serialize(again);
+  EXPECT_EQ(Json(again), Json(saved));
+
+  rapidjson::Document none;
+  none.Parse("{\"other\":1}");
+  EXPECT_FALSE(other.Deserialize(none));
+  // Wrong types are skipped, arrays fill at most their fields, aiindex stays within the table.
+  rapidjson::Document odd;
+  odd.Parse("{\"gs1conversion\":{\"delayvalue\":\"x\",\"removeday\":true,\"aiindex\":77,\"fn1conv\":[1,2,3,4],"
+            "\"aisettings\":[{\"ai\":[48,49,0,0,0,9,9,9],\"header1\":\"no\"},1,2,3,4,5,6,7,8,9,10,11]}}");
+  EXPECT_TRUE(other.Deserialize(odd));
+  EXPECT_EQ(other.Settings().delayvalue, 0);
+  EXPECT_TRUE(other.Settings().removeday);
+  EXPECT_EQ(other.Settings().aiindex, 9);
+  EXPECT_EQ(other.Settings().fn1conv.code2, 2);
+  EXPECT_EQ(other.Settings().ai[0].ai[1], '1');
+}
+
+}  // namespace
