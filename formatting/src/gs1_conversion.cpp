@@ -195,6 +195,11 @@ void StoreHex(std::uint8_t* field, unsigned value) {
 
 }  // namespace
 
+GS1Conversion& GS1Conversion::getInstance() {
+  static GS1Conversion conversion(Formatter::getInstance());
+  return conversion;
+}
+
 GS1Conversion::GS1Conversion(Formatter& formatter) : formatter_(formatter) {
   XSW[124] = static_cast<std::uint16_t>(XSW[124] | (1u << 12));
   SetTransferWord(0);
@@ -428,7 +433,7 @@ std::string GS1Conversion::ShowSetting() const {
   };
   for (int n = 1; n <= 10; ++n) {
     AiSetting const& e = s_.ai[n - 1];
-    char head[8];
+    char head[16];
     std::snprintf(head, sizeof head, "\r  %2d ", n);
     std::string ai;
     if (e.ai[0] == 0xFF) {

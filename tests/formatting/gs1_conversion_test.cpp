@@ -283,3 +283,14 @@ TEST_F(Gs1CommandTest, SettingsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Gs1ConversionInstance, BuiltOnceWithTheFormatter) {
+  GS1Conversion& one = GS1Conversion::getInstance();
+  EXPECT_EQ(&one, &GS1Conversion::getInstance());
+  EXPECT_EQ(one.Settings().gs1outputmode, 4);
+  EXPECT_FALSE(Formatter::getInstance().DataEdit().Enabled(5));  // nothing to convert by default
+}
+
+}  // namespace

@@ -62,6 +62,8 @@ class GS1Conversion {
  public:
   using Reply = void (*)(std::string const& text);
 
+  // The one object; building it builds the formatter first.
+  static GS1Conversion& getInstance();
   explicit GS1Conversion(Formatter& formatter);
   ~GS1Conversion();
   GS1Conversion(GS1Conversion const&) = delete;
