@@ -208,7 +208,8 @@ int FormatToken::ConvertFromString(DecodeDataByte const* p, DecodeDataByte const
         case 'k':
         case 'd': {
           if (!Hex(p + 2, b)) return done(kSyntax);
-          const std::uint32_t prefix = c1 == 's' ? 0x00E10000u : c1 == 'q' ? 0x00E10200u : c1 == 'k' ? 0x00E00000u
+          // A key is typed on the keyboard as its code point 0xE000 + byte, as in quoted pattern text.
+          const std::uint32_t prefix = c1 == 's' ? 0x00E10000u : c1 == 'q' ? 0x00E10200u : c1 == 'k' ? 0xE003E000u
                                        : c1 == 'd' ? 0x00E00100u : 0u;
           q = p + 4;
           Set(kLiteral, prefix | b);

@@ -145,6 +145,13 @@ TEST_F(DataEditTest, WithoutResultFlagEveryLabelIsFiled) {
   formatter->StopFormatter();
 }
 
+TEST_F(DataEditTest, KeysOfAFormatAreTyped) {
+  ASSERT_TRUE(Configure(1, true, "(.*)", "\\kB1[0,1]\\d05"));
+  auto qr = Identifier(33, 0, "]Q1", 'Q');
+  EXPECT_TRUE(Label(qr, "ab"));
+  EXPECT_EQ(Take(), (Lines{"1:U+E0B1", "0:ab", "2:U+0005"}));
+}
+
 TEST_F(DataEditTest, OutputThatDoesNotFitIsRefused) {
   ASSERT_TRUE(Configure(1, true, "(.*)", "[0,1][0,1]"));
   auto qr = Identifier(33, 0, "]Q1", 'Q');

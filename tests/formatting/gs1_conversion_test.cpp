@@ -139,6 +139,27 @@ TEST(Gs1Conversion, ConvertsThroughMemoryFive) {
   formatter.SetDecodeResult(&c128, "AB", 2, nullptr, nullptr, 0);
   EXPECT_TRUE(formatter.FormatData());
   EXPECT_EQ(services.Lines(), (std::vector<std::string>{"0:AB", "0:\r"}));
+  // Long element strings convert whole; an output beyond a label's room is refused, never cut.
+  for (int elements : {300, 356}) {
+    services.Clear();
+    std::string big;
+    for (int i = 0; i < elements; ++i) big += (i ? "\x1D" : "") + std::string("10") + std::string(20, 'A');
+    formatter.SetDecodeResult(&gs1, big.data(), static_cast<unsigned>(big.size()), nullptr, nullptr, 0);
+    const bool out = formatter.FormatData();
+    std::size_t bytes = 0, pauses = 0;
+    for (auto const& r : services.records) {
+      if (r.kind == OutputBufferData::kSerial) bytes += r.bytes.size();
+      if (r.kind == OutputBufferData::kPause10ms) ++pauses;
+    }
+    if (elements == 300) {
+      EXPECT_TRUE(out);
+      EXPECT_EQ(pauses, 299u);
+      EXPECT_EQ(bytes, 300u * 24 + 1);  // "(10)" and 20 characters each, then the suffix
+    } else {
+      EXPECT_FALSE(out);  // 8,187 bytes would become 8,544 characters
+      EXPECT_TRUE(services.records.empty());
+    }
+  }
   s.gs1outputmode = 7;
   EXPECT_EQ(DataWitchConversion(s, formatter), -1);
   EXPECT_TRUE(formatter.DataEdit().Enabled(5));  // unchanged
