@@ -253,6 +253,12 @@ TEST_F(Gs1CommandTest, CommandsBuildTheScript) {
   EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('A')), 2);
   EXPECT_EQ(XSW[31] >> 10 & 3, 1);
   EXPECT_EQ(formatter->DataEdit().PatternText(5), std::string("\\s80\"\\Df00\"(?:<\\Ax>\"\\Ax\\(\\I\\)\\D1(\\d00\\D2|)(\\d00\\D3|)(\\d00\\D4|)\"(?:$|\"\\d00\"))+$/\\ST.+$"));
+  // With the Code 128 alternative a plain Code 128 label is taken by memory 5 and waits: nothing goes out.
+  services.Clear();
+  auto c128 = Identifier(4, 0, "]C0", 'T');
+  formatter->SetDecodeResult(&c128, "AB", 2, nullptr, nullptr, 0);
+  EXPECT_FALSE(formatter->FormatData());
+  EXPECT_TRUE(services.records.empty());
   // "X/Y" without characters empties the field separator; the default restores GS.
   EXPECT_EQ(gs1->ExecuteCommand(GS1Conversion::Code('Y')), 1);
   EXPECT_EQ(gs1->Settings().fn1conv.code1, 0xFF);
