@@ -131,7 +131,10 @@ int RegexStateTransitionTable::Run(DataWitchString text, RegexGroups& groups, Li
         break;
       }
       case kAccept: {
-        if (pool.length > outputStart) {
+        bool functions = false;
+        for (unsigned k = outputStart; k < pool.length && !functions; ++k)
+          functions = pool.chars[k].GetType() == DecodeDataByte::TYPE_DATA_EDIT_FUNCTION;
+        if (functions) {
           // The output's functions run as checks on a copy after the pool's end.
           const unsigned n = pool.length - outputStart;
           if (pool.length + n <= pool.limit) {

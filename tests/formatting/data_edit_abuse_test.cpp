@@ -8,7 +8,10 @@
 #include <random>
 #include <string>
 
+#include "formatting/data_edit_format.h"
 #include "formatting/data_edit_pattern.h"
+#include "formatting/gs1_conversion.h"
+#include "formatting/formatter.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -74,6 +77,84 @@ TEST(DataEditAbuse, MutatedSentencesAndTexts) {
   EXPECT_GT(compiled, 2000);
   EXPECT_GT(matched, 100);
   std::printf("%d compiled, %d matched\n", compiled, matched);
+}
+
+TEST(DataEditAbuse, MutatedFormatSentences) {
+  std::unique_ptr<LimitedStringBuffer> pool(new LimitedStringBuffer);
+  std::unique_ptr<CodeRegexDataCollector> collector(new CodeRegexDataCollector(*pool));
+  std::unique_ptr<DataWitchPattern> pattern(new DataWitchPattern);
+  std::unique_ptr<zarn_string_library::DataWitchFunctionExecutor> executor(
+      new zarn_string_library::DataWitchFunctionExecutor);
+  // One filed record to refer to.
+  ASSERT_EQ(pattern->ConvertFromCString("(a)(b)\\A01"), 0);
+  const std::string text = std::string("ab") + "0112345678901231";
+  for (unsigned char c : text) pool->Append(DecodeDataByte::Of(c));
+  CodeRegexData& record = collector->Next();
+  record.memory = 1;
+  record.code = 'X';
+  LabelAttributes label;
+  label.code = 'X';
+  ASSERT_EQ(pattern->Table().Matches(DataWitchString{0, 0, static_cast<unsigned>(text.size())}, record.groups, *pool,
+                                     record.flag, 0, *executor, label),
+            0);
+  collector->Push();
+  const std::string seeds[] = {"([0,1]|x)[0,2]\\A01[0]\\D1\\I", "$DATASIZE[01]{[0]}\\Sa[0]\\So[0]",
+                               "\\Pf03\\P0x[0]\\Pa[0](\\A17[0]\\D1|none)", "$FILL{8,+0,*,[0,2]}|$CHECKSUM{x}"};
+  const char alphabet[] = "[]()|$\\{},01xADIPSfk";
+  std::mt19937 rng(23);
+  std::unique_ptr<DataWitchFormat> format(new DataWitchFormat);
+  format->SetMemory(1);
+  std::vector<DecodeDataByte> out(64);
+  int compiled = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string s = seeds[rng() % 4];
+    for (int m = static_cast<int>(rng() % 4); m >= 0; --m) {
+      const std::size_t at = rng() % (s.size() + 1);
+      switch (rng() % 3) {
+        case 0: s.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+        case 1: if (at < s.size()) s.erase(at, 1); break;
+        default: s = s.substr(0, at); break;
+      }
+    }
+    const int r = format->ConvertFromCString(s.c_str());
+    ASSERT_TRUE(r == 0 || r == 2 || r == 3) << s;
+    if (r != 0) continue;
+    ++compiled;
+    format->IsPossibleToOutput(*collector);
+    BufferWriter writer{out.data(), 0, static_cast<unsigned>(rng() % 64)};
+    const int o = format->Output(writer, *collector, *executor);
+    ASSERT_TRUE(o == 0 || o == 2 || o == 3) << s;
+    ASSERT_LE(writer.position, writer.limit);
+  }
+  EXPECT_GT(compiled, 2000);
+}
+
+TEST(DataEditAbuse, MutatedSettingsFiles) {
+  std::unique_ptr<Formatter> formatter(new Formatter);
+  zarn_gs1::GS1Conversion gs1(*formatter);
+  const char* seeds[] = {
+      "{\"gs1conversion\":{\"aiindex\":3,\"aisettings\":[{\"ai\":[48,49,70,70,0],\"header1\":[52,49]}],"
+      "\"fn1conv\":[29,30],\"gs1outputmode\":1,\"decodemodec128\":1}}",
+      "{\"gs1conversion\":{\"removeday\":true,\"dataseparator\":[1],\"delayvalue\":30,\"delaymultiple\":64}}",
+  };
+  const char alphabet[] = "{}[],:\"0123456789-truefalsn aisettings";
+  std::mt19937 rng(29);
+  for (int round = 0; round < 5000; ++round) {
+    std::string s = seeds[rng() % 2];
+    for (int m = static_cast<int>(rng() % 4); m >= 0; --m) {
+      const std::size_t at = rng() % (s.size() + 1);
+      if (rng() % 2) s.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+      else if (at < s.size()) s.erase(at, 1);
+    }
+    rapidjson::Document d;
+    d.Parse(s.c_str());
+    if (d.HasParseError()) continue;
+    gs1.Deserialize(d);
+    ASSERT_GE(gs1.Settings().aiindex, -1);
+    ASSERT_LE(gs1.Settings().aiindex, 9);
+    rapidjson::Document saved;
+    gs1.Serialize(saved);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "core/decoded_label.h"
 #include "formatting/data_edit_pattern.h"
 #include "formatting/formatter.h"
+#include "formatting/gs1_conversion.h"
+
+#include <cstring>
 
 namespace {
 
@@ -33,6 +36,31 @@ void PlainRoad(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(PlainRoad)->Args({20, 9})->Args({8192, 9})->Args({20, 10})->Args({8192, 10});
+
+// GS1 element strings through memory 5: 300 elements (6,899 bytes) convert, 356 (8,187 bytes)
+// would exceed a label's room once converted and are refused after the whole match.
+void Gs1ThroughMemoryFive(benchmark::State& state) {
+  static Formatter formatter;
+  Discard services;
+  formatter.SetServices(&services);
+  zarn_gs1::Gs1ConversionSettings s;
+  s.decodemodec128 = 2;
+  s.gs1outputmode = 2;
+  s.outaimfirstfnc1 = false;
+  zarn_gs1::DataWitchConversion(s, formatter);
+  DEC2DZarn::CommonSymbologyIdentifier id(SYMBOLOGY_CODE128);
+  id.modifier = 1;
+  std::memcpy(id.aim, "]C1", 4);
+  id.codeId = 'T';
+  std::string data;
+  for (int i = 0; i < state.range(0); ++i) data += (i ? "\x1D" : "") + std::string("10") + std::string(20, 'A');
+  for (auto _ : state) {
+    formatter.SetDecodeResult(&id, data.data(), static_cast<unsigned>(data.size()), nullptr, nullptr, 0);
+    benchmark::DoNotOptimize(formatter.FormatData());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(Gs1ThroughMemoryFive)->Arg(300)->Arg(356);
 
 // The matcher on patterns that backtrack the most: nested loops end at the step budget.
 void WorstPattern(benchmark::State& state) {
