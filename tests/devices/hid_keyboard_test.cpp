@@ -1,0 +1,305 @@
+// The HID keyboard on the simulated gadget: the reports that reach the node, their pace, the lock
+// framing of a burst, the layout setting and a node that is missing.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "devices/usb_hid_keyboard.h"
+#include "hostsim_harness.h"
+#include "settings_helper.h"
+#include "support/hid_replay.h"
+
+namespace devices_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Language = zarn_configuration::configuration::interface::usb_hid::keyboard::language::Enum;
+
+struct Timed {
+  HidReport report;
+  Clock::time_point at;
+};
+
+HidReport Key(unsigned char modifiers, unsigned char usage) { return HidReport{modifiers, 0, usage, 0, 0, 0, 0, 0}; }
+
+// The host side of the gadget: reads every report as it arrives, and when asked answers the lock
+// keys with the LED report a host sends back.
+class Host {
+ public:
+  explicit Host(testkit::HostsimRoot& root, bool answerLocks = true) : answer_(answerLocks) {
+    gadget_ = root.MakeHidGadget();
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~Host() {
+    stop_.store(true);
+    reader_.join();
+  }
+  void SetLeds(unsigned char leds) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      leds_ = leds;
+    }
+    ASSERT_EQ(::write(gadget_.leds, &leds, 1), 1);
+  }
+  // Waits until n reports arrived (at most a few seconds) and answers all of them.
+  std::vector<Timed> WaitFor(size_t n, int seconds = 5) {
+    auto const end = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (reports_.size() >= n || Clock::now() > end) return reports_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  std::vector<Timed> Settle(int ms = 150) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reports_;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reports_.clear();
+  }
+
+ private:
+  void Read() {
+    while (!stop_.load()) {
+      pollfd fd{gadget_.reports, POLLIN, 0};
+      if (::poll(&fd, 1, 20) <= 0) continue;
+      HidReport r{};
+      if (::read(gadget_.reports, r.data(), r.size()) != 8) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      reports_.push_back({r, Clock::now()});
+      if (answer_ && r[2] != 0 && (r[2] == 0x39 || r[2] == 0x53)) {
+        leds_ ^= r[2] == 0x39 ? 0x02 : 0x01;
+        unsigned char leds = leds_;
+        (void)!::write(gadget_.leds, &leds, 1);
+      }
+    }
+  }
+
+  testkit::HostsimRoot::HidGadget gadget_;
+  bool answer_;
+  unsigned char leds_ = 0;
+  std::mutex mutex_;
+  std::vector<Timed> reports_;
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+std::vector<HidReport> Reports(std::vector<Timed> const& timed) {
+  std::vector<HidReport> out;
+  for (Timed const& t : timed) out.push_back(t.report);
+  return out;
+}
+
+// Milliseconds between two arrivals, with 1 ms granted for the reader's own wake-up.
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count() + 1.0;
+}
+
+class HidKeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(testkit::HostsimRoot::Simulated()); }
+  testkit::HostsimRoot root_;
+  ScopedSetting<decltype(Tree().interface.usb_hid.transfer_interval.time)> interval_{
+      Tree().interface.usb_hid.transfer_interval.time, 0};
+  ScopedSetting<decltype(Tree().interface.usb_hid.inter_character_delay.time)> delay_{
+      Tree().interface.usb_hid.inter_character_delay.time, 0};
+  ScopedSetting<decltype(Tree().interface.usb_hid.keyboard.language)> language_{
+      Tree().interface.usb_hid.keyboard.language, Language::USA};
+};
+
+void WaitForLeds(UsbHidKeyboard const& keyboard, unsigned char leds) {
+  auto const end = Clock::now() + std::chrono::seconds(2);
+  while (keyboard.ledState() != leds && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(keyboard.ledState(), leds);
+}
+
+TEST_F(HidKeyboardTest, BurstIsFramedByTheLockKeysTheHostNeeds) {
+  struct Case {
+    unsigned char leds;  // at the host before the burst
+    std::vector<HidReport> head, tail;
+  };
+  HidReport const zero{};
+  Case const cases[] = {
+      {0x01, {}, {}},
+      {0x03, {Key(0x02, 0x39), zero}, {Key(0, 0x39), zero}},
+      {0x00, {Key(0, 0x53), zero}, {Key(0, 0x53), zero}},
+      {0x02, {Key(0x02, 0x39), zero, Key(0, 0x53), zero}, {Key(0, 0x39), zero, Key(0, 0x53), zero}},
+  };
+  for (Case const& c : cases) {
+    testkit::HostsimRoot root;
+    Host host(root);
+    host.SetLeds(c.leds);
+    UsbHidKeyboard keyboard(root.path("/dev/hidg0"));
+    WaitForLeds(keyboard, c.leds);
+    for (char32_t ch : std::u32string(U"aAa1")) keyboard.write(static_cast<std::uint32_t>(ch));
+    std::vector<HidReport> expected = c.head;
+    for (HidReport const& r : {Key(0, 0x04), zero, Key(0x02, 0x04), zero, Key(0, 0x04), zero, Key(0, 0x1E), zero}) {
+      expected.push_back(r);
+    }
+    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+    std::vector<Timed> got = host.WaitFor(expected.size());
+    EXPECT_EQ(Reports(host.Settle()), expected) << "leds " << int(c.leds);
+    // The host ends as it was, and its text is what was typed.
+    testkit::HidReplayer replay("us");
+    replay.SetLocks((c.leds & 1) != 0, (c.leds & 2) != 0);
+    for (HidReport const& r : Reports(got)) replay.Feed(testkit::HidReportBytes(r));
+    EXPECT_EQ(replay.Utf8(), "aAa1") << "leds " << int(c.leds);
+    EXPECT_EQ(replay.Leds(), c.leds);
+    EXPECT_EQ(keyboard.ledState(), c.leds);
+  }
+}
+
+TEST_F(HidKeyboardTest, FramingOncePerBurstAndWaitsGiveUp) {
+  Host host(root_, /*answerLocks=*/false);
+  host.SetLeds(0x02);  // Caps Lock on, Num Lock off, and the host never answers
+  UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
+  WaitForLeds(keyboard, 0x02);
+  for (char32_t ch : std::u32string(U"abcdefgh")) keyboard.write(static_cast<std::uint32_t>(ch));
+  std::vector<Timed> got = host.WaitFor(4 + 16 + 4);
+  ASSERT_EQ(got.size(), 24u);
+  got = host.Settle();
+  ASSERT_EQ(got.size(), 24u);  // one frame around the whole burst
+  EXPECT_EQ(got[0].report, Key(0x02, 0x39));
+  EXPECT_EQ(got[2].report, Key(0, 0x53));
+  EXPECT_EQ(got[20].report, Key(0, 0x39));
+  EXPECT_EQ(got[22].report, Key(0, 0x53));
+  // Each unanswered wait ends after about 101 ms; the closing waits find the LED state they want
+  // at once, since the host never changed it.
+  for (size_t after : {1u, 3u}) {
+    double gap = Ms(got[after].at, got[after + 1].at);
+    EXPECT_GE(gap, 95) << after;
+    EXPECT_LT(gap, 1000) << after;
+  }
+}
+
+TEST_F(HidKeyboardTest, ReportsArePacedAndMarkersStayInside) {
+  Host host(root_);
+  host.SetLeds(0x01);
+  UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
+  WaitForLeds(keyboard, 0x01);
+  interval_.Set(5);
+  delay_.Set(20);
+  // "a", a pause of 300 ms, a pause of nothing, "b". The markers are never written; the release
+  // that ends every code point is.
+  for (std::uint32_t cp : {0x61u, 0xE11Eu, 0xE100u, 0x62u}) keyboard.write(cp);
+  std::vector<Timed> got = host.WaitFor(6);
+  got = host.Settle(100);
+  HidReport const zero{};
+  ASSERT_EQ(Reports(got), (std::vector<HidReport>{Key(0, 0x04), zero, zero, zero, Key(0, 0x05), zero}));
+  EXPECT_GE(Ms(got[0].at, got[1].at), 5);            // T after a press
+  EXPECT_GE(Ms(got[1].at, got[2].at), 5 + 20 + 300);  // T + D after a release, then the pause
+  EXPECT_GE(Ms(got[2].at, got[3].at), 5 + 20);        // a marker of 0 adds nothing
+  EXPECT_LT(Ms(got[2].at, got[3].at), 5 + 20 + 300);
+  EXPECT_GE(Ms(got[3].at, got[4].at), 5 + 20);
+  EXPECT_GE(Ms(got[4].at, got[5].at), 5);
+  EXPECT_LT(Ms(got[0].at, got[5].at), 2000);
+}
+
+TEST_F(HidKeyboardTest, LanguageSettingChoosesTheLayout) {
+  Host host(root_);
+  host.SetLeds(0x01);
+  UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
+  WaitForLeds(keyboard, 0x01);
+  auto& language = Tree().interface.usb_hid.keyboard.language;
+  EXPECT_EQ(keyboard.layoutName(), "US 0409");
+  struct Step {
+    unsigned value;
+    bool accepted;
+    char const* name;
+  };
+  Step const steps[] = {{12, true, "Dutch 0413"}, {10, false, "Dutch 0413"}, {4, true, "German 0407"},
+                        {51, false, "German 0407"}, {0, false, "German 0407"}, {3, true, "French 040C"},
+                        {2, true, "UK 0809"},      {5, true, "Italian 0410"}, {1, true, "US 0409"}};
+  for (Step const& s : steps) {
+    unsigned const before = language.Get();
+    EXPECT_EQ(testkit::SetSetting(language, static_cast<Language>(s.value)), s.accepted) << s.value;
+    EXPECT_EQ(language.Get(), s.accepted ? s.value : before) << s.value;  // a refusal rolls back
+    EXPECT_EQ(keyboard.layoutName(), s.name) << s.value;
+  }
+  // The layout in use types: German "z" and "y" swap places.
+  testkit::SetSetting(language, Language::GERMAN);
+  host.Clear();
+  keyboard.write('z');
+  EXPECT_EQ(Reports(host.WaitFor(2)), (std::vector<HidReport>{Key(0, 0x1C), HidReport{}}));
+  // The registry: one layout per language value, named after its language.
+  for (auto const& entry : UsbHidKeyboard::keyboards_) EXPECT_EQ(entry.second()->layoutId(), entry.first);
+}
+
+TEST_F(HidKeyboardTest, DirectKeySettingIsReadPerCodePoint) {
+  Host host(root_);
+  host.SetLeds(0x01);
+  UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
+  WaitForLeds(keyboard, 0x01);
+  auto& direct = Tree().interface.usb_hid.direct_key_input.enable;
+  ScopedSetting on(direct, true);
+  keyboard.write('\r');
+  ASSERT_EQ(host.WaitFor(2).size(), 2u);
+  on.Set(false);
+  keyboard.write('\r');
+  EXPECT_EQ(Reports(host.WaitFor(4)), (std::vector<HidReport>{Key(0, 0x28), HidReport{}, Key(0x01, 0x10), HidReport{}}));
+}
+
+TEST_F(HidKeyboardTest, MissingNodeIsWaitedForNotCreated) {
+  UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
+  keyboard.write('a');
+  keyboard.write('b');
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::string const node = root_.hostPath("/dev/hidg0");
+  EXPECT_FALSE(std::filesystem::exists(node));
+  EXPECT_FALSE(std::filesystem::exists(node + ".reports"));
+  Host host(root_);  // the gadget appears: the queued reports go out, in order
+  std::vector<HidReport> got = Reports(host.WaitFor(8));
+  ASSERT_GE(got.size(), 4u);
+  std::vector<HidReport> keys;
+  for (HidReport const& r : got) {
+    if (r[2] != 0x53) keys.push_back(r);
+  }
+  keys.erase(std::remove(keys.begin(), keys.end(), HidReport{}), keys.end());
+  EXPECT_EQ(keys, (std::vector<HidReport>{Key(0, 0x04), Key(0, 0x05)}));
+}
+
+TEST_F(HidKeyboardTest, ProducersKeepTheirOrder) {
+  Host host(root_);
+  host.SetLeds(0x01);
+  UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
+  WaitForLeds(keyboard, 0x01);
+  constexpr int kProducers = 4, kEach = 2500;
+  for (int round = 0; round < 3; ++round) {
+    host.Clear();
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+      producers.emplace_back([&keyboard, p] {
+        for (int i = 0; i < kEach; ++i) {
+          keyboard.pushKeyReportInBuffer(HidReport{0, 0, static_cast<unsigned char>(0x70 + p),
+                                                   static_cast<unsigned char>(i >> 8),
+                                                   static_cast<unsigned char>(i & 0xFF), 0, 0, 0});
+        }
+      });
+    }
+    for (std::thread& t : producers) t.join();
+    std::vector<HidReport> got = Reports(host.WaitFor(kProducers * kEach, 20));
+    ASSERT_EQ(got.size(), static_cast<size_t>(kProducers * kEach)) << "round " << round;
+    int next[kProducers] = {};
+    for (HidReport const& r : got) {
+      int const p = r[2] - 0x70;
+      ASSERT_TRUE(p >= 0 && p < kProducers);
+      EXPECT_EQ(r[3] * 256 + r[4], next[p]++) << "producer " << p;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace devices_test
