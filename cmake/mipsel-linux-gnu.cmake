@@ -3,10 +3,17 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(CMAKE_C_COMPILER mipsel-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER mipsel-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/mipsel-linux-gnu)
+# Libraries beyond the C library (libjpeg) come from Debian's mipsel packages that
+# scripts/mipsel-sysroot unpacks into the build tree.
+set(READERD_SYSROOT ${CMAKE_BINARY_DIR}/sysroot)
+set(CMAKE_FIND_ROOT_PATH /usr/mipsel-linux-gnu ${READERD_SYSROOT})
+set(CMAKE_LIBRARY_ARCHITECTURE mipsel-linux-gnu)
+set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${READERD_SYSROOT}/usr/include/mipsel-linux-gnu)
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${READERD_SYSROOT}/usr/include/mipsel-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Unit tests run under qemu-user with the target's C library.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L /usr/mipsel-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L /usr/mipsel-linux-gnu
+    -E LD_LIBRARY_PATH=${READERD_SYSROOT}/usr/lib/mipsel-linux-gnu)

@@ -7,6 +7,9 @@ Device& serialDevice();
 Device& hidGadgetDevice();
 Device& keyDevice();
 Device& sysfsDevice();
+#ifdef READERD_HOSTSIM_CAMERA
+Device& cameraDevice();
+#endif
 
 Device* const* devices() {
   static Device* const table[] = {
@@ -14,6 +17,9 @@ Device* const* devices() {
       &hidGadgetDevice(),
       &keyDevice(),
       &sysfsDevice(),
+#ifdef READERD_HOSTSIM_CAMERA
+      &cameraDevice(),
+#endif
       nullptr,
   };
   return table;

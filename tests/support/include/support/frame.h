@@ -1,25 +1,9 @@
-// The grey frame every decoder test works on: what the camera delivers, 10-bit samples (0..1023)
-// in 16-bit storage, row-major with stride == width. Pixel (x, y) covers the square
-// [x, x+1) x [y, y+1) of frame coordinates, so its centre is at (x + 0.5, y + 0.5).
+// The grey frame of the test kit: the host image library's, and a filled one.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "imagefile/frame.h"
 
 namespace testkit {
-
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
-constexpr int kMaxSample = 1023;
-
-struct Frame {
-  int width = kFrameWidth;
-  int height = kFrameHeight;
-  std::vector<std::uint16_t> pixels =
-      std::vector<std::uint16_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
-
-  std::uint16_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 
 // A frame filled with one level (clamped to 0..1023).
 Frame Blank(int level, int width = kFrameWidth, int height = kFrameHeight);

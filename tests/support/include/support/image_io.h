@@ -1,25 +1,5 @@
-// Image files in and out of a Frame, for corpus tests and for looking at a scene while debugging.
+// The test kit reads and writes pictures through the host image library.
 #pragma once
 
-#include <string>
-
+#include "imagefile/image_io.h"
 #include "support/frame.h"
-
-namespace testkit {
-
-// Loads PNG (libpng), JPEG (libjpeg-turbo) or binary PGM (P5), chosen by the file's signature,
-// at the file's own size (no resizing). Colour becomes grey with the Rec. 601 weights on the stored
-// values (as JPEG's Y), alpha is ignored.
-// Samples become 10-bit: 8-bit (and expanded 1/2/4-bit) values are multiplied by 4, 16-bit PNG
-// values are shifted right by 6; a PGM with maxval 255 is multiplied by 4, maxval 1023 is taken
-// as is, any other maxval is rescaled to 0..1023 with rounding. Returns false (and leaves `out`
-// untouched) for a missing, truncated or unsupported file.
-bool LoadImageFile(const std::string& path, Frame& out);
-
-// Writes the frame as a 16-bit binary PGM with maxval 1023: exact, LoadImageFile reads it back.
-bool WritePgm(const Frame& frame, const std::string& path);
-
-// Writes an 8-bit grey PNG (samples divided by 4), for viewing a scene.
-bool WritePng(const Frame& frame, const std::string& path);
-
-}  // namespace testkit

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "imagefile/load_frame.h"
+
 struct tagDecodedLabel;
 
 namespace readerd_decode {
-
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 struct Label {
   std::uint32_t symbology = 0;
@@ -22,15 +21,6 @@ struct Label {
   std::int32_t corners[8] = {};
   std::string data;
 };
-
-// Loads PNG, PGM or JPEG into a 640 x 480 frame of 10-bit samples: 8-bit samples are scaled to the
-// 10-bit range, a larger image is scaled down to fit and a smaller one centred on its border colour.
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame);
-// Area average of a w x h image down to sw x sh (sw <= w, sh <= h).
-std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int h);
-std::vector<std::uint16_t> ScaleDown(const std::vector<std::uint16_t>& pixels, int w, int h, int sw, int sh);
-// Rotates a 640 x 480 frame by 180 degrees.
-void Rotate180(std::vector<std::uint16_t>& frame);
 
 class DecodeReader {
  public:

@@ -1,4 +1,4 @@
-#include "support/image_io.h"
+#include "imagefile/image_io.h"
 
 #include <algorithm>
 #include <csetjmp>
