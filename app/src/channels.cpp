@@ -197,6 +197,10 @@ void SetMemoryReplyStream(zarn_configuration::OutputStream* stream) { memoryRepl
 void SetMemoryReplySink(std::function<void(OutputBufferData const&)> sink) { MemoryReplySink() = std::move(sink); }
 void SetInterfaceCodeReader(unsigned char (*reader)()) { interfaceCodeReader = reader; }
 
+void PushOutputRecord(OutputBufferData const& record) {
+  if (MemoryReplySink()) MemoryReplySink()(record);
+}
+
 CommandChannel GetInterfaceOutputStreamByThread() {
   char name[30] = {};
   if (!platform::threadName(name, sizeof name)) return CHANNEL_NONE;
@@ -223,9 +227,7 @@ int DoStringToOutputStream(std::string const& reply) {
       unsigned char const code = interfaceCodeReader != nullptr ? interfaceCodeReader() : 0;
       Formatter::BuildOutputBufferBasedOnInterface(reinterpret_cast<unsigned char const*>(reply.data()),
                                                    static_cast<int>(reply.size()), records, code);
-      if (MemoryReplySink()) {
-        for (OutputBufferData const& record : records) MemoryReplySink()(record);
-      }
+      for (OutputBufferData const& record : records) PushOutputRecord(record);
       return 0;
     }
     case CHANNEL_NONE:

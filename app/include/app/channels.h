@@ -181,6 +181,9 @@ void SetMemoryReplySink(std::function<void(OutputBufferData const&)> sink);
 // The factory interface code the memory replies are built for.
 void SetInterfaceCodeReader(unsigned char (*reader)());
 
+// Queues one record on the output multiplexer (the sink set above).
+void PushOutputRecord(OutputBufferData const& record);
+
 CommandChannel GetInterfaceOutputStreamByThread();
 CommandChannel CheckInterfaceOutputStreamType(zarn_configuration::OutputStream& stream);
 // Sends a reply on the calling thread's channel; other threads send nothing.
