@@ -1,5 +1,6 @@
 // German layout (0407), QWERTZ with its dead keys.
 #include "devices/hid_layouts.h"
+#include "hid_dead_keys.h"
 
 namespace {
 constexpr unsigned S = HidBase::kLeftShift;
@@ -31,29 +32,11 @@ HidBase::KeyMap const HidDE_00000407::cpToScanCode_ = {
     {0x20AC, HidKey(0x08, AltGr)},
 };
 
-namespace {
-constexpr HidBase::scan_kbd kCircumflex = HidKey(0x35);
-constexpr HidBase::scan_kbd kGrave = HidKey(0x2E, S);
-constexpr HidBase::scan_kbd kAcute = HidKey(0x2E);
-}  // namespace
-
-HidBase::DeadKeyMap const HidDE_00000407::cpDeadKey_ = {
-    {0x5E, {kCircumflex, 0x20}}, {0xC2, {kCircumflex, 0x41}}, {0xCA, {kCircumflex, 0x45}},
-    {0xCE, {kCircumflex, 0x49}}, {0xD4, {kCircumflex, 0x4F}}, {0xDB, {kCircumflex, 0x55}},
-    {0xE2, {kCircumflex, 0x61}}, {0xEA, {kCircumflex, 0x65}}, {0xEE, {kCircumflex, 0x69}},
-    {0xF4, {kCircumflex, 0x6F}}, {0xFB, {kCircumflex, 0x75}},
-
-    {0x60, {kGrave, 0x20}},      {0xC0, {kGrave, 0x41}},      {0xC8, {kGrave, 0x45}},
-    {0xCC, {kGrave, 0x49}},      {0xD2, {kGrave, 0x4F}},      {0xD9, {kGrave, 0x55}},
-    {0xE0, {kGrave, 0x61}},      {0xE8, {kGrave, 0x65}},      {0xEC, {kGrave, 0x69}},
-    {0xF2, {kGrave, 0x6F}},      {0xF9, {kGrave, 0x75}},
-
-    {0xB4, {kAcute, 0x20}},      {0xC1, {kAcute, 0x41}},      {0xC9, {kAcute, 0x45}},
-    {0xCD, {kAcute, 0x49}},      {0xD3, {kAcute, 0x4F}},      {0xDA, {kAcute, 0x55}},
-    {0xDD, {kAcute, 0x59}},      {0xE1, {kAcute, 0x61}},      {0xE9, {kAcute, 0x65}},
-    {0xED, {kAcute, 0x69}},      {0xF3, {kAcute, 0x6F}},      {0xFA, {kAcute, 0x75}},
-    {0xFD, {kAcute, 0x79}},
-};
+HidBase::DeadKeyMap const HidDE_00000407::cpDeadKey_ = hid_dead_keys::Build({
+    {HidKey(0x35), hid_dead_keys::kCircumflex, {}},
+    {HidKey(0x2E, S), hid_dead_keys::kGrave, {}},
+    {HidKey(0x2E), hid_dead_keys::kAcute, {}},
+});
 
 void HidDE_00000407::convertToKeyReport(std::uint32_t codepoint, unsigned char extraModifiers) {
   convertNational({kNoCodepoints, cpControlToScancode_, cpDeadKey_, cpToScanCode_}, codepoint, extraModifiers);

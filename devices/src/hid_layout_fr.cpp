@@ -1,5 +1,6 @@
 // French layout (040C), AZERTY with its dead keys.
 #include "devices/hid_layouts.h"
+#include "hid_dead_keys.h"
 
 namespace {
 constexpr unsigned S = HidBase::kLeftShift;
@@ -35,32 +36,13 @@ HidBase::KeyMap const HidFr_0000040C::cpToScanCode_ = {
     {0xF9, HidKey(0x34)},        {0x20AC, HidKey(0x08, AltGr)},
 };
 
-namespace {
-constexpr HidBase::scan_kbd kCircumflex = HidKey(0x2F);
-constexpr HidBase::scan_kbd kGrave = HidKey(0x24, AltGr);
-constexpr HidBase::scan_kbd kTilde = HidKey(0x1F, AltGr);
-constexpr HidBase::scan_kbd kDiaeresis = HidKey(0x2F, S);
-}  // namespace
-
-HidBase::DeadKeyMap const HidFr_0000040C::cpDeadKey_ = {
-    {0x5E, {kCircumflex, 0x20}}, {0xC2, {kCircumflex, 0x41}}, {0xCA, {kCircumflex, 0x45}},
-    {0xCE, {kCircumflex, 0x49}}, {0xD4, {kCircumflex, 0x4F}}, {0xDB, {kCircumflex, 0x55}},
-    {0xE2, {kCircumflex, 0x61}}, {0xEA, {kCircumflex, 0x65}}, {0xEE, {kCircumflex, 0x69}},
-    {0xF4, {kCircumflex, 0x6F}}, {0xFB, {kCircumflex, 0x75}},
-
-    {0x60, {kGrave, 0x20}},      {0xC0, {kGrave, 0x41}},      {0xC8, {kGrave, 0x45}},
-    {0xCC, {kGrave, 0x49}},      {0xD2, {kGrave, 0x4F}},      {0xD9, {kGrave, 0x55}},
-    {0xEC, {kGrave, 0x69}},      {0xF2, {kGrave, 0x6F}},
-
-    {0x7E, {kTilde, 0x20}},      {0xC3, {kTilde, 0x41}},      {0xD1, {kTilde, 0x4E}},
-    {0xD5, {kTilde, 0x4F}},      {0xE3, {kTilde, 0x61}},      {0xF1, {kTilde, 0x6E}},
-    {0xF5, {kTilde, 0x6F}},
-
-    {0xA8, {kDiaeresis, 0x20}},  {0xC4, {kDiaeresis, 0x41}},  {0xCB, {kDiaeresis, 0x45}},
-    {0xCF, {kDiaeresis, 0x49}},  {0xD6, {kDiaeresis, 0x4F}},  {0xDC, {kDiaeresis, 0x55}},
-    {0xE4, {kDiaeresis, 0x61}},  {0xEB, {kDiaeresis, 0x65}},  {0xEF, {kDiaeresis, 0x69}},
-    {0xF6, {kDiaeresis, 0x6F}},  {0xFC, {kDiaeresis, 0x75}},  {0xFF, {kDiaeresis, 0x79}},
-};
+// Grave: the French keys of à, è and ù come first.
+HidBase::DeadKeyMap const HidFr_0000040C::cpDeadKey_ = hid_dead_keys::Build({
+    {HidKey(0x2F), hid_dead_keys::kCircumflex, {}},
+    {HidKey(0x24, AltGr), hid_dead_keys::kGrave, {0xE0, 0xE8, 0xF9}},
+    {HidKey(0x1F, AltGr), hid_dead_keys::kTilde, {}},
+    {HidKey(0x2F, S), hid_dead_keys::kDiaeresis, {}},
+});
 
 void HidFr_0000040C::convertToKeyReport(std::uint32_t codepoint, unsigned char extraModifiers) {
   convertNational({kNoCodepoints, cpControlToScancode_, cpDeadKey_, cpToScanCode_}, codepoint, extraModifiers);

@@ -5,6 +5,7 @@
 // their ASCII partner on this layout; a plain key would type a printable character instead (GS as
 // "*"). Ctrl+backslash needs AltGr as well, so FS goes to the fallback.
 #include "devices/hid_layouts.h"
+#include "hid_dead_keys.h"
 
 namespace {
 constexpr unsigned S = HidBase::kLeftShift;
@@ -61,43 +62,14 @@ HidBase::KeyMap const HidNL_00000413::cpToScanCode_ = {
     {0x20AC, HidKey(0x08, AltGr)},
 };
 
-namespace {
-constexpr HidBase::scan_kbd kCircumflex = HidKey(0x2F, S);
-constexpr HidBase::scan_kbd kGrave = HidKey(0x34, S);
-constexpr HidBase::scan_kbd kTilde = HidKey(0x2E, S);
-constexpr HidBase::scan_kbd kDiaeresis = HidKey(0x2F);
-constexpr HidBase::scan_kbd kAcute = HidKey(0x34);
-constexpr HidBase::scan_kbd kCedilla = HidKey(0x2E, AltGr);
-}  // namespace
-
-HidBase::DeadKeyMap const HidNL_00000413::cpDeadKey_ = {
-    {0x5E, {kCircumflex, 0x20}}, {0xC2, {kCircumflex, 0x41}}, {0xCA, {kCircumflex, 0x45}},
-    {0xCE, {kCircumflex, 0x49}}, {0xD4, {kCircumflex, 0x4F}}, {0xDB, {kCircumflex, 0x55}},
-    {0xE2, {kCircumflex, 0x61}}, {0xEA, {kCircumflex, 0x65}}, {0xEE, {kCircumflex, 0x69}},
-    {0xF4, {kCircumflex, 0x6F}}, {0xFB, {kCircumflex, 0x75}},
-
-    {0x60, {kGrave, 0x20}},      {0xC0, {kGrave, 0x41}},      {0xC8, {kGrave, 0x45}},
-    {0xCC, {kGrave, 0x49}},      {0xD2, {kGrave, 0x4F}},      {0xD9, {kGrave, 0x55}},
-    {0xE0, {kGrave, 0x61}},      {0xE8, {kGrave, 0x65}},      {0xEC, {kGrave, 0x69}},
-    {0xF2, {kGrave, 0x6F}},      {0xF9, {kGrave, 0x75}},
-
-    {0x7E, {kTilde, 0x20}},      {0xC3, {kTilde, 0x41}},      {0xD1, {kTilde, 0x4E}},
-    {0xD5, {kTilde, 0x4F}},      {0xE3, {kTilde, 0x61}},      {0xF1, {kTilde, 0x6E}},
-    {0xF5, {kTilde, 0x6F}},
-
-    {0xA8, {kDiaeresis, 0x20}},  {0xC4, {kDiaeresis, 0x41}},  {0xCB, {kDiaeresis, 0x45}},
-    {0xCF, {kDiaeresis, 0x49}},  {0xD6, {kDiaeresis, 0x4F}},  {0xDC, {kDiaeresis, 0x55}},
-    {0xE4, {kDiaeresis, 0x61}},  {0xEB, {kDiaeresis, 0x65}},  {0xEF, {kDiaeresis, 0x69}},
-    {0xF6, {kDiaeresis, 0x6F}},  {0xFC, {kDiaeresis, 0x75}},  {0xFF, {kDiaeresis, 0x79}},
-
-    {0xB4, {kAcute, 0x20}},      {0xC1, {kAcute, 0x41}},      {0xC9, {kAcute, 0x45}},
-    {0xCD, {kAcute, 0x49}},      {0xD3, {kAcute, 0x4F}},      {0xDA, {kAcute, 0x55}},
-    {0xDD, {kAcute, 0x59}},      {0xE1, {kAcute, 0x61}},      {0xE9, {kAcute, 0x65}},
-    {0xED, {kAcute, 0x69}},      {0xF3, {kAcute, 0x6F}},      {0xFA, {kAcute, 0x75}},
-    {0xFD, {kAcute, 0x79}},
-
-    {0xB8, {kCedilla, 0x20}},    {0xC7, {kCedilla, 0x43}},    {0xE7, {kCedilla, 0x63}},
-};
+HidBase::DeadKeyMap const HidNL_00000413::cpDeadKey_ = hid_dead_keys::Build({
+    {HidKey(0x2F, S), hid_dead_keys::kCircumflex, {}},
+    {HidKey(0x34, S), hid_dead_keys::kGrave, {}},
+    {HidKey(0x2E, S), hid_dead_keys::kTilde, {}},
+    {HidKey(0x2F), hid_dead_keys::kDiaeresis, {}},
+    {HidKey(0x34), hid_dead_keys::kAcute, {}},
+    {HidKey(0x2E, AltGr), hid_dead_keys::kCedilla, {}},
+});
 
 void HidNL_00000413::convertToKeyReport(std::uint32_t codepoint, unsigned char extraModifiers) {
   convertNational({kbdUnsupportedCp_, cpControlToScancode_, cpDeadKey_, cpToScanCode_}, codepoint,

@@ -1,12 +1,17 @@
-// The LED listener of the HID keyboard looks for a missing node again every 5 s.
+// Slow cases of the HID keyboard: the LED listener looks for a missing node again every 5 s, and a
+// pause of several seconds among the key reports.
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "devices/buzzer.h"
+#include "devices/interface_output_stream.h"
 #include "devices/usb_hid_keyboard.h"
+#include "hid_host.h"
 #include "hostsim_harness.h"
+#include "settings_helper.h"
 
 namespace {
 
@@ -28,6 +33,34 @@ TEST(HidKeyboardLong, MissingLedNodeIsRetriedEveryFiveSeconds) {
   ASSERT_EQ(keyboard.ledState(), leds);
   EXPECT_GE(seconds, 4.8);  // not before the second look
   EXPECT_LT(seconds, 9.0);
+}
+
+unsigned char HidInterface() { return InterfaceOutputStream::kInterfaceUsbHid; }
+
+TEST(HidKeyboardLong, LongPauseBecomesMarkersAddingUpToIt) {
+  using namespace devices_test;
+  testkit::HostsimRoot root;
+  ScopedSetting interval(Tree().interface.usb_hid.transfer_interval.time, static_cast<unsigned char>(0));
+  HidHost host(root);
+  host.SetLeds(0x01);
+  Buzzer buzzer;
+  InterfaceOutputStream::SetInterfaceCodeSource(HidInterface);
+  {
+    InterfaceOutputStream out(buzzer);
+    while (out.keyboard().ledState() != 0x01) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    OutputBufferData a(OutputBufferData::kCodePoints), pause(OutputBufferData::kPause10ms),
+        b(OutputBufferData::kCodePoints);
+    a.AppendValue('a');
+    pause.AppendValue(300);  // 3 s: markers of 255 and 45 steps, not the low byte's 44
+    b.AppendValue('b');
+    for (OutputBufferData const* r : {&a, &pause, &b}) out.Push(*r);
+    std::vector<Timed> got = host.WaitFor(6, 10);
+    ASSERT_EQ(Reports(got), (std::vector<HidReport>{Key(0, 0x04), HidReport{}, HidReport{}, HidReport{},
+                                                    Key(0, 0x05), HidReport{}}));
+    EXPECT_GE(Ms(got[1].at, got[3].at), 2990);
+    EXPECT_LT(Ms(got[1].at, got[3].at), 6000);
+  }
+  InterfaceOutputStream::SetInterfaceCodeSource(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/usb_hid_keyboard.h"
+#include "hid_host.h"
 #include "hostsim_harness.h"
 #include "settings_helper.h"
 #include "support/hid_replay.h"
@@ -21,92 +22,7 @@
 namespace devices_test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Language = zarn_configuration::configuration::interface::usb_hid::keyboard::language::Enum;
-
-struct Timed {
-  HidReport report;
-  Clock::time_point at;
-};
-
-HidReport Key(unsigned char modifiers, unsigned char usage) { return HidReport{modifiers, 0, usage, 0, 0, 0, 0, 0}; }
-
-// The host side of the gadget: reads every report as it arrives, and when asked answers the lock
-// keys with the LED report a host sends back.
-class Host {
- public:
-  explicit Host(testkit::HostsimRoot& root, bool answerLocks = true) : answer_(answerLocks) {
-    gadget_ = root.MakeHidGadget();
-    reader_ = std::thread([this] { Read(); });
-  }
-  ~Host() {
-    stop_.store(true);
-    reader_.join();
-  }
-  void SetLeds(unsigned char leds) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      leds_ = leds;
-    }
-    ASSERT_EQ(::write(gadget_.leds, &leds, 1), 1);
-  }
-  // Waits until n reports arrived (at most a few seconds) and answers all of them.
-  std::vector<Timed> WaitFor(size_t n, int seconds = 5) {
-    auto const end = Clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (reports_.size() >= n || Clock::now() > end) return reports_;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  std::vector<Timed> Settle(int ms = 150) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    std::lock_guard<std::mutex> lock(mutex_);
-    return reports_;
-  }
-  void Clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    reports_.clear();
-  }
-
- private:
-  void Read() {
-    while (!stop_.load()) {
-      pollfd fd{gadget_.reports, POLLIN, 0};
-      if (::poll(&fd, 1, 20) <= 0) continue;
-      HidReport r{};
-      if (::read(gadget_.reports, r.data(), r.size()) != 8) continue;
-      std::lock_guard<std::mutex> lock(mutex_);
-      reports_.push_back({r, Clock::now()});
-      if (answer_ && r[2] != 0 && (r[2] == 0x39 || r[2] == 0x53)) {
-        leds_ ^= r[2] == 0x39 ? 0x02 : 0x01;
-        unsigned char leds = leds_;
-        (void)!::write(gadget_.leds, &leds, 1);
-      }
-    }
-  }
-
-  testkit::HostsimRoot::HidGadget gadget_;
-  bool answer_;
-  unsigned char leds_ = 0;
-  std::mutex mutex_;
-  std::vector<Timed> reports_;
-  std::atomic<bool> stop_{false};
-  std::thread reader_;
-};
-
-std::vector<HidReport> Reports(std::vector<Timed> const& timed) {
-  std::vector<HidReport> out;
-  for (Timed const& t : timed) out.push_back(t.report);
-  return out;
-}
-
-// Milliseconds between two arrivals, with 1 ms granted for the reader's own wake-up.
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count() + 1.0;
-}
 
 class HidKeyboardTest : public ::testing::Test {
  protected:
@@ -138,9 +54,11 @@ TEST_F(HidKeyboardTest, BurstIsFramedByTheLockKeysTheHostNeeds) {
       {0x00, {Key(0, 0x53), zero}, {Key(0, 0x53), zero}},
       {0x02, {Key(0x02, 0x39), zero, Key(0, 0x53), zero}, {Key(0, 0x39), zero, Key(0, 0x53), zero}},
   };
+  // A transfer interval keeps the first reports going while the rest are queued: one burst.
+  interval_.Set(5);
   for (Case const& c : cases) {
     testkit::HostsimRoot root;
-    Host host(root);
+    HidHost host(root);
     host.SetLeds(c.leds);
     UsbHidKeyboard keyboard(root.path("/dev/hidg0"));
     WaitForLeds(keyboard, c.leds);
@@ -163,7 +81,7 @@ TEST_F(HidKeyboardTest, BurstIsFramedByTheLockKeysTheHostNeeds) {
 }
 
 TEST_F(HidKeyboardTest, FramingOncePerBurstAndWaitsGiveUp) {
-  Host host(root_, /*answerLocks=*/false);
+  HidHost host(root_, /*answerLocks=*/false);
   host.SetLeds(0x02);  // Caps Lock on, Num Lock off, and the host never answers
   UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
   WaitForLeds(keyboard, 0x02);
@@ -186,7 +104,7 @@ TEST_F(HidKeyboardTest, FramingOncePerBurstAndWaitsGiveUp) {
 }
 
 TEST_F(HidKeyboardTest, ReportsArePacedAndMarkersStayInside) {
-  Host host(root_);
+  HidHost host(root_);
   host.SetLeds(0x01);
   UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
   WaitForLeds(keyboard, 0x01);
@@ -209,7 +127,7 @@ TEST_F(HidKeyboardTest, ReportsArePacedAndMarkersStayInside) {
 }
 
 TEST_F(HidKeyboardTest, LanguageSettingChoosesTheLayout) {
-  Host host(root_);
+  HidHost host(root_);
   host.SetLeds(0x01);
   UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
   WaitForLeds(keyboard, 0x01);
@@ -239,7 +157,7 @@ TEST_F(HidKeyboardTest, LanguageSettingChoosesTheLayout) {
 }
 
 TEST_F(HidKeyboardTest, DirectKeySettingIsReadPerCodePoint) {
-  Host host(root_);
+  HidHost host(root_);
   host.SetLeds(0x01);
   UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
   WaitForLeds(keyboard, 0x01);
@@ -260,7 +178,7 @@ TEST_F(HidKeyboardTest, MissingNodeIsWaitedForNotCreated) {
   std::string const node = root_.hostPath("/dev/hidg0");
   EXPECT_FALSE(std::filesystem::exists(node));
   EXPECT_FALSE(std::filesystem::exists(node + ".reports"));
-  Host host(root_);  // the gadget appears: the queued reports go out, in order
+  HidHost host(root_);  // the gadget appears: the queued reports go out, in order
   std::vector<HidReport> got = Reports(host.WaitFor(8));
   ASSERT_GE(got.size(), 4u);
   std::vector<HidReport> keys;
@@ -272,7 +190,7 @@ TEST_F(HidKeyboardTest, MissingNodeIsWaitedForNotCreated) {
 }
 
 TEST_F(HidKeyboardTest, ProducersKeepTheirOrder) {
-  Host host(root_);
+  HidHost host(root_);
   host.SetLeds(0x01);
   UsbHidKeyboard keyboard(root_.path("/dev/hidg0"));
   WaitForLeds(keyboard, 0x01);

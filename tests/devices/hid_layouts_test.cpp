@@ -44,7 +44,24 @@ struct Case {
   char const* reports;
 };
 
-void Check(Case const& c) {
+// The device and the host carry glibc's code page modules; a bare cross sysroot may not.
+bool CodePageAvailable(char const* name) {
+  iconv_t handle = iconv_open(name, "UTF-32BE");
+  if (handle == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(handle);
+  return true;
+}
+
+bool TypesCodePageValues(UpperAscii mode) {
+  return mode == UpperAscii::ALL_VALUE || mode == UpperAscii::WITHOUT_MULTI_BYTE ||
+         mode == UpperAscii::MULTI_BYTE_ALTN || mode == UpperAscii::MULTI_BYTE_ALTN_ASIS;
+}
+
+void Check(Case const& c, bool fallback) {
+  if (fallback && TypesCodePageValues(c.mode) && !CodePageAvailable(HidBase::codePageName(c.codePage))) {
+    std::printf("skipped: no %s on this machine\n", HidBase::codePageName(c.codePage));
+    return;
+  }
   auto& tree = Tree();
   ScopedSetting mode(tree.interface.usb_hid.upper_ascii_output.mode, c.mode);
   ScopedSetting codePage(tree.character_conversion.ccl_destin, c.codePage);
@@ -80,7 +97,7 @@ TEST(HidLayouts, TablesDeadKeysAndPauses) {
       {3, kAll, kDefault, U"\U0000E1FF", "marker FF, 00 00"},
       {1, kAll, kDefault, U"\U0000E0B2\U0000E0D9\U0000E0FC", "00 28, 00 00, 02 00, 00 00, 80 00, 00 00"},
   };
-  for (Case const& c : cases) Check(c);
+  for (Case const& c : cases) Check(c, false);
 }
 
 TEST(HidLayouts, FallbackEntries) {
@@ -117,7 +134,17 @@ TEST(HidLayouts, FallbackEntries) {
       {1, UpperAscii::MULTI_BYTE_ALTN, CodePage::CP_UTF8, U"\U0001F600",
        "04 5C, 04 62, 04 5B, 04 5E, 04 61, 04 00, 04 61, 04 59, 04 00, 04 59, 04 62, 04 5C, 00 00"},
   };
-  for (Case const& c : cases) Check(c);
+  for (Case const& c : cases) Check(c, true);
+}
+
+TEST(HidLayouts, DeadKeyTablesHoldEveryAccentedLetter) {
+  // French: circumflex 11, grave 8 (à, è and ù have keys), tilde 7, diaeresis 12; German:
+  // circumflex, grave 11 each, acute 13; Dutch: all six families, cedilla 3.
+  EXPECT_EQ(HidFr_0000040C::cpDeadKey_.size(), 38u);
+  EXPECT_EQ(HidDE_00000407::cpDeadKey_.size(), 35u);
+  EXPECT_EQ(HidNL_00000413::cpDeadKey_.size(), 57u);
+  EXPECT_EQ(HidFr_0000040C::cpDeadKey_.count(0xE0), 0u);
+  EXPECT_EQ(HidNL_00000413::cpDeadKey_.at(0xE0).base, 0x61u);
 }
 
 TEST(HidLayouts, DirectKeyCodes) {
@@ -149,6 +176,7 @@ TEST(HidLayouts, CodePageValues) {
                       {"CP932", 0x3042, 0x82A0},   {"UTF-8", 0x1F600, 0xF09F9880LL},
                       {"UTF-16BE", 0xE9, 0xE9},    {"CP1252", 0x416, -1},      {"NO-SUCH-CODE-PAGE", 0x41, -1}};
   for (Row const& r : rows) {
+    if (r.value >= 0 && !CodePageAvailable(r.name)) continue;
     iconv_t handle = reinterpret_cast<iconv_t>(-1);
     EXPECT_EQ(HidBase::convertCodepointToCodePage(handle, r.codepoint, r.name), r.value) << r.name << " " << r.codepoint;
     if (handle != reinterpret_cast<iconv_t>(-1)) iconv_close(handle);
