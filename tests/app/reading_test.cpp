@@ -8,6 +8,7 @@
 #include "app/read_barcode.h"
 #include "app/reading_hooks.h"
 #include "command_road_fixture.h"
+#include "reading_fixture.h"
 #include "devices/gpio_keyboard.h"
 #include "devices/v4l2_camera.h"
 
@@ -59,24 +60,6 @@ DecoderApi FakeApi() {
   };
   api.labels = DecoderApi::Library().labels;  // plain functions of an identifier
   return api;
-}
-
-std::vector<std::uint16_t>& Pixels() {
-  static std::vector<std::uint16_t> pixels(640 * 480, 512);
-  return pixels;
-}
-
-void DeliverFrame() {
-  auto frame = std::make_shared<FrameIndexStatus>();
-  frame->width = 640;
-  frame->height = 480;
-  frame->pixels = Pixels().data();
-  {
-    std::lock_guard<std::recursive_mutex> lock(frameIB.mutex);
-    frameIB.frames.push_back(frame);
-    while (frameIB.frames.size() > frameIB.limit) frameIB.frames.pop_front();
-  }
-  frameIB.frameReady();
 }
 
 std::vector<std::string> Calls() {
@@ -142,26 +125,6 @@ TEST(DecodeThread, DecodesOnlyWhileEnabledAndTellsANoRead) {
   }
   FreshReader();
 }
-
-class FakeImager : public Imager {
- public:
-  int open() override { return 0; }
-  int streamOn() override { return 0; }
-  void setHorizontalFlip(int) override {}
-  void setVerticalFlip(int) override {}
-  void setStrobe(int) override {}
-  void setUseAimer(bool) override {}
-  void setAimLed(bool on) override { aim = on; }
-  bool isAimEnabled() const override { return aim; }
-  void setAutoDetect(bool enable, int) override { autoDetect = enable; }
-  void connectAutoMovementDetect(std::function<void()> slot) override { motion = std::move(slot); }
-  bool waitForBufferedFrame(int) override { return false; }
-  std::shared_ptr<FrameIndexStatus> getFrameIndex() override { return nullptr; }
-  std::shared_ptr<FrameIndexStatus> getUsedFrameIndex() override { return nullptr; }
-  std::atomic<bool> aim{false};
-  std::atomic<bool> autoDetect{false};
-  std::function<void()> motion;
-};
 
 class Reading : public ::testing::Test {
  protected:
