@@ -6,6 +6,7 @@
 
 #include "app/channels.h"
 #include "app/factory_settings.h"
+#include "app/image_capture.h"
 #include "app/info_objects.h"
 #include "app/menu_cmd_handler.h"
 #include "app/menu_labels.h"
@@ -69,6 +70,8 @@ int main() {
   zarn_configuration::InstallCompositeExecutors(language.Command());
   scannerInfo();
   singleMenuCmd();
+  imageCapture().SetFrameSource([](FrameBuffer& frame) { ReadBarcode::getInstance().getImage(frame); },
+                                [](FrameBuffer& frame) { ReadBarcode::getInstance().getUsedImage(frame); });
   RegisterMenuParsers();
   static ReaderServices services;
   Formatter::getInstance().SetServices(&services);
