@@ -56,7 +56,7 @@ bool ImageCapture::ExecuteCommandDE1(zarn_configuration::OutputStream& out) {
   switch (channel) {
     case CHANNEL_NONE: return false;
     case CHANNEL_MEMORY: out.Write(kCaptured); return true;
-    default: return SendFrame(channel, used_);
+    default: return SendFrame(channel, used_, false);
   }
 }
 
@@ -65,7 +65,7 @@ bool ImageCapture::ExecuteCommandDE8(zarn_configuration::OutputStream& out) {
   switch (channel) {
     case CHANNEL_NONE: return false;
     case CHANNEL_MEMORY: return true;
-    default: return SendFrame(channel, fresh_);
+    default: return SendFrame(channel, fresh_, true);
   }
 }
 
@@ -74,13 +74,16 @@ bool ImageCapture::ExecuteCommandDE6(zarn_configuration::OutputStream& out) {
   return true;
 }
 
-bool ImageCapture::SendFrame(CommandChannel channel, const FrameCopy& copy) {
+bool ImageCapture::SendFrame(CommandChannel channel, const FrameCopy& copy, bool fresh) {
   // Opening a tty applies its line settings to the line itself: the second descriptor must carry
   // the channel's own, or the channel would be left at another speed.
   const SerialPort& line = channel == CHANNEL_UART ? uartOutputstream().port() : usbComOutputstream().port();
   SerialPort port(channel == CHANNEL_UART ? "/dev/ttyS9" : "/dev/ttyGS0", line.baudrate(), line.parity(),
                   line.datasize(), line.stopbits(), ImageTransfer::kReplyTimeoutMs);
   if (!port.open()) return false;
+  // A capture that brings no frame must not pass off the last one as new: the empty buffer is
+  // refused.
+  if (fresh) frame_->width = frame_->height = 0;
   if (copy) copy(*frame_);
   const bool sent = StartTransmitImage(port);
   port.close();

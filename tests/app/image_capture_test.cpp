@@ -194,6 +194,11 @@ TEST_F(ImageCommands, RefusedFramesSendNothing) {
   Fill(*fresh, 1);
   ASSERT_TRUE(testkit::SetSetting(Standard().windowing.x_e, 640));
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[DE8Q1")), "\x15");
+  ASSERT_TRUE(testkit::SetSetting(Standard().windowing.x_e, 639));
+  // A capture that brings no frame does not send the last one again.
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[DE0")), "OK Capture\r\x06");
+  imageCapture().SetFrameSource([](FrameBuffer&) {}, nullptr);
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[DE8Q1")), "\x15");
   apptest::UniversalResponse(false);
 }
 
@@ -217,6 +222,7 @@ TEST_F(ImageCommands, De1OnTheUartSendsTheUsedFrameAndKeepsTheLine) {
   ASSERT_EQ(::tcgetattr(TheDevice().uart, &after), 0);
   EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B19200));
   EXPECT_EQ(::cfgetispeed(&after), static_cast<speed_t>(B19200));
+  EXPECT_EQ(Send(CHANNEL_UART, Esc("Z1")), "KQLM0002\r");  // and the channel goes on
   uart.baudrate.value = uart.baudrate.defaultValue;
   updateUartSettings();
 }

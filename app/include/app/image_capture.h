@@ -33,8 +33,8 @@ class ImageCapture : public ParameterObject {
   bool ExecuteCommandDE6(zarn_configuration::OutputStream& out);
   bool ExecuteCommandDE8(zarn_configuration::OutputStream& out);
   // Opens the channel's tty a second time, with the line settings the channel runs at, and sends
-  // the frame the copy gives.
-  bool SendFrame(CommandChannel channel, const FrameCopy& copy);
+  // the frame the copy gives; a fresh frame that does not come is not replaced by the last one.
+  bool SendFrame(CommandChannel channel, const FrameCopy& copy, bool fresh);
   bool StartTransmitImage(SerialPort& port);
 
   std::unique_ptr<FrameBuffer> frame_;
