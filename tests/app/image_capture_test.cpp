@@ -11,6 +11,7 @@
 #include "devices/gpio_keyboard.h"
 #include "devices/image_format.h"
 #include "image_host.h"
+#include "jpeg_check.h"
 #include "settings_writer.h"
 
 namespace {
@@ -116,6 +117,7 @@ TEST_F(ImageCommands, SettingsShapeThePayload) {
       {"JPEG", 1, image::bit_per_pixel_mode::BIT_10_MODE, image::output_file_format::JPEG, 640, 480, 0, 8},
   };
   ASSERT_TRUE(testkit::SetSetting(Standard().data_transfer_method, image::image_transfer_type::ALL));
+  ASSERT_TRUE(testkit::SetSetting(Standard().quality_of_jpeg, 90));
   for (const Case& c : cases) {
     ASSERT_TRUE(testkit::SetSetting(Standard().subsampling.skip_x, c.skip));
     ASSERT_TRUE(testkit::SetSetting(Standard().subsampling.skip_y, c.skip));
@@ -136,8 +138,14 @@ TEST_F(ImageCommands, SettingsShapeThePayload) {
     EXPECT_EQ(p[43] << 8 | p[44], 1) << c.name;
     const unsigned s = fresh->samples[c.skip * 640 + c.skip];  // row 1, column 1 of the image
     if (c.format == image::output_file_format::JPEG) {
-      EXPECT_EQ(p[256], 0xFF);
-      EXPECT_EQ(p[257], 0xD8);
+      // Pixels, not bytes: the decoded image against the 8-bit frame.
+      Bytes decoded, eight(640 * 480);
+      unsigned w = 0, h = 0;
+      ASSERT_TRUE(testkit::DecodeGrey(Bytes(p.begin() + 256, p.end()), decoded, w, h));
+      EXPECT_EQ(w, 640u);
+      EXPECT_EQ(h, 480u);
+      for (std::size_t i = 0; i < eight.size(); ++i) eight[i] = static_cast<unsigned char>(fresh->samples[i] >> 2);
+      EXPECT_GE(testkit::Psnr(eight, decoded), 35.0);
     } else if (c.bpp == image::bit_per_pixel_mode::BIT_10_MODE) {
       EXPECT_EQ(p[256 + 2 * (640 + 1)], (s << 6) & 0xFF) << c.name;
       EXPECT_EQ(p[256 + 2 * (640 + 1) + 1], (s << 6) >> 8) << c.name;
