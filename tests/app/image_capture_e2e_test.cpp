@@ -29,8 +29,9 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
   }
   // A left-to-right ramp: whatever gain and exposure the camera settles on, every row still rises.
   testkit::Frame ramp;
-  for (int y = 0; y < ramp.height; ++y)
-    for (int x = 0; x < ramp.width; ++x) ramp.pixels[static_cast<std::size_t>(y) * ramp.width + x] = static_cast<std::uint16_t>(100 + x);
+  for (std::size_t i = 0; i < ramp.pixels.size(); ++i) {
+    ramp.pixels[i] = static_cast<std::uint16_t>(100 + i % static_cast<std::size_t>(ramp.width));
+  }
   const std::string image = root.folder() + "/ramp.png";
   ASSERT_TRUE(testkit::WritePng(ramp, image));
 
