@@ -102,14 +102,7 @@ ReadBarcode::ReadBarcode(std::unique_ptr<Imager> imager, DecoderApi api)
   floodObserver_.Bind<ReadBarcode, &ReadBarcode::onChangeFloodlight>(*this);
   autoDetectObserver_.Bind<ReadBarcode, &ReadBarcode::onChangeAutoDetect>(*this);
   decoder_.reset(new Decoder(api));
-  auto& t = Tree();
-  t.trigger.manual.type.Push(readModeObservers_[0]);
-  t.trigger.manual.extended_read_time.Push(readModeObservers_[1]);
-  t.trigger.manual.trigger_repeat.Push(readModeObservers_[2]);
-  t.readable_medium.mirrored_codes.decode_image.Push(mirrorObserver_);
-  t.lighting.timing.aimer_light.Push(aimingObserver_);
-  t.lighting.flood_light.light_sequence.Push(floodObserver_);
-  t.trigger.auto_detection.Push(autoDetectObserver_);
+  for (auto const& watch : Watches()) watch.subject.Push(watch.observer);
   Decoder::ResultHolder() = [this](void* context, const tagDecodedLabel* label) {
     return OnDecodedForDEC2D(context, label);
   };
@@ -127,16 +120,20 @@ ReadBarcode::~ReadBarcode() {
   }
   stateCondition_.notify_all();
   if (imagerThread_.joinable()) imagerThread_.join();
-  auto& t = Tree();
-  t.trigger.manual.type.Delete(readModeObservers_[0]);
-  t.trigger.manual.extended_read_time.Delete(readModeObservers_[1]);
-  t.trigger.manual.trigger_repeat.Delete(readModeObservers_[2]);
-  t.readable_medium.mirrored_codes.decode_image.Delete(mirrorObserver_);
-  t.lighting.timing.aimer_light.Delete(aimingObserver_);
-  t.lighting.flood_light.light_sequence.Delete(floodObserver_);
-  t.trigger.auto_detection.Delete(autoDetectObserver_);
+  for (auto const& watch : Watches()) watch.subject.Delete(watch.observer);
   decoder_.reset();
   Decoder::ResultHolder() = [](void*, const tagDecodedLabel*) { return true; };
+}
+
+std::vector<ReadBarcode::Watch> ReadBarcode::Watches() {
+  auto& t = Tree();
+  return {{t.trigger.manual.type, readModeObservers_[0]},
+          {t.trigger.manual.extended_read_time, readModeObservers_[1]},
+          {t.trigger.manual.trigger_repeat, readModeObservers_[2]},
+          {t.readable_medium.mirrored_codes.decode_image, mirrorObserver_},
+          {t.lighting.timing.aimer_light, aimingObserver_},
+          {t.lighting.flood_light.light_sequence, floodObserver_},
+          {t.trigger.auto_detection, autoDetectObserver_}};
 }
 
 std::uint16_t ReadBarcode::readTimer() {

@@ -86,16 +86,7 @@ inline std::string Drain(int master, int waitMs = 150) {
 }
 
 // A stand-in for the output multiplexer as the memory channel's reply stream.
-class RecordingStream : public zarn_configuration::OutputStream {
- public:
-  using zarn_configuration::OutputStream::Write;
-  bool Write(char c) override {
-    text.push_back(c);
-    return true;
-  }
-  bool Flush() override { return true; }
-  std::string text;
-};
+using RecordingStream = StringOutputStream;
 
 inline RecordingStream& MemoryStream() {
   static RecordingStream stream;

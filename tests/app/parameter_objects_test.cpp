@@ -164,6 +164,36 @@ TEST_F(ParameterObjects, FactoryModeModelProgrammingAndCommandLines) {
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[ED8")), "U\r\x06");
 }
 
+TEST_F(ParameterObjects, ModelFileConfigurations) {
+  FactorySettings& f = FactorySettings::getInstance();
+  struct Row {
+    char const* file;
+    bool loads;
+    unsigned char interface;
+    bool hall;
+  } const rows[] = {
+      {"{\"modelconf\":{\"configuration\":\"ABCDEFGH*9...1..\",\"model\":\"ABCDEFGH\"}}", true, 9, true},
+      {"{\"modelconf\":{\"configuration\":\"ABCDEFGH*A...4..\"}}", true, 10, false},
+      {"{\"modelconf\":{\"configuration\":\"ABC*A\"}}", true, 0, false},  // too short: a plain UART model
+      {"{\"other\":{}}", false, 7, false},
+      {"not json", false, 7, false},
+  };
+  for (Row const& row : rows) {
+    f.interfaceCode = 7;
+    f.hallSensor = false;
+    d.root.WriteFile("/data/factory", row.file);
+    EXPECT_EQ(f.LoadModelConfig(), row.loads) << row.file;
+    EXPECT_EQ(f.interfaceCode, row.interface) << row.file;
+    EXPECT_EQ(f.hallSensor, row.hall) << row.file;
+  }
+  // All texts empty: the model file is written empty.
+  f.model.clear();
+  f.configuration.clear();
+  f.serialNumber.clear();
+  EXPECT_TRUE(f.SaveModelConfig());
+  EXPECT_EQ(d.root.ReadFile("/data/factory"), "");
+}
+
 TEST_F(ParameterObjects, InterfaceCommandsOutsideFactoryModeOnlyConfirm) {
   UniversalResponse(true);
   FactorySettings& f = FactorySettings::getInstance();

@@ -105,6 +105,30 @@ TEST(ReaderEndToEnd, SerialCommandsAndSavedSettings) {
   EXPECT_EQ(ReadFor(d.usb, 2000, 10), "KQLM0002\r\x06");  // the saved setting came back
 }
 
+TEST(ReaderEndToEnd, StartupIndicationLedBeforeBeep) {
+  Device d;
+  {
+    Reader reader(d.root);
+    Write(d.usb, "\x1Bset \"indicator\":{\"led\":{\"startup\":{\"enable\":true}},\"buzzer\":{\"startup\":{\"enable\":true}}}\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 1), "\x06");
+    Write(d.usb, "\x1BZ2\r");
+    ReadFor(d.usb, 500);
+  }
+  std::size_t const before = d.root.Log("sysfs").size();
+  Reader again(d.root);
+  std::vector<testkit::LogRecord> const log = d.root.Log("sysfs");
+  std::int64_t led = -1, beep = -1;
+  for (std::size_t i = before; i < log.size(); ++i) {
+    bool const on = !log[i].values.empty() && log[i].values[0] != "0";
+    if (!on) continue;
+    if (led < 0 && log[i].path == "/sys/class/leds/led_goodread/brightness") led = log[i].us;
+    if (beep < 0 && log[i].path == "/sys/class/leds/buzzer/brightness") beep = log[i].us;
+  }
+  ASSERT_GE(led, 0);
+  ASSERT_GE(beep, 0);
+  EXPECT_LE(led, beep);
+}
+
 TEST(ReaderEndToEnd, UartChannelOnlyWithATerminal) {
   Device d;
   int const uart = d.root.MakePty("/dev/ttyS9");

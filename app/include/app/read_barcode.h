@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/decoder.h"
 #include "app/timed_event.h"
@@ -96,6 +97,12 @@ class ReadBarcode {
   Imager& imager() { return *imager_; }
 
  private:
+  // The settings nodes the state machine follows, each with its own observer.
+  struct Watch {
+    zarn_configuration::Subject& subject;
+    zarn_configuration::Observer& observer;
+  };
+  std::vector<Watch> Watches();
   void setState(eRbState state);
   void startReading();
   void stopAddonWait();
