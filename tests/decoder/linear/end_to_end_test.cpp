@@ -397,22 +397,59 @@ TEST_F(Reader, DataBarLimitedProtectionWantsQuietZones) {
   }
 }
 
-// A DataBar carrying the composite linkage flag: bit 11, and the digits of the item alone.
-TEST_F(Reader, DataBarLinkageFlagSetsBitEleven) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_DBAR_OMN_CC;
-  o.primary = "0200123456789";
-  o.data = "[10]ABC123";
-  o.input_mode = GS1_MODE;
-  o.module = 2.2;
-  o.quiet_zone = 12;
-  o.blur = 0.6;
-  testkit::Scene s = testkit::RenderScene(o);
-  ASSERT_TRUE(s.ok) << s.error;
-  const Captured c = Read(s);
-  ASSERT_GE(c.calls, 1);
-  EXPECT_EQ(c.data.substr(0, 16), "0102001234567893");
-  EXPECT_NE(c.modifier & (1u << 11), 0u);
+// A DataBar carrying the composite linkage flag. With its CC-A component read, one composite label
+// carries both parts: the DataBar digits, 0x1C and the component, the linear part (5) and the
+// MicroPDF417 base in the composite modifier. With the component missing, the DataBar alone keeps
+// its linkage bit 11 when the link flag is ignored, and is refused otherwise.
+TEST_F(Reader, DataBarLinkageReadsTheComponentOrKeepsBitEleven) {
+  const struct {
+    const char* name;
+    bool blotComponent, ignoreLink;
+    int calls;
+    std::uint32_t symbology;
+    std::string data;
+  } cases[] = {
+      {"component read", false, false, 1, 39u, std::string("0102001234567893\x1c" "10ABC123")},
+      {"component read, link ignored", false, true, 1, 39u, std::string("0102001234567893\x1c" "10ABC123")},
+      {"component missing, link ignored", true, true, 1, 16u, "0102001234567893"},
+      {"component missing", true, false, 0, 0u, ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Set(std::string(R"("code":{"composite":{"ignore_link_flag":)") + (c.ignoreLink ? "true" : "false") + "}}");
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_OMN_CC;
+    o.primary = "0200123456789";
+    o.data = "[10]ABC123";
+    o.input_mode = GS1_MODE;
+    o.module = 2.2;
+    o.quiet_zone = 12;
+    o.blur = 0.6;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    if (c.blotComponent) {
+      // Paper over every row above the DataBar's own row (the component and the separator).
+      const double bottom = s.layout.row_top[static_cast<std::size_t>(s.rows - 1)];
+      for (double u = -6; u <= s.symbol_width + 6; u += 0.2) {
+        for (double v = -6; v < bottom; v += 0.2) {
+          const testkit::Point p = s.ToFrame(u, v);
+          s.frame.pixels[static_cast<std::size_t>(p.y) * s.frame.width + static_cast<std::size_t>(p.x)] = 820;
+        }
+      }
+    }
+    const Captured r = Read(s);
+    ASSERT_EQ(r.calls, c.calls) << c.name;
+    if (c.calls == 0) continue;
+    EXPECT_EQ(r.symbology, c.symbology) << c.name;
+    EXPECT_EQ(r.data, c.data) << c.name;
+    if (c.symbology == 39u) {
+      EXPECT_EQ(r.modifier & 7u, 5u) << c.name;          // linear part: GS1 DataBar
+      EXPECT_EQ((r.modifier >> 3) & 3u, 1u) << c.name;   // component base: MicroPDF417 (CC-A)
+      EXPECT_EQ((r.modifier >> 5) & 3u, 0u) << c.name;
+    } else {
+      EXPECT_NE(r.modifier & (1u << 11), 0u) << c.name;
+    }
+  }
 }
 
 TEST_F(Reader, CodablockFRowsJoin) {
