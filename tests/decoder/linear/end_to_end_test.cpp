@@ -3,6 +3,7 @@
 // changed by command frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -608,6 +609,70 @@ TEST_F(Reader, SCodeAndChinesePostAtZeroAndHalfATurn) {
       // Corner 0 at the symbol's start: the left end at 0 degrees, the right end at 180.
       EXPECT_NEAR(got.region.corner[0].x, s.startX, 12.0) << c.name << (turned ? " at 180" : " at 0");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The finder value of five finder widths in the order of the left finder; -1 for none.
+int FinderValue(const std::vector<int>& widths) {
+  const int kFinders[9][5] = {{3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3, 3, 7, 1, 1}, {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1},
+                              {2, 5, 6, 1, 1}, {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1}};
+  for (int v = 0; v < 9; ++v) {
+    if (std::equal(widths.begin(), widths.end(), kFinders[v])) return v;
+  }
+  return -1;
+}
+
+// Checksum 71 is the one that skips past (8, 0): its symbol carries finders (8, 1) and reads.
+TEST_F(Reader, DataBarChecksumSeventyOneReads) {
+  std::string digits;
+  for (unsigned long long i = 0; i < 5000 && digits.empty(); ++i) {
+    std::string d = std::to_string(100000 + i * 7919);
+    d = std::string(13 - d.size(), '0') + d;
+    const std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, d);
+    // Guard, outside character, finder, inside, inside, finder, outside, guard (its trailing space left off).
+    if (runs.size() != 45) continue;
+    const std::vector<int> left(runs.begin() + 10, runs.begin() + 15);
+    const std::vector<int> right(runs.rbegin() + 9, runs.rbegin() + 14);
+    if (FinderValue(left) == 8 && FinderValue(right) == 1) digits = d;
+  }
+  ASSERT_FALSE(digits.empty()) << "no symbol with checksum 71 in the range";
+  unsigned sum = 0;
+  for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
+  const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+  for (double angle : {0.0, 180.0}) {
+    testkit::Scene s = Render(BARCODE_DBAR_OMN, digits, 2.0, angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    ASSERT_EQ(c.calls, 1) << digits << " at " << angle;
+    EXPECT_EQ(c.data, expected);
+  }
+}
+
+// DataBar's per-line tallies and maps are the decoder's own fixed members: no allocation either.
+TEST_F(Reader, DataBarFramesAllocateNothing) {
+  const struct {
+    int symbology;
+    const char* data;
+    int inputMode;
+  } symbols[] = {{BARCODE_DBAR_OMN, "0200123456789", DATA_MODE},
+                 {BARCODE_DBAR_LTD, "0950110153000", DATA_MODE},
+                 {BARCODE_DBAR_EXP, "[01]90012345678908[3102]001750[11]100312", GS1_MODE},
+                 {BARCODE_DBAR_OMNSTK, "0075678164125", DATA_MODE}};
+  for (const auto& symbol : symbols) {
+    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, 0, symbol.inputMode);
+    ASSERT_TRUE(s.ok) << s.error;
+    Captured c;
+    c.data.reserve(64);  // the test's own copy of the label is no allocation of the decoder's
+    DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+    testkit::AllocationCounter counter;
+    DEC2D_OnTriggerDown(handle);
+    DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+    EXPECT_EQ(counter.Count(), 0u) << symbol.data;
+    EXPECT_EQ(c.calls, 1) << symbol.data;
   }
 }
 
