@@ -279,6 +279,13 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
   }
 }
 
+// "01", the 13 digits and their check digit: what a DataBar read of them transmits.
+std::string GtinWithCheck(const std::string& digits) {
+  unsigned sum = 0;
+  for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
+  return "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
 // GS1 DataBar Limited read from either end, for GTINs spread over the symbol's range.
 TEST_F(Reader, DataBarLimitedReadsBothWays) {
   unsigned long long n = 88172645463325252ull;
@@ -286,9 +293,7 @@ TEST_F(Reader, DataBarLimitedReadsBothWays) {
     n ^= n << 13, n ^= n >> 7, n ^= n << 17;
     std::string digits = std::to_string(n % 2000000000000ull);
     digits = std::string(13 - digits.size(), '0') + digits;
-    unsigned sum = 0;
-    for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
-    const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    const std::string expected = GtinWithCheck(digits);
     for (double angle : {0.0, 180.0}) {
       testkit::Scene s = Render(BARCODE_DBAR_LTD, digits, 2.2, angle);
       ASSERT_TRUE(s.ok) << s.error;
@@ -509,15 +514,22 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
 }
 
 TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
-  // Code 128, and an EAN-13 with an add-on read on the UPC/EAN decoder's own paths.
+  // Code 128, an EAN-13 with an add-on read on the UPC/EAN decoder's own paths, and the DataBar
+  // forms whose tallies and maps are the decoder's fixed members.
   Set(R"("read":{"ean13_addon5":true})");
   const struct {
     int symbology;
     const char* data;
     double angle;
-  } symbols[] = {{BARCODE_CODE128, "no allocation", 30}, {BARCODE_EANX, "978073520044+51299", 0}};
+    int inputMode;
+  } symbols[] = {{BARCODE_CODE128, "no allocation", 30, DATA_MODE},
+                 {BARCODE_EANX, "978073520044+51299", 0, DATA_MODE},
+                 {BARCODE_DBAR_OMN, "0200123456789", 0, DATA_MODE},
+                 {BARCODE_DBAR_LTD, "0950110153000", 0, DATA_MODE},
+                 {BARCODE_DBAR_EXP, "[01]90012345678908[3102]001750[11]100312", 0, GS1_MODE},
+                 {BARCODE_DBAR_OMNSTK, "0075678164125", 0, DATA_MODE}};
   for (const auto& symbol : symbols) {
-    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle);
+    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle, symbol.inputMode);
     ASSERT_TRUE(s.ok);
     Captured c;
     c.data.reserve(64);  // the test's own copy of the label is no allocation of the decoder's
@@ -640,39 +652,13 @@ TEST_F(Reader, DataBarChecksumSeventyOneReads) {
     if (FinderValue(left) == 8 && FinderValue(right) == 1) digits = d;
   }
   ASSERT_FALSE(digits.empty()) << "no symbol with checksum 71 in the range";
-  unsigned sum = 0;
-  for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
-  const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+  const std::string expected = GtinWithCheck(digits);
   for (double angle : {0.0, 180.0}) {
     testkit::Scene s = Render(BARCODE_DBAR_OMN, digits, 2.0, angle);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = Read(s);
     ASSERT_EQ(c.calls, 1) << digits << " at " << angle;
     EXPECT_EQ(c.data, expected);
-  }
-}
-
-// DataBar's per-line tallies and maps are the decoder's own fixed members: no allocation either.
-TEST_F(Reader, DataBarFramesAllocateNothing) {
-  const struct {
-    int symbology;
-    const char* data;
-    int inputMode;
-  } symbols[] = {{BARCODE_DBAR_OMN, "0200123456789", DATA_MODE},
-                 {BARCODE_DBAR_LTD, "0950110153000", DATA_MODE},
-                 {BARCODE_DBAR_EXP, "[01]90012345678908[3102]001750[11]100312", GS1_MODE},
-                 {BARCODE_DBAR_OMNSTK, "0075678164125", DATA_MODE}};
-  for (const auto& symbol : symbols) {
-    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, 0, symbol.inputMode);
-    ASSERT_TRUE(s.ok) << s.error;
-    Captured c;
-    c.data.reserve(64);  // the test's own copy of the label is no allocation of the decoder's
-    DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
-    testkit::AllocationCounter counter;
-    DEC2D_OnTriggerDown(handle);
-    DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
-    EXPECT_EQ(counter.Count(), 0u) << symbol.data;
-    EXPECT_EQ(c.calls, 1) << symbol.data;
   }
 }
 
