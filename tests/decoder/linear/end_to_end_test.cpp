@@ -3,6 +3,7 @@
 // changed by command frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -278,6 +279,13 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
   }
 }
 
+// "01", the 13 digits and their check digit: what a DataBar read of them transmits.
+std::string GtinWithCheck(const std::string& digits) {
+  unsigned sum = 0;
+  for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
+  return "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
 // GS1 DataBar Limited read from either end, for GTINs spread over the symbol's range.
 TEST_F(Reader, DataBarLimitedReadsBothWays) {
   unsigned long long n = 88172645463325252ull;
@@ -285,9 +293,7 @@ TEST_F(Reader, DataBarLimitedReadsBothWays) {
     n ^= n << 13, n ^= n >> 7, n ^= n << 17;
     std::string digits = std::to_string(n % 2000000000000ull);
     digits = std::string(13 - digits.size(), '0') + digits;
-    unsigned sum = 0;
-    for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
-    const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    const std::string expected = GtinWithCheck(digits);
     for (double angle : {0.0, 180.0}) {
       testkit::Scene s = Render(BARCODE_DBAR_LTD, digits, 2.2, angle);
       ASSERT_TRUE(s.ok) << s.error;
@@ -545,15 +551,22 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
 }
 
 TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
-  // Code 128, and an EAN-13 with an add-on read on the UPC/EAN decoder's own paths.
+  // Code 128, an EAN-13 with an add-on read on the UPC/EAN decoder's own paths, and the DataBar
+  // forms whose tallies and maps are the decoder's fixed members.
   Set(R"("read":{"ean13_addon5":true})");
   const struct {
     int symbology;
     const char* data;
     double angle;
-  } symbols[] = {{BARCODE_CODE128, "no allocation", 30}, {BARCODE_EANX, "978073520044+51299", 0}};
+    int inputMode;
+  } symbols[] = {{BARCODE_CODE128, "no allocation", 30, DATA_MODE},
+                 {BARCODE_EANX, "978073520044+51299", 0, DATA_MODE},
+                 {BARCODE_DBAR_OMN, "0200123456789", 0, DATA_MODE},
+                 {BARCODE_DBAR_LTD, "0950110153000", 0, DATA_MODE},
+                 {BARCODE_DBAR_EXP, "[01]90012345678908[3102]001750[11]100312", 0, GS1_MODE},
+                 {BARCODE_DBAR_OMNSTK, "0075678164125", 0, DATA_MODE}};
   for (const auto& symbol : symbols) {
-    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle);
+    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle, symbol.inputMode);
     ASSERT_TRUE(s.ok);
     Captured c;
     c.data.reserve(64);  // the test's own copy of the label is no allocation of the decoder's
@@ -645,6 +658,44 @@ TEST_F(Reader, SCodeAndChinesePostAtZeroAndHalfATurn) {
       // Corner 0 at the symbol's start: the left end at 0 degrees, the right end at 180.
       EXPECT_NEAR(got.region.corner[0].x, s.startX, 12.0) << c.name << (turned ? " at 180" : " at 0");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The finder value of five finder widths in the order of the left finder; -1 for none.
+int FinderValue(const std::vector<int>& widths) {
+  const int kFinders[9][5] = {{3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3, 3, 7, 1, 1}, {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1},
+                              {2, 5, 6, 1, 1}, {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1}};
+  for (int v = 0; v < 9; ++v) {
+    if (std::equal(widths.begin(), widths.end(), kFinders[v])) return v;
+  }
+  return -1;
+}
+
+// Checksum 71 is the one that skips past (8, 0): its symbol carries finders (8, 1) and reads.
+TEST_F(Reader, DataBarChecksumSeventyOneReads) {
+  std::string digits;
+  for (unsigned long long i = 0; i < 5000 && digits.empty(); ++i) {
+    std::string d = std::to_string(100000 + i * 7919);
+    d = std::string(13 - d.size(), '0') + d;
+    const std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, d);
+    // Guard, outside character, finder, inside, inside, finder, outside, guard (its trailing space left off).
+    if (runs.size() != 45) continue;
+    const std::vector<int> left(runs.begin() + 10, runs.begin() + 15);
+    const std::vector<int> right(runs.rbegin() + 9, runs.rbegin() + 14);
+    if (FinderValue(left) == 8 && FinderValue(right) == 1) digits = d;
+  }
+  ASSERT_FALSE(digits.empty()) << "no symbol with checksum 71 in the range";
+  const std::string expected = GtinWithCheck(digits);
+  for (double angle : {0.0, 180.0}) {
+    testkit::Scene s = Render(BARCODE_DBAR_OMN, digits, 2.0, angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    ASSERT_EQ(c.calls, 1) << digits << " at " << angle;
+    EXPECT_EQ(c.data, expected);
   }
 }
 
