@@ -7,53 +7,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "corpus_frames.h"
 #include "tools/decode_reader.h"
 
 namespace {
 
-std::string Root() {
-  const char* env = std::getenv("READERD_TESTDATA");
-  return std::string(env != nullptr ? env : "../shared/testdata") + "/corpus/";
-}
-
-std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> out;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return out;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] != '.') out.push_back(e->d_name);
-  }
-  closedir(d);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-// Set-relative names of every picture, in a fixed order.
-std::vector<std::string> Pictures() {
-  std::vector<std::string> out;
-  for (const std::string& set : Entries(Root())) {
-    for (const std::string& name : Entries(Root() + set)) {
-      const std::size_t dot = name.rfind('.');
-      if (dot == std::string::npos) continue;
-      const std::string ext = name.substr(dot);
-      if (ext == ".png" || ext == ".jpg") out.push_back(set + "/" + name);
-    }
-  }
-  return out;
-}
-
-const char kLinearOn[] =
-    "set \"read\":{\"scode\":true,\"msi_plessey\":true,\"uk_plessey\":true,\"telepen\":true,\"code11\":true,"
-    "\"matrix2of5\":true,\"chinese_post_matrix2of5\":true,\"korean_postal_authority\":true}";
-const char kLinearOff[] =
-    "set \"read\":{\"scode\":false,\"msi_plessey\":false,\"uk_plessey\":false,\"telepen\":false,\"code11\":false,"
-    "\"matrix2of5\":false,\"chinese_post_matrix2of5\":false,\"korean_postal_authority\":false}";
+using corpus_frames::kLinearOff;
+using corpus_frames::kLinearOn;
+using corpus_frames::Pictures;
+using corpus_frames::Root;
 
 std::string Listing() {
   readerd_decode::DecodeReader reader;
