@@ -83,12 +83,12 @@ bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int q
   }
   // Scale down to fit, keeping the aspect.
   int w = image.width, h = image.height;
-  std::vector<std::uint16_t> scaled = image.pixels;
+  std::vector<std::uint16_t> scaled = std::move(image.pixels);
   if (w > kWidth || h > kHeight) {
     const bool wide = static_cast<std::int64_t>(w) * kHeight >= static_cast<std::int64_t>(h) * kWidth;
     const int sw = wide ? kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * kHeight / h));
     const int sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * kWidth / w)) : kHeight;
-    scaled = ScaleDown(image.pixels, w, h, sw, sh);
+    scaled = ScaleDown(scaled, w, h, sw, sh);
     w = sw;
     h = sh;
   }

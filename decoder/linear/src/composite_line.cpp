@@ -273,11 +273,15 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       SlidingCorrelation up, down;
       start(up, e, i);
       if (i > 0) start(down, e, -i);
+      // Only the first offset sets a shift where nothing correlates positively; elsewhere a position
+      // whose windows both correlate negatively or not at all cannot beat its best (never below 0).
+      const bool keepsAny = i == 1 && di == 0;
       for (int k = 0; k < positions; ++k) {
         if (k > 0) {
           up.Next();
           if (i > 0) down.Next();
         }
+        if (!keepsAny && up.Covariance() <= 0 && (i == 0 || down.Covariance() <= 0)) continue;
         const std::int64_t plus = up.Value();
         const std::int64_t minus = i > 0 ? down.Value() : INT64_MIN;
         const std::int64_t better = plus >= minus ? plus : minus;

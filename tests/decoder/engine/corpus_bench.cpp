@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "corpus_frames.h"
+#include "imagefile/image_io.h"
 #include "tools/decode_reader.h"
 
 namespace {
@@ -98,9 +99,20 @@ void LoadFrame(benchmark::State& state) {
   state.counters["pictures"] = static_cast<double>(pictures.size());
 }
 
+// The file alone (PNG or JPEG decoding): LoadFrame less this is the fitting.
+void LoadImageFile(benchmark::State& state) {
+  const std::vector<std::string> pictures = corpus_frames::Pictures();
+  testkit::Frame image;
+  for (auto _ : state) {
+    for (const std::string& p : pictures) benchmark::DoNotOptimize(testkit::LoadImageFile(corpus_frames::Root() + p, image));
+  }
+  state.counters["pictures"] = static_cast<double>(pictures.size());
+}
+
 BENCHMARK(Dec2dMain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Zxing)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(LoadFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadImageFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PrintSlowest() {
   if (fastest[0].size() != Frames().size() || fastest[1].size() != Frames().size()) return;

@@ -26,6 +26,8 @@ class SlidingCorrelation {
   void Next();
   // The squared correlation in 16.16 with the covariance's sign; 0 for a flat window.
   std::int64_t Value() const;
+  // The window's covariance sum: Value() has its sign (0 with it).
+  std::int64_t Covariance() const { return p_; }
 
  private:
   const PickLineElement* a_ = nullptr;
