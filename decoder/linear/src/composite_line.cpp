@@ -33,8 +33,7 @@ std::uint64_t SquareRoot(std::uint64_t a) {
   if (a < 2) return a;
   // Newton's steps from any start at or above the root end on the floor of the root; a power of two
   // just above it takes a few steps where starting from a itself takes dozens of 64-bit divisions.
-  int bits = 0;
-  for (std::uint64_t v = a; v != 0; v >>= 1) ++bits;
+  const int bits = 64 - __builtin_clzll(a);
   std::uint64_t r = std::uint64_t{1} << ((bits + 1) / 2), next = (r + a / r) / 2;
   while (next < r) {
     r = next;
@@ -187,10 +186,17 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
       if (index >= 7 + 2 * count) return s[count - 1];
       return s[(index - 7) / 2];
     };
-    static const int kTaps[15] = {-12, 0, 16, 0, -27, 0, 81, 128, 81, 0, -27, 0, 16, 0, -12};
+    // The 15 taps -12 0 16 0 -27 0 81 128 81 0 -27 0 16 0 -12, without their zeros.
+    static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
+    static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
     for (unsigned o = 0; o < 2 * count; ++o) {
       std::int64_t level = 0;
-      for (int t = 0; t < 15; ++t) level += kTaps[t] * entry(o + t).level;
+      if (o >= 7 && o + 14 < 7 + 2 * count) {
+        // Every tap on a doubled sample: no end copies.
+        for (int t = 0; t < 9; ++t) level += kTaps[t] * s[(o + kAt[t] - 7) / 2].level;
+      } else {
+        for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
+      }
       f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
     }
     filteredCount_[j] = 2 * count;

@@ -91,35 +91,21 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse) {
   previousLevel = p;
   const ScanElement& follow = *iterator.current;
   const int followIndex = reverse ? -1 : count;
-  // One pass for the level extremes and, with them, the lightest dark and darkest light elements:
-  // among equal levels a later element wins, the following element only when walking forwards.
-  std::int32_t highWhite = INT_MIN, lowWhite = INT_MAX, lowBlack = INT_MAX, highBlack = INT_MIN;
-  int lightestBlack = followIndex, darkestWhite = followIndex;
-  for (int i = 0; i < count; ++i) {
-    const std::int32_t level = elements[i].level;
-    if (elements[i].bright) {
-      if (level > highWhite) highWhite = level;
-      if (level <= lowWhite) lowWhite = level, darkestWhite = i;
+  maxWhite = INT_MIN;
+  minWhite = INT_MAX;
+  minBlack = INT_MAX;
+  maxBlack = INT_MIN;
+  auto levels = [&](bool bright, std::int32_t level, bool winsTies) {
+    if (bright) {
+      if (level > maxWhite || (winsTies && level == maxWhite)) maxWhite = level;
+      if (level < minWhite || (winsTies && level == minWhite)) minWhite = level;
     } else {
-      if (level < lowBlack) lowBlack = level;
-      if (level >= highBlack) highBlack = level, lightestBlack = i;
+      if (level < minBlack || (winsTies && level == minBlack)) minBlack = level;
+      if (level > maxBlack || (winsTies && level == maxBlack)) maxBlack = level;
     }
-  }
-  if (follow.bright) {
-    if (follow.level > highWhite) highWhite = follow.level;
-    if (follow.level < lowWhite || (!reverse && follow.level == lowWhite)) {
-      lowWhite = follow.level, darkestWhite = followIndex;
-    }
-  } else {
-    if (follow.level < lowBlack) lowBlack = follow.level;
-    if (follow.level > highBlack || (!reverse && follow.level == highBlack)) {
-      highBlack = follow.level, lightestBlack = followIndex;
-    }
-  }
-  maxWhite = highWhite;
-  minWhite = lowWhite;
-  minBlack = lowBlack;
-  maxBlack = highBlack;
+  };
+  for (int i = 0; i < count; ++i) levels(elements[i].bright, elements[i].level, true);
+  levels(follow.bright, follow.level, !reverse);
 
   highLevel = maxWhite > p ? maxWhite : p;
   lowLevel = minBlack < p ? minBlack : p;
@@ -130,41 +116,44 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse) {
     minBlack = lowLevel;
   }
 
-  // The weakest element of each colour, later ones winning ties as above.
-  std::int32_t blackWeight = INT_MAX, whiteWeight = INT_MAX;
-  int blackIndex = followIndex, whiteIndex = followIndex;
+  weakestBlackWeight = INT_MAX;
+  weakestWhiteWeight = INT_MAX;
+  weakestBlackIndex = followIndex;
+  weakestWhiteIndex = followIndex;
   std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
-  const std::int32_t darkFloor = minBlack, lightTop = maxWhite;
+  auto distance = [&](bool bright, std::int32_t level) { return bright ? level - minBlack : maxWhite - level; };
+  auto compete = [&](bool bright, std::int32_t weight, std::int32_t level, int index, bool winsTies) {
+    std::int32_t& best = bright ? weakestWhiteWeight : weakestBlackWeight;
+    if (weight < best || (winsTies && weight == best)) {
+      best = weight;
+      (bright ? weakestWhiteIndex : weakestBlackIndex) = index;
+      (bright ? weakWhiteLevel : weakBlackLevel) = level;
+    }
+  };
   for (int i = 0; i < count; ++i) {
     PartialScanElement& e = elements[i];
-    if (e.bright) {
-      e.weight = NoiseWeight(e.level - darkFloor, e.Width()) + 1;
-      if (e.weight <= whiteWeight) whiteWeight = e.weight, whiteIndex = i, weakWhiteLevel = e.level;
-    } else {
-      e.weight = NoiseWeight(lightTop - e.level, e.Width()) + 1;
-      if (e.weight <= blackWeight) blackWeight = e.weight, blackIndex = i, weakBlackLevel = e.level;
-    }
+    e.weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
+    compete(e.bright, e.weight, e.level, i, true);
   }
-  if (follow.bright) {
-    const std::int32_t weight = NoiseWeight(follow.level - darkFloor, follow.end - follow.begin);
-    if (weight < whiteWeight || (!reverse && weight == whiteWeight)) {
-      whiteWeight = weight, whiteIndex = followIndex, weakWhiteLevel = follow.level;
-    }
-  } else {
-    const std::int32_t weight = NoiseWeight(lightTop - follow.level, follow.end - follow.begin);
-    if (weight < blackWeight || (!reverse && weight == blackWeight)) {
-      blackWeight = weight, blackIndex = followIndex, weakBlackLevel = follow.level;
-    }
-  }
-  weakestBlackWeight = blackWeight;
-  weakestWhiteWeight = whiteWeight;
-  weakestBlackIndex = blackIndex;
-  weakestWhiteIndex = whiteIndex;
+  compete(follow.bright, NoiseWeight(distance(follow.bright, follow.level), follow.end - follow.begin), follow.level,
+          followIndex, !reverse);
 
   preferWhite = (weakWhiteLevel - lowLevel) < (highLevel - weakBlackLevel);
   if (mode == 2) {
     weakestBlackWeight = highLevel - weakBlackLevel;
     weakestWhiteWeight = weakWhiteLevel - lowLevel;
+    // The lightest dark and darkest light elements, later ones winning ties as above.
+    int lightestBlack = followIndex, darkestWhite = followIndex;
+    std::int32_t lb = INT_MIN, dw = INT_MAX;
+    auto pick = [&](bool bright, std::int32_t level, int index, bool winsTies) {
+      if (bright) {
+        if (level < dw || (winsTies && level == dw)) dw = level, darkestWhite = index;
+      } else {
+        if (level > lb || (winsTies && level == lb)) lb = level, lightestBlack = index;
+      }
+    };
+    for (int i = 0; i < count; ++i) pick(elements[i].bright, elements[i].level, i, true);
+    pick(follow.bright, follow.level, followIndex, !reverse);
     weakestBlackIndex = lightestBlack;
     weakestWhiteIndex = darkestWhite;
   }
