@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -32,13 +32,20 @@ readerd_decode::DecodeReader& Reader() {
   return *reader;
 }
 
+// This thread's processor time in microseconds: on a shared machine wall time counts the others.
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 // The fastest time seen per frame, in microseconds: [0] first label, [1] zxing-cpp.
 std::vector<double> fastest[2];
 
-void Note(int which, std::size_t i, std::chrono::steady_clock::duration d) {
+void Note(int which, std::size_t i, double micros) {
   std::vector<double>& v = fastest[which];
   if (v.size() != Frames().size()) v.assign(Frames().size(), 1e30);
-  v[i] = std::min(v[i], std::chrono::duration<double, std::micro>(d).count());
+  v[i] = std::min(v[i], micros);
 }
 
 // range(0): 1 takes the first label, 0 looks on.
@@ -52,9 +59,9 @@ void Dec2dMain(benchmark::State& state) {
       state.PauseTiming();
       frame = frames[i].pixels;  // DEC2D_Main may filter the frame in place
       state.ResumeTiming();
-      const auto t = std::chrono::steady_clock::now();
+      const double t = Now();
       labels += Reader().Decode(frame, takeFirst).size();
-      if (takeFirst) Note(0, i, std::chrono::steady_clock::now() - t);
+      if (takeFirst) Note(0, i, Now() - t);
     }
   }
   state.counters["frames"] = static_cast<double>(frames.size());
@@ -78,11 +85,11 @@ void Zxing(benchmark::State& state) {
   std::size_t labels = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < grey.size(); ++i) {
-      const auto t = std::chrono::steady_clock::now();
+      const double t = Now();
       const ZXing::ImageView view(grey[i].data(), readerd_decode::kWidth, readerd_decode::kHeight,
                                   ZXing::ImageFormat::Lum);
       labels += ZXing::ReadBarcode(view, hints).isValid();
-      Note(1, i, std::chrono::steady_clock::now() - t);
+      Note(1, i, Now() - t);
     }
   }
   state.counters["frames"] = static_cast<double>(grey.size());
@@ -109,6 +116,7 @@ void LoadImageFile(benchmark::State& state) {
   state.counters["pictures"] = static_cast<double>(pictures.size());
 }
 
+// Compare the CPU column: the machine is shared.
 BENCHMARK(Dec2dMain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Zxing)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(LoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -123,6 +131,7 @@ void PrintSlowest() {
   std::nth_element(ours.begin(), ours.begin() + static_cast<std::ptrdiff_t>(ours.size() / 2), ours.end());
   std::vector<double> theirs = fastest[1];
   std::nth_element(theirs.begin(), theirs.begin() + static_cast<std::ptrdiff_t>(theirs.size() / 2), theirs.end());
+  std::printf("per frame, processor time of the fastest run\n");
   std::printf("median frame: DEC2D_Main %.2f ms, zxing-cpp %.2f ms\n", ours[ours.size() / 2] / 1000,
               theirs[theirs.size() / 2] / 1000);
   std::printf("%-44s %10s %10s %6s\n", "slowest frames (first label)", "DEC2D ms", "zxing ms", "ratio");
