@@ -66,3 +66,83 @@ TEST(BinaryHeap, EqualElementsStayInPlaceApartFromTheTopSwaps) {
 
 }  // namespace
 }  // namespace DEC2DZarn
+
+// ---- The swapping heap the hole-moving one replaced, kept as the reference. ----
+namespace DEC2DZarn {
+namespace {
+
+template <typename T>
+struct ReferenceHeap {
+  std::vector<T>& v;
+  int (*compare)(const T*, const T*);
+  unsigned count = 0;
+  T* At(unsigned k) { return &v[k - 1]; }
+  void Push() {
+    unsigned k = ++count;
+    while (k > 1 && compare(At(k), At(k / 2)) < 0) std::swap(*At(k), *At(k / 2)), k /= 2;
+  }
+  void Pop() {
+    if (count == 0) return;
+    std::swap(*At(1), *At(count));
+    --count;
+    unsigned k = 1;
+    while (2 * k + 1 <= count) {
+      const unsigned c = compare(At(2 * k + 1), At(2 * k)) < 0 ? 2 * k + 1 : 2 * k;
+      if (compare(At(c), At(k)) >= 0) return;
+      std::swap(*At(c), *At(k));
+      k = c;
+    }
+    if (2 * k == count && compare(At(2 * k), At(k)) < 0) std::swap(*At(2 * k), *At(k));
+  }
+};
+
+// Wider than the hole's buffer: the swapping form serves it.
+struct Wide {
+  std::int32_t score;
+  std::uint32_t id;
+  std::uint32_t pad[16];
+};
+int WideByScore(const Wide* a, const Wide* b) { return a->score - b->score; }
+
+template <typename T>
+void ExpectSameArrays(int (*compare)(const T*, const T*), std::mt19937& rng) {
+  for (int trial = 0; trial < 300; ++trial) {
+    const unsigned capacity = 1 + rng() % 40;
+    std::vector<T> fast(capacity), slow(capacity);
+    for (unsigned i = 0; i < capacity; ++i) {
+      T e{};
+      e.score = static_cast<std::int32_t>(rng() % 6);  // many ties: placement order shows
+      e.id = i;
+      fast[i] = slow[i] = e;
+    }
+    BinaryHeap<T> heap(fast.data(), capacity, compare);
+    ReferenceHeap<T> reference{slow, compare};
+    for (int op = 0; op < 120; ++op) {
+      if (heap.count < capacity && (heap.count == 0 || rng() % 3 != 0)) {
+        T e{};
+        e.score = static_cast<std::int32_t>(rng() % 6);
+        e.id = 1000 + static_cast<std::uint32_t>(op);
+        fast[heap.count] = slow[reference.count] = e;
+        heap.Push();
+        reference.Push();
+      } else {
+        heap.Pop();
+        reference.Pop();
+      }
+      ASSERT_EQ(heap.count, reference.count);
+      for (unsigned i = 0; i < capacity; ++i) {
+        ASSERT_EQ(fast[i].score, slow[i].score) << "trial " << trial << " op " << op << " at " << i;
+        ASSERT_EQ(fast[i].id, slow[i].id) << "trial " << trial << " op " << op << " at " << i;
+      }
+    }
+  }
+}
+
+TEST(BinaryHeap, EveryPlacementAsTheSwappingHeapLeavesIt) {
+  std::mt19937 rng(17);
+  ExpectSameArrays<Candidate>(ByScore, rng);
+  ExpectSameArrays<Wide>(WideByScore, rng);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
