@@ -131,7 +131,11 @@ void PrintSlowest() {
   std::nth_element(ours.begin(), ours.begin() + static_cast<std::ptrdiff_t>(ours.size() / 2), ours.end());
   std::vector<double> theirs = fastest[1];
   std::nth_element(theirs.begin(), theirs.begin() + static_cast<std::ptrdiff_t>(theirs.size() / 2), theirs.end());
+  double total[2] = {0, 0};
+  for (std::size_t i = 0; i < Frames().size(); ++i) total[0] += fastest[0][i], total[1] += fastest[1][i];
   std::printf("per frame, processor time of the fastest run\n");
+  std::printf("all %zu frames: DEC2D_Main %.0f ms, zxing-cpp %.0f ms (%.2f times)\n", Frames().size(), total[0] / 1000,
+              total[1] / 1000, total[0] / total[1]);
   std::printf("median frame: DEC2D_Main %.2f ms, zxing-cpp %.2f ms\n", ours[ours.size() / 2] / 1000,
               theirs[theirs.size() / 2] / 1000);
   std::printf("%-44s %10s %10s %6s\n", "slowest frames (first label)", "DEC2D ms", "zxing ms", "ratio");
