@@ -189,7 +189,8 @@ UartOutputStream& uartOutputstream() {
   return stream;
 }
 MemoryPipeStream& memoryPipeStream() {
-  static MemoryPipeStream pipe;
+  // Never destroyed: the "MEMORY" thread waits on it until the process ends.
+  static MemoryPipeStream& pipe = *new MemoryPipeStream;
   return pipe;
 }
 
