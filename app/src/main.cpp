@@ -6,6 +6,7 @@
 
 #include "app/channels.h"
 #include "app/factory_settings.h"
+#include "app/formatting_objects.h"
 #include "app/image_capture.h"
 #include "app/info_objects.h"
 #include "app/menu_cmd_handler.h"
@@ -70,6 +71,8 @@ int main() {
   zarn_configuration::InstallCompositeExecutors(language.Command());
   scannerInfo();
   singleMenuCmd();
+  dataWitchCommands();
+  gs1ConversionCommands();
   imageCapture().SetFrameSource([](FrameBuffer& frame) { ReadBarcode::getInstance().getImage(frame); },
                                 [](FrameBuffer& frame) { ReadBarcode::getInstance().getUsedImage(frame); });
   RegisterMenuParsers();
