@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/formatting_scope.h"
 #include "commands/evaluator.h"
 #include "formatting/formatter.h"
 #include "platform/platform.h"
@@ -255,6 +256,8 @@ void DeferAfterFrame(std::function<void()> action, bool underLock) {
 void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out) {
   {
     std::lock_guard<std::mutex> lock(EvaluationLock());
+    // Settings a frame commits may reconfigure the data-edit memories and the GS1 script.
+    FormattingScope formatting;
     frameContext.inside = true;
     zarn_configuration::MemoryInputStream in(frame.data(), static_cast<unsigned>(frame.size()));
     zarn_configuration::Evaluate(in, out);

@@ -1,8 +1,7 @@
 #include "app/formatting_objects.h"
 
-#include <mutex>
-
 #include "app/channels.h"
+#include "app/formatting_scope.h"
 #include "formatting/formatter.h"
 #include "formatting/gs1_conversion.h"
 
@@ -41,7 +40,7 @@ int DataWitchCommands::ExecuteCommand(unsigned code, ParamBytes params, zarn_con
   if (memory < 1 || memory > static_cast<int>(zarn_data_edit::DataWitch::kMemories)) return NOT_HANDLED;
   std::string reply;
   {
-    std::lock_guard<std::mutex> lock(FormattingLock());
+    FormattingScope formatting;
     reply = Formatter::getInstance().DataEdit().Ed5Reply(static_cast<unsigned>(memory));
   }
   DoStringToOutputStream(reply);
@@ -54,23 +53,23 @@ Gs1ConversionCommands::Gs1ConversionCommands() : ParameterObject(PARAMETER_GS1_C
 }
 
 void Gs1ConversionCommands::Deserialize(rapidjson::Value const& value) {
-  std::lock_guard<std::mutex> lock(FormattingLock());
+  FormattingScope formatting;
   Gs1().Deserialize(value);
 }
 
 bool Gs1ConversionCommands::Deserialize(rapidjson::Document& document) {
-  std::lock_guard<std::mutex> lock(FormattingLock());
+  FormattingScope formatting;
   return Gs1().Deserialize(document);
 }
 
 void Gs1ConversionCommands::Serialize(rapidjson::Document& document) const {
-  std::lock_guard<std::mutex> lock(FormattingLock());
+  FormattingScope formatting;
   Gs1().Serialize(document);
 }
 
 int Gs1ConversionCommands::SetParameter(unsigned code, char const* text, unsigned length,
                                         zarn_configuration::InputStream&, zarn_configuration::OutputStream&) {
-  std::lock_guard<std::mutex> lock(FormattingLock());
+  FormattingScope formatting;
   return Gs1().SetParameter(code, text, length);
 }
 
@@ -78,7 +77,7 @@ int Gs1ConversionCommands::ExecuteCommand(unsigned code, ParamBytes, zarn_config
                                           zarn_configuration::OutputStream&) {
   int answer;
   {
-    std::lock_guard<std::mutex> lock(FormattingLock());
+    FormattingScope formatting;
     pendingReport.clear();
     answer = Gs1().ExecuteCommand(code);
   }
@@ -88,7 +87,7 @@ int Gs1ConversionCommands::ExecuteCommand(unsigned code, ParamBytes, zarn_config
 }
 
 void Gs1ConversionCommands::SetDefault() {
-  std::lock_guard<std::mutex> lock(FormattingLock());
+  FormattingScope formatting;
   Gs1().SetDefault();
 }
 

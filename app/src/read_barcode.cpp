@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/addon_wait.h"
+#include "app/formatting_scope.h"
 #include "app/channels.h"
 #include "app/factory_settings.h"
 #include "app/menu_labels.h"
@@ -154,7 +155,7 @@ void ReadBarcode::setState(eRbState state) {
 void ReadBarcode::stopAddonWait() { AddonWait::getInstance().Reset(); }
 
 void ReadBarcode::stopFormatter() {
-  std::lock_guard<std::mutex> lock(FormattingLock());
+  FormattingScope formatting;
   Formatter::getInstance().StopFormatter();
 }
 
@@ -460,7 +461,7 @@ bool ReadBarcode::OnDecodedForDEC2D(void*, const tagDecodedLabel* label) {
   std::uint32_t const modifier = labels_.modifier(label->identifier);
   bool held;
   {
-    std::lock_guard<std::mutex> lock(FormattingLock());
+    FormattingScope formatting;
     Formatter& formatter = Formatter::getInstance();
     formatter.SetDecodeResult(label->identifier, label->data, label->length, label->region, label->structuredAppend,
                               label->angle);
@@ -480,7 +481,7 @@ bool ReadBarcode::OnDecodedForDEC2D(void*, const tagDecodedLabel* label) {
     }
     bool formatted;
     {
-      std::lock_guard<std::mutex> lock(FormattingLock());
+      FormattingScope formatting;
       formatted = Formatter::getInstance().FormatData();
     }
     if (formatted && readMode_ == SINGLE_READ && !onStand) stopReading();

@@ -96,5 +96,19 @@ TEST_F(FormattingObjects, Gs1SettingsAreAMemberOfTheSettingsFile) {
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[X/Z")), report);
 }
 
+// A frame that reprograms a memory waits while a label is being formatted, so the engine never
+// changes under the formatter.
+TEST_F(FormattingObjects, MemoryProgrammingWaitsForTheFormatter) {
+  std::string before;
+  std::unique_lock<std::mutex> formatting(FormattingLock());
+  before = Formatter::getInstance().DataEdit().PatternText(3);
+  std::thread command([] { Send(CHANNEL_USBCOM, Esc("[ED0'(.*)'[ED1'[1]'[ED2Q3")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(Formatter::getInstance().DataEdit().PatternText(3), before);
+  formatting.unlock();
+  command.join();
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[ED5Q3")), "(.*)\r[1]\r");
+}
+
 }  // namespace
 }  // namespace apptest
