@@ -1,16 +1,22 @@
 // readerd-decode: decodes image files with the reader's decoder library and settings.
-//   readerd-decode [-c COMMAND]... [--raw | --format serial] IMAGE...
+//   readerd-decode [-c COMMAND]... [--raw | --format serial|hid] IMAGE...
 // -c evaluates one command frame first (e.g. -c 'set "read":{"code11":true}'); --raw prints only
 // each label's data bytes and a newline; --format serial prints the bytes the serial host receives
-// for each label (prefixes, suffixes and code options applied by the formatter).
+// for each label (prefixes, suffixes and code options applied by the formatter); --format hid
+// prints the keyboard reports the USB HID host receives, eight hexadecimal bytes a line, through
+// the keyboard layout the settings select (pauses as the delay-marker reports).
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/decoded_label.h"
+#include "devices/hid_layouts.h"
+#include "devices/usb_hid_keyboard.h"
 #include "engine/dec2d_types.h"
 #include "formatting/formatter.h"
+#include "settings/settings.h"
+#include "settings/tree/handles.h"
 #include "tools/decode_reader.h"
 
 namespace {
@@ -28,6 +34,43 @@ class SerialHost : public FormatterServices {
   std::string bytes;
 };
 
+// The USB HID host: the key reports of every code-point record and pause, in queue order, typed
+// as the output thread types them.
+class HidHost : public FormatterServices {
+ public:
+  void Push(OutputBufferData const& record) override {
+    if (record.kind == OutputBufferData::kCodePoints) {
+      for (std::uint32_t codepoint : record.Values()) Type(codepoint);
+    } else if (record.kind == OutputBufferData::kPause10ms && record.ValueCount() > 0) {
+      std::uint32_t rest = record.Value(0);
+      do {
+        std::uint32_t const steps = rest > 255 ? 255 : rest;
+        Type(HidBase::kDelayCodepoint + steps);
+        rest -= steps;
+      } while (rest > 0);
+    }
+  }
+  void IndicatorAction(int, int) override {}
+  void PlayBuzzer(int, int) override {}
+  unsigned char InterfaceCode() override { return 10; }
+  std::string text;
+
+ private:
+  void Type(std::uint32_t codepoint) {
+    auto& hid = zarn_configuration::RootAs<zarn_configuration::configuration::Handle>().interface.usb_hid;
+    HidBase::codePointChangeDirectKeyCode(hid.direct_key_input.enable.Get(), codepoint);
+    auto layout = UsbHidKeyboard::keyboards_.find(static_cast<int>(hid.keyboard.language.Get()));
+    if (layout == UsbHidKeyboard::keyboards_.end()) layout = UsbHidKeyboard::keyboards_.find(1);
+    layout->second()->write(codepoint, [this](HidReport const& report) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%02x %02x %02x %02x %02x %02x %02x %02x\n", report[0], report[1], report[2],
+                    report[3], report[4], report[5], report[6], report[7]);
+      text += line;
+      return true;
+    });
+  }
+};
+
 // What the reading state machine does with each label the decoder reports.
 void FormatLabel(void*, const tagDecodedLabel* label) {
   Formatter& formatter = Formatter::getInstance();
@@ -42,19 +85,23 @@ void FormatLabel(void*, const tagDecodedLabel* label) {
 int main(int argc, char** argv) {
   std::vector<std::string> commands, images;
   bool raw = false, serial = false;
-  const char* usage = "usage: readerd-decode [-c COMMAND]... [--raw | --format serial] IMAGE...\n";
+  bool hid = false;
+  const char* usage = "usage: readerd-decode [-c COMMAND]... [--raw | --format serial|hid] IMAGE...\n";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc) {
       commands.push_back(argv[++i]);
     } else if (std::strcmp(argv[i], "--raw") == 0) {
       raw = true;
     } else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
-      if (std::strcmp(argv[++i], "serial") != 0) {
-        // The keyboard form needs the HID layouts of the output interface.
-        std::fprintf(stderr, "readerd-decode: --format %s is not available; use serial\n", argv[i]);
+      ++i;
+      if (std::strcmp(argv[i], "serial") == 0) {
+        serial = true;
+      } else if (std::strcmp(argv[i], "hid") == 0) {
+        hid = true;
+      } else {
+        std::fprintf(stderr, "readerd-decode: unknown format %s; use serial or hid\n", argv[i]);
         return 2;
       }
-      serial = true;
     } else if (argv[i][0] == '-') {
       std::fputs(usage, stderr);
       return 2;
@@ -67,7 +114,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   SerialHost host;
-  Formatter::getInstance().SetServices(&host);
+  HidHost keyboard;
+  if (hid) {
+    Formatter::getInstance().SetServices(&keyboard);
+  } else {
+    Formatter::getInstance().SetServices(&host);
+  }
   readerd_decode::DecodeReader reader;
   for (const std::string& c : commands) {
     const std::string reply = reader.Command(c);
@@ -88,6 +140,12 @@ int main(int argc, char** argv) {
       host.bytes.clear();
       reader.Decode(frame, false, FormatLabel, nullptr);
       std::fwrite(host.bytes.data(), 1, host.bytes.size(), stdout);
+      continue;
+    }
+    if (hid) {
+      keyboard.text.clear();
+      reader.Decode(frame, false, FormatLabel, nullptr);
+      std::fputs(keyboard.text.c_str(), stdout);
       continue;
     }
     for (const readerd_decode::Label& label : reader.Decode(frame)) {
