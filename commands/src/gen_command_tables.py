@@ -9,6 +9,8 @@ dispatched.
 import os
 import sys
 
+from command_code import code_literal, code_value, mangle
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAMILIES = {"action": "kAction", "none": "kNoExecutor", "fixed": "kFixedValue", "setter": "kSetter",
             "other": "kOtherShare", "composite": "kComposite"}
@@ -66,21 +68,6 @@ SubIdSchema const* SubIdTable(unsigned& count) {
 
 }  // namespace zarn_configuration
 """
-
-
-def code_value(text):
-    v = 0
-    for ch in text:
-        v = (v << 8) | ord(ch)
-    return v
-
-
-def code_literal(text):
-    return 'Code("' + text.replace("\\", "\\\\").replace('"', '\\"') + '")'
-
-
-def mangle(text):
-    return "".join(ch if ch.isalnum() else "x%02X" % ord(ch) for ch in text)
 
 
 def parameter(text):

@@ -11,24 +11,11 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from command_code import code_literal, code_value, mangle  # noqa: E402
 SOURCES = {"const": "kConstant", "param": "kParameter", "nonzero": "kParameterNonZero",
            "times10": "kParameterTimes10", "negated": "kNegatedParameter", "default": "kFactoryDefault"}
 problems = []
-
-
-def code_value(text):
-    v = 0
-    for ch in text:
-        v = (v << 8) | ord(ch)
-    return v
-
-
-def code_literal(text):
-    return 'Code("' + text.replace("\\", "\\\\").replace('"', '\\"') + '")'
-
-
-def mangle(text):
-    return "".join(ch if ch.isalnum() else "x%02X" % ord(ch) for ch in text)
 
 
 def accessor_name(path):
