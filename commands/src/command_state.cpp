@@ -6,6 +6,12 @@ namespace zarn_configuration {
 
 namespace {
 
+// Whether a text keeps a character code through save and load: a byte (as itself or widened with
+// its sign, as parameter codes deliver the upper half) or a marked two-byte code.
+bool TextKeeps(std::uint32_t code) {
+  return code <= 0xFF || code >= 0xFFFFFF80u || (code & 0xFFFF0000u) == json::kMarkedCode;
+}
+
 unsigned DigitCount(std::uint32_t subId) {
   unsigned digits = 0;
   for (; subId != 0; subId >>= 4) ++digits;  // every digit nibble is 3..12, never 0
@@ -106,6 +112,8 @@ void ParameterReader::Initialize(unsigned minimumCount, unsigned maximumCount) {
 
 bool ParameterReader::Read(std::uint32_t value) {
   if (count_ >= kCapacity) return false;
+  // A raw four-byte value may be any code; a character the texts cannot keep is refused.
+  if (characterMode_ && !TextKeeps(value)) return false;
   values_[count_] = static_cast<long long>(value);
   if (count_ == 0) number_ = 0;
   if (!characterMode_) {

@@ -7,7 +7,7 @@
 
 namespace zarn_string_library {
 
-char const* const DataWitchFunction::functionNameList[DataWitchFunction::kCount] = {
+char const* const DataWitchFunction::functionNameList[DataWitchFunction::kCount + 1] = {
     "READTIME",
     "DATASIZE",
     "CHECKSUM",
@@ -32,7 +32,29 @@ char const* const DataWitchFunction::functionNameList[DataWitchFunction::kCount]
     "SIGNAL",
     "CHECK_DIVIDE_REMAINDER_CHECKDIGIT",
     "CALC_DIVIDE_REMAINDER_CHECKDIGIT",
+    nullptr,
 };
+
+bool DataWitchFunction::Search(unsigned char& id, DecodeDataByte const* p, DecodeDataByte const** next) {
+  auto nameCharacter = [](std::uint32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  if (!nameCharacter(p[0].value) || p[0].value == '_') return false;
+  unsigned n = 0;
+  while (nameCharacter(p[n].value)) ++n;
+  for (unsigned k = 0; k < kCount; ++k) {
+    char const* name = functionNameList[k];
+    if (std::strlen(name) != n) continue;
+    unsigned i = 0;
+    while (i < n && p[i].value == static_cast<unsigned char>(name[i])) ++i;
+    if (i == n) {
+      id = static_cast<unsigned char>(k);
+      if (next != nullptr) *next = p + n;
+      return true;
+    }
+  }
+  return false;
+}
 
 namespace {
 
@@ -130,10 +152,15 @@ bool DataWitchFunctionExecutor::ExecuteFunction(Character marker, Sub& arg) {
     case 13: return triggerUp_;
     case 14: return Time(arg);
     case 15: return ImageFileName(arg);
+    case 16: return RegisterFunction(arg);
+    case 17: return UnRegister(arg);
+    case 18: return Compare(arg);
+    case 19: return CountOKNG(arg, true);
+    case 20: return CountOKNG(arg, false);
     case 21: return SignalFunction(arg);
     case 22: return DivideRemainderCheckDigit(arg, true, option);
     case 23: return DivideRemainderCheckDigit(arg, false, option);
-    default: return false;  // the verification functions are not available here
+    default: return false;
   }
 }
 

@@ -210,11 +210,23 @@ void Formatter::SearchECIPatterns(char const* data, unsigned length) {
 
 // ---- FormatData --------------------------------------------------------------------------------------
 
-void Formatter::ClearDataEditState() { labelTextLength_ = 0; }
+void Formatter::ClearDataEditState() { engine_.Clear(); }
 
+int Formatter::SetGS1DataString(unsigned char const* pattern, unsigned char const* format) {
+  char const* p = reinterpret_cast<char const*>(pattern);
+  char const* f = reinterpret_cast<char const*>(format);
+  if ((p == nullptr || *p == 0) && (f == nullptr || *f == 0)) {
+    engine_.Disable(5);
+    return 0;
+  }
+  return engine_.SetConfig(5, p != nullptr ? p : "", f != nullptr ? f : "") == zarn_data_edit::kSuccess ? 0 : -1;
+}
+
+// The label's characters into the free part of the pool, for the data-edit memories.
 bool Formatter::AppendLabelText() {
-  DecodeDataByte* free = labelText_ + labelTextLength_;
-  const unsigned room = kLabelTextCapacity - labelTextLength_;
+  zarn_data_edit::LimitedStringBuffer& pool = engine_.Pool();
+  DecodeDataByte* free = pool.chars + pool.length;
+  const unsigned room = pool.limit - pool.length + 1;  // the terminator may take the last place
   unsigned count = 0;
   int r;
   if (IsGS1(result_.aim)) {
@@ -234,17 +246,52 @@ bool Formatter::AppendLabelText() {
                                                      room, false);
   }
   if (r != DecodeDataByte::kOk) return false;
-  labelTextLength_ += count;
+  pool.length += count;
   return true;
 }
 
 bool Formatter::FormatData() {
   if (tooLong_) return false;
+  const unsigned textStart = engine_.Pool().length;
   if (!AppendLabelText()) {
     ClearDataEditState();
     return false;
   }
-  // The data-edit memories would be offered the label text here; none is configured.
+  zarn_data_edit::DataWitchString text{textStart, textStart, engine_.Pool().length};
+  zarn_data_edit::LabelAttributes label;
+  label.code = result_.codeId;
+  for (int i = 0, k = 0; i < 4 && result_.aim[i] != 0; ++i)
+    if (!(i == 0 && result_.aim[0] == ']')) label.aim[k++] = result_.aim[i];
+  std::memcpy(label.region, result_.region, sizeof label.region);
+  label.value = result_.value;
+  executor_.SetTriggerUp(false);
+
+  bool matched[zarn_data_edit::DataWitch::kMemories] = {};
+  bool any = false;
+  for (unsigned m = 1; m <= zarn_data_edit::DataWitch::kMemories; ++m) {
+    if (!engine_.Enabled(m)) continue;
+    const int r = engine_.Match(m, label, text, executor_);
+    if (r == zarn_data_edit::kSuccess) {
+      matched[m - 1] = any = true;
+    } else if (r != zarn_data_edit::kNoMatch) {
+      ClearDataEditState();
+      return false;
+    }
+  }
+  if (any) {
+    for (unsigned m = 1; m <= zarn_data_edit::DataWitch::kMemories; ++m) {
+      if (!matched[m - 1] || !engine_.Format(m).IsPossibleToOutput(engine_.Collector())) continue;
+      zarn_data_edit::BufferWriter writer{editOutput_, 0, DecodeResult::kCapacity};
+      // An output that does not fit is no output: nothing is sent and the answer says so.
+      if (engine_.Format(m).Output(writer, engine_.Collector(), executor_) != zarn_data_edit::kSuccess) return false;
+      std::vector<OutputBufferData> records;
+      DecodeDataByteToOutputBuffer(editOutput_, writer.position, records);
+      ClearDataEditState();
+      FormatAndPushToOutputinterface(records, m);
+      return true;
+    }
+    return false;  // taken, waiting for the labels it joins with
+  }
   if (result_.identifier == SYMBOLOGY_ID_FREE_LINE_OCR) return false;
 
   Symbology* object = nullptr;

@@ -156,7 +156,7 @@ TEST(EvaluatorTest, TokenShapes) {
       {"\x1b[ED0'\r", {}, 0},                  // a lone quote carries no text
       {"\x1b[ED0''\r", {}, 0},
       {"\x1b[ED0'a\xAD" "b'\r", {'a', -83, 'b'}, 0},
-      {std::string("\x1b[ED0{/\0\0\x01\0\r", 12), {256}, 0},
+      {std::string("\x1b[ED0{/\0\x75\x01\0\r", 12), {0x750100}, 0},  // a marked two-byte code, raw
       {"\x1b[ED0Q1'ab'\r", {'1', 'a', 'b'}, 0},
       {"\x1b[C35}0000000000000123\r", {123}, 123},
       {"\x1b[C3507\r", {7}, 7},

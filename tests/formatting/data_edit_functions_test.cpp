@@ -19,7 +19,7 @@ using Chars = std::vector<DecodeDataByte>;
 enum Id {
   DATASIZE = 1, CHECKSUM = 2, DATASIZE_CHECKSUM = 3, BANKNUMBER = 4, NUMERICSPEC = 5, GTIN = 6, NUMBER = 9,
   FILL = 10, CHECK_MOD = 11, CALC_MOD = 12, TRIGGER = 13, TIME = 14, IMAGE = 15, SIGNAL = 21, CHECK_DIV = 22,
-  CALC_DIV = 23
+  CALC_DIV = 23, REGISTER = 16, UNREGISTER = 17, COMPARE = 18, COUNT_OK = 19, COUNT_NG = 20
 };
 
 Chars Text(std::string const& s) {
@@ -137,7 +137,6 @@ TEST_F(FunctionTest, NumberFormatsAndSizes) {
       {Call(7, 0, "kept") + Call(8, 0, "too") + Call(0, 0, "!"), "kepttoo!"},
       {Call(TRIGGER, 0, "x"), "FAIL"},
       {Call(24, 0, "x"), "FAIL"},
-      {Call(16, 0, "x"), "FAIL"},
       {Text("A") + Chars{Close()}, "FAIL"},
       {Text("A") + Chars{Open(DATASIZE)} + Text("B"), "A\x01" "B"},  // never closed: stays
   };
@@ -263,6 +262,108 @@ TEST_F(FunctionTest, TimeNamesAndSignals) {
   EXPECT_EQ(executor->SignalState(), DataWitchFunctionExecutor::kSignalNg);
   executor->SetTriggerUp(true);
   EXPECT_EQ(Run(Call(TRIGGER, 0, "x")), "x");
+}
+
+// The register as the settings hold it: each entry's text, identifier and number.
+struct Entry {
+  std::string text;
+  unsigned id;
+  unsigned long long number, ok, ng;
+  bool operator==(Entry const& o) const {
+    return text == o.text && id == o.id && number == o.number && ok == o.ok && ng == o.ng;
+  }
+};
+std::ostream& operator<<(std::ostream& out, Entry const& e) {
+  return out << "{" << e.text << " id " << e.id << " n " << e.number << " ok " << e.ok << " ng " << e.ng << "}";
+}
+std::vector<Entry> Entries() {
+  auto& v = fmt_test::T().data_edit_programming.verification;
+  std::vector<Entry> out;
+  unsigned at = 0;
+  for (unsigned k = 0; k < v.index.Get().count; ++k) {
+    Entry e;
+    for (unsigned i = 0; i < v.length.Get().elements[k]; ++i) e.text.push_back(static_cast<char>(v.data.Get().codes[at + i]));
+    at += v.length.Get().elements[k];
+    e.id = v.index.Get().elements[k];
+    e.number = v.number.Get().elements[k];
+    e.ok = v.ok_count.Get().elements[k];
+    e.ng = v.ng_count.Get().elements[k];
+    out.push_back(e);
+  }
+  EXPECT_EQ(v.data.Get().count, at);
+  EXPECT_EQ(v.length.Get().count, v.index.Get().count);
+  EXPECT_EQ(v.number.Get().count, v.index.Get().count);
+  EXPECT_EQ(v.ok_count.Get().count, v.index.Get().count);
+  EXPECT_EQ(v.ng_count.Get().count, v.index.Get().count);
+  return out;
+}
+
+TEST_F(FunctionTest, VerificationRegister) {
+  EXPECT_EQ(Run(Call(UNREGISTER, 0, "1")), "FAIL");  // empty register
+  EXPECT_EQ(Run(Call(REGISTER, 0, "1,0123456789,ABC123")), "");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "1,0123456789,X")), "FAIL");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "5,AB,xAAxBx")), "");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "7,AB,plain")), "");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "300,AB,x")), "FAIL");  // identifiers are 8-bit
+  EXPECT_EQ(Run(Call(REGISTER, 0, "9x,AB,x")), "FAIL");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "8," + std::string(65, 'a') + ",x")), "FAIL");
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{"ABC0", 1, 123, 0, 0}, {"xAxAx", 5, 1, 0, 0}, {"plain", 7, 0, 0, 0}}));
+
+  const std::pair<std::string, std::string> compares[] = {
+      {"1,0123456789,ABC123", ""},        {"1,0123456789+5,ABC124", ""}, {"1,0123456789-5,ABC134", "FAIL"},
+      {"1,0123456789,ABC0129", ""},       {"1,0123456789,ABC134X", "FAIL"}, {"1,0123456789", "FAIL"},
+  };
+  for (auto const& [argument, out] : compares) EXPECT_EQ(Run(Call(COMPARE, 0, argument)), out) << argument;
+  EXPECT_EQ(Entries()[0], (Entry{"ABC0", 1, 130, 3, 3}));
+  // Unknown identifiers and malformed steps change nothing.
+  EXPECT_EQ(Run(Call(COMPARE, 0, "2,0123456789,ABC1")), "FAIL");
+  EXPECT_EQ(Run(Call(COMPARE, 0, "1,0123456789+x,ABC130")), "FAIL");
+  EXPECT_EQ(Entries()[0], (Entry{"ABC0", 1, 130, 3, 3}));
+
+  const std::pair<Chars, std::string> counts[] = {
+      {Call(COUNT_OK, 0, "1,>="), ""},        {Call(COUNT_OK, 0, "1,0"), "FAIL"},
+      {Call(COUNT_OK, 0, "1,<=>2"), "FAIL"},  {Call(COUNT_NG, 0, "1,>0"), ""},
+      {Call(COUNT_OK, 0, "1,==3"), ""},       {Call(COUNT_OK, 0, "1,==2"), "FAIL"},
+      {Call(COUNT_OK, 0, "1,=3"), "FAIL"},    {Call(COUNT_OK, 0, "1"), "FAIL"},
+      {Call(COUNT_OK, 0, "4,>=0"), "FAIL"},   {Call(COUNT_OK, 0, "1,!=2"), ""},
+      {Call(COUNT_NG, 0, "5,<1"), ""},        {Call(COUNT_OK, 0, "1,<3"), "FAIL"},
+  };
+  for (auto const& [input, out] : counts) EXPECT_EQ(Run(input), out) << Bytes(input);
+
+  EXPECT_EQ(Run(Call(UNREGISTER, 0, "9")), "FAIL");
+  EXPECT_EQ(Run(Call(UNREGISTER, 0, "1")), "");
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{"xAxAx", 5, 1, 0, 0}, {"plain", 7, 0, 0, 0}}));
+}
+
+TEST_F(FunctionTest, RegisterWritesRollBackOnAVeto) {
+  struct Veto : zarn_configuration::Observer {
+    bool Update() override { return false; }
+  } veto;
+  auto& node = fmt_test::T().data_edit_programming.verification;
+  node.Push(veto);
+  EXPECT_EQ(Run(Call(REGISTER, 0, "1,0123456789,ABC123")), "");  // the answer stays as computed
+  EXPECT_TRUE(Entries().empty());
+  node.Delete(veto);
+  EXPECT_EQ(Run(Call(REGISTER, 0, "1,0123456789,ABC123")), "");
+  node.Push(veto);
+  EXPECT_EQ(Run(Call(COMPARE, 0, "1,0123456789,ABC123")), "");
+  EXPECT_EQ(Run(Call(UNREGISTER, 0, "1")), "");
+  node.Delete(veto);
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{"ABC0", 1, 123, 0, 0}}));
+  EXPECT_TRUE(node.Manager().Backups().Empty());
+}
+
+TEST_F(FunctionTest, RegisterKeepsWithinItsText) {
+  // 8,192 characters fit; one more is refused before anything is written.
+  EXPECT_EQ(Run(Call(REGISTER, 0, "1,," + std::string(8000, 'a')), 10000), "");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "2,," + std::string(193, 'b')), 10000), "FAIL");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "2,," + std::string(192, 'b')), 10000), "");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "3,a,aaaa")), "FAIL");
+  EXPECT_EQ(Entries().size(), 2u);
+  for (int id = 3; id < 257; ++id) EXPECT_EQ(Run(Call(REGISTER, 0, std::to_string(id) + ",,")), id < 256 ? "" : "FAIL");
+  EXPECT_EQ(Entries().size(), 255u);
+  EXPECT_EQ(Run(Call(REGISTER, 0, "0,,")), "");
+  EXPECT_EQ(Run(Call(REGISTER, 0, "0,,")), "FAIL");
 }
 
 }  // namespace

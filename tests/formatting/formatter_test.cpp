@@ -116,7 +116,9 @@ TEST_F(FormatterTest, SpecialsInPrefixesAndSuffixes) {
       {&qr, {0xAD, 'z', 0xC0}, "A", 10, {"1:U+0041", "1:U+005D U+0051 U+0031", "1:U+007A", "1:U+E0C0"}},
       {&qr, {0xAB}, "AB", 10, {"1:U+0041 U+0042", "1:U+0030 U+0030 U+0030 U+0030 U+0030 U+0032"}},
   };
+  const bool codePages = fmt_test::CodePagesAvailable();
   for (Row const& r : rows) {
+    if (r.interfaceCode == 10 && !codePages) continue;
     SetText(T().string.qr_code.suffix, r.suffix);
     SetText(T().string.code39.suffix, r.suffix);
     services.Clear();
@@ -151,8 +153,10 @@ TEST_F(FormatterTest, EciEscapesAndCodePages) {
       {&qr, false, 9, "\\00002x\\12345", {"0:\\00002x\\12345", "0:000013"}},
       {&qr, false, 10, "\\000014\x80", {"1:U+20AC", "1:U+0030 U+0030 U+0030 U+0030 U+0030 U+0031"}},
   };
+  const bool codePages = fmt_test::CodePagesAvailable();
   for (Row const& r : rows) {
     SCOPED_TRACE(r.data);
+    if (r.interfaceCode == 10 && !codePages) continue;
     Set(T().string.ignore_eci_protocol.enable, r.ignore);
     services.Clear();
     services.interfaceCode = r.interfaceCode;
@@ -167,6 +171,7 @@ TEST_F(FormatterTest, EciEscapesAndCodePages) {
 }
 
 TEST_F(FormatterTest, CodePointConversion) {
+  if (!fmt_test::CodePagesAvailable()) GTEST_SKIP() << "iconv has no code page modules here";
   struct Row {
     int ccl;
     std::string designator;

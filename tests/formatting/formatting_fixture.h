@@ -49,6 +49,13 @@ void SetText(H const& h, std::string const& s) {
   SetText(h, codes);
 }
 
+// Whether this C library can convert code pages (a cross sysroot may lack iconv's modules).
+inline bool CodePagesAvailable() {
+  std::vector<unsigned int> points;
+  Formatter f;
+  return f.ConvertToCodePoints("\\000023", {0x80}, points) && points == std::vector<unsigned int>{0x20AC};
+}
+
 class RecordingServices : public FormatterServices {
  public:
   void Push(OutputBufferData const& record) override { records.push_back(record); }

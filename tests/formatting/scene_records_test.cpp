@@ -56,3 +56,38 @@ TEST(SceneRecords, LinearSymbolsGiveTheExactRecords) {
 }
 
 }  // namespace
+
+#include "formatting/gs1_conversion.h"
+
+namespace {
+
+TEST(SceneRecords, Gs1ConversionOfAScene) {
+  readerd_decode::DecodeReader reader;
+  fmt_test::ResetSettings();
+  fmt_test::Set(fmt_test::T().indicator.buzzer.good_read.enable, false);
+  Formatter formatter;
+  fmt_test::RecordingServices services;
+  formatter.SetServices(&services);
+  zarn_gs1::Gs1ConversionSettings s;  // element strings with the AI in parentheses
+  s.decodemodec128 = 2;
+  s.gs1outputmode = 2;
+  s.outaimfirstfnc1 = false;
+  ASSERT_EQ(zarn_gs1::DataWitchConversion(s, formatter), 0);
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_GS1_128;
+  o.input_mode = GS1_MODE;
+  o.data = "[01]12345678901231[10]AB";
+  o.module = 2.5;
+  o.blur = 0.6;
+  o.noise = 4;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  std::vector<std::uint16_t> frame = scene.frame.pixels;
+  reader.Decode(frame, false, Format, &formatter);
+  std::string serial;
+  for (auto const& r : services.records)
+    if (r.kind == OutputBufferData::kSerial) serial.append(r.bytes.begin(), r.bytes.end());
+  EXPECT_EQ(serial, "(01)12345678901231(10)AB\r");
+}
+
+}  // namespace

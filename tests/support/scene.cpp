@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -387,6 +388,7 @@ std::string Validate(const SceneOptions& o) {
   if (!finite(o.tilt_x) || !finite(o.tilt_y) || std::fabs(o.tilt_x) >= 90 || std::fabs(o.tilt_y) >= 90)
     return "tilt must be within (-90, 90) degrees";
   if (!finite(o.focal) || o.focal <= 0) return "focal must be positive";
+  if (!finite(o.cylinder) || o.cylinder < 0) return "cylinder must be 0 or a positive radius";
   if (!finite(o.spread) || std::fabs(o.spread) >= 1) return "spread must be within (-1, 1) modules";
   if (!finite(o.quiet_zone) || o.quiet_zone < 0 || o.quiet_zone > 1000) return "quiet_zone must be 0..1000 modules";
   auto level = [](int v) { return v >= 0 && v <= kMaxSample; };
@@ -404,6 +406,33 @@ std::string Validate(const SceneOptions& o) {
 // Sample offsets inside a pixel: a 16-point rank-1 lattice, so horizontal and vertical edges both
 // resolve coverage in 1/16 steps.
 constexpr int kSamples = 16;
+
+// The cylinder: a flat frame point at arc length s = x - centre_x from the axis lies at angle
+// s / r, r (1 - cos) further from the camera, so it is drawn narrower and nearer the centre line.
+void Bend(double r, double cx, double cy, double focal, double& x, double& y) {
+  const double t = (x - cx) / r, k = focal / (focal + r * (1 - std::cos(t)));
+  x = cx + r * std::sin(t) * k;
+  y = cy + (y - cy) * k;
+}
+
+// Back from the drawn point to the flat one; beyond the cylinder's visible half, far outside.
+void Unbend(const SceneOptions& o, double& x, double& y) {
+  if (o.cylinder <= 0) return;
+  const double r = o.cylinder, target = x - o.centre_x;
+  double lo = -M_PI / 2, hi = M_PI / 2;
+  auto drawn = [&](double t) { return r * std::sin(t) * o.focal / (o.focal + r * (1 - std::cos(t))); };
+  if (target <= drawn(lo) || target >= drawn(hi)) {
+    x = target < 0 ? -1e9 : 1e9;
+    return;
+  }
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (lo + hi) / 2;
+    (drawn(mid) < target ? lo : hi) = mid;
+  }
+  const double t = (lo + hi) / 2, k = o.focal / (o.focal + r * (1 - std::cos(t)));
+  x = o.centre_x + r * t;
+  y = o.centre_y + (y - o.centre_y) / k;
+}
 
 void Photograph(const SceneOptions& o, const Model& model, const double hinv[9], std::vector<float>& img) {
   const int W = o.frame_width, H = o.frame_height;
@@ -442,8 +471,10 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
   std::vector<Corner> top(n), bottom(n);
   auto map_row = [&](int y, std::vector<Corner>& row) {
     for (int i = 0; i < n; ++i) {
-      const double x = px0 + i, w = hinv[6] * x + hinv[7] * y + hinv[8];
-      row[i] = {(hinv[0] * x + hinv[1] * y + hinv[2]) / w, (hinv[3] * x + hinv[4] * y + hinv[5]) / w, w > 0};
+      double x = px0 + i, yy = y;
+      Unbend(o, x, yy);
+      const double w = hinv[6] * x + hinv[7] * yy + hinv[8];
+      row[i] = {(hinv[0] * x + hinv[1] * yy + hinv[2]) / w, (hinv[3] * x + hinv[4] * yy + hinv[5]) / w, w > 0};
     }
   };
   map_row(py0, bottom);
@@ -475,6 +506,22 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
       const double bv = hinv[3] * px + hinv[4] * py + hinv[5];
       const double bw = hinv[6] * px + hinv[7] * py + hinv[8];
       double sum = 0;
+      if (o.cylinder > 0) {
+        // Bent: each sample is unbent on its own.
+        for (int k = 0; k < kSamples; ++k) {
+          double sx = px + (k + 0.5) / kSamples, sy = py + ((k * 5) % kSamples + 0.5) / kSamples;
+          Unbend(o, sx, sy);
+          const double w = hinv[6] * sx + hinv[7] * sy + hinv[8];
+          if (w <= 0) {
+            sum += bg;
+            continue;
+          }
+          const double u = (hinv[0] * sx + hinv[1] * sy + hinv[2]) / w, v = (hinv[3] * sx + hinv[4] * sy + hinv[5]) / w;
+          sum += model.Dark(u, v) ? ink : region(u, v) ? paper : bg;
+        }
+        img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(sum) * inv;
+        continue;
+      }
       for (int k = 0; k < kSamples; ++k) {
         const double w = bw + off[k][2];
         if (w <= 0) {  // beyond the horizon of the tilted plane
@@ -553,7 +600,9 @@ Frame Blank(int level, int width, int height) {
 Point Scene::ToFrame(double u, double v) const {
   const double* m = layout.h;
   const double w = m[6] * u + m[7] * v + m[8];
-  return {(m[0] * u + m[1] * v + m[2]) / w, (m[3] * u + m[4] * v + m[5]) / w};
+  Point p{(m[0] * u + m[1] * v + m[2]) / w, (m[3] * u + m[4] * v + m[5]) / w};
+  if (layout.cylinder > 0) Bend(layout.cylinder, layout.axis, layout.axisY, layout.focal, p.x, p.y);
+  return p;
 }
 
 Point Scene::ModuleCentre(int row, int col) const {
@@ -589,6 +638,23 @@ Scene RenderScene(const SceneOptions& o) {
   s.error = z->errtxt;
   // A replaced option would silently photograph something other than what the test asked for.
   if (rc >= ZINT_ERROR || rc == ZINT_WARN_INVALID_OPTION) return s;
+  if (o.given_rows > 0) {
+    if (o.given_rows > 200 || o.given_cols < 1 || o.given_cols > 144 ||
+        o.given_modules.size() != static_cast<std::size_t>(o.given_rows) * o.given_cols) {
+      s.error = "given modules must be given_rows x given_cols, at most 200 x 144";
+      return s;
+    }
+    z->rows = o.given_rows;
+    z->width = o.given_cols;
+    for (int r = 0; r < o.given_rows; ++r) {
+      std::memset(z->encoded_data[r], 0, sizeof z->encoded_data[r]);
+      for (int c = 0; c < o.given_cols; ++c) {
+        if (o.given_modules[static_cast<std::size_t>(r) * o.given_cols + c]) z->encoded_data[r][c / 8] |= 1 << (c % 8);
+      }
+      z->row_height[r] = z->row_height[0] > 0 ? z->row_height[0] : 1;
+    }
+    z->height = static_cast<float>(z->rows * z->row_height[0]);
+  }
   if (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR) {
     s.error = z->errtxt;
     return s;
@@ -618,6 +684,20 @@ Scene RenderScene(const SceneOptions& o) {
     if (project(c[0], c[1])[2] < 1e-3 * o.focal) {
       s.error = "the tilt puts part of the label behind the camera; lower the tilt or raise the focal length";
       return s;
+    }
+  }
+  s.layout.cylinder = o.cylinder;
+  s.layout.axis = o.centre_x;
+  s.layout.axisY = o.centre_y;
+  s.layout.focal = o.focal;
+  if (o.cylinder > 0) {
+    // The printed region must stay on the visible half of the cylinder.
+    for (double u : {-q, model.width + q}) {
+      const auto p = project(u, model.height / 2);
+      if (std::fabs(p[0] / p[2] - o.centre_x) >= o.cylinder * 1.4) {
+        s.error = "the label wraps beyond the cylinder's visible half; raise the radius";
+        return s;
+      }
     }
   }
   double hinv[9];

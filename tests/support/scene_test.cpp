@@ -208,6 +208,34 @@ std::vector<double> Coverage(const std::vector<std::pair<double, double>>& bars,
   return ink;
 }
 
+TEST(Scene, CylinderBendsRowsAndKeepsTheGroundTruth) {
+  SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "WRAPPED ON A CYLINDER";
+  o.module = 5;
+  o.cylinder = 100;
+  o.focal = 200;
+  Scene s = RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  int wrong = 0;
+  for (int r = 0; r < s.rows; ++r) {
+    for (int c = 0; c < s.cols; ++c) {
+      const Point p = s.ModuleCentre(r, c);
+      wrong += (s.frame.At(static_cast<int>(p.x), static_cast<int>(p.y)) < (o.dark + o.light) / 2) != s.Module(r, c);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The top row bows: its middle lies above the line through its ends, and the columns crowd
+  // towards the sides.
+  const Point left = s.ToFrame(0, 0), middle = s.ToFrame(s.symbol_width / 2, 0), right = s.ToFrame(s.symbol_width, 0);
+  EXPECT_LT(middle.y, (left.y + right.y) / 2 - 2);
+  EXPECT_LT(s.ToFrame(1, 0).x - left.x, s.ToFrame(s.symbol_width / 2 + 1, 0).x - middle.x);
+  o.cylinder = 20;
+  EXPECT_FALSE(RenderScene(o).ok);
+  o.cylinder = -1;
+  EXPECT_FALSE(RenderScene(o).ok);
+}
+
 TEST(Scene, LinearWidthsAreZintsBarsAndDrawnToTheSubpixel) {
   struct Case {
     int symbology;

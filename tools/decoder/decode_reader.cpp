@@ -48,6 +48,12 @@ bool Collect(void* context, const tagDecodedLabel* label) {
     l.corners[2 * i + 1] = label->region->corner[i].y;
   }
   l.data.assign(label->data, label->length);
+  if (label->structuredAppend != nullptr) {
+    l.structuredAppend[0] = label->structuredAppend->present;
+    l.structuredAppend[1] = label->structuredAppend->id;
+    l.structuredAppend[2] = label->structuredAppend->total;
+    l.structuredAppend[3] = label->structuredAppend->position;
+  }
   for (const Label& seen : labels) {
     if (seen.symbology == l.symbology && seen.data == l.data) return false;
   }

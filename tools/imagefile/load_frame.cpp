@@ -58,26 +58,17 @@ std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int 
   return border[border.size() / 2];
 }
 
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) {
   testkit::Frame image;
   if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
+  // Scale down to fit, keeping the aspect.
   int w = image.width, h = image.height;
   std::vector<std::uint16_t> scaled = image.pixels;
-  // Turned before fitting, so that a picture on its side fills the frame as one taken that way would.
-  for (int turn = 0; turn < (quarterTurns % 4 + 4) % 4; ++turn) {
-    std::vector<std::uint16_t> turned(scaled.size());
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        turned[static_cast<std::size_t>(x) * h + (h - 1 - y)] = scaled[static_cast<std::size_t>(y) * w + x];
-    scaled.swap(turned);
-    std::swap(w, h);
-  }
-  // Scale down to fit, keeping the aspect.
   if (w > kWidth || h > kHeight) {
     const bool wide = static_cast<std::int64_t>(w) * kHeight >= static_cast<std::int64_t>(h) * kWidth;
     const int sw = wide ? kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * kHeight / h));
     const int sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * kWidth / w)) : kHeight;
-    scaled = ScaleDown(scaled, w, h, sw, sh);
+    scaled = ScaleDown(image.pixels, w, h, sw, sh);
     w = sw;
     h = sh;
   }

@@ -20,6 +20,11 @@ void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned 
     case 9: label.SetIdentifier(Matrix2of5Identifier(n, modifier)); break;
     case 10: label.SetIdentifier(ChinesePostIdentifier(n, modifier)); break;
     case 11: label.SetIdentifier(IataIdentifier(n, modifier)); break;
+    case 12: label.SetIdentifier(UpcaIdentifier(n, modifier)); break;
+    case 13: label.SetIdentifier(Ean13Identifier(n, modifier)); break;
+    case 14: label.SetIdentifier(UpceIdentifier(n, modifier)); break;
+    case 15: label.SetIdentifier(Ean8Identifier(n, modifier)); break;
+    case 16: label.SetIdentifier(RSSIdentifier(n, modifier)); break;
     case 17: label.SetIdentifier(Code93Identifier(n, modifier)); break;
     case 18: label.SetIdentifier(Code11Identifier(n, modifier)); break;
     case 19: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;
@@ -142,6 +147,22 @@ LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch,
   carved_ = true;
   for (LineDecodeData& line : lines_) carved_ = line.Carve(scratch, true) && carved_;
   for (LineDecodeData& line : averaged_) carved_ = line.Carve(scratch, true) && carved_;
+  carved_ = shared_.Carve(scratch, true) && carved_;
+}
+
+bool LineAndPreBlockDecoder::AddFinderRegions(const GrayImage& image) {
+  auto finders = StackInterface<Region>::Over(finderStorage_, kFinderRegions);
+  if (searcher_ == nullptr || !lineDecoder_.Decoders().Rss().CalcFinderRegions(finders)) return false;
+  auto found = StackInterface<Region>::Over(foundStorage_, kExtraRegions);
+  bool any = false;
+  for (const Region* r = finders.top; !finders.IsEmpty() && r >= finders.first; --r) {
+    any = searcher_->Start(image, *r, found) || any;
+  }
+  if (!any) return true;
+  for (const Region* r = found.first; !found.IsEmpty() && r <= found.top && extraCount_ < kExtraRegions; ++r) {
+    if (extra_[extraCount_].Set(image, *r)) extraNext_[extraCount_++] = 0;
+  }
+  return true;
 }
 
 void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk) {
@@ -265,12 +286,42 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
     line.starts.list.Clear();
   }
   const bool highResolution = property_.detail.highResolution.Bool();
+  const RSSDecoder& dataBar = lineDecoder_.Decoders().Rss();
+  dataBar.Initialize();
+  // From the fourth line on, the DataBar characters gathered so far may make a symbol.
+  auto dataBarRead = [&](unsigned v) {
+    if (v < 3 || dataBar.Start(label) == 0) return false;
+    state_ = 0;
+    return true;
+  };
   bool plainPending = !fromSearch;  // the single-line read never averages
-  bool compositePending = false, averaging = false;
-  unsigned firstPlain = 0;
+  bool compositePending = false, averaging = false, finderRegions = false;
+  unsigned firstPlain = 0, candidateNext = 0;
   int lowestAveraged = -1, highestAveraged = -1;
+  extraCount_ = 0;
   for (unsigned v = 0; v < kLines; ++v) {
     bool scanned = false, read = false, hint = false;
+    // Lines of the regions beside DataBar finders, after the candidate's own line of this visit.
+    auto extraLines = [&]() -> bool {
+      for (unsigned e = 0; e < extraCount_; ++e) {
+        if (extraNext_[e] > v) continue;
+        extraNext_[e] = v + 1;
+        if (v >= extra_[e].lines) continue;
+        LineSegment segment{};
+        bool h = false;
+        if (Scan(image, extra_[e], !fromSearch, v, shared_, segment, h)) {
+          if (Check(image, shared_, segment, extra_[e], checker, label) != 0 && state_ == 0) return true;
+        } else if (dataBarRead(v)) {
+          return true;
+        }
+      }
+      return false;
+    };
+    if (v < candidateNext) {
+      if (extraLines()) return 1;
+      continue;
+    }
+    candidateNext = v + 1;
     if (v < region.lines && !compositePending && v >= firstPlain) {
       LineDecodeData& line = lines_[kVisitOrder[v]];
       LineSegment segment{};
@@ -279,9 +330,12 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       if (read) {
         if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
         if (!averaging) plainPending = true;
+        if (averaging && dataBarRead(v)) return 1;
       } else if (stopAtEmptyLine) {
         state_ = checker.Holds() ? 1 : 0;
         return 0;
+      } else if (dataBarRead(v)) {
+        return 1;
       }
     }
     if (highResolution && scanned && (hint || averaging) && !plainPending && !read) {
@@ -291,6 +345,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
         averaging = true;
         compositePending = false;
         composite_.Initialize(image, region);
+        candidateNext = 0;
         v = static_cast<unsigned>(-1);
         continue;
       }
@@ -305,7 +360,15 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       if (composite_.Start(image, lineDecoder_, static_cast<int>(v), 0, line, segment)) {
         if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
         compositePending = true;
+      } else if (dataBarRead(v)) {
+        return 1;
       }
+    }
+    if (extraLines()) return 1;
+    // Rows of a stacked DataBar beside the one the candidate holds.
+    if (v >= 3 && !finderRegions && AddFinderRegions(image)) {
+      finderRegions = true;
+      v = static_cast<unsigned>(-1);
     }
   }
   // Characters that no single line read whole, voted across the lines.
@@ -328,7 +391,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       }
     }
   }
-  state_ = checker.Holds() ? 1 : 0;
+  state_ = checker.Holds() || finderRegions ? 1 : 0;
   return 0;
 }
 

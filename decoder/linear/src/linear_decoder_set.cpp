@@ -5,8 +5,8 @@ namespace DEC2DZarn {
 LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningCalculator& tuning)
     : property_(p),
       tuning_(tuning),
-      wpc_(12, p.detail, tuning),
-      wpcReverce_(12, p.detail, tuning),
+      wpc_(p.detail, tuning, p.wpc, false),
+      wpcReverce_(p.detail, tuning, p.wpc, true),
       pdf417Row_(p.detail, tuning, p.pdf417),
       code11_(p.detail, tuning, p.code11),
       ukPlessey_(p.detail, tuning, p.ukPlessey),
@@ -26,7 +26,9 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
       twoOfFive_(p.detail, tuning, p.twoOfFive),
       order_{&wpc_,         &wpcReverce_, &code39_,      &code128_[0], &code128_[1], &code128_[2], &code128_[3],
              &codabarNear_, &codabarFar_, &twoOfFive_,   &code93_,     &code93Negative_, &code11_, &ukPlessey_,
-             &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_} {}
+             &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_},
+      rss_(p.detail, p.dataBar),
+      rssLimited_(p.detail, tuning, p.dataBar) {}
 
 bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate,
                         LineDecodeData& line, const BarSymbolDecoder& decoder, bool unused) const {
@@ -52,7 +54,6 @@ bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineI
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
                         unsigned divisor, bool unused) const {
-  (void)region;
   line.elements.Clear();
   line.starts.list.Clear();
   unsigned level = 0;
@@ -60,10 +61,12 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
   if (line.elements.Count() < 2) return false;
   const unsigned threshold = level < 172 ? level / 2 : 85;
   const std::int32_t length = line.elements.top->end;
-  std::int32_t half = length, t23 = length;
+  std::int32_t half = length, t23 = length, q1 = 0, q3 = length;
   if (!allDecoders) {
     half = length / 2;
     t23 = 2 * length / 3;
+    q1 = length / 4;
+    q3 = length / 4 + length / 2;
   }
   bool strongEdge = false;
   auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
@@ -93,6 +96,9 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
         return true;
       }
     }
+    if (q1 < pos && pos < q3 && Start(samples, it, line, set_.Limited(), unused)) return true;
+    // DataBar characters are gathered over the walk's lines, whatever this line reads.
+    set_.Rss().ExecuteBinarization(image, region, line.line, it);
   }
   return false;
 }

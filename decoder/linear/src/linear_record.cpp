@@ -102,6 +102,25 @@ LinearProperty LinearPropertyFromRecord(const DEC2DProperty& r) {
                                         Ref(kp.enableBackwardScanning),
                                         Ref(kp.smartQuietZoneCheck)};
   p.pdf417 = Pdf417Settings{Ref(r.pdf417.read)};
+  const UpcAGroup& ua = r.upcA;
+  const UpcEGroup& ue = r.upcE;
+  const Ean13Group& e13 = r.ean13;
+  const Ean8Group& e8 = r.ean8;
+  p.wpc = WpcSettings{Ref(ua.upcA),           Ref(ua.upcAAddon2),          Ref(ua.upcAAddon5),
+                      Ref(ua.transmitLeadingDigit), Ref(ua.transmitCheckDigit), Ref(ua.smartQuietZoneCheck),
+                      Ref(ue.upcE),           Ref(ue.upcEAddon2),          Ref(ue.upcEAddon5),
+                      Ref(ue.upcE1),          Ref(ue.upcE1Addon2),         Ref(ue.upcE1Addon5),
+                      Ref(ue.transmitLeadingDigit), Ref(ue.transmitCheckDigit), Ref(ue.transmitAsUpcA),
+                      Ref(e13.ean13),         Ref(e13.ean13Addon2),        Ref(e13.ean13Addon5),
+                      Ref(e13.transmitCheckDigit), Ref(e13.enableIsbn),    Ref(e13.enableIssn),
+                      Ref(e13.enableIsmn),    Ref(e13.forcedAddon2Headers), Ref(e13.forcedAddon5Headers),
+                      Ref(e13.enableForcedAddon1), Ref(e13.enableForcedAddon2), Ref(e13.enable),
+                      Ref(e8.ean8),           Ref(e8.ean8Addon2),          Ref(e8.ean8Addon5),
+                      Ref(e8.transmitCheckDigit)};
+  const Gs1DataBarGroup& db = r.gs1DataBar;
+  p.dataBar = DataBarSettings{Ref(db.gs1Databar), Ref(db.gs1DatabarExpanded), Ref(db.transmitCheckDigit),
+                              Ref(db.transmitApplicationIdentifier), Ref(db.fixedLength), Ref(db.gs1DatabarLimited),
+                              Ref(db.enableProtectionForUpcA)};
   const Handle* const reads[LinearProperty::kReadSwitches] = {
       r.upcA.upcA, r.upcA.upcAAddon2, r.upcA.upcAAddon5, r.upcE.upcE, r.upcE.upcEAddon2, r.upcE.upcEAddon5,
       r.ean13.ean13, r.ean13.ean13Addon2, r.ean13.ean13Addon5, r.ean8.ean8, r.ean8.ean8Addon2, r.ean8.ean8Addon5,

@@ -1,6 +1,9 @@
 #include "pdf417/pdf_character.h"
 
 #include "core/binary_heap.h"
+#include "core/dec_math.h"
+
+#include <initializer_list>
 
 namespace DEC2DZarn {
 
@@ -290,6 +293,120 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
   unsigned pattern = 0;
   MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
   Write(*this, pattern, kept[0].cluster, out);
+  return true;
+}
+
+bool PDFPartialScanData::CalcUnitWidth(bool reverse, Array<int, 4>& barsOut, Array<int, 4>& spacesOut) const {
+  if (count != 8) return false;
+  MagnitudeAndIndexForPDF a[4], b[4];
+  for (unsigned j = 0; j < 4; ++j) {
+    const PartialScanElement& bar = Read(*this, reverse, static_cast<int>(2 * j));
+    const PartialScanElement& space = Read(*this, reverse, static_cast<int>(2 * j + 1));
+    const PartialScanElement& next = Read(*this, reverse, j == 3 ? 0 : static_cast<int>(2 * j + 2));
+    a[j] = {2 * j, static_cast<std::uint32_t>(bar.weight + space.weight), static_cast<std::uint32_t>(bar.Width() + space.Width()), 0};
+    b[j] = {2 * j + 1, static_cast<std::uint32_t>(space.weight + next.weight),
+            static_cast<std::uint32_t>(space.Width() + next.Width()), 0};
+  }
+  const VirtualArray<MagnitudeAndIndexForPDF> listA{a, 4}, listB{b, 4};
+  const std::uint32_t unit = static_cast<std::uint32_t>(Width()) / 17u;
+  // Seventeen modules handed out one at a time to the widest remaining distance of each list.
+  for (int step = 0; step < 17; ++step) {
+    for (MagnitudeAndIndexForPDF* list : {a, b}) {
+      MagnitudeAndIndexForPDF::Sort(VirtualArray<MagnitudeAndIndexForPDF>{list, 4}, MagnitudeAndIndexForPDF::CompareRawWidth);
+      MagnitudeAndIndexForPDF& widest = list[3];
+      ++widest.moduleCount;
+      widest.rawWidth = widest.rawWidth > unit ? widest.rawWidth - unit : 0;
+    }
+  }
+  MagnitudeAndIndexForPDF::Sort(listA, MagnitudeAndIndexForPDF::CompareIndex);
+  MagnitudeAndIndexForPDF::Sort(listB, MagnitudeAndIndexForPDF::CompareIndex);
+  const int ta0 = static_cast<int>(a[0].moduleCount), ta1 = static_cast<int>(a[1].moduleCount),
+            ta2 = static_cast<int>(a[2].moduleCount);
+  const int tb0 = static_cast<int>(b[0].moduleCount), tb1 = static_cast<int>(b[1].moduleCount),
+            tb2 = static_cast<int>(b[2].moduleCount);
+  const int rb[4] = {-(tb0 + tb1 + tb2), -(ta0 + tb1 + tb2), -(ta0 + ta1 + tb2), -(ta0 + ta1 + ta2)};
+  const int rs[3] = {ta0 + tb0 + tb1 + tb2, ta0 + ta1 + tb1 + tb2, ta0 + ta1 + ta2 + tb2};
+  int h = 0;
+  for (int v : rb) {
+    if (1 - v > h) h = 1 - v;
+  }
+  for (unsigned j = 0; j < 4; ++j) barsOut[j] = rb[j] + h;
+  for (unsigned j = 0; j < 3; ++j) spacesOut[j] = rs[j] - h;
+  spacesOut[3] = 17 - h;
+  for (unsigned j = 0; j < 4; ++j) {
+    if (spacesOut[j] < 1) return false;
+  }
+  return true;
+}
+
+bool PDFPartialScanData::CalcBarSymbolForBigger(bool reverse, BarSymbolForPDF& out) const {
+  Array<int, 4> bars, spaces;
+  if (!CalcUnitWidth(reverse, bars, spaces)) return false;
+  // Widen the bars step by step until the counts make a codeword.
+  for (;;) {
+    unsigned pattern = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      for (int m = 0; m < bars[j]; ++m) pattern <<= 1;
+      for (int m = 0; m < spaces[j]; ++m) pattern = pattern << 1 | 1u;
+    }
+    if (PDFCharacterTable::Value(pattern) != PDFCharacterTable::kNone) {
+      const int cluster = ((bars[0] - bars[1] + bars[2] - bars[3]) % 9 + 9) % 9;
+      if (cluster % 3 != 0) return false;
+      Write(*this, pattern, static_cast<std::uint32_t>(cluster), out);
+      return true;
+    }
+    for (unsigned j = 0; j < 4; ++j) {
+      ++bars[j];
+      if (--spaces[j] < 1) return false;
+    }
+  }
+}
+
+bool PDFPartialScanData::CalcBarSymbol(const StackInterface<PickLineSample>& line, bool bigger, bool reverse, bool inverted,
+                                       BarSymbolForPDF& out, unsigned short& quality) const {
+  if (!(bigger ? CalcBarSymbolForBigger(reverse, out) : CalcBarSymbolForSmaller(reverse, out))) return false;
+  const std::int64_t begin = out.begin, end = out.end;
+  const unsigned samples = line.Count();
+  std::int32_t levels[17];
+  unsigned at = 0;
+  std::int32_t highest = 0, lowest = 1023;
+  for (unsigned i = 0; i < 17; ++i) {
+    // The centre of module i in line order.
+    const std::int64_t x = (begin * 33 + end + static_cast<std::int64_t>(i) * 2 * (end - begin)) / 34;
+    while (at < samples && line[at].coordinate < x) ++at;
+    if (at == 0 || at >= samples) return false;
+    const PickLineSample& p0 = line[at - 1];
+    const PickLineSample& p1 = line[at];
+    const std::int64_t span = p1.coordinate - p0.coordinate;
+    const std::int64_t level =
+        span == 0 ? p1.level : ((p1.coordinate - x) * p0.level + (x - p0.coordinate) * p1.level) / span;
+    levels[i] = static_cast<std::int32_t>(static_cast<std::uint16_t>(level));
+    if (levels[i] > highest) highest = levels[i];
+    if (levels[i] < lowest) lowest = levels[i];
+  }
+  const std::int32_t mid = (highest + lowest) / 2;
+  std::int64_t agreement = 0, energy = 0;
+  for (unsigned i = 0; i < 17; ++i) {
+    const std::int64_t m = levels[i] - mid;
+    const unsigned bit = reverse ? i : 16 - i;
+    agreement += ((out.pattern >> bit) & 1u) != 0 ? m : -m;
+    energy += m * m;
+  }
+  if (energy == 0) return false;
+  std::int64_t w = 17 * energy;
+  for (;;) {
+    const std::int64_t next = (17 * energy / w + w) / 2;
+    if (next >= w) break;
+    w = next;
+  }
+  std::int64_t c = agreement * 65535 / w;
+  if (inverted) c = -c;
+  if (c < 0) {
+    quality = 0;
+    return true;
+  }
+  const DecAngle theta = DecMath::ACos(RealNumber<long long, 32u>{static_cast<long long>(c) << 16});
+  quality = static_cast<unsigned short>((255 - static_cast<int>(theta.Reduced())) * 256);
   return true;
 }
 

@@ -14,7 +14,9 @@ namespace zarn_string_library {
 struct DataWitchFunction {
   static constexpr unsigned kCount = 24;
   static constexpr unsigned char kClose = 255;
-  static char const* const functionNameList[kCount];
+  static char const* const functionNameList[kCount + 1];  // ended by null
+  // A function name at p, taken whole (letters, digits, "_"); next points after it.
+  static bool Search(unsigned char& id, DecodeDataByte const* p, DecodeDataByte const** next);
 };
 
 class DataWitchFunctionExecutor {
@@ -53,6 +55,11 @@ class DataWitchFunctionExecutor {
   bool Time(SubString<Character>& arg);
   bool ImageFileName(SubString<Character>& arg);
   bool SignalFunction(SubString<Character>& arg);
+  // The verification register (ids 16-20).
+  bool RegisterFunction(SubString<Character>& arg);
+  bool UnRegister(SubString<Character>& arg);
+  bool Compare(SubString<Character>& arg);
+  bool CountOKNG(SubString<Character>& arg, bool okCounter);
   // The check digit appended (calculation) or compared with the last character (check).
   bool FinishCheckDigit(SubString<Character>& arg, bool check, char digit);
 

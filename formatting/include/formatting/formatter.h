@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "formatting/data_edit.h"
 #include "formatting/decode_data_byte.h"
 #include "formatting/decode_result.h"
 #include "formatting/output_record.h"
@@ -143,6 +144,11 @@ class Formatter {
   static bool DirectKeyCodepoint(unsigned char byte, std::uint32_t& codePoint);
 
   void SetGS1OutputMode(unsigned mode) { gs1OutputMode_ = mode; }
+  // Installs the GS1 conversion script as memory 5; two empty sentences switch it off. 0, or -1
+  // when the engine refuses the sentences.
+  int SetGS1DataString(unsigned char const* pattern, unsigned char const* format);
+  zarn_data_edit::DataWitch& DataEdit() { return engine_; }
+  zarn_string_library::DataWitchFunctionExecutor& FunctionExecutor() { return executor_; }
 
   std::size_t HeldPieces() const { return pieces_.size(); }
   std::size_t AppendSlots() const { return slots_.size(); }
@@ -166,10 +172,12 @@ class Formatter {
   DecodeResult result_;
   unsigned char labelData_[DecodeResult::kCapacity + 1];
   std::vector<ECI_LIST> eciList_;
-  // The label text offered to the data-edit memories; labels that wait (held pieces) keep theirs.
-  static constexpr unsigned kLabelTextCapacity = 24576;
-  DecodeDataByte labelText_[kLabelTextCapacity];
-  unsigned labelTextLength_ = 0;
+  // The data-edit engine: its pool holds the texts of the labels the memories may still join.
+  zarn_data_edit::DataWitch engine_;
+  zarn_data_edit::DataWitchSettings engineSettings_{engine_};
+  zarn_string_library::DataWitchFunctionExecutor executor_;
+  // A data-edit output: a whole label and its terminator.
+  DecodeDataByte editOutput_[DecodeResult::kCapacity + 1];
   // The plain road's characters: a whole label and its terminator.
   static constexpr unsigned kPlainTextCapacity = DecodeResult::kCapacity + 1;
   DecodeDataByte plainText_[kPlainTextCapacity];

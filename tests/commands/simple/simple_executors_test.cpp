@@ -1050,11 +1050,12 @@ TEST(TextCommands, PrefixesSuffixesAndInfix) {
   EXPECT_EQ(r.Get("/string/gs1_databar/prefix"), "\"\"");  // other banks keep theirs
 }
 
-// A number token is one character of the text: what it stores must be written to the bank file
-// and read back unchanged, and a code no text character can hold is refused.
-TEST(TextCommands, NumberTokensSurviveSaveAndLoad) {
+// A number token or a raw four-byte value is one character of the text: what it stores must be
+// written to the bank file and read back unchanged, and a code no text character can hold is refused.
+TEST(TextCommands, NumberTokensAndRawValuesSurviveSaveAndLoad) {
+  using namespace std::string_literals;
   struct Case {
-    char const* command;
+    std::string command;
     char const* json;  // nullptr: refused, the text keeps "Q"
   };
   Case const cases[] = {
@@ -1065,6 +1066,8 @@ TEST(TextCommands, NumberTokensSurviveSaveAndLoad) {
       {"OE[$7F", "\"\\x7F\""},
       {"OE{65536", nullptr},
       {"OE}0000000000065601", nullptr},  // 0x10041: its low byte is "A", which it must not become
+      {"OE{/\0\x75\x30\x42"s, "\"\\u3042\""},    // a marked two-byte code, raw
+      {"OE{/[D2O", nullptr},                        // 0x5B44324F
   };
   for (Case const& c : cases) {
     Reader r;

@@ -17,21 +17,28 @@ readerd_decode::DecodeReader& Reader() {
   return reader;
 }
 
+// One symbol at 2 px a module with a camera's blur and noise.
+std::vector<std::uint16_t> Scene(int symbology, const char* data) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.module = 2.0;
+  o.angle = 0;
+  o.blur = 0.7;
+  o.noise = 8;
+  o.bar_height = 30;
+  return testkit::RenderScene(o).frame.pixels;
+}
+
 std::vector<std::uint16_t> Frame(int kind) {
   std::vector<std::uint16_t> frame(640 * 480, 600);
   if (kind == 1) {
     std::mt19937 rng(5);
     for (auto& p : frame) p = static_cast<std::uint16_t>(rng() % 1024);
   } else if (kind == 2) {
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_CODE128;
-    o.data = "BENCH 128 FRAME";
-    o.module = 2.0;
-    o.angle = 0;
-    o.blur = 0.7;
-    o.noise = 8;
-    o.bar_height = 30;
-    frame = testkit::RenderScene(o).frame.pixels;
+    frame = Scene(BARCODE_CODE128, "BENCH 128 FRAME");
+  } else if (kind == 3) {
+    frame = Scene(BARCODE_EANX, "590123412345");
   }
   return frame;
 }
@@ -62,9 +69,9 @@ void Zxing(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
-// 0 blank, 1 noise, 2 one Code 128.
-BENCHMARK(Dec2dMain)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(Zxing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// 0 blank, 1 noise, 2 one Code 128, 3 one EAN-13.
+BENCHMARK(Dec2dMain)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Zxing)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -94,33 +94,4 @@ TEST(LoadFrame, CentresOnTheColourTheBorderMostlyHas) {
   }
 }
 
-// A picture turned by quarter turns before it is fitted: on its side, an 800 x 400 picture fills the
-// frame's height (240 x 480) instead of its width, and its dark top-left corner goes round clockwise.
-TEST(LoadFrame, TurnsThePictureBeforeFittingIt) {
-  testkit::Frame picture;
-  picture.width = 800;
-  picture.height = 400;
-  picture.pixels.assign(800 * 400, 1000);
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) picture.pixels[static_cast<std::size_t>(y) * 800 + x] = 0;
-  const std::string path = ::testing::TempDir() + "quarter_turns.pgm";
-  ASSERT_TRUE(testkit::WritePgm(picture, path));
-  struct Case {
-    int turns;
-    int darkX, darkY;    // inside the corner block
-    int lightX, lightY;  // the opposite corner of the picture
-  };
-  // Unturned: 640 x 320 at y 80, the block 80 px square. Turned: 240 x 480 at x 200, the block 60 px.
-  const Case cases[] = {{0, 10, 90, 630, 390}, {1, 430, 10, 210, 470}, {2, 630, 390, 10, 90},
-                        {3, 210, 470, 430, 10}, {-1, 210, 470, 430, 10}};
-  for (const Case& c : cases) {
-    std::vector<std::uint16_t> frame;
-    ASSERT_TRUE(readerd_decode::LoadFrame(path, frame, c.turns)) << c.turns;
-    auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * readerd_decode::kWidth + x]; };
-    EXPECT_EQ(at(c.darkX, c.darkY), 0) << c.turns;
-    EXPECT_EQ(at(c.lightX, c.lightY), 1000) << c.turns;
-  }
-  std::remove(path.c_str());
-}
-
 }  // namespace

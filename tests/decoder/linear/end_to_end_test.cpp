@@ -112,6 +112,19 @@ testkit::Scene Render(int symbology, const std::string& data, double module, dou
   return testkit::RenderScene(o);
 }
 
+// An evenly lit scene with a light blur and noise.
+testkit::SceneOptions Even(int symbology, const std::string& data, double module, double quiet = 12) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.module = module;
+  o.quiet_zone = quiet;
+  o.bar_height = 25;
+  o.blur = 0.6;
+  o.noise = 6;
+  return o;
+}
+
 struct Row {
   const char* name;
   int symbology;
@@ -203,6 +216,216 @@ INSTANTIATE_TEST_SUITE_P(
         // digit, the text comes out in its own order.
         Row{"korean_postal", BARCODE_KOREAPOST, "123456", DATA_MODE, "123-456", 22, "]X0", 'c', 1.8, 0, 30}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// Retail symbols: the leading digit of UPC-A and UPC-E stays off at the factory, the check digit on.
+INSTANTIATE_TEST_SUITE_P(
+    RetailRows, Symbologies,
+    ::testing::Values(
+        Row{"ean13", BARCODE_EANX, "590123412345", DATA_MODE, "5901234123457", 13, "]E0", 'B', 2.1},
+        Row{"ean13_wide", BARCODE_EANX, "400638133393", DATA_MODE, "4006381333931", 13, "]E0", 'B', 3.3},
+        Row{"upca", BARCODE_UPCA, "01234567890", DATA_MODE, "012345678905", 12, "]E0", 'C', 2.3},
+        Row{"upca_leading", BARCODE_UPCA, "03600029145", DATA_MODE, "0036000291452", 12, "]E0", 'C', 2.2, 0, 12,
+            R"("code":{"upc_a":{"transmit_leading_digit":true}})"},
+        Row{"upce", BARCODE_UPCE, "0123456", DATA_MODE, "1234565", 14, "]E0", 'D', 2.1},
+        Row{"upce1", BARCODE_UPCE, "1123456", DATA_MODE, "1234562", 14, "]E0", 'D', 2.6, 0, 12, R"("read":{"upc_e1":true})"},
+        Row{"upce_as_upca", BARCODE_UPCE, "0123456", DATA_MODE, "012345000065", 12, "]E0", 'C', 1.8, 0, 12,
+            R"("code":{"upc_e":{"transmit_as_upc_a":true}})"},
+        Row{"ean8", BARCODE_EANX, "9638507", DATA_MODE, "96385074", 15, "]E4", 'A', 2.2},
+        Row{"ean8_no_check", BARCODE_EANX, "9638507", DATA_MODE, "9638507", 15, "]E4", 'A', 2.6, 0, 12,
+            R"("code":{"ean8":{"transmit_check_digit":false}})"}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// GS1 DataBar: the characters of many lines are tallied; the data is AI 01 and the GTIN with its check.
+INSTANTIATE_TEST_SUITE_P(
+    DataBarRows, Symbologies,
+    ::testing::Values(
+        Row{"databar", BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, "0102001234567893", 16, "]e0", 'y', 2.0},
+        Row{"databar_small", BARCODE_DBAR_OMN, "0950110153000", DATA_MODE, "0109501101530003", 16, "]e0", 'y', 1.6},
+        Row{"databar_stacked", BARCODE_DBAR_STK, "0012345678905", DATA_MODE, "0100123456789050", 16, "]e0", 'y', 2.5},
+        Row{"databar_limited", BARCODE_DBAR_LTD, "1234567890123", DATA_MODE, "0112345678901231", 16, "]e0", 'y', 2.2},
+        Row{"databar_no_ai", BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, "02001234567893", 16, "]e0", 'y', 1.8, 0,
+            12, R"("code":{"gs1_databar":{"transmit_application_identifier":false}})"}),
+    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// The omnidirectional stacked form's rows stand apart: its second row is found beside the finder of
+// the first. (At 30 degrees it is not read yet.)
+TEST_F(Reader, DataBarOmniStackedReadsAcrossItsRows) {
+  for (double angle : {0.0, 90.0, 180.0, 270.0}) {
+    testkit::Scene s = Render(BARCODE_DBAR_OMNSTK, "0075678164125", 2.0, angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    EXPECT_EQ(c.calls, 1) << angle;
+    EXPECT_EQ(c.data, "0100756781641252");
+    EXPECT_STREQ(c.aim, "]e0");
+  }
+}
+
+// Light-on-dark retail symbols are read only when the polarity setting asks for them, with flag 1;
+// NEGATIVE never reads a dark-on-light one.
+TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
+  struct Case {
+    int symbology;
+    const char* data;
+    const char* expected;
+  };
+  const Case cases[] = {{BARCODE_EANX, "590123412345", "5901234123457"},
+                        {BARCODE_DBAR_OMN, "0200123456789", "0102001234567893"}};
+  for (const Case& k : cases) {
+    for (const char* polarity : {"POSITIVE", "NEGATIVE", "BOTH"}) {
+      Set(std::string(R"("readable_medium":{"positive_and_negative_codes":{"all_1d_and_composite_codes":")") +
+          polarity + R"("}})");
+      for (bool invert : {false, true}) {
+        testkit::SceneOptions o = Even(k.symbology, k.data, 2.2);
+        o.invert = invert;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const Captured c = Read(s);
+        const bool wanted = std::string(polarity) == "BOTH" || (std::string(polarity) == "NEGATIVE") == invert;
+        ASSERT_EQ(c.calls, wanted ? 1 : 0) << k.data << " " << polarity << " invert " << invert;
+        if (!wanted) continue;
+        EXPECT_EQ(c.data, k.expected);
+        EXPECT_EQ(c.negative, invert) << k.data << " " << polarity;
+      }
+    }
+  }
+}
+
+// GS1 DataBar Limited read from either end, for GTINs spread over the symbol's range.
+TEST_F(Reader, DataBarLimitedReadsBothWays) {
+  unsigned long long n = 88172645463325252ull;
+  for (int i = 0; i < 40; ++i) {
+    n ^= n << 13, n ^= n >> 7, n ^= n << 17;
+    std::string digits = std::to_string(n % 2000000000000ull);
+    digits = std::string(13 - digits.size(), '0') + digits;
+    unsigned sum = 0;
+    for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
+    const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    for (double angle : {0.0, 180.0}) {
+      testkit::Scene s = Render(BARCODE_DBAR_LTD, digits, 2.2, angle);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      ASSERT_EQ(c.calls, 1) << digits << " at " << angle;
+      EXPECT_EQ(c.data, expected);
+      EXPECT_EQ(c.modifier, (1u << 8) | (1u << 10));
+    }
+  }
+}
+
+// An EAN-13 with a spot on every pixel row, each row's spot on another character: no single line
+// reads it, the characters voted across the lines do.
+TEST_F(Reader, SpottedEan13ReadsOnlyAcrossLines) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_EANX;
+  o.data = "590123412345";
+  o.module = 2.5;
+  o.bar_height = 30;
+  o.quiet_zone = 12;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  // Bands of two modules' height, each with the last module of another wide bar turned light: the
+  // character there reads as another one and the line fails its check.
+  std::vector<int> edges;
+  for (int col = 4; col + 1 < s.cols; ++col) {
+    const bool data = (col >= 3 && col < 45) || (col >= 50 && col < 92);
+    if (data && s.Module(0, col) && s.Module(0, col - 1) && !s.Module(0, col + 1)) edges.push_back(col);
+  }
+  ASSERT_GE(edges.size(), 8u);
+  const int w = s.frame.width;
+  for (int band = 0; 2 * band < static_cast<int>(s.symbol_height); ++band) {
+    const int col = edges[static_cast<std::size_t>(band * 5) % edges.size()];
+    const testkit::Point top = s.ToFrame(col, 2.0 * band), bottom = s.ToFrame(col + 1, 2.0 * band + 2);
+    for (int y = static_cast<int>(top.y); y < static_cast<int>(bottom.y); ++y) {
+      for (int x = static_cast<int>(top.x + 0.5); x < static_cast<int>(bottom.x + 0.5); ++x) {
+        s.frame.pixels[static_cast<std::size_t>(y) * w + x] = 820;
+      }
+    }
+  }
+  Set(R"("detail_of_decoder":{"barcode_decode_mode":"SIMPLE"})");
+  { const Captured z = Read(s); EXPECT_EQ(z.calls, 0) << z.data; }
+  Set(R"("detail_of_decoder":{"barcode_decode_mode":"USE_COMPOSITION"})");
+  const Captured c = Read(s);
+  ASSERT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, "5901234123457");
+  EXPECT_STREQ(c.aim, "]E0");
+}
+
+// GS1 DataBar Expanded: every encodation method, single row and stacked with 2-4 pairs a row.
+TEST_F(Reader, DataBarExpandedReadsEveryMethod) {
+  struct Case {
+    const char* method;
+    const char* data;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1", "[01]98898765432106[3202]012345[15]991231", "0198898765432106320201234515991231"},
+      {"00", "[10]12A", "1012A"},
+      {"00 with ISO 646", "[10]12A[21]abc!xyz", "1012A\x1d" "21abc!xyz"},
+      {"0100", "[01]90012345678908[3103]001750", "01900123456789083103001750"},
+      {"0101", "[01]90614141000015[3202]000150", "01906141410000153202000150"},
+      {"01100", "[01]90012345678908[3922]795", "01900123456789083922795"},
+      {"01101", "[01]90012345678908[3932]0401234", "019001234567890839320401234"},
+      {"0111xxx", "[01]90012345678908[3102]001750[11]100312", "0190012345678908310200175011100312"},
+  };
+  for (const Case& c : cases) {
+    for (double angle : {0.0, 180.0}) {
+      testkit::Scene s = Render(BARCODE_DBAR_EXP, c.data, 2.0, angle, GS1_MODE);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured got = Read(s);
+      ASSERT_EQ(got.calls, 1) << c.method << " at " << angle;
+      EXPECT_EQ(got.data, c.expected) << c.method;
+      EXPECT_STREQ(got.aim, "]e0");
+      EXPECT_EQ(got.modifier & ((1u << 8) | (1u << 9)), 1u << 9) << c.method;
+    }
+  }
+  for (int pairs : {2, 3, 4}) {
+    for (double angle : {0.0, 180.0}) {
+      // Evenly lit: rows of a stacked symbol in uneven light are not all found yet.
+      testkit::SceneOptions o = Even(BARCODE_DBAR_EXPSTK, "[01]98898765432106[3202]012345[15]991231", 2.0);
+      o.option_2 = pairs;
+      o.input_mode = GS1_MODE;
+      o.angle = angle;
+      o.bar_height = 34;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured got = Read(s);
+      ASSERT_EQ(got.calls, 1) << pairs << " pairs a row at " << angle;
+      EXPECT_EQ(got.data, "0198898765432106320201234515991231");
+    }
+  }
+}
+
+// The UPC-A protection asks a Limited symbol for quiet zones beside its guards.
+TEST_F(Reader, DataBarLimitedProtectionWantsQuietZones) {
+  for (bool protect : {false, true}) {
+    Set(std::string(R"("code":{"gs1_databar":{"enable_protection_for_upc_a":)") + (protect ? "true" : "false") + "}}");
+    for (double quiet : {12.0, 0.0}) {
+      testkit::SceneOptions o = Even(BARCODE_DBAR_LTD, "1234567890123", 2.2, quiet);
+      o.background = 150;  // dark beyond the quiet zone
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      EXPECT_EQ(c.calls, !protect || quiet > 5 ? 1 : 0) << "protect " << protect << " quiet " << quiet;
+    }
+  }
+}
+
+// A DataBar carrying the composite linkage flag: bit 11, and the digits of the item alone.
+TEST_F(Reader, DataBarLinkageFlagSetsBitEleven) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DBAR_OMN_CC;
+  o.primary = "0200123456789";
+  o.data = "[10]ABC123";
+  o.input_mode = GS1_MODE;
+  o.module = 2.2;
+  o.quiet_zone = 12;
+  o.blur = 0.6;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const Captured c = Read(s);
+  ASSERT_GE(c.calls, 1);
+  EXPECT_EQ(c.data.substr(0, 16), "0102001234567893");
+  EXPECT_NE(c.modifier & (1u << 11), 0u);
+}
 
 TEST_F(Reader, CodablockFRowsJoin) {
   Set(R"("read":{"codablock_f":true})");
@@ -309,15 +532,25 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
 }
 
 TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
-  testkit::Scene s = Render(BARCODE_CODE128, "no allocation", 2.0, 30);
-  ASSERT_TRUE(s.ok);
-  Captured c;
-  DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
-  testkit::AllocationCounter counter;
-  DEC2D_OnTriggerDown(handle);
-  DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
-  EXPECT_EQ(counter.Count(), 0u);
-  EXPECT_EQ(c.calls, 1);
+  // Code 128, and an EAN-13 with an add-on read on the UPC/EAN decoder's own paths.
+  Set(R"("read":{"ean13_addon5":true})");
+  const struct {
+    int symbology;
+    const char* data;
+    double angle;
+  } symbols[] = {{BARCODE_CODE128, "no allocation", 30}, {BARCODE_EANX, "978073520044+51299", 0}};
+  for (const auto& symbol : symbols) {
+    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle);
+    ASSERT_TRUE(s.ok);
+    Captured c;
+    c.data.reserve(64);  // the test's own copy of the label is no allocation of the decoder's
+    DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
+    testkit::AllocationCounter counter;
+    DEC2D_OnTriggerDown(handle);
+    DEC2D_Main(handle, 640, 479, 640, s.frame.pixels.data(), nullptr);
+    EXPECT_EQ(counter.Count(), 0u) << symbol.data;
+    EXPECT_EQ(c.calls, 1) << symbol.data;
+  }
 }
 
 // A frame with bars drawn from module runs, for symbologies zint does not draw: each pixel covers

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -184,6 +185,120 @@ TEST_F(PdfCharacter, SmallModuleReadingFindsEveryCodeword) {
       }
     }
   }
+}
+
+// Both readings give the same value and cluster for every codeword at module widths from 1.2 to 6
+// pixels (16 line units per pixel), with bar growth and edge jitter.
+TEST_F(PdfCharacter, LargeAndSmallModuleReadingsAgree) {
+  struct Look {
+    int unit16, spread, jitter;
+  } looks[] = {{19, 0, 0}, {24, 3, 2}, {40, -4, 3}, {64, 6, 4}, {96, -8, 6}};
+  unsigned seed = 3;
+  for (const Look& look : looks) {
+    for (unsigned cluster : {0u, 3u, 6u}) {
+      for (unsigned v = 0; v < PDFCharacterTable::kCodewords; v += 3) {
+        unsigned pattern = 0;
+        PDFCharacterTable::ValueAndClusterToPattern(v, cluster, pattern);
+        std::vector<int> widths = Scaled(Runs(pattern), look.unit16);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+          seed = seed * 1103515245u + 12345u;
+          const int jitter = static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * look.jitter + 1)) - look.jitter;
+          widths[i] += (i % 2 == 0 ? look.spread : -look.spread) + (i % 2 == 0 ? jitter : -jitter);
+        }
+        for (bool reverse : {false, true}) {
+          const auto line = Line(reverse ? Mirrored(widths) : widths, reverse);
+          PDFPartialScanData w(2);
+          ASSERT_TRUE(SetAt(w, line));
+          BarSymbolForPDF big{}, small{};
+          ASSERT_TRUE(w.CalcBarSymbolForBigger(reverse, big)) << cluster << "/" << v << " unit " << look.unit16;
+          ASSERT_TRUE(w.CalcBarSymbolForSmaller(reverse, small)) << cluster << "/" << v << " unit " << look.unit16;
+          EXPECT_EQ(big.pattern, pattern) << cluster << "/" << v << " unit " << look.unit16;
+          EXPECT_EQ(small.pattern, pattern) << cluster << "/" << v << " unit " << look.unit16;
+          EXPECT_EQ(big.kind, cluster);
+          EXPECT_EQ(small.kind, cluster);
+        }
+      }
+    }
+  }
+}
+
+// The distances give relative counts; a thinnest bar of two modules needs one widening step, and
+// the counts come out right either way.
+TEST_F(PdfCharacter, LargeModuleReadingWidensTheBars) {
+  std::set<int> thinnest;
+  for (unsigned v = 0; v < PDFCharacterTable::kCodewords; ++v) {
+    unsigned pattern = 0;
+    PDFCharacterTable::ValueAndClusterToPattern(v, 0, pattern);
+    const std::vector<int> runs = Runs(pattern);
+    const int minBar = std::min(std::min(runs[0], runs[2]), std::min(runs[4], runs[6]));
+    if (minBar < 2 || !thinnest.insert(minBar).second) continue;
+    const auto line = Line(Scaled(runs, 10));
+    PDFPartialScanData w(2);
+    ASSERT_TRUE(SetAt(w, line));
+    Array<int, 4> bars, spaces;
+    ASSERT_TRUE(w.CalcUnitWidth(false, bars, spaces));
+    EXPECT_EQ(bars[0] + bars[1] + bars[2] + bars[3] + spaces[0] + spaces[1] + spaces[2] + spaces[3], 17);
+    EXPECT_EQ(std::min(std::min(bars[0], bars[1]), std::min(bars[2], bars[3])), 1);  // before widening
+    BarSymbolForPDF s{};
+    ASSERT_TRUE(w.CalcBarSymbolForBigger(false, s));
+    EXPECT_EQ(s.pattern, pattern);
+  }
+  EXPECT_FALSE(thinnest.empty());
+}
+
+// The fit of a read character to the grey levels along the line: 65,280 for levels that follow
+// its modules, 32,512 for levels unrelated to them, 0 (still read) for levels against them.
+TEST_F(PdfCharacter, QualityOfTheFit) {
+  unsigned pattern = 0;
+  PDFCharacterTable::ValueAndClusterToPattern(100, 3, pattern);
+  const auto line = Line(Scaled(Runs(pattern), 16));
+  PDFPartialScanData w(2);
+  ASSERT_TRUE(SetAt(w, line));
+  // Samples every 4 line units from before the character to after it.
+  const int begin = line[1].begin, end = line[8].end;
+  auto levelAt = [&](int x, int mode) {
+    const int module = (x - begin) / 16;
+    const bool space = module >= 0 && module < 17 && ((pattern >> (16 - module)) & 1u) != 0;
+    return (mode == 0) == space ? kLight : kDark;
+  };
+  const struct {
+    int mode;
+    unsigned short quality;
+  } cases[] = {{0, 65280}, {1, 0}};
+  for (const auto& c : cases) {
+    std::vector<PickLineSample> samples;
+    for (int x = begin - 40; x <= end + 40; x += 4) samples.push_back({x, static_cast<std::uint16_t>(levelAt(x, c.mode))});
+    auto stack = StackInterface<PickLineSample>::Over(samples.data(), static_cast<unsigned>(samples.size()));
+    stack.top = samples.data() + samples.size() - 1;
+    BarSymbolForPDF s{};
+    unsigned short quality = 1;
+    for (bool bigger : {false, true}) {
+      ASSERT_TRUE(w.CalcBarSymbol(stack, bigger, false, false, s, quality)) << c.mode;
+      EXPECT_EQ(quality, c.quality) << c.mode;
+      EXPECT_EQ(s.pattern, pattern);
+    }
+    // Light bars on a dark ground turn the measure round.
+    ASSERT_TRUE(w.CalcBarSymbol(stack, true, false, true, s, quality));
+    EXPECT_EQ(quality, c.mode == 0 ? 0 : 65280) << c.mode;
+  }
+  // Levels with no relation to the modules: near the middle of the scale.
+  std::vector<PickLineSample> flat;
+  unsigned seed = 11;
+  for (int x = begin - 40; x <= end + 40; x += 4) {
+    seed = seed * 1103515245u + 12345u;
+    flat.push_back({x, static_cast<std::uint16_t>(kDark + (seed >> 16) % (kLight - kDark))});
+  }
+  auto stack = StackInterface<PickLineSample>::Over(flat.data(), static_cast<unsigned>(flat.size()));
+  stack.top = flat.data() + flat.size() - 1;
+  BarSymbolForPDF s{};
+  unsigned short quality = 0;
+  ASSERT_TRUE(w.CalcBarSymbol(stack, true, false, false, s, quality));
+  EXPECT_GT(quality, 16000);
+  EXPECT_LT(quality, 49000);
+  // A line that ends before the character cannot measure it.
+  auto shortStack = StackInterface<PickLineSample>::Over(flat.data(), 5);
+  shortStack.top = flat.data() + 4;
+  EXPECT_FALSE(w.CalcBarSymbol(shortStack, true, false, false, s, quality));
 }
 
 // The candidate whose counts explain the weights wins, in either order; a tie goes to the second.

@@ -6,9 +6,39 @@
 #include "core/dec2d_property.h"
 #include "engine/two_dimension_decoder.h"
 #include "linear/bar_code_decoder.h"
+#include "linear/composite_locator.h"
 #include "linear/linear_property.h"
+#include "matrix/qr_decoder.h"
+#include "matrix/data_matrix_decoder.h"
+#include "pdf417/pdf_decoder.h"
 
 namespace DEC2DZarn {
+
+// The PDF417 settings, read from the record at the moment of use; without a record they read off.
+class PdfRecordSettings : public PdfSettings {
+ public:
+  explicit PdfRecordSettings(const DEC2DProperty* record) : record_(record) {}
+  bool ReadPdf417() const override;
+  bool Pdf417LengthAllowed(unsigned length) const override;
+  int Pdf417Polarity() const override;
+  bool ReadMicroPdf417() const override;
+  bool MicroPdf417LengthAllowed(unsigned length) const override;
+
+ private:
+  const DEC2DProperty* record_;
+};
+
+// The composite follow-up's line reader: the PDF417 decoder's line entry.
+class PdfLineAdapter : public PdfLineReader {
+ public:
+  explicit PdfLineAdapter(PDFDecoder& decoder) : decoder_(decoder) {}
+  bool Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) override {
+    return decoder_.Start(image, line, inverted, label);
+  }
+
+ private:
+  PDFDecoder& decoder_;
+};
 
 class DecoderHandle : public TwoDimensionDecoder {
  public:
@@ -24,6 +54,19 @@ class DecoderHandle : public TwoDimensionDecoder {
 
   LinearProperty linearProperty;
   BarCodeDecoder barCodeDecoder;
+  // The subroutine work table the matrix decoders share.
+  GapAndThreshold sharedWorkStorage[256 * 256];
+  QRSharedWorkTable sharedWorkTable;
+  QRSettings qrSettings;
+  SharedMemoryDistributor qrScratch;
+  QRCodeDecoder qrCodeDecoder;
+  DataMatrixSettings dataMatrixSettings;
+  DataMatrixDecoder dataMatrixDecoder;
+  PdfRecordSettings pdfSettings;
+  PDFDecoder pdfDecoder;
+  PdfLineAdapter pdfLine;
+  CompositeSettings compositeSettings;
+  CompositeCodeDecoder compositeDecoder;
 };
 
 }  // namespace DEC2DZarn

@@ -57,6 +57,7 @@ class LineAndPreBlockDecoder {
             const BarCodeScanRegion& region, LineDecodeDataChecker& checker, DecodedLabel& label);
 
   void SetThickness(unsigned cap) { thickness_ = cap; }
+  void SetCodeSearcher(const AbstractCodeSearcher* searcher) { searcher_ = searcher; }
   // 0 nothing pending, 1 a symbol was seen but not confirmed, 2 an accepted read was refused.
   int State() const { return state_; }
 
@@ -73,6 +74,17 @@ class LineAndPreBlockDecoder {
   MultiLineDecodeData multiLineData_;
   int state_ = 0;
   unsigned thickness_ = 4;
+  // Scan regions laid beside DataBar finder patterns, read with plain lines on the shared line.
+  static constexpr unsigned kExtraRegions = 16, kFinderRegions = 60;
+  const AbstractCodeSearcher* searcher_ = nullptr;
+  LineDecodeData shared_;
+  BarCodeScanRegion extra_[kExtraRegions]{};
+  unsigned extraNext_[kExtraRegions]{};
+  unsigned extraCount_ = 0;
+  Region finderStorage_[kFinderRegions]{};
+  Region foundStorage_[kExtraRegions]{};
+  // Lays scan regions through the regions beside the DataBar finders seen so far; true when any.
+  bool AddFinderRegions(const GrayImage& image);
 };
 
 class BarCodeDecoder : public AbstractLinearFrontEnd {
@@ -97,7 +109,10 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
   }
   // The trigger was pressed: forget the agreement history.
   void OnTriggerDown() override { checker_.Initialize(); }
-  void SetCodeSearcher(const AbstractCodeSearcher* searcher) override { searcher_ = searcher; }
+  void SetCodeSearcher(const AbstractCodeSearcher* searcher) override {
+    searcher_ = searcher;
+    walk_.SetCodeSearcher(searcher);
+  }
 
  private:
   SharedMemoryDistributor scratch_;

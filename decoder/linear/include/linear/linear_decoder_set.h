@@ -13,20 +13,11 @@
 #include "linear/pdf417_row.h"
 #include "linear/two_of_five.h"
 #include "linear/linear_property.h"
+#include "linear/wpc.h"
+#include "linear/databar.h"
+#include "linear/databar_limited.h"
 
 namespace DEC2DZarn {
-
-// The slot of a symbology whose decoder is not in this library: it reads nothing.
-class AbsentBarSymbolDecoder : public BarSymbolDecoder {
- public:
-  using BarSymbolDecoder::BarSymbolDecoder;
-  bool ExecuteBinarization(const ScanLineIterator&, StackInterface<BarSymbol>&, bool&, bool&) const override {
-    return false;
-  }
-  bool CheckCheckDigit(const StackInterface<BarSymbol>&, bool) const override { return false; }
-  bool Start(const StackInterface<BarSymbol>&, bool, LabelText&) const override { return false; }
-  bool IsEnableStartBarSymbolList() const override { return false; }
-};
 
 class LinearDecoderSet {
  public:
@@ -41,11 +32,13 @@ class LinearDecoderSet {
   const BarSymbolDecoder& operator[](unsigned i) const { return *order_[i]; }
   const DecoderDetailSettings& Detail() const { return property_.detail; }
   const RateForTuningCalculator& Tuning() const { return tuning_; }
+  const RSSDecoder& Rss() const { return rss_; }
+  const RSSLimitedDecoder& Limited() const { return rssLimited_; }
 
  private:
   const LinearProperty& property_;
   const RateForTuningCalculator& tuning_;
-  AbsentBarSymbolDecoder wpc_, wpcReverce_;
+  WPCDecoder wpc_, wpcReverce_;
   PDF417RowDecoder pdf417Row_;
   Code11Decoder code11_;
   UKPlesseyDecoder ukPlessey_;
@@ -58,6 +51,8 @@ class LinearDecoderSet {
   CodabarDecoder codabarNear_, codabarFar_;
   TwoOfFiveDecoder twoOfFive_;
   const BarSymbolDecoder* order_[kCount];
+  RSSDecoder rss_;
+  RSSLimitedDecoder rssLimited_;
 };
 
 class LineDecoder {
@@ -69,6 +64,7 @@ class LineDecoder {
   bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
              bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
              bool unused) const;
+  const LinearDecoderSet& Decoders() const { return set_; }
   // One decoder from one start candidate (the iterator's current element).
   bool Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate, LineDecodeData& line,
              const BarSymbolDecoder& decoder, bool unused) const;

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "linear/code11.h"
+#include "linear/databar.h"
 #include "linear/korean_postal.h"
 #include "linear/pdf417_row.h"
 #include "linear/plessey.h"
 #include "linear/settings.h"
 #include "linear/telepen.h"
+#include "linear/wpc.h"
 
 namespace DEC2DZarn {
 
@@ -29,6 +31,8 @@ struct LinearProperty {
   KoreanPostalSettings koreanPostal;
   TwoOfFiveSettings twoOfFive;
   Pdf417Settings pdf417;
+  WpcSettings wpc;
+  DataBarSettings dataBar;
   SettingRef readSwitches[kReadSwitches];
 };
 

@@ -73,6 +73,12 @@ class PDFFinderPartialScanData : public PartialScanData<8> {
   bool Matches(bool reverse, const int (&modules)[8], unsigned qDivisor, unsigned rDivisor) const;
 };
 
+// One sample of a line picked across a character: line coordinate and grey level.
+struct PickLineSample {
+  std::int32_t coordinate;
+  std::uint16_t level;
+};
+
 // One codeword character.
 class PDFPartialScanData : public PartialScanData<8> {
  public:
@@ -88,6 +94,14 @@ class PDFPartialScanData : public PartialScanData<8> {
   };
 
   explicit PDFPartialScanData(int windowMode = 0) : PartialScanData<8>(windowMode) {}
+  // Large modules: counts from the edge-to-similar-edge distances; true when every space keeps a
+  // module and they sum to 17.
+  bool CalcUnitWidth(bool reverse, Array<int, 4>& bars, Array<int, 4>& spaces) const;
+  bool CalcBarSymbolForBigger(bool reverse, BarSymbolForPDF& out) const;
+  // Reads the character and measures how well its modules fit the grey levels along the picked
+  // line: quality 65,280 for a perfect fit, 32,512 for none, 0 when the levels run against it.
+  bool CalcBarSymbol(const StackInterface<PickLineSample>& line, bool bigger, bool reverse, bool inverted,
+                     BarSymbolForPDF& out, unsigned short& quality) const;
   // Small modules: counts shared out by element weights.
   bool CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& out) const;
   static void SelectCharacterCandidate(const CharacterCandidate& first, const CharacterCandidate& second,

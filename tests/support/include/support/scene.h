@@ -57,6 +57,12 @@ struct SceneOptions {
                                    // READER_INIT ... (zint's own quiet zones are always off)
   int whitespace = 0;              // zint's whitespace_width: paper in modules left and right of the
                                    // bars, inside a box (ITF-14 prints its quiet zone there)
+  // A module matrix (1 = dark, row-major) photographed instead of what zint encodes: zint still
+  // encodes `data` as the symbology for its layout, then prints these modules (2D matrix
+  // symbologies, up to 200 x 144).
+  int given_rows = 0;
+  int given_cols = 0;
+  std::vector<std::uint8_t> given_modules;
 
   // --- Frame and geometry (see the top of this file).
   int frame_width = kFrameWidth;
@@ -68,6 +74,11 @@ struct SceneOptions {
   double tilt_x = 0;               // degrees, |tilt| < 90
   double tilt_y = 0;
   double focal = 800;              // pinhole focal length in pixels; shorter = stronger perspective
+  double cylinder = 0;             // after step 4, the label wrapped on an upright cylinder of this
+                                   // radius in pixels, its axis through centre_x: a frame point at
+                                   // arc length s from the axis turns by a = s / r, moves r (1 - cos a)
+                                   // away and is drawn at centre + (r sin a, y - centre_y) scaled by
+                                   // focal / (focal + r (1 - cos a)); 0 = flat
 
   // --- Print and optics.
   double spread = 0;               // ink spread in modules: dark areas grow by spread/2 on every
@@ -123,6 +134,10 @@ struct Scene {
     std::vector<double> row_top;   // symbol-space top and height of each module row
     std::vector<double> row_height;
     bool hex_rows = false;         // MaxiCode: odd rows shifted right by half a module
+    double cylinder = 0;           // the options' cylinder radius, axis, centre line and focal length
+    double axis = 0;
+    double axisY = 0;
+    double focal = 0;
   } layout;
 };
 

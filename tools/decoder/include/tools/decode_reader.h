@@ -20,6 +20,7 @@ struct Label {
   char codeId = 0;
   std::int32_t corners[8] = {};
   std::string data;
+  std::int32_t structuredAppend[4] = {};  // present, parity, total, position
 };
 
 class DecodeReader {

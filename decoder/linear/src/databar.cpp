@@ -1,0 +1,750 @@
+#include "linear/databar.h"
+
+#include <initializer_list>
+
+namespace DEC2DZarn {
+
+// Each weight is 3^(8 x row + element) mod 79; a test rebuilds them that way.
+const std::uint8_t (&DataBarOmniWeights())[4][8] {
+  static const std::uint8_t table[4][8] = {
+      {1, 3, 9, 27, 2, 6, 18, 54},
+      {4, 12, 36, 29, 8, 24, 72, 58},
+      {16, 48, 65, 37, 32, 17, 51, 74},
+      {64, 34, 23, 69, 49, 68, 46, 59},
+  };
+  return table;
+}
+
+// Row 2 x finder + side (A1 = 0 ... F2 = 11; side 0 left of the finder); row 0, the check
+// character's, is not weighted. Row r >= 1 holds 3^(8(r - 1) + element) mod 211.
+const std::uint8_t (&DataBarExpandedWeights())[24][8] {
+  static const std::uint8_t table[24][8] = {
+      {0, 0, 0, 0, 0, 0, 0, 0},
+      {1, 3, 9, 27, 81, 32, 96, 77},
+      {20, 60, 180, 118, 143, 7, 21, 63},
+      {189, 145, 13, 39, 117, 140, 209, 205},
+      {193, 157, 49, 147, 19, 57, 171, 91},
+      {62, 186, 136, 197, 169, 85, 44, 132},
+      {185, 133, 188, 142, 4, 12, 36, 108},
+      {113, 128, 173, 97, 80, 29, 87, 50},
+      {150, 28, 84, 41, 123, 158, 52, 156},
+      {46, 138, 203, 187, 139, 206, 196, 166},
+      {76, 17, 51, 153, 37, 111, 122, 155},
+      {43, 129, 176, 106, 107, 110, 119, 146},
+      {16, 48, 144, 10, 30, 90, 59, 177},
+      {109, 116, 137, 200, 178, 112, 125, 164},
+      {70, 210, 208, 202, 184, 130, 179, 115},
+      {134, 191, 151, 31, 93, 68, 204, 190},
+      {148, 22, 66, 198, 172, 94, 71, 2},
+      {6, 18, 54, 162, 64, 192, 154, 40},
+      {120, 149, 25, 75, 14, 42, 126, 167},
+      {79, 26, 78, 23, 69, 207, 199, 175},
+      {103, 98, 83, 38, 114, 131, 182, 124},
+      {161, 61, 183, 127, 170, 88, 53, 159},
+      {55, 165, 73, 8, 24, 72, 5, 15},
+      {45, 135, 194, 160, 58, 174, 100, 89},
+  };
+  return table;
+}
+
+// The finders of 2 to 11 pairs in symbol order (A1 = 0 ... F2 = 11), padded with 12.
+const std::uint8_t (&DataBarExpandedSequences())[10][11] {
+  static const std::uint8_t table[10][11] = {
+      {0, 1, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+      {0, 3, 2, 12, 12, 12, 12, 12, 12, 12, 12},
+      {0, 5, 2, 7, 12, 12, 12, 12, 12, 12, 12},
+      {0, 9, 2, 7, 4, 12, 12, 12, 12, 12, 12},
+      {0, 9, 2, 7, 6, 11, 12, 12, 12, 12, 12},
+      {0, 9, 2, 7, 8, 11, 10, 12, 12, 12, 12},
+      {0, 1, 2, 3, 4, 5, 6, 7, 12, 12, 12},
+      {0, 1, 2, 3, 4, 5, 6, 9, 8, 12, 12},
+      {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12},
+      {0, 1, 2, 3, 4, 7, 6, 9, 8, 11, 10},
+  };
+  return table;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finder patterns
+
+bool RSSFinderPartialScanData::CalcFinderBarSymbol(BarSymbol& out, bool& reversed) const {
+  std::int64_t e[5], sum = 0;
+  for (int k = 0; k < 5; ++k) sum += e[k] = elements[k].weight;
+  const std::int64_t u = sum / 15;
+  auto min3 = [](std::int64_t a, std::int64_t b, std::int64_t c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); };
+  if (16 * min3(e[0], e[2], e[4]) < u || 16 * (e[1] < e[3] ? e[1] : e[3]) < u) return false;
+  if (CalcFinderBarSymbolPart(false, out)) {
+    reversed = false;
+    return true;
+  }
+  if (CalcFinderBarSymbolPart(true, out)) {
+    reversed = true;
+    return true;
+  }
+  return false;
+}
+
+bool RSSFinderPartialScanData::CalcFinderBarSymbolPart(bool reversed, BarSymbol& out) const {
+  std::int64_t w[5];
+  for (int k = 0; k < 5; ++k) w[k] = elements[reversed ? 4 - k : k].weight;
+  const std::int64_t f = w[0] + w[1] + w[2] + w[3];
+  if (f <= 0 || 5 * f / 28 < w[3] + w[4]) return false;
+  const std::int64_t d = w[0] + w[1] - w[2] - w[3];
+  const std::int64_t c = w[1] + w[4] - w[0] - w[3];
+  if (d < -(f / 2)) return false;
+  const int k = elements[0].bright ? 1 : 0;
+  // n/m of the finder's 14 modules, truncated.
+  auto F = [f](std::int64_t n, std::int64_t m) { return n * f / m; };
+  auto in = [c](std::int64_t lo, std::int64_t hi) { return lo <= c && c <= hi; };
+  int value = -1;
+  if (d < -F(5, 14)) {
+    if (c < -F(3, 14)) {
+    } else if (c < -F(1, 14)) {
+      if (in(-F(11, 56), -F(5, 56))) value = 3;
+    } else if (c < F(1, 14)) {
+      if (in(-F(3, 56), F(3, 56))) value = 20 - k;
+    } else if (c < F(3, 14) && in(F(5, 56), F(11, 56))) {
+      value = 8;
+    }
+  } else if (d < -F(3, 14)) {
+    if (c < -F(1, 7)) {
+    } else if (c < 0) {
+      if (in(-F(1, 8), -F(1, 56))) value = 16 - k;
+    } else if (c < F(1, 7) && in(F(1, 56), F(1, 8))) {
+      value = 6;
+    }
+  } else if (d < -F(1, 14)) {
+    if (c < -F(1, 14)) {
+    } else if (c < F(1, 14)) {
+      if (in(-F(3, 56), F(3, 56))) value = 2;
+    } else if (F(3, 14) <= c && c < F(5, 14) && in(F(13, 56), F(19, 56))) {
+      value = 7;
+    }
+  } else if (d < F(1, 14)) {
+    if (c < 0) {
+    } else if (c < F(1, 7)) {
+      if (in(F(1, 56), F(1, 8))) value = 14 - k;
+    } else if (c < F(4, 14) && in(F(9, 56), F(15, 56))) {
+      value = 5;
+    }
+  } else if (d < F(3, 14)) {
+    if (c < F(1, 14)) {
+    } else if (c < F(3, 14)) {
+      if (in(F(5, 56), F(11, 56))) value = 1;
+    } else if (c < F(5, 14) && in(F(13, 56), F(19, 56))) {
+      value = 18 - k;
+    }
+  } else if (d < F(5, 14)) {
+    if (c < F(1, 7)) {
+    } else if (c < F(4, 14)) {
+      if (in(F(9, 56), F(15, 56))) value = 12 - k;
+    } else if (c >= F(6, 14)) {
+      if (c < F(8, 14) && in(F(25, 56), F(31, 56))) value = 10 - k;
+    } else if (in(F(17, 56), F(23, 56))) {
+      value = 4;
+    }
+  } else if (F(1, 2) <= d && d < F(9, 14) && F(4, 14) <= c && c < F(6, 14) && in(F(17, 56), F(23, 56))) {
+    value = 0;
+  }
+  if (value < 0) return false;
+  out.value = static_cast<std::uint32_t>(value);
+  out.begin = elements[0].begin;
+  out.end = elements[4].end;
+  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 15);
+  out.contrast = contrast;
+  out.flag = 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data characters
+
+namespace {
+
+struct Group {
+  unsigned odd, even, widestOdd, widestEven, t, gsum;
+};
+
+const Group kOutside[5] = {{12, 4, 8, 1, 1, 0},       {10, 6, 6, 3, 10, 161},  {8, 8, 4, 5, 34, 961},
+                           {6, 10, 3, 6, 70, 2015},   {4, 12, 1, 8, 126, 2715}};
+const Group kInside[4] = {{11, 4, 8, 1, 81, 1516}, {9, 6, 6, 3, 48, 1036}, {7, 8, 4, 5, 20, 336}, {5, 10, 2, 7, 4, 0}};
+const Group kExpanded[5] = {{12, 5, 7, 2, 4, 0},      {10, 7, 5, 4, 20, 348},  {8, 9, 4, 5, 52, 1388},
+                            {6, 11, 3, 6, 104, 2948}, {4, 13, 1, 8, 204, 3988}};
+
+struct Candidate {
+  const Group* group = nullptr;
+  MagnitudeAndIndex odd[4];
+  MagnitudeAndIndex even[4];
+};
+
+// The narrow-element rule holds for the even elements of an outside character and the odd ones of an
+// inside or expanded character: a valid character has a one-module element there.
+bool NarrowOdd(int modules) { return modules != 16; }
+
+bool Qualifies(const Candidate& c, int modules) {
+  const MagnitudeAndIndex* r = NarrowOdd(modules) ? c.odd : c.even;
+  unsigned least = 99;
+  for (int k = 0; k < 4; ++k) least = r[k].moduleCount < least ? r[k].moduleCount : least;
+  return least == 1;
+}
+
+std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// How far a hypothesis lies from the measured weights, summed over the eight elements.
+std::int64_t Distance(int n, const Candidate& c) {
+  std::int64_t tot = 0, d = 0;
+  for (int k = 0; k < 4; ++k) tot += c.odd[k].magnitude + c.even[k].magnitude;
+  for (int k = 0; k < 4; ++k) {
+    d += Abs64(n * static_cast<std::int64_t>(c.odd[k].magnitude) - tot * c.odd[k].moduleCount);
+    d += Abs64(n * static_cast<std::int64_t>(c.even[k].magnitude) - tot * c.even[k].moduleCount);
+  }
+  return d;
+}
+
+// The better of two group hypotheses by the measured weights; false when neither can be told.
+bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, Candidate& out) {
+  const bool qa = Qualifies(a, n), qb = Qualifies(b, n);
+  if (!qa && !qb) return false;
+  if (qa != qb) {
+    out = qa ? a : b;
+    return true;
+  }
+  std::int64_t tot = 0;
+  std::int64_t aoEq = 0, aoNe = 0, ooEq = 0, oaNe = 0, obNe = 0, noEq = 0, noNe = 0;
+  std::int64_t beEq = 0, beNe = 0, eeEq = 0, eaNe = 0, ebNe = 0, neEq = 0, neNe = 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::int64_t A = a.odd[k].magnitude, B = a.even[k].magnitude;
+    tot += A + B;
+    if (a.odd[k].moduleCount == b.odd[k].moduleCount) {
+      aoEq += A, ooEq += a.odd[k].moduleCount, ++noEq;
+    } else {
+      aoNe += A, oaNe += a.odd[k].moduleCount, obNe += b.odd[k].moduleCount, ++noNe;
+    }
+    if (a.even[k].moduleCount == b.even[k].moduleCount) {
+      beEq += B, eeEq += a.even[k].moduleCount, ++neEq;
+    } else {
+      beNe += B, eaNe += a.even[k].moduleCount, ebNe += b.even[k].moduleCount, ++neNe;
+    }
+  }
+  if (neEq == 0 && noEq == 0) return false;
+  if (neNe != noEq && neNe + noEq != 0) {
+    const std::int64_t u = tot / n;
+    std::int64_t g = ((aoEq - tot * ooEq / n) + (tot * eeEq / n - beEq)) / (neNe + noEq);
+    if (g > u) g = u;
+    if (g < -u) g = -u;
+    aoEq -= g * noEq, aoNe -= g * noNe, beEq += g * neEq, beNe += g * neNe;
+  }
+  const std::int64_t r = n * ((aoEq - aoNe) - (beEq - beNe));
+  const std::int64_t da = Abs64(r - tot * ((ooEq - oaNe) - (eeEq - eaNe)));
+  const std::int64_t db = Abs64(r - tot * ((ooEq - obNe) - (eeEq - ebNe)));
+  out = da < db ? a : b;
+  return true;
+}
+
+}  // namespace
+
+bool RSSPartialScanData::SetFromRSSFinderPartialScanData(const RSSFinderPartialScanData& finder) {
+  const std::int64_t w = finder.elements[finder.count - 1].end - finder.elements[0].begin;
+  if (w <= 0) return false;
+  return SetNextRunLengthData(finder, static_cast<unsigned>(5 * w / 6), static_cast<unsigned>(6 * w / 5));
+}
+
+bool RSSPartialScanData::ReverceSetFromRSSFinderPartialScanData(const RSSFinderPartialScanData& finder) {
+  const std::int64_t w = finder.elements[finder.count - 1].end - finder.elements[0].begin;
+  if (w <= 0) return false;
+  return ReverceSetNextRunLengthData(finder, static_cast<unsigned>(5 * w / 6), static_cast<unsigned>(6 * w / 5));
+}
+
+bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned pairedRow, bool farSide,
+                                       unsigned regionIndex, BarSymbolForRSS& first, BarSymbolForRSS& second) const {
+  if (count != 8 || regionIndex > 15) return false;
+  MagnitudeAndIndex odd[4], even[4];
+  std::int64_t sOdd = 0, sEven = 0;
+  for (int k = 0; k < 8; ++k) {
+    const PartialScanElement& e = elements[farSide ? 7 - k : k];
+    const MagnitudeAndIndex r{k, 0, e.weight, e.Width(), e.length};
+    if (k % 2 == 0) {
+      odd[k / 2] = r, sOdd += e.weight;
+    } else {
+      even[k / 2] = r, sEven += e.weight;
+    }
+  }
+  if (sOdd <= 0 || sEven <= 0) return false;
+  VirtualArray<MagnitudeAndIndex> ov{odd, 4}, ev{even, 4};
+  MagnitudeAndIndex::SortByMagnitude(ov);
+  MagnitudeAndIndex::SortByMagnitude(ev);
+
+  const Group* groups;
+  unsigned m;
+  if (modules == 16) {
+    groups = sEven < sOdd ? kOutside : kOutside + 1;
+    m = 79;
+  } else if (modules == 15) {
+    groups = kInside;
+    m = 79;
+  } else if (modules == 17) {
+    groups = 8 * sEven < 9 * sOdd ? kExpanded : kExpanded + 1;
+    m = 211;
+  } else {
+    return false;
+  }
+  Candidate c[4];
+  for (int i = 0; i < 4; ++i) {
+    c[i].group = &groups[i];
+    for (int k = 0; k < 4; ++k) c[i].odd[k] = odd[k], c[i].even[k] = even[k];
+    VirtualArray<MagnitudeAndIndex> o{c[i].odd, 4}, e{c[i].even, 4};
+    MagnitudeAndIndex::CalcUnitWidth(o, groups[i].odd, 1, groups[i].widestOdd, 0);
+    MagnitudeAndIndex::CalcUnitWidth(e, groups[i].even, 1, groups[i].widestEven, 0);
+  }
+  auto acceptable = [&](const Candidate& x) {
+    return Qualifies(x, modules) && 8 * odd[0].magnitude * static_cast<std::int64_t>(x.group->odd) >= sOdd &&
+           8 * even[0].magnitude * static_cast<std::int64_t>(x.group->even) >= sEven;
+  };
+  Candidate w1, w2, chosen;
+  const bool knockedOut = SelectCharacterCandidate(modules, c[0], c[1], w1) &&
+                          SelectCharacterCandidate(modules, c[2], c[3], w2) &&
+                          SelectCharacterCandidate(modules, w1, w2, chosen);
+  if (!knockedOut || !acceptable(chosen)) {
+    // The knock-out can settle on a group whose split the tests then refuse, though a valid
+    // character lies among the four: take the acceptable hypothesis nearest the measured weights.
+    const Candidate* nearest = nullptr;
+    for (const Candidate& x : c) {
+      if (acceptable(x) && (nearest == nullptr || Distance(modules, x) < Distance(modules, *nearest))) nearest = &x;
+    }
+    if (nearest == nullptr) return false;
+    chosen = *nearest;
+  }
+  const Group& g = *chosen.group;
+  // Back into reading order.
+  VirtualArray<MagnitudeAndIndex> co{chosen.odd, 4}, ce{chosen.even, 4};
+  MagnitudeAndIndex::SortByIndex(co);
+  MagnitudeAndIndex::SortByIndex(ce);
+  unsigned oddModules[4], evenModules[4];
+  for (int k = 0; k < 4; ++k) oddModules[k] = chosen.odd[k].moduleCount, evenModules[k] = chosen.even[k].moduleCount;
+  const auto oddStack = StackInterface<unsigned>{oddModules, oddModules + 3, oddModules + 3};
+  const auto evenStack = StackInterface<unsigned>{evenModules, evenModules + 3, evenModules + 3};
+  unsigned vOdd = 0, vEven = 0;
+  RSSCalculation::CalcRSSValue(oddStack, g.widestOdd, NarrowOdd(modules), vOdd);
+  RSSCalculation::CalcRSSValue(evenStack, g.widestEven, !NarrowOdd(modules), vEven);
+  const unsigned value = modules == 15 ? g.gsum + g.t * vEven + vOdd : g.gsum + g.t * vOdd + vEven;
+
+  auto contribution = [&](unsigned row) -> unsigned {
+    unsigned sum = 0;
+    for (int i = 0; i < 4; ++i) {
+      const std::uint8_t* w = modules == 17 ? DataBarExpandedWeights()[row % 24] : DataBarOmniWeights()[row & 3];
+      sum += w[2 * i] * oddModules[i] + w[2 * i + 1] * evenModules[i];
+    }
+    return sum % m;
+  };
+  const std::uint32_t base = (static_cast<std::uint32_t>(regionIndex) << 28) | (farSide ? RSSValue::kFar : 0u);
+  const PartialScanElement& a = elements[0];
+  const PartialScanElement& z = elements[7];
+  first.begin = second.begin = a.begin;
+  first.end = second.end = z.end;
+  first.value = base | (value * m + contribution(weightRow));
+  second.value = base | (value * m + contribution(pairedRow));
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tallies
+
+bool RSSRegionCollector::Push(const Region& r, unsigned& index) {
+  for (unsigned i = 0; i < count_; ++i) {
+    if (regions_[i] == r) {
+      index = i;
+      return true;
+    }
+  }
+  // A seventeenth region is not stored: its line's characters are dropped, never overwritten.
+  if (count_ == kCapacity) return false;
+  regions_[count_] = r;
+  index = count_++;
+  return true;
+}
+
+void RSSPairCandidateMap::Half::AddCandidate(const BarSymbolForRSS& c) {
+  if (recordCount < kCapacity) records[recordCount++] = Record{c.value, c.segment};
+  for (unsigned i = 0; i < tallies; ++i) {
+    if (tally[i].value == c.value) {
+      ++tally[i].count;
+      return;
+    }
+  }
+  if (tallies < kCapacity) tally[tallies++] = Tally{c.value, 1};
+}
+
+void RSSPairCandidateMap::Half::Sort() {
+  // Stable by count, largest first: equal counts keep the order in which they were first seen.
+  for (unsigned i = 1; i < tallies; ++i) {
+    const Tally x = tally[i];
+    unsigned j = i;
+    while (j > 0 && tally[j - 1].count < x.count) {
+      tally[j] = tally[j - 1];
+      --j;
+    }
+    tally[j] = x;
+  }
+}
+
+void RSSPairCandidateMap::Clear() {
+  for (Half& h : half) h.tallies = h.recordCount = 0;
+  tuning.Initialize(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The decoder
+
+void RSSDecoder::Initialize() const {
+  regions_.Clear();
+  for (auto& maps : omni_) {
+    for (RSSPairCandidateMap& m : maps) m.Clear();
+  }
+  for (auto& maps : expanded_) {
+    for (RSSPairCandidateMap& m : maps) m.Clear();
+  }
+}
+
+int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region, const PtrLineSegment& line,
+                                    const ArrayIterator<const ScanElement>& elements) const {
+  const bool omni = s_.read.Bool(), expanded = s_.readExpanded.Bool();
+  if (!omni && !expanded) return 0;
+  RSSFinderPartialScanData window;
+  if (!window.Set(elements)) return 0;
+  RSSFinderPartialScanData finder;
+  BarSymbol symbol{};
+  bool found = false, reversed = false;
+  // Noise between the finder's elements is merged away; a window twice the first one's width holds
+  // no finder of this start.
+  const std::int32_t firstWidth = window.Width();
+  do {
+    if (window.Width() > 2 * firstWidth) break;
+    BarSymbol s{};
+    bool r = false;
+    if (window.CalcFinderBarSymbol(s, r)) {
+      finder = window;
+      symbol = s;
+      reversed = r;
+      found = true;
+    }
+  } while (window.DeleteNoise());
+  if (!found || (symbol.value < 9 ? !omni : !expanded)) return 0;
+  unsigned index = 0;
+  if (!regions_.Push(region, index)) return 0;
+
+  const int k = finder.elements[0].bright ? 1 : 0;
+  const int p = detail_.polarity.Enum();
+  const bool positive = p == kPositive || p == kBoth, negative = p == kNegative || p == kBoth;
+  if (symbol.value >= 9) {
+    const unsigned x = symbol.value;
+    const bool rr = reversed != (x % 2 == 0);
+    const unsigned partner = x % 2 == 0 ? x - 1 : x + 1;
+    RSSPairCandidateMap& posMap = expanded_[0][x - 9];
+    RSSPairCandidateMap& negMap = expanded_[1][partner - 9];
+    for (int side = 0; side < 2; ++side) {
+      const bool far = side == 1;
+      // Before the finder the left character unless the pair reads backwards.
+      const bool left = far == rr;
+      RSSPartialScanData w;
+      const bool set = far ? w.SetFromRSSFinderPartialScanData(finder) : w.ReverceSetFromRSSFinderPartialScanData(finder);
+      if (!set) continue;
+      const unsigned row = 2 * (x - 9) + (left ? 0 : 1);
+      // The partner finder's row: 0 and 3, 1 and 2 swap within each group of four.
+      const unsigned paired = (row & ~3u) | (3u - (row & 3u));
+      BarSymbolForRSS pos{}, neg{};
+      if (!w.CalcBarSymbol(17, row, paired, far, index, pos, neg)) continue;
+      if (positive && pos.CalcLineSegment(image, rr, 17, line)) {
+        posMap.half[left ? 0 : 1].AddCandidate(pos);
+        posMap.tuning.Push(finder);
+      }
+      if (negative && neg.CalcLineSegment(image, !rr, 17, line)) {
+        negMap.half[left ? 1 : 0].AddCandidate(neg);
+        negMap.tuning.Push(finder);
+      }
+    }
+    return 0;
+  }
+  const unsigned outsideRow = k == 1 ? 0 : 2, insideRow = k == 1 ? 1 : 3;
+  RSSPairCandidateMap& posMap = omni_[k == 1 ? 0 : 1][symbol.value];
+  RSSPairCandidateMap& negMap = omni_[k == 1 ? 3 : 2][symbol.value];
+  const bool orientation = reversed != (k == 0);
+  for (int side = 0; side < 2; ++side) {
+    const bool far = side == 1;
+    // Before the finder: outside unless read backwards; after it the other one.
+    const bool outside = far == reversed;
+    const int modules = outside ? 16 : 15;
+    const unsigned row = outside ? outsideRow : insideRow;
+    RSSPartialScanData w;
+    const bool set = far ? w.SetFromRSSFinderPartialScanData(finder) : w.ReverceSetFromRSSFinderPartialScanData(finder);
+    if (!set) continue;
+    BarSymbolForRSS pos{}, neg{};
+    if (!w.CalcBarSymbol(modules, row, (row + 2) % 4, far, index, pos, neg)) continue;
+    const unsigned half = outside ? 0 : 1;
+    if (positive && pos.CalcLineSegment(image, orientation, static_cast<unsigned>(modules), line)) {
+      posMap.half[half].AddCandidate(pos);
+      posMap.tuning.Push(finder);
+    }
+    if (negative && neg.CalcLineSegment(image, !orientation, static_cast<unsigned>(modules), line)) {
+      negMap.half[half].AddCandidate(neg);
+      negMap.tuning.Push(finder);
+    }
+  }
+  return 0;
+}
+
+int RSSDecoder::Start(DecodedLabel& label) const {
+  label.Reset();
+  const int p = detail_.polarity.Enum();
+  unsigned modules = 0;
+  bool negative = false;
+  if ((p == kPositive || p == kBoth) && CheckCheckDigit(omni_[0], omni_[1], label, modules)) {
+    negative = false;
+  } else if ((p == kNegative || p == kBoth) && CheckCheckDigit(omni_[2], omni_[3], label, modules)) {
+    negative = true;
+  } else if ((p == kPositive || p == kBoth) && CheckExpanded(expanded_[0], label, modules)) {
+    negative = false;
+  } else if ((p == kNegative || p == kBoth) && CheckExpanded(expanded_[1], label, modules)) {
+    negative = true;
+  } else {
+    return 0;
+  }
+  label.moduleCount = static_cast<std::int32_t>(modules);
+  label.reserved = 0;
+  label.negative = negative;
+  return 1;
+}
+
+bool RSSDecoder::CheckCheckDigit(Maps& left, Maps& right, DecodedLabel& label, unsigned& modules) const {
+  for (unsigned i = 0; i < 9; ++i) {
+    if (left[i].half[0].tallies == 0 || left[i].half[1].tallies == 0) continue;
+    for (unsigned j = 0; j < 9; ++j) {
+      if ((i == 0 && j == 8) || (i == 8 && j == 0)) continue;
+      if (right[j].half[0].tallies == 0 || right[j].half[1].tallies == 0) continue;
+      const unsigned a = 9 * i + j;
+      const unsigned checksum = a < 9 ? a : (a < 73 ? a - 1 : a - 2);
+      for (RSSPairCandidateMap* m : {&left[i], &right[j]}) {
+        m->half[0].Sort();
+        m->half[1].Sort();
+      }
+      if (CheckPair(left[i], right[j], checksum, label, modules)) return true;
+    }
+  }
+  return false;
+}
+
+void RSSDecoder::CollectPoints(const RSSPairCandidateMap::Half& half, std::uint32_t value, bool ends,
+                               StackInterface<Point>& to) const {
+  for (unsigned r = 0; r < half.recordCount; ++r) {
+    if (half.records[r].value != value) continue;
+    // Points past the list's end are dropped.
+    to.Push(ends ? half.records[r].segment.end : half.records[r].segment.start);
+  }
+}
+
+namespace {
+
+// The line through two corners of a scan region: 0 to 1 (its first side) or 3 to 2.
+Line RegionSide(const Region& r, bool far) {
+  Line l;
+  if (far) {
+    Geometry::CalcLine(r.corner[3], r.corner[2], l);
+  } else {
+    Geometry::CalcLine(r.corner[0], r.corner[1], l);
+  }
+  return l;
+}
+
+bool Fit(StackInterface<Point>& points, Line& line) {
+  if (points.Count() < 2) return false;
+  auto it = ArrayIterator<Point>::Forward(points.first, points.top);
+  Geometry::CalcLine(it, line, -1);
+  return line.a != 0 || line.b != 0;
+}
+
+}  // namespace
+
+bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right, unsigned checksum,
+                           DecodedLabel& label, unsigned& modules) const {
+  const RSSPairCandidateMap::Tally& lo = left.half[0].tally[0];
+  const RSSPairCandidateMap::Tally& li = left.half[1].tally[0];
+  const RSSPairCandidateMap::Tally& ro = right.half[0].tally[0];
+  const RSSPairCandidateMap::Tally& ri = right.half[1].tally[0];
+  if (lo.count < 4 || li.count < 4 || ro.count < 4 || ri.count < 4) return false;
+  const std::uint32_t v[4] = {RSSValue::Low(lo.value), RSSValue::Low(li.value), RSSValue::Low(ro.value),
+                              RSSValue::Low(ri.value)};
+  unsigned sum = 0;
+  for (std::uint32_t x : v) sum += x % 79;
+  if (sum % 79 != checksum) return false;
+  const std::uint64_t V = (1597ull * (v[0] / 79) + v[1] / 79) * 4537077ull + 1597ull * (v[2] / 79) + v[3] / 79;
+  const std::uint64_t kLinkage = 10000000000000ull;
+  const bool check = s_.transmitCheckDigit.Bool();
+  const unsigned modifier = (V >= kLinkage ? 1u << 11 : 0u) | (check ? 1u << 10 : 0u);
+  StackInterface<char>& data = label.dataStack;
+  data.Clear();
+  if (s_.transmitApplicationIdentifier.Bool() && !AppendBytes(data, "01", 2)) return false;
+  char digits[13];
+  const std::uint64_t item = V % kLinkage;
+  std::uint64_t power = 1000000000000ull;
+  unsigned weighted = 0;
+  for (int n = 0; n < 13; ++n, power /= 10) {
+    const unsigned d = static_cast<unsigned>(item / power % 10);
+    digits[n] = static_cast<char>('0' + d);
+    weighted += n % 2 == 0 ? 3 * d : d;
+  }
+  if (!AppendBytes(data, digits, 13)) return false;
+  if (check) {
+    const char c = static_cast<char>('0' + (10 - weighted % 10) % 10);
+    if (!AppendBytes(data, &c, 1)) return false;
+  }
+
+  // Corners: the sides of the scan regions above and below, the fitted left and right edges.
+  const Region& topRegion = regions_.Get(RSSValue::Region(lo.value));
+  const Region& bottomRegion = regions_.Get(RSSValue::Region(ro.value));
+  const Line top = RegionSide(topRegion, (lo.value & RSSValue::kFar) != 0);
+  const Line bottom = RegionSide(bottomRegion, (ro.value & RSSValue::kFar) != 0);
+  auto leftList = StackInterface<Point>::Over(leftPoints_, kPoints);
+  auto rightList = StackInterface<Point>::Over(rightPoints_, kPoints);
+  CollectPoints(left.half[0], lo.value, false, leftList);
+  CollectPoints(right.half[0], ro.value, true, rightList);
+  const bool stacked = RSSValue::Region(lo.value) != RSSValue::Region(ro.value);
+  if (stacked) {
+    CollectPoints(right.half[1], ri.value, false, leftList);
+    CollectPoints(left.half[1], li.value, true, rightList);
+  }
+  Line leftEdge, rightEdge;
+  if (!Fit(leftList, leftEdge) || !Fit(rightList, rightEdge)) return false;
+  Region corners;
+  if (!Geometry::CalcCrossPoint(leftEdge, top, corners.corner[0]) ||
+      !Geometry::CalcCrossPoint(top, rightEdge, corners.corner[1]) ||
+      !Geometry::CalcCrossPoint(rightEdge, bottom, corners.corner[2]) ||
+      !Geometry::CalcCrossPoint(bottom, leftEdge, corners.corner[3])) {
+    return false;
+  }
+  label.region = corners;
+  label.SetIdentifier(RSSIdentifier(static_cast<tagSymbology>(kSymbology), modifier));
+  modules = stacked ? 46 : 92;
+
+  RateForTuningCalculator quality;
+  quality.Initialize(true);
+  quality.Push(left.tuning);
+  quality.Push(right.tuning);
+  quality.Divide(2);
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 0;
+  label.tuningResult = RateForTuningResult{};
+  if (quality.CalcResult(rate, value, sign, extra)) label.tuningResult = RateForTuningResult{true, rate, value, sign, extra};
+  return true;
+}
+
+bool RSSDecoder::CalcPairRegion(RSSPairCandidateMap& map, Region& out) const {
+  RSSPairCandidateMap::Half& h0 = map.half[0];
+  RSSPairCandidateMap::Half& h1 = map.half[1];
+  if (h0.tallies == 0 || h1.tallies == 0) return false;
+  h0.Sort();
+  h1.Sort();
+  if (h0.tally[0].count < 3 || h1.tally[0].count < 3) return false;
+  auto starts = StackInterface<Point>::Over(leftPoints_, kPoints);
+  auto ends = StackInterface<Point>::Over(rightPoints_, kPoints);
+  CollectPoints(h0, h0.tally[0].value, false, starts);
+  CollectPoints(h1, h1.tally[0].value, true, ends);
+  Line startLine, endLine;
+  if (!Fit(starts, startLine) || !Fit(ends, endLine)) return false;
+  const Region& scan = regions_.Get(RSSValue::Region(h0.tally[0].value));
+  Line a, b;
+  Geometry::CalcLine(scan.corner[0], scan.corner[1], a);
+  Geometry::CalcLine(scan.corner[2], scan.corner[3], b);
+  return Geometry::CalcCrossPoint(startLine, a, out.corner[0]) && Geometry::CalcCrossPoint(a, endLine, out.corner[1]) &&
+         Geometry::CalcCrossPoint(endLine, b, out.corner[2]) && Geometry::CalcCrossPoint(b, startLine, out.corner[3]);
+}
+
+bool RSSDecoder::CalcFinderRegions(StackInterface<Region>& regions) const {
+  regions.Clear();
+  for (auto& maps : omni_) {
+    for (RSSPairCandidateMap& m : maps) {
+      Region r;
+      if (CalcPairRegion(m, r)) return regions.Push(r);
+    }
+  }
+  for (auto& maps : expanded_) {
+    for (RSSPairCandidateMap& m : maps) {
+      Region r;
+      if (CalcPairRegion(m, r)) regions.Push(r);
+    }
+    if (!regions.IsEmpty()) return true;
+  }
+  return false;
+}
+
+bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& label, unsigned& modules) const {
+  RSSPairCandidateMap::Half& checkHalf = maps[0].half[0];
+  if (checkHalf.tallies == 0) return false;
+  checkHalf.Sort();
+  if (checkHalf.tally[0].count < 4) return false;
+  const std::uint32_t checkValue = RSSValue::Low(checkHalf.tally[0].value) / 211;
+  const unsigned k = checkValue / 211 + 4;
+  if (k > 22) return false;
+  const std::uint8_t* sequence = DataBarExpandedSequences()[(k - 3) / 2];
+  std::uint8_t bits[32] = {};
+  unsigned bitCount = 0, checksum = 0;
+  RateForTuningCalculator quality;
+  quality.Initialize(true);
+  std::uint32_t chosen[22] = {checkHalf.tally[0].value};
+  for (unsigned i = 1; i < k; ++i) {
+    const unsigned f = sequence[i / 2];
+    if (f > 11) return false;
+    RSSPairCandidateMap& map = maps[f];
+    RSSPairCandidateMap::Half& h = map.half[i % 2];
+    if (h.tallies == 0) return false;
+    if (i % 2 == 0) quality.Push(map.tuning);
+    h.Sort();
+    if (h.tally[0].count < 4) return false;
+    const std::uint32_t v = RSSValue::Low(h.tally[0].value);
+    chosen[i] = h.tally[0].value;
+    const unsigned c = v / 211;
+    for (int b = 11; b >= 0; --b, ++bitCount) {
+      if ((c >> b) & 1u) bits[bitCount / 8] = static_cast<std::uint8_t>(bits[bitCount / 8] | (0x80u >> (bitCount % 8)));
+    }
+    checksum += v % 211;
+  }
+  if (checksum % 211 != checkValue % 211) return false;
+  quality.Push(maps[0].tuning);
+  quality.Divide(2);
+
+  // Corners: the first pair's scan region above, the last one's below, the fitted outer characters.
+  const unsigned pairs = (k + 1) / 2;
+  const bool far = (chosen[0] & RSSValue::kFar) != 0;
+  const unsigned firstRegion = RSSValue::Region(chosen[0]);
+  const unsigned lastChar = k - 1;
+  const unsigned lastRegion = RSSValue::Region(chosen[lastChar]);
+  const Line top = RegionSide(regions_.Get(firstRegion), far);
+  const Line bottom = RegionSide(regions_.Get(lastRegion), !far);
+  auto leftList = StackInterface<Point>::Over(leftPoints_, kPoints);
+  auto rightList = StackInterface<Point>::Over(rightPoints_, kPoints);
+  CollectPoints(checkHalf, chosen[0], false, leftList);
+  unsigned firstRow = 0;
+  for (unsigned q = 0; q < pairs && RSSValue::Region(chosen[2 * q]) == firstRegion; ++q) ++firstRow;
+  // The right edge: the last character of the first row.
+  const unsigned edgeChar = firstRow == pairs ? lastChar : 2 * firstRow - 1;
+  CollectPoints(maps[sequence[edgeChar / 2]].half[edgeChar % 2], chosen[edgeChar], true, rightList);
+  Line leftEdge, rightEdge;
+  Region corners;
+  if (!Fit(leftList, leftEdge) || !Fit(rightList, rightEdge) ||
+      !Geometry::CalcCrossPoint(leftEdge, top, corners.corner[0]) ||
+      !Geometry::CalcCrossPoint(top, rightEdge, corners.corner[1]) ||
+      !Geometry::CalcCrossPoint(rightEdge, bottom, corners.corner[2]) ||
+      !Geometry::CalcCrossPoint(bottom, leftEdge, corners.corner[3])) {
+    return false;
+  }
+  label.region = corners;
+  modules = 49 * firstRow - (firstRow == pairs && k % 2 == 1 ? 32 : 0);
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 0;
+  label.tuningResult = RateForTuningResult{};
+  if (quality.CalcResult(rate, value, sign, extra)) label.tuningResult = RateForTuningResult{true, rate, value, sign, extra};
+  BitReader reader{bits, bitCount};
+  return MakeExpandedData(reader, label);
+}
+
+}  // namespace DEC2DZarn

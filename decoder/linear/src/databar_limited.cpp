@@ -1,0 +1,369 @@
+#include "linear/databar_limited.h"
+
+namespace DEC2DZarn {
+
+const std::uint8_t (&DataBarLimitedWeights())[2][14] {
+  static const std::uint8_t table[2][14] = {
+      {1, 3, 9, 27, 81, 65, 17, 51, 64, 14, 42, 37, 22, 66},
+      {20, 60, 2, 6, 18, 54, 73, 41, 34, 13, 39, 28, 84, 74},
+  };
+  return table;
+}
+
+std::uint8_t DataBarLimitedCheckValue(unsigned index) {
+  // Pattern indexes of the check values 0-88, in order.
+  static const std::uint16_t kIndexes[89] = {
+      0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,
+      23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  45,  52,
+      57,  63,  64,  65,  66,  73,  74,  75,  76,  77,  78,  79,  82,  126, 127, 128, 129, 130, 132, 141, 142, 143, 144,
+      145, 146, 210, 211, 212, 213, 214, 215, 216, 217, 220, 316, 317, 318, 319, 320, 322, 323, 326, 337};
+  for (unsigned v = 0; v < 89; ++v) {
+    if (kIndexes[v] == index) return static_cast<std::uint8_t>(v);
+  }
+  return 255;
+}
+
+namespace {
+
+struct LimitedGroup {
+  unsigned odd, even, widestOdd, widestEven, t, gsum;
+};
+
+const LimitedGroup kGroups[7] = {{17, 9, 6, 3, 28, 0},          {13, 13, 5, 4, 728, 183064},
+                                 {9, 17, 3, 6, 6454, 820064},    {15, 11, 5, 4, 203, 1000776},
+                                 {11, 15, 4, 5, 2408, 1491021}, {19, 7, 8, 1, 1, 1979845},
+                                 {7, 19, 1, 8, 16632, 1996939}};
+
+const LimitedGroup* GroupOf(unsigned odd) {
+  for (const LimitedGroup& g : kGroups) {
+    if (g.odd == odd) return &g;
+  }
+  return nullptr;
+}
+
+std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Seven odd and seven even elements with the module counts of one hypothesis, in weight order.
+struct Split {
+  MagnitudeAndIndex odd[7];
+  MagnitudeAndIndex even[7];
+  unsigned oddModules = 0, evenModules = 0;
+};
+
+Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, unsigned oddModules,
+                 unsigned evenModules, unsigned widestOdd, unsigned widestEven) {
+  Split s;
+  for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
+  s.oddModules = oddModules, s.evenModules = evenModules;
+  VirtualArray<MagnitudeAndIndex> o{s.odd, 7}, e{s.even, 7};
+  MagnitudeAndIndex::CalcUnitWidth(o, oddModules, 1, widestOdd + 1, 0);
+  MagnitudeAndIndex::CalcUnitWidth(e, evenModules, 1, widestEven + 1, 0);
+  return s;
+}
+
+// 0 for a, 1 for b, -1 when the winner is too doubtful.
+int SelectPatternCandidate(const Split& a, const Split& b, unsigned modules) {
+  std::int64_t h = 0, sOdd = 0, sEven = 0, sameCount = 0, diffA = 0, diffB = 0;
+  for (int k = 0; k < 7; ++k) {
+    const std::int64_t o = a.odd[k].magnitude, e = a.even[k].magnitude;
+    sOdd += o, sEven += e;
+    if (a.odd[k].moduleCount == b.odd[k].moduleCount) {
+      h += o, sameCount += a.odd[k].moduleCount;
+    } else {
+      h -= o, diffA -= a.odd[k].moduleCount, diffB -= b.odd[k].moduleCount;
+    }
+    if (a.even[k].moduleCount == b.even[k].moduleCount) {
+      h -= e, sameCount -= a.even[k].moduleCount;
+    } else {
+      h += e, diffA += a.even[k].moduleCount, diffB += b.even[k].moduleCount;
+    }
+  }
+  const std::int64_t tot = sOdd + sEven;
+  const std::int64_t la = Abs64(h - tot * (sameCount + diffA) / modules);
+  const std::int64_t lb = Abs64(h - tot * (sameCount + diffB) / modules);
+  const int winner = la < lb ? 0 : 1;
+  const Split& w = winner == 0 ? a : b;
+  const std::int64_t lw = winner == 0 ? la : lb, ll = winner == 0 ? lb : la;
+  if (3 * ll < 4 * lw && sOdd * (static_cast<std::int64_t>(w.evenModules) + 1) <
+                             sEven * (static_cast<std::int64_t>(w.oddModules) - 1)) {
+    return -1;
+  }
+  return winner;
+}
+
+// Module counts back in element order of one parity.
+void InOrder(const MagnitudeAndIndex* r, unsigned (&out)[7]) {
+  for (int k = 0; k < 7; ++k) out[r[k].index / 2] = r[k].moduleCount;
+}
+
+unsigned Value(const unsigned* modules, unsigned n, unsigned widest, bool narrowRequired) {
+  unsigned copy[7];
+  for (unsigned k = 0; k < n; ++k) copy[k] = modules[k];
+  const auto stack = StackInterface<unsigned>{copy, copy + n - 1, copy + n - 1};
+  unsigned v = 0;
+  RSSCalculation::CalcRSSValue(stack, widest, narrowRequired, v);
+  return v;
+}
+
+unsigned Least(const unsigned (&m)[7]) {
+  unsigned least = 99;
+  for (unsigned x : m) least = x < least ? x : least;
+  return least;
+}
+
+// Weights of 14 elements taken from `first` by `step`, split by parity (the 1st, 3rd, ... are odd)
+// with the bias removed; false when a weight turns negative.
+bool Weigh(const CommonPartialScanData& w, int first, int step, std::int64_t bias, MagnitudeAndIndex (&odd)[7],
+           MagnitudeAndIndex (&even)[7], std::int64_t& sOdd, std::int64_t& sEven) {
+  sOdd = sEven = 0;
+  for (int k = 0; k < 14; ++k) {
+    const PartialScanElement& e = w.elements[first + step * k];
+    const std::int64_t m = static_cast<std::int64_t>(e.weight) + (k % 2 == 0 ? bias : -bias);
+    if (m < 0 || m > INT32_MAX) return false;
+    const MagnitudeAndIndex r{k, 0, static_cast<std::int32_t>(m), e.Width(), e.length};
+    if (k % 2 == 0) {
+      odd[k / 2] = r, sOdd += m;
+    } else {
+      even[k / 2] = r, sEven += m;
+    }
+  }
+  return sOdd > 0 && sEven > 0;
+}
+
+}  // namespace
+
+bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow, BarSymbolForRSSLimited& out) const {
+  std::int64_t sums[2] = {0, 0}, least[2] = {INT64_MAX, INT64_MAX};
+  for (int k = 0; k < 14; ++k) {
+    sums[k % 2] += elements[k].weight;
+    if (elements[k].weight < least[k % 2]) least[k % 2] = elements[k].weight;
+  }
+  if (8 * least[0] < sums[0] / 9 || 8 * least[1] < sums[1] / 9) return false;
+  if (sums[0] > 5 * sums[1] || sums[1] > 5 * sums[0]) return false;
+  // Bars and spaces of the check character hold nine modules each: their difference is ink spread.
+  const std::int64_t bias = (sums[1] - sums[0]) / 14;
+  MagnitudeAndIndex odd[7], even[7];
+  std::int64_t sOdd, sEven;
+  if (!Weigh(*this, 0, 1, bias, odd, even, sOdd, sEven)) return false;
+  std::int64_t lo[2] = {INT64_MAX, INT64_MAX};
+  for (int k = 0; k < 7; ++k) {
+    lo[0] = odd[k].magnitude < lo[0] ? odd[k].magnitude : lo[0];
+    lo[1] = even[k].magnitude < lo[1] ? even[k].magnitude : lo[1];
+  }
+  if (2 * lo[0] < sOdd / 9 || 2 * lo[1] < sEven / 9) return false;
+  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
+  MagnitudeAndIndex::SortByMagnitude(ov);
+  MagnitudeAndIndex::SortByMagnitude(ev);
+  const Split nine = Distribute(odd, even, 9, 9, 3, 3);
+  const Split foil = sEven < sOdd ? Distribute(odd, even, 11, 7, 3, 3) : Distribute(odd, even, 7, 11, 3, 3);
+  if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
+  unsigned o[7], e[7];
+  InOrder(nine.odd, o);
+  InOrder(nine.even, e);
+  // Elements 0-13 alternate odd, even; the last odd and the last even are the last two elements.
+  out.forward = out.reverse = -1;
+  if (o[6] == 1 && e[6] == 1) {
+    const unsigned n = Value(o, 6, 3, false) * 21 + Value(e, 6, 3, true);
+    const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
+    if (v != 255) out.forward = v + ((!elements[0].bright) == colourZeroAddsRow ? 89 : 0);
+  }
+  if (o[0] == 1 && e[0] == 1) {
+    // Backwards element 13 leads and the parities swap.
+    unsigned ro[7], re[7];
+    for (int k = 0; k < 7; ++k) ro[k] = e[6 - k], re[k] = o[6 - k];
+    const unsigned n = Value(ro, 6, 3, false) * 21 + Value(re, 6, 3, true);
+    const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
+    if (v != 255) out.reverse = v + (elements[0].bright == colourZeroAddsRow ? 89 : 0);
+  }
+  if (out.forward < 0 && out.reverse < 0) return false;
+  out.begin = elements[0].begin;
+  out.end = elements[13].end;
+  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 18);
+  return true;
+}
+
+bool RSSLimitedPartialScanData::CalcBarSymbol(unsigned side, BarSymbolForRSSLimited& out) const {
+  if (count != 28 || side > 1) return false;
+  const int charFirst = side == 0 ? 0 : 14, checkFirst = side == 0 ? 14 : 0;
+  std::int64_t checkOdd = 0, checkEven = 0;
+  for (int k = 0; k < 14; ++k) ((checkFirst + k) % 2 == 1 ? checkOdd : checkEven) += elements[checkFirst + k].weight;
+  // The check character's nine and nine modules tell the ink spread of this window.
+  const std::int64_t w = (checkOdd - checkEven) / 14;
+  const std::int64_t bias = (charFirst % 2 == 0) ? w : -w;
+  MagnitudeAndIndex odd[7], even[7];
+  std::int64_t sOdd, sEven;
+  if (!Weigh(*this, charFirst, 1, bias, odd, even, sOdd, sEven)) return false;
+  // The even-to-odd weight ratio picks two neighbouring groups.
+  const struct {
+    std::int64_t num, den;
+    unsigned a, b;
+  } kBands[] = {{5, 21, 0, 0}, {9, 17, 19, 17}, {11, 15, 17, 15}, {1, 1, 15, 13}, {15, 11, 13, 11}, {17, 9, 11, 9}, {21, 5, 9, 7}};
+  unsigned ga = 0, gb = 0;
+  for (const auto& band : kBands) {
+    if (sEven * band.den < sOdd * band.num) {
+      ga = band.a, gb = band.b;
+      break;
+    }
+  }
+  if (ga == 0) return false;
+  const LimitedGroup* a = GroupOf(ga);
+  const LimitedGroup* b = GroupOf(gb);
+  if (a == nullptr || b == nullptr) return false;
+  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
+  MagnitudeAndIndex::SortByMagnitude(ov);
+  MagnitudeAndIndex::SortByMagnitude(ev);
+  const Split sa = Distribute(odd, even, a->odd, a->even, a->widestOdd, a->widestEven);
+  const Split sb = Distribute(odd, even, b->odd, b->even, b->widestOdd, b->widestEven);
+  const int choice = SelectPatternCandidate(sa, sb, 26);
+  if (choice < 0) return false;
+  const Split& s = choice == 0 ? sa : sb;
+  const LimitedGroup& g = choice == 0 ? *a : *b;
+  if (8 * odd[0].magnitude * static_cast<std::int64_t>(g.odd) < sOdd ||
+      8 * even[0].magnitude * static_cast<std::int64_t>(g.even) < sEven) {
+    return false;
+  }
+  unsigned o[7], e[7];
+  InOrder(s.odd, o);
+  InOrder(s.even, e);
+  out.forward = out.reverse = -1;
+  if (Least(e) == 1) {
+    unsigned sum = 0;
+    for (int k = 0; k < 7; ++k) sum += DataBarLimitedWeights()[side][2 * k] * o[k] + DataBarLimitedWeights()[side][2 * k + 1] * e[k];
+    const unsigned v = g.gsum + g.t * Value(o, 7, g.widestOdd, false) + Value(e, 7, g.widestEven, true);
+    out.forward = static_cast<std::int32_t>(v * 89 + sum % 89);
+  }
+  const LimitedGroup* mirror = GroupOf(g.even);
+  if (Least(o) == 1 && mirror != nullptr) {
+    // Read backwards: element 13 first, so the even elements lead; the other side's weights.
+    unsigned ro[7], re[7];
+    for (int k = 0; k < 7; ++k) ro[k] = e[6 - k], re[k] = o[6 - k];
+    unsigned sum = 0;
+    for (int k = 0; k < 7; ++k) {
+      sum += DataBarLimitedWeights()[1 - side][2 * k] * ro[k] + DataBarLimitedWeights()[1 - side][2 * k + 1] * re[k];
+    }
+    const unsigned v = mirror->gsum + mirror->t * Value(ro, 7, mirror->widestOdd, false) +
+                       Value(re, 7, mirror->widestEven, true);
+    out.reverse = static_cast<std::int32_t>(v * 89 + sum % 89);
+  }
+  if (out.forward < 0 && out.reverse < 0) return false;
+  out.begin = elements[charFirst].begin;
+  out.end = elements[charFirst + 13].end;
+  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 26);
+  out.oddModules = g.odd, out.widestOdd = g.widestOdd, out.evenModules = g.even, out.widestEven = g.widestEven;
+  return true;
+}
+
+namespace {
+bool IsGuardBar(const PartialScanElement& e, bool inverted) { return e.bright == inverted; }
+}  // namespace
+
+bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right,
+                                  bool reversed, bool inverted) const {
+  // The quiet zones beside the guards: a module beyond the left guard and five beyond the right
+  // one, the sides swapped when the symbol runs against the line.
+  const std::int64_t u = left.elements[13].end - left.elements[0].begin;
+  const std::int64_t r = right.elements[27].end - right.elements[14].begin;
+  const unsigned before = static_cast<unsigned>((reversed ? r * 5 : u) / 26);
+  const unsigned after = static_cast<unsigned>((reversed ? u : r * 5) / 26);
+  auto margin = [&](const CommonPartialScanData& w, unsigned length, bool afterSide) {
+    return inverted ? w.CheckBlackMargin(length, afterSide, true, 0) : w.CheckMargin(length, afterSide, true, 0);
+  };
+  // Past the guards: one bar at the left end, a space and a bar at the right end.
+  PartialScanData<29> outer;
+  PartialScanData<30> outerRight;
+  if (!outer.ReverceSet(left, 28, 0, 0xFFFFFFFFu) || !outerRight.Set(right, 28, 0, 0xFFFFFFFFu)) return false;
+  if (IsGuardBar(outer.elements[0], inverted) == false || IsGuardBar(outerRight.elements[29], inverted) == false) {
+    return false;
+  }
+  return margin(outer, before, false) && margin(outerRight, after, true);
+}
+
+bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                            bool& inverted, bool& reversed) const {
+  if (!s_.readLimited.Bool() || line.current == nullptr) return false;
+  RSSLimitedStartPartialScanData window;
+  if (!window.Set(line)) return false;
+  RSSLimitedStartPartialScanData check;
+  BarSymbolForRSSLimited c;
+  bool found = false;
+  const std::int32_t firstWidth = window.Width();
+  do {
+    if (window.Width() > 2 * firstWidth) break;
+    BarSymbolForRSSLimited x;
+    if (window.CalcFinderBarSymbol(true, x)) {
+      check = window;
+      c = x;
+      found = true;
+    }
+  } while (window.DeleteNoise());
+  if (!found) return false;
+  const std::int64_t w = check.Width();
+  const unsigned lo = static_cast<unsigned>(w + 24 * w / 18), hi = static_cast<unsigned>(w + 28 * w / 18);
+  RSSLimitedPartialScanData left, right;
+  if (!left.ReverceSet(check, 14, lo, hi) || left.elements[14].begin != check.elements[0].begin) return false;
+  if (static_cast<unsigned>(left.Width()) < lo || static_cast<unsigned>(left.Width()) > hi) return false;
+  if (!right.Set(check, 14, lo, hi) || right.elements[13].end != check.elements[13].end) return false;
+  if (static_cast<unsigned>(right.Width()) < lo || static_cast<unsigned>(right.Width()) > hi) return false;
+  BarSymbolForRSSLimited l, r;
+  if (!left.CalcBarSymbol(0, l) || !right.CalcBarSymbol(1, r)) return false;
+  auto agrees = [](std::int32_t a, std::int32_t b, std::int32_t k) {
+    return a >= 0 && b >= 0 && k >= 0 && (a + b) % 89 == k % 89;
+  };
+  const bool forwardOk = agrees(l.forward, r.forward, c.forward);
+  const bool reverseOk = agrees(l.reverse, r.reverse, c.reverse);
+  if (!forwardOk && !reverseOk) return false;
+  const int k = check.elements[0].bright ? 1 : 0;
+  const int p = Detail().polarity.Enum();
+  bool back;
+  if (p == kPositive) {
+    back = k == 0;
+  } else if (p == kNegative) {
+    back = k == 1;
+  } else {
+    back = !forwardOk;
+  }
+  if (back ? !reverseOk : !forwardOk) return false;
+  inverted = back ? k == 1 : k == 0;
+  reversed = back;
+  if (s_.protectUpcA.Bool() && !Protected(left, right, back, inverted)) return false;
+  const BarSymbolForRSSLimited* parts[3] = {&l, &c, &r};
+  bars.Clear();
+  for (const BarSymbolForRSSLimited* x : parts) {
+    const BarSymbol b{static_cast<std::uint32_t>(back ? x->reverse : x->forward), x->begin, x->end, x->moduleWidth,
+                      check.contrast, 0};
+    if (!bars.Push(b)) return false;
+  }
+  Tuning().Push(left);
+  Tuning().Push(check);
+  Tuning().Push(right);
+  return true;
+}
+
+bool RSSLimitedDecoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const {
+  if (bars.Count() != 3) return false;
+  const std::uint32_t left = reversed ? bars.first[2].value : bars.first[0].value;
+  const std::uint32_t right = reversed ? bars.first[0].value : bars.first[2].value;
+  std::uint64_t v = static_cast<std::uint64_t>(left / 89) * 2013571ull + right / 89;
+  unsigned modifier = 1u << 8;
+  if (v >= kLinkage) {
+    v -= kLinkage;
+    modifier |= 1u << 11;
+  }
+  const bool check = s_.transmitCheckDigit.Bool();
+  if (check) modifier |= 1u << 10;
+  out.symbology = RSSDecoder::kSymbology;
+  out.modifier = modifier;
+  if (s_.transmitApplicationIdentifier.Bool() && !AppendBytes(out.data, "01", 2)) return false;
+  char digits[14];
+  unsigned weighted = 0;
+  std::uint64_t power = 1000000000000ull;
+  for (int n = 0; n < 13; ++n, power /= 10) {
+    const unsigned d = static_cast<unsigned>(v / power % 10);
+    digits[n] = static_cast<char>('0' + d);
+    weighted += n % 2 == 0 ? 3 * d : d;
+  }
+  digits[13] = static_cast<char>('0' + (10 - weighted % 10) % 10);
+  return AppendBytes(out.data, digits, check ? 14 : 13);
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,1232 @@
+#include "linear/wpc.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+bool IsBar(const PartialScanElement& e, bool inverted) { return inverted ? e.bright : !e.bright; }
+
+std::int64_t Sum(const CommonPartialScanData& w, int from, int n) {
+  std::int64_t s = 0;
+  for (int k = from; k < from + n; ++k) s += w.elements[k].Width();
+  return s;
+}
+
+// One module split of a character: U bar modules over the two bars, the rest over the spaces.
+struct Split {
+  MagnitudeAndIndex bars[2];
+  MagnitudeAndIndex spaces[2];
+  unsigned u = 0;
+};
+
+void Swap2(MagnitudeAndIndex* r) {
+  if (r[1].magnitude < r[0].magnitude) {
+    const MagnitudeAndIndex t = r[0];
+    r[0] = r[1];
+    r[1] = t;
+  }
+}
+
+// Distributes bar and space modules over elements ordered by magnitude.
+void Distribute(MagnitudeAndIndex* bars, unsigned nb, unsigned barModules, MagnitudeAndIndex* spaces, unsigned ns,
+                unsigned spaceModules, unsigned maxModules) {
+  VirtualArray<MagnitudeAndIndex> bv{bars, nb}, sv{spaces, ns};
+  MagnitudeAndIndex::CalcUnitWidth(bv, barModules, 1, maxModules, 0);
+  MagnitudeAndIndex::CalcUnitWidth(sv, spaceModules, 1, maxModules, 0);
+}
+
+// Which of two splits the measured magnitudes favour: 0 the first, 1 the second, -1 no decision.
+int Select(const Split& a, const Split& b, std::int64_t total) {
+  std::int64_t n = 0, m1 = 0, m2 = 0;
+  bool agreed = false;
+  auto add = [&](const MagnitudeAndIndex& x, const MagnitudeAndIndex& y, bool bar) {
+    const bool agree = x.moduleCount == y.moduleCount;
+    agreed = agreed || agree;
+    const int sign = (bar == agree) ? 1 : -1;
+    n += sign * static_cast<std::int64_t>(x.magnitude);
+    m1 += sign * static_cast<std::int64_t>(x.moduleCount);
+    m2 += sign * static_cast<std::int64_t>(y.moduleCount);
+  };
+  for (int i = 0; i < 2; ++i) add(a.bars[i], b.bars[i], true);
+  for (int i = 0; i < 2; ++i) add(a.spaces[i], b.spaces[i], false);
+  if (!agreed) return -1;
+  std::int64_t shift = a.bars[1].magnitude - a.bars[0].magnitude;
+  const std::int64_t spaceSpread = a.spaces[1].magnitude - a.spaces[0].magnitude;
+  if (spaceSpread < shift) shift = spaceSpread;
+  if (total / 28 < shift) shift = total / 28;
+  if (m1 <= -7 && m2 <= -7) n += shift;
+  if (m1 >= 7 && m2 >= 7) n -= shift;
+  return Abs64(7 * n - m1 * total) < Abs64(7 * n - m2 * total) ? 0 : 1;
+}
+
+// How far the module magnitudes of a split lie from the expected ones.
+std::int64_t Misfit(unsigned u, std::int64_t barSum, std::int64_t spaceSum, std::int64_t eb, std::int64_t es) {
+  return Abs64(es - spaceSum / (7 - static_cast<std::int64_t>(u))) + Abs64(eb - barSum / static_cast<std::int64_t>(u));
+}
+
+// The character of elements first..first+3 of a window; eb and es are the expected magnitudes of one
+// bar and one space module.
+bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std::int64_t eb, std::int64_t es,
+                   BarSymbolForWPC& out) {
+  if (first < 0 || first + 4 > w.count) return false;
+  Split base;
+  unsigned nb = 0, ns = 0;
+  std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+  for (int k = 0; k < 4; ++k) {
+    const PartialScanElement& e = w.elements[first + k];
+    const MagnitudeAndIndex r{k, 0, e.Width(), e.Width(), e.length};
+    if (IsBar(e, inverted)) {
+      if (nb == 2) return false;
+      base.bars[nb++] = r;
+    } else {
+      if (ns == 2) return false;
+      base.spaces[ns++] = r;
+    }
+    if (e.level < lo) lo = e.level;
+    if (e.level > hi) hi = e.level;
+  }
+  if (nb != 2 || ns != 2) return false;
+  Swap2(base.bars);
+  Swap2(base.spaces);
+  const std::int64_t b = static_cast<std::int64_t>(base.bars[0].magnitude) + base.bars[1].magnitude;
+  const std::int64_t s = static_cast<std::int64_t>(base.spaces[0].magnitude) + base.spaces[1].magnitude;
+  if (b <= 0 || s <= 0 || 28 * b < s || 28 * s < b) return false;
+  const std::int64_t t = b + s;
+
+  Split splits[4];
+  for (unsigned i = 0; i < 4; ++i) {
+    splits[i] = base;
+    splits[i].u = i + 2;
+    Distribute(splits[i].bars, 2, i + 2, splits[i].spaces, 2, 5 - i, 4);
+  }
+  const int semi1 = Select(splits[0], splits[1], t);
+  const int semi2 = Select(splits[2], splits[3], t);
+  if (semi1 < 0 || semi2 < 0) return false;
+  const Split& w1 = splits[semi1];
+  const Split& w2 = splits[2 + semi2];
+  const int decided = Select(w1, w2, t);
+  const Split* chosen;
+  const Split* rival;
+  bool ambiguous = false;
+  if (decided >= 0) {
+    chosen = decided == 0 ? &w1 : &w2;
+    rival = decided == 0 ? &w2 : &w1;
+  } else {
+    const bool first = Misfit(w1.u, b, s, eb, es) < Misfit(w2.u, b, s, eb, es);
+    chosen = first ? &w1 : &w2;
+    rival = first ? &w2 : &w1;
+    ambiguous = true;
+  }
+  const std::int64_t u = chosen->u;
+  if (t * (4 * u - 7) > 28 * b || 28 * b > t * (4 * u + 7)) return false;
+  if (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s) return false;
+  unsigned code = 0, rivalCode = 0;
+  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{chosen->bars, 2},
+                                      VirtualArray<const MagnitudeAndIndex>{chosen->spaces, 2}, false, code) ||
+      code > 127 ||
+      !MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{rival->bars, 2},
+                                      VirtualArray<const MagnitudeAndIndex>{rival->spaces, 2}, false, rivalCode)) {
+    return false;
+  }
+  out.rivalCode = rivalCode & 127u;
+  out.symbol.value = code;
+  // A mirrored window runs backwards along the line: the extent is the outer edges either way.
+  const PartialScanElement& a = w.elements[first];
+  const PartialScanElement& z = w.elements[first + 3];
+  out.symbol.begin = a.begin < z.begin ? a.begin : z.begin;
+  out.symbol.end = a.end > z.end ? a.end : z.end;
+  out.symbol.moduleWidth = static_cast<std::uint32_t>((out.symbol.end - out.symbol.begin) / 7);
+  out.symbol.contrast = static_cast<std::uint32_t>(hi - lo);
+  out.symbol.flag = 0;
+  out.barModules = chosen->u;
+  out.rivalModules = rival->u;
+  out.ambiguous = ambiguous;
+  out.barSum = b;
+  out.spaceSum = s;
+  return true;
+}
+
+// Module magnitudes a character implies.
+void ModuleOf(const BarSymbolForWPC& c, std::int64_t& eb, std::int64_t& es) {
+  eb = c.barSum / static_cast<std::int64_t>(c.barModules);
+  es = c.spaceSum / (7 - static_cast<std::int64_t>(c.barModules));
+}
+
+// An ambiguous earlier character is judged again by the module sizes that a sure later one shows.
+// Where its rival split fits them better and gives a character, the rival is taken: the check
+// characters still stand guard, and one doubtful measurement no longer loses the whole line.
+bool LookBack(BarSymbolForWPC& previous, const BarSymbolForWPC& next, StackInterface<BarSymbol>* bars) {
+  if (!previous.ambiguous || next.ambiguous) return true;
+  std::int64_t eb, es;
+  ModuleOf(next, eb, es);
+  if (Misfit(previous.barModules, previous.barSum, previous.spaceSum, eb, es) <
+      Misfit(previous.rivalModules, previous.barSum, previous.spaceSum, eb, es)) {
+    return true;
+  }
+  if (bars == nullptr || bars->IsEmpty() || WPCDecoder::Lookup(previous.rivalCode).digit == WPCDecoder::kNone) {
+    return false;
+  }
+  const std::uint32_t value = (previous.symbol.value & ~127u) | previous.rivalCode;
+  previous.symbol.value = value;
+  bars->top->value = value;
+  const unsigned u = previous.barModules;
+  previous.barModules = previous.rivalModules;
+  previous.rivalModules = u;
+  previous.ambiguous = false;
+  return true;
+}
+
+// All elements of a window divided into the given bar and space module totals, packed first module
+// highest, a space module 1.
+bool WholePattern(const CommonPartialScanData& w, bool inverted, unsigned barModules, unsigned spaceModules,
+                  unsigned& pattern) {
+  MagnitudeAndIndex bars[8], spaces[8];
+  unsigned nb = 0, ns = 0;
+  for (int k = 0; k < w.count && k < 16; ++k) {
+    const PartialScanElement& e = w.elements[k];
+    const MagnitudeAndIndex r{k, 0, e.Width(), e.Width(), e.length};
+    if (IsBar(e, inverted)) {
+      if (nb == 8) return false;
+      bars[nb++] = r;
+    } else {
+      if (ns == 8) return false;
+      spaces[ns++] = r;
+    }
+  }
+  if (nb + ns != static_cast<unsigned>(w.count) || nb > barModules || ns > spaceModules) return false;
+  VirtualArray<MagnitudeAndIndex> bv{bars, nb}, sv{spaces, ns};
+  MagnitudeAndIndex::SortByMagnitude(bv);
+  MagnitudeAndIndex::SortByMagnitude(sv);
+  Distribute(bars, nb, barModules, spaces, ns, spaceModules, 4);
+  return MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{bars, nb},
+                                        VirtualArray<const MagnitudeAndIndex>{spaces, ns}, false, pattern);
+}
+
+// A guard's bar and space module magnitudes: mean of the bars and of the spaces among the elements.
+void GuardModules(const CommonPartialScanData& w, int from, int n, bool inverted, std::int64_t& eb, std::int64_t& es) {
+  std::int64_t b = 0, s = 0, nb = 0, ns = 0;
+  for (int k = from; k < from + n; ++k) {
+    if (IsBar(w.elements[k], inverted)) {
+      b += w.elements[k].Width(), ++nb;
+    } else {
+      s += w.elements[k].Width(), ++ns;
+    }
+  }
+  eb = nb > 0 ? b / nb : 0;
+  es = ns > 0 ? s / ns : 0;
+}
+
+// An ambiguous last character must fit the guard after it better with its own split.
+bool FitsGuard(const BarSymbolForWPC& last, std::int64_t eb, std::int64_t es) {
+  if (!last.ambiguous) return true;
+  return Misfit(last.barModules, last.barSum, last.spaceSum, eb, es) <
+         Misfit(last.rivalModules, last.barSum, last.spaceSum, eb, es);
+}
+
+// Digits of the main characters from the check character (position 0) towards the first.
+std::uint8_t DigitAt(const StackInterface<BarSymbol>& bars, bool reversed, unsigned main, unsigned position) {
+  const unsigned index = reversed ? position : main - 1 - position;
+  return WPCDecoder::Lookup(bars.first[index].value).digit;
+}
+std::uint8_t ParityAt(const StackInterface<BarSymbol>& bars, bool reversed, unsigned main, unsigned position) {
+  const unsigned index = reversed ? position : main - 1 - position;
+  return WPCDecoder::Lookup(bars.first[index].value).parity;
+}
+
+// Leading digit of a 12-character symbol from the parities of its left half; 255 for none.
+std::uint8_t LeadingDigit(const StackInterface<BarSymbol>& bars, bool reversed) {
+  if (bars.Count() < 12) return WPCDecoder::kNone;
+  unsigned pattern = 0;
+  for (unsigned p = 6; p < 12; ++p) {
+    const std::uint8_t parity = ParityAt(bars, reversed, 12, p);
+    if (parity > 1) return WPCDecoder::kNone;
+    if (parity != 1) pattern |= 1u << (p - 6);
+  }
+  return WPCDecoder::EvenOddTable()[pattern];
+}
+
+// The six UPC-E characters in reading order (left to right as printed).
+bool UpcEDigits(const StackInterface<BarSymbol>& bars, bool reversed, std::uint8_t digit[6], unsigned& pattern) {
+  if (bars.Count() < 6) return false;
+  pattern = 0;
+  for (unsigned k = 0; k < 6; ++k) {
+    const BarSymbol& b = bars.first[reversed ? 5 - k : k];
+    const WPCDecoder::Entry e = WPCDecoder::Lookup(b.value);
+    if (e.digit > 9) return false;
+    digit[k] = e.digit;
+    if (e.parity == 0) pattern |= 1u << (5 - k);
+  }
+  return true;
+}
+
+// The UPC-A digits 2-11 of a UPC-E (after the number system).
+void ExpandUpcE(const std::uint8_t d[6], std::uint8_t out[10]) {
+  const std::uint8_t d1 = d[0], d2 = d[1], d3 = d[2], d4 = d[3], d5 = d[4], d6 = d[5];
+  std::uint8_t x[10] = {};
+  if (d6 <= 2) {
+    const std::uint8_t v[10] = {d1, d2, d6, 0, 0, 0, 0, d3, d4, d5};
+    for (int i = 0; i < 10; ++i) x[i] = v[i];
+  } else if (d6 == 3) {
+    const std::uint8_t v[10] = {d1, d2, d3, 0, 0, 0, 0, 0, d4, d5};
+    for (int i = 0; i < 10; ++i) x[i] = v[i];
+  } else if (d6 == 4) {
+    const std::uint8_t v[10] = {d1, d2, d3, d4, 0, 0, 0, 0, 0, d5};
+    for (int i = 0; i < 10; ++i) x[i] = v[i];
+  } else {
+    const std::uint8_t v[10] = {d1, d2, d3, d4, d5, 0, 0, 0, 0, d6};
+    for (int i = 0; i < 10; ++i) x[i] = v[i];
+  }
+  for (int i = 0; i < 10; ++i) out[i] = x[i];
+}
+
+// Number system and check digit of a UPC-E from its parity pattern; false for none.
+bool UpcEParity(unsigned pattern, unsigned& numberSystem, unsigned& check) {
+  numberSystem = pattern >= 32 ? 1 : 0;
+  const std::uint8_t d = WPCDecoder::EvenOddTable()[numberSystem != 0 ? pattern ^ 63u : pattern];
+  if (d > 9) return false;
+  check = d;
+  return true;
+}
+
+bool PushDigit(StackInterface<char>& out, unsigned d) { return out.Push(static_cast<char>('0' + d)); }
+
+// Number of main characters of a stack, and where its add-on starts and how long it is.
+struct Layout {
+  unsigned main = 0;
+  unsigned addon = 0;
+};
+bool LayoutOf(const StackInterface<BarSymbol>& bars, Layout& l) {
+  switch (bars.Count()) {
+    case 6: l = {6, 0}; return true;
+    case 8:
+      if (bars.first[6].value < 128) {
+        l = {8, 0};
+      } else {
+        l = {6, 2};
+      }
+      return true;
+    case 10: l = {8, 2}; return true;
+    case 11: l = {6, 5}; return true;
+    case 12: l = {12, 0}; return true;
+    case 13: l = {8, 5}; return true;
+    case 14: l = {12, 2}; return true;
+    case 17: l = {12, 5}; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool WPCDecoder::AnyRead() const {
+  const SettingRef* reads[] = {&s_.upcA,  &s_.upcAAddon2,  &s_.upcAAddon5,  &s_.upcE,  &s_.upcEAddon2,
+                               &s_.upcEAddon5, &s_.upcE1, &s_.upcE1Addon2, &s_.upcE1Addon5, &s_.ean13,
+                               &s_.ean13Addon2, &s_.ean13Addon5, &s_.ean8, &s_.ean8Addon2, &s_.ean8Addon5};
+  for (const SettingRef* r : reads) {
+    if (r->Bool()) return true;
+  }
+  return false;
+}
+
+bool WPCDecoder::IsEnableAnyAddon() const {
+  const SettingRef* addons[] = {&s_.upcAAddon2,  &s_.upcAAddon5,  &s_.upcEAddon2,        &s_.upcEAddon5,
+                                &s_.upcE1Addon2, &s_.upcE1Addon5, &s_.ean13Addon2,       &s_.ean13Addon5,
+                                &s_.ean8Addon2,  &s_.ean8Addon5,  &s_.enableForcedAddon2, &s_.magazineCode,
+                                &s_.enableForcedAddon1};
+  for (const SettingRef* r : addons) {
+    if (r->Bool()) return true;
+  }
+  return s_.forcedAddon2Headers.Get<WpcHeaderList>().count != 0 ||
+         s_.forcedAddon5Headers.Get<WpcHeaderList>().count != 0;
+}
+
+bool WPCDecoder::Margin(const CommonPartialScanData& w, std::int64_t length, bool after, bool reference, bool smart,
+                        bool inverted) const {
+  if (length < 0) return false;
+  const unsigned n = length > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<unsigned>(length);
+  const unsigned skip = smart ? 1 : 0;
+  return inverted ? w.CheckBlackMargin(n, after, reference, skip) : w.CheckMargin(n, after, reference, skip);
+}
+
+bool WPCDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
+                                     bool& reversed) const {
+  if (line.current == nullptr || !line.HasNext()) return false;
+  if (fromUpcERight_) {
+    const SettingRef* reads[] = {&s_.upcE, &s_.upcE1, &s_.upcEAddon2, &s_.upcEAddon5, &s_.upcE1Addon2, &s_.upcE1Addon5};
+    bool any = false;
+    for (const SettingRef* r : reads) any = any || r->Bool();
+    if (!any) return false;
+  } else if (!AnyRead()) {
+    return false;
+  }
+  inverted = line.current->bright;
+  const int polarity = Detail().polarity.Enum();
+  if ((polarity == kPositive && inverted) || (polarity == kNegative && !inverted)) return false;
+  if (fromUpcERight_) {
+    reversed = true;
+    return ReadUpcEFromRight(line, bars, inverted);
+  }
+  reversed = false;
+  return ReadForward(line, bars, inverted, reversed);
+}
+
+bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool inverted,
+                             bool& reversed) const {
+  const std::int64_t q = QuietZone();
+  const bool smart = s_.smartQuietZone.Bool();
+  PartialScanData<7> start;
+  if (!start.Set(line)) return false;
+  PartialScanData<7> kept;
+  BarSymbolForWPC first;
+  bool found = false, strict = false;
+  // Deleting noise grows the window; a start that needs twice its width is no start.
+  const std::int32_t firstWidth = start.Width();
+  do {
+    if (start.Width() > 2 * firstWidth) break;
+    const std::int64_t width = start.Width();
+    if (!Margin(start, q * (width * 7 / 10) / 7, false, false, smart, inverted)) {
+      if (!found) return false;
+      continue;
+    }
+    if (4 * Sum(start, 3, 4) < 7 * Sum(start, 0, 3)) continue;
+    std::int64_t eb, es;
+    GuardModules(start, 0, 3, inverted, eb, es);
+    BarSymbolForWPC c;
+    if (!CalcBarSymbol(start, 3, inverted, eb, es, c)) continue;
+    unsigned pattern = 0;
+    if (!WholePattern(start, inverted, c.barModules + 2, 8 - c.barModules, pattern)) continue;
+    if ((pattern >> 6) != 5u || (pattern & 127u) != c.symbol.value) continue;
+    c.symbol.value = pattern;
+    const std::int64_t charLength = q * (c.symbol.end - c.symbol.begin) / 7;
+    if (!Margin(start, charLength, false, true, smart, inverted)) continue;
+    first = c;
+    kept = start;
+    strict = Margin(start, charLength, false, true, false, inverted);
+    found = true;
+  } while (start.DeleteNoise());
+  if (!found || Lookup(first.symbol.value).digit == kNone) return false;
+
+  bars.Clear();
+  first.symbol.flag = strict ? 0 : 1;
+  if (!bars.Push(first.symbol)) return false;
+  Tuning().Push(kept);
+
+  PartialScanData<8> pair;
+  PartialScanData<13> middle;
+  const CommonPartialScanData* current = &kept;  // the window whose last four elements hold the last character
+  BarSymbolForWPC previous = first;
+  bool afterGuard = true, centre = false;
+  unsigned target = 0;  // 0 while no centre guard decided the length
+
+  // The centre guard after the last left character; the first right character is pushed.
+  auto tryCentre = [&]() -> bool {
+    const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+    if (w <= 0) return false;
+    if (!middle.Set(*current, 4, static_cast<unsigned>(w + 48 * w / 35), static_cast<unsigned>(w + 84 * w / 35))) {
+      return false;
+    }
+    if (IsBar(middle.elements[0], inverted)) return false;
+    if (5 * Sum(middle, 0, 4) < 7 * Sum(middle, 4, 4) || 5 * Sum(middle, 9, 4) < 7 * Sum(middle, 5, 4)) return false;
+    std::int64_t eb, es;
+    ModuleOf(previous, eb, es);
+    BarSymbolForWPC c;
+    if (!CalcBarSymbol(middle, 9, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
+    if (Lookup(c.symbol.value).digit == kNone) return false;
+    c.symbol.value = c.symbol.value | 0xA80u | (previous.symbol.value << 12);
+    if (!bars.Push(c.symbol)) return false;
+    Tuning().Push(middle);
+    previous = c;
+    current = &middle;
+    afterGuard = true;
+    centre = true;
+    return true;
+  };
+
+  for (;;) {
+    const unsigned n = bars.Count();
+    if (target != 0 && n == target) break;
+    if (n == 4 && !centre && tryCentre()) {
+      if (!s_.ean8.Bool() && !s_.ean8Addon2.Bool() && !s_.ean8Addon5.Bool()) {
+        bars.Clear();
+        return false;
+      }
+      target = 8;
+      continue;
+    }
+    if (n == 6 && !centre) {
+      // A UPC-E ends here with its six-module guard.
+      const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+      PartialScanData<10> end;
+      if (w > 0 && end.Set(*current, 4, static_cast<unsigned>(w + 24 * w / 35), static_cast<unsigned>(w + 36 * w / 35)) &&
+          Margin(end, q * (end.Width() * 9 / 13) / 7, true, true, false, inverted) &&
+          Sum(end, 0, 4) >= Sum(end, 4, 6)) {
+        unsigned pattern = 0;
+        std::int64_t eb, es;
+        GuardModules(end, 4, 6, inverted, eb, es);
+        if (WholePattern(end, inverted, previous.barModules + 3, 10 - previous.barModules, pattern) &&
+            (pattern & 127u) == 42u && (pattern >> 6) == (previous.symbol.value & 127u) && FitsGuard(previous, eb, es)) {
+          const bool e1 = IsUpcE1(bars, false);
+          const bool anyE = s_.upcE.Bool() || s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1.Bool() ||
+                            s_.upcE1Addon2.Bool() || s_.upcE1Addon5.Bool();
+          if (!anyE || !strict) {
+            bars.Clear();
+            return false;
+          }
+          Tuning().Push(end);
+          reversed = false;
+          const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
+          const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
+          if ((a2 || a5) && ReadAddon(end, false, inverted, previous.symbol.moduleWidth, bars, a2, a5)) return true;
+          return e1 ? s_.upcE1.Bool() : s_.upcE.Bool();
+        }
+      }
+      const bool any12 = s_.upcA.Bool() || s_.upcAAddon2.Bool() || s_.upcAAddon5.Bool() || s_.ean13.Bool() ||
+                         s_.ean13Addon2.Bool() || s_.ean13Addon5.Bool();
+      if (!any12 || !tryCentre()) return false;
+      target = 12;
+      continue;
+    }
+    if (n >= 12) return false;
+    if (!NextCharacter(*current, afterGuard, inverted, pair, previous, bars)) return false;
+    current = &pair;
+    afterGuard = false;
+  }
+
+  PartialScanData<7> end;
+  if (!EndGuard(*current, previous, smart, inverted, end)) return false;
+  reversed = Lookup(bars.first->value).parity == 1;
+  const CommonPartialScanData& addonFrom = reversed ? static_cast<const CommonPartialScanData&>(kept) : end;
+  const std::uint32_t moduleWidth = previous.symbol.moduleWidth;
+
+  if (target == 8) {
+    const bool a2 = s_.ean8Addon2.Bool(), a5 = s_.ean8Addon5.Bool();
+    if ((a2 || a5) && ReadAddon(addonFrom, reversed, inverted, moduleWidth, bars, a2, a5)) return true;
+    return s_.ean8.Bool();
+  }
+  const bool upca = IsUpca(bars, reversed);
+  forcedAddon_ = CheckForcedAddon(bars, reversed);
+  if (upca) {
+    const bool a2 = s_.upcAAddon2.Bool(), a5 = s_.upcAAddon5.Bool();
+    if ((a2 || a5) && ReadAddon(addonFrom, reversed, inverted, moduleWidth, bars, a2, a5)) return true;
+    return forcedAddon_ == 0 && s_.upcA.Bool();
+  }
+  const bool a2 = s_.ean13Addon2.Bool() || forcedAddon_ == 1 || forcedAddon_ == 3;
+  const bool a5 = s_.ean13Addon5.Bool() || forcedAddon_ == 2 || forcedAddon_ == 3;
+  if ((a2 || a5) && ReadAddon(addonFrom, reversed, inverted, moduleWidth, bars, a2, a5)) return true;
+  return forcedAddon_ == 0 && s_.ean13.Bool();
+}
+
+bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                   bool inverted) const {
+  const std::int64_t q = QuietZone();
+  PartialScanData<10> start;
+  if (!start.Set(line)) return false;
+  PartialScanData<10> kept;
+  BarSymbolForWPC first;
+  bool found = false;
+  const std::int32_t firstWidth = start.Width();
+  do {
+    if (start.Width() > 2 * firstWidth) break;
+    const std::int64_t width = start.Width();
+    if (!Margin(start, q * (width * 9 / 13) / 7, false, false, false, inverted)) continue;
+    std::int64_t eb, es;
+    GuardModules(start, 0, 6, inverted, eb, es);
+    BarSymbolForWPC c;
+    if (!CalcBarSymbol(start, 6, inverted, eb, es, c)) continue;
+    unsigned pattern = 0;
+    if (!WholePattern(start, inverted, c.barModules + 3, 10 - c.barModules, pattern)) continue;
+    if ((pattern >> 6) != 42u || (pattern & 127u) != c.symbol.value) continue;
+    if (!Margin(start, q * ((c.symbol.end - c.symbol.begin) * 9 / 7) / 7, false, true, false, inverted)) continue;
+    c.symbol.value = pattern;
+    first = c;
+    kept = start;
+    found = true;
+  } while (start.DeleteNoise());
+  if (!found || Lookup(first.symbol.value).digit == kNone) return false;
+  bars.Clear();
+  if (!bars.Push(first.symbol)) return false;
+  Tuning().Push(kept);
+
+  PartialScanData<8> pair;
+  BarSymbolForWPC previous = first;
+  bool afterGuard = true;
+  while (bars.Count() < 6) {
+    if (!NextCharacter(afterGuard ? static_cast<const CommonPartialScanData&>(kept) : pair, afterGuard, inverted, pair,
+                       previous, bars)) {
+      return false;
+    }
+    afterGuard = false;
+  }
+  PartialScanData<7> end;
+  if (!EndGuard(pair, previous, false, inverted, end)) return false;
+  const bool e1 = IsUpcE1(bars, true);
+  const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
+  const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
+  if ((a2 || a5) && ReadAddon(kept, true, inverted, previous.symbol.moduleWidth, bars, a2, a5)) return true;
+  return e1 ? s_.upcE1.Bool() : s_.upcE.Bool();
+}
+
+bool WPCDecoder::NextCharacter(const CommonPartialScanData& current, bool afterGuard, bool inverted,
+                               PartialScanData<8>& pair, BarSymbolForWPC& previous,
+                               StackInterface<BarSymbol>& bars) const {
+  const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+  if (w <= 0) return false;
+  // Windows overlap the last one by that character; right after a guard they start afresh.
+  const std::int64_t slack = afterGuard ? 0 : w / 7;
+  const unsigned lo = static_cast<unsigned>(18 * w / 10 - slack), hi = static_cast<unsigned>(22 * w / 10 + slack);
+  const bool set = &current == &pair ? pair.SetOverlappedRunLengthData(4, lo, hi) : pair.Set(current, 4, lo, hi);
+  if (!set) return false;
+  std::int64_t eb, es;
+  ModuleOf(previous, eb, es);
+  BarSymbolForWPC c;
+  if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
+  if (Lookup(c.symbol.value).digit == kNone || !bars.Push(c.symbol)) return false;
+  Tuning().Push(pair);
+  previous = c;
+  return true;
+}
+
+bool WPCDecoder::EndGuard(const CommonPartialScanData& current, const BarSymbolForWPC& last, bool smart,
+                          bool inverted, PartialScanData<7>& end) const {
+  const std::int64_t w = last.symbol.end - last.symbol.begin;
+  if (w <= 0 || !end.Set(current, 4, static_cast<unsigned>(w + 12 * w / 35), static_cast<unsigned>(w + 18 * w / 35))) {
+    return false;
+  }
+  if (!Margin(end, static_cast<std::int64_t>(QuietZone()) * w / 7, true, true, smart, inverted)) return false;
+  if (4 * Sum(end, 0, 4) < 7 * Sum(end, 4, 3)) return false;
+  unsigned pattern = 0;
+  if (!WholePattern(end, inverted, last.barModules + 2, 8 - last.barModules, pattern)) return false;
+  if ((pattern & 15u) != 10u || (pattern >> 3) != (last.symbol.value & 127u)) return false;
+  std::int64_t eb, es;
+  GuardModules(end, 4, 3, inverted, eb, es);
+  if (!FitsGuard(last, eb, es)) return false;
+  Tuning().Push(end);
+  return true;
+}
+
+namespace {
+
+// A window with its elements in the opposite order, so that a symbol lying backwards on the line
+// is recognised as printed.
+template <int N>
+PartialScanData<N> Mirrored(const PartialScanData<N>& w) {
+  PartialScanData<N> m = w;
+  for (int k = 0; k < w.count; ++k) m.elements[k] = w.elements[w.count - 1 - k];
+  return m;
+}
+
+}  // namespace
+
+bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
+                           std::uint32_t moduleWidth, StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const {
+  if (moduleWidth == 0 || from.count == 0) return false;
+  const std::int64_t m = moduleWidth;
+  const unsigned before = bars.Count();
+  BarSymbol found[5];
+  unsigned n = 0;
+  auto keep = [&](BarSymbol symbol) {
+    // Read backwards, the value carries a marker bit in place of the guard's or separator's modules.
+    if (backwards) symbol.value = (symbol.value & 127u) + 256u;
+    found[n++] = symbol;
+  };
+  // The add-on guard (bar, space, two-module bar) and the first character, 7 to 12 modules off the
+  // main symbol: after its end guard, or before its start guard when the line met it backwards.
+  PartialScanData<7> line7;
+  bool set;
+  if (backwards) {
+    ScanLineIterator it = from.iterator;
+    it.current = it.first;
+    const int guardBegin = from.elements[0].begin;
+    set = line7.ReverceSet(it, inverted, guardBegin - static_cast<int>(5 * m), from.contrast,
+                           static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2)) &&
+          line7.elements[line7.count - 1].end >= guardBegin - static_cast<int>(14 * m);
+  } else {
+    const int guardEnd = from.elements[from.count - 1].end;
+    set = line7.Set(from.iterator, inverted, guardEnd + static_cast<int>(5 * m), from.contrast,
+                    static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2), static_cast<unsigned>(9 * m));
+  }
+  if (!set) return false;
+  const PartialScanData<7> start = backwards ? Mirrored(line7) : line7;
+  if (!IsBar(start.elements[0], inverted)) return false;
+  std::int64_t eb = (start.elements[0].Width() + start.elements[2].Width()) / 3, es = start.elements[1].Width();
+  BarSymbolForWPC c;
+  if (!CalcBarSymbol(start, 3, inverted, eb, es, c)) return false;
+  unsigned pattern = 0;
+  if (!WholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
+      (pattern & 127u) != c.symbol.value || Lookup(c.symbol.value).digit == kNone) {
+    return false;
+  }
+  c.symbol.value = pattern;
+  keep(c.symbol);
+  // Separator (space, bar) and character, up to five characters.
+  PartialScanData<6> line6, kept;  // a failed attempt overwrites line6; kept holds the last character read
+  const CommonPartialScanData* last = &line7;
+  BarSymbolForWPC previous = c;
+  for (unsigned k = 1; k < 5; ++k) {
+    const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+    const unsigned lo = static_cast<unsigned>(w * 15 / 14), hi = static_cast<unsigned>(w * 21 / 14);
+    if (backwards) {
+      set = line6.ReverceSetNextRunLengthData(*last, lo, hi);
+    } else {
+      set = line6.SetNextRunLengthData(*last, lo, hi);
+    }
+    BarSymbolForWPC d;
+    bool ok = set;
+    if (ok) {
+      const PartialScanData<6> next = backwards ? Mirrored(line6) : line6;
+      ModuleOf(previous, eb, es);
+      ok = CalcBarSymbol(next, 2, inverted, eb, es, d) &&
+           WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) && (pattern >> 7) == 2u &&
+           (pattern & 127u) == d.symbol.value && Lookup(d.symbol.value).digit != kNone;
+    }
+    if (!ok) {
+      // Two characters and no third: a two-digit add-on.
+      if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted)) break;
+      return false;
+    }
+    d.symbol.value = pattern;
+    keep(d.symbol);
+    previous = d;
+    kept = line6;
+    last = &kept;
+  }
+  if (n == 5 && (!allow5 || !Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted))) return false;
+  for (unsigned k = 0; k < n; ++k) {
+    if (!bars.Push(found[k])) {
+      while (bars.Count() > before) bars.Pop();
+      return false;
+    }
+  }
+  if (n == 2 ? CheckAddon2(bars.first + before) : CheckAddon5(bars.first + before)) return true;
+  while (bars.Count() > before) bars.Pop();
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocks across lines
+
+bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator>& lines,
+                           StackInterface<MultiLineBlockData>& blocks, bool inverted, bool upcEFromRight) const {
+  if (blocks.IsEmpty()) return false;
+  const MultiLineBlockData& previous = blocks.Top();
+  MultiLineBlockData* block = blocks.PushSlot();
+  if (block == nullptr) return false;
+  block->Clear();
+  const std::int64_t q = QuietZone();
+  for (unsigned i = 0; i < lines.Count(); ++i) {
+    const std::int32_t line = static_cast<std::int32_t>(i);
+    unsigned known = 0;
+    if (!previous.GetPattern(line, known)) continue;
+    const std::int32_t b = previous.GetBeginLineCoord(line), e = previous.GetEndLineCoord(line);
+    const std::int64_t w = e - b;
+    if (w <= 0) continue;
+    // The window starts with the previous character, whose first module the known code tells.
+    const bool spaceFirst = ((known >> 6) & 1u) != 0;
+    const bool isWhite = spaceFirst != inverted;
+    const int from = static_cast<int>(b - w / 7);
+    const std::uint32_t contrast = previous.GetContrast(line);
+    BarSymbolForWPC prev, c;
+    auto knownPrevious = [&](const CommonPartialScanData& window) {
+      // The previous character again, split as its code says.
+      if (!CalcBarSymbol(window, 0, inverted, 0, 0, prev) || prev.symbol.value != (known & 127u)) return false;
+      return window.elements[3].end <= e + static_cast<std::int32_t>(previous.elementWidth);
+    };
+    std::int64_t eb, es;
+    BarSymbol record{};
+    bool ok = false;
+    switch (kind) {
+      case BlockKind::kCharacter: {
+        PartialScanData<8> pair;
+        ok = pair.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 4 * w / 5),
+                      static_cast<unsigned>(w + 6 * w / 5), 0xFFFFFFFFu) &&
+             knownPrevious(pair);
+        if (ok) {
+          ModuleOf(prev, eb, es);
+          ok = CalcBarSymbol(pair, 4, inverted, eb, es, c) && LookBack(prev, c, nullptr) && Lookup(c.symbol.value).digit != kNone;
+        }
+        record = c.symbol;
+        break;
+      }
+      case BlockKind::kCentre: {
+        PartialScanData<13> middle;
+        ok = middle.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 48 * w / 35),
+                        static_cast<unsigned>(w + 72 * w / 35), 0xFFFFFFFFu) &&
+             knownPrevious(middle) && !IsBar(middle.elements[0], inverted) &&
+             5 * Sum(middle, 0, 4) >= 7 * Sum(middle, 4, 4) && 5 * Sum(middle, 9, 4) >= 7 * Sum(middle, 5, 4);
+        if (ok) {
+          ModuleOf(prev, eb, es);
+          ok = CalcBarSymbol(middle, 9, inverted, eb, es, c) && LookBack(prev, c, nullptr) && Lookup(c.symbol.value).digit != kNone;
+        }
+        c.symbol.value = (c.symbol.value & 127u) | 0xA80u | ((known & 127u) << 12);
+        record = c.symbol;
+        break;
+      }
+      case BlockKind::kEnd: {
+        PartialScanData<7> end;
+        ok = end.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 12 * w / 35),
+                     static_cast<unsigned>(w + 18 * w / 35), 0xFFFFFFFFu) &&
+             knownPrevious(end);
+        unsigned pattern = 0;
+        ok = ok && 4 * Sum(end, 0, 4) >= 7 * Sum(end, 4, 3) &&
+             WholePattern(end, inverted, prev.barModules + 2, 8 - prev.barModules, pattern) && (pattern & 15u) == 10u &&
+             Margin(end, q * (end.Width() * (upcEFromRight ? 9 : 7) / 10) / 7, true, true, false, inverted);
+        record = BarSymbol{0, end.elements[0].begin, end.elements[6].end, static_cast<std::uint32_t>(end.Width() / 10),
+                           end.contrast, 0};
+        break;
+      }
+      case BlockKind::kUpcEEnd: {
+        PartialScanData<10> end;
+        ok = end.Set(lines[i], isWhite, from, contrast, static_cast<unsigned>(w + 24 * w / 35),
+                     static_cast<unsigned>(w + 36 * w / 35), 0xFFFFFFFFu) &&
+             knownPrevious(end);
+        unsigned pattern = 0;
+        ok = ok && Sum(end, 0, 4) >= Sum(end, 4, 6) &&
+             WholePattern(end, inverted, prev.barModules + 3, 10 - prev.barModules, pattern) && (pattern & 127u) == 42u &&
+             Margin(end, q * (end.Width() * 9 / 13) / 7, true, true, false, inverted);
+        record = BarSymbol{0, end.elements[0].begin, end.elements[9].end, static_cast<std::uint32_t>(end.Width() / 13),
+                           end.contrast, 0};
+        break;
+      }
+    }
+    if (ok) block->records.Push(BlockRecord{record, line});
+  }
+  if (block->Adjust(&previous)) return true;
+  blocks.Pop();
+  return false;
+}
+
+bool WPCDecoder::JudgeReverce(const MultiLineBlockData& block, bool& reversed) {
+  VoteList votes;
+  for (const BlockRecord* r = block.records.first; !block.records.IsEmpty() && r <= block.records.top; ++r) {
+    votes.Add(r->symbol.value, 1);
+  }
+  if (votes.Size() == 0) return false;
+  votes.SortByCount();
+  if (votes.Count(0) < 3) return false;
+  reversed = Lookup(votes.Value(0)).parity == 1;
+  return true;
+}
+
+bool WPCDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                          StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                          bool& reversed) const {
+  if (blocks.Count() != 1 || blocks.first->records.IsEmpty()) return false;
+  const BarSymbol& first = blocks.first->records.first->symbol;
+  const unsigned start = (first.value >> 7) & 63u;
+  auto characters = [&](unsigned upTo, bool fromRight) {
+    while (blocks.Count() < upTo) {
+      if (!ReadBlock(BlockKind::kCharacter, lines, blocks, inverted, fromRight)) return false;
+    }
+    return true;
+  };
+  // A guard serves to end the symbol and is then taken off the stack again.
+  auto guard = [&](BlockKind kind, bool fromRight) {
+    if (!ReadBlock(kind, lines, blocks, inverted, fromRight)) return false;
+    blocks.Pop();
+    return true;
+  };
+  const bool eAddon = s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1Addon2.Bool() || s_.upcE1Addon5.Bool();
+  if (start == 21) {
+    reversed = true;
+    if (!characters(6, true) || !guard(BlockKind::kEnd, true)) return false;
+    // Add-ons are read on single lines only.
+    return !eAddon || s_.upcE.Bool() || s_.upcE1.Bool();
+  }
+  if (start != 2) return false;
+  const bool strict = first.flag == 0;
+  reversed = false;
+  if (!characters(4, false)) return false;
+  if (ReadBlock(BlockKind::kCentre, lines, blocks, inverted, false)) {
+    if (!characters(8, false) || !guard(BlockKind::kEnd, false)) return false;
+    if (s_.ean8Addon2.Bool() || s_.ean8Addon5.Bool()) {
+      bool r = false;
+      if (JudgeReverce(*blocks.first, r)) reversed = r;
+      return s_.ean8.Bool();
+    }
+    return true;
+  }
+  if (!characters(6, false)) return false;
+  if (guard(BlockKind::kUpcEEnd, false)) {
+    const bool anyE = s_.upcE.Bool() || s_.upcE1.Bool() || eAddon;
+    if (!strict || !anyE) return false;
+    return !eAddon || s_.upcE.Bool() || s_.upcE1.Bool();
+  }
+  if (!ReadBlock(BlockKind::kCentre, lines, blocks, inverted, false) || !characters(12, false) ||
+      !guard(BlockKind::kEnd, false)) {
+    return false;
+  }
+  bool r = false;
+  if (!JudgeReverce(*blocks.first, r)) return false;
+  reversed = r;
+  return true;
+}
+
+bool WPCDecoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
+                                    StackInterface<BarSymbol>& bars, unsigned& smallestVote) const {
+  smallestVote = 0xFFFFFFFFu;
+  bars.Clear();
+  for (const MultiLineBlockData* b = blocks.first; !blocks.IsEmpty() && b <= blocks.top; ++b) {
+    VoteList votes;
+    for (const BlockRecord* r = b->records.first; !b->records.IsEmpty() && r <= b->records.top; ++r) {
+      votes.Add(r->symbol.value, 1);
+    }
+    if (votes.Size() == 0) return false;
+    votes.SortByCount();
+    if (votes.Count(0) < smallestVote) smallestVote = votes.Count(0);
+    if (!bars.Push(BarSymbol{votes.Value(0), 0, 0, 0, 0, 0})) return false;
+  }
+  if (bars.Count() == 12) forcedAddon_ = CheckForcedAddon(bars, reversed);
+  return CheckCheckDigit(bars, reversed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Check characters
+
+bool WPCDecoder::CheckWPC12(const StackInterface<BarSymbol>& bars, bool reversed) {
+  if (bars.Count() < 12) return false;
+  for (unsigned p = 0; p < 6; ++p) {
+    if (ParityAt(bars, reversed, 12, p) != 1) return false;
+  }
+  const std::uint8_t lead = LeadingDigit(bars, reversed);
+  if (lead > 9) return false;
+  unsigned sum = lead;
+  for (unsigned p = 0; p < 12; ++p) {
+    const std::uint8_t d = DigitAt(bars, reversed, 12, p);
+    if (d > 9) return false;
+    sum += (p % 2 == 0) ? d : 3u * d;
+  }
+  return sum % 10 == 0;
+}
+
+bool WPCDecoder::CheckWPC8(const StackInterface<BarSymbol>& bars, bool reversed) {
+  if (bars.Count() < 8) return false;
+  unsigned sum = 0;
+  for (unsigned p = 0; p < 8; ++p) {
+    const Entry e = Lookup(bars.first[reversed ? p : 7 - p].value);
+    if (e.digit > 9 || e.parity != (p < 4 ? 1 : 0)) return false;
+    sum += (p % 2 == 0) ? e.digit : 3u * e.digit;
+  }
+  return sum % 10 == 0;
+}
+
+bool WPCDecoder::CheckWPC6(const StackInterface<BarSymbol>& bars, bool reversed) {
+  std::uint8_t d[6];
+  unsigned pattern = 0, system = 0, check = 0;
+  if (!UpcEDigits(bars, reversed, d, pattern) || !UpcEParity(pattern, system, check)) return false;
+  std::uint8_t x[10];
+  ExpandUpcE(d, x);
+  unsigned sum = system * 3;
+  for (int i = 0; i < 10; ++i) sum += (i % 2 == 1) ? 3u * x[i] : x[i];
+  return (sum + check) % 10 == 0;
+}
+
+bool WPCDecoder::CheckAddon2(const BarSymbol* addon) {
+  const Entry a = Lookup(addon[0].value), b = Lookup(addon[1].value);
+  if (a.digit > 9 || b.digit > 9) return false;
+  return (10u * a.digit + b.digit) % 4 == a.parity * 2u + b.parity;
+}
+
+bool WPCDecoder::CheckAddon5(const BarSymbol* addon) {
+  unsigned pattern = 0, odd = 0, even = 0;
+  for (unsigned k = 0; k < 5; ++k) {
+    const Entry e = Lookup(addon[k].value);
+    if (e.digit > 9) return false;
+    pattern = (pattern << 1) | e.parity;
+    (k % 2 == 0 ? odd : even) += e.digit;
+  }
+  return EvenOddTable()[pattern ^ 31u] == (3 * odd + 9 * even) % 10;
+}
+
+bool WPCDecoder::IsUpca(const StackInterface<BarSymbol>& bars, bool reversed) { return LeadingDigit(bars, reversed) == 0; }
+
+bool WPCDecoder::IsUpcE1(const StackInterface<BarSymbol>& bars, bool reversed) {
+  if (bars.Count() < 6) return false;
+  return Lookup(bars.first[reversed ? 5 : 0].value).parity == 0;
+}
+
+bool WPCDecoder::CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const {
+  Layout l;
+  if (!LayoutOf(bars, l)) return false;
+  const BarSymbol* addon = bars.first + l.main;
+  if (l.addon == 2 && !CheckAddon2(addon)) return false;
+  if (l.addon == 5 && !CheckAddon5(addon)) return false;
+  switch (l.main) {
+    case 6: return CheckWPC6(bars, reversed);
+    case 8: return CheckWPC8(bars, reversed);
+    default: return CheckWPC12(bars, reversed);
+  }
+}
+
+unsigned WPCDecoder::CheckForcedAddon(const StackInterface<BarSymbol>& bars, bool reversed) const {
+  const bool one = s_.enableForcedAddon1.Bool(), two = s_.enableForcedAddon2.Bool(), magazine = s_.magazineCode.Bool();
+  const WpcHeaderList h2 = s_.forcedAddon2Headers.Get<WpcHeaderList>();
+  const WpcHeaderList h5 = s_.forcedAddon5Headers.Get<WpcHeaderList>();
+  if (!one && !two && !magazine && h2.count == 0 && h5.count == 0) return 0;
+  const std::uint8_t lead = LeadingDigit(bars, reversed);
+  if (lead > 9) return 0;
+  const unsigned d1 = DigitAt(bars, reversed, 12, 11), d2 = DigitAt(bars, reversed, 12, 10);
+  if (d1 > 9 || d2 > 9) return 0;
+  const unsigned prefix = lead * 100u + d1 * 10u + d2;
+  static const struct {
+    unsigned prefix, bit, answer;
+  } kFixed[] = {{378, 1, 3},  {379, 2, 3},  {529, 4, 3},   {434, 8, 3},   {439, 16, 3},
+                {414, 32, 3}, {419, 64, 3}, {977, 128, 3}, {978, 256, 3}, {491, 512, 2}};
+  unsigned enabled = 1023;
+  if (!one) enabled &= ~7u;
+  if (!two) enabled &= ~504u;
+  if (!magazine) enabled &= ~512u;
+  for (const auto& f : kFixed) {
+    if (f.prefix == prefix && (enabled & f.bit) != 0) return f.answer;
+  }
+  const char text[3] = {static_cast<char>('0' + lead), static_cast<char>('0' + d1), static_cast<char>('0' + d2)};
+  auto matches = [&](const WpcHeaderList& list) {
+    const unsigned n = list.count < 10 ? list.count : 10;
+    for (unsigned i = 0; i < n; ++i) {
+      const WpcHeaderList::Text& t = list.texts[i];
+      if (t.count == 0 || t.count > 3) continue;
+      bool same = true;
+      for (unsigned k = 0; k < t.count; ++k) same = same && t.codes[k] == static_cast<unsigned char>(text[k]);
+      if (same) return true;
+    }
+    return false;
+  };
+  return (matches(h2) ? 1u : 0u) + (matches(h5) ? 2u : 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Label writers
+
+bool WPCDecoder::WriteWPC12(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& out,
+                            bool& upca) const {
+  const std::uint8_t lead = LeadingDigit(bars, reversed);
+  if (lead > 9) return false;
+  std::uint8_t digits[12];
+  for (unsigned p = 0; p < 12; ++p) {
+    digits[11 - p] = DigitAt(bars, reversed, 12, p);
+    if (digits[11 - p] > 9) return false;
+  }
+  upca = lead == 0;
+  const bool check = upca ? s_.upcATransmitCheckDigit.Bool() : s_.ean13TransmitCheckDigit.Bool();
+  if (!upca || s_.upcATransmitLeadingDigit.Bool()) {
+    if (!PushDigit(out, lead)) return false;
+  }
+  for (unsigned k = 0; k < (check ? 12u : 11u); ++k) {
+    if (!PushDigit(out, digits[k])) return false;
+  }
+  return true;
+}
+
+bool WPCDecoder::WriteWPC8(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& out) const {
+  if (bars.Count() < 8) return false;
+  const unsigned n = s_.ean8TransmitCheckDigit.Bool() ? 8 : 7;
+  for (unsigned k = 0; k < n; ++k) {
+    const std::uint8_t d = Lookup(bars.first[reversed ? 7 - k : k].value).digit;
+    if (d > 9 || !PushDigit(out, d)) return false;
+  }
+  return true;
+}
+
+bool WPCDecoder::WriteWPC6(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& out,
+                           bool& e1) const {
+  std::uint8_t d[6];
+  unsigned pattern = 0;
+  if (!UpcEDigits(bars, reversed, d, pattern)) return false;
+  e1 = IsUpcE1(bars, reversed);
+  if (e1 && !s_.upcE1.Bool() && !s_.upcE1Addon2.Bool() && !s_.upcE1Addon5.Bool()) return false;
+  if (s_.upcETransmitLeadingDigit.Bool() && !PushDigit(out, e1 ? 1 : 0)) return false;
+  for (unsigned k = 0; k < 6; ++k) {
+    if (!PushDigit(out, d[k])) return false;
+  }
+  if (s_.upcETransmitCheckDigit.Bool()) {
+    unsigned system = 0, check = 0;
+    if (!UpcEParity(pattern, system, check) || !PushDigit(out, check)) return false;
+  }
+  return true;
+}
+
+bool WPCDecoder::UpcaConversion(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& out,
+                                bool& e1) const {
+  std::uint8_t d[6];
+  unsigned pattern = 0;
+  if (!UpcEDigits(bars, reversed, d, pattern)) return false;
+  e1 = IsUpcE1(bars, reversed);
+  std::uint8_t x[11];
+  x[0] = e1 ? 1 : 0;
+  ExpandUpcE(d, x + 1);
+  if (s_.upcATransmitLeadingDigit.Bool() && !PushDigit(out, 0)) return false;
+  unsigned sum = 0;
+  for (unsigned k = 0; k < 11; ++k) {
+    if (!PushDigit(out, x[k])) return false;
+    sum += (k % 2 == 0) ? 3u * x[k] : x[k];
+  }
+  if (s_.upcATransmitCheckDigit.Bool() && !PushDigit(out, (10 - sum % 10) % 10)) return false;
+  return true;
+}
+
+bool WPCDecoder::WriteAddon(const BarSymbol* addon, unsigned n, StackInterface<char>& out) {
+  for (unsigned k = 0; k < n; ++k) {
+    const std::uint8_t d = Lookup(addon[k].value).digit;
+    if (d > 9 || !PushDigit(out, d)) return false;
+  }
+  return true;
+}
+
+bool WPCDecoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const {
+  out.symbology = 0;
+  out.modifier = 0;
+  out.data.Clear();
+  Layout l;
+  if (!LayoutOf(bars, l)) return false;
+  const unsigned addonBits = l.addon == 2 ? (1u << 8) : (l.addon == 5 ? (1u << 9) : 0u);
+  const BarSymbol* addon = bars.first + l.main;
+  if (l.main == 6) {
+    bool e1 = false;
+    const bool asUpcA = s_.upcETransmitAsUpcA.Bool();
+    if (!(asUpcA ? UpcaConversion(bars, reversed, out.data, e1) : WriteWPC6(bars, reversed, out.data, e1))) return false;
+    const SettingRef& enable = l.addon == 0 ? (e1 ? s_.upcE1 : s_.upcE)
+                               : l.addon == 2 ? (e1 ? s_.upcE1Addon2 : s_.upcEAddon2)
+                                              : (e1 ? s_.upcE1Addon5 : s_.upcEAddon5);
+    if (!enable.Bool()) return false;
+    if (asUpcA) {
+      out.symbology = kUpcA;
+      out.modifier = (s_.upcATransmitCheckDigit.Bool() ? 1u << 10 : 0u) |
+                     (s_.upcATransmitLeadingDigit.Bool() ? 1u << 11 : 0u);
+    } else {
+      out.symbology = kUpcE;
+      out.modifier = (s_.upcETransmitCheckDigit.Bool() ? 1u << 10 : 0u) |
+                     (s_.upcETransmitLeadingDigit.Bool() ? 1u << 11 : 0u) | (e1 ? 1u << 12 : 0u);
+    }
+  } else if (l.main == 8) {
+    const SettingRef& enable = l.addon == 0 ? s_.ean8 : (l.addon == 2 ? s_.ean8Addon2 : s_.ean8Addon5);
+    if (!enable.Bool() || !WriteWPC8(bars, reversed, out.data)) return false;
+    out.symbology = kEan8;
+    out.modifier = s_.ean8TransmitCheckDigit.Bool() ? 1u << 10 : 0u;
+  } else {
+    bool upca = false;
+    if (!WriteWPC12(bars, reversed, out.data, upca)) return false;
+    if (upca) {
+      const SettingRef& enable = l.addon == 0 ? s_.upcA : (l.addon == 2 ? s_.upcAAddon2 : s_.upcAAddon5);
+      if (!enable.Bool()) return false;
+      out.symbology = kUpcA;
+      out.modifier = (s_.upcATransmitCheckDigit.Bool() ? 1u << 10 : 0u) |
+                     (s_.upcATransmitLeadingDigit.Bool() ? 1u << 11 : 0u);
+    } else {
+      const unsigned forced = forcedAddon_;
+      out.symbology = kEan13;
+      out.modifier = s_.ean13TransmitCheckDigit.Bool() ? 1u << 10 : 0u;
+      if (l.addon == 0) {
+        if (!s_.ean13.Bool() || forced != 0) return false;
+        const unsigned book =
+            IsxxConversion(out.data, static_cast<char>('0' + DigitAt(bars, reversed, 12, 0)));
+        if (book != 0) {
+          out.modifier |= 1u << (10 + book);
+        } else {
+          const int isbn = s_.enableIsbn.Enum(), issn = s_.enableIssn.Enum(), ismn = s_.enableIsmn.Enum();
+          const bool anyOn = isbn != kDisable || issn != kDisable || ismn != kDisable;
+          const bool anyIfPossible = isbn == kIfPossible || issn == kIfPossible || ismn == kIfPossible;
+          if (anyOn && !anyIfPossible) return false;
+        }
+      } else if (l.addon == 2) {
+        if (!s_.ean13Addon2.Bool() && forced != 1 && forced != 3) return false;
+      } else if (!s_.ean13Addon5.Bool() && forced != 2 && forced != 3) {
+        return false;
+      }
+    }
+  }
+  out.modifier |= addonBits;
+  return l.addon == 0 || WriteAddon(addon, l.addon, out.data);
+}
+
+namespace {
+
+// Modulus-11 book check over n digits with weights n+1 down to 2; false when one is no digit.
+bool Mod11(const char* digits, unsigned n, char& check) {
+  unsigned sum = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    if (digits[k] < '0' || digits[k] > '9') return false;
+    sum += static_cast<unsigned>(digits[k] - '0') * (n + 1 - k);
+  }
+  const unsigned r = sum % 11;
+  check = r == 0 ? '0' : (r == 1 ? 'X' : static_cast<char>('0' + 11 - r));
+  return true;
+}
+
+// Replaces the data by n characters of a local copy.
+void Replace(StackInterface<char>& data, const char* text, unsigned n) {
+  data.Clear();
+  for (unsigned k = 0; k < n; ++k) data.PushUnguarded(text[k]);
+}
+
+bool Enabled(const SettingRef& r) {
+  const int v = r.Enum();
+  return v == kEnable || v == kIfPossible;
+}
+
+}  // namespace
+
+bool WPCDecoder::IsbnConversion(StackInterface<char>& data) const {
+  if (data.Count() < 12 || data.Capacity() < 10) return false;
+  // Only the 978 range has a ten-character form; 979 numbers exist as 13 digits alone.
+  if (data.first[0] != '9' || data.first[1] != '7' || data.first[2] != '8') return false;
+  char out[10];
+  for (unsigned k = 0; k < 9; ++k) out[k] = data.first[3 + k];
+  if (!Mod11(out, 9, out[9])) return false;
+  Replace(data, out, 10);
+  return true;
+}
+
+bool WPCDecoder::IssnConversion(StackInterface<char>& data) const {
+  if (data.Count() < 10 || data.Capacity() < 8) return false;
+  char out[8];
+  for (unsigned k = 0; k < 7; ++k) out[k] = data.first[3 + k];
+  if (!Mod11(out, 7, out[7])) return false;
+  Replace(data, out, 8);
+  return true;
+}
+
+bool WPCDecoder::IsmnConversion(StackInterface<char>& data, char checkDigit) const {
+  if (data.Count() < 12 || data.Capacity() < 10) return false;
+  char out[10];
+  out[0] = 'M';
+  for (unsigned k = 0; k < 8; ++k) out[1 + k] = data.first[4 + k];
+  out[9] = checkDigit;
+  Replace(data, out, 10);
+  return true;
+}
+
+unsigned WPCDecoder::IsxxConversion(StackInterface<char>& data, char checkDigit) const {
+  if (data.Count() < 4) return 0;
+  const char* d = data.first;
+  if (d[0] == '9' && d[1] == '7' && d[2] == '9' && d[3] == '0') {
+    return Enabled(s_.enableIsmn) && IsmnConversion(data, checkDigit) ? 3 : 0;
+  }
+  if (d[0] == '9' && d[1] == '7' && (d[2] == '8' || d[2] == '9')) {
+    return Enabled(s_.enableIsbn) && IsbnConversion(data) ? 1 : 0;
+  }
+  if (d[0] == '9' && d[1] == '7' && d[2] == '7') return Enabled(s_.enableIssn) && IssnConversion(data) ? 2 : 0;
+  return 0;
+}
+
+bool WPCDecoder::CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const {
+  Layout l;
+  if (!LayoutOf(bars, l)) return false;
+  modules = l.main == 12 ? 89 : (l.main == 8 ? 61 : 42);
+  return true;
+}
+
+bool WPCDecoder::CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
+                                        const StackInterface<BarSymbol>& bars, LineSegment& out) const {
+  Layout l;
+  if (bars.IsEmpty()) return false;
+  if (reversed && LayoutOf(bars, l) && l.addon != 0) {
+    line.CalcLineCoordPoint(image, bars.first[l.main - 1].end, out.start);
+    line.CalcLineCoordPoint(image, bars.top->begin, out.end);
+    return true;
+  }
+  line.CalcLineCoordPoint(image, bars.first->begin, out.start);
+  line.CalcLineCoordPoint(image, bars.top->end, out.end);
+  return true;
+}
+
+}  // namespace DEC2DZarn

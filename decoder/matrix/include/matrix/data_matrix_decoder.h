@@ -1,0 +1,171 @@
+// The Data Matrix decoder: from the L candidate of the code search to the label. Refines the L,
+// finds the clock edges opposite it, decides the size from the clock-track scores, samples the
+// modules region by region and reads them through the codeword layer.
+#pragma once
+
+#include <cstdint>
+
+#include "core/binarization.h"
+#include "core/code_grid.h"
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/edge_point.h"
+#include "core/value_types.h"
+#include "engine/decode_option.h"
+#include "engine/decoder_interfaces.h"
+#include "matrix/data_matrix_codeword.h"
+#include "matrix/data_matrix_conversion.h"
+#include "matrix/data_matrix_ecc000.h"
+#include "matrix/data_matrix_version.h"
+
+namespace DEC2DZarn {
+
+// The clock-track sampler of one data region (corners in 1/256 pixel, p0 top left, p1 top
+// right, p2 bottom right, p3 bottom left).
+class TimingPatternGrid {
+ public:
+  bool Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows, bool skipTop = false,
+           bool skipRight = false);
+  // Mean light-minus-dark contrast of the alternating tracks (negated for light-on-dark).
+  int CalcVersionPoint(const GrayImage& image, bool negative) const;
+  // The strict form: false when a track does not alternate clearly.
+  bool CalcVersionPointSafety(const GrayImage& image, bool negative, int& score) const;
+  unsigned GetLuminance(const GrayImage& image, unsigned i, unsigned j) const;
+
+ private:
+  std::int32_t side_[4] = {};  // top, right, bottom, left
+  unsigned columns_ = 0;
+  unsigned rows_ = 0;
+  bool skipTop_ = false;
+  bool skipRight_ = false;
+  LineSegment top_{};    // through the centres of the top row
+  LineSegment right_{};  // through the centres of the right column
+};
+
+// The edge of an alternating clock track beside a segment: a profile of the mean variation along
+// lines parallel to the segment, the edge where it rises from the quiet side.
+class PickTimingEdgePointSubroutine {
+ public:
+  static constexpr unsigned kMaxBand = 160;
+  // segment in 1/256 pixel; direction points into the symbol; before/after in pixels.
+  bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
+             unsigned after, Point& result) const;
+  mutable bool setupFailed = false;
+
+ private:
+  mutable std::int32_t profile_[kMaxBand + 1] = {};
+};
+
+class CalcTimingEdgeLineSubroutine {
+ public:
+  bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned band, Line& line,
+             bool narrow) const;
+  PickTimingEdgePointSubroutine pick;
+};
+
+class DataMatrixDecoder : public AbstractLPatternDecoder {
+ public:
+  DataMatrixDecoder(const tagDecodeOption& option, const DataMatrixSettings& settings);
+  DataMatrixDecoder(const DataMatrixDecoder&) = delete;
+  DataMatrixDecoder& operator=(const DataMatrixDecoder&) = delete;
+
+  // first: from the L corner outward; second: toward the corner (pixels).
+  bool Start(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool negative,
+             DecodedLabel& label) override;
+  bool CanPreCheckCentralReading() const override { return true; }
+
+  // What the last successful read went through.
+  struct Trace {
+    bool mirrored = false;
+    bool meshRefit = false;
+    unsigned mode = 0;
+  } trace;
+
+  static constexpr unsigned kMaxRegions = 36;
+  struct Layout {
+    unsigned across = 0;
+    unsigned down = 0;
+    bool valid = false;
+    Region region[kMaxRegions];
+  };
+
+ private:
+  struct Candidate {
+    bool found = false;
+    int score = 0;
+    const DataMatrixVersion* size = nullptr;
+    Layout layout;
+    Region outline{};
+  };
+
+  bool CalcRealLPattern(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool dark,
+                        Line& line1, Line& line2, Point& corner) const;
+  bool CalcLPattern(const Line& line1, const Line& line2, const LineSegment& first, const LineSegment& second,
+                    const Point& corner, LineSegment& legA, LineSegment& legB) const;
+  bool CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top, Line& right) const;
+  bool FindTimingEdges(const GrayImage& image, const Line& line1, const Line& line2, Region& outline) const;
+  static bool CheckRegion(const Region& region);
+  bool InWorkingArea(const GrayImage& image, const Region& region, int margin) const;
+  bool PlainSplit(const GrayImage& image, const Region& outline, unsigned across, unsigned down, Layout& layout);
+  // The split with every region boundary fitted to its clock track or solid bar.
+  bool CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across, unsigned down, bool dark,
+                       Layout& layout);
+  void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
+  bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, bool negative,
+                   int& score) const;
+  bool CollectDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& layout) const;
+  bool CalcCodeMesh(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout);
+  bool DecodeMesh(const GrayImage& image, const DataMatrixVersion& size, bool negative, bool& mirrored,
+                  unsigned& corrected, DecodedLabel& label);
+  bool Binarize(const GrayImage& image, const DataMatrixVersion& size, bool dark, unsigned mode);
+  bool DecodeAttempt(const DataMatrixVersion& size, bool& mirrored, unsigned& corrected, DecodedLabel& label);
+  bool DecodeCandidate(const GrayImage& image, const Candidate& c, bool negative, DecodedLabel& label);
+  void FillQuality(const DataMatrixVersion& size, bool mirrored, bool negative, unsigned corrected,
+                   DecodedLabel& label);
+
+  const tagDecodeOption& option_;
+  const DataMatrixSettings& settings_;
+  bool allowPositive_ = false;
+  bool allowNegative_ = false;
+
+  CalcEdgePositionSubroutine edgePosition_;
+  CalcEdgeLineSubroutine edgeLine_;
+  CalcTimingEdgeLineSubroutine timingEdge_;
+
+  Layout layouts_[14];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6: split plainly, then fitted
+  Candidate bestFlat_;
+  Layout working_;
+  Line topEdges_[kMaxRegions];
+  Line rightEdges_[kMaxRegions];
+
+  Line gridColumnStorage_[2 * 144 + 2];
+  Line gridRowStorage_[2 * 144 + 2];
+  CommonCodeGrid grid_;
+  Point meshStorage_[144 * 144];
+  CommonCodeMesh mesh_;
+  std::uint16_t plainStorage_[144 * 144];
+  std::uint16_t lapStorage_[144 * 144];
+  CommonLuminanceMap plainMap_;
+  CommonLuminanceMap lapMap_;
+  GapAndThreshold gapStorage_[37 * 37];
+  CommonGapAndThresholdMap gapMap_;
+  bool wholeStorage_[144 * 144];
+  VariableSizeVirtualTable<bool> whole_;
+  bool mappingStorage_[kDataMatrixMaxMapping * kDataMatrixMaxMapping];
+  VariableSizeVirtualTable<bool> mapping_;
+  bool idealStorage_[144 * 144];
+  VariableSizeVirtualTable<bool> ideal_;
+  BinarizationSubroutine binarization_;
+  AdjustToTimingPatternSubroutine adjust_;
+
+  std::int32_t sequenceStorage_[kDataMatrixMaxMapping * kDataMatrixMaxMapping];
+  ECC200DataSequence sequence_;
+  ECC200 placement_;
+  DataStreamForDataMatrix stream_;
+  DataMatrixCodewordReader codewords_;
+  DataStreamConversionForECC200 conversion_;
+  DataStreamConversionForECC000 ecc000_;
+  std::uint8_t ecc000Quality_[ECC000::kStreamBytes] = {};
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,116 @@
+// From module tables to corrected codewords for QR Code Model 2, Model 1 and Micro QR: function
+// modules and codeword placement, unmasking, the codeword stream, erasure candidates and
+// Reed-Solomon correction block by block.
+#pragma once
+
+#include <cstdint>
+
+#include "core/binarization.h"
+#include "core/containers.h"
+#include "core/reed_solomon.h"
+#include "matrix/qr_format.h"
+
+namespace DEC2DZarn {
+
+// Codewords of a symbol; after correction count is the number of data codewords.
+struct DataStreamForQRCode {
+  static constexpr unsigned kCapacity = 4096;
+  std::uint16_t codewords[kCapacity];
+  unsigned count;
+};
+
+struct BitAndLuminance {
+  bool bit;  // binarized module, true = light
+  std::uint16_t luminance;
+};
+
+enum class QRModel { kModel1 = 0, kModel2 = 1, kMicro = 2 };
+
+inline unsigned QRSymbolSize(QRModel model, unsigned version) {
+  return model == QRModel::kMicro ? 2 * version + 9 : 4 * version + 17;
+}
+
+// Builds the bit-sequence table: -1 for function modules and remainder bits, otherwise the
+// module's bit index into the codeword stream (codeword b / 8, mask 128 >> b % 8).
+class CalcDataSequenceSubroutineForQRCode {
+ public:
+  bool StartForModel2(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
+                      unsigned& count);
+  bool StartForModel1(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
+                      unsigned& count);
+  bool StartForMicro(unsigned version, const MicroQRFormatInformation& format, VariableSizeVirtualTable<int>& table,
+                     unsigned& count);
+
+  static void SetFunctionPatternModel2(unsigned version, VariableSizeVirtualTable<int>& table);
+  static void SetFunctionPatternModel1(unsigned version, VariableSizeVirtualTable<int>& table);
+  static void SetFunctionPatternMicro(unsigned version, VariableSizeVirtualTable<int>& table);
+
+ private:
+  void SetDataSequencePatternModel2(const int* map, unsigned codewords, VariableSizeVirtualTable<int>& table) const;
+  void SetDataSequencePatternModel1(unsigned codewords, VariableSizeVirtualTable<int>& table) const;
+  void SetDataSequencePatternMicro(unsigned data, unsigned codewords, bool halfLast,
+                                   VariableSizeVirtualTable<int>& table) const;
+
+  int interleave_[DataStreamForQRCode::kCapacity];
+};
+
+// Erasure candidates: codewords by rising contrast, up to the first of ordinary contrast.
+class CalcErasureIndexSubroutine {
+ public:
+  static constexpr unsigned kMaxCandidates = 4096;
+  bool Start(bool negative, const VariableLengthVirtualArray<BitAndLuminance>& bits,
+             VariableLengthVirtualArray<unsigned short>& candidates);
+
+ private:
+  struct Contrast {
+    std::uint32_t index;
+    std::int32_t contrast;
+  };
+  Contrast work_[kMaxCandidates];
+};
+
+// The module-reading steps the QR decoder runs on a sampled symbol.
+class QRCodewordLayer {
+ public:
+  static constexpr unsigned kBlockCapacity = 256;
+
+  static bool MaskCondition(unsigned mask, unsigned i, unsigned j);
+  static void Masking(bool mirrored, unsigned mask, const VirtualTable<bool>& in, VariableSizeVirtualTable<bool>& out);
+  static void MaskingForMicro(bool mirrored, unsigned mask, const VirtualTable<bool>& in,
+                              VariableSizeVirtualTable<bool>& out);
+  static bool CalcDataStream(bool mirrored, const VirtualTable<int>& sequence, const VirtualTable<bool>& unmasked,
+                             unsigned count, DataStreamForQRCode& stream);
+  static bool CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
+                                  const CommonLuminanceMap& map, unsigned count, bool mirrored,
+                                  VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity);
+
+  // One block of n codewords, k of them data; true when corrected.
+  bool CorrectErrors(std::uint16_t* block, unsigned n, unsigned k, unsigned p, int& corrected);
+  bool CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k, unsigned p,
+                     int& corrected);
+
+  bool CorrectDataStreamModel2(unsigned version, const QRFormatInformation& format, DataStreamForQRCode& stream);
+  bool CorrectDataStreamModel2(unsigned version, const QRFormatInformation& format,
+                               const VariableLengthVirtualArray<unsigned short>& candidates,
+                               DataStreamForQRCode& stream);
+  bool CorrectDataStreamModel1(unsigned version, const QRFormatInformation& format, DataStreamForQRCode& stream);
+  bool CorrectDataStreamMicro(unsigned version, const MicroQRFormatInformation& format, DataStreamForQRCode& stream);
+
+  CalcDataSequenceSubroutineForQRCode dataSequence;
+  CalcErasureIndexSubroutine erasureIndex;
+
+ private:
+  // Restores the pad alternation after the first pad codeword; the position of that codeword or
+  // -1 when no data codeword is a pad codeword.
+  static int RestorePad(std::uint16_t* block, unsigned k);
+  bool CorrectBlockWithCandidates(std::uint16_t* stream, unsigned dataStart, unsigned ecStart, unsigned k, unsigned e,
+                                  unsigned p, const VariableLengthVirtualArray<unsigned short>& candidates);
+
+  RSdecodingOfQRcode rs_;
+  std::uint16_t block_[kBlockCapacity];
+  std::uint16_t backup_[kBlockCapacity];
+  int erasures_[kBlockCapacity];
+  int erasureBackup_[kBlockCapacity];
+};
+
+}  // namespace DEC2DZarn

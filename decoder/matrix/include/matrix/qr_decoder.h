@@ -1,0 +1,155 @@
+// The QR decoder: from a candidate region of the code search to a label. Finds the finder
+// patterns, reads format and version, votes on the code model, samples the symbol and hands the
+// corrected codewords to the conversion.
+#pragma once
+
+#include <cstdint>
+
+#include "core/binarization.h"
+#include "core/code_grid.h"
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/value_types.h"
+#include "engine/decoder_interfaces.h"
+#include "engine/linear_front.h"
+#include "matrix/qr_codeword.h"
+#include "matrix/qr_conversion.h"
+#include "matrix/qr_finder.h"
+#include "matrix/qr_format.h"
+
+namespace DEC2DZarn {
+
+// The handle's shared 256 x 256 work table.
+using QRSharedWorkTable = VariableSizeVirtualTable<GapAndThreshold>;
+
+// Format readings of one finder group, and the version estimate.
+class QRCodeVersionReader {
+ public:
+  struct Readings {
+    QRFormatInformation model1Plain, model1Mirrored, model2Plain, model2Mirrored;
+    MicroQRFormatInformation microPlain, microMirrored;
+  };
+  int Start(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
+            const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
+  int GetFormatType(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
+                    const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
+  static bool CalcVersion(const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
+                          const QRFinderRegion* bottomLeft, unsigned& version);
+  // The 18-bit version block beside a finder: bottom-left (true) or top-right.
+  static std::uint32_t ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft);
+};
+
+class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
+ public:
+  static constexpr unsigned kTableCells = 256 * 256;
+  static constexpr unsigned kMaxReference = 9;
+
+  QRCodeDecoder(SharedMemoryDistributor& scratch, const QRSettings& settings, QRSharedWorkTable& shared);
+  QRCodeDecoder(const QRCodeDecoder&) = delete;
+  QRCodeDecoder& operator=(const QRCodeDecoder&) = delete;
+
+  bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+  bool CanPreCheckCentralReading() const override { return false; }
+  void ResetPerImage() override { searched_.stack.Clear(); }
+
+  // Vote and dispatch over the finder groups.
+  int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label);
+
+  // Family decoders; nonzero when the label was written.
+  int DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                             const QRFinderRegion& bl, bool negative, unsigned version, const QRFormatInformation& plain,
+                             const QRFormatInformation& mirrored, DecodedLabel& label);
+  int DecodeCurvedModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                   const QRFinderRegion& bl, bool negative, unsigned version,
+                                   const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                   DecodedLabel& label);
+  int DecodeModel2SmallVersions(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                const QRFinderRegion& bl, bool negative, unsigned version,
+                                const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                DecodedLabel& label);
+  int DecodeModel2CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                                 const QRFinderRegion* bl, bool negative, unsigned version,
+                                 const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                 DecodedLabel& label);
+  int DecodeModel1CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                                 const QRFinderRegion* bl, bool negative, unsigned version,
+                                 const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                 DecodedLabel& label);
+  int DecodeMicroCommonVersions(const GrayImage& image, const QRFinderRegion& finder, bool negative, bool mirrored,
+                                unsigned version, const MicroQRFormatInformation& format, DecodedLabel& label);
+
+  // Low-contrast codewords offered to the correction as erasures (the common-versions family);
+  // tests switch it off to show what the erasures add.
+  bool useErasureCandidates = true;
+
+  bool searchedFull() const { return searched_.stack.IsFull(); }
+  unsigned searchedCount() const { return searched_.stack.Count(); }
+  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1,
+  // 5 small versions, 6 curved.
+  int lastFamily = 0;
+
+ private:
+  struct Cell {
+    Point point;
+    bool placed;
+    bool reliable;
+  };
+
+  bool BuildModel2Mesh(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                       const QRFinderRegion* bl, bool negative, unsigned version);
+  bool BuildCurvedMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                       const QRFinderRegion& bl, bool negative, unsigned version);
+  bool BuildMicroMesh(const GrayImage& image, const QRFinderRegion& finder, bool negative, unsigned version);
+  bool AdjustForTimingPattern(const GrayImage& image, const Point& start, Point& end, bool negative,
+                              unsigned version) const;
+  bool FindAlignment(const GrayImage& image, const Point& predicted, const Vector& ux, const Vector& uy, bool negative,
+                     std::int32_t minContrast, Point& out, std::int32_t& score) const;
+  bool MeshFromCells(const GrayImage& image, const std::int32_t* grid, unsigned cells, unsigned n);
+  bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);
+  int DecodeModel2Mesh(const GrayImage& image, unsigned version, const QRFormatInformation& plain,
+                       const QRFormatInformation& mirrored, bool negative, bool erasures, bool& mirroredOut);
+  bool FlatMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr, const QRFinderRegion& bl,
+                unsigned n);
+  bool DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                            bool& mirroredOut);
+  bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                            bool& mirroredOut);
+  int Finish(QRModel model, unsigned version, bool mirrored, bool negative, DecodedLabel& label);
+  // The decoded symbol as it should look, true where a module shows light in the image.
+  void IdealTable(QRModel model, unsigned version, unsigned mask, bool mirrored, bool negative);
+  void CalcCodeRegion(bool mirrored, Region& region) const;
+
+  const QRSettings& settings_;
+  QRSharedWorkTable& shared_;
+  QRFinderRegionStack searched_;
+  QRFinderSearcher finderSearcher_;
+  QRCodeVersionReader versionReader_;
+  AdjustToTimingPatternSubroutine timing_;
+  BinarizationSubroutine binarization_;
+  DataStreamConversionForQRCode conversion_;
+
+  // Carved once from the handle's scratch area.
+  CommonCodeMesh mesh_;
+  CommonLuminanceMap plainMap_;
+  CommonLuminanceMap lapMap_;
+  VariableSizeVirtualTable<bool> modules_;
+  VariableSizeVirtualTable<bool> unmasked_;
+  VariableSizeVirtualTable<int> sequence_;
+  VariableSizeVirtualTable<int> mirroredSequence_;
+  VariableLengthVirtualArray<BitAndLuminance> bits_;
+  VariableLengthVirtualArray<unsigned short> plainErasures_;
+  VariableLengthVirtualArray<unsigned short> mirroredErasures_;
+  bool carved_ = false;
+
+  DataStreamForQRCode stream_;
+  Cell cells_[kMaxReference * kMaxReference];
+  unsigned sequenceCount_ = 0;
+  unsigned mirroredCount_ = 0;
+  unsigned decodedMask_ = 0;
+  std::uint16_t decodedWord_ = 0;
+  bool usePlainErasures_ = false;
+  bool useMirroredErasures_ = false;
+  const CommonLuminanceMap* decodedMap_ = nullptr;
+};
+
+}  // namespace DEC2DZarn

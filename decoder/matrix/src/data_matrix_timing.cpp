@@ -1,0 +1,205 @@
+#include <cstdlib>
+
+#include "core/geometry.h"
+#include "core/pixel_walk.h"
+#include "matrix/data_matrix_decoder.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+bool Inside(const GrayImage& image, const Point& p, int marginPixels) {
+  const std::int32_t m = marginPixels * 256;
+  return p.x >= m && p.y >= m && p.x <= (static_cast<std::int32_t>(image.width) - 1 - marginPixels) * 256 &&
+         p.y <= (static_cast<std::int32_t>(image.height) - 1 - marginPixels) * 256;
+}
+
+}  // namespace
+
+bool TimingPatternGrid::Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows,
+                            bool skipTop, bool skipRight) {
+  const Point* p = region.corner;
+  for (int k = 0; k < 4; ++k) side_[k] = Geometry::CalcEuclideanDistance(p[k], p[(k + 1) & 3]);
+  if (columns == 0 || rows == 0) return false;
+  if (side_[0] < static_cast<std::int32_t>(columns * 256) || side_[1] < static_cast<std::int32_t>(rows * 256)) {
+    return false;
+  }
+  columns_ = columns;
+  rows_ = rows;
+  skipTop_ = skipTop;
+  skipRight_ = skipRight;
+  const int top = side_[0], right = side_[1], bottom = side_[2], left = side_[3];
+  // The side lengths weight the first row's and the last column's centres for perspective.
+  const std::int64_t rowWeight = static_cast<std::int64_t>(2 * rows - 1) * bottom;
+  const std::int64_t columnWeight = static_cast<std::int64_t>(2 * columns - 1) * left;
+  if (rowWeight > INT32_MAX || columnWeight > INT32_MAX) return false;
+  Geometry::CalcDividingPoint(static_cast<int>(rowWeight), p[0], top, p[3], top_.start);
+  Geometry::CalcDividingPoint(static_cast<int>(rowWeight), p[1], top, p[2], top_.end);
+  Geometry::CalcDividingPoint(right, p[0], static_cast<int>(columnWeight), p[1], right_.start);
+  Geometry::CalcDividingPoint(right, p[3], static_cast<int>(columnWeight), p[2], right_.end);
+  return Inside(image, top_.start, 1) && Inside(image, top_.end, 1) && Inside(image, right_.start, 1) &&
+         Inside(image, right_.end, 1);
+}
+
+unsigned TimingPatternGrid::GetLuminance(const GrayImage& image, unsigned i, unsigned j) const {
+  Point q;
+  if (j == 1) {
+    Geometry::CalcDividingPoint(static_cast<int>(2 * columns_ - 2 * i + 1) * side_[1], top_.start,
+                                static_cast<int>(2 * i - 1) * side_[3], top_.end, q);
+  } else {
+    if (i != columns_) return 0;
+    Geometry::CalcDividingPoint(static_cast<int>(2 * rows_ - 2 * j + 1) * side_[2], right_.start,
+                                static_cast<int>(2 * j - 1) * side_[0], right_.end, q);
+  }
+  return GeometryEx::GetLuminance(image, q, 8);
+}
+
+int TimingPatternGrid::CalcVersionPoint(const GrayImage& image, bool negative) const {
+  std::int64_t sum = 0;
+  unsigned count = 0;
+  auto add = [&](unsigned level) {
+    sum += (count % 2 == 0) ? -static_cast<std::int64_t>(level) : static_cast<std::int64_t>(level);
+    ++count;
+  };
+  if (!skipTop_) {
+    for (unsigned i = 1; i <= columns_; ++i) add(GetLuminance(image, i, 1));
+  }
+  if (!skipRight_) {
+    for (unsigned j = skipTop_ ? 1 : 2; j <= rows_; ++j) {
+      add(j == 1 ? GetLuminance(image, columns_, 1) : GetLuminance(image, columns_, j));
+    }
+  }
+  if (count == 0) return 0;
+  const int score = static_cast<int>(sum / static_cast<std::int64_t>(count));
+  return negative ? -score : score;
+}
+
+bool TimingPatternGrid::CalcVersionPointSafety(const GrayImage& image, bool negative, int& score) const {
+  struct Track {
+    std::int64_t sum[2] = {0, 0};
+    unsigned n[2] = {0, 0};
+    unsigned high = 0;
+    unsigned low = 1023;
+    unsigned modules = 0;
+    std::int32_t length = 0;
+  } tracks[2];
+  unsigned index = 0;
+  auto add = [&](Track& t, unsigned level) {
+    t.sum[index % 2] += level;
+    ++t.n[index % 2];
+    ++index;
+    ++t.modules;
+    if (level > t.high) t.high = level;
+    if (level < t.low) t.low = level;
+  };
+  if (!skipTop_) {
+    for (unsigned i = 1; i <= columns_; ++i) add(tracks[0], GetLuminance(image, i, 1));
+    tracks[0].length = Geometry::CalcEuclideanDistance(top_);
+  }
+  if (!skipRight_) {
+    for (unsigned j = skipTop_ ? 1 : 2; j <= rows_; ++j) add(tracks[1], GetLuminance(image, columns_, j));
+    tracks[1].length = Geometry::CalcEuclideanDistance(right_);
+  }
+  int differences[2] = {0, 0};
+  int used = 0;
+  for (int k = 0; k < 2; ++k) {
+    Track& t = tracks[k];
+    if (t.modules == 0) continue;
+    if (t.n[0] == 0 || t.n[1] == 0) return false;
+    const int e = static_cast<int>(t.sum[1] / t.n[1] - t.sum[0] / t.n[0]);
+    const int pitch = t.length / 256 / static_cast<int>(t.modules);
+    int factor = 8 - pitch;
+    if (factor < 2) factor = 2;
+    const int spread = static_cast<int>(t.high) - static_cast<int>(t.low);
+    if (!negative && spread > factor * e) return false;
+    if (negative && -spread < factor * e) return false;
+    differences[used++] = e;
+  }
+  if (used == 0) return false;
+  if (used == 2 && ((differences[0] > 0) != (differences[1] > 0))) return false;
+  const int sum = differences[0] + differences[1];
+  const int modules = static_cast<int>(columns_ + rows_ - 1);
+  // A lone track scores on the same scale: its difference per module of its own.
+  const int divisor = used == 2 ? modules : static_cast<int>(tracks[0].modules + tracks[1].modules);
+  score = (negative ? -sum : sum) / (divisor > 0 ? divisor : 1);
+  return true;
+}
+
+bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegment& segment, const Vector& direction,
+                                          unsigned before, unsigned after, Point& result) const {
+  setupFailed = false;
+  const unsigned band = before + after;
+  const std::int32_t dl = Geometry::CalcEuclideanDistance(direction);
+  const std::int32_t length = Geometry::CalcEuclideanDistance(segment) / 256;
+  if (band == 0 || band > kMaxBand || dl == 0 || length < 2) return false;
+  // One pixel across, in 1/256 pixel.
+  const std::int64_t ux = static_cast<std::int64_t>(direction.x) * 256 / dl;
+  const std::int64_t uy = static_cast<std::int64_t>(direction.y) * 256 / dl;
+  const std::int32_t steps = length > 256 ? 256 : length;
+  const Point a = segment.start, b = segment.end;
+  for (unsigned k = 0; k <= band; ++k) {
+    const std::int64_t d = static_cast<std::int64_t>(k) - static_cast<std::int64_t>(before);
+    const Point s{static_cast<std::int32_t>(a.x + d * ux), static_cast<std::int32_t>(a.y + d * uy)};
+    const Point e{static_cast<std::int32_t>(b.x + d * ux), static_cast<std::int32_t>(b.y + d * uy)};
+    if (!Inside(image, s, 1) || !Inside(image, e, 1)) {
+      setupFailed = true;
+      return false;
+    }
+    std::int64_t sum = 0;
+    unsigned previous = 0;
+    for (std::int32_t i = 0; i <= steps; ++i) {
+      Point q;
+      Geometry::CalcDividingPoint(steps - i, s, i, e, q);
+      const unsigned level = GeometryEx::GetLuminance(image, q, 8);
+      if (i > 0) sum += level > previous ? level - previous : previous - level;
+      previous = level;
+    }
+    profile_[k] = static_cast<std::int32_t>(sum * 16 / steps);
+  }
+  // The quiet side lies before the segment: the edge is where the variation first rises through
+  // the middle between the quiet level and the track's.
+  std::int32_t low = profile_[0], high = profile_[0];
+  for (unsigned k = 0; k <= band; ++k) {
+    if (profile_[k] < low) low = profile_[k];
+    if (profile_[k] > high) high = profile_[k];
+  }
+  if (high - low < 16 * 8) return false;  // no alternation worth the name
+  std::int32_t quiet = profile_[0];
+  for (unsigned k = 0; k <= before && k <= band; ++k) {
+    if (profile_[k] < quiet) quiet = profile_[k];
+  }
+  const std::int32_t mid = (quiet + high) / 2;
+  unsigned k = 1;
+  while (k <= band && profile_[k] < mid) ++k;
+  if (k > band || profile_[k - 1] >= mid) return false;
+  // Sub-pixel crossing between k - 1 and k, in 1/256 pixel from the band's start.
+  const std::int32_t rise = profile_[k] - profile_[k - 1];
+  const std::int64_t position =
+      static_cast<std::int64_t>(k - 1) * 256 + (rise > 0 ? (mid - profile_[k - 1]) * 256 / rise : 0) -
+      static_cast<std::int64_t>(before) * 256;
+  Point centre;
+  Geometry::CalcCenterPoint(a, b, centre);
+  result = Point{static_cast<std::int32_t>(centre.x + position * ux / 256),
+                 static_cast<std::int32_t>(centre.y + position * uy / 256)};
+  return true;
+}
+
+bool CalcTimingEdgeLineSubroutine::Start(const GrayImage& image, const LineSegment& segment, const Vector& direction,
+                                         unsigned band, Line& line, bool narrow) const {
+  Point p1, p2;
+  if (narrow) {
+    Geometry::CalcDividingPoint(3, segment.start, 2, segment.end, p1);
+    Geometry::CalcDividingPoint(2, segment.start, 3, segment.end, p2);
+  } else {
+    Geometry::CalcDividingPoint(2, segment.start, 1, segment.end, p1);
+    Geometry::CalcDividingPoint(1, segment.start, 2, segment.end, p2);
+  }
+  Point e1, e2;
+  if (!pick.Start(image, LineSegment{segment.start, p1}, direction, band / 2, band / 2, e1)) return false;
+  if (!pick.Start(image, LineSegment{p2, segment.end}, direction, band / 2, band / 2, e2)) return false;
+  if (e1 == e2) return false;
+  Geometry::CalcLine(e1, e2, line);
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,438 @@
+#include "matrix/qr_codeword.h"
+
+#include <initializer_list>
+
+#include "core/binary_heap.h"
+#include "matrix/qr_tables.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+void Fill(VariableSizeVirtualTable<int>& t, unsigned left, unsigned top, unsigned right, unsigned bottom, int value) {
+  for (unsigned y = top; y <= bottom && y < t.rows; ++y) {
+    for (unsigned x = left; x <= right && x < t.columns; ++x) t.At(x, y) = value;
+  }
+}
+
+void Clear(VariableSizeVirtualTable<int>& t) {
+  for (unsigned i = 0; i < t.size; ++i) t.data[i] = 0;
+}
+
+// Corner blocks, timing lines and both format areas, shared by Model 2 and Model 1.
+void SetFindersTimingAndFormat(VariableSizeVirtualTable<int>& t) {
+  const unsigned n = t.columns;
+  Fill(t, 0, 0, 7, 7, -1);
+  Fill(t, n - 8, 0, n - 1, 7, -1);
+  Fill(t, 0, n - 8, 7, n - 1, -1);
+  Fill(t, 0, 6, n - 1, 6, -1);
+  Fill(t, 6, 0, 6, n - 1, -1);
+  Fill(t, 0, 8, 8, 8, -1);
+  Fill(t, 8, 0, 8, 8, -1);
+  Fill(t, n - 8, 8, n - 1, 8, -1);
+  Fill(t, 8, n - 8, 8, n - 1, -1);
+}
+
+// The zigzag over column pairs from the right; skipColumn6 for Model 2. visit(x, y) per module.
+template <typename Visit>
+void Zigzag(unsigned n, bool skipColumn6, Visit visit) {
+  bool upward = true;
+  for (int right = static_cast<int>(n) - 1; right >= 1; right -= 2) {
+    if (skipColumn6 && right == 6) right = 5;
+    for (unsigned step = 0; step < n; ++step) {
+      const unsigned y = upward ? n - 1 - step : step;
+      visit(static_cast<unsigned>(right), y);
+      visit(static_cast<unsigned>(right - 1), y);
+    }
+    upward = !upward;
+    if (!skipColumn6 && right == 2) break;
+  }
+}
+
+}  // namespace
+
+void CalcDataSequenceSubroutineForQRCode::SetFunctionPatternModel2(unsigned version, VariableSizeVirtualTable<int>& t) {
+  const unsigned n = t.columns;
+  SetFindersTimingAndFormat(t);
+  if (version >= 2 && version <= 40) {
+    const MiniFinderPositionTable::Entry& e = MiniFinderPositionTable::miniFinderPositionTable[version - 1];
+    const int last = e.count - 1;
+    for (int i = 0; i <= last; ++i) {
+      for (int j = 0; j <= last; ++j) {
+        if ((i == 0 && j == 0) || (i == 0 && j == last) || (i == last && j == 0)) continue;
+        const unsigned cx = static_cast<unsigned>(e.position[i]), cy = static_cast<unsigned>(e.position[j]);
+        Fill(t, cx - 2, cy - 2, cx + 2, cy + 2, -1);
+      }
+    }
+  }
+  if (version >= 7) {
+    Fill(t, n - 11, 0, n - 9, 5, -1);
+    Fill(t, 0, n - 11, 5, n - 9, -1);
+  }
+}
+
+void CalcDataSequenceSubroutineForQRCode::SetFunctionPatternModel1(unsigned version, VariableSizeVirtualTable<int>& t) {
+  const unsigned n = t.columns;
+  SetFindersTimingAndFormat(t);
+  // Runs of four end before the corner block, so version 1 has none.
+  for (unsigned start = (version % 2 == 0) ? 13 : 17; start + 4 <= n - 2; start += 8) {
+    Fill(t, start, n - 2, start + 3, n - 1, -1);
+    Fill(t, n - 2, start, n - 1, start + 3, -1);
+  }
+  Fill(t, n - 2, n - 2, n - 1, n - 1, -1);
+}
+
+void CalcDataSequenceSubroutineForQRCode::SetFunctionPatternMicro(unsigned, VariableSizeVirtualTable<int>& t) {
+  const unsigned n = t.columns;
+  Fill(t, 0, 0, 8, 8, -1);
+  Fill(t, 9, 0, n - 1, 0, -1);
+  Fill(t, 0, 9, 0, n - 1, -1);
+}
+
+void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel2(const int* map, unsigned codewords,
+                                                                       VariableSizeVirtualTable<int>& t) const {
+  unsigned k = 0;
+  Zigzag(t.columns, true, [&](unsigned x, unsigned y) {
+    int& cell = t.At(x, y);
+    if (cell == -1) return;
+    cell = k < 8 * codewords ? map[k / 8] * 8 + static_cast<int>(k % 8) : -1;
+    ++k;
+  });
+}
+
+void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel1(unsigned codewords,
+                                                                       VariableSizeVirtualTable<int>& t) const {
+  const int n = static_cast<int>(t.columns);
+  const int limit = 8 * static_cast<int>(codewords);
+  int b = 4;  // the first codeword's four high bits are not in the symbol
+  auto place = [&](int x, int y) {
+    int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    if (cell == -1) return;
+    cell = b < limit ? b : -1;
+    ++b;
+  };
+  for (int y = n - 3; y >= 0; --y) {
+    place(n - 1, y);
+    place(n - 2, y);
+  }
+  for (int y = n - 1; y >= 0; --y) {
+    place(n - 3, y);
+    place(n - 4, y);
+  }
+  for (int right = n - 5; right >= 9; right -= 4) {
+    for (int y = n - 1; y >= 0; --y) {
+      for (int x = right; x > right - 4; --x) place(x, y);
+    }
+  }
+  for (int right : {8, 5, 3, 1}) {
+    for (int y = n - 1; y >= 0; --y) {
+      place(right, y);
+      place(right - 1, y);
+    }
+  }
+}
+
+void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternMicro(unsigned data, unsigned codewords, bool halfLast,
+                                                                      VariableSizeVirtualTable<int>& t) const {
+  const int limit = 8 * static_cast<int>(codewords);
+  const int halfAt = 8 * static_cast<int>(data) - 5;
+  int b = 0;
+  Zigzag(t.columns, false, [&](unsigned x, unsigned y) {
+    int& cell = t.At(x, y);
+    if (cell == -1) return;
+    cell = b < limit ? b : -1;
+    // The last data codeword of M1 and M3 has four bits only.
+    b = (halfLast && b == halfAt) ? 8 * static_cast<int>(data) : b + 1;
+  });
+}
+
+bool CalcDataSequenceSubroutineForQRCode::StartForModel2(unsigned version, const QRFormatInformation& format,
+                                                         VariableSizeVirtualTable<int>& table, unsigned& count) {
+  if (version < 1 || version > 40) return false;
+  const unsigned n = QRSymbolSize(QRModel::kModel2, version);
+  if (!table.Reshape(n, n)) return false;
+  const QRCodeModel2ErrorCorrectTable::Entry& e =
+      QRCodeModel2ErrorCorrectTable::versions[version - 1][LevelIndexFromFormat(format.level)];
+  const int g1 = e.blocks1, g2 = e.blocks2, d1 = e.data1, d2 = e.data2, ec = e.ec1;
+  const int blocks = g1 + g2;
+  unsigned s = 0;
+  for (int i = 0; i < d1; ++i) {
+    for (int j = 0; j < blocks; ++j) interleave_[s++] = j < g1 ? j * d1 + i : g1 * d1 + (j - g1) * d2 + i;
+  }
+  for (int k = 0; k < g2; ++k) interleave_[s++] = g1 * d1 + k * d2 + d2 - 1;
+  for (int i = 0; i < ec; ++i) {
+    for (int j = 0; j < blocks; ++j) interleave_[s++] = e.data + j * ec + i;
+  }
+  count = s;
+  Clear(table);
+  SetFunctionPatternModel2(version, table);
+  SetDataSequencePatternModel2(interleave_, count, table);
+  return true;
+}
+
+bool CalcDataSequenceSubroutineForQRCode::StartForModel1(unsigned version, const QRFormatInformation& format,
+                                                         VariableSizeVirtualTable<int>& table, unsigned& count) {
+  if (version < 1 || version > 14) return false;
+  const unsigned n = QRSymbolSize(QRModel::kModel1, version);
+  if (!table.Reshape(n, n)) return false;
+  const QRCodeModel1ErrorCorrectTable::Entry& e =
+      QRCodeModel1ErrorCorrectTable::versions[version - 1][LevelIndexFromFormat(format.level)];
+  count = static_cast<unsigned>(e.data + e.ec + e.remainder);
+  Clear(table);
+  SetFunctionPatternModel1(version, table);
+  SetDataSequencePatternModel1(count, table);
+  return true;
+}
+
+bool CalcDataSequenceSubroutineForQRCode::StartForMicro(unsigned version, const MicroQRFormatInformation& format,
+                                                        VariableSizeVirtualTable<int>& table, unsigned& count) {
+  if (version < 1 || version > 4) return false;
+  const unsigned n = QRSymbolSize(QRModel::kMicro, version);
+  if (!table.Reshape(n, n)) return false;
+  const MicroQRCodeErrorCorrectTable::Entry& e = MicroQRCodeErrorCorrectTable::For(version, format.level);
+  count = static_cast<unsigned>(e.data + e.ec);
+  Clear(table);
+  SetFunctionPatternMicro(version, table);
+  SetDataSequencePatternMicro(static_cast<unsigned>(e.data), count, version == 1 || version == 3, table);
+  return true;
+}
+
+bool CalcErasureIndexSubroutine::Start(bool negative, const VariableLengthVirtualArray<BitAndLuminance>& bits,
+                                       VariableLengthVirtualArray<unsigned short>& candidates) {
+  unsigned count = bits.length / 8;
+  if (count > kMaxCandidates) count = kMaxCandidates;
+  candidates.length = 0;
+  if (count == 0) return true;
+  BinaryHeap<Contrast> heap(work_, kMaxCandidates, [](const Contrast* a, const Contrast* b) {
+    // The largest contrast on top, so that popping leaves the array rising.
+    return b->contrast < a->contrast ? -1 : (a->contrast < b->contrast ? 1 : 0);
+  });
+  for (unsigned c = 0; c < count; ++c) {
+    int light = 0, dark = 0, nl = 0, nd = 0;
+    for (unsigned b = 0; b < 8; ++b) {
+      const BitAndLuminance& e = bits[c * 8 + b];
+      if (e.bit) {
+        light += e.luminance;
+        ++nl;
+      } else {
+        dark += e.luminance;
+        ++nd;
+      }
+    }
+    int contrast = (nl == 0 || nd == 0) ? 0 : light / nl - dark / nd;
+    if (negative) contrast = -contrast;
+    work_[c] = Contrast{c, contrast};
+    heap.Push();
+  }
+  while (heap.count > 0) heap.Pop();
+  const int m = work_[count / 2].contrast;
+  unsigned n = 0;
+  while (n < count && work_[n].contrast < m / 4) ++n;
+  for (unsigned i = 0; i < n; ++i) candidates[i] = static_cast<unsigned short>(work_[i].index);
+  candidates.length = n;
+  return true;
+}
+
+bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) {
+  switch (mask) {
+    case 0: return (i + j) % 2 == 0;
+    case 1: return i % 2 == 0;
+    case 2: return j % 3 == 0;
+    case 3: return (i + j) % 3 == 0;
+    case 4: return (i / 2 + j / 3) % 2 == 0;
+    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+  }
+}
+
+void QRCodewordLayer::Masking(bool mirrored, unsigned mask, const VirtualTable<bool>& in,
+                              VariableSizeVirtualTable<bool>& out) {
+  if (!out.Reshape(in.columns, in.rows)) return;
+  for (unsigned y = 0; y < in.rows; ++y) {
+    for (unsigned x = 0; x < in.columns; ++x) {
+      const bool c = mirrored ? MaskCondition(mask, x, y) : MaskCondition(mask, y, x);
+      out.At(x, y) = in.At(x, y) != c;
+    }
+  }
+}
+
+void QRCodewordLayer::MaskingForMicro(bool mirrored, unsigned mask, const VirtualTable<bool>& in,
+                                      VariableSizeVirtualTable<bool>& out) {
+  static const unsigned kModel2Mask[4] = {1, 4, 6, 7};
+  Masking(mirrored, kModel2Mask[mask & 3], in, out);
+}
+
+bool QRCodewordLayer::CalcDataStream(bool mirrored, const VirtualTable<int>& sequence, const VirtualTable<bool>& unmasked,
+                                     unsigned count, DataStreamForQRCode& stream) {
+  if (count > DataStreamForQRCode::kCapacity || sequence.columns != unmasked.columns ||
+      sequence.rows != unmasked.rows || sequence.columns != sequence.rows) {
+    return false;
+  }
+  stream.count = count;
+  for (unsigned i = 0; i < count; ++i) stream.codewords[i] = 0;
+  for (unsigned y = 0; y < unmasked.rows; ++y) {
+    for (unsigned x = 0; x < unmasked.columns; ++x) {
+      const int b = mirrored ? sequence.At(y, x) : sequence.At(x, y);
+      if (b < 0 || static_cast<unsigned>(b) / 8 >= count) continue;
+      const std::uint16_t bit = static_cast<std::uint16_t>(128u >> (b % 8));
+      if (!unmasked.At(x, y)) stream.codewords[b / 8] |= bit;
+    }
+  }
+  return true;
+}
+
+bool QRCodewordLayer::CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
+                                          const CommonLuminanceMap& map, unsigned count, bool mirrored,
+                                          VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity) {
+  if (8 * count > capacity || map.columns < modules.columns + 2 || map.rows < modules.rows + 2) return false;
+  bits.length = 8 * count;
+  for (unsigned i = 0; i < bits.length; ++i) bits[i] = BitAndLuminance{false, 0};
+  for (unsigned y = 0; y < modules.rows; ++y) {
+    for (unsigned x = 0; x < modules.columns; ++x) {
+      const int b = mirrored ? sequence.At(y, x) : sequence.At(x, y);
+      if (b < 0 || static_cast<unsigned>(b) >= bits.length) continue;
+      bits[static_cast<unsigned>(b)] = BitAndLuminance{modules.At(x, y), map.At(x + 1, y + 1)};
+    }
+  }
+  return true;
+}
+
+int QRCodewordLayer::RestorePad(std::uint16_t* block, unsigned k) {
+  for (unsigned i = 0; i < k; ++i) {
+    if (block[i] == 236 || block[i] == 17) {
+      std::uint16_t next = block[i] == 236 ? 17 : 236;
+      for (unsigned j = i + 1; j < k; ++j) {
+        block[j] = next;
+        next = next == 236 ? 17 : 236;
+      }
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool QRCodewordLayer::CorrectErrors(std::uint16_t* block, unsigned n, unsigned k, unsigned p, int& corrected) {
+  return CorrectErrors(nullptr, 0, block, n, k, p, corrected);
+}
+
+bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
+                                    unsigned p, int& corrected) {
+  if (n > kBlockCapacity || k > n || erasureCount > kBlockCapacity) return false;
+  for (unsigned i = 0; i < n; ++i) backup_[i] = block[i];
+  for (unsigned i = 0; i < erasureCount; ++i) erasureBackup_[i] = erasures[i];
+  const int np = static_cast<int>(n), kp = static_cast<int>(k), pp = static_cast<int>(p);
+  if (rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, corrected)) return true;
+  auto restore = [&]() {
+    for (unsigned i = 0; i < n; ++i) block[i] = backup_[i];
+    for (unsigned i = 0; i < erasureCount; ++i) erasures[i] = erasureBackup_[i];
+  };
+  restore();
+  const int pad = RestorePad(block, k);
+  if (pad < 0) {
+    restore();
+    return false;
+  }
+  // Erasures inside the rewritten pad area are known now.
+  unsigned kept = 0;
+  for (unsigned i = 0; i < erasureCount; ++i) {
+    const int q = erasures[i];
+    if (!(pad < q && q < kp)) erasures[kept++] = q;
+  }
+  if (rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, corrected)) return true;
+  restore();
+  return false;
+}
+
+bool QRCodewordLayer::CorrectDataStreamModel2(unsigned version, const QRFormatInformation& format,
+                                              DataStreamForQRCode& stream) {
+  const VariableLengthVirtualArray<unsigned short> none{nullptr, 0};
+  return CorrectDataStreamModel2(version, format, none, stream);
+}
+
+bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned dataStart, unsigned ecStart, unsigned k,
+                                                 unsigned e, unsigned p,
+                                                 const VariableLengthVirtualArray<unsigned short>& candidates) {
+  const unsigned n = k + e;
+  unsigned inBlock = 0;
+  for (unsigned c = 0; c < candidates.length; ++c) {
+    const unsigned q = candidates[c];
+    if ((q >= dataStart && q < dataStart + k) || (q >= ecStart && q < ecStart + e)) ++inBlock;
+  }
+  for (unsigned t = 0;; ++t) {
+    if (t > 0 && (t + 2 >= e || t > inBlock)) return false;
+    unsigned m = 0;
+    for (unsigned c = 0; c < candidates.length && m < t; ++c) {
+      const unsigned q = candidates[c];
+      if (q >= dataStart && q < dataStart + k) {
+        erasures_[m++] = static_cast<int>(q - dataStart);
+      } else if (q >= ecStart && q < ecStart + e) {
+        erasures_[m++] = static_cast<int>(k + q - ecStart);
+      }
+    }
+    for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
+    for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
+    int corrected = 0;
+    if (CorrectErrors(erasures_, m, block_, n, k, p, corrected)) {
+      for (unsigned i = 0; i < k; ++i) s[dataStart + i] = block_[i];
+      for (unsigned i = 0; i < e; ++i) s[ecStart + i] = block_[k + i];
+      return true;
+    }
+    if (candidates.length == 0) return false;
+  }
+}
+
+bool QRCodewordLayer::CorrectDataStreamModel2(unsigned version, const QRFormatInformation& format,
+                                              const VariableLengthVirtualArray<unsigned short>& candidates,
+                                              DataStreamForQRCode& stream) {
+  if (version < 1 || version > 40) return false;
+  const QRCodeModel2ErrorCorrectTable::Entry& e =
+      QRCodeModel2ErrorCorrectTable::versions[version - 1][LevelIndexFromFormat(format.level)];
+  if (stream.count < static_cast<unsigned>(e.data + e.ec)) return false;
+  const unsigned blocks = static_cast<unsigned>(e.blocks1 + e.blocks2);
+  for (unsigned j = 0; j < blocks; ++j) {
+    const bool first = j < static_cast<unsigned>(e.blocks1);
+    const unsigned k = static_cast<unsigned>(first ? e.data1 : e.data2);
+    const unsigned ec = static_cast<unsigned>(e.ec1);
+    const unsigned dataStart = first ? j * k : static_cast<unsigned>(e.blocks1 * e.data1) + (j - e.blocks1) * k;
+    const unsigned ecStart = static_cast<unsigned>(e.data) + j * ec;
+    if (!CorrectBlockWithCandidates(stream.codewords, dataStart, ecStart, k, ec,
+                                    static_cast<unsigned>(first ? e.p1 : e.p2), candidates)) {
+      return false;
+    }
+  }
+  stream.count = static_cast<unsigned>(e.data);
+  return true;
+}
+
+bool QRCodewordLayer::CorrectDataStreamModel1(unsigned version, const QRFormatInformation& format,
+                                              DataStreamForQRCode& stream) {
+  if (version < 1 || version > 14) return false;
+  const QRCodeModel1ErrorCorrectTable::Entry& e =
+      QRCodeModel1ErrorCorrectTable::versions[version - 1][LevelIndexFromFormat(format.level)];
+  if (stream.count < static_cast<unsigned>(e.data + e.ec)) return false;
+  const VariableLengthVirtualArray<unsigned short> none{nullptr, 0};
+  const unsigned k = static_cast<unsigned>(e.dataPerBlock), ec = static_cast<unsigned>(e.ecPerBlock);
+  for (unsigned j = 0; j < static_cast<unsigned>(e.blocks); ++j) {
+    if (!CorrectBlockWithCandidates(stream.codewords, j * k, static_cast<unsigned>(e.data) + j * ec, k, ec,
+                                    static_cast<unsigned>(e.p), none)) {
+      return false;
+    }
+  }
+  stream.count = static_cast<unsigned>(e.data);
+  return true;
+}
+
+bool QRCodewordLayer::CorrectDataStreamMicro(unsigned version, const MicroQRFormatInformation& format,
+                                             DataStreamForQRCode& stream) {
+  if (version < 1 || version > 4) return false;
+  const MicroQRCodeErrorCorrectTable::Entry& e = MicroQRCodeErrorCorrectTable::For(version, format.level);
+  const unsigned n = static_cast<unsigned>(e.data + e.ec);
+  if (stream.count < n) return false;
+  int corrected = 0;
+  if (!rs_.CorrectErrors(stream.codewords, static_cast<int>(n), e.data, 0, erasures_, e.p, corrected)) return false;
+  stream.count = static_cast<unsigned>(e.data);
+  return true;
+}
+
+}  // namespace DEC2DZarn

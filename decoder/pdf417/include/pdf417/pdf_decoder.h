@@ -1,0 +1,143 @@
+// The stacked-code decoder: a PDF417 symbol inside a candidate region of the code search, read
+// along parallel scan lines. Each line finds the start pattern, reads its codewords slot by slot
+// and places them by the row indicator and the cluster sequence; the votes of all lines make the
+// codeword matrix, which is corrected and converted into the label.
+#pragma once
+
+#include <cstdint>
+
+#include "core/decoded_label.h"
+#include "core/value_types.h"
+#include "engine/decoder_interfaces.h"
+#include "pdf417/bitstream_convert.h"
+#include "pdf417/pdf_error_detection.h"
+
+namespace DEC2DZarn {
+
+// The settings the decoder reads at the moment of use; the handle answers them from its record.
+class PdfSettings {
+ public:
+  virtual bool ReadPdf417() const = 0;
+  virtual bool Pdf417LengthAllowed(unsigned length) const = 0;
+  virtual int Pdf417Polarity() const = 0;  // 0 positive, 1 negative, 2 both
+  virtual bool ReadMicroPdf417() const = 0;
+  virtual bool MicroPdf417LengthAllowed(unsigned length) const = 0;
+
+ protected:
+  ~PdfSettings() = default;
+};
+
+// One codeword read on a line: 8 element widths in 1/256 sample units.
+struct PdfCodewordReading {
+  std::uint16_t value;
+  std::uint8_t cluster;  // 0, 3 or 6
+  bool ok;
+};
+
+class PDFDecoder : public AbstractStackCodeDecoder {
+ public:
+  static constexpr unsigned kMaxSamples = 2048;
+  static constexpr unsigned kMaxRows = 90;
+  static constexpr unsigned kMaxSlots = 32;  // left indicator, 30 data columns, right indicator
+  static constexpr unsigned kMaxCodewords = 928;
+
+  explicit PDFDecoder(const PdfSettings* settings);
+  int Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+  // The composite follow-up: a PDF417 or MicroPDF417 structure (CC-A, CC-B, CC-C) whose rows run
+  // along the line, read whatever the read and length settings say.
+  bool Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label);
+
+  // Reads eight element widths as one codeword (bar growth tolerated through edge-to-edge sums).
+  static PdfCodewordReading ReadCodeword(const std::int32_t (&widths)[8]);
+
+ private:
+  struct Cell {
+    std::uint16_t value[2];
+    std::uint16_t count[2];
+  };
+
+  bool ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose, DecodedLabel& label);
+  void ClearVotes();
+  void ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
+                 std::int64_t vmin, std::int64_t vmax, bool negative);
+  bool AssembleAndConvert(DecodedLabel& label);
+  bool ReadRap(unsigned i, std::uint8_t& address) const;
+  bool ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+                     unsigned n);
+  bool AssembleMicro(DecodedLabel& label);
+  bool FitStartEdge(std::int64_t& fx, std::int64_t& fy) const;
+  void CalcCorners(Region& out);
+  // Samples the line from (x, y) in 1/65536 pixel steps (dx, dy); false when nothing lies inside.
+  unsigned SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
+                      unsigned maxSamples, bool negative, unsigned& first);
+  void FindEdges(unsigned n);
+  void MirrorEdges(unsigned n);
+  bool ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+                unsigned n);
+  bool IsStart(unsigned i) const;
+  bool IsStop(unsigned i, std::int32_t module) const;
+  void VoteCell(unsigned row, unsigned slot, std::uint16_t value);
+  void VoteIndicator(bool left, unsigned cluster, unsigned value);
+  bool Assemble(unsigned& rows, unsigned& columns, unsigned& level);
+  bool Convert(unsigned rows, unsigned columns, unsigned level, DecodedLabel& label);
+
+  const PdfSettings* settings_;
+  std::uint16_t samples_[kMaxSamples];
+  std::int32_t prefix_[kMaxSamples + 1];
+  std::int64_t squares_[kMaxSamples + 1];
+  // Element boundaries in 1/256 sample units; element k lies between edges k and k + 1.
+  std::int32_t edges_[kMaxSamples + 1];
+  unsigned edgeCount_ = 0;
+  bool firstDark_ = false;
+
+  Cell cells_[kMaxRows * kMaxSlots];
+  unsigned rowsHigh_[30], ecAndRowsLow_[30], columnsVote_[30];
+  bool startFound_ = false, stopFound_ = false;
+  bool linked_ = false;
+  std::int32_t modulePx_ = 2;
+  // Per reading direction: where the last start pattern ended (1/256 sample from the line's origin),
+  // its module, and the lines read since without one.
+  static constexpr unsigned kPredictedLines = 24;
+  std::int64_t lastStart_[2] = {};
+  std::int32_t lastModule_[2] = {};
+  unsigned sinceStart_[2] = {};
+  int previousRows_[2][kMaxSlots] = {};
+  static constexpr unsigned kMaxStartPoints = 2048;
+  std::int32_t startX_[kMaxStartPoints] = {}, startY_[kMaxStartPoints] = {};  // 1/256 pixel
+  std::int16_t startRow_[kMaxStartPoints] = {};
+  std::int32_t stopX_[kMaxStartPoints] = {}, stopY_[kMaxStartPoints] = {};
+  unsigned startPoints_ = 0, stopPoints_ = 0;
+  std::int64_t fitX_[kMaxStartPoints] = {}, fitY_[kMaxStartPoints] = {};
+  std::int64_t centreX_ = 0, centreY_ = 0, axisX_ = 65536, axisY_ = 0;  // the last reading's lines
+  std::int64_t moduleSum_ = 0;
+  unsigned moduleCount_ = 0;
+  bool reversedReading_ = false;
+  unsigned rows_ = 0, columns_ = 0;
+
+  // MicroPDF417: what each line read, placed once the size is known.
+  struct MicroLine {
+    std::uint8_t left, centre, right;  // row addresses, 0 when not read
+    std::uint8_t count;                // data codewords read
+    std::uint8_t centreAfter;          // data codewords before the centre pattern
+    bool centreSeen;                   // a centre pattern stood there, read or not
+    std::uint16_t value[4];
+    std::uint8_t cluster[4];
+    bool ok[4];
+  };
+  static constexpr unsigned kMaxMicroLines = 2048;
+  MicroLine microLine_[kMaxMicroLines] = {};
+  unsigned microLines_ = 0;
+  bool micro_ = false;
+  static constexpr std::uint8_t kLayoutData = 0, kLayoutCentre = 1, kLayoutRight = 2;
+  std::uint8_t microLayout_[2][8] = {};
+  unsigned microLayoutLength_[2] = {};
+  bool lineMode_ = false;
+  MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
+
+  unsigned short codewords_[PDFErrorDetection::kCapacity];
+  unsigned short erasures_[PDFErrorDetection::kCapacity];
+  PDFErrorDetection errorDetection_;
+  BitstreamConvert convert_;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,1031 @@
+#include "pdf417/pdf_decoder.h"
+
+#include <initializer_list>
+
+#include "pdf417/micro_pdf_tables.h"
+#include "pdf417/pdf_character.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+constexpr std::int32_t kWindow = 64;    // samples each side of the local mean
+constexpr std::int32_t kMinimumSlope = 24;  // grey levels over two samples
+constexpr int kStop[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+
+std::uint32_t ISqrt(std::uint64_t n) {
+  std::uint64_t r = 0, bit = 1ULL << 62;
+  while (bit > n) bit >>= 2;
+  while (bit != 0) {
+    if (n >= r + bit) {
+      n -= r + bit;
+      r = (r >> 1) + bit;
+    } else {
+      r >>= 1;
+    }
+    bit >>= 2;
+  }
+  return static_cast<std::uint32_t>(r);
+}
+
+std::int32_t Abs(std::int32_t v) { return v < 0 ? -v : v; }
+
+// A sampled line: origin and step in 1/65536 pixel, the first sample taken, the samples, and whether
+// it is read backwards.
+struct LineGeometry {
+  bool reversed;
+  std::int64_t x, y;
+  std::int32_t dx, dy;
+  unsigned first, n;
+
+  // The frame point (1/256 pixel) of line position s (1/256 sample, in reading order).
+  void Point(std::int32_t s, std::int32_t& px, std::int32_t& py) const {
+    const std::int64_t at = reversed ? static_cast<std::int64_t>(n - 1) * 256 - s : s;
+    px = static_cast<std::int32_t>((x + static_cast<std::int64_t>(first) * dx + at * dx / 256) >> 8);
+    py = static_cast<std::int32_t>((y + static_cast<std::int64_t>(first) * dy + at * dy / 256) >> 8);
+  }
+};
+std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Widths against module counts: each within tolerance (tenths of a module) of its count.
+template <int N>
+bool MatchesModules(const std::int32_t* widths, const int (&modules)[N], int total, const int (&tolerance)[N]) {
+  std::int64_t t = 0;
+  for (int j = 0; j < N; ++j) t += widths[j];
+  if (t <= 0) return false;
+  for (int j = 0; j < N; ++j) {
+    if (Abs64(10 * (static_cast<std::int64_t>(total) * widths[j] - modules[j] * t)) > tolerance[j] * t) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PDFDecoder::PDFDecoder(const PdfSettings* settings) : settings_(settings) { PDFCharacterTable::Initialize(); }
+
+PdfCodewordReading PDFDecoder::ReadCodeword(const std::int32_t (&w)[8]) {
+  PdfCodewordReading best{0, 0, false};
+  std::int64_t total = 0;
+  for (std::int32_t x : w) {
+    if (x <= 0) return best;
+    total += x;
+  }
+  std::int64_t bestError = -1;
+  auto consider = [&](const int (&m)[8]) {
+    int sum = 0;
+    for (int k = 0; k < 8; ++k) {
+      if (m[k] < 1 || m[k] > 6) return;
+      sum += m[k];
+    }
+    if (sum != 17) return;
+    unsigned pattern = 0;
+    for (int k = 0; k < 8; ++k) {
+      for (int j = 0; j < m[k]; ++j) pattern = pattern << 1 | static_cast<unsigned>(k % 2);
+    }
+    const std::uint16_t value = PDFCharacterTable::Value(pattern);
+    if (value == PDFCharacterTable::kNone) return;
+    const int cluster = (m[0] - m[2] + m[4] - m[6] + 18) % 9;
+    if (cluster % 3 != 0) return;
+    std::int64_t error = 0;
+    for (int k = 0; k < 8; ++k) error += Abs64(m[k] * total - 17 * static_cast<std::int64_t>(w[k]));
+    if (bestError < 0 || error < bestError) {
+      bestError = error;
+      best = PdfCodewordReading{value, static_cast<std::uint8_t>(cluster), true};
+    }
+  };
+  int m[8];
+  for (int k = 0; k < 8; ++k) m[k] = static_cast<int>((17 * w[k] + total / 2) / total);
+  consider(m);
+  // Edge-to-similar-edge sums do not change when every bar grows or shrinks alike.
+  int pair[7];
+  for (int k = 0; k < 7; ++k) pair[k] = static_cast<int>((17 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+  for (int first = 1; first <= 6; ++first) {
+    m[0] = first;
+    for (int k = 1; k < 8; ++k) m[k] = pair[k - 1] - m[k - 1];
+    consider(m);
+  }
+  return best;
+}
+
+unsigned PDFDecoder::SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
+                                unsigned maxSamples, bool negative, unsigned& first) {
+  // The samples t with (x + t dx, y + t dy) inside [0, w - 2] x [0, h - 2], so that every bilinear
+  // read has its right and lower neighbours.
+  if (image.width < 2 || image.height < 2) return 0;
+  std::int64_t lo = 0, hi = static_cast<std::int64_t>(maxSamples) * 4;
+  const std::int64_t limit[2] = {static_cast<std::int64_t>(image.width - 2) << 16,
+                                 static_cast<std::int64_t>(image.height - 2) << 16};
+  const std::int64_t start[2] = {x, y};
+  const std::int64_t step[2] = {dx, dy};
+  for (int a = 0; a < 2; ++a) {
+    if (step[a] == 0) {
+      if (start[a] < 0 || start[a] > limit[a]) return 0;
+      continue;
+    }
+    // start + t step within [0, limit]
+    std::int64_t t0, t1;
+    if (step[a] > 0) {
+      t0 = start[a] >= 0 ? 0 : (-start[a] + step[a] - 1) / step[a];
+      t1 = (limit[a] - start[a]) >= 0 ? (limit[a] - start[a]) / step[a] : -1;
+    } else {
+      const std::int64_t s = -step[a];
+      t0 = start[a] <= limit[a] ? 0 : (start[a] - limit[a] + s - 1) / s;
+      t1 = start[a] >= 0 ? start[a] / s : -1;
+    }
+    if (t0 > lo) lo = t0;
+    if (t1 < hi) hi = t1;
+  }
+  if (hi < lo) return 0;
+  std::int64_t n = hi - lo + 1;
+  if (n > maxSamples) n = maxSamples;
+  first = static_cast<unsigned>(lo);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t px = x + (lo + i) * dx, py = y + (lo + i) * dy;
+    const int ix = static_cast<int>(px >> 16), iy = static_cast<int>(py >> 16);
+    const std::int32_t fx = static_cast<std::int32_t>((px >> 8) & 255), fy = static_cast<std::int32_t>((py >> 8) & 255);
+    const std::uint16_t* p = image.At(ix, iy);
+    const std::int32_t top = p[0] * (256 - fx) + p[1] * fx;
+    const std::int32_t bottom = p[image.stride] * (256 - fx) + p[image.stride + 1] * fx;
+    std::int32_t v = (top * (256 - fy) + bottom * fy) >> 16;
+    if (v > 1023) v = 1023;
+    samples_[i] = static_cast<std::uint16_t>(negative ? 1023 - v : v);
+  }
+  return static_cast<unsigned>(n);
+}
+
+void PDFDecoder::FindEdges(unsigned n) {
+  // Edges are the peaks of the slope, alternating in sign: a narrow element that blur keeps from
+  // crossing any threshold still shows as a falling and a rising slope. A peak must stand above the
+  // local spread of the levels, so that noise on paper makes no edges.
+  prefix_[0] = 0;
+  squares_[0] = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    prefix_[i + 1] = prefix_[i] + samples_[i];
+    squares_[i + 1] = squares_[i] + static_cast<std::int64_t>(samples_[i]) * samples_[i];
+  }
+  // m at least half the local standard deviation: 4 m^2 >= variance.
+  auto standsOut = [&](std::int32_t i, std::int32_t m) {
+    if (m < kMinimumSlope) return false;
+    const std::int32_t a = i - kWindow < 0 ? 0 : i - kWindow;
+    const std::int32_t b = i + kWindow + 1 > static_cast<std::int32_t>(n) ? static_cast<std::int32_t>(n) : i + kWindow + 1;
+    const std::int64_t count = b - a, sum = prefix_[b] - prefix_[a];
+    return 4 * static_cast<std::int64_t>(m) * m * count * count >= (squares_[b] - squares_[a]) * count - sum * sum;
+  };
+  auto slope = [&](std::int32_t i) {
+    return static_cast<std::int32_t>(samples_[i + 1]) - static_cast<std::int32_t>(samples_[i - 1]);
+  };
+  edgeCount_ = 0;
+  edges_[0] = 0;
+  int lastSign = 0;
+  std::int32_t lastStrength = 0;
+  const std::int32_t last = static_cast<std::int32_t>(n) - 2;
+  for (std::int32_t i = 2; i < last; ++i) {
+    const std::int32_t g = slope(i), m = g < 0 ? -g : g;
+    const std::int32_t before = slope(i - 1), after = slope(i + 1);
+    const std::int32_t mb = before < 0 ? -before : before, ma = after < 0 ? -after : after;
+    if (m < mb || m <= ma || !standsOut(i, m)) continue;
+    const int sign = g > 0 ? 1 : -1;
+    // Sub-sample peak of a parabola through the three slopes.
+    const std::int32_t den = before - 2 * g + after;
+    std::int32_t offset = den != 0 ? (before - after) * 128 / den : 0;
+    if (offset > 128) offset = 128;
+    if (offset < -128) offset = -128;
+    // The slope at i spans samples i - 1 .. i + 1, centred on i.
+    const std::int32_t pos = i * 256 + offset;
+    if (sign == lastSign) {
+      if (m > lastStrength && pos > edges_[edgeCount_ - 1]) {
+        edges_[edgeCount_] = pos;
+        lastStrength = m;
+      }
+      continue;
+    }
+    if (edgeCount_ + 2 >= kMaxSamples) break;
+    if (edgeCount_ == 0) firstDark_ = sign > 0;  // a rising first edge leaves a dark element behind
+    const std::int32_t previousEdge = edges_[edgeCount_];
+    edges_[++edgeCount_] = pos > previousEdge ? pos : previousEdge + 1;
+    lastSign = sign;
+    lastStrength = m;
+  }
+  if (edgeCount_ == 0) firstDark_ = false;
+  edges_[edgeCount_ + 1] = static_cast<std::int32_t>(n - 1) * 256 + 1;
+  ++edgeCount_;
+  if (edges_[edgeCount_] <= edges_[edgeCount_ - 1]) edges_[edgeCount_] = edges_[edgeCount_ - 1] + 1;
+}
+
+void PDFDecoder::MirrorEdges(unsigned n) {
+  // The same edges seen from the other end of the line.
+  const std::int32_t end = static_cast<std::int32_t>(n - 1) * 256 + 1;
+  if ((edgeCount_ % 2) == 0) firstDark_ = !firstDark_;  // the last element's colour comes first
+  for (unsigned a = 0, b = edgeCount_; a < b; ++a, --b) {
+    const std::int32_t t = edges_[a];
+    edges_[a] = end - edges_[b];
+    edges_[b] = end - t;
+  }
+  if (edgeCount_ % 2 == 0) edges_[edgeCount_ / 2] = end - edges_[edgeCount_ / 2];
+}
+
+bool PDFDecoder::IsStart(unsigned i) const {
+  // The first seven elements (14 modules); the closing space may run on into a covered or blank
+  // first column, so it need only be wide enough.
+  if (i + 8 > edgeCount_) return false;
+  std::int32_t w[7];
+  for (unsigned j = 0; j < 7; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
+  static constexpr int kFirst[7] = {8, 1, 1, 1, 1, 1, 1};
+  static constexpr int kTolerance[7] = {20, 7, 7, 7, 7, 7, 7};
+  if (!MatchesModules(w, kFirst, 14, kTolerance)) return false;
+  const std::int32_t total = edges_[i + 7] - edges_[i];
+  if (total < 14 * 2 * 256) return false;  // below a module of one pixel
+  if ((edges_[i + 8] - edges_[i + 7]) * 14 * 10 < 22 * total) return false;
+  // A quiet zone of two modules before the start.
+  return i == 0 || (edges_[i] - edges_[i - 1]) * 14 >= 2 * total;
+}
+
+bool PDFDecoder::IsStop(unsigned i, std::int32_t module) const {
+  if (i + 9 > edgeCount_) return false;
+  std::int32_t w[9];
+  for (unsigned j = 0; j < 9; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
+  const std::int32_t total = edges_[i + 9] - edges_[i];
+  if (total < 14 * module || total > 22 * module) return false;
+  static constexpr int kTolerance[9] = {18, 7, 7, 10, 7, 7, 7, 8, 7};
+  return MatchesModules(w, kStop, 18, kTolerance);
+}
+
+void PDFDecoder::VoteCell(unsigned row, unsigned slot, std::uint16_t value) {
+  if (row >= kMaxRows || slot >= kMaxSlots) return;
+  Cell& c = cells_[row * kMaxSlots + slot];
+  if (c.count[0] != 0 && c.value[0] == value) {
+    if (c.count[0] < 0xFFFF) ++c.count[0];
+  } else if (c.count[1] != 0 && c.value[1] == value) {
+    if (c.count[1] < 0xFFFF) ++c.count[1];
+    if (c.count[1] > c.count[0]) {
+      const Cell old = c;
+      c.value[0] = old.value[1];
+      c.count[0] = old.count[1];
+      c.value[1] = old.value[0];
+      c.count[1] = old.count[0];
+    }
+  } else if (c.count[0] == 0) {
+    c.value[0] = value;
+    c.count[0] = 1;
+  } else if (c.count[1] <= 1) {
+    c.value[1] = value;
+    c.count[1] = 1;
+  }
+}
+
+void PDFDecoder::VoteIndicator(bool left, unsigned cluster, unsigned value) {
+  const unsigned v = value % 30;
+  unsigned* votes = nullptr;
+  if (cluster == 0) votes = left ? rowsHigh_ : columnsVote_;
+  if (cluster == 3) votes = left ? ecAndRowsLow_ : rowsHigh_;
+  if (cluster == 6) votes = left ? columnsVote_ : ecAndRowsLow_;
+  if (votes != nullptr) ++votes[v];
+}
+
+void PDFDecoder::ClearVotes() {
+  for (Cell& c : cells_) c = Cell{{0, 0}, {0, 0}};
+  for (unsigned i = 0; i < 30; ++i) rowsHigh_[i] = ecAndRowsLow_[i] = columnsVote_[i] = 0;
+  startFound_ = stopFound_ = false;
+  startPoints_ = stopPoints_ = 0;
+  microLines_ = 0;
+  lastModule_[0] = lastModule_[1] = 0;
+  microLayoutLength_[0] = microLayoutLength_[1] = 0;
+  sinceStart_[0] = sinceStart_[1] = 0;
+  moduleSum_ = 0;
+  moduleCount_ = 0;
+  for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = -1;
+}
+
+bool PDFDecoder::ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
+                          unsigned n) {
+  unsigned i = firstDark_ ? 0 : 1;
+  for (; i + 8 <= edgeCount_; i += 2) {
+    if (IsStart(i)) break;
+  }
+  const int side = reversed ? 1 : 0;
+  // Sample positions as distances from the line's origin, the same on every line.
+  const std::int64_t origin = static_cast<std::int64_t>(first) * 256, far = static_cast<std::int64_t>(n - 1) * 256;
+  auto toLine = [&](std::int64_t s) { return reversed ? origin + far - s : origin + s; };
+  auto fromLine = [&](std::int64_t t) { return reversed ? origin + far - t : t - origin; };
+  std::int32_t module = 0, pos = 0;
+  unsigned j = 0;
+  const bool predicted = i + 8 > edgeCount_;
+  if (!predicted) {
+    startFound_ = true;
+    module = (edges_[i + 7] - edges_[i]) / 14;
+    pos = edges_[i + 7] + 3 * module;
+    j = i + 8;
+    lastStart_[side] = toLine(pos);
+    lastModule_[side] = module;
+    sinceStart_[side] = 0;
+  } else {
+    // No start pattern (a damaged left edge): the codewords from where the neighbouring lines had
+    // them, for a few rows' worth of lines.
+    if (lastModule_[side] == 0 || ++sinceStart_[side] > kPredictedLines) return false;
+    module = lastModule_[side];
+    const std::int64_t at = fromLine(lastStart_[side]);
+    if (at <= 0 || at >= edges_[edgeCount_]) return false;
+    pos = static_cast<std::int32_t>(at);
+    std::int32_t bestDistance = 3 * module + 1;
+    for (unsigned c = firstDark_ ? 0 : 1; c < edgeCount_; c += 2) {
+      const std::int32_t d = Abs(edges_[c] - pos);
+      if (d < bestDistance) {
+        bestDistance = d;
+        j = c;
+      }
+    }
+    if (bestDistance > 3 * module) return false;
+    i = j;
+  }
+  modulePx_ = module / 512;
+  PdfCodewordReading readings[kMaxSlots];
+  unsigned slots = 0, stopSlot = 0;
+  bool stop = false;
+  std::int32_t lastEnd = pos;
+  unsigned blank = 0;
+  for (; slots < kMaxSlots; ++slots) {
+    // The bar nearest the expected start of the slot.
+    unsigned best = 0;
+    std::int32_t bestDistance = 3 * module + 1;
+    unsigned c = j >= 4 ? j - 4 : j % 2;
+    while (c + 2 < edgeCount_ && edges_[c] < pos - 3 * module) c += 2;
+    for (unsigned k = 0; k < 4 && c < edgeCount_; ++k, c += 2) {
+      const std::int32_t d = Abs(edges_[c] - pos);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = c;
+      }
+    }
+    if (bestDistance > 3 * module) {
+      // Nothing where a codeword should begin (covered or smudged): skip one slot, not two.
+      if (++blank > 1 || pos + 17 * module >= edges_[edgeCount_]) break;
+      readings[slots] = PdfCodewordReading{0, 0, false};
+      pos += 17 * module;
+      continue;
+    }
+    blank = 0;
+    if (best + 8 > edgeCount_) break;
+    if (IsStop(best, module)) {
+      stop = true;
+      stopSlot = slots;
+      lastEnd = edges_[best + 9 <= edgeCount_ ? best + 9 : edgeCount_];
+      break;
+    }
+    std::int32_t w[8];
+    for (unsigned k = 0; k < 8; ++k) w[k] = edges_[best + k + 1] - edges_[best + k];
+    const std::int32_t total = edges_[best + 8] - edges_[best];
+    readings[slots] = PdfCodewordReading{0, 0, false};
+    if (total >= 14 * module && total <= 20 * module) {
+      readings[slots] = ReadCodeword(w);
+      pos = edges_[best + 8];
+      lastEnd = pos;
+      module = (3 * module + total / 17) / 4;  // follows a gentle perspective
+    } else {
+      pos += 17 * module;
+    }
+    j = best + 8;
+  }
+  if (stop) stopFound_ = true;
+  if (slots == 0) return true;
+
+  // Rows: an indicator gives the row (or, without one, the row the neighbouring line read at the same
+  // slot), and the cluster sequence follows the line across row borders.
+  const unsigned right = stop && stopSlot >= 2 ? stopSlot - 1 : kMaxSlots;
+  const unsigned end = right < kMaxSlots ? right + 1 : slots;
+  int* previous = previousRows_[reversed ? 1 : 0];
+  int rowAt[kMaxSlots];
+  for (int& r : rowAt) r = -1;
+  auto follow = [](int from, unsigned cluster) {
+    const int want = static_cast<int>(cluster / 3);
+    for (int cand : {from, from + 1, from - 1}) {
+      if (cand >= 0 && cand % 3 == want) return cand;
+    }
+    return from;
+  };
+  auto indicatorRow = [&](unsigned k) { return static_cast<int>(3 * (readings[k].value / 30) + readings[k].cluster / 3); };
+  int anchor = -1;
+  if (readings[0].ok) {
+    anchor = 0;
+    rowAt[0] = indicatorRow(0);
+    VoteIndicator(true, readings[0].cluster, readings[0].value);
+  } else if (right < kMaxSlots && readings[right].ok) {
+    anchor = static_cast<int>(right);
+    rowAt[right] = indicatorRow(right);
+  } else {
+    for (unsigned k = 1; k < end && anchor < 0; ++k) {
+      if (readings[k].ok && previous[k] >= 0) {
+        anchor = static_cast<int>(k);
+        rowAt[k] = follow(previous[k], readings[k].cluster);
+      }
+    }
+  }
+  if (right < kMaxSlots && readings[right].ok) VoteIndicator(false, readings[right].cluster, readings[right].value);
+  if (anchor < 0) return true;
+  for (int k = anchor + 1, r = rowAt[anchor]; k < static_cast<int>(end); ++k) {
+    if (readings[k].ok) rowAt[k] = r = follow(r, readings[k].cluster);
+  }
+  for (int k = anchor - 1, r = rowAt[anchor]; k >= 0; --k) {
+    if (readings[k].ok) rowAt[k] = r = follow(r, readings[k].cluster);
+  }
+  const unsigned lastData = right < kMaxSlots ? right : slots;
+  for (unsigned k = 1; k < lastData; ++k) {
+    if (rowAt[k] >= 0) VoteCell(static_cast<unsigned>(rowAt[k]), k, readings[k].value);
+  }
+  for (unsigned k = 0; k < kMaxSlots; ++k) {
+    if (rowAt[k] >= 0) previous[k] = rowAt[k];
+  }
+  // Where the line met the symbol, for the label's corners.
+  const LineGeometry geometry{reversed, x, y, dx, dy, first, n};
+  auto point = [&geometry](std::int32_t s, std::int32_t& px, std::int32_t& py) { geometry.Point(s, px, py); };
+  if (predicted) {
+    unsigned read = 0;
+    for (unsigned k = 0; k < slots; ++k) read += readings[k].ok;
+    return read >= 2;
+  }
+  std::int32_t sx = 0, sy = 0;
+  point(edges_[i], sx, sy);
+  if (startPoints_ < kMaxStartPoints) {
+    startX_[startPoints_] = sx;
+    startY_[startPoints_] = sy;
+    startRow_[startPoints_++] = static_cast<std::int16_t>(rowAt[0]);
+  }
+  if (stop && stopPoints_ < kMaxStartPoints) {
+    point(lastEnd, stopX_[stopPoints_], stopY_[stopPoints_]);
+    ++stopPoints_;
+  }
+  reversedReading_ = reversed;
+  moduleSum_ += module / 2;  // 1/256 pixel
+  ++moduleCount_;
+  return true;
+}
+
+namespace {
+// Least squares y = a + b x over n points, b in 1/65536; false when the x do not vary.
+bool FitLine(const std::int64_t* xs, const std::int64_t* ys, unsigned n, std::int64_t& a, std::int64_t& b) {
+  if (n < 2) return false;
+  std::int64_t sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    sx += xs[i];
+    sy += ys[i];
+    sxx += xs[i] * xs[i];
+    sxy += xs[i] * ys[i];
+  }
+  const std::int64_t nn = n, den = nn * sxx - sx * sx;
+  if (den == 0) return false;
+  b = ((nn * sxy - sx * sy) * 256 / den) * 256;
+  a = (sy * 65536 - b * sx) / nn / 65536;
+  return true;
+}
+}  // namespace
+
+void PDFDecoder::CalcCorners(Region& out) {
+  // The symbol in line coordinates (u along the rows, v across; half pixels): the start edge and the
+  // stop edge as u = p + q v, the rows as v = a + b row, the symbol from half a row above row 0
+  // to half a row below the last.
+  const std::int64_t cx = centreX_ >> 8, cy = centreY_ >> 8;  // 1/256 pixel
+  const std::int64_t ux = axisX_, uy = axisY_, vx = -uy, vy = ux;
+  auto project = [&](std::int32_t x, std::int32_t y, std::int64_t& u, std::int64_t& v) {
+    u = ((x - cx) * ux + (y - cy) * uy) / 65536 / 128;
+    v = ((x - cx) * vx + (y - cy) * vy) / 65536 / 128;
+  };
+  unsigned n = 0;
+  for (unsigned i = 0; i < startPoints_; ++i) {
+    if (startRow_[i] < 0 || static_cast<unsigned>(startRow_[i]) >= rows_) continue;
+    std::int64_t u = 0;
+    project(startX_[i], startY_[i], u, fitY_[n]);
+    fitX_[n++] = startRow_[i];
+  }
+  std::int64_t a = 0, b = 0;
+  bool rowsFit = FitLine(fitX_, fitY_, n, a, b);
+  if (rowsFit) {
+    // Once more without the lines whose row was misread.
+    unsigned kept = 0;
+    const std::int64_t height = b < 0 ? -b : b;
+    for (unsigned i = 0; i < n; ++i) {
+      const std::int64_t residual = fitY_[i] * 65536 - (a * 65536 + b * fitX_[i]);
+      if ((residual < 0 ? -residual : residual) > height) continue;
+      fitX_[kept] = fitX_[i];
+      fitY_[kept++] = fitY_[i];
+    }
+    rowsFit = FitLine(fitX_, fitY_, kept, a, b);
+  }
+
+  for (unsigned i = 0; i < startPoints_; ++i) project(startX_[i], startY_[i], fitY_[i], fitX_[i]);
+  std::int64_t p = 0, q = 0;
+  const bool startFit = FitLine(fitX_, fitY_, startPoints_, p, q);
+  if (!rowsFit || !startFit) {
+    for (Point& c : out.corner) c = Point{static_cast<std::int32_t>(cx / 256), static_cast<std::int32_t>(cy / 256)};
+    return;
+  }
+  for (unsigned i = 0; i < stopPoints_; ++i) project(stopX_[i], stopY_[i], fitY_[i], fitX_[i]);
+  std::int64_t p2 = 0, q2 = 0;
+  if (stopPoints_ < 8 || !FitLine(fitX_, fitY_, stopPoints_, p2, q2)) {
+    // No stop edge seen: the symbol's width from the mean module.
+    const std::int64_t module = moduleCount_ != 0 ? moduleSum_ / static_cast<std::int64_t>(moduleCount_) : 512;
+    const std::int64_t width = (17 * (static_cast<std::int64_t>(columns_) + 2) + 35) * module / 128;
+    p2 = reversedReading_ ? p - width : p + width;
+    q2 = q;
+  }
+  const std::int64_t top = a - b / 131072, bottom = a + b * (2 * static_cast<std::int64_t>(rows_) - 1) / 131072;
+  auto corner = [&](std::int64_t pp, std::int64_t qq, std::int64_t v) {
+    const std::int64_t u = pp + qq * v / 65536;
+    // Back to the frame: half pixels along unit vectors in 1/65536 give 1/256 pixel.
+    return Point{static_cast<std::int32_t>((cx + (u * ux + v * vx) / 512 + 128) / 256),
+                 static_cast<std::int32_t>((cy + (u * uy + v * vy) / 512 + 128) / 256)};
+  };
+  out.corner[0] = corner(p, q, top);
+  out.corner[1] = corner(p2, q2, top);
+  out.corner[2] = corner(p2, q2, bottom);
+  out.corner[3] = corner(p, q, bottom);
+}
+
+bool PDFDecoder::FitStartEdge(std::int64_t& fx, std::int64_t& fy) const {
+  if (startPoints_ < 16) return false;
+  std::int64_t mx = 0, my = 0;
+  for (unsigned i = 0; i < startPoints_; ++i) {
+    mx += startX_[i];
+    my += startY_[i];
+  }
+  mx /= startPoints_;
+  my /= startPoints_;
+  // Second moments in whole pixels; the principal axis is the edge's direction.
+  std::int64_t a = 0, b = 0, c = 0;
+  for (unsigned i = 0; i < startPoints_; ++i) {
+    const std::int64_t x = (startX_[i] - mx) / 16, y = (startY_[i] - my) / 16;
+    a += x * x;
+    b += x * y;
+    c += y * y;
+  }
+  a /= startPoints_;
+  b /= startPoints_;
+  c /= startPoints_;
+  const std::int64_t half = (a - c) / 2;
+  const std::int64_t root = ISqrt(static_cast<std::uint64_t>(half * half + b * b));
+  const std::int64_t lambda = (a + c) / 2 + root;
+  std::int64_t ex = b, ey = lambda - a;
+  if (ex == 0 && ey == 0) {
+    ex = a >= c ? 1 : 0;
+    ey = a >= c ? 0 : 1;
+  }
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ex * ex + ey * ey));
+  if (length == 0) return false;
+  fx = ex * 65536 / length;
+  fy = ey * 65536 / length;
+  return true;
+}
+
+bool PDFDecoder::Assemble(unsigned& rows, unsigned& columns, unsigned& level) {
+  auto top = [](const unsigned (&votes)[30], unsigned& at) {
+    unsigned best = 0;
+    for (unsigned i = 0; i < 30; ++i) {
+      if (votes[i] > best) {
+        best = votes[i];
+        at = i;
+      }
+    }
+    return best > 0;
+  };
+  unsigned high = 0, low = 0, cols = 0;
+  if (!top(rowsHigh_, high) || !top(ecAndRowsLow_, low) || !top(columnsVote_, cols)) return false;
+  rows = 3 * high + low % 3 + 1;
+  level = low / 3;
+  columns = cols + 1;
+  if (level > 8 || rows < 3 || rows > kMaxRows || rows * columns > kMaxCodewords) return false;
+  return (2u << level) + 1 < rows * columns;
+}
+
+bool PDFDecoder::Convert(unsigned rows, unsigned columns, unsigned level, DecodedLabel& label) {
+  auto codewords = StackInterface<unsigned short>::Over(codewords_, PDFErrorDetection::kCapacity);
+  auto erasures = StackInterface<unsigned short>::Over(erasures_, PDFErrorDetection::kCapacity);
+  const unsigned ec = 2u << level;
+  for (unsigned r = 0; r < rows; ++r) {
+    for (unsigned c = 1; c <= columns; ++c) {
+      const Cell& cell = cells_[r * kMaxSlots + c];
+      const bool known = cell.count[0] != 0 && cell.count[0] != cell.count[1];
+      if (!known) erasures.PushUnguarded(static_cast<unsigned short>(codewords.Count()));
+      codewords.PushUnguarded(known ? cell.value[0] : 0);
+    }
+  }
+  if (erasures.Count() + 2 > ec) return false;
+  if (!errorDetection_.Start(ec, codewords, erasures)) return false;
+  // The length descriptor counts the data codewords; any other value is a misread.
+  if (codewords.Count() == 0 || codewords_[0] != codewords.Count()) return false;
+  label.Reset();
+  auto it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + codewords.Count() - 1);
+  return convert_.convertNormalPDF(it, label, linked_) != 0;
+}
+
+void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
+                           std::int64_t vmin, std::int64_t vmax, bool negative) {
+  const std::int64_t vx = -uy, vy = ux;
+  const std::int64_t reach = 1200;  // pixels along the line either side; clipped to the frame
+  ClearVotes();
+  centreX_ = cx;
+  centreY_ = cy;
+  axisX_ = ux;
+  axisY_ = uy;
+  const std::int32_t dx = static_cast<std::int32_t>(ux / 2), dy = static_cast<std::int32_t>(uy / 2);
+  // One line both ways; true when it met a start pattern.
+  auto scan = [&](std::int64_t halfOff, bool& inFrame) {
+    const std::int64_t x = cx + halfOff * vx / 2 - reach * ux, y = cy + halfOff * vy / 2 - reach * uy;
+    unsigned first = 0;
+    const unsigned n = SampleLine(image, x, y, dx, dy, kMaxSamples, negative, first);
+    inFrame = n > 0;
+    if (n < 64) return false;
+    FindEdges(n);
+    bool hit = micro_ ? ReadMicroLine(false, x, y, dx, dy, first, n) : ReadLine(false, x, y, dx, dy, first, n);
+    MirrorEdges(n);
+    if (micro_ ? ReadMicroLine(true, x, y, dx, dy, first, n) : ReadLine(true, x, y, dx, dy, first, n)) hit = true;
+    return hit;
+  };
+  // From the centre outwards: through the region, and on past it while the lines still meet start
+  // patterns, so that a region covering part of a tall symbol reads all of it, and a gap of a few
+  // rows ends the symbol.
+  // Lines every half pixel for small modules, every pixel otherwise.
+  int centreRows[kMaxSlots];
+  for (int side = -1; side <= 1; side += 2) {
+    unsigned misses = 0;
+    if (side > 0) {
+      for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = centreRows[k];
+    }
+    for (std::int64_t step = side < 0 ? 0 : 1; step <= 2000; ++step) {
+      if (step % 2 == 1 && modulePx_ >= 2) continue;
+      const std::int64_t halfOff = side * step;
+      const bool inside = side < 0 ? halfOff >= 2 * vmin - 8 : halfOff <= 2 * vmax + 8;
+      bool inFrame = false;
+      if (scan(halfOff, inFrame)) {
+        misses = 0;
+      } else {
+        misses += modulePx_ >= 2 ? 2 : 1;
+      }
+      if (step == 0) {
+        for (unsigned k = 0; k < kMaxSlots; ++k) centreRows[k] = previousRows_[0][k] >= 0 ? previousRows_[0][k] : previousRows_[1][k];
+      }
+      const unsigned limit = 8 + 4 * static_cast<unsigned>(modulePx_);
+      if (!inside && (misses > limit || !inFrame)) break;
+    }
+  }
+}
+
+bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
+                            DecodedLabel& label) {
+  // Corners from the search are clamped near the frame, so that no product below can overflow.
+  std::int64_t qx[4], qy[4];
+  const std::int64_t spanX = 4 * static_cast<std::int64_t>(image.width) + 16;
+  const std::int64_t spanY = 4 * static_cast<std::int64_t>(image.height) + 16;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t x = region.corner[k].x, y = region.corner[k].y;
+    qx[k] = x < -spanX ? -spanX : (x > spanX ? spanX : x);
+    qy[k] = y < -spanY ? -spanY : (y > spanY ? spanY : y);
+  }
+  std::int64_t cx = (qx[0] + qx[1] + qx[2] + qx[3]) * 65536 / 4;
+  std::int64_t cy = (qy[0] + qy[1] + qy[2] + qy[3]) * 65536 / 4;
+  std::int64_t ax = (qx[1] + qx[2]) - (qx[0] + qx[3]);
+  std::int64_t ay = (qy[1] + qy[2]) - (qy[0] + qy[3]);
+  if (ax == 0 && ay == 0) ax = 1;
+  if (transpose) {
+    const std::int64_t t = ax;
+    ax = -ay;
+    ay = t;
+  }
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ax * ax + ay * ay));
+  if (length == 0) return false;
+  const std::int64_t ux = ax * 65536 / length, uy = ay * 65536 / length;  // unit vector, 1/65536
+  const std::int64_t vx = -uy, vy = ux;
+  std::int64_t vmin = 0, vmax = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t v = ((qx[k] * 65536 - cx) * vx + (qy[k] * 65536 - cy) * vy) / 65536 / 65536;
+    if (v < vmin) vmin = v;
+    if (v > vmax) vmax = v;
+  }
+  ScanAlong(image, cx, cy, ux, uy, vmin, vmax, negative);
+  if (startFound_ && stopFound_) status = 1;
+  if (AssembleAndConvert(label)) return true;
+  // The rows run square to the line through the start patterns' outer edges; a region a little off
+  // that direction loses the far end of the outer rows, so read once more along the fitted rows.
+  std::int64_t fx = 0, fy = 0;
+  if (!FitStartEdge(fx, fy)) return false;
+  if (fy * ux - fx * uy < 0) {  // keep the reading direction
+    fx = -fx;
+    fy = -fy;
+  }
+  const std::int64_t rx = fy, ry = -fx;
+  if ((rx * uy - ry * ux) / 65536 > -131 && (rx * uy - ry * ux) / 65536 < 131) return false;
+  ScanAlong(image, cx, cy, rx, ry, vmin, vmax, negative);
+  return AssembleAndConvert(label);
+}
+
+bool PDFDecoder::AssembleAndConvert(DecodedLabel& label) {
+  if (micro_) return AssembleMicro(label);
+  unsigned rows = 0, columns = 0, level = 0;
+  if (!Assemble(rows, columns, level)) return false;
+  rows_ = rows;
+  columns_ = columns;
+  if (!Convert(rows, columns, level, label)) return false;
+  return true;
+}
+
+bool PDFDecoder::ReadRap(unsigned i, std::uint8_t& address) const {
+  if (i + 6 > edgeCount_) return false;
+  std::int32_t w[6];
+  std::int64_t total = 0;
+  for (unsigned k = 0; k < 6; ++k) {
+    w[k] = edges_[i + k + 1] - edges_[i + k];
+    total += w[k];
+  }
+  if (total <= 0) return false;
+  // Direct rounding first, then the edge-to-similar-edge reading that bar growth does not change.
+  int m[6];
+  auto lookUp = [&]() {
+    int sum = 0;
+    unsigned pattern = 0;
+    for (int k = 0; k < 6; ++k) {
+      if (m[k] < 1 || m[k] > 5) return false;
+      sum += m[k];
+      for (int j = 0; j < m[k]; ++j) pattern = pattern << 1 | static_cast<unsigned>(k % 2);
+    }
+    if (sum != 10) return false;
+    address = MicroPDFCharacterTable::table[(pattern >> 1) & 255];
+    return address != MicroPDFCharacterTable::kNone;
+  };
+  for (int k = 0; k < 6; ++k) m[k] = static_cast<int>((10 * w[k] + total / 2) / total);
+  if (lookUp()) return true;
+  int pair[5];
+  for (int k = 0; k < 5; ++k) pair[k] = static_cast<int>((10 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+  for (int firstBar = 1; firstBar <= 5; ++firstBar) {
+    m[0] = firstBar;
+    for (int k = 1; k < 6; ++k) m[k] = pair[k - 1] - m[k - 1];
+    if (lookUp()) return true;
+  }
+  return false;
+}
+
+bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
+                               unsigned first, unsigned n) {
+  // A left row address pattern after a quiet zone, then data codewords, perhaps a centre pattern,
+  // and the right pattern with its closing bar.
+  unsigned i = firstDark_ ? 0 : 1;
+  std::uint8_t address = 0;
+  std::int32_t module = 0;
+  for (; i + 6 <= edgeCount_; i += 2) {
+    // A CC-A of three columns begins with a centre pattern.
+    if (!ReadRap(i, address) || (address > 52 && !lineMode_)) continue;
+    module = (edges_[i + 6] - edges_[i]) / 10;
+    if (module < 256) continue;  // below half a pixel
+    if (i == 0 || edges_[i] - edges_[i - 1] >= module) break;
+  }
+  if (i + 6 > edgeCount_) return false;
+  MicroLine line{address <= 52 ? address : std::uint8_t{0},
+                 address <= 52 ? std::uint8_t{0} : static_cast<std::uint8_t>(address - MicroPDFCharacterTable::kCentre), 0, 0,
+                 0, address > 52, {}, {}, {}};
+  unsigned j = i + 6;
+  std::int32_t end = edges_[j];
+  bool closed = false;
+  // The layout the last complete line of this direction had: what comes after the first pattern.
+  const int side = reversed ? 1 : 0;
+  std::uint8_t items[8];
+  unsigned itemCount = 0;
+  while (j + 6 <= edgeCount_ && line.count <= 4 && itemCount < 8) {
+    const int expected = itemCount < microLayoutLength_[side] ? microLayout_[side][itemCount] : -1;
+    const std::int32_t rapWidth = edges_[j + 6] - edges_[j];
+    std::uint8_t a = 0;
+    bool rap = line.count > 0 && expected != kLayoutData && rapWidth * 10 >= 75 * module &&
+               rapWidth * 10 <= 125 * module && ReadRap(j, a);
+    if (rap && a <= 52) {
+      // A right pattern ends the row: its closing bar of one module, then the quiet zone.
+      const bool bar = j + 7 <= edgeCount_ && (edges_[j + 7] - edges_[j + 6]) * 2 >= module &&
+                       edges_[j + 7] - edges_[j + 6] <= 2 * module;
+      const bool quiet = j + 7 == edgeCount_ || (j + 8 <= edgeCount_ && edges_[j + 8] - edges_[j + 7] >= 2 * module);
+      rap = bar && quiet;
+    }
+    PdfCodewordReading cw{0, 0, false};
+    std::int32_t cwWidth = 0;
+    if (j + 8 <= edgeCount_) {
+      cwWidth = edges_[j + 8] - edges_[j];
+      if (cwWidth >= 14 * module && cwWidth <= 20 * module) {
+        std::int32_t w[8];
+        for (unsigned k = 0; k < 8; ++k) w[k] = edges_[j + k + 1] - edges_[j + k];
+        cw = ReadCodeword(w);
+      }
+    }
+    // Both fit: the one whose width is nearer its module count, unless the layout says.
+    const bool takeRap =
+        rap && (expected > kLayoutData || !cw.ok || Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10);
+    if (takeRap) {
+      j += 6;
+      end = edges_[j];
+      if (a > 52) {
+        if (line.centreSeen) break;
+        line.centre = static_cast<std::uint8_t>(a - MicroPDFCharacterTable::kCentre);
+        line.centreSeen = true;
+        line.centreAfter = line.count;
+        items[itemCount++] = kLayoutCentre;
+        continue;
+      }
+      line.right = a;
+      items[itemCount++] = kLayoutRight;
+      closed = true;
+      break;
+    }
+    const bool rapShaped = line.count > 0 && rapWidth * 10 >= 75 * module && rapWidth * 10 <= 125 * module;
+    if (rapShaped && (expected > kLayoutData ||
+                      (expected < 0 && !cw.ok && Abs(rapWidth - 10 * module) * 17 < Abs(cwWidth - 17 * module) * 10))) {
+      // An address pattern that did not read: the centre when data follows it, else the right one.
+      const bool more = j + 14 <= edgeCount_ && edges_[j + 14] - edges_[j + 6] >= 14 * module &&
+                        edges_[j + 14] - edges_[j + 6] <= 20 * module;
+      j += 6;
+      end = edges_[j];
+      if (expected == kLayoutCentre || (expected < 0 && more && !line.centreSeen)) {
+        line.centreSeen = true;
+        line.centreAfter = line.count;
+        items[itemCount++] = kLayoutCentre;
+        continue;
+      }
+      closed = true;
+      break;
+    }
+    if (cwWidth < 14 * module || cwWidth > 20 * module || line.count == 4) break;
+    line.value[line.count] = cw.value;
+    line.cluster[line.count] = cw.cluster;
+    line.ok[line.count] = cw.ok;
+    ++line.count;
+    items[itemCount++] = kLayoutData;
+    j += 8;
+    end = edges_[j];
+  }
+  if (line.count == 0) return false;
+  if (closed && line.right != 0 && (line.left != 0 || line.centre != 0)) {
+    for (unsigned k = 0; k < itemCount; ++k) microLayout_[side][k] = items[k];
+    microLayoutLength_[side] = itemCount;
+  }
+  startFound_ = true;
+  if (closed) stopFound_ = true;
+  if (microLines_ < kMaxMicroLines) microLine_[microLines_++] = line;
+  const LineGeometry geometry{reversed, x, y, dx, dy, first, n};
+  auto point = [&geometry](std::int32_t s, std::int32_t& px, std::int32_t& py) { geometry.Point(s, px, py); };
+  if (startPoints_ < kMaxStartPoints) {
+    point(edges_[i], startX_[startPoints_], startY_[startPoints_]);
+    // The row once the size is known.
+    startRow_[startPoints_] = static_cast<std::int16_t>(address <= 52 ? -1 - static_cast<int>(address) : -1);
+    ++startPoints_;
+  }
+  if (closed && stopPoints_ < kMaxStartPoints) {
+    // The closing bar of one module.
+    point(end + module, stopX_[stopPoints_], stopY_[stopPoints_]);
+    ++stopPoints_;
+  }
+  reversedReading_ = reversed;
+  moduleSum_ += module / 2;
+  ++moduleCount_;
+  return true;
+}
+
+bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
+  // The size: the one whose address columns hold the addresses the lines read, with their data
+  // column count.
+  unsigned best = MicroPDFVersionTable::kSizes, bestVotes = 0;
+  for (unsigned s = 0; s < MicroPDFVersionTable::kSizes; ++s) {
+    const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[s];
+    if (e.ccA && !lineMode_) continue;  // a CC-A stands only above its linear part
+    unsigned votes = 0;
+    for (unsigned l = 0; l < microLines_; ++l) {
+      const MicroLine& line = microLine_[l];
+      if (line.count != e.columns) continue;
+      unsigned rl = 0, rc = 0, rr = 0;
+      const bool left = line.left != 0 && e.RowOf(0, line.left, rl);
+      const bool centre = line.centre != 0 && e.columns >= 3 && e.RowOf(1, line.centre, rc);
+      const bool right = line.right != 0 && e.RowOf(2, line.right, rr);
+      votes += left + centre + right;
+      if (left && right && rl == rr) votes += 2;
+      if (left && centre && rl == rc) votes += 2;
+    }
+    if (votes > bestVotes || (votes == bestVotes && best < MicroPDFVersionTable::kSizes &&
+                              e.rows < MicroPDFVersionTable::table[best].rows)) {
+      best = s;
+      bestVotes = votes;
+    }
+  }
+  if (best == MicroPDFVersionTable::kSizes || bestVotes == 0) return false;
+  const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[best];
+  rows_ = e.rows;
+  columns_ = e.columns;
+  // Row r holds the codewords of cluster 3 ((start - 1 + r) mod 3).
+  const int base = (e.leftStart - 1) % 3;
+  auto follow = [&](int from, unsigned cluster) {
+    for (int cand : {from, from + 1, from - 1}) {
+      if (cand >= 0 && cand < static_cast<int>(e.rows) && (base + cand) % 3 * 3 == static_cast<int>(cluster)) return cand;
+    }
+    return -1;
+  };
+  for (unsigned l = 0; l < microLines_; ++l) {
+    const MicroLine& line = microLine_[l];
+    if (line.count != e.columns) continue;
+    // An address column gives the row next to it: data codeword `at` onwards and before it.
+    unsigned row = 0;
+    int at = -1;
+    if (line.left != 0 && e.RowOf(0, line.left, row)) {
+      at = 0;
+    } else if (line.right != 0 && e.RowOf(2, line.right, row)) {
+      at = line.count;
+    } else if (line.centre != 0 && e.columns >= 3 && e.RowOf(1, line.centre, row)) {
+      at = line.centreAfter;
+    }
+    if (at < 0) continue;
+    for (int step = 1; step >= -1; step -= 2) {
+      int r = static_cast<int>(row);
+      for (int k = step > 0 ? at : at - 1; k >= 0 && k < line.count; k += step) {
+        if (!line.ok[k]) continue;
+        const int next = follow(r, line.cluster[k]);
+        if (next < 0) break;
+        r = next;
+        VoteCell(static_cast<unsigned>(r), static_cast<unsigned>(k) + 1, line.value[k]);
+      }
+    }
+  }
+  // The start points take the rows of their left addresses, for the corners.
+  for (unsigned p = 0; p < startPoints_; ++p) {
+    unsigned row = 0;
+    const int a = -1 - startRow_[p];
+    startRow_[p] = static_cast<std::int16_t>(a > 0 && e.RowOf(0, static_cast<unsigned>(a), row) ? static_cast<int>(row) : -1);
+  }
+  auto codewords = StackInterface<unsigned short>::Over(codewords_, PDFErrorDetection::kCapacity);
+  auto erasures = StackInterface<unsigned short>::Over(erasures_, PDFErrorDetection::kCapacity);
+  for (unsigned r = 0; r < e.rows; ++r) {
+    for (unsigned c = 1; c <= e.columns; ++c) {
+      const Cell& cell = cells_[r * kMaxSlots + c];
+      const bool known = cell.count[0] != 0 && cell.count[0] != cell.count[1];
+      if (!known) erasures.PushUnguarded(static_cast<unsigned short>(codewords.Count()));
+      codewords.PushUnguarded(known ? cell.value[0] : 0);
+    }
+  }
+  if (erasures.Count() + 2 > e.ecCodewords) return false;
+  if (!errorDetection_.Start(e.ecCodewords, codewords, erasures) || codewords.Count() == 0) return false;
+  label.Reset();
+  microIdentifier_ = MicroPDFIdentifier(SYMBOLOGY_MICRO_PDF417, 0);
+  auto it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + codewords.Count() - 1);
+  if (e.ccA) return convert_.convertCCA(it, label, microIdentifier_) != 0;
+  return convert_.convertMicroPDF(it, label, microIdentifier_) != 0;
+}
+
+bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
+  // A thin region along the line; the reading runs on past it while its lines meet the symbol.
+  const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
+  const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;
+  const std::int64_t far = 4 * static_cast<std::int64_t>(image.width + image.height) + 16;
+  const auto outside = [far](std::int32_t v) { return v < -far || v > far; };
+  if (outside(line.start.x) || outside(line.start.y) || outside(line.end.x) || outside(line.end.y)) return false;
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ex * ex + ey * ey));
+  if (length == 0) return false;
+  const std::int32_t nx = static_cast<std::int32_t>(-ey * 2 / length), ny = static_cast<std::int32_t>(ex * 2 / length);
+  Region region;
+  region.corner[0] = Point{line.start.x - nx, line.start.y - ny};
+  region.corner[1] = Point{line.end.x - nx, line.end.y - ny};
+  region.corner[2] = Point{line.end.x + nx, line.end.y + ny};
+  region.corner[3] = Point{line.start.x + nx, line.start.y + ny};
+  lineMode_ = true;
+  bool read = false;
+  // The read and length settings do not apply to a component.
+  for (int kind = 0; kind < 2 && !read; ++kind) {
+    micro_ = kind == 1;
+    if (!ReadRegion(image, region, inverted, false, label)) continue;
+    label.SetIdentifier(micro_ ? static_cast<const SymbologyIdentifier&>(microIdentifier_)
+                               : static_cast<const SymbologyIdentifier&>(
+                                     PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u))));
+    label.negative = inverted;
+    CalcCorners(label.region);
+    read = true;
+  }
+  lineMode_ = false;
+  return read;
+}
+
+int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
+  status = 0;
+  if (settings_ == nullptr) return 0;
+  const int polarity = settings_->Pdf417Polarity();
+  for (int kind = 0; kind < 2; ++kind) {
+    micro_ = kind == 1;
+    if (micro_ ? !settings_->ReadMicroPdf417() : !settings_->ReadPdf417()) continue;
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool negative = pass == 1;
+      if (negative ? polarity == 0 : polarity == 1) continue;
+      for (bool transpose : {false, true}) {
+        if (!ReadRegion(image, region, negative, transpose, label)) continue;
+        if (micro_) {
+          if (!settings_->MicroPdf417LengthAllowed(label.DataLength())) return 0;
+          label.SetIdentifier(microIdentifier_);
+        } else {
+          if (!settings_->Pdf417LengthAllowed(label.DataLength())) return 0;
+          label.SetIdentifier(PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u)));
+        }
+        label.negative = negative;
+        CalcCorners(label.region);
+        status = 0;
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace DEC2DZarn

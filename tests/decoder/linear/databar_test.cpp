@@ -1,0 +1,137 @@
+#include "linear/databar.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+// A finder's five elements on a camera line, ground either side; the window starts at its first.
+struct FinderRead {
+  bool ok;
+  unsigned value;
+  bool reversed;
+};
+FinderRead ReadFinder(std::vector<int> widths, bool backwards, double module, bool lightFirst) {
+  if (backwards) widths = std::vector<int>(widths.rbegin(), widths.rend());
+  // MakeLine starts with ground, a speck and the quiet zone: the finder's first element is dark. A
+  // light first element is had by leading with a dark one.
+  std::vector<int> runs = widths;
+  if (lightFirst) runs.insert(runs.begin(), 2);
+  runs.push_back(2);
+  const auto line = linetest::MakeLine(runs, linetest::Look(module, 0.8, 4, false, false, 3));
+  RSSFinderPartialScanData w;
+  FinderRead r{false, 0, false};
+  if (!w.Set(linetest::At(line, lightFirst ? 4 : 3))) return r;
+  BarSymbol s{};
+  r.ok = w.CalcFinderBarSymbol(s, r.reversed);
+  r.value = s.value;
+  return r;
+}
+
+TEST(DataBar, FindersAreClassifiedBothWays) {
+  const std::vector<int> kFinders[9] = {{3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3, 3, 7, 1, 1}, {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1},
+                                        {2, 5, 6, 1, 1}, {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1}};
+  for (unsigned v = 0; v < 9; ++v) {
+    for (bool backwards : {false, true}) {
+      for (double module : {1.6, 2.0, 2.7}) {
+        const FinderRead r = ReadFinder(kFinders[v], backwards, module, false);
+        ASSERT_TRUE(r.ok) << v << " backwards " << backwards << " module " << module;
+        EXPECT_EQ(r.value, v);
+        EXPECT_EQ(r.reversed, backwards);
+      }
+    }
+  }
+  // The last two elements wider than 2.5 modules together: no finder.
+  EXPECT_FALSE(ReadFinder({3, 8, 2, 2, 1}, false, 2.0, false).ok);
+  // An expanded finder tells its two orientations apart by the colour of its first element.
+  const FinderRead dark = ReadFinder({1, 8, 4, 1, 1}, false, 2.0, false);
+  const FinderRead light = ReadFinder({1, 8, 4, 1, 1}, false, 2.0, true);
+  ASSERT_TRUE(dark.ok && light.ok);
+  EXPECT_EQ(dark.value, 10u);
+  EXPECT_EQ(light.value, 9u);
+}
+
+}  // namespace
+
+
+namespace {
+
+// Expanded data from bit strings written as '0'/'1' characters (anything else is spacing).
+struct ExpandedCase {
+  const char* name;
+  const char* bits;
+  std::uint8_t ai, check;
+  bool ok;
+  const char* text;
+};
+
+TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
+  // GTIN 9001234567890(8) in four 10-bit groups after the "019": 001 234 567 890.
+  const char* kItem = "0000000001 0011101010 1000110111 1101111010 ";
+  const std::string item = kItem;
+  const ExpandedCase cases[] = {
+      // Method 1: two length bits, the first GTIN digit, the rest; no general-purpose data.
+      {"1 with AI", "0 1 00 1001", 1, 1, true, "0190012345678908"},
+      {"1 without AI", "0 1 00 1001", 0, 1, true, "90012345678908"},
+      {"1 without check digit", "0 1 00 1001", 1, 0, true, "019001234567890"},
+      // Method 00: numeric pairs 12 (7 bits: 8 + 1 x 11 + 2 = 21), then 4 bits 0011 = final digit 2.
+      {"numeric tail of 4 bits", "0 00 00 0010101 0011", 1, 1, true, "122"},
+      // A pair ending in FNC1 (e = 1 x 11 + 10 = 21 -> 29): the trailing GS is dropped.
+      {"trailing FNC1", "0 00 00 0011101", 1, 1, true, "1"},
+      // Method 0101 with 10000 or more: AI 3203 and the value less 10000 (15 bits 10005).
+      {"0101 heavy", "0 0101 ", 1, 1, true, "0190012345678908320300000" "5"},
+      // Methods 0111xxx: weight 20 bits, then date 38400 or more writes no date.
+      {"0111000 no date", "0 0111000 ", 1, 1, true, "01900123456789083100001750"},
+      // ISO 646: latch (0000 to alphanumeric, 00100 to ISO 646), then 8-bit 253 fails.
+      {"ISO 646 253", "0 00 00 0000 00100 11111101", 1, 1, false, ""},
+      // Linkage flag set: bit 11, and no length filter.
+      {"linked", "1 00 00 0010101", 1, 1, true, "12"},
+  };
+  for (const ExpandedCase& c : cases) {
+    std::string bits = c.bits;
+    // Items and fixed fields of the cases that carry a GTIN.
+    if (std::string(c.name).rfind("1 ", 0) == 0 || std::string(c.name) == "1 with AI") {
+      bits += item;
+    } else if (std::string(c.name) == "0101 heavy") {
+      bits += item + "010011100010101";
+    } else if (std::string(c.name) == "0111000 no date") {
+      bits += item + "00000000011011010110" + "1001011000000000";
+    }
+    std::uint8_t bytes[32] = {};
+    unsigned n = 0;
+    for (char b : bits) {
+      if (b != '0' && b != '1') continue;
+      if (b == '1') bytes[n / 8] = static_cast<std::uint8_t>(bytes[n / 8] | (0x80u >> (n % 8)));
+      ++n;
+    }
+    // With the length list {26, 30} only those lengths pass, unless the symbol is linked.
+    const FixedLengthNode lengths{2, {26, 30}, 1, 0xFFFF};
+    for (bool listed : {false, true}) {
+      linetest::Values v;
+      std::uint8_t t = 1, ai = c.ai, check = c.check, f = 0;
+      DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&check), v.Ref(&ai),
+                               listed ? v.Ref(&lengths) : v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&f)};
+      DecoderDetailSettings detail = v.Detail();
+      const auto decoder = std::make_unique<RSSDecoder>(detail, settings);
+      DecodedLabel label;
+      BitReader reader(bytes, n);
+      const bool ok = decoder->MakeExpandedData(reader, label);
+      const std::size_t length = std::string(c.text).size();
+      const bool passes = !listed || c.bits[0] == '1' || length == 26 || length == 30;
+      EXPECT_EQ(ok, c.ok && passes) << c.name << " listed " << listed;
+      if (!ok || !c.ok) continue;
+      EXPECT_EQ(std::string(label.data, label.DataLength()), c.text) << c.name;
+      EXPECT_EQ((label.identifier.modifier >> 11) & 1u, c.bits[0] == '1' ? 1u : 0u) << c.name;
+      EXPECT_EQ((label.identifier.modifier >> 8) & 3u, 2u) << c.name;
+    }
+  }
+}
+
+}  // namespace

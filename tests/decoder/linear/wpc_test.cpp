@@ -1,0 +1,290 @@
+#include "linear/wpc.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "line_kit.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using linetest::LineLook;
+
+// Every UPC/EAN setting as a local value; the factory values unless a test changes them.
+struct WpcFixture : ::testing::Test {
+  linetest::Values v;
+  std::uint8_t upcA = 1, upcAAddon2 = 0, upcAAddon5 = 0, upcALeading = 0, upcACheck = 1, smartQuiet = 1;
+  std::uint8_t upcE = 1, upcEAddon2 = 0, upcEAddon5 = 0, upcE1 = 0, upcE1Addon2 = 0, upcE1Addon5 = 0;
+  std::uint8_t upcELeading = 0, upcECheck = 1, upcEAsUpcA = 0;
+  std::uint8_t ean13 = 1, ean13Addon2 = 0, ean13Addon5 = 0, ean13Check = 1;
+  std::int32_t isbn = kDisable, issn = kDisable, ismn = kDisable;
+  WpcHeaderList headers2{}, headers5{};
+  std::uint8_t forced1 = 0, forced2 = 0, magazine = 0;
+  std::uint8_t ean8 = 1, ean8Addon2 = 0, ean8Addon5 = 0, ean8Check = 1;
+  DecoderDetailSettings detail = v.Detail();
+  WpcSettings settings{v.Ref(&upcA),        v.Ref(&upcAAddon2),  v.Ref(&upcAAddon5), v.Ref(&upcALeading),
+                       v.Ref(&upcACheck),   v.Ref(&smartQuiet),  v.Ref(&upcE),       v.Ref(&upcEAddon2),
+                       v.Ref(&upcEAddon5),  v.Ref(&upcE1),       v.Ref(&upcE1Addon2), v.Ref(&upcE1Addon5),
+                       v.Ref(&upcELeading), v.Ref(&upcECheck),   v.Ref(&upcEAsUpcA), v.Ref(&ean13),
+                       v.Ref(&ean13Addon2), v.Ref(&ean13Addon5), v.Ref(&ean13Check), v.Ref(&isbn),
+                       v.Ref(&issn),        v.Ref(&ismn),        v.Ref(&headers2),   v.Ref(&headers5),
+                       v.Ref(&forced1),     v.Ref(&forced2),     v.Ref(&magazine),   v.Ref(&ean8),
+                       v.Ref(&ean8Addon2),  v.Ref(&ean8Addon5),  v.Ref(&ean8Check)};
+  RateForTuningCalculator tuning;
+  WPCDecoder forward{detail, tuning, settings, false};
+  WPCDecoder fromRight{detail, tuning, settings, true};
+
+  // Both instances at every element of the line, as the line decoder offers start candidates.
+  linetest::LineRead Read(const std::vector<ScanElement>& line) {
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      for (const WPCDecoder* d : {&forward, &fromRight}) {
+        linetest::LineRead r = linetest::ReadLine(*d, tuning, line, at);
+        if (r.ok) return r;
+      }
+    }
+    return linetest::LineRead{};
+  }
+};
+
+struct SymbolCase {
+  const char* name;
+  int symbology;
+  const char* data;
+  const char* expected;
+  std::uint32_t number;
+  unsigned modules;
+};
+
+const SymbolCase kSymbols[] = {
+    {"ean13", BARCODE_EANX, "590123412345", "5901234123457", WPCDecoder::kEan13, 89},
+    {"upca", BARCODE_UPCA, "01234567890", "012345678905", WPCDecoder::kUpcA, 89},
+    {"upce", BARCODE_UPCE, "0123456", "1234565", WPCDecoder::kUpcE, 42},
+    {"upce_d3", BARCODE_UPCE, "0654323", "6543236", WPCDecoder::kUpcE, 42},
+    {"ean8", BARCODE_EANX, "9638507", "96385074", WPCDecoder::kEan8, 61},
+};
+
+TEST_F(WpcFixture, ReadsEveryFormUnderCameraLooks) {
+  for (const SymbolCase& c : kSymbols) {
+    const std::vector<int> runs = linetest::ZintRuns(c.symbology, c.data);
+    ASSERT_FALSE(runs.empty()) << c.name;
+    for (const LineLook& look : linetest::CameraLooks()) {
+      v.polarity = look.invert ? kNegative : kPositive;
+      const linetest::LineRead r = Read(linetest::MakeLine(runs, look));
+      ASSERT_TRUE(r.ok) << c.name << " module " << look.moduleWidth << " reverse " << look.reverse;
+      EXPECT_EQ(r.text, c.expected) << c.name;
+      EXPECT_EQ(r.symbology, c.number) << c.name;
+      EXPECT_EQ(r.inverted, look.invert) << c.name;
+    }
+  }
+}
+
+// A read of one zint symbol on a plain camera line.
+struct Outcome {
+  bool ok;
+  std::string text;
+  std::uint32_t number;
+  unsigned modifier;
+};
+
+struct BookCase {
+  const char* data;
+  std::int32_t isbn, issn, ismn;
+  std::uint8_t check;
+  Outcome want;
+};
+
+TEST_F(WpcFixture, BookNumbersFollowTheirSettings) {
+  const unsigned isbnBit = 1u << 11, issnBit = 1u << 12, ismnBit = 1u << 13, checkBit = 1u << 10;
+  const BookCase cases[] = {
+      {"978030640615", kEnable, kDisable, kDisable, 1, {true, "0306406152", 13, checkBit | isbnBit}},
+      {"978080442957", kIfPossible, kDisable, kDisable, 0, {true, "080442957X", 13, isbnBit}},
+      {"977031784700", kDisable, kEnable, kDisable, 1, {true, "03178471", 13, checkBit | issnBit}},
+      {"979026000043", kDisable, kDisable, kEnable, 1, {true, "M260000438", 13, checkBit | ismnBit}},
+      // Without the check digit in the data the ISMN still ends in the symbol's own.
+      {"979026000043", kDisable, kDisable, kEnable, 0, {true, "M260000438", 13, ismnBit}},
+      // A music number is no book number.
+      {"979026000043", kEnable, kDisable, kDisable, 1, {false, "", 0, 0}},
+      // 979 past its music range has no ten-character form: IF_POSSIBLE sends the EAN-13, ENABLE refuses.
+      {"979100000000", kIfPossible, kDisable, kDisable, 1, {true, "9791000000008", 13, checkBit}},
+      {"979100000000", kEnable, kDisable, kDisable, 1, {false, "", 0, 0}},
+      {"590123412345", kEnable, kDisable, kDisable, 1, {false, "", 0, 0}},
+      {"590123412345", kEnable, kDisable, kIfPossible, 1, {true, "5901234123457", 13, checkBit}},
+  };
+  for (const BookCase& c : cases) {
+    isbn = c.isbn, issn = c.issn, ismn = c.ismn, ean13Check = c.check;
+    const linetest::LineRead r = Read(linetest::MakeLine(linetest::ZintRuns(BARCODE_EANX, c.data), linetest::Look(2.0, 1.0, 4)));
+    EXPECT_EQ(r.ok, c.want.ok) << c.data << " " << c.isbn << c.issn << c.ismn;
+    if (!r.ok || !c.want.ok) continue;
+    EXPECT_EQ(r.text, c.want.text) << c.data;
+    EXPECT_EQ(r.symbology, c.want.number);
+    EXPECT_EQ(r.modifier, c.want.modifier) << c.data;
+  }
+}
+
+struct AddonCase {
+  const char* name;
+  int symbology;
+  const char* data;
+  std::uint8_t WpcFixture::*setting;
+  Outcome want;
+};
+
+TEST_F(WpcFixture, AddOnsFollowTheMainSymbol) {
+  const unsigned two = 1u << 8, five = 1u << 9, check = 1u << 10;
+  const AddonCase cases[] = {
+      {"ean13+2", BARCODE_EANX, "590123412345+12", &WpcFixture::ean13Addon2, {true, "590123412345712", 13, check | two}},
+      {"ean13+5", BARCODE_EANX, "978073520044+51299", &WpcFixture::ean13Addon5, {true, "978073520044951299", 13, check | five}},
+      {"upca+2", BARCODE_UPCA, "01234567890+07", &WpcFixture::upcAAddon2, {true, "01234567890507", 12, check | two}},
+      {"upce+5", BARCODE_UPCE, "0123456+90000", &WpcFixture::upcEAddon5, {true, "123456590000", 14, check | five}},
+      {"ean8+2", BARCODE_EANX, "9638507+44", &WpcFixture::ean8Addon2, {true, "9638507444", 15, check | two}},
+      // Without its setting the add-on is left unread and the main symbol reads alone.
+      {"ean13 plain", BARCODE_EANX, "590123412345+12", nullptr, {true, "5901234123457", 13, check}},
+  };
+  for (const AddonCase& c : cases) {
+    ean13Addon2 = ean13Addon5 = upcAAddon2 = upcEAddon5 = ean8Addon2 = 0;
+    if (c.setting != nullptr) this->*c.setting = 1;
+    // UPC-E asks nine modules of quiet zone after its guard, so its add-on stands further off.
+    const std::vector<int> runs = linetest::ZintRuns(c.symbology, c.data, c.symbology == BARCODE_UPCE ? 10 : 0);
+    // Forwards and backwards along the line, where the add-on is met before the main symbol.
+    for (const LineLook& look : {linetest::Look(2.0, 0, 0), linetest::Look(1.7, 1.5, 6), linetest::Look(2.3, 2.0, 8, false, true),
+                                 linetest::Look(1.9, 1.2, 6, true), linetest::Look(2.2, 1.5, 6, true, true)}) {
+      v.polarity = look.invert ? kNegative : kPositive;
+      const linetest::LineRead r = Read(linetest::MakeLine(runs, look));
+      ASSERT_TRUE(r.ok) << c.name << " module " << look.moduleWidth << " reverse " << look.reverse;
+      EXPECT_EQ(r.reversed, look.reverse) << c.name;
+      EXPECT_EQ(r.text, c.want.text) << c.name;
+      EXPECT_EQ(r.symbology, c.want.number) << c.name;
+      EXPECT_EQ(r.modifier, c.want.modifier) << c.name;
+    }
+  }
+}
+
+TEST_F(WpcFixture, SettingsDecideWhatIsRead) {
+  auto line = [](int symbology, const char* data, bool reverse = false) {
+    return linetest::MakeLine(linetest::ZintRuns(symbology, data), linetest::Look(2.0, 1.0, 4, reverse));
+  };
+  // A UPC-A is an EAN-13 with leading 0 but is enabled by its own setting.
+  upcA = 0;
+  EXPECT_FALSE(Read(line(BARCODE_UPCA, "01234567890")).ok);
+  upcA = 1;
+  // A prefix that asks for an add-on is refused without one while the setting asks for it.
+  forced2 = 1;
+  EXPECT_FALSE(Read(line(BARCODE_EANX, "977031784700")).ok);
+  forced2 = 0;
+  EXPECT_TRUE(Read(line(BARCODE_EANX, "977031784700")).ok);
+  // Read from its right end: reversed, same data.
+  const linetest::LineRead back = Read(line(BARCODE_EANX, "590123412345", true));
+  ASSERT_TRUE(back.ok);
+  EXPECT_TRUE(back.reversed);
+  EXPECT_EQ(back.text, "5901234123457");
+  // UPC-E written as UPC-A: UPC-A identifier and transmit settings, UPC-E read settings.
+  upcEAsUpcA = 1, upcALeading = 1, upcACheck = 0;
+  const linetest::LineRead asA = Read(line(BARCODE_UPCE, "0123456"));
+  ASSERT_TRUE(asA.ok);
+  EXPECT_EQ(asA.text, "001234500006");
+  EXPECT_EQ(asA.symbology, WPCDecoder::kUpcA);
+  EXPECT_EQ(asA.modifier, 1u << 11);
+  upcE = 0;
+  EXPECT_FALSE(Read(line(BARCODE_UPCE, "0123456")).ok);
+  upcE = 1;
+  // UPC-E of number system 1 only with its hidden setting.
+  EXPECT_FALSE(Read(line(BARCODE_UPCE, "1123456")).ok);
+  upcE1 = 1;
+  EXPECT_TRUE(Read(line(BARCODE_UPCE, "1123456")).ok);
+  // EAN-8 with every EAN-8 setting off is not read on as anything else.
+  ean8 = 0;
+  EXPECT_FALSE(Read(line(BARCODE_EANX, "9638507")).ok);
+}
+
+TEST_F(WpcFixture, QuietZoneBelowTheSettingRefuses) {
+  // The line kit bounds each quiet zone by a two-module speck: the smart test steps over it, the
+  // strict one counts only the clean margin.
+  struct Case {
+    int symbology;
+    const char* data;
+    std::uint8_t smart;
+    int quiet;
+    bool reads;
+  };
+  const Case cases[] = {
+      {BARCODE_EANX, "590123412345", 0, 6, false}, {BARCODE_EANX, "590123412345", 0, 8, true},
+      {BARCODE_EANX, "9638507", 0, 6, false},      {BARCODE_EANX, "9638507", 0, 8, true},
+      {BARCODE_EANX, "590123412345", 1, 4, true},
+      // UPC-E keeps the strict test before its start whatever the smart setting says.
+      {BARCODE_UPCE, "0123456", 1, 4, false},      {BARCODE_UPCE, "0123456", 1, 10, true},
+  };
+  for (const Case& c : cases) {
+    smartQuiet = c.smart;
+    const LineLook look = linetest::Look(2.0, 0.8, 4, false, false, c.quiet);
+    const linetest::LineRead r = Read(linetest::MakeLine(linetest::ZintRuns(c.symbology, c.data), look));
+    EXPECT_EQ(r.ok, c.reads) << c.data << " smart " << int(c.smart) << " quiet " << c.quiet;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A 12-character stack in reading order for the first 12 digits of an EAN-13 (check digit not
+// needed here): left half in the leading digit's parities, right half in set C.
+std::vector<BarSymbol> Ean13Stack(const std::string& digits) {
+  const char* const kLeft[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                 "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+  auto code = [](int digit, unsigned parity, bool spaceFirst) -> std::uint32_t {
+    for (unsigned index = 0; index < 64; ++index) {
+      const WPCDecoder::Entry e = WPCDecoder::Table()[index];
+      if (e.digit == digit && e.parity == parity && (((index >> 5) & 1u) != 0) == spaceFirst) return index << 1;
+    }
+    return 0;
+  };
+  std::vector<BarSymbol> out;
+  for (int k = 1; k < 13; ++k) {
+    const int d = digits[static_cast<std::size_t>(k)] - '0';
+    const bool left = k <= 6;
+    const unsigned parity = left ? (kLeft[digits[0] - '0'][k - 1] == 'A' ? 0u : 1u) : 1u;
+    out.push_back(BarSymbol{code(d, parity, left), 0, 0, 0, 0, 0});
+  }
+  return out;
+}
+
+TEST_F(WpcFixture, ForcedAddOnsFollowPrefixesAndHeaders) {
+  struct Prefix {
+    const char* digits;
+    unsigned bit, answer;
+  };
+  const Prefix prefixes[] = {{"378", 1, 3},  {"379", 2, 3},  {"529", 4, 3},   {"434", 8, 3},   {"439", 16, 3},
+                             {"414", 32, 3}, {"419", 64, 3}, {"977", 128, 3}, {"978", 256, 3}, {"491", 512, 2}};
+  for (const Prefix& p : prefixes) {
+    std::vector<BarSymbol> storage = Ean13Stack(std::string(p.digits) + "123456789");
+    const auto bars = StackInterface<BarSymbol>{storage.data(), storage.data() + 11, storage.data() + 11};
+    for (unsigned combination = 0; combination < 8; ++combination) {
+      forced1 = combination & 1u, forced2 = (combination >> 1) & 1u, magazine = (combination >> 2) & 1u;
+      unsigned enabled = 1023;
+      if (!forced1) enabled &= ~7u;
+      if (!forced2) enabled &= ~504u;
+      if (!magazine) enabled &= ~512u;
+      EXPECT_EQ(forward.CheckForcedAddon(bars, false), (enabled & p.bit) != 0 ? p.answer : 0u)
+          << p.digits << " combination " << combination;
+    }
+  }
+  forced1 = forced2 = magazine = 0;
+  // Header lists: "45" asks a two-digit add-on, "1" a five-digit one.
+  headers2.count = 1;
+  headers2.texts[0] = WpcHeaderList::Text{2, {'4', '5', 0}};
+  headers5.count = 1;
+  headers5.texts[0] = WpcHeaderList::Text{1, {'1', 0, 0}};
+  const struct {
+    const char* digits;
+    unsigned answer;
+  } headed[] = {{"450123456789", 1}, {"123456789012", 2}, {"460123456789", 0}};
+  for (const auto& h : headed) {
+    std::vector<BarSymbol> storage = Ean13Stack(h.digits);
+    const auto bars = StackInterface<BarSymbol>{storage.data(), storage.data() + 11, storage.data() + 11};
+    EXPECT_EQ(forward.CheckForcedAddon(bars, false), h.answer) << h.digits;
+  }
+}
+
+}  // namespace

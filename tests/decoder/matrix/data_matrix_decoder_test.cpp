@@ -1,0 +1,137 @@
+// The Data Matrix decoder called directly with the L of a scene: the contract of its two sides,
+// the enables and polarity, the strict clock-track score, the smallest modules and L sides that
+// reach outside the frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dm_symbols.h"
+#include "matrix/data_matrix_decoder.h"
+#include "support/scene.h"
+
+namespace DEC2DZarn {
+namespace {
+
+struct Direct : ::testing::Test {
+  tagDecodeOption option{};
+  bool readEcc200 = true;
+  bool readEcc000 = false;
+  std::int32_t polarity = kBoth;
+  bool quality = true;
+  bool ignoreEci = false;
+  FixedLengthNode length{0, {}, 0, 0xFFFF};
+  DataMatrixSettings settings{};
+  std::unique_ptr<DataMatrixDecoder> decoder;
+  std::unique_ptr<DecodedLabel> label{new DecodedLabel()};
+
+  Direct() {
+    settings.dataMatrix = SettingRef::Constant(&readEcc200);
+    settings.ecc000140 = SettingRef::Constant(&readEcc000);
+    settings.polarity = SettingRef::Constant(&polarity);
+    settings.quality = SettingRef::Constant(&quality);
+    settings.ignoreEci = SettingRef::Constant(&ignoreEci);
+    settings.fixedLength = SettingRef::Constant(&length);
+    decoder.reset(new DataMatrixDecoder(option, settings));
+  }
+  static GrayImage Image(testkit::Scene& s) {
+    return GrayImage{640, 480, 640, s.frame.pixels.data(), nullptr};
+  }
+  static Point At(const testkit::Point& p) { return Point{static_cast<int>(p.x), static_cast<int>(p.y)}; }
+  // The code search's L: the first side from the corner outward, the second toward the corner.
+  bool Read(testkit::Scene& s, bool negative, bool swapped = false) {
+    const Point corner = At(s.corners[3]), up = At(s.corners[0]), along = At(s.corners[2]);
+    const LineSegment first = swapped ? LineSegment{corner, along} : LineSegment{corner, up};
+    const LineSegment second = swapped ? LineSegment{up, corner} : LineSegment{along, corner};
+    return decoder->Start(Image(s), first, second, negative, *label);
+  }
+  std::string Text() const { return std::string(label->data, label->DataLength()); }
+};
+
+testkit::Scene Render(int size, double module, double angle, bool invert = false) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DATAMATRIX;
+  o.data = "DIRECT 12345";
+  o.option_2 = size;
+  o.module = module;
+  o.angle = angle;
+  o.blur = 0.5;
+  o.noise = 4;
+  o.invert = invert;
+  o.quiet_zone = 4;
+  return testkit::RenderScene(o);
+}
+
+TEST_F(Direct, EitherHandOfTheLReadsTheSameSymbol) {
+  for (double angle : {0.0, 33.0, 250.0}) {
+    testkit::Scene s = Render(8, 4, angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (bool swapped : {false, true}) {
+      SCOPED_TRACE(std::to_string(angle) + (swapped ? " swapped" : ""));
+      ASSERT_TRUE(Read(s, false, swapped));
+      EXPECT_EQ(Text(), "DIRECT 12345");
+      // A square's outline takes the longer measured leg as its bottom: which reading resolves
+      // it (plain or mirrored) may change, the corners do not.
+      // p3 is the L corner whichever side came first.
+      EXPECT_LE(std::abs(label->region.corner[3].x - s.corners[3].x), 2.0);
+      EXPECT_LE(std::abs(label->region.corner[3].y - s.corners[3].y), 2.0);
+    }
+  }
+}
+
+TEST_F(Direct, EnablesAndPolarityAnswerBeforeTheImage) {
+  testkit::Scene s = Render(8, 4, 0);
+  ASSERT_TRUE(s.ok);
+  GrayImage nothing{640, 480, 640, nullptr, nullptr};  // never read when the answer is 0 at once
+  readEcc200 = false;
+  EXPECT_FALSE(decoder->Start(nothing, LineSegment{{10, 10}, {10, 100}}, LineSegment{{100, 100}, {10, 100}}, false, *label));
+  readEcc200 = true;
+  polarity = kPositive;
+  EXPECT_FALSE(decoder->Start(nothing, LineSegment{{10, 10}, {10, 100}}, LineSegment{{100, 100}, {10, 100}}, true, *label));
+  EXPECT_TRUE(Read(s, false));
+  testkit::Scene light = Render(8, 4, 0, true);
+  EXPECT_FALSE(Read(light, true));
+  polarity = kNegative;
+  EXPECT_TRUE(Read(light, true));
+  EXPECT_TRUE(label->negative);
+  EXPECT_FALSE(Read(s, false));
+}
+
+TEST_F(Direct, StrictScoreReadsCleanSymbols) {
+  option.reservedFlag = true;
+  for (int size : {4, 8, 10, 27, 28}) {
+    SCOPED_TRACE(size);
+    testkit::Scene s = Render(size, 4, 15);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(Read(s, false));
+  }
+}
+
+TEST_F(Direct, ModulesBelowOnePixelGetNoSize) {
+  testkit::Scene small = Render(8, 0.9, 0);
+  ASSERT_TRUE(small.ok);
+  EXPECT_FALSE(Read(small, false));
+  testkit::Scene readable = Render(8, 1.6, 0);
+  ASSERT_TRUE(readable.ok);
+  EXPECT_TRUE(Read(readable, false));
+}
+
+// Sides from outside input: partly or wholly outside the frame, degenerate or crossed.
+TEST_F(Direct, SidesOutsideTheFrameAreRefused) {
+  testkit::Scene s = Render(8, 4, 0);
+  ASSERT_TRUE(s.ok);
+  const GrayImage image = Image(s);
+  const LineSegment cases[][2] = {
+      {{{-50, -50}, {-50, 300}}, {{300, 300}, {-50, 300}}},
+      {{{600, 470}, {600, 900}}, {{900, 900}, {600, 470}}},
+      {{{5, 5}, {5, 5}}, {{5, 5}, {5, 5}}},
+      {{{100, 100}, {200, 100}}, {{300, 100}, {100, 100}}},  // parallel sides
+      {{{0, 0}, {639, 479}}, {{639, 0}, {0, 0}}},
+      {{{-100000, 5}, {100000, 5}}, {{5, 100000}, {5, -100000}}},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(decoder->Start(image, c[0], c[1], false, *label));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn

@@ -1,0 +1,245 @@
+// The codeword layer on zint's module matrices: placement, unmasking, correction and conversion
+// give back the encoded data, plain and transposed, for Model 2 and Micro QR.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "matrix/qr_codeword.h"
+#include "matrix/qr_conversion.h"
+#include "matrix/qr_tables.h"
+#include "qr_codeword_fixture.h"
+#include "qr_zint.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using qrtest::Fixture;
+using qrtest::Matrix;
+
+std::string RandomBytes(std::mt19937& rng, unsigned n) {
+  std::string s;
+  for (unsigned i = 0; i < n; ++i) s.push_back(static_cast<char>(rng() & 0xFF));
+  return s;
+}
+
+// Byte data that fills most of the symbol at that level.
+unsigned ByteCapacity(unsigned version, int level) {
+  const auto& e = QRCodeModel2ErrorCorrectTable::versions[version - 1][level - 1];
+  return static_cast<unsigned>(e.data) - (version <= 9 ? 2u : 3u) - 1u;
+}
+
+TEST_F(Fixture, Model2MatricesOfEveryVersionLevelAndMaskDecodePlainAndTransposed) {
+  std::mt19937 rng(7);
+  for (unsigned version = 1; version <= 40; ++version) {
+    for (int level = 1; level <= 4; ++level) {
+      // Every mask on the small versions, one per version and level on the large ones.
+      for (int mask = 0; mask < 8; ++mask) {
+        if (version > 6 && mask != static_cast<int>(version + static_cast<unsigned>(level)) % 8) continue;
+        SCOPED_TRACE(testing::Message() << "version " << version << " level " << level << " mask " << mask);
+        const std::string data = RandomBytes(rng, ByteCapacity(version, level));
+        const Matrix m = qrtest::Encode(BARCODE_QRCODE, data, level, static_cast<int>(version), mask);
+        ASSERT_TRUE(m.ok);
+        ASSERT_EQ(m.n, static_cast<int>(4 * version + 17));
+        ASSERT_TRUE(DecodeModel2(m, false));
+        EXPECT_EQ(Text(), data);
+        EXPECT_STREQ(label->identifier.aim, "]Q1");
+        ASSERT_TRUE(DecodeModel2(qrtest::Transposed(m), true));
+        EXPECT_EQ(Text(), data);
+        EXPECT_FALSE(DecodeModel2(qrtest::Transposed(m), false) && Text() == data);
+      }
+    }
+  }
+}
+
+TEST_F(Fixture, MicroMatricesOfEveryVersionAndLevelDecodePlainAndTransposed) {
+  struct Case {
+    int version, level;
+    const char* data;
+  };
+  const Case cases[] = {
+      {1, 1, "12345"},         {2, 1, "AB-12"},         {2, 2, "9876"},         {3, 1, "Hi there!"},
+      {3, 2, "MICRO 3M"},      {3, 1, "1234567890123"}, {4, 1, "abcdefghijklmno"}, {4, 2, "MICRO QR M4 M"},
+      {4, 3, "0123456789"},    {1, 1, "9"},             {3, 2, "12345678901"},
+  };
+  for (const Case& c : cases) {
+    for (int mask = 0; mask < 4; ++mask) {
+      SCOPED_TRACE(testing::Message() << "M" << c.version << " level " << c.level << " mask " << mask << " " << c.data);
+      const Matrix m = qrtest::Encode(BARCODE_MICROQR, c.data, c.level, c.version, mask);
+      ASSERT_TRUE(m.ok);
+      ASSERT_EQ(m.n, 2 * c.version + 9);
+      ASSERT_TRUE(DecodeMicro(m, false));
+      EXPECT_EQ(Text(), c.data);
+      EXPECT_STREQ(label->identifier.aim, "]Q1");
+      EXPECT_EQ(label->identifier.codeId, 'j');
+      ASSERT_TRUE(DecodeMicro(qrtest::Transposed(m), true));
+      EXPECT_EQ(Text(), c.data);
+    }
+  }
+}
+
+TEST_F(Fixture, KanjiBecomesShiftJisBytes) {
+  // zint takes UTF-8 and writes kanji mode; the label carries the Shift JIS pairs.
+  const Matrix m = qrtest::Encode(BARCODE_QRCODE, "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x82", 2, 1, -1, UNICODE_MODE);
+  ASSERT_TRUE(m.ok);
+  ASSERT_TRUE(DecodeModel2(m, false));
+  EXPECT_EQ(Text(), "\x8A\xBF\x8E\x9A\x82\xA0");
+}
+
+TEST_F(Fixture, MirroredMaskOneUnmasksByColumnParityInStoredOrientation) {
+  std::unique_ptr<bool[]> in(new bool[9]), out(new bool[9]);
+  for (int i = 0; i < 9; ++i) in[i] = false;
+  VirtualTable<bool> table{in.get(), 9, 3, 3};
+  auto result = VariableSizeVirtualTable<bool>::Over(out.get(), 3, 3);
+  QRCodewordLayer::Masking(true, 1, table, result);
+  for (unsigned y = 0; y < 3; ++y) {
+    for (unsigned x = 0; x < 3; ++x) EXPECT_EQ(result.At(x, y), x % 2 == 0) << x << "," << y;
+  }
+  QRCodewordLayer::Masking(false, 1, table, result);
+  for (unsigned y = 0; y < 3; ++y) {
+    for (unsigned x = 0; x < 3; ++x) EXPECT_EQ(result.At(x, y), y % 2 == 0) << x << "," << y;
+  }
+}
+
+// A block straight from an encoded symbol, with its error-correction codewords.
+struct Block {
+  std::vector<std::uint16_t> words;
+  unsigned k = 0, p = 0;
+};
+
+Block FirstBlock(Fixture& f, unsigned version, int level, const std::string& data) {
+  const Matrix m = qrtest::Encode(BARCODE_QRCODE, data, level, static_cast<int>(version), 0);
+  f.tables.Load(m);
+  QRFormatInformation format{};
+  const std::uint16_t word = qrtest::TopLeftFormatWord(m, false);
+  std::uint16_t codeword;
+  unsigned corrected;
+  EXPECT_TRUE(QRFormatCodes::CalcModel2FormatBits(word, codeword, corrected));
+  QRFormatCodes::FillModel(codeword, corrected, format);
+  unsigned count = 0;
+  f.layer->dataSequence.StartForModel2(version, format, f.tables.sequence, count);
+  QRCodewordLayer::Masking(false, format.mask, f.tables.modules, f.tables.unmasked);
+  QRCodewordLayer::CalcDataStream(false, f.tables.sequence, f.tables.unmasked, count, *f.stream);
+  const auto& e = QRCodeModel2ErrorCorrectTable::versions[version - 1][LevelIndexFromFormat(format.level)];
+  Block b;
+  b.k = static_cast<unsigned>(e.data1);
+  b.p = static_cast<unsigned>(e.p1);
+  for (int i = 0; i < e.data1; ++i) b.words.push_back(f.stream->codewords[i]);
+  for (int i = 0; i < e.ec1; ++i) b.words.push_back(f.stream->codewords[e.data + i]);
+  return b;
+}
+
+TEST_F(Fixture, ErrorsAndErasuresCorrectWithinTheBudgetLessTheProtectionCodewords) {
+  struct Case {
+    unsigned version;
+    int level;
+  };
+  for (const Case c : {Case{1, 1}, Case{1, 2}, Case{1, 4}, Case{2, 1}, Case{3, 1}, Case{5, 3}, Case{10, 2}}) {
+    const Block clean = FirstBlock(*this, c.version, c.level, "0123456789AB");
+    const unsigned n = static_cast<unsigned>(clean.words.size()), ec = n - clean.k;
+    for (unsigned k = 0; k <= ec - clean.p + 1 && k <= ec; ++k) {
+      SCOPED_TRACE(testing::Message() << c.version << "-" << c.level << " damaged " << k);
+      // Damage error-correction codewords only, so that the pad retry cannot help.
+      std::vector<std::uint16_t> w = clean.words;
+      std::vector<int> erasures;
+      for (unsigned i = 0; i < k; ++i) {
+        w[clean.k + i] ^= 0x5A;
+        erasures.push_back(static_cast<int>(clean.k + i));
+      }
+      int corrected = 0;
+      std::vector<std::uint16_t> e = w;
+      const bool errorsOk = layer->CorrectErrors(w.data(), n, clean.k, clean.p, corrected);
+      EXPECT_EQ(errorsOk, 2 * k <= ec - clean.p);
+      if (errorsOk) {
+        EXPECT_EQ(w, clean.words);
+      }
+      const bool erasuresOk = layer->CorrectErrors(erasures.data(), k, e.data(), n, clean.k, clean.p, corrected);
+      EXPECT_EQ(erasuresOk, k <= ec - clean.p);
+      if (erasuresOk) {
+        EXPECT_EQ(e, clean.words);
+      }
+    }
+  }
+}
+
+TEST_F(Fixture, DamagedPadAreaAfterAnIntactFirstPadCodewordDecodes) {
+  // 2-M: 28 data and 16 error-correction codewords, eight errors at most.
+  const Block clean = FirstBlock(*this, 2, 2, "AB");
+  const unsigned n = static_cast<unsigned>(clean.words.size());
+  unsigned firstPad = 0;
+  while (clean.words[firstPad] != 236) ++firstPad;
+  std::vector<std::uint16_t> w = clean.words;
+  for (unsigned i = firstPad + 1; i < firstPad + 11; ++i) w[i] ^= 0xFF;
+  int corrected = 0;
+  EXPECT_TRUE(layer->CorrectErrors(w.data(), n, clean.k, clean.p, corrected));
+  EXPECT_EQ(w, clean.words);
+  // With no pad codeword left in the data the pad cannot be restored.
+  w = clean.words;
+  for (unsigned i = 0; i < clean.k; ++i) w[i] = 0x33;
+  const std::vector<std::uint16_t> before = w;
+  EXPECT_FALSE(layer->CorrectErrors(w.data(), n, clean.k, clean.p, corrected));
+  EXPECT_EQ(w, before);
+}
+
+TEST_F(Fixture, StreamCorrectionUsesErasureCandidatesBeyondTheErrorBudget) {
+  // 5-Q: four blocks of 15/16 data and 18 error-correction codewords: nine errors or 18 erasures.
+  const std::string data = "ERASURES AND ERRORS 0123456789";
+  const Matrix m = qrtest::Encode(BARCODE_QRCODE, data, 3, 5, 2);
+  tables.Load(m);
+  QRFormatInformation format{};
+  std::uint16_t codeword;
+  unsigned corrected;
+  ASSERT_TRUE(QRFormatCodes::CalcModel2FormatBits(qrtest::TopLeftFormatWord(m, false), codeword, corrected));
+  QRFormatCodes::FillModel(codeword, corrected, format);
+  unsigned count = 0;
+  layer->dataSequence.StartForModel2(5, format, tables.sequence, count);
+  QRCodewordLayer::Masking(false, format.mask, tables.modules, tables.unmasked);
+  QRCodewordLayer::CalcDataStream(false, tables.sequence, tables.unmasked, count, *stream);
+  // Twelve wrong error-correction codewords of the first block: too many as errors.
+  std::vector<unsigned short> list;
+  for (unsigned i = 0; i < 12; ++i) {
+    stream->codewords[62 + 4 * 0 + i] ^= 0xC3;  // block 0's error correction starts at the data total
+    list.push_back(static_cast<unsigned short>(62 + i));
+  }
+  auto damaged = *stream;
+  EXPECT_FALSE(layer->CorrectDataStreamModel2(5, format, *stream));
+  *stream = damaged;
+  VariableLengthVirtualArray<unsigned short> candidates{list.data(), static_cast<unsigned>(list.size())};
+  ASSERT_TRUE(layer->CorrectDataStreamModel2(5, format, candidates, *stream));
+  DataStreamConversionForQRCode conversion(settings);
+  ASSERT_TRUE(conversion.Start(QRModel::kModel2, 5, VirtualArray<std::uint16_t>{stream->codewords, stream->count}, *label));
+  EXPECT_EQ(Text(), data);
+}
+
+TEST(QRErasureCandidates, FlatCodewordsAndLowContrastComeFirst) {
+  std::unique_ptr<CalcErasureIndexSubroutine> sub(new CalcErasureIndexSubroutine());
+  std::vector<BitAndLuminance> bits;
+  // Codeword contrasts: 600, 20, flat (all light), 580, 590; 450 for the rest.
+  const int contrast[] = {600, 20, -1, 580, 590, 450, 450, 450};
+  for (int c : contrast) {
+    for (int b = 0; b < 8; ++b) {
+      const bool light = c < 0 ? true : (b % 2 == 0);
+      const int half = c < 0 ? 0 : c / 2;
+      bits.push_back(BitAndLuminance{light, static_cast<std::uint16_t>(light ? 500 + half : 500 - half)});
+    }
+  }
+  std::vector<unsigned short> out(4096);
+  VariableLengthVirtualArray<BitAndLuminance> in{bits.data(), static_cast<unsigned>(bits.size())};
+  VariableLengthVirtualArray<unsigned short> candidates{out.data(), 0};
+  ASSERT_TRUE(sub->Start(false, in, candidates));
+  ASSERT_EQ(candidates.length, 2u);
+  EXPECT_EQ(candidates[0], 2);  // the flat codeword, contrast 0
+  EXPECT_EQ(candidates[1], 1);
+  // Read as a negative symbol the contrasts change sign and the candidates run up to the first
+  // codeword at a quarter of the (negative) median.
+  ASSERT_TRUE(sub->Start(true, in, candidates));
+  EXPECT_EQ(candidates.length, 6u);
+  EXPECT_EQ(candidates[0], 0);
+  VariableLengthVirtualArray<BitAndLuminance> empty{bits.data(), 0};
+  ASSERT_TRUE(sub->Start(false, empty, candidates));
+  EXPECT_EQ(candidates.length, 0u);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn

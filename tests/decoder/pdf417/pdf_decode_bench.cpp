@@ -1,0 +1,84 @@
+// One 6-column PDF417 in a 640 x 480 frame: DEC2D_Main (factory settings, first label) against
+// zxing-cpp's ReadBarcode with default options on the same frame.
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "pdf417/pdf_decoder.h"
+#include "support/scene.h"
+#include "tools/decode_reader.h"
+
+namespace {
+
+testkit::Scene Render() {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_PDF417;
+  o.data = "PDF417 benchmark: six data columns, level 2, 0123456789 ABCDEFGHIJ abcdefghij";
+  o.option_1 = 2;
+  o.option_2 = 6;
+  o.module = 2.2;
+  o.angle = 3;
+  o.blur = 0.6;
+  o.noise = 6;
+  return testkit::RenderScene(o);
+}
+
+const std::vector<std::uint16_t>& Source() {
+  static const std::vector<std::uint16_t> frame = Render().frame.pixels;
+  return frame;
+}
+
+// The stacked-code decoder alone, given the symbol's region as the code search hands it over.
+void PdfDecoderOnly(benchmark::State& state) {
+  struct On : DEC2DZarn::PdfSettings {
+    bool ReadPdf417() const override { return true; }
+    bool Pdf417LengthAllowed(unsigned) const override { return true; }
+    int Pdf417Polarity() const override { return 0; }
+    bool ReadMicroPdf417() const override { return false; }
+    bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
+  };
+  static On settings;
+  static DEC2DZarn::PDFDecoder decoder(&settings);
+  testkit::Scene s = Render();
+  DEC2DZarn::Region region;
+  for (unsigned i = 0; i < 4; ++i) {
+    region.corner[i] = DEC2DZarn::Point{static_cast<std::int32_t>(s.corners[i].x), static_cast<std::int32_t>(s.corners[i].y)};
+  }
+  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+  static DEC2DZarn::DecodedLabel label;
+  std::size_t labels = 0;
+  for (auto _ : state) labels += decoder.Start(image, region, label) != 0;
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
+void Dec2dMain(benchmark::State& state) {
+  static readerd_decode::DecodeReader reader;
+  std::vector<std::uint16_t> frame;
+  std::size_t labels = 0;
+  for (auto _ : state) {
+    frame = Source();  // DEC2D_Main may filter the frame in place
+    labels += reader.Decode(frame, true).size();
+  }
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
+void Zxing(benchmark::State& state) {
+  std::vector<std::uint8_t> grey(Source().size());
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(Source()[i] >> 2);
+  std::size_t labels = 0;
+  for (auto _ : state) {
+    const ZXing::ImageView view(grey.data(), 640, 480, ZXing::ImageFormat::Lum);
+    labels += ZXing::ReadBarcode(view, ZXing::DecodeHints()).isValid();
+  }
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(Dec2dMain)->Unit(benchmark::kMillisecond);
+BENCHMARK(Zxing)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfDecoderOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,149 @@
+#include "frame_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fuzz {
+
+namespace {
+
+GridHeader ReadHeader(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t b[kHeaderSize] = {};
+  std::copy(data, data + std::min(size, kHeaderSize), b);
+  GridHeader h;
+  h.module = (4 + b[0] % 29) / 4.0;
+  h.angle = (b[1] | b[2] << 8) % 360;
+  h.dx = static_cast<std::int8_t>(b[3]) * 2;
+  h.dy = static_cast<std::int8_t>(b[4]) * 2;
+  h.ink = b[5] * 2;
+  h.paper = 300 + b[6] * 2;
+  h.blur = b[7] & 3;
+  h.noise = b[7] >> 2;
+  h.cols = std::max(1, static_cast<int>(b[8]));
+  h.rows = std::max(1, static_cast<int>(b[9]));
+  h.rowHeight = 1 + b[10] % 64;
+  h.quiet = b[11] % 16;
+  h.settings = b[12];
+  h.option = b[13];
+  h.seed = static_cast<std::uint16_t>(b[14] | b[15] << 8);
+  h.margins = b[16];
+  return h;
+}
+
+// Three-by-three box blur over the rows and columns x0..x1, y0..y1 (the rest of the frame is flat).
+void Blur(std::vector<std::uint16_t>& f, int x0, int x1, int y0, int y1) {
+  x0 = std::max(1, x0 - 1), x1 = std::min(kFrameWidth - 2, x1 + 1);
+  y0 = std::max(1, y0 - 1), y1 = std::min(kFrameHeight - 2, y1 + 1);
+  if (x0 > x1 || y0 > y1) return;
+  const int w = x1 - x0 + 1;
+  std::vector<unsigned> rows(static_cast<std::size_t>(w) * (y1 - y0 + 3));
+  for (int y = y0 - 1; y <= y1 + 1; ++y) {
+    const std::uint16_t* p = &f[static_cast<std::size_t>(y * kFrameWidth)];
+    for (int x = x0; x <= x1; ++x) rows[static_cast<std::size_t>((y - y0 + 1) * w + x - x0)] = p[x - 1] + p[x] + p[x + 1];
+  }
+  for (int y = y0; y <= y1; ++y) {
+    std::uint16_t* p = &f[static_cast<std::size_t>(y * kFrameWidth)];
+    const unsigned* r = &rows[static_cast<std::size_t>((y - y0) * w)];
+    for (int x = 0; x < w; ++x) p[x0 + x] = static_cast<std::uint16_t>((r[x] + r[x + w] + r[x + 2 * w]) / 9);
+  }
+}
+
+}  // namespace
+
+void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& out) {
+  const GridHeader h = ReadHeader(data, size);
+  const std::uint8_t* grid = size > kHeaderSize ? data + kHeaderSize : nullptr;
+  const std::size_t gridBits = size > kHeaderSize ? (size - kHeaderSize) * 8 : 0;
+  auto ink = [&](int col, int row) {
+    const std::size_t bit = static_cast<std::size_t>(row) * static_cast<std::size_t>(h.cols) + static_cast<std::size_t>(col);
+    return bit < gridBits && ((grid[bit / 8] >> (bit % 8)) & 1) != 0;
+  };
+
+  // Each pixel centre is taken back into module space: the label is the grid with its quiet zone,
+  // on a ground a third of the way from paper to ink.
+  const int ground = (2 * h.paper + h.ink) / 3;
+  out.frame.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, static_cast<std::uint16_t>(ground));
+  const double a = h.angle * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
+  const double width = h.cols, height = static_cast<double>(h.rows) * h.rowHeight;
+  const double cx = kFrameWidth / 2.0 + h.dx, cy = kFrameHeight / 2.0 + h.dy;
+  const double q = h.quiet;
+  const double reach = std::hypot(width + 2 * q, height + 2 * q) * h.module / 2 + 2;
+  const int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(kFrameWidth - 1, static_cast<int>(cx + reach));
+  const int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(kFrameHeight - 1, static_cast<int>(cy + reach));
+  // Module coordinates step by (c, -s) / module along a row.
+  const double du = c / h.module, dv = -s / h.module;
+  for (int y = y0; y <= y1; ++y) {
+    const double px = x0 + 0.5 - cx, py = y + 0.5 - cy;
+    double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+    for (int x = x0; x <= x1; ++x, u += du, v += dv) {
+      if (u < -q || v < -q || u >= width + q || v >= height + q) continue;
+      const bool printed = u >= 0 && v >= 0 && u < width && v < height &&
+                           ink(static_cast<int>(u), static_cast<int>(v) / h.rowHeight);
+      out.frame[static_cast<std::size_t>(y * kFrameWidth + x)] = static_cast<std::uint16_t>(printed ? h.ink : h.paper);
+    }
+  }
+  for (int i = 0; i < h.blur; ++i) Blur(out.frame, x0 - i, x1 + i, y0 - i, y1 + i);
+  if (h.noise != 0) {
+    std::uint32_t r = 0x9E3779B9u ^ h.seed;
+    for (std::uint16_t& p : out.frame) {
+      r ^= r << 13;
+      r ^= r >> 17;
+      r ^= r << 5;
+      const int v = p + static_cast<int>(((r >> 16) * (2u * h.noise + 1)) >> 16) - h.noise;
+      p = static_cast<std::uint16_t>(std::min(1023, std::max(0, v)));
+    }
+  }
+
+  static const char* const kPolarity[] = {"POSITIVE", "NEGATIVE", "BOTH", "POSITIVE"};
+  static const char* const kModes[] = {"USE_MULTI_IMAGE", "SIMPLE", "USE_MULTI_IMAGE_USE_COMPOSITION", "USE_COMPOSITION"};
+  out.settings = "\"detail_of_decoder\":{\"redundancy\":" + std::to_string(h.settings & 3) + ",\"barcode_decode_mode\":\"" +
+                 kModes[(h.settings >> 4) & 3] + "\",\"code_search_mode\":\"" +
+                 ((h.settings & 0x80) != 0 ? "FIX_MOUNT" : "HANDY") +
+                 "\",\"filters\":{\"moving_average\":{\"enable\":" + ((h.settings & 0x40) != 0 ? "true" : "false") +
+                 ",\"diameter_x\":2,\"diameter_y\":1}}},\"readable_medium\":{\"positive_and_negative_codes\":{"
+                 "\"all_1d_and_composite_codes\":\"" +
+                 kPolarity[(h.settings >> 2) & 3] + "\"}}";
+
+  out.useOption = (h.option & 1) != 0;
+  DEC2DZarn::tagDecodeOption& o = out.option;
+  o = DEC2DZarn::tagDecodeOption{};
+  o.searchMode = (h.option >> 1) & 3;
+  o.searchStep = (h.option >> 3) & 7;
+  o.linearOnly = (h.option & 0x40) != 0;
+  o.forceCentralReading = (h.option & 0x80) != 0;
+  o.windowValid = true;
+  o.window = DEC2DZarn::Rectangle{220, 190, 420, 290};
+  // Margins as the search-margin settings give them: up to 255 pixels off each side.
+  const int vertical = (h.margins & 15) * 16, horizontal = (h.margins >> 4) * 16;
+  o.imageRectangle = DEC2DZarn::Rectangle{horizontal, vertical, kFrameWidth - 1 - horizontal, kFrameHeight - 1 - vertical};
+  o.useImageRectangle = h.margins != 0;
+  o.matchCentralReadingForLabels = true;
+}
+
+std::string EncodeGrid(const GridHeader& h, const std::vector<std::uint8_t>& modules) {
+  std::string bytes(kHeaderSize, '\0');
+  bytes[0] = static_cast<char>(std::max(0, static_cast<int>(h.module * 4 + 0.5) - 4) % 29);
+  bytes[1] = static_cast<char>(h.angle & 0xFF);
+  bytes[2] = static_cast<char>((h.angle >> 8) & 0xFF);
+  bytes[3] = static_cast<char>(static_cast<std::int8_t>(h.dx / 2));
+  bytes[4] = static_cast<char>(static_cast<std::int8_t>(h.dy / 2));
+  bytes[5] = static_cast<char>(std::min(255, h.ink / 2));
+  bytes[6] = static_cast<char>(std::min(255, std::max(0, (h.paper - 300) / 2)));
+  bytes[7] = static_cast<char>((h.blur & 3) | (std::min(63, h.noise) << 2));
+  bytes[8] = static_cast<char>(h.cols & 0xFF);
+  bytes[9] = static_cast<char>(h.rows & 0xFF);
+  bytes[10] = static_cast<char>((h.rowHeight - 1) % 64);
+  bytes[11] = static_cast<char>(h.quiet % 16);
+  bytes[12] = static_cast<char>(h.settings);
+  bytes[13] = static_cast<char>(h.option);
+  bytes[14] = static_cast<char>(h.seed & 0xFF);
+  bytes[15] = static_cast<char>(h.seed >> 8);
+  bytes[16] = static_cast<char>(h.margins);
+  std::string grid((modules.size() + 7) / 8, '\0');
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    if (modules[i] != 0) grid[i / 8] = static_cast<char>(grid[i / 8] | (1 << (i % 8)));
+  }
+  return bytes + grid;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,58 @@
+// The decoder target's input: a small header that places, scales, turns and prints a module grid,
+// and picks a few settings and the decode option, followed by the grid itself, one bit per module.
+//
+//   byte 0      module size in quarter pixels: 4 + b % 29 (1 to 8 pixels)
+//   bytes 1-2   angle in degrees (little-endian, mod 360), clockwise
+//   bytes 3-4   centre offset from the frame centre, signed, in 2-pixel steps (x, y)
+//   byte 5      ink level b * 2; byte 6 paper level 300 + b * 2 (ink may come out lighter)
+//   byte 7      bits 0-1 blur passes, bits 2-7 noise amplitude
+//   bytes 8-9   columns and rows of the grid (0 counts as 1)
+//   byte 10     height of every grid row in modules: 1 + b % 64 (tall rows for bar codes)
+//   byte 11     quiet zone in modules: b % 16
+//   byte 12     settings: bits 0-1 redundancy, 2-3 light-on-dark (positive, negative, both,
+//               positive), 4-5 bar-code decode mode, 6 moving-average filter, 7 code search mode
+//               fixed mount instead of handheld
+//   byte 13     decode option: bit 0 pass one (else the decoder takes its default), bits 1-2
+//               search mode, bits 3-5 search step, bit 6 linear only, bit 7 central reading forced
+//   bytes 14-15 noise seed; with the option: byte 16 search margins (top/bottom, left/right)
+//   then        the grid, row after row, least significant bit first; missing bits are paper
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/decode_option.h"
+
+namespace fuzz {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+constexpr std::size_t kHeaderSize = 17;
+
+struct GridHeader {
+  double module = 2;  // pixels
+  int angle = 0;
+  int dx = 0, dy = 0;
+  int ink = 100, paper = 800;
+  int blur = 1, noise = 8;
+  int cols = 1, rows = 1, rowHeight = 1, quiet = 10;
+  std::uint8_t settings = 0, option = 0, margins = 0;
+  std::uint16_t seed = 1;
+};
+
+struct DecodeInput {
+  std::vector<std::uint16_t> frame;    // 640 x 480, 10-bit samples
+  std::string settings;                // members of one "set" command frame
+  bool useOption = false;
+  DEC2DZarn::tagDecodeOption option{};
+};
+
+// Builds the frame, the settings and the option from fuzz bytes (any bytes give a frame).
+void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& out);
+
+// The fuzz bytes of a header and a grid (modules row-major, nonzero = ink): seeds are made so.
+std::string EncodeGrid(const GridHeader& header, const std::vector<std::uint8_t>& modules);
+
+}  // namespace fuzz

@@ -1,0 +1,79 @@
+// Writes the decoder target's seeds: zint symbols as module grids in the target's input format.
+//   fuzz_make_decode_seeds FOLDER
+#include <zint.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame_builder.h"
+
+namespace {
+
+struct Seed {
+  const char* name;
+  int symbology;
+  const char* data;
+  double module;
+  int angle;
+  int rowHeight;  // modules per grid row: tall for bar codes
+  std::uint8_t settings, option;
+};
+
+bool Write(const std::string& folder, const Seed& seed) {
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = seed.symbology;
+  const std::string data = seed.data;
+  if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) >=
+      ZINT_ERROR) {
+    std::fprintf(stderr, "%s: %s\n", seed.name, z->errtxt);
+    ZBarcode_Delete(z);
+    return false;
+  }
+  fuzz::GridHeader h;
+  h.cols = z->width;
+  h.rows = z->rows;
+  h.module = seed.module;
+  h.angle = seed.angle;
+  h.rowHeight = seed.rowHeight;
+  h.ink = 120;
+  h.paper = 800;
+  h.blur = 1;
+  h.noise = 6;
+  h.quiet = 12;
+  h.settings = seed.settings;
+  h.option = seed.option;
+  std::vector<std::uint8_t> modules;
+  for (int r = 0; r < z->rows; ++r)
+    for (int c = 0; c < z->width; ++c) modules.push_back((z->encoded_data[r][c / 8] >> (c % 8)) & 1);
+  ZBarcode_Delete(z);
+  const std::string bytes = fuzz::EncodeGrid(h, modules);
+  FILE* f = std::fopen((folder + "/" + seed.name).c_str(), "wb");
+  if (f == nullptr) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_make_decode_seeds FOLDER\n");
+    return 2;
+  }
+  const Seed seeds[] = {
+      {"code128", BARCODE_CODE128, "Fuzz 128", 2.0, 10, 30, 0x03, 0},
+      {"code39", BARCODE_CODE39, "FUZZ39", 1.75, 350, 30, 0x00, 0},
+      {"codabar", BARCODE_CODABAR, "A40156B", 2.0, 45, 30, 0x0C, 0},
+      {"itf", BARCODE_C25INTER, "12345678", 2.25, 180, 30, 0x11, 0x09},
+      {"code93", BARCODE_CODE93, "CODE93", 2.0, 30, 28, 0x08, 0},
+      {"ean13", BARCODE_EANX, "590123412345", 2.0, 0, 40, 0x20, 0},
+      {"pdf417", BARCODE_PDF417, "PDF417 seed", 1.5, 5, 3, 0x00, 0},
+      {"qr", BARCODE_QRCODE, "QR seed", 4.0, 20, 1, 0x00, 0x41},
+      {"datamatrix", BARCODE_DATAMATRIX, "DM seed", 4.0, 0, 1, 0x80, 0x13},
+  };
+  int failures = 0;
+  for (const Seed& s : seeds) failures += Write(argv[1], s) ? 0 : 1;
+  return failures == 0 ? 0 : 1;
+}
