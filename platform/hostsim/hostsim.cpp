@@ -272,6 +272,22 @@ std::FILE* fopen(const char* path, const char* mode) {
   return std::fopen(hostsim::resolve(path).c_str(), mode);
 }
 
+int rename(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr) {
+    errno = EFAULT;
+    return -1;
+  }
+  return std::rename(hostsim::resolve(from).c_str(), hostsim::resolve(to).c_str());
+}
+
+int unlink(const char* path) {
+  if (path == nullptr) {
+    errno = EFAULT;
+    return -1;
+  }
+  return ::unlink(hostsim::resolve(path).c_str());
+}
+
 int runProcess(const char* path, const char* const argv[]) {
   if (path == nullptr) return -EFAULT;
   std::string args;

@@ -26,6 +26,8 @@ void* mmap(void* address, std::size_t length, int protection, int flags, int fd,
 int munmap(void* address, std::size_t length) { return ::munmap(address, length); }
 int stat(const char* path, struct stat* info) { return ::stat(path, info); }
 std::FILE* fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
+int rename(const char* from, const char* to) { return std::rename(from, to); }
+int unlink(const char* path) { return ::unlink(path); }
 
 int runProcess(const char* path, const char* const argv[]) {
   // Checked first: some spawn paths report a failed exec only as exit status 127.

@@ -91,6 +91,8 @@ TEST(TimedEvent, StartOnARunningTimerJoinsItAndClearsFired) {
   EXPECT_TRUE(timer.Fired());
   timer.Start(60000);
   EXPECT_FALSE(timer.Fired());
+  // Firings launched before the join run on detached threads that may not have started yet.
+  std::this_thread::sleep_for(200ms);
   recorder.WaitIdle();
   const std::size_t before = recorder.Count();
   std::this_thread::sleep_for(60ms);

@@ -53,12 +53,18 @@ TEST(HidKeyboardLong, LongPauseBecomesMarkersAddingUpToIt) {
     a.AppendValue('a');
     pause.AppendValue(300);  // 3 s: markers of 255 and 45 steps, not the low byte's 44
     b.AppendValue('b');
+    // The writer sleeps the whole pause after it has written the release of 'a', which it cannot do
+    // before the push; the host may stamp that release late on a loaded machine, the push cannot be
+    // late. So the pause is measured from the push to the release after the second marker.
+    auto const pushed = Clock::now();
     for (OutputBufferData const* r : {&a, &pause, &b}) out.Push(*r);
     std::vector<Timed> got = host.WaitFor(6, 10);
     ASSERT_EQ(Reports(got), (std::vector<HidReport>{Key(0, 0x04), HidReport{}, HidReport{}, HidReport{},
                                                     Key(0, 0x05), HidReport{}}));
-    EXPECT_GE(Ms(got[1].at, got[3].at), 2990);
-    EXPECT_LT(Ms(got[1].at, got[3].at), 6000);
+    EXPECT_LT(Ms(pushed, got[1].at), 2550);  // 'a' goes out before the pause, not after it
+    EXPECT_GE(Ms(pushed, got[2].at), 2550);  // the first marker's 255 steps
+    EXPECT_GE(Ms(pushed, got[3].at), 3000);  // and the second's 45
+    EXPECT_LT(Ms(pushed, got[3].at), 6000);
   }
   InterfaceOutputStream::SetInterfaceCodeSource(nullptr);
 }

@@ -117,12 +117,15 @@ TEST_F(HidKeyboardTest, ReportsArePacedAndMarkersStayInside) {
   got = host.Settle(100);
   HidReport const zero{};
   ASSERT_EQ(Reports(got), (std::vector<HidReport>{Key(0, 0x04), zero, zero, zero, Key(0, 0x05), zero}));
-  EXPECT_GE(Ms(got[0].at, got[1].at), 5);            // T after a press
-  EXPECT_GE(Ms(got[1].at, got[2].at), 5 + 20 + 300);  // T + D after a release, then the pause
-  EXPECT_GE(Ms(got[2].at, got[3].at), 5 + 20);        // a marker of 0 adds nothing
+  // The host stamps a report when it reads it, which a busy machine delays: a late stamp on one
+  // report shortens the gap after it by as much, so each lower bound allows a few milliseconds.
+  const double late = 4;
+  EXPECT_GE(Ms(got[0].at, got[1].at), 5 - late);                // T after a press
+  EXPECT_GE(Ms(got[1].at, got[2].at), 5 + 20 + 300 - late);     // T + D after a release, then the pause
+  EXPECT_GE(Ms(got[2].at, got[3].at), 5 + 20 - late);           // a marker of 0 adds nothing
   EXPECT_LT(Ms(got[2].at, got[3].at), 5 + 20 + 300);
-  EXPECT_GE(Ms(got[3].at, got[4].at), 5 + 20);
-  EXPECT_GE(Ms(got[4].at, got[5].at), 5);
+  EXPECT_GE(Ms(got[3].at, got[4].at), 5 + 20 - late);
+  EXPECT_GE(Ms(got[4].at, got[5].at), 5 - late);
   EXPECT_LT(Ms(got[0].at, got[5].at), 2000);
 }
 

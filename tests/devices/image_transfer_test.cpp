@@ -15,84 +15,13 @@
 #include "devices/image_transfer.h"
 #include "devices/serial_port.h"
 #include "hostsim_harness.h"
+#include "image_host.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-struct Received {
-  int block;
-  Bytes payload;
-};
-
-// The host end of the line: reads whole frames and answers each from a script keyed by block and
-// attempt ('-' for silence); ACK when the script says nothing.
-class Host {
- public:
-  explicit Host(int master) : master_(master) {}
-
-  void Answer(int block, int attempt, char reply) { script_[{block, attempt}] = reply; }
-
-  void Run(bool allAtOnce) {
-    thread_ = std::thread([this, allAtOnce] {
-      for (;;) {
-        Bytes head;
-        if (!Read(head, 7, 3000)) return;
-        const std::uint32_t n = static_cast<std::uint32_t>(head[3]) << 24 | head[4] << 16 | head[5] << 8 | head[6];
-        Bytes rest;
-        if (head[0] != 0x21 || n > (1u << 21) || !Read(rest, n + 3, 3000)) {
-          broken = true;
-          return;
-        }
-        Received r{head[1] << 8 | head[2], Bytes(rest.begin(), rest.begin() + n)};
-        std::uint32_t sum = 0;
-        for (std::uint32_t k = 0; k < n; ++k) sum += (k + 1) * r.payload[k];
-        if ((sum & 0xFFFF) != static_cast<std::uint32_t>(rest[n] << 8 | rest[n + 1]) || rest[n + 2] != 0x0D) broken = true;
-        const int attempt = attempts_[r.block]++;
-        frames.push_back(std::move(r));
-        auto it = script_.find({frames.back().block, attempt});
-        const char reply = it == script_.end() ? 0x06 : it->second;
-        if (reply != '-') {
-          const unsigned char b = static_cast<unsigned char>(reply);
-          if (::write(master_, &b, 1) != 1) broken = true;
-        }
-        if (allAtOnce) return;
-      }
-    });
-  }
-  // Called once the sender is done: the host stops when nothing more comes.
-  void Join() {
-    done_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-
-  std::vector<Received> frames;
-  bool broken = false;
-
- private:
-  bool Read(Bytes& out, std::size_t n, int timeoutMs) {
-    out.clear();
-    while (out.size() < n) {
-      pollfd p{master_, POLLIN, 0};
-      int waited = 0;
-      while (::poll(&p, 1, 20) <= 0) {
-        waited += 20;
-        if (done_ || waited >= timeoutMs) return false;
-      }
-      unsigned char buf[4096];
-      const ssize_t got = ::read(master_, buf, std::min(sizeof buf, n - out.size()));
-      if (got <= 0) return false;
-      out.insert(out.end(), buf, buf + got);
-    }
-    return true;
-  }
-
-  int master_;
-  std::map<std::pair<int, int>, char> script_;
-  std::map<int, int> attempts_;
-  std::thread thread_;
-  std::atomic<bool> done_{false};
-};
+using testkit::Bytes;
+using testkit::Host;
+using testkit::Received;
 
 std::unique_ptr<FrameBuffer> Gradient() {
   std::unique_ptr<FrameBuffer> f(new FrameBuffer);

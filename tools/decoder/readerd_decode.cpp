@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     }
   }
   int failures = 0;
+  std::vector<std::uint16_t> frame;  // one frame's storage for every image
   for (const std::string& path : images) {
-    std::vector<std::uint16_t> frame;
     if (!readerd_decode::LoadFrame(path, frame)) {
       std::fprintf(stderr, "readerd-decode: cannot read %s\n", path.c_str());
       ++failures;

@@ -58,17 +58,37 @@ std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int 
   return border[border.size() / 2];
 }
 
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) {
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) { return LoadFrame(path, frame, 0); }
+
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
   testkit::Frame image;
   if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
+  quarterTurns &= 3;
+  if (quarterTurns != 0) {
+    const int w = image.width, h = image.height;
+    const bool quarter = (quarterTurns & 1) != 0;
+    const int tw = quarter ? h : w, th = quarter ? w : h;
+    std::vector<std::uint16_t> turned(image.pixels.size());
+    for (int y = 0; y < th; ++y) {
+      for (int x = 0; x < tw; ++x) {
+        // (x, y) of the picture turned clockwise comes from (sx, sy) of the original.
+        const int sx = quarterTurns == 1 ? y : quarterTurns == 2 ? w - 1 - x : w - 1 - y;
+        const int sy = quarterTurns == 1 ? h - 1 - x : quarterTurns == 2 ? h - 1 - y : x;
+        turned[static_cast<std::size_t>(y) * tw + x] = image.pixels[static_cast<std::size_t>(sy) * w + sx];
+      }
+    }
+    image.pixels.swap(turned);
+    image.width = tw;
+    image.height = th;
+  }
   // Scale down to fit, keeping the aspect.
   int w = image.width, h = image.height;
-  std::vector<std::uint16_t> scaled = image.pixels;
+  std::vector<std::uint16_t> scaled = std::move(image.pixels);
   if (w > kWidth || h > kHeight) {
     const bool wide = static_cast<std::int64_t>(w) * kHeight >= static_cast<std::int64_t>(h) * kWidth;
     const int sw = wide ? kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * kHeight / h));
     const int sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * kWidth / w)) : kHeight;
-    scaled = ScaleDown(image.pixels, w, h, sw, sh);
+    scaled = ScaleDown(scaled, w, h, sw, sh);
     w = sw;
     h = sh;
   }

@@ -23,9 +23,18 @@ bool MiddleAverage(const PickLineElement* samples, unsigned count, std::int32_t&
   return true;
 }
 
+bool InsideShrunk(const GrayImage& image, const Point& p) {
+  return p.x >= 1 && p.y >= 1 && p.x <= static_cast<int>(image.width) - 2 && p.y <= static_cast<int>(image.height) - 2;
+}
+
+}  // namespace
+
 std::uint64_t SquareRoot(std::uint64_t a) {
   if (a < 2) return a;
-  std::uint64_t r = a, next = (r + a / r) / 2;
+  // Newton's steps from any start at or above the root end on the floor of the root; a power of two
+  // just above it takes a few steps where starting from a itself takes dozens of 64-bit divisions.
+  const int bits = 64 - __builtin_clzll(a);
+  std::uint64_t r = std::uint64_t{1} << ((bits + 1) / 2), next = (r + a / r) / 2;
   while (next < r) {
     r = next;
     next = (r + a / r) / 2;
@@ -33,11 +42,35 @@ std::uint64_t SquareRoot(std::uint64_t a) {
   return r;
 }
 
-bool InsideShrunk(const GrayImage& image, const Point& p) {
-  return p.x >= 1 && p.y >= 1 && p.x <= static_cast<int>(image.width) - 2 && p.y <= static_cast<int>(image.height) - 2;
+void SlidingCorrelation::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* b,
+                               std::int32_t averageB, int w) {
+  a_ = a, b_ = b, averageA_ = averageA, averageB_ = averageB, w_ = w;
+  p_ = qa_ = qb_ = 0;
+  for (int t = 0; t < w; ++t) {
+    const std::int64_t x = a[t].level - averageA, y = b[t].level - averageB;
+    p_ += x * y;
+    qa_ += x * x;
+    qb_ += y * y;
+  }
 }
 
-}  // namespace
+void SlidingCorrelation::Next() {
+  const std::int64_t x0 = a_[0].level - averageA_, y0 = b_[0].level - averageB_;
+  const std::int64_t x1 = a_[w_].level - averageA_, y1 = b_[w_].level - averageB_;
+  p_ += x1 * y1 - x0 * y0;
+  qa_ += x1 * x1 - x0 * x0;
+  qb_ += y1 * y1 - y0 * y0;
+  ++a_, ++b_;
+}
+
+std::int64_t SlidingCorrelation::Value() const {
+  if (qa_ == 0 || qb_ == 0) return 0;
+  const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa_) * static_cast<std::uint64_t>(qb_));
+  if (root == 0) return 0;
+  const std::int64_t r = p_ * 65536 / static_cast<std::int64_t>(root);
+  const std::int64_t c = r * r / 65536;
+  return p_ < 0 ? -c : c;
+}
 
 CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
   output_ = scratch.Take<PickLineElement>(kOutput);
@@ -153,10 +186,17 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
       if (index >= 7 + 2 * count) return s[count - 1];
       return s[(index - 7) / 2];
     };
-    static const int kTaps[15] = {-12, 0, 16, 0, -27, 0, 81, 128, 81, 0, -27, 0, 16, 0, -12};
+    // The 15 taps -12 0 16 0 -27 0 81 128 81 0 -27 0 16 0 -12, without their zeros.
+    static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
+    static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
     for (unsigned o = 0; o < 2 * count; ++o) {
       std::int64_t level = 0;
-      for (int t = 0; t < 15; ++t) level += kTaps[t] * entry(o + t).level;
+      if (o >= 7 && o + 14 < 7 + 2 * count) {
+        // Every tap on a doubled sample: no end copies.
+        for (int t = 0; t < 9; ++t) level += kTaps[t] * s[(o + kAt[t] - 7) / 2].level;
+      } else {
+        for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
+      }
       f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
     }
     filteredCount_[j] = 2 * count;
@@ -223,23 +263,11 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   // Cleared: a position whose correlations are nowhere positive keeps no shift of its own.
   for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0;
   const int d = n - 1 < 64 ? n - 1 : 64;
-  auto correlate = [&](int e, int offset, int k) -> std::int64_t {
+  // The windows of line j1 and of line j2 moved by offset, at position 0.
+  auto start = [&](SlidingCorrelation& c, int e, int offset) {
     const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
-    const PickLineElement* a = filtered_ + j1 * kFiltered + k + 2 * (n - 1);
-    const PickLineElement* b = filtered_ + j2 * kFiltered + k + 2 * (n - 1) + offset;
-    std::int64_t p = 0, qa = 0, qb = 0;
-    for (int t = 0; t < w; ++t) {
-      const std::int64_t x = a[t].level - averages_[j1], y = b[t].level - averages_[j2];
-      p += x * y;
-      qa += x * x;
-      qb += y * y;
-    }
-    if (qa == 0 || qb == 0) return 0;
-    const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb));
-    if (root == 0) return 0;
-    const std::int64_t r = p * 65536 / static_cast<std::int64_t>(root);
-    const std::int64_t c = r * r / 65536;
-    return p < 0 ? -c : c;
+    c.Start(filtered_ + j1 * kFiltered + 2 * (n - 1), averages_[j1], filtered_ + j2 * kFiltered + 2 * (n - 1) + offset,
+            averages_[j2], w);
   };
   for (int i = 0; i <= 2 * d; ++i) {
     int distances[2] = {d, 0};
@@ -248,9 +276,20 @@ bool CompositeLineDecoder::CorrectLineCoords() {
     for (int di = 0; di < count; ++di) {
       const int e = distances[di];
       if (e < 1 || e > n - 1) return false;
+      SlidingCorrelation up, down;
+      start(up, e, i);
+      if (i > 0) start(down, e, -i);
+      // Only the first offset sets a shift where nothing correlates positively; elsewhere a position
+      // whose windows both correlate negatively or not at all cannot beat its best (never below 0).
+      const bool keepsAny = i == 1 && di == 0;
       for (int k = 0; k < positions; ++k) {
-        const std::int64_t plus = correlate(e, i, k);
-        const std::int64_t minus = i > 0 ? correlate(e, -i, k) : INT64_MIN;
+        if (k > 0) {
+          up.Next();
+          if (i > 0) down.Next();
+        }
+        if (!keepsAny && up.Covariance() <= 0 && (i == 0 || down.Covariance() <= 0)) continue;
+        const std::int64_t plus = up.Value();
+        const std::int64_t minus = i > 0 ? down.Value() : INT64_MIN;
         const std::int64_t better = plus >= minus ? plus : minus;
         const int sign = plus >= minus ? 1 : -1;
         if (better > best_[k]) {

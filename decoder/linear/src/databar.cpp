@@ -414,11 +414,8 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
   RSSFinderPartialScanData finder;
   BarSymbol symbol{};
   bool found = false, reversed = false;
-  // Noise between the finder's elements is merged away; a window twice the first one's width holds
-  // no finder of this start.
-  const std::int32_t firstWidth = window.Width();
+  // The window slides to the line's end, merging noise as it goes; the last finder it meets counts.
   do {
-    if (window.Width() > 2 * firstWidth) break;
     BarSymbol s{};
     bool r = false;
     if (window.CalcFinderBarSymbol(s, r)) {

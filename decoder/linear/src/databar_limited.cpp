@@ -286,9 +286,8 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   RSSLimitedStartPartialScanData check;
   BarSymbolForRSSLimited c;
   bool found = false;
-  const std::int32_t firstWidth = window.Width();
+  // To the line's end: the last window that holds a check character counts.
   do {
-    if (window.Width() > 2 * firstWidth) break;
     BarSymbolForRSSLimited x;
     if (window.CalcFinderBarSymbol(true, x)) {
       check = window;

@@ -380,10 +380,9 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
   PartialScanData<7> kept;
   BarSymbolForWPC first;
   bool found = false, strict = false;
-  // Deleting noise grows the window; a start that needs twice its width is no start.
-  const std::int32_t firstWidth = start.Width();
+  // Every noise-deleted form of the window is evaluated, however far it grows: a blurred guard or
+  // first character may need several deletions before the start reads.
   do {
-    if (start.Width() > 2 * firstWidth) break;
     const std::int64_t width = start.Width();
     if (!Margin(start, q * (width * 7 / 10) / 7, false, false, smart, inverted)) {
       if (!found) return false;
@@ -525,9 +524,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
   PartialScanData<10> kept;
   BarSymbolForWPC first;
   bool found = false;
-  const std::int32_t firstWidth = start.Width();
   do {
-    if (start.Width() > 2 * firstWidth) break;
     const std::int64_t width = start.Width();
     if (!Margin(start, q * (width * 9 / 13) / 7, false, false, false, inverted)) continue;
     std::int64_t eb, es;

@@ -699,7 +699,10 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
     if (v > vmax) vmax = v;
   }
   ScanAlong(image, cx, cy, ux, uy, vmin, vmax, negative);
-  if (startFound_ && stopFound_) status = 1;
+  // A symbol was seen only when the start patterns form a column over several lines and a stop
+  // pattern closes one: a lone start- and stop-like run inside another symbol's modules (a long
+  // Data Matrix) is no sign of a stacked symbol, and must not end the search of the image.
+  if (!micro_ && startFound_ && stopFound_ && startPoints_ >= kStartColumnLines) status = 1;
   if (AssembleAndConvert(label)) return true;
   // The rows run square to the line through the start patterns' outer edges; a region a little off
   // that direction loses the far end of the outer rows, so read once more along the fitted rows.

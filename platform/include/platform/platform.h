@@ -24,6 +24,8 @@ void* mmap(void* address, std::size_t length, int protection, int flags, int fd,
 int munmap(void* address, std::size_t length);
 int stat(const char* path, struct stat* info);
 std::FILE* fopen(const char* path, const char* mode);
+int rename(const char* from, const char* to);
+int unlink(const char* path);
 
 // Names the calling thread (at most 15 characters are kept).
 int setThreadName(const char* name);

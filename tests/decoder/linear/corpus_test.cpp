@@ -144,7 +144,11 @@ const SetRow kSets[] = {
     {"code39-2", {1, 1, 0, 0}, {kFullAscii}, {kNoFullAscii}},  {"code39-3", {4, 4, 4, 4}},  {"code93-1", {0, 1, 2, 2}},  {"codabar-1", {4, 3, 5, 5}},
     {"codabar-2", {1, 1, 1, 1}}, {"itf-1", {7, 7, 5, 5}},     {"itf-2", {3, 3, 3, 3}},
     {"telepen-1", {1, 1, 2, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
-    {"ean13-1", {3, 3, 3, 3}}, {"ean13-2", {6, 5, 5, 4}}, {"ean13-3", {2, 3, 0, 0}}, {"ean13-4", {2, 3, 1, 0}},
+    // Where zxing-cpp reads and we do not: four equal line reads are wanted at the factory redundancy
+    // (ean13-1/29, upca-2/07 15 25 29 35 49 read with redundancy 0); UPC-E's nine-module margin after
+    // its guard (upce-3/01 03); lines ending inside the candidate region (ean8-1/3); the rest are
+    // character splits that fail the check digit on every line.
+    {"ean13-1", {3, 3, 3, 3}}, {"ean13-2", {6, 5, 5, 4}}, {"ean13-3", {2, 3, 0, 0}}, {"ean13-4", {3, 3, 1, 0}},
     {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {5, 7, 1, 1}},  {"upca-3", {4, 3, 1, 1}},
     {"upca-4", {2, 2, 0, 0}},  {"upca-5", {7, 5, 5, 4}},  {"upce-1", {1, 1, 0, 0}},  {"upce-2", {4, 3, 4, 4}},
     {"ean13-extension-1", {2, 2, 1, 2}, {kAddonsOn}, {kAddonsOff}},

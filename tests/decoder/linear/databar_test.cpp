@@ -5,7 +5,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zint.h>
 
+#include "core/decoded_label.h"
+#include "core/pixel_walk.h"
 #include "line_kit.h"
 
 namespace {
@@ -130,6 +133,46 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
       EXPECT_EQ(std::string(label.data, label.DataLength()), c.text) << c.name;
       EXPECT_EQ((label.identifier.modifier >> 11) & 1u, c.bits[0] == '1' ? 1u : 0u) << c.name;
       EXPECT_EQ((label.identifier.modifier >> 8) & 3u, 2u) << c.name;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An omnidirectional symbol offered line by line, each line at every element as the line decoder
+// offers start candidates: each character is counted once a line, and three sightings are not
+// enough for a label while four are.
+TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
+  std::vector<std::uint16_t> pixels(640 * 480, 512);
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  const Region region{{{10, 200}, {630, 200}, {630, 280}, {10, 280}}};
+  linetest::Values v;
+  std::uint8_t t = 1;
+  const DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&t)};
+  const DecoderDetailSettings detail = v.Detail();
+  const auto decoder = std::make_unique<RSSDecoder>(detail, settings);
+  std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, "0200123456789");
+  runs.erase(runs.begin());  // the guard's leading space joins the quiet zone
+  for (unsigned lines : {3u, 4u}) {
+    decoder->Initialize();
+    for (unsigned k = 0; k < lines; ++k) {
+      // Lines one above the other across the symbol, as a scan region lays them.
+      PtrLineSegment walk;
+      const int y = 210 + 5 * static_cast<int>(k);
+      walk.Set(image, LineSegment{{10, y}, {630, y}});
+      linetest::LineLook look = linetest::Look(2.0, 0.8, 6);
+      look.seed = k + 1;
+      look.unit = walk.mainAdvance;  // line coordinates as the walk counts them
+      const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 1 < line.size(); ++at) decoder->ExecuteBinarization(image, region, walk, linetest::At(line, at));
+    }
+    DecodedLabel label;
+    const int read = decoder->Start(label);
+    EXPECT_EQ(read, lines >= 4 ? 1 : 0) << lines << " lines";
+    if (read == 1) {
+      EXPECT_EQ(std::string(label.data, label.DataLength()), "0102001234567893");
     }
   }
 }

@@ -3,6 +3,7 @@
 // changed by command frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -290,6 +291,13 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
   }
 }
 
+// "01", the 13 digits and their check digit: what a DataBar read of them transmits.
+std::string GtinWithCheck(const std::string& digits) {
+  unsigned sum = 0;
+  for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
+  return "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
 // GS1 DataBar Limited read from either end, for GTINs spread over the symbol's range.
 TEST_F(Reader, DataBarLimitedReadsBothWays) {
   unsigned long long n = 88172645463325252ull;
@@ -297,9 +305,7 @@ TEST_F(Reader, DataBarLimitedReadsBothWays) {
     n ^= n << 13, n ^= n >> 7, n ^= n << 17;
     std::string digits = std::to_string(n % 2000000000000ull);
     digits = std::string(13 - digits.size(), '0') + digits;
-    unsigned sum = 0;
-    for (int k = 0; k < 13; ++k) sum += static_cast<unsigned>(digits[k] - '0') * (k % 2 == 0 ? 3 : 1);
-    const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    const std::string expected = GtinWithCheck(digits);
     for (double angle : {0.0, 180.0}) {
       testkit::Scene s = Render(BARCODE_DBAR_LTD, digits, 2.2, angle);
       ASSERT_TRUE(s.ok) << s.error;
@@ -409,22 +415,59 @@ TEST_F(Reader, DataBarLimitedProtectionWantsQuietZones) {
   }
 }
 
-// A DataBar carrying the composite linkage flag: bit 11, and the digits of the item alone.
-TEST_F(Reader, DataBarLinkageFlagSetsBitEleven) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_DBAR_OMN_CC;
-  o.primary = "0200123456789";
-  o.data = "[10]ABC123";
-  o.input_mode = GS1_MODE;
-  o.module = 2.2;
-  o.quiet_zone = 12;
-  o.blur = 0.6;
-  testkit::Scene s = testkit::RenderScene(o);
-  ASSERT_TRUE(s.ok) << s.error;
-  const Captured c = Read(s);
-  ASSERT_GE(c.calls, 1);
-  EXPECT_EQ(c.data.substr(0, 16), "0102001234567893");
-  EXPECT_NE(c.modifier & (1u << 11), 0u);
+// A DataBar carrying the composite linkage flag. With its CC-A component read, one composite label
+// carries both parts: the DataBar digits, 0x1C and the component, the linear part (5) and the
+// MicroPDF417 base in the composite modifier. With the component missing, the DataBar alone keeps
+// its linkage bit 11 when the link flag is ignored, and is refused otherwise.
+TEST_F(Reader, DataBarLinkageReadsTheComponentOrKeepsBitEleven) {
+  const struct {
+    const char* name;
+    bool blotComponent, ignoreLink;
+    int calls;
+    std::uint32_t symbology;
+    std::string data;
+  } cases[] = {
+      {"component read", false, false, 1, 39u, std::string("0102001234567893\x1c" "10ABC123")},
+      {"component read, link ignored", false, true, 1, 39u, std::string("0102001234567893\x1c" "10ABC123")},
+      {"component missing, link ignored", true, true, 1, 16u, "0102001234567893"},
+      {"component missing", true, false, 0, 0u, ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Set(std::string(R"("code":{"composite":{"ignore_link_flag":)") + (c.ignoreLink ? "true" : "false") + "}}");
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_OMN_CC;
+    o.primary = "0200123456789";
+    o.data = "[10]ABC123";
+    o.input_mode = GS1_MODE;
+    o.module = 2.2;
+    o.quiet_zone = 12;
+    o.blur = 0.6;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    if (c.blotComponent) {
+      // Paper over every row above the DataBar's own row (the component and the separator).
+      const double bottom = s.layout.row_top[static_cast<std::size_t>(s.rows - 1)];
+      for (double u = -6; u <= s.symbol_width + 6; u += 0.2) {
+        for (double v = -6; v < bottom; v += 0.2) {
+          const testkit::Point p = s.ToFrame(u, v);
+          s.frame.pixels[static_cast<std::size_t>(p.y) * s.frame.width + static_cast<std::size_t>(p.x)] = 820;
+        }
+      }
+    }
+    const Captured r = Read(s);
+    ASSERT_EQ(r.calls, c.calls) << c.name;
+    if (c.calls == 0) continue;
+    EXPECT_EQ(r.symbology, c.symbology) << c.name;
+    EXPECT_EQ(r.data, c.data) << c.name;
+    if (c.symbology == 39u) {
+      EXPECT_EQ(r.modifier & 7u, 5u) << c.name;          // linear part: GS1 DataBar
+      EXPECT_EQ((r.modifier >> 3) & 3u, 1u) << c.name;   // component base: MicroPDF417 (CC-A)
+      EXPECT_EQ((r.modifier >> 5) & 3u, 0u) << c.name;
+    } else {
+      EXPECT_NE(r.modifier & (1u << 11), 0u) << c.name;
+    }
+  }
 }
 
 TEST_F(Reader, CodablockFRowsJoin) {
@@ -532,15 +575,22 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
 }
 
 TEST_F(Reader, OneSymbolFrameAllocatesNothing) {
-  // Code 128, and an EAN-13 with an add-on read on the UPC/EAN decoder's own paths.
+  // Code 128, an EAN-13 with an add-on read on the UPC/EAN decoder's own paths, and the DataBar
+  // forms whose tallies and maps are the decoder's fixed members.
   Set(R"("read":{"ean13_addon5":true})");
   const struct {
     int symbology;
     const char* data;
     double angle;
-  } symbols[] = {{BARCODE_CODE128, "no allocation", 30}, {BARCODE_EANX, "978073520044+51299", 0}};
+    int inputMode;
+  } symbols[] = {{BARCODE_CODE128, "no allocation", 30, DATA_MODE},
+                 {BARCODE_EANX, "978073520044+51299", 0, DATA_MODE},
+                 {BARCODE_DBAR_OMN, "0200123456789", 0, DATA_MODE},
+                 {BARCODE_DBAR_LTD, "0950110153000", 0, DATA_MODE},
+                 {BARCODE_DBAR_EXP, "[01]90012345678908[3102]001750[11]100312", 0, GS1_MODE},
+                 {BARCODE_DBAR_OMNSTK, "0075678164125", 0, DATA_MODE}};
   for (const auto& symbol : symbols) {
-    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle);
+    testkit::Scene s = Render(symbol.symbology, symbol.data, 2.0, symbol.angle, symbol.inputMode);
     ASSERT_TRUE(s.ok);
     Captured c;
     c.data.reserve(64);  // the test's own copy of the label is no allocation of the decoder's
@@ -632,6 +682,44 @@ TEST_F(Reader, SCodeAndChinesePostAtZeroAndHalfATurn) {
       // Corner 0 at the symbol's start: the left end at 0 degrees, the right end at 180.
       EXPECT_NEAR(got.region.corner[0].x, s.startX, 12.0) << c.name << (turned ? " at 180" : " at 0");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The finder value of five finder widths in the order of the left finder; -1 for none.
+int FinderValue(const std::vector<int>& widths) {
+  const int kFinders[9][5] = {{3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3, 3, 7, 1, 1}, {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1},
+                              {2, 5, 6, 1, 1}, {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1}};
+  for (int v = 0; v < 9; ++v) {
+    if (std::equal(widths.begin(), widths.end(), kFinders[v])) return v;
+  }
+  return -1;
+}
+
+// Checksum 71 is the one that skips past (8, 0): its symbol carries finders (8, 1) and reads.
+TEST_F(Reader, DataBarChecksumSeventyOneReads) {
+  std::string digits;
+  for (unsigned long long i = 0; i < 5000 && digits.empty(); ++i) {
+    std::string d = std::to_string(100000 + i * 7919);
+    d = std::string(13 - d.size(), '0') + d;
+    const std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, d);
+    // Guard, outside character, finder, inside, inside, finder, outside, guard (its trailing space left off).
+    if (runs.size() != 45) continue;
+    const std::vector<int> left(runs.begin() + 10, runs.begin() + 15);
+    const std::vector<int> right(runs.rbegin() + 9, runs.rbegin() + 14);
+    if (FinderValue(left) == 8 && FinderValue(right) == 1) digits = d;
+  }
+  ASSERT_FALSE(digits.empty()) << "no symbol with checksum 71 in the range";
+  const std::string expected = GtinWithCheck(digits);
+  for (double angle : {0.0, 180.0}) {
+    testkit::Scene s = Render(BARCODE_DBAR_OMN, digits, 2.0, angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    ASSERT_EQ(c.calls, 1) << digits << " at " << angle;
+    EXPECT_EQ(c.data, expected);
   }
 }
 

@@ -288,3 +288,34 @@ TEST_F(WpcFixture, ForcedAddOnsFollowPrefixesAndHeaders) {
 }
 
 }  // namespace
+
+namespace {
+
+// Specks inside the first character's three-module space: each noise deletion pulls more of the line
+// into the start window, which ends up more than twice as wide as it began and still reads.
+TEST_F(WpcFixture, StartReadsAfterManyNoiseDeletions) {
+  const LineLook look = linetest::Look(3.0, 0, 0);
+  std::vector<ScanElement> line = linetest::MakeLine(linetest::ZintRuns(BARCODE_EANX, "590123412345"), look);
+  // Guard bar, space, bar, then the first character (digit 9 of set A) opening with three space modules.
+  const std::size_t space = linetest::SymbolStart(line, look) + 3;
+  ASSERT_TRUE(line[space].bright);
+  const ScanElement wide = line[space];
+  const std::int32_t px = (wide.end - wide.begin) / 9;
+  std::vector<ScanElement> parts;
+  for (int k = 0; k < 7; ++k) {
+    ScanElement e = wide;
+    e.bright = k % 2 == 0;
+    e.level = e.bright ? wide.level : wide.level - 60;  // faint dark specks
+    e.begin = wide.begin + k * px;
+    e.end = k == 6 ? wide.end : e.begin + px;
+    e.length = (e.end - e.begin) / look.unit;
+    parts.push_back(e);
+  }
+  line.erase(line.begin() + static_cast<long>(space));
+  line.insert(line.begin() + static_cast<long>(space), parts.begin(), parts.end());
+  const linetest::LineRead r = Read(line);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "5901234123457");
+}
+
+}  // namespace

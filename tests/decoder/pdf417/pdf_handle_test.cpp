@@ -150,6 +150,60 @@ TEST_F(PdfHandle, Gs1128Composites) {
   }
 }
 
+// Retail and DataBar symbols with a component above them: the linear read, its composite follow-up
+// and one label with both parts (composite EAN reading switched on).
+TEST_F(PdfHandle, RetailAndDataBarComposites) {
+  using zarn_configuration::configuration::Handle;
+  Handle& tree = zarn_configuration::RootAs<Handle>();
+  ASSERT_TRUE(testkit::SetSetting(tree.read.composite_ean, true));
+  const std::string fs = "\x1c", gs = "\x1d";
+  const struct {
+    const char* name;
+    int symbology, component;
+    const char* primary;
+    const char* input;
+    std::string text;
+    const char* aim;
+    double module, angle = 0;
+  } cases[] = {
+      {"EAN-13 + CC-A", BARCODE_EANX_CC, 1, "331234567890", "[10]ABC123[11]990102",
+       "3312345678903" + fs + "10ABC123" + gs + "11990102", "]E0", 2.2},
+      {"EAN-13 + CC-B", BARCODE_EANX_CC, 2, "331234567890", "[90]1A23[21]ABC",
+       "3312345678903" + fs + "901A23" + gs + "21ABC", "]E0", 2.2},
+      {"DataBar + CC-B", BARCODE_DBAR_OMN_CC, 2, "0331234567890", "[10]ABC123[11]990102",
+       "0103312345678903" + fs + "10ABC123" + gs + "11990102", "]e0", 2.2},
+      {"EAN-13 + CC-A turned", BARCODE_EANX_CC, 1, "331234567890", "[10]ABC123[11]990102",
+       "3312345678903" + fs + "10ABC123" + gs + "11990102", "]E0", 2.5, 180},
+      {"DataBar + CC-B turned", BARCODE_DBAR_OMN_CC, 2, "0331234567890", "[10]ABC123[11]990102",
+       "0103312345678903" + fs + "10ABC123" + gs + "11990102", "]e0", 2.5, 90},
+      {"DataBar + CC-A", BARCODE_DBAR_OMN_CC, 1, "0331234567890", "[11]990102[10]12345",
+       "0103312345678903" + fs + "119901021012345", "]e0", 2.2},
+  };
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.option_1 = c.component;
+    o.input_mode = GS1_MODE;
+    o.primary = c.primary;
+    o.data = c.input;
+    o.module = c.module;
+    o.angle = c.angle;
+    o.quiet_zone = 12;
+    o.blur = 0.6;
+    o.noise = 6;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+    std::size_t allocations = 0;
+    const Labels l = Decode(handle, s.frame, &allocations);
+    ASSERT_EQ(l.data.size(), 1u) << c.name;
+    EXPECT_EQ(l.data[0], c.text) << c.name;
+    EXPECT_EQ(l.symbology[0], 39u) << c.name;
+    EXPECT_EQ(l.aim[0], c.aim) << c.name;
+    EXPECT_EQ(allocations, 0u) << c.name;
+  }
+  ASSERT_TRUE(testkit::SetSetting(tree.read.composite_ean, false));
+}
+
 // Columns, levels, module sizes and rotations through the code search.
 TEST_F(PdfHandle, SizesThroughMain) {
   int failures = 0, tried = 0;

@@ -185,6 +185,34 @@ TEST(PdfScene, StatusWord) {
   EXPECT_EQ(decoder.status, 0);
 }
 
+// Long rectangular Data Matrix symbols hold runs that look like a start and a stop pattern on a
+// line or two; that is no stacked symbol seen, so the status stays 0 and the search goes on.
+TEST(PdfScene, OtherSymbolsLeaveStatusZero) {
+  static Settings settings;
+  static PDFDecoder decoder(&settings);
+  const struct {
+    int size;
+    double module, angle;
+  } cases[] = {{23, 2.18, 0}, {24, 2.07, 90}, {23, 1.8, 180}, {24, 2.4, 0}};
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.option_2 = c.size;
+    o.data = "D" + std::to_string(c.size);
+    for (int i = 0; o.data.size() < 150; ++i) o.data.push_back(static_cast<char>('0' + (i * 7 + c.size) % 10));
+    o.module = c.module;
+    o.angle = c.angle;
+    o.blur = 0.5;
+    o.noise = 6;
+    o.quiet_zone = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    DecodedLabel label;
+    EXPECT_EQ(Read(decoder, s, label), "<none>") << c.size << " at " << c.angle;
+    EXPECT_EQ(decoder.status, 0) << c.size << " at " << c.angle;
+  }
+}
+
 // Regions and lines a search could hand over on a noise frame: far outside, degenerate, extreme
 // coordinates, and frames too small to sample. Nothing is read and nothing is touched outside.
 TEST(PdfScene, HostileRegionsAndFrames) {

@@ -16,6 +16,30 @@ namespace DEC2DZarn {
 class LineDecoder;
 struct BarCodeScanRegion;
 
+// Correlation of two lines' levels (less their averages) over a window of w entries that slides
+// along both lines one entry at a time: each step adds the entering products and removes the leaving
+// ones, so the 64-bit sums stay exactly those of the whole window.
+class SlidingCorrelation {
+ public:
+  void Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* b, std::int32_t averageB, int w);
+  // The window one entry on; a[w] and b[w] of the current window must exist.
+  void Next();
+  // The squared correlation in 16.16 with the covariance's sign; 0 for a flat window.
+  std::int64_t Value() const;
+  // The window's covariance sum: Value() has its sign (0 with it).
+  std::int64_t Covariance() const { return p_; }
+
+ private:
+  const PickLineElement* a_ = nullptr;
+  const PickLineElement* b_ = nullptr;
+  std::int32_t averageA_ = 0, averageB_ = 0;
+  int w_ = 0;
+  std::int64_t p_ = 0, qa_ = 0, qb_ = 0;
+};
+
+// floor(sqrt(a)).
+std::uint64_t SquareRoot(std::uint64_t a);
+
 class CompositeLineDecoder {
  public:
   static constexpr int kMaxLines = 72;

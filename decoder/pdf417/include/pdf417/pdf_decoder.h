@@ -103,6 +103,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   unsigned sinceStart_[2] = {};
   int previousRows_[2][kMaxSlots] = {};
   static constexpr unsigned kMaxStartPoints = 2048;
+  static constexpr unsigned kStartColumnLines = 8;  // lines with a start pattern that make a column
   std::int32_t startX_[kMaxStartPoints] = {}, startY_[kMaxStartPoints] = {};  // 1/256 pixel
   std::int16_t startRow_[kMaxStartPoints] = {};
   std::int32_t stopX_[kMaxStartPoints] = {}, stopY_[kMaxStartPoints] = {};

@@ -1,0 +1,72 @@
+// The image commands in the real readerd: a frame from the stand-in camera, taken through the
+// reading state machine, sent to the USB CDC host in acknowledged blocks.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "hostsim_harness.h"
+#include "image_host.h"
+#include "support/image_io.h"
+
+namespace {
+
+TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
+  testkit::HostsimRoot root;
+  const int usb = root.MakePty("/dev/ttyGS0");
+  root.MakeFifo("/dev/input/event0");
+  for (const char* led : {"led_goodread", "led_error", "led_aim", "buzzer"}) {
+    for (const char* attribute : {"/brightness", "/active_low", "/frequency"}) {
+      root.WriteFile(std::string("/sys/class/leds/") + led + attribute, "0\n");
+    }
+  }
+  for (const char* f : {"export", "pwm1/period", "pwm1/duty_cycle", "pwm1/enable"}) {
+    root.WriteFile(std::string("/sys/class/pwm/pwmchip0/") + f, "0");
+  }
+  // A left-to-right ramp: whatever gain and exposure the camera settles on, every row still rises.
+  testkit::Frame ramp;
+  for (std::size_t i = 0; i < ramp.pixels.size(); ++i) {
+    ramp.pixels[i] = static_cast<std::uint16_t>(100 + i % static_cast<std::size_t>(ramp.width));
+  }
+  const std::string image = root.folder() + "/ramp.png";
+  ASSERT_TRUE(testkit::WritePng(ramp, image));
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("READERD_HOSTSIM_ROOT", root.folder().c_str(), 1);
+    ::setenv("READERD_HOSTSIM_CAMERA", image.c_str(), 1);
+    ::execl(READERD_BINARY, READERD_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+  testkit::Host host(usb);
+  host.Run(false);
+  const char command[] = "\x1B[DE8Q1\r";
+  ASSERT_EQ(::write(usb, command, sizeof command - 1), static_cast<ssize_t>(sizeof command - 1));
+  for (int waited = 0; waited < 10000 && !host.finished(); waited += 100) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  host.Join();
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+
+  EXPECT_FALSE(host.broken);
+  ASSERT_EQ(host.frames.size(), 481u);
+  const testkit::Bytes& field = host.frames[0].payload;
+  EXPECT_EQ(field[7] << 8 | field[8], 640);
+  EXPECT_EQ(field[9] << 8 | field[10], 480);
+  EXPECT_GT(field[35] << 8 | field[36], 0);  // a gain was reported
+  for (std::size_t b = 1; b < host.frames.size(); ++b) {
+    const testkit::Bytes& row = host.frames[b].payload;
+    ASSERT_EQ(row.size(), 640u);
+    for (std::size_t x = 1; x < row.size(); ++x) ASSERT_LE(row[x - 1], row[x]) << "block " << b << " x " << x;
+    ASSERT_LT(row.front() + 20, row.back()) << "block " << b;
+  }
+}
+
+}  // namespace

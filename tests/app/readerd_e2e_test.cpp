@@ -1,0 +1,195 @@
+// The real readerd binary in a fresh simulated device: serial commands on the USB CDC pty, the
+// UART thread only with a terminal, and a trigger press that reads a camera-like scene.
+#include <gtest/gtest.h>
+#include <linux/input.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zint.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "hostsim_harness.h"
+#include "support/hid_replay.h"
+#include "support/image_io.h"
+#include "support/scene.h"
+
+namespace {
+
+std::string ReadFor(int fd, int ms, std::size_t want = 1u << 20) {
+  std::string got;
+  auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (got.size() < want) {
+    int const left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+    if (left <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, left) <= 0) break;
+    char buffer[4096];
+    ssize_t const n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+void Write(int fd, std::string const& bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+class Reader {
+ public:
+  explicit Reader(testkit::HostsimRoot& root, std::string const& camera = "") {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setenv("READERD_HOSTSIM_ROOT", root.folder().c_str(), 1);
+      ::setenv("READERD_HOSTSIM_CAMERA", camera.c_str(), 1);
+      ::execl(READERD_BINARY, READERD_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  ~Reader() {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+void Key(int fd, bool down) {
+  input_event events[2] = {};
+  events[0].type = EV_KEY;
+  events[0].code = KEY_BACK;
+  events[0].value = down ? 1 : 0;
+  events[1].type = EV_SYN;
+  Write(fd, std::string(reinterpret_cast<char const*>(events), sizeof events));
+}
+
+struct Device {
+  testkit::HostsimRoot root;
+  int usb = root.MakePty("/dev/ttyGS0");
+  int keys = root.MakeFifo("/dev/input/event0");
+  testkit::HostsimRoot::HidGadget hid = root.MakeHidGadget();
+  Device() {
+    for (char const* led : {"led_goodread", "led_error", "led_aim", "buzzer"}) {
+      for (char const* attribute : {"/brightness", "/active_low", "/frequency"}) {
+        root.WriteFile(std::string("/sys/class/leds/") + led + attribute, "0\n");
+      }
+    }
+    for (char const* f : {"export", "pwm1/period", "pwm1/duty_cycle", "pwm1/enable"}) {
+      root.WriteFile(std::string("/sys/class/pwm/pwmchip0/") + f, "0");
+    }
+  }
+};
+
+TEST(ReaderEndToEnd, SerialCommandsAndSavedSettings) {
+  Device d;
+  {
+    Reader reader(d.root);
+    EXPECT_FALSE(d.root.Exists("/dev/ttyS9"));  // no UART terminal: no thread, and no file made
+    Write(d.usb, "\x1BZ1\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 9), "KQLM0002\r");
+    Write(d.usb, "\x1Bset \"universal_response\":true\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 1), "\x06");
+    Write(d.usb, "\x1BZ2\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 1), "\x06");
+    EXPECT_NE(d.root.ReadFile("/data/properties").find("universal_response"), std::string::npos);
+  }
+  Reader again(d.root);
+  Write(d.usb, "\x1BZ1\r");
+  EXPECT_EQ(ReadFor(d.usb, 2000, 10), "KQLM0002\r\x06");  // the saved setting came back
+}
+
+TEST(ReaderEndToEnd, StartupIndicationLedBeforeBeep) {
+  Device d;
+  {
+    Reader reader(d.root);
+    Write(d.usb, "\x1Bset \"indicator\":{\"led\":{\"startup\":{\"enable\":true}},\"buzzer\":{\"startup\":{\"enable\":true}}}\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 1), "\x06");
+    Write(d.usb, "\x1BZ2\r");
+    ReadFor(d.usb, 500);
+  }
+  std::size_t const before = d.root.Log("sysfs").size();
+  Reader again(d.root);
+  std::vector<testkit::LogRecord> const log = d.root.Log("sysfs");
+  std::int64_t led = -1, beep = -1;
+  for (std::size_t i = before; i < log.size(); ++i) {
+    bool const on = !log[i].values.empty() && log[i].values[0] != "0";
+    if (!on) continue;
+    if (led < 0 && log[i].path == "/sys/class/leds/led_goodread/brightness") led = log[i].us;
+    if (beep < 0 && log[i].path == "/sys/class/leds/buzzer/brightness") beep = log[i].us;
+  }
+  ASSERT_GE(led, 0);
+  ASSERT_GE(beep, 0);
+  EXPECT_LE(led, beep);
+}
+
+TEST(ReaderEndToEnd, UartChannelOnlyWithATerminal) {
+  Device d;
+  int const uart = d.root.MakePty("/dev/ttyS9");
+  Reader reader(d.root);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the UART thread waits a second
+  Write(uart, "\x1BZ1\r");
+  EXPECT_EQ(ReadFor(uart, 2000, 9), "KQLM0002\r");
+}
+
+TEST(ReaderEndToEnd, TriggerReadsACameraScene) {
+  Device d;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "E2E-128";
+  o.module = 2.6;
+  o.angle = 5;
+  o.blur = 0.9;
+  o.noise = 6;
+  o.bar_height = 40;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  std::string const image = d.root.folder() + "/scene.png";
+  ASSERT_TRUE(testkit::WritePng(scene.frame, image));
+  std::string const blank = d.root.folder() + "/blank.png";
+  testkit::Frame empty;
+  for (auto& p : empty.pixels) p = 700;
+  ASSERT_TRUE(testkit::WritePng(empty, blank));
+
+  struct Row {
+    int interface;
+  } const rows[] = {{9}, {10}};
+  for (Row const& row : rows) {
+    d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":" + std::to_string(row.interface) + "}}");
+    Reader reader(d.root, image);
+    ReadFor(d.hid.reports, 100);
+    Key(d.keys, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // held: still one label
+    Key(d.keys, false);
+    if (row.interface == 9) {
+      EXPECT_EQ(ReadFor(d.usb, 1500), "E2E-128\r");
+    } else {
+      std::string const reports = ReadFor(d.hid.reports, 1500);
+      testkit::HidReplayer keyboard("us");
+      ASSERT_TRUE(keyboard.Ok());
+      keyboard.FeedBytes(reinterpret_cast<unsigned char const*>(reports.data()), reports.size());
+      EXPECT_EQ(keyboard.Utf8(), "E2E-128\r");
+    }
+  }
+
+  d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":9}}");
+  Reader reader(d.root, blank);
+  Key(d.keys, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Key(d.keys, false);
+  EXPECT_EQ(ReadFor(d.usb, 1000), "");
+  Write(d.usb, "\x1Bset \"string\":{\"error_message\":{\"no_label\":\"NOREAD\"}}\r");
+  ReadFor(d.usb, 500);
+  Key(d.keys, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Key(d.keys, false);
+  EXPECT_EQ(ReadFor(d.usb, 1500), "NOREAD");
+}
+
+}  // namespace
