@@ -20,17 +20,14 @@ function(readerd_library name)
 endfunction()
 
 # readerd_test(NAME SOURCES... [LIBS targets...] [LABELS labels...] [HOST_ONLY] [TIMEOUT seconds])
-# One GoogleTest binary run as one CTest test. HOST_ONLY tests (those needing libzint, zxing-cpp,
-# libpng or 64-bit facts) are left out of the cross build; tests linking the scene kit are too.
+# One GoogleTest binary run as one CTest test. HOST_ONLY tests (those needing zxing-cpp, the host's
+# keyboard maps or 64-bit facts) are left out of the cross build.
 function(readerd_test name)
   cmake_parse_arguments(A "HOST_ONLY;TARGET_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(CMAKE_CROSSCOMPILING AND A_HOST_ONLY)
     return()
   endif()
   if(NOT CMAKE_CROSSCOMPILING AND A_TARGET_ONLY)
-    return()
-  endif()
-  if(CMAKE_CROSSCOMPILING AND "testkit" IN_LIST A_LIBS)
     return()
   endif()
   add_executable(${name} ${A_SOURCES})

@@ -4,16 +4,12 @@
 
 #include "commands/evaluator.h"
 #include "commands/parameter_codes.h"
+#include "commands/command_code.h"
 
 namespace zarn_configuration {
 
 namespace {
 
-constexpr std::uint32_t Code(char const (&text)[3]) { return (static_cast<std::uint32_t>(text[0]) << 8) | static_cast<unsigned char>(text[1]); }
-constexpr std::uint32_t Code(char const (&text)[4]) {
-  return (static_cast<std::uint32_t>(text[0]) << 16) | (static_cast<std::uint32_t>(text[1]) << 8) |
-         static_cast<unsigned char>(text[2]);
-}
 
 struct Action {
   std::uint32_t code;

@@ -1,4 +1,5 @@
-// Names of every enumeration value, in listing order.
+// Names of every enumeration value, in listing order. Written by settings/gen_enumerations.py from
+// settings/enumerations.def.
 #include "settings/enumerations.h"
 
 namespace zarn_configuration {

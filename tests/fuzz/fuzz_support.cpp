@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "commands/composite_executors.h"
 #include "commands/simple_executors.h"
 
 namespace fuzz {
@@ -39,6 +40,7 @@ void Settings::Reset() {
   parts_->language.reset();
   parts_->language.emplace(system, parts_->instance.Tree());
   zarn_configuration::InstallSimpleExecutors(parts_->language->Command());
+  zarn_configuration::InstallCompositeExecutors(parts_->language->Command());
 }
 
 zarn_configuration::CommandSystem& Settings::System() { return parts_->instance.System(); }

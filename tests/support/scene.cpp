@@ -282,7 +282,7 @@ void RowLayout(const zint_symbol& z, Scene& s) {
     return;
   }
   const bool bound = (z.output_options & (BARCODE_BIND | BARCODE_BOX)) != 0;
-  L.col_left = (z.output_options & BARCODE_BOX) ? z.border_width : 0;
+  L.col_left = ((z.output_options & BARCODE_BOX) ? z.border_width : 0) + z.whitespace_width;
   double fixed = 0;
   int flexible = 0;
   for (int r = 0; r < z.rows; ++r) {
@@ -627,6 +627,7 @@ Scene RenderScene(const SceneOptions& o) {
   z->option_3 = o.option_3;
   z->height = o.bar_height;
   z->eci = o.eci;
+  z->whitespace_width = o.whitespace;
   z->output_options |= o.output_options | BARCODE_NO_QUIET_ZONES;
   z->output_options &= ~BARCODE_QUIET_ZONES;
   z->show_hrt = 0;

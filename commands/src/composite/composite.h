@@ -7,6 +7,7 @@
 #include "commands/setters.h"
 #include "commands/simple_executors.h"
 #include "simple_tree.h"
+#include "commands/command_code.h"
 
 namespace zarn_configuration {
 namespace composite {
@@ -15,13 +16,6 @@ using Tree = configuration::Handle;
 using BankedMode = configuration::shooting::for_decoding_a_fast_moving_symbol_without_light::AbstractHandle;
 using NoBankMode = configuration::shooting::for_monitoring_focus::AbstractHandle;
 
-constexpr std::uint32_t Code(char const (&text)[3]) {
-  return (static_cast<std::uint32_t>(text[0]) << 8) | static_cast<std::uint32_t>(text[1]);
-}
-constexpr std::uint32_t Code(char const (&text)[4]) {
-  return (static_cast<std::uint32_t>(text[0]) << 16) | (static_cast<std::uint32_t>(text[1]) << 8) |
-         static_cast<std::uint32_t>(text[2]);
-}
 // A two-digit sub-id as the dispatcher packs it (each digit d as the nibble d + 3).
 constexpr std::uint32_t SubId(char const (&digits)[3]) {
   return (static_cast<std::uint32_t>(digits[0] - '0' + 3) << 4) | static_cast<std::uint32_t>(digits[1] - '0' + 3);

@@ -2,6 +2,7 @@
 
 #include "commands/setters.h"
 #include "simple_tree.h"
+#include "commands/command_code.h"
 
 namespace zarn_configuration {
 
@@ -11,13 +12,6 @@ using simple::CodedSetting;
 using simple::T;
 using simple::Tree;
 
-constexpr std::uint32_t Code(char const (&text)[3]) {
-  return (static_cast<std::uint32_t>(text[0]) << 8) | static_cast<std::uint32_t>(text[1]);
-}
-constexpr std::uint32_t Code(char const (&text)[4]) {
-  return (static_cast<std::uint32_t>(text[0]) << 16) | (static_cast<std::uint32_t>(text[1]) << 8) |
-         static_cast<std::uint32_t>(text[2]);
-}
 
 template <unsigned N>
 SettingAccessor Find(CodedSetting const (&table)[N], std::uint32_t code) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the simple executors share: the reader's settings tree reached from the command set's root,
-// and the transcribed tables of settings per command.
+// and the tables of settings per command (simple_rows.cpp, written from simple_rows.def).
 #include <cstdint>
 
 #include "commands/write_pattern.h"

@@ -301,7 +301,7 @@ H_.append('''
 
 }  // namespace DEC2DZarn
 ''')
-emit('decoder/core/include/core/dec2d_property.h', '\n'.join(H_))
+emit('decoder/core/property/include/core/dec2d_property.h', '\n'.join(H_))
 
 F=['''// Fills the decoder property record from the settings tree, group by group in word order.
 #include "core/dec2d_property.h"

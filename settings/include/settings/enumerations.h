@@ -1,5 +1,6 @@
 // The enumerations of the settings tree with the numbers they are stored as. Their JSON form is
-// always the name of the value, matched exactly (see NamesOf).
+// always the name of the value, matched exactly (see NamesOf). Written by settings/gen_enumerations.py
+// from settings/enumerations.def: change that file and run the script.
 #pragma once
 
 #include "settings/enum_names.h"

@@ -1277,9 +1277,9 @@ TEST(DataEditMemory, ScriptsFromTheSavedTexts) {
 }
 
 // Every row names a pair of code and sub-id that the command set dispatches to a simple executor.
+// (Their order and the tables' lengths are checked by gen_simple_rows.py --check.)
 TEST(SimpleRows, EveryRowIsACommandOfTheSet) {
   WriteTable const& rows = SimpleRows();
-  ASSERT_GT(rows.count, 1000u);
   for (unsigned i = 0; i < rows.count; ++i) {
     DispatchEntry const* entry = FindDispatchEntry(rows.rows[i].code, rows.rows[i].subId);
     ASSERT_NE(entry, nullptr) << std::hex << rows.rows[i].code << " " << rows.rows[i].subId;
@@ -1287,11 +1287,6 @@ TEST(SimpleRows, EveryRowIsACommandOfTheSet) {
     EXPECT_TRUE(entry->family == ExecutorFamily::kFixedValue || entry->family == ExecutorFamily::kSetter ||
                 entry->family == ExecutorFamily::kOtherShare)
         << std::hex << rows.rows[i].code;
-    if (i > 0) {
-      WriteRow const& before = rows.rows[i - 1];
-      EXPECT_TRUE(before.code < rows.rows[i].code ||
-                  (before.code == rows.rows[i].code && before.subId < rows.rows[i].subId));
-    }
   }
 }
 

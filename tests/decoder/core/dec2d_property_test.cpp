@@ -43,7 +43,7 @@ DEC2DProperty* Dec2DPropertyTest::record = nullptr;
 
 TEST_F(Dec2DPropertyTest, EveryWordInOrder) {
   const std::vector<LayoutEntry> layout = Layout(*record);
-  // Places the application's own listing gives: where groups, constants and slot blocks fall.
+  // Fixed places in the record's word layout: where groups, constants and slot blocks fall.
   const std::set<int> trueConstants{45, 163, 205, 578};
   const std::set<int> zeroConstants{25, 243, 571, 572};
   const struct {

@@ -1,4 +1,4 @@
-// Real photographs: per sample set and rotation, how many images the reader's decoder reads
+// Real photographs: per sample set and quarter turn, how many images the reader's decoder reads
 // correctly, against zxing-cpp on the same frames. A count that drops fails.
 #include <gtest/gtest.h>
 
@@ -100,14 +100,20 @@ std::vector<std::uint16_t> Rotate90(const std::vector<std::uint16_t>& frame) {
   return out;
 }
 
+// One sample set: its correct-read minimums at 0, 180, 90 and 270 degrees, and up to two command
+// frames a user of that symbology sends (`on`) with those that give the factory settings back (`off`).
+// To add a set, add a row {"set-name", {m0, m180, m90, m270}, {on...}, {off...}} with the counts the
+// decoder reaches now (the test prints them); a minimum of 0 is not checked, so pin every count above 0.
 struct SetRow {
   const char* set;
-  int minimum[3];  // correct reads at 0, 180 and 90 degrees
-  const char* on[2] = {nullptr, nullptr};  // command frames for this set, and those that undo them
+  int minimum[4];
+  const char* on[2] = {nullptr, nullptr};
   const char* off[2] = {nullptr, nullptr};
 };
 
 // Switched off at the factory; the photographs' texts are ASCII Telepen.
+const char kFullAscii[] = "set \"code\":{\"code39\":{\"enable_full_ascii\":\"ENABLE\"}}";
+const char kNoFullAscii[] = "set \"code\":{\"code39\":{\"enable_full_ascii\":\"DISABLE\"}}";
 const char kTelepenOn[] = "set \"read\":{\"telepen\":true}";
 const char kTelepenOff[] = "set \"read\":{\"telepen\":false}";
 const char kTelepenAscii[] = "set \"code\":{\"telepen\":{\"enable_ascii_output_mode\":true}}";
@@ -134,27 +140,26 @@ const char kAddonsOff[] =
 // positions. Checked against the segment before it, the outer-edge search from the last segment stops
 // 47 px inside the symbol: on this two-level image only 2 of its 16 sampled columns hold an edge.
 const SetRow kSets[] = {
-    {"code128-1", {2, 2}}, {"code128-2", {5, 5}}, {"code128-3", {1, 0}}, {"code39-1", {2, 2}},
-    {"code39-2", {0, 0}},  {"code39-3", {4, 4}},  {"code93-1", {0, 1}},  {"codabar-1", {4, 3}},
-    {"codabar-2", {1, 1}}, {"itf-1", {7, 7}},     {"itf-2", {3, 3}},
-    {"telepen-1", {1, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
+    {"code128-1", {2, 2, 3, 3}}, {"code128-2", {5, 5, 5, 5}}, {"code128-3", {1, 0, 1, 1}}, {"code39-1", {2, 2, 2, 2}},
+    {"code39-2", {1, 1, 0, 0}, {kFullAscii}, {kNoFullAscii}},  {"code39-3", {4, 4, 4, 4}},  {"code93-1", {0, 1, 2, 2}},  {"codabar-1", {4, 3, 5, 5}},
+    {"codabar-2", {1, 1, 1, 1}}, {"itf-1", {7, 7, 5, 5}},     {"itf-2", {3, 3, 3, 3}},
+    {"telepen-1", {1, 1, 2, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
     // Where zxing-cpp reads and we do not: four equal line reads are wanted at the factory redundancy
     // (ean13-1/29, upca-2/07 15 25 29 35 49 read with redundancy 0); UPC-E's nine-module margin after
     // its guard (upce-3/01 03); lines ending inside the candidate region (ean8-1/3); the rest are
     // character splits that fail the check digit on every line.
-    {"ean13-1", {3, 3, 3}}, {"ean13-2", {6, 5, 5}}, {"ean13-3", {2, 3, 0}}, {"ean13-4", {3, 3, 1}},
-    {"ean8-1", {3, 3, 4}},  {"upca-1", {2, 2, 2}},  {"upca-2", {5, 7, 1}},  {"upca-3", {4, 3, 1}},
-    {"upca-4", {2, 2, 0}},  {"upca-5", {7, 5, 5}},  {"upce-1", {1, 1, 0}},  {"upce-2", {4, 3, 4}},
-    {"upce-3", {0, 0, 0}},
-    {"ean13-extension-1", {2, 2, 1}, {kAddonsOn}, {kAddonsOff}},
-    {"upca-extension-1", {2, 2, 0}, {kAddonsOn}, {kAddonsOff}},
-    {"rss14-1", {6, 6, 6}}, {"rss14-2", {0, 1, 2}}, {"databarltd-1", {1, 1, 1}},
+    {"ean13-1", {3, 3, 3, 3}}, {"ean13-2", {6, 5, 5, 4}}, {"ean13-3", {2, 3, 0, 0}}, {"ean13-4", {3, 3, 1, 0}},
+    {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {5, 7, 1, 1}},  {"upca-3", {4, 3, 1, 1}},
+    {"upca-4", {2, 2, 0, 0}},  {"upca-5", {7, 5, 5, 4}},  {"upce-1", {1, 1, 0, 0}},  {"upce-2", {4, 3, 4, 4}},
+    {"ean13-extension-1", {2, 2, 1, 2}, {kAddonsOn}, {kAddonsOff}},
+    {"upca-extension-1", {2, 2, 0, 0}, {kAddonsOn}, {kAddonsOff}},
+    {"rss14-1", {6, 6, 6, 7}}, {"rss14-2", {0, 1, 2, 0}}, {"databarltd-1", {1, 1, 1, 1}},
     // Most expanded pictures are sharp renders (see the moving-average test below); turned a quarter
     // and scaled they read.
-    {"rssexpanded-1", {3, 1, 14}}, {"rssexpanded-2", {3, 3, 3}}, {"rssexpanded-3", {7, 4, 52}},
-    {"rssexpandedstacked-1", {2, 0, 29}}, {"rssexpandedstacked-2", {1, 1, 0}},
-    {"pdf417-1", {5, 5}}, {"pdf417-2", {13, 13}}, {"pdf417-3", {6, 7}},
-    {"micropdf417-1", {4, 4}, {kMicroPdfOn}, {kMicroPdfOff}},  // zxing-cpp 1.4 reads none
+    {"rssexpanded-1", {3, 1, 14, 14}}, {"rssexpanded-2", {3, 3, 3, 3}}, {"rssexpanded-3", {7, 4, 52, 54}},
+    {"rssexpandedstacked-1", {2, 0, 29, 29}}, {"rssexpandedstacked-2", {1, 1, 0, 0}},
+    {"pdf417-1", {5, 5, 3, 4}}, {"pdf417-2", {13, 13, 13, 13}}, {"pdf417-3", {6, 7, 6, 6}},
+    {"micropdf417-1", {4, 4, 4, 4}, {kMicroPdfOn}, {kMicroPdfOff}},  // zxing-cpp 1.4 reads none
 };
 
 class Corpus : public ::testing::Test {
@@ -167,17 +172,20 @@ class Corpus : public ::testing::Test {
     reader->Command("set \"code\":{\"upc_e\":{\"transmit_as_upc_a\":true}}");
   }
   static void TearDownTestSuite() { delete reader; }
+  void SetUp() override {
+    if (Images("code128-1").empty()) GTEST_SKIP() << "no sample photographs at " << Root() << " (set READERD_TESTDATA)";
+  }
   static readerd_decode::DecodeReader* reader;
 };
 
 readerd_decode::DecodeReader* Corpus::reader = nullptr;
 
-const int kDegrees[3] = {0, 180, 90};
+const int kDegrees[4] = {0, 180, 90, 270};
 
 void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const SetRow& row = rows[i];
-    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
+    int ours[4] = {}, theirs[4] = {};
     for (const char* command : row.on) {
       if (command != nullptr) reader.Command(command);
     }
@@ -185,11 +193,13 @@ void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std:
       std::string expected;
       std::vector<std::uint16_t> frame;
       if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
-      const std::vector<std::uint16_t> quarter = Rotate90(frame);
-      for (int rotation = 0; rotation < 3; ++rotation) {
-        if (rotation == 1) readerd_decode::Rotate180(frame);
-        if (rotation == 2) frame = quarter;
-        const bool zxing = ZxingReads(frame, expected, row.on[0] == kAddonsOn);
+      std::vector<std::uint16_t> turned = frame;
+      readerd_decode::Rotate180(turned);
+      const std::vector<std::uint16_t> frames[4] = {frame, turned, Rotate90(frame), Rotate90(turned)};
+      for (int rotation = 0; rotation < 4; ++rotation) {
+        frame = frames[rotation];
+        // zxing-cpp 1.4 fails an assertion of its own on a UPC-E frame at 270 degrees: asked at three.
+        const bool zxing = rotation < 3 && ZxingReads(frame, expected, row.on[0] == kAddonsOn);
         theirs[rotation] += zxing;
         std::vector<std::uint16_t> copy = frame;
         const auto labels = reader.Decode(copy);
@@ -201,24 +211,24 @@ void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std:
     for (const char* command : row.off) {
       if (command != nullptr) reader.Command(command);
     }
-    for (int rotation = 0; rotation < 3; ++rotation) {
+    for (int rotation = 0; rotation < 4; ++rotation) {
       std::printf("%-12s %3d deg: readerd %d, zxing %d\n", row.set, kDegrees[rotation], ours[rotation], theirs[rotation]);
-      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << kDegrees[rotation];
+      if (row.minimum[rotation] > 0) {
+        EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << kDegrees[rotation];
+      }
     }
   }
 }
 
 TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
-  if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
   ExpectCounts(*reader, kSets, sizeof kSets / sizeof kSets[0]);
 }
 
 // Some pictures are digital renders without the blur a lens gives: the search samples every second pixel
 // and misses edges that fall between its samples. The moving-average filter (2 x 1) gives that blur back.
 TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
-  if (Images("code128-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
-  const SetRow rows[] = {{"code128-1", {3, 3}}, {"code128-3", {1, 1}}, {"code93-1", {2, 2}}, {"rssexpanded-1", {15, 14, 14}},
-                         {"rssexpanded-3", {54, 55, 52}}, {"rssexpandedstacked-1", {16, 12, 29}}};
+  const SetRow rows[] = {{"code128-1", {3, 3, 3, 3}}, {"code128-3", {1, 1, 1, 1}}, {"code93-1", {2, 2, 2, 2}}, {"rssexpanded-1", {15, 14, 14, 16}},
+                         {"rssexpanded-3", {54, 55, 52, 54}}, {"rssexpandedstacked-1", {16, 12, 29, 28}}};
   ASSERT_EQ(reader->Command("set \"detail_of_decoder\":{\"filters\":{\"moving_average\":{\"enable\":true,"
                             "\"diameter_x\":2,\"diameter_y\":1}}}"),
             "\x06");
@@ -234,7 +244,6 @@ void CollectAppend(void* context, const tagDecodedLabel* label) {
 }
 
 TEST_F(Corpus, MacroPdf417CarriesSegmentRecords) {
-  if (Images("pdf417-4").empty()) GTEST_SKIP() << "no corpus at " << Root();
   int read = 0, theirs = 0;
   for (const std::string& image : Images("pdf417-4")) {
     const std::string name = image.substr(image.rfind('/') + 1);
@@ -276,11 +285,14 @@ TEST_F(Corpus, FalsePositivesGiveNothing) {
     for (const std::string& image : Images(set)) {
       std::vector<std::uint16_t> frame;
       if (!readerd_decode::LoadFrame(image, frame)) continue;
-      for (int rotation = 0; rotation < 2; ++rotation) {
-        if (rotation == 1) readerd_decode::Rotate180(frame);
-        std::vector<std::uint16_t> copy = frame;
+      std::vector<std::uint16_t> turned = frame;
+      readerd_decode::Rotate180(turned);
+      const std::vector<std::uint16_t> frames[4] = {frame, turned, Rotate90(frame), Rotate90(turned)};
+      for (int rotation = 0; rotation < 4; ++rotation) {
+        std::vector<std::uint16_t> copy = frames[rotation];
         const auto labels = reader->Decode(copy);
-        EXPECT_TRUE(labels.empty()) << image << ": " << (labels.empty() ? "" : labels.front().data);
+        EXPECT_TRUE(labels.empty()) << image << " at " << kDegrees[rotation] << ": "
+                                    << (labels.empty() ? "" : labels.front().data);
       }
     }
   }
@@ -333,7 +345,6 @@ bool LoadFrameTurned(const std::string& path, std::vector<std::uint16_t>& frame)
 }
 
 TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
-  if (Images("qrcode-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
   struct QrRow {
     const char* set;
     int minimum[3];  // correct reads at 0, 90 and 180 degrees
@@ -389,7 +400,6 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
 
 // Data Matrix at 0, 90 and 180 degrees with the factory settings.
 TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
-  if (Images("datamatrix-1").empty()) GTEST_SKIP() << "no corpus at " << Root();
   struct DmRow {
     const char* set;
     int minimum[3];  // correct reads at 0, 90 and 180 degrees

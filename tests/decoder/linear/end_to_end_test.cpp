@@ -93,9 +93,11 @@ struct Reader : ::testing::Test {
 DEC2D_HANDLE Reader::handle = nullptr;
 
 testkit::Scene Render(int symbology, const std::string& data, double module, double angle, int inputMode = DATA_MODE,
-                      int option2 = 0, double quiet = 12) {
+                      int option2 = 0, double quiet = 12, int outputOptions = 0, int whitespace = 0) {
   testkit::SceneOptions o;
   o.symbology = symbology;
+  o.output_options = outputOptions;
+  o.whitespace = whitespace;
   o.option_2 = option2;
   o.data = data;
   o.input_mode = inputMode;
@@ -137,6 +139,8 @@ struct Row {
   int option2 = 0;
   double quiet = 12;  // modules
   const char* settings = nullptr;  // members of a "set" command
+  int outputOptions = 0;           // zint's BARCODE_BIND, BARCODE_BOX ...
+  int whitespace = 0;              // modules of paper inside a box
 };
 
 class Symbologies : public Reader, public ::testing::WithParamInterface<Row> {};
@@ -145,7 +149,7 @@ TEST_P(Symbologies, ReadAtEveryAngle) {
   const Row& row = GetParam();
   if (row.settings != nullptr) Set(row.settings);
   for (double angle : {0.0, 30.0, 90.0, 180.0, 270.0}) {
-    testkit::Scene s = Render(row.symbology, row.data, row.module, angle, row.inputMode, row.option2, row.quiet);
+    testkit::Scene s = Render(row.symbology, row.data, row.module, angle, row.inputMode, row.option2, row.quiet, row.outputOptions, row.whitespace);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = Read(s);
     ASSERT_EQ(c.calls, 1) << row.name << " at " << angle;
@@ -154,7 +158,7 @@ TEST_P(Symbologies, ReadAtEveryAngle) {
     EXPECT_STREQ(c.aim, row.aim);
     EXPECT_EQ(c.codeId, row.codeId);
     // Corner 0 lies at the symbol's start, whichever way it lies in the frame.
-    const testkit::Point start = s.ToFrame(0, s.symbol_height / 2);
+    const testkit::Point start = s.ToFrame(s.layout.col_left, s.symbol_height / 2);
     const double dx = c.region.corner[0].x - start.x, dy = c.region.corner[0].y - start.y;
     const double reach = (s.symbol_height / 2 + 3) * row.module + 6;
     EXPECT_LT(dx * dx + dy * dy, reach * reach) << angle;
@@ -175,7 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"itf14", BARCODE_C25INTER, "09501101530003", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8},
         Row{"industrial", BARCODE_C25IND, "3141592653", DATA_MODE, "3141592653", 6, "]S0", 'O', 2.0},
         Row{"matrix", BARCODE_C25STANDARD, "2718281828", DATA_MODE, "2718281828", 9, "]X0", 'Q', 2.0},
-        Row{"iata", BARCODE_C25IATA, "1123581321", DATA_MODE, "1123581321", 11, "]R0", 'P', 2.0}),
+        Row{"iata", BARCODE_C25IATA, "1123581321", DATA_MODE, "1123581321", 11, "]R0", 'P', 2.0},
+        // ITF-14 as printed on cartons: inside its bearer box (zint's default) with the 10-module
+        // quiet zone printed inside the box, and between bearer bars above and below only. Blur
+        // widens the narrow bars the quiet zone is measured in, so a box at exactly 10 modules needs
+        // the quiet-zone factor lowered from 7 (10 modules) to 5.
+        Row{"itf14_box", BARCODE_ITF14, "0950110153000", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8, 0, 12,
+            R"("detail_of_decoder":{"quiet_zone":5})", 0, 10},
+        Row{"itf14_bars", BARCODE_ITF14, "0950110153000", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8, 0, 12,
+            nullptr, BARCODE_BIND}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 // Symbologies whose margins are counted in their own larger units get wider quiet zones.
@@ -460,22 +472,34 @@ TEST_F(Reader, DataBarLinkageReadsTheComponentOrKeepsBitEleven) {
 
 TEST_F(Reader, CodablockFRowsJoin) {
   Set(R"("read":{"codablock_f":true})");
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_CODABLOCKF;
-  o.data = "Codablock F through the code search";
-  o.option_2 = 12;
-  o.module = 2.0;
-  o.quiet_zone = 12;
-  o.blur = 0.5;
-  o.noise = 5;
-  testkit::Scene s = testkit::RenderScene(o);
-  ASSERT_TRUE(s.ok) << s.error;
-  const Captured c = Read(s);
-  ASSERT_EQ(c.calls, 1);
-  EXPECT_EQ(c.data, "Codablock F through the code search");
-  EXPECT_EQ(c.symbology, 41u);
-  EXPECT_STREQ(c.aim, "]O4");
-  EXPECT_EQ(c.codeId, 'E');
+  struct Case {
+    std::string text;
+    int columns;
+  };
+  const Case cases[] = {{"Codablock F through the code search", 12},
+                        {"Forty-six characters of Codablock F in 8 rows.", 0}};
+  for (const Case& k : cases) {
+    for (double angle : {0.0, 30.0, 90.0, 180.0, 270.0}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_CODABLOCKF;
+      o.data = k.text;
+      o.option_2 = k.columns;
+      o.module = 2.0;
+      o.angle = angle;
+      o.quiet_zone = 12;
+      o.blur = 0.7;
+      o.noise = 10;
+      o.seed = static_cast<std::uint32_t>(angle) + 5;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      ASSERT_EQ(c.calls, 1) << k.text << " at " << angle << ", " << s.rows << " rows";
+      EXPECT_EQ(c.data, k.text);
+      EXPECT_EQ(c.symbology, 41u);
+      EXPECT_STREQ(c.aim, "]O4");
+      EXPECT_EQ(c.codeId, 'E');
+    }
+  }
 }
 
 TEST_F(Reader, CodabarCheckMethodsReadTheirOwnCharacterTables) {

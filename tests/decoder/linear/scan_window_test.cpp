@@ -1,4 +1,4 @@
-#include "linear/scan_window.h"
+#include "window/scan_window.h"
 
 #include <gtest/gtest.h>
 

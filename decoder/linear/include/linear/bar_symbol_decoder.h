@@ -6,7 +6,7 @@
 #include "core/containers.h"
 #include "core/pixel_walk.h"
 #include "linear/module_width.h"
-#include "linear/scan_window.h"
+#include "window/scan_window.h"
 #include "linear/settings.h"
 
 namespace DEC2DZarn {

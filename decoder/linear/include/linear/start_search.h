@@ -4,7 +4,7 @@
 #pragma once
 
 #include "linear/bar_symbol_decoder.h"
-#include "linear/scan_window.h"
+#include "window/scan_window.h"
 
 namespace DEC2DZarn {
 

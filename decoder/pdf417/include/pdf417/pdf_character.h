@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
-#include "linear/scan_window.h"
+#include "window/scan_window.h"
 
 namespace DEC2DZarn {
 

@@ -6,7 +6,7 @@
 //   testkit::Scene s = testkit::RenderScene(o);
 //   ASSERT_TRUE(s.ok) << s.error;   // then decode s.frame and compare with s.corners, s.modules ...
 //
-// Link `testkit` (host builds only; tests linking it are left out of the cross build). To ask a
+// Link `testkit` (both builds; the cross build takes libzint from the device sysroot). To ask a
 // peer decoder whether a scene is readable, also link `testkit_zxing` and use
 // <ZXing/ReadBarcode.h> on the samples shifted right by 2; peers stay in tests.
 //
@@ -55,6 +55,8 @@ struct SceneOptions {
   int eci = 0;
   int output_options = 0;          // added to zint's: BARCODE_BIND, BARCODE_BOX, BARCODE_DOTTY_MODE,
                                    // READER_INIT ... (zint's own quiet zones are always off)
+  int whitespace = 0;              // zint's whitespace_width: paper in modules left and right of the
+                                   // bars, inside a box (ITF-14 prints its quiet zone there)
   // A module matrix (1 = dark, row-major) photographed instead of what zint encodes: zint still
   // encodes `data` as the symbology for its layout, then prints these modules (2D matrix
   // symbologies, up to 200 x 144).
