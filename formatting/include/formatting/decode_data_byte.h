@@ -1,6 +1,6 @@
 // One character of decoded data after the decoder: a 32-bit value whose upper bytes say what it is
 // (a character of one to four bytes, a code point, a key, a delay, a special code, a raw byte, a
-// data-edit function marker, a format specification, a formatted number, the empty character) and
+// data-edit function marker, a format specifier, a formatted number, the empty character) and
 // whose lower bytes carry the payload. Data strings are arrays of these ended by the value 0.
 #pragma once
 
