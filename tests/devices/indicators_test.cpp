@@ -164,6 +164,12 @@ class BuzzerTest : public SysfsTest {
  protected:
   // Frequencies and volumes written after `from`, as "frequency=N" / "brightness=N".
   std::vector<LogRecord> Sound(std::size_t from) { return Writes({kFrequency, kVolume}, from); }
+  // The sound of a beep: the player's own silence at start may land after `from` on a busy machine.
+  std::vector<LogRecord> Beep(std::size_t from) {
+    std::vector<LogRecord> sound = Sound(from);
+    while (!sound.empty() && Values({sound.front()})[0] == "frequency=0") sound.erase(sound.begin());
+    return sound;
+  }
   void SetToneType(int type) {
     using Tone = zarn_configuration::configuration::indicator::buzzer::good_read::tone::tone_type::Enum;
     ASSERT_TRUE(SetSetting(Tree().indicator.buzzer.good_read.tone.type, static_cast<Tone>(type)));
@@ -190,7 +196,7 @@ TEST_F(BuzzerTest, GoodReadToneFollowsItsSettings) {
   std::size_t from = LogSize();
   buzzer.play(2, 127);
   ASSERT_TRUE(WaitSilence(from, 3));
-  auto sound = Sound(from);
+  auto sound = Beep(from);
   EXPECT_EQ((std::vector<std::string>{"frequency=3000", "brightness=127", "frequency=4000",
                                       "brightness=127", "frequency=0"}),
             Values(sound));
@@ -235,8 +241,7 @@ TEST_F(BuzzerTest, LoudnessSetsTheVolume) {
   const std::size_t from = LogSize();
   buzzer.play(3, 127);
   ASSERT_TRUE(WaitSilence(from, 2));
-  EXPECT_EQ((std::vector<std::string>{"frequency=3500", "brightness=63", "frequency=0"}),
-            Values(Sound(from)));
+  EXPECT_EQ((std::vector<std::string>{"frequency=3500", "brightness=63", "frequency=0"}), Values(Beep(from)));
 }
 
 TEST_F(BuzzerTest, SilentPlays) {
