@@ -1,7 +1,6 @@
 #include "matrix/qr_finder.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
@@ -11,22 +10,7 @@ namespace DEC2DZarn {
 
 namespace {
 
-// cos and sin of k * 2 pi / 64, times 4096.
-const std::int16_t kCos[64] = {4096,  4076,  4017,  3920,  3784,  3612,  3406,  3166,  2896,  2598,  2276,  1931,  1567,
-                               1189,  799,   401,   0,     -401,  -799,  -1189, -1567, -1931, -2276, -2598, -2896, -3166,
-                               -3406, -3612, -3784, -3920, -4017, -4076, -4096, -4076, -4017, -3920, -3784, -3612, -3406,
-                               -3166, -2896, -2598, -2276, -1931, -1567, -1189, -799,  -401,  0,     401,   799,   1189,
-                               1567,  1931,  2276,  2598,  2896,  3166,  3406,  3612,  3784,  3920,  4017,  4076};
-
-int Cos(int k) { return kCos[k & 63]; }
-int Sin(int k) { return kCos[(k + 48) & 63]; }
-
 unsigned Luminance(const GrayImage& image, const Point& p) { return QRLuminance(image, p); }
-
-bool Inside(const GrayImage& image, const Point& p, int border) {
-  return p.x >= border * 256 && p.y >= border * 256 && p.x <= (static_cast<std::int32_t>(image.width) - 1 - border) * 256 &&
-         p.y <= (static_cast<std::int32_t>(image.height) - 1 - border) * 256;
-}
 
 // Liang-Barsky clipping of a pixel segment to the image.
 bool Clip(const GrayImage& image, LineSegment& s) {
@@ -61,9 +45,6 @@ bool Clip(const GrayImage& image, LineSegment& s) {
   return true;
 }
 
-std::int64_t Dot(const Vector& a, const Vector& b) {
-  return static_cast<std::int64_t>(a.x) * b.x + static_cast<std::int64_t>(a.y) * b.y;
-}
 std::int64_t Cross(const Vector& a, const Vector& b) {
   return static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(a.y) * b.x;
 }
@@ -133,271 +114,380 @@ bool QRFinderRegionStack::IsIncluded(const Point& p) const {
   return false;
 }
 
-bool QRFinderSearcher::Runs(const GrayImage& image, const LineSegment& segment, unsigned& count, Point& from,
-                            Point& step) const {
-  LineSegment s = segment;
-  runCount_ = 0;
-  if (image.width < 8 || image.height < 8 || !Clip(image, s)) return false;
-  const int dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-  int n = (std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy)) + 1;
-  if (n < 8) return false;
-  if (n > static_cast<int>(kMaxSamples)) n = kMaxSamples;
-  from = Point{s.start.x * 256 + 128, s.start.y * 256 + 128};
-  step = Point{dx * 256 / (n - 1), dy * 256 / (n - 1)};
-  for (int i = 0; i < n; ++i) {
-    const int x = (from.x + step.x * i) >> 8, y = (from.y + step.y * i) >> 8;
-    samples_[i] = *image.At(x, y);
-  }
-  // Local thresholds from the extremes of the neighbouring blocks of 16 samples.
-  constexpr int kBlock = 16;
-  const int blocks = (n + kBlock - 1) / kBlock;
-  std::uint16_t bmin[kMaxSamples / kBlock + 1], bmax[kMaxSamples / kBlock + 1];
-  for (int b = 0; b < blocks; ++b) {
-    bmin[b] = 1023;
-    bmax[b] = 0;
-    for (int i = b * kBlock; i < (b + 1) * kBlock && i < n; ++i) {
-      if (samples_[i] < bmin[b]) bmin[b] = samples_[i];
-      if (samples_[i] > bmax[b]) bmax[b] = samples_[i];
-    }
-  }
-  bool dark = false;
-  bool started = false;
-  std::int32_t begin = 0;
-  std::int64_t sum = 0;
-  int members = 0;
-  for (int i = 0; i < n; ++i) {
-    const int b = i / kBlock;
-    int lo = 1023, hi = 0;
-    for (int k = b - 1; k <= b + 1; ++k) {
-      if (k < 0 || k >= blocks) continue;
-      if (bmin[k] < lo) lo = bmin[k];
-      if (bmax[k] > hi) hi = bmax[k];
-    }
-    const int v = samples_[i];
-    bool now = dark;
-    if (hi - lo > 62) {
-      const int t = (hi + lo) / 2, h = (hi - lo) / 8;
-      if (!started) {
-        now = v < t;
-      } else if (dark && v > t + h) {
-        now = false;
-      } else if (!dark && v < t - h) {
-        now = true;
-      }
-      if (now != dark && started) {
-        // The edge where the level crosses the threshold between the two samples.
-        const int a = samples_[i - 1];
-        std::int32_t at = (i - 1) * 256 + 128;
-        if (a != v) {
-          int f = (t - a) * 256 / (v - a);
-          f = f < 0 ? 0 : (f > 256 ? 256 : f);
-          at = (i - 1) * 256 + f;
-        }
-        if (runCount_ >= kMaxRuns) return false;
-        runs_[runCount_++] = Run{begin, at, dark, static_cast<std::int32_t>(sum / (members > 0 ? members : 1))};
-        begin = at;
-        sum = 0;
-        members = 0;
-      }
-      started = true;
-    }
-    dark = now;
-    sum += v;
-    ++members;
-  }
-  if (started && runCount_ < kMaxRuns) {
-    runs_[runCount_++] = Run{begin, (n - 1) * 256, dark, static_cast<std::int32_t>(sum / (members > 0 ? members : 1))};
-  }
-  count = static_cast<unsigned>(n);
-  return runCount_ >= 5;
-}
 
-bool QRFinderSearcher::IsFinderPattern(unsigned e) const {
+bool QRFinderPartialScanData::IsFinderPattern() const {
+  std::int64_t pixels = 0;
+  for (int i = 0; i < 5; ++i) pixels += elements[i].length;
+  // Narrow windows are judged on the noise weights, which a pixel's rounding moves less.
   std::int64_t w[5];
-  for (int i = 0; i < 5; ++i) w[i] = runs_[e + i].end - runs_[e + i].begin;
+  for (int i = 0; i < 5; ++i) w[i] = pixels >= 15 ? elements[i].end - elements[i].begin : elements[i].weight;
   const std::int64_t s = w[0] + w[2] + w[4], wv = w[1] + w[3], o = w[0] + w[1] + w[3] + w[4];
-  if (s + wv < 7 * 256) return false;
   return s / 20 <= w[0] && w[0] <= s * 4 / 10 && s / 20 <= w[4] && w[4] <= s * 4 / 10 && s * 4 / 10 <= w[2] &&
          w[2] <= s * 8 / 10 && wv / 4 <= w[1] && w[1] <= wv && wv / 4 <= w[3] && w[3] <= wv && o / 4 <= w[0] + w[1] &&
-         w[0] + w[1] <= o * 6 / 8 && o / 4 <= w[3] + w[4] && w[3] + w[4] <= o * 6 / 8 &&
-         // the centre run stands out from the thin ones
-         2 * w[2] >= w[0] + w[1] + w[3] + w[4] - (w[0] + w[4]) / 2;
+         w[0] + w[1] <= o * 6 / 8 && o / 4 <= w[3] + w[4] && w[3] + w[4] <= o * 6 / 8;
 }
 
-bool QRFinderSearcher::FindCrossing(const GrayImage& image, const LineSegment& segment, bool darkAllowed,
-                                    bool lightAllowed, bool centred, Crossing& crossing) const {
-  unsigned n = 0;
-  Point from, step;
-  if (!Runs(image, segment, n, from, step)) return false;
-  const std::int32_t mid = static_cast<std::int32_t>((n - 1) * 128);
-  auto at = [&](std::int32_t pos) {
-    return Point{from.x + static_cast<std::int32_t>(static_cast<std::int64_t>(step.x) * pos / 256),
-                 from.y + static_cast<std::int32_t>(static_cast<std::int64_t>(step.y) * pos / 256)};
-  };
-  for (unsigned e = 0; e + 5 <= runCount_; ++e) {
-    const bool firstLight = !runs_[e].dark;
-    if (firstLight ? !lightAllowed : !darkAllowed) continue;
-    if (!IsFinderPattern(e)) continue;
-    if (centred && !(runs_[e].begin < mid && mid < runs_[e + 4].end)) continue;
-    std::int32_t imageDark = 0, imageLight = 1023;
-    for (unsigned i = e; i < e + 5; ++i) {
-      if (runs_[i].dark) {
-        if (runs_[i].level > imageDark) imageDark = runs_[i].level;
-      } else if (runs_[i].level < imageLight) {
-        imageLight = runs_[i].level;
-      }
-    }
-    if (imageLight - imageDark <= 62) continue;
-    crossing.start = at(runs_[e].begin);
-    crossing.end = at(runs_[e + 4].end);
-    crossing.centre = at((runs_[e + 2].begin + runs_[e + 2].end) / 2);
-    crossing.resume = at(runs_[e + 1].begin);
-    crossing.dark = imageDark;
-    crossing.light = imageLight;
-    crossing.negative = firstLight;
-    return true;
+bool CalcCenterBlackPointSubroutine::Start(const GrayImage& image, const Rectangle& r, unsigned short threshold,
+                                           bool lightCentre, Point& centre) const {
+  const std::int32_t w = r.right - r.left, h = r.bottom - r.top;
+  if (w < 0 || h < 0) return false;
+  std::int32_t s = 1;
+  while (w / s > kGrid || h / s > kGrid) ++s;
+  const std::int32_t ni = w / s, nj = h / s;
+  for (auto& row : visited_) {
+    for (bool& v : row) v = false;
   }
-  return false;
+  unsigned top = 0;
+  const std::int32_t i0 = (w / 2) / s, j0 = (h / 2) / s;
+  if (i0 >= kGrid || j0 >= kGrid) return false;
+  visited_[j0][i0] = true;
+  stack_[top++] = static_cast<std::uint16_t>(j0 * kGrid + i0);
+  std::int64_t sx = 0, sy = 0, n = 0;
+  static const int kNeighbour[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  while (top > 0) {
+    const std::uint16_t q = stack_[--top];
+    const std::int32_t i = q % kGrid, j = q / kGrid;
+    // A blob that reaches the border is no centre square.
+    if (i <= 0 || i >= ni - 1 || j < 1 || j >= nj - 1) return false;
+    const std::int32_t x = r.left + s * i, y = r.top + s * j;
+    const std::int32_t v = *image.At(x, y);
+    if (!(v < threshold || n == 0)) continue;
+    if (lightCentre ? v > threshold : v < threshold) {
+      sx += x;
+      sy += y;
+      ++n;
+    }
+    for (const auto& d : kNeighbour) {
+      const std::int32_t a = i + d[0], b = j + d[1];
+      if (a < 0 || b < 0 || a > ni || b > nj || a >= kGrid || b >= kGrid || visited_[b][a]) continue;
+      visited_[b][a] = true;
+      stack_[top++] = static_cast<std::uint16_t>(b * kGrid + a);
+    }
+  }
+  if (n == 0) return false;
+  centre = Point{static_cast<std::int32_t>((sx * 256 + n / 2) / n), static_cast<std::int32_t>((sy * 256 + n / 2) / n)};
+  return true;
 }
 
 namespace {
 
-LineSegment PixelSegment(const Point& a, const Point& b) {
-  return LineSegment{Point{a.x >> 8, a.y >> 8}, Point{b.x >> 8, b.y >> 8}};
+// Step between two scan lines: 7/96 of v (v in 1/256 pixel, the step in pixels), at least a pixel.
+Vector CalcScanShiftVector(const Vector& v) {
+  Vector s{v.x * 7 / 24576, v.y * 7 / 24576};
+  if (s.x == 0 && s.y == 0) {
+    if (std::abs(v.y) < std::abs(v.x)) {
+      s.x = v.x > 0 ? 1 : -1;
+    } else {
+      s.y = v.y > 0 ? 1 : -1;
+    }
+  }
+  return s;
+}
+
+Point ToPixels(const Point& p) { return Point{p.x / 256, p.y / 256}; }
+Point RoundToPixels(const Point& p) { return Point{(p.x + 128) / 256, (p.y + 128) / 256}; }
+
+bool LineThrough(const Point& a, const Point& b, Line& line) {
+  if (a == b) return false;
+  Geometry::CalcLine(a, b, line);
+  return true;
 }
 
 }  // namespace
 
-bool QRFinderSearcher::Measure(const GrayImage& image, const Crossing& first, QRFinderRegion& region) const {
-  const bool neg = first.negative;
-  const Vector v = Sub(first.end, first.start);
-  const Vector nv{-v.y, v.x};
-  // Across the first crossing through its centre, then along it again through the new centre.
-  Crossing across, along, diagonal;
-  const Point m = first.centre;
-  if (!FindCrossing(image, PixelSegment(Point{m.x - nv.x, m.y - nv.y}, Point{m.x + nv.x, m.y + nv.y}), !neg, neg, true,
-                    across)) {
-    return false;
-  }
-  const Point m2 = across.centre;
-  // The crossing across passes through the first one's middle, so its centre already stands for
-  // the finder's when blur spoils the window along the second line.
-  const bool alongFound = FindCrossing(image, PixelSegment(Point{m2.x - v.x, m2.y - v.y}, Point{m2.x + v.x, m2.y + v.y}),
-                                       !neg, neg, true, along);
-  if (!alongFound) along = first;
-  const Point c = alongFound ? along.centre : m2;
-  // A diagonal crossing keeps text and bar patterns from passing as finders.
-  const Vector dv{v.x + nv.x, v.y + nv.y};
-  if (!FindCrossing(image, PixelSegment(Point{c.x - dv.x, c.y - dv.y}, Point{c.x + dv.x, c.y + dv.y}), !neg, neg, true,
-                    diagonal) ||
-      Geometry::CalcChebyshevDistance(diagonal.centre, c) * 7 > Geometry::CalcChebyshevDistance(first.start, first.end)) {
-    return false;
-  }
-  const std::int32_t darkLevel = (first.dark + across.dark + along.dark) / 3;
-  const std::int32_t lightLevel = (first.light + across.light + along.light) / 3;
-  const std::int32_t threshold = (darkLevel + lightLevel) / 2;
-  // Rays from the centre to the outer edge of the finder's dark ring.
-  const std::int32_t reach = Geometry::CalcEuclideanDistance(first.start, first.end);
-  const std::int32_t limit = reach * 9 / 10;
-  int valid = 0;
-  bool ok[kRays];
-  for (int k = 0; k < kRays; ++k) {
-    ok[k] = false;
-    int state = 0;  // centre, inner light ring, outer dark ring, outside
-    Point previous = c;
-    for (std::int32_t r = 64; r <= limit; r += 96) {
-      const Point p{c.x + static_cast<std::int32_t>(static_cast<std::int64_t>(Cos(k)) * r / 4096),
-                    c.y + static_cast<std::int32_t>(static_cast<std::int64_t>(Sin(k)) * r / 4096)};
-      if (!Inside(image, p, 2)) break;
-      const std::int32_t l = static_cast<std::int32_t>(Luminance(image, p));
-      const bool isDark = neg ? l > threshold : l < threshold;
-      if ((state == 0 || state == 2) && !isDark) {
-        ++state;
-      } else if (state == 1 && isDark) {
-        ++state;
+bool QRFinderSearcher::SampleLine(const GrayImage& image, const LineSegment& segment, ScannedLine& line) const {
+  line.count = 0;
+  LineSegment s = segment;
+  if (image.width < 8 || image.height < 8 || !Clip(image, s) || s.start == s.end) return false;
+  line.segment = s;
+  PtrLineSegment walk;
+  walk.Set(image, s);
+  auto samples = StackInterface<PickLineElement>::Over(samples_, kMaxLineSamples);
+  bool full = false;
+  walk.Walk(1, [&](const std::uint16_t* p, std::int32_t position) {
+    if (!samples.Push(PickLineElement{position, static_cast<std::int32_t>(*p)})) full = true;
+  });
+  if (full || samples.IsEmpty()) return false;
+  line.lastPosition = samples.Top().position;
+  auto elements = StackInterface<ScanElement>::Over(line.elements, ScanSubroutine::kCapacity);
+  bool weak = false;
+  unsigned largest = 0;
+  if (!scan_.Start(image, samples, elements, false, 8, weak, largest)) return false;
+  line.count = elements.Count();
+  line.threshold = largest > 171 ? 85 : static_cast<std::int32_t>(largest / 2);
+  return line.count >= 5;
+}
+
+bool QRFinderSearcher::CalcFinderRealLineSegment(const ScannedLine& line, unsigned e, bool mergeRetry,
+                                                 FinderRealLineSegment& crossing) {
+  // The window and the element after it lie on the line.
+  if (e < 1 || e + 5 >= line.count) return false;
+  const auto at = CommonPartialScanData::LineIterator{line.elements, line.elements + line.count - 1,
+                                                      line.elements + e, +1};
+  QRFinderPartialScanData window, passed;
+  bool found = false, noise = false;
+  for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+    if (!window.Set(at)) return false;
+    if (attempt == 1) {
+      if (!mergeRetry) break;
+      // A centre square split by a light line: its three parts become one element.
+      if (!window.Delete(3, true)) break;
+      noise = true;
+    }
+    for (;;) {
+      if (window.IsFinderPattern()) {
+        passed = window;
+        found = true;
       }
-      if (state == 3) {
-        Geometry::CalcCenterPoint(previous, p, edge_[k]);
-        ok[k] = true;
-        ++valid;
+      if (!window.DeleteNoise()) break;
+    }
+  }
+  if (!found) return false;
+  const LineSegment& s = line.segment;
+  const PartialScanElement* el = passed.elements;
+  PtrLineSegment::CalcRealLineCoordPoint(s, (el[0].begin + el[0].end) / 2, 8, crossing.segment.start);
+  PtrLineSegment::CalcRealLineCoordPoint(s, (el[4].begin + el[4].end) / 2, 8, crossing.segment.end);
+  PtrLineSegment::CalcRealLineCoordPoint(s, el[0].begin, 8, crossing.outerStart);
+  PtrLineSegment::CalcRealLineCoordPoint(s, el[4].end, 8, crossing.outerEnd);
+  crossing.dark = 0;
+  crossing.light = 1023;
+  for (int i = 0; i < 5; ++i) {
+    crossing.elements[i] = el[i];
+    if (el[i].bright) {
+      if (el[i].level < crossing.light) crossing.light = el[i].level;
+    } else if (el[i].level > crossing.dark) {
+      crossing.dark = el[i].level;
+    }
+  }
+  crossing.noise = noise;
+  crossing.firstLight = el[0].bright;
+  return true;
+}
+
+bool QRFinderSearcher::FindCrossing(const GrayImage& image, const LineSegment& segment, bool light, Accept accept,
+                                    const Line* reference, const FinderRealLineSegment* last,
+                                    FinderRealLineSegment& crossing) const {
+  ScannedLine& line = inner_;
+  if (!SampleLine(image, segment, line)) return false;
+  // The middle of the sampled range, as a line position.
+  const std::int32_t middle = line.lastPosition / 2;
+  FinderRealLineSegment candidate;
+  bool remembered = false;
+  for (unsigned e = 1; e < line.count; ++e) {
+    const ScanElement& el = line.elements[e];
+    if (std::abs(el.level - line.elements[e - 1].level) < line.threshold || el.bright != light) continue;
+    if (!CalcFinderRealLineSegment(line, e, true, candidate)) continue;
+    bool accepted;
+    if (accept == Accept::kCentre) {
+      accepted = candidate.elements[0].begin < middle && middle < candidate.elements[4].end;
+    } else {
+      const std::int32_t l6 = Geometry::CalcChebyshevDistance(candidate.segment) / 6;
+      if (last != nullptr) {
+        accepted = Geometry::CalcChebyshevDistance(candidate.segment.start, last->segment.start) < l6 &&
+                   Geometry::CalcChebyshevDistance(candidate.segment.end, last->segment.end) < l6;
+      } else {
+        Point mid;
+        Geometry::CalcCenterPoint(candidate.segment.start, candidate.segment.end, mid);
+        accepted = Geometry::CalcChebyshevDistance(mid, *reference) < l6;
+      }
+    }
+    if (!accepted) continue;
+    crossing = candidate;
+    if (!candidate.noise) return true;
+    remembered = true;  // a clean crossing further on is preferred
+  }
+  return remembered;
+}
+
+bool QRFinderSearcher::CalcFinderSideLines(const GrayImage& image, const Line& reference, const Line& bound1,
+                                           const Line& bound2, const Line& firstScanLine, const Vector& shift,
+                                           bool light, Line& startSide, Line& endSide, Point& startMid,
+                                           Point& endMid, std::int32_t& measure) const {
+  unsigned n = 0;
+  std::int64_t measureSum = 0;
+  FinderRealLineSegment last, firstAccepted;
+  bool haveLast = false, haveFirst = false;
+  for (int direction = 0; direction < 2; ++direction) {
+    const Vector step = direction == 0 ? shift : Vector{-shift.x, -shift.y};
+    Line scan = firstScanLine;
+    if (direction == 1) {
+      scan.Move(step);
+      haveLast = haveFirst;
+      last = firstAccepted;
+    }
+    int misses = 0;
+    for (;;) {
+      LineSegment s;
+      FinderRealLineSegment crossing;
+      bool found = false;
+      if (Geometry::CalcCrossPoint(scan, bound1, s.start) && Geometry::CalcCrossPoint(scan, bound2, s.end)) {
+        found = FindCrossing(image, s, light, Accept::kNear, &reference, haveLast ? &last : nullptr, crossing);
+      } else {
+        return false;
+      }
+      if (found) {
+        if (n >= kMaxCrossings) return false;
+        startPoints_[n] = crossing.segment.start;
+        endPoints_[n] = crossing.segment.end;
+        noisy_[n] = crossing.noise;
+        ++n;
+        if (crossing.light > crossing.dark) measureSum += crossing.light - crossing.dark;
+        last = crossing;
+        haveLast = true;
+        if (!haveFirst) {
+          firstAccepted = crossing;
+          haveFirst = true;
+        }
+      } else if (++misses >= 2) {
         break;
       }
-      previous = p;
+      scan.Move(step);
     }
   }
-  if (valid < kRays * 2 / 3) return false;
-  // The square's orientation: distances swing with four times the angle, least at the side middles.
-  std::int64_t sx = 0, sy = 0;
-  for (int k = 0; k < kRays; ++k) {
-    if (!ok[k]) continue;
-    const std::int64_t r = Geometry::CalcEuclideanDistance(c, edge_[k]);
-    sx += r * Cos(4 * k);
-    sy += r * Sin(4 * k);
-  }
-  int phi = 0;
-  std::int64_t best = 0;
-  for (int j = 0; j < 16; ++j) {
-    const std::int64_t d = (sx * Cos(4 * j + 32) + sy * Sin(4 * j + 32)) / 4096;
-    if (j == 0 || d > best) {
-      best = d;
-      phi = j;
+  if (n < 4) return false;
+  measure = static_cast<std::int32_t>(measureSum / n);
+  // Crossings found only by merging lie off the side where clean ones are enough to fit it.
+  unsigned clean = 0;
+  for (unsigned i = 0; i < n; ++i) clean += noisy_[i] ? 0 : 1;
+  if (clean >= 4 && clean < n) {
+    unsigned k = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      if (noisy_[i]) continue;
+      startPoints_[k] = startPoints_[i];
+      endPoints_[k] = endPoints_[i];
+      ++k;
     }
+    n = k;
   }
-  Line side[4];
-  for (int s = 0; s < 4; ++s) {
-    Point pts[kRays];
-    unsigned np = 0;
-    for (int k = 0; k < kRays; ++k) {
-      int d = (k - (phi + 16 * s)) & 63;
-      if (d > 32) d = 64 - d;
-      if (ok[k] && d <= 5) pts[np++] = edge_[k];
-    }
-    if (np < 4) return false;
-    ArrayIterator<Point> it = ArrayIterator<Point>::Forward(pts, pts + np - 1);
-    Geometry::CalcLine(it, side[s], -1);
+  std::int64_t sx = 0, sy = 0, ex = 0, ey = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    sx += startPoints_[i].x;
+    sy += startPoints_[i].y;
+    ex += endPoints_[i].x;
+    ey += endPoints_[i].y;
   }
-  for (int k = 0; k < 4; ++k) {
-    Point outer;
-    if (!Geometry::CalcCrossPoint(side[(k + 3) & 3], side[k], outer)) return false;
-    Geometry::CalcDividingPoint(1, c, 6, outer, region.region.corner[k]);
-    if (!Inside(image, region.region.corner[k], 1)) return false;
-  }
-  // A square: opposite sides alike, every side near a seventh of the crossing or more.
-  std::int32_t len[4];
-  for (int k = 0; k < 4; ++k) len[k] = Geometry::CalcEuclideanDistance(region.region.corner[k], region.region.corner[(k + 1) & 3]);
-  for (int k = 0; k < 4; ++k) {
-    const std::int32_t next = len[(k + 1) & 3], opposite = len[(k + 2) & 3];
-    if (len[k] < 3 * 256 || 3 * len[k] < 2 * next || 3 * next < 2 * len[k] || 4 * len[k] < 3 * opposite) return false;
-  }
-  for (int k = 0; k < 4; ++k) Geometry::CalcCenterPoint(region.region.corner[k], region.region.corner[(k + 1) & 3], region.sideMidpoint[k]);
-  region.centre = c;
-  region.dark = darkLevel;
-  region.light = lightLevel;
-  region.measure = lightLevel - darkLevel;
-  region.negative = neg;
+  const std::int64_t count = n;
+  startMid = Point{static_cast<std::int32_t>(sx / count), static_cast<std::int32_t>(sy / count)};
+  endMid = Point{static_cast<std::int32_t>(ex / count), static_cast<std::int32_t>(ey / count)};
+  ArrayIterator<Point> si = ArrayIterator<Point>::Forward(startPoints_, startPoints_ + n - 1);
+  Geometry::CalcLine(si, startSide, -1);
+  ArrayIterator<Point> ei = ArrayIterator<Point>::Forward(endPoints_, endPoints_ + n - 1);
+  Geometry::CalcLine(ei, endSide, -1);
   return true;
+}
+
+bool QRFinderSearcher::CalcFinderRealRegionPart(const GrayImage& image, const FinderRealLineSegment& first,
+                                                QRFinderRegion& region) const {
+  const bool light = first.firstLight;
+  const Vector v{(first.segment.end.x - first.segment.start.x) * 3 / 2,
+                 (first.segment.end.y - first.segment.start.y) * 3 / 2};
+  const Vector nv{-v.y, v.x};
+  Point m;
+  Geometry::CalcCenterPoint(first.segment.start, first.segment.end, m);
+  m = Point{m.x / 256 * 256 + 128, m.y / 256 * 256 + 128};
+  FinderRealLineSegment across;
+  const LineSegment perpendicular{ToPixels(Point{m.x - nv.x, m.y - nv.y}), ToPixels(Point{m.x + nv.x, m.y + nv.y})};
+  if (!FindCrossing(image, perpendicular, light, Accept::kCentre, nullptr, nullptr, across)) return false;
+  // Both crossings pass through the finder's middle.
+  Line l1, l2;
+  Point meet;
+  if (!LineThrough(first.segment.start, first.segment.end, l1) || !LineThrough(across.segment.start, across.segment.end, l2) ||
+      !Geometry::CalcCrossPoint(l1, l2, meet)) {
+    return false;
+  }
+  Rectangle r1, r2;
+  Geometry::CalcRectangle(first.segment, r1);
+  Geometry::CalcRectangle(across.segment, r2);
+  if (!Geometry::IsIncluding(r1, meet) || !Geometry::IsIncluding(r2, meet)) return false;
+
+  // The centre square's blob.
+  Region spanned;
+  if (!Geometry::CalcRegion(first.segment, across.segment, spanned)) return false;
+  Point c;
+  Geometry::CalcCenterPoint(spanned, c);
+  c = RoundToPixels(c);
+  const std::int32_t len1 = Geometry::CalcChebyshevDistance(first.segment);
+  const std::int32_t len2 = Geometry::CalcChebyshevDistance(across.segment);
+  const std::int32_t h = (len1 < len2 ? len1 : len2) * 7 / 6 * 3 / 1024;
+  const Rectangle wanted{c.x - h, c.y - h, c.x + h, c.y + h};
+  const Rectangle frame{0, 0, static_cast<std::int32_t>(image.width) - 1, static_cast<std::int32_t>(image.height) - 1};
+  Rectangle search;
+  if (!Geometry::CalcSharedRectangle(wanted, frame, search)) return false;
+  const std::int32_t dark = first.dark < across.dark ? first.dark : across.dark;
+  const std::int32_t lightLevel = first.light < across.light ? first.light : across.light;
+  const unsigned short threshold = static_cast<unsigned short>((dark + lightLevel) / 2);
+  Point centre;
+  if (!centre_.Start(image, search, threshold, light, centre)) return false;
+
+  // Sides: scan lines parallel to each crossing, bounded a finder and a half either side of the
+  // centre, the first pair's reference the other crossing through the centre.
+  const Point cp = RoundToPixels(centre);
+  const Vector vp{v.x / 256, v.y / 256}, np{nv.x / 256, nv.y / 256};
+  Line scan1, scan2, bound[4], reference1, reference2;
+  if (!LineThrough(ToPixels(first.segment.start), ToPixels(first.segment.end), scan1) ||
+      !LineThrough(ToPixels(across.segment.start), ToPixels(across.segment.end), scan2)) {
+    return false;
+  }
+  // Scan segments run the way their crossing does, so that start points lie on its start side.
+  bound[0] = scan2;
+  bound[0].MoveTo(Point{cp.x - vp.x, cp.y - vp.y});
+  bound[1] = scan2;
+  bound[1].MoveTo(Point{cp.x + vp.x, cp.y + vp.y});
+  bound[2] = scan1;
+  bound[2].MoveTo(Point{cp.x - np.x, cp.y - np.y});
+  bound[3] = scan1;
+  bound[3].MoveTo(Point{cp.x + np.x, cp.y + np.y});
+  reference1 = l2;
+  reference1.MoveTo(centre);
+  reference2 = l1;
+  reference2.MoveTo(centre);
+  Line start1, end1, start2, end2;
+  std::int32_t m1 = 0, m2 = 0;
+  if (!CalcFinderSideLines(image, reference1, bound[0], bound[1], scan1, CalcScanShiftVector(nv), light, start1, end1,
+                           region.sideMidpoint[1], region.sideMidpoint[3], m1) ||
+      !CalcFinderSideLines(image, reference2, bound[2], bound[3], scan2, CalcScanShiftVector(v), light, start2, end2,
+                           region.sideMidpoint[2], region.sideMidpoint[0], m2)) {
+    return false;
+  }
+  Point* k = region.region.corner;
+  if (!Geometry::CalcCrossPoint(end1, end2, k[0]) || !Geometry::CalcCrossPoint(end2, start1, k[1]) ||
+      !Geometry::CalcCrossPoint(start1, start2, k[2]) || !Geometry::CalcCrossPoint(start2, end1, k[3])) {
+    return false;
+  }
+  region.measure = (m1 + m2) / 2;
+  const std::int32_t maxX = (static_cast<std::int32_t>(image.width) - 2) * 256;
+  const std::int32_t maxY = (static_cast<std::int32_t>(image.height) - 2) * 256;
+  for (int i = 0; i < 4; ++i) {
+    if (k[i].x < 256 || k[i].y < 256 || k[i].x > maxX || k[i].y > maxY) return false;
+  }
+  Geometry::CalcCenterPoint(region.region, region.centre);
+  region.dark = dark;
+  region.light = lightLevel;
+  region.negative = light;
+  return true;
+}
+
+bool QRFinderSearcher::CalcFinderRealRegion(const GrayImage& image, const LineSegment& segment, bool darkAllowed,
+                                            bool lightAllowed, QRFinderRegion& region, bool& light) const {
+  ScannedLine& line = outer_;
+  if (!SampleLine(image, segment, line)) return false;
+  for (unsigned e = 1; e < line.count; ++e) {
+    const ScanElement& el = line.elements[e];
+    if (std::abs(el.level - line.elements[e - 1].level) < line.threshold) continue;
+    if (el.bright ? !lightAllowed : !darkAllowed) continue;
+    FinderRealLineSegment crossing;
+    if (!CalcFinderRealLineSegment(line, e, false, crossing)) continue;
+    if (CalcFinderRealRegionPart(image, crossing, region)) {
+      light = crossing.firstLight;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool QRFinderSearcher::Start(const GrayImage& image, const LineSegment& segment, bool darkAllowed, bool lightAllowed,
                              QRFinderRegion& region, bool& light) const {
-  LineSegment s = segment;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    Crossing first;
-    if (!FindCrossing(image, s, darkAllowed, lightAllowed, false, first)) return false;
-    if (Measure(image, first, region)) {
-      light = region.negative;
-      return true;
-    }
-    // Go on behind this crossing.
-    const Point next{(first.resume.x >> 8), (first.resume.y >> 8)};
-    if (next == s.start) return false;
-    const int dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-    const int moved = std::abs(dx) > std::abs(dy) ? (next.x - s.start.x) * (dx > 0 ? 1 : -1)
-                                                  : (next.y - s.start.y) * (dy > 0 ? 1 : -1);
-    if (moved <= 0) return false;
-    s.start = next;
-  }
-  return false;
+  return CalcFinderRealRegion(image, segment, darkAllowed, lightAllowed, region, light);
 }
 
 void QRFinderSearcher::RotateToBottomRightCornerAngle(const GrayImage& image, QRFinderRegion& f) const {
@@ -425,139 +515,6 @@ void QRFinderSearcher::RotateToBottomRightCornerAngle(const GrayImage& image, QR
   }
   static const int kTurn[4] = {2, 3, 0, 1};
   f.Rotate(kTurn[corner]);
-}
-
-bool QRFinderSearcher::IsKnown(const StackInterface<QRFinderRegion>& out, const QRFinderRegion& f) const {
-  for (unsigned i = 0; i < out.Count(); ++i) {
-    if (Geometry::IsIncluding(out[i].region, f.centre) || Geometry::IsIncluding(f.region, out[i].centre)) return true;
-  }
-  return false;
-}
-
-bool QRFinderSearcher::SearchFrom(const GrayImage& image, const QRFinderRegion& from, int side,
-                                  StackInterface<QRFinderRegion>& out) const {
-  static const int kSideways[15] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6, -7, 7};
-  const Point front = from.sideMidpoint[side], back = from.sideMidpoint[(side + 2) & 3];
-  const Vector u = Sub(front, back);  // six modules across the finder
-  const Vector w = Sub(from.region.corner[(side + 1) & 3], from.region.corner[side]);  // six modules along the side
-  const std::int32_t pitch = from.ModulePitch();
-  for (int g : kSideways) {
-    const Point start{front.x + u.x + w.x * g / 6, front.y + u.y + w.y * g / 6};
-    const Point end{start.x + u.x * 30, start.y + u.y * 30};
-    QRFinderRegion found;
-    bool light = false;
-    if (!Start(image, PixelSegment(start, end), !from.negative, from.negative, found, light)) continue;
-    const std::int32_t p = found.ModulePitch();
-    if (2 * p < pitch || p > 2 * pitch || IsKnown(out, found)) continue;
-    RotateToBottomRightCornerAngle(image, found);
-    return out.Push(found);
-  }
-  return false;
-}
-
-bool QRFinderSearcher::Start(const GrayImage& image, const Region& candidate, bool darkAllowed, bool lightAllowed,
-                             StackInterface<QRFinderRegion>& out, bool& light) const {
-  out.Clear();
-  Point p, q;
-  Geometry::CalcCenterPoint(candidate.corner[0], candidate.corner[3], p);
-  Geometry::CalcCenterPoint(candidate.corner[1], candidate.corner[2], q);
-  const Vector v = Sub(q, p);
-  QRFinderRegion first;
-  if (!Start(image, LineSegment{Point{p.x - v.x, p.y - v.y}, Point{q.x + v.x, q.y + v.y}}, darkAllowed, lightAllowed,
-             first, light)) {
-    return false;
-  }
-  RotateToBottomRightCornerAngle(image, first);
-  out.Push(first);
-  // The other finders lie across the sides facing the symbol, of the first finder or of the second.
-  for (unsigned i = 0; i < out.Count() && out.Count() < 3; ++i) {
-    const QRFinderRegion from = out[i];
-    for (int side : {1, 2}) {
-      if (out.Count() >= 3) break;
-      SearchFrom(image, from, side, out);
-    }
-  }
-  return true;
-}
-
-bool QRFinderSearcher::CalcFinderPosition(const StackInterface<QRFinderRegion>& f, StackInterface<QRFinderGroup>& groups) {
-  groups.Clear();
-  const unsigned n = f.Count();
-  if (n == 0) return false;
-  QRFinderGroup* g = groups.PushSlot();
-  if (g == nullptr) return false;
-  g->topRight = g->bottomLeft = nullptr;
-  if (n == 1) {
-    g->finder[0] = f[0];
-    g->topLeft = &g->finder[0];
-    return true;
-  }
-  if (n == 2) {
-    const QRFinderRegion& f1 = f[0];
-    const QRFinderRegion& f2 = f[1];
-    const Vector v = Sub(f1.centre, f2.centre);
-    int edge = 0;
-    std::int64_t best = 0;
-    for (int i = 0; i < 4; ++i) {
-      const std::int64_t d = Dot(v, Sub(f1.region.corner[i], f1.region.corner[(i + 1) & 3]));
-      if (i == 0 || d > best) {
-        best = d;
-        edge = i;
-      }
-    }
-    // Either finder may be the top-left one; both readings are offered.
-    const QRFinderRegion& p = edge == 1 ? f2 : f1;
-    const QRFinderRegion& q = edge == 1 ? f1 : f2;
-    if (edge >= 2) {
-      groups.Clear();
-      return false;
-    }
-    g->finder[0] = p;
-    g->finder[1] = q;
-    g->topLeft = &g->finder[0];
-    g->topRight = &g->finder[1];
-    const Vector pq = Sub(q.centre, p.centre);
-    g->finder[0].NormalizeAngle(pq);
-    g->finder[1].NormalizeAngle(pq);
-    QRFinderGroup* h = groups.PushSlot();
-    if (h == nullptr) return true;
-    h->topRight = nullptr;
-    h->finder[0] = q;
-    h->finder[1] = p;
-    h->topLeft = &h->finder[0];
-    h->bottomLeft = &h->finder[1];
-    // With the bottom-left finder below the top-left one, the top-right lies a quarter turn on.
-    const Vector down = Sub(p.centre, q.centre);
-    const Vector right{down.y, -down.x};
-    h->finder[0].NormalizeAngle(right);
-    h->finder[1].NormalizeAngle(right);
-    return true;
-  }
-  // Three: the top-left finder sees the other two nearest a right angle.
-  int t = 0;
-  std::int64_t least = 0;
-  for (int i = 0; i < 3; ++i) {
-    const QRFinderRegion& x = f[static_cast<unsigned>(i)];
-    const std::int64_t d = Dot(Sub(f[static_cast<unsigned>((i + 1) % 3)].centre, x.centre),
-                               Sub(f[static_cast<unsigned>((i + 2) % 3)].centre, x.centre));
-    if (i == 0 || d < least) {
-      least = d;
-      t = i;
-    }
-  }
-  const QRFinderRegion& tl = f[static_cast<unsigned>(t)];
-  const QRFinderRegion& a = f[static_cast<unsigned>((t + 1) % 3)];
-  const QRFinderRegion& b = f[static_cast<unsigned>((t + 2) % 3)];
-  const bool bIsBottomLeft = Cross(Sub(b.centre, a.centre), Sub(tl.centre, a.centre)) > 0;
-  g->finder[0] = tl;
-  g->finder[1] = bIsBottomLeft ? a : b;
-  g->finder[2] = bIsBottomLeft ? b : a;
-  g->topLeft = &g->finder[0];
-  g->topRight = &g->finder[1];
-  g->bottomLeft = &g->finder[2];
-  const Vector right = Sub(g->topRight->centre, g->topLeft->centre);
-  for (QRFinderRegion& x : g->finder) x.NormalizeAngle(right);
-  return true;
 }
 
 }  // namespace DEC2DZarn

@@ -5,7 +5,10 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/pixel_walk.h"
+#include "core/scan_subroutine.h"
 #include "core/value_types.h"
+#include "window/scan_window.h"
 
 namespace DEC2DZarn {
 
@@ -51,16 +54,90 @@ struct QRFinderRegionStack {
   bool IsIncluded(const Point& p) const;
 };
 
+// One crossing of a finder along a scan line. Points in 1/256 pixel.
+struct FinderRealLineSegment {
+  LineSegment segment;  // middles of the first and the fifth element: six modules
+  Point outerStart;     // begin of the first element
+  Point outerEnd;       // end of the fifth element
+  PartialScanElement elements[5];
+  std::int32_t dark;   // highest level among the dark elements
+  std::int32_t light;  // lowest level among the light elements
+  bool noise;          // recognised only after the centre square's forced merge
+  bool firstLight;     // the first element is light: a light-on-dark finder
+};
+
+// The five-element window of a finder crossing.
+class QRFinderPartialScanData : public PartialScanData<5> {
+ public:
+  // The 1:1:3:1:1 test; narrow windows are judged on the noise weights.
+  bool IsFinderPattern() const;
+};
+
+// The centre of a finder's centre square: the blob of centre-coloured grid points around the
+// middle of a search rectangle.
+class CalcCenterBlackPointSubroutine {
+ public:
+  static constexpr int kGrid = 32;
+  // rectangle in pixels; centre out in 1/256 pixel. False when the blob reaches the grid's border
+  // or nothing was counted.
+  bool Start(const GrayImage& image, const Rectangle& rectangle, unsigned short threshold, bool lightCentre,
+             Point& centre) const;
+
+ private:
+  mutable bool visited_[kGrid][kGrid];
+  mutable std::uint16_t stack_[kGrid * kGrid];
+};
+
+// The far edge of a symbol beyond a finder: a segment swept away from the finder until the
+// symbol's contrast is gone or the image ends.
+class QRCodeEdgeSearcher {
+ public:
+  enum Direction { kDirection0 = 0, kDirection1 = 1, kDirection2 = 2, kDirection3 = 3 };
+  static constexpr unsigned kMaxSamples = 1232;
+
+  // The edges across sides 1 and 2 of the finder (lines in pixels).
+  bool Start(const GrayImage& image, const Region& finder, Line& side1, Line& side2) const;
+  bool Start(const GrayImage& image, const Region& finder, Direction d, Line& edge) const;
+
+ private:
+  // Contrast of the samples: the means on either side of their largest gap.
+  std::int32_t Contrast(unsigned count) const;
+
+  mutable std::uint32_t samples_[kMaxSamples];
+};
+
+class QRFinderSearcher;
+
+// The search for the next finder across one side of a found finder, one sideways position per try.
+class NextQRFinderSearcher {
+ public:
+  enum Direction { kDirection0 = 0, kDirection1 = 1, kDirection2 = 2, kDirection3 = 3 };
+  static constexpr unsigned kSteps = 15;
+
+  explicit NextQRFinderSearcher(const QRFinderSearcher& searcher) : searcher_(&searcher) {}
+  void Initialize(const QRFinderRegion& finder, Direction d);
+  // Tries the positions up to stepLimit; bound is the symbol's far edge (pixels).
+  bool Start(const GrayImage& image, bool light, const Line& bound, unsigned stepLimit, QRFinderRegion& found);
+  bool active = false;
+  unsigned step = 0;
+
+ private:
+  const QRFinderSearcher* searcher_;
+  Point corner_[4];  // the finder's corners renumbered for the direction
+  Point sideMidpoint_[4];
+  std::int32_t measure_ = 0;
+};
+
 class QRFinderSearcher {
  public:
-  static constexpr unsigned kMaxSamples = 2048;
-  static constexpr unsigned kMaxRuns = 1024;
-  static constexpr int kRays = 64;
+  static constexpr unsigned kMaxCrossings = 32;  // per side-line run
 
   // The first finder across the candidate region and the others of its symbol (at most three in
   // all); light is set for a light-on-dark symbol.
   bool Start(const GrayImage& image, const Region& candidate, bool darkAllowed, bool lightAllowed,
              StackInterface<QRFinderRegion>& out, bool& light) const;
+  // The remaining finders from the first one, at its polarity; false when an edge search fails.
+  bool Start(const GrayImage& image, const QRFinderRegion& first, bool light, StackInterface<QRFinderRegion>& out) const;
   // The first finder along a pixel segment.
   bool Start(const GrayImage& image, const LineSegment& segment, bool darkAllowed, bool lightAllowed,
              QRFinderRegion& region, bool& light) const;
@@ -69,39 +146,46 @@ class QRFinderSearcher {
   // Roles and groups of the found finders.
   static bool CalcFinderPosition(const StackInterface<QRFinderRegion>& finders, StackInterface<QRFinderGroup>& groups);
 
+  static constexpr unsigned kMaxLineSamples = 4096;
+
+  // One sampled pixel segment cut into scan elements.
+  struct ScannedLine {
+    ScanElement elements[ScanSubroutine::kCapacity];
+    unsigned count;
+    LineSegment segment;     // the clipped pixel segment; positions run along it
+    std::int32_t lastPosition;
+    std::int32_t threshold;  // level step an element must make to start a window
+  };
+
+  // The window test on the scan elements from index e.
+  static bool CalcFinderRealLineSegment(const ScannedLine& line, unsigned e, bool mergeRetry,
+                                        FinderRealLineSegment& crossing);
+
  private:
-  struct Run {
-    std::int32_t begin;  // position along the line, 1/256 pixel
-    std::int32_t end;
-    bool dark;  // in the image's sense
-    std::int32_t level;
-  };
-  struct Crossing {
-    Point start;   // outer begin of the first run, 1/256 pixel
-    Point end;     // outer end of the fifth run
-    Point centre;  // middle of the centre run
-    Point resume;  // where a search goes on when this crossing is no finder
-    std::int32_t dark, light;  // image levels of the dark and the light runs
-    bool negative;             // the first run is light
-  };
+  enum class Accept { kNear, kCentre };
 
-  // Samples the clipped segment one per pixel step and cuts it into runs; false when nothing is
-  // left of it.
-  bool Runs(const GrayImage& image, const LineSegment& segment, unsigned& count, Point& from, Point& step) const;
-  bool IsFinderPattern(unsigned first) const;
-  // A crossing along the segment whose runs surround position centre (or any when centre < 0).
-  // The first crossing along the pixel segment of an allowed polarity; with centred, only one whose
-  // runs surround the middle of the segment.
-  bool FindCrossing(const GrayImage& image, const LineSegment& segment, bool darkAllowed, bool lightAllowed,
-                    bool centred, Crossing& crossing) const;
-  bool Measure(const GrayImage& image, const Crossing& first, QRFinderRegion& region) const;
-  bool SearchFrom(const GrayImage& image, const QRFinderRegion& from, int side, StackInterface<QRFinderRegion>& out) const;
-  bool IsKnown(const StackInterface<QRFinderRegion>& out, const QRFinderRegion& f) const;
+  bool SampleLine(const GrayImage& image, const LineSegment& segment, ScannedLine& line) const;
+  bool CalcFinderRealRegion(const GrayImage& image, const LineSegment& segment, bool darkAllowed, bool lightAllowed,
+                            QRFinderRegion& region, bool& light) const;
+  bool CalcFinderRealRegionPart(const GrayImage& image, const FinderRealLineSegment& first, QRFinderRegion& region) const;
+  // A crossing of one colour along a pixel segment: near the reference line (or the last
+  // crossing), or around the segment's middle.
+  bool FindCrossing(const GrayImage& image, const LineSegment& segment, bool light, Accept accept,
+                    const Line* reference, const FinderRealLineSegment* last, FinderRealLineSegment& crossing) const;
+  // One pair of opposite sides from scan lines parallel to the first one, between the bound lines.
+  bool CalcFinderSideLines(const GrayImage& image, const Line& reference, const Line& bound1, const Line& bound2,
+                           const Line& firstScanLine, const Vector& shift, bool light, Line& startSide,
+                           Line& endSide, Point& startMid, Point& endMid, std::int32_t& measure) const;
 
-  mutable std::uint16_t samples_[kMaxSamples];
-  mutable Run runs_[kMaxRuns];
-  mutable unsigned runCount_ = 0;
-  mutable Point edge_[kRays];
+  mutable PickLineElement samples_[kMaxLineSamples];
+  mutable ScannedLine outer_;  // the line a first finder is searched on
+  mutable ScannedLine inner_;  // the crossings that measure it
+  mutable Point startPoints_[kMaxCrossings];
+  mutable Point endPoints_[kMaxCrossings];
+  mutable bool noisy_[kMaxCrossings];
+  ScanSubroutine scan_;
+  CalcCenterBlackPointSubroutine centre_;
+  QRCodeEdgeSearcher edge_;
 };
 
 }  // namespace DEC2DZarn

@@ -1,0 +1,288 @@
+// The search for the other finders of a symbol from its first one, the symbol's far edges that
+// bound that search, and the roles of the finders found.
+#include <cstdlib>
+
+#include "core/binary_heap.h"
+#include "core/geometry.h"
+#include "matrix/qr_finder.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+Vector Sub(const Point& p, const Point& q) { return Vector{p.x - q.x, p.y - q.y}; }
+std::int64_t Dot(const Vector& a, const Vector& b) {
+  return static_cast<std::int64_t>(a.x) * b.x + static_cast<std::int64_t>(a.y) * b.y;
+}
+std::int64_t Cross(const Vector& a, const Vector& b) {
+  return static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(a.y) * b.x;
+}
+Point Mid(const Point& p, const Point& q) {
+  Point r;
+  Geometry::CalcCenterPoint(p, q, r);
+  return r;
+}
+
+// Corners P, C, A and B of the edge sweep per direction: the sweep leaves across side P-C.
+const int kEdgeCorners[4][4] = {{0, 1, 2, 3}, {1, 2, 3, 0}, {3, 2, 1, 0}, {0, 3, 2, 1}};
+
+// Sideways positions of the next-finder scan line, in sixths of the finder's side (3: the middle).
+const int kSideways[NextQRFinderSearcher::kSteps] = {3, 2, 4, 1, 5, 0, 6, -1, 7, -2, 8, -3, 9, -4, 10};
+
+struct ProductAndFinder {
+  std::int64_t product;
+  const QRFinderRegion* finder;
+};
+
+// Sorts the records by product, largest first.
+void SortByProduct(ProductAndFinder* records, unsigned n) {
+  BinaryHeap<ProductAndFinder> heap(records, n, [](const ProductAndFinder* a, const ProductAndFinder* b) {
+    return a->product > b->product ? 1 : -1;
+  });
+  for (unsigned i = 0; i < n; ++i) heap.Push();
+  while (heap.count > 0) heap.Pop();
+}
+
+}  // namespace
+
+std::int32_t QRCodeEdgeSearcher::Contrast(unsigned n) const {
+  if (n < 2) return 0;
+  BinaryHeap<std::uint32_t> heap(samples_, n, [](const std::uint32_t* a, const std::uint32_t* b) {
+    return static_cast<int>(*b) - static_cast<int>(*a);
+  });
+  for (unsigned i = 0; i < n; ++i) heap.Push();
+  while (heap.count > 0) heap.Pop();
+  // Ascending now; the first largest gap splits the dark from the light samples.
+  unsigned split = 0;
+  std::uint32_t gap = 0;
+  for (unsigned i = 1; i < n; ++i) {
+    if (samples_[i] - samples_[i - 1] > gap) {
+      gap = samples_[i] - samples_[i - 1];
+      split = i;
+    }
+  }
+  if (gap == 0) return 0;
+  std::int64_t low = 0, high = 0;
+  for (unsigned i = 0; i < split; ++i) low += samples_[i];
+  for (unsigned i = split; i < n; ++i) high += samples_[i];
+  return static_cast<std::int32_t>(high / (n - split) - low / split);
+}
+
+bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Direction d, Line& edge) const {
+  const Point& p = finder.corner[kEdgeCorners[d][0]];
+  const Point& c = finder.corner[kEdgeCorners[d][1]];
+  const Point& a = finder.corner[kEdgeCorners[d][2]];
+  const Point& b = finder.corner[kEdgeCorners[d][3]];
+  const Vector z{(6 * p.x + c.x) / 7 - b.x, (6 * p.y + c.y) / 7 - b.y};
+  // A sweep of less than a pixel per twelve steps would not leave the image in bounded time.
+  if (Geometry::CalcChebyshevDistance(z) < 256) return false;
+  const Point s0 = Mid(b, p);
+  Point e0 = Mid(a, c);
+  e0 = Point{e0.x + (e0.x - s0.x), e0.y + (e0.y - s0.y)};
+  const std::int32_t f = Geometry::CalcChebyshevDistance(s0, e0);
+  const Vector x{(e0.x - s0.x) / 6, (e0.y - s0.y) / 6};
+  const LineSegment base{Point{(s0.x - x.x) / 256, (s0.y - x.y) / 256}, Point{(e0.x + x.x) / 256, (e0.y + x.y) / 256}};
+  if (base.start == base.end) return false;
+  const int step = f / 3072 > 1 ? f / 3072 : 1;
+  const std::int32_t right = static_cast<std::int32_t>(image.width) - 2, bottom = static_cast<std::int32_t>(image.height) - 2;
+  auto inside = [&](const Point& q) { return q.x >= 1 && q.y >= 1 && q.x <= right && q.y <= bottom; };
+  std::int32_t reference = 0;
+  int low = 0;
+  LineSegment s = base;
+  for (std::int64_t n = 16;; ++n) {
+    const Vector o{static_cast<std::int32_t>(n * z.x / 3072), static_cast<std::int32_t>(n * z.y / 3072)};
+    s = LineSegment{Point{base.start.x + o.x, base.start.y + o.y}, Point{base.end.x + o.x, base.end.y + o.y}};
+    if (!inside(s.start) || !inside(s.end)) break;
+    PtrLineSegment walk;
+    walk.Set(image, s);
+    unsigned count = 0;
+    bool full = false;
+    walk.Walk(step, [&](const std::uint16_t* q, std::int32_t) {
+      if (count >= kMaxSamples) {
+        full = true;
+        return;
+      }
+      samples_[count++] = *q;
+    });
+    if (full) return false;
+    const std::int32_t contrast = Contrast(count);
+    if (3 * contrast < reference) {
+      if (++low >= 5) break;  // the symbol's contrast is gone: its quiet zone
+      continue;
+    }
+    low = 0;
+    if (reference == 0 || (9 * reference < 10 * contrast && 9 * contrast < 10 * reference)) reference = contrast;
+  }
+  Geometry::CalcLine(s.start, s.end, edge);
+  return true;
+}
+
+bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Line& side1, Line& side2) const {
+  return Start(image, finder, kDirection1, side1) && Start(image, finder, kDirection2, side2);
+}
+
+void NextQRFinderSearcher::Initialize(const QRFinderRegion& finder, Direction d) {
+  for (int i = 0; i < 4; ++i) {
+    corner_[i] = finder.region.corner[(d + i) & 3];
+    sideMidpoint_[i] = finder.sideMidpoint[(d + i) & 3];
+  }
+  measure_ = finder.measure;
+  step = 0;
+  active = true;
+}
+
+bool NextQRFinderSearcher::Start(const GrayImage& image, bool light, const Line& bound, unsigned stepLimit,
+                                 QRFinderRegion& found) {
+  Line far = bound;
+  far.Shift(8);
+  while (active && step < kSteps && stepLimit < kSteps && step <= stepLimit) {
+    const int g = kSideways[step];
+    Point a = Mid(corner_[3], corner_[2]), b = Mid(corner_[0], corner_[1]), c, d;
+    Geometry::CalcDividingPoint(g, corner_[3], 6 - g, corner_[2], c);
+    Geometry::CalcDividingPoint(g, corner_[0], 6 - g, corner_[1], d);
+    const Vector shift{((c.x + d.x) - (a.x + b.x)) / 2, ((c.y + d.y) - (a.y + b.y)) / 2};
+    a = Point{a.x + shift.x, a.y + shift.y};
+    b = Point{b.x + shift.x, b.y + shift.y};
+    // From six modules beyond the finder's front side to the symbol's far edge.
+    const Vector u = Sub(b, a);
+    a = Point{a.x + 2 * u.x, a.y + 2 * u.y};
+    b = Point{b.x + 2 * u.x, b.y + 2 * u.y};
+    Line scan;
+    Point end;
+    bool light2 = false;
+    if (!(a == b)) {
+      Geometry::CalcLine(a, b, scan);
+      if (Geometry::CalcCrossPoint(scan, far, end)) {
+        const LineSegment s{Point{(a.x + 128) / 256, (a.y + 128) / 256}, Point{(end.x + 128) / 256, (end.y + 128) / 256}};
+        if (searcher_->Start(image, s, !light, light, found, light2)) {
+          active = false;
+          return true;
+        }
+      }
+    }
+    ++step;
+  }
+  return false;
+}
+
+bool QRFinderSearcher::Start(const GrayImage& image, const QRFinderRegion& first, bool light,
+                             StackInterface<QRFinderRegion>& out) const {
+  Line edge1, edge2, edge3{0, 1, 0};
+  if (!edge_.Start(image, first.region, edge1, edge2)) return false;
+  NextQRFinderSearcher searchers[3] = {NextQRFinderSearcher(*this), NextQRFinderSearcher(*this),
+                                       NextQRFinderSearcher(*this)};
+  searchers[0].Initialize(first, NextQRFinderSearcher::kDirection1);
+  searchers[1].Initialize(first, NextQRFinderSearcher::kDirection2);
+  QRFinderRegion* slot = out.PushSlot();
+  if (slot == nullptr) return true;
+  for (unsigned pass = 0; pass < NextQRFinderSearcher::kSteps; ++pass) {
+    for (int k = 0; k < 2; ++k) {
+      if (!searchers[k].Start(image, light, k == 0 ? edge1 : edge2, pass, *slot)) continue;
+      if (out.Count() == 3) return true;
+      // The third finder lies across the new one's side that faces along the symbol's other edge.
+      const QRCodeEdgeSearcher::Direction d = k == 0 ? QRCodeEdgeSearcher::kDirection0 : QRCodeEdgeSearcher::kDirection2;
+      if (!edge_.Start(image, slot->region, d, edge3)) return false;
+      searchers[2].Initialize(*slot, k == 0 ? NextQRFinderSearcher::kDirection0 : NextQRFinderSearcher::kDirection2);
+      slot = out.PushSlot();
+      if (slot == nullptr) return true;
+    }
+    if (searchers[2].Start(image, light, edge3, pass, *slot) && out.Count() == 3) return true;
+  }
+  out.Pop();  // the reserved slot stays empty
+  return true;
+}
+
+bool QRFinderSearcher::Start(const GrayImage& image, const Region& candidate, bool darkAllowed, bool lightAllowed,
+                             StackInterface<QRFinderRegion>& out, bool& light) const {
+  out.Clear();
+  Point p, q;
+  Geometry::CalcCenterPoint(candidate.corner[0], candidate.corner[3], p);
+  Geometry::CalcCenterPoint(candidate.corner[1], candidate.corner[2], q);
+  const Vector v = Sub(q, p);
+  QRFinderRegion first;
+  if (!Start(image, LineSegment{Point{p.x - v.x, p.y - v.y}, Point{q.x + v.x, q.y + v.y}}, darkAllowed, lightAllowed,
+             first, light)) {
+    return false;
+  }
+  RotateToBottomRightCornerAngle(image, first);
+  if (!out.Push(first) || !Start(image, first, light, out)) return false;
+  if (out.Count() == 2) RotateToBottomRightCornerAngle(image, out[1]);
+  return true;
+}
+
+bool QRFinderSearcher::CalcFinderPosition(const StackInterface<QRFinderRegion>& f, StackInterface<QRFinderGroup>& groups) {
+  groups.Clear();
+  const unsigned n = f.Count();
+  if (n == 0 || n > 3) return false;
+  QRFinderGroup* g = groups.PushSlot();
+  if (g == nullptr) return false;
+  g->topRight = g->bottomLeft = nullptr;
+  if (n == 1) {
+    g->finder[0] = f[0];
+    g->topLeft = &g->finder[0];
+    return true;
+  }
+  if (n == 2) {
+    const QRFinderRegion& f1 = f[0];
+    const QRFinderRegion& f2 = f[1];
+    const Vector v = Sub(f1.centre, f2.centre);
+    int edge = 0;
+    std::int64_t best = 0;
+    for (int i = 0; i < 4; ++i) {
+      const std::int64_t d = Dot(v, Sub(f1.region.corner[i], f1.region.corner[(i + 1) & 3]));
+      if (i == 0 || d > best) {
+        best = d;
+        edge = i;
+      }
+    }
+    if (edge >= 2) {
+      groups.Clear();
+      return false;
+    }
+    const QRFinderRegion& p = edge == 1 ? f2 : f1;
+    const QRFinderRegion& q = edge == 1 ? f1 : f2;
+    g->finder[0] = p;
+    g->finder[1] = q;
+    g->topLeft = &g->finder[0];
+    g->topRight = &g->finder[1];
+    const Vector pq = Sub(q.centre, p.centre);
+    g->finder[0].NormalizeAngle(pq);
+    g->finder[1].NormalizeAngle(pq);
+    QRFinderGroup* h = groups.PushSlot();
+    if (h == nullptr) return true;
+    h->topRight = nullptr;
+    h->finder[0] = q;
+    h->finder[1] = p;
+    h->topLeft = &h->finder[0];
+    h->bottomLeft = &h->finder[1];
+    const Vector side = Sub(h->finder[1].region.corner[2], h->finder[1].region.corner[1]);
+    h->finder[0].NormalizeAngle(side);
+    h->finder[1].NormalizeAngle(side);
+    return true;
+  }
+  // Three: the top-left finder sees the other two nearest a right angle.
+  ProductAndFinder records[3];
+  for (unsigned i = 0; i < 3; ++i) {
+    const QRFinderRegion& x = f[i];
+    records[i] = ProductAndFinder{Dot(Sub(f[(i + 1) % 3].centre, x.centre), Sub(f[(i + 2) % 3].centre, x.centre)), &x};
+  }
+  SortByProduct(records, 3);
+  const QRFinderRegion& tl = *records[2].finder;
+  const QRFinderRegion& a = *records[0].finder;
+  const QRFinderRegion& b = *records[1].finder;
+  // Top-left, top-right, bottom-left turn clockwise on the image (y down).
+  const std::int64_t x = Cross(Sub(b.centre, a.centre), Sub(tl.centre, a.centre));
+  ProductAndFinder roles[2] = {{-x, &a}, {x, &b}};
+  SortByProduct(roles, 2);
+  g->finder[0] = tl;
+  g->finder[1] = *roles[1].finder;
+  g->finder[2] = *roles[0].finder;
+  g->topLeft = &g->finder[0];
+  g->topRight = &g->finder[1];
+  g->bottomLeft = &g->finder[2];
+  const Vector right = Sub(g->topRight->centre, g->topLeft->centre);
+  for (QRFinderRegion& r : g->finder) r.NormalizeAngle(right);
+  return true;
+}
+
+}  // namespace DEC2DZarn
