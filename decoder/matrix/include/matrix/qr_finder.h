@@ -157,6 +157,13 @@ class QRFinderSearcher {
     std::int32_t threshold;  // level step an element must make to start a window
   };
 
+  // One pair of opposite sides from scan lines parallel to the first one (pixels), moved by shift
+  // between the bound lines (pixels); the first crossing lies near the reference line (1/256
+  // pixel), each later one near the one before. False past kMaxCrossings or under four crossings.
+  bool CalcFinderSideLines(const GrayImage& image, const Line& reference, const Line& bound1, const Line& bound2,
+                           const Line& firstScanLine, const Vector& shift, bool light, Line& startSide,
+                           Line& endSide, Point& startMid, Point& endMid, std::int32_t& measure) const;
+
   // The window test on the scan elements from index e.
   static bool CalcFinderRealLineSegment(const ScannedLine& line, unsigned e, bool mergeRetry,
                                         FinderRealLineSegment& crossing);
@@ -172,10 +179,6 @@ class QRFinderSearcher {
   // crossing), or around the segment's middle.
   bool FindCrossing(const GrayImage& image, const LineSegment& segment, bool light, Accept accept,
                     const Line* reference, const FinderRealLineSegment* last, FinderRealLineSegment& crossing) const;
-  // One pair of opposite sides from scan lines parallel to the first one, between the bound lines.
-  bool CalcFinderSideLines(const GrayImage& image, const Line& reference, const Line& bound1, const Line& bound2,
-                           const Line& firstScanLine, const Vector& shift, bool light, Line& startSide,
-                           Line& endSide, Point& startMid, Point& endMid, std::int32_t& measure) const;
 
   mutable PickLineElement samples_[kMaxLineSamples];
   mutable ScannedLine outer_;  // the line a first finder is searched on
