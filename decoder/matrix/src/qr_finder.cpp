@@ -329,7 +329,8 @@ bool QRFinderSearcher::CalcFinderSideLines(const GrayImage& image, const Line& r
         if (n >= kMaxCrossings) return false;
         startPoints_[n] = crossing.segment.start;
         endPoints_[n] = crossing.segment.end;
-        noisy_[n] = crossing.noise;
+        noisy_[n] = crossing.noise ||
+                    (haveFirst && 2 * (crossing.light - crossing.dark) < firstAccepted.light - firstAccepted.dark);
         ++n;
         if (crossing.light > crossing.dark) measureSum += crossing.light - crossing.dark;
         last = crossing;
@@ -346,7 +347,8 @@ bool QRFinderSearcher::CalcFinderSideLines(const GrayImage& image, const Line& r
   }
   if (n < 4) return false;
   measure = static_cast<std::int32_t>(measureSum / n);
-  // Crossings found only by merging lie off the side where clean ones are enough to fit it.
+  // Crossings found only by merging, or far weaker than the run's first (a blurred ring edge), lie
+  // off the side: they stay out of the fit where four others are enough.
   unsigned clean = 0;
   for (unsigned i = 0; i < n; ++i) clean += noisy_[i] ? 0 : 1;
   if (clean >= 4 && clean < n) {

@@ -171,11 +171,16 @@ TEST(QrFinder, SideLineRunsFitTheBarsAndStopPastThirtyTwoCrossings) {
   // Vertical bars of a 1:1:3:1:1 crossing, m = 6 pixels, between x = 100 and 142; scan lines run
   // across them one pixel apart.
   const int m = 6, x0 = 100, yc = 240;
-  auto runs = [&](int height, Line& startSide, Line& endSide, Point& startMid, Point& endMid) {
+  auto runs = [&](int height, Line& startSide, Line& endSide, Point& startMid, Point& endMid, int faint = 0) {
     Canvas c;
     c.Fill(x0, yc - height / 2, x0 + 7 * m, yc + height / 2, 100);
     c.Fill(x0 + m, yc - height / 2, x0 + 2 * m, yc + height / 2, 900);
     c.Fill(x0 + 5 * m, yc - height / 2, x0 + 6 * m, yc + height / 2, 900);
+    // Above them, a faint copy three pixels to the right: the blurred edge of a neighbour.
+    const int top = yc - height / 2, x1 = x0 + 3;
+    c.Fill(x1, top - faint, x1 + 7 * m, top, 560);
+    c.Fill(x1 + m, top - faint, x1 + 2 * m, top, 900);
+    c.Fill(x1 + 5 * m, top - faint, x1 + 6 * m, top, 900);
     const GrayImage image = Image(c.pixels);
     auto searcher = std::make_unique<QRFinderSearcher>();
     Line reference, bound1, bound2, scan;
@@ -203,6 +208,13 @@ TEST(QrFinder, SideLineRunsFitTheBarsAndStopPastThirtyTwoCrossings) {
   EXPECT_TRUE(runs(30, startSide, endSide, startMid, endMid));
   EXPECT_FALSE(runs(60, startSide, endSide, startMid, endMid));
   EXPECT_FALSE(runs(2, startSide, endSide, startMid, endMid));  // under four crossings
+  // Weak crossings chained on by the run stay out of the fit.
+  ASSERT_TRUE(runs(20, startSide, endSide, startMid, endMid, 6));
+  // (Pixel x covers x - 0.5 to x + 0.5: the first bar's middle is x0 + m / 2 - 0.5.)
+  for (int y : {yc - 40, yc + 40}) {
+    EXPECT_NEAR(Geometry::Abscissa(startSide, y * 256) / 256.0, x0 + m / 2.0 - 0.5, 0.25) << y;
+    EXPECT_NEAR(Geometry::Abscissa(endSide, y * 256) / 256.0, x0 + 6.5 * m - 0.5, 0.25) << y;
+  }
 }
 
 // Where the edge line crosses the symbol-space ray from (u0, v0) in steps of (du, dv) modules.
