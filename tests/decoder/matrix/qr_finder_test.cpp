@@ -316,32 +316,28 @@ TEST(QrFinder, RolesTurnClockwiseAndTwoFindersOfferBothReadings) {
     }
   }
   // Two finders side by side: both interpretations, the pair as top-left/top-right and as
-  // top-left/bottom-left.
-  {
+  // top-left/bottom-left. With the other finder behind the first one's back sides: no grouping.
+  struct Pair {
     QRFinderRegion found[3];
-    auto finders = StackInterface<QRFinderRegion>::Over(found, 3);
-    finders.Push(SquareFinder(100, 100, 20, 0));
-    finders.Push(SquareFinder(300, 100, 20, 0));
     QRFinderGroup storage[2];
-    auto groups = StackInterface<QRFinderGroup>::Over(storage, 2);
-    ASSERT_TRUE(QRFinderSearcher::CalcFinderPosition(finders, groups));
-    ASSERT_EQ(groups.Count(), 2u);
-    EXPECT_NE(groups[0].topRight, nullptr);
-    EXPECT_EQ(groups[0].bottomLeft, nullptr);
-    EXPECT_EQ(groups[1].topRight, nullptr);
-    EXPECT_NE(groups[1].bottomLeft, nullptr);
-    EXPECT_EQ(groups[0].topLeft->centre.x, groups[1].bottomLeft->centre.x);
-  }
-  // The other finder behind the first one's back sides: no grouping.
-  {
-    QRFinderRegion found[3];
-    auto finders = StackInterface<QRFinderRegion>::Over(found, 3);
-    finders.Push(SquareFinder(300, 300, 20, 0));
-    finders.Push(SquareFinder(100, 300, 20, 0));
-    QRFinderGroup storage[2];
-    auto groups = StackInterface<QRFinderGroup>::Over(storage, 2);
-    EXPECT_FALSE(QRFinderSearcher::CalcFinderPosition(finders, groups));
-  }
+    StackInterface<QRFinderGroup> groups = StackInterface<QRFinderGroup>::Over(storage, 2);
+    bool Group(int x1, int x2) {
+      auto finders = StackInterface<QRFinderRegion>::Over(found, 3);
+      finders.Push(SquareFinder(x1, 300, 20, 0));
+      finders.Push(SquareFinder(x2, 300, 20, 0));
+      return QRFinderSearcher::CalcFinderPosition(finders, groups);
+    }
+  };
+  Pair beside;
+  ASSERT_TRUE(beside.Group(100, 300));
+  ASSERT_EQ(beside.groups.Count(), 2u);
+  EXPECT_NE(beside.groups[0].topRight, nullptr);
+  EXPECT_EQ(beside.groups[0].bottomLeft, nullptr);
+  EXPECT_EQ(beside.groups[1].topRight, nullptr);
+  EXPECT_NE(beside.groups[1].bottomLeft, nullptr);
+  EXPECT_EQ(beside.groups[0].topLeft->centre.x, beside.groups[1].bottomLeft->centre.x);
+  Pair behind;
+  EXPECT_FALSE(behind.Group(300, 100));
 }
 
 TEST(QrFinder, SearchedRegionsStackRecordsTwoHundredFiftySixFinders) {
