@@ -167,6 +167,29 @@ TEST(QrFinder, CentreSquareSplitByALightLineNeedsTheMergeRetry) {
   }
 }
 
+TEST(QrFinder, CentreBlobIsTheMeanOfItsPixelsAndFailsAtTheGridBorder) {
+  auto centre = std::make_unique<CalcCenterBlackPointSubroutine>();
+  Canvas c;
+  c.Fill(100, 100, 109, 109, 100);  // a dark 9 x 9 square, middle (104, 104)
+  const GrayImage image = Image(c.pixels);
+  Point p;
+  ASSERT_TRUE(centre->Start(image, Rectangle{90, 90, 120, 120}, 500, false, p));
+  EXPECT_EQ(p.x, 104 * 256);
+  EXPECT_EQ(p.y, 104 * 256);
+  // A wider rectangle samples every other pixel and still finds the middle.
+  ASSERT_TRUE(centre->Start(image, Rectangle{70, 70, 140, 140}, 500, false, p));
+  EXPECT_NEAR(p.x / 256.0, 104, 1.0);
+  EXPECT_FALSE(centre->Start(image, Rectangle{101, 95, 115, 115}, 500, false, p));  // the blob reaches the border
+  // A light centre counts light points but grows only through dark ones: the seed stays alone.
+  Canvas d;
+  d.Fill(0, 0, kW, kH, 100);
+  d.Fill(100, 100, 109, 109, 900);
+  const GrayImage negative = Image(d.pixels);
+  ASSERT_TRUE(centre->Start(negative, Rectangle{90, 90, 120, 120}, 500, true, p));
+  EXPECT_EQ(p.x, 105 * 256);
+  EXPECT_EQ(p.y, 105 * 256);
+}
+
 TEST(QrFinder, SideLineRunsFitTheBarsAndStopPastThirtyTwoCrossings) {
   // Vertical bars of a 1:1:3:1:1 crossing, m = 6 pixels, between x = 100 and 142; scan lines run
   // across them one pixel apart.
