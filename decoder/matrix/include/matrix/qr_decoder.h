@@ -16,6 +16,7 @@
 #include "matrix/qr_conversion.h"
 #include "matrix/qr_finder.h"
 #include "matrix/qr_format.h"
+#include "matrix/qr_mesh.h"
 
 namespace DEC2DZarn {
 
@@ -42,7 +43,6 @@ class QRCodeVersionReader {
 class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
  public:
   static constexpr unsigned kTableCells = 256 * 256;
-  static constexpr unsigned kMaxReference = 9;
 
   QRCodeDecoder(SharedMemoryDistributor& scratch, const QRSettings& settings, QRSharedWorkTable& shared);
   QRCodeDecoder(const QRCodeDecoder&) = delete;
@@ -88,28 +88,14 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   // 5 small versions, 6 curved.
   int lastFamily = 0;
 
- private:
-  struct Cell {
-    Point point;
-    bool placed;
-    bool reliable;
-  };
+  // The mesh builders; tests reach their switches and findings through these.
+  CalcModel2QRCodeMeshSubroutine& model2Mesh() { return model2Mesh_; }
+  const CalcModel1QRCodeMeshSubroutine& model1Mesh() const { return model1Mesh_; }
 
-  bool BuildModel2Mesh(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
-                       const QRFinderRegion* bl, bool negative, unsigned version);
-  bool BuildCurvedMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
-                       const QRFinderRegion& bl, bool negative, unsigned version);
-  bool BuildMicroMesh(const GrayImage& image, const QRFinderRegion& finder, bool negative, unsigned version);
-  bool AdjustForTimingPattern(const GrayImage& image, const Point& start, Point& end, bool negative,
-                              unsigned version) const;
-  bool FindAlignment(const GrayImage& image, const Point& predicted, const Vector& ux, const Vector& uy, bool negative,
-                     std::int32_t minContrast, Point& out, std::int32_t& score) const;
-  bool MeshFromCells(const GrayImage& image, const std::int32_t* grid, unsigned cells, unsigned n);
+ private:
   bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);
   int DecodeModel2Mesh(const GrayImage& image, unsigned version, const QRFormatInformation& plain,
                        const QRFormatInformation& mirrored, bool negative, bool erasures, bool& mirroredOut);
-  bool FlatMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr, const QRFinderRegion& bl,
-                unsigned n);
   bool DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
@@ -126,6 +112,9 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   QRCodeVersionReader versionReader_;
   AdjustToTimingPatternSubroutine timing_;
   BinarizationSubroutine binarization_;
+  CalcModel2QRCodeMeshSubroutine model2Mesh_;
+  CalcModel1QRCodeMeshSubroutine model1Mesh_{model2Mesh_, model2Mesh_.searcher()};
+  CalcMicroQRCodeMeshSubroutine microMesh_{model2Mesh_};
   DataStreamConversionForQRCode conversion_;
 
   // Carved once from the handle's scratch area.
@@ -142,7 +131,6 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool carved_ = false;
 
   DataStreamForQRCode stream_;
-  Cell cells_[kMaxReference * kMaxReference];
   unsigned sequenceCount_ = 0;
   unsigned mirroredCount_ = 0;
   unsigned decodedMask_ = 0;
