@@ -60,6 +60,11 @@ bool QRCalcNextFinder(const QRFinderRegion& f, unsigned version, int angle, QRFi
   return true;
 }
 
+bool QRAroundFinderGrid(const GrayImage& image, const Region& region, const Rectangle& m, int f, CommonCodeGrid& grid) {
+  // The finder's own modules are 0-6 of the grid.
+  return grid.SetForShogiban(image, region, Rectangle{m.left + 3, m.top + 3, m.right + 3, m.bottom + 3}, f, 6, 6);
+}
+
 CalcModel1QRCodeMeshSubroutine::CalcModel1QRCodeMeshSubroutine(const CalcModel2QRCodeMeshSubroutine& blocks,
                                                                const QRMiniFinderSearcher& searcher)
     : blocks_(blocks), searcher_(searcher), pick_(position_) {}

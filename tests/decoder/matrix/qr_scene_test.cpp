@@ -382,7 +382,8 @@ TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
   unsigned estimate = 0;
   ASSERT_TRUE(DEC2DZarn::QRCodeVersionReader::CalcVersion(*g.topLeft, g.topRight, g.bottomLeft, estimate));
   EXPECT_EQ(estimate, 9u);
-  DEC2DZarn::QRCodeVersionReader reader;
+  static DEC2DZarn::AdjustToTimingPatternSubroutine timing;
+  DEC2DZarn::QRCodeVersionReader reader(timing);
   DEC2DZarn::QRCodeVersionReader::Readings readings{};
   ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, readings), 1);
   ASSERT_TRUE(readings.model2Plain.valid);
@@ -488,7 +489,8 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
   DEC2DZarn::QRFinderGroup g{};
   ASSERT_TRUE(ThreeFinders(image, BoxAround(s.ToFrame(3.5, 3.5), 16), g));
-  DEC2DZarn::QRCodeVersionReader reader;
+  static DEC2DZarn::AdjustToTimingPatternSubroutine timing;
+  DEC2DZarn::QRCodeVersionReader reader(timing);
   DEC2DZarn::QRCodeVersionReader::Readings r{};
   ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, r), 1);
   ASSERT_TRUE(r.model2Plain.valid);

@@ -23,21 +23,53 @@ namespace DEC2DZarn {
 // The handle's shared 256 x 256 work table.
 using QRSharedWorkTable = VariableSizeVirtualTable<GapAndThreshold>;
 
-// Format readings of one finder group, and the version estimate.
+// Format readings of one finder group, and the version estimate. The modules beside a finder are
+// read through a small grid around it, fitted to the neighbouring timing pattern and binarized.
 class QRCodeVersionReader {
  public:
   struct Readings {
     QRFormatInformation model1Plain, model1Mirrored, model2Plain, model2Mirrored;
     MicroQRFormatInformation microPlain, microMirrored;
   };
+  // The timing-pattern subroutine is shared with its owner (its work table is large).
+  explicit QRCodeVersionReader(const AdjustToTimingPatternSubroutine& timing);
+  QRCodeVersionReader(const QRCodeVersionReader&) = delete;
+  QRCodeVersionReader& operator=(const QRCodeVersionReader&) = delete;
+
   int Start(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
             const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
   int GetFormatType(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
                     const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
   static bool CalcVersion(const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
                           const QRFinderRegion* bottomLeft, unsigned& version);
-  // The 18-bit version block beside a finder: bottom-left (true) or top-right.
-  static std::uint32_t ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft);
+  // The 18-bit version block beside a finder: bottom-left (true) or top-right; false when the
+  // modules cannot be read.
+  bool ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft, bool negative,
+                        std::uint32_t& word) const;
+  // The luminance at every mesh point.
+  static void GetLuminanceMap(const GrayImage& image, const CommonCodeMesh& mesh, CommonLuminanceMap& map);
+
+  struct Reading;
+
+ private:
+  static constexpr unsigned kMaxMesh = 16;
+  // Reads one rectangle of modules beside a finder into bits_ (true for dark in the symbol's sense).
+  bool ReadAround(const GrayImage& image, const QRFinderRegion& finder, const Reading& reading, bool micro,
+                  bool negative) const;
+
+  const AdjustToTimingPatternSubroutine& timing_;
+  BinarizationSubroutine binarization_;
+  mutable Line columnStorage_[kMaxMesh];
+  mutable Line rowStorage_[kMaxMesh];
+  mutable CommonCodeGrid grid_;
+  mutable Point meshStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonCodeMesh mesh_;
+  mutable std::uint16_t luminanceStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonLuminanceMap luminance_;
+  mutable GapAndThreshold gapStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonGapAndThresholdMap gaps_;
+  mutable bool bitStorage_[18 * 18];
+  mutable VariableSizeVirtualTable<bool> bits_;
 };
 
 class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
@@ -109,8 +141,8 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   QRSharedWorkTable& shared_;
   QRFinderRegionStack searched_;
   QRFinderSearcher finderSearcher_;
-  QRCodeVersionReader versionReader_;
   AdjustToTimingPatternSubroutine timing_;
+  QRCodeVersionReader versionReader_{timing_};
   BinarizationSubroutine binarization_;
   CalcModel2QRCodeMeshSubroutine model2Mesh_;
   CalcModel1QRCodeMeshSubroutine model1Mesh_{model2Mesh_, model2Mesh_.searcher()};

@@ -179,4 +179,9 @@ class CalcMicroQRCodeMeshSubroutine {
 // 1 side 0, 2 side 3, 3 side 2), same corner order.
 bool QRCalcNextFinder(const QRFinderRegion& finder, unsigned version, int angle, QRFinderRegion& out);
 
+// Grid lines around a finder (region: its corner-module centres, six modules apart) over a module
+// rectangle given relative to its centre module, with f fraction bits.
+bool QRAroundFinderGrid(const GrayImage& image, const Region& region, const Rectangle& modules, int f,
+                        CommonCodeGrid& grid);
+
 }  // namespace DEC2DZarn
