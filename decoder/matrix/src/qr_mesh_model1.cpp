@@ -212,6 +212,8 @@ int CalcMicroQRCodeMeshSubroutine::Adjust(const GrayImage& image, const Region& 
   out.corner[1] = upper.end;
   out.corner[3] = left.end;
   // Taken as a parallelogram: the far corner from the two corrected edges.
+  // The far corner moves as the two corrected corners moved, which keeps the perspective of the
+  // extrapolation; a parallelogram through the corrected edges misplaces it on a tilted symbol.
   out.corner[2] = Point{in.corner[2].x + (upper.end.x - in.corner[1].x) + (left.end.x - in.corner[3].x),
                         in.corner[2].y + (upper.end.y - in.corner[1].y) + (left.end.y - in.corner[3].y)};
   return 1;
