@@ -187,7 +187,7 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
       // label foreshortens: the neighbouring small versions get the curved grid too.
       for (const unsigned w : {v + 1, v - 1}) {
         if (result != 0 || !three || v > 6 || w < 1 || w > 6) continue;
-      result = DecodeCurvedModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, negative, w,
+        result = DecodeCurvedModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, negative, w,
                                               r.model2Plain, r.model2Mirrored, label);
       }
     }

@@ -160,36 +160,6 @@ TEST_F(QrScenes, FormatBitErrorsUpToThreeInBothCopiesDecode) {
   }
 }
 
-TEST_F(QrScenes, HiddenFinderAndStainedAlignmentPatternStillDecode) {
-  {
-    // Version 8 without its top-right finder: the two others and the alignment patterns carry it.
-    const SceneRow r{BARCODE_QRCODE, 8, 3.0, 0, 0, 0, 0.5, 4, 0, false};
-    const std::string data = DataFor(8);
-    testkit::Scene s = Render(r, data);
-    ASSERT_TRUE(s.ok);
-    for (int row = 0; row < 8; ++row) {
-      for (int col = s.cols - 8; col < s.cols; ++col) PaintModule(s, row, col, 820);
-    }
-    const Captured c = qrtest::Read(s.frame.pixels);
-    ASSERT_EQ(c.calls, 1);
-    EXPECT_EQ(c.data, data);
-  }
-  {
-    // Version 10, tilted, with its centre alignment pattern under a grey stain: the lines through
-    // the patterns of its row and column place it.
-    const SceneRow r{BARCODE_QRCODE, 10, 3.0, 5, 20, 15, 0.5, 4, 0, false};
-    const std::string data = DataFor(10);
-    testkit::Scene s = Render(r, data);
-    ASSERT_TRUE(s.ok);
-    for (int row = 26; row <= 30; ++row) {
-      for (int col = 26; col <= 30; ++col) PaintModule(s, row, col, 470);
-    }
-    const Captured c = qrtest::Read(s.frame.pixels);
-    ASSERT_EQ(c.calls, 1);
-    EXPECT_EQ(c.data, data);
-  }
-}
-
 TEST_F(QrScenes, MirroredFrameDecodesWithCornersOneAndThreeExchanged) {
   const SceneRow r{BARCODE_QRCODE, 4, 3.5, 20, 0, 0, 0.6, 6, 0, false};
   const std::string data = DataFor(4);
@@ -432,6 +402,11 @@ TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
     for (int row = 0; row < 8; ++row) {
       for (int col = s.cols - 8; col < s.cols; ++col) PaintModule(s, row, col, 820);
     }
+    qrtest::Handle();
+    zarn_configuration::SetDefault();
+    const Captured c = qrtest::Read(s.frame.pixels);  // through the engine as well
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
     ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 12)));
     EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
     EXPECT_EQ(d.decoder->lastFamily, 2);
@@ -457,6 +432,9 @@ TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
     EXPECT_FALSE(d.Start(s, finder));
     d.decoder->model2Mesh().useLineFits = true;
     d.decoder->ResetPerImage();
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
     ASSERT_TRUE(d.Start(s, finder));
     EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
     const auto& cell = d.decoder->model2Mesh().Cell(2, 2);  // module (28, 28)
