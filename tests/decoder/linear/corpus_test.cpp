@@ -349,7 +349,7 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
     const char* set;
     int minimum[3];  // correct reads at 0, 90 and 180 degrees
   };
-  const QrRow rows[] = {{"qrcode-1", {5, 5, 5}}, {"qrcode-2", {18, 17, 18}}, {"qrcode-3", {9, 10, 9}},
+  const QrRow rows[] = {{"qrcode-1", {5, 5, 5}}, {"qrcode-2", {18, 17, 19}}, {"qrcode-3", {10, 10, 10}},
                         {"qrcode-4", {13, 13, 11}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
                         {"microqrcode-1", {4, 4, 4}}};
   reader->Command("set \"read\":{\"micro_qr\":true}");
