@@ -78,7 +78,7 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
   for (const SceneRow& r : rows) {
     SCOPED_TRACE(testing::Message() << "version " << r.version << " angle " << r.angle << " tilt " << r.tiltX << "/"
                                     << r.tiltY << (r.invert ? " inverted" : ""));
-    if (r.invert) qrtest::Set(R"("readable_medium":{"positive_and_negative_codes":{"qr_code":"BOTH"}})");
+    // Light-on-dark symbols read with the factory polarity setting (BOTH).
     const std::string data = DataFor(r.version);
     testkit::Scene s = Render(r, data);
     ASSERT_TRUE(s.ok) << s.error;
