@@ -269,6 +269,7 @@ struct StandaloneDecoder {
     settings.ignoreEci = SettingRef::Constant(&off);
     decoder.reset(new DEC2DZarn::QRCodeDecoder(distributor, settings, table));
   }
+  std::string Text() const { return std::string(label->data, label->DataLength()); }
   bool Start(testkit::Scene& s, const DEC2DZarn::Region& r) {
     const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
     return decoder->Start(image, r, *label);
@@ -287,7 +288,7 @@ TEST(QrEntry, CandidateInsideAFoundFinderIsSkippedUntilTheNextImage) {
   ASSERT_TRUE(s.ok);
   const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
   ASSERT_TRUE(d.Start(s, finder));
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), "ENTRY RULES");
+  EXPECT_EQ(d.Text(), "ENTRY RULES");
   EXPECT_EQ(d.decoder->searchedCount(), 3u);
   // The same finder offered again in this image: skipped without a search.
   EXPECT_FALSE(d.Start(s, finder));
@@ -368,7 +369,7 @@ TEST(QrEntry, MicroVoteWithMicroQrOffEndsTheAttemptBeforeALowerModel2Vote) {
   d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.on);
   ASSERT_EQ(d.decoder->Vote(image, false, groups, readings, *d.label), 1);
   EXPECT_NE(d.decoder->lastFamily, 3);
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), "VOTE ORDER");
+  EXPECT_EQ(d.Text(), "VOTE ORDER");
 }
 
 TEST(QrEntry, QrCodeOffStillDecodesWhileTheFlagWordIsSet) {
@@ -379,7 +380,7 @@ TEST(QrEntry, QrCodeOffStillDecodesWhileTheFlagWordIsSet) {
   const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
   d.settings.qrCode = DEC2DZarn::SettingRef::Constant(&d.off);
   ASSERT_TRUE(d.Start(s, finder));  // the code search drops the label later
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), "NOT A MENU LABEL");
+  EXPECT_EQ(d.Text(), "NOT A MENU LABEL");
   // Without the flag word Model 2 is not tried; with Micro QR off as well nothing is searched.
   d.settings.qrCodeAlways = DEC2DZarn::SettingRef::Constant(&d.off);
   d.decoder->ResetPerImage();
@@ -412,7 +413,7 @@ TEST(QrEntry, FullSearchedRegionsStackRecordsNoMore) {
   for (int i = 0; i < 90; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(d.Start(scenes[i], BoxAround(scenes[i].ToFrame(3.5, 3.5), 8)));
-    EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), "S" + std::to_string(i));
+    EXPECT_EQ(d.Text(), "S" + std::to_string(i));
   }
   EXPECT_TRUE(d.decoder->searchedFull());
   EXPECT_EQ(d.decoder->searchedCount(), DEC2DZarn::QRFinderRegionStack::kCapacity);
@@ -473,7 +474,7 @@ TEST(QrErasures, SmudgeReadsWithErasureCandidatesAndNotWithout) {
   d.decoder->useErasureCandidates = true;
   d.decoder->ResetPerImage();
   ASSERT_TRUE(d.Start(s, finder));
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  EXPECT_EQ(d.Text(), o.data);
 }
 
 TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
@@ -494,7 +495,7 @@ TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
     ASSERT_EQ(c.calls, 1);
     EXPECT_EQ(c.data, data);
     ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 12)));
-    EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
+    EXPECT_EQ(d.Text(), data);
     EXPECT_EQ(d.decoder->lastFamily, 2);
     const auto& mesh = d.decoder->model2Mesh();
     EXPECT_TRUE(mesh.Cell(3, 1).placed);     // the hidden finder's inner corner, module (N - 7, 6)
@@ -522,7 +523,7 @@ TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
     ASSERT_EQ(c.calls, 1);
     EXPECT_EQ(c.data, data);
     ASSERT_TRUE(d.Start(s, finder));
-    EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
+    EXPECT_EQ(d.Text(), data);
     const auto& cell = d.decoder->model2Mesh().Cell(2, 2);  // module (28, 28)
     EXPECT_EQ(cell.module.x, 28);
     EXPECT_TRUE(cell.placed);
@@ -572,12 +573,12 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   EXPECT_EQ(decoder.lastFamily, 6);
   // An upright cylinder bends the rows: the middle column was fitted to the timing row.
   EXPECT_TRUE(decoder.model2Mesh().bentAlongRows);
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  EXPECT_EQ(d.Text(), o.data);
   // From the entry: the estimate's neighbour gets the curved grid as well.
   d.decoder->ResetPerImage();
   ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 16)));
   EXPECT_EQ(decoder.lastFamily, 6);
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  EXPECT_EQ(d.Text(), o.data);
 }
 
 }  // namespace
