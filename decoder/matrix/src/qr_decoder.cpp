@@ -19,7 +19,7 @@ bool InsideWithBorder(const GrayImage& image, const Point& p) {
 }
 
 // One vote of the code-model choice.
-struct Vote {
+struct ModelVote {
   std::uint32_t model;
   std::uint32_t count;
 };
@@ -112,7 +112,14 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
       readings[0] = QRCodeVersionReader::Readings{};
     }
   }
-  Vote votes[6];
+  return Vote(image, negative, groups, readings, label);
+}
+
+int QRCodeDecoder::Vote(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups,
+                        const QRCodeVersionReader::Readings (&readings)[2], DecodedLabel& label) {
+  const unsigned ng = groups.Count();
+  if (ng == 0) return 0;
+  ModelVote votes[6];
   unsigned voteCount = 0;
   auto add = [&](std::uint32_t model, std::uint32_t n) {
     for (unsigned i = 0; i < voteCount; ++i) {
@@ -121,7 +128,7 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
         return;
       }
     }
-    if (voteCount < 6) votes[voteCount++] = Vote{model, n};
+    if (voteCount < 6) votes[voteCount++] = ModelVote{model, n};
   };
   auto weight = [](const QRFormatInformation& p, const QRFormatInformation& m) {
     unsigned c = 3;
@@ -138,7 +145,7 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
   if (ng == 2 && (r2.model2Plain.valid || r2.model2Mirrored.valid)) add(5, weight(r2.model2Plain, r2.model2Mirrored));
   if (r1.model2Plain.valid || r1.model2Mirrored.valid) add(1, weight(r1.model2Plain, r1.model2Mirrored));
   if (voteCount == 0) return 0;
-  BinaryHeap<Vote> heap(votes, 6, [](const Vote* a, const Vote* b) {
+  BinaryHeap<ModelVote> heap(votes, 6, [](const ModelVote* a, const ModelVote* b) {
     return static_cast<int>(a->count) - static_cast<int>(b->count);
   });
   for (unsigned i = 0; i < voteCount; ++i) heap.Push();

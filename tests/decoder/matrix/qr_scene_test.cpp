@@ -78,7 +78,7 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
   for (const SceneRow& r : rows) {
     SCOPED_TRACE(testing::Message() << "version " << r.version << " angle " << r.angle << " tilt " << r.tiltX << "/"
                                     << r.tiltY << (r.invert ? " inverted" : ""));
-    if (r.invert) qrtest::Set(R"("readable_medium":{"positive_and_negative_codes":{"qr_code":"BOTH"}})");
+    // Light-on-dark symbols read with the factory polarity setting (BOTH).
     const std::string data = DataFor(r.version);
     testkit::Scene s = Render(r, data);
     ASSERT_TRUE(s.ok) << s.error;
@@ -269,6 +269,7 @@ struct StandaloneDecoder {
     settings.ignoreEci = SettingRef::Constant(&off);
     decoder.reset(new DEC2DZarn::QRCodeDecoder(distributor, settings, table));
   }
+  std::string Text() const { return std::string(label->data, label->DataLength()); }
   bool Start(testkit::Scene& s, const DEC2DZarn::Region& r) {
     const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
     return decoder->Start(image, r, *label);
@@ -287,7 +288,7 @@ TEST(QrEntry, CandidateInsideAFoundFinderIsSkippedUntilTheNextImage) {
   ASSERT_TRUE(s.ok);
   const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
   ASSERT_TRUE(d.Start(s, finder));
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), "ENTRY RULES");
+  EXPECT_EQ(d.Text(), "ENTRY RULES");
   EXPECT_EQ(d.decoder->searchedCount(), 3u);
   // The same finder offered again in this image: skipped without a search.
   EXPECT_FALSE(d.Start(s, finder));
@@ -332,6 +333,92 @@ bool ThreeFinders(const DEC2DZarn::GrayImage& image, const DEC2DZarn::Region& ca
   g.topRight = &g.finder[1];
   g.bottomLeft = &g.finder[2];
   return true;
+}
+
+TEST(QrEntry, MicroVoteWithMicroQrOffEndsTheAttemptBeforeALowerModel2Vote) {
+  // A Model 2 symbol whose readings also carry a Micro QR reading that outvotes Model 2.
+  StandaloneDecoder d;
+  const SceneRow r{BARCODE_QRCODE, 2, 4.0, 0, 0, 0, 0.5, 4, 0, false};
+  testkit::Scene s = Render(r, "VOTE ORDER");
+  ASSERT_TRUE(s.ok);
+  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+  DEC2DZarn::QRFinderGroup g{};
+  ASSERT_TRUE(ThreeFinders(image, BoxAround(s.ToFrame(3.5, 3.5), 16), g));
+  DEC2DZarn::QRFinderGroup storage[1];
+  auto groups = DEC2DZarn::StackInterface<DEC2DZarn::QRFinderGroup>::Over(storage, 1);
+  groups.Push(g);
+  groups[0].topLeft = &groups[0].finder[0];
+  groups[0].topRight = &groups[0].finder[1];
+  groups[0].bottomLeft = &groups[0].finder[2];
+  static DEC2DZarn::AdjustToTimingPatternSubroutine timing;
+  DEC2DZarn::QRCodeVersionReader reader(timing);
+  DEC2DZarn::QRCodeVersionReader::Readings readings[2] = {};
+  ASSERT_EQ(reader.Start(image, g.finder[0], &g.finder[1], &g.finder[2], false, readings[0]), 1);
+  ASSERT_TRUE(readings[0].model2Plain.valid);
+  readings[0].model2Plain.corrected = 2;  // Model 2 votes 2
+  readings[0].model2Mirrored.valid = false;
+  readings[0].model1Plain.valid = readings[0].model1Mirrored.valid = false;
+  readings[0].microPlain.valid = true;  // Micro QR votes 4
+  readings[0].microPlain.corrected = 0;
+  readings[0].microPlain.version = 4;
+  d.decoder->lastFamily = 0;
+  d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.off);
+  EXPECT_EQ(d.decoder->Vote(image, false, groups, readings, *d.label), 0);
+  EXPECT_EQ(d.decoder->lastFamily, 0);  // Model 2 was not tried
+  // With Micro QR on, its reading fails on this symbol and the lower Model 2 vote reads it.
+  d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.on);
+  ASSERT_EQ(d.decoder->Vote(image, false, groups, readings, *d.label), 1);
+  EXPECT_NE(d.decoder->lastFamily, 3);
+  EXPECT_EQ(d.Text(), "VOTE ORDER");
+}
+
+TEST(QrEntry, QrCodeOffStillDecodesWhileTheFlagWordIsSet) {
+  StandaloneDecoder d;
+  const SceneRow r{BARCODE_QRCODE, 3, 4.0, 15, 0, 0, 0.5, 4, 0, false};
+  testkit::Scene s = Render(r, "NOT A MENU LABEL");
+  ASSERT_TRUE(s.ok);
+  const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 16);
+  d.settings.qrCode = DEC2DZarn::SettingRef::Constant(&d.off);
+  ASSERT_TRUE(d.Start(s, finder));  // the code search drops the label later
+  EXPECT_EQ(d.Text(), "NOT A MENU LABEL");
+  // Without the flag word Model 2 is not tried; with Micro QR off as well nothing is searched.
+  d.settings.qrCodeAlways = DEC2DZarn::SettingRef::Constant(&d.off);
+  d.decoder->ResetPerImage();
+  EXPECT_FALSE(d.Start(s, finder));
+  EXPECT_EQ(d.decoder->searchedCount(), 3u);
+  d.settings.microQr = DEC2DZarn::SettingRef::Constant(&d.off);
+  d.decoder->ResetPerImage();
+  EXPECT_FALSE(d.Start(s, finder));
+  EXPECT_EQ(d.decoder->searchedCount(), 0u);
+}
+
+TEST(QrEntry, FullSearchedRegionsStackRecordsNoMore) {
+  // Ninety symbols offered as candidates of one image: the first 256 finders are recorded, so an
+  // early symbol is skipped when offered again while the last one, not recorded, is searched again.
+  StandaloneDecoder d;
+  std::vector<testkit::Scene> scenes;
+  for (int i = 0; i < 90; ++i) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_QRCODE;
+    o.data = "S" + std::to_string(i);
+    o.option_2 = 1;
+    o.module = 3;
+    o.quiet_zone = 4;
+    // Finder centres 28 pixels apart on a grid: no finder of one scene covers another's centre.
+    o.centre_x = 60 + 28 * (i % 19);
+    o.centre_y = 60 + 28 * (i / 19);
+    scenes.push_back(testkit::RenderScene(o));
+    ASSERT_TRUE(scenes.back().ok);
+  }
+  for (int i = 0; i < 90; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(d.Start(scenes[i], BoxAround(scenes[i].ToFrame(3.5, 3.5), 8)));
+    EXPECT_EQ(d.Text(), "S" + std::to_string(i));
+  }
+  EXPECT_TRUE(d.decoder->searchedFull());
+  EXPECT_EQ(d.decoder->searchedCount(), DEC2DZarn::QRFinderRegionStack::kCapacity);
+  EXPECT_FALSE(d.Start(scenes[0], BoxAround(scenes[0].ToFrame(3.5, 3.5), 8)));
+  EXPECT_TRUE(d.Start(scenes[89], BoxAround(scenes[89].ToFrame(3.5, 3.5), 8)));
 }
 
 TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
@@ -387,7 +474,7 @@ TEST(QrErasures, SmudgeReadsWithErasureCandidatesAndNotWithout) {
   d.decoder->useErasureCandidates = true;
   d.decoder->ResetPerImage();
   ASSERT_TRUE(d.Start(s, finder));
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  EXPECT_EQ(d.Text(), o.data);
 }
 
 TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
@@ -408,7 +495,7 @@ TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
     ASSERT_EQ(c.calls, 1);
     EXPECT_EQ(c.data, data);
     ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 12)));
-    EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
+    EXPECT_EQ(d.Text(), data);
     EXPECT_EQ(d.decoder->lastFamily, 2);
     const auto& mesh = d.decoder->model2Mesh();
     EXPECT_TRUE(mesh.Cell(3, 1).placed);     // the hidden finder's inner corner, module (N - 7, 6)
@@ -436,7 +523,7 @@ TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
     ASSERT_EQ(c.calls, 1);
     EXPECT_EQ(c.data, data);
     ASSERT_TRUE(d.Start(s, finder));
-    EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
+    EXPECT_EQ(d.Text(), data);
     const auto& cell = d.decoder->model2Mesh().Cell(2, 2);  // module (28, 28)
     EXPECT_EQ(cell.module.x, 28);
     EXPECT_TRUE(cell.placed);
@@ -486,12 +573,12 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   EXPECT_EQ(decoder.lastFamily, 6);
   // An upright cylinder bends the rows: the middle column was fitted to the timing row.
   EXPECT_TRUE(decoder.model2Mesh().bentAlongRows);
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  EXPECT_EQ(d.Text(), o.data);
   // From the entry: the estimate's neighbour gets the curved grid as well.
   d.decoder->ResetPerImage();
   ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 16)));
   EXPECT_EQ(decoder.lastFamily, 6);
-  EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
+  EXPECT_EQ(d.Text(), o.data);
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
 
   // Vote and dispatch over the finder groups.
   int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label);
+  // The vote over the groups' format readings (readings[1] belongs to the second group) and the
+  // family decoders in its order.
+  int Vote(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups,
+           const QRCodeVersionReader::Readings (&readings)[2], DecodedLabel& label);
 
   // Family decoders; nonzero when the label was written.
   int DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
