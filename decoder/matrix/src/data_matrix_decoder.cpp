@@ -86,37 +86,11 @@ bool DataMatrixDecoder::CalcLPattern(const Line& line1, const Line& line2, const
 bool DataMatrixDecoder::CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top,
                                               Line& right) const {
   const Point* p = outline.corner;
-  if (!timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[1], p[2]), 25, top, false)) return false;
-  return timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), 25, right, false);
-}
-
-bool DataMatrixDecoder::FindTimingEdges(const GrayImage& image, const Line& line1, const Line& line2,
-                                        Region& outline) const {
-  Point* p = outline.corner;
-  // The parallel shift misses the far edges under perspective: a wide search first, reaching a
-  // sixth of the leg (at least 24 pixels) to either side, or a 24th when that band leaves the
-  // image; then the narrow fit.
-  const std::int32_t legs[2] = {Geometry::CalcChebyshevDistance(p[3], p[0]) / 256,
-                                Geometry::CalcChebyshevDistance(p[3], p[2]) / 256};
-  const Region estimate = outline;
-  for (int reach = 0; reach < 3; ++reach) {
-    unsigned band[2];
-    for (int k = 0; k < 2; ++k) {
-      const std::int32_t wide = reach == 0 ? (legs[k] / 6 > 24 ? legs[k] / 6 : 24) : (legs[k] / 24 > 8 ? legs[k] / 24 : 8);
-      band[k] = reach == 2 ? 0 : 2 * static_cast<unsigned>(wide);
-    }
-    outline = estimate;
-    bool ok = true;
-    for (int pass = reach == 2 ? 1 : 0; pass < 2 && ok; ++pass) {
-      Line top, right;
-      ok = timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[1], p[2]), pass == 0 ? band[0] : 25, top, false) &&
-           timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), pass == 0 ? band[1] : 25, right, false) &&
-           Geometry::CalcCrossPoint(line1, top, p[0]) && Geometry::CalcCrossPoint(top, right, p[1]) &&
-           Geometry::CalcCrossPoint(right, line2, p[2]) && InWorkingArea(image, outline, 4) && CheckRegion(outline);
-    }
-    if (ok) return true;
-  }
-  return false;
+  // On whole pixels, as the sides are measured.
+  const LineSegment topSide = ToFixed(LineSegment{ToPixels(p[0]), ToPixels(p[1])});
+  const LineSegment rightSide = ToFixed(LineSegment{ToPixels(p[1]), ToPixels(p[2])});
+  if (!timingEdge_.Start(image, topSide, Between(p[1], p[2]), 25, top, false)) return false;
+  return timingEdge_.Start(image, rightSide, Between(p[1], p[0]), 25, right, false);
 }
 
 bool DataMatrixDecoder::CheckRegion(const Region& region) {
@@ -538,19 +512,41 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;
 
-  // The clock edges opposite the L: parallel to the legs through their far ends, then refined.
-  Line s = line2, t = line1;
-  s.MoveTo(legA.end);
-  t.MoveTo(legB.end);
+  // Candidate lines of both clock edges opposite the L, traced from the far ends of the legs.
+  const Vector alongA = Between(legA.start, legA.end), alongB = Between(legB.start, legB.end);
+  if (!polygonal_.Start(image, legA.end, alongB, Vector{-alongA.x, -alongA.y}, clockA_, clockACount_) ||
+      !polygonal_.Start(image, legB.end, alongA, Vector{-alongB.x, -alongB.y}, clockB_, clockBCount_)) {
+    return false;
+  }
+  if (clockACount_ == 0 || clockACount_ * clockBCount_ > 4) return false;
+
+  bestFlat_.found = false;
+  for (unsigned i = 0; i < clockACount_; ++i) {
+    for (unsigned j = 0; j < clockBCount_; ++j) TryOutline(image, line1, line2, corner, clockA_[i], clockB_[j], negative);
+  }
+  if (!bestFlat_.found) return false;
+  return DecodeCandidate(image, bestFlat_, negative, label);
+}
+
+void DataMatrixDecoder::TryOutline(const GrayImage& image, const Line& line1, const Line& line2, const Point& corner,
+                                   const Line& s, const Line& t, bool negative) {
+  const bool dark = !negative;
   Region outline;
   Point* p = outline.corner;
   if (!Geometry::CalcCrossPoint(line1, s, p[0]) || !Geometry::CalcCrossPoint(s, t, p[1]) ||
       !Geometry::CalcCrossPoint(t, line2, p[2])) {
-    return false;
+    return;
   }
   p[3] = corner;
-  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return false;
-  if (!FindTimingEdges(image, line1, line2, outline)) return false;
+  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return;
+  // Both clock edges refined on the outline's sides.
+  Line top, right;
+  if (!CalcRealTimingPattern(image, outline, top, right)) return;
+  if (!Geometry::CalcCrossPoint(line1, top, p[0]) || !Geometry::CalcCrossPoint(top, right, p[1]) ||
+      !Geometry::CalcCrossPoint(right, line2, p[2])) {
+    return;
+  }
+  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return;
   // The longer leg becomes the bottom.
   if (Geometry::CalcChebyshevDistance(p[3], p[2]) < Geometry::CalcChebyshevDistance(p[3], p[0])) {
     const Point x = p[0];
@@ -558,7 +554,6 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     p[2] = x;
   }
 
-  bestFlat_.found = false;
   for (Layout& l : layouts_) l.valid = false;
   // Each layout split plainly and with its boundaries fitted; the clock tracks choose.
   for (int k = 0; k < 7; ++k) {
@@ -567,8 +562,6 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     if (k > 0) CalcDataRegions(image, outline, across, down, dark, layouts_[7 + k]);
   }
   CalcVersion(image, outline, negative);
-  if (!bestFlat_.found) return false;
-  return DecodeCandidate(image, bestFlat_, negative, label);
 }
 
 }  // namespace DEC2DZarn

@@ -47,13 +47,38 @@ class TimingPatternGrid {
 class PickTimingEdgePointSubroutine {
  public:
   static constexpr unsigned kMaxBand = 160;
+  static constexpr unsigned kMaxPoints = 4;
   // segment in 1/256 pixel; direction points into the symbol; before/after in pixels.
   bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
              unsigned after, Point& result) const;
+  // Every clear rise of the profile, the strongest kept (at most kMaxPoints), the last kept first.
+  bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
+             unsigned after, Point* points, unsigned& count) const;
   mutable bool setupFailed = false;
 
  private:
+  static constexpr std::int32_t kLeastRise = 16 * 8;
+  bool Profile(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
+               unsigned after) const;
+  Point ToImage(std::int64_t position) const;
   mutable std::int32_t profile_[kMaxBand + 1] = {};
+  mutable std::int64_t ux_ = 0;
+  mutable std::int64_t uy_ = 0;
+  mutable Point centre_{};
+  mutable unsigned before_ = 0;
+  mutable unsigned band_ = 0;
+};
+
+// Candidate lines of a clock edge opposite the L: edge points picked near one end of it, each
+// followed along the edge as a polyline and fitted.
+class CalcTimingPatternPolygonalLine {
+ public:
+  static constexpr unsigned kCapacity = 4;
+  // start: the far end of the searched leg; other: the other leg's vector (the edge runs along
+  // it); direction: back along the searched leg. All in 1/256 pixel. False when the first pick fails.
+  bool Start(const GrayImage& image, const Point& start, const Vector& other, const Vector& direction, Line* stack,
+             unsigned& count) const;
+  PickTimingEdgePointSubroutine pick;
 };
 
 class CalcTimingEdgeLineSubroutine {
@@ -103,7 +128,9 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   bool CalcLPattern(const Line& line1, const Line& line2, const LineSegment& first, const LineSegment& second,
                     const Point& corner, LineSegment& legA, LineSegment& legB) const;
   bool CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top, Line& right) const;
-  bool FindTimingEdges(const GrayImage& image, const Line& line1, const Line& line2, Region& outline) const;
+  // One pair of clock-edge candidates: the outline, its layouts and the size they score.
+  void TryOutline(const GrayImage& image, const Line& line1, const Line& line2, const Point& corner, const Line& s,
+                  const Line& t, bool negative);
   static bool CheckRegion(const Region& region);
   bool InWorkingArea(const GrayImage& image, const Region& region, int margin) const;
   bool PlainSplit(const GrayImage& image, const Region& outline, unsigned across, unsigned down, Layout& layout);
@@ -131,6 +158,11 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   CalcEdgePositionSubroutine edgePosition_;
   CalcEdgeLineSubroutine edgeLine_;
   CalcTimingEdgeLineSubroutine timingEdge_;
+  CalcTimingPatternPolygonalLine polygonal_;
+  Line clockA_[CalcTimingPatternPolygonalLine::kCapacity];
+  Line clockB_[CalcTimingPatternPolygonalLine::kCapacity];
+  unsigned clockACount_ = 0;
+  unsigned clockBCount_ = 0;
 
   Layout layouts_[14];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6: split plainly, then fitted
   Candidate bestFlat_;
