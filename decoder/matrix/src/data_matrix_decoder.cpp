@@ -250,22 +250,39 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
         index = variant;
       }
     }
-    if (index < 0) continue;
     // Weighted by how well the aspect ratios agree.
     const std::int64_t a = static_cast<std::int64_t>(v.rows) * w / 256;
     const std::int64_t b = static_cast<std::int64_t>(v.columns) * h / 256;
-    if (a < b) {
-      score = static_cast<int>(static_cast<std::int64_t>(score) * a / b);
-    } else {
-      if (a == 0) return;
-      score = static_cast<int>(static_cast<std::int64_t>(score) * b / a);
+    if (a >= b && a == 0) return;
+    auto weigh = [&](int s) {
+      return static_cast<int>(a < b ? static_cast<std::int64_t>(s) * a / b : static_cast<std::int64_t>(s) * b / a);
+    };
+    if (index >= 0) {
+      score = weigh(score);
+      if (!bestFlat_.found || score > bestFlat_.score) {
+        bestFlat_.found = true;
+        bestFlat_.score = score;
+        bestFlat_.size = &v;
+        bestFlat_.layout = layouts_[index];
+        bestFlat_.outline = outline;
+      }
     }
-    if (!bestFlat_.found || score > bestFlat_.score) {
-      bestFlat_.found = true;
-      bestFlat_.score = score;
-      bestFlat_.size = &v;
-      bestFlat_.layout = layouts_[index];
-      bestFlat_.outline = outline;
+    // The curved layout for the size: 2 x 2 quarters of one ECC 200 region, 4 x 2 of two, 4 x 4
+    // of four square ones.
+    int bend = -1;
+    if (v.regions == 1 && v.IsEcc200()) bend = 0;
+    if (v.regions == 2) bend = 1;
+    if (v.regions == 4 && v.regionsAcross == 2 && v.regionsDown == 2) bend = 2;
+    int curvedScore = 0;
+    if (bend >= 0 && curved_[bend].valid && CalcCurvedVersionPoint(image, v, curved_[bend], negative, curvedScore)) {
+      curvedScore = weigh(curvedScore);
+      if (!bestCurved_.found || curvedScore > bestCurved_.score) {
+        bestCurved_.found = true;
+        bestCurved_.score = curvedScore;
+        bestCurved_.size = &v;
+        bestCurved_.layout = curved_[bend];
+        bestCurved_.outline = outline;
+      }
     }
   }
 }
@@ -456,8 +473,9 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
                                         DecodedLabel& label) {
   const DataMatrixVersion& size = *c.size;
   working_ = c.layout;
-  if (working_.across == size.regionsAcross && working_.down == size.regionsDown &&
-      !CollectDataRegions(image, negative, size, working_)) {
+  const bool curved = working_.across != size.regionsAcross || working_.down != size.regionsDown;
+  if (curved ? !CollectCurvedDataRegions(image, negative, size, working_)
+             : !CollectDataRegions(image, negative, size, working_)) {
     return false;
   }
   const bool dark = !negative;
@@ -493,6 +511,7 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
   label.negative = negative;
   trace.mirrored = mirrored;
   trace.meshRefit = refitted;
+  trace.curved = curved;
   return true;
 }
 
@@ -521,11 +540,15 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   if (clockACount_ == 0 || clockACount_ * clockBCount_ > 4) return false;
 
   bestFlat_.found = false;
+  bestCurved_.found = false;
   for (unsigned i = 0; i < clockACount_; ++i) {
     for (unsigned j = 0; j < clockBCount_; ++j) TryOutline(image, line1, line2, corner, clockA_[i], clockB_[j], negative);
   }
-  if (!bestFlat_.found) return false;
-  return DecodeCandidate(image, bestFlat_, negative, label);
+  // The flat candidate first unless the curved one scores higher; then the curved one once.
+  if (bestFlat_.found && (!bestCurved_.found || bestFlat_.score >= bestCurved_.score)) {
+    if (DecodeCandidate(image, bestFlat_, negative, label)) return true;
+  }
+  return bestCurved_.found && DecodeCandidate(image, bestCurved_, negative, label);
 }
 
 void DataMatrixDecoder::TryOutline(const GrayImage& image, const Line& line1, const Line& line2, const Point& corner,
@@ -560,6 +583,13 @@ void DataMatrixDecoder::TryOutline(const GrayImage& image, const Line& line1, co
     const unsigned across = kLayoutShapes[k][0], down = kLayoutShapes[k][1];
     PlainSplit(image, outline, across, down, layouts_[k]);
     if (k > 0) CalcDataRegions(image, outline, across, down, dark, layouts_[7 + k]);
+  }
+  for (Layout& l : curved_) l.valid = false;
+  if (curvedLayouts) {
+    auto fitted = [&](int k) -> const Layout& { return layouts_[7 + k].valid ? layouts_[7 + k] : layouts_[k]; };
+    CalcCurvedDataRegions(image, layouts_[0], dark, curved_[0]);
+    CalcCurvedDataRegions(image, fitted(1), dark, curved_[1]);
+    CalcCurvedDataRegions(image, fitted(4), dark, curved_[2]);
   }
   CalcVersion(image, outline, negative);
 }

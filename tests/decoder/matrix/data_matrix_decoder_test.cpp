@@ -117,6 +117,34 @@ TEST_F(Direct, ModulesBelowOnePixelGetNoSize) {
   EXPECT_TRUE(Read(readable, false));
 }
 
+// 24 x 24 wrapped tightly round a cylinder: the flat layouts lose the bend, the quarters of the
+// curved layout follow it.
+TEST_F(Direct, TightCylinderReadsOnlyThroughTheCurvedLayout) {
+  struct Case {
+    double module, radius;
+  };
+  for (const Case& k : {Case{4, 60}, Case{5, 70}}) {
+    SCOPED_TRACE(std::to_string(k.module) + " on " + std::to_string(k.radius));
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = "CURVED 0123456789";
+    o.option_2 = 8;
+    o.module = k.module;
+    o.cylinder = k.radius;
+    o.blur = 0.5;
+    o.noise = 4;
+    o.quiet_zone = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_TRUE(Read(s, false));
+    EXPECT_EQ(Text(), o.data);
+    EXPECT_TRUE(decoder->trace.curved);
+    decoder->curvedLayouts = false;
+    EXPECT_FALSE(Read(s, false));
+    decoder->curvedLayouts = true;
+  }
+}
+
 // Sides from outside input: partly or wholly outside the frame, degenerate or crossed.
 TEST_F(Direct, SidesOutsideTheFrameAreRefused) {
   testkit::Scene s = Render(8, 4, 0);

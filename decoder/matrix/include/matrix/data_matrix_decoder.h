@@ -104,7 +104,10 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
     bool mirrored = false;
     bool meshRefit = false;
     unsigned mode = 0;
+    bool curved = false;  // read through a curved layout
   } trace;
+  // Off: only the flat layouts are scored (for tests that compare the two).
+  bool curvedLayouts = true;
 
   static constexpr unsigned kMaxRegions = 36;
   struct Layout {
@@ -140,6 +143,12 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
   bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, bool negative,
                    int& score) const;
+  bool CalcCurvedDataRegions(const GrayImage& image, const Layout& flat, bool dark, Layout& curved);
+  bool CurvedRegionScore(const GrayImage& image, const Layout& curved, unsigned i, unsigned j, unsigned width,
+                         unsigned height, bool negative, bool strict, int& score);
+  bool CalcCurvedVersionPoint(const GrayImage& image, const DataMatrixVersion& size, const Layout& curved,
+                              bool negative, int& score);
+  bool CollectCurvedDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& curved);
   bool CollectDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& layout) const;
   bool CalcCodeMesh(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout);
   bool DecodeMesh(const GrayImage& image, const DataMatrixVersion& size, bool negative, bool& mirrored,
@@ -166,6 +175,10 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
 
   Layout layouts_[14];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6: split plainly, then fitted
   Candidate bestFlat_;
+  Candidate bestCurved_;
+  Layout curved_[3];  // curved 2x2 from 1x1, 4x2 from 2x1, 4x4 from 2x2
+  Line curvedTop_[kMaxRegions][2];
+  Line curvedRight_[kMaxRegions][2];
   Layout working_;
   Line topEdges_[kMaxRegions];
   Line rightEdges_[kMaxRegions];
