@@ -169,29 +169,69 @@ Point PickTimingEdgePointSubroutine::ToImage(std::int64_t position) const {
                static_cast<std::int32_t>(centre_.y + across * uy_ / 256)};
 }
 
-bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegment& segment, const Vector& direction,
-                                          unsigned before, unsigned after, Point& result) const {
-  if (!Profile(image, segment, direction, before, after)) return false;
-  const unsigned band = band_;
-  // The quiet side lies before the segment: the edge is where the variation first rises through
-  // the middle between the quiet level and the track's.
+unsigned PickTimingEdgePointSubroutine::Rises() const {
+  // Each rise of the profile from a low to the next high (a fall of an eighth of the whole span
+  // ends a rise).
   std::int32_t low = profile_[0], high = profile_[0];
-  for (unsigned k = 0; k <= band; ++k) {
+  for (unsigned k = 0; k <= band_; ++k) {
     if (profile_[k] < low) low = profile_[k];
     if (profile_[k] > high) high = profile_[k];
   }
-  if (high - low < kLeastRise) return false;  // no alternation worth the name
-  std::int32_t quiet = profile_[0];
-  for (unsigned k = 0; k <= before && k <= band; ++k) {
-    if (profile_[k] < quiet) quiet = profile_[k];
+  if (high - low < kLeastRise) return 0;  // no alternation worth the name
+  const std::int32_t hysteresis = (high - low) / 8;
+  unsigned count = 0;
+  auto add = [&](unsigned from, unsigned to) {
+    const std::int32_t rise = profile_[to] - profile_[from];
+    if (rise < kLeastRise / 2 || count == kMaxBand) return;
+    // Its edge is where it crosses its own middle.
+    const std::int32_t mid = profile_[from] + rise / 2;
+    unsigned k = from + 1;
+    while (k < to && profile_[k] < mid) ++k;
+    const std::int32_t step = profile_[k] - profile_[k - 1];
+    rise_[count] = rise;
+    position_[count++] =
+        static_cast<std::int64_t>(k - 1) * 256 + (step > 0 ? (mid - profile_[k - 1]) * 256 / step : 0);
+  };
+  unsigned from = 0, top = 0;
+  bool rising = false;
+  for (unsigned k = 1; k <= band_; ++k) {
+    if (!rising) {
+      if (profile_[k] < profile_[from]) {
+        from = k;
+      } else if (profile_[k] - profile_[from] > hysteresis) {
+        rising = true;
+        top = k;
+      }
+    } else if (profile_[k] > profile_[top]) {
+      top = k;
+    } else if (profile_[top] - profile_[k] > hysteresis) {
+      add(from, top);
+      rising = false;
+      from = k;
+    }
   }
-  const std::int32_t mid = (quiet + high) / 2;
-  unsigned k = 1;
-  while (k <= band && profile_[k] < mid) ++k;
-  if (k > band || profile_[k - 1] >= mid) return false;
-  // Sub-pixel crossing between k - 1 and k.
-  const std::int32_t rise = profile_[k] - profile_[k - 1];
-  result = ToImage(static_cast<std::int64_t>(k - 1) * 256 + (rise > 0 ? (mid - profile_[k - 1]) * 256 / rise : 0));
+  if (rising) add(from, top);
+  return count;
+}
+
+bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegment& segment, const Vector& direction,
+                                          unsigned before, unsigned after, Point& result) const {
+  if (!Profile(image, segment, direction, before, after)) return false;
+  const unsigned count = Rises();
+  // The rise nearest the segment's own place, unless a clearly stronger one lies elsewhere.
+  const std::int64_t target = static_cast<std::int64_t>(before) * 256;
+  int best = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (best < 0) {
+      best = static_cast<int>(i);
+      continue;
+    }
+    if (rise_[i] * 4 <= rise_[best] * 3) continue;
+    const std::int64_t d = position_[i] - target, e = position_[best] - target;
+    if ((d < 0 ? -d : d) < (e < 0 ? -e : e) || rise_[i] * 3 >= rise_[best] * 4) best = static_cast<int>(i);
+  }
+  if (best < 0) return false;
+  result = ToImage(position_[best]);
   return true;
 }
 
@@ -199,57 +239,24 @@ bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegm
                                           unsigned before, unsigned after, Point* points, unsigned& count) const {
   count = 0;
   if (!Profile(image, segment, direction, before, after)) return false;
-  // Each rise of the profile from a low to the next high (a fall of an eighth of the whole span
-  // ends a rise); its edge is where it crosses its own middle.
-  std::int32_t low = profile_[0], high = profile_[0];
-  for (unsigned k = 0; k <= band_; ++k) {
-    if (profile_[k] < low) low = profile_[k];
-    if (profile_[k] > high) high = profile_[k];
-  }
-  if (high - low < kLeastRise) return false;
-  const std::int32_t hysteresis = (high - low) / 8;
-  std::int64_t kept[kMaxPoints];
+  const unsigned rises = Rises();
+  unsigned kept[kMaxPoints];
   unsigned keptCount = 0;
   std::int32_t leader = 0;
-  auto offer = [&](unsigned from, unsigned to) {
-    const std::int32_t rise = profile_[to] - profile_[from];
-    if (rise < kLeastRise / 2 || rise * 4 <= leader * 3) return;
-    if (rise * 3 >= leader * 4) {
+  for (unsigned i = 0; i < rises; ++i) {
+    if (rise_[i] * 4 <= leader * 3) continue;
+    if (rise_[i] * 3 >= leader * 4) {
       keptCount = 0;  // a much stronger edge discards the weaker ones
-      leader = rise;
+      leader = rise_[i];
     }
-    const std::int32_t mid = profile_[from] + rise / 2;
-    unsigned k = from + 1;
-    while (k < to && profile_[k] < mid) ++k;
-    const std::int32_t step = profile_[k] - profile_[k - 1];
-    const std::int64_t position =
-        static_cast<std::int64_t>(k - 1) * 256 + (step > 0 ? (mid - profile_[k - 1]) * 256 / step : 0);
     if (keptCount == kMaxPoints) {
-      for (unsigned i = 1; i < kMaxPoints; ++i) kept[i - 1] = kept[i];
+      for (unsigned k = 1; k < kMaxPoints; ++k) kept[k - 1] = kept[k];
       --keptCount;
     }
-    kept[keptCount++] = position;
-  };
-  unsigned from = 0, top = 0;
-  bool rising = false;
-  for (unsigned k = 1; k <= band_; ++k) {
-    if (!rising) {
-      if (profile_[k] < profile_[from]) from = k;
-      else if (profile_[k] - profile_[from] > hysteresis) {
-        rising = true;
-        top = k;
-      }
-    } else if (profile_[k] > profile_[top]) {
-      top = k;
-    } else if (profile_[top] - profile_[k] > hysteresis) {
-      offer(from, top);
-      rising = false;
-      from = k;
-    }
+    kept[keptCount++] = i;
   }
-  if (rising) offer(from, top);
   if (keptCount == 0) return false;
-  for (unsigned i = 0; i < keptCount; ++i) points[i] = ToImage(kept[keptCount - 1 - i]);  // the last kept first
+  for (unsigned i = 0; i < keptCount; ++i) points[i] = ToImage(position_[kept[keptCount - 1 - i]]);  // the last kept first
   count = keptCount;
   return true;
 }

@@ -61,6 +61,11 @@ class PickTimingEdgePointSubroutine {
   bool Profile(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
                unsigned after) const;
   Point ToImage(std::int64_t position) const;
+  // The rises of the profile in order: their heights and edge positions (1/256 pixel from the
+  // band's start).
+  unsigned Rises() const;
+  mutable std::int32_t rise_[kMaxBand] = {};
+  mutable std::int64_t position_[kMaxBand] = {};
   mutable std::int32_t profile_[kMaxBand + 1] = {};
   mutable std::int64_t ux_ = 0;
   mutable std::int64_t uy_ = 0;
