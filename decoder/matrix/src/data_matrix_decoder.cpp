@@ -110,6 +110,21 @@ bool DataMatrixDecoder::CheckRegion(const Region& region) {
   return balanced(side[0], side[2], 4, 3) && balanced(side[1], side[3], 4, 3) && balanced(d0, d1, 2, 1);
 }
 
+bool DataMatrixDecoder::CheckRegion(const Region& approximate, const Region& fitted, bool narrow) {
+  // Every fitted corner stays within an eighth of a side of its estimate (a quarter across a
+  // narrow region).
+  const Point* p = approximate.corner;
+  const std::int32_t horizontal =
+      (Geometry::CalcChebyshevDistance(p[0], p[1]) + Geometry::CalcChebyshevDistance(p[2], p[3])) / 16;
+  const std::int32_t vertical =
+      (Geometry::CalcChebyshevDistance(p[1], p[2]) + Geometry::CalcChebyshevDistance(p[3], p[0])) / (narrow ? 8 : 16);
+  const std::int32_t allowed = horizontal < vertical ? horizontal : vertical;
+  for (int c = 0; c < 4; ++c) {
+    if (Geometry::CalcChebyshevDistance(fitted.corner[c], p[c]) > allowed) return false;
+  }
+  return true;
+}
+
 bool DataMatrixDecoder::InWorkingArea(const GrayImage& image, const Region& region, int margin) const {
   for (const Point& p : region.corner) {
     if (p.x < margin * 256 || p.y < margin * 256 || p.x > (static_cast<int>(image.width) - 1 - margin) * 256 ||
@@ -196,15 +211,7 @@ bool DataMatrixDecoder::CalcDataRegions(const GrayImage& image, const Region& ou
           !Geometry::CalcCrossPoint(right, bottom, r.corner[2]) || !Geometry::CalcCrossPoint(bottom, left, r.corner[3])) {
         return false;
       }
-      // Every fitted corner stays within an eighth of a side of its estimate (a quarter across
-      // a narrow region).
-      const std::int32_t horizontal = (Geometry::CalcChebyshevDistance(p[0], p[1]) + Geometry::CalcChebyshevDistance(p[2], p[3])) / 16;
-      const std::int32_t vertical = (Geometry::CalcChebyshevDistance(p[1], p[2]) + Geometry::CalcChebyshevDistance(p[3], p[0])) / (narrow ? 8 : 16);
-      const std::int32_t allowed = horizontal < vertical ? horizontal : vertical;
-      for (int c = 0; c < 4; ++c) {
-        if (Geometry::CalcChebyshevDistance(r.corner[c], p[c]) > allowed) return false;
-      }
-      if (!InWorkingArea(image, r, 4)) return false;
+      if (!CheckRegion(approximate.region[k], r, narrow) || !InWorkingArea(image, r, 4)) return false;
     }
   }
   layout.valid = true;
@@ -527,6 +534,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
 
   Line line1, line2;
   Point corner;
+  trace.sized = false;
   if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;
@@ -544,6 +552,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   for (unsigned i = 0; i < clockACount_; ++i) {
     for (unsigned j = 0; j < clockBCount_; ++j) TryOutline(image, line1, line2, corner, clockA_[i], clockB_[j], negative);
   }
+  trace.sized = bestFlat_.found || bestCurved_.found;
   // The flat candidate first unless the curved one scores higher; then the curved one once.
   if (bestFlat_.found && (!bestCurved_.found || bestFlat_.score >= bestCurved_.score)) {
     if (DecodeCandidate(image, bestFlat_, negative, label)) return true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,59 @@ TEST_F(Direct, StrictScoreReadsCleanSymbols) {
     testkit::Scene s = Render(size, 4, 15);
     ASSERT_TRUE(s.ok) << s.error;
     EXPECT_TRUE(Read(s, false));
+  }
+}
+
+// Two solid bars with texture beside them: the plain score sizes it (and the decode fails), the
+// strict one finds no clock track and no size.
+TEST_F(Direct, StrictScoreRejectsAFakeLOfTwoBarsBesideTexture) {
+  std::vector<std::uint16_t> pixels(640 * 480, 820);
+  std::mt19937 random(3);
+  for (int y = 150; y < 350; ++y) {
+    for (int x = 200; x < 400; ++x) {
+      const bool bar = x < 206 || y >= 344;
+      const bool speck = ((random() >> 7) & 1) != 0;
+      pixels[y * 640 + x] = bar ? 120 : (speck ? 200 : 760);
+    }
+  }
+  // Blocks of 5 pixels, so the texture has the scale of modules.
+  for (int y = 150; y < 344; ++y) {
+    for (int x = 206; x < 400; ++x) pixels[y * 640 + x] = pixels[(150 + (y - 150) / 5 * 5) * 640 + 206 + (x - 206) / 5 * 5];
+  }
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  const LineSegment first{{203, 347}, {203, 152}}, second{{398, 347}, {203, 347}};
+  option.reservedFlag = false;
+  EXPECT_FALSE(decoder->Start(image, first, second, false, *label));
+  EXPECT_TRUE(decoder->trace.sized);
+  option.reservedFlag = true;
+  EXPECT_FALSE(decoder->Start(image, first, second, false, *label));
+  EXPECT_FALSE(decoder->trace.sized);
+}
+
+// A fitted region corner may move an eighth of the mean side (the smaller mean), a quarter of the
+// mean vertical side across a narrow region; beyond that the layout fails.
+TEST(DataRegionFit, CornerDisplacementBound) {
+  // 160 x 64 pixels (1/256 pixel units): an eighth of the sides is 20 and 8, a quarter of the
+  // vertical 16.
+  const Region approximate{{{0, 0}, {160 * 256, 0}, {160 * 256, 64 * 256}, {0, 64 * 256}}};
+  struct Case {
+    int corner;
+    Vector move;
+    bool narrow;
+    bool ok;
+  };
+  const Case cases[] = {
+      {0, {8 * 256, 0}, false, true},       {0, {8 * 256 + 1, 0}, false, false},
+      {2, {0, -8 * 256}, false, true},      {3, {-5 * 256, 8 * 256 + 1}, false, false},
+      {1, {16 * 256, 0}, true, true},       {1, {16 * 256 + 1, 0}, true, false},
+      {2, {-12 * 256, 12 * 256}, true, true}, {2, {-12 * 256, 12 * 256}, false, false},
+  };
+  for (const Case& c : cases) {
+    Region fitted = approximate;
+    fitted.corner[c.corner].x += c.move.x;
+    fitted.corner[c.corner].y += c.move.y;
+    EXPECT_EQ(DataMatrixDecoder::CheckRegion(approximate, fitted, c.narrow), c.ok)
+        << c.corner << " by " << c.move.x << "," << c.move.y << (c.narrow ? " narrow" : "");
   }
 }
 

@@ -110,9 +110,13 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
     bool meshRefit = false;
     unsigned mode = 0;
     bool curved = false;  // read through a curved layout
+    bool sized = false;   // the last call found a size for some outline (set whatever the answer)
   } trace;
   // Off: only the flat layouts are scored (for tests that compare the two).
   bool curvedLayouts = true;
+
+  // Whether every fitted corner of a data region lies near enough its estimate.
+  static bool CheckRegion(const Region& approximate, const Region& fitted, bool narrow);
 
   static constexpr unsigned kMaxRegions = 36;
   struct Layout {
