@@ -545,6 +545,8 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
       !polygonal_.Start(image, legB.end, alongA, Vector{-alongB.x, -alongB.y}, clockB_, clockBCount_)) {
     return false;
   }
+  trace.clockLines[0] = clockACount_;
+  trace.clockLines[1] = clockBCount_;
   if (clockACount_ == 0 || clockACount_ * clockBCount_ > 4) return false;
 
   bestFlat_.found = false;

@@ -162,6 +162,37 @@ TEST(DataRegionFit, CornerDisplacementBound) {
   }
 }
 
+// Striped bands laid outside the clock tracks give the trace more candidate edges: two lines
+// on each side (four outlines) still read, three against two (six) are refused.
+TEST_F(Direct, MoreThanFourClockEdgePairsAnswerZero) {
+  struct Case {
+    int above, right;  // striped bands beyond each clock track
+    bool reads;
+  };
+  for (const Case& k : {Case{0, 0, true}, Case{1, 1, true}, Case{2, 1, false}, Case{1, 2, false}}) {
+    SCOPED_TRACE(std::to_string(k.above) + " above, " + std::to_string(k.right) + " right");
+    testkit::Scene s = Render(8, 4, 0);
+    ASSERT_TRUE(s.ok) << s.error;
+    const int left = static_cast<int>(s.corners[0].x), top = static_cast<int>(s.corners[0].y);
+    const int right = static_cast<int>(s.corners[2].x), bottom = static_cast<int>(s.corners[2].y);
+    auto paint = [&](int x, int y, bool dark) { s.frame.pixels[y * 640 + x] = dark ? 120 : 820; };
+    // Bands of 4 x 4 pixel checks, 6 pixels deep, 3 pixels apart.
+    for (int b = 0; b < k.above; ++b) {
+      for (int y = top - 3 - 9 * b - 6; y < top - 3 - 9 * b; ++y) {
+        for (int x = left; x < right; ++x) paint(x, y, ((x - left) / 4 + (y - top + 64) / 4) % 2 == 0);
+      }
+    }
+    for (int b = 0; b < k.right; ++b) {
+      for (int x = right + 3 + 9 * b; x < right + 9 + 9 * b; ++x) {
+        for (int y = top; y < bottom; ++y) paint(x, y, ((y - top) / 4 + (x - right) / 4) % 2 == 0);
+      }
+    }
+    EXPECT_EQ(Read(s, false), k.reads);
+    EXPECT_EQ(decoder->trace.clockLines[0], static_cast<unsigned>(k.above + 1));
+    EXPECT_EQ(decoder->trace.clockLines[1], static_cast<unsigned>(k.right + 1));
+  }
+}
+
 TEST_F(Direct, ModulesBelowOnePixelGetNoSize) {
   testkit::Scene small = Render(8, 0.9, 0);
   ASSERT_TRUE(small.ok);

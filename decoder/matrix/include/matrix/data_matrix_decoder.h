@@ -111,6 +111,7 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
     unsigned mode = 0;
     bool curved = false;  // read through a curved layout
     bool sized = false;   // the last call found a size for some outline (set whatever the answer)
+    unsigned clockLines[2] = {0, 0};  // the last call's candidate lines of both clock edges
   } trace;
   // Off: only the flat layouts are scored (for tests that compare the two).
   bool curvedLayouts = true;
