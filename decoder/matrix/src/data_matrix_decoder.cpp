@@ -491,9 +491,11 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
   bool decoded = false;
   bool refitted = false;
   if (CalcCodeMesh(image, size, working_)) decoded = DecodeMesh(image, size, negative, mirrored, corrected, label);
+  // The fit names the colour of each track's second module: light in the top row; ink in the
+  // right column of the even (ECC 200) sizes, light in the odd ones.
   if (!decoded && CalcCodeMesh(image, size, c.layout) &&
-      adjust_.Start(image, Point{0, 0}, size.columns, dark, Point{static_cast<int>(size.columns) - 1, 0}, size.rows, dark,
-                    negative, mesh_)) {
+      adjust_.Start(image, Point{0, 0}, size.columns, false, Point{static_cast<int>(size.columns) - 1, 0}, size.rows,
+                    size.columns % 2 == 0, negative, mesh_)) {
     // Once per candidate: the mesh from the size decision's layout, fitted to the clock tracks.
     refitted = true;
     decoded = DecodeMesh(image, size, negative, mirrored, corrected, label);

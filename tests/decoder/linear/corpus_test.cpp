@@ -406,8 +406,8 @@ TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
   };
   // datamatrix-3/dm-9 is sheared to diagonals of 2:1, the most an outline may have: the traced
   // clock edges put it a fraction of a pixel beyond.
-  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {4, 4, 5}},
-                        {"datamatrix-5", {0, 0, 0}}};
+  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {5, 5, 5}},
+                        {"datamatrix-5", {1, 1, 0}}};
   for (const DmRow& row : rows) {
     int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
     for (const std::string& image : Images(row.set)) {
