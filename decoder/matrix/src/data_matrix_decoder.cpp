@@ -237,6 +237,17 @@ bool DataMatrixDecoder::ScoreLayout(const GrayImage& image, const DataMatrixVers
   return true;
 }
 
+void DataMatrixDecoder::Offer(Candidate& best, int score, const DataMatrixVersion& size, const Layout& layout,
+                              const Region& outline) {
+  // Only a strictly higher score replaces: among equals the earlier size and outline stay.
+  if (best.found && score <= best.score) return;
+  best.found = true;
+  best.score = score;
+  best.size = &size;
+  best.layout = layout;
+  best.outline = outline;
+}
+
 void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outline, bool negative) {
   const Point* p = outline.corner;
   const std::int64_t w = (Geometry::CalcEuclideanDistance(p[0], p[1]) + Geometry::CalcEuclideanDistance(p[2], p[3])) / 2;
@@ -264,16 +275,7 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
     auto weigh = [&](int s) {
       return static_cast<int>(a < b ? static_cast<std::int64_t>(s) * a / b : static_cast<std::int64_t>(s) * b / a);
     };
-    if (index >= 0) {
-      score = weigh(score);
-      if (!bestFlat_.found || score > bestFlat_.score) {
-        bestFlat_.found = true;
-        bestFlat_.score = score;
-        bestFlat_.size = &v;
-        bestFlat_.layout = layouts_[index];
-        bestFlat_.outline = outline;
-      }
-    }
+    if (index >= 0) Offer(bestFlat_, weigh(score), v, layouts_[index], outline);
     // The curved layout for the size: 2 x 2 quarters of one ECC 200 region, 4 x 2 of two, 4 x 4
     // of four square ones.
     int bend = -1;
@@ -282,14 +284,7 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
     if (v.regions == 4 && v.regionsAcross == 2 && v.regionsDown == 2) bend = 2;
     int curvedScore = 0;
     if (bend >= 0 && curved_[bend].valid && CalcCurvedVersionPoint(image, v, curved_[bend], negative, curvedScore)) {
-      curvedScore = weigh(curvedScore);
-      if (!bestCurved_.found || curvedScore > bestCurved_.score) {
-        bestCurved_.found = true;
-        bestCurved_.score = curvedScore;
-        bestCurved_.size = &v;
-        bestCurved_.layout = curved_[bend];
-        bestCurved_.outline = outline;
-      }
+      Offer(bestCurved_, weigh(curvedScore), v, curved_[bend], outline);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dm_scenes.h"
 #include "dm_symbols.h"
 #include "matrix/data_matrix_decoder.h"
 #include "support/scene.h"
@@ -269,19 +270,10 @@ TEST_F(Direct, TightCylinderReadsOnlyThroughTheCurvedLayout) {
   };
   for (const Case& k : {Case{5, 60}}) {
     SCOPED_TRACE(std::to_string(k.module) + " on " + std::to_string(k.radius));
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_DATAMATRIX;
-    o.data = "CURVED 0123456789";
-    o.option_2 = 8;
-    o.module = k.module;
-    o.cylinder = k.radius;
-    o.blur = 0.5;
-    o.noise = 4;
-    o.quiet_zone = 4;
-    testkit::Scene s = testkit::RenderScene(o);
+    testkit::Scene s = dmtest::CylinderScene("CURVED 0123456789", 8, k.module, k.radius);
     ASSERT_TRUE(s.ok) << s.error;
     ASSERT_TRUE(Read(s, false));
-    EXPECT_EQ(Text(), o.data);
+    EXPECT_EQ(Text(), "CURVED 0123456789");
     EXPECT_TRUE(decoder->trace.curved);
     decoder->curvedLayouts = false;
     EXPECT_FALSE(Read(s, false));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dm_ecc000_samples.h"
+#include "dm_scenes.h"
 #include "dm_symbols.h"
 #include "handle/decoder_handle.h"
 #include "qr_reader.h"
@@ -289,20 +290,12 @@ TEST_F(DmScenes, CylinderLabelsRead) {
   };
   for (const Case& k : {Case{8, 85}, Case{8, 130}, Case{10, 130}, Case{10, 250}}) {
     SCOPED_TRACE(std::to_string(k.size) + " on " + std::to_string(k.radius));
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_DATAMATRIX;
-    o.data = DataFor(k.size);
-    o.option_2 = k.size;
-    o.module = 5;
-    o.cylinder = k.radius;
-    o.blur = 0.5;
-    o.noise = 4;
-    o.quiet_zone = 4;
-    testkit::Scene s = testkit::RenderScene(o);
+    const std::string data = DataFor(k.size);
+    testkit::Scene s = dmtest::CylinderScene(data, k.size, 5, k.radius);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = qrtest::Read(s.frame.pixels);
     EXPECT_EQ(c.calls, 1);
-    EXPECT_EQ(c.data, o.data);
+    EXPECT_EQ(c.data, data);
   }
 }
 

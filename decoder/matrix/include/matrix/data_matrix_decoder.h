@@ -151,6 +151,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   bool CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across, unsigned down, bool dark,
                        Layout& layout);
   void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
+  static void Offer(Candidate& best, int score, const DataMatrixVersion& size, const Layout& layout,
+                    const Region& outline);
   bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, bool negative,
                    int& score) const;
   bool CalcCurvedDataRegions(const GrayImage& image, const Layout& flat, bool dark, Layout& curved);
