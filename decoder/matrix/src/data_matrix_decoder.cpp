@@ -20,6 +20,9 @@ Vector Between(const Point& p, const Point& q) { return Vector{q.x - p.x, q.y - 
 // Layout slots: flat 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6.
 constexpr unsigned kLayoutShapes[7][2] = {{1, 1}, {2, 1}, {4, 1}, {6, 1}, {2, 2}, {4, 4}, {6, 6}};
 
+// The modules across (or down) the smallest symbol with that many regions across (or down).
+constexpr std::int32_t kMinimumModules[7] = {0, 10, 32, 48, 64, 96, 120};
+
 int LayoutIndex(unsigned across, unsigned down) {
   for (int i = 0; i < 7; ++i) {
     if (kLayoutShapes[i][0] == across && kLayoutShapes[i][1] == down) return i;
@@ -147,9 +150,8 @@ bool DataMatrixDecoder::PlainSplit(const GrayImage& image, const Region& outline
     return true;
   }
   // Needs at least 1.5 pixels a module of the smallest region of that many.
-  static const std::int32_t kMinimum[7] = {0, 10, 32, 48, 64, 96, 120};
-  if (Geometry::CalcChebyshevDistance(outline.corner[0], outline.corner[1]) < kMinimum[across] * 384 ||
-      Geometry::CalcChebyshevDistance(outline.corner[1], outline.corner[2]) < kMinimum[down] * 384) {
+  if (Geometry::CalcChebyshevDistance(outline.corner[0], outline.corner[1]) < kMinimumModules[across] * 384 ||
+      Geometry::CalcChebyshevDistance(outline.corner[1], outline.corner[2]) < kMinimumModules[down] * 384) {
     return false;
   }
   grid_.columns.Clear();
@@ -174,10 +176,64 @@ bool DataMatrixDecoder::PlainSplit(const GrayImage& image, const Region& outline
 
 bool DataMatrixDecoder::CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across,
                                         unsigned down, bool dark, Layout& layout) {
-  if (!PlainSplit(image, outline, across, down, layout)) return false;
-  if (across == 1 && down == 1) return true;
+  if (!PlainSplit(image, outline, across, down, approximate_)) return false;
+  return FitDataRegions(image, approximate_, dark, layout);
+}
+
+bool DataMatrixDecoder::SplitDataRegions(const GrayImage& image, const Layout& coarse, unsigned across, unsigned down,
+                                         bool dark, Layout& layout) {
   layout.valid = false;
-  const Layout approximate = layout;
+  Layout& approximate = approximate_;
+  approximate.valid = false;
+  approximate.across = across;
+  approximate.down = down;
+  if (!coarse.valid || across * down > kMaxRegions || across % coarse.across != 0 || down % coarse.down != 0) {
+    return false;
+  }
+  // The whole top (and, split downward too, the whole right side) needs 1.5 pixels a module of
+  // the smallest region of that many.
+  const Point& topLeft = coarse.region[0].corner[0];
+  const Point& topRight = coarse.region[coarse.across - 1].corner[1];
+  const Point& bottomRight = coarse.region[coarse.across * coarse.down - 1].corner[2];
+  if (Geometry::CalcChebyshevDistance(topLeft, topRight) < kMinimumModules[across] * 384) return false;
+  if (coarse.down > 1 && Geometry::CalcChebyshevDistance(topRight, bottomRight) < kMinimumModules[down] * 384) {
+    return false;
+  }
+  const unsigned subAcross = across / coarse.across, subDown = down / coarse.down;
+  for (unsigned cj = 0; cj < coarse.down; ++cj) {
+    for (unsigned ci = 0; ci < coarse.across; ++ci) {
+      grid_.columns.Clear();
+      grid_.rows.Clear();
+      if (!grid_.SetForShogiban(image, coarse.region[cj * coarse.across + ci], 8, static_cast<int>(subAcross),
+                                static_cast<int>(subDown)) ||
+          grid_.columns.Count() != subAcross + 1 || grid_.rows.Count() != subDown + 1) {
+        return false;
+      }
+      for (unsigned j = 0; j < subDown; ++j) {
+        for (unsigned i = 0; i < subAcross; ++i) {
+          Region& r = approximate.region[(cj * subDown + j) * across + ci * subAcross + i];
+          if (!Geometry::CalcCrossPoint(grid_.columns[i], grid_.rows[j], r.corner[0]) ||
+              !Geometry::CalcCrossPoint(grid_.columns[i + 1], grid_.rows[j], r.corner[1]) ||
+              !Geometry::CalcCrossPoint(grid_.columns[i + 1], grid_.rows[j + 1], r.corner[2]) ||
+              !Geometry::CalcCrossPoint(grid_.columns[i], grid_.rows[j + 1], r.corner[3])) {
+            return false;
+          }
+        }
+      }
+    }
+  }
+  approximate.valid = true;
+  return FitDataRegions(image, approximate, dark, layout);
+}
+
+bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& approximate, bool dark, Layout& layout) {
+  const unsigned across = approximate.across, down = approximate.down;
+  layout = approximate;
+  layout.valid = false;
+  if (across == 1 && down == 1) {
+    layout.valid = true;
+    return true;
+  }
   // From the bottom row upward, left to right: a region's bottom edge is the top clock edge of
   // the region below, its left edge the right clock edge of the region to its left.
   for (unsigned j = down; j-- > 0;) {
@@ -259,15 +315,8 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
     if (static_cast<std::int64_t>(v.columns) * 256 > w || static_cast<std::int64_t>(v.rows) * 256 > h) continue;
     const int shape = LayoutIndex(v.regionsAcross, v.regionsDown);
     if (shape < 0) continue;
-    int index = -1;
-    int score = INT_MIN;
-    for (int variant : {shape, shape + 7}) {
-      int s = 0;
-      if (layouts_[variant].valid && ScoreLayout(image, v, layouts_[variant], negative, s) && s > score) {
-        score = s;
-        index = variant;
-      }
-    }
+    int score = 0;
+    const int index = layouts_[shape].valid && ScoreLayout(image, v, layouts_[shape], negative, score) ? shape : -1;
     // Weighted by how well the aspect ratios agree.
     const std::int64_t a = static_cast<std::int64_t>(v.rows) * w / 256;
     const std::int64_t b = static_cast<std::int64_t>(v.columns) * h / 256;
@@ -586,19 +635,22 @@ void DataMatrixDecoder::TryOutline(const GrayImage& image, const Line& line1, co
   }
 
   for (Layout& l : layouts_) l.valid = false;
-  // Each layout split plainly and with its boundaries fitted; the clock tracks choose.
-  for (int k = 0; k < 7; ++k) {
-    const unsigned across = kLayoutShapes[k][0], down = kLayoutShapes[k][1];
-    PlainSplit(image, outline, across, down, layouts_[k]);
-    if (k > 0) CalcDataRegions(image, outline, across, down, dark, layouts_[7 + k]);
-  }
   for (Layout& l : curved_) l.valid = false;
-  if (curvedLayouts) {
-    auto fitted = [&](int k) -> const Layout& { return layouts_[7 + k].valid ? layouts_[7 + k] : layouts_[k]; };
-    CalcCurvedDataRegions(image, layouts_[0], dark, curved_[0]);
-    CalcCurvedDataRegions(image, fitted(1), dark, curved_[1]);
-    CalcCurvedDataRegions(image, fitted(4), dark, curved_[2]);
+  // The finer layouts split the fitted coarser ones; each curved one splits its flat source.
+  PlainSplit(image, outline, 1, 1, layouts_[0]);
+  if (curvedLayouts) CalcCurvedDataRegions(image, layouts_[0], dark, curved_[0]);
+  if (CalcDataRegions(image, outline, 2, 1, dark, layouts_[1])) {
+    if (curvedLayouts) CalcCurvedDataRegions(image, layouts_[1], dark, curved_[1]);
+    SplitDataRegions(image, layouts_[1], 4, 1, dark, layouts_[2]);
+    SplitDataRegions(image, layouts_[1], 6, 1, dark, layouts_[3]);
   }
+  if (CalcDataRegions(image, outline, 2, 2, dark, layouts_[4])) {
+    if (curvedLayouts) CalcCurvedDataRegions(image, layouts_[4], dark, curved_[2]);
+    SplitDataRegions(image, layouts_[4], 4, 4, dark, layouts_[5]);
+    SplitDataRegions(image, layouts_[4], 6, 6, dark, layouts_[6]);
+  }
+  // Without a fitted split and without the curved one, the plain two-by-two split.
+  if ((!layouts_[1].valid || !layouts_[4].valid) && !curved_[0].valid) PlainSplit(image, outline, 2, 2, layouts_[4]);
   CalcVersion(image, outline, negative);
 }
 

@@ -150,6 +150,10 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   // The split with every region boundary fitted to its clock track or solid bar.
   bool CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across, unsigned down, bool dark,
                        Layout& layout);
+  // A finer layout from a fitted coarser one: each of its regions split, then every boundary fitted.
+  bool SplitDataRegions(const GrayImage& image, const Layout& coarse, unsigned across, unsigned down, bool dark,
+                        Layout& layout);
+  bool FitDataRegions(const GrayImage& image, const Layout& approximate, bool dark, Layout& layout);
   void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
   static void Offer(Candidate& best, int score, const DataMatrixVersion& size, const Layout& layout,
                     const Region& outline);
@@ -185,7 +189,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   unsigned clockACount_ = 0;
   unsigned clockBCount_ = 0;
 
-  Layout layouts_[14];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6: split plainly, then fitted
+  Layout layouts_[7];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6
+  Layout approximate_;  // the split a fit starts from
   Candidate bestFlat_;
   Candidate bestCurved_;
   Layout curved_[3];  // curved 2x2 from 1x1, 4x2 from 2x1, 4x4 from 2x2
