@@ -13,16 +13,6 @@ Vector Between(const Point& p, const Point& q) { return Vector{q.x - p.x, q.y - 
 Point ToPixels(const Point& p) { return Point{p.x / 256, p.y / 256}; }
 Point ToFixed(const Point& p) { return Point{p.x * 256, p.y * 256}; }
 
-bool Inside(const GrayImage& image, const Region& r, int margin) {
-  for (const Point& p : r.corner) {
-    if (p.x < margin * 256 || p.y < margin * 256 || p.x > (static_cast<int>(image.width) - 1 - margin) * 256 ||
-        p.y > (static_cast<int>(image.height) - 1 - margin) * 256) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // 65536 minus |cos| of the angle between two lines, from their normals; false for a zero normal.
 bool Squareness(const Line& l1, const Line& l2, std::int64_t& out) {
   const std::int64_t n1 = static_cast<std::int64_t>(l1.a) * l1.a + static_cast<std::int64_t>(l1.b) * l1.b;
@@ -135,7 +125,7 @@ bool DataMatrixDecoder::CalcCurvedDataRegions(const GrayImage& image, const Layo
         if (!Geometry::CalcCrossPoint(half[l][0], centre[l], q.corner[(l + 1) & 3])) return false;
         q.corner[(l + 2) & 3] = middle;
         if (!Geometry::CalcCrossPoint(centre[(l + 3) & 3], half[(l + 3) & 3][1], q.corner[(l + 3) & 3])) return false;
-        if (!Inside(image, q, 1)) return false;
+        if (!InWorkingArea(image, q, 1)) return false;
         curved.region[(2 * j + kQuarterAt[l][1]) * curved.across + 2 * i + kQuarterAt[l][0]] = q;
       }
     }
@@ -244,7 +234,7 @@ bool DataMatrixDecoder::CollectCurvedDataRegions(const GrayImage& image, bool ne
         }
       }
       for (int k = 0; k < 4; ++k) {
-        if (!Inside(image, best[k], 4)) return false;
+        if (!InWorkingArea(image, best[k], 4)) return false;
         *q[k] = best[k];
       }
     }
