@@ -14,6 +14,41 @@ bool Inside(const GrayImage& image, const Point& p, int marginPixels) {
          p.y <= (static_cast<std::int32_t>(image.height) - 1 - marginPixels) * 256;
 }
 
+// The coordinate of Geometry::CalcDividingPoint(n - i, a, i, b) for i = 0, 1, ..., n, with its
+// rounding (half up of the quotient of twice the numerator), for a and b not negative.
+class EvenSteps {
+ public:
+  EvenSteps(std::int32_t a, std::int32_t b, std::int32_t n) : n_(n) {
+    const std::int64_t twice = 2 * static_cast<std::int64_t>(a) * n;
+    quotient_ = twice / n;
+    remainder_ = twice % n;
+    const std::int64_t delta = 2 * (static_cast<std::int64_t>(b) - a);
+    stepQuotient_ = delta / n;
+    stepRemainder_ = delta % n;
+    if (stepRemainder_ < 0) {
+      stepRemainder_ += n;
+      --stepQuotient_;
+    }
+  }
+  std::int32_t Next() {
+    const std::int32_t value = static_cast<std::int32_t>((quotient_ + 1) >> 1);
+    quotient_ += stepQuotient_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= n_) {
+      remainder_ -= n_;
+      ++quotient_;
+    }
+    return value;
+  }
+
+ private:
+  std::int64_t n_;
+  std::int64_t quotient_;
+  std::int64_t remainder_;
+  std::int64_t stepQuotient_ = 0;
+  std::int64_t stepRemainder_ = 0;
+};
+
 }  // namespace
 
 bool TimingPatternGrid::Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows,
@@ -147,9 +182,10 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
     }
     std::int64_t sum = 0;
     unsigned previous = 0;
+    // The dividing points of s and e in `steps` parts, stepped without a division each.
+    EvenSteps x(s.x, e.x, steps), y(s.y, e.y, steps);
     for (std::int32_t i = 0; i <= steps; ++i) {
-      Point q;
-      Geometry::CalcDividingPoint(steps - i, s, i, e, q);
+      const Point q{x.Next(), y.Next()};
       const unsigned level = GeometryEx::GetLuminance(image, q, 8);
       if (i > 0) sum += level > previous ? level - previous : previous - level;
       previous = level;
