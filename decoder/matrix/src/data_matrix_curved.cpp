@@ -142,7 +142,7 @@ bool DataMatrixDecoder::CurvedRegionScore(const GrayImage& image, const Layout& 
   const Region& tr = curved.region[(2 * j) * curved.across + 2 * i + 1];
   const Region& br = curved.region[(2 * j + 1) * curved.across + 2 * i + 1];
   const unsigned w = width / 2, h = height / 2;
-  struct Part {
+  struct QuarterTrack {
     const Region* region;
     bool skipTop, skipRight, invert;
   } parts[3] = {{&tl, false, true, false}, {&tr, false, false, w % 2 == 1}, {&br, true, false, h % 2 == 0}};
