@@ -242,14 +242,19 @@ TEST_F(Direct, DriftingModulesReadThroughTheClockTrackRefit) {
   const dmtest::Matrix m = dmtest::Encode(data, 8);
   ASSERT_TRUE(m.ok);
   decoder->curvedLayouts = false;
-  for (double drift : {0.0, 0.5}) {
-    SCOPED_TRACE(drift);
-    Point c[4];
-    std::vector<std::uint16_t> pixels = DriftingSymbol(m, 10, drift, c);
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-    ASSERT_TRUE(decoder->Start(image, LineSegment{c[3], c[0]}, LineSegment{c[2], c[3]}, false, *label));
-    EXPECT_EQ(Text(), data);
-    EXPECT_EQ(decoder->trace.meshRefit, drift > 0);
+  for (bool negative : {false, true}) {
+    for (double drift : {0.0, 0.5}) {
+      SCOPED_TRACE(std::to_string(drift) + (negative ? " light on dark" : ""));
+      Point c[4];
+      std::vector<std::uint16_t> pixels = DriftingSymbol(m, 10, drift, c);
+      if (negative) {
+        for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(940 - p);
+      }
+      const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+      ASSERT_TRUE(decoder->Start(image, LineSegment{c[3], c[0]}, LineSegment{c[2], c[3]}, negative, *label));
+      EXPECT_EQ(Text(), data);
+      EXPECT_EQ(decoder->trace.meshRefit, drift > 0);
+    }
   }
 }
 
