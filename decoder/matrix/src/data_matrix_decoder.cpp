@@ -20,6 +20,9 @@ Vector Between(const Point& p, const Point& q) { return Vector{q.x - p.x, q.y - 
 // Layout slots: flat 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6.
 constexpr unsigned kLayoutShapes[7][2] = {{1, 1}, {2, 1}, {4, 1}, {6, 1}, {2, 2}, {4, 4}, {6, 6}};
 
+// The modules across (or down) the smallest symbol with that many regions across (or down).
+constexpr std::int32_t kMinimumModules[7] = {0, 10, 32, 48, 64, 96, 120};
+
 int LayoutIndex(unsigned across, unsigned down) {
   for (int i = 0; i < 7; ++i) {
     if (kLayoutShapes[i][0] == across && kLayoutShapes[i][1] == down) return i;
@@ -86,37 +89,11 @@ bool DataMatrixDecoder::CalcLPattern(const Line& line1, const Line& line2, const
 bool DataMatrixDecoder::CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top,
                                               Line& right) const {
   const Point* p = outline.corner;
-  if (!timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[1], p[2]), 25, top, false)) return false;
-  return timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), 25, right, false);
-}
-
-bool DataMatrixDecoder::FindTimingEdges(const GrayImage& image, const Line& line1, const Line& line2,
-                                        Region& outline) const {
-  Point* p = outline.corner;
-  // The parallel shift misses the far edges under perspective: a wide search first, reaching a
-  // sixth of the leg (at least 24 pixels) to either side, or a 24th when that band leaves the
-  // image; then the narrow fit.
-  const std::int32_t legs[2] = {Geometry::CalcChebyshevDistance(p[3], p[0]) / 256,
-                                Geometry::CalcChebyshevDistance(p[3], p[2]) / 256};
-  const Region estimate = outline;
-  for (int reach = 0; reach < 3; ++reach) {
-    unsigned band[2];
-    for (int k = 0; k < 2; ++k) {
-      const std::int32_t wide = reach == 0 ? (legs[k] / 6 > 24 ? legs[k] / 6 : 24) : (legs[k] / 24 > 8 ? legs[k] / 24 : 8);
-      band[k] = reach == 2 ? 0 : 2 * static_cast<unsigned>(wide);
-    }
-    outline = estimate;
-    bool ok = true;
-    for (int pass = reach == 2 ? 1 : 0; pass < 2 && ok; ++pass) {
-      Line top, right;
-      ok = timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[1], p[2]), pass == 0 ? band[0] : 25, top, false) &&
-           timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), pass == 0 ? band[1] : 25, right, false) &&
-           Geometry::CalcCrossPoint(line1, top, p[0]) && Geometry::CalcCrossPoint(top, right, p[1]) &&
-           Geometry::CalcCrossPoint(right, line2, p[2]) && InWorkingArea(image, outline, 4) && CheckRegion(outline);
-    }
-    if (ok) return true;
-  }
-  return false;
+  // On whole pixels, as the sides are measured.
+  const LineSegment topSide = ToFixed(LineSegment{ToPixels(p[0]), ToPixels(p[1])});
+  const LineSegment rightSide = ToFixed(LineSegment{ToPixels(p[1]), ToPixels(p[2])});
+  if (!timingEdge_.Start(image, topSide, Between(p[1], p[2]), 25, top, false)) return false;
+  return timingEdge_.Start(image, rightSide, Between(p[1], p[0]), 25, right, false);
 }
 
 bool DataMatrixDecoder::CheckRegion(const Region& region) {
@@ -134,6 +111,21 @@ bool DataMatrixDecoder::CheckRegion(const Region& region) {
     return lo * num >= hi * den;
   };
   return balanced(side[0], side[2], 4, 3) && balanced(side[1], side[3], 4, 3) && balanced(d0, d1, 2, 1);
+}
+
+bool DataMatrixDecoder::CheckRegion(const Region& approximate, const Region& fitted, bool narrow) {
+  // Every fitted corner stays within an eighth of a side of its estimate (a quarter across a
+  // narrow region).
+  const Point* p = approximate.corner;
+  const std::int32_t horizontal =
+      (Geometry::CalcChebyshevDistance(p[0], p[1]) + Geometry::CalcChebyshevDistance(p[2], p[3])) / 16;
+  const std::int32_t vertical =
+      (Geometry::CalcChebyshevDistance(p[1], p[2]) + Geometry::CalcChebyshevDistance(p[3], p[0])) / (narrow ? 8 : 16);
+  const std::int32_t allowed = horizontal < vertical ? horizontal : vertical;
+  for (int c = 0; c < 4; ++c) {
+    if (Geometry::CalcChebyshevDistance(fitted.corner[c], p[c]) > allowed) return false;
+  }
+  return true;
 }
 
 bool DataMatrixDecoder::InWorkingArea(const GrayImage& image, const Region& region, int margin) const {
@@ -158,9 +150,8 @@ bool DataMatrixDecoder::PlainSplit(const GrayImage& image, const Region& outline
     return true;
   }
   // Needs at least 1.5 pixels a module of the smallest region of that many.
-  static const std::int32_t kMinimum[7] = {0, 10, 32, 48, 64, 96, 120};
-  if (Geometry::CalcChebyshevDistance(outline.corner[0], outline.corner[1]) < kMinimum[across] * 384 ||
-      Geometry::CalcChebyshevDistance(outline.corner[1], outline.corner[2]) < kMinimum[down] * 384) {
+  if (Geometry::CalcChebyshevDistance(outline.corner[0], outline.corner[1]) < kMinimumModules[across] * 384 ||
+      Geometry::CalcChebyshevDistance(outline.corner[1], outline.corner[2]) < kMinimumModules[down] * 384) {
     return false;
   }
   grid_.columns.Clear();
@@ -185,10 +176,64 @@ bool DataMatrixDecoder::PlainSplit(const GrayImage& image, const Region& outline
 
 bool DataMatrixDecoder::CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across,
                                         unsigned down, bool dark, Layout& layout) {
-  if (!PlainSplit(image, outline, across, down, layout)) return false;
-  if (across == 1 && down == 1) return true;
+  if (!PlainSplit(image, outline, across, down, approximate_)) return false;
+  return FitDataRegions(image, approximate_, dark, layout);
+}
+
+bool DataMatrixDecoder::SplitDataRegions(const GrayImage& image, const Layout& coarse, unsigned across, unsigned down,
+                                         bool dark, Layout& layout) {
   layout.valid = false;
-  const Layout approximate = layout;
+  Layout& approximate = approximate_;
+  approximate.valid = false;
+  approximate.across = across;
+  approximate.down = down;
+  if (!coarse.valid || across * down > kMaxRegions || across % coarse.across != 0 || down % coarse.down != 0) {
+    return false;
+  }
+  // The whole top (and, split downward too, the whole right side) needs 1.5 pixels a module of
+  // the smallest region of that many.
+  const Point& topLeft = coarse.region[0].corner[0];
+  const Point& topRight = coarse.region[coarse.across - 1].corner[1];
+  const Point& bottomRight = coarse.region[coarse.across * coarse.down - 1].corner[2];
+  if (Geometry::CalcChebyshevDistance(topLeft, topRight) < kMinimumModules[across] * 384) return false;
+  if (coarse.down > 1 && Geometry::CalcChebyshevDistance(topRight, bottomRight) < kMinimumModules[down] * 384) {
+    return false;
+  }
+  const unsigned subAcross = across / coarse.across, subDown = down / coarse.down;
+  for (unsigned cj = 0; cj < coarse.down; ++cj) {
+    for (unsigned ci = 0; ci < coarse.across; ++ci) {
+      grid_.columns.Clear();
+      grid_.rows.Clear();
+      if (!grid_.SetForShogiban(image, coarse.region[cj * coarse.across + ci], 8, static_cast<int>(subAcross),
+                                static_cast<int>(subDown)) ||
+          grid_.columns.Count() != subAcross + 1 || grid_.rows.Count() != subDown + 1) {
+        return false;
+      }
+      for (unsigned j = 0; j < subDown; ++j) {
+        for (unsigned i = 0; i < subAcross; ++i) {
+          Region& r = approximate.region[(cj * subDown + j) * across + ci * subAcross + i];
+          if (!Geometry::CalcCrossPoint(grid_.columns[i], grid_.rows[j], r.corner[0]) ||
+              !Geometry::CalcCrossPoint(grid_.columns[i + 1], grid_.rows[j], r.corner[1]) ||
+              !Geometry::CalcCrossPoint(grid_.columns[i + 1], grid_.rows[j + 1], r.corner[2]) ||
+              !Geometry::CalcCrossPoint(grid_.columns[i], grid_.rows[j + 1], r.corner[3])) {
+            return false;
+          }
+        }
+      }
+    }
+  }
+  approximate.valid = true;
+  return FitDataRegions(image, approximate, dark, layout);
+}
+
+bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& approximate, bool dark, Layout& layout) {
+  const unsigned across = approximate.across, down = approximate.down;
+  layout = approximate;
+  layout.valid = false;
+  if (across == 1 && down == 1) {
+    layout.valid = true;
+    return true;
+  }
   // From the bottom row upward, left to right: a region's bottom edge is the top clock edge of
   // the region below, its left edge the right clock edge of the region to its left.
   for (unsigned j = down; j-- > 0;) {
@@ -222,15 +267,7 @@ bool DataMatrixDecoder::CalcDataRegions(const GrayImage& image, const Region& ou
           !Geometry::CalcCrossPoint(right, bottom, r.corner[2]) || !Geometry::CalcCrossPoint(bottom, left, r.corner[3])) {
         return false;
       }
-      // Every fitted corner stays within an eighth of a side of its estimate (a quarter across
-      // a narrow region).
-      const std::int32_t horizontal = (Geometry::CalcChebyshevDistance(p[0], p[1]) + Geometry::CalcChebyshevDistance(p[2], p[3])) / 16;
-      const std::int32_t vertical = (Geometry::CalcChebyshevDistance(p[1], p[2]) + Geometry::CalcChebyshevDistance(p[3], p[0])) / (narrow ? 8 : 16);
-      const std::int32_t allowed = horizontal < vertical ? horizontal : vertical;
-      for (int c = 0; c < 4; ++c) {
-        if (Geometry::CalcChebyshevDistance(r.corner[c], p[c]) > allowed) return false;
-      }
-      if (!InWorkingArea(image, r, 4)) return false;
+      if (!CheckRegion(approximate.region[k], r, narrow) || !InWorkingArea(image, r, 4)) return false;
     }
   }
   layout.valid = true;
@@ -256,6 +293,17 @@ bool DataMatrixDecoder::ScoreLayout(const GrayImage& image, const DataMatrixVers
   return true;
 }
 
+void DataMatrixDecoder::Offer(Candidate& best, int score, const DataMatrixVersion& size, const Layout& layout,
+                              const Region& outline) {
+  // Only a strictly higher score replaces: among equals the earlier size and outline stay.
+  if (best.found && score <= best.score) return;
+  best.found = true;
+  best.score = score;
+  best.size = &size;
+  best.layout = layout;
+  best.outline = outline;
+}
+
 void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outline, bool negative) {
   const Point* p = outline.corner;
   const std::int64_t w = (Geometry::CalcEuclideanDistance(p[0], p[1]) + Geometry::CalcEuclideanDistance(p[2], p[3])) / 2;
@@ -267,31 +315,25 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
     if (static_cast<std::int64_t>(v.columns) * 256 > w || static_cast<std::int64_t>(v.rows) * 256 > h) continue;
     const int shape = LayoutIndex(v.regionsAcross, v.regionsDown);
     if (shape < 0) continue;
-    int index = -1;
-    int score = INT_MIN;
-    for (int variant : {shape, shape + 7}) {
-      int s = 0;
-      if (layouts_[variant].valid && ScoreLayout(image, v, layouts_[variant], negative, s) && s > score) {
-        score = s;
-        index = variant;
-      }
-    }
-    if (index < 0) continue;
+    int score = 0;
+    const int index = layouts_[shape].valid && ScoreLayout(image, v, layouts_[shape], negative, score) ? shape : -1;
     // Weighted by how well the aspect ratios agree.
     const std::int64_t a = static_cast<std::int64_t>(v.rows) * w / 256;
     const std::int64_t b = static_cast<std::int64_t>(v.columns) * h / 256;
-    if (a < b) {
-      score = static_cast<int>(static_cast<std::int64_t>(score) * a / b);
-    } else {
-      if (a == 0) return;
-      score = static_cast<int>(static_cast<std::int64_t>(score) * b / a);
-    }
-    if (!bestFlat_.found || score > bestFlat_.score) {
-      bestFlat_.found = true;
-      bestFlat_.score = score;
-      bestFlat_.size = &v;
-      bestFlat_.layout = layouts_[index];
-      bestFlat_.outline = outline;
+    if (a >= b && a == 0) return;
+    auto weigh = [&](int s) {
+      return static_cast<int>(a < b ? static_cast<std::int64_t>(s) * a / b : static_cast<std::int64_t>(s) * b / a);
+    };
+    if (index >= 0) Offer(bestFlat_, weigh(score), v, layouts_[index], outline);
+    // The curved layout for the size: 2 x 2 quarters of one ECC 200 region, 4 x 2 of two, 4 x 4
+    // of four square ones.
+    int bend = -1;
+    if (v.regions == 1 && v.IsEcc200()) bend = 0;
+    if (v.regions == 2) bend = 1;
+    if (v.regions == 4 && v.regionsAcross == 2 && v.regionsDown == 2) bend = 2;
+    int curvedScore = 0;
+    if (bend >= 0 && curved_[bend].valid && CalcCurvedVersionPoint(image, v, curved_[bend], negative, curvedScore)) {
+      Offer(bestCurved_, weigh(curvedScore), v, curved_[bend], outline);
     }
   }
 }
@@ -482,8 +524,9 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
                                         DecodedLabel& label) {
   const DataMatrixVersion& size = *c.size;
   working_ = c.layout;
-  if (working_.across == size.regionsAcross && working_.down == size.regionsDown &&
-      !CollectDataRegions(image, negative, size, working_)) {
+  const bool curved = working_.across != size.regionsAcross || working_.down != size.regionsDown;
+  if (curved ? !CollectCurvedDataRegions(image, negative, size, working_)
+             : !CollectDataRegions(image, negative, size, working_)) {
     return false;
   }
   const bool dark = !negative;
@@ -492,9 +535,11 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
   bool decoded = false;
   bool refitted = false;
   if (CalcCodeMesh(image, size, working_)) decoded = DecodeMesh(image, size, negative, mirrored, corrected, label);
+  // The fit names the colour of each track's second module: light in the top row; ink in the
+  // right column of the even (ECC 200) sizes, light in the odd ones.
   if (!decoded && CalcCodeMesh(image, size, c.layout) &&
-      adjust_.Start(image, Point{0, 0}, size.columns, dark, Point{static_cast<int>(size.columns) - 1, 0}, size.rows, dark,
-                    negative, mesh_)) {
+      adjust_.Start(image, Point{0, 0}, size.columns, false, Point{static_cast<int>(size.columns) - 1, 0}, size.rows,
+                    size.columns % 2 == 0, negative, mesh_)) {
     // Once per candidate: the mesh from the size decision's layout, fitted to the clock tracks.
     refitted = true;
     decoded = DecodeMesh(image, size, negative, mirrored, corrected, label);
@@ -519,6 +564,7 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
   label.negative = negative;
   trace.mirrored = mirrored;
   trace.meshRefit = refitted;
+  trace.curved = curved;
   return true;
 }
 
@@ -534,23 +580,53 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
 
   Line line1, line2;
   Point corner;
+  trace.sized = false;
   if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;
 
-  // The clock edges opposite the L: parallel to the legs through their far ends, then refined.
-  Line s = line2, t = line1;
-  s.MoveTo(legA.end);
-  t.MoveTo(legB.end);
+  // Candidate lines of both clock edges opposite the L, traced from the far ends of the legs.
+  const Vector alongA = Between(legA.start, legA.end), alongB = Between(legB.start, legB.end);
+  if (!polygonal_.Start(image, legA.end, alongB, Vector{-alongA.x, -alongA.y}, clockA_, clockACount_) ||
+      !polygonal_.Start(image, legB.end, alongA, Vector{-alongB.x, -alongB.y}, clockB_, clockBCount_)) {
+    return false;
+  }
+  trace.clockLines[0] = clockACount_;
+  trace.clockLines[1] = clockBCount_;
+  if (clockACount_ == 0 || clockACount_ * clockBCount_ > 4) return false;
+
+  bestFlat_.found = false;
+  bestCurved_.found = false;
+  for (unsigned i = 0; i < clockACount_; ++i) {
+    for (unsigned j = 0; j < clockBCount_; ++j) TryOutline(image, line1, line2, corner, clockA_[i], clockB_[j], negative);
+  }
+  trace.sized = bestFlat_.found || bestCurved_.found;
+  // The flat candidate first unless the curved one scores higher; then the curved one once.
+  if (bestFlat_.found && (!bestCurved_.found || bestFlat_.score >= bestCurved_.score)) {
+    if (DecodeCandidate(image, bestFlat_, negative, label)) return true;
+  }
+  return bestCurved_.found && DecodeCandidate(image, bestCurved_, negative, label);
+}
+
+void DataMatrixDecoder::TryOutline(const GrayImage& image, const Line& line1, const Line& line2, const Point& corner,
+                                   const Line& s, const Line& t, bool negative) {
+  const bool dark = !negative;
   Region outline;
   Point* p = outline.corner;
   if (!Geometry::CalcCrossPoint(line1, s, p[0]) || !Geometry::CalcCrossPoint(s, t, p[1]) ||
       !Geometry::CalcCrossPoint(t, line2, p[2])) {
-    return false;
+    return;
   }
   p[3] = corner;
-  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return false;
-  if (!FindTimingEdges(image, line1, line2, outline)) return false;
+  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return;
+  // Both clock edges refined on the outline's sides.
+  Line top, right;
+  if (!CalcRealTimingPattern(image, outline, top, right)) return;
+  if (!Geometry::CalcCrossPoint(line1, top, p[0]) || !Geometry::CalcCrossPoint(top, right, p[1]) ||
+      !Geometry::CalcCrossPoint(right, line2, p[2])) {
+    return;
+  }
+  if (!InWorkingArea(image, outline, 4) || !CheckRegion(outline)) return;
   // The longer leg becomes the bottom.
   if (Geometry::CalcChebyshevDistance(p[3], p[2]) < Geometry::CalcChebyshevDistance(p[3], p[0])) {
     const Point x = p[0];
@@ -558,17 +634,24 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     p[2] = x;
   }
 
-  bestFlat_.found = false;
   for (Layout& l : layouts_) l.valid = false;
-  // Each layout split plainly and with its boundaries fitted; the clock tracks choose.
-  for (int k = 0; k < 7; ++k) {
-    const unsigned across = kLayoutShapes[k][0], down = kLayoutShapes[k][1];
-    PlainSplit(image, outline, across, down, layouts_[k]);
-    if (k > 0) CalcDataRegions(image, outline, across, down, dark, layouts_[7 + k]);
+  for (Layout& l : curved_) l.valid = false;
+  // The finer layouts split the fitted coarser ones; each curved one splits its flat source.
+  PlainSplit(image, outline, 1, 1, layouts_[0]);
+  if (curvedLayouts) CalcCurvedDataRegions(image, layouts_[0], dark, curved_[0]);
+  if (CalcDataRegions(image, outline, 2, 1, dark, layouts_[1])) {
+    if (curvedLayouts) CalcCurvedDataRegions(image, layouts_[1], dark, curved_[1]);
+    SplitDataRegions(image, layouts_[1], 4, 1, dark, layouts_[2]);
+    SplitDataRegions(image, layouts_[1], 6, 1, dark, layouts_[3]);
   }
+  if (CalcDataRegions(image, outline, 2, 2, dark, layouts_[4])) {
+    if (curvedLayouts) CalcCurvedDataRegions(image, layouts_[4], dark, curved_[2]);
+    SplitDataRegions(image, layouts_[4], 4, 4, dark, layouts_[5]);
+    SplitDataRegions(image, layouts_[4], 6, 6, dark, layouts_[6]);
+  }
+  // Without a fitted split and without the curved one, the plain two-by-two split.
+  if ((!layouts_[1].valid || !layouts_[4].valid) && !curved_[0].valid) PlainSplit(image, outline, 2, 2, layouts_[4]);
   CalcVersion(image, outline, negative);
-  if (!bestFlat_.found) return false;
-  return DecodeCandidate(image, bestFlat_, negative, label);
 }
 
 }  // namespace DEC2DZarn

@@ -14,6 +14,41 @@ bool Inside(const GrayImage& image, const Point& p, int marginPixels) {
          p.y <= (static_cast<std::int32_t>(image.height) - 1 - marginPixels) * 256;
 }
 
+// The coordinate of Geometry::CalcDividingPoint(n - i, a, i, b) for i = 0, 1, ..., n, with its
+// rounding (half up of the quotient of twice the numerator), for a and b not negative.
+class EvenSteps {
+ public:
+  EvenSteps(std::int32_t a, std::int32_t b, std::int32_t n) : n_(n) {
+    const std::int64_t twice = 2 * static_cast<std::int64_t>(a) * n;
+    quotient_ = twice / n;
+    remainder_ = twice % n;
+    const std::int64_t delta = 2 * (static_cast<std::int64_t>(b) - a);
+    stepQuotient_ = delta / n;
+    stepRemainder_ = delta % n;
+    if (stepRemainder_ < 0) {
+      stepRemainder_ += n;
+      --stepQuotient_;
+    }
+  }
+  std::int32_t Next() {
+    const std::int32_t value = static_cast<std::int32_t>((quotient_ + 1) >> 1);
+    quotient_ += stepQuotient_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= n_) {
+      remainder_ -= n_;
+      ++quotient_;
+    }
+    return value;
+  }
+
+ private:
+  std::int64_t n_;
+  std::int64_t quotient_;
+  std::int64_t remainder_;
+  std::int64_t stepQuotient_ = 0;
+  std::int64_t stepRemainder_ = 0;
+};
+
 }  // namespace
 
 bool TimingPatternGrid::Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows,
@@ -125,62 +160,179 @@ bool TimingPatternGrid::CalcVersionPointSafety(const GrayImage& image, bool nega
   return true;
 }
 
-bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegment& segment, const Vector& direction,
-                                          unsigned before, unsigned after, Point& result) const {
+bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSegment& segment,
+                                            const Vector& direction, unsigned before, unsigned after) const {
   setupFailed = false;
   const unsigned band = before + after;
   const std::int32_t dl = Geometry::CalcEuclideanDistance(direction);
   const std::int32_t length = Geometry::CalcEuclideanDistance(segment) / 256;
   if (band == 0 || band > kMaxBand || dl == 0 || length < 2) return false;
   // One pixel across, in 1/256 pixel.
-  const std::int64_t ux = static_cast<std::int64_t>(direction.x) * 256 / dl;
-  const std::int64_t uy = static_cast<std::int64_t>(direction.y) * 256 / dl;
+  ux_ = static_cast<std::int64_t>(direction.x) * 256 / dl;
+  uy_ = static_cast<std::int64_t>(direction.y) * 256 / dl;
   const std::int32_t steps = length > 256 ? 256 : length;
   const Point a = segment.start, b = segment.end;
   for (unsigned k = 0; k <= band; ++k) {
     const std::int64_t d = static_cast<std::int64_t>(k) - static_cast<std::int64_t>(before);
-    const Point s{static_cast<std::int32_t>(a.x + d * ux), static_cast<std::int32_t>(a.y + d * uy)};
-    const Point e{static_cast<std::int32_t>(b.x + d * ux), static_cast<std::int32_t>(b.y + d * uy)};
+    const Point s{static_cast<std::int32_t>(a.x + d * ux_), static_cast<std::int32_t>(a.y + d * uy_)};
+    const Point e{static_cast<std::int32_t>(b.x + d * ux_), static_cast<std::int32_t>(b.y + d * uy_)};
     if (!Inside(image, s, 1) || !Inside(image, e, 1)) {
       setupFailed = true;
       return false;
     }
     std::int64_t sum = 0;
     unsigned previous = 0;
+    // The dividing points of s and e in `steps` parts, stepped without a division each.
+    EvenSteps x(s.x, e.x, steps), y(s.y, e.y, steps);
     for (std::int32_t i = 0; i <= steps; ++i) {
-      Point q;
-      Geometry::CalcDividingPoint(steps - i, s, i, e, q);
+      const Point q{x.Next(), y.Next()};
       const unsigned level = GeometryEx::GetLuminance(image, q, 8);
       if (i > 0) sum += level > previous ? level - previous : previous - level;
       previous = level;
     }
     profile_[k] = static_cast<std::int32_t>(sum * 16 / steps);
   }
-  // The quiet side lies before the segment: the edge is where the variation first rises through
-  // the middle between the quiet level and the track's.
+  Geometry::CalcCenterPoint(a, b, centre_);
+  before_ = before;
+  band_ = band;
+  return true;
+}
+
+Point PickTimingEdgePointSubroutine::ToImage(std::int64_t position) const {
+  // position: 1/256 pixel from the band's start; the point lies on the band's centre line.
+  const std::int64_t across = position - static_cast<std::int64_t>(before_) * 256;
+  return Point{static_cast<std::int32_t>(centre_.x + across * ux_ / 256),
+               static_cast<std::int32_t>(centre_.y + across * uy_ / 256)};
+}
+
+unsigned PickTimingEdgePointSubroutine::Rises() const {
+  // Each rise of the profile from a low to the next high (a fall of an eighth of the whole span
+  // ends a rise).
   std::int32_t low = profile_[0], high = profile_[0];
-  for (unsigned k = 0; k <= band; ++k) {
+  for (unsigned k = 0; k <= band_; ++k) {
     if (profile_[k] < low) low = profile_[k];
     if (profile_[k] > high) high = profile_[k];
   }
-  if (high - low < 16 * 8) return false;  // no alternation worth the name
-  std::int32_t quiet = profile_[0];
-  for (unsigned k = 0; k <= before && k <= band; ++k) {
-    if (profile_[k] < quiet) quiet = profile_[k];
+  if (high - low < kLeastRise) return 0;  // no alternation worth the name
+  const std::int32_t hysteresis = (high - low) / 8;
+  unsigned count = 0;
+  auto add = [&](unsigned from, unsigned to) {
+    const std::int32_t rise = profile_[to] - profile_[from];
+    if (rise < kLeastRise / 2 || count == kMaxBand) return;
+    // Its edge is where it crosses its own middle.
+    const std::int32_t mid = profile_[from] + rise / 2;
+    unsigned k = from + 1;
+    while (k < to && profile_[k] < mid) ++k;
+    const std::int32_t step = profile_[k] - profile_[k - 1];
+    rise_[count] = rise;
+    position_[count++] =
+        static_cast<std::int64_t>(k - 1) * 256 + (step > 0 ? (mid - profile_[k - 1]) * 256 / step : 0);
+  };
+  unsigned from = 0, top = 0;
+  bool rising = false;
+  for (unsigned k = 1; k <= band_; ++k) {
+    if (!rising) {
+      if (profile_[k] < profile_[from]) {
+        from = k;
+      } else if (profile_[k] - profile_[from] > hysteresis) {
+        rising = true;
+        top = k;
+      }
+    } else if (profile_[k] > profile_[top]) {
+      top = k;
+    } else if (profile_[top] - profile_[k] > hysteresis) {
+      add(from, top);
+      rising = false;
+      from = k;
+    }
   }
-  const std::int32_t mid = (quiet + high) / 2;
-  unsigned k = 1;
-  while (k <= band && profile_[k] < mid) ++k;
-  if (k > band || profile_[k - 1] >= mid) return false;
-  // Sub-pixel crossing between k - 1 and k, in 1/256 pixel from the band's start.
-  const std::int32_t rise = profile_[k] - profile_[k - 1];
-  const std::int64_t position =
-      static_cast<std::int64_t>(k - 1) * 256 + (rise > 0 ? (mid - profile_[k - 1]) * 256 / rise : 0) -
-      static_cast<std::int64_t>(before) * 256;
-  Point centre;
-  Geometry::CalcCenterPoint(a, b, centre);
-  result = Point{static_cast<std::int32_t>(centre.x + position * ux / 256),
-                 static_cast<std::int32_t>(centre.y + position * uy / 256)};
+  if (rising) add(from, top);
+  return count;
+}
+
+bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegment& segment, const Vector& direction,
+                                          unsigned before, unsigned after, Point& result) const {
+  if (!Profile(image, segment, direction, before, after)) return false;
+  const unsigned count = Rises();
+  // The rise nearest the segment's own place, unless a clearly stronger one lies elsewhere.
+  const std::int64_t target = static_cast<std::int64_t>(before) * 256;
+  int best = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (best < 0) {
+      best = static_cast<int>(i);
+      continue;
+    }
+    if (rise_[i] * 4 <= rise_[best] * 3) continue;
+    const std::int64_t d = position_[i] - target, e = position_[best] - target;
+    if ((d < 0 ? -d : d) < (e < 0 ? -e : e) || rise_[i] * 3 >= rise_[best] * 4) best = static_cast<int>(i);
+  }
+  if (best < 0) return false;
+  result = ToImage(position_[best]);
+  return true;
+}
+
+bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegment& segment, const Vector& direction,
+                                          unsigned before, unsigned after, Point* points, unsigned& count) const {
+  count = 0;
+  if (!Profile(image, segment, direction, before, after)) return false;
+  const unsigned rises = Rises();
+  unsigned kept[kMaxPoints];
+  unsigned keptCount = 0;
+  std::int32_t leader = 0;
+  for (unsigned i = 0; i < rises; ++i) {
+    if (rise_[i] * 4 <= leader * 3) continue;
+    if (rise_[i] * 3 >= leader * 4) {
+      keptCount = 0;  // a much stronger edge discards the weaker ones
+      leader = rise_[i];
+    }
+    if (keptCount == kMaxPoints) {
+      for (unsigned k = 1; k < kMaxPoints; ++k) kept[k - 1] = kept[k];
+      --keptCount;
+    }
+    kept[keptCount++] = i;
+  }
+  if (keptCount == 0) return false;
+  for (unsigned i = 0; i < keptCount; ++i) points[i] = ToImage(position_[kept[keptCount - 1 - i]]);  // the last kept first
+  count = keptCount;
+  return true;
+}
+
+bool CalcTimingPatternPolygonalLine::Start(const GrayImage& image, const Point& start, const Vector& other,
+                                           const Vector& direction, Line* stack, unsigned& count) const {
+  count = 0;
+  const std::int32_t leg = Geometry::CalcChebyshevDistance(direction) / 256;
+  auto atLeast = [](std::int32_t v, std::int32_t least) { return static_cast<unsigned>(v > least ? v : least); };
+  const unsigned wide = atLeast(leg / 6, 24), narrow = atLeast(leg / 24, 8);
+  // Along the far edge from the leg's end over a third of the other leg, on whole pixels.
+  auto whole = [](std::int32_t v) { return (v >= 0 ? (v + 128) / 256 : -((-v + 128) / 256)) * 256; };
+  const Point from{whole(start.x), whole(start.y)};
+  const LineSegment first{from, Point{whole(start.x + other.x / 3), whole(start.y + other.y / 3)}};
+  Point found[PickTimingEdgePointSubroutine::kMaxPoints];
+  unsigned n = 0;
+  if (!pick.Start(image, first, direction, wide, narrow, found, n)) {
+    if (!pick.setupFailed || !pick.Start(image, first, direction, narrow, narrow, found, n)) return false;
+  }
+  const Vector sixth{other.x / 6, other.y / 6};
+  for (unsigned i = 0; i < n; ++i) {
+    // Follow the edge in steps of about a sixth of the other leg, each searched ahead of the last.
+    Point trace[5];
+    trace[0] = found[i];
+    Point last = found[i];
+    Vector step = sixth;
+    unsigned points = 1;
+    while (points < 5) {
+      const LineSegment ahead{last, Point{last.x + 2 * step.x, last.y + 2 * step.y}};
+      Point next;
+      if (!pick.Start(image, ahead, direction, narrow, narrow, next)) break;
+      step = Vector{next.x - last.x, next.y - last.y};
+      if (step.x == 0 && step.y == 0) break;
+      last = next;
+      trace[points++] = next;
+    }
+    if (points < 5 || count >= kCapacity) continue;
+    ArrayIterator<Point> it = ArrayIterator<Point>::Forward(trace, trace + 4);
+    Geometry::CalcLine(it, stack[count++], -1);
+  }
   return true;
 }
 

@@ -404,8 +404,10 @@ TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
     const char* set;
     int minimum[3];  // correct reads at 0, 90 and 180 degrees
   };
-  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {3, 3, 4}},
-                        {"datamatrix-5", {0, 0, 0}}};
+  // datamatrix-3/dm-9 is sheared to diagonals of 2:1, the most an outline may have: the traced
+  // clock edges put it a fraction of a pixel beyond.
+  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {5, 5, 5}},
+                        {"datamatrix-5", {1, 1, 0}}};
   for (const DmRow& row : rows) {
     int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
     for (const std::string& image : Images(row.set)) {

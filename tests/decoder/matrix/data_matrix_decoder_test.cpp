@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "dm_scenes.h"
 #include "dm_symbols.h"
 #include "matrix/data_matrix_decoder.h"
 #include "support/scene.h"
@@ -108,6 +110,154 @@ TEST_F(Direct, StrictScoreReadsCleanSymbols) {
   }
 }
 
+// Two solid bars with texture beside them: the plain score sizes it (and the decode fails), the
+// strict one finds no clock track and no size.
+TEST_F(Direct, StrictScoreRejectsAFakeLOfTwoBarsBesideTexture) {
+  std::vector<std::uint16_t> pixels(640 * 480, 820);
+  std::mt19937 random(3);
+  for (int y = 150; y < 350; ++y) {
+    for (int x = 200; x < 400; ++x) {
+      const bool bar = x < 206 || y >= 344;
+      const bool speck = ((random() >> 7) & 1) != 0;
+      pixels[y * 640 + x] = bar ? 120 : (speck ? 200 : 760);
+    }
+  }
+  // Blocks of 5 pixels, so the texture has the scale of modules.
+  for (int y = 150; y < 344; ++y) {
+    for (int x = 206; x < 400; ++x) pixels[y * 640 + x] = pixels[(150 + (y - 150) / 5 * 5) * 640 + 206 + (x - 206) / 5 * 5];
+  }
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  const LineSegment first{{203, 347}, {203, 152}}, second{{398, 347}, {203, 347}};
+  option.reservedFlag = false;
+  EXPECT_FALSE(decoder->Start(image, first, second, false, *label));
+  EXPECT_TRUE(decoder->trace.sized);
+  option.reservedFlag = true;
+  EXPECT_FALSE(decoder->Start(image, first, second, false, *label));
+  EXPECT_FALSE(decoder->trace.sized);
+}
+
+// A fitted region corner may move an eighth of the mean side (the smaller mean), a quarter of the
+// mean vertical side across a narrow region; beyond that the layout fails.
+TEST(DataRegionFit, CornerDisplacementBound) {
+  // 160 x 64 pixels (1/256 pixel units): an eighth of the sides is 20 and 8, a quarter of the
+  // vertical 16.
+  const Region approximate{{{0, 0}, {160 * 256, 0}, {160 * 256, 64 * 256}, {0, 64 * 256}}};
+  struct Case {
+    int corner;
+    Vector move;
+    bool narrow;
+    bool ok;
+  };
+  const Case cases[] = {
+      {0, {8 * 256, 0}, false, true},       {0, {8 * 256 + 1, 0}, false, false},
+      {2, {0, -8 * 256}, false, true},      {3, {-5 * 256, 8 * 256 + 1}, false, false},
+      {1, {16 * 256, 0}, true, true},       {1, {16 * 256 + 1, 0}, true, false},
+      {2, {-12 * 256, 12 * 256}, true, true}, {2, {-12 * 256, 12 * 256}, false, false},
+  };
+  for (const Case& c : cases) {
+    Region fitted = approximate;
+    fitted.corner[c.corner].x += c.move.x;
+    fitted.corner[c.corner].y += c.move.y;
+    EXPECT_EQ(DataMatrixDecoder::CheckRegion(approximate, fitted, c.narrow), c.ok)
+        << c.corner << " by " << c.move.x << "," << c.move.y << (c.narrow ? " narrow" : "");
+  }
+}
+
+// Striped bands laid outside the clock tracks give the trace more candidate edges: two lines
+// on each side (four outlines) still read, three against two (six) are refused.
+TEST_F(Direct, MoreThanFourClockEdgePairsAnswerZero) {
+  struct Case {
+    int above, right;  // striped bands beyond each clock track
+    bool reads;
+  };
+  for (const Case& k : {Case{0, 0, true}, Case{1, 1, true}, Case{2, 1, false}, Case{1, 2, false}}) {
+    SCOPED_TRACE(std::to_string(k.above) + " above, " + std::to_string(k.right) + " right");
+    testkit::Scene s = Render(8, 4, 0);
+    ASSERT_TRUE(s.ok) << s.error;
+    const int left = static_cast<int>(s.corners[0].x), top = static_cast<int>(s.corners[0].y);
+    const int right = static_cast<int>(s.corners[2].x), bottom = static_cast<int>(s.corners[2].y);
+    auto paint = [&](int x, int y, bool dark) { s.frame.pixels[y * 640 + x] = dark ? 120 : 820; };
+    // Bands of 4 x 4 pixel checks, 6 pixels deep, 3 pixels apart.
+    for (int b = 0; b < k.above; ++b) {
+      for (int y = top - 3 - 9 * b - 6; y < top - 3 - 9 * b; ++y) {
+        for (int x = left; x < right; ++x) paint(x, y, ((x - left) / 4 + (y - top + 64) / 4) % 2 == 0);
+      }
+    }
+    for (int b = 0; b < k.right; ++b) {
+      for (int x = right + 3 + 9 * b; x < right + 9 + 9 * b; ++x) {
+        for (int y = top; y < bottom; ++y) paint(x, y, ((y - top) / 4 + (x - right) / 4) % 2 == 0);
+      }
+    }
+    EXPECT_EQ(Read(s, false), k.reads);
+    EXPECT_EQ(decoder->trace.clockLines[0], static_cast<unsigned>(k.above + 1));
+    EXPECT_EQ(decoder->trace.clockLines[1], static_cast<unsigned>(k.right + 1));
+  }
+}
+
+// Modules whose pitch grows across the symbol: the clock tracks sit where a linear mesh puts the
+// middle modules `drift` modules off.
+std::vector<std::uint16_t> DriftingSymbol(const dmtest::Matrix& m, double pitch, double drift, Point corner[4]) {
+  std::vector<std::uint16_t> pixels(640 * 480, 820);
+  const double n = m.columns;
+  // x = x0 + pitch (u + k u (n - u)) bends by k n^2 / 4 modules at the middle.
+  const double k = 4 * drift / (n * n);
+  const double x0 = 200, y0 = 120;
+  auto place = [&](double u) { return pitch * (u - k * u * (n - u)); };
+  // The bend inverted by bisection, once per sample position (both axes bend alike).
+  auto invert = [&](double target) {
+    double lo = -1, hi = n + 1;
+    for (int i = 0; i < 40; ++i) {
+      const double mid = (lo + hi) / 2;
+      (place(mid) < target ? lo : hi) = mid;
+    }
+    return lo < 0 ? -1 : static_cast<int>(lo);
+  };
+  std::vector<int> column(280 * 4), row(280 * 4);
+  for (int i = 0; i < 280 * 4; ++i) {
+    column[i] = invert(180 + (i + 0.5) / 4 - x0);
+    row[i] = invert(100 + (i + 0.5) / 4 - y0);
+  }
+  for (int y = 100; y < 380; ++y) {
+    for (int x = 180; x < 460; ++x) {
+      int dark = 0;
+      for (int s = 0; s < 16; ++s) {
+        const int c = column[(x - 180) * 4 + s % 4], r = row[(y - 100) * 4 + s / 4];
+        if (c >= 0 && r >= 0 && c < m.columns && r < m.rows && m.dark[r * m.columns + c]) ++dark;
+      }
+      pixels[y * 640 + x] = static_cast<std::uint16_t>(820 - dark * 700 / 16);
+    }
+  }
+  const double far = place(n);
+  corner[0] = Point{static_cast<int>(x0), static_cast<int>(y0)};
+  corner[1] = Point{static_cast<int>(x0 + far), static_cast<int>(y0)};
+  corner[2] = Point{static_cast<int>(x0 + far), static_cast<int>(y0 + far)};
+  corner[3] = Point{static_cast<int>(x0), static_cast<int>(y0 + far)};
+  return pixels;
+}
+
+// Half a module of drift in the middle defeats the mesh from the outline; the mesh refitted to
+// the clock tracks reads it (the flat layouts only: the quarters would follow the drift too).
+TEST_F(Direct, DriftingModulesReadThroughTheClockTrackRefit) {
+  const std::string data = "DRIFT 0123456789 ABCDEFGHIJ";
+  const dmtest::Matrix m = dmtest::Encode(data, 8);
+  ASSERT_TRUE(m.ok);
+  decoder->curvedLayouts = false;
+  for (bool negative : {false, true}) {
+    for (double drift : {0.0, 0.5}) {
+      SCOPED_TRACE(std::to_string(drift) + (negative ? " light on dark" : ""));
+      Point c[4];
+      std::vector<std::uint16_t> pixels = DriftingSymbol(m, 10, drift, c);
+      if (negative) {
+        for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(940 - p);
+      }
+      const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+      ASSERT_TRUE(decoder->Start(image, LineSegment{c[3], c[0]}, LineSegment{c[2], c[3]}, negative, *label));
+      EXPECT_EQ(Text(), data);
+      EXPECT_EQ(decoder->trace.meshRefit, drift > 0);
+    }
+  }
+}
+
 TEST_F(Direct, ModulesBelowOnePixelGetNoSize) {
   testkit::Scene small = Render(8, 0.9, 0);
   ASSERT_TRUE(small.ok);
@@ -115,6 +265,25 @@ TEST_F(Direct, ModulesBelowOnePixelGetNoSize) {
   testkit::Scene readable = Render(8, 1.6, 0);
   ASSERT_TRUE(readable.ok);
   EXPECT_TRUE(Read(readable, false));
+}
+
+// 24 x 24 wrapped tightly round a cylinder: the flat layouts lose the bend, the quarters of the
+// curved layout follow it.
+TEST_F(Direct, TightCylinderReadsOnlyThroughTheCurvedLayout) {
+  struct Case {
+    double module, radius;
+  };
+  for (const Case& k : {Case{5, 60}}) {
+    SCOPED_TRACE(std::to_string(k.module) + " on " + std::to_string(k.radius));
+    testkit::Scene s = dmtest::CylinderScene("CURVED 0123456789", 8, k.module, k.radius);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_TRUE(Read(s, false));
+    EXPECT_EQ(Text(), "CURVED 0123456789");
+    EXPECT_TRUE(decoder->trace.curved);
+    decoder->curvedLayouts = false;
+    EXPECT_FALSE(Read(s, false));
+    decoder->curvedLayouts = true;
+  }
 }
 
 // Sides from outside input: partly or wholly outside the frame, degenerate or crossed.

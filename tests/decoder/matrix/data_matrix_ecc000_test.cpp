@@ -218,9 +218,12 @@ TEST(Ecc000, RecordedSymbolsReadTheirDigits) {
 }
 
 // Every code with random text filling 60 % of the symbol and modules of the data area flipped:
-// 3 % for the codes whose penalty and spacing turn a wrong path back quickly; codes 0-4 and 10,
-// whose penalties let a wrong path drift down slowly, at 1 % down to 0.3 % (code 0, free
-// distance 3).
+// 3 % for the codes whose penalty and spacing turn a wrong path back quickly; codes 0-4 and 10
+// at 1 % down to 0.3 %. At 3 % on 27 x 27, codes 0 and 2 fail even a maximum-likelihood
+// (Viterbi) decoding of most streams (0 and 13 of 30): too weak for that rate. Codes 1, 3, 4
+// and 10 decode nearly every such stream by Viterbi and by this search with a disagreement
+// penalty matched to 3 % (16, 10, 16, 7), but their own penalties (9, 4, 11, 2) let a wrong
+// path look good enough to be followed; no step budget changes that.
 TEST(Ecc000, EveryConvolutionalCodeCorrectsBitErrors) {
   Reader reader;
   struct Case {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "dm_ecc000_samples.h"
+#include "dm_scenes.h"
 #include "dm_symbols.h"
+#include "handle/decoder_handle.h"
 #include "qr_reader.h"
 #include "support/alloc_counter.h"
 
@@ -288,21 +290,74 @@ TEST_F(DmScenes, CylinderLabelsRead) {
   };
   for (const Case& k : {Case{8, 85}, Case{8, 130}, Case{10, 130}, Case{10, 250}}) {
     SCOPED_TRACE(std::to_string(k.size) + " on " + std::to_string(k.radius));
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_DATAMATRIX;
-    o.data = DataFor(k.size);
-    o.option_2 = k.size;
-    o.module = 5;
-    o.cylinder = k.radius;
-    o.blur = 0.5;
-    o.noise = 4;
-    o.quiet_zone = 4;
-    testkit::Scene s = testkit::RenderScene(o);
+    const std::string data = DataFor(k.size);
+    testkit::Scene s = dmtest::CylinderScene(data, k.size, 5, k.radius);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = qrtest::Read(s.frame.pixels);
     EXPECT_EQ(c.calls, 1);
-    EXPECT_EQ(c.data, o.data);
+    EXPECT_EQ(c.data, data);
   }
+}
+
+// The code search's L at the decoder's boundary: the side from the L corner outward comes first,
+// the side toward the corner second, whatever the engine calls them.
+TEST_F(DmScenes, TheLReachesTheDecoderCornerOutwardFirst) {
+  struct Spy : DEC2DZarn::AbstractLPatternDecoder {
+    DEC2DZarn::AbstractLPatternDecoder* real = nullptr;
+    struct Call {
+      DEC2DZarn::LineSegment first, second;
+      bool read;
+    };
+    std::vector<Call> calls;
+    bool Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& first,
+               const DEC2DZarn::LineSegment& second, bool negative, DEC2DZarn::DecodedLabel& label) override {
+      const bool read = real->Start(image, first, second, negative, label);
+      calls.push_back(Call{first, second, read});
+      return read;
+    }
+    bool CanPreCheckCentralReading() const override { return real->CanPreCheckCentralReading(); }
+  } spy;
+  DEC2D_HANDLE h = DEC2D_CreateDecoderHandle();
+  ASSERT_NE(h, nullptr);
+  DEC2DZarn::DecoderHandle* handle = DEC2DZarn::DecoderHandle::From(h);
+  spy.real = &handle->dataMatrixDecoder;
+  DEC2DZarn::DecoderSlots slots{};
+  slots.barCode = &handle->barCodeDecoder;
+  slots.qrCode = &handle->qrCodeDecoder;
+  slots.perImage[0] = &handle->qrCodeDecoder;
+  slots.dataMatrix = &spy;
+  slots.pdf = &handle->pdfDecoder;
+  slots.composite = &handle->compositeDecoder;
+  handle->InstallDecoders(slots);
+  for (double angle : {0.0, 35.0, 200.0}) {
+    SCOPED_TRACE(angle);
+    const std::string data = DataFor(6);
+    testkit::Scene s = Render({6, 5, angle, 0, 0, 0.5, 4, 0, false}, data);
+    ASSERT_TRUE(s.ok) << s.error;
+    spy.calls.clear();
+    spy.calls.reserve(64);
+    Captured c;
+    DEC2D_ImplementFormatter(h, &c, 0, 0, qrtest::Capture);
+    DEC2D_OnTriggerDown(h);
+    DEC2D_Main(h, 640, 480, 640, s.frame.pixels.data(), nullptr);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    auto near = [](const DEC2DZarn::Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 3; };
+    int reads = 0;
+    for (const Spy::Call& call : spy.calls) {
+      if (!call.read) continue;
+      ++reads;
+      // Both sides meet at the L corner: the first leaves it, the second arrives at it.
+      EXPECT_TRUE(near(call.first.start, s.corners[3]));
+      EXPECT_TRUE(near(call.second.end, s.corners[3]));
+      // Along the two different legs (how far each reaches is the search's business).
+      const double ax = call.first.end.x - call.first.start.x, ay = call.first.end.y - call.first.start.y;
+      const double bx = call.second.start.x - call.second.end.x, by = call.second.start.y - call.second.end.y;
+      EXPECT_LT(std::fabs(ax * bx + ay * by), 0.3 * std::hypot(ax, ay) * std::hypot(bx, by));
+    }
+    EXPECT_EQ(reads, 1);
+  }
+  DEC2D_DeleteDecoderHandle(h);
 }
 
 }  // namespace

@@ -47,13 +47,43 @@ class TimingPatternGrid {
 class PickTimingEdgePointSubroutine {
  public:
   static constexpr unsigned kMaxBand = 160;
+  static constexpr unsigned kMaxPoints = 4;
   // segment in 1/256 pixel; direction points into the symbol; before/after in pixels.
   bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
              unsigned after, Point& result) const;
+  // Every clear rise of the profile, the strongest kept (at most kMaxPoints), the last kept first.
+  bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
+             unsigned after, Point* points, unsigned& count) const;
   mutable bool setupFailed = false;
 
  private:
+  static constexpr std::int32_t kLeastRise = 16 * 8;
+  bool Profile(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
+               unsigned after) const;
+  Point ToImage(std::int64_t position) const;
+  // The rises of the profile in order: their heights and edge positions (1/256 pixel from the
+  // band's start).
+  unsigned Rises() const;
+  mutable std::int32_t rise_[kMaxBand] = {};
+  mutable std::int64_t position_[kMaxBand] = {};
   mutable std::int32_t profile_[kMaxBand + 1] = {};
+  mutable std::int64_t ux_ = 0;
+  mutable std::int64_t uy_ = 0;
+  mutable Point centre_{};
+  mutable unsigned before_ = 0;
+  mutable unsigned band_ = 0;
+};
+
+// Candidate lines of a clock edge opposite the L: edge points picked near one end of it, each
+// followed along the edge as a polyline and fitted.
+class CalcTimingPatternPolygonalLine {
+ public:
+  static constexpr unsigned kCapacity = 4;
+  // start: the far end of the searched leg; other: the other leg's vector (the edge runs along
+  // it); direction: back along the searched leg. All in 1/256 pixel. False when the first pick fails.
+  bool Start(const GrayImage& image, const Point& start, const Vector& other, const Vector& direction, Line* stack,
+             unsigned& count) const;
+  PickTimingEdgePointSubroutine pick;
 };
 
 class CalcTimingEdgeLineSubroutine {
@@ -79,7 +109,15 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
     bool mirrored = false;
     bool meshRefit = false;
     unsigned mode = 0;
+    bool curved = false;  // read through a curved layout
+    bool sized = false;   // the last call found a size for some outline (set whatever the answer)
+    unsigned clockLines[2] = {0, 0};  // the last call's candidate lines of both clock edges
   } trace;
+  // Off: only the flat layouts are scored (for tests that compare the two).
+  bool curvedLayouts = true;
+
+  // Whether every fitted corner of a data region lies near enough its estimate.
+  static bool CheckRegion(const Region& approximate, const Region& fitted, bool narrow);
 
   static constexpr unsigned kMaxRegions = 36;
   struct Layout {
@@ -103,16 +141,30 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   bool CalcLPattern(const Line& line1, const Line& line2, const LineSegment& first, const LineSegment& second,
                     const Point& corner, LineSegment& legA, LineSegment& legB) const;
   bool CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top, Line& right) const;
-  bool FindTimingEdges(const GrayImage& image, const Line& line1, const Line& line2, Region& outline) const;
+  // One pair of clock-edge candidates: the outline, its layouts and the size they score.
+  void TryOutline(const GrayImage& image, const Line& line1, const Line& line2, const Point& corner, const Line& s,
+                  const Line& t, bool negative);
   static bool CheckRegion(const Region& region);
   bool InWorkingArea(const GrayImage& image, const Region& region, int margin) const;
   bool PlainSplit(const GrayImage& image, const Region& outline, unsigned across, unsigned down, Layout& layout);
   // The split with every region boundary fitted to its clock track or solid bar.
   bool CalcDataRegions(const GrayImage& image, const Region& outline, unsigned across, unsigned down, bool dark,
                        Layout& layout);
+  // A finer layout from a fitted coarser one: each of its regions split, then every boundary fitted.
+  bool SplitDataRegions(const GrayImage& image, const Layout& coarse, unsigned across, unsigned down, bool dark,
+                        Layout& layout);
+  bool FitDataRegions(const GrayImage& image, const Layout& approximate, bool dark, Layout& layout);
   void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
+  static void Offer(Candidate& best, int score, const DataMatrixVersion& size, const Layout& layout,
+                    const Region& outline);
   bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, bool negative,
                    int& score) const;
+  bool CalcCurvedDataRegions(const GrayImage& image, const Layout& flat, bool dark, Layout& curved);
+  bool CurvedRegionScore(const GrayImage& image, const Layout& curved, unsigned i, unsigned j, unsigned width,
+                         unsigned height, bool negative, bool strict, int& score);
+  bool CalcCurvedVersionPoint(const GrayImage& image, const DataMatrixVersion& size, const Layout& curved,
+                              bool negative, int& score);
+  bool CollectCurvedDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& curved);
   bool CollectDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& layout) const;
   bool CalcCodeMesh(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout);
   bool DecodeMesh(const GrayImage& image, const DataMatrixVersion& size, bool negative, bool& mirrored,
@@ -131,9 +183,19 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   CalcEdgePositionSubroutine edgePosition_;
   CalcEdgeLineSubroutine edgeLine_;
   CalcTimingEdgeLineSubroutine timingEdge_;
+  CalcTimingPatternPolygonalLine polygonal_;
+  Line clockA_[CalcTimingPatternPolygonalLine::kCapacity];
+  Line clockB_[CalcTimingPatternPolygonalLine::kCapacity];
+  unsigned clockACount_ = 0;
+  unsigned clockBCount_ = 0;
 
-  Layout layouts_[14];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6: split plainly, then fitted
+  Layout layouts_[7];  // 1x1, 2x1, 4x1, 6x1, 2x2, 4x4, 6x6
+  Layout approximate_;  // the split a fit starts from
   Candidate bestFlat_;
+  Candidate bestCurved_;
+  Layout curved_[3];  // curved 2x2 from 1x1, 4x2 from 2x1, 4x4 from 2x2
+  Line curvedTop_[kMaxRegions][2];
+  Line curvedRight_[kMaxRegions][2];
   Layout working_;
   Line topEdges_[kMaxRegions];
   Line rightEdges_[kMaxRegions];
