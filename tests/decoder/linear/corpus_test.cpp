@@ -147,9 +147,9 @@ const SetRow kSets[] = {
     // Where zxing-cpp reads and we do not: four equal line reads are wanted at the factory redundancy
     // (ean13-1/29, upca-2/07 15 25 29 35 49 read with redundancy 0); UPC-E's nine-module margin after
     // its guard (upce-3/01 03); lines ending inside the candidate region (ean8-1/3); the rest are
-    // character splits that fail the check digit on every line. ean13-2 at 270: 13.png was read
-    // across lines only while a line whose earlier character re-split undecided was dropped; taking
-    // the split that gives that line's own code lets more lines vote and gains reads elsewhere.
+    // character splits that fail the check digit on every line. ean13-2 at 270: 13.png is lost
+    // since the block reading re-splits the previous character by the code its line read there (more
+    // lines vote); the same change gains eight reads in other sets.
     {"ean13-1", {3, 4, 3, 3}}, {"ean13-2", {6, 5, 5, 3}}, {"ean13-3", {2, 3, 0, 0}}, {"ean13-4", {3, 3, 1, 0}},
     {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {7, 7, 2, 2}},  {"upca-3", {4, 3, 1, 2}},
     {"upca-4", {2, 2, 0, 0}},  {"upca-5", {7, 5, 5, 4}},  {"upce-1", {1, 1, 0, 0}},  {"upce-2", {4, 3, 4, 4}},
