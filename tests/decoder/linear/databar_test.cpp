@@ -1,4 +1,5 @@
 #include "linear/databar.h"
+#include "linear/databar_limited.h"
 
 #include <memory>
 #include <string>
@@ -174,6 +175,104 @@ TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
     if (read == 1) {
       EXPECT_EQ(std::string(label.data, label.DataLength()), "0102001234567893");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// GS1 DataBar Limited on single lines, through the line decoder's calling pattern.
+struct LimitedFixture : ::testing::Test {
+  linetest::Values v;
+  std::uint8_t t = 1, protect = 1;
+  DecoderDetailSettings detail = v.Detail();
+  DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&protect)};
+  RateForTuningCalculator tuning;
+  RSSLimitedDecoder decoder{detail, tuning, settings};
+
+  linetest::LineRead Read(const std::vector<ScanElement>& line) {
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      linetest::LineRead r = linetest::ReadLine(decoder, tuning, line, at);
+      if (r.ok) return r;
+    }
+    return linetest::LineRead{};
+  }
+  // The symbol's runs from its left guard bar (the guard's space joins the quiet zone).
+  static std::vector<int> Runs(const char* data) {
+    std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_LTD, data);
+    runs.erase(runs.begin());
+    runs.pop_back();  // the space after the right guard is quiet zone too
+    return runs;
+  }
+};
+
+// Where a Limited-like pattern stands without quiet zone, four elements of six to eight modules
+// before its left guard make it part of a longer symbol; ten modules there do not. Both directions.
+TEST_F(LimitedFixture, ProtectionRefusesAPatternInsideALongerSymbol) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // from the line's quiet zone on, starting with a bar
+    bool protectedRead;
+  };
+  const Case cases[] = {
+      {"quiet zone", {}, true},
+      {"seven modules of a longer symbol", {3, 2, 2, 2}, false},
+      {"ten modules, no longer symbol", {3, 5, 2, 2}, true},
+  };
+  const std::vector<int> symbol = Runs("1234567890123");
+  for (const Case& c : cases) {
+    std::vector<int> runs = c.before;
+    runs.insert(runs.end(), symbol.begin(), symbol.end());
+    for (bool reverse : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reverse ? " backwards" : ""));
+      const std::vector<ScanElement> line = linetest::MakeLine(runs, linetest::Look(2.2, 0.6, 4, reverse));
+      protect = 1;
+      const linetest::LineRead r = Read(line);
+      EXPECT_EQ(r.ok, c.protectedRead);
+      if (r.ok) {
+        EXPECT_EQ(r.text, "0112345678901231");
+        EXPECT_EQ(r.reversed, reverse);
+      }
+      protect = 0;
+      EXPECT_TRUE(Read(line).ok);
+    }
+  }
+}
+
+// The guards must split as one module each: a right guard bar of three modules is no guard.
+TEST_F(LimitedFixture, GuardsSplitAsOneModuleEach) {
+  for (int guardBar : {1, 3}) {
+    std::vector<int> runs = Runs("0950110153000");
+    runs.back() = guardBar;
+    for (bool reverse : {false, true}) {
+      const linetest::LineRead r = Read(linetest::MakeLine(runs, linetest::Look(2.0, 0.5, 4, reverse)));
+      EXPECT_EQ(r.ok, guardBar == 1) << guardBar << (reverse ? " backwards" : "");
+    }
+  }
+}
+
+// The one-module elements of a sharp data character must agree within half a module; on a blurred
+// line, where narrow elements lose contrast, their widths are not held to that.
+TEST_F(LimitedFixture, OneModuleElementsAgreeOnSharpLinesOnly) {
+  protect = 0;
+  const std::vector<int> runs = Runs("1234567890123");
+  // Left character (runs 1-14): 2 2 2 4 2 1 1 1 3 1 2 3 1 1. Its one-module bars 6 and 10 become
+  // 0.7 and 1.3 modules, their wider neighbours 5 and 11 give and take the difference.
+  ASSERT_EQ(runs[6], 1);
+  ASSERT_EQ(runs[10], 1);
+  ASSERT_GE(runs[5], 2);
+  ASSERT_GE(runs[11], 2);
+  for (double blur : {0.0, 7.5}) {
+    const linetest::LineLook look = linetest::Look(3.0, blur, 0);
+    std::vector<ScanElement> line = linetest::MakeLine(runs, look);
+    ASSERT_TRUE(Read(line).ok) << blur;
+    const std::size_t first = linetest::SymbolStart(line, look);
+    const std::int32_t shift = static_cast<std::int32_t>(0.3 * 3.0 * look.unit);
+    line[first + 5].end += shift, line[first + 6].begin += shift;
+    line[first + 10].end += shift, line[first + 11].begin += shift;
+    for (std::size_t k : {first + 5, first + 6, first + 10, first + 11}) line[k].length = (line[k].end - line[k].begin) / look.unit;
+    EXPECT_EQ(Read(line).ok, blur > 0) << blur;
   }
 }
 
