@@ -277,3 +277,66 @@ TEST_F(LimitedFixture, OneModuleElementsAgreeOnSharpLinesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The finder value of five module runs in reading order, -1 for none.
+int FinderValue(const int* r) {
+  static const int kFinders[9][3] = {{3, 8, 2}, {3, 5, 5}, {3, 3, 7}, {3, 1, 9}, {2, 7, 4},
+                                     {2, 5, 6}, {2, 3, 8}, {1, 5, 7}, {1, 3, 9}};
+  for (int v = 0; v < 9; ++v) {
+    if (r[0] == kFinders[v][0] && r[1] == kFinders[v][1] && r[2] == kFinders[v][2] && r[3] == 1 && r[4] == 1) return v;
+  }
+  return -1;
+}
+
+// The finder pairs of the checksums at the ends of their ranges: checksum 71 is carried by (8, 1)
+// because (8, 0) is left out, checksum 8 by (1, 0) because (0, 8) is. Symbols with those finders read.
+TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
+  std::vector<std::uint16_t> pixels(640 * 480, 512);
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  const Region region{{{10, 200}, {630, 200}, {630, 280}, {10, 280}}};
+  linetest::Values v;
+  std::uint8_t t = 1;
+  const DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&t)};
+  const DecoderDetailSettings detail = v.Detail();
+  const auto decoder = std::make_unique<RSSDecoder>(detail, settings);
+  struct Want {
+    int left, right;
+  };
+  for (const Want want : {Want{8, 1}, Want{1, 0}}) {
+    // Runs: guard space and bar, left outside (8), left finder (5), two inside characters (16), the
+    // right finder backwards (5), right outside (8), guard bar.
+    std::string digits;
+    std::vector<int> runs;
+    for (unsigned long long n = 1; n < 20000 && digits.empty(); ++n) {
+      std::string d = std::to_string(n * 7919ull % 10000000000000ull);
+      d = std::string(13 - d.size(), '0') + d;
+      runs = linetest::ZintRuns(BARCODE_DBAR_OMN, d);
+      if (runs.size() != 45) continue;
+      const int rf[5] = {runs[35], runs[34], runs[33], runs[32], runs[31]};
+      if (FinderValue(&runs[10]) == want.left && FinderValue(rf) == want.right) digits = d;
+    }
+    ASSERT_FALSE(digits.empty()) << want.left << want.right;
+    runs.erase(runs.begin());
+    decoder->Initialize();
+    for (unsigned k = 0; k < 4; ++k) {
+      PtrLineSegment walk;
+      const int y = 210 + 5 * static_cast<int>(k);
+      walk.Set(image, LineSegment{{10, y}, {630, y}});
+      linetest::LineLook look = linetest::Look(2.0, 0.8, 6);
+      look.seed = k + 1;
+      look.unit = walk.mainAdvance;
+      const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 1 < line.size(); ++at) decoder->ExecuteBinarization(image, region, walk, linetest::At(line, at));
+    }
+    DecodedLabel label;
+    ASSERT_EQ(decoder->Start(label), 1) << digits;
+    unsigned sum = 0;
+    for (int p = 0; p < 13; ++p) sum += static_cast<unsigned>(digits[static_cast<std::size_t>(p)] - '0') * (p % 2 == 0 ? 3 : 1);
+    const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    EXPECT_EQ(std::string(label.data, label.DataLength()), expected);
+  }
+}
+
+}  // namespace
