@@ -142,24 +142,22 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
 
 namespace {
 
-// An omnidirectional symbol offered line by line, each line at every element as the line decoder
-// offers start candidates: each character is counted once a line, and three sightings are not
-// enough for a label while four are.
-TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
-  std::vector<std::uint16_t> pixels(640 * 480, 512);
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-  const Region region{{{10, 200}, {630, 200}, {630, 280}, {10, 280}}};
+// An omnidirectional decoder fed lines one above the other across a symbol, each line at every
+// element as the line decoder offers start candidates.
+struct OmniLines {
+  std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(640 * 480, 512);
+  GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  Region region{{{10, 200}, {630, 200}, {630, 280}, {10, 280}}};
   linetest::Values v;
   std::uint8_t t = 1;
-  const DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&t)};
-  const DecoderDetailSettings detail = v.Detail();
-  const auto decoder = std::make_unique<RSSDecoder>(detail, settings);
-  std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, "0200123456789");
-  runs.erase(runs.begin());  // the guard's leading space joins the quiet zone
-  for (unsigned lines : {3u, 4u}) {
+  DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&t)};
+  DecoderDetailSettings detail = v.Detail();
+  std::unique_ptr<RSSDecoder> decoder = std::make_unique<RSSDecoder>(detail, settings);
+
+  // The label after `lines` lines over the runs (from the guard bar on); empty when none.
+  std::string Read(const std::vector<int>& runs, unsigned lines) {
     decoder->Initialize();
     for (unsigned k = 0; k < lines; ++k) {
-      // Lines one above the other across the symbol, as a scan region lays them.
       PtrLineSegment walk;
       const int y = 210 + 5 * static_cast<int>(k);
       walk.Set(image, LineSegment{{10, y}, {630, y}});
@@ -170,12 +168,18 @@ TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
       for (std::size_t at = 1; at + 1 < line.size(); ++at) decoder->ExecuteBinarization(image, region, walk, linetest::At(line, at));
     }
     DecodedLabel label;
-    const int read = decoder->Start(label);
-    EXPECT_EQ(read, lines >= 4 ? 1 : 0) << lines << " lines";
-    if (read == 1) {
-      EXPECT_EQ(std::string(label.data, label.DataLength()), "0102001234567893");
-    }
+    if (decoder->Start(label) != 1) return "";
+    return std::string(label.data, label.DataLength());
   }
+};
+
+// Each character is counted once a line: three sightings are not enough for a label, four are.
+TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
+  OmniLines omni;
+  std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, "0200123456789");
+  runs.erase(runs.begin());  // the guard's leading space joins the quiet zone
+  EXPECT_EQ(omni.Read(runs, 3), "");
+  EXPECT_EQ(omni.Read(runs, 4), "0102001234567893");
 }
 
 }  // namespace
@@ -293,14 +297,7 @@ int FinderValue(const int* r) {
 // The finder pairs of the checksums at the ends of their ranges: checksum 71 is carried by (8, 1)
 // because (8, 0) is left out, checksum 8 by (1, 0) because (0, 8) is. Symbols with those finders read.
 TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
-  std::vector<std::uint16_t> pixels(640 * 480, 512);
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-  const Region region{{{10, 200}, {630, 200}, {630, 280}, {10, 280}}};
-  linetest::Values v;
-  std::uint8_t t = 1;
-  const DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&t)};
-  const DecoderDetailSettings detail = v.Detail();
-  const auto decoder = std::make_unique<RSSDecoder>(detail, settings);
+  OmniLines omni;
   struct Want {
     int left, right;
   };
@@ -319,23 +316,11 @@ TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
     }
     ASSERT_FALSE(digits.empty()) << want.left << want.right;
     runs.erase(runs.begin());
-    decoder->Initialize();
-    for (unsigned k = 0; k < 4; ++k) {
-      PtrLineSegment walk;
-      const int y = 210 + 5 * static_cast<int>(k);
-      walk.Set(image, LineSegment{{10, y}, {630, y}});
-      linetest::LineLook look = linetest::Look(2.0, 0.8, 6);
-      look.seed = k + 1;
-      look.unit = walk.mainAdvance;
-      const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
-      for (std::size_t at = 1; at + 1 < line.size(); ++at) decoder->ExecuteBinarization(image, region, walk, linetest::At(line, at));
-    }
-    DecodedLabel label;
-    ASSERT_EQ(decoder->Start(label), 1) << digits;
+    const std::string got = omni.Read(runs, 4);
     unsigned sum = 0;
     for (int p = 0; p < 13; ++p) sum += static_cast<unsigned>(digits[static_cast<std::size_t>(p)] - '0') * (p % 2 == 0 ? 3 : 1);
     const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
-    EXPECT_EQ(std::string(label.data, label.DataLength()), expected);
+    EXPECT_EQ(got, expected);
   }
 }
 
