@@ -425,3 +425,35 @@ TEST_F(WpcFixture, AddOnsAreReadAcrossLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The orientation of a block read across lines needs three lines agreeing on its pattern: set A
+// (parity 0) is met from the left, sets B and C from the right.
+TEST(WpcBlocks, OrientationNeedsThreeVotes) {
+  struct Case {
+    std::vector<std::uint32_t> values;
+    bool ok;
+    bool reversed;
+  };
+  const std::uint32_t a5 = 0x4e, b5 = 0x46, c5 = 0x31;  // digit 5 in sets A and B, and set C as met
+  const Case cases[] = {
+      {{a5, a5, b5}, false, false},
+      {{a5, a5, a5, b5, b5}, true, false},
+      {{b5, b5, b5, a5}, true, true},
+      {{c5, c5, c5}, true, true},
+  };
+  for (const Case& c : cases) {
+    MultiLineBlockData block;
+    block.Clear();
+    std::int32_t line = 0;
+    for (std::uint32_t value : c.values) block.records.Push(BlockRecord{BarSymbol{value, 0, 70, 10, 500, 0}, line++});
+    bool reversed = !c.reversed;
+    EXPECT_EQ(WPCDecoder::JudgeReverce(block, reversed), c.ok) << c.values.size();
+    if (c.ok) {
+      EXPECT_EQ(reversed, c.reversed);
+    }
+  }
+}
+
+}  // namespace
