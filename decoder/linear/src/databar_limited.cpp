@@ -1,5 +1,7 @@
 #include "linear/databar_limited.h"
 
+#include <initializer_list>
+
 namespace DEC2DZarn {
 
 const std::uint8_t (&DataBarLimitedWeights())[2][14] {
@@ -222,6 +224,19 @@ bool RSSLimitedPartialScanData::CalcBarSymbol(unsigned side, BarSymbolForRSSLimi
       8 * even[0].magnitude * static_cast<std::int64_t>(g.even) < sEven) {
     return false;
   }
+  // With little ink spread and the weakest dark and light elements still half the window's contrast
+  // apart, narrow elements are measured true: the one-module elements of a parity must then agree
+  // within half a module. Under heavier blur their widths drift and are not held to it.
+  const std::int64_t spread = w < 0 ? -w : w;
+  const std::int64_t weakest = static_cast<std::int64_t>(minWhite) - maxBlack;
+  if (4 * spread < (sOdd + sEven) / 26 && 2 * weakest >= static_cast<std::int64_t>(maxWhite) - minBlack) {
+    Split t = s;
+    VirtualArray<MagnitudeAndIndex> to{t.odd, 7}, te{t.even, 7};
+    if (!MagnitudeAndIndex::CheckUnitWidth(to, static_cast<int>(sOdd / g.odd / 2)) ||
+        !MagnitudeAndIndex::CheckUnitWidth(te, static_cast<int>(sEven / g.even / 2))) {
+      return false;
+    }
+  }
   unsigned o[7], e[7];
   InOrder(s.odd, o);
   InOrder(s.even, e);
@@ -253,29 +268,108 @@ bool RSSLimitedPartialScanData::CalcBarSymbol(unsigned side, BarSymbolForRSSLimi
   return true;
 }
 
-namespace {
-bool IsGuardBar(const PartialScanElement& e, bool inverted) { return e.bright == inverted; }
-}  // namespace
+bool CheckGuardBar(const CommonPartialScanData& w, int charFirst, int checkFirst, const int* guards, int n,
+                   const BarSymbolForRSSLimited& character) {
+  if (charFirst < 0 || charFirst + 14 > w.count || checkFirst < 0 || checkFirst + 14 > w.count || n > 2) return false;
+  // The check character's nine bar and nine space modules tell the ink spread, as for the character.
+  std::int64_t bars = 0, spaces = 0;
+  for (int k = checkFirst; k < checkFirst + 14; ++k) (w.elements[k].bright ? spaces : bars) += w.elements[k].weight;
+  const std::int64_t spread = (bars - spaces) / 14;
+  const bool oddBright = w.elements[charFirst].bright;
+  MagnitudeAndIndex odd[8], even[8];
+  unsigned no = 0, ne = 0, extraOdd = 0, extraEven = 0;
+  auto add = [&](int index, bool guard) {
+    const PartialScanElement& e = w.elements[index];
+    const std::int64_t m = static_cast<std::int64_t>(e.weight) + (e.bright ? spread : -spread);
+    if (m < 0 || m > INT32_MAX) return false;
+    const MagnitudeAndIndex r{index, 0, static_cast<std::int32_t>(m), e.Width(), e.length};
+    if (e.bright == oddBright) {
+      if (no == 8) return false;
+      odd[no++] = r, extraOdd += guard ? 1 : 0;
+    } else {
+      if (ne == 8) return false;
+      even[ne++] = r, extraEven += guard ? 1 : 0;
+    }
+    return true;
+  };
+  for (int k = charFirst; k < charFirst + 14; ++k) {
+    if (!add(k, false)) return false;
+  }
+  for (int k = 0; k < n; ++k) {
+    if (guards[k] < 0 || guards[k] >= w.count || !add(guards[k], true)) return false;
+  }
+  VirtualArray<MagnitudeAndIndex> ov{odd, no}, ev{even, ne};
+  MagnitudeAndIndex::SortByMagnitude(ov);
+  MagnitudeAndIndex::SortByMagnitude(ev);
+  MagnitudeAndIndex::CalcUnitWidth(ov, character.oddModules + extraOdd, 1, character.widestOdd + 1, 0);
+  MagnitudeAndIndex::CalcUnitWidth(ev, character.evenModules + extraEven, 1, character.widestEven + 1, 0);
+  for (const VirtualArray<MagnitudeAndIndex>* v : {&ov, &ev}) {
+    for (unsigned i = 0; i < v->count; ++i) {
+      for (int k = 0; k < n; ++k) {
+        if ((*v)[i].index == guards[k] && (*v)[i].moduleCount != 1) return false;
+      }
+    }
+  }
+  return true;
+}
 
 bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right,
-                                  bool reversed, bool inverted) const {
-  // The quiet zones beside the guards: a module beyond the left guard and five beyond the right
-  // one, the sides swapped when the symbol runs against the line.
-  const std::int64_t u = left.elements[13].end - left.elements[0].begin;
-  const std::int64_t r = right.elements[27].end - right.elements[14].begin;
-  const unsigned before = static_cast<unsigned>((reversed ? r * 5 : u) / 26);
-  const unsigned after = static_cast<unsigned>((reversed ? u : r * 5) / 26);
-  auto margin = [&](const CommonPartialScanData& w, unsigned length, bool afterSide) {
-    return inverted ? w.CheckBlackMargin(length, afterSide, true, 0) : w.CheckMargin(length, afterSide, true, 0);
+                                  const BarSymbolForRSSLimited& l, const BarSymbolForRSSLimited& r,
+                                  std::int64_t checkWidth, bool reversed, bool inverted) const {
+  // The printed left guard is one bar (its space joins the quiet zone), the right one a space and a
+  // bar. Read backwards the printed left character is the line's right one: every test is mirrored.
+  const RSSLimitedPartialScanData& a = reversed ? right : left;  // the printed left character's window
+  const RSSLimitedPartialScanData& b = reversed ? left : right;
+  const BarSymbolForRSSLimited& ac = reversed ? r : l;
+  const BarSymbolForRSSLimited& bc = reversed ? l : r;
+  const int aFirst = reversed ? 14 : 0, bFirst = reversed ? 0 : 14;
+  const std::int64_t u = a.elements[aFirst + 13].end - a.elements[aFirst].begin;
+  const std::int64_t rw = b.elements[bFirst + 13].end - b.elements[bFirst].begin;
+  const std::int64_t w = checkWidth;
+  auto bounds = [&](std::int64_t x, std::int64_t lo, std::int64_t hi, unsigned& min, unsigned& max) {
+    const std::int64_t a0 = x * lo / 26 + w, a1 = x * hi / 26 + w;
+    if (a0 < 0 || a1 > 0x7FFFFFFF) return false;
+    min = static_cast<unsigned>(a0), max = static_cast<unsigned>(a1);
+    return true;
   };
-  // Past the guards: one bar at the left end, a space and a bar at the right end.
-  PartialScanData<29> outer;
-  PartialScanData<30> outerRight;
-  if (!outer.ReverceSet(left, 28, 0, 0xFFFFFFFFu) || !outerRight.Set(right, 28, 0, 0xFFFFFFFFu)) return false;
-  if (IsGuardBar(outer.elements[0], inverted) == false || IsGuardBar(outerRight.elements[29], inverted) == false) {
-    return false;
+  // A window reaching n elements past a character window on its outer side; false when it cannot be
+  // formed within the bounds.
+  auto beyond = [&](CommonPartialScanData& out, const RSSLimitedPartialScanData& from, bool before, unsigned min,
+                    unsigned max) {
+    const bool set = before ? out.ReverceSet(from, 28, min, max) : out.Set(from, 28, min, max);
+    return set && static_cast<unsigned>(out.Width()) >= min && static_cast<unsigned>(out.Width()) <= max;
+  };
+  auto margin = [&](const CommonPartialScanData& x, std::int64_t length, bool after) {
+    const unsigned n = length < 0 ? 0u : static_cast<unsigned>(length);
+    return inverted ? x.CheckBlackMargin(n, after, true, 0) : x.CheckMargin(n, after, true, 0);
+  };
+  unsigned min = 0, max = 0;
+  // The left guard: one element past the printed left character.
+  PartialScanData<29> leftGuard;
+  if (!bounds(u, 26, 28, min, max) || !beyond(leftGuard, a, !reversed, min, max)) return false;
+  {
+    const int guard = reversed ? 28 : 0;
+    const int charFirst = reversed ? 14 : 1, checkFirst = reversed ? 0 : 15;
+    if (!CheckGuardBar(leftGuard, charFirst, checkFirst, &guard, 1, ac)) return false;
   }
-  return margin(outer, before, false) && margin(outerRight, after, true);
+  // The right guard: two elements past the printed right character.
+  PartialScanData<30> rightGuard;
+  if (!bounds(rw, 27, 29, min, max) || !beyond(rightGuard, b, reversed, min, max)) return false;
+  {
+    const int guards[2] = {reversed ? 0 : 28, reversed ? 1 : 29};
+    const int charFirst = reversed ? 2 : 14, checkFirst = reversed ? 16 : 0;
+    if (!CheckGuardBar(rightGuard, charFirst, checkFirst, guards, 2, bc)) return false;
+  }
+  // Without ten modules of quiet zone before the left guard, four more elements there that make
+  // six to eight modules are the rest of a longer symbol.
+  if (!margin(leftGuard, u * 10 / 26, reversed)) {
+    PartialScanData<32> longer;
+    if (bounds(u, 32, 34, min, max) && (reversed ? longer.Set(a, 28, min, max) : longer.ReverceSet(a, 28, min, max)) &&
+        static_cast<unsigned>(longer.Width()) > min && static_cast<unsigned>(longer.Width()) < max) {
+      return false;
+    }
+  }
+  return margin(leftGuard, u / 26, reversed) && margin(rightGuard, rw * 5 / 26, !reversed);
 }
 
 bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
@@ -324,7 +418,7 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   if (back ? !reverseOk : !forwardOk) return false;
   inverted = back ? k == 1 : k == 0;
   reversed = back;
-  if (s_.protectUpcA.Bool() && !Protected(left, right, back, inverted)) return false;
+  if (s_.protectUpcA.Bool() && !Protected(left, right, l, r, w, back, inverted)) return false;
   const BarSymbolForRSSLimited* parts[3] = {&l, &c, &r};
   bars.Clear();
   for (const BarSymbolForRSSLimited* x : parts) {

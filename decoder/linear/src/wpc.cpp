@@ -67,9 +67,11 @@ std::int64_t Misfit(unsigned u, std::int64_t barSum, std::int64_t spaceSum, std:
 }
 
 // The character of elements first..first+3 of a window; eb and es are the expected magnitudes of one
-// bar and one space module.
+// bar and one space module. With a known code (the one another scan line read here), an undecided
+// final takes the semi-final winner that gives that code instead of judging by magnitudes, and a
+// very narrow element is tolerated: the other line already vouched for the character.
 bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std::int64_t eb, std::int64_t es,
-                   BarSymbolForWPC& out) {
+                   BarSymbolForWPC& out, const std::uint32_t* known = nullptr) {
   if (first < 0 || first + 4 > w.count) return false;
   Split base;
   unsigned nb = 0, ns = 0;
@@ -113,6 +115,18 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   if (decided >= 0) {
     chosen = decided == 0 ? &w1 : &w2;
     rival = decided == 0 ? &w2 : &w1;
+  } else if (known != nullptr) {
+    unsigned c1 = 0, c2 = 0;
+    const bool first1 = MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{w1.bars, 2},
+                                                       VirtualArray<const MagnitudeAndIndex>{w1.spaces, 2}, false, c1) &&
+                        c1 == (*known & 127u);
+    if (!first1 && !(MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{w2.bars, 2},
+                                                     VirtualArray<const MagnitudeAndIndex>{w2.spaces, 2}, false, c2) &&
+                     c2 == (*known & 127u))) {
+      return false;
+    }
+    chosen = first1 ? &w1 : &w2;
+    rival = first1 ? &w2 : &w1;
   } else {
     const bool first = Misfit(w1.u, b, s, eb, es) < Misfit(w2.u, b, s, eb, es);
     chosen = first ? &w1 : &w2;
@@ -121,7 +135,9 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   }
   const std::int64_t u = chosen->u;
   if (t * (4 * u - 7) > 28 * b || 28 * b > t * (4 * u + 7)) return false;
-  if (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s) return false;
+  if (known == nullptr && (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s)) {
+    return false;
+  }
   unsigned code = 0, rivalCode = 0;
   if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{chosen->bars, 2},
                                       VirtualArray<const MagnitudeAndIndex>{chosen->spaces, 2}, false, code) ||
@@ -613,6 +629,36 @@ PartialScanData<N> Mirrored(const PartialScanData<N>& w) {
   return m;
 }
 
+// The add-on guard (bar, space, two-module bar) and first character of a window in printed order;
+// the value is the 11-bit pattern of both.
+bool AddonStart(const CommonPartialScanData& start, bool inverted, BarSymbolForWPC& c) {
+  if (start.count != 7 || !IsBar(start.elements[0], inverted)) return false;
+  const std::int64_t eb = (start.elements[0].Width() + start.elements[2].Width()) / 3, es = start.elements[1].Width();
+  unsigned pattern = 0;
+  if (!CalcBarSymbol(start, 3, inverted, eb, es, c) ||
+      !WholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
+      (pattern & 127u) != c.symbol.value || WPCDecoder::Lookup(c.symbol.value).digit == WPCDecoder::kNone) {
+    return false;
+  }
+  c.symbol.value = pattern;
+  return true;
+}
+
+// A separator (space, bar) and add-on character in printed order; the value is the 9-bit pattern.
+bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolForWPC& d) {
+  if (next.count != 6 || IsBar(next.elements[0], inverted)) return false;
+  // The separator's space and bar are one module each.
+  const std::int64_t es = next.elements[0].Width(), eb = next.elements[1].Width();
+  unsigned pattern = 0;
+  if (!CalcBarSymbol(next, 2, inverted, eb, es, d) ||
+      !WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) || (pattern >> 7) != 2u ||
+      (pattern & 127u) != d.symbol.value || WPCDecoder::Lookup(d.symbol.value).digit == WPCDecoder::kNone) {
+    return false;
+  }
+  d.symbol.value = pattern;
+  return true;
+}
+
 }  // namespace
 
 bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
@@ -644,17 +690,8 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
                     static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2), static_cast<unsigned>(9 * m));
   }
   if (!set) return false;
-  const PartialScanData<7> start = backwards ? Mirrored(line7) : line7;
-  if (!IsBar(start.elements[0], inverted)) return false;
-  std::int64_t eb = (start.elements[0].Width() + start.elements[2].Width()) / 3, es = start.elements[1].Width();
   BarSymbolForWPC c;
-  if (!CalcBarSymbol(start, 3, inverted, eb, es, c)) return false;
-  unsigned pattern = 0;
-  if (!WholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
-      (pattern & 127u) != c.symbol.value || Lookup(c.symbol.value).digit == kNone) {
-    return false;
-  }
-  c.symbol.value = pattern;
+  if (!AddonStart(backwards ? Mirrored(line7) : line7, inverted, c)) return false;
   keep(c.symbol);
   // Separator (space, bar) and character, up to five characters.
   PartialScanData<6> line6, kept;  // a failed attempt overwrites line6; kept holds the last character read
@@ -669,20 +706,11 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
       set = line6.SetNextRunLengthData(*last, lo, hi);
     }
     BarSymbolForWPC d;
-    bool ok = set;
-    if (ok) {
-      const PartialScanData<6> next = backwards ? Mirrored(line6) : line6;
-      ModuleOf(previous, eb, es);
-      ok = CalcBarSymbol(next, 2, inverted, eb, es, d) &&
-           WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) && (pattern >> 7) == 2u &&
-           (pattern & 127u) == d.symbol.value && Lookup(d.symbol.value).digit != kNone;
-    }
-    if (!ok) {
+    if (!set || !AddonCharacter(backwards ? Mirrored(line6) : line6, inverted, d)) {
       // Two characters and no third: a two-digit add-on.
       if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted)) break;
       return false;
     }
-    d.symbol.value = pattern;
     keep(d.symbol);
     previous = d;
     kept = line6;
@@ -725,9 +753,10 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
     const std::uint32_t contrast = previous.GetContrast(line);
     BarSymbolForWPC prev, c;
     auto knownPrevious = [&](const CommonPartialScanData& window) {
-      // The previous character again, split as its code says.
-      if (!CalcBarSymbol(window, 0, inverted, 0, 0, prev) || prev.symbol.value != (known & 127u)) return false;
-      return window.elements[3].end <= e + static_cast<std::int32_t>(previous.elementWidth);
+      // The previous character again, its module split steered by the code this line read there.
+      if (window.elements[3].end > e + static_cast<std::int32_t>(previous.elementWidth)) return false;
+      return CalcBarSymbol(window, 0, inverted, 0, 0, prev, &known) &&
+             prev.symbol.value == (known & 127u);
     };
     std::int64_t eb, es;
     BarSymbol record{};
@@ -793,6 +822,79 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
   return false;
 }
 
+bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                               StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                               bool reversed, bool allow2, bool allow5) const {
+  const unsigned b = blocks.Count();
+  if (b != 6 && b != 8 && b != 12) return false;
+  unsigned digits = 0;  // 2 or 5 once a line saw the add-on end there
+  for (unsigned k = 0; k < 5; ++k) {
+    const MultiLineBlockData& previous = blocks.Top();
+    const MultiLineBlockData& reference = reversed ? *blocks.first : blocks.first[b - 1];
+    MultiLineBlockData* block = blocks.PushSlot();
+    if (block == nullptr) break;
+    block->Clear();
+    bool ended = false;
+    for (unsigned i = 0; i < lines.Count(); ++i) {
+      const std::int32_t line = static_cast<std::int32_t>(i);
+      unsigned known = 0;
+      if (!previous.GetPattern(line, known)) continue;
+      BarSymbolForWPC c;
+      bool ok = false;
+      PartialScanData<6> line6;
+      if (k == 0) {
+        // The guard lies past the main symbol's end guard (the UPC-E guard is wider) and its gap.
+        const std::int32_t rb = reference.GetBeginLineCoord(line), re = reference.GetEndLineCoord(line);
+        const std::int64_t w = re - rb;
+        if (w <= 0) continue;
+        const std::int64_t off = w * (b == 6 ? 15 : 12) / 14;
+        const unsigned lo = static_cast<unsigned>(44 * w / 35), hi = static_cast<unsigned>(66 * w / 35);
+        PartialScanData<7> line7;
+        if (reversed) {
+          ok = line7.ReverceSet(lines[i], inverted, static_cast<int>(rb - off), reference.GetContrast(line), lo, hi) &&
+               AddonStart(Mirrored(line7), inverted, c);
+        } else {
+          ok = line7.Set(lines[i], inverted, static_cast<int>(re + off), reference.GetContrast(line), lo, hi,
+                         0xFFFFFFFFu) &&
+               AddonStart(line7, inverted, c);
+        }
+      } else {
+        const std::int32_t pb = previous.GetBeginLineCoord(line), pe = previous.GetEndLineCoord(line);
+        const std::int64_t w = pe - pb, tolerance = previous.elementWidth;
+        if (w <= 0) continue;
+        const unsigned lo = static_cast<unsigned>(36 * w / 35), hi = static_cast<unsigned>(54 * w / 35);
+        if (reversed) {
+          ok = line6.ReverceSet(lines[i], !inverted, static_cast<int>(pb + tolerance), previous.GetContrast(line), lo,
+                                hi) &&
+               line6.elements[line6.count - 1].end + tolerance >= pb && AddonCharacter(Mirrored(line6), inverted, c);
+        } else {
+          ok = line6.Set(lines[i], !inverted, static_cast<int>(pe - tolerance), previous.GetContrast(line), lo, hi,
+                         static_cast<unsigned>(2 * tolerance)) &&
+               AddonCharacter(line6, inverted, c);
+        }
+        // Past the second and the fifth character a quiet zone ends the add-on.
+        if (ok && (k == 1 || k == 4) &&
+            (Margin(line6, line6.Width() * 7 / 9, !reversed, false, false, inverted) ||
+             Margin(line6, line6.Width(), !reversed, false, true, inverted))) {
+          ended = true;
+        }
+      }
+      if (!ok) continue;
+      if (reversed) c.symbol.value = (c.symbol.value & 127u) + 256u;
+      block->records.Push(BlockRecord{c.symbol, line});
+    }
+    if (!block->Adjust(&previous)) {
+      blocks.Pop();
+      break;
+    }
+    if (ended) digits = k + 1;
+  }
+  unsigned n = digits == 5 ? (allow5 ? 5 : 0) : digits == 2 && allow2 ? 2 : 0;
+  if (blocks.Count() < b + n) n = 0;
+  while (blocks.Count() > b + n) blocks.Pop();
+  return n != 0;
+}
+
 bool WPCDecoder::JudgeReverce(const MultiLineBlockData& block, bool& reversed) {
   VoteList votes;
   for (const BlockRecord* r = block.records.first; !block.records.IsEmpty() && r <= block.records.top; ++r) {
@@ -824,11 +926,24 @@ bool WPCDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>
     return true;
   };
   const bool eAddon = s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1Addon2.Bool() || s_.upcE1Addon5.Bool();
+  // A UPC-E's add-on settings follow its number system, which the voted characters tell.
+  auto upcEAddon = [&](bool fromRight) {
+    const MultiLineBlockData& lead = fromRight ? blocks.first[5] : blocks.first[0];
+    VoteList votes;
+    for (const BlockRecord* r = lead.records.first; !lead.records.IsEmpty() && r <= lead.records.top; ++r) {
+      votes.Add(r->symbol.value, 1);
+    }
+    votes.SortByCount();
+    const bool e1 = votes.Size() != 0 && Lookup(votes.Value(0)).parity == 0;
+    const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
+    const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
+    return (a2 || a5) && ExecuteAddonBlockBinarization(lines, blocks, inverted, fromRight, a2, a5);
+  };
   if (start == 21) {
     reversed = true;
     if (!characters(6, true) || !guard(BlockKind::kEnd, true)) return false;
-    // Add-ons are read on single lines only.
-    return !eAddon || s_.upcE.Bool() || s_.upcE1.Bool();
+    if (!eAddon || upcEAddon(true)) return true;
+    return s_.upcE.Bool() || s_.upcE1.Bool();
   }
   if (start != 2) return false;
   const bool strict = first.flag == 0;
@@ -836,9 +951,13 @@ bool WPCDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>
   if (!characters(4, false)) return false;
   if (ReadBlock(BlockKind::kCentre, lines, blocks, inverted, false)) {
     if (!characters(8, false) || !guard(BlockKind::kEnd, false)) return false;
-    if (s_.ean8Addon2.Bool() || s_.ean8Addon5.Bool()) {
+    const bool a2 = s_.ean8Addon2.Bool(), a5 = s_.ean8Addon5.Bool();
+    if (a2 || a5) {
       bool r = false;
-      if (JudgeReverce(*blocks.first, r)) reversed = r;
+      if (JudgeReverce(*blocks.first, r)) {
+        reversed = r;
+        if (ExecuteAddonBlockBinarization(lines, blocks, inverted, r, a2, a5)) return true;
+      }
       return s_.ean8.Bool();
     }
     return true;
@@ -847,7 +966,8 @@ bool WPCDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>
   if (guard(BlockKind::kUpcEEnd, false)) {
     const bool anyE = s_.upcE.Bool() || s_.upcE1.Bool() || eAddon;
     if (!strict || !anyE) return false;
-    return !eAddon || s_.upcE.Bool() || s_.upcE1.Bool();
+    if (!eAddon || upcEAddon(false)) return true;
+    return s_.upcE.Bool() || s_.upcE1.Bool();
   }
   if (!ReadBlock(BlockKind::kCentre, lines, blocks, inverted, false) || !characters(12, false) ||
       !guard(BlockKind::kEnd, false)) {
@@ -856,6 +976,20 @@ bool WPCDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>
   bool r = false;
   if (!JudgeReverce(*blocks.first, r)) return false;
   reversed = r;
+  BarSymbol main[12];
+  auto voted = StackInterface<BarSymbol>::Over(main, 12);
+  unsigned smallest = 0;
+  if (!MakeBarSymbolArray(blocks, r, voted, smallest)) return false;
+  const unsigned forced = forcedAddon_;
+  const bool upcAddon = s_.upcAAddon2.Bool() || s_.upcAAddon5.Bool();
+  const bool eanAddon = s_.ean13Addon2.Bool() || s_.ean13Addon5.Bool();
+  if (upcAddon || eanAddon || forced != 0) {
+    // Either kind's add-on lengths: the label writer then holds each kind to its own settings.
+    const bool a2 = s_.upcAAddon2.Bool() || s_.ean13Addon2.Bool() || forced == 1 || forced == 3;
+    const bool a5 = s_.upcAAddon5.Bool() || s_.ean13Addon5.Bool() || forced == 2 || forced == 3;
+    if (ExecuteAddonBlockBinarization(lines, blocks, inverted, r, a2, a5)) return true;
+    if (!s_.upcA.Bool() && !s_.ean13.Bool()) return forced == 0;
+  }
   return true;
 }
 

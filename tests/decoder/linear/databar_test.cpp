@@ -1,4 +1,5 @@
 #include "linear/databar.h"
+#include "linear/databar_limited.h"
 
 #include <memory>
 #include <string>
@@ -141,24 +142,22 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
 
 namespace {
 
-// An omnidirectional symbol offered line by line, each line at every element as the line decoder
-// offers start candidates: each character is counted once a line, and three sightings are not
-// enough for a label while four are.
-TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
-  std::vector<std::uint16_t> pixels(640 * 480, 512);
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-  const Region region{{{10, 200}, {630, 200}, {630, 280}, {10, 280}}};
+// An omnidirectional decoder fed lines one above the other across a symbol, each line at every
+// element as the line decoder offers start candidates.
+struct OmniLines {
+  std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(640 * 480, 512);
+  GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  Region region{{{10, 200}, {630, 200}, {630, 280}, {10, 280}}};
   linetest::Values v;
   std::uint8_t t = 1;
-  const DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&t)};
-  const DecoderDetailSettings detail = v.Detail();
-  const auto decoder = std::make_unique<RSSDecoder>(detail, settings);
-  std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, "0200123456789");
-  runs.erase(runs.begin());  // the guard's leading space joins the quiet zone
-  for (unsigned lines : {3u, 4u}) {
+  DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&t)};
+  DecoderDetailSettings detail = v.Detail();
+  std::unique_ptr<RSSDecoder> decoder = std::make_unique<RSSDecoder>(detail, settings);
+
+  // The label after `lines` lines over the runs (from the guard bar on); empty when none.
+  std::string Read(const std::vector<int>& runs, unsigned lines) {
     decoder->Initialize();
     for (unsigned k = 0; k < lines; ++k) {
-      // Lines one above the other across the symbol, as a scan region lays them.
       PtrLineSegment walk;
       const int y = 210 + 5 * static_cast<int>(k);
       walk.Set(image, LineSegment{{10, y}, {630, y}});
@@ -169,11 +168,159 @@ TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
       for (std::size_t at = 1; at + 1 < line.size(); ++at) decoder->ExecuteBinarization(image, region, walk, linetest::At(line, at));
     }
     DecodedLabel label;
-    const int read = decoder->Start(label);
-    EXPECT_EQ(read, lines >= 4 ? 1 : 0) << lines << " lines";
-    if (read == 1) {
-      EXPECT_EQ(std::string(label.data, label.DataLength()), "0102001234567893");
+    if (decoder->Start(label) != 1) return "";
+    return std::string(label.data, label.DataLength());
+  }
+};
+
+// Each character is counted once a line: three sightings are not enough for a label, four are.
+TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
+  OmniLines omni;
+  std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, "0200123456789");
+  runs.erase(runs.begin());  // the guard's leading space joins the quiet zone
+  EXPECT_EQ(omni.Read(runs, 3), "");
+  EXPECT_EQ(omni.Read(runs, 4), "0102001234567893");
+}
+
+}  // namespace
+
+namespace {
+
+// GS1 DataBar Limited on single lines, through the line decoder's calling pattern.
+struct LimitedFixture : ::testing::Test {
+  linetest::Values v;
+  std::uint8_t t = 1, protect = 1;
+  DecoderDetailSettings detail = v.Detail();
+  DataBarSettings settings{v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&t), v.Ref(&v.anyLength), v.Ref(&t), v.Ref(&protect)};
+  RateForTuningCalculator tuning;
+  RSSLimitedDecoder decoder{detail, tuning, settings};
+
+  linetest::LineRead Read(const std::vector<ScanElement>& line) {
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      linetest::LineRead r = linetest::ReadLine(decoder, tuning, line, at);
+      if (r.ok) return r;
     }
+    return linetest::LineRead{};
+  }
+  // The symbol's runs from its left guard bar (the guard's space joins the quiet zone).
+  static std::vector<int> Runs(const char* data) {
+    std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_LTD, data);
+    runs.erase(runs.begin());
+    runs.pop_back();  // the space after the right guard is quiet zone too
+    return runs;
+  }
+};
+
+// Where a Limited-like pattern stands without quiet zone, four elements of six to eight modules
+// before its left guard make it part of a longer symbol; ten modules there do not. Both directions.
+TEST_F(LimitedFixture, ProtectionRefusesAPatternInsideALongerSymbol) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // from the line's quiet zone on, starting with a bar
+    bool protectedRead;
+  };
+  const Case cases[] = {
+      {"quiet zone", {}, true},
+      {"seven modules of a longer symbol", {3, 2, 2, 2}, false},
+      {"ten modules, no longer symbol", {3, 5, 2, 2}, true},
+  };
+  const std::vector<int> symbol = Runs("1234567890123");
+  for (const Case& c : cases) {
+    std::vector<int> runs = c.before;
+    runs.insert(runs.end(), symbol.begin(), symbol.end());
+    for (bool reverse : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reverse ? " backwards" : ""));
+      const std::vector<ScanElement> line = linetest::MakeLine(runs, linetest::Look(2.2, 0.6, 4, reverse));
+      protect = 1;
+      const linetest::LineRead r = Read(line);
+      EXPECT_EQ(r.ok, c.protectedRead);
+      if (r.ok) {
+        EXPECT_EQ(r.text, "0112345678901231");
+        EXPECT_EQ(r.reversed, reverse);
+      }
+      protect = 0;
+      EXPECT_TRUE(Read(line).ok);
+    }
+  }
+}
+
+// The guards must split as one module each: a right guard bar of three modules is no guard.
+TEST_F(LimitedFixture, GuardsSplitAsOneModuleEach) {
+  for (int guardBar : {1, 3}) {
+    std::vector<int> runs = Runs("0950110153000");
+    runs.back() = guardBar;
+    for (bool reverse : {false, true}) {
+      const linetest::LineRead r = Read(linetest::MakeLine(runs, linetest::Look(2.0, 0.5, 4, reverse)));
+      EXPECT_EQ(r.ok, guardBar == 1) << guardBar << (reverse ? " backwards" : "");
+    }
+  }
+}
+
+// The one-module elements of a sharp data character must agree within half a module; on a blurred
+// line, where narrow elements lose contrast, their widths are not held to that.
+TEST_F(LimitedFixture, OneModuleElementsAgreeOnSharpLinesOnly) {
+  protect = 0;
+  const std::vector<int> runs = Runs("1234567890123");
+  // Left character (runs 1-14): 2 2 2 4 2 1 1 1 3 1 2 3 1 1. Its one-module bars 6 and 10 become
+  // 0.7 and 1.3 modules, their wider neighbours 5 and 11 give and take the difference.
+  ASSERT_EQ(runs[6], 1);
+  ASSERT_EQ(runs[10], 1);
+  ASSERT_GE(runs[5], 2);
+  ASSERT_GE(runs[11], 2);
+  for (double blur : {0.0, 7.5}) {
+    const linetest::LineLook look = linetest::Look(3.0, blur, 0);
+    std::vector<ScanElement> line = linetest::MakeLine(runs, look);
+    ASSERT_TRUE(Read(line).ok) << blur;
+    const std::size_t first = linetest::SymbolStart(line, look);
+    const std::int32_t shift = static_cast<std::int32_t>(0.3 * 3.0 * look.unit);
+    line[first + 5].end += shift, line[first + 6].begin += shift;
+    line[first + 10].end += shift, line[first + 11].begin += shift;
+    for (std::size_t k : {first + 5, first + 6, first + 10, first + 11}) line[k].length = (line[k].end - line[k].begin) / look.unit;
+    EXPECT_EQ(Read(line).ok, blur > 0) << blur;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The finder value of five module runs in reading order, -1 for none.
+int FinderValue(const int* r) {
+  static const int kFinders[9][3] = {{3, 8, 2}, {3, 5, 5}, {3, 3, 7}, {3, 1, 9}, {2, 7, 4},
+                                     {2, 5, 6}, {2, 3, 8}, {1, 5, 7}, {1, 3, 9}};
+  for (int v = 0; v < 9; ++v) {
+    if (r[0] == kFinders[v][0] && r[1] == kFinders[v][1] && r[2] == kFinders[v][2] && r[3] == 1 && r[4] == 1) return v;
+  }
+  return -1;
+}
+
+// The finder pairs of the checksums at the ends of their ranges: checksum 71 is carried by (8, 1)
+// because (8, 0) is left out, checksum 8 by (1, 0) because (0, 8) is. Symbols with those finders read.
+TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
+  OmniLines omni;
+  struct Want {
+    int left, right;
+  };
+  for (const Want want : {Want{8, 1}, Want{1, 0}}) {
+    // Runs: guard space and bar, left outside (8), left finder (5), two inside characters (16), the
+    // right finder backwards (5), right outside (8), guard bar.
+    std::string digits;
+    std::vector<int> runs;
+    for (unsigned long long n = 1; n < 20000 && digits.empty(); ++n) {
+      std::string d = std::to_string(n * 7919ull % 10000000000000ull);
+      d = std::string(13 - d.size(), '0') + d;
+      runs = linetest::ZintRuns(BARCODE_DBAR_OMN, d);
+      if (runs.size() != 45) continue;
+      const int rf[5] = {runs[35], runs[34], runs[33], runs[32], runs[31]};
+      if (FinderValue(&runs[10]) == want.left && FinderValue(rf) == want.right) digits = d;
+    }
+    ASSERT_FALSE(digits.empty()) << want.left << want.right;
+    runs.erase(runs.begin());
+    const std::string got = omni.Read(runs, 4);
+    unsigned sum = 0;
+    for (int p = 0; p < 13; ++p) sum += static_cast<unsigned>(digits[static_cast<std::size_t>(p)] - '0') * (p % 2 == 0 ? 3 : 1);
+    const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    EXPECT_EQ(got, expected);
   }
 }
 

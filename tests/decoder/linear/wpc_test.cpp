@@ -1,5 +1,6 @@
 #include "linear/wpc.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,143 @@ TEST_F(WpcFixture, StartReadsAfterManyNoiseDeletions) {
   const linetest::LineRead r = Read(line);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.text, "5901234123457");
+}
+
+}  // namespace
+
+namespace {
+
+// Lines over one symbol, each with one module of another main character moved from an element to
+// the next: no line reads alone. The start block is the first character as the clean line shows it.
+struct SpottedBlockRead {
+  bool ok = false;
+  bool reversed = false;
+  std::string text;
+  unsigned modifier = 0;
+};
+
+SpottedBlockRead ReadSpotted(WpcFixture& f, int symbology, const char* content, int gap, const LineLook& look) {
+  SpottedBlockRead out;
+  std::vector<int> runs = linetest::ZintRuns(symbology, content, gap);
+  const std::vector<ScanElement> clean = linetest::MakeLine(runs, look);
+  // The first character where a decoder starts on the clean line.
+  const WPCDecoder* decoder = nullptr;
+  BarSymbol storage[32];
+  auto bars = StackInterface<BarSymbol>::Over(storage, 32);
+  BarSymbol first{};
+  for (std::size_t at = 1; at + 1 < clean.size() && decoder == nullptr; ++at) {
+    for (const WPCDecoder* d : {&f.forward, &f.fromRight}) {
+      bool inverted = false, reversed = false;
+      if (d->ExecuteBinarization(linetest::At(clean, at), bars, inverted, reversed) && d->CheckCheckDigit(bars, reversed)) {
+        decoder = d, first = bars.first[0];
+        break;
+      }
+    }
+  }
+  if (decoder == nullptr) return out;
+  const bool upce = symbology == BARCODE_UPCE;
+  const int characters = upce ? 6 : 12;
+  std::vector<std::vector<ScanElement>> lines;
+  for (int j = 0; j < 10; ++j) {
+    std::vector<int> spotted = runs;
+    const int c = 1 + (j * 3) % (characters - 1);  // never the first character: the start block holds it
+    const std::size_t at = static_cast<std::size_t>(3 + 4 * c + (!upce && c >= 6 ? 5 : 0));
+    bool moved = false;
+    for (std::size_t k = at; k < at + 3 && !moved; ++k) {
+      if (spotted[k] >= 2) {
+        --spotted[k], ++spotted[k + 1], moved = true;
+      } else if (spotted[k + 1] >= 2) {
+        ++spotted[k], --spotted[k + 1], moved = true;
+      }
+    }
+    lines.push_back(linetest::MakeLine(spotted, look));
+    EXPECT_FALSE(f.Read(lines.back()).ok) << "line " << j << " reads alone";
+  }
+  auto data = std::make_unique<MultiLineDecodeData>();
+  for (const auto& l : lines) data->lines.Push(ScanLineIterator::Forward(l.data(), l.data() + l.size() - 1));
+  MultiLineBlockData* start = data->blocks.PushSlot();
+  start->Clear();
+  for (std::int32_t j = 0; j < 10; ++j) start->records.Push(BlockRecord{first, j});
+  if (!start->AdjustForSinglePattern(nullptr)) return out;
+  bool reversed = false;
+  if (!decoder->ExecuteBlockBinarization(data->lines, data->blocks, look.invert, reversed)) return out;
+  unsigned votes = 0;
+  if (!decoder->MakeBarSymbolArray(data->blocks, reversed, data->bars, votes)) return out;
+  char text[64];
+  auto stack = StackInterface<char>::Over(text, 64);
+  LabelText label{stack, 0, 0};
+  if (!decoder->Start(data->bars, reversed, label)) return out;
+  out.ok = true;
+  out.reversed = reversed;
+  out.text = linetest::Text(stack);
+  out.modifier = label.modifier;
+  return out;
+}
+
+// Add-ons voted across the lines, met after the main symbol or, backwards, before it.
+TEST_F(WpcFixture, AddOnsAreReadAcrossLines) {
+  const unsigned two = 1u << 8, five = 1u << 9, check = 1u << 10;
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    std::uint8_t WpcFixture::*setting;
+    const char* text;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {"ean13+2", BARCODE_EANX, "590123412345+12", &WpcFixture::ean13Addon2, "590123412345712", check | two},
+      {"ean13+5", BARCODE_EANX, "978073520044+51299", &WpcFixture::ean13Addon5, "978073520044951299", check | five},
+      {"upca+5", BARCODE_UPCA, "01234567890+86104", &WpcFixture::upcAAddon5, "01234567890586104", check | five},
+      {"upce+2", BARCODE_UPCE, "0123456+12", &WpcFixture::upcEAddon2, "123456512", check | two},
+      // A two-digit add-on where only five digits are asked for: the main symbol alone.
+      {"ean13+2, five asked", BARCODE_EANX, "590123412345+12", &WpcFixture::ean13Addon5, "5901234123457", check},
+  };
+  for (const Case& c : cases) {
+    ean13Addon2 = ean13Addon5 = upcAAddon5 = upcEAddon2 = 0;
+    this->*c.setting = 1;
+    for (const LineLook& look : {linetest::Look(2.0, 0.8, 4), linetest::Look(1.8, 1.0, 4, true),
+                                 linetest::Look(2.2, 1.0, 4, false, true)}) {
+      SCOPED_TRACE(std::string(c.name) + " reverse " + std::to_string(look.reverse));
+      v.polarity = look.invert ? kNegative : kPositive;
+      const SpottedBlockRead r = ReadSpotted(*this, c.symbology, c.data, c.symbology == BARCODE_UPCE ? 10 : 0, look);
+      ASSERT_TRUE(r.ok);
+      EXPECT_EQ(r.text, c.text);
+      EXPECT_EQ(r.modifier, c.modifier);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The orientation of a block read across lines needs three lines agreeing on its pattern: set A
+// (parity 0) is met from the left, sets B and C from the right.
+TEST(WpcBlocks, OrientationNeedsThreeVotes) {
+  struct Case {
+    std::vector<std::uint32_t> values;
+    bool ok;
+    bool reversed;
+  };
+  const std::uint32_t a5 = 0x4e, b5 = 0x46, c5 = 0x31;  // digit 5 in sets A and B, and set C as met
+  const Case cases[] = {
+      {{a5, a5, b5}, false, false},
+      {{a5, a5, a5, b5, b5}, true, false},
+      {{b5, b5, b5, a5}, true, true},
+      {{c5, c5, c5}, true, true},
+  };
+  for (const Case& c : cases) {
+    MultiLineBlockData block;
+    block.Clear();
+    std::int32_t line = 0;
+    for (std::uint32_t value : c.values) block.records.Push(BlockRecord{BarSymbol{value, 0, 70, 10, 500, 0}, line++});
+    bool reversed = !c.reversed;
+    EXPECT_EQ(WPCDecoder::JudgeReverce(block, reversed), c.ok) << c.values.size();
+    if (c.ok) {
+      EXPECT_EQ(reversed, c.reversed);
+    }
+  }
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ class RSSLimitedPartialScanData : public PartialScanData<28> {
   bool CalcBarSymbol(unsigned side, BarSymbolForRSSLimited& out) const;
 };
 
+// The guard elements of a window (indexes `guards`) beside the character at `charFirst`, whose check
+// character starts at `checkFirst`: shared out again with the character's modules (its group in line
+// order, one module more per guard element of a colour), each must come out as one module.
+bool CheckGuardBar(const CommonPartialScanData& w, int charFirst, int checkFirst, const int* guards, int n,
+                   const BarSymbolForRSSLimited& character);
+
 class RSSLimitedDecoder : public BarSymbolDecoder {
  public:
   static constexpr std::uint64_t kLinkage = 2015133531096ull;
@@ -58,8 +64,9 @@ class RSSLimitedDecoder : public BarSymbolDecoder {
  private:
   // The guards, quiet zones and the absence of a longer symbol around a reading, for printers
   // that put a Limited-like pattern inside a UPC-A.
-  bool Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right, bool reversed,
-                 bool inverted) const;
+  bool Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right,
+                 const BarSymbolForRSSLimited& l, const BarSymbolForRSSLimited& r, std::int64_t checkWidth,
+                 bool reversed, bool inverted) const;
 
   const DataBarSettings& s_;
 };

@@ -76,6 +76,11 @@ class WPCDecoder : public BarSymbolDecoder {
                                 bool& reversed) const override;
   bool MakeBarSymbolArray(const StackInterface<MultiLineBlockData>& blocks, bool& reversed,
                           StackInterface<BarSymbol>& bars, unsigned& smallestVote) const override;
+  // The add-on over every line, after the main blocks (before them when reversed); its blocks are
+  // pushed, and on false the stack is cut back to the main blocks.
+  bool ExecuteAddonBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                     StackInterface<MultiLineBlockData>& blocks, bool inverted, bool reversed,
+                                     bool allow2, bool allow5) const;
   // The orientation a block's voted pattern tells; false with fewer than three votes for it.
   static bool JudgeReverce(const MultiLineBlockData& block, bool& reversed);
   bool IsEnableAnyAddon() const;
