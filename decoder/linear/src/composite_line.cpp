@@ -42,6 +42,62 @@ std::uint64_t SquareRoot(std::uint64_t a) {
   return r;
 }
 
+bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
+                unsigned capacity, unsigned& written) {
+  written = 0;
+  if (n <= 0) return true;
+  if (n > CompositeLineDecoder::kMaxLines) return false;
+  // A binary heap of line numbers keyed by (head position, line): its top is the head the scan over
+  // all lines would pick, and each pick costs a few comparisons instead of one per line.
+  unsigned heads[CompositeLineDecoder::kMaxLines] = {};
+  int heap[CompositeLineDecoder::kMaxLines];
+  int size = 0;
+  auto head = [&](int j) { return lines[static_cast<unsigned>(j) * stride + heads[j]].position; };
+  auto before = [&](int a, int b) {
+    const std::int32_t pa = head(a), pb = head(b);
+    return pa < pb || (pa == pb && a < b);
+  };
+  auto siftDown = [&](int k) {
+    for (;;) {
+      const int l = 2 * k + 1, r = l + 1;
+      int m = k;
+      if (l < size && before(heap[l], heap[m])) m = l;
+      if (r < size && before(heap[r], heap[m])) m = r;
+      if (m == k) return;
+      const int t = heap[k];
+      heap[k] = heap[m], heap[m] = t;
+      k = m;
+    }
+  };
+  for (int j = 0; j < n; ++j) {
+    if (counts[j] > 0) heap[size++] = j;
+  }
+  for (int k = size / 2 - 1; k >= 0; --k) siftDown(k);
+  while (size > 0) {
+    if (written >= capacity) return false;
+    const int j = heap[0];
+    out[written++] = lines[static_cast<unsigned>(j) * stride + heads[j]];
+    if (++heads[j] >= counts[j]) heap[0] = heap[--size];
+    siftDown(0);
+  }
+  return true;
+}
+
+void MovingAverage(PickLineElement* entries, unsigned count, unsigned span) {
+  if (span == 0 || count < span) return;
+  // Entry k takes the mean of entries k+1 .. k+span; the sums slide exactly, and entry k is written
+  // only after the last window that reads it.
+  std::int64_t px = 0, lv = 0;
+  for (unsigned t = 1; t <= span; ++t) px += entries[t].position, lv += entries[t].level;
+  for (unsigned k = 0;; ++k) {
+    const PickLineElement leaving = entries[k + 1];
+    entries[k] = PickLineElement{static_cast<std::int32_t>(px / span), static_cast<std::int32_t>(lv / span)};
+    if (k + 1 + span > count) break;
+    px += entries[k + 1 + span].position - static_cast<std::int64_t>(leaving.position);
+    lv += entries[k + 1 + span].level - static_cast<std::int64_t>(leaving.level);
+  }
+}
+
 void SlidingCorrelation::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* b,
                                std::int32_t averageB, int w) {
   a_ = a, b_ = b, averageA_ = averageA, averageB_ = averageB, w_ = w;
@@ -212,21 +268,10 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
     }
   }
   // Merge by position, the earliest line winning ties, behind one placeholder entry.
-  unsigned heads[kMaxLines] = {};
-  moleculeCount_ = 0;
-  molecule_[moleculeCount_++] = PickLineElement{0, 0};
-  for (;;) {
-    int pick = -1;
-    for (int j = 0; j < n; ++j) {
-      if (heads[j] >= sampledCount_[j]) continue;
-      const PickLineElement& e = sampled_[j * kLineSamples + heads[j]];
-      if (pick < 0 || e.position < sampled_[pick * kLineSamples + heads[pick]].position) pick = j;
-    }
-    if (pick < 0) break;
-    if (moleculeCount_ >= kMolecule) return false;
-    molecule_[moleculeCount_++] = sampled_[pick * kLineSamples + heads[pick]++];
-  }
-  const unsigned merged = moleculeCount_ - 1;
+  molecule_[0] = PickLineElement{0, 0};
+  unsigned merged = 0;
+  if (!MergeLines(sampled_, kLineSamples, sampledCount_, n, molecule_ + 1, kMolecule - 1, merged)) return false;
+  moleculeCount_ = merged + 1;
   if (merged == 0) return false;
   density_ = 2;
   if (shift_.a != 0) {
@@ -237,12 +282,7 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
   compositeLines_ = n / density_ < kMaxComposite ? n / density_ : kMaxComposite;
   const unsigned span = n / density_ > 1 ? static_cast<unsigned>(n / density_) : 1u;
   if (merged < span) return false;
-  // Moving average over `span` merged samples.
-  for (unsigned k2 = 0; k2 + span <= merged; ++k2) {
-    std::int64_t px = 0, lv = 0;
-    for (unsigned t = 1; t <= span; ++t) px += molecule_[k2 + t].position, lv += molecule_[k2 + t].level;
-    molecule_[k2] = PickLineElement{static_cast<std::int32_t>(px / span), static_cast<std::int32_t>(lv / span)};
-  }
+  MovingAverage(molecule_, merged, span);
   moleculeCount_ = merged - span + 1;
   ready_ = compositeLines_ > 0;
   return ready_;

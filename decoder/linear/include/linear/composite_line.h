@@ -40,6 +40,13 @@ class SlidingCorrelation {
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
 
+// Merges n lines of counts[j] entries each (line j at lines + j * stride) into one sequence by
+// position, the lower line first among equal positions; false when more than capacity entries.
+bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
+                unsigned capacity, unsigned& written);
+// entries[k] becomes the mean of entries[k + 1 .. k + span] for every k with k + span <= count.
+void MovingAverage(PickLineElement* entries, unsigned count, unsigned span);
+
 class CompositeLineDecoder {
  public:
   static constexpr int kMaxLines = 72;
