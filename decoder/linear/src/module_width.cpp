@@ -69,9 +69,8 @@ int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
 // The largest magnitude on top; popping all leaves them ascending. Equal magnitudes come out in
 // the heap's order, which decides how a module total is shared between them.
 void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
-  BinaryHeap<MagnitudeAndIndex> heap(records.data, records.count, CompareMagnitude);
-  for (unsigned i = 0; i < records.count; ++i) heap.Push();
-  for (unsigned i = 0; i < records.count; ++i) heap.Pop();
+  HeapSortInPlace(records.data, records.count,
+                  [](const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return CompareMagnitude(a, b); });
 }
 
 void MagnitudeAndIndex::SortByIndex(VirtualArray<MagnitudeAndIndex>& records) {
