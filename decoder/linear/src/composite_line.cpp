@@ -1,6 +1,7 @@
 #include "linear/composite_line.h"
 
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 
 #include "core/dec_math.h"
@@ -350,16 +351,14 @@ bool CompositeLineDecoder::CorrectLineCoords() {
 }
 
 bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
+  // The merge sorts' scratch: the molecule, filled only after the shift line is known.
+  const std::uintptr_t free = reinterpret_cast<std::uintptr_t>(molecule_);
+  const std::uintptr_t aligned = (free + alignof(PointAndDistance) - 1) / alignof(PointAndDistance) * alignof(PointAndDistance);
+  static_assert(sizeof(PickLineElement) * kMolecule >= sizeof(PointAndDistance) * (kFiltered + 1), "scratch");
+  PointAndDistance* scratch = reinterpret_cast<PointAndDistance*>(aligned);
   // By absolute shift; keep those within one entry per line.
-  for (unsigned i = 1; i < count; ++i) {
-    const PointAndDistance p = points_[i];
-    unsigned j = i;
-    while (j > 0 && Abs(points_[j - 1].shift) > Abs(p.shift)) {
-      points_[j] = points_[j - 1];
-      --j;
-    }
-    points_[j] = p;
-  }
+  StableSort(points_, count, scratch,
+             [](const PointAndDistance& a, const PointAndDistance& b) { return Abs(a.shift) < Abs(b.shift); });
   unsigned kept = 0;
   while (kept < count && Abs(points_[kept].shift) <= 0xFFFF) ++kept;
   if (kept == 0) return false;
@@ -375,15 +374,8 @@ bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
     if (shift_.b == 0) return false;
     for (unsigned i = 0; i < kept; ++i) points_[i].residual = Abs(Shift(points_[i].position) - points_[i].shift);
     // Largest residual first.
-    for (unsigned i = 1; i < kept; ++i) {
-      const PointAndDistance p = points_[i];
-      unsigned j = i;
-      while (j > 0 && points_[j - 1].residual < p.residual) {
-        points_[j] = points_[j - 1];
-        --j;
-      }
-      points_[j] = p;
-    }
+    StableSort(points_, kept, scratch,
+               [](const PointAndDistance& a, const PointAndDistance& b) { return a.residual > b.residual; });
     const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
     if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
     for (unsigned i = 0; i + drop < kept; ++i) points_[i] = points_[i + drop];

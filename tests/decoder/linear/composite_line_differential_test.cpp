@@ -1,10 +1,12 @@
-// The composite line's sliding correlation and square root, line merge and moving average against
-// the straightforward forms they replace: every window recomputed from scratch, Newton's steps
-// started from the value itself, every line head scanned for each merged entry. The values must be
+// The composite line's sliding correlation and square root, line merge, moving average and sorts
+// against the straightforward forms they replace: every window recomputed from scratch, Newton's
+// steps started from the value itself, every line head scanned for each merged entry, insertion
+// sorts. The values must be
 // identical at every position, on random lines and (host build) on picture rows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -70,6 +72,20 @@ void MovingAverage(PickLineElement* m, unsigned count, unsigned span) {
     std::int64_t px = 0, lv = 0;
     for (unsigned t = 1; t <= span; ++t) px += m[k + t].position, lv += m[k + t].level;
     m[k] = PickLineElement{static_cast<std::int32_t>(px / span), static_cast<std::int32_t>(lv / span)};
+  }
+}
+
+// Insertion sort: an entry moves before every earlier one it is less than.
+template <typename T, typename Less>
+void InsertionSort(T* a, unsigned n, Less less) {
+  for (unsigned i = 1; i < n; ++i) {
+    const T p = a[i];
+    unsigned j = i;
+    while (j > 0 && less(p, a[j - 1])) {
+      a[j] = a[j - 1];
+      --j;
+    }
+    a[j] = p;
   }
 }
 
@@ -186,6 +202,37 @@ TEST(CompositeLineDifferential, MergedLinesMatchTheScanOverAllHeads) {
     ExpectSameMerge(b, n, total);                       // exactly enough room
     if (total > 0) ExpectSameMerge(b, n, total - 1);    // one short: refused
     ExpectSameMerge(b, n, total / 2);
+  }
+}
+
+// The shift line's sorts: by absolute shift ascending and by residual descending, many ties, the
+// entry's place in the input telling equal ones apart.
+TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDoes) {
+  struct Entry {
+    std::int32_t shift;
+    std::int32_t place;
+    std::int64_t residual;
+  };
+  std::mt19937 rng(31);
+  auto byShift = [](const Entry& a, const Entry& b) { return std::abs(a.shift) < std::abs(b.shift); };
+  auto byResidual = [](const Entry& a, const Entry& b) { return a.residual > b.residual; };
+  for (int trial = 0; trial < 600; ++trial) {
+    const unsigned n = trial < 70 ? static_cast<unsigned>(trial) : rng() % 2465;
+    const std::int32_t spread = trial % 2 == 0 ? 5 : 70000;
+    std::vector<Entry> fast(n);
+    for (unsigned i = 0; i < n; ++i) {
+      fast[i] = Entry{static_cast<std::int32_t>(rng() % (2 * spread + 1)) - spread, static_cast<std::int32_t>(i),
+                      static_cast<std::int64_t>(rng() % static_cast<unsigned>(spread)) << (trial % 3 == 0 ? 33 : 0)};
+    }
+    std::vector<Entry> plain = fast, scratch(n);
+    if (trial % 2 == 0) {
+      StableSort(fast.data(), n, scratch.data(), byShift);
+      reference::InsertionSort(plain.data(), n, byShift);
+    } else {
+      StableSort(fast.data(), n, scratch.data(), byResidual);
+      reference::InsertionSort(plain.data(), n, byResidual);
+    }
+    for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fast[i].place, plain[i].place) << "trial " << trial << " at " << i;
   }
 }
 
