@@ -328,9 +328,13 @@ bool CompositeLineDecoder::CorrectLineCoords() {
           up.Next();
           if (i > 0) down.Next();
         }
-        if (!keepsAny && up.Covariance() <= 0 && (i == 0 || down.Covariance() <= 0)) continue;
-        const std::int64_t plus = up.Value();
-        const std::int64_t minus = i > 0 ? down.Value() : INT64_MIN;
+        // Elsewhere a side that does not correlate positively cannot beat the best (never below 0)
+        // and, losing to the other side whenever that one does, needs no value of its own.
+        const bool upCounts = keepsAny || up.Covariance() > 0;
+        const bool downCounts = i > 0 && (keepsAny || down.Covariance() > 0);
+        if (!upCounts && !downCounts) continue;
+        const std::int64_t plus = upCounts ? up.Value() : INT64_MIN;
+        const std::int64_t minus = downCounts ? down.Value() : INT64_MIN;
         const std::int64_t better = plus >= minus ? plus : minus;
         const int sign = plus >= minus ? 1 : -1;
         if (better > best_[k]) {
