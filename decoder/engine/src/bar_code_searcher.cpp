@@ -24,9 +24,8 @@ int CompareLength(const PtrPointWithBarLength* x, const PtrPointWithBarLength* y
 }
 
 void SortByLength(PtrPointWithBarLength* items, unsigned count) {
-  BinaryHeap<PtrPointWithBarLength> heap(items, count, CompareLength);
-  for (unsigned i = 0; i < count; ++i) heap.Push();
-  for (unsigned i = 0; i < count; ++i) heap.Pop();
+  HeapSortInPlace(items, count,
+                  [](const PtrPointWithBarLength* x, const PtrPointWithBarLength* y) { return CompareLength(x, y); });
 }
 
 bool InRing(const RingStackInterface<Region>& ring, const Point& p) {

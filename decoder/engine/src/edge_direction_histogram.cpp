@@ -196,9 +196,8 @@ bool EdgeDirectionHistogram::Analyze(const GrayImage&, StackInterface<CodeDirect
     slot->decoderSpread = slot->spread < 4 ? 4 : 2 * (slot->spread - 1);
   }
   const unsigned total = out.Count();
-  BinaryHeap<CodeDirectionElement> heap(out.first, total, CompareStrength);
-  for (unsigned i = 0; i < total; ++i) heap.Push();
-  for (unsigned i = 0; i < total; ++i) heap.Pop();
+  HeapSortInPlace(out.first, total,
+                  [](const CodeDirectionElement* a, const CodeDirectionElement* b) { return CompareStrength(a, b); });
   return true;
 }
 

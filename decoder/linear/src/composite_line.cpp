@@ -1,6 +1,7 @@
 #include "linear/composite_line.h"
 
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 
 #include "core/dec_math.h"
@@ -40,6 +41,62 @@ std::uint64_t SquareRoot(std::uint64_t a) {
     next = (r + a / r) / 2;
   }
   return r;
+}
+
+bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
+                unsigned capacity, unsigned& written) {
+  written = 0;
+  if (n <= 0) return true;
+  if (n > CompositeLineDecoder::kMaxLines) return false;
+  // A binary heap of line numbers keyed by (head position, line): its top is the head the scan over
+  // all lines would pick, and each pick costs a few comparisons instead of one per line.
+  unsigned heads[CompositeLineDecoder::kMaxLines] = {};
+  int heap[CompositeLineDecoder::kMaxLines];
+  int size = 0;
+  auto head = [&](int j) { return lines[static_cast<unsigned>(j) * stride + heads[j]].position; };
+  auto before = [&](int a, int b) {
+    const std::int32_t pa = head(a), pb = head(b);
+    return pa < pb || (pa == pb && a < b);
+  };
+  auto siftDown = [&](int k) {
+    for (;;) {
+      const int l = 2 * k + 1, r = l + 1;
+      int m = k;
+      if (l < size && before(heap[l], heap[m])) m = l;
+      if (r < size && before(heap[r], heap[m])) m = r;
+      if (m == k) return;
+      const int t = heap[k];
+      heap[k] = heap[m], heap[m] = t;
+      k = m;
+    }
+  };
+  for (int j = 0; j < n; ++j) {
+    if (counts[j] > 0) heap[size++] = j;
+  }
+  for (int k = size / 2 - 1; k >= 0; --k) siftDown(k);
+  while (size > 0) {
+    if (written >= capacity) return false;
+    const int j = heap[0];
+    out[written++] = lines[static_cast<unsigned>(j) * stride + heads[j]];
+    if (++heads[j] >= counts[j]) heap[0] = heap[--size];
+    siftDown(0);
+  }
+  return true;
+}
+
+void MovingAverage(PickLineElement* entries, unsigned count, unsigned span) {
+  if (span == 0 || count < span) return;
+  // Entry k takes the mean of entries k+1 .. k+span; the sums slide exactly, and entry k is written
+  // only after the last window that reads it.
+  std::int64_t px = 0, lv = 0;
+  for (unsigned t = 1; t <= span; ++t) px += entries[t].position, lv += entries[t].level;
+  for (unsigned k = 0;; ++k) {
+    const PickLineElement leaving = entries[k + 1];
+    entries[k] = PickLineElement{static_cast<std::int32_t>(px / span), static_cast<std::int32_t>(lv / span)};
+    if (k + 1 + span > count) break;
+    px += entries[k + 1 + span].position - static_cast<std::int64_t>(leaving.position);
+    lv += entries[k + 1 + span].level - static_cast<std::int64_t>(leaving.level);
+  }
 }
 
 void SlidingCorrelation::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* b,
@@ -212,21 +269,10 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
     }
   }
   // Merge by position, the earliest line winning ties, behind one placeholder entry.
-  unsigned heads[kMaxLines] = {};
-  moleculeCount_ = 0;
-  molecule_[moleculeCount_++] = PickLineElement{0, 0};
-  for (;;) {
-    int pick = -1;
-    for (int j = 0; j < n; ++j) {
-      if (heads[j] >= sampledCount_[j]) continue;
-      const PickLineElement& e = sampled_[j * kLineSamples + heads[j]];
-      if (pick < 0 || e.position < sampled_[pick * kLineSamples + heads[pick]].position) pick = j;
-    }
-    if (pick < 0) break;
-    if (moleculeCount_ >= kMolecule) return false;
-    molecule_[moleculeCount_++] = sampled_[pick * kLineSamples + heads[pick]++];
-  }
-  const unsigned merged = moleculeCount_ - 1;
+  molecule_[0] = PickLineElement{0, 0};
+  unsigned merged = 0;
+  if (!MergeLines(sampled_, kLineSamples, sampledCount_, n, molecule_ + 1, kMolecule - 1, merged)) return false;
+  moleculeCount_ = merged + 1;
   if (merged == 0) return false;
   density_ = 2;
   if (shift_.a != 0) {
@@ -237,12 +283,7 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
   compositeLines_ = n / density_ < kMaxComposite ? n / density_ : kMaxComposite;
   const unsigned span = n / density_ > 1 ? static_cast<unsigned>(n / density_) : 1u;
   if (merged < span) return false;
-  // Moving average over `span` merged samples.
-  for (unsigned k2 = 0; k2 + span <= merged; ++k2) {
-    std::int64_t px = 0, lv = 0;
-    for (unsigned t = 1; t <= span; ++t) px += molecule_[k2 + t].position, lv += molecule_[k2 + t].level;
-    molecule_[k2] = PickLineElement{static_cast<std::int32_t>(px / span), static_cast<std::int32_t>(lv / span)};
-  }
+  MovingAverage(molecule_, merged, span);
   moleculeCount_ = merged - span + 1;
   ready_ = compositeLines_ > 0;
   return ready_;
@@ -287,9 +328,13 @@ bool CompositeLineDecoder::CorrectLineCoords() {
           up.Next();
           if (i > 0) down.Next();
         }
-        if (!keepsAny && up.Covariance() <= 0 && (i == 0 || down.Covariance() <= 0)) continue;
-        const std::int64_t plus = up.Value();
-        const std::int64_t minus = i > 0 ? down.Value() : INT64_MIN;
+        // Elsewhere a side that does not correlate positively cannot beat the best (never below 0)
+        // and, losing to the other side whenever that one does, needs no value of its own.
+        const bool upCounts = keepsAny || up.Covariance() > 0;
+        const bool downCounts = i > 0 && (keepsAny || down.Covariance() > 0);
+        if (!upCounts && !downCounts) continue;
+        const std::int64_t plus = upCounts ? up.Value() : INT64_MIN;
+        const std::int64_t minus = downCounts ? down.Value() : INT64_MIN;
         const std::int64_t better = plus >= minus ? plus : minus;
         const int sign = plus >= minus ? 1 : -1;
         if (better > best_[k]) {
@@ -310,16 +355,14 @@ bool CompositeLineDecoder::CorrectLineCoords() {
 }
 
 bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
+  // The merge sorts' scratch: the molecule, filled only after the shift line is known.
+  const std::uintptr_t free = reinterpret_cast<std::uintptr_t>(molecule_);
+  const std::uintptr_t aligned = (free + alignof(PointAndDistance) - 1) / alignof(PointAndDistance) * alignof(PointAndDistance);
+  static_assert(sizeof(PickLineElement) * kMolecule >= sizeof(PointAndDistance) * (kFiltered + 1), "scratch");
+  PointAndDistance* scratch = reinterpret_cast<PointAndDistance*>(aligned);
   // By absolute shift; keep those within one entry per line.
-  for (unsigned i = 1; i < count; ++i) {
-    const PointAndDistance p = points_[i];
-    unsigned j = i;
-    while (j > 0 && Abs(points_[j - 1].shift) > Abs(p.shift)) {
-      points_[j] = points_[j - 1];
-      --j;
-    }
-    points_[j] = p;
-  }
+  StableSort(points_, count, scratch,
+             [](const PointAndDistance& a, const PointAndDistance& b) { return Abs(a.shift) < Abs(b.shift); });
   unsigned kept = 0;
   while (kept < count && Abs(points_[kept].shift) <= 0xFFFF) ++kept;
   if (kept == 0) return false;
@@ -335,15 +378,8 @@ bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
     if (shift_.b == 0) return false;
     for (unsigned i = 0; i < kept; ++i) points_[i].residual = Abs(Shift(points_[i].position) - points_[i].shift);
     // Largest residual first.
-    for (unsigned i = 1; i < kept; ++i) {
-      const PointAndDistance p = points_[i];
-      unsigned j = i;
-      while (j > 0 && points_[j - 1].residual < p.residual) {
-        points_[j] = points_[j - 1];
-        --j;
-      }
-      points_[j] = p;
-    }
+    StableSort(points_, kept, scratch,
+               [](const PointAndDistance& a, const PointAndDistance& b) { return a.residual > b.residual; });
     const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
     if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
     for (unsigned i = 0; i + drop < kept; ++i) points_[i] = points_[i + drop];

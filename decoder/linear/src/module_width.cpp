@@ -68,10 +68,23 @@ int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
 
 // The largest magnitude on top; popping all leaves them ascending. Equal magnitudes come out in
 // the heap's order, which decides how a module total is shared between them.
+// Without equal magnitudes every sort gives that one order, so a window's few records are sorted
+// by insertion and only a window with a tie goes through the heap.
 void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
-  BinaryHeap<MagnitudeAndIndex> heap(records.data, records.count, CompareMagnitude);
-  for (unsigned i = 0; i < records.count; ++i) heap.Push();
-  for (unsigned i = 0; i < records.count; ++i) heap.Pop();
+  const unsigned n = records.count;
+  if (n <= static_cast<unsigned>(CommonPartialScanData::kMaxElements)) {
+    MagnitudeAndIndex sorted[CommonPartialScanData::kMaxElements];
+    for (unsigned i = 0; i < n; ++i) sorted[i] = records.data[i];
+    InsertionSort(sorted, n, [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
+    bool tie = false;
+    for (unsigned i = 1; i < n && !tie; ++i) tie = sorted[i].magnitude == sorted[i - 1].magnitude;
+    if (!tie) {
+      for (unsigned i = 0; i < n; ++i) records.data[i] = sorted[i];
+      return;
+    }
+  }
+  HeapSortInPlace(records.data, n,
+                  [](const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return CompareMagnitude(a, b); });
 }
 
 void MagnitudeAndIndex::SortByIndex(VirtualArray<MagnitudeAndIndex>& records) {

@@ -165,6 +165,20 @@ bool CommonPartialScanData::CalcReverceMagnitude(int p) { return Magnitude(p, tr
 
 bool CommonPartialScanData::FillFrom(bool reverse, int p) {
   const int d = Walk(iterator, reverse);
+  // When the whole window lies on the line (its first and last element do), the copy needs no test
+  // per element; otherwise the checked walk below stops where the line ends.
+  if (count > 0 && InLine(iterator, iterator.current) && InLine(iterator, iterator.current + (count - 1) * d)) {
+    const ScanElement* from = iterator.current;
+    if (reverse) {
+      for (int k = count - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from);
+    } else {
+      for (int k = 0; k < count; ++k, from += d) elements[k] = FromScan(*from);
+    }
+    iterator.current = from;
+    deletedBlackWeight = 0;
+    deletedWhiteWeight = 0;
+    return Magnitude(p, reverse);
+  }
   for (int k = 0; k < count; ++k) {
     if (!InLine(iterator, iterator.current)) return false;
     elements[reverse ? count - 1 - k : k] = FromScan(*iterator.current);

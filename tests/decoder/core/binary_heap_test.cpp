@@ -64,5 +64,31 @@ TEST(BinaryHeap, EqualElementsStayInPlaceApartFromTheTopSwaps) {
   EXPECT_EQ(1u, storage[1].id);
 }
 
+// The inlined sort against the heap it replaces (the heap is the oracle): every element, equal ones
+// included, must end in the same place, for small and large arrays, few and many distinct keys, and
+// a comparison that differs from a plain subtraction's sign (descending, as the callers use it).
+TEST(BinaryHeap, InlinedSortLeavesEveryElementWhereTheHeapDoes) {
+  std::mt19937 rng(5);
+  int (*const descending)(const Candidate*, const Candidate*) = [](const Candidate* a, const Candidate* b) {
+    return (a->score < b->score) - (a->score > b->score);
+  };
+  for (int trial = 0; trial < 2000; ++trial) {
+    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : rng() % 200;
+    const std::int32_t keys = trial % 3 == 0 ? 3 : (trial % 3 == 1 ? 20 : 100000);
+    std::vector<Candidate> heapSorted(n);
+    for (unsigned i = 0; i < n; ++i) heapSorted[i] = Candidate{static_cast<std::int32_t>(rng() % keys) - keys / 2, i};
+    std::vector<Candidate> inlined = heapSorted;
+    auto compare = trial % 2 == 0 ? ByScore : descending;
+    BinaryHeap<Candidate> heap(heapSorted.data(), n, compare);
+    for (unsigned i = 0; i < n; ++i) heap.Push();
+    for (unsigned i = 0; i < n; ++i) heap.Pop();
+    HeapSortInPlace(inlined.data(), n, [compare](const Candidate* a, const Candidate* b) { return compare(a, b); });
+    for (unsigned i = 0; i < n; ++i) {
+      ASSERT_EQ(inlined[i].score, heapSorted[i].score) << "trial " << trial << " at " << i;
+      ASSERT_EQ(inlined[i].id, heapSorted[i].id) << "trial " << trial << " at " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

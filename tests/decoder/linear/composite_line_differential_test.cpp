@@ -1,9 +1,12 @@
-// The composite line's sliding correlation and square root against the straightforward forms they
-// replace: every window recomputed from scratch, Newton's steps started from the value itself. The
-// values must be identical at every position, on random lines and (host build) on picture rows.
+// The composite line's sliding correlation and square root, line merge, moving average and sorts
+// against the straightforward forms they replace: every window recomputed from scratch, Newton's
+// steps started from the value itself, every line head scanned for each merged entry, insertion
+// sorts. The values must be
+// identical at every position, on random lines and (host build) on picture rows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -44,6 +47,46 @@ std::int64_t Correlate(const PickLineElement* a, std::int32_t averageA, const Pi
   const std::int64_t r = p * 65536 / static_cast<std::int64_t>(root);
   const std::int64_t c = r * r / 65536;
   return p < 0 ? -c : c;
+}
+
+// Every step scans all line heads; the lowest position wins, the lower line among equals.
+bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
+                unsigned capacity, unsigned& written) {
+  std::vector<unsigned> heads(static_cast<std::size_t>(n), 0);
+  written = 0;
+  for (;;) {
+    int pick = -1;
+    for (int j = 0; j < n; ++j) {
+      if (heads[j] >= counts[j]) continue;
+      const PickLineElement& e = lines[j * stride + heads[j]];
+      if (pick < 0 || e.position < lines[pick * stride + heads[pick]].position) pick = j;
+    }
+    if (pick < 0) return true;
+    if (written >= capacity) return false;
+    out[written++] = lines[pick * stride + heads[pick]++];
+  }
+}
+
+void MovingAverage(PickLineElement* m, unsigned count, unsigned span) {
+  for (unsigned k = 0; k + span <= count; ++k) {
+    std::int64_t px = 0, lv = 0;
+    for (unsigned t = 1; t <= span; ++t) px += m[k + t].position, lv += m[k + t].level;
+    m[k] = PickLineElement{static_cast<std::int32_t>(px / span), static_cast<std::int32_t>(lv / span)};
+  }
+}
+
+// Insertion sort: an entry moves before every earlier one it is less than.
+template <typename T, typename Less>
+void InsertionSort(T* a, unsigned n, Less less) {
+  for (unsigned i = 1; i < n; ++i) {
+    const T p = a[i];
+    unsigned j = i;
+    while (j > 0 && less(p, a[j - 1])) {
+      a[j] = a[j - 1];
+      --j;
+    }
+    a[j] = p;
+  }
 }
 
 }  // namespace reference
@@ -108,6 +151,112 @@ TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnRandomLine
   }
 }
 
+// Lines as the composite line holds them after moving: mostly rising positions that drift, dip back
+// and repeat across lines (ties), some lines empty.
+struct Bundle {
+  static constexpr unsigned kStride = 64;
+  std::vector<PickLineElement> lines;
+  std::vector<unsigned> counts;
+};
+
+Bundle RandomBundle(std::mt19937& rng, int n) {
+  Bundle b;
+  b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
+  b.counts.assign(static_cast<std::size_t>(n), 0);
+  const int kind = static_cast<int>(rng() % 3);
+  for (int j = 0; j < n; ++j) {
+    const unsigned count = rng() % 5 == 0 ? 0 : static_cast<unsigned>(rng() % Bundle::kStride);
+    std::int32_t position = static_cast<std::int32_t>(rng() % 16) - 8;
+    for (unsigned i = 0; i < count; ++i) {
+      if (kind == 0) position += static_cast<std::int32_t>(rng() % 4);         // rising with ties
+      if (kind == 1) position += static_cast<std::int32_t>(rng() % 7) - 2;     // dips back now and then
+      if (kind == 2) position = static_cast<std::int32_t>(rng() % 9) - 4;      // no order, many ties
+      b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048) - 300};
+    }
+    b.counts[j] = count;
+  }
+  return b;
+}
+
+void ExpectSameMerge(const Bundle& b, int n, unsigned capacity) {
+  std::vector<PickLineElement> fast(capacity + 1, PickLineElement{-1, -1}), plain = fast;
+  unsigned fastWritten = 0, plainWritten = 0;
+  const bool fastOk = MergeLines(b.lines.data(), Bundle::kStride, b.counts.data(), n, fast.data(), capacity, fastWritten);
+  const bool plainOk =
+      reference::MergeLines(b.lines.data(), Bundle::kStride, b.counts.data(), n, plain.data(), capacity, plainWritten);
+  ASSERT_EQ(fastOk, plainOk) << n << " lines, capacity " << capacity;
+  ASSERT_EQ(fastWritten, plainWritten);
+  for (unsigned i = 0; i < plainWritten; ++i) {
+    ASSERT_EQ(fast[i].position, plain[i].position) << i;
+    ASSERT_EQ(fast[i].level, plain[i].level) << i;
+  }
+}
+
+TEST(CompositeLineDifferential, MergedLinesMatchTheScanOverAllHeads) {
+  std::mt19937 rng(23);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = 1 + static_cast<int>(rng() % CompositeLineDecoder::kMaxLines);
+    const Bundle b = RandomBundle(rng, n);
+    unsigned total = 0;
+    for (unsigned c : b.counts) total += c;
+    ExpectSameMerge(b, n, total);                       // exactly enough room
+    if (total > 0) ExpectSameMerge(b, n, total - 1);    // one short: refused
+    ExpectSameMerge(b, n, total / 2);
+  }
+}
+
+// The shift line's sorts: by absolute shift ascending and by residual descending, many ties, the
+// entry's place in the input telling equal ones apart.
+TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDoes) {
+  struct Entry {
+    std::int32_t shift;
+    std::int32_t place;
+    std::int64_t residual;
+  };
+  std::mt19937 rng(31);
+  auto byShift = [](const Entry& a, const Entry& b) { return std::abs(a.shift) < std::abs(b.shift); };
+  auto byResidual = [](const Entry& a, const Entry& b) { return a.residual > b.residual; };
+  for (int trial = 0; trial < 600; ++trial) {
+    const unsigned n = trial < 70 ? static_cast<unsigned>(trial) : rng() % 2465;
+    const std::int32_t spread = trial % 2 == 0 ? 5 : 70000;
+    std::vector<Entry> fast(n);
+    for (unsigned i = 0; i < n; ++i) {
+      fast[i] = Entry{static_cast<std::int32_t>(rng() % (2 * spread + 1)) - spread, static_cast<std::int32_t>(i),
+                      static_cast<std::int64_t>(rng() % static_cast<unsigned>(spread)) << (trial % 3 == 0 ? 33 : 0)};
+    }
+    std::vector<Entry> plain = fast, scratch(n);
+    if (trial % 2 == 0) {
+      StableSort(fast.data(), n, scratch.data(), byShift);
+      reference::InsertionSort(plain.data(), n, byShift);
+    } else {
+      StableSort(fast.data(), n, scratch.data(), byResidual);
+      reference::InsertionSort(plain.data(), n, byResidual);
+    }
+    for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fast[i].place, plain[i].place) << "trial " << trial << " at " << i;
+  }
+}
+
+TEST(CompositeLineDifferential, MovingAverageMatchesEveryWindowSummedAgain) {
+  std::mt19937 rng(29);
+  for (int trial = 0; trial < 400; ++trial) {
+    const unsigned count = rng() % 300;
+    const unsigned span = 1 + rng() % 40;
+    std::vector<PickLineElement> fast(count + 1);
+    for (PickLineElement& e : fast) {
+      // Negative levels (sharpened overshoot) and positions near the 32-bit ends: the sums are 64-bit.
+      e.position = trial % 4 == 0 ? static_cast<std::int32_t>(0x7FFF0000 + rng() % 0xFFFF) : static_cast<std::int32_t>(rng() % 40000) - 100;
+      e.level = static_cast<std::int32_t>(rng() % 5000) - 2500;
+    }
+    std::vector<PickLineElement> plain = fast;
+    MovingAverage(fast.data(), count, span);
+    reference::MovingAverage(plain.data(), count, span);
+    for (unsigned i = 0; i <= count; ++i) {
+      ASSERT_EQ(fast[i].position, plain[i].position) << "count " << count << " span " << span << " entry " << i;
+      ASSERT_EQ(fast[i].level, plain[i].level) << "count " << count << " span " << span << " entry " << i;
+    }
+  }
+}
+
 #ifdef CORPUS_INPUTS
 // Neighbouring rows of real pictures as the two lines.
 TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnPictureRows) {
@@ -123,6 +272,41 @@ TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnPictureRow
       const int w = y % 2 == 0 ? 64 : 40;
       const int offset = y % 17;
       ExpectSameAlong(Line(la), Line(lb), w, offset, 1500, 1480, image.width - w - offset);
+    }
+  }
+  if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;
+}
+
+// Rows of real pictures as a bundle of lines, each moved by its own drift, merged and averaged.
+TEST(CompositeLineDifferential, MergeAndMovingAverageMatchOnPictureRows) {
+  const std::string root = CORPUS_INPUTS;
+  int pictures = 0;
+  for (const char* name : {"/code128-2/01.png", "/pdf417-2/01.png"}) {
+    testkit::Frame image;
+    if (!testkit::LoadImageFile(root + name, image)) continue;
+    ++pictures;
+    const int n = image.height / 4 < CompositeLineDecoder::kMaxLines ? image.height / 4 : CompositeLineDecoder::kMaxLines;
+    const unsigned stride = static_cast<unsigned>(image.width);
+    std::vector<PickLineElement> lines(static_cast<std::size_t>(n) * stride);
+    std::vector<unsigned> counts(static_cast<std::size_t>(n), stride);
+    for (int j = 0; j < n; ++j) {
+      for (int x = 0; x < image.width; ++x) {
+        lines[j * stride + x] = PickLineElement{x * 256 + (j - n / 2) * 37, image.At(x, 2 * j) * 3};
+      }
+    }
+    std::vector<PickLineElement> fast(lines.size() + 1), plain(lines.size() + 1);
+    unsigned fastWritten = 0, plainWritten = 0;
+    ASSERT_TRUE(MergeLines(lines.data(), stride, counts.data(), n, fast.data() + 1, lines.size(), fastWritten));
+    ASSERT_TRUE(reference::MergeLines(lines.data(), stride, counts.data(), n, plain.data() + 1, lines.size(), plainWritten));
+    ASSERT_EQ(fastWritten, plainWritten);
+    for (unsigned span : {1u, 17u, 36u}) {
+      std::vector<PickLineElement> a = fast, b = plain;
+      MovingAverage(a.data(), fastWritten, span);
+      reference::MovingAverage(b.data(), plainWritten, span);
+      for (unsigned i = 0; i <= plainWritten; ++i) {
+        ASSERT_EQ(a[i].position, b[i].position) << name << " span " << span << " entry " << i;
+        ASSERT_EQ(a[i].level, b[i].level) << name << " span " << span << " entry " << i;
+      }
     }
   }
   if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "core/binary_heap.h"
 #include "line_kit.h"
 
 namespace {
@@ -58,6 +60,30 @@ TEST(ModuleWidth, EqualMagnitudesShareModulesInHeapOrder) {
     MagnitudeAndIndex::CalcUnitWidth(view, c.total, 1, 4, 0);
     MagnitudeAndIndex::SortByIndex(view);
     for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].moduleCount, c.byIndex[i]) << i;
+  }
+}
+
+// The sort by magnitude against the heap form it short-cuts (every record pushed and popped): the
+// same order for windows with and without equal magnitudes, up to a window's largest and beyond.
+TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
+  std::mt19937 rng(17);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : rng() % 40;
+    const std::int32_t spread = trial % 3 == 0 ? 4 : (trial % 3 == 1 ? 40 : 1 << 30);
+    std::vector<MagnitudeAndIndex> fast(n);
+    for (unsigned i = 0; i < n; ++i) {
+      const std::int32_t m = static_cast<std::int32_t>(rng() % static_cast<unsigned>(spread)) - spread / 2;
+      fast[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, m, static_cast<std::int32_t>(rng() % 50), 1};
+    }
+    std::vector<MagnitudeAndIndex> heapSorted = fast;
+    BinaryHeap<MagnitudeAndIndex> heap(heapSorted.data(), n, [](const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
+      return (a->magnitude < b->magnitude) - (a->magnitude > b->magnitude);
+    });
+    for (unsigned i = 0; i < n; ++i) heap.Push();
+    for (unsigned i = 0; i < n; ++i) heap.Pop();
+    VirtualArray<MagnitudeAndIndex> view{fast.data(), n};
+    MagnitudeAndIndex::SortByMagnitude(view);
+    for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fast[i].index, heapSorted[i].index) << "trial " << trial << " at " << i;
   }
 }
 

@@ -53,4 +53,36 @@ class BinaryHeap : public CommonBinaryHeap {
   }
 };
 
+// Pushes all n elements of a[] and pops them all, the same comparisons and swaps in the same order
+// as a BinaryHeap does, so equal elements end where the heap leaves them; the comparison is inlined
+// instead of called through the heap's virtual function and the element swapped whole.
+template <typename T, typename Compare>
+void HeapSortInPlace(T* a, unsigned n, Compare compare) {
+  auto swap = [a](unsigned i, unsigned j) {  // 1-based
+    const T t = a[i - 1];
+    a[i - 1] = a[j - 1];
+    a[j - 1] = t;
+  };
+  auto cmp = [a, &compare](unsigned i, unsigned j) { return compare(&a[i - 1], &a[j - 1]); };
+  for (unsigned count = 1; count <= n; ++count) {
+    for (unsigned k = count; k > 1 && cmp(k, k / 2) < 0; k /= 2) swap(k, k / 2);
+  }
+  for (unsigned count = n; count > 0;) {
+    swap(1, count);
+    --count;
+    unsigned k = 1;
+    bool settled = false;
+    while (2 * k + 1 <= count) {
+      const unsigned c = cmp(2 * k + 1, 2 * k) < 0 ? 2 * k + 1 : 2 * k;
+      if (cmp(c, k) >= 0) {
+        settled = true;
+        break;
+      }
+      swap(c, k);
+      k = c;
+    }
+    if (!settled && 2 * k == count && cmp(2 * k, k) < 0) swap(2 * k, k);
+  }
+}
+
 }  // namespace DEC2DZarn

@@ -40,6 +40,35 @@ class SlidingCorrelation {
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
 
+// Merges n lines of counts[j] entries each (line j at lines + j * stride) into one sequence by
+// position, the lower line first among equal positions; false when more than capacity entries.
+bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
+                unsigned capacity, unsigned& written);
+// entries[k] becomes the mean of entries[k + 1 .. k + span] for every k with k + span <= count.
+void MovingAverage(PickLineElement* entries, unsigned count, unsigned span);
+
+// Stable sort of a[0..n) by less (a strict order) through scratch[0..n): equal entries keep their
+// order, as an insertion sort leaves them, in n log n steps.
+template <typename T, typename Less>
+void StableSort(T* a, unsigned n, T* scratch, Less less) {
+  T* from = a;
+  T* to = scratch;
+  for (unsigned width = 1; width < n; width *= 2) {
+    for (unsigned lo = 0; lo < n; lo += 2 * width) {
+      const unsigned mid = lo + width < n ? lo + width : n, hi = lo + 2 * width < n ? lo + 2 * width : n;
+      unsigned i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) to[k++] = less(from[j], from[i]) ? from[j++] : from[i++];
+      while (i < mid) to[k++] = from[i++];
+      while (j < hi) to[k++] = from[j++];
+    }
+    T* t = from;
+    from = to, to = t;
+  }
+  if (from != a) {
+    for (unsigned i = 0; i < n; ++i) a[i] = from[i];
+  }
+}
+
 class CompositeLineDecoder {
  public:
   static constexpr int kMaxLines = 72;

@@ -1,0 +1,151 @@
+// The window's fill against the checked walk it short-cuts: every element taken one at a time with
+// its own line test. A window filled at every position of a line, forward and reverse, in all three
+// modes, must hold the same elements, statistics and iterator, on random lines and picture rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "window/scan_window.h"
+
+#ifdef CORPUS_INPUTS
+#include "imagefile/image_io.h"
+#endif
+
+namespace DEC2DZarn {
+namespace {
+
+using Window = PartialScanData<CommonPartialScanData::kMaxElements>;
+using LineIterator = CommonPartialScanData::LineIterator;
+
+namespace reference {
+
+bool InLine(const LineIterator& it, const ScanElement* p) {
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  return p >= lo && p <= hi;
+}
+
+// Set / ReverceSet by single checked steps; the statistics from the window's own computation.
+bool Fill(Window& w, const LineIterator& line, bool reverse) {
+  w.iterator = line;
+  const int d = reverse ? -line.step : line.step;
+  const ScanElement* before = line.current - d;
+  if (!InLine(line, before)) return false;
+  for (int k = 0; k < w.count; ++k) {
+    if (!InLine(w.iterator, w.iterator.current)) return false;
+    const ScanElement& s = *w.iterator.current;
+    w.elements[reverse ? w.count - 1 - k : k] = PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
+    w.iterator.current += d;
+  }
+  w.deletedBlackWeight = 0;
+  w.deletedWhiteWeight = 0;
+  return reverse ? w.CalcReverceMagnitude(before->level) : w.CalcMagnitude(before->level);
+}
+
+}  // namespace reference
+
+void ExpectSameWindows(const Window& a, const Window& b, const std::string& where) {
+  ASSERT_EQ(a.iterator.current, b.iterator.current) << where;
+  ASSERT_EQ(a.contrast, b.contrast) << where;
+  ASSERT_EQ(a.maxWhite, b.maxWhite) << where;
+  ASSERT_EQ(a.minBlack, b.minBlack) << where;
+  ASSERT_EQ(a.maxBlack, b.maxBlack) << where;
+  ASSERT_EQ(a.minWhite, b.minWhite) << where;
+  ASSERT_EQ(a.weakestBlackIndex, b.weakestBlackIndex) << where;
+  ASSERT_EQ(a.weakestWhiteIndex, b.weakestWhiteIndex) << where;
+  ASSERT_EQ(a.weakestBlackWeight, b.weakestBlackWeight) << where;
+  ASSERT_EQ(a.weakestWhiteWeight, b.weakestWhiteWeight) << where;
+  ASSERT_EQ(a.deletedBlackWeight, b.deletedBlackWeight) << where;
+  ASSERT_EQ(a.preferWhite, b.preferWhite) << where;
+  for (int i = 0; i < a.count; ++i) {
+    const PartialScanElement &x = a.elements[i], &y = b.elements[i];
+    ASSERT_EQ(x.bright, y.bright) << where << " element " << i;
+    ASSERT_EQ(x.level, y.level) << where << " element " << i;
+    ASSERT_EQ(x.begin, y.begin) << where << " element " << i;
+    ASSERT_EQ(x.end, y.end) << where << " element " << i;
+    ASSERT_EQ(x.length, y.length) << where << " element " << i;
+    ASSERT_EQ(x.weight, y.weight) << where << " element " << i;
+  }
+}
+
+// Windows of n elements at every position, the line walked forward and backward, filled both ways;
+// near the ends the window runs off the line and both must refuse alike.
+void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
+  const ScanElement* first = line.data();
+  const ScanElement* last = line.data() + line.size() - 1;
+  for (const LineIterator& walk : {LineIterator::Forward(first, last), LineIterator::Backward(last, first)}) {
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      LineIterator it = walk;
+      it.current = line.data() + at;
+      for (int reverse = 0; reverse < 2; ++reverse) {
+        Window fast(mode), plain(mode);
+        fast.count = plain.count = n;
+        const bool a = reverse ? fast.ReverceSet(it) : fast.Set(it);
+        const bool b = reference::Fill(plain, it, reverse != 0);
+        const std::string where = "n " + std::to_string(n) + " mode " + std::to_string(mode) + " at " +
+                                  std::to_string(at) + (walk.step > 0 ? " walk+" : " walk-") +
+                                  (reverse ? " reverse" : " forward");
+        ASSERT_EQ(a, b) << where;
+        ExpectSameWindows(fast, plain, where);
+      }
+    }
+  }
+}
+
+TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnRandomLines) {
+  std::mt19937 rng(43);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<ScanElement> line;
+    bool bright = rng() % 2 == 0;
+    std::int32_t x = 0;
+    const int length = 1 + static_cast<int>(rng() % 50);
+    const int levels = trial % 2 == 0 ? 5 : 1024;
+    for (int i = 0; i < length; ++i) {
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+      line.push_back(ScanElement{bright, static_cast<std::int32_t>(rng() % levels) * (1024 / levels), x, x + width, width});
+      x += width;
+      bright = !bright;
+    }
+    for (int n : {1, 2, 4, 7, 11, 32}) ExpectSameAlong(line, n, trial % 3);
+  }
+}
+
+#ifdef CORPUS_INPUTS
+// Rows of real pictures cut into runs at their middle level, each run's level its extreme sample.
+TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnPictureRows) {
+  const std::string root = CORPUS_INPUTS;
+  int pictures = 0;
+  for (const char* name : {"/code128-2/01.png", "/falsepositives-2/15.png"}) {
+    testkit::Frame image;
+    if (!testkit::LoadImageFile(root + name, image)) continue;
+    ++pictures;
+    for (int y = 2; y + 2 < image.height; y += image.height / 4) {
+      int lo = INT_MAX, hi = INT_MIN;
+      for (int x = 0; x < image.width; ++x) lo = std::min<int>(lo, image.At(x, y)), hi = std::max<int>(hi, image.At(x, y));
+      const int middle = (lo + hi) / 2;
+      std::vector<ScanElement> line;
+      for (int x = 0; x < image.width;) {
+        const bool bright = image.At(x, y) > middle;
+        int level = image.At(x, y) * 4, end = x;
+        for (; end < image.width && (image.At(end, y) > middle) == bright; ++end) {
+          level = bright ? std::max<int>(level, image.At(end, y) * 4) : std::min<int>(level, image.At(end, y) * 4);
+        }
+        line.push_back(ScanElement{bright, level, x * 16, end * 16, end - x});
+        x = end;
+      }
+      for (int n : {6, 9}) {
+        for (int mode = 0; mode < 3; ++mode) ExpectSameAlong(line, n, mode);
+      }
+    }
+  }
+  if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;
+}
+#endif
+
+}  // namespace
+}  // namespace DEC2DZarn
