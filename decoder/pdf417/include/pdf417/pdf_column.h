@@ -117,13 +117,13 @@ struct ScanParameter {
 // Which row mod 3 each cluster belongs to; 3 = not assigned. Cleared: {0, 3, 3, 3}.
 struct Mod3OfCluster {
   std::uint8_t count = 0;
-  std::uint8_t mod[3] = {3, 3, 3};  // of cluster 0, 3, 6
+  std::uint8_t row[3] = {3, 3, 3};  // row mod 3 of cluster 0, 3, 6
 
   void Clear() { *this = Mod3OfCluster{}; }
   void Push(unsigned cluster);
   // Row mod 3 of a cluster (0, 3, 6); 3 for any other cluster or an unassigned one.
   unsigned Of(int cluster) const {
-    return (cluster == 0 || cluster == 3 || cluster == 6) ? mod[cluster / 3] : 3u;
+    return (cluster == 0 || cluster == 3 || cluster == 6) ? row[cluster / 3] : 3u;
   }
 };
 
