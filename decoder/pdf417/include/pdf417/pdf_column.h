@@ -280,7 +280,7 @@ struct DecodeParameterForPDF {
   }
   unsigned ErrorCorrectionCount() const { return 2u << level; }
   // 2^(level + 1) < rows * columns
-  bool Plausible() const { return level <= 8 && ErrorCorrectionCount() < rows * columns; }
+  bool Plausible() const { return level <= 9 && ErrorCorrectionCount() < rows * columns; }
 };
 
 class RowIndicatorColumnData : public ColumnDataWithStore<480> {
