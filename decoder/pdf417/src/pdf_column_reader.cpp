@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "pdf417/pdf_character.h"
+#include "pdf417/pdf_column_pick.h"
 
 namespace DEC2DZarn {
 
@@ -225,6 +226,289 @@ bool DataColumnScanSubroutine::Start(const GrayImage& image, const MicroFinderCo
     if (!any) return false;
     if (CalcCodeWords(size.ecCodewords, array, codewords)) return true;
   }
+}
+
+}  // namespace DEC2DZarn
+
+// ---------------------------------------------------------------------------------------------
+// Pick reader
+
+namespace DEC2DZarn {
+
+namespace {
+
+std::int64_t Distance(const Point& p, const Point& q) { return Geometry::CalcEuclideanDistance(p, q); }
+
+}  // namespace
+
+bool DataColumnPickSubroutine::ErrorDetection(unsigned ecCount, const DataColumnArray& array,
+                                              StackInterface<unsigned short>& codewords) const {
+  StackInterface<unsigned short> erasures = StackInterface<unsigned short>::Over(erasures_, kErasures);
+  array.GetCodeWords(codewords, erasures);
+  if (codewords.Count() != array.columnCount * array.rows) return false;
+  return detection_->Start(ecCount, codewords, erasures);
+}
+
+int DataColumnPickSubroutine::Scan(const GrayImage& image, const PDFColumn& column, unsigned contrast, int row,
+                                   unsigned rows, const Mod3OfCluster& mod3, const LineSegment& rowLine,
+                                   bool negative, bool fromRight, DataColumnData& data) const {
+  if (row < 0 || row >= static_cast<int>(rows)) return 0;
+  if (row <= 89 && data.rowScore[row] >= DataColumnData::kGoodScore) return 1;
+  Line line{};
+  if (!LineOf(rowLine, line)) return 0;
+  Point p{}, q{};
+  if (!Geometry::CalcCrossPoint(line, column.firstEdge, p) || !Geometry::CalcCrossPoint(line, column.secondEdge, q)) {
+    return 0;
+  }
+  PDFCharacterWithScore character{};
+  int cluster = 0;
+  std::uint16_t readContrast = 0;
+  if (!cell_->Start(image, LineSegment{p, q}, !column.narrow, contrast, negative, !column.narrow,
+                    column.narrow ? 64 : 16, character, cluster, readContrast)) {
+    return 1;
+  }
+  const int t = RowOfCluster(mod3, cluster, row);
+  if (t < 0 || t >= static_cast<int>(rows)) return 1;
+  ColumnDataElement* e = data.elements.PushSlot();
+  if (e == nullptr) return 0;
+  e->rowNumber = static_cast<std::int8_t>(t);
+  e->value = character.value;
+  e->contrast = static_cast<std::uint8_t>((readContrast >> 2) > 255 ? 255 : readContrast >> 2);
+  e->score = character.score;
+  e->cluster = cluster;
+  e->start = fromRight ? q : p;
+  e->end = fromRight ? p : q;
+  return 1;
+}
+
+int DataColumnPickSubroutine::ScanOneCycle(const GrayImage& image, const RowScanLineGenerator& generator,
+                                           unsigned rows, const Mod3OfCluster& mod3, const ColumnData& neighbour,
+                                           bool fromRight, const PDFColumn& column, bool negative, unsigned sub,
+                                           DataColumnData& data) const {
+  data.sortType = neighbour.sortType;
+  int last = 0;
+  const int half = static_cast<int>(rows / 2);
+  const int n = static_cast<int>(rows);
+  // Rows beyond the symbol stop at the first reading outside it; the bounds only guard the walk.
+  for (int direction = -1; direction <= 1; direction += 2) {
+    for (int k = direction < 0 ? half : half + 1; k >= -n && k <= 2 * n; k += direction) {
+      LineSegment s{};
+      Line line{};
+      if (!generator.GetScanLine(sub, k, s) || !LineOf(s, line)) break;
+      unsigned contrast = 0, row = 0;
+      bool outside = false;
+      if (!neighbour.CalcPickParameter(image, line, contrast, row, outside)) break;
+      const int result = Scan(image, column, contrast, static_cast<int>(row), rows, mod3, s, negative, fromRight, data);
+      if (result == 0) break;
+      last = result;
+    }
+  }
+  data.Sort();
+  data.Adjust();
+  data.CalcCenterLine();
+  return last;
+}
+
+bool DataColumnPickSubroutine::BuildColumns(const GrayImage& image, unsigned columns, const Vector& direction,
+                                            unsigned rows, bool negative, bool haveLeft, bool haveRight,
+                                            bool& narrowSymbol) const {
+  for (unsigned k = 0; k < DataColumnArray::kCapacity; ++k) built_[k] = false;
+  narrowSymbol = false;
+  const PDFColumn* ln = haveLeft ? &leftColumn_ : nullptr;
+  const PDFColumn* rn = haveRight ? &rightColumn_ : nullptr;
+  int lo = 0, hi = static_cast<int>(columns) - 1;
+  bool lastLeft = false;
+  auto build = [&](int k, const PDFColumn& from, bool before) {
+    if (!columns_->Start(image, from, direction, rows, negative, before, data_[k])) return false;
+    built_[k] = true;
+    return true;
+  };
+  while (lo <= hi && (ln != nullptr || rn != nullptr)) {
+    if (lo == hi && ln != nullptr && rn != nullptr) {
+      if (columns_->Start(image, *ln, *rn, 0, data_[lo])) {
+        built_[lo] = true;
+      } else if (lastLeft && columns > 1) {
+        if (!build(lo, *rn, true)) build(lo, *ln, false);
+      } else if (!build(lo, *ln, false)) {
+        build(lo, *rn, true);
+      }
+      break;
+    }
+    if (ln != nullptr) {
+      if (build(lo, *ln, false)) {
+        ln = &data_[lo];
+        ++lo;
+        lastLeft = true;
+      } else {
+        ln = nullptr;
+      }
+    }
+    if (lo > hi) break;
+    if (lo == hi && ln != nullptr && rn != nullptr) continue;
+    if (rn != nullptr) {
+      if (build(hi, *rn, true)) {
+        rn = &data_[hi];
+        --hi;
+        lastLeft = false;
+      } else {
+        rn = nullptr;
+      }
+    }
+  }
+  for (unsigned k = 0; k < columns; ++k) {
+    if (built_[k] && data_[k].narrow) narrowSymbol = true;
+  }
+  return true;
+}
+
+bool DataColumnPickSubroutine::ScanCycle(const GrayImage& image, const RowScanLineGenerator& generator,
+                                         unsigned rows, unsigned columns, const Mod3OfCluster& mod3,
+                                         const ColumnData* left, const ColumnData* right, bool negative, unsigned sub,
+                                         DataColumnArray& array) const {
+  const ColumnData* ln = left;
+  const ColumnData* rn = right;
+  int lp = 0, rp = static_cast<int>(columns) - 1;
+  bool failL = false, failR = false;
+  while (lp <= rp) {
+    bool stepped = false;
+    for (int side = 0; side < 2 && lp <= rp; ++side) {
+      const bool fromRight = side == 1;
+      const ColumnData*& neighbour = fromRight ? rn : ln;
+      bool& failed = fromRight ? failR : failL;
+      const bool otherFailed = fromRight ? failL : failR;
+      if (neighbour == nullptr || (failed && !otherFailed)) continue;
+      int& position = fromRight ? rp : lp;
+      stepped = true;
+      if (built_[position]) {
+        DataColumnData& data = *array.columns[position];
+        if (ScanOneCycle(image, generator, rows, mod3, *neighbour, fromRight, data_[position], negative, sub, data) != 0) {
+          neighbour = &data;
+        } else {
+          failed = true;
+        }
+      }
+      position += fromRight ? -1 : 1;
+    }
+    if (!stepped) return false;
+  }
+  return true;
+}
+
+bool DataColumnPickSubroutine::PickPass(const GrayImage& image, const Mod3OfCluster& mod3, unsigned rows,
+                                        unsigned columns, const ColumnData* left, const ColumnData* right,
+                                        const Line& top, const Line& bottom, bool negative, unsigned pass,
+                                        bool /*narrowSymbol*/, DataColumnArray& array) const {
+  if (pick_ == nullptr) return false;
+  const ColumnData* ln = left;
+  const ColumnData* rn = right;
+  int lp = 0, rp = static_cast<int>(columns) - 1;
+  bool failL = false, failR = false;
+  const unsigned step = pass < 2 ? 16 : 4;
+  while (lp <= rp) {
+    bool stepped = false;
+    for (int side = 0; side < 2 && lp <= rp; ++side) {
+      const bool fromRight = side == 1;
+      const ColumnData*& neighbour = fromRight ? rn : ln;
+      bool& failed = fromRight ? failR : failL;
+      const bool otherFailed = fromRight ? failL : failR;
+      if (neighbour == nullptr || (failed && !otherFailed)) continue;
+      int& position = fromRight ? rp : lp;
+      stepped = true;
+      if (built_[position]) {
+        const PDFColumn& column = data_[position];
+        DataColumnData& data = *array.columns[position];
+        data.sortType = neighbour->sortType;
+        const RegionBorderLine border{{top, column.secondEdge, bottom, column.firstEdge}};
+        if (pick_->Start(image, &mod3, rows, *neighbour, border, step, negative, fromRight, pass % 2 != 0,
+                         static_cast<unsigned>(position), 0, !column.narrow, data)) {
+          data.Sort();
+          data.Adjust();
+          data.CalcCenterLine();
+          neighbour = &data;
+        } else {
+          failed = true;
+        }
+      }
+      position += fromRight ? -1 : 1;
+    }
+    if (!stepped) return false;
+  }
+  return true;
+}
+
+bool DataColumnPickSubroutine::Start(const GrayImage& image, const ColumnData* left, const ColumnData* right,
+                                     const Mod3OfCluster& mod3, const DecodeParameterForPDF& parameters,
+                                     const RowScanLineGenerator& generator, bool negative, DataColumnArray& array,
+                                     StackInterface<unsigned short>& codewords) const {
+  scanRequested_ = false;
+  const unsigned rows = parameters.rows, columns = parameters.columns;
+  const unsigned ec = 2u << parameters.level;
+  const bool haveLeft = left != nullptr && columns_->Start(image, *left, rows, false, leftColumn_);
+  const bool haveRight = right != nullptr && columns_->Start(image, *right, rows, true, rightColumn_);
+  if (!haveLeft && !haveRight) return false;
+  if (rows == 0) return false;
+  LineSegment s0{}, sn{};
+  Line top{}, bottom{};
+  if (!generator.GetScanLine(0, 0, s0) || !generator.GetScanLine(0, static_cast<int>(rows) - 1, sn) ||
+      !LineOf(s0, top) || !LineOf(sn, bottom)) {
+    return false;
+  }
+
+  // Row height in half modules from the outer sides of the row-indicator columns.
+  const PDFColumn& a = haveLeft ? leftColumn_ : rightColumn_;
+  const PDFColumn& b = haveRight ? rightColumn_ : leftColumn_;
+  Point p{}, q{}, p2{}, q2{};
+  if (!Geometry::CalcCrossPoint(top, a.firstEdge, p) || !Geometry::CalcCrossPoint(bottom, a.firstEdge, q) ||
+      !Geometry::CalcCrossPoint(top, b.secondEdge, p2) || !Geometry::CalcCrossPoint(bottom, b.secondEdge, q2)) {
+    return false;
+  }
+  const std::int64_t h = Distance(p, q) + Distance(p2, q2);
+  const std::int64_t w = Distance(p, p2) + Distance(q, q2);
+  if (w == 0) return false;
+  const std::int64_t ratio = (haveLeft && haveRight ? 34 * static_cast<std::int64_t>(columns) + 68 : 34) * h /
+                             (w * static_cast<std::int64_t>(rows));
+  if (ratio > 5 && ((haveLeft && leftColumn_.narrow) || (haveRight && rightColumn_.narrow))) {
+    scanRequested_ = true;
+    return false;
+  }
+
+  LineSegment middle{};
+  if (!generator.GetScanLine(0, static_cast<int>(columns / 2), middle)) return false;
+  const Vector direction{middle.end.x - middle.start.x, middle.end.y - middle.start.y};
+  if (!array.Fill(columns, rows)) return false;
+  bool narrow = false;
+  BuildColumns(image, columns, direction, rows, negative, haveLeft, haveRight, narrow);
+
+  // P: pick pass, S: the five scan cycles; tall rows scan first, narrow columns pick first.
+  const char* schedule = "PPPPS";
+  if (ratio < 2) {
+    schedule = "PPPPS";
+  } else if (ratio > 3) {
+    schedule = narrow ? "PPSPP" : "SPPPP";
+  } else {
+    schedule = narrow ? "PSPPP" : "PPSPP";
+  }
+  const ColumnData* l = haveLeft ? left : nullptr;
+  const ColumnData* r = haveRight ? right : nullptr;
+  unsigned pass = 0, cycle = 0;
+  bool skipScans = false, last = false;
+  for (const char* s = schedule; *s != '\0'; ++s) {
+    if (*s == 'P') {
+      const bool met = PickPass(image, mod3, rows, columns, l, r, top, bottom, negative, pass, narrow, array);
+      ++pass;
+      if (!met) skipScans = true;
+      last = ErrorDetection(ec, array, codewords);
+      if (last) return true;
+    } else {
+      if (skipScans) continue;
+      for (unsigned k = 0; k < 5; ++k, ++cycle) {
+        ScanCycle(image, generator, rows, columns, mod3, l, r, negative, cycle, array);
+        last = ErrorDetection(ec, array, codewords);
+        if (last) return true;
+      }
+    }
+  }
+  return last;
 }
 
 }  // namespace DEC2DZarn

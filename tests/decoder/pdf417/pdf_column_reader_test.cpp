@@ -11,6 +11,7 @@
 
 #include "pdf417/micro_pdf_columns.h"
 #include "pdf417/pdf_character.h"
+#include "pdf417/pdf_column_pick.h"
 #include "pdf417/pdf_column_reader.h"
 #include "pdf417/pdf_error_detection.h"
 #include "pdf417/pdf_row_scan.h"
@@ -64,6 +65,12 @@ std::uint16_t CodewordAt(const testkit::Scene& s, unsigned row, double u0) {
 struct Readers {
   PDFErrorDetection detection;
   DataColumnScanSubroutine scan{detection};
+  CalcEdgePositionSubroutine position;
+  CalcPDFColumnSubroutine columns{position};
+  PDFColumnScanSubroutine cell;
+  CalcSegmentScoreSubroutine score;
+  PDFColumnPickSubroutine pickColumn{score, nullptr};
+  DataColumnPickSubroutine pick{columns, cell, &pickColumn, detection};
   CalcRowScanLineSubroutine rowLines;
   RowScanLineGenerator a, b;
   DataColumnData store[30];
@@ -78,19 +85,16 @@ struct PdfCase {
   int columns, level;
   std::string data;
   double module, angle;
+  bool expectScanRequest = false;
+  double rowHeight = 0;  // modules; 0 = zint's 3
 };
 
-TEST(PdfScanReader, ReadsEveryDataColumnBesideTheRowIndicators) {
+enum class Reader { kScan, kPick };
+
+void ReadCases(Reader reader, const std::vector<PdfCase>& cases) {
   PDFCharacterTable::Initialize();
   static Readers r;
   static SideColumn left, right;
-  const PdfCase cases[] = {
-      {1, 1, "ONE COLUMN", 3.0, 0},
-      {3, 2, "Stacked rows read column by column 0123456789", 2.5, 0},
-      {5, 2, "Rotated a little, five data columns across the symbol.", 2.2, 7},
-      {4, 3, "Upside down and light on the right side as well", 2.4, 180},
-      {2, 1, "QUARTER TURN", 3.0, 90},
-  };
   for (const PdfCase& c : cases) {
     testkit::SceneOptions o;
     o.symbology = BARCODE_PDF417;
@@ -101,8 +105,13 @@ TEST(PdfScanReader, ReadsEveryDataColumnBesideTheRowIndicators) {
     o.angle = c.angle;
     o.blur = 0.6;
     o.noise = 6;
-    const testkit::Scene s = testkit::RenderScene(o);
+    testkit::Scene s = testkit::RenderScene(o);
     ASSERT_TRUE(s.ok) << s.error;
+    if (c.rowHeight > 0) {
+      o.bar_height = static_cast<float>(c.rowHeight * s.rows);
+      s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+    }
     const unsigned rows = static_cast<unsigned>(s.rows);
     const unsigned columns = static_cast<unsigned>(c.columns);
     Observe(s, left, 17, 34, rows, false, 2, CodewordAt);
@@ -119,13 +128,48 @@ TEST(PdfScanReader, ReadsEveryDataColumnBesideTheRowIndicators) {
     const Vector codeVector{0, 0};
     ASSERT_TRUE(r.rowLines.Start(image, codeVector, &left, &right, rows, r.a)) << c.data;
     StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(r.codewords, 2700);
-    ASSERT_TRUE(r.scan.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+    if (reader == Reader::kScan) {
+      ASSERT_TRUE(r.scan.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+    } else if (c.expectScanRequest) {
+      EXPECT_FALSE(r.pick.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+      EXPECT_TRUE(r.pick.ScanReadingRequested());
+      continue;
+    } else {
+      ASSERT_TRUE(r.pick.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+      EXPECT_FALSE(r.pick.ScanReadingRequested());
+      for (unsigned k = 0; k < columns; ++k) EXPECT_TRUE(r.pick.DataColumnBuilt(k)) << c.data << " " << k;
+    }
     const unsigned ec = 2u << c.level;
     ASSERT_EQ(codewords.Count(), rows * columns - ec);
     for (unsigned i = 0; i < codewords.Count(); ++i) {
       EXPECT_EQ(codewords[i], CodewordAt(s, i / columns, 34.0 + 17.0 * (i % columns))) << c.data << " " << i;
     }
   }
+}
+
+TEST(PdfScanReader, ReadsEveryDataColumnBesideTheRowIndicators) {
+  ReadCases(Reader::kScan, {
+                               {1, 1, "ONE COLUMN", 3.0, 0},
+                               {3, 2, "Stacked rows read column by column 0123456789", 2.5, 0},
+                               {5, 2, "Rotated a little, five data columns across the symbol.", 2.2, 7},
+                               {4, 3, "Upside down and light on the right side as well", 2.4, 180},
+                               {2, 1, "QUARTER TURN", 3.0, 90},
+                           });
+}
+
+TEST(PdfPickReader, LocatesAndReadsEveryDataColumn) {
+  ReadCases(Reader::kPick, {
+                               {1, 2, "ONE DATA COLUMN READ BY PICKING ITS CELLS", 3.0, 0},
+                               {3, 3, "Picked cell by cell between located column edges 0123456789", 2.5, 0},
+                               {4, 2, "Rotated a little, four data columns, picked between their edges.", 2.4, 6},
+                               {5, 3, "Upside down, the edges found from the right indicator as well 42", 2.4, 180},
+                               // Low rows: the pick passes come first (ratio 1, then 3).
+                               {3, 2, "Rows one module tall are picked before they are scanned", 3.0, 0, false, 1},
+                               {4, 2, "Rows two modules tall: two pick passes, then the scans", 2.5, 0, false, 2},
+                               // Rows four modules tall (ratio 6) beside a narrow row indicator: the
+                               // pick reader hands over to the scan reader.
+                               {3, 2, "NARROW INDICATOR COLUMNS", 1.4, 0, true, 4},
+                           });
 }
 
 TEST(PdfScanReader, NoRowIndicatorColumnFails) {
