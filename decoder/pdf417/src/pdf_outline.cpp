@@ -320,7 +320,8 @@ bool CalcSymbolOutlineSubroutine::CalcOuterSegments(const GrayImage& image, bool
     a += s;
   }
   LineSegment out{};
-  if (!CalcQuietBorder(image, negative, b, c, ds, de, p, out)) return false;
+  // The symbol's edge must lie in the image: everything after samples along it.
+  if (!CalcQuietBorder(image, negative, b, c, ds, de, p, out) || !Inside(image, out)) return false;
   stack.borders[upward ? 0 : n] = out;
   stack.SetRowCenterSegment(static_cast<unsigned>(target));
   return true;
@@ -549,6 +550,7 @@ bool CalcDataRegionSubroutine::Start(const GrayImage& image, const Region& r, un
   Geometry::CalcLine(r3, r2, u);
   Point a{}, b{};
   if (!Geometry::CalcCrossPoint(t, f, a) || !Geometry::CalcCrossPoint(u, f, b)) return false;
+  if (!Inside(image, a) || !Inside(image, b)) return false;
 
   if (rows > 8) {
     const LineSegment pixels{Point{a.x / 256, a.y / 256}, Point{b.x / 256, b.y / 256}};
@@ -571,6 +573,7 @@ bool CalcDataRegionSubroutine::Start(const GrayImage& image, const Region& r, un
   }
   Point farTop{}, farBottom{};
   if (!Geometry::CalcCrossPoint(t, f, farTop) || !Geometry::CalcCrossPoint(u, f, farBottom)) return false;
+  if (!Inside(image, farTop) || !Inside(image, farBottom)) return false;
   const Point& sharedTop = before ? r0 : r1;
   const Point& sharedBottom = before ? r3 : r2;
   auto assign = [&]() {
@@ -592,7 +595,7 @@ bool CalcDataRegionSubroutine::Start(const GrayImage& image, const Region& r, un
   const Vector back{-step.x, -step.y};
   Point d{};
   if (!CalcColumnEdgePoint(image, Add(Add(farTop, step), h), Add(Add(farTop, step), h2), back, d)) return false;
-  if (!Cross(sharedTop, d, f, farTop)) return false;
+  if (!Cross(sharedTop, d, f, farTop) || !Inside(image, farTop)) return false;
   if (!CalcColumnEdgePoint(image, Add(Sub(farBottom, step), h), Add(Sub(farBottom, step), h2), step, d)) return false;
   if (!Cross(sharedBottom, d, f, farBottom)) return false;
   assign();

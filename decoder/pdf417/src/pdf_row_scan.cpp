@@ -66,8 +66,9 @@ bool RowScanLineGenerator::Set(unsigned rows, const Region& region) {
 void RowScanLineGenerator::CalcLineSegment(int row, LineSegment& segment) const {
   const std::int64_t a = static_cast<std::int64_t>(row) * topLength_;
   const std::int64_t b = (static_cast<std::int64_t>(rows_) - row - 1) * bottomLength_;
-  if (a + b == 0) {
-    // Degenerate side lengths: the row lies on the nearer edge.
+  const std::int64_t magnitude = (a < 0 ? -a : a) + (b < 0 ? -b : b);
+  if (a + b == 0 || ((a + b) < 0 ? -(a + b) : a + b) * 64 < magnitude) {
+    // Degenerate side lengths (or an extrapolation that runs away): the row lies on the nearer edge.
     segment = row <= 0 ? LineSegment{region_.corner[0], region_.corner[1]}
                        : LineSegment{region_.corner[3], region_.corner[2]};
     return;

@@ -136,6 +136,11 @@ void CalcPatternLuminanceSubroutine::Start(const GrayImage& image, bool isShort,
       Geometry::CalcDividingPoint(static_cast<int>(31 - 2 * k), segment.start, static_cast<int>(2 * k + 3),
                                   segment.end, p);
     }
+    // A point off the image reads the nearest pixel pair inside it: the score then fails, the read stays inside.
+    const std::int32_t right = (static_cast<std::int32_t>(image.width) - 2) * 256;
+    const std::int32_t bottom = (static_cast<std::int32_t>(image.height) - 2) * 256;
+    p.x = p.x < 0 ? 0 : (p.x > right ? right : p.x);
+    p.y = p.y < 0 ? 0 : (p.y > bottom ? bottom : p.y);
     const std::uint16_t level = static_cast<std::uint16_t>(GeometryEx::GetLuminance(image, p, 8));
     samples[k] = level;
     if (level > max) max = level;

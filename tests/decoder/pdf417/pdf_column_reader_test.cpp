@@ -410,3 +410,70 @@ TEST(PdfOutline, RefusesWhatCannotBeOutlined) {
   EXPECT_FALSE(o.outline.Start(image, false, &left, nullptr, p, ratio, narrow, o.array));
   o.outline.enabled = true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Outside input: noise frames with side columns anywhere, inside and beyond the frame.
+
+TEST(PdfColumnStages, NoiseFramesAndWildColumnsStayInside) {
+  PDFCharacterTable::Initialize();
+  static Readers r;
+  static Outline o;
+  static SideColumn left, right;
+  static MicroFinderColumnData ml, mc, mr;
+  std::vector<std::uint16_t> pixels(160 * 120);
+  std::uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 60; ++round) {
+    for (auto& p : pixels) p = static_cast<std::uint16_t>(next() % 1024);
+    GrayImage image{160, 120, 160, pixels.data(), nullptr};
+    const int sx = round % 3 == 0 ? 400 * 256 : 150 * 256, sy = round % 3 == 0 ? 400 * 256 : 110 * 256;
+    auto fill = [&](ColumnData& c, unsigned rows) {
+      for (unsigned i = 0; i < rows * 2; ++i) {
+        ColumnDataElement e{};
+        e.rowNumber = static_cast<std::int8_t>(i / 2);
+        e.value = static_cast<std::uint16_t>(next() % 929);
+        e.score = 60000;
+        e.start = Point{static_cast<std::int32_t>(next() % static_cast<unsigned>(sx)) - (round % 3 == 0 ? sx / 8 : 0),
+                        static_cast<std::int32_t>(next() % static_cast<unsigned>(sy)) - (round % 3 == 0 ? sy / 8 : 0)};
+        e.end = Point{e.start.x + static_cast<std::int32_t>(next() % 2560), e.start.y + static_cast<std::int32_t>(next() % 600)};
+        c.elements.Push(e);
+      }
+      c.sortType = ColumnData::SortY;
+      c.Sort();
+      c.CalcCenterLine();
+    };
+    const unsigned rows = 3 + next() % 20, columns = 1 + next() % 6;
+    left.Empty(17);
+    right.Empty(17);
+    fill(left, rows);
+    fill(right, rows);
+    DecodeParameterForPDF p;
+    p.Set(columns - 1, (rows - 1) / 3, 3 + (rows - 1) % 3);
+    Mod3OfCluster mod3;
+    mod3.Push(0);
+    mod3.Push(3);
+    mod3.Push(6);
+    unsigned ratio = 0;
+    bool narrow = false;
+    o.outline.Start(image, round % 2 == 0, &left, &right, p, ratio, narrow, o.array);
+    StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(r.codewords, 2700);
+    if (r.rowLines.Start(image, Vector{40, 0}, &left, round % 4 == 0 ? nullptr : &right, rows, r.a)) {
+      EXPECT_FALSE(r.scan.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords));
+      EXPECT_FALSE(r.pick.Start(image, &left, &right, mod3, p, r.a, true, r.array, codewords));
+    }
+    FinderCandidate candidate{};
+    candidate.segment = LineSegment{Point{2560, 2560}, Point{7680, 2560}};
+    for (MicroFinderColumnData* m : {&ml, &mc, &mr}) {
+      m->Start(candidate);
+      fill(*m, rows);
+    }
+    const MicroPDFVersionTable::Element& size = MicroPDFVersionTable::table[next() % MicroPDFVersionTable::kSizes];
+    if (r.rowLines.Start(image, Vector{0, 0}, &ml, &mr, size.rows, r.a) &&
+        r.rowLines.Start(image, Vector{0, 0}, &mc, &mr, size.rows, r.b)) {
+      EXPECT_FALSE(r.scan.Start(image, &ml, &mc, &mr, mod3, size, r.a, r.b, false, r.array, codewords));
+    }
+  }
+}

@@ -361,3 +361,71 @@ TEST(PdfColumnCell, RefusesCellsOutsideTheImageOrTooLong) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace DEC2DZarn;
+
+void Rows(TestColumn& c, int x, const std::vector<int>& rows) {
+  c.Empty(17);
+  c.sortType = ColumnData::SortY;
+  for (int r : rows) {
+    ColumnDataElement e{};
+    e.rowNumber = static_cast<std::int8_t>(r);
+    e.start = P(x, 2560 + r * 2560);
+    e.end = P(x + 4352, 2560 + r * 2560);
+    e.score = 60000;
+    c.elements.Push(e);
+  }
+}
+
+TEST(PdfRowLines, RowsWithoutPointsFilledBetweenKnownRows) {
+  static TestColumn left, right;
+  // Rows 0-7, row 4 seen on the left only and row 7 on neither side.
+  Rows(left, 2560, {0, 1, 2, 3, 4, 5, 6});
+  Rows(right, 51200, {0, 1, 2, 3, 5, 6});
+  std::vector<std::uint16_t> pixels(400 * 100, 500);
+  const GrayImage image{400, 100, 400, pixels.data(), nullptr};
+  RowScanLineGenerator g;
+  ASSERT_TRUE(g.Set(image, 8, left, right));
+  ASSERT_EQ(g.StoredLines(), 8u);
+  LineSegment s{};
+  for (int row = 0; row < 8; ++row) {
+    ASSERT_TRUE(g.GetScanLine(0, row, s));
+    // Row points are the centres of the observations: y = 2560 + 2560 row.
+    EXPECT_EQ(s.start.y, 2560 + row * 2560) << row;
+    EXPECT_EQ(s.end.y, 2560 + row * 2560) << row;
+  }
+  // A column outside the image region is refused.
+  Rows(right, 400 * 256, {0, 1, 2, 3, 5, 6});
+  EXPECT_FALSE(g.Set(image, 8, left, right));
+  // Only one side: the other is the code vector away.
+  CalcRowScanLineSubroutine lines;
+  ASSERT_TRUE(lines.Start(image, Vector{150, 0}, &left, nullptr, 8, g));
+  ASSERT_TRUE(g.GetScanLine(0, 3, s));
+  EXPECT_EQ(s.end.x - s.start.x, 150 * 256);
+  EXPECT_FALSE(lines.Start(image, Vector{150, 0}, nullptr, nullptr, 8, g));
+}
+
+TEST(PdfStacks, ThreeRowIndicatorRowsOnlyCentreTheMiddleRow) {
+  PDFCharacterTable::Initialize();
+  DecodeParameterForPDF p;
+  p.Set(1, 0, 5);  // 3 rows
+  ASSERT_EQ(p.rows, 3u);
+  static RowIndicatorStack stack;
+  stack.Initialize(false, p);
+  for (unsigned k = 0; k <= 3; ++k) stack.borders[k] = LineSegment{P(0, 2560 * k), P(4352, 2560 * k)};
+  stack.entries[0].segment = LineSegment{P(1, 1), P(2, 2)};
+  CalcEdgePositionSubroutine position;
+  CalcSegmentScoreSubroutine score;
+  CalcPatternLuminanceSubroutine luminance;
+  static CalcSymbolOutlineSubroutine outline(position, score, luminance);
+  std::vector<std::uint16_t> pixels(64 * 64, 500);
+  const GrayImage image{64, 64, 64, pixels.data(), nullptr};
+  outline.CalcRowIndicatorInner(image, false, stack);
+  EXPECT_EQ(stack.entries[1].segment, (LineSegment{P(0, 3840), P(4352, 3840)}));
+  EXPECT_EQ(stack.entries[0].segment, (LineSegment{P(1, 1), P(2, 2)}));
+  EXPECT_EQ(stack.entries[2].segment, LineSegment{});
+}
+
+}  // namespace
