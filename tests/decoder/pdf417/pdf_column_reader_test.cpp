@@ -1,0 +1,286 @@
+// The data-column readers on camera-like zint scenes. The side columns (row indicators, row
+// address columns) are given as the earlier stages would leave them, from the scene's ground
+// truth, so that these tests show the readers alone: every data codeword comes back corrected.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf417/micro_pdf_columns.h"
+#include "pdf417/pdf_character.h"
+#include "pdf417/pdf_column_pick.h"
+#include "pdf417/pdf_column_reader.h"
+#include "pdf417/pdf_error_detection.h"
+#include "pdf417/pdf_row_scan.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+class SideColumn : public ColumnDataWithStore<480> {};
+
+Point Fixed(const testkit::Point& p) {
+  return Point{static_cast<std::int32_t>(std::lround(p.x * 256)), static_cast<std::int32_t>(std::lround(p.y * 256))};
+}
+
+// Observations of the pattern between symbol columns u0 and u1 on `lines` scan lines per row;
+// outerFirst: the element starts on the u1 side (a right-hand column read from the outside).
+void Observe(const testkit::Scene& s, SideColumn& column, double u0, double u1, unsigned rows, bool outerFirst,
+             int lines, std::uint16_t (*value)(const testkit::Scene&, unsigned, double)) {
+  column.Empty(17);
+  column.sortType = std::fabs(s.corners[3].y - s.corners[0].y) >= std::fabs(s.corners[3].x - s.corners[0].x)
+                        ? ColumnData::SortY
+                        : ColumnData::SortX;
+  for (unsigned r = 0; r < rows; ++r) {
+    for (int k = 0; k < lines; ++k) {
+      const double v = s.layout.row_top[r] + s.layout.row_height[r] * (k + 1) / (lines + 1);
+      const Point a = Fixed(s.ToFrame(s.layout.col_left + u0, v));
+      const Point b = Fixed(s.ToFrame(s.layout.col_left + u1, v));
+      ColumnDataElement e{};
+      e.rowNumber = static_cast<std::int8_t>(r);
+      e.value = value(s, r, u0);
+      e.contrast = 150;
+      e.score = 60000;
+      e.start = outerFirst ? b : a;
+      e.end = outerFirst ? a : b;
+      e.cluster = static_cast<std::int32_t>(3 * (r % 3));
+      ASSERT_TRUE(column.elements.Push(e));
+    }
+  }
+  column.Sort();
+  column.CalcCenterLine();
+}
+
+std::uint16_t CodewordAt(const testkit::Scene& s, unsigned row, double u0) {
+  unsigned pattern = 0;
+  const int c0 = static_cast<int>(std::lround(u0));
+  for (int c = c0; c < c0 + 17; ++c) pattern = pattern << 1 | (s.Module(static_cast<int>(row), c) ? 0u : 1u);
+  return PDFCharacterTable::Value(pattern);
+}
+
+struct Readers {
+  PDFErrorDetection detection;
+  DataColumnScanSubroutine scan{detection};
+  CalcEdgePositionSubroutine position;
+  CalcPDFColumnSubroutine columns{position};
+  PDFColumnScanSubroutine cell;
+  CalcSegmentScoreSubroutine score;
+  PDFColumnPickSubroutine pickColumn{score, nullptr};
+  DataColumnPickSubroutine pick{columns, cell, &pickColumn, detection};
+  CalcRowScanLineSubroutine rowLines;
+  RowScanLineGenerator a, b;
+  DataColumnData store[30];
+  DataColumnArray array;
+  unsigned short codewords[2700];
+  Readers() {
+    for (unsigned k = 0; k < 30; ++k) array.columns[k] = &store[k];
+  }
+};
+
+struct PdfCase {
+  int columns, level;
+  std::string data;
+  double module, angle;
+  bool expectScanRequest = false;
+  double rowHeight = 0;  // modules; 0 = zint's 3
+};
+
+enum class Reader { kScan, kPick };
+
+void ReadCases(Reader reader, const std::vector<PdfCase>& cases) {
+  PDFCharacterTable::Initialize();
+  static Readers r;
+  static SideColumn left, right;
+  for (const PdfCase& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = c.data;
+    o.option_1 = c.level;
+    o.option_2 = c.columns;
+    o.module = c.module;
+    o.angle = c.angle;
+    o.blur = 0.6;
+    o.noise = 6;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    if (c.rowHeight > 0) {
+      o.bar_height = static_cast<float>(c.rowHeight * s.rows);
+      s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+    }
+    const unsigned rows = static_cast<unsigned>(s.rows);
+    const unsigned columns = static_cast<unsigned>(c.columns);
+    Observe(s, left, 17, 34, rows, false, 2, CodewordAt);
+    const double rightU = 34.0 + 17.0 * columns;
+    Observe(s, right, rightU, rightU + 17, rows, true, 2, CodewordAt);
+    GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                    static_cast<unsigned>(s.frame.width), const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+    DecodeParameterForPDF p;
+    p.Set(columns - 1, (rows - 1) / 3, 3 * static_cast<unsigned>(c.level) + (rows - 1) % 3);
+    Mod3OfCluster mod3;
+    mod3.Push(0);
+    mod3.Push(3);
+    mod3.Push(6);
+    const Vector codeVector{0, 0};
+    ASSERT_TRUE(r.rowLines.Start(image, codeVector, &left, &right, rows, r.a)) << c.data;
+    StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(r.codewords, 2700);
+    if (reader == Reader::kScan) {
+      ASSERT_TRUE(r.scan.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+    } else if (c.expectScanRequest) {
+      EXPECT_FALSE(r.pick.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+      EXPECT_TRUE(r.pick.ScanReadingRequested());
+      continue;
+    } else {
+      ASSERT_TRUE(r.pick.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+      EXPECT_FALSE(r.pick.ScanReadingRequested());
+      for (unsigned k = 0; k < columns; ++k) EXPECT_TRUE(r.pick.DataColumnBuilt(k)) << c.data << " " << k;
+    }
+    const unsigned ec = 2u << c.level;
+    ASSERT_EQ(codewords.Count(), rows * columns - ec);
+    for (unsigned i = 0; i < codewords.Count(); ++i) {
+      EXPECT_EQ(codewords[i], CodewordAt(s, i / columns, 34.0 + 17.0 * (i % columns))) << c.data << " " << i;
+    }
+  }
+}
+
+TEST(PdfScanReader, ReadsEveryDataColumnBesideTheRowIndicators) {
+  ReadCases(Reader::kScan, {
+                               {1, 1, "ONE COLUMN", 3.0, 0},
+                               {3, 2, "Stacked rows read column by column 0123456789", 2.5, 0},
+                               {5, 2, "Rotated a little, five data columns across the symbol.", 2.2, 7},
+                               {4, 3, "Upside down and light on the right side as well", 2.4, 180},
+                               {2, 1, "QUARTER TURN", 3.0, 90},
+                           });
+}
+
+TEST(PdfPickReader, LocatesAndReadsEveryDataColumn) {
+  ReadCases(Reader::kPick, {
+                               {1, 2, "ONE DATA COLUMN READ BY PICKING ITS CELLS", 3.0, 0},
+                               {3, 3, "Picked cell by cell between located column edges 0123456789", 2.5, 0},
+                               {4, 2, "Rotated a little, four data columns, picked between their edges.", 2.4, 6},
+                               {5, 3, "Upside down, the edges found from the right indicator as well 42", 2.4, 180},
+                               // Low rows: the pick passes come first (ratio 1, then 3).
+                               {3, 2, "Rows one module tall are picked before they are scanned", 3.0, 0, false, 1},
+                               {4, 2, "Rows two modules tall: two pick passes, then the scans", 2.5, 0, false, 2},
+                               // Rows four modules tall (ratio 6) beside a narrow row indicator: the
+                               // pick reader hands over to the scan reader.
+                               {3, 2, "NARROW INDICATOR COLUMNS", 1.4, 0, true, 4},
+                           });
+}
+
+TEST(PdfScanReader, NoRowIndicatorColumnFails) {
+  static Readers r;
+  DecodeParameterForPDF p;
+  p.Set(2, 2, 6);
+  Mod3OfCluster mod3;
+  std::uint16_t pixels[16] = {};
+  GrayImage image{4, 4, 4, pixels, nullptr};
+  StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(r.codewords, 2700);
+  EXPECT_FALSE(r.scan.Start(image, nullptr, nullptr, mod3, p, r.a, false, r.array, codewords));
+}
+
+// MicroPDF417: the row address columns at their places in each size's layout.
+struct MicroLayout {
+  double left, centre, right;  // symbol-space columns where each row address pattern begins
+};
+
+MicroLayout LayoutOf(unsigned columns) {
+  switch (columns) {
+    case 1: return {0, -1, 27};
+    case 2: return {0, -1, 44};
+    case 3: return {0, 27, 78};
+    default: return {0, 44, 95};
+  }
+}
+
+double DataColumnU(unsigned columns, unsigned k) {
+  switch (columns) {
+    case 1:
+    case 2: return 10 + 17.0 * k;
+    case 3: return k == 0 ? 10 : 37 + 17.0 * (k - 1);
+    default: return k < 2 ? 10 + 17.0 * k : 54 + 17.0 * (k - 2);
+  }
+}
+
+void ObserveRap(const testkit::Scene& s, MicroFinderColumnData& column, double u0, unsigned rows, bool centre) {
+  FinderCandidate candidate{};
+  candidate.code = centre ? 65 : 1;
+  const double v = s.layout.row_top[0] + s.layout.row_height[0] / 2;
+  candidate.segment = LineSegment{Fixed(s.ToFrame(s.layout.col_left + u0, v)), Fixed(s.ToFrame(s.layout.col_left + u0 + 10, v))};
+  column.Start(candidate);
+  column.sortType = ColumnData::SortY;
+  for (unsigned r = 0; r < rows; ++r) {
+    for (int k = 0; k < 2; ++k) {
+      const double vv = s.layout.row_top[r] + s.layout.row_height[r] * (k + 1) / 3;
+      column.Push(LineSegment{Fixed(s.ToFrame(s.layout.col_left + u0, vv)), Fixed(s.ToFrame(s.layout.col_left + u0 + 10, vv))},
+                  600, 1, static_cast<int>(r));
+    }
+  }
+  column.Sort();
+  column.CalcCenterLine();
+}
+
+TEST(MicroPdfScanReader, ReadsEverySize) {
+  PDFCharacterTable::Initialize();
+  static Readers r;
+  static MicroFinderColumnData left, centre, right;
+  const struct {
+    unsigned columns;
+    const char* data;
+  } cases[] = {{1, "MICRO"}, {2, "MicroPDF417 two"}, {3, "MicroPDF417 three columns 12345"},
+               {4, "MicroPDF417 with four data columns, 0123456789"}};
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MICROPDF417;
+    o.data = c.data;
+    o.option_2 = static_cast<int>(c.columns);
+    o.module = 3;
+    o.blur = 0.6;
+    o.noise = 5;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const unsigned rows = static_cast<unsigned>(s.rows);
+    const MicroPDFVersionTable::Element* size = nullptr;
+    for (const auto& e : MicroPDFVersionTable::table) {
+      if (e.columns == c.columns && e.rows == rows && e.ccA == 0) size = &e;
+    }
+    ASSERT_NE(size, nullptr) << c.data;
+    const MicroLayout l = LayoutOf(c.columns);
+    ObserveRap(s, left, l.left, rows, false);
+    ObserveRap(s, right, l.right, rows, false);
+    if (l.centre >= 0) ObserveRap(s, centre, l.centre, rows, true);
+    GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                    static_cast<unsigned>(s.frame.width), const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+    Mod3OfCluster mod3;
+    const unsigned b = (size->leftStart + 2u) % 3u;
+    mod3.count = 3;
+    mod3.row[0] = static_cast<std::uint8_t>((3 - b) % 3);
+    mod3.row[1] = static_cast<std::uint8_t>((4 - b) % 3);
+    mod3.row[2] = static_cast<std::uint8_t>((5 - b) % 3);
+    const Vector v{0, 0};
+    const MicroFinderColumnData* c3 = l.centre >= 0 ? &centre : nullptr;
+    if (c.columns <= 2) {
+      ASSERT_TRUE(r.rowLines.Start(image, v, &left, &right, rows, r.a));
+    } else {
+      ASSERT_TRUE(r.rowLines.Start(image, v, &centre, &right, rows, r.b));
+      ASSERT_TRUE(r.rowLines.Start(image, v, &left, &centre, rows, r.a));
+    }
+    StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(r.codewords, 2700);
+    ASSERT_TRUE(r.scan.Start(image, &left, c3, &right, mod3, *size, r.a, r.b, false, r.array, codewords)) << c.data;
+    ASSERT_EQ(codewords.Count(), rows * c.columns - size->ecCodewords);
+    for (unsigned i = 0; i < codewords.Count(); ++i) {
+      EXPECT_EQ(codewords[i], CodewordAt(s, i / c.columns, DataColumnU(c.columns, i % c.columns))) << c.data << " " << i;
+    }
+    // Three or four columns need the centre column.
+    if (c.columns >= 3) {
+      codewords.Clear();
+      EXPECT_FALSE(r.scan.Start(image, &left, nullptr, &right, mod3, *size, r.a, r.b, false, r.array, codewords));
+    }
+  }
+}
+
+}  // namespace
