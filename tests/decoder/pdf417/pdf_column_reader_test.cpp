@@ -14,6 +14,7 @@
 #include "pdf417/pdf_column_pick.h"
 #include "pdf417/pdf_column_reader.h"
 #include "pdf417/pdf_error_detection.h"
+#include "pdf417/pdf_outline.h"
 #include "pdf417/pdf_row_scan.h"
 #include "support/scene.h"
 
@@ -284,3 +285,128 @@ TEST(MicroPdfScanReader, ReadsEverySize) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Outline
+
+namespace {
+
+struct Outline {
+  CalcEdgePositionSubroutine position;
+  CalcSegmentScoreSubroutine score;
+  CalcPatternLuminanceSubroutine luminance;
+  CalcSymbolOutlineSubroutine outline{position, score, luminance};
+  DataCharacterStack stacks[30];
+  DataStackArray array;
+  Outline() {
+    for (unsigned k = 0; k < 30; ++k) array.stacks[k] = &stacks[k];
+  }
+};
+
+double Far(const testkit::Scene& s, double u, double v, const Point& p) {
+  const testkit::Point t = s.ToFrame(s.layout.col_left + u, v);
+  return std::hypot(p.x / 256.0 - t.x, p.y / 256.0 - t.y);
+}
+
+// A zint PDF417 of exactly `rows` rows (data lengthened until it fits).
+testkit::Scene RenderRows(int columns, unsigned rows, double module, double angle) {
+  for (int n = 1; n < 400; ++n) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = std::string(static_cast<std::size_t>(n), 'A');
+    o.option_1 = 1;
+    o.option_2 = columns;
+    o.module = module;
+    o.angle = angle;
+    o.blur = 0.5;
+    o.noise = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    if (s.ok && static_cast<unsigned>(s.rows) == rows) return s;
+    if (s.ok && static_cast<unsigned>(s.rows) > rows) break;
+  }
+  return testkit::Scene{};
+}
+
+}  // namespace
+
+TEST(PdfOutline, GridOfEveryDataColumnFromTheRowIndicators) {
+  PDFCharacterTable::Initialize();
+  static Outline o;
+  static SideColumn left, right;
+  struct Case {
+    int columns;
+    unsigned rows;
+    double module, angle;
+    bool useLeft, useRight;
+    CalcDataRegionSubroutine::FarEdge farEdge;
+  } cases[] = {
+      {3, 12, 3.0, 0, true, true, CalcDataRegionSubroutine::FarEdge::kFine},
+      {4, 9, 2.5, 5, true, true, CalcDataRegionSubroutine::FarEdge::kFine},
+      {4, 8, 2.5, 0, true, true, CalcDataRegionSubroutine::FarEdge::kLowSymbol},
+      {3, 15, 2.5, 180, false, true, CalcDataRegionSubroutine::FarEdge::kFine},
+      {2, 10, 3.0, 0, true, false, CalcDataRegionSubroutine::FarEdge::kFine},
+  };
+  for (const Case& c : cases) {
+    const testkit::Scene s = RenderRows(c.columns, c.rows, c.module, c.angle);
+    ASSERT_TRUE(s.ok) << c.columns << "x" << c.rows;
+    const unsigned columns = static_cast<unsigned>(c.columns);
+    Observe(s, left, 17, 34, c.rows, false, 2, CodewordAt);
+    const double rightU = 34.0 + 17.0 * columns;
+    Observe(s, right, rightU, rightU + 17, c.rows, true, 2, CodewordAt);
+    GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                    static_cast<unsigned>(s.frame.width), const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+    DecodeParameterForPDF p;
+    p.Set(columns - 1, (c.rows - 1) / 3, 3 + (c.rows - 1) % 3);
+    unsigned ratio = 0;
+    bool narrow = true;
+    ASSERT_TRUE(o.outline.Start(image, false, c.useLeft ? &left : nullptr, c.useRight ? &right : nullptr, p, ratio,
+                                narrow, o.array))
+        << c.columns << "x" << c.rows << " " << c.angle;
+    // Three-module rows: six half modules, or five where the measured edges fall a little inside.
+    EXPECT_GE(ratio, 5u);
+    EXPECT_LE(ratio, 6u);
+    EXPECT_FALSE(narrow);
+    EXPECT_EQ(o.outline.Regions().LastFarEdge(), c.farEdge);
+    ASSERT_EQ(o.array.columns, columns);
+    for (unsigned k = 0; k < columns; ++k) {
+      const DataCharacterStack& st = o.stacks[k];
+      ASSERT_EQ(st.Count(), c.rows);
+      const double u0 = 34.0 + 17.0 * k;
+      EXPECT_LT(Far(s, u0, 0, st.borders[0].start), 2.0) << k;
+      EXPECT_LT(Far(s, u0 + 17, s.symbol_height, st.borders[c.rows].end), 2.0) << k;
+      for (unsigned r = 0; r < c.rows; ++r) {
+        const double v = s.layout.row_top[r] + s.layout.row_height[r] / 2;
+        EXPECT_LT(Far(s, u0, v, st.entries[r].segment.start), 1.5) << k << " row " << r;
+        EXPECT_LT(Far(s, u0 + 17, v, st.entries[r].segment.end), 1.5) << k << " row " << r;
+      }
+    }
+  }
+}
+
+TEST(PdfOutline, RefusesWhatCannotBeOutlined) {
+  PDFCharacterTable::Initialize();
+  static Outline o;
+  static SideColumn left;
+  const testkit::Scene s = RenderRows(1, 10, 3.0, 0);
+  ASSERT_TRUE(s.ok);
+  Observe(s, left, 17, 34, 10, false, 2, CodewordAt);
+  GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                  static_cast<unsigned>(s.frame.width), const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+  DecodeParameterForPDF p;
+  p.Set(0, 3, 3);
+  unsigned ratio = 0;
+  bool narrow = false;
+  // One data column: no outline.
+  EXPECT_FALSE(o.outline.Start(image, false, &left, nullptr, p, ratio, narrow, o.array));
+  // No row-indicator column.
+  p.Set(1, 3, 3);
+  EXPECT_FALSE(o.outline.Start(image, false, nullptr, nullptr, p, ratio, narrow, o.array));
+  // A row-indicator column spanning one row number.
+  for (unsigned i = 0; i < left.Count(); ++i) left[i].rowNumber = 4;
+  EXPECT_FALSE(o.outline.Start(image, false, &left, nullptr, p, ratio, narrow, o.array));
+  // The test switch.
+  Observe(s, left, 17, 34, 10, false, 2, CodewordAt);
+  o.outline.enabled = false;
+  EXPECT_FALSE(o.outline.Start(image, false, &left, nullptr, p, ratio, narrow, o.array));
+  o.outline.enabled = true;
+}

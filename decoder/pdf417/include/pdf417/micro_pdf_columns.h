@@ -94,6 +94,16 @@ class MicroFinderColumnDataStack {
 
   bool GetLeftCenterRightColumnDataPtr(const MicroFinderColumnData*& left, const MicroFinderColumnData*& centre,
                                        const MicroFinderColumnData*& right, bool& negative) const;
+  // The same choice as writable columns, for numbering their rows once the size is known.
+  bool GetLeftCenterRightColumnDataPtr(MicroFinderColumnData*& left, MicroFinderColumnData*& centre,
+                                       MicroFinderColumnData*& right, bool& negative) {
+    const MicroFinderColumnData *l = nullptr, *c = nullptr, *r = nullptr;
+    const bool found = static_cast<const MicroFinderColumnDataStack&>(*this).GetLeftCenterRightColumnDataPtr(l, c, r, negative);
+    left = l != nullptr ? &columns[IndexOf(l)] : nullptr;
+    centre = c != nullptr ? &columns[IndexOf(c)] : nullptr;
+    right = r != nullptr ? &columns[IndexOf(r)] : nullptr;
+    return found;
+  }
   bool GetMicroPDFVersion(const MicroPDFVersionBallotBox& ballot, const MicroFinderColumnData* left,
                           const MicroFinderColumnData* centre, const MicroFinderColumnData* right,
                           MicroPDFVersionTable::Element& out, Mod3OfCluster& mod3) const;

@@ -16,6 +16,10 @@ namespace DEC2DZarn {
 // The region of a data column found from its neighbour's region.
 class CalcDataRegionSubroutine {
  public:
+  // How the last region's far side was refined: along the whole side (taller symbols) or row by
+  // row (eight rows or fewer).
+  enum class FarEdge { kNone, kFine, kLowSymbol };
+
   explicit CalcDataRegionSubroutine(const CalcEdgePositionSubroutine& position) : fine_(position) {}
 
   bool Start(const GrayImage& image, const CommonCharacterStack& neighbour, bool negative, bool before, unsigned ratio,
@@ -27,9 +31,12 @@ class CalcDataRegionSubroutine {
   bool CalcLowSymbolEdgeLine(const GrayImage& image, unsigned rows, const LineSegment& s, const Vector& toward,
                              const Vector& away, Line& line) const;
 
+  FarEdge LastFarEdge() const { return lastFarEdge_; }
+
  private:
   CalcEdgePointSubroutine point_;
   CalcFineEdgeLineSubroutine fine_;
+  mutable FarEdge lastFarEdge_ = FarEdge::kNone;
 };
 
 class CalcSymbolOutlineSubroutine {
@@ -39,10 +46,7 @@ class CalcSymbolOutlineSubroutine {
       : region_(position), score_(&score), luminance_(&luminance) {}
 
   // Test switch: with the outline off the decoder goes straight to the column reading.
-  static bool& Enabled() {
-    static bool enabled = true;
-    return enabled;
-  }
+  bool enabled = true;
 
   bool Start(const GrayImage& image, bool negative, const ColumnData* left, const ColumnData* right,
              const DecodeParameterForPDF& parameters, unsigned& ratio, bool& narrow, DataStackArray& array) const;
@@ -69,7 +73,7 @@ class CalcSymbolOutlineSubroutine {
                              const Vector& ds, const Vector& de, LineSegment (&candidates)[3]) const;
   bool CalcOuterBorderSegment(const GrayImage& image, bool negative, const LineSegment& row,
                               const LineSegment (&candidates)[3], unsigned pattern, unsigned nextPattern,
-                              const LineSegment& nextRow, LineSegment& border) const;
+                              LineSegment& nextRow, LineSegment& border) const;
   bool CalcQuietBorder(const GrayImage& image, bool negative, const LineSegment& border, const LineSegment& row,
                        const Vector& ds, const Vector& de, unsigned pattern, LineSegment& out) const;
   bool CalcSymbolOuterSegment(const GrayImage& image, bool negative, const LineSegment& border,
@@ -89,8 +93,15 @@ class CalcSymbolOutlineSubroutine {
 
   RowIndicatorStack& LeftStack() const { return left_; }
   RowIndicatorStack& RightStack() const { return right_; }
+  const CalcDataRegionSubroutine& Regions() const { return region_; }
 
  private:
+  // Three halvings between two rows towards the place where the patterns' scores cross.
+  void Bisect(const GrayImage& image, bool negative, bool isShort, const LineSegment& a, const LineSegment& b,
+              unsigned pa, unsigned pb, std::uint16_t sa, std::uint16_t sb, LineSegment& border) const;
+  // Score of samples against a pattern.
+  std::uint16_t ScoreSamples(const Array<std::uint16_t, 15>& samples, bool negative, bool isShort,
+                             std::uint16_t threshold, unsigned pattern) const;
   // Score of a segment's samples against a pattern with the segment's own threshold.
   std::uint16_t Score(const GrayImage& image, bool negative, bool isShort, const LineSegment& s,
                       unsigned pattern) const;
