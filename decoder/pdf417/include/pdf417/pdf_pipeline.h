@@ -31,6 +31,9 @@ struct PdfPipelineTrace {
   bool columnPick = false;     // the data-column pick reader ran
   bool columnScan = false;     // the data-column scan reader ran
   bool pickIndicators = false;  // the row indicators came from the pick reader
+  bool farEdgeFine = false;      // the outline found the symbol's far edge finely
+  bool farEdgeLowSymbol = false;  // ... or by the low-symbol search
+  bool microRetried = false;      // the MicroPDF417 size vote was retried without the centre column
   unsigned rows = 0, columns = 0, level = 0;
 };
 
@@ -46,6 +49,10 @@ class PDFImagePipeline {
   int Start(const GrayImage& image, const LineSegment& line, bool negative, DecodedLabel& label);
   int StartPart(const GrayImage& image, const LineSegment& scanLine, unsigned margin, DecodedLabel& label);
   int DecodePDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
+  int DecodeMicroPDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
+
+  // Test switch: with the outline off the column reading runs.
+  CalcSymbolOutlineSubroutine& Outline() { return outline_; }
 
   // 1 after a PDF417 attempt that found a start/stop pair but wrote no label.
   int status = 0;
@@ -54,6 +61,11 @@ class PDFImagePipeline {
  private:
   bool CalcCodeRegion(const StartStopColumnData* start, const StartStopColumnData* stop, const ColumnData* left,
                       const ColumnData* right, Region& out) const;
+  bool CalcCodeRegion(const StartStopColumnData* start, const StartStopColumnData* stop, Region& out) const;
+  bool CalcCodeRegion(const MicroFinderColumnData* left, const MicroFinderColumnData* right,
+                      const MicroPDFVersionTable::Element& size, Region& out) const;
+  int Finish(bool micro, const StackInterface<unsigned short>& codewords, bool ccA, const Region& region,
+             bool negative, DecodedLabel& label);
 
   const PdfSettings* settings_;
   bool lineMode_ = false;
@@ -65,6 +77,11 @@ class PDFImagePipeline {
   ScanSubroutine scan_;
   SearchFinderSubroutine search_{buffers_, scan_};
   StartStopColumnDataStack startStop_;
+  MicroFinderColumnDataStack microColumns_;
+  MicroPDFVersionBallotBox::Entry ballotStore_[MicroPDFVersionBallotBox::kEntries];
+  MicroPDFVersionBallotBox ballot_{ballotStore_};
+  MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};
+  bool linked_ = false;
   RowIndicatorColumnData left_, right_;
   Mod3OfCluster mod3_{};
   DecodeParameterForPDF parameters_{};
@@ -88,6 +105,7 @@ class PDFImagePipeline {
   DataColumnScanSubroutine dataScan_{errors_};
   DataColumnPickSubroutine dataPick_{columns_, cells_, &pick_, errors_};
   CalcDataStackArraySubroutine stackReader_{pick_, cells_, errors_};
+  CalcSymbolOutlineSubroutine outline_{position_, score_, luminance_};
   BitstreamConvert convert_;
 };
 
