@@ -393,3 +393,171 @@ bool PDFColumnPickSubroutine::Start(const GrayImage& image, const Mod3OfCluster*
 }
 
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+namespace {
+
+int NextCluster(int k) { return k == 0 ? 3 : (k == 3 ? 6 : 0); }
+
+}  // namespace
+
+bool PDFColumnPickSubroutine::CalcCodeMesh(const GrayImage&, const DataCharacterStack& stack) const {
+  const unsigned n = stack.Count();
+  if (!mesh_.Reshape(17, n + 2)) return false;
+  for (unsigned r = 0; r < n + 2; ++r) {
+    const LineSegment& s = r == 0 ? stack.borders[0] : (r == n + 1 ? stack.borders[n] : stack.entries[r - 1].segment);
+    Line line;
+    s.CalcLine(line);
+    for (unsigned k = 0; k < 17; ++k) {
+      if (!Geometry::CalcCrossPoint(line, stack.moduleLines[k], mesh_.At(k, r))) return false;
+    }
+  }
+  return true;
+}
+
+bool PDFColumnPickSubroutine::Start(const GrayImage& image, bool negative, unsigned startRowMod3, unsigned step,
+                                    bool fallback, DataCharacterStack& stack) const {
+  const unsigned n = stack.Count();
+  if (n == 0 || !CalcCodeMesh(image, stack)) return false;
+  if (!CalcBinarizationTable(image, negative, fallback, step, 0, n - 1)) return false;
+  int k = static_cast<int>(3 * startRowMod3);
+  for (unsigned i = 0; i < n; ++i, k = NextCluster(k)) {
+    unsigned levels[17];
+    unsigned hi = 0, lo = 1023;
+    for (unsigned m = 0; m < 17; ++m) {
+      levels[m] = map_.At(m, i + 1);
+      if (levels[m] > hi) hi = levels[m];
+      if (levels[m] < lo) lo = levels[m];
+    }
+    const std::uint16_t t = static_cast<std::uint16_t>((hi + lo) / 2);
+    unsigned index = 0;
+    for (unsigned m = 0; m < 15; ++m) index = (index << 1) | (table_.At(m, i) ? 1u : 0u);
+    unsigned value = PDFCharacterTable::table[index];
+    std::uint16_t pattern = static_cast<std::uint16_t>((index << 1) | 1u);
+    std::uint16_t score = 0;
+    bool candidate = false;
+    if (value == PDFCharacterTable::kNone) {
+      candidate = CalcPatternFromCluster(levels, negative, t, k, pattern, value, score);
+    } else {
+      int cluster = -1;
+      if (CalcClusterFromPattern(pattern, cluster) && cluster == k) {
+        score = ScoreOf(levels, negative, t, pattern);
+        candidate = true;
+      }
+    }
+    if (!candidate && fallback) {
+      Point points[17];
+      for (unsigned m = 0; m < 17; ++m) points[m] = mesh_.At(m, i + 1);
+      std::uint16_t p = 0;
+      PDFCharacterWithScore ch{};
+      int cluster = -1;
+      if (CalcCharacter(image, points, step == 16, negative, p, ch) && CalcClusterFromPattern(p, cluster) &&
+          cluster == k) {
+        value = ch.value;
+        pattern = p;
+        score = ScoreOf(levels, negative, t, pattern);
+        candidate = true;
+      }
+    }
+    if (!candidate || stack.rowScore[i] >= score) continue;
+    stack.entries[i].value = static_cast<std::uint16_t>(value);
+    stack.entries[i].pattern = pattern;
+    stack.rowScore[i] = score;
+    PushRowStatistics(levels, static_cast<unsigned>(pattern) >> 1);
+  }
+  return true;
+}
+
+void CalcDataStackArraySubroutine::CalcTargetContrast(const GrayImage& image, const LineSegment& segment,
+                                                      unsigned& contrast) {
+  unsigned hi = 0, lo = 1023;
+  for (int k = 0; k < 17; ++k) {
+    Point p;
+    Geometry::CalcDividingPoint(33 - 2 * k, segment.start, 2 * k + 1, segment.end, p);
+    const unsigned l = GeometryEx::GetLuminance(image, p, 8);
+    if (l > hi) hi = l;
+    if (l < lo) lo = l;
+  }
+  contrast = hi > lo ? hi - lo : 0;
+}
+
+void CalcDataStackArraySubroutine::ScanOneCycle(const GrayImage& image, unsigned, unsigned startRowMod3,
+                                                bool negative, bool fiveCycles, unsigned cycle,
+                                                DataCharacterStack& stack) const {
+  const unsigned n = stack.Count();
+  const int g = static_cast<int>(cycle / 2);
+  int k = static_cast<int>(3 * startRowMod3);
+  for (unsigned i = 0; i < n; ++i, k = NextCluster(k)) {
+    if (stack.rowScore[i] > kUncertain) continue;
+    const LineSegment& c = stack.entries[i].segment;
+    LineSegment s = c;
+    if (cycle > 0) {
+      const LineSegment& b = (cycle & 1u) != 0 ? stack.borders[i] : stack.borders[i + 1];
+      const bool odd = (cycle & 1u) != 0;
+      if (fiveCycles) {
+        const int wb = odd ? g + 1 : g, wc = odd ? 2 - g : 3 - g;
+        Geometry::CalcDividingPoint(wb, b.start, wc, c.start, s.start);
+        Geometry::CalcDividingPoint(wb, b.end, wc, c.end, s.end);
+      } else {
+        Geometry::CalcCenterPoint(b.start, c.start, s.start);
+        Geometry::CalcCenterPoint(b.end, c.end, s.end);
+      }
+    }
+    unsigned contrast = 0;
+    CalcTargetContrast(image, s, contrast);
+    PDFCharacterWithScore ch{};
+    int cluster = -1;
+    std::uint16_t contrastOut = 0;
+    if (!cells_->Start(image, s, !stack.narrow, contrast, negative, !stack.narrow, stack.narrow ? 64 : 16, ch,
+                       cluster, contrastOut)) {
+      continue;
+    }
+    if (cluster != k || stack.rowScore[i] >= ch.score) continue;
+    unsigned pattern = 0;
+    if (!PDFCharacterTable::ValueAndClusterToPattern(ch.value, static_cast<unsigned>(k), pattern)) continue;
+    stack.entries[i].value = ch.value;
+    stack.entries[i].pattern = pattern;
+    stack.rowScore[i] = ch.score;
+  }
+}
+
+bool CalcDataStackArraySubroutine::ErrorDetection(const DataStackArray& array, unsigned ecCount,
+                                                  StackInterface<unsigned short>& codewords) {
+  StackInterface<unsigned short> erasures =
+      StackInterface<unsigned short>::Over(erasureStore_, PDFErrorDetection::kCapacity);
+  array.GetCodeWords(codewords, erasures);
+  if (codewords.IsEmpty()) return false;
+  return errors_->Start(ecCount, codewords, erasures);
+}
+
+bool CalcDataStackArraySubroutine::Start(const GrayImage& image, bool negative, unsigned rowHeight, bool narrow,
+                                         const DecodeParameterForPDF& parameters, DataStackArray& array,
+                                         StackInterface<unsigned short>& codewords) {
+  // Each step: a pick pass (0-3) or a scan cycle (10 + cycle).
+  static constexpr int kLow[] = {0, 1, 2, 3, 10, 11, 12, -1};
+  static constexpr int kMidNarrow[] = {0, 10, 11, 12, 1, 2, 3, -1};
+  static constexpr int kMid[] = {0, 1, 10, 11, 12, 2, 3, -1};
+  static constexpr int kHighNarrow[] = {0, 1, 10, 11, 12, 13, 14, 2, 3, -1};
+  static constexpr int kHigh[] = {10, 11, 12, 13, 14, 0, 1, 2, 3, -1};
+  const int* schedule = rowHeight <= 1 ? kLow : (rowHeight <= 3 ? (narrow ? kMidNarrow : kMid)
+                                                                  : (narrow ? kHighNarrow : kHigh));
+  const bool fiveCycles = rowHeight >= 4;
+  const unsigned columns = parameters.columns < array.count ? parameters.columns : array.count;
+  for (const int* s = schedule; *s >= 0; ++s) {
+    if (*s < 10) {
+      const unsigned c = static_cast<unsigned>(*s);
+      for (unsigned j = 0; j < columns; ++j) {
+        if (!pick_->Start(image, negative, 0, c < 2 ? 16 : 4, c == 0 || c == 2, *array.stacks[j])) return false;
+      }
+    } else {
+      for (unsigned j = 0; j < columns; ++j) {
+        ScanOneCycle(image, parameters.rows, 0, negative, fiveCycles, static_cast<unsigned>(*s - 10), *array.stacks[j]);
+      }
+    }
+    if (ErrorDetection(array, parameters.ErrorCorrectionCount(), codewords)) return true;
+  }
+  return false;
+}
+
+}  // namespace DEC2DZarn

@@ -971,6 +971,7 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
 }
 
 bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
+  if (usePipeline_) return pipeline_.Start(image, line, inverted, label) != 0;
   // A thin region along the line; the reading runs on past it while its lines meet the symbol.
   const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
   const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;
@@ -1004,6 +1005,11 @@ bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inv
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
+  if (usePipeline_) {
+    const int result = pipeline_.Start(image, region, label);
+    status = pipeline_.status;
+    return result;
+  }
   if (settings_ == nullptr) return 0;
   const int polarity = settings_->Pdf417Polarity();
   for (int kind = 0; kind < 2; ++kind) {

@@ -238,13 +238,20 @@ void SearchFinderSubroutine::SearchFinderCandidate(const GrayImage& image, bool 
         }
       }
     }
-    (void)microWanted;  // row-address candidates: collected by the MicroPDF417 search
+    if (microWanted) {
+      FinderCandidate found[2];
+      if (CheckMicroFinderCandidate(image, l.line, at, notLineMode, positive, negative, found)) {
+        for (const FinderCandidate& c : found) {
+          if (c.code != 0) microStack_.Push(c);
+        }
+      }
+    }
   }
 }
 
 int SearchFinderSubroutine::Start(const GrayImage& image, const LineSegment& line, unsigned margin, bool pdfWanted,
                                   bool microWanted, bool notLineMode, bool positive, bool negative, bool,
-                                  StartStopColumnDataStack& columns) {
+                                  StartStopColumnDataStack& columns, MicroFinderColumnDataStack* microColumns) {
   pdfStack_.Clear();
   microStack_.Clear();
   if (!(pdfWanted || microWanted) || !(positive || negative)) return 0;
@@ -260,6 +267,17 @@ int SearchFinderSubroutine::Start(const GrayImage& image, const LineSegment& lin
     StartStopColumnData* column = columns.PushSlot();
     if (column == nullptr) break;
     if (!CalcStartStopColumnData(image, pdfStack_[i], margin, sortType_, *column)) columns.Pop();
+  }
+  if (microColumns == nullptr || microStack_.Count() < 2 || columns.count >= 2) return 1;
+  Vector basic;
+  if (!CalcVerticalBasicVector(microStack_, Vector{dx, dy}, basic) || !ScanParallel(image, scanLine, basic) ||
+      !RemoveDisabledMicroFinderCandidate(image, basic, microStack_)) {
+    return 0;
+  }
+  for (unsigned i = 0; i < microStack_.Count(); ++i) {
+    MicroFinderColumnData* column = microColumns->PushSlot();
+    if (column == nullptr) break;
+    if (!CalcMicroFinderColumnData(image, microStack_[i], margin, sortType_, *column)) --microColumns->count;
   }
   return 1;
 }
@@ -474,6 +492,270 @@ bool CalcCodeVectorSubroutine::Start(const StartStopColumnData* start, const Sta
   const Point m1 = middle(*start), m2 = middle(*stop);
   out = Vector{m2.x - m1.x, m2.y - m1.y};
   return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// MicroPDF417 row address columns
+
+namespace {
+
+std::uint32_t MicroNumber(std::uint32_t code) { return code >= 64 ? code - 64 : code; }
+
+// A row address read in a direction; 0 when none.
+std::uint32_t ReadAddress(const MicroPDFPartialScanData& window, bool reverse, BarSymbolForPDF& symbol) {
+  if (!window.CalcBarSymbol(reverse, symbol)) return 0;
+  const std::uint8_t v = MicroPDFPartialScanData::Lookup(symbol.pattern);
+  return v == MicroPDFCharacterTable::kNone ? 0u : v;
+}
+
+// The window of a row address pattern near positions a .. a + l along a scanned line, read in the
+// candidate's direction; 0 when none or of the other class (centre or side).
+std::uint32_t ReadNear(const GrayImage& image, const PDFScanLineWithScanBuffer& line, const FinderCandidate& c,
+                       std::int32_t a, std::int32_t l, FinderCandidate& out) {
+  const StackInterface<ScanElement>& elements = line.buffer->elementStack;
+  const unsigned n = elements.Count();
+  if (n == 0 || l <= 0) return 0;
+  const ArrayIterator<const ScanElement> it{&elements[0], &elements[n - 1], &elements[0], 1};
+  MicroPDFPartialScanData window;
+  const unsigned ul = static_cast<unsigned>(l);
+  if (!window.Set(it, (c.negative != 0) != (c.reverse != 0), a - l / 10, c.contrast, 19 * ul / 20, 21 * ul / 20,
+                  ul / 5)) {
+    return 0;
+  }
+  const std::int64_t span = static_cast<std::int64_t>(window.elements[window.count - 1].end) - window.elements[0].begin;
+  if (span < static_cast<std::int64_t>(19 * ul / 20) || span > static_cast<std::int64_t>(21 * ul / 20)) return 0;
+  BarSymbolForPDF symbol;
+  const std::uint32_t v = ReadAddress(window, c.reverse != 0, symbol);
+  if (v == 0 || (v >= 64) != (c.code >= 64)) return 0;
+  out = c;
+  out.code = v;
+  out.contrast = static_cast<std::uint16_t>(symbol.contrast > 0xFFFF ? 0xFFFF : symbol.contrast);
+  line.line.CalcRealLineCoordPoint(image, symbol.begin, 8, out.segment.start);
+  line.line.CalcRealLineCoordPoint(image, symbol.end, 8, out.segment.end);
+  return v;
+}
+
+}  // namespace
+
+bool SearchFinderSubroutine::CheckMicroFinderCandidate(const GrayImage& image, const PDFScanLine& line,
+                                                       const ArrayIterator<const ScanElement>& at, bool notLineMode,
+                                                       bool positive, bool negative,
+                                                       FinderCandidate (&out)[2]) const {
+  out[0] = out[1] = FinderCandidate{};
+  MicroPDFPartialScanData window(kFinderWindowMode);
+  if (!window.Set(at)) return false;
+  const bool firstLight = window.elements[0].bright;
+  bool forward = false, reverse = false;
+  Directions(notLineMode, positive, negative, firstLight, forward, reverse);
+  if (!forward && !reverse) return false;
+  std::uint32_t values[2] = {0, 0};
+  BarSymbolForPDF symbols[2];
+  unsigned rounds = 0;
+  do {
+    for (int d = 0; d < 2; ++d) {
+      if (!(d == 0 ? forward : reverse)) continue;
+      BarSymbolForPDF s;
+      const std::uint32_t v = ReadAddress(window, d == 1, s);
+      if (v == 0) continue;
+      values[d] = v;
+      symbols[d] = s;
+    }
+  } while (++rounds < 64 && window.DeleteNoise());
+  bool any = false;
+  for (int d = 0; d < 2; ++d) {
+    if (values[d] == 0) continue;
+    any = true;
+    FinderCandidate& c = out[d];
+    c.code = values[d];
+    c.value = static_cast<std::int32_t>(MicroNumber(values[d]));
+    c.reverse = d == 1 ? 1 : 0;
+    c.negative = (firstLight != (d == 1)) ? 1 : 0;
+    c.contrast = static_cast<std::uint16_t>(symbols[d].contrast > 0xFFFF ? 0xFFFF : symbols[d].contrast);
+    line.CalcRealLineCoordPoint(image, symbols[d].begin, 8, c.segment.start);
+    line.CalcRealLineCoordPoint(image, symbols[d].end, 8, c.segment.end);
+  }
+  return any;
+}
+
+bool SearchFinderSubroutine::CalcVerticalBasicVector(StackInterface<FinderCandidate>& candidates,
+                                                     const Vector& lineVector, Vector& basic) {
+  const unsigned n = candidates.Count();
+  if (n == 0) return false;
+  auto sort = [&](int (*compare)(const FinderCandidate*, const FinderCandidate*)) {
+    BinaryHeap<FinderCandidate> heap(candidates.first, n, compare);
+    for (unsigned i = 0; i < n; ++i) heap.Push();
+    for (unsigned i = 0; i < n; ++i) heap.Pop();
+  };
+  sort(FinderCandidate::CompareWidth);
+  const LineSegment& m = candidates[n / 2].segment;
+  const int dx = m.end.x - m.start.x, dy = m.end.y - m.start.y;
+  basic = Vector{dy / 8, -dx / 8};
+  const int lx = lineVector.x < 0 ? -lineVector.x : lineVector.x;
+  const int ly = lineVector.y < 0 ? -lineVector.y : lineVector.y;
+  if (ly < lx) {
+    sort(lineVector.x > 0 ? FinderCandidate::CompareX : FinderCandidate::CompareReverseX);
+  } else {
+    sort(lineVector.y > 0 ? FinderCandidate::CompareY : FinderCandidate::CompareReverseY);
+  }
+  return true;
+}
+
+bool SearchFinderSubroutine::ScanParallel(const GrayImage& image, const PDFScanLine& line, const Vector& basic) {
+  static constexpr int kShift[4] = {1, 2, -1, -2};
+  for (int i = 0; i < 4; ++i) {
+    const int k = kShift[i];
+    auto moved = [&](const Point& p) {
+      return Point{static_cast<std::int32_t>((256 * static_cast<std::int64_t>(p.x) + 128 + k * basic.x) / 256),
+                   static_cast<std::int32_t>((256 * static_cast<std::int64_t>(p.y) + 128 + k * basic.y) / 256)};
+    };
+    PDFScanLine copy = line;
+    if (!copy.SetCenterLine(image, LineSegment{moved(line.segment.start), moved(line.segment.end)})) return false;
+    if (!lines_[i + 1].Scan(image, copy, *scan_, buffers_[i + 1])) return false;
+  }
+  return true;
+}
+
+bool SearchFinderSubroutine::CheckMicroFinderCandidate(const GrayImage& image, const PDFScanLineWithScanBuffer& line,
+                                                       const FinderCandidate& candidate, FinderCandidate& out) {
+  std::int32_t a = 0, b = 0;
+  line.line.CalcRealLineCoord(image, 8, candidate.segment.start, a);
+  line.line.CalcRealLineCoord(image, 8, candidate.segment.end, b);
+  FinderCandidate read;
+  const std::uint32_t v = ReadNear(image, line, candidate, a, b - a, read);
+  if (v == 0 || v == candidate.code) return false;
+  const std::int32_t number = static_cast<std::int32_t>(MicroNumber(v));
+  std::int32_t d = number - candidate.value;
+  if (d < 0) d = -d;
+  if (d != 1 && d != 2 && d != 50 && d != 51) return false;
+  out = read;
+  out.value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+bool SearchFinderSubroutine::CheckMicroFinderCandidateIsEnabled(const GrayImage& image, const Vector& basic,
+                                                                const FinderCandidate& candidate) const {
+  static constexpr int kShift[4] = {1, -1, 2, -2};
+  static constexpr int kLine[4] = {1, 3, 2, 4};
+  for (int i = 0; i < 4; ++i) {
+    FinderCandidate moved = candidate;
+    const Vector v{kShift[i] * basic.x, kShift[i] * basic.y};
+    moved.segment = Moved(candidate.segment, v);
+    FinderCandidate out;
+    if (CheckMicroFinderCandidate(image, lines_[kLine[i]], moved, out)) return true;
+  }
+  return false;
+}
+
+bool SearchFinderSubroutine::RemoveDisabledMicroFinderCandidate(const GrayImage& image, const Vector& basic,
+                                                                StackInterface<FinderCandidate>& candidates) const {
+  unsigned kept = 0;
+  const unsigned n = candidates.Count();
+  for (unsigned i = 0; i < n; ++i) {
+    if (CheckMicroFinderCandidateIsEnabled(image, basic, candidates[i])) candidates[kept++] = candidates[i];
+  }
+  while (candidates.Count() > kept) candidates.Pop();
+  return true;
+}
+
+bool SearchFinderSubroutine::CheckMicroFinderCandidateIsEnabled(const GrayImage& image, const FinderCandidate& probe,
+                                                                unsigned margin, FinderCandidate& out) {
+  const LineSegment& s = probe.segment;
+  const int vx = s.end.x - s.start.x, vy = s.end.y - s.start.y;
+  const LineSegment pixels{{(s.start.x - vx / 5) / 256, (s.start.y - vy / 5) / 256},
+                           {(s.end.x + vx / 5) / 256, (s.end.y + vy / 5) / 256}};
+  PDFScanLine line;
+  if (!line.Set(image, pixels, margin)) return false;
+  std::int32_t a = 0, b = 0;
+  line.CalcRealLineCoord(image, 8, s.start, a);
+  line.CalcRealLineCoord(image, 8, s.end, b);
+  PDFScanLineWithScanBuffer& scanned = lines_[0];
+  if (!scanned.Scan(image, line, *scan_, buffers_[0])) return false;
+  FinderCandidate read;
+  const std::uint32_t v = ReadNear(image, scanned, probe, a, b - a, read);
+  if (v == 0) return false;
+  std::int32_t number = static_cast<std::int32_t>(MicroNumber(v));
+  std::int32_t c = number - probe.value;
+  if (c < 0) c = -c;
+  if (c >= 50 && c <= 52) {
+    number += probe.value < number ? -52 : 52;
+  } else if (c > 2) {
+    return false;
+  }
+  out = read;
+  out.value = number;
+  return true;
+}
+
+bool SearchFinderSubroutine::CalcMicroFinderColumnData(const GrayImage& image, const FinderCandidate& candidate,
+                                                       unsigned margin, ColumnData::SortType sortType,
+                                                       MicroFinderColumnData& out) {
+  out.Start(candidate);
+  out.sortType = sortType;
+  out.Push(candidate.segment, candidate.contrast, MicroNumber(candidate.code), candidate.value);
+  const int vx = candidate.segment.end.x - candidate.segment.start.x;
+  const int vy = candidate.segment.end.y - candidate.segment.start.y;
+  Vector s{vy / 5, -vx / 5};
+  const std::int64_t h = Geometry::CalcChebyshevDistance(Vector{vx, vy});
+  std::int64_t span = 128;
+  if (h > 256) {
+    span = 256;
+    while (span * 2 < h) span *= 2;
+  }
+  if (h > 0) {
+    s = Vector{static_cast<std::int32_t>(span * s.x / h), static_cast<std::int32_t>(span * s.y / h)};
+  }
+  Vector o{-(s.x / 2), -(s.y / 2)};
+  bool result = false;
+  unsigned probes = 0;
+  for (unsigned p = 0; p < 16; ++p) {
+    for (int direction = 0; direction < 2; ++direction) {
+      const Vector step = direction == 0 ? s : Vector{-s.x, -s.y};
+      FinderCandidate current = candidate;
+      if (p > 0) current.segment = Moved(candidate.segment, direction == 0 ? o : Vector{-o.x, -o.y});
+      std::uint32_t lastCode = candidate.code;
+      unsigned repeats = 0, misses = 0;
+      while (probes++ < kMaxProbes) {
+        FinderCandidate probe = current;
+        probe.segment = Moved(current.segment, step);
+        FinderCandidate found;
+        if (CheckMicroFinderCandidateIsEnabled(image, probe, margin, found)) {
+          if (found.code != lastCode) {
+            repeats = 0;
+          } else if (++repeats + misses >= 3) {
+            break;
+          }
+          out.Push(found.segment, found.contrast, MicroNumber(found.code), found.value);
+          current = found;
+          lastCode = found.code;
+          misses = 0;
+        } else {
+          if (++misses + repeats >= 3) break;
+          current = probe;
+        }
+      }
+    }
+    if (p > 0) {
+      s = Vector{static_cast<std::int32_t>(s.x * (span / 2) / span), static_cast<std::int32_t>(s.y * (span / 2) / span)};
+      span /= 2;
+      o = Vector{-(s.x / 2), -(s.y / 2)};
+    }
+    out.Sort();
+    out.Adjust();
+    out.CalcCenterLine();
+    const unsigned v = out.CountRows(), u = out.CountSkippedRows();
+    if (p == 0) {
+      if (v < 2) return false;
+      if (v == 2) {
+        if (span <= 256) return result;
+        continue;
+      }
+    } else if (v < 3) {
+      return false;
+    }
+    result = 2 * u < v;
+    if (u == 0 || span <= 256) return result;
+  }
+  return result;
 }
 
 }  // namespace DEC2DZarn

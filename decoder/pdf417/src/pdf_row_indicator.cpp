@@ -287,3 +287,138 @@ bool RowIndicatorScanSubroutine::Start(const GrayImage& image, const Vector& cod
 }
 
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+
+bool RowIndicatorPickSubroutine::Locate(const GrayImage& image, const Vector& codeVector,
+                                        const StartStopColumnData& pattern, bool rightSide, bool negative,
+                                        PDFColumn& patternColumn, PDFColumn& column) const {
+  // Edges in symbol order (first edge on the left): the stop column's elements run from the right.
+  if (!columns_->Start(image, pattern, 0, rightSide, patternColumn)) return false;
+  return columns_->Start(image, patternColumn, codeVector, 5, negative, rightSide, column);
+}
+
+bool RowIndicatorPickSubroutine::Register(const ColumnData& picked, RowIndicatorColumnData& out) {
+  for (unsigned i = 0; i < picked.Count(); ++i) {
+    const ColumnDataElement& e = picked[i];
+    out.elements.Push(e);
+    ParameterVoteTable* t = votes_.For(out.rightSide, e.cluster);
+    if (t == nullptr) return false;
+    t->Push(e.value % 30, e.score);
+  }
+  return true;
+}
+
+bool RowIndicatorPickSubroutine::Scan(const GrayImage& image, const Vector& codeVector,
+                                      const StartStopColumnData& pattern, const PDFColumn* column, bool negative,
+                                      bool rightSide, unsigned variant, bool half, unsigned lineIndex,
+                                      RowIndicatorColumnData& out) {
+  if (column == nullptr) return false;
+  Line line;
+  if (!pattern.CalcScanLine(image, codeVector, variant, half, lineIndex, line)) return false;
+  unsigned t = 0, row = 0;
+  bool outside = false;
+  if (!pattern.CalcPickParameter(image, line, t, row, outside)) return false;
+  LineSegment cell;
+  if (!Geometry::CalcCrossPoint(line, column->firstEdge, cell.start) ||
+      !Geometry::CalcCrossPoint(line, column->secondEdge, cell.end)) {
+    return false;
+  }
+  PDFCharacterWithScore character{};
+  int cluster = -1;
+  std::uint16_t contrast = 0;
+  if (!cells_->Start(image, cell, !column->narrow, t, negative, true, 16, character, cluster, contrast)) {
+    return !outside;
+  }
+  if (outside && 3u * contrast < t) return false;
+  if (rightSide) {
+    const Point p = cell.start;
+    cell.start = cell.end;
+    cell.end = p;
+  }
+  ColumnDataElement e{};
+  e.rowNumber = 0;
+  e.value = character.value;
+  e.contrast = static_cast<std::uint8_t>(contrast / 4 > 255 ? 255 : contrast / 4);
+  e.score = character.score;
+  e.start = cell.start;
+  e.end = cell.end;
+  e.cluster = cluster;
+  out.elements.Push(e);
+  if (ParameterVoteTable* v = votes_.For(out.rightSide, cluster)) v->Push(character.value % 30, character.score);
+  return true;
+}
+
+bool RowIndicatorPickSubroutine::Start(const GrayImage& image, const Vector& codeVector,
+                                       const StartStopColumnData* start, const StartStopColumnData* stop,
+                                       bool negative, RowIndicatorColumnData& left, RowIndicatorColumnData& right,
+                                       Mod3OfCluster& record, DecodeParameterForPDF& parameters) {
+  left.Empty();
+  right.Empty();
+  record.Clear();
+  const StartStopColumnData* sortFrom = start != nullptr ? start : stop;
+  if (sortFrom == nullptr) return false;
+  left.sortType = right.sortType = sortFrom->sortType;
+  const StartStopColumnData* patterns[2] = {start, stop};
+  RowIndicatorColumnData* outputs[2] = {&left, &right};
+  PDFColumn* patternColumns[2] = {&leftPattern_, &rightPattern_};
+  PDFColumn* riColumns[2] = {&leftColumn_, &rightColumn_};
+  bool located[2] = {false, false};
+  for (int s = 0; s < 2; ++s) {
+    located[s] = patterns[s] != nullptr &&
+                 Locate(image, codeVector, *patterns[s], s == 1, negative, *patternColumns[s], *riColumns[s]);
+  }
+  votes_.Clear();
+  bool complete[2] = {false, false};
+  bool voted = false;
+  for (unsigned pass = 0; pass < 4; ++pass) {
+    for (int s = 0; s < 2; ++s) {
+      if (!located[s] || complete[s]) continue;
+      const StartStopColumnData& pattern = *patterns[s];
+      const PDFColumn& ri = *riColumns[s];
+      RegionBorderLine border;
+      Point top, bottom;
+      const ColumnDataElement& f = pattern[0];
+      const ColumnDataElement& l = pattern[pattern.Count() - 1];
+      Geometry::CalcCenterPoint(f.start, f.end, top);
+      Geometry::CalcCenterPoint(l.start, l.end, bottom);
+      Geometry::CalcLine(top, Point{top.x + codeVector.x, top.y + codeVector.y}, border.line[0]);
+      Geometry::CalcLine(bottom, Point{bottom.x + codeVector.x, bottom.y + codeVector.y}, border.line[2]);
+      border.line[1] = ri.secondEdge;
+      border.line[3] = ri.firstEdge;
+      working_.Empty(17);
+      if (pick_->Start(image, nullptr, 3, pattern, border, pass < 2 ? 16 : 4, negative, s == 1, (pass & 1u) != 0, 0,
+                       0, !ri.narrow, working_)) {
+        Register(working_, *outputs[s]);
+      }
+    }
+    voted = RowIndicatorReading::Vote(votes_, pass == 0 ? 7 : 1, pass == 0 ? 8 : 2, left, right, complete[0],
+                                      complete[1], record, parameters);
+    if (!voted) complete[0] = complete[1] = false;
+  }
+  for (unsigned j = 0; j < 4; ++j) {
+    bool wanted[2];
+    for (int s = 0; s < 2; ++s) wanted[s] = patterns[s] != nullptr && !complete[s];
+    if (!wanted[0] && !wanted[1]) break;
+    bool running[4] = {wanted[0], wanted[0], wanted[1], wanted[1]};
+    bool anyNonzero = false;
+    for (unsigned k = 0; k < kMaxLines && (running[0] || running[1] || running[2] || running[3]); ++k) {
+      for (int combo = 0; combo < 4; ++combo) {
+        if (!running[combo]) continue;
+        const int s = combo / 2;
+        if (Scan(image, codeVector, *patterns[s], located[s] ? riColumns[s] : nullptr, negative, s == 1, j,
+                 (combo & 1) != 0, k, *outputs[s])) {
+          anyNonzero = true;
+        } else {
+          running[combo] = false;
+        }
+      }
+    }
+    voted = RowIndicatorReading::Vote(votes_, 1, 2, left, right, complete[0], complete[1], record, parameters);
+    if (!anyNonzero) break;
+  }
+  if (!voted) return false;
+  return RowIndicatorReading::Finish(left, right, record, parameters);
+}
+
+}  // namespace DEC2DZarn

@@ -155,13 +155,20 @@ TEST(PdfRowIndicator, FinishUsesTheDefaultOrderAndDropsAnUnusableSide) {
 struct IndicatorRig {
   RowIndicatorColumnData left, right;
   RowIndicatorScanSubroutine scan{TheRig().buffers[0], TheRig().scan};
+  CalcEdgePositionSubroutine position;
+  CalcPDFColumnSubroutine columns{position};
+  PDFColumnScanSubroutine cells;
+  CalcSegmentScoreSubroutine score;
+  PDFColumnPickSubroutine pickColumn{score, nullptr};
+  RowIndicatorPickSubroutine pick{columns, cells, pickColumn};
   IndicatorRig() {
     right.rightSide = true;
     PDFCharacterTable::Initialize();
   }
 };
 
-TEST(PdfRowIndicator, ScanReaderFindsTheSymbolParameters) {
+// Both readers on the same scenes: the parameters, the standard cluster order, rows along the column.
+TEST(PdfRowIndicator, ReadersFindTheSymbolParameters) {
   static IndicatorRig* rig = new IndicatorRig;
   const struct {
     const char* name;
@@ -190,18 +197,23 @@ TEST(PdfRowIndicator, ScanReaderFindsTheSymbolParameters) {
     ASSERT_TRUE(finder.columns.GetStartStopColumnDataPtr(start, stop, negative)) << c.name;
     Vector code;
     ASSERT_TRUE(CalcCodeVectorSubroutine::Start(start, stop, code)) << c.name;
-    Mod3OfCluster m;
-    DecodeParameterForPDF p;
-    ASSERT_TRUE(rig->scan.Start(image, code, start, stop, negative, rig->left, rig->right, m, p)) << c.name;
-    EXPECT_EQ(p.rows, static_cast<unsigned>(s.rows)) << c.name;
-    EXPECT_EQ(p.columns, static_cast<unsigned>(c.columns)) << c.name;
-    EXPECT_EQ(p.level, static_cast<unsigned>(c.level)) << c.name;
-    // The standard order: cluster 0 on row 0, 3 on row 1, 6 on row 2.
-    EXPECT_EQ(m.row[0], 0) << c.name;
-    EXPECT_EQ(m.row[1], 1) << c.name;
-    EXPECT_EQ(m.row[2], 2) << c.name;
-    EXPECT_GT(rig->left.CalcRowCount() + rig->right.CalcRowCount(), p.rows) << c.name;
-    EXPECT_TRUE(rig->left.CheckRowNumbers()) << c.name;
+    for (int reader = 0; reader < 2; ++reader) {
+      const std::string name = std::string(c.name) + (reader == 0 ? " (scan)" : " (pick)");
+      Mod3OfCluster m;
+      DecodeParameterForPDF p;
+      const bool ok = reader == 0 ? rig->scan.Start(image, code, start, stop, negative, rig->left, rig->right, m, p)
+                                  : rig->pick.Start(image, code, start, stop, negative, rig->left, rig->right, m, p);
+      ASSERT_TRUE(ok) << name;
+      EXPECT_EQ(p.rows, static_cast<unsigned>(s.rows)) << name;
+      EXPECT_EQ(p.columns, static_cast<unsigned>(c.columns)) << name;
+      EXPECT_EQ(p.level, static_cast<unsigned>(c.level)) << name;
+      // The standard order: cluster 0 on row 0, 3 on row 1, 6 on row 2.
+      EXPECT_EQ(m.row[0], 0) << name;
+      EXPECT_EQ(m.row[1], 1) << name;
+      EXPECT_EQ(m.row[2], 2) << name;
+      EXPECT_GT(rig->left.CalcRowCount() + rig->right.CalcRowCount(), p.rows) << name;
+      EXPECT_TRUE(rig->left.CheckRowNumbers()) << name;
+    }
   }
 }
 

@@ -9,6 +9,9 @@
 #include "core/code_grid.h"
 #include "pdf417/pdf_character.h"
 #include "pdf417/pdf_column.h"
+#include "pdf417/pdf_error_detection.h"
+#include "pdf417/pdf_row_scan.h"
+#include "pdf417/pdf_stacks.h"
 
 namespace DEC2DZarn {
 
@@ -36,7 +39,12 @@ class PDFColumnPickSubroutine {
              const RegionBorderLine& border, unsigned step, bool negative, bool swap, bool extend, unsigned unused,
              unsigned extra, bool fallback, ColumnData& out) const;
 
-  // Steps, public for the stack form and the tests.
+  // Stack form: the codeword of every row of one data column of the outline reading.
+  bool Start(const GrayImage& image, bool negative, unsigned startRowMod3, unsigned step, bool fallback,
+             DataCharacterStack& stack) const;
+
+  // Steps, public for the tests.
+  bool CalcCodeMesh(const GrayImage& image, const DataCharacterStack& stack) const;
   bool CalcBinarizationTable(const GrayImage& image, bool negative, bool noCut, unsigned step, unsigned extra,
                              unsigned rows) const;
   void MakeLuminanceLineMap(const GrayImage& image, const Point (&points)[17], bool laplacian,
@@ -76,6 +84,31 @@ class PDFColumnPickSubroutine {
   mutable CommonGapAndThresholdMap gapMap_{};
   mutable bool tableStore_[kMaxRows * 16];
   mutable VariableSizeVirtualTable<bool> table_{};
+};
+
+// The codeword reading of the outline path: pick passes of the stack form and scan cycles over the
+// rows still uncertain, with error detection after every pass.
+class CalcDataStackArraySubroutine {
+ public:
+  static constexpr std::uint16_t kUncertain = 45874;  // rows scoring this or less are read again
+
+  CalcDataStackArraySubroutine(const PDFColumnPickSubroutine& pick, const PDFColumnScanSubroutine& cells,
+                               PDFErrorDetection& errors)
+      : pick_(&pick), cells_(&cells), errors_(&errors) {}
+
+  bool Start(const GrayImage& image, bool negative, unsigned rowHeight, bool narrow,
+             const DecodeParameterForPDF& parameters, DataStackArray& array,
+             StackInterface<unsigned short>& codewords);
+  void ScanOneCycle(const GrayImage& image, unsigned unused, unsigned startRowMod3, bool negative, bool fiveCycles,
+                    unsigned cycle, DataCharacterStack& stack) const;
+  static void CalcTargetContrast(const GrayImage& image, const LineSegment& segment, unsigned& contrast);
+  bool ErrorDetection(const DataStackArray& array, unsigned ecCount, StackInterface<unsigned short>& codewords);
+
+ private:
+  const PDFColumnPickSubroutine* pick_;
+  const PDFColumnScanSubroutine* cells_;
+  PDFErrorDetection* errors_;
+  unsigned short erasureStore_[PDFErrorDetection::kCapacity];
 };
 
 }  // namespace DEC2DZarn

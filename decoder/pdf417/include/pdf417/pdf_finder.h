@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "pdf417/micro_pdf_columns.h"
 #include "pdf417/pdf_character.h"
 #include "pdf417/pdf_column.h"
 
@@ -24,7 +25,8 @@ class SearchFinderSubroutine {
   // Searches the line and tracks every PDF417 candidate into the start/stop stack. MicroPDF417
   // candidates are collected (see MicroCandidates) for the row-address tracking.
   int Start(const GrayImage& image, const LineSegment& line, unsigned margin, bool pdfWanted, bool microWanted,
-            bool notLineMode, bool positive, bool negative, bool lineMode, StartStopColumnDataStack& columns);
+            bool notLineMode, bool positive, bool negative, bool lineMode, StartStopColumnDataStack& columns,
+            MicroFinderColumnDataStack* microColumns = nullptr);
 
   // The directions a window is read in: forward and/or reverse, by the table of settings.
   static void Directions(bool notLineMode, bool positive, bool negative, bool firstLight, bool& forward,
@@ -36,6 +38,26 @@ class SearchFinderSubroutine {
                                ColumnData::SortType sortType, StartStopColumnData& out);
   bool CheckFinderCandidateIsEnabled(const GrayImage& image, const FinderCandidate& probe, unsigned margin,
                                      FinderCandidate& out);
+
+  // Row address patterns at the window: forward and reverse read.
+  bool CheckMicroFinderCandidate(const GrayImage& image, const PDFScanLine& line,
+                                 const ArrayIterator<const ScanElement>& at, bool notLineMode, bool positive,
+                                 bool negative, FinderCandidate (&out)[2]) const;
+  // The MicroPDF417 confirmation on four parallel lines.
+  bool CalcVerticalBasicVector(StackInterface<FinderCandidate>& candidates, const Vector& lineVector, Vector& basic);
+  bool ScanParallel(const GrayImage& image, const PDFScanLine& line, const Vector& basic);
+  bool CheckMicroFinderCandidateIsEnabled(const GrayImage& image, const Vector& basic,
+                                          const FinderCandidate& candidate) const;
+  bool RemoveDisabledMicroFinderCandidate(const GrayImage& image, const Vector& basic,
+                                          StackInterface<FinderCandidate>& candidates) const;
+  // The parallel-line check of one candidate on one scanned line.
+  static bool CheckMicroFinderCandidate(const GrayImage& image, const PDFScanLineWithScanBuffer& line,
+                                        const FinderCandidate& candidate, FinderCandidate& out);
+  // Row-address column tracking.
+  bool CalcMicroFinderColumnData(const GrayImage& image, const FinderCandidate& candidate, unsigned margin,
+                                 ColumnData::SortType sortType, MicroFinderColumnData& out);
+  bool CheckMicroFinderCandidateIsEnabled(const GrayImage& image, const FinderCandidate& probe, unsigned margin,
+                                          FinderCandidate& out);
 
   const StackInterface<FinderCandidate>& PdfCandidates() const { return pdfStack_; }
   const StackInterface<FinderCandidate>& MicroCandidates() const { return microStack_; }

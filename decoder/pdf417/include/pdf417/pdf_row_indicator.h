@@ -7,6 +7,8 @@
 
 #include "pdf417/pdf_character.h"
 #include "pdf417/pdf_column.h"
+#include "pdf417/pdf_column_pick.h"
+#include "pdf417/pdf_row_scan.h"
 
 namespace DEC2DZarn {
 
@@ -58,6 +60,41 @@ class RowIndicatorScanSubroutine {
   RowIndicatorVotes votes_;
   PickLineSample samples_[ScanBuffer::kCapacity];
   bool anyRead_ = false;
+};
+
+// Reads the row-indicator characters over the located columns beside the start and stop patterns:
+// module grids first, then cells on scan lines across the pattern column.
+class RowIndicatorPickSubroutine {
+ public:
+  static constexpr unsigned kMaxLines = 1024;
+
+  RowIndicatorPickSubroutine(const CalcPDFColumnSubroutine& columns, const PDFColumnScanSubroutine& cells,
+                             const PDFColumnPickSubroutine& pick)
+      : columns_(&columns), cells_(&cells), pick_(&pick) {}
+
+  bool Start(const GrayImage& image, const Vector& codeVector, const StartStopColumnData* start,
+             const StartStopColumnData* stop, bool negative, RowIndicatorColumnData& left,
+             RowIndicatorColumnData& right, Mod3OfCluster& record, DecodeParameterForPDF& parameters);
+  // One character on one scan line across the pattern column.
+  bool Scan(const GrayImage& image, const Vector& codeVector, const StartStopColumnData& pattern,
+            const PDFColumn* column, bool negative, bool rightSide, unsigned variant, bool half, unsigned lineIndex,
+            RowIndicatorColumnData& out);
+  // Appends picked elements to the output column and votes them.
+  bool Register(const ColumnData& picked, RowIndicatorColumnData& out);
+
+  const PDFColumn& Located(bool rightSide) const { return rightSide ? rightColumn_ : leftColumn_; }
+
+ private:
+  // The pattern column and the row-indicator column inward of it; false when either is missing.
+  bool Locate(const GrayImage& image, const Vector& codeVector, const StartStopColumnData& pattern, bool rightSide,
+              bool negative, PDFColumn& patternColumn, PDFColumn& column) const;
+
+  const CalcPDFColumnSubroutine* columns_;
+  const PDFColumnScanSubroutine* cells_;
+  const PDFColumnPickSubroutine* pick_;
+  PDFColumn leftPattern_{}, rightPattern_{}, leftColumn_{}, rightColumn_{};
+  ColumnDataWithStore<480> working_;
+  RowIndicatorVotes votes_;
 };
 
 }  // namespace DEC2DZarn
