@@ -85,6 +85,9 @@ int DataColumnScanSubroutine::Scan(const GrayImage& image, const ScanParameter& 
   e->cluster = static_cast<std::int32_t>(symbol.kind);
   parameter.scanLine.CalcRealLineCoordPoint(image, symbol.begin, 8, e->start);
   parameter.scanLine.CalcRealLineCoordPoint(image, symbol.end, 8, e->end);
+  if (collector_ != nullptr) {
+    for (int i = 0; i < window.count; ++i) collector_->PushBit(window.elements[i].bright, window.elements[i].level);
+  }
   return 1;
 }
 

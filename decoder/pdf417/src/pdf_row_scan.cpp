@@ -3,6 +3,7 @@
 #include "core/dec_math.h"
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
+#include "pdf417/pdf_column_pick.h"
 
 namespace DEC2DZarn {
 
@@ -313,6 +314,9 @@ bool PDFColumnScanSubroutine::Start(const GrayImage& image, const LineSegment& c
   character = PDFCharacterWithScore{value, quality};
   cluster = static_cast<int>(symbol.kind);
   contrastOut = static_cast<std::uint16_t>(window.contrast > 0xFFFF ? 0xFFFF : window.contrast);
+  if (collector_ != nullptr) {
+    for (int i = 0; i < window.count; ++i) collector_->PushBit(window.elements[i].bright, window.elements[i].level);
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pdf417/pdf_character.h"
+#include "pdf417/pdf_column_pick.h"
 #include "pdf417/pdf_outline.h"
 #include "pdf417/pdf_row_scan.h"
 #include "pdf417/pdf_stacks.h"
@@ -312,9 +313,20 @@ void DrawPattern(Canvas& c, unsigned pattern, int x0, int m, bool negative) {
   }
 }
 
+struct CountingCollector : PdfLevelCollector {
+  mutable int light = 0, dark = 0;
+  mutable long lightSum = 0, darkSum = 0;
+  void PushBit(bool isLight, int level) const override {
+    (isLight ? light : dark) += 1;
+    (isLight ? lightSum : darkSum) += level;
+  }
+};
+
 TEST(PdfColumnCell, ReadsTheCodewordBetweenItsEnds) {
   PDFCharacterTable::Initialize();
   static PDFColumnScanSubroutine cell;
+  static CountingCollector collector;
+  cell.SetLevelCollector(&collector);
   for (bool negative : {false, true}) {
     for (unsigned cluster : {0u, 3u, 6u}) {
       const unsigned value = 417 + cluster;
@@ -340,6 +352,10 @@ TEST(PdfColumnCell, ReadsTheCodewordBetweenItsEnds) {
       EXPECT_GT(contrast, 300);
     }
   }
+  // Every accepted reading hands its four bars and four spaces to the level statistics.
+  EXPECT_EQ(collector.light, 6 * 4);
+  EXPECT_EQ(collector.dark, 6 * 4);
+  cell.SetLevelCollector(nullptr);
 }
 
 TEST(PdfColumnCell, RefusesCellsOutsideTheImageOrTooLong) {

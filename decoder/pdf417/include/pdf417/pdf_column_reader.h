@@ -18,12 +18,15 @@
 namespace DEC2DZarn {
 
 class PDFColumnPickSubroutine;
+class PdfLevelCollector;
 
 class DataColumnScanSubroutine {
  public:
   static constexpr unsigned kErasures = 2700;
 
   explicit DataColumnScanSubroutine(PDFErrorDetection& detection) : detection_(&detection) {}
+  // Where the levels of every accepted reading go (the decoder's tuning rate); none by default.
+  void SetLevelCollector(const PdfLevelCollector* levels) { collector_ = levels; }
 
   // PDF417: rows below nine, or after a pick reading that asked for it.
   bool Start(const GrayImage& image, const ColumnData* left, const ColumnData* right, const Mod3OfCluster& mod3,
@@ -47,6 +50,7 @@ class DataColumnScanSubroutine {
 
  private:
   PDFErrorDetection* detection_;
+  const PdfLevelCollector* collector_ = nullptr;
   ScanSubroutine scan_;
   mutable ScanBuffer buffer_;
   mutable PickLineSample levels_[ScanBuffer::kCapacity];

@@ -88,15 +88,21 @@ class DataColumnArray {
 };
 
 // Reads the codeword between the two ends of a cell, along the pixels of the extended cell.
+class PdfLevelCollector;
+
 class PDFColumnScanSubroutine {
  public:
   static constexpr unsigned kCapacity = 1232;  // samples of one walk: cells up to 1,231 pixels
+
+  // Where the levels of every accepted reading go (the decoder's tuning rate); none by default.
+  void SetLevelCollector(const PdfLevelCollector* levels) { collector_ = levels; }
 
   bool Start(const GrayImage& image, const LineSegment& cell, bool bigger, unsigned contrast, bool negative, bool wide,
              unsigned threshold, PDFCharacterWithScore& character, int& cluster, std::uint16_t& contrastOut) const;
 
  private:
   ScanSubroutine scan_;
+  const PdfLevelCollector* collector_ = nullptr;
   mutable PickLineElement samples_[kCapacity];
   mutable PickLineSample levels_[kCapacity];
   mutable ScanElement elements_[kCapacity];
