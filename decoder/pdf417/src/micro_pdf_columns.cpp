@@ -88,17 +88,16 @@ unsigned MicroPDFPartialScanData::Reversed(unsigned pattern) {
   return ~r & 0x3FFu;
 }
 
-bool MicroPDFPartialScanData::CalcBarSymbol(bool reverse, BarSymbolForPDF& out) const {
+bool MicroPDFPartialScanData::Search(bool reverse, bool bothWays, unsigned& pattern) const {
   int bars[3], spaces[3];
   if (!Counts(reverse, bars, spaces)) return false;
+  // Every bar one module wider, every space one narrower, until a row address pattern appears.
   for (;;) {
     int modules = 0;
-    const unsigned pattern = PatternWord(bars, spaces, modules);
+    pattern = PatternWord(bars, spaces, modules);
     if (modules != 10) return false;
-    if (Lookup(pattern) != MicroPDFCharacterTable::kNone) {
-      Write(pattern, out);
-      return true;
-    }
+    if (Lookup(pattern) != MicroPDFCharacterTable::kNone) return true;
+    if (bothWays && Lookup(Reversed(pattern)) != MicroPDFCharacterTable::kNone) return true;
     for (unsigned i = 0; i < 3; ++i) {
       ++bars[i];
       if (--spaces[i] < 1) return false;
@@ -106,24 +105,19 @@ bool MicroPDFPartialScanData::CalcBarSymbol(bool reverse, BarSymbolForPDF& out) 
   }
 }
 
+bool MicroPDFPartialScanData::CalcBarSymbol(bool reverse, BarSymbolForPDF& out) const {
+  unsigned pattern = 0;
+  if (!Search(reverse, false, pattern)) return false;
+  Write(pattern, out);
+  return true;
+}
+
 bool MicroPDFPartialScanData::CalcBarSymbol(BarSymbolForPDF& forward, BarSymbolForPDF& reverse) const {
-  int bars[3], spaces[3];
-  if (!Counts(false, bars, spaces)) return false;
-  for (;;) {
-    int modules = 0;
-    const unsigned pattern = PatternWord(bars, spaces, modules);
-    if (modules != 10) return false;
-    const unsigned back = Reversed(pattern);
-    if (Lookup(pattern) != MicroPDFCharacterTable::kNone || Lookup(back) != MicroPDFCharacterTable::kNone) {
-      Write(pattern, forward);
-      Write(back, reverse);
-      return true;
-    }
-    for (unsigned i = 0; i < 3; ++i) {
-      ++bars[i];
-      if (--spaces[i] < 1) return false;
-    }
-  }
+  unsigned pattern = 0;
+  if (!Search(false, true, pattern)) return false;
+  Write(pattern, forward);
+  Write(Reversed(pattern), reverse);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,46 @@ bool LineOf(const LineSegment& s, Line& line) {
   return true;
 }
 
+// The voted codeword matrix, corrected: true when the correction holds.
+bool CorrectMatrix(PDFErrorDetection& detection, unsigned short* erasureStore, unsigned capacity, unsigned ecCount,
+                   const DataColumnArray& array, StackInterface<unsigned short>& codewords) {
+  StackInterface<unsigned short> erasures = StackInterface<unsigned short>::Over(erasureStore, capacity);
+  array.GetCodeWords(codewords, erasures);
+  if (codewords.Count() != array.columnCount * array.rows) return false;
+  return detection.Start(ecCount, codewords, erasures);
+}
+
+// Visits the data columns from both ends towards the middle, a left step then a right step, each
+// from the side's last good neighbour (a row-indicator column first). A side without a neighbour
+// waits; after one side fails only the other goes on, until it fails too. step(position,
+// neighbour, fromRight) answers 1 (the column is the side's next neighbour), 0 (failed) or -1
+// (nothing to read there); every step moves its side one column inwards. False when neither side
+// could step before the two met.
+template <typename Step>
+bool VisitFromBothEnds(unsigned columns, const ColumnData* left, const ColumnData* right, const DataColumnArray& array,
+                       Step&& step) {
+  const ColumnData* neighbours[2] = {left, right};
+  int positions[2] = {0, static_cast<int>(columns) - 1};
+  bool failed[2] = {false, false};
+  while (positions[0] <= positions[1]) {
+    bool stepped = false;
+    for (int side = 0; side < 2 && positions[0] <= positions[1]; ++side) {
+      if (neighbours[side] == nullptr || (failed[side] && !failed[1 - side])) continue;
+      int& position = positions[side];
+      stepped = true;
+      const int result = step(position, *neighbours[side], side == 1);
+      if (result > 0) {
+        neighbours[side] = array.columns[position];
+      } else if (result == 0) {
+        failed[side] = true;
+      }
+      position += side == 1 ? -1 : 1;
+    }
+    if (!stepped) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -21,10 +61,7 @@ bool LineOf(const LineSegment& s, Line& line) {
 
 bool DataColumnScanSubroutine::CalcCodeWords(unsigned ecCount, const DataColumnArray& array,
                                              StackInterface<unsigned short>& codewords) const {
-  StackInterface<unsigned short> erasures = StackInterface<unsigned short>::Over(erasures_, kErasures);
-  array.GetCodeWords(codewords, erasures);
-  if (codewords.Count() != array.columnCount * array.rows) return false;
-  return detection_->Start(ecCount, codewords, erasures);
+  return CorrectMatrix(*detection_, erasures_, kErasures, ecCount, array, codewords);
 }
 
 bool DataColumnScanSubroutine::CalcScanParameter(const GrayImage& image, const RowScanLineGenerator& generator,
@@ -246,10 +283,7 @@ std::int64_t Distance(const Point& p, const Point& q) { return Geometry::CalcEuc
 
 bool DataColumnPickSubroutine::ErrorDetection(unsigned ecCount, const DataColumnArray& array,
                                               StackInterface<unsigned short>& codewords) const {
-  StackInterface<unsigned short> erasures = StackInterface<unsigned short>::Over(erasures_, kErasures);
-  array.GetCodeWords(codewords, erasures);
-  if (codewords.Count() != array.columnCount * array.rows) return false;
-  return detection_->Start(ecCount, codewords, erasures);
+  return CorrectMatrix(*detection_, erasures_, kErasures, ecCount, array, codewords);
 }
 
 int DataColumnPickSubroutine::Scan(const GrayImage& image, const PDFColumn& column, unsigned contrast, int row,
@@ -368,75 +402,36 @@ bool DataColumnPickSubroutine::ScanCycle(const GrayImage& image, const RowScanLi
                                          unsigned rows, unsigned columns, const Mod3OfCluster& mod3,
                                          const ColumnData* left, const ColumnData* right, bool negative, unsigned sub,
                                          DataColumnArray& array) const {
-  const ColumnData* ln = left;
-  const ColumnData* rn = right;
-  int lp = 0, rp = static_cast<int>(columns) - 1;
-  bool failL = false, failR = false;
-  while (lp <= rp) {
-    bool stepped = false;
-    for (int side = 0; side < 2 && lp <= rp; ++side) {
-      const bool fromRight = side == 1;
-      const ColumnData*& neighbour = fromRight ? rn : ln;
-      bool& failed = fromRight ? failR : failL;
-      const bool otherFailed = fromRight ? failL : failR;
-      if (neighbour == nullptr || (failed && !otherFailed)) continue;
-      int& position = fromRight ? rp : lp;
-      stepped = true;
-      if (built_[position]) {
-        DataColumnData& data = *array.columns[position];
-        if (ScanOneCycle(image, generator, rows, mod3, *neighbour, fromRight, data_[position], negative, sub, data) != 0) {
-          neighbour = &data;
-        } else {
-          failed = true;
-        }
-      }
-      position += fromRight ? -1 : 1;
-    }
-    if (!stepped) return false;
-  }
-  return true;
+  return VisitFromBothEnds(columns, left, right, array, [&](int position, const ColumnData& neighbour, bool fromRight) {
+    if (!built_[position]) return -1;
+    return ScanOneCycle(image, generator, rows, mod3, neighbour, fromRight, data_[position], negative, sub,
+                        *array.columns[position]) != 0
+               ? 1
+               : 0;
+  });
 }
 
 bool DataColumnPickSubroutine::PickPass(const GrayImage& image, const Mod3OfCluster& mod3, unsigned rows,
                                         unsigned columns, const ColumnData* left, const ColumnData* right,
                                         const Line& top, const Line& bottom, bool negative, unsigned pass,
-                                        bool /*narrowSymbol*/, DataColumnArray& array) const {
+                                        DataColumnArray& array) const {
   if (pick_ == nullptr) return false;
-  const ColumnData* ln = left;
-  const ColumnData* rn = right;
-  int lp = 0, rp = static_cast<int>(columns) - 1;
-  bool failL = false, failR = false;
   const unsigned step = pass < 2 ? 16 : 4;
-  while (lp <= rp) {
-    bool stepped = false;
-    for (int side = 0; side < 2 && lp <= rp; ++side) {
-      const bool fromRight = side == 1;
-      const ColumnData*& neighbour = fromRight ? rn : ln;
-      bool& failed = fromRight ? failR : failL;
-      const bool otherFailed = fromRight ? failL : failR;
-      if (neighbour == nullptr || (failed && !otherFailed)) continue;
-      int& position = fromRight ? rp : lp;
-      stepped = true;
-      if (built_[position]) {
-        const PDFColumn& column = data_[position];
-        DataColumnData& data = *array.columns[position];
-        data.sortType = neighbour->sortType;
-        const RegionBorderLine border{{top, column.secondEdge, bottom, column.firstEdge}};
-        if (pick_->Start(image, &mod3, rows, *neighbour, border, step, negative, fromRight, pass % 2 != 0,
-                         static_cast<unsigned>(position), 0, !column.narrow, data)) {
-          data.Sort();
-          data.Adjust();
-          data.CalcCenterLine();
-          neighbour = &data;
-        } else {
-          failed = true;
-        }
-      }
-      position += fromRight ? -1 : 1;
+  return VisitFromBothEnds(columns, left, right, array, [&](int position, const ColumnData& neighbour, bool fromRight) {
+    if (!built_[position]) return -1;
+    const PDFColumn& column = data_[position];
+    DataColumnData& data = *array.columns[position];
+    data.sortType = neighbour.sortType;
+    const RegionBorderLine border{{top, column.secondEdge, bottom, column.firstEdge}};
+    if (!pick_->Start(image, &mod3, rows, neighbour, border, step, negative, fromRight, pass % 2 != 0,
+                      static_cast<unsigned>(position), 0, !column.narrow, data)) {
+      return 0;
     }
-    if (!stepped) return false;
-  }
-  return true;
+    data.Sort();
+    data.Adjust();
+    data.CalcCenterLine();
+    return 1;
+  });
 }
 
 bool DataColumnPickSubroutine::Start(const GrayImage& image, const ColumnData* left, const ColumnData* right,
@@ -497,7 +492,7 @@ bool DataColumnPickSubroutine::Start(const GrayImage& image, const ColumnData* l
   bool skipScans = false, last = false;
   for (const char* s = schedule; *s != '\0'; ++s) {
     if (*s == 'P') {
-      const bool met = PickPass(image, mod3, rows, columns, l, r, top, bottom, negative, pass, narrow, array);
+      const bool met = PickPass(image, mod3, rows, columns, l, r, top, bottom, negative, pass, array);
       ++pass;
       if (!met) skipScans = true;
       last = ErrorDetection(ec, array, codewords);

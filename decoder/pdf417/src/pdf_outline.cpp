@@ -3,22 +3,14 @@
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "pdf417/pdf_character.h"
+#include "pdf_points.h"
 
 namespace DEC2DZarn {
 
+using pdfpoints::Centre;
+using pdfpoints::MidSegment;
+
 namespace {
-
-Point Centre(const Point& p, const Point& q) {
-  Point c{};
-  Geometry::CalcCenterPoint(p, q, c);
-  return c;
-}
-
-Point Centre(const LineSegment& s) { return Centre(s.start, s.end); }
-
-LineSegment MidSegment(const LineSegment& a, const LineSegment& b) {
-  return LineSegment{Centre(a.start, b.start), Centre(a.end, b.end)};
-}
 
 Point Reflect(const Point& about, const Point& p) { return Point{2 * about.x - p.x, 2 * about.y - p.y}; }
 
@@ -47,14 +39,9 @@ bool Cross(const Point& a, const Point& b, const Line& with, Point& out) {
 
 // (a·p + b·q) / (a + b) per end point, rounded.
 LineSegment Weighted(std::int64_t a, const LineSegment& p, std::int64_t b, const LineSegment& q) {
-  while (a > INT32_MAX || b > INT32_MAX || a + b > INT32_MAX) {
-    a >>= 1;
-    b >>= 1;
-  }
-  if (a + b == 0) return MidSegment(p, q);
   LineSegment out{};
-  Geometry::CalcDividingPoint(static_cast<int>(a), p.start, static_cast<int>(b), q.start, out.start);
-  Geometry::CalcDividingPoint(static_cast<int>(a), p.end, static_cast<int>(b), q.end, out.end);
+  pdfpoints::DividingPoint64(a, p.start, b, q.start, out.start);
+  pdfpoints::DividingPoint64(a, p.end, b, q.end, out.end);
   return out;
 }
 

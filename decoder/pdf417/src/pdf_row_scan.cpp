@@ -4,25 +4,14 @@
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "pdf417/pdf_column_pick.h"
+#include "pdf_points.h"
 
 namespace DEC2DZarn {
 
+using pdfpoints::DividingPoint64;
+using pdfpoints::FitsInt32;
+
 namespace {
-
-bool FitsInt32(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
-
-// (a·p + b·q) / (a + b), rounded; p when the weights cancel.
-void DividingPoint64(std::int64_t a, const Point& p, std::int64_t b, const Point& q, Point& out) {
-  while (!FitsInt32(a) || !FitsInt32(b) || !FitsInt32(a + b)) {
-    a >>= 1;
-    b >>= 1;
-  }
-  if (a + b == 0) {
-    out = p;
-    return;
-  }
-  Geometry::CalcDividingPoint(static_cast<int>(a), p, static_cast<int>(b), q, out);
-}
 
 Point Moved(const Point& p, std::int32_t dx, std::int32_t dy) { return Point{p.x + dx, p.y + dy}; }
 

@@ -4,39 +4,12 @@
 #include "core/pixel_walk.h"
 #include "pdf417/pdf_character.h"
 #include "pdf417/pdf_outline.h"
+#include "pdf_points.h"
 
 namespace DEC2DZarn {
 
-namespace {
-
-bool Fits(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
-
-// (a·p + b·q) / (a + b), rounded, with 64-bit weights halved until they fit.
-void Divide(std::int64_t a, const Point& p, std::int64_t b, const Point& q, Point& out) {
-  while (!Fits(a) || !Fits(b) || !Fits(a + b)) {
-    a >>= 1;
-    b >>= 1;
-  }
-  if (a + b == 0) {
-    Geometry::CalcCenterPoint(p, q, out);
-    return;
-  }
-  Geometry::CalcDividingPoint(static_cast<int>(a), p, static_cast<int>(b), q, out);
-}
-
-Point Centre(const Point& p, const Point& q) {
-  Point c{};
-  Geometry::CalcCenterPoint(p, q, c);
-  return c;
-}
-
-Point Centre(const LineSegment& s) { return Centre(s.start, s.end); }
-
-LineSegment MidSegment(const LineSegment& a, const LineSegment& b) {
-  return LineSegment{Centre(a.start, b.start), Centre(a.end, b.end)};
-}
-
-}  // namespace
+using pdfpoints::Centre;
+using pdfpoints::MidSegment;
 
 // ---------------------------------------------------------------------------------------------
 // Stacks
@@ -84,8 +57,8 @@ void DataCharacterStack::SetVerticalData() {
   for (int k = 0; k < 17; ++k) {
     const std::int64_t a = (33 - 2 * k) * he, b = (2 * k + 1) * hs;
     Point t{}, u{};
-    Divide(a, b0.start, b, b0.end, t);
-    Divide(a, bn.start, b, bn.end, u);
+    pdfpoints::DividingPoint64(a, b0.start, b, b0.end, t);
+    pdfpoints::DividingPoint64(a, bn.start, b, bn.end, u);
     Geometry::CalcLine(t, u, moduleLines[k]);
   }
 }
@@ -160,15 +133,15 @@ void CalcSymbolOutlineSubroutine::CalcDividingSegment(const LineSegment& top, co
     out = MidSegment(top, bottom);
     return;
   }
-  Divide(a, bottom.start, b, top.start, out.start);
-  Divide(a, bottom.end, b, top.end, out.end);
+  pdfpoints::DividingPoint64(a, bottom.start, b, top.start, out.start);
+  pdfpoints::DividingPoint64(a, bottom.end, b, top.end, out.end);
 }
 
 void CalcSymbolOutlineSubroutine::CalcNextPoint(const LineSegment& nearSide, const LineSegment& farSide,
                                                 const Point& p, Point& out) {
   const std::int64_t a = Geometry::CalcEuclideanDistance(p, nearSide.start);
   const std::int64_t b = Geometry::CalcEuclideanDistance(p, nearSide.end);
-  Divide(b, farSide.start, a, farSide.end, out);
+  pdfpoints::DividingPoint64(b, farSide.start, a, farSide.end, out);
 }
 
 bool CalcSymbolOutlineSubroutine::SetIndicatorStackFromData(const ColumnData& column, bool right, int rmin, int rmax,

@@ -69,6 +69,19 @@ TEST(PdfRowLines, FewerThanThreeRowsRefused) {
 // ---------------------------------------------------------------------------------------------
 // Vote
 
+// A 3-column, 4-row matrix whose row 2 of column 1 (index 7) has no value.
+struct Matrix {
+  unsigned short cw[2700], er[2700];
+  StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(cw, 2700);
+  StackInterface<unsigned short> erasures = StackInterface<unsigned short>::Over(er, 2700);
+  void ExpectOnlyErasureSeven() const {
+    ASSERT_EQ(codewords.Count(), 12u);
+    ASSERT_EQ(erasures.Count(), 1u);
+    EXPECT_EQ(erasures[0], 7);
+    EXPECT_EQ(codewords[7], 0);
+  }
+};
+
 ColumnDataElement Reading(int row, unsigned value, unsigned score) {
   ColumnDataElement e{};
   e.rowNumber = static_cast<std::int8_t>(row);
@@ -118,14 +131,10 @@ TEST(PdfColumnVote, MatrixRowMajorWithErasures) {
       store[col].elements.Push(Reading(row, 100 * col + row, 60000));
     }
   }
-  unsigned short cw[2700], er[2700];
-  StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(cw, 2700);
-  StackInterface<unsigned short> erasures = StackInterface<unsigned short>::Over(er, 2700);
-  array.GetCodeWords(codewords, erasures);
-  ASSERT_EQ(codewords.Count(), 12u);
-  ASSERT_EQ(erasures.Count(), 1u);
-  EXPECT_EQ(erasures[0], 7);
-  EXPECT_EQ(codewords[7], 0);
+  Matrix m;
+  array.GetCodeWords(m.codewords, m.erasures);
+  m.ExpectOnlyErasureSeven();
+  const StackInterface<unsigned short>& codewords = m.codewords;
   EXPECT_EQ(codewords[3], 0 * 100 + 1);  // row 1, column 0
   EXPECT_EQ(codewords[11], 2 * 100 + 3);
   EXPECT_FALSE(array.Fill(31, 4));
@@ -204,14 +213,10 @@ TEST(PdfStacks, OutlineMatrixGivesErasureSeven) {
   array.count = 3;
   array.columns = 3;
   array.rows = 4;
-  unsigned short cw[2700], er[2700];
-  StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(cw, 2700);
-  StackInterface<unsigned short> erasures = StackInterface<unsigned short>::Over(er, 2700);
-  array.GetCodeWords(codewords, erasures);
-  ASSERT_EQ(codewords.Count(), 12u);
-  ASSERT_EQ(erasures.Count(), 1u);
-  EXPECT_EQ(erasures[0], 7);
-  EXPECT_EQ(codewords[7], 0);
+  Matrix m;
+  array.GetCodeWords(m.codewords, m.erasures);
+  m.ExpectOnlyErasureSeven();
+  const StackInterface<unsigned short>& codewords = m.codewords;
   EXPECT_EQ(codewords[5], 10 * 2 + 1);
 }
 

@@ -33,6 +33,8 @@ class MicroPDFPartialScanData : public PartialScanData<6> {
 
  private:
   bool Counts(bool reverse, int (&bars)[3], int (&spaces)[3]) const;
+  // The first widening trial that gives a row address (read either way when bothWays).
+  bool Search(bool reverse, bool bothWays, unsigned& pattern) const;
   void Write(unsigned pattern, BarSymbolForPDF& out) const;
 };
 

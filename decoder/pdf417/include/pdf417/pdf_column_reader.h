@@ -89,7 +89,7 @@ class DataColumnPickSubroutine {
   // One pass of cells over the columns from both sides; false when neither side could step.
   bool PickPass(const GrayImage& image, const Mod3OfCluster& mod3, unsigned rows, unsigned columns,
                 const ColumnData* left, const ColumnData* right, const Line& top, const Line& bottom, bool negative,
-                unsigned pass, bool narrowSymbol, DataColumnArray& array) const;
+                unsigned pass, DataColumnArray& array) const;
   bool ScanCycle(const GrayImage& image, const RowScanLineGenerator& generator, unsigned rows, unsigned columns,
                  const Mod3OfCluster& mod3, const ColumnData* left, const ColumnData* right, bool negative,
                  unsigned sub, DataColumnArray& array) const;
