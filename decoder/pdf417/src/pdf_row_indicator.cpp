@@ -73,6 +73,12 @@ bool RowIndicatorColumnData::CalcMod3OfCluster(Mod3OfCluster& out) const {
     }
   }
   if (out.count < 3) return false;
+  // Within a single row group the order of appearance does not tell which way the column runs
+  // (an upside-down symbol of up to three rows would number its rows backwards).
+  if (rises == 0 && falls == 0) {
+    out.Clear();
+    return false;
+  }
   if (rises < falls) {
     for (std::uint8_t& r : out.row) r = static_cast<std::uint8_t>(2 - r);
   }

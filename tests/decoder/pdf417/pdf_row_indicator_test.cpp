@@ -112,6 +112,10 @@ TEST(PdfRowIndicator, ClusterOrderAndRows) {
   EXPECT_EQ(m.row[2], 2);  // cluster 6, met first in its group, is row mod 3 = 2
   EXPECT_EQ(m.row[1], 1);
   EXPECT_EQ(m.row[0], 0);
+  // One row group only (a symbol of up to three rows): no direction, so no order either.
+  Indicators single(false, {0, 1, 2});
+  EXPECT_FALSE(single.CalcMod3OfCluster(m));
+  EXPECT_EQ(m.count, 0);
   // Never three clusters inside one row group: no order.
   Indicators sparse(false, {0, 4, 8});
   EXPECT_FALSE(sparse.CalcMod3OfCluster(m));
