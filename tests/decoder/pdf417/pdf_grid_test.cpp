@@ -450,3 +450,110 @@ TEST(PdfStacks, ThreeRowIndicatorRowsOnlyCentreTheMiddleRow) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace DEC2DZarn;
+
+struct EdgeRig {
+  CalcEdgePositionSubroutine position;
+  CalcSegmentScoreSubroutine score;
+  CalcPatternLuminanceSubroutine luminance;
+  CalcDataRegionSubroutine region{position};
+  CalcSymbolOutlineSubroutine outline{position, score, luminance};
+};
+
+EdgeRig& Rig() {
+  static EdgeRig* rig = new EdgeRig;
+  return *rig;
+}
+
+TEST(PdfOutlineEdges, LowSymbolFarEdgeRowByRow) {
+  // Light left of x = 40 px, dark right of it, the edge blurred over eight pixels.
+  Canvas c(80, 60, 820);
+  for (int x = 36; x < 80; ++x) {
+    c.Fill(x, x + 1, 0, 60, static_cast<std::uint16_t>(x >= 44 ? 120 : 820 - (x - 36) * 700 / 8));
+  }
+  Line line{};
+  ASSERT_TRUE(Rig().region.CalcLowSymbolEdgeLine(c.image, 4, LineSegment{P(41 * 256, 10 * 256), P(41 * 256, 50 * 256)},
+                                                 Vector{256, 0}, Vector{-256, 0}, line));
+  ASSERT_NE(line.a, 0);
+  for (int y : {15, 30, 45}) {
+    const double x = -(static_cast<double>(line.b) * y * 256 + line.c) / line.a / 256;
+    EXPECT_NEAR(x, 40, 1.5) << y;  // the middle level of the three steps either side
+  }
+  // No edge to find on a flat image; a row off the image fails the search.
+  Canvas flat(80, 60, 500);
+  EXPECT_FALSE(Rig().region.CalcLowSymbolEdgeLine(flat.image, 4, LineSegment{P(41 * 256, 10 * 256), P(41 * 256, 50 * 256)},
+                                                  Vector{256, 0}, Vector{-256, 0}, line));
+  EXPECT_FALSE(Rig().region.CalcLowSymbolEdgeLine(c.image, 4, LineSegment{P(41 * 256, -10 * 256), P(41 * 256, 50 * 256)},
+                                                  Vector{256, 0}, Vector{-256, 0}, line));
+}
+
+TEST(PdfOutlineEdges, ColumnEdgePointNearACorner) {
+  // Light above y = 30 px, dark below.
+  Canvas c(80, 60, 820);
+  c.Fill(0, 80, 30, 60, 120);
+  Point edge{};
+  ASSERT_TRUE(Rig().region.CalcColumnEdgePoint(c.image, P(20 * 256, 27 * 256), P(24 * 256, 27 * 256), Vector{0, 512},
+                                               edge));
+  EXPECT_NEAR(edge.y / 256.0, 30, 1.0);
+  // Flat: no step exceeds the noise floor.
+  Canvas flat(80, 60, 500);
+  EXPECT_FALSE(Rig().region.CalcColumnEdgePoint(flat.image, P(20 * 256, 27 * 256), P(24 * 256, 27 * 256),
+                                                Vector{0, 512}, edge));
+  // A probe leaving the image.
+  EXPECT_FALSE(Rig().region.CalcColumnEdgePoint(c.image, P(20 * 256, 56 * 256), P(24 * 256, 56 * 256), Vector{0, 512},
+                                                edge));
+}
+
+TEST(PdfOutlineEdges, SymbolEdgeNeedsTwoEdgePoints) {
+  PDFCharacterTable::Initialize();
+  unsigned pattern = 0;
+  ASSERT_TRUE(PDFCharacterTable::ValueAndClusterToPattern(417, 0, pattern));
+  // The row's codeword drawn at y 20-30 px, paper above: the edge is y = 20.
+  Canvas c(120, 60, 820);
+  for (int k = 0; k < 17; ++k) {
+    if (((pattern >> (16 - k)) & 1u) == 0) c.Fill(10 + 3 * k, 13 + 3 * k, 20, 30, 120);
+  }
+  const LineSegment row{P(10 * 256, 25 * 256), P(61 * 256, 25 * 256)};
+  const LineSegment outer{P(10 * 256, 15 * 256), P(61 * 256, 15 * 256)};
+  LineSegment out{};
+  ASSERT_TRUE(Rig().outline.CalcSymbolBorderSegment(c.image, false, false, row, outer, pattern, out));
+  EXPECT_NEAR(out.start.y / 256.0, 20, 1.0);
+  EXPECT_NEAR(out.end.y / 256.0, 20, 1.0);
+  // Only one bar reaches the edge: one edge point, no line.
+  Canvas one(120, 60, 820);
+  one.Fill(10, 13, 20, 30, 120);
+  EXPECT_FALSE(Rig().outline.CalcSymbolBorderSegment(one.image, false, false, row, outer, pattern, out));
+}
+
+TEST(PdfOutlineEdges, QuietZoneSearchLeavingTheImageFails) {
+  PDFCharacterTable::Initialize();
+  unsigned pattern = 0;
+  ASSERT_TRUE(PDFCharacterTable::ValueAndClusterToPattern(417, 0, pattern));
+  // A row of codewords filling the image down to its top edge: no quiet zone before the border.
+  Canvas c(120, 40, 820);
+  for (int k = 0; k < 17; ++k) {
+    if (((pattern >> (16 - k)) & 1u) == 0) c.Fill(10 + 3 * k, 13 + 3 * k, 0, 40, 120);
+  }
+  const LineSegment row{P(10 * 256, 12 * 256), P(61 * 256, 12 * 256)};
+  const LineSegment border{P(10 * 256, 14 * 256), P(61 * 256, 14 * 256)};
+  bool dark = false;
+  LineSegment out{};
+  EXPECT_FALSE(Rig().outline.CalcSymbolOuterSegment(c.image, false, border, row, Vector{0, -768}, Vector{0, -768},
+                                                    pattern, dark, out));
+  // With paper above the row the search stops at the first segment in the quiet zone.
+  Canvas q(120, 60, 820);
+  for (int k = 0; k < 17; ++k) {
+    if (((pattern >> (16 - k)) & 1u) == 0) q.Fill(10 + 3 * k, 13 + 3 * k, 30, 60, 120);
+  }
+  const LineSegment row2{P(10 * 256, 32 * 256), P(61 * 256, 32 * 256)};
+  const LineSegment border2{P(10 * 256, 34 * 256), P(61 * 256, 34 * 256)};
+  ASSERT_TRUE(Rig().outline.CalcSymbolOuterSegment(q.image, false, border2, row2, Vector{0, -768}, Vector{0, -768},
+                                                   pattern, dark, out));
+  EXPECT_LT(out.start.y, 30 * 256);
+  EXPECT_FALSE(dark);
+}
+
+}  // namespace
