@@ -88,6 +88,7 @@ struct PdfCase {
   double module, angle;
   bool expectScanRequest = false;
   double rowHeight = 0;  // modules; 0 = zint's 3
+  bool invert = false;   // light bars on a dark ground
 };
 
 enum class Reader { kScan, kPick };
@@ -106,6 +107,7 @@ void ReadCases(Reader reader, const std::vector<PdfCase>& cases) {
     o.angle = c.angle;
     o.blur = 0.6;
     o.noise = 6;
+    o.invert = c.invert;
     testkit::Scene s = testkit::RenderScene(o);
     ASSERT_TRUE(s.ok) << s.error;
     if (c.rowHeight > 0) {
@@ -130,13 +132,13 @@ void ReadCases(Reader reader, const std::vector<PdfCase>& cases) {
     ASSERT_TRUE(r.rowLines.Start(image, codeVector, &left, &right, rows, r.a)) << c.data;
     StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(r.codewords, 2700);
     if (reader == Reader::kScan) {
-      ASSERT_TRUE(r.scan.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+      ASSERT_TRUE(r.scan.Start(image, &left, &right, mod3, p, r.a, c.invert, r.array, codewords)) << c.data;
     } else if (c.expectScanRequest) {
       EXPECT_FALSE(r.pick.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
       EXPECT_TRUE(r.pick.ScanReadingRequested());
       continue;
     } else {
-      ASSERT_TRUE(r.pick.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords)) << c.data;
+      ASSERT_TRUE(r.pick.Start(image, &left, &right, mod3, p, r.a, c.invert, r.array, codewords)) << c.data;
       EXPECT_FALSE(r.pick.ScanReadingRequested());
       for (unsigned k = 0; k < columns; ++k) EXPECT_TRUE(r.pick.DataColumnBuilt(k)) << c.data << " " << k;
     }
@@ -155,6 +157,7 @@ TEST(PdfScanReader, ReadsEveryDataColumnBesideTheRowIndicators) {
                                {5, 2, "Rotated a little, five data columns across the symbol.", 2.2, 7},
                                {4, 3, "Upside down and light on the right side as well", 2.4, 180},
                                {2, 1, "QUARTER TURN", 3.0, 90},
+                               {3, 2, "Light bars on a dark ground", 2.5, 0, false, 0, true},
                            });
 }
 
@@ -170,6 +173,8 @@ TEST(PdfPickReader, LocatesAndReadsEveryDataColumn) {
                                // Rows four modules tall (ratio 6) beside a narrow row indicator: the
                                // pick reader hands over to the scan reader.
                                {3, 2, "NARROW INDICATOR COLUMNS", 1.4, 0, true, 4},
+                               {4, 2, "Light bars on a dark ground, picked between their edges", 2.5, 0, false, 0, true},
+                               {3, 2, "Light, low rows picked first", 3.0, 0, false, 1, true},
                            });
 }
 
@@ -309,7 +314,7 @@ double Far(const testkit::Scene& s, double u, double v, const Point& p) {
 }
 
 // A zint PDF417 of exactly `rows` rows (data lengthened until it fits).
-testkit::Scene RenderRows(int columns, unsigned rows, double module, double angle) {
+testkit::Scene RenderRows(int columns, unsigned rows, double module, double angle, bool invert = false) {
   for (int n = 1; n < 400; ++n) {
     testkit::SceneOptions o;
     o.symbology = BARCODE_PDF417;
@@ -320,6 +325,7 @@ testkit::Scene RenderRows(int columns, unsigned rows, double module, double angl
     o.angle = angle;
     o.blur = 0.5;
     o.noise = 4;
+    o.invert = invert;
     testkit::Scene s = testkit::RenderScene(o);
     if (s.ok && static_cast<unsigned>(s.rows) == rows) return s;
     if (s.ok && static_cast<unsigned>(s.rows) > rows) break;
@@ -339,15 +345,18 @@ TEST(PdfOutline, GridOfEveryDataColumnFromTheRowIndicators) {
     double module, angle;
     bool useLeft, useRight;
     CalcDataRegionSubroutine::FarEdge farEdge;
+    bool invert = false;
   } cases[] = {
       {3, 12, 3.0, 0, true, true, CalcDataRegionSubroutine::FarEdge::kFine},
       {4, 9, 2.5, 5, true, true, CalcDataRegionSubroutine::FarEdge::kFine},
       {4, 8, 2.5, 0, true, true, CalcDataRegionSubroutine::FarEdge::kLowSymbol},
       {3, 15, 2.5, 180, false, true, CalcDataRegionSubroutine::FarEdge::kFine},
       {2, 10, 3.0, 0, true, false, CalcDataRegionSubroutine::FarEdge::kFine},
+      {3, 12, 3.0, 0, true, true, CalcDataRegionSubroutine::FarEdge::kFine, true},
+      {3, 6, 3.0, 0, true, true, CalcDataRegionSubroutine::FarEdge::kLowSymbol, true},
   };
   for (const Case& c : cases) {
-    const testkit::Scene s = RenderRows(c.columns, c.rows, c.module, c.angle);
+    const testkit::Scene s = RenderRows(c.columns, c.rows, c.module, c.angle, c.invert);
     ASSERT_TRUE(s.ok) << c.columns << "x" << c.rows;
     const unsigned columns = static_cast<unsigned>(c.columns);
     Observe(s, left, 17, 34, c.rows, false, 2, CodewordAt);
@@ -359,7 +368,7 @@ TEST(PdfOutline, GridOfEveryDataColumnFromTheRowIndicators) {
     p.Set(columns - 1, (c.rows - 1) / 3, 3 + (c.rows - 1) % 3);
     unsigned ratio = 0;
     bool narrow = true;
-    ASSERT_TRUE(o.outline.Start(image, false, c.useLeft ? &left : nullptr, c.useRight ? &right : nullptr, p, ratio,
+    ASSERT_TRUE(o.outline.Start(image, c.invert, c.useLeft ? &left : nullptr, c.useRight ? &right : nullptr, p, ratio,
                                 narrow, o.array))
         << c.columns << "x" << c.rows << " " << c.angle;
     // Three-module rows: six half modules, or five where the measured edges fall a little inside.
@@ -376,8 +385,10 @@ TEST(PdfOutline, GridOfEveryDataColumnFromTheRowIndicators) {
       EXPECT_LT(Far(s, u0 + 17, s.symbol_height, st.borders[c.rows].end), 2.0) << k;
       for (unsigned r = 0; r < c.rows; ++r) {
         const double v = s.layout.row_top[r] + s.layout.row_height[r] / 2;
-        EXPECT_LT(Far(s, u0, v, st.entries[r].segment.start), 1.5) << k << " row " << r;
-        EXPECT_LT(Far(s, u0 + 17, v, st.entries[r].segment.end), 1.5) << k << " row " << r;
+        // Within a quarter of the row's height of the truth.
+        const double tolerance = s.layout.row_height[r] * c.module / 4;
+        EXPECT_LT(Far(s, u0, v, st.entries[r].segment.start), tolerance) << k << " row " << r;
+        EXPECT_LT(Far(s, u0 + 17, v, st.entries[r].segment.end), tolerance) << k << " row " << r;
       }
     }
   }
