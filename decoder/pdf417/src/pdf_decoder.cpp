@@ -971,7 +971,7 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
 }
 
 bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
-  if (usePipeline_) return pipeline_.Start(image, line, inverted, label) != 0;
+  if (usePipeline_ && pipeline_.Start(image, line, inverted, label) != 0) return true;
   // A thin region along the line; the reading runs on past it while its lines meet the symbol.
   const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
   const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;
@@ -1005,10 +1005,12 @@ bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inv
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
+  // The image pipeline first; the line reader below still reads what it does not yet (symbols
+  // of 1.5 pixels per module, some MicroPDF417 at steep angles).
   if (usePipeline_) {
     const int result = pipeline_.Start(image, region, label);
+    if (result != 0) return result;
     status = pipeline_.status;
-    return result;
   }
   if (settings_ == nullptr) return 0;
   const int polarity = settings_->Pdf417Polarity();

@@ -19,21 +19,28 @@ int PDFImagePipeline::Start(const GrayImage& image, const Region& region, Decode
   const int polarity = settings_ != nullptr ? settings_->Pdf417Polarity() : 0;
   positive_ = polarity == 0 || polarity == 2;
   negative_ = polarity == 1 || polarity == 2;
-  Point p, q;
-  Geometry::CalcCenterPoint(region.corner[0], region.corner[3], p);
-  Geometry::CalcCenterPoint(region.corner[1], region.corner[2], q);
-  if (p == q) return 0;
-  Line line;
-  Geometry::CalcLine(p, q, line);
-  LineSegment whole;
-  const Rectangle border{0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
-  if (!Geometry::CalcLineSegment(line, RectangleBorder::FromRectangle(border), whole)) return 0;
-  // Along P to Q.
-  const std::int64_t along = static_cast<std::int64_t>(whole.end.x - whole.start.x) * (q.x - p.x) +
-                             static_cast<std::int64_t>(whole.end.y - whole.start.y) * (q.y - p.y);
-  if (along < 0) whole = LineSegment{whole.end, whole.start};
   const bool micro = settings_ != nullptr && settings_->ReadMicroPdf417();
-  return StartPart(image, whole, micro ? 1 : 5, label);
+  // The line through the middles of sides 3-0 and 1-2; a region whose corners were numbered from
+  // another corner of the symbol is read across the other two sides when the first line finds no
+  // start/stop pair.
+  for (int across = 0; across < 2; ++across) {
+    Point p, q;
+    Geometry::CalcCenterPoint(region.corner[across == 0 ? 0 : 1], region.corner[across == 0 ? 3 : 0], p);
+    Geometry::CalcCenterPoint(region.corner[across == 0 ? 1 : 2], region.corner[across == 0 ? 2 : 3], q);
+    if (p == q) continue;
+    Line line;
+    Geometry::CalcLine(p, q, line);
+    LineSegment whole;
+    const Rectangle border{0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
+    if (!Geometry::CalcLineSegment(line, RectangleBorder::FromRectangle(border), whole)) continue;
+    // Along P to Q.
+    const std::int64_t along = static_cast<std::int64_t>(whole.end.x - whole.start.x) * (q.x - p.x) +
+                               static_cast<std::int64_t>(whole.end.y - whole.start.y) * (q.y - p.y);
+    if (along < 0) whole = LineSegment{whole.end, whole.start};
+    const int result = StartPart(image, whole, micro ? 1 : 5, label);
+    if (result != 0 || trace_.pairFound || microColumns_.count > 0) return result;
+  }
+  return 0;
 }
 
 int PDFImagePipeline::Start(const GrayImage& image, const LineSegment& line, bool negative, DecodedLabel& label) {

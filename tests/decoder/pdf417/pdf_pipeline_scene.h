@@ -24,12 +24,13 @@ inline Rig& TheRig() {
 }
 
 inline testkit::Scene Render(double angle, bool invert, double module = 2.5, int columns = 4, int level = 2,
-                              const std::string& data = "finder columns 0123456789") {
+                              const std::string& data = "finder columns 0123456789", int rows = 0) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_PDF417;
   o.data = data;
   o.option_1 = level;
   o.option_2 = columns;
+  o.option_3 = rows;
   o.module = module;
   o.angle = angle;
   o.blur = 0.6;

@@ -80,4 +80,150 @@ TEST(PdfPipeline, ReadsScenes) {
   }
 }
 
+// The outline reading by the symbol's height: up to 8 rows the far edge comes from the low-symbol
+// search, from 9 rows from the fine edge.
+TEST(PdfPipeline, OutlineFarEdgeByRows) {
+  const std::string text = "far edge";
+  for (int rows : {8, 9}) {
+    const testkit::Scene s = Render(0, false, 2.5, 3, 1, text, rows);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(s.rows, rows);
+    DecodedLabel label;
+    EXPECT_EQ(Read(s, label), text) << rows;
+    const PdfPipelineTrace& t = ThePipeline().Trace();
+    EXPECT_TRUE(t.outline) << rows;
+    EXPECT_EQ(t.farEdgeLowSymbol, rows == 8) << rows;
+    EXPECT_EQ(t.farEdgeFine, rows == 9) << rows;
+  }
+}
+
+// With the outline off (test switch) the column reading reads: the pick reader from 9 rows on, the
+// scan reader below, also for a single data column.
+TEST(PdfPipeline, ColumnPathWithTheOutlineOff) {
+  CalcSymbolOutlineSubroutine& outline = ThePipeline().Outline();
+  outline.enabled = false;
+  const struct {
+    const char* name;
+    int columns, rows;
+    bool pick;
+  } cases[] = {
+      {"12 rows", 4, 12, true},
+      {"9 rows", 3, 9, true},
+      {"8 rows", 3, 8, false},
+      {"one data column", 1, 10, true},
+      {"one data column, 8 rows", 1, 8, false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.columns == 1 ? "c1" : std::string("column path ") + c.name;
+    const testkit::Scene s = Render(0, false, 3.0, c.columns, 1, text, c.rows);
+    ASSERT_TRUE(s.ok) << s.error;
+    DecodedLabel label;
+    EXPECT_EQ(Read(s, label), text) << c.name;
+    const PdfPipelineTrace& t = ThePipeline().Trace();
+    EXPECT_FALSE(t.outline) << c.name;
+    EXPECT_EQ(t.columnPick, c.pick) << c.name;
+    if (!c.pick) {
+      EXPECT_TRUE(t.columnScan) << c.name;
+    }
+  }
+  outline.enabled = true;
+}
+
+// Status word: 1 after a found start/stop pair that gave no label, else 0.
+TEST(PdfPipeline, StatusWord) {
+  const std::string text = "status word";
+  const testkit::Scene s = Render(0, false, 2.5, 3, 2, text);
+  ASSERT_TRUE(s.ok) << s.error;
+  DecodedLabel label;
+  Settings& settings = TheSettings();
+  settings.maxLength = 3;  // the length check refuses the label
+  EXPECT_EQ(Read(s, label), "<none>");
+  EXPECT_EQ(ThePipeline().status, 1);
+  settings.maxLength = 8192;
+  EXPECT_EQ(Read(s, label), text);
+  EXPECT_EQ(ThePipeline().status, 0);
+  // No symbol at all: nothing found, status 0.
+  testkit::Scene blank = s;
+  for (auto& p : blank.frame.pixels) p = 800;
+  EXPECT_EQ(Read(blank, label), "<none>");
+  EXPECT_EQ(ThePipeline().status, 0);
+}
+
+// Polarity: light on dark only with NEGATIVE or BOTH, flag byte 1; PDF417 off reads nothing.
+TEST(PdfPipeline, PolarityAndSettings) {
+  const std::string text = "light on dark";
+  const testkit::Scene s = Render(0, true, 2.5, 3, 2, text);
+  ASSERT_TRUE(s.ok) << s.error;
+  Settings& settings = TheSettings();
+  for (int polarity : {0, 1, 2}) {
+    settings.polarity = polarity;
+    DecodedLabel label;
+    EXPECT_EQ(Read(s, label), polarity == 0 ? "<none>" : text) << polarity;
+    if (polarity != 0) {
+      EXPECT_TRUE(label.negative);
+    }
+  }
+  settings.polarity = 0;
+  settings.read = false;
+  DecodedLabel label;
+  const testkit::Scene d = Render(0, false, 2.5, 3, 2, text);
+  EXPECT_EQ(Read(d, label), "<none>");
+  settings.read = true;
+  // Line mode reads whatever the settings say.
+  settings.read = false;
+  settings.maxLength = 1;
+  const GrayImage image = ImageOf(d);
+  ASSERT_NE(ThePipeline().Start(image, LineThrough(d, image), false, label), 0);
+  EXPECT_EQ(std::string(label.data, label.DataLength()), text);
+  settings.read = true;
+  settings.maxLength = 8192;
+}
+
+// The left row indicators covered: the symbol is read from the right ones.
+TEST(PdfPipeline, CoveredLeftIndicatorsReadFromTheRight) {
+  const std::string text = "left indicators covered 0123456789";
+  for (double angle : {0.0, 180.0}) {
+    testkit::Scene s = Render(angle, false, 3.0, 4, 2, text);
+    ASSERT_TRUE(s.ok);
+    for (double u = 17.0; u <= 33.0; u += 0.2) {
+      for (double v = 0; v <= s.symbol_height; v += 0.2) {
+        const testkit::Point p = s.ToFrame(u, v);
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        if (x >= 0 && y >= 0 && x < s.frame.width && y < s.frame.height) {
+          s.frame.pixels[static_cast<std::size_t>(y) * s.frame.width + x] = 820;
+        }
+      }
+    }
+    DecodedLabel label;
+    EXPECT_EQ(Read(s, label), text) << angle;
+  }
+}
+
+// MicroPDF417 through the same pipeline: data, "]L0".
+TEST(PdfPipeline, MicroPdf417) {
+  Settings& settings = TheSettings();
+  settings.micro = true;
+  for (int k = 0; k < 8; ++k) {
+    const int columns = 1 + k % 4;
+    const std::string data = "micro " + std::to_string(k);
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MICROPDF417;
+    o.data = data;
+    o.option_2 = columns;
+    o.module = 2.5;
+    o.angle = k < 4 ? 0.0 : 180.0;
+    o.blur = 0.6;
+    o.noise = 6;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    DecodedLabel label;
+    EXPECT_EQ(Read(s, label), data) << k;
+    char aim[8] = {};
+    label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, "]L0") << k;
+    EXPECT_EQ(ThePipeline().Trace().columns, static_cast<unsigned>(columns)) << k;
+  }
+  settings.micro = false;
+}
+
 }  // namespace

@@ -136,9 +136,9 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   bool lineMode_ = false;
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
 
-  // The image pipeline; when it is on, both entries read through it alone.
+  // The image pipeline, tried first by both entries.
   PDFImagePipeline pipeline_{settings_};
-  bool usePipeline_ = false;
+  bool usePipeline_ = true;
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   unsigned short erasures_[PDFErrorDetection::kCapacity];
