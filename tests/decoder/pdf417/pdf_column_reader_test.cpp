@@ -488,3 +488,50 @@ TEST(PdfColumnStages, NoiseFramesAndWildColumnsStayInside) {
     }
   }
 }
+
+TEST(MicroPdfSizes, SizeVoteAtEveryAngle) {
+  static MicroFinderColumnData left, centre, right;
+  static MicroFinderColumnDataStack stack;
+  static MicroPDFVersionBallotBox::Entry store[MicroPDFVersionBallotBox::kEntries];
+  const MicroPDFVersionBallotBox ballot(store);
+  for (unsigned columns : {3u, 4u}) {
+    for (int angle = 0; angle < 360; angle += 17) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_MICROPDF417;
+      o.data = "MicroPDF417 size vote 0123456789";
+      o.option_2 = static_cast<int>(columns);
+      o.module = 2.5;
+      o.angle = angle;
+      const testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const unsigned rows = static_cast<unsigned>(s.rows);
+      const MicroPDFVersionTable::Element* size = nullptr;
+      for (const auto& e : MicroPDFVersionTable::table) {
+        if (e.columns == columns && e.rows == rows && e.ccA == 0) size = &e;
+      }
+      ASSERT_NE(size, nullptr);
+      const MicroLayout l = LayoutOf(columns);
+      // Running numbers as the tracking gives them: the row address, carried on past 52.
+      auto observe = [&](MicroFinderColumnData& c, double u0, unsigned position) {
+        ObserveRap(s, c, u0, rows, position == kFinderCentre);
+        c.sortType = std::fabs(s.corners[3].y - s.corners[0].y) >= std::fabs(s.corners[3].x - s.corners[0].x)
+                         ? ColumnData::SortY
+                         : ColumnData::SortX;
+        const unsigned first = (size->leftStart - 1u + (columns < 3 && position != 0 ? 1u : position) * size->step) % 52u + 1u;
+        for (unsigned i = 0; i < c.Count(); ++i) {
+          c[i].rowNumber = static_cast<std::int8_t>(first + static_cast<unsigned>(c[i].rowNumber));
+          c[i].value = static_cast<std::uint16_t>((first - 1u + static_cast<unsigned>(c[i].rowNumber) - first) % 52u + 1u);
+        }
+      };
+      observe(left, l.left, kFinderLeft);
+      observe(centre, l.centre, kFinderCentre);
+      observe(right, l.right, kFinderRight);
+      ballot.Reset();
+      MicroPDFVersionTable::Element chosen{};
+      Mod3OfCluster mod3;
+      ASSERT_TRUE(stack.GetMicroPDFVersion(ballot, &left, &centre, &right, chosen, mod3)) << columns << " at " << angle;
+      EXPECT_EQ(chosen.columns, columns) << angle;
+      EXPECT_EQ(chosen.rows, rows) << angle;
+    }
+  }
+}
