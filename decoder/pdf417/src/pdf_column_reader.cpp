@@ -78,7 +78,7 @@ int DataColumnScanSubroutine::Scan(const GrayImage& image, const ScanParameter& 
                                    DataColumnData& column) const {
   const int r = parameter.interpolatedRow;
   const int more = r < static_cast<int>(rows) ? 1 : 0;
-  if (r >= 0 && r < 90 && column.rowScore[r] > 45874) return 1;
+  if (r >= 0 && r < 90 && column.rowScore[r] >= DataColumnData::kGoodScore) return 1;
   unsigned largestStep = 0;
   if (!parameter.scanLine.Scan(image, scan_, buffer_, largestStep)) return 0;
   const unsigned n = parameter.codewordLength;

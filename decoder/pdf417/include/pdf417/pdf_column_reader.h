@@ -80,7 +80,6 @@ class DataColumnPickSubroutine {
                    bool negative, unsigned sub, DataColumnData& data) const;
   bool ErrorDetection(unsigned ecCount, const DataColumnArray& array, StackInterface<unsigned short>& codewords) const;
 
-  const PDFColumn& DataColumn(unsigned k) const { return data_[k]; }
   bool DataColumnBuilt(unsigned k) const { return built_[k]; }
 
  private:

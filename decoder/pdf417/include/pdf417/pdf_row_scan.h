@@ -31,7 +31,6 @@ class RowScanLineGenerator {
 
   unsigned Rows() const { return rows_; }
   unsigned StoredLines() const { return lines_.Count(); }
-  const Region& GetRegion() const { return region_; }
   int DirectionIndex() const { return directionIndex_; }
   const Vector& Direction() const { return direction_; }
 
@@ -69,7 +68,6 @@ class DataColumnData : public ColumnDataWithStore<480> {
   }
   // values[r]: the codeword that won row r's vote, kNone without a clear winner.
   void GetValue(Array<std::uint16_t, kMaxRows>& values) const;
-  bool RowIsGood(int row) const { return row >= 0 && row < static_cast<int>(kMaxRows) && rowScore[row] >= kGoodScore; }
 };
 
 class DataColumnArray {
