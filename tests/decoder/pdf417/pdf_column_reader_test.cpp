@@ -535,3 +535,55 @@ TEST(MicroPdfSizes, SizeVoteAtEveryAngle) {
     }
   }
 }
+
+TEST(PdfScanReader, CoveredColumnEndsTheReadingWithoutCorrection) {
+  PDFCharacterTable::Initialize();
+  static Readers r;
+  static SideColumn left, right;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_PDF417;
+  o.data = "Column two is covered by a label";
+  o.option_1 = 0;
+  o.option_2 = 4;
+  o.module = 3;
+  o.blur = 0.5;
+  o.noise = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const unsigned rows = static_cast<unsigned>(s.rows), columns = 4;
+  // Paper over data column 2.
+  const testkit::Point a = s.ToFrame(s.layout.col_left + 34 + 17 * 2, 0);
+  const testkit::Point b = s.ToFrame(s.layout.col_left + 34 + 17 * 3, s.symbol_height);
+  for (int y = static_cast<int>(a.y) - 2; y < static_cast<int>(b.y) + 2; ++y) {
+    for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+      s.frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.frame.width) + static_cast<std::size_t>(x)] = 820;
+    }
+  }
+  Observe(s, left, 17, 34, rows, false, 2, CodewordAt);
+  Observe(s, right, 34.0 + 17.0 * columns, 51.0 + 17.0 * columns, rows, true, 2, CodewordAt);
+  GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                  static_cast<unsigned>(s.frame.width), s.frame.pixels.data(), nullptr};
+  DecodeParameterForPDF p;
+  p.Set(columns - 1, (rows - 1) / 3, (rows - 1) % 3);
+  Mod3OfCluster mod3;
+  mod3.Push(0);
+  mod3.Push(3);
+  mod3.Push(6);
+  ASSERT_TRUE(r.rowLines.Start(image, Vector{0, 0}, &left, &right, rows, r.a));
+  StackInterface<unsigned short> codewords = StackInterface<unsigned short>::Over(r.codewords, 2700);
+  // Two error-correction codewords cannot restore a whole column: the reading ends, unread.
+  EXPECT_FALSE(r.scan.Start(image, &left, &right, mod3, p, r.a, false, r.array, codewords));
+  Array<std::uint16_t, 90> values{};
+  for (unsigned k = 0; k < columns; ++k) {
+    r.store[k].GetValue(values);
+    unsigned voted = 0;
+    for (unsigned row = 0; row < rows; ++row) voted += values[row] != DataColumnData::kNone ? 1u : 0u;
+    // The columns beside the covered one were read (the paper on the scan lines beyond them may
+    // cost a row), the covered one gave nothing.
+    if (k == 2) {
+      EXPECT_EQ(voted, 0u);
+    } else {
+      EXPECT_GT(voted, 2 * rows / 3) << k;
+    }
+  }
+}
