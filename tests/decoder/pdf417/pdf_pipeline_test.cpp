@@ -186,15 +186,7 @@ TEST(PdfPipeline, CoveredLeftIndicatorsReadFromTheRight) {
   for (double angle : {0.0, 180.0}) {
     testkit::Scene s = Render(angle, false, 3.0, 4, 2, text);
     ASSERT_TRUE(s.ok);
-    for (double u = 17.0; u <= 33.0; u += 0.2) {
-      for (double v = 0; v <= s.symbol_height; v += 0.2) {
-        const testkit::Point p = s.ToFrame(u, v);
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        if (x >= 0 && y >= 0 && x < s.frame.width && y < s.frame.height) {
-          s.frame.pixels[static_cast<std::size_t>(y) * s.frame.width + x] = 820;
-        }
-      }
-    }
+    CoverColumns(s, 17.0, 33.0);
     DecodedLabel label;
     EXPECT_EQ(Read(s, label), text) << angle;
   }
