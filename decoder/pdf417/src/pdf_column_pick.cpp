@@ -11,10 +11,10 @@ namespace {
 
 constexpr std::uint16_t kStopAtOnce = 58981;  // 0.9
 
-bool InsideImage(const GrayImage& image, const Point& p) {
+bool InsideImage(const GrayImage& image, const Point& p, std::int32_t margin = 1) {
   const std::int32_t x = p.x >> 8, y = p.y >> 8;
-  return x >= 1 && y >= 1 && x <= static_cast<std::int32_t>(image.width) - 2 &&
-         y <= static_cast<std::int32_t>(image.height) - 2;
+  return x >= margin && y >= margin && x <= static_cast<std::int32_t>(image.width) - 1 - margin &&
+         y <= static_cast<std::int32_t>(image.height) - 1 - margin;
 }
 
 Point Shifted(const Point& p, std::int64_t nx, std::int64_t ny, std::int64_t d) {
@@ -120,7 +120,8 @@ bool PDFColumnPickSubroutine::CalcCharacter(const GrayImage& image, const Point 
     Point moved[17];
     for (unsigned k = 0; k < 17; ++k) {
       moved[k] = Shifted(points[k], s * vx, s * vy, 136);
-      if (!InsideImage(image, moved[k])) return false;
+      // The laplacian reads one pixel further on each side.
+      if (!InsideImage(image, moved[k], laplacian ? 2 : 1)) return false;
     }
     std::uint16_t p = 0, score = 0;
     unsigned value = 0;
@@ -475,6 +476,10 @@ void CalcDataStackArraySubroutine::CalcTargetContrast(const GrayImage& image, co
   for (int k = 0; k < 17; ++k) {
     Point p;
     Geometry::CalcDividingPoint(33 - 2 * k, segment.start, 2 * k + 1, segment.end, p);
+    if (!InsideImage(image, p)) {
+      contrast = 0;
+      return;
+    }
     const unsigned l = GeometryEx::GetLuminance(image, p, 8);
     if (l > hi) hi = l;
     if (l < lo) lo = l;

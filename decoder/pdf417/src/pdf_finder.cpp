@@ -51,6 +51,18 @@ bool WalkInto(const GrayImage& image, const LineSegment& s, StackInterface<PickL
 // ---------------------------------------------------------------------------------------------
 // Scan lines
 
+namespace {
+
+// The scan line over a probe lengthened by a fifth at each end, in pixels.
+bool ProbeLine(const GrayImage& image, const LineSegment& s, unsigned margin, PDFScanLine& line) {
+  const int vx = s.end.x - s.start.x, vy = s.end.y - s.start.y;
+  const LineSegment pixels{{(s.start.x - vx / 5) / 256, (s.start.y - vy / 5) / 256},
+                           {(s.end.x + vx / 5) / 256, (s.end.y + vy / 5) / 256}};
+  return line.Set(image, pixels, margin);
+}
+
+}  // namespace
+
 bool PDFScanLine::Set(const GrayImage& image, const LineSegment& s, unsigned n) {
   bandWidth = n;
   const int margin = static_cast<int>(n);
@@ -285,11 +297,8 @@ int SearchFinderSubroutine::Start(const GrayImage& image, const LineSegment& lin
 bool SearchFinderSubroutine::CheckFinderCandidateIsEnabled(const GrayImage& image, const FinderCandidate& probe,
                                                            unsigned margin, FinderCandidate& out) {
   const LineSegment& s = probe.segment;
-  const int vx = s.end.x - s.start.x, vy = s.end.y - s.start.y;
-  const LineSegment pixels{{(s.start.x - vx / 5) / 256, (s.start.y - vy / 5) / 256},
-                           {(s.end.x + vx / 5) / 256, (s.end.y + vy / 5) / 256}};
   PDFScanLine line;
-  if (!line.Set(image, pixels, margin)) return false;
+  if (!ProbeLine(image, s, margin, line)) return false;
   PDFScanLineWithScanBuffer& scanned = lines_[0];
   if (!scanned.Scan(image, line, *scan_, buffers_[0])) return false;
   const StackInterface<ScanElement>& elements = scanned.buffer->elementStack;
@@ -660,11 +669,8 @@ bool SearchFinderSubroutine::RemoveDisabledMicroFinderCandidate(const GrayImage&
 bool SearchFinderSubroutine::CheckMicroFinderCandidateIsEnabled(const GrayImage& image, const FinderCandidate& probe,
                                                                 unsigned margin, FinderCandidate& out) {
   const LineSegment& s = probe.segment;
-  const int vx = s.end.x - s.start.x, vy = s.end.y - s.start.y;
-  const LineSegment pixels{{(s.start.x - vx / 5) / 256, (s.start.y - vy / 5) / 256},
-                           {(s.end.x + vx / 5) / 256, (s.end.y + vy / 5) / 256}};
   PDFScanLine line;
-  if (!line.Set(image, pixels, margin)) return false;
+  if (!ProbeLine(image, s, margin, line)) return false;
   std::int32_t a = 0, b = 0;
   line.CalcRealLineCoord(image, 8, s.start, a);
   line.CalcRealLineCoord(image, 8, s.end, b);

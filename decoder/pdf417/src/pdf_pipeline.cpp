@@ -3,6 +3,8 @@
 
 #include "pdf417/pdf_decoder.h"
 
+#include <initializer_list>
+
 namespace DEC2DZarn {
 
 PDFImagePipeline::PDFImagePipeline(const PdfSettings* settings) : settings_(settings) {
@@ -34,8 +36,9 @@ int PDFImagePipeline::Start(const GrayImage& image, const Region& region, Decode
     const Rectangle border{0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
     if (!Geometry::CalcLineSegment(line, RectangleBorder::FromRectangle(border), whole)) continue;
     // Along P to Q.
-    const std::int64_t along = static_cast<std::int64_t>(whole.end.x - whole.start.x) * (q.x - p.x) +
-                               static_cast<std::int64_t>(whole.end.y - whole.start.y) * (q.y - p.y);
+    const std::int64_t along =
+        (static_cast<std::int64_t>(whole.end.x) - whole.start.x) * (static_cast<std::int64_t>(q.x) - p.x) +
+        (static_cast<std::int64_t>(whole.end.y) - whole.start.y) * (static_cast<std::int64_t>(q.y) - p.y);
     if (along < 0) whole = LineSegment{whole.end, whole.start};
     const int result = StartPart(image, whole, micro ? 1 : 5, label);
     if (result != 0 || trace_.pairFound || microColumns_.count > 0) return result;
@@ -44,6 +47,12 @@ int PDFImagePipeline::Start(const GrayImage& image, const Region& region, Decode
 }
 
 int PDFImagePipeline::Start(const GrayImage& image, const LineSegment& line, bool negative, DecodedLabel& label) {
+  // A line that ends far outside the frame is no line through a component: refused before any
+  // arithmetic on its ends can overflow.
+  const std::int64_t far = 4 * (static_cast<std::int64_t>(image.width) + image.height) + 16;
+  for (const std::int32_t v : {line.start.x, line.start.y, line.end.x, line.end.y}) {
+    if (v < -far || v > far) return 0;
+  }
   lineMode_ = true;
   positive_ = !negative;
   negative_ = negative;
@@ -63,7 +72,9 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   const int found = search_.Start(image, scanLine, margin, pdfWanted, microWanted, !lineMode_, positive_, negative_,
                                   lineMode_, startStop_, &microColumns_);
   if (found == 0) return 0;
-  const Vector scanVector{scanLine.end.x - scanLine.start.x, scanLine.end.y - scanLine.start.y};
+  // The line as the search trimmed it to the frame.
+  const LineSegment& trimmed = search_.ScannedLine(0).line.segment;
+  const Vector scanVector{trimmed.end.x - trimmed.start.x, trimmed.end.y - trimmed.start.y};
   if (pdfWanted && DecodePDF417(image, scanVector, label) != 0) return found;
   if (microWanted && DecodeMicroPDF417(image, scanVector, label) != 0) return found;
   return 0;

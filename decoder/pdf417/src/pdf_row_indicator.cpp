@@ -200,6 +200,23 @@ bool RowIndicatorReading::Finish(RowIndicatorColumnData& left, RowIndicatorColum
   return any && parameters.Plausible();
 }
 
+bool RowIndicatorReading::Begin(const StartStopColumnData* start, const StartStopColumnData* stop,
+                                RowIndicatorColumnData& left, RowIndicatorColumnData& right, Mod3OfCluster& record) {
+  left.Empty();
+  right.Empty();
+  record.Clear();
+  const StartStopColumnData* sortFrom = start != nullptr ? start : stop;
+  if (sortFrom == nullptr) return false;
+  left.sortType = right.sortType = sortFrom->sortType;
+  return true;
+}
+
+void RowIndicatorReading::Append(const ColumnDataElement& e, unsigned weight, RowIndicatorVotes& votes,
+                                 RowIndicatorColumnData& out) {
+  out.elements.Push(e);
+  if (ParameterVoteTable* t = votes.For(out.rightSide, e.cluster)) t->Push(e.value % 30, static_cast<int>(weight));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 bool RowIndicatorScanSubroutine::Scan(const GrayImage& image, const Vector& codeVector,
@@ -244,8 +261,7 @@ bool RowIndicatorScanSubroutine::Scan(const GrayImage& image, const Vector& code
   sp.scanLine.CalcRealLineCoordPoint(image, symbol.begin, 8, e.start);
   sp.scanLine.CalcRealLineCoordPoint(image, symbol.end, 8, e.end);
   e.cluster = static_cast<std::int32_t>(symbol.kind);
-  out.elements.Push(e);
-  if (ParameterVoteTable* t = votes_.For(out.rightSide, e.cluster)) t->Push(value % 30, 1);
+  RowIndicatorReading::Append(e, 1, votes_, out);
   return true;
 }
 
@@ -253,12 +269,7 @@ bool RowIndicatorScanSubroutine::Start(const GrayImage& image, const Vector& cod
                                        const StartStopColumnData* start, const StartStopColumnData* stop,
                                        bool negative, RowIndicatorColumnData& left, RowIndicatorColumnData& right,
                                        Mod3OfCluster& record, DecodeParameterForPDF& parameters) {
-  left.Empty();
-  right.Empty();
-  record.Clear();
-  const StartStopColumnData* sortFrom = start != nullptr ? start : stop;
-  if (sortFrom == nullptr) return false;
-  left.sortType = right.sortType = sortFrom->sortType;
+  if (!RowIndicatorReading::Begin(start, stop, left, right, record)) return false;
   votes_.Clear();
   bool leftComplete = start == nullptr, rightComplete = stop == nullptr;
   bool voted = false;
@@ -350,8 +361,7 @@ bool RowIndicatorPickSubroutine::Scan(const GrayImage& image, const Vector& code
   e.start = cell.start;
   e.end = cell.end;
   e.cluster = cluster;
-  out.elements.Push(e);
-  if (ParameterVoteTable* v = votes_.For(out.rightSide, cluster)) v->Push(character.value % 30, character.score);
+  RowIndicatorReading::Append(e, character.score, votes_, out);
   return true;
 }
 
@@ -359,12 +369,7 @@ bool RowIndicatorPickSubroutine::Start(const GrayImage& image, const Vector& cod
                                        const StartStopColumnData* start, const StartStopColumnData* stop,
                                        bool negative, RowIndicatorColumnData& left, RowIndicatorColumnData& right,
                                        Mod3OfCluster& record, DecodeParameterForPDF& parameters) {
-  left.Empty();
-  right.Empty();
-  record.Clear();
-  const StartStopColumnData* sortFrom = start != nullptr ? start : stop;
-  if (sortFrom == nullptr) return false;
-  left.sortType = right.sortType = sortFrom->sortType;
+  if (!RowIndicatorReading::Begin(start, stop, left, right, record)) return false;
   const StartStopColumnData* patterns[2] = {start, stop};
   RowIndicatorColumnData* outputs[2] = {&left, &right};
   PDFColumn* patternColumns[2] = {&leftPattern_, &rightPattern_};

@@ -64,4 +64,17 @@ inline LineSegment LineThrough(const testkit::Scene& s, const GrayImage& image, 
   return out;
 }
 
+// Paper (level 820) over the modules u0 .. u1 of every row, symbol space.
+inline void CoverColumns(testkit::Scene& s, double u0, double u1) {
+  for (double u = u0; u <= u1; u += 0.2) {
+    for (double v = 0; v <= s.symbol_height; v += 0.2) {
+      const testkit::Point p = s.ToFrame(u, v);
+      const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+      if (x >= 0 && y >= 0 && x < s.frame.width && y < s.frame.height) {
+        s.frame.pixels[static_cast<std::size_t>(y) * s.frame.width + x] = 820;
+      }
+    }
+  }
+}
+
 }  // namespace pdftest

@@ -8,6 +8,7 @@
 #include "pdf417/pdf_decoder.h"
 #include "pdf417/pdf_pipeline.h"
 #include "pdf_pipeline_scene.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -185,15 +186,7 @@ TEST(PdfPipeline, CoveredLeftIndicatorsReadFromTheRight) {
   for (double angle : {0.0, 180.0}) {
     testkit::Scene s = Render(angle, false, 3.0, 4, 2, text);
     ASSERT_TRUE(s.ok);
-    for (double u = 17.0; u <= 33.0; u += 0.2) {
-      for (double v = 0; v <= s.symbol_height; v += 0.2) {
-        const testkit::Point p = s.ToFrame(u, v);
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        if (x >= 0 && y >= 0 && x < s.frame.width && y < s.frame.height) {
-          s.frame.pixels[static_cast<std::size_t>(y) * s.frame.width + x] = 820;
-        }
-      }
-    }
+    CoverColumns(s, 17.0, 33.0);
     DecodedLabel label;
     EXPECT_EQ(Read(s, label), text) << angle;
   }
@@ -224,6 +217,58 @@ TEST(PdfPipeline, MicroPdf417) {
     EXPECT_EQ(ThePipeline().Trace().columns, static_cast<unsigned>(columns)) << k;
   }
   settings.micro = false;
+}
+
+// No allocation while reading; noise frames and noise regions give no label and stay inside the
+// frame (checked under the sanitizers), in both polarities with MicroPDF417 on.
+TEST(PdfPipeline, NoAllocationAndNoiseFrames) {
+  Settings& settings = TheSettings();
+  settings.micro = true;
+  settings.polarity = 2;
+  const testkit::Scene s = Render(20, false, 2.5, 5, 3, "allocation free 0123456789");
+  ASSERT_TRUE(s.ok);
+  DecodedLabel label;
+  {
+    const GrayImage image = ImageOf(s);
+    const Region region = RegionOf(s);
+    testkit::AllocationCounter counter;
+    const int read = ThePipeline().Start(image, region, label);
+    const std::size_t allocations = counter.Count();
+    ASSERT_NE(read, 0);
+    EXPECT_EQ(std::string(label.data, label.DataLength()), "allocation free 0123456789");
+    EXPECT_EQ(allocations, 0u);
+  }
+  testkit::Scene noise = s;
+  std::uint32_t seed = 12345;
+  for (int frame = 0; frame < 6; ++frame) {
+    for (auto& p : noise.frame.pixels) {
+      seed = seed * 1664525u + 1013904223u;
+      // Bars of random widths along x on the even frames, speckle on the odd ones.
+      p = static_cast<std::uint16_t>(frame % 2 == 0 ? ((seed >> 28) < 8 ? 100 : 900) : (seed >> 22));
+    }
+    if (frame % 2 == 0) {
+      for (int y = 1; y < noise.frame.height; ++y) {
+        for (int x = 0; x < noise.frame.width; ++x) {
+          noise.frame.pixels[static_cast<std::size_t>(y) * noise.frame.width + x] =
+              noise.frame.pixels[static_cast<std::size_t>(x)];
+        }
+      }
+    }
+    const GrayImage image = ImageOf(noise);
+    const Region regions[] = {
+        {{{0, 0}, {639, 0}, {639, 479}, {0, 479}}},
+        {{{100, 200}, {540, 180}, {560, 300}, {90, 320}}},
+        {{{-50, -50}, {700, -40}, {690, 530}, {-60, 520}}},
+        {{{320, 240}, {321, 240}, {321, 241}, {320, 241}}},
+    };
+    testkit::AllocationCounter counter;
+    for (const Region& r : regions) EXPECT_EQ(ThePipeline().Start(image, r, label), 0) << frame;
+    EXPECT_EQ(ThePipeline().Start(image, LineSegment{{0, 240}, {639, 240}}, false, label), 0) << frame;
+    EXPECT_EQ(ThePipeline().Start(image, LineSegment{{-900, -900}, {2000, 3000}}, true, label), 0) << frame;
+    EXPECT_EQ(counter.Count(), 0u) << frame;
+  }
+  settings.micro = false;
+  settings.polarity = 0;
 }
 
 }  // namespace

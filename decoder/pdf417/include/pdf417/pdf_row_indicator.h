@@ -35,6 +35,12 @@ class RowIndicatorReading {
   static bool Vote(const RowIndicatorVotes& votes, unsigned thresholdNumerator, unsigned thresholdDenominator,
                    RowIndicatorColumnData& left, RowIndicatorColumnData& right, bool& leftComplete,
                    bool& rightComplete, Mod3OfCluster& record, DecodeParameterForPDF& parameters);
+  // Both columns emptied, the record cleared, the sort type of the start (else stop) column copied.
+  static bool Begin(const StartStopColumnData* start, const StartStopColumnData* stop, RowIndicatorColumnData& left,
+                    RowIndicatorColumnData& right, Mod3OfCluster& record);
+  // One reading appended to its column and voted with its weight.
+  static void Append(const ColumnDataElement& e, unsigned weight, RowIndicatorVotes& votes,
+                     RowIndicatorColumnData& out);
   // Steps after the passes: default cluster order, usable sides cleaned, the rest emptied.
   static bool Finish(RowIndicatorColumnData& left, RowIndicatorColumnData& right, Mod3OfCluster& record,
                      const DecodeParameterForPDF& parameters);
