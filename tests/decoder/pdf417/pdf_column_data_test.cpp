@@ -228,6 +228,20 @@ TEST(PdfColumnData, ColumnGeometryFromAPattern) {
   PDFColumn between;
   ASSERT_TRUE(sub.Start(none, col, right, 0, between));
   EXPECT_EQ(between.width, 34u * 256u);
+  // A neighbour extrapolated from a column 16 pixels wide (4351 or less in 1/256 pixel) is refused
+  // before any edge is looked for.
+  Column thin;
+  thin.sortType = ColumnData::SortY;
+  for (int y = 20; y <= 100; y += 10) {
+    ColumnDataElement e{};
+    e.start = Point{100 * 256, y * 256};
+    e.end = Point{116 * 256, y * 256};
+    thin.elements.Push(e);
+  }
+  PDFColumn narrow, next;
+  ASSERT_TRUE(sub.Start(none, thin, 0, false, narrow));
+  EXPECT_TRUE(narrow.narrow);
+  EXPECT_FALSE(sub.Start(none, narrow, Vector{256, 0}, 5, false, false, next));
 }
 
 }  // namespace

@@ -96,6 +96,45 @@ TEST(PdfColumnPick, OneModuleRepairTakesTheBestOfItsCluster) {
   }
 }
 
+// Registering a reading: the record moves it to the row of its cluster; rows outside the symbol
+// (below 0 or from the row count on) are refused; without a record the row stays as given.
+TEST(PdfColumnPick, RegisterByCluster) {
+  PDFCharacterTable::Initialize();
+  static const CalcSegmentScoreSubroutine score;
+  static PDFColumnPickSubroutine pick(score, nullptr);
+  Mod3OfCluster standard;
+  standard.Push(0);
+  standard.Push(3);
+  standard.Push(6);
+  Line rowLine, first, second;
+  Geometry::CalcLine(Point{0, 50 * 256}, Point{100 * 256, 50 * 256}, rowLine);
+  Geometry::CalcLine(Point{10 * 256, 0}, Point{10 * 256, 100 * 256}, first);
+  Geometry::CalcLine(Point{44 * 256, 0}, Point{44 * 256, 100 * 256}, second);
+  const struct {
+    int cluster, row;
+    bool record;
+    bool stored;
+    int storedRow;
+  } cases[] = {
+      {0, 0, true, true, 0},    {3, 0, true, true, 1},     {6, 0, true, false, 0},  // 6 is row 2 mod 3: row -1
+      {6, 10, true, true, 11},  {0, 10, true, true, 9},    {0, 11, true, false, 0},  // row 12 of 12 rows
+      {6, 4, false, true, 4},
+  };
+  for (const auto& c : cases) {
+    static ColumnDataWithStore<8> out;
+    out.Empty(17);
+    const unsigned pattern = PatternOf(5, static_cast<unsigned>(c.cluster)) & 0xFFFFu;
+    const bool ok = pick.Register(GrayImage{}, c.record ? &standard : nullptr, first, second, c.row, 12, rowLine,
+                                  pattern, PDFCharacterWithScore{5, 60000}, 400, true, out);
+    EXPECT_EQ(ok && out.Count() == 1, c.stored) << c.cluster << " " << c.row;
+    if (!c.stored || out.Count() != 1) continue;
+    EXPECT_EQ(out[0].rowNumber, c.storedRow);
+    EXPECT_EQ(out[0].cluster, c.cluster);
+    EXPECT_EQ(out[0].start.x, 44 * 256);  // swapped: the second edge first
+    EXPECT_EQ(out[0].contrast, 100);
+  }
+}
+
 TEST(PdfColumnPick, ColumnFormReadsTheLeftRowIndicators) {
   PDFCharacterTable::Initialize();
   const testkit::Scene s = Render(0, false, 3.0, 3, 2);
