@@ -266,12 +266,14 @@ int SearchFinderSubroutine::Start(const GrayImage& image, const LineSegment& lin
                                   StartStopColumnDataStack& columns, MicroFinderColumnDataStack* microColumns) {
   pdfStack_.Clear();
   microStack_.Clear();
+  rawMicro_ = 0;
   if (!(pdfWanted || microWanted) || !(positive || negative)) return 0;
   PDFScanLine scanLine;
   if (!scanLine.Set(image, line, margin)) return 0;
   if (!lines_[0].Scan(image, scanLine, *scan_, buffers_[0])) return 0;
   if (lines_[0].buffer->elementStack.IsEmpty()) return 0;
   SearchFinderCandidate(image, pdfWanted, microWanted, notLineMode, positive, negative);
+  rawMicro_ = microStack_.Count();
   const int dx = scanLine.segment.end.x - scanLine.segment.start.x;
   const int dy = scanLine.segment.end.y - scanLine.segment.start.y;
   sortType_ = (dy < 0 ? -dy : dy) < (dx < 0 ? -dx : dx) ? ColumnData::SortY : ColumnData::SortX;

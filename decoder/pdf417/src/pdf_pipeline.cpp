@@ -18,6 +18,7 @@ PDFImagePipeline::PDFImagePipeline(const PdfSettings* settings) : settings_(sett
 
 int PDFImagePipeline::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   lineMode_ = false;
+  sawPatterns_ = false;
   const int polarity = settings_ != nullptr ? settings_->Pdf417Polarity() : 0;
   positive_ = polarity == 0 || polarity == 2;
   negative_ = polarity == 1 || polarity == 2;
@@ -54,6 +55,7 @@ int PDFImagePipeline::Start(const GrayImage& image, const LineSegment& line, boo
     if (v < -far || v > far) return 0;
   }
   lineMode_ = true;
+  sawPatterns_ = false;
   positive_ = !negative;
   negative_ = negative;
   const int result = StartPart(image, line, 1, label);
@@ -71,6 +73,7 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   const bool microWanted = lineMode_ || (settings_ != nullptr && settings_->ReadMicroPdf417());
   const int found = search_.Start(image, scanLine, margin, pdfWanted, microWanted, !lineMode_, positive_, negative_,
                                   lineMode_, startStop_, &microColumns_);
+  sawPatterns_ = sawPatterns_ || search_.PdfCandidates().Count() > 0 || search_.RawMicroCandidates() >= 2;
   if (found == 0) return 0;
   // The line as the search trimmed it to the frame.
   const LineSegment& trimmed = search_.ScannedLine(0).line.segment;

@@ -63,6 +63,8 @@ class SearchFinderSubroutine {
   const StackInterface<FinderCandidate>& MicroCandidates() const { return microStack_; }
   const PDFScanLineWithScanBuffer& ScannedLine(unsigned i) const { return lines_[i]; }
   ColumnData::SortType LastSortType() const { return sortType_; }
+  // Row address candidates the last search found on its line, before their confirmation.
+  unsigned RawMicroCandidates() const { return rawMicro_; }
   // The edge threshold of a scanned line.
   static unsigned EdgeThreshold(unsigned largestStep) { return largestStep < 172 ? largestStep / 2 : 85; }
 
@@ -78,6 +80,7 @@ class SearchFinderSubroutine {
   StackInterface<FinderCandidate> pdfStack_ = StackInterface<FinderCandidate>::Over(pdfStore_, kPdfCandidates);
   StackInterface<FinderCandidate> microStack_ = StackInterface<FinderCandidate>::Over(microStore_, kMicroCandidates);
   ColumnData::SortType sortType_ = ColumnData::SortX;
+  unsigned rawMicro_ = 0;
 };
 
 // The vector from the middle of the start column to the middle of the stop column; false when

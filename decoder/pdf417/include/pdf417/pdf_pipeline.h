@@ -57,6 +57,9 @@ class PDFImagePipeline {
   // 1 after a PDF417 attempt that found a start/stop pair but wrote no label.
   int status = 0;
   const PdfPipelineTrace& Trace() const { return trace_; }
+  // Whether the last attempt met anything of the PDF417 family: a start or stop pattern, or row
+  // address patterns.
+  bool SawFinderPatterns() const { return sawPatterns_; }
 
  private:
   bool CalcCodeRegion(const StartStopColumnData* start, const StartStopColumnData* stop, const ColumnData* left,
@@ -72,6 +75,7 @@ class PDFImagePipeline {
   bool positive_ = true;
   bool negative_ = false;
   PdfPipelineTrace trace_{};
+  bool sawPatterns_ = false;
 
   ScanBuffer buffers_[SearchFinderSubroutine::kScanBuffers];
   ScanSubroutine scan_;
