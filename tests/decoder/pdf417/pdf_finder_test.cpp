@@ -3,6 +3,7 @@
 // row-indicator scan lines laid across a column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -181,6 +182,51 @@ TEST(PdfFinder, ScanLinesAcrossAColumn) {
   narrow.SetPattern(0x157);
   for (int y = 10; y < 100; y += 10) narrow.Push(LineSegment{{100 * 256, y * 256}, {117 * 256, y * 256}}, 800);
   EXPECT_FALSE(narrow.CalcScanLine(image, Vector{100, 0}, 3, false, 0, l0));
+}
+
+}  // namespace
+
+namespace {
+
+// A MicroPDF417 row-address column that wraps from address 52 to 1 (the right column of the
+// 3-column, 44-row size starts at 49) is followed through the wrap, its numbers carried on as 53, 54...
+TEST(PdfFinder, RowAddressColumnThroughTheWrap) {
+  PDFCharacterTable::Initialize();
+  std::string data;
+  for (int i = 0; i < 150; ++i) data += static_cast<char>('a' + (i * 7) % 26);
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MICROPDF417;
+  o.data = data;
+  o.option_2 = 3;
+  o.module = 2.0;
+  o.blur = 0.5;
+  o.noise = 4;
+  const testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  ASSERT_EQ(s.rows, 44);
+  const GrayImage image = ImageOf(s);
+  Rig& rig = TheRig();
+  rig.columns.Clear();
+  static MicroFinderColumnDataStack micro;
+  micro.Clear();
+  ASSERT_EQ(rig.search.Start(image, LineThrough(s, image), 1, false, true, true, true, false, false, rig.columns,
+                             &micro),
+            1);
+  EXPECT_EQ(rig.columns.count, 0u);
+  bool wrapped = false;
+  for (unsigned c = 0; c < micro.count; ++c) {
+    const MicroFinderColumnData& column = micro.columns[c];
+    int lowest = 1000, highest = -1000;
+    for (unsigned i = 0; i < column.Count(); ++i) {
+      lowest = std::min(lowest, static_cast<int>(column[i].rowNumber));
+      highest = std::max(highest, static_cast<int>(column[i].rowNumber));
+    }
+    if (highest > 52 && lowest <= 52) {
+      wrapped = true;
+      EXPECT_LE(highest - lowest, 43) << c;  // one symbol's rows, numbered without a jump
+    }
+  }
+  EXPECT_TRUE(wrapped);
 }
 
 }  // namespace
