@@ -971,6 +971,10 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
 }
 
 bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
+  if (usePipeline_) {
+    if (pipeline_.Start(image, line, inverted, label) != 0) return true;
+    if (!pipeline_.SawFinderPatterns()) return false;
+  }
   // A thin region along the line; the reading runs on past it while its lines meet the symbol.
   const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
   const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;
@@ -1002,8 +1006,34 @@ bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inv
   return read;
 }
 
+namespace {
+
+// Some corner of the region lies within 10 pixels of the frame's edge (or beyond it).
+bool NearFrameEdge(const GrayImage& image, const Region& region) {
+  constexpr std::int64_t kNear = 10;
+  for (const Point& p : region.corner) {
+    if (p.x < kNear || p.y < kNear || p.x > static_cast<std::int64_t>(image.width) - 1 - kNear ||
+        p.y > static_cast<std::int64_t>(image.height) - 1 - kNear) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
+  // The image pipeline first; the line reader below still reads what it does not yet (symbols
+  // of 1.5 pixels per module, some MicroPDF417 at steep angles, symbols that touch the frame's
+  // edge where the pipeline keeps its margin), but only where the pipeline met finder patterns or
+  // the region reaches the edge: on other candidates it costs some fifty times the pipeline's time.
+  if (usePipeline_) {
+    const int result = pipeline_.Start(image, region, label);
+    if (result != 0) return result;
+    status = pipeline_.status;
+    if (!pipeline_.SawFinderPatterns() && !NearFrameEdge(image, region)) return 0;
+  }
   if (settings_ == nullptr) return 0;
   const int polarity = settings_->Pdf417Polarity();
   for (int kind = 0; kind < 2; ++kind) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdf417/pdf_decoder.h"
+#include "pdf417/pdf_pipeline.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
 
@@ -53,6 +54,35 @@ void PdfDecoderOnly(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
+// The same region over a frame of noise: the cost of a candidate without a symbol, for the image
+// pipeline alone and for the decoder (the pipeline, then its line reader).
+void NoiseRegion(benchmark::State& state) {
+  struct On : DEC2DZarn::PdfSettings {
+    bool ReadPdf417() const override { return true; }
+    bool Pdf417LengthAllowed(unsigned) const override { return true; }
+    int Pdf417Polarity() const override { return 0; }
+    bool ReadMicroPdf417() const override { return false; }
+    bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
+  };
+  static On settings;
+  static DEC2DZarn::PDFDecoder decoder(&settings);
+  static DEC2DZarn::PDFImagePipeline* pipeline = new DEC2DZarn::PDFImagePipeline(&settings);
+  static std::vector<std::uint16_t> noise(640 * 480);
+  std::uint32_t x = 7;
+  for (auto& p : noise) {
+    x = x * 1664525u + 1013904223u;
+    p = static_cast<std::uint16_t>(x >> 22);
+  }
+  const DEC2DZarn::GrayImage image{640, 480, 640, noise.data(), nullptr};
+  const DEC2DZarn::Region region{{{200, 180}, {440, 180}, {440, 300}, {200, 300}}};
+  static DEC2DZarn::DecodedLabel label;
+  std::size_t labels = 0;
+  for (auto _ : state) {
+    labels += (state.range(0) == 0 ? pipeline->Start(image, region, label) : decoder.Start(image, region, label)) != 0;
+  }
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
 void Dec2dMain(benchmark::State& state) {
   static readerd_decode::DecodeReader reader;
   std::vector<std::uint16_t> frame;
@@ -78,6 +108,7 @@ void Zxing(benchmark::State& state) {
 BENCHMARK(Dec2dMain)->Unit(benchmark::kMillisecond);
 BENCHMARK(Zxing)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfDecoderOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(NoiseRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

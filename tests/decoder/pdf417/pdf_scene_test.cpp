@@ -10,6 +10,7 @@
 #include "pdf417/pdf_decoder.h"
 #include "support/alloc_counter.h"
 #include "support/scene.h"
+#include "pdf_pipeline_scene.h"
 
 namespace {
 
@@ -105,15 +106,7 @@ TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
     testkit::Scene s = Render(text, shot);
     ASSERT_TRUE(s.ok);
     // Paper over the second 17 modules of every row.
-    for (double u = 17.0; u <= 33.0; u += 0.2) {
-      for (double v = 0; v <= s.symbol_height; v += 0.2) {
-        const testkit::Point p = s.ToFrame(u, v);
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        if (x >= 0 && y >= 0 && x < s.frame.width && y < s.frame.height) {
-          s.frame.pixels[static_cast<std::size_t>(y) * s.frame.width + x] = 820;
-        }
-      }
-    }
+    pdftest::CoverColumns(s, 17.0, 33.0);
     DecodedLabel label;
     EXPECT_EQ(Read(decoder, s, label), text) << angle;
   }

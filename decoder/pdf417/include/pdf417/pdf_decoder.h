@@ -11,6 +11,7 @@
 #include "engine/decoder_interfaces.h"
 #include "pdf417/bitstream_convert.h"
 #include "pdf417/pdf_error_detection.h"
+#include "pdf417/pdf_pipeline.h"
 
 namespace DEC2DZarn {
 
@@ -134,6 +135,10 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   unsigned microLayoutLength_[2] = {};
   bool lineMode_ = false;
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
+
+  // The image pipeline, tried first by both entries.
+  PDFImagePipeline pipeline_{settings_};
+  bool usePipeline_ = true;
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   unsigned short erasures_[PDFErrorDetection::kCapacity];
