@@ -86,7 +86,7 @@ class TwoDimensionDecoder {
   void InstallDecoders(const DecoderSlots& slots);
   void OnTriggerDown() { slots.barCode->OnTriggerDown(); }
 
-  tagDecodeOption option;
+  tagDecodeOption option{};  // the default option keeps the filter words' upper bytes: they start at zero
   const DEC2DProperty* property;
   RecordSettings recordSettings;
   const EngineSettings* settings;
