@@ -267,18 +267,25 @@ TEST_F(Direct, ModulesBelowOnePixelGetNoSize) {
   EXPECT_TRUE(Read(readable, false));
 }
 
-// 24 x 24 wrapped tightly round a cylinder: the flat layouts lose the bend, the quarters of the
-// curved layout follow it.
+// Labels wrapped tightly round a cylinder: the flat layouts lose the bend, the quarters of the
+// curved layout follow it. 24 x 24 is one data region in quarters; 32 x 32 is four, each in
+// quarters, and needs about 135 degrees of wrap before its flat regions fail (either way up).
 TEST_F(Direct, TightCylinderReadsOnlyThroughTheCurvedLayout) {
   struct Case {
-    double module, radius;
+    int size;
+    double module, radius, angle;
+    const char* data;
   };
-  for (const Case& k : {Case{5, 60}}) {
-    SCOPED_TRACE(std::to_string(k.module) + " on " + std::to_string(k.radius));
-    testkit::Scene s = dmtest::CylinderScene("CURVED 0123456789", 8, k.module, k.radius);
+  for (const Case& k : {Case{8, 5, 60, 0, "CURVED 0123456789"}, Case{10, 6, 80, 90, "CURVED 0123456789 ABCDEFGHIJKLMNOP"},
+                        Case{10, 7, 95, 270, "CURVED 0123456789 ABCDEFGHIJKLMNOP"},
+                        Case{10, 6, 95, 180, "CURVED 0123456789 ABCDEFGHIJKLMNOP"}}) {
+    SCOPED_TRACE(std::to_string(k.size) + ": " + std::to_string(k.module) + " on " + std::to_string(k.radius) + " at " +
+                 std::to_string(k.angle));
+    testkit::Scene s = dmtest::CylinderScene(k.data, k.size, k.module, k.radius, k.angle);
     ASSERT_TRUE(s.ok) << s.error;
     ASSERT_TRUE(Read(s, false));
-    EXPECT_EQ(Text(), "CURVED 0123456789");
+    EXPECT_EQ(Text(), k.data);
+    EXPECT_EQ(s.rows, k.size == 8 ? 24 : 32);
     EXPECT_TRUE(decoder->trace.curved);
     decoder->curvedLayouts = false;
     EXPECT_FALSE(Read(s, false));
