@@ -293,6 +293,33 @@ TEST_F(Direct, TightCylinderReadsOnlyThroughTheCurvedLayout) {
   }
 }
 
+// A frame of black bars round a blank square, with short teeth outside its top and right bars for
+// the clock-edge trace: every clock module of every ECC 000-140 size samples the same black 0, so
+// all sizes score exactly 0 and the first one in the table keeps the lead.
+TEST_F(Direct, EqualScoresKeepTheEarlierSize) {
+  const int x0 = 120, y0 = 40, side = 400, bar = 40, teeth = 2;
+  std::vector<std::uint16_t> pixels(640 * 480, 800);
+  for (int y = y0 - teeth; y < y0 + side; ++y) {
+    for (int x = x0; x < x0 + side + teeth; ++x) {
+      const bool inner = x >= x0 + bar && x < x0 + side - bar && y >= y0 + bar && y < y0 + side - bar;
+      const bool tooth = y < y0 ? (x - x0) / 6 % 2 == 0 && x < x0 + side : x >= x0 + side ? (y - y0) / 6 % 2 == 0 : true;
+      if (!inner && tooth) pixels[y * 640 + x] = 0;
+    }
+  }
+  readEcc200 = false;
+  readEcc000 = true;
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  const Point corner{x0, y0 + side - 1}, up{x0, y0}, along{x0 + side - 1, y0 + side - 1};
+  EXPECT_FALSE(decoder->Start(image, LineSegment{corner, up}, LineSegment{along, corner}, false, *label));
+  ASSERT_TRUE(decoder->trace.sized) << decoder->trace.clockLines[0] << " " << decoder->trace.clockLines[1];
+  ASSERT_NE(decoder->trace.flatSize, nullptr);
+  const DataMatrixVersion* first = nullptr;
+  for (const DataMatrixVersion& v : DataMatrixVersion::versionArray) {
+    if (!first && !v.IsEcc200()) first = &v;
+  }
+  EXPECT_EQ(decoder->trace.flatSize, first) << decoder->trace.flatSize->rows;
+}
+
 // Sides from outside input: partly or wholly outside the frame, degenerate or crossed.
 TEST_F(Direct, SidesOutsideTheFrameAreRefused) {
   testkit::Scene s = Render(8, 4, 0);
