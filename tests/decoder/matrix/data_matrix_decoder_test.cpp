@@ -293,6 +293,27 @@ TEST_F(Direct, TightCylinderReadsOnlyThroughTheCurvedLayout) {
   }
 }
 
+// The strict score on the curved layouts: the top-left and bottom-right quarters are scored on one
+// track each, on the scale of the two-track score. (On the tight wraps above the quarters' evenly
+// spaced samples drift up to a module along the bend and the strict score refuses them.)
+TEST_F(Direct, StrictScoreReadsThroughTheCurvedQuarters) {
+  struct Case {
+    int size;
+    double module, radius, angle;
+    const char* data;
+  };
+  option.reservedFlag = true;
+  for (const Case& k : {Case{8, 5, 100, 0, "CURVED 0123456789"}, Case{8, 4, 150, 90, "CURVED 0123456789"},
+                        Case{10, 5, 200, 90, "CURVED 0123456789 ABCDEFGHIJKLMNOP"}}) {
+    SCOPED_TRACE(std::to_string(k.size) + ": " + std::to_string(k.module) + " on " + std::to_string(k.radius));
+    testkit::Scene s = dmtest::CylinderScene(k.data, k.size, k.module, k.radius, k.angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_TRUE(Read(s, false));
+    EXPECT_EQ(Text(), k.data);
+    EXPECT_TRUE(decoder->trace.curved);
+  }
+}
+
 // A frame of black bars round a blank square, with short teeth outside its top and right bars for
 // the clock-edge trace: every clock module of every ECC 000-140 size samples the same black 0, so
 // all sizes score exactly 0 and the first one in the table keeps the lead.
