@@ -581,6 +581,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   Line line1, line2;
   Point corner;
   trace.sized = false;
+  trace.flatSize = nullptr;
   if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;
@@ -601,6 +602,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
     for (unsigned j = 0; j < clockBCount_; ++j) TryOutline(image, line1, line2, corner, clockA_[i], clockB_[j], negative);
   }
   trace.sized = bestFlat_.found || bestCurved_.found;
+  trace.flatSize = bestFlat_.found ? bestFlat_.size : nullptr;
   // The flat candidate first unless the curved one scores higher; then the curved one once.
   if (bestFlat_.found && (!bestCurved_.found || bestFlat_.score >= bestCurved_.score)) {
     if (DecodeCandidate(image, bestFlat_, negative, label)) return true;

@@ -267,23 +267,78 @@ TEST_F(Direct, ModulesBelowOnePixelGetNoSize) {
   EXPECT_TRUE(Read(readable, false));
 }
 
-// 24 x 24 wrapped tightly round a cylinder: the flat layouts lose the bend, the quarters of the
-// curved layout follow it.
+// Labels wrapped tightly round a cylinder: the flat layouts lose the bend, the quarters of the
+// curved layout follow it. 24 x 24 is one data region in quarters; 32 x 32 is four, each in
+// quarters, and needs about 135 degrees of wrap before its flat regions fail (either way up).
 TEST_F(Direct, TightCylinderReadsOnlyThroughTheCurvedLayout) {
   struct Case {
-    double module, radius;
+    int size;
+    double module, radius, angle;
+    const char* data;
   };
-  for (const Case& k : {Case{5, 60}}) {
-    SCOPED_TRACE(std::to_string(k.module) + " on " + std::to_string(k.radius));
-    testkit::Scene s = dmtest::CylinderScene("CURVED 0123456789", 8, k.module, k.radius);
+  for (const Case& k : {Case{8, 5, 60, 0, "CURVED 0123456789"}, Case{10, 6, 80, 90, "CURVED 0123456789 ABCDEFGHIJKLMNOP"},
+                        Case{10, 7, 95, 270, "CURVED 0123456789 ABCDEFGHIJKLMNOP"},
+                        Case{10, 6, 95, 180, "CURVED 0123456789 ABCDEFGHIJKLMNOP"}}) {
+    SCOPED_TRACE(std::to_string(k.size) + ": " + std::to_string(k.module) + " on " + std::to_string(k.radius) + " at " +
+                 std::to_string(k.angle));
+    testkit::Scene s = dmtest::CylinderScene(k.data, k.size, k.module, k.radius, k.angle);
     ASSERT_TRUE(s.ok) << s.error;
     ASSERT_TRUE(Read(s, false));
-    EXPECT_EQ(Text(), "CURVED 0123456789");
+    EXPECT_EQ(Text(), k.data);
+    EXPECT_EQ(s.rows, k.size == 8 ? 24 : 32);
     EXPECT_TRUE(decoder->trace.curved);
     decoder->curvedLayouts = false;
     EXPECT_FALSE(Read(s, false));
     decoder->curvedLayouts = true;
   }
+}
+
+// The strict score on the curved layouts: the top-left and bottom-right quarters are scored on one
+// track each, on the scale of the two-track score. (On the tight wraps above the quarters' evenly
+// spaced samples drift up to a module along the bend and the strict score refuses them.)
+TEST_F(Direct, StrictScoreReadsThroughTheCurvedQuarters) {
+  struct Case {
+    int size;
+    double module, radius, angle;
+    const char* data;
+  };
+  option.reservedFlag = true;
+  for (const Case& k : {Case{8, 5, 100, 0, "CURVED 0123456789"}, Case{8, 4, 150, 90, "CURVED 0123456789"},
+                        Case{10, 5, 200, 90, "CURVED 0123456789 ABCDEFGHIJKLMNOP"}}) {
+    SCOPED_TRACE(std::to_string(k.size) + ": " + std::to_string(k.module) + " on " + std::to_string(k.radius));
+    testkit::Scene s = dmtest::CylinderScene(k.data, k.size, k.module, k.radius, k.angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_TRUE(Read(s, false));
+    EXPECT_EQ(Text(), k.data);
+    EXPECT_TRUE(decoder->trace.curved);
+  }
+}
+
+// A frame of black bars round a blank square, with short teeth outside its top and right bars for
+// the clock-edge trace: every clock module of every ECC 000-140 size samples the same black 0, so
+// all sizes score exactly 0 and the first one in the table keeps the lead.
+TEST_F(Direct, EqualScoresKeepTheEarlierSize) {
+  const int x0 = 120, y0 = 40, side = 400, bar = 40, teeth = 2;
+  std::vector<std::uint16_t> pixels(640 * 480, 800);
+  for (int y = y0 - teeth; y < y0 + side; ++y) {
+    for (int x = x0; x < x0 + side + teeth; ++x) {
+      const bool inner = x >= x0 + bar && x < x0 + side - bar && y >= y0 + bar && y < y0 + side - bar;
+      const bool tooth = y < y0 ? (x - x0) / 6 % 2 == 0 && x < x0 + side : x >= x0 + side ? (y - y0) / 6 % 2 == 0 : true;
+      if (!inner && tooth) pixels[y * 640 + x] = 0;
+    }
+  }
+  readEcc200 = false;
+  readEcc000 = true;
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  const Point corner{x0, y0 + side - 1}, up{x0, y0}, along{x0 + side - 1, y0 + side - 1};
+  EXPECT_FALSE(decoder->Start(image, LineSegment{corner, up}, LineSegment{along, corner}, false, *label));
+  ASSERT_TRUE(decoder->trace.sized) << decoder->trace.clockLines[0] << " " << decoder->trace.clockLines[1];
+  ASSERT_NE(decoder->trace.flatSize, nullptr);
+  const DataMatrixVersion* first = nullptr;
+  for (const DataMatrixVersion& v : DataMatrixVersion::versionArray) {
+    if (!first && !v.IsEcc200()) first = &v;
+  }
+  EXPECT_EQ(decoder->trace.flatSize, first) << decoder->trace.flatSize->rows;
 }
 
 // Sides from outside input: partly or wholly outside the frame, degenerate or crossed.

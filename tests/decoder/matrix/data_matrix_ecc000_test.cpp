@@ -205,9 +205,17 @@ TEST(Ecc000, RecordedSymbolsReadTheirDigits) {
     for (unsigned r = 0; r < s.size; ++r) {
       for (unsigned c = 0; c < s.size; ++c) s.dark.push_back(sample.rows[r][c] == '1');
     }
+    // A label left by an earlier read: nothing of it may survive.
+    reader.label->structuredAppend = tagStructuredAppend{1, 258, 16, 2};
+    reader.label->moduleCount = 99;
+    reader.label->reserved = 7;
     ASSERT_EQ(reader.Read(s), 1);
     EXPECT_EQ(reader.Text(), Digits(sample.count));
     EXPECT_STREQ(reader.label->identifier.aim, "]d0");
+    EXPECT_EQ(reader.label->structuredAppend.present, 0);
+    EXPECT_EQ(reader.label->structuredAppend.id, 0);
+    EXPECT_EQ(reader.label->moduleCount, 0);
+    EXPECT_EQ(reader.label->reserved, 0);
     EXPECT_EQ(reader.corrected, 0u);
     // Mirrored, it reads only through the reflected reading.
     const Symbol mirror = AntiDiagonalMirror(s);

@@ -112,6 +112,7 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
     bool curved = false;  // read through a curved layout
     bool sized = false;   // the last call found a size for some outline (set whatever the answer)
     unsigned clockLines[2] = {0, 0};  // the last call's candidate lines of both clock edges
+    const DataMatrixVersion* flatSize = nullptr;  // the last call's best flat size, if any
   } trace;
   // Off: only the flat layouts are scored (for tests that compare the two).
   bool curvedLayouts = true;
