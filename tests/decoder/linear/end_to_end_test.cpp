@@ -291,6 +291,44 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
   }
 }
 
+// Add-ons read through the whole decoder, whatever way the symbol lies: the scan lines must reach over
+// the gap to the add-on, and the add-on's digits follow the main data with the add-on identifiers
+// (EAN-8 with an add-on has an AIM identifier of its own).
+TEST_F(Reader, AddOnsReadAtEveryAngle) {
+  Set(R"("read":{"upc_a_addon2":true,"upc_a_addon5":true,"ean13_addon2":true,"ean13_addon5":true,)"
+      R"("ean8_addon2":true,"ean8_addon5":true,"upc_e_addon2":true,"upc_e_addon5":true}})");
+  struct Case {
+    int symbology;
+    const char* data;
+    int gap;
+    const char* expected;
+    char codeId;
+  };
+  // UPC-E asks nine modules of quiet zone after its guard, so its add-on stands further off.
+  const Case cases[] = {{BARCODE_EANX, "590123412345+12", 7, "590123412345712", 'L'},
+                        {BARCODE_EANX, "590123412345+12", 12, "590123412345712", 'L'},
+                        {BARCODE_EANX, "590123412345+86104", 7, "590123412345786104", 'M'},
+                        {BARCODE_EANX, "590123412345+86104", 9, "590123412345786104", 'M'},
+                        {BARCODE_UPCA, "01234567890+12", 9, "01234567890512", 'F'},
+                        {BARCODE_UPCA, "01234567890+51299", 9, "01234567890551299", 'G'},
+                        {BARCODE_EANX, "9638507+12", 7, "9638507412", 'J'},
+                        {BARCODE_EANX, "9638507+86104", 7, "9638507486104", 'K'},
+                        {BARCODE_UPCE, "0123456+12", 12, "123456512", 'H'}};
+  for (const Case& k : cases) {
+    for (double angle : {0.0, 90.0, 180.0, 270.0}) {
+      testkit::Scene s = Render(k.symbology, k.data, 2.2, angle, DATA_MODE, k.gap);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      ASSERT_EQ(c.calls, 1) << k.data << " gap " << k.gap << " at " << angle;
+      EXPECT_EQ(c.data, k.expected) << k.data << " gap " << k.gap << " at " << angle;
+      EXPECT_STREQ(c.aim, k.codeId == 'J' || k.codeId == 'K' ? "]E7" : "]E3") << k.data;
+      EXPECT_EQ(c.codeId, k.codeId) << k.data;
+    }
+  }
+  Set(R"("read":{"upc_a_addon2":false,"upc_a_addon5":false,"ean13_addon2":false,"ean13_addon5":false,)"
+      R"("ean8_addon2":false,"ean8_addon5":false,"upc_e_addon2":false,"upc_e_addon5":false}})");
+}
+
 // "01", the 13 digits and their check digit: what a DataBar read of them transmits.
 std::string GtinWithCheck(const std::string& digits) {
   unsigned sum = 0;
