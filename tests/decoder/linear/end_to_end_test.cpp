@@ -329,6 +329,31 @@ TEST_F(Reader, AddOnsReadAtEveryAngle) {
       R"("ean8_addon2":false,"ean8_addon5":false,"upc_e_addon2":false,"upc_e_addon5":false}})");
 }
 
+// The DataBar form travels in modifier bits 8 and 9: none for omnidirectional and stacked, 8 for
+// Limited, 9 for Expanded.
+TEST_F(Reader, DataBarFormsSetTheirModifierBits) {
+  const struct {
+    int symbology;
+    const char* data;
+    int inputMode;
+    unsigned bits;
+  } cases[] = {{BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, 0},
+               {BARCODE_DBAR_STK, "0012345678905", DATA_MODE, 0},
+               {BARCODE_DBAR_LTD, "1234567890123", DATA_MODE, 1u << 8},
+               {BARCODE_DBAR_EXP, "[01]90012345678908[3103]001750", GS1_MODE, 1u << 9}};
+  for (const auto& k : cases) {
+    for (double angle : {0.0, 180.0}) {
+      testkit::Scene s = Render(k.symbology, k.data, 2.2, angle, k.inputMode);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      ASSERT_EQ(c.calls, 1) << k.data << " at " << angle;
+      EXPECT_EQ(c.modifier & ((1u << 8) | (1u << 9)), k.bits) << k.data << " at " << angle;
+      EXPECT_STREQ(c.aim, "]e0");
+      EXPECT_EQ(c.codeId, 'y');
+    }
+  }
+}
+
 // "01", the 13 digits and their check digit: what a DataBar read of them transmits.
 std::string GtinWithCheck(const std::string& digits) {
   unsigned sum = 0;
