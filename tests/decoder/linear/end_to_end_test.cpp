@@ -614,6 +614,31 @@ TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
   }
 }
 
+// UPC/EAN want the quiet-zone setting's modules on both sides: with a dark surround one module
+// closer the symbol gives no label.
+TEST_F(Reader, RetailQuietZoneFollowsTheSetting) {
+  Set(R"("detail_of_decoder":{"smart_quiet_zone_check":{"wpc":false},"quiet_zone":7})");
+  for (const char* data : {"590123412345", "9638507"}) {
+    for (double margin : {6.0, 8.0}) {
+      for (double angle : {0.0, 180.0}) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_EANX;
+        o.data = data;
+        o.module = 2.0;
+        o.bar_height = 25;
+        o.quiet_zone = margin;
+        o.background = 150;  // dark beyond the quiet zone
+        o.blur = 0.5;
+        o.angle = angle;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(Read(s).calls, margin >= 7 ? 1 : 0) << data << " margin " << margin << " at " << angle;
+      }
+    }
+  }
+  Set(R"("detail_of_decoder":{"smart_quiet_zone_check":{"wpc":true}})");
+}
+
 TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
   std::mt19937 rng(11);
   std::vector<std::uint16_t> frame(640 * 480);
