@@ -354,6 +354,37 @@ TEST_F(Reader, DataBarFormsSetTheirModifierBits) {
   }
 }
 
+// Retail symbols seen at a slant: the modules shrink towards the far end of the symbol.
+TEST_F(Reader, RetailSymbolsReadUnderPerspective) {
+  const struct {
+    int symbology;
+    const char* data;
+    const char* expected;
+  } cases[] = {{BARCODE_EANX, "590123412345", "5901234123457"},  {BARCODE_UPCA, "01234567890", "012345678905"},
+               {BARCODE_UPCE, "0123456", "1234565"},            {BARCODE_EANX, "9638507", "96385074"},
+               {BARCODE_DBAR_OMN, "0200123456789", "0102001234567893"}};
+  for (const auto& k : cases) {
+    for (double angle : {0.0, 90.0, 180.0}) {
+      for (double tilt : {-30.0, 30.0}) {
+        testkit::SceneOptions o = Even(k.symbology, k.data, 2.3);
+        o.angle = angle;
+        o.tilt_x = tilt;
+        o.tilt_y = 10;
+        o.focal = 600;
+        o.blur = 0.7;
+        o.noise = 8;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const Captured c = Read(s);
+        EXPECT_EQ(c.calls, 1) << k.data << " at " << angle << " tilt " << tilt;
+        if (c.calls == 1) {
+          EXPECT_EQ(c.data, k.expected) << angle << " tilt " << tilt;
+        }
+      }
+    }
+  }
+}
+
 // "01", the 13 digits and their check digit: what a DataBar read of them transmits.
 std::string GtinWithCheck(const std::string& digits) {
   unsigned sum = 0;
