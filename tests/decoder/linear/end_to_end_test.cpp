@@ -291,6 +291,100 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
   }
 }
 
+// Add-ons read through the whole decoder, whatever way the symbol lies: the scan lines must reach over
+// the gap to the add-on, and the add-on's digits follow the main data with the add-on identifiers
+// (EAN-8 with an add-on has an AIM identifier of its own).
+TEST_F(Reader, AddOnsReadAtEveryAngle) {
+  Set(R"("read":{"upc_a_addon2":true,"upc_a_addon5":true,"ean13_addon2":true,"ean13_addon5":true,)"
+      R"("ean8_addon2":true,"ean8_addon5":true,"upc_e_addon2":true,"upc_e_addon5":true}})");
+  struct Case {
+    int symbology;
+    const char* data;
+    int gap;
+    const char* expected;
+    char codeId;
+  };
+  // UPC-E asks nine modules of quiet zone after its guard, so its add-on stands further off.
+  const Case cases[] = {{BARCODE_EANX, "590123412345+12", 7, "590123412345712", 'L'},
+                        {BARCODE_EANX, "590123412345+12", 12, "590123412345712", 'L'},
+                        {BARCODE_EANX, "590123412345+86104", 7, "590123412345786104", 'M'},
+                        {BARCODE_EANX, "590123412345+86104", 9, "590123412345786104", 'M'},
+                        {BARCODE_UPCA, "01234567890+12", 9, "01234567890512", 'F'},
+                        {BARCODE_UPCA, "01234567890+51299", 9, "01234567890551299", 'G'},
+                        {BARCODE_EANX, "9638507+12", 7, "9638507412", 'J'},
+                        {BARCODE_EANX, "9638507+86104", 7, "9638507486104", 'K'},
+                        {BARCODE_UPCE, "0123456+12", 12, "123456512", 'H'}};
+  for (const Case& k : cases) {
+    for (double angle : {0.0, 90.0, 180.0, 270.0}) {
+      testkit::Scene s = Render(k.symbology, k.data, 2.2, angle, DATA_MODE, k.gap);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      ASSERT_EQ(c.calls, 1) << k.data << " gap " << k.gap << " at " << angle;
+      EXPECT_EQ(c.data, k.expected) << k.data << " gap " << k.gap << " at " << angle;
+      EXPECT_STREQ(c.aim, k.codeId == 'J' || k.codeId == 'K' ? "]E7" : "]E3") << k.data;
+      EXPECT_EQ(c.codeId, k.codeId) << k.data;
+    }
+  }
+  Set(R"("read":{"upc_a_addon2":false,"upc_a_addon5":false,"ean13_addon2":false,"ean13_addon5":false,)"
+      R"("ean8_addon2":false,"ean8_addon5":false,"upc_e_addon2":false,"upc_e_addon5":false}})");
+}
+
+// The DataBar form travels in modifier bits 8 and 9: none for omnidirectional and stacked, 8 for
+// Limited, 9 for Expanded.
+TEST_F(Reader, DataBarFormsSetTheirModifierBits) {
+  const struct {
+    int symbology;
+    const char* data;
+    int inputMode;
+    unsigned bits;
+  } cases[] = {{BARCODE_DBAR_OMN, "0200123456789", DATA_MODE, 0},
+               {BARCODE_DBAR_STK, "0012345678905", DATA_MODE, 0},
+               {BARCODE_DBAR_LTD, "1234567890123", DATA_MODE, 1u << 8},
+               {BARCODE_DBAR_EXP, "[01]90012345678908[3103]001750", GS1_MODE, 1u << 9}};
+  for (const auto& k : cases) {
+    for (double angle : {0.0, 180.0}) {
+      testkit::Scene s = Render(k.symbology, k.data, 2.2, angle, k.inputMode);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured c = Read(s);
+      ASSERT_EQ(c.calls, 1) << k.data << " at " << angle;
+      EXPECT_EQ(c.modifier & ((1u << 8) | (1u << 9)), k.bits) << k.data << " at " << angle;
+      EXPECT_STREQ(c.aim, "]e0");
+      EXPECT_EQ(c.codeId, 'y');
+    }
+  }
+}
+
+// Retail symbols seen at a slant: the modules shrink towards the far end of the symbol.
+TEST_F(Reader, RetailSymbolsReadUnderPerspective) {
+  const struct {
+    int symbology;
+    const char* data;
+    const char* expected;
+  } cases[] = {{BARCODE_EANX, "590123412345", "5901234123457"},  {BARCODE_UPCA, "01234567890", "012345678905"},
+               {BARCODE_UPCE, "0123456", "1234565"},            {BARCODE_EANX, "9638507", "96385074"},
+               {BARCODE_DBAR_OMN, "0200123456789", "0102001234567893"}};
+  for (const auto& k : cases) {
+    for (double angle : {0.0, 90.0, 180.0}) {
+      for (double tilt : {-30.0, 30.0}) {
+        testkit::SceneOptions o = Even(k.symbology, k.data, 2.3);
+        o.angle = angle;
+        o.tilt_x = tilt;
+        o.tilt_y = 10;
+        o.focal = 600;
+        o.blur = 0.7;
+        o.noise = 8;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const Captured c = Read(s);
+        EXPECT_EQ(c.calls, 1) << k.data << " at " << angle << " tilt " << tilt;
+        if (c.calls == 1) {
+          EXPECT_EQ(c.data, k.expected) << angle << " tilt " << tilt;
+        }
+      }
+    }
+  }
+}
+
 // "01", the 13 digits and their check digit: what a DataBar read of them transmits.
 std::string GtinWithCheck(const std::string& digits) {
   unsigned sum = 0;
@@ -549,6 +643,31 @@ TEST_F(Reader, QuietZoneOfSevenWantsTenModules) {
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(Read(s).calls, margin >= 10 ? 1 : 0) << margin;
   }
+}
+
+// UPC/EAN want the quiet-zone setting's modules on both sides: with a dark surround one module
+// closer the symbol gives no label.
+TEST_F(Reader, RetailQuietZoneFollowsTheSetting) {
+  Set(R"("detail_of_decoder":{"smart_quiet_zone_check":{"wpc":false},"quiet_zone":7})");
+  for (const char* data : {"590123412345", "9638507"}) {
+    for (double margin : {6.0, 8.0}) {
+      for (double angle : {0.0, 180.0}) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_EANX;
+        o.data = data;
+        o.module = 2.0;
+        o.bar_height = 25;
+        o.quiet_zone = margin;
+        o.background = 150;  // dark beyond the quiet zone
+        o.blur = 0.5;
+        o.angle = angle;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(Read(s).calls, margin >= 7 ? 1 : 0) << data << " margin " << margin << " at " << angle;
+      }
+    }
+  }
+  Set(R"("detail_of_decoder":{"smart_quiet_zone_check":{"wpc":true}})");
 }
 
 TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {

@@ -102,6 +102,9 @@ TEST_F(WpcFixture, BookNumbersFollowTheirSettings) {
   const BookCase cases[] = {
       {"978030640615", kEnable, kDisable, kDisable, 1, {true, "0306406152", 13, checkBit | isbnBit}},
       {"978080442957", kIfPossible, kDisable, kDisable, 0, {true, "080442957X", 13, isbnBit}},
+      // The ten- and eight-character forms end in their own check character either way.
+      {"978030640615", kEnable, kDisable, kDisable, 0, {true, "0306406152", 13, isbnBit}},
+      {"977031784700", kDisable, kEnable, kDisable, 0, {true, "03178471", 13, issnBit}},
       {"977031784700", kDisable, kEnable, kDisable, 1, {true, "03178471", 13, checkBit | issnBit}},
       {"979026000043", kDisable, kDisable, kEnable, 1, {true, "M260000438", 13, checkBit | ismnBit}},
       // Without the check digit in the data the ISMN still ends in the symbol's own.
