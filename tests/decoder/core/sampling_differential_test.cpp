@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "core/binarization.h"
+#include "core/binary_heap.h"
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "core/scan_subroutine.h"
@@ -48,6 +50,25 @@ unsigned GetLuminance(const GrayImage& image, const Point& p, int f) {
 std::int32_t Slope(std::int64_t dy, std::int64_t dx) { return static_cast<std::int32_t>(dy * 1024 / dx); }
 std::int32_t Middle(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>((static_cast<std::int64_t>(a) + b) / 2);
+}
+
+// The window's largest gap as first written: heap sort, then the last largest step.
+GapAndThreshold GapOf(std::vector<int> a) {
+  const int n = static_cast<int>(a.size());
+  BinaryHeap<int> heap(a.data(), static_cast<unsigned>(n), [](const int* x, const int* y) { return *y - *x; });
+  for (int i = 0; i < n; ++i) heap.Push();
+  for (int i = 0; i < n; ++i) heap.Pop();
+  GapAndThreshold out{};
+  out.gap = 0;
+  out.threshold = n > 0 ? static_cast<std::uint16_t>(a[0]) : 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const std::uint16_t d = static_cast<std::uint16_t>(a[i + 1] - a[i]);
+    if (d >= out.gap) {
+      out.gap = d;
+      out.threshold = static_cast<std::uint16_t>((a[i] + a[i + 1]) / 2);
+    }
+  }
+  return out;
 }
 
 }  // namespace reference
@@ -131,6 +152,28 @@ TEST(SamplingDifferentialTest, ScanDerivativeEqualsThePlainForm) {
     const std::int64_t dx = 1 + static_cast<std::int64_t>(random() & ((1u << bits) - 1u));
     const std::int64_t dy = static_cast<std::int64_t>(a) - b;
     ASSERT_EQ(ScanSubroutine::Slope(dy, dx), reference::Slope(dy, dx)) << dy << "/" << dx;
+  }
+}
+
+TEST(SamplingDifferentialTest, WindowGapEqualsTheHeapSortedForm) {
+  static BinarizationSubroutine binarization;
+  std::mt19937 random(61);
+  for (int i = 0; i < 20000; ++i) {
+    // Window sizes up to the largest, levels of 10 and 16 bits with many ties, and a few values
+    // far outside any map (the heap path).
+    const int n = static_cast<int>(random() % 65);
+    const unsigned range = i % 3 == 0 ? 8u : (i % 3 == 1 ? 1024u : 65536u);
+    std::vector<int> levels(static_cast<std::size_t>(n));
+    for (int& v : levels) v = static_cast<int>(random() % range);
+    if (i % 50 == 0 && n > 0) levels[random() % static_cast<unsigned>(n)] = i % 100 == 0 ? INT32_MAX - 3 : -(1 << 30);
+    std::vector<int> storage(64);
+    StackInterface<int> stack = StackInterface<int>::Over(storage.data(), 64);
+    for (int v : levels) ASSERT_TRUE(stack.Push(v));
+    GapAndThreshold fast{};
+    binarization.CalcGapAndThreshold(stack, fast);
+    const GapAndThreshold slow = reference::GapOf(levels);
+    ASSERT_EQ(fast.gap, slow.gap) << i;
+    ASSERT_EQ(fast.threshold, slow.threshold) << i;
   }
 }
 
