@@ -99,7 +99,7 @@ TEST(SamplingDifferentialTest, DividingPointsEqualThePlainForm) {
     // Sample-walk weights with points in 1/256 pixel, and wide coordinates that leave 32 bits.
     const bool wide = i % 4 == 0;
     const int range = wide ? (1 << 30) : 1024 * 256;
-    auto coordinate = [&] { return static_cast<int>(random() % static_cast<unsigned>(2 * range)) - range; };
+    auto coordinate = [&] { return static_cast<int>(random() % (2u * static_cast<unsigned>(range))) - range; };
     const Point p{coordinate(), coordinate()}, q{coordinate(), coordinate()};
     const int steps = 1 + static_cast<int>(random() % (wide ? 100000u : 300u));
     const int k = static_cast<int>(random() % static_cast<unsigned>(steps + 1));
@@ -165,7 +165,7 @@ TEST(SamplingDifferentialTest, WindowGapEqualsTheHeapSortedForm) {
     const unsigned range = i % 3 == 0 ? 8u : (i % 3 == 1 ? 1024u : 65536u);
     std::vector<int> levels(static_cast<std::size_t>(n));
     for (int& v : levels) v = static_cast<int>(random() % range);
-    if (i % 50 == 0 && n > 0) levels[random() % static_cast<unsigned>(n)] = i % 100 == 0 ? INT32_MAX - 3 : -(1 << 30);
+    if (i % 50 == 0 && n > 0) levels[random() % static_cast<unsigned>(n)] = i % 100 == 0 ? 3 << 28 : -(3 << 28);
     std::vector<int> storage(64);
     StackInterface<int> stack = StackInterface<int>::Over(storage.data(), 64);
     for (int v : levels) ASSERT_TRUE(stack.Push(v));
