@@ -11,16 +11,20 @@
 
 namespace DEC2DZarn {
 
+// Whether 64-bit division is a library call here (a 32-bit core): the hot quotients then take a
+// 32-bit division whenever their operands fit, with the same truncated result.
+constexpr bool kNarrowDivision = sizeof(long) < 8;
+
 class Geometry {
  public:
   // Rounding and reduction rules shared by the operations (and by their users).
   // q := 2N / D truncated, result (q + 1) >> 1: halves round up, negative fractions towards zero.
-  // Inline, with the division in 32 bits whenever 2N and D fit there (the samplers' points in
-  // 1/256 pixel do): the same truncated quotient, without the 64-bit division a 32-bit core lacks.
+  // Inline; on a 32-bit core in 32 bits whenever 2N and D fit there (the samplers' points in 1/256
+  // pixel do): the same truncated quotient.
   static std::int32_t HalfUpQuotient(std::int64_t n, std::int64_t d) {
     const std::int64_t twice = 2 * n;
     const std::int32_t n32 = static_cast<std::int32_t>(twice), d32 = static_cast<std::int32_t>(d);
-    if (n32 == twice && d32 == d && n32 != INT32_MIN) {
+    if (kNarrowDivision && n32 == twice && d32 == d && n32 != INT32_MIN) {
       return static_cast<std::int32_t>((static_cast<std::int64_t>(n32 / d32) + 1) >> 1);
     }
     return static_cast<std::int32_t>((twice / d + 1) >> 1);
