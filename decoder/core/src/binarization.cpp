@@ -37,12 +37,25 @@ signed char AngleOf(int ratio) {
 }  // namespace
 
 void BinarizationSubroutine::CalcGapAndThreshold(StackInterface<int>& levels, GapAndThreshold& out) const {
-  // In-place heap sort: largest on top, so popping everything leaves the levels ascending.
+  // The levels ascending. Levels whose differences fit an int (every map level does) are sorted
+  // by insertion: a window holds at most 64. Others keep the heap sort with its subtracting
+  // comparison, whatever order that gives.
   const int n = static_cast<int>(levels.Count());
   int* a = levels.first;
-  BinaryHeap<int> heap(a, static_cast<unsigned>(n), [](const int* x, const int* y) { return *y - *x; });
-  for (int i = 0; i < n; ++i) heap.Push();
-  for (int i = 0; i < n; ++i) heap.Pop();
+  bool small = true;
+  for (int i = 0; i < n; ++i) small = small && a[i] >= -(1 << 29) && a[i] <= (1 << 29);
+  if (small) {
+    for (int i = 1; i < n; ++i) {
+      const int v = a[i];
+      int j = i;
+      for (; j > 0 && a[j - 1] > v; --j) a[j] = a[j - 1];
+      a[j] = v;
+    }
+  } else {
+    BinaryHeap<int> heap(a, static_cast<unsigned>(n), [](const int* x, const int* y) { return *y - *x; });
+    for (int i = 0; i < n; ++i) heap.Push();
+    for (int i = 0; i < n; ++i) heap.Pop();
+  }
   out.gap = 0;
   out.threshold = n > 0 ? static_cast<std::uint16_t>(a[0]) : 0;
   for (int i = 0; i + 1 < n; ++i) {

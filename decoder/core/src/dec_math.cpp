@@ -64,33 +64,6 @@ DecAngle DecMath::ATan2(int x, int y) {
   return DecAngle{y >= 0 ? 256 - r : 256 + r};
 }
 
-void CommonAngle::CalcAngleValue(int dx, int dy, unsigned bits, unsigned& index) {
-  const int f = 1 << (bits - 3);
-  const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-  int base = 0, m = 0, t = 0;
-  if (ay < ax) {
-    base = f - 1, m = dx, t = -dy;
-  } else {
-    base = 3 * f - 1, m = -dy, t = -dx;
-  }
-  if (m < 0) {
-    base += 1 << (bits - 1);
-    m = -m;
-    t = -t;
-  }
-  int value = base, h = m >> 1, acc = 0;
-  for (int s = f; s != 0; s >>= 1) {
-    if (t < acc) {
-      value -= s;
-      acc -= h;
-    } else {
-      acc += h;
-    }
-    h >>= 1;
-  }
-  index = static_cast<unsigned>(value);
-}
-
 void CommonAngle::CalcAngleVector(unsigned index, unsigned bits, Vector& v) {
   const int f = 1 << (bits - 3);
   const unsigned o = (index >> (bits - 3)) & 7u;

@@ -310,14 +310,30 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
   }
 }
 
+// The pattern straight from the four corners, without the differences' bookkeeping: the tracer
+// sets it at every step. The same windows and comparisons as Differences.
+template <ThresholdCalculator::PickType T>
+inline void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
+  const int cx = IsEvenMultiple(x, step) ? 1 : 0;
+  const int cy = IsEvenMultiple(y, step) ? 2 : 0;
+  const unsigned t0 = calculator[0].threshold, t1 = calculator[cx].threshold;
+  const unsigned t2 = calculator[cy].threshold, t3 = calculator[cy + cx].threshold;
+  const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
+  const std::uint16_t* p = pixel.pixel;
+  auto sample = [&image](const std::uint16_t* q) -> unsigned {
+    return T == ThresholdCalculator::kNoiseReduction ? *q : ThresholdCalculator::PickAs<T>(image, q);
+  };
+  pattern = static_cast<std::uint8_t>((sample(p) >= t0 ? 8 : 0) | (sample(p + step) >= t1 ? 4 : 0) |
+                                      (sample(p + down) >= t2 ? 2 : 0) | (sample(p + down + step) >= t3 ? 1 : 0));
+  invalid = t0 == 0 || t1 == 0 || t2 == 0 || t3 == 0;
+}
+
 void EdgeTracer::SetEdgePattern(const GrayImage& image) {
-  int d[4];
-  const ThresholdCalculator* used[4];
-  Differences(image, d, used);
-  pattern = static_cast<std::uint8_t>((d[0] >= 0 ? 8 : 0) | (d[1] >= 0 ? 4 : 0) | (d[2] >= 0 ? 2 : 0) |
-                                      (d[3] >= 0 ? 1 : 0));
-  invalid = used[0]->threshold == 0 || used[1]->threshold == 0 || used[2]->threshold == 0 ||
-            used[3]->threshold == 0;
+  switch (pickType) {
+    case ThresholdCalculator::kWeightedMean: return SetEdgePatternAs<ThresholdCalculator::kWeightedMean>(image);
+    case ThresholdCalculator::kBlackBold: return SetEdgePatternAs<ThresholdCalculator::kBlackBold>(image);
+    default: return SetEdgePatternAs<ThresholdCalculator::kNoiseReduction>(image);
+  }
 }
 
 bool EdgeTracer::CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Point& point) const {

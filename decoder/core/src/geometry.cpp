@@ -45,11 +45,6 @@ void EdgeLines(const Region& r, Line* lines, std::int32_t* lengths) {
 
 }  // namespace
 
-std::int32_t Geometry::HalfUpQuotient(std::int64_t n, std::int64_t d) {
-  const std::int64_t q = (2 * n) / d;
-  return static_cast<std::int32_t>((q + 1) >> 1);
-}
-
 std::int32_t Geometry::Abscissa(const Line& l, std::int32_t y) {
   if (l.a == 0) return kUndefined;
   const std::int64_t num = -(static_cast<std::int64_t>(l.b) * y + l.c + l.a / 2);
@@ -153,12 +148,6 @@ unsigned Geometry::CalcChebyshevDistance(const Region& a, const Region& b) {
     }
   }
   return result;
-}
-
-void Geometry::CalcDividingPoint(int a, const Point& p, int b, const Point& q, Point& r) {
-  const std::int64_t d = static_cast<std::int64_t>(a) + b;
-  r.x = HalfUpQuotient(static_cast<std::int64_t>(a) * p.x + static_cast<std::int64_t>(b) * q.x, d);
-  r.y = HalfUpQuotient(static_cast<std::int64_t>(a) * p.y + static_cast<std::int64_t>(b) * q.y, d);
 }
 
 void Geometry::CalcCenterPoint(const Region& g, Point& r) {

@@ -170,7 +170,7 @@ unsigned Bilinear(const GrayImage& image, const Point& p, int f, PixelValue valu
 
 }  // namespace
 
-unsigned GeometryEx::GetLuminance(const GrayImage& image, const Point& p, int f) {
+unsigned GeometryEx::GetLuminanceWide(const GrayImage& image, const Point& p, int f) {
   return Bilinear(image, p, f, [](const std::uint16_t* q, std::int32_t) { return static_cast<std::int64_t>(*q); });
 }
 

@@ -150,8 +150,8 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
     const std::int64_t dx = static_cast<std::int64_t>(b.position) - a.position;
     if (dx <= 0) return false;
     const std::int64_t dy = static_cast<std::int64_t>(b.level) - a.level;
-    const std::int32_t mid = static_cast<std::int32_t>((static_cast<std::int64_t>(a.position) + b.position) / 2);
-    const std::int32_t slope = static_cast<std::int32_t>(dy * 1024 / dx);
+    const std::int32_t mid = Middle(a.position, b.position);
+    const std::int32_t slope = Slope(dy, dx);
     if (!centred || (centralLow_ < mid && mid < centralHigh_)) {
       const std::uint32_t step = static_cast<std::uint32_t>(dy < 0 ? -dy : dy);
       if (step > maxStep) maxStep = step;

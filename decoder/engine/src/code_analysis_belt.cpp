@@ -195,10 +195,11 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
   const std::ptrdiff_t colStep = step == 2 ? 2 : (step == 4 ? 2 : static_cast<std::ptrdiff_t>(every));
   const std::ptrdiff_t width = rect.topRight - rect.topLeft;
   std::uint16_t* left = rect.topLeft;
+  const GradientSampling local = *sampling;  // kept in registers over the walk
   for (std::ptrdiff_t row = 0; rect.topLeft + row * stride + width <= rect.bottomRight; row += rowStep) {
     left = rect.topLeft + row * stride;
     const std::ptrdiff_t first = (step == 2 && (row & 1) != 0) ? 1 : 0;
-    for (std::ptrdiff_t x = first; x <= width; x += colStep) sampling->Sample(image, left + x);
+    for (std::ptrdiff_t x = first; x <= width; x += colStep) local.Sample(image, left + x);
   }
   if (h.secondCount < 24 || h.largest < 2 * sampling->threshold) {
     histogram.Clear();

@@ -47,20 +47,6 @@ int CompareStrength(const CodeDirectionElement* x, const CodeDirectionElement* y
 
 }  // namespace
 
-void GradientSampling::Sample(const GrayImage& image, const std::uint16_t* p) const {
-  const int s = static_cast<int>(spacing);
-  const int below = s * static_cast<int>(image.stride);
-  const int a = p[0], b = p[s], c = p[below], d = p[below + s];
-  const int gy = a + b - c - d, gx = b + d - a - c;
-  const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
-  if (magnitude <= threshold) return;
-  EdgeDirectionHistogram& h = *histogram;
-  h.bins[OrientationClass(Vector{gy, gx})] += magnitude;
-  if (magnitude > h.largest) h.largest = magnitude;
-  h.count += 1;
-  h.secondCount += 1;
-}
-
 bool EdgeDirectionHistogram::IsDirectionBar(const Direction<4u>& dir, unsigned tolerance) const {
   const unsigned t = tolerance < 3 ? 3 : (tolerance > 6 ? 6 : tolerance);
   std::uint32_t near = 0, off = 0;

@@ -38,8 +38,6 @@ bool AnySideIn(const Region& r, bool (*family)(int)) {
 
 }  // namespace
 
-int OrientationClass(const Vector& v) { return search::OrientationIndex(v, 4); }
-
 JudgeEdgeLineSubroutine::JudgeEdgeLineSubroutine()
     : gradientStack(StackInterface<std::int32_t>::Over(gradients, kCapacity)),
       crossLength(0), crossStep(0), backStep(0), offset(0), strength(0), maxGradient(INT_MIN),

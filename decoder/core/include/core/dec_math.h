@@ -54,7 +54,33 @@ class CommonAngle {
  public:
   // Index of the direction of (dx, dy) on the square scale of 2^bits steps per turn, growing
   // counterclockwise on the image; it may come out as -f .. 7f - 1, callers reduce it.
-  static void CalcAngleValue(int dx, int dy, unsigned bits, unsigned& index);
+  // Inline: the searches take it per gradient sample.
+  static void CalcAngleValue(int dx, int dy, unsigned bits, unsigned& index) {
+    const int f = 1 << (bits - 3);
+    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    int base = 0, m = 0, t = 0;
+    if (ay < ax) {
+      base = f - 1, m = dx, t = -dy;
+    } else {
+      base = 3 * f - 1, m = -dy, t = -dx;
+    }
+    if (m < 0) {
+      base += 1 << (bits - 1);
+      m = -m;
+      t = -t;
+    }
+    int value = base, h = m >> 1, acc = 0;
+    for (int s = f; s != 0; s >>= 1) {
+      if (t < acc) {
+        value -= s;
+        acc -= h;
+      } else {
+        acc += h;
+      }
+      h >>= 1;
+    }
+    index = static_cast<unsigned>(value);
+  }
   // A vector of that direction on the square of half side 2^(bits - 3).
   static void CalcAngleVector(unsigned index, unsigned bits, Vector& v);
 };

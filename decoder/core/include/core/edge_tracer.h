@@ -188,6 +188,8 @@ class EdgeTracer {
   void Differences(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
   template <ThresholdCalculator::PickType T>
   void DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
+  template <ThresholdCalculator::PickType T>
+  void SetEdgePatternAs(const GrayImage& image);
 };
 
 struct PointAndEdgePattern {

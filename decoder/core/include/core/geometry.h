@@ -4,17 +4,31 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 
 #include "core/containers.h"
 #include "core/value_types.h"
 
 namespace DEC2DZarn {
 
+// Whether 64-bit division is a library call here (a 32-bit core): the hot quotients then take a
+// 32-bit division whenever their operands fit, with the same truncated result.
+constexpr bool kNarrowDivision = sizeof(long) < 8;
+
 class Geometry {
  public:
   // Rounding and reduction rules shared by the operations (and by their users).
   // q := 2N / D truncated, result (q + 1) >> 1: halves round up, negative fractions towards zero.
-  static std::int32_t HalfUpQuotient(std::int64_t n, std::int64_t d);
+  // Inline; on a 32-bit core in 32 bits whenever 2N and D fit there (the samplers' points in 1/256
+  // pixel do): the same truncated quotient.
+  static std::int32_t HalfUpQuotient(std::int64_t n, std::int64_t d) {
+    const std::int64_t twice = 2 * n;
+    const std::int32_t n32 = static_cast<std::int32_t>(twice), d32 = static_cast<std::int32_t>(d);
+    if (kNarrowDivision && n32 == twice && d32 == d && n32 != INT32_MIN) {
+      return static_cast<std::int32_t>((static_cast<std::int64_t>(n32 / d32) + 1) >> 1);
+    }
+    return static_cast<std::int32_t>((twice / d + 1) >> 1);
+  }
   // X_L(y) and Y_L(x); 0x7FFFFFFF where the coefficient they divide by is zero.
   static std::int32_t Abscissa(const Line& line, std::int32_t y);
   static std::int32_t Ordinate(const Line& line, std::int32_t x);
@@ -38,7 +52,12 @@ class Geometry {
   static std::int32_t CalcChebyshevOffset(const Point& p, const Line& line);
   static unsigned CalcChebyshevDistance(const Region& a, const Region& b);
 
-  static void CalcDividingPoint(int a, const Point& p, int b, const Point& q, Point& r);
+  // Inline: the samplers divide a segment per sample point.
+  static void CalcDividingPoint(int a, const Point& p, int b, const Point& q, Point& r) {
+    const std::int64_t d = static_cast<std::int64_t>(a) + b;
+    r.x = HalfUpQuotient(static_cast<std::int64_t>(a) * p.x + static_cast<std::int64_t>(b) * q.x, d);
+    r.y = HalfUpQuotient(static_cast<std::int64_t>(a) * p.y + static_cast<std::int64_t>(b) * q.y, d);
+  }
   static void CalcCenterPoint(const Point& p, const Point& q, Point& r) { CalcDividingPoint(1, p, 1, q, r); }
   static void CalcCenterPoint(int a, const Point& p, int b, const Point& q, Point& r) { CalcDividingPoint(a, p, b, q, r); }
   static void CalcCenterPoint(const Region& region, Point& r);

@@ -69,7 +69,19 @@ class PtrManhattanLineSegment : public PtrLineSegment {
 // 2^F - 1, so a whole-pixel position reads slightly below the sample.
 class GeometryEx {
  public:
-  static unsigned GetLuminance(const GrayImage& image, const Point& p, int f);
+  // Inline for 1 to 8 fraction bits, where the weighted sum of 16-bit samples fits 32 unsigned
+  // bits ((2^8 - 1)^2 * 65535 < 2^32); other precisions take the 64-bit form.
+  static unsigned GetLuminance(const GrayImage& image, const Point& p, int f) {
+    if (f <= 0 || f > 8) return GetLuminanceWide(image, p, f);
+    const std::uint32_t m = (1u << f) - 1u;
+    const std::uint32_t wx1 = static_cast<std::uint32_t>(p.x) & m, wy1 = static_cast<std::uint32_t>(p.y) & m;
+    const std::uint32_t wx0 = m - wx1, wy0 = m - wy1;
+    const std::uint16_t* base = image.At(p.x >> f, p.y >> f);
+    const std::uint16_t* below = base + image.stride;
+    const std::uint32_t v = wx0 * (wy0 * base[0] + wy1 * below[0]) + wx1 * (wy0 * base[1] + wy1 * below[1]);
+    return (v >> (2 * f)) & 0xFFFFu;
+  }
+  static unsigned GetLuminanceWide(const GrayImage& image, const Point& p, int f);
   static unsigned GetLapLuminance(const GrayImage& image, const Point& p, int f);
   static unsigned GetGaussianLuminance(const GrayImage& image, const Point& p, int f);
   static unsigned GetBlackBoldLuminance(const GrayImage& image, const Point& p, int f);

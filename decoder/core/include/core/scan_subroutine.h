@@ -2,9 +2,11 @@
 // sub-sample edge positions: the first step of every reader of one-dimensional structure.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/geometry.h"
 #include "core/value_types.h"
 #include "core/pixel_walk.h"
 
@@ -29,6 +31,22 @@ class ScanSubroutine {
   bool Start(const GrayImage& image, const StackInterface<PickLineElement>& samples,
              StackInterface<ScanElement>& elements, bool centred, unsigned divisor, bool& weak,
              unsigned& maxStep) const;
+
+  // The derivative between neighbouring samples: level step * 1024 / position step (truncated,
+  // dx > 0) and the middle position (a + b) / 2, as if in 64 bits; on a 32-bit core the common
+  // small operands take 32-bit division (see kNarrowDivision).
+  static std::int32_t Slope(std::int64_t dy, std::int64_t dx) {
+    if (kNarrowDivision && dx <= INT32_MAX && dy > -(1 << 21) && dy < (1 << 21)) {
+      return static_cast<std::int32_t>(dy) * 1024 / static_cast<std::int32_t>(dx);
+    }
+    return static_cast<std::int32_t>(dy * 1024 / dx);
+  }
+  static std::int32_t Middle(std::int32_t a, std::int32_t b) {
+    if (kNarrowDivision && a >= -(1 << 30) && a < (1 << 30) && b >= -(1 << 30) && b < (1 << 30)) {
+      return (a + b) / 2;
+    }
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(a) + b) / 2);
+  }
 
  private:
   struct Derivative {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/dec_math.h"
 #include "core/value_types.h"
 
 namespace DEC2DZarn {
@@ -36,8 +37,22 @@ struct GradientSampling {
   std::uint32_t spacing;
 
   // Adds the gradient at p to the histogram when it is strong enough; reads spacing pixels to the
-  // right and below.
-  void Sample(const GrayImage& image, const std::uint16_t* p) const;
+  // right and below. Inline: the direction analysis takes it for every sampled pixel.
+  void Sample(const GrayImage& image, const std::uint16_t* p) const {
+    const int s = static_cast<int>(spacing);
+    const int below = s * static_cast<int>(image.stride);
+    const int a = p[0], b = p[s], c = p[below], d = p[below + s];
+    const int gy = a + b - c - d, gx = b + d - a - c;
+    const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
+    if (magnitude <= threshold) return;
+    EdgeDirectionHistogram& h = *histogram;
+    unsigned orientation = 0;  // the 16-step orientation class of (gy, gx)
+    CommonAngle::CalcAngleValue(gy, gx, 5, orientation);
+    h.bins[orientation & 15u] += magnitude;
+    if (magnitude > h.largest) h.largest = magnitude;
+    h.count += 1;
+    h.secondCount += 1;
+  }
 };
 
 }  // namespace DEC2DZarn

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/dec_math.h"
 #include "core/value_types.h"
 #include "engine/dot_check.h"
 
@@ -20,8 +21,13 @@ struct CircleArea {
   std::int32_t left, top, right, bottom;
 };
 
-// The 16-step orientation of a vector (a vector and its opposite share it).
-int OrientationClass(const Vector& v);
+// The 16-step orientation of a vector (a vector and its opposite share it). Inline: the edge
+// direction histogram takes it per gradient sample.
+inline int OrientationClass(const Vector& v) {
+  unsigned index = 0;
+  CommonAngle::CalcAngleValue(v.x, v.y, 5, index);
+  return static_cast<int>(index & 15u);
+}
 
 // The straight-edge judge and its work area.
 class JudgeEdgeLineSubroutine {

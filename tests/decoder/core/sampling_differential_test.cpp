@@ -1,0 +1,181 @@
+// The inline sampling arithmetic (sub-pixel luminance, dividing points, the half-up quotient) against
+// the plain 64-bit forms, kept here as the reference: bit-identical on random and edge-case inputs.
+// Runs on the 32-bit target too, where the fast forms take 32-bit arithmetic.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/binarization.h"
+#include "core/binary_heap.h"
+#include "core/geometry.h"
+#include "core/pixel_walk.h"
+#include "core/scan_subroutine.h"
+
+namespace DEC2DZarn {
+namespace {
+
+namespace reference {
+
+std::int32_t HalfUpQuotient(std::int64_t n, std::int64_t d) {
+  const std::int64_t q = (2 * n) / d;
+  return static_cast<std::int32_t>((q + 1) >> 1);
+}
+
+void CalcDividingPoint(int a, const Point& p, int b, const Point& q, Point& r) {
+  const std::int64_t d = static_cast<std::int64_t>(a) + b;
+  r.x = HalfUpQuotient(static_cast<std::int64_t>(a) * p.x + static_cast<std::int64_t>(b) * q.x, d);
+  r.y = HalfUpQuotient(static_cast<std::int64_t>(a) * p.y + static_cast<std::int64_t>(b) * q.y, d);
+}
+
+unsigned GetLuminance(const GrayImage& image, const Point& p, int f) {
+  const int shift = f > 0 ? f : 0;
+  const std::int64_t m = (std::int64_t{1} << shift) - 1;
+  std::int64_t wx1 = 0, wy1 = 0, wx0 = 1, wy0 = 1;
+  if (f > 0) {
+    wx1 = p.x & m;
+    wy1 = p.y & m;
+    wx0 = m - wx1;
+    wy0 = m - wy1;
+  }
+  const std::int32_t s = static_cast<std::int32_t>(image.stride);
+  const std::uint16_t* base = image.At(p.x >> shift, p.y >> shift);
+  const std::int64_t s00 = base[0], s10 = base[1], s01 = base[s], s11 = base[s + 1];
+  const std::int64_t v = (wx0 * (wy0 * s00 + wy1 * s01) + wx1 * (wy0 * s10 + wy1 * s11)) >> (2 * shift);
+  return static_cast<unsigned>(v) & 0xFFFFu;
+}
+
+std::int32_t Slope(std::int64_t dy, std::int64_t dx) { return static_cast<std::int32_t>(dy * 1024 / dx); }
+std::int32_t Middle(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>((static_cast<std::int64_t>(a) + b) / 2);
+}
+
+// The window's largest gap as first written: heap sort, then the last largest step.
+GapAndThreshold GapOf(std::vector<int> a) {
+  const int n = static_cast<int>(a.size());
+  BinaryHeap<int> heap(a.data(), static_cast<unsigned>(n), [](const int* x, const int* y) { return *y - *x; });
+  for (int i = 0; i < n; ++i) heap.Push();
+  for (int i = 0; i < n; ++i) heap.Pop();
+  GapAndThreshold out{};
+  out.gap = 0;
+  out.threshold = n > 0 ? static_cast<std::uint16_t>(a[0]) : 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const std::uint16_t d = static_cast<std::uint16_t>(a[i + 1] - a[i]);
+    if (d >= out.gap) {
+      out.gap = d;
+      out.threshold = static_cast<std::uint16_t>((a[i] + a[i + 1]) / 2);
+    }
+  }
+  return out;
+}
+
+}  // namespace reference
+
+TEST(SamplingDifferentialTest, HalfUpQuotientEqualsThePlainFormAcrossTheRanges) {
+  std::mt19937_64 random(17);
+  const std::int64_t edges[] = {0, 1, -1, 2, -2, INT32_MAX / 2, INT32_MIN / 2, INT32_MAX / 2 + 1, INT32_MIN / 2 - 1,
+                                INT32_MAX, INT32_MIN, std::int64_t{1} << 40, -(std::int64_t{1} << 40)};
+  const std::int64_t divisors[] = {1, -1, 2, -2, 3, 7, 256, -256, INT32_MAX, INT32_MIN, std::int64_t{1} << 33};
+  for (std::int64_t n : edges) {
+    for (std::int64_t d : divisors) ASSERT_EQ(Geometry::HalfUpQuotient(n, d), reference::HalfUpQuotient(n, d)) << n << "/" << d;
+  }
+  for (int i = 0; i < 300000; ++i) {
+    // Numerators of 8 to 40 bits, divisors of 1 to 34 bits, either sign.
+    const int nb = 8 + static_cast<int>(random() % 33), db = 1 + static_cast<int>(random() % 34);
+    std::int64_t n = static_cast<std::int64_t>(random() & ((std::uint64_t{1} << nb) - 1));
+    std::int64_t d = static_cast<std::int64_t>(random() & ((std::uint64_t{1} << db) - 1));
+    if (d == 0) d = 1;
+    if (random() & 1) n = -n;
+    if (random() & 1) d = -d;
+    ASSERT_EQ(Geometry::HalfUpQuotient(n, d), reference::HalfUpQuotient(n, d)) << n << "/" << d;
+  }
+}
+
+TEST(SamplingDifferentialTest, DividingPointsEqualThePlainForm) {
+  std::mt19937 random(29);
+  for (int i = 0; i < 300000; ++i) {
+    // Sample-walk weights with points in 1/256 pixel, and wide coordinates that leave 32 bits.
+    const bool wide = i % 4 == 0;
+    const int range = wide ? (1 << 30) : 1024 * 256;
+    auto coordinate = [&] { return static_cast<int>(random() % (2u * static_cast<unsigned>(range))) - range; };
+    const Point p{coordinate(), coordinate()}, q{coordinate(), coordinate()};
+    const int steps = 1 + static_cast<int>(random() % (wide ? 100000u : 300u));
+    const int k = static_cast<int>(random() % static_cast<unsigned>(steps + 1));
+    Point fast{}, slow{};
+    Geometry::CalcDividingPoint(steps - k, p, k, q, fast);
+    reference::CalcDividingPoint(steps - k, p, k, q, slow);
+    ASSERT_EQ(fast.x, slow.x) << i;
+    ASSERT_EQ(fast.y, slow.y) << i;
+  }
+}
+
+TEST(SamplingDifferentialTest, SubPixelLuminanceEqualsThePlainFormAtEveryPrecision) {
+  std::mt19937 random(41);
+  for (unsigned maxLevel : {1023u, 65535u}) {
+    const unsigned w = 40, h = 30;
+    std::vector<std::uint16_t> pixels(w * h);
+    for (auto& v : pixels) v = static_cast<std::uint16_t>(random() % (maxLevel + 1));
+    // Extremes too: every sample at the top level gives the largest weighted sum.
+    for (int x = 0; x < 8; ++x) pixels[static_cast<std::size_t>(x)] = pixels[w + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(maxLevel);
+    const GrayImage image{w, h, w, pixels.data(), nullptr};
+    for (int f = 0; f <= 12; ++f) {
+      for (int i = 0; i < 20000; ++i) {
+        const int x = static_cast<int>(random() % ((w - 1) << f)), y = static_cast<int>(random() % ((h - 1) << f));
+        const Point p = i < 64 ? Point{(i % 7) << f | ((1 << f) - 1) , (i % 2) << f} : Point{x, y};
+        ASSERT_EQ(GeometryEx::GetLuminance(image, p, f), reference::GetLuminance(image, p, f))
+            << "f " << f << " at " << p.x << "," << p.y;
+      }
+    }
+  }
+}
+
+TEST(SamplingDifferentialTest, ScanDerivativeEqualsThePlainForm) {
+  // Level steps of picked lines (sums of many samples too) over position steps in 1/256 pixel,
+  // the bounds of the 32-bit forms and beyond.
+  const std::int64_t steps[] = {0, 1, -1, (1 << 21) - 1, -(1 << 21) + 1, 1 << 21, -(1 << 21), INT32_MAX, INT32_MIN};
+  const std::int64_t spans[] = {1, 2, 255, 256, INT32_MAX, std::int64_t{INT32_MAX} + 1, std::int64_t{1} << 40};
+  for (std::int64_t dy : steps) {
+    for (std::int64_t dx : spans) ASSERT_EQ(ScanSubroutine::Slope(dy, dx), reference::Slope(dy, dx)) << dy << "/" << dx;
+  }
+  const std::int32_t ends[] = {0, 1, -1, (1 << 30) - 1, 1 << 30, -(1 << 30), -(1 << 30) - 1, INT32_MAX, INT32_MIN};
+  for (std::int32_t a : ends) {
+    for (std::int32_t b : ends) ASSERT_EQ(ScanSubroutine::Middle(a, b), reference::Middle(a, b)) << a << "," << b;
+  }
+  std::mt19937 random(53);
+  for (int i = 0; i < 300000; ++i) {
+    const int bits = 1 + static_cast<int>(random() % 31);
+    const std::int32_t a = static_cast<std::int32_t>(random() & ((1u << bits) - 1u)) * (random() % 2 == 0 ? 1 : -1);
+    const std::int32_t b = static_cast<std::int32_t>(random() & ((1u << bits) - 1u)) * (random() % 2 == 0 ? 1 : -1);
+    ASSERT_EQ(ScanSubroutine::Middle(a, b), reference::Middle(a, b)) << a << "," << b;
+    const std::int64_t dx = 1 + static_cast<std::int64_t>(random() & ((1u << bits) - 1u));
+    const std::int64_t dy = static_cast<std::int64_t>(a) - b;
+    ASSERT_EQ(ScanSubroutine::Slope(dy, dx), reference::Slope(dy, dx)) << dy << "/" << dx;
+  }
+}
+
+TEST(SamplingDifferentialTest, WindowGapEqualsTheHeapSortedForm) {
+  static BinarizationSubroutine binarization;
+  std::mt19937 random(61);
+  for (int i = 0; i < 20000; ++i) {
+    // Window sizes up to the largest, levels of 10 and 16 bits with many ties, and a few values
+    // far outside any map (the heap path).
+    const int n = static_cast<int>(random() % 65);
+    const unsigned range = i % 3 == 0 ? 8u : (i % 3 == 1 ? 1024u : 65536u);
+    std::vector<int> levels(static_cast<std::size_t>(n));
+    for (int& v : levels) v = static_cast<int>(random() % range);
+    if (i % 50 == 0 && n > 0) levels[random() % static_cast<unsigned>(n)] = i % 100 == 0 ? 3 << 28 : -(3 << 28);
+    std::vector<int> storage(64);
+    StackInterface<int> stack = StackInterface<int>::Over(storage.data(), 64);
+    for (int v : levels) ASSERT_TRUE(stack.Push(v));
+    GapAndThreshold fast{};
+    binarization.CalcGapAndThreshold(stack, fast);
+    const GapAndThreshold slow = reference::GapOf(levels);
+    ASSERT_EQ(fast.gap, slow.gap) << i;
+    ASSERT_EQ(fast.threshold, slow.threshold) << i;
+  }
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
