@@ -1024,15 +1024,30 @@ bool NearFrameEdge(const GrayImage& image, const Region& region) {
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
-  // The image pipeline first; the line reader below still reads what it does not yet (symbols
-  // of 1.5 pixels per module, some MicroPDF417 at steep angles, symbols that touch the frame's
-  // edge where the pipeline keeps its margin), but only where the pipeline met finder patterns or
-  // the region reaches the edge: on other candidates it costs some fifty times the pipeline's time.
   if (usePipeline_) {
-    const int result = pipeline_.Start(image, region, label);
+    int result = pipeline_.Start(image, region, label);
     if (result != 0) return result;
     status = pipeline_.status;
-    if (!pipeline_.SawFinderPatterns() && !NearFrameEdge(image, region)) return 0;
+    bool saw = pipeline_.SawFinderPatterns();
+    const bool micro = settings_ != nullptr && settings_->ReadMicroPdf417();
+    // The five-line band of the PDF417-only search cuts off a start or stop pattern that touches the
+    // frame's edge and blurs a steep symbol's patterns: a single line one pixel from the edge once
+    // more where the region reaches the edge or patterns were met. (With MicroPDF417 on the search
+    // ran that way already.)
+    if (!micro && (saw || NearFrameEdge(image, region))) {
+      result = pipeline_.StartSingleLine(image, region, label);
+      if (result != 0) {
+        status = 0;
+        return result;
+      }
+      status = status != 0 ? status : pipeline_.status;
+      saw = saw || pipeline_.SawFinderPatterns();
+    }
+    // The line reader below still reads what the pipeline does not (symbols of 1.5 pixels per
+    // module, MicroPDF417 whose scan line runs along a row border), but only after a start/stop
+    // pair without a label, or with MicroPDF417 on after any of its patterns: elsewhere it costs
+    // some fifteen times the pipeline's time.
+    if (micro ? !saw : status == 0) return 0;
   }
   if (settings_ == nullptr) return 0;
   const int polarity = settings_->Pdf417Polarity();
