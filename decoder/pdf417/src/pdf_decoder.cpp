@@ -772,7 +772,7 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
   std::int32_t module = 0;
   for (; i + 6 <= edgeCount_; i += 2) {
     // A CC-A of three columns begins with a centre pattern.
-    if (!ReadRap(i, address) || (address > 52 && !lineMode_)) continue;
+    if (!ReadRap(i, address) || address > 52) continue;
     module = (edges_[i + 6] - edges_[i]) / 10;
     if (module < 256) continue;  // below half a pixel
     if (i == 0 || edges_[i] - edges_[i - 1] >= module) break;
@@ -889,7 +889,7 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   unsigned best = MicroPDFVersionTable::kSizes, bestVotes = 0;
   for (unsigned s = 0; s < MicroPDFVersionTable::kSizes; ++s) {
     const MicroPDFVersionTable::Element& e = MicroPDFVersionTable::table[s];
-    if (e.ccA && !lineMode_) continue;  // a CC-A stands only above its linear part
+    if (e.ccA) continue;  // a CC-A stands only above its linear part
     unsigned votes = 0;
     for (unsigned l = 0; l < microLines_; ++l) {
       const MicroLine& line = microLine_[l];
@@ -971,39 +971,7 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
 }
 
 bool PDFDecoder::Start(const GrayImage& image, const LineSegment& line, bool inverted, DecodedLabel& label) {
-  if (usePipeline_) {
-    if (pipeline_.Start(image, line, inverted, label) != 0) return true;
-    if (!pipeline_.SawFinderPatterns()) return false;
-  }
-  // A thin region along the line; the reading runs on past it while its lines meet the symbol.
-  const std::int64_t ex = static_cast<std::int64_t>(line.end.x) - line.start.x;
-  const std::int64_t ey = static_cast<std::int64_t>(line.end.y) - line.start.y;
-  const std::int64_t far = 4 * static_cast<std::int64_t>(image.width + image.height) + 16;
-  const auto outside = [far](std::int32_t v) { return v < -far || v > far; };
-  if (outside(line.start.x) || outside(line.start.y) || outside(line.end.x) || outside(line.end.y)) return false;
-  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ex * ex + ey * ey));
-  if (length == 0) return false;
-  const std::int32_t nx = static_cast<std::int32_t>(-ey * 2 / length), ny = static_cast<std::int32_t>(ex * 2 / length);
-  Region region;
-  region.corner[0] = Point{line.start.x - nx, line.start.y - ny};
-  region.corner[1] = Point{line.end.x - nx, line.end.y - ny};
-  region.corner[2] = Point{line.end.x + nx, line.end.y + ny};
-  region.corner[3] = Point{line.start.x + nx, line.start.y + ny};
-  lineMode_ = true;
-  bool read = false;
-  // The read and length settings do not apply to a component.
-  for (int kind = 0; kind < 2 && !read; ++kind) {
-    micro_ = kind == 1;
-    if (!ReadRegion(image, region, inverted, false, label)) continue;
-    label.SetIdentifier(micro_ ? static_cast<const SymbologyIdentifier&>(microIdentifier_)
-                               : static_cast<const SymbologyIdentifier&>(
-                                     PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u))));
-    label.negative = inverted;
-    CalcCorners(label.region);
-    read = true;
-  }
-  lineMode_ = false;
-  return read;
+  return pipeline_.Start(image, line, inverted, label) != 0;
 }
 
 namespace {
@@ -1024,15 +992,30 @@ bool NearFrameEdge(const GrayImage& image, const Region& region) {
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
-  // The image pipeline first; the line reader below still reads what it does not yet (symbols
-  // of 1.5 pixels per module, some MicroPDF417 at steep angles, symbols that touch the frame's
-  // edge where the pipeline keeps its margin), but only where the pipeline met finder patterns or
-  // the region reaches the edge: on other candidates it costs some fifty times the pipeline's time.
   if (usePipeline_) {
-    const int result = pipeline_.Start(image, region, label);
+    int result = pipeline_.Start(image, region, label);
     if (result != 0) return result;
     status = pipeline_.status;
-    if (!pipeline_.SawFinderPatterns() && !NearFrameEdge(image, region)) return 0;
+    bool saw = pipeline_.SawFinderPatterns();
+    const bool micro = settings_ != nullptr && settings_->ReadMicroPdf417();
+    // The five-line band of the PDF417-only search cuts off a start or stop pattern that touches the
+    // frame's edge and blurs a steep symbol's patterns: a single line one pixel from the edge once
+    // more where the region reaches the edge or patterns were met. (With MicroPDF417 on the search
+    // ran that way already.)
+    if (!micro && (saw || NearFrameEdge(image, region))) {
+      result = pipeline_.StartSingleLine(image, region, label);
+      if (result != 0) {
+        status = 0;
+        return result;
+      }
+      status = status != 0 ? status : pipeline_.status;
+      saw = saw || pipeline_.SawFinderPatterns();
+    }
+    // The line reader below still reads what the pipeline does not (symbols of 1.5 pixels per
+    // module, MicroPDF417 whose scan line runs along a row border), but only after a start/stop
+    // pair without a label, or with MicroPDF417 on after any of its patterns: elsewhere it costs
+    // some fifteen times the pipeline's time.
+    if (micro ? !saw : status == 0) return 0;
   }
   if (settings_ == nullptr) return 0;
   const int polarity = settings_->Pdf417Polarity();

@@ -17,12 +17,20 @@ PDFImagePipeline::PDFImagePipeline(const PdfSettings* settings) : settings_(sett
 }
 
 int PDFImagePipeline::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
+  const bool micro = settings_ != nullptr && settings_->ReadMicroPdf417();
+  return StartRegion(image, region, micro ? 1 : 5, label);
+}
+
+int PDFImagePipeline::StartSingleLine(const GrayImage& image, const Region& region, DecodedLabel& label) {
+  return StartRegion(image, region, 1, label);
+}
+
+int PDFImagePipeline::StartRegion(const GrayImage& image, const Region& region, unsigned margin, DecodedLabel& label) {
   lineMode_ = false;
   sawPatterns_ = false;
   const int polarity = settings_ != nullptr ? settings_->Pdf417Polarity() : 0;
   positive_ = polarity == 0 || polarity == 2;
   negative_ = polarity == 1 || polarity == 2;
-  const bool micro = settings_ != nullptr && settings_->ReadMicroPdf417();
   // The line through the middles of sides 3-0 and 1-2; a region whose corners were numbered from
   // another corner of the symbol is read across the other two sides when the first line finds no
   // start/stop pair.
@@ -41,7 +49,7 @@ int PDFImagePipeline::Start(const GrayImage& image, const Region& region, Decode
         (static_cast<std::int64_t>(whole.end.x) - whole.start.x) * (static_cast<std::int64_t>(q.x) - p.x) +
         (static_cast<std::int64_t>(whole.end.y) - whole.start.y) * (static_cast<std::int64_t>(q.y) - p.y);
     if (along < 0) whole = LineSegment{whole.end, whole.start};
-    const int result = StartPart(image, whole, micro ? 1 : 5, label);
+    const int result = StartPart(image, whole, margin, label);
     if (result != 0 || trace_.pairFound || microColumns_.count > 0) return result;
   }
   return 0;

@@ -164,7 +164,7 @@ const SetRow kSets[] = {
     // and scaled they read.
     {"rssexpanded-1", {3, 1, 14, 14}}, {"rssexpanded-2", {3, 3, 3, 3}}, {"rssexpanded-3", {7, 4, 52, 54}},
     {"rssexpandedstacked-1", {2, 0, 29, 29}}, {"rssexpandedstacked-2", {1, 1, 0, 0}},
-    {"pdf417-1", {5, 5, 3, 4}}, {"pdf417-2", {13, 13, 13, 13}}, {"pdf417-3", {6, 7, 6, 6}},
+    {"pdf417-1", {6, 6, 5, 5}}, {"pdf417-2", {13, 13, 13, 13}}, {"pdf417-3", {6, 7, 6, 6}},
     {"micropdf417-1", {4, 4, 4, 4}, {kMicroPdfOn}, {kMicroPdfOff}},  // zxing-cpp 1.4 reads none
 };
 

@@ -45,9 +45,13 @@ class PDFImagePipeline {
 
   // Region mode: the line through the middles of the region's sides 3-0 and 1-2.
   int Start(const GrayImage& image, const Region& region, DecodedLabel& label);
+  // The same with the search's margin of one pixel (a single scan line, no band), whatever the
+  // MicroPDF417 setting.
+  int StartSingleLine(const GrayImage& image, const Region& region, DecodedLabel& label);
   // Line mode: a composite component along the line, read whatever the read and length settings say.
   int Start(const GrayImage& image, const LineSegment& line, bool negative, DecodedLabel& label);
   int StartPart(const GrayImage& image, const LineSegment& scanLine, unsigned margin, DecodedLabel& label);
+  int StartRegion(const GrayImage& image, const Region& region, unsigned margin, DecodedLabel& label);
   int DecodePDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
   int DecodeMicroPDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
 
