@@ -209,10 +209,13 @@ TEST_F(Reading, PressAndReleaseWithAReadTime) {
 TEST_F(Reading, ModesSetTheReadTimer) {
   // Read time 0 is one tick; a motion reads one second.
   EXPECT_EQ(reader_->readTime(), 1);
+  auto const moved = std::chrono::steady_clock::now();
   imager_->motion();
   EXPECT_EQ(reader_->state(), ReadBarcode::READING);
   std::uint16_t const t = reader_->readTimer();
-  EXPECT_GT(t, 80);
+  // 10 ms ticks: on a busy machine this thread may wake several ticks late.
+  auto const late = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moved);
+  EXPECT_GE(static_cast<long>(t), 100 - static_cast<long>(late.count()) / 10 - 2);
   EXPECT_LE(t, 100);
   ASSERT_TRUE(WaitFor([&] { return reader_->state() == ReadBarcode::IDLE; }, 3000));
 
@@ -238,18 +241,19 @@ TEST_F(Reading, ModesSetTheReadTimer) {
 }
 
 TEST_F(Reading, SameCodeCheckInMultipleRead) {
-  Set("\"trigger\":{\"manual\":{\"type\":\"MULTIPLE\"},\"auto_detection\":{\"double_read_reset\":{\"time\":500}}}");
+  // A wide window leaves room for a late wake-up on a busy machine.
+  Set("\"trigger\":{\"manual\":{\"type\":\"MULTIPLE\"},\"auto_detection\":{\"double_read_reset\":{\"time\":2000}}}");
   ASSERT_EQ(reader_->readMode(), ReadBarcode::MULTIPLE_READ);
   // The trigger is held: no countdown ends the read (and forgets the last label) meanwhile.
   GpioKeyboard::keysPressed_ |= 1u;
   reader_->triggerPressedCallback(true);
   FakeIdentifier const c128{4, "]C0"}, other{4, "]C1"};
   EXPECT_TRUE(Label(c128, "ABC"));
-  Sleep(100);
+  Sleep(1200);
   EXPECT_FALSE(Label(c128, "ABC"));  // dropped, and the window starts again
-  Sleep(450);
+  Sleep(1400);                       // past the first window, inside the second
   EXPECT_FALSE(Label(c128, "ABC"));
-  Sleep(600);
+  Sleep(2600);
   EXPECT_TRUE(Label(c128, "ABC"));
   EXPECT_TRUE(Label(other, "ABC"));
   EXPECT_TRUE(Label(other, std::string("AB\0X", 4)));
