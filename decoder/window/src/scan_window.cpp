@@ -86,11 +86,10 @@ void CommonPartialScanData::CopyFrom(const CommonPartialScanData& other) {
   Restore(s);
 }
 
-bool CommonPartialScanData::Magnitude(int p, bool reverse) {
+bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
   if (!InLine(iterator, iterator.current)) return false;
   previousLevel = p;
   const ScanElement& follow = *iterator.current;
-  const int followIndex = reverse ? -1 : count;
   maxWhite = INT_MIN;
   minWhite = INT_MAX;
   minBlack = INT_MAX;
@@ -115,7 +114,15 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse) {
     maxWhite = highLevel;
     minBlack = lowLevel;
   }
+  if (weights) Weights(reverse);
+  return true;
+}
 
+// The noise weights of the elements and of the one that follows the window (the iterator's), and
+// the weakest of each colour; reads only the level statistics Magnitude has just set.
+void CommonPartialScanData::Weights(bool reverse) {
+  const ScanElement& follow = *iterator.current;
+  const int followIndex = reverse ? -1 : count;
   weakestBlackWeight = INT_MAX;
   weakestWhiteWeight = INT_MAX;
   weakestBlackIndex = followIndex;
@@ -157,13 +164,12 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse) {
     weakestBlackIndex = lightestBlack;
     weakestWhiteIndex = darkestWhite;
   }
-  return true;
 }
 
 bool CommonPartialScanData::CalcMagnitude(int p) { return Magnitude(p, false); }
 bool CommonPartialScanData::CalcReverceMagnitude(int p) { return Magnitude(p, true); }
 
-bool CommonPartialScanData::FillFrom(bool reverse, int p) {
+bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
   const int d = Walk(iterator, reverse);
   // When the whole window lies on the line (its first and last element do), the copy needs no test
   // per element; otherwise the checked walk below stops where the line ends.
@@ -177,7 +183,7 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p) {
     iterator.current = from;
     deletedBlackWeight = 0;
     deletedWhiteWeight = 0;
-    return Magnitude(p, reverse);
+    return Magnitude(p, reverse, weights);
   }
   for (int k = 0; k < count; ++k) {
     if (!InLine(iterator, iterator.current)) return false;
@@ -186,17 +192,19 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p) {
   }
   deletedBlackWeight = 0;
   deletedWhiteWeight = 0;
-  return Magnitude(p, reverse);
+  return Magnitude(p, reverse, weights);
 }
 
-bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse) {
+bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool weights) {
   iterator = line;
   const ScanElement* before = line.current - Walk(line, reverse);
   if (!InLine(line, before)) return false;
-  return FillFrom(reverse, before->level);
+  return FillFrom(reverse, before->level, weights);
 }
 
 bool CommonPartialScanData::Set(const LineIterator& line) { return Fill(line, false); }
+bool CommonPartialScanData::SetLevels(const LineIterator& line) { return Fill(line, false, false); }
+void CommonPartialScanData::SetWeights() { Weights(false); }
 bool CommonPartialScanData::ReverceSet(const LineIterator& line) { return Fill(line, true); }
 
 bool CommonPartialScanData::ContrastWithin(std::uint32_t expected) const {

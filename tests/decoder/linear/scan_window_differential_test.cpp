@@ -1,5 +1,5 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
-// its own line test. A window filled at every position of a line, forward and reverse, in all three
+// its own line test; and the fill in two steps (levels, then weights) against the fill in one. A window filled at every position of a line, forward and reverse, in all three
 // modes, must hold the same elements, statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
 
@@ -56,6 +56,9 @@ void ExpectSameWindows(const Window& a, const Window& b, const std::string& wher
   ASSERT_EQ(a.minBlack, b.minBlack) << where;
   ASSERT_EQ(a.maxBlack, b.maxBlack) << where;
   ASSERT_EQ(a.minWhite, b.minWhite) << where;
+  ASSERT_EQ(a.highLevel, b.highLevel) << where;
+  ASSERT_EQ(a.lowLevel, b.lowLevel) << where;
+  ASSERT_EQ(a.previousLevel, b.previousLevel) << where;
   ASSERT_EQ(a.weakestBlackIndex, b.weakestBlackIndex) << where;
   ASSERT_EQ(a.weakestWhiteIndex, b.weakestWhiteIndex) << where;
   ASSERT_EQ(a.weakestBlackWeight, b.weakestBlackWeight) << where;
@@ -71,6 +74,32 @@ void ExpectSameWindows(const Window& a, const Window& b, const std::string& wher
     ASSERT_EQ(x.length, y.length) << where << " element " << i;
     ASSERT_EQ(x.weight, y.weight) << where << " element " << i;
   }
+}
+
+// SetLevels then SetWeights against Set: the quiet-zone tests read between the steps, and the whole
+// window after the second.
+void ExpectSameInTwoSteps(const Window& set, const LineIterator& it, const std::string& where) {
+  Window split(set.mode);
+  split.count = set.count;
+  const bool ok = split.SetLevels(it);
+  Window plain(set.mode);
+  plain.count = set.count;
+  ASSERT_EQ(ok, plain.Set(it)) << where;
+  if (!ok) return;
+  ASSERT_EQ(split.Width(), set.Width()) << where;
+  ASSERT_EQ(split.GetMinWidth(), set.GetMinWidth()) << where;
+  const unsigned width = static_cast<unsigned>(set.Width());
+  for (unsigned length : {0u, width / 4, width, 3 * width}) {
+    for (int k = 0; k < 8; ++k) {
+      const bool after = (k & 1) != 0, inner = (k & 2) != 0;
+      const unsigned skip = static_cast<unsigned>(k >> 2);
+      ASSERT_EQ(split.CheckMargin(length, after, inner, skip), set.CheckMargin(length, after, inner, skip)) << where;
+      ASSERT_EQ(split.CheckBlackMargin(length, after, inner, skip), set.CheckBlackMargin(length, after, inner, skip))
+          << where;
+    }
+  }
+  split.SetWeights();
+  ExpectSameWindows(split, set, where + " two steps");
 }
 
 // Windows of n elements at every position, the line walked forward and backward, filled both ways;
@@ -92,6 +121,7 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
                                   (reverse ? " reverse" : " forward");
         ASSERT_EQ(a, b) << where;
         ExpectSameWindows(fast, plain, where);
+        if (reverse == 0) ExpectSameInTwoSteps(fast, it, where);
       }
     }
   }
