@@ -24,6 +24,65 @@ PartialScanElement FromScan(const ScanElement& s) {
 
 std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
 
+// The quiet-zone walk from the element at the window's edge outwards, one form per zone colour.
+// p starts on the line and moves by d only, so the one bound in its direction ends the line.
+struct MarginWalk {
+  int d;
+  const ScanElement* bound;
+  std::int32_t threshold, tolerance;
+  unsigned length;
+  bool after;
+  unsigned skip;
+
+  bool Off(const ScanElement* p) const { return d > 0 ? p > bound : p < bound; }
+
+  template <bool kDark>
+  static bool ZoneColour(const ScanElement& e) {
+    return kDark ? !e.bright : e.bright;
+  }
+
+  template <bool kDark>
+  bool Run(const ScanElement* p) const {
+    if (!ZoneColour<kDark>(*p)) {
+      for (;;) {
+        p += d;
+        if (Off(p)) return false;
+        if (ZoneColour<kDark>(*p) && (kDark ? p->level < threshold : p->level >= threshold)) break;
+      }
+    }
+    const std::int32_t reference = after ? p->begin : p->end;
+    std::int32_t limit = threshold;
+    unsigned intrusion = 0;
+    for (;;) {
+      p += d;
+      if (Off(p)) return true;
+      const bool intrudes = kDark ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
+      if (!intrudes) continue;
+      if (intrusion == skip) {
+        // The clean margin ends where this intrusion begins; counting the intrusion itself as quiet
+        // would let a margin one module short pass behind any thin speck or dark surround.
+        const std::int64_t margin = after ? static_cast<std::int64_t>(p->begin) - reference
+                                          : static_cast<std::int64_t>(reference) - p->end;
+        return margin >= static_cast<std::int64_t>(length);
+      }
+      // Walk to the element of the zone's colour that closes the intrusion.
+      const ScanElement* close = p;
+      for (;;) {
+        const ScanElement* prev = close;
+        close += d;
+        if (Off(close)) return true;
+        if (ZoneColour<kDark>(*close) &&
+            (kDark ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
+          break;
+        }
+      }
+      ++intrusion;
+      limit = kDark ? close->level + tolerance : close->level - tolerance;
+      p = close;
+    }
+  }
+};
+
 }  // namespace
 
 struct CommonPartialScanData::Snapshot {
@@ -632,47 +691,11 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
   }
   const std::int32_t threshold =
       darkZone ? (minBlack + (innerLevels ? minWhite : maxWhite)) / 2 : (maxWhite + (innerLevels ? maxBlack : minBlack)) / 2;
-  // Is e of the quiet zone's colour, given the limit u?
-  auto zoneColour = [&](const ScanElement& e) { return darkZone ? !e.bright : e.bright; };
-  const ScanElement* p = it.current;
-  if (!zoneColour(*p)) {
-    for (;;) {
-      p += d;
-      if (!InLine(it, p)) return false;
-      if (zoneColour(*p) && (darkZone ? p->level < threshold : p->level >= threshold)) break;
-    }
-  }
-  const std::int32_t reference = after ? p->begin : p->end;
-  const std::int32_t tolerance = innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4;
-  std::int32_t limit = threshold;
-  unsigned intrusion = 0;
-  for (;;) {
-    p += d;
-    if (!InLine(it, p)) return true;
-    const bool intrudes = darkZone ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
-    if (!intrudes) continue;
-    if (intrusion == skip) {
-      // The clean margin ends where this intrusion begins; counting the intrusion itself as quiet
-      // would let a margin one module short pass behind any thin speck or dark surround.
-      const std::int64_t margin = after ? static_cast<std::int64_t>(p->begin) - reference
-                                        : static_cast<std::int64_t>(reference) - p->end;
-      return margin >= static_cast<std::int64_t>(length);
-    }
-    // Walk to the element of the zone's colour that closes the intrusion.
-    const ScanElement* close = p;
-    for (;;) {
-      const ScanElement* prev = close;
-      close += d;
-      if (!InLine(it, close)) return true;
-      if (zoneColour(*close) &&
-          (darkZone ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
-        break;
-      }
-    }
-    ++intrusion;
-    limit = darkZone ? close->level + tolerance : close->level - tolerance;
-    p = close;
-  }
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  const MarginWalk walk{d, d > 0 ? hi : lo, threshold,
+                        innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4, length, after, skip};
+  return darkZone ? walk.Run<true>(it.current) : walk.Run<false>(it.current);
 }
 
 bool CommonPartialScanData::CheckMargin(unsigned length, bool after, bool innerLevels, unsigned skip) const {
