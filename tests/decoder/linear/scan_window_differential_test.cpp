@@ -192,7 +192,9 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
         if (reverse == 0) ExpectSameInTwoSteps(fast, it, where);
         if (!a) continue;
         // The margins of the window and of its first noise-deleted forms.
-        Window edited = fast;
+        Window edited(mode);
+        edited.count = n;  // a copy takes the target's element count
+        edited = fast;
         for (int step = 0; step < 3; ++step) {
           ExpectSameMargins(edited, where + " deletions " + std::to_string(step));
           if (!(reverse ? edited.ReverceDeleteNoise() : edited.DeleteNoise())) break;
