@@ -184,15 +184,19 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   const unsigned q = QuietZone();
   auto nice = [q](const BarSymbol& s) { return s.moduleWidth * 10 * q / 7; };
   CodabarPartialScanData w, start;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;
   bars.Clear();
+  // Most candidates fail the first margin, which needs no noise weights.
+  if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, t)) return false;
+  w.SetWeights();
   BarSymbol held{}, symbol{};
-  bool have = false, doubt = false;
+  bool have = false, doubt = false, first = true;  // the first window's margin is tested above
   do {
-    if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, t)) {
+    if (!first && !Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, t)) {
       if (!have) return false;
       continue;
     }
+    first = false;
     if (!w.CalcStartStopBarSymbol(farEnd_, symbol, doubt)) continue;
     sticky = sticky || doubt;
     if (!CheckStopCode(symbol.value & 0x7F)) continue;

@@ -67,7 +67,7 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   const unsigned q = QuietZone();
 
   Code11PartialScanData w, held;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   BarSymbol start{}, symbol{};
   bool far = false;

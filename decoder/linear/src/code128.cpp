@@ -206,15 +206,19 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   reversed = line.current->bright != negative_;
 
   Code128PartialScanData w, b, h;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;
   bars.Clear();
+  // Most candidates fail the first margin, which needs no noise weights.
+  if (!Margin(w, w.Width(), false, false)) return false;
+  w.SetWeights();
   BarSymbol held{}, symbol{};
-  bool haveStart = false;
+  bool haveStart = false, first = true;  // the first window's margin is tested above
   do {
-    if (!Margin(w, w.Width(), false, false)) {
+    if (!first && !Margin(w, w.Width(), false, false)) {
       if (!haveStart) return false;
       continue;
     }
+    first = false;
     b = w;
     const bool ok = Recognise(w, reversed, symbol);
     w = b;

@@ -189,16 +189,19 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   const unsigned q = QuietZone();
 
   Code39PartialScanData w, kept;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;
   bars.Clear();
+  // Most candidates fail the first margin, which needs no noise weights.
+  if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, skip)) return false;
+  w.SetWeights();
   BarSymbol held{}, symbol{};
-  bool have = false;
+  bool have = false, first = true;  // the first window's margin is tested above
   do {
-    const unsigned quiet = q * w.GetMinWidth() * 10 / 7;
-    if (!Margin(w, negative, quiet, false, false, skip)) {
+    if (!first && !Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, skip)) {
       if (!have) return false;
       continue;
     }
+    first = false;
     if (!w.CalcBarSymbolForBigger(false, symbol)) continue;
     const std::uint32_t p = symbol.value;
     const bool far = p == ReversePattern(kStar) || p == ReversePattern(kDollar) || p == ReversePattern(kSpace);

@@ -170,15 +170,19 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   auto quiet = [q](std::int32_t width) { return static_cast<unsigned>(width * 10 / 9) * q / 7; };
 
   Code93PartialScanData w, kept;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;
   bars.Clear();
+  // Most candidates fail the first margin, which needs no noise weights.
+  if (!Margin(w, quiet(w.Width()), false, false, skip)) return false;
+  w.SetWeights();
   BarSymbol held{}, symbol{};
-  bool have = false;
+  bool have = false, first = true;  // the first window's margin is tested above
   do {
-    if (!Margin(w, quiet(w.Width()), false, false, skip)) {
+    if (!first && !Margin(w, quiet(w.Width()), false, false, skip)) {
       if (!have) return false;
       continue;
     }
+    first = false;
     if (!w.CalcBarSymbol(reversed, symbol) || symbol.value != kStartStop) continue;
     if (!Margin(w, quiet(symbol.end - symbol.begin), false, true, skip)) continue;
     held = symbol;

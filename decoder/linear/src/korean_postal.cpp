@@ -120,7 +120,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& 
                                                         const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalStartPartialScanData w, held;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   BarSymbol first{}, symbol{};
   unsigned units = 0, heldUnits = 0;
   auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
@@ -154,7 +154,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& lin
                                                      const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalPartialScanData w, digit;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   BarSymbol first{}, symbol{};
   auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
   auto recognise = [&](const KoreanPostalPartialScanData& x, unsigned& second) {

@@ -58,7 +58,7 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   const unsigned q = QuietZone();
 
   MSIPlesseyPartialScanDataWithStart w, held;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   BarSymbol start{}, symbol{};
   unsigned reference = 0, candidate = 0;

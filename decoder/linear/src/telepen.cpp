@@ -143,7 +143,7 @@ bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   const unsigned q = QuietZone();
 
   TelepenPartialScanData w(12), held(12);
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   BarSymbol start{}, symbol{};
   unsigned barRef = 0, spaceRef = 0, candidateBar = 0, candidateSpace = 0;

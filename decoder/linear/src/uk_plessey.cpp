@@ -153,7 +153,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   const unsigned q = QuietZone();
 
   UKPlesseyPartialScanDataWithPitch w, held;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   BarSymbol start{}, symbol{};
   unsigned reference = 0, candidateReference = 0;

@@ -392,18 +392,24 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
   const std::int64_t q = QuietZone();
   const bool smart = s_.smartQuietZone.Bool();
   PartialScanData<7> start;
-  if (!start.Set(line)) return false;
+  if (!start.SetLevels(line)) return false;
+  // Most candidates fail the first margin, which needs no noise weights.
+  if (!Margin(start, q * (static_cast<std::int64_t>(start.Width()) * 7 / 10) / 7, false, false, smart, inverted)) {
+    return false;
+  }
+  start.SetWeights();
   PartialScanData<7> kept;
   BarSymbolForWPC first;
-  bool found = false, strict = false;
+  bool found = false, strict = false, firstWindow = true;  // the first window's margin is tested above
   // Every noise-deleted form of the window is evaluated, however far it grows: a blurred guard or
   // first character may need several deletions before the start reads.
   do {
     const std::int64_t width = start.Width();
-    if (!Margin(start, q * (width * 7 / 10) / 7, false, false, smart, inverted)) {
+    if (!firstWindow && !Margin(start, q * (width * 7 / 10) / 7, false, false, smart, inverted)) {
       if (!found) return false;
       continue;
     }
+    firstWindow = false;
     if (4 * Sum(start, 3, 4) < 7 * Sum(start, 0, 3)) continue;
     std::int64_t eb, es;
     GuardModules(start, 0, 3, inverted, eb, es);

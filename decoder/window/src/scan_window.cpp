@@ -24,6 +24,65 @@ PartialScanElement FromScan(const ScanElement& s) {
 
 std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
 
+// The quiet-zone walk from the element at the window's edge outwards, one form per zone colour.
+// p starts on the line and moves by d only, so the one bound in its direction ends the line.
+struct MarginWalk {
+  int d;
+  const ScanElement* bound;
+  std::int32_t threshold, tolerance;
+  unsigned length;
+  bool after;
+  unsigned skip;
+
+  bool Off(const ScanElement* p) const { return d > 0 ? p > bound : p < bound; }
+
+  template <bool kDark>
+  static bool ZoneColour(const ScanElement& e) {
+    return kDark ? !e.bright : e.bright;
+  }
+
+  template <bool kDark>
+  bool Run(const ScanElement* p) const {
+    if (!ZoneColour<kDark>(*p)) {
+      for (;;) {
+        p += d;
+        if (Off(p)) return false;
+        if (ZoneColour<kDark>(*p) && (kDark ? p->level < threshold : p->level >= threshold)) break;
+      }
+    }
+    const std::int32_t reference = after ? p->begin : p->end;
+    std::int32_t limit = threshold;
+    unsigned intrusion = 0;
+    for (;;) {
+      p += d;
+      if (Off(p)) return true;
+      const bool intrudes = kDark ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
+      if (!intrudes) continue;
+      if (intrusion == skip) {
+        // The clean margin ends where this intrusion begins; counting the intrusion itself as quiet
+        // would let a margin one module short pass behind any thin speck or dark surround.
+        const std::int64_t margin = after ? static_cast<std::int64_t>(p->begin) - reference
+                                          : static_cast<std::int64_t>(reference) - p->end;
+        return margin >= static_cast<std::int64_t>(length);
+      }
+      // Walk to the element of the zone's colour that closes the intrusion.
+      const ScanElement* close = p;
+      for (;;) {
+        const ScanElement* prev = close;
+        close += d;
+        if (Off(close)) return true;
+        if (ZoneColour<kDark>(*close) &&
+            (kDark ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
+          break;
+        }
+      }
+      ++intrusion;
+      limit = kDark ? close->level + tolerance : close->level - tolerance;
+      p = close;
+    }
+  }
+};
+
 }  // namespace
 
 struct CommonPartialScanData::Snapshot {
@@ -86,11 +145,10 @@ void CommonPartialScanData::CopyFrom(const CommonPartialScanData& other) {
   Restore(s);
 }
 
-bool CommonPartialScanData::Magnitude(int p, bool reverse) {
+bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
   if (!InLine(iterator, iterator.current)) return false;
   previousLevel = p;
   const ScanElement& follow = *iterator.current;
-  const int followIndex = reverse ? -1 : count;
   maxWhite = INT_MIN;
   minWhite = INT_MAX;
   minBlack = INT_MAX;
@@ -115,7 +173,15 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse) {
     maxWhite = highLevel;
     minBlack = lowLevel;
   }
+  if (weights) Weights(reverse);
+  return true;
+}
 
+// The noise weights of the elements and of the one that follows the window (the iterator's), and
+// the weakest of each colour; reads only the level statistics Magnitude has just set.
+void CommonPartialScanData::Weights(bool reverse) {
+  const ScanElement& follow = *iterator.current;
+  const int followIndex = reverse ? -1 : count;
   weakestBlackWeight = INT_MAX;
   weakestWhiteWeight = INT_MAX;
   weakestBlackIndex = followIndex;
@@ -157,13 +223,12 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse) {
     weakestBlackIndex = lightestBlack;
     weakestWhiteIndex = darkestWhite;
   }
-  return true;
 }
 
 bool CommonPartialScanData::CalcMagnitude(int p) { return Magnitude(p, false); }
 bool CommonPartialScanData::CalcReverceMagnitude(int p) { return Magnitude(p, true); }
 
-bool CommonPartialScanData::FillFrom(bool reverse, int p) {
+bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
   const int d = Walk(iterator, reverse);
   // When the whole window lies on the line (its first and last element do), the copy needs no test
   // per element; otherwise the checked walk below stops where the line ends.
@@ -177,7 +242,7 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p) {
     iterator.current = from;
     deletedBlackWeight = 0;
     deletedWhiteWeight = 0;
-    return Magnitude(p, reverse);
+    return Magnitude(p, reverse, weights);
   }
   for (int k = 0; k < count; ++k) {
     if (!InLine(iterator, iterator.current)) return false;
@@ -186,17 +251,19 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p) {
   }
   deletedBlackWeight = 0;
   deletedWhiteWeight = 0;
-  return Magnitude(p, reverse);
+  return Magnitude(p, reverse, weights);
 }
 
-bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse) {
+bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool weights) {
   iterator = line;
   const ScanElement* before = line.current - Walk(line, reverse);
   if (!InLine(line, before)) return false;
-  return FillFrom(reverse, before->level);
+  return FillFrom(reverse, before->level, weights);
 }
 
 bool CommonPartialScanData::Set(const LineIterator& line) { return Fill(line, false); }
+bool CommonPartialScanData::SetLevels(const LineIterator& line) { return Fill(line, false, false); }
+void CommonPartialScanData::SetWeights() { Weights(false); }
 bool CommonPartialScanData::ReverceSet(const LineIterator& line) { return Fill(line, true); }
 
 bool CommonPartialScanData::ContrastWithin(std::uint32_t expected) const {
@@ -624,47 +691,11 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
   }
   const std::int32_t threshold =
       darkZone ? (minBlack + (innerLevels ? minWhite : maxWhite)) / 2 : (maxWhite + (innerLevels ? maxBlack : minBlack)) / 2;
-  // Is e of the quiet zone's colour, given the limit u?
-  auto zoneColour = [&](const ScanElement& e) { return darkZone ? !e.bright : e.bright; };
-  const ScanElement* p = it.current;
-  if (!zoneColour(*p)) {
-    for (;;) {
-      p += d;
-      if (!InLine(it, p)) return false;
-      if (zoneColour(*p) && (darkZone ? p->level < threshold : p->level >= threshold)) break;
-    }
-  }
-  const std::int32_t reference = after ? p->begin : p->end;
-  const std::int32_t tolerance = innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4;
-  std::int32_t limit = threshold;
-  unsigned intrusion = 0;
-  for (;;) {
-    p += d;
-    if (!InLine(it, p)) return true;
-    const bool intrudes = darkZone ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
-    if (!intrudes) continue;
-    if (intrusion == skip) {
-      // The clean margin ends where this intrusion begins; counting the intrusion itself as quiet
-      // would let a margin one module short pass behind any thin speck or dark surround.
-      const std::int64_t margin = after ? static_cast<std::int64_t>(p->begin) - reference
-                                        : static_cast<std::int64_t>(reference) - p->end;
-      return margin >= static_cast<std::int64_t>(length);
-    }
-    // Walk to the element of the zone's colour that closes the intrusion.
-    const ScanElement* close = p;
-    for (;;) {
-      const ScanElement* prev = close;
-      close += d;
-      if (!InLine(it, close)) return true;
-      if (zoneColour(*close) &&
-          (darkZone ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
-        break;
-      }
-    }
-    ++intrusion;
-    limit = darkZone ? close->level + tolerance : close->level - tolerance;
-    p = close;
-  }
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  const MarginWalk walk{d, d > 0 ? hi : lo, threshold,
+                        innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4, length, after, skip};
+  return darkZone ? walk.Run<true>(it.current) : walk.Run<false>(it.current);
 }
 
 bool CommonPartialScanData::CheckMargin(unsigned length, bool after, bool innerLevels, unsigned skip) const {

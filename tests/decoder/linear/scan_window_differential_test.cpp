@@ -1,5 +1,6 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
-// its own line test. A window filled at every position of a line, forward and reverse, in all three
+// its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
+// quiet-zone walk against its plain form. A window filled at every position of a line, forward and reverse, in all three
 // modes, must hold the same elements, statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
 
@@ -47,7 +48,74 @@ bool Fill(Window& w, const LineIterator& line, bool reverse) {
   return reverse ? w.CalcReverceMagnitude(before->level) : w.CalcMagnitude(before->level);
 }
 
+// The quiet-zone test as first written: every step checked against both ends of the line.
+bool Margin(const Window& w, unsigned length, bool after, bool innerLevels, unsigned skip, bool darkZone) {
+  LineIterator it = w.iterator;
+  int d = it.step;
+  if (!after) {
+    d = -it.step;
+    while (InLine(it, it.current) && it.current->begin >= w.elements[0].begin) it.current += d;
+    if (!InLine(it, it.current)) return false;
+  } else if (!InLine(it, it.current)) {
+    return false;
+  }
+  const std::int32_t threshold = darkZone ? (w.minBlack + (innerLevels ? w.minWhite : w.maxWhite)) / 2
+                                          : (w.maxWhite + (innerLevels ? w.maxBlack : w.minBlack)) / 2;
+  auto zoneColour = [&](const ScanElement& e) { return darkZone ? !e.bright : e.bright; };
+  const ScanElement* p = it.current;
+  if (!zoneColour(*p)) {
+    for (;;) {
+      p += d;
+      if (!InLine(it, p)) return false;
+      if (zoneColour(*p) && (darkZone ? p->level < threshold : p->level >= threshold)) break;
+    }
+  }
+  const std::int32_t reference = after ? p->begin : p->end;
+  const std::int32_t tolerance = innerLevels ? (w.minWhite - w.maxBlack) / 2 : (w.maxWhite - w.minBlack) / 4;
+  std::int32_t limit = threshold;
+  unsigned intrusion = 0;
+  for (;;) {
+    p += d;
+    if (!InLine(it, p)) return true;
+    const bool intrudes = darkZone ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
+    if (!intrudes) continue;
+    if (intrusion == skip) {
+      const std::int64_t margin =
+          after ? static_cast<std::int64_t>(p->begin) - reference : static_cast<std::int64_t>(reference) - p->end;
+      return margin >= static_cast<std::int64_t>(length);
+    }
+    const ScanElement* close = p;
+    for (;;) {
+      const ScanElement* prev = close;
+      close += d;
+      if (!InLine(it, close)) return true;
+      if (zoneColour(*close) &&
+          (darkZone ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
+        break;
+      }
+    }
+    ++intrusion;
+    limit = darkZone ? close->level + tolerance : close->level - tolerance;
+    p = close;
+  }
+}
+
 }  // namespace reference
+
+// Every quiet-zone test of a window against the plain walk: both colours, both sides, inner and
+// outer levels, lengths around the window's width, up to two intrusions let pass.
+void ExpectSameMargins(const Window& w, const std::string& where) {
+  const unsigned width = static_cast<unsigned>(w.Width());
+  for (unsigned length : {0u, width / 4, width, 3 * width}) {
+    for (int k = 0; k < 24; ++k) {
+      const bool after = (k & 1) != 0, inner = (k & 2) != 0, dark = (k & 4) != 0;
+      const unsigned skip = static_cast<unsigned>(k >> 3);
+      const bool fast = dark ? w.CheckBlackMargin(length, after, inner, skip) : w.CheckMargin(length, after, inner, skip);
+      ASSERT_EQ(fast, reference::Margin(w, length, after, inner, skip, dark))
+          << where << " margin length " << length << " case " << k;
+    }
+  }
+}
 
 void ExpectSameWindows(const Window& a, const Window& b, const std::string& where) {
   ASSERT_EQ(a.iterator.current, b.iterator.current) << where;
@@ -56,6 +124,9 @@ void ExpectSameWindows(const Window& a, const Window& b, const std::string& wher
   ASSERT_EQ(a.minBlack, b.minBlack) << where;
   ASSERT_EQ(a.maxBlack, b.maxBlack) << where;
   ASSERT_EQ(a.minWhite, b.minWhite) << where;
+  ASSERT_EQ(a.highLevel, b.highLevel) << where;
+  ASSERT_EQ(a.lowLevel, b.lowLevel) << where;
+  ASSERT_EQ(a.previousLevel, b.previousLevel) << where;
   ASSERT_EQ(a.weakestBlackIndex, b.weakestBlackIndex) << where;
   ASSERT_EQ(a.weakestWhiteIndex, b.weakestWhiteIndex) << where;
   ASSERT_EQ(a.weakestBlackWeight, b.weakestBlackWeight) << where;
@@ -71,6 +142,32 @@ void ExpectSameWindows(const Window& a, const Window& b, const std::string& wher
     ASSERT_EQ(x.length, y.length) << where << " element " << i;
     ASSERT_EQ(x.weight, y.weight) << where << " element " << i;
   }
+}
+
+// SetLevels then SetWeights against Set: the quiet-zone tests read between the steps, and the whole
+// window after the second.
+void ExpectSameInTwoSteps(const Window& set, const LineIterator& it, const std::string& where) {
+  Window split(set.mode);
+  split.count = set.count;
+  const bool ok = split.SetLevels(it);
+  Window plain(set.mode);
+  plain.count = set.count;
+  ASSERT_EQ(ok, plain.Set(it)) << where;
+  if (!ok) return;
+  ASSERT_EQ(split.Width(), set.Width()) << where;
+  ASSERT_EQ(split.GetMinWidth(), set.GetMinWidth()) << where;
+  const unsigned width = static_cast<unsigned>(set.Width());
+  for (unsigned length : {0u, width / 4, width, 3 * width}) {
+    for (int k = 0; k < 8; ++k) {
+      const bool after = (k & 1) != 0, inner = (k & 2) != 0;
+      const unsigned skip = static_cast<unsigned>(k >> 2);
+      ASSERT_EQ(split.CheckMargin(length, after, inner, skip), set.CheckMargin(length, after, inner, skip)) << where;
+      ASSERT_EQ(split.CheckBlackMargin(length, after, inner, skip), set.CheckBlackMargin(length, after, inner, skip))
+          << where;
+    }
+  }
+  split.SetWeights();
+  ExpectSameWindows(split, set, where + " two steps");
 }
 
 // Windows of n elements at every position, the line walked forward and backward, filled both ways;
@@ -92,6 +189,16 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
                                   (reverse ? " reverse" : " forward");
         ASSERT_EQ(a, b) << where;
         ExpectSameWindows(fast, plain, where);
+        if (reverse == 0) ExpectSameInTwoSteps(fast, it, where);
+        if (!a) continue;
+        // The margins of the window and of its first noise-deleted forms.
+        Window edited(mode);
+        edited.count = n;  // a copy takes the target's element count
+        edited = fast;
+        for (int step = 0; step < 3; ++step) {
+          ExpectSameMargins(edited, where + " deletions " + std::to_string(step));
+          if (!(reverse ? edited.ReverceDeleteNoise() : edited.DeleteNoise())) break;
+        }
       }
     }
   }

@@ -35,15 +35,19 @@ inline bool CheckMarginByColor(const CommonPartialScanData& w, unsigned width, b
 }
 
 // lead(w): the first margin's length; recognise(w, second): a start in w and its own margin length;
-// accept(w): keeps the start. False when no start passed.
+// accept(w): keeps the start. False when no start passed. w comes from SetLevels: most candidates
+// fail the first margin, which needs no noise weights.
 template <typename Window, typename Lead, typename Recognise, typename Accept>
 bool FindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognise, Accept accept) {
-  bool have = false;
+  if (!zones.Test(w, lead(w), false, false)) return false;
+  w.SetWeights();
+  bool have = false, first = true;
   do {
-    if (!zones.Test(w, lead(w), false, false)) {
+    if (!first && !zones.Test(w, lead(w), false, false)) {
       if (!have) return false;
       continue;
     }
+    first = false;
     unsigned second = 0;
     if (!recognise(w, second) || !zones.Test(w, second, false, true)) continue;
     accept(w);

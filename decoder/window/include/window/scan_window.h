@@ -44,6 +44,11 @@ class CommonPartialScanData {
 
   bool Set(const LineIterator& line);
   bool ReverceSet(const LineIterator& line);
+  // Set(line) in two steps, for a start window that is mostly refused by its quiet zone: SetLevels
+  // fills the elements and level statistics (all the quiet-zone tests and widths read); SetWeights,
+  // called after a true SetLevels before the window is moved or edited, adds the noise weights.
+  bool SetLevels(const LineIterator& line);
+  void SetWeights();
   // The first acceptable window of the given starting colour at or after a line position.
   bool Set(const LineIterator& line, bool isWhite, int position, unsigned expectedContrast, unsigned minWidth,
            unsigned maxWidth, unsigned searchRange);
@@ -122,9 +127,10 @@ class CommonPartialScanData {
   struct Snapshot;
   void Save(Snapshot& s) const;
   void Restore(const Snapshot& s);
-  bool Magnitude(int previousLevel, bool reverse);
-  bool Fill(const LineIterator& line, bool reverse);
-  bool FillFrom(bool reverse, int previousLevel);
+  bool Magnitude(int previousLevel, bool reverse, bool weights = true);
+  void Weights(bool reverse);
+  bool Fill(const LineIterator& line, bool reverse, bool weights = true);
+  bool FillFrom(bool reverse, int previousLevel, bool weights = true);
   bool DeleteDirected(int index, bool force, bool reverse);
   bool DeleteNoiseDirected(bool reverse, bool once);
   bool AdjustWidthDirected(unsigned minWidth, unsigned maxWidth, bool reverse);
