@@ -1,6 +1,7 @@
 #include "linear/databar.h"
 #include "linear/databar_limited.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,62 @@ TEST_F(LimitedFixture, OneModuleElementsAgreeOnSharpLinesOnly) {
     line[first + 10].end += shift, line[first + 11].begin += shift;
     for (std::size_t k : {first + 5, first + 6, first + 10, first + 11}) line[k].length = (line[k].end - line[k].begin) / look.unit;
     EXPECT_EQ(Read(line).ok, blur > 0) << blur;
+  }
+}
+
+// The linear row of a Limited symbol with a CC-A component: its value carries the linkage offset.
+std::vector<int> LinkedLimitedRuns(const char* primary) {
+  std::vector<int> runs;
+  zint_symbol* s = ZBarcode_Create();
+  s->symbology = BARCODE_DBAR_LTD_CC;
+  s->input_mode = GS1_MODE;
+  std::snprintf(s->primary, sizeof s->primary, "%s", primary);
+  static const char kComponent[] = "[10]A1";
+  if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(kComponent), sizeof kComponent - 1) < 5) {
+    const int row = s->rows - 1;
+    bool prev = false;
+    for (int c = 0; c < s->width; ++c) {
+      const bool dark = (s->encoded_data[row][c / 8] >> (c % 8)) & 1;
+      if (runs.empty() && !dark) continue;  // the guard's space joins the quiet zone
+      if (!runs.empty() && dark == prev) {
+        ++runs.back();
+      } else {
+        runs.push_back(1);
+      }
+      prev = dark;
+    }
+    if (runs.size() % 2 == 0) runs.pop_back();
+  }
+  ZBarcode_Delete(s);
+  return runs;
+}
+
+// A linked Limited symbol sets bit 11 and gives the digits of its value less the linkage offset;
+// the offset itself gives thirteen zeros. The unlinked symbol of the same data has no bit 11.
+TEST_F(LimitedFixture, LinkageFlagSetsBitElevenAndSubtractsTheOffset) {
+  protect = 0;
+  const struct {
+    const char* data;
+    const char* text;
+  } cases[] = {{"0000000000000", "0100000000000000"},
+               {"1234567890123", "0112345678901231"},
+               {"1999999999999", "0119999999999991"}};
+  for (const auto& c : cases) {
+    const std::vector<int> linked = LinkedLimitedRuns(c.data);
+    ASSERT_FALSE(linked.empty()) << c.data;
+    ASSERT_NE(linked, Runs(c.data)) << c.data;  // the offset changes the characters
+    for (bool reverse : {false, true}) {
+      SCOPED_TRACE(std::string(c.data) + (reverse ? " backwards" : ""));
+      const linetest::LineRead r = Read(linetest::MakeLine(linked, linetest::Look(2.2, 0.6, 4, reverse)));
+      ASSERT_TRUE(r.ok);
+      EXPECT_EQ(r.text, c.text);
+      EXPECT_NE(r.modifier & (1u << 11), 0u);
+      EXPECT_NE(r.modifier & (1u << 8), 0u);
+      const linetest::LineRead plain = Read(linetest::MakeLine(Runs(c.data), linetest::Look(2.2, 0.6, 4, reverse)));
+      ASSERT_TRUE(plain.ok);
+      EXPECT_EQ(plain.text, c.text);
+      EXPECT_EQ(plain.modifier & (1u << 11), 0u);
+    }
   }
 }
 
