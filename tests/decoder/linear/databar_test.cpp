@@ -155,21 +155,30 @@ struct OmniLines {
   DecoderDetailSettings detail = v.Detail();
   std::unique_ptr<RSSDecoder> decoder = std::make_unique<RSSDecoder>(detail, settings);
 
+  std::int32_t modules = 0;  // the last label's width in modules
+
   // The label after `lines` lines over the runs (from the guard bar on); empty when none.
-  std::string Read(const std::vector<int>& runs, unsigned lines) {
+  std::string Read(const std::vector<int>& runs, unsigned lines) { return ReadRows({runs}, lines); }
+  // As Read, each row of a stacked symbol in a scan region of its own, one below the other.
+  std::string ReadRows(const std::vector<std::vector<int>>& rows, unsigned lines) {
     decoder->Initialize();
-    for (unsigned k = 0; k < lines; ++k) {
-      PtrLineSegment walk;
-      const int y = 210 + 5 * static_cast<int>(k);
-      walk.Set(image, LineSegment{{10, y}, {630, y}});
-      linetest::LineLook look = linetest::Look(2.0, 0.8, 6);
-      look.seed = k + 1;
-      look.unit = walk.mainAdvance;  // line coordinates as the walk counts them
-      const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
-      for (std::size_t at = 1; at + 1 < line.size(); ++at) decoder->ExecuteBinarization(image, region, walk, linetest::At(line, at));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const int top = 100 * static_cast<int>(r);
+      const Region rowRegion{{{10, 200 + top}, {630, 200 + top}, {630, 280 + top}, {10, 280 + top}}};
+      for (unsigned k = 0; k < lines; ++k) {
+        PtrLineSegment walk;
+        const int y = 210 + top + 5 * static_cast<int>(k);
+        walk.Set(image, LineSegment{{10, y}, {630, y}});
+        linetest::LineLook look = linetest::Look(2.0, 0.8, 6);
+        look.seed = k + 1;
+        look.unit = walk.mainAdvance;  // line coordinates as the walk counts them
+        const std::vector<ScanElement> line = linetest::MakeLine(rows[r], look);
+        for (std::size_t at = 1; at + 1 < line.size(); ++at) decoder->ExecuteBinarization(image, rowRegion, walk, linetest::At(line, at));
+      }
     }
     DecodedLabel label;
     if (decoder->Start(label) != 1) return "";
+    modules = label.moduleCount;
     return std::string(label.data, label.DataLength());
   }
 };
@@ -181,6 +190,20 @@ TEST(DataBar, FourSightingsOfEachCharacterMakeALabel) {
   runs.erase(runs.begin());  // the guard's leading space joins the quiet zone
   EXPECT_EQ(omni.Read(runs, 3), "");
   EXPECT_EQ(omni.Read(runs, 4), "0102001234567893");
+}
+
+// The label's module width: 92 for a symbol in one scan region, 46 when its pairs stand in two.
+TEST(DataBar, StackedPairsInTwoRegionsGiveHalfTheModuleWidth) {
+  OmniLines omni;
+  std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, "0012345678905");
+  runs.erase(runs.begin());
+  EXPECT_EQ(omni.Read(runs, 4), "0100123456789050");
+  EXPECT_EQ(omni.modules, 92);
+  const std::vector<std::vector<int>> rows = linetest::ZintRowRuns(BARCODE_DBAR_STK, "0012345678905");
+  ASSERT_EQ(rows.size(), 3u);  // top row, separator, bottom row
+  omni.modules = 0;
+  EXPECT_EQ(omni.ReadRows({rows[0], rows[2]}, 4), "0100123456789050");
+  EXPECT_EQ(omni.modules, 46);
 }
 
 }  // namespace
