@@ -206,6 +206,31 @@ TEST(DataBar, StackedPairsInTwoRegionsGiveHalfTheModuleWidth) {
   EXPECT_EQ(omni.modules, 46);
 }
 
+// An Expanded symbol holds at most 22 characters. A check character whose value announces more
+// (any of group 5's odd-all-one characters from 4009 on announces 23) gives no label, whatever
+// the rest of the row; the finder sequence table has no row for it.
+TEST(DataBar, ExpandedCheckCharacterAnnouncingTwentyThreeCharactersFails) {
+  OmniLines omni;
+  std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_EXP, "[01]90012345678908", 0, GS1_MODE);
+  runs.erase(runs.begin());
+  ASSERT_EQ(omni.Read(runs, 4), "0190012345678908");
+  // runs[0] is the left guard's bar, runs[1..8] the check character.
+  for (int a = 1; a <= 8; ++a) {
+    for (int b = 1; b <= 8; ++b) {
+      for (int c = 1; c <= 8; ++c) {
+        const int d = 13 - a - b - c;
+        if (d < 1 || d > 8) continue;
+        const int even[4] = {a, b, c, d};
+        for (int parity : {0, 1}) {
+          std::vector<int> changed = runs;
+          for (int k = 0; k < 8; ++k) changed[1 + k] = k % 2 == parity ? 1 : even[k / 2];
+          EXPECT_EQ(omni.Read(changed, 4), "") << a << b << c << d << " parity " << parity;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
