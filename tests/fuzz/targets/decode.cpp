@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::BuildDecodeInput(data, size, input);
   // The factory settings again, then this input's own.
   zarn_configuration::SetDefault();
-  decoder.Set("\"read\":" + decoder.everySymbology);
-  decoder.Set(input.settings);
+  decoder.Set("\"read\":" + decoder.everySymbology + "," + input.settings);
   DEC2D_ImplementFormatter(decoder.handle, nullptr, 0, 0, Check);
   DEC2D_OnTriggerDown(decoder.handle);
   DEC2D_Main(decoder.handle, fuzz::kFrameWidth, fuzz::kFrameHeight - 1, fuzz::kFrameWidth, input.frame.data(),
