@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "matrix/qr_codeword.h"
+#include "matrix/qr_finder.h"
 #include "matrix/qr_format.h"
+#include "matrix/qr_mesh.h"
 #include "matrix/qr_tables.h"
 #include "qr_reader.h"
 
@@ -219,6 +221,77 @@ TEST_F(Model1, SymbolsReadWithModelZeroIdentifier) {
     EXPECT_EQ(c.data, data);
     EXPECT_STREQ(c.aim, "]Q0");
     EXPECT_EQ(c.codeId, 'u');
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Model 1 mesh builder on its own: the far corner from the extension runs and the dark corner
+// module, every module centre where the photograph put it.
+TEST(Model1Mesh, ExtensionRunsAndTheCornerModulePlaceEveryModule) {
+  struct Row {
+    unsigned version;
+    double module;
+    bool hideTopRight;
+  };
+  const Row rows[] = {{1, 5.0, false}, {7, 3.0, true}, {14, 2.5, false}, {14, 2.6, true}};
+  std::vector<Point> meshStorage(256 * 256);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "version " << r.version << (r.hideTopRight ? " without top-right finder" : ""));
+    const auto& e = QRCodeModel1ErrorCorrectTable::versions[r.version - 1][LevelIndexFromFormat(1)];
+    std::string data = "mesh ";
+    while (static_cast<int>(data.size()) < e.data - 4) data.push_back(static_cast<char>('a' + data.size() % 26));
+    Symbol s = EncodeModel1(data, r.version, 1, 3);
+    if (r.hideTopRight) {
+      for (int row = 0; row < 8; ++row) {
+        for (int col = s.n - 8; col < s.n; ++col) s.Set(row, col, false);
+      }
+    }
+    std::vector<std::uint16_t> frame = Photograph(s, r.module, 0, 11 + r.version);
+    const GrayImage image{640, 480, 640, frame.data(), nullptr};
+    auto centre = [&](double c, double row) {
+      return Point{static_cast<std::int32_t>((320 + (c + 0.5 - s.n / 2.0) * r.module) * 256),
+                   static_cast<std::int32_t>((240 + (row + 0.5 - s.n / 2.0) * r.module) * 256)};
+    };
+    const Point tl = centre(3, 3);
+    const Region box{{{tl.x / 256 - 8, tl.y / 256 - 8}, {tl.x / 256 + 8, tl.y / 256 - 8},
+                      {tl.x / 256 + 8, tl.y / 256 + 8}, {tl.x / 256 - 8, tl.y / 256 + 8}}};
+    QRFinderSearcher searcher;
+    QRFinderRegion found[3];
+    auto finders = StackInterface<QRFinderRegion>::Over(found, 3);
+    bool negative = false;
+    ASSERT_TRUE(searcher.Start(image, box, true, false, finders, negative));
+    QRFinderGroup groupStorage[2];
+    auto groups = StackInterface<QRFinderGroup>::Over(groupStorage, 2);
+    ASSERT_TRUE(QRFinderSearcher::CalcFinderPosition(finders, groups));
+    const QRFinderGroup* g = nullptr;
+    for (unsigned i = 0; i < groups.Count(); ++i) {
+      if (groups[i].bottomLeft != nullptr && (groups[i].topRight == nullptr) == r.hideTopRight) g = &groups[i];
+    }
+    ASSERT_NE(g, nullptr);
+    CalcModel2QRCodeMeshSubroutine blocks;
+    CalcModel1QRCodeMeshSubroutine builder(blocks, blocks.searcher());
+    CommonCodeMesh mesh;
+    static_cast<VariableSizeVirtualTable<Point>&>(mesh) = VariableSizeVirtualTable<Point>::Over(meshStorage.data(), 256, 256);
+    mesh.fractionBits = 8;
+    ASSERT_EQ(builder.Start(image, g->topLeft, g->topRight, g->bottomLeft, false, r.version, mesh), 1);
+    // Every extension run is found on both edges (version 14: seven); the lone corner module only
+    // counts when its blob is at least a module large, which blur often denies.
+    const unsigned runs = r.version / 2, corner = builder.cornerFound() ? 1 : 0;
+    EXPECT_EQ(builder.rightPoints(), 2 + runs + corner);
+    EXPECT_EQ(builder.lowerPoints(), 2 + runs + corner);
+    ASSERT_EQ(mesh.columns, static_cast<unsigned>(s.n + 2));
+    double worst = 0;
+    for (int row = -1; row <= s.n; ++row) {
+      for (int c = -1; c <= s.n; ++c) {
+        const Point want = centre(c, row);
+        const Point& got = mesh.At(static_cast<unsigned>(c + 1), static_cast<unsigned>(row + 1));
+        worst = std::max(worst, std::hypot(got.x - want.x, got.y - want.y) / 256.0 / r.module);
+      }
+    }
+    EXPECT_LT(worst, 0.4) << "modules off";
   }
 }
 

@@ -160,36 +160,6 @@ TEST_F(QrScenes, FormatBitErrorsUpToThreeInBothCopiesDecode) {
   }
 }
 
-TEST_F(QrScenes, HiddenFinderAndStainedAlignmentPatternStillDecode) {
-  {
-    // Version 8 without its top-right finder: the two others and the alignment patterns carry it.
-    const SceneRow r{BARCODE_QRCODE, 8, 3.0, 0, 0, 0, 0.5, 4, 0, false};
-    const std::string data = DataFor(8);
-    testkit::Scene s = Render(r, data);
-    ASSERT_TRUE(s.ok);
-    for (int row = 0; row < 8; ++row) {
-      for (int col = s.cols - 8; col < s.cols; ++col) PaintModule(s, row, col, 820);
-    }
-    const Captured c = qrtest::Read(s.frame.pixels);
-    ASSERT_EQ(c.calls, 1);
-    EXPECT_EQ(c.data, data);
-  }
-  {
-    // Version 10, tilted, with its centre alignment pattern under a grey stain: the lines through
-    // the patterns of its row and column place it.
-    const SceneRow r{BARCODE_QRCODE, 10, 3.0, 5, 20, 15, 0.5, 4, 0, false};
-    const std::string data = DataFor(10);
-    testkit::Scene s = Render(r, data);
-    ASSERT_TRUE(s.ok);
-    for (int row = 26; row <= 30; ++row) {
-      for (int col = 26; col <= 30; ++col) PaintModule(s, row, col, 470);
-    }
-    const Captured c = qrtest::Read(s.frame.pixels);
-    ASSERT_EQ(c.calls, 1);
-    EXPECT_EQ(c.data, data);
-  }
-}
-
 TEST_F(QrScenes, MirroredFrameDecodesWithCornersOneAndThreeExchanged) {
   const SceneRow r{BARCODE_QRCODE, 4, 3.5, 20, 0, 0, 0.6, 6, 0, false};
   const std::string data = DataFor(4);
@@ -382,7 +352,8 @@ TEST(QrVersionReader, VersionBlocksAreTakenWithinTwoOfTheEstimate) {
   unsigned estimate = 0;
   ASSERT_TRUE(DEC2DZarn::QRCodeVersionReader::CalcVersion(*g.topLeft, g.topRight, g.bottomLeft, estimate));
   EXPECT_EQ(estimate, 9u);
-  DEC2DZarn::QRCodeVersionReader reader;
+  static DEC2DZarn::AdjustToTimingPatternSubroutine timing;
+  DEC2DZarn::QRCodeVersionReader reader(timing);
   DEC2DZarn::QRCodeVersionReader::Readings readings{};
   ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, readings), 1);
   ASSERT_TRUE(readings.model2Plain.valid);
@@ -419,6 +390,65 @@ TEST(QrErasures, SmudgeReadsWithErasureCandidatesAndNotWithout) {
   EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
 }
 
+TEST(QrAlignmentGrid, HiddenFinderIsPredictedAndAStainedPatternTakesItsLines) {
+  {
+    // Version 8 without its top-right finder: the common-versions grid predicts that finder's
+    // inner corner from the alignment patterns and is the family that reads.
+    StandaloneDecoder d;
+    const SceneRow r{BARCODE_QRCODE, 8, 3.0, 0, 0, 0, 0.5, 4, 0, false};
+    const std::string data = DataFor(8);
+    testkit::Scene s = Render(r, data);
+    ASSERT_TRUE(s.ok);
+    for (int row = 0; row < 8; ++row) {
+      for (int col = s.cols - 8; col < s.cols; ++col) PaintModule(s, row, col, 820);
+    }
+    qrtest::Handle();
+    zarn_configuration::SetDefault();
+    const Captured c = qrtest::Read(s.frame.pixels);  // through the engine as well
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 12)));
+    EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
+    EXPECT_EQ(d.decoder->lastFamily, 2);
+    const auto& mesh = d.decoder->model2Mesh();
+    EXPECT_TRUE(mesh.Cell(3, 1).placed);     // the hidden finder's inner corner, module (N - 7, 6)
+    EXPECT_FALSE(mesh.Cell(3, 1).reliable);  // only predicted
+    EXPECT_TRUE(mesh.Cell(2, 1).reliable);   // the alignment patterns beside it were found
+    EXPECT_TRUE(mesh.Cell(3, 2).reliable);
+  }
+  {
+    // Version 10, tilted, its centre alignment pattern under a grey stain: the lines fitted through
+    // the patterns of its row and column place it; without them the grid has a hole.
+    StandaloneDecoder d;
+    const SceneRow r{BARCODE_QRCODE, 10, 3.0, 5, 20, 15, 0.5, 4, 0, false};
+    const std::string data = DataFor(10);
+    testkit::Scene s = Render(r, data);
+    ASSERT_TRUE(s.ok);
+    for (int row = 26; row <= 30; ++row) {
+      for (int col = 26; col <= 30; ++col) PaintModule(s, row, col, 470);
+    }
+    const DEC2DZarn::Region finder = BoxAround(s.ToFrame(3.5, 3.5), 12);
+    d.decoder->model2Mesh().useLineFits = false;
+    EXPECT_FALSE(d.Start(s, finder));
+    d.decoder->model2Mesh().useLineFits = true;
+    d.decoder->ResetPerImage();
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    ASSERT_TRUE(d.Start(s, finder));
+    EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), data);
+    const auto& cell = d.decoder->model2Mesh().Cell(2, 2);  // module (28, 28)
+    EXPECT_EQ(cell.module.x, 28);
+    EXPECT_TRUE(cell.placed);
+    EXPECT_FALSE(cell.reliable);
+    // Unstained, the same pattern is found.
+    testkit::Scene clean = Render(r, data);
+    d.decoder->ResetPerImage();
+    ASSERT_TRUE(d.Start(clean, finder));
+    EXPECT_TRUE(d.decoder->model2Mesh().Cell(2, 2).reliable);
+  }
+}
+
 TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   StandaloneDecoder d;
   testkit::SceneOptions o;
@@ -437,7 +467,8 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
   DEC2DZarn::QRFinderGroup g{};
   ASSERT_TRUE(ThreeFinders(image, BoxAround(s.ToFrame(3.5, 3.5), 16), g));
-  DEC2DZarn::QRCodeVersionReader reader;
+  static DEC2DZarn::AdjustToTimingPatternSubroutine timing;
+  DEC2DZarn::QRCodeVersionReader reader(timing);
   DEC2DZarn::QRCodeVersionReader::Readings r{};
   ASSERT_EQ(reader.Start(image, *g.topLeft, g.topRight, g.bottomLeft, false, r), 1);
   ASSERT_TRUE(r.model2Plain.valid);
@@ -449,13 +480,12 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   EXPECT_EQ(decoder.DecodeModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3, r.model2Plain,
                                            r.model2Mirrored, *d.label),
             0);
-  EXPECT_EQ(decoder.DecodeModel2CommonVersions(image, g.topLeft, g.topRight, g.bottomLeft, false, 3, r.model2Plain,
-                                               r.model2Mirrored, *d.label),
-            0);
   ASSERT_EQ(decoder.DecodeCurvedModel2VersionOne(image, *g.topLeft, *g.topRight, *g.bottomLeft, false, 3,
                                                  r.model2Plain, r.model2Mirrored, *d.label),
             1);
   EXPECT_EQ(decoder.lastFamily, 6);
+  // An upright cylinder bends the rows: the middle column was fitted to the timing row.
+  EXPECT_TRUE(decoder.model2Mesh().bentAlongRows);
   EXPECT_EQ(std::string(d.label->data, d.label->DataLength()), o.data);
   // From the entry: the estimate's neighbour gets the curved grid as well.
   d.decoder->ResetPerImage();

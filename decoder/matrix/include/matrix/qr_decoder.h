@@ -16,33 +16,65 @@
 #include "matrix/qr_conversion.h"
 #include "matrix/qr_finder.h"
 #include "matrix/qr_format.h"
+#include "matrix/qr_mesh.h"
 
 namespace DEC2DZarn {
 
 // The handle's shared 256 x 256 work table.
 using QRSharedWorkTable = VariableSizeVirtualTable<GapAndThreshold>;
 
-// Format readings of one finder group, and the version estimate.
+// Format readings of one finder group, and the version estimate. The modules beside a finder are
+// read through a small grid around it, fitted to the neighbouring timing pattern and binarized.
 class QRCodeVersionReader {
  public:
   struct Readings {
     QRFormatInformation model1Plain, model1Mirrored, model2Plain, model2Mirrored;
     MicroQRFormatInformation microPlain, microMirrored;
   };
+  // The timing-pattern subroutine is shared with its owner (its work table is large).
+  explicit QRCodeVersionReader(const AdjustToTimingPatternSubroutine& timing);
+  QRCodeVersionReader(const QRCodeVersionReader&) = delete;
+  QRCodeVersionReader& operator=(const QRCodeVersionReader&) = delete;
+
   int Start(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
             const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
   int GetFormatType(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
                     const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
   static bool CalcVersion(const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
                           const QRFinderRegion* bottomLeft, unsigned& version);
-  // The 18-bit version block beside a finder: bottom-left (true) or top-right.
-  static std::uint32_t ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft);
+  // The 18-bit version block beside a finder: bottom-left (true) or top-right; false when the
+  // modules cannot be read.
+  bool ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft, bool negative,
+                        std::uint32_t& word) const;
+  // The luminance at every mesh point.
+  static void GetLuminanceMap(const GrayImage& image, const CommonCodeMesh& mesh, CommonLuminanceMap& map);
+
+  struct Reading;
+
+ private:
+  static constexpr unsigned kMaxMesh = 16;
+  // Reads one rectangle of modules beside a finder into bits_ (true for dark in the symbol's sense).
+  bool ReadAround(const GrayImage& image, const QRFinderRegion& finder, const Reading& reading, bool micro,
+                  bool negative) const;
+
+  const AdjustToTimingPatternSubroutine& timing_;
+  BinarizationSubroutine binarization_;
+  mutable Line columnStorage_[kMaxMesh];
+  mutable Line rowStorage_[kMaxMesh];
+  mutable CommonCodeGrid grid_;
+  mutable Point meshStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonCodeMesh mesh_;
+  mutable std::uint16_t luminanceStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonLuminanceMap luminance_;
+  mutable GapAndThreshold gapStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonGapAndThresholdMap gaps_;
+  mutable bool bitStorage_[18 * 18];
+  mutable VariableSizeVirtualTable<bool> bits_;
 };
 
 class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
  public:
   static constexpr unsigned kTableCells = 256 * 256;
-  static constexpr unsigned kMaxReference = 9;
 
   QRCodeDecoder(SharedMemoryDistributor& scratch, const QRSettings& settings, QRSharedWorkTable& shared);
   QRCodeDecoder(const QRCodeDecoder&) = delete;
@@ -88,28 +120,14 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   // 5 small versions, 6 curved.
   int lastFamily = 0;
 
- private:
-  struct Cell {
-    Point point;
-    bool placed;
-    bool reliable;
-  };
+  // The mesh builders; tests reach their switches and findings through these.
+  CalcModel2QRCodeMeshSubroutine& model2Mesh() { return model2Mesh_; }
+  const CalcModel1QRCodeMeshSubroutine& model1Mesh() const { return model1Mesh_; }
 
-  bool BuildModel2Mesh(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
-                       const QRFinderRegion* bl, bool negative, unsigned version);
-  bool BuildCurvedMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
-                       const QRFinderRegion& bl, bool negative, unsigned version);
-  bool BuildMicroMesh(const GrayImage& image, const QRFinderRegion& finder, bool negative, unsigned version);
-  bool AdjustForTimingPattern(const GrayImage& image, const Point& start, Point& end, bool negative,
-                              unsigned version) const;
-  bool FindAlignment(const GrayImage& image, const Point& predicted, const Vector& ux, const Vector& uy, bool negative,
-                     std::int32_t minContrast, Point& out, std::int32_t& score) const;
-  bool MeshFromCells(const GrayImage& image, const std::int32_t* grid, unsigned cells, unsigned n);
+ private:
   bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);
   int DecodeModel2Mesh(const GrayImage& image, unsigned version, const QRFormatInformation& plain,
                        const QRFormatInformation& mirrored, bool negative, bool erasures, bool& mirroredOut);
-  bool FlatMesh(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr, const QRFinderRegion& bl,
-                unsigned n);
   bool DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
@@ -123,9 +141,12 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   QRSharedWorkTable& shared_;
   QRFinderRegionStack searched_;
   QRFinderSearcher finderSearcher_;
-  QRCodeVersionReader versionReader_;
   AdjustToTimingPatternSubroutine timing_;
+  QRCodeVersionReader versionReader_{timing_};
   BinarizationSubroutine binarization_;
+  CalcModel2QRCodeMeshSubroutine model2Mesh_;
+  CalcModel1QRCodeMeshSubroutine model1Mesh_{model2Mesh_, model2Mesh_.searcher()};
+  CalcMicroQRCodeMeshSubroutine microMesh_{model2Mesh_};
   DataStreamConversionForQRCode conversion_;
 
   // Carved once from the handle's scratch area.
@@ -142,7 +163,6 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool carved_ = false;
 
   DataStreamForQRCode stream_;
-  Cell cells_[kMaxReference * kMaxReference];
   unsigned sequenceCount_ = 0;
   unsigned mirroredCount_ = 0;
   unsigned decodedMask_ = 0;
