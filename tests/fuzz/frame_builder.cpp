@@ -18,7 +18,7 @@ GridHeader ReadHeader(const std::uint8_t* data, std::size_t size) {
   h.ink = b[5] * 2;
   h.paper = 300 + b[6] * 2;
   h.blur = b[7] & 3;
-  h.noise = b[7] >> 2;
+  h.noise = (b[7] >> 2) & 31;
   h.cols = std::max(1, static_cast<int>(b[8]));
   h.rows = std::max(1, static_cast<int>(b[9]));
   h.rowHeight = 1 + b[10] % 64;
@@ -36,7 +36,8 @@ void Blur(std::vector<std::uint16_t>& f, int x0, int x1, int y0, int y1) {
   y0 = std::max(1, y0 - 1), y1 = std::min(kFrameHeight - 2, y1 + 1);
   if (x0 > x1 || y0 > y1) return;
   const int w = x1 - x0 + 1;
-  std::vector<unsigned> rows(static_cast<std::size_t>(w) * (y1 - y0 + 3));
+  static std::vector<unsigned> rows;  // every element read is written first: kept only to spare the allocation
+  rows.resize(static_cast<std::size_t>(w) * (y1 - y0 + 3));
   for (int y = y0 - 1; y <= y1 + 1; ++y) {
     const std::uint16_t* p = &f[static_cast<std::size_t>(y * kFrameWidth)];
     for (int x = x0; x <= x1; ++x) rows[static_cast<std::size_t>((y - y0 + 1) * w + x - x0)] = p[x - 1] + p[x] + p[x + 1];
@@ -84,13 +85,19 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
   }
   for (int i = 0; i < h.blur; ++i) Blur(out.frame, x0 - i, x1 + i, y0 - i, y1 + i);
   if (h.noise != 0) {
+    // Sensor noise over the label and its surround only: a flat ground costs the decoder's search
+    // little, a noisy one a full frame of edge candidates in every input.
     std::uint32_t r = 0x9E3779B9u ^ h.seed;
-    for (std::uint16_t& p : out.frame) {
-      r ^= r << 13;
-      r ^= r >> 17;
-      r ^= r << 5;
-      const int v = p + static_cast<int>(((r >> 16) * (2u * h.noise + 1)) >> 16) - h.noise;
-      p = static_cast<std::uint16_t>(std::min(1023, std::max(0, v)));
+    const int b = h.blur + 8;
+    for (int y = std::max(0, y0 - b); y <= std::min(kFrameHeight - 1, y1 + b); ++y) {
+      for (int x = std::max(0, x0 - b); x <= std::min(kFrameWidth - 1, x1 + b); ++x) {
+        std::uint16_t& p = out.frame[static_cast<std::size_t>(y * kFrameWidth + x)];
+        r ^= r << 13;
+        r ^= r >> 17;
+        r ^= r << 5;
+        const int v = p + static_cast<int>(((r >> 16) * (2u * h.noise + 1)) >> 16) - h.noise;
+        p = static_cast<std::uint16_t>(std::min(1023, std::max(0, v)));
+      }
     }
   }
 
@@ -129,7 +136,7 @@ std::string EncodeGrid(const GridHeader& h, const std::vector<std::uint8_t>& mod
   bytes[4] = static_cast<char>(static_cast<std::int8_t>(h.dy / 2));
   bytes[5] = static_cast<char>(std::min(255, h.ink / 2));
   bytes[6] = static_cast<char>(std::min(255, std::max(0, (h.paper - 300) / 2)));
-  bytes[7] = static_cast<char>((h.blur & 3) | (std::min(63, h.noise) << 2));
+  bytes[7] = static_cast<char>((h.blur & 3) | (std::min(31, h.noise) << 2));
   bytes[8] = static_cast<char>(h.cols & 0xFF);
   bytes[9] = static_cast<char>(h.rows & 0xFF);
   bytes[10] = static_cast<char>((h.rowHeight - 1) % 64);

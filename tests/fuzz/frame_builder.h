@@ -5,7 +5,7 @@
 //   bytes 1-2   angle in degrees (little-endian, mod 360), clockwise
 //   bytes 3-4   centre offset from the frame centre, signed, in 2-pixel steps (x, y)
 //   byte 5      ink level b * 2; byte 6 paper level 300 + b * 2 (ink may come out lighter)
-//   byte 7      bits 0-1 blur passes, bits 2-7 noise amplitude
+//   byte 7      bits 0-1 blur passes, bits 2-6 noise amplitude (over the label and its surround)
 //   bytes 8-9   columns and rows of the grid (0 counts as 1)
 //   byte 10     height of every grid row in modules: 1 + b % 64 (tall rows for bar codes)
 //   byte 11     quiet zone in modules: b % 16

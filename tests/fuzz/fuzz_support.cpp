@@ -1,5 +1,9 @@
 #include "fuzz_support.h"
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -11,16 +15,108 @@ namespace fuzz {
 
 using Instance = zarn_configuration::SettingsInstance<zarn_configuration::configuration::Handle>;
 
+// PageGuard
+
+namespace {
+
+PageGuard* guards[4];
+unsigned guardCount = 0;
+struct sigaction previous;
+
+void Chain(int signal, siginfo_t* info, void* context) {
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(signal, info, context);
+  } else if (previous.sa_handler != SIG_IGN && previous.sa_handler != SIG_DFL) {
+    previous.sa_handler(signal);
+  } else {
+    ::signal(signal, SIG_DFL);  // the fault repeats on return and ends the process as it would have
+  }
+}
+
+}  // namespace
+
+PageGuard::PageGuard(unsigned char* data, std::size_t size) : data_(data), size_(size), pristine_(data, data + size) {
+  const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data), end = begin + size;
+  const std::uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
+  if (last <= first || guardCount == sizeof guards / sizeof guards[0]) return;  // no whole page: copy all
+  page_ = page;
+  first_ = reinterpret_cast<unsigned char*>(first);
+  pages_ = (last - first) / page;
+  dirty_.assign(pages_, 0);
+  written_.assign(pages_, 0);
+  if (guardCount == 0) {
+    struct sigaction action = {};
+    action.sa_sigaction = OnFault;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(SIGSEGV, &action, &previous) != 0) {
+      pages_ = 0;
+      return;
+    }
+  }
+  guards[guardCount++] = this;
+  if (::mprotect(first_, pages_ * page_, PROT_READ) != 0) pages_ = 0;  // unguarded: every reset copies all
+}
+
+PageGuard::~PageGuard() {
+  if (pages_ != 0) ::mprotect(first_, pages_ * page_, PROT_READ | PROT_WRITE);
+  for (unsigned i = 0; i < guardCount; ++i) {
+    if (guards[i] == this) guards[i] = guards[--guardCount];
+  }
+}
+
+bool PageGuard::Unprotect(const void* address) {
+  const unsigned char* at = static_cast<const unsigned char*>(address);
+  if (pages_ == 0 || at < first_ || at >= first_ + pages_ * page_) return false;
+  const std::size_t index = static_cast<std::size_t>(at - first_) / page_;
+  if (written_[index]) return false;  // writable already: the fault is not ours
+  if (::mprotect(first_ + index * page_, page_, PROT_READ | PROT_WRITE) != 0) return false;
+  written_[index] = 1;
+  dirty_[dirtyCount_++] = index;
+  return true;
+}
+
+void PageGuard::OnFault(int signal, siginfo_t* info, void* context) {
+  for (unsigned i = 0; i < guardCount; ++i) {
+    if (guards[i]->Unprotect(info->si_addr)) return;  // the write runs again, on a writable page
+  }
+  Chain(signal, info, context);
+}
+
+void PageGuard::Restore() {
+  if (pages_ == 0) {
+    std::memcpy(data_, pristine_.data(), size_);
+    return;
+  }
+  // The partial pages at both ends are never guarded: copied every time.
+  const std::size_t head = static_cast<std::size_t>(first_ - data_);
+  const std::size_t tail = head + pages_ * page_;
+  std::memcpy(data_, pristine_.data(), head);
+  std::memcpy(data_ + tail, pristine_.data() + tail, size_ - tail);
+  for (std::size_t i = 0; i < dirtyCount_; ++i) {
+    const std::size_t at = head + dirty_[i] * page_;
+    std::memcpy(data_ + at, pristine_.data() + at, page_);
+    written_[dirty_[i]] = 0;
+  }
+  if (dirtyCount_ != 0 && ::mprotect(first_, pages_ * page_, PROT_READ) != 0) {
+    pages_ = 0;  // unguarded from now on
+    std::memcpy(data_, pristine_.data(), size_);
+  }
+  dirtyCount_ = 0;
+}
+
+// Settings
+
 struct Settings::Parts {
   Instance instance;
-  std::vector<unsigned char> pristine;
+  std::optional<PageGuard> images;
   std::optional<zarn_configuration::CommandLanguage> language;  // rebuilt in place, no allocation
 };
 
 Settings::Settings() : parts_(new Parts) {
   zarn_configuration::CommandSystem& system = parts_->instance.System();
-  const unsigned char* images = system.Image(0);
-  parts_->pristine.assign(images, images + system.RecordSize() * zarn_configuration::ConfigurationManager::kImages);
+  parts_->images.emplace(system.Image(0), std::size_t{system.RecordSize()} * zarn_configuration::ConfigurationManager::kImages);
 }
 Settings::~Settings() = default;
 
@@ -33,7 +129,7 @@ Settings& Settings::Fresh(unsigned which) {
 
 void Settings::Reset() {
   zarn_configuration::CommandSystem& system = parts_->instance.System();
-  std::memcpy(system.Image(0), parts_->pristine.data(), parts_->pristine.size());
+  parts_->images->Restore();
   system.ClearPending();
   system.Backups().Clear();
   system.SetBankNoFast(0);
@@ -45,6 +141,7 @@ void Settings::Reset() {
 
 zarn_configuration::CommandSystem& Settings::System() { return parts_->instance.System(); }
 zarn_configuration::configuration::Handle& Settings::Tree() { return parts_->instance.Tree(); }
+const PageGuard& Settings::Images() const { return *parts_->images; }
 
 std::string Settings::Evaluate(const void* data, std::size_t size) {
   Output out;

@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/command_language.h"
 #include "settings/settings.h"
@@ -52,6 +54,35 @@ class Input : public zarn_configuration::InputStream {
 // Everything written, kept as text.
 using Output = zarn_configuration::testing_support::StringOutput;
 
+// Keeps a block of memory as it was built and brings it back cheaply: its whole pages are
+// read-only between restores, the first write to a page makes it writable and notes it, and
+// Restore copies back only the noted pages (and the partial pages at the ends). Where the pages
+// cannot be guarded, Restore copies everything. Guards live for the whole process.
+class PageGuard {
+ public:
+  PageGuard(unsigned char* data, std::size_t size);
+  ~PageGuard();
+  PageGuard(const PageGuard&) = delete;
+  PageGuard& operator=(const PageGuard&) = delete;
+  void Restore();
+  // Pages written since the last restore (for tests).
+  std::size_t DirtyPages() const { return dirtyCount_; }
+  bool Guarded() const { return pages_ != 0; }
+
+ private:
+  static void OnFault(int signal, siginfo_t* info, void* context);
+  bool Unprotect(const void* address);
+
+  unsigned char* data_;
+  std::size_t size_;
+  std::vector<unsigned char> pristine_;
+  std::size_t page_ = 0, pages_ = 0;
+  unsigned char* first_ = nullptr;
+  std::vector<std::size_t> dirty_;  // sized once: the fault handler only stores
+  std::vector<unsigned char> written_;
+  std::size_t dirtyCount_ = 0;
+};
+
 // A settings library (factory images, banks, custom default, undo stack) with the command language
 // and every executor the reader installs. Two live for the whole process (building one costs more
 // than most inputs); Fresh brings one back to the state it was built in before each use: every
@@ -70,6 +101,8 @@ class Settings {
   // The bank file and the custom-default line, as they are saved.
   std::string Export();
   std::string ExportCustomDefault();
+  // Every image as it stands (for tests of the reset).
+  const PageGuard& Images() const;
 
  private:
   Settings();

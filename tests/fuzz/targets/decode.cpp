@@ -11,14 +11,12 @@
 namespace {
 
 struct Decoder {
-  DEC2D_HANDLE handle = nullptr;
   std::string everySymbology;
 
   Decoder() {
     zarn_configuration::GetCommandLanguage();
     static const DEC2DZarn::DEC2DProperty record(zarn_configuration::Root());
     DEC2D_SetDec2DProperty(&record);
-    handle = DEC2D_CreateDecoderHandle();
     // Every read switch of the tree on, whatever symbologies it holds.
     fuzz::Output out;
     zarn_configuration::Evaluate("\x1bget /read\r", out);
@@ -45,11 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::BuildDecodeInput(data, size, input);
   // The factory settings again, then this input's own.
   zarn_configuration::SetDefault();
-  decoder.Set("\"read\":" + decoder.everySymbology);
-  decoder.Set(input.settings);
-  DEC2D_ImplementFormatter(decoder.handle, nullptr, 0, 0, Check);
-  DEC2D_OnTriggerDown(decoder.handle);
-  DEC2D_Main(decoder.handle, fuzz::kFrameWidth, fuzz::kFrameHeight - 1, fuzz::kFrameWidth, input.frame.data(),
+  decoder.Set("\"read\":" + decoder.everySymbology + "," + input.settings);
+  // A new handle for every input: nothing a decoder keeps from one frame (partial reads to compose,
+  // candidates, scratch) reaches the next.
+  DEC2D_HANDLE handle = DEC2D_CreateDecoderHandle();
+  FUZZ_CHECK(handle != nullptr, "no decoder handle");
+  DEC2D_ImplementFormatter(handle, nullptr, 0, 0, Check);
+  DEC2D_OnTriggerDown(handle);
+  DEC2D_Main(handle, fuzz::kFrameWidth, fuzz::kFrameHeight - 1, fuzz::kFrameWidth, input.frame.data(),
              input.useOption ? &input.option : nullptr);
+  DEC2D_DeleteDecoderHandle(handle);
   return 0;
 }

@@ -93,7 +93,11 @@ void Tree(fuzz::Input& input, bool skipUnknown) {
   fuzz::Settings& settings = fuzz::Settings::Fresh();
   PeekTakeInputStream in(input);
   zarn_configuration::CommandSystem& system = settings.System();
-  const bool ok = settings.Tree().Read(in, skipUnknown ? zarn_configuration::kReadSkipUnknown : 0);
+  const bool read = settings.Tree().Read(in, skipUnknown ? zarn_configuration::kReadSkipUnknown : 0);
+  // Both entries refuse a read that leaves a bank number no bank has (the record opens with it).
+  unsigned bank = 0;
+  std::memcpy(&bank, system.CurrentImage(), sizeof bank);
+  const bool ok = read && bank < zarn_configuration::ConfigurationManager::kBanks;
   if (ok) {
     system.Commit();  // refused or overflowed: rolled back
   } else {

@@ -7,8 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* split = std::find(data, data + size, 0);
+  // What the factory settings save: the same for every input, written once.
+  static const std::string factory = fuzz::Settings::Fresh().Export();
+  static const std::string factoryCustom = fuzz::Settings::Fresh().ExportCustomDefault();
   fuzz::Settings& settings = fuzz::Settings::Fresh();
-  const std::string factory = settings.Export(), factoryCustom = settings.ExportCustomDefault();
   fuzz::Input banks(data, static_cast<std::size_t>(split - data));
   const bool banksLoaded = zarn_configuration::Import(settings.System(), banks);
   bool customLoaded = true;
