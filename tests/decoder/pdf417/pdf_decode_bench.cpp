@@ -31,16 +31,18 @@ const std::vector<std::uint16_t>& Source() {
   return frame;
 }
 
+// PDF417 on, MicroPDF417 off, any length, dark on light.
+struct PdfOn : DEC2DZarn::PdfSettings {
+  bool ReadPdf417() const override { return true; }
+  bool Pdf417LengthAllowed(unsigned) const override { return true; }
+  int Pdf417Polarity() const override { return 0; }
+  bool ReadMicroPdf417() const override { return false; }
+  bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
+};
+
 // The stacked-code decoder alone, given the symbol's region as the code search hands it over.
 void PdfDecoderOnly(benchmark::State& state) {
-  struct On : DEC2DZarn::PdfSettings {
-    bool ReadPdf417() const override { return true; }
-    bool Pdf417LengthAllowed(unsigned) const override { return true; }
-    int Pdf417Polarity() const override { return 0; }
-    bool ReadMicroPdf417() const override { return false; }
-    bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
-  };
-  static On settings;
+  static PdfOn settings;
   static DEC2DZarn::PDFDecoder decoder(&settings);
   testkit::Scene s = Render();
   DEC2DZarn::Region region;
@@ -57,14 +59,7 @@ void PdfDecoderOnly(benchmark::State& state) {
 // The same region over a frame of noise: the cost of a candidate without a symbol, for the image
 // pipeline alone and for the decoder (the pipeline, then its line reader).
 void NoiseRegion(benchmark::State& state) {
-  struct On : DEC2DZarn::PdfSettings {
-    bool ReadPdf417() const override { return true; }
-    bool Pdf417LengthAllowed(unsigned) const override { return true; }
-    int Pdf417Polarity() const override { return 0; }
-    bool ReadMicroPdf417() const override { return false; }
-    bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
-  };
-  static On settings;
+  static PdfOn settings;
   static DEC2DZarn::PDFDecoder decoder(&settings);
   static DEC2DZarn::PDFImagePipeline* pipeline = new DEC2DZarn::PDFImagePipeline(&settings);
   static std::vector<std::uint16_t> noise(640 * 480);
