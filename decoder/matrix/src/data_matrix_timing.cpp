@@ -170,7 +170,7 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
   // One pixel across, in 1/256 pixel.
   ux_ = static_cast<std::int64_t>(direction.x) * 256 / dl;
   uy_ = static_cast<std::int64_t>(direction.y) * 256 / dl;
-  const std::int32_t steps = length > 256 ? 256 : length;
+  const std::int32_t steps = length > static_cast<std::int32_t>(kMaxSteps) ? static_cast<std::int32_t>(kMaxSteps) : length;
   const Point a = segment.start, b = segment.end;
   for (unsigned k = 0; k <= band; ++k) {
     const std::int64_t d = static_cast<std::int64_t>(k) - static_cast<std::int64_t>(before);
@@ -180,17 +180,24 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
       setupFailed = true;
       return false;
     }
-    std::int64_t sum = 0;
-    unsigned previous = 0;
-    // The dividing points of s and e in `steps` parts, stepped without a division each.
-    EvenSteps x(s.x, e.x, steps), y(s.y, e.y, steps);
-    for (std::int32_t i = 0; i <= steps; ++i) {
-      const Point q{x.Next(), y.Next()};
-      const unsigned level = GeometryEx::GetLuminance(image, q, 8);
-      if (i > 0) sum += level > previous ? level - previous : previous - level;
+    if (k == 0) {
+      // Every line of the band is the first one moved by whole 1/256 pixels, so its i-th dividing
+      // point is its start plus the same offset: stepped once, without a division each.
+      EvenSteps x(0, e.x - s.x, steps), y(0, e.y - s.y, steps);
+      for (std::int32_t i = 0; i <= steps; ++i) {
+        offset_[i].x = x.Next();
+        offset_[i].y = y.Next();
+      }
+    }
+    const Point* offset = offset_;
+    unsigned previous = GeometryEx::GetLuminance(image, s, 8);
+    std::uint32_t sum = 0;
+    for (std::int32_t i = 1; i <= steps; ++i) {
+      const unsigned level = GeometryEx::GetLuminance(image, Point{s.x + offset[i].x, s.y + offset[i].y}, 8);
+      sum += level > previous ? level - previous : previous - level;
       previous = level;
     }
-    profile_[k] = static_cast<std::int32_t>(sum * 16 / steps);
+    profile_[k] = static_cast<std::int32_t>(static_cast<std::int64_t>(sum) * 16 / steps);
   }
   Geometry::CalcCenterPoint(a, b, centre_);
   before_ = before;

@@ -10,6 +10,7 @@
 
 #include "dm_scenes.h"
 #include "dm_symbols.h"
+#include "dm_timing_reference.h"
 #include "matrix/data_matrix_decoder.h"
 #include "support/scene.h"
 
@@ -355,6 +356,19 @@ TEST_F(Direct, SidesOutsideTheFrameAreRefused) {
       {{{-100000, 5}, {100000, 5}}, {{5, 100000}, {5, -100000}}},
   };
   for (const auto& c : cases) EXPECT_FALSE(decoder->Start(image, c[0], c[1], false, *label));
+}
+
+TEST_F(Direct, ClockEdgeProfileEqualsThePlainFormOnScenes) {
+  std::mt19937 random(24);
+  for (double angle : {0.0, 12.0, 71.0}) {
+    testkit::Scene s = Render(8, 5, angle);
+    const GrayImage image = Image(s);
+    int compared = 0, refused = 0;
+    std::vector<std::string> faults;
+    dmprofile::CompareProfiles(image, random, 1500, compared, refused, faults);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " differ, first: " << faults.front();
+    EXPECT_GT(compared, 300);
+  }
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class PickTimingEdgePointSubroutine {
  public:
   static constexpr unsigned kMaxBand = 160;
   static constexpr unsigned kMaxPoints = 4;
+  static constexpr unsigned kMaxSteps = 256;  // samples a line of the band, at most
   // segment in 1/256 pixel; direction points into the symbol; before/after in pixels.
   bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
              unsigned after, Point& result) const;
@@ -56,10 +57,15 @@ class PickTimingEdgePointSubroutine {
              unsigned after, Point* points, unsigned& count) const;
   mutable bool setupFailed = false;
 
- private:
-  static constexpr std::int32_t kLeastRise = 16 * 8;
+  // The profile alone: line k of the band (0 ... before + after) lies k - before pixels along
+  // direction from the segment; its value is 16 times the mean absolute step between the
+  // luminances of its dividing points. False (setupFailed set) where a line leaves the frame.
   bool Profile(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
                unsigned after) const;
+  std::int32_t ProfileAt(unsigned k) const { return k <= band_ ? profile_[k] : 0; }
+
+ private:
+  static constexpr std::int32_t kLeastRise = 16 * 8;
   Point ToImage(std::int64_t position) const;
   // The rises of the profile in order: their heights and edge positions (1/256 pixel from the
   // band's start).
@@ -67,6 +73,7 @@ class PickTimingEdgePointSubroutine {
   mutable std::int32_t rise_[kMaxBand] = {};
   mutable std::int64_t position_[kMaxBand] = {};
   mutable std::int32_t profile_[kMaxBand + 1] = {};
+  mutable Point offset_[kMaxSteps + 1] = {};  // the i-th sample's offset from a line's start
   mutable std::int64_t ux_ = 0;
   mutable std::int64_t uy_ = 0;
   mutable Point centre_{};
