@@ -118,7 +118,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
     unsigned mode = 0;
     bool curved = false;  // read through a curved layout
     bool sized = false;   // the last call found a size for some outline (set whatever the answer)
-    unsigned clockLines[2] = {0, 0};  // the last call's candidate lines of both clock edges
+    // The last call's candidate lines of both clock edges (the second not traced, 0, when the first has none).
+    unsigned clockLines[2] = {0, 0};
     const DataMatrixVersion* flatSize = nullptr;  // the last call's best flat size, if any
   } trace;
   // Off: only the flat layouts are scored (for tests that compare the two).
