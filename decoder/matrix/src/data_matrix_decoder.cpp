@@ -1,5 +1,6 @@
 #include "matrix/data_matrix_decoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 
@@ -512,10 +513,20 @@ bool DataMatrixDecoder::DecodeMesh(const GrayImage& image, const DataMatrixVersi
                                    bool& mirrored, unsigned& corrected, DecodedLabel& label) {
   for (unsigned mode = 0; mode < 2; ++mode) {
     if (!Binarize(image, size, !negative, mode)) continue;
+    // An attempt depends on nothing but the size and the modules read: a reading equal to one
+    // that failed for this candidate fails again.
+    const bool* cells = mapping_.data;
+    const unsigned count = mapping_.size;
+    bool repeated = false;
+    for (unsigned k = 0; k < failedReadings_ && !repeated; ++k) {
+      repeated = std::equal(cells, cells + count, failedStorage_[k]);
+    }
+    if (repeated) continue;
     if (DecodeAttempt(size, mirrored, corrected, label)) {
       trace.mode = mode;
       return true;
     }
+    if (failedReadings_ < kFailedReadings) std::copy(cells, cells + count, failedStorage_[failedReadings_++]);
   }
   return false;
 }
@@ -523,6 +534,7 @@ bool DataMatrixDecoder::DecodeMesh(const GrayImage& image, const DataMatrixVersi
 bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate& c, bool negative,
                                         DecodedLabel& label) {
   const DataMatrixVersion& size = *c.size;
+  failedReadings_ = 0;
   working_ = c.layout;
   const bool curved = working_.across != size.regionsAcross || working_.down != size.regionsDown;
   if (curved ? !CollectCurvedDataRegions(image, negative, size, working_)

@@ -224,6 +224,11 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   VariableSizeVirtualTable<bool> whole_;
   bool mappingStorage_[kDataMatrixMaxMapping * kDataMatrixMaxMapping];
   VariableSizeVirtualTable<bool> mapping_;
+  // The module readings of the current candidate that failed (two modes on two meshes: at most
+  // three before the last attempt).
+  static constexpr unsigned kFailedReadings = 3;
+  bool failedStorage_[kFailedReadings][kDataMatrixMaxMapping * kDataMatrixMaxMapping];
+  unsigned failedReadings_ = 0;
   bool idealStorage_[144 * 144];
   VariableSizeVirtualTable<bool> ideal_;
   BinarizationSubroutine binarization_;
