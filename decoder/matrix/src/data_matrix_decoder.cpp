@@ -512,7 +512,9 @@ void DataMatrixDecoder::FillQuality(const DataMatrixVersion& size, bool mirrored
 bool DataMatrixDecoder::DecodeMesh(const GrayImage& image, const DataMatrixVersion& size, bool negative,
                                    bool& mirrored, unsigned& corrected, DecodedLabel& label) {
   for (unsigned mode = 0; mode < 2; ++mode) {
-    if (!Binarize(image, size, !negative, mode)) continue;
+    const bool binarized = Binarize(image, size, !negative, mode);
+    if (mode == 0) plainBinarized_ = binarized;
+    if (!binarized) continue;
     // An attempt depends on nothing but the size and the modules read: a reading equal to one
     // that failed for this candidate fails again.
     const bool* cells = mapping_.data;
@@ -541,7 +543,6 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
              : !CollectDataRegions(image, negative, size, working_)) {
     return false;
   }
-  const bool dark = !negative;
   bool mirrored = false;
   unsigned corrected = 0;
   bool decoded = false;
@@ -557,8 +558,9 @@ bool DataMatrixDecoder::DecodeCandidate(const GrayImage& image, const Candidate&
     decoded = DecodeMesh(image, size, negative, mirrored, corrected, label);
   }
   if (!decoded) return false;
-  // The quality record compares with the plain luminance map of the final mesh.
-  if (trace.mode != 0 && !Binarize(image, size, dark, 0)) return false;
+  // The quality record compares with the plain luminance map of the final mesh: its mode-0
+  // attempt made it (or refused to binarize it, which a second try would repeat).
+  if (trace.mode != 0 && !plainBinarized_) return false;
   if (size.IsEcc200()) {
     stream_.length = size.dataCodewords;
     if (conversion_.Start(stream_.View(), label) != 1) return false;

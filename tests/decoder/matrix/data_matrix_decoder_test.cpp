@@ -371,5 +371,38 @@ TEST_F(Direct, ClockEdgeProfileEqualsThePlainFormOnScenes) {
   }
 }
 
+// A blurred symbol read only through the Laplacian mode: its quality record still compares with
+// the plain luminance map of the final mesh (the figures the map made afresh gave).
+TEST_F(Direct, LaplacianReadKeepsThePlainMapQuality) {
+  struct Case {
+    double gradient;
+    std::uint32_t seed;
+    std::int32_t rate, ratio, angle, corrected;
+  };
+  for (const Case& k : {Case{0.0, 139, 116, 51169, 55, 8}, Case{0.6, 140, 79, 50783, 56, 10}}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = "SWEEP 12345 abc";
+    o.option_2 = 8;
+    o.module = 3.5;
+    o.angle = 17;
+    o.blur = 2.0;
+    o.noise = 4;
+    o.gradient = k.gradient;
+    o.quiet_zone = 4;
+    o.seed = k.seed;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_TRUE(Read(s, false));
+    EXPECT_EQ(Text(), "SWEEP 12345 abc");
+    EXPECT_EQ(decoder->trace.mode, 1u);
+    EXPECT_TRUE(label->tuningResult.valid);
+    EXPECT_EQ(label->tuningResult.rate, k.rate);
+    EXPECT_EQ(label->tuningResult.ratio, k.ratio);
+    EXPECT_EQ(label->tuningResult.angle, k.angle);
+    EXPECT_EQ(label->tuningResult.overlapCount, k.corrected);
+  }
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

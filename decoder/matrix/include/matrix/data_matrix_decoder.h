@@ -229,6 +229,7 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   static constexpr unsigned kFailedReadings = 3;
   bool failedStorage_[kFailedReadings][kDataMatrixMaxMapping * kDataMatrixMaxMapping];
   unsigned failedReadings_ = 0;
+  bool plainBinarized_ = false;  // the current mesh's plain luminance map was made and binarized
   bool idealStorage_[144 * 144];
   VariableSizeVirtualTable<bool> ideal_;
   BinarizationSubroutine binarization_;
