@@ -231,7 +231,11 @@ TEST(Ecc000, RecordedSymbolsReadTheirDigits) {
 // (Viterbi) decoding of most streams (0 and 13 of 30): too weak for that rate. Codes 1, 3, 4
 // and 10 decode nearly every such stream by Viterbi and by this search with a disagreement
 // penalty matched to 3 % (16, 10, 16, 7), but their own penalties (9, 4, 11, 2) let a wrong
-// path look good enough to be followed; no step budget changes that.
+// path look good enough to be followed: taking the closer branch at every step, it disagrees
+// with the stream on about 17 % of the bits (rate 1/2) and still gains metric while the penalty
+// is below 5. The search ends on such paths with several times the true path's disagreements;
+// the textbook tightening (raise by the spacing while the metric allows) and a floored
+// remainder end on the same paths, and no step budget changes that.
 TEST(Ecc000, EveryConvolutionalCodeCorrectsBitErrors) {
   Reader reader;
   struct Case {
