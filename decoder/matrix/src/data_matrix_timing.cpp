@@ -15,7 +15,9 @@ bool Inside(const GrayImage& image, const Point& p, int marginPixels) {
 }
 
 // The coordinate of Geometry::CalcDividingPoint(n - i, a, i, b) for i = 0, 1, ..., n, with its
-// rounding (half up of the quotient of twice the numerator), for a and b not negative.
+// rounding (half up of the quotient of twice the numerator), for a and b not negative. The
+// quotients are floored, so for any a, b and c the values from a + c to b + c are those from a
+// to b moved by c.
 class EvenSteps {
  public:
   EvenSteps(std::int32_t a, std::int32_t b, std::int32_t n) : n_(n) {
