@@ -27,25 +27,6 @@ bool PDFCharacterTable::ValueAndClusterToPattern(unsigned value, unsigned cluste
   return true;
 }
 
-int MagnitudeAndIndexForPDF::CompareMagnitude(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
-  return static_cast<int>(b->magnitude) - static_cast<int>(a->magnitude);
-}
-
-int MagnitudeAndIndexForPDF::CompareRawWidth(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
-  return static_cast<int>(b->rawWidth) - static_cast<int>(a->rawWidth);
-}
-
-int MagnitudeAndIndexForPDF::CompareIndex(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
-  return static_cast<int>(b->index) - static_cast<int>(a->index);
-}
-
-void MagnitudeAndIndexForPDF::Sort(VirtualArray<MagnitudeAndIndexForPDF> records,
-                                   int (*compare)(const MagnitudeAndIndexForPDF*, const MagnitudeAndIndexForPDF*)) {
-  BinaryHeap<MagnitudeAndIndexForPDF> heap(records.data, records.count, compare);
-  for (unsigned i = 0; i < records.count; ++i) heap.Push();
-  for (unsigned i = 0; i < records.count; ++i) heap.Pop();
-}
-
 void MagnitudeAndIndexForPDF::CalcUnitWidth(VirtualArray<MagnitudeAndIndexForPDF> records, unsigned total,
                                             unsigned minimum, unsigned maximum, int bias) {
   const unsigned n = records.count;
