@@ -61,6 +61,11 @@ struct MagnitudeAndIndexForPDF {
   static void Sort(VirtualArray<MagnitudeAndIndexForPDF> records, Compare compare) {
     HeapSortInPlace(records.data, records.count, compare);
   }
+  template <int (*compare)(const MagnitudeAndIndexForPDF*, const MagnitudeAndIndexForPDF*)>
+  static void Sort(VirtualArray<MagnitudeAndIndexForPDF> records) {
+    HeapSortInPlace(records.data, records.count,
+                    [](const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) { return compare(a, b); });
+  }
 
   // Shares total modules over the records by their weights, each within [minimum, maximum].
   static void CalcUnitWidth(VirtualArray<MagnitudeAndIndexForPDF> records, unsigned total, unsigned minimum,
