@@ -4,15 +4,35 @@
 #include "pdf417/pdf_decoder.h"
 
 #include <initializer_list>
+#include <new>
 
 namespace DEC2DZarn {
 
-PDFImagePipeline::PDFImagePipeline(const PdfSettings* settings) : settings_(settings) {
+namespace {
+
+// Takes n objects of T from the scratch area and builds them there; null when they do not fit.
+template <typename T>
+T* CarveObjects(SharedMemoryDistributor& scratch, unsigned n) {
+  T* at = scratch.Take<T>(n);
+  if (at == nullptr) return nullptr;
+  for (unsigned k = 0; k < n; ++k) new (&at[k]) T();
+  return at;
+}
+
+}  // namespace
+
+PDFImagePipeline::PDFImagePipeline(SharedMemoryDistributor& scratch, const PdfSettings* settings)
+    : settings_(settings),
+      buffers_(CarveObjects<ScanBuffer>(scratch, SearchFinderSubroutine::kScanBuffers)),
+      dataColumns_(CarveObjects<DataColumnData>(scratch, DataColumnArray::kCapacity)),
+      stacks_(CarveObjects<DataCharacterStack>(scratch, DataStackArray::kCapacity)) {
   right_.rightSide = true;
   left_.Empty();
   right_.Empty();
-  for (unsigned k = 0; k < DataColumnArray::kCapacity; ++k) columnArray_.columns[k] = &dataColumns_[k];
-  for (unsigned k = 0; k < DataStackArray::kCapacity; ++k) stackArray_.stacks[k] = &stacks_[k];
+  if (Carved()) {
+    for (unsigned k = 0; k < DataColumnArray::kCapacity; ++k) columnArray_.columns[k] = &dataColumns_[k];
+    for (unsigned k = 0; k < DataStackArray::kCapacity; ++k) stackArray_.stacks[k] = &stacks_[k];
+  }
   PDFCharacterTable::Initialize();
 }
 
@@ -75,6 +95,7 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
                                 DecodedLabel& label) {
   status = 0;
   trace_ = PdfPipelineTrace{};
+  if (!Carved()) return 0;
   startStop_.Clear();
   microColumns_.Clear();
   const bool pdfWanted = lineMode_ || (settings_ != nullptr && settings_->ReadPdf417());

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "pdf417/pdf_decoder.h"
 #include "pdf417/pdf_pipeline.h"
 #include "pdf_pipeline_scene.h"
+#include "pdf_scratch.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -33,7 +36,10 @@ Settings& TheSettings() {
 }
 
 PDFImagePipeline& ThePipeline() {
-  static PDFImagePipeline* pipeline = new PDFImagePipeline(&TheSettings());
+  static PDFImagePipeline* pipeline = [] {
+    SharedMemoryDistributor scratch = pdftest::Scratch();
+    return new PDFImagePipeline(scratch, &TheSettings());
+  }();
   return *pipeline;
 }
 
@@ -217,6 +223,47 @@ TEST(PdfPipeline, MicroPdf417) {
     EXPECT_EQ(ThePipeline().Trace().columns, static_cast<unsigned>(columns)) << k;
   }
   settings.micro = false;
+}
+
+// The scratch area is shared with the handle's other decoders, which overwrite it between calls:
+// whatever they leave there, a second reading of each scene gives the same label as the first
+// (outline path, column path and MicroPDF417).
+TEST(PdfPipeline, KeepsNothingInTheScratchArea) {
+  Settings& settings = TheSettings();
+  CalcSymbolOutlineSubroutine& outline = ThePipeline().Outline();
+  std::vector<testkit::Scene> scenes;
+  scenes.push_back(Render(0, false, 2.5, 4, 2, "outline path 0123456789"));
+  scenes.push_back(Render(180, false, 3.0, 3, 1, "column path", 9));
+  scenes.push_back(Render(0, false, 3.0, 1, 1, "c1", 8));
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MICROPDF417;
+  o.data = "micro scratch";
+  o.option_2 = 3;
+  o.module = 2.5;
+  o.blur = 0.6;
+  o.noise = 6;
+  scenes.push_back(testkit::RenderScene(o));
+  const VirtualArray<unsigned char> area = pdftest::ScratchArea();
+  for (unsigned k = 0; k < scenes.size(); ++k) {
+    const testkit::Scene& s = scenes[k];
+    ASSERT_TRUE(s.ok) << s.error;
+    settings.micro = k == 3;
+    outline.enabled = k == 0 || k == 3;
+    DecodedLabel first;
+    const std::string text = Read(s, first);
+    ASSERT_NE(text, "<none>") << k;
+    for (unsigned char fill : {0x00, 0xA5, 0xFF}) {
+      std::memset(area.data, fill, area.count);
+      DecodedLabel again;
+      EXPECT_EQ(Read(s, again), text) << k << " fill " << int{fill};
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(again.region.corner[c].x, first.region.corner[c].x) << k << " fill " << int{fill};
+        EXPECT_EQ(again.region.corner[c].y, first.region.corner[c].y) << k << " fill " << int{fill};
+      }
+    }
+  }
+  settings.micro = false;
+  outline.enabled = true;
 }
 
 // No allocation while reading; noise frames and noise regions give no label and stay inside the
