@@ -98,6 +98,7 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   if (!Carved()) return 0;
   startStop_.Clear();
   microColumns_.Clear();
+  tuning_.Initialize(true);
   const bool pdfWanted = lineMode_ || (settings_ != nullptr && settings_->ReadPdf417());
   const bool microWanted = lineMode_ || (settings_ != nullptr && settings_->ReadMicroPdf417());
   const int found = search_.Start(image, scanLine, margin, pdfWanted, microWanted, !lineMode_, positive_, negative_,
@@ -107,9 +108,16 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   // The line as the search trimmed it to the frame.
   const LineSegment& trimmed = search_.ScannedLine(0).line.segment;
   const Vector scanVector{trimmed.end.x - trimmed.start.x, trimmed.end.y - trimmed.start.y};
-  if (pdfWanted && DecodePDF417(image, scanVector, label) != 0) return found;
-  if (microWanted && DecodeMicroPDF417(image, scanVector, label) != 0) return found;
-  return 0;
+  if (!(pdfWanted && DecodePDF417(image, scanVector, label) != 0) &&
+      !(microWanted && DecodeMicroPDF417(image, scanVector, label) != 0)) {
+    return 0;
+  }
+  // The quality record from the levels of the modules the grid readings took.
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 0;
+  if (tuning_.CalcResult(rate, value, sign, extra)) label.tuningResult = RateForTuningResult{true, rate, value, sign, extra};
+  return found;
 }
 
 namespace {

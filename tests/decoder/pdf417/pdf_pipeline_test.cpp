@@ -266,6 +266,67 @@ TEST(PdfPipeline, KeepsNothingInTheScratchArea) {
   outline.enabled = true;
 }
 
+// The quality record comes from the levels of the modules the grid readings took: valid after a
+// grid reading, about half the ink-to-paper step as its rate (the levels are those of runs of
+// modules), smaller at lower contrast. A symbol that the cell scans read whole, before any grid
+// pass (wide columns on the outline path, or the scan reader of a low symbol), has none.
+TEST(PdfPipeline, QualityRecordFromTheGridLevels) {
+  struct Case {
+    const char* name;
+    double module;
+    int rows, dark, light;
+    bool invert, outline, valid;
+  } cases[] = {
+      {"column pick, high contrast", 1.4, 12, 120, 820, false, false, true},
+      {"column pick, low contrast", 1.4, 12, 400, 600, false, false, true},
+      {"column pick, light on dark", 1.4, 12, 120, 820, true, false, true},
+      {"column pick, wide", 3.0, 12, 120, 820, false, false, false},
+      {"outline, narrow columns", 1.4, 12, 120, 820, false, true, true},
+      {"outline, narrow columns, low contrast", 1.4, 12, 400, 600, false, true, true},
+      {"outline, wide columns", 2.5, 12, 120, 820, false, true, false},
+      {"column scan, 8 rows", 3.0, 8, 120, 820, false, false, false},
+  };
+  Settings& settings = TheSettings();
+  CalcSymbolOutlineSubroutine& outline = ThePipeline().Outline();
+  std::vector<int> rates;
+  for (const Case& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = "quality 0123456789";
+    o.option_1 = 1;
+    o.option_2 = 3;
+    o.option_3 = c.rows;
+    o.module = c.module;
+    o.blur = 0.6;
+    o.noise = 6;
+    o.dark = c.dark;
+    o.light = c.light;
+    o.invert = c.invert;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    settings.polarity = c.invert ? 1 : 0;
+    outline.enabled = c.outline;
+    DecodedLabel label;
+    ASSERT_EQ(Read(s, label), o.data) << c.name;
+    const RateForTuningResult& q = label.tuningResult;
+    ASSERT_EQ(q.valid, c.valid) << c.name;
+    if (!c.valid) continue;
+    rates.push_back(q.rate);
+    // Half the step at most (blur and noise keep the module centres from the full levels).
+    EXPECT_GT(q.rate, (c.light - c.dark) / 8) << c.name;
+    EXPECT_LE(q.rate, (c.light - c.dark) / 2) << c.name;
+    EXPECT_GT(q.ratio, 0) << c.name;
+  }
+  settings.polarity = 0;
+  outline.enabled = true;
+  // rates: column pick high, low, light on dark; outline high, low.
+  ASSERT_EQ(rates.size(), 5u);
+  EXPECT_GT(rates[0], 2 * rates[1]);
+  EXPECT_GT(rates[3], 2 * rates[4]);
+  EXPECT_GT(3 * rates[2], 2 * rates[0]);  // the light-on-dark symbol measures like the dark-on-light one
+  EXPECT_GT(3 * rates[0], 2 * rates[2]);
+}
+
 // No allocation while reading; noise frames and noise regions give no label and stay inside the
 // frame (checked under the sanitizers), in both polarities with MicroPDF417 on.
 TEST(PdfPipeline, NoAllocationAndNoiseFrames) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/decoded_label.h"
+#include "core/rate_for_tuning.h"
 #include "core/value_types.h"
 #include "pdf417/bitstream_convert.h"
 #include "pdf417/micro_pdf_columns.h"
@@ -113,12 +114,14 @@ class PDFImagePipeline {
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   PDFErrorDetection errors_;
 
+  // The level statistics of the attempt, for the label's quality record.
+  RateForTuningCalculator tuning_;
   CalcEdgePositionSubroutine position_;
   CalcPDFColumnSubroutine columns_{position_};
   PDFColumnScanSubroutine cells_;
   CalcSegmentScoreSubroutine score_;
   CalcPatternLuminanceSubroutine luminance_;
-  PDFColumnPickSubroutine pick_{score_, nullptr};
+  PDFColumnPickSubroutine pick_{score_, &tuning_};
   RowIndicatorScanSubroutine indicatorScan_{buffers_, scan_};
   RowIndicatorPickSubroutine indicatorPick_{columns_, cells_, pick_};
   CalcRowScanLineSubroutine rowLines_;

@@ -85,9 +85,16 @@ class DataColumnArray {
   void GetCodeWords(StackInterface<unsigned short>& codewords, StackInterface<unsigned short>& erasures) const;
 };
 
-// Reads the codeword between the two ends of a cell, along the pixels of the extended cell.
-class PdfLevelCollector;
+// Receives the levels of the elements a cell reading accepted.
+class PdfLevelCollector {
+ public:
+  virtual void PushBit(bool light, int level) const = 0;
 
+ protected:
+  ~PdfLevelCollector() = default;
+};
+
+// Reads the codeword between the two ends of a cell, along the pixels of the extended cell.
 class PDFColumnScanSubroutine {
  public:
   static constexpr unsigned kCapacity = 1232;  // samples of one walk: cells up to 1,231 pixels
