@@ -118,14 +118,14 @@ class PDFImagePipeline {
   RateForTuningCalculator tuning_;
   CalcEdgePositionSubroutine position_;
   CalcPDFColumnSubroutine columns_{position_};
-  PDFColumnScanSubroutine cells_;
+  PDFColumnScanSubroutine cells_{scan_};
   CalcSegmentScoreSubroutine score_;
   CalcPatternLuminanceSubroutine luminance_;
   PDFColumnPickSubroutine pick_{score_, &tuning_};
   RowIndicatorScanSubroutine indicatorScan_{buffers_, scan_};
   RowIndicatorPickSubroutine indicatorPick_{columns_, cells_, pick_};
   CalcRowScanLineSubroutine rowLines_;
-  DataColumnScanSubroutine dataScan_{errors_};
+  DataColumnScanSubroutine dataScan_{errors_, scan_, buffers_};
   DataColumnPickSubroutine dataPick_{columns_, cells_, &pick_, errors_};
   CalcDataStackArraySubroutine stackReader_{pick_, cells_, errors_};
   CalcSymbolOutlineSubroutine outline_{position_, score_, luminance_};
