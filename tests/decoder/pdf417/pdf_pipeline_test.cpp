@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,21 @@ TEST(PdfPipeline, QualityRecordFromTheGridLevels) {
   EXPECT_GT(rates[3], 2 * rates[4]);
   EXPECT_GT(3 * rates[2], 2 * rates[0]);  // the light-on-dark symbol measures like the dark-on-light one
   EXPECT_GT(3 * rates[0], 2 * rates[2]);
+}
+
+// A scratch area too small for the work tables leaves a pipeline that reads nothing and touches
+// nothing past the area.
+TEST(PdfPipeline, TooSmallScratchReadsNothing) {
+  std::vector<unsigned char> small(PDFImagePipeline::kScratchBytes / 2);
+  SharedMemoryDistributor scratch{small.data(), static_cast<unsigned>(small.size()), 0};
+  std::unique_ptr<PDFImagePipeline> pipeline(new PDFImagePipeline(scratch, &TheSettings()));
+  EXPECT_FALSE(pipeline->Carved());
+  const testkit::Scene s = Render(0, false, 2.5, 4, 2, "too small");
+  ASSERT_TRUE(s.ok) << s.error;
+  DecodedLabel label;
+  EXPECT_EQ(pipeline->Start(ImageOf(s), RegionOf(s), label), 0);
+  EXPECT_EQ(pipeline->status, 0);
+  EXPECT_TRUE(ThePipeline().Carved());
 }
 
 // No allocation while reading; noise frames and noise regions give no label and stay inside the
