@@ -62,7 +62,7 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       dataMatrixSettings(DataMatrixSettingsFromRecord(record)),
       dataMatrixDecoder(option, dataMatrixSettings),
       pdfSettings(record),
-      pdfDecoder(&pdfSettings),
+      pdfDecoder(SharedMemoryDistributor::Over(scratchView), &pdfSettings),
       pdfLine(pdfDecoder),
       compositeSettings(CompositeSettingsFromRecord(record)),
       compositeDecoder(compositeSettings, &pdfLine) {

@@ -43,9 +43,9 @@ bool MicroPDFPartialScanData::CalcUnitWidth(bool reverse, Array<int, 4>& out) co
   }
   for (MagnitudeAndIndexForPDF* list : {a, b}) {
     const VirtualArray<MagnitudeAndIndexForPDF> records{list, 3};
-    MagnitudeAndIndexForPDF::Sort(records, MagnitudeAndIndexForPDF::CompareMagnitude);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(records);
     MagnitudeAndIndexForPDF::CalcUnitWidth(records, 10, 2, 6, 0);
-    MagnitudeAndIndexForPDF::Sort(records, MagnitudeAndIndexForPDF::CompareIndex);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(records);
   }
   out[0] = static_cast<int>(a[0].moduleCount);
   out[1] = static_cast<int>(b[0].moduleCount);

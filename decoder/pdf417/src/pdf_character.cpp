@@ -27,25 +27,6 @@ bool PDFCharacterTable::ValueAndClusterToPattern(unsigned value, unsigned cluste
   return true;
 }
 
-int MagnitudeAndIndexForPDF::CompareMagnitude(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
-  return static_cast<int>(b->magnitude) - static_cast<int>(a->magnitude);
-}
-
-int MagnitudeAndIndexForPDF::CompareRawWidth(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
-  return static_cast<int>(b->rawWidth) - static_cast<int>(a->rawWidth);
-}
-
-int MagnitudeAndIndexForPDF::CompareIndex(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
-  return static_cast<int>(b->index) - static_cast<int>(a->index);
-}
-
-void MagnitudeAndIndexForPDF::Sort(VirtualArray<MagnitudeAndIndexForPDF> records,
-                                   int (*compare)(const MagnitudeAndIndexForPDF*, const MagnitudeAndIndexForPDF*)) {
-  BinaryHeap<MagnitudeAndIndexForPDF> heap(records.data, records.count, compare);
-  for (unsigned i = 0; i < records.count; ++i) heap.Push();
-  for (unsigned i = 0; i < records.count; ++i) heap.Pop();
-}
-
 void MagnitudeAndIndexForPDF::CalcUnitWidth(VirtualArray<MagnitudeAndIndexForPDF> records, unsigned total,
                                             unsigned minimum, unsigned maximum, int bias) {
   const unsigned n = records.count;
@@ -234,8 +215,8 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
     wb += barRecords[k].magnitude;
     ws += spaceRecords[k].magnitude;
   }
-  MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareMagnitude);
-  MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareMagnitude);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
   const unsigned lowest = 9 * wb < 8 * ws ? 4 : (8 * wb < 9 * ws ? 5 : 6);
   CharacterCandidate kept[8];
   unsigned n = 0;
@@ -245,16 +226,16 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
     c.spaceTotal = 17 - barTotal;
     c.barMaximum = 6;
     c.spaceMaximum = 6;
-    MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareMagnitude);
-    MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareMagnitude);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
     MagnitudeAndIndexForPDF::CalcUnitWidth(bars, c.barTotal, 1, c.barMaximum, 0);
     MagnitudeAndIndexForPDF::CalcUnitWidth(spaces, c.spaceTotal, 1, c.spaceMaximum, 0);
     for (unsigned k = 0; k < 4; ++k) {
       c.bars[k] = barRecords[k].moduleCount;
       c.spaces[k] = spaceRecords[k].moduleCount;
     }
-    MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareIndex);
-    MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareIndex);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(bars);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(spaces);
     const int cluster = static_cast<int>(barRecords[0].moduleCount + barRecords[2].moduleCount + 9) -
                         static_cast<int>(barRecords[1].moduleCount + barRecords[3].moduleCount);
     c.cluster = static_cast<std::uint32_t>((cluster % 9 + 9) % 9);
@@ -264,8 +245,8 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
   }
   if (n == 0) return false;
   // The weights in ascending order, as the candidates hold their counts.
-  MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareMagnitude);
-  MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareMagnitude);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
   Array<int, 4> barWeights, spaceWeights;
   for (unsigned k = 0; k < 4; ++k) {
     barWeights[k] = static_cast<int>(barRecords[k].magnitude);
@@ -288,8 +269,8 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
     barRecords[k].moduleCount = kept[0].bars[k];
     spaceRecords[k].moduleCount = kept[0].spaces[k];
   }
-  MagnitudeAndIndexForPDF::Sort(bars, MagnitudeAndIndexForPDF::CompareIndex);
-  MagnitudeAndIndexForPDF::Sort(spaces, MagnitudeAndIndexForPDF::CompareIndex);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(bars);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(spaces);
   unsigned pattern = 0;
   MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
   Write(*this, pattern, kept[0].cluster, out);
@@ -312,14 +293,14 @@ bool PDFPartialScanData::CalcUnitWidth(bool reverse, Array<int, 4>& barsOut, Arr
   // Seventeen modules handed out one at a time to the widest remaining distance of each list.
   for (int step = 0; step < 17; ++step) {
     for (MagnitudeAndIndexForPDF* list : {a, b}) {
-      MagnitudeAndIndexForPDF::Sort(VirtualArray<MagnitudeAndIndexForPDF>{list, 4}, MagnitudeAndIndexForPDF::CompareRawWidth);
+      MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(VirtualArray<MagnitudeAndIndexForPDF>{list, 4});
       MagnitudeAndIndexForPDF& widest = list[3];
       ++widest.moduleCount;
       widest.rawWidth = widest.rawWidth > unit ? widest.rawWidth - unit : 0;
     }
   }
-  MagnitudeAndIndexForPDF::Sort(listA, MagnitudeAndIndexForPDF::CompareIndex);
-  MagnitudeAndIndexForPDF::Sort(listB, MagnitudeAndIndexForPDF::CompareIndex);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(listA);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(listB);
   const int ta0 = static_cast<int>(a[0].moduleCount), ta1 = static_cast<int>(a[1].moduleCount),
             ta2 = static_cast<int>(a[2].moduleCount);
   const int tb0 = static_cast<int>(b[0].moduleCount), tb1 = static_cast<int>(b[1].moduleCount),

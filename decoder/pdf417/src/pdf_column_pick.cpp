@@ -52,7 +52,7 @@ std::uint16_t CalcSegmentScoreSubroutine::Start(const Array<std::uint16_t, 15>& 
 }
 
 PDFColumnPickSubroutine::PDFColumnPickSubroutine(const CalcSegmentScoreSubroutine& score,
-                                                 const PdfLevelCollector* levels)
+                                                 const RateForTuningCalculator* levels)
     : score_(&score), levels_(levels) {
   grid_.columns = StackInterface<Line>::Over(columnLines_, kColumns);
   grid_.rows = StackInterface<Line>::Over(rowLines_, kMaxRows);
@@ -273,9 +273,10 @@ bool PDFColumnPickSubroutine::Register(const GrayImage&, const Mod3OfCluster* re
   return true;
 }
 
-void PDFColumnPickSubroutine::PushRowStatistics(const unsigned (&levels)[17], unsigned index) const {
+void PDFColumnPickSubroutine::PushRowStatistics(const unsigned (&levels)[17], unsigned index, bool negative) const {
   if (levels_ == nullptr) return;
-  // Runs of equal bits: module 0 dark, 1..15 from the index, 16 light.
+  // Runs of equal bits: module 0 a bar, 1..15 from the index, 16 a space. A run's colour is what
+  // the image shows: the bars of a light-on-dark symbol are its light modules.
   unsigned bits[17];
   bits[0] = 0;
   for (unsigned k = 1; k <= 15; ++k) bits[k] = (index >> (15 - k)) & 1u;
@@ -283,13 +284,14 @@ void PDFColumnPickSubroutine::PushRowStatistics(const unsigned (&levels)[17], un
   unsigned k = 0;
   while (k < 17) {
     const unsigned bit = bits[k];
+    const bool light = (bit != 0) != negative;
     int level = static_cast<int>(levels[k]);
     unsigned j = k + 1;
     for (; j < 17 && bits[j] == bit; ++j) {
       const int l = static_cast<int>(levels[j]);
-      level = bit != 0 ? (l > level ? l : level) : (l < level ? l : level);
+      level = light ? (l > level ? l : level) : (l < level ? l : level);
     }
-    levels_->PushBit(bit != 0, level);
+    levels_->PushBit(light, level);
     k = j;
   }
 }
@@ -385,7 +387,7 @@ bool PDFColumnPickSubroutine::Start(const GrayImage& image, const Mod3OfCluster*
                   static_cast<std::uint16_t>(hi - lo), swap, out)) {
       continue;
     }
-    if (record != nullptr) PushRowStatistics(levels, index);
+    if (record != nullptr) PushRowStatistics(levels, index, negative);
   }
   out.Sort();
   out.Adjust();
@@ -465,7 +467,7 @@ bool PDFColumnPickSubroutine::Start(const GrayImage& image, bool negative, unsig
     stack.entries[i].value = static_cast<std::uint16_t>(value);
     stack.entries[i].pattern = pattern;
     stack.rowScore[i] = score;
-    PushRowStatistics(levels, static_cast<unsigned>(pattern) >> 1);
+    PushRowStatistics(levels, static_cast<unsigned>(pattern) >> 1, negative);
   }
   return true;
 }

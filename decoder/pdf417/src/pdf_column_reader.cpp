@@ -80,13 +80,13 @@ int DataColumnScanSubroutine::Scan(const GrayImage& image, const ScanParameter& 
   const int more = r < static_cast<int>(rows) ? 1 : 0;
   if (r >= 0 && r < 90 && column.rowScore[r] >= DataColumnData::kGoodScore) return 1;
   unsigned largestStep = 0;
-  if (!parameter.scanLine.Scan(image, scan_, buffer_, largestStep)) return 0;
+  if (!parameter.scanLine.Scan(image, *scan_, *buffer_, largestStep)) return 0;
   const unsigned n = parameter.codewordLength;
   if (n == 0) return more;
   PDFPartialScanData window;
   const CommonPartialScanData::LineIterator line = CommonPartialScanData::LineIterator::Forward(
-      buffer_.elementStack.first, buffer_.elementStack.top);
-  if (buffer_.elementStack.IsEmpty()) return more;
+      buffer_->elementStack.first, buffer_->elementStack.top);
+  if (buffer_->elementStack.IsEmpty()) return more;
   const unsigned contrast = parameter.expectedContrast < 0 ? 0u : static_cast<unsigned>(parameter.expectedContrast);
   if (!window.Set(line, negative != fromRight, parameter.innerCoord, contrast, n * 17 / 19, n * 19 / 17, 2 * n / 17) ||
       window.count != 8) {
@@ -102,8 +102,8 @@ int DataColumnScanSubroutine::Scan(const GrayImage& image, const ScanParameter& 
   // Kept as the reading has always chosen it: the segment's whole-pixel length against 6,528.
   const bool bigger = Geometry::CalcChebyshevDistance(parameter.scanLine.segment) >= 6528;
   StackInterface<PickLineSample> levels = StackInterface<PickLineSample>::Over(levels_, ScanBuffer::kCapacity);
-  for (unsigned i = 0; i < buffer_.sampleStack.Count(); ++i) {
-    const PickLineElement& e = buffer_.sampleStack[i];
+  for (unsigned i = 0; i < buffer_->sampleStack.Count(); ++i) {
+    const PickLineElement& e = buffer_->sampleStack[i];
     levels.PushUnguarded(PickLineSample{e.position, static_cast<std::uint16_t>(e.level)});
   }
   BarSymbolForPDF symbol{};

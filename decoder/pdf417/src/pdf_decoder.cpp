@@ -61,7 +61,10 @@ bool MatchesModules(const std::int32_t* widths, const int (&modules)[N], int tot
 
 }  // namespace
 
-PDFDecoder::PDFDecoder(const PdfSettings* settings) : settings_(settings) { PDFCharacterTable::Initialize(); }
+PDFDecoder::PDFDecoder(SharedMemoryDistributor scratch, const PdfSettings* settings)
+    : settings_(settings), scratch_(scratch) {
+  PDFCharacterTable::Initialize();
+}
 
 PdfCodewordReading PDFDecoder::ReadCodeword(const std::int32_t (&w)[8]) {
   PdfCodewordReading best{0, 0, false};

@@ -4,15 +4,35 @@
 #include "pdf417/pdf_decoder.h"
 
 #include <initializer_list>
+#include <new>
 
 namespace DEC2DZarn {
 
-PDFImagePipeline::PDFImagePipeline(const PdfSettings* settings) : settings_(settings) {
+namespace {
+
+// Takes n objects of T from the scratch area and builds them there; null when they do not fit.
+template <typename T>
+T* CarveObjects(SharedMemoryDistributor& scratch, unsigned n) {
+  T* at = scratch.Take<T>(n);
+  if (at == nullptr) return nullptr;
+  for (unsigned k = 0; k < n; ++k) new (&at[k]) T();
+  return at;
+}
+
+}  // namespace
+
+PDFImagePipeline::PDFImagePipeline(SharedMemoryDistributor& scratch, const PdfSettings* settings)
+    : settings_(settings),
+      buffers_(CarveObjects<ScanBuffer>(scratch, SearchFinderSubroutine::kScanBuffers)),
+      dataColumns_(CarveObjects<DataColumnData>(scratch, DataColumnArray::kCapacity)),
+      stacks_(CarveObjects<DataCharacterStack>(scratch, DataStackArray::kCapacity)) {
   right_.rightSide = true;
   left_.Empty();
   right_.Empty();
-  for (unsigned k = 0; k < DataColumnArray::kCapacity; ++k) columnArray_.columns[k] = &dataColumns_[k];
-  for (unsigned k = 0; k < DataStackArray::kCapacity; ++k) stackArray_.stacks[k] = &stacks_[k];
+  if (Carved()) {
+    for (unsigned k = 0; k < DataColumnArray::kCapacity; ++k) columnArray_.columns[k] = &dataColumns_[k];
+    for (unsigned k = 0; k < DataStackArray::kCapacity; ++k) stackArray_.stacks[k] = &stacks_[k];
+  }
   PDFCharacterTable::Initialize();
 }
 
@@ -75,8 +95,10 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
                                 DecodedLabel& label) {
   status = 0;
   trace_ = PdfPipelineTrace{};
+  if (!Carved()) return 0;
   startStop_.Clear();
   microColumns_.Clear();
+  tuning_.Initialize(true);
   const bool pdfWanted = lineMode_ || (settings_ != nullptr && settings_->ReadPdf417());
   const bool microWanted = lineMode_ || (settings_ != nullptr && settings_->ReadMicroPdf417());
   const int found = search_.Start(image, scanLine, margin, pdfWanted, microWanted, !lineMode_, positive_, negative_,
@@ -86,9 +108,16 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   // The line as the search trimmed it to the frame.
   const LineSegment& trimmed = search_.ScannedLine(0).line.segment;
   const Vector scanVector{trimmed.end.x - trimmed.start.x, trimmed.end.y - trimmed.start.y};
-  if (pdfWanted && DecodePDF417(image, scanVector, label) != 0) return found;
-  if (microWanted && DecodeMicroPDF417(image, scanVector, label) != 0) return found;
-  return 0;
+  if (!(pdfWanted && DecodePDF417(image, scanVector, label) != 0) &&
+      !(microWanted && DecodeMicroPDF417(image, scanVector, label) != 0)) {
+    return 0;
+  }
+  // The quality record from the levels of the modules the grid readings took.
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 0;
+  if (tuning_.CalcResult(rate, value, sign, extra)) label.tuningResult = RateForTuningResult{true, rate, value, sign, extra};
+  return found;
 }
 
 namespace {

@@ -273,7 +273,7 @@ bool PDFColumnScanSubroutine::Start(const GrayImage& image, const LineSegment& c
   StackInterface<ScanElement> elements = StackInterface<ScanElement>::Over(elements_, kCapacity);
   bool weak = false;
   unsigned maxStep = 0;
-  if (!scan_.Start(image, samples, elements, wide, threshold == 0 ? 1 : threshold, weak, maxStep)) return false;
+  if (!scan_->Start(image, samples, elements, wide, threshold == 0 ? 1 : threshold, weak, maxStep)) return false;
   if (elements.Count() < 8) return false;
 
   Point before{};

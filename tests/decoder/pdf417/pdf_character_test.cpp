@@ -351,4 +351,39 @@ TEST_F(PdfCharacter, PatternFromCounts) {
   EXPECT_EQ(Runs(reverse), Mirrored(Runs(expected)));
 }
 
+// The sort with its comparison inlined leaves every record, equal keys included, where the shared
+// heap leaves it: element counts 1-8, keys from a small range so that ties are common.
+TEST_F(PdfCharacter, SortMatchesTheHeap) {
+  using Compare = int (*)(const MagnitudeAndIndexForPDF*, const MagnitudeAndIndexForPDF*);
+  const Compare compares[] = {MagnitudeAndIndexForPDF::CompareMagnitude, MagnitudeAndIndexForPDF::CompareRawWidth,
+                              MagnitudeAndIndexForPDF::CompareIndex};
+  std::uint32_t x = 12345;
+  auto next = [&x](std::uint32_t range) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 16) % range;
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const unsigned n = 1 + next(8);
+    const std::uint32_t range = trial % 3 == 0 ? 3 : 400;
+    MagnitudeAndIndexForPDF plain[8], fast[8], fixed[8];
+    for (unsigned k = 0; k < n; ++k) plain[k] = {next(range), next(range), next(range), k};
+    for (unsigned c = 0; c < 3; ++c) {
+      std::copy(plain, plain + n, fast);
+      std::copy(plain, plain + n, fixed);
+      BinaryHeap<MagnitudeAndIndexForPDF> heap(plain, n, compares[c]);
+      for (unsigned k = 0; k < n; ++k) heap.Push();
+      for (unsigned k = 0; k < n; ++k) heap.Pop();
+      MagnitudeAndIndexForPDF::Sort({fast, n}, compares[c]);
+      const VirtualArray<MagnitudeAndIndexForPDF> view{fixed, n};
+      if (c == 0) MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(view);
+      if (c == 1) MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(view);
+      if (c == 2) MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(view);
+      for (unsigned k = 0; k < n; ++k) {
+        ASSERT_EQ(fast[k].moduleCount, plain[k].moduleCount) << "trial " << trial << " at " << k;
+        ASSERT_EQ(fixed[k].moduleCount, plain[k].moduleCount) << "trial " << trial << " at " << k;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // repair, and the column form over the left row-indicator column of a zint scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pdf417/pdf_column_pick.h"
 #include "pdf417/pdf_row_indicator.h"
 #include "pdf_pipeline_scene.h"
@@ -179,6 +181,48 @@ TEST(PdfColumnPick, ColumnFormReadsTheLeftRowIndicators) {
       if (v == expected && out[i].rowNumber == 0) ++good;
     }
     EXPECT_GE(good * 10, out.Count() * 8) << "extend " << extend;
+  }
+}
+
+// The level statistics of a row: one level per run of equal modules (module 0 a bar, 16 a space),
+// the lightest of a light run and the darkest of a dark one; the colours are the image's, so a
+// light-on-dark row gives the same record as its dark-on-light twin.
+TEST(PdfColumnPick, RowStatisticsByRuns) {
+  static const CalcSegmentScoreSubroutine score;
+  static RateForTuningCalculator fed;
+  static PDFColumnPickSubroutine pick(score, &fed);
+  // Runs of the row (bars 3 1 1 2, spaces 1 1 2 6 in line order).
+  const unsigned runs[8] = {3, 1, 1, 1, 1, 2, 2, 6};
+  for (bool negative : {false, true}) {
+    unsigned levels[17];
+    unsigned index = 0, k = 0;
+    RateForTuningCalculator expected;
+    expected.Initialize(true);
+    for (unsigned r = 0; r < 8; ++r) {
+      const bool space = r % 2 == 1;
+      const bool light = space != negative;
+      int extreme = light ? 0 : 1023;
+      for (unsigned m = 0; m < runs[r]; ++m, ++k) {
+        // Levels that vary inside a run: the light ones 700..760, the dark ones 100..160.
+        levels[k] = (light ? 700u : 100u) + 15u * ((k * 7u) % 5u);
+        if (k >= 1 && k <= 15) index = index << 1 | (space ? 1u : 0u);
+        extreme = light ? std::max(extreme, static_cast<int>(levels[k])) : std::min(extreme, static_cast<int>(levels[k]));
+      }
+      expected.PushBit(light, extreme);
+    }
+    ASSERT_EQ(k, 17u);
+    fed.Initialize(true);
+    pick.PushRowStatistics(levels, index, negative);
+    int r1 = 0, v1 = 0, r2 = 0, v2 = 0;
+    signed char s1 = 0, s2 = 0;
+    unsigned e1 = 0, e2 = 0;
+    ASSERT_TRUE(fed.CalcResult(r1, v1, s1, e1));
+    ASSERT_TRUE(expected.CalcResult(r2, v2, s2, e2));
+    EXPECT_EQ(r1, r2) << negative;
+    EXPECT_EQ(v1, v2) << negative;
+    EXPECT_EQ(s1, s2) << negative;
+    EXPECT_EQ(e1, e2) << negative;
+    EXPECT_GT(r1, 250) << negative;  // light above dark whatever the print polarity
   }
 }
 

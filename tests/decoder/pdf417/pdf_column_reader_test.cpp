@@ -65,10 +65,12 @@ std::uint16_t CodewordAt(const testkit::Scene& s, unsigned row, double u0) {
 
 struct Readers {
   PDFErrorDetection detection;
-  DataColumnScanSubroutine scan{detection};
+  ScanSubroutine lineScan;
+  ScanBuffer buffer;
+  DataColumnScanSubroutine scan{detection, lineScan, &buffer};
   CalcEdgePositionSubroutine position;
   CalcPDFColumnSubroutine columns{position};
-  PDFColumnScanSubroutine cell;
+  PDFColumnScanSubroutine cell{lineScan};
   CalcSegmentScoreSubroutine score;
   PDFColumnPickSubroutine pickColumn{score, nullptr};
   DataColumnPickSubroutine pick{columns, cell, &pickColumn, detection};

@@ -8,6 +8,7 @@
 
 #include "pdf417/pdf_decoder.h"
 #include "pdf417/pdf_pipeline.h"
+#include "pdf_scratch.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
 
@@ -43,7 +44,7 @@ struct PdfOn : DEC2DZarn::PdfSettings {
 // The stacked-code decoder alone, given the symbol's region as the code search hands it over.
 void PdfDecoderOnly(benchmark::State& state) {
   static PdfOn settings;
-  static DEC2DZarn::PDFDecoder decoder(&settings);
+  static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
   testkit::Scene s = Render();
   DEC2DZarn::Region region;
   for (unsigned i = 0; i < 4; ++i) {
@@ -60,8 +61,11 @@ void PdfDecoderOnly(benchmark::State& state) {
 // pipeline alone and for the decoder (the pipeline, then its line reader).
 void NoiseRegion(benchmark::State& state) {
   static PdfOn settings;
-  static DEC2DZarn::PDFDecoder decoder(&settings);
-  static DEC2DZarn::PDFImagePipeline* pipeline = new DEC2DZarn::PDFImagePipeline(&settings);
+  static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
+  static DEC2DZarn::PDFImagePipeline* pipeline = [] {
+    DEC2DZarn::SharedMemoryDistributor scratch = pdftest::Scratch();
+    return new DEC2DZarn::PDFImagePipeline(scratch, &settings);
+  }();
   static std::vector<std::uint16_t> noise(640 * 480);
   std::uint32_t x = 7;
   for (auto& p : noise) {

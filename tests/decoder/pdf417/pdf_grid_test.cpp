@@ -329,7 +329,8 @@ struct CountingCollector : PdfLevelCollector {
 
 TEST(PdfColumnCell, ReadsTheCodewordBetweenItsEnds) {
   PDFCharacterTable::Initialize();
-  static PDFColumnScanSubroutine cell;
+  static ScanSubroutine scan;
+  static PDFColumnScanSubroutine cell{scan};
   static CountingCollector collector;
   cell.SetLevelCollector(&collector);
   for (bool negative : {false, true}) {
@@ -365,7 +366,8 @@ TEST(PdfColumnCell, ReadsTheCodewordBetweenItsEnds) {
 
 TEST(PdfColumnCell, RefusesCellsOutsideTheImageOrTooLong) {
   PDFCharacterTable::Initialize();
-  static PDFColumnScanSubroutine cell;
+  static ScanSubroutine scan;
+  static PDFColumnScanSubroutine cell{scan};
   Canvas c(2000, 20, 900);
   PDFCharacterWithScore ch{};
   int cluster = 0;

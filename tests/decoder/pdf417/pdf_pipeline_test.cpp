@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "pdf417/pdf_decoder.h"
 #include "pdf417/pdf_pipeline.h"
 #include "pdf_pipeline_scene.h"
+#include "pdf_scratch.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -33,7 +37,10 @@ Settings& TheSettings() {
 }
 
 PDFImagePipeline& ThePipeline() {
-  static PDFImagePipeline* pipeline = new PDFImagePipeline(&TheSettings());
+  static PDFImagePipeline* pipeline = [] {
+    SharedMemoryDistributor scratch = pdftest::Scratch();
+    return new PDFImagePipeline(scratch, &TheSettings());
+  }();
   return *pipeline;
 }
 
@@ -217,6 +224,123 @@ TEST(PdfPipeline, MicroPdf417) {
     EXPECT_EQ(ThePipeline().Trace().columns, static_cast<unsigned>(columns)) << k;
   }
   settings.micro = false;
+}
+
+// The scratch area is shared with the handle's other decoders, which overwrite it between calls:
+// whatever they leave there, a second reading of each scene gives the same label as the first
+// (outline path, column path and MicroPDF417).
+TEST(PdfPipeline, KeepsNothingInTheScratchArea) {
+  Settings& settings = TheSettings();
+  CalcSymbolOutlineSubroutine& outline = ThePipeline().Outline();
+  std::vector<testkit::Scene> scenes;
+  scenes.push_back(Render(0, false, 2.5, 4, 2, "outline path 0123456789"));
+  scenes.push_back(Render(180, false, 3.0, 3, 1, "column path", 9));
+  scenes.push_back(Render(0, false, 3.0, 1, 1, "c1", 8));
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MICROPDF417;
+  o.data = "micro scratch";
+  o.option_2 = 3;
+  o.module = 2.5;
+  o.blur = 0.6;
+  o.noise = 6;
+  scenes.push_back(testkit::RenderScene(o));
+  const VirtualArray<unsigned char> area = pdftest::ScratchArea();
+  for (unsigned k = 0; k < scenes.size(); ++k) {
+    const testkit::Scene& s = scenes[k];
+    ASSERT_TRUE(s.ok) << s.error;
+    settings.micro = k == 3;
+    outline.enabled = k == 0 || k == 3;
+    DecodedLabel first;
+    const std::string text = Read(s, first);
+    ASSERT_NE(text, "<none>") << k;
+    for (unsigned char fill : {0x00, 0xA5, 0xFF}) {
+      std::memset(area.data, fill, area.count);
+      DecodedLabel again;
+      EXPECT_EQ(Read(s, again), text) << k << " fill " << int{fill};
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(again.region.corner[c].x, first.region.corner[c].x) << k << " fill " << int{fill};
+        EXPECT_EQ(again.region.corner[c].y, first.region.corner[c].y) << k << " fill " << int{fill};
+      }
+    }
+  }
+  settings.micro = false;
+  outline.enabled = true;
+}
+
+// The quality record comes from the levels of the modules the grid readings took: valid after a
+// grid reading, about half the ink-to-paper step as its rate (the levels are those of runs of
+// modules), smaller at lower contrast. A symbol that the cell scans read whole, before any grid
+// pass (wide columns on the outline path, or the scan reader of a low symbol), has none.
+TEST(PdfPipeline, QualityRecordFromTheGridLevels) {
+  struct Case {
+    const char* name;
+    double module;
+    int rows, dark, light;
+    bool invert, outline, valid;
+  } cases[] = {
+      {"column pick, high contrast", 1.4, 12, 120, 820, false, false, true},
+      {"column pick, low contrast", 1.4, 12, 400, 600, false, false, true},
+      {"column pick, light on dark", 1.4, 12, 120, 820, true, false, true},
+      {"column pick, wide", 3.0, 12, 120, 820, false, false, false},
+      {"outline, narrow columns", 1.4, 12, 120, 820, false, true, true},
+      {"outline, narrow columns, low contrast", 1.4, 12, 400, 600, false, true, true},
+      {"outline, wide columns", 2.5, 12, 120, 820, false, true, false},
+      {"column scan, 8 rows", 3.0, 8, 120, 820, false, false, false},
+  };
+  Settings& settings = TheSettings();
+  CalcSymbolOutlineSubroutine& outline = ThePipeline().Outline();
+  std::vector<int> rates;
+  for (const Case& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.data = "quality 0123456789";
+    o.option_1 = 1;
+    o.option_2 = 3;
+    o.option_3 = c.rows;
+    o.module = c.module;
+    o.blur = 0.6;
+    o.noise = 6;
+    o.dark = c.dark;
+    o.light = c.light;
+    o.invert = c.invert;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    settings.polarity = c.invert ? 1 : 0;
+    outline.enabled = c.outline;
+    DecodedLabel label;
+    ASSERT_EQ(Read(s, label), o.data) << c.name;
+    const RateForTuningResult& q = label.tuningResult;
+    ASSERT_EQ(q.valid, c.valid) << c.name;
+    if (!c.valid) continue;
+    rates.push_back(q.rate);
+    // Half the step at most (blur and noise keep the module centres from the full levels).
+    EXPECT_GT(q.rate, (c.light - c.dark) / 8) << c.name;
+    EXPECT_LE(q.rate, (c.light - c.dark) / 2) << c.name;
+    EXPECT_GT(q.ratio, 0) << c.name;
+  }
+  settings.polarity = 0;
+  outline.enabled = true;
+  // rates: column pick high, low, light on dark; outline high, low.
+  ASSERT_EQ(rates.size(), 5u);
+  EXPECT_GT(rates[0], 2 * rates[1]);
+  EXPECT_GT(rates[3], 2 * rates[4]);
+  EXPECT_GT(3 * rates[2], 2 * rates[0]);  // the light-on-dark symbol measures like the dark-on-light one
+  EXPECT_GT(3 * rates[0], 2 * rates[2]);
+}
+
+// A scratch area too small for the work tables leaves a pipeline that reads nothing and touches
+// nothing past the area.
+TEST(PdfPipeline, TooSmallScratchReadsNothing) {
+  std::vector<unsigned char> small(PDFImagePipeline::kScratchBytes / 2);
+  SharedMemoryDistributor scratch{small.data(), static_cast<unsigned>(small.size()), 0};
+  std::unique_ptr<PDFImagePipeline> pipeline(new PDFImagePipeline(scratch, &TheSettings()));
+  EXPECT_FALSE(pipeline->Carved());
+  const testkit::Scene s = Render(0, false, 2.5, 4, 2, "too small");
+  ASSERT_TRUE(s.ok) << s.error;
+  DecodedLabel label;
+  EXPECT_EQ(pipeline->Start(ImageOf(s), RegionOf(s), label), 0);
+  EXPECT_EQ(pipeline->status, 0);
+  EXPECT_TRUE(ThePipeline().Carved());
 }
 
 // No allocation while reading; noise frames and noise regions give no label and stay inside the

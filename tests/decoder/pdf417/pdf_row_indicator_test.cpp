@@ -161,7 +161,7 @@ struct IndicatorRig {
   RowIndicatorScanSubroutine scan{TheRig().buffers[0], TheRig().scan};
   CalcEdgePositionSubroutine position;
   CalcPDFColumnSubroutine columns{position};
-  PDFColumnScanSubroutine cells;
+  PDFColumnScanSubroutine cells{TheRig().scan};
   CalcSegmentScoreSubroutine score;
   PDFColumnPickSubroutine pickColumn{score, nullptr};
   RowIndicatorPickSubroutine pick{columns, cells, pickColumn};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pdf417/pdf_decoder.h"
+#include "pdf_scratch.h"
 #include "support/alloc_counter.h"
 #include "support/scene.h"
 #include "pdf_pipeline_scene.h"
@@ -68,7 +69,7 @@ std::string Read(PDFDecoder& decoder, const testkit::Scene& s, DecodedLabel& lab
 
 TEST(PdfScene, ReadsCameraScenes) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const std::string text = "PDF417 scene 0123456789 abc";
   const struct {
     const char* name;
@@ -97,7 +98,7 @@ TEST(PdfScene, ReadsCameraScenes) {
 // The left row indicators covered (a label over the symbol's left edge): rows from the right ones.
 TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const std::string text = "left indicators covered 0123456789";
   for (double angle : {0.0, 180.0}) {
     Shot shot;
@@ -116,7 +117,7 @@ TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
 // their identifiers, whatever the read and length settings say.
 TEST(PdfScene, LineEntryReadsComponents) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   settings.read = false;
   settings.micro = false;
   settings.maxLength = 1;
@@ -157,7 +158,7 @@ TEST(PdfScene, LineEntryReadsComponents) {
 // The status word: 1 when start and stop patterns were found but nothing was read, else 0.
 TEST(PdfScene, StatusWord) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   Shot shot;
   testkit::Scene s = Render("status word", shot);
   DecodedLabel label;
@@ -182,7 +183,7 @@ TEST(PdfScene, StatusWord) {
 // line or two; that is no stacked symbol seen, so the status stays 0 and the search goes on.
 TEST(PdfScene, OtherSymbolsLeaveStatusZero) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const struct {
     int size;
     double module, angle;
@@ -210,7 +211,7 @@ TEST(PdfScene, OtherSymbolsLeaveStatusZero) {
 // coordinates, and frames too small to sample. Nothing is read and nothing is touched outside.
 TEST(PdfScene, HostileRegionsAndFrames) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   std::vector<std::uint16_t> noise(640 * 480);
   std::uint32_t x = 5;
   for (auto& p : noise) {
@@ -240,7 +241,7 @@ TEST(PdfScene, HostileRegionsAndFrames) {
 
 TEST(PdfScene, PolarityAndCorners) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const std::string text = "light on dark";
   Shot shot;
   shot.invert = true;
@@ -295,7 +296,7 @@ std::vector<std::size_t> LengthPerSize(int columns, std::set<std::pair<int, int>
 // MicroPDF417 in every one of its 34 sizes, turned and some tilted: data, "]L0".
 TEST(PdfScene, MicroPdf417Sizes) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   int failures = 0, sizes = 0;
   std::set<std::pair<int, int>> seen;
   for (int columns = 1; columns <= 4; ++columns) {
@@ -332,7 +333,7 @@ TEST(PdfScene, MicroPdf417Sizes) {
 
 TEST(PdfScene, SizesLevelsAndModules) {
   static Settings settings;
-  static PDFDecoder decoder(&settings);
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
   int failures = 0;
   for (int columns : {1, 2, 5, 9, 14, 20}) {
     for (int level : {0, 3, 5, 8}) {

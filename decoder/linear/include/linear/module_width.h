@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/rate_for_tuning.h"
 #include "window/scan_window.h"
 
 namespace DEC2DZarn {
@@ -57,29 +58,6 @@ struct LineTuning {
   std::int32_t value;
   std::int8_t sign;
   std::uint32_t overlapCount;
-};
-
-class RateForTuningCalculator {
- public:
-  void Initialize(bool enabled);
-  void PushBit(bool isWhite, int level) const;
-  void Push(const CommonPartialScanData& window) const;
-  void Push(const RateForTuningCalculator& other);
-  void Divide(int n);
-  bool CalcResult(int& rate, int& value, signed char& sign, unsigned& extra) const;
-
-  bool Enabled() const { return enabled_; }
-
- private:
-  mutable std::int64_t whiteSum_ = 0;
-  mutable std::int32_t whiteCount_ = 0;
-  mutable std::int64_t blackSum_ = 0;
-  mutable std::int32_t blackCount_ = 0;
-  mutable std::uint64_t sumOfSquares_ = 0;
-  mutable std::int32_t blackMax_ = INT32_MIN;
-  mutable std::int32_t whiteMin_ = INT32_MAX;
-  mutable std::int32_t overlapCount_ = 0;
-  bool enabled_ = true;
 };
 
 }  // namespace DEC2DZarn

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/binary_heap.h"
 #include "core/containers.h"
 #include "window/scan_window.h"
 
@@ -45,12 +46,26 @@ struct MagnitudeAndIndexForPDF {
   std::uint32_t rawWidth;
   std::uint32_t moduleCount;
 
-  static int CompareMagnitude(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b);
-  static int CompareRawWidth(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b);
-  static int CompareIndex(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b);
-  // Ascending by the comparator's field, through the shared heap.
-  static void Sort(VirtualArray<MagnitudeAndIndexForPDF> records,
-                   int (*compare)(const MagnitudeAndIndexForPDF*, const MagnitudeAndIndexForPDF*));
+  static int CompareMagnitude(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
+    return static_cast<int>(b->magnitude) - static_cast<int>(a->magnitude);
+  }
+  static int CompareRawWidth(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
+    return static_cast<int>(b->rawWidth) - static_cast<int>(a->rawWidth);
+  }
+  static int CompareIndex(const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) {
+    return static_cast<int>(b->index) - static_cast<int>(a->index);
+  }
+  // Ascending by the comparator's field: the heap's comparisons and swaps, equal records left where
+  // the heap leaves them, the comparison inlined.
+  template <typename Compare>
+  static void Sort(VirtualArray<MagnitudeAndIndexForPDF> records, Compare compare) {
+    HeapSortInPlace(records.data, records.count, compare);
+  }
+  template <int (*compare)(const MagnitudeAndIndexForPDF*, const MagnitudeAndIndexForPDF*)>
+  static void Sort(VirtualArray<MagnitudeAndIndexForPDF> records) {
+    HeapSortInPlace(records.data, records.count,
+                    [](const MagnitudeAndIndexForPDF* a, const MagnitudeAndIndexForPDF* b) { return compare(a, b); });
+  }
 
   // Shares total modules over the records by their weights, each within [minimum, maximum].
   static void CalcUnitWidth(VirtualArray<MagnitudeAndIndexForPDF> records, unsigned total, unsigned minimum,

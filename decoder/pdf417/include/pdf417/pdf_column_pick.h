@@ -7,6 +7,7 @@
 
 #include "core/binarization.h"
 #include "core/code_grid.h"
+#include "core/rate_for_tuning.h"
 #include "pdf417/pdf_character.h"
 #include "pdf417/pdf_column.h"
 #include "pdf417/pdf_error_detection.h"
@@ -15,22 +16,13 @@
 
 namespace DEC2DZarn {
 
-// Receives the level statistics of the modules read (the decoder's tuning rate).
-class PdfLevelCollector {
- public:
-  virtual void PushBit(bool light, int level) const = 0;
-
- protected:
-  ~PdfLevelCollector() = default;
-};
-
 class PDFColumnPickSubroutine {
  public:
   static constexpr unsigned kColumns = 17;
   static constexpr unsigned kMaxRows = 274;
   static constexpr unsigned kMaxSteps = 270;
 
-  PDFColumnPickSubroutine(const CalcSegmentScoreSubroutine& score, const PdfLevelCollector* levels);
+  PDFColumnPickSubroutine(const CalcSegmentScoreSubroutine& score, const RateForTuningCalculator* levels);
   PDFColumnPickSubroutine(const PDFColumnPickSubroutine&) = delete;
   PDFColumnPickSubroutine& operator=(const PDFColumnPickSubroutine&) = delete;
 
@@ -61,8 +53,9 @@ class PDFColumnPickSubroutine {
                               std::uint16_t& bestPattern, unsigned& bestValue, std::uint16_t& bestScore) const;
   // Segment score of levels 1..15 of 17 against a pattern.
   std::uint16_t ScoreOf(const unsigned (&levels)[17], bool negative, std::uint16_t threshold, unsigned pattern) const;
-  // The level statistics of one row of modules (bits: modules 1..15 of index, module 0 dark, 16 light).
-  void PushRowStatistics(const unsigned (&levels)[17], unsigned index) const;
+  // The level statistics of one row of modules (bits: modules 1..15 of index, module 0 a bar, 16 a
+  // space), by the colours the image shows.
+  void PushRowStatistics(const unsigned (&levels)[17], unsigned index, bool negative) const;
 
   // The work tables of the last call.
   CommonCodeMesh& Mesh() const { return mesh_; }
@@ -71,7 +64,7 @@ class PDFColumnPickSubroutine {
 
  private:
   const CalcSegmentScoreSubroutine* score_;
-  const PdfLevelCollector* levels_;
+  const RateForTuningCalculator* levels_;  // the decoder's level statistics; none in some tests
   BinarizationSubroutine binarization_;
   mutable Line columnLines_[kColumns];
   mutable Line rowLines_[kMaxRows];

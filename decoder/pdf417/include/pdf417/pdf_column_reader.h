@@ -24,7 +24,9 @@ class DataColumnScanSubroutine {
  public:
   static constexpr unsigned kErasures = 2700;
 
-  explicit DataColumnScanSubroutine(PDFErrorDetection& detection) : detection_(&detection) {}
+  // The scan subroutine and the scan buffer are the decoder's, shared with its other line readers.
+  DataColumnScanSubroutine(PDFErrorDetection& detection, const ScanSubroutine& scan, ScanBuffer* buffer)
+      : detection_(&detection), scan_(&scan), buffer_(buffer) {}
   // Where the levels of every accepted reading go (the decoder's tuning rate); none by default.
   void SetLevelCollector(const PdfLevelCollector* levels) { collector_ = levels; }
 
@@ -51,8 +53,8 @@ class DataColumnScanSubroutine {
  private:
   PDFErrorDetection* detection_;
   const PdfLevelCollector* collector_ = nullptr;
-  ScanSubroutine scan_;
-  mutable ScanBuffer buffer_;
+  const ScanSubroutine* scan_;
+  ScanBuffer* buffer_;
   mutable PickLineSample levels_[ScanBuffer::kCapacity];
   mutable unsigned short erasures_[kErasures];
 };

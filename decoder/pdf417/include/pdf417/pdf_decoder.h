@@ -42,7 +42,9 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   static constexpr unsigned kMaxSlots = 32;  // left indicator, 30 data columns, right indicator
   static constexpr unsigned kMaxCodewords = 928;
 
-  explicit PDFDecoder(const PdfSettings* settings);
+  // The image pipeline carves its work tables from the scratch area (see PDFImagePipeline).
+  PDFDecoder(SharedMemoryDistributor scratch, const PdfSettings* settings);
+  static constexpr unsigned kScratchBytes = PDFImagePipeline::kScratchBytes;
   int Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   // The composite follow-up: a PDF417 or MicroPDF417 structure (CC-A, CC-B, CC-C) whose rows run
   // along the line, read whatever the read and length settings say.
@@ -136,7 +138,8 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
 
   // The image pipeline, tried first by both entries.
-  PDFImagePipeline pipeline_{settings_};
+  SharedMemoryDistributor scratch_;
+  PDFImagePipeline pipeline_{scratch_, settings_};
   bool usePipeline_ = true;
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/decoded_label.h"
+#include "core/rate_for_tuning.h"
 #include "core/value_types.h"
 #include "pdf417/bitstream_convert.h"
 #include "pdf417/micro_pdf_columns.h"
@@ -39,7 +40,16 @@ struct PdfPipelineTrace {
 
 class PDFImagePipeline {
  public:
-  explicit PDFImagePipeline(const PdfSettings* settings);
+  // The scan buffers, data columns and data stacks are work data of one attempt: they are carved
+  // from the scratch area that the handle's decoders share (five scan buffers first) and nothing
+  // is kept there between calls. A scratch area too small for them leaves a pipeline that reads
+  // nothing.
+  PDFImagePipeline(SharedMemoryDistributor& scratch, const PdfSettings* settings);
+  // Bytes of scratch the pipeline carves, alignment included, from any starting offset.
+  static constexpr unsigned kScratchBytes =
+      static_cast<unsigned>(SearchFinderSubroutine::kScanBuffers * sizeof(ScanBuffer) + alignof(ScanBuffer) +
+                            DataColumnArray::kCapacity * sizeof(DataColumnData) + alignof(DataColumnData) +
+                            DataStackArray::kCapacity * sizeof(DataCharacterStack) + alignof(DataCharacterStack));
   PDFImagePipeline(const PDFImagePipeline&) = delete;
   PDFImagePipeline& operator=(const PDFImagePipeline&) = delete;
 
@@ -54,6 +64,8 @@ class PDFImagePipeline {
   int StartRegion(const GrayImage& image, const Region& region, unsigned margin, DecodedLabel& label);
   int DecodePDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
   int DecodeMicroPDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
+
+  bool Carved() const { return buffers_ != nullptr && dataColumns_ != nullptr && stacks_ != nullptr; }
 
   // Test switch: with the outline off the column reading runs.
   CalcSymbolOutlineSubroutine& Outline() { return outline_; }
@@ -81,7 +93,10 @@ class PDFImagePipeline {
   PdfPipelineTrace trace_{};
   bool sawPatterns_ = false;
 
-  ScanBuffer buffers_[SearchFinderSubroutine::kScanBuffers];
+  // Carved storage; all three are null when the scratch area was too small.
+  ScanBuffer* buffers_;
+  DataColumnData* dataColumns_;
+  DataCharacterStack* stacks_;
   ScanSubroutine scan_;
   SearchFinderSubroutine search_{buffers_, scan_};
   StartStopColumnDataStack startStop_;
@@ -94,23 +109,23 @@ class PDFImagePipeline {
   Mod3OfCluster mod3_{};
   DecodeParameterForPDF parameters_{};
   RowScanLineGenerator generatorA_, generatorB_;
-  DataColumnData dataColumns_[DataColumnArray::kCapacity];
   DataColumnArray columnArray_;
-  DataCharacterStack stacks_[DataStackArray::kCapacity];
   DataStackArray stackArray_;
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   PDFErrorDetection errors_;
 
+  // The level statistics of the attempt, for the label's quality record.
+  RateForTuningCalculator tuning_;
   CalcEdgePositionSubroutine position_;
   CalcPDFColumnSubroutine columns_{position_};
-  PDFColumnScanSubroutine cells_;
+  PDFColumnScanSubroutine cells_{scan_};
   CalcSegmentScoreSubroutine score_;
   CalcPatternLuminanceSubroutine luminance_;
-  PDFColumnPickSubroutine pick_{score_, nullptr};
-  RowIndicatorScanSubroutine indicatorScan_{buffers_[0], scan_};
+  PDFColumnPickSubroutine pick_{score_, &tuning_};
+  RowIndicatorScanSubroutine indicatorScan_{buffers_, scan_};
   RowIndicatorPickSubroutine indicatorPick_{columns_, cells_, pick_};
   CalcRowScanLineSubroutine rowLines_;
-  DataColumnScanSubroutine dataScan_{errors_};
+  DataColumnScanSubroutine dataScan_{errors_, scan_, buffers_};
   DataColumnPickSubroutine dataPick_{columns_, cells_, &pick_, errors_};
   CalcDataStackArraySubroutine stackReader_{pick_, cells_, errors_};
   CalcSymbolOutlineSubroutine outline_{position_, score_, luminance_};

@@ -85,12 +85,23 @@ class DataColumnArray {
   void GetCodeWords(StackInterface<unsigned short>& codewords, StackInterface<unsigned short>& erasures) const;
 };
 
-// Reads the codeword between the two ends of a cell, along the pixels of the extended cell.
-class PdfLevelCollector;
+// Receives the levels of the elements a cell reading accepted.
+class PdfLevelCollector {
+ public:
+  virtual void PushBit(bool light, int level) const = 0;
 
+ protected:
+  ~PdfLevelCollector() = default;
+};
+
+// Reads the codeword between the two ends of a cell, along the pixels of the extended cell.
 class PDFColumnScanSubroutine {
  public:
   static constexpr unsigned kCapacity = 1232;  // samples of one walk: cells up to 1,231 pixels
+
+  // The scan subroutine is shared with the decoder's other line readers (it keeps nothing between
+  // calls).
+  explicit PDFColumnScanSubroutine(const ScanSubroutine& scan) : scan_(&scan) {}
 
   // Where the levels of every accepted reading go (the decoder's tuning rate); none by default.
   void SetLevelCollector(const PdfLevelCollector* levels) { collector_ = levels; }
@@ -99,7 +110,7 @@ class PDFColumnScanSubroutine {
              unsigned threshold, PDFCharacterWithScore& character, int& cluster, std::uint16_t& contrastOut) const;
 
  private:
-  ScanSubroutine scan_;
+  const ScanSubroutine* scan_;
   const PdfLevelCollector* collector_ = nullptr;
   mutable PickLineElement samples_[kCapacity];
   mutable PickLineSample levels_[kCapacity];

@@ -1,0 +1,39 @@
+// The level statistics of a read: the grey levels of the dark and the light elements (or modules)
+// a decoder used, turned into the tuning result its label carries as the quality record.
+#pragma once
+
+#include <cstdint>
+
+namespace DEC2DZarn {
+
+class RateForTuningCalculator {
+ public:
+  void Initialize(bool enabled);
+  void PushBit(bool isWhite, int level) const;
+  // A window of scan elements (bright, level; minWhite, maxBlack): its levels by colour, and one
+  // overlap when its lightest dark element is lighter than its darkest light one.
+  template <typename Window>
+  void Push(const Window& window) const {
+    if (!enabled_) return;
+    for (int i = 0; i < window.count; ++i) PushBit(window.elements[i].bright, window.elements[i].level);
+    if (window.minWhite < window.maxBlack) ++overlapCount_;
+  }
+  void Push(const RateForTuningCalculator& other);
+  void Divide(int n);
+  bool CalcResult(int& rate, int& value, signed char& sign, unsigned& extra) const;
+
+  bool Enabled() const { return enabled_; }
+
+ private:
+  mutable std::int64_t whiteSum_ = 0;
+  mutable std::int32_t whiteCount_ = 0;
+  mutable std::int64_t blackSum_ = 0;
+  mutable std::int32_t blackCount_ = 0;
+  mutable std::uint64_t sumOfSquares_ = 0;
+  mutable std::int32_t blackMax_ = INT32_MIN;
+  mutable std::int32_t whiteMin_ = INT32_MAX;
+  mutable std::int32_t overlapCount_ = 0;
+  bool enabled_ = true;
+};
+
+}  // namespace DEC2DZarn
