@@ -402,7 +402,7 @@ BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const Linea
       codablock_(scratch_, property.codablockF),
       set_(property, tuning_),
       lineDecoder_(property.detail, tuning_, set_),
-      checker_(scratch_, property.detail),
+      checker_(property.detail),
       walk_(scratch_, property, lineDecoder_) {
   tuning_.Initialize(true);
   Region* regions = scratch_.Take<Region>(kRowRegions);

@@ -54,11 +54,12 @@ bool LineDecodeData::CalcDecodedLineSegment(const GrayImage& image, LineSegment&
   return decoder->CalcDecodedLineSegment(image, line, reversed, bars, out);
 }
 
-LineDecodeDataChecker::LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailSettings& detail)
+LineDecodeDataChecker::LineDecodeDataChecker(const DecoderDetailSettings& detail)
     : detail_(detail),
       starts_(StackInterface<Point>::Over(startStorage_, 16)),
       ends_(StackInterface<Point>::Over(endStorage_, 16)) {
-  held_.Carve(scratch, false);
+  held_.elements = StackInterface<ScanElement>::Over(heldElements_, LineDecodeData::kElements);
+  held_.bars = StackInterface<BarSymbol>::Over(heldBars_, LineDecodeData::kBars);
 }
 
 void LineDecodeDataChecker::PushDistinct(StackInterface<Point>& points, const Point& p) {

@@ -270,6 +270,20 @@ TEST_F(Walk, HistoryLastsUntilTheTrigger) {
   EXPECT_EQ(Read(one), 0);
 }
 
+TEST_F(Walk, HeldReadSurvivesOtherDecodersUsingTheScratch) {
+  // The other decoders of the handle write the shared scratch between two bar-code calls: the read
+  // held from the first image must still confirm the second.
+  property.v.redundancy = 1;
+  testkit::Scene one = Spotted(1);
+  for (unsigned char fill : {0x00, 0xA5, 0xFF}) {
+    decoder->OnTriggerDown();
+    EXPECT_EQ(Read(one), 0);
+    std::fill(scratchStorage.begin(), scratchStorage.end(), fill);
+    EXPECT_NE(Read(one), 0) << int(fill);
+    EXPECT_EQ(std::string(label->data, label->dataStack.Count()), "R3") << int(fill);
+  }
+}
+
 // Every scan line of the walk has one character spoiled, a different one from line to line, so
 // that no line reads whole while every character reads on most lines.
 testkit::Scene Spoiled(const std::string& text, int symbols) {

@@ -53,7 +53,9 @@ struct LineDecodeData {
 
 class LineDecodeDataChecker {
  public:
-  LineDecodeDataChecker(SharedMemoryDistributor& scratch, const DecoderDetailSettings& detail);
+  explicit LineDecodeDataChecker(const DecoderDetailSettings& detail);
+  LineDecodeDataChecker(const LineDecodeDataChecker&) = delete;
+  LineDecodeDataChecker& operator=(const LineDecodeDataChecker&) = delete;
 
   void Initialize() { count_ = 0; }
   void OnChengeImage() {
@@ -73,6 +75,10 @@ class LineDecodeDataChecker {
   static void PushDistinct(StackInterface<Point>& points, const Point& p);
 
   const DecoderDetailSettings& detail_;
+  // The held read outlives the call that made it (the multi-image modes keep it for the next
+  // frame), and other decoders write the shared scratch in between: it has storage of its own.
+  ScanElement heldElements_[LineDecodeData::kElements];
+  BarSymbol heldBars_[LineDecodeData::kBars];
   LineDecodeData held_;
   unsigned count_ = 0;
   LineTuning tuning_{};
