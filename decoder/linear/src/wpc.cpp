@@ -8,9 +8,14 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
 bool IsBar(const PartialScanElement& e, bool inverted) { return inverted ? e.bright : !e.bright; }
 
+// An element's measure for module counting: its noise weight, the width scaled by how far its level
+// lies from the other colour, so that a blurred narrow element that never reaches full contrast
+// counts as narrow.
+std::int32_t Magnitude(const PartialScanElement& e) { return e.weight; }
+
 std::int64_t Sum(const CommonPartialScanData& w, int from, int n) {
   std::int64_t s = 0;
-  for (int k = from; k < from + n; ++k) s += w.elements[k].Width();
+  for (int k = from; k < from + n; ++k) s += Magnitude(w.elements[k]);
   return s;
 }
 
@@ -78,7 +83,7 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   std::int32_t lo = INT32_MAX, hi = INT32_MIN;
   for (int k = 0; k < 4; ++k) {
     const PartialScanElement& e = w.elements[first + k];
-    const MagnitudeAndIndex r{k, 0, e.Width(), e.Width(), e.length};
+    const MagnitudeAndIndex r{k, 0, Magnitude(e), e.Width(), e.length};
     if (IsBar(e, inverted)) {
       if (nb == 2) return false;
       base.bars[nb++] = r;
@@ -202,7 +207,7 @@ bool WholePattern(const CommonPartialScanData& w, bool inverted, unsigned barMod
   unsigned nb = 0, ns = 0;
   for (int k = 0; k < w.count && k < 16; ++k) {
     const PartialScanElement& e = w.elements[k];
-    const MagnitudeAndIndex r{k, 0, e.Width(), e.Width(), e.length};
+    const MagnitudeAndIndex r{k, 0, Magnitude(e), e.Width(), e.length};
     if (IsBar(e, inverted)) {
       if (nb == 8) return false;
       bars[nb++] = r;
@@ -225,9 +230,9 @@ void GuardModules(const CommonPartialScanData& w, int from, int n, bool inverted
   std::int64_t b = 0, s = 0, nb = 0, ns = 0;
   for (int k = from; k < from + n; ++k) {
     if (IsBar(w.elements[k], inverted)) {
-      b += w.elements[k].Width(), ++nb;
+      b += Magnitude(w.elements[k]), ++nb;
     } else {
-      s += w.elements[k].Width(), ++ns;
+      s += Magnitude(w.elements[k]), ++ns;
     }
   }
   eb = nb > 0 ? b / nb : 0;
@@ -639,7 +644,7 @@ PartialScanData<N> Mirrored(const PartialScanData<N>& w) {
 // the value is the 11-bit pattern of both.
 bool AddonStart(const CommonPartialScanData& start, bool inverted, BarSymbolForWPC& c) {
   if (start.count != 7 || !IsBar(start.elements[0], inverted)) return false;
-  const std::int64_t eb = (start.elements[0].Width() + start.elements[2].Width()) / 3, es = start.elements[1].Width();
+  const std::int64_t eb = (Magnitude(start.elements[0]) + Magnitude(start.elements[2])) / 3, es = Magnitude(start.elements[1]);
   unsigned pattern = 0;
   if (!CalcBarSymbol(start, 3, inverted, eb, es, c) ||
       !WholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
@@ -654,7 +659,7 @@ bool AddonStart(const CommonPartialScanData& start, bool inverted, BarSymbolForW
 bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolForWPC& d) {
   if (next.count != 6 || IsBar(next.elements[0], inverted)) return false;
   // The separator's space and bar are one module each.
-  const std::int64_t es = next.elements[0].Width(), eb = next.elements[1].Width();
+  const std::int64_t es = Magnitude(next.elements[0]), eb = Magnitude(next.elements[1]);
   unsigned pattern = 0;
   if (!CalcBarSymbol(next, 2, inverted, eb, es, d) ||
       !WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) || (pattern >> 7) != 2u ||

@@ -843,3 +843,37 @@ TEST_F(Reader, DataBarChecksumSeventyOneReads) {
 }
 
 }  // namespace
+
+// Blurred retail symbols with the bars grown or thinned by the print: narrow elements never reach
+// full contrast, and only their level distance, not their width, shows them as one module.
+TEST_F(Reader, RetailSymbolsReadBlurredWithInkSpread) {
+  const struct {
+    int symbology;
+    const char* data;
+    const char* expected;
+  } cases[] = {{BARCODE_EANX, "590123412345", "5901234123457"},
+               {BARCODE_EANX, "978030640615", "9780306406157"},
+               {BARCODE_UPCE, "0123456", "1234565"},
+               {BARCODE_EANX, "9638507", "96385074"}};
+  for (const auto& k : cases) {
+    for (double module : {1.7, 2.1}) {
+      for (double spread : {-0.3, 0.0, 0.3}) {
+        for (double angle : {0.0, 180.0}) {
+          testkit::SceneOptions o = Even(k.symbology, k.data, module);
+          o.blur = 1.3;
+          o.noise = 8;
+          o.spread = spread;
+          o.angle = angle;
+          o.seed = 7;
+          testkit::Scene s = testkit::RenderScene(o);
+          ASSERT_TRUE(s.ok) << s.error;
+          const Captured c = Read(s);
+          EXPECT_EQ(c.calls, 1) << k.data << " module " << module << " spread " << spread << " at " << angle;
+          if (c.calls == 1) {
+            EXPECT_EQ(c.data, k.expected) << module << " spread " << spread << " at " << angle;
+          }
+        }
+      }
+    }
+  }
+}
