@@ -169,6 +169,24 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   return true;
 }
 
+// A character's bar and space sums measured again in a later window that holds its four elements
+// from `first` on. Noise weights follow the levels of the window they were taken in, so a character's
+// module sizes only compare with magnitudes of the same window.
+void Remeasure(const CommonPartialScanData& w, int first, bool inverted, BarSymbolForWPC& c) {
+  std::int64_t b = 0, s = 0;
+  for (int k = first; k < first + 4 && k < w.count; ++k) {
+    if (IsBar(w.elements[k], inverted)) {
+      b += Magnitude(w.elements[k]);
+    } else {
+      s += Magnitude(w.elements[k]);
+    }
+  }
+  if (b > 0 && s > 0) {
+    c.barSum = b;
+    c.spaceSum = s;
+  }
+}
+
 // Module magnitudes a character implies.
 void ModuleOf(const BarSymbolForWPC& c, std::int64_t& eb, std::int64_t& es) {
   eb = c.barSum / static_cast<std::int64_t>(c.barModules);
@@ -455,6 +473,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     if (IsBar(middle.elements[0], inverted)) return false;
     if (5 * Sum(middle, 0, 4) < 7 * Sum(middle, 4, 4) || 5 * Sum(middle, 9, 4) < 7 * Sum(middle, 5, 4)) return false;
     std::int64_t eb, es;
+    Remeasure(middle, 0, inverted, previous);
     ModuleOf(previous, eb, es);
     BarSymbolForWPC c;
     if (!CalcBarSymbol(middle, 9, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
@@ -490,6 +509,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
         unsigned pattern = 0;
         std::int64_t eb, es;
         GuardModules(end, 4, 6, inverted, eb, es);
+        Remeasure(end, 0, inverted, previous);
         if (WholePattern(end, inverted, previous.barModules + 3, 10 - previous.barModules, pattern) &&
             (pattern & 127u) == 42u && (pattern >> 6) == (previous.symbol.value & 127u) && FitsGuard(previous, eb, es)) {
           const bool e1 = IsUpcE1(bars, false);
@@ -602,6 +622,7 @@ bool WPCDecoder::NextCharacter(const CommonPartialScanData& current, bool afterG
   const bool set = &current == &pair ? pair.SetOverlappedRunLengthData(4, lo, hi) : pair.Set(current, 4, lo, hi);
   if (!set) return false;
   std::int64_t eb, es;
+  Remeasure(pair, 0, inverted, previous);
   ModuleOf(previous, eb, es);
   BarSymbolForWPC c;
   if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
@@ -624,7 +645,9 @@ bool WPCDecoder::EndGuard(const CommonPartialScanData& current, const BarSymbolF
   if ((pattern & 15u) != 10u || (pattern >> 3) != (last.symbol.value & 127u)) return false;
   std::int64_t eb, es;
   GuardModules(end, 4, 3, inverted, eb, es);
-  if (!FitsGuard(last, eb, es)) return false;
+  BarSymbolForWPC measured = last;
+  Remeasure(end, 0, inverted, measured);
+  if (!FitsGuard(measured, eb, es)) return false;
   Tuning().Push(end);
   return true;
 }

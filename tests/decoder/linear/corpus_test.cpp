@@ -149,7 +149,10 @@ const SetRow kSets[] = {
     // characters were split by raw widths; split by noise weights no line gives its 12 characters
     // (character 11 reads 5, 7 or 8 across the lines) - the weights gain 25 reads at 0 degrees elsewhere.
     // ean13-2/23.png shows 9784872348880, which we read, while its text file says 9780804816632.
-    {"ean13-1", {5, 5, 6, 6}}, {"ean13-2", {9, 9, 9, 9}}, {"ean13-3", {3, 3, 3, 3}}, {"ean13-4", {10, 10, 8, 8}},
+    // ean13-2/25.png (zxing-cpp reads none) is read by fewer than the factory redundancy's lines since a
+    // character's module sizes are taken in the window the next one is judged in; that change ends
+    // the wrong reads of doubtful 7s as 1s (see the end-to-end tests).
+    {"ean13-1", {5, 5, 6, 6}}, {"ean13-2", {8, 8, 8, 8}}, {"ean13-3", {3, 3, 3, 3}}, {"ean13-4", {10, 10, 8, 8}},
     {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {14, 14, 13, 14}},  {"upca-3", {3, 3, 3, 3}},
     {"upca-4", {6, 6, 6, 6}},  {"upca-5", {8, 8, 10, 8}},  {"upce-1", {1, 1, 1, 1}},  {"upce-2", {4, 4, 6, 5}},
     // upce-3: the printed text stands closer than the nine modules asked after the UPC-E guard; with a
