@@ -143,15 +143,12 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   if (known == nullptr && (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s)) {
     return false;
   }
-  unsigned code = 0, rivalCode = 0;
+  unsigned code = 0;
   if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{chosen->bars, 2},
                                       VirtualArray<const MagnitudeAndIndex>{chosen->spaces, 2}, false, code) ||
-      code > 127 ||
-      !MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{rival->bars, 2},
-                                      VirtualArray<const MagnitudeAndIndex>{rival->spaces, 2}, false, rivalCode)) {
+      code > 127) {
     return false;
   }
-  out.rivalCode = rivalCode & 127u;
   out.symbol.value = code;
   // A mirrored window runs backwards along the line: the extent is the outer edges either way.
   const PartialScanElement& a = w.elements[first];
@@ -193,28 +190,14 @@ void ModuleOf(const BarSymbolForWPC& c, std::int64_t& eb, std::int64_t& es) {
   es = c.spaceSum / (7 - static_cast<std::int64_t>(c.barModules));
 }
 
-// An ambiguous earlier character is judged again by the module sizes that a sure later one shows.
-// Where its rival split fits them better and gives a character, the rival is taken: the check
-// characters still stand guard, and one doubtful measurement no longer loses the whole line.
-bool LookBack(BarSymbolForWPC& previous, const BarSymbolForWPC& next, StackInterface<BarSymbol>* bars) {
+// An ambiguous earlier character must fit the module sizes that a sure later one shows better with
+// its own split than with its rival's; otherwise the later character fails.
+bool LookBack(const BarSymbolForWPC& previous, const BarSymbolForWPC& next) {
   if (!previous.ambiguous || next.ambiguous) return true;
   std::int64_t eb, es;
   ModuleOf(next, eb, es);
-  if (Misfit(previous.barModules, previous.barSum, previous.spaceSum, eb, es) <
-      Misfit(previous.rivalModules, previous.barSum, previous.spaceSum, eb, es)) {
-    return true;
-  }
-  if (bars == nullptr || bars->IsEmpty() || WPCDecoder::Lookup(previous.rivalCode).digit == WPCDecoder::kNone) {
-    return false;
-  }
-  const std::uint32_t value = (previous.symbol.value & ~127u) | previous.rivalCode;
-  previous.symbol.value = value;
-  bars->top->value = value;
-  const unsigned u = previous.barModules;
-  previous.barModules = previous.rivalModules;
-  previous.rivalModules = u;
-  previous.ambiguous = false;
-  return true;
+  return Misfit(previous.barModules, previous.barSum, previous.spaceSum, eb, es) <
+         Misfit(previous.rivalModules, previous.barSum, previous.spaceSum, eb, es);
 }
 
 // All elements of a window divided into the given bar and space module totals, packed first module
@@ -476,7 +459,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     Remeasure(middle, 0, inverted, previous);
     ModuleOf(previous, eb, es);
     BarSymbolForWPC c;
-    if (!CalcBarSymbol(middle, 9, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
+    if (!CalcBarSymbol(middle, 9, inverted, eb, es, c) || !LookBack(previous, c)) return false;
     if (Lookup(c.symbol.value).digit == kNone) return false;
     c.symbol.value = c.symbol.value | 0xA80u | (previous.symbol.value << 12);
     if (!bars.Push(c.symbol)) return false;
@@ -625,7 +608,7 @@ bool WPCDecoder::NextCharacter(const CommonPartialScanData& current, bool afterG
   Remeasure(pair, 0, inverted, previous);
   ModuleOf(previous, eb, es);
   BarSymbolForWPC c;
-  if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
+  if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c)) return false;
   if (Lookup(c.symbol.value).digit == kNone || !bars.Push(c.symbol)) return false;
   Tuning().Push(pair);
   previous = c;
@@ -803,7 +786,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              knownPrevious(pair);
         if (ok) {
           ModuleOf(prev, eb, es);
-          ok = CalcBarSymbol(pair, 4, inverted, eb, es, c) && LookBack(prev, c, nullptr) && Lookup(c.symbol.value).digit != kNone;
+          ok = CalcBarSymbol(pair, 4, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
         }
         record = c.symbol;
         break;
@@ -816,7 +799,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              5 * Sum(middle, 0, 4) >= 7 * Sum(middle, 4, 4) && 5 * Sum(middle, 9, 4) >= 7 * Sum(middle, 5, 4);
         if (ok) {
           ModuleOf(prev, eb, es);
-          ok = CalcBarSymbol(middle, 9, inverted, eb, es, c) && LookBack(prev, c, nullptr) && Lookup(c.symbol.value).digit != kNone;
+          ok = CalcBarSymbol(middle, 9, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
         }
         c.symbol.value = (c.symbol.value & 127u) | 0xA80u | ((known & 127u) << 12);
         record = c.symbol;

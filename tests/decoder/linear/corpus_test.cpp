@@ -151,9 +151,11 @@ const SetRow kSets[] = {
     // ean13-2/23.png shows 9784872348880, which we read, while its text file says 9780804816632.
     // ean13-2/25.png (zxing-cpp reads none) is read by fewer than the factory redundancy's lines since a
     // character's module sizes are taken in the window the next one is judged in; that change ends
-    // the wrong reads of doubtful 7s as 1s (see the end-to-end tests).
+    // the wrong reads of doubtful 7s as 1s (see the end-to-end tests). upca-3/13 at 90 read only while a
+    // doubtful character that the next one contradicted took its rival split; failing the line instead
+    // ends a single-line misread of ean13-4/19 (7 read as 1, seen with redundancy 0 or 1).
     {"ean13-1", {5, 5, 6, 6}}, {"ean13-2", {8, 8, 8, 8}}, {"ean13-3", {3, 3, 3, 3}}, {"ean13-4", {10, 10, 8, 8}},
-    {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {14, 14, 13, 14}},  {"upca-3", {3, 3, 3, 3}},
+    {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {14, 14, 13, 14}},  {"upca-3", {3, 3, 2, 3}},
     {"upca-4", {6, 6, 6, 6}},  {"upca-5", {8, 8, 10, 8}},  {"upce-1", {1, 1, 1, 1}},  {"upce-2", {4, 4, 6, 5}},
     // upce-3: the printed text stands closer than the nine modules asked after the UPC-E guard; with a
     // quiet zone of 3 most pictures read, and some turned 90 degrees read another number.
