@@ -8,9 +8,14 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
 bool IsBar(const PartialScanElement& e, bool inverted) { return inverted ? e.bright : !e.bright; }
 
+// An element's measure for module counting: its noise weight, the width scaled by how far its level
+// lies from the other colour, so that a blurred narrow element that never reaches full contrast
+// counts as narrow.
+std::int32_t Magnitude(const PartialScanElement& e) { return e.weight; }
+
 std::int64_t Sum(const CommonPartialScanData& w, int from, int n) {
   std::int64_t s = 0;
-  for (int k = from; k < from + n; ++k) s += w.elements[k].Width();
+  for (int k = from; k < from + n; ++k) s += Magnitude(w.elements[k]);
   return s;
 }
 
@@ -78,7 +83,7 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   std::int32_t lo = INT32_MAX, hi = INT32_MIN;
   for (int k = 0; k < 4; ++k) {
     const PartialScanElement& e = w.elements[first + k];
-    const MagnitudeAndIndex r{k, 0, e.Width(), e.Width(), e.length};
+    const MagnitudeAndIndex r{k, 0, Magnitude(e), e.Width(), e.length};
     if (IsBar(e, inverted)) {
       if (nb == 2) return false;
       base.bars[nb++] = r;
@@ -138,15 +143,12 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   if (known == nullptr && (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s)) {
     return false;
   }
-  unsigned code = 0, rivalCode = 0;
+  unsigned code = 0;
   if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{chosen->bars, 2},
                                       VirtualArray<const MagnitudeAndIndex>{chosen->spaces, 2}, false, code) ||
-      code > 127 ||
-      !MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{rival->bars, 2},
-                                      VirtualArray<const MagnitudeAndIndex>{rival->spaces, 2}, false, rivalCode)) {
+      code > 127) {
     return false;
   }
-  out.rivalCode = rivalCode & 127u;
   out.symbol.value = code;
   // A mirrored window runs backwards along the line: the extent is the outer edges either way.
   const PartialScanElement& a = w.elements[first];
@@ -164,34 +166,38 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   return true;
 }
 
+// A character's bar and space sums measured again in a later window that holds its four elements
+// from `first` on. Noise weights follow the levels of the window they were taken in, so a character's
+// module sizes only compare with magnitudes of the same window.
+void Remeasure(const CommonPartialScanData& w, int first, bool inverted, BarSymbolForWPC& c) {
+  std::int64_t b = 0, s = 0;
+  for (int k = first; k < first + 4 && k < w.count; ++k) {
+    if (IsBar(w.elements[k], inverted)) {
+      b += Magnitude(w.elements[k]);
+    } else {
+      s += Magnitude(w.elements[k]);
+    }
+  }
+  if (b > 0 && s > 0) {
+    c.barSum = b;
+    c.spaceSum = s;
+  }
+}
+
 // Module magnitudes a character implies.
 void ModuleOf(const BarSymbolForWPC& c, std::int64_t& eb, std::int64_t& es) {
   eb = c.barSum / static_cast<std::int64_t>(c.barModules);
   es = c.spaceSum / (7 - static_cast<std::int64_t>(c.barModules));
 }
 
-// An ambiguous earlier character is judged again by the module sizes that a sure later one shows.
-// Where its rival split fits them better and gives a character, the rival is taken: the check
-// characters still stand guard, and one doubtful measurement no longer loses the whole line.
-bool LookBack(BarSymbolForWPC& previous, const BarSymbolForWPC& next, StackInterface<BarSymbol>* bars) {
+// An ambiguous earlier character must fit the module sizes that a sure later one shows better with
+// its own split than with its rival's; otherwise the later character fails.
+bool LookBack(const BarSymbolForWPC& previous, const BarSymbolForWPC& next) {
   if (!previous.ambiguous || next.ambiguous) return true;
   std::int64_t eb, es;
   ModuleOf(next, eb, es);
-  if (Misfit(previous.barModules, previous.barSum, previous.spaceSum, eb, es) <
-      Misfit(previous.rivalModules, previous.barSum, previous.spaceSum, eb, es)) {
-    return true;
-  }
-  if (bars == nullptr || bars->IsEmpty() || WPCDecoder::Lookup(previous.rivalCode).digit == WPCDecoder::kNone) {
-    return false;
-  }
-  const std::uint32_t value = (previous.symbol.value & ~127u) | previous.rivalCode;
-  previous.symbol.value = value;
-  bars->top->value = value;
-  const unsigned u = previous.barModules;
-  previous.barModules = previous.rivalModules;
-  previous.rivalModules = u;
-  previous.ambiguous = false;
-  return true;
+  return Misfit(previous.barModules, previous.barSum, previous.spaceSum, eb, es) <
+         Misfit(previous.rivalModules, previous.barSum, previous.spaceSum, eb, es);
 }
 
 // All elements of a window divided into the given bar and space module totals, packed first module
@@ -202,7 +208,7 @@ bool WholePattern(const CommonPartialScanData& w, bool inverted, unsigned barMod
   unsigned nb = 0, ns = 0;
   for (int k = 0; k < w.count && k < 16; ++k) {
     const PartialScanElement& e = w.elements[k];
-    const MagnitudeAndIndex r{k, 0, e.Width(), e.Width(), e.length};
+    const MagnitudeAndIndex r{k, 0, Magnitude(e), e.Width(), e.length};
     if (IsBar(e, inverted)) {
       if (nb == 8) return false;
       bars[nb++] = r;
@@ -225,9 +231,9 @@ void GuardModules(const CommonPartialScanData& w, int from, int n, bool inverted
   std::int64_t b = 0, s = 0, nb = 0, ns = 0;
   for (int k = from; k < from + n; ++k) {
     if (IsBar(w.elements[k], inverted)) {
-      b += w.elements[k].Width(), ++nb;
+      b += Magnitude(w.elements[k]), ++nb;
     } else {
-      s += w.elements[k].Width(), ++ns;
+      s += Magnitude(w.elements[k]), ++ns;
     }
   }
   eb = nb > 0 ? b / nb : 0;
@@ -450,9 +456,10 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     if (IsBar(middle.elements[0], inverted)) return false;
     if (5 * Sum(middle, 0, 4) < 7 * Sum(middle, 4, 4) || 5 * Sum(middle, 9, 4) < 7 * Sum(middle, 5, 4)) return false;
     std::int64_t eb, es;
+    Remeasure(middle, 0, inverted, previous);
     ModuleOf(previous, eb, es);
     BarSymbolForWPC c;
-    if (!CalcBarSymbol(middle, 9, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
+    if (!CalcBarSymbol(middle, 9, inverted, eb, es, c) || !LookBack(previous, c)) return false;
     if (Lookup(c.symbol.value).digit == kNone) return false;
     c.symbol.value = c.symbol.value | 0xA80u | (previous.symbol.value << 12);
     if (!bars.Push(c.symbol)) return false;
@@ -485,6 +492,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
         unsigned pattern = 0;
         std::int64_t eb, es;
         GuardModules(end, 4, 6, inverted, eb, es);
+        Remeasure(end, 0, inverted, previous);
         if (WholePattern(end, inverted, previous.barModules + 3, 10 - previous.barModules, pattern) &&
             (pattern & 127u) == 42u && (pattern >> 6) == (previous.symbol.value & 127u) && FitsGuard(previous, eb, es)) {
           const bool e1 = IsUpcE1(bars, false);
@@ -597,9 +605,10 @@ bool WPCDecoder::NextCharacter(const CommonPartialScanData& current, bool afterG
   const bool set = &current == &pair ? pair.SetOverlappedRunLengthData(4, lo, hi) : pair.Set(current, 4, lo, hi);
   if (!set) return false;
   std::int64_t eb, es;
+  Remeasure(pair, 0, inverted, previous);
   ModuleOf(previous, eb, es);
   BarSymbolForWPC c;
-  if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c, &bars)) return false;
+  if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c)) return false;
   if (Lookup(c.symbol.value).digit == kNone || !bars.Push(c.symbol)) return false;
   Tuning().Push(pair);
   previous = c;
@@ -619,7 +628,9 @@ bool WPCDecoder::EndGuard(const CommonPartialScanData& current, const BarSymbolF
   if ((pattern & 15u) != 10u || (pattern >> 3) != (last.symbol.value & 127u)) return false;
   std::int64_t eb, es;
   GuardModules(end, 4, 3, inverted, eb, es);
-  if (!FitsGuard(last, eb, es)) return false;
+  BarSymbolForWPC measured = last;
+  Remeasure(end, 0, inverted, measured);
+  if (!FitsGuard(measured, eb, es)) return false;
   Tuning().Push(end);
   return true;
 }
@@ -639,7 +650,7 @@ PartialScanData<N> Mirrored(const PartialScanData<N>& w) {
 // the value is the 11-bit pattern of both.
 bool AddonStart(const CommonPartialScanData& start, bool inverted, BarSymbolForWPC& c) {
   if (start.count != 7 || !IsBar(start.elements[0], inverted)) return false;
-  const std::int64_t eb = (start.elements[0].Width() + start.elements[2].Width()) / 3, es = start.elements[1].Width();
+  const std::int64_t eb = (Magnitude(start.elements[0]) + Magnitude(start.elements[2])) / 3, es = Magnitude(start.elements[1]);
   unsigned pattern = 0;
   if (!CalcBarSymbol(start, 3, inverted, eb, es, c) ||
       !WholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
@@ -654,7 +665,7 @@ bool AddonStart(const CommonPartialScanData& start, bool inverted, BarSymbolForW
 bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolForWPC& d) {
   if (next.count != 6 || IsBar(next.elements[0], inverted)) return false;
   // The separator's space and bar are one module each.
-  const std::int64_t es = next.elements[0].Width(), eb = next.elements[1].Width();
+  const std::int64_t es = Magnitude(next.elements[0]), eb = Magnitude(next.elements[1]);
   unsigned pattern = 0;
   if (!CalcBarSymbol(next, 2, inverted, eb, es, d) ||
       !WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) || (pattern >> 7) != 2u ||
@@ -775,7 +786,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              knownPrevious(pair);
         if (ok) {
           ModuleOf(prev, eb, es);
-          ok = CalcBarSymbol(pair, 4, inverted, eb, es, c) && LookBack(prev, c, nullptr) && Lookup(c.symbol.value).digit != kNone;
+          ok = CalcBarSymbol(pair, 4, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
         }
         record = c.symbol;
         break;
@@ -788,7 +799,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              5 * Sum(middle, 0, 4) >= 7 * Sum(middle, 4, 4) && 5 * Sum(middle, 9, 4) >= 7 * Sum(middle, 5, 4);
         if (ok) {
           ModuleOf(prev, eb, es);
-          ok = CalcBarSymbol(middle, 9, inverted, eb, es, c) && LookBack(prev, c, nullptr) && Lookup(c.symbol.value).digit != kNone;
+          ok = CalcBarSymbol(middle, 9, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
         }
         c.symbol.value = (c.symbol.value & 127u) | 0xA80u | ((known & 127u) << 12);
         record = c.symbol;

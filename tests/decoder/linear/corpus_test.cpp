@@ -144,21 +144,24 @@ const SetRow kSets[] = {
     {"code39-2", {1, 1, 0, 0}, {kFullAscii}, {kNoFullAscii}},  {"code39-3", {4, 4, 4, 4}},  {"code93-1", {0, 1, 2, 2}},  {"codabar-1", {4, 3, 5, 5}},
     {"codabar-2", {1, 1, 1, 1}}, {"itf-1", {7, 7, 5, 5}},     {"itf-2", {3, 3, 3, 3}},
     {"telepen-1", {1, 1, 2, 1}, {kTelepenOn, kTelepenAscii}, {kTelepenOff, kTelepenNumeric}},
-    // Where zxing-cpp reads and we do not: four equal line reads are wanted at the factory redundancy
-    // (ean13-1/29, upca-2/07 25 29 35 49, upca-3/17, upca-4/17, upca-5/31, upce-2/03 read with redundancy
-    // 0, which gives wrong reads of ean13-1/25, ean13-3/03 and upca-5/21); UPC-E's nine-module margin after
-    // its guard (upce-3/01 03); lines ending inside the candidate region (ean8-1/3); the rest are
-    // character splits that fail the check digit on every line. ean13-2 at 270: 13.png is lost
-    // since the block reading re-splits the previous character by the code its line read there (more
-    // lines vote); the same change gains eight reads in other sets.
-    {"ean13-1", {3, 4, 3, 3}}, {"ean13-2", {6, 5, 5, 3}}, {"ean13-3", {2, 3, 0, 0}}, {"ean13-4", {3, 3, 1, 0}},
-    {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {7, 7, 2, 2}},  {"upca-3", {4, 3, 1, 2}},
-    {"upca-4", {2, 2, 0, 0}},  {"upca-5", {7, 5, 5, 4}},  {"upce-1", {1, 1, 0, 0}},  {"upce-2", {4, 3, 4, 4}},
+    // Where zxing-cpp reads and we do not: ean13-1/25 at 180 and 29 at 0, ean8-1/3 (lines ending inside
+    // the candidate region), upce-3 (below). upca-3 at 0: 11.png (crumpled foil) was read while the
+    // characters were split by raw widths; split by noise weights no line gives its 12 characters
+    // (character 11 reads 5, 7 or 8 across the lines) - the weights gain 25 reads at 0 degrees elsewhere.
+    // ean13-2/23.png shows 9784872348880, which we read, while its text file says 9780804816632.
+    // ean13-2/25.png (zxing-cpp reads none) is read by fewer than the factory redundancy's lines since a
+    // character's module sizes are taken in the window the next one is judged in; that change ends
+    // the wrong reads of doubtful 7s as 1s (see the end-to-end tests). upca-3/13 at 90 read only while a
+    // doubtful character that the next one contradicted took its rival split; failing the line instead
+    // ends a single-line misread of ean13-4/19 (7 read as 1, seen with redundancy 0 or 1).
+    {"ean13-1", {5, 5, 6, 6}}, {"ean13-2", {8, 8, 8, 8}}, {"ean13-3", {3, 3, 3, 3}}, {"ean13-4", {10, 10, 8, 8}},
+    {"ean8-1", {3, 3, 4, 4}},  {"upca-1", {2, 2, 2, 2}},  {"upca-2", {14, 14, 13, 14}},  {"upca-3", {3, 3, 2, 3}},
+    {"upca-4", {6, 6, 6, 6}},  {"upca-5", {8, 8, 10, 8}},  {"upce-1", {1, 1, 1, 1}},  {"upce-2", {4, 4, 6, 5}},
     // upce-3: the printed text stands closer than the nine modules asked after the UPC-E guard; with a
     // quiet zone of 3 most pictures read, and some turned 90 degrees read another number.
     {"upce-3", {0, 0, 0, 0}},
     {"ean13-extension-1", {2, 2, 2, 2}, {kAddonsOn}, {kAddonsOff}},
-    {"upca-extension-1", {2, 2, 0, 1}, {kAddonsOn}, {kAddonsOff}},
+    {"upca-extension-1", {3, 3, 2, 2}, {kAddonsOn}, {kAddonsOff}},
     {"rss14-1", {6, 6, 6, 7}}, {"rss14-2", {0, 1, 2, 0}}, {"databarltd-1", {1, 1, 1, 1}},
     // Most expanded pictures are sharp renders (see the moving-average test below); turned a quarter
     // and scaled they read.

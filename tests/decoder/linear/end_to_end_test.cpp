@@ -843,3 +843,65 @@ TEST_F(Reader, DataBarChecksumSeventyOneReads) {
 }
 
 }  // namespace
+
+// Blurred retail symbols with the bars grown or thinned by the print: narrow elements never reach
+// full contrast, and only their level distance, not their width, shows them as one module.
+TEST_F(Reader, RetailSymbolsReadBlurredWithInkSpread) {
+  const struct {
+    int symbology;
+    const char* data;
+    const char* expected;
+  } cases[] = {{BARCODE_EANX, "590123412345", "5901234123457"},
+               {BARCODE_EANX, "978030640615", "9780306406157"},
+               {BARCODE_UPCE, "0123456", "1234565"},
+               {BARCODE_EANX, "9638507", "96385074"}};
+  for (const auto& k : cases) {
+    for (double module : {1.7, 2.1}) {
+      for (double spread : {-0.3, 0.0, 0.3}) {
+        for (double angle : {0.0, 180.0}) {
+          testkit::SceneOptions o = Even(k.symbology, k.data, module);
+          o.blur = 1.3;
+          o.noise = 8;
+          o.spread = spread;
+          o.angle = angle;
+          o.seed = 7;
+          testkit::Scene s = testkit::RenderScene(o);
+          ASSERT_TRUE(s.ok) << s.error;
+          const Captured c = Read(s);
+          EXPECT_EQ(c.calls, 1) << k.data << " module " << module << " spread " << spread << " at " << angle;
+          if (c.calls == 1) {
+            EXPECT_EQ(c.data, k.expected) << module << " spread " << spread << " at " << angle;
+          }
+        }
+      }
+    }
+  }
+}
+
+// UPC-A's 1 and 7 (and 2 and 8) differ only in how the modules split between bars and spaces: a
+// doubtful 7 is judged by the module sizes of the character before it. Three 7s taken for 1s in a row
+// still pass the check digit (the weights 1, 3, 1 add up to 30).
+TEST_F(Reader, DoubtfulSevensAreNotReadAsOnes) {
+  const struct {
+    double module, blur, spread, angle;
+  } cases[] = {{1.6, 0.9, -0.35, 7}, {2.0, 1.4, -0.35, 0}, {2.5, 0.9, -0.35, 0},
+               {2.5, 1.4, -0.35, 7}, {3.1, 1.4, -0.35, 0}, {2.0, 0.9, -0.2, 0},  {2.0, 0.9, -0.2, 7},
+               {2.5, 1.4, -0.2, 0},  {2.5, 1.4, -0.2, 7},  {2.0, 1.4, 0.35, 7}};
+  int seed = 0;
+  for (const auto& k : cases) {
+    testkit::SceneOptions o = Even(BARCODE_UPCA, "07777777777", k.module);
+    o.spread = k.spread;
+    o.blur = k.blur;
+    o.angle = k.angle;
+    o.noise = 12;
+    o.gradient = 0.3;
+    o.seed = static_cast<std::uint32_t>(seed++);
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    EXPECT_EQ(c.calls, 1) << k.module << " blur " << k.blur << " spread " << k.spread << " at " << k.angle;
+    if (c.calls == 1) {
+      EXPECT_EQ(c.data, "077777777770") << k.module << " blur " << k.blur << " spread " << k.spread;
+    }
+  }
+}

@@ -38,7 +38,6 @@ struct BarSymbolForWPC {
   BarSymbol symbol{};
   unsigned barModules = 0;  // U: modules of the two bars (2-5); odd for number set A
   unsigned rivalModules = 0;
-  std::uint32_t rivalCode = 0;  // the code the rival split gives
   bool ambiguous = false;
   std::int64_t barSum = 0;
   std::int64_t spaceSum = 0;
