@@ -329,6 +329,21 @@ TEST_F(Reader, AddOnsReadAtEveryAngle) {
       R"("ean8_addon2":false,"ean8_addon5":false,"upc_e_addon2":false,"upc_e_addon5":false}})");
 }
 
+// A UPC-E asks q x 9/7 modules of quiet zone after its guard before its add-on is looked for: with
+// the factory q of 7 a 7-module gap gives the UPC-E alone, with q = 5 (about 6.4 modules) the add-on
+// is read as well.
+TEST_F(Reader, UpcEAddOnNeedsTheQuietZoneAfterItsGuard) {
+  Set(R"("read":{"upc_e_addon2":true}})");
+  for (const auto& c : {std::make_pair(7, "1234565"), std::make_pair(5, "123456512")}) {
+    Set(R"("detail_of_decoder":{"quiet_zone":)" + std::to_string(c.first) + "}}");
+    testkit::Scene s = Render(BARCODE_UPCE, "0123456+12", 2.2, 0.0, DATA_MODE, 7);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured r = Read(s);
+    ASSERT_EQ(r.calls, 1) << "quiet zone " << c.first;
+    EXPECT_EQ(r.data, c.second) << "quiet zone " << c.first;
+  }
+}
+
 // The DataBar form travels in modifier bits 8 and 9: none for omnidirectional and stacked, 8 for
 // Limited, 9 for Expanded.
 TEST_F(Reader, DataBarFormsSetTheirModifierBits) {

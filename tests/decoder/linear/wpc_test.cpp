@@ -1,5 +1,6 @@
 #include "linear/wpc.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,12 +334,46 @@ struct SpottedBlockRead {
   bool reversed = false;
   std::string text;
   unsigned modifier = 0;
+  unsigned votes = 0;
+  bool cleanReads = false;  // the unspotted line reads alone
 };
 
-SpottedBlockRead ReadSpotted(WpcFixture& f, int symbology, const char* content, int gap, const LineLook& look) {
+// The elements from the centre guard on drawn wider by `scale`, the left half as it was, and a
+// faint dark speck in the middle of the centre guard's middle space.
+void StretchRightHalf(std::vector<ScanElement>& line, std::size_t centre, double scale) {
+  const double pivot = line[centre].begin;
+  auto at = [&](std::int32_t x) { return static_cast<std::int32_t>(pivot + (x - pivot) * scale + 0.5); };
+  for (std::size_t k = centre; k < line.size(); ++k) {
+    const std::int32_t width = line[k].end - line[k].begin;
+    line[k].begin = at(line[k].begin);
+    line[k].end = at(line[k].end);
+    if (width > 0) line[k].length = line[k].length * (line[k].end - line[k].begin) / width;
+  }
+  const ScanElement space = line[centre + 2];
+  const std::int32_t third = (space.end - space.begin) / 3;
+  ScanElement parts[3] = {space, space, space};
+  parts[0].end = parts[1].begin = space.begin + third;
+  parts[1].end = parts[2].begin = space.end - third;
+  parts[1].bright = false;
+  parts[1].level = space.level - 60;
+  for (ScanElement& e : parts) e.length = std::max(1, space.length * (e.end - e.begin) / (space.end - space.begin));
+  line.erase(line.begin() + static_cast<long>(centre + 2));
+  line.insert(line.begin() + static_cast<long>(centre + 2), parts, parts + 3);
+}
+
+// startRecords, when nonzero, leaves only that many records (on the middle lines) in the start
+// block after it was fitted, as if so few lines had agreed on it.
+SpottedBlockRead ReadSpotted(WpcFixture& f, int symbology, const char* content, int gap, const LineLook& look,
+                             unsigned startRecords = 0, double rightScale = 1.0) {
   SpottedBlockRead out;
   std::vector<int> runs = linetest::ZintRuns(symbology, content, gap);
-  const std::vector<ScanElement> clean = linetest::MakeLine(runs, look);
+  // Guard and six characters before the centre guard (forward lines only when stretched).
+  auto draw = [&](const std::vector<int>& r) {
+    std::vector<ScanElement> l = linetest::MakeLine(r, look);
+    if (rightScale != 1.0) StretchRightHalf(l, linetest::SymbolStart(l, look) + 3 + 4 * 6, rightScale);
+    return l;
+  };
+  const std::vector<ScanElement> clean = draw(runs);
   // The first character where a decoder starts on the clean line.
   const WPCDecoder* decoder = nullptr;
   BarSymbol storage[32];
@@ -354,13 +389,15 @@ SpottedBlockRead ReadSpotted(WpcFixture& f, int symbology, const char* content, 
     }
   }
   if (decoder == nullptr) return out;
+  out.cleanReads = true;
   const bool upce = symbology == BARCODE_UPCE;
-  const int characters = upce ? 6 : 12;
+  const std::string main = std::string(content).substr(0, std::string(content).find('+'));
+  const int characters = upce ? 6 : main.size() <= 8 ? 8 : 12;
   std::vector<std::vector<ScanElement>> lines;
   for (int j = 0; j < 10; ++j) {
     std::vector<int> spotted = runs;
     const int c = 1 + (j * 3) % (characters - 1);  // never the first character: the start block holds it
-    const std::size_t at = static_cast<std::size_t>(3 + 4 * c + (!upce && c >= 6 ? 5 : 0));
+    const std::size_t at = static_cast<std::size_t>(3 + 4 * c + (!upce && c >= characters / 2 ? 5 : 0));
     bool moved = false;
     for (std::size_t k = at; k < at + 3 && !moved; ++k) {
       if (spotted[k] >= 2) {
@@ -369,7 +406,7 @@ SpottedBlockRead ReadSpotted(WpcFixture& f, int symbology, const char* content, 
         ++spotted[k], --spotted[k + 1], moved = true;
       }
     }
-    lines.push_back(linetest::MakeLine(spotted, look));
+    lines.push_back(draw(spotted));
     EXPECT_FALSE(f.Read(lines.back()).ok) << "line " << j << " reads alone";
   }
   auto data = std::make_unique<MultiLineDecodeData>();
@@ -378,10 +415,18 @@ SpottedBlockRead ReadSpotted(WpcFixture& f, int symbology, const char* content, 
   start->Clear();
   for (std::int32_t j = 0; j < 10; ++j) start->records.Push(BlockRecord{first, j});
   if (!start->AdjustForSinglePattern(nullptr)) return out;
+  if (startRecords != 0) {
+    const BlockRecord fitted = *start->records.first;
+    start->records.Clear();
+    for (unsigned k = 0; k < startRecords; ++k) {
+      start->records.Push(BlockRecord{fitted.symbol, static_cast<std::int32_t>(4 + k)});
+    }
+  }
   bool reversed = false;
   if (!decoder->ExecuteBlockBinarization(data->lines, data->blocks, look.invert, reversed)) return out;
   unsigned votes = 0;
   if (!decoder->MakeBarSymbolArray(data->blocks, reversed, data->bars, votes)) return out;
+  out.votes = votes;
   char text[64];
   auto stack = StackInterface<char>::Over(text, 64);
   LabelText label{stack, 0, 0};
@@ -431,6 +476,60 @@ TEST_F(WpcFixture, AddOnsAreReadAcrossLines) {
 
 namespace {
 
+// The start block is the one whose votes tell the orientation. With fewer than three votes a
+// 12-character read has no orientation and fails, and an EAN-8 under add-on settings gives up the
+// add-on and reads alone - where even then its two-vote start block keeps the vote count below
+// the three a multi-line read needs. Such a block never comes from the lines (see
+// FittedStartBlocksAlwaysDecideTheOrientation): it is built here by hand.
+TEST_F(WpcFixture, StartBlockOfTwoVotesLeavesTheOrientationOpen) {
+  struct Case {
+    const char* name;
+    const char* data;
+    unsigned records;
+    std::uint8_t readEan8;
+    bool ok;
+    const char* text;
+    unsigned votes;
+  };
+  const Case cases[] = {
+      {"ean13, 2 votes", "590123412345", 2, 1, false, "", 0},
+      {"ean13, 3 votes", "590123412345", 3, 1, true, "5901234123457", 3},
+      {"ean8+2, 2 votes", "9638507+12", 2, 1, true, "96385074", 2},
+      {"ean8+2, 2 votes, ean8 off", "9638507+12", 2, 0, false, "", 0},
+      {"ean8+2, 3 votes", "9638507+12", 3, 1, true, "9638507412", 3},
+  };
+  ean8Addon2 = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ean8 = c.readEan8;
+    const SpottedBlockRead r = ReadSpotted(*this, BARCODE_EANX, c.data, 0, linetest::Look(2.0, 0.8, 4), c.records);
+    ASSERT_TRUE(r.cleanReads);
+    EXPECT_EQ(r.ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(r.text, c.text);
+      EXPECT_EQ(r.votes, c.votes);
+    }
+  }
+}
+
+// Across lines the centre guard with the next character may span at most w + 72w/35 (w the
+// character before it), less than one line allows: the speck in the guard leaves the window two
+// elements short, and deleting it is kept only while the window stays below that width. A right
+// half drawn 1.23 times wider than the left reads on a single line but not across lines; 1.17
+// times reads both ways.
+TEST_F(WpcFixture, CentreGuardAcrossLinesIsBoundedMoreTightly) {
+  for (const auto& c : {std::make_pair(1.17, true), std::make_pair(1.23, false)}) {
+    SCOPED_TRACE(c.first);
+    const SpottedBlockRead r =
+        ReadSpotted(*this, BARCODE_EANX, "590123412345", 0, linetest::Look(3.0, 0, 0), 0, c.first);
+    ASSERT_TRUE(r.cleanReads);
+    EXPECT_EQ(r.ok, c.second);
+    if (c.second) {
+      EXPECT_EQ(r.text, "5901234123457");
+    }
+  }
+}
+
 // The orientation of a block read across lines needs three lines agreeing on its pattern: set A
 // (parity 0) is met from the left, sets B and C from the right.
 TEST(WpcBlocks, OrientationNeedsThreeVotes) {
@@ -455,6 +554,38 @@ TEST(WpcBlocks, OrientationNeedsThreeVotes) {
     EXPECT_EQ(WPCDecoder::JudgeReverce(block, reversed), c.ok) << c.values.size();
     if (c.ok) {
       EXPECT_EQ(reversed, c.reversed);
+    }
+  }
+}
+
+// A start block gathers only lines that saw the same start pattern, and fitting it keeps more than
+// three records: whatever lines a fitted start block comes from, its orientation vote has at least
+// four and never stays open. A foreign pattern on the fitted lines refuses the block; one off them
+// is dropped.
+TEST(WpcBlocks, FittedStartBlocksAlwaysDecideTheOrientation) {
+  const std::uint32_t a5 = (2u << 7) | 0x4e, a7 = (2u << 7) | 0x44;  // guard and digit 5 or 7 of set A
+  struct Foreign {
+    unsigned count;
+    std::int32_t offset;  // from the fitted begin and end
+    bool fitted;
+  };
+  for (unsigned n = 1; n <= MultiLineBlockData::kRecords; ++n) {
+    for (const Foreign& f : {Foreign{0, 0, n >= 4}, Foreign{1, 0, false}, Foreign{2, 40, n >= 4 && n + 2 <= 16}}) {
+      if (n + f.count > MultiLineBlockData::kRecords) continue;
+      SCOPED_TRACE(std::to_string(n) + " + " + std::to_string(f.count) + " at " + std::to_string(f.offset));
+      MultiLineBlockData block;
+      block.Clear();
+      for (std::int32_t line = 0; line < static_cast<std::int32_t>(n + f.count); ++line) {
+        const bool foreign = line >= static_cast<std::int32_t>(n);
+        const std::int32_t shift = 3 * line + (foreign ? f.offset : 0);
+        block.records.Push(BlockRecord{BarSymbol{foreign ? a7 : a5, 100 + shift, 170 + shift, 7, 500, 0}, line});
+      }
+      EXPECT_EQ(block.AdjustForSinglePattern(nullptr), f.fitted);
+      if (!f.fitted) continue;
+      EXPECT_EQ(block.records.Count(), n);
+      bool reversed = true;
+      EXPECT_TRUE(WPCDecoder::JudgeReverce(block, reversed));
+      EXPECT_FALSE(reversed);
     }
   }
 }
