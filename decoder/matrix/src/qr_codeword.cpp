@@ -233,7 +233,9 @@ bool CalcErasureIndexSubroutine::Start(bool negative, const VariableLengthVirtua
   return true;
 }
 
-bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) {
+namespace {
+
+constexpr bool MaskBit(unsigned mask, unsigned i, unsigned j) {
   switch (mask) {
     case 0: return (i + j) % 2 == 0;
     case 1: return i % 2 == 0;
@@ -246,13 +248,49 @@ bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) {
   }
 }
 
+// Every mask repeats after 12 modules along both axes (periods 2 and 3; 4 and 6 for mask 4): bit j
+// of row i holds the mask's condition at (i, j) for i and j below 12.
+struct MaskPatterns {
+  std::uint16_t rows[8][12];
+};
+
+constexpr MaskPatterns BuildMaskPatterns() {
+  MaskPatterns p{};
+  for (unsigned m = 0; m < 8; ++m) {
+    for (unsigned i = 0; i < 12; ++i) {
+      for (unsigned j = 0; j < 12; ++j) {
+        if (MaskBit(m, i, j)) p.rows[m][i] = static_cast<std::uint16_t>(p.rows[m][i] | (1u << j));
+      }
+    }
+  }
+  return p;
+}
+
+constexpr MaskPatterns kMaskPatterns = BuildMaskPatterns();
+
+}  // namespace
+
+bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) { return MaskBit(mask, i, j); }
+
+unsigned QRCodewordLayer::MaskRow(unsigned mask, unsigned i) { return kMaskPatterns.rows[mask < 8 ? mask : 7][i % 12]; }
+
 void QRCodewordLayer::Masking(bool mirrored, unsigned mask, const VirtualTable<bool>& in,
                               VariableSizeVirtualTable<bool>& out) {
   if (!out.Reshape(in.columns, in.rows)) return;
-  for (unsigned y = 0; y < in.rows; ++y) {
-    for (unsigned x = 0; x < in.columns; ++x) {
-      const bool c = mirrored ? MaskCondition(mask, x, y) : MaskCondition(mask, y, x);
-      out.At(x, y) = in.At(x, y) != c;
+  const std::uint16_t* rows = kMaskPatterns.rows[mask < 8 ? mask : 7];
+  for (unsigned y = 0, ry = 0; y < in.rows; ++y, ry = ry == 11 ? 0 : ry + 1) {
+    const bool* from = &in.data[y * in.columns];
+    bool* to = &out.data[y * out.columns];
+    if (mirrored) {
+      // The condition at (x, y): row x, column y of the pattern.
+      for (unsigned x = 0, rx = 0; x < in.columns; ++x, rx = rx == 11 ? 0 : rx + 1) {
+        to[x] = from[x] != (((rows[rx] >> ry) & 1u) != 0);
+      }
+    } else {
+      const unsigned row = rows[ry];
+      for (unsigned x = 0, rx = 0; x < in.columns; ++x, rx = rx == 11 ? 0 : rx + 1) {
+        to[x] = from[x] != (((row >> rx) & 1u) != 0);
+      }
     }
   }
 }

@@ -273,9 +273,25 @@ bool QRFinderSearcher::FindCrossing(const GrayImage& image, const LineSegment& s
   const std::int32_t middle = line.lastPosition / 2;
   FinderRealLineSegment candidate;
   bool remembered = false;
+  // Near a last crossing, an accepted one has both ends within a sixth of its own length of the
+  // last one's ends, so it is shorter than one and a half of the last one and its start lies
+  // within a quarter of the last one's length of the last start. Its start is the middle of its
+  // first element, which begins with element e and only grows at its end: once the middle of
+  // element e lies that far on along the line's major axis, no element from e on can give it.
+  const Vector along{line.segment.end.x - line.segment.start.x, line.segment.end.y - line.segment.start.y};
+  const bool alongX = std::abs(along.x) >= std::abs(along.y);
+  const std::int32_t forward = (alongX ? along.x : along.y) > 0 ? 1 : -1;
+  const std::int64_t lastQuarter = last != nullptr ? Geometry::CalcChebyshevDistance(last->segment) : 0;
   for (unsigned e = 1; e < line.count; ++e) {
     const ScanElement& el = line.elements[e];
     if (std::abs(el.level - line.elements[e - 1].level) < line.threshold || el.bright != light) continue;
+    if (accept == Accept::kNear && last != nullptr && stopBeyondLastCrossing) {
+      Point first;
+      PtrLineSegment::CalcRealLineCoordPoint(line.segment, (el.begin + el.end) / 2, 8, first);
+      const std::int64_t beyond = forward * (static_cast<std::int64_t>(alongX ? first.x - last->segment.start.x
+                                                                              : first.y - last->segment.start.y));
+      if (4 * beyond >= lastQuarter) break;
+    }
     if (!CalcFinderRealLineSegment(line, e, true, candidate)) continue;
     bool accepted;
     if (accept == Accept::kCentre) {

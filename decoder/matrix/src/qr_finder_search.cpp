@@ -59,20 +59,14 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
   // sort is needed. A value's bucket is ((v - lo) * m) >> 32 with m = ceil((n - 1) * 2^32 / range).
   const std::uint64_t range = hi - lo;
   const std::uint64_t m = ((static_cast<std::uint64_t>(n - 1) << 32) + range - 1) / range;
-  for (unsigned k = 0; k < n; ++k) buckets_[k].count = 0;
+  for (unsigned k = 0; k < n; ++k) buckets_[k] = Bucket{0, 0xFFFF, 0, 0};
   for (unsigned i = 0; i < n; ++i) {
     const std::uint32_t v = samples[i];
     Bucket& b = buckets_[((v - lo) * m) >> 32];
-    if (b.count == 0) {
-      b.low = b.high = static_cast<std::uint16_t>(v);
-      b.sum = 0;
-    } else if (v < b.low) {
-      b.low = static_cast<std::uint16_t>(v);
-    } else if (v > b.high) {
-      b.high = static_cast<std::uint16_t>(v);
-    }
     ++b.count;
     b.sum += v;
+    if (v < b.low) b.low = static_cast<std::uint16_t>(v);
+    if (v > b.high) b.high = static_cast<std::uint16_t>(v);
   }
   std::uint32_t gap = 0, previous = 0, total = 0, sum = 0, split = 0, low = 0;
   for (unsigned k = 0; k < n; ++k) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "matrix/qr_codeword.h"
 #include "matrix/qr_conversion.h"
@@ -128,6 +129,38 @@ Block FirstBlock(Fixture& f, unsigned version, int level, const std::string& dat
   for (int i = 0; i < e.data1; ++i) b.words.push_back(f.stream->codewords[i]);
   for (int i = 0; i < e.ec1; ++i) b.words.push_back(f.stream->codewords[e.data + i]);
   return b;
+}
+
+TEST(QRMasking, PatternTablesEqualTheMaskConditions) {
+  // Masking and the ideal table read 12 x 12 patterns; every condition repeats within them, for
+  // every mask (8 and up read as 7) and either orientation, at every symbol size.
+  for (unsigned mask = 0; mask < 10; ++mask) {
+    for (unsigned i = 0; i < 256; ++i) {
+      for (unsigned j = 0; j < 256; ++j) {
+        ASSERT_EQ(((QRCodewordLayer::MaskRow(mask, i) >> (j % 12)) & 1u) != 0, QRCodewordLayer::MaskCondition(mask, i, j))
+            << "mask " << mask << " at " << i << ", " << j;
+      }
+    }
+  }
+  std::mt19937 rng(12);
+  std::vector<std::uint8_t> in(177 * 177), out(177 * 177);
+  for (unsigned n : {11u, 17u, 21u, 25u, 29u, 57u, 101u, 177u}) {
+    for (unsigned mask = 0; mask < 10; ++mask) {
+      for (bool mirrored : {false, true}) {
+        for (unsigned i = 0; i < n * n; ++i) in[i] = rng() % 2;
+        const VirtualTable<bool> table{reinterpret_cast<bool*>(in.data()), n * n, n, n};
+        auto unmasked = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(out.data()), 177, 177);
+        QRCodewordLayer::Masking(mirrored, mask, table, unmasked);
+        ASSERT_EQ(unmasked.columns, n);
+        for (unsigned y = 0; y < n; ++y) {
+          for (unsigned x = 0; x < n; ++x) {
+            const bool c = mirrored ? QRCodewordLayer::MaskCondition(mask, x, y) : QRCodewordLayer::MaskCondition(mask, y, x);
+            ASSERT_EQ(unmasked.At(x, y), table.At(x, y) != c) << n << " mask " << mask << " mirrored " << mirrored;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Fixture, ErrorsAndErasuresCorrectWithinTheBudgetLessTheProtectionCodewords) {

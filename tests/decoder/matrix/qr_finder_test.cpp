@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,52 @@ TEST(QrFinder, SceneFindersAreMeasuredAtTheirModuleCentresFromAnyFirstFinder) {
       }
     }
   }
+}
+
+bool SameRegion(const QRFinderRegion& a, const QRFinderRegion& b) {
+  for (int k = 0; k < 4; ++k) {
+    if (!(a.region.corner[k] == b.region.corner[k]) || !(a.sideMidpoint[k] == b.sideMidpoint[k])) return false;
+  }
+  return a.measure == b.measure && a.centre == b.centre && a.dark == b.dark && a.light == b.light &&
+         a.negative == b.negative;
+}
+
+TEST(QrFinder, SideCrossingScanStopsWithoutChangingAFinder) {
+  // The side-line runs stop reading a line once no crossing can lie near the last one: every
+  // finder search, found or not, ends as with whole lines.
+  auto fast = std::make_unique<QRFinderSearcher>();
+  auto whole = std::make_unique<QRFinderSearcher>();
+  whole->stopBeyondLastCrossing = false;
+  std::mt19937 rng(31);
+  int found = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const FinderScene r{static_cast<int>(rng() % 10 + 1), 2.0 + (rng() % 40) / 10.0, static_cast<double>(rng() % 360),
+                        static_cast<double>(rng() % 21), static_cast<double>(rng() % 21), 0.4 + (rng() % 8) / 10.0,
+                        rng() % 4 == 0};
+    testkit::Scene s = Render(r);
+    if (!s.ok) continue;
+    const GrayImage image = Image(s.frame.pixels);
+    const int n = s.rows;
+    std::vector<Region> candidates = {CandidateAround(s, 0, 0), CandidateAround(s, 0, n - 7), CandidateAround(s, n - 7, 0)};
+    for (int k = 0; k < 6; ++k) {  // anywhere: data, quiet zone, background
+      const int x = static_cast<int>(rng() % (kW - 40)), y = static_cast<int>(rng() % (kH - 40)), w = 8 + rng() % 30;
+      candidates.push_back(Region{{Point{x, y}, Point{x + w, y}, Point{x + w, y + w}, Point{x, y + w}}});
+    }
+    for (const Region& c : candidates) {
+      QRFinderRegion a[3], b[3];
+      auto fa = StackInterface<QRFinderRegion>::Over(a, 3), fb = StackInterface<QRFinderRegion>::Over(b, 3);
+      bool la = false, lb = false;
+      const bool oka = fast->Start(image, c, true, true, fa, la), okb = whole->Start(image, c, true, true, fb, lb);
+      ASSERT_EQ(oka, okb) << "trial " << trial;
+      ASSERT_EQ(fa.Count(), fb.Count()) << "trial " << trial;
+      if (oka) {
+        EXPECT_EQ(la, lb);
+      }
+      for (unsigned i = 0; i < fa.Count(); ++i) EXPECT_TRUE(SameRegion(fa[i], fb[i])) << "trial " << trial << " finder " << i;
+      found += oka ? static_cast<int>(fa.Count()) : 0;
+    }
+  }
+  EXPECT_GT(found, 150);
 }
 
 // A synthetic frame: light background, dark finders drawn module by module.

@@ -75,6 +75,8 @@ class QRCodewordLayer {
   static constexpr unsigned kBlockCapacity = 256;
 
   static bool MaskCondition(unsigned mask, unsigned i, unsigned j);
+  // The mask's conditions along row i: bit j % 12 for column j (the masks repeat every 12 modules).
+  static unsigned MaskRow(unsigned mask, unsigned i);
   static void Masking(bool mirrored, unsigned mask, const VirtualTable<bool>& in, VariableSizeVirtualTable<bool>& out);
   static void MaskingForMicro(bool mirrored, unsigned mask, const VirtualTable<bool>& in,
                               VariableSizeVirtualTable<bool>& out);

@@ -154,6 +154,10 @@ class QRFinderSearcher {
 
   static constexpr unsigned kMaxLineSamples = 4096;
 
+  // Test seam: off, the search for a side crossing near the last one reads the whole line instead
+  // of stopping where no crossing can lie near that one any more.
+  bool stopBeyondLastCrossing = true;
+
   // One sampled pixel segment cut into scan elements.
   struct ScannedLine {
     ScanElement elements[ScanSubroutine::kCapacity];
