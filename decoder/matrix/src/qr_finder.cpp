@@ -202,13 +202,18 @@ bool QRFinderSearcher::SampleLine(const GrayImage& image, const LineSegment& seg
   line.segment = s;
   PtrLineSegment walk;
   walk.Set(image, s);
-  auto samples = StackInterface<PickLineElement>::Over(samples_, kMaxLineSamples);
+  unsigned n = 0;
   bool full = false;
   walk.Walk(1, [&](const std::uint16_t* p, std::int32_t position) {
-    if (!samples.Push(PickLineElement{position, static_cast<std::int32_t>(*p)})) full = true;
+    if (n == kMaxLineSamples) {
+      full = true;
+      return;
+    }
+    samples_[n++] = PickLineElement{position, static_cast<std::int32_t>(*p)};
   });
-  if (full || samples.IsEmpty()) return false;
-  line.lastPosition = samples.Top().position;
+  if (full || n == 0) return false;
+  const StackInterface<PickLineElement> samples{samples_, samples_ + kMaxLineSamples - 1, samples_ + n - 1};
+  line.lastPosition = samples_[n - 1].position;
   auto elements = StackInterface<ScanElement>::Over(line.elements, ScanSubroutine::kCapacity);
   bool weak = false;
   unsigned largest = 0;
