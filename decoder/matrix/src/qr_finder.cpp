@@ -290,7 +290,9 @@ bool QRFinderSearcher::FindCrossing(const GrayImage& image, const LineSegment& s
   for (unsigned e = 1; e < line.count; ++e) {
     const ScanElement& el = line.elements[e];
     if (std::abs(el.level - line.elements[e - 1].level) < line.threshold || el.bright != light) continue;
-    if (accept == Accept::kNear && last != nullptr && stopBeyondLastCrossing) {
+    // Around the middle: the first element begins with element e, which must begin before it.
+    if (accept == Accept::kCentre && el.begin >= middle && stopScansEarly) break;
+    if (accept == Accept::kNear && last != nullptr && stopScansEarly) {
       Point first;
       PtrLineSegment::CalcRealLineCoordPoint(line.segment, (el.begin + el.end) / 2, 8, first);
       const std::int64_t beyond = forward * (static_cast<std::int64_t>(alongX ? first.x - last->segment.start.x

@@ -116,12 +116,12 @@ bool SameRegion(const QRFinderRegion& a, const QRFinderRegion& b) {
          a.negative == b.negative;
 }
 
-TEST(QrFinder, SideCrossingScanStopsWithoutChangingAFinder) {
-  // The side-line runs stop reading a line once no crossing can lie near the last one: every
-  // finder search, found or not, ends as with whole lines.
+TEST(QrFinder, CrossingScansStopEarlyWithoutChangingAFinder) {
+  // Crossing scans stop reading a line once no crossing can lie near the last one (or around the
+  // line's middle): every finder search, found or not, ends as with whole lines.
   auto fast = std::make_unique<QRFinderSearcher>();
   auto whole = std::make_unique<QRFinderSearcher>();
-  whole->stopBeyondLastCrossing = false;
+  whole->stopScansEarly = false;
   std::mt19937 rng(31);
   int found = 0;
   for (int trial = 0; trial < 40; ++trial) {

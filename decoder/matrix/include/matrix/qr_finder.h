@@ -154,9 +154,9 @@ class QRFinderSearcher {
 
   static constexpr unsigned kMaxLineSamples = 4096;
 
-  // Test seam: off, the search for a side crossing near the last one reads the whole line instead
-  // of stopping where no crossing can lie near that one any more.
-  bool stopBeyondLastCrossing = true;
+  // Test seam: off, the search for a crossing near the last one, or around a line's middle, reads
+  // the whole line instead of stopping where no crossing can lie there any more.
+  bool stopScansEarly = true;
 
   // One sampled pixel segment cut into scan elements.
   struct ScannedLine {
