@@ -116,12 +116,14 @@ bool QRFinderRegionStack::IsIncluded(const Point& p) const {
 
 
 bool QRFinderPartialScanData::IsFinderPattern() const {
-  std::int64_t pixels = 0;
+  std::int32_t pixels = 0;
   for (int i = 0; i < 5; ++i) pixels += elements[i].length;
-  // Narrow windows are judged on the noise weights, which a pixel's rounding moves less.
-  std::int64_t w[5];
+  // Narrow windows are judged on the noise weights, which a pixel's rounding moves less. A line
+  // holds at most kMaxLineSamples samples, so a position is below 2 * 4096^2 and a narrow window's
+  // weight below 256 * 15 * 8192: every sum and product here stays within 32 bits.
+  std::int32_t w[5];
   for (int i = 0; i < 5; ++i) w[i] = pixels >= 15 ? elements[i].end - elements[i].begin : elements[i].weight;
-  const std::int64_t s = w[0] + w[2] + w[4], wv = w[1] + w[3], o = w[0] + w[1] + w[3] + w[4];
+  const std::int32_t s = w[0] + w[2] + w[4], wv = w[1] + w[3], o = w[0] + w[1] + w[3] + w[4];
   return s / 20 <= w[0] && w[0] <= s * 4 / 10 && s / 20 <= w[4] && w[4] <= s * 4 / 10 && s * 4 / 10 <= w[2] &&
          w[2] <= s * 8 / 10 && wv / 4 <= w[1] && w[1] <= wv && wv / 4 <= w[3] && w[3] <= wv && o / 4 <= w[0] + w[1] &&
          w[0] + w[1] <= o * 6 / 8 && o / 4 <= w[3] + w[4] && w[3] + w[4] <= o * 6 / 8;

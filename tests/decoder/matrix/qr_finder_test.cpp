@@ -170,6 +170,50 @@ struct Canvas {
   }
 };
 
+// The 1:1:3:1:1 test as first written, in 64 bits.
+bool PlainIsFinderPattern(const PartialScanElement* e) {
+  std::int64_t pixels = 0;
+  for (int i = 0; i < 5; ++i) pixels += e[i].length;
+  std::int64_t w[5];
+  for (int i = 0; i < 5; ++i) w[i] = pixels >= 15 ? e[i].end - e[i].begin : e[i].weight;
+  const std::int64_t s = w[0] + w[2] + w[4], wv = w[1] + w[3], o = w[0] + w[1] + w[3] + w[4];
+  return s / 20 <= w[0] && w[0] <= s * 4 / 10 && s / 20 <= w[4] && w[4] <= s * 4 / 10 && s * 4 / 10 <= w[2] &&
+         w[2] <= s * 8 / 10 && wv / 4 <= w[1] && w[1] <= wv && wv / 4 <= w[3] && w[3] <= wv && o / 4 <= w[0] + w[1] &&
+         w[0] + w[1] <= o * 6 / 8 && o / 4 <= w[3] + w[4] && w[3] + w[4] <= o * 6 / 8;
+}
+
+TEST(QrFinder, FinderPatternTestEqualsTheWideForm) {
+  // Windows near 1:1:3:1:1 and far from it, wide (positions up to a 4096-sample line's
+  // 2 * 4096^2) and narrow (judged on weights up to 255 * 15 * 8190).
+  std::mt19937 rng(8);
+  QRFinderPartialScanData window;
+  int passed = 0;
+  for (int trial = 0; trial < 200000; ++trial) {
+    const bool narrow = trial % 2 == 0;
+    const std::int32_t unit = narrow ? static_cast<std::int32_t>(rng() % 8190 + 1)
+                                     : static_cast<std::int32_t>(rng() % (2 * 4096 * 4096 / 8) + 1);
+    const int ratio[5] = {1, 1, 3, 1, 1};
+    std::int32_t at = static_cast<std::int32_t>(rng() % 1000);
+    for (int i = 0; i < 5; ++i) {
+      PartialScanElement& e = window.elements[i];
+      const std::int64_t jitter = static_cast<std::int64_t>(unit) * (static_cast<int>(rng() % 9) - 4) / 8;
+      std::int64_t width = static_cast<std::int64_t>(unit) * ratio[i] + jitter;
+      if (width < 0) width = 0;
+      if (narrow && width > 15 * 8190 / 3) width = 15 * 8190 / 3;
+      e.begin = at;
+      e.end = at + static_cast<std::int32_t>(width);
+      at = e.end;
+      e.length = narrow ? 2 : 40;
+      e.weight = narrow ? static_cast<std::int32_t>(rng() % 256) * static_cast<std::int32_t>(width) + 1 : 1;
+    }
+    const bool expected = PlainIsFinderPattern(window.elements);
+    ASSERT_EQ(window.IsFinderPattern(), expected) << "trial " << trial;
+    passed += expected ? 1 : 0;
+  }
+  EXPECT_GT(passed, 1000);
+  EXPECT_LT(passed, 190000);
+}
+
 TEST(QrFinder, CentreSquareSplitByALightLineNeedsTheMergeRetry) {
   // Window level: dark 8, light 8, dark 11, light 2, dark 11, light 8, dark 8, light 8 (pixels).
   auto line = std::make_unique<QRFinderSearcher::ScannedLine>();
