@@ -356,6 +356,11 @@ bool QRCodewordLayer::CorrectErrors(std::uint16_t* block, unsigned n, unsigned k
 
 bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
                                     unsigned p, int& corrected) {
+  return CorrectErrors(erasures, erasureCount, block, n, k, p, true, corrected);
+}
+
+bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
+                                    unsigned p, bool padRetry, int& corrected) {
   if (n > kBlockCapacity || k > n || erasureCount > kBlockCapacity) return false;
   for (unsigned i = 0; i < n; ++i) backup_[i] = block[i];
   for (unsigned i = 0; i < erasureCount; ++i) erasureBackup_[i] = erasures[i];
@@ -366,7 +371,7 @@ bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::u
     for (unsigned i = 0; i < erasureCount; ++i) erasures[i] = erasureBackup_[i];
   };
   restore();
-  const int pad = RestorePad(block, k);
+  const int pad = padRetry ? RestorePad(block, k) : -1;
   if (pad < 0) {
     restore();
     return false;
@@ -397,6 +402,16 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
     const unsigned q = candidates[c];
     if ((q >= dataStart && q < dataStart + k) || (q >= ecStart && q < ecStart + e)) ++inBlock;
   }
+  // The retry after the pad sequence rewrites the data from the first pad codeword on and drops
+  // the erasures there: the same word for every erasure count, so when the candidate added last
+  // lies in that area the retry repeats the one before, which failed.
+  int pad = -1;
+  for (unsigned i = 0; i < k; ++i) {
+    if (s[dataStart + i] == 236 || s[dataStart + i] == 17) {
+      pad = static_cast<int>(i);
+      break;
+    }
+  }
   for (unsigned t = 0;; ++t) {
     if (t > 0 && (t + 2 >= e || t > inBlock)) return false;
     unsigned m = 0;
@@ -410,8 +425,9 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
     }
     for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
     for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
+    const bool repeatRetry = m > 0 && m == t && pad >= 0 && pad < erasures_[m - 1] && erasures_[m - 1] < static_cast<int>(k);
     int corrected = 0;
-    if (CorrectErrors(erasures_, m, block_, n, k, p, corrected)) {
+    if (CorrectErrors(erasures_, m, block_, n, k, p, !repeatRetry, corrected)) {
       for (unsigned i = 0; i < k; ++i) s[dataStart + i] = block_[i];
       for (unsigned i = 0; i < e; ++i) s[ecStart + i] = block_[k + i];
       return true;

@@ -2,6 +2,7 @@
 // give back the encoded data, plain and transposed, for Model 2 and Micro QR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -243,6 +244,125 @@ TEST_F(Fixture, StreamCorrectionUsesErasureCandidatesBeyondTheErrorBudget) {
   DataStreamConversionForQRCode conversion(settings);
   ASSERT_TRUE(conversion.Start(QRModel::kModel2, 5, VirtualArray<std::uint16_t>{stream->codewords, stream->count}, *label));
   EXPECT_EQ(Text(), data);
+}
+
+// The stream correction with erasure candidates as first written: every erasure count tries the
+// pad retry too.
+bool PlainCorrectWithCandidates(QRCodewordLayer& layer, unsigned version, const QRFormatInformation& format,
+                                const std::vector<unsigned short>& candidates, DataStreamForQRCode& stream) {
+  static const int kLevelIndex[5] = {1, 0, 3, 2, 0};  // format level: 0 M, 1 L, 2 H, 3 Q, 4 L
+  const auto& e = QRCodeModel2ErrorCorrectTable::versions[version - 1][kLevelIndex[format.level]];
+  if (stream.count < static_cast<unsigned>(e.data + e.ec)) return false;
+  for (unsigned j = 0; j < static_cast<unsigned>(e.blocks1 + e.blocks2); ++j) {
+    const bool first = j < static_cast<unsigned>(e.blocks1);
+    const unsigned k = static_cast<unsigned>(first ? e.data1 : e.data2), ec = static_cast<unsigned>(e.ec1);
+    const unsigned p = static_cast<unsigned>(first ? e.p1 : e.p2);
+    const unsigned dataStart = first ? j * k : static_cast<unsigned>(e.blocks1 * e.data1) + (j - e.blocks1) * k;
+    const unsigned ecStart = static_cast<unsigned>(e.data) + j * ec;
+    auto inBlockIndex = [&](unsigned q, int& index) {
+      if (q >= dataStart && q < dataStart + k) index = static_cast<int>(q - dataStart);
+      else if (q >= ecStart && q < ecStart + ec) index = static_cast<int>(k + q - ecStart);
+      else return false;
+      return true;
+    };
+    unsigned inBlock = 0;
+    int index = 0;
+    for (unsigned short q : candidates) inBlock += inBlockIndex(q, index) ? 1 : 0;
+    bool ok = false;
+    for (unsigned t = 0; !ok; ++t) {
+      if (t > 0 && (t + 2 >= ec || t > inBlock)) return false;
+      std::vector<int> erasures;
+      for (unsigned short q : candidates) {
+        if (erasures.size() < t && inBlockIndex(q, index)) erasures.push_back(index);
+      }
+      std::vector<std::uint16_t> block;
+      for (unsigned i = 0; i < k; ++i) block.push_back(stream.codewords[dataStart + i]);
+      for (unsigned i = 0; i < ec; ++i) block.push_back(stream.codewords[ecStart + i]);
+      int corrected = 0;
+      ok = layer.CorrectErrors(erasures.data(), static_cast<unsigned>(erasures.size()), block.data(), k + ec, k, p,
+                               corrected);
+      if (ok) {
+        for (unsigned i = 0; i < k; ++i) stream.codewords[dataStart + i] = block[i];
+        for (unsigned i = 0; i < ec; ++i) stream.codewords[ecStart + i] = block[k + i];
+      }
+      if (!ok && candidates.empty()) return false;
+    }
+  }
+  stream.count = static_cast<unsigned>(e.data);
+  return true;
+}
+
+TEST_F(Fixture, StreamCorrectionSkipsOnlyRepeatedPadRetries) {
+  // Damaged streams of short data (long pad areas) with candidate lists that reach into the pad
+  // area: the same corrections, successes and failures as with every retry tried.
+  struct Case {
+    unsigned version;
+    int level, zintLevel;
+  };
+  std::mt19937 rng(14);
+  std::unique_ptr<QRCodewordLayer> plain(new QRCodewordLayer());
+  std::unique_ptr<DataStreamForQRCode> copy(new DataStreamForQRCode());
+  int successes = 0, failures = 0;
+  for (const Case c : {Case{2, 0, 2}, Case{5, 3, 3}, Case{3, 1, 1}, Case{7, 2, 4}}) {
+    const Matrix m = qrtest::Encode(BARCODE_QRCODE, "PAD", c.zintLevel, c.version, 2);
+    tables.Load(m);
+    QRFormatInformation format{};
+    std::uint16_t codeword;
+    unsigned corrected;
+    ASSERT_TRUE(QRFormatCodes::CalcModel2FormatBits(qrtest::TopLeftFormatWord(m, false), codeword, corrected));
+    QRFormatCodes::FillModel(codeword, corrected, format);
+    ASSERT_EQ(format.level, static_cast<unsigned>(c.level));
+    unsigned count = 0;
+    layer->dataSequence.StartForModel2(c.version, format, tables.sequence, count);
+    QRCodewordLayer::Masking(false, format.mask, tables.modules, tables.unmasked);
+    QRCodewordLayer::CalcDataStream(false, tables.sequence, tables.unmasked, count, *stream);
+    const auto clean = *stream;
+    // The first block: its first pad codeword, its pad area and error-correction codewords.
+    static const int kLevelIndex[5] = {1, 0, 3, 2, 0};
+    const auto& e = QRCodeModel2ErrorCorrectTable::versions[c.version - 1][kLevelIndex[format.level]];
+    const unsigned k = static_cast<unsigned>(e.data1), data = static_cast<unsigned>(e.data);
+    unsigned firstPad = 0;
+    while (firstPad < k && clean.codewords[firstPad] != 236) ++firstPad;
+    ASSERT_LT(firstPad + 4, k);
+    for (int trial = 0; trial < 300; ++trial) {
+      *stream = clean;
+      std::vector<unsigned short> list;
+      if (trial % 2 == 0) {
+        // Random damage and candidates.
+        const unsigned errors = rng() % (count / 2 + 1);
+        for (unsigned i = 0; i < errors; ++i) stream->codewords[rng() % count] ^= static_cast<std::uint16_t>(rng() % 255 + 1);
+        const unsigned length = rng() % 40;
+        for (unsigned i = 0; i < length; ++i) list.push_back(static_cast<unsigned short>(rng() % count));
+      } else {
+        // A wrecked pad area that only the pad retry mends, and a few damaged error-correction
+        // codewords that it mends only once they are erasures; the candidates mix both.
+        for (unsigned i = firstPad + 1; i < k; ++i) stream->codewords[i] ^= static_cast<std::uint16_t>(rng() % 255 + 1);
+        const unsigned ec = static_cast<unsigned>(e.ec1), wrong = (ec - static_cast<unsigned>(e.p1)) / 2 + 1 + rng() % 2;
+        std::vector<unsigned short> ecErrors, padArea;
+        for (unsigned i = 0; i < wrong; ++i) {
+          const unsigned q = data + i;
+          stream->codewords[q] ^= 0x5A;
+          ecErrors.push_back(static_cast<unsigned short>(q));
+        }
+        for (unsigned i = firstPad + 1; i < k; ++i) padArea.push_back(static_cast<unsigned short>(i));
+        std::shuffle(padArea.begin(), padArea.end(), rng);
+        for (unsigned i = 0; i < ecErrors.size() || i < 3; ++i) {
+          if (i < padArea.size() && rng() % 2 == 0) list.push_back(padArea[i]);
+          if (i < ecErrors.size()) list.push_back(ecErrors[i]);
+        }
+      }
+      *copy = *stream;
+      VariableLengthVirtualArray<unsigned short> candidates{list.data(), static_cast<unsigned>(list.size())};
+      const bool fast = layer->CorrectDataStreamModel2(c.version, format, candidates, *stream);
+      const bool expected = PlainCorrectWithCandidates(*plain, c.version, format, list, *copy);
+      ASSERT_EQ(fast, expected) << c.version << " trial " << trial;
+      ASSERT_EQ(stream->count, copy->count);
+      for (unsigned i = 0; i < count; ++i) ASSERT_EQ(stream->codewords[i], copy->codewords[i]) << "codeword " << i;
+      (fast ? successes : failures) += 1;
+    }
+  }
+  EXPECT_GT(successes, 50);
+  EXPECT_GT(failures, 50);
 }
 
 TEST(QRErasureCandidates, FlatCodewordsAndLowContrastComeFirst) {
