@@ -114,16 +114,22 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
     walk.Set(image, s);
     unsigned count = 0;
     bool full = false;
+    std::int32_t darkest = 0xFFFF, lightest = 0;
     walk.Walk(step, [&](const std::uint16_t* q, std::int32_t) {
       if (count >= kMaxSamples) {
         full = true;
         return;
       }
       samples_[count++] = *q;
+      if (*q < darkest) darkest = *q;
+      if (*q > lightest) lightest = *q;
     });
     if (full) return false;
-    const std::int32_t contrast = Contrast(samples_, count);
-    if (3 * contrast < reference) {
+    // The contrast, a difference of two means of the samples, is at most their range: a range
+    // under a third of the reference is a low position whatever the contrast.
+    const bool surelyLow = count > 0 && 3 * (lightest - darkest) < reference;
+    const std::int32_t contrast = surelyLow ? 0 : Contrast(samples_, count);
+    if (surelyLow || 3 * contrast < reference) {
       if (++low >= 5) break;  // the symbol's contrast is gone: its quiet zone
       continue;
     }

@@ -2,6 +2,7 @@
 // contrast against their first written forms, and the predicted neighbour finder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -258,8 +259,14 @@ TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
 
 void ExpectContrastAsPlain(const QRCodeEdgeSearcher& edges, const std::vector<std::uint16_t>& samples) {
   const std::vector<std::uint32_t> wide(samples.begin(), samples.end());
-  ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), plain::Contrast(wide))
-      << "n " << samples.size();
+  const std::int32_t expected = plain::Contrast(wide);
+  ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), expected) << "n " << samples.size();
+  // The sweep takes a range under a third of its reference as low without the contrast.
+  if (!samples.empty()) {
+    const auto range = std::minmax_element(samples.begin(), samples.end());
+    ASSERT_LE(expected, *range.second - *range.first);
+    ASSERT_GE(expected, 0);
+  }
 }
 
 TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
