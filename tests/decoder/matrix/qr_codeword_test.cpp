@@ -216,20 +216,25 @@ TEST_F(Fixture, DamagedPadAreaAfterAnIntactFirstPadCodewordDecodes) {
   EXPECT_EQ(w, before);
 }
 
+// The plain reading's codeword stream of a Model 2 matrix into the fixture's stream.
+bool ReadStream(Fixture& f, const Matrix& m, unsigned version, QRFormatInformation& format, unsigned& count) {
+  f.tables.Load(m);
+  std::uint16_t codeword;
+  unsigned corrected;
+  if (!QRFormatCodes::CalcModel2FormatBits(qrtest::TopLeftFormatWord(m, false), codeword, corrected)) return false;
+  QRFormatCodes::FillModel(codeword, corrected, format);
+  if (!f.layer->dataSequence.StartForModel2(version, format, f.tables.sequence, count)) return false;
+  QRCodewordLayer::Masking(false, format.mask, f.tables.modules, f.tables.unmasked);
+  return QRCodewordLayer::CalcDataStream(false, f.tables.sequence, f.tables.unmasked, count, *f.stream);
+}
+
 TEST_F(Fixture, StreamCorrectionUsesErasureCandidatesBeyondTheErrorBudget) {
   // 5-Q: four blocks of 15/16 data and 18 error-correction codewords: nine errors or 18 erasures.
   const std::string data = "ERASURES AND ERRORS 0123456789";
   const Matrix m = qrtest::Encode(BARCODE_QRCODE, data, 3, 5, 2);
-  tables.Load(m);
   QRFormatInformation format{};
-  std::uint16_t codeword;
-  unsigned corrected;
-  ASSERT_TRUE(QRFormatCodes::CalcModel2FormatBits(qrtest::TopLeftFormatWord(m, false), codeword, corrected));
-  QRFormatCodes::FillModel(codeword, corrected, format);
   unsigned count = 0;
-  layer->dataSequence.StartForModel2(5, format, tables.sequence, count);
-  QRCodewordLayer::Masking(false, format.mask, tables.modules, tables.unmasked);
-  QRCodewordLayer::CalcDataStream(false, tables.sequence, tables.unmasked, count, *stream);
+  ASSERT_TRUE(ReadStream(*this, m, 5, format, count));
   // Twelve wrong error-correction codewords of the first block: too many as errors.
   std::vector<unsigned short> list;
   for (unsigned i = 0; i < 12; ++i) {
@@ -246,12 +251,16 @@ TEST_F(Fixture, StreamCorrectionUsesErasureCandidatesBeyondTheErrorBudget) {
   EXPECT_EQ(Text(), data);
 }
 
+const QRCodeModel2ErrorCorrectTable::Entry& Model2Entry(unsigned version, const QRFormatInformation& format) {
+  static const int kLevelIndex[5] = {1, 0, 3, 2, 0};  // format level: 0 M, 1 L, 2 H, 3 Q, 4 L
+  return QRCodeModel2ErrorCorrectTable::versions[version - 1][kLevelIndex[format.level]];
+}
+
 // The stream correction with erasure candidates as first written: every erasure count tries the
 // pad retry too.
 bool PlainCorrectWithCandidates(QRCodewordLayer& layer, unsigned version, const QRFormatInformation& format,
                                 const std::vector<unsigned short>& candidates, DataStreamForQRCode& stream) {
-  static const int kLevelIndex[5] = {1, 0, 3, 2, 0};  // format level: 0 M, 1 L, 2 H, 3 Q, 4 L
-  const auto& e = QRCodeModel2ErrorCorrectTable::versions[version - 1][kLevelIndex[format.level]];
+  const auto& e = Model2Entry(version, format);
   if (stream.count < static_cast<unsigned>(e.data + e.ec)) return false;
   for (unsigned j = 0; j < static_cast<unsigned>(e.blocks1 + e.blocks2); ++j) {
     const bool first = j < static_cast<unsigned>(e.blocks1);
@@ -305,21 +314,13 @@ TEST_F(Fixture, StreamCorrectionSkipsOnlyRepeatedPadRetries) {
   int successes = 0, failures = 0;
   for (const Case c : {Case{2, 0, 2}, Case{5, 3, 3}, Case{3, 1, 1}, Case{7, 2, 4}}) {
     const Matrix m = qrtest::Encode(BARCODE_QRCODE, "PAD", c.zintLevel, c.version, 2);
-    tables.Load(m);
     QRFormatInformation format{};
-    std::uint16_t codeword;
-    unsigned corrected;
-    ASSERT_TRUE(QRFormatCodes::CalcModel2FormatBits(qrtest::TopLeftFormatWord(m, false), codeword, corrected));
-    QRFormatCodes::FillModel(codeword, corrected, format);
-    ASSERT_EQ(format.level, static_cast<unsigned>(c.level));
     unsigned count = 0;
-    layer->dataSequence.StartForModel2(c.version, format, tables.sequence, count);
-    QRCodewordLayer::Masking(false, format.mask, tables.modules, tables.unmasked);
-    QRCodewordLayer::CalcDataStream(false, tables.sequence, tables.unmasked, count, *stream);
+    ASSERT_TRUE(ReadStream(*this, m, c.version, format, count));
+    ASSERT_EQ(format.level, static_cast<unsigned>(c.level));
     const auto clean = *stream;
     // The first block: its first pad codeword, its pad area and error-correction codewords.
-    static const int kLevelIndex[5] = {1, 0, 3, 2, 0};
-    const auto& e = QRCodeModel2ErrorCorrectTable::versions[c.version - 1][kLevelIndex[format.level]];
+    const auto& e = Model2Entry(c.version, format);
     const unsigned k = static_cast<unsigned>(e.data1), data = static_cast<unsigned>(e.data);
     unsigned firstPad = 0;
     while (firstPad < k && clean.codewords[firstPad] != 236) ++firstPad;
