@@ -233,7 +233,9 @@ bool CalcErasureIndexSubroutine::Start(bool negative, const VariableLengthVirtua
   return true;
 }
 
-bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) {
+namespace {
+
+constexpr bool MaskBit(unsigned mask, unsigned i, unsigned j) {
   switch (mask) {
     case 0: return (i + j) % 2 == 0;
     case 1: return i % 2 == 0;
@@ -246,13 +248,49 @@ bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) {
   }
 }
 
+// Every mask repeats after 12 modules along both axes (periods 2 and 3; 4 and 6 for mask 4): bit j
+// of row i holds the mask's condition at (i, j) for i and j below 12.
+struct MaskPatterns {
+  std::uint16_t rows[8][12];
+};
+
+constexpr MaskPatterns BuildMaskPatterns() {
+  MaskPatterns p{};
+  for (unsigned m = 0; m < 8; ++m) {
+    for (unsigned i = 0; i < 12; ++i) {
+      for (unsigned j = 0; j < 12; ++j) {
+        if (MaskBit(m, i, j)) p.rows[m][i] = static_cast<std::uint16_t>(p.rows[m][i] | (1u << j));
+      }
+    }
+  }
+  return p;
+}
+
+constexpr MaskPatterns kMaskPatterns = BuildMaskPatterns();
+
+}  // namespace
+
+bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) { return MaskBit(mask, i, j); }
+
+unsigned QRCodewordLayer::MaskRow(unsigned mask, unsigned i) { return kMaskPatterns.rows[mask < 8 ? mask : 7][i % 12]; }
+
 void QRCodewordLayer::Masking(bool mirrored, unsigned mask, const VirtualTable<bool>& in,
                               VariableSizeVirtualTable<bool>& out) {
   if (!out.Reshape(in.columns, in.rows)) return;
-  for (unsigned y = 0; y < in.rows; ++y) {
-    for (unsigned x = 0; x < in.columns; ++x) {
-      const bool c = mirrored ? MaskCondition(mask, x, y) : MaskCondition(mask, y, x);
-      out.At(x, y) = in.At(x, y) != c;
+  const std::uint16_t* rows = kMaskPatterns.rows[mask < 8 ? mask : 7];
+  for (unsigned y = 0, ry = 0; y < in.rows; ++y, ry = ry == 11 ? 0 : ry + 1) {
+    const bool* from = &in.data[y * in.columns];
+    bool* to = &out.data[y * out.columns];
+    if (mirrored) {
+      // The condition at (x, y): row x, column y of the pattern.
+      for (unsigned x = 0, rx = 0; x < in.columns; ++x, rx = rx == 11 ? 0 : rx + 1) {
+        to[x] = from[x] != (((rows[rx] >> ry) & 1u) != 0);
+      }
+    } else {
+      const unsigned row = rows[ry];
+      for (unsigned x = 0, rx = 0; x < in.columns; ++x, rx = rx == 11 ? 0 : rx + 1) {
+        to[x] = from[x] != (((row >> rx) & 1u) != 0);
+      }
     }
   }
 }
@@ -318,6 +356,11 @@ bool QRCodewordLayer::CorrectErrors(std::uint16_t* block, unsigned n, unsigned k
 
 bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
                                     unsigned p, int& corrected) {
+  return CorrectErrors(erasures, erasureCount, block, n, k, p, true, corrected);
+}
+
+bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
+                                    unsigned p, bool padRetry, int& corrected) {
   if (n > kBlockCapacity || k > n || erasureCount > kBlockCapacity) return false;
   for (unsigned i = 0; i < n; ++i) backup_[i] = block[i];
   for (unsigned i = 0; i < erasureCount; ++i) erasureBackup_[i] = erasures[i];
@@ -328,7 +371,7 @@ bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::u
     for (unsigned i = 0; i < erasureCount; ++i) erasures[i] = erasureBackup_[i];
   };
   restore();
-  const int pad = RestorePad(block, k);
+  const int pad = padRetry ? RestorePad(block, k) : -1;
   if (pad < 0) {
     restore();
     return false;
@@ -359,6 +402,16 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
     const unsigned q = candidates[c];
     if ((q >= dataStart && q < dataStart + k) || (q >= ecStart && q < ecStart + e)) ++inBlock;
   }
+  // The retry after the pad sequence rewrites the data from the first pad codeword on and drops
+  // the erasures there: the same word for every erasure count, so when the candidate added last
+  // lies in that area the retry repeats the one before, which failed.
+  int pad = -1;
+  for (unsigned i = 0; i < k; ++i) {
+    if (s[dataStart + i] == 236 || s[dataStart + i] == 17) {
+      pad = static_cast<int>(i);
+      break;
+    }
+  }
   for (unsigned t = 0;; ++t) {
     if (t > 0 && (t + 2 >= e || t > inBlock)) return false;
     unsigned m = 0;
@@ -372,8 +425,9 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
     }
     for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
     for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
+    const bool repeatRetry = m > 0 && m == t && pad >= 0 && pad < erasures_[m - 1] && erasures_[m - 1] < static_cast<int>(k);
     int corrected = 0;
-    if (CorrectErrors(erasures_, m, block_, n, k, p, corrected)) {
+    if (CorrectErrors(erasures_, m, block_, n, k, p, !repeatRetry, corrected)) {
       for (unsigned i = 0; i < k; ++i) s[dataStart + i] = block_[i];
       for (unsigned i = 0; i < e; ++i) s[ecStart + i] = block_[k + i];
       return true;

@@ -237,6 +237,11 @@ bool QRCodeDecoder::DecodeModel2MeshPart(unsigned version, const QRFormatInforma
   }
   if (mirrored.valid) {
     mirroredOut = true;
+    // Same version as the plain reading's table, so this cannot fail where that one did not.
+    if (!mirroredBuilt_ && !dataSequence.StartForModel2(version, mirrored, mirroredSequence_, mirroredCount_)) {
+      return false;
+    }
+    mirroredBuilt_ = true;
     Masking(true, mirrored.mask, modules_, unmasked_);
     if (!CalcDataStream(true, mirroredSequence_, unmasked_, mirroredCount_, stream_)) return false;
     const bool ok = useMirroredErasures_ ? CorrectDataStreamModel2(version, mirrored, mirroredErasures_, stream_)
@@ -257,9 +262,15 @@ int QRCodeDecoder::DecodeModel2Mesh(const GrayImage& image, unsigned version, co
   const unsigned n = QRSymbolSize(QRModel::kModel2, version);
   if (!Binarize(image, n, negative, false)) return 0;
   if (plain.valid && !dataSequence.StartForModel2(version, plain, sequence_, sequenceCount_)) return 0;
-  if (mirrored.valid && !dataSequence.StartForModel2(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
+  // The mirrored reading's table waits until a reading needs it: most symbols decode plain.
+  mirroredBuilt_ = false;
+  const bool withErasures = erasures && useErasureCandidates;
+  if (mirrored.valid && (!plain.valid || withErasures)) {
+    if (!dataSequence.StartForModel2(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
+    mirroredBuilt_ = true;
+  }
   usePlainErasures_ = useMirroredErasures_ = false;
-  if (erasures && useErasureCandidates) {
+  if (withErasures) {
     if (plain.valid && CalcBitAndLuminance(sequence_, modules_, plainMap_, sequenceCount_, false, bits_, kTableCells)) {
       usePlainErasures_ = erasureIndex.Start(negative, bits_, plainErasures_);
     }
@@ -286,11 +297,12 @@ void QRCodeDecoder::IdealTable(QRModel model, unsigned version, unsigned mask, b
     modules_.At(static_cast<unsigned>(mirrored ? y : x), static_cast<unsigned>(mirrored ? x : y)) = dark;
   };
   for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
+    const unsigned maskRow = MaskRow(m, static_cast<unsigned>(y));
+    for (int x = 0, rx = 0; x < n; ++x, rx = rx == 11 ? 0 : rx + 1) {
       const int b = seq.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
       const bool bit = b >= 0 && static_cast<unsigned>(b) / 8 < DataStreamForQRCode::kCapacity &&
                        (stream_.codewords[b / 8] & (0x80u >> (b % 8))) != 0;
-      put(x, y, bit != MaskCondition(m, static_cast<unsigned>(y), static_cast<unsigned>(x)));
+      put(x, y, bit != (((maskRow >> rx) & 1u) != 0));
     }
   }
   auto finder = [&](int x0, int y0) {

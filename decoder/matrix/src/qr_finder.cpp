@@ -116,12 +116,14 @@ bool QRFinderRegionStack::IsIncluded(const Point& p) const {
 
 
 bool QRFinderPartialScanData::IsFinderPattern() const {
-  std::int64_t pixels = 0;
+  std::int32_t pixels = 0;
   for (int i = 0; i < 5; ++i) pixels += elements[i].length;
-  // Narrow windows are judged on the noise weights, which a pixel's rounding moves less.
-  std::int64_t w[5];
+  // Narrow windows are judged on the noise weights, which a pixel's rounding moves less. A line
+  // holds at most kMaxLineSamples samples, so a position is below 2 * 4096^2 and a narrow window's
+  // weight below 256 * 15 * 8192: every sum and product here stays within 32 bits.
+  std::int32_t w[5];
   for (int i = 0; i < 5; ++i) w[i] = pixels >= 15 ? elements[i].end - elements[i].begin : elements[i].weight;
-  const std::int64_t s = w[0] + w[2] + w[4], wv = w[1] + w[3], o = w[0] + w[1] + w[3] + w[4];
+  const std::int32_t s = w[0] + w[2] + w[4], wv = w[1] + w[3], o = w[0] + w[1] + w[3] + w[4];
   return s / 20 <= w[0] && w[0] <= s * 4 / 10 && s / 20 <= w[4] && w[4] <= s * 4 / 10 && s * 4 / 10 <= w[2] &&
          w[2] <= s * 8 / 10 && wv / 4 <= w[1] && w[1] <= wv && wv / 4 <= w[3] && w[3] <= wv && o / 4 <= w[0] + w[1] &&
          w[0] + w[1] <= o * 6 / 8 && o / 4 <= w[3] + w[4] && w[3] + w[4] <= o * 6 / 8;
@@ -202,13 +204,18 @@ bool QRFinderSearcher::SampleLine(const GrayImage& image, const LineSegment& seg
   line.segment = s;
   PtrLineSegment walk;
   walk.Set(image, s);
-  auto samples = StackInterface<PickLineElement>::Over(samples_, kMaxLineSamples);
+  unsigned n = 0;
   bool full = false;
   walk.Walk(1, [&](const std::uint16_t* p, std::int32_t position) {
-    if (!samples.Push(PickLineElement{position, static_cast<std::int32_t>(*p)})) full = true;
+    if (n == kMaxLineSamples) {
+      full = true;
+      return;
+    }
+    samples_[n++] = PickLineElement{position, static_cast<std::int32_t>(*p)};
   });
-  if (full || samples.IsEmpty()) return false;
-  line.lastPosition = samples.Top().position;
+  if (full || n == 0) return false;
+  const StackInterface<PickLineElement> samples{samples_, samples_ + kMaxLineSamples - 1, samples_ + n - 1};
+  line.lastPosition = samples_[n - 1].position;
   auto elements = StackInterface<ScanElement>::Over(line.elements, ScanSubroutine::kCapacity);
   bool weak = false;
   unsigned largest = 0;
@@ -273,9 +280,27 @@ bool QRFinderSearcher::FindCrossing(const GrayImage& image, const LineSegment& s
   const std::int32_t middle = line.lastPosition / 2;
   FinderRealLineSegment candidate;
   bool remembered = false;
+  // Near a last crossing, an accepted one has both ends within a sixth of its own length of the
+  // last one's ends, so it is shorter than one and a half of the last one and its start lies
+  // within a quarter of the last one's length of the last start. Its start is the middle of its
+  // first element, which begins with element e and only grows at its end: once the middle of
+  // element e lies that far on along the line's major axis, no element from e on can give it.
+  const Vector along{line.segment.end.x - line.segment.start.x, line.segment.end.y - line.segment.start.y};
+  const bool alongX = std::abs(along.x) >= std::abs(along.y);
+  const std::int32_t forward = (alongX ? along.x : along.y) > 0 ? 1 : -1;
+  const std::int64_t lastQuarter = last != nullptr ? Geometry::CalcChebyshevDistance(last->segment) : 0;
   for (unsigned e = 1; e < line.count; ++e) {
     const ScanElement& el = line.elements[e];
     if (std::abs(el.level - line.elements[e - 1].level) < line.threshold || el.bright != light) continue;
+    // Around the middle: the first element begins with element e, which must begin before it.
+    if (accept == Accept::kCentre && el.begin >= middle && stopScansEarly) break;
+    if (accept == Accept::kNear && last != nullptr && stopScansEarly) {
+      Point first;
+      PtrLineSegment::CalcRealLineCoordPoint(line.segment, (el.begin + el.end) / 2, 8, first);
+      const std::int64_t beyond = forward * (static_cast<std::int64_t>(alongX ? first.x - last->segment.start.x
+                                                                              : first.y - last->segment.start.y));
+      if (4 * beyond >= lastQuarter) break;
+    }
     if (!CalcFinderRealLineSegment(line, e, true, candidate)) continue;
     bool accepted;
     if (accept == Accept::kCentre) {

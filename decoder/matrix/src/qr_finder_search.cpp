@@ -45,27 +45,44 @@ void SortByProduct(ProductAndFinder* records, unsigned n) {
 
 }  // namespace
 
-std::int32_t QRCodeEdgeSearcher::Contrast(unsigned n) const {
-  if (n < 2) return 0;
-  BinaryHeap<std::uint32_t> heap(samples_, n, [](const std::uint32_t* a, const std::uint32_t* b) {
-    return static_cast<int>(*b) - static_cast<int>(*a);
-  });
-  for (unsigned i = 0; i < n; ++i) heap.Push();
-  while (heap.count > 0) heap.Pop();
-  // Ascending now; the first largest gap splits the dark from the light samples.
-  unsigned split = 0;
-  std::uint32_t gap = 0;
+std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned n) const {
+  if (n < 2 || n > kMaxSamples) return 0;
+  std::uint32_t lo = samples[0], hi = samples[0];
   for (unsigned i = 1; i < n; ++i) {
-    if (samples_[i] - samples_[i - 1] > gap) {
-      gap = samples_[i] - samples_[i - 1];
-      split = i;
-    }
+    if (samples[i] < lo) lo = samples[i];
+    if (samples[i] > hi) hi = samples[i];
   }
-  if (gap == 0) return 0;
-  std::int64_t low = 0, high = 0;
-  for (unsigned i = 0; i < split; ++i) low += samples_[i];
-  for (unsigned i = split; i < n; ++i) high += samples_[i];
-  return static_cast<std::int32_t>(high / (n - split) - low / split);
+  if (lo == hi) return 0;
+  // The largest gap between neighbouring sorted values is at least range / (n - 1), the mean gap.
+  // n buckets narrower than that hold no gap that large inside them, so the first largest gap is
+  // the first largest between one bucket's highest value and the next filled bucket's lowest; no
+  // sort is needed. A value's bucket is ((v - lo) * m) >> 32 with m = ceil((n - 1) * 2^32 / range).
+  const std::uint64_t range = hi - lo;
+  const std::uint64_t m = ((static_cast<std::uint64_t>(n - 1) << 32) + range - 1) / range;
+  for (unsigned k = 0; k < n; ++k) buckets_[k] = Bucket{0, 0xFFFF, 0, 0};
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint32_t v = samples[i];
+    Bucket& b = buckets_[((v - lo) * m) >> 32];
+    ++b.count;
+    b.sum += v;
+    if (v < b.low) b.low = static_cast<std::uint16_t>(v);
+    if (v > b.high) b.high = static_cast<std::uint16_t>(v);
+  }
+  std::uint32_t gap = 0, previous = 0, total = 0, sum = 0, split = 0, low = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    const Bucket& b = buckets_[k];
+    if (b.count == 0) continue;
+    if (total > 0 && b.low - previous > gap) {
+      gap = b.low - previous;
+      split = total;
+      low = sum;
+    }
+    total += b.count;
+    sum += b.sum;
+    previous = b.high;
+  }
+  const std::int64_t high = static_cast<std::int64_t>(sum) - low;
+  return static_cast<std::int32_t>(high / (n - split) - static_cast<std::int64_t>(low) / split);
 }
 
 bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Direction d, Line& edge) const {
@@ -97,16 +114,22 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
     walk.Set(image, s);
     unsigned count = 0;
     bool full = false;
+    std::int32_t darkest = 0xFFFF, lightest = 0;
     walk.Walk(step, [&](const std::uint16_t* q, std::int32_t) {
       if (count >= kMaxSamples) {
         full = true;
         return;
       }
       samples_[count++] = *q;
+      if (*q < darkest) darkest = *q;
+      if (*q > lightest) lightest = *q;
     });
     if (full) return false;
-    const std::int32_t contrast = Contrast(count);
-    if (3 * contrast < reference) {
+    // The contrast, a difference of two means of the samples, is at most their range: a range
+    // under a third of the reference is a low position whatever the contrast.
+    const bool surelyLow = count > 0 && 3 * (lightest - darkest) < reference;
+    const std::int32_t contrast = surelyLow ? 0 : Contrast(samples_, count);
+    if (surelyLow || 3 * contrast < reference) {
       if (++low >= 5) break;  // the symbol's contrast is gone: its quiet zone
       continue;
     }

@@ -9,6 +9,25 @@ std::int64_t Square(std::int64_t v) { return v * v; }
 
 }  // namespace
 
+unsigned QRMiniFinderSearcher::MovedRow::Next(unsigned x) const {
+  for (unsigned k = x >> 6; k < kRankWords; ++k) {
+    std::uint64_t b = bits[k];
+    if (k == x >> 6) b &= ~std::uint64_t{0} << (x & 63);
+    if (b != 0) return k * 64 + static_cast<unsigned>(__builtin_ctzll(b));
+  }
+  return kMaxCells;
+}
+
+int QRMiniFinderSearcher::MovedRow::Previous(int x) const {
+  if (x < 0) return -1;
+  for (int k = x >> 6; k >= 0; --k) {
+    std::uint64_t b = bits[k];
+    if (k == x >> 6) b &= ~std::uint64_t{0} >> (63 - (x & 63));
+    if (b != 0) return k * 64 + 63 - __builtin_clzll(b);
+  }
+  return -1;
+}
+
 bool QRMiniFinderSearcher::StartPart(const GrayImage& image, const Rectangle& pixels, std::int32_t pitch,
                                      std::int32_t minContrast, bool negative, int f, Point& out,
                                      std::int32_t& contrast, int rank) const {
@@ -68,6 +87,22 @@ bool QRMiniFinderSearcher::StartPart(const GrayImage& image, const Rectangle& pi
   return true;
 }
 
+const std::uint8_t* QRMiniFinderSearcher::RankMap(const VariableSizeVirtualTable<bool>& light, unsigned columns,
+                                                  unsigned rows) const {
+  if (columns == 0 || rows == 0 || columns > kMaxCells || rows > kMaxCells || light.columns < columns ||
+      light.rows < rows) {
+    return nullptr;
+  }
+  bits_ = VariableSizeVirtualTable<bool>::Over(bitStorage_, kMaxCells, kMaxCells);
+  for (unsigned y = 0; y < rows; ++y) {
+    for (unsigned x = 0; x < columns; ++x) bits_.At(x, y) = light.At(x, y);
+  }
+  columns_ = columns;
+  rows_ = rows;
+  CalcRankMap();
+  return rank_;
+}
+
 std::int32_t QRMiniFinderSearcher::CalcContrast() const {
   std::int64_t light = 0, dark = 0, nl = 0, nd = 0;
   for (unsigned y = 0; y < rows_; ++y) {
@@ -108,36 +143,94 @@ void QRMiniFinderSearcher::CalcRankMap() const {
     rank(0, y) = dark(0, y) ? 1 : 0;
     rank(w - 1, y) = dark(w - 1, y) ? 1 : 0;
   }
-  // Lower every rank by steps of two while it exceeds a four-neighbour's by two or more, until
-  // nothing changes (each round lowers at least one rank, so the rounds are bounded).
-  auto relax = [&](unsigned x, unsigned y, unsigned nx, unsigned ny) {
-    const int a = rank(x, y), b = rank(nx, ny);
-    if (a - b >= 2) {
-      rank(x, y) = static_cast<std::uint8_t>(a - ((a - b) / 2) * 2);
-      return true;
-    }
-    return false;
+  if (w < 3 || h < 3) return;
+  // Lower every rank by steps of two while it exceeds a four-neighbour's by two or more: forward
+  // passes in raster order against the left and upper neighbours, backward passes against the
+  // right and lower ones, until a round of both changes nothing (at most 256 rounds). One step
+  // against neighbour b is min(a, b + ((a ^ b) & 1)); it keeps the parity of a, so the steps
+  // against the two neighbours commute. Border ranks (0 or 1) never move, and a rank that moves
+  // stays settled against its own neighbours. After the first pass of each direction a cell
+  // settled in its last pass of the same direction needs a step only when the neighbour it is
+  // stepped against has moved since: the upper (lower) row in the pass before or in this one, the
+  // left (right) cell in the pass before or just now. The other cells are skipped: the ranks after
+  // every pass are those of a pass over all cells. A pass that changes nothing after a pass of the
+  // other direction leaves every rank settled against all four neighbours, so the passes still to
+  // come would change nothing either.
+  auto lower = [](unsigned a, unsigned b) {
+    const unsigned c = b + ((a ^ b) & 1u);
+    return c < a ? c : a;
   };
-  for (int round = 0; round < 256; ++round) {
-    bool changed = false;
-    for (unsigned y = 0; y < h; ++y) {
-      for (unsigned x = 0; x < w; ++x) {
-        if (x > 0) changed |= relax(x, y, x - 1, y);
-        if (y > 0) changed |= relax(x, y, x, y - 1);
+  constexpr unsigned kWords = kRankWords;
+  // Cells that moved in the previous pass and in the current one, a bit per column.
+  MovedRow* before = moved_[0];
+  MovedRow* now = moved_[1];
+  const unsigned last = w - 2;  // the last interior column
+  MovedRow interior{};
+  for (unsigned x = 1; x <= last; ++x) interior.bits[x >> 6] |= std::uint64_t{1} << (x & 63);
+  for (unsigned pass = 0; pass < 512; ++pass) {
+    const bool forward = pass % 2 == 0;
+    bool any = false;
+    now[0] = now[h - 1] = MovedRow{};
+    for (unsigned i = 1; i + 1 < h; ++i) {
+      const unsigned y = forward ? i : h - 1 - i;
+      const unsigned passed = forward ? y - 1 : y + 1;
+      std::uint8_t* row = rank_ + y * kMaxCells;
+      const std::uint8_t* across = rank_ + passed * kMaxCells;
+      MovedRow& mark = now[y];
+      mark = MovedRow{};
+      auto step = [&](unsigned x, unsigned beside) {
+        const unsigned a = row[x];
+        const unsigned b = lower(lower(a, beside), across[x]);
+        if (b == a) return false;
+        row[x] = static_cast<std::uint8_t>(b);
+        mark.bits[x >> 6] |= std::uint64_t{1} << (x & 63);
+        return true;
+      };
+      if (pass < 2) {
+        if (forward) {
+          for (unsigned x = 1; x <= last; ++x) step(x, row[x - 1]);
+        } else {
+          for (unsigned x = last; x >= 1; --x) step(x, row[x + 1]);
+        }
+      } else {
+        MovedRow want;
+        const MovedRow& own = before[y];
+        for (unsigned k = 0; k < kWords; ++k) {
+          std::uint64_t side;
+          if (forward) {
+            side = (own.bits[k] << 1) | (k > 0 ? own.bits[k - 1] >> 63 : 0);
+          } else {
+            side = (own.bits[k] >> 1) | (k + 1 < kWords ? own.bits[k + 1] << 63 : 0);
+          }
+          want.bits[k] = (side | before[passed].bits[k] | now[passed].bits[k]) & interior.bits[k];
+        }
+        if (forward) {
+          unsigned x = want.Next(1);
+          while (x <= last) {
+            // A cell that moves sends the next one a step too.
+            x = step(x, row[x - 1]) ? x + 1 : want.Next(x + 1);
+          }
+        } else {
+          int x = want.Previous(static_cast<int>(last));
+          while (x >= 1) {
+            x = step(static_cast<unsigned>(x), row[x + 1]) ? x - 1 : want.Previous(x - 1);
+          }
+        }
       }
+      for (unsigned k = 0; k < kWords; ++k) any = any || mark.bits[k] != 0;
     }
-    for (unsigned y = h; y-- > 0;) {
-      for (unsigned x = w; x-- > 0;) {
-        if (x + 1 < w) changed |= relax(x, y, x + 1, y);
-        if (y + 1 < h) changed |= relax(x, y, x, y + 1);
-      }
-    }
-    if (!changed) break;
+    if (!any && pass > 0) break;
+    MovedRow* t = before;
+    before = now;
+    now = t;
   }
 }
 
 bool QRMiniFinderSearcher::CalcMiniFinderPoint(int rank, std::int32_t pitch, int f, Point& out) const {
-  for (unsigned i = 0; i < kMaxCells * kMaxCells; ++i) visited_[i] = false;
+  // The fill never leaves the binarized cells.
+  for (unsigned y = 0; y < rows_; ++y) {
+    for (unsigned x = 0; x < columns_; ++x) visited_[x + y * kMaxCells] = false;
+  }
   bool found = false;
   std::int64_t best = 0;
   const std::int64_t shift = 8 - f;

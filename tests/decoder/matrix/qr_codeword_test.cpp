@@ -2,9 +2,11 @@
 // give back the encoded data, plain and transposed, for Model 2 and Micro QR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "matrix/qr_codeword.h"
 #include "matrix/qr_conversion.h"
@@ -130,6 +132,38 @@ Block FirstBlock(Fixture& f, unsigned version, int level, const std::string& dat
   return b;
 }
 
+TEST(QRMasking, PatternTablesEqualTheMaskConditions) {
+  // Masking and the ideal table read 12 x 12 patterns; every condition repeats within them, for
+  // every mask (8 and up read as 7) and either orientation, at every symbol size.
+  for (unsigned mask = 0; mask < 10; ++mask) {
+    for (unsigned i = 0; i < 256; ++i) {
+      for (unsigned j = 0; j < 256; ++j) {
+        ASSERT_EQ(((QRCodewordLayer::MaskRow(mask, i) >> (j % 12)) & 1u) != 0, QRCodewordLayer::MaskCondition(mask, i, j))
+            << "mask " << mask << " at " << i << ", " << j;
+      }
+    }
+  }
+  std::mt19937 rng(12);
+  std::vector<std::uint8_t> in(177 * 177), out(177 * 177);
+  for (unsigned n : {11u, 17u, 21u, 25u, 29u, 57u, 101u, 177u}) {
+    for (unsigned mask = 0; mask < 10; ++mask) {
+      for (bool mirrored : {false, true}) {
+        for (unsigned i = 0; i < n * n; ++i) in[i] = rng() % 2;
+        const VirtualTable<bool> table{reinterpret_cast<bool*>(in.data()), n * n, n, n};
+        auto unmasked = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(out.data()), 177, 177);
+        QRCodewordLayer::Masking(mirrored, mask, table, unmasked);
+        ASSERT_EQ(unmasked.columns, n);
+        for (unsigned y = 0; y < n; ++y) {
+          for (unsigned x = 0; x < n; ++x) {
+            const bool c = mirrored ? QRCodewordLayer::MaskCondition(mask, x, y) : QRCodewordLayer::MaskCondition(mask, y, x);
+            ASSERT_EQ(unmasked.At(x, y), table.At(x, y) != c) << n << " mask " << mask << " mirrored " << mirrored;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Fixture, ErrorsAndErasuresCorrectWithinTheBudgetLessTheProtectionCodewords) {
   struct Case {
     unsigned version;
@@ -182,20 +216,25 @@ TEST_F(Fixture, DamagedPadAreaAfterAnIntactFirstPadCodewordDecodes) {
   EXPECT_EQ(w, before);
 }
 
+// The plain reading's codeword stream of a Model 2 matrix into the fixture's stream.
+bool ReadStream(Fixture& f, const Matrix& m, unsigned version, QRFormatInformation& format, unsigned& count) {
+  f.tables.Load(m);
+  std::uint16_t codeword;
+  unsigned corrected;
+  if (!QRFormatCodes::CalcModel2FormatBits(qrtest::TopLeftFormatWord(m, false), codeword, corrected)) return false;
+  QRFormatCodes::FillModel(codeword, corrected, format);
+  if (!f.layer->dataSequence.StartForModel2(version, format, f.tables.sequence, count)) return false;
+  QRCodewordLayer::Masking(false, format.mask, f.tables.modules, f.tables.unmasked);
+  return QRCodewordLayer::CalcDataStream(false, f.tables.sequence, f.tables.unmasked, count, *f.stream);
+}
+
 TEST_F(Fixture, StreamCorrectionUsesErasureCandidatesBeyondTheErrorBudget) {
   // 5-Q: four blocks of 15/16 data and 18 error-correction codewords: nine errors or 18 erasures.
   const std::string data = "ERASURES AND ERRORS 0123456789";
   const Matrix m = qrtest::Encode(BARCODE_QRCODE, data, 3, 5, 2);
-  tables.Load(m);
   QRFormatInformation format{};
-  std::uint16_t codeword;
-  unsigned corrected;
-  ASSERT_TRUE(QRFormatCodes::CalcModel2FormatBits(qrtest::TopLeftFormatWord(m, false), codeword, corrected));
-  QRFormatCodes::FillModel(codeword, corrected, format);
   unsigned count = 0;
-  layer->dataSequence.StartForModel2(5, format, tables.sequence, count);
-  QRCodewordLayer::Masking(false, format.mask, tables.modules, tables.unmasked);
-  QRCodewordLayer::CalcDataStream(false, tables.sequence, tables.unmasked, count, *stream);
+  ASSERT_TRUE(ReadStream(*this, m, 5, format, count));
   // Twelve wrong error-correction codewords of the first block: too many as errors.
   std::vector<unsigned short> list;
   for (unsigned i = 0; i < 12; ++i) {
@@ -210,6 +249,121 @@ TEST_F(Fixture, StreamCorrectionUsesErasureCandidatesBeyondTheErrorBudget) {
   DataStreamConversionForQRCode conversion(settings);
   ASSERT_TRUE(conversion.Start(QRModel::kModel2, 5, VirtualArray<std::uint16_t>{stream->codewords, stream->count}, *label));
   EXPECT_EQ(Text(), data);
+}
+
+const QRCodeModel2ErrorCorrectTable::Entry& Model2Entry(unsigned version, const QRFormatInformation& format) {
+  static const int kLevelIndex[5] = {1, 0, 3, 2, 0};  // format level: 0 M, 1 L, 2 H, 3 Q, 4 L
+  return QRCodeModel2ErrorCorrectTable::versions[version - 1][kLevelIndex[format.level]];
+}
+
+// The stream correction with erasure candidates as first written: every erasure count tries the
+// pad retry too.
+bool PlainCorrectWithCandidates(QRCodewordLayer& layer, unsigned version, const QRFormatInformation& format,
+                                const std::vector<unsigned short>& candidates, DataStreamForQRCode& stream) {
+  const auto& e = Model2Entry(version, format);
+  if (stream.count < static_cast<unsigned>(e.data + e.ec)) return false;
+  for (unsigned j = 0; j < static_cast<unsigned>(e.blocks1 + e.blocks2); ++j) {
+    const bool first = j < static_cast<unsigned>(e.blocks1);
+    const unsigned k = static_cast<unsigned>(first ? e.data1 : e.data2), ec = static_cast<unsigned>(e.ec1);
+    const unsigned p = static_cast<unsigned>(first ? e.p1 : e.p2);
+    const unsigned dataStart = first ? j * k : static_cast<unsigned>(e.blocks1 * e.data1) + (j - e.blocks1) * k;
+    const unsigned ecStart = static_cast<unsigned>(e.data) + j * ec;
+    auto inBlockIndex = [&](unsigned q, int& index) {
+      if (q >= dataStart && q < dataStart + k) index = static_cast<int>(q - dataStart);
+      else if (q >= ecStart && q < ecStart + ec) index = static_cast<int>(k + q - ecStart);
+      else return false;
+      return true;
+    };
+    unsigned inBlock = 0;
+    int index = 0;
+    for (unsigned short q : candidates) inBlock += inBlockIndex(q, index) ? 1 : 0;
+    bool ok = false;
+    for (unsigned t = 0; !ok; ++t) {
+      if (t > 0 && (t + 2 >= ec || t > inBlock)) return false;
+      std::vector<int> erasures;
+      for (unsigned short q : candidates) {
+        if (erasures.size() < t && inBlockIndex(q, index)) erasures.push_back(index);
+      }
+      std::vector<std::uint16_t> block;
+      for (unsigned i = 0; i < k; ++i) block.push_back(stream.codewords[dataStart + i]);
+      for (unsigned i = 0; i < ec; ++i) block.push_back(stream.codewords[ecStart + i]);
+      int corrected = 0;
+      ok = layer.CorrectErrors(erasures.data(), static_cast<unsigned>(erasures.size()), block.data(), k + ec, k, p,
+                               corrected);
+      if (ok) {
+        for (unsigned i = 0; i < k; ++i) stream.codewords[dataStart + i] = block[i];
+        for (unsigned i = 0; i < ec; ++i) stream.codewords[ecStart + i] = block[k + i];
+      }
+      if (!ok && candidates.empty()) return false;
+    }
+  }
+  stream.count = static_cast<unsigned>(e.data);
+  return true;
+}
+
+TEST_F(Fixture, StreamCorrectionSkipsOnlyRepeatedPadRetries) {
+  // Damaged streams of short data (long pad areas) with candidate lists that reach into the pad
+  // area: the same corrections, successes and failures as with every retry tried.
+  struct Case {
+    unsigned version;
+    int level, zintLevel;
+  };
+  std::mt19937 rng(14);
+  std::unique_ptr<QRCodewordLayer> plain(new QRCodewordLayer());
+  std::unique_ptr<DataStreamForQRCode> copy(new DataStreamForQRCode());
+  int successes = 0, failures = 0;
+  for (const Case c : {Case{2, 0, 2}, Case{5, 3, 3}, Case{3, 1, 1}, Case{7, 2, 4}}) {
+    const Matrix m = qrtest::Encode(BARCODE_QRCODE, "PAD", c.zintLevel, c.version, 2);
+    QRFormatInformation format{};
+    unsigned count = 0;
+    ASSERT_TRUE(ReadStream(*this, m, c.version, format, count));
+    ASSERT_EQ(format.level, static_cast<unsigned>(c.level));
+    const auto clean = *stream;
+    // The first block: its first pad codeword, its pad area and error-correction codewords.
+    const auto& e = Model2Entry(c.version, format);
+    const unsigned k = static_cast<unsigned>(e.data1), data = static_cast<unsigned>(e.data);
+    unsigned firstPad = 0;
+    while (firstPad < k && clean.codewords[firstPad] != 236) ++firstPad;
+    ASSERT_LT(firstPad + 4, k);
+    for (int trial = 0; trial < 300; ++trial) {
+      *stream = clean;
+      std::vector<unsigned short> list;
+      if (trial % 2 == 0) {
+        // Random damage and candidates.
+        const unsigned errors = rng() % (count / 2 + 1);
+        for (unsigned i = 0; i < errors; ++i) stream->codewords[rng() % count] ^= static_cast<std::uint16_t>(rng() % 255 + 1);
+        const unsigned length = rng() % 40;
+        for (unsigned i = 0; i < length; ++i) list.push_back(static_cast<unsigned short>(rng() % count));
+      } else {
+        // A wrecked pad area that only the pad retry mends, and a few damaged error-correction
+        // codewords that it mends only once they are erasures; the candidates mix both.
+        for (unsigned i = firstPad + 1; i < k; ++i) stream->codewords[i] ^= static_cast<std::uint16_t>(rng() % 255 + 1);
+        const unsigned ec = static_cast<unsigned>(e.ec1), wrong = (ec - static_cast<unsigned>(e.p1)) / 2 + 1 + rng() % 2;
+        std::vector<unsigned short> ecErrors, padArea;
+        for (unsigned i = 0; i < wrong; ++i) {
+          const unsigned q = data + i;
+          stream->codewords[q] ^= 0x5A;
+          ecErrors.push_back(static_cast<unsigned short>(q));
+        }
+        for (unsigned i = firstPad + 1; i < k; ++i) padArea.push_back(static_cast<unsigned short>(i));
+        std::shuffle(padArea.begin(), padArea.end(), rng);
+        for (unsigned i = 0; i < ecErrors.size() || i < 3; ++i) {
+          if (i < padArea.size() && rng() % 2 == 0) list.push_back(padArea[i]);
+          if (i < ecErrors.size()) list.push_back(ecErrors[i]);
+        }
+      }
+      *copy = *stream;
+      VariableLengthVirtualArray<unsigned short> candidates{list.data(), static_cast<unsigned>(list.size())};
+      const bool fast = layer->CorrectDataStreamModel2(c.version, format, candidates, *stream);
+      const bool expected = PlainCorrectWithCandidates(*plain, c.version, format, list, *copy);
+      ASSERT_EQ(fast, expected) << c.version << " trial " << trial;
+      ASSERT_EQ(stream->count, copy->count);
+      for (unsigned i = 0; i < count; ++i) ASSERT_EQ(stream->codewords[i], copy->codewords[i]) << "codeword " << i;
+      (fast ? successes : failures) += 1;
+    }
+  }
+  EXPECT_GT(successes, 50);
+  EXPECT_GT(failures, 50);
 }
 
 TEST(QRErasureCandidates, FlatCodewordsAndLowContrastComeFirst) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,52 @@ TEST(QrFinder, SceneFindersAreMeasuredAtTheirModuleCentresFromAnyFirstFinder) {
   }
 }
 
+bool SameRegion(const QRFinderRegion& a, const QRFinderRegion& b) {
+  for (int k = 0; k < 4; ++k) {
+    if (!(a.region.corner[k] == b.region.corner[k]) || !(a.sideMidpoint[k] == b.sideMidpoint[k])) return false;
+  }
+  return a.measure == b.measure && a.centre == b.centre && a.dark == b.dark && a.light == b.light &&
+         a.negative == b.negative;
+}
+
+TEST(QrFinder, CrossingScansStopEarlyWithoutChangingAFinder) {
+  // Crossing scans stop reading a line once no crossing can lie near the last one (or around the
+  // line's middle): every finder search, found or not, ends as with whole lines.
+  auto fast = std::make_unique<QRFinderSearcher>();
+  auto whole = std::make_unique<QRFinderSearcher>();
+  whole->stopScansEarly = false;
+  std::mt19937 rng(31);
+  int found = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const FinderScene r{static_cast<int>(rng() % 10 + 1), 2.0 + (rng() % 40) / 10.0, static_cast<double>(rng() % 360),
+                        static_cast<double>(rng() % 21), static_cast<double>(rng() % 21), 0.4 + (rng() % 8) / 10.0,
+                        rng() % 4 == 0};
+    testkit::Scene s = Render(r);
+    if (!s.ok) continue;
+    const GrayImage image = Image(s.frame.pixels);
+    const int n = s.rows;
+    std::vector<Region> candidates = {CandidateAround(s, 0, 0), CandidateAround(s, 0, n - 7), CandidateAround(s, n - 7, 0)};
+    for (int k = 0; k < 6; ++k) {  // anywhere: data, quiet zone, background
+      const int x = static_cast<int>(rng() % (kW - 40)), y = static_cast<int>(rng() % (kH - 40)), w = 8 + rng() % 30;
+      candidates.push_back(Region{{Point{x, y}, Point{x + w, y}, Point{x + w, y + w}, Point{x, y + w}}});
+    }
+    for (const Region& c : candidates) {
+      QRFinderRegion a[3], b[3];
+      auto fa = StackInterface<QRFinderRegion>::Over(a, 3), fb = StackInterface<QRFinderRegion>::Over(b, 3);
+      bool la = false, lb = false;
+      const bool oka = fast->Start(image, c, true, true, fa, la), okb = whole->Start(image, c, true, true, fb, lb);
+      ASSERT_EQ(oka, okb) << "trial " << trial;
+      ASSERT_EQ(fa.Count(), fb.Count()) << "trial " << trial;
+      if (oka) {
+        EXPECT_EQ(la, lb);
+      }
+      for (unsigned i = 0; i < fa.Count(); ++i) EXPECT_TRUE(SameRegion(fa[i], fb[i])) << "trial " << trial << " finder " << i;
+      found += oka ? static_cast<int>(fa.Count()) : 0;
+    }
+  }
+  EXPECT_GT(found, 150);
+}
+
 // A synthetic frame: light background, dark finders drawn module by module.
 struct Canvas {
   std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(kW * kH, 900);
@@ -122,6 +169,50 @@ struct Canvas {
     Fill(x + 2 * m, y + 2 * m, x + 5 * m, y + 5 * m, 100);
   }
 };
+
+// The 1:1:3:1:1 test as first written, in 64 bits.
+bool PlainIsFinderPattern(const PartialScanElement* e) {
+  std::int64_t pixels = 0;
+  for (int i = 0; i < 5; ++i) pixels += e[i].length;
+  std::int64_t w[5];
+  for (int i = 0; i < 5; ++i) w[i] = pixels >= 15 ? e[i].end - e[i].begin : e[i].weight;
+  const std::int64_t s = w[0] + w[2] + w[4], wv = w[1] + w[3], o = w[0] + w[1] + w[3] + w[4];
+  return s / 20 <= w[0] && w[0] <= s * 4 / 10 && s / 20 <= w[4] && w[4] <= s * 4 / 10 && s * 4 / 10 <= w[2] &&
+         w[2] <= s * 8 / 10 && wv / 4 <= w[1] && w[1] <= wv && wv / 4 <= w[3] && w[3] <= wv && o / 4 <= w[0] + w[1] &&
+         w[0] + w[1] <= o * 6 / 8 && o / 4 <= w[3] + w[4] && w[3] + w[4] <= o * 6 / 8;
+}
+
+TEST(QrFinder, FinderPatternTestEqualsTheWideForm) {
+  // Windows near 1:1:3:1:1 and far from it, wide (positions up to a 4096-sample line's
+  // 2 * 4096^2) and narrow (judged on weights up to 255 * 15 * 8190).
+  std::mt19937 rng(8);
+  QRFinderPartialScanData window;
+  int passed = 0;
+  for (int trial = 0; trial < 200000; ++trial) {
+    const bool narrow = trial % 2 == 0;
+    const std::int32_t unit = narrow ? static_cast<std::int32_t>(rng() % 8190 + 1)
+                                     : static_cast<std::int32_t>(rng() % (2 * 4096 * 4096 / 8) + 1);
+    const int ratio[5] = {1, 1, 3, 1, 1};
+    std::int32_t at = static_cast<std::int32_t>(rng() % 1000);
+    for (int i = 0; i < 5; ++i) {
+      PartialScanElement& e = window.elements[i];
+      const std::int64_t jitter = static_cast<std::int64_t>(unit) * (static_cast<int>(rng() % 9) - 4) / 8;
+      std::int64_t width = static_cast<std::int64_t>(unit) * ratio[i] + jitter;
+      if (width < 0) width = 0;
+      if (narrow && width > 15 * 8190 / 3) width = 15 * 8190 / 3;
+      e.begin = at;
+      e.end = at + static_cast<std::int32_t>(width);
+      at = e.end;
+      e.length = narrow ? 2 : 40;
+      e.weight = narrow ? static_cast<std::int32_t>(rng() % 256) * static_cast<std::int32_t>(width) + 1 : 1;
+    }
+    const bool expected = PlainIsFinderPattern(window.elements);
+    ASSERT_EQ(window.IsFinderPattern(), expected) << "trial " << trial;
+    passed += expected ? 1 : 0;
+  }
+  EXPECT_GT(passed, 1000);
+  EXPECT_LT(passed, 190000);
+}
 
 TEST(QrFinder, CentreSquareSplitByALightLineNeedsTheMergeRetry) {
   // Window level: dark 8, light 8, dark 11, light 2, dark 11, light 8, dark 8, light 8 (pixels).

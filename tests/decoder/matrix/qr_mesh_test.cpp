@@ -1,11 +1,15 @@
-// The alignment-pattern search on drawn module fields, and the predicted neighbour finder.
+// The alignment-pattern search on drawn module fields, its ring ranks and the far-edge sweep's
+// contrast against their first written forms, and the predicted neighbour finder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "core/binary_heap.h"
 #include "matrix/qr_finder.h"
 #include "matrix/qr_mesh.h"
 
@@ -100,6 +104,195 @@ TEST(QrMiniFinderSearch, RefusesLowContrastAndAreasOutsideTheImage) {
   EXPECT_FALSE(searcher.StartPart(image, Rectangle{700, 100, 760, 160}, 1024, 0, false, 8, found, contrast, 3));
   EXPECT_FALSE(searcher.StartPart(image, Rectangle{-90, -90, -10, -10}, 1024, 0, false, 8, found, contrast, 3));
   EXPECT_FALSE(searcher.StartPart(image, Rectangle{300, 300, 200, 200}, 1024, 0, false, 8, found, contrast, 3));
+}
+
+namespace plain {
+
+// The ring ranks as first written: column counts, border reset, then full forward and backward
+// passes until a round changes nothing (at most 256 rounds).
+std::vector<std::uint8_t> RankMap(const std::vector<bool>& light, unsigned w, unsigned h) {
+  std::vector<std::uint8_t> rank(QRMiniFinderSearcher::kMaxCells * QRMiniFinderSearcher::kMaxCells, 0);
+  auto dark = [&](unsigned x, unsigned y) { return !light[x + y * w]; };
+  auto at = [&](unsigned x, unsigned y) -> std::uint8_t& { return rank[x + y * QRMiniFinderSearcher::kMaxCells]; };
+  for (unsigned x = 0; x < w; ++x) {
+    unsigned r = dark(x, 0) ? 1 : 0;
+    at(x, 0) = static_cast<std::uint8_t>(r);
+    for (unsigned y = 1; y < h; ++y) {
+      if (dark(x, y) != dark(x, y - 1) && r < 250) ++r;
+      at(x, y) = static_cast<std::uint8_t>(r);
+    }
+  }
+  for (unsigned x = 0; x < w; ++x) {
+    at(x, 0) = dark(x, 0) ? 1 : 0;
+    at(x, h - 1) = dark(x, h - 1) ? 1 : 0;
+  }
+  for (unsigned y = 0; y < h; ++y) {
+    at(0, y) = dark(0, y) ? 1 : 0;
+    at(w - 1, y) = dark(w - 1, y) ? 1 : 0;
+  }
+  auto relax = [&](unsigned x, unsigned y, unsigned nx, unsigned ny) {
+    const int a = at(x, y), b = at(nx, ny);
+    if (a - b >= 2) {
+      at(x, y) = static_cast<std::uint8_t>(a - ((a - b) / 2) * 2);
+      return true;
+    }
+    return false;
+  };
+  for (int round = 0; round < 256; ++round) {
+    bool changed = false;
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) {
+        if (x > 0) changed |= relax(x, y, x - 1, y);
+        if (y > 0) changed |= relax(x, y, x, y - 1);
+      }
+    }
+    for (unsigned y = h; y-- > 0;) {
+      for (unsigned x = w; x-- > 0;) {
+        if (x + 1 < w) changed |= relax(x, y, x + 1, y);
+        if (y + 1 < h) changed |= relax(x, y, x, y + 1);
+      }
+    }
+    if (!changed) break;
+  }
+  return rank;
+}
+
+// The sweep contrast as first written: heap sort, then the first largest step and the means on
+// either side of it.
+std::int32_t Contrast(std::vector<std::uint32_t> a) {
+  const unsigned n = static_cast<unsigned>(a.size());
+  if (n < 2) return 0;
+  BinaryHeap<std::uint32_t> heap(a.data(), n, [](const std::uint32_t* x, const std::uint32_t* y) {
+    return static_cast<int>(*y) - static_cast<int>(*x);
+  });
+  for (unsigned i = 0; i < n; ++i) heap.Push();
+  while (heap.count > 0) heap.Pop();
+  unsigned split = 0;
+  std::uint32_t gap = 0;
+  for (unsigned i = 1; i < n; ++i) {
+    if (a[i] - a[i - 1] > gap) {
+      gap = a[i] - a[i - 1];
+      split = i;
+    }
+  }
+  if (gap == 0) return 0;
+  std::int64_t low = 0, high = 0;
+  for (unsigned i = 0; i < split; ++i) low += a[i];
+  for (unsigned i = split; i < n; ++i) high += a[i];
+  return static_cast<std::int32_t>(high / (n - split) - low / split);
+}
+
+}  // namespace plain
+
+void ExpectRanksAsPlain(const QRMiniFinderSearcher& searcher, const std::vector<bool>& light, unsigned w, unsigned h) {
+  std::vector<std::uint8_t> cells(w * h);  // vector<bool> has no data()
+  for (unsigned i = 0; i < w * h; ++i) cells[i] = light[i];
+  VariableSizeVirtualTable<bool> table = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(cells.data()), w, h);
+  const std::uint8_t* fast = searcher.RankMap(table, w, h);
+  ASSERT_NE(fast, nullptr);
+  const std::vector<std::uint8_t> expected = plain::RankMap(light, w, h);
+  for (unsigned y = 0; y < h; ++y) {
+    for (unsigned x = 0; x < w; ++x) {
+      const unsigned i = x + y * QRMiniFinderSearcher::kMaxCells;
+      ASSERT_EQ(fast[i], expected[i]) << w << " x " << h << " at (" << x << ", " << y << ")";
+    }
+  }
+}
+
+TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
+  auto searcher = std::make_unique<QRMiniFinderSearcher>();
+  std::mt19937 rng(11);
+  // Random cells, and random blobs (a coarse random field, so that colour regions wind).
+  for (int trial = 0; trial < 300; ++trial) {
+    const unsigned w = rng() % 118 + 3, h = rng() % 118 + 3;
+    std::vector<bool> light(w * h);
+    const unsigned coarse = trial % 2 == 0 ? 1 : rng() % 6 + 2, percent = rng() % 80 + 10;
+    std::vector<bool> seeds((w / coarse + 2) * (h / coarse + 2));
+    for (unsigned i = 0; i < seeds.size(); ++i) seeds[i] = rng() % 100 < percent;
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) light[x + y * w] = seeds[x / coarse + (y / coarse) * (w / coarse + 2)];
+    }
+    ExpectRanksAsPlain(*searcher, light, w, h);
+  }
+  // Binarized windows of drawn alignment patterns among data modules.
+  for (double pitch : {1.6, 2.5, 4.0, 6.0}) {
+    std::vector<std::uint16_t> frame = Field(pitch, 300.3, 200.7, false, 600, pitch < 3, 5);
+    const unsigned w = 100, h = 90;
+    std::vector<bool> light(w * h);
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) light[x + y * w] = frame[(155 + y) * 640 + 250 + x] > 512;
+    }
+    ExpectRanksAsPlain(*searcher, light, w, h);
+  }
+  // A maze: light corridors dug depth first between dark walls, open to the border at one
+  // corridor end only. A corridor's rank 0 turns a corner about once per pass, and the full passes
+  // stop unfinished after 256 rounds; the skipped cells must leave the same unfinished map.
+  // Seed 3 settles after 243 rounds; seed 6 is still moving after 256.
+  for (std::uint32_t seed : {3u, 6u}) {
+    const unsigned w = 119, h = 119, rooms = (w - 1) / 2;
+    std::vector<bool> light(w * h, false), dug(rooms * rooms, false);
+    std::mt19937 maze(seed);
+    std::vector<unsigned> path{0};
+    dug[0] = true;
+    light[1 + 1 * w] = true;
+    while (!path.empty()) {
+      const unsigned cx = path.back() % rooms, cy = path.back() / rooms;
+      unsigned next[4], n = 0;
+      if (cx + 1 < rooms && !dug[cx + 1 + cy * rooms]) next[n++] = cx + 1 + cy * rooms;
+      if (cx > 0 && !dug[cx - 1 + cy * rooms]) next[n++] = cx - 1 + cy * rooms;
+      if (cy + 1 < rooms && !dug[cx + (cy + 1) * rooms]) next[n++] = cx + (cy + 1) * rooms;
+      if (cy > 0 && !dug[cx + (cy - 1) * rooms]) next[n++] = cx + (cy - 1) * rooms;
+      if (n == 0) {
+        path.pop_back();
+        continue;
+      }
+      const unsigned to = next[maze() % n], nx = to % rooms, ny = to / rooms;
+      dug[to] = true;
+      light[(2 * nx + 1) + (2 * ny + 1) * w] = true;
+      light[(cx + nx + 1) + (cy + ny + 1) * w] = true;
+      path.push_back(to);
+    }
+    light[0 + 1 * w] = true;  // the way in
+    ExpectRanksAsPlain(*searcher, light, w, h);
+  }
+}
+
+void ExpectContrastAsPlain(const QRCodeEdgeSearcher& edges, const std::vector<std::uint16_t>& samples) {
+  const std::vector<std::uint32_t> wide(samples.begin(), samples.end());
+  const std::int32_t expected = plain::Contrast(wide);
+  ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), expected) << "n " << samples.size();
+  // The sweep takes a range under a third of its reference as low without the contrast.
+  if (!samples.empty()) {
+    const auto range = std::minmax_element(samples.begin(), samples.end());
+    ASSERT_LE(expected, *range.second - *range.first);
+    ASSERT_GE(expected, 0);
+  }
+}
+
+TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
+  auto edges = std::make_unique<QRCodeEdgeSearcher>();
+  std::mt19937 rng(20);
+  // Random samples: narrow and wide level ranges (many ties, gaps of one), two-level clusters,
+  // sizes up to the sweep's bound.
+  for (int trial = 0; trial < 4000; ++trial) {
+    const unsigned n = trial < 3000 ? rng() % 48 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
+    const std::uint32_t spans[] = {1, 2, 3, 16, 1024, 65536};
+    const std::uint32_t span = spans[rng() % 6];
+    std::vector<std::uint16_t> a(n);
+    for (unsigned i = 0; i < n; ++i) {
+      const std::uint32_t v = trial % 3 == 0 ? (rng() % 2 == 0 ? 100 : 700) + rng() % 40 : rng() % span;
+      a[i] = static_cast<std::uint16_t>(v);
+    }
+    ExpectContrastAsPlain(*edges, a);
+  }
+  // Runs of a drawn, blurred module field: the levels a sweep meets.
+  const std::vector<std::uint16_t> frame = Field(3.0, 320, 240, false, 600, true, 9);
+  for (int trial = 0; trial < 2000; ++trial) {
+    const unsigned n = rng() % 40 + 2, step = rng() % 3 + 1, x = rng() % 400 + 100, y = rng() % 160 + 160;
+    std::vector<std::uint16_t> a;
+    for (unsigned i = 0; i < n; ++i) a.push_back(frame[y * 640 + x + i * step]);
+    ExpectContrastAsPlain(*edges, a);
+  }
 }
 
 // A finder with its corner-module centres on a square of six modules, corner 0 at the origin.

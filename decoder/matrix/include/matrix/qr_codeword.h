@@ -75,6 +75,8 @@ class QRCodewordLayer {
   static constexpr unsigned kBlockCapacity = 256;
 
   static bool MaskCondition(unsigned mask, unsigned i, unsigned j);
+  // The mask's conditions along row i: bit j % 12 for column j (the masks repeat every 12 modules).
+  static unsigned MaskRow(unsigned mask, unsigned i);
   static void Masking(bool mirrored, unsigned mask, const VirtualTable<bool>& in, VariableSizeVirtualTable<bool>& out);
   static void MaskingForMicro(bool mirrored, unsigned mask, const VirtualTable<bool>& in,
                               VariableSizeVirtualTable<bool>& out);
@@ -103,6 +105,9 @@ class QRCodewordLayer {
   // Restores the pad alternation after the first pad codeword; the position of that codeword or
   // -1 when no data codeword is a pad codeword.
   static int RestorePad(std::uint16_t* block, unsigned k);
+  // CorrectErrors with erasures, the retry after the pad sequence only when padRetry is set.
+  bool CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k, unsigned p,
+                     bool padRetry, int& corrected);
   bool CorrectBlockWithCandidates(std::uint16_t* stream, unsigned dataStart, unsigned ecStart, unsigned k, unsigned e,
                                   unsigned p, const VariableLengthVirtualArray<unsigned short>& candidates);
 

@@ -171,6 +171,7 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   unsigned mirroredCount_ = 0;
   unsigned decodedMask_ = 0;
   std::uint16_t decodedWord_ = 0;
+  bool mirroredBuilt_ = false;  // mirroredSequence_ holds the mirrored Model 2 reading's table
   bool usePlainErasures_ = false;
   bool useMirroredErasures_ = false;
   const CommonLuminanceMap* decodedMap_ = nullptr;

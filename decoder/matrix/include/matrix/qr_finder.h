@@ -99,11 +99,17 @@ class QRCodeEdgeSearcher {
   bool Start(const GrayImage& image, const Region& finder, Line& side1, Line& side2) const;
   bool Start(const GrayImage& image, const Region& finder, Direction d, Line& edge) const;
 
- private:
-  // Contrast of the samples: the means on either side of their largest gap.
-  std::int32_t Contrast(unsigned count) const;
+  // Contrast of a sweep segment's samples: the means on either side of the first largest gap
+  // between their sorted values.
+  std::int32_t Contrast(const std::uint16_t* samples, unsigned count) const;
 
-  mutable std::uint32_t samples_[kMaxSamples];
+ private:
+  struct Bucket {
+    std::uint16_t count, low, high;
+    std::uint32_t sum;
+  };
+  mutable std::uint16_t samples_[kMaxSamples];
+  mutable Bucket buckets_[kMaxSamples];
 };
 
 class QRFinderSearcher;
@@ -147,6 +153,10 @@ class QRFinderSearcher {
   static bool CalcFinderPosition(const StackInterface<QRFinderRegion>& finders, StackInterface<QRFinderGroup>& groups);
 
   static constexpr unsigned kMaxLineSamples = 4096;
+
+  // Test seam: off, the search for a crossing near the last one, or around a line's middle, reads
+  // the whole line instead of stopping where no crossing can lie there any more.
+  bool stopScansEarly = true;
 
   // One sampled pixel segment cut into scan elements.
   struct ScannedLine {

@@ -35,6 +35,10 @@ class QRMiniFinderSearcher {
   // surround. pitch in 1/256 pixel; the point with f fraction bits.
   bool StartPart(const GrayImage& image, const Rectangle& pixels, std::int32_t pitch, std::int32_t minContrast,
                  bool negative, int f, Point& out, std::int32_t& contrast, int rank) const;
+  // The ring ranks of a table of binarized cells (true where light in the symbol's sense), at most
+  // kMaxCells by kMaxCells; the rank of cell (x, y) is at x + y * kMaxCells. The search's own step,
+  // open to tests.
+  const std::uint8_t* RankMap(const VariableSizeVirtualTable<bool>& light, unsigned columns, unsigned rows) const;
 
  private:
   struct FillCell {
@@ -51,6 +55,15 @@ class QRMiniFinderSearcher {
   mutable bool bitStorage_[kMaxCells * kMaxCells];
   mutable std::uint8_t rank_[kMaxCells * kMaxCells];
   mutable bool visited_[kMaxCells * kMaxCells];
+  // Per rank-map row, the cells a pass of the rank relaxation moved.
+  static constexpr unsigned kRankWords = (kMaxCells + 63) / 64;
+  struct MovedRow {
+    std::uint64_t bits[kRankWords];
+    // The first set bit at or after x (kMaxCells when none), the last at or before x (-1).
+    unsigned Next(unsigned x) const;
+    int Previous(int x) const;
+  };
+  mutable MovedRow moved_[2][kMaxCells];
   mutable FillCell fill_[kMaxFill];
   mutable CommonLuminanceMap lum_;
   mutable VariableSizeVirtualTable<bool> bits_;
