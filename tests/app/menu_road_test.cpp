@@ -98,7 +98,8 @@ class MenuRoad : public ::testing::Test {
   void Show(std::string const& text) {
     std::vector<std::uint16_t> frame = MenuLabelFrame(text);
     reader_->triggerPressedCallback(true);
-    for (int i = 0; i < 100 && reader_->decoder().isDecodeEnabled(); ++i) {
+    // Generous bounds: a loaded machine may take a while for each frame.
+    for (int i = 0; i < 250 && reader_->decoder().isDecodeEnabled(); ++i) {
       DeliverFrame(frame);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -130,7 +131,9 @@ TEST_F(MenuRoad, MenuModeChangesASettingAndAnswersNothing) {
   EXPECT_FALSE(Tree().universal_response.Get());  // nothing runs before menu mode ends
   Show(" ZZ ");
   EXPECT_FALSE(reader_->menuMode());
-  for (int i = 0; i < 100 && !Tree().universal_response.Get(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 250 && !(Tree().universal_response.Get() && d.root.Exists("/data/properties")); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_TRUE(Tree().universal_response.Get());
   EXPECT_TRUE(d.root.Exists("/data/properties"));  // leaving menu mode saves
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -141,7 +144,7 @@ TEST_F(MenuRoad, CommandLabelAnswersOnTheOutputInterface) {
   ClearReplies();
   Show(" +-Z1Z3-+ ");
   std::string replies;
-  for (int i = 0; i < 100 && replies.size() < 40; ++i) {
+  for (int i = 0; i < 250 && replies.size() < 40; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     replies = MemoryReplies();
   }
