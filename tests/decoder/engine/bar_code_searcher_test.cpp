@@ -1,5 +1,7 @@
 #include "engine/bar_code_searcher.h"
 
+#include "core/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +125,50 @@ TEST(BarCodeSearcher, ToleranceGate) {
                           c.first, region),
               c.second)
         << c.first;
+  }
+}
+
+// The outer edge search walks outwards one step at a time and ends after a run of failLimit bar-free
+// positions, at the position that completed the run: it crosses a gap shorter than the run to bars
+// beyond it (an add-on, say) and gives up inside a longer one. The run counts steps, not pixels.
+TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
+  struct Case {
+    const char* name;
+    int gap;  // bar-free pixels between the two fields; 0: no second field
+    unsigned failLimit;
+    bool crosses;  // the search ends beyond the second field
+  } cases[] = {
+      {"quiet ground", 0, 16, false},
+      {"short gap", 6, 16, true},
+      {"long gap", 20, 16, false},
+      {"long gap, longer run", 20, 30, true},
+  };
+  for (const Case& c : cases) {
+    // The first field spans 10..39, the second 20 pixels from the gap on; bars along y 25..74.
+    BarField field(10, 40, 25, 75);
+    const int secondEnd = 40 + c.gap + 20;
+    if (c.gap != 0) {
+      for (int y = 25; y < 75; ++y)
+        for (int x = 40 + c.gap; x < secondEnd; ++x) field.pixels[x + y * kSize] = (x / 3) % 2 == 0 ? 100 : 900;
+    }
+    const GrayImage image = field.Image();
+    Searcher s;
+    Line lineA, lineB, start, out;
+    LineSegment{{0, 24}, {159, 24}}.CalcLine(lineA);
+    LineSegment{{0, 75}, {159, 75}}.CalcLine(lineB);
+    LineSegment{{25, 24}, {25, 75}}.CalcLine(start);
+    out = start;
+    ASSERT_TRUE(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
+                                           Vector{2, 0}, Direction<4u>{8}, 3, c.failLimit, out))
+        << c.name;
+    Point at;
+    ASSERT_TRUE(Geometry::CalcCrossPoint(out, lineA, at)) << c.name;
+    const int lastBars = c.crosses ? secondEnd : 40;
+    EXPECT_GE(at.x, lastBars) << c.name;
+    EXPECT_LE(at.x, lastBars + 2 * static_cast<int>(c.failLimit)) << c.name;
+    if (c.gap != 0 && !c.crosses) {
+      EXPECT_LT(at.x, secondEnd) << c.name;
+    }
   }
 }
 
