@@ -1,13 +1,23 @@
 // The targets' reset must leave nothing of one input for the next: after any input, Fresh gives a
-// library that is byte for byte the one just built, and answers as it does.
+// library that is byte for byte the one just built, and answers as it does; the decoder target's
+// handle is byte for byte a handle just built, and reads as one.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "decode_support.h"
+#include "frame_builder.h"
 #include "fuzz_support.h"
+#include "handle/decoder_handle.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -110,6 +120,117 @@ TEST(FuzzSettingsReset, GuardCopiesBackOnlyWhatWasWritten) {
     EXPECT_EQ(0, std::memcmp(built.data(), block.get(), size)) << "round " << round;
     EXPECT_EQ(0u, guard.DirtyPages());
   }
+}
+
+// The decoder target's handle
+
+std::vector<std::string> DecodeSeeds() {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(FUZZ_DECODE_SEEDS)) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (entry->d_name[0] != '.') names.push_back(std::string(FUZZ_DECODE_SEEDS) + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> seeds;
+  for (const std::string& name : names) {
+    std::string bytes;
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+      for (int c; (c = std::fgetc(f)) != EOF;) bytes += static_cast<char>(c);
+      std::fclose(f);
+    }
+    seeds.push_back(bytes);
+  }
+  return seeds;
+}
+
+// Every label's symbology and text, one line each; room kept so that reading allocates nothing.
+bool KeepLabel(void* context, const tagDecodedLabel* label) {
+  std::string& text = *static_cast<std::string*>(context);
+  if (text.size() + label->length + 16 < text.capacity()) {
+    text += std::to_string(DEC2D_GetSymbology(label->identifier)) + ":";
+    text.append(label->data, label->length);
+    text += '\n';
+  }
+  return false;
+}
+
+std::string Read(DEC2D_HANDLE handle, const fuzz::DecodeInput& input, std::size_t* allocations = nullptr) {
+  std::string labels;
+  labels.reserve(1 << 16);
+  std::vector<std::uint16_t> frame = input.frame;  // the decoder may filter it in place
+  DEC2DZarn::tagDecodeOption option = input.option;
+  testkit::AllocationCounter counter;
+  DEC2D_ImplementFormatter(handle, &labels, 0, 0, KeepLabel);
+  DEC2D_OnTriggerDown(handle);
+  DEC2D_Main(handle, fuzz::kFrameWidth, fuzz::kFrameHeight - 1, fuzz::kFrameWidth, frame.data(),
+             input.useOption ? &option : nullptr);
+  if (allocations != nullptr) *allocations = counter.Count();
+  return labels;
+}
+
+TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
+  const std::vector<std::string> seeds = DecodeSeeds();
+  ASSERT_GE(seeds.size(), 5u);
+  // The seeds, and each again under other settings and the decode option.
+  std::vector<fuzz::DecodeInput> inputs;
+  for (const std::string& seed : seeds) {
+    for (unsigned variant = 0; variant < 2; ++variant) {
+      std::string bytes = seed;
+      bytes.resize(std::max(bytes.size(), fuzz::kHeaderSize));
+      if (variant == 1) {
+        bytes[12] = static_cast<char>(bytes[12] ^ 0xF5);  // redundancy, polarity, mode, filter, mount
+        bytes[13] = static_cast<char>((bytes[13] ^ 0x09) & ~0x40);  // the option, not linear only
+      }
+      inputs.emplace_back();
+      fuzz::BuildDecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), inputs.back());
+    }
+  }
+
+  // A handle is one block: building one allocates only the handle itself.
+  const DEC2DZarn::DEC2DProperty* record = fuzz::DecodeRecord();
+  {
+    testkit::AllocationCounter counter;
+    DEC2D_HANDLE handle = DEC2D_CreateDecoderHandle();
+    EXPECT_EQ(1u, counter.Count());
+    DEC2D_DeleteDecoderHandle(handle);
+  }
+
+  // Each frame after others (forwards, then backwards) reads as in a new handle; decoding
+  // allocates nothing and writes into the handle.
+  fuzz::FreshDecoder fresh(record);
+  unsigned read = 0;
+  for (unsigned pass = 0; pass < 2; ++pass) {
+    for (std::size_t n = 0; n < inputs.size(); ++n) {
+      const fuzz::DecodeInput& input = inputs[pass == 0 ? n : inputs.size() - 1 - n];
+      fuzz::ApplyDecodeSettings(input.settings);
+      DEC2D_HANDLE brandNew = DEC2D_CreateDecoderHandle();
+      const std::string expected = Read(brandNew, input);
+      DEC2D_DeleteDecoderHandle(brandNew);
+      std::size_t allocations = 0;
+      EXPECT_EQ(expected, Read(fresh.Handle(), input, &allocations)) << "input " << n << " pass " << pass;
+      EXPECT_EQ(0u, allocations) << "input " << n;
+      if (fresh.Guard().Guarded()) {
+        EXPECT_GT(fresh.Guard().DirtyPages(), 0u);
+      }
+      read += expected.empty() ? 0 : 1;
+    }
+  }
+  EXPECT_GE(read, seeds.size());  // the frames hold symbols the decoder reads
+
+  // After all that, under settings far from the factory's, the handle is byte for byte the one a
+  // new build gives at the same place: building reads no setting's value and nothing else is kept.
+  fuzz::ApplyDecodeSettings(inputs[1].settings);
+  unsigned char* storage = static_cast<unsigned char*>(fresh.Handle());
+  ASSERT_EQ(fresh.Storage(), storage);
+  const std::vector<unsigned char> restored(storage, storage + fresh.Size());
+  std::memset(storage, 0, fresh.Size());
+  new (storage) DEC2DZarn::DecoderHandle(record);
+  std::size_t differ = 0;
+  while (differ < restored.size() && restored[differ] == storage[differ]) ++differ;
+  EXPECT_EQ(restored.size(), differ) << "first byte unlike a new handle at " << differ;
+  EXPECT_EQ(Read(fresh.Handle(), inputs[0]), Read(fresh.Handle(), inputs[0]));
 }
 
 }  // namespace
