@@ -17,19 +17,44 @@ const DEC2DZarn::DEC2DProperty* DecodeRecord() {
   return &record;
 }
 
-void ApplyDecodeSettings(const std::string& members) {
-  static const std::string everySymbology = [] {
-    DecodeRecord();  // the command language built
-    Output out;
-    zarn_configuration::Evaluate("\x1bget /read\r", out);
-    std::string read = out.text.substr(0, out.text.find('\r'));
-    for (std::size_t at; (at = read.find("false")) != std::string::npos;) read.replace(at, 5, "true");
-    return read;
-  }();
-  zarn_configuration::SetDefault();
+namespace {
+
+std::string EveryReadSwitchOn() {
+  DecodeRecord();  // the command language built
   Output out;
-  zarn_configuration::Evaluate(("\x1bset \"read\":" + everySymbology + "," + members + "\r").c_str(), out);
-  FUZZ_CHECK(out.text.find('\x15') == std::string::npos, "setting refused: " + members);
+  zarn_configuration::Evaluate("\x1bget /read\r", out);
+  std::string read = out.text.substr(0, out.text.find('\r'));
+  for (std::size_t at; (at = read.find("false")) != std::string::npos;) read.replace(at, 5, "true");
+  return read;
+}
+
+// Every reply an ACK: a refused setting is a fault of the harness.
+void Send(const std::string& commands) {
+  Output out;
+  zarn_configuration::Evaluate(commands.c_str(), out);
+  FUZZ_CHECK(out.text.find('\x15') == std::string::npos, "setting refused: " + commands);
+}
+
+}  // namespace
+
+void ApplyDecodeSettingsInFull(const std::string& commands) {
+  static const std::string everySymbology = EveryReadSwitchOn();
+  zarn_configuration::SetDefault();
+  Send("\x1bset \"read\":" + everySymbology + "\r" + commands);
+}
+
+void ApplyDecodeSettings(const std::string& commands) {
+  // The images as the full way leaves them before an input's commands, kept by a guard: bringing
+  // them back costs the pages a command wrote, not a walk over the whole tree and a long command.
+  zarn_configuration::CommandSystem& system = zarn_configuration::GetCommandSystem();
+  static PageGuard* const images = [&system] {
+    ApplyDecodeSettingsInFull("");
+    return new PageGuard(system.Image(0), std::size_t{system.RecordSize()} * zarn_configuration::ConfigurationManager::kImages);
+  }();
+  images->Restore();
+  system.ClearPending();
+  system.Backups().Clear();
+  Send(commands);
 }
 
 FreshDecoder::FreshDecoder(const DEC2DZarn::DEC2DProperty* record) {

@@ -14,9 +14,13 @@ namespace fuzz {
 // The settings record of the process's settings library, registered with the decoder.
 const DEC2DZarn::DEC2DProperty* DecodeRecord();
 
-// Factory settings with every read switch of the tree on, then the members of one "set" command
-// (an input's own settings); a refused setting is a finding of the harness.
-void ApplyDecodeSettings(const std::string& members);
+// Factory settings with every read switch of the tree on, then "set" commands (an input's own
+// settings); a refused setting is a fault of the harness. The full way walks the tree back to
+// factory and sends every switch again; ApplyDecodeSettings brings the settings images back to
+// where the full way leaves them before the commands and sends only the commands: the same images
+// (support_test shows it) at a fraction of the cost.
+void ApplyDecodeSettingsInFull(const std::string& commands);
+void ApplyDecodeSettings(const std::string& commands);
 
 // A decoder handle, new for every input as DEC2D_CreateDecoderHandle builds it, without the cost of
 // building one (some 15 MB, mostly scratch, and the decoders' tables): built once into storage of

@@ -103,13 +103,14 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
 
   static const char* const kPolarity[] = {"POSITIVE", "NEGATIVE", "BOTH", "POSITIVE"};
   static const char* const kModes[] = {"USE_MULTI_IMAGE", "SIMPLE", "USE_MULTI_IMAGE_USE_COMPOSITION", "USE_COMPOSITION"};
-  out.settings = "\"detail_of_decoder\":{\"redundancy\":" + std::to_string(h.settings & 3) + ",\"barcode_decode_mode\":\"" +
-                 kModes[(h.settings >> 4) & 3] + "\",\"code_search_mode\":\"" +
+  // A "set" line stores the value of its first member only: one line per member.
+  out.settings = "\x1bset \"detail_of_decoder\":{\"redundancy\":" + std::to_string(h.settings & 3) +
+                 ",\"barcode_decode_mode\":\"" + kModes[(h.settings >> 4) & 3] + "\",\"code_search_mode\":\"" +
                  ((h.settings & 0x80) != 0 ? "FIX_MOUNT" : "HANDY") +
                  "\",\"filters\":{\"moving_average\":{\"enable\":" + ((h.settings & 0x40) != 0 ? "true" : "false") +
-                 ",\"diameter_x\":2,\"diameter_y\":1}}},\"readable_medium\":{\"positive_and_negative_codes\":{"
-                 "\"all_1d_and_composite_codes\":\"" +
-                 kPolarity[(h.settings >> 2) & 3] + "\"}}";
+                 ",\"diameter_x\":2,\"diameter_y\":1}}}\r"
+                 "\x1bset \"readable_medium\":{\"positive_and_negative_codes\":{\"all_1d_and_composite_codes\":\"" +
+                 kPolarity[(h.settings >> 2) & 3] + "\"}}\r";
 
   out.useOption = (h.option & 1) != 0;
   DEC2DZarn::tagDecodeOption& o = out.option;

@@ -44,7 +44,7 @@ struct GridHeader {
 
 struct DecodeInput {
   std::vector<std::uint16_t> frame;    // 640 x 480, 10-bit samples
-  std::string settings;                // members of one "set" command frame
+  std::string settings;                // "set" commands, one per top-level member
   bool useOption = false;
   DEC2DZarn::tagDecodeOption option{};
 };

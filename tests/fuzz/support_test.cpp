@@ -233,4 +233,58 @@ TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
   EXPECT_EQ(Read(fresh.Handle(), inputs[0]), Read(fresh.Handle(), inputs[0]));
 }
 
+std::string Get(const char* path) {
+  fuzz::Output out;
+  zarn_configuration::Evaluate(("\x1bget " + std::string(path) + "\r").c_str(), out);
+  return out.text.substr(0, out.text.find('\r'));
+}
+
+TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
+  // Every settings byte of the header, each after another input's settings and a stray change
+  // (a switch off, a member no input sets): the images equal those of factory settings, every
+  // read switch on and the input's commands, and what the header chose is what the tree holds.
+  zarn_configuration::CommandSystem& system = zarn_configuration::GetCommandSystem();
+  fuzz::DecodeRecord();
+  const std::size_t size = std::size_t{system.RecordSize()} * ConfigurationManager::kImages;
+  auto images = [&] { return std::vector<unsigned char>(system.Image(0), system.Image(0) + size); };
+  auto commands = [](unsigned settings) {
+    std::string bytes(fuzz::kHeaderSize, '\0');
+    bytes[12] = static_cast<char>(settings);
+    fuzz::DecodeInput input;
+    fuzz::BuildDecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), input);
+    return input.settings;
+  };
+  const char* const polarity[] = {"\"POSITIVE\"", "\"NEGATIVE\"", "\"BOTH\"", "\"POSITIVE\""};
+  const char* const mode[] = {"\"USE_MULTI_IMAGE\"", "\"SIMPLE\"", "\"USE_MULTI_IMAGE_USE_COMPOSITION\"",
+                              "\"USE_COMPOSITION\""};
+  zarn_configuration::SetDefault();
+  const std::string factory = Get("/read");
+  for (unsigned settings = 0; settings < 256; ++settings) {
+    fuzz::ApplyDecodeSettings(commands(settings * 37 % 256));
+    const char stray[] = "\x1bset \"read\":{\"code128\":false}\r\x1bset -f \"string\":{\"common_prefix\":\"\\x41\"}\r";
+    fuzz::Output out;
+    zarn_configuration::Evaluate(stray, out);
+    ASSERT_EQ(std::string::npos, out.text.find('\x15')) << out.text;
+
+    fuzz::ApplyDecodeSettings(commands(settings));
+    const std::vector<unsigned char> cheap = images();
+    const int bank = system.GetBank();
+    EXPECT_EQ(std::to_string(settings & 3), Get("/detail_of_decoder/redundancy")) << settings;
+    EXPECT_EQ(mode[(settings >> 4) & 3], Get("/detail_of_decoder/barcode_decode_mode")) << settings;
+    EXPECT_EQ((settings & 0x80) != 0 ? "\"FIX_MOUNT\"" : "\"HANDY\"", Get("/detail_of_decoder/code_search_mode"));
+    EXPECT_EQ((settings & 0x40) != 0 ? "true" : "false", Get("/detail_of_decoder/filters/moving_average/enable"));
+    EXPECT_EQ(polarity[(settings >> 2) & 3], Get("/readable_medium/positive_and_negative_codes/all_1d_and_composite_codes"));
+    EXPECT_EQ(std::string::npos, Get("/read").find("false"));
+    EXPECT_NE(std::string::npos, factory.find("false"));  // the factory has switches off
+
+    fuzz::ApplyDecodeSettingsInFull(commands(settings));
+    const std::vector<unsigned char> full = images();
+    std::size_t differ = 0;
+    while (differ < size && cheap[differ] == full[differ]) ++differ;
+    EXPECT_EQ(size, differ) << "first byte unlike the full way at " << differ << ", settings " << settings;
+    EXPECT_EQ(system.GetBank(), bank);
+    EXPECT_TRUE(system.Backups().Empty());
+  }
+}
+
 }  // namespace
