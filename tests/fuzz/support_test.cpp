@@ -170,6 +170,17 @@ std::string Read(DEC2D_HANDLE handle, const fuzz::DecodeInput& input, std::size_
   return labels;
 }
 
+// Leaves the stack below the caller filled: what a build copies from uninitialised stack shows it.
+__attribute__((noinline)) void FillStack(unsigned char fill) {
+  volatile unsigned char stack[1 << 16];
+  for (std::size_t i = 0; i < sizeof stack; ++i) stack[i] = fill;
+}
+
+__attribute__((noinline)) void BuildAt(unsigned char* storage, const DEC2DZarn::DEC2DProperty* record) {
+  std::memset(storage, 0, sizeof(DEC2DZarn::DecoderHandle));
+  new (storage) DEC2DZarn::DecoderHandle(record);
+}
+
 TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
   const std::vector<std::string> seeds = DecodeSeeds();
   ASSERT_GE(seeds.size(), 5u);
@@ -220,16 +231,28 @@ TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
   EXPECT_GE(read, seeds.size());  // the frames hold symbols the decoder reads
 
   // After all that, under settings far from the factory's, the handle is byte for byte the one a
-  // new build gives at the same place: building reads no setting's value and nothing else is kept.
+  // new build gives at the same place (building reads no setting's value and nothing else is
+  // kept), apart from the few bytes no build sets: padding copied in from temporaries, which
+  // differs between two builds over differently filled stacks.
   fuzz::ApplyDecodeSettings(inputs[1].settings);
   unsigned char* storage = static_cast<unsigned char*>(fresh.Handle());
   ASSERT_EQ(fresh.Storage(), storage);
   const std::vector<unsigned char> restored(storage, storage + fresh.Size());
-  std::memset(storage, 0, fresh.Size());
-  new (storage) DEC2DZarn::DecoderHandle(record);
-  std::size_t differ = 0;
-  while (differ < restored.size() && restored[differ] == storage[differ]) ++differ;
-  EXPECT_EQ(restored.size(), differ) << "first byte unlike a new handle at " << differ;
+  FillStack(0x00);
+  BuildAt(storage, record);
+  const std::vector<unsigned char> built(storage, storage + fresh.Size());
+  FillStack(0xFF);
+  BuildAt(storage, record);
+  std::size_t unlike = 0, unset = 0;
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    if (built[i] != storage[i]) {
+      ++unset;
+    } else if (restored[i] != built[i] && unlike++ == 0) {
+      ADD_FAILURE() << "first byte unlike a new handle at " << i;
+    }
+  }
+  EXPECT_EQ(0u, unlike);
+  EXPECT_LT(unset, 256u);
   EXPECT_EQ(Read(fresh.Handle(), inputs[0]), Read(fresh.Handle(), inputs[0]));
 }
 
