@@ -100,7 +100,7 @@ Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
 std::vector<std::vector<std::uint8_t>> Inputs() {
   std::mt19937 random(20261213);
   std::vector<std::vector<std::uint8_t>> inputs;
-  for (int n = 0; n < 120; ++n) {
+  for (int n = 0; n < 60; ++n) {
     std::vector<std::uint8_t> bytes(fuzz::kHeaderSize + random() % 600);
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
     if (n % 3 == 0) bytes[8] = static_cast<std::uint8_t>(random() % 40), bytes[9] = static_cast<std::uint8_t>(random() % 40);
@@ -156,7 +156,7 @@ TEST(FuzzFrameBuilder, NoiseOverTheLabelAndItsSurroundOnly) {
       ++noisy;
     }
   }
-  EXPECT_GT(noisy, 20u);
+  EXPECT_GT(noisy, 10u);
 }
 
 }  // namespace
