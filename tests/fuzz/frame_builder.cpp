@@ -5,8 +5,6 @@
 
 namespace fuzz {
 
-namespace {
-
 GridHeader ReadHeader(const std::uint8_t* data, std::size_t size) {
   std::uint8_t b[kHeaderSize] = {};
   std::copy(data, data + std::min(size, kHeaderSize), b);
@@ -29,6 +27,8 @@ GridHeader ReadHeader(const std::uint8_t* data, std::size_t size) {
   h.margins = b[16];
   return h;
 }
+
+namespace {
 
 // Three-by-three box blur over the rows and columns x0..x1, y0..y1 (the rest of the frame is flat).
 // The row sums of the rows above, at and below the one written are kept in a ring of three.

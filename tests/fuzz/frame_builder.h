@@ -49,6 +49,9 @@ struct DecodeInput {
   DEC2DZarn::tagDecodeOption option{};
 };
 
+// The header of fuzz bytes (missing bytes read as zero).
+GridHeader ReadHeader(const std::uint8_t* data, std::size_t size);
+
 // Builds the frame, the settings and the option from fuzz bytes (any bytes give a frame).
 void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& out);
 

@@ -28,30 +28,12 @@ struct Plain {
   }
 };
 
-// The header as the builder reads it.
-fuzz::GridHeader Header(const std::vector<std::uint8_t>& b) {
-  fuzz::GridHeader h;
-  h.module = (4 + b[0] % 29) / 4.0;
-  h.angle = (b[1] | b[2] << 8) % 360;
-  h.dx = static_cast<std::int8_t>(b[3]) * 2;
-  h.dy = static_cast<std::int8_t>(b[4]) * 2;
-  h.ink = b[5] * 2;
-  h.paper = 300 + b[6] * 2;
-  h.blur = b[7] & 3;
-  h.noise = (b[7] >> 2) & 31;
-  h.cols = std::max(1, static_cast<int>(b[8]));
-  h.rows = std::max(1, static_cast<int>(b[9]));
-  h.rowHeight = 1 + b[10] % 64;
-  h.quiet = b[11] % 16;
-  return h;
-}
-
 // The straightforward form without noise: every pixel of the reach box taken back into module space
 // (the module coordinates stepped along the row as the builder steps them), the bit looked up and the
 // row divided at each pixel; the blur over whole-frame row sums.
 Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
   Plain p;
-  p.h = Header(bytes);
+  p.h = fuzz::ReadHeader(bytes.data(), bytes.size());
   const fuzz::GridHeader& h = p.h;
   const std::uint8_t* grid = bytes.data() + fuzz::kHeaderSize;
   const std::size_t gridBits = (bytes.size() - fuzz::kHeaderSize) * 8;
