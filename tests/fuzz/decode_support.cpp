@@ -57,14 +57,34 @@ void ApplyDecodeSettings(const std::string& commands) {
   Send(commands);
 }
 
+namespace {
+
+// The sanitizer's manual poisoning, where the program has AddressSanitizer (this file is built
+// without it, so the interface's macros would be empty).
+extern "C" void __asan_poison_memory_region(void const volatile* address, std::size_t size) __attribute__((weak));
+extern "C" void __asan_unpoison_memory_region(void const volatile* address, std::size_t size) __attribute__((weak));
+
+}  // namespace
+
 FreshDecoder::FreshDecoder(const DEC2DZarn::DEC2DProperty* record) {
   // Mapped apart from the heap, in whole pages, so that the guard protects nothing of the
-  // allocator's. New pages are zero, as the large heap block of a new handle is.
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  mapped_ = (sizeof(DEC2DZarn::DecoderHandle) + page - 1) / page * page;
+  // allocator's. New pages are zero, as the large heap block of a new handle is. On the heap a
+  // handle had red zones round it: here an inaccessible page before it and after the page its end
+  // falls in, and under AddressSanitizer both pages and the rest of that last page poisoned, so a
+  // decoder's access off either end of the handle is still a finding.
+  page_ = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t body = (sizeof(DEC2DZarn::DecoderHandle) + page_ - 1) / page_ * page_;
+  mapped_ = body + 2 * page_;
   void* at = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   FUZZ_CHECK(at != MAP_FAILED, "no memory for a decoder handle");
-  storage_ = static_cast<unsigned char*>(at);
+  unsigned char* base = static_cast<unsigned char*>(at);
+  FUZZ_CHECK(::mprotect(base, page_, PROT_NONE) == 0 && ::mprotect(base + page_ + body, page_, PROT_NONE) == 0,
+             "no guard pages round the decoder handle");
+  storage_ = base + page_;
+  if (__asan_poison_memory_region != nullptr) {
+    __asan_poison_memory_region(base, page_);
+    __asan_poison_memory_region(storage_ + Size(), body - Size() + page_);
+  }
   DEC2DZarn::DecoderHandle* handle = new (storage_) DEC2DZarn::DecoderHandle(record);
   handle_ = static_cast<DEC2DZarn::TwoDimensionDecoder*>(handle);
   guard_.reset(new PageGuard(storage_, Size()));
@@ -73,7 +93,9 @@ FreshDecoder::FreshDecoder(const DEC2DZarn::DEC2DProperty* record) {
 FreshDecoder::~FreshDecoder() {
   guard_.reset();
   DEC2DZarn::DecoderHandle::From(handle_)->~DecoderHandle();
-  ::munmap(storage_, mapped_);
+  unsigned char* base = storage_ - page_;
+  if (__asan_unpoison_memory_region != nullptr) __asan_unpoison_memory_region(base, mapped_);
+  ::munmap(base, mapped_);
 }
 
 std::size_t FreshDecoder::Size() const { return sizeof(DEC2DZarn::DecoderHandle); }

@@ -43,7 +43,7 @@ class FreshDecoder {
 
  private:
   unsigned char* storage_ = nullptr;
-  std::size_t mapped_ = 0;
+  std::size_t page_ = 0, mapped_ = 0;
   DEC2D_HANDLE handle_ = nullptr;
   std::unique_ptr<PageGuard> guard_;
 };

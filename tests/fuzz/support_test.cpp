@@ -256,6 +256,22 @@ TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
   EXPECT_EQ(Read(fresh.Handle(), inputs[0]), Read(fresh.Handle(), inputs[0]));
 }
 
+// On the heap a handle had red zones round it; the restored one keeps a decoder's access off
+// either end a finding: the page before it is inaccessible, and under AddressSanitizer the bytes
+// after it too.
+TEST(FuzzDecoderResetDeathTest, AccessOffTheHandleEndsIsAFinding) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  static fuzz::FreshDecoder fresh(fuzz::DecodeRecord());
+  volatile unsigned char* storage = fresh.Storage();
+  EXPECT_DEATH(storage[-1] = 1, "");
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_DEATH(storage[fresh.Size()] = 1, "");
+  EXPECT_DEATH(storage[fresh.Size() + 7] = 1, "");
+#endif
+  storage[0] = storage[0];  // the handle's own bytes are writable
+  fresh.Handle();
+}
+
 std::string Get(const char* path) {
   fuzz::Output out;
   zarn_configuration::Evaluate(("\x1bget " + std::string(path) + "\r").c_str(), out);
