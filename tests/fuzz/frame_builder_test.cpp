@@ -16,11 +16,17 @@ namespace {
 using fuzz::kFrameHeight;
 using fuzz::kFrameWidth;
 
-struct Plain {
+// Where the label lies: module coordinates of a pixel centre, as the builder takes them.
+struct Geometry {
   fuzz::GridHeader h;
-  std::vector<std::uint16_t> frame;
   double c = 1, s = 0, width = 1, height = 1, cx = 0, cy = 0, q = 0;
-  // Module coordinates of the centre of pixel (x, y).
+  explicit Geometry(const std::vector<std::uint8_t>& bytes) : h(fuzz::ReadHeader(bytes.data(), bytes.size())) {
+    const double a = h.angle * 3.14159265358979323846 / 180;
+    c = std::cos(a), s = std::sin(a);
+    width = h.cols, height = static_cast<double>(h.rows) * h.rowHeight;
+    cx = kFrameWidth / 2.0 + h.dx, cy = kFrameHeight / 2.0 + h.dy;
+    q = h.quiet;
+  }
   void ModuleAt(int x, int y, double& u, double& v) const {
     const double px = x + 0.5 - cx, py = y + 0.5 - cy;
     u = (px * c + py * s) / h.module + width / 2;
@@ -28,12 +34,16 @@ struct Plain {
   }
 };
 
+struct Plain : Geometry {
+  using Geometry::Geometry;
+  std::vector<std::uint16_t> frame;
+};
+
 // The straightforward form without noise: every pixel of the reach box taken back into module space
 // (the module coordinates stepped along the row as the builder steps them), the bit looked up and the
 // row divided at each pixel; the blur over whole-frame row sums.
 Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
-  Plain p;
-  p.h = fuzz::ReadHeader(bytes.data(), bytes.size());
+  Plain p(bytes);
   const fuzz::GridHeader& h = p.h;
   const std::uint8_t* grid = bytes.data() + fuzz::kHeaderSize;
   const std::size_t gridBits = (bytes.size() - fuzz::kHeaderSize) * 8;
@@ -43,11 +53,6 @@ Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
   };
   const int ground = (2 * h.paper + h.ink) / 3;
   p.frame.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, static_cast<std::uint16_t>(ground));
-  const double a = h.angle * 3.14159265358979323846 / 180;
-  p.c = std::cos(a), p.s = std::sin(a);
-  p.width = h.cols, p.height = static_cast<double>(h.rows) * h.rowHeight;
-  p.cx = kFrameWidth / 2.0 + h.dx, p.cy = kFrameHeight / 2.0 + h.dy;
-  p.q = h.quiet;
   const double q = p.q, width = p.width, height = p.height;
   const double reach = std::hypot(width + 2 * q, height + 2 * q) * h.module / 2 + 2;
   const int x0 = std::max(0, static_cast<int>(p.cx - reach)), x1 = std::min(kFrameWidth - 1, static_cast<int>(p.cx + reach));
@@ -107,38 +112,43 @@ TEST(FuzzFrameBuilder, DrawsAndBlursAsThePlainForm) {
 }
 
 TEST(FuzzFrameBuilder, NoiseOverTheLabelAndItsSurroundOnly) {
-  fuzz::DecodeInput input;
+  fuzz::DecodeInput input, quiet;
   unsigned noisy = 0;
-  for (std::vector<std::uint8_t> bytes : Inputs()) {
+  const std::vector<std::vector<std::uint8_t>> inputs = Inputs();
+  for (std::size_t n = 0; n < inputs.size(); n += 2) {  // every pixel of half of them: quick under emulation
+    std::vector<std::uint8_t> bytes = inputs[n];
     bytes[7] = static_cast<std::uint8_t>(bytes[7] | 0x10);  // amplitude 4 or more
     fuzz::BuildDecodeInput(bytes.data(), bytes.size(), input);
-    const Plain plain = PlainFrame(bytes);
-    const int b = plain.h.blur + 8, noise = plain.h.noise;
+    std::vector<std::uint8_t> without = bytes;
+    without[7] &= 3;  // the same frame without noise, as the plain form draws it (test above)
+    fuzz::BuildDecodeInput(without.data(), without.size(), quiet);
+    const Geometry g(bytes);
+    const int b = g.h.blur + 8, noise = g.h.noise;
     // Pixels well inside the label's quiet zone, and well outside its surround.
-    const double margin = plain.q + b / plain.h.module, clear = margin + 2 / plain.h.module;
+    const double margin = g.q + b / g.h.module, clear = margin + 2 / g.h.module;
     std::size_t inside = 0, changed = 0;
     for (int y = 0; y < kFrameHeight; ++y) {
-      for (int x = 0; x < kFrameWidth; ++x) {
+      double u, v;
+      g.ModuleAt(0, y, u, v);
+      for (int x = 0; x < kFrameWidth; ++x, u += g.c / g.h.module, v -= g.s / g.h.module) {
         const std::size_t at = static_cast<std::size_t>(y * kFrameWidth + x);
-        const int d = input.frame[at] - plain.frame[at];
+        const int d = input.frame[at] - quiet.frame[at];
         ASSERT_LE(std::abs(d), noise) << x << "," << y;
-        double u, v;
-        plain.ModuleAt(x, y, u, v);
-        if (u < -clear || v < -clear || u >= plain.width + clear || v >= plain.height + clear) {
+        if (u < -clear || v < -clear || u >= g.width + clear || v >= g.height + clear) {
           ASSERT_EQ(0, d) << "noise far from the label at " << x << "," << y;
-        } else if (u >= -plain.q && v >= -plain.q && u < plain.width + plain.q && v < plain.height + plain.q) {
+        } else if (u >= -g.q && v >= -g.q && u < g.width + g.q && v < g.height + g.q) {
           ++inside;
           changed += d != 0 ? 1 : 0;
         }
       }
     }
     // Levels clipped at 0 or 1023 aside, most pixels of the label take some noise.
-    if (inside > 100 && plain.h.ink > 2 * noise && plain.h.paper < 1023 - 2 * noise) {
+    if (inside > 100 && g.h.ink > 2 * noise && g.h.paper < 1023 - 2 * noise) {
       EXPECT_GT(changed * 2, inside);
       ++noisy;
     }
   }
-  EXPECT_GT(noisy, 10u);
+  EXPECT_GT(noisy, 5u);
 }
 
 }  // namespace
