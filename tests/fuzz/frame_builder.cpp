@@ -5,8 +5,6 @@
 
 namespace fuzz {
 
-namespace {
-
 GridHeader ReadHeader(const std::uint8_t* data, std::size_t size) {
   std::uint8_t b[kHeaderSize] = {};
   std::copy(data, data + std::min(size, kHeaderSize), b);
@@ -30,22 +28,30 @@ GridHeader ReadHeader(const std::uint8_t* data, std::size_t size) {
   return h;
 }
 
+namespace {
+
 // Three-by-three box blur over the rows and columns x0..x1, y0..y1 (the rest of the frame is flat).
+// The row sums of the rows above, at and below the one written are kept in a ring of three.
 void Blur(std::vector<std::uint16_t>& f, int x0, int x1, int y0, int y1) {
   x0 = std::max(1, x0 - 1), x1 = std::min(kFrameWidth - 2, x1 + 1);
   y0 = std::max(1, y0 - 1), y1 = std::min(kFrameHeight - 2, y1 + 1);
   if (x0 > x1 || y0 > y1) return;
   const int w = x1 - x0 + 1;
-  static std::vector<unsigned> rows;  // every element read is written first: kept only to spare the allocation
-  rows.resize(static_cast<std::size_t>(w) * (y1 - y0 + 3));
-  for (int y = y0 - 1; y <= y1 + 1; ++y) {
-    const std::uint16_t* p = &f[static_cast<std::size_t>(y * kFrameWidth)];
-    for (int x = x0; x <= x1; ++x) rows[static_cast<std::size_t>((y - y0 + 1) * w + x - x0)] = p[x - 1] + p[x] + p[x + 1];
-  }
+  std::uint32_t sums[3][kFrameWidth];
+  auto rowSums = [&](int y, std::uint32_t* to) {
+    const std::uint16_t* p = f.data() + static_cast<std::size_t>(y) * kFrameWidth + x0;
+    for (int x = 0; x < w; ++x) to[x] = std::uint32_t{p[x - 1]} + p[x] + p[x + 1];
+  };
+  rowSums(y0 - 1, sums[0]);
+  rowSums(y0, sums[1]);
   for (int y = y0; y <= y1; ++y) {
-    std::uint16_t* p = &f[static_cast<std::size_t>(y * kFrameWidth)];
-    const unsigned* r = &rows[static_cast<std::size_t>((y - y0) * w)];
-    for (int x = 0; x < w; ++x) p[x0 + x] = static_cast<std::uint16_t>((r[x] + r[x + w] + r[x + 2 * w]) / 9);
+    // Row y + 1 is summed before row y is written; row y - 1 was summed before it was.
+    const std::uint32_t* above = sums[(y - y0) % 3];
+    const std::uint32_t* at = sums[(y - y0 + 1) % 3];
+    std::uint32_t* below = sums[(y - y0 + 2) % 3];
+    rowSums(y + 1, below);
+    std::uint16_t* p = f.data() + static_cast<std::size_t>(y) * kFrameWidth + x0;
+    for (int x = 0; x < w; ++x) p[x] = static_cast<std::uint16_t>((above[x] + at[x] + below[x]) / 9);
   }
 }
 
@@ -55,10 +61,15 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
   const GridHeader h = ReadHeader(data, size);
   const std::uint8_t* grid = size > kHeaderSize ? data + kHeaderSize : nullptr;
   const std::size_t gridBits = size > kHeaderSize ? (size - kHeaderSize) * 8 : 0;
-  auto ink = [&](int col, int row) {
-    const std::size_t bit = static_cast<std::size_t>(row) * static_cast<std::size_t>(h.cols) + static_cast<std::size_t>(col);
-    return bit < gridBits && ((grid[bit / 8] >> (bit % 8)) & 1) != 0;
-  };
+  // The grid a byte per module, and the grid row of every module row: the drawing loop looks both
+  // up rather than extracting a bit and dividing at every pixel.
+  static std::vector<std::uint8_t> modules;
+  static std::vector<std::uint16_t> gridRow;
+  const std::size_t count = static_cast<std::size_t>(h.cols) * static_cast<std::size_t>(h.rows);
+  modules.assign(count, 0);
+  for (std::size_t bit = 0; bit < std::min(count, gridBits); ++bit) modules[bit] = (grid[bit / 8] >> (bit % 8)) & 1;
+  gridRow.resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.rowHeight));
+  for (std::size_t v = 0; v < gridRow.size(); ++v) gridRow[v] = static_cast<std::uint16_t>(v / static_cast<std::size_t>(h.rowHeight));
 
   // Each pixel centre is taken back into module space: the label is the grid with its quiet zone,
   // on a ground a third of the way from paper to ink.
@@ -76,40 +87,49 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
   for (int y = y0; y <= y1; ++y) {
     const double px = x0 + 0.5 - cx, py = y + 0.5 - cy;
     double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+    std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth;
     for (int x = x0; x <= x1; ++x, u += du, v += dv) {
       if (u < -q || v < -q || u >= width + q || v >= height + q) continue;
       const bool printed = u >= 0 && v >= 0 && u < width && v < height &&
-                           ink(static_cast<int>(u), static_cast<int>(v) / h.rowHeight);
-      out.frame[static_cast<std::size_t>(y * kFrameWidth + x)] = static_cast<std::uint16_t>(printed ? h.ink : h.paper);
+                           modules[std::size_t{gridRow[static_cast<std::size_t>(v)]} * static_cast<std::size_t>(h.cols) +
+                                   static_cast<std::size_t>(u)] != 0;
+      row[x] = static_cast<std::uint16_t>(printed ? h.ink : h.paper);
     }
   }
   for (int i = 0; i < h.blur; ++i) Blur(out.frame, x0 - i, x1 + i, y0 - i, y1 + i);
   if (h.noise != 0) {
-    // Sensor noise over the label and its surround only: a flat ground costs the decoder's search
-    // little, a noisy one a full frame of edge candidates in every input.
+    // Sensor noise over the label, its quiet zone and a margin of b pixels only: a flat ground costs
+    // the decoder's search little, a noisy one a full frame of edge candidates in every input.
     std::uint32_t r = 0x9E3779B9u ^ h.seed;
     const int b = h.blur + 8;
+    const int nx0 = std::max(0, x0 - b), nx1 = std::min(kFrameWidth - 1, x1 + b);
+    const std::uint32_t span = 2u * static_cast<std::uint32_t>(h.noise) + 1;
+    const double m = q + b / h.module;
     for (int y = std::max(0, y0 - b); y <= std::min(kFrameHeight - 1, y1 + b); ++y) {
-      for (int x = std::max(0, x0 - b); x <= std::min(kFrameWidth - 1, x1 + b); ++x) {
-        std::uint16_t& p = out.frame[static_cast<std::size_t>(y * kFrameWidth + x)];
+      std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth;
+      const double px = nx0 + 0.5 - cx, py = y + 0.5 - cy;
+      double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+      for (int x = nx0; x <= nx1; ++x, u += du, v += dv) {
+        if (u < -m || v < -m || u >= width + m || v >= height + m) continue;
         r ^= r << 13;
         r ^= r >> 17;
         r ^= r << 5;
-        const int v = p + static_cast<int>(((r >> 16) * (2u * h.noise + 1)) >> 16) - h.noise;
-        p = static_cast<std::uint16_t>(std::min(1023, std::max(0, v)));
+        const int level = row[x] + static_cast<int>(((r >> 16) * span) >> 16) - h.noise;
+        row[x] = static_cast<std::uint16_t>(std::min(1023, std::max(0, level)));
       }
     }
   }
 
   static const char* const kPolarity[] = {"POSITIVE", "NEGATIVE", "BOTH", "POSITIVE"};
   static const char* const kModes[] = {"USE_MULTI_IMAGE", "SIMPLE", "USE_MULTI_IMAGE_USE_COMPOSITION", "USE_COMPOSITION"};
-  out.settings = "\"detail_of_decoder\":{\"redundancy\":" + std::to_string(h.settings & 3) + ",\"barcode_decode_mode\":\"" +
-                 kModes[(h.settings >> 4) & 3] + "\",\"code_search_mode\":\"" +
+  // A "set" line stores the value of its first member only: one line per member.
+  out.settings = "\x1bset \"detail_of_decoder\":{\"redundancy\":" + std::to_string(h.settings & 3) +
+                 ",\"barcode_decode_mode\":\"" + kModes[(h.settings >> 4) & 3] + "\",\"code_search_mode\":\"" +
                  ((h.settings & 0x80) != 0 ? "FIX_MOUNT" : "HANDY") +
                  "\",\"filters\":{\"moving_average\":{\"enable\":" + ((h.settings & 0x40) != 0 ? "true" : "false") +
-                 ",\"diameter_x\":2,\"diameter_y\":1}}},\"readable_medium\":{\"positive_and_negative_codes\":{"
-                 "\"all_1d_and_composite_codes\":\"" +
-                 kPolarity[(h.settings >> 2) & 3] + "\"}}";
+                 ",\"diameter_x\":2,\"diameter_y\":1}}}\r"
+                 "\x1bset \"readable_medium\":{\"positive_and_negative_codes\":{\"all_1d_and_composite_codes\":\"" +
+                 kPolarity[(h.settings >> 2) & 3] + "\"}}\r";
 
   out.useOption = (h.option & 1) != 0;
   DEC2DZarn::tagDecodeOption& o = out.option;

@@ -44,10 +44,13 @@ struct GridHeader {
 
 struct DecodeInput {
   std::vector<std::uint16_t> frame;    // 640 x 480, 10-bit samples
-  std::string settings;                // members of one "set" command frame
+  std::string settings;                // "set" commands, one per top-level member
   bool useOption = false;
   DEC2DZarn::tagDecodeOption option{};
 };
+
+// The header of fuzz bytes (missing bytes read as zero).
+GridHeader ReadHeader(const std::uint8_t* data, std::size_t size);
 
 // Builds the frame, the settings and the option from fuzz bytes (any bytes give a frame).
 void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& out);

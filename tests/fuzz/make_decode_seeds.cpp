@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
       {"itf", BARCODE_C25INTER, "12345678", 2.25, 180, 30, 0x11, 0x09},
       {"code93", BARCODE_CODE93, "CODE93", 2.0, 30, 28, 0x08, 0},
       {"ean13", BARCODE_EANX, "590123412345", 2.0, 0, 40, 0x20, 0},
-      {"pdf417", BARCODE_PDF417, "PDF417 seed", 1.5, 5, 3, 0x00, 0},
-      {"qr", BARCODE_QRCODE, "QR seed", 4.0, 20, 1, 0x00, 0x41},
+      {"pdf417", BARCODE_PDF417, "PDF417 seed", 2.0, 5, 3, 0x00, 0},
+      {"qr", BARCODE_QRCODE, "QR seed", 4.0, 20, 1, 0x00, 0x01},
       {"datamatrix", BARCODE_DATAMATRIX, "DM seed", 4.0, 0, 1, 0x80, 0x13},
   };
   int failures = 0;

@@ -1,13 +1,23 @@
 // The targets' reset must leave nothing of one input for the next: after any input, Fresh gives a
-// library that is byte for byte the one just built, and answers as it does.
+// library that is byte for byte the one just built, and answers as it does; the decoder target's
+// handle is byte for byte a handle just built, and reads as one.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "decode_support.h"
+#include "frame_builder.h"
 #include "fuzz_support.h"
+#include "handle/decoder_handle.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -109,6 +119,210 @@ TEST(FuzzSettingsReset, GuardCopiesBackOnlyWhatWasWritten) {
     guard.Restore();
     EXPECT_EQ(0, std::memcmp(built.data(), block.get(), size)) << "round " << round;
     EXPECT_EQ(0u, guard.DirtyPages());
+  }
+}
+
+// The decoder target's handle
+
+std::vector<std::string> DecodeSeeds() {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(FUZZ_DECODE_SEEDS)) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (entry->d_name[0] != '.') names.push_back(std::string(FUZZ_DECODE_SEEDS) + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> seeds;
+  for (const std::string& name : names) {
+    std::string bytes;
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+      for (int c; (c = std::fgetc(f)) != EOF;) bytes += static_cast<char>(c);
+      std::fclose(f);
+    }
+    seeds.push_back(bytes);
+  }
+  return seeds;
+}
+
+// Every label's symbology and text, one line each; room kept so that reading allocates nothing.
+bool KeepLabel(void* context, const tagDecodedLabel* label) {
+  std::string& text = *static_cast<std::string*>(context);
+  if (text.size() + label->length + 16 < text.capacity()) {
+    text += std::to_string(DEC2D_GetSymbology(label->identifier)) + ":";
+    text.append(label->data, label->length);
+    text += '\n';
+  }
+  return false;
+}
+
+std::string Read(DEC2D_HANDLE handle, const fuzz::DecodeInput& input, std::size_t* allocations = nullptr) {
+  std::string labels;
+  labels.reserve(1 << 16);
+  std::vector<std::uint16_t> frame = input.frame;  // the decoder may filter it in place
+  DEC2DZarn::tagDecodeOption option = input.option;
+  testkit::AllocationCounter counter;
+  DEC2D_ImplementFormatter(handle, &labels, 0, 0, KeepLabel);
+  DEC2D_OnTriggerDown(handle);
+  DEC2D_Main(handle, fuzz::kFrameWidth, fuzz::kFrameHeight - 1, fuzz::kFrameWidth, frame.data(),
+             input.useOption ? &option : nullptr);
+  if (allocations != nullptr) *allocations = counter.Count();
+  return labels;
+}
+
+// Leaves the stack below the caller filled: what a build copies from uninitialised stack shows it.
+__attribute__((noinline)) void FillStack(unsigned char fill) {
+  volatile unsigned char stack[1 << 16];
+  for (std::size_t i = 0; i < sizeof stack; ++i) stack[i] = fill;
+}
+
+__attribute__((noinline)) void BuildAt(unsigned char* storage, const DEC2DZarn::DEC2DProperty* record) {
+  std::memset(storage, 0, sizeof(DEC2DZarn::DecoderHandle));
+  new (storage) DEC2DZarn::DecoderHandle(record);
+}
+
+TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
+  const std::vector<std::string> seeds = DecodeSeeds();
+  ASSERT_GE(seeds.size(), 5u);
+  // The seeds, and each again under other settings and the decode option.
+  std::vector<fuzz::DecodeInput> inputs;
+  for (const std::string& seed : seeds) {
+    for (unsigned variant = 0; variant < 2; ++variant) {
+      std::string bytes = seed;
+      bytes.resize(std::max(bytes.size(), fuzz::kHeaderSize));
+      if (variant == 1) {
+        bytes[12] = static_cast<char>(bytes[12] ^ 0xF5);  // redundancy, polarity, mode, filter, mount
+        bytes[13] = static_cast<char>((bytes[13] ^ 0x09) & ~0x40);  // the option, not linear only
+      }
+      inputs.emplace_back();
+      fuzz::BuildDecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), inputs.back());
+    }
+  }
+
+  // A handle is one block: building one allocates only the handle itself.
+  const DEC2DZarn::DEC2DProperty* record = fuzz::DecodeRecord();
+  {
+    testkit::AllocationCounter counter;
+    DEC2D_HANDLE handle = DEC2D_CreateDecoderHandle();
+    EXPECT_EQ(1u, counter.Count());
+    DEC2D_DeleteDecoderHandle(handle);
+  }
+
+  // Each frame after others (forwards, then backwards) reads as in a new handle; decoding
+  // allocates nothing and writes into the handle.
+  fuzz::FreshDecoder fresh(record);
+  unsigned read = 0;
+  for (unsigned pass = 0; pass < 2; ++pass) {
+    for (std::size_t n = 0; n < inputs.size(); ++n) {
+      const fuzz::DecodeInput& input = inputs[pass == 0 ? n : inputs.size() - 1 - n];
+      fuzz::ApplyDecodeSettings(input.settings);
+      DEC2D_HANDLE brandNew = DEC2D_CreateDecoderHandle();
+      const std::string expected = Read(brandNew, input);
+      DEC2D_DeleteDecoderHandle(brandNew);
+      std::size_t allocations = 0;
+      EXPECT_EQ(expected, Read(fresh.Handle(), input, &allocations)) << "input " << n << " pass " << pass;
+      EXPECT_EQ(0u, allocations) << "input " << n;
+      if (fresh.Guard().Guarded()) {
+        EXPECT_GT(fresh.Guard().DirtyPages(), 0u);
+      }
+      read += expected.empty() ? 0 : 1;
+    }
+  }
+  EXPECT_GE(read, seeds.size());  // the frames hold symbols the decoder reads
+
+  // After all that, under settings far from the factory's, the handle is byte for byte the one a
+  // new build gives at the same place (building reads no setting's value and nothing else is
+  // kept), apart from the few bytes no build sets: padding copied in from temporaries, which
+  // differs between two builds over differently filled stacks.
+  fuzz::ApplyDecodeSettings(inputs[1].settings);
+  unsigned char* storage = static_cast<unsigned char*>(fresh.Handle());
+  ASSERT_EQ(fresh.Storage(), storage);
+  const std::vector<unsigned char> restored(storage, storage + fresh.Size());
+  FillStack(0x00);
+  BuildAt(storage, record);
+  const std::vector<unsigned char> built(storage, storage + fresh.Size());
+  FillStack(0xFF);
+  BuildAt(storage, record);
+  std::size_t unlike = 0, unset = 0;
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    if (built[i] != storage[i]) {
+      ++unset;
+    } else if (restored[i] != built[i] && unlike++ == 0) {
+      ADD_FAILURE() << "first byte unlike a new handle at " << i;
+    }
+  }
+  EXPECT_EQ(0u, unlike);
+  EXPECT_LT(unset, 256u);
+  EXPECT_EQ(Read(fresh.Handle(), inputs[0]), Read(fresh.Handle(), inputs[0]));
+}
+
+// On the heap a handle had red zones round it; the restored one keeps a decoder's access off
+// either end a finding: the page before it is inaccessible, and under AddressSanitizer the bytes
+// after it too.
+TEST(FuzzDecoderResetDeathTest, AccessOffTheHandleEndsIsAFinding) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  static fuzz::FreshDecoder fresh(fuzz::DecodeRecord());
+  volatile unsigned char* storage = fresh.Storage();
+  EXPECT_DEATH(storage[-1] = 1, "");
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_DEATH(storage[fresh.Size()] = 1, "");
+  EXPECT_DEATH(storage[fresh.Size() + 7] = 1, "");
+#endif
+  storage[0] = storage[0];  // the handle's own bytes are writable
+  fresh.Handle();
+}
+
+std::string Get(const char* path) {
+  fuzz::Output out;
+  zarn_configuration::Evaluate(("\x1bget " + std::string(path) + "\r").c_str(), out);
+  return out.text.substr(0, out.text.find('\r'));
+}
+
+TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
+  // Every settings byte of the header, each after another input's settings and a stray change
+  // (a switch off, a member no input sets): the images equal those of factory settings, every
+  // read switch on and the input's commands, and what the header chose is what the tree holds.
+  zarn_configuration::CommandSystem& system = zarn_configuration::GetCommandSystem();
+  fuzz::DecodeRecord();
+  const std::size_t size = std::size_t{system.RecordSize()} * ConfigurationManager::kImages;
+  auto images = [&] { return std::vector<unsigned char>(system.Image(0), system.Image(0) + size); };
+  auto commands = [](unsigned settings) {
+    std::string bytes(fuzz::kHeaderSize, '\0');
+    bytes[12] = static_cast<char>(settings);
+    fuzz::DecodeInput input;
+    fuzz::BuildDecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), input);
+    return input.settings;
+  };
+  const char* const polarity[] = {"\"POSITIVE\"", "\"NEGATIVE\"", "\"BOTH\"", "\"POSITIVE\""};
+  const char* const mode[] = {"\"USE_MULTI_IMAGE\"", "\"SIMPLE\"", "\"USE_MULTI_IMAGE_USE_COMPOSITION\"",
+                              "\"USE_COMPOSITION\""};
+  zarn_configuration::SetDefault();
+  const std::string factory = Get("/read");
+  for (unsigned settings = 0; settings < 256; ++settings) {
+    fuzz::ApplyDecodeSettings(commands(settings * 37 % 256));
+    const char stray[] = "\x1bset \"read\":{\"code128\":false}\r\x1bset -f \"string\":{\"common_prefix\":\"\\x41\"}\r";
+    fuzz::Output out;
+    zarn_configuration::Evaluate(stray, out);
+    ASSERT_EQ(std::string::npos, out.text.find('\x15')) << out.text;
+
+    fuzz::ApplyDecodeSettings(commands(settings));
+    const std::vector<unsigned char> cheap = images();
+    const int bank = system.GetBank();
+    EXPECT_EQ(std::to_string(settings & 3), Get("/detail_of_decoder/redundancy")) << settings;
+    EXPECT_EQ(mode[(settings >> 4) & 3], Get("/detail_of_decoder/barcode_decode_mode")) << settings;
+    EXPECT_EQ((settings & 0x80) != 0 ? "\"FIX_MOUNT\"" : "\"HANDY\"", Get("/detail_of_decoder/code_search_mode"));
+    EXPECT_EQ((settings & 0x40) != 0 ? "true" : "false", Get("/detail_of_decoder/filters/moving_average/enable"));
+    EXPECT_EQ(polarity[(settings >> 2) & 3], Get("/readable_medium/positive_and_negative_codes/all_1d_and_composite_codes"));
+    EXPECT_EQ(std::string::npos, Get("/read").find("false"));
+    EXPECT_NE(std::string::npos, factory.find("false"));  // the factory has switches off
+
+    fuzz::ApplyDecodeSettingsInFull(commands(settings));
+    const std::vector<unsigned char> full = images();
+    std::size_t differ = 0;
+    while (differ < size && cheap[differ] == full[differ]) ++differ;
+    EXPECT_EQ(size, differ) << "first byte unlike the full way at " << differ << ", settings " << settings;
+    EXPECT_EQ(system.GetBank(), bank);
+    EXPECT_TRUE(system.Backups().Empty());
   }
 }
 
