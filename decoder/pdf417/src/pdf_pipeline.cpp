@@ -25,7 +25,11 @@ PDFImagePipeline::PDFImagePipeline(SharedMemoryDistributor& scratch, const PdfSe
     : settings_(settings),
       buffers_(CarveObjects<ScanBuffer>(scratch, SearchFinderSubroutine::kScanBuffers)),
       dataColumns_(CarveObjects<DataColumnData>(scratch, DataColumnArray::kCapacity)),
-      stacks_(CarveObjects<DataCharacterStack>(scratch, DataStackArray::kCapacity)) {
+      stacks_(CarveObjects<DataCharacterStack>(scratch, DataStackArray::kCapacity)),
+      scan_(CarveObjects<ScanSubroutine>(scratch, 1)),
+      position_(CarveObjects<CalcEdgePositionSubroutine>(scratch, 1)),
+      cellWork_(scratch.Take<PDFColumnScanSubroutine::Work>(1)),
+      pickWork_(scratch.Take<PDFColumnPickSubroutine::Work>(1)) {
   right_.rightSide = true;
   left_.Empty();
   right_.Empty();
@@ -96,6 +100,9 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   status = 0;
   trace_ = PdfPipelineTrace{};
   if (!Carved()) return 0;
+  // Other decoders wrote over the scratch area since the last attempt.
+  new (scan_) ScanSubroutine;
+  new (position_) CalcEdgePositionSubroutine;
   startStop_.Clear();
   microColumns_.Clear();
   tuning_.Initialize(true);
