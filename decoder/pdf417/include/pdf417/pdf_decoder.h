@@ -168,7 +168,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
 
  public:
   static constexpr unsigned kScratchBytes =
-      PDFImagePipeline::kScratchBytes + static_cast<unsigned>(sizeof(LineWork) + alignof(LineWork));
+      PDFImagePipeline::kScratchBytes + PdfCarvedBytes<LineWork>();
 };
 
 }  // namespace DEC2DZarn
