@@ -50,6 +50,8 @@ CompositeSettings CompositeSettingsFromRecord(const DEC2DProperty* record) {
 }
 }  // namespace
 
+static_assert(PDFDecoder::kScratchBytes <= TwoDimensionDecoder::kScratchSize, "PDF417 work data beyond the scratch area");
+
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
       linearProperty(record != nullptr ? LinearPropertyFromRecord(*record) : LinearProperty{}),

@@ -52,17 +52,18 @@ std::uint16_t CalcSegmentScoreSubroutine::Start(const Array<std::uint16_t, 15>& 
 }
 
 PDFColumnPickSubroutine::PDFColumnPickSubroutine(const CalcSegmentScoreSubroutine& score,
-                                                 const RateForTuningCalculator* levels)
-    : score_(&score), levels_(levels) {
-  grid_.columns = StackInterface<Line>::Over(columnLines_, kColumns);
-  grid_.rows = StackInterface<Line>::Over(rowLines_, kMaxRows);
+                                                 const RateForTuningCalculator* levels, Work* work)
+    : score_(&score), levels_(levels), work_(work) {
   grid_.fractionBits = 8;
-  static_cast<VariableSizeVirtualTable<Point>&>(mesh_) =
-      VariableSizeVirtualTable<Point>::Over(meshStore_, kColumns, kMaxRows);
   mesh_.fractionBits = 8;
-  map_ = CommonLuminanceMap::Over(mapStore_, kColumns, kMaxRows);
-  gapMap_ = CommonGapAndThresholdMap::Over(gapStore_, 5, 92);
-  table_ = VariableSizeVirtualTable<bool>::Over(tableStore_, 16, kMaxRows);
+  if (work_ == nullptr) return;
+  grid_.columns = StackInterface<Line>::Over(work_->columnLines, kColumns);
+  grid_.rows = StackInterface<Line>::Over(work_->rowLines, kMaxRows);
+  static_cast<VariableSizeVirtualTable<Point>&>(mesh_) =
+      VariableSizeVirtualTable<Point>::Over(work_->meshStore, kColumns, kMaxRows);
+  map_ = CommonLuminanceMap::Over(work_->mapStore, kColumns, kMaxRows);
+  gapMap_ = CommonGapAndThresholdMap::Over(work_->gapStore, 5, 92);
+  table_ = VariableSizeVirtualTable<bool>::Over(work_->tableStore, 16, kMaxRows);
 }
 
 std::uint16_t PDFColumnPickSubroutine::ScoreOf(const unsigned (&levels)[17], bool negative, std::uint16_t threshold,
@@ -300,6 +301,7 @@ bool PDFColumnPickSubroutine::Start(const GrayImage& image, const Mod3OfCluster*
                                     const ColumnData& patternColumn, const RegionBorderLine& border, unsigned step,
                                     bool negative, bool swap, bool extend, unsigned, unsigned extra, bool fallback,
                                     ColumnData& out) const {
+  if (work_ == nullptr) return false;
   out.sortType = patternColumn.sortType;
   const Line& top = border.line[0];
   const Line& second = border.line[1];
@@ -421,6 +423,7 @@ bool PDFColumnPickSubroutine::CalcCodeMesh(const GrayImage&, const DataCharacter
 
 bool PDFColumnPickSubroutine::Start(const GrayImage& image, bool negative, unsigned startRowMod3, unsigned step,
                                     bool fallback, DataCharacterStack& stack) const {
+  if (work_ == nullptr) return false;
   const unsigned n = stack.Count();
   if (n == 0 || !CalcCodeMesh(image, stack)) return false;
   if (!CalcBinarizationTable(image, negative, fallback, step, 0, n - 1)) return false;

@@ -64,6 +64,21 @@ bool MatchesModules(const std::int32_t* widths, const int (&modules)[N], int tot
 PDFDecoder::PDFDecoder(SharedMemoryDistributor scratch, const PdfSettings* settings)
     : settings_(settings), scratch_(scratch) {
   PDFCharacterTable::Initialize();
+  if (lineWork_ != nullptr) {
+    samples_ = lineWork_->samples;
+    prefix_ = lineWork_->prefix;
+    squares_ = lineWork_->squares;
+    edges_ = lineWork_->edges;
+    cells_ = lineWork_->cells;
+    startX_ = lineWork_->startX;
+    startY_ = lineWork_->startY;
+    startRow_ = lineWork_->startRow;
+    stopX_ = lineWork_->stopX;
+    stopY_ = lineWork_->stopY;
+    fitX_ = lineWork_->fitX;
+    fitY_ = lineWork_->fitY;
+    microLine_ = lineWork_->microLine;
+  }
 }
 
 PdfCodewordReading PDFDecoder::ReadCodeword(const std::int32_t (&w)[8]) {
@@ -286,7 +301,7 @@ void PDFDecoder::VoteIndicator(bool left, unsigned cluster, unsigned value) {
 }
 
 void PDFDecoder::ClearVotes() {
-  for (Cell& c : cells_) c = Cell{{0, 0}, {0, 0}};
+  for (unsigned k = 0; k < kMaxRows * kMaxSlots; ++k) cells_[k] = Cell{{0, 0}, {0, 0}};
   for (unsigned i = 0; i < 30; ++i) rowsHigh_[i] = ecAndRowsLow_[i] = columnsVote_[i] = 0;
   startFound_ = stopFound_ = false;
   startPoints_ = stopPoints_ = 0;
@@ -995,7 +1010,7 @@ bool NearFrameEdge(const GrayImage& image, const Region& region) {
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
-  if (usePipeline_) {
+  if (usePipeline) {
     int result = pipeline_.Start(image, region, label);
     if (result != 0) return result;
     status = pipeline_.status;
@@ -1020,7 +1035,7 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
     // some fifteen times the pipeline's time.
     if (micro ? !saw : status == 0) return 0;
   }
-  if (settings_ == nullptr) return 0;
+  if (settings_ == nullptr || lineWork_ == nullptr) return 0;
   const int polarity = settings_->Pdf417Polarity();
   for (int kind = 0; kind < 2; ++kind) {
     micro_ = kind == 1;

@@ -25,10 +25,15 @@ PDFImagePipeline::PDFImagePipeline(SharedMemoryDistributor& scratch, const PdfSe
     : settings_(settings),
       buffers_(CarveObjects<ScanBuffer>(scratch, SearchFinderSubroutine::kScanBuffers)),
       dataColumns_(CarveObjects<DataColumnData>(scratch, DataColumnArray::kCapacity)),
-      stacks_(CarveObjects<DataCharacterStack>(scratch, DataStackArray::kCapacity)) {
-  right_.rightSide = true;
-  left_.Empty();
-  right_.Empty();
+      stacks_(CarveObjects<DataCharacterStack>(scratch, DataStackArray::kCapacity)),
+      scan_(CarveObjects<ScanSubroutine>(scratch, 1)),
+      position_(CarveObjects<CalcEdgePositionSubroutine>(scratch, 1)),
+      cellWork_(scratch.Take<PDFColumnScanSubroutine::Work>(1)),
+      pickWork_(scratch.Take<PDFColumnPickSubroutine::Work>(1)),
+      search_(scratch.Take<SearchFinderSubroutine>(1)),
+      startStop_(scratch.Take<StartStopColumnDataStack>(1)),
+      microColumns_(scratch.Take<MicroFinderColumnDataStack>(1)),
+      indicators_(scratch.Take<RowIndicatorColumnData>(2)) {
   if (Carved()) {
     for (unsigned k = 0; k < DataColumnArray::kCapacity; ++k) columnArray_.columns[k] = &dataColumns_[k];
     for (unsigned k = 0; k < DataStackArray::kCapacity; ++k) stackArray_.stacks[k] = &stacks_[k];
@@ -70,7 +75,7 @@ int PDFImagePipeline::StartRegion(const GrayImage& image, const Region& region, 
         (static_cast<std::int64_t>(whole.end.y) - whole.start.y) * (static_cast<std::int64_t>(q.y) - p.y);
     if (along < 0) whole = LineSegment{whole.end, whole.start};
     const int result = StartPart(image, whole, margin, label);
-    if (result != 0 || trace_.pairFound || microColumns_.count > 0) return result;
+    if (result != 0 || trace_.pairFound || (Carved() && microColumns_->count > 0)) return result;
   }
   return 0;
 }
@@ -96,17 +101,28 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   status = 0;
   trace_ = PdfPipelineTrace{};
   if (!Carved()) return 0;
-  startStop_.Clear();
-  microColumns_.Clear();
+  // Other decoders wrote over the scratch area since the last attempt.
+  new (scan_) ScanSubroutine;
+  new (position_) CalcEdgePositionSubroutine;
+  new (search_) SearchFinderSubroutine(buffers_, scan_);
+  new (startStop_) StartStopColumnDataStack;
+  new (microColumns_) MicroFinderColumnDataStack;
+  for (unsigned k = 0; k < 2; ++k) {
+    new (&indicators_[k]) RowIndicatorColumnData;
+    indicators_[k].rightSide = k == 1;
+    indicators_[k].Empty();
+  }
+  startStop_->Clear();
+  microColumns_->Clear();
   tuning_.Initialize(true);
   const bool pdfWanted = lineMode_ || (settings_ != nullptr && settings_->ReadPdf417());
   const bool microWanted = lineMode_ || (settings_ != nullptr && settings_->ReadMicroPdf417());
-  const int found = search_.Start(image, scanLine, margin, pdfWanted, microWanted, !lineMode_, positive_, negative_,
-                                  lineMode_, startStop_, &microColumns_);
-  sawPatterns_ = sawPatterns_ || search_.PdfCandidates().Count() > 0 || search_.RawMicroCandidates() >= 2;
+  const int found = search_->Start(image, scanLine, margin, pdfWanted, microWanted, !lineMode_, positive_, negative_,
+                                  lineMode_, *startStop_, microColumns_);
+  sawPatterns_ = sawPatterns_ || search_->PdfCandidates().Count() > 0 || search_->RawMicroCandidates() >= 2;
   if (found == 0) return 0;
   // The line as the search trimmed it to the frame.
-  const LineSegment& trimmed = search_.ScannedLine(0).line.segment;
+  const LineSegment& trimmed = search_->ScannedLine(0).line.segment;
   const Vector scanVector{trimmed.end.x - trimmed.start.x, trimmed.end.y - trimmed.start.y};
   if (!(pdfWanted && DecodePDF417(image, scanVector, label) != 0) &&
       !(microWanted && DecodeMicroPDF417(image, scanVector, label) != 0)) {
@@ -160,22 +176,24 @@ int PDFImagePipeline::DecodePDF417(const GrayImage& image, const Vector& scanVec
       StackInterface<unsigned short>::Over(codewords_, PDFErrorDetection::kCapacity);
   const StartStopColumnData *start = nullptr, *stop = nullptr;
   bool negative = false;
-  if (!startStop_.GetStartStopColumnDataPtr(start, stop, negative)) return 0;
+  if (!startStop_->GetStartStopColumnDataPtr(start, stop, negative)) return 0;
   status = 1;
   trace_.pairFound = true;
   Vector codeVector;
   if (!CalcCodeVectorSubroutine::Start(start, stop, codeVector)) codeVector = scanVector;
-  if (indicatorPick_.Start(image, codeVector, start, stop, negative, left_, right_, mod3_, parameters_)) {
+  if (indicatorPick_.Start(image, codeVector, start, stop, negative, indicators_[0], indicators_[1], mod3_, parameters_)) {
     trace_.pickIndicators = true;
-  } else if (!indicatorScan_.Start(image, codeVector, start, stop, negative, left_, right_, mod3_, parameters_)) {
+  } else if (!indicatorScan_.Start(image, codeVector, start, stop, negative, indicators_[0], indicators_[1], mod3_, parameters_)) {
     return 0;
   }
   const unsigned rows = parameters_.rows;
   trace_.rows = rows;
   trace_.columns = parameters_.columns;
   trace_.level = parameters_.level;
-  const ColumnData* l = left_.Count() > 0 ? &left_ : nullptr;
-  const ColumnData* r = right_.Count() > 0 ? &right_ : nullptr;
+  const RowIndicatorColumnData& leftColumn = indicators_[0];
+  const RowIndicatorColumnData& rightColumn = indicators_[1];
+  const ColumnData* l = leftColumn.Count() > 0 ? &leftColumn : nullptr;
+  const ColumnData* r = rightColumn.Count() > 0 ? &rightColumn : nullptr;
   Region region{};
   unsigned ratio = 0;
   bool narrow = false;
@@ -190,8 +208,8 @@ int PDFImagePipeline::DecodePDF417(const GrayImage& image, const Vector& scanVec
   // The column path.
   if (!rowLines_.Start(image, codeVector, l, r, rows, generatorA_)) return 0;
   const unsigned threshold = (l != nullptr && r != nullptr) ? rows / 2 : rows / 4;
-  const ColumnData* useLeft = threshold < left_.CalcRowCount() ? l : nullptr;
-  const ColumnData* useRight = threshold < right_.CalcRowCount() ? r : nullptr;
+  const ColumnData* useLeft = threshold < leftColumn.CalcRowCount() ? l : nullptr;
+  const ColumnData* useRight = threshold < rightColumn.CalcRowCount() ? r : nullptr;
   bool read = false;
   if (rows >= 9) {
     trace_.columnPick = true;
@@ -244,7 +262,7 @@ int PDFImagePipeline::DecodeMicroPDF417(const GrayImage& image, const Vector& sc
       StackInterface<unsigned short>::Over(codewords_, PDFErrorDetection::kCapacity);
   MicroFinderColumnData *left = nullptr, *centre = nullptr, *right = nullptr;
   bool negative = false;
-  if (!microColumns_.GetLeftCenterRightColumnDataPtr(left, centre, right, negative)) return 0;
+  if (!microColumns_->GetLeftCenterRightColumnDataPtr(left, centre, right, negative)) return 0;
   bool retry = false;
   if (left != nullptr && centre != nullptr && right != nullptr) {
     retry = true;
@@ -253,12 +271,12 @@ int PDFImagePipeline::DecodeMicroPDF417(const GrayImage& image, const Vector& sc
   }
   ballot_.Reset();
   MicroPDFVersionTable::Element size{};
-  if (!microColumns_.GetMicroPDFVersion(ballot_, left, centre, right, size, mod3_)) {
+  if (!microColumns_->GetMicroPDFVersion(ballot_, left, centre, right, size, mod3_)) {
     if (!retry) return 0;
     trace_.microRetried = true;
     centre = nullptr;
     ballot_.Reset();
-    if (!microColumns_.GetMicroPDFVersion(ballot_, left, nullptr, right, size, mod3_)) return 0;
+    if (!microColumns_->GetMicroPDFVersion(ballot_, left, nullptr, right, size, mod3_)) return 0;
   }
   MicroFinderColumnData* present[3] = {left, centre, right};
   for (unsigned k = 0; k < 3; ++k) {

@@ -253,6 +253,7 @@ void DataColumnArray::GetCodeWords(StackInterface<unsigned short>& codewords,
 bool PDFColumnScanSubroutine::Start(const GrayImage& image, const LineSegment& cell, bool bigger, unsigned contrast,
                                     bool negative, bool wide, unsigned threshold, PDFCharacterWithScore& character,
                                     int& cluster, std::uint16_t& contrastOut) const {
+  if (work_ == nullptr) return false;
   const Point& s = cell.start;
   const Point& e = cell.end;
   Point a{}, b{};
@@ -266,11 +267,11 @@ bool PDFColumnScanSubroutine::Start(const GrayImage& image, const LineSegment& c
 
   PtrLineSegment walk{};
   walk.Set(image, pixels);
-  StackInterface<PickLineElement> samples = StackInterface<PickLineElement>::Over(samples_, kCapacity);
+  StackInterface<PickLineElement> samples = StackInterface<PickLineElement>::Over(work_->samples, kCapacity);
   walk.Walk(1, [&](std::uint16_t* p, std::int32_t position) {
     samples.Push(PickLineElement{position, static_cast<std::int32_t>(*p)});
   });
-  StackInterface<ScanElement> elements = StackInterface<ScanElement>::Over(elements_, kCapacity);
+  StackInterface<ScanElement> elements = StackInterface<ScanElement>::Over(work_->elements, kCapacity);
   bool weak = false;
   unsigned maxStep = 0;
   if (!scan_->Start(image, samples, elements, wide, threshold == 0 ? 1 : threshold, weak, maxStep)) return false;
@@ -291,7 +292,7 @@ bool PDFColumnScanSubroutine::Start(const GrayImage& image, const LineSegment& c
   const std::int32_t begin = window.elements[0].begin, end = window.elements[7].end;
   if ((begin > cs ? begin - cs : cs - begin) > m || (end > ce ? end - ce : ce - end) > m) return false;
 
-  StackInterface<PickLineSample> levels = StackInterface<PickLineSample>::Over(levels_, kCapacity);
+  StackInterface<PickLineSample> levels = StackInterface<PickLineSample>::Over(work_->levels, kCapacity);
   for (unsigned i = 0; i < samples.Count(); ++i) {
     levels.PushUnguarded(PickLineSample{samples[i].position, static_cast<std::uint16_t>(samples[i].level)});
   }

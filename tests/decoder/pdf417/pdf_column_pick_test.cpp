@@ -67,7 +67,8 @@ TEST(PdfColumnPick, ClusterOfAPattern) {
 TEST(PdfColumnPick, OneModuleRepairTakesTheBestOfItsCluster) {
   PDFCharacterTable::Initialize();
   static const CalcSegmentScoreSubroutine score;
-  static PDFColumnPickSubroutine pick(score, nullptr);
+  static PDFColumnPickSubroutine::Work work;
+  static PDFColumnPickSubroutine pick(score, nullptr, &work);
   const unsigned good = PatternOf(77, 6) & 0xFFFFu;
   // The levels of the codeword, read with module 5 flipped: no codeword, one module away.
   unsigned levels[17];
@@ -103,7 +104,8 @@ TEST(PdfColumnPick, OneModuleRepairTakesTheBestOfItsCluster) {
 TEST(PdfColumnPick, RegisterByCluster) {
   PDFCharacterTable::Initialize();
   static const CalcSegmentScoreSubroutine score;
-  static PDFColumnPickSubroutine pick(score, nullptr);
+  static PDFColumnPickSubroutine::Work work;
+  static PDFColumnPickSubroutine pick(score, nullptr, &work);
   Mod3OfCluster standard;
   standard.Push(0);
   standard.Push(3);
@@ -154,7 +156,8 @@ TEST(PdfColumnPick, ColumnFormReadsTheLeftRowIndicators) {
   static CalcEdgePositionSubroutine position;
   static CalcPDFColumnSubroutine columns(position);
   static const CalcSegmentScoreSubroutine score;
-  static PDFColumnPickSubroutine pick(score, nullptr);
+  static PDFColumnPickSubroutine::Work work;
+  static PDFColumnPickSubroutine pick(score, nullptr, &work);
   PDFColumn pattern, indicators;
   ASSERT_TRUE(columns.Start(image, *start, 0, false, pattern));
   ASSERT_TRUE(columns.Start(image, pattern, code, 5, false, false, indicators));
@@ -190,7 +193,8 @@ TEST(PdfColumnPick, ColumnFormReadsTheLeftRowIndicators) {
 TEST(PdfColumnPick, RowStatisticsByRuns) {
   static const CalcSegmentScoreSubroutine score;
   static RateForTuningCalculator fed;
-  static PDFColumnPickSubroutine pick(score, &fed);
+  static PDFColumnPickSubroutine::Work work;
+  static PDFColumnPickSubroutine pick(score, &fed, &work);
   // Runs of the row (bars 3 1 1 2, spaces 1 1 2 6 in line order).
   const unsigned runs[8] = {3, 1, 1, 1, 1, 2, 2, 6};
   for (bool negative : {false, true}) {

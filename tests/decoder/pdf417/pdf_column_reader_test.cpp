@@ -70,9 +70,11 @@ struct Readers {
   DataColumnScanSubroutine scan{detection, lineScan, &buffer};
   CalcEdgePositionSubroutine position;
   CalcPDFColumnSubroutine columns{position};
-  PDFColumnScanSubroutine cell{lineScan};
+  PDFColumnScanSubroutine::Work cellWork;
+  PDFColumnScanSubroutine cell{lineScan, &cellWork};
   CalcSegmentScoreSubroutine score;
-  PDFColumnPickSubroutine pickColumn{score, nullptr};
+  PDFColumnPickSubroutine::Work pickWork;
+  PDFColumnPickSubroutine pickColumn{score, nullptr, &pickWork};
   DataColumnPickSubroutine pick{columns, cell, &pickColumn, detection};
   CalcRowScanLineSubroutine rowLines;
   RowScanLineGenerator a, b;

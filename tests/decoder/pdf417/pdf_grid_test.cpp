@@ -330,7 +330,8 @@ struct CountingCollector : PdfLevelCollector {
 TEST(PdfColumnCell, ReadsTheCodewordBetweenItsEnds) {
   PDFCharacterTable::Initialize();
   static ScanSubroutine scan;
-  static PDFColumnScanSubroutine cell{scan};
+  static PDFColumnScanSubroutine::Work work;
+  static PDFColumnScanSubroutine cell{scan, &work};
   static CountingCollector collector;
   cell.SetLevelCollector(&collector);
   for (bool negative : {false, true}) {
@@ -367,7 +368,8 @@ TEST(PdfColumnCell, ReadsTheCodewordBetweenItsEnds) {
 TEST(PdfColumnCell, RefusesCellsOutsideTheImageOrTooLong) {
   PDFCharacterTable::Initialize();
   static ScanSubroutine scan;
-  static PDFColumnScanSubroutine cell{scan};
+  static PDFColumnScanSubroutine::Work work;
+  static PDFColumnScanSubroutine cell{scan, &work};
   Canvas c(2000, 20, 900);
   PDFCharacterWithScore ch{};
   int cluster = 0;

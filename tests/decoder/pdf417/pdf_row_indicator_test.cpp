@@ -161,9 +161,11 @@ struct IndicatorRig {
   RowIndicatorScanSubroutine scan{TheRig().buffers[0], TheRig().scan};
   CalcEdgePositionSubroutine position;
   CalcPDFColumnSubroutine columns{position};
-  PDFColumnScanSubroutine cells{TheRig().scan};
+  PDFColumnScanSubroutine::Work cellWork;
+  PDFColumnScanSubroutine cells{TheRig().scan, &cellWork};
   CalcSegmentScoreSubroutine score;
-  PDFColumnPickSubroutine pickColumn{score, nullptr};
+  PDFColumnPickSubroutine::Work pickWork;
+  PDFColumnPickSubroutine pickColumn{score, nullptr, &pickWork};
   RowIndicatorPickSubroutine pick{columns, cells, pickColumn};
   IndicatorRig() {
     right.rightSide = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -364,6 +365,61 @@ TEST(PdfScene, SizesLevelsAndModules) {
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+// The line reader's samples, edges, votes and point lists lie in the scratch area that the handle's
+// other decoders overwrite between calls: whatever they leave there, a second reading gives the
+// same label and corners as the first. PDF417 with the pipeline off (lines along and across the
+// region) and a MicroPDF417 of 1.5 pixels per module, which only the line reader reads.
+TEST(PdfScene, LineReaderKeepsNothingInTheScratchArea) {
+  static Settings settings;
+  static PDFDecoder decoder(pdftest::Scratch(), &settings);
+  static PDFImagePipeline* pipeline = [] {
+    SharedMemoryDistributor scratch = pdftest::Scratch();
+    return new PDFImagePipeline(scratch, &settings);
+  }();
+  testkit::SceneOptions micro;
+  micro.symbology = BARCODE_MICROPDF417;
+  micro.data = "line reader scratch 0123";
+  micro.option_2 = 2;
+  micro.module = 1.5;
+  micro.angle = 7;
+  micro.blur = 0.6;
+  micro.noise = 12;
+  const struct {
+    const char* name;
+    testkit::Scene scene;
+    bool pipelineOn;
+  } cases[] = {
+      {"PDF417 along", Render("line reader 0123456789", {4, 2, 2.5, 0, 0, 0.6, 6, 0, false}), false},
+      {"PDF417 across", Render("line reader 0123456789", {3, 3, 3.0, 90, 0, 0.6, 6, 0, false}), false},
+      {"MicroPDF417 1.5 px", testkit::RenderScene(micro), true},
+  };
+  const VirtualArray<unsigned char> area = pdftest::ScratchArea();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.scene.ok) << c.scene.error;
+    decoder.usePipeline = c.pipelineOn;
+    if (c.pipelineOn) {
+      GrayImage image{static_cast<unsigned>(c.scene.frame.width), static_cast<unsigned>(c.scene.frame.height),
+                      static_cast<unsigned>(c.scene.frame.width),
+                      const_cast<std::uint16_t*>(c.scene.frame.pixels.data()), nullptr};
+      DecodedLabel alone;
+      ASSERT_EQ(pipeline->Start(image, RegionOf(c.scene), alone), 0) << c.name << ": read without the line reader";
+    }
+    DecodedLabel first;
+    const std::string text = Read(decoder, c.scene, first);
+    ASSERT_NE(text, "<none>") << c.name;
+    for (unsigned char fill : {0x00, 0xA5, 0xFF}) {
+      std::memset(area.data, fill, area.count);
+      DecodedLabel again;
+      EXPECT_EQ(Read(decoder, c.scene, again), text) << c.name << " fill " << int{fill};
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(again.region.corner[k].x, first.region.corner[k].x) << c.name << " fill " << int{fill};
+        EXPECT_EQ(again.region.corner[k].y, first.region.corner[k].y) << c.name << " fill " << int{fill};
+      }
+    }
+  }
+  decoder.usePipeline = true;
 }
 
 }  // namespace

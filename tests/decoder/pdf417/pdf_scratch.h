@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/containers.h"
-#include "pdf417/pdf_pipeline.h"
+#include "pdf417/pdf_decoder.h"
 
 namespace pdftest {
 
 inline DEC2DZarn::VirtualArray<unsigned char> ScratchArea() {
-  static std::vector<unsigned char> area(DEC2DZarn::PDFImagePipeline::kScratchBytes);
+  static std::vector<unsigned char> area(DEC2DZarn::PDFDecoder::kScratchBytes);
   return DEC2DZarn::VirtualArray<unsigned char>{area.data(), static_cast<unsigned>(area.size())};
 }
 

@@ -82,6 +82,9 @@ class CalcLinePositionSubroutine {
 class PickEdgePointSubroutine : public CommonPickEdgePointSubroutine {
  public:
   explicit PickEdgePointSubroutine(const CalcEdgePositionSubroutine& position) : position_(&position) {}
+  // The same over a position subroutine the owner places elsewhere (e.g. in a scratch area); it
+  // must be there before the first Start.
+  explicit PickEdgePointSubroutine(const CalcEdgePositionSubroutine* position) : position_(position) {}
 
   // The edge crossing s (falling: light to dark along the cross profile), 8 fraction bits.
   bool Start(const GrayImage& image, const LineSegment& s, const Vector& side, unsigned w, bool falling,
@@ -110,6 +113,7 @@ class PickLinePointSubroutine : public CommonPickEdgePointSubroutine {
 class CalcEdgeLineSubroutine {
  public:
   explicit CalcEdgeLineSubroutine(const CalcEdgePositionSubroutine& position) : pick(position) {}
+  explicit CalcEdgeLineSubroutine(const CalcEdgePositionSubroutine* position) : pick(position) {}
 
   // The line through the edge points picked on the first and the last third of s.
   bool Start(const GrayImage& image, const LineSegment& s, const Vector& side, bool falling, unsigned w,

@@ -204,6 +204,7 @@ struct PDFColumn {
 class CalcFineEdgeLineSubroutine {
  public:
   explicit CalcFineEdgeLineSubroutine(const CalcEdgePositionSubroutine& position) : pick_(position) {}
+  explicit CalcFineEdgeLineSubroutine(const CalcEdgePositionSubroutine* position) : pick_(position) {}
   bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, bool polarity,
              unsigned range, Line& out) const;
 
@@ -214,6 +215,8 @@ class CalcFineEdgeLineSubroutine {
 class CalcPDFColumnSubroutine {
  public:
   explicit CalcPDFColumnSubroutine(const CalcEdgePositionSubroutine& position) : edge_(position), fine_(position) {}
+  // Over a position subroutine carved from a scratch area (null until it is there).
+  explicit CalcPDFColumnSubroutine(const CalcEdgePositionSubroutine* position) : edge_(position), fine_(position) {}
   // The column of a pattern.
   bool Start(const GrayImage& image, const ColumnData& column, unsigned unused, bool swap, PDFColumn& out) const;
   // The next codeword column beside a known one.

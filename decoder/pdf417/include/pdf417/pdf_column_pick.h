@@ -22,7 +22,19 @@ class PDFColumnPickSubroutine {
   static constexpr unsigned kMaxRows = 274;
   static constexpr unsigned kMaxSteps = 270;
 
-  PDFColumnPickSubroutine(const CalcSegmentScoreSubroutine& score, const RateForTuningCalculator* levels);
+  // The grid lines, mesh, levels and binarization of one call: work data that the owner places
+  // (the decoder carves it from the scratch area); nothing in it is kept between calls.
+  struct Work {
+    Line columnLines[kColumns];
+    Line rowLines[kMaxRows];
+    Point meshStore[kColumns * kMaxRows];
+    std::uint16_t mapStore[kColumns * kMaxRows];
+    GapAndThreshold gapStore[5 * 92];
+    bool tableStore[kMaxRows * 16];
+  };
+
+  // Without work tables (null) the subroutine reads nothing.
+  PDFColumnPickSubroutine(const CalcSegmentScoreSubroutine& score, const RateForTuningCalculator* levels, Work* work);
   PDFColumnPickSubroutine(const PDFColumnPickSubroutine&) = delete;
   PDFColumnPickSubroutine& operator=(const PDFColumnPickSubroutine&) = delete;
 
@@ -66,16 +78,12 @@ class PDFColumnPickSubroutine {
   const CalcSegmentScoreSubroutine* score_;
   const RateForTuningCalculator* levels_;  // the decoder's level statistics; none in some tests
   BinarizationSubroutine binarization_;
-  mutable Line columnLines_[kColumns];
-  mutable Line rowLines_[kMaxRows];
+  Work* work_;
+  // Views over the work tables.
   mutable CommonCodeGrid grid_{};
-  mutable Point meshStore_[kColumns * kMaxRows];
   mutable CommonCodeMesh mesh_{};
-  mutable std::uint16_t mapStore_[kColumns * kMaxRows];
   mutable CommonLuminanceMap map_{};
-  mutable GapAndThreshold gapStore_[5 * 92];
   mutable CommonGapAndThresholdMap gapMap_{};
-  mutable bool tableStore_[kMaxRows * 16];
   mutable VariableSizeVirtualTable<bool> table_{};
 };
 

@@ -27,6 +27,8 @@ class DataColumnScanSubroutine {
   // The scan subroutine and the scan buffer are the decoder's, shared with its other line readers.
   DataColumnScanSubroutine(PDFErrorDetection& detection, const ScanSubroutine& scan, ScanBuffer* buffer)
       : detection_(&detection), scan_(&scan), buffer_(buffer) {}
+  DataColumnScanSubroutine(PDFErrorDetection& detection, const ScanSubroutine* scan, ScanBuffer* buffer)
+      : detection_(&detection), scan_(scan), buffer_(buffer) {}
   // Where the levels of every accepted reading go (the decoder's tuning rate); none by default.
   void SetLevelCollector(const PdfLevelCollector* levels) { collector_ = levels; }
 

@@ -42,9 +42,11 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   static constexpr unsigned kMaxSlots = 32;  // left indicator, 30 data columns, right indicator
   static constexpr unsigned kMaxCodewords = 928;
 
-  // The image pipeline carves its work tables from the scratch area (see PDFImagePipeline).
+  // The image pipeline carves its work tables from the scratch area (see PDFImagePipeline), the
+  // line reader its samples, edges, votes and point lists after them; the line reader keeps
+  // nothing there between calls. Without its share of the scratch area the line reader reads
+  // nothing.
   PDFDecoder(SharedMemoryDistributor scratch, const PdfSettings* settings);
-  static constexpr unsigned kScratchBytes = PDFImagePipeline::kScratchBytes;
   int Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   // The composite follow-up: a PDF417 or MicroPDF417 structure (CC-A, CC-B, CC-C) whose rows run
   // along the line, read whatever the read and length settings say.
@@ -52,6 +54,9 @@ class PDFDecoder : public AbstractStackCodeDecoder {
 
   // Reads eight element widths as one codeword (bar growth tolerated through edge-to-edge sums).
   static PdfCodewordReading ReadCodeword(const std::int32_t (&widths)[8]);
+
+  // Test switch: with the image pipeline off a region goes to the line reader alone.
+  bool usePipeline = true;
 
  private:
   struct Cell {
@@ -85,15 +90,16 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   bool Convert(unsigned rows, unsigned columns, unsigned level, DecodedLabel& label);
 
   const PdfSettings* settings_;
-  std::uint16_t samples_[kMaxSamples];
-  std::int32_t prefix_[kMaxSamples + 1];
-  std::int64_t squares_[kMaxSamples + 1];
+  // The line reader's work arrays, in the carved LineWork (null when it did not fit).
+  std::uint16_t* samples_ = nullptr;
+  std::int32_t* prefix_ = nullptr;
+  std::int64_t* squares_ = nullptr;
   // Element boundaries in 1/256 sample units; element k lies between edges k and k + 1.
-  std::int32_t edges_[kMaxSamples + 1];
+  std::int32_t* edges_ = nullptr;
   unsigned edgeCount_ = 0;
   bool firstDark_ = false;
 
-  Cell cells_[kMaxRows * kMaxSlots];
+  Cell* cells_ = nullptr;  // kMaxRows * kMaxSlots
   unsigned rowsHigh_[30], ecAndRowsLow_[30], columnsVote_[30];
   bool startFound_ = false, stopFound_ = false;
   bool linked_ = false;
@@ -107,11 +113,11 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   int previousRows_[2][kMaxSlots] = {};
   static constexpr unsigned kMaxStartPoints = 2048;
   static constexpr unsigned kStartColumnLines = 8;  // lines with a start pattern that make a column
-  std::int32_t startX_[kMaxStartPoints] = {}, startY_[kMaxStartPoints] = {};  // 1/256 pixel
-  std::int16_t startRow_[kMaxStartPoints] = {};
-  std::int32_t stopX_[kMaxStartPoints] = {}, stopY_[kMaxStartPoints] = {};
+  std::int32_t *startX_ = nullptr, *startY_ = nullptr;  // 1/256 pixel
+  std::int16_t* startRow_ = nullptr;
+  std::int32_t *stopX_ = nullptr, *stopY_ = nullptr;
   unsigned startPoints_ = 0, stopPoints_ = 0;
-  std::int64_t fitX_[kMaxStartPoints] = {}, fitY_[kMaxStartPoints] = {};
+  std::int64_t *fitX_ = nullptr, *fitY_ = nullptr;
   std::int64_t centreX_ = 0, centreY_ = 0, axisX_ = 65536, axisY_ = 0;  // the last reading's lines
   std::int64_t moduleSum_ = 0;
   unsigned moduleCount_ = 0;
@@ -129,7 +135,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
     bool ok[4];
   };
   static constexpr unsigned kMaxMicroLines = 2048;
-  MicroLine microLine_[kMaxMicroLines] = {};
+  MicroLine* microLine_ = nullptr;
   unsigned microLines_ = 0;
   bool micro_ = false;
   static constexpr std::uint8_t kLayoutData = 0, kLayoutCentre = 1, kLayoutRight = 2;
@@ -140,12 +146,29 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   // The image pipeline, tried first by both entries.
   SharedMemoryDistributor scratch_;
   PDFImagePipeline pipeline_{scratch_, settings_};
-  bool usePipeline_ = true;
+
+  struct LineWork {
+    std::uint16_t samples[kMaxSamples];
+    std::int32_t prefix[kMaxSamples + 1];
+    std::int64_t squares[kMaxSamples + 1];
+    std::int32_t edges[kMaxSamples + 1];
+    Cell cells[kMaxRows * kMaxSlots];
+    std::int32_t startX[kMaxStartPoints], startY[kMaxStartPoints];
+    std::int16_t startRow[kMaxStartPoints];
+    std::int32_t stopX[kMaxStartPoints], stopY[kMaxStartPoints];
+    std::int64_t fitX[kMaxStartPoints], fitY[kMaxStartPoints];
+    MicroLine microLine[kMaxMicroLines];
+  };
+  LineWork* lineWork_ = scratch_.Take<LineWork>(1);
 
   unsigned short codewords_[PDFErrorDetection::kCapacity];
   unsigned short erasures_[PDFErrorDetection::kCapacity];
   PDFErrorDetection errorDetection_;
   BitstreamConvert convert_;
+
+ public:
+  static constexpr unsigned kScratchBytes =
+      PDFImagePipeline::kScratchBytes + PdfCarvedBytes<LineWork>();
 };
 
 }  // namespace DEC2DZarn

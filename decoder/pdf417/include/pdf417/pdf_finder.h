@@ -21,6 +21,7 @@ class SearchFinderSubroutine {
 
   // buffers: five consecutive scan buffers; scan: the shared run-length subroutine.
   SearchFinderSubroutine(ScanBuffer* buffers, const ScanSubroutine& scan) : buffers_(buffers), scan_(&scan) {}
+  SearchFinderSubroutine(ScanBuffer* buffers, const ScanSubroutine* scan) : buffers_(buffers), scan_(scan) {}
 
   // Searches the line and tracks every PDF417 candidate into the start/stop stack. MicroPDF417
   // candidates are collected (see MicroCandidates) for the row-address tracking.

@@ -21,6 +21,7 @@ class CalcDataRegionSubroutine {
   enum class FarEdge { kNone, kFine, kLowSymbol };
 
   explicit CalcDataRegionSubroutine(const CalcEdgePositionSubroutine& position) : fine_(position) {}
+  explicit CalcDataRegionSubroutine(const CalcEdgePositionSubroutine* position) : fine_(position) {}
 
   bool Start(const GrayImage& image, const CommonCharacterStack& neighbour, bool negative, bool before, unsigned ratio,
              DataCharacterStack& column) const;
@@ -42,6 +43,9 @@ class CalcDataRegionSubroutine {
 class CalcSymbolOutlineSubroutine {
  public:
   CalcSymbolOutlineSubroutine(const CalcEdgePositionSubroutine& position, const CalcSegmentScoreSubroutine& score,
+                              const CalcPatternLuminanceSubroutine& luminance)
+      : region_(position), score_(&score), luminance_(&luminance) {}
+  CalcSymbolOutlineSubroutine(const CalcEdgePositionSubroutine* position, const CalcSegmentScoreSubroutine& score,
                               const CalcPatternLuminanceSubroutine& luminance)
       : region_(position), score_(&score), luminance_(&luminance) {}
 

@@ -38,18 +38,30 @@ struct PdfPipelineTrace {
   unsigned rows = 0, columns = 0, level = 0;
 };
 
+// Bytes of scratch n objects of T take, alignment included, from any starting offset.
+template <typename T>
+constexpr unsigned PdfCarvedBytes(unsigned n = 1) {
+  return static_cast<unsigned>(n * sizeof(T) + alignof(T));
+}
+
 class PDFImagePipeline {
  public:
-  // The scan buffers, data columns and data stacks are work data of one attempt: they are carved
-  // from the scratch area that the handle's decoders share (five scan buffers first) and nothing
-  // is kept there between calls. A scratch area too small for them leaves a pipeline that reads
-  // nothing.
+  // The scan buffers, data columns, data stacks, the run-length and edge-position subroutines, the
+  // work tables of the cell and grid readers, the finder search with the start/stop and row-address
+  // columns it tracks and the two row-indicator columns are work data of one attempt: they are
+  // carved from the scratch area that the handle's decoders share (five scan buffers first) and
+  // nothing is kept there between calls (the objects among them are built anew at each attempt).
+  // A scratch area too small for them leaves a pipeline that reads nothing.
   PDFImagePipeline(SharedMemoryDistributor& scratch, const PdfSettings* settings);
-  // Bytes of scratch the pipeline carves, alignment included, from any starting offset.
+  // Bytes of scratch the pipeline carves.
   static constexpr unsigned kScratchBytes =
-      static_cast<unsigned>(SearchFinderSubroutine::kScanBuffers * sizeof(ScanBuffer) + alignof(ScanBuffer) +
-                            DataColumnArray::kCapacity * sizeof(DataColumnData) + alignof(DataColumnData) +
-                            DataStackArray::kCapacity * sizeof(DataCharacterStack) + alignof(DataCharacterStack));
+      PdfCarvedBytes<ScanBuffer>(SearchFinderSubroutine::kScanBuffers) +
+      PdfCarvedBytes<DataColumnData>(DataColumnArray::kCapacity) +
+      PdfCarvedBytes<DataCharacterStack>(DataStackArray::kCapacity) + PdfCarvedBytes<ScanSubroutine>() +
+      PdfCarvedBytes<CalcEdgePositionSubroutine>() + PdfCarvedBytes<PDFColumnScanSubroutine::Work>() +
+      PdfCarvedBytes<PDFColumnPickSubroutine::Work>() + PdfCarvedBytes<SearchFinderSubroutine>() +
+      PdfCarvedBytes<StartStopColumnDataStack>() + PdfCarvedBytes<MicroFinderColumnDataStack>() +
+      PdfCarvedBytes<RowIndicatorColumnData>(2);
   PDFImagePipeline(const PDFImagePipeline&) = delete;
   PDFImagePipeline& operator=(const PDFImagePipeline&) = delete;
 
@@ -65,7 +77,11 @@ class PDFImagePipeline {
   int DecodePDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
   int DecodeMicroPDF417(const GrayImage& image, const Vector& scanVector, DecodedLabel& label);
 
-  bool Carved() const { return buffers_ != nullptr && dataColumns_ != nullptr && stacks_ != nullptr; }
+  bool Carved() const {
+    return buffers_ != nullptr && dataColumns_ != nullptr && stacks_ != nullptr && scan_ != nullptr &&
+           position_ != nullptr && cellWork_ != nullptr && pickWork_ != nullptr && search_ != nullptr &&
+           startStop_ != nullptr && microColumns_ != nullptr && indicators_ != nullptr;
+  }
 
   // Test switch: with the outline off the column reading runs.
   CalcSymbolOutlineSubroutine& Outline() { return outline_; }
@@ -93,19 +109,22 @@ class PDFImagePipeline {
   PdfPipelineTrace trace_{};
   bool sawPatterns_ = false;
 
-  // Carved storage; all three are null when the scratch area was too small.
+  // Carved storage; null where the scratch area was too small.
   ScanBuffer* buffers_;
   DataColumnData* dataColumns_;
   DataCharacterStack* stacks_;
-  ScanSubroutine scan_;
-  SearchFinderSubroutine search_{buffers_, scan_};
-  StartStopColumnDataStack startStop_;
-  MicroFinderColumnDataStack microColumns_;
+  ScanSubroutine* scan_;
+  CalcEdgePositionSubroutine* position_;
+  PDFColumnScanSubroutine::Work* cellWork_;
+  PDFColumnPickSubroutine::Work* pickWork_;
+  SearchFinderSubroutine* search_;
+  StartStopColumnDataStack* startStop_;
+  MicroFinderColumnDataStack* microColumns_;
+  RowIndicatorColumnData* indicators_;  // left and right
   MicroPDFVersionBallotBox::Entry ballotStore_[MicroPDFVersionBallotBox::kEntries];
   MicroPDFVersionBallotBox ballot_{ballotStore_};
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};
   bool linked_ = false;
-  RowIndicatorColumnData left_, right_;
   Mod3OfCluster mod3_{};
   DecodeParameterForPDF parameters_{};
   RowScanLineGenerator generatorA_, generatorB_;
@@ -116,12 +135,11 @@ class PDFImagePipeline {
 
   // The level statistics of the attempt, for the label's quality record.
   RateForTuningCalculator tuning_;
-  CalcEdgePositionSubroutine position_;
   CalcPDFColumnSubroutine columns_{position_};
-  PDFColumnScanSubroutine cells_{scan_};
+  PDFColumnScanSubroutine cells_{scan_, cellWork_};
   CalcSegmentScoreSubroutine score_;
   CalcPatternLuminanceSubroutine luminance_;
-  PDFColumnPickSubroutine pick_{score_, &tuning_};
+  PDFColumnPickSubroutine pick_{score_, &tuning_, pickWork_};
   RowIndicatorScanSubroutine indicatorScan_{buffers_, scan_};
   RowIndicatorPickSubroutine indicatorPick_{columns_, cells_, pick_};
   CalcRowScanLineSubroutine rowLines_;

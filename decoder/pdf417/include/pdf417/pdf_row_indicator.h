@@ -54,6 +54,7 @@ class RowIndicatorScanSubroutine {
   RowIndicatorScanSubroutine(ScanBuffer& buffer, const ScanSubroutine& scan) : buffer_(&buffer), scan_(&scan) {}
   // A buffer that may be missing (a pipeline whose scratch was too small never calls Start).
   RowIndicatorScanSubroutine(ScanBuffer* buffer, const ScanSubroutine& scan) : buffer_(buffer), scan_(&scan) {}
+  RowIndicatorScanSubroutine(ScanBuffer* buffer, const ScanSubroutine* scan) : buffer_(buffer), scan_(scan) {}
 
   bool Start(const GrayImage& image, const Vector& codeVector, const StartStopColumnData* start,
              const StartStopColumnData* stop, bool negative, RowIndicatorColumnData& left,

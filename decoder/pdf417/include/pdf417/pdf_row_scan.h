@@ -99,9 +99,18 @@ class PDFColumnScanSubroutine {
  public:
   static constexpr unsigned kCapacity = 1232;  // samples of one walk: cells up to 1,231 pixels
 
+  // The samples, levels and runs of one cell: work data that the owner places (the decoder carves
+  // it from the scratch area); nothing in it is kept between calls.
+  struct Work {
+    PickLineElement samples[kCapacity];
+    PickLineSample levels[kCapacity];
+    ScanElement elements[kCapacity];
+  };
+
   // The scan subroutine is shared with the decoder's other line readers (it keeps nothing between
-  // calls).
-  explicit PDFColumnScanSubroutine(const ScanSubroutine& scan) : scan_(&scan) {}
+  // calls). Without work data (null) the subroutine reads nothing.
+  PDFColumnScanSubroutine(const ScanSubroutine& scan, Work* work) : scan_(&scan), work_(work) {}
+  PDFColumnScanSubroutine(const ScanSubroutine* scan, Work* work) : scan_(scan), work_(work) {}
 
   // Where the levels of every accepted reading go (the decoder's tuning rate); none by default.
   void SetLevelCollector(const PdfLevelCollector* levels) { collector_ = levels; }
@@ -111,10 +120,8 @@ class PDFColumnScanSubroutine {
 
  private:
   const ScanSubroutine* scan_;
+  Work* work_;
   const PdfLevelCollector* collector_ = nullptr;
-  mutable PickLineElement samples_[kCapacity];
-  mutable PickLineSample levels_[kCapacity];
-  mutable ScanElement elements_[kCapacity];
 };
 
 // Row lines of a symbol from its row-numbered side columns (either may be missing).
