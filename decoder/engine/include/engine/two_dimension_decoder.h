@@ -3,6 +3,7 @@
 // decoding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/containers.h"
@@ -91,7 +92,8 @@ class TwoDimensionDecoder {
   RecordSettings recordSettings;
   const EngineSettings* settings;
   Formatter formatter;
-  unsigned char scratch[kScratchSize];
+  // The distributor aligns from the start of the area, so the area itself is aligned for any type.
+  alignas(std::max_align_t) unsigned char scratch[kScratchSize];
   VirtualArray<unsigned char> scratchView;
   DecodedLabel label;
   AbsentDecoders absent;
