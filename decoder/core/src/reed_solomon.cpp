@@ -139,18 +139,39 @@ ReedSolomonDecoding& ReedSolomonDecoding::GetInstance() {
   return instance;
 }
 
+namespace {
+
+// The received word's value at alpha^e (the first codeword the highest power).
+template <typename Field>
+int Syndrome(const Field& f, const std::uint16_t* codewords, int n, int e) {
+  const int root = PowerOf(f, e);
+  int s = 0;
+  for (int j = 0; j < n - 1; ++j) s = f.GFmul(f.GFadd(s, codewords[j]), root);
+  return f.GFadd(s, codewords[n - 1]);
+}
+
+}  // namespace
+
 template <typename Field>
 bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
                                              int last, int* syndromes) const {
   bool any = false;
   for (int i = 0; i < last; ++i) {
-    const int root = PowerOf(f, firstRoot + i);
-    int s = 0;
-    for (int j = 0; j < n - 1; ++j) s = f.GFmul(f.GFadd(s, codewords[j]), root);
-    syndromes[i] = f.GFadd(s, codewords[n - 1]);
+    syndromes[i] = Syndrome(f, codewords, n, firstRoot + i);
     any = any || syndromes[i] != 0;
   }
   return any;
+}
+
+// The check after a correction: only whether every syndrome is zero counts, so the first nonzero
+// one ends it.
+template <typename Field>
+bool ReedSolomonDecoding::SyndromesVanish(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
+                                          int last) const {
+  for (int i = 0; i < last; ++i) {
+    if (Syndrome(f, codewords, n, firstRoot + i) != 0) return false;
+  }
+  return true;
 }
 
 void ReedSolomonDecoding::ReverseErasureIndex(int& erasureCount, int* erasures, int n) const {
@@ -285,9 +306,7 @@ bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int 
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFadd(word, values_[i]));
   }
-  if (!CalculateSyndromes(f, codewords, n, firstRoot, t2, syndromes_)) {
-    return t2 >= 2 * count + reserve - erasureCount;
-  }
+  if (SyndromesVanish(f, codewords, n, firstRoot, t2)) return t2 >= 2 * count + reserve - erasureCount;
   for (int i = count; i-- > 0;) {
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFsub(word, values_[i]));

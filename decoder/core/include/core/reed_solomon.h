@@ -89,6 +89,8 @@ class ReedSolomonDecoding {
   template <typename Field>
   bool CalculateSyndromes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot, int last,
                           int* syndromes) const;
+  template <typename Field>
+  bool SyndromesVanish(const Field& f, const std::uint16_t* codewords, int n, int firstRoot, int last) const;
   void ReverseErasureIndex(int& erasureCount, int* erasures, int n) const;
   template <typename Field>
   void CalculateLambda(const Field& f, int erasureCount, const int* erasures);
