@@ -2,21 +2,6 @@
 
 namespace DEC2DZarn {
 
-int FiniteField::GFmul(int a, int b) const {
-  if (a == 0 || b == 0) return 0;
-  int e = log[a] + log[b];
-  if (e >= size - 1) e -= size - 1;
-  return exp[e];
-}
-
-int FiniteField::GFdiv(int a, int b) const {
-  if (a == 0 || b == 0) return 0;
-  int e = log[a] - log[b];
-  if (e < 0) e += size - 1;
-  if (e >= size - 1) e -= size - 1;
-  return exp[e];
-}
-
 int FiniteField::Power(long long e) const {
   const long long order = size - 1;
   long long r = e % order;

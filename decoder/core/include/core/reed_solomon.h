@@ -21,9 +21,20 @@ class FiniteField {
   // inlined arithmetic by it.
   virtual int GetFiniteFieldType() const = 0;
 
-  int GFmul(int a, int b) const;
+  int GFmul(int a, int b) const {
+    if (a == 0 || b == 0) return 0;
+    int e = log[a] + log[b];
+    if (e >= size - 1) e -= size - 1;
+    return exp[e];
+  }
   // Division by zero gives 0.
-  int GFdiv(int a, int b) const;
+  int GFdiv(int a, int b) const {
+    if (a == 0 || b == 0) return 0;
+    int e = log[a] - log[b];
+    if (e < 0) e += size - 1;
+    if (e >= size - 1) e -= size - 1;
+    return exp[e];
+  }
   // alpha^e for any e, reduced modulo size - 1.
   int Power(long long e) const;
 };
