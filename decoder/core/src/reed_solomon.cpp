@@ -1,5 +1,7 @@
 #include "core/reed_solomon.h"
 
+#include <type_traits>
+
 namespace DEC2DZarn {
 
 int FiniteField::Power(long long e) const {
@@ -141,10 +143,31 @@ template <typename Field>
 bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
                                              int last, int* syndromes) const {
   bool any = false;
-  for (int i = 0; i < last; ++i) {
-    syndromes[i] = Syndrome(f, codewords, n, firstRoot + i);
-    any = any || syndromes[i] != 0;
+  if (std::is_same<Field, FiniteField>::value) {
+    for (int i = 0; i < last; ++i) {
+      syndromes[i] = Syndrome(f, codewords, n, firstRoot + i);
+      any = any || syndromes[i] != 0;
+    }
+    return any;
   }
+  // The two field kinds have exact log and power tables, so syndrome i is the sum of the terms
+  // c_j alpha^((firstRoot + i)(n - 1 - j)): a word's log is looked up once and its terms follow by
+  // a stepping exponent, with no multiplication per word and root. Callers hold n <= size - 1.
+  const int order = f.size - 1;
+  for (int i = 0; i < last; ++i) syndromes[i] = 0;
+  for (int j = 0; j < n; ++j) {
+    const int c = codewords[j];
+    if (c == 0) continue;
+    const int step = n - 1 - j;
+    int e = (f.log[c] + firstRoot * step) % order;
+    if (e < 0) e += order;
+    for (int i = 0; i < last; ++i) {
+      syndromes[i] = f.GFadd(syndromes[i], f.exp[e]);
+      e += step;
+      if (e >= order) e -= order;
+    }
+  }
+  for (int i = 0; i < last; ++i) any = any || syndromes[i] != 0;
   return any;
 }
 
