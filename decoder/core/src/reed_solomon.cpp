@@ -349,15 +349,16 @@ bool ReedSolomonDecoding::Syndromes(const FiniteField& f, const std::uint16_t* c
   for (int i = 0; i < n; ++i) {
     if (codewords[i] >= f.size) return false;
   }
+  const int t2 = n - k;
   switch (f.GetFiniteFieldType()) {
     case 0:
-      CalculateSyndromes(static_cast<const GaloisFieldModuloPowerOfTwo&>(f), codewords, n, firstRoot, n - k, syndromes);
+      CalculateSyndromes(static_cast<const GaloisFieldModuloPowerOfTwo&>(f), codewords, n, firstRoot, t2, syndromes);
       break;
     case 1:
-      CalculateSyndromes(static_cast<const GaloisFieldModuloPrimeNumber&>(f), codewords, n, firstRoot, n - k, syndromes);
+      CalculateSyndromes(static_cast<const GaloisFieldModuloPrimeNumber&>(f), codewords, n, firstRoot, t2, syndromes);
       break;
     default:
-      CalculateSyndromes(f, codewords, n, firstRoot, n - k, syndromes);
+      CalculateSyndromes(f, codewords, n, firstRoot, t2, syndromes);
   }
   return true;
 }

@@ -1,5 +1,6 @@
 // The Reed-Solomon corrector as first written (every field operation through the field's virtual
-// calls, syndromes computed on every attempt): the reference the faster corrector must equal.
+// calls, syndromes by Horner on every attempt, 64-bit powers): the reference the faster corrector
+// must equal. The polynomial arithmetic is the library's own generic form.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,6 @@
 
 namespace DEC2DZarn {
 namespace reference {
-
-class PlainPolynomial {
- public:
-  void Multiplication(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) const;
-  bool Division(const FiniteField& f, const int* dividend, const int* divisor, int* quotient, int* remainder,
-                int degDividend, int degDivisor, int& degQuotient, int& degRemainder) const;
-  void Subtraction(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) const;
-};
 
 class PlainReedSolomon {
  public:
@@ -49,63 +42,11 @@ class PlainReedSolomon {
   int* remainder_ = &work_[10 * kCapacity];
   int* positions_ = &work_[11 * kCapacity];
   int* values_ = &work_[12 * kCapacity];
-  PlainPolynomial polynomial_;
+  PolynomialOnFiniteField polynomial_;  // generic over FiniteField, virtual calls
 };
 
-inline int TrueDegree(const int* p, int deg) {
-  while (deg > 0 && p[deg] == 0) --deg;
-  return deg;
-}
-
-inline void PlainPolynomial::Multiplication(const FiniteField& f, const int* a, const int* b, int* out, int degA,
-                                             int degB, int& degOut) const {
-  for (int i = 0; i <= degA + degB; ++i) out[i] = 0;
-  for (int i = 0; i <= degB; ++i) {
-    for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
-  }
-  degOut = TrueDegree(out, degA + degB);
-}
-
-inline bool PlainPolynomial::Division(const FiniteField& f, const int* dividend, const int* divisor, int* quotient,
-                                       int* remainder, int degDividend, int degDivisor, int& degQuotient,
-                                       int& degRemainder) const {
-  degDividend = TrueDegree(dividend, degDividend);
-  degDivisor = TrueDegree(divisor, degDivisor);
-  if (degDivisor == 0 && divisor[0] == 0) return false;
-  for (int i = 0; i <= degDividend; ++i) remainder[i] = dividend[i];
-  degRemainder = degDividend;
-  if (degRemainder < degDivisor) {
-    quotient[0] = 0;
-    degQuotient = 0;
-    return true;
-  }
-  degQuotient = degRemainder - degDivisor;
-  for (int i = 0; i <= degQuotient; ++i) quotient[i] = 0;
-  const int lead = divisor[degDivisor];
-  while (degRemainder >= degDivisor) {
-    const int shift = degRemainder - degDivisor;
-    const int q = f.GFdiv(remainder[degRemainder], lead);
-    quotient[shift] = q;
-    for (int i = 0; i <= degDivisor; ++i) remainder[i + shift] = f.GFsub(remainder[i + shift], f.GFmul(q, divisor[i]));
-    // The leading term cancels exactly; drop to the next nonzero coefficient.
-    if (degRemainder == 0) break;
-    degRemainder = TrueDegree(remainder, degRemainder - 1);
-    if (degRemainder == 0 && remainder[0] == 0) break;
-  }
-  return true;
-}
-
-inline void PlainPolynomial::Subtraction(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB,
-                                          int& degOut) const {
-  const int common = degA < degB ? degA : degB;
-  for (int i = 0; i <= common; ++i) out[i] = f.GFsub(a[i], b[i]);
-  for (int i = common + 1; i <= degA; ++i) out[i] = a[i];
-  for (int i = common + 1; i <= degB; ++i) out[i] = f.GFsub(0, b[i]);
-  degOut = TrueDegree(out, degA > degB ? degA : degB);
-}
-
-inline bool PlainReedSolomon::CalculateSyndromes(const FiniteField& f, const std::uint16_t* codewords, int n, int firstRoot,
-                                             int last, int* syndromes) const {
+inline bool PlainReedSolomon::CalculateSyndromes(const FiniteField& f, const std::uint16_t* codewords, int n,
+                                                 int firstRoot, int last, int* syndromes) const {
   bool any = false;
   for (int i = 0; i < last; ++i) {
     const int root = f.Power(static_cast<long long>(firstRoot) + i);
@@ -137,7 +78,8 @@ inline void PlainReedSolomon::CalculateLambda(const FiniteField& f, int erasureC
 }
 
 // Sugiyama's extended Euclid on x^t2 and T; sigma ends in newMultiplier_, omega in remainder_.
-inline bool PlainReedSolomon::Euclid(const FiniteField& f, int t2, int degStart, int stop, int& degSigma, int& degOmega) {
+inline bool PlainReedSolomon::Euclid(const FiniteField& f, int t2, int degStart, int stop, int& degSigma,
+                                     int& degOmega) {
   for (int i = 0; i < t2; ++i) previousRemainder_[i] = 0;
   previousRemainder_[t2] = 1;
   int degPrevR = t2, degR = degStart;
@@ -165,7 +107,8 @@ inline bool PlainReedSolomon::Euclid(const FiniteField& f, int t2, int degStart,
   }
 }
 
-inline int PlainReedSolomon::ChienSearch(const FiniteField& f, int n, int degSigma, int erasureCount, const int* erasures) {
+inline int PlainReedSolomon::ChienSearch(const FiniteField& f, int n, int degSigma, int erasureCount,
+                                         const int* erasures) {
   for (int j = 0; j <= degSigma; ++j) product_[j] = newMultiplier_[j];
   int count = 0;
   for (int x = 0; x < n; ++x) {
@@ -203,8 +146,9 @@ inline void PlainReedSolomon::ValuateErrors(const FiniteField& f, int firstRoot,
   }
 }
 
-inline bool PlainReedSolomon::CorrectErrors(const FiniteField& f, std::uint16_t* codewords, int n, int k, int erasureCount,
-                                        int* erasures, int reserve, int firstRoot, int& corrected) {
+inline bool PlainReedSolomon::CorrectErrors(const FiniteField& f, std::uint16_t* codewords, int n, int k,
+                                            int erasureCount, int* erasures, int reserve, int firstRoot,
+                                            int& corrected) {
   corrected = 0;
   if (n > f.size - 1 || k >= n || n <= 0 || k < 0 || erasureCount < 0) return false;
   const int t2 = n - k;
