@@ -32,10 +32,11 @@ GaloisFieldModuloPrimeNumber::GaloisFieldModuloPrimeNumber(int p, int g, int* lo
   log[0] = 0;
   if (p < 2) return;
   for (int i = 1; i <= p - 1; ++i) exp[i] = (g * exp[i - 1]) % p;
-  for (int a = 1; a <= p - 1; ++a) {
-    int i = 0;
-    while (i < p - 1 && exp[i] != a) ++i;
-    log[a] = i;
+  // log[a] is the first i < p - 1 with exp[i] == a, p - 1 where none is: written from the last i
+  // down, the first stays.
+  for (int a = 1; a <= p - 1; ++a) log[a] = p - 1;
+  for (int i = p - 2; i >= 0; --i) {
+    if (exp[i] != 0) log[exp[i]] = i;
   }
 }
 

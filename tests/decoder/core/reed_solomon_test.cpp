@@ -363,5 +363,23 @@ TEST_F(ReedSolomon, InlinedFieldsAndGivenSyndromesEqualThePlainCorrector) {
   EXPECT_GT(rejected, 20);
 }
 
+TEST(PrimeField, LogTableEqualsTheFirstMatchingPower) {
+  // The log table against a search for the first power, primitive and non-primitive generators
+  // alike (a value no power reaches keeps p - 1).
+  struct Case {
+    int p, g;
+  };
+  for (const Case c : {Case{929, 3}, Case{113, 3}, Case{7, 2}, Case{13, 3}, Case{11, 10}, Case{7, 7}, Case{2, 1}}) {
+    std::vector<int> log(c.p, -1), exp(c.p, -1);
+    GaloisFieldModuloPrimeNumber field(c.p, c.g, log.data(), exp.data());
+    for (int a = 1; a <= c.p - 1; ++a) {
+      int i = 0;
+      while (i < c.p - 1 && exp[i] != a) ++i;
+      ASSERT_EQ(i, log[a]) << c.p << " " << c.g << " " << a;
+    }
+    EXPECT_EQ(0, log[0]);
+  }
+}
+
 }  // namespace
 }  // namespace DEC2DZarn
