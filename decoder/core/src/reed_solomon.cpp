@@ -1,21 +1,8 @@
 #include "core/reed_solomon.h"
 
+#include <type_traits>
+
 namespace DEC2DZarn {
-
-int FiniteField::GFmul(int a, int b) const {
-  if (a == 0 || b == 0) return 0;
-  int e = log[a] + log[b];
-  if (e >= size - 1) e -= size - 1;
-  return exp[e];
-}
-
-int FiniteField::GFdiv(int a, int b) const {
-  if (a == 0 || b == 0) return 0;
-  int e = log[a] - log[b];
-  if (e < 0) e += size - 1;
-  if (e >= size - 1) e -= size - 1;
-  return exp[e];
-}
 
 int FiniteField::Power(long long e) const {
   const long long order = size - 1;
@@ -45,22 +32,33 @@ GaloisFieldModuloPrimeNumber::GaloisFieldModuloPrimeNumber(int p, int g, int* lo
   log[0] = 0;
   if (p < 2) return;
   for (int i = 1; i <= p - 1; ++i) exp[i] = (g * exp[i - 1]) % p;
-  for (int a = 1; a <= p - 1; ++a) {
-    int i = 0;
-    while (i < p - 1 && exp[i] != a) ++i;
-    log[a] = i;
+  // log[a] is the first i < p - 1 with exp[i] == a, p - 1 where none is: written from the last i
+  // down, the first stays.
+  for (int a = 1; a <= p - 1; ++a) log[a] = p - 1;
+  for (int i = p - 2; i >= 0; --i) {
+    if (exp[i] != 0) log[exp[i]] = i;
   }
 }
 
 namespace {
+
 int TrueDegree(const int* p, int deg) {
   while (deg > 0 && p[deg] == 0) --deg;
   return deg;
 }
-}  // namespace
 
-void PolynomialOnFiniteField::Multiplication(const FiniteField& f, const int* a, const int* b, int* out, int degA,
-                                             int degB, int& degOut) const {
+// FiniteField::Power for the exponents the corrector forms (|e| < n * n fits an int): the same
+// element without 64-bit division, which a 32-bit core calls out for.
+inline int PowerOf(const FiniteField& f, int e) {
+  const int order = f.size - 1;
+  int r = e % order;
+  if (r < 0) r += order;
+  return f.exp[r];
+}
+
+// The polynomial arithmetic over Field (a final field class, its additions inlined, or FiniteField).
+template <typename Field>
+void Multiply(const Field& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) {
   for (int i = 0; i <= degA + degB; ++i) out[i] = 0;
   for (int i = 0; i <= degB; ++i) {
     for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
@@ -68,9 +66,9 @@ void PolynomialOnFiniteField::Multiplication(const FiniteField& f, const int* a,
   degOut = TrueDegree(out, degA + degB);
 }
 
-bool PolynomialOnFiniteField::Division(const FiniteField& f, const int* dividend, const int* divisor, int* quotient,
-                                       int* remainder, int degDividend, int degDivisor, int& degQuotient,
-                                       int& degRemainder) const {
+template <typename Field>
+bool Divide(const Field& f, const int* dividend, const int* divisor, int* quotient, int* remainder, int degDividend,
+            int degDivisor, int& degQuotient, int& degRemainder) {
   degDividend = TrueDegree(dividend, degDividend);
   degDivisor = TrueDegree(divisor, degDivisor);
   if (degDivisor == 0 && divisor[0] == 0) return false;
@@ -97,8 +95,8 @@ bool PolynomialOnFiniteField::Division(const FiniteField& f, const int* dividend
   return true;
 }
 
-void PolynomialOnFiniteField::Subtraction(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB,
-                                          int& degOut) const {
+template <typename Field>
+void Subtract(const Field& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) {
   const int common = degA < degB ? degA : degB;
   for (int i = 0; i <= common; ++i) out[i] = f.GFsub(a[i], b[i]);
   for (int i = common + 1; i <= degA; ++i) out[i] = a[i];
@@ -106,22 +104,83 @@ void PolynomialOnFiniteField::Subtraction(const FiniteField& f, const int* a, co
   degOut = TrueDegree(out, degA > degB ? degA : degB);
 }
 
+}  // namespace
+
+void PolynomialOnFiniteField::Multiplication(const FiniteField& f, const int* a, const int* b, int* out, int degA,
+                                             int degB, int& degOut) const {
+  Multiply(f, a, b, out, degA, degB, degOut);
+}
+
+bool PolynomialOnFiniteField::Division(const FiniteField& f, const int* dividend, const int* divisor, int* quotient,
+                                       int* remainder, int degDividend, int degDivisor, int& degQuotient,
+                                       int& degRemainder) const {
+  return Divide(f, dividend, divisor, quotient, remainder, degDividend, degDivisor, degQuotient, degRemainder);
+}
+
+void PolynomialOnFiniteField::Subtraction(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB,
+                                          int& degOut) const {
+  Subtract(f, a, b, out, degA, degB, degOut);
+}
+
 ReedSolomonDecoding& ReedSolomonDecoding::GetInstance() {
   static ReedSolomonDecoding instance;
   return instance;
 }
 
-bool ReedSolomonDecoding::CalculateSyndromes(const FiniteField& f, const std::uint16_t* codewords, int n, int firstRoot,
+namespace {
+
+// The received word's value at alpha^e (the first codeword the highest power).
+template <typename Field>
+int Syndrome(const Field& f, const std::uint16_t* codewords, int n, int e) {
+  const int root = PowerOf(f, e);
+  int s = 0;
+  for (int j = 0; j < n - 1; ++j) s = f.GFmul(f.GFadd(s, codewords[j]), root);
+  return f.GFadd(s, codewords[n - 1]);
+}
+
+}  // namespace
+
+template <typename Field>
+bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
                                              int last, int* syndromes) const {
   bool any = false;
-  for (int i = 0; i < last; ++i) {
-    const int root = f.Power(static_cast<long long>(firstRoot) + i);
-    int s = 0;
-    for (int j = 0; j < n - 1; ++j) s = f.GFmul(f.GFadd(s, codewords[j]), root);
-    syndromes[i] = f.GFadd(s, codewords[n - 1]);
-    any = any || syndromes[i] != 0;
+  if (std::is_same<Field, FiniteField>::value) {
+    for (int i = 0; i < last; ++i) {
+      syndromes[i] = Syndrome(f, codewords, n, firstRoot + i);
+      any = any || syndromes[i] != 0;
+    }
+    return any;
   }
+  // The two field kinds have exact log and power tables, so syndrome i is the sum of the terms
+  // c_j alpha^((firstRoot + i)(n - 1 - j)): a word's log is looked up once and its terms follow by
+  // a stepping exponent, with no multiplication per word and root. Callers hold n <= size - 1.
+  const int order = f.size - 1;
+  for (int i = 0; i < last; ++i) syndromes[i] = 0;
+  for (int j = 0; j < n; ++j) {
+    const int c = codewords[j];
+    if (c == 0) continue;
+    const int step = n - 1 - j;
+    int e = (f.log[c] + firstRoot * step) % order;
+    if (e < 0) e += order;
+    for (int i = 0; i < last; ++i) {
+      syndromes[i] = f.GFadd(syndromes[i], f.exp[e]);
+      e += step;
+      if (e >= order) e -= order;
+    }
+  }
+  for (int i = 0; i < last; ++i) any = any || syndromes[i] != 0;
   return any;
+}
+
+// The check after a correction: only whether every syndrome is zero counts, so the first nonzero
+// one ends it.
+template <typename Field>
+bool ReedSolomonDecoding::SyndromesVanish(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
+                                          int last) const {
+  for (int i = 0; i < last; ++i) {
+    if (Syndrome(f, codewords, n, firstRoot + i) != 0) return false;
+  }
+  return true;
 }
 
 void ReedSolomonDecoding::ReverseErasureIndex(int& erasureCount, int* erasures, int n) const {
@@ -133,18 +192,20 @@ void ReedSolomonDecoding::ReverseErasureIndex(int& erasureCount, int* erasures, 
   erasureCount = kept;
 }
 
-void ReedSolomonDecoding::CalculateLambda(const FiniteField& f, int erasureCount, const int* erasures) {
+template <typename Field>
+void ReedSolomonDecoding::CalculateLambda(const Field& f, int erasureCount, const int* erasures) {
   lambda_[0] = 1;
   degLambda_ = 0;
   for (int i = 0; i < erasureCount; ++i) {
-    const int factor[2] = {1, f.GFsub(0, f.Power(erasures[i]))};
-    polynomial_.Multiplication(f, lambda_, factor, product_, degLambda_, 1, degLambda_);
+    const int factor[2] = {1, f.GFsub(0, PowerOf(f, erasures[i]))};
+    Multiply(f, lambda_, factor, product_, degLambda_, 1, degLambda_);
     for (int j = 0; j <= degLambda_; ++j) lambda_[j] = product_[j];
   }
 }
 
 // Sugiyama's extended Euclid on x^t2 and T; sigma ends in newMultiplier_, omega in remainder_.
-bool ReedSolomonDecoding::Euclid(const FiniteField& f, int t2, int degStart, int stop, int& degSigma, int& degOmega) {
+template <typename Field>
+bool ReedSolomonDecoding::Euclid(const Field& f, int t2, int degStart, int stop, int& degSigma, int& degOmega) {
   for (int i = 0; i < t2; ++i) previousRemainder_[i] = 0;
   previousRemainder_[t2] = 1;
   int degPrevR = t2, degR = degStart;
@@ -153,11 +214,9 @@ bool ReedSolomonDecoding::Euclid(const FiniteField& f, int t2, int degStart, int
   int degPrevT = 0, degT = 0;
   for (;;) {
     int degQ = 0, degNewR = 0, degProduct = 0, degNewT = 0;
-    if (!polynomial_.Division(f, previousRemainder_, modified_, quotient_, remainder_, degPrevR, degR, degQ, degNewR)) {
-      return false;
-    }
-    polynomial_.Multiplication(f, quotient_, multiplier_, product_, degQ, degT, degProduct);
-    polynomial_.Subtraction(f, previousMultiplier_, product_, newMultiplier_, degPrevT, degProduct, degNewT);
+    if (!Divide(f, previousRemainder_, modified_, quotient_, remainder_, degPrevR, degR, degQ, degNewR)) return false;
+    Multiply(f, quotient_, multiplier_, product_, degQ, degT, degProduct);
+    Subtract(f, previousMultiplier_, product_, newMultiplier_, degPrevT, degProduct, degNewT);
     for (int i = 0; i <= degR; ++i) previousRemainder_[i] = modified_[i];
     degPrevR = degR;
     for (int i = 0; i <= degNewR; ++i) modified_[i] = remainder_[i];
@@ -172,8 +231,12 @@ bool ReedSolomonDecoding::Euclid(const FiniteField& f, int t2, int degStart, int
   }
 }
 
-int ReedSolomonDecoding::ChienSearch(const FiniteField& f, int n, int degSigma, int erasureCount, const int* erasures) {
-  for (int j = 0; j <= degSigma; ++j) product_[j] = newMultiplier_[j];
+template <typename Field>
+int ReedSolomonDecoding::ChienSearch(const Field& f, int n, int degSigma, int erasureCount, const int* erasures) {
+  for (int j = 0; j <= degSigma; ++j) {
+    product_[j] = newMultiplier_[j];
+    steps_[j] = PowerOf(f, j);
+  }
   int count = 0;
   for (int x = 0; x < n; ++x) {
     int value = 0;
@@ -182,7 +245,7 @@ int ReedSolomonDecoding::ChienSearch(const FiniteField& f, int n, int degSigma, 
       if (count >= kCapacity) return 0;
       positions_[count++] = x;
     }
-    for (int j = 1; j <= degSigma; ++j) product_[j] = f.GFdiv(product_[j], f.Power(j));
+    for (int j = 1; j <= degSigma; ++j) product_[j] = f.GFdiv(product_[j], steps_[j]);
   }
   for (int i = 0; i < erasureCount; ++i) {
     if (count >= kCapacity) return 0;
@@ -191,27 +254,29 @@ int ReedSolomonDecoding::ChienSearch(const FiniteField& f, int n, int degSigma, 
   return count;
 }
 
-void ReedSolomonDecoding::ValuateErrors(const FiniteField& f, int firstRoot, int degOmega, int degPsi, int count) {
+template <typename Field>
+void ReedSolomonDecoding::ValuateErrors(const Field& f, int firstRoot, int degOmega, int degPsi, int count) {
   const bool binary = f.GetFiniteFieldType() == 0;
   for (int k = 0; k < count; ++k) {
-    const long long x = positions_[k];
+    const int x = positions_[k];
     int d = 0;
     for (int j = 1; j <= degPsi; ++j) {
       if (binary && (j & 1) == 0) continue;
       const int coefficient = binary ? psi_[j] : f.GFmul(j % f.size, psi_[j]);
-      d = f.GFadd(d, f.GFmul(coefficient, f.Power(-(j - 1) * x)));
+      d = f.GFadd(d, f.GFmul(coefficient, PowerOf(f, -(j - 1) * x)));
     }
-    const int ax = f.Power(x);
+    const int ax = PowerOf(f, x);
     for (int i = firstRoot; i < 1; ++i) d = f.GFdiv(d, ax);
     int e = 0;
-    for (int l = 0; l <= degOmega; ++l) e = f.GFadd(e, f.GFmul(remainder_[l], f.Power(-l * x)));
+    for (int l = 0; l <= degOmega; ++l) e = f.GFadd(e, f.GFmul(remainder_[l], PowerOf(f, -l * x)));
     for (int i = 1; i < firstRoot; ++i) e = f.GFdiv(e, ax);
     values_[k] = f.GFdiv(e, d);
   }
 }
 
-bool ReedSolomonDecoding::CorrectErrors(const FiniteField& f, std::uint16_t* codewords, int n, int k, int erasureCount,
-                                        int* erasures, int reserve, int firstRoot, int& corrected) {
+template <typename Field>
+bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int n, int k, int erasureCount,
+                                  int* erasures, int reserve, int firstRoot, const int* given, int& corrected) {
   corrected = 0;
   if (n > f.size - 1 || k >= n || n <= 0 || k < 0 || erasureCount < 0) return false;
   const int t2 = n - k;
@@ -222,7 +287,14 @@ bool ReedSolomonDecoding::CorrectErrors(const FiniteField& f, std::uint16_t* cod
   for (int i = 0; i < n; ++i) {
     if (codewords[i] >= f.size) return false;
   }
-  const bool any = CalculateSyndromes(f, codewords, n, firstRoot, t2, syndromes_);
+  const int* syndromes = given;
+  bool any = false;
+  if (given == nullptr) {
+    any = CalculateSyndromes(f, codewords, n, firstRoot, t2, syndromes_);
+    syndromes = syndromes_;
+  } else {
+    for (int i = 0; i < t2; ++i) any = any || given[i] != 0;
+  }
   if (t2 <= 1) return !any;
   if (!any) return true;
   const int stop = (erasureCount + t2) / 2;
@@ -230,27 +302,66 @@ bool ReedSolomonDecoding::CorrectErrors(const FiniteField& f, std::uint16_t* cod
   ReverseErasureIndex(erasureCount, erasures, n);
   CalculateLambda(f, erasureCount, erasures);
   int degT = 0;
-  polynomial_.Multiplication(f, lambda_, syndromes_, modified_, degLambda_, t2 - 1, degT);
+  Multiply(f, lambda_, syndromes, modified_, degLambda_, t2 - 1, degT);
   int degSigma = 0, degOmega = 0;
   if (!Euclid(f, t2, degT, stop, degSigma, degOmega)) return false;
   const int count = ChienSearch(f, n, degSigma, erasureCount, erasures);
   corrected = count;
   if (count == 0) return false;
   int degPsi = 0;
-  polynomial_.Multiplication(f, lambda_, newMultiplier_, psi_, degLambda_, degSigma, degPsi);
+  Multiply(f, lambda_, newMultiplier_, psi_, degLambda_, degSigma, degPsi);
   ValuateErrors(f, firstRoot, degOmega, degPsi, count);
   for (int i = 0; i < count; ++i) {
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFadd(word, values_[i]));
   }
-  if (!CalculateSyndromes(f, codewords, n, firstRoot, t2, syndromes_)) {
-    return t2 >= 2 * count + reserve - erasureCount;
-  }
+  if (SyndromesVanish(f, codewords, n, firstRoot, t2)) return t2 >= 2 * count + reserve - erasureCount;
   for (int i = count; i-- > 0;) {
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFsub(word, values_[i]));
   }
   return false;
+}
+
+bool ReedSolomonDecoding::CorrectErrors(const FiniteField& f, std::uint16_t* codewords, int n, int k, int erasureCount,
+                                        int* erasures, int reserve, int firstRoot, int& corrected) {
+  return CorrectErrors(f, codewords, n, k, erasureCount, erasures, reserve, firstRoot, nullptr, corrected);
+}
+
+bool ReedSolomonDecoding::CorrectErrors(const FiniteField& f, std::uint16_t* codewords, int n, int k, int erasureCount,
+                                        int* erasures, int reserve, int firstRoot, const int* syndromes,
+                                        int& corrected) {
+  switch (f.GetFiniteFieldType()) {
+    case 0:
+      return Correct(static_cast<const GaloisFieldModuloPowerOfTwo&>(f), codewords, n, k, erasureCount, erasures,
+                     reserve, firstRoot, syndromes, corrected);
+    case 1:
+      return Correct(static_cast<const GaloisFieldModuloPrimeNumber&>(f), codewords, n, k, erasureCount, erasures,
+                     reserve, firstRoot, syndromes, corrected);
+    default:
+      return Correct(f, codewords, n, k, erasureCount, erasures, reserve, firstRoot, syndromes, corrected);
+  }
+}
+
+bool ReedSolomonDecoding::Syndromes(const FiniteField& f, const std::uint16_t* codewords, int n, int k, int firstRoot,
+                                    int* syndromes) const {
+  // CorrectErrors' own refusals that do not depend on the erasures.
+  if (n > f.size - 1 || k >= n || n <= 0 || k < 0 || n > kCapacity || n - k >= kCapacity) return false;
+  for (int i = 0; i < n; ++i) {
+    if (codewords[i] >= f.size) return false;
+  }
+  const int t2 = n - k;
+  switch (f.GetFiniteFieldType()) {
+    case 0:
+      CalculateSyndromes(static_cast<const GaloisFieldModuloPowerOfTwo&>(f), codewords, n, firstRoot, t2, syndromes);
+      break;
+    case 1:
+      CalculateSyndromes(static_cast<const GaloisFieldModuloPrimeNumber&>(f), codewords, n, firstRoot, t2, syndromes);
+      break;
+    default:
+      CalculateSyndromes(f, codewords, n, firstRoot, t2, syndromes);
+  }
+  return true;
 }
 
 }  // namespace DEC2DZarn

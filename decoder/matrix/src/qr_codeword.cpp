@@ -356,16 +356,19 @@ bool QRCodewordLayer::CorrectErrors(std::uint16_t* block, unsigned n, unsigned k
 
 bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
                                     unsigned p, int& corrected) {
-  return CorrectErrors(erasures, erasureCount, block, n, k, p, true, corrected);
+  return CorrectErrors(erasures, erasureCount, block, n, k, p, true, false, corrected);
 }
 
 bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
-                                    unsigned p, bool padRetry, int& corrected) {
+                                    unsigned p, bool padRetry, bool known, int& corrected) {
   if (n > kBlockCapacity || k > n || erasureCount > kBlockCapacity) return false;
   for (unsigned i = 0; i < n; ++i) backup_[i] = block[i];
   for (unsigned i = 0; i < erasureCount; ++i) erasureBackup_[i] = erasures[i];
   const int np = static_cast<int>(n), kp = static_cast<int>(k), pp = static_cast<int>(p);
-  if (rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, corrected)) return true;
+  if (known ? rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, syndromes_, corrected)
+            : rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, corrected)) {
+    return true;
+  }
   auto restore = [&]() {
     for (unsigned i = 0; i < n; ++i) block[i] = backup_[i];
     for (unsigned i = 0; i < erasureCount; ++i) erasures[i] = erasureBackup_[i];
@@ -382,7 +385,14 @@ bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::u
     const int q = erasures[i];
     if (!(pad < q && q < kp)) erasures[kept++] = q;
   }
-  if (rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, corrected)) return true;
+  if (known && !padKnown_) {
+    padValid_ = rs_.Syndromes(block, np, kp, padSyndromes_);
+    padKnown_ = true;
+  }
+  if (known && padValid_ ? rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, padSyndromes_, corrected)
+                         : rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, corrected)) {
+    return true;
+  }
   restore();
   return false;
 }
@@ -412,6 +422,11 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
       break;
     }
   }
+  // Every attempt starts from the same received block, and its pad retry from the same restored one.
+  for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
+  for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
+  const bool known = n <= kBlockCapacity && rs_.Syndromes(block_, static_cast<int>(n), static_cast<int>(k), syndromes_);
+  padKnown_ = false;
   for (unsigned t = 0;; ++t) {
     if (t > 0 && (t + 2 >= e || t > inBlock)) return false;
     unsigned m = 0;
@@ -427,7 +442,7 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
     for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
     const bool repeatRetry = m > 0 && m == t && pad >= 0 && pad < erasures_[m - 1] && erasures_[m - 1] < static_cast<int>(k);
     int corrected = 0;
-    if (CorrectErrors(erasures_, m, block_, n, k, p, !repeatRetry, corrected)) {
+    if (CorrectErrors(erasures_, m, block_, n, k, p, !repeatRetry, known, corrected)) {
       for (unsigned i = 0; i < k; ++i) s[dataStart + i] = block_[i];
       for (unsigned i = 0; i < e; ++i) s[ecStart + i] = block_[k + i];
       return true;

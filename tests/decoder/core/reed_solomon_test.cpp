@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rs_reference.h"
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
@@ -277,6 +278,106 @@ TEST_F(ReedSolomon, ReserveRefusesAVerifiedCorrectionBeyondItsShare) {
     EXPECT_EQ(errors == 4, dm->CorrectErrors(w.data(), 16, 6, 0, nullptr, 2, corrected));
     EXPECT_EQ(errors, corrected);
     EXPECT_EQ(word, w);  // the corrected words stay either way
+  }
+}
+
+// A field of neither kind: the corrector's generic path, every operation a virtual call.
+class ForwardingField : public FiniteField {
+ public:
+  explicit ForwardingField(const FiniteField& f) : FiniteField(f.log, f.exp, f.size), f_(f) {}
+  int GFadd(int a, int b) const override { return f_.GFadd(a, b); }
+  int GFsub(int a, int b) const override { return f_.GFsub(a, b); }
+  int GetFiniteFieldType() const override { return 2; }
+
+ private:
+  const FiniteField& f_;
+};
+
+TEST_F(ReedSolomon, InlinedFieldsAndGivenSyndromesEqualThePlainCorrector) {
+  // Random words around and beyond capacity, erasure lists with duplicates and positions outside
+  // the word, reserves, words outside the field: the same answer, count, words and erasure list as
+  // the corrector as first written, with the syndromes computed inside or given beforehand.
+  std::unique_ptr<reference::PlainReedSolomon> plain(new reference::PlainReedSolomon);
+  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::mt19937 rng(23);
+  std::vector<FieldCase> cases = Fields();
+  ForwardingField forwardQR(qr->Field()), forwardPDF(pdf->Field());
+  cases.push_back({"generic GF(256)", &forwardQR, 0, nullptr, 60});
+  cases.push_back({"generic GF(929)", &forwardPDF, 1, nullptr, 200});
+  int successes = 0, failures = 0, rejected = 0;
+  for (const FieldCase& c : cases) {
+    const FiniteField& f = *c.field;
+    for (int trial = 0; trial < 150; ++trial) {
+      const int n = std::min(2 + static_cast<int>(rng() % c.n), f.size - 1);
+      const int t2 = 1 + static_cast<int>(rng() % std::min(n - 1, 40));
+      const int k = n - t2;
+      Words data(k);
+      for (auto& d : data) d = static_cast<std::uint16_t>(rng() % f.size);
+      Words received = Encode(f, data, t2, c.firstRoot);
+      const int errors = static_cast<int>(rng() % (t2 + 2));
+      for (int i = 0; i < errors; ++i) {
+        const int p = static_cast<int>(rng() % n);
+        received[p] = static_cast<std::uint16_t>(f.GFadd(received[p], 1 + static_cast<int>(rng() % (f.size - 1))));
+      }
+      if (trial % 50 == 7) received[rng() % n] = static_cast<std::uint16_t>(f.size + rng() % 5);
+      std::vector<int> erasures(rng() % (t2 + 2));
+      for (auto& e : erasures) e = static_cast<int>(rng() % (n + 3)) - 1;
+      const int reserve = static_cast<int>(rng() % 3);
+      const int erasureCount = static_cast<int>(erasures.size());
+
+      Words expectedWord = received;
+      std::vector<int> expectedErasures = erasures;
+      int expectedCount = -1;
+      const bool expected = plain->CorrectErrors(f, expectedWord.data(), n, k, erasureCount, expectedErasures.data(),
+                                                 reserve, c.firstRoot, expectedCount);
+      Words word = received;
+      std::vector<int> list = erasures;
+      int count = -1;
+      const bool fast = rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve, c.firstRoot, count);
+      ASSERT_EQ(expected, fast) << c.name << " trial " << trial;
+      ASSERT_EQ(expectedCount, count) << c.name << " trial " << trial;
+      ASSERT_EQ(expectedWord, word) << c.name << " trial " << trial;
+      ASSERT_EQ(expectedErasures, list) << c.name << " trial " << trial;
+
+      std::vector<int> syndromes(t2, -1);
+      if (!rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) {
+        ASSERT_FALSE(expected) << c.name << " trial " << trial;
+        ASSERT_EQ(0, expectedCount);
+        ++rejected;
+        continue;
+      }
+      word = received;
+      list = erasures;
+      count = -1;
+      ASSERT_EQ(expected, rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve, c.firstRoot,
+                                           syndromes.data(), count))
+          << c.name << " trial " << trial;
+      ASSERT_EQ(expectedCount, count) << c.name << " trial " << trial;
+      ASSERT_EQ(expectedWord, word) << c.name << " trial " << trial;
+      ASSERT_EQ(expectedErasures, list) << c.name << " trial " << trial;
+      (expected ? successes : failures) += 1;
+    }
+  }
+  EXPECT_GT(successes, 300);
+  EXPECT_GT(failures, 300);
+  EXPECT_GT(rejected, 20);
+}
+
+TEST(PrimeField, LogTableEqualsTheFirstMatchingPower) {
+  // The log table against a search for the first power, primitive and non-primitive generators
+  // alike (a value no power reaches keeps p - 1).
+  struct Case {
+    int p, g;
+  };
+  for (const Case c : {Case{929, 3}, Case{113, 3}, Case{7, 2}, Case{13, 3}, Case{11, 10}, Case{7, 7}, Case{2, 1}}) {
+    std::vector<int> log(c.p, -1), exp(c.p, -1);
+    GaloisFieldModuloPrimeNumber field(c.p, c.g, log.data(), exp.data());
+    for (int a = 1; a <= c.p - 1; ++a) {
+      int i = 0;
+      while (i < c.p - 1 && exp[i] != a) ++i;
+      ASSERT_EQ(i, log[a]) << c.p << " " << c.g << " " << a;
+    }
+    EXPECT_EQ(0, log[0]);
   }
 }
 

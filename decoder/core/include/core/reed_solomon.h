@@ -17,17 +17,30 @@ class FiniteField {
   virtual ~FiniteField() = default;
   virtual int GFadd(int a, int b) const = 0;
   virtual int GFsub(int a, int b) const = 0;
-  virtual int GetFiniteFieldType() const = 0;  // 0 power of two, 1 prime
+  // 0 a GaloisFieldModuloPowerOfTwo, 1 a GaloisFieldModuloPrimeNumber: the corrector picks its
+  // inlined arithmetic by it.
+  virtual int GetFiniteFieldType() const = 0;
 
-  int GFmul(int a, int b) const;
+  int GFmul(int a, int b) const {
+    if (a == 0 || b == 0) return 0;
+    int e = log[a] + log[b];
+    if (e >= size - 1) e -= size - 1;
+    return exp[e];
+  }
   // Division by zero gives 0.
-  int GFdiv(int a, int b) const;
+  int GFdiv(int a, int b) const {
+    if (a == 0 || b == 0) return 0;
+    int e = log[a] - log[b];
+    if (e < 0) e += size - 1;
+    if (e >= size - 1) e -= size - 1;
+    return exp[e];
+  }
   // alpha^e for any e, reduced modulo size - 1.
   int Power(long long e) const;
 };
 
 // GF(2^m) from a primitive polynomial given as m + 1 coefficients, lowest degree first.
-class GaloisFieldModuloPowerOfTwo : public FiniteField {
+class GaloisFieldModuloPowerOfTwo final : public FiniteField {
  public:
   GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable);
   int GFadd(int a, int b) const override { return a ^ b; }
@@ -36,7 +49,7 @@ class GaloisFieldModuloPowerOfTwo : public FiniteField {
 };
 
 // GF(p) from a prime and a generator.
-class GaloisFieldModuloPrimeNumber : public FiniteField {
+class GaloisFieldModuloPrimeNumber final : public FiniteField {
  public:
   GaloisFieldModuloPrimeNumber(int p, int g, int* logTable, int* expTable);
   int GFadd(int a, int b) const override {
@@ -68,17 +81,36 @@ class ReedSolomonDecoding {
   // correction exceeds the capacity less the reserve.
   bool CorrectErrors(const FiniteField& field, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures,
                      int reserve, int firstRoot, int& corrected);
+  // The same on codewords whose n - k syndromes Syndromes gave: a caller correcting one received
+  // word several times (other erasures) computes them once.
+  bool CorrectErrors(const FiniteField& field, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures,
+                     int reserve, int firstRoot, const int* syndromes, int& corrected);
+  // The n - k syndromes of the codewords; false, and nothing written, when CorrectErrors refuses
+  // these codewords whatever the erasures.
+  bool Syndromes(const FiniteField& field, const std::uint16_t* codewords, int n, int k, int firstRoot,
+                 int* syndromes) const;
 
  private:
   ReedSolomonDecoding() = default;
 
-  bool CalculateSyndromes(const FiniteField& f, const std::uint16_t* codewords, int n, int firstRoot, int last,
+  // Field is the field's own final class (its additions inline) or FiniteField.
+  template <typename Field>
+  bool Correct(const Field& f, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve,
+               int firstRoot, const int* given, int& corrected);
+  template <typename Field>
+  bool CalculateSyndromes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot, int last,
                           int* syndromes) const;
+  template <typename Field>
+  bool SyndromesVanish(const Field& f, const std::uint16_t* codewords, int n, int firstRoot, int last) const;
   void ReverseErasureIndex(int& erasureCount, int* erasures, int n) const;
-  void CalculateLambda(const FiniteField& f, int erasureCount, const int* erasures);
-  bool Euclid(const FiniteField& f, int t2, int degStart, int stop, int& degSigma, int& degOmega);
-  int ChienSearch(const FiniteField& f, int n, int degSigma, int erasureCount, const int* erasures);
-  void ValuateErrors(const FiniteField& f, int firstRoot, int degOmega, int degPsi, int count);
+  template <typename Field>
+  void CalculateLambda(const Field& f, int erasureCount, const int* erasures);
+  template <typename Field>
+  bool Euclid(const Field& f, int t2, int degStart, int stop, int& degSigma, int& degOmega);
+  template <typename Field>
+  int ChienSearch(const Field& f, int n, int degSigma, int erasureCount, const int* erasures);
+  template <typename Field>
+  void ValuateErrors(const Field& f, int firstRoot, int degOmega, int degPsi, int count);
 
   int syndromes_[kCapacity];
   int lambda_[kCapacity];  // erasure locator
@@ -94,7 +126,7 @@ class ReedSolomonDecoding {
   int remainder_[kCapacity];      // omega when the loop ends
   int positions_[kCapacity];
   int values_[kCapacity];
-  PolynomialOnFiniteField polynomial_;
+  int steps_[kCapacity];  // alpha^j, the Chien search's step of coefficient j
 };
 
 // A field with its own tables.
@@ -125,6 +157,14 @@ class RSFrontEnd {
   bool CorrectErrors(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
     return ReedSolomonDecoding::GetInstance().CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve,
                                                             FirstRoot, corrected);
+  }
+  bool CorrectErrors(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve,
+                     const int* syndromes, int& corrected) {
+    return ReedSolomonDecoding::GetInstance().CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve,
+                                                            FirstRoot, syndromes, corrected);
+  }
+  bool Syndromes(const std::uint16_t* codewords, int n, int k, int* syndromes) const {
+    return ReedSolomonDecoding::GetInstance().Syndromes(tables_.field, codewords, n, k, FirstRoot, syndromes);
   }
   const FiniteField& Field() const { return tables_.field; }
 

@@ -105,9 +105,11 @@ class QRCodewordLayer {
   // Restores the pad alternation after the first pad codeword; the position of that codeword or
   // -1 when no data codeword is a pad codeword.
   static int RestorePad(std::uint16_t* block, unsigned k);
-  // CorrectErrors with erasures, the retry after the pad sequence only when padRetry is set.
+  // CorrectErrors with erasures, the retry after the pad sequence only when padRetry is set. With
+  // known set, syndromes_ holds the received block's syndromes (and, once padKnown_, padSyndromes_
+  // the pad-restored block's, or padValid_ is false).
   bool CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k, unsigned p,
-                     bool padRetry, int& corrected);
+                     bool padRetry, bool known, int& corrected);
   bool CorrectBlockWithCandidates(std::uint16_t* stream, unsigned dataStart, unsigned ecStart, unsigned k, unsigned e,
                                   unsigned p, const VariableLengthVirtualArray<unsigned short>& candidates);
 
@@ -116,6 +118,11 @@ class QRCodewordLayer {
   std::uint16_t backup_[kBlockCapacity];
   int erasures_[kBlockCapacity];
   int erasureBackup_[kBlockCapacity];
+  // The erasure loop corrects one received block (and one pad-restored block) again and again.
+  int syndromes_[kBlockCapacity];
+  int padSyndromes_[kBlockCapacity];
+  bool padKnown_ = false;
+  bool padValid_ = false;
 };
 
 }  // namespace DEC2DZarn
