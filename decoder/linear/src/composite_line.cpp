@@ -129,6 +129,23 @@ std::int64_t SlidingCorrelation::Value() const {
   return p_ < 0 ? -c : c;
 }
 
+std::uint32_t SlidingCorrelation::BeatingRoot(std::int64_t best) {
+  const std::uint64_t v = 65536ull * static_cast<std::uint64_t>(best + 1);
+  const std::uint64_t s = SquareRoot(v);
+  return static_cast<std::uint32_t>(s * s == v ? s : s + 1);
+}
+
+// With Q = qa * qb (as Value() forms it) and r = floor(p * 65536 / isqrt(Q)), Value() > best means
+// r >= least, that is isqrt(Q) <= floor(p * 65536 / least) = m, that is Q < (m + 1)^2.
+bool SlidingCorrelation::Beats(std::uint32_t least) const {
+  if (p_ <= 0 || qa_ == 0 || qb_ == 0) return false;  // Value() is 0 or below
+  const std::uint64_t q = static_cast<std::uint64_t>(qa_) * static_cast<std::uint64_t>(qb_);
+  if (q == 0) return false;
+  const std::uint64_t m = static_cast<std::uint64_t>(p_ * 65536) / least;
+  if (m >= 0xFFFFFFFFull) return true;  // (m + 1)^2 is past every 64-bit Q
+  return q < (m + 1) * (m + 1);
+}
+
 CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
   output_ = scratch.Take<PickLineElement>(kOutput);
   scratch.Take<PickLineElement>(kOutput);  // the second sample buffer
@@ -301,8 +318,13 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   const int positions = static_cast<int>(entries) - w - 4 * (n - 1);
   if (positions <= 0 || static_cast<unsigned>(positions) > kFiltered) return false;
   std::int32_t* shifts = reinterpret_cast<std::int32_t*>(output_);  // free until Start
+  // Beside them, each position's BeatingRoot(best): most windows are told apart from their best
+  // without a square root.
+  std::uint32_t* least = reinterpret_cast<std::uint32_t*>(shifts + kFiltered);
+  static_assert(sizeof(PickLineElement) * kOutput >= 2 * sizeof(std::int32_t) * kFiltered, "scratch");
+  const std::uint32_t leastOfZero = SlidingCorrelation::BeatingRoot(0);
   // Cleared: a position whose correlations are nowhere positive keeps no shift of its own.
-  for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0;
+  for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0, least[k] = leastOfZero;
   const int d = n - 1 < 64 ? n - 1 : 64;
   // The windows of line j1 and of line j2 moved by offset, at position 0.
   auto start = [&](SlidingCorrelation& c, int e, int offset) {
@@ -328,10 +350,10 @@ bool CompositeLineDecoder::CorrectLineCoords() {
           up.Next();
           if (i > 0) down.Next();
         }
-        // Elsewhere a side that does not correlate positively cannot beat the best (never below 0)
-        // and, losing to the other side whenever that one does, needs no value of its own.
-        const bool upCounts = keepsAny || up.Covariance() > 0;
-        const bool downCounts = i > 0 && (keepsAny || down.Covariance() > 0);
+        // Elsewhere only a side whose value beats the best matters (told without the square root);
+        // one that beats it alone beats the other side too, which then needs no value of its own.
+        const bool upCounts = keepsAny || up.Beats(least[k]);
+        const bool downCounts = i > 0 && (keepsAny || down.Beats(least[k]));
         if (!upCounts && !downCounts) continue;
         const std::int64_t plus = upCounts ? up.Value() : INT64_MIN;
         const std::int64_t minus = downCounts ? down.Value() : INT64_MIN;
@@ -339,6 +361,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
         const int sign = plus >= minus ? 1 : -1;
         if (better > best_[k]) {
           best_[k] = better;
+          least[k] = SlidingCorrelation::BeatingRoot(better);
           shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
         } else if (i == 1 && di == 0) {
           shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
