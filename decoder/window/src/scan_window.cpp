@@ -140,9 +140,27 @@ void CommonPartialScanData::Restore(const Snapshot& s) {
 }
 
 void CommonPartialScanData::CopyFrom(const CommonPartialScanData& other) {
-  Snapshot s;
-  other.Save(s);
-  Restore(s);
+  // Field by field, without a snapshot between: the elements are copied once.
+  mode = other.mode;
+  contrast = other.contrast;
+  maxWhite = other.maxWhite;
+  minBlack = other.minBlack;
+  highLevel = other.highLevel;
+  lowLevel = other.lowLevel;
+  maxBlack = other.maxBlack;
+  minWhite = other.minWhite;
+  weakestBlackWeight = other.weakestBlackWeight;
+  weakestWhiteWeight = other.weakestWhiteWeight;
+  weakestBlackIndex = other.weakestBlackIndex;
+  weakestWhiteIndex = other.weakestWhiteIndex;
+  deletedBlackWeight = other.deletedBlackWeight;
+  deletedWhiteWeight = other.deletedWhiteWeight;
+  preferWhite = other.preferWhite;
+  previousLevel = other.previousLevel;
+  iterator = other.iterator;
+  // The element count stays the target's; elements past the source's count have no source.
+  const int n = count < other.count ? count : other.count;
+  for (int i = 0; i < n; ++i) elements[i] = other.elements[i];
 }
 
 bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
