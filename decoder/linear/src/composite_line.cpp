@@ -48,37 +48,46 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   written = 0;
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
-  // A binary heap of line numbers keyed by (head position, line): its top is the head the scan over
-  // all lines would pick, and each pick costs a few comparisons instead of one per line.
+  // A binary heap of line heads keyed by (position, line): its top is the head the scan over all lines
+  // would pick, and each pick costs a few comparisons instead of one per line. The keys are distinct,
+  // so any heap gives the same picks; each entry holds its key, so a comparison reads no line.
+  struct Head {
+    std::int32_t position;
+    int line;
+  };
   unsigned heads[CompositeLineDecoder::kMaxLines] = {};
-  int heap[CompositeLineDecoder::kMaxLines];
+  Head heap[CompositeLineDecoder::kMaxLines];
   int size = 0;
-  auto head = [&](int j) { return lines[static_cast<unsigned>(j) * stride + heads[j]].position; };
-  auto before = [&](int a, int b) {
-    const std::int32_t pa = head(a), pb = head(b);
-    return pa < pb || (pa == pb && a < b);
+  auto before = [](const Head& a, const Head& b) {
+    return a.position < b.position || (a.position == b.position && a.line < b.line);
   };
   auto siftDown = [&](int k) {
+    const Head moving = heap[k];
     for (;;) {
-      const int l = 2 * k + 1, r = l + 1;
-      int m = k;
-      if (l < size && before(heap[l], heap[m])) m = l;
-      if (r < size && before(heap[r], heap[m])) m = r;
-      if (m == k) return;
-      const int t = heap[k];
-      heap[k] = heap[m], heap[m] = t;
+      const int l = 2 * k + 1;
+      if (l >= size) break;
+      const int m = l + 1 < size && before(heap[l + 1], heap[l]) ? l + 1 : l;
+      if (!before(heap[m], moving)) break;
+      heap[k] = heap[m];
       k = m;
     }
+    heap[k] = moving;
   };
   for (int j = 0; j < n; ++j) {
-    if (counts[j] > 0) heap[size++] = j;
+    if (counts[j] > 0) heap[size++] = Head{lines[static_cast<unsigned>(j) * stride].position, j};
   }
   for (int k = size / 2 - 1; k >= 0; --k) siftDown(k);
   while (size > 0) {
     if (written >= capacity) return false;
-    const int j = heap[0];
-    out[written++] = lines[static_cast<unsigned>(j) * stride + heads[j]];
-    if (++heads[j] >= counts[j]) heap[0] = heap[--size];
+    const int j = heap[0].line;
+    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    out[written++] = line[heads[j]];
+    if (++heads[j] >= counts[j]) {
+      heap[0] = heap[--size];
+      if (size == 0) break;
+    } else {
+      heap[0].position = line[heads[j]].position;
+    }
     siftDown(0);
   }
   return true;
