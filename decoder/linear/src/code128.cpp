@@ -197,8 +197,43 @@ bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t wi
   return negative_ ? window.CheckBlackMargin(length, after, inner, skip) : window.CheckMargin(length, after, inner, skip);
 }
 
+void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundStart& mine, FoundStart* pairs) const {
+  // A search ends when a margin fails before it has a start; the windows go on while either lasts.
+  bool mineOver = false, pairsOver = pairs == nullptr;
+  Code128PartialScanData b;
+  BarSymbol symbol{};
+  bool first = true;  // the first window's margin is tested by the caller
+  auto keep = [&](const BarSymbol& s, FoundStart& start) {
+    if (reversed ? s.value == kStopPattern : IsStartPattern(s.value)) {
+      if (Margin(b, s.end - s.begin, false, true)) {
+        start.symbol = s;
+        start.window = b;
+        start.found = true;
+      }
+    }
+  };
+  do {
+    if (!first && !Margin(w, w.Width(), false, false)) {
+      mineOver = mineOver || !mine.found;
+      pairsOver = pairsOver || !pairs->found;
+      if (mineOver && pairsOver) return;
+      continue;
+    }
+    first = false;
+    b = w;
+    if (!mineOver) {
+      const bool ok = Recognise(w, reversed, symbol);
+      w = b;
+      if (ok) keep(symbol, mine);
+    }
+    if (!pairsOver && b.CalcBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);
+  } while (w.DeleteNoise());
+}
+
 bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                          bool& inverted, bool& reversed) const {
+  const bool session = session_ != nullptr && *session_ != 0;
+  if (pairs_ != nullptr) pairs_->shared_.session = 0;  // kept only by a search that ends
   if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
   if (!PolarityAllows(Detail(), negative_)) return false;
   if (!line.HasNext()) return false;
@@ -206,30 +241,34 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   reversed = line.current->bright != negative_;
 
   Code128PartialScanData w, b, h;
-  if (!w.SetLevels(line)) return false;
-  bars.Clear();
-  // Most candidates fail the first margin, which needs no noise weights.
-  if (!Margin(w, w.Width(), false, false)) return false;
-  w.SetWeights();
   BarSymbol held{}, symbol{};
-  bool haveStart = false, first = true;  // the first window's margin is tested above
-  do {
-    if (!first && !Margin(w, w.Width(), false, false)) {
-      if (!haveStart) return false;
-      continue;
+  const ScanLineIterator& kept = shared_.line;
+  if (session && shared_.session == *session_ && kept.first == line.first && kept.last == line.last &&
+      kept.current == line.current && kept.step == line.step) {
+    // The partner's search over these windows found this decoder's start (or none).
+    shared_.session = 0;
+    bars.Clear();
+    if (!shared_.start.found) return false;
+    held = shared_.start.symbol;
+    h = shared_.start.window;
+  } else {
+    if (!w.SetLevels(line)) return false;
+    bars.Clear();
+    // Most candidates fail the first margin, which needs no noise weights.
+    if (!Margin(w, w.Width(), false, false)) return false;
+    w.SetWeights();
+    FoundStart mine;
+    const bool share = session && pairs_ != nullptr;
+    if (share) pairs_->shared_.start.found = false;
+    FindStart(w, reversed, mine, share ? &pairs_->shared_.start : nullptr);
+    if (share) {
+      pairs_->shared_.session = *session_;
+      pairs_->shared_.line = line;
     }
-    first = false;
-    b = w;
-    const bool ok = Recognise(w, reversed, symbol);
-    w = b;
-    if (ok && (reversed ? symbol.value == kStopPattern : IsStartPattern(symbol.value)) &&
-        Margin(b, symbol.end - symbol.begin, false, true)) {
-      held = symbol;
-      h = b;
-      haveStart = true;
-    }
-  } while (w.DeleteNoise());
-  if (!haveStart) return false;
+    if (!mine.found) return false;
+    held = mine.symbol;
+    h = mine.window;
+  }
   if (!bars.Push(held)) return false;
   Tuning().Push(h);
   w = h;

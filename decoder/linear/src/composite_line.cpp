@@ -48,37 +48,46 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   written = 0;
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
-  // A binary heap of line numbers keyed by (head position, line): its top is the head the scan over
-  // all lines would pick, and each pick costs a few comparisons instead of one per line.
+  // A binary heap of line heads keyed by (position, line): its top is the head the scan over all lines
+  // would pick, and each pick costs a few comparisons instead of one per line. The keys are distinct,
+  // so any heap gives the same picks; each entry holds its key, so a comparison reads no line.
+  struct Head {
+    std::int32_t position;
+    int line;
+  };
   unsigned heads[CompositeLineDecoder::kMaxLines] = {};
-  int heap[CompositeLineDecoder::kMaxLines];
+  Head heap[CompositeLineDecoder::kMaxLines];
   int size = 0;
-  auto head = [&](int j) { return lines[static_cast<unsigned>(j) * stride + heads[j]].position; };
-  auto before = [&](int a, int b) {
-    const std::int32_t pa = head(a), pb = head(b);
-    return pa < pb || (pa == pb && a < b);
+  auto before = [](const Head& a, const Head& b) {
+    return a.position < b.position || (a.position == b.position && a.line < b.line);
   };
   auto siftDown = [&](int k) {
+    const Head moving = heap[k];
     for (;;) {
-      const int l = 2 * k + 1, r = l + 1;
-      int m = k;
-      if (l < size && before(heap[l], heap[m])) m = l;
-      if (r < size && before(heap[r], heap[m])) m = r;
-      if (m == k) return;
-      const int t = heap[k];
-      heap[k] = heap[m], heap[m] = t;
+      const int l = 2 * k + 1;
+      if (l >= size) break;
+      const int m = l + 1 < size && before(heap[l + 1], heap[l]) ? l + 1 : l;
+      if (!before(heap[m], moving)) break;
+      heap[k] = heap[m];
       k = m;
     }
+    heap[k] = moving;
   };
   for (int j = 0; j < n; ++j) {
-    if (counts[j] > 0) heap[size++] = j;
+    if (counts[j] > 0) heap[size++] = Head{lines[static_cast<unsigned>(j) * stride].position, j};
   }
   for (int k = size / 2 - 1; k >= 0; --k) siftDown(k);
   while (size > 0) {
     if (written >= capacity) return false;
-    const int j = heap[0];
-    out[written++] = lines[static_cast<unsigned>(j) * stride + heads[j]];
-    if (++heads[j] >= counts[j]) heap[0] = heap[--size];
+    const int j = heap[0].line;
+    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    out[written++] = line[heads[j]];
+    if (++heads[j] >= counts[j]) {
+      heap[0] = heap[--size];
+      if (size == 0) break;
+    } else {
+      heap[0].position = line[heads[j]].position;
+    }
     siftDown(0);
   }
   return true;
@@ -127,6 +136,23 @@ std::int64_t SlidingCorrelation::Value() const {
   const std::int64_t r = p_ * 65536 / static_cast<std::int64_t>(root);
   const std::int64_t c = r * r / 65536;
   return p_ < 0 ? -c : c;
+}
+
+std::uint32_t SlidingCorrelation::BeatingRoot(std::int64_t best) {
+  const std::uint64_t v = 65536ull * static_cast<std::uint64_t>(best + 1);
+  const std::uint64_t s = SquareRoot(v);
+  return static_cast<std::uint32_t>(s * s == v ? s : s + 1);
+}
+
+// With Q = qa * qb (as Value() forms it) and r = floor(p * 65536 / isqrt(Q)), Value() > best means
+// r >= least, that is isqrt(Q) <= floor(p * 65536 / least) = m, that is Q < (m + 1)^2.
+bool SlidingCorrelation::Beats(std::uint32_t least) const {
+  if (p_ <= 0 || qa_ == 0 || qb_ == 0) return false;  // Value() is 0 or below
+  const std::uint64_t q = static_cast<std::uint64_t>(qa_) * static_cast<std::uint64_t>(qb_);
+  if (q == 0) return false;
+  const std::uint64_t m = static_cast<std::uint64_t>(p_ * 65536) / least;
+  if (m >= 0xFFFFFFFFull) return true;  // (m + 1)^2 is past every 64-bit Q
+  return q < (m + 1) * (m + 1);
 }
 
 CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
@@ -301,8 +327,13 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   const int positions = static_cast<int>(entries) - w - 4 * (n - 1);
   if (positions <= 0 || static_cast<unsigned>(positions) > kFiltered) return false;
   std::int32_t* shifts = reinterpret_cast<std::int32_t*>(output_);  // free until Start
+  // Beside them, each position's BeatingRoot(best): most windows are told apart from their best
+  // without a square root.
+  std::uint32_t* least = reinterpret_cast<std::uint32_t*>(shifts + kFiltered);
+  static_assert(sizeof(PickLineElement) * kOutput >= 2 * sizeof(std::int32_t) * kFiltered, "scratch");
+  const std::uint32_t leastOfZero = SlidingCorrelation::BeatingRoot(0);
   // Cleared: a position whose correlations are nowhere positive keeps no shift of its own.
-  for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0;
+  for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0, least[k] = leastOfZero;
   const int d = n - 1 < 64 ? n - 1 : 64;
   // The windows of line j1 and of line j2 moved by offset, at position 0.
   auto start = [&](SlidingCorrelation& c, int e, int offset) {
@@ -328,10 +359,10 @@ bool CompositeLineDecoder::CorrectLineCoords() {
           up.Next();
           if (i > 0) down.Next();
         }
-        // Elsewhere a side that does not correlate positively cannot beat the best (never below 0)
-        // and, losing to the other side whenever that one does, needs no value of its own.
-        const bool upCounts = keepsAny || up.Covariance() > 0;
-        const bool downCounts = i > 0 && (keepsAny || down.Covariance() > 0);
+        // Elsewhere only a side whose value beats the best matters (told without the square root);
+        // one that beats it alone beats the other side too, which then needs no value of its own.
+        const bool upCounts = keepsAny || up.Beats(least[k]);
+        const bool downCounts = i > 0 && (keepsAny || down.Beats(least[k]));
         if (!upCounts && !downCounts) continue;
         const std::int64_t plus = upCounts ? up.Value() : INT64_MIN;
         const std::int64_t minus = downCounts ? down.Value() : INT64_MIN;
@@ -339,6 +370,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
         const int sign = plus >= minus ? 1 : -1;
         if (better > best_[k]) {
           best_[k] = better;
+          least[k] = SlidingCorrelation::BeatingRoot(better);
           shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
         } else if (i == 1 && di == 0) {
           shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));

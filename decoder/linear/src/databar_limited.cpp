@@ -157,27 +157,33 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   MagnitudeAndIndex::SortByMagnitude(ov);
   MagnitudeAndIndex::SortByMagnitude(ev);
   const Split nine = Distribute(odd, even, 9, 9, 3, 3);
-  const Split foil = sEven < sOdd ? Distribute(odd, even, 11, 7, 3, 3) : Distribute(odd, even, 7, 11, 3, 3);
-  if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
   unsigned o[7], e[7];
   InOrder(nine.odd, o);
   InOrder(nine.even, e);
   // Elements 0-13 alternate odd, even; the last odd and the last even are the last two elements.
-  out.forward = out.reverse = -1;
-  if (o[6] == 1 && e[6] == 1) {
+  // A value needs one-module elements at one end of the nine-module split, which most windows lack:
+  // they need not be weighed against the rival split.
+  const bool forwardEnd = o[6] == 1 && e[6] == 1, reverseEnd = o[0] == 1 && e[0] == 1;
+  if (!forwardEnd && !reverseEnd) return false;
+  const Split foil = sEven < sOdd ? Distribute(odd, even, 11, 7, 3, 3) : Distribute(odd, even, 7, 11, 3, 3);
+  if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
+  std::int32_t forward = -1, reverse = -1;
+  if (forwardEnd) {
     const unsigned n = Value(o, 6, 3, false) * 21 + Value(e, 6, 3, true);
     const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
-    if (v != 255) out.forward = v + ((!elements[0].bright) == colourZeroAddsRow ? 89 : 0);
+    if (v != 255) forward = v + ((!elements[0].bright) == colourZeroAddsRow ? 89 : 0);
   }
-  if (o[0] == 1 && e[0] == 1) {
+  if (reverseEnd) {
     // Backwards element 13 leads and the parities swap.
     unsigned ro[7], re[7];
     for (int k = 0; k < 7; ++k) ro[k] = e[6 - k], re[k] = o[6 - k];
     const unsigned n = Value(ro, 6, 3, false) * 21 + Value(re, 6, 3, true);
     const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
-    if (v != 255) out.reverse = v + (elements[0].bright == colourZeroAddsRow ? 89 : 0);
+    if (v != 255) reverse = v + (elements[0].bright == colourZeroAddsRow ? 89 : 0);
   }
-  if (out.forward < 0 && out.reverse < 0) return false;
+  if (forward < 0 && reverse < 0) return false;
+  out.forward = forward;
+  out.reverse = reverse;
   out.begin = elements[0].begin;
   out.end = elements[13].end;
   out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 18);

@@ -28,7 +28,10 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
              &codabarNear_, &codabarFar_, &twoOfFive_,   &code93_,     &code93Negative_, &code11_, &ukPlessey_,
              &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_},
       rss_(p.detail, p.dataBar),
-      rssLimited_(p.detail, tuning, p.dataBar) {}
+      rssLimited_(p.detail, tuning, p.dataBar) {
+  code128_[0].ShareStartWith(code128_[2], session_);
+  code128_[1].ShareStartWith(code128_[3], session_);
+}
 
 bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate,
                         LineDecodeData& line, const BarSymbolDecoder& decoder, bool unused) const {
@@ -87,9 +90,14 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
     it.current = e;
     const std::int32_t pos = e->begin;
     if (pos < half) {
+      set_.OpenCandidate();
       for (unsigned i = 0; i < LinearDecoderSet::kCount; ++i) {
-        if (Start(samples, it, line, set_[i], unused)) return true;
+        if (Start(samples, it, line, set_[i], unused)) {
+          set_.CloseCandidate();
+          return true;
+        }
       }
+      set_.CloseCandidate();
     } else if (pos < t23) {
       if (Start(samples, it, line, set_[LinearDecoderSet::kWpc], unused) ||
           Start(samples, it, line, set_[LinearDecoderSet::kWpcReverce], unused)) {

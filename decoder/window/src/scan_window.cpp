@@ -140,9 +140,27 @@ void CommonPartialScanData::Restore(const Snapshot& s) {
 }
 
 void CommonPartialScanData::CopyFrom(const CommonPartialScanData& other) {
-  Snapshot s;
-  other.Save(s);
-  Restore(s);
+  // Field by field, without a snapshot between: the elements are copied once.
+  mode = other.mode;
+  contrast = other.contrast;
+  maxWhite = other.maxWhite;
+  minBlack = other.minBlack;
+  highLevel = other.highLevel;
+  lowLevel = other.lowLevel;
+  maxBlack = other.maxBlack;
+  minWhite = other.minWhite;
+  weakestBlackWeight = other.weakestBlackWeight;
+  weakestWhiteWeight = other.weakestWhiteWeight;
+  weakestBlackIndex = other.weakestBlackIndex;
+  weakestWhiteIndex = other.weakestWhiteIndex;
+  deletedBlackWeight = other.deletedBlackWeight;
+  deletedWhiteWeight = other.deletedWhiteWeight;
+  preferWhite = other.preferWhite;
+  previousLevel = other.previousLevel;
+  iterator = other.iterator;
+  // The element count stays the target's; elements past the source's count have no source.
+  const int n = count < other.count ? count : other.count;
+  for (int i = 0; i < n; ++i) elements[i] = other.elements[i];
 }
 
 bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
@@ -681,18 +699,28 @@ bool CommonPartialScanData::ReverceForceAdjustmentWidth(int targetBegin) {
 // darkZone false: a light quiet zone before or after a dark-on-light symbol; true: the mirror.
 bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels, unsigned skip, bool darkZone) const {
   LineIterator it = iterator;
-  int d = it.step;
+  if (!InLine(it, it.current)) return false;
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  const int d = after ? it.step : -it.step;
   if (!after) {
-    d = -it.step;
-    while (InLine(it, it.current) && it.current->begin >= elements[0].begin) it.current += d;
-    if (!InLine(it, it.current)) return false;
-  } else if (!InLine(it, it.current)) {
-    return false;
+    // Back to the element before the window; moving by d from the line, only the bound ahead can
+    // be crossed.
+    const std::int32_t start = elements[0].begin;
+    const ScanElement* p = it.current;
+    if (d > 0) {
+      for (; p->begin >= start; p += d) {
+        if (p + d > hi) return false;
+      }
+    } else {
+      for (; p->begin >= start; p += d) {
+        if (p + d < lo) return false;
+      }
+    }
+    it.current = p;
   }
   const std::int32_t threshold =
       darkZone ? (minBlack + (innerLevels ? minWhite : maxWhite)) / 2 : (maxWhite + (innerLevels ? maxBlack : minBlack)) / 2;
-  const ScanElement* lo = it.first < it.last ? it.first : it.last;
-  const ScanElement* hi = it.first < it.last ? it.last : it.first;
   const MarginWalk walk{d, d > 0 ? hi : lo, threshold,
                         innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4, length, after, skip};
   return darkZone ? walk.Run<true>(it.current) : walk.Run<false>(it.current);

@@ -1,6 +1,9 @@
 #include "linear/code128.h"
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -117,6 +120,94 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"negative", "light on dark", Look(2.1, 2.0, 10, false, true)},
                       LookCase{"negativeReversed", "XYZ789", Look(1.6, 1.5, 6, true, true)}),
     [](const ::testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
+
+// The start search of the pair-reading decoder done by its partner in a candidate session against
+// the search it runs alone: at every candidate of camera lines of Code 128 symbols and of random
+// lines, both decoders of a polarity must give the same result, symbols, flags and line tuning.
+struct Outcome {
+  bool ok = false, inverted = false, reversed = false;
+  std::vector<BarSymbol> bars;
+  bool tuned = false;
+  int rate = 0, value = 0;
+  signed char sign = 0;
+  unsigned extra = 0;
+};
+
+Outcome Binarize(const Code128Decoder& d, RateForTuningCalculator& tuning, const std::vector<ScanElement>& line,
+                 std::size_t at, BarSymbol* storage) {
+  Outcome o;
+  auto bars = StackInterface<BarSymbol>::Over(storage, 616);
+  tuning.Initialize(true);
+  o.ok = d.ExecuteBinarization(linetest::At(line, at), bars, o.inverted, o.reversed);
+  for (const BarSymbol* b = bars.first; b <= bars.top; ++b) o.bars.push_back(*b);
+  o.tuned = tuning.CalcResult(o.rate, o.value, o.sign, o.extra);
+  return o;
+}
+
+void ExpectSameOutcome(const Outcome& a, const Outcome& b, const std::string& where) {
+  ASSERT_EQ(a.ok, b.ok) << where;
+  ASSERT_EQ(a.inverted, b.inverted) << where;
+  ASSERT_EQ(a.reversed, b.reversed) << where;
+  ASSERT_EQ(a.bars.size(), b.bars.size()) << where;
+  for (std::size_t i = 0; i < a.bars.size(); ++i) {
+    const BarSymbol &x = a.bars[i], &y = b.bars[i];
+    ASSERT_TRUE(x.value == y.value && x.begin == y.begin && x.end == y.end && x.moduleWidth == y.moduleWidth &&
+                x.contrast == y.contrast && x.flag == y.flag)
+        << where << " symbol " << i;
+  }
+  ASSERT_EQ(a.tuned, b.tuned) << where;
+  ASSERT_TRUE(a.rate == b.rate && a.value == b.value && a.sign == b.sign && a.extra == b.extra) << where;
+}
+
+TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
+  v.polarity = kBoth;
+  std::vector<std::vector<ScanElement>> lines;
+  const char* texts[] = {"Code 128 reads", "0123456789012", "light on dark"};
+  int k = 0;
+  for (const LineLook& look : linetest::CameraLooks()) {
+    lines.push_back(linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, texts[k++ % 3]), look));
+  }
+  std::mt19937 rng(128);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<ScanElement> line;
+    std::int32_t x = 0;
+    bool bright = trial % 2 == 0;
+    const int levels = trial % 3 == 0 ? 3 : 1024;
+    for (int i = 0; i < 120; ++i) {
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % (trial % 4 == 0 ? 60 : 8));
+      const std::int32_t level = static_cast<std::int32_t>(rng() % levels) * (1023 / (levels - 1 > 0 ? levels - 1 : 1));
+      line.push_back(ScanElement{bright, bright ? 400 + level / 2 : level / 2, x * 16, (x + width) * 16, width});
+      x += width;
+      bright = !bright;
+    }
+    lines.push_back(line);
+  }
+  std::uint32_t session = 0;
+  int starts = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto& line = lines[n];
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      for (bool negative : {false, true}) {
+        Code128Decoder weights(detail, tuning, code128, gs1, codablock, false, negative);
+        Code128Decoder pairs(detail, tuning, code128, gs1, codablock, true, negative);
+        weights.ShareStartWith(pairs, session);
+        session = 0;
+        const Outcome weightsAlone = Binarize(weights, tuning, line, at, barStorage);
+        const Outcome pairsAlone = Binarize(pairs, tuning, line, at, barStorage);
+        session = static_cast<std::uint32_t>(n * 1000 + at + 1);
+        const Outcome weightsShared = Binarize(weights, tuning, line, at, barStorage);
+        const Outcome pairsShared = Binarize(pairs, tuning, line, at, barStorage);
+        session = 0;
+        const std::string where = "line " + std::to_string(n) + " at " + std::to_string(at) +
+                                  (negative ? " negative" : " positive");
+        ExpectSameOutcome(weightsShared, weightsAlone, where + " weights");
+        ExpectSameOutcome(pairsShared, pairsAlone, where + " pairs");
+        starts += !pairsAlone.bars.empty();
+      }
+    }
+  }
+  EXPECT_GT(starts, 0);  // the pair reader found starts to share
+}
 
 struct TextCase {
   const char* name;

@@ -105,15 +105,31 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   EXPECT_EQ(SquareRoot(0xFFFFFFFFFFFFFFFFull), 0xFFFFFFFFull);
 }
 
-// Slides over two lines at one offset and compares every window with the recomputed one.
+// Slides over two lines at one offset and compares every window with the recomputed one; the test
+// against a best without the square root must say what comparing the recomputed value says, for
+// bests at and around the value and across the whole range.
 void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<PickLineElement>& b, int w, int offset,
                      std::int32_t averageA, std::int32_t averageB, int positions) {
   SlidingCorrelation c;
   c.Start(a.data(), averageA, b.data() + offset, averageB, w);
   for (int k = 0; k < positions; ++k) {
     if (k > 0) c.Next();
-    ASSERT_EQ(c.Value(), reference::Correlate(a.data() + k, averageA, b.data() + offset + k, averageB, w))
-        << "window " << w << " offset " << offset << " position " << k;
+    const std::int64_t value = reference::Correlate(a.data() + k, averageA, b.data() + offset + k, averageB, w);
+    ASSERT_EQ(c.Value(), value) << "window " << w << " offset " << offset << " position " << k;
+    for (std::int64_t best : {value - 2, value - 1, value, value + 1, std::int64_t{0}, std::int64_t{1},
+                              std::int64_t{k * 37 % 65537}, std::int64_t{65535}, std::int64_t{65536}}) {
+      if (best < 0) continue;
+      ASSERT_EQ(c.Beats(SlidingCorrelation::BeatingRoot(best)), value > best)
+          << "window " << w << " offset " << offset << " position " << k << " best " << best;
+    }
+  }
+}
+
+TEST(CompositeLineDifferential, BeatingRootIsTheLeastRootThatBeats) {
+  for (std::int64_t best = 0; best <= 65536; ++best) {
+    const std::uint64_t r = SlidingCorrelation::BeatingRoot(best), bound = 65536ull * static_cast<std::uint64_t>(best + 1);
+    ASSERT_GE(r * r, bound) << best;
+    ASSERT_LT((r - 1) * (r - 1), bound) << best;
   }
 }
 

@@ -197,6 +197,14 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
         edited = fast;
         for (int step = 0; step < 3; ++step) {
           ExpectSameMargins(edited, where + " deletions " + std::to_string(step));
+          // A copy holds every field and element of its source.
+          Window copy(mode == 0 ? 1 : 0);
+          copy.count = n;
+          copy = edited;
+          ExpectSameWindows(copy, edited, where + " copy " + std::to_string(step));
+          ASSERT_EQ(copy.mode, edited.mode) << where;
+          ASSERT_EQ(copy.deletedWhiteWeight, edited.deletedWhiteWeight) << where;
+          ASSERT_EQ(copy.Width(), edited.Width()) << where;
           if (!(reverse ? edited.ReverceDeleteNoise() : edited.DeleteNoise())) break;
         }
       }

@@ -46,6 +46,14 @@ class Code128Decoder : public BarSymbolDecoder {
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;
+  // Pairs this decoder (reading by element weights) with the one reading the same polarity by pairs:
+  // both start searches walk the same windows, so while a candidate session is open (session
+  // nonzero) this one's search also keeps the other's start for its next call on that candidate.
+  void ShareStartWith(const Code128Decoder& pairs, const std::uint32_t& session) {
+    pairs_ = &pairs;
+    session_ = &session;
+    pairs.session_ = &session;
+  }
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
   bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
   bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const override;
@@ -69,6 +77,21 @@ class Code128Decoder : public BarSymbolDecoder {
 
  private:
   bool Recognise(Code128PartialScanData& window, bool reversed, BarSymbol& out) const;
+  // The last start of a start search (its symbol and window).
+  struct FoundStart {
+    bool found = false;
+    BarSymbol symbol{};
+    Code128PartialScanData window;
+  };
+  // The start search from a window whose first margin passed; `pairs`, when given, gets the start
+  // the pair-reading decoder of this polarity finds over the same windows.
+  void FindStart(Code128PartialScanData& w, bool reversed, FoundStart& mine, FoundStart* pairs) const;
+  // A start kept for this decoder by its partner, with the session and line it belongs to.
+  struct SharedStart {
+    std::uint32_t session = 0;
+    ScanLineIterator line{};
+    FoundStart start;
+  };
   // skipCount -1: the smart quiet-zone setting decides.
   bool Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner, int skipCount = -1) const;
 
@@ -77,6 +100,9 @@ class Code128Decoder : public BarSymbolDecoder {
   const CodablockFSettings& codablock_;
   bool bigger_;
   bool negative_;
+  const Code128Decoder* pairs_ = nullptr;
+  mutable const std::uint32_t* session_ = nullptr;
+  mutable SharedStart shared_;
   // One vote list per block position of a multi-line read.
   mutable VoteList votes_[256];
 };

@@ -28,6 +28,11 @@ class SlidingCorrelation {
   std::int64_t Value() const;
   // The window's covariance sum: Value() has its sign (0 with it).
   std::int64_t Covariance() const { return p_; }
+  // Value() > best for a best of 0 or more, without the square root; least is BeatingRoot(best).
+  bool Beats(std::uint32_t least) const;
+  // The least r with r * r >= 65536 * (best + 1): Value() > best exactly when its unsquared
+  // correlation reaches it.
+  static std::uint32_t BeatingRoot(std::int64_t best);
 
  private:
   const PickLineElement* a_ = nullptr;

@@ -34,6 +34,9 @@ class LinearDecoderSet {
   const RateForTuningCalculator& Tuning() const { return tuning_; }
   const RSSDecoder& Rss() const { return rss_; }
   const RSSLimitedDecoder& Limited() const { return rssLimited_; }
+  // A candidate's run of decoders: decoders may share work between their calls on it while open.
+  void OpenCandidate() const { session_ = session_ == UINT32_MAX ? 1 : session_ + 1; }
+  void CloseCandidate() const { session_ = 0; }
 
  private:
   const LinearProperty& property_;
@@ -53,6 +56,7 @@ class LinearDecoderSet {
   const BarSymbolDecoder* order_[kCount];
   RSSDecoder rss_;
   RSSLimitedDecoder rssLimited_;
+  mutable std::uint32_t session_ = 0;  // the open candidate's number, 0 when none is open
 };
 
 class LineDecoder {
