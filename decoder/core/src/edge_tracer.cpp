@@ -90,7 +90,10 @@ std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::ui
 void MeasureMap::Forget() {
   bound = false;
   ++binding;
-  std::memset(known, 0, sizeof(known));
+  if (++stamp > kLastStamp) {
+    std::memset(entries, 0, sizeof(entries));
+    stamp = 1;
+  }
 }
 
 void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickType type) {
@@ -127,13 +130,11 @@ void ThresholdCalculator::LineCodes(const GrayImage& image, const std::uint16_t*
     } else {
       for (int k = 0; k < 4; ++k) index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
     }
-    if (!kVerticalLine && holds) {
-      knownMask = map->KnownRun(index[0]);
-    } else {
-      for (int k = 0; k < 4; ++k) knownMask |= static_cast<unsigned>(map->Known(index[k])) << k;
-    }
     for (int k = 0; k < 4; ++k) {
-      if ((knownMask >> k) & 1u) out[k] = map->Code(index[k]);
+      const std::uint32_t entry = map->Entry(index[k]);
+      const bool known = map->Known(entry);
+      out[k] = MeasureMap::Code(entry);  // overwritten below when unknown
+      knownMask |= static_cast<unsigned>(known) << k;
     }
     if (knownMask == 15u) return;  // the common case once the ring walk has passed
   }

@@ -419,6 +419,32 @@ TEST(EdgeTracerDifferentialTest, AMapForgetsWhenTheImageChangesUnderTheSameView)
   EXPECT_TRUE(SameTracer(r.image, fast, slow));
 }
 
+TEST(EdgeTracerDifferentialTest, AMapForgetsAcrossTheWrapOfItsStamps) {
+  // Forgetting only moves to the next stamp; when the stamps run out and come round again the
+  // measures of the first image must not read as known on the changed one.
+  static MeasureMap map;
+  std::mt19937 random(13);
+  RandomImage r(random, 120, 100, 1023);
+  for (int forgets : {(1 << 15) - 1, (1 << 15) - 2, 1 << 15}) {
+    map.Forget();
+    EdgeTracer fast;
+    fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+    for (int i = 0; i < 8; ++i) fast.MoveDiagonal(r.image, 1, 1);
+    for (auto& p : r.pixels) p = static_cast<std::uint16_t>(random() % 1024);
+    for (int i = 0; i < forgets; ++i) map.Forget();
+    fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+    reference::Tracer slow;
+    slow.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction);
+    ASSERT_TRUE(SameTracer(r.image, fast, slow)) << forgets << " forgets";
+    for (int i = 0; i < 8; ++i) {
+      fast.MoveDiagonal(r.image, 1, 1);
+      slow.Step(r.image, true, true);
+      slow.Step(r.image, false, true);
+      ASSERT_TRUE(SameTracer(r.image, fast, slow)) << forgets << " forgets, move " << i;
+    }
+  }
+}
+
 TEST(EdgeTracerDifferentialTest, ATracerOfAnImageTheMapNoLongerServesReadsNothingFromIt) {
   // The map rebinds to another image while a tracer of the first one walks on: that tracer must
   // neither read the other image's measures nor those of a binding that has since been forgotten.
