@@ -21,7 +21,10 @@ class ThresholdCalculator {
     kNoiseReduction = 0 // any other value: noise-reduction luminance
   };
 
-  std::uint32_t cell[4][4];  // cell[row][column]: the measures as codes (see PairCode)
+  // The measures as codes (see PairCode) in a ring of rows and of columns: a slide overwrites the
+  // leaving line and moves the ring's start instead of shifting the other twelve cells.
+  std::uint32_t cell[4][4];
+  std::uint8_t firstRow = 0, firstColumn = 0;  // where the window's top row and left column are kept
   bool flat;
   std::uint64_t total;  // high 32 bits: the contrast sum
   PtrPoint origin;      // top-left sample point of the window
@@ -33,6 +36,8 @@ class ThresholdCalculator {
   std::int32_t column = 0;    // the origin's lattice position on the map
   std::int32_t row = 0;
 
+  // The measure of the window's row j and column i, 0 to 3 from the top-left.
+  std::uint32_t Cell(int j, int i) const { return cell[(j + firstRow) & 3][(i + firstColumn) & 3]; }
   // Fills the window centred on c; answers flat. A bound map serves and keeps the cell measures.
   bool Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s, MeasureMap* shared = nullptr);
   // Slide the window by 2s; answer flat.
@@ -75,6 +80,13 @@ class ThresholdCalculator {
   template <bool kVerticalLine>
   void LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
                  std::uint32_t out[4]) const;
+  template <bool kVerticalLine>
+  void LineCodesOffLattice(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
+                           std::uint32_t out[4]) const;
+  // Measures the codes knownMask lacks (index: their map points, kept when mapped).
+  template <bool kVerticalLine>
+  void MeasureMissing(const GrayImage& image, const std::uint16_t* q, unsigned knownMask, const std::int32_t index[4],
+                      bool mapped, std::uint32_t out[4]) const;
   bool Summarize();
 };
 
