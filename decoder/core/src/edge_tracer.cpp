@@ -337,8 +337,9 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 
 // The pattern straight from the four corners, without the differences' bookkeeping: the tracer
 // sets it at every step. The same windows and comparisons as Differences.
+// One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
 template <ThresholdCalculator::PickType T>
-inline void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
+[[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
   const int cx = IsEvenMultiple(x, step) ? 1 : 0;
   const int cy = IsEvenMultiple(y, step) ? 2 : 0;
   const unsigned t0 = calculator[0].threshold, t1 = calculator[cx].threshold;
@@ -350,7 +351,7 @@ inline void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
   };
   pattern = static_cast<std::uint8_t>((sample(p) >= t0 ? 8 : 0) | (sample(p + step) >= t1 ? 4 : 0) |
                                       (sample(p + down) >= t2 ? 2 : 0) | (sample(p + down + step) >= t3 ? 1 : 0));
-  invalid = t0 == 0 || t1 == 0 || t2 == 0 || t3 == 0;
+  invalid = (t0 == 0) | (t1 == 0) | (t2 == 0) | (t3 == 0);
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) {
