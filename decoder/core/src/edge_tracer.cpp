@@ -90,7 +90,10 @@ std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::ui
 void MeasureMap::Forget() {
   bound = false;
   ++binding;
-  std::memset(known, 0, sizeof(known));
+  if (++stamp > kLastStamp) {
+    std::memset(entries, 0, sizeof(entries));
+    stamp = 1;
+  }
 }
 
 void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickType type) {
@@ -112,31 +115,50 @@ void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickTy
 }
 
 // The line's four measures: those the map knows from it, one or two missing ones measured alone,
-// more as a line sharing its picks; whatever was measured is kept.
+// more as a line sharing its picks; whatever was measured is kept. A line on the map's lattice
+// takes the short way: four look-ups, the common case once the ring walk has passed.
 template <bool kVerticalLine>
-void ThresholdCalculator::LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
-                                    std::uint32_t out[4]) const {
+inline void ThresholdCalculator::LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c,
+                                           std::int32_t r, std::uint32_t out[4]) const {
+  if (map != nullptr && map->Current(image, binding) && map->Holds(c, r, kVerticalLine)) {
+    const std::int32_t first = r * map->Columns() + c, along = kVerticalLine ? map->Columns() : 1;
+    // Written out: this runs at every slide.
+    const std::uint32_t e0 = map->Entry(first), e1 = map->Entry(first + along);
+    const std::uint32_t e2 = map->Entry(first + 2 * along), e3 = map->Entry(first + 3 * along);
+    out[0] = MeasureMap::Code(e0);  // overwritten when unknown
+    out[1] = MeasureMap::Code(e1);
+    out[2] = MeasureMap::Code(e2);
+    out[3] = MeasureMap::Code(e3);
+    const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
+                               static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
+    if (knownMask == 15u) return;
+    const std::int32_t index[4] = {first, first + along, first + 2 * along, first + 3 * along};
+    return MeasureMissing<kVerticalLine>(image, q, knownMask, index, true, out);
+  }
+  LineCodesOffLattice<kVerticalLine>(image, q, c, r, out);
+}
+
+template <bool kVerticalLine>
+void ThresholdCalculator::LineCodesOffLattice(const GrayImage& image, const std::uint16_t* q, std::int32_t c,
+                                              std::int32_t r, std::uint32_t out[4]) const {
   std::int32_t index[4] = {MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff, MeasureMap::kOff};
-  unsigned knownMask = 0;  // bit k: measure k known
+  unsigned knownMask = 0;
   const bool mapped = map != nullptr && map->Current(image, binding);
   if (mapped) {
-    const bool holds = map->Holds(c, r, kVerticalLine);
-    if (holds) {
-      const std::int32_t first = r * map->Columns() + c, along = kVerticalLine ? map->Columns() : 1;
-      for (int k = 0; k < 4; ++k) index[k] = first + k * along;
-    } else {
-      for (int k = 0; k < 4; ++k) index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
-    }
-    if (!kVerticalLine && holds) {
-      knownMask = map->KnownRun(index[0]);
-    } else {
-      for (int k = 0; k < 4; ++k) knownMask |= static_cast<unsigned>(map->Known(index[k])) << k;
-    }
     for (int k = 0; k < 4; ++k) {
-      if ((knownMask >> k) & 1u) out[k] = map->Code(index[k]);
+      index[k] = map->Index(kVerticalLine ? c : c + k, kVerticalLine ? r + k : r);
+      const std::uint32_t entry = map->Entry(index[k]);
+      out[k] = MeasureMap::Code(entry);
+      knownMask |= static_cast<unsigned>(map->Known(entry)) << k;
     }
-    if (knownMask == 15u) return;  // the common case once the ring walk has passed
+    if (knownMask == 15u) return;
   }
+  MeasureMissing<kVerticalLine>(image, q, knownMask, index, mapped, out);
+}
+
+template <bool kVerticalLine>
+void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint16_t* q, unsigned knownMask,
+                                         const std::int32_t index[4], bool mapped, std::uint32_t out[4]) const {
   // Missing measures for each mask: at most two are measured alone.
   constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
   if (kMissing[knownMask] <= 2) {
@@ -183,6 +205,7 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   column = map != nullptr ? ox / twoS : 0;
   row = map != nullptr ? oy / twoS : 0;
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  firstRow = firstColumn = 0;
   for (int j = 0; j < 4; ++j) {
     LineCodes<false>(image, origin.pixel + twoS * j * r, column, row + j, cell[j]);
     for (int i = 0; i < 4; ++i) total += FromCode(cell[j][i]);
@@ -190,25 +213,27 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   return Summarize();
 }
 
-// Slides the window by 2s: the cells of the leaving column (row) drop out of the total, the rest
-// shift over, and the entering column (row) comes in.
+// Slides the window by 2s: the cells of the leaving column (row) drop out of the total and the
+// entering ones take their place in the ring.
 template <bool kHorizontal, bool kForward>
 bool ThresholdCalculator::Slide(const GrayImage& image) {
   const std::ptrdiff_t along = kHorizontal ? 1 : static_cast<std::ptrdiff_t>(image.stride);
   origin.pixel += (kForward ? 2 : -2) * step * along;
-  constexpr int kLeaving = kForward ? 0 : 3;
-  constexpr int kEntering = 3 - kLeaving;
-  constexpr int kDir = kForward ? 1 : -1;
-  (kHorizontal ? column : row) += kDir;
+  constexpr int kEntering = kForward ? 3 : 0;
+  (kHorizontal ? column : row) += kForward ? 1 : -1;
   std::uint32_t entering[4];
   LineCodes<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along, kHorizontal ? column + kEntering : column,
                          kHorizontal ? row : row + kEntering, entering);
-  for (int line = 0; line < 4; ++line) {
-    auto at = [&](int k) -> std::uint32_t& { return kHorizontal ? cell[line][k] : cell[k][line]; };
-    total -= FromCode(at(kLeaving));
-    for (int k = kLeaving; k != kEntering; k += kDir) at(k) = at(k + kDir);
-    at(kEntering) = entering[line];
-    total += FromCode(entering[line]);
+  // Forward the first line leaves and the ring starts one further; backward the last one leaves
+  // and becomes the first.
+  std::uint8_t& first = kHorizontal ? firstColumn : firstRow;
+  const unsigned slot = kForward ? first : (first + 3u) & 3u;
+  first = static_cast<std::uint8_t>(kForward ? (first + 1u) & 3u : slot);
+  const unsigned across = kHorizontal ? firstRow : firstColumn;
+  for (unsigned line = 0; line < 4; ++line) {
+    std::uint32_t& c = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
+    total += FromCode(entering[line]) - FromCode(c);
+    c = entering[line];
   }
   return Summarize();
 }
@@ -312,8 +337,9 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 
 // The pattern straight from the four corners, without the differences' bookkeeping: the tracer
 // sets it at every step. The same windows and comparisons as Differences.
+// One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
 template <ThresholdCalculator::PickType T>
-inline void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
+[[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
   const int cx = IsEvenMultiple(x, step) ? 1 : 0;
   const int cy = IsEvenMultiple(y, step) ? 2 : 0;
   const unsigned t0 = calculator[0].threshold, t1 = calculator[cx].threshold;
@@ -325,7 +351,7 @@ inline void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
   };
   pattern = static_cast<std::uint8_t>((sample(p) >= t0 ? 8 : 0) | (sample(p + step) >= t1 ? 4 : 0) |
                                       (sample(p + down) >= t2 ? 2 : 0) | (sample(p + down + step) >= t3 ? 1 : 0));
-  invalid = t0 == 0 || t1 == 0 || t2 == 0 || t3 == 0;
+  invalid = (t0 == 0) | (t1 == 0) | (t2 == 0) | (t3 == 0);
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) {

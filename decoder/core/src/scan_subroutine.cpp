@@ -1,5 +1,6 @@
 #include "core/scan_subroutine.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace DEC2DZarn {
@@ -55,8 +56,11 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
   minIdx = 0;
   for (; j < n; ++j) {
     const std::int64_t v = derivative_[j].slope;
-    const std::int32_t mid = derivative_[j].mid;
-    const bool central = centralLow_ < mid && mid < centralHigh_;
+    // Whether the edge that ends here lies in the central part; asked only when one does.
+    auto central = [this, j] {
+      const std::int32_t mid = derivative_[j].mid;
+      return centralLow_ < mid && mid < centralHigh_;
+    };
     bool bright;
     bool doubtful;
     if (trackingMinimum) {
@@ -68,7 +72,7 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
       if (edgeCount_ == kCapacity) return false;
       edges_[edgeCount_++] = Edge{maxIdx + 1, minIdx};
       bright = true;
-      doubtful = central && derivative_[minIdx].slope >= 0;
+      doubtful = derivative_[minIdx].slope >= 0 && central();
       ext = v - k;
       maxIdx = j;
       trackingMinimum = false;
@@ -81,7 +85,7 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
       if (edgeCount_ == kCapacity) return false;
       edges_[edgeCount_++] = Edge{minIdx + 1, maxIdx};
       bright = false;
-      doubtful = central && derivative_[maxIdx].slope <= 0;
+      doubtful = derivative_[maxIdx].slope <= 0 && central();
       ext = v + k;
       minIdx = j;
       trackingMinimum = true;
@@ -96,34 +100,51 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
 }
 
 // Centroid of the derivative peak around x0: the slopes above the base, with a monotonic tail
-// once the walk has left the band of k below the peak.
-std::int32_t ScanSubroutine::EdgePosition(std::int32_t x0, bool rising, std::int32_t k) const {
+// once the walk has left the band of k below the peak. A falling edge is mirrored onto a rising
+// one (s' = -s); each direction is walked by its own loop.
+template <bool kRising>
+std::int32_t ScanSubroutine::EdgePositionAs(std::int32_t x0, std::int32_t k) const {
   const std::int32_t n = static_cast<std::int32_t>(derivativeCount_);
-  const std::int64_t h = derivative_[x0].slope;
-  const std::int64_t sign = rising ? 1 : -1;
-  // Mirror a falling edge onto a rising one: s' = sign * s.
-  const std::int64_t thr = sign * h - k;
+  auto slope = [this](std::int32_t i) -> std::int64_t {
+    const std::int64_t v = derivative_[i].slope;
+    return kRising ? v : -v;
+  };
+  const std::int64_t h = slope(x0);
+  const std::int64_t thr = h - k;
   const std::int64_t base = thr < 0 ? thr : 0;
-  if (sign * h <= base) return derivative_[x0].mid;
-  std::int64_t w = sign * h - base;
+  if (h <= base) return derivative_[x0].mid;
+  std::int64_t w = h - base;
   std::int64_t m = static_cast<std::int64_t>(derivative_[x0].mid) * w;
-  for (int dir = -1; dir <= 1; dir += 2) {
-    std::int64_t prev = sign * h;
-    bool left = false;
-    for (std::int32_t i = x0 + dir; i >= 0 && i < n; i += dir) {
-      const std::int64_t s = sign * derivative_[i].slope;
-      if (s <= base) break;
-      // A rising edge keeps falling towards lower indices with s <= prev, towards higher ones
-      // with s < prev; a falling edge uses the strict rule both ways.
-      const bool monotonic = (rising && dir < 0) ? s <= prev : s < prev;
-      if (s <= thr) left = true;
-      if (left && !monotonic) break;
-      w += s - base;
-      m += static_cast<std::int64_t>(derivative_[i].mid) * (s - base);
-      prev = s;
-    }
+  // A rising edge keeps falling towards lower indices with s <= prev, towards higher ones with
+  // s < prev; a falling edge uses the strict rule both ways.
+  std::int64_t prev = h;
+  bool left = false;
+  for (std::int32_t i = x0 - 1; i >= 0; --i) {
+    const std::int64_t s = slope(i);
+    if (s <= base) break;
+    const bool monotonic = kRising ? s <= prev : s < prev;
+    if (s <= thr) left = true;
+    if (left && !monotonic) break;
+    w += s - base;
+    m += static_cast<std::int64_t>(derivative_[i].mid) * (s - base);
+    prev = s;
+  }
+  prev = h;
+  left = false;
+  for (std::int32_t i = x0 + 1; i < n; ++i) {
+    const std::int64_t s = slope(i);
+    if (s <= base) break;
+    if (s <= thr) left = true;
+    if (left && !(s < prev)) break;
+    w += s - base;
+    m += static_cast<std::int64_t>(derivative_[i].mid) * (s - base);
+    prev = s;
   }
   return static_cast<std::int32_t>(m / w);
+}
+
+std::int32_t ScanSubroutine::EdgePosition(std::int32_t x0, bool rising, std::int32_t k) const {
+  return rising ? EdgePositionAs<true>(x0, k) : EdgePositionAs<false>(x0, k);
 }
 
 bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<PickLineElement>& samples,
@@ -142,8 +163,8 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   bool counted = false;
   std::uint32_t highLevel = 0;
   std::uint32_t lowLevel = UINT32_MAX;
-  std::int32_t highSlope = 0;
-  std::int32_t lowSlope = 0;
+  std::int32_t highSlope = INT32_MIN;  // the first counted entry sets both
+  std::int32_t lowSlope = INT32_MAX;
   for (std::int32_t i = 0; i + 1 < count; ++i) {
     const PickLineElement& a = samples.first[i];
     const PickLineElement& b = samples.first[i + 1];
@@ -158,8 +179,8 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
       const std::uint32_t level = static_cast<std::uint32_t>(b.level);
       if (level > highLevel) highLevel = level;
       if (level < lowLevel) lowLevel = level;
-      if (!counted || slope > highSlope) highSlope = slope;
-      if (!counted || slope < lowSlope) lowSlope = slope;
+      highSlope = std::max(highSlope, slope);
+      lowSlope = std::min(lowSlope, slope);
       counted = true;
     }
     if (derivativeCount_ == kCapacity) return false;
@@ -245,9 +266,11 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
     const Edge& edge = edges_[e];
     std::int32_t level = bright ? INT32_MIN : INT32_MAX;
     const std::int32_t lastSample = edge.extreme + 1 < count ? edge.extreme + 1 : count - 1;
-    for (std::int32_t i = edge.first; i <= lastSample; ++i) {
-      const std::int32_t l = samples.first[i].level;
-      if (bright ? l > level : l < level) level = l;
+    const PickLineElement* sample = samples.first;
+    if (bright) {
+      for (std::int32_t i = edge.first; i <= lastSample; ++i) level = std::max(level, sample[i].level);
+    } else {
+      for (std::int32_t i = edge.first; i <= lastSample; ++i) level = std::min(level, sample[i].level);
     }
     // A light run ends on a falling edge, a dark run on a rising one.
     const std::int32_t end = EdgePosition(edge.extreme, !bright, k);

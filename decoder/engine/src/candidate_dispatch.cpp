@@ -74,7 +74,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
   bool regionFound, axisLFound, diagonalLFound, edgeFound, centreLineFound, circleFound, dotFound;
   group.CalcAllPattern(image, judgeEdgeLine, calcDotSubroutine, step, region, regionFound, axisL, axisLFound,
                        diagonalL, diagonalLFound, edge, edgeFound, centreLine, centreLineFound, circle, circleFound,
-                       dot, dotFound);
+                       dot, dotFound, decoders.dot->Reads());
   Rectangle groupBox;
   group.CalcRectangle(groupBox);
   const Region box = BoxRegion(groupBox);

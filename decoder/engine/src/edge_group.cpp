@@ -212,7 +212,8 @@ bool EdgeGroup2::CalcAllPattern(const GrayImage& image, const JudgeEdgeLineSubro
                                 const CalcDotSubroutine& dotCheck, unsigned step, Region& region, bool& regionFound,
                                 LPattern& axisL, bool& axisLFound, LPattern& diagonalL, bool& diagonalLFound,
                                 LineSegment& edge, bool& edgeFound, LineSegment& centreLine, bool& centreLineFound,
-                                CircleArea& circle, bool& circleFound, Dot& dot, bool& dotFound) const {
+                                CircleArea& circle, bool& circleFound, Dot& dot, bool& dotFound,
+                                bool dotWanted) const {
   regionFound = axisLFound = diagonalLFound = edgeFound = centreLineFound = circleFound = dotFound = false;
   const unsigned minSide = 8 * step;
   Region r, d;
@@ -221,7 +222,7 @@ bool EdgeGroup2::CalcAllPattern(const GrayImage& image, const JudgeEdgeLineSubro
     region = r;
     regionFound = !AnySideIn(r, DiagonalFamily);
   }
-  if (CheckDot(image, r, dotCheck, dot)) dotFound = true;
+  if (dotWanted && CheckDot(image, r, dotCheck, dot)) dotFound = true;
   auto halfway = [](const LPattern& l) {
     return LineSegment{Mid(l.first.start, l.second.end), Mid(l.first.end, l.second.start)};
   };

@@ -80,26 +80,84 @@ bool EdgeGroupSearcher::Initialize(const EdgeTracer& seed, Root root) {
   return true;
 }
 
+namespace {
+
+// Each extreme holds the largest point under its key, the second part breaking ties: rightmost
+// (x, -y), leftmost (-x, y), bottommost (y, x), topmost (-y, -x), bottom-right (x + y, x - y),
+// top-left (-(x + y), -(x - y)), top-right (x - y, -(x + y)), bottom-left (-(x - y), x + y).
+struct Extremes {
+  EdgeGroup2& g;
+  int x, y, s, d;
+  static int Sum(const Point& p) { return p.x + p.y; }
+  static int Diff(const Point& p) { return p.x - p.y; }
+  void Take(Point& mine, bool replace) const {
+    if (replace) mine = Point{x, y};
+  }
+  void Rightmost() const { Take(g.rightmost, x > g.rightmost.x || (x == g.rightmost.x && y < g.rightmost.y)); }
+  void Leftmost() const { Take(g.leftmost, x < g.leftmost.x || (x == g.leftmost.x && y > g.leftmost.y)); }
+  void Bottommost() const { Take(g.bottommost, y > g.bottommost.y || (y == g.bottommost.y && x > g.bottommost.x)); }
+  void Topmost() const { Take(g.topmost, y < g.topmost.y || (y == g.topmost.y && x < g.topmost.x)); }
+  void BottomRight() const {
+    Take(g.bottomRight, s > Sum(g.bottomRight) || (s == Sum(g.bottomRight) && d > Diff(g.bottomRight)));
+  }
+  void TopLeft() const { Take(g.topLeft, s < Sum(g.topLeft) || (s == Sum(g.topLeft) && d < Diff(g.topLeft))); }
+  void TopRight() const { Take(g.topRight, d > Diff(g.topRight) || (d == Diff(g.topRight) && s < Sum(g.topRight))); }
+  void BottomLeft() const {
+    Take(g.bottomLeft, d < Diff(g.bottomLeft) || (d == Diff(g.bottomLeft) && s > Sum(g.bottomLeft)));
+  }
+};
+
+}  // namespace
+
 void EdgeGroupSearcher::Count(int x, int y, unsigned contrast) {
   sumX += x;
   sumY += y;
   sumContrast += contrast;
   count += 1;
-  EdgeGroup2& g = group;
-  auto better = [](Point& mine, int x, int y, bool replace) {
-    if (replace) mine = Point{x, y};
-  };
-  better(g.rightmost, x, y, x > g.rightmost.x || (x == g.rightmost.x && y < g.rightmost.y));
-  better(g.leftmost, x, y, x < g.leftmost.x || (x == g.leftmost.x && y > g.leftmost.y));
-  better(g.bottommost, x, y, y > g.bottommost.y || (y == g.bottommost.y && x > g.bottommost.x));
-  better(g.topmost, x, y, y < g.topmost.y || (y == g.topmost.y && x < g.topmost.x));
-  const int s = x + y, d = x - y;
-  auto sum = [](const Point& p) { return p.x + p.y; };
-  auto diff = [](const Point& p) { return p.x - p.y; };
-  better(g.bottomRight, x, y, s > sum(g.bottomRight) || (s == sum(g.bottomRight) && d > diff(g.bottomRight)));
-  better(g.topLeft, x, y, s < sum(g.topLeft) || (s == sum(g.topLeft) && d < diff(g.topLeft)));
-  better(g.topRight, x, y, d > diff(g.topRight) || (d == diff(g.topRight) && s < sum(g.topRight)));
-  better(g.bottomLeft, x, y, d < diff(g.bottomLeft) || (d == diff(g.bottomLeft) && s > sum(g.bottomLeft)));
+  const Extremes e{group, x, y, x + y, x - y};
+  e.Rightmost();
+  e.Leftmost();
+  e.Bottommost();
+  e.Topmost();
+  e.BottomRight();
+  e.TopLeft();
+  e.TopRight();
+  e.BottomLeft();
+}
+
+void EdgeGroupSearcher::CountAfter(int move, int x, int y, unsigned contrast) {
+  sumX += x;
+  sumY += y;
+  sumContrast += contrast;
+  count += 1;
+  // The last counted point bettered no extreme, and the keys a move lowers stay below it.
+  const Extremes e{group, x, y, x + y, x - y};
+  switch (move) {
+    case kRight:
+      e.Rightmost();
+      e.Bottommost();
+      e.BottomRight();
+      e.TopRight();
+      break;
+    case kLeft:
+      e.Leftmost();
+      e.Topmost();
+      e.TopLeft();
+      e.BottomLeft();
+      break;
+    case kDown:
+      e.Leftmost();
+      e.Bottommost();
+      e.BottomRight();
+      e.BottomLeft();
+      break;
+    default:  // up
+      e.Rightmost();
+      e.Topmost();
+      e.TopLeft();
+      e.TopRight();
+      break;
+  }
 }
 
 void EdgeGroupSearcher::Join(EdgeGroupSearcher& p, int x, int y, unsigned contrast, FreeList& freeList) {
@@ -163,7 +221,8 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
                                                FreeList& freeList) {
   EdgeGroupSearcher& o = *owner;
   const int s = tracer.step;
-  const int right = static_cast<int>(image.width) - 9 * s - 1, bottom = static_cast<int>(image.height) - 9 * s - 1;
+  const int margin = 9 * s;
+  const int right = static_cast<int>(image.width) - margin - 1, bottom = static_cast<int>(image.height) - margin - 1;
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
     const int move = NextMove(tracer.pattern, direction);
     if (move == kLost) return false;
@@ -184,13 +243,19 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
       o.group.flat = true;
     }
     const int x = tracer.x, y = tracer.y;
-    if (x < 9 * s || x > right || y < 9 * s || y > bottom) {
+    if (x < margin || x > right || y < margin || y > bottom) {
       o.group.inside = false;
       result = kAtMargin;
       return true;
     }
     const unsigned contrast = CellContrast(tracer);
-    o.Count(x, y, contrast);
+    // The cell this walk counted last is one move away; the first cell of a walk follows a join
+    // or the seed, and is counted in full.
+    if (walked == 0) {
+      o.Count(x, y, contrast);
+    } else {
+      o.CountAfter(move, x, y, contrast);
+    }
     ScanMap* map = &current;
     int slot = current.Slot(x, y, contour);
     if (slot < 0) {

@@ -74,7 +74,7 @@ bool CodeSearcher::IsMarked(const std::uint32_t* map, int x, int y) {
 
 bool CodeSearcher::CalcEdgeGroup(const GrayImage& image, bool useFilterMap, EdgeTracer tracer, Root root,
                                  EdgeGroup2& group) const {
-  std::uint32_t* map = useFilterMap ? filterTracedMap : tracedMap;
+  std::uint32_t* map = TracedMap(useFilterMap);
   const int s = tracer.step, b = 9 * s;
   const Rectangle inner{b, b, static_cast<int>(image.width) - b - 1, static_cast<int>(image.height) - b - 1};
   const std::uint16_t* startCell = tracer.pixel.pixel;
@@ -171,7 +171,7 @@ bool CodeSearcher::StartOnEdgeTracerForFilter(const GrayImage& filterImage, cons
     }
   }
   if (!searchFastOcrG2) return false;
-  if (IsMarked(filterTracedMap, tracer.x, tracer.y)) return false;
+  if (IsMarked(TracedMap(true), tracer.x, tracer.y)) return false;
   EdgeGroup2 groups[4];
   int n = 0;
   // One contour, traced from both ends when it does not close.

@@ -45,9 +45,9 @@ void CodeSearcher::ConstructSearch() {
 }
 
 void CodeSearcher::ResetPerImageSearch() const {
-  std::memset(tracedMap, 0, sizeof(tracedMap));
+  tracedMapStale = true;
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
-  if (searchStep == 1 && option->searchMode != kSearchFixMount) std::memset(filterTracedMap, 0, sizeof(filterTracedMap));
+  if (searchStep == 1 && option->searchMode != kSearchFixMount) filterTracedMapStale = true;
   multiLineSets[0].Clear();
   multiLineSets[1].Clear();
   if (readers.lineSearcher != nullptr) readers.lineSearcher->Initialize();
@@ -55,6 +55,14 @@ void CodeSearcher::ResetPerImageSearch() const {
   searcherFreeList.Clear();
   searcherPoolUsed = 0;
   if (readers.stringSearcher != nullptr) readers.stringSearcher->Initialize();
+}
+
+std::uint32_t* CodeSearcher::TracedMap(bool filter) const {
+  bool& stale = filter ? filterTracedMapStale : tracedMapStale;
+  std::uint32_t* map = filter ? filterTracedMap : tracedMap;
+  if (stale) std::memset(map, 0, sizeof(tracedMap));
+  stale = false;
+  return map;
 }
 
 CodeSearcher::Answer CodeSearcher::React() const {

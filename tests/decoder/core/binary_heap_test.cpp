@@ -1,6 +1,7 @@
 #include "core/binary_heap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -64,7 +65,7 @@ TEST(BinaryHeap, EqualElementsStayInPlaceApartFromTheTopSwaps) {
   EXPECT_EQ(1u, storage[1].id);
 }
 
-// The inlined sort against the heap it replaces (the heap is the oracle): every element, equal ones
+// The inlined sort against the word-wise heap it replaces (the oracle): every element, equal ones
 // included, must end in the same place, for small and large arrays, few and many distinct keys, and
 // a comparison that differs from a plain subtraction's sign (descending, as the callers use it).
 TEST(BinaryHeap, InlinedSortLeavesEveryElementWhereTheHeapDoes) {
@@ -80,14 +81,66 @@ TEST(BinaryHeap, InlinedSortLeavesEveryElementWhereTheHeapDoes) {
     std::vector<Candidate> inlined = heapSorted;
     auto compare = trial % 2 == 0 ? ByScore : descending;
     BinaryHeap<Candidate> heap(heapSorted.data(), n, compare);
-    for (unsigned i = 0; i < n; ++i) heap.Push();
-    for (unsigned i = 0; i < n; ++i) heap.Pop();
+    CommonBinaryHeap& wordWise = heap;
+    for (unsigned i = 0; i < n; ++i) wordWise.Push();
+    for (unsigned i = 0; i < n; ++i) wordWise.Pop();
     HeapSortInPlace(inlined.data(), n, [compare](const Candidate* a, const Candidate* b) { return compare(a, b); });
     for (unsigned i = 0; i < n; ++i) {
       ASSERT_EQ(inlined[i].score, heapSorted[i].score) << "trial " << trial << " at " << i;
       ASSERT_EQ(inlined[i].id, heapSorted[i].id) << "trial " << trial << " at " << i;
     }
   }
+}
+
+// The typed push and pop against the word-wise ones of the base heap (the oracle): random runs of
+// pushes and pops, ties and one- to three-word elements, leave both arrays equal after every step.
+template <typename T>
+void TypedAgainstWordWise(std::mt19937& rng, int (*compare)(const T*, const T*), T (*make)(std::mt19937&, unsigned)) {
+  for (int trial = 0; trial < 400; ++trial) {
+    const unsigned capacity = 1 + rng() % 120;
+    std::vector<T> typedStore(capacity + 1), wordStore(capacity + 1);
+    BinaryHeap<T> typed(typedStore.data(), capacity, compare);
+    BinaryHeap<T> plain(wordStore.data(), capacity, compare);
+    CommonBinaryHeap& wordWise = plain;
+    for (unsigned step = 0; step < 3 * capacity; ++step) {
+      if (typed.count < capacity && rng() % 3 != 0) {
+        const T element = make(rng, step);
+        if (rng() % 2 == 0) {
+          typedStore[typed.count] = element;
+          wordStore[plain.count] = element;
+          typed.Push();
+          wordWise.Push();
+        } else {
+          typed.Push(&element);
+          wordWise.Push(&element);
+        }
+      } else {
+        typed.Pop();
+        wordWise.Pop();
+      }
+      ASSERT_EQ(typed.count, plain.count);
+      ASSERT_EQ(0, std::memcmp(typedStore.data(), wordStore.data(), sizeof(T) * typedStore.size()))
+          << "trial " << trial << " step " << step;
+    }
+  }
+}
+
+TEST(BinaryHeap, TypedPushAndPopMoveEveryElementAsTheWordWiseHeapDoes) {
+  std::mt19937 rng(17);
+  TypedAgainstWordWise<std::uint32_t>(
+      rng, [](const std::uint32_t* a, const std::uint32_t* b) { return static_cast<int>(*b) - static_cast<int>(*a); },
+      [](std::mt19937& r, unsigned) { return static_cast<std::uint32_t>(r() % 40); });
+  TypedAgainstWordWise<Candidate>(rng, ByScore, [](std::mt19937& r, unsigned i) {
+    return Candidate{static_cast<std::int32_t>(r() % 7) - 3, i};
+  });
+  struct Wide {
+    std::int64_t key;
+    std::uint32_t id;
+    std::uint32_t pad;
+  };
+  TypedAgainstWordWise<Wide>(
+      rng, [](const Wide* a, const Wide* b) { return a->key > b->key ? 1 : -1; },
+      [](std::mt19937& r, unsigned i) { return Wide{static_cast<std::int64_t>(r() % 1000) << 33, i, 0}; });
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ struct RandomImage {
 ::testing::AssertionResult SameCalculator(const ThresholdCalculator& a, const reference::Calculator& b) {
   bool sameCells = true;
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) sameCells = sameCells && ThresholdCalculator::FromCode(a.cell[j][i]) == b.cell[j][i];
+    for (int i = 0; i < 4; ++i) sameCells = sameCells && ThresholdCalculator::FromCode(a.Cell(j, i)) == b.cell[j][i];
   }
   if (a.origin.pixel != b.origin || a.total != b.total || a.flat != b.flat || a.threshold != b.threshold ||
       !sameCells) {
@@ -417,6 +417,32 @@ TEST(EdgeTracerDifferentialTest, AMapForgetsWhenTheImageChangesUnderTheSameView)
     slow.Step(r.image, true, true);
   }
   EXPECT_TRUE(SameTracer(r.image, fast, slow));
+}
+
+TEST(EdgeTracerDifferentialTest, AMapForgetsAcrossTheWrapOfItsStamps) {
+  // Forgetting only moves to the next stamp; when the stamps run out and come round again the
+  // measures of the first image must not read as known on the changed one.
+  static MeasureMap map;
+  std::mt19937 random(13);
+  RandomImage r(random, 120, 100, 1023);
+  for (int forgets : {(1 << 15) - 1, (1 << 15) - 2, 1 << 15}) {
+    map.Forget();
+    EdgeTracer fast;
+    fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+    for (int i = 0; i < 8; ++i) fast.MoveDiagonal(r.image, 1, 1);
+    for (auto& p : r.pixels) p = static_cast<std::uint16_t>(random() % 1024);
+    for (int i = 0; i < forgets; ++i) map.Forget();
+    fast.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction, &map);
+    reference::Tracer slow;
+    slow.Place(r.image, 60, 50, 1, ThresholdCalculator::kNoiseReduction);
+    ASSERT_TRUE(SameTracer(r.image, fast, slow)) << forgets << " forgets";
+    for (int i = 0; i < 8; ++i) {
+      fast.MoveDiagonal(r.image, 1, 1);
+      slow.Step(r.image, true, true);
+      slow.Step(r.image, false, true);
+      ASSERT_TRUE(SameTracer(r.image, fast, slow)) << forgets << " forgets, move " << i;
+    }
+  }
 }
 
 TEST(EdgeTracerDifferentialTest, ATracerOfAnImageTheMapNoLongerServesReadsNothingFromIt) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace DEC2DZarn {
@@ -80,6 +81,58 @@ TEST(EdgeGroupSearcher, MarginEndsTheGroup) {
   ASSERT_TRUE(w.Run(image, 0, 100, 40, 100, 40, 100));
   EXPECT_EQ(w.result, EdgeGroupSearcher::kAtMargin);
   EXPECT_FALSE(w.searchers[0].group.inside);
+}
+
+// Counting a cell one move past the last counted one compares only the extremes the move can
+// better; the full count is the oracle. Random walks of steps 1 to 3 from a seed, some after a
+// join composed another group in, must leave every extreme and sum as the full count does.
+TEST(EdgeGroupSearcher, CountingAfterAMoveEqualsTheFullCount) {
+  std::mt19937 random(21);
+  auto same = [](const EdgeGroupSearcher& a, const EdgeGroupSearcher& b) {
+    const EdgeGroup2 &g = a.group, &h = b.group;
+    const Point* p[8] = {&g.rightmost, &g.leftmost, &g.bottommost, &g.topmost,
+                         &g.bottomRight, &g.topLeft, &g.topRight, &g.bottomLeft};
+    const Point* q[8] = {&h.rightmost, &h.leftmost, &h.bottommost, &h.topmost,
+                         &h.bottomRight, &h.topLeft, &h.topRight, &h.bottomLeft};
+    for (int i = 0; i < 8; ++i) {
+      if (*p[i] != *q[i]) return false;
+    }
+    return a.sumX == b.sumX && a.sumY == b.sumY && a.sumContrast == b.sumContrast && a.count == b.count;
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int step = 1 + static_cast<int>(random() % 3);
+    Point at{static_cast<int>(random() % 64), static_cast<int>(random() % 64)};
+    EdgeGroupSearcher plain, fast;
+    plain.group = EdgeGroup2{};
+    EdgeGroup2& g = plain.group;
+    g.rightmost = g.leftmost = g.bottommost = g.topmost = at;
+    g.bottomRight = g.topLeft = g.topRight = g.bottomLeft = g.centre = at;
+    plain.sumX = at.x;
+    plain.sumY = at.y;
+    plain.sumContrast = 0;
+    plain.count = 1;
+    if (trial % 3 == 0) {  // a joined group: its extremes anywhere around
+      EdgeGroup2 other = g;
+      Point* o[8] = {&other.rightmost, &other.leftmost, &other.bottommost, &other.topmost,
+                     &other.bottomRight, &other.topLeft, &other.topRight, &other.bottomLeft};
+      for (Point* q : o) *q = Point{at.x + static_cast<int>(random() % 9) - 4, at.y + static_cast<int>(random() % 9) - 4};
+      plain.group.Compose(other);
+    }
+    fast = plain;
+    for (int i = 0; i < 200; ++i) {
+      const int move = static_cast<int>(random() % 4);  // 0 down, 1 left, 2 up, 3 right
+      at.x += move == 3 ? step : (move == 1 ? -step : 0);
+      at.y += move == 0 ? step : (move == 2 ? -step : 0);
+      const unsigned contrast = random() % 500;
+      plain.Count(at.x, at.y, contrast);
+      if (i == 0) {
+        fast.Count(at.x, at.y, contrast);
+      } else {
+        fast.CountAfter(move, at.x, at.y, contrast);
+      }
+      ASSERT_TRUE(same(fast, plain)) << "trial " << trial << " move " << i;
+    }
+  }
 }
 
 TEST(ScanMap, RingPositions) {

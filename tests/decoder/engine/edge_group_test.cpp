@@ -133,6 +133,37 @@ TEST(EdgeGroup, UprightDarkSquareIsRegionWithDarkL) {
   EXPECT_TRUE(axisL.flag);
 }
 
+// A search without a dot reader skips the dot test: the group's other findings stay as they were.
+TEST(EdgeGroup, TheDotTestIsSparedWhenNoDotIsWanted) {
+  for (int size : {4, 8, 13}) {
+    Canvas canvas(200, 200, 100);
+    canvas.Fill(60, 60, 60 + size, 60 + size, 800);  // a light dot up to 12 px
+    const GrayImage image = canvas.Image();
+    const EdgeGroup2 g = Group(60, 60, 60 + size, 60 + size);
+    JudgeEdgeLineSubroutine judge;
+    CalcDotSubroutine dots;
+    struct Findings {
+      Region region{};
+      LPattern axisL{}, diagonalL{};
+      LineSegment edge{}, centreLine{};
+      CircleArea circle{};
+      Dot dot{};
+      bool found[7] = {};
+    } wanted, spared;
+    for (Findings* f : {&wanted, &spared}) {
+      ASSERT_TRUE(g.CalcAllPattern(image, judge, dots, 1, f->region, f->found[0], f->axisL, f->found[1], f->diagonalL,
+                                   f->found[2], f->edge, f->found[3], f->centreLine, f->found[4], f->circle,
+                                   f->found[5], f->dot, f->found[6], f == &wanted));
+    }
+    EXPECT_EQ(wanted.found[6], size <= 12) << size;
+    EXPECT_FALSE(spared.found[6]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(wanted.found[i], spared.found[i]) << size << " finding " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(wanted.region.corner[i], spared.region.corner[i]) << size;
+    EXPECT_EQ(wanted.axisL.first, spared.axisL.first) << size;
+    EXPECT_EQ(wanted.diagonalL.second, spared.diagonalL.second) << size;
+  }
+}
+
 TEST(EdgeGroup, JudgeRejectsShortAndMixedSides) {
   Canvas canvas(100, 100, 800);
   canvas.Fill(0, 50, 99, 99, 100);  // a horizontal edge at y = 50

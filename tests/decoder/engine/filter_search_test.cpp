@@ -10,6 +10,7 @@ namespace enginetest {
 namespace {
 
 using K = PropertyKey;
+constexpr unsigned kFilterSamplesWords = CodeSearcher::kFilterSamples / 32;
 
 TEST(FilterSearch, ScanLineCentres) {
   Array<LineSegment, 4> lines;
@@ -122,6 +123,40 @@ TEST(FilterSearch, ContourTracer) {
   tracer.Place(edgeImage, 40, 80, 1, ThresholdCalculator::kNoiseReduction);
   ASSERT_TRUE(f.searcher->CalcEdgeGroup(edgeImage, false, tracer, CodeSearcher::kRoot4, group));
   EXPECT_FALSE(group.inside);
+}
+
+// The traced maps are emptied for every image, the filter path's one only at step 1 outside
+// fixed-mount mode: a contour traced on one image is seen on the next only then.
+TEST(FilterSearch, TracedMapsStartEmptyPerImageUnlessKept) {
+  struct Case {
+    bool filter;
+    unsigned step;
+    unsigned mode;
+    bool kept;
+  };
+  for (const Case& k : {Case{false, 1, kSearchHandy, false}, Case{false, 2, kSearchFixMount, false},
+                        Case{true, 1, kSearchHandy, false}, Case{true, 2, kSearchHandy, true},
+                        Case{true, 1, kSearchFixMount, true}}) {
+    SearcherFixture f;
+    f.option.searchMode = k.mode;
+    Canvas canvas;
+    canvas.Fill(60, 60, 99, 99);
+    const GrayImage image = canvas.Image();
+    auto marked = [&] {
+      const std::uint32_t* map = f.searcher->TracedMap(k.filter);
+      return std::count_if(map, map + kFilterSamplesWords, [](std::uint32_t w) { return w != 0; });
+    };
+    f.searcher->Initialize(image, k.step);
+    EXPECT_EQ(marked(), 0);
+    EdgeTracer tracer;
+    tracer.Place(image, 59, 80, 1, ThresholdCalculator::kNoiseReduction);
+    EdgeGroup2 group{};
+    ASSERT_TRUE(f.searcher->CalcEdgeGroup(image, k.filter, tracer, CodeSearcher::kRoot4, group));
+    const auto traced = marked();
+    EXPECT_GT(traced, 0);
+    f.searcher->Initialize(image, k.step);
+    EXPECT_EQ(marked(), k.kept ? traced : 0) << k.filter << " step " << k.step << " mode " << k.mode;
+  }
 }
 
 TEST(FilterSearch, SeedsOnTheFilterPath) {

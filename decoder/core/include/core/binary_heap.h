@@ -45,11 +45,43 @@ class BinaryHeap : public CommonBinaryHeap {
   int Compare(const std::uint32_t* a, const std::uint32_t* b) const override {
     return compare(reinterpret_cast<const T*>(a), reinterpret_cast<const T*>(b));
   }
+  // The word-wise heap's push and pop with the element type known: the same comparisons and swaps
+  // in the same order, the comparison called directly and the element swapped whole.
+  void Push() {
+    T* a = Data();
+    for (unsigned k = ++count; k > 1 && compare(&a[k - 1], &a[k / 2 - 1]) < 0; k /= 2) SwapWhole(a[k - 1], a[k / 2 - 1]);
+  }
+  void Push(const void* element) {
+    Data()[count] = *static_cast<const T*>(element);
+    Push();
+  }
+  void Pop() {
+    if (count == 0) return;
+    T* a = Data();
+    SwapWhole(a[0], a[count - 1]);
+    const unsigned n = --count;
+    unsigned k = 1;
+    while (2 * k + 1 <= n) {
+      const unsigned c = compare(&a[2 * k], &a[2 * k - 1]) < 0 ? 2 * k + 1 : 2 * k;
+      if (compare(&a[c - 1], &a[k - 1]) >= 0) return;
+      SwapWhole(a[c - 1], a[k - 1]);
+      k = c;
+    }
+    if (2 * k == n && compare(&a[2 * k - 1], &a[k - 1]) < 0) SwapWhole(a[2 * k - 1], a[k - 1]);
+  }
   // Guarded push for users that take elements from outside data: false when full.
   bool PushBounded(const T& element) {
     if (count >= capacity) return false;
     Push(&element);
     return true;
+  }
+
+ private:
+  T* Data() const { return reinterpret_cast<T*>(elements); }
+  static void SwapWhole(T& a, T& b) {
+    const T t = a;
+    a = b;
+    b = t;
   }
 };
 

@@ -21,7 +21,10 @@ class ThresholdCalculator {
     kNoiseReduction = 0 // any other value: noise-reduction luminance
   };
 
-  std::uint32_t cell[4][4];  // cell[row][column]: the measures as codes (see PairCode)
+  // The measures as codes (see PairCode) in a ring of rows and of columns: a slide overwrites the
+  // leaving line and moves the ring's start instead of shifting the other twelve cells.
+  std::uint32_t cell[4][4];
+  std::uint8_t firstRow = 0, firstColumn = 0;  // where the window's top row and left column are kept
   bool flat;
   std::uint64_t total;  // high 32 bits: the contrast sum
   PtrPoint origin;      // top-left sample point of the window
@@ -33,6 +36,8 @@ class ThresholdCalculator {
   std::int32_t column = 0;    // the origin's lattice position on the map
   std::int32_t row = 0;
 
+  // The measure of the window's row j and column i, 0 to 3 from the top-left.
+  std::uint32_t Cell(int j, int i) const { return cell[(j + firstRow) & 3][(i + firstColumn) & 3]; }
   // Fills the window centred on c; answers flat. A bound map serves and keeps the cell measures.
   bool Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s, MeasureMap* shared = nullptr);
   // Slide the window by 2s; answer flat.
@@ -75,6 +80,13 @@ class ThresholdCalculator {
   template <bool kVerticalLine>
   void LineCodes(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
                  std::uint32_t out[4]) const;
+  template <bool kVerticalLine>
+  void LineCodesOffLattice(const GrayImage& image, const std::uint16_t* q, std::int32_t c, std::int32_t r,
+                           std::uint32_t out[4]) const;
+  // Measures the codes knownMask lacks (index: their map points, kept when mapped).
+  template <bool kVerticalLine>
+  void MeasureMissing(const GrayImage& image, const std::uint16_t* q, unsigned knownMask, const std::int32_t index[4],
+                      bool mapped, std::uint32_t out[4]) const;
   bool Summarize();
 };
 
@@ -112,32 +124,27 @@ class MeasureMap {
     return c >= 0 && r >= 0 && c + (vertical ? 0 : 3) < columns && r + (vertical ? 3 : 0) < rows;
   }
   std::int32_t Columns() const { return columns; }
-  bool Known(std::int32_t i) const { return ((known[i >> 5] >> (i & 31)) & 1u) != 0; }
-  // Known bits of the four points i to i + 3 of one row, as one mask.
-  unsigned KnownRun(std::int32_t i) const {
-    const std::uint64_t pair = known[i >> 5] | static_cast<std::uint64_t>(known[(i >> 5) + 1]) << 32;
-    return static_cast<unsigned>(pair >> (i & 31)) & 15u;
-  }
-  // The measure code kept at a known point.
-  std::uint32_t Code(std::int32_t i) const { return values[i] == 0 ? 0 : 0x10000u | values[i]; }
-  // Keeps a measure code (see PairCode). A code of strength and level 0 above the floor is left
-  // unknown: its low half would read as a measure below the floor.
+  // A point's entry: the code (17 bits, see PairCode) under the stamp of the binding that kept it.
+  // Entries of earlier bindings read as unknown, so forgetting clears nothing.
+  std::uint32_t Entry(std::int32_t i) const { return entries[i]; }
+  bool Known(std::uint32_t entry) const { return entry >> kCodeBits == stamp; }
+  static std::uint32_t Code(std::uint32_t entry) { return entry & ((1u << kCodeBits) - 1); }
   void Keep(std::int32_t i, std::uint32_t code) {
-    if (i == kOff || code == 0x10000u) return;
-    values[i] = static_cast<std::uint16_t>(code);
-    known[i >> 5] |= 1u << (i & 31);
+    if (i != kOff) entries[i] = stamp << kCodeBits | code;
   }
 
  private:
+  static constexpr unsigned kCodeBits = 17;
+  static constexpr std::uint32_t kLastStamp = (1u << (32 - kCodeBits)) - 1;
   bool bound = false;
   std::uint32_t binding = 1;
+  std::uint32_t stamp = 1;  // 1 to kLastStamp; entry 0 is never known
   const std::uint16_t* pixels = nullptr;
   unsigned width = 0, height = 0, stride = 0;
   int step = 0;
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   std::int32_t columns = 0, rows = 0;
-  std::uint32_t known[kMaxSamples / 32 + 1] = {};  // the last word, for kOff, stays 0
-  std::uint16_t values[kMaxSamples];
+  std::uint32_t entries[kMaxSamples + 1] = {};  // the last one, for kOff, stays 0
 };
 
 // 3 x 3 weighted mean (1 2 1 / 2 4 2 / 1 2 1) >> 4 around p.

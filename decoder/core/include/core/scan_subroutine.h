@@ -62,6 +62,8 @@ class ScanSubroutine {
   bool SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,
                    bool& trackingMinimum, std::int32_t& maxIdx, std::int32_t& minIdx) const;
   std::int32_t EdgePosition(std::int32_t x0, bool rising, std::int32_t k) const;
+  template <bool kRising>
+  std::int32_t EdgePositionAs(std::int32_t x0, std::int32_t k) const;
 
   mutable Derivative derivative_[kCapacity];
   mutable Edge edges_[kCapacity];

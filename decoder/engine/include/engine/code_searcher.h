@@ -209,6 +209,10 @@ class CodeSearcher : public AbstractCodeSearcher {
   mutable std::uint16_t filterImageBuffers[3][kFilterSamples];
   mutable std::uint32_t tracedMap[kFilterSamples / 32];
   mutable std::uint32_t filterTracedMap[kFilterSamples / 32];
+  // A map due to be emptied is emptied when first used: most images never trace on it.
+  mutable bool tracedMapStale = false;
+  mutable bool filterTracedMapStale = false;
+  std::uint32_t* TracedMap(bool filter) const;
 
   bool Start(const GrayImage& image, const PtrPoint& position) const;
   bool Start(const GrayImage& image, const PtrRectangle& square) const;

@@ -74,7 +74,7 @@ struct EdgeGroup2 {
                       unsigned step, Region& region, bool& regionFound, LPattern& axisL, bool& axisLFound,
                       LPattern& diagonalL, bool& diagonalLFound, LineSegment& edge, bool& edgeFound,
                       LineSegment& centreLine, bool& centreLineFound, CircleArea& circle, bool& circleFound, Dot& dot,
-                      bool& dotFound) const;
+                      bool& dotFound, bool dotWanted = true) const;
   bool Compose(const EdgeGroup2& other);
 };
 

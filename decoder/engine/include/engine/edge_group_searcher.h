@@ -51,6 +51,10 @@ class EdgeGroupSearcher {
                      int& result, EdgeGroup2& output, FreeList& freeList);
 
   static unsigned CellContrast(const EdgeTracer& tracer);
+  // Adds a contour cell to the sums and the extremes.
+  void Count(int x, int y, unsigned contrast);
+  // The same for a cell one move (0 down, 1 left, 2 up, 3 right) past the cell counted last.
+  void CountAfter(int move, int x, int y, unsigned contrast);
 
   EdgeGroup2 group;
   std::int64_t sumX;
@@ -60,7 +64,6 @@ class EdgeGroupSearcher {
   Arm arm[2];
 
  private:
-  void Count(int x, int y, unsigned contrast);
   void Join(EdgeGroupSearcher& other, int x, int y, unsigned contrast, FreeList& freeList);
   void Close(EdgeGroup2& output, int& result, FreeList& freeList);
   void Repark(const GrayImage& image, const Arm& walking, ScanMap& current, ScanMap& next, int& result);

@@ -63,6 +63,7 @@ struct AbsentDecoders {
   } composite;
   struct DotSlot : AbstractDotDecoder {
     bool Start(const GrayImage&, const Dot&, DecodedLabel&) override { return false; }
+    bool Reads() const override { return false; }
   } dot;
 };
 

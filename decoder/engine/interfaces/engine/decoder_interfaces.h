@@ -79,6 +79,8 @@ class AbstractCompositeCodeDecoder {
 class AbstractDotDecoder {
  public:
   virtual bool Start(const GrayImage& image, const Dot& dot, DecodedLabel& label) = 0;
+  // False for a slot that reads no dot at all: the search then spares the dot test.
+  virtual bool Reads() const { return true; }
 
  protected:
   ~AbstractDotDecoder() = default;
