@@ -120,15 +120,6 @@ void SlidingCorrelation::Start(const PickLineElement* a, std::int32_t averageA, 
   }
 }
 
-void SlidingCorrelation::Next() {
-  const std::int64_t x0 = a_[0].level - averageA_, y0 = b_[0].level - averageB_;
-  const std::int64_t x1 = a_[w_].level - averageA_, y1 = b_[w_].level - averageB_;
-  p_ += x1 * y1 - x0 * y0;
-  qa_ += x1 * x1 - x0 * x0;
-  qb_ += y1 * y1 - y0 * y0;
-  ++a_, ++b_;
-}
-
 std::int64_t SlidingCorrelation::Value() const {
   if (qa_ == 0 || qb_ == 0) return 0;
   const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa_) * static_cast<std::uint64_t>(qb_));
@@ -356,8 +347,12 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       const bool keepsAny = i == 1 && di == 0;
       for (int k = 0; k < positions; ++k) {
         if (k > 0) {
-          up.Next();
-          if (i > 0) down.Next();
+          // Both sides read line j1's same window.
+          if (i > 0) {
+            SlidingCorrelation::NextPair(up, down);
+          } else {
+            up.Next();
+          }
         }
         // Elsewhere only a side whose value beats the best matters (told without the square root);
         // one that beats it alone beats the other side too, which then needs no value of its own.

@@ -590,7 +590,12 @@ bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) 
 
   // Close the gap in walking order and refill the far end.
   int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
-  for (int w = v; w + freed < n; ++w) elements[real(w)] = elements[real(w + freed)];
+  // Slots in walking order: upwards from v forward, downwards from n - 1 - v in reverse.
+  if (reverse) {
+    for (int s = n - 1 - v; s - freed >= 0; --s) elements[s] = elements[s - freed];
+  } else {
+    for (int s = v; s + freed < n; ++s) elements[s] = elements[s + freed];
+  }
   for (int w = n - freed; w < n; ++w) {
     if (!take(elements[real(w)])) return false;
   }

@@ -167,6 +167,33 @@ TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnRandomLine
   }
 }
 
+// Two correlations over one line a and two offsets of line b stepped together, as the line
+// correction steps its two sides, against every window recomputed.
+TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
+  std::mt19937 rng(13);
+  for (int trial = 0; trial < 60; ++trial) {
+    const int length = 300 + static_cast<int>(rng() % 400);
+    const std::int32_t low = trial % 2 == 0 ? 0 : -2000, high = trial % 2 == 0 ? 1023 : 4000;
+    std::uniform_int_distribution<std::int32_t> level(low, high);
+    std::vector<std::int32_t> la(length), lb(length);
+    for (int i = 0; i < length; ++i) la[i] = level(rng), lb[i] = trial % 3 == 0 ? la[i] : level(rng);
+    const std::vector<PickLineElement> a = Line(la), b = Line(lb);
+    const int w = 16 + static_cast<int>(rng() % 49);
+    const int up = 40 + static_cast<int>(rng() % 40), down = static_cast<int>(rng() % 40);
+    const std::int32_t averageA = level(rng), averageB = level(rng);
+    SlidingCorrelation u, v;
+    u.Start(a.data(), averageA, b.data() + up, averageB, w);
+    v.Start(a.data(), averageA, b.data() + down, averageB, w);
+    for (int k = 0; k + w + up < length; ++k) {
+      if (k > 0) SlidingCorrelation::NextPair(u, v);
+      ASSERT_EQ(u.Value(), reference::Correlate(a.data() + k, averageA, b.data() + up + k, averageB, w))
+          << "trial " << trial << " position " << k;
+      ASSERT_EQ(v.Value(), reference::Correlate(a.data() + k, averageA, b.data() + down + k, averageB, w))
+          << "trial " << trial << " position " << k;
+    }
+  }
+}
+
 // Lines as the composite line holds them after moving: mostly rising positions that drift, dip back
 // and repeat across lines (ties), some lines empty.
 struct Bundle {

@@ -1,7 +1,8 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
-// quiet-zone walk against its plain form. A window filled at every position of a line, forward and reverse, in all three
-// modes, must hold the same elements, statistics and iterator, on random lines and picture rows.
+// quiet-zone walk and the single deletion against their plain forms. A window filled at every
+// position of a line, forward and reverse, in all three modes, must hold the same elements,
+// statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +99,66 @@ bool Margin(const Window& w, unsigned length, bool after, bool innerLevels, unsi
     limit = darkZone ? close->level + tolerance : close->level - tolerance;
     p = close;
   }
+}
+
+// Deleting the element at a walking-order index as first written: every slot reached through the
+// walking-order-to-slot map, the merged neighbour kept, the far end refilled by checked steps.
+bool Delete(Window& w, int index, bool force, bool reverse) {
+  const int n = w.count;
+  auto real = [&](int v) { return reverse ? n - 1 - v : v; };
+  const int v = reverse ? n - 1 - index : index;
+  if (v <= 0 || v > n) return false;
+  const int d = reverse ? -w.iterator.step : w.iterator.step;
+  auto take = [&](PartialScanElement& out) {
+    if (!InLine(w.iterator, w.iterator.current)) return false;
+    const ScanElement& s = *w.iterator.current;
+    out = PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
+    w.iterator.current += d;
+    return true;
+  };
+  PartialScanElement removed, absorbed;
+  if (v < n - 1) {
+    removed = w.elements[real(v)];
+    absorbed = w.elements[real(v + 1)];
+  } else if (v == n - 1) {
+    removed = w.elements[real(v)];
+    if (!take(absorbed)) return false;
+  } else {
+    if (!take(removed) || !take(absorbed)) return false;
+  }
+  PartialScanElement& survivor = w.elements[real(v - 1)];
+  if (reverse) {
+    survivor.begin = absorbed.begin;
+  } else {
+    survivor.end = absorbed.end;
+  }
+  survivor.length += absorbed.length;
+  if (survivor.bright ? absorbed.level > survivor.level : absorbed.level < survivor.level) survivor.level = absorbed.level;
+  const std::int64_t level = removed.level;
+  if (!force) {
+    const std::int64_t dist = reverse && w.mode != 0 ? (removed.bright ? level - survivor.level : survivor.level - level)
+                                                     : (removed.bright ? level - w.minBlack : w.maxWhite - level);
+    const std::int64_t c = w.contrast;
+    bool refuse;
+    if (w.mode == 0) {
+      const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
+      refuse = c < 5 * dist && (removed.bright ? level > mid : level < mid);
+    } else {
+      refuse = c < (w.mode == 1 ? 3 : 2) * dist;
+    }
+    if (refuse) return false;
+  }
+  const int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
+  for (int k = v; k + freed < n; ++k) w.elements[real(k)] = w.elements[real(k + freed)];
+  for (int k = n - freed; k < n; ++k) {
+    if (!take(w.elements[real(k)])) return false;
+  }
+  const int p = !w.elements[real(0)].bright ? w.highLevel : w.lowLevel;
+  const bool ok = reverse ? w.CalcReverceMagnitude(p) : w.CalcMagnitude(p);
+  const std::int32_t dist = removed.bright ? removed.level - w.minBlack : w.maxWhite - removed.level;
+  const std::int32_t weight = w.mode == 2 ? dist : ((dist >> 2) & 0xFF) * removed.Width();
+  (removed.bright ? w.deletedWhiteWeight : w.deletedBlackWeight) = weight;
+  return ok;
 }
 
 }  // namespace reference
@@ -205,6 +266,19 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
           ASSERT_EQ(copy.mode, edited.mode) << where;
           ASSERT_EQ(copy.deletedWhiteWeight, edited.deletedWhiteWeight) << where;
           ASSERT_EQ(copy.Width(), edited.Width()) << where;
+          // Each single deletion, forced or not, against the plain form.
+          for (int index = -1; index <= n + 1; ++index) {
+            for (int force = 0; force < 2; ++force) {
+              Window one(mode), other(mode);
+              one.count = other.count = n;
+              one = edited, other = edited;
+              const bool x = reverse ? one.ReverceDelete(index, force != 0) : one.Delete(index, force != 0);
+              const std::string at = where + " delete " + std::to_string(index) + (force ? " forced" : "");
+              ASSERT_EQ(x, reference::Delete(other, index, force != 0, reverse != 0)) << at;
+              ExpectSameWindows(one, other, at);
+              ASSERT_EQ(one.deletedWhiteWeight, other.deletedWhiteWeight) << at;
+            }
+          }
           if (!(reverse ? edited.ReverceDeleteNoise() : edited.DeleteNoise())) break;
         }
       }

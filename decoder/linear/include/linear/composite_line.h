@@ -22,8 +22,31 @@ struct BarCodeScanRegion;
 class SlidingCorrelation {
  public:
   void Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* b, std::int32_t averageB, int w);
-  // The window one entry on; a[w] and b[w] of the current window must exist.
-  void Next();
+  // The window one entry on; a[w] and b[w] of the current window must exist. Inline: the line
+  // correction calls it for every position of every offset.
+  void Next() {
+    const std::int64_t x0 = a_[0].level - averageA_, y0 = b_[0].level - averageB_;
+    const std::int64_t x1 = a_[w_].level - averageA_, y1 = b_[w_].level - averageB_;
+    p_ += x1 * y1 - x0 * y0;
+    qa_ += x1 * x1 - x0 * x0;
+    qb_ += y1 * y1 - y0 * y0;
+    ++a_, ++b_;
+  }
+  // Next() of two correlations over the same line a (same start, average and window): its
+  // entering and leaving terms are worked out once for both.
+  static void NextPair(SlidingCorrelation& u, SlidingCorrelation& v) {
+    const std::int64_t x0 = u.a_[0].level - u.averageA_, x1 = u.a_[u.w_].level - u.averageA_;
+    const std::int64_t dq = x1 * x1 - x0 * x0;
+    const std::int64_t uy0 = u.b_[0].level - u.averageB_, uy1 = u.b_[u.w_].level - u.averageB_;
+    const std::int64_t vy0 = v.b_[0].level - v.averageB_, vy1 = v.b_[v.w_].level - v.averageB_;
+    u.p_ += x1 * uy1 - x0 * uy0;
+    v.p_ += x1 * vy1 - x0 * vy0;
+    u.qa_ += dq;
+    v.qa_ += dq;
+    u.qb_ += uy1 * uy1 - uy0 * uy0;
+    v.qb_ += vy1 * vy1 - vy0 * vy0;
+    ++u.a_, ++u.b_, ++v.a_, ++v.b_;
+  }
   // The squared correlation in 16.16 with the covariance's sign; 0 for a flat window.
   std::int64_t Value() const;
   // The window's covariance sum: Value() has its sign (0 with it).
