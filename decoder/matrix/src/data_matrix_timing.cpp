@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
@@ -174,7 +175,9 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
   uy_ = static_cast<std::int64_t>(direction.y) * 256 / dl;
   const std::int32_t steps = length > static_cast<std::int32_t>(kMaxSteps) ? static_cast<std::int32_t>(kMaxSteps) : length;
   const Point a = segment.start, b = segment.end;
-  for (unsigned k = 0; k <= band; ++k) {
+  // A line's ends move linearly with k and the frame's inner box is convex, so the band stays
+  // inside when its outer two lines do: refuse before sampling any line.
+  for (unsigned k : {0u, band}) {
     const std::int64_t d = static_cast<std::int64_t>(k) - static_cast<std::int64_t>(before);
     const Point s{static_cast<std::int32_t>(a.x + d * ux_), static_cast<std::int32_t>(a.y + d * uy_)};
     const Point e{static_cast<std::int32_t>(b.x + d * ux_), static_cast<std::int32_t>(b.y + d * uy_)};
@@ -182,23 +185,39 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
       setupFailed = true;
       return false;
     }
-    if (k == 0) {
-      // Every line of the band is the first one moved by whole 1/256 pixels, so its i-th dividing
-      // point is its start plus the same offset: stepped once, without a division each.
-      EvenSteps x(0, e.x - s.x, steps), y(0, e.y - s.y, steps);
-      for (std::int32_t i = 0; i <= steps; ++i) {
-        offset_[i].x = x.Next();
-        offset_[i].y = y.Next();
-      }
+  }
+  {
+    // Every line of the band is the first one moved by whole 1/256 pixels, so its i-th dividing
+    // point is its start plus the same offset: stepped once, without a division each.
+    const std::int64_t d = -static_cast<std::int64_t>(before);
+    const Point s{static_cast<std::int32_t>(a.x + d * ux_), static_cast<std::int32_t>(a.y + d * uy_)};
+    const Point e{static_cast<std::int32_t>(b.x + d * ux_), static_cast<std::int32_t>(b.y + d * uy_)};
+    EvenSteps x(0, e.x - s.x, steps), y(0, e.y - s.y, steps);
+    for (std::int32_t i = 0; i <= steps; ++i) {
+      offset_[i].x = x.Next();
+      offset_[i].y = y.Next();
     }
-    const Point* offset = offset_;
-    unsigned previous = GeometryEx::GetLuminance(image, s, 8);
+  }
+  auto sample = [&image](std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>(GeometryEx::GetLuminance(image, Point{x, y}, 8));
+  };
+  const Point* const offset = offset_;
+  for (unsigned k = 0; k <= band; ++k) {
+    const std::int64_t d = static_cast<std::int64_t>(k) - static_cast<std::int64_t>(before);
+    const std::int32_t sx = static_cast<std::int32_t>(a.x + d * ux_), sy = static_cast<std::int32_t>(a.y + d * uy_);
+    std::int32_t previous = sample(sx, sy);
     std::uint32_t sum = 0;
-    for (std::int32_t i = 1; i <= steps; ++i) {
-      const unsigned level = GeometryEx::GetLuminance(image, Point{s.x + offset[i].x, s.y + offset[i].y}, 8);
-      sum += level > previous ? level - previous : previous - level;
-      previous = level;
+    auto add = [&sum](std::int32_t step) { sum += static_cast<std::uint32_t>(step < 0 ? -step : step); };
+    const Point* o = offset + 1;
+    const Point* const end = offset + steps;
+    for (; o < end; o += 2) {  // two samples a pass
+      const std::int32_t level0 = sample(sx + o[0].x, sy + o[0].y);
+      const std::int32_t level1 = sample(sx + o[1].x, sy + o[1].y);
+      add(level0 - previous);
+      add(level1 - level0);
+      previous = level1;
     }
+    if (o == end) add(sample(sx + o->x, sy + o->y) - previous);
     profile_[k] = static_cast<std::int32_t>(static_cast<std::int64_t>(sum) * 16 / steps);
   }
   Geometry::CalcCenterPoint(a, b, centre_);
