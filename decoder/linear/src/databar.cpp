@@ -73,11 +73,14 @@ bool RSSFinderPartialScanData::CalcFinderBarSymbol(BarSymbol& out, bool& reverse
   const std::int64_t u = sum / 15;
   auto min3 = [](std::int64_t a, std::int64_t b, std::int64_t c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); };
   if (16 * min3(e[0], e[2], e[4]) < u || 16 * (e[1] < e[3] ? e[1] : e[3]) < u) return false;
-  if (CalcFinderBarSymbolPart(false, out)) {
+  // A reading needs its last two elements within 5/28 of its first four (the part's own first
+  // test); most windows fail it both ways, so the part is entered only where it can match.
+  const std::int64_t forward = e[0] + e[1] + e[2] + e[3], backward = e[4] + e[3] + e[2] + e[1];
+  if (forward > 0 && 5 * forward / 28 >= e[3] + e[4] && CalcFinderBarSymbolPart(false, out)) {
     reversed = false;
     return true;
   }
-  if (CalcFinderBarSymbolPart(true, out)) {
+  if (backward > 0 && 5 * backward / 28 >= e[1] + e[0] && CalcFinderBarSymbolPart(true, out)) {
     reversed = true;
     return true;
   }

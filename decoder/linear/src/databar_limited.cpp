@@ -118,16 +118,19 @@ unsigned Least(const unsigned (&m)[7]) {
 bool Weigh(const CommonPartialScanData& w, int first, int step, std::int64_t bias, MagnitudeAndIndex (&odd)[7],
            MagnitudeAndIndex (&even)[7], std::int64_t& sOdd, std::int64_t& sEven) {
   sOdd = sEven = 0;
-  for (int k = 0; k < 14; ++k) {
-    const PartialScanElement& e = w.elements[first + step * k];
-    const std::int64_t m = static_cast<std::int64_t>(e.weight) + (k % 2 == 0 ? bias : -bias);
-    if (m < 0 || m > INT32_MAX) return false;
-    const MagnitudeAndIndex r{k, 0, static_cast<std::int32_t>(m), e.Width(), e.length};
-    if (k % 2 == 0) {
-      odd[k / 2] = r, sOdd += m;
-    } else {
-      even[k / 2] = r, sEven += m;
-    }
+  // An odd and an even element a step, without a parity test per element.
+  for (int j = 0; j < 7; ++j) {
+    const int k = 2 * j;
+    const PartialScanElement& a = w.elements[first + step * k];
+    const std::int64_t ma = static_cast<std::int64_t>(a.weight) + bias;
+    if (ma < 0 || ma > INT32_MAX) return false;
+    odd[j] = MagnitudeAndIndex{k, 0, static_cast<std::int32_t>(ma), a.Width(), a.length};
+    sOdd += ma;
+    const PartialScanElement& b = w.elements[first + step * (k + 1)];
+    const std::int64_t mb = static_cast<std::int64_t>(b.weight) - bias;
+    if (mb < 0 || mb > INT32_MAX) return false;
+    even[j] = MagnitudeAndIndex{k + 1, 0, static_cast<std::int32_t>(mb), b.Width(), b.length};
+    sEven += mb;
   }
   return sOdd > 0 && sEven > 0;
 }
@@ -135,11 +138,16 @@ bool Weigh(const CommonPartialScanData& w, int first, int step, std::int64_t bia
 }  // namespace
 
 bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow, BarSymbolForRSSLimited& out) const {
-  std::int64_t sums[2] = {0, 0}, least[2] = {INT64_MAX, INT64_MAX};
-  for (int k = 0; k < 14; ++k) {
-    sums[k % 2] += elements[k].weight;
-    if (elements[k].weight < least[k % 2]) least[k % 2] = elements[k].weight;
+  // Odd and even elements in pairs, in registers rather than arrays indexed by parity.
+  std::int64_t sum0 = 0, sum1 = 0;
+  std::int32_t least0 = INT32_MAX, least1 = INT32_MAX;
+  for (int k = 0; k < 14; k += 2) {
+    const std::int32_t a = elements[k].weight, b = elements[k + 1].weight;
+    sum0 += a, sum1 += b;
+    least0 = a < least0 ? a : least0;
+    least1 = b < least1 ? b : least1;
   }
+  const std::int64_t sums[2] = {sum0, sum1}, least[2] = {least0, least1};
   if (8 * least[0] < sums[0] / 9 || 8 * least[1] < sums[1] / 9) return false;
   if (sums[0] > 5 * sums[1] || sums[1] > 5 * sums[0]) return false;
   // Bars and spaces of the check character hold nine modules each: their difference is ink spread.

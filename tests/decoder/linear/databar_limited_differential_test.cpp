@@ -196,3 +196,37 @@ TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnCameraAndRan
 
 }  // namespace
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+namespace {
+
+TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnRandomWeights) {
+  // Check-character-like weights (1 to 3 modules of 16, jittered) with one element now and then
+  // made small or large, so the weight tests before the split are met on both sides.
+  std::mt19937 rng(41);
+  int found = 0;
+  for (int trial = 0; trial < 100000; ++trial) {
+    RSSLimitedStartPartialScanData w;
+    std::int32_t x = 0;
+    for (int i = 0; i < 14; ++i) {
+      std::int32_t weight = static_cast<std::int32_t>((1 + rng() % 3) * 16 + rng() % 9) - 4;
+      if (rng() % 8 == 0) weight = static_cast<std::int32_t>(rng() % 2 == 0 ? rng() % 6 : 60 + rng() % 200);
+      w.elements[i] = PartialScanElement{i % 2 == trial % 2, 0, x, x + 16, 1, weight};
+      x += 16;
+    }
+    for (bool rows : {true, false}) {
+      BarSymbolForRSSLimited fast, plain;
+      const bool a = w.CalcFinderBarSymbol(rows, fast), b = reference::CalcFinderBarSymbol(w, rows, plain);
+      EXPECT_EQ(a, b) << "trial " << trial;
+      if (!a || !b) continue;
+      ++found;
+      EXPECT_TRUE(fast.forward == plain.forward && fast.reverse == plain.reverse && fast.begin == plain.begin &&
+                  fast.end == plain.end && fast.moduleWidth == plain.moduleWidth)
+          << "trial " << trial;
+    }
+  }
+  EXPECT_GT(found, 0);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
