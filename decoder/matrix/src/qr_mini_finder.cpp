@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/pixel_walk.h"
 #include "matrix/qr_mesh.h"
 
@@ -156,7 +158,10 @@ void QRMiniFinderSearcher::CalcRankMap() const {
   // every pass are those of a pass over all cells. A pass that changes nothing after a pass of the
   // other direction leaves every rank settled against all four neighbours, so the passes still to
   // come would change nothing either.
-  auto lower = [](unsigned a, unsigned b) {
+  // Both steps at once: b + ((a ^ b) & 1), the least value from b up with a's parity, never falls
+  // as b grows, so the two steps give a lowered to the nearer of the two neighbours.
+  auto lower = [](unsigned a, unsigned b1, unsigned b2) {
+    const unsigned b = b1 < b2 ? b1 : b2;
     const unsigned c = b + ((a ^ b) & 1u);
     return c < a ? c : a;
   };
@@ -180,7 +185,7 @@ void QRMiniFinderSearcher::CalcRankMap() const {
       mark = MovedRow{};
       auto step = [&](unsigned x, unsigned beside) {
         const unsigned a = row[x];
-        const unsigned b = lower(lower(a, beside), across[x]);
+        const unsigned b = lower(a, beside, across[x]);
         if (b == a) return false;
         row[x] = static_cast<std::uint8_t>(b);
         mark.bits[x >> 6] |= std::uint64_t{1} << (x & 63);
@@ -229,7 +234,7 @@ void QRMiniFinderSearcher::CalcRankMap() const {
 bool QRMiniFinderSearcher::CalcMiniFinderPoint(int rank, std::int32_t pitch, int f, Point& out) const {
   // The fill never leaves the binarized cells.
   for (unsigned y = 0; y < rows_; ++y) {
-    for (unsigned x = 0; x < columns_; ++x) visited_[x + y * kMaxCells] = false;
+    std::fill(visited_ + y * kMaxCells, visited_ + y * kMaxCells + columns_, false);
   }
   bool found = false;
   std::int64_t best = 0;
