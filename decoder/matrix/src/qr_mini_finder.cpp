@@ -129,12 +129,18 @@ void QRMiniFinderSearcher::CalcRankMap() const {
   const unsigned w = columns_, h = rows_;
   auto dark = [&](unsigned x, unsigned y) { return !bits_.At(x, y); };
   auto rank = [&](unsigned x, unsigned y) -> std::uint8_t& { return rank_[x + y * kMaxCells]; };
-  for (unsigned x = 0; x < w; ++x) {
-    unsigned r = dark(x, 0) ? 1 : 0;
-    rank(x, 0) = static_cast<std::uint8_t>(r);
-    for (unsigned y = 1; y < h; ++y) {
-      if (dark(x, y) != dark(x, y - 1) && r < 250) ++r;
-      rank(x, y) = static_cast<std::uint8_t>(r);
+  // Down each column, the count of colour changes so far; row by row, over the table's own stride.
+  const bool* const bits = bits_.data;
+  const unsigned stride = bits_.columns;
+  for (unsigned x = 0; x < w; ++x) rank_[x] = bits[x] ? 0 : 1;
+  for (unsigned y = 1; y < h; ++y) {
+    const bool* cur = bits + y * stride;
+    const bool* up = cur - stride;
+    std::uint8_t* r = rank_ + y * kMaxCells;
+    const std::uint8_t* above = r - kMaxCells;
+    for (unsigned x = 0; x < w; ++x) {
+      const unsigned v = above[x];
+      r[x] = static_cast<std::uint8_t>(cur[x] != up[x] && v < 250 ? v + 1 : v);
     }
   }
   for (unsigned x = 0; x < w; ++x) {
