@@ -1,5 +1,6 @@
 // The search for the other finders of a symbol from its first one, the symbol's far edges that
 // bound that search, and the roles of the finders found.
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/binary_heap.h"
@@ -52,34 +53,48 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
     if (samples[i] < lo) lo = samples[i];
     if (samples[i] > hi) hi = samples[i];
   }
-  if (lo == hi) return 0;
+  return Contrast(samples, n, lo, hi);
+}
+
+std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned n, std::uint32_t lo,
+                                          std::uint32_t hi) const {
+  if (n < 2 || n > kMaxSamples || lo >= hi) return 0;
   // The largest gap between neighbouring sorted values is at least range / (n - 1), the mean gap.
   // n buckets narrower than that hold no gap that large inside them, so the first largest gap is
   // the first largest between one bucket's highest value and the next filled bucket's lowest; no
-  // sort is needed. A value's bucket is ((v - lo) * m) >> 32 with m = ceil((n - 1) * 2^32 / range).
-  const std::uint64_t range = hi - lo;
-  const std::uint64_t m = ((static_cast<std::uint64_t>(n - 1) << 32) + range - 1) / range;
-  for (unsigned k = 0; k < n; ++k) buckets_[k] = Bucket{0, 0xFFFF, 0, 0};
+  // sort is needed. A value's bucket is ((v - lo) * m) >> 16 with m = ceil((n - 1) * 2^16 / range):
+  // the product stays under (n - 1 + 1) * 2^16, inside 32 bits.
+  const std::uint32_t range = hi - lo;
+  const std::uint32_t m = (((n - 1) << 16) + range - 1) / range;
+  // A bucket's low, high and sum are set by its first value: only the counts start cleared.
+  std::uint16_t* const counts = bucketCount_;
+  std::uint16_t* const lows = bucketLow_;
+  std::uint16_t* const highs = bucketHigh_;
+  std::uint32_t* const sums = bucketSum_;
+  std::fill(counts, counts + n, std::uint16_t{0});
   for (unsigned i = 0; i < n; ++i) {
     const std::uint32_t v = samples[i];
-    Bucket& b = buckets_[((v - lo) * m) >> 32];
-    ++b.count;
-    b.sum += v;
-    if (v < b.low) b.low = static_cast<std::uint16_t>(v);
-    if (v > b.high) b.high = static_cast<std::uint16_t>(v);
+    const std::uint32_t k = ((v - lo) * m) >> 16;
+    if (counts[k]++ == 0) {
+      lows[k] = highs[k] = static_cast<std::uint16_t>(v);
+      sums[k] = v;
+      continue;
+    }
+    sums[k] += v;
+    if (v < lows[k]) lows[k] = static_cast<std::uint16_t>(v);
+    if (v > highs[k]) highs[k] = static_cast<std::uint16_t>(v);
   }
   std::uint32_t gap = 0, previous = 0, total = 0, sum = 0, split = 0, low = 0;
   for (unsigned k = 0; k < n; ++k) {
-    const Bucket& b = buckets_[k];
-    if (b.count == 0) continue;
-    if (total > 0 && b.low - previous > gap) {
-      gap = b.low - previous;
+    if (counts[k] == 0) continue;
+    if (total > 0 && lows[k] - previous > gap) {
+      gap = lows[k] - previous;
       split = total;
       low = sum;
     }
-    total += b.count;
-    sum += b.sum;
-    previous = b.high;
+    total += counts[k];
+    sum += sums[k];
+    previous = highs[k];
   }
   const std::int64_t high = static_cast<std::int64_t>(sum) - low;
   return static_cast<std::int32_t>(high / (n - split) - static_cast<std::int64_t>(low) / split);
@@ -128,7 +143,9 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
     // The contrast, a difference of two means of the samples, is at most their range: a range
     // under a third of the reference is a low position whatever the contrast.
     const bool surelyLow = count > 0 && 3 * (lightest - darkest) < reference;
-    const std::int32_t contrast = surelyLow ? 0 : Contrast(samples_, count);
+    const std::int32_t contrast =
+        surelyLow ? 0
+                  : Contrast(samples_, count, static_cast<std::uint32_t>(darkest), static_cast<std::uint32_t>(lightest));
     if (surelyLow || 3 * contrast < reference) {
       if (++low >= 5) break;  // the symbol's contrast is gone: its quiet zone
       continue;

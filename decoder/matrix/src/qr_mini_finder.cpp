@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/pixel_walk.h"
 #include "matrix/qr_mesh.h"
 
@@ -127,12 +129,18 @@ void QRMiniFinderSearcher::CalcRankMap() const {
   const unsigned w = columns_, h = rows_;
   auto dark = [&](unsigned x, unsigned y) { return !bits_.At(x, y); };
   auto rank = [&](unsigned x, unsigned y) -> std::uint8_t& { return rank_[x + y * kMaxCells]; };
-  for (unsigned x = 0; x < w; ++x) {
-    unsigned r = dark(x, 0) ? 1 : 0;
-    rank(x, 0) = static_cast<std::uint8_t>(r);
-    for (unsigned y = 1; y < h; ++y) {
-      if (dark(x, y) != dark(x, y - 1) && r < 250) ++r;
-      rank(x, y) = static_cast<std::uint8_t>(r);
+  // Down each column, the count of colour changes so far; row by row, over the table's own stride.
+  const bool* const bits = bits_.data;
+  const unsigned stride = bits_.columns;
+  for (unsigned x = 0; x < w; ++x) rank_[x] = bits[x] ? 0 : 1;
+  for (unsigned y = 1; y < h; ++y) {
+    const bool* cur = bits + y * stride;
+    const bool* up = cur - stride;
+    std::uint8_t* r = rank_ + y * kMaxCells;
+    const std::uint8_t* above = r - kMaxCells;
+    for (unsigned x = 0; x < w; ++x) {
+      const unsigned v = above[x];
+      r[x] = static_cast<std::uint8_t>(cur[x] != up[x] && v < 250 ? v + 1 : v);
     }
   }
   for (unsigned x = 0; x < w; ++x) {
@@ -156,7 +164,10 @@ void QRMiniFinderSearcher::CalcRankMap() const {
   // every pass are those of a pass over all cells. A pass that changes nothing after a pass of the
   // other direction leaves every rank settled against all four neighbours, so the passes still to
   // come would change nothing either.
-  auto lower = [](unsigned a, unsigned b) {
+  // Both steps at once: b + ((a ^ b) & 1), the least value from b up with a's parity, never falls
+  // as b grows, so the two steps give a lowered to the nearer of the two neighbours.
+  auto lower = [](unsigned a, unsigned b1, unsigned b2) {
+    const unsigned b = b1 < b2 ? b1 : b2;
     const unsigned c = b + ((a ^ b) & 1u);
     return c < a ? c : a;
   };
@@ -180,7 +191,7 @@ void QRMiniFinderSearcher::CalcRankMap() const {
       mark = MovedRow{};
       auto step = [&](unsigned x, unsigned beside) {
         const unsigned a = row[x];
-        const unsigned b = lower(lower(a, beside), across[x]);
+        const unsigned b = lower(a, beside, across[x]);
         if (b == a) return false;
         row[x] = static_cast<std::uint8_t>(b);
         mark.bits[x >> 6] |= std::uint64_t{1} << (x & 63);
@@ -229,7 +240,7 @@ void QRMiniFinderSearcher::CalcRankMap() const {
 bool QRMiniFinderSearcher::CalcMiniFinderPoint(int rank, std::int32_t pitch, int f, Point& out) const {
   // The fill never leaves the binarized cells.
   for (unsigned y = 0; y < rows_; ++y) {
-    for (unsigned x = 0; x < columns_; ++x) visited_[x + y * kMaxCells] = false;
+    std::fill(visited_ + y * kMaxCells, visited_ + y * kMaxCells + columns_, false);
   }
   bool found = false;
   std::int64_t best = 0;

@@ -266,6 +266,10 @@ void ExpectContrastAsPlain(const QRCodeEdgeSearcher& edges, const std::vector<st
     const auto range = std::minmax_element(samples.begin(), samples.end());
     ASSERT_LE(expected, *range.second - *range.first);
     ASSERT_GE(expected, 0);
+    // The sweep's form, given the extremes it gathered while sampling.
+    ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size()), *range.first, *range.second),
+              expected)
+        << "n " << samples.size();
   }
 }
 

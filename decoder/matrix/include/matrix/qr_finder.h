@@ -102,14 +102,16 @@ class QRCodeEdgeSearcher {
   // Contrast of a sweep segment's samples: the means on either side of the first largest gap
   // between their sorted values.
   std::int32_t Contrast(const std::uint16_t* samples, unsigned count) const;
+  // The same with the samples' least and greatest values known.
+  std::int32_t Contrast(const std::uint16_t* samples, unsigned count, std::uint32_t lo, std::uint32_t hi) const;
 
  private:
-  struct Bucket {
-    std::uint16_t count, low, high;
-    std::uint32_t sum;
-  };
   mutable std::uint16_t samples_[kMaxSamples];
-  mutable Bucket buckets_[kMaxSamples];
+  // Contrast's buckets: value count, least and greatest value, sum.
+  mutable std::uint16_t bucketCount_[kMaxSamples];
+  mutable std::uint16_t bucketLow_[kMaxSamples];
+  mutable std::uint16_t bucketHigh_[kMaxSamples];
+  mutable std::uint32_t bucketSum_[kMaxSamples];
 };
 
 class QRFinderSearcher;
