@@ -160,7 +160,7 @@ template <bool kVerticalLine>
 void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint16_t* q, unsigned knownMask,
                                          const std::int32_t index[4], bool mapped, std::uint32_t out[4]) const {
   // Missing measures for each mask: at most two are measured alone.
-  constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
+  static constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
   if (kMissing[knownMask] <= 2) {
     const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
                                (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
@@ -255,13 +255,13 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
   const unsigned us = static_cast<unsigned>(s);
   // Windows on the same centre are filled once.
   calculator[0].Initialize(image, Point{x0, y0}, type, us, map);
-  if (x1 == x0) calculator[1] = calculator[0]; else calculator[1].Initialize(image, Point{x1, y0}, type, us, map);
+  if (x1 == x0) calculator[1].CopyFrom(calculator[0]); else calculator[1].Initialize(image, Point{x1, y0}, type, us, map);
   if (y1 == y0) {
-    calculator[2] = calculator[0];
-    calculator[3] = calculator[1];
+    calculator[2].CopyFrom(calculator[0]);
+    calculator[3].CopyFrom(calculator[1]);
   } else {
     calculator[2].Initialize(image, Point{x0, y1}, type, us, map);
-    if (x1 == x0) calculator[3] = calculator[2]; else calculator[3].Initialize(image, Point{x1, y1}, type, us, map);
+    if (x1 == x0) calculator[3].CopyFrom(calculator[2]); else calculator[3].Initialize(image, Point{x1, y1}, type, us, map);
   }
   pixel.pixel = image.At(x, y);
   step = s;
@@ -279,13 +279,13 @@ void EdgeTracer::Step(const GrayImage& image) {
   constexpr int kPairs[2] = {0, kHorizontal ? 2 : 1};
   const bool odd = IsOddMultiple(coordinate, step);
   if (odd) {
-    for (int low : kPairs) calculator[kForward ? low : low + kPartner] = calculator[kForward ? low + kPartner : low];
+    for (int low : kPairs) calculator[kForward ? low : low + kPartner].CopyFrom(calculator[kForward ? low + kPartner : low]);
   } else {
     // The two windows ahead are one and the same when the other coordinate is an odd multiple.
     const int first = kPairs[0] + (kForward ? kPartner : 0), second = kPairs[1] + (kForward ? kPartner : 0);
     calculator[first].Slide<kHorizontal, kForward>(image);
     if (IsOddMultiple(kHorizontal ? y : x, step)) {
-      calculator[second] = calculator[first];
+      calculator[second].CopyFrom(calculator[first]);
     } else {
       calculator[second].Slide<kHorizontal, kForward>(image);
     }

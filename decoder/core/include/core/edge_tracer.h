@@ -7,6 +7,15 @@
 
 #include "core/value_types.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEC2D_HAS_ASAN 1
+#endif
+#endif
+#ifndef DEC2D_HAS_ASAN
+#define DEC2D_HAS_ASAN 0
+#endif
+
 namespace DEC2DZarn {
 
 class PtrManhattanLineSegment;
@@ -36,6 +45,32 @@ class ThresholdCalculator {
   std::int32_t column = 0;    // the origin's lattice position on the map
   std::int32_t row = 0;
 
+  // The same as an assignment. Sanitizer builds copy field by field, checked inline, instead of
+  // calling their memcpy for each window the tracer copies at a step (a sixth of a blank frame).
+  void CopyFrom(const ThresholdCalculator& o) {
+#if defined(__SANITIZE_ADDRESS__) || DEC2D_HAS_ASAN
+    for (int j = 0; j < 4; ++j) {
+      cell[j][0] = o.cell[j][0];
+      cell[j][1] = o.cell[j][1];
+      cell[j][2] = o.cell[j][2];
+      cell[j][3] = o.cell[j][3];
+    }
+    firstRow = o.firstRow;
+    firstColumn = o.firstColumn;
+    flat = o.flat;
+    total = o.total;
+    origin = o.origin;
+    threshold = o.threshold;
+    pickType = o.pickType;
+    step = o.step;
+    map = o.map;
+    binding = o.binding;
+    column = o.column;
+    row = o.row;
+#else
+    *this = o;
+#endif
+  }
   // The measure of the window's row j and column i, 0 to 3 from the top-left.
   std::uint32_t Cell(int j, int i) const { return cell[(j + firstRow) & 3][(i + firstColumn) & 3]; }
   // Fills the window centred on c; answers flat. A bound map serves and keeps the cell measures.
