@@ -78,7 +78,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
   Rectangle groupBox;
   group.CalcRectangle(groupBox);
   const Region box = BoxRegion(groupBox);
-  auto handOver = [this](Answer a) { return a == Answer::kTaken; };
+  auto handOver = [](Answer a) { return a == Answer::kTaken; };
 
   // Squarish region: the two region decoders, then the legacy matrix decoder along scan lines.
   if (regionFound) {

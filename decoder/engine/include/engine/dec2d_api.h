@@ -7,7 +7,7 @@
 #include "engine/dec2d_types.h"
 
 namespace DEC2DZarn {
-struct DEC2DProperty;
+class DEC2DProperty;
 struct tagDecodeOption;
 class Simulator;
 }  // namespace DEC2DZarn

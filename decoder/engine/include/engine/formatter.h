@@ -9,7 +9,7 @@
 namespace DEC2DZarn {
 
 class EngineSettings;
-struct DecodedLabel;
+class DecodedLabel;
 
 struct Formatter {
   const EngineSettings* settings;  // the tilt of the reading angle

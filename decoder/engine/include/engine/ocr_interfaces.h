@@ -10,7 +10,7 @@
 
 namespace DEC2DZarn {
 
-struct DecodedLabel;
+class DecodedLabel;
 struct EdgeGroup2;
 
 // A found text line or segment of one.

@@ -8,7 +8,7 @@
 
 namespace DEC2DZarn {
 
-struct DecodedLabel;
+class DecodedLabel;
 struct Dot;
 
 // Linear symbols inside a region. status after a call without label: 1 = a symbol was seen but not

@@ -11,8 +11,8 @@
 
 namespace DEC2DZarn {
 
-struct DecodedLabel;
-struct MultiLineBlockData;
+class DecodedLabel;
+class MultiLineBlockData;
 
 using ScanLineIterator = ArrayIterator<const ScanElement>;
 

@@ -124,7 +124,6 @@ class PDFImagePipeline {
   MicroPDFVersionBallotBox::Entry ballotStore_[MicroPDFVersionBallotBox::kEntries];
   MicroPDFVersionBallotBox ballot_{ballotStore_};
   MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};
-  bool linked_ = false;
   Mod3OfCluster mod3_{};
   DecodeParameterForPDF parameters_{};
   RowScanLineGenerator generatorA_, generatorB_;
