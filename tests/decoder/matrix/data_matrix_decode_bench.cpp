@@ -32,7 +32,9 @@ void Dec2dMainDataMatrix(benchmark::State& state) {
   std::vector<std::uint16_t> frame;
   std::size_t labels = 0;
   for (auto _ : state) {
-    frame = source;
+    state.PauseTiming();  // the copy is not the decoder's time
+    frame = source;  // DEC2D_Main may filter the frame in place
+    state.ResumeTiming();
     labels += reader.Decode(frame, true).size();
   }
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
