@@ -89,7 +89,20 @@ std::int32_t Geometry::CalcEuclideanDistance(const Vector& v) {
   const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(v.x) * v.x) +
                           static_cast<std::uint64_t>(static_cast<std::int64_t>(v.y) * v.y);
   if (n == 0) return 0;
-  std::uint64_t x = n;
+  // Newton's steps fall to floor(sqrt(n)) from any start at or above it; a power of two just
+  // above the root saves the ~15 halving steps a start at n would take (each a division).
+  const int bits = 64 - __builtin_clzll(n);
+  if (n <= 0xFFFFFFFFu) {
+    const std::uint32_t n32 = static_cast<std::uint32_t>(n);
+    std::uint32_t x = 1u << ((bits + 1) / 2);
+    for (;;) {
+      const std::uint32_t y = (x + n32 / x) >> 1;
+      if (y >= x) break;
+      x = y;
+    }
+    return static_cast<std::int32_t>(x);
+  }
+  std::uint64_t x = std::uint64_t{1} << ((bits + 1) / 2);
   for (;;) {
     const std::uint64_t y = (x + n / x) >> 1;
     if (y >= x) break;

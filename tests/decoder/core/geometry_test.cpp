@@ -1,5 +1,7 @@
 #include "core/geometry.h"
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,34 @@ TEST(Geometry, CrossPointsAndDividingPoints) {
   EXPECT_EQ(-1, Geometry::HalfUpQuotient(-5, 4));  // -1.25
   EXPECT_EQ(-1, Geometry::HalfUpQuotient(-7, 4));  // -1.75
   EXPECT_EQ(2, Geometry::HalfUpQuotient(7, 4));
+}
+
+// The distance as first written: Newton's steps from the square itself down to the floor root.
+std::int32_t EuclideanPlain(const Vector& v) {
+  const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(v.x) * v.x) +
+                          static_cast<std::uint64_t>(static_cast<std::int64_t>(v.y) * v.y);
+  if (n == 0) return 0;
+  std::uint64_t x = n;
+  for (;;) {
+    const std::uint64_t y = (x + n / x) >> 1;
+    if (y >= x) break;
+    x = y;
+  }
+  return static_cast<std::int32_t>(x);
+}
+
+TEST(Geometry, EuclideanDistanceEqualsThePlainRoot) {
+  std::mt19937 random(11);
+  std::vector<Vector> cases = {{0, 0},           {1, 0},         {0, -1},         {65535, 0},      {65536, 0},
+                               {46340, 46340},   {46341, 46341}, {INT32_MAX, 0},  {INT32_MIN, 0},  {INT32_MIN, INT32_MIN},
+                               {INT32_MAX, INT32_MAX}, {-3, 4}};
+  for (int k = 0; k < 40000; ++k) {
+    // Every magnitude from a pixel's fraction to the whole coordinate range.
+    const unsigned shift = random() % 32;
+    auto coordinate = [&] { return static_cast<std::int32_t>(random()) >> shift; };
+    cases.push_back(Vector{coordinate(), coordinate()});
+  }
+  for (const Vector& v : cases) ASSERT_EQ(EuclideanPlain(v), Geometry::CalcEuclideanDistance(v)) << v.x << "," << v.y;
 }
 
 TEST(Geometry, DistancesAndRectangles) {
