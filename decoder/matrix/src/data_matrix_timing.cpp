@@ -92,21 +92,71 @@ unsigned TimingPatternGrid::GetLuminance(const GrayImage& image, unsigned i, uns
   return GeometryEx::GetLuminance(image, q, 8);
 }
 
+namespace {
+
+// The weighted points of GetLuminance along one sampling line, one after another: the weights
+// (first, second) = (first0 - k * down, second0 + k * up) for k = 0, 1, ..., with the same sums
+// Geometry::CalcDividingPoint forms, kept in 64 bits and stepped by additions.
+class WeightedSteps {
+ public:
+  WeightedSteps(const LineSegment& line, std::int64_t first, std::int64_t second, std::int64_t down, std::int64_t up)
+      : d_(first + second),
+        x_(first * line.start.x + second * line.end.x),
+        y_(first * line.start.y + second * line.end.y),
+        dd_(up - down),
+        dx_(up * line.end.x - down * line.start.x),
+        dy_(up * line.end.y - down * line.start.y) {}
+  Point Next() {
+    const Point p{Geometry::HalfUpQuotient(x_, d_), Geometry::HalfUpQuotient(y_, d_)};
+    d_ += dd_;
+    x_ += dx_;
+    y_ += dy_;
+    return p;
+  }
+
+ private:
+  std::int64_t d_, x_, y_;
+  const std::int64_t dd_, dx_, dy_;
+};
+
+}  // namespace
+
+template <class Visit>
+void TimingPatternGrid::ForEachLevel(const GrayImage& image, Visit&& visit) const {
+  const std::int64_t columns = columns_, rows = rows_;
+  if (!skipTop_) {
+    // Module i of the top row: (2 columns - 2i + 1) right on the left end, (2i - 1) left on the right.
+    WeightedSteps top(top_, (2 * columns - 1) * side_[1], side_[3], 2 * std::int64_t{side_[1]}, 2 * std::int64_t{side_[3]});
+    for (unsigned i = 1; i <= columns_; ++i) visit(0, GeometryEx::GetLuminance(image, top.Next(), 8));
+  }
+  if (!skipRight_) {
+    unsigned j = 2;
+    if (skipTop_) {
+      // Its first module is the top row's last.
+      Point q;
+      Geometry::CalcDividingPoint(side_[1], top_.start, static_cast<int>(2 * columns_ - 1) * side_[3], top_.end, q);
+      visit(1, GeometryEx::GetLuminance(image, q, 8));
+    }
+    // Module j of the right column: (2 rows - 2j + 1) bottom on the top end, (2j - 1) top on the bottom.
+    WeightedSteps right(right_, (2 * rows - 2 * j + 1) * side_[2], (2 * j - 1) * std::int64_t{side_[0]},
+                        2 * std::int64_t{side_[2]}, 2 * std::int64_t{side_[0]});
+    for (; j <= rows_; ++j) visit(1, GeometryEx::GetLuminance(image, right.Next(), 8));
+  }
+}
+
+unsigned TimingPatternGrid::Levels(const GrayImage& image, std::uint16_t* levels) const {
+  unsigned count = 0;
+  ForEachLevel(image, [&](int, unsigned level) { levels[count++] = static_cast<std::uint16_t>(level); });
+  return count;
+}
+
 int TimingPatternGrid::CalcVersionPoint(const GrayImage& image, bool negative) const {
   std::int64_t sum = 0;
   unsigned count = 0;
-  auto add = [&](unsigned level) {
+  ForEachLevel(image, [&](int, unsigned level) {
     sum += (count % 2 == 0) ? -static_cast<std::int64_t>(level) : static_cast<std::int64_t>(level);
     ++count;
-  };
-  if (!skipTop_) {
-    for (unsigned i = 1; i <= columns_; ++i) add(GetLuminance(image, i, 1));
-  }
-  if (!skipRight_) {
-    for (unsigned j = skipTop_ ? 1 : 2; j <= rows_; ++j) {
-      add(j == 1 ? GetLuminance(image, columns_, 1) : GetLuminance(image, columns_, j));
-    }
-  }
+  });
   if (count == 0) return 0;
   const int score = static_cast<int>(sum / static_cast<std::int64_t>(count));
   return negative ? -score : score;
@@ -122,22 +172,17 @@ bool TimingPatternGrid::CalcVersionPointSafety(const GrayImage& image, bool nega
     std::int32_t length = 0;
   } tracks[2];
   unsigned index = 0;
-  auto add = [&](Track& t, unsigned level) {
+  ForEachLevel(image, [&](int track, unsigned level) {
+    Track& t = tracks[track];
     t.sum[index % 2] += level;
     ++t.n[index % 2];
     ++index;
     ++t.modules;
     if (level > t.high) t.high = level;
     if (level < t.low) t.low = level;
-  };
-  if (!skipTop_) {
-    for (unsigned i = 1; i <= columns_; ++i) add(tracks[0], GetLuminance(image, i, 1));
-    tracks[0].length = Geometry::CalcEuclideanDistance(top_);
-  }
-  if (!skipRight_) {
-    for (unsigned j = skipTop_ ? 1 : 2; j <= rows_; ++j) add(tracks[1], GetLuminance(image, columns_, j));
-    tracks[1].length = Geometry::CalcEuclideanDistance(right_);
-  }
+  });
+  if (!skipTop_) tracks[0].length = Geometry::CalcEuclideanDistance(top_);
+  if (!skipRight_) tracks[1].length = Geometry::CalcEuclideanDistance(right_);
   int differences[2] = {0, 0};
   int used = 0;
   for (int k = 0; k < 2; ++k) {

@@ -31,8 +31,15 @@ class TimingPatternGrid {
   // The strict form: false when a track does not alternate clearly.
   bool CalcVersionPointSafety(const GrayImage& image, bool negative, int& score) const;
   unsigned GetLuminance(const GrayImage& image, unsigned i, unsigned j) const;
+  // The luminances the scores sum, in their order (the top track, then the right one), as
+  // GetLuminance gives them; answers how many (at most columns + rows).
+  unsigned Levels(const GrayImage& image, std::uint16_t* levels) const;
 
  private:
+  // Calls visit(track, level) for every module of the tracks in order, stepping the weighted
+  // points instead of weighing each anew.
+  template <class Visit>
+  void ForEachLevel(const GrayImage& image, Visit&& visit) const;
   std::int32_t side_[4] = {};  // top, right, bottom, left
   unsigned columns_ = 0;
   unsigned rows_ = 0;
