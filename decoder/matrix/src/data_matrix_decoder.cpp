@@ -603,10 +603,11 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   // Candidate lines of both clock edges opposite the L, traced from the far ends of the legs.
   const Vector alongA = Between(legA.start, legA.end), alongB = Between(legB.start, legB.end);
   if (!polygonal_.Start(image, legA.end, alongB, Vector{-alongA.x, -alongA.y}, clockA_, clockACount_)) return false;
-  // Without a line on the first edge no outline can form: the second is not traced.
+  // Without a line on the first edge no outline can form: the second is not traced. Nor is it
+  // traced past the count whose product with the first passes 4, which answers 0 whatever follows.
   clockBCount_ = 0;
-  if (clockACount_ > 0 &&
-      !polygonal_.Start(image, legB.end, alongA, Vector{-alongB.x, -alongB.y}, clockB_, clockBCount_)) {
+  if (clockACount_ > 0 && !polygonal_.Start(image, legB.end, alongA, Vector{-alongB.x, -alongB.y}, clockB_,
+                                            clockBCount_, 4 / clockACount_ + 1)) {
     return false;
   }
   trace.clockLines[0] = clockACount_;

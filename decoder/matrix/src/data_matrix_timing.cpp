@@ -371,7 +371,8 @@ bool PickTimingEdgePointSubroutine::Start(const GrayImage& image, const LineSegm
 }
 
 bool CalcTimingPatternPolygonalLine::Start(const GrayImage& image, const Point& start, const Vector& other,
-                                           const Vector& direction, Line* stack, unsigned& count) const {
+                                           const Vector& direction, Line* stack, unsigned& count,
+                                           unsigned enough) const {
   count = 0;
   const std::int32_t leg = Geometry::CalcChebyshevDistance(direction) / 256;
   auto atLeast = [](std::int32_t v, std::int32_t least) { return static_cast<unsigned>(v > least ? v : least); };
@@ -386,7 +387,7 @@ bool CalcTimingPatternPolygonalLine::Start(const GrayImage& image, const Point& 
     if (!pick.setupFailed || !pick.Start(image, first, direction, narrow, narrow, found, n)) return false;
   }
   const Vector sixth{other.x / 6, other.y / 6};
-  for (unsigned i = 0; i < n; ++i) {
+  for (unsigned i = 0; i < n && count < enough; ++i) {
     // Follow the edge in steps of about a sixth of the other leg, each searched ahead of the last.
     Point trace[5];
     trace[0] = found[i];

@@ -95,8 +95,9 @@ class CalcTimingPatternPolygonalLine {
   static constexpr unsigned kCapacity = 4;
   // start: the far end of the searched leg; other: the other leg's vector (the edge runs along
   // it); direction: back along the searched leg. All in 1/256 pixel. False when the first pick fails.
+  // The trace stops once the stack holds enough lines to settle the caller's answer.
   bool Start(const GrayImage& image, const Point& start, const Vector& other, const Vector& direction, Line* stack,
-             unsigned& count) const;
+             unsigned& count, unsigned enough = kCapacity) const;
   PickTimingEdgePointSubroutine pick;
 };
 
@@ -125,7 +126,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
     unsigned mode = 0;
     bool curved = false;  // read through a curved layout
     bool sized = false;   // the last call found a size for some outline (set whatever the answer)
-    // The last call's candidate lines of both clock edges (the second not traced, 0, when the first has none).
+    // The last call's candidate lines of both clock edges (the second not traced, 0, when the first has none;
+    // traced only until the product of the two counts passes 4).
     unsigned clockLines[2] = {0, 0};
     const DataMatrixVersion* flatSize = nullptr;  // the last call's best flat size, if any
   } trace;
