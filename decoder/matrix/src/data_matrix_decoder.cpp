@@ -114,17 +114,21 @@ bool DataMatrixDecoder::CheckRegion(const Region& region) {
   return balanced(side[0], side[2], 4, 3) && balanced(side[1], side[3], 4, 3) && balanced(d0, d1, 2, 1);
 }
 
-bool DataMatrixDecoder::CheckRegion(const Region& approximate, const Region& fitted, bool narrow) {
-  // Every fitted corner stays within an eighth of a side of its estimate (a quarter across a
-  // narrow region).
+std::int32_t DataMatrixDecoder::CornerAllowance(const Region& approximate, bool narrow) {
+  // An eighth of a side (a quarter across a narrow region).
   const Point* p = approximate.corner;
   const std::int32_t horizontal =
       (Geometry::CalcChebyshevDistance(p[0], p[1]) + Geometry::CalcChebyshevDistance(p[2], p[3])) / 16;
   const std::int32_t vertical =
       (Geometry::CalcChebyshevDistance(p[1], p[2]) + Geometry::CalcChebyshevDistance(p[3], p[0])) / (narrow ? 8 : 16);
-  const std::int32_t allowed = horizontal < vertical ? horizontal : vertical;
+  return horizontal < vertical ? horizontal : vertical;
+}
+
+bool DataMatrixDecoder::CheckRegion(const Region& approximate, const Region& fitted, bool narrow) {
+  // Every fitted corner stays near its estimate.
+  const std::int32_t allowed = CornerAllowance(approximate, narrow);
   for (int c = 0; c < 4; ++c) {
-    if (Geometry::CalcChebyshevDistance(fitted.corner[c], p[c]) > allowed) return false;
+    if (Geometry::CalcChebyshevDistance(fitted.corner[c], approximate.corner[c]) > allowed) return false;
   }
   return true;
 }
@@ -254,18 +258,28 @@ bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& app
       } else {
         left = rightEdges_[k - 1];
       }
+      const bool narrow = down == 1 && i + 1 < across;
+      // A corner that misses its estimate fails the layout whatever the clock edges give: its
+      // bottom-left corner is known before either is fitted, its top-left before the right one.
+      const std::int32_t allowed = CornerAllowance(approximate.region[k], narrow);
+      Region& r = layout.region[k];
+      if (!Geometry::CalcCrossPoint(bottom, left, r.corner[3]) ||
+          (earlyCornerChecks && Geometry::CalcChebyshevDistance(r.corner[3], p[3]) > allowed)) {
+        return false;
+      }
       if (!timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[0], p[3]), 25, top, false)) {
         Geometry::CalcLine(p[0], p[1], top);
       }
-      const bool narrow = down == 1 && i + 1 < across;
+      if (!Geometry::CalcCrossPoint(left, top, r.corner[0]) ||
+          (earlyCornerChecks && Geometry::CalcChebyshevDistance(r.corner[0], p[0]) > allowed)) {
+        return false;
+      }
       if (!timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), narrow ? 13 : 25, right, narrow)) {
         Geometry::CalcLine(p[1], p[2], right);
       }
       topEdges_[k] = top;
       rightEdges_[k] = right;
-      Region& r = layout.region[k];
-      if (!Geometry::CalcCrossPoint(left, top, r.corner[0]) || !Geometry::CalcCrossPoint(top, right, r.corner[1]) ||
-          !Geometry::CalcCrossPoint(right, bottom, r.corner[2]) || !Geometry::CalcCrossPoint(bottom, left, r.corner[3])) {
+      if (!Geometry::CalcCrossPoint(top, right, r.corner[1]) || !Geometry::CalcCrossPoint(right, bottom, r.corner[2])) {
         return false;
       }
       if (!CheckRegion(approximate.region[k], r, narrow) || !InWorkingArea(image, r, 4)) return false;

@@ -164,6 +164,59 @@ TEST(DataRegionFit, CornerDisplacementBound) {
   }
 }
 
+// A region fit refused at its bottom-left or top-left corner before its other clock edges are
+// fitted decides as the plain order does: the same reads, sizes and corners over sizes of one,
+// two, four and sixteen regions, turned, tilted and blurred.
+TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
+  struct Case {
+    int size;
+    double module, angle, tilt;
+  };
+  int read = 0;
+  for (const Case& c : {Case{8, 5.0, 12, 0}, Case{8, 3.0, 40, 20}, Case{10, 4.0, 0, 0}, Case{10, 3.5, 25, 15},
+                        Case{12, 3.0, 200, 0}, Case{15, 2.5, 8, 0}, Case{15, 3.0, 30, 20}, Case{28, 4.0, 5, 0},
+                        Case{30, 3.0, 290, 15}, Case{29, 5.0, 60, 0}}) {
+    SCOPED_TRACE("size " + std::to_string(c.size) + " angle " + std::to_string(c.angle));
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = "EARLY CORNERS 0123456789";
+    o.option_2 = c.size;
+    o.module = c.module;
+    o.angle = c.angle;
+    o.tilt_x = c.tilt;
+    o.blur = 0.7;
+    o.noise = 6;
+    o.quiet_zone = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    struct Outcome {
+      bool ok, sized, curved;
+      const DataMatrixVersion* size;
+      std::string text;
+      Point corner[4];
+    } outcome[2];
+    for (int plain = 0; plain < 2; ++plain) {
+      decoder->earlyCornerChecks = plain == 0;
+      Outcome& r = outcome[plain];
+      r.ok = Read(s, false);
+      r.sized = decoder->trace.sized;
+      r.curved = decoder->trace.curved;
+      r.size = decoder->trace.flatSize;
+      r.text = r.ok ? Text() : "";
+      for (int k = 0; k < 4; ++k) r.corner[k] = r.ok ? label->region.corner[k] : Point{0, 0};
+    }
+    EXPECT_EQ(outcome[0].ok, outcome[1].ok);
+    EXPECT_EQ(outcome[0].sized, outcome[1].sized);
+    EXPECT_EQ(outcome[0].curved, outcome[1].curved);
+    EXPECT_EQ(outcome[0].size, outcome[1].size);
+    EXPECT_EQ(outcome[0].text, outcome[1].text);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(outcome[0].corner[k], outcome[1].corner[k]) << k;
+    read += outcome[0].ok;
+  }
+  decoder->earlyCornerChecks = true;
+  EXPECT_GE(read, 7);
+}
+
 // Striped bands laid outside the clock tracks give the trace more candidate edges: two lines
 // on each side (four outlines) still read, three against two (six) are refused.
 TEST_F(Direct, MoreThanFourClockEdgePairsAnswerZero) {

@@ -133,9 +133,14 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   } trace;
   // Off: only the flat layouts are scored (for tests that compare the two).
   bool curvedLayouts = true;
+  // Off: a region's corners are checked only after both its clock edges were fitted (the plain
+  // order, for a test that compares the two).
+  bool earlyCornerChecks = true;
 
   // Whether every fitted corner of a data region lies near enough its estimate.
   static bool CheckRegion(const Region& approximate, const Region& fitted, bool narrow);
+  // How far (Chebyshev, 1/256 pixel) a fitted corner may lie from its estimate.
+  static std::int32_t CornerAllowance(const Region& approximate, bool narrow);
 
   static constexpr unsigned kMaxRegions = 36;
   struct Layout {
