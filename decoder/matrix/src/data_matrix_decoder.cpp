@@ -460,7 +460,13 @@ bool DataMatrixDecoder::DecodeAttempt(const DataMatrixVersion& size, bool& mirro
     }
     return false;
   }
-  if (!placement_.Start(size.mappingHeight, size.mappingWidth, sequence_)) return false;
+  // The placement depends on the mapping matrix's size alone: built again only for another size.
+  if (placedRows_ != size.mappingHeight || placedColumns_ != size.mappingWidth) {
+    placedRows_ = placedColumns_ = 0;
+    if (!placement_.Start(size.mappingHeight, size.mappingWidth, sequence_)) return false;
+    placedRows_ = size.mappingHeight;
+    placedColumns_ = size.mappingWidth;
+  }
   for (int m = 0; m < (size.IsSquare() ? 2 : 1); ++m) {
     mirrored = m == 1;
     DataMatrixCodewordReader::CalcDataStream(size, mapping_, sequence_, mirrored, stream_);

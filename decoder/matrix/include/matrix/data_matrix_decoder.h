@@ -252,6 +252,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   std::int32_t sequenceStorage_[kDataMatrixMaxMapping * kDataMatrixMaxMapping];
   ECC200DataSequence sequence_;
   ECC200 placement_;
+  unsigned placedRows_ = 0;  // the mapping size sequence_ holds the placement of (0: none)
+  unsigned placedColumns_ = 0;
   DataStreamForDataMatrix stream_;
   DataMatrixCodewordReader codewords_;
   DataStreamConversionForECC200 conversion_;
