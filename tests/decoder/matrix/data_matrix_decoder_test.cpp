@@ -52,7 +52,7 @@ struct Direct : ::testing::Test {
   std::string Text() const { return std::string(label->data, label->DataLength()); }
 };
 
-testkit::Scene Render(int size, double module, double angle, bool invert = false) {
+testkit::Scene Render(int size, double module, double angle, bool invert = false, double tilt = 0) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_DATAMATRIX;
   o.data = "DIRECT 12345";
@@ -62,6 +62,7 @@ testkit::Scene Render(int size, double module, double angle, bool invert = false
   o.blur = 0.5;
   o.noise = 4;
   o.invert = invert;
+  o.tilt_x = tilt;
   o.quiet_zone = 4;
   return testkit::RenderScene(o);
 }
@@ -177,17 +178,7 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
                         Case{12, 3.0, 200, 0}, Case{15, 2.5, 8, 0}, Case{15, 3.0, 30, 20}, Case{28, 4.0, 5, 0},
                         Case{30, 3.0, 290, 15}, Case{29, 5.0, 60, 0}}) {
     SCOPED_TRACE("size " + std::to_string(c.size) + " angle " + std::to_string(c.angle));
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_DATAMATRIX;
-    o.data = "EARLY CORNERS 0123456789";
-    o.option_2 = c.size;
-    o.module = c.module;
-    o.angle = c.angle;
-    o.tilt_x = c.tilt;
-    o.blur = 0.7;
-    o.noise = 6;
-    o.quiet_zone = 4;
-    testkit::Scene s = testkit::RenderScene(o);
+    testkit::Scene s = Render(c.size, c.module, c.angle, false, c.tilt);
     ASSERT_TRUE(s.ok) << s.error;
     struct Outcome {
       bool ok, sized, curved;
