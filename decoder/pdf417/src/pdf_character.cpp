@@ -351,6 +351,31 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
   return true;
 }
 
+namespace {
+
+// Four records ascending by raw width, as the heap sort leaves them. With distinct widths (small
+// enough for the comparison's difference) that order is the only one, and insertion finds it in a
+// few steps when one record has just narrowed; equal widths keep the heap's own order.
+void SortFourByRawWidth(MagnitudeAndIndexForPDF (&list)[4]) {
+  const std::uint32_t w0 = list[0].rawWidth, w1 = list[1].rawWidth, w2 = list[2].rawWidth, w3 = list[3].rawWidth;
+  const bool small = ((w0 | w1 | w2 | w3) >> 30) == 0;
+  if (!small || w0 == w1 || w0 == w2 || w0 == w3 || w1 == w2 || w1 == w3 || w2 == w3) {
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(VirtualArray<MagnitudeAndIndexForPDF>{list, 4});
+    return;
+  }
+  for (unsigned i = 1; i < 4; ++i) {
+    const MagnitudeAndIndexForPDF x = list[i];
+    unsigned j = i;
+    while (j > 0 && x.rawWidth < list[j - 1].rawWidth) {
+      list[j] = list[j - 1];
+      --j;
+    }
+    list[j] = x;
+  }
+}
+
+}  // namespace
+
 bool PDFPartialScanData::CalcUnitWidth(bool reverse, Array<int, 4>& barsOut, Array<int, 4>& spacesOut) const {
   if (count != 8) return false;
   MagnitudeAndIndexForPDF a[4], b[4];
@@ -366,9 +391,9 @@ bool PDFPartialScanData::CalcUnitWidth(bool reverse, Array<int, 4>& barsOut, Arr
   const std::uint32_t unit = static_cast<std::uint32_t>(Width()) / 17u;
   // Seventeen modules handed out one at a time to the widest remaining distance of each list.
   for (int step = 0; step < 17; ++step) {
-    for (MagnitudeAndIndexForPDF* list : {a, b}) {
-      MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(VirtualArray<MagnitudeAndIndexForPDF>{list, 4});
-      MagnitudeAndIndexForPDF& widest = list[3];
+    for (auto* list : {&a, &b}) {
+      SortFourByRawWidth(*list);
+      MagnitudeAndIndexForPDF& widest = (*list)[3];
       ++widest.moduleCount;
       widest.rawWidth = widest.rawWidth > unit ? widest.rawWidth - unit : 0;
     }

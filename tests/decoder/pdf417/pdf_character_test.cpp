@@ -149,6 +149,50 @@ bool CalcBarSymbolForSmaller(const PDFPartialScanData& w, bool reverse, BarSymbo
   return true;
 }
 
+// The large-module counts in their straightforward form: both distance lists re-sorted by the heap
+// before every module is handed out.
+bool CalcUnitWidth(const PDFPartialScanData& w, bool reverse, Array<int, 4>& barsOut, Array<int, 4>& spacesOut) {
+  if (w.count != 8) return false;
+  MagnitudeAndIndexForPDF a[4], b[4];
+  for (unsigned j = 0; j < 4; ++j) {
+    const PartialScanElement& bar = Read(w, reverse, static_cast<int>(2 * j));
+    const PartialScanElement& space = Read(w, reverse, static_cast<int>(2 * j + 1));
+    const PartialScanElement& next = Read(w, reverse, j == 3 ? 0 : static_cast<int>(2 * j + 2));
+    a[j] = {2 * j, static_cast<std::uint32_t>(bar.weight + space.weight), static_cast<std::uint32_t>(bar.Width() + space.Width()), 0};
+    b[j] = {2 * j + 1, static_cast<std::uint32_t>(space.weight + next.weight),
+            static_cast<std::uint32_t>(space.Width() + next.Width()), 0};
+  }
+  const VirtualArray<MagnitudeAndIndexForPDF> listA{a, 4}, listB{b, 4};
+  const std::uint32_t unit = static_cast<std::uint32_t>(w.Width()) / 17u;
+  for (int step = 0; step < 17; ++step) {
+    for (MagnitudeAndIndexForPDF* list : {a, b}) {
+      MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(VirtualArray<MagnitudeAndIndexForPDF>{list, 4});
+      MagnitudeAndIndexForPDF& widest = list[3];
+      ++widest.moduleCount;
+      widest.rawWidth = widest.rawWidth > unit ? widest.rawWidth - unit : 0;
+    }
+  }
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(listA);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(listB);
+  const int ta0 = static_cast<int>(a[0].moduleCount), ta1 = static_cast<int>(a[1].moduleCount),
+            ta2 = static_cast<int>(a[2].moduleCount);
+  const int tb0 = static_cast<int>(b[0].moduleCount), tb1 = static_cast<int>(b[1].moduleCount),
+            tb2 = static_cast<int>(b[2].moduleCount);
+  const int rb[4] = {-(tb0 + tb1 + tb2), -(ta0 + tb1 + tb2), -(ta0 + ta1 + tb2), -(ta0 + ta1 + ta2)};
+  const int rs[3] = {ta0 + tb0 + tb1 + tb2, ta0 + ta1 + tb1 + tb2, ta0 + ta1 + ta2 + tb2};
+  int h = 0;
+  for (int v : rb) {
+    if (1 - v > h) h = 1 - v;
+  }
+  for (unsigned j = 0; j < 4; ++j) barsOut[j] = rb[j] + h;
+  for (unsigned j = 0; j < 3; ++j) spacesOut[j] = rs[j] - h;
+  spacesOut[3] = 17 - h;
+  for (unsigned j = 0; j < 4; ++j) {
+    if (spacesOut[j] < 1) return false;
+  }
+  return true;
+}
+
 }  // namespace reference
 
 struct PdfCharacter : ::testing::Test {
@@ -532,7 +576,8 @@ TEST_F(PdfCharacter, BothDirectionFinderMatchesTheSingleTests) {
   EXPECT_GT(windows, 20000u);
 }
 
-// The small-module reading that sorts its weights once reads what the straightforward form reads:
+// The small-module reading that sorts its weights once, and the large-module counts that sort their
+// distances by insertion where no two are equal, give what the straightforward forms give:
 // codewords of every cluster with jittered widths, ink spread, ties (equal clean elements) and weak
 // slivers, every window position and every noise deletion of it, in both directions.
 TEST_F(PdfCharacter, SmallModuleReadingMatchesThePlainForm) {
@@ -570,6 +615,13 @@ TEST_F(PdfCharacter, SmallModuleReadingMatchesThePlainForm) {
       do {
         for (bool reverse : {false, true}) {
           ++windows;
+          Array<int, 4> fastBars{}, fastSpaces{}, plainBars{}, plainSpaces{};
+          const bool counted = w.CalcUnitWidth(reverse, fastBars, fastSpaces);
+          ASSERT_EQ(counted, reference::CalcUnitWidth(w, reverse, plainBars, plainSpaces)) << "trial " << trial;
+          for (unsigned j = 0; j < 4; ++j) {
+            ASSERT_EQ(fastBars[j], plainBars[j]) << "trial " << trial << " at " << at;
+            ASSERT_EQ(fastSpaces[j], plainSpaces[j]) << "trial " << trial << " at " << at;
+          }
           BarSymbolForPDF fast{}, plain{};
           const bool read = w.CalcBarSymbolForSmaller(reverse, fast);
           ASSERT_EQ(read, reference::CalcBarSymbolForSmaller(w, reverse, plain)) << "trial " << trial << " at " << at;
