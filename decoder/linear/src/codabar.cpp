@@ -178,16 +178,36 @@ bool CodabarDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   return ok;
 }
 
+void CodabarDecoder::ShareRefusal(const ScanLineIterator& line, bool windowSet) const {
+  if (far_ == nullptr || session_ == nullptr || *session_ == 0) return;
+  far_->refused_ = Refusal{*session_, line, windowSet};
+}
+
 bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool negative,
                           bool& sticky) const {
+  if (refused_.session != 0) {
+    const Refusal r = refused_;
+    refused_.session = 0;
+    if (session_ != nullptr && r.session == *session_ && r.line.first == line.first && r.line.last == line.last &&
+        r.line.current == line.current && r.line.step == line.step) {
+      if (r.windowSet) bars.Clear();
+      return false;
+    }
+  }
   const unsigned t = group_.smartQuietZone.Bool() ? 1 : 0;
   const unsigned q = QuietZone();
   auto nice = [q](const BarSymbol& s) { return s.moduleWidth * 10 * q / 7; };
   CodabarPartialScanData w, start;
-  if (!w.SetLevels(line)) return false;
+  if (!w.SetLevels(line)) {
+    ShareRefusal(line, false);
+    return false;
+  }
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights.
-  if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, t)) return false;
+  if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, t)) {
+    ShareRefusal(line, true);
+    return false;
+  }
   w.SetWeights();
   BarSymbol held{}, symbol{};
   bool have = false, doubt = false, first = true;  // the first window's margin is tested above

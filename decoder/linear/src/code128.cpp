@@ -47,6 +47,55 @@ bool Code128Decoder::IsStartPattern(std::uint32_t pattern) { return pattern == 3
 
 unsigned Code128Decoder::ValueOf(std::uint32_t pattern) { return pattern < 1024 ? Table()[pattern >> 2][3] : 255; }
 
+namespace {
+
+// Three records in ascending magnitude. Distinct magnitudes have one order, whatever the sort;
+// equal ones are left where the shared sort leaves them.
+void SortThree(MagnitudeAndIndex (&r)[3]) {
+  const std::int32_t a = r[0].magnitude, b = r[1].magnitude, c = r[2].magnitude;
+  if (a == b || b == c || a == c) {
+    VirtualArray<MagnitudeAndIndex> view{r, 3};
+    MagnitudeAndIndex::SortByMagnitude(view);
+    return;
+  }
+  auto order = [&r](int i, int j) {
+    if (r[j].magnitude < r[i].magnitude) {
+      const MagnitudeAndIndex t = r[i];
+      r[i] = r[j];
+      r[j] = t;
+    }
+  };
+  order(0, 1);
+  order(1, 2);
+  order(0, 1);
+}
+
+// MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(records, total, 1, 4, offset) over three records.
+void ShareThree(MagnitudeAndIndex* r, std::int64_t total, std::int64_t offset) {
+  std::int64_t m[3], s = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::int64_t v = offset + r[i].magnitude;
+    m[i] = v > 0 ? v : 0;
+    s += m[i];
+  }
+  std::int64_t t = total;
+  for (int i = 0; i < 2; ++i) {
+    const std::int64_t k = 3 - i;
+    const std::int64_t v = s == 0 ? 0 : (s / 2 + m[i] * t) / s;
+    std::int64_t c = 1;
+    const std::int64_t rest = t - 4 * (k - 1);
+    if (rest > c) c = rest;
+    if (v > c) c = v;
+    if (c > t / k) c = t / k;
+    r[i].moduleCount = static_cast<std::uint32_t>(c);
+    t -= c;
+    s -= m[i];
+  }
+  r[2].moduleCount = static_cast<std::uint32_t>(t);
+}
+
+}  // namespace
+
 bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) const {
   MagnitudeAndIndex bars[3], spaces[3];
   std::int32_t barWeights[3], spaceWeights[3];
@@ -66,9 +115,8 @@ bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) co
   }
   const std::int64_t t = ld + ls;
   if (t <= 0) return false;
-  VirtualArray<MagnitudeAndIndex> barView{bars, 3}, spaceView{spaces, 3};
-  MagnitudeAndIndex::SortByMagnitude(barView);
-  MagnitudeAndIndex::SortByMagnitude(spaceView);
+  SortThree(bars);
+  SortThree(spaces);
 
   // Two hypotheses for the (even) number of bar modules.
   const int x = 5 * ld < 6 * ls ? 4 : 6;
@@ -77,9 +125,8 @@ bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) co
   auto distribute = [&](int h, MagnitudeAndIndex* b, MagnitudeAndIndex* s) {
     for (int i = 0; i < 3; ++i) b[i] = bars[i], s[i] = spaces[i];
     const int offset = static_cast<int>((h * t / 11 - ld) / 3);
-    VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
-    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(bv, static_cast<unsigned>(h), 1, 4, offset);
-    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(sv, static_cast<unsigned>(11 - h), 1, 4, -offset);
+    ShareThree(b, h, offset);
+    ShareThree(s, 11 - h, -offset);
   };
   distribute(x, bx, sx);
   distribute(y, by, sy);
@@ -113,15 +160,17 @@ bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) co
   const std::int64_t scoreX = base - t * (i + os - pd - j) / 11;
   const std::int64_t scoreY = base - (i + qs - qd - j) * t / 11;
   const bool takeX = Abs64(scoreX) < Abs64(scoreY);
-  MagnitudeAndIndex* b = takeX ? bx : by;
-  MagnitudeAndIndex* s = takeX ? sx : sy;
-  VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
-  MagnitudeAndIndex::SortByIndex(bv);
-  MagnitudeAndIndex::SortByIndex(sv);
+  const MagnitudeAndIndex* b = takeX ? bx : by;
+  const MagnitudeAndIndex* s = takeX ? sx : sy;
+  // The counts back in element order (bars at even, spaces at odd places); they sum to 11.
+  std::uint32_t modules[6];
+  for (int k = 0; k < 3; ++k) {
+    modules[b[k].index] = b[k].moduleCount;
+    modules[s[k].index] = s[k].moduleCount;
+  }
   unsigned value = 0;
-  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{b, 3},
-                                      VirtualArray<const MagnitudeAndIndex>{s, 3}, false, value)) {
-    return false;
+  for (int k = 0; k < 6; ++k) {
+    for (std::uint32_t m = 0; m < modules[k]; ++m) value = (value << 1) | static_cast<unsigned>(k % 2);
   }
   if (!Plausible(barWeights, spaceWeights, ld, ls, takeX ? x : y)) return false;
   FillSymbol(*this, value, out);

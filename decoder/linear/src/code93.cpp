@@ -48,12 +48,11 @@ Split Distribute(const MagnitudeAndIndex* bars, const MagnitudeAndIndex* spaces,
   VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
   MagnitudeAndIndex::CalcUnitWidth(bv, barTotal, 1, 4, 0);
   MagnitudeAndIndex::CalcUnitWidth(sv, 9 - barTotal, 1, 4, 0);
-  MagnitudeAndIndex::SortByIndex(bv);
-  MagnitudeAndIndex::SortByIndex(sv);
+  // Back to position order: bars and spaces alternate, so line position i is place i / 2.
   Split out;
   for (int i = 0; i < 3; ++i) {
-    out.bars[i] = static_cast<int>(b[i].moduleCount);
-    out.spaces[i] = static_cast<int>(s[i].moduleCount);
+    out.bars[(b[i].index >> 1) % 3] = static_cast<int>(b[i].moduleCount);
+    out.spaces[(s[i].index >> 1) % 3] = static_cast<int>(s[i].moduleCount);
   }
   return out;
 }
@@ -102,13 +101,14 @@ void Code93PartialScanData::SelectPatternCandidate(const int* bars1, const int* 
   }
 }
 
-bool Code93PartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out) const {
-  // Line positions of the bars: 0, 2, 4, or 1, 3, 5 for a window read from its far end.
-  const int barParity = reversed ? 1 : 0;
-  MagnitudeAndIndex bars[3], spaces[3];
-  int barWidths[3], spaceWidths[3];
+namespace {
+
+// The window's bars and spaces in position order, sorted by weight, and their raw widths. Bars lie
+// at line positions 0, 2, 4, or 1, 3, 5 for a window read from its far end.
+void Records(const CommonPartialScanData& w, int barParity, MagnitudeAndIndex (&bars)[3],
+             MagnitudeAndIndex (&spaces)[3], int (&barWidths)[3], int (&spaceWidths)[3]) {
   for (int i = 0; i < 6; ++i) {
-    const PartialScanElement& e = elements[i];
+    const PartialScanElement& e = w.elements[i];
     const MagnitudeAndIndex r{i, 0, e.weight, e.Width(), e.length};
     if (i % 2 == barParity) {
       bars[i / 2] = r;
@@ -121,6 +121,25 @@ bool Code93PartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out) const {
   VirtualArray<MagnitudeAndIndex> bv{bars, 3}, sv{spaces, 3};
   MagnitudeAndIndex::SortByMagnitude(bv);
   MagnitudeAndIndex::SortByMagnitude(sv);
+}
+
+bool PatternOf(const Split& split, int barParity, bool reversed, unsigned& value) {
+  MagnitudeAndIndex pb[3], ps[3];
+  for (int i = 0; i < 3; ++i) {
+    pb[i] = MagnitudeAndIndex{2 * i + barParity, static_cast<std::uint32_t>(split.bars[i]), 0, 0, 0};
+    ps[i] = MagnitudeAndIndex{2 * i + 1 - barParity, static_cast<std::uint32_t>(split.spaces[i]), 0, 0, 0};
+  }
+  return MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{pb, 3},
+                                        VirtualArray<const MagnitudeAndIndex>{ps, 3}, reversed, value);
+}
+
+}  // namespace
+
+bool Code93PartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out) const {
+  const int barParity = reversed ? 1 : 0;
+  MagnitudeAndIndex bars[3], spaces[3];
+  int barWidths[3], spaceWidths[3];
+  Records(*this, barParity, bars, spaces, barWidths, spaceWidths);
   const Split a = Distribute(bars, spaces, 3), b = Distribute(bars, spaces, 4), c = Distribute(bars, spaces, 5),
               d = Distribute(bars, spaces, 6);
   Split first, second, result;
@@ -134,16 +153,8 @@ bool Code93PartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out) const {
     SelectPatternCandidate(first.bars, first.spaces, second.bars, second.spaces, barWidths, spaceWidths, result.bars,
                            result.spaces);
   }
-  MagnitudeAndIndex pb[3], ps[3];
-  for (int i = 0; i < 3; ++i) {
-    pb[i] = MagnitudeAndIndex{2 * i + barParity, static_cast<std::uint32_t>(result.bars[i]), 0, 0, 0};
-    ps[i] = MagnitudeAndIndex{2 * i + 1 - barParity, static_cast<std::uint32_t>(result.spaces[i]), 0, 0, 0};
-  }
   unsigned value = 0;
-  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{pb, 3},
-                                      VirtualArray<const MagnitudeAndIndex>{ps, 3}, reversed, value)) {
-    return false;
-  }
+  if (!PatternOf(result, barParity, reversed, value)) return false;
   out.value = value;
   out.begin = elements[0].begin;
   out.end = elements[5].end;
@@ -151,6 +162,21 @@ bool Code93PartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out) const {
   out.contrast = contrast;
   out.flag = 0;
   return true;
+}
+
+bool Code93PartialScanData::CalcStartStopBarSymbol(bool reversed, BarSymbol& out) const {
+  // The read is one of the four splits whole, and a split's counts are at least one module each, so
+  // its nine-bit pattern names them: only the split with the start/stop's six bar modules can spell
+  // it. When that split does not, no choice among the splits does.
+  const int barParity = reversed ? 1 : 0;
+  MagnitudeAndIndex bars[3], spaces[3];
+  int barWidths[3], spaceWidths[3];
+  Records(*this, barParity, bars, spaces, barWidths, spaceWidths);
+  unsigned value = 0;
+  if (!PatternOf(Distribute(bars, spaces, 6), barParity, reversed, value) || value != Code93Decoder::kStartStop) {
+    return false;
+  }
+  return CalcBarSymbol(reversed, out) && out.value == Code93Decoder::kStartStop;
 }
 
 bool Code93Decoder::Margin(const CommonPartialScanData& window, unsigned length, bool after, bool inner,
@@ -183,7 +209,7 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
       continue;
     }
     first = false;
-    if (!w.CalcBarSymbol(reversed, symbol) || symbol.value != kStartStop) continue;
+    if (!w.CalcStartStopBarSymbol(reversed, symbol)) continue;
     if (!Margin(w, quiet(symbol.end - symbol.begin), false, true, skip)) continue;
     held = symbol;
     kept = w;

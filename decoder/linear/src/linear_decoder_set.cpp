@@ -31,6 +31,7 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
       rssLimited_(p.detail, tuning, p.dataBar) {
   code128_[0].ShareStartWith(code128_[2], session_);
   code128_[1].ShareStartWith(code128_[3], session_);
+  codabarNear_.ShareRefusalWith(codabarFar_, session_);
 }
 
 bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate,

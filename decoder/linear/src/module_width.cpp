@@ -40,12 +40,18 @@ void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsign
   for (unsigned i = 0; i + 1 < n; ++i) {
     MagnitudeAndIndex& rec = records[i];
     const std::int64_t k = n - i;
-    const std::int64_t v = propose(rec, t, s, r);
+    const std::int64_t average = t / k;
     std::int64_t c = minModules;
-    const std::int64_t rest = t - static_cast<std::int64_t>(maxModules) * (k - 1);
-    if (rest > c) c = rest;
-    if (v > c) c = v;
-    if (c > t / k) c = t / k;
+    if (average <= c) {
+      // The average caps the count below the minimum: the proposal cannot change it.
+      c = average;
+    } else {
+      const std::int64_t v = propose(rec, t, s, r);
+      const std::int64_t rest = t - static_cast<std::int64_t>(maxModules) * (k - 1);
+      if (rest > c) c = rest;
+      if (v > c) c = v;
+      if (c > average) c = average;
+    }
     rec.moduleCount = static_cast<std::uint32_t>(c);
     t -= c;
     s -= Positive(static_cast<std::int64_t>(offset) + rec.magnitude);

@@ -33,16 +33,16 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   BarSymbolForPDF opening{}, symbol{};
   bool found = false;
   do {
+    BarSymbolForPDF reads[2];
+    const unsigned directions = finder.CalcStartStopBarSymbols(reads);
+    if (directions == 0) continue;
     // A backward find at the same position wins over a forward one.
-    for (int r = 0; r < 2; ++r) {
-      const bool reverse = r != 0;
-      if (!finder.CalcStartStopBarSymbol(reverse, symbol)) continue;
-      openingWindow = finder;
-      opening = symbol;
-      reversed = reverse;
-      inverted = finder.elements[0].bright != reverse;
-      found = true;
-    }
+    const int r = (directions & 2u) != 0 ? 1 : 0;
+    openingWindow = finder;
+    opening = reads[r];
+    reversed = r != 0;
+    inverted = finder.elements[0].bright != reversed;
+    found = true;
   } while (finder.DeleteNoise());
   if (!found || !bars.Push(FromPdf(opening))) return false;
 

@@ -70,7 +70,17 @@ bool TelepenPartialScanData::CalcStartBarSymbol(BarSymbol& out, unsigned& barRef
                                                 unsigned& spaceReference) const {
   if (count != 12) return false;
   TwoValuePattern bars{}, spaces{};
-  if (!Classify(*this, false, 0, 6, 0, 0, bars, spaces)) return false;
+  // Start and stop (0x003, 0x006, 0x007 below) both have the last bar alone wide: other bars need
+  // no look at the spaces.
+  bool doubtful = false;
+  if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, false, 0, 2, 6, 0, bars, doubtful) ||
+      doubtful || bars.pattern != 1u) {
+    return false;
+  }
+  if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, false, 1, 2, 6, 0, spaces, doubtful) ||
+      doubtful) {
+    return false;
+  }
   const unsigned pattern = Interleave(bars.pattern, 6, spaces.pattern, 6);
   if (pattern == 0x003) {
     out.value = TelepenDecoder::kStart;

@@ -71,12 +71,20 @@ bool T::CheckAllNarrowPatternW(int first, int skip) const {
 
 bool T::CalcBarSymbol(bool reverse, BarSymbol& out) {
   (void)reverse;
+  TwoValuePattern b{};
+  return CalcBarPattern(b) && CalcBarSymbol(b, out);
+}
+
+bool T::CalcBarPattern(TwoValuePattern& b) const {
   if (count != 15) return false;
   bool doubtful = false;
-  TwoValuePattern b{}, s{};
-  if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, false, 0, 2, 8, 0, b, doubtful)) {
-    return false;
-  }
+  return CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, false, 0, 2, 8, 0, b, doubtful);
+}
+
+bool T::CalcBarSymbol(const TwoValuePattern& b, BarSymbol& out) {
+  if (count != 15) return false;
+  bool doubtful = false;
+  TwoValuePattern s{};
   const unsigned reference = b.wideCount > 0 ? b.wideWeight - b.narrowWeight : 0;
   if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, false, 1, 2, 7, reference, s,
                                                   doubtful)) {
@@ -431,6 +439,24 @@ bool TwoOfFiveDecoder::TryType(const TwoOfFivePartialScanData& window, const Bar
   return true;
 }
 
+bool TwoOfFiveDecoder::BarsMayStart(unsigned barPattern, const Kinds& kinds) {
+  auto bar = [barPattern](int j) { return ((barPattern >> (7 - j)) & 1u) != 0; };
+  auto wide = [&bar](int from, int to) {
+    int n = 0;
+    for (int j = from; j <= to; ++j) n += bar(j) ? 1 : 0;
+    return n;
+  };
+  // Bars 0-2 are elements 0, 2 and 4 of the head; five elements hold two wide ones, so five bars
+  // hold exactly two and three bars among five elements at most two.
+  const bool b0 = bar(0), b1 = bar(1), b2 = bar(2);
+  const bool fiveBars = wide(2, 6) == 2;                      // elements 4-12 by two
+  const bool chinese = kinds.chinese && wide(2, 4) <= 2 && wide(5, 7) <= 2;  // elements 4-8 and 10-14
+  const bool industrial = kinds.industrial && b0 && b2 != b1 && wide(3, 7) == 2;  // heads 10100, 10001
+  const bool matrix = kinds.matrix && b0 != b2 && !b1 && wide(3, 5) <= 2;          // heads 10000, 00001
+  const bool pairs = (kinds.iata || kinds.scode || kinds.interleaved) && fiveBars;
+  return industrial || matrix || (!b0 && (pairs || chinese));
+}
+
 bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                            bool& inverted, bool& reversed) const {
   const bool industrial = group_.readIndustrial.Bool(), interleaved = group_.readInterleaved.Bool();
@@ -445,11 +471,15 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   TwoOfFivePartialScanData w;
   if (!w.Set(line)) return false;
   using T2 = TwoOfFivePartialScanData;
+  const Kinds kinds{industrial, interleaved, matrix, iata, scode, chinese};
   do {
     if (!Margin(w, negative, w.GetMinWidth() * q * 10 / 7, false, false, 1)) continue;
+    // Most windows' bars already rule out every reader below; their spaces are not classified.
+    TwoValuePattern barsOnly{};
+    if (!w.CalcBarPattern(barsOnly) || !BarsMayStart(barsOnly.pattern, kinds)) continue;
     TwoOfFivePartialScanData trial = w;
     BarSymbol start{};
-    if (!trial.CalcBarSymbol(false, start)) continue;
+    if (!trial.CalcBarSymbol(barsOnly, start)) continue;
     if (!Margin(trial, negative, 10 * start.moduleWidth * q / 7, false, true, 1)) continue;
     const unsigned p = start.value;
     const unsigned head = Five(p, 0, 1);  // elements 0-4

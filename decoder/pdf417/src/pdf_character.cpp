@@ -139,11 +139,18 @@ bool PDFFinderPartialScanData::IsStartCode(bool reverse) const { return Matches(
 
 bool PDFFinderPartialScanData::IsStopCode(bool reverse) const { return Matches(reverse, kStopModules, 10, 7); }
 
+namespace {
+
+// Patterns in line order, one bit per module, light 1: [start/stop][reverse][first element light].
+constexpr std::uint32_t kFinderPatterns[2][2][2] = {{{0x157, 0x1FEA8}, {0x2AFF, 0x1D500}},
+                                                    {{0x2EB, 0x1FD14}, {0x517F, 0x1AE80}}};
+constexpr std::uint32_t kFinderKinds[2][2] = {{7, 2}, {6, 3}};
+
+}  // namespace
+
 bool PDFFinderPartialScanData::CalcStartStopBarSymbol(bool reverse, BarSymbolForPDF& out) const {
-  // Patterns in line order, one bit per module, light 1: [start/stop][reverse][first element light].
-  static constexpr std::uint32_t kPatterns[2][2][2] = {{{0x157, 0x1FEA8}, {0x2AFF, 0x1D500}},
-                                                       {{0x2EB, 0x1FD14}, {0x517F, 0x1AE80}}};
-  static constexpr std::uint32_t kKinds[2][2] = {{7, 2}, {6, 3}};
+  const auto& kPatterns = kFinderPatterns;
+  const auto& kKinds = kFinderKinds;
   int which;
   if (IsStartCode(reverse)) {
     which = 0;
@@ -154,6 +161,55 @@ bool PDFFinderPartialScanData::CalcStartStopBarSymbol(bool reverse, BarSymbolFor
   }
   Write(*this, kPatterns[which][reverse][elements[0].bright ? 1 : 0], kKinds[which][reverse], out);
   return true;
+}
+
+unsigned PDFFinderPartialScanData::CalcStartStopBarSymbols(BarSymbolForPDF (&out)[2]) const {
+  if (count != 8) return 0;
+  // Read backwards, the pair widths come in the opposite order (the wrapping pair stays last), their
+  // total is the same, and the two weight runs (elements 0-6 and 1-7) swap roles: one pass serves
+  // the four tests.
+  int pairs[8];
+  for (int k = 0; k < 7; ++k) pairs[k] = elements[k].Width() + elements[k + 1].Width();
+  pairs[7] = elements[7].Width() + elements[0].Width();
+  const int s = pairs[0] + pairs[2] + pairs[4] + pairs[6];
+  auto widthsFit = [&](const int (&modules)[8], bool reverse) {
+    for (int k = 0; k < 8; ++k) {
+      const int t = reverse && k < 7 ? pairs[6 - k] : pairs[k];
+      if (t < (modules[k] - 1) * s / 17 || t > (modules[k] + 1) * s / 17) return false;
+    }
+    return true;
+  };
+  const bool widths[2][2] = {{widthsFit(kStartModules, false), widthsFit(kStopModules, false)},
+                             {widthsFit(kStartModules, true), widthsFit(kStopModules, true)}};
+  if (!widths[0][0] && !widths[0][1] && !widths[1][0] && !widths[1][1]) return 0;
+  unsigned headMin = ~0u, tailMin = ~0u, headSum = 0, tailSum = 0;  // elements 0-6 and 1-7
+  for (int k = 0; k < 7; ++k) {
+    const unsigned a = static_cast<unsigned>(elements[k].weight), b = static_cast<unsigned>(elements[k + 1].weight);
+    headSum += a;
+    tailSum += b;
+    if (a < headMin) headMin = a;
+    if (b < tailMin) tailMin = b;
+  }
+  auto weightsCarry = [&](bool reverse, unsigned qDivisor, unsigned rDivisor) {
+    const unsigned qMin = reverse ? tailMin : headMin, qSum = reverse ? tailSum : headSum;
+    const unsigned rMin = reverse ? headMin : tailMin, rSum = reverse ? headSum : tailSum;
+    return !(8u * qMin < qSum / qDivisor || 8u * rMin < rSum / rDivisor);
+  };
+  unsigned found = 0;
+  for (int r = 0; r < 2; ++r) {
+    const bool reverse = r != 0;
+    int which;
+    if (widths[r][0] && weightsCarry(reverse, 11, 6)) {
+      which = 0;
+    } else if (widths[r][1] && weightsCarry(reverse, 10, 7)) {
+      which = 1;
+    } else {
+      continue;
+    }
+    Write(*this, kFinderPatterns[which][r][elements[0].bright ? 1 : 0], kFinderKinds[which][r], out[r]);
+    found |= 1u << r;
+  }
+  return found;
 }
 
 void PDFPartialScanData::SelectCharacterCandidate(const CharacterCandidate& first, const CharacterCandidate& second,
@@ -201,10 +257,23 @@ void PDFPartialScanData::SelectCharacterCandidate(const CharacterCandidate& firs
   winner = err1 < err2 ? first : second;
 }
 
+namespace {
+
+// Module counts in element order (bars 0, 2, 4, 6 and spaces between) as a pattern word, light 1.
+unsigned PatternOf(const std::uint32_t (&bars)[4], const std::uint32_t (&spaces)[4]) {
+  unsigned pattern = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    for (std::uint32_t j = 0; j < bars[k]; ++j) pattern <<= 1;
+    for (std::uint32_t j = 0; j < spaces[k]; ++j) pattern = (pattern << 1) | 1u;
+  }
+  return pattern;
+}
+
+}  // namespace
+
 bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& out) const {
   if (count != 8) return false;
   MagnitudeAndIndexForPDF barRecords[4], spaceRecords[4];
-  const VirtualArray<MagnitudeAndIndexForPDF> bars{barRecords, 4}, spaces{spaceRecords, 4};
   std::uint64_t wb = 0, ws = 0;
   for (unsigned k = 0; k < 4; ++k) {
     const PartialScanElement& bar = Read(*this, reverse, static_cast<int>(2 * k));
@@ -215,8 +284,16 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
     wb += barRecords[k].magnitude;
     ws += spaceRecords[k].magnitude;
   }
-  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
-  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
+  // The weight order is sorted once from element order (`sorted`). The first total's counts are
+  // shared over that order sorted once more, which may move equal weights (`first`); every later
+  // total starts again from element order and so shares over `sorted`.
+  MagnitudeAndIndexForPDF sortedBars[4], sortedSpaces[4], firstBars[4], firstSpaces[4];
+  for (unsigned k = 0; k < 4; ++k) sortedBars[k] = barRecords[k], sortedSpaces[k] = spaceRecords[k];
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>({sortedBars, 4});
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>({sortedSpaces, 4});
+  for (unsigned k = 0; k < 4; ++k) firstBars[k] = sortedBars[k], firstSpaces[k] = sortedSpaces[k];
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>({firstBars, 4});
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>({firstSpaces, 4});
   const unsigned lowest = 9 * wb < 8 * ws ? 4 : (8 * wb < 9 * ws ? 5 : 6);
   CharacterCandidate kept[8];
   unsigned n = 0;
@@ -226,31 +303,30 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
     c.spaceTotal = 17 - barTotal;
     c.barMaximum = 6;
     c.spaceMaximum = 6;
-    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
-    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
-    MagnitudeAndIndexForPDF::CalcUnitWidth(bars, c.barTotal, 1, c.barMaximum, 0);
-    MagnitudeAndIndexForPDF::CalcUnitWidth(spaces, c.spaceTotal, 1, c.spaceMaximum, 0);
+    MagnitudeAndIndexForPDF* bars = barTotal == lowest ? firstBars : sortedBars;
+    MagnitudeAndIndexForPDF* spaces = barTotal == lowest ? firstSpaces : sortedSpaces;
+    MagnitudeAndIndexForPDF::CalcUnitWidth({bars, 4}, c.barTotal, 1, c.barMaximum, 0);
+    MagnitudeAndIndexForPDF::CalcUnitWidth({spaces, 4}, c.spaceTotal, 1, c.spaceMaximum, 0);
+    std::uint32_t inOrderBars[4], inOrderSpaces[4];
     for (unsigned k = 0; k < 4; ++k) {
-      c.bars[k] = barRecords[k].moduleCount;
-      c.spaces[k] = spaceRecords[k].moduleCount;
+      c.bars[k] = bars[k].moduleCount;
+      c.spaces[k] = spaces[k].moduleCount;
+      inOrderBars[(bars[k].index >> 1) & 3u] = bars[k].moduleCount;
+      inOrderSpaces[(spaces[k].index >> 1) & 3u] = spaces[k].moduleCount;
     }
-    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(bars);
-    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(spaces);
-    const int cluster = static_cast<int>(barRecords[0].moduleCount + barRecords[2].moduleCount + 9) -
-                        static_cast<int>(barRecords[1].moduleCount + barRecords[3].moduleCount);
+    const int cluster = static_cast<int>(inOrderBars[0] + inOrderBars[2] + 9) -
+                        static_cast<int>(inOrderBars[1] + inOrderBars[3]);
     c.cluster = static_cast<std::uint32_t>((cluster % 9 + 9) % 9);
-    unsigned pattern = 0;
-    MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
-    if (c.cluster % 3 == 0 && PDFCharacterTable::Value(pattern) != PDFCharacterTable::kNone) ++n;
+    if (c.cluster % 3 == 0 && PDFCharacterTable::Value(PatternOf(inOrderBars, inOrderSpaces)) != PDFCharacterTable::kNone) {
+      ++n;
+    }
   }
   if (n == 0) return false;
   // The weights in ascending order, as the candidates hold their counts.
-  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
-  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
   Array<int, 4> barWeights, spaceWeights;
   for (unsigned k = 0; k < 4; ++k) {
-    barWeights[k] = static_cast<int>(barRecords[k].magnitude);
-    spaceWeights[k] = static_cast<int>(spaceRecords[k].magnitude);
+    barWeights[k] = static_cast<int>(sortedBars[k].magnitude);
+    spaceWeights[k] = static_cast<int>(sortedSpaces[k].magnitude);
   }
   while (n > 1) {
     unsigned winners = 0;
@@ -265,17 +341,40 @@ bool PDFPartialScanData::CalcBarSymbolForSmaller(bool reverse, BarSymbolForPDF& 
     }
     n = winners;
   }
+  // The winner's counts go back to the elements through the once-sorted order.
+  std::uint32_t inOrderBars[4], inOrderSpaces[4];
   for (unsigned k = 0; k < 4; ++k) {
-    barRecords[k].moduleCount = kept[0].bars[k];
-    spaceRecords[k].moduleCount = kept[0].spaces[k];
+    inOrderBars[(sortedBars[k].index >> 1) & 3u] = kept[0].bars[k];
+    inOrderSpaces[(sortedSpaces[k].index >> 1) & 3u] = kept[0].spaces[k];
   }
-  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(bars);
-  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(spaces);
-  unsigned pattern = 0;
-  MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
-  Write(*this, pattern, kept[0].cluster, out);
+  Write(*this, PatternOf(inOrderBars, inOrderSpaces), kept[0].cluster, out);
   return true;
 }
+
+namespace {
+
+// Four records ascending by raw width, as the heap sort leaves them. With distinct widths (small
+// enough for the comparison's difference) that order is the only one, and insertion finds it in a
+// few steps when one record has just narrowed; equal widths keep the heap's own order.
+void SortFourByRawWidth(MagnitudeAndIndexForPDF (&list)[4]) {
+  const std::uint32_t w0 = list[0].rawWidth, w1 = list[1].rawWidth, w2 = list[2].rawWidth, w3 = list[3].rawWidth;
+  const bool small = ((w0 | w1 | w2 | w3) >> 30) == 0;
+  if (!small || w0 == w1 || w0 == w2 || w0 == w3 || w1 == w2 || w1 == w3 || w2 == w3) {
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(VirtualArray<MagnitudeAndIndexForPDF>{list, 4});
+    return;
+  }
+  for (unsigned i = 1; i < 4; ++i) {
+    const MagnitudeAndIndexForPDF x = list[i];
+    unsigned j = i;
+    while (j > 0 && x.rawWidth < list[j - 1].rawWidth) {
+      list[j] = list[j - 1];
+      --j;
+    }
+    list[j] = x;
+  }
+}
+
+}  // namespace
 
 bool PDFPartialScanData::CalcUnitWidth(bool reverse, Array<int, 4>& barsOut, Array<int, 4>& spacesOut) const {
   if (count != 8) return false;
@@ -292,9 +391,9 @@ bool PDFPartialScanData::CalcUnitWidth(bool reverse, Array<int, 4>& barsOut, Arr
   const std::uint32_t unit = static_cast<std::uint32_t>(Width()) / 17u;
   // Seventeen modules handed out one at a time to the widest remaining distance of each list.
   for (int step = 0; step < 17; ++step) {
-    for (MagnitudeAndIndexForPDF* list : {a, b}) {
-      MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(VirtualArray<MagnitudeAndIndexForPDF>{list, 4});
-      MagnitudeAndIndexForPDF& widest = list[3];
+    for (auto* list : {&a, &b}) {
+      SortFourByRawWidth(*list);
+      MagnitudeAndIndexForPDF& widest = (*list)[3];
       ++widest.moduleCount;
       widest.rawWidth = widest.rawWidth > unit ? widest.rawWidth - unit : 0;
     }

@@ -204,10 +204,13 @@ bool SearchFinderSubroutine::CheckFinderCandidate(const GrayImage& image, const 
   // Later reads, after noise was deleted, overwrite earlier ones.
   unsigned rounds = 0;
   do {
+    BarSymbolForPDF reads[2];
+    const unsigned directions = window.CalcStartStopBarSymbols(reads);
+    if (directions == 0) continue;
     for (int d = 0; d < (both ? 2 : 1); ++d) {
       const bool r = both ? d == 1 : reverse;
-      BarSymbolForPDF s;
-      if (!window.CalcStartStopBarSymbol(r, s)) continue;
+      if ((directions & (r ? 2u : 1u)) == 0) continue;
+      const BarSymbolForPDF& s = reads[r ? 1 : 0];
       const bool isStop = s.kind == 6 || s.kind == 3;
       const int slot = 2 * d + (isStop ? 1 : 0);
       symbols[slot] = s;

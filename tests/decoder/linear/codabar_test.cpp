@@ -138,4 +138,52 @@ TEST_F(CodabarFixture, SevenAndNineCheckMethods) {
   EXPECT_TRUE(Decode("A12348B", Look(2.0, 0, 0)).ok);
 }
 
+// The far-end reader taking the near one's refusal gives what it gives on its own: on every
+// candidate of camera lines of Codabar symbols (both polarities, reversed, smart quiet zone on and
+// off) the shared and the independent pairs agree on result, direction, polarity and bars.
+TEST_F(CodabarFixture, SharedRefusalChangesNoRead) {
+  std::uint32_t session = 0;
+  CodabarDecoder sharedNear(prop.p.detail, tuning, prop.p.codabar, false);
+  const CodabarDecoder sharedFar(prop.p.detail, tuning, prop.p.codabar, true);
+  sharedNear.ShareRefusalWith(sharedFar, session);
+  const CodabarDecoder aloneNear(prop.p.detail, tuning, prop.p.codabar, false);
+  const CodabarDecoder aloneFar(prop.p.detail, tuning, prop.p.codabar, true);
+  BarSymbol storage[2][64];
+  unsigned candidates = 0, reads = 0;
+  for (const char* text : {"A0123456789-$:/.+B", "C31117013206375D", "A40156B"}) {
+    const auto runs = linetest::ZintRuns(BARCODE_CODABAR, text);
+    for (const LineLook& look : linetest::CameraLooks()) {
+      for (std::uint8_t smart : {0, 1}) {
+        prop.v.polarity = kBoth;
+        prop.v.smartQuiet = smart;
+        const auto line = linetest::MakeLine(runs, look);
+        for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+          ++candidates;
+          session = session + 1;
+          const auto it = linetest::At(line, at);
+          const CodabarDecoder* pairs[2][2] = {{&sharedNear, &sharedFar}, {&aloneNear, &aloneFar}};
+          for (int d = 0; d < 2; ++d) {
+            auto a = StackInterface<BarSymbol>::Over(storage[0], 64);
+            auto b = StackInterface<BarSymbol>::Over(storage[1], 64);
+            bool ia = false, ra = false, ib = false, rb = false;
+            const bool okA = pairs[0][d]->ExecuteBinarization(it, a, ia, ra);
+            const bool okB = pairs[1][d]->ExecuteBinarization(it, b, ib, rb);
+            ASSERT_EQ(okA, okB) << text << " at " << at << " far " << d;
+            EXPECT_EQ(ia, ib);
+            EXPECT_EQ(ra, rb);
+            ASSERT_EQ(a.Count(), b.Count()) << text << " at " << at << " far " << d;
+            for (unsigned k = 0; k < a.Count(); ++k) EXPECT_EQ(a.first[k].value, b.first[k].value);
+            reads += okA ? 1 : 0;
+            if (okA) break;  // the set stops at a read
+          }
+        }
+        // Between lines no candidate is open.
+        session = 0;
+      }
+    }
+  }
+  EXPECT_GT(reads, 20u);
+  EXPECT_GT(candidates, 1000u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -17,6 +18,104 @@ std::vector<MagnitudeAndIndex> Records(std::initializer_list<std::array<int, 2>>
   int i = 0;
   for (const auto& m : magnitudeAndWidth) r.push_back(MagnitudeAndIndex{i++, 0, m[0], m[1], 1});
   return r;
+}
+
+// The three module distributions in their straightforward form: every record's proposal is made and
+// then bounded, even where the average of what remains already fixes the count.
+namespace plain {
+
+std::int64_t Positive(std::int64_t v) { return v > 0 ? v : 0; }
+
+template <typename Propose>
+void Distribute(std::vector<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+                int offset, Propose propose) {
+  const unsigned n = static_cast<unsigned>(records.size());
+  if (n == 0) return;
+  std::int64_t s = 0, r = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    s += Positive(static_cast<std::int64_t>(offset) + records[i].magnitude);
+    r += records[i].rawWidth;
+  }
+  std::int64_t t = total;
+  for (unsigned i = 0; i + 1 < n; ++i) {
+    MagnitudeAndIndex& rec = records[i];
+    const std::int64_t k = n - i;
+    const std::int64_t v = propose(rec, t, s, r);
+    std::int64_t c = minModules;
+    const std::int64_t rest = t - static_cast<std::int64_t>(maxModules) * (k - 1);
+    if (rest > c) c = rest;
+    if (v > c) c = v;
+    if (c > t / k) c = t / k;
+    rec.moduleCount = static_cast<std::uint32_t>(c);
+    t -= c;
+    s -= Positive(static_cast<std::int64_t>(offset) + rec.magnitude);
+    r -= rec.rawWidth;
+  }
+  records[n - 1].moduleCount = static_cast<std::uint32_t>(t);
+}
+
+std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t r) {
+  return r == 0 ? 0 : (t * rec.rawWidth + r / 2) / r;
+}
+
+void ByWeight(std::vector<MagnitudeAndIndex>& rec, unsigned total, unsigned lo, unsigned hi, int offset) {
+  Distribute(rec, total, lo, hi, offset, [&](const MagnitudeAndIndex& x, std::int64_t t, std::int64_t s, std::int64_t r) {
+    std::uint64_t e = 0;
+    if (s != 0) {
+      const std::int64_t m = static_cast<std::int64_t>(offset) + x.magnitude;
+      e = m < 0 ? UINT64_MAX : static_cast<std::uint64_t>(m * t * 12 / s);
+    }
+    if (e < 12ull * lo + 5) return static_cast<std::int64_t>((e + 6) / 12);
+    return RawShare(x, t, r);
+  });
+}
+
+void ByRawWidth(std::vector<MagnitudeAndIndex>& rec, unsigned total, unsigned lo, unsigned hi, int offset) {
+  Distribute(rec, total, lo, hi, offset,
+             [](const MagnitudeAndIndex& x, std::int64_t t, std::int64_t, std::int64_t r) { return RawShare(x, t, r); });
+}
+
+void ByMagnitude(std::vector<MagnitudeAndIndex>& rec, unsigned total, unsigned lo, unsigned hi, int offset) {
+  Distribute(rec, total, lo, hi, offset, [&](const MagnitudeAndIndex& x, std::int64_t t, std::int64_t s, std::int64_t) {
+    if (s == 0) return std::int64_t{0};
+    return (s / 2 + Positive(static_cast<std::int64_t>(offset) + x.magnitude) * t) / s;
+  });
+}
+
+}  // namespace plain
+
+// Each distribution gives the plain form's counts: record counts 1-12, totals from below the
+// minimum share to above the maximum, offsets of both signs, equal and negative magnitudes.
+TEST(ModuleWidth, DistributionsMatchThePlainForms) {
+  std::mt19937 rng(2024);
+  unsigned forced = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const unsigned n = 1 + rng() % 12;
+    const unsigned lo = rng() % 3, hi = lo + 1 + rng() % 6;
+    const unsigned total = rng() % (n * (hi + 1) + 2);
+    const int offset = static_cast<int>(rng() % 41) - 20;
+    std::vector<MagnitudeAndIndex> records(n);
+    for (unsigned i = 0; i < n; ++i) {
+      const std::int32_t m = trial % 4 == 0 ? static_cast<std::int32_t>(rng() % 5) : static_cast<std::int32_t>(rng() % 4000) - 100;
+      records[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, m, static_cast<std::int32_t>(rng() % 90), 1};
+    }
+    forced += total / n <= lo ? 1 : 0;
+    using Fast = void (*)(VirtualArray<MagnitudeAndIndex>&, unsigned, unsigned, unsigned, int);
+    using Plain = void (*)(std::vector<MagnitudeAndIndex>&, unsigned, unsigned, unsigned, int);
+    const Fast fast[3] = {MagnitudeAndIndex::CalcUnitWidth, MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth,
+                          MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude};
+    const Plain reference[3] = {plain::ByWeight, plain::ByRawWidth, plain::ByMagnitude};
+    for (int f = 0; f < 3; ++f) {
+      std::vector<MagnitudeAndIndex> a = records, b = records;
+      VirtualArray<MagnitudeAndIndex> view{a.data(), n};
+      fast[f](view, total, lo, hi, offset);
+      reference[f](b, total, lo, hi, offset);
+      for (unsigned i = 0; i < n; ++i) {
+        ASSERT_EQ(a[i].moduleCount, b[i].moduleCount) << "trial " << trial << " form " << f << " at " << i;
+      }
+    }
+  }
+  EXPECT_GT(forced, 1000u);
 }
 
 TEST(ModuleWidth, DistributesByRawWidthAboveTheMinimum) {

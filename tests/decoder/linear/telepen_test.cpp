@@ -148,4 +148,65 @@ TEST_F(TelepenFixture, FullStoresRefuseTheRead) {
   EXPECT_FALSE(Decode(BARCODE_TELEPEN, "AB", Look(2.0, 0, 0)).ok);
 }
 
+// The start/stop recognition that looks at the spaces only after the bars allow it gives what
+// classifying both groups first gives: every twelve-element window of camera lines of Telepen
+// symbols (both ways round) and the windows their noise deletions leave.
+TEST(TelepenStart, BarsFirstMatchesBothGroupsFirst) {
+  auto plain = [](const TelepenPartialScanData& w, BarSymbol& out, unsigned& barRef, unsigned& spaceRef) {
+    if (w.count != 12) return false;
+    TwoValuePattern bars{}, spaces{};
+    bool doubtful = false;
+    if (!CommonTwoValuePartialScanData::CalcPattern(w, INT32_MIN, INT32_MAX, false, 0, 2, 6, 0, bars, doubtful) ||
+        doubtful) {
+      return false;
+    }
+    if (!CommonTwoValuePartialScanData::CalcPattern(w, INT32_MIN, INT32_MAX, false, 1, 2, 6, 0, spaces, doubtful) ||
+        doubtful) {
+      return false;
+    }
+    unsigned pattern = 0;
+    for (unsigned k = 0; k < 12; ++k) {
+      const unsigned i = k / 2;
+      pattern = (pattern << 1) | (k % 2 == 0 ? (bars.pattern >> (5 - i)) & 1u : (spaces.pattern >> (5 - i)) & 1u);
+    }
+    if (pattern == 0x003) {
+      out.value = TelepenDecoder::kStart;
+    } else if (pattern == 0x006 || pattern == 0x007) {
+      out.value = TelepenDecoder::kStop;
+    } else {
+      return false;
+    }
+    barRef = bars.wideWeight - bars.narrowWeight;
+    spaceRef = spaces.wideWeight - spaces.narrowWeight;
+    return true;
+  };
+  unsigned starts = 0, stops = 0, windows = 0;
+  for (const char* text : {"Telepen", "ABC 123 xyz", "!\"#$%"}) {
+    const auto runs = linetest::ZintRuns(BARCODE_TELEPEN, text);
+    for (const LineLook& look : {Look(2.0, 0, 0), Look(1.6, 1.5, 8), Look(2.2, 2.0, 10, true), Look(1.8, 1.8, 6, false, true)}) {
+      const auto line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 13 < line.size(); ++at) {
+        TelepenPartialScanData w;
+        if (!w.Set(linetest::At(line, at))) continue;
+        int rounds = 0;
+        do {
+          ++windows;
+          BarSymbol a{}, b{};
+          unsigned ab = 0, as = 0, bb = 0, bs = 0;
+          const bool ok = w.CalcStartBarSymbol(a, ab, as);
+          ASSERT_EQ(ok, plain(w, b, bb, bs)) << text << " at " << at;
+          if (!ok) continue;
+          ++(a.value == TelepenDecoder::kStart ? starts : stops);
+          EXPECT_EQ(a.value, b.value);
+          EXPECT_EQ(ab, bb);
+          EXPECT_EQ(as, bs);
+        } while (++rounds < 6 && w.DeleteNoise());
+      }
+    }
+  }
+  EXPECT_GT(starts, 10u) << stops;
+  EXPECT_GT(stops, 10u) << starts;
+  EXPECT_GT(windows, 1000u);
+}
+
 }  // namespace

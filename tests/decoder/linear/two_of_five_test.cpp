@@ -444,4 +444,93 @@ TEST_F(TwoOfFiveFixture, DamagedSymbolsUnderEverySetting) {
   }
 }
 
+// The start test's branches in their plain form: whether any reader is handed the window for a start
+// word p (element i in bit 14 - i) with the given kinds on.
+bool AnyReaderTried(unsigned p, const TwoOfFiveDecoder::Kinds& k) {
+  auto five = [p](int first, int step) {
+    unsigned out = 0;
+    for (int i = 0; i < 5; ++i) out = (out << 1) | ((p >> (14 - (first + i * step))) & 1u);
+    return out;
+  };
+  auto valid = [&](int first, int step) { return TwoOfFivePartialScanData::Check20f5Pattern(five(first, step)); };
+  auto spacesNarrow = [p](int first, int n) {
+    for (int i = 0; i < n; ++i) {
+      if ((p >> (14 - (first + 2 * i))) & 1u) return false;
+    }
+    return true;
+  };
+  const unsigned head = five(0, 1);
+  const bool barsCharacter = spacesNarrow(5, 4) && valid(4, 2);
+  const bool pair = valid(4, 2) && valid(5, 2);
+  const bool chineseCharacters = valid(4, 1) && valid(10, 1);
+  if (k.industrial && head == 0b10100 && spacesNarrow(7, 4) && valid(6, 2)) return true;
+  if (k.matrix && head == 0b10000 && valid(6, 1)) return true;
+  if (p < 4096) {
+    if ((k.iata || k.scode) && barsCharacter) return true;
+    if ((k.interleaved || k.scode) && pair) return true;
+    if (k.chinese && chineseCharacters) return true;
+    return k.matrix && head == 0b00001 && valid(6, 1);
+  }
+  if (k.industrial && head == 0b10001 && spacesNarrow(7, 4) && valid(6, 2)) return true;
+  if ((p >> 12) != 1u) return false;
+  if ((k.iata || k.scode) && barsCharacter) return true;
+  if (k.interleaved && valid(3, 2) && valid(4, 2)) return true;
+  return k.chinese && chineseCharacters;
+}
+
+// The bars-only refusal never refuses a start word that the branches would hand to a reader: every
+// 15-element word under every combination of kinds; and it refuses most words.
+TEST(TwoOfFiveStart, BarsOnlyRefusalKeepsEveryTriedWord) {
+  unsigned refused = 0, tried = 0;
+  for (unsigned kinds = 1; kinds < 64; ++kinds) {
+    const TwoOfFiveDecoder::Kinds k{(kinds & 1u) != 0, (kinds & 2u) != 0, (kinds & 4u) != 0,
+                                    (kinds & 8u) != 0, (kinds & 16u) != 0, (kinds & 32u) != 0};
+    for (unsigned p = 0; p < (1u << 15); ++p) {
+      unsigned bars = 0;
+      for (int j = 0; j < 8; ++j) bars = (bars << 1) | ((p >> (14 - 2 * j)) & 1u);
+      const bool may = TwoOfFiveDecoder::BarsMayStart(bars, k);
+      if (AnyReaderTried(p, k)) {
+        ++tried;
+        ASSERT_TRUE(may) << "word " << p << " kinds " << kinds;
+      }
+      refused += may ? 0 : 1;
+    }
+  }
+  EXPECT_GT(tried, 50000u);
+  EXPECT_GT(refused, 63u * (1u << 15) / 2);
+}
+
+// Split in two steps the start window reads what the one-step reading reads, on every window of
+// camera lines of the family.
+TEST_F(TwoOfFiveFixture, TwoStepStartReadingMatchesTheOneStep) {
+  unsigned reads = 0;
+  for (int symbology : {BARCODE_C25INTER, BARCODE_C25IND, BARCODE_C25STANDARD, BARCODE_C25IATA}) {
+    const auto runs = linetest::ZintRuns(symbology, "12345678");
+    for (const LineLook& look : linetest::CameraLooks()) {
+      const auto line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 16 < line.size(); ++at) {
+        TwoOfFivePartialScanData w;
+        if (!w.Set(linetest::At(line, at))) continue;
+        int rounds = 0;
+        do {
+          TwoOfFivePartialScanData one = w, two = w;
+          BarSymbol a{}, b{};
+          TwoValuePattern bars{};
+          const bool okOne = one.CalcBarSymbol(false, a);
+          const bool okTwo = two.CalcBarPattern(bars) && two.CalcBarSymbol(bars, b);
+          ASSERT_EQ(okOne, okTwo);
+          if (!okOne) continue;
+          ++reads;
+          EXPECT_EQ(a.value, b.value);
+          EXPECT_EQ(a.moduleWidth, b.moduleWidth);
+          EXPECT_EQ(one.bars.pattern, two.bars.pattern);
+          EXPECT_EQ(one.spaces.pattern, two.spaces.pattern);
+          EXPECT_EQ(one.spaces.wideWidth, two.spaces.wideWidth);
+        } while (++rounds < 6 && w.DeleteNoise());
+      }
+    }
+  }
+  EXPECT_GT(reads, 500u);
+}
+
 }  // namespace

@@ -60,6 +60,141 @@ std::vector<int> Runs(unsigned pattern) {
   return runs;
 }
 
+// The small-module reading in its straightforward form: every module total re-sorts the records by
+// weight and back by element.
+namespace reference {
+
+const PartialScanElement& Read(const CommonPartialScanData& w, bool reverse, int k) {
+  return w.elements[reverse ? w.count - 1 - k : k];
+}
+
+bool CalcBarSymbolForSmaller(const PDFPartialScanData& w, bool reverse, BarSymbolForPDF& out) {
+  if (w.count != 8) return false;
+  MagnitudeAndIndexForPDF barRecords[4], spaceRecords[4];
+  const VirtualArray<MagnitudeAndIndexForPDF> bars{barRecords, 4}, spaces{spaceRecords, 4};
+  std::uint64_t wb = 0, ws = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    const PartialScanElement& bar = Read(w, reverse, static_cast<int>(2 * k));
+    const PartialScanElement& space = Read(w, reverse, static_cast<int>(2 * k + 1));
+    barRecords[k] = {2 * k, static_cast<std::uint32_t>(bar.weight), static_cast<std::uint32_t>(bar.Width()), 0};
+    spaceRecords[k] = {2 * k + 1, static_cast<std::uint32_t>(space.weight),
+                       static_cast<std::uint32_t>(space.Width()), 0};
+    wb += barRecords[k].magnitude;
+    ws += spaceRecords[k].magnitude;
+  }
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
+  const unsigned lowest = 9 * wb < 8 * ws ? 4 : (8 * wb < 9 * ws ? 5 : 6);
+  PDFPartialScanData::CharacterCandidate kept[8];
+  unsigned n = 0;
+  for (unsigned barTotal = lowest; barTotal < lowest + 8; ++barTotal) {
+    PDFPartialScanData::CharacterCandidate& c = kept[n];
+    c.barTotal = barTotal;
+    c.spaceTotal = 17 - barTotal;
+    c.barMaximum = 6;
+    c.spaceMaximum = 6;
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
+    MagnitudeAndIndexForPDF::CalcUnitWidth(bars, c.barTotal, 1, c.barMaximum, 0);
+    MagnitudeAndIndexForPDF::CalcUnitWidth(spaces, c.spaceTotal, 1, c.spaceMaximum, 0);
+    for (unsigned k = 0; k < 4; ++k) {
+      c.bars[k] = barRecords[k].moduleCount;
+      c.spaces[k] = spaceRecords[k].moduleCount;
+    }
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(bars);
+    MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(spaces);
+    const int cluster = static_cast<int>(barRecords[0].moduleCount + barRecords[2].moduleCount + 9) -
+                        static_cast<int>(barRecords[1].moduleCount + barRecords[3].moduleCount);
+    c.cluster = static_cast<std::uint32_t>((cluster % 9 + 9) % 9);
+    unsigned pattern = 0;
+    MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
+    if (c.cluster % 3 == 0 && PDFCharacterTable::Value(pattern) != PDFCharacterTable::kNone) ++n;
+  }
+  if (n == 0) return false;
+  // The weights in ascending order, as the candidates hold their counts.
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(bars);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareMagnitude>(spaces);
+  Array<int, 4> barWeights, spaceWeights;
+  for (unsigned k = 0; k < 4; ++k) {
+    barWeights[k] = static_cast<int>(barRecords[k].magnitude);
+    spaceWeights[k] = static_cast<int>(spaceRecords[k].magnitude);
+  }
+  while (n > 1) {
+    unsigned winners = 0;
+    for (unsigned i = 0; i < n; i += 2) {
+      if (i + 1 < n) {
+        PDFPartialScanData::CharacterCandidate winner;
+        PDFPartialScanData::SelectCharacterCandidate(kept[i], kept[i + 1], barWeights, spaceWeights, winner);
+        kept[winners++] = winner;
+      } else {
+        kept[winners++] = kept[i];
+      }
+    }
+    n = winners;
+  }
+  for (unsigned k = 0; k < 4; ++k) {
+    barRecords[k].moduleCount = kept[0].bars[k];
+    spaceRecords[k].moduleCount = kept[0].spaces[k];
+  }
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(bars);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(spaces);
+  unsigned pattern = 0;
+  MagnitudeAndIndexForPDF::CalcPattern(bars, spaces, false, pattern);
+  out.pattern = pattern;
+  out.kind = kept[0].cluster;
+  out.begin = w.elements[0].begin;
+  out.end = w.elements[w.count - 1].end;
+  out.moduleWidth = static_cast<std::uint32_t>(out.end - out.begin) / 17u;
+  out.contrast = w.contrast;
+  return true;
+}
+
+// The large-module counts in their straightforward form: both distance lists re-sorted by the heap
+// before every module is handed out.
+bool CalcUnitWidth(const PDFPartialScanData& w, bool reverse, Array<int, 4>& barsOut, Array<int, 4>& spacesOut) {
+  if (w.count != 8) return false;
+  MagnitudeAndIndexForPDF a[4], b[4];
+  for (unsigned j = 0; j < 4; ++j) {
+    const PartialScanElement& bar = Read(w, reverse, static_cast<int>(2 * j));
+    const PartialScanElement& space = Read(w, reverse, static_cast<int>(2 * j + 1));
+    const PartialScanElement& next = Read(w, reverse, j == 3 ? 0 : static_cast<int>(2 * j + 2));
+    a[j] = {2 * j, static_cast<std::uint32_t>(bar.weight + space.weight), static_cast<std::uint32_t>(bar.Width() + space.Width()), 0};
+    b[j] = {2 * j + 1, static_cast<std::uint32_t>(space.weight + next.weight),
+            static_cast<std::uint32_t>(space.Width() + next.Width()), 0};
+  }
+  const VirtualArray<MagnitudeAndIndexForPDF> listA{a, 4}, listB{b, 4};
+  const std::uint32_t unit = static_cast<std::uint32_t>(w.Width()) / 17u;
+  for (int step = 0; step < 17; ++step) {
+    for (MagnitudeAndIndexForPDF* list : {a, b}) {
+      MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareRawWidth>(VirtualArray<MagnitudeAndIndexForPDF>{list, 4});
+      MagnitudeAndIndexForPDF& widest = list[3];
+      ++widest.moduleCount;
+      widest.rawWidth = widest.rawWidth > unit ? widest.rawWidth - unit : 0;
+    }
+  }
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(listA);
+  MagnitudeAndIndexForPDF::Sort<MagnitudeAndIndexForPDF::CompareIndex>(listB);
+  const int ta0 = static_cast<int>(a[0].moduleCount), ta1 = static_cast<int>(a[1].moduleCount),
+            ta2 = static_cast<int>(a[2].moduleCount);
+  const int tb0 = static_cast<int>(b[0].moduleCount), tb1 = static_cast<int>(b[1].moduleCount),
+            tb2 = static_cast<int>(b[2].moduleCount);
+  const int rb[4] = {-(tb0 + tb1 + tb2), -(ta0 + tb1 + tb2), -(ta0 + ta1 + tb2), -(ta0 + ta1 + ta2)};
+  const int rs[3] = {ta0 + tb0 + tb1 + tb2, ta0 + ta1 + tb1 + tb2, ta0 + ta1 + ta2 + tb2};
+  int h = 0;
+  for (int v : rb) {
+    if (1 - v > h) h = 1 - v;
+  }
+  for (unsigned j = 0; j < 4; ++j) barsOut[j] = rb[j] + h;
+  for (unsigned j = 0; j < 3; ++j) spacesOut[j] = rs[j] - h;
+  spacesOut[3] = 17 - h;
+  for (unsigned j = 0; j < 4; ++j) {
+    if (spacesOut[j] < 1) return false;
+  }
+  return true;
+}
+
+}  // namespace reference
+
 struct PdfCharacter : ::testing::Test {
   static void SetUpTestSuite() { PDFCharacterTable::Initialize(); }
 };
@@ -384,6 +519,126 @@ TEST_F(PdfCharacter, SortMatchesTheHeap) {
       }
     }
   }
+}
+
+// The two-direction finder test gives what the one-direction test gives each way: lines of start
+// and stop patterns (both directions, either colour first) with jittered widths, levels and weak
+// slivers, every window position and every noise deletion of it.
+TEST_F(PdfCharacter, BothDirectionFinderMatchesTheSingleTests) {
+  std::uint32_t x = 2718281u;
+  auto next = [&x](std::uint32_t range) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 16) % range;
+  };
+  const std::vector<int> patterns[] = {kStart, kStop, Mirrored(kStart), Mirrored(kStop), {3, 1, 1, 1, 1, 1, 3, 6}};
+  unsigned reads[2] = {0, 0}, windows = 0;
+  for (int trial = 0; trial < 1500; ++trial) {
+    std::vector<int> modules;
+    for (int piece = 0; piece < 3; ++piece) {
+      const auto& p = patterns[next(5)];
+      modules.insert(modules.end(), p.begin(), p.end());
+    }
+    const int unit = 3 + static_cast<int>(next(20));
+    const int jitter = trial % 4 == 0 ? unit : unit / 2 + 1;
+    std::vector<int> widths;
+    for (int m : modules) widths.push_back(std::max(1, m * unit + static_cast<int>(next(jitter)) - jitter / 2));
+    auto line = Line(widths, next(2) != 0);
+    for (auto& e : line) e.level += static_cast<int>(next(trial % 3 == 0 ? 400 : 60)) - (trial % 3 == 0 ? 200 : 30);
+    // Weak elements anywhere between the two colours put the weight test at its edge.
+    if (trial % 2 == 1) {
+      for (int k = 0; k < 4; ++k) line[1 + next(static_cast<std::uint32_t>(line.size() - 2))].level = kDark + next(kLight - kDark);
+    }
+    for (std::size_t at = 1; at + 8 < line.size(); ++at) {
+      PDFFinderPartialScanData w(trial % 2 == 0 ? 1 : 2);
+      if (!SetAt(w, line, at)) continue;
+      int rounds = 0;
+      do {
+        ++windows;
+        BarSymbolForPDF both[2] = {}, single[2] = {};
+        const unsigned found = w.CalcStartStopBarSymbols(both);
+        for (int r = 0; r < 2; ++r) {
+          const bool one = w.CalcStartStopBarSymbol(r != 0, single[r]);
+          ASSERT_EQ((found >> r) & 1u, one ? 1u : 0u) << "trial " << trial << " at " << at << " r " << r;
+          if (!one) continue;
+          ++reads[r];
+          EXPECT_EQ(both[r].pattern, single[r].pattern);
+          EXPECT_EQ(both[r].kind, single[r].kind);
+          EXPECT_EQ(both[r].begin, single[r].begin);
+          EXPECT_EQ(both[r].end, single[r].end);
+          EXPECT_EQ(both[r].moduleWidth, single[r].moduleWidth);
+          EXPECT_EQ(both[r].contrast, single[r].contrast);
+        }
+      } while (++rounds < 16 && w.DeleteNoise());
+    }
+  }
+  EXPECT_GT(reads[0], 500u);
+  EXPECT_GT(reads[1], 500u);
+  EXPECT_GT(windows, 20000u);
+}
+
+// The small-module reading that sorts its weights once, and the large-module counts that sort their
+// distances by insertion where no two are equal, give what the straightforward forms give:
+// codewords of every cluster with jittered widths, ink spread, ties (equal clean elements) and weak
+// slivers, every window position and every noise deletion of it, in both directions.
+TEST_F(PdfCharacter, SmallModuleReadingMatchesThePlainForm) {
+  std::uint32_t x = 31415u;
+  auto next = [&x](std::uint32_t range) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 16) % range;
+  };
+  unsigned reads = 0, windows = 0;
+  for (int trial = 0; trial < 1200; ++trial) {
+    std::vector<int> modules;
+    for (int piece = 0; piece < 3; ++piece) {
+      unsigned pattern = 0;
+      ASSERT_TRUE(PDFCharacterTable::ValueAndClusterToPattern(next(PDFCharacterTable::kCodewords), 3 * next(3), pattern));
+      const auto runs = Runs(pattern >> 1);
+      modules.insert(modules.end(), runs.begin(), runs.end());
+    }
+    const int unit = 2 + static_cast<int>(next(12));
+    const int jitter = trial % 3 == 0 ? 0 : (trial % 3 == 1 ? unit / 2 + 1 : unit + 1);
+    const int spread = static_cast<int>(next(3)) - 1;
+    std::vector<int> widths;
+    for (std::size_t k = 0; k < modules.size(); ++k) {
+      const int w = modules[k] * unit + (k % 2 == 0 ? spread : -spread) + static_cast<int>(next(jitter + 1)) - jitter / 2;
+      widths.push_back(std::max(1, w));
+    }
+    auto line = Line(widths, trial % 5 == 4);
+    if (trial % 2 == 1) {
+      for (auto& e : line) e.level += static_cast<int>(next(80)) - 40;
+      for (int k = 0; k < 3; ++k) line[1 + next(static_cast<std::uint32_t>(line.size() - 2))].level = kDark + next(kLight - kDark);
+    }
+    for (std::size_t at = 1; at + 8 < line.size(); ++at) {
+      PDFPartialScanData w(2);
+      if (!SetAt(w, line, at)) continue;
+      int rounds = 0;
+      do {
+        for (bool reverse : {false, true}) {
+          ++windows;
+          Array<int, 4> fastBars{}, fastSpaces{}, plainBars{}, plainSpaces{};
+          const bool counted = w.CalcUnitWidth(reverse, fastBars, fastSpaces);
+          ASSERT_EQ(counted, reference::CalcUnitWidth(w, reverse, plainBars, plainSpaces)) << "trial " << trial;
+          for (unsigned j = 0; j < 4; ++j) {
+            ASSERT_EQ(fastBars[j], plainBars[j]) << "trial " << trial << " at " << at;
+            ASSERT_EQ(fastSpaces[j], plainSpaces[j]) << "trial " << trial << " at " << at;
+          }
+          BarSymbolForPDF fast{}, plain{};
+          const bool read = w.CalcBarSymbolForSmaller(reverse, fast);
+          ASSERT_EQ(read, reference::CalcBarSymbolForSmaller(w, reverse, plain)) << "trial " << trial << " at " << at;
+          if (!read) continue;
+          ++reads;
+          ASSERT_EQ(fast.pattern, plain.pattern) << "trial " << trial << " at " << at;
+          ASSERT_EQ(fast.kind, plain.kind) << "trial " << trial << " at " << at;
+          EXPECT_EQ(fast.begin, plain.begin);
+          EXPECT_EQ(fast.end, plain.end);
+          EXPECT_EQ(fast.moduleWidth, plain.moduleWidth);
+          EXPECT_EQ(fast.contrast, plain.contrast);
+        }
+      } while (++rounds < 8 && w.DeleteNoise());
+    }
+  }
+  EXPECT_GT(reads, 10000u);
+  EXPECT_GT(windows, 30000u);
 }
 
 }  // namespace

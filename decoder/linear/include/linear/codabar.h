@@ -39,6 +39,14 @@ class CodabarDecoder : public BarSymbolDecoder {
                  bool farEnd)
       : BarSymbolDecoder(5, detail, tuning), group_(group), farEnd_(farEnd) {}
 
+  // The near-end and far-end readers open a candidate with the same window and quiet-zone test and
+  // differ only from the start character on: on a candidate the near reader refuses there, the far
+  // one (offered the candidate next, while `session` names it) refuses without repeating the test.
+  void ShareRefusalWith(const CodabarDecoder& far, const std::uint32_t& session) {
+    far_ = &far;
+    session_ = &session;
+    far.session_ = &session;
+  }
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
@@ -54,8 +62,18 @@ class CodabarDecoder : public BarSymbolDecoder {
   bool Read(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool negative, bool& sticky) const;
   bool Margin(const CommonPartialScanData& w, bool negative, unsigned length, bool after, bool inner,
               unsigned skip) const;
+  // Records the near reader's refusal for the far one; `windowSet` as Read leaves the bars cleared.
+  void ShareRefusal(const ScanLineIterator& line, bool windowSet) const;
   const CodabarSettings& group_;
   bool farEnd_;
+  const CodabarDecoder* far_ = nullptr;
+  mutable const std::uint32_t* session_ = nullptr;
+  struct Refusal {
+    std::uint32_t session = 0;  // 0: none held
+    ScanLineIterator line{};
+    bool windowSet = false;
+  };
+  mutable Refusal refused_;
 };
 
 }  // namespace DEC2DZarn

@@ -12,6 +12,9 @@ class Code93PartialScanData : public PartialScanData<6> {
  public:
   Code93PartialScanData() : PartialScanData<6>(0) {}
   bool CalcBarSymbol(bool reversed, BarSymbol& out) const;
+  // CalcBarSymbol when it reads the start/stop character, false otherwise; most windows are refused
+  // from one module split.
+  bool CalcStartStopBarSymbol(bool reversed, BarSymbol& out) const;
   // Chooses between two module splits by how well each explains the raw widths.
   static void SelectPatternCandidate(const int* bars1, const int* spaces1, const int* bars2, const int* spaces2,
                                      const int* barWidths, const int* spaceWidths, int* barsOut, int* spacesOut);

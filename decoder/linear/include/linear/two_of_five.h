@@ -18,6 +18,10 @@ class TwoOfFivePartialScanData : public PartialScanData<15> {
   TwoOfFivePartialScanData() : PartialScanData<15>(0) {}
   // The 15-element start window: element i in bit 14 - i, 1 = wide.
   bool CalcBarSymbol(bool reverse, BarSymbol& out);
+  // The same in two steps: the eight bars' classification first (bar j in bit 7 - j), then the rest
+  // of the reading with those bars.
+  bool CalcBarPattern(TwoValuePattern& b) const;
+  bool CalcBarSymbol(const TwoValuePattern& b, BarSymbol& out);
   // One character window of the type's geometry; stopCode as the type defines it.
   bool CalcBarSymbolOverlap(int type, bool reverse, bool first, BarSymbol& out, unsigned& stopCode);
   void SetTypeOf2Of5(int type, bool reverse);
@@ -53,6 +57,12 @@ class TwoOfFiveDecoder : public BarSymbolDecoder {
  public:
   // Digit of the upper four bits of a valid five-bit pattern, 255 for none.
   static unsigned Digit(unsigned pattern);
+  // The kinds read; a start test can hand a window to a reader only when its bars (the eight bar
+  // bits of a start window, bar j in bit 7 - j) allow it whatever its spaces are.
+  struct Kinds {
+    bool industrial, interleaved, matrix, iata, scode, chinese;
+  };
+  static bool BarsMayStart(unsigned barPattern, const Kinds& kinds);
 
   TwoOfFiveDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const TwoOfFiveSettings& group)
       : BarSymbolDecoder(6, detail, tuning), group_(group) {}

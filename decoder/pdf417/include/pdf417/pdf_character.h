@@ -83,6 +83,9 @@ class PDFFinderPartialScanData : public PartialScanData<8> {
   bool IsStartCode(bool reverse) const;
   bool IsStopCode(bool reverse) const;
   bool CalcStartStopBarSymbol(bool reverse, BarSymbolForPDF& out) const;
+  // Both reading directions at once, as CalcStartStopBarSymbol(false, out[0]) and (true, out[1]):
+  // bit 0 set when the forward read holds, bit 1 when the backward one does.
+  unsigned CalcStartStopBarSymbols(BarSymbolForPDF (&out)[2]) const;
 
  private:
   bool Matches(bool reverse, const int (&modules)[8], unsigned qDivisor, unsigned rDivisor) const;

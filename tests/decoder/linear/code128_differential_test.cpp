@@ -1,0 +1,197 @@
+// The Code 128 character recognition by element weights against its straightforward form (every
+// sort and module share through the shared helpers, the pattern placed by CalcPattern): on every
+// window of camera lines of Code 128 symbols, blur-corrected or not, on the windows their noise
+// deletions leave, and on windows with random weights (equal ones included), both must agree on the
+// result and on the symbol.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "line_kit.h"
+#include "linear/code128.h"
+#include "linear/module_width.h"
+
+namespace DEC2DZarn {
+namespace {
+
+namespace reference {
+
+std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+const PartialScanElement& Read(const CommonPartialScanData& w, bool reversed, int k) {
+  return w.elements[reversed ? w.count - 1 - k : k];
+}
+
+bool Plausible(const std::int32_t* barWeights, const std::int32_t* spaceWeights, std::int64_t ld, std::int64_t ls,
+               std::int64_t m) {
+  if (m <= 0 || m >= 11) return false;
+  std::int64_t minBar = INT64_MAX, maxBar = INT64_MIN, minSpace = INT64_MAX, maxSpace = INT64_MIN;
+  for (int i = 0; i < 3; ++i) {
+    if (barWeights[i] < minBar) minBar = barWeights[i];
+    if (barWeights[i] > maxBar) maxBar = barWeights[i];
+    if (spaceWeights[i] < minSpace) minSpace = spaceWeights[i];
+    if (spaceWeights[i] > maxSpace) maxSpace = spaceWeights[i];
+  }
+  if (8 * minBar < ld / m || 8 * minSpace < ls / (11 - m)) return false;
+  if (maxBar >= 5 * ld / m || maxSpace >= 5 * ls / (11 - m)) return false;
+  return true;
+}
+
+void FillSymbol(const CommonPartialScanData& w, std::uint32_t value, BarSymbol& out) {
+  out.value = value;
+  out.begin = w.elements[0].begin;
+  out.end = w.elements[w.count - 1].end;
+  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 11);
+  out.contrast = w.contrast;
+  out.flag = 0;
+}
+
+bool CalcBarSymbolPart(const CommonPartialScanData& w, bool reversed, BarSymbol& out) {
+  MagnitudeAndIndex bars[3], spaces[3];
+  std::int32_t barWeights[3], spaceWeights[3];
+  std::int64_t ld = 0, ls = 0;
+  for (int k = 0; k < 6; ++k) {
+    const PartialScanElement& e = Read(w, reversed, k);
+    const MagnitudeAndIndex r{k, 0, e.weight, e.Width(), e.length};
+    if (k % 2 == 0) {
+      bars[k / 2] = r;
+      barWeights[k / 2] = e.weight;
+      ld += e.weight;
+    } else {
+      spaces[k / 2] = r;
+      spaceWeights[k / 2] = e.weight;
+      ls += e.weight;
+    }
+  }
+  const std::int64_t t = ld + ls;
+  if (t <= 0) return false;
+  VirtualArray<MagnitudeAndIndex> barView{bars, 3}, spaceView{spaces, 3};
+  MagnitudeAndIndex::SortByMagnitude(barView);
+  MagnitudeAndIndex::SortByMagnitude(spaceView);
+
+  // Two hypotheses for the (even) number of bar modules.
+  const int x = 5 * ld < 6 * ls ? 4 : 6;
+  const int y = x + 2;
+  MagnitudeAndIndex bx[3], sx[3], by[3], sy[3];
+  auto distribute = [&](int h, MagnitudeAndIndex* b, MagnitudeAndIndex* s) {
+    for (int i = 0; i < 3; ++i) b[i] = bars[i], s[i] = spaces[i];
+    const int offset = static_cast<int>((h * t / 11 - ld) / 3);
+    VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
+    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(bv, static_cast<unsigned>(h), 1, 4, offset);
+    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(sv, static_cast<unsigned>(11 - h), 1, 4, -offset);
+  };
+  distribute(x, bx, sx);
+  distribute(y, by, sy);
+
+  // Residual of each hypothesis against the weights.
+  std::int64_t i = 0, md = 0, dd = 0, wd = 0, nd = 0, pd = 0, qd = 0;
+  std::int64_t j = 0, ms = 0, ds = 0, ws = 0, ns = 0, os = 0, qs = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (bx[k].moduleCount == by[k].moduleCount) {
+      i += bx[k].moduleCount, ++md, dd += bx[k].magnitude;
+    } else {
+      wd += bx[k].magnitude, ++nd, pd += bx[k].moduleCount, qd += by[k].moduleCount;
+    }
+    if (sx[k].moduleCount == sy[k].moduleCount) {
+      j += sx[k].moduleCount, ++ms, ds += sx[k].magnitude;
+    } else {
+      ws += sx[k].magnitude, ++ns, os += sx[k].moduleCount, qs += sy[k].moduleCount;
+    }
+  }
+  if (md != ns && md + ms != 0) {
+    std::int64_t r = (dd - t * i / 11 + t * j / 11 - ds) / (md + ms);
+    const std::int64_t limit = t / 44;
+    if (r > limit) r = limit;
+    if (r < -limit) r = -limit;
+    ds += ms * r;
+    dd -= md * r;
+    ws += ns * r;
+    wd -= nd * r;
+  }
+  const std::int64_t base = dd + ws - wd - ds;
+  const std::int64_t scoreX = base - t * (i + os - pd - j) / 11;
+  const std::int64_t scoreY = base - (i + qs - qd - j) * t / 11;
+  const bool takeX = Abs64(scoreX) < Abs64(scoreY);
+  MagnitudeAndIndex* b = takeX ? bx : by;
+  MagnitudeAndIndex* s = takeX ? sx : sy;
+  VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
+  MagnitudeAndIndex::SortByIndex(bv);
+  MagnitudeAndIndex::SortByIndex(sv);
+  unsigned value = 0;
+  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{b, 3},
+                                      VirtualArray<const MagnitudeAndIndex>{s, 3}, false, value)) {
+    return false;
+  }
+  if (!Plausible(barWeights, spaceWeights, ld, ls, takeX ? x : y)) return false;
+  FillSymbol(w, value, out);
+  return true;
+}
+
+}  // namespace reference
+
+void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& reads) {
+  for (bool reversed : {false, true}) {
+    BarSymbol fast{}, plain{};
+    const bool ok = w.CalcBarSymbolPart(reversed, fast);
+    ASSERT_EQ(ok, reference::CalcBarSymbolPart(w, reversed, plain)) << what;
+    if (!ok) continue;
+    ++reads;
+    ASSERT_EQ(fast.value, plain.value) << what;
+    EXPECT_EQ(fast.begin, plain.begin) << what;
+    EXPECT_EQ(fast.end, plain.end) << what;
+    EXPECT_EQ(fast.moduleWidth, plain.moduleWidth) << what;
+    EXPECT_EQ(fast.contrast, plain.contrast) << what;
+  }
+}
+
+TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
+  const char* texts[] = {"Code 128", "12345678901234", "ABC-abc-0042", "\x1DGS1 style"};
+  unsigned reads = 0, windows = 0;
+  for (const char* text : texts) {
+    const auto runs = linetest::ZintRuns(BARCODE_CODE128, text);
+    for (const linetest::LineLook& look : linetest::CameraLooks()) {
+      const auto line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 7 < line.size(); ++at) {
+        Code128PartialScanData w;
+        if (!w.Set(linetest::At(line, at))) continue;
+        int rounds = 0;
+        do {
+          ++windows;
+          ExpectSame(w, text, reads);
+          Code128PartialScanData corrected = w;
+          corrected.Correct();
+          ExpectSame(corrected, text, reads);
+        } while (++rounds < 8 && w.DeleteNoise());
+      }
+    }
+  }
+  EXPECT_GT(reads, 1000u) << windows;
+  EXPECT_GT(windows, 1000u) << reads;
+}
+
+TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
+  std::mt19937 random(128);
+  const auto runs = linetest::ZintRuns(BARCODE_CODE128, "random");
+  const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
+  unsigned reads = 0;
+  for (int trial = 0; trial < 60000; ++trial) {
+    Code128PartialScanData w;
+    ASSERT_TRUE(w.Set(linetest::At(line, 13 + trial % 20)));
+    // Small ranges make equal weights common; a few non-positive ones test the guards.
+    const int range = trial % 3 == 0 ? 4 : (trial % 3 == 1 ? 40 : 4000);
+    for (int k = 0; k < w.count; ++k) {
+      w.elements[k].weight = static_cast<std::int32_t>(random() % range) + (trial % 50 == 0 ? -2 : 1);
+      w.elements[k].begin = k == 0 ? 0 : w.elements[k - 1].end;
+      w.elements[k].end = w.elements[k].begin + 1 + static_cast<std::int32_t>(random() % 60);
+    }
+    ExpectSame(w, "random", reads);
+  }
+  EXPECT_GT(reads, 10000u);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
