@@ -1,5 +1,7 @@
 #include "core/binarization.h"
 
+#include <algorithm>
+
 #include "core/binary_heap.h"
 #include "core/dec_math.h"
 #include "core/edge_tracer.h"
@@ -69,6 +71,45 @@ void BinarizationSubroutine::CalcGapAndThreshold(StackInterface<int>& levels, Ga
 
 void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, const Point& p, const Vector& size,
                                                  GapAndThreshold& out) const {
+  // 10-bit levels go into a bitmap: the largest gap between neighbouring sorted levels is the
+  // largest between neighbouring distinct ones (equal levels only make gaps of 0, which win only
+  // when every level is the same, the threshold then being that level), met in ascending order
+  // with ties to the later pair. Wider levels, or more than the window holds, take the sort.
+  std::uint64_t present[1024 / 64] = {};
+  unsigned n = 0, low = 1023, high = 0;
+  bool narrow = true;
+  for (int y = p.y; y < p.y + size.y && narrow; ++y) {
+    const std::uint16_t* row = map.data + static_cast<unsigned>(y) * map.columns;
+    for (int x = p.x; x < p.x + size.x; ++x) {
+      const unsigned v = row[x];
+      if (v >= 1024 || n == kMaxWindowCells) {
+        narrow = false;
+        break;
+      }
+      present[v >> 6] |= std::uint64_t{1} << (v & 63);
+      low = v < low ? v : low;
+      high = v > high ? v : high;
+      ++n;
+    }
+  }
+  if (narrow && n > 0) {
+    unsigned gap = 0, threshold = low, previous = low;
+    for (unsigned w = low >> 6; w <= (high >> 6); ++w) {
+      std::uint64_t bits = present[w];
+      while (bits != 0) {
+        const unsigned v = w * 64 + static_cast<unsigned>(__builtin_ctzll(bits));
+        bits &= bits - 1;
+        if (v - previous >= gap && v != previous) {
+          gap = v - previous;
+          threshold = (previous + v) / 2;
+        }
+        previous = v;
+      }
+    }
+    out.gap = static_cast<std::uint16_t>(gap);
+    out.threshold = static_cast<std::uint16_t>(threshold);
+    return;
+  }
   StackInterface<int> levels = StackInterface<int>::Over(levelStorage_, kMaxWindowCells);
   for (int y = p.y; y < p.y + size.y; ++y) {
     for (int x = p.x; x < p.x + size.x; ++x) {
@@ -158,13 +199,29 @@ bool BinarizationSubroutine::CalcWhiteOrBlack(const CommonLuminanceMap& map, con
 bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Rectangle& r,
                                       const CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
                                       VariableSizeVirtualTable<bool>& bits) const {
+  // Row by row over the cell's own neighbours; each row walks its windows' records in step
+  // (CalcWhiteOrBlack's test written out).
+  const unsigned columns = map.columns;
   for (int y = r.top; y <= r.bottom; ++y) {
+    const std::uint16_t* const row = map.data + static_cast<unsigned>(y) * columns;
+    const std::uint16_t* const up = row - columns;
+    const std::uint16_t* const down = row + columns;
+    const GapAndThreshold* record = &gapMap.At(0, static_cast<unsigned>((y - r.top) / size.y));
+    bool* const out = &bits.At(0, static_cast<unsigned>(y - r.top));
+    int inWindow = 0;
     for (int x = r.left; x <= r.right; ++x) {
-      const GapAndThreshold& record =
-          gapMap.At(static_cast<unsigned>((x - r.left) / size.x), static_cast<unsigned>((y - r.top) / size.y));
-      bool light;
-      CalcWhiteOrBlack(map, record, Point{x, y}, light);
-      bits.At(static_cast<unsigned>(x - r.left), static_cast<unsigned>(y - r.top)) = invert != light;
+      const int g = row[x];
+      const int n0 = up[x], n1 = row[x - 1], n2 = row[x + 1], n3 = down[x];
+      const int hi = std::max(std::max(n0, n1), std::max(n2, n3));
+      const int lo = std::min(std::min(n0, n1), std::min(n2, n3));
+      const int mean = (n0 + n1 + n2 + n3) >> 2;
+      const int gap = record->gap;
+      const bool light = hi - g < gap ? (g - lo >= gap || record->threshold < g) : (g - lo >= gap && mean < g);
+      out[x - r.left] = invert != light;
+      if (++inWindow == size.x) {
+        inWindow = 0;
+        ++record;
+      }
     }
   }
   return true;
