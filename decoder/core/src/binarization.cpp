@@ -300,12 +300,16 @@ bool CommonBinarizationSubroutine::CalcFirstGapAndThresholdMap(const CommonLumin
   const unsigned nc = static_cast<unsigned>((r.right - r.left + 6) / 2 + 1);
   const unsigned nr = static_cast<unsigned>((r.bottom - r.top + 6) / 2 + 1);
   if (!out.Reshape(nc, nr)) return false;
+  // Every second cell against the cells two to its right and two below (a pair below the
+  // contrast floor packs to 0).
+  const unsigned columns = map.columns;
   for (unsigned j = 0; j < nr; ++j) {
+    const std::uint16_t* const row =
+        map.data + static_cast<unsigned>(r.top - 3 + 2 * static_cast<int>(j)) * columns + static_cast<unsigned>(r.left - 3);
+    const std::uint16_t* const below = row + 2 * columns;
+    WeightLuminance* const cells = &out.At(0, j);
     for (unsigned i = 0; i < nc; ++i) {
-      WeightLuminance& cell = out.At(i, j);
-      if (!CalcFirstGapAndThresholdMapPart(map, Point{r.left - 3 + 2 * static_cast<int>(i), r.top - 3 + 2 * static_cast<int>(j)}, cell)) {
-        cell = WeightLuminance{0, 0};
-      }
+      cells[i].SetValue(ThresholdCalculator::PackPair(row[2 * i], row[2 * i + 2], below[2 * i]));
     }
   }
   return true;
@@ -316,26 +320,34 @@ bool CommonBinarizationSubroutine::MakeThresholdMap(CommonWeightLuminanceMap& we
   const unsigned nc = weights.columns - 3;
   const unsigned nr = weights.rows - 3;
   if (!thresholds.Reshape(nc, nr)) return false;
-  // Each cell becomes the sum of the 4 x 4 block starting at it: rows first, then columns.
+  // Each cell becomes the sum of the 4 x 4 block starting at it: rows first (a sum sliding along
+  // the row, in the same 64-bit arithmetic), then columns. Sums are kept as 64-bit values, carries
+  // from the packed half into the weight included.
+  const unsigned stride = weights.columns;
+  WeightLuminance* const data = weights.data;
   for (unsigned j = 0; j < weights.rows; ++j) {
+    WeightLuminance* const row = data + j * stride;
+    std::uint64_t sum = row[0].Value() + row[1].Value() + row[2].Value() + row[3].Value();
     for (unsigned i = 0; i < nc; ++i) {
-      weights.At(i, j).SetValue(weights.At(i, j).Value() + weights.At(i + 1, j).Value() +
-                                weights.At(i + 2, j).Value() + weights.At(i + 3, j).Value());
+      const std::uint64_t first = row[i].Value();
+      row[i].SetValue(sum);
+      if (i + 4 < stride) sum = sum - first + row[i + 4].Value();
     }
   }
   for (unsigned j = 0; j < nr; ++j) {
-    for (unsigned i = 0; i < nc; ++i) {
-      weights.At(i, j).SetValue(weights.At(i, j).Value() + weights.At(i, j + 1).Value() +
-                                weights.At(i, j + 2).Value() + weights.At(i, j + 3).Value());
-    }
+    WeightLuminance* const r0 = data + j * stride;
+    const WeightLuminance* const r1 = r0 + stride;
+    const WeightLuminance* const r2 = r1 + stride;
+    const WeightLuminance* const r3 = r2 + stride;
+    for (unsigned i = 0; i < nc; ++i) r0[i].SetValue(r0[i].Value() + r1[i].Value() + r2[i].Value() + r3[i].Value());
   }
   for (unsigned j = 0; j < nr; ++j) {
+    const WeightLuminance* const row = data + j * stride;
+    std::uint16_t* const out = &thresholds.At(0, j);
     for (unsigned i = 0; i < nc; ++i) {
-      const WeightLuminance& w = weights.At(i, j);
+      const WeightLuminance& w = row[i];
       const std::uint32_t count = w.packed & 4095u;
-      thresholds.At(i, j) = ((w.weight & 0xFFFFu) == 0 || count == 0)
-                                ? 0
-                                : static_cast<std::uint16_t>(((w.packed >> 12) / count) * 4u);
+      out[i] = ((w.weight & 0xFFFFu) == 0 || count == 0) ? 0 : static_cast<std::uint16_t>(((w.packed >> 12) / count) * 4u);
     }
   }
   return true;
@@ -348,13 +360,14 @@ bool CommonBinarizationSubroutine::Start(const GrayImage& /*image*/, const Commo
     return false;
   }
   if (!CalcFirstGapAndThresholdMap(map, r, weights) || !MakeThresholdMap(weights, thresholds)) return false;
+  // Each threshold serves a 2 x 2 block of cells.
+  const unsigned width = static_cast<unsigned>(r.right - r.left + 1);
   for (int y = r.top; y <= r.bottom; ++y) {
-    for (int x = r.left; x <= r.right; ++x) {
-      const unsigned i = static_cast<unsigned>(y - r.top);
-      const unsigned j = static_cast<unsigned>(x - r.left);
-      const bool light = thresholds.At(j >> 1, i >> 1) < Level(map, x, y);
-      bits.At(j, i) = invert != light;
-    }
+    const unsigned i = static_cast<unsigned>(y - r.top);
+    const std::uint16_t* const levels = map.data + static_cast<unsigned>(y) * map.columns + static_cast<unsigned>(r.left);
+    const std::uint16_t* const threshold = &thresholds.At(0, i >> 1);
+    bool* const out = &bits.At(0, i);
+    for (unsigned j = 0; j < width; ++j) out[j] = invert != (threshold[j >> 1] < levels[j]);
   }
   return true;
 }

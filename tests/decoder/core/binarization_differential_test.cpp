@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/binarization.h"
+#include "core/edge_tracer.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -68,6 +69,46 @@ bool PlainStart(const BinarizationSubroutine& b, const CommonLuminanceMap& map, 
   return true;
 }
 
+// The common method: pair measures of every second cell, 4 x 4 sums, one threshold per 2 x 2 cells.
+bool PlainCommonStart(const CommonLuminanceMap& map, const Rectangle& r, bool invert, std::vector<std::uint16_t>& thresholds,
+                      std::vector<bool>& bits) {
+  if (r.left > r.right || r.top > r.bottom || r.left - 3 < 0 || r.top - 3 < 0 || r.right + 5 >= static_cast<int>(map.columns) ||
+      r.bottom + 5 >= static_cast<int>(map.rows)) {
+    return false;
+  }
+  const unsigned nc = static_cast<unsigned>((r.right - r.left + 6) / 2 + 1);
+  const unsigned nr = static_cast<unsigned>((r.bottom - r.top + 6) / 2 + 1);
+  std::vector<std::uint64_t> w(nc * nr);
+  auto level = [&](int x, int y) { return static_cast<unsigned>(map.At(static_cast<unsigned>(x), static_cast<unsigned>(y))); };
+  for (unsigned j = 0; j < nr; ++j) {
+    for (unsigned i = 0; i < nc; ++i) {
+      const int x = r.left - 3 + 2 * static_cast<int>(i), y = r.top - 3 + 2 * static_cast<int>(j);
+      w[i + j * nc] = ThresholdCalculator::PackPair(level(x, y), level(x + 2, y), level(x, y + 2));
+    }
+  }
+  const unsigned tc = nc - 3, tr = nr - 3;
+  thresholds.assign(tc * tr, 0);
+  for (unsigned j = 0; j < tr; ++j) {
+    for (unsigned i = 0; i < tc; ++i) {
+      std::uint64_t sum = 0;
+      for (unsigned b = 0; b < 4; ++b) {
+        for (unsigned a = 0; a < 4; ++a) sum += w[i + a + (j + b) * nc];
+      }
+      const std::uint32_t packed = static_cast<std::uint32_t>(sum), weight = static_cast<std::uint32_t>(sum >> 32);
+      const std::uint32_t count = packed & 4095u;
+      thresholds[i + j * tc] = ((weight & 0xFFFFu) == 0 || count == 0) ? 0 : static_cast<std::uint16_t>(((packed >> 12) / count) * 4u);
+    }
+  }
+  bits.clear();
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) {
+      const unsigned t = thresholds[static_cast<unsigned>((x - r.left) >> 1) + static_cast<unsigned>((y - r.top) >> 1) * tc];
+      bits.push_back(invert != (t < level(x, y)));
+    }
+  }
+  return true;
+}
+
 // ---- Comparison. ----
 
 TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps) {
@@ -117,6 +158,54 @@ TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps)
     ++compared;
   }
   EXPECT_GT(compared, 1500);
+}
+
+TEST(BinarizationDifferentialTest, CommonMethodEqualsThePlainFormOnRandomMaps) {
+  std::mt19937 random(1618);
+  std::vector<std::uint16_t> levels(70 * 70), thresholdStorage(40 * 40), plainThresholds;
+  std::vector<WeightLuminance> weightStorage(40 * 40);
+  std::unique_ptr<bool[]> bitStorage(new bool[70 * 70]());
+  std::vector<bool> plainBits;
+  int compared = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const unsigned columns = 9 + random() % 62, rows = 9 + random() % 62;
+    auto map = CommonLuminanceMap::Over(levels.data(), columns, rows);
+    // Dark and light patches with noise, plain noise, or a flat area (every pair under the floor).
+    const unsigned kind = random() % 3;
+    const unsigned dark = random() % 400, light = dark + random() % 620, patch = 1 + random() % 5;
+    for (unsigned y = 0; y < rows; ++y) {
+      for (unsigned x = 0; x < columns; ++x) {
+        unsigned v = ((x / patch + y / patch) % 2 == 0 ? dark : light) + random() % 40;
+        if (kind == 1) v = random() % 1024;
+        if (kind == 2) v = dark + random() % 30;
+        levels[x + y * columns] = static_cast<std::uint16_t>(v > 1023 ? 1023 : v);
+      }
+    }
+    // Mostly inside the margin (three cells before, five after); now and then past it.
+    const int left = random() % 8 == 0 ? 2 : 3 + static_cast<int>(random() % 2);
+    const int top = random() % 8 == 0 ? 2 : 3 + static_cast<int>(random() % 2);
+    const unsigned spanX = random() % 8 == 0 ? columns - 6 : columns - 5 - static_cast<unsigned>(left);
+    const unsigned spanY = random() % 8 == 0 ? rows - 6 : rows - 5 - static_cast<unsigned>(top);
+    const Rectangle r{left, top, left + static_cast<int>(random() % (spanX > 0 ? spanX : 1)),
+                      top + static_cast<int>(random() % (spanY > 0 ? spanY : 1))};
+    const bool invert = random() % 2 == 0;
+    auto weights = CommonWeightLuminanceMap::Over(weightStorage.data(), 40, 40);
+    auto thresholds = CommonLuminanceMap::Over(thresholdStorage.data(), 40, 40);
+    auto bits = VariableSizeVirtualTable<bool>::Over(bitStorage.get(), 70, 70);
+    const bool fast =
+        CommonBinarizationSubroutine::Start(GrayImage{0, 0, 0, nullptr, nullptr}, map, r, weights, thresholds, invert, bits);
+    const bool plain = PlainCommonStart(map, r, invert, plainThresholds, plainBits);
+    ASSERT_EQ(fast, plain) << "trial " << trial;
+    if (!fast) continue;
+    ASSERT_EQ(thresholds.columns * thresholds.rows, plainThresholds.size()) << "trial " << trial;
+    for (unsigned i = 0; i < plainThresholds.size(); ++i) {
+      ASSERT_EQ(thresholds.data[i], plainThresholds[i]) << "trial " << trial << " window " << i;
+    }
+    ASSERT_EQ(bits.columns * bits.rows, plainBits.size()) << "trial " << trial;
+    for (unsigned i = 0; i < plainBits.size(); ++i) ASSERT_EQ(bits.data[i], plainBits[i]) << "trial " << trial << " cell " << i;
+    ++compared;
+  }
+  EXPECT_GT(compared, 2000);
 }
 
 }  // namespace
