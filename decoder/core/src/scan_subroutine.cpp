@@ -159,23 +159,31 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   centralHigh_ = lastPosition - q;
 
   // Derivative with the line's statistics (from its central half only in the centred mode).
+  // Counts, bounds and extremes in locals: the table's stores could otherwise alias them.
   derivativeCount_ = 0;
   bool counted = false;
   std::uint32_t highLevel = 0;
   std::uint32_t lowLevel = UINT32_MAX;
   std::int32_t highSlope = INT32_MIN;  // the first counted entry sets both
   std::int32_t lowSlope = INT32_MAX;
+  std::uint32_t largestStep = 0;
+  unsigned entries = 0;
+  const std::int32_t low = centralLow_, high = centralHigh_;
+  Derivative* const table = derivative_;
   for (std::int32_t i = 0; i + 1 < count; ++i) {
     const PickLineElement& a = samples.first[i];
     const PickLineElement& b = samples.first[i + 1];
     const std::int64_t dx = static_cast<std::int64_t>(b.position) - a.position;
-    if (dx <= 0) return false;
+    if (dx <= 0) {
+      maxStep = largestStep;
+      return false;
+    }
     const std::int64_t dy = static_cast<std::int64_t>(b.level) - a.level;
     const std::int32_t mid = Middle(a.position, b.position);
     const std::int32_t slope = Slope(dy, dx);
-    if (!centred || (centralLow_ < mid && mid < centralHigh_)) {
+    if (!centred || (low < mid && mid < high)) {
       const std::uint32_t step = static_cast<std::uint32_t>(dy < 0 ? -dy : dy);
-      if (step > maxStep) maxStep = step;
+      if (step > largestStep) largestStep = step;
       const std::uint32_t level = static_cast<std::uint32_t>(b.level);
       if (level > highLevel) highLevel = level;
       if (level < lowLevel) lowLevel = level;
@@ -183,9 +191,15 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
       lowSlope = std::min(lowSlope, slope);
       counted = true;
     }
-    if (derivativeCount_ == kCapacity) return false;
-    derivative_[derivativeCount_++] = Derivative{mid, slope};
+    if (entries == kCapacity) {
+      maxStep = largestStep;
+      derivativeCount_ = entries;
+      return false;
+    }
+    table[entries++] = Derivative{mid, slope};
   }
+  maxStep = largestStep;
+  derivativeCount_ = entries;
   // No statistics (a centred line too short for a central entry) or a flat derivative.
   if (!counted || highSlope == lowSlope) return false;
   const std::uint32_t range = highLevel - lowLevel;
