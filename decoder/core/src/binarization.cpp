@@ -216,8 +216,12 @@ bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Recta
       const int lo = std::min(std::min(n0, n1), std::min(n2, n3));
       const int mean = (n0 + n1 + n2 + n3) >> 2;
       const int gap = record->gap;
-      const bool light = hi - g < gap ? (g - lo >= gap || record->threshold < g) : (g - lo >= gap && mean < g);
-      out[x - r.left] = invert != light;
+      // Selected without branches: the outcome follows the image, which a guess would not.
+      const unsigned clear = g - lo >= gap ? 1u : 0u;
+      const unsigned near = hi - g < gap ? 1u : 0u;
+      const unsigned above = record->threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
+      const unsigned light = (near & (clear | above)) | (~near & clear & bright);
+      out[x - r.left] = ((invert ? 1u : 0u) ^ light) != 0;
       if (++inWindow == size.x) {
         inWindow = 0;
         ++record;
