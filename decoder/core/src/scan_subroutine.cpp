@@ -52,51 +52,64 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
   }
   firstLight = trackingMinimum;
 
-  maxIdx = 0;
-  minIdx = 0;
+  // The walk's state in locals (the out-parameters and members could alias the tables), written
+  // back when it ends; the extreme's update is a select.
+  bool tracking = trackingMinimum;
+  std::int32_t maxAt = 0, minAt = 0;
+  unsigned count = 0;
+  bool some = false, two = false;
+  const std::int32_t low = centralLow_, high = centralHigh_;
+  const Derivative* const d = derivative_;
+  Edge* const out = edges_;
+  auto finish = [&](bool result) {
+    edgeCount_ = count;
+    someDoubtful = some;
+    twoDoubtful = two;
+    trackingMinimum = tracking;
+    maxIdx = maxAt;
+    minIdx = minAt;
+    return result;
+  };
   for (; j < n; ++j) {
-    const std::int64_t v = derivative_[j].slope;
-    // Whether the edge that ends here lies in the central part; asked only when one does.
-    auto central = [this, j] {
-      const std::int32_t mid = derivative_[j].mid;
-      return centralLow_ < mid && mid < centralHigh_;
-    };
+    const std::int64_t v = d[j].slope;
     bool bright;
-    bool doubtful;
-    if (trackingMinimum) {
-      if (v + k < ext) {
-        ext = v + k;
-        minIdx = j;
-      }
+    std::int32_t at;
+    if (tracking) {
+      const bool lower = v + k < ext;
+      ext = lower ? v + k : ext;
+      minAt = lower ? j : minAt;
       if (ext > v) continue;
-      if (edgeCount_ == kCapacity) return false;
-      edges_[edgeCount_++] = Edge{maxIdx + 1, minIdx};
+      if (count == kCapacity) return finish(false);
+      out[count++] = Edge{maxAt + 1, minAt};
       bright = true;
-      doubtful = derivative_[minIdx].slope >= 0 && central();
+      at = minAt;
       ext = v - k;
-      maxIdx = j;
-      trackingMinimum = false;
+      maxAt = j;
+      tracking = false;
     } else {
-      if (ext < v - k) {
-        ext = v - k;
-        maxIdx = j;
-      }
+      const bool higher = ext < v - k;
+      ext = higher ? v - k : ext;
+      maxAt = higher ? j : maxAt;
       if (v > ext) continue;
-      if (edgeCount_ == kCapacity) return false;
-      edges_[edgeCount_++] = Edge{minIdx + 1, maxIdx};
+      if (count == kCapacity) return finish(false);
+      out[count++] = Edge{minAt + 1, maxAt};
       bright = false;
-      doubtful = derivative_[maxIdx].slope <= 0 && central();
+      at = maxAt;
       ext = v + k;
-      minIdx = j;
-      trackingMinimum = true;
+      minAt = j;
+      tracking = true;
     }
+    // Doubtful: the run's extreme slope has the wrong sign, and the edge that ends it here lies
+    // in the central part (asked only then).
+    const bool wrongSign = bright ? d[at].slope >= 0 : d[at].slope <= 0;
+    const bool doubtful = wrongSign && low < d[j].mid && d[j].mid < high;
     if (doubtful) {
-      someDoubtful = true;
-      if (lastDoubtful[bright]) twoDoubtful = true;
+      some = true;
+      if (lastDoubtful[bright]) two = true;
     }
     lastDoubtful[bright] = doubtful;
   }
-  return true;
+  return finish(true);
 }
 
 // Centroid of the derivative peak around x0: the slopes above the base, with a monotonic tail
