@@ -106,20 +106,27 @@ const std::uint8_t* QRMiniFinderSearcher::RankMap(const VariableSizeVirtualTable
 }
 
 std::int32_t QRMiniFinderSearcher::CalcContrast() const {
-  std::int64_t light = 0, dark = 0, nl = 0, nd = 0;
+  // Sums of all levels and of those under true bits, per row in 32 bits (at most kMaxCells
+  // levels below 2^16), without a branch per cell; the bits hold the symbol's sense, the levels
+  // the image's.
+  std::int64_t all = 0, marked = 0, n = 0, nm = 0;
   for (unsigned y = 0; y < rows_; ++y) {
+    const std::uint16_t* const level = &lum_.At(3, y + 3);
+    const bool* const bit = &bits_.At(0, y);
+    std::uint32_t rowAll = 0, rowMarked = 0, rowCount = 0;
     for (unsigned x = 0; x < columns_; ++x) {
-      const std::int64_t l = lum_.At(x + 3, y + 3);
-      // The bits hold the symbol's sense; the levels the image's.
-      if (bits_.At(x, y) != negative_) {
-        light += l;
-        ++nl;
-      } else {
-        dark += l;
-        ++nd;
-      }
+      const std::uint32_t b = bit[x] ? 1u : 0u;
+      rowAll += level[x];
+      rowMarked += level[x] * b;
+      rowCount += b;
     }
+    all += rowAll;
+    marked += rowMarked;
+    nm += rowCount;
+    n += columns_;
   }
+  const std::int64_t light = negative_ ? all - marked : marked, nl = negative_ ? n - nm : nm;
+  const std::int64_t dark = all - light, nd = n - nl;
   if (nl == 0 || nd == 0) return 0;
   const std::int64_t c = light / nl - dark / nd;
   return static_cast<std::int32_t>(c < 0 ? -c : c);

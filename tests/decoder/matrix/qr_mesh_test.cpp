@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/binarization.h"
 #include "core/binary_heap.h"
 #include "matrix/qr_finder.h"
 #include "matrix/qr_mesh.h"
@@ -108,6 +109,56 @@ TEST(QrMiniFinderSearch, RefusesLowContrastAndAreasOutsideTheImage) {
 
 namespace plain {
 
+// The alignment search's contrast as first written: the cells sampled every h pixels from three
+// cells before the clipped rectangle, binarized by the common method, then the light and dark
+// means taken cell by cell. False where the search refuses the rectangle before measuring.
+bool MiniFinderContrast(const GrayImage& image, const Rectangle& pixels, bool negative, std::int32_t& contrast) {
+  const int larger = std::max(pixels.right - pixels.left, pixels.bottom - pixels.top);
+  const int h = larger / 28 > 1 ? larger / 28 : 1;
+  Rectangle r = pixels;
+  const int w = static_cast<int>(image.width), ht = static_cast<int>(image.height);
+  r.left = std::max(r.left, 3 * h);
+  r.top = std::max(r.top, 3 * h);
+  r.right = std::min(r.right, w - 5 * h - 1);
+  r.bottom = std::min(r.bottom, ht - 5 * h - 1);
+  if (r.right < r.left || r.bottom < r.top) return false;
+  const unsigned cw = static_cast<unsigned>((r.right - r.left) / h + 1), ch = static_cast<unsigned>((r.bottom - r.top) / h + 1);
+  if (cw + 8 > QRMiniFinderSearcher::kMaxCells || ch + 8 > QRMiniFinderSearcher::kMaxCells || cw < 3 || ch < 3) return false;
+  std::vector<std::uint16_t> lum((cw + 8) * (ch + 8));
+  for (unsigned y = 0; y < ch + 8; ++y) {
+    for (unsigned x = 0; x < cw + 8; ++x) {
+      lum[x + y * (cw + 8)] = *image.At(r.left - 3 * h + static_cast<int>(x) * h, r.top - 3 * h + static_cast<int>(y) * h);
+    }
+  }
+  std::vector<WeightLuminance> weights(70 * 70);
+  std::vector<std::uint16_t> gaps(70 * 70);
+  std::unique_ptr<bool[]> bits(new bool[cw * ch]());
+  auto map = CommonLuminanceMap::Over(lum.data(), cw + 8, ch + 8);
+  auto weightMap = CommonWeightLuminanceMap::Over(weights.data(), 70, 70);
+  auto gapMap = CommonLuminanceMap::Over(gaps.data(), 70, 70);
+  auto bitTable = VariableSizeVirtualTable<bool>::Over(bits.get(), cw, ch);
+  const Rectangle cells{3, 3, static_cast<std::int32_t>(cw) + 2, static_cast<std::int32_t>(ch) + 2};
+  if (!CommonBinarizationSubroutine::Start(image, map, cells, weightMap, gapMap, negative, bitTable)) return false;
+  std::int64_t light = 0, dark = 0, nl = 0, nd = 0;
+  for (unsigned y = 0; y < ch; ++y) {
+    for (unsigned x = 0; x < cw; ++x) {
+      const std::int64_t l = lum[(x + 3) + (y + 3) * (cw + 8)];
+      if (bitTable.At(x, y) != negative) {
+        light += l;
+        ++nl;
+      } else {
+        dark += l;
+        ++nd;
+      }
+    }
+  }
+  contrast = 0;
+  if (nl == 0 || nd == 0) return true;
+  const std::int64_t c = light / nl - dark / nd;
+  contrast = static_cast<std::int32_t>(c < 0 ? -c : c);
+  return true;
+}
+
 // The ring ranks as first written: column counts, border reset, then full forward and backward
 // passes until a round changes nothing (at most 256 rounds).
 std::vector<std::uint8_t> RankMap(const std::vector<bool>& light, unsigned w, unsigned h) {
@@ -197,6 +248,37 @@ void ExpectRanksAsPlain(const QRMiniFinderSearcher& searcher, const std::vector<
       ASSERT_EQ(fast[i], expected[i]) << w << " x " << h << " at (" << x << ", " << y << ")";
     }
   }
+}
+
+TEST(QrMiniFinderSearch, ContrastEqualsTheCellByCellForm) {
+  auto searcher = std::make_unique<QRMiniFinderSearcher>();
+  std::mt19937 rng(31);
+  int compared = 0;
+  for (int trial = 0; trial < 12; ++trial) {
+    const double pitch = 1.5 + (rng() % 50) / 10.0;
+    const bool negative = rng() % 2 == 0;
+    const double cx = 100 + rng() % 440, cy = 80 + rng() % 320;
+    std::vector<std::uint16_t> frame = Field(pitch, cx, cy, negative, 100 + static_cast<int>(rng() % 600), rng() % 2 == 0,
+                                             static_cast<std::uint32_t>(trial));
+    const GrayImage image{640, 480, 640, frame.data(), nullptr};
+    for (int k = 0; k < 16; ++k) {
+      // Rectangles around the pattern, some reaching past the frame's edges.
+      const int half = 8 + static_cast<int>(rng() % 100);
+      const int x0 = static_cast<int>(cx) + static_cast<int>(rng() % 41) - 20 - half;
+      const int y0 = static_cast<int>(cy) + static_cast<int>(rng() % 41) - 20 - half;
+      const Rectangle rect{x0, y0, x0 + 2 * half, y0 + 2 * half};
+      std::int32_t expected = -1;
+      if (!plain::MiniFinderContrast(image, rect, negative, expected)) continue;
+      Point found;
+      std::int32_t contrast = -1;
+      // A floor above any contrast: the search stops right after measuring it.
+      EXPECT_FALSE(searcher->StartPart(image, rect, static_cast<std::int32_t>(pitch * 256), 2000, negative, 8, found,
+                                       contrast, 3));
+      ASSERT_EQ(contrast, expected) << "trial " << trial << " rectangle " << k;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 150);
 }
 
 TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
