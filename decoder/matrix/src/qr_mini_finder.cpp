@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "core/pixel_walk.h"
 #include "matrix/qr_mesh.h"
@@ -145,7 +146,19 @@ void QRMiniFinderSearcher::CalcRankMap() const {
     const bool* up = cur - stride;
     std::uint8_t* r = rank_ + y * kMaxCells;
     const std::uint8_t* above = r - kMaxCells;
-    for (unsigned x = 0; x < w; ++x) {
+    unsigned x = 0;
+    // A count grows by at most one a row, so under kMaxCells rows it stays below the cap of 250:
+    // eight cells at a time as bytes (bools are bytes of 0 or 1, and no byte can carry).
+    static_assert(kMaxCells < 250, "column counts stay below their cap");
+    for (; x + 8 <= w; x += 8) {
+      std::uint64_t a, c, u;
+      std::memcpy(&a, above + x, 8);
+      std::memcpy(&c, cur + x, 8);
+      std::memcpy(&u, up + x, 8);
+      a += c ^ u;
+      std::memcpy(r + x, &a, 8);
+    }
+    for (; x < w; ++x) {
       const unsigned v = above[x];
       r[x] = static_cast<std::uint8_t>(cur[x] != up[x] && v < 250 ? v + 1 : v);
     }
