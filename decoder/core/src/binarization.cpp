@@ -255,19 +255,27 @@ void BinarizationSubroutine::CalcInnerProduct(const CommonLuminanceMap& map, con
   ratio = 0;
   angle = AngleOf(0);
   if (bits.rows == 0) return;
-  std::int64_t sumTrue = 0, sumFalse = 0, nTrue = 0, nFalse = 0;
+  // Sums of all levels and of those under true bits, per row without a branch per cell (the bits
+  // follow the image, so a branch on them would be guessed wrong about half the time).
+  std::int64_t sumAll = 0, sumTrue = 0, nTrue = 0, n = 0;
   for (unsigned y = 0; y < bits.rows; ++y) {
+    const std::uint16_t* const level =
+        map.data + static_cast<unsigned>(border + static_cast<int>(y)) * map.columns + static_cast<unsigned>(border);
+    const bool* const bit = bits.data + y * bits.columns;
+    std::uint64_t rowAll = 0, rowTrue = 0;
+    std::uint32_t rowCount = 0;
     for (unsigned x = 0; x < bits.columns; ++x) {
-      const int l = Level(map, border + static_cast<int>(x), border + static_cast<int>(y));
-      if (bits.At(x, y)) {
-        sumTrue += l;
-        ++nTrue;
-      } else {
-        sumFalse += l;
-        ++nFalse;
-      }
+      const std::uint32_t b = bit[x] ? 1u : 0u;
+      rowAll += level[x];
+      rowTrue += level[x] * b;
+      rowCount += b;
     }
+    sumAll += static_cast<std::int64_t>(rowAll);
+    sumTrue += static_cast<std::int64_t>(rowTrue);
+    nTrue += rowCount;
+    n += bits.columns;
   }
+  const std::int64_t sumFalse = sumAll - sumTrue, nFalse = n - nTrue;
   // One class empty: its mean is undefined, so there is no correlation to report.
   if (nTrue == 0 || nFalse == 0) return;
   const std::int64_t mid = (sumTrue / nTrue + sumFalse / nFalse) >> 1;

@@ -109,6 +109,36 @@ bool PlainCommonStart(const CommonLuminanceMap& map, const Rectangle& r, bool in
   return true;
 }
 
+// The quality rating as first written: class sums cell by cell, then the centred spread.
+void PlainInnerProduct(const CommonLuminanceMap& map, const std::vector<bool>& bits, unsigned columns, unsigned rows,
+                       int border, long long& product, long long& q, std::int64_t& n) {
+  std::int64_t sumTrue = 0, sumFalse = 0, nTrue = 0, nFalse = 0;
+  for (unsigned y = 0; y < rows; ++y) {
+    for (unsigned x = 0; x < columns; ++x) {
+      const int l = map.At(static_cast<unsigned>(border) + x, static_cast<unsigned>(border) + y);
+      if (bits[x + y * columns]) {
+        sumTrue += l;
+        ++nTrue;
+      } else {
+        sumFalse += l;
+        ++nFalse;
+      }
+    }
+  }
+  product = 0;
+  q = 0;
+  n = nTrue + nFalse;
+  if (nTrue == 0 || nFalse == 0) return;
+  const std::int64_t mid = (sumTrue / nTrue + sumFalse / nFalse) >> 1;
+  product = (sumTrue - nTrue * mid) + (nFalse * mid - sumFalse);
+  for (unsigned y = 0; y < rows; ++y) {
+    for (unsigned x = 0; x < columns; ++x) {
+      const std::int64_t d = map.At(static_cast<unsigned>(border) + x, static_cast<unsigned>(border) + y) - mid;
+      q += d * d;
+    }
+  }
+}
+
 // ---- Comparison. ----
 
 TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps) {
@@ -206,6 +236,53 @@ TEST(BinarizationDifferentialTest, CommonMethodEqualsThePlainFormOnRandomMaps) {
     ++compared;
   }
   EXPECT_GT(compared, 2000);
+}
+
+TEST(BinarizationDifferentialTest, InnerProductEqualsThePlainFormOnRandomTables) {
+  std::mt19937 random(1414);
+  std::vector<std::uint16_t> levels(260 * 260);
+  std::unique_ptr<bool[]> bitStorage(new bool[256 * 256]());
+  for (int trial = 0; trial < 400; ++trial) {
+    const unsigned columns = 1 + random() % (trial % 10 == 0 ? 256 : 40), rows = 1 + random() % (trial % 10 == 0 ? 256 : 40);
+    const int border = static_cast<int>(random() % 3);
+    auto map = CommonLuminanceMap::Over(levels.data(), columns + 4, rows + 4);
+    const bool wide = random() % 4 == 0;
+    for (unsigned i = 0; i < (columns + 4) * (rows + 4); ++i) {
+      levels[i] = static_cast<std::uint16_t>(wide ? random() % 65536 : random() % 1024);
+    }
+    // Mostly bits that follow the levels (a real rating), now and then random or all one class.
+    const unsigned kind = random() % 4;
+    std::vector<bool> plainBits(columns * rows);
+    auto bits = VariableSizeVirtualTable<bool>::Over(bitStorage.get(), columns, rows);
+    for (unsigned y = 0; y < rows; ++y) {
+      for (unsigned x = 0; x < columns; ++x) {
+        const unsigned l = map.At(x + static_cast<unsigned>(border), y + static_cast<unsigned>(border));
+        const bool b = kind == 0 ? random() % 2 == 0 : (kind == 1 ? true : l > (wide ? 32768u : 512u));
+        bits.At(x, y) = b;
+        plainBits[x + y * columns] = b;
+      }
+    }
+    long long product = -1;
+    int ratio = -1;
+    signed char angle = 0;
+    BinarizationSubroutine::CalcInnerProduct(map, bits, product, ratio, angle, border);
+    long long expected = 0, q = 0;
+    std::int64_t n = 0;
+    PlainInnerProduct(map, plainBits, columns, rows, border, expected, q, n);
+    ASSERT_EQ(product, expected) << "trial " << trial;
+    // The ratio follows from the product and the spread as before.
+    if (expected > 0 && q != 0) {
+      std::uint64_t v = static_cast<std::uint64_t>(q * n), x = v;
+      for (;;) {
+        const std::uint64_t y = (x + v / x) / 2;
+        if (y >= x) break;
+        x = y;
+      }
+      ASSERT_EQ(ratio, static_cast<int>(expected * 65536 / static_cast<std::int64_t>(x))) << "trial " << trial;
+    } else {
+      ASSERT_EQ(ratio, 0) << "trial " << trial;
+    }
+  }
 }
 
 }  // namespace
