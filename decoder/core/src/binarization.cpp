@@ -93,16 +93,18 @@ void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, 
     }
   }
   if (narrow && n > 0) {
+    // From the lowest level on (its bit cleared), each next present level against the one before,
+    // the record kept by select.
     unsigned gap = 0, threshold = low, previous = low;
+    present[low >> 6] &= ~(std::uint64_t{1} << (low & 63));
     for (unsigned w = low >> 6; w <= (high >> 6); ++w) {
       std::uint64_t bits = present[w];
       while (bits != 0) {
         const unsigned v = w * 64 + static_cast<unsigned>(__builtin_ctzll(bits));
         bits &= bits - 1;
-        if (v - previous >= gap && v != previous) {
-          gap = v - previous;
-          threshold = (previous + v) / 2;
-        }
+        const bool wider = v - previous >= gap;
+        gap = wider ? v - previous : gap;
+        threshold = wider ? (previous + v) / 2 : threshold;
         previous = v;
       }
     }
