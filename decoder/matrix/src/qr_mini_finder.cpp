@@ -265,8 +265,22 @@ bool QRMiniFinderSearcher::CalcMiniFinderPoint(int rank, std::int32_t pitch, int
   bool found = false;
   std::int64_t best = 0;
   const std::int64_t shift = 8 - f;
+  // Eight ranks at a time: a word holding no byte equal to the rank is passed over (the zero-byte
+  // test may also flag a byte above a true match, never miss one).
+  const std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const std::uint64_t wanted = ones * static_cast<std::uint8_t>(rank);
+  const bool fits = rank >= 0 && rank <= 255;
   for (unsigned y = 0; y < rows_; ++y) {
     for (unsigned x = 0; x < columns_; ++x) {
+      if (fits && (x & 7) == 0 && x + 8 <= columns_) {
+        std::uint64_t word;
+        std::memcpy(&word, rank_ + x + y * kMaxCells, 8);
+        const std::uint64_t t = word ^ wanted;
+        if (((t - ones) & ~t & highs) == 0) {
+          x += 7;
+          continue;
+        }
+      }
       if (visited_[x + y * kMaxCells] || rank_[x + y * kMaxCells] != rank) continue;
       Point p;
       if (!CalcMiniFinderPointPart(x, y, rank, pitch, f, p)) continue;
@@ -296,7 +310,20 @@ bool QRMiniFinderSearcher::CalcMiniFinderPointPart(unsigned x0, unsigned y0, int
     const unsigned l = lum_.At(c.x + 3u, c.y + 3u);
     if (l > brightest) brightest = l;
     if (l < darkest) darkest = l;
-    if (c.x == 0 || c.y == 0 || c.x + 1u == columns_ || c.y + 1u == rows_) edge = true;
+    if (c.x == 0 || c.y == 0 || c.x + 1u == columns_ || c.y + 1u == rows_) {
+      edge = true;
+    } else {
+      // Inside the border: all eight neighbours lie in the table, met in the same order.
+      const unsigned at = c.x + c.y * kMaxCells;
+      for (const unsigned i : {at - kMaxCells - 1, at - kMaxCells, at - kMaxCells + 1, at - 1, at + 1, at + kMaxCells - 1,
+                               at + kMaxCells, at + kMaxCells + 1}) {
+        if (visited_[i] || rank_[i] < lowest) continue;
+        visited_[i] = true;
+        if (top == kMaxFill) return false;  // cannot happen within the table, kept as a bound
+        fill_[top++] = FillCell{static_cast<std::uint8_t>(i % kMaxCells), static_cast<std::uint8_t>(i / kMaxCells)};
+      }
+      continue;
+    }
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const int nx = c.x + dx, ny = c.y + dy;
