@@ -159,9 +159,10 @@ bool CalcCenterBlackPointSubroutine::Start(const GrayImage& image, const Rectang
       sy += y;
       ++n;
     }
+    // The cell lies inside the grid's border (tested above), so every neighbour lies in the grid.
     for (const auto& d : kNeighbour) {
       const std::int32_t a = i + d[0], b = j + d[1];
-      if (a < 0 || b < 0 || a > ni || b > nj || a >= kGrid || b >= kGrid || visited_[b][a]) continue;
+      if (visited_[b][a]) continue;
       visited_[b][a] = true;
       stack_[top++] = static_cast<std::uint16_t>(b * kGrid + a);
     }
