@@ -319,9 +319,11 @@ unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
   }
   int step = kind == 5 ? 256 + static_cast<int>(random() % 512) : 1 + static_cast<int>(random() % 3);
   // A pixel walk's steps: the main advance, now and then with a side correction (a few values
-  // between 1 and a large divisor); levels summed over many lines reach past 2^21.
+  // between 1 and a large divisor); levels summed over many lines reach past 2^21 (at position
+  // steps wide enough for every slope to fit 32 bits).
   const int side = static_cast<int>(random() % 3000);
   if (kind == 8) step = 1 + static_cast<int>(random() % (random() % 2 == 0 ? 100 : 1u << 20));
+  if (kind == 9) step = 256 + static_cast<int>(random() % 512);
   const int scale = kind == 9 ? 1 << (random() % 17) : 1;
   std::int32_t position = static_cast<std::int32_t>(random() % 1000) - 500;
   for (unsigned i = 0; i < n; ++i) {
