@@ -232,12 +232,16 @@ bool QRFinderSearcher::CalcFinderRealLineSegment(const ScannedLine& line, unsign
   if (e < 1 || e + 5 >= line.count) return false;
   const auto at = CommonPartialScanData::LineIterator{line.elements, line.elements + line.count - 1,
                                                       line.elements + e, +1};
-  QRFinderPartialScanData window, passed;
+  QRFinderPartialScanData window, passed, first;
   bool found = false, noise = false;
   for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-    if (!window.Set(at)) return false;
-    if (attempt == 1) {
+    // The retry starts from the same window as the first attempt: a copy of it, not a second fill.
+    if (attempt == 0) {
+      if (!window.Set(at)) return false;
+      if (mergeRetry) first = window;
+    } else {
       if (!mergeRetry) break;
+      window = first;
       // A centre square split by a light line: its three parts become one element.
       if (!window.Delete(3, true)) break;
       noise = true;
