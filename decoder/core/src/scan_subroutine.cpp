@@ -153,6 +153,11 @@ std::int32_t ScanSubroutine::EdgePositionAs(std::int32_t x0, std::int32_t k) con
     m += static_cast<std::int64_t>(derivative_[i].mid) * (s - base);
     prev = s;
   }
+  // The same truncated quotient in 32 bits whenever both fit: a 64-bit division takes markedly
+  // longer (a library call on a 32-bit core).
+  if (m >= INT32_MIN && m <= INT32_MAX && w <= INT32_MAX) {
+    return static_cast<std::int32_t>(m) / static_cast<std::int32_t>(w);
+  }
   return static_cast<std::int32_t>(m / w);
 }
 
