@@ -1,5 +1,7 @@
 #include "core/binarization.h"
 
+#include <algorithm>
+
 #include "core/binary_heap.h"
 #include "core/dec_math.h"
 #include "core/edge_tracer.h"
@@ -69,6 +71,47 @@ void BinarizationSubroutine::CalcGapAndThreshold(StackInterface<int>& levels, Ga
 
 void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, const Point& p, const Vector& size,
                                                  GapAndThreshold& out) const {
+  // 10-bit levels go into a bitmap: the largest gap between neighbouring sorted levels is the
+  // largest between neighbouring distinct ones (equal levels only make gaps of 0, which win only
+  // when every level is the same, the threshold then being that level), met in ascending order
+  // with ties to the later pair. Wider levels, or more than the window holds, take the sort.
+  std::uint64_t present[1024 / 64] = {};
+  unsigned n = 0, low = 1023, high = 0;
+  bool narrow = true;
+  for (int y = p.y; y < p.y + size.y && narrow; ++y) {
+    const std::uint16_t* row = map.data + static_cast<unsigned>(y) * map.columns;
+    for (int x = p.x; x < p.x + size.x; ++x) {
+      const unsigned v = row[x];
+      if (v >= 1024 || n == kMaxWindowCells) {
+        narrow = false;
+        break;
+      }
+      present[v >> 6] |= std::uint64_t{1} << (v & 63);
+      low = v < low ? v : low;
+      high = v > high ? v : high;
+      ++n;
+    }
+  }
+  if (narrow && n > 0) {
+    // From the lowest level on (its bit cleared), each next present level against the one before,
+    // the record kept by select.
+    unsigned gap = 0, threshold = low, previous = low;
+    present[low >> 6] &= ~(std::uint64_t{1} << (low & 63));
+    for (unsigned w = low >> 6; w <= (high >> 6); ++w) {
+      std::uint64_t bits = present[w];
+      while (bits != 0) {
+        const unsigned v = w * 64 + static_cast<unsigned>(__builtin_ctzll(bits));
+        bits &= bits - 1;
+        const bool wider = v - previous >= gap;
+        gap = wider ? v - previous : gap;
+        threshold = wider ? (previous + v) / 2 : threshold;
+        previous = v;
+      }
+    }
+    out.gap = static_cast<std::uint16_t>(gap);
+    out.threshold = static_cast<std::uint16_t>(threshold);
+    return;
+  }
   StackInterface<int> levels = StackInterface<int>::Over(levelStorage_, kMaxWindowCells);
   for (int y = p.y; y < p.y + size.y; ++y) {
     for (int x = p.x; x < p.x + size.x; ++x) {
@@ -158,13 +201,33 @@ bool BinarizationSubroutine::CalcWhiteOrBlack(const CommonLuminanceMap& map, con
 bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Rectangle& r,
                                       const CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
                                       VariableSizeVirtualTable<bool>& bits) const {
+  // Row by row over the cell's own neighbours; each row walks its windows' records in step
+  // (CalcWhiteOrBlack's test written out).
+  const unsigned columns = map.columns;
   for (int y = r.top; y <= r.bottom; ++y) {
+    const std::uint16_t* const row = map.data + static_cast<unsigned>(y) * columns;
+    const std::uint16_t* const up = row - columns;
+    const std::uint16_t* const down = row + columns;
+    const GapAndThreshold* record = &gapMap.At(0, static_cast<unsigned>((y - r.top) / size.y));
+    bool* const out = &bits.At(0, static_cast<unsigned>(y - r.top));
+    int inWindow = 0;
     for (int x = r.left; x <= r.right; ++x) {
-      const GapAndThreshold& record =
-          gapMap.At(static_cast<unsigned>((x - r.left) / size.x), static_cast<unsigned>((y - r.top) / size.y));
-      bool light;
-      CalcWhiteOrBlack(map, record, Point{x, y}, light);
-      bits.At(static_cast<unsigned>(x - r.left), static_cast<unsigned>(y - r.top)) = invert != light;
+      const int g = row[x];
+      const int n0 = up[x], n1 = row[x - 1], n2 = row[x + 1], n3 = down[x];
+      const int hi = std::max(std::max(n0, n1), std::max(n2, n3));
+      const int lo = std::min(std::min(n0, n1), std::min(n2, n3));
+      const int mean = (n0 + n1 + n2 + n3) >> 2;
+      const int gap = record->gap;
+      // Selected without branches: the outcome follows the image, which a guess would not.
+      const unsigned clear = g - lo >= gap ? 1u : 0u;
+      const unsigned near = hi - g < gap ? 1u : 0u;
+      const unsigned above = record->threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
+      const unsigned light = (near & (clear | above)) | (~near & clear & bright);
+      out[x - r.left] = ((invert ? 1u : 0u) ^ light) != 0;
+      if (++inWindow == size.x) {
+        inWindow = 0;
+        ++record;
+      }
     }
   }
   return true;
@@ -194,19 +257,27 @@ void BinarizationSubroutine::CalcInnerProduct(const CommonLuminanceMap& map, con
   ratio = 0;
   angle = AngleOf(0);
   if (bits.rows == 0) return;
-  std::int64_t sumTrue = 0, sumFalse = 0, nTrue = 0, nFalse = 0;
+  // Sums of all levels and of those under true bits, per row without a branch per cell (the bits
+  // follow the image, so a branch on them would be guessed wrong about half the time).
+  std::int64_t sumAll = 0, sumTrue = 0, nTrue = 0, n = 0;
   for (unsigned y = 0; y < bits.rows; ++y) {
+    const std::uint16_t* const level =
+        map.data + static_cast<unsigned>(border + static_cast<int>(y)) * map.columns + static_cast<unsigned>(border);
+    const bool* const bit = bits.data + y * bits.columns;
+    std::uint64_t rowAll = 0, rowTrue = 0;
+    std::uint32_t rowCount = 0;
     for (unsigned x = 0; x < bits.columns; ++x) {
-      const int l = Level(map, border + static_cast<int>(x), border + static_cast<int>(y));
-      if (bits.At(x, y)) {
-        sumTrue += l;
-        ++nTrue;
-      } else {
-        sumFalse += l;
-        ++nFalse;
-      }
+      const std::uint32_t b = bit[x] ? 1u : 0u;
+      rowAll += level[x];
+      rowTrue += level[x] * b;
+      rowCount += b;
     }
+    sumAll += static_cast<std::int64_t>(rowAll);
+    sumTrue += static_cast<std::int64_t>(rowTrue);
+    nTrue += rowCount;
+    n += bits.columns;
   }
+  const std::int64_t sumFalse = sumAll - sumTrue, nFalse = n - nTrue;
   // One class empty: its mean is undefined, so there is no correlation to report.
   if (nTrue == 0 || nFalse == 0) return;
   const std::int64_t mid = (sumTrue / nTrue + sumFalse / nFalse) >> 1;
@@ -243,12 +314,16 @@ bool CommonBinarizationSubroutine::CalcFirstGapAndThresholdMap(const CommonLumin
   const unsigned nc = static_cast<unsigned>((r.right - r.left + 6) / 2 + 1);
   const unsigned nr = static_cast<unsigned>((r.bottom - r.top + 6) / 2 + 1);
   if (!out.Reshape(nc, nr)) return false;
+  // Every second cell against the cells two to its right and two below (a pair below the
+  // contrast floor packs to 0).
+  const unsigned columns = map.columns;
   for (unsigned j = 0; j < nr; ++j) {
+    const std::uint16_t* const row =
+        map.data + static_cast<unsigned>(r.top - 3 + 2 * static_cast<int>(j)) * columns + static_cast<unsigned>(r.left - 3);
+    const std::uint16_t* const below = row + 2 * columns;
+    WeightLuminance* const cells = &out.At(0, j);
     for (unsigned i = 0; i < nc; ++i) {
-      WeightLuminance& cell = out.At(i, j);
-      if (!CalcFirstGapAndThresholdMapPart(map, Point{r.left - 3 + 2 * static_cast<int>(i), r.top - 3 + 2 * static_cast<int>(j)}, cell)) {
-        cell = WeightLuminance{0, 0};
-      }
+      cells[i].SetValue(ThresholdCalculator::PackPair(row[2 * i], row[2 * i + 2], below[2 * i]));
     }
   }
   return true;
@@ -259,26 +334,34 @@ bool CommonBinarizationSubroutine::MakeThresholdMap(CommonWeightLuminanceMap& we
   const unsigned nc = weights.columns - 3;
   const unsigned nr = weights.rows - 3;
   if (!thresholds.Reshape(nc, nr)) return false;
-  // Each cell becomes the sum of the 4 x 4 block starting at it: rows first, then columns.
+  // Each cell becomes the sum of the 4 x 4 block starting at it: rows first (a sum sliding along
+  // the row, in the same 64-bit arithmetic), then columns. Sums are kept as 64-bit values, carries
+  // from the packed half into the weight included.
+  const unsigned stride = weights.columns;
+  WeightLuminance* const data = weights.data;
   for (unsigned j = 0; j < weights.rows; ++j) {
+    WeightLuminance* const row = data + j * stride;
+    std::uint64_t sum = row[0].Value() + row[1].Value() + row[2].Value() + row[3].Value();
     for (unsigned i = 0; i < nc; ++i) {
-      weights.At(i, j).SetValue(weights.At(i, j).Value() + weights.At(i + 1, j).Value() +
-                                weights.At(i + 2, j).Value() + weights.At(i + 3, j).Value());
+      const std::uint64_t first = row[i].Value();
+      row[i].SetValue(sum);
+      if (i + 4 < stride) sum = sum - first + row[i + 4].Value();
     }
   }
   for (unsigned j = 0; j < nr; ++j) {
-    for (unsigned i = 0; i < nc; ++i) {
-      weights.At(i, j).SetValue(weights.At(i, j).Value() + weights.At(i, j + 1).Value() +
-                                weights.At(i, j + 2).Value() + weights.At(i, j + 3).Value());
-    }
+    WeightLuminance* const r0 = data + j * stride;
+    const WeightLuminance* const r1 = r0 + stride;
+    const WeightLuminance* const r2 = r1 + stride;
+    const WeightLuminance* const r3 = r2 + stride;
+    for (unsigned i = 0; i < nc; ++i) r0[i].SetValue(r0[i].Value() + r1[i].Value() + r2[i].Value() + r3[i].Value());
   }
   for (unsigned j = 0; j < nr; ++j) {
+    const WeightLuminance* const row = data + j * stride;
+    std::uint16_t* const out = &thresholds.At(0, j);
     for (unsigned i = 0; i < nc; ++i) {
-      const WeightLuminance& w = weights.At(i, j);
+      const WeightLuminance& w = row[i];
       const std::uint32_t count = w.packed & 4095u;
-      thresholds.At(i, j) = ((w.weight & 0xFFFFu) == 0 || count == 0)
-                                ? 0
-                                : static_cast<std::uint16_t>(((w.packed >> 12) / count) * 4u);
+      out[i] = ((w.weight & 0xFFFFu) == 0 || count == 0) ? 0 : static_cast<std::uint16_t>(((w.packed >> 12) / count) * 4u);
     }
   }
   return true;
@@ -291,13 +374,14 @@ bool CommonBinarizationSubroutine::Start(const GrayImage& /*image*/, const Commo
     return false;
   }
   if (!CalcFirstGapAndThresholdMap(map, r, weights) || !MakeThresholdMap(weights, thresholds)) return false;
+  // Each threshold serves a 2 x 2 block of cells.
+  const unsigned width = static_cast<unsigned>(r.right - r.left + 1);
   for (int y = r.top; y <= r.bottom; ++y) {
-    for (int x = r.left; x <= r.right; ++x) {
-      const unsigned i = static_cast<unsigned>(y - r.top);
-      const unsigned j = static_cast<unsigned>(x - r.left);
-      const bool light = thresholds.At(j >> 1, i >> 1) < Level(map, x, y);
-      bits.At(j, i) = invert != light;
-    }
+    const unsigned i = static_cast<unsigned>(y - r.top);
+    const std::uint16_t* const levels = map.data + static_cast<unsigned>(y) * map.columns + static_cast<unsigned>(r.left);
+    const std::uint16_t* const threshold = &thresholds.At(0, i >> 1);
+    bool* const out = &bits.At(0, i);
+    for (unsigned j = 0; j < width; ++j) out[j] = invert != (threshold[j >> 1] < levels[j]);
   }
   return true;
 }

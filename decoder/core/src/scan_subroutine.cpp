@@ -52,51 +52,64 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
   }
   firstLight = trackingMinimum;
 
-  maxIdx = 0;
-  minIdx = 0;
+  // The walk's state in locals (the out-parameters and members could alias the tables), written
+  // back when it ends; the extreme's update is a select.
+  bool tracking = trackingMinimum;
+  std::int32_t maxAt = 0, minAt = 0;
+  unsigned count = 0;
+  bool some = false, two = false;
+  const std::int32_t low = centralLow_, high = centralHigh_;
+  const Derivative* const d = derivative_;
+  Edge* const out = edges_;
+  auto finish = [&](bool result) {
+    edgeCount_ = count;
+    someDoubtful = some;
+    twoDoubtful = two;
+    trackingMinimum = tracking;
+    maxIdx = maxAt;
+    minIdx = minAt;
+    return result;
+  };
   for (; j < n; ++j) {
-    const std::int64_t v = derivative_[j].slope;
-    // Whether the edge that ends here lies in the central part; asked only when one does.
-    auto central = [this, j] {
-      const std::int32_t mid = derivative_[j].mid;
-      return centralLow_ < mid && mid < centralHigh_;
-    };
+    const std::int64_t v = d[j].slope;
     bool bright;
-    bool doubtful;
-    if (trackingMinimum) {
-      if (v + k < ext) {
-        ext = v + k;
-        minIdx = j;
-      }
+    std::int32_t at;
+    if (tracking) {
+      const bool lower = v + k < ext;
+      ext = lower ? v + k : ext;
+      minAt = lower ? j : minAt;
       if (ext > v) continue;
-      if (edgeCount_ == kCapacity) return false;
-      edges_[edgeCount_++] = Edge{maxIdx + 1, minIdx};
+      if (count == kCapacity) return finish(false);
+      out[count++] = Edge{maxAt + 1, minAt};
       bright = true;
-      doubtful = derivative_[minIdx].slope >= 0 && central();
+      at = minAt;
       ext = v - k;
-      maxIdx = j;
-      trackingMinimum = false;
+      maxAt = j;
+      tracking = false;
     } else {
-      if (ext < v - k) {
-        ext = v - k;
-        maxIdx = j;
-      }
+      const bool higher = ext < v - k;
+      ext = higher ? v - k : ext;
+      maxAt = higher ? j : maxAt;
       if (v > ext) continue;
-      if (edgeCount_ == kCapacity) return false;
-      edges_[edgeCount_++] = Edge{minIdx + 1, maxIdx};
+      if (count == kCapacity) return finish(false);
+      out[count++] = Edge{minAt + 1, maxAt};
       bright = false;
-      doubtful = derivative_[maxIdx].slope <= 0 && central();
+      at = maxAt;
       ext = v + k;
-      minIdx = j;
-      trackingMinimum = true;
+      minAt = j;
+      tracking = true;
     }
+    // Doubtful: the run's extreme slope has the wrong sign, and the edge that ends it here lies
+    // in the central part (asked only then).
+    const bool wrongSign = bright ? d[at].slope >= 0 : d[at].slope <= 0;
+    const bool doubtful = wrongSign && low < d[j].mid && d[j].mid < high;
     if (doubtful) {
-      someDoubtful = true;
-      if (lastDoubtful[bright]) twoDoubtful = true;
+      some = true;
+      if (lastDoubtful[bright]) two = true;
     }
     lastDoubtful[bright] = doubtful;
   }
-  return true;
+  return finish(true);
 }
 
 // Centroid of the derivative peak around x0: the slopes above the base, with a monotonic tail
@@ -140,6 +153,11 @@ std::int32_t ScanSubroutine::EdgePositionAs(std::int32_t x0, std::int32_t k) con
     m += static_cast<std::int64_t>(derivative_[i].mid) * (s - base);
     prev = s;
   }
+  // The same truncated quotient in 32 bits whenever both fit: a 64-bit division takes markedly
+  // longer (a library call on a 32-bit core).
+  if (m >= INT32_MIN && m <= INT32_MAX && w <= INT32_MAX) {
+    return static_cast<std::int32_t>(m) / static_cast<std::int32_t>(w);
+  }
   return static_cast<std::int32_t>(m / w);
 }
 
@@ -159,23 +177,31 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   centralHigh_ = lastPosition - q;
 
   // Derivative with the line's statistics (from its central half only in the centred mode).
+  // Counts, bounds and extremes in locals: the table's stores could otherwise alias them.
   derivativeCount_ = 0;
   bool counted = false;
   std::uint32_t highLevel = 0;
   std::uint32_t lowLevel = UINT32_MAX;
   std::int32_t highSlope = INT32_MIN;  // the first counted entry sets both
   std::int32_t lowSlope = INT32_MAX;
+  std::uint32_t largestStep = 0;
+  unsigned entries = 0;
+  const std::int32_t low = centralLow_, high = centralHigh_;
+  Derivative* const table = derivative_;
   for (std::int32_t i = 0; i + 1 < count; ++i) {
     const PickLineElement& a = samples.first[i];
     const PickLineElement& b = samples.first[i + 1];
     const std::int64_t dx = static_cast<std::int64_t>(b.position) - a.position;
-    if (dx <= 0) return false;
+    if (dx <= 0) {
+      maxStep = largestStep;
+      return false;
+    }
     const std::int64_t dy = static_cast<std::int64_t>(b.level) - a.level;
     const std::int32_t mid = Middle(a.position, b.position);
     const std::int32_t slope = Slope(dy, dx);
-    if (!centred || (centralLow_ < mid && mid < centralHigh_)) {
+    if (!centred || (low < mid && mid < high)) {
       const std::uint32_t step = static_cast<std::uint32_t>(dy < 0 ? -dy : dy);
-      if (step > maxStep) maxStep = step;
+      if (step > largestStep) largestStep = step;
       const std::uint32_t level = static_cast<std::uint32_t>(b.level);
       if (level > highLevel) highLevel = level;
       if (level < lowLevel) lowLevel = level;
@@ -183,9 +209,15 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
       lowSlope = std::min(lowSlope, slope);
       counted = true;
     }
-    if (derivativeCount_ == kCapacity) return false;
-    derivative_[derivativeCount_++] = Derivative{mid, slope};
+    if (entries == kCapacity) {
+      maxStep = largestStep;
+      derivativeCount_ = entries;
+      return false;
+    }
+    table[entries++] = Derivative{mid, slope};
   }
+  maxStep = largestStep;
+  derivativeCount_ = entries;
   // No statistics (a centred line too short for a central entry) or a flat derivative.
   if (!counted || highSlope == lowSlope) return false;
   const std::uint32_t range = highLevel - lowLevel;

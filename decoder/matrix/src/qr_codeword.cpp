@@ -313,8 +313,9 @@ bool QRCodewordLayer::CalcDataStream(bool mirrored, const VirtualTable<int>& seq
     for (unsigned x = 0; x < unmasked.columns; ++x) {
       const int b = mirrored ? sequence.At(y, x) : sequence.At(x, y);
       if (b < 0 || static_cast<unsigned>(b) / 8 >= count) continue;
-      const std::uint16_t bit = static_cast<std::uint16_t>(128u >> (b % 8));
-      if (!unmasked.At(x, y)) stream.codewords[b / 8] |= bit;
+      // A dark module sets its bit; selected, as module values follow no pattern a guess could.
+      const std::uint16_t bit = static_cast<std::uint16_t>((unmasked.At(x, y) ? 0u : 128u) >> (b % 8));
+      stream.codewords[b / 8] |= bit;
     }
   }
   return true;

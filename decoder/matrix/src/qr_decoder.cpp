@@ -206,14 +206,21 @@ int QRCodeDecoder::Vote(const GrayImage& image, bool negative, const StackInterf
 bool QRCodeDecoder::Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian) {
   CommonLuminanceMap& map = laplacian ? lapMap_ : plainMap_;
   if (!map.Reshape(mesh_.columns, mesh_.rows)) return false;
-  for (unsigned y = 0; y < mesh_.rows; ++y) {
-    for (unsigned x = 0; x < mesh_.columns; ++x) {
-      const Point& p = mesh_.At(x, y);
-      if (!InsideWithBorder(image, p)) return false;
-      map.At(x, y) = static_cast<std::uint16_t>(laplacian ? GeometryEx::GetLapLuminance(image, p, 8)
-                                                          : GeometryEx::GetLuminance(image, p, 8));
+  // Row by row, one loop per sampler.
+  auto sample = [&](auto level) {
+    for (unsigned y = 0; y < mesh_.rows; ++y) {
+      const Point* const points = &mesh_.At(0, y);
+      std::uint16_t* const levels = &map.At(0, y);
+      for (unsigned x = 0; x < mesh_.columns; ++x) {
+        if (!InsideWithBorder(image, points[x])) return false;
+        levels[x] = static_cast<std::uint16_t>(level(points[x]));
+      }
     }
-  }
+    return true;
+  };
+  const bool inside = laplacian ? sample([&](const Point& p) { return GeometryEx::GetLapLuminance(image, p, 8); })
+                                : sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
+  if (!inside) return false;
   const Rectangle inner{1, 1, static_cast<std::int32_t>(mesh_.columns) - 2, static_cast<std::int32_t>(mesh_.rows) - 2};
   if (!binarization_.Start(image, map, inner, shared_, Vector{5, 5}, negative, modules_)) return false;
   decodedMap_ = &map;

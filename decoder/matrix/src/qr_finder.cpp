@@ -159,9 +159,10 @@ bool CalcCenterBlackPointSubroutine::Start(const GrayImage& image, const Rectang
       sy += y;
       ++n;
     }
+    // The cell lies inside the grid's border (tested above), so every neighbour lies in the grid.
     for (const auto& d : kNeighbour) {
       const std::int32_t a = i + d[0], b = j + d[1];
-      if (a < 0 || b < 0 || a > ni || b > nj || a >= kGrid || b >= kGrid || visited_[b][a]) continue;
+      if (visited_[b][a]) continue;
       visited_[b][a] = true;
       stack_[top++] = static_cast<std::uint16_t>(b * kGrid + a);
     }
@@ -231,12 +232,16 @@ bool QRFinderSearcher::CalcFinderRealLineSegment(const ScannedLine& line, unsign
   if (e < 1 || e + 5 >= line.count) return false;
   const auto at = CommonPartialScanData::LineIterator{line.elements, line.elements + line.count - 1,
                                                       line.elements + e, +1};
-  QRFinderPartialScanData window, passed;
+  QRFinderPartialScanData window, passed, first;
   bool found = false, noise = false;
   for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-    if (!window.Set(at)) return false;
-    if (attempt == 1) {
+    // The retry starts from the same window as the first attempt: a copy of it, not a second fill.
+    if (attempt == 0) {
+      if (!window.Set(at)) return false;
+      if (mergeRetry) first = window;
+    } else {
       if (!mergeRetry) break;
+      window = first;
       // A centre square split by a light line: its three parts become one element.
       if (!window.Delete(3, true)) break;
       noise = true;

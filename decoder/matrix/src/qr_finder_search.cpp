@@ -66,35 +66,37 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
   // the product stays under (n - 1 + 1) * 2^16, inside 32 bits.
   const std::uint32_t range = hi - lo;
   const std::uint32_t m = (((n - 1) << 16) + range - 1) / range;
-  // A bucket's low, high and sum are set by its first value: only the counts start cleared.
+  // Branch-free throughout (the samples' order is the image's, so tests on them would be guessed
+  // wrong about half the time): empty buckets start with a low above and a high below any value.
   std::uint16_t* const counts = bucketCount_;
   std::uint16_t* const lows = bucketLow_;
   std::uint16_t* const highs = bucketHigh_;
   std::uint32_t* const sums = bucketSum_;
   std::fill(counts, counts + n, std::uint16_t{0});
+  std::fill(lows, lows + n, std::uint16_t{0xFFFF});
+  std::fill(highs, highs + n, std::uint16_t{0});
+  std::fill(sums, sums + n, std::uint32_t{0});
   for (unsigned i = 0; i < n; ++i) {
     const std::uint32_t v = samples[i];
     const std::uint32_t k = ((v - lo) * m) >> 16;
-    if (counts[k]++ == 0) {
-      lows[k] = highs[k] = static_cast<std::uint16_t>(v);
-      sums[k] = v;
-      continue;
-    }
+    ++counts[k];
     sums[k] += v;
-    if (v < lows[k]) lows[k] = static_cast<std::uint16_t>(v);
-    if (v > highs[k]) highs[k] = static_cast<std::uint16_t>(v);
+    lows[k] = static_cast<std::uint16_t>(std::min<std::uint32_t>(lows[k], v));
+    highs[k] = static_cast<std::uint16_t>(std::max<std::uint32_t>(highs[k], v));
   }
-  std::uint32_t gap = 0, previous = 0, total = 0, sum = 0, split = 0, low = 0;
+  // The first filled bucket holds lo, so a gap is measured from there on.
+  std::int32_t gap = 0;
+  std::uint32_t previous = lo, total = 0, sum = 0, split = 0, low = 0;
   for (unsigned k = 0; k < n; ++k) {
-    if (counts[k] == 0) continue;
-    if (total > 0 && lows[k] - previous > gap) {
-      gap = lows[k] - previous;
-      split = total;
-      low = sum;
-    }
-    total += counts[k];
+    const std::uint32_t count = counts[k];
+    const std::int32_t g = static_cast<std::int32_t>(lows[k]) - static_cast<std::int32_t>(previous);
+    const bool wider = count != 0 && total > 0 && g > gap;
+    gap = wider ? g : gap;
+    split = wider ? total : split;
+    low = wider ? sum : low;
+    total += count;
     sum += sums[k];
-    previous = highs[k];
+    previous = count != 0 ? highs[k] : previous;
   }
   const std::int64_t high = static_cast<std::int64_t>(sum) - low;
   return static_cast<std::int32_t>(high / (n - split) - static_cast<std::int64_t>(low) / split);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "core/pixel_walk.h"
 #include "matrix/qr_mesh.h"
@@ -106,20 +107,27 @@ const std::uint8_t* QRMiniFinderSearcher::RankMap(const VariableSizeVirtualTable
 }
 
 std::int32_t QRMiniFinderSearcher::CalcContrast() const {
-  std::int64_t light = 0, dark = 0, nl = 0, nd = 0;
+  // Sums of all levels and of those under true bits, per row in 32 bits (at most kMaxCells
+  // levels below 2^16), without a branch per cell; the bits hold the symbol's sense, the levels
+  // the image's.
+  std::int64_t all = 0, marked = 0, n = 0, nm = 0;
   for (unsigned y = 0; y < rows_; ++y) {
+    const std::uint16_t* const level = &lum_.At(3, y + 3);
+    const bool* const bit = &bits_.At(0, y);
+    std::uint32_t rowAll = 0, rowMarked = 0, rowCount = 0;
     for (unsigned x = 0; x < columns_; ++x) {
-      const std::int64_t l = lum_.At(x + 3, y + 3);
-      // The bits hold the symbol's sense; the levels the image's.
-      if (bits_.At(x, y) != negative_) {
-        light += l;
-        ++nl;
-      } else {
-        dark += l;
-        ++nd;
-      }
+      const std::uint32_t b = bit[x] ? 1u : 0u;
+      rowAll += level[x];
+      rowMarked += level[x] * b;
+      rowCount += b;
     }
+    all += rowAll;
+    marked += rowMarked;
+    nm += rowCount;
+    n += columns_;
   }
+  const std::int64_t light = negative_ ? all - marked : marked, nl = negative_ ? n - nm : nm;
+  const std::int64_t dark = all - light, nd = n - nl;
   if (nl == 0 || nd == 0) return 0;
   const std::int64_t c = light / nl - dark / nd;
   return static_cast<std::int32_t>(c < 0 ? -c : c);
@@ -138,7 +146,19 @@ void QRMiniFinderSearcher::CalcRankMap() const {
     const bool* up = cur - stride;
     std::uint8_t* r = rank_ + y * kMaxCells;
     const std::uint8_t* above = r - kMaxCells;
-    for (unsigned x = 0; x < w; ++x) {
+    unsigned x = 0;
+    // A count grows by at most one a row, so under kMaxCells rows it stays below the cap of 250:
+    // eight cells at a time as bytes (bools are bytes of 0 or 1, and no byte can carry).
+    static_assert(kMaxCells < 250, "column counts stay below their cap");
+    for (; x + 8 <= w; x += 8) {
+      std::uint64_t a, c, u;
+      std::memcpy(&a, above + x, 8);
+      std::memcpy(&c, cur + x, 8);
+      std::memcpy(&u, up + x, 8);
+      a += c ^ u;
+      std::memcpy(r + x, &a, 8);
+    }
+    for (; x < w; ++x) {
       const unsigned v = above[x];
       r[x] = static_cast<std::uint8_t>(cur[x] != up[x] && v < 250 ? v + 1 : v);
     }
@@ -245,8 +265,22 @@ bool QRMiniFinderSearcher::CalcMiniFinderPoint(int rank, std::int32_t pitch, int
   bool found = false;
   std::int64_t best = 0;
   const std::int64_t shift = 8 - f;
+  // Eight ranks at a time: a word holding no byte equal to the rank is passed over (the zero-byte
+  // test may also flag a byte above a true match, never miss one).
+  const std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const std::uint64_t wanted = ones * static_cast<std::uint8_t>(rank);
+  const bool fits = rank >= 0 && rank <= 255;
   for (unsigned y = 0; y < rows_; ++y) {
     for (unsigned x = 0; x < columns_; ++x) {
+      if (fits && (x & 7) == 0 && x + 8 <= columns_) {
+        std::uint64_t word;
+        std::memcpy(&word, rank_ + x + y * kMaxCells, 8);
+        const std::uint64_t t = word ^ wanted;
+        if (((t - ones) & ~t & highs) == 0) {
+          x += 7;
+          continue;
+        }
+      }
       if (visited_[x + y * kMaxCells] || rank_[x + y * kMaxCells] != rank) continue;
       Point p;
       if (!CalcMiniFinderPointPart(x, y, rank, pitch, f, p)) continue;
@@ -276,7 +310,20 @@ bool QRMiniFinderSearcher::CalcMiniFinderPointPart(unsigned x0, unsigned y0, int
     const unsigned l = lum_.At(c.x + 3u, c.y + 3u);
     if (l > brightest) brightest = l;
     if (l < darkest) darkest = l;
-    if (c.x == 0 || c.y == 0 || c.x + 1u == columns_ || c.y + 1u == rows_) edge = true;
+    if (c.x == 0 || c.y == 0 || c.x + 1u == columns_ || c.y + 1u == rows_) {
+      edge = true;
+    } else {
+      // Inside the border: all eight neighbours lie in the table, met in the same order.
+      const unsigned at = c.x + c.y * kMaxCells;
+      for (const unsigned i : {at - kMaxCells - 1, at - kMaxCells, at - kMaxCells + 1, at - 1, at + 1, at + kMaxCells - 1,
+                               at + kMaxCells, at + kMaxCells + 1}) {
+        if (visited_[i] || rank_[i] < lowest) continue;
+        visited_[i] = true;
+        if (top == kMaxFill) return false;  // cannot happen within the table, kept as a bound
+        fill_[top++] = FillCell{static_cast<std::uint8_t>(i % kMaxCells), static_cast<std::uint8_t>(i / kMaxCells)};
+      }
+      continue;
+    }
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const int nx = c.x + dx, ny = c.y + dy;

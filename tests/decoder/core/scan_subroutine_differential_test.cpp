@@ -299,7 +299,7 @@ struct Lines {
 // Levels of a random bar pattern (or a random walk) with blur and noise, at positions that step by
 // a fixed or varying amount; now and then a step back or an overlong line.
 unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
-  const unsigned kind = random() % 8;
+  const unsigned kind = random() % 10;
   unsigned n = 2 + random() % 400;
   if (kind == 7 && random() % 4 == 0) n = ScanSubroutine::kCapacity + 1 + random() % 4;
   if (n > out.size()) n = static_cast<unsigned>(out.size());
@@ -317,7 +317,14 @@ unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
     double v = 500;
     for (double& x : ideal) x = v += static_cast<double>(static_cast<int>(random() % 201) - 100);
   }
-  const int step = kind == 5 ? 256 + static_cast<int>(random() % 512) : 1 + static_cast<int>(random() % 3);
+  int step = kind == 5 ? 256 + static_cast<int>(random() % 512) : 1 + static_cast<int>(random() % 3);
+  // A pixel walk's steps: the main advance, now and then with a side correction (a few values
+  // between 1 and a large divisor); levels summed over many lines reach past 2^21 (at position
+  // steps wide enough for every slope to fit 32 bits).
+  const int side = static_cast<int>(random() % 3000);
+  if (kind == 8) step = 1 + static_cast<int>(random() % (random() % 2 == 0 ? 100 : 1u << 20));
+  if (kind == 9) step = 256 + static_cast<int>(random() % 512);
+  const int scale = kind == 9 ? 1 << (random() % 17) : 1;
   std::int32_t position = static_cast<std::int32_t>(random() % 1000) - 500;
   for (unsigned i = 0; i < n; ++i) {
     double sum = 0, weight = 0;
@@ -329,8 +336,9 @@ unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
       weight += w;
     }
     const int jitter = noise == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(2 * noise + 1)) - noise;
-    out[i] = PickLineElement{position, static_cast<std::int32_t>(sum / weight) + jitter};
+    out[i] = PickLineElement{position, (static_cast<std::int32_t>(sum / weight) + jitter) * scale};
     position += kind == 4 ? 1 + static_cast<int>(random() % 5) : step;
+    if (kind == 8 && random() % 3 == 0) position += side;
     if (kind == 3 && random() % 300 == 0) position -= 2 * step;  // a step back fails the line
   }
   return n;

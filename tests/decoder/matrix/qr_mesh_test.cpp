@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/binarization.h"
 #include "core/binary_heap.h"
 #include "matrix/qr_finder.h"
 #include "matrix/qr_mesh.h"
@@ -108,6 +109,73 @@ TEST(QrMiniFinderSearch, RefusesLowContrastAndAreasOutsideTheImage) {
 
 namespace plain {
 
+// The alignment search's cells as first written: sampled every h pixels from three cells before
+// the clipped rectangle, binarized by the common method, with the light and dark means' contrast
+// taken cell by cell. False where the search refuses the rectangle before measuring.
+struct MiniFinderCells {
+  int h = 1, originX = 0, originY = 0;
+  unsigned cw = 0, ch = 0;
+  Point middle{0, 0};
+  std::vector<std::uint16_t> lum;  // (cw + 8) x (ch + 8)
+  std::vector<bool> light;         // cw x ch, the symbol's sense
+  std::int32_t contrast = 0;
+};
+
+bool MiniFinderSample(const GrayImage& image, const Rectangle& pixels, bool negative, MiniFinderCells& m) {
+  const int larger = std::max(pixels.right - pixels.left, pixels.bottom - pixels.top);
+  const int h = larger / 28 > 1 ? larger / 28 : 1;
+  Rectangle r = pixels;
+  const int w = static_cast<int>(image.width), ht = static_cast<int>(image.height);
+  r.left = std::max(r.left, 3 * h);
+  r.top = std::max(r.top, 3 * h);
+  r.right = std::min(r.right, w - 5 * h - 1);
+  r.bottom = std::min(r.bottom, ht - 5 * h - 1);
+  if (r.right < r.left || r.bottom < r.top) return false;
+  const unsigned cw = static_cast<unsigned>((r.right - r.left) / h + 1), ch = static_cast<unsigned>((r.bottom - r.top) / h + 1);
+  if (cw + 8 > QRMiniFinderSearcher::kMaxCells || ch + 8 > QRMiniFinderSearcher::kMaxCells || cw < 3 || ch < 3) return false;
+  m.h = h;
+  m.originX = r.left - 3 * h;
+  m.originY = r.top - 3 * h;
+  m.cw = cw;
+  m.ch = ch;
+  m.middle = Point{(r.left + r.right) * 128, (r.top + r.bottom) * 128};
+  m.lum.assign((cw + 8) * (ch + 8), 0);
+  for (unsigned y = 0; y < ch + 8; ++y) {
+    for (unsigned x = 0; x < cw + 8; ++x) {
+      m.lum[x + y * (cw + 8)] = *image.At(m.originX + static_cast<int>(x) * h, m.originY + static_cast<int>(y) * h);
+    }
+  }
+  std::vector<WeightLuminance> weights(70 * 70);
+  std::vector<std::uint16_t> gaps(70 * 70);
+  std::unique_ptr<bool[]> bits(new bool[cw * ch]());
+  auto map = CommonLuminanceMap::Over(m.lum.data(), cw + 8, ch + 8);
+  auto weightMap = CommonWeightLuminanceMap::Over(weights.data(), 70, 70);
+  auto gapMap = CommonLuminanceMap::Over(gaps.data(), 70, 70);
+  auto bitTable = VariableSizeVirtualTable<bool>::Over(bits.get(), cw, ch);
+  const Rectangle cells{3, 3, static_cast<std::int32_t>(cw) + 2, static_cast<std::int32_t>(ch) + 2};
+  if (!CommonBinarizationSubroutine::Start(image, map, cells, weightMap, gapMap, negative, bitTable)) return false;
+  m.light.assign(cw * ch, false);
+  std::int64_t light = 0, dark = 0, nl = 0, nd = 0;
+  for (unsigned y = 0; y < ch; ++y) {
+    for (unsigned x = 0; x < cw; ++x) {
+      m.light[x + y * cw] = bitTable.At(x, y);
+      const std::int64_t l = m.lum[(x + 3) + (y + 3) * (cw + 8)];
+      if (bitTable.At(x, y) != negative) {
+        light += l;
+        ++nl;
+      } else {
+        dark += l;
+        ++nd;
+      }
+    }
+  }
+  m.contrast = 0;
+  if (nl == 0 || nd == 0) return true;
+  const std::int64_t c = light / nl - dark / nd;
+  m.contrast = static_cast<std::int32_t>(c < 0 ? -c : c);
+  return true;
+}
+
 // The ring ranks as first written: column counts, border reset, then full forward and backward
 // passes until a round changes nothing (at most 256 rounds).
 std::vector<std::uint8_t> RankMap(const std::vector<bool>& light, unsigned w, unsigned h) {
@@ -182,6 +250,97 @@ std::int32_t Contrast(std::vector<std::uint32_t> a) {
   return static_cast<std::int32_t>(high / (n - split) - low / split);
 }
 
+// The blob search as first written: every unvisited cell of the rank starts an 8-connected fill
+// through ranks of at least rank - 1 (rank 3 and up) or rank; a blob off the border and large
+// enough gives its level-weighted centre; the one nearest the middle wins.
+bool MiniFinderPoint(const MiniFinderCells& m, const std::vector<std::uint8_t>& rank, int target, std::int32_t pitch,
+                     int f, bool negative, Point& out) {
+  const unsigned K = QRMiniFinderSearcher::kMaxCells;
+  std::vector<bool> visited(K * K, false);
+  auto level = [&](unsigned x, unsigned y) { return static_cast<unsigned>(m.lum[(x + 3) + (y + 3) * (m.cw + 8)]); };
+  bool found = false;
+  std::int64_t best = 0;
+  const std::int64_t shift = 8 - f;
+  for (unsigned y0 = 0; y0 < m.ch; ++y0) {
+    for (unsigned x0 = 0; x0 < m.cw; ++x0) {
+      if (visited[x0 + y0 * K] || rank[x0 + y0 * K] != target) continue;
+      const int lowest = target >= 3 ? target - 1 : target;
+      std::vector<std::pair<unsigned, unsigned>> fill{{x0, y0}};
+      visited[x0 + y0 * K] = true;
+      unsigned brightest = 0, darkest = 1023;
+      bool edge = false;
+      for (std::size_t i = 0; i < fill.size(); ++i) {
+        const unsigned cx = fill[i].first, cy = fill[i].second;
+        brightest = std::max(brightest, level(cx, cy));
+        darkest = std::min(darkest, level(cx, cy));
+        if (cx == 0 || cy == 0 || cx + 1 == m.cw || cy + 1 == m.ch) edge = true;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = static_cast<int>(cx) + dx, ny = static_cast<int>(cy) + dy;
+            if (nx < 0 || ny < 0 || nx >= static_cast<int>(m.cw) || ny >= static_cast<int>(m.ch)) continue;
+            const unsigned j = static_cast<unsigned>(nx) + static_cast<unsigned>(ny) * K;
+            if (visited[j] || rank[j] < lowest) continue;
+            visited[j] = true;
+            fill.emplace_back(static_cast<unsigned>(nx), static_cast<unsigned>(ny));
+          }
+        }
+      }
+      if (edge) continue;
+      const std::int64_t area = static_cast<std::int64_t>(fill.size()) * m.h * m.h;
+      if (area < static_cast<std::int64_t>(pitch) * (pitch + 4) / 65536) continue;
+      const bool darkBlob = ((target & 1) == 1) != negative;
+      std::int64_t sw = 0, sx = 0, sy = 0;
+      for (const auto& c : fill) {
+        const std::int64_t l = level(c.first, c.second);
+        const std::int64_t wgt = darkBlob ? static_cast<std::int64_t>(brightest) - l + 1 : l - darkest + 1;
+        sw += wgt;
+        sx += wgt * (m.originX + static_cast<int>(c.first + 3) * m.h);
+        sy += wgt * (m.originY + static_cast<int>(c.second + 3) * m.h);
+      }
+      if (sw == 0) continue;
+      const Point p{static_cast<std::int32_t>((sx << f) / sw), static_cast<std::int32_t>((sy << f) / sw)};
+      const std::int64_t dxm = (static_cast<std::int64_t>(p.x) << shift) - m.middle.x;
+      const std::int64_t dym = (static_cast<std::int64_t>(p.y) << shift) - m.middle.y;
+      const std::int64_t d = dxm * dxm + dym * dym;
+      if (!found || d < best) {
+        best = d;
+        out = p;
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+// The whole search: contrast floor, ranks, the blob of the rank, and for small modules the light
+// ring and the outer ring, the nearer to the middle.
+bool MiniFinderSearch(const GrayImage& image, const Rectangle& pixels, std::int32_t pitch, std::int32_t minContrast,
+                      bool negative, int f, Point& out, std::int32_t& contrast, int target) {
+  MiniFinderCells m;
+  if (!MiniFinderSample(image, pixels, negative, m)) return false;
+  contrast = m.contrast;
+  if (contrast < minContrast) return false;
+  const std::vector<std::uint8_t> rank = RankMap(m.light, m.cw, m.ch);
+  if (MiniFinderPoint(m, rank, target, pitch, f, negative, out)) return true;
+  if (pitch >= 512 || target <= 2) return false;
+  Point a, b;
+  const bool fa = MiniFinderPoint(m, rank, target - 1, pitch * 14 / 5, f, negative, a);
+  const bool fb = MiniFinderPoint(m, rank, target - 2, pitch, f, negative, b);
+  if (!fa && !fb) return false;
+  if (fa && fb) {
+    const std::int64_t shift = 8 - f;
+    auto distance = [&](const Point& p) {
+      const std::int64_t x = (static_cast<std::int64_t>(p.x) << shift) - m.middle.x;
+      const std::int64_t y = (static_cast<std::int64_t>(p.y) << shift) - m.middle.y;
+      return x * x + y * y;
+    };
+    out = distance(a) <= distance(b) ? a : b;
+  } else {
+    out = fa ? a : b;
+  }
+  return true;
+}
+
 }  // namespace plain
 
 void ExpectRanksAsPlain(const QRMiniFinderSearcher& searcher, const std::vector<bool>& light, unsigned w, unsigned h) {
@@ -197,6 +356,44 @@ void ExpectRanksAsPlain(const QRMiniFinderSearcher& searcher, const std::vector<
       ASSERT_EQ(fast[i], expected[i]) << w << " x " << h << " at (" << x << ", " << y << ")";
     }
   }
+}
+
+TEST(QrMiniFinderSearch, SearchEqualsTheFirstWrittenForm) {
+  auto searcher = std::make_unique<QRMiniFinderSearcher>();
+  std::mt19937 rng(31);
+  int compared = 0, found = 0;
+  for (int trial = 0; trial < 12; ++trial) {
+    const double pitch = 1.5 + (rng() % 50) / 10.0;
+    const bool negative = rng() % 2 == 0;
+    const double cx = 100 + rng() % 440, cy = 80 + rng() % 320;
+    std::vector<std::uint16_t> frame = Field(pitch, cx, cy, negative, 100 + static_cast<int>(rng() % 600), rng() % 2 == 0,
+                                             static_cast<std::uint32_t>(trial));
+    const GrayImage image{640, 480, 640, frame.data(), nullptr};
+    for (int k = 0; k < 16; ++k) {
+      // Rectangles around the pattern, some reaching past the frame's edges; the centre's rank
+      // or a lone blob's, at two precisions, with and without a contrast floor.
+      const int half = 8 + static_cast<int>(rng() % 100);
+      const int x0 = static_cast<int>(cx) + static_cast<int>(rng() % 41) - 20 - half;
+      const int y0 = static_cast<int>(cy) + static_cast<int>(rng() % 41) - 20 - half;
+      const Rectangle rect{x0, y0, x0 + 2 * half, y0 + 2 * half};
+      const int rank = rng() % 4 == 0 ? 1 : 3, f = rng() % 2 == 0 ? 8 : 4;
+      const std::int32_t floor = rng() % 3 == 0 ? 2000 : static_cast<std::int32_t>(rng() % 200);
+      const std::int32_t p256 = static_cast<std::int32_t>(pitch * 256);
+      Point expected{-1, -1}, got{-1, -1};
+      std::int32_t expectedContrast = -1, contrast = -1;
+      const bool a = plain::MiniFinderSearch(image, rect, p256, floor, negative, f, expected, expectedContrast, rank);
+      const bool b = searcher->StartPart(image, rect, p256, floor, negative, f, got, contrast, rank);
+      ASSERT_EQ(b, a) << "trial " << trial << " rectangle " << k;
+      ASSERT_EQ(contrast, expectedContrast) << "trial " << trial << " rectangle " << k;
+      if (a) {
+        ASSERT_EQ(got, expected) << "trial " << trial << " rectangle " << k;
+        ++found;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(found, 40);
+  EXPECT_EQ(compared, 12 * 16);
 }
 
 TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
