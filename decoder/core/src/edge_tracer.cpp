@@ -429,32 +429,49 @@ void MeasureRunOf(ThresholdCalculator::PickType type, const GrayImage& image, co
 // pixels the run's picks read lie within 63 levels no pair is strong enough. Those pixels, along the
 // run: the picks' own line and its neighbours on both sides, the partners' line and the line beyond.
 // About a third of the cost of the picks themselves.
-bool RunIsSurelyFlat(const GrayImage& image, const std::uint16_t* q, int n, bool vertical) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const std::ptrdiff_t along = vertical ? r : 1, across = vertical ? 1 : r;
+template <int N, bool kVertical>
+bool RunIsSurelyFlatAs(const std::uint16_t* q, std::ptrdiff_t stride) {
+  const std::ptrdiff_t along = kVertical ? stride : 1, across = kVertical ? 1 : stride;
   unsigned lo = q[0], hi = q[0];
   auto take = [&lo, &hi](unsigned v) {
     lo = v < lo ? v : lo;
     hi = v > hi ? v : hi;
   };
   // Every sample point's own pixel, those before and after it along the run and its partner's.
-  for (int k = 0; k <= 2 * n; ++k) {
+  for (int k = 0; k <= 2 * N; ++k) {
     take(q[(k - 1) * along]);
     take(q[(k - 1) * along + 2 * across]);
   }
-  take(q[(2 * n + 1) * along]);
-  take(q[2 * n * along]);
-  take(q[2 * n * along + across]);
+  take(q[(2 * N + 1) * along]);
+  take(q[2 * N * along]);
+  take(q[2 * N * along + across]);
   // The lines beside: the points' pixels before them and between them and their partners, and
   // those beyond the partners.
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < N; ++k) {
     const std::uint16_t* p = q + 2 * k * along;
     take(p[-across]);
     take(p[across]);
     take(p[3 * across]);
   }
-  take(q[2 * n * along - across]);
+  take(q[2 * N * along - across]);
   return hi - lo <= 63;
+}
+
+// Runs of four and five points (a window's reach) written out in full; shorter ones are rare.
+template <bool kVertical>
+bool RunIsSurelyFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
+  switch (n) {
+    case 5: return RunIsSurelyFlatAs<5, kVertical>(q, stride);
+    case 4: return RunIsSurelyFlatAs<4, kVertical>(q, stride);
+    case 3: return RunIsSurelyFlatAs<3, kVertical>(q, stride);
+    case 2: return RunIsSurelyFlatAs<2, kVertical>(q, stride);
+    default: return RunIsSurelyFlatAs<1, kVertical>(q, stride);
+  }
+}
+
+bool RunIsSurelyFlat(const GrayImage& image, const std::uint16_t* q, int n, bool vertical) {
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
+  return vertical ? RunIsSurelyFlatOf<true>(q, stride, n) : RunIsSurelyFlatOf<false>(q, stride, n);
 }
 
 // The lattice index of a pixel coordinate v >= 0 at step s.
