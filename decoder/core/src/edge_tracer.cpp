@@ -510,25 +510,22 @@ const EdgeTracer& DiagonalWalk::Tracer() {
   return *tracer;
 }
 
-void DiagonalWalk::Advance(int dx, int dy) {
-  if (placed) {
-    const ThresholdCalculator* c = tracer->calculator;
-    flatRun = (c[0].flat && c[1].flat && c[2].flat && c[3].flat) ? flatRun + 1 : 0;
-    if (flatRun < kFlatCellsBeforeLeaving) {
-      tracer->MoveDiagonal(*image, dx, dy);
-      x = tracer->x;
-      y = tracer->y;
-      return;
-    }
-    placed = false;
-    quiet = false;
+void DiagonalWalk::MovePlaced(int dx, int dy) {
+  const ThresholdCalculator* c = tracer->calculator;
+  flatRun = (c[0].flat && c[1].flat && c[2].flat && c[3].flat) ? flatRun + 1 : 0;
+  if (flatRun < kFlatCellsBeforeLeaving) {
+    tracer->MoveDiagonal(*image, dx, dy);
+    x = tracer->x;
+    y = tracer->y;
+    return;
   }
+  placed = false;
+  quiet = false;
   x += dx * step;
   y += dy * step;
 }
 
-bool DiagonalWalk::Quiet() {
-  if (placed) return false;
+bool DiagonalWalk::QuietHere() {
   const bool wasQuiet = quiet;
   quiet = false;
   if (!map->Serves(*image, step, pickType)) return false;

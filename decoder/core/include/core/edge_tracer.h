@@ -248,14 +248,24 @@ class DiagonalWalk {
              EdgeTracer& tracer);
   // Whether the four windows at the current cell are flat for sure. False while a tracer is placed:
   // the tracer then tells.
-  bool Quiet();
+  bool Quiet() { return !placed && QuietHere(); }
   // The tracer at the current cell, placed first when the walk holds none.
   const EdgeTracer& Tracer();
-  void Advance(int dx, int dy);
+  void Advance(int dx, int dy) {
+    if (placed) {
+      MovePlaced(dx, dy);
+    } else {
+      x += dx * step;
+      y += dy * step;
+    }
+  }
   int X() const { return x; }
   int Y() const { return y; }
 
  private:
+  bool QuietHere();
+  // Moves the placed tracer, or leaves it behind after a run of flat cells.
+  void MovePlaced(int dx, int dy);
   // Whether every point of a lattice line measures zero; measures those the map does not know.
   bool LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical);
   void MeasureRun(std::int32_t c, std::int32_t r, int n, bool vertical, std::uint32_t* codes);
