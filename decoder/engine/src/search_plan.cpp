@@ -166,8 +166,8 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     if (slot < 0) continue;
     EdgeGroupSearcher* searcher;
     if (current.IsVisited(slot)) {
-      searcher = current.parked[slot];
-      current.parked[slot] = nullptr;
+      searcher = current.Parked(slot);
+      current.Park(slot, nullptr);
       if (searcher == nullptr) continue;
     } else {
       if (!searcherFreeList.IsEmpty()) {
