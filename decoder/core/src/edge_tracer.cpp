@@ -1,5 +1,6 @@
 #include "core/edge_tracer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/pixel_walk.h"
@@ -388,6 +389,227 @@ bool EdgeTracer::CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Po
   point.x = (x << fractionBits) + sx / n;
   point.y = (y << fractionBits) + sy / n;
   return true;
+}
+
+namespace {
+
+// The codes of n points of a lattice run from q, gap apart, sharing the picks on the run: 2n + 1
+// picks instead of 3n.
+template <ThresholdCalculator::PickType T, bool kVerticalLine>
+void MeasureRunAs(const GrayImage& image, const std::uint16_t* q, int s, int n, std::uint32_t* out) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+  const std::ptrdiff_t gap = kVerticalLine ? twoS * r : twoS;
+  const std::ptrdiff_t side = kVerticalLine ? twoS : twoS * r;
+  unsigned on = ThresholdCalculator::PickAs<T>(image, q);
+  for (int k = 0; k < n; ++k) {
+    const std::uint16_t* p = q + k * gap;
+    const unsigned next = ThresholdCalculator::PickAs<T>(image, p + gap);
+    const unsigned off = ThresholdCalculator::PickAs<T>(image, p + side);
+    out[k] = kVerticalLine ? ThresholdCalculator::PairCode(on, off, next) : ThresholdCalculator::PairCode(on, next, off);
+    on = next;
+  }
+}
+
+template <bool kVerticalLine>
+void MeasureRunOf(ThresholdCalculator::PickType type, const GrayImage& image, const std::uint16_t* q, int s, int n,
+                  std::uint32_t* out) {
+  switch (type) {
+    case ThresholdCalculator::kWeightedMean:
+      return MeasureRunAs<ThresholdCalculator::kWeightedMean, kVerticalLine>(image, q, s, n, out);
+    case ThresholdCalculator::kBlackBold:
+      return MeasureRunAs<ThresholdCalculator::kBlackBold, kVerticalLine>(image, q, s, n, out);
+    default:
+      return MeasureRunAs<ThresholdCalculator::kNoiseReduction, kVerticalLine>(image, q, s, n, out);
+  }
+}
+
+// Whether the n codes of a run from q (step 1) are all zero for sure, from bounds alone: a
+// noise-reduction pick lies between the least and the greatest of its five pixels, so when all the
+// pixels the run's picks read lie within 63 levels no pair is strong enough. Those pixels, along the
+// run: the picks' own line and its neighbours on both sides, the partners' line and the line beyond.
+// About a third of the cost of the picks themselves.
+template <int N, bool kVertical>
+bool RunIsSurelyFlatAs(const std::uint16_t* q, std::ptrdiff_t stride) {
+  const std::ptrdiff_t along = kVertical ? stride : 1, across = kVertical ? 1 : stride;
+  unsigned lo = q[0], hi = q[0];
+  auto take = [&lo, &hi](unsigned v) {
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  };
+  // Every sample point's own pixel, those before and after it along the run and its partner's.
+  for (int k = 0; k <= 2 * N; ++k) {
+    take(q[(k - 1) * along]);
+    take(q[(k - 1) * along + 2 * across]);
+  }
+  take(q[(2 * N + 1) * along]);
+  take(q[2 * N * along]);
+  take(q[2 * N * along + across]);
+  // The lines beside: the points' pixels before them and between them and their partners, and
+  // those beyond the partners.
+  for (int k = 0; k < N; ++k) {
+    const std::uint16_t* p = q + 2 * k * along;
+    take(p[-across]);
+    take(p[across]);
+    take(p[3 * across]);
+  }
+  take(q[2 * N * along - across]);
+  return hi - lo <= 63;
+}
+
+// Runs of four and five points (a window's reach) written out in full; shorter ones are rare.
+template <bool kVertical>
+bool RunIsSurelyFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
+  switch (n) {
+    case 5: return RunIsSurelyFlatAs<5, kVertical>(q, stride);
+    case 4: return RunIsSurelyFlatAs<4, kVertical>(q, stride);
+    case 3: return RunIsSurelyFlatAs<3, kVertical>(q, stride);
+    case 2: return RunIsSurelyFlatAs<2, kVertical>(q, stride);
+    default: return RunIsSurelyFlatAs<1, kVertical>(q, stride);
+  }
+}
+
+bool RunIsSurelyFlat(const GrayImage& image, const std::uint16_t* q, int n, bool vertical) {
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
+  return vertical ? RunIsSurelyFlatOf<true>(q, stride, n) : RunIsSurelyFlatOf<false>(q, stride, n);
+}
+
+// The lattice index of a pixel coordinate v >= 0 at step s.
+std::int32_t LatticeIndex(int v, int s) {
+  if (s == 1) return v >> 1;
+  if (s == 2) return v >> 2;
+  return v / (2 * s);
+}
+
+// A placed tracer is given up after this many flat cells in a row: placing costs about two moves.
+constexpr int kFlatCellsBeforeLeaving = 2;
+
+}  // namespace
+
+void DiagonalWalk::Start(const GrayImage& img, int px, int py, int s, ThresholdCalculator::PickType type,
+                         MeasureMap& m, EdgeTracer& t) {
+  image = &img;
+  map = &m;
+  tracer = &t;
+  pickType = type;
+  step = s;
+  x = px - px % s;
+  y = py - py % s;
+  placed = false;
+  flatRun = 0;
+  quiet = false;
+  m.Bind(img, s, type);
+}
+
+const EdgeTracer& DiagonalWalk::Tracer() {
+  if (!placed) {
+    tracer->Place(*image, x, y, step, pickType, map->Serves(*image, step, pickType) ? map : nullptr);
+    placed = true;
+    flatRun = 0;
+  }
+  return *tracer;
+}
+
+void DiagonalWalk::MovePlaced(int dx, int dy) {
+  const ThresholdCalculator* c = tracer->calculator;
+  flatRun = (c[0].flat && c[1].flat && c[2].flat && c[3].flat) ? flatRun + 1 : 0;
+  if (flatRun < kFlatCellsBeforeLeaving) {
+    tracer->MoveDiagonal(*image, dx, dy);
+    x = tracer->x;
+    y = tracer->y;
+    return;
+  }
+  placed = false;
+  quiet = false;
+  x += dx * step;
+  y += dy * step;
+}
+
+bool DiagonalWalk::QuietHere() {
+  const bool wasQuiet = quiet;
+  quiet = false;
+  if (!map->Serves(*image, step, pickType)) return false;
+  // The windows' reach: the lattice box of their four origins, as Place sets them.
+  const int s = step;
+  const int x0 = IsOddMultiple(x, s) ? x : x - s, x1 = x == x0 ? x0 : x0 + 2 * s;
+  const int y0 = IsOddMultiple(y, s) ? y : y - s, y1 = y == y0 ? y0 : y0 + 2 * s;
+  if (x0 < 3 * s || y0 < 3 * s) return false;
+  const std::int32_t c0 = LatticeIndex(x0 - 3 * s, s), c1 = LatticeIndex(x1 - 3 * s, s) + 3;
+  const std::int32_t r0 = LatticeIndex(y0 - 3 * s, s), r1 = LatticeIndex(y1 - 3 * s, s) + 3;
+  if (c1 >= map->Columns() || r1 >= map->Rows()) return false;
+  const std::int32_t width = c1 - c0 + 1, height = r1 - r0 + 1;
+  if (!wasQuiet) {
+    for (std::int32_t c = c0; c <= c1; ++c) {
+      if (!LineIsZero(c, r0, height, true)) return false;
+    }
+  } else {
+    // Only the lines outside the last quiet box need a look: the columns first, then the rows.
+    for (std::int32_t c = c0; c <= c1 && c < box[0]; ++c) {
+      if (!LineIsZero(c, r0, height, true)) return false;
+    }
+    for (std::int32_t c = std::max(c0, box[1] + 1); c <= c1; ++c) {
+      if (!LineIsZero(c, r0, height, true)) return false;
+    }
+    for (std::int32_t r = r0; r <= r1 && r < box[2]; ++r) {
+      if (!LineIsZero(c0, r, width, false)) return false;
+    }
+    for (std::int32_t r = std::max(r0, box[3] + 1); r <= r1; ++r) {
+      if (!LineIsZero(c0, r, width, false)) return false;
+    }
+  }
+  box[0] = c0;
+  box[1] = c1;
+  box[2] = r0;
+  box[3] = r1;
+  quiet = true;
+  return true;
+}
+
+bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical) {
+  if (n > 5) n = 5;  // a box is at most five points across
+  const std::int32_t along = vertical ? map->Columns() : 1;
+  const std::int32_t first = r * map->Columns() + c;
+  std::uint32_t codes = 0;
+  unsigned unknown = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::uint32_t e = map->Entry(first + k * along);
+    codes |= MeasureMap::Code(e);
+    unknown |= static_cast<unsigned>(!map->Known(e)) << k;
+  }
+  // Known codes are kept in full; the code bits of an unknown entry are those of an older binding.
+  if (unknown == 0) return codes == 0;
+  codes = 0;
+  for (int k = 0; k < n;) {
+    if (((unknown >> k) & 1u) == 0) {
+      codes |= MeasureMap::Code(map->Entry(first + k * along));
+      ++k;
+      continue;
+    }
+    int end = k + 1;
+    while (end < n && ((unknown >> end) & 1u) != 0) ++end;
+    const std::int32_t rc = vertical ? c : c + k, rr = vertical ? r + k : r;
+    if (pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
+        RunIsSurelyFlat(*image, image->At(2 * rc, 2 * rr), end - k, vertical)) {
+      for (; k < end; ++k) map->Keep(first + k * along, 0);
+      continue;
+    }
+    std::uint32_t measured[5];
+    MeasureRun(rc, rr, end - k, vertical, measured);
+    for (int i = 0; i < end - k; ++i) codes |= measured[i];
+    k = end;
+  }
+  return codes == 0;
+}
+
+void DiagonalWalk::MeasureRun(std::int32_t c, std::int32_t r, int n, bool vertical, std::uint32_t* codes) {
+  if (n > 5) n = 5;  // a box is at most five points across
+  const std::uint16_t* q = image->At(2 * step * c, 2 * step * r);
+  if (vertical) {
+    MeasureRunOf<true>(pickType, *image, q, step, n, codes);
+  } else {
+    MeasureRunOf<false>(pickType, *image, q, step, n, codes);
+  }
+  for (int k = 0; k < n; ++k) map->Keep(map->Index(vertical ? c : c + k, vertical ? r + k : r), codes[k]);
 }
 
 int PointAndEdgePattern::ComparePoint(const PointAndEdgePattern* a, const PointAndEdgePattern* b) {

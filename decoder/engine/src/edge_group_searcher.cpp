@@ -42,7 +42,7 @@ void ScanMap::Reset(std::int32_t cx, std::int32_t cy, std::int32_t r) {
   const std::int64_t reach = static_cast<std::int64_t>(r) * 8 + 2;
   const int used = r < 0 ? 0 : (reach > kSlots ? kSlots : static_cast<int>(reach));
   std::memset(visited, 0, static_cast<std::size_t>((used + 31) / 32) * sizeof(visited[0]));
-  for (int i = 0; i < used; ++i) parked[i] = nullptr;
+  std::memset(held, 0, static_cast<std::size_t>((used + 31) / 32) * sizeof(held[0]));
   centreX = cx;
   centreY = cy;
   radius = r;
@@ -203,13 +203,13 @@ void EdgeGroupSearcher::Repark(const GrayImage& image, const Arm& walking, ScanM
   image.ToCoordinates(walking.pixel, x, y);
   int slot = current.Slot(x, y, walking.contour);
   if (slot >= 0) {
-    current.parked[slot] = this;
+    current.Park(slot, this);
     result = kOpen;
     return;
   }
   slot = next.Slot(x, y, walking.contour);
   if (slot >= 0) {
-    next.parked[slot] = this;
+    next.Park(slot, this);
     result = kOpen;
     return;
   }
@@ -264,8 +264,8 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
     }
     if (slot < 0) continue;
     map->SetVisited(slot);
-    EdgeGroupSearcher* parked = map->parked[slot];
-    map->parked[slot] = nullptr;
+    EdgeGroupSearcher* parked = map->Parked(slot);
+    map->Park(slot, nullptr);
     if (parked == nullptr) {
       if (map == &current) {
         if (Meets(*partner)) {
@@ -274,7 +274,7 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
         }
         continue;
       }
-      next.parked[slot] = &o;
+      next.Park(slot, &o);
       result = kOpen;
       return true;
     }

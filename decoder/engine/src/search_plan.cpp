@@ -81,9 +81,12 @@ void CodeSearcher::SetProbe(std::int32_t p, unsigned stride) const {
 
 namespace {
 
-void PlaceOn(const GrayImage& image, EdgeTracer& tracer, const Point& start, int s, MeasureMap* map = nullptr) {
-  tracer.Place(image, AlignDown(start.x, s), AlignDown(start.y, s), s,
-               s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction, map);
+ThresholdCalculator::PickType PickFor(int s) {
+  return s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction;
+}
+
+void PlaceOn(const GrayImage& image, EdgeTracer& tracer, const Point& start, int s) {
+  tracer.Place(image, AlignDown(start.x, s), AlignDown(start.y, s), s, PickFor(s));
 }
 
 }  // namespace
@@ -91,12 +94,16 @@ void PlaceOn(const GrayImage& image, EdgeTracer& tracer, const Point& start, int
 bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer,
                                 ScanMap& current, ScanMap& next) const {
   const int s = static_cast<int>(searchStep);
-  PlaceOn(image, tracer, edge.start, s, &measureMap);
-  const int dx = edge.end.x > tracer.x ? 1 : -1, dy = edge.end.y > tracer.y ? 1 : -1;
-  const int steps = (edge.end.x - tracer.x) * dx / s;
-  for (int k = 0; k < steps && tracer.y != edge.end.y; ++k) {
-    if (StartOnEdgeTracer(image, tracer, current, next) && React() != Answer::kGoOn) return true;
-    tracer.MoveDiagonal(image, dx, dy);
+  // Cells whose windows are all flat start nothing: the walk crosses them without a tracer.
+  DiagonalWalk walk;
+  walk.Start(image, AlignDown(edge.start.x, s), AlignDown(edge.start.y, s), s, PickFor(s), measureMap, tracer);
+  const int dx = edge.end.x > walk.X() ? 1 : -1, dy = edge.end.y > walk.Y() ? 1 : -1;
+  const int steps = (edge.end.x - walk.X()) * dx / s;
+  for (int k = 0; k < steps && walk.Y() != edge.end.y; ++k) {
+    if (!walk.Quiet() && StartOnEdgeTracer(image, walk.Tracer(), current, next) && React() != Answer::kGoOn) {
+      return true;
+    }
+    walk.Advance(dx, dy);
   }
   return false;
 }
@@ -159,8 +166,8 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     if (slot < 0) continue;
     EdgeGroupSearcher* searcher;
     if (current.IsVisited(slot)) {
-      searcher = current.parked[slot];
-      current.parked[slot] = nullptr;
+      searcher = current.Parked(slot);
+      current.Park(slot, nullptr);
       if (searcher == nullptr) continue;
     } else {
       if (!searcherFreeList.IsEmpty()) {

@@ -473,5 +473,93 @@ TEST(EdgeTracerDifferentialTest, ATracerOfAnImageTheMapNoLongerServesReadsNothin
   }
 }
 
+// The diagonal walk crosses cells without a tracer only where the straightforward tracer walked
+// there has four flat windows, and the tracer it places elsewhere equals the walked one. Images
+// without noise give long quiet runs; the walk is also asked for its tracer where it is quiet, and
+// the map forgets now and then, so every way in and out of a quiet run is taken.
+enum class WalkImage { kRandom, kSpeckled, kNearTheFloor, kPairs };
+
+void DiagonalWalksAgree(const WalkCase& k, std::mt19937& random, WalkImage kind, int& quiet, int& placed) {
+  static MeasureMap map;
+  map.Forget();
+  for (int image = 0; image < 8; ++image) {
+    RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
+    const unsigned w0 = r.image.width, h0 = r.image.height;
+    if (kind != WalkImage::kRandom) {
+      const unsigned level = 100 + random() % (k.maxLevel - 199);
+      for (auto& p : r.pixels) p = static_cast<std::uint16_t>(level);
+      const int marks = kind == WalkImage::kPairs ? 150 : 40;
+      for (int i = 0; i < marks; ++i) {
+        // Single speckles (the picks smooth them away), or small patches whose step to the
+        // background lies just below or above the contrast floor.
+        const bool patch = kind == WalkImage::kNearTheFloor;
+        const unsigned delta = patch ? 60 + random() % 9 : 40 + random() % 60;
+        const std::uint16_t v = static_cast<std::uint16_t>(random() % 2 == 0 ? level - delta : level + delta);
+        const unsigned pw = patch ? 1 + random() % 6 : 1, ph = patch ? 1 + random() % 6 : 1;
+        const unsigned x0 = 1 + random() % (w0 - pw - 2), y0 = 1 + random() % (h0 - ph - 2);
+        for (unsigned y = y0; y < y0 + ph; ++y) {
+          for (unsigned x = x0; x < x0 + pw; ++x) r.pixels[y * w0 + x] = v;
+        }
+        if (kind == WalkImage::kPairs) {
+          // A pixel just darker than its neighbours beside a far brighter one: its pick is their
+          // mean, far from the background, though every other pixel lies within a level of it.
+          r.pixels[y0 * w0 + x0] = static_cast<std::uint16_t>(level - 1);
+          const int side = static_cast<int>(random() % 4);
+          const unsigned bx = side == 0 ? x0 - 1 : (side == 1 ? x0 + 1 : x0);
+          const unsigned by = side == 2 ? y0 - 1 : (side == 3 ? y0 + 1 : y0);
+          r.pixels[by * w0 + bx] = static_cast<std::uint16_t>(level + 300);
+        }
+      }
+    }
+    const int margin = 10 * k.step;
+    const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
+    for (int walk = 0; walk < 10; ++walk) {
+      const int px = margin + static_cast<int>(random() % static_cast<unsigned>(w - 2 * margin));
+      const int py = margin + static_cast<int>(random() % static_cast<unsigned>(h - 2 * margin));
+      const int dx = random() % 2 == 0 ? 1 : -1, dy = random() % 2 == 0 ? 1 : -1;
+      EdgeTracer tracer;
+      DiagonalWalk fast;
+      fast.Start(r.image, px, py, k.step, k.type, map, tracer);
+      reference::Tracer slow;
+      slow.Place(r.image, px, py, k.step, k.type);
+      for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(fast.X(), slow.x);
+        ASSERT_EQ(fast.Y(), slow.y);
+        const unsigned ask = random() % 16;
+        if (fast.Quiet()) {
+          ++quiet;
+          for (int c = 0; c < 4; ++c) ASSERT_TRUE(slow.calculator[c].flat) << "quiet at move " << i;
+        }
+        if (!fast.Quiet() || ask == 0) {
+          ++placed;
+          ASSERT_TRUE(SameTracer(r.image, fast.Tracer(), slow)) << "move " << i << " step " << k.step;
+        }
+        if (ask == 1) {  // a new binding: what the map knew reads as unknown
+          map.Forget();
+          map.Bind(r.image, k.step, k.type);
+        }
+        const bool inside = (dx > 0 ? slow.x + k.step < w - margin : slow.x - k.step > margin) &&
+                            (dy > 0 ? slow.y + k.step < h - margin : slow.y - k.step > margin);
+        if (!inside) break;
+        fast.Advance(dx, dy);
+        slow.Step(r.image, true, dx > 0);
+        slow.Step(r.image, false, dy > 0);
+      }
+    }
+  }
+}
+
+TEST(EdgeTracerDifferentialTest, DiagonalWalksCrossOnlyFlatCellsAndPlaceTheWalkedTracer) {
+  std::mt19937 random(404);
+  for (const WalkCase& k : kWalkCases) {
+    int quiet = 0, placed = 0;
+    for (WalkImage kind : {WalkImage::kRandom, WalkImage::kSpeckled, WalkImage::kNearTheFloor, WalkImage::kPairs}) {
+      DiagonalWalksAgree(k, random, kind, quiet, placed);
+    }
+    EXPECT_GT(quiet, 300) << "step " << k.step;
+    EXPECT_GT(placed, 300) << "step " << k.step;
+  }
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

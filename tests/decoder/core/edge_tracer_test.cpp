@@ -123,6 +123,51 @@ TEST(EdgeTracerTest, IncrementalWindowsEqualFreshOnesAfter500RandomMoves) {
   }
 }
 
+TEST(DiagonalWalkTest, CrossesFlatGroundWithoutATracerAndPlacesTheOneWalkedThereElsewhere) {
+  // Diagonals across a camera scene: on the background the walk holds no tracer and
+  // every window a fresh tracer would place there is flat; near the symbol its tracer is that one.
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "diagonal walk";
+  o.module = 4;
+  o.angle = 11;
+  o.blur = 0.8;
+  o.noise = 6;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  GrayImage image = coretest::View(s.frame);
+  static MeasureMap map;  // large: kept off the stack
+  map.Forget();
+  int quiet = 0, placed = 0;
+  EdgeTracer tracer;
+  for (int offset : {-30, 0, 30}) {
+    for (int dy : {1, -1}) {
+      // Through the middle of the frame, where the symbol is.
+      DiagonalWalk walk;
+      walk.Start(image, 120, 240 + offset - 200 * dy, 1, ThresholdCalculator::kNoiseReduction, map, tracer);
+      testkit::AllocationCounter counter;
+      for (int i = 0; i < 400 && walk.Y() > 20 && walk.Y() < static_cast<int>(image.height) - 20; ++i) {
+        EdgeTracer fresh;
+        fresh.Place(image, walk.X(), walk.Y(), 1, ThresholdCalculator::kNoiseReduction);
+        if (walk.Quiet()) {
+          ++quiet;
+          for (const ThresholdCalculator& c : fresh.calculator) ASSERT_TRUE(c.flat) << walk.X() << "," << walk.Y();
+        } else {
+          ++placed;
+          const EdgeTracer& t = walk.Tracer();
+          for (int c = 0; c < 4; ++c) ExpectSameCalculator(t.calculator[c], fresh.calculator[c], "placed window");
+          EXPECT_EQ(t.pattern, fresh.pattern);
+          EXPECT_EQ(t.invalid, fresh.invalid);
+        }
+        walk.Advance(1, dy);
+      }
+      EXPECT_EQ(counter.Count(), 0u);
+    }
+  }
+  EXPECT_GT(quiet, 100);
+  EXPECT_GT(placed, 100);
+}
+
 TEST(EdgeTracerTest, EdgePointInterpolatesTheCellSides) {
   Canvas c(16, 16, 100);
   EdgeTracer t;

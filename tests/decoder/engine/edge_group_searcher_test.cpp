@@ -155,7 +155,7 @@ TEST(ScanMap, ResetClearsEverySlotItsRingCanReach) {
   EdgeGroupSearcher someone;
   for (int radius : {0, 1, 7, 16, 100, 615, 616, 700}) {
     std::memset(map->visited, 0xFF, sizeof(map->visited));
-    for (EdgeGroupSearcher*& p : map->parked) p = &someone;
+    for (int slot = 0; slot < ScanMap::kSlots; ++slot) map->Park(slot, &someone);
     map->Reset(320, 240, radius);
     int slots = 0;
     for (int dy = -radius; dy <= radius; ++dy) {
@@ -166,7 +166,7 @@ TEST(ScanMap, ResetClearsEverySlotItsRingCanReach) {
           if (slot < 0) continue;
           ++slots;
           ASSERT_FALSE(map->IsVisited(slot)) << radius << " slot " << slot;
-          ASSERT_EQ(map->parked[slot], nullptr) << radius << " slot " << slot;
+          ASSERT_EQ(map->Parked(slot), nullptr) << radius << " slot " << slot;
         }
       }
     }

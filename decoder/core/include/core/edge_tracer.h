@@ -159,6 +159,9 @@ class MeasureMap {
     return c >= 0 && r >= 0 && c + (vertical ? 0 : 3) < columns && r + (vertical ? 3 : 0) < rows;
   }
   std::int32_t Columns() const { return columns; }
+  std::int32_t Rows() const { return rows; }
+  // The entry of a point known to measure no contrast under the current binding.
+  std::uint32_t ZeroEntry() const { return stamp << kCodeBits; }
   // A point's entry: the code (17 bits, see PairCode) under the stamp of the binding that kept it.
   // Entries of earlier bindings read as unknown, so forgetting clears nothing.
   std::uint32_t Entry(std::int32_t i) const { return entries[i]; }
@@ -232,6 +235,52 @@ class EdgeTracer {
   void DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
   template <ThresholdCalculator::PickType T>
   void SetEdgePatternAs(const GrayImage& image);
+};
+
+// A tracer walked diagonally on a bound map's lattice, as the ring walk takes it. Where no cell of
+// the four windows' reach measures any contrast, all four windows are flat whatever else they hold:
+// the walk then takes only the measures entering that reach (kept on the map) and slides no window;
+// it places the tracer afresh, from the map, where a cell with contrast comes within reach. A placed
+// tracer equals the one walked there, so the cells that need one see the same tracer.
+class DiagonalWalk {
+ public:
+  void Start(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type, MeasureMap& map,
+             EdgeTracer& tracer);
+  // Whether the four windows at the current cell are flat for sure. False while a tracer is placed:
+  // the tracer then tells.
+  bool Quiet() { return !placed && QuietHere(); }
+  // The tracer at the current cell, placed first when the walk holds none.
+  const EdgeTracer& Tracer();
+  void Advance(int dx, int dy) {
+    if (placed) {
+      MovePlaced(dx, dy);
+    } else {
+      x += dx * step;
+      y += dy * step;
+    }
+  }
+  int X() const { return x; }
+  int Y() const { return y; }
+
+ private:
+  bool QuietHere();
+  // Moves the placed tracer, or leaves it behind after a run of flat cells.
+  void MovePlaced(int dx, int dy);
+  // Whether every point of a lattice line measures zero; measures those the map does not know.
+  bool LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical);
+  void MeasureRun(std::int32_t c, std::int32_t r, int n, bool vertical, std::uint32_t* codes);
+
+  const GrayImage* image = nullptr;
+  MeasureMap* map = nullptr;
+  EdgeTracer* tracer = nullptr;
+  ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
+  int step = 1;
+  int x = 0, y = 0;
+  bool placed = false;  // the tracer stands on the current cell
+  int flatRun = 0;      // consecutive placed cells with all four windows flat
+  // The lattice box of the windows' reach when all of it was last found zero (quiet is false).
+  bool quiet = false;
+  std::int32_t box[4] = {0, 0, 0, 0};  // first and last column, first and last row
 };
 
 struct PointAndEdgePattern {

@@ -16,6 +16,9 @@ class EdgeGroupSearcher;
 struct ScanMap {
   static constexpr int kSlots = 4928;
   std::uint32_t visited[kSlots / 32 + 1];
+  // Slots whose parked entry was written since the last Reset; the others read as empty, so a
+  // Reset clears two bit sets instead of a ring's worth of pointers.
+  std::uint32_t held[kSlots / 32 + 1];
   EdgeGroupSearcher* parked[kSlots];
   std::int32_t centreX, centreY, radius;
 
@@ -24,6 +27,13 @@ struct ScanMap {
   int Slot(int x, int y, int piece) const;
   bool IsVisited(int slot) const { return ((visited[slot >> 5] >> (slot & 31)) & 1u) != 0; }
   void SetVisited(int slot) { visited[slot >> 5] |= 1u << (slot & 31); }
+  EdgeGroupSearcher* Parked(int slot) const {
+    return ((held[slot >> 5] >> (slot & 31)) & 1u) != 0 ? parked[slot] : nullptr;
+  }
+  void Park(int slot, EdgeGroupSearcher* searcher) {
+    parked[slot] = searcher;
+    held[slot >> 5] |= 1u << (slot & 31);
+  }
 };
 
 class EdgeGroupSearcher {
