@@ -88,8 +88,14 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
     const double px = x0 + 0.5 - cx, py = y + 0.5 - cy;
     double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
     std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth;
+    // u and v are monotone along the row, so the label's pixels are one run: past it, the row is done.
+    bool entered = false;
     for (int x = x0; x <= x1; ++x, u += du, v += dv) {
-      if (u < -q || v < -q || u >= width + q || v >= height + q) continue;
+      if (u < -q || v < -q || u >= width + q || v >= height + q) {
+        if (entered) break;
+        continue;
+      }
+      entered = true;
       const bool printed = u >= 0 && v >= 0 && u < width && v < height &&
                            modules[std::size_t{gridRow[static_cast<std::size_t>(v)]} * static_cast<std::size_t>(h.cols) +
                                    static_cast<std::size_t>(u)] != 0;
@@ -109,8 +115,13 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
       std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth;
       const double px = nx0 + 0.5 - cx, py = y + 0.5 - cy;
       double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+      bool entered = false;
       for (int x = nx0; x <= nx1; ++x, u += du, v += dv) {
-        if (u < -m || v < -m || u >= width + m || v >= height + m) continue;
+        if (u < -m || v < -m || u >= width + m || v >= height + m) {
+          if (entered) break;
+          continue;
+        }
+        entered = true;
         r ^= r << 13;
         r ^= r >> 17;
         r ^= r << 5;

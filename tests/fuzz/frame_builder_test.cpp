@@ -39,9 +39,10 @@ struct Plain : Geometry {
   std::vector<std::uint16_t> frame;
 };
 
-// The straightforward form without noise: every pixel of the reach box taken back into module space
-// (the module coordinates stepped along the row as the builder steps them), the bit looked up and the
-// row divided at each pixel; the blur over whole-frame row sums.
+// The straightforward form: every pixel of the reach box taken back into module space (the module
+// coordinates stepped along the row as the builder steps them), the bit looked up and the row
+// divided at each pixel; the blur over whole-frame row sums; the noise tested at every pixel of its
+// box, the generator stepped for each pixel that takes noise.
 Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
   Plain p(bytes);
   const fuzz::GridHeader& h = p.h;
@@ -81,6 +82,25 @@ Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
       }
     }
   }
+  if (h.noise != 0) {
+    std::uint32_t r = 0x9E3779B9u ^ h.seed;
+    const int b = h.blur + 8;
+    const double m = q + b / h.module;
+    const int nx0 = std::max(0, x0 - b), nx1 = std::min(kFrameWidth - 1, x1 + b);
+    for (int y = std::max(0, y0 - b); y <= std::min(kFrameHeight - 1, y1 + b); ++y) {
+      double u, v;
+      p.ModuleAt(nx0, y, u, v);
+      for (int x = nx0; x <= nx1; ++x, u += du, v += dv) {
+        if (u < -m || v < -m || u >= width + m || v >= height + m) continue;
+        r ^= r << 13;
+        r ^= r >> 17;
+        r ^= r << 5;
+        std::uint16_t& at = p.frame[static_cast<std::size_t>(y * kFrameWidth + x)];
+        const int level = at + static_cast<int>(((r >> 16) * (2u * static_cast<unsigned>(h.noise) + 1)) >> 16) - h.noise;
+        at = static_cast<std::uint16_t>(std::min(1023, std::max(0, level)));
+      }
+    }
+  }
   return p;
 }
 
@@ -97,10 +117,9 @@ std::vector<std::vector<std::uint8_t>> Inputs() {
   return inputs;
 }
 
-TEST(FuzzFrameBuilder, DrawsAndBlursAsThePlainForm) {
+TEST(FuzzFrameBuilder, DrawsAsThePlainForm) {
   fuzz::DecodeInput input;
   for (std::vector<std::uint8_t> bytes : Inputs()) {
-    bytes[7] &= 3;  // no noise
     fuzz::BuildDecodeInput(bytes.data(), bytes.size(), input);
     const Plain plain = PlainFrame(bytes);
     ASSERT_EQ(plain.frame.size(), input.frame.size());
@@ -120,7 +139,7 @@ TEST(FuzzFrameBuilder, NoiseOverTheLabelAndItsSurroundOnly) {
     bytes[7] = static_cast<std::uint8_t>(bytes[7] | 0x10);  // amplitude 4 or more
     fuzz::BuildDecodeInput(bytes.data(), bytes.size(), input);
     std::vector<std::uint8_t> without = bytes;
-    without[7] &= 3;  // the same frame without noise, as the plain form draws it (test above)
+    without[7] &= 3;  // the same frame without noise
     fuzz::BuildDecodeInput(without.data(), without.size(), quiet);
     const Geometry g(bytes);
     const int b = g.h.blur + 8, noise = g.h.noise;
