@@ -55,7 +55,40 @@ void Blur(std::vector<std::uint16_t>& f, int x0, int x1, int y0, int y1) {
   }
 }
 
+// The first k in [lo, hi) where `holds` does, hi if none: `holds` is false and then true.
+template <typename Holds>
+int FirstHolding(int lo, int hi, Holds holds) {
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (holds(mid)) hi = mid; else lo = mid + 1;
+  }
+  return lo;
+}
+
 }  // namespace
+
+void NarrowRun(double t0, double dt, double lo, double hi, int& first, int& end) {
+  if (first >= end) return;
+  // t0 + k dt is monotone in k, so each bound holds on a prefix or a suffix of the run.
+  const auto t = [t0, dt](int k) { return t0 + k * dt; };
+  if (dt >= 0) {
+    first = FirstHolding(first, end, [&](int k) { return t(k) >= lo; });
+    end = FirstHolding(first, end, [&](int k) { return t(k) >= hi; });
+  } else {
+    first = FirstHolding(first, end, [&](int k) { return t(k) < hi; });
+    end = FirstHolding(first, end, [&](int k) { return t(k) < lo; });
+  }
+}
+
+std::uint32_t NoiseAt(std::uint32_t seed, int x, int y) {
+  std::uint32_t r = seed ^ (static_cast<std::uint32_t>(x) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(y) * 0x85EBCA77u);
+  r ^= r >> 16;
+  r *= 0x7FEB352Du;
+  r ^= r >> 15;
+  r *= 0x846CA68Bu;
+  r ^= r >> 16;
+  return r;
+}
 
 void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& out) {
   const GridHeader h = ReadHeader(data, size);
@@ -82,39 +115,46 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
   const double reach = std::hypot(width + 2 * q, height + 2 * q) * h.module / 2 + 2;
   const int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(kFrameWidth - 1, static_cast<int>(cx + reach));
   const int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(kFrameHeight - 1, static_cast<int>(cy + reach));
-  // Module coordinates step by (c, -s) / module along a row.
+  // Along a row the module coordinates of pixel x0 + k are u + k du, v + k dv.
   const double du = c / h.module, dv = -s / h.module;
+  const int n = x1 - x0 + 1;
   for (int y = y0; y <= y1; ++y) {
     const double px = x0 + 0.5 - cx, py = y + 0.5 - cy;
-    double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
-    std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth;
-    for (int x = x0; x <= x1; ++x, u += du, v += dv) {
-      if (u < -q || v < -q || u >= width + q || v >= height + q) continue;
-      const bool printed = u >= 0 && v >= 0 && u < width && v < height &&
-                           modules[std::size_t{gridRow[static_cast<std::size_t>(v)]} * static_cast<std::size_t>(h.cols) +
-                                   static_cast<std::size_t>(u)] != 0;
-      row[x] = static_cast<std::uint16_t>(printed ? h.ink : h.paper);
+    const double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+    std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth + x0;
+    int first = 0, end = n;  // the label with its quiet zone
+    NarrowRun(u, du, -q, width + q, first, end);
+    NarrowRun(v, dv, -q, height + q, first, end);
+    int inkFirst = first, inkEnd = end;  // the grid
+    NarrowRun(u, du, 0, width, inkFirst, inkEnd);
+    NarrowRun(v, dv, 0, height, inkFirst, inkEnd);
+    const std::uint16_t paper = static_cast<std::uint16_t>(h.paper), ink = static_cast<std::uint16_t>(h.ink);
+    std::fill(row + first, row + inkFirst, paper);
+    for (int k = inkFirst; k < inkEnd; ++k) {
+      const std::size_t module = std::size_t{gridRow[static_cast<std::size_t>(v + k * dv)]} * static_cast<std::size_t>(h.cols) +
+                                 static_cast<std::size_t>(u + k * du);
+      row[k] = modules[module] != 0 ? ink : paper;
     }
+    std::fill(row + std::max(inkFirst, inkEnd), row + end, paper);
   }
   for (int i = 0; i < h.blur; ++i) Blur(out.frame, x0 - i, x1 + i, y0 - i, y1 + i);
   if (h.noise != 0) {
     // Sensor noise over the label, its quiet zone and a margin of b pixels only: a flat ground costs
     // the decoder's search little, a noisy one a full frame of edge candidates in every input.
-    std::uint32_t r = 0x9E3779B9u ^ h.seed;
+    const std::uint32_t seed = 0x9E3779B9u ^ h.seed;
     const int b = h.blur + 8;
     const int nx0 = std::max(0, x0 - b), nx1 = std::min(kFrameWidth - 1, x1 + b);
     const std::uint32_t span = 2u * static_cast<std::uint32_t>(h.noise) + 1;
     const double m = q + b / h.module;
     for (int y = std::max(0, y0 - b); y <= std::min(kFrameHeight - 1, y1 + b); ++y) {
-      std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth;
       const double px = nx0 + 0.5 - cx, py = y + 0.5 - cy;
-      double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
-      for (int x = nx0; x <= nx1; ++x, u += du, v += dv) {
-        if (u < -m || v < -m || u >= width + m || v >= height + m) continue;
-        r ^= r << 13;
-        r ^= r >> 17;
-        r ^= r << 5;
-        const int level = row[x] + static_cast<int>(((r >> 16) * span) >> 16) - h.noise;
+      const double u = (px * c + py * s) / h.module + width / 2, v = (-px * s + py * c) / h.module + height / 2;
+      int first = 0, end = nx1 - nx0 + 1;
+      NarrowRun(u, du, -m, width + m, first, end);
+      NarrowRun(v, dv, -m, height + m, first, end);
+      std::uint16_t* row = out.frame.data() + static_cast<std::size_t>(y) * kFrameWidth;
+      for (int x = nx0 + first; x < nx0 + end; ++x) {
+        const int level = row[x] + static_cast<int>(((NoiseAt(seed, x, y) >> 16) * span) >> 16) - h.noise;
         row[x] = static_cast<std::uint16_t>(std::min(1023, std::max(0, level)));
       }
     }

@@ -52,6 +52,14 @@ struct DecodeInput {
 // The header of fuzz bytes (missing bytes read as zero).
 GridHeader ReadHeader(const std::uint8_t* data, std::size_t size);
 
+// Narrows the run [first, end) of k to those where t0 + k dt lies in [lo, hi): one run, as the
+// value is monotone in k. Finding its ends costs a few evaluations, not one per pixel.
+void NarrowRun(double t0, double dt, double lo, double hi, int& first, int& end);
+
+// The noise of pixel (x, y): a hash of the seed and the place, so that no pixel's noise waits on
+// another's (a row's noise is one loop the compiler can widen).
+std::uint32_t NoiseAt(std::uint32_t seed, int x, int y);
+
 // Builds the frame, the settings and the option from fuzz bytes (any bytes give a frame).
 void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& out);
 

@@ -39,9 +39,9 @@ struct Plain : Geometry {
   std::vector<std::uint16_t> frame;
 };
 
-// The straightforward form without noise: every pixel of the reach box taken back into module space
-// (the module coordinates stepped along the row as the builder steps them), the bit looked up and the
-// row divided at each pixel; the blur over whole-frame row sums.
+// The straightforward form: every pixel of the reach box taken back into module space (from the
+// row's first pixel, as the builder takes them) and tested, the bit looked up and the row divided at
+// each pixel; the blur over whole-frame row sums; the noise box tested at every pixel.
 Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
   Plain p(bytes);
   const fuzz::GridHeader& h = p.h;
@@ -59,9 +59,10 @@ Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
   const int y0 = std::max(0, static_cast<int>(p.cy - reach)), y1 = std::min(kFrameHeight - 1, static_cast<int>(p.cy + reach));
   const double du = p.c / h.module, dv = -p.s / h.module;
   for (int y = y0; y <= y1; ++y) {
-    double u, v;
-    p.ModuleAt(x0, y, u, v);
-    for (int x = x0; x <= x1; ++x, u += du, v += dv) {
+    double u0, v0;
+    p.ModuleAt(x0, y, u0, v0);
+    for (int x = x0; x <= x1; ++x) {
+      const double u = u0 + (x - x0) * du, v = v0 + (x - x0) * dv;
       if (u < -q || v < -q || u >= width + q || v >= height + q) continue;
       const bool printed = u >= 0 && v >= 0 && u < width && v < height &&
                            ink(static_cast<int>(u), static_cast<int>(v) / h.rowHeight);
@@ -81,6 +82,23 @@ Plain PlainFrame(const std::vector<std::uint8_t>& bytes) {
       }
     }
   }
+  if (h.noise != 0) {
+    const int b = h.blur + 8;
+    const double m = q + b / h.module;
+    const int nx0 = std::max(0, x0 - b), nx1 = std::min(kFrameWidth - 1, x1 + b);
+    for (int y = std::max(0, y0 - b); y <= std::min(kFrameHeight - 1, y1 + b); ++y) {
+      double u0, v0;
+      p.ModuleAt(nx0, y, u0, v0);
+      for (int x = nx0; x <= nx1; ++x) {
+        const double u = u0 + (x - nx0) * du, v = v0 + (x - nx0) * dv;
+        if (u < -m || v < -m || u >= width + m || v >= height + m) continue;
+        const std::uint32_t r = fuzz::NoiseAt(0x9E3779B9u ^ h.seed, x, y);
+        std::uint16_t& at = p.frame[static_cast<std::size_t>(y * kFrameWidth + x)];
+        const int level = at + static_cast<int>(((r >> 16) * (2u * static_cast<unsigned>(h.noise) + 1)) >> 16) - h.noise;
+        at = static_cast<std::uint16_t>(std::min(1023, std::max(0, level)));
+      }
+    }
+  }
   return p;
 }
 
@@ -97,10 +115,9 @@ std::vector<std::vector<std::uint8_t>> Inputs() {
   return inputs;
 }
 
-TEST(FuzzFrameBuilder, DrawsAndBlursAsThePlainForm) {
+TEST(FuzzFrameBuilder, DrawsAsThePlainForm) {
   fuzz::DecodeInput input;
   for (std::vector<std::uint8_t> bytes : Inputs()) {
-    bytes[7] &= 3;  // no noise
     fuzz::BuildDecodeInput(bytes.data(), bytes.size(), input);
     const Plain plain = PlainFrame(bytes);
     ASSERT_EQ(plain.frame.size(), input.frame.size());
@@ -108,6 +125,28 @@ TEST(FuzzFrameBuilder, DrawsAndBlursAsThePlainForm) {
     while (differ < plain.frame.size() && plain.frame[differ] == input.frame[differ]) ++differ;
     EXPECT_EQ(plain.frame.size(), differ) << "first pixel unlike the plain form at " << differ % kFrameWidth << ","
                                           << differ / kFrameWidth;
+  }
+}
+
+// A row's run against testing every k, for rising, falling and flat values, runs cut at either end,
+// empty ones and bounds that fall exactly on a value.
+TEST(FuzzFrameBuilder, NarrowRunKeepsExactlyTheValuesInside) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> start(-300, 300), step(-3, 3);
+  const double steps[] = {0.0, 0.25, -0.25, 1.0 / 3, -1.0 / 3, 1e-17, -1e-17};
+  for (int n = 0; n < 2000; ++n) {
+    const double t0 = n % 4 == 0 ? std::round(start(random)) : start(random);
+    const double dt = n < 700 ? steps[n % 7] : step(random);
+    double lo = start(random), hi = lo + std::abs(start(random));
+    if (n % 5 == 0) lo = t0 + 17 * dt;  // a bound met exactly
+    const int count = 1 + static_cast<int>(random() % 640);
+    int from = static_cast<int>(random() % 4), to = count - static_cast<int>(random() % 4);
+    int first = from, end = to;
+    fuzz::NarrowRun(t0, dt, lo, hi, first, end);
+    for (int k = from; k < to; ++k) {
+      const double t = t0 + k * dt;
+      ASSERT_EQ(t >= lo && t < hi, k >= first && k < end) << "case " << n << " k " << k;
+    }
   }
 }
 
@@ -120,7 +159,7 @@ TEST(FuzzFrameBuilder, NoiseOverTheLabelAndItsSurroundOnly) {
     bytes[7] = static_cast<std::uint8_t>(bytes[7] | 0x10);  // amplitude 4 or more
     fuzz::BuildDecodeInput(bytes.data(), bytes.size(), input);
     std::vector<std::uint8_t> without = bytes;
-    without[7] &= 3;  // the same frame without noise, as the plain form draws it (test above)
+    without[7] &= 3;  // the same frame without noise
     fuzz::BuildDecodeInput(without.data(), without.size(), quiet);
     const Geometry g(bytes);
     const int b = g.h.blur + 8, noise = g.h.noise;

@@ -45,6 +45,7 @@ PageGuard::PageGuard(unsigned char* data, std::size_t size) : data_(data), size_
   pages_ = (last - first) / page;
   dirty_.assign(pages_, 0);
   written_.assign(pages_, 0);
+  idle_.assign(pages_, 0);
   if (guardCount == 0) {
     struct sigaction action = {};
     action.sa_sigaction = OnFault;
@@ -73,6 +74,7 @@ bool PageGuard::Unprotect(const void* address) {
   if (written_[index]) return false;  // writable already: the fault is not ours
   if (::mprotect(first_ + index * page_, page_, PROT_READ | PROT_WRITE) != 0) return false;
   written_[index] = 1;
+  idle_[index] = 0;
   dirty_[dirtyCount_++] = index;
   return true;
 }
@@ -94,16 +96,29 @@ void PageGuard::Restore() {
   const std::size_t tail = head + pages_ * page_;
   std::memcpy(data_, pristine_.data(), head);
   std::memcpy(data_ + tail, pristine_.data() + tail, size_ - tail);
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < dirtyCount_; ++i) {
-    const std::size_t at = head + dirty_[i] * page_;
-    std::memcpy(data_ + at, pristine_.data() + at, page_);
-    written_[dirty_[i]] = 0;
+    const std::size_t index = dirty_[i];
+    unsigned char* at = first_ + index * page_;
+    const unsigned char* built = pristine_.data() + head + index * page_;
+    if (std::memcmp(at, built, page_) != 0) {
+      std::memcpy(at, built, page_);
+      idle_[index] = 0;
+    } else if (++idle_[index] >= kIdleRestores) {
+      if (::mprotect(at, page_, PROT_READ) != 0) {
+        // Unguarded from now on: everything writable, every reset copies all.
+        ::mprotect(first_, pages_ * page_, PROT_READ | PROT_WRITE);
+        pages_ = 0;
+        dirtyCount_ = 0;
+        std::memcpy(data_, pristine_.data(), size_);
+        return;
+      }
+      written_[index] = 0;
+      continue;
+    }
+    dirty_[kept++] = index;
   }
-  if (dirtyCount_ != 0 && ::mprotect(first_, pages_ * page_, PROT_READ) != 0) {
-    pages_ = 0;  // unguarded from now on
-    std::memcpy(data_, pristine_.data(), size_);
-  }
-  dirtyCount_ = 0;
+  dirtyCount_ = kept;
 }
 
 // Settings

@@ -55,9 +55,11 @@ class Input : public zarn_configuration::InputStream {
 using Output = zarn_configuration::testing_support::StringOutput;
 
 // Keeps a block of memory as it was built and brings it back cheaply: its whole pages are
-// read-only between restores, the first write to a page makes it writable and notes it, and
-// Restore copies back only the noted pages (and the partial pages at the ends). Where the pages
-// cannot be guarded, Restore copies everything. Guards live for the whole process.
+// read-only until written, the first write to a page makes it writable and notes it, and Restore
+// copies back only the noted pages (and the partial pages at the ends). A noted page stays
+// writable while restores keep finding it written (a fault costs far more than comparing a page),
+// and is guarded again after kIdleRestores restores that found it as built. Where the pages cannot
+// be guarded, Restore copies everything. Guards live for the whole process.
 class PageGuard {
  public:
   PageGuard(unsigned char* data, std::size_t size);
@@ -65,8 +67,10 @@ class PageGuard {
   PageGuard(const PageGuard&) = delete;
   PageGuard& operator=(const PageGuard&) = delete;
   void Restore();
-  // Pages written since the last restore (for tests).
-  std::size_t DirtyPages() const { return dirtyCount_; }
+  // Restores that find a writable page as built before it is guarded again.
+  static constexpr unsigned char kIdleRestores = 16;
+  // Whole pages writable now, which the next Restore checks (for tests).
+  std::size_t WritablePages() const { return dirtyCount_; }
   bool Guarded() const { return pages_ != 0; }
 
  private:
@@ -78,8 +82,9 @@ class PageGuard {
   std::vector<unsigned char> pristine_;
   std::size_t page_ = 0, pages_ = 0;
   unsigned char* first_ = nullptr;
-  std::vector<std::size_t> dirty_;  // sized once: the fault handler only stores
+  std::vector<std::size_t> dirty_;  // the writable pages; sized once: the fault handler only stores
   std::vector<unsigned char> written_;
+  std::vector<unsigned char> idle_;  // restores in a row that found the page as built
   std::size_t dirtyCount_ = 0;
 };
 

@@ -91,7 +91,7 @@ TEST(FuzzSettingsReset, FreshIsTheLibraryJustBuilt) {
     zarn_configuration::CommandSystem& system = fuzz::Settings::Fresh(which).System();
     std::memset(system.Image(0), 0x5A, size);
     if (s.Images().Guarded()) {
-      EXPECT_GT(s.Images().DirtyPages(), 0u);
+      EXPECT_GT(s.Images().WritablePages(), 0u);
     }
     ExpectSame(built, fuzz::Settings::Fresh(which), "every image overwritten");
     // Twice in a row: the pages are guarded again after a reset.
@@ -106,20 +106,31 @@ TEST(FuzzSettingsReset, GuardCopiesBackOnlyWhatWasWritten) {
   for (std::size_t i = 0; i < size; ++i) block[i] = static_cast<unsigned char>(i * 7);
   const std::vector<unsigned char> built(block.get(), block.get() + size);
   fuzz::PageGuard guard(block.get(), size);
-  EXPECT_EQ(0u, guard.DirtyPages());
+  EXPECT_EQ(0u, guard.WritablePages());
+  // Later rounds write pages the earlier ones left writable: no fault notes them again.
   for (int round = 0; round < 3; ++round) {
     block[0] ^= 1;                  // a partial page at the start
     block[size - 1] ^= 1;           // and at the end
     block[size / 2] = 0;            // one page in the middle, twice
     block[size / 2 + 1] = 0;
     std::memset(block.get() + 4096 * 10, 0xFF, 3 * 4096);
+    block[4096 * (20 + round)] ^= 0x80;  // a page of this round only
     if (guard.Guarded()) {
-      EXPECT_LE(guard.DirtyPages(), 6u);
+      EXPECT_LE(guard.WritablePages(), 6u + round);
     }
     guard.Restore();
     EXPECT_EQ(0, std::memcmp(built.data(), block.get(), size)) << "round " << round;
-    EXPECT_EQ(0u, guard.DirtyPages());
   }
+  // Pages restores find as built are guarded again, and a write to one is noted anew.
+  for (unsigned i = 0; i < fuzz::PageGuard::kIdleRestores; ++i) guard.Restore();
+  EXPECT_EQ(0, std::memcmp(built.data(), block.get(), size));
+  if (guard.Guarded()) {
+    EXPECT_EQ(0u, guard.WritablePages());
+    block[size / 2] = 0;
+    EXPECT_EQ(1u, guard.WritablePages());
+  }
+  guard.Restore();
+  EXPECT_EQ(0, std::memcmp(built.data(), block.get(), size));
 }
 
 // The decoder target's handle
@@ -223,7 +234,7 @@ TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
       EXPECT_EQ(expected, Read(fresh.Handle(), input, &allocations)) << "input " << n << " pass " << pass;
       EXPECT_EQ(0u, allocations) << "input " << n;
       if (fresh.Guard().Guarded()) {
-        EXPECT_GT(fresh.Guard().DirtyPages(), 0u);
+        EXPECT_GT(fresh.Guard().WritablePages(), 0u);
       }
       read += expected.empty() ? 0 : 1;
     }
