@@ -1,5 +1,6 @@
-// The composite line's sliding correlation and square root, line merge, moving average and sorts
-// against the straightforward forms they replace: every window recomputed from scratch, Newton's
+// The composite line's correlation (a sliding covariance with per-line tables of window squares) and
+// square root, line merge, moving average and sorts against the straightforward forms they
+// replace: every window recomputed from scratch, Newton's
 // steps started from the value itself, every line head scanned for each merged entry, insertion
 // sorts. The values must be
 // identical at every position, on random lines and (host build) on picture rows.
@@ -105,21 +106,28 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   EXPECT_EQ(SquareRoot(0xFFFFFFFFFFFFFFFFull), 0xFFFFFFFFull);
 }
 
-// Slides over two lines at one offset and compares every window with the recomputed one; the test
-// against a best without the square root must say what comparing the recomputed value says, for
-// bests at and around the value and across the whole range.
+// Slides the covariance over two lines at one offset (both sides of the pair on the same window),
+// with the sums of squares from the per-line tables, and compares every window with the recomputed
+// one; the test against a best without the square root must say what comparing the recomputed
+// value says, for bests at and around the value and across the whole range.
 void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<PickLineElement>& b, int w, int offset,
                      std::int32_t averageA, std::int32_t averageB, int positions) {
-  SlidingCorrelation c;
-  c.Start(a.data(), averageA, b.data() + offset, averageB, w);
+  const unsigned starts = static_cast<unsigned>(positions);
+  std::vector<std::int64_t> qa(starts), qb(starts);
+  WindowSquares(a.data(), averageA, w, starts, qa.data());
+  WindowSquares(b.data() + offset, averageB, w, starts, qb.data());
+  SlidingCovariancePair c;
+  c.Start(a.data(), averageA, b.data() + offset, b.data() + offset, averageB, w);
   for (int k = 0; k < positions; ++k) {
     if (k > 0) c.Next();
     const std::int64_t value = reference::Correlate(a.data() + k, averageA, b.data() + offset + k, averageB, w);
-    ASSERT_EQ(c.Value(), value) << "window " << w << " offset " << offset << " position " << k;
+    ASSERT_EQ(Correlation::Value(c.Up(), qa[k], qb[k]), value)
+        << "window " << w << " offset " << offset << " position " << k;
+    ASSERT_EQ(c.Down(), c.Up()) << "window " << w << " offset " << offset << " position " << k;
     for (std::int64_t best : {value - 2, value - 1, value, value + 1, std::int64_t{0}, std::int64_t{1},
                               std::int64_t{k * 37 % 65537}, std::int64_t{65535}, std::int64_t{65536}}) {
       if (best < 0) continue;
-      ASSERT_EQ(c.Beats(SlidingCorrelation::BeatingRoot(best)), value > best)
+      ASSERT_EQ(Correlation::Beats(c.Up(), qa[k], qb[k], Correlation::BeatingRoot(best)), value > best)
           << "window " << w << " offset " << offset << " position " << k << " best " << best;
     }
   }
@@ -127,7 +135,7 @@ void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<Pi
 
 TEST(CompositeLineDifferential, BeatingRootIsTheLeastRootThatBeats) {
   for (std::int64_t best = 0; best <= 65536; ++best) {
-    const std::uint64_t r = SlidingCorrelation::BeatingRoot(best), bound = 65536ull * static_cast<std::uint64_t>(best + 1);
+    const std::uint64_t r = Correlation::BeatingRoot(best), bound = 65536ull * static_cast<std::uint64_t>(best + 1);
     ASSERT_GE(r * r, bound) << best;
     ASSERT_LT((r - 1) * (r - 1), bound) << best;
   }
@@ -139,7 +147,7 @@ std::vector<PickLineElement> Line(const std::vector<std::int32_t>& levels) {
   return out;
 }
 
-TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnRandomLines) {
+TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnRandomLines) {
   std::mt19937 rng(7);
   // Level ranges: a 10-bit line, a sharpened line overshooting on both sides, and bars with flat runs
   // (windows without variance give 0).
@@ -181,14 +189,20 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
     const int w = 16 + static_cast<int>(rng() % 49);
     const int up = 40 + static_cast<int>(rng() % 40), down = static_cast<int>(rng() % 40);
     const std::int32_t averageA = level(rng), averageB = level(rng);
-    SlidingCorrelation u, v;
-    u.Start(a.data(), averageA, b.data() + up, averageB, w);
-    v.Start(a.data(), averageA, b.data() + down, averageB, w);
-    for (int k = 0; k + w + up < length; ++k) {
-      if (k > 0) SlidingCorrelation::NextPair(u, v);
-      ASSERT_EQ(u.Value(), reference::Correlate(a.data() + k, averageA, b.data() + up + k, averageB, w))
+    // Line b's table from its first entry, as the correction keeps one table per line for both sides.
+    const unsigned positions = static_cast<unsigned>(length - w - up);
+    std::vector<std::int64_t> qa(positions), qb(positions + static_cast<unsigned>(up));
+    WindowSquares(a.data(), averageA, w, positions, qa.data());
+    WindowSquares(b.data(), averageB, w, positions + static_cast<unsigned>(up), qb.data());
+    SlidingCovariancePair pair;
+    pair.Start(a.data(), averageA, b.data() + up, b.data() + down, averageB, w);
+    for (unsigned k = 0; k < positions; ++k) {
+      if (k > 0) pair.Next();
+      ASSERT_EQ(Correlation::Value(pair.Up(), qa[k], qb[up + k]),
+                reference::Correlate(a.data() + k, averageA, b.data() + up + k, averageB, w))
           << "trial " << trial << " position " << k;
-      ASSERT_EQ(v.Value(), reference::Correlate(a.data() + k, averageA, b.data() + down + k, averageB, w))
+      ASSERT_EQ(Correlation::Value(pair.Down(), qa[k], qb[down + k]),
+                reference::Correlate(a.data() + k, averageA, b.data() + down + k, averageB, w))
           << "trial " << trial << " position " << k;
     }
   }
@@ -302,7 +316,7 @@ TEST(CompositeLineDifferential, MovingAverageMatchesEveryWindowSummedAgain) {
 
 #ifdef CORPUS_INPUTS
 // Neighbouring rows of real pictures as the two lines.
-TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnPictureRows) {
+TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnPictureRows) {
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;
   for (const char* name : {"/ean13-1/15.png", "/code128-2/01.png", "/qrcode-2/1.png", "/pdf417-2/01.png"}) {
