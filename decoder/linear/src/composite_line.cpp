@@ -134,6 +134,38 @@ bool Correlation::Beats(std::int64_t p, std::int64_t qa, std::int64_t qb, std::u
   return q < (m + 1) * (m + 1);
 }
 
+void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f) {
+  if (count == 0) return;
+  // Entry i of the doubled line, its ends stretched by seven copies.
+  auto entry = [&](unsigned index) -> const PickLineElement& {
+    if (index < 7) return s[0];
+    if (index >= 7 + 2 * count) return s[count - 1];
+    return s[(index - 7) / 2];
+  };
+  // The 15 taps -12 0 16 0 -27 0 81 128 81 0 -27 0 16 0 -12, without their zeros.
+  static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
+  static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
+  auto atEnd = [&](unsigned o) {
+    std::int64_t level = 0;
+    for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
+    f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
+  };
+  const unsigned outputs = 2 * count, head = outputs < 7 ? outputs : 7;
+  for (unsigned o = 0; o < head; ++o) atEnd(o);
+  // Inside, outputs 7 + 2m and 8 + 2m put their eight even taps on the same samples m .. m + 7 (the
+  // taps are symmetric, so in four pairs); only the middle tap differs, on sample m + 3 or m + 4.
+  for (unsigned m = 0; m + 8 <= count; ++m) {
+    const PickLineElement* q = s + m;
+    const std::int64_t even = -12 * (static_cast<std::int64_t>(q[0].level) + q[7].level) +
+                              16 * (static_cast<std::int64_t>(q[1].level) + q[6].level) -
+                              27 * (static_cast<std::int64_t>(q[2].level) + q[5].level) +
+                              81 * (static_cast<std::int64_t>(q[3].level) + q[4].level);
+    f[7 + 2 * m] = PickLineElement{s[(7 + 2 * m) / 2].position, static_cast<std::int32_t>((even + 128 * q[3].level) / 244)};
+    f[8 + 2 * m] = PickLineElement{s[4 + m].position, static_cast<std::int32_t>((even + 128 * q[4].level) / 244)};
+  }
+  for (unsigned o = outputs > 14 ? outputs - 7 : head; o < outputs; ++o) atEnd(o);
+}
+
 void SlidingCovariancePair::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* up,
                                   const PickLineElement* down, std::int32_t averageB, int w) {
   a_ = a, u_ = up, d_ = down, averageA_ = averageA, averageB_ = averageB, w_ = w;
@@ -269,24 +301,7 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
     const unsigned count = sampledCount_[j];
     PickLineElement* f = filtered_ + j * kFiltered;
     if (count == 0 || 2 * count > kFiltered) return false;
-    auto entry = [&](unsigned index) -> const PickLineElement& {
-      if (index < 7) return s[0];
-      if (index >= 7 + 2 * count) return s[count - 1];
-      return s[(index - 7) / 2];
-    };
-    // The 15 taps -12 0 16 0 -27 0 81 128 81 0 -27 0 16 0 -12, without their zeros.
-    static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
-    static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
-    for (unsigned o = 0; o < 2 * count; ++o) {
-      std::int64_t level = 0;
-      if (o >= 7 && o + 14 < 7 + 2 * count) {
-        // Every tap on a doubled sample: no end copies.
-        for (int t = 0; t < 9; ++t) level += kTaps[t] * s[(o + kAt[t] - 7) / 2].level;
-      } else {
-        for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
-      }
-      f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
-    }
+    SharpenDoubled(s, count, f);
     filteredCount_[j] = 2 * count;
   }
   if (!CorrectLineCoords()) return false;

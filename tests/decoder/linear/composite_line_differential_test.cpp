@@ -50,6 +50,22 @@ std::int64_t Correlate(const PickLineElement* a, std::int32_t averageA, const Pi
   return p < 0 ? -c : c;
 }
 
+// Every output worked out from its nine taps on the stretched, doubled line.
+void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f) {
+  auto entry = [&](unsigned index) -> const PickLineElement& {
+    if (index < 7) return s[0];
+    if (index >= 7 + 2 * count) return s[count - 1];
+    return s[(index - 7) / 2];
+  };
+  static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
+  static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
+  for (unsigned o = 0; o < 2 * count; ++o) {
+    std::int64_t level = 0;
+    for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
+    f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
+  }
+}
+
 // Every step scans all line heads; the lowest position wins, the lower line among equals.
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
                 unsigned capacity, unsigned& written) {
@@ -204,6 +220,27 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
       ASSERT_EQ(Correlation::Value(pair.Down(), qa[k], qb[down + k]),
                 reference::Correlate(a.data() + k, averageA, b.data() + down + k, averageB, w))
           << "trial " << trial << " position " << k;
+    }
+  }
+}
+
+// The sharpened doubled line against every output from its taps: lines shorter than the filter
+// (all ends), just long enough for one inner pair, and long; 10-bit levels and the normalised ones
+// of a dark line (up to 1023 * 1023).
+TEST(CompositeLineDifferential, SharpenedLineMatchesEveryOutputFromItsTaps) {
+  std::mt19937 rng(29);
+  for (int trial = 0; trial < 400; ++trial) {
+    const unsigned count = trial < 40 ? static_cast<unsigned>(1 + trial) : 1 + static_cast<unsigned>(rng() % 1232);
+    const std::int32_t high = trial % 4 == 3 ? 1023 * 1023 : 1023;
+    std::uniform_int_distribution<std::int32_t> level(0, high);
+    std::vector<PickLineElement> line(count);
+    for (unsigned i = 0; i < count; ++i) line[i] = PickLineElement{static_cast<std::int32_t>(i * 3 + rng() % 3), level(rng)};
+    std::vector<PickLineElement> fast(2 * count, PickLineElement{-1, -1}), plain(2 * count);
+    SharpenDoubled(line.data(), count, fast.data());
+    reference::SharpenDoubled(line.data(), count, plain.data());
+    for (unsigned o = 0; o < 2 * count; ++o) {
+      ASSERT_EQ(fast[o].position, plain[o].position) << "count " << count << " output " << o;
+      ASSERT_EQ(fast[o].level, plain[o].level) << "count " << count << " output " << o;
     }
   }
 }

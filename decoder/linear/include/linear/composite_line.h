@@ -59,6 +59,10 @@ class SlidingCovariancePair {
 // starts + w - 1 entries).
 void WindowSquares(const PickLineElement* line, std::int32_t average, int w, unsigned starts, std::int64_t* out);
 
+// f[0 .. 2 * count): the line s of count samples, every sample twice and seven copies of each end,
+// under a 15-tap sharpening filter; entry o at the position of sample o / 2.
+void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f);
+
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
 
