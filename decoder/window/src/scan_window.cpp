@@ -167,21 +167,24 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
   if (!InLine(iterator, iterator.current)) return false;
   previousLevel = p;
   const ScanElement& follow = *iterator.current;
-  maxWhite = INT_MIN;
-  minWhite = INT_MAX;
-  minBlack = INT_MAX;
-  maxBlack = INT_MIN;
-  auto levels = [&](bool bright, std::int32_t level, bool winsTies) {
+  // The extremes of each colour over the elements and the one that follows. A tie leaves a value as
+  // it is, so the order does not matter; locals, so the loop keeps them in registers.
+  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
+  auto levels = [&](bool bright, std::int32_t level) {
     if (bright) {
-      if (level > maxWhite || (winsTies && level == maxWhite)) maxWhite = level;
-      if (level < minWhite || (winsTies && level == minWhite)) minWhite = level;
+      if (level > lightest) lightest = level;
+      if (level < darkestWhite) darkestWhite = level;
     } else {
-      if (level < minBlack || (winsTies && level == minBlack)) minBlack = level;
-      if (level > maxBlack || (winsTies && level == maxBlack)) maxBlack = level;
+      if (level < darkest) darkest = level;
+      if (level > lightestBlack) lightestBlack = level;
     }
   };
-  for (int i = 0; i < count; ++i) levels(elements[i].bright, elements[i].level, true);
-  levels(follow.bright, follow.level, !reverse);
+  for (const PartialScanElement *e = elements, *end = elements + count; e < end; ++e) levels(e->bright, e->level);
+  levels(follow.bright, follow.level);
+  maxWhite = lightest;
+  minWhite = darkestWhite;
+  minBlack = darkest;
+  maxBlack = lightestBlack;
 
   highLevel = maxWhite > p ? maxWhite : p;
   lowLevel = minBlack < p ? minBlack : p;
