@@ -163,14 +163,12 @@ void CommonPartialScanData::CopyFrom(const CommonPartialScanData& other) {
   for (int i = 0; i < n; ++i) elements[i] = other.elements[i];
 }
 
-bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
-  if (!InLine(iterator, iterator.current)) return false;
-  previousLevel = p;
-  const ScanElement& follow = *iterator.current;
-  // The extremes of each colour over the elements and the one that follows. A tie leaves a value as
-  // it is, so the order does not matter; locals, so the loop keeps them in registers.
+// The extremes of each colour's levels. A tie leaves a value as it is, so the order of the elements
+// does not matter; held in locals, so the loops keep them in registers.
+struct CommonPartialScanData::LevelRange {
   std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
-  auto levels = [&](bool bright, std::int32_t level) {
+
+  void Add(bool bright, std::int32_t level) {
     if (bright) {
       if (level > lightest) lightest = level;
       if (level < darkestWhite) darkestWhite = level;
@@ -178,13 +176,25 @@ bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
       if (level < darkest) darkest = level;
       if (level > lightestBlack) lightestBlack = level;
     }
-  };
-  for (const PartialScanElement *e = elements, *end = elements + count; e < end; ++e) levels(e->bright, e->level);
-  levels(follow.bright, follow.level);
-  maxWhite = lightest;
-  minWhite = darkestWhite;
-  minBlack = darkest;
-  maxBlack = lightestBlack;
+  }
+};
+
+bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
+  if (!InLine(iterator, iterator.current)) return false;
+  LevelRange r;
+  for (const PartialScanElement *e = elements, *end = elements + count; e < end; ++e) r.Add(e->bright, e->level);
+  return Settle(r, p, reverse, weights);
+}
+
+// The statistics from the extremes of the elements, once the following element (the iterator's,
+// on the line) is added.
+inline bool CommonPartialScanData::Settle(LevelRange& r, int p, bool reverse, bool weights) {
+  previousLevel = p;
+  r.Add(iterator.current->bright, iterator.current->level);
+  maxWhite = r.lightest;
+  minWhite = r.darkestWhite;
+  minBlack = r.darkest;
+  maxBlack = r.lightestBlack;
 
   highLevel = maxWhite > p ? maxWhite : p;
   lowLevel = minBlack < p ? minBlack : p;
@@ -254,16 +264,19 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
   // When the whole window lies on the line (its first and last element do), the copy needs no test
   // per element; otherwise the checked walk below stops where the line ends.
   if (count > 0 && InLine(iterator, iterator.current) && InLine(iterator, iterator.current + (count - 1) * d)) {
+    // The extremes are taken while copying: one pass over the elements.
     const ScanElement* from = iterator.current;
+    LevelRange r;
     if (reverse) {
-      for (int k = count - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from);
+      for (int k = count - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
     } else {
-      for (int k = 0; k < count; ++k, from += d) elements[k] = FromScan(*from);
+      for (int k = 0; k < count; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
     }
     iterator.current = from;
     deletedBlackWeight = 0;
     deletedWhiteWeight = 0;
-    return Magnitude(p, reverse, weights);
+    if (!InLine(iterator, iterator.current)) return false;
+    return Settle(r, p, reverse, weights);
   }
   for (int k = 0; k < count; ++k) {
     if (!InLine(iterator, iterator.current)) return false;
