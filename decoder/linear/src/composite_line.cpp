@@ -517,15 +517,13 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   }
   if (count == 0) return false;
   // Pad four copies at each end and sharpen with nine taps, moving back to this line's geometry.
-  static const int kTaps[9] = {1, -2, -7, 6, 20, 6, -7, -2, 1};
   PickLineElement first = out[0], last = out[count - 1];
   const unsigned padded = count + 8;
   if (padded > kOutput) return false;
   for (unsigned i = count; i-- > 0;) out[i + 4] = out[i];
   for (unsigned i = 0; i < 4; ++i) out[i] = first, out[count + 4 + i] = last;
   for (unsigned i = 0; i + 8 < padded; ++i) {
-    std::int64_t level = 0;
-    for (int t = 0; t < 9; ++t) level += kTaps[t] * out[i + t].level;
+    const std::int64_t level = SharpenedLevel(out + i);
     const std::int32_t centre = out[i + 4].position;
     const std::int64_t moved = static_cast<std::int64_t>(pitch_) * (2 * o - n + 1) * Shift(centre) / (1 << 17);
     out[i] = PickLineElement{static_cast<std::int32_t>(centre + moved), static_cast<std::int32_t>(level / 16)};

@@ -245,6 +245,21 @@ TEST(CompositeLineDifferential, SharpenedLineMatchesEveryOutputFromItsTaps) {
   }
 }
 
+// The composite line's nine taps in pairs against the taps one by one, over random levels of both
+// signs up to the normalised range.
+TEST(CompositeLineDifferential, SharpenedLevelMatchesTheTapsOneByOne) {
+  static const int kTaps[9] = {1, -2, -7, 6, 20, 6, -7, -2, 1};
+  std::mt19937 rng(31);
+  std::uniform_int_distribution<std::int32_t> level(-1100000, 1100000);
+  for (int trial = 0; trial < 20000; ++trial) {
+    PickLineElement p[9];
+    for (PickLineElement& e : p) e = PickLineElement{0, trial % 2 == 0 ? level(rng) : level(rng) % 1024};
+    std::int64_t plain = 0;
+    for (int t = 0; t < 9; ++t) plain += kTaps[t] * p[t].level;
+    ASSERT_EQ(SharpenedLevel(p), plain) << "trial " << trial;
+  }
+}
+
 // Lines as the composite line holds them after moving: mostly rising positions that drift, dip back
 // and repeat across lines (ties), some lines empty.
 struct Bundle {

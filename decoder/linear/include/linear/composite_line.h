@@ -63,6 +63,15 @@ void WindowSquares(const PickLineElement* line, std::int32_t average, int w, uns
 // under a 15-tap sharpening filter; entry o at the position of sample o / 2.
 void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f);
 
+// The composite line's nine taps 1 -2 -7 6 20 6 -7 -2 1 over p[0 .. 8]; symmetric, so taken in pairs.
+inline std::int64_t SharpenedLevel(const PickLineElement* p) {
+  const std::int64_t outer = static_cast<std::int64_t>(p[0].level) + p[8].level;
+  const std::int64_t second = static_cast<std::int64_t>(p[1].level) + p[7].level;
+  const std::int64_t third = static_cast<std::int64_t>(p[2].level) + p[6].level;
+  const std::int64_t inner = static_cast<std::int64_t>(p[3].level) + p[5].level;
+  return outer - 2 * second - 7 * third + 6 * inner + 20 * static_cast<std::int64_t>(p[4].level);
+}
+
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
 
