@@ -607,18 +607,29 @@ bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) 
   // Close the gap in walking order and refill the far end.
   int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
   // Slots in walking order: upwards from v forward, downwards from n - 1 - v in reverse.
+  bool ok;
   if (reverse) {
     for (int s = n - 1 - v; s - freed >= 0; --s) elements[s] = elements[s - freed];
+    for (int w = n - freed; w < n; ++w) {
+      if (!take(elements[real(w)])) return false;
+    }
+    const int p = !elements[real(0)].bright ? highLevel : lowLevel;
+    ok = Magnitude(p, true);
   } else {
-    for (int s = v; s + freed < n; ++s) elements[s] = elements[s + freed];
+    // Forward, the level extremes are taken on the same pass that closes the gap and refills.
+    LevelRange r;
+    for (int s = 0; s < v; ++s) r.Add(elements[s].bright, elements[s].level);
+    for (int s = v; s + freed < n; ++s) {
+      elements[s] = elements[s + freed];
+      r.Add(elements[s].bright, elements[s].level);
+    }
+    for (int w = n - freed; w < n; ++w) {
+      if (!take(elements[w])) return false;
+      r.Add(elements[w].bright, elements[w].level);
+    }
+    const int p = !elements[0].bright ? highLevel : lowLevel;
+    ok = InLine(iterator, iterator.current) && Settle(r, p, false, true);
   }
-  for (int w = n - freed; w < n; ++w) {
-    if (!take(elements[real(w)])) return false;
-  }
-
-  const bool firstDark = !elements[real(0)].bright;
-  const int p = firstDark ? highLevel : lowLevel;
-  const bool ok = Magnitude(p, reverse);
   const std::int32_t width = removed.Width();
   if (removed.bright) {
     const std::int32_t dist = removed.level - minBlack;
