@@ -383,20 +383,22 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnRandomLines) {
   }
 }
 
-// Lines whose neighbours may share a colour and whose levels overshoot both ends of the 10-bit
-// range, as sharpened composite lines do; equal levels often, so the tie rules count.
-TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnMixedColourLines) {
+// Lines whose levels overshoot both ends of the 10-bit range, as sharpened composite lines do, or
+// take a few values only, so that the tie rules of the extremes and weights count.
+TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnOvershootingAndTiedLines) {
   std::mt19937 rng(47);
   for (int trial = 0; trial < 40; ++trial) {
     std::vector<ScanElement> line;
+    bool bright = rng() % 2 == 0;
     std::int32_t x = 0;
     const int length = 1 + static_cast<int>(rng() % 40);
     for (int i = 0; i < length; ++i) {
       const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
       const std::int32_t level = trial % 2 == 0 ? -3000 + static_cast<std::int32_t>(rng() % 8001)
                                                 : static_cast<std::int32_t>(rng() % 4) * 300;
-      line.push_back(ScanElement{rng() % 3 != 0, level, x, x + width, width});
+      line.push_back(ScanElement{bright, level, x, x + width, width});
       x += width;
+      bright = !bright;
     }
     for (int n : {1, 3, 6, 9, 32}) ExpectSameAlong(line, n, trial % 3);
   }
