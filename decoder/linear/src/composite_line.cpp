@@ -108,28 +108,16 @@ void MovingAverage(PickLineElement* entries, unsigned count, unsigned span) {
   }
 }
 
-void SlidingCorrelation::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* b,
-                               std::int32_t averageB, int w) {
-  a_ = a, b_ = b, averageA_ = averageA, averageB_ = averageB, w_ = w;
-  p_ = qa_ = qb_ = 0;
-  for (int t = 0; t < w; ++t) {
-    const std::int64_t x = a[t].level - averageA, y = b[t].level - averageB;
-    p_ += x * y;
-    qa_ += x * x;
-    qb_ += y * y;
-  }
-}
-
-std::int64_t SlidingCorrelation::Value() const {
-  if (qa_ == 0 || qb_ == 0) return 0;
-  const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa_) * static_cast<std::uint64_t>(qb_));
+std::int64_t Correlation::Value(std::int64_t p, std::int64_t qa, std::int64_t qb) {
+  if (qa == 0 || qb == 0) return 0;
+  const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb));
   if (root == 0) return 0;
-  const std::int64_t r = p_ * 65536 / static_cast<std::int64_t>(root);
+  const std::int64_t r = p * 65536 / static_cast<std::int64_t>(root);
   const std::int64_t c = r * r / 65536;
-  return p_ < 0 ? -c : c;
+  return p < 0 ? -c : c;
 }
 
-std::uint32_t SlidingCorrelation::BeatingRoot(std::int64_t best) {
+std::uint32_t Correlation::BeatingRoot(std::int64_t best) {
   const std::uint64_t v = 65536ull * static_cast<std::uint64_t>(best + 1);
   const std::uint64_t s = SquareRoot(v);
   return static_cast<std::uint32_t>(s * s == v ? s : s + 1);
@@ -137,13 +125,71 @@ std::uint32_t SlidingCorrelation::BeatingRoot(std::int64_t best) {
 
 // With Q = qa * qb (as Value() forms it) and r = floor(p * 65536 / isqrt(Q)), Value() > best means
 // r >= least, that is isqrt(Q) <= floor(p * 65536 / least) = m, that is Q < (m + 1)^2.
-bool SlidingCorrelation::Beats(std::uint32_t least) const {
-  if (p_ <= 0 || qa_ == 0 || qb_ == 0) return false;  // Value() is 0 or below
-  const std::uint64_t q = static_cast<std::uint64_t>(qa_) * static_cast<std::uint64_t>(qb_);
+bool Correlation::Beats(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint32_t least) {
+  if (p <= 0 || qa == 0 || qb == 0) return false;  // Value() is 0 or below
+  const std::uint64_t q = static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb);
   if (q == 0) return false;
-  const std::uint64_t m = static_cast<std::uint64_t>(p_ * 65536) / least;
+  const std::uint64_t m = static_cast<std::uint64_t>(p * 65536) / least;
   if (m >= 0xFFFFFFFFull) return true;  // (m + 1)^2 is past every 64-bit Q
   return q < (m + 1) * (m + 1);
+}
+
+void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f) {
+  if (count == 0) return;
+  // Entry i of the doubled line, its ends stretched by seven copies.
+  auto entry = [&](unsigned index) -> const PickLineElement& {
+    if (index < 7) return s[0];
+    if (index >= 7 + 2 * count) return s[count - 1];
+    return s[(index - 7) / 2];
+  };
+  // The 15 taps -12 0 16 0 -27 0 81 128 81 0 -27 0 16 0 -12, without their zeros.
+  static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
+  static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
+  auto atEnd = [&](unsigned o) {
+    std::int64_t level = 0;
+    for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
+    f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
+  };
+  const unsigned outputs = 2 * count, head = outputs < 7 ? outputs : 7;
+  for (unsigned o = 0; o < head; ++o) atEnd(o);
+  // Inside, outputs 7 + 2m and 8 + 2m put their eight even taps on the same samples m .. m + 7 (the
+  // taps are symmetric, so in four pairs); only the middle tap differs, on sample m + 3 or m + 4.
+  for (unsigned m = 0; m + 8 <= count; ++m) {
+    const PickLineElement* q = s + m;
+    const std::int64_t even = -12 * (static_cast<std::int64_t>(q[0].level) + q[7].level) +
+                              16 * (static_cast<std::int64_t>(q[1].level) + q[6].level) -
+                              27 * (static_cast<std::int64_t>(q[2].level) + q[5].level) +
+                              81 * (static_cast<std::int64_t>(q[3].level) + q[4].level);
+    f[7 + 2 * m] = PickLineElement{s[(7 + 2 * m) / 2].position, static_cast<std::int32_t>((even + 128 * q[3].level) / 244)};
+    f[8 + 2 * m] = PickLineElement{s[4 + m].position, static_cast<std::int32_t>((even + 128 * q[4].level) / 244)};
+  }
+  for (unsigned o = outputs > 14 ? outputs - 7 : head; o < outputs; ++o) atEnd(o);
+}
+
+void SlidingCovariancePair::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* up,
+                                  const PickLineElement* down, std::int32_t averageB, int w) {
+  a_ = a, u_ = up, d_ = down, averageA_ = averageA, averageB_ = averageB, w_ = w;
+  up_ = down_ = 0;
+  for (int t = 0; t < w; ++t) {
+    const std::int64_t x = a[t].level - averageA;
+    up_ += x * (up[t].level - averageB);
+    down_ += x * (down[t].level - averageB);
+  }
+}
+
+void WindowSquares(const PickLineElement* line, std::int32_t average, int w, unsigned starts, std::int64_t* out) {
+  if (starts == 0) return;
+  std::int64_t q = 0;
+  for (int t = 0; t < w; ++t) {
+    const std::int64_t x = line[t].level - average;
+    q += x * x;
+  }
+  out[0] = q;
+  for (unsigned s = 1; s < starts; ++s) {
+    const std::int64_t x0 = line[s - 1].level - average, x1 = line[s - 1 + static_cast<unsigned>(w)].level - average;
+    q += x1 * x1 - x0 * x0;
+    out[s] = q;
+  }
 }
 
 CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
@@ -255,24 +301,7 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
     const unsigned count = sampledCount_[j];
     PickLineElement* f = filtered_ + j * kFiltered;
     if (count == 0 || 2 * count > kFiltered) return false;
-    auto entry = [&](unsigned index) -> const PickLineElement& {
-      if (index < 7) return s[0];
-      if (index >= 7 + 2 * count) return s[count - 1];
-      return s[(index - 7) / 2];
-    };
-    // The 15 taps -12 0 16 0 -27 0 81 128 81 0 -27 0 16 0 -12, without their zeros.
-    static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
-    static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
-    for (unsigned o = 0; o < 2 * count; ++o) {
-      std::int64_t level = 0;
-      if (o >= 7 && o + 14 < 7 + 2 * count) {
-        // Every tap on a doubled sample: no end copies.
-        for (int t = 0; t < 9; ++t) level += kTaps[t] * s[(o + kAt[t] - 7) / 2].level;
-      } else {
-        for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
-      }
-      f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
-    }
+    SharpenDoubled(s, count, f);
     filteredCount_[j] = 2 * count;
   }
   if (!CorrectLineCoords()) return false;
@@ -322,50 +351,78 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   // without a square root.
   std::uint32_t* least = reinterpret_cast<std::uint32_t*>(shifts + kFiltered);
   static_assert(sizeof(PickLineElement) * kOutput >= 2 * sizeof(std::int32_t) * kFiltered, "scratch");
-  const std::uint32_t leastOfZero = SlidingCorrelation::BeatingRoot(0);
+  const std::uint32_t leastOfZero = Correlation::BeatingRoot(0);
   // Cleared: a position whose correlations are nowhere positive keeps no shift of its own.
   for (int k = 0; k < positions; ++k) best_[k] = 0, shifts[k] = 0, least[k] = leastOfZero;
   const int d = n - 1 < 64 ? n - 1 : 64;
-  // The windows of line j1 and of line j2 moved by offset, at position 0.
-  auto start = [&](SlidingCorrelation& c, int e, int offset) {
-    const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
-    c.Start(filtered_ + j1 * kFiltered + 2 * (n - 1), averages_[j1], filtered_ + j2 * kFiltered + 2 * (n - 1) + offset,
-            averages_[j2], w);
+  // The pairs of lines correlated: at every offset i the pair d apart, and between the ends a pair
+  // a little closer.
+  auto distanceCount = [&](int i, int distances[2]) {
+    distances[0] = d;
+    if (i > 0 && i < 2 * d) {
+      distances[1] = 2 * i * d / (2 * i + 1);
+      return 2;
+    }
+    return 1;
   };
+  // Every window's sums of squares, per line and start: they do not depend on the offset, so each
+  // line's are slid once rather than once per offset. The lines in use (at most 16 of 72) share the
+  // molecule's buffer, free until the merge.
+  const unsigned starts = entries - static_cast<unsigned>(w) + 1;
+  std::int64_t* squares = reinterpret_cast<std::int64_t*>(molecule_);
+  static_assert(sizeof(PickLineElement) * kMolecule >= 16 * sizeof(std::int64_t) * kFiltered, "scratch");
+  const unsigned tables = static_cast<unsigned>(sizeof(PickLineElement) * kMolecule / sizeof(std::int64_t)) / starts;
+  int table[kMaxLines];
+  for (int j = 0; j < n; ++j) table[j] = -1;
+  unsigned used = 0;
   for (int i = 0; i <= 2 * d; ++i) {
-    int distances[2] = {d, 0};
-    int count = 1;
-    if (i > 0 && i < 2 * d) distances[count++] = 2 * i * d / (2 * i + 1);
+    int distances[2];
+    const int count = distanceCount(i, distances);
     for (int di = 0; di < count; ++di) {
       const int e = distances[di];
       if (e < 1 || e > n - 1) return false;
-      SlidingCorrelation up, down;
-      start(up, e, i);
-      if (i > 0) start(down, e, -i);
+      const int j1 = (n - 1 - e) / 2;
+      for (const int j : {j1, j1 + e}) {
+        if (table[j] >= 0) continue;
+        if (used >= tables) return false;
+        table[j] = static_cast<int>(used);
+        WindowSquares(filtered_ + j * kFiltered, averages_[j], w, starts, squares + used * starts);
+        ++used;
+      }
+    }
+  }
+  for (int i = 0; i <= 2 * d; ++i) {
+    int distances[2];
+    const int count = distanceCount(i, distances);
+    for (int di = 0; di < count; ++di) {
+      const int e = distances[di];
+      const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
+      // Line j1's window from entry 2(n-1) + k; line j2's moved by +i (up) and -i (down).
+      const int from = 2 * (n - 1);
+      const PickLineElement* b = filtered_ + j2 * kFiltered + from;
+      SlidingCovariancePair pair;
+      pair.Start(filtered_ + j1 * kFiltered + from, averages_[j1], b + i, b - i, averages_[j2], w);
+      const std::int64_t* qa = squares + static_cast<unsigned>(table[j1]) * starts + from;
+      const std::int64_t* qbUp = squares + static_cast<unsigned>(table[j2]) * starts + from + i;
+      const std::int64_t* qbDown = qbUp - 2 * i;
       // Only the first offset sets a shift where nothing correlates positively; elsewhere a position
       // whose windows both correlate negatively or not at all cannot beat its best (never below 0).
       const bool keepsAny = i == 1 && di == 0;
       for (int k = 0; k < positions; ++k) {
-        if (k > 0) {
-          // Both sides read line j1's same window.
-          if (i > 0) {
-            SlidingCorrelation::NextPair(up, down);
-          } else {
-            up.Next();
-          }
-        }
+        if (k > 0) pair.Next();
         // Elsewhere only a side whose value beats the best matters (told without the square root);
         // one that beats it alone beats the other side too, which then needs no value of its own.
-        const bool upCounts = keepsAny || up.Beats(least[k]);
-        const bool downCounts = i > 0 && (keepsAny || down.Beats(least[k]));
+        const std::int64_t up = pair.Up(), down = pair.Down();
+        const bool upCounts = keepsAny || Correlation::Beats(up, qa[k], qbUp[k], least[k]);
+        const bool downCounts = i > 0 && (keepsAny || Correlation::Beats(down, qa[k], qbDown[k], least[k]));
         if (!upCounts && !downCounts) continue;
-        const std::int64_t plus = upCounts ? up.Value() : INT64_MIN;
-        const std::int64_t minus = downCounts ? down.Value() : INT64_MIN;
+        const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
+        const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
         const std::int64_t better = plus >= minus ? plus : minus;
         const int sign = plus >= minus ? 1 : -1;
         if (better > best_[k]) {
           best_[k] = better;
-          least[k] = SlidingCorrelation::BeatingRoot(better);
+          least[k] = Correlation::BeatingRoot(better);
           shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
         } else if (i == 1 && di == 0) {
           shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
@@ -460,15 +517,13 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   }
   if (count == 0) return false;
   // Pad four copies at each end and sharpen with nine taps, moving back to this line's geometry.
-  static const int kTaps[9] = {1, -2, -7, 6, 20, 6, -7, -2, 1};
   PickLineElement first = out[0], last = out[count - 1];
   const unsigned padded = count + 8;
   if (padded > kOutput) return false;
   for (unsigned i = count; i-- > 0;) out[i + 4] = out[i];
   for (unsigned i = 0; i < 4; ++i) out[i] = first, out[count + 4 + i] = last;
   for (unsigned i = 0; i + 8 < padded; ++i) {
-    std::int64_t level = 0;
-    for (int t = 0; t < 9; ++t) level += kTaps[t] * out[i + t].level;
+    const std::int64_t level = SharpenedLevel(out + i);
     const std::int32_t centre = out[i + 4].position;
     const std::int64_t moved = static_cast<std::int64_t>(pitch_) * (2 * o - n + 1) * Shift(centre) / (1 << 17);
     out[i] = PickLineElement{static_cast<std::int32_t>(centre + moved), static_cast<std::int32_t>(level / 16)};

@@ -34,18 +34,17 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
   codabarNear_.ShareRefusalWith(codabarFar_, session_);
 }
 
-bool LineDecoder::Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate,
-                        LineDecodeData& line, const BarSymbolDecoder& decoder, bool unused) const {
-  (void)samples, (void)unused;
+bool LineDecoder::Start(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder,
+                        bool tuning) const {
   line.bars.Clear();
-  tuning_.Initialize(detail_.tuning.Bool());
+  tuning_.Initialize(tuning);
   const bool read = decoder.ExecuteBinarization(candidate, line.bars, line.inverted, line.reversed);
   if (!line.bars.IsEmpty() && decoder.IsEnableStartBarSymbolList()) {
     line.starts.Enter(StartBarSymbol{*line.bars.first, &decoder, line.reversed, line.bars.Count(), line.inverted});
   }
   if (!read || !decoder.CheckCheckDigit(line.bars, line.reversed)) return false;
   line.tuning.valid = false;
-  if (detail_.tuning.Bool()) {
+  if (tuning) {
     int rate = 0, value = 0;
     signed char sign = 0;
     unsigned extra = 0;
@@ -73,6 +72,8 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
     q3 = length / 4 + length / 2;
   }
   bool strongEdge = false;
+  (void)unused;
+  const bool tuning = detail_.tuning.Bool();
   auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
   for (const ScanElement* e = line.elements.first + 1; e <= line.elements.top; ++e) {
     const std::int32_t diff = e->level - (e - 1)->level;
@@ -93,19 +94,19 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
     if (pos < half) {
       set_.OpenCandidate();
       for (unsigned i = 0; i < LinearDecoderSet::kCount; ++i) {
-        if (Start(samples, it, line, set_[i], unused)) {
+        if (Start(it, line, set_[i], tuning)) {
           set_.CloseCandidate();
           return true;
         }
       }
       set_.CloseCandidate();
     } else if (pos < t23) {
-      if (Start(samples, it, line, set_[LinearDecoderSet::kWpc], unused) ||
-          Start(samples, it, line, set_[LinearDecoderSet::kWpcReverce], unused)) {
+      if (Start(it, line, set_[LinearDecoderSet::kWpc], tuning) ||
+          Start(it, line, set_[LinearDecoderSet::kWpcReverce], tuning)) {
         return true;
       }
     }
-    if (q1 < pos && pos < q3 && Start(samples, it, line, set_.Limited(), unused)) return true;
+    if (q1 < pos && pos < q3 && Start(it, line, set_.Limited(), tuning)) return true;
     // DataBar characters are gathered over the walk's lines, whatever this line reads.
     set_.Rss().ExecuteBinarization(image, region, line.line, it);
   }

@@ -163,25 +163,38 @@ void CommonPartialScanData::CopyFrom(const CommonPartialScanData& other) {
   for (int i = 0; i < n; ++i) elements[i] = other.elements[i];
 }
 
+// The extremes of each colour's levels. A tie leaves a value as it is, so the order of the elements
+// does not matter; held in locals, so the loops keep them in registers.
+struct CommonPartialScanData::LevelRange {
+  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
+
+  void Add(bool bright, std::int32_t level) {
+    if (bright) {
+      if (level > lightest) lightest = level;
+      if (level < darkestWhite) darkestWhite = level;
+    } else {
+      if (level < darkest) darkest = level;
+      if (level > lightestBlack) lightestBlack = level;
+    }
+  }
+};
+
 bool CommonPartialScanData::Magnitude(int p, bool reverse, bool weights) {
   if (!InLine(iterator, iterator.current)) return false;
+  LevelRange r;
+  for (const PartialScanElement *e = elements, *end = elements + count; e < end; ++e) r.Add(e->bright, e->level);
+  return Settle(r, p, reverse, weights);
+}
+
+// The statistics from the extremes of the elements, once the following element (the iterator's,
+// on the line) is added.
+inline bool CommonPartialScanData::Settle(LevelRange& r, int p, bool reverse, bool weights) {
   previousLevel = p;
-  const ScanElement& follow = *iterator.current;
-  maxWhite = INT_MIN;
-  minWhite = INT_MAX;
-  minBlack = INT_MAX;
-  maxBlack = INT_MIN;
-  auto levels = [&](bool bright, std::int32_t level, bool winsTies) {
-    if (bright) {
-      if (level > maxWhite || (winsTies && level == maxWhite)) maxWhite = level;
-      if (level < minWhite || (winsTies && level == minWhite)) minWhite = level;
-    } else {
-      if (level < minBlack || (winsTies && level == minBlack)) minBlack = level;
-      if (level > maxBlack || (winsTies && level == maxBlack)) maxBlack = level;
-    }
-  };
-  for (int i = 0; i < count; ++i) levels(elements[i].bright, elements[i].level, true);
-  levels(follow.bright, follow.level, !reverse);
+  r.Add(iterator.current->bright, iterator.current->level);
+  maxWhite = r.lightest;
+  minWhite = r.darkestWhite;
+  minBlack = r.darkest;
+  maxBlack = r.lightestBlack;
 
   highLevel = maxWhite > p ? maxWhite : p;
   lowLevel = minBlack < p ? minBlack : p;
@@ -251,16 +264,19 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
   // When the whole window lies on the line (its first and last element do), the copy needs no test
   // per element; otherwise the checked walk below stops where the line ends.
   if (count > 0 && InLine(iterator, iterator.current) && InLine(iterator, iterator.current + (count - 1) * d)) {
+    // The extremes are taken while copying: one pass over the elements.
     const ScanElement* from = iterator.current;
+    LevelRange r;
     if (reverse) {
-      for (int k = count - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from);
+      for (int k = count - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
     } else {
-      for (int k = 0; k < count; ++k, from += d) elements[k] = FromScan(*from);
+      for (int k = 0; k < count; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
     }
     iterator.current = from;
     deletedBlackWeight = 0;
     deletedWhiteWeight = 0;
-    return Magnitude(p, reverse, weights);
+    if (!InLine(iterator, iterator.current)) return false;
+    return Settle(r, p, reverse, weights);
   }
   for (int k = 0; k < count; ++k) {
     if (!InLine(iterator, iterator.current)) return false;
@@ -591,18 +607,29 @@ bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) 
   // Close the gap in walking order and refill the far end.
   int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
   // Slots in walking order: upwards from v forward, downwards from n - 1 - v in reverse.
+  bool ok;
   if (reverse) {
     for (int s = n - 1 - v; s - freed >= 0; --s) elements[s] = elements[s - freed];
+    for (int w = n - freed; w < n; ++w) {
+      if (!take(elements[real(w)])) return false;
+    }
+    const int p = !elements[real(0)].bright ? highLevel : lowLevel;
+    ok = Magnitude(p, true);
   } else {
-    for (int s = v; s + freed < n; ++s) elements[s] = elements[s + freed];
+    // Forward, the level extremes are taken on the same pass that closes the gap and refills.
+    LevelRange r;
+    for (int s = 0; s < v; ++s) r.Add(elements[s].bright, elements[s].level);
+    for (int s = v; s + freed < n; ++s) {
+      elements[s] = elements[s + freed];
+      r.Add(elements[s].bright, elements[s].level);
+    }
+    for (int w = n - freed; w < n; ++w) {
+      if (!take(elements[w])) return false;
+      r.Add(elements[w].bright, elements[w].level);
+    }
+    const int p = !elements[0].bright ? highLevel : lowLevel;
+    ok = InLine(iterator, iterator.current) && Settle(r, p, false, true);
   }
-  for (int w = n - freed; w < n; ++w) {
-    if (!take(elements[real(w)])) return false;
-  }
-
-  const bool firstDark = !elements[real(0)].bright;
-  const int p = firstDark ? highLevel : lowLevel;
-  const bool ok = Magnitude(p, reverse);
   const std::int32_t width = removed.Width();
   if (removed.bright) {
     const std::int32_t dist = removed.level - minBlack;

@@ -1,5 +1,6 @@
-// The composite line's sliding correlation and square root, line merge, moving average and sorts
-// against the straightforward forms they replace: every window recomputed from scratch, Newton's
+// The composite line's correlation (a sliding covariance with per-line tables of window squares) and
+// square root, line merge, moving average and sorts against the straightforward forms they
+// replace: every window recomputed from scratch, Newton's
 // steps started from the value itself, every line head scanned for each merged entry, insertion
 // sorts. The values must be
 // identical at every position, on random lines and (host build) on picture rows.
@@ -47,6 +48,22 @@ std::int64_t Correlate(const PickLineElement* a, std::int32_t averageA, const Pi
   const std::int64_t r = p * 65536 / static_cast<std::int64_t>(root);
   const std::int64_t c = r * r / 65536;
   return p < 0 ? -c : c;
+}
+
+// Every output worked out from its nine taps on the stretched, doubled line.
+void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f) {
+  auto entry = [&](unsigned index) -> const PickLineElement& {
+    if (index < 7) return s[0];
+    if (index >= 7 + 2 * count) return s[count - 1];
+    return s[(index - 7) / 2];
+  };
+  static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
+  static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
+  for (unsigned o = 0; o < 2 * count; ++o) {
+    std::int64_t level = 0;
+    for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
+    f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
+  }
 }
 
 // Every step scans all line heads; the lowest position wins, the lower line among equals.
@@ -105,21 +122,28 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   EXPECT_EQ(SquareRoot(0xFFFFFFFFFFFFFFFFull), 0xFFFFFFFFull);
 }
 
-// Slides over two lines at one offset and compares every window with the recomputed one; the test
-// against a best without the square root must say what comparing the recomputed value says, for
-// bests at and around the value and across the whole range.
+// Slides the covariance over two lines at one offset (both sides of the pair on the same window),
+// with the sums of squares from the per-line tables, and compares every window with the recomputed
+// one; the test against a best without the square root must say what comparing the recomputed
+// value says, for bests at and around the value and across the whole range.
 void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<PickLineElement>& b, int w, int offset,
                      std::int32_t averageA, std::int32_t averageB, int positions) {
-  SlidingCorrelation c;
-  c.Start(a.data(), averageA, b.data() + offset, averageB, w);
+  const unsigned starts = static_cast<unsigned>(positions);
+  std::vector<std::int64_t> qa(starts), qb(starts);
+  WindowSquares(a.data(), averageA, w, starts, qa.data());
+  WindowSquares(b.data() + offset, averageB, w, starts, qb.data());
+  SlidingCovariancePair c;
+  c.Start(a.data(), averageA, b.data() + offset, b.data() + offset, averageB, w);
   for (int k = 0; k < positions; ++k) {
     if (k > 0) c.Next();
     const std::int64_t value = reference::Correlate(a.data() + k, averageA, b.data() + offset + k, averageB, w);
-    ASSERT_EQ(c.Value(), value) << "window " << w << " offset " << offset << " position " << k;
+    ASSERT_EQ(Correlation::Value(c.Up(), qa[k], qb[k]), value)
+        << "window " << w << " offset " << offset << " position " << k;
+    ASSERT_EQ(c.Down(), c.Up()) << "window " << w << " offset " << offset << " position " << k;
     for (std::int64_t best : {value - 2, value - 1, value, value + 1, std::int64_t{0}, std::int64_t{1},
                               std::int64_t{k * 37 % 65537}, std::int64_t{65535}, std::int64_t{65536}}) {
       if (best < 0) continue;
-      ASSERT_EQ(c.Beats(SlidingCorrelation::BeatingRoot(best)), value > best)
+      ASSERT_EQ(Correlation::Beats(c.Up(), qa[k], qb[k], Correlation::BeatingRoot(best)), value > best)
           << "window " << w << " offset " << offset << " position " << k << " best " << best;
     }
   }
@@ -127,7 +151,7 @@ void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<Pi
 
 TEST(CompositeLineDifferential, BeatingRootIsTheLeastRootThatBeats) {
   for (std::int64_t best = 0; best <= 65536; ++best) {
-    const std::uint64_t r = SlidingCorrelation::BeatingRoot(best), bound = 65536ull * static_cast<std::uint64_t>(best + 1);
+    const std::uint64_t r = Correlation::BeatingRoot(best), bound = 65536ull * static_cast<std::uint64_t>(best + 1);
     ASSERT_GE(r * r, bound) << best;
     ASSERT_LT((r - 1) * (r - 1), bound) << best;
   }
@@ -139,7 +163,7 @@ std::vector<PickLineElement> Line(const std::vector<std::int32_t>& levels) {
   return out;
 }
 
-TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnRandomLines) {
+TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnRandomLines) {
   std::mt19937 rng(7);
   // Level ranges: a 10-bit line, a sharpened line overshooting on both sides, and bars with flat runs
   // (windows without variance give 0).
@@ -181,16 +205,58 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
     const int w = 16 + static_cast<int>(rng() % 49);
     const int up = 40 + static_cast<int>(rng() % 40), down = static_cast<int>(rng() % 40);
     const std::int32_t averageA = level(rng), averageB = level(rng);
-    SlidingCorrelation u, v;
-    u.Start(a.data(), averageA, b.data() + up, averageB, w);
-    v.Start(a.data(), averageA, b.data() + down, averageB, w);
-    for (int k = 0; k + w + up < length; ++k) {
-      if (k > 0) SlidingCorrelation::NextPair(u, v);
-      ASSERT_EQ(u.Value(), reference::Correlate(a.data() + k, averageA, b.data() + up + k, averageB, w))
+    // Line b's table from its first entry, as the correction keeps one table per line for both sides.
+    const unsigned positions = static_cast<unsigned>(length - w - up);
+    std::vector<std::int64_t> qa(positions), qb(positions + static_cast<unsigned>(up));
+    WindowSquares(a.data(), averageA, w, positions, qa.data());
+    WindowSquares(b.data(), averageB, w, positions + static_cast<unsigned>(up), qb.data());
+    SlidingCovariancePair pair;
+    pair.Start(a.data(), averageA, b.data() + up, b.data() + down, averageB, w);
+    for (unsigned k = 0; k < positions; ++k) {
+      if (k > 0) pair.Next();
+      ASSERT_EQ(Correlation::Value(pair.Up(), qa[k], qb[up + k]),
+                reference::Correlate(a.data() + k, averageA, b.data() + up + k, averageB, w))
           << "trial " << trial << " position " << k;
-      ASSERT_EQ(v.Value(), reference::Correlate(a.data() + k, averageA, b.data() + down + k, averageB, w))
+      ASSERT_EQ(Correlation::Value(pair.Down(), qa[k], qb[down + k]),
+                reference::Correlate(a.data() + k, averageA, b.data() + down + k, averageB, w))
           << "trial " << trial << " position " << k;
     }
+  }
+}
+
+// The sharpened doubled line against every output from its taps: lines shorter than the filter
+// (all ends), just long enough for one inner pair, and long; 10-bit levels and the normalised ones
+// of a dark line (up to 1023 * 1023).
+TEST(CompositeLineDifferential, SharpenedLineMatchesEveryOutputFromItsTaps) {
+  std::mt19937 rng(29);
+  for (int trial = 0; trial < 400; ++trial) {
+    const unsigned count = trial < 40 ? static_cast<unsigned>(1 + trial) : 1 + static_cast<unsigned>(rng() % 1232);
+    const std::int32_t high = trial % 4 == 3 ? 1023 * 1023 : 1023;
+    std::uniform_int_distribution<std::int32_t> level(0, high);
+    std::vector<PickLineElement> line(count);
+    for (unsigned i = 0; i < count; ++i) line[i] = PickLineElement{static_cast<std::int32_t>(i * 3 + rng() % 3), level(rng)};
+    std::vector<PickLineElement> fast(2 * count, PickLineElement{-1, -1}), plain(2 * count);
+    SharpenDoubled(line.data(), count, fast.data());
+    reference::SharpenDoubled(line.data(), count, plain.data());
+    for (unsigned o = 0; o < 2 * count; ++o) {
+      ASSERT_EQ(fast[o].position, plain[o].position) << "count " << count << " output " << o;
+      ASSERT_EQ(fast[o].level, plain[o].level) << "count " << count << " output " << o;
+    }
+  }
+}
+
+// The composite line's nine taps in pairs against the taps one by one, over random levels of both
+// signs up to the normalised range.
+TEST(CompositeLineDifferential, SharpenedLevelMatchesTheTapsOneByOne) {
+  static const int kTaps[9] = {1, -2, -7, 6, 20, 6, -7, -2, 1};
+  std::mt19937 rng(31);
+  std::uniform_int_distribution<std::int32_t> level(-1100000, 1100000);
+  for (int trial = 0; trial < 20000; ++trial) {
+    PickLineElement p[9];
+    for (PickLineElement& e : p) e = PickLineElement{0, trial % 2 == 0 ? level(rng) : level(rng) % 1024};
+    std::int64_t plain = 0;
+    for (int t = 0; t < 9; ++t) plain += kTaps[t] * p[t].level;
+    ASSERT_EQ(SharpenedLevel(p), plain) << "trial " << trial;
   }
 }
 
@@ -302,7 +368,7 @@ TEST(CompositeLineDifferential, MovingAverageMatchesEveryWindowSummedAgain) {
 
 #ifdef CORPUS_INPUTS
 // Neighbouring rows of real pictures as the two lines.
-TEST(CompositeLineDifferential, SlidingCorrelationMatchesEveryWindowOnPictureRows) {
+TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnPictureRows) {
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;
   for (const char* name : {"/ean13-1/15.png", "/code128-2/01.png", "/qrcode-2/1.png", "/pdf417-2/01.png"}) {

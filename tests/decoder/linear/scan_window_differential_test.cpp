@@ -1,6 +1,7 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
-// quiet-zone walk and the single deletion against their plain forms. A window filled at every
+// quiet-zone walk, the single deletion and the level statistics and noise weights against their
+// plain forms. A window filled at every
 // position of a line, forward and reverse, in all three modes, must hold the same elements,
 // statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
@@ -32,7 +33,85 @@ bool InLine(const LineIterator& it, const ScanElement* p) {
   return p >= lo && p <= hi;
 }
 
-// Set / ReverceSet by single checked steps; the statistics from the window's own computation.
+// The level statistics and noise weights as first written: every comparison with its own tie rule.
+std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
+
+void Weights(Window& w, bool reverse) {
+  const ScanElement& follow = *w.iterator.current;
+  const int followIndex = reverse ? -1 : w.count;
+  w.weakestBlackWeight = INT_MAX;
+  w.weakestWhiteWeight = INT_MAX;
+  w.weakestBlackIndex = followIndex;
+  w.weakestWhiteIndex = followIndex;
+  std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
+  auto distance = [&](bool bright, std::int32_t level) { return bright ? level - w.minBlack : w.maxWhite - level; };
+  auto compete = [&](bool bright, std::int32_t weight, std::int32_t level, int index, bool winsTies) {
+    std::int32_t& best = bright ? w.weakestWhiteWeight : w.weakestBlackWeight;
+    if (weight < best || (winsTies && weight == best)) {
+      best = weight;
+      (bright ? w.weakestWhiteIndex : w.weakestBlackIndex) = index;
+      (bright ? weakWhiteLevel : weakBlackLevel) = level;
+    }
+  };
+  for (int i = 0; i < w.count; ++i) {
+    PartialScanElement& e = w.elements[i];
+    e.weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
+    compete(e.bright, e.weight, e.level, i, true);
+  }
+  compete(follow.bright, NoiseWeight(distance(follow.bright, follow.level), follow.end - follow.begin), follow.level,
+          followIndex, !reverse);
+  w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
+  if (w.mode == 2) {
+    w.weakestBlackWeight = w.highLevel - weakBlackLevel;
+    w.weakestWhiteWeight = weakWhiteLevel - w.lowLevel;
+    int lightestBlack = followIndex, darkestWhite = followIndex;
+    std::int32_t lb = INT_MIN, dw = INT_MAX;
+    auto pick = [&](bool bright, std::int32_t level, int index, bool winsTies) {
+      if (bright) {
+        if (level < dw || (winsTies && level == dw)) dw = level, darkestWhite = index;
+      } else {
+        if (level > lb || (winsTies && level == lb)) lb = level, lightestBlack = index;
+      }
+    };
+    for (int i = 0; i < w.count; ++i) pick(w.elements[i].bright, w.elements[i].level, i, true);
+    pick(follow.bright, follow.level, followIndex, !reverse);
+    w.weakestBlackIndex = lightestBlack;
+    w.weakestWhiteIndex = darkestWhite;
+  }
+}
+
+bool Magnitude(Window& w, int p, bool reverse) {
+  if (!InLine(w.iterator, w.iterator.current)) return false;
+  w.previousLevel = p;
+  const ScanElement& follow = *w.iterator.current;
+  w.maxWhite = INT_MIN;
+  w.minWhite = INT_MAX;
+  w.minBlack = INT_MAX;
+  w.maxBlack = INT_MIN;
+  auto levels = [&](bool bright, std::int32_t level, bool winsTies) {
+    if (bright) {
+      if (level > w.maxWhite || (winsTies && level == w.maxWhite)) w.maxWhite = level;
+      if (level < w.minWhite || (winsTies && level == w.minWhite)) w.minWhite = level;
+    } else {
+      if (level < w.minBlack || (winsTies && level == w.minBlack)) w.minBlack = level;
+      if (level > w.maxBlack || (winsTies && level == w.maxBlack)) w.maxBlack = level;
+    }
+  };
+  for (int i = 0; i < w.count; ++i) levels(w.elements[i].bright, w.elements[i].level, true);
+  levels(follow.bright, follow.level, !reverse);
+  w.highLevel = w.maxWhite > p ? w.maxWhite : p;
+  w.lowLevel = w.minBlack < p ? w.minBlack : p;
+  w.contrast = static_cast<std::uint32_t>(w.highLevel - w.lowLevel);
+  if (w.highLevel - w.lowLevel <= 62) return false;
+  if (w.maxBlack < w.minWhite) {
+    w.maxWhite = w.highLevel;
+    w.minBlack = w.lowLevel;
+  }
+  Weights(w, reverse);
+  return true;
+}
+
+// Set / ReverceSet by single checked steps.
 bool Fill(Window& w, const LineIterator& line, bool reverse) {
   w.iterator = line;
   const int d = reverse ? -line.step : line.step;
@@ -46,7 +125,7 @@ bool Fill(Window& w, const LineIterator& line, bool reverse) {
   }
   w.deletedBlackWeight = 0;
   w.deletedWhiteWeight = 0;
-  return reverse ? w.CalcReverceMagnitude(before->level) : w.CalcMagnitude(before->level);
+  return Magnitude(w, before->level, reverse);
 }
 
 // The quiet-zone test as first written: every step checked against both ends of the line.
@@ -154,7 +233,7 @@ bool Delete(Window& w, int index, bool force, bool reverse) {
     if (!take(w.elements[real(k)])) return false;
   }
   const int p = !w.elements[real(0)].bright ? w.highLevel : w.lowLevel;
-  const bool ok = reverse ? w.CalcReverceMagnitude(p) : w.CalcMagnitude(p);
+  const bool ok = Magnitude(w, p, reverse);
   const std::int32_t dist = removed.bright ? removed.level - w.minBlack : w.maxWhite - removed.level;
   const std::int32_t weight = w.mode == 2 ? dist : ((dist >> 2) & 0xFF) * removed.Width();
   (removed.bright ? w.deletedWhiteWeight : w.deletedBlackWeight) = weight;
@@ -301,6 +380,27 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnRandomLines) {
       bright = !bright;
     }
     for (int n : {1, 2, 4, 7, 11, 32}) ExpectSameAlong(line, n, trial % 3);
+  }
+}
+
+// Lines whose levels overshoot both ends of the 10-bit range, as sharpened composite lines do, or
+// take a few values only, so that the tie rules of the extremes and weights count.
+TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnOvershootingAndTiedLines) {
+  std::mt19937 rng(47);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<ScanElement> line;
+    bool bright = rng() % 2 == 0;
+    std::int32_t x = 0;
+    const int length = 1 + static_cast<int>(rng() % 40);
+    for (int i = 0; i < length; ++i) {
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+      const std::int32_t level = trial % 2 == 0 ? -3000 + static_cast<std::int32_t>(rng() % 8001)
+                                                : static_cast<std::int32_t>(rng() % 4) * 300;
+      line.push_back(ScanElement{bright, level, x, x + width, width});
+      x += width;
+      bright = !bright;
+    }
+    for (int n : {1, 3, 6, 9, 32}) ExpectSameAlong(line, n, trial % 3);
   }
 }
 

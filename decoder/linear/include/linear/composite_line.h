@@ -16,54 +16,61 @@ namespace DEC2DZarn {
 class LineDecoder;
 struct BarCodeScanRegion;
 
-// Correlation of two lines' levels (less their averages) over a window of w entries that slides
-// along both lines one entry at a time: each step adds the entering products and removes the leaving
-// ones, so the 64-bit sums stay exactly those of the whole window.
-class SlidingCorrelation {
- public:
-  void Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* b, std::int32_t averageB, int w);
-  // The window one entry on; a[w] and b[w] of the current window must exist. Inline: the line
-  // correction calls it for every position of every offset.
-  void Next() {
-    const std::int64_t x0 = a_[0].level - averageA_, y0 = b_[0].level - averageB_;
-    const std::int64_t x1 = a_[w_].level - averageA_, y1 = b_[w_].level - averageB_;
-    p_ += x1 * y1 - x0 * y0;
-    qa_ += x1 * x1 - x0 * x0;
-    qb_ += y1 * y1 - y0 * y0;
-    ++a_, ++b_;
-  }
-  // Next() of two correlations over the same line a (same start, average and window): its
-  // entering and leaving terms are worked out once for both.
-  static void NextPair(SlidingCorrelation& u, SlidingCorrelation& v) {
-    const std::int64_t x0 = u.a_[0].level - u.averageA_, x1 = u.a_[u.w_].level - u.averageA_;
-    const std::int64_t dq = x1 * x1 - x0 * x0;
-    const std::int64_t uy0 = u.b_[0].level - u.averageB_, uy1 = u.b_[u.w_].level - u.averageB_;
-    const std::int64_t vy0 = v.b_[0].level - v.averageB_, vy1 = v.b_[v.w_].level - v.averageB_;
-    u.p_ += x1 * uy1 - x0 * uy0;
-    v.p_ += x1 * vy1 - x0 * vy0;
-    u.qa_ += dq;
-    v.qa_ += dq;
-    u.qb_ += uy1 * uy1 - uy0 * uy0;
-    v.qb_ += vy1 * vy1 - vy0 * vy0;
-    ++u.a_, ++u.b_, ++v.a_, ++v.b_;
-  }
+// The correlation of two windows of two lines (levels less each line's average) from their sums:
+// p = sum of x * y, qa = sum of x^2, qb = sum of y^2.
+struct Correlation {
   // The squared correlation in 16.16 with the covariance's sign; 0 for a flat window.
-  std::int64_t Value() const;
-  // The window's covariance sum: Value() has its sign (0 with it).
-  std::int64_t Covariance() const { return p_; }
-  // Value() > best for a best of 0 or more, without the square root; least is BeatingRoot(best).
-  bool Beats(std::uint32_t least) const;
+  static std::int64_t Value(std::int64_t p, std::int64_t qa, std::int64_t qb);
+  // Value(p, qa, qb) > best for a best of 0 or more, without the square root; least is
+  // BeatingRoot(best).
+  static bool Beats(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint32_t least);
   // The least r with r * r >= 65536 * (best + 1): Value() > best exactly when its unsquared
   // correlation reaches it.
   static std::uint32_t BeatingRoot(std::int64_t best);
+};
+
+// The covariance sums of one window of line a against two windows of line b (the line correction's
+// two sides), slid together one entry at a time. A window's sums of squares depend on one line
+// only, so the correction reads them from per-line tables (WindowSquares) instead of sliding them.
+class SlidingCovariancePair {
+ public:
+  void Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* up, const PickLineElement* down,
+             std::int32_t averageB, int w);
+  // All three windows one entry on; a[w], up[w] and down[w] of the current windows must exist.
+  void Next() {
+    const std::int64_t x0 = a_[0].level - averageA_, x1 = a_[w_].level - averageA_;
+    up_ += x1 * (u_[w_].level - averageB_) - x0 * (u_[0].level - averageB_);
+    down_ += x1 * (d_[w_].level - averageB_) - x0 * (d_[0].level - averageB_);
+    ++a_, ++u_, ++d_;
+  }
+  std::int64_t Up() const { return up_; }
+  std::int64_t Down() const { return down_; }
 
  private:
   const PickLineElement* a_ = nullptr;
-  const PickLineElement* b_ = nullptr;
+  const PickLineElement* u_ = nullptr;
+  const PickLineElement* d_ = nullptr;
   std::int32_t averageA_ = 0, averageB_ = 0;
   int w_ = 0;
-  std::int64_t p_ = 0, qa_ = 0, qb_ = 0;
+  std::int64_t up_ = 0, down_ = 0;
 };
+
+// out[s] = the sum over line[s .. s + w - 1] of (level - average)^2, for s < starts (the line holds
+// starts + w - 1 entries).
+void WindowSquares(const PickLineElement* line, std::int32_t average, int w, unsigned starts, std::int64_t* out);
+
+// f[0 .. 2 * count): the line s of count samples, every sample twice and seven copies of each end,
+// under a 15-tap sharpening filter; entry o at the position of sample o / 2.
+void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f);
+
+// The composite line's nine taps 1 -2 -7 6 20 6 -7 -2 1 over p[0 .. 8]; symmetric, so taken in pairs.
+inline std::int64_t SharpenedLevel(const PickLineElement* p) {
+  const std::int64_t outer = static_cast<std::int64_t>(p[0].level) + p[8].level;
+  const std::int64_t second = static_cast<std::int64_t>(p[1].level) + p[7].level;
+  const std::int64_t third = static_cast<std::int64_t>(p[2].level) + p[6].level;
+  const std::int64_t inner = static_cast<std::int64_t>(p[3].level) + p[5].level;
+  return outer - 2 * second - 7 * third + 6 * inner + 20 * static_cast<std::int64_t>(p[4].level);
+}
 
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);

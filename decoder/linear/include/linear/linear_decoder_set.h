@@ -69,9 +69,10 @@ class LineDecoder {
              bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
              bool unused) const;
   const LinearDecoderSet& Decoders() const { return set_; }
-  // One decoder from one start candidate (the iterator's current element).
-  bool Start(StackInterface<PickLineElement> samples, const ScanLineIterator& candidate, LineDecodeData& line,
-             const BarSymbolDecoder& decoder, bool unused) const;
+  // One decoder from one start candidate (the iterator's current element); tuning is the tuning
+  // setting, read once per line rather than once per try.
+  bool Start(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder,
+             bool tuning) const;
 
  private:
   const DecoderDetailSettings& detail_;

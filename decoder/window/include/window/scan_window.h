@@ -125,9 +125,11 @@ class CommonPartialScanData {
 
  private:
   struct Snapshot;
+  struct LevelRange;
   void Save(Snapshot& s) const;
   void Restore(const Snapshot& s);
   bool Magnitude(int previousLevel, bool reverse, bool weights = true);
+  bool Settle(LevelRange& range, int previousLevel, bool reverse, bool weights);
   void Weights(bool reverse);
   bool Fill(const LineIterator& line, bool reverse, bool weights = true);
   bool FillFrom(bool reverse, int previousLevel, bool weights = true);
