@@ -184,7 +184,9 @@ void CommonPickEdgePointSubroutine::PositionToPoint(const GrayImage& image, int 
   reference.CalcRealLineCoordPoint(image, position, 8, point);
 }
 
-CalcEdgePositionSubroutine::CalcEdgePositionSubroutine() : scan_() {}
+// The scan's buffers are scratch, written before they are read: value-initialising it would clear
+// some 80 KB on every construction.
+CalcEdgePositionSubroutine::CalcEdgePositionSubroutine() {}
 
 bool CalcEdgePositionSubroutine::Start(const GrayImage& image, const StackInterface<PickLineElement>& profile,
                                        unsigned before, unsigned after, bool falling, int& position) const {
@@ -197,7 +199,7 @@ bool CalcEdgePositionSubroutine::Start(const GrayImage& image, const StackInterf
   return ChooseTransition(runs, target, !falling, maxStep, position);
 }
 
-CalcLinePositionSubroutine::CalcLinePositionSubroutine() : scan_() {}
+CalcLinePositionSubroutine::CalcLinePositionSubroutine() {}
 
 bool CalcLinePositionSubroutine::Start(const GrayImage& image, const StackInterface<PickLineElement>& profile,
                                        unsigned before, unsigned after, unsigned halfWidth, bool falling,

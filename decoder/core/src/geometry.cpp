@@ -9,8 +9,15 @@ namespace {
 
 constexpr std::int32_t kUndefined = 0x7FFFFFFF;
 
-bool Fits32(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Bits a value needs besides its sign: the bit length of v, or of ~v when negative. A value fits
+// 32 signed bits exactly when this is at most 31, and each arithmetic halving lowers it by one
+// (down to 0), so halving until everything fits is one shift by the largest excess.
+unsigned SignedBits64(std::int64_t v) {
+  const std::uint64_t u = static_cast<std::uint64_t>(v < 0 ? ~v : v);
+  return u == 0 ? 0u : 64u - static_cast<unsigned>(__builtin_clzll(u));
+}
 std::int32_t Min32(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 std::int32_t Max32(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
 
@@ -58,12 +65,13 @@ std::int32_t Geometry::Ordinate(const Line& l, std::int32_t x) {
 }
 
 void Geometry::Reduce(std::int64_t* values, int count) {
-  for (;;) {
-    bool fit = true;
-    for (int i = 0; i < count; ++i) fit = fit && Fits32(values[i]);
-    if (fit) return;
-    for (int i = 0; i < count; ++i) values[i] >>= 1;
+  unsigned bits = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned b = SignedBits64(values[i]);
+    if (b > bits) bits = b;
   }
+  if (bits <= 31) return;
+  for (int i = 0; i < count; ++i) values[i] >>= bits - 31;
 }
 
 void Geometry::ReduceTo(std::int64_t a, std::int64_t b, std::int64_t c, Line& out) {
@@ -519,13 +527,18 @@ void Geometry::FitLine(const FitSums& s, FitAxis axis, Line& line) {
   konst.Sub(second);
   std::int64_t la = yOnX ? c : a;
   std::int64_t lb = yOnX ? b : c;
-  for (;;) {
-    unsigned bits = 0;
-    konst.CalcSignedMostSignificantBitNumber(bits);
-    if (bits <= 31 && Fits32(la) && Fits32(lb)) break;
-    la >>= 1;
-    lb >>= 1;
-    konst.SignedRightShift(1);
+  // All three halved together until each fits 32 bits: one shift by the largest excess.
+  unsigned bits = 0;
+  konst.CalcSignedMostSignificantBitNumber(bits);
+  const unsigned ba = SignedBits64(la), bb = SignedBits64(lb);
+  if (ba > bits) bits = ba;
+  if (bb > bits) bits = bb;
+  if (bits > 31) {
+    const unsigned k = bits - 31;
+    // Past 63 a 64-bit value is only its sign.
+    la >>= k < 63 ? k : 63u;
+    lb >>= k < 63 ? k : 63u;
+    konst.SignedRightShift(k);
   }
   line = Line{static_cast<std::int32_t>(la), static_cast<std::int32_t>(lb), konst.GetInt()};
 }

@@ -126,11 +126,15 @@ class Geometry {
     FitLine(s, FitAxis::kXOnY, line);
   }
 
- private:
+  // The sums a fit works from; the line from them (y on x, x on y, or the axis with the larger
+  // spread), its three coefficients halved together until each fits 32 bits.
   struct FitSums {
     std::int64_t n, sx, sy, sxx, syy, sxy;
   };
   enum class FitAxis { kChoose, kYOnX, kXOnY };
+  static void FitLine(const FitSums& s, FitAxis axis, Line& line);
+
+ private:
   template <typename P>
   static FitSums Accumulate(ArrayIterator<P>& it, int skip) {
     FitSums s{0, 0, 0, 0, 0, 0};
@@ -148,7 +152,6 @@ class Geometry {
     }
     return s;
   }
-  static void FitLine(const FitSums& s, FitAxis axis, Line& line);
 };
 
 // Whether p lies in a recently searched region whose orientation is within one step of direction.
