@@ -183,6 +183,33 @@ bool ReedSolomonDecoding::SyndromesVanish(const Field& f, const std::uint16_t* c
   return true;
 }
 
+// Whether the corrected word's syndromes vanish. The syndromes are linear in the word, so with
+// exact tables they are the received word's plus the corrections' own: count terms a syndrome
+// instead of n (product_ is free by now). Other fields recompute them from the word.
+template <typename Field>
+bool ReedSolomonDecoding::CorrectionVanishes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
+                                             int last, const int* syndromes, int count) {
+  if (std::is_same<Field, FiniteField>::value) return SyndromesVanish(f, codewords, n, firstRoot, last);
+  const int order = f.size - 1;
+  for (int i = 0; i < last; ++i) product_[i] = syndromes[i];
+  for (int k = 0; k < count; ++k) {
+    const int v = values_[k];
+    if (v == 0) continue;
+    const int x = positions_[k];
+    int e = (f.log[v] + firstRoot * x) % order;
+    if (e < 0) e += order;
+    for (int i = 0; i < last; ++i) {
+      product_[i] = f.GFadd(product_[i], f.exp[e]);
+      e += x;
+      if (e >= order) e -= order;
+    }
+  }
+  for (int i = 0; i < last; ++i) {
+    if (product_[i] != 0) return false;
+  }
+  return true;
+}
+
 void ReedSolomonDecoding::ReverseErasureIndex(int& erasureCount, int* erasures, int n) const {
   int kept = 0;
   for (int i = 0; i < erasureCount; ++i) {
@@ -233,19 +260,30 @@ bool ReedSolomonDecoding::Euclid(const Field& f, int t2, int degStart, int stop,
 
 template <typename Field>
 int ReedSolomonDecoding::ChienSearch(const Field& f, int n, int degSigma, int erasureCount, const int* erasures) {
+  // Term j at x is sigma_j alpha^(-j x): kept as its log, which falls by j a step (the field's
+  // tables are exact, so this is the repeated division by alpha^j). Zero terms stay zero and are
+  // left out: product_ holds the logs of the others, steps_ their falls.
+  const int order = f.size - 1;
+  int terms = 0;
   for (int j = 0; j <= degSigma; ++j) {
-    product_[j] = newMultiplier_[j];
-    steps_[j] = PowerOf(f, j);
+    if (newMultiplier_[j] == 0) continue;
+    product_[terms] = f.log[newMultiplier_[j]];
+    steps_[terms] = j % order;
+    ++terms;
   }
   int count = 0;
   for (int x = 0; x < n; ++x) {
     int value = 0;
-    for (int j = 0; j <= degSigma; ++j) value = f.GFadd(value, product_[j]);
+    for (int t = 0; t < terms; ++t) {
+      value = f.GFadd(value, f.exp[product_[t]]);
+      int e = product_[t] - steps_[t];
+      if (e < 0) e += order;
+      product_[t] = e;
+    }
     if (value == 0) {
       if (count >= kCapacity) return 0;
       positions_[count++] = x;
     }
-    for (int j = 1; j <= degSigma; ++j) product_[j] = f.GFdiv(product_[j], steps_[j]);
   }
   for (int i = 0; i < erasureCount; ++i) {
     if (count >= kCapacity) return 0;
@@ -315,7 +353,9 @@ bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int 
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFadd(word, values_[i]));
   }
-  if (SyndromesVanish(f, codewords, n, firstRoot, t2)) return t2 >= 2 * count + reserve - erasureCount;
+  if (CorrectionVanishes(f, codewords, n, firstRoot, t2, syndromes, count)) {
+    return t2 >= 2 * count + reserve - erasureCount;
+  }
   for (int i = count; i-- > 0;) {
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFsub(word, values_[i]));
