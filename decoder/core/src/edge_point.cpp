@@ -1,6 +1,7 @@
 #include "core/edge_point.h"
 
 #include <climits>
+#include <cstddef>
 
 #include "core/geometry.h"
 
@@ -162,10 +163,25 @@ bool CommonPickEdgePointSubroutine::Sample(const GrayImage& /*image*/) const {
   samples.Clear();
   bool fits = true;
   const bool single = average.squaredLength == 0;
+  // Every mean runs the same walk from its own profile pixel: the walk's pixel offsets are listed
+  // once when they fit the list, and walked again per pixel otherwise.
+  constexpr unsigned kListed = 256;
+  std::ptrdiff_t offsets[kListed];
+  unsigned count = 0;
+  if (!single) {
+    const std::uint16_t* start = average.pixel;
+    average.Walk(1, [&](std::uint16_t* q, std::int32_t) {
+      if (count < kListed) offsets[count] = q - start;
+      ++count;
+    });
+  }
+  const bool listed = count <= kListed;
   profile.Walk(1, [&](std::uint16_t* pixel, std::int32_t position) {
     unsigned sum = 0;
     if (single) {
       sum = *pixel;
+    } else if (listed) {
+      for (unsigned i = 0; i < count; ++i) sum += pixel[offsets[i]];
     } else {
       PtrLineSegment walk = average;
       walk.pixel = pixel;
