@@ -290,6 +290,10 @@ TEST(Geometry, FitReductionEqualsThePlainLoop) {
       {1, -1, 1, INT64_MAX, INT64_MAX, INT64_MIN + 1},
       {2, 1 << 16, -(1 << 16), INT64_C(1) << 61, INT64_C(1) << 61, -(INT64_C(1) << 61)},
       {3, 0, 0, INT64_C(0x7FFFFFFF), INT64_C(0x80000000), -INT64_C(0x80000000)},
+      // With no points counted the squared sums may take any value: products near 2^94.
+      {0, INT64_C(3037000499), -INT64_C(3037000499), INT64_MIN, INT64_MAX, INT64_MIN},
+      {0, -INT64_C(3037000499), INT64_C(3037000499), INT64_MAX, INT64_MIN, INT64_MAX},
+      {0, -INT64_C(3037000499), -INT64_C(3037000499), INT64_MIN, INT64_MIN, INT64_MAX},
   };
   for (int k = 0; k < 60000; ++k) {
     // Sums whose own products (a, b, c) stay inside 64 bits: the constant reaches ~94 bits.
@@ -299,6 +303,7 @@ TEST(Geometry, FitReductionEqualsThePlainLoop) {
     Geometry::FitSums s{draw(nBits), draw(sBits), draw(sBits), draw(qBits), draw(qBits), draw(qBits)};
     if (s.n < 0) s.n = -s.n;
     sums.push_back(s);
+    sums.push_back(Geometry::FitSums{0, draw(31), draw(31), draw(63), draw(63), draw(63)});
   }
   for (const Geometry::FitSums& s : sums) {
     for (Geometry::FitAxis axis : axes) {
