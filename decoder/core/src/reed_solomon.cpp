@@ -155,6 +155,9 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
   // c_j alpha^((firstRoot + i)(n - 1 - j)): a word's log is looked up once and its terms follow by
   // a stepping exponent, with no multiplication per word and root. Callers hold n <= size - 1.
   const int order = f.size - 1;
+  // In a prime field the terms are summed as plain integers and reduced once: n < size terms
+  // below size stay below size^2.
+  constexpr bool kPrime = std::is_same<Field, GaloisFieldModuloPrimeNumber>::value;
   for (int i = 0; i < last; ++i) syndromes[i] = 0;
   for (int j = 0; j < n; ++j) {
     const int c = codewords[j];
@@ -162,11 +165,22 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
     const int step = n - 1 - j;
     int e = (f.log[c] + firstRoot * step) % order;
     if (e < 0) e += order;
-    for (int i = 0; i < last; ++i) {
-      syndromes[i] = f.GFadd(syndromes[i], f.exp[e]);
-      e += step;
-      if (e >= order) e -= order;
+    if (kPrime) {
+      for (int i = 0; i < last; ++i) {
+        syndromes[i] += f.exp[e];
+        e += step;
+        if (e >= order) e -= order;
+      }
+    } else {
+      for (int i = 0; i < last; ++i) {
+        syndromes[i] = f.GFadd(syndromes[i], f.exp[e]);
+        e += step;
+        if (e >= order) e -= order;
+      }
     }
+  }
+  if (kPrime) {
+    for (int i = 0; i < last; ++i) syndromes[i] %= f.size;
   }
   for (int i = 0; i < last; ++i) any = any || syndromes[i] != 0;
   return any;
