@@ -10,13 +10,13 @@ constexpr std::int32_t kUndefined = 0x7FFFFFFF;
 
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
-// Bits a value needs besides its sign: the bit length of v, or of ~v when negative. A value fits
-// 32 signed bits exactly when this is at most 31, and each arithmetic halving lowers it by one
-// (down to 0), so halving until everything fits is one shift by the largest excess.
-unsigned SignedBits64(std::int64_t v) {
-  const std::uint64_t u = static_cast<std::uint64_t>(v < 0 ? ~v : v);
-  return u == 0 ? 0u : 64u - static_cast<unsigned>(__builtin_clzll(u));
-}
+// A value's bits besides its sign: v, or ~v when negative. OR-ed over several values, its bit
+// length is the largest bits any of them needs; a value fits 32 signed bits exactly when that is
+// at most 31, and each arithmetic halving lowers it by one (down to 0), so halving until all fit
+// is one shift by the largest excess.
+std::uint64_t Magnitude64(std::int64_t v) { return static_cast<std::uint64_t>(v ^ (v >> 63)); }
+unsigned BitLength64(std::uint64_t u) { return u == 0 ? 0u : 64u - static_cast<unsigned>(__builtin_clzll(u)); }
+
 // x * y exactly as a 128-bit two's-complement value, four words least significant first: the
 // magnitudes' product from 32-bit halves, negated when the signs differ.
 void MulWide(std::int64_t x, std::int64_t y, std::uint32_t* out) {
@@ -38,7 +38,7 @@ void MulWide(std::int64_t x, std::int64_t y, std::uint32_t* out) {
   }
 }
 
-// SignedBits64 of a 128-bit value.
+// The bits besides its sign of a 128-bit value.
 unsigned SignedBitsWide(const std::uint32_t* w) {
   const std::uint32_t fill = (w[3] & 0x80000000u) != 0 ? 0xFFFFFFFFu : 0u;
   for (int i = 3; i >= 0; --i) {
@@ -104,13 +104,11 @@ std::int32_t Geometry::Ordinate(const Line& l, std::int32_t x) {
 }
 
 void Geometry::Reduce(std::int64_t* values, int count) {
-  unsigned bits = 0;
-  for (int i = 0; i < count; ++i) {
-    const unsigned b = SignedBits64(values[i]);
-    if (b > bits) bits = b;
-  }
-  if (bits <= 31) return;
-  for (int i = 0; i < count; ++i) values[i] >>= bits - 31;
+  std::uint64_t all = 0;
+  for (int i = 0; i < count; ++i) all |= Magnitude64(values[i]);
+  if ((all >> 31) == 0) return;
+  const unsigned k = BitLength64(all) - 31;
+  for (int i = 0; i < count; ++i) values[i] >>= k;
 }
 
 void Geometry::ReduceTo(std::int64_t a, std::int64_t b, std::int64_t c, Line& out) {
@@ -569,9 +567,8 @@ void Geometry::FitLine(const FitSums& s, FitAxis axis, Line& line) {
   std::int64_t lb = yOnX ? b : c;
   // All three halved together until each fits 32 bits: one shift by the largest excess.
   unsigned bits = SignedBitsWide(konst);
-  const unsigned ba = SignedBits64(la), bb = SignedBits64(lb);
-  if (ba > bits) bits = ba;
-  if (bb > bits) bits = bb;
+  const unsigned bab = BitLength64(Magnitude64(la) | Magnitude64(lb));
+  if (bab > bits) bits = bab;
   unsigned k = 0;
   if (bits > 31) {
     k = bits - 31;

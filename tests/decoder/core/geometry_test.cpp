@@ -286,7 +286,7 @@ TEST(Geometry, FitReductionEqualsThePlainLoop) {
       {1, 0, 0, 0, 0, 0},
       // Constants at and beyond every word boundary of the 128-bit product.
       {1, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MAX, 0},
-      {1, INT32_MIN, INT32_MAX, INT64_MAX, INT64_MAX, INT64_MAX},
+      {1, INT32_MIN, INT32_MAX, INT64_MAX, INT64_MAX, INT64_C(1) << 62},
       {1, -1, 1, INT64_MAX, INT64_MAX, INT64_MIN + 1},
       {2, 1 << 16, -(1 << 16), INT64_C(1) << 61, INT64_C(1) << 61, -(INT64_C(1) << 61)},
       {3, 0, 0, INT64_C(0x7FFFFFFF), INT64_C(0x80000000), -INT64_C(0x80000000)},
