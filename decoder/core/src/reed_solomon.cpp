@@ -60,8 +60,24 @@ inline int PowerOf(const FiniteField& f, int e) {
 template <typename Field>
 void Multiply(const Field& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) {
   for (int i = 0; i <= degA + degB; ++i) out[i] = 0;
-  for (int i = 0; i <= degB; ++i) {
-    for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
+  if (std::is_same<Field, FiniteField>::value) {
+    for (int i = 0; i <= degB; ++i) {
+      for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
+    }
+  } else {
+    // The two field kinds add nothing for a zero product: zero factors are skipped and the row's
+    // log is looked up once.
+    const int order = f.size - 1;
+    for (int i = 0; i <= degB; ++i) {
+      if (b[i] == 0) continue;
+      const int lb = f.log[b[i]];
+      for (int j = 0; j <= degA; ++j) {
+        if (a[j] == 0) continue;
+        int e = f.log[a[j]] + lb;
+        if (e >= order) e -= order;
+        out[i + j] = f.GFadd(out[i + j], f.exp[e]);
+      }
+    }
   }
   degOut = TrueDegree(out, degA + degB);
 }
@@ -86,7 +102,19 @@ bool Divide(const Field& f, const int* dividend, const int* divisor, int* quotie
     const int shift = degRemainder - degDivisor;
     const int q = f.GFdiv(remainder[degRemainder], lead);
     quotient[shift] = q;
-    for (int i = 0; i <= degDivisor; ++i) remainder[i + shift] = f.GFsub(remainder[i + shift], f.GFmul(q, divisor[i]));
+    if (std::is_same<Field, FiniteField>::value) {
+      for (int i = 0; i <= degDivisor; ++i) remainder[i + shift] = f.GFsub(remainder[i + shift], f.GFmul(q, divisor[i]));
+    } else if (q != 0) {
+      // As in Multiply: a zero product subtracts nothing.
+      const int order = f.size - 1;
+      const int lq = f.log[q];
+      for (int i = 0; i <= degDivisor; ++i) {
+        if (divisor[i] == 0) continue;
+        int e = f.log[divisor[i]] + lq;
+        if (e >= order) e -= order;
+        remainder[i + shift] = f.GFsub(remainder[i + shift], f.exp[e]);
+      }
+    }
     // The leading term cancels exactly; drop to the next nonzero coefficient.
     if (degRemainder == 0) break;
     degRemainder = TrueDegree(remainder, degRemainder - 1);
