@@ -117,12 +117,6 @@ void Geometry::ReduceTo(std::int64_t a, std::int64_t b, std::int64_t c, Line& ou
   out = Line{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]), static_cast<std::int32_t>(v[2])};
 }
 
-std::int32_t Geometry::CalcChebyshevDistance(const Vector& v) {
-  const std::int32_t ax = v.x < 0 ? -v.x : v.x, ay = v.y < 0 ? -v.y : v.y;
-  return Max32(ax, ay);
-}
-std::int32_t Geometry::CalcChebyshevDistance(const Point& p, const Point& q) { return CalcChebyshevDistance(Diff(p, q)); }
-std::int32_t Geometry::CalcChebyshevDistance(const LineSegment& s) { return CalcChebyshevDistance(Diff(s.start, s.end)); }
 
 std::int32_t Geometry::CalcManhattanDistance(const Vector& v) {
   return (v.x < 0 ? -v.x : v.x) + (v.y < 0 ? -v.y : v.y);
@@ -346,9 +340,6 @@ bool Geometry::CalcRegion(const LineSegment& s1, const LineSegment& s2, Region& 
   return true;
 }
 
-bool Geometry::IsIncluding(const Rectangle& r, const Point& p) {
-  return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
-}
 bool Geometry::IsIncluding(const Rectangle& r, const LineSegment& s) { return IsIncluding(r, s.start) && IsIncluding(r, s.end); }
 bool Geometry::IsIncluding(const Rectangle& r, const Rectangle& inner) {
   return IsIncluding(r, Point{inner.left, inner.top}) && IsIncluding(r, Point{inner.right, inner.bottom});
