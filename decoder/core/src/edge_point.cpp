@@ -181,7 +181,16 @@ bool CommonPickEdgePointSubroutine::Sample(const GrayImage& /*image*/) const {
     if (single) {
       sum = *pixel;
     } else if (listed) {
-      for (unsigned i = 0; i < count; ++i) sum += pixel[offsets[i]];
+      // Four partial sums a pass (the same total: unsigned addition in any order).
+      unsigned s0 = 0, s1 = 0, s2 = 0, s3 = 0, i = 0;
+      for (; i + 4 <= count; i += 4) {
+        s0 += pixel[offsets[i]];
+        s1 += pixel[offsets[i + 1]];
+        s2 += pixel[offsets[i + 2]];
+        s3 += pixel[offsets[i + 3]];
+      }
+      for (; i < count; ++i) s0 += pixel[offsets[i]];
+      sum = (s0 + s1) + (s2 + s3);
     } else {
       PtrLineSegment walk = average;
       walk.pixel = pixel;
