@@ -1,6 +1,7 @@
 #include "core/edge_point.h"
 
 #include <climits>
+#include <cstddef>
 
 #include "core/geometry.h"
 
@@ -162,10 +163,34 @@ bool CommonPickEdgePointSubroutine::Sample(const GrayImage& /*image*/) const {
   samples.Clear();
   bool fits = true;
   const bool single = average.squaredLength == 0;
+  // Every mean runs the same walk from its own profile pixel: the walk's pixel offsets are listed
+  // once when they fit the list, and walked again per pixel otherwise.
+  constexpr unsigned kListed = 256;
+  std::ptrdiff_t offsets[kListed];
+  unsigned count = 0;
+  if (!single) {
+    const std::uint16_t* start = average.pixel;
+    average.Walk(1, [&](std::uint16_t* q, std::int32_t) {
+      if (count < kListed) offsets[count] = q - start;
+      ++count;
+    });
+  }
+  const bool listed = count <= kListed;
   profile.Walk(1, [&](std::uint16_t* pixel, std::int32_t position) {
     unsigned sum = 0;
     if (single) {
       sum = *pixel;
+    } else if (listed) {
+      // Four partial sums a pass (the same total: unsigned addition in any order).
+      unsigned s0 = 0, s1 = 0, s2 = 0, s3 = 0, i = 0;
+      for (; i + 4 <= count; i += 4) {
+        s0 += pixel[offsets[i]];
+        s1 += pixel[offsets[i + 1]];
+        s2 += pixel[offsets[i + 2]];
+        s3 += pixel[offsets[i + 3]];
+      }
+      for (; i < count; ++i) s0 += pixel[offsets[i]];
+      sum = (s0 + s1) + (s2 + s3);
     } else {
       PtrLineSegment walk = average;
       walk.pixel = pixel;
@@ -184,7 +209,9 @@ void CommonPickEdgePointSubroutine::PositionToPoint(const GrayImage& image, int 
   reference.CalcRealLineCoordPoint(image, position, 8, point);
 }
 
-CalcEdgePositionSubroutine::CalcEdgePositionSubroutine() : scan_() {}
+// The scan's buffers are scratch, written before they are read: value-initialising it would clear
+// some 80 KB on every construction.
+CalcEdgePositionSubroutine::CalcEdgePositionSubroutine() {}
 
 bool CalcEdgePositionSubroutine::Start(const GrayImage& image, const StackInterface<PickLineElement>& profile,
                                        unsigned before, unsigned after, bool falling, int& position) const {
@@ -197,7 +224,7 @@ bool CalcEdgePositionSubroutine::Start(const GrayImage& image, const StackInterf
   return ChooseTransition(runs, target, !falling, maxStep, position);
 }
 
-CalcLinePositionSubroutine::CalcLinePositionSubroutine() : scan_() {}
+CalcLinePositionSubroutine::CalcLinePositionSubroutine() {}
 
 bool CalcLinePositionSubroutine::Start(const GrayImage& image, const StackInterface<PickLineElement>& profile,
                                        unsigned before, unsigned after, unsigned halfWidth, bool falling,

@@ -1,6 +1,5 @@
 #include "core/geometry.h"
 
-#include "core/big_integer.h"
 #include "core/dec_math.h"
 
 namespace DEC2DZarn {
@@ -9,8 +8,55 @@ namespace {
 
 constexpr std::int32_t kUndefined = 0x7FFFFFFF;
 
-bool Fits32(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// A value's bits besides its sign: v, or ~v when negative. OR-ed over several values, its bit
+// length is the largest bits any of them needs; a value fits 32 signed bits exactly when that is
+// at most 31, and each arithmetic halving lowers it by one (down to 0), so halving until all fit
+// is one shift by the largest excess.
+std::uint64_t Magnitude64(std::int64_t v) { return static_cast<std::uint64_t>(v ^ (v >> 63)); }
+unsigned BitLength64(std::uint64_t u) { return u == 0 ? 0u : 64u - static_cast<unsigned>(__builtin_clzll(u)); }
+
+// x * y exactly as a 128-bit two's-complement value, four words least significant first: the
+// magnitudes' product from 32-bit halves, negated when the signs differ.
+void MulWide(std::int64_t x, std::int64_t y, std::uint32_t* out) {
+  const std::uint64_t ux = x < 0 ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+  const std::uint64_t uy = y < 0 ? 0 - static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(y);
+  const std::uint64_t x0 = ux & 0xFFFFFFFFu, x1 = ux >> 32, y0 = uy & 0xFFFFFFFFu, y1 = uy >> 32;
+  const std::uint64_t p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+  const std::uint64_t high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+  out[0] = static_cast<std::uint32_t>(p00);
+  out[1] = static_cast<std::uint32_t>(middle);
+  out[2] = static_cast<std::uint32_t>(high);
+  out[3] = static_cast<std::uint32_t>(high >> 32);
+  if ((x < 0) == (y < 0)) return;
+  std::uint32_t carry = 1;
+  for (int i = 0; i < 4; ++i) {
+    out[i] = ~out[i] + carry;
+    carry = carry != 0 && out[i] == 0 ? 1u : 0u;
+  }
+}
+
+// The bits besides its sign of a 128-bit value.
+unsigned SignedBitsWide(const std::uint32_t* w) {
+  const std::uint32_t fill = (w[3] & 0x80000000u) != 0 ? 0xFFFFFFFFu : 0u;
+  for (int i = 3; i >= 0; --i) {
+    const std::uint32_t v = w[i] ^ fill;
+    if (v != 0) return 32u * static_cast<unsigned>(i) + 32u - static_cast<unsigned>(__builtin_clz(v));
+  }
+  return 0;
+}
+
+// The low word of a 128-bit value arithmetically shifted right by k (k <= 127).
+std::int32_t LowWordShifted(const std::uint32_t* w, unsigned k) {
+  const std::uint32_t fill = (w[3] & 0x80000000u) != 0 ? 0xFFFFFFFFu : 0u;
+  const unsigned q = k / 32, r = k % 32;
+  const std::uint32_t low = w[q];
+  const std::uint32_t high = q + 1 < 4 ? w[q + 1] : fill;
+  return static_cast<std::int32_t>(r == 0 ? low : (low >> r) | (high << (32 - r)));
+}
+
 std::int32_t Min32(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 std::int32_t Max32(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
 
@@ -58,12 +104,11 @@ std::int32_t Geometry::Ordinate(const Line& l, std::int32_t x) {
 }
 
 void Geometry::Reduce(std::int64_t* values, int count) {
-  for (;;) {
-    bool fit = true;
-    for (int i = 0; i < count; ++i) fit = fit && Fits32(values[i]);
-    if (fit) return;
-    for (int i = 0; i < count; ++i) values[i] >>= 1;
-  }
+  std::uint64_t all = 0;
+  for (int i = 0; i < count; ++i) all |= Magnitude64(values[i]);
+  if ((all >> 31) == 0) return;
+  const unsigned k = BitLength64(all) - 31;
+  for (int i = 0; i < count; ++i) values[i] >>= k;
 }
 
 void Geometry::ReduceTo(std::int64_t a, std::int64_t b, std::int64_t c, Line& out) {
@@ -72,12 +117,6 @@ void Geometry::ReduceTo(std::int64_t a, std::int64_t b, std::int64_t c, Line& ou
   out = Line{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]), static_cast<std::int32_t>(v[2])};
 }
 
-std::int32_t Geometry::CalcChebyshevDistance(const Vector& v) {
-  const std::int32_t ax = v.x < 0 ? -v.x : v.x, ay = v.y < 0 ? -v.y : v.y;
-  return Max32(ax, ay);
-}
-std::int32_t Geometry::CalcChebyshevDistance(const Point& p, const Point& q) { return CalcChebyshevDistance(Diff(p, q)); }
-std::int32_t Geometry::CalcChebyshevDistance(const LineSegment& s) { return CalcChebyshevDistance(Diff(s.start, s.end)); }
 
 std::int32_t Geometry::CalcManhattanDistance(const Vector& v) {
   return (v.x < 0 ? -v.x : v.x) + (v.y < 0 ? -v.y : v.y);
@@ -301,9 +340,6 @@ bool Geometry::CalcRegion(const LineSegment& s1, const LineSegment& s2, Region& 
   return true;
 }
 
-bool Geometry::IsIncluding(const Rectangle& r, const Point& p) {
-  return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
-}
 bool Geometry::IsIncluding(const Rectangle& r, const LineSegment& s) { return IsIncluding(r, s.start) && IsIncluding(r, s.end); }
 bool Geometry::IsIncluding(const Rectangle& r, const Rectangle& inner) {
   return IsIncluding(r, Point{inner.left, inner.top}) && IsIncluding(r, Point{inner.right, inner.bottom});
@@ -509,25 +545,29 @@ void Geometry::FitLine(const FitSums& s, FitAxis axis, Line& line) {
   const std::int64_t c = s.n * s.sxy - s.sx * s.sy;
   const bool yOnX = axis == FitAxis::kYOnX || (axis == FitAxis::kChoose && Abs64(a) < Abs64(b));
   // Constant term exactly, in 128 bits: Sy*Sxx - Sx*Sxy (y on x) or Sx*Syy - Sy*Sxy (x on y).
-  SignedBigInteger<4> p1(static_cast<long long>(yOnX ? s.sy : s.sx));
-  SignedBigInteger<4> f1(static_cast<long long>(yOnX ? s.sxx : s.syy));
-  SignedBigInteger<4> p2(static_cast<long long>(yOnX ? s.sx : s.sy));
-  SignedBigInteger<4> f2(static_cast<long long>(s.sxy));
-  SignedBigInteger<4> konst, second;
-  p1.Mul(f1, konst);
-  p2.Mul(f2, second);
-  konst.Sub(second);
+  std::uint32_t konst[4], second[4];
+  MulWide(yOnX ? s.sy : s.sx, yOnX ? s.sxx : s.syy, konst);
+  MulWide(yOnX ? s.sx : s.sy, s.sxy, second);
+  std::uint32_t borrow = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t x = konst[i], y = second[i];
+    konst[i] = x - y - borrow;
+    borrow = (x < y || (x == y && borrow != 0)) ? 1u : 0u;
+  }
   std::int64_t la = yOnX ? c : a;
   std::int64_t lb = yOnX ? b : c;
-  for (;;) {
-    unsigned bits = 0;
-    konst.CalcSignedMostSignificantBitNumber(bits);
-    if (bits <= 31 && Fits32(la) && Fits32(lb)) break;
-    la >>= 1;
-    lb >>= 1;
-    konst.SignedRightShift(1);
+  // All three halved together until each fits 32 bits: one shift by the largest excess.
+  unsigned bits = SignedBitsWide(konst);
+  const unsigned bab = BitLength64(Magnitude64(la) | Magnitude64(lb));
+  if (bab > bits) bits = bab;
+  unsigned k = 0;
+  if (bits > 31) {
+    k = bits - 31;
+    // Past 63 a 64-bit value is only its sign.
+    la >>= k < 63 ? k : 63u;
+    lb >>= k < 63 ? k : 63u;
   }
-  line = Line{static_cast<std::int32_t>(la), static_cast<std::int32_t>(lb), konst.GetInt()};
+  line = Line{static_cast<std::int32_t>(la), static_cast<std::int32_t>(lb), LowWordShifted(konst, k)};
 }
 
 void Line::Move(const Vector& v) {

@@ -60,8 +60,24 @@ inline int PowerOf(const FiniteField& f, int e) {
 template <typename Field>
 void Multiply(const Field& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) {
   for (int i = 0; i <= degA + degB; ++i) out[i] = 0;
-  for (int i = 0; i <= degB; ++i) {
-    for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
+  if (std::is_same<Field, FiniteField>::value) {
+    for (int i = 0; i <= degB; ++i) {
+      for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
+    }
+  } else {
+    // The two field kinds add nothing for a zero product: zero factors are skipped and the row's
+    // log is looked up once.
+    const int order = f.size - 1;
+    for (int i = 0; i <= degB; ++i) {
+      if (b[i] == 0) continue;
+      const int lb = f.log[b[i]];
+      for (int j = 0; j <= degA; ++j) {
+        if (a[j] == 0) continue;
+        int e = f.log[a[j]] + lb;
+        if (e >= order) e -= order;
+        out[i + j] = f.GFadd(out[i + j], f.exp[e]);
+      }
+    }
   }
   degOut = TrueDegree(out, degA + degB);
 }
@@ -86,7 +102,19 @@ bool Divide(const Field& f, const int* dividend, const int* divisor, int* quotie
     const int shift = degRemainder - degDivisor;
     const int q = f.GFdiv(remainder[degRemainder], lead);
     quotient[shift] = q;
-    for (int i = 0; i <= degDivisor; ++i) remainder[i + shift] = f.GFsub(remainder[i + shift], f.GFmul(q, divisor[i]));
+    if (std::is_same<Field, FiniteField>::value) {
+      for (int i = 0; i <= degDivisor; ++i) remainder[i + shift] = f.GFsub(remainder[i + shift], f.GFmul(q, divisor[i]));
+    } else if (q != 0) {
+      // As in Multiply: a zero product subtracts nothing.
+      const int order = f.size - 1;
+      const int lq = f.log[q];
+      for (int i = 0; i <= degDivisor; ++i) {
+        if (divisor[i] == 0) continue;
+        int e = f.log[divisor[i]] + lq;
+        if (e >= order) e -= order;
+        remainder[i + shift] = f.GFsub(remainder[i + shift], f.exp[e]);
+      }
+    }
     // The leading term cancels exactly; drop to the next nonzero coefficient.
     if (degRemainder == 0) break;
     degRemainder = TrueDegree(remainder, degRemainder - 1);
@@ -155,6 +183,9 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
   // c_j alpha^((firstRoot + i)(n - 1 - j)): a word's log is looked up once and its terms follow by
   // a stepping exponent, with no multiplication per word and root. Callers hold n <= size - 1.
   const int order = f.size - 1;
+  // In a prime field the terms are summed as plain integers and reduced once: n < size terms
+  // below size stay below size^2.
+  constexpr bool kPrime = std::is_same<Field, GaloisFieldModuloPrimeNumber>::value;
   for (int i = 0; i < last; ++i) syndromes[i] = 0;
   for (int j = 0; j < n; ++j) {
     const int c = codewords[j];
@@ -162,11 +193,22 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
     const int step = n - 1 - j;
     int e = (f.log[c] + firstRoot * step) % order;
     if (e < 0) e += order;
-    for (int i = 0; i < last; ++i) {
-      syndromes[i] = f.GFadd(syndromes[i], f.exp[e]);
-      e += step;
-      if (e >= order) e -= order;
+    if (kPrime) {
+      for (int i = 0; i < last; ++i) {
+        syndromes[i] += f.exp[e];
+        e += step;
+        if (e >= order) e -= order;
+      }
+    } else {
+      for (int i = 0; i < last; ++i) {
+        syndromes[i] = f.GFadd(syndromes[i], f.exp[e]);
+        e += step;
+        if (e >= order) e -= order;
+      }
     }
+  }
+  if (kPrime) {
+    for (int i = 0; i < last; ++i) syndromes[i] %= f.size;
   }
   for (int i = 0; i < last; ++i) any = any || syndromes[i] != 0;
   return any;
@@ -179,6 +221,33 @@ bool ReedSolomonDecoding::SyndromesVanish(const Field& f, const std::uint16_t* c
                                           int last) const {
   for (int i = 0; i < last; ++i) {
     if (Syndrome(f, codewords, n, firstRoot + i) != 0) return false;
+  }
+  return true;
+}
+
+// Whether the corrected word's syndromes vanish. The syndromes are linear in the word, so with
+// exact tables they are the received word's plus the corrections' own: count terms a syndrome
+// instead of n (product_ is free by now). Other fields recompute them from the word.
+template <typename Field>
+bool ReedSolomonDecoding::CorrectionVanishes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
+                                             int last, const int* syndromes, int count) {
+  if (std::is_same<Field, FiniteField>::value) return SyndromesVanish(f, codewords, n, firstRoot, last);
+  const int order = f.size - 1;
+  for (int i = 0; i < last; ++i) product_[i] = syndromes[i];
+  for (int k = 0; k < count; ++k) {
+    const int v = values_[k];
+    if (v == 0) continue;
+    const int x = positions_[k];
+    int e = (f.log[v] + firstRoot * x) % order;
+    if (e < 0) e += order;
+    for (int i = 0; i < last; ++i) {
+      product_[i] = f.GFadd(product_[i], f.exp[e]);
+      e += x;
+      if (e >= order) e -= order;
+    }
+  }
+  for (int i = 0; i < last; ++i) {
+    if (product_[i] != 0) return false;
   }
   return true;
 }
@@ -233,19 +302,30 @@ bool ReedSolomonDecoding::Euclid(const Field& f, int t2, int degStart, int stop,
 
 template <typename Field>
 int ReedSolomonDecoding::ChienSearch(const Field& f, int n, int degSigma, int erasureCount, const int* erasures) {
+  // Term j at x is sigma_j alpha^(-j x): kept as its log, which falls by j a step (the field's
+  // tables are exact, so this is the repeated division by alpha^j). Zero terms stay zero and are
+  // left out: product_ holds the logs of the others, steps_ their falls.
+  const int order = f.size - 1;
+  int terms = 0;
   for (int j = 0; j <= degSigma; ++j) {
-    product_[j] = newMultiplier_[j];
-    steps_[j] = PowerOf(f, j);
+    if (newMultiplier_[j] == 0) continue;
+    product_[terms] = f.log[newMultiplier_[j]];
+    steps_[terms] = j % order;
+    ++terms;
   }
   int count = 0;
   for (int x = 0; x < n; ++x) {
     int value = 0;
-    for (int j = 0; j <= degSigma; ++j) value = f.GFadd(value, product_[j]);
+    for (int t = 0; t < terms; ++t) {
+      value = f.GFadd(value, f.exp[product_[t]]);
+      int e = product_[t] - steps_[t];
+      if (e < 0) e += order;
+      product_[t] = e;
+    }
     if (value == 0) {
       if (count >= kCapacity) return 0;
       positions_[count++] = x;
     }
-    for (int j = 1; j <= degSigma; ++j) product_[j] = f.GFdiv(product_[j], steps_[j]);
   }
   for (int i = 0; i < erasureCount; ++i) {
     if (count >= kCapacity) return 0;
@@ -315,7 +395,9 @@ bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int 
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFadd(word, values_[i]));
   }
-  if (SyndromesVanish(f, codewords, n, firstRoot, t2)) return t2 >= 2 * count + reserve - erasureCount;
+  if (CorrectionVanishes(f, codewords, n, firstRoot, t2, syndromes, count)) {
+    return t2 >= 2 * count + reserve - erasureCount;
+  }
   for (int i = count; i-- > 0;) {
     std::uint16_t& word = codewords[n - 1 - positions_[i]];
     word = static_cast<std::uint16_t>(f.GFsub(word, values_[i]));

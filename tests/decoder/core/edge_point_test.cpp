@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/geometry.h"
@@ -141,6 +142,58 @@ TEST_F(PickTest, LineWithoutItsSecondEdgeEndsWithTheRunItOpens) {
   EXPECT_LT(position, 20 * 16);
   // No transition of the wanted polarity at all.
   EXPECT_FALSE(linePosition_->Start(none, profile, 10, 10, 2, false, position));
+}
+
+// The profile as first written: each mean walked again from its own profile pixel.
+std::vector<PickLineElement> SamplePlain(const CommonPickEdgePointSubroutine& pick) {
+  std::vector<PickLineElement> out;
+  const bool single = pick.average.squaredLength == 0;
+  pick.profile.Walk(1, [&](std::uint16_t* pixel, std::int32_t position) {
+    unsigned sum = 0;
+    if (single) {
+      sum = *pixel;
+    } else {
+      PtrLineSegment walk = pick.average;
+      walk.pixel = pixel;
+      walk.Walk(1, [&](std::uint16_t* q, std::int32_t) { sum += *q; });
+    }
+    out.push_back(PickLineElement{position, static_cast<std::int32_t>(sum / static_cast<unsigned>(pick.averageCount))});
+  });
+  return out;
+}
+
+TEST_F(PickTest, ProfileMeansEqualThePlainWalks) {
+  // Noise over a frame, segments of every slope and length (means beyond the listed walk length
+  // and profiles beyond the capacity included), both set-ups.
+  Canvas c(640, 480, 0);
+  std::mt19937 random(41);
+  for (std::uint16_t& v : c.pixels) v = static_cast<std::uint16_t>(random() % 1024);
+  int compared = 0;
+  for (int k = 0; k < 3000; ++k) {
+    const Point p{static_cast<std::int32_t>(random() % 640), static_cast<std::int32_t>(random() % 480)};
+    const std::int32_t reach = k % 3 == 0 ? 600 : 40;
+    const Point q{p.x + static_cast<std::int32_t>(random() % (2 * reach + 1)) - reach,
+                  p.y + static_cast<std::int32_t>(random() % (2 * reach + 1)) - reach};
+    unsigned before = 0, after = 0;
+    const bool set = k % 2 == 0
+                         ? edgePick_->Initialize(c.image, LineSegment{p, q}, Vector{static_cast<std::int32_t>(random() % 3) - 1, 1},
+                                                 random() % 300, random() % 300, before, after)
+                         : linePick_->Initialize(c.image, LineSegment{p, q}, p, random() % 40, before, after);
+    if (!set) continue;
+    const CommonPickEdgePointSubroutine& pick = k % 2 == 0 ? static_cast<const CommonPickEdgePointSubroutine&>(*edgePick_)
+                                                           : static_cast<const CommonPickEdgePointSubroutine&>(*linePick_);
+    const std::vector<PickLineElement> plain = SamplePlain(pick);
+    const bool fits = pick.Sample(c.image);
+    ASSERT_EQ(plain.size() <= CommonPickEdgePointSubroutine::kCapacity, fits) << k;
+    if (!fits) continue;
+    ASSERT_EQ(plain.size(), pick.samples.Count()) << k;
+    for (unsigned i = 0; i < plain.size(); ++i) {
+      ASSERT_EQ(plain[i].position, pick.samples.first[i].position) << k << " " << i;
+      ASSERT_EQ(plain[i].level, pick.samples.first[i].level) << k << " " << i;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 }  // namespace

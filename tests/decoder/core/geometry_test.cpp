@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/big_integer.h"
+
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
@@ -228,6 +230,131 @@ TEST(Geometry, FitsLargeCoordinatesExactly) {
   for (const Point& q : p) {
     const double v = (static_cast<double>(l.a) * q.x + static_cast<double>(l.b) * q.y + l.c) / l.b;
     EXPECT_NEAR(0.0, v, 256.0);
+  }
+}
+
+// The fit's reduction as first written: all three halved together, one bit a pass, until each
+// fits 32 bits (the constant in 128 bits).
+Line FitLinePlain(const Geometry::FitSums& s, Geometry::FitAxis axis) {
+  auto abs64 = [](std::int64_t v) { return v < 0 ? -v : v; };
+  auto fits32 = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+  const std::int64_t a = s.sy * s.sy - s.n * s.syy;
+  const std::int64_t b = s.sx * s.sx - s.n * s.sxx;
+  const std::int64_t c = s.n * s.sxy - s.sx * s.sy;
+  const bool yOnX = axis == Geometry::FitAxis::kYOnX || (axis == Geometry::FitAxis::kChoose && abs64(a) < abs64(b));
+  SignedBigInteger<4> p1(static_cast<long long>(yOnX ? s.sy : s.sx));
+  SignedBigInteger<4> f1(static_cast<long long>(yOnX ? s.sxx : s.syy));
+  SignedBigInteger<4> p2(static_cast<long long>(yOnX ? s.sx : s.sy));
+  SignedBigInteger<4> f2(static_cast<long long>(s.sxy));
+  SignedBigInteger<4> konst, second;
+  p1.Mul(f1, konst);
+  p2.Mul(f2, second);
+  konst.Sub(second);
+  std::int64_t la = yOnX ? c : a;
+  std::int64_t lb = yOnX ? b : c;
+  for (;;) {
+    unsigned bits = 0;
+    konst.CalcSignedMostSignificantBitNumber(bits);
+    if (bits <= 31 && fits32(la) && fits32(lb)) break;
+    la >>= 1;
+    lb >>= 1;
+    konst.SignedRightShift(1);
+  }
+  return Line{static_cast<std::int32_t>(la), static_cast<std::int32_t>(lb), konst.GetInt()};
+}
+
+void ReducePlain(std::int64_t* values, int count) {
+  for (;;) {
+    bool fit = true;
+    for (int i = 0; i < count; ++i) fit = fit && values[i] >= INT32_MIN && values[i] <= INT32_MAX;
+    if (fit) return;
+    for (int i = 0; i < count; ++i) values[i] >>= 1;
+  }
+}
+
+TEST(Geometry, FitReductionEqualsThePlainLoop) {
+  std::mt19937_64 random(29);
+  // A value of at most `bits` magnitude bits (the sign drawn too), every length equally likely.
+  auto draw = [&](unsigned bits) {
+    const unsigned length = static_cast<unsigned>(random() % (bits + 1));
+    const std::int64_t v = length == 0 ? 0 : static_cast<std::int64_t>(random() >> (64 - length));
+    return random() % 2 == 0 ? v : -v;
+  };
+  const Geometry::FitAxis axes[] = {Geometry::FitAxis::kChoose, Geometry::FitAxis::kYOnX, Geometry::FitAxis::kXOnY};
+  std::vector<Geometry::FitSums> sums = {
+      {0, 0, 0, 0, 0, 0},
+      {1, 0, 0, 0, 0, 0},
+      // Constants at and beyond every word boundary of the 128-bit product.
+      {1, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MAX, 0},
+      {1, INT32_MIN, INT32_MAX, INT64_MAX, INT64_MAX, INT64_C(1) << 62},
+      {1, -1, 1, INT64_MAX, INT64_MAX, INT64_MIN + 1},
+      {2, 1 << 16, -(1 << 16), INT64_C(1) << 61, INT64_C(1) << 61, -(INT64_C(1) << 61)},
+      {3, 0, 0, INT64_C(0x7FFFFFFF), INT64_C(0x80000000), -INT64_C(0x80000000)},
+      // With no points counted the squared sums may take any value: products near 2^94.
+      {0, INT64_C(3037000499), -INT64_C(3037000499), INT64_MIN, INT64_MAX, INT64_MIN},
+      {0, -INT64_C(3037000499), INT64_C(3037000499), INT64_MAX, INT64_MIN, INT64_MAX},
+      {0, -INT64_C(3037000499), -INT64_C(3037000499), INT64_MIN, INT64_MIN, INT64_MAX},
+  };
+  for (int k = 0; k < 60000; ++k) {
+    // Sums whose own products (a, b, c) stay inside 64 bits: the constant reaches ~94 bits.
+    const unsigned nBits = static_cast<unsigned>(random() % 32);
+    const unsigned sBits = static_cast<unsigned>(random() % 32);
+    const unsigned qBits = 62 - nBits;
+    Geometry::FitSums s{draw(nBits), draw(sBits), draw(sBits), draw(qBits), draw(qBits), draw(qBits)};
+    if (s.n < 0) s.n = -s.n;
+    sums.push_back(s);
+    sums.push_back(Geometry::FitSums{0, draw(31), draw(31), draw(63), draw(63), draw(63)});
+  }
+  for (const Geometry::FitSums& s : sums) {
+    for (Geometry::FitAxis axis : axes) {
+      Line l;
+      Geometry::FitLine(s, axis, l);
+      ASSERT_EQ(FitLinePlain(s, axis), l) << s.n << " " << s.sx << " " << s.sy << " " << s.sxx << " " << s.syy << " "
+                                          << s.sxy << " axis " << static_cast<int>(axis);
+    }
+  }
+  // Point sets as the samplers give them, whole pixels and 8 fraction bits, through the fits.
+  for (int k = 0; k < 3000; ++k) {
+    const int count = 2 + static_cast<int>(random() % 300);
+    const std::int32_t scale = random() % 2 == 0 ? 1 : 256;
+    std::vector<Point> p;
+    for (int i = 0; i < count; ++i) {
+      p.push_back(Point{static_cast<std::int32_t>(random() % 640) * scale + static_cast<std::int32_t>(random() % scale),
+                        static_cast<std::int32_t>(random() % 480) * scale + static_cast<std::int32_t>(random() % scale)});
+    }
+    Geometry::FitSums s{0, 0, 0, 0, 0, 0};
+    for (const Point& q : p) {
+      ++s.n;
+      s.sx += q.x;
+      s.sy += q.y;
+      s.sxx += std::int64_t{q.x} * q.x;
+      s.syy += std::int64_t{q.y} * q.y;
+      s.sxy += std::int64_t{q.x} * q.y;
+    }
+    ArrayIterator<Point> it = ArrayIterator<Point>::Forward(p.data(), p.data() + p.size() - 1);
+    Line l;
+    Geometry::CalcLine(it, l, -1);
+    ASSERT_EQ(FitLinePlain(s, Geometry::FitAxis::kChoose), l);
+  }
+}
+
+TEST(Geometry, ReduceEqualsThePlainLoop) {
+  std::mt19937_64 random(31);
+  std::vector<std::int64_t> values = {0,         1,          -1,         INT32_MAX,     INT32_MIN,     INT64_C(1) << 31,
+                                      -(INT64_C(1) << 31) - 1, INT64_MAX,  INT64_MIN,     INT64_MIN + 1, INT64_C(1) << 62,
+                                      -(INT64_C(1) << 62)};
+  for (int k = 0; k < 30000; ++k) {
+    const unsigned shift = static_cast<unsigned>(random() % 64);
+    values.push_back(static_cast<std::int64_t>(random()) >> shift);
+  }
+  for (std::size_t i = 0; i + 2 < values.size(); ++i) {
+    for (int count = 1; count <= 3; ++count) {
+      std::int64_t fast[3] = {values[i], values[i + 1], values[i + 2]};
+      std::int64_t plain[3] = {values[i], values[i + 1], values[i + 2]};
+      Geometry::Reduce(fast, count);
+      ReducePlain(plain, count);
+      for (int j = 0; j < 3; ++j) ASSERT_EQ(plain[j], fast[j]) << values[i] << " " << values[i + 1] << " " << values[i + 2];
+    }
   }
 }
 

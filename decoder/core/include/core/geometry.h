@@ -38,9 +38,15 @@ class Geometry {
 
   static void CalcVector(const Point& p, const Point& q, Vector& v) { v = Vector{q.x - p.x, q.y - p.y}; }
 
-  static std::int32_t CalcChebyshevDistance(const Vector& v);
-  static std::int32_t CalcChebyshevDistance(const Point& p, const Point& q);
-  static std::int32_t CalcChebyshevDistance(const LineSegment& s);
+  // Inline, as the point-in-rectangle test below: both are called per pixel or per sample.
+  static std::int32_t CalcChebyshevDistance(const Vector& v) {
+    const std::int32_t ax = v.x < 0 ? -v.x : v.x, ay = v.y < 0 ? -v.y : v.y;
+    return ax > ay ? ax : ay;
+  }
+  static std::int32_t CalcChebyshevDistance(const Point& p, const Point& q) {
+    return CalcChebyshevDistance(Vector{q.x - p.x, q.y - p.y});
+  }
+  static std::int32_t CalcChebyshevDistance(const LineSegment& s) { return CalcChebyshevDistance(s.start, s.end); }
   static std::int32_t CalcManhattanDistance(const Vector& v);
   static std::int32_t CalcManhattanDistance(const Point& p, const Point& q);
   static std::int32_t CalcManhattanDistance(const LineSegment& s);
@@ -85,7 +91,9 @@ class Geometry {
   static bool CalcSharedRectangle(const Rectangle& r1, const Rectangle& r2, Rectangle& s);
   static bool CalcRegion(const LineSegment& s1, const LineSegment& s2, Region& region);
 
-  static bool IsIncluding(const Rectangle& r, const Point& p);
+  static bool IsIncluding(const Rectangle& r, const Point& p) {
+    return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
+  }
   static bool IsIncluding(const Rectangle& r, const LineSegment& s);
   static bool IsIncluding(const Rectangle& r, const Rectangle& inner);
   static bool IsIncluding(const Rectangle& r, const Region& region);
@@ -126,11 +134,15 @@ class Geometry {
     FitLine(s, FitAxis::kXOnY, line);
   }
 
- private:
+  // The sums a fit works from; the line from them (y on x, x on y, or the axis with the larger
+  // spread), its three coefficients halved together until each fits 32 bits.
   struct FitSums {
     std::int64_t n, sx, sy, sxx, syy, sxy;
   };
   enum class FitAxis { kChoose, kYOnX, kXOnY };
+  static void FitLine(const FitSums& s, FitAxis axis, Line& line);
+
+ private:
   template <typename P>
   static FitSums Accumulate(ArrayIterator<P>& it, int skip) {
     FitSums s{0, 0, 0, 0, 0, 0};
@@ -148,7 +160,6 @@ class Geometry {
     }
     return s;
   }
-  static void FitLine(const FitSums& s, FitAxis axis, Line& line);
 };
 
 // Whether p lies in a recently searched region whose orientation is within one step of direction.

@@ -102,6 +102,9 @@ class ReedSolomonDecoding {
                           int* syndromes) const;
   template <typename Field>
   bool SyndromesVanish(const Field& f, const std::uint16_t* codewords, int n, int firstRoot, int last) const;
+  template <typename Field>
+  bool CorrectionVanishes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot, int last,
+                          const int* syndromes, int count);
   void ReverseErasureIndex(int& erasureCount, int* erasures, int n) const;
   template <typename Field>
   void CalculateLambda(const Field& f, int erasureCount, const int* erasures);
