@@ -4,13 +4,12 @@
 
 #include "pdf417/micro_pdf_tables.h"
 #include "pdf417/pdf_character.h"
+#include "pdf417/pdf_line_edges.h"
 
 namespace DEC2DZarn {
 
 namespace {
 
-constexpr std::int32_t kWindow = 64;    // samples each side of the local mean
-constexpr std::int32_t kMinimumSlope = 24;  // grey levels over two samples
 constexpr int kStop[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 
 std::uint32_t ISqrt(std::uint64_t n) {
@@ -125,111 +124,6 @@ PdfCodewordReading PDFDecoder::ReadCodeword(const std::int32_t (&w)[8]) {
   return best;
 }
 
-unsigned PDFDecoder::SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
-                                unsigned maxSamples, bool negative, unsigned& first) {
-  // The samples t with (x + t dx, y + t dy) inside [0, w - 2] x [0, h - 2], so that every bilinear
-  // read has its right and lower neighbours.
-  if (image.width < 2 || image.height < 2) return 0;
-  std::int64_t lo = 0, hi = static_cast<std::int64_t>(maxSamples) * 4;
-  const std::int64_t limit[2] = {static_cast<std::int64_t>(image.width - 2) << 16,
-                                 static_cast<std::int64_t>(image.height - 2) << 16};
-  const std::int64_t start[2] = {x, y};
-  const std::int64_t step[2] = {dx, dy};
-  for (int a = 0; a < 2; ++a) {
-    if (step[a] == 0) {
-      if (start[a] < 0 || start[a] > limit[a]) return 0;
-      continue;
-    }
-    // start + t step within [0, limit]
-    std::int64_t t0, t1;
-    if (step[a] > 0) {
-      t0 = start[a] >= 0 ? 0 : (-start[a] + step[a] - 1) / step[a];
-      t1 = (limit[a] - start[a]) >= 0 ? (limit[a] - start[a]) / step[a] : -1;
-    } else {
-      const std::int64_t s = -step[a];
-      t0 = start[a] <= limit[a] ? 0 : (start[a] - limit[a] + s - 1) / s;
-      t1 = start[a] >= 0 ? start[a] / s : -1;
-    }
-    if (t0 > lo) lo = t0;
-    if (t1 < hi) hi = t1;
-  }
-  if (hi < lo) return 0;
-  std::int64_t n = hi - lo + 1;
-  if (n > maxSamples) n = maxSamples;
-  first = static_cast<unsigned>(lo);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const std::int64_t px = x + (lo + i) * dx, py = y + (lo + i) * dy;
-    const int ix = static_cast<int>(px >> 16), iy = static_cast<int>(py >> 16);
-    const std::int32_t fx = static_cast<std::int32_t>((px >> 8) & 255), fy = static_cast<std::int32_t>((py >> 8) & 255);
-    const std::uint16_t* p = image.At(ix, iy);
-    const std::int32_t top = p[0] * (256 - fx) + p[1] * fx;
-    const std::int32_t bottom = p[image.stride] * (256 - fx) + p[image.stride + 1] * fx;
-    std::int32_t v = (top * (256 - fy) + bottom * fy) >> 16;
-    if (v > 1023) v = 1023;
-    samples_[i] = static_cast<std::uint16_t>(negative ? 1023 - v : v);
-  }
-  return static_cast<unsigned>(n);
-}
-
-void PDFDecoder::FindEdges(unsigned n) {
-  // Edges are the peaks of the slope, alternating in sign: a narrow element that blur keeps from
-  // crossing any threshold still shows as a falling and a rising slope. A peak must stand above the
-  // local spread of the levels, so that noise on paper makes no edges.
-  prefix_[0] = 0;
-  squares_[0] = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    prefix_[i + 1] = prefix_[i] + samples_[i];
-    squares_[i + 1] = squares_[i] + static_cast<std::int64_t>(samples_[i]) * samples_[i];
-  }
-  // m at least half the local standard deviation: 4 m^2 >= variance.
-  auto standsOut = [&](std::int32_t i, std::int32_t m) {
-    if (m < kMinimumSlope) return false;
-    const std::int32_t a = i - kWindow < 0 ? 0 : i - kWindow;
-    const std::int32_t b = i + kWindow + 1 > static_cast<std::int32_t>(n) ? static_cast<std::int32_t>(n) : i + kWindow + 1;
-    const std::int64_t count = b - a, sum = prefix_[b] - prefix_[a];
-    return 4 * static_cast<std::int64_t>(m) * m * count * count >= (squares_[b] - squares_[a]) * count - sum * sum;
-  };
-  auto slope = [&](std::int32_t i) {
-    return static_cast<std::int32_t>(samples_[i + 1]) - static_cast<std::int32_t>(samples_[i - 1]);
-  };
-  edgeCount_ = 0;
-  edges_[0] = 0;
-  int lastSign = 0;
-  std::int32_t lastStrength = 0;
-  const std::int32_t last = static_cast<std::int32_t>(n) - 2;
-  for (std::int32_t i = 2; i < last; ++i) {
-    const std::int32_t g = slope(i), m = g < 0 ? -g : g;
-    const std::int32_t before = slope(i - 1), after = slope(i + 1);
-    const std::int32_t mb = before < 0 ? -before : before, ma = after < 0 ? -after : after;
-    if (m < mb || m <= ma || !standsOut(i, m)) continue;
-    const int sign = g > 0 ? 1 : -1;
-    // Sub-sample peak of a parabola through the three slopes.
-    const std::int32_t den = before - 2 * g + after;
-    std::int32_t offset = den != 0 ? (before - after) * 128 / den : 0;
-    if (offset > 128) offset = 128;
-    if (offset < -128) offset = -128;
-    // The slope at i spans samples i - 1 .. i + 1, centred on i.
-    const std::int32_t pos = i * 256 + offset;
-    if (sign == lastSign) {
-      if (m > lastStrength && pos > edges_[edgeCount_ - 1]) {
-        edges_[edgeCount_] = pos;
-        lastStrength = m;
-      }
-      continue;
-    }
-    if (edgeCount_ + 2 >= kMaxSamples) break;
-    if (edgeCount_ == 0) firstDark_ = sign > 0;  // a rising first edge leaves a dark element behind
-    const std::int32_t previousEdge = edges_[edgeCount_];
-    edges_[++edgeCount_] = pos > previousEdge ? pos : previousEdge + 1;
-    lastSign = sign;
-    lastStrength = m;
-  }
-  if (edgeCount_ == 0) firstDark_ = false;
-  edges_[edgeCount_ + 1] = static_cast<std::int32_t>(n - 1) * 256 + 1;
-  ++edgeCount_;
-  if (edges_[edgeCount_] <= edges_[edgeCount_ - 1]) edges_[edgeCount_] = edges_[edgeCount_ - 1] + 1;
-}
-
 void PDFDecoder::MirrorEdges(unsigned n) {
   // The same edges seen from the other end of the line.
   const std::int32_t end = static_cast<std::int32_t>(n - 1) * 256 + 1;
@@ -246,16 +140,17 @@ bool PDFDecoder::IsStart(unsigned i) const {
   // The first seven elements (14 modules); the closing space may run on into a covered or blank
   // first column, so it need only be wide enough.
   if (i + 8 > edgeCount_) return false;
+  // The cheap width tests first: most edges of a line fail them.
+  const std::int32_t total = edges_[i + 7] - edges_[i];
+  if (total < 14 * 2 * 256) return false;  // below a module of one pixel
+  // A quiet zone of two modules before the start.
+  if (i != 0 && (edges_[i] - edges_[i - 1]) * 14 < 2 * total) return false;
+  if ((edges_[i + 8] - edges_[i + 7]) * 14 * 10 < 22 * total) return false;
   std::int32_t w[7];
   for (unsigned j = 0; j < 7; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
   static constexpr int kFirst[7] = {8, 1, 1, 1, 1, 1, 1};
   static constexpr int kTolerance[7] = {20, 7, 7, 7, 7, 7, 7};
-  if (!MatchesModules(w, kFirst, 14, kTolerance)) return false;
-  const std::int32_t total = edges_[i + 7] - edges_[i];
-  if (total < 14 * 2 * 256) return false;  // below a module of one pixel
-  if ((edges_[i + 8] - edges_[i + 7]) * 14 * 10 < 22 * total) return false;
-  // A quiet zone of two modules before the start.
-  return i == 0 || (edges_[i] - edges_[i - 1]) * 14 >= 2 * total;
+  return MatchesModules(w, kFirst, 14, kTolerance);
 }
 
 bool PDFDecoder::IsStop(unsigned i, std::int32_t module) const {
@@ -647,10 +542,10 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
   auto scan = [&](std::int64_t halfOff, bool& inFrame) {
     const std::int64_t x = cx + halfOff * vx / 2 - reach * ux, y = cy + halfOff * vy / 2 - reach * uy;
     unsigned first = 0;
-    const unsigned n = SampleLine(image, x, y, dx, dy, kMaxSamples, negative, first);
+    const unsigned n = PdfSampleLine(image, x, y, dx, dy, kMaxSamples, negative, first, samples_);
     inFrame = n > 0;
     if (n < 64) return false;
-    FindEdges(n);
+    edgeCount_ = PdfFindEdges(samples_, n, prefix_, squares_, edges_, firstDark_);
     bool hit = micro_ ? ReadMicroLine(false, x, y, dx, dy, first, n) : ReadLine(false, x, y, dx, dy, first, n);
     MirrorEdges(n);
     if (micro_ ? ReadMicroLine(true, x, y, dx, dy, first, n) : ReadLine(true, x, y, dx, dy, first, n)) hit = true;
@@ -789,11 +684,12 @@ bool PDFDecoder::ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, st
   std::uint8_t address = 0;
   std::int32_t module = 0;
   for (; i + 6 <= edgeCount_; i += 2) {
-    // A CC-A of three columns begins with a centre pattern.
-    if (!ReadRap(i, address) || address > 52) continue;
+    // The widths first, the pattern's reading only where they fit.
     module = (edges_[i + 6] - edges_[i]) / 10;
     if (module < 256) continue;  // below half a pixel
-    if (i == 0 || edges_[i] - edges_[i - 1] >= module) break;
+    if (i != 0 && edges_[i] - edges_[i - 1] < module) continue;
+    // A CC-A of three columns begins with a centre pattern.
+    if (ReadRap(i, address) && address <= 52) break;
   }
   if (i + 6 > edgeCount_) return false;
   MicroLine line{address <= 52 ? address : std::uint8_t{0},

@@ -11,6 +11,7 @@
 #include "engine/decoder_interfaces.h"
 #include "pdf417/bitstream_convert.h"
 #include "pdf417/pdf_error_detection.h"
+#include "pdf417/pdf_line_edges.h"
 #include "pdf417/pdf_pipeline.h"
 
 namespace DEC2DZarn {
@@ -37,7 +38,7 @@ struct PdfCodewordReading {
 
 class PDFDecoder : public AbstractStackCodeDecoder {
  public:
-  static constexpr unsigned kMaxSamples = 2048;
+  static constexpr unsigned kMaxSamples = kPdfMaxLineSamples;
   static constexpr unsigned kMaxRows = 90;
   static constexpr unsigned kMaxSlots = 32;  // left indicator, 30 data columns, right indicator
   static constexpr unsigned kMaxCodewords = 928;
@@ -75,10 +76,6 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   bool AssembleMicro(DecodedLabel& label);
   bool FitStartEdge(std::int64_t& fx, std::int64_t& fy) const;
   void CalcCorners(Region& out);
-  // Samples the line from (x, y) in 1/65536 pixel steps (dx, dy); false when nothing lies inside.
-  unsigned SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
-                      unsigned maxSamples, bool negative, unsigned& first);
-  void FindEdges(unsigned n);
   void MirrorEdges(unsigned n);
   bool ReadLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
                 unsigned n);
@@ -93,7 +90,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   // The line reader's work arrays, in the carved LineWork (null when it did not fit).
   std::uint16_t* samples_ = nullptr;
   std::int32_t* prefix_ = nullptr;
-  std::int64_t* squares_ = nullptr;
+  std::uint32_t* squares_ = nullptr;
   // Element boundaries in 1/256 sample units; element k lies between edges k and k + 1.
   std::int32_t* edges_ = nullptr;
   unsigned edgeCount_ = 0;
@@ -150,7 +147,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   struct LineWork {
     std::uint16_t samples[kMaxSamples];
     std::int32_t prefix[kMaxSamples + 1];
-    std::int64_t squares[kMaxSamples + 1];
+    std::uint32_t squares[kMaxSamples + 1];
     std::int32_t edges[kMaxSamples + 1];
     Cell cells[kMaxRows * kMaxSlots];
     std::int32_t startX[kMaxStartPoints], startY[kMaxStartPoints];
