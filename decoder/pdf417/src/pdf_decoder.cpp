@@ -538,14 +538,54 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
   axisX_ = ux;
   axisY_ = uy;
   const std::int32_t dx = static_cast<std::int32_t>(ux / 2), dy = static_cast<std::int32_t>(uy / 2);
+  LineSet* set = useLineStore ? FindLineSet(cx, cy, ux, uy, keepLines_) : nullptr;
   // One line both ways; true when it met a start pattern.
   auto scan = [&](std::int64_t halfOff, bool& inFrame) {
     const std::int64_t x = cx + halfOff * vx / 2 - reach * ux, y = cy + halfOff * vy / 2 - reach * uy;
-    unsigned first = 0;
-    const unsigned n = PdfSampleLine(image, x, y, dx, dy, kMaxSamples, negative, first, samples_);
-    inFrame = n > 0;
-    if (n < 64) return false;
-    edgeCount_ = PdfFindEdges(samples_, n, prefix_, squares_, edges_, firstDark_);
+    unsigned first = 0, n = 0;
+    const std::int32_t slot = static_cast<std::int32_t>(halfOff) + kMaxStep;
+    StoredLine* stored = nullptr;
+    if (set != nullptr) {
+      if (slot >= set->lo && slot <= set->hi && (set->line[slot].flags & kStored) != 0) {
+        stored = &set->line[slot];
+      } else if (keepLines_) {
+        // A new slot: the ones skipped on the way to it hold nothing.
+        if (set->lo > set->hi) set->lo = set->hi = slot;
+        for (; set->lo > slot; --set->lo) set->line[set->lo - 1].flags = 0;
+        for (; set->hi < slot; ++set->hi) set->line[set->hi + 1].flags = 0;
+        set->line[slot].flags = 0;
+      }
+    }
+    if (stored != nullptr && (stored->flags & kHasEdges) != 0) {
+      n = stored->n;
+      first = stored->first;
+      inFrame = true;
+      edgeCount_ = stored->count;
+      const std::int32_t* from = lineWork_->storedEdges + stored->offset;
+      for (unsigned k = 0; k <= edgeCount_; ++k) edges_[k] = from[k];
+      // The other polarity sees the same edges with its colours swapped (a line without edges has
+      // no dark first element either way).
+      const bool dark = (stored->flags & kFirstDark) != 0;
+      firstDark_ = edgeCount_ > 1 && negative != ((stored->flags & kNegative) != 0) ? !dark : dark;
+    } else if (stored != nullptr && stored->n < 64) {
+      inFrame = stored->n > 0;
+      return false;
+    } else {
+      n = PdfSampleLine(image, x, y, dx, dy, kMaxSamples, negative, first, samples_);
+      inFrame = n > 0;
+      StoredLine* keep = set != nullptr && stored == nullptr && keepLines_ ? &set->line[slot] : nullptr;
+      if (keep != nullptr) *keep = StoredLine{0, 0, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(first), kStored};
+      if (n < 64) return false;
+      edgeCount_ = PdfFindEdges(samples_, n, prefix_, squares_, edges_, firstDark_);
+      if (keep != nullptr && storedEdgeCount_ + edgeCount_ + 1 <= kStoredEdges) {
+        keep->offset = storedEdgeCount_;
+        keep->count = static_cast<std::uint16_t>(edgeCount_);
+        keep->flags = static_cast<std::uint8_t>(kStored | kHasEdges | (firstDark_ ? kFirstDark : 0) | (negative ? kNegative : 0));
+        std::int32_t* to = lineWork_->storedEdges + storedEdgeCount_;
+        for (unsigned k = 0; k <= edgeCount_; ++k) to[k] = edges_[k];
+        storedEdgeCount_ += edgeCount_ + 1;
+      }
+    }
     bool hit = micro_ ? ReadMicroLine(false, x, y, dx, dy, first, n) : ReadLine(false, x, y, dx, dy, first, n);
     MirrorEdges(n);
     if (micro_ ? ReadMicroLine(true, x, y, dx, dy, first, n) : ReadLine(true, x, y, dx, dy, first, n)) hit = true;
@@ -578,6 +618,23 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
       if (!inside && (misses > limit || !inFrame)) break;
     }
   }
+}
+
+PDFDecoder::LineSet* PDFDecoder::FindLineSet(std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
+                                             bool create) {
+  LineSet* sets = lineWork_->lineSets;
+  for (unsigned k = 0; k < lineSets_; ++k) {
+    if (sets[k].cx == cx && sets[k].cy == cy && sets[k].ux == ux && sets[k].uy == uy) return &sets[k];
+  }
+  if (!create || lineSets_ == kLineSets) return nullptr;
+  LineSet& set = sets[lineSets_++];
+  set.cx = cx;
+  set.cy = cy;
+  set.ux = ux;
+  set.uy = uy;
+  set.lo = 0;
+  set.hi = -1;
+  return &set;
 }
 
 bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
@@ -932,13 +989,20 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
     if (micro ? !saw : status == 0) return 0;
   }
   if (settings_ == nullptr || lineWork_ == nullptr) return 0;
+  // The scratch area is shared: nothing stored by an earlier call is trusted.
+  lineSets_ = 0;
+  storedEdgeCount_ = 0;
   const int polarity = settings_->Pdf417Polarity();
+  // Lines are kept only while a later pass may read them again.
+  const unsigned polarities = polarity == 0 || polarity == 1 ? 1 : 2;
+  unsigned passesLeft = (settings_->ReadPdf417() ? polarities : 0) + (settings_->ReadMicroPdf417() ? polarities : 0);
   for (int kind = 0; kind < 2; ++kind) {
     micro_ = kind == 1;
     if (micro_ ? !settings_->ReadMicroPdf417() : !settings_->ReadPdf417()) continue;
     for (int pass = 0; pass < 2; ++pass) {
       const bool negative = pass == 1;
       if (negative ? polarity == 0 : polarity == 1) continue;
+      keepLines_ = --passesLeft > 0;
       for (bool transpose : {false, true}) {
         if (!ReadRegion(image, region, negative, transpose, label)) continue;
         if (micro_) {

@@ -2,7 +2,7 @@
 // one sample to the next, squares in 32 bits) against the straightforward forms they replace: every
 // position worked out from the line's origin, every slope read three times. Samples, edges and the
 // first element's colour must be identical, on random frames and lines and (host build) on lines
-// across pictures.
+// across pictures; inverted levels must give the same edges.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -137,6 +137,16 @@ void ExpectSameEdges(const std::vector<std::uint16_t>& samples, const std::strin
   ASSERT_EQ(fast, plain) << what;
   ASSERT_EQ(fastDark, plainDark) << what;
   for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(fastEdges[k], plainEdges[k]) << what << " edge " << k;
+  // The line store hands one polarity's edges to the other: the inverted levels have the same
+  // edges, the first element's colour swapped where there is an edge at all.
+  std::vector<std::uint16_t> inverted(samples);
+  for (std::uint16_t& v : inverted) v = static_cast<std::uint16_t>(1023 - v);
+  std::vector<std::int32_t> invertedEdges(kPdfMaxLineSamples + 1, -7);
+  bool invertedDark = false;
+  const unsigned count = PdfFindEdges(inverted.data(), n, prefix.data(), squares.data(), invertedEdges.data(), invertedDark);
+  ASSERT_EQ(count, plain) << what << " inverted";
+  ASSERT_EQ(invertedDark, plain > 1 ? !plainDark : plainDark) << what << " inverted";
+  for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(invertedEdges[k], plainEdges[k]) << what << " inverted edge " << k;
 }
 
 // One line sampled both ways (then its edges), each polarity and a few sample budgets.

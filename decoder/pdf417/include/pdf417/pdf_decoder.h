@@ -58,6 +58,8 @@ class PDFDecoder : public AbstractStackCodeDecoder {
 
   // Test switch: with the image pipeline off a region goes to the line reader alone.
   bool usePipeline = true;
+  // Test switch: with the line store off every pass samples its lines afresh.
+  bool useLineStore = true;
 
  private:
   struct Cell {
@@ -144,6 +146,28 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   SharedMemoryDistributor scratch_;
   PDFImagePipeline pipeline_{scratch_, settings_};
 
+  // The passes of one region (both kinds, both polarities) scan the same lines: each line's edges
+  // are kept for the later passes, per set of lines (centre and direction) and offset across.
+  static constexpr unsigned kLineSets = 6;
+  static constexpr std::int32_t kMaxStep = 2000;  // half pixels across, either side
+  static constexpr unsigned kLineSlots = 2 * kMaxStep + 1;
+  static constexpr unsigned kStoredEdges = 1u << 18;
+  static constexpr std::uint8_t kStored = 1, kHasEdges = 2, kFirstDark = 4, kNegative = 8;
+  struct StoredLine {
+    std::uint32_t offset;  // into storedEdges
+    std::uint16_t count, n, first;
+    std::uint8_t flags;
+  };
+  struct LineSet {
+    std::int64_t cx, cy, ux, uy;
+    std::int32_t lo, hi;  // the slots written so far; the others hold nothing yet
+    StoredLine line[kLineSlots];
+  };
+  // The set of lines with this centre and direction; a new one only when create.
+  LineSet* FindLineSet(std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy, bool create);
+  unsigned lineSets_ = 0, storedEdgeCount_ = 0;
+  bool keepLines_ = false;  // a later pass of this region follows
+
   struct LineWork {
     std::uint16_t samples[kMaxSamples];
     std::int32_t prefix[kMaxSamples + 1];
@@ -155,6 +179,8 @@ class PDFDecoder : public AbstractStackCodeDecoder {
     std::int32_t stopX[kMaxStartPoints], stopY[kMaxStartPoints];
     std::int64_t fitX[kMaxStartPoints], fitY[kMaxStartPoints];
     MicroLine microLine[kMaxMicroLines];
+    LineSet lineSets[kLineSets];
+    std::int32_t storedEdges[kStoredEdges];
   };
   LineWork* lineWork_ = scratch_.Take<LineWork>(1);
 
