@@ -10,9 +10,11 @@ constexpr std::int32_t kMinimumSlope = 24;  // grey levels over two samples
 // The bilinear level at pixel (ix, iy) plus (fx, fy) 1/256, clipped to 0..1023.
 inline std::int32_t Level(const GrayImage& image, int ix, int iy, std::int32_t fx, std::int32_t fy) {
   const std::uint16_t* p = image.At(ix, iy);
-  const std::int32_t top = p[0] * (256 - fx) + p[1] * fx;
-  const std::int32_t bottom = p[image.stride] * (256 - fx) + p[image.stride + 1] * fx;
-  const std::int32_t v = (top * (256 - fy) + bottom * fy) >> 16;
+  // a (256 - f) + b f as 256 a + (b - a) f: the same value with one product.
+  const std::int32_t p0 = p[0], p1 = p[1], p2 = p[image.stride], p3 = p[image.stride + 1];
+  const std::int32_t top = (p0 << 8) + (p1 - p0) * fx;
+  const std::int32_t bottom = (p2 << 8) + (p3 - p2) * fx;
+  const std::int32_t v = ((top << 8) + (bottom - top) * fy) >> 16;
   return v > 1023 ? 1023 : v;
 }
 
@@ -57,7 +59,8 @@ unsigned PdfSampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, s
     // one is never read).
     std::uint32_t px = static_cast<std::uint32_t>(x + lo * dx), py = static_cast<std::uint32_t>(y + lo * dy);
     const std::uint32_t sx = static_cast<std::uint32_t>(dx), sy = static_cast<std::uint32_t>(dy);
-    for (std::int64_t i = 0; i < n; ++i, px += sx, py += sy) {
+    const unsigned count = static_cast<unsigned>(n);
+    for (unsigned i = 0; i < count; ++i, px += sx, py += sy) {
       const std::int32_t v = Level(image, static_cast<int>(px >> 16), static_cast<int>(py >> 16),
                                    static_cast<std::int32_t>((px >> 8) & 255), static_cast<std::int32_t>((py >> 8) & 255));
       samples[i] = static_cast<std::uint16_t>(v ^ flip);
