@@ -57,6 +57,39 @@ void PdfDecoderOnly(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
+// The line reader alone (pipeline off), both kinds on: the PDF417 above (0), or a MicroPDF417 (1),
+// which the PDF417 passes fail on before the MicroPDF417 passes read the lines they sampled.
+struct PdfAndMicroOn : PdfOn {
+  bool ReadMicroPdf417() const override { return true; }
+};
+
+void LineReaderOnly(benchmark::State& state) {
+  static PdfAndMicroOn settings;
+  static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
+  decoder.usePipeline = false;
+  testkit::Scene s = Render();
+  if (state.range(0) == 1) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MICROPDF417;
+    o.data = "MicroPDF417 benchmark 0123456789";
+    o.option_2 = 3;
+    o.module = 2.5;
+    o.angle = 3;
+    o.blur = 0.6;
+    o.noise = 6;
+    s = testkit::RenderScene(o);
+  }
+  DEC2DZarn::Region region;
+  for (unsigned i = 0; i < 4; ++i) {
+    region.corner[i] = DEC2DZarn::Point{static_cast<std::int32_t>(s.corners[i].x), static_cast<std::int32_t>(s.corners[i].y)};
+  }
+  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
+  static DEC2DZarn::DecodedLabel label;
+  std::size_t labels = 0;
+  for (auto _ : state) labels += decoder.Start(image, region, label) != 0;
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
 // The same region over a frame of noise: the cost of a candidate without a symbol, for the image
 // pipeline alone and for the decoder (the pipeline, then its line reader).
 void NoiseRegion(benchmark::State& state) {
@@ -110,6 +143,7 @@ BENCHMARK(Dec2dMain)->Unit(benchmark::kMillisecond);
 BENCHMARK(Zxing)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfDecoderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoiseRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineReaderOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
