@@ -82,12 +82,17 @@ unsigned PdfFindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* pr
   // crossing any threshold still shows as a falling and a rising slope. A peak must stand above the
   // local spread of the levels, so that noise on paper makes no edges.
   // Squares of ten-bit levels over at most 2048 samples stay below 2^32.
+  // The running sums stay in registers (the two tables may alias as far as the compiler knows).
+  std::int32_t sum = 0;
+  std::uint32_t squareSum = 0;
   prefix[0] = 0;
   squares[0] = 0;
   for (unsigned i = 0; i < n; ++i) {
     const std::uint32_t s = samples[i];
-    prefix[i + 1] = prefix[i] + static_cast<std::int32_t>(s);
-    squares[i + 1] = squares[i] + s * s;
+    sum += static_cast<std::int32_t>(s);
+    squareSum += s * s;
+    prefix[i + 1] = sum;
+    squares[i + 1] = squareSum;
   }
   const std::int32_t count = static_cast<std::int32_t>(n);
   // m at least half the local standard deviation: 4 m^2 >= variance.
