@@ -57,6 +57,7 @@ bool LineDecoder::Start(const ScanLineIterator& candidate, LineDecodeData& line,
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
                         unsigned divisor, bool unused) const {
+  const SettingRef::Round round;
   line.elements.Clear();
   line.starts.list.Clear();
   unsigned level = 0;
