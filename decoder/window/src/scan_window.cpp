@@ -229,8 +229,15 @@ void CommonPartialScanData::Weights(bool reverse) {
   };
   for (int i = 0; i < count; ++i) {
     PartialScanElement& e = elements[i];
-    e.weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
-    compete(e.bright, e.weight, e.level, i, true);
+    const std::int32_t weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
+    e.weight = weight;
+    // Inside the window later elements win ties: one comparison.
+    std::int32_t& best = e.bright ? weakestWhiteWeight : weakestBlackWeight;
+    if (weight <= best) {
+      best = weight;
+      (e.bright ? weakestWhiteIndex : weakestBlackIndex) = i;
+      (e.bright ? weakWhiteLevel : weakBlackLevel) = e.level;
+    }
   }
   compete(follow.bright, NoiseWeight(distance(follow.bright, follow.level), follow.end - follow.begin), follow.level,
           followIndex, !reverse);
