@@ -249,14 +249,14 @@ bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t wi
 void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundStart& mine, FoundStart* pairs) const {
   // A search ends when a margin fails before it has a start; the windows go on while either lasts.
   bool mineOver = false, pairsOver = pairs == nullptr;
-  Code128PartialScanData b;
+  Code128PartialScanData corrected;
   BarSymbol symbol{};
   bool first = true;  // the first window's margin is tested by the caller
   auto keep = [&](const BarSymbol& s, FoundStart& start) {
     if (reversed ? s.value == kStopPattern : IsStartPattern(s.value)) {
-      if (Margin(b, s.end - s.begin, false, true)) {
+      if (Margin(w, s.end - s.begin, false, true)) {
         start.symbol = s;
-        start.window = b;
+        start.window = w;
         start.found = true;
       }
     }
@@ -269,13 +269,19 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
       continue;
     }
     first = false;
-    b = w;
     if (!mineOver) {
-      const bool ok = Recognise(w, reversed, symbol);
-      w = b;
+      // Recognition by modules corrects the edges of a copy: the window itself goes on unedited.
+      bool ok;
+      if (bigger_) {
+        ok = w.CalcBarSymbolForBigger(reversed, symbol);
+      } else {
+        corrected = w;
+        corrected.Correct();
+        ok = corrected.CalcBarSymbolPart(reversed, symbol);
+      }
       if (ok) keep(symbol, mine);
     }
-    if (!pairsOver && b.CalcBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);
+    if (!pairsOver && w.CalcBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);
   } while (w.DeleteNoise());
 }
 

@@ -42,7 +42,11 @@ bool LineDecoder::Start(const ScanLineIterator& candidate, LineDecodeData& line,
   if (!line.bars.IsEmpty() && decoder.IsEnableStartBarSymbolList()) {
     line.starts.Enter(StartBarSymbol{*line.bars.first, &decoder, line.reversed, line.bars.Count(), line.inverted});
   }
-  if (!read || !decoder.CheckCheckDigit(line.bars, line.reversed)) return false;
+  return read && Accept(line, decoder, tuning);
+}
+
+bool LineDecoder::Accept(LineDecodeData& line, const BarSymbolDecoder& decoder, bool tuning) const {
+  if (!decoder.CheckCheckDigit(line.bars, line.reversed)) return false;
   line.tuning.valid = false;
   if (tuning) {
     int rate = 0, value = 0;
@@ -57,6 +61,7 @@ bool LineDecoder::Start(const ScanLineIterator& candidate, LineDecodeData& line,
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
                         unsigned divisor, bool unused) const {
+  const SettingRef::Round round;
   line.elements.Clear();
   line.starts.list.Clear();
   unsigned level = 0;

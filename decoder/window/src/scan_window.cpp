@@ -229,8 +229,15 @@ void CommonPartialScanData::Weights(bool reverse) {
   };
   for (int i = 0; i < count; ++i) {
     PartialScanElement& e = elements[i];
-    e.weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
-    compete(e.bright, e.weight, e.level, i, true);
+    const std::int32_t weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
+    e.weight = weight;
+    // Inside the window later elements win ties: one comparison.
+    std::int32_t& best = e.bright ? weakestWhiteWeight : weakestBlackWeight;
+    if (weight <= best) {
+      best = weight;
+      (e.bright ? weakestWhiteIndex : weakestBlackIndex) = i;
+      (e.bright ? weakWhiteLevel : weakBlackLevel) = e.level;
+    }
   }
   compete(follow.bright, NoiseWeight(distance(follow.bright, follow.level), follow.end - follow.begin), follow.level,
           followIndex, !reverse);
@@ -548,12 +555,13 @@ bool CommonPartialScanData::SetNextCharRunLengthDataFromPrev(bool skipOne, bool 
 
 // Removes element `index` and the one after it (in the walking direction) by merging both into
 // the element before it.
-bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) {
+template <bool kReverse>
+bool CommonPartialScanData::DeleteAs(int index, bool force) {
   const int n = count;
-  auto real = [&](int v) { return reverse ? n - 1 - v : v; };  // walking-order index to slot
-  const int v = reverse ? n - 1 - index : index;
+  auto real = [&](int v) { return kReverse ? n - 1 - v : v; };  // walking-order index to slot
+  const int v = kReverse ? n - 1 - index : index;
   if (v <= 0 || v > n) return false;
-  const int d = Walk(iterator, reverse);
+  const int d = Walk(iterator, kReverse);
   auto take = [&](PartialScanElement& out) {
     if (!InLine(iterator, iterator.current)) return false;
     out = FromScan(*iterator.current);
@@ -571,7 +579,7 @@ bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) 
     if (!take(removed) || !take(absorbed)) return false;
   }
   PartialScanElement& survivor = elements[real(v - 1)];
-  if (reverse) {
+  if constexpr (kReverse) {
     survivor.begin = absorbed.begin;
   } else {
     survivor.end = absorbed.end;
@@ -586,7 +594,7 @@ bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) 
   const std::int64_t level = removed.level;
   if (!force) {
     std::int64_t dist;
-    if (reverse && mode != 0) {
+    if (kReverse && mode != 0) {
       dist = removed.bright ? level - survivor.level : survivor.level - level;
     } else {
       dist = removed.bright ? level - minBlack : maxWhite - level;
@@ -608,7 +616,7 @@ bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) 
   int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
   // Slots in walking order: upwards from v forward, downwards from n - 1 - v in reverse.
   bool ok;
-  if (reverse) {
+  if constexpr (kReverse) {
     for (int s = n - 1 - v; s - freed >= 0; --s) elements[s] = elements[s - freed];
     for (int w = n - freed; w < n; ++w) {
       if (!take(elements[real(w)])) return false;
@@ -639,6 +647,11 @@ bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) 
     deletedBlackWeight = mode == 2 ? dist : NoiseWeight(dist, width);
   }
   return ok;
+}
+
+bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) {
+  // One body per direction: the walk's direction is fixed in each, so its tests fold away.
+  return reverse ? DeleteAs<true>(index, force) : DeleteAs<false>(index, force);
 }
 
 bool CommonPartialScanData::Delete(int index, bool force) { return DeleteDirected(index, force, false); }

@@ -209,6 +209,137 @@ TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
   EXPECT_GT(starts, 0);  // the pair reader found starts to share
 }
 
+// The start search as first written, the oracle of the decoder's: each window is copied, recognised
+// in place (by modules its edges corrected first) and put back from the copy; the copy is the one
+// the start margin is measured on. The characters after the start are read as the decoder does.
+namespace reference {
+
+struct Search {
+  bool bigger, negative;
+  unsigned quietZone;
+  bool smart;
+  const RateForTuningCalculator& tuning;
+
+  bool Recognise(Code128PartialScanData& w, bool reversed, BarSymbol& out) const {
+    if (bigger) return w.CalcBarSymbolForBigger(reversed, out);
+    w.Correct();
+    return w.CalcBarSymbolPart(reversed, out);
+  }
+  bool Margin(const CommonPartialScanData& w, std::int32_t width, bool after, bool inner) const {
+    const unsigned length = static_cast<unsigned>((width * 10) / 11) * quietZone / 7;
+    const unsigned skip = smart ? 2 : 0;
+    return negative ? w.CheckBlackMargin(length, after, inner, skip) : w.CheckMargin(length, after, inner, skip);
+  }
+  bool Execute(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted, bool& reversed) const {
+    if (!line.HasNext()) return false;
+    inverted = negative;
+    reversed = line.current->bright != negative;
+    Code128PartialScanData w, b, h;
+    BarSymbol held{}, symbol{};
+    if (!w.SetLevels(line)) return false;
+    bars.Clear();
+    if (!Margin(w, w.Width(), false, false)) return false;
+    w.SetWeights();
+    bool found = false, first = true;
+    do {
+      if (!first && !Margin(w, w.Width(), false, false)) {
+        if (!found) return false;
+        continue;
+      }
+      first = false;
+      b = w;
+      const bool ok = Recognise(w, reversed, symbol);
+      w = b;
+      if (ok && (reversed ? symbol.value == Code128Decoder::kStopPattern : Code128Decoder::IsStartPattern(symbol.value)) &&
+          Margin(b, symbol.end - symbol.begin, false, true)) {
+        held = symbol;
+        h = b;
+        found = true;
+      }
+    } while (w.DeleteNoise());
+    if (!found || !bars.Push(held)) return false;
+    tuning.Push(h);
+    w = h;
+    for (;;) {
+      const std::int32_t width = w.Width();
+      if (!w.SetNextRunLengthData(static_cast<unsigned>(5 * width / 6), static_cast<unsigned>(6 * width / 5))) {
+        return false;
+      }
+      b = w;
+      if (!Recognise(w, reversed, symbol)) return false;
+      const bool isStart = Code128Decoder::IsStartPattern(symbol.value), isStop = symbol.value == Code128Decoder::kStopPattern;
+      if (reversed ? isStop : isStart) return false;
+      const bool end = reversed ? isStart : isStop;
+      if (end && !Margin(b, w.Width(), true, true)) return false;
+      w = b;
+      if (!bars.Push(symbol)) return false;
+      tuning.Push(w);
+      if (end) return true;
+    }
+  }
+};
+
+}  // namespace reference
+
+// The decoder, alone on a candidate, against the oracle at every candidate of camera lines of Code
+// 128 symbols (both quiet-zone rules) and of random lines: same result, symbols, flags and tuning.
+TEST_F(Code128Fixture, StartSearchMatchesThePlainFormAtEveryCandidate) {
+  v.polarity = kBoth;
+  std::vector<std::vector<ScanElement>> lines;
+  const char* texts[] = {"Code 128 reads", "0123456789012", "light on dark"};
+  int k = 0;
+  for (const LineLook& look : linetest::CameraLooks()) {
+    lines.push_back(linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, texts[k++ % 3]), look));
+  }
+  std::mt19937 rng(1281);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<ScanElement> line;
+    std::int32_t x = 0;
+    bool bright = trial % 2 == 0;
+    const int levels = trial % 3 == 0 ? 3 : 1024;
+    for (int i = 0; i < 120; ++i) {
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % (trial % 4 == 0 ? 60 : 8));
+      const std::int32_t level = static_cast<std::int32_t>(rng() % levels) * (1023 / (levels - 1 > 0 ? levels - 1 : 1));
+      line.push_back(ScanElement{bright, bright ? 400 + level / 2 : level / 2, x * 16, (x + width) * 16, width});
+      x += width;
+      bright = !bright;
+    }
+    lines.push_back(line);
+  }
+  BarSymbol referenceStorage[616];
+  RateForTuningCalculator referenceTuning;
+  int reads = 0, starts = 0;
+  for (std::uint8_t smart : {0, 1}) {
+    v.smartQuiet = smart;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const auto& line = lines[n];
+      for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+        for (bool negative : {false, true}) {
+          for (bool bigger : {false, true}) {
+            const Code128Decoder decoder(detail, tuning, code128, gs1, codablock, bigger, negative);
+            const Outcome got = Binarize(decoder, tuning, line, at, barStorage);
+            const reference::Search oracle{bigger, negative, v.quietZone, smart != 0, referenceTuning};
+            Outcome want;
+            auto bars = StackInterface<BarSymbol>::Over(referenceStorage, 616);
+            referenceTuning.Initialize(true);
+            want.ok = oracle.Execute(linetest::At(line, at), bars, want.inverted, want.reversed);
+            for (const BarSymbol* b = bars.first; b <= bars.top; ++b) want.bars.push_back(*b);
+            want.tuned = referenceTuning.CalcResult(want.rate, want.value, want.sign, want.extra);
+            const std::string where = "smart " + std::to_string(smart) + " line " + std::to_string(n) + " at " +
+                                      std::to_string(at) + (negative ? " negative" : " positive") +
+                                      (bigger ? " pairs" : " weights");
+            ExpectSameOutcome(got, want, where);
+            reads += want.ok;
+            starts += !want.bars.empty();
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(reads, 0);
+  EXPECT_GT(starts, reads);  // starts that did not lead to a read were compared too
+}
+
 struct TextCase {
   const char* name;
   int symbology;

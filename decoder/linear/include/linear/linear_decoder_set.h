@@ -75,6 +75,8 @@ class LineDecoder {
              bool tuning) const;
 
  private:
+  // A read's check digit and tuning result, apart from the per-try path most tries end on.
+  bool Accept(LineDecodeData& line, const BarSymbolDecoder& decoder, bool tuning) const;
   const DecoderDetailSettings& detail_;
   RateForTuningCalculator& tuning_;
   const LinearDecoderSet& set_;

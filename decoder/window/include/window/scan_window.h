@@ -134,6 +134,8 @@ class CommonPartialScanData {
   bool Fill(const LineIterator& line, bool reverse, bool weights = true);
   bool FillFrom(bool reverse, int previousLevel, bool weights = true);
   bool DeleteDirected(int index, bool force, bool reverse);
+  template <bool kReverse>
+  bool DeleteAs(int index, bool force);
   bool DeleteNoiseDirected(bool reverse, bool once);
   bool AdjustWidthDirected(unsigned minWidth, unsigned maxWidth, bool reverse);
   bool ForceAdjustWidthDirected(int target, bool reverse);
