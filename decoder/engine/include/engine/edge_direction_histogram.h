@@ -38,10 +38,10 @@ inline unsigned OrientationClass(int gy, int gx) {
   const int ay = gy < 0 ? -gy : gy, ax = gx < 0 ? -gx : gx;
   const int flat = -static_cast<int>(ax < ay);  // all ones below the diagonals
   const int big = ax < ay ? ay : ax, small = ax < ay ? ax : ay;
-  const int e = flat ^ -static_cast<int>((gy ^ gx) < 0);
+  const int e = flat ^ ((gy ^ gx) >> 31);  // arithmetic shifts: all ones when negative
   const int t = (small ^ e) - e;
   const int h1 = big >> 1, h2 = big >> 2;
-  const int b0 = -static_cast<int>(t < 0);
+  const int b0 = t >> 31;
   const int acc1 = (h1 ^ b0) - b0;
   const int b1 = -static_cast<int>(t < acc1);
   const int acc2 = acc1 + ((h2 ^ b1) - b1);
