@@ -2,11 +2,15 @@
 // on random inputs and on rendered frames.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "core/geometry.h"
 #include "engine/edge_direction_histogram.h"
+#include "engine/edge_group.h"
+#include "engine/square_angle.h"
 #include "support/scene.h"
 
 namespace DEC2DZarn {
@@ -55,6 +59,111 @@ void Sample(const GradientSampling& g, const GrayImage& image, const std::uint16
   h.count += 1;
   h.secondCount += 1;
 }
+
+// The straight-edge judge with a branch per step pick, as first written.
+struct Judge {
+  std::vector<std::int32_t> gradients;
+  std::int32_t crossStep = 0, backStep = 0, offset = 0;
+  std::int32_t strength = 0, maxGradient = 0, minGradient = 0, strongCount = 0;
+  const std::uint16_t* imageStart = nullptr;
+  const std::uint16_t* imageGuard = nullptr;
+  bool brightLeft = false;
+  unsigned step = 0;
+
+  bool Walk(const GrayImage& image, Point p, const Vector& w, int n) {
+    gradients.clear();
+    offset = backStep;
+    maxGradient = INT_MIN;
+    minGradient = INT_MAX;
+    strength = 0;
+    strongCount = 0;
+    const std::uint16_t* imageEnd = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
+    const int span = static_cast<int>(step) * crossStep;
+    for (int k = 1; k <= n; ++k) {
+      p.x += w.x;
+      p.y += w.y;
+      const std::uint16_t* start = image.At(p.x, p.y) + offset;
+      if (start < imageStart || start >= imageGuard || start + 3 * span >= imageEnd) return false;
+      int s[4];
+      for (int j = 0; j < 4; ++j) s[j] = start[j * span];
+      const int d1 = s[1] - s[0], d2 = s[2] - s[1], d3 = s[3] - s[2];
+      auto mag = [](int v) { return v < 0 ? -v : v; };
+      int index, g;
+      if (mag(d3) < mag(d1)) {
+        if (mag(d2) < mag(d1)) {
+          index = 0;
+          g = d1;
+        } else {
+          index = 1;
+          g = d2;
+        }
+      } else if (mag(d2) < mag(d3)) {
+        index = 2;
+        g = d3;
+      } else {
+        index = 1;
+        g = d2;
+      }
+      if (g > maxGradient) maxGradient = g;
+      if (g < minGradient) minGradient = g;
+      bool strong;
+      if (-minGradient < maxGradient) {
+        if (maxGradient / 2 < -minGradient) return false;
+        strong = maxGradient < 2 * g;
+        if (strong) {
+          brightLeft = false;
+          strength += g;
+        }
+      } else {
+        if (maxGradient >= -(minGradient / 2)) return false;
+        strong = 2 * g < minGradient;
+        if (strong) {
+          brightLeft = true;
+          strength -= g;
+        }
+      }
+      if (strong) {
+        ++strongCount;
+        if (index == 0) offset += backStep;
+        if (index == 2) offset += crossStep;
+      }
+      if (gradients.size() == JudgeEdgeLineSubroutine::kCapacity) return false;
+      gradients.push_back(g);
+    }
+    return true;
+  }
+
+  bool Start(const GrayImage& image, const LineSegment& side, unsigned s, bool diagonal, bool& bright) {
+    step = s;
+    imageStart = image.pixels;
+    imageGuard = image.pixels + static_cast<std::ptrdiff_t>(static_cast<int>(image.height) - 4) *
+                                    static_cast<std::ptrdiff_t>(image.stride);
+    const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(v));
+    if (length < 8 * s) return false;
+    const int c = static_cast<int>(AngleValue(v.x, v.y, 5) & 15u);
+    const bool diagonalFamily = c == 3 || c == 4 || c == 11 || c == 12, axisFamily = c == 0 || c == 7 || c == 8 || c == 15;
+    if ((diagonalFamily && !diagonal) || (axisFamily && diagonal)) return false;
+    const int q = SquareAngle::CalcAngleValue(v.x, v.y, 3) & 7;
+    crossStep = (q == 0 || q == 3 || q == 4 || q == 7) ? static_cast<int>(image.stride) : 1;
+    backStep = -crossStep;
+    const unsigned twice = 2 * s;
+    const unsigned b = twice >= 16 ? 8 : twice >= 8 ? 7 : twice >= 4 ? 6 : 5;
+    const int walkStep = 1 << (b - 4);
+    const int index = ((SquareAngle::CalcAngleValue(v.x, v.y, b) & ((1 << b) - 1)) + 1) >> 1;
+    const Vector w = SquareAngle::CalcAngleVector(index, b - 1);
+    const int n = (static_cast<int>(length) - walkStep) / walkStep;
+    if (!Walk(image, side.start, w, n)) {
+      if (!Walk(image, side.end, Vector{-w.x, -w.y}, n)) return false;
+    }
+    const unsigned count = static_cast<unsigned>(gradients.size());
+    if (count == 0 || 3u * static_cast<unsigned>(strongCount) < count) return false;
+    strength = static_cast<std::int32_t>(static_cast<unsigned>(strength) / count);
+    bright = brightLeft;
+    if (q >= 3 && q <= 6) bright = !bright;
+    return true;
+  }
+};
 
 }  // namespace reference
 
@@ -119,6 +228,49 @@ TEST(SearchDifferential, GradientSampleEqualsThePlainForm) {
       }
     }
   }
+}
+
+// Random sides of every length, slope and step over rendered codes (straight edges of both
+// polarities) and noise; the walks stop at the image's rows as the judge does.
+TEST(SearchDifferential, EdgeJudgeEqualsThePlainForm) {
+  std::mt19937 rng(21);
+  int judged = 0;
+  for (std::vector<std::uint16_t>& pixels : Frames()) {
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    JudgeEdgeLineSubroutine fast;
+    reference::Judge plain;
+    // The same state before the first walk: sides refused early leave it as it was.
+    plain.strength = fast.strength;
+    plain.maxGradient = fast.maxGradient;
+    plain.minGradient = fast.minGradient;
+    plain.strongCount = fast.strongCount;
+    plain.offset = fast.offset;
+    for (int i = 0; i < 20000; ++i) {
+      const unsigned s = 1 + rng() % 4;
+      const Point a{static_cast<int>(rng() % 640), static_cast<int>(rng() % 480)};
+      const int reach = 8 + static_cast<int>(rng() % 200);
+      const Point b{a.x + static_cast<int>(rng() % (2 * reach + 1)) - reach,
+                    a.y + static_cast<int>(rng() % (2 * reach + 1)) - reach};
+      if (b.x < 0 || b.x >= 640 || b.y < 0 || b.y >= 480) continue;
+      const bool diagonal = rng() % 2 == 0;
+      bool fastBright = false, plainBright = false;
+      const bool got = fast.Start(image, LineSegment{a, b}, s, diagonal, fastBright);
+      const bool want = plain.Start(image, LineSegment{a, b}, s, diagonal, plainBright);
+      ASSERT_EQ(got, want) << i;
+      ASSERT_EQ(fast.strength, plain.strength) << i;
+      ASSERT_EQ(fast.strongCount, plain.strongCount) << i;
+      ASSERT_EQ(fast.offset, plain.offset) << i;
+      ASSERT_EQ(fast.maxGradient, plain.maxGradient) << i;
+      ASSERT_EQ(fast.minGradient, plain.minGradient) << i;
+      ASSERT_EQ(fast.gradientStack.Count(), plain.gradients.size()) << i;
+      for (unsigned k = 0; k < plain.gradients.size(); ++k) ASSERT_EQ(fast.gradients[k], plain.gradients[k]) << i;
+      if (got) {
+        ASSERT_EQ(fastBright, plainBright) << i;
+        ++judged;
+      }
+    }
+  }
+  EXPECT_GT(judged, 100);
 }
 
 }  // namespace
