@@ -182,6 +182,12 @@ void CountExtremes(EdgeGroup2& g, int x, int y) {
   if (d < diff(g.bottomLeft) || (d == diff(g.bottomLeft) && s > sum(g.bottomLeft))) g.bottomLeft = p;
 }
 
+unsigned CellContrast(const EdgeTracer& t) {
+  unsigned sum = 0;
+  for (const ThresholdCalculator& c : t.calculator) sum += static_cast<unsigned>(c.total >> 32);
+  return sum >> 2;
+}
+
 }  // namespace reference
 
 void ExpectSameHistogram(const EdgeDirectionHistogram& got, const EdgeDirectionHistogram& want, const char* what) {
@@ -331,6 +337,16 @@ TEST(SearchDifferential, GroupExtremesEqualThePlainComparisons) {
         }
       }
     }
+  }
+}
+
+// Window totals of every size, those whose contrast sums wrap included.
+TEST(SearchDifferential, CellContrastEqualsTheLoop) {
+  std::mt19937_64 rng(44);
+  EdgeTracer t{};
+  for (int i = 0; i < 200000; ++i) {
+    for (ThresholdCalculator& c : t.calculator) c.total = rng() >> (rng() % 64);
+    ASSERT_EQ(EdgeGroupSearcher::CellContrast(t), reference::CellContrast(t)) << i;
   }
 }
 
