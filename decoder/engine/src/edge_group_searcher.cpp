@@ -92,29 +92,21 @@ struct Extremes {
   int x, y, s, d;
   static int Sum(const Point& p) { return p.x + p.y; }
   static int Diff(const Point& p) { return p.x - p.y; }
-  // A key and its tie-break in one word, compared once; the point is taken by a select on the
-  // whole word. Along a contour the extremes change in runs, and branches on them mispredict.
-  static std::int64_t Key(std::int64_t first, std::int64_t second) { return first * (std::int64_t{1} << 32) + second; }
-  void Take(Point& mine, std::int64_t key, std::int64_t mineKey) const {
-    std::uint64_t packed, next;
-    const Point p{x, y};
-    std::memcpy(&packed, &mine, sizeof packed);
-    std::memcpy(&next, &p, sizeof next);
-    packed = key > mineKey ? next : packed;
-    std::memcpy(&mine, &packed, sizeof packed);
+  void Take(Point& mine, bool replace) const {
+    if (replace) mine = Point{x, y};
   }
-  void Rightmost() const { Take(g.rightmost, Key(x, -std::int64_t{y}), Key(g.rightmost.x, -std::int64_t{g.rightmost.y})); }
-  void Leftmost() const { Take(g.leftmost, Key(-std::int64_t{x}, y), Key(-std::int64_t{g.leftmost.x}, g.leftmost.y)); }
-  void Bottommost() const { Take(g.bottommost, Key(y, x), Key(g.bottommost.y, g.bottommost.x)); }
-  void Topmost() const {
-    Take(g.topmost, Key(-std::int64_t{y}, -std::int64_t{x}), Key(-std::int64_t{g.topmost.y}, -std::int64_t{g.topmost.x}));
+  void Rightmost() const { Take(g.rightmost, x > g.rightmost.x || (x == g.rightmost.x && y < g.rightmost.y)); }
+  void Leftmost() const { Take(g.leftmost, x < g.leftmost.x || (x == g.leftmost.x && y > g.leftmost.y)); }
+  void Bottommost() const { Take(g.bottommost, y > g.bottommost.y || (y == g.bottommost.y && x > g.bottommost.x)); }
+  void Topmost() const { Take(g.topmost, y < g.topmost.y || (y == g.topmost.y && x < g.topmost.x)); }
+  void BottomRight() const {
+    Take(g.bottomRight, s > Sum(g.bottomRight) || (s == Sum(g.bottomRight) && d > Diff(g.bottomRight)));
   }
-  void BottomRight() const { Take(g.bottomRight, Key(s, d), Key(Sum(g.bottomRight), Diff(g.bottomRight))); }
-  void TopLeft() const {
-    Take(g.topLeft, Key(-std::int64_t{s}, -std::int64_t{d}), Key(-std::int64_t{Sum(g.topLeft)}, -std::int64_t{Diff(g.topLeft)}));
+  void TopLeft() const { Take(g.topLeft, s < Sum(g.topLeft) || (s == Sum(g.topLeft) && d < Diff(g.topLeft))); }
+  void TopRight() const { Take(g.topRight, d > Diff(g.topRight) || (d == Diff(g.topRight) && s < Sum(g.topRight))); }
+  void BottomLeft() const {
+    Take(g.bottomLeft, d < Diff(g.bottomLeft) || (d == Diff(g.bottomLeft) && s > Sum(g.bottomLeft)));
   }
-  void TopRight() const { Take(g.topRight, Key(d, -std::int64_t{s}), Key(Diff(g.topRight), -std::int64_t{Sum(g.topRight)})); }
-  void BottomLeft() const { Take(g.bottomLeft, Key(-std::int64_t{d}, s), Key(-std::int64_t{Diff(g.bottomLeft)}, Sum(g.bottomLeft))); }
 };
 
 }  // namespace

@@ -68,14 +68,6 @@ std::uint64_t PackPair(unsigned e, unsigned c, unsigned d) {
   return (static_cast<std::uint64_t>(w) << 32) | low;
 }
 
-// A cell's short code unpacked with a branch for the flat cell.
-std::uint64_t FromCode(std::uint32_t code) {
-  if (code == 0) return 0;
-  const std::uint32_t w = (code >> 8) & 255u, m = code & 255u;
-  const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
-  return (static_cast<std::uint64_t>(w) << 32) | low;
-}
-
 std::uint64_t Measure(const GrayImage& image, const std::uint16_t* p, int type, int s) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   return PackPair(Pick(image, p, type), Pick(image, p + 2 * s, type), Pick(image, p + 2 * s * r, type));
@@ -288,18 +280,6 @@ TEST(EdgeTracerDifferentialTest, PackedPairsEqualTheStraightforwardOnes) {
     const unsigned range = i % 3 == 0 ? 200u : (i % 3 == 1 ? 1024u : 65536u);
     const unsigned e = random() % range, c = random() % range, d = random() % range;
     ASSERT_EQ(ThresholdCalculator::PackPair(e, c, d), reference::PackPair(e, c, d)) << e << " " << c << " " << d;
-  }
-}
-
-// Every code a pair can have (and the wider words a map entry's code bits could hold).
-TEST(EdgeTracerDifferentialTest, UnpackedCodesEqualTheBranchingForm) {
-  for (std::uint32_t code = 0; code < (1u << 18); ++code) {
-    ASSERT_EQ(ThresholdCalculator::FromCode(code), reference::FromCode(code)) << code;
-  }
-  std::mt19937 random(12);
-  for (int i = 0; i < 100000; ++i) {
-    const std::uint32_t code = random();
-    ASSERT_EQ(ThresholdCalculator::FromCode(code), reference::FromCode(code)) << code;
   }
 }
 

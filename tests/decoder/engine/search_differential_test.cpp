@@ -166,22 +166,6 @@ struct Judge {
   }
 };
 
-// A group's extremes with a branch per comparison, every extreme at every cell, as first written.
-void CountExtremes(EdgeGroup2& g, int x, int y) {
-  const int s = x + y, d = x - y;
-  auto sum = [](const Point& p) { return p.x + p.y; };
-  auto diff = [](const Point& p) { return p.x - p.y; };
-  const Point p{x, y};
-  if (x > g.rightmost.x || (x == g.rightmost.x && y < g.rightmost.y)) g.rightmost = p;
-  if (x < g.leftmost.x || (x == g.leftmost.x && y > g.leftmost.y)) g.leftmost = p;
-  if (y > g.bottommost.y || (y == g.bottommost.y && x > g.bottommost.x)) g.bottommost = p;
-  if (y < g.topmost.y || (y == g.topmost.y && x < g.topmost.x)) g.topmost = p;
-  if (s > sum(g.bottomRight) || (s == sum(g.bottomRight) && d > diff(g.bottomRight))) g.bottomRight = p;
-  if (s < sum(g.topLeft) || (s == sum(g.topLeft) && d < diff(g.topLeft))) g.topLeft = p;
-  if (d > diff(g.topRight) || (d == diff(g.topRight) && s < sum(g.topRight))) g.topRight = p;
-  if (d < diff(g.bottomLeft) || (d == diff(g.bottomLeft) && s > sum(g.bottomLeft))) g.bottomLeft = p;
-}
-
 unsigned CellContrast(const EdgeTracer& t) {
   unsigned sum = 0;
   for (const ThresholdCalculator& c : t.calculator) sum += static_cast<unsigned>(c.total >> 32);
@@ -294,50 +278,6 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainForm) {
     }
   }
   EXPECT_GT(judged, 100);
-}
-
-// Contour-like walks (moves of 1 to 3 across a frame's coordinates, with ties on every key) counted
-// cell by cell and one move after another: the same extremes as the plain comparisons.
-TEST(SearchDifferential, GroupExtremesEqualThePlainComparisons) {
-  std::mt19937 rng(33);
-  for (int trial = 0; trial < 4000; ++trial) {
-    const int step = 1 + static_cast<int>(rng() % 3);
-    Point at{static_cast<int>(rng() % 752), static_cast<int>(rng() % 480)};
-    EdgeGroupSearcher full, after;
-    full.group = EdgeGroup2{};
-    EdgeGroup2& g = full.group;
-    g.rightmost = g.leftmost = g.bottommost = g.topmost = at;
-    g.bottomRight = g.topLeft = g.topRight = g.bottomLeft = g.centre = at;
-    full.sumX = at.x;
-    full.sumY = at.y;
-    full.sumContrast = 0;
-    full.count = 1;
-    after = full;
-    EdgeGroup2 plain = g;
-    for (int i = 0; i < 300; ++i) {
-      const int move = static_cast<int>(rng() % 4);  // 0 down, 1 left, 2 up, 3 right
-      at.x += move == 3 ? step : (move == 1 ? -step : 0);
-      at.y += move == 0 ? step : (move == 2 ? -step : 0);
-      full.Count(at.x, at.y, 0);
-      if (i == 0) {
-        after.Count(at.x, at.y, 0);
-      } else {
-        after.CountAfter(move, at.x, at.y, 0);
-      }
-      reference::CountExtremes(plain, at.x, at.y);
-      const Point* want[8] = {&plain.rightmost, &plain.leftmost, &plain.bottommost, &plain.topmost,
-                              &plain.bottomRight, &plain.topLeft, &plain.topRight, &plain.bottomLeft};
-      for (const EdgeGroupSearcher* e : {&full, &after}) {
-        const EdgeGroup2& h = e->group;
-        const Point* got[8] = {&h.rightmost, &h.leftmost, &h.bottommost, &h.topmost,
-                               &h.bottomRight, &h.topLeft, &h.topRight, &h.bottomLeft};
-        for (int k = 0; k < 8; ++k) {
-          ASSERT_EQ(got[k]->x, want[k]->x) << "trial " << trial << " move " << i << " extreme " << k;
-          ASSERT_EQ(got[k]->y, want[k]->y) << "trial " << trial << " move " << i << " extreme " << k;
-        }
-      }
-    }
-  }
 }
 
 // Window totals of every size, those whose contrast sums wrap included.

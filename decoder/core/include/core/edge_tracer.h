@@ -99,9 +99,7 @@ class ThresholdCalculator {
   static std::uint64_t FromCode(std::uint32_t code) {
     const std::uint32_t w = (code >> 8) & 255u, m = code & 255u;
     const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
-    // A mask, not a branch: flat and edge cells alternate along a contour.
-    const std::uint64_t keep = 0 - static_cast<std::uint64_t>(code != 0);
-    return ((static_cast<std::uint64_t>(w) << 32) | low) & keep;
+    return code == 0 ? 0 : ((static_cast<std::uint64_t>(w) << 32) | low);
   }
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
