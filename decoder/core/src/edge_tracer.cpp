@@ -585,8 +585,8 @@ bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertic
       ++k;
       continue;
     }
-    int end = k + 1;
-    while (end < n && ((unknown >> end) & 1u) != 0) ++end;
+    // The run of unknown points from k: no bit of unknown lies at or beyond n.
+    const int end = k + __builtin_ctz(~(unknown >> k));
     const std::int32_t rc = vertical ? c : c + k, rr = vertical ? r + k : r;
     if (pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
         RunIsSurelyFlat(*image, image->At(2 * rc, 2 * rr), end - k, vertical)) {

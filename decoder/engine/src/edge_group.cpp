@@ -62,45 +62,24 @@ bool JudgeEdgeLineSubroutine::Walk(const GrayImage& image, Point p, const Vector
     for (int j = 0; j < 4; ++j) s[j] = start[j * span];
     const int d1 = s[1] - s[0], d2 = s[2] - s[1], d3 = s[3] - s[2];
     auto mag = [](int v) { return v < 0 ? -v : v; };
-    int index, g;
-    if (mag(d3) < mag(d1)) {
-      if (mag(d2) < mag(d1)) {
-        index = 0;
-        g = d1;
-      } else {
-        index = 1;
-        g = d2;
-      }
-    } else if (mag(d2) < mag(d3)) {
-      index = 2;
-      g = d3;
-    } else {
-      index = 1;
-      g = d2;
-    }
-    if (g > maxGradient) maxGradient = g;
-    if (g < minGradient) minGradient = g;
-    bool strong;
-    if (-minGradient < maxGradient) {
-      if (maxGradient / 2 < -minGradient) return false;
-      strong = maxGradient < 2 * g;
-      if (strong) {
-        brightLeft = false;
-        strength += g;
-      }
-    } else {
-      if (maxGradient >= -(minGradient / 2)) return false;
-      strong = 2 * g < minGradient;
-      if (strong) {
-        brightLeft = true;
-        strength -= g;
-      }
-    }
-    if (strong) {
-      ++strongCount;
-      if (index == 0) offset += backStep;
-      if (index == 2) offset += crossStep;
-    }
+    // The steepest of the three steps (the middle one on ties) by selects: the picks follow the
+    // image and branches on them mispredict.
+    const int a1 = mag(d1), a2 = mag(d2), a3 = mag(d3);
+    const bool nearSide = a3 < a1;
+    const int outer = nearSide ? a1 : a3, outerStep = nearSide ? d1 : d3;
+    const std::int32_t outerShift = nearSide ? backStep : crossStep;
+    const bool takeOuter = a2 < outer;
+    const int g = takeOuter ? outerStep : d2;
+    const std::int32_t shift = takeOuter ? outerShift : 0;
+    maxGradient = g > maxGradient ? g : maxGradient;
+    minGradient = g < minGradient ? g : minGradient;
+    const bool rising = -minGradient < maxGradient;
+    if (rising ? maxGradient / 2 < -minGradient : maxGradient >= -(minGradient / 2)) return false;
+    const bool strong = rising ? maxGradient < 2 * g : 2 * g < minGradient;
+    strength += strong ? (rising ? g : -g) : 0;
+    brightLeft = strong ? !rising : brightLeft;
+    strongCount += strong ? 1 : 0;
+    offset += strong ? shift : 0;
     if (!gradientStack.Push(g)) return false;
   }
   return true;

@@ -57,9 +57,11 @@ int ScanMap::Slot(int x, int y, int piece) const {
 }
 
 unsigned EdgeGroupSearcher::CellContrast(const EdgeTracer& t) {
-  unsigned sum = 0;
-  for (const ThresholdCalculator& c : t.calculator) sum += static_cast<unsigned>(c.total >> 32);
-  return sum >> 2;
+  // Written out: taken at every contour cell, where the loop's own steps cost as much as the sum.
+  const ThresholdCalculator* c = t.calculator;
+  return (static_cast<unsigned>(c[0].total >> 32) + static_cast<unsigned>(c[1].total >> 32) +
+          static_cast<unsigned>(c[2].total >> 32) + static_cast<unsigned>(c[3].total >> 32)) >>
+         2;
 }
 
 bool EdgeGroupSearcher::Initialize(const EdgeTracer& seed, Root root) {

@@ -30,6 +30,25 @@ struct EdgeDirectionHistogram {
   bool Analyze(const GrayImage& image, StackInterface<CodeDirectionElement>& out) const;
 };
 
+// The 16-step orientation class of a gradient: CommonAngle's 5-bit index modulo 16, without branches
+// (gradients point every way, and branches on their octant mispredict about half the time). The
+// index compares the smaller component, signed by the quadrant, with halves of the larger; a half
+// turn adds 16 and drops out of the class.
+inline unsigned OrientationClass(int gy, int gx) {
+  const int ay = gy < 0 ? -gy : gy, ax = gx < 0 ? -gx : gx;
+  const int flat = -static_cast<int>(ax < ay);  // all ones below the diagonals
+  const int big = ax < ay ? ay : ax, small = ax < ay ? ax : ay;
+  const int e = flat ^ ((gy ^ gx) >> 31);  // arithmetic shifts: all ones when negative
+  const int t = (small ^ e) - e;
+  const int h1 = big >> 1, h2 = big >> 2;
+  const int b0 = t >> 31;
+  const int acc1 = (h1 ^ b0) - b0;
+  const int b1 = -static_cast<int>(t < acc1);
+  const int acc2 = acc1 + ((h2 ^ b1) - b1);
+  const int value = 11 + (flat & -8) + 4 * b0 + 2 * b1 - static_cast<int>(t < acc2);
+  return static_cast<unsigned>(value) & 15u;
+}
+
 // Shared parameters of the 2 x 2 gradient sample.
 struct GradientSampling {
   std::uint32_t threshold;
@@ -37,8 +56,9 @@ struct GradientSampling {
   std::uint32_t spacing;
 
   // Adds the gradient at p to the histogram when it is strong enough; reads spacing pixels to the
-  // right and below. Inline: the direction analysis takes it for every sampled pixel.
-  void Sample(const GrayImage& image, const std::uint16_t* p) const {
+  // right and below. Forced inline: the direction analysis takes it for every sampled pixel, and
+  // left to itself the compiler keeps fewer of the walk's values in registers.
+  [[gnu::always_inline]] void Sample(const GrayImage& image, const std::uint16_t* p) const {
     const int s = static_cast<int>(spacing);
     const int below = s * static_cast<int>(image.stride);
     const int a = p[0], b = p[s], c = p[below], d = p[below + s];
@@ -46,10 +66,8 @@ struct GradientSampling {
     const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
     if (magnitude <= threshold) return;
     EdgeDirectionHistogram& h = *histogram;
-    unsigned orientation = 0;  // the 16-step orientation class of (gy, gx)
-    CommonAngle::CalcAngleValue(gy, gx, 5, orientation);
-    h.bins[orientation & 15u] += magnitude;
-    if (magnitude > h.largest) h.largest = magnitude;
+    h.bins[OrientationClass(gy, gx)] += magnitude;
+    h.largest = magnitude > h.largest ? magnitude : h.largest;
     h.count += 1;
     h.secondCount += 1;
   }

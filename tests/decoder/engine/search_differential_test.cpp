@@ -1,0 +1,294 @@
+// The engine search's fast forms against their plain forms, kept here as the reference: bit-identical
+// on random inputs and on rendered frames.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/geometry.h"
+#include "engine/edge_direction_histogram.h"
+#include "engine/edge_group.h"
+#include "engine/edge_group_searcher.h"
+#include "engine/square_angle.h"
+#include "support/scene.h"
+
+namespace DEC2DZarn {
+namespace {
+
+namespace reference {
+
+// The square-scale direction index with a branch per octant test, as first written.
+unsigned AngleValue(int dx, int dy, unsigned bits) {
+  const int f = 1 << (bits - 3);
+  const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  int base = 0, m = 0, t = 0;
+  if (ay < ax) {
+    base = f - 1, m = dx, t = -dy;
+  } else {
+    base = 3 * f - 1, m = -dy, t = -dx;
+  }
+  if (m < 0) {
+    base += 1 << (bits - 1);
+    m = -m;
+    t = -t;
+  }
+  int value = base, h = m >> 1, acc = 0;
+  for (int s = f; s != 0; s >>= 1) {
+    if (t < acc) {
+      value -= s;
+      acc -= h;
+    } else {
+      acc += h;
+    }
+    h >>= 1;
+  }
+  return static_cast<unsigned>(value);
+}
+
+void Sample(const GradientSampling& g, const GrayImage& image, const std::uint16_t* p) {
+  const int s = static_cast<int>(g.spacing);
+  const int below = s * static_cast<int>(image.stride);
+  const int a = p[0], b = p[s], c = p[below], d = p[below + s];
+  const int gy = a + b - c - d, gx = b + d - a - c;
+  const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
+  if (magnitude <= g.threshold) return;
+  EdgeDirectionHistogram& h = *g.histogram;
+  h.bins[AngleValue(gy, gx, 5) & 15u] += magnitude;
+  if (magnitude > h.largest) h.largest = magnitude;
+  h.count += 1;
+  h.secondCount += 1;
+}
+
+// The straight-edge judge with a branch per step pick, as first written.
+struct Judge {
+  std::vector<std::int32_t> gradients;
+  std::int32_t crossStep = 0, backStep = 0, offset = 0;
+  std::int32_t strength = 0, maxGradient = 0, minGradient = 0, strongCount = 0;
+  const std::uint16_t* imageStart = nullptr;
+  const std::uint16_t* imageGuard = nullptr;
+  bool brightLeft = false;
+  unsigned step = 0;
+
+  bool Walk(const GrayImage& image, Point p, const Vector& w, int n) {
+    gradients.clear();
+    offset = backStep;
+    maxGradient = INT_MIN;
+    minGradient = INT_MAX;
+    strength = 0;
+    strongCount = 0;
+    const std::uint16_t* imageEnd = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
+    const int span = static_cast<int>(step) * crossStep;
+    for (int k = 1; k <= n; ++k) {
+      p.x += w.x;
+      p.y += w.y;
+      const std::uint16_t* start = image.At(p.x, p.y) + offset;
+      if (start < imageStart || start >= imageGuard || start + 3 * span >= imageEnd) return false;
+      int s[4];
+      for (int j = 0; j < 4; ++j) s[j] = start[j * span];
+      const int d1 = s[1] - s[0], d2 = s[2] - s[1], d3 = s[3] - s[2];
+      auto mag = [](int v) { return v < 0 ? -v : v; };
+      int index, g;
+      if (mag(d3) < mag(d1)) {
+        if (mag(d2) < mag(d1)) {
+          index = 0;
+          g = d1;
+        } else {
+          index = 1;
+          g = d2;
+        }
+      } else if (mag(d2) < mag(d3)) {
+        index = 2;
+        g = d3;
+      } else {
+        index = 1;
+        g = d2;
+      }
+      if (g > maxGradient) maxGradient = g;
+      if (g < minGradient) minGradient = g;
+      bool strong;
+      if (-minGradient < maxGradient) {
+        if (maxGradient / 2 < -minGradient) return false;
+        strong = maxGradient < 2 * g;
+        if (strong) {
+          brightLeft = false;
+          strength += g;
+        }
+      } else {
+        if (maxGradient >= -(minGradient / 2)) return false;
+        strong = 2 * g < minGradient;
+        if (strong) {
+          brightLeft = true;
+          strength -= g;
+        }
+      }
+      if (strong) {
+        ++strongCount;
+        if (index == 0) offset += backStep;
+        if (index == 2) offset += crossStep;
+      }
+      if (gradients.size() == JudgeEdgeLineSubroutine::kCapacity) return false;
+      gradients.push_back(g);
+    }
+    return true;
+  }
+
+  bool Start(const GrayImage& image, const LineSegment& side, unsigned s, bool diagonal, bool& bright) {
+    step = s;
+    imageStart = image.pixels;
+    imageGuard = image.pixels + static_cast<std::ptrdiff_t>(static_cast<int>(image.height) - 4) *
+                                    static_cast<std::ptrdiff_t>(image.stride);
+    const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(v));
+    if (length < 8 * s) return false;
+    const int c = static_cast<int>(AngleValue(v.x, v.y, 5) & 15u);
+    const bool diagonalFamily = c == 3 || c == 4 || c == 11 || c == 12, axisFamily = c == 0 || c == 7 || c == 8 || c == 15;
+    if ((diagonalFamily && !diagonal) || (axisFamily && diagonal)) return false;
+    const int q = SquareAngle::CalcAngleValue(v.x, v.y, 3) & 7;
+    crossStep = (q == 0 || q == 3 || q == 4 || q == 7) ? static_cast<int>(image.stride) : 1;
+    backStep = -crossStep;
+    const unsigned twice = 2 * s;
+    const unsigned b = twice >= 16 ? 8 : twice >= 8 ? 7 : twice >= 4 ? 6 : 5;
+    const int walkStep = 1 << (b - 4);
+    const int index = ((SquareAngle::CalcAngleValue(v.x, v.y, b) & ((1 << b) - 1)) + 1) >> 1;
+    const Vector w = SquareAngle::CalcAngleVector(index, b - 1);
+    const int n = (static_cast<int>(length) - walkStep) / walkStep;
+    if (!Walk(image, side.start, w, n)) {
+      if (!Walk(image, side.end, Vector{-w.x, -w.y}, n)) return false;
+    }
+    const unsigned count = static_cast<unsigned>(gradients.size());
+    if (count == 0 || 3u * static_cast<unsigned>(strongCount) < count) return false;
+    strength = static_cast<std::int32_t>(static_cast<unsigned>(strength) / count);
+    bright = brightLeft;
+    if (q >= 3 && q <= 6) bright = !bright;
+    return true;
+  }
+};
+
+unsigned CellContrast(const EdgeTracer& t) {
+  unsigned sum = 0;
+  for (const ThresholdCalculator& c : t.calculator) sum += static_cast<unsigned>(c.total >> 32);
+  return sum >> 2;
+}
+
+}  // namespace reference
+
+void ExpectSameHistogram(const EdgeDirectionHistogram& got, const EdgeDirectionHistogram& want, const char* what) {
+  for (int k = 0; k < 16; ++k) ASSERT_EQ(got.bins[k], want.bins[k]) << what << " bin " << k;
+  ASSERT_EQ(got.largest, want.largest) << what;
+  ASSERT_EQ(got.count, want.count) << what;
+  ASSERT_EQ(got.secondCount, want.secondCount) << what;
+}
+
+// Every gradient a 2 x 2 sample of 10-bit levels can have, and random wide ones.
+TEST(SearchDifferential, OrientationClassEqualsTheBranchingAngle) {
+  for (int gy = -2046; gy <= 2046; ++gy) {
+    for (int gx = -2046; gx <= 2046; ++gx) {
+      ASSERT_EQ(OrientationClass(gy, gx), reference::AngleValue(gy, gx, 5) & 15u) << gy << " " << gx;
+    }
+  }
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> wide(-(1 << 24), 1 << 24);
+  for (int i = 0; i < 1000000; ++i) {
+    const int gy = wide(rng) >> (rng() % 24), gx = wide(rng) >> (rng() % 24);
+    ASSERT_EQ(OrientationClass(gy, gx), reference::AngleValue(gy, gx, 5) & 15u) << gy << " " << gx;
+  }
+}
+
+std::vector<std::vector<std::uint16_t>> Frames() {
+  std::vector<std::vector<std::uint16_t>> frames;
+  std::mt19937 rng(3);
+  std::vector<std::uint16_t> noise(640 * 480);
+  for (auto& p : noise) p = static_cast<std::uint16_t>(rng() % 1024);
+  frames.push_back(noise);
+  const int symbologies[] = {BARCODE_QRCODE, BARCODE_DATAMATRIX, BARCODE_CODE128};
+  for (int i = 0; i < 3; ++i) {
+    testkit::SceneOptions o;
+    o.symbology = symbologies[i];
+    o.data = "SEARCH 0123456789";
+    o.module = 2.5 + i;
+    o.angle = 17 + 31 * i;
+    o.blur = 0.6;
+    o.noise = 6;
+    testkit::Scene scene = testkit::RenderScene(o);
+    EXPECT_TRUE(scene.ok) << scene.error;
+    if (scene.ok) frames.push_back(scene.frame.pixels);
+  }
+  return frames;
+}
+
+TEST(SearchDifferential, GradientSampleEqualsThePlainForm) {
+  for (std::vector<std::uint16_t>& pixels : Frames()) {
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    for (std::uint32_t spacing = 1; spacing <= 3; ++spacing) {
+      for (std::uint32_t threshold : {0u, 31u, 120u}) {
+        EdgeDirectionHistogram fast{}, plain{};
+        const GradientSampling g{threshold, &fast, spacing}, r{threshold, &plain, spacing};
+        for (int y = 0; y + 3 < 480; ++y) {
+          for (int x = 0; x + 3 < 640; ++x) {
+            g.Sample(image, image.At(x, y));
+            reference::Sample(r, image, image.At(x, y));
+          }
+        }
+        ExpectSameHistogram(fast, plain, "frame");
+      }
+    }
+  }
+}
+
+// Random sides of every length, slope and step over rendered codes (straight edges of both
+// polarities) and noise; the walks stop at the image's rows as the judge does.
+TEST(SearchDifferential, EdgeJudgeEqualsThePlainForm) {
+  std::mt19937 rng(21);
+  int judged = 0;
+  for (std::vector<std::uint16_t>& pixels : Frames()) {
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    JudgeEdgeLineSubroutine fast;
+    reference::Judge plain;
+    // The same state before the first walk: sides refused early leave it as it was.
+    plain.strength = fast.strength;
+    plain.maxGradient = fast.maxGradient;
+    plain.minGradient = fast.minGradient;
+    plain.strongCount = fast.strongCount;
+    plain.offset = fast.offset;
+    for (int i = 0; i < 20000; ++i) {
+      const unsigned s = 1 + rng() % 4;
+      const Point a{static_cast<int>(rng() % 640), static_cast<int>(rng() % 480)};
+      const int reach = 8 + static_cast<int>(rng() % 200);
+      const Point b{a.x + static_cast<int>(rng() % (2 * reach + 1)) - reach,
+                    a.y + static_cast<int>(rng() % (2 * reach + 1)) - reach};
+      if (b.x < 0 || b.x >= 640 || b.y < 0 || b.y >= 480) continue;
+      const bool diagonal = rng() % 2 == 0;
+      bool fastBright = false, plainBright = false;
+      const bool got = fast.Start(image, LineSegment{a, b}, s, diagonal, fastBright);
+      const bool want = plain.Start(image, LineSegment{a, b}, s, diagonal, plainBright);
+      ASSERT_EQ(got, want) << i;
+      ASSERT_EQ(fast.strength, plain.strength) << i;
+      ASSERT_EQ(fast.strongCount, plain.strongCount) << i;
+      ASSERT_EQ(fast.offset, plain.offset) << i;
+      ASSERT_EQ(fast.maxGradient, plain.maxGradient) << i;
+      ASSERT_EQ(fast.minGradient, plain.minGradient) << i;
+      ASSERT_EQ(fast.gradientStack.Count(), plain.gradients.size()) << i;
+      for (unsigned k = 0; k < plain.gradients.size(); ++k) ASSERT_EQ(fast.gradients[k], plain.gradients[k]) << i;
+      if (got) {
+        ASSERT_EQ(fastBright, plainBright) << i;
+        ++judged;
+      }
+    }
+  }
+  EXPECT_GT(judged, 100);
+}
+
+// Window totals of every size, those whose contrast sums wrap included.
+TEST(SearchDifferential, CellContrastEqualsTheLoop) {
+  std::mt19937_64 rng(44);
+  EdgeTracer t{};
+  for (int i = 0; i < 200000; ++i) {
+    for (ThresholdCalculator& c : t.calculator) c.total = rng() >> (rng() % 64);
+    ASSERT_EQ(EdgeGroupSearcher::CellContrast(t), reference::CellContrast(t)) << i;
+  }
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
