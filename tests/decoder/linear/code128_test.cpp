@@ -159,15 +159,16 @@ void ExpectSameOutcome(const Outcome& a, const Outcome& b, const std::string& wh
   ASSERT_TRUE(a.rate == b.rate && a.value == b.value && a.sign == b.sign && a.extra == b.extra) << where;
 }
 
-TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
-  v.polarity = kBoth;
+// Camera lines of three Code 128 symbols, then 40 random lines (some of three levels only, some with
+// wide elements): what the start-search comparisons run over.
+std::vector<std::vector<ScanElement>> CameraAndRandomLines(unsigned seed) {
   std::vector<std::vector<ScanElement>> lines;
   const char* texts[] = {"Code 128 reads", "0123456789012", "light on dark"};
   int k = 0;
   for (const LineLook& look : linetest::CameraLooks()) {
     lines.push_back(linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, texts[k++ % 3]), look));
   }
-  std::mt19937 rng(128);
+  std::mt19937 rng(seed);
   for (int trial = 0; trial < 40; ++trial) {
     std::vector<ScanElement> line;
     std::int32_t x = 0;
@@ -182,6 +183,12 @@ TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
     }
     lines.push_back(line);
   }
+  return lines;
+}
+
+TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
+  v.polarity = kBoth;
+  const std::vector<std::vector<ScanElement>> lines = CameraAndRandomLines(128);
   std::uint32_t session = 0;
   int starts = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -285,27 +292,7 @@ struct Search {
 // 128 symbols (both quiet-zone rules) and of random lines: same result, symbols, flags and tuning.
 TEST_F(Code128Fixture, StartSearchMatchesThePlainFormAtEveryCandidate) {
   v.polarity = kBoth;
-  std::vector<std::vector<ScanElement>> lines;
-  const char* texts[] = {"Code 128 reads", "0123456789012", "light on dark"};
-  int k = 0;
-  for (const LineLook& look : linetest::CameraLooks()) {
-    lines.push_back(linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, texts[k++ % 3]), look));
-  }
-  std::mt19937 rng(1281);
-  for (int trial = 0; trial < 40; ++trial) {
-    std::vector<ScanElement> line;
-    std::int32_t x = 0;
-    bool bright = trial % 2 == 0;
-    const int levels = trial % 3 == 0 ? 3 : 1024;
-    for (int i = 0; i < 120; ++i) {
-      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % (trial % 4 == 0 ? 60 : 8));
-      const std::int32_t level = static_cast<std::int32_t>(rng() % levels) * (1023 / (levels - 1 > 0 ? levels - 1 : 1));
-      line.push_back(ScanElement{bright, bright ? 400 + level / 2 : level / 2, x * 16, (x + width) * 16, width});
-      x += width;
-      bright = !bright;
-    }
-    lines.push_back(line);
-  }
+  const std::vector<std::vector<ScanElement>> lines = CameraAndRandomLines(1281);
   BarSymbol referenceStorage[616];
   RateForTuningCalculator referenceTuning;
   int reads = 0, starts = 0;

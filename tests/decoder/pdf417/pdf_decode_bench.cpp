@@ -41,11 +41,8 @@ struct PdfOn : DEC2DZarn::PdfSettings {
   bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
 };
 
-// The stacked-code decoder alone, given the symbol's region as the code search hands it over.
-void PdfDecoderOnly(benchmark::State& state) {
-  static PdfOn settings;
-  static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
-  testkit::Scene s = Render();
+// Times the decoder on the scene's symbol region, as the code search hands it over.
+void TimeOnSymbolRegion(benchmark::State& state, DEC2DZarn::PDFDecoder& decoder, testkit::Scene& s) {
   DEC2DZarn::Region region;
   for (unsigned i = 0; i < 4; ++i) {
     region.corner[i] = DEC2DZarn::Point{static_cast<std::int32_t>(s.corners[i].x), static_cast<std::int32_t>(s.corners[i].y)};
@@ -55,6 +52,14 @@ void PdfDecoderOnly(benchmark::State& state) {
   std::size_t labels = 0;
   for (auto _ : state) labels += decoder.Start(image, region, label) != 0;
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
+// The stacked-code decoder alone, given the symbol's region as the code search hands it over.
+void PdfDecoderOnly(benchmark::State& state) {
+  static PdfOn settings;
+  static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
+  testkit::Scene s = Render();
+  TimeOnSymbolRegion(state, decoder, s);
 }
 
 // The line reader alone (pipeline off), both kinds on: the PDF417 above (0), or a MicroPDF417 (1),
@@ -79,15 +84,7 @@ void LineReaderOnly(benchmark::State& state) {
     o.noise = 6;
     s = testkit::RenderScene(o);
   }
-  DEC2DZarn::Region region;
-  for (unsigned i = 0; i < 4; ++i) {
-    region.corner[i] = DEC2DZarn::Point{static_cast<std::int32_t>(s.corners[i].x), static_cast<std::int32_t>(s.corners[i].y)};
-  }
-  const DEC2DZarn::GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
-  static DEC2DZarn::DecodedLabel label;
-  std::size_t labels = 0;
-  for (auto _ : state) labels += decoder.Start(image, region, label) != 0;
-  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+  TimeOnSymbolRegion(state, decoder, s);
 }
 
 // The same region over a frame of noise: the cost of a candidate without a symbol, for the image
