@@ -96,12 +96,33 @@ void ShareThree(MagnitudeAndIndex* r, std::int64_t total, std::int64_t offset) {
 
 }  // namespace
 
-bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) const {
+namespace {
+
+// Module counts of one colour in reading order, four bits an element (bars at 0, 2, 4 and spaces at
+// 1, 3, 5 both land on bits 0, 4, 8).
+unsigned CountKey(const MagnitudeAndIndex* r) {
+  unsigned key = 0;
+  for (int k = 0; k < 3; ++k) key |= r[k].moduleCount << ((r[k].index & ~1) * 2);
+  return key;
+}
+
+// The opening character of a search: read forwards one of the three starts (211412, 211214,
+// 211232), read backwards the stop's last six elements (233111).
+bool OpeningBars(unsigned key, bool reversed) { return reversed ? key == 0x132u : key == 0x112u || key == 0x312u; }
+bool OpeningSpaces(unsigned bars, unsigned spaces, bool reversed) {
+  if (reversed) return bars == 0x132u && spaces == 0x113u;
+  return bars == 0x112u ? spaces == 0x241u || spaces == 0x421u : bars == 0x312u && spaces == 0x221u;
+}
+
+// Recognition by weights; kOpening keeps only the opening character and gives up on a window as
+// soon as neither module hypothesis can make one.
+template <bool kOpening>
+bool RecogniseByWeights(const CommonPartialScanData& w, bool reversed, BarSymbol& out) {
   MagnitudeAndIndex bars[3], spaces[3];
   std::int32_t barWeights[3], spaceWeights[3];
   std::int64_t ld = 0, ls = 0;
   for (int k = 0; k < 6; ++k) {
-    const PartialScanElement& e = Read(*this, reversed, k);
+    const PartialScanElement& e = Read(w, reversed, k);
     const MagnitudeAndIndex r{k, 0, e.weight, e.Width(), e.length};
     if (k % 2 == 0) {
       bars[k / 2] = r;
@@ -122,14 +143,20 @@ bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) co
   const int x = 5 * ld < 6 * ls ? 4 : 6;
   const int y = x + 2;
   MagnitudeAndIndex bx[3], sx[3], by[3], sy[3];
-  auto distribute = [&](int h, MagnitudeAndIndex* b, MagnitudeAndIndex* s) {
-    for (int i = 0; i < 3; ++i) b[i] = bars[i], s[i] = spaces[i];
-    const int offset = static_cast<int>((h * t / 11 - ld) / 3);
-    ShareThree(b, h, offset);
-    ShareThree(s, 11 - h, -offset);
-  };
-  distribute(x, bx, sx);
-  distribute(y, by, sy);
+  const int offsetX = static_cast<int>((x * t / 11 - ld) / 3), offsetY = static_cast<int>((y * t / 11 - ld) / 3);
+  for (int i = 0; i < 3; ++i) bx[i] = by[i] = bars[i], sx[i] = sy[i] = spaces[i];
+  ShareThree(bx, x, offsetX);
+  ShareThree(by, y, offsetY);
+  unsigned barKeyX = 0, barKeyY = 0;
+  if (kOpening) {
+    barKeyX = CountKey(bx), barKeyY = CountKey(by);
+    if (!OpeningBars(barKeyX, reversed) && !OpeningBars(barKeyY, reversed)) return false;
+  }
+  ShareThree(sx, 11 - x, -offsetX);
+  ShareThree(sy, 11 - y, -offsetY);
+  if (kOpening && !OpeningSpaces(barKeyX, CountKey(sx), reversed) && !OpeningSpaces(barKeyY, CountKey(sy), reversed)) {
+    return false;
+  }
 
   // Residual of each hypothesis against the weights.
   std::int64_t i = 0, md = 0, dd = 0, wd = 0, nd = 0, pd = 0, qd = 0;
@@ -172,9 +199,22 @@ bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) co
   for (int k = 0; k < 6; ++k) {
     for (std::uint32_t m = 0; m < modules[k]; ++m) value = (value << 1) | static_cast<unsigned>(k % 2);
   }
+  if (kOpening && !(reversed ? value == Code128Decoder::kStopPattern : Code128Decoder::IsStartPattern(value))) {
+    return false;
+  }
   if (!Plausible(barWeights, spaceWeights, ld, ls, takeX ? x : y)) return false;
-  FillSymbol(*this, value, out);
+  FillSymbol(w, value, out);
   return true;
+}
+
+}  // namespace
+
+bool Code128PartialScanData::CalcBarSymbolPart(bool reversed, BarSymbol& out) const {
+  return RecogniseByWeights<false>(*this, reversed, out);
+}
+
+bool Code128PartialScanData::CalcOpeningBarSymbolPart(bool reversed, BarSymbol& out) const {
+  return RecogniseByWeights<true>(*this, reversed, out);
 }
 
 bool Code128PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const {
@@ -277,7 +317,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
       } else {
         corrected = w;
         corrected.Correct();
-        ok = corrected.CalcBarSymbolPart(reversed, symbol);
+        ok = corrected.CalcOpeningBarSymbolPart(reversed, symbol);
       }
       if (ok) keep(symbol, mine);
     }

@@ -2,7 +2,7 @@
 // sort and module share through the shared helpers, the pattern placed by CalcPattern): on every
 // window of camera lines of Code 128 symbols, blur-corrected or not, on the windows their noise
 // deletions leave, and on windows with random weights (equal ones included), both must agree on the
-// result and on the symbol.
+// result and on the symbol; the start search's form must keep exactly the plain form's starts and stops.
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -133,11 +133,29 @@ bool CalcBarSymbolPart(const CommonPartialScanData& w, bool reversed, BarSymbol&
 
 }  // namespace reference
 
-void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& reads) {
+// The opening form must read exactly the plain form's starts (forwards) and stops (backwards).
+void ExpectSameOpening(const Code128PartialScanData& w, bool reversed, bool plainOk, const BarSymbol& plain,
+                       const char* what, unsigned& openings) {
+  const bool opening = plainOk && (reversed ? plain.value == Code128Decoder::kStopPattern
+                                            : Code128Decoder::IsStartPattern(plain.value));
+  BarSymbol fast{};
+  ASSERT_EQ(w.CalcOpeningBarSymbolPart(reversed, fast), opening) << what << (reversed ? " backwards" : " forwards");
+  if (!opening) return;
+  ++openings;
+  EXPECT_EQ(fast.value, plain.value) << what;
+  EXPECT_EQ(fast.begin, plain.begin) << what;
+  EXPECT_EQ(fast.end, plain.end) << what;
+  EXPECT_EQ(fast.moduleWidth, plain.moduleWidth) << what;
+  EXPECT_EQ(fast.contrast, plain.contrast) << what;
+}
+
+void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& reads, unsigned& openings) {
   for (bool reversed : {false, true}) {
     BarSymbol fast{}, plain{};
     const bool ok = w.CalcBarSymbolPart(reversed, fast);
-    ASSERT_EQ(ok, reference::CalcBarSymbolPart(w, reversed, plain)) << what;
+    const bool plainOk = reference::CalcBarSymbolPart(w, reversed, plain);
+    ASSERT_EQ(ok, plainOk) << what;
+    ExpectSameOpening(w, reversed, plainOk, plain, what, openings);
     if (!ok) continue;
     ++reads;
     ASSERT_EQ(fast.value, plain.value) << what;
@@ -150,7 +168,7 @@ void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& rea
 
 TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
   const char* texts[] = {"Code 128", "12345678901234", "ABC-abc-0042", "\x1DGS1 style"};
-  unsigned reads = 0, windows = 0;
+  unsigned reads = 0, windows = 0, openings = 0;
   for (const char* text : texts) {
     const auto runs = linetest::ZintRuns(BARCODE_CODE128, text);
     for (const linetest::LineLook& look : linetest::CameraLooks()) {
@@ -161,23 +179,24 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
         int rounds = 0;
         do {
           ++windows;
-          ExpectSame(w, text, reads);
+          ExpectSame(w, text, reads, openings);
           Code128PartialScanData corrected = w;
           corrected.Correct();
-          ExpectSame(corrected, text, reads);
+          ExpectSame(corrected, text, reads, openings);
         } while (++rounds < 8 && w.DeleteNoise());
       }
     }
   }
   EXPECT_GT(reads, 1000u) << windows;
   EXPECT_GT(windows, 1000u) << reads;
+  EXPECT_GT(openings, 100u) << reads;
 }
 
 TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
   std::mt19937 random(128);
   const auto runs = linetest::ZintRuns(BARCODE_CODE128, "random");
   const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
-  unsigned reads = 0;
+  unsigned reads = 0, openings = 0;
   for (int trial = 0; trial < 60000; ++trial) {
     Code128PartialScanData w;
     ASSERT_TRUE(w.Set(linetest::At(line, 13 + trial % 20)));
@@ -188,9 +207,10 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
       w.elements[k].begin = k == 0 ? 0 : w.elements[k - 1].end;
       w.elements[k].end = w.elements[k].begin + 1 + static_cast<std::int32_t>(random() % 60);
     }
-    ExpectSame(w, "random", reads);
+    ExpectSame(w, "random", reads, openings);
   }
   EXPECT_GT(reads, 10000u);
+  EXPECT_GT(openings, 1000u) << reads;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ class Code128PartialScanData : public PartialScanData<6> {
   Code128PartialScanData() : PartialScanData<6>(2) {}
   // Recognition by element weights.
   bool CalcBarSymbolPart(bool reversed, BarSymbol& out) const;
+  // CalcBarSymbolPart kept only when it reads the start (forwards) or the stop (backwards).
+  bool CalcOpeningBarSymbolPart(bool reversed, BarSymbol& out) const;
   // Recognition by bar-plus-space pairs, which ink spread leaves unchanged.
   bool CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const;
 };
