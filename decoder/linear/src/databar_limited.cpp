@@ -140,27 +140,30 @@ bool Weigh(const CommonPartialScanData& w, int first, int step, std::int64_t bia
 bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow, BarSymbolForRSSLimited& out) const {
   // Odd and even elements in pairs, in registers rather than arrays indexed by parity.
   std::int64_t sum0 = 0, sum1 = 0;
-  std::int32_t least0 = INT32_MAX, least1 = INT32_MAX;
+  std::int32_t least0 = INT32_MAX, least1 = INT32_MAX, most0 = INT32_MIN, most1 = INT32_MIN;
   for (int k = 0; k < 14; k += 2) {
     const std::int32_t a = elements[k].weight, b = elements[k + 1].weight;
     sum0 += a, sum1 += b;
     least0 = a < least0 ? a : least0;
     least1 = b < least1 ? b : least1;
+    most0 = a > most0 ? a : most0;
+    most1 = b > most1 ? b : most1;
   }
   const std::int64_t sums[2] = {sum0, sum1}, least[2] = {least0, least1};
   if (8 * least[0] < sums[0] / 9 || 8 * least[1] < sums[1] / 9) return false;
   if (sums[0] > 5 * sums[1] || sums[1] > 5 * sums[0]) return false;
   // Bars and spaces of the check character hold nine modules each: their difference is ink spread.
   const std::int64_t bias = (sums[1] - sums[0]) / 14;
+  // The bias moves every weight of a parity alike, so the weighing's range and sum tests and the
+  // least-weight test after it are settled by the extremes and sums: most windows end here unweighed.
+  const std::int64_t sOdd = sum0 + 7 * bias, sEven = sum1 - 7 * bias;
+  const std::int64_t loOdd = least0 + bias, loEven = least1 - bias;
+  if (loOdd < 0 || loEven < 0 || most0 + bias > INT32_MAX || most1 - bias > INT32_MAX) return false;
+  if (sOdd <= 0 || sEven <= 0) return false;
+  if (2 * loOdd < sOdd / 9 || 2 * loEven < sEven / 9) return false;
   MagnitudeAndIndex odd[7], even[7];
-  std::int64_t sOdd, sEven;
-  if (!Weigh(*this, 0, 1, bias, odd, even, sOdd, sEven)) return false;
-  std::int64_t lo[2] = {INT64_MAX, INT64_MAX};
-  for (int k = 0; k < 7; ++k) {
-    lo[0] = odd[k].magnitude < lo[0] ? odd[k].magnitude : lo[0];
-    lo[1] = even[k].magnitude < lo[1] ? even[k].magnitude : lo[1];
-  }
-  if (2 * lo[0] < sOdd / 9 || 2 * lo[1] < sEven / 9) return false;
+  std::int64_t weighedOdd, weighedEven;
+  if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
   VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
   MagnitudeAndIndex::SortByMagnitude(ov);
   MagnitudeAndIndex::SortByMagnitude(ev);
