@@ -63,6 +63,49 @@ Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, un
   return s;
 }
 
+// The shares of the check character's splits, as CalcUnitWidth makes them with at most four modules
+// an element. Nine modules over seven leave one to each of the five lightest and the last four to
+// the two heaviest, by the second's share; seven over seven are all ones.
+void NineModules(MagnitudeAndIndex* r) {
+  for (int k = 0; k < 5; ++k) r[k].moduleCount = 1;
+  const std::int64_t m5 = r[5].magnitude, m6 = r[6].magnitude;
+  const std::int64_t s = (m5 > 0 ? m5 : 0) + (m6 > 0 ? m6 : 0);
+  std::uint64_t e = 0;
+  if (s != 0) e = m5 < 0 ? UINT64_MAX : static_cast<std::uint64_t>(m5 * 4 * 12 / s);
+  std::int64_t v;
+  if (e < 17) {
+    v = static_cast<std::int64_t>((e + 6) / 12);
+  } else {
+    const std::int64_t raw = static_cast<std::int64_t>(r[5].rawWidth) + r[6].rawWidth;
+    v = raw == 0 ? 0 : (4 * static_cast<std::int64_t>(r[5].rawWidth) + raw / 2) / raw;
+  }
+  const std::int64_t c = v < 1 ? 1 : (v > 2 ? 2 : v);
+  r[5].moduleCount = static_cast<std::uint32_t>(c);
+  r[6].moduleCount = static_cast<std::uint32_t>(4 - c);
+}
+
+Split NineSplit(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even) {
+  Split s;
+  for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
+  s.oddModules = 9, s.evenModules = 9;
+  NineModules(s.odd);
+  NineModules(s.even);
+  return s;
+}
+
+// Eleven modules to one parity, seven (one each) to the other.
+Split FoilSplit(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, bool elevenOdd) {
+  Split s;
+  for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
+  s.oddModules = elevenOdd ? 11 : 7, s.evenModules = elevenOdd ? 7 : 11;
+  MagnitudeAndIndex* eleven = elevenOdd ? s.odd : s.even;
+  MagnitudeAndIndex* seven = elevenOdd ? s.even : s.odd;
+  VirtualArray<MagnitudeAndIndex> v{eleven, 7};
+  MagnitudeAndIndex::CalcUnitWidth(v, 11, 1, 4, 0);
+  for (int k = 0; k < 7; ++k) seven[k].moduleCount = 1;
+  return s;
+}
+
 // 0 for a, 1 for b, -1 when the winner is too doubtful.
 int SelectPatternCandidate(const Split& a, const Split& b, unsigned modules) {
   std::int64_t h = 0, sOdd = 0, sEven = 0, sameCount = 0, diffA = 0, diffB = 0;
@@ -167,7 +210,7 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
   MagnitudeAndIndex::SortByMagnitude(ov);
   MagnitudeAndIndex::SortByMagnitude(ev);
-  const Split nine = Distribute(odd, even, 9, 9, 3, 3);
+  const Split nine = NineSplit(odd, even);
   unsigned o[7], e[7];
   InOrder(nine.odd, o);
   InOrder(nine.even, e);
@@ -176,7 +219,7 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   // they need not be weighed against the rival split.
   const bool forwardEnd = o[6] == 1 && e[6] == 1, reverseEnd = o[0] == 1 && e[0] == 1;
   if (!forwardEnd && !reverseEnd) return false;
-  const Split foil = sEven < sOdd ? Distribute(odd, even, 11, 7, 3, 3) : Distribute(odd, even, 7, 11, 3, 3);
+  const Split foil = FoilSplit(odd, even, sEven < sOdd);
   if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
   std::int32_t forward = -1, reverse = -1;
   if (forwardEnd) {
