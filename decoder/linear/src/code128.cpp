@@ -217,11 +217,16 @@ bool Code128PartialScanData::CalcOpeningBarSymbolPart(bool reversed, BarSymbol& 
   return RecogniseByWeights<true>(*this, reversed, out);
 }
 
-bool Code128PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const {
+namespace {
+
+// Recognition by bar-plus-space pairs. The pair sums survive into the element widths (neighbours
+// add up to them), so kOpening gives up once a set of pairs cannot be the opening character's.
+template <bool kOpening>
+bool RecogniseByPairs(const Code128PartialScanData& w, bool reversed, BarSymbol& out) {
   std::int32_t span = 0;
   const PartialScanElement* e[6];
   for (int k = 0; k < 6; ++k) {
-    e[k] = &Read(*this, reversed, k);
+    e[k] = &Read(w, reversed, k);
     span += e[k]->length;
   }
   if (span <= 16) return false;
@@ -233,7 +238,8 @@ bool Code128PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& ou
     ld += barWeights[k];
     ls += spaceWeights[k];
   }
-  const bool byMagnitude = (minWhite - maxBlack) < ((maxBlack + maxWhite) / 2 - (minWhite + minBlack) / 2);
+  const bool byMagnitude =
+      (w.minWhite - w.maxBlack) < ((w.maxBlack + w.maxWhite) / 2 - (w.minWhite + w.minBlack) / 2);
   // Pair sets: (e0+e1, e2+e3, e4+e5) and (e1+e2, e3+e4, e5+e0).
   std::int32_t modules[2][3];
   for (int set = 0; set < 2; ++set) {
@@ -252,25 +258,45 @@ bool Code128PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& ou
     }
     MagnitudeAndIndex::SortByIndex(view);
     for (int k = 0; k < 3; ++k) modules[set][k] = static_cast<std::int32_t>(pairs[k].moduleCount);
+    if (kOpening) {
+      // Forwards the starts' pairs are 3, 2, 3|5, 3|5; backwards the stop's are 5, 6, 4, 2.
+      const std::int32_t a = modules[set][0], b = modules[set][1];
+      const bool fits = set == 0 ? (reversed ? a == 5 && b == 4 : a == 3 && (b == 3 || b == 5))
+                                 : (reversed ? a == 6 && b == 2 : a == 2 && (b == 3 || b == 5));
+      if (!fits) return false;
+    }
   }
   const std::int32_t p0 = modules[0][0], p2 = modules[0][1], p1 = modules[1][0], p3 = modules[1][1];
   std::int32_t d = 0;
   for (std::int32_t c : {1 + p1 + p3, 1 + p0 + p3, 1 + p0 + p2}) {
     if (c > d) d = c;
   }
-  std::int32_t w[6] = {d - p1 - p3, p0 + p1 + p3 - d, d - p0 - p3, p0 + p2 + p3 - d, d - p0 - p2, 11 - d};
-  if ((w[0] + w[2] + w[4]) % 2 != 0) {
-    for (int k = 0; k < 6; ++k) w[k] += k % 2 == 0 ? 1 : -1;
+  std::int32_t m[6] = {d - p1 - p3, p0 + p1 + p3 - d, d - p0 - p3, p0 + p2 + p3 - d, d - p0 - p2, 11 - d};
+  if ((m[0] + m[2] + m[4]) % 2 != 0) {
+    for (int k = 0; k < 6; ++k) m[k] += k % 2 == 0 ? 1 : -1;
   }
-  if (w[1] <= 0 || w[3] <= 0 || w[5] <= 0) return false;
-  if (w[0] + w[1] + w[2] + w[3] + w[4] + w[5] != 11) return false;
-  if (!Plausible(barWeights, spaceWeights, ld, ls, w[0] + w[2] + w[4])) return false;
+  if (m[1] <= 0 || m[3] <= 0 || m[5] <= 0) return false;
+  if (m[0] + m[1] + m[2] + m[3] + m[4] + m[5] != 11) return false;
   unsigned value = 0;
   for (int k = 0; k < 6; ++k) {
-    for (int m = 0; m < w[k]; ++m) value = (value << 1) | static_cast<unsigned>(k % 2);
+    for (int n = 0; n < m[k]; ++n) value = (value << 1) | static_cast<unsigned>(k % 2);
   }
-  FillSymbol(*this, value, out);
+  if (kOpening && !(reversed ? value == Code128Decoder::kStopPattern : Code128Decoder::IsStartPattern(value))) {
+    return false;
+  }
+  if (!Plausible(barWeights, spaceWeights, ld, ls, m[0] + m[2] + m[4])) return false;
+  FillSymbol(w, value, out);
   return true;
+}
+
+}  // namespace
+
+bool Code128PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const {
+  return RecogniseByPairs<false>(*this, reversed, out);
+}
+
+bool Code128PartialScanData::CalcOpeningBarSymbolForBigger(bool reversed, BarSymbol& out) const {
+  return RecogniseByPairs<true>(*this, reversed, out);
 }
 
 bool Code128Decoder::Recognise(Code128PartialScanData& window, bool reversed, BarSymbol& out) const {
@@ -321,7 +347,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
       }
       if (ok) keep(symbol, mine);
     }
-    if (!pairsOver && w.CalcBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);
+    if (!pairsOver && w.CalcOpeningBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);
   } while (w.DeleteNoise());
 }
 

@@ -2,7 +2,8 @@
 // sort and module share through the shared helpers, the pattern placed by CalcPattern): on every
 // window of camera lines of Code 128 symbols, blur-corrected or not, on the windows their noise
 // deletions leave, and on windows with random weights (equal ones included), both must agree on the
-// result and on the symbol; the start search's form must keep exactly the plain form's starts and stops.
+// result and on the symbol; so must the recognition by pairs. The start search's forms of both must
+// keep exactly the plain forms' starts and stops.
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -131,15 +132,74 @@ bool CalcBarSymbolPart(const CommonPartialScanData& w, bool reversed, BarSymbol&
   return true;
 }
 
+bool CalcBarSymbolForBigger(const CommonPartialScanData& w, bool reversed, BarSymbol& out) {
+  std::int32_t span = 0;
+  const PartialScanElement* e[6];
+  for (int k = 0; k < 6; ++k) {
+    e[k] = &Read(w, reversed, k);
+    span += e[k]->length;
+  }
+  if (span <= 16) return false;
+  std::int32_t barWeights[3], spaceWeights[3];
+  std::int64_t ld = 0, ls = 0;
+  for (int k = 0; k < 3; ++k) {
+    barWeights[k] = e[2 * k]->weight;
+    spaceWeights[k] = e[2 * k + 1]->weight;
+    ld += barWeights[k];
+    ls += spaceWeights[k];
+  }
+  const bool byMagnitude =
+      (w.minWhite - w.maxBlack) < ((w.maxBlack + w.maxWhite) / 2 - (w.minWhite + w.minBlack) / 2);
+  // Pair sets: (e0+e1, e2+e3, e4+e5) and (e1+e2, e3+e4, e5+e0).
+  std::int32_t modules[2][3];
+  for (int set = 0; set < 2; ++set) {
+    MagnitudeAndIndex pairs[3];
+    for (int k = 0; k < 3; ++k) {
+      const PartialScanElement& a = *e[(2 * k + set) % 6];
+      const PartialScanElement& b = *e[(2 * k + set + 1) % 6];
+      pairs[k] = MagnitudeAndIndex{k, 0, a.weight + b.weight, a.Width() + b.Width(), a.length + b.length};
+    }
+    VirtualArray<MagnitudeAndIndex> view{pairs, 3};
+    MagnitudeAndIndex::SortByMagnitude(view);
+    if (byMagnitude) {
+      MagnitudeAndIndex::CalcUnitWidth(view, 11, 2, 7, 0);
+    } else {
+      MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(view, 11, 2, 7, 0);
+    }
+    MagnitudeAndIndex::SortByIndex(view);
+    for (int k = 0; k < 3; ++k) modules[set][k] = static_cast<std::int32_t>(pairs[k].moduleCount);
+  }
+  const std::int32_t p0 = modules[0][0], p2 = modules[0][1], p1 = modules[1][0], p3 = modules[1][1];
+  std::int32_t d = 0;
+  for (std::int32_t c : {1 + p1 + p3, 1 + p0 + p3, 1 + p0 + p2}) {
+    if (c > d) d = c;
+  }
+  std::int32_t m[6] = {d - p1 - p3, p0 + p1 + p3 - d, d - p0 - p3, p0 + p2 + p3 - d, d - p0 - p2, 11 - d};
+  if ((m[0] + m[2] + m[4]) % 2 != 0) {
+    for (int k = 0; k < 6; ++k) m[k] += k % 2 == 0 ? 1 : -1;
+  }
+  if (m[1] <= 0 || m[3] <= 0 || m[5] <= 0) return false;
+  if (m[0] + m[1] + m[2] + m[3] + m[4] + m[5] != 11) return false;
+  if (!Plausible(barWeights, spaceWeights, ld, ls, m[0] + m[2] + m[4])) return false;
+  unsigned value = 0;
+  for (int k = 0; k < 6; ++k) {
+    for (int n = 0; n < m[k]; ++n) value = (value << 1) | static_cast<unsigned>(k % 2);
+  }
+  FillSymbol(w, value, out);
+  return true;
+}
+
 }  // namespace reference
 
-// The opening form must read exactly the plain form's starts (forwards) and stops (backwards).
-void ExpectSameOpening(const Code128PartialScanData& w, bool reversed, bool plainOk, const BarSymbol& plain,
-                       const char* what, unsigned& openings) {
+// An opening form must read exactly the plain form's starts (forwards) and stops (backwards).
+void ExpectSameOpening(const Code128PartialScanData& w, bool reversed, bool pairs, bool plainOk,
+                       const BarSymbol& plain, const char* what, unsigned& openings) {
   const bool opening = plainOk && (reversed ? plain.value == Code128Decoder::kStopPattern
                                             : Code128Decoder::IsStartPattern(plain.value));
   BarSymbol fast{};
-  ASSERT_EQ(w.CalcOpeningBarSymbolPart(reversed, fast), opening) << what << (reversed ? " backwards" : " forwards");
+  const bool fastOk =
+      pairs ? w.CalcOpeningBarSymbolForBigger(reversed, fast) : w.CalcOpeningBarSymbolPart(reversed, fast);
+  ASSERT_EQ(fastOk, opening) << what << (reversed ? " backwards" : " forwards") << (pairs ? " by pairs" : "");
   if (!opening) return;
   ++openings;
   EXPECT_EQ(fast.value, plain.value) << what;
@@ -149,13 +209,23 @@ void ExpectSameOpening(const Code128PartialScanData& w, bool reversed, bool plai
   EXPECT_EQ(fast.contrast, plain.contrast) << what;
 }
 
-void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& reads, unsigned& openings) {
+void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& reads, unsigned& openings,
+                unsigned& pairsOpenings) {
   for (bool reversed : {false, true}) {
     BarSymbol fast{}, plain{};
     const bool ok = w.CalcBarSymbolPart(reversed, fast);
     const bool plainOk = reference::CalcBarSymbolPart(w, reversed, plain);
     ASSERT_EQ(ok, plainOk) << what;
-    ExpectSameOpening(w, reversed, plainOk, plain, what, openings);
+    ExpectSameOpening(w, reversed, false, plainOk, plain, what, openings);
+    BarSymbol byPairs{}, plainPairs{};
+    const bool pairsOk = reference::CalcBarSymbolForBigger(w, reversed, plainPairs);
+    ASSERT_EQ(w.CalcBarSymbolForBigger(reversed, byPairs), pairsOk) << what << " by pairs";
+    if (pairsOk) {
+      EXPECT_EQ(byPairs.value, plainPairs.value) << what;
+      EXPECT_EQ(byPairs.begin, plainPairs.begin) << what;
+      EXPECT_EQ(byPairs.end, plainPairs.end) << what;
+    }
+    ExpectSameOpening(w, reversed, true, pairsOk, plainPairs, what, pairsOpenings);
     if (!ok) continue;
     ++reads;
     ASSERT_EQ(fast.value, plain.value) << what;
@@ -168,7 +238,7 @@ void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& rea
 
 TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
   const char* texts[] = {"Code 128", "12345678901234", "ABC-abc-0042", "\x1DGS1 style"};
-  unsigned reads = 0, windows = 0, openings = 0;
+  unsigned reads = 0, windows = 0, openings = 0, pairsOpenings = 0;
   for (const char* text : texts) {
     const auto runs = linetest::ZintRuns(BARCODE_CODE128, text);
     for (const linetest::LineLook& look : linetest::CameraLooks()) {
@@ -179,10 +249,10 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
         int rounds = 0;
         do {
           ++windows;
-          ExpectSame(w, text, reads, openings);
+          ExpectSame(w, text, reads, openings, pairsOpenings);
           Code128PartialScanData corrected = w;
           corrected.Correct();
-          ExpectSame(corrected, text, reads, openings);
+          ExpectSame(corrected, text, reads, openings, pairsOpenings);
         } while (++rounds < 8 && w.DeleteNoise());
       }
     }
@@ -190,13 +260,14 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
   EXPECT_GT(reads, 1000u) << windows;
   EXPECT_GT(windows, 1000u) << reads;
   EXPECT_GT(openings, 100u) << reads;
+  EXPECT_GT(pairsOpenings, 50u) << reads;
 }
 
 TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
   std::mt19937 random(128);
   const auto runs = linetest::ZintRuns(BARCODE_CODE128, "random");
   const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
-  unsigned reads = 0, openings = 0;
+  unsigned reads = 0, openings = 0, pairsOpenings = 0;
   for (int trial = 0; trial < 60000; ++trial) {
     Code128PartialScanData w;
     ASSERT_TRUE(w.Set(linetest::At(line, 13 + trial % 20)));
@@ -207,10 +278,11 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
       w.elements[k].begin = k == 0 ? 0 : w.elements[k - 1].end;
       w.elements[k].end = w.elements[k].begin + 1 + static_cast<std::int32_t>(random() % 60);
     }
-    ExpectSame(w, "random", reads, openings);
+    ExpectSame(w, "random", reads, openings, pairsOpenings);
   }
   EXPECT_GT(reads, 10000u);
   EXPECT_GT(openings, 1000u) << reads;
+  EXPECT_GT(pairsOpenings, 200u) << reads;
 }
 
 }  // namespace

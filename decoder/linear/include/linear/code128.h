@@ -18,6 +18,8 @@ class Code128PartialScanData : public PartialScanData<6> {
   bool CalcOpeningBarSymbolPart(bool reversed, BarSymbol& out) const;
   // Recognition by bar-plus-space pairs, which ink spread leaves unchanged.
   bool CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const;
+  // CalcBarSymbolForBigger kept only when it reads the start (forwards) or the stop (backwards).
+  bool CalcOpeningBarSymbolForBigger(bool reversed, BarSymbol& out) const;
 };
 
 class Code128Decoder : public BarSymbolDecoder {
