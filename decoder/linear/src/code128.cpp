@@ -137,21 +137,29 @@ bool RecogniseByWeights(const CommonPartialScanData& w, bool reversed, BarSymbol
   const std::int64_t t = ld + ls;
   if (t <= 0) return false;
   SortThree(bars);
-  SortThree(spaces);
 
   // Two hypotheses for the (even) number of bar modules.
   const int x = 5 * ld < 6 * ls ? 4 : 6;
   const int y = x + 2;
   MagnitudeAndIndex bx[3], sx[3], by[3], sy[3];
   const int offsetX = static_cast<int>((x * t / 11 - ld) / 3), offsetY = static_cast<int>((y * t / 11 - ld) / 3);
-  for (int i = 0; i < 3; ++i) bx[i] = by[i] = bars[i], sx[i] = sy[i] = spaces[i];
-  ShareThree(bx, x, offsetX);
-  ShareThree(by, y, offsetY);
+  for (int i = 0; i < 3; ++i) bx[i] = by[i] = bars[i];
   unsigned barKeyX = 0, barKeyY = 0;
   if (kOpening) {
-    barKeyX = CountKey(bx), barKeyY = CountKey(by);
+    // The starts' bars hold four or six modules, the stop's six: only such a hypothesis is tried
+    // before the other is needed for the residual.
+    const bool xMay = !reversed || x == 6, yMay = y == 6;
+    if (xMay) ShareThree(bx, x, offsetX), barKeyX = CountKey(bx);
+    if (yMay) ShareThree(by, y, offsetY), barKeyY = CountKey(by);
     if (!OpeningBars(barKeyX, reversed) && !OpeningBars(barKeyY, reversed)) return false;
+    if (!xMay) ShareThree(bx, x, offsetX);
+    if (!yMay) ShareThree(by, y, offsetY);
+  } else {
+    ShareThree(bx, x, offsetX);
+    ShareThree(by, y, offsetY);
   }
+  SortThree(spaces);
+  for (int i = 0; i < 3; ++i) sx[i] = sy[i] = spaces[i];
   ShareThree(sx, 11 - x, -offsetX);
   ShareThree(sy, 11 - y, -offsetY);
   if (kOpening && !OpeningSpaces(barKeyX, CountKey(sx), reversed) && !OpeningSpaces(barKeyY, CountKey(sy), reversed)) {
