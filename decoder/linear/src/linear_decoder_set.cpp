@@ -34,8 +34,9 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
   codabarNear_.ShareRefusalWith(codabarFar_, session_);
 }
 
-bool LineDecoder::Start(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder,
-                        bool tuning) const {
+// The per-try path, inlined into the line's candidate loop, where it runs for every decoder.
+[[gnu::always_inline]] inline bool LineDecoder::Try(const ScanLineIterator& candidate, LineDecodeData& line,
+                                                   const BarSymbolDecoder& decoder, bool tuning) const {
   line.bars.Clear();
   tuning_.Initialize(tuning);
   const bool read = decoder.ExecuteBinarization(candidate, line.bars, line.inverted, line.reversed);
@@ -43,6 +44,11 @@ bool LineDecoder::Start(const ScanLineIterator& candidate, LineDecodeData& line,
     line.starts.Enter(StartBarSymbol{*line.bars.first, &decoder, line.reversed, line.bars.Count(), line.inverted});
   }
   return read && Accept(line, decoder, tuning);
+}
+
+bool LineDecoder::Start(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder,
+                        bool tuning) const {
+  return Try(candidate, line, decoder, tuning);
 }
 
 bool LineDecoder::Accept(LineDecodeData& line, const BarSymbolDecoder& decoder, bool tuning) const {
@@ -99,19 +105,19 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
     if (pos < half) {
       set_.OpenCandidate();
       for (unsigned i = 0; i < LinearDecoderSet::kCount; ++i) {
-        if (Start(it, line, set_[i], tuning)) {
+        if (Try(it, line, set_[i], tuning)) {
           set_.CloseCandidate();
           return true;
         }
       }
       set_.CloseCandidate();
     } else if (pos < t23) {
-      if (Start(it, line, set_[LinearDecoderSet::kWpc], tuning) ||
-          Start(it, line, set_[LinearDecoderSet::kWpcReverce], tuning)) {
+      if (Try(it, line, set_[LinearDecoderSet::kWpc], tuning) ||
+          Try(it, line, set_[LinearDecoderSet::kWpcReverce], tuning)) {
         return true;
       }
     }
-    if (q1 < pos && pos < q3 && Start(it, line, set_.Limited(), tuning)) return true;
+    if (q1 < pos && pos < q3 && Try(it, line, set_.Limited(), tuning)) return true;
     // DataBar characters are gathered over the walk's lines, whatever this line reads.
     set_.Rss().ExecuteBinarization(image, region, line.line, it);
   }

@@ -75,6 +75,7 @@ class LineDecoder {
              bool tuning) const;
 
  private:
+  bool Try(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder, bool tuning) const;
   // A read's check digit and tuning result, apart from the per-try path most tries end on.
   bool Accept(LineDecodeData& line, const BarSymbolDecoder& decoder, bool tuning) const;
   const DecoderDetailSettings& detail_;
