@@ -177,18 +177,23 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   if (step < 1) step = 1;
   if (count < 2 || count > static_cast<unsigned>(CommonPartialScanData::kMaxElements)) return false;
   if (start + (count - 1) * step >= static_cast<unsigned>(window.count)) return false;
-  MagnitudeAndIndex rec[CommonPartialScanData::kMaxElements];
+  // Records stay in line order: only the gap search reads the weights sorted, so it sorts a copy of
+  // them (the order among equal weights cannot change the sorted values).
+  std::int32_t magnitude[CommonPartialScanData::kMaxElements], raw[CommonPartialScanData::kMaxElements];
+  std::int32_t sorted[CommonPartialScanData::kMaxElements];
   std::int32_t maxWeight = INT32_MIN, minWeight = INT32_MAX, maxRaw = INT32_MIN, minRaw = INT32_MAX;
   for (unsigned k = 0; k < count; ++k) {
     const PartialScanElement& e = window.elements[start + k * step];
-    rec[k] = MagnitudeAndIndex{static_cast<std::int32_t>(k), 0, e.weight, e.Width(), e.length};
-    if (e.weight > maxWeight) maxWeight = e.weight;
-    if (e.weight < minWeight) minWeight = e.weight;
-    if (e.Width() > maxRaw) maxRaw = e.Width();
-    if (e.Width() < minRaw) minRaw = e.Width();
+    const std::int32_t weight = e.weight, width = e.Width();
+    magnitude[k] = weight, raw[k] = width;
+    if (weight > maxWeight) maxWeight = weight;
+    if (weight < minWeight) minWeight = weight;
+    if (width > maxRaw) maxRaw = width;
+    if (width < minRaw) minRaw = width;
+    unsigned j = k;
+    for (; j > 0 && weight < sorted[j - 1]; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = weight;
   }
-  VirtualArray<MagnitudeAndIndex> view{rec, count};
-  MagnitudeAndIndex::SortByMagnitude(view);
 
   // The threshold: the largest admissible gap between neighbouring sorted weights.
   std::int64_t gap = INT64_MIN, largestSeen = INT64_MIN;
@@ -196,7 +201,7 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   for (unsigned s = 1; s < count; ++s) {
     const std::int64_t above = count - s;
     if (above < minWide || above > maxWide) continue;
-    const std::int64_t diff = static_cast<std::int64_t>(rec[s].magnitude) - rec[s - 1].magnitude;
+    const std::int64_t diff = static_cast<std::int64_t>(sorted[s]) - sorted[s - 1];
     if (!found || diff >= gap) {
       distinct = !found || 2 * diff > 3 * largestSeen;
       gap = diff;
@@ -205,13 +210,12 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
     if (diff > largestSeen) largestSeen = diff;
   }
   if (!found) gap = INT32_MIN;
-  MagnitudeAndIndex::SortByIndex(view);
 
   bool wide[CommonPartialScanData::kMaxElements] = {};
   auto at = [&](unsigned k) { return reverse ? count - 1 - k : k; };  // reading order to record
   std::int64_t rise = INT32_MIN, fall = INT32_MAX;
   for (unsigned k = 1; k < count; ++k) {
-    const std::int64_t f = static_cast<std::int64_t>(rec[at(k)].magnitude) - rec[at(k - 1)].magnitude;
+    const std::int64_t f = static_cast<std::int64_t>(magnitude[at(k)]) - magnitude[at(k - 1)];
     const bool wasWide = wide[at(k - 1)];
     bool now = wasWide;
     if (f >= gap && !wasWide) {
@@ -244,11 +248,11 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
     pattern = (pattern << 1) | (wide[i] ? 1u : 0u);
     if (wide[i]) {
       ++wideCount;
-      wideWeight += rec[i].magnitude;
-      wideWidth += rec[i].rawWidth;
+      wideWeight += magnitude[i];
+      wideWidth += raw[i];
     } else {
-      narrowWeight += rec[i].magnitude;
-      narrowWidth += rec[i].rawWidth;
+      narrowWeight += magnitude[i];
+      narrowWidth += raw[i];
       const std::int32_t level = window.elements[start + i * step].level;
       if (level > narrowHigh) narrowHigh = level;
       if (level < narrowLow) narrowLow = level;
