@@ -126,7 +126,8 @@ std::uint32_t Correlation::BeatingRoot(std::int64_t best) {
 // With Q = qa * qb (as Value() forms it) and r = floor(p * 65536 / isqrt(Q)), Value() > best means
 // r >= least, that is isqrt(Q) <= floor(p * 65536 / least) = m, that is Q < (m + 1)^2.
 bool Correlation::Beats(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint32_t least) {
-  if (p <= 0 || qa == 0 || qb == 0) return false;  // Value() is 0 or below
+  if (p <= 0) return false;  // Value() is 0 or below
+  // A flat window (qa or qb 0) gives a product of 0 too.
   const std::uint64_t q = static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb);
   if (q == 0) return false;
   const std::uint64_t m = static_cast<std::uint64_t>(p * 65536) / least;
@@ -166,14 +167,14 @@ void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f
   for (unsigned o = outputs > 14 ? outputs - 7 : head; o < outputs; ++o) atEnd(o);
 }
 
-void SlidingCovariancePair::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* up,
-                                  const PickLineElement* down, std::int32_t averageB, int w) {
-  a_ = a, u_ = up, d_ = down, averageA_ = averageA, averageB_ = averageB, w_ = w;
+void SlidingCovariancePair::Start(const PickLineElement* a, const PickLineElement* up, const PickLineElement* down,
+                                  int w) {
+  a_ = a, u_ = up, d_ = down, w_ = w;
   up_ = down_ = 0;
   for (int t = 0; t < w; ++t) {
-    const std::int64_t x = a[t].level - averageA;
-    up_ += x * (up[t].level - averageB);
-    down_ += x * (down[t].level - averageB);
+    const std::int64_t x = a[t].level;
+    up_ += x * up[t].level;
+    down_ += x * down[t].level;
   }
 }
 
@@ -367,7 +368,8 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   };
   // Every window's sums of squares, per line and start: they do not depend on the offset, so each
   // line's are slid once rather than once per offset. The lines in use (at most 16 of 72) share the
-  // molecule's buffer, free until the merge.
+  // molecule's buffer, free until the merge. Each line in use is taken less its average once, in
+  // place: past this point only the positions of the filtered lines are read.
   const unsigned starts = entries - static_cast<unsigned>(w) + 1;
   std::int64_t* squares = reinterpret_cast<std::int64_t*>(molecule_);
   static_assert(sizeof(PickLineElement) * kMolecule >= 16 * sizeof(std::int64_t) * kFiltered, "scratch");
@@ -386,7 +388,10 @@ bool CompositeLineDecoder::CorrectLineCoords() {
         if (table[j] >= 0) continue;
         if (used >= tables) return false;
         table[j] = static_cast<int>(used);
-        WindowSquares(filtered_ + j * kFiltered, averages_[j], w, starts, squares + used * starts);
+        PickLineElement* line = filtered_ + j * kFiltered;
+        const std::int32_t average = averages_[j];
+        for (unsigned t = 0; t < entries; ++t) line[t].level -= average;
+        WindowSquares(line, 0, w, starts, squares + used * starts);
         ++used;
       }
     }
@@ -401,7 +406,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       const int from = 2 * (n - 1);
       const PickLineElement* b = filtered_ + j2 * kFiltered + from;
       SlidingCovariancePair pair;
-      pair.Start(filtered_ + j1 * kFiltered + from, averages_[j1], b + i, b - i, averages_[j2], w);
+      pair.Start(filtered_ + j1 * kFiltered + from, b + i, b - i, w);
       const std::int64_t* qa = squares + static_cast<unsigned>(table[j1]) * starts + from;
       const std::int64_t* qbUp = squares + static_cast<unsigned>(table[j2]) * starts + from + i;
       const std::int64_t* qbDown = qbUp - 2 * i;

@@ -122,6 +122,13 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   EXPECT_EQ(SquareRoot(0xFFFFFFFFFFFFFFFFull), 0xFFFFFFFFull);
 }
 
+// A line less its average, as the correction slides its covariances over it.
+std::vector<PickLineElement> Centred(const std::vector<PickLineElement>& line, std::int32_t average) {
+  std::vector<PickLineElement> out = line;
+  for (PickLineElement& e : out) e.level -= average;
+  return out;
+}
+
 // Slides the covariance over two lines at one offset (both sides of the pair on the same window),
 // with the sums of squares from the per-line tables, and compares every window with the recomputed
 // one; the test against a best without the square root must say what comparing the recomputed
@@ -132,8 +139,9 @@ void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<Pi
   std::vector<std::int64_t> qa(starts), qb(starts);
   WindowSquares(a.data(), averageA, w, starts, qa.data());
   WindowSquares(b.data() + offset, averageB, w, starts, qb.data());
+  const std::vector<PickLineElement> ca = Centred(a, averageA), cb = Centred(b, averageB);
   SlidingCovariancePair c;
-  c.Start(a.data(), averageA, b.data() + offset, b.data() + offset, averageB, w);
+  c.Start(ca.data(), cb.data() + offset, cb.data() + offset, w);
   for (int k = 0; k < positions; ++k) {
     if (k > 0) c.Next();
     const std::int64_t value = reference::Correlate(a.data() + k, averageA, b.data() + offset + k, averageB, w);
@@ -210,8 +218,9 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
     std::vector<std::int64_t> qa(positions), qb(positions + static_cast<unsigned>(up));
     WindowSquares(a.data(), averageA, w, positions, qa.data());
     WindowSquares(b.data(), averageB, w, positions + static_cast<unsigned>(up), qb.data());
+    const std::vector<PickLineElement> ca = Centred(a, averageA), cb = Centred(b, averageB);
     SlidingCovariancePair pair;
-    pair.Start(a.data(), averageA, b.data() + up, b.data() + down, averageB, w);
+    pair.Start(ca.data(), cb.data() + up, cb.data() + down, w);
     for (unsigned k = 0; k < positions; ++k) {
       if (k > 0) pair.Next();
       ASSERT_EQ(Correlation::Value(pair.Up(), qa[k], qb[up + k]),
