@@ -465,12 +465,13 @@ bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
       Geometry::CalcLineY(it, shift_, -1);
     }
     if (shift_.b == 0) return false;
+    // The last fit ends the search before its residuals would be ranked.
+    const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
+    if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
     for (unsigned i = 0; i < kept; ++i) points_[i].residual = Abs(Shift(points_[i].position) - points_[i].shift);
     // Largest residual first.
     StableSort(points_, kept, scratch,
                [](const PointAndDistance& a, const PointAndDistance& b) { return a.residual > b.residual; });
-    const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
-    if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
     for (unsigned i = 0; i + drop < kept; ++i) points_[i] = points_[i + drop];
     kept -= drop;
   }

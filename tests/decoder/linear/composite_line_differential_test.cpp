@@ -6,6 +6,7 @@
 // identical at every position, on random lines and (host build) on picture rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -341,6 +342,21 @@ TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDo
     for (unsigned i = 0; i < n; ++i) {
       fast[i] = Entry{static_cast<std::int32_t>(rng() % (2 * spread + 1)) - spread, static_cast<std::int32_t>(i),
                       static_cast<std::int64_t>(rng() % static_cast<unsigned>(spread)) << (trial % 3 == 0 ? 33 : 0)};
+    }
+    // Every fifth trial starts in order already (as the fit's residuals often do), as it is, with one
+    // neighbouring pair swapped or with its last entry moved to the front.
+    if (trial % 5 == 4 && n > 1) {
+      if (trial % 2 == 0) {
+        reference::InsertionSort(fast.data(), n, byShift);
+      } else {
+        reference::InsertionSort(fast.data(), n, byResidual);
+      }
+      if ((trial / 5) % 3 == 1) {
+        const unsigned at = (trial / 15) % 2 == 0 ? n - 2 : rng() % (n - 1);  // the last pair too
+        std::swap(fast[at], fast[at + 1]);
+      } else if ((trial / 5) % 3 == 2) {
+        std::rotate(fast.begin(), fast.end() - 1, fast.end());
+      }
     }
     std::vector<Entry> plain = fast, scratch(n);
     if (trial % 2 == 0) {

@@ -85,6 +85,11 @@ void MovingAverage(PickLineElement* entries, unsigned count, unsigned span);
 // order, as an insertion sort leaves them, in n log n steps.
 template <typename T, typename Less>
 void StableSort(T* a, unsigned n, T* scratch, Less less) {
+  // An order no entry breaks is what the sort would leave; the line fit's residual order often
+  // comes back unchanged once the fit has settled.
+  unsigned broken = 1;
+  while (broken < n && !less(a[broken], a[broken - 1])) ++broken;
+  if (broken >= n) return;
   T* from = a;
   T* to = scratch;
   for (unsigned width = 1; width < n; width *= 2) {
