@@ -49,46 +49,51 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
   // A binary heap of line heads keyed by (position, line): its top is the head the scan over all lines
-  // would pick, and each pick costs a few comparisons instead of one per line. The keys are distinct,
-  // so any heap gives the same picks; each entry holds its key, so a comparison reads no line.
-  struct Head {
-    std::int32_t position;
-    int line;
-  };
+  // would pick. The keys are distinct, so any heap gives the same picks. A key is position * 256 +
+  // line in one word, told apart by one comparison. A line's next head mostly sinks to the bottom
+  // (it lies past the other lines' heads), so the hole left by the top goes down to a leaf along the
+  // smaller children first and the new head climbs back from there.
+  static_assert(CompositeLineDecoder::kMaxLines <= 256, "line in the key's low byte");
   unsigned heads[CompositeLineDecoder::kMaxLines] = {};
-  Head heap[CompositeLineDecoder::kMaxLines];
+  std::int64_t heap[CompositeLineDecoder::kMaxLines];
   int size = 0;
-  auto before = [](const Head& a, const Head& b) {
-    return a.position < b.position || (a.position == b.position && a.line < b.line);
-  };
-  auto siftDown = [&](int k) {
-    const Head moving = heap[k];
+  auto key = [](std::int32_t position, int line) { return static_cast<std::int64_t>(position) * 256 + line; };
+  for (int j = 0; j < n; ++j) {
+    if (counts[j] == 0) continue;
+    // Built by insertion: each new key climbs to its place.
+    const std::int64_t k0 = key(lines[static_cast<unsigned>(j) * stride].position, j);
+    int k = size++;
+    while (k > 0 && k0 < heap[(k - 1) / 2]) {
+      heap[k] = heap[(k - 1) / 2];
+      k = (k - 1) / 2;
+    }
+    heap[k] = k0;
+  }
+  while (size > 0) {
+    if (written >= capacity) return false;
+    const int j = static_cast<int>(static_cast<std::uint64_t>(heap[0]) & 255u);
+    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    out[written++] = line[heads[j]];
+    std::int64_t moving;
+    if (++heads[j] >= counts[j]) {
+      moving = heap[--size];
+      if (size == 0) break;
+    } else {
+      moving = key(line[heads[j]].position, j);
+    }
+    int k = 0;
     for (;;) {
       const int l = 2 * k + 1;
       if (l >= size) break;
-      const int m = l + 1 < size && before(heap[l + 1], heap[l]) ? l + 1 : l;
-      if (!before(heap[m], moving)) break;
+      const int m = l + 1 < size && heap[l + 1] < heap[l] ? l + 1 : l;
       heap[k] = heap[m];
       k = m;
     }
-    heap[k] = moving;
-  };
-  for (int j = 0; j < n; ++j) {
-    if (counts[j] > 0) heap[size++] = Head{lines[static_cast<unsigned>(j) * stride].position, j};
-  }
-  for (int k = size / 2 - 1; k >= 0; --k) siftDown(k);
-  while (size > 0) {
-    if (written >= capacity) return false;
-    const int j = heap[0].line;
-    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
-    out[written++] = line[heads[j]];
-    if (++heads[j] >= counts[j]) {
-      heap[0] = heap[--size];
-      if (size == 0) break;
-    } else {
-      heap[0].position = line[heads[j]].position;
+    while (k > 0 && moving < heap[(k - 1) / 2]) {
+      heap[k] = heap[(k - 1) / 2];
+      k = (k - 1) / 2;
     }
-    siftDown(0);
+    heap[k] = moving;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -282,7 +283,7 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
   Bundle b;
   b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
   b.counts.assign(static_cast<std::size_t>(n), 0);
-  const int kind = static_cast<int>(rng() % 3);
+  const int kind = static_cast<int>(rng() % 4);
   for (int j = 0; j < n; ++j) {
     const unsigned count = rng() % 5 == 0 ? 0 : static_cast<unsigned>(rng() % Bundle::kStride);
     std::int32_t position = static_cast<std::int32_t>(rng() % 16) - 8;
@@ -290,6 +291,10 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
       if (kind == 0) position += static_cast<std::int32_t>(rng() % 4);         // rising with ties
       if (kind == 1) position += static_cast<std::int32_t>(rng() % 7) - 2;     // dips back now and then
       if (kind == 2) position = static_cast<std::int32_t>(rng() % 9) - 4;      // no order, many ties
+      if (kind == 3) {                                                         // the ends of the range
+        position = rng() % 2 == 0 ? INT32_MIN + static_cast<std::int32_t>(rng() % 3)
+                                  : INT32_MAX - static_cast<std::int32_t>(rng() % 3);
+      }
       b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048) - 300};
     }
     b.counts[j] = count;
