@@ -145,9 +145,11 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
                                     unsigned& pattern) {
   const unsigned n = first.count + second.count;
   if (n > CommonPartialScanData::kMaxElements) return false;
-  std::uint32_t modules[CommonPartialScanData::kMaxElements] = {};
-  bool bit[CommonPartialScanData::kMaxElements] = {};
-  bool placed[CommonPartialScanData::kMaxElements] = {};
+  // n distinct places below n: every one is filled once, so only the marks need clearing.
+  std::uint32_t modules[CommonPartialScanData::kMaxElements];
+  bool bit[CommonPartialScanData::kMaxElements];
+  bool placed[CommonPartialScanData::kMaxElements];
+  for (unsigned i = 0; i < n; ++i) placed[i] = false;
   auto place = [&](const VirtualArray<const MagnitudeAndIndex>& a, bool b) {
     for (unsigned i = 0; i < a.count; ++i) {
       const std::int32_t at = a[i].index;
@@ -164,7 +166,13 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
     const unsigned at = reverse ? n - 1 - k : k;
     total += modules[at];
     if (total > 32) return false;
-    for (unsigned m = 0; m < modules[at]; ++m) word = (word << 1) | (bit[at] ? 1u : 0u);
+    // An element's modules shifted in at once (32 or more leave only its own bits).
+    const std::uint32_t m = modules[at], ones = bit[at] ? 0xFFFFFFFFu : 0u;
+    if (m >= 32) {
+      word = ones;
+    } else if (m > 0) {
+      word = (word << m) | (ones >> (32 - m));
+    }
   }
   pattern = word;
   return true;

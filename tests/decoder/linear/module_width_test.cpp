@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -198,6 +199,35 @@ bool TwoValuePatternPlain(const CommonPartialScanData& window, int minWide, int 
   return true;
 }
 
+// The pattern word in its plain form: every module shifted in on its own.
+bool PatternWordPlain(const std::vector<MagnitudeAndIndex>& first, const std::vector<MagnitudeAndIndex>& second,
+                      bool reverse, unsigned& pattern) {
+  const unsigned n = static_cast<unsigned>(first.size() + second.size());
+  if (n > CommonPartialScanData::kMaxElements) return false;
+  std::uint32_t modules[CommonPartialScanData::kMaxElements] = {};
+  bool bit[CommonPartialScanData::kMaxElements] = {};
+  bool placed[CommonPartialScanData::kMaxElements] = {};
+  auto place = [&](const std::vector<MagnitudeAndIndex>& a, bool b) {
+    for (const MagnitudeAndIndex& r : a) {
+      if (r.index < 0 || static_cast<unsigned>(r.index) >= n || placed[r.index]) return false;
+      placed[r.index] = true;
+      modules[r.index] = r.moduleCount;
+      bit[r.index] = b;
+    }
+    return true;
+  };
+  if (!place(first, false) || !place(second, true)) return false;
+  unsigned word = 0, total = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    const unsigned at = reverse ? n - 1 - k : k;
+    total += modules[at];
+    if (total > 32) return false;
+    for (unsigned m = 0; m < modules[at]; ++m) word = (word << 1) | (bit[at] ? 1u : 0u);
+  }
+  pattern = word;
+  return true;
+}
+
 }  // namespace plain
 
 // Each distribution gives the plain form's counts: record counts 1-12, totals from below the
@@ -387,6 +417,45 @@ TEST(ModuleWidth, TwoValuePatternMatchesThePlainForm) {
   EXPECT_LT(read, compared);
   EXPECT_GT(wideSeen, 1000u);
   EXPECT_GT(doubtfulSeen, 10u);
+}
+
+// The pattern word against its plain form: element counts up to a window's largest, module counts
+// from none to a whole word (one element of 32), totals on both sides of 32, and indexes that repeat
+// or fall outside.
+TEST(ModuleWidth, PatternWordMatchesThePlainForm) {
+  std::mt19937 rng(91);
+  unsigned read = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const unsigned n = rng() % 34;
+    std::vector<int> order(n);
+    for (unsigned i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    std::shuffle(order.begin(), order.end(), rng);
+    if (trial % 7 == 0 && n > 1) order[rng() % n] = order[rng() % n];                  // a repeat
+    if (trial % 11 == 0 && n > 0) order[rng() % n] = static_cast<int>(rng() % 80) - 40;  // outside
+    const unsigned firstCount = n == 0 ? 0 : rng() % (n + 1);
+    const unsigned most = trial % 3 == 0 ? 9 : 3;
+    std::vector<MagnitudeAndIndex> first, second;
+    for (unsigned i = 0; i < n; ++i) {
+      std::uint32_t modules = rng() % (most + 1);
+      if (trial % 13 == 0 && n <= 2) modules = i == 0 ? 33 - n : 1;  // 32 alone, or 31 and 1
+      const MagnitudeAndIndex r{order[i], modules, 0, 0, 0};
+      (i < firstCount ? first : second).push_back(r);
+    }
+    for (const bool reverse : {false, true}) {
+      unsigned fast = 0xDEADu, plainWord = 0xDEADu;
+      const bool a = MagnitudeAndIndex::CalcPattern(
+          VirtualArray<const MagnitudeAndIndex>{first.data(), static_cast<unsigned>(first.size())},
+          VirtualArray<const MagnitudeAndIndex>{second.data(), static_cast<unsigned>(second.size())}, reverse, fast);
+      const bool b = plain::PatternWordPlain(first, second, reverse, plainWord);
+      ASSERT_EQ(a, b) << "trial " << trial;
+      if (b) {
+        ASSERT_EQ(fast, plainWord) << "trial " << trial;
+      }
+      read += b ? 1 : 0;
+    }
+  }
+  EXPECT_GT(read, 5000u);
+  EXPECT_LT(read, 36000u);
 }
 
 TEST(ModuleWidth, PatternWordPlacesRecordsByIndex) {
