@@ -185,15 +185,17 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   if (step < 1) step = 1;
   if (count < 2 || count > static_cast<unsigned>(CommonPartialScanData::kMaxElements)) return false;
   if (start + (count - 1) * step >= static_cast<unsigned>(window.count)) return false;
-  // Records stay in line order: only the gap search reads the weights sorted, so it sorts a copy of
-  // them (the order among equal weights cannot change the sorted values).
+  // The elements in reading order (from the far end when reversed), so that the classification
+  // walks its arrays straight; the gap search sorts a copy of the weights (the order among equal
+  // weights cannot change the sorted values).
   std::int32_t magnitude[CommonPartialScanData::kMaxElements], raw[CommonPartialScanData::kMaxElements];
-  std::int32_t sorted[CommonPartialScanData::kMaxElements];
+  std::int32_t level[CommonPartialScanData::kMaxElements], sorted[CommonPartialScanData::kMaxElements];
   std::int32_t maxWeight = INT32_MIN, minWeight = INT32_MAX, maxRaw = INT32_MIN, minRaw = INT32_MAX;
   for (unsigned k = 0; k < count; ++k) {
     const PartialScanElement& e = window.elements[start + k * step];
     const std::int32_t weight = e.weight, width = e.Width();
-    magnitude[k] = weight, raw[k] = width;
+    const unsigned r = reverse ? count - 1 - k : k;
+    magnitude[r] = weight, raw[r] = width, level[r] = e.level;
     if (weight > maxWeight) maxWeight = weight;
     if (weight < minWeight) minWeight = weight;
     if (width > maxRaw) maxRaw = width;
@@ -203,12 +205,15 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
     sorted[j] = weight;
   }
 
-  // The threshold: the largest admissible gap between neighbouring sorted weights.
+  // The threshold: the largest admissible gap between neighbouring sorted weights (count - s
+  // elements above the gap at s, between minWide and maxWide).
   std::int64_t gap = INT64_MIN, largestSeen = INT64_MIN;
   bool found = false, distinct = false;
-  for (unsigned s = 1; s < count; ++s) {
-    const std::int64_t above = count - s;
-    if (above < minWide || above > maxWide) continue;
+  const std::int64_t fromGap = static_cast<std::int64_t>(count) - maxWide > 1 ? static_cast<std::int64_t>(count) - maxWide : 1;
+  const std::int64_t toGap = static_cast<std::int64_t>(count) - minWide < static_cast<std::int64_t>(count) - 1
+                                 ? static_cast<std::int64_t>(count) - minWide
+                                 : static_cast<std::int64_t>(count) - 1;
+  for (std::int64_t s = fromGap; s <= toGap; ++s) {
     const std::int64_t diff = static_cast<std::int64_t>(sorted[s]) - sorted[s - 1];
     if (!found || diff >= gap) {
       distinct = !found || 2 * diff > 3 * largestSeen;
@@ -220,18 +225,17 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   if (!found) gap = INT32_MIN;
 
   bool wide[CommonPartialScanData::kMaxElements] = {};
-  auto at = [&](unsigned k) { return reverse ? count - 1 - k : k; };  // reading order to record
   std::int64_t rise = INT32_MIN, fall = INT32_MAX;
   for (unsigned k = 1; k < count; ++k) {
-    const std::int64_t f = static_cast<std::int64_t>(magnitude[at(k)]) - magnitude[at(k - 1)];
-    const bool wasWide = wide[at(k - 1)];
+    const std::int64_t f = static_cast<std::int64_t>(magnitude[k]) - magnitude[k - 1];
+    const bool wasWide = wide[k - 1];
     bool now = wasWide;
     if (f >= gap && !wasWide) {
       now = true;
       rise = f;
     } else if (f >= gap) {
       if (f > rise) {
-        for (unsigned j = k; j-- > 0 && wide[at(j)];) wide[at(j)] = false;
+        for (unsigned j = k; j-- > 0 && wide[j];) wide[j] = false;
       }
       if (f > rise) rise = f;
       now = true;
@@ -240,30 +244,28 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
       fall = f;
     } else if (f <= -gap) {
       if (f < fall) {
-        for (unsigned j = k; j-- > 0 && !wide[at(j)];) wide[at(j)] = true;
+        for (unsigned j = k; j-- > 0 && !wide[j];) wide[j] = true;
       }
       if (f < fall) fall = f;
       now = false;
     }
-    wide[at(k)] = now;
+    wide[k] = now;
   }
 
   std::uint32_t pattern = 0, wideCount = 0;
   std::int64_t wideWeight = 0, narrowWeight = 0, wideWidth = 0, narrowWidth = 0;
   std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
   for (unsigned k = 0; k < count; ++k) {
-    const unsigned i = at(k);
-    pattern = (pattern << 1) | (wide[i] ? 1u : 0u);
-    if (wide[i]) {
+    pattern = (pattern << 1) | (wide[k] ? 1u : 0u);
+    if (wide[k]) {
       ++wideCount;
-      wideWeight += magnitude[i];
-      wideWidth += raw[i];
+      wideWeight += magnitude[k];
+      wideWidth += raw[k];
     } else {
-      narrowWeight += magnitude[i];
-      narrowWidth += raw[i];
-      const std::int32_t level = window.elements[start + i * step].level;
-      if (level > narrowHigh) narrowHigh = level;
-      if (level < narrowLow) narrowLow = level;
+      narrowWeight += magnitude[k];
+      narrowWidth += raw[k];
+      if (level[k] > narrowHigh) narrowHigh = level[k];
+      if (level[k] < narrowLow) narrowLow = level[k];
     }
   }
   const unsigned narrowCount = count - wideCount;
