@@ -79,15 +79,15 @@ int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
 void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
   const unsigned n = records.count;
   if (n <= static_cast<unsigned>(CommonPartialScanData::kMaxElements)) {
-    MagnitudeAndIndex sorted[CommonPartialScanData::kMaxElements];
-    for (unsigned i = 0; i < n; ++i) sorted[i] = records.data[i];
+    // Sorted in place; the line order is kept aside for the heap, which a tie sends it to.
+    MagnitudeAndIndex saved[CommonPartialScanData::kMaxElements];
+    MagnitudeAndIndex* const sorted = records.data;
+    for (unsigned i = 0; i < n; ++i) saved[i] = sorted[i];
     InsertionSort(sorted, n, [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
     bool tie = false;
     for (unsigned i = 1; i < n && !tie; ++i) tie = sorted[i].magnitude == sorted[i - 1].magnitude;
-    if (!tie) {
-      for (unsigned i = 0; i < n; ++i) records.data[i] = sorted[i];
-      return;
-    }
+    if (!tie) return;
+    for (unsigned i = 0; i < n; ++i) sorted[i] = saved[i];
   }
   HeapSortInPlace(records.data, n,
                   [](const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return CompareMagnitude(a, b); });
