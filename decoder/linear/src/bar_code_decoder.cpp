@@ -177,31 +177,46 @@ void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhat
 
 void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
   out.Clear();
-  std::int32_t x = 0, e = walk.sideInterval / 2;
+  // The walk in locals and the samples counted by index: the stores could otherwise alias the
+  // walk's fields, and each kind of walk has a loop of its own.
+  const unsigned capacity = out.Capacity();
+  PickLineElement* const o = out.first;
+  unsigned count = 0;
+  const std::int32_t mainAdvance = walk.mainAdvance, sideAdvance = walk.sideAdvance;
+  const std::int32_t sideInterval = walk.sideInterval, end = walk.squaredLength;
+  const std::ptrdiff_t mainStep = walk.mainStep, sideStep = walk.sideStep;
+  std::int32_t x = 0, e = sideInterval / 2;
   const std::uint16_t* p = walk.pixel;
-  for (;;) {
-    if (!out.Push(PickLineElement{x, static_cast<std::int32_t>(*p)})) return;
-    x += walk.mainAdvance;
-    if (manhattan) {
-      if (x > walk.squaredLength) return;
-      p += walk.mainStep;
-      // A walk without side extent has no corners (its period reaches the end position).
-      if (walk.sideAdvance != 0 && x >= e) {
-        if (!out.Push(PickLineElement{x, static_cast<std::int32_t>(*p)})) return;
-        x += walk.sideAdvance;
-        p += walk.sideStep;
-        e += walk.sideInterval;
+  if (manhattan) {
+    // A walk without side extent has no corners (its period reaches the end position).
+    const bool corners = sideAdvance != 0;
+    while (count < capacity) {
+      o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+      x += mainAdvance;
+      if (x > end) break;
+      p += mainStep;
+      if (corners && x >= e) {
+        if (count == capacity) break;
+        o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+        x += sideAdvance;
+        p += sideStep;
+        e += sideInterval;
       }
-    } else {
-      p += walk.mainStep;
+    }
+  } else {
+    while (count < capacity) {
+      o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+      x += mainAdvance;
+      p += mainStep;
       if (x > e) {
-        x += walk.sideAdvance;
-        p += walk.sideStep;
-        e += walk.sideInterval;
+        x += sideAdvance;
+        p += sideStep;
+        e += sideInterval;
       }
-      if (x > walk.squaredLength) return;
+      if (x > end) break;
     }
   }
+  if (count > 0) out.top = o + (count - 1);
 }
 
 bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders,

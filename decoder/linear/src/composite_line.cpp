@@ -49,46 +49,51 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
   // A binary heap of line heads keyed by (position, line): its top is the head the scan over all lines
-  // would pick, and each pick costs a few comparisons instead of one per line. The keys are distinct,
-  // so any heap gives the same picks; each entry holds its key, so a comparison reads no line.
-  struct Head {
-    std::int32_t position;
-    int line;
-  };
+  // would pick. The keys are distinct, so any heap gives the same picks. A key is position * 256 +
+  // line in one word, told apart by one comparison. A line's next head mostly sinks to the bottom
+  // (it lies past the other lines' heads), so the hole left by the top goes down to a leaf along the
+  // smaller children first and the new head climbs back from there.
+  static_assert(CompositeLineDecoder::kMaxLines <= 256, "line in the key's low byte");
   unsigned heads[CompositeLineDecoder::kMaxLines] = {};
-  Head heap[CompositeLineDecoder::kMaxLines];
+  std::int64_t heap[CompositeLineDecoder::kMaxLines];
   int size = 0;
-  auto before = [](const Head& a, const Head& b) {
-    return a.position < b.position || (a.position == b.position && a.line < b.line);
-  };
-  auto siftDown = [&](int k) {
-    const Head moving = heap[k];
+  auto key = [](std::int32_t position, int line) { return static_cast<std::int64_t>(position) * 256 + line; };
+  for (int j = 0; j < n; ++j) {
+    if (counts[j] == 0) continue;
+    // Built by insertion: each new key climbs to its place.
+    const std::int64_t k0 = key(lines[static_cast<unsigned>(j) * stride].position, j);
+    int k = size++;
+    while (k > 0 && k0 < heap[(k - 1) / 2]) {
+      heap[k] = heap[(k - 1) / 2];
+      k = (k - 1) / 2;
+    }
+    heap[k] = k0;
+  }
+  while (size > 0) {
+    if (written >= capacity) return false;
+    const int j = static_cast<int>(static_cast<std::uint64_t>(heap[0]) & 255u);
+    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    out[written++] = line[heads[j]];
+    std::int64_t moving;
+    if (++heads[j] >= counts[j]) {
+      moving = heap[--size];
+      if (size == 0) break;
+    } else {
+      moving = key(line[heads[j]].position, j);
+    }
+    int k = 0;
     for (;;) {
       const int l = 2 * k + 1;
       if (l >= size) break;
-      const int m = l + 1 < size && before(heap[l + 1], heap[l]) ? l + 1 : l;
-      if (!before(heap[m], moving)) break;
+      const int m = l + 1 < size && heap[l + 1] < heap[l] ? l + 1 : l;
       heap[k] = heap[m];
       k = m;
     }
-    heap[k] = moving;
-  };
-  for (int j = 0; j < n; ++j) {
-    if (counts[j] > 0) heap[size++] = Head{lines[static_cast<unsigned>(j) * stride].position, j};
-  }
-  for (int k = size / 2 - 1; k >= 0; --k) siftDown(k);
-  while (size > 0) {
-    if (written >= capacity) return false;
-    const int j = heap[0].line;
-    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
-    out[written++] = line[heads[j]];
-    if (++heads[j] >= counts[j]) {
-      heap[0] = heap[--size];
-      if (size == 0) break;
-    } else {
-      heap[0].position = line[heads[j]].position;
+    while (k > 0 && moving < heap[(k - 1) / 2]) {
+      heap[k] = heap[(k - 1) / 2];
+      k = (k - 1) / 2;
     }
-    siftDown(0);
+    heap[k] = moving;
   }
   return true;
 }
@@ -126,7 +131,8 @@ std::uint32_t Correlation::BeatingRoot(std::int64_t best) {
 // With Q = qa * qb (as Value() forms it) and r = floor(p * 65536 / isqrt(Q)), Value() > best means
 // r >= least, that is isqrt(Q) <= floor(p * 65536 / least) = m, that is Q < (m + 1)^2.
 bool Correlation::Beats(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint32_t least) {
-  if (p <= 0 || qa == 0 || qb == 0) return false;  // Value() is 0 or below
+  if (p <= 0) return false;  // Value() is 0 or below
+  // A flat window (qa or qb 0) gives a product of 0 too.
   const std::uint64_t q = static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb);
   if (q == 0) return false;
   const std::uint64_t m = static_cast<std::uint64_t>(p * 65536) / least;
@@ -166,14 +172,14 @@ void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f
   for (unsigned o = outputs > 14 ? outputs - 7 : head; o < outputs; ++o) atEnd(o);
 }
 
-void SlidingCovariancePair::Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* up,
-                                  const PickLineElement* down, std::int32_t averageB, int w) {
-  a_ = a, u_ = up, d_ = down, averageA_ = averageA, averageB_ = averageB, w_ = w;
+void SlidingCovariancePair::Start(const PickLineElement* a, const PickLineElement* up, const PickLineElement* down,
+                                  int w) {
+  a_ = a, u_ = up, d_ = down, w_ = w;
   up_ = down_ = 0;
   for (int t = 0; t < w; ++t) {
-    const std::int64_t x = a[t].level - averageA;
-    up_ += x * (up[t].level - averageB);
-    down_ += x * (down[t].level - averageB);
+    const std::int64_t x = a[t].level;
+    up_ += x * up[t].level;
+    down_ += x * down[t].level;
   }
 }
 
@@ -367,7 +373,8 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   };
   // Every window's sums of squares, per line and start: they do not depend on the offset, so each
   // line's are slid once rather than once per offset. The lines in use (at most 16 of 72) share the
-  // molecule's buffer, free until the merge.
+  // molecule's buffer, free until the merge. Each line in use is taken less its average once, in
+  // place: past this point only the positions of the filtered lines are read.
   const unsigned starts = entries - static_cast<unsigned>(w) + 1;
   std::int64_t* squares = reinterpret_cast<std::int64_t*>(molecule_);
   static_assert(sizeof(PickLineElement) * kMolecule >= 16 * sizeof(std::int64_t) * kFiltered, "scratch");
@@ -386,7 +393,10 @@ bool CompositeLineDecoder::CorrectLineCoords() {
         if (table[j] >= 0) continue;
         if (used >= tables) return false;
         table[j] = static_cast<int>(used);
-        WindowSquares(filtered_ + j * kFiltered, averages_[j], w, starts, squares + used * starts);
+        PickLineElement* line = filtered_ + j * kFiltered;
+        const std::int32_t average = averages_[j];
+        for (unsigned t = 0; t < entries; ++t) line[t].level -= average;
+        WindowSquares(line, 0, w, starts, squares + used * starts);
         ++used;
       }
     }
@@ -401,7 +411,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       const int from = 2 * (n - 1);
       const PickLineElement* b = filtered_ + j2 * kFiltered + from;
       SlidingCovariancePair pair;
-      pair.Start(filtered_ + j1 * kFiltered + from, averages_[j1], b + i, b - i, averages_[j2], w);
+      pair.Start(filtered_ + j1 * kFiltered + from, b + i, b - i, w);
       const std::int64_t* qa = squares + static_cast<unsigned>(table[j1]) * starts + from;
       const std::int64_t* qbUp = squares + static_cast<unsigned>(table[j2]) * starts + from + i;
       const std::int64_t* qbDown = qbUp - 2 * i;
@@ -460,12 +470,13 @@ bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
       Geometry::CalcLineY(it, shift_, -1);
     }
     if (shift_.b == 0) return false;
+    // The last fit ends the search before its residuals would be ranked.
+    const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
+    if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
     for (unsigned i = 0; i < kept; ++i) points_[i].residual = Abs(Shift(points_[i].position) - points_[i].shift);
     // Largest residual first.
     StableSort(points_, kept, scratch,
                [](const PointAndDistance& a, const PointAndDistance& b) { return a.residual > b.residual; });
-    const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
-    if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
     for (unsigned i = 0; i + drop < kept; ++i) points_[i] = points_[i + drop];
     kept -= drop;
   }

@@ -79,15 +79,15 @@ int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
 void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
   const unsigned n = records.count;
   if (n <= static_cast<unsigned>(CommonPartialScanData::kMaxElements)) {
-    MagnitudeAndIndex sorted[CommonPartialScanData::kMaxElements];
-    for (unsigned i = 0; i < n; ++i) sorted[i] = records.data[i];
+    // Sorted in place; the line order is kept aside for the heap, which a tie sends it to.
+    MagnitudeAndIndex saved[CommonPartialScanData::kMaxElements];
+    MagnitudeAndIndex* const sorted = records.data;
+    for (unsigned i = 0; i < n; ++i) saved[i] = sorted[i];
     InsertionSort(sorted, n, [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
     bool tie = false;
     for (unsigned i = 1; i < n && !tie; ++i) tie = sorted[i].magnitude == sorted[i - 1].magnitude;
-    if (!tie) {
-      for (unsigned i = 0; i < n; ++i) records.data[i] = sorted[i];
-      return;
-    }
+    if (!tie) return;
+    for (unsigned i = 0; i < n; ++i) sorted[i] = saved[i];
   }
   HeapSortInPlace(records.data, n,
                   [](const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return CompareMagnitude(a, b); });
@@ -145,9 +145,11 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
                                     unsigned& pattern) {
   const unsigned n = first.count + second.count;
   if (n > CommonPartialScanData::kMaxElements) return false;
-  std::uint32_t modules[CommonPartialScanData::kMaxElements] = {};
-  bool bit[CommonPartialScanData::kMaxElements] = {};
-  bool placed[CommonPartialScanData::kMaxElements] = {};
+  // n distinct places below n: every one is filled once, so only the marks need clearing.
+  std::uint32_t modules[CommonPartialScanData::kMaxElements];
+  bool bit[CommonPartialScanData::kMaxElements];
+  bool placed[CommonPartialScanData::kMaxElements];
+  for (unsigned i = 0; i < n; ++i) placed[i] = false;
   auto place = [&](const VirtualArray<const MagnitudeAndIndex>& a, bool b) {
     for (unsigned i = 0; i < a.count; ++i) {
       const std::int32_t at = a[i].index;
@@ -164,7 +166,13 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
     const unsigned at = reverse ? n - 1 - k : k;
     total += modules[at];
     if (total > 32) return false;
-    for (unsigned m = 0; m < modules[at]; ++m) word = (word << 1) | (bit[at] ? 1u : 0u);
+    // An element's modules shifted in at once (32 or more leave only its own bits).
+    const std::uint32_t m = modules[at], ones = bit[at] ? 0xFFFFFFFFu : 0u;
+    if (m >= 32) {
+      word = ones;
+    } else if (m > 0) {
+      word = (word << m) | (ones >> (32 - m));
+    }
   }
   pattern = word;
   return true;
@@ -177,26 +185,36 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   if (step < 1) step = 1;
   if (count < 2 || count > static_cast<unsigned>(CommonPartialScanData::kMaxElements)) return false;
   if (start + (count - 1) * step >= static_cast<unsigned>(window.count)) return false;
-  MagnitudeAndIndex rec[CommonPartialScanData::kMaxElements];
+  // The elements in reading order (from the far end when reversed), so that the classification
+  // walks its arrays straight; the gap search sorts a copy of the weights (the order among equal
+  // weights cannot change the sorted values).
+  std::int32_t magnitude[CommonPartialScanData::kMaxElements], raw[CommonPartialScanData::kMaxElements];
+  std::int32_t level[CommonPartialScanData::kMaxElements], sorted[CommonPartialScanData::kMaxElements];
   std::int32_t maxWeight = INT32_MIN, minWeight = INT32_MAX, maxRaw = INT32_MIN, minRaw = INT32_MAX;
   for (unsigned k = 0; k < count; ++k) {
     const PartialScanElement& e = window.elements[start + k * step];
-    rec[k] = MagnitudeAndIndex{static_cast<std::int32_t>(k), 0, e.weight, e.Width(), e.length};
-    if (e.weight > maxWeight) maxWeight = e.weight;
-    if (e.weight < minWeight) minWeight = e.weight;
-    if (e.Width() > maxRaw) maxRaw = e.Width();
-    if (e.Width() < minRaw) minRaw = e.Width();
+    const std::int32_t weight = e.weight, width = e.Width();
+    const unsigned r = reverse ? count - 1 - k : k;
+    magnitude[r] = weight, raw[r] = width, level[r] = e.level;
+    if (weight > maxWeight) maxWeight = weight;
+    if (weight < minWeight) minWeight = weight;
+    if (width > maxRaw) maxRaw = width;
+    if (width < minRaw) minRaw = width;
+    unsigned j = k;
+    for (; j > 0 && weight < sorted[j - 1]; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = weight;
   }
-  VirtualArray<MagnitudeAndIndex> view{rec, count};
-  MagnitudeAndIndex::SortByMagnitude(view);
 
-  // The threshold: the largest admissible gap between neighbouring sorted weights.
+  // The threshold: the largest admissible gap between neighbouring sorted weights (count - s
+  // elements above the gap at s, between minWide and maxWide).
   std::int64_t gap = INT64_MIN, largestSeen = INT64_MIN;
   bool found = false, distinct = false;
-  for (unsigned s = 1; s < count; ++s) {
-    const std::int64_t above = count - s;
-    if (above < minWide || above > maxWide) continue;
-    const std::int64_t diff = static_cast<std::int64_t>(rec[s].magnitude) - rec[s - 1].magnitude;
+  const std::int64_t fromGap = static_cast<std::int64_t>(count) - maxWide > 1 ? static_cast<std::int64_t>(count) - maxWide : 1;
+  const std::int64_t toGap = static_cast<std::int64_t>(count) - minWide < static_cast<std::int64_t>(count) - 1
+                                 ? static_cast<std::int64_t>(count) - minWide
+                                 : static_cast<std::int64_t>(count) - 1;
+  for (std::int64_t s = fromGap; s <= toGap; ++s) {
+    const std::int64_t diff = static_cast<std::int64_t>(sorted[s]) - sorted[s - 1];
     if (!found || diff >= gap) {
       distinct = !found || 2 * diff > 3 * largestSeen;
       gap = diff;
@@ -205,21 +223,19 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
     if (diff > largestSeen) largestSeen = diff;
   }
   if (!found) gap = INT32_MIN;
-  MagnitudeAndIndex::SortByIndex(view);
 
   bool wide[CommonPartialScanData::kMaxElements] = {};
-  auto at = [&](unsigned k) { return reverse ? count - 1 - k : k; };  // reading order to record
   std::int64_t rise = INT32_MIN, fall = INT32_MAX;
   for (unsigned k = 1; k < count; ++k) {
-    const std::int64_t f = static_cast<std::int64_t>(rec[at(k)].magnitude) - rec[at(k - 1)].magnitude;
-    const bool wasWide = wide[at(k - 1)];
+    const std::int64_t f = static_cast<std::int64_t>(magnitude[k]) - magnitude[k - 1];
+    const bool wasWide = wide[k - 1];
     bool now = wasWide;
     if (f >= gap && !wasWide) {
       now = true;
       rise = f;
     } else if (f >= gap) {
       if (f > rise) {
-        for (unsigned j = k; j-- > 0 && wide[at(j)];) wide[at(j)] = false;
+        for (unsigned j = k; j-- > 0 && wide[j];) wide[j] = false;
       }
       if (f > rise) rise = f;
       now = true;
@@ -228,30 +244,28 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
       fall = f;
     } else if (f <= -gap) {
       if (f < fall) {
-        for (unsigned j = k; j-- > 0 && !wide[at(j)];) wide[at(j)] = true;
+        for (unsigned j = k; j-- > 0 && !wide[j];) wide[j] = true;
       }
       if (f < fall) fall = f;
       now = false;
     }
-    wide[at(k)] = now;
+    wide[k] = now;
   }
 
   std::uint32_t pattern = 0, wideCount = 0;
   std::int64_t wideWeight = 0, narrowWeight = 0, wideWidth = 0, narrowWidth = 0;
   std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
   for (unsigned k = 0; k < count; ++k) {
-    const unsigned i = at(k);
-    pattern = (pattern << 1) | (wide[i] ? 1u : 0u);
-    if (wide[i]) {
+    pattern = (pattern << 1) | (wide[k] ? 1u : 0u);
+    if (wide[k]) {
       ++wideCount;
-      wideWeight += rec[i].magnitude;
-      wideWidth += rec[i].rawWidth;
+      wideWeight += magnitude[k];
+      wideWidth += raw[k];
     } else {
-      narrowWeight += rec[i].magnitude;
-      narrowWidth += rec[i].rawWidth;
-      const std::int32_t level = window.elements[start + i * step].level;
-      if (level > narrowHigh) narrowHigh = level;
-      if (level < narrowLow) narrowLow = level;
+      narrowWeight += magnitude[k];
+      narrowWidth += raw[k];
+      if (level[k] > narrowHigh) narrowHigh = level[k];
+      if (level[k] < narrowLow) narrowLow = level[k];
     }
   }
   const unsigned narrowCount = count - wideCount;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "line_kit.h"
@@ -48,6 +49,71 @@ TEST(ScanLineSampling, FourConnectedWalksTakeTheCornerPixels) {
       {{{0, 0}, {1, 3}}, true, {{0, 0}, {3, 10}, {6, 20}, {7, 21}, {10, 31}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Samples(c.segment, c.manhattan), c.expected);
+}
+
+// The sampler in its plain form: every sample pushed through the stack's guard, the walk's kind
+// asked at every step.
+void SampleLinePlain(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
+  out.Clear();
+  std::int32_t x = 0, e = walk.sideInterval / 2;
+  const std::uint16_t* p = walk.pixel;
+  for (;;) {
+    if (!out.Push(PickLineElement{x, static_cast<std::int32_t>(*p)})) return;
+    x += walk.mainAdvance;
+    if (manhattan) {
+      if (x > walk.squaredLength) return;
+      p += walk.mainStep;
+      if (walk.sideAdvance != 0 && x >= e) {
+        if (!out.Push(PickLineElement{x, static_cast<std::int32_t>(*p)})) return;
+        x += walk.sideAdvance;
+        p += walk.sideStep;
+        e += walk.sideInterval;
+      }
+    } else {
+      p += walk.mainStep;
+      if (x > e) {
+        x += walk.sideAdvance;
+        p += walk.sideStep;
+        e += walk.sideInterval;
+      }
+      if (x > walk.squaredLength) return;
+    }
+  }
+}
+
+// Both kinds of walk at every angle and length across a noise frame, into stacks from one sample
+// (full at once) to more than any walk takes: the same samples as the plain form, the same top.
+TEST(ScanLineSampling, SamplesMatchThePlainForm) {
+  constexpr unsigned kWidth = 97, kHeight = 61;
+  static std::uint16_t pixels[kWidth * kHeight];
+  std::mt19937 rng(41);
+  for (std::uint16_t& v : pixels) v = static_cast<std::uint16_t>(rng() % 1024);
+  const GrayImage image{kWidth, kHeight, kWidth, pixels, nullptr};
+  std::vector<PickLineElement> fast(400), plain(400);
+  unsigned full = 0, cornersTaken = 0;
+  for (int trial = 0; trial < 6000; ++trial) {
+    const LineSegment segment{{static_cast<int>(rng() % kWidth), static_cast<int>(rng() % kHeight)},
+                              {static_cast<int>(rng() % kWidth), static_cast<int>(rng() % kHeight)}};
+    if (segment.start == segment.end) continue;
+    const bool manhattan = trial % 2 == 0;
+    const unsigned capacity = trial % 3 == 0 ? 1 + rng() % 40 : 400;
+    PtrLineSegment walk;
+    SetLineWalk(image, segment, manhattan, walk);
+    auto a = StackInterface<PickLineElement>::Over(fast.data(), capacity);
+    auto b = StackInterface<PickLineElement>::Over(plain.data(), capacity);
+    SampleLine(walk, manhattan, a);
+    SampleLinePlain(walk, manhattan, b);
+    ASSERT_EQ(a.Count(), b.Count()) << "trial " << trial;
+    for (unsigned i = 0; i < b.Count(); ++i) {
+      ASSERT_EQ(fast[i].position, plain[i].position) << "trial " << trial << " at " << i;
+      ASSERT_EQ(fast[i].level, plain[i].level) << "trial " << trial << " at " << i;
+    }
+    full += b.IsFull() ? 1 : 0;
+    const int dx = std::abs(segment.end.x - segment.start.x), dy = std::abs(segment.end.y - segment.start.y);
+    cornersTaken += manhattan && b.Count() > static_cast<unsigned>(std::max(dx, dy)) + 1 ? 1 : 0;
+  }
+  EXPECT_GT(full, 500u);
+  EXPECT_GT(cornersTaken, 500u);
 }
 
 TEST(ScanRegion, SnapsTheLineStepByTheFoundationsSectors) {

@@ -6,6 +6,8 @@
 // identical at every position, on random lines and (host build) on picture rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -122,6 +124,13 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   EXPECT_EQ(SquareRoot(0xFFFFFFFFFFFFFFFFull), 0xFFFFFFFFull);
 }
 
+// A line less its average, as the correction slides its covariances over it.
+std::vector<PickLineElement> Centred(const std::vector<PickLineElement>& line, std::int32_t average) {
+  std::vector<PickLineElement> out = line;
+  for (PickLineElement& e : out) e.level -= average;
+  return out;
+}
+
 // Slides the covariance over two lines at one offset (both sides of the pair on the same window),
 // with the sums of squares from the per-line tables, and compares every window with the recomputed
 // one; the test against a best without the square root must say what comparing the recomputed
@@ -132,8 +141,9 @@ void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<Pi
   std::vector<std::int64_t> qa(starts), qb(starts);
   WindowSquares(a.data(), averageA, w, starts, qa.data());
   WindowSquares(b.data() + offset, averageB, w, starts, qb.data());
+  const std::vector<PickLineElement> ca = Centred(a, averageA), cb = Centred(b, averageB);
   SlidingCovariancePair c;
-  c.Start(a.data(), averageA, b.data() + offset, b.data() + offset, averageB, w);
+  c.Start(ca.data(), cb.data() + offset, cb.data() + offset, w);
   for (int k = 0; k < positions; ++k) {
     if (k > 0) c.Next();
     const std::int64_t value = reference::Correlate(a.data() + k, averageA, b.data() + offset + k, averageB, w);
@@ -210,8 +220,9 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
     std::vector<std::int64_t> qa(positions), qb(positions + static_cast<unsigned>(up));
     WindowSquares(a.data(), averageA, w, positions, qa.data());
     WindowSquares(b.data(), averageB, w, positions + static_cast<unsigned>(up), qb.data());
+    const std::vector<PickLineElement> ca = Centred(a, averageA), cb = Centred(b, averageB);
     SlidingCovariancePair pair;
-    pair.Start(a.data(), averageA, b.data() + up, b.data() + down, averageB, w);
+    pair.Start(ca.data(), cb.data() + up, cb.data() + down, w);
     for (unsigned k = 0; k < positions; ++k) {
       if (k > 0) pair.Next();
       ASSERT_EQ(Correlation::Value(pair.Up(), qa[k], qb[up + k]),
@@ -272,7 +283,7 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
   Bundle b;
   b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
   b.counts.assign(static_cast<std::size_t>(n), 0);
-  const int kind = static_cast<int>(rng() % 3);
+  const int kind = static_cast<int>(rng() % 4);
   for (int j = 0; j < n; ++j) {
     const unsigned count = rng() % 5 == 0 ? 0 : static_cast<unsigned>(rng() % Bundle::kStride);
     std::int32_t position = static_cast<std::int32_t>(rng() % 16) - 8;
@@ -280,6 +291,10 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
       if (kind == 0) position += static_cast<std::int32_t>(rng() % 4);         // rising with ties
       if (kind == 1) position += static_cast<std::int32_t>(rng() % 7) - 2;     // dips back now and then
       if (kind == 2) position = static_cast<std::int32_t>(rng() % 9) - 4;      // no order, many ties
+      if (kind == 3) {                                                         // the ends of the range
+        position = rng() % 2 == 0 ? INT32_MIN + static_cast<std::int32_t>(rng() % 3)
+                                  : INT32_MAX - static_cast<std::int32_t>(rng() % 3);
+      }
       b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048) - 300};
     }
     b.counts[j] = count;
@@ -332,6 +347,21 @@ TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDo
     for (unsigned i = 0; i < n; ++i) {
       fast[i] = Entry{static_cast<std::int32_t>(rng() % (2 * spread + 1)) - spread, static_cast<std::int32_t>(i),
                       static_cast<std::int64_t>(rng() % static_cast<unsigned>(spread)) << (trial % 3 == 0 ? 33 : 0)};
+    }
+    // Every fifth trial starts in order already (as the fit's residuals often do), as it is, with one
+    // neighbouring pair swapped or with its last entry moved to the front.
+    if (trial % 5 == 4 && n > 1) {
+      if (trial % 2 == 0) {
+        reference::InsertionSort(fast.data(), n, byShift);
+      } else {
+        reference::InsertionSort(fast.data(), n, byResidual);
+      }
+      if ((trial / 5) % 3 == 1) {
+        const unsigned at = (trial / 15) % 2 == 0 ? n - 2 : rng() % (n - 1);  // the last pair too
+        std::swap(fast[at], fast[at + 1]);
+      } else if ((trial / 5) % 3 == 2) {
+        std::rotate(fast.begin(), fast.end() - 1, fast.end());
+      }
     }
     std::vector<Entry> plain = fast, scratch(n);
     if (trial % 2 == 0) {

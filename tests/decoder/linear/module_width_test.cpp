@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <zint.h>
 
 #include "core/binary_heap.h"
 #include "line_kit.h"
@@ -80,6 +84,148 @@ void ByMagnitude(std::vector<MagnitudeAndIndex>& rec, unsigned total, unsigned l
     if (s == 0) return std::int64_t{0};
     return (s / 2 + Positive(static_cast<std::int64_t>(offset) + x.magnitude) * t) / s;
   });
+}
+
+// The two-width classification in its straightforward form: the records sorted by weight for the gap
+// search and sorted back by index for the classification.
+bool TwoValuePatternPlain(const CommonPartialScanData& window, int minWide, int maxWide, bool reverse, unsigned start,
+                          unsigned step, unsigned count, unsigned reference, TwoValuePattern& out, bool& doubtful) {
+  doubtful = false;
+  if (step < 1) step = 1;
+  if (count < 2 || count > static_cast<unsigned>(CommonPartialScanData::kMaxElements)) return false;
+  if (start + (count - 1) * step >= static_cast<unsigned>(window.count)) return false;
+  MagnitudeAndIndex rec[CommonPartialScanData::kMaxElements];
+  std::int32_t maxWeight = INT32_MIN, minWeight = INT32_MAX, maxRaw = INT32_MIN, minRaw = INT32_MAX;
+  for (unsigned k = 0; k < count; ++k) {
+    const PartialScanElement& e = window.elements[start + k * step];
+    rec[k] = MagnitudeAndIndex{static_cast<std::int32_t>(k), 0, e.weight, e.Width(), e.length};
+    if (e.weight > maxWeight) maxWeight = e.weight;
+    if (e.weight < minWeight) minWeight = e.weight;
+    if (e.Width() > maxRaw) maxRaw = e.Width();
+    if (e.Width() < minRaw) minRaw = e.Width();
+  }
+  VirtualArray<MagnitudeAndIndex> view{rec, count};
+  MagnitudeAndIndex::SortByMagnitude(view);
+  std::int64_t gap = INT64_MIN, largestSeen = INT64_MIN;
+  bool found = false, distinct = false;
+  for (unsigned s = 1; s < count; ++s) {
+    const std::int64_t above = count - s;
+    if (above < minWide || above > maxWide) continue;
+    const std::int64_t diff = static_cast<std::int64_t>(rec[s].magnitude) - rec[s - 1].magnitude;
+    if (!found || diff >= gap) {
+      distinct = !found || 2 * diff > 3 * largestSeen;
+      gap = diff;
+      found = true;
+    }
+    if (diff > largestSeen) largestSeen = diff;
+  }
+  if (!found) gap = INT32_MIN;
+  MagnitudeAndIndex::SortByIndex(view);
+  bool wide[CommonPartialScanData::kMaxElements] = {};
+  auto at = [&](unsigned k) { return reverse ? count - 1 - k : k; };
+  std::int64_t rise = INT32_MIN, fall = INT32_MAX;
+  for (unsigned k = 1; k < count; ++k) {
+    const std::int64_t f = static_cast<std::int64_t>(rec[at(k)].magnitude) - rec[at(k - 1)].magnitude;
+    const bool wasWide = wide[at(k - 1)];
+    bool now = wasWide;
+    if (f >= gap && !wasWide) {
+      now = true;
+      rise = f;
+    } else if (f >= gap) {
+      if (f > rise) {
+        for (unsigned j = k; j-- > 0 && wide[at(j)];) wide[at(j)] = false;
+      }
+      if (f > rise) rise = f;
+      now = true;
+    } else if (f <= -gap && wasWide) {
+      now = false;
+      fall = f;
+    } else if (f <= -gap) {
+      if (f < fall) {
+        for (unsigned j = k; j-- > 0 && !wide[at(j)];) wide[at(j)] = true;
+      }
+      if (f < fall) fall = f;
+      now = false;
+    }
+    wide[at(k)] = now;
+  }
+  std::uint32_t pattern = 0, wideCount = 0;
+  std::int64_t wideWeight = 0, narrowWeight = 0, wideWidth = 0, narrowWidth = 0;
+  std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
+  for (unsigned k = 0; k < count; ++k) {
+    const unsigned i = at(k);
+    pattern = (pattern << 1) | (wide[i] ? 1u : 0u);
+    if (wide[i]) {
+      ++wideCount;
+      wideWeight += rec[i].magnitude;
+      wideWidth += rec[i].rawWidth;
+    } else {
+      narrowWeight += rec[i].magnitude;
+      narrowWidth += rec[i].rawWidth;
+      const std::int32_t level = window.elements[start + i * step].level;
+      if (level > narrowHigh) narrowHigh = level;
+      if (level < narrowLow) narrowLow = level;
+    }
+  }
+  const unsigned narrowCount = count - wideCount;
+  const std::int64_t w = wideCount ? wideWeight / wideCount : 0;
+  const std::int64_t m = narrowCount ? narrowWeight / narrowCount : 0;
+  const std::uint32_t spread = 7u * static_cast<std::uint32_t>(w - m);
+  if (spread > 4u * reference) {
+    if (wideCount == 0 || narrowCount == 0) return false;
+    if (minWide == INT32_MIN && maxWide == INT32_MAX) {
+      const bool separated = window.maxBlack < window.minWhite;
+      if (separated ? 8ll * minRaw < maxRaw : 8ll * minWeight < maxWeight) return false;
+    }
+    if (window.maxBlack >= window.minWhite) {
+      doubtful = distinct && w < 4 * m &&
+                 static_cast<std::int64_t>(window.contrast) < 4ll * (static_cast<std::int64_t>(narrowHigh) - narrowLow);
+    }
+    out = TwoValuePattern{pattern,
+                          wideCount,
+                          static_cast<std::uint32_t>(narrowWidth / narrowCount),
+                          static_cast<std::uint32_t>(m),
+                          static_cast<std::uint32_t>(wideWidth / wideCount),
+                          static_cast<std::uint32_t>(w)};
+    return true;
+  }
+  if (spread > 3u * reference) return false;
+  out = TwoValuePattern{0,
+                        0,
+                        static_cast<std::uint32_t>((narrowWidth + wideWidth) / count),
+                        static_cast<std::uint32_t>((narrowWeight + wideWeight) / count),
+                        0,
+                        0};
+  return true;
+}
+
+// The pattern word in its plain form: every module shifted in on its own.
+bool PatternWordPlain(const std::vector<MagnitudeAndIndex>& first, const std::vector<MagnitudeAndIndex>& second,
+                      bool reverse, unsigned& pattern) {
+  const unsigned n = static_cast<unsigned>(first.size() + second.size());
+  if (n > CommonPartialScanData::kMaxElements) return false;
+  std::uint32_t modules[CommonPartialScanData::kMaxElements] = {};
+  bool bit[CommonPartialScanData::kMaxElements] = {};
+  bool placed[CommonPartialScanData::kMaxElements] = {};
+  auto place = [&](const std::vector<MagnitudeAndIndex>& a, bool b) {
+    for (const MagnitudeAndIndex& r : a) {
+      if (r.index < 0 || static_cast<unsigned>(r.index) >= n || placed[r.index]) return false;
+      placed[r.index] = true;
+      modules[r.index] = r.moduleCount;
+      bit[r.index] = b;
+    }
+    return true;
+  };
+  if (!place(first, false) || !place(second, true)) return false;
+  unsigned word = 0, total = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    const unsigned at = reverse ? n - 1 - k : k;
+    total += modules[at];
+    if (total > 32) return false;
+    for (unsigned m = 0; m < modules[at]; ++m) word = (word << 1) | (bit[at] ? 1u : 0u);
+  }
+  pattern = word;
+  return true;
 }
 
 }  // namespace plain
@@ -184,6 +330,132 @@ TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
     MagnitudeAndIndex::SortByMagnitude(view);
     for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fast[i].index, heapSorted[i].index) << "trial " << trial << " at " << i;
   }
+}
+
+// The two-width classification against its plain form, on every admissible-wide range the decoders
+// use, both reading directions and several references: random windows (equal weights included) and
+// windows set on camera-like lines of Code 39, interleaved 2 of 5, Code 11 and Codabar.
+TEST(ModuleWidth, TwoValuePatternMatchesThePlainForm) {
+  struct Range {
+    int minWide, maxWide;
+  };
+  const Range ranges[] = {{INT32_MIN, INT32_MAX}, {2, INT32_MAX}, {2, 4}, {2, 3}, {4, 5}, {1, 2}, {0, 0}};
+  unsigned compared = 0, read = 0, wideSeen = 0, doubtfulSeen = 0;
+  auto compare = [&](const CommonPartialScanData& w, unsigned start, unsigned step, unsigned count, unsigned reference,
+                     const std::string& where) {
+    for (const Range& r : ranges) {
+      for (const bool reverse : {false, true}) {
+        TwoValuePattern fast{}, plainOut{};
+        bool fastDoubtful = true, plainDoubtful = true;
+        const bool a = CommonTwoValuePartialScanData::CalcPattern(w, r.minWide, r.maxWide, reverse, start, step,
+                                                                  count, reference, fast, fastDoubtful);
+        const bool b = plain::TwoValuePatternPlain(w, r.minWide, r.maxWide, reverse, start, step, count, reference,
+                                                   plainOut, plainDoubtful);
+        ++compared;
+        ASSERT_EQ(a, b) << where;
+        ASSERT_EQ(fastDoubtful, plainDoubtful) << where;
+        if (!a) continue;
+        ++read;
+        wideSeen += fast.wideCount > 0 ? 1 : 0;
+        doubtfulSeen += fastDoubtful ? 1 : 0;
+        ASSERT_EQ(fast.pattern, plainOut.pattern) << where;
+        ASSERT_EQ(fast.wideCount, plainOut.wideCount) << where;
+        ASSERT_EQ(fast.narrowWidth, plainOut.narrowWidth) << where;
+        ASSERT_EQ(fast.narrowWeight, plainOut.narrowWeight) << where;
+        ASSERT_EQ(fast.wideWidth, plainOut.wideWidth) << where;
+        ASSERT_EQ(fast.wideWeight, plainOut.wideWeight) << where;
+      }
+    }
+  };
+  std::mt19937 rng(88);
+  PartialScanData<32> random;
+  for (int trial = 0; trial < 4000; ++trial) {
+    const std::int32_t spread = trial % 3 == 0 ? 3 : (trial % 3 == 1 ? 60 : 4000);
+    random.count = 32;
+    std::int32_t x = 0;
+    for (int i = 0; i < 32; ++i) {
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 90);
+      random.elements[i] = PartialScanElement{i % 2 == 1, static_cast<std::int32_t>(rng() % 1024), x, x + width,
+                                              width / 16, static_cast<std::int32_t>(rng() % spread)};
+      x += width;
+    }
+    random.maxBlack = static_cast<std::int32_t>(rng() % 1024);
+    random.minWhite = static_cast<std::int32_t>(rng() % 1024);
+    random.contrast = rng() % 1024;
+    const unsigned step = 1 + rng() % 2, count = rng() % 16;
+    const unsigned start = rng() % 8;
+    const unsigned reference = trial % 4 == 0 ? 0 : rng() % 3000;
+    compare(random, start, step, count, reference, "random trial " + std::to_string(trial));
+    if (HasFatalFailure()) return;
+  }
+  struct Symbol {
+    int symbology;
+    const char* data;
+  };
+  const Symbol symbols[] = {{BARCODE_CODE39, "CODE 39 TEST"}, {BARCODE_C25INTER, "0123456789"},
+                            {BARCODE_CODE11, "0123-4567"}, {BARCODE_CODABAR, "A40156B"}};
+  for (const Symbol& sym : symbols) {
+    const std::vector<int> runs = linetest::ZintRuns(sym.symbology, sym.data);
+    for (const linetest::LineLook& look : linetest::CameraLooks()) {
+      const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 14 < line.size(); ++at) {
+        PartialScanData<13> w;
+        if (!w.Set(linetest::At(line, at))) continue;
+        for (const unsigned start : {0u, 1u}) {
+          for (const unsigned count : {3u, 5u, 7u}) {
+            compare(w, start, 2, count, 0, std::string(sym.data) + " at " + std::to_string(at));
+          }
+          compare(w, start, 1, 13 - start, 0, std::string(sym.data) + " at " + std::to_string(at));
+        }
+        compare(w, 0, 2, 7, static_cast<unsigned>(w.contrast), std::string(sym.data) + " at " + std::to_string(at));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  // Both outcomes and both classes occur, so the comparison covers every path.
+  EXPECT_GT(read, compared / 10);
+  EXPECT_LT(read, compared);
+  EXPECT_GT(wideSeen, 1000u);
+  EXPECT_GT(doubtfulSeen, 10u);
+}
+
+// The pattern word against its plain form: element counts up to a window's largest, module counts
+// from none to a whole word (one element of 32), totals on both sides of 32, and indexes that repeat
+// or fall outside.
+TEST(ModuleWidth, PatternWordMatchesThePlainForm) {
+  std::mt19937 rng(91);
+  unsigned read = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const unsigned n = rng() % 34;
+    std::vector<int> order(n);
+    for (unsigned i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    std::shuffle(order.begin(), order.end(), rng);
+    if (trial % 7 == 0 && n > 1) order[rng() % n] = order[rng() % n];                  // a repeat
+    if (trial % 11 == 0 && n > 0) order[rng() % n] = static_cast<int>(rng() % 80) - 40;  // outside
+    const unsigned firstCount = n == 0 ? 0 : rng() % (n + 1);
+    const unsigned most = trial % 3 == 0 ? 9 : 3;
+    std::vector<MagnitudeAndIndex> first, second;
+    for (unsigned i = 0; i < n; ++i) {
+      std::uint32_t modules = rng() % (most + 1);
+      if (trial % 13 == 0 && n <= 2) modules = i == 0 ? 33 - n : 1;  // 32 alone, or 31 and 1
+      const MagnitudeAndIndex r{order[i], modules, 0, 0, 0};
+      (i < firstCount ? first : second).push_back(r);
+    }
+    for (const bool reverse : {false, true}) {
+      unsigned fast = 0xDEADu, plainWord = 0xDEADu;
+      const bool a = MagnitudeAndIndex::CalcPattern(
+          VirtualArray<const MagnitudeAndIndex>{first.data(), static_cast<unsigned>(first.size())},
+          VirtualArray<const MagnitudeAndIndex>{second.data(), static_cast<unsigned>(second.size())}, reverse, fast);
+      const bool b = plain::PatternWordPlain(first, second, reverse, plainWord);
+      ASSERT_EQ(a, b) << "trial " << trial;
+      if (b) {
+        ASSERT_EQ(fast, plainWord) << "trial " << trial;
+      }
+      read += b ? 1 : 0;
+    }
+  }
+  EXPECT_GT(read, 5000u);
+  EXPECT_LT(read, 36000u);
 }
 
 TEST(ModuleWidth, PatternWordPlacesRecordsByIndex) {

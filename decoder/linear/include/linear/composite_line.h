@@ -30,17 +30,17 @@ struct Correlation {
 };
 
 // The covariance sums of one window of line a against two windows of line b (the line correction's
-// two sides), slid together one entry at a time. A window's sums of squares depend on one line
-// only, so the correction reads them from per-line tables (WindowSquares) instead of sliding them.
+// two sides), slid together one entry at a time; both lines' levels are already less their averages.
+// A window's sums of squares depend on one line only, so the correction reads them from per-line
+// tables (WindowSquares) instead of sliding them.
 class SlidingCovariancePair {
  public:
-  void Start(const PickLineElement* a, std::int32_t averageA, const PickLineElement* up, const PickLineElement* down,
-             std::int32_t averageB, int w);
+  void Start(const PickLineElement* a, const PickLineElement* up, const PickLineElement* down, int w);
   // All three windows one entry on; a[w], up[w] and down[w] of the current windows must exist.
   void Next() {
-    const std::int64_t x0 = a_[0].level - averageA_, x1 = a_[w_].level - averageA_;
-    up_ += x1 * (u_[w_].level - averageB_) - x0 * (u_[0].level - averageB_);
-    down_ += x1 * (d_[w_].level - averageB_) - x0 * (d_[0].level - averageB_);
+    const std::int64_t x0 = a_[0].level, x1 = a_[w_].level;
+    up_ += x1 * u_[w_].level - x0 * u_[0].level;
+    down_ += x1 * d_[w_].level - x0 * d_[0].level;
     ++a_, ++u_, ++d_;
   }
   std::int64_t Up() const { return up_; }
@@ -50,7 +50,6 @@ class SlidingCovariancePair {
   const PickLineElement* a_ = nullptr;
   const PickLineElement* u_ = nullptr;
   const PickLineElement* d_ = nullptr;
-  std::int32_t averageA_ = 0, averageB_ = 0;
   int w_ = 0;
   std::int64_t up_ = 0, down_ = 0;
 };
@@ -86,6 +85,11 @@ void MovingAverage(PickLineElement* entries, unsigned count, unsigned span);
 // order, as an insertion sort leaves them, in n log n steps.
 template <typename T, typename Less>
 void StableSort(T* a, unsigned n, T* scratch, Less less) {
+  // An order no entry breaks is what the sort would leave; the line fit's residual order often
+  // comes back unchanged once the fit has settled.
+  unsigned broken = 1;
+  while (broken < n && !less(a[broken], a[broken - 1])) ++broken;
+  if (broken >= n) return;
   T* from = a;
   T* to = scratch;
   for (unsigned width = 1; width < n; width *= 2) {
