@@ -16,13 +16,6 @@ bool IsOddMultiple(int v, int s) {
   return ((v / s) & 1) != 0;
 }
 
-// Whether v is a multiple of 2s; likewise.
-bool IsEvenMultiple(int v, int s) {
-  if (s == 1) return (v & 1) == 0;
-  if (s == 2) return (v & 3) == 0;
-  return v % (2 * s) == 0;
-}
-
 }  // namespace
 
 unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* p, PickType type) {
@@ -249,9 +242,11 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
   if (map != nullptr) map->Bind(image, s, type);
   x = px - px % s;
   y = py - py % s;
-  const int x0 = IsOddMultiple(x, s) ? x : x - s;
+  oddX = IsOddMultiple(x, s);
+  oddY = IsOddMultiple(y, s);
+  const int x0 = oddX ? x : x - s;
   const int x1 = x == x0 ? x0 : x0 + 2 * s;
-  const int y0 = IsOddMultiple(y, s) ? y : y - s;
+  const int y0 = oddY ? y : y - s;
   const int y1 = y == y0 ? y0 : y0 + 2 * s;
   const unsigned us = static_cast<unsigned>(s);
   // Windows on the same centre are filled once.
@@ -276,16 +271,17 @@ template <bool kHorizontal, bool kForward>
 void EdgeTracer::Step(const GrayImage& image) {
   int& coordinate = kHorizontal ? x : y;
   coordinate += kForward ? step : -step;
+  bool& odd = kHorizontal ? oddX : oddY;
+  odd = !odd;
   constexpr int kPartner = kHorizontal ? 1 : 2;  // index distance within a pair of windows
   constexpr int kPairs[2] = {0, kHorizontal ? 2 : 1};
-  const bool odd = IsOddMultiple(coordinate, step);
   if (odd) {
     for (int low : kPairs) calculator[kForward ? low : low + kPartner].CopyFrom(calculator[kForward ? low + kPartner : low]);
   } else {
     // The two windows ahead are one and the same when the other coordinate is an odd multiple.
     const int first = kPairs[0] + (kForward ? kPartner : 0), second = kPairs[1] + (kForward ? kPartner : 0);
     calculator[first].Slide<kHorizontal, kForward>(image);
-    if (IsOddMultiple(kHorizontal ? y : x, step)) {
+    if (kHorizontal ? oddY : oddX) {
       calculator[second].CopyFrom(calculator[first]);
     } else {
       calculator[second].Slide<kHorizontal, kForward>(image);
@@ -309,8 +305,8 @@ void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
 template <ThresholdCalculator::PickType T>
 inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
   // Corners of an even column (row) use the window on their far side; see the placement.
-  const int cx = IsEvenMultiple(x, step) ? 1 : 0;
-  const int cy = IsEvenMultiple(y, step) ? 1 : 0;
+  const int cx = oddX ? 0 : 1;
+  const int cy = oddY ? 0 : 1;
   used[0] = &calculator[0];
   used[1] = &calculator[cx];
   used[2] = &calculator[2 * cy];
@@ -341,8 +337,8 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 // One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
 template <ThresholdCalculator::PickType T>
 [[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
-  const int cx = IsEvenMultiple(x, step) ? 1 : 0;
-  const int cy = IsEvenMultiple(y, step) ? 2 : 0;
+  const int cx = oddX ? 0 : 1;
+  const int cy = oddY ? 0 : 2;
   const unsigned t0 = calculator[0].threshold, t1 = calculator[cx].threshold;
   const unsigned t2 = calculator[cy].threshold, t3 = calculator[cy + cx].threshold;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);

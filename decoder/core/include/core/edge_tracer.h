@@ -208,6 +208,10 @@ class EdgeTracer {
   int y;
   std::uint8_t pattern;  // 8 top-left, 4 top-right, 2 bottom-left, 1 bottom-right: bright bits
   bool invalid;
+  // Whether x / step (y / step) is odd, kept at each step: x and y stay multiples of the step, and a
+  // division at steps above 2 costs more than the rest of a move.
+  bool oddX = false;
+  bool oddY = false;
   ThresholdCalculator::PickType pickType;
   int step;
 
