@@ -389,6 +389,81 @@ bool EdgeTracer::CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Po
 
 namespace {
 
+// Eight levels as signed lanes (level - 32768), so that one instruction takes a minimum or maximum.
+typedef std::int16_t Lanes __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const std::uint16_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  const std::int16_t bias = static_cast<std::int16_t>(-32768);
+  return v ^ Lanes{bias, bias, bias, bias, bias, bias, bias, bias};
+}
+
+void TakeLanes(Lanes v, Lanes& lo, Lanes& hi) {
+  lo = v < lo ? v : lo;
+  hi = v > hi ? v : hi;
+}
+
+// The extremes across the lanes, in lane 0.
+int LanesRange(Lanes lo, Lanes hi) {
+  Lanes a = __builtin_shuffle(lo, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
+  Lanes b = __builtin_shuffle(hi, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
+  TakeLanes(a, lo, hi);
+  TakeLanes(b, lo, hi);
+  a = __builtin_shuffle(lo, Lanes{2, 3, 0, 1, 4, 5, 6, 7});
+  b = __builtin_shuffle(hi, Lanes{2, 3, 0, 1, 4, 5, 6, 7});
+  TakeLanes(a, lo, hi);
+  TakeLanes(b, lo, hi);
+  a = __builtin_shuffle(lo, Lanes{1, 0, 3, 2, 4, 5, 6, 7});
+  b = __builtin_shuffle(hi, Lanes{1, 0, 3, 2, 4, 5, 6, 7});
+  TakeLanes(a, lo, hi);
+  TakeLanes(b, lo, hi);
+  return static_cast<int>(hi[0]) - static_cast<int>(lo[0]);
+}
+
+// The box written out for its length: one load a row down a column box, two overlapping ones a row
+// across a row box (reaching its last column exactly).
+template <int N, bool kVertical>
+bool RunBoxIsFlatAs(const std::uint16_t* q, std::ptrdiff_t stride) {
+  Lanes lo = LoadLanes(q), hi = lo;
+  if (kVertical) {
+    for (int k = 1; k < 2 * N + 3; ++k) TakeLanes(LoadLanes(q + k * stride), lo, hi);
+    // Lanes 5 to 7 lie beside the box: they take a level from inside it.
+    const Lanes inside = {-1, -1, -1, -1, -1, 0, 0, 0};
+    const std::int16_t f = lo[0];
+    const Lanes fill = Lanes{f, f, f, f, f, f, f, f} & ~inside;
+    lo = (lo & inside) | fill;
+    hi = (hi & inside) | fill;
+  } else {
+    constexpr int kLast = 2 * N + 3 - 8;
+    TakeLanes(LoadLanes(q + kLast), lo, hi);
+    for (int k = 1; k < 5; ++k) {
+      TakeLanes(LoadLanes(q + k * stride), lo, hi);
+      TakeLanes(LoadLanes(q + k * stride + kLast), lo, hi);
+    }
+  }
+  return LanesRange(lo, hi) <= 63;
+}
+
+template <bool kVertical>
+bool RunBoxIsFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
+  switch (n) {
+    case 5: return RunBoxIsFlatAs<5, kVertical>(q, stride);
+    case 4: return RunBoxIsFlatAs<4, kVertical>(q, stride);
+    default: return RunBoxIsFlatAs<3, kVertical>(q, stride);
+  }
+}
+
+}  // namespace
+
+bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
+  const std::uint16_t* q = image.At(x - 1, y - 1);
+  return vertical ? RunBoxIsFlatOf<true>(q, stride, n) : RunBoxIsFlatOf<false>(q, stride, n);
+}
+
+namespace {
+
 // The codes of n points of a lattice run from q, gap apart, sharing the picks on the run: 2n + 1
 // picks instead of 3n.
 template <ThresholdCalculator::PickType T, bool kVerticalLine>
@@ -465,8 +540,18 @@ bool RunIsSurelyFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
   }
 }
 
-bool RunIsSurelyFlat(const GrayImage& image, const std::uint16_t* q, int n, bool vertical) {
+// Eight samples compared at once where the host has 128-bit lanes; elsewhere the lanes would be
+// taken one by one, slower than the pixel list above.
+#if defined(__SSE2__)
+constexpr bool kWideLanes = true;
+#else
+constexpr bool kWideLanes = false;
+#endif
+
+bool RunIsSurelyFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+  if (kWideLanes && RunBoxFits(image, x, y, n, vertical)) return RunBoxIsFlat(image, x, y, n, vertical);
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
+  const std::uint16_t* q = image.At(x, y);
   return vertical ? RunIsSurelyFlatOf<true>(q, stride, n) : RunIsSurelyFlatOf<false>(q, stride, n);
 }
 
@@ -585,8 +670,8 @@ bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertic
     const int end = k + __builtin_ctz(~(unknown >> k));
     const std::int32_t rc = vertical ? c : c + k, rr = vertical ? r + k : r;
     if (pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
-        RunIsSurelyFlat(*image, image->At(2 * rc, 2 * rr), end - k, vertical)) {
-      for (; k < end; ++k) map->Keep(first + k * along, 0);
+        RunIsSurelyFlat(*image, 2 * rc, 2 * rr, end - k, vertical)) {
+      for (; k < end; ++k) map->KeepZeroOn(first + k * along);  // the box lies on the lattice
       continue;
     }
     std::uint32_t measured[5];

@@ -170,6 +170,8 @@ class MeasureMap {
   void Keep(std::int32_t i, std::uint32_t code) {
     if (i != kOff) entries[i] = stamp << kCodeBits | code;
   }
+  // A zero code at an index known to lie on the lattice.
+  void KeepZeroOn(std::int32_t i) { entries[i] = ZeroEntry(); }
 
  private:
   static constexpr unsigned kCodeBits = 17;
@@ -240,6 +242,18 @@ class EdgeTracer {
   template <ThresholdCalculator::PickType T>
   void SetEdgePatternAs(const GrayImage& image);
 };
+
+// The pixels the noise-reduction picks of a run of n lattice points from pixel (x, y) at step 1 read
+// lie in a box: columns x - 1 to x + 3 and rows y - 1 to y + 2n + 1 for a column run, rows and
+// columns swapped for a row run. Whether the box lies inside the image (as its wide reading needs:
+// n >= 3, a column box read 8 wide) and whether all its levels lie within 63: no pair of the run
+// is then strong enough, all its codes are zero.
+inline bool RunBoxFits(const GrayImage& image, int x, int y, int n, bool vertical) {
+  if (n < 3 || x < 1 || y < 1) return false;
+  const std::int64_t w = image.width, h = image.height;
+  return vertical ? x + 6 < w && y + 2 * n + 1 < h : x + 2 * n + 1 < w && y + 3 < h;
+}
+bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical);
 
 // A tracer walked diagonally on a bound map's lattice, as the ring walk takes it. Where no cell of
 // the four windows' reach measures any contrast, all four windows are flat whatever else they hold:
