@@ -555,12 +555,6 @@ bool RunIsSurelyFlat(const GrayImage& image, int x, int y, int n, bool vertical)
   return vertical ? RunIsSurelyFlatOf<true>(q, stride, n) : RunIsSurelyFlatOf<false>(q, stride, n);
 }
 
-// The lattice index of a pixel coordinate v >= 0 at step s.
-std::int32_t LatticeIndex(int v, int s) {
-  if (s == 1) return v >> 1;
-  if (s == 2) return v >> 2;
-  return v / (2 * s);
-}
 
 // A placed tracer is given up after this many flat cells in a row: placing costs about two moves.
 constexpr int kFlatCellsBeforeLeaving = 2;
@@ -576,6 +570,8 @@ void DiagonalWalk::Start(const GrayImage& img, int px, int py, int s, ThresholdC
   step = s;
   x = px - px % s;
   y = py - py % s;
+  qx = x / s;
+  qy = y / s;
   placed = false;
   flatRun = 0;
   quiet = false;
@@ -598,25 +594,30 @@ void DiagonalWalk::MovePlaced(int dx, int dy) {
     tracer->MoveDiagonal(*image, dx, dy);
     x = tracer->x;
     y = tracer->y;
+    qx += dx;
+    qy += dy;
     return;
   }
   placed = false;
   quiet = false;
   x += dx * step;
   y += dy * step;
+  qx += dx;
+  qy += dy;
 }
 
 bool DiagonalWalk::QuietHere() {
   const bool wasQuiet = quiet;
   quiet = false;
   if (!map->Serves(*image, step, pickType)) return false;
-  // The windows' reach: the lattice box of their four origins, as Place sets them.
-  const int s = step;
-  const int x0 = IsOddMultiple(x, s) ? x : x - s, x1 = x == x0 ? x0 : x0 + 2 * s;
-  const int y0 = IsOddMultiple(y, s) ? y : y - s, y1 = y == y0 ? y0 : y0 + 2 * s;
-  if (x0 < 3 * s || y0 < 3 * s) return false;
-  const std::int32_t c0 = LatticeIndex(x0 - 3 * s, s), c1 = LatticeIndex(x1 - 3 * s, s) + 3;
-  const std::int32_t r0 = LatticeIndex(y0 - 3 * s, s), r1 = LatticeIndex(y1 - 3 * s, s) + 3;
+  // The windows' reach: the lattice box of their four origins, as Place sets them, in steps: the
+  // origins lie on odd multiples of the step, 3 steps past the first lattice point of their window.
+  const int oddX = qx & 1, oddY = qy & 1;
+  const int x0 = qx - 1 + oddX, x1 = qx + 1 - oddX;
+  const int y0 = qy - 1 + oddY, y1 = qy + 1 - oddY;
+  if (x0 < 3 || y0 < 3) return false;
+  const std::int32_t c0 = (x0 - 3) >> 1, c1 = ((x1 - 3) >> 1) + 3;
+  const std::int32_t r0 = (y0 - 3) >> 1, r1 = ((y1 - 3) >> 1) + 3;
   if (c1 >= map->Columns() || r1 >= map->Rows()) return false;
   const std::int32_t width = c1 - c0 + 1, height = r1 - r0 + 1;
   if (!wasQuiet) {

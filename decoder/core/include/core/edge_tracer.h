@@ -275,6 +275,8 @@ class DiagonalWalk {
     } else {
       x += dx * step;
       y += dy * step;
+      qx += dx;
+      qy += dy;
     }
   }
   int X() const { return x; }
@@ -294,6 +296,7 @@ class DiagonalWalk {
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   int step = 1;
   int x = 0, y = 0;
+  int qx = 0, qy = 0;   // x / step and y / step, kept at each move: QuietHere divides by no step
   bool placed = false;  // the tracer stands on the current cell
   int flatRun = 0;      // consecutive placed cells with all four windows flat
   // The lattice box of the windows' reach when all of it was last found zero (quiet is false).
