@@ -16,13 +16,6 @@ bool IsOddMultiple(int v, int s) {
   return ((v / s) & 1) != 0;
 }
 
-// Whether v is a multiple of 2s; likewise.
-bool IsEvenMultiple(int v, int s) {
-  if (s == 1) return (v & 1) == 0;
-  if (s == 2) return (v & 3) == 0;
-  return v % (2 * s) == 0;
-}
-
 }  // namespace
 
 unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* p, PickType type) {
@@ -249,9 +242,11 @@ void EdgeTracer::Place(const GrayImage& image, int px, int py, int s, ThresholdC
   if (map != nullptr) map->Bind(image, s, type);
   x = px - px % s;
   y = py - py % s;
-  const int x0 = IsOddMultiple(x, s) ? x : x - s;
+  oddX = IsOddMultiple(x, s);
+  oddY = IsOddMultiple(y, s);
+  const int x0 = oddX ? x : x - s;
   const int x1 = x == x0 ? x0 : x0 + 2 * s;
-  const int y0 = IsOddMultiple(y, s) ? y : y - s;
+  const int y0 = oddY ? y : y - s;
   const int y1 = y == y0 ? y0 : y0 + 2 * s;
   const unsigned us = static_cast<unsigned>(s);
   // Windows on the same centre are filled once.
@@ -276,16 +271,17 @@ template <bool kHorizontal, bool kForward>
 void EdgeTracer::Step(const GrayImage& image) {
   int& coordinate = kHorizontal ? x : y;
   coordinate += kForward ? step : -step;
+  bool& odd = kHorizontal ? oddX : oddY;
+  odd = !odd;
   constexpr int kPartner = kHorizontal ? 1 : 2;  // index distance within a pair of windows
   constexpr int kPairs[2] = {0, kHorizontal ? 2 : 1};
-  const bool odd = IsOddMultiple(coordinate, step);
   if (odd) {
     for (int low : kPairs) calculator[kForward ? low : low + kPartner].CopyFrom(calculator[kForward ? low + kPartner : low]);
   } else {
     // The two windows ahead are one and the same when the other coordinate is an odd multiple.
     const int first = kPairs[0] + (kForward ? kPartner : 0), second = kPairs[1] + (kForward ? kPartner : 0);
     calculator[first].Slide<kHorizontal, kForward>(image);
-    if (IsOddMultiple(kHorizontal ? y : x, step)) {
+    if (kHorizontal ? oddY : oddX) {
       calculator[second].CopyFrom(calculator[first]);
     } else {
       calculator[second].Slide<kHorizontal, kForward>(image);
@@ -309,8 +305,8 @@ void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
 template <ThresholdCalculator::PickType T>
 inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
   // Corners of an even column (row) use the window on their far side; see the placement.
-  const int cx = IsEvenMultiple(x, step) ? 1 : 0;
-  const int cy = IsEvenMultiple(y, step) ? 1 : 0;
+  const int cx = oddX ? 0 : 1;
+  const int cy = oddY ? 0 : 1;
   used[0] = &calculator[0];
   used[1] = &calculator[cx];
   used[2] = &calculator[2 * cy];
@@ -341,8 +337,8 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 // One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
 template <ThresholdCalculator::PickType T>
 [[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
-  const int cx = IsEvenMultiple(x, step) ? 1 : 0;
-  const int cy = IsEvenMultiple(y, step) ? 2 : 0;
+  const int cx = oddX ? 0 : 1;
+  const int cy = oddY ? 0 : 2;
   const unsigned t0 = calculator[0].threshold, t1 = calculator[cx].threshold;
   const unsigned t2 = calculator[cy].threshold, t3 = calculator[cy + cx].threshold;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
@@ -389,6 +385,81 @@ bool EdgeTracer::CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Po
   point.x = (x << fractionBits) + sx / n;
   point.y = (y << fractionBits) + sy / n;
   return true;
+}
+
+namespace {
+
+// Eight levels as signed lanes (level - 32768), so that one instruction takes a minimum or maximum.
+typedef std::int16_t Lanes __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const std::uint16_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  const std::int16_t bias = static_cast<std::int16_t>(-32768);
+  return v ^ Lanes{bias, bias, bias, bias, bias, bias, bias, bias};
+}
+
+void TakeLanes(Lanes v, Lanes& lo, Lanes& hi) {
+  lo = v < lo ? v : lo;
+  hi = v > hi ? v : hi;
+}
+
+// The extremes across the lanes, in lane 0.
+int LanesRange(Lanes lo, Lanes hi) {
+  Lanes a = __builtin_shuffle(lo, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
+  Lanes b = __builtin_shuffle(hi, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
+  TakeLanes(a, lo, hi);
+  TakeLanes(b, lo, hi);
+  a = __builtin_shuffle(lo, Lanes{2, 3, 0, 1, 4, 5, 6, 7});
+  b = __builtin_shuffle(hi, Lanes{2, 3, 0, 1, 4, 5, 6, 7});
+  TakeLanes(a, lo, hi);
+  TakeLanes(b, lo, hi);
+  a = __builtin_shuffle(lo, Lanes{1, 0, 3, 2, 4, 5, 6, 7});
+  b = __builtin_shuffle(hi, Lanes{1, 0, 3, 2, 4, 5, 6, 7});
+  TakeLanes(a, lo, hi);
+  TakeLanes(b, lo, hi);
+  return static_cast<int>(hi[0]) - static_cast<int>(lo[0]);
+}
+
+// The box written out for its length: one load a row down a column box, two overlapping ones a row
+// across a row box (reaching its last column exactly).
+template <int N, bool kVertical>
+bool RunBoxIsFlatAs(const std::uint16_t* q, std::ptrdiff_t stride) {
+  Lanes lo = LoadLanes(q), hi = lo;
+  if (kVertical) {
+    for (int k = 1; k < 2 * N + 3; ++k) TakeLanes(LoadLanes(q + k * stride), lo, hi);
+    // Lanes 5 to 7 lie beside the box: they take a level from inside it.
+    const Lanes inside = {-1, -1, -1, -1, -1, 0, 0, 0};
+    const std::int16_t f = lo[0];
+    const Lanes fill = Lanes{f, f, f, f, f, f, f, f} & ~inside;
+    lo = (lo & inside) | fill;
+    hi = (hi & inside) | fill;
+  } else {
+    constexpr int kLast = 2 * N + 3 - 8;
+    TakeLanes(LoadLanes(q + kLast), lo, hi);
+    for (int k = 1; k < 5; ++k) {
+      TakeLanes(LoadLanes(q + k * stride), lo, hi);
+      TakeLanes(LoadLanes(q + k * stride + kLast), lo, hi);
+    }
+  }
+  return LanesRange(lo, hi) <= 63;
+}
+
+template <bool kVertical>
+bool RunBoxIsFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
+  switch (n) {
+    case 5: return RunBoxIsFlatAs<5, kVertical>(q, stride);
+    case 4: return RunBoxIsFlatAs<4, kVertical>(q, stride);
+    default: return RunBoxIsFlatAs<3, kVertical>(q, stride);
+  }
+}
+
+}  // namespace
+
+bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
+  const std::uint16_t* q = image.At(x - 1, y - 1);
+  return vertical ? RunBoxIsFlatOf<true>(q, stride, n) : RunBoxIsFlatOf<false>(q, stride, n);
 }
 
 namespace {
@@ -469,17 +540,21 @@ bool RunIsSurelyFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
   }
 }
 
-bool RunIsSurelyFlat(const GrayImage& image, const std::uint16_t* q, int n, bool vertical) {
+// Eight samples compared at once where the host has 128-bit lanes; elsewhere the lanes would be
+// taken one by one, slower than the pixel list above.
+#if defined(__SSE2__)
+constexpr bool kWideLanes = true;
+#else
+constexpr bool kWideLanes = false;
+#endif
+
+bool RunIsSurelyFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+  if (kWideLanes && RunBoxFits(image, x, y, n, vertical)) return RunBoxIsFlat(image, x, y, n, vertical);
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
+  const std::uint16_t* q = image.At(x, y);
   return vertical ? RunIsSurelyFlatOf<true>(q, stride, n) : RunIsSurelyFlatOf<false>(q, stride, n);
 }
 
-// The lattice index of a pixel coordinate v >= 0 at step s.
-std::int32_t LatticeIndex(int v, int s) {
-  if (s == 1) return v >> 1;
-  if (s == 2) return v >> 2;
-  return v / (2 * s);
-}
 
 // A placed tracer is given up after this many flat cells in a row: placing costs about two moves.
 constexpr int kFlatCellsBeforeLeaving = 2;
@@ -495,6 +570,8 @@ void DiagonalWalk::Start(const GrayImage& img, int px, int py, int s, ThresholdC
   step = s;
   x = px - px % s;
   y = py - py % s;
+  qx = x / s;
+  qy = y / s;
   placed = false;
   flatRun = 0;
   quiet = false;
@@ -517,25 +594,30 @@ void DiagonalWalk::MovePlaced(int dx, int dy) {
     tracer->MoveDiagonal(*image, dx, dy);
     x = tracer->x;
     y = tracer->y;
+    qx += dx;
+    qy += dy;
     return;
   }
   placed = false;
   quiet = false;
   x += dx * step;
   y += dy * step;
+  qx += dx;
+  qy += dy;
 }
 
 bool DiagonalWalk::QuietHere() {
   const bool wasQuiet = quiet;
   quiet = false;
   if (!map->Serves(*image, step, pickType)) return false;
-  // The windows' reach: the lattice box of their four origins, as Place sets them.
-  const int s = step;
-  const int x0 = IsOddMultiple(x, s) ? x : x - s, x1 = x == x0 ? x0 : x0 + 2 * s;
-  const int y0 = IsOddMultiple(y, s) ? y : y - s, y1 = y == y0 ? y0 : y0 + 2 * s;
-  if (x0 < 3 * s || y0 < 3 * s) return false;
-  const std::int32_t c0 = LatticeIndex(x0 - 3 * s, s), c1 = LatticeIndex(x1 - 3 * s, s) + 3;
-  const std::int32_t r0 = LatticeIndex(y0 - 3 * s, s), r1 = LatticeIndex(y1 - 3 * s, s) + 3;
+  // The windows' reach: the lattice box of their four origins, as Place sets them, in steps: the
+  // origins lie on odd multiples of the step, 3 steps past the first lattice point of their window.
+  const int oddX = qx & 1, oddY = qy & 1;
+  const int x0 = qx - 1 + oddX, x1 = qx + 1 - oddX;
+  const int y0 = qy - 1 + oddY, y1 = qy + 1 - oddY;
+  if (x0 < 3 || y0 < 3) return false;
+  const std::int32_t c0 = (x0 - 3) >> 1, c1 = ((x1 - 3) >> 1) + 3;
+  const std::int32_t r0 = (y0 - 3) >> 1, r1 = ((y1 - 3) >> 1) + 3;
   if (c1 >= map->Columns() || r1 >= map->Rows()) return false;
   const std::int32_t width = c1 - c0 + 1, height = r1 - r0 + 1;
   if (!wasQuiet) {
@@ -589,8 +671,8 @@ bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertic
     const int end = k + __builtin_ctz(~(unknown >> k));
     const std::int32_t rc = vertical ? c : c + k, rr = vertical ? r + k : r;
     if (pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
-        RunIsSurelyFlat(*image, image->At(2 * rc, 2 * rr), end - k, vertical)) {
-      for (; k < end; ++k) map->Keep(first + k * along, 0);
+        RunIsSurelyFlat(*image, 2 * rc, 2 * rr, end - k, vertical)) {
+      for (; k < end; ++k) map->KeepZeroOn(first + k * along);  // the box lies on the lattice
       continue;
     }
     std::uint32_t measured[5];

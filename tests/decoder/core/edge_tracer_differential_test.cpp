@@ -2,6 +2,7 @@
 // window, threshold, pattern and edge point stays bit-identical on random images and random walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -559,6 +560,66 @@ TEST(EdgeTracerDifferentialTest, DiagonalWalksCrossOnlyFlatCellsAndPlaceTheWalke
     EXPECT_GT(quiet, 300) << "step " << k.step;
     EXPECT_GT(placed, 300) << "step " << k.step;
   }
+}
+
+
+// The run box read eight lanes at a time against its plain extremes, on flat levels with steps just
+// under and over the contrast floor at every height of the level range (the lanes are signed), on
+// block images, and at the image edges where the box no longer fits. A flat box must mean a run of
+// zero codes, as the straightforward picks measure them.
+TEST(EdgeTracerDifferentialTest, RunBoxesEqualTheirPlainExtremesAndFlatOnesMeasureZeroCodes) {
+  std::mt19937 random(5150);
+  struct Levels {
+    unsigned base;
+    unsigned spread;  // per-pixel levels base + [0, spread]
+  };
+  constexpr Levels kLevels[] = {{600, 0}, {600, 63}, {600, 64}, {0, 63}, {32700, 70}, {65472, 63}, {65400, 135}};
+  int flat = 0, steep = 0, fits = 0;
+  for (int image = 0; image < 40; ++image) {
+    RandomImage r(random, 40 + random() % 40, 30 + random() % 40, image % 2 == 0 ? 1023 : 65535);
+    if (image < 28) {
+      const Levels l = kLevels[image % 7];
+      for (auto& p : r.pixels) p = static_cast<std::uint16_t>(l.base + (l.spread == 0 ? 0 : random() % (l.spread + 1)));
+      // A few pixels at both ends of the spread, so that boxes hold the full range.
+      for (int i = 0; i < 30; ++i) {
+        r.pixels[random() % r.pixels.size()] = static_cast<std::uint16_t>(l.base + (i % 2 == 0 ? 0 : l.spread));
+      }
+    }
+    const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
+    for (int y = 0; y < h; y += 2) {
+      for (int x = 0; x < w; x += 2) {
+        for (int n = 1; n <= 5; ++n) {
+          for (bool vertical : {false, true}) {
+            const int w0 = vertical ? 5 : 2 * n + 3, h0 = vertical ? 2 * n + 3 : 5;
+            const bool inside = x >= 1 && y >= 1 && x - 1 + w0 <= w && y - 1 + h0 <= h;
+            const bool wide = vertical ? x + 6 < w : true;
+            ASSERT_EQ(RunBoxFits(r.image, x, y, n, vertical), inside && wide && n >= 3) << x << "," << y << " n " << n;
+            if (!RunBoxFits(r.image, x, y, n, vertical)) continue;
+            ++fits;
+            unsigned lo = 65535, hi = 0;
+            for (int j = y - 1; j < y - 1 + h0; ++j) {
+              for (int i = x - 1; i < x - 1 + w0; ++i) {
+                lo = std::min<unsigned>(lo, *r.image.At(i, j));
+                hi = std::max<unsigned>(hi, *r.image.At(i, j));
+              }
+            }
+            const bool boxFlat = RunBoxIsFlat(r.image, x, y, n, vertical);
+            ASSERT_EQ(boxFlat, hi - lo <= 63) << x << "," << y << " n " << n << (vertical ? " down" : " across");
+            (boxFlat ? flat : steep) += 1;
+            if (!boxFlat) continue;
+            for (int k = 0; k < n; ++k) {
+              const int px = vertical ? x : x + 2 * k, py = vertical ? y + 2 * k : y;
+              ASSERT_EQ(reference::Measure(r.image, r.image.At(px, py), ThresholdCalculator::kNoiseReduction, 1), 0u)
+                  << px << "," << py;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(fits, 20000);
+  EXPECT_GT(flat, 5000);
+  EXPECT_GT(steep, 5000);
 }
 
 }  // namespace

@@ -174,6 +174,8 @@ TEST(EdgeTracerTest, EdgePointInterpolatesTheCellSides) {
   t.x = 4;
   t.y = 6;
   t.step = 2;
+  t.oddX = false;  // 4 / 2
+  t.oddY = true;   // 6 / 2
   t.pickType = ThresholdCalculator::kNoiseReduction;  // corners read raw
   t.pixel.pixel = c.image.At(4, 6);
   for (ThresholdCalculator& calc : t.calculator) calc.threshold = 100;

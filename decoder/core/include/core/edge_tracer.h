@@ -170,6 +170,8 @@ class MeasureMap {
   void Keep(std::int32_t i, std::uint32_t code) {
     if (i != kOff) entries[i] = stamp << kCodeBits | code;
   }
+  // A zero code at an index known to lie on the lattice.
+  void KeepZeroOn(std::int32_t i) { entries[i] = ZeroEntry(); }
 
  private:
   static constexpr unsigned kCodeBits = 17;
@@ -208,6 +210,10 @@ class EdgeTracer {
   int y;
   std::uint8_t pattern;  // 8 top-left, 4 top-right, 2 bottom-left, 1 bottom-right: bright bits
   bool invalid;
+  // Whether x / step (y / step) is odd, kept at each step: x and y stay multiples of the step, and a
+  // division at steps above 2 costs more than the rest of a move.
+  bool oddX = false;
+  bool oddY = false;
   ThresholdCalculator::PickType pickType;
   int step;
 
@@ -237,6 +243,18 @@ class EdgeTracer {
   void SetEdgePatternAs(const GrayImage& image);
 };
 
+// The pixels the noise-reduction picks of a run of n lattice points from pixel (x, y) at step 1 read
+// lie in a box: columns x - 1 to x + 3 and rows y - 1 to y + 2n + 1 for a column run, rows and
+// columns swapped for a row run. Whether the box lies inside the image (as its wide reading needs:
+// n >= 3, a column box read 8 wide) and whether all its levels lie within 63: no pair of the run
+// is then strong enough, all its codes are zero.
+inline bool RunBoxFits(const GrayImage& image, int x, int y, int n, bool vertical) {
+  if (n < 3 || x < 1 || y < 1) return false;
+  const std::int64_t w = image.width, h = image.height;
+  return vertical ? x + 6 < w && y + 2 * n + 1 < h : x + 2 * n + 1 < w && y + 3 < h;
+}
+bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical);
+
 // A tracer walked diagonally on a bound map's lattice, as the ring walk takes it. Where no cell of
 // the four windows' reach measures any contrast, all four windows are flat whatever else they hold:
 // the walk then takes only the measures entering that reach (kept on the map) and slides no window;
@@ -257,6 +275,8 @@ class DiagonalWalk {
     } else {
       x += dx * step;
       y += dy * step;
+      qx += dx;
+      qy += dy;
     }
   }
   int X() const { return x; }
@@ -276,6 +296,7 @@ class DiagonalWalk {
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   int step = 1;
   int x = 0, y = 0;
+  int qx = 0, qy = 0;   // x / step and y / step, kept at each move: QuietHere divides by no step
   bool placed = false;  // the tracer stands on the current cell
   int flatRun = 0;      // consecutive placed cells with all four windows flat
   // The lattice box of the windows' reach when all of it was last found zero (quiet is false).
