@@ -1,5 +1,6 @@
 // The alignment-pattern search on drawn module fields, its ring ranks and the far-edge sweep's
-// contrast against their first written forms, and the predicted neighbour finder.
+// contrast against their first written forms, the decoder's mesh sampling against per-point
+// sampling, and the predicted neighbour finder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "core/binarization.h"
 #include "core/binary_heap.h"
+#include "core/pixel_walk.h"
+#include "matrix/qr_decoder.h"
 #include "matrix/qr_finder.h"
 #include "matrix/qr_mesh.h"
 
@@ -494,6 +497,75 @@ TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
     for (unsigned i = 0; i < n; ++i) a.push_back(frame[y * 640 + x + i * step]);
     ExpectContrastAsPlain(*edges, a);
   }
+}
+
+// Per point through the pixel walk's samplers, stopping at the first point within three pixels of
+// the border: the levels the decoder's mesh sampling must equal.
+bool SampleMeshPlain(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, std::vector<std::uint16_t>& out) {
+  out.assign(mesh.columns * mesh.rows, 0);
+  for (unsigned y = 0; y < mesh.rows; ++y) {
+    for (unsigned x = 0; x < mesh.columns; ++x) {
+      const Point p = mesh.At(x, y);
+      if (p.x < 512 || p.y < 512 || p.x >= (static_cast<std::int32_t>(image.width) - 3) * 256 ||
+          p.y >= (static_cast<std::int32_t>(image.height) - 3) * 256) {
+        return false;
+      }
+      out[y * mesh.columns + x] = static_cast<std::uint16_t>(laplacian ? GeometryEx::GetLapLuminance(image, p, 8)
+                                                                      : GeometryEx::GetLuminance(image, p, 8));
+    }
+  }
+  return true;
+}
+
+TEST(QrMeshLevels, EqualPerPointSampling) {
+  std::mt19937 rng(23);
+  // Noise of 10-bit and of full 16-bit levels (sharpened values clip both ways), and a drawn,
+  // blurred module field.
+  std::vector<std::vector<std::uint16_t>> frames(2, std::vector<std::uint16_t>(640 * 480));
+  for (std::uint16_t& v : frames[0]) v = static_cast<std::uint16_t>(rng() % 1024);
+  for (std::uint16_t& v : frames[1]) v = static_cast<std::uint16_t>(rng() % 65536);
+  frames.push_back(Field(3.5, 320, 240, false, 700, true, 11));
+  std::vector<Point> points(40 * 40);
+  std::vector<std::uint16_t> levels(40 * 40), expected;
+  int sampled = 0, refused = 0;
+  for (std::vector<std::uint16_t>& pixels : frames) {
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    for (int trial = 0; trial < 600; ++trial) {
+      // A sheared grid of random pitch; some reach past the border, some start right at it.
+      const unsigned columns = 1 + rng() % 40, rows = 1 + rng() % 40;
+      const std::int32_t x0 = trial % 5 == 0 ? 512 + static_cast<std::int32_t>(rng() % 3) - 1
+                                              : static_cast<std::int32_t>(rng() % (600 * 256));
+      const std::int32_t y0 = static_cast<std::int32_t>(rng() % (440 * 256));
+      const std::int32_t ux = 128 + static_cast<std::int32_t>(rng() % 1200), uy = static_cast<std::int32_t>(rng() % 300) - 150;
+      const std::int32_t vx = static_cast<std::int32_t>(rng() % 300) - 150, vy = 128 + static_cast<std::int32_t>(rng() % 1200);
+      CommonCodeMesh mesh;
+      static_cast<VariableSizeVirtualTable<Point>&>(mesh) = VariableSizeVirtualTable<Point>::Over(points.data(), 40, 40);
+      ASSERT_TRUE(mesh.Reshape(columns, rows));
+      for (unsigned y = 0; y < rows; ++y) {
+        for (unsigned x = 0; x < columns; ++x) {
+          mesh.At(x, y) = Point{x0 + static_cast<std::int32_t>(x) * ux + static_cast<std::int32_t>(y) * vx,
+                                y0 + static_cast<std::int32_t>(x) * uy + static_cast<std::int32_t>(y) * vy};
+        }
+      }
+      for (const bool laplacian : {false, true}) {
+        CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
+        const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << "trial " << trial;
+        if (!inside) {
+          ++refused;
+          continue;
+        }
+        ++sampled;
+        ASSERT_EQ(map.columns, columns);
+        ASSERT_EQ(map.rows, rows);
+        for (unsigned i = 0; i < columns * rows; ++i) {
+          ASSERT_EQ(map.data[i], expected[i]) << "trial " << trial << " point " << i << " laplacian " << laplacian;
+        }
+      }
+    }
+  }
+  EXPECT_GT(sampled, 600);
+  EXPECT_GT(refused, 600);
 }
 
 // A finder with its corner-module centres on a square of six modules, corner 0 at the origin.
