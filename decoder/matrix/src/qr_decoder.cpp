@@ -81,6 +81,13 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   Point centre;
   Geometry::CalcCenterPoint(scaled, centre);
   if (searched_.IsIncluded(centre)) return false;
+  // The image stays as it is through one candidate: alignment searches repeated by the mesh
+  // families are answered from the first.
+  struct Remembering {
+    const QRMiniFinderSearcher& searcher;
+    explicit Remembering(const QRMiniFinderSearcher& s) : searcher(s) { searcher.Remember(true); }
+    ~Remembering() { searcher.Remember(false); }
+  } remembering(model2Mesh_.searcher());
   QRFinderRegion found[3];
   StackInterface<QRFinderRegion> finders = StackInterface<QRFinderRegion>::Over(found, 3);
   bool negative = false;

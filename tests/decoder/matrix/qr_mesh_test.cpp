@@ -399,6 +399,68 @@ TEST(QrMiniFinderSearch, SearchEqualsTheFirstWrittenForm) {
   EXPECT_EQ(compared, 12 * 16);
 }
 
+TEST(QrMiniFinderSearch, RememberedAnswersEqualNewSearches) {
+  // One searcher remembering, one not: runs of searches drawn from a small pool (so most repeat,
+  // some after the memory has cycled), on two fields at once and a refilled buffer after a
+  // forget, with outputs that start from differing values (only what a search writes may change).
+  auto remembering = std::make_unique<QRMiniFinderSearcher>(), fresh = std::make_unique<QRMiniFinderSearcher>();
+  std::mt19937 rng(33);
+  struct Search {
+    Rectangle rect;
+    std::int32_t pitch, floor;
+    bool negative;
+    int f, rank;
+  };
+  int found = 0, measuredOnly = 0, refused = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::vector<std::uint16_t>> frames;
+    std::vector<Search> pool;
+    for (int i = 0; i < 2; ++i) {
+      const double pitch = 2 + (rng() % 30) / 10.0;
+      const bool negative = rng() % 2 == 0;
+      frames.push_back(Field(pitch, 320, 240, negative, 150 + static_cast<int>(rng() % 500), rng() % 2 == 0,
+                             static_cast<std::uint32_t>(40 + round * 2 + i)));
+    }
+    for (int i = 0; i < 24; ++i) {
+      const int half = 8 + static_cast<int>(rng() % 60);
+      // Every sixth past the frame's right edge: refused before any contrast is measured.
+      const int x0 = (i % 6 == 5 ? 700 : 320) + static_cast<int>(rng() % 41) - 20 - half;
+      const int y0 = 240 + static_cast<int>(rng() % 41) - 20 - half;
+      const std::int32_t floor = rng() % 3 == 0 ? 2000 : static_cast<std::int32_t>(rng() % 200);
+      pool.push_back(Search{Rectangle{x0, y0, x0 + 2 * half, y0 + 2 * half}, 512 + static_cast<std::int32_t>(rng() % 600),
+                            floor, rng() % 2 == 0, rng() % 2 == 0 ? 8 : 4, rng() % 4 == 0 ? 1 : 3});
+    }
+    remembering->Remember(true);
+    for (int call = 0; call < 300; ++call) {
+      if (call == 200) {
+        // The same buffer with other content: only a forget makes that safe.
+        remembering->Remember(false);
+        remembering->Remember(true);
+        std::swap(frames[0], frames[1]);
+      }
+      std::vector<std::uint16_t>& frame = frames[rng() % 2];
+      const GrayImage image{640, 480, 640, frame.data(), nullptr};
+      const Search& s = pool[rng() % (call < 100 ? 6 : pool.size())];
+      const Point start{static_cast<std::int32_t>(rng() % 1000), -static_cast<std::int32_t>(rng() % 1000)};
+      const std::int32_t startContrast = -static_cast<std::int32_t>(rng() % 1000);
+      Point a = start, b = start;
+      std::int32_t ca = startContrast, cb = startContrast;
+      const bool ra = remembering->StartPart(image, s.rect, s.pitch, s.floor, s.negative, s.f, a, ca, s.rank);
+      const bool rb = fresh->StartPart(image, s.rect, s.pitch, s.floor, s.negative, s.f, b, cb, s.rank);
+      ASSERT_EQ(ra, rb) << "round " << round << " call " << call;
+      ASSERT_EQ(ca, cb) << "round " << round << " call " << call;
+      ASSERT_EQ(a, b) << "round " << round << " call " << call;
+      found += rb;
+      measuredOnly += !rb && cb != startContrast;
+      refused += !rb && cb == startContrast;
+    }
+    remembering->Remember(false);
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(measuredOnly, 20);
+  EXPECT_GT(refused, 5);
+}
+
 TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
   auto searcher = std::make_unique<QRMiniFinderSearcher>();
   std::mt19937 rng(11);
