@@ -13,12 +13,7 @@ namespace DEC2DZarn {
 
 namespace {
 
-bool InsideWithBorder(const GrayImage& image, const Point& p) {
-  return p.x >= 2 * 256 && p.y >= 2 * 256 && p.x < (static_cast<std::int32_t>(image.width) - 3) * 256 &&
-         p.y < (static_cast<std::int32_t>(image.height) - 3) * 256;
-}
-
-// GeometryEx::GetLapLuminance(image, p, 8) for a point that InsideWithBorder accepts: the twelve
+// GeometryEx::GetLapLuminance(image, p, 8) for a point SampleMesh accepts: the twelve
 // pixels around the 2x2 block read once each, in 32 bits (a sharpened pixel is clipped to 1023 and
 // the weights are at most 255, so the weighted sum stays under 2^28).
 inline std::uint32_t LapLevel(const GrayImage& image, const Point& p) {
@@ -228,13 +223,22 @@ int QRCodeDecoder::Vote(const GrayImage& image, bool negative, const StackInterf
 bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian,
                                CommonLuminanceMap& map) {
   if (!map.Reshape(mesh.columns, mesh.rows)) return false;
+  // Points two pixels or more from the top and left, over three from the right and bottom: one
+  // unsigned comparison per axis, none passing when the image is too small.
+  const std::int32_t right = (static_cast<std::int32_t>(image.width) - 3) * 256;
+  const std::int32_t bottom = (static_cast<std::int32_t>(image.height) - 3) * 256;
+  const std::uint32_t spanX = right > 512 ? static_cast<std::uint32_t>(right - 512) : 0u;
+  const std::uint32_t spanY = bottom > 512 ? static_cast<std::uint32_t>(bottom - 512) : 0u;
   // Row by row, one loop per sampler.
   auto sample = [&](auto level) {
     for (unsigned y = 0; y < mesh.rows; ++y) {
       const Point* const points = &mesh.At(0, y);
       std::uint16_t* const levels = &map.At(0, y);
       for (unsigned x = 0; x < mesh.columns; ++x) {
-        if (!InsideWithBorder(image, points[x])) return false;
+        if ((static_cast<std::uint32_t>(points[x].x) - 512u >= spanX) |
+            (static_cast<std::uint32_t>(points[x].y) - 512u >= spanY)) {
+          return false;
+        }
         levels[x] = static_cast<std::uint16_t>(level(points[x]));
       }
     }

@@ -628,6 +628,27 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
   }
   EXPECT_GT(sampled, 600);
   EXPECT_GT(refused, 600);
+  // Images of a few pixels: none, one or two pixel columns of room, points on either side of it.
+  const std::vector<std::int32_t> positions{-1, 0, 511, 512, 640, 767, 768, 1023, 1024};
+  for (unsigned side = 1; side <= 7; ++side) {
+    std::vector<std::uint16_t> pixels(side * side);
+    for (std::uint16_t& v : pixels) v = static_cast<std::uint16_t>(rng() % 1024);
+    const GrayImage image{side, side, side, pixels.data(), nullptr};
+    CommonCodeMesh mesh;
+    static_cast<VariableSizeVirtualTable<Point>&>(mesh) = VariableSizeVirtualTable<Point>::Over(points.data(), 40, 40);
+    ASSERT_TRUE(mesh.Reshape(1, 1));
+    for (const std::int32_t at : positions) {
+      mesh.At(0, 0) = Point{at, at};
+      for (const bool laplacian : {false, true}) {
+        CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
+        const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << side << " at " << at;
+        if (inside) {
+          ASSERT_EQ(map.data[0], expected[0]) << side << " at " << at;
+        }
+      }
+    }
+  }
 }
 
 // A finder with its corner-module centres on a square of six modules, corner 0 at the origin.
