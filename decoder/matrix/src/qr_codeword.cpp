@@ -321,6 +321,37 @@ bool QRCodewordLayer::CalcDataStream(bool mirrored, const VirtualTable<int>& seq
   return true;
 }
 
+bool QRCodewordLayer::CalcMaskedDataStream(bool mirrored, unsigned mask, const VirtualTable<int>& sequence,
+                                           const VirtualTable<bool>& modules, unsigned count,
+                                           DataStreamForQRCode& stream) {
+  if (count > DataStreamForQRCode::kCapacity || sequence.columns != modules.columns ||
+      sequence.rows != modules.rows || sequence.columns != sequence.rows) {
+    return false;
+  }
+  stream.count = count;
+  for (unsigned i = 0; i < count; ++i) stream.codewords[i] = 0;
+  // Along the table's rows either way: a mirrored symbol's module (x, y) is read at table cell
+  // (y, x), so the modules are walked down a column there. The mask's condition at cell (c, r)
+  // is bit c % 12 of pattern row r % 12 in both cases.
+  const std::uint16_t* const pattern = kMaskPatterns.rows[mask < 8 ? mask : 7];
+  const unsigned n = sequence.columns;
+  const std::uint32_t limit = 8 * count;
+  for (unsigned r = 0, pr = 0; r < n; ++r, pr = pr == 11 ? 0 : pr + 1) {
+    const int* const cells = &sequence.data[r * sequence.columns];
+    const bool* module = mirrored ? &modules.data[r] : &modules.data[r * modules.columns];
+    const std::size_t step = mirrored ? modules.columns : 1;
+    const unsigned row = pattern[pr];
+    for (unsigned c = 0, pc = 0; c < n; ++c, pc = pc == 11 ? 0 : pc + 1, module += step) {
+      const std::uint32_t b = static_cast<std::uint32_t>(cells[c]);
+      if (b >= limit) continue;  // negative cells wrap past any limit
+      // Dark after unmasking: the sampled module equals the mask's condition.
+      const bool dark = *module == (((row >> pc) & 1u) != 0);
+      stream.codewords[b >> 3] = static_cast<std::uint16_t>(stream.codewords[b >> 3] | ((dark ? 128u : 0u) >> (b & 7u)));
+    }
+  }
+  return true;
+}
+
 bool QRCodewordLayer::CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
                                           const CommonLuminanceMap& map, unsigned count, bool mirrored,
                                           VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity) {

@@ -13,9 +13,21 @@ namespace DEC2DZarn {
 
 namespace {
 
-bool InsideWithBorder(const GrayImage& image, const Point& p) {
-  return p.x >= 2 * 256 && p.y >= 2 * 256 && p.x < (static_cast<std::int32_t>(image.width) - 3) * 256 &&
-         p.y < (static_cast<std::int32_t>(image.height) - 3) * 256;
+// GeometryEx::GetLapLuminance(image, p, 8) for a point SampleMesh accepts: the twelve
+// pixels around the 2x2 block read once each, in 32 bits (a sharpened pixel is clipped to 1023 and
+// the weights are at most 255, so the weighted sum stays under 2^28).
+inline std::uint32_t LapLevel(const GrayImage& image, const Point& p) {
+  const std::int32_t s = static_cast<std::int32_t>(image.stride);
+  const std::uint16_t* const q = image.At(p.x >> 8, p.y >> 8);
+  const std::int32_t a = q[0], b = q[1], c = q[s], d = q[s + 1];
+  auto clip = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 1023 ? 1023 : v)); };
+  const std::uint32_t l00 = clip(5 * a - (q[-s] + c + q[-1] + b));
+  const std::uint32_t l10 = clip(5 * b - (q[1 - s] + d + a + q[2]));
+  const std::uint32_t l01 = clip(5 * c - (a + q[2 * s] + q[s - 1] + d));
+  const std::uint32_t l11 = clip(5 * d - (b + q[2 * s + 1] + c + q[s + 2]));
+  const std::uint32_t wx1 = static_cast<std::uint32_t>(p.x) & 255u, wy1 = static_cast<std::uint32_t>(p.y) & 255u;
+  const std::uint32_t wx0 = 255u - wx1, wy0 = 255u - wy1;
+  return (wx0 * (wy0 * l00 + wy1 * l01) + wx1 * (wy0 * l10 + wy1 * l11)) >> 16;
 }
 
 // One vote of the code-model choice.
@@ -32,13 +44,12 @@ QRCodeDecoder::QRCodeDecoder(SharedMemoryDistributor& scratch, const QRSettings&
   std::uint16_t* plain = scratch.Take<std::uint16_t>(kTableCells);
   std::uint16_t* lap = scratch.Take<std::uint16_t>(kTableCells);
   bool* modules = scratch.Take<bool>(kTableCells);
-  bool* unmasked = scratch.Take<bool>(kTableCells);
   int* sequence = scratch.Take<int>(kTableCells);
   int* mirrored = scratch.Take<int>(kTableCells);
   BitAndLuminance* bits = scratch.Take<BitAndLuminance>(kTableCells);
   unsigned short* e1 = scratch.Take<unsigned short>(CalcErasureIndexSubroutine::kMaxCandidates);
   unsigned short* e2 = scratch.Take<unsigned short>(CalcErasureIndexSubroutine::kMaxCandidates);
-  carved_ = mesh != nullptr && plain != nullptr && lap != nullptr && modules != nullptr && unmasked != nullptr &&
+  carved_ = mesh != nullptr && plain != nullptr && lap != nullptr && modules != nullptr &&
             sequence != nullptr && mirrored != nullptr && bits != nullptr && e1 != nullptr && e2 != nullptr;
   if (!carved_) return;
   static_cast<VariableSizeVirtualTable<Point>&>(mesh_) = VariableSizeVirtualTable<Point>::Over(mesh, 256, 256);
@@ -46,7 +57,6 @@ QRCodeDecoder::QRCodeDecoder(SharedMemoryDistributor& scratch, const QRSettings&
   plainMap_ = CommonLuminanceMap::Over(plain, 256, 256);
   lapMap_ = CommonLuminanceMap::Over(lap, 256, 256);
   modules_ = VariableSizeVirtualTable<bool>::Over(modules, 256, 256);
-  unmasked_ = VariableSizeVirtualTable<bool>::Over(unmasked, 256, 256);
   sequence_ = VariableSizeVirtualTable<int>::Over(sequence, 256, 256);
   mirroredSequence_ = VariableSizeVirtualTable<int>::Over(mirrored, 256, 256);
   bits_ = VariableLengthVirtualArray<BitAndLuminance>{bits, 0};
@@ -66,6 +76,13 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   Point centre;
   Geometry::CalcCenterPoint(scaled, centre);
   if (searched_.IsIncluded(centre)) return false;
+  // The image stays as it is through one candidate: alignment searches repeated by the mesh
+  // families are answered from the first.
+  struct Remembering {
+    const QRMiniFinderSearcher& searcher;
+    explicit Remembering(const QRMiniFinderSearcher& s) : searcher(s) { searcher.Remember(true); }
+    ~Remembering() { searcher.Remember(false); }
+  } remembering(model2Mesh_.searcher());
   QRFinderRegion found[3];
   StackInterface<QRFinderRegion> finders = StackInterface<QRFinderRegion>::Over(found, 3);
   bool negative = false;
@@ -203,36 +220,61 @@ int QRCodeDecoder::Vote(const GrayImage& image, bool negative, const StackInterf
   return 0;
 }
 
-bool QRCodeDecoder::Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian) {
-  CommonLuminanceMap& map = laplacian ? lapMap_ : plainMap_;
-  if (!map.Reshape(mesh_.columns, mesh_.rows)) return false;
+bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian,
+                               CommonLuminanceMap& map) {
+  if (!map.Reshape(mesh.columns, mesh.rows)) return false;
+  // Points two pixels or more from the top and left, over three from the right and bottom: one
+  // unsigned comparison per axis, none passing when the image is too small.
+  const std::int32_t right = (static_cast<std::int32_t>(image.width) - 3) * 256;
+  const std::int32_t bottom = (static_cast<std::int32_t>(image.height) - 3) * 256;
+  const std::uint32_t spanX = right > 512 ? static_cast<std::uint32_t>(right - 512) : 0u;
+  const std::uint32_t spanY = bottom > 512 ? static_cast<std::uint32_t>(bottom - 512) : 0u;
   // Row by row, one loop per sampler.
   auto sample = [&](auto level) {
-    for (unsigned y = 0; y < mesh_.rows; ++y) {
-      const Point* const points = &mesh_.At(0, y);
+    for (unsigned y = 0; y < mesh.rows; ++y) {
+      const Point* const points = &mesh.At(0, y);
       std::uint16_t* const levels = &map.At(0, y);
-      for (unsigned x = 0; x < mesh_.columns; ++x) {
-        if (!InsideWithBorder(image, points[x])) return false;
+      for (unsigned x = 0; x < mesh.columns; ++x) {
+        if ((static_cast<std::uint32_t>(points[x].x) - 512u >= spanX) |
+            (static_cast<std::uint32_t>(points[x].y) - 512u >= spanY)) {
+          return false;
+        }
         levels[x] = static_cast<std::uint16_t>(level(points[x]));
       }
     }
     return true;
   };
-  const bool inside = laplacian ? sample([&](const Point& p) { return GeometryEx::GetLapLuminance(image, p, 8); })
-                                : sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
-  if (!inside) return false;
+  return laplacian ? sample([&](const Point& p) { return LapLevel(image, p); })
+                   : sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
+}
+
+bool QRCodeDecoder::Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian) {
+  CommonLuminanceMap& map = laplacian ? lapMap_ : plainMap_;
+  if (!SampleMesh(image, mesh_, laplacian, map)) return false;
   const Rectangle inner{1, 1, static_cast<std::int32_t>(mesh_.columns) - 2, static_cast<std::int32_t>(mesh_.rows) - 2};
   if (!binarization_.Start(image, map, inner, shared_, Vector{5, 5}, negative, modules_)) return false;
   decodedMap_ = &map;
   return modules_.columns == n && modules_.rows == n;
 }
 
+bool QRCodeDecoder::Model2Sequence(unsigned version, const QRFormatInformation& format, bool mirroredTable) {
+  VariableSizeVirtualTable<int>& table = mirroredTable ? mirroredSequence_ : sequence_;
+  unsigned& count = mirroredTable ? mirroredCount_ : sequenceCount_;
+  std::uint32_t& key = mirroredTable ? mirroredKey_ : sequenceKey_;
+  // The table depends on the version and the level only.
+  const std::uint32_t wanted = 0x80000000u | (version << 16) | (format.level & 0xFFFFu);
+  if (key == wanted) return true;
+  key = 0;
+  if (!dataSequence.StartForModel2(version, format, table, count)) return false;
+  key = wanted;
+  return true;
+}
+
 bool QRCodeDecoder::DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain,
                                          const QRFormatInformation& mirrored, bool& mirroredOut) {
   if (plain.valid) {
     mirroredOut = false;
-    Masking(false, plain.mask, modules_, unmasked_);
-    if (CalcDataStream(false, sequence_, unmasked_, sequenceCount_, stream_)) {
+    if (CalcMaskedDataStream(false, plain.mask, sequence_, modules_, sequenceCount_, stream_)) {
       const bool ok = usePlainErasures_ ? CorrectDataStreamModel2(version, plain, plainErasures_, stream_)
                                         : CorrectDataStreamModel2(version, plain, stream_);
       if (ok) {
@@ -245,12 +287,9 @@ bool QRCodeDecoder::DecodeModel2MeshPart(unsigned version, const QRFormatInforma
   if (mirrored.valid) {
     mirroredOut = true;
     // Same version as the plain reading's table, so this cannot fail where that one did not.
-    if (!mirroredBuilt_ && !dataSequence.StartForModel2(version, mirrored, mirroredSequence_, mirroredCount_)) {
-      return false;
-    }
+    if (!mirroredBuilt_ && !Model2Sequence(version, mirrored, true)) return false;
     mirroredBuilt_ = true;
-    Masking(true, mirrored.mask, modules_, unmasked_);
-    if (!CalcDataStream(true, mirroredSequence_, unmasked_, mirroredCount_, stream_)) return false;
+    if (!CalcMaskedDataStream(true, mirrored.mask, mirroredSequence_, modules_, mirroredCount_, stream_)) return false;
     const bool ok = useMirroredErasures_ ? CorrectDataStreamModel2(version, mirrored, mirroredErasures_, stream_)
                                          : CorrectDataStreamModel2(version, mirrored, stream_);
     if (ok) {
@@ -268,12 +307,12 @@ int QRCodeDecoder::DecodeModel2Mesh(const GrayImage& image, unsigned version, co
   if (!plain.valid && !mirrored.valid) return 0;
   const unsigned n = QRSymbolSize(QRModel::kModel2, version);
   if (!Binarize(image, n, negative, false)) return 0;
-  if (plain.valid && !dataSequence.StartForModel2(version, plain, sequence_, sequenceCount_)) return 0;
+  if (plain.valid && !Model2Sequence(version, plain, false)) return 0;
   // The mirrored reading's table waits until a reading needs it: most symbols decode plain.
   mirroredBuilt_ = false;
   const bool withErasures = erasures && useErasureCandidates;
   if (mirrored.valid && (!plain.valid || withErasures)) {
-    if (!dataSequence.StartForModel2(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
+    if (!Model2Sequence(version, mirrored, true)) return 0;
     mirroredBuilt_ = true;
   }
   usePlainErasures_ = useMirroredErasures_ = false;
@@ -445,8 +484,8 @@ bool QRCodeDecoder::DecodeModel1MeshPart(unsigned version, const QRFormatInforma
     const QRFormatInformation& f = m ? mirrored : plain;
     if (!f.valid) continue;
     mirroredOut = m;
-    Masking(m, f.mask, modules_, unmasked_);
-    if (!CalcDataStream(m, m ? mirroredSequence_ : sequence_, unmasked_, m ? mirroredCount_ : sequenceCount_, stream_)) {
+    if (!CalcMaskedDataStream(m, f.mask, m ? mirroredSequence_ : sequence_, modules_,
+                              m ? mirroredCount_ : sequenceCount_, stream_)) {
       continue;
     }
     if (CorrectDataStreamModel1(version, f, stream_)) {
@@ -466,7 +505,9 @@ int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFi
   if (!plain.valid && !mirrored.valid) return 0;
   if (model1Mesh_.Start(image, tl, tr, bl, negative, version, mesh_) == 0) return 0;
   const unsigned n = QRSymbolSize(QRModel::kModel1, version);
+  if (plain.valid) sequenceKey_ = 0;
   if (plain.valid && !dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_)) return 0;
+  if (mirrored.valid) mirroredKey_ = 0;
   if (mirrored.valid && !dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
   bool mirroredOut = false;
   bool ok = false;
@@ -527,12 +568,15 @@ int QRCodeDecoder::DecodeMicroCommonVersions(const GrayImage& image, const QRFin
                                              DecodedLabel& label) {
   if (microMesh_.Start(image, finder, negative, version, mesh_) == 0) return 0;
   const unsigned n = QRSymbolSize(QRModel::kMicro, version);
+  sequenceKey_ = 0;
   if (!dataSequence.StartForMicro(version, format, sequence_, sequenceCount_)) return 0;
   bool ok = false;
   for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
     if (!Binarize(image, n, negative, attempt == 1)) return 0;
-    MaskingForMicro(mirrored, format.mask, modules_, unmasked_);
-    if (!CalcDataStream(mirrored, sequence_, unmasked_, sequenceCount_, stream_)) return 0;
+    static const unsigned kModel2Mask[4] = {1, 4, 6, 7};  // as MaskingForMicro picks
+    if (!CalcMaskedDataStream(mirrored, kModel2Mask[format.mask & 3], sequence_, modules_, sequenceCount_, stream_)) {
+      return 0;
+    }
     ok = CorrectDataStreamMicro(version, format, stream_);
   }
   if (!ok) return 0;

@@ -34,6 +34,31 @@ int QRMiniFinderSearcher::MovedRow::Previous(int x) const {
 bool QRMiniFinderSearcher::StartPart(const GrayImage& image, const Rectangle& pixels, std::int32_t pitch,
                                      std::int32_t minContrast, bool negative, int f, Point& out,
                                      std::int32_t& contrast, int rank) const {
+  bool measured = false;
+  if (!remember_) return SearchPart(image, pixels, pitch, minContrast, negative, f, out, contrast, rank, measured);
+  for (unsigned i = 0; i < rememberedCount_; ++i) {
+    const Remembered& m = remembered_[i];
+    if (m.pixels != image.pixels || !(m.area == pixels) || m.pitch != pitch || m.minContrast != minContrast ||
+        m.f != f || m.rank != rank || m.negative != negative) {
+      continue;
+    }
+    if (m.measured) contrast = m.contrast;
+    if (m.found) out = m.out;
+    return m.found;
+  }
+  Remembered m{image.pixels, pixels, pitch, minContrast, f, rank, negative, false, false, contrast, out};
+  m.found = SearchPart(image, pixels, pitch, minContrast, negative, f, m.out, m.contrast, rank, m.measured);
+  if (m.measured) contrast = m.contrast;
+  if (m.found) out = m.out;
+  remembered_[rememberedNext_] = m;
+  rememberedNext_ = (rememberedNext_ + 1) % kRemembered;
+  if (rememberedCount_ < kRemembered) ++rememberedCount_;
+  return m.found;
+}
+
+bool QRMiniFinderSearcher::SearchPart(const GrayImage& image, const Rectangle& pixels, std::int32_t pitch,
+                                      std::int32_t minContrast, bool negative, int f, Point& out,
+                                      std::int32_t& contrast, int rank, bool& measured) const {
   const int larger = pixels.right - pixels.left > pixels.bottom - pixels.top ? pixels.right - pixels.left
                                                                             : pixels.bottom - pixels.top;
   const int h = larger / 28 > 1 ? larger / 28 : 1;
@@ -68,6 +93,7 @@ bool QRMiniFinderSearcher::StartPart(const GrayImage& image, const Rectangle& pi
   // Light cells true in the symbol's sense.
   if (!CommonBinarizationSubroutine::Start(image, lum_, cells, weights, gaps, negative, bits_)) return false;
   contrast = CalcContrast();
+  measured = true;
   if (contrast < minContrast) return false;
   CalcRankMap();
   if (CalcMiniFinderPoint(rank, pitch, f, out)) return true;

@@ -104,6 +104,71 @@ TEST_F(Fixture, MirroredMaskOneUnmasksByColumnParityInStoredOrientation) {
   }
 }
 
+TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
+  // The decoder's one-pass reading against the two steps it replaces: the data sequences of every
+  // kind and a spread of versions, random sequences (negative cells, cells past the count), every
+  // mask (8 and up read as 7), both orientations, the full count and a short one.
+  auto sequences = std::make_unique<CalcDataSequenceSubroutineForQRCode>();
+  auto expected = std::make_unique<DataStreamForQRCode>(), stream = std::make_unique<DataStreamForQRCode>();
+  std::vector<int> cells(177 * 177);
+  std::vector<std::uint8_t> modules(177 * 177), unmasked(177 * 177);
+  std::mt19937 rng(24);
+  struct Row {
+    int kind;  // 0 Model 2, 1 Model 1, 2 Micro, 3 random
+    unsigned version, level;
+  };
+  const Row rows[] = {{0, 1, 1}, {0, 2, 0}, {0, 7, 3}, {0, 13, 2}, {0, 40, 1}, {1, 1, 0}, {1, 6, 3}, {1, 14, 2},
+                      {2, 1, 4}, {2, 2, 1}, {2, 3, 0}, {2, 4, 3}, {3, 21, 0}, {3, 30, 0}, {3, 177, 0}};
+  for (const Row& r : rows) {
+    auto table = VariableSizeVirtualTable<int>::Over(cells.data(), 177, 177);
+    unsigned count = 0;
+    if (r.kind == 0) {
+      QRFormatInformation f{};
+      f.level = r.level;
+      ASSERT_TRUE(sequences->StartForModel2(r.version, f, table, count));
+    } else if (r.kind == 1) {
+      QRFormatInformation f{};
+      f.level = r.level;
+      ASSERT_TRUE(sequences->StartForModel1(r.version, f, table, count));
+    } else if (r.kind == 2) {
+      MicroQRFormatInformation f{};
+      f.level = r.level;
+      ASSERT_TRUE(sequences->StartForMicro(r.version, f, table, count));
+    } else {
+      ASSERT_TRUE(table.Reshape(r.version, r.version));
+      count = r.version * r.version / 8;
+      for (unsigned i = 0; i < table.size; ++i) table.data[i] = static_cast<int>(rng() % (10 * count)) - static_cast<int>(count);
+    }
+    const unsigned n = table.columns;
+    for (unsigned mask = 0; mask < 10; ++mask) {
+      for (const bool mirrored : {false, true}) {
+        for (const unsigned c : {count, count / 2 + 1}) {
+          SCOPED_TRACE(testing::Message() << "kind " << r.kind << " size " << n << " mask " << mask << " mirrored "
+                                          << mirrored << " count " << c);
+          for (unsigned i = 0; i < n * n; ++i) modules[i] = rng() % 2;
+          const VirtualTable<bool> in{reinterpret_cast<bool*>(modules.data()), n * n, n, n};
+          auto out = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(unmasked.data()), 177, 177);
+          QRCodewordLayer::Masking(mirrored, mask, in, out);
+          ASSERT_TRUE(QRCodewordLayer::CalcDataStream(mirrored, table, out, c, *expected));
+          for (std::uint16_t& w : stream->codewords) w = 0xFFFF;  // the reading clears what it fills
+          ASSERT_TRUE(QRCodewordLayer::CalcMaskedDataStream(mirrored, mask, table, in, c, *stream));
+          ASSERT_EQ(stream->count, expected->count);
+          for (unsigned i = 0; i < c; ++i) ASSERT_EQ(stream->codewords[i], expected->codewords[i]) << "codeword " << i;
+        }
+      }
+    }
+  }
+  // Refused as the two steps refuse: a count past the stream's capacity, tables of other shapes.
+  auto table = VariableSizeVirtualTable<int>::Over(cells.data(), 177, 177);
+  ASSERT_TRUE(table.Reshape(21, 21));
+  const VirtualTable<bool> square{reinterpret_cast<bool*>(modules.data()), 21 * 21, 21, 21};
+  const VirtualTable<bool> wide{reinterpret_cast<bool*>(modules.data()), 22 * 21, 22, 21};
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStream(false, 0, table, square, DataStreamForQRCode::kCapacity + 1, *stream));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStream(true, 0, table, wide, 26, *stream));
+  ASSERT_TRUE(table.Reshape(22, 21));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStream(false, 0, table, wide, 26, *stream));
+}
+
 // A block straight from an encoded symbol, with its error-correction codewords.
 struct Block {
   std::vector<std::uint16_t> words;

@@ -1,5 +1,6 @@
 // The alignment-pattern search on drawn module fields, its ring ranks and the far-edge sweep's
-// contrast against their first written forms, and the predicted neighbour finder.
+// contrast against their first written forms, the decoder's mesh sampling against per-point
+// sampling, and the predicted neighbour finder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "core/binarization.h"
 #include "core/binary_heap.h"
+#include "core/pixel_walk.h"
+#include "matrix/qr_decoder.h"
 #include "matrix/qr_finder.h"
 #include "matrix/qr_mesh.h"
 
@@ -396,6 +399,68 @@ TEST(QrMiniFinderSearch, SearchEqualsTheFirstWrittenForm) {
   EXPECT_EQ(compared, 12 * 16);
 }
 
+TEST(QrMiniFinderSearch, RememberedAnswersEqualNewSearches) {
+  // One searcher remembering, one not: runs of searches drawn from a small pool (so most repeat,
+  // some after the memory has cycled), on two fields at once and a refilled buffer after a
+  // forget, with outputs that start from differing values (only what a search writes may change).
+  auto remembering = std::make_unique<QRMiniFinderSearcher>(), fresh = std::make_unique<QRMiniFinderSearcher>();
+  std::mt19937 rng(33);
+  struct Search {
+    Rectangle rect;
+    std::int32_t pitch, floor;
+    bool negative;
+    int f, rank;
+  };
+  int found = 0, measuredOnly = 0, refused = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::vector<std::uint16_t>> frames;
+    std::vector<Search> pool;
+    for (int i = 0; i < 2; ++i) {
+      const double pitch = 2 + (rng() % 30) / 10.0;
+      const bool negative = rng() % 2 == 0;
+      frames.push_back(Field(pitch, 320, 240, negative, 150 + static_cast<int>(rng() % 500), rng() % 2 == 0,
+                             static_cast<std::uint32_t>(40 + round * 2 + i)));
+    }
+    for (int i = 0; i < 24; ++i) {
+      const int half = 8 + static_cast<int>(rng() % 60);
+      // Every sixth past the frame's right edge: refused before any contrast is measured.
+      const int x0 = (i % 6 == 5 ? 700 : 320) + static_cast<int>(rng() % 41) - 20 - half;
+      const int y0 = 240 + static_cast<int>(rng() % 41) - 20 - half;
+      const std::int32_t floor = rng() % 3 == 0 ? 2000 : static_cast<std::int32_t>(rng() % 200);
+      pool.push_back(Search{Rectangle{x0, y0, x0 + 2 * half, y0 + 2 * half}, 512 + static_cast<std::int32_t>(rng() % 600),
+                            floor, rng() % 2 == 0, rng() % 2 == 0 ? 8 : 4, rng() % 4 == 0 ? 1 : 3});
+    }
+    remembering->Remember(true);
+    for (int call = 0; call < 300; ++call) {
+      if (call == 200) {
+        // The same buffer with other content: only a forget makes that safe.
+        remembering->Remember(false);
+        remembering->Remember(true);
+        std::swap(frames[0], frames[1]);
+      }
+      std::vector<std::uint16_t>& frame = frames[rng() % 2];
+      const GrayImage image{640, 480, 640, frame.data(), nullptr};
+      const Search& s = pool[rng() % (call < 100 ? 6 : pool.size())];
+      const Point start{static_cast<std::int32_t>(rng() % 1000), -static_cast<std::int32_t>(rng() % 1000)};
+      const std::int32_t startContrast = -static_cast<std::int32_t>(rng() % 1000);
+      Point a = start, b = start;
+      std::int32_t ca = startContrast, cb = startContrast;
+      const bool ra = remembering->StartPart(image, s.rect, s.pitch, s.floor, s.negative, s.f, a, ca, s.rank);
+      const bool rb = fresh->StartPart(image, s.rect, s.pitch, s.floor, s.negative, s.f, b, cb, s.rank);
+      ASSERT_EQ(ra, rb) << "round " << round << " call " << call;
+      ASSERT_EQ(ca, cb) << "round " << round << " call " << call;
+      ASSERT_EQ(a, b) << "round " << round << " call " << call;
+      found += rb;
+      measuredOnly += !rb && cb != startContrast;
+      refused += !rb && cb == startContrast;
+    }
+    remembering->Remember(false);
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(measuredOnly, 20);
+  EXPECT_GT(refused, 5);
+}
+
 TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
   auto searcher = std::make_unique<QRMiniFinderSearcher>();
   std::mt19937 rng(11);
@@ -493,6 +558,96 @@ TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
     std::vector<std::uint16_t> a;
     for (unsigned i = 0; i < n; ++i) a.push_back(frame[y * 640 + x + i * step]);
     ExpectContrastAsPlain(*edges, a);
+  }
+}
+
+// Per point through the pixel walk's samplers, stopping at the first point within three pixels of
+// the border: the levels the decoder's mesh sampling must equal.
+bool SampleMeshPlain(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, std::vector<std::uint16_t>& out) {
+  out.assign(mesh.columns * mesh.rows, 0);
+  for (unsigned y = 0; y < mesh.rows; ++y) {
+    for (unsigned x = 0; x < mesh.columns; ++x) {
+      const Point p = mesh.At(x, y);
+      if (p.x < 512 || p.y < 512 || p.x >= (static_cast<std::int32_t>(image.width) - 3) * 256 ||
+          p.y >= (static_cast<std::int32_t>(image.height) - 3) * 256) {
+        return false;
+      }
+      out[y * mesh.columns + x] = static_cast<std::uint16_t>(laplacian ? GeometryEx::GetLapLuminance(image, p, 8)
+                                                                      : GeometryEx::GetLuminance(image, p, 8));
+    }
+  }
+  return true;
+}
+
+TEST(QrMeshLevels, EqualPerPointSampling) {
+  std::mt19937 rng(23);
+  // Noise of 10-bit and of full 16-bit levels (sharpened values clip both ways), and a drawn,
+  // blurred module field.
+  std::vector<std::vector<std::uint16_t>> frames(2, std::vector<std::uint16_t>(640 * 480));
+  for (std::uint16_t& v : frames[0]) v = static_cast<std::uint16_t>(rng() % 1024);
+  for (std::uint16_t& v : frames[1]) v = static_cast<std::uint16_t>(rng() % 65536);
+  frames.push_back(Field(3.5, 320, 240, false, 700, true, 11));
+  std::vector<Point> points(40 * 40);
+  std::vector<std::uint16_t> levels(40 * 40), expected;
+  int sampled = 0, refused = 0;
+  for (std::vector<std::uint16_t>& pixels : frames) {
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    for (int trial = 0; trial < 600; ++trial) {
+      // A sheared grid of random pitch; some reach past the border, some start right at it.
+      const unsigned columns = 1 + rng() % 40, rows = 1 + rng() % 40;
+      const std::int32_t x0 = trial % 5 == 0 ? 512 + static_cast<std::int32_t>(rng() % 3) - 1
+                                              : static_cast<std::int32_t>(rng() % (600 * 256));
+      const std::int32_t y0 = static_cast<std::int32_t>(rng() % (440 * 256));
+      const std::int32_t ux = 128 + static_cast<std::int32_t>(rng() % 1200), uy = static_cast<std::int32_t>(rng() % 300) - 150;
+      const std::int32_t vx = static_cast<std::int32_t>(rng() % 300) - 150, vy = 128 + static_cast<std::int32_t>(rng() % 1200);
+      CommonCodeMesh mesh;
+      static_cast<VariableSizeVirtualTable<Point>&>(mesh) = VariableSizeVirtualTable<Point>::Over(points.data(), 40, 40);
+      ASSERT_TRUE(mesh.Reshape(columns, rows));
+      for (unsigned y = 0; y < rows; ++y) {
+        for (unsigned x = 0; x < columns; ++x) {
+          mesh.At(x, y) = Point{x0 + static_cast<std::int32_t>(x) * ux + static_cast<std::int32_t>(y) * vx,
+                                y0 + static_cast<std::int32_t>(x) * uy + static_cast<std::int32_t>(y) * vy};
+        }
+      }
+      for (const bool laplacian : {false, true}) {
+        CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
+        const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << "trial " << trial;
+        if (!inside) {
+          ++refused;
+          continue;
+        }
+        ++sampled;
+        ASSERT_EQ(map.columns, columns);
+        ASSERT_EQ(map.rows, rows);
+        for (unsigned i = 0; i < columns * rows; ++i) {
+          ASSERT_EQ(map.data[i], expected[i]) << "trial " << trial << " point " << i << " laplacian " << laplacian;
+        }
+      }
+    }
+  }
+  EXPECT_GT(sampled, 600);
+  EXPECT_GT(refused, 600);
+  // Images of a few pixels: none, one or two pixel columns of room, points on either side of it.
+  const std::vector<std::int32_t> positions{-1, 0, 511, 512, 640, 767, 768, 1023, 1024};
+  for (unsigned side = 1; side <= 7; ++side) {
+    std::vector<std::uint16_t> pixels(side * side);
+    for (std::uint16_t& v : pixels) v = static_cast<std::uint16_t>(rng() % 1024);
+    const GrayImage image{side, side, side, pixels.data(), nullptr};
+    CommonCodeMesh mesh;
+    static_cast<VariableSizeVirtualTable<Point>&>(mesh) = VariableSizeVirtualTable<Point>::Over(points.data(), 40, 40);
+    ASSERT_TRUE(mesh.Reshape(1, 1));
+    for (const std::int32_t at : positions) {
+      mesh.At(0, 0) = Point{at, at};
+      for (const bool laplacian : {false, true}) {
+        CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
+        const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << side << " at " << at;
+        if (inside) {
+          ASSERT_EQ(map.data[0], expected[0]) << side << " at " << at;
+        }
+      }
+    }
   }
 }
 

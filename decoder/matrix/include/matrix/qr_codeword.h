@@ -82,6 +82,10 @@ class QRCodewordLayer {
                               VariableSizeVirtualTable<bool>& out);
   static bool CalcDataStream(bool mirrored, const VirtualTable<int>& sequence, const VirtualTable<bool>& unmasked,
                              unsigned count, DataStreamForQRCode& stream);
+  // Masking then CalcDataStream in one pass, without the unmasked table: the modules as sampled,
+  // the stream as those two leave it (false where CalcDataStream refuses).
+  static bool CalcMaskedDataStream(bool mirrored, unsigned mask, const VirtualTable<int>& sequence,
+                                   const VirtualTable<bool>& modules, unsigned count, DataStreamForQRCode& stream);
   static bool CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
                                   const CommonLuminanceMap& map, unsigned count, bool mirrored,
                                   VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity);

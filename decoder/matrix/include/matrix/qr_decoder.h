@@ -124,6 +124,10 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   // 5 small versions, 6 curved.
   int lastFamily = 0;
 
+  // The level at every mesh point, bilinear or of the Laplacian-sharpened image, into map (reshaped
+  // to the mesh); false when a point comes within three pixels of the image's border.
+  static bool SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, CommonLuminanceMap& map);
+
   // The mesh builders; tests reach their switches and findings through these.
   CalcModel2QRCodeMeshSubroutine& model2Mesh() { return model2Mesh_; }
   const CalcModel1QRCodeMeshSubroutine& model1Mesh() const { return model1Mesh_; }
@@ -134,6 +138,9 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
                        const QRFormatInformation& mirrored, bool negative, bool erasures, bool& mirroredOut);
   bool DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
+  // The Model 2 data sequence for the version and the reading's level into sequence_ (or
+  // mirroredSequence_), built only when that table holds another.
+  bool Model2Sequence(unsigned version, const QRFormatInformation& format, bool mirroredTable);
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
   int Finish(QRModel model, unsigned version, bool mirrored, bool negative, DecodedLabel& label);
@@ -158,7 +165,6 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   CommonLuminanceMap plainMap_;
   CommonLuminanceMap lapMap_;
   VariableSizeVirtualTable<bool> modules_;
-  VariableSizeVirtualTable<bool> unmasked_;
   VariableSizeVirtualTable<int> sequence_;
   VariableSizeVirtualTable<int> mirroredSequence_;
   VariableLengthVirtualArray<BitAndLuminance> bits_;
@@ -171,6 +177,9 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   unsigned mirroredCount_ = 0;
   unsigned decodedMask_ = 0;
   std::uint16_t decodedWord_ = 0;
+  // Which Model 2 table sequence_ and mirroredSequence_ hold (0: none or another kind).
+  std::uint32_t sequenceKey_ = 0;
+  std::uint32_t mirroredKey_ = 0;
   bool mirroredBuilt_ = false;  // mirroredSequence_ holds the mirrored Model 2 reading's table
   bool usePlainErasures_ = false;
   bool useMirroredErasures_ = false;

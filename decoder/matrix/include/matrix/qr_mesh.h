@@ -39,8 +39,33 @@ class QRMiniFinderSearcher {
   // kMaxCells by kMaxCells; the rank of cell (x, y) is at x + y * kMaxCells. The search's own step,
   // open to tests.
   const std::uint8_t* RankMap(const VariableSizeVirtualTable<bool>& light, unsigned columns, unsigned rows) const;
+  // While on, StartPart answers a search it has made before on the same image from what that one
+  // left (the mesh families of one candidate search the same spots again). Switching either way
+  // forgets; the owner keeps it on only while the image cannot change.
+  void Remember(bool on) const {
+    remember_ = on;
+    rememberedCount_ = 0;
+    rememberedNext_ = 0;
+  }
 
  private:
+  // StartPart's search; measured tells whether contrast was written.
+  bool SearchPart(const GrayImage& image, const Rectangle& pixels, std::int32_t pitch, std::int32_t minContrast,
+                  bool negative, int f, Point& out, std::int32_t& contrast, int rank, bool& measured) const;
+  struct Remembered {
+    const std::uint16_t* pixels;
+    Rectangle area;
+    std::int32_t pitch, minContrast;
+    int f, rank;
+    bool negative;
+    bool found, measured;
+    std::int32_t contrast;
+    Point out;
+  };
+  static constexpr unsigned kRemembered = 16;
+  mutable Remembered remembered_[kRemembered];
+  mutable unsigned rememberedCount_ = 0, rememberedNext_ = 0;
+  mutable bool remember_ = false;
   struct FillCell {
     std::uint8_t x, y;
   };
