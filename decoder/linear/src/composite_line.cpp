@@ -536,7 +536,7 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
     out[count++] = molecule_[at];
     if (count < 2) continue;
     const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
-    std::int64_t k = (pitch_ + h * (x - xp)) / (2 * pitch_) - 1;
+    std::int64_t k = EntriesBetween(x - xp, pitch_, h);
     if (k > h) k = h;
     if (k < 0) {
       out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),

@@ -83,6 +83,18 @@ inline std::int64_t SharpenedLevel(const PickLineElement* p) {
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
 
+// (pitch + h * gap) / (2 * pitch) - 1, the entries a composite line of density h puts between two
+// merged samples gap apart (pitch > 0). Divided in 32 bits when both operands fit them (a 64-bit divide
+// is several times slower, a library call on 32-bit targets).
+inline std::int64_t EntriesBetween(std::int64_t gap, std::int32_t pitch, int h) {
+  const std::int64_t numerator = pitch + h * gap;
+  // One unsigned test for both ends of the numerator's range; a pitch below 2^30 doubles in 32 bits.
+  if (static_cast<std::uint64_t>(numerator) + 0x80000000u <= UINT32_MAX && pitch < (1 << 30)) {
+    return static_cast<std::int32_t>(numerator) / (2 * pitch) - 1;
+  }
+  return numerator / (2 * static_cast<std::int64_t>(pitch)) - 1;
+}
+
 // Merges n lines of counts[j] entries each (line j at lines + j * stride) into one sequence by
 // position, the lower line first among equal positions; false when more than capacity entries.
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
