@@ -341,6 +341,54 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
   return ready_;
 }
 
+namespace {
+
+// The sweep's kinds of offset each in a loop of their own: offset 0 has no down side, and only the
+// first pass sets a shift where nothing correlates positively; elsewhere a position whose windows both
+// correlate negatively or not at all cannot beat its best (never below 0).
+template <bool First, bool Down>
+void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
+               int w, int i, int e, int positions, std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
+  SlidingCovariancePair pair;
+  pair.Start(a, b + i, b - i, w);
+  const std::int64_t* qbUp = qb + i;
+  const std::int64_t* qbDown = qb - i;
+  for (int k = 0; k < positions; ++k) {
+    if (k > 0) pair.Next();
+    // Elsewhere only a side whose value beats the best matters (told without the square root);
+    // one that beats it alone beats the other side too, which then needs no value of its own.
+    const std::int64_t up = pair.Up(), down = pair.Down();
+    const bool upCounts = First || Correlation::Beats(up, qa[k], qbUp[k], least[k]);
+    const bool downCounts = Down && (First || Correlation::Beats(down, qa[k], qbDown[k], least[k]));
+    if (!upCounts && !downCounts) continue;
+    const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
+    const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
+    const std::int64_t better = plus >= minus ? plus : minus;
+    const int sign = plus >= minus ? 1 : -1;
+    if (better > best[k]) {
+      best[k] = better;
+      least[k] = Correlation::BeatingRoot(better);
+      shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
+    } else if (First) {
+      shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
+    }
+  }
+}
+
+}  // namespace
+
+void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
+                 int w, int i, int e, bool first, int positions, std::int64_t* best, std::uint32_t* least,
+                 std::int32_t* shifts) {
+  if (first) {
+    if (i > 0) SweepPass<true, true>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+    else SweepPass<true, false>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+  } else {
+    if (i > 0) SweepPass<false, true>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+    else SweepPass<false, false>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+  }
+}
+
 bool CompositeLineDecoder::CorrectLineCoords() {
   const int n = lines_;
   for (int j = 0; j < n; ++j) {
@@ -409,35 +457,10 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
       // Line j1's window from entry 2(n-1) + k; line j2's moved by +i (up) and -i (down).
       const int from = 2 * (n - 1);
-      const PickLineElement* b = filtered_ + j2 * kFiltered + from;
-      SlidingCovariancePair pair;
-      pair.Start(filtered_ + j1 * kFiltered + from, b + i, b - i, w);
-      const std::int64_t* qa = squares + static_cast<unsigned>(table[j1]) * starts + from;
-      const std::int64_t* qbUp = squares + static_cast<unsigned>(table[j2]) * starts + from + i;
-      const std::int64_t* qbDown = qbUp - 2 * i;
-      // Only the first offset sets a shift where nothing correlates positively; elsewhere a position
-      // whose windows both correlate negatively or not at all cannot beat its best (never below 0).
-      const bool keepsAny = i == 1 && di == 0;
-      for (int k = 0; k < positions; ++k) {
-        if (k > 0) pair.Next();
-        // Elsewhere only a side whose value beats the best matters (told without the square root);
-        // one that beats it alone beats the other side too, which then needs no value of its own.
-        const std::int64_t up = pair.Up(), down = pair.Down();
-        const bool upCounts = keepsAny || Correlation::Beats(up, qa[k], qbUp[k], least[k]);
-        const bool downCounts = i > 0 && (keepsAny || Correlation::Beats(down, qa[k], qbDown[k], least[k]));
-        if (!upCounts && !downCounts) continue;
-        const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
-        const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
-        const std::int64_t better = plus >= minus ? plus : minus;
-        const int sign = plus >= minus ? 1 : -1;
-        if (better > best_[k]) {
-          best_[k] = better;
-          least[k] = Correlation::BeatingRoot(better);
-          shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
-        } else if (i == 1 && di == 0) {
-          shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
-        }
-      }
+      SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from,
+                  squares + static_cast<unsigned>(table[j1]) * starts + from,
+                  squares + static_cast<unsigned>(table[j2]) * starts + from, w, i, e, i == 1 && di == 0, positions,
+                  best_, least, shifts);
     }
   }
   for (int k = 0; k < positions; ++k) {
@@ -513,7 +536,7 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
     out[count++] = molecule_[at];
     if (count < 2) continue;
     const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
-    std::int64_t k = (pitch_ + h * (x - xp)) / (2 * pitch_) - 1;
+    std::int64_t k = EntriesBetween(x - xp, pitch_, h);
     if (k > h) k = h;
     if (k < 0) {
       out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),

@@ -25,28 +25,24 @@ void InsertionSort(MagnitudeAndIndex* r, unsigned n, Less less) {
 std::int64_t Positive(std::int64_t v) { return v > 0 ? v : 0; }
 
 // Bounds shared by the three distributions: at least minModules, at least what the others can
-// not take, the proposal, but never more than the average of what remains.
-template <typename Propose>
-void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
-                int offset, Propose propose) {
+// not take, the proposal, but never more than the average of what remains. The divisions run in U:
+// 64 bits in general, 32 bits where Distribute has proven every quotient the same.
+template <typename U, typename Propose>
+void Share(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+           int offset, std::int64_t s, std::int64_t r, Propose propose) {
   const unsigned n = records.count;
-  if (n == 0) return;
-  std::int64_t s = 0, r = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    s += Positive(static_cast<std::int64_t>(offset) + records[i].magnitude);
-    r += records[i].rawWidth;
-  }
+  // Never below 0: each count is at most the average of what remains.
   std::int64_t t = total;
   for (unsigned i = 0; i + 1 < n; ++i) {
     MagnitudeAndIndex& rec = records[i];
     const std::int64_t k = n - i;
-    const std::int64_t average = t / k;
+    const std::int64_t average = static_cast<std::int64_t>(static_cast<U>(t) / static_cast<U>(k));
     std::int64_t c = minModules;
     if (average <= c) {
       // The average caps the count below the minimum: the proposal cannot change it.
       c = average;
     } else {
-      const std::int64_t v = propose(rec, t, s, r);
+      const std::int64_t v = propose(U{}, rec, t, s, r);
       const std::int64_t rest = t - static_cast<std::int64_t>(maxModules) * (k - 1);
       if (rest > c) c = rest;
       if (v > c) c = v;
@@ -60,8 +56,39 @@ void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsign
   records[n - 1].moduleCount = static_cast<std::uint32_t>(t);
 }
 
+// A 64-bit division costs several 32-bit ones (and is a library call on 32-bit targets). With no
+// width below zero, what remains of s and r always covers the record's own share, so every
+// numerator below is at most (s + r) * (12 * total + 1) of the whole window.
+bool FitsThirtyTwoBits(std::int64_t s, std::int64_t r, std::int32_t widthSigns, unsigned total) {
+  if (widthSigns < 0) return false;
+  const std::uint64_t sum = static_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(r);
+  return sum <= UINT32_MAX && sum * (12ull * total + 1) <= UINT32_MAX;
+}
+
+template <typename Propose>
+void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+                int offset, Propose propose) {
+  const unsigned n = records.count;
+  if (n == 0) return;
+  std::int64_t s = 0, r = 0;
+  std::int32_t widthSigns = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    s += Positive(static_cast<std::int64_t>(offset) + records[i].magnitude);
+    r += records[i].rawWidth;
+    widthSigns |= records[i].rawWidth;
+  }
+  if (FitsThirtyTwoBits(s, r, widthSigns, total)) {
+    Share<std::uint32_t>(records, total, minModules, maxModules, offset, s, r, propose);
+  } else {
+    Share<std::int64_t>(records, total, minModules, maxModules, offset, s, r, propose);
+  }
+}
+
+template <typename U>
 std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t r) {
-  return r == 0 ? 0 : (t * rec.rawWidth + r / 2) / r;
+  if (r == 0) return 0;
+  return static_cast<std::int64_t>((static_cast<U>(t) * static_cast<U>(rec.rawWidth) + static_cast<U>(r) / 2) /
+                                   static_cast<U>(r));
 }
 
 }  // namespace
@@ -111,32 +138,34 @@ bool MagnitudeAndIndex::CheckUnitWidth(VirtualArray<MagnitudeAndIndex>& records,
 void MagnitudeAndIndex::CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
                                       unsigned maxModules, int offset) {
   Distribute(records, total, minModules, maxModules, offset,
-             [&](const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r) -> std::int64_t {
+             [&](auto u, const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r) -> std::int64_t {
+               using U = decltype(u);
                // Twelfths of a module by magnitude; a negative magnitude term is taken as huge.
-               std::uint64_t e = 0;
-               if (s != 0) {
-                 const std::int64_t m = static_cast<std::int64_t>(offset) + rec.magnitude;
-                 e = m < 0 ? UINT64_MAX : static_cast<std::uint64_t>(m * t * 12 / s);
-               }
-               if (e < 12ull * minModules + 5) return static_cast<std::int64_t>((e + 6) / 12);
-               return RawShare(rec, t, r);
+               if (s == 0) return 0;
+               const std::int64_t m = static_cast<std::int64_t>(offset) + rec.magnitude;
+               if (m < 0) return RawShare<U>(rec, t, r);
+               const U e = static_cast<U>(m) * static_cast<U>(t) * 12 / static_cast<U>(s);
+               if (static_cast<std::uint64_t>(e) < 12ull * minModules + 5) return static_cast<std::int64_t>((e + 6) / 12);
+               return RawShare<U>(rec, t, r);
              });
 }
 
 void MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
                                                   unsigned minModules, unsigned maxModules, int offset) {
   Distribute(records, total, minModules, maxModules, offset,
-             [](const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t, std::int64_t r) {
-               return RawShare(rec, t, r);
+             [](auto u, const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t, std::int64_t r) {
+               return RawShare<decltype(u)>(rec, t, r);
              });
 }
 
 void MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
                                                    unsigned minModules, unsigned maxModules, int offset) {
   Distribute(records, total, minModules, maxModules, offset,
-             [&](const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t) -> std::int64_t {
+             [&](auto u, const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t) -> std::int64_t {
+               using U = decltype(u);
                if (s == 0) return 0;
-               return (s / 2 + Positive(static_cast<std::int64_t>(offset) + rec.magnitude) * t) / s;
+               const U m = static_cast<U>(Positive(static_cast<std::int64_t>(offset) + rec.magnitude));
+               return static_cast<std::int64_t>((static_cast<U>(s) / 2 + m * static_cast<U>(t)) / static_cast<U>(s));
              });
 }
 

@@ -235,6 +235,118 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
   }
 }
 
+// The line correction's sweep over one offset in its straightforward form: one loop for every kind of
+// offset, each side's correlation slid and tested at every position.
+void SweepOffsetPlain(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
+                      const std::int64_t* qb, int w, int i, int e, bool first, int positions, std::int64_t* best,
+                      std::uint32_t* least, std::int32_t* shifts) {
+  SlidingCovariancePair pair;
+  pair.Start(a, b + i, b - i, w);
+  const std::int64_t* qbUp = qb + i;
+  const std::int64_t* qbDown = qbUp - 2 * i;
+  for (int k = 0; k < positions; ++k) {
+    if (k > 0) pair.Next();
+    const std::int64_t up = pair.Up(), down = pair.Down();
+    const bool upCounts = first || Correlation::Beats(up, qa[k], qbUp[k], least[k]);
+    const bool downCounts = i > 0 && (first || Correlation::Beats(down, qa[k], qbDown[k], least[k]));
+    if (!upCounts && !downCounts) continue;
+    const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
+    const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
+    const std::int64_t better = plus >= minus ? plus : minus;
+    const int sign = plus >= minus ? 1 : -1;
+    if (better > best[k]) {
+      best[k] = better;
+      least[k] = Correlation::BeatingRoot(better);
+      shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
+    } else if (first) {
+      shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
+    }
+  }
+}
+
+// Whole sweeps as the correction runs them (offsets 0 .. 2d, the first pass at offset 1, some passes
+// twice with a closer pair) over random pairs of lines: unrelated, the same bars drifting, and flat
+// runs; every pass leaves the plain form's bests, roots and shifts.
+TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
+  std::mt19937 rng(31);
+  for (int trial = 0; trial < 90; ++trial) {
+    const int d = 1 + static_cast<int>(rng() % 12), w = 8 + static_cast<int>(rng() % 40);
+    const int positions = 20 + static_cast<int>(rng() % 200);
+    const int margin = 2 * d + 1, length = margin + positions + w + margin;
+    const int kind = trial % 3;
+    const std::int32_t low = kind == 1 ? -2000 : -500, high = kind == 1 ? 4000 : 500;
+    std::uniform_int_distribution<std::int32_t> level(low, high);
+    std::vector<std::int32_t> la(length);
+    for (int t = 0; t < length; ++t) la[t] = kind == 2 && t % 7 != 0 && t > 0 ? la[t - 1] : level(rng);
+    // The pair d apart and the closer one, each drifting its own way.
+    std::vector<PickLineElement> b[2];
+    std::vector<std::int64_t> qb[2];
+    const unsigned starts = static_cast<unsigned>(length - w + 1);
+    for (int pair = 0; pair < 2; ++pair) {
+      std::vector<std::int32_t> lb(length);
+      const int drift = static_cast<int>(rng() % (2 * d + 1)) - d;
+      for (int t = 0; t < length; ++t) {
+        const int from = t + drift;
+        lb[t] = kind == 0 ? level(rng) : (from >= 0 && from < length ? la[from] : level(rng)) + level(rng) / 8;
+      }
+      b[pair] = Line(lb);
+      qb[pair].resize(starts);
+      WindowSquares(b[pair].data(), 0, w, starts, qb[pair].data());
+    }
+    const std::vector<PickLineElement> a = Line(la);
+    std::vector<std::int64_t> qa(starts);
+    WindowSquares(a.data(), 0, w, starts, qa.data());
+    std::vector<std::int64_t> best[2];
+    std::vector<std::uint32_t> least[2];
+    std::vector<std::int32_t> shifts[2];
+    for (int f = 0; f < 2; ++f) {
+      best[f].assign(positions, 0);
+      least[f].assign(positions, Correlation::BeatingRoot(0));
+      shifts[f].assign(positions, 0);
+    }
+    for (int i = 0; i <= 2 * d; ++i) {
+      for (int pass = 0; pass < (i > 0 && i < 2 * d ? 2 : 1); ++pass) {
+        const int e = pass == 0 ? d : 2 * i * d / (2 * i + 1) + 1;
+        const bool first = i == 1 && pass == 0;
+        const PickLineElement* bp = b[pass].data() + margin;
+        const std::int64_t* qbp = qb[pass].data() + margin;
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, w, i, e, first, positions, best[0].data(),
+                    least[0].data(), shifts[0].data());
+        SweepOffsetPlain(a.data() + margin, bp, qa.data() + margin, qbp, w, i, e, first, positions, best[1].data(),
+                         least[1].data(), shifts[1].data());
+        ASSERT_EQ(best[0], best[1]) << "trial " << trial << " offset " << i << " pass " << pass;
+        ASSERT_EQ(least[0], least[1]) << "trial " << trial << " offset " << i << " pass " << pass;
+        ASSERT_EQ(shifts[0], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass;
+      }
+    }
+  }
+}
+
+// The entries between two merged samples against the 64-bit quotient: gaps and pitches around the
+// edges of the 32-bit operands (both signs of the numerator) and ordinary lines.
+TEST(CompositeLineDifferential, EntriesBetweenMatchesTheSixtyFourBitQuotient) {
+  std::mt19937 rng(5);
+  const std::int64_t edges[] = {0, 1, 255, 256, 70000, INT32_MAX / 3, INT32_MAX / 2, INT32_MAX - 1, INT32_MAX,
+                                std::int64_t{INT32_MAX} + 1, std::int64_t{1} << 33};
+  const std::int32_t pitches[] = {1, 2, 200, 256, 1000, (INT32_MAX / 2) - 1, INT32_MAX / 2, INT32_MAX / 2 + 1,
+                                  INT32_MAX - 1, INT32_MAX};
+  auto check = [](std::int64_t gap, std::int32_t pitch, int h) {
+    const std::int64_t plain = (pitch + h * gap) / (2 * static_cast<std::int64_t>(pitch)) - 1;
+    ASSERT_EQ(EntriesBetween(gap, pitch, h), plain) << "gap " << gap << " pitch " << pitch << " h " << h;
+  };
+  for (const int h : {2, 3}) {
+    for (const std::int32_t pitch : pitches) {
+      for (const std::int64_t edge : edges) {
+        for (const std::int64_t near : {edge / h - 1, edge / h, edge / h + 1, edge - pitch, edge}) {
+          check(near, pitch, h);
+          check(-near, pitch, h);
+        }
+      }
+      for (int t = 0; t < 200; ++t) check(static_cast<std::int64_t>(rng() % 4000000) - 2000000, pitch, h);
+    }
+  }
+}
+
 // The sharpened doubled line against every output from its taps: lines shorter than the filter
 // (all ends), just long enough for one inner pair, and long; 10-bit levels and the normalised ones
 // of a dark line (up to 1023 * 1023).

@@ -264,6 +264,72 @@ TEST(ModuleWidth, DistributionsMatchThePlainForms) {
   EXPECT_GT(forced, 1000u);
 }
 
+// The distributions divide in 32 bits only while (magnitudes + raw widths) * (12 * total + 1) fits them:
+// windows whose sums sit on either side of that bound (and far above it, where 32-bit products wrap),
+// some with a negative width or offset, give the plain 64-bit forms' counts.
+TEST(ModuleWidth, DistributionsMatchThePlainFormsAroundTheThirtyTwoBitBound) {
+  std::mt19937 rng(77);
+  const unsigned totals[] = {1, 7, 11, 17, 40, 99};
+  const std::int64_t steps[] = {-1, 0, 1, 2};
+  const std::uint64_t scales[] = {1, 2, 3, 5};
+  using Fast = void (*)(VirtualArray<MagnitudeAndIndex>&, unsigned, unsigned, unsigned, int);
+  using Plain = void (*)(std::vector<MagnitudeAndIndex>&, unsigned, unsigned, unsigned, int);
+  const Fast fast[3] = {MagnitudeAndIndex::CalcUnitWidth, MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth,
+                        MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude};
+  const Plain reference[3] = {plain::ByWeight, plain::ByRawWidth, plain::ByMagnitude};
+  // Splits `sum` into n non-negative parts.
+  auto split = [&](std::uint64_t sum, unsigned n) {
+    std::vector<std::uint64_t> cuts{0, sum};
+    for (unsigned i = 1; i < n; ++i) cuts.push_back(sum == 0 ? 0 : std::uniform_int_distribution<std::uint64_t>(0, sum)(rng));
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::int32_t> parts(n);
+    for (unsigned i = 0; i < n; ++i) parts[i] = static_cast<std::int32_t>(cuts[i + 1] - cuts[i]);
+    return parts;
+  };
+  for (const unsigned total : totals) {
+    const std::uint64_t bound = UINT32_MAX / (12ull * total + 1);
+    for (const std::uint64_t scale : scales) {
+      for (const std::int64_t step : steps) {
+        for (int trial = 0; trial < 60; ++trial) {
+          // Step 2 lands anywhere before the next multiple of the bound.
+          const std::uint64_t sum = bound * scale + (step == 2 ? rng() % bound : static_cast<std::uint64_t>(step));
+          const unsigned n = 3 + rng() % 10;
+          const unsigned lo = rng() % 3, hi = lo + 1 + rng() % 6;
+          // Mostly magnitudes, some windows mostly widths.
+          const std::uint64_t widths = trial % 3 == 0 ? sum / 2 + rng() % 1000 : rng() % 4000;
+          ASSERT_LE(sum, static_cast<std::uint64_t>(INT32_MAX));
+          // Every other window unsorted, its first record holding nearly all of both sums: the largest
+          // products a record can meet.
+          const bool first = trial % 2 == 1;
+          const std::uint64_t minorM = first ? rng() % 5000 : sum - widths, minorW = first ? rng() % 200 % (widths + 1) : widths;
+          std::vector<std::int32_t> m = split(minorM, n), w = split(minorW, n);
+          m[0] += static_cast<std::int32_t>(sum - widths - minorM);
+          w[0] += static_cast<std::int32_t>(widths - minorW);
+          std::vector<MagnitudeAndIndex> records(n);
+          for (unsigned i = 0; i < n; ++i) records[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, m[i], w[i], 1};
+          if (!first) {
+            std::sort(records.begin(), records.end(),
+                      [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
+          }
+          int offset = 0;
+          if (trial % 5 == 4) records[rng() % n].rawWidth = -static_cast<std::int32_t>(1 + rng() % 50);
+          if (trial % 7 == 6) offset = -static_cast<int>(rng() % 2000);
+          for (int f = 0; f < 3; ++f) {
+            std::vector<MagnitudeAndIndex> a = records, b = records;
+            VirtualArray<MagnitudeAndIndex> view{a.data(), n};
+            fast[f](view, total, lo, hi, offset);
+            reference[f](b, total, lo, hi, offset);
+            for (unsigned i = 0; i < n; ++i) {
+              ASSERT_EQ(a[i].moduleCount, b[i].moduleCount)
+                  << "total " << total << " sum " << sum << " trial " << trial << " form " << f << " at " << i;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(ModuleWidth, DistributesByRawWidthAboveTheMinimum) {
   struct Case {
     std::vector<MagnitudeAndIndex> records;

@@ -58,6 +58,15 @@ class SlidingCovariancePair {
 // starts + w - 1 entries).
 void WindowSquares(const PickLineElement* line, std::int32_t average, int w, unsigned starts, std::int64_t* out);
 
+// One offset i of the line correction over `positions` windows: line a's window from entry k against
+// line b's moved by +i (up) and, for i > 0, by -i (down); b and qb (b's table of window squares) start
+// where a and qa do. A side whose correlation beats best[k] becomes it, with least[k] its BeatingRoot
+// and shifts[k] the side's sign times i / e in 16.16. The first pass also values the sides that do
+// not correlate positively, and gives a position neither beats the shift of half an offset over e.
+void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
+                 int w, int i, int e, bool first, int positions, std::int64_t* best, std::uint32_t* least,
+                 std::int32_t* shifts);
+
 // f[0 .. 2 * count): the line s of count samples, every sample twice and seven copies of each end,
 // under a 15-tap sharpening filter; entry o at the position of sample o / 2.
 void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f);
@@ -73,6 +82,18 @@ inline std::int64_t SharpenedLevel(const PickLineElement* p) {
 
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
+
+// (pitch + h * gap) / (2 * pitch) - 1, the entries a composite line of density h puts between two
+// merged samples gap apart (pitch > 0). Divided in 32 bits when both operands fit them (a 64-bit divide
+// is several times slower, a library call on 32-bit targets).
+inline std::int64_t EntriesBetween(std::int64_t gap, std::int32_t pitch, int h) {
+  const std::int64_t numerator = pitch + h * gap;
+  // One unsigned test for both ends of the numerator's range; a pitch below 2^30 doubles in 32 bits.
+  if (static_cast<std::uint64_t>(numerator) + 0x80000000u <= UINT32_MAX && pitch < (1 << 30)) {
+    return static_cast<std::int32_t>(numerator) / (2 * pitch) - 1;
+  }
+  return numerator / (2 * static_cast<std::int64_t>(pitch)) - 1;
+}
 
 // Merges n lines of counts[j] entries each (line j at lines + j * stride) into one sequence by
 // position, the lower line first among equal positions; false when more than capacity entries.
