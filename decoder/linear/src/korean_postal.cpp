@@ -6,10 +6,8 @@ namespace DEC2DZarn {
 
 const std::uint8_t KoreanPostalDecoder::kTable[16] = {10, 0, 6, 9, 3, 8, 5, 10, 1, 7, 4, 10, 2, 10, 10, 10};
 
-namespace {
-
-// Units of the elements at start, start + 2, ... by weight; counts in line order.
-void Units(const CommonPartialScanData& w, unsigned start, unsigned count, unsigned total, unsigned* units) {
+void KoreanPostalUnits(const CommonPartialScanData& w, unsigned start, unsigned count, unsigned total,
+                       unsigned* units) {
   MagnitudeAndIndex r[5];
   for (unsigned i = 0; i < count; ++i) {
     const PartialScanElement& e = w.elements[start + 2 * i];
@@ -18,9 +16,11 @@ void Units(const CommonPartialScanData& w, unsigned start, unsigned count, unsig
   VirtualArray<MagnitudeAndIndex> v{r, count};
   MagnitudeAndIndex::SortByMagnitude(v);
   MagnitudeAndIndex::CalcUnitWidth(v, total, 1, 3, 0);
-  MagnitudeAndIndex::SortByIndex(v);
-  for (unsigned i = 0; i < count; ++i) units[i] = r[i].moduleCount;
+  // Each count goes to its element's place: the indexes are 0 .. count - 1.
+  for (unsigned i = 0; i < count; ++i) units[r[i].index] = r[i].moduleCount;
 }
+
+namespace {
 
 bool AllTwo(const unsigned* units, unsigned count) {
   for (unsigned i = 0; i < count; ++i) {
@@ -56,9 +56,9 @@ unsigned SymbolWidth(const BarSymbol& s) { return static_cast<unsigned>(s.end - 
 
 bool KoreanPostalPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& out) const {
   unsigned bars[5], spaces[4], wide = 0;
-  Units(*this, 0, 5, 10, bars);
+  KoreanPostalUnits(*this, 0, 5, 10, bars);
   if (!AllTwo(bars, 5)) return false;
-  Units(*this, 1, 4, 6, spaces);
+  KoreanPostalUnits(*this, 1, 4, 6, spaces);
   const unsigned bits = Bits(spaces, 4, reverse, wide);
   if (wide > 2) return false;
   Describe(*this, bits, out);
@@ -67,7 +67,7 @@ bool KoreanPostalPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& out) co
 
 bool KoreanPostalStartPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& out, unsigned& spaceUnits) const {
   unsigned bars[4];
-  Units(*this, 0, 4, 8, bars);
+  KoreanPostalUnits(*this, 0, 4, 8, bars);
   if (!AllTwo(bars, 4)) return false;
   const unsigned spaceStart = 1;
   std::int64_t barWeights = 0;
@@ -91,7 +91,7 @@ bool KoreanPostalStartPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& ou
     }
   }
   unsigned spaces[3], wide = 0;
-  Units(*this, spaceStart, 3, total, spaces);
+  KoreanPostalUnits(*this, spaceStart, 3, total, spaces);
   const unsigned bits = Bits(spaces, 3, reverse, wide);
   if (wide + implied != expected) return false;
   // The implied space leads the digit in its own reading order.

@@ -111,11 +111,23 @@ PdfCodewordReading PDFDecoder::ReadCodeword(const std::int32_t (&w)[8]) {
     }
   };
   int m[8];
-  for (int k = 0; k < 8; ++k) m[k] = static_cast<int>((17 * w[k] + total / 2) / total);
-  consider(m);
   // Edge-to-similar-edge sums do not change when every bar grows or shrinks alike.
   int pair[7];
-  for (int k = 0; k < 7; ++k) pair[k] = static_cast<int>((17 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+  if (total <= kCodewordTotal32) {
+    // Every numerator is at most 17.5 totals and fits 32 bits: no 64-bit division (a library call
+    // on 32-bit targets).
+    const std::uint32_t t = static_cast<std::uint32_t>(total), half = t / 2;
+    for (int k = 0; k < 8; ++k) m[k] = static_cast<int>((17u * static_cast<std::uint32_t>(w[k]) + half) / t);
+    for (int k = 0; k < 7; ++k) {
+      pair[k] = static_cast<int>((17u * static_cast<std::uint32_t>(w[k] + w[k + 1]) + half) / t);
+    }
+  } else {
+    for (int k = 0; k < 8; ++k) m[k] = static_cast<int>((17 * static_cast<std::int64_t>(w[k]) + total / 2) / total);
+    for (int k = 0; k < 7; ++k) {
+      pair[k] = static_cast<int>((17 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+    }
+  }
+  consider(m);
   for (int first = 1; first <= 6; ++first) {
     m[0] = first;
     for (int k = 1; k < 8; ++k) m[k] = pair[k - 1] - m[k - 1];
@@ -701,11 +713,13 @@ bool PDFDecoder::AssembleAndConvert(DecodedLabel& label) {
 bool PDFDecoder::ReadRap(unsigned i, std::uint8_t& address) const {
   if (i + 6 > edgeCount_) return false;
   std::int32_t w[6];
+  for (unsigned k = 0; k < 6; ++k) w[k] = edges_[i + k + 1] - edges_[i + k];
+  return ReadRapWidths(w, address);
+}
+
+bool PDFDecoder::ReadRapWidths(const std::int32_t (&w)[6], std::uint8_t& address) {
   std::int64_t total = 0;
-  for (unsigned k = 0; k < 6; ++k) {
-    w[k] = edges_[i + k + 1] - edges_[i + k];
-    total += w[k];
-  }
+  for (unsigned k = 0; k < 6; ++k) total += w[k];
   if (total <= 0) return false;
   // Direct rounding first, then the edge-to-similar-edge reading that bar growth does not change.
   int m[6];
@@ -721,10 +735,26 @@ bool PDFDecoder::ReadRap(unsigned i, std::uint8_t& address) const {
     address = MicroPDFCharacterTable::table[(pattern >> 1) & 255];
     return address != MicroPDFCharacterTable::kNone;
   };
-  for (int k = 0; k < 6; ++k) m[k] = static_cast<int>((10 * w[k] + total / 2) / total);
+  // No width below zero and every numerator below 10.5 totals: 32-bit divisions are exact (a 64-bit
+  // one is a library call on 32-bit targets).
+  const bool narrow = (w[0] | w[1] | w[2] | w[3] | w[4] | w[5]) >= 0 && total <= kRapTotal32;
+  const std::uint32_t t = static_cast<std::uint32_t>(total), half = t / 2;
+  if (narrow) {
+    for (int k = 0; k < 6; ++k) m[k] = static_cast<int>((10u * static_cast<std::uint32_t>(w[k]) + half) / t);
+  } else {
+    for (int k = 0; k < 6; ++k) m[k] = static_cast<int>((10 * static_cast<std::int64_t>(w[k]) + total / 2) / total);
+  }
   if (lookUp()) return true;
   int pair[5];
-  for (int k = 0; k < 5; ++k) pair[k] = static_cast<int>((10 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+  if (narrow) {
+    for (int k = 0; k < 5; ++k) {
+      pair[k] = static_cast<int>((10u * static_cast<std::uint32_t>(w[k] + w[k + 1]) + half) / t);
+    }
+  } else {
+    for (int k = 0; k < 5; ++k) {
+      pair[k] = static_cast<int>((10 * static_cast<std::int64_t>(w[k] + w[k + 1]) + total / 2) / total);
+    }
+  }
   for (int firstBar = 1; firstBar <= 5; ++firstBar) {
     m[0] = firstBar;
     for (int k = 1; k < 6; ++k) m[k] = pair[k - 1] - m[k - 1];

@@ -753,7 +753,11 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
     // be crossed.
     const std::int32_t start = elements[0].begin;
     const ScanElement* p = it.current;
-    if (d > 0) {
+    const ScanElement* end = d > 0 ? hi : lo;
+    if (end->begin < start) {
+      // The line's last element in this direction would stop the walk: no bound test per step.
+      while (p->begin >= start) p += d;
+    } else if (d > 0) {
       for (; p->begin >= start; p += d) {
         if (p + d > hi) return false;
       }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <random>
+
+#include "linear/module_width.h"
+
 #include "line_kit.h"
 
 namespace {
@@ -32,6 +36,72 @@ std::vector<int> KoreanRuns(const std::string& physical) {
     }
   }
   return runs;
+}
+
+// The plain form: counts sorted back into element order.
+void PlainUnits(const CommonPartialScanData& w, unsigned start, unsigned count, unsigned total, unsigned* units) {
+  MagnitudeAndIndex r[5];
+  for (unsigned i = 0; i < count; ++i) {
+    const PartialScanElement& e = w.elements[start + 2 * i];
+    r[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, e.weight, e.Width(), e.length};
+  }
+  VirtualArray<MagnitudeAndIndex> v{r, count};
+  MagnitudeAndIndex::SortByMagnitude(v);
+  MagnitudeAndIndex::CalcUnitWidth(v, total, 1, 3, 0);
+  MagnitudeAndIndex::SortByIndex(v);
+  for (unsigned i = 0; i < count; ++i) units[i] = r[i].moduleCount;
+}
+
+struct UnitsCase {
+  unsigned start, count, total;
+};
+// Every call the reader makes: bars of a digit and of the start digit, spaces of both.
+const UnitsCase kUnitsCases[] = {{0, 5, 10}, {1, 4, 6}, {0, 4, 8}, {1, 3, 3}, {1, 3, 4}, {1, 3, 5}};
+
+void ExpectUnitsLikeThePlainForm(const CommonPartialScanData& w, const char* what, int n) {
+  for (const UnitsCase& c : kUnitsCases) {
+    if (c.start + 2 * (c.count - 1) >= static_cast<unsigned>(w.count)) continue;
+    unsigned fast[5] = {9, 9, 9, 9, 9}, plain[5] = {9, 9, 9, 9, 9};
+    KoreanPostalUnits(w, c.start, c.count, c.total, fast);
+    PlainUnits(w, c.start, c.count, c.total, plain);
+    for (unsigned i = 0; i < 5; ++i) {
+      ASSERT_EQ(fast[i], plain[i]) << what << " " << n << " start " << c.start << " count " << c.count << " total "
+                                   << c.total << " element " << i;
+    }
+  }
+}
+
+TEST(KoreanPostalUnits, MatchTheCountsSortedBackByElement) {
+  // Random windows, weights from a narrow range so that ties are common.
+  std::mt19937 rng(23);
+  KoreanPostalPartialScanData w;
+  for (int n = 0; n < 20000; ++n) {
+    const int spread = n % 3 == 0 ? 3 : 400;
+    std::int32_t x = 0;
+    for (int i = 0; i < w.count; ++i) {
+      PartialScanElement& e = w.elements[i];
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 60);
+      e = PartialScanElement{i % 2 == 1, i % 2 == 1 ? 800 : 100, x, x + width, width / 4 + 1,
+                             1 + static_cast<std::int32_t>(rng() % static_cast<unsigned>(spread))};
+      x += width;
+    }
+    ExpectUnitsLikeThePlainForm(w, "random", n);
+  }
+  // Windows laid at every element of camera lines of real symbols.
+  int windows = 0;
+  for (const char* data : {"123456", "907856", "314159"}) {
+    const auto runs = linetest::ZintRuns(BARCODE_KOREAPOST, data);
+    ASSERT_FALSE(runs.empty());
+    for (const LineLook& look : linetest::CameraLooks(30)) {
+      const auto line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 10 < line.size(); ++at) {
+        if (!w.Set(linetest::At(line, at))) continue;
+        ++windows;
+        ExpectUnitsLikeThePlainForm(w, data, static_cast<int>(at));
+      }
+    }
+  }
+  EXPECT_GT(windows, 500);
 }
 
 struct KoreanFixture : ::testing::Test {

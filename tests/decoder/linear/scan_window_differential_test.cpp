@@ -404,6 +404,50 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnOvershootingAndTiedLines
   }
 }
 
+// The quiet-zone tests along whole chains of noise deletions of one window, which remembers its last
+// walk back between them, against the plain walk; on lines whose positions run in order and on lines
+// whose positions jump back and forth (a newly taken element may begin before the window).
+TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
+  std::mt19937 rng(29);
+  for (int trial = 0; trial < 80; ++trial) {
+    const bool ordered = trial % 2 == 0;
+    std::vector<ScanElement> line;
+    bool bright = rng() % 2 == 0;
+    std::int32_t x = 0;
+    const int length = 4 + static_cast<int>(rng() % 60);
+    for (int i = 0; i < length; ++i) {
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+      const std::int32_t begin = ordered ? x : static_cast<std::int32_t>(rng() % 400);
+      const std::int32_t level = static_cast<std::int32_t>(rng() % (trial % 4 < 2 ? 6 : 1024)) * (trial % 4 < 2 ? 170 : 1);
+      line.push_back(ScanElement{bright, level, begin, begin + width, width});
+      x += width;
+      bright = !bright;
+    }
+    const ScanElement* first = line.data();
+    const ScanElement* last = line.data() + line.size() - 1;
+    for (const LineIterator& walk : {LineIterator::Forward(first, last), LineIterator::Backward(last, first)}) {
+      for (std::size_t at = 0; at < line.size(); ++at) {
+        LineIterator it = walk;
+        it.current = line.data() + at;
+        for (int n : {3, 6, 9, 13}) {
+          for (int reverse = 0; reverse < 2; ++reverse) {
+            Window w(trial % 3);
+            w.count = n;
+            if (!(reverse ? w.ReverceSet(it) : w.Set(it))) continue;
+            for (int step = 0; step < 40; ++step) {
+              ExpectSameMargins(w, "trial " + std::to_string(trial) + " at " + std::to_string(at) + " n " +
+                                       std::to_string(n) + (walk.step > 0 ? " walk+" : " walk-") +
+                                       (reverse ? " reverse" : " forward") + " deletions " + std::to_string(step));
+              if (::testing::Test::HasFatalFailure()) return;
+              if (!(reverse ? w.ReverceDeleteNoise() : w.DeleteNoise())) break;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 #ifdef CORPUS_INPUTS
 // Rows of real pictures cut into runs at their middle level, each run's level its extreme sample.
 TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnPictureRows) {

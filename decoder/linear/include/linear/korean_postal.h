@@ -18,6 +18,11 @@ struct KoreanPostalSettings {
   SettingRef smartQuietZone;
 };
 
+// Module counts (1 to 3) of `count` (at most 5) elements at start, start + 2, ... sharing `total`
+// modules by weight, in line order.
+void KoreanPostalUnits(const CommonPartialScanData& w, unsigned start, unsigned count, unsigned total,
+                       unsigned* units);
+
 // Five bars and four spaces: one digit.
 class KoreanPostalPartialScanData : public PartialScanData<9> {
  public:

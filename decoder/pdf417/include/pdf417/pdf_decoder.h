@@ -55,6 +55,11 @@ class PDFDecoder : public AbstractStackCodeDecoder {
 
   // Reads eight element widths as one codeword (bar growth tolerated through edge-to-edge sums).
   static PdfCodewordReading ReadCodeword(const std::int32_t (&widths)[8]);
+  // Reads six element widths as a MicroPDF417 row address pattern (address, or a centre pattern above 52).
+  static bool ReadRapWidths(const std::int32_t (&widths)[6], std::uint8_t& address);
+  // Up to these totals the readings round in 32 bits (17.5 and 10.5 totals stay below 2^31).
+  static constexpr std::int64_t kCodewordTotal32 = 0x7FFFFFFF / 18;
+  static constexpr std::int64_t kRapTotal32 = 0x7FFFFFFF / 11;
 
   // Test switch: with the image pipeline off a region goes to the line reader alone.
   bool usePipeline = true;
