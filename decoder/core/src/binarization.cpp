@@ -201,32 +201,36 @@ bool BinarizationSubroutine::CalcWhiteOrBlack(const CommonLuminanceMap& map, con
 bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Rectangle& r,
                                       const CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
                                       VariableSizeVirtualTable<bool>& bits) const {
-  // Row by row over the cell's own neighbours; each row walks its windows' records in step
-  // (CalcWhiteOrBlack's test written out).
+  // Row by row over the cell's own neighbours (CalcWhiteOrBlack's test written out), one
+  // window's stretch of the row at a time with its record held; the cell and its left
+  // neighbour carry over from the cell before.
   const unsigned columns = map.columns;
+  const unsigned flip = invert ? 1u : 0u;
   for (int y = r.top; y <= r.bottom; ++y) {
     const std::uint16_t* const row = map.data + static_cast<unsigned>(y) * columns;
     const std::uint16_t* const up = row - columns;
     const std::uint16_t* const down = row + columns;
     const GapAndThreshold* record = &gapMap.At(0, static_cast<unsigned>((y - r.top) / size.y));
     bool* const out = &bits.At(0, static_cast<unsigned>(y - r.top));
-    int inWindow = 0;
-    for (int x = r.left; x <= r.right; ++x) {
-      const int g = row[x];
-      const int n0 = up[x], n1 = row[x - 1], n2 = row[x + 1], n3 = down[x];
-      const int hi = std::max(std::max(n0, n1), std::max(n2, n3));
-      const int lo = std::min(std::min(n0, n1), std::min(n2, n3));
-      const int mean = (n0 + n1 + n2 + n3) >> 2;
-      const int gap = record->gap;
-      // Selected without branches: the outcome follows the image, which a guess would not.
-      const unsigned clear = g - lo >= gap ? 1u : 0u;
-      const unsigned near = hi - g < gap ? 1u : 0u;
-      const unsigned above = record->threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
-      const unsigned light = (near & (clear | above)) | (~near & clear & bright);
-      out[x - r.left] = ((invert ? 1u : 0u) ^ light) != 0;
-      if (++inWindow == size.x) {
-        inWindow = 0;
-        ++record;
+    int left = row[r.left - 1], g = row[r.left];
+    for (int x = r.left; x <= r.right; ++record) {
+      // A width below 1 never steps the record, as the counter it replaces.
+      const int end = size.x <= 0 || r.right - x < size.x ? r.right : x + size.x - 1;
+      const int gap = record->gap, threshold = record->threshold;
+      for (; x <= end; ++x) {
+        const int right = row[x + 1];
+        const int n0 = up[x], n3 = down[x];
+        const int hi = std::max(std::max(n0, left), std::max(right, n3));
+        const int lo = std::min(std::min(n0, left), std::min(right, n3));
+        const int mean = (n0 + left + right + n3) >> 2;
+        // Selected without branches: the outcome follows the image, which a guess would not.
+        const unsigned clear = g - lo >= gap ? 1u : 0u;
+        const unsigned near = hi - g < gap ? 1u : 0u;
+        const unsigned above = threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
+        const unsigned light = (near & (clear | above)) | (~near & clear & bright);
+        out[x - r.left] = (flip ^ light) != 0;
+        left = g;
+        g = right;
       }
     }
   }
