@@ -75,24 +75,26 @@ void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, 
   // largest between neighbouring distinct ones (equal levels only make gaps of 0, which win only
   // when every level is the same, the threshold then being that level), met in ascending order
   // with ties to the later pair. Wider levels, or more than the window holds, take the sort.
+  // A window beyond kMaxWindowCells would fill the levels before its end, so it goes to the sort
+  // at once; otherwise the levels are all read and the width checked once at the end (a wide
+  // level's bit is masked into the bitmap, which is then thrown away).
   std::uint64_t present[1024 / 64] = {};
-  unsigned n = 0, low = 1023, high = 0;
-  bool narrow = true;
-  for (int y = p.y; y < p.y + size.y && narrow; ++y) {
-    const std::uint16_t* row = map.data + static_cast<unsigned>(y) * map.columns;
-    for (int x = p.x; x < p.x + size.x; ++x) {
-      const unsigned v = row[x];
-      if (v >= 1024 || n == kMaxWindowCells) {
-        narrow = false;
-        break;
+  unsigned low = 1023, high = 0, wide = 0;
+  const bool cells = size.x > 0 && size.y > 0;
+  const bool fits = cells && static_cast<std::int64_t>(size.x) * size.y <= static_cast<std::int64_t>(kMaxWindowCells);
+  if (fits) {
+    for (int y = p.y; y < p.y + size.y; ++y) {
+      const std::uint16_t* row = map.data + static_cast<unsigned>(y) * map.columns;
+      for (int x = p.x; x < p.x + size.x; ++x) {
+        const unsigned v = row[x];
+        wide |= v;
+        present[(v >> 6) & 15u] |= std::uint64_t{1} << (v & 63);
+        low = v < low ? v : low;
+        high = v > high ? v : high;
       }
-      present[v >> 6] |= std::uint64_t{1} << (v & 63);
-      low = v < low ? v : low;
-      high = v > high ? v : high;
-      ++n;
     }
   }
-  if (narrow && n > 0) {
+  if (fits && wide < 1024) {
     // From the lowest level on (its bit cleared), each next present level against the one before,
     // the record kept by select.
     unsigned gap = 0, threshold = low, previous = low;
