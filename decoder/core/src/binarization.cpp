@@ -75,24 +75,26 @@ void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, 
   // largest between neighbouring distinct ones (equal levels only make gaps of 0, which win only
   // when every level is the same, the threshold then being that level), met in ascending order
   // with ties to the later pair. Wider levels, or more than the window holds, take the sort.
+  // A window beyond kMaxWindowCells would fill the levels before its end, so it goes to the sort
+  // at once; otherwise the levels are all read and the width checked once at the end (a wide
+  // level's bit is masked into the bitmap, which is then thrown away).
   std::uint64_t present[1024 / 64] = {};
-  unsigned n = 0, low = 1023, high = 0;
-  bool narrow = true;
-  for (int y = p.y; y < p.y + size.y && narrow; ++y) {
-    const std::uint16_t* row = map.data + static_cast<unsigned>(y) * map.columns;
-    for (int x = p.x; x < p.x + size.x; ++x) {
-      const unsigned v = row[x];
-      if (v >= 1024 || n == kMaxWindowCells) {
-        narrow = false;
-        break;
+  unsigned low = 1023, high = 0, wide = 0;
+  const bool cells = size.x > 0 && size.y > 0;
+  const bool fits = cells && static_cast<std::int64_t>(size.x) * size.y <= static_cast<std::int64_t>(kMaxWindowCells);
+  if (fits) {
+    for (int y = p.y; y < p.y + size.y; ++y) {
+      const std::uint16_t* row = map.data + static_cast<unsigned>(y) * map.columns;
+      for (int x = p.x; x < p.x + size.x; ++x) {
+        const unsigned v = row[x];
+        wide |= v;
+        present[(v >> 6) & 15u] |= std::uint64_t{1} << (v & 63);
+        low = v < low ? v : low;
+        high = v > high ? v : high;
       }
-      present[v >> 6] |= std::uint64_t{1} << (v & 63);
-      low = v < low ? v : low;
-      high = v > high ? v : high;
-      ++n;
     }
   }
-  if (narrow && n > 0) {
+  if (fits && wide < 1024) {
     // From the lowest level on (its bit cleared), each next present level against the one before,
     // the record kept by select.
     unsigned gap = 0, threshold = low, previous = low;
@@ -201,32 +203,36 @@ bool BinarizationSubroutine::CalcWhiteOrBlack(const CommonLuminanceMap& map, con
 bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Rectangle& r,
                                       const CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
                                       VariableSizeVirtualTable<bool>& bits) const {
-  // Row by row over the cell's own neighbours; each row walks its windows' records in step
-  // (CalcWhiteOrBlack's test written out).
+  // Row by row over the cell's own neighbours (CalcWhiteOrBlack's test written out), one
+  // window's stretch of the row at a time with its record held; the cell and its left
+  // neighbour carry over from the cell before.
   const unsigned columns = map.columns;
+  const unsigned flip = invert ? 1u : 0u;
   for (int y = r.top; y <= r.bottom; ++y) {
     const std::uint16_t* const row = map.data + static_cast<unsigned>(y) * columns;
     const std::uint16_t* const up = row - columns;
     const std::uint16_t* const down = row + columns;
     const GapAndThreshold* record = &gapMap.At(0, static_cast<unsigned>((y - r.top) / size.y));
     bool* const out = &bits.At(0, static_cast<unsigned>(y - r.top));
-    int inWindow = 0;
-    for (int x = r.left; x <= r.right; ++x) {
-      const int g = row[x];
-      const int n0 = up[x], n1 = row[x - 1], n2 = row[x + 1], n3 = down[x];
-      const int hi = std::max(std::max(n0, n1), std::max(n2, n3));
-      const int lo = std::min(std::min(n0, n1), std::min(n2, n3));
-      const int mean = (n0 + n1 + n2 + n3) >> 2;
-      const int gap = record->gap;
-      // Selected without branches: the outcome follows the image, which a guess would not.
-      const unsigned clear = g - lo >= gap ? 1u : 0u;
-      const unsigned near = hi - g < gap ? 1u : 0u;
-      const unsigned above = record->threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
-      const unsigned light = (near & (clear | above)) | (~near & clear & bright);
-      out[x - r.left] = ((invert ? 1u : 0u) ^ light) != 0;
-      if (++inWindow == size.x) {
-        inWindow = 0;
-        ++record;
+    int left = row[r.left - 1], g = row[r.left];
+    for (int x = r.left; x <= r.right; ++record) {
+      // A width below 1 never steps the record, as the counter it replaces.
+      const int end = size.x <= 0 || r.right - x < size.x ? r.right : x + size.x - 1;
+      const int gap = record->gap, threshold = record->threshold;
+      for (; x <= end; ++x) {
+        const int right = row[x + 1];
+        const int n0 = up[x], n3 = down[x];
+        const int hi = std::max(std::max(n0, left), std::max(right, n3));
+        const int lo = std::min(std::min(n0, left), std::min(right, n3));
+        const int mean = (n0 + left + right + n3) >> 2;
+        // Selected without branches: the outcome follows the image, which a guess would not.
+        const unsigned clear = g - lo >= gap ? 1u : 0u;
+        const unsigned near = hi - g < gap ? 1u : 0u;
+        const unsigned above = threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
+        const unsigned light = (near & (clear | above)) | (~near & clear & bright);
+        out[x - r.left] = (flip ^ light) != 0;
+        left = g;
+        g = right;
       }
     }
   }

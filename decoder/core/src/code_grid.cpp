@@ -81,12 +81,21 @@ bool CommonCodeGrid::CalcMesh(const GrayImage& image, const Vector& offset, Comm
       static_cast<unsigned>(offset.y) + nr > mesh.rows) {
     return false;
   }
+  // Row by row, Geometry::CalcCrossPoint(column, row) written out: the row's coefficients are
+  // widened once, and the crossings go to the row's stretch of the mesh in the same order (a
+  // refused crossing leaves the ones before it written).
   for (unsigned i = 0; i < nr; ++i) {
+    const Line& row = rows.first[i];
+    const std::int64_t ra = row.a, rb = row.b, rc = row.c;
+    Point* const out = &mesh.At(static_cast<unsigned>(offset.x), static_cast<unsigned>(offset.y) + i);
     for (unsigned j = 0; j < nc; ++j) {
-      Point x;
-      if (!Geometry::CalcCrossPoint(columns.first[j], rows.first[i], x)) return false;
+      const Line& column = columns.first[j];
+      const std::int64_t ca = column.a, cb = column.b, cc = column.c;
+      const std::int64_t det = ca * rb - ra * cb;
+      if (det == 0) return false;
+      const Point x{Geometry::HalfUpQuotient(cb * rc - rb * cc, det), Geometry::HalfUpQuotient(ra * cc - ca * rc, det)};
       if (!Geometry::IsIncluding(area, x)) return false;
-      mesh.At(offset.x + j, offset.y + i) = x;
+      out[j] = x;
     }
   }
   return true;

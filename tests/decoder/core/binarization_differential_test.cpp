@@ -190,6 +190,35 @@ TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps)
   EXPECT_GT(compared, 1500);
 }
 
+TEST(BinarizationDifferentialTest, WindowRecordEqualsThePlainFormWhateverTheWindowSize) {
+  // Windows taken one at a time, as a caller other than Start may: empty ones, the largest that
+  // fits the level store, and larger ones whose levels past the store are left out; 10-bit maps
+  // and maps with a wide level somewhere.
+  const Vector sizes[] = {{0, 3}, {3, 0}, {-2, 4}, {1, 1}, {5, 5}, {8, 8}, {64, 1}, {1, 64},
+                          {9, 8}, {8, 9}, {65, 1}, {16, 5}, {12, 12}};
+  std::mt19937 random(1414);
+  auto binarization = std::make_unique<BinarizationSubroutine>();
+  std::vector<std::uint16_t> levels(80 * 80);
+  auto map = CommonLuminanceMap::Over(levels.data(), 80, 80);
+  for (int trial = 0; trial < 300; ++trial) {
+    const bool wideLevel = trial % 3 == 2;
+    for (auto& v : levels) v = static_cast<std::uint16_t>(trial % 2 == 0 ? random() % 1024 : 300 + random() % 8);
+    for (const Vector& size : sizes) {
+      const Point p{static_cast<int>(random() % 8), static_cast<int>(random() % 8)};
+      if (wideLevel && size.x > 0 && size.y > 0) {
+        map.At(static_cast<unsigned>(p.x + static_cast<int>(random() % static_cast<unsigned>(size.x))),
+               static_cast<unsigned>(p.y + static_cast<int>(random() % static_cast<unsigned>(size.y)))) =
+            static_cast<std::uint16_t>(1024 + random() % 64512);
+      }
+      GapAndThreshold expected{}, actual{};
+      PlainGapAndThreshold(map, p, size, expected);
+      binarization->CalcGapAndThreshold(map, p, size, actual);
+      ASSERT_EQ(expected.gap, actual.gap) << "trial " << trial << " size " << size.x << "x" << size.y;
+      ASSERT_EQ(expected.threshold, actual.threshold) << "trial " << trial << " size " << size.x << "x" << size.y;
+    }
+  }
+}
+
 TEST(BinarizationDifferentialTest, CommonMethodEqualsThePlainFormOnRandomMaps) {
   std::mt19937 random(1618);
   std::vector<std::uint16_t> levels(70 * 70), thresholdStorage(40 * 40), plainThresholds;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/geometry.h"
@@ -127,6 +128,88 @@ TEST(CommonCodeGridTest, MeshRefusesCrossingsOnTheOutermostPixelsAndCellsOutside
   const Region high{{{8 << 8, 0}, {40 << 8, 0}, {40 << 8, 32 << 8}, {8 << 8, 32 << 8}}};
   ASSERT_TRUE(g.grid.SetForGoban(image, high, 8, 4, 32));
   EXPECT_FALSE(g.grid.CalcMesh(image, Vector{0, 0}, m.mesh));
+}
+
+// CalcMesh as first written, each crossing through Geometry::CalcCrossPoint: the oracle of the
+// row-by-row form.
+bool PlainCalcMesh(const CommonCodeGrid& grid, const GrayImage& image, const Vector& offset, CommonCodeMesh& mesh) {
+  mesh.fractionBits = grid.fractionBits;
+  const int f = grid.fractionBits;
+  const Rectangle area{1 << f, 1 << f, static_cast<std::int32_t>((image.width - 2) << f),
+                       static_cast<std::int32_t>((image.height - 2) << f)};
+  const unsigned nc = grid.columns.Count();
+  const unsigned nr = grid.rows.Count();
+  if (nc == 0 || nr == 0) return true;
+  if (offset.x < 0 || offset.y < 0 || static_cast<unsigned>(offset.x) + nc > mesh.columns ||
+      static_cast<unsigned>(offset.y) + nr > mesh.rows) {
+    return false;
+  }
+  for (unsigned i = 0; i < nr; ++i) {
+    for (unsigned j = 0; j < nc; ++j) {
+      Point x;
+      if (!Geometry::CalcCrossPoint(grid.columns.first[j], grid.rows.first[i], x)) return false;
+      if (!Geometry::IsIncluding(area, x)) return false;
+      mesh.At(offset.x + j, offset.y + i) = x;
+    }
+  }
+  return true;
+}
+
+TEST(CommonCodeGridTest, MeshEqualsThePlainCrossingsOnRandomAndSymbolGrids) {
+  // Grids through perspective quadrilaterals as symbols give them (most inside the image, some
+  // reaching out of it), and raw lines: parallel pairs (no crossing), full-range coefficients,
+  // crossings on the border. Answer, fraction bits and every mesh cell, the ones a refusal leaves
+  // written included, must match.
+  std::mt19937 rng(41);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<std::uint16_t> pixels;
+  int accepted = 0, refused = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    const GrayImage image = Blank(pixels, static_cast<unsigned>(uniform(8, 200)), static_cast<unsigned>(uniform(8, 200)), 0);
+    Grid g(40);
+    const int kind = trial % 3;
+    if (kind < 2) {
+      const int f = uniform(0, 8), w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+      auto corner = [&](int x, int y) {
+        return Point{(x + uniform(-w / 4, w / 4)) << f, (y + uniform(-h / 4, h / 4)) << f};
+      };
+      const Region r{{corner(w / 4, h / 4), corner(3 * w / 4, h / 4), corner(3 * w / 4, 3 * h / 4), corner(w / 4, 3 * h / 4)}};
+      const int n = uniform(1, 30), m = uniform(1, 30);
+      if (!(kind == 0 ? g.grid.SetForGoban(image, r, f, n, m) : g.grid.SetForShogiban(image, r, f, n, m))) continue;
+    } else {
+      g.grid.fractionBits = uniform(0, 4);
+      const int nc = uniform(0, 12), nr = uniform(0, 12);
+      auto line = [&](bool vertical) {
+        switch (uniform(0, 3)) {
+          case 0:  // full range
+            return Line{static_cast<std::int32_t>(rng()), static_cast<std::int32_t>(rng()), static_cast<std::int32_t>(rng())};
+          case 1:  // parallel to the family's first direction: no crossing with a like line
+            return vertical ? Line{1, 0, -uniform(0, 300)} : Line{0, 1, -uniform(0, 300)};
+          default: {
+            const int a = uniform(-50, 50), b = uniform(-50, 50);
+            const int x = uniform(-10, 300), y = uniform(-10, 300);
+            return vertical ? Line{50, a, -(50 * x + a * y)} : Line{b, 50, -(b * x + 50 * y)};
+          }
+        }
+      };
+      for (int j = 0; j < nc; ++j) ASSERT_TRUE(g.grid.columns.Push(line(trial % 2 == 0)));
+      for (int i = 0; i < nr; ++i) ASSERT_TRUE(g.grid.rows.Push(line(trial % 2 != 0)));
+    }
+    const unsigned mc = static_cast<unsigned>(uniform(1, 44)), mr = static_cast<unsigned>(uniform(1, 44));
+    Mesh expected(mc, mr), actual(mc, mr);
+    for (unsigned c = 0; c < mc * mr; ++c) {
+      expected.storage[c] = actual.storage[c] = Point{static_cast<std::int32_t>(c), -7};
+    }
+    expected.mesh.fractionBits = actual.mesh.fractionBits = -1;
+    const Vector offset{uniform(-1, 4), uniform(-1, 4)};
+    const bool plain = PlainCalcMesh(g.grid, image, offset, expected.mesh);
+    ASSERT_EQ(plain, g.grid.CalcMesh(image, offset, actual.mesh)) << "trial " << trial;
+    ASSERT_EQ(expected.mesh.fractionBits, actual.mesh.fractionBits) << "trial " << trial;
+    ASSERT_EQ(expected.storage, actual.storage) << "trial " << trial;
+    (plain ? accepted : refused) += 1;
+  }
+  EXPECT_GT(accepted, 100);
+  EXPECT_GT(refused, 100);
 }
 
 class TimingFitTest : public ::testing::Test {
