@@ -150,6 +150,18 @@ void ThresholdCalculator::LineCodesOffLattice(const GrayImage& image, const std:
   MeasureMissing<kVerticalLine>(image, q, knownMask, index, mapped, out);
 }
 
+template <ThresholdCalculator::PickType T>
+inline void ThresholdCalculator::MeasureAlone(const GrayImage& image, const std::uint16_t* q, std::ptrdiff_t gap,
+                                              unsigned knownMask, const std::int32_t index[4],
+                                              std::uint32_t out[4]) const {
+  for (int k = 0; k < 4; ++k) {
+    if (((knownMask >> k) & 1u) == 0) {
+      out[k] = MeasureCode<T>(image, q + k * gap, step);
+      map->Keep(index[k], out[k]);
+    }
+  }
+}
+
 template <bool kVerticalLine>
 void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint16_t* q, unsigned knownMask,
                                          const std::int32_t index[4], bool mapped, std::uint32_t out[4]) const {
@@ -158,13 +170,12 @@ void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint
   if (kMissing[knownMask] <= 2) {
     const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
                                (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
-    for (int k = 0; k < 4; ++k) {
-      if (((knownMask >> k) & 1u) == 0) {
-        out[k] = MeasureCodeAs(pickType, image, q + k * gap, step);
-        map->Keep(index[k], out[k]);
-      }
+    // The pick type chosen once for the line, not at each missing measure.
+    switch (pickType) {
+      case kWeightedMean: return MeasureAlone<kWeightedMean>(image, q, gap, knownMask, index, out);
+      case kBlackBold: return MeasureAlone<kBlackBold>(image, q, gap, knownMask, index, out);
+      default: return MeasureAlone<kNoiseReduction>(image, q, gap, knownMask, index, out);
     }
-    return;
   }
   MeasureLineAs<kVerticalLine>(pickType, image, q, step, out);
   if (mapped) {

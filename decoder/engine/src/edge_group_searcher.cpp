@@ -127,38 +127,43 @@ void EdgeGroupSearcher::Count(int x, int y, unsigned contrast) {
   e.BottomLeft();
 }
 
-void EdgeGroupSearcher::CountAfter(int move, int x, int y, unsigned contrast) {
+template <int kMove>
+void EdgeGroupSearcher::CountAfterAs(int x, int y, unsigned contrast) {
   sumX += x;
   sumY += y;
   sumContrast += contrast;
   count += 1;
   // The last counted point bettered no extreme, and the keys a move lowers stay below it.
   const Extremes e{group, x, y, x + y, x - y};
+  if (kMove == kRight) {
+    e.Rightmost();
+    e.Bottommost();
+    e.BottomRight();
+    e.TopRight();
+  } else if (kMove == kLeft) {
+    e.Leftmost();
+    e.Topmost();
+    e.TopLeft();
+    e.BottomLeft();
+  } else if (kMove == kDown) {
+    e.Leftmost();
+    e.Bottommost();
+    e.BottomRight();
+    e.BottomLeft();
+  } else {  // up
+    e.Rightmost();
+    e.Topmost();
+    e.TopLeft();
+    e.TopRight();
+  }
+}
+
+void EdgeGroupSearcher::CountAfter(int move, int x, int y, unsigned contrast) {
   switch (move) {
-    case kRight:
-      e.Rightmost();
-      e.Bottommost();
-      e.BottomRight();
-      e.TopRight();
-      break;
-    case kLeft:
-      e.Leftmost();
-      e.Topmost();
-      e.TopLeft();
-      e.BottomLeft();
-      break;
-    case kDown:
-      e.Leftmost();
-      e.Bottommost();
-      e.BottomRight();
-      e.BottomLeft();
-      break;
-    default:  // up
-      e.Rightmost();
-      e.Topmost();
-      e.TopLeft();
-      e.TopRight();
-      break;
+    case kRight: return CountAfterAs<kRight>(x, y, contrast);
+    case kLeft: return CountAfterAs<kLeft>(x, y, contrast);
+    case kDown: return CountAfterAs<kDown>(x, y, contrast);
+    default: return CountAfterAs<kUp>(x, y, contrast);
   }
 }
 
@@ -218,46 +223,70 @@ void EdgeGroupSearcher::Repark(const GrayImage& image, const Arm& walking, ScanM
   result = kAtMargin;
 }
 
+namespace {
+
+struct Bounds {
+  int margin, right, bottom;
+};
+
+// The arm's move onto the next cell of its contour: false when the cell lies in the margin, else
+// the cell is counted (in full when first) and its contrast given.
+template <int kMove>
+inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTracer& tracer, bool first,
+                    const Bounds& bounds, unsigned& contrast) {
+  if (kMove == kDown) tracer.MoveDown(image);
+  else if (kMove == kLeft) tracer.MoveLeft(image);
+  else if (kMove == kUp) tracer.MoveUp(image);
+  else tracer.MoveRight(image);
+  arm.direction = static_cast<std::int16_t>(kMove);
+  const int p = tracer.pattern;
+  arm.contour = 0;
+  if (p == 6) arm.contour = (kMove == kLeft || kMove == kUp) ? 1 : 0;
+  if (p == 9) arm.contour = (kMove == kUp || kMove == kRight) ? 1 : 0;
+  arm.pixel = tracer.pixel.pixel;
+  EdgeGroupSearcher& o = *arm.owner;
+  if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
+      tracer.calculator[3].flat) {
+    o.group.flat = true;
+  }
+  const int x = tracer.x, y = tracer.y;
+  if (x < bounds.margin || x > bounds.right || y < bounds.margin || y > bounds.bottom) return false;
+  contrast = EdgeGroupSearcher::CellContrast(tracer);
+  if (first) {
+    o.Count(x, y, contrast);
+  } else {
+    o.CountAfterAs<kMove>(x, y, contrast);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next,
                                                EdgeTracer tracer, int& result, EdgeGroup2& output,
                                                FreeList& freeList) {
   EdgeGroupSearcher& o = *owner;
   const int s = tracer.step;
   const int margin = 9 * s;
-  const int right = static_cast<int>(image.width) - margin - 1, bottom = static_cast<int>(image.height) - margin - 1;
+  const Bounds bounds{margin, static_cast<int>(image.width) - margin - 1, static_cast<int>(image.height) - margin - 1};
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
     const int move = NextMove(tracer.pattern, direction);
     if (move == kLost) return false;
+    // One copy of the step per move, so the count after it knows its move without a second switch.
+    unsigned contrast = 0;
+    bool inside;
     switch (move) {
-      case kDown: tracer.MoveDown(image); break;
-      case kLeft: tracer.MoveLeft(image); break;
-      case kUp: tracer.MoveUp(image); break;
-      default: tracer.MoveRight(image); break;
+      case kDown: inside = Advance<kDown>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kLeft: inside = Advance<kLeft>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kUp: inside = Advance<kUp>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      default: inside = Advance<kRight>(*this, image, tracer, walked == 0, bounds, contrast); break;
     }
-    direction = static_cast<std::int16_t>(move);
-    const int p = tracer.pattern;
-    contour = 0;
-    if (p == 6) contour = (move == kLeft || move == kUp) ? 1 : 0;
-    if (p == 9) contour = (move == kUp || move == kRight) ? 1 : 0;
-    pixel = tracer.pixel.pixel;
-    if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
-        tracer.calculator[3].flat) {
-      o.group.flat = true;
-    }
-    const int x = tracer.x, y = tracer.y;
-    if (x < margin || x > right || y < margin || y > bottom) {
+    if (!inside) {
       o.group.inside = false;
       result = kAtMargin;
       return true;
     }
-    const unsigned contrast = CellContrast(tracer);
-    // The cell this walk counted last is one move away; the first cell of a walk follows a join
-    // or the seed, and is counted in full.
-    if (walked == 0) {
-      o.Count(x, y, contrast);
-    } else {
-      o.CountAfter(move, x, y, contrast);
-    }
+    const int x = tracer.x, y = tracer.y;
     ScanMap* map = &current;
     int slot = current.Slot(x, y, contour);
     if (slot < 0) {

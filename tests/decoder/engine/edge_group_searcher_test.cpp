@@ -135,6 +135,82 @@ TEST(EdgeGroupSearcher, CountingAfterAMoveEqualsTheFullCount) {
   }
 }
 
+namespace reference {
+
+// The marching-squares step as a plain switch (down 0, left 1, up 2, right 3; 4 to 7 the roots).
+int NextMove(int p, int d) {
+  switch (p) {
+    case 1: case 14: return (d == 1 || d == 5) ? 0 : 3;
+    case 2: case 13: return (d == 2 || d == 5) ? 1 : 0;
+    case 3: case 12: return (d == 1 || d == 5) ? 1 : 3;
+    case 4: case 11: return (d == 0 || d == 5) ? 3 : 2;
+    case 5: case 10: return (d == 0 || d == 5) ? 0 : 2;
+    case 7: case 8: return (d == 0 || d == 5) ? 1 : 2;
+    case 6: return (d == 0 || d == 5) ? 1 : (d == 1 || d == 7) ? 0 : (d == 2 || d == 6) ? 3 : 2;
+    case 9: return (d == 0 || d == 5) ? 3 : (d == 1 || d == 4) ? 2 : (d == 2 || d == 7) ? 1 : 0;
+    default: return -1;
+  }
+}
+
+}  // namespace reference
+
+// Both arms of a contour from the top margin to the bottom one, on wiggly edges that take every
+// move: the group's extremes and sums equal those of a plain walk that counts each cell in full.
+TEST(EdgeGroupSearcher, WalkToTheMarginCountsAsThePlainWalk) {
+  std::mt19937 random(8);
+  int walked = 0;
+  for (int scene = 0; scene < 40; ++scene) {
+    Scene s;
+    int b = 100;
+    for (int y = 0; y < 200; ++y) {
+      b += static_cast<int>(random() % 7) - 3;
+      b = b < 60 ? 60 : (b > 140 ? 140 : b);
+      for (int x = 0; x < b; ++x) s.pixels[y * 200 + x] = 100;
+    }
+    const GrayImage image = s.Image();
+    Walk w;
+    bool ran = false;
+    int seedX = 0;
+    for (seedX = 50; seedX < 150 && !ran; ++seedX) ran = w.Run(image, -1000, -1000, 1, 2, seedX, 100);
+    ASSERT_TRUE(ran) << "scene " << scene;
+    ASSERT_EQ(w.result, EdgeGroupSearcher::kAtMargin) << "scene " << scene;
+    EdgeGroupSearcher plain;
+    plain.Initialize(w.tracer, EdgeGroupSearcher::kRoot0);
+    for (int d0 : {4, 5}) {
+      EdgeTracer t = w.tracer;
+      int d = d0;
+      for (;;) {
+        const int move = reference::NextMove(t.pattern, d);
+        ASSERT_GE(move, 0) << "scene " << scene;
+        switch (move) {
+          case 0: t.MoveDown(image); break;
+          case 1: t.MoveLeft(image); break;
+          case 2: t.MoveUp(image); break;
+          default: t.MoveRight(image); break;
+        }
+        d = move;
+        if (t.x < 9 || t.x > 190 || t.y < 9 || t.y > 190) break;
+        plain.Count(t.x, t.y, EdgeGroupSearcher::CellContrast(t));
+        ++walked;
+      }
+    }
+    const EdgeGroup2 &g = w.searchers[0].group, &h = plain.group;
+    EXPECT_EQ(g.rightmost, h.rightmost) << "scene " << scene;
+    EXPECT_EQ(g.leftmost, h.leftmost) << "scene " << scene;
+    EXPECT_EQ(g.bottommost, h.bottommost) << "scene " << scene;
+    EXPECT_EQ(g.topmost, h.topmost) << "scene " << scene;
+    EXPECT_EQ(g.bottomRight, h.bottomRight) << "scene " << scene;
+    EXPECT_EQ(g.topLeft, h.topLeft) << "scene " << scene;
+    EXPECT_EQ(g.topRight, h.topRight) << "scene " << scene;
+    EXPECT_EQ(g.bottomLeft, h.bottomLeft) << "scene " << scene;
+    EXPECT_EQ(w.searchers[0].sumX, plain.sumX) << "scene " << scene;
+    EXPECT_EQ(w.searchers[0].sumY, plain.sumY) << "scene " << scene;
+    EXPECT_EQ(w.searchers[0].sumContrast, plain.sumContrast) << "scene " << scene;
+    EXPECT_EQ(w.searchers[0].count, plain.count) << "scene " << scene;
+  }
+  EXPECT_GT(walked, 40 * 150);  // both arms reach the margins: whole contours were compared
+}
+
 TEST(ScanMap, RingPositions) {
   auto map = std::make_unique<ScanMap>();
   map->Reset(100, 100, 10);

@@ -122,6 +122,10 @@ class ThresholdCalculator {
   template <bool kVerticalLine>
   void MeasureMissing(const GrayImage& image, const std::uint16_t* q, unsigned knownMask, const std::int32_t index[4],
                       bool mapped, std::uint32_t out[4]) const;
+  // The measures knownMask lacks, each alone (at most two).
+  template <PickType T>
+  void MeasureAlone(const GrayImage& image, const std::uint16_t* q, std::ptrdiff_t gap, unsigned knownMask,
+                    const std::int32_t index[4], std::uint32_t out[4]) const;
   bool Summarize();
 };
 

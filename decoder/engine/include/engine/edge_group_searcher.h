@@ -65,6 +65,9 @@ class EdgeGroupSearcher {
   void Count(int x, int y, unsigned contrast);
   // The same for a cell one move (0 down, 1 left, 2 up, 3 right) past the cell counted last.
   void CountAfter(int move, int x, int y, unsigned contrast);
+  // The same with the move fixed (the contour walk takes it in its copy for that move).
+  template <int kMove>
+  void CountAfterAs(int x, int y, unsigned contrast);
 
   EdgeGroup2 group;
   std::int64_t sumX;
