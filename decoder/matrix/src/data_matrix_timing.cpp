@@ -247,9 +247,10 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
     return static_cast<std::int32_t>(GeometryEx::GetLuminance(image, Point{x, y}, 8));
   };
   const Point* const offset = offset_;
-  for (unsigned k = 0; k <= band; ++k) {
-    const std::int64_t d = static_cast<std::int64_t>(k) - static_cast<std::int64_t>(before);
-    const std::int32_t sx = static_cast<std::int32_t>(a.x + d * ux_), sy = static_cast<std::int32_t>(a.y + d * uy_);
+  // Line starts step by (ux, uy), |ux|, |uy| <= 256, and stay inside the frame: 32-bit throughout.
+  const std::int32_t ux = static_cast<std::int32_t>(ux_), uy = static_cast<std::int32_t>(uy_);
+  std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux, sy = a.y - static_cast<std::int32_t>(before) * uy;
+  for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
     std::int32_t previous = sample(sx, sy);
     std::uint32_t sum = 0;
     auto add = [&sum](std::int32_t step) { sum += static_cast<std::uint32_t>(step < 0 ? -step : step); };
@@ -263,7 +264,8 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
       previous = level1;
     }
     if (o == end) add(sample(sx + o->x, sy + o->y) - previous);
-    profile_[k] = static_cast<std::int32_t>(static_cast<std::int64_t>(sum) * 16 / steps);
+    // sum < 256 steps x 2^16, so 16 sum fits in 32 bits.
+    profile_[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
   }
   Geometry::CalcCenterPoint(a, b, centre_);
   before_ = before;

@@ -37,6 +37,56 @@ TEST(DataMatrixTimingProfile, EqualsThePlainFormOnRandomFrames) {
   }
 }
 
+// Bands whose outer line lies exactly on the last position the frame allows, and one 1/256 or
+// one line further, on frames of full 16-bit levels (the largest weighted sums): the band is
+// refused exactly where the plain form refuses it and otherwise matches it line for line.
+TEST(DataMatrixTimingProfile, BandsOnTheBorderEqualThePlainForm) {
+  const std::int32_t w = 64, h = 48, right = (w - 2) * 256, bottom = (h - 2) * 256;
+  struct Case {
+    LineSegment segment;
+    Vector direction;
+    unsigned before, after;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{{256, 256}, {right, 256}}, {0, 1000}, 0, 12, true},          // top line on the top limit
+      {{{256, 256}, {right, 256}}, {0, 1000}, 1, 12, false},         // one line above it
+      {{{256, 257}, {right, 257}}, {0, -1000}, 0, 1, false},         // last line 255/256 above
+      {{{right, 256}, {right, bottom}}, {-3, 0}, 0, 30, true},       // on the right limit
+      {{{right, 256}, {right, bottom}}, {-3, 0}, 1, 30, false},      // one line past it
+      {{{256, bottom}, {right, bottom}}, {0, -7}, 3, 0, false},      // lines below the bottom
+      {{{256, bottom - 768}, {right, bottom - 768}}, {0, -7}, 3, 9, true},  // reaching the bottom
+      {{{256 + 5120, bottom}, {right, 256 + 5120}}, {-500, -500}, 0, 20, true},  // a diagonal
+      {{{256 + 5120, bottom}, {right, 256 + 5120}}, {-500, -500}, 0, 29, false},  // its start past the left
+      {{{right, bottom - 5120}, {256 + 5120, 256}}, {-500, 500}, 0, 14, true},  // the other diagonal
+      {{{right - 5, bottom}, {256, 256}}, {-300, 200}, 2, 2, false}, // its end past the bottom
+      {{{300, 300}, {300 + 255 * 256, 300}}, {0, 1}, 0, 5, false},   // longer than the frame
+  };
+  std::mt19937 random(23);
+  for (int frame = 0; frame < 2; ++frame) {
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h);
+    for (std::int32_t y = 0; y < h; ++y) {
+      for (std::int32_t x = 0; x < w; ++x) {
+        pixels[static_cast<std::size_t>(y) * w + x] =
+            frame == 0 ? static_cast<std::uint16_t>(random() % 65536) : ((x ^ y) & 1) != 0 ? 65535 : 0;
+      }
+    }
+    const GrayImage image{static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<unsigned>(w),
+                          pixels.data(), nullptr};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame << " segment (" << c.segment.start.x << ","
+                                      << c.segment.start.y << ") band " << c.before << "+" << c.after);
+      const dmprofile::PlainProfile plain = dmprofile::ProfilePlain(image, c.segment, c.direction, c.before, c.after);
+      PickTimingEdgePointSubroutine pick;
+      const bool ok = pick.Profile(image, c.segment, c.direction, c.before, c.after);
+      EXPECT_EQ(plain.ok, c.ok);
+      EXPECT_EQ(ok, plain.ok);
+      EXPECT_EQ(pick.setupFailed, plain.setupFailed);
+      for (unsigned k = 0; ok && k < plain.values.size(); ++k) EXPECT_EQ(pick.ProfileAt(k), plain.values[k]) << k;
+    }
+  }
+}
+
 TEST(DataMatrixClockTrackLevels, EqualTheWeightedPointsOneByOne) {
   std::mt19937 random(22);
   const unsigned width = 320, height = 240;
