@@ -157,7 +157,7 @@ bool PlainCalcMesh(const CommonCodeGrid& grid, const GrayImage& image, const Vec
 
 TEST(CommonCodeGridTest, MeshEqualsThePlainCrossingsOnRandomAndSymbolGrids) {
   // Grids through perspective quadrilaterals as symbols give them (most inside the image, some
-  // reaching out of it), and raw lines: parallel pairs (no crossing), full-range coefficients,
+  // reaching out of it), and raw lines: parallel pairs (no crossing), wide coefficients,
   // crossings on the border. Answer, fraction bits and every mesh cell, the ones a refusal leaves
   // written included, must match.
   std::mt19937 rng(41);
@@ -181,8 +181,10 @@ TEST(CommonCodeGridTest, MeshEqualsThePlainCrossingsOnRandomAndSymbolGrids) {
       const int nc = uniform(0, 12), nr = uniform(0, 12);
       auto line = [&](bool vertical) {
         switch (uniform(0, 3)) {
-          case 0:  // full range
-            return Line{static_cast<std::int32_t>(rng()), static_cast<std::int32_t>(rng()), static_cast<std::int32_t>(rng())};
+          case 0: {  // wide: 31-bit coefficients, where the doubled crossing numerator still fits 64 bits
+            auto wide = [&]() { return static_cast<std::int32_t>(rng()) / 2; };
+            return Line{wide(), wide(), wide()};
+          }
           case 1:  // parallel to the family's first direction: no crossing with a like line
             return vertical ? Line{1, 0, -uniform(0, 300)} : Line{0, 1, -uniform(0, 300)};
           default: {
