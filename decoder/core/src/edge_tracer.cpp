@@ -415,18 +415,28 @@ void TakeLanes(Lanes v, Lanes& lo, Lanes& hi) {
   hi = v > hi ? v : hi;
 }
 
+// The lanes of v in the order given (GCC and clang spell the permutation apart).
+template <int A, int B, int C, int D, int E, int F, int G, int H>
+Lanes Permute(Lanes v) {
+#if defined(__clang__)
+  return __builtin_shufflevector(v, v, A, B, C, D, E, F, G, H);
+#else
+  return __builtin_shuffle(v, Lanes{A, B, C, D, E, F, G, H});
+#endif
+}
+
 // The extremes across the lanes, in lane 0.
 int LanesRange(Lanes lo, Lanes hi) {
-  Lanes a = __builtin_shuffle(lo, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
-  Lanes b = __builtin_shuffle(hi, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
+  Lanes a = Permute<4, 5, 6, 7, 0, 1, 2, 3>(lo);
+  Lanes b = Permute<4, 5, 6, 7, 0, 1, 2, 3>(hi);
   TakeLanes(a, lo, hi);
   TakeLanes(b, lo, hi);
-  a = __builtin_shuffle(lo, Lanes{2, 3, 0, 1, 4, 5, 6, 7});
-  b = __builtin_shuffle(hi, Lanes{2, 3, 0, 1, 4, 5, 6, 7});
+  a = Permute<2, 3, 0, 1, 4, 5, 6, 7>(lo);
+  b = Permute<2, 3, 0, 1, 4, 5, 6, 7>(hi);
   TakeLanes(a, lo, hi);
   TakeLanes(b, lo, hi);
-  a = __builtin_shuffle(lo, Lanes{1, 0, 3, 2, 4, 5, 6, 7});
-  b = __builtin_shuffle(hi, Lanes{1, 0, 3, 2, 4, 5, 6, 7});
+  a = Permute<1, 0, 3, 2, 4, 5, 6, 7>(lo);
+  b = Permute<1, 0, 3, 2, 4, 5, 6, 7>(hi);
   TakeLanes(a, lo, hi);
   TakeLanes(b, lo, hi);
   return static_cast<int>(hi[0]) - static_cast<int>(lo[0]);
