@@ -344,10 +344,11 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
     }
     first = false;
     if (!mineOver) {
-      // Recognition by modules corrects the edges of a copy: the window itself goes on unedited.
+      // Only an opening character counts here; recognition by weights corrects the edges of a copy,
+      // so the window itself goes on unedited.
       bool ok;
       if (bigger_) {
-        ok = w.CalcBarSymbolForBigger(reversed, symbol);
+        ok = w.CalcOpeningBarSymbolForBigger(reversed, symbol);
       } else {
         corrected = w;
         corrected.Correct();
