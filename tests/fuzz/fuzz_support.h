@@ -8,6 +8,7 @@
 // dict/<name>.dict, and every finding, minimised, into regressions/<name>/.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -70,7 +71,11 @@ class PageGuard {
   // Restores that find a writable page as built before it is guarded again.
   static constexpr unsigned char kIdleRestores = 16;
   // Whole pages writable now, which the next Restore checks (for tests).
-  std::size_t WritablePages() const { return dirtyCount_; }
+  // The fence keeps the writes before the call (each faulting into OnFault) ahead of the read.
+  std::size_t WritablePages() const {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return *static_cast<const volatile std::size_t*>(&dirtyCount_);
+  }
   bool Guarded() const { return pages_ != 0; }
 
  private:
