@@ -212,8 +212,12 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   firstRow = firstColumn = 0;
   for (int j = 0; j < 4; ++j) {
-    LineCodes<false>(image, origin.pixel + twoS * j * r, column, row + j, cell[j]);
-    for (int i = 0; i < 4; ++i) total += FromCode(cell[j][i]);
+    std::uint32_t codes[4];
+    LineCodes<false>(image, origin.pixel + twoS * j * r, column, row + j, codes);
+    for (int i = 0; i < 4; ++i) {
+      cell[j][i] = FromCode(codes[i]);
+      total += cell[j][i];
+    }
   }
   return Summarize();
 }
@@ -236,9 +240,10 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
   first = static_cast<std::uint8_t>(kForward ? (first + 1u) & 3u : slot);
   const unsigned across = kHorizontal ? firstRow : firstColumn;
   for (unsigned line = 0; line < 4; ++line) {
-    std::uint32_t& c = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
-    total += FromCode(entering[line]) - FromCode(c);
-    c = entering[line];
+    std::uint64_t& c = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
+    const std::uint64_t value = FromCode(entering[line]);
+    total += value - c;
+    c = value;
   }
   return Summarize();
 }

@@ -230,7 +230,7 @@ struct RandomImage {
 ::testing::AssertionResult SameCalculator(const ThresholdCalculator& a, const reference::Calculator& b) {
   bool sameCells = true;
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) sameCells = sameCells && ThresholdCalculator::FromCode(a.Cell(j, i)) == b.cell[j][i];
+    for (int i = 0; i < 4; ++i) sameCells = sameCells && a.Cell(j, i) == b.cell[j][i];
   }
   if (a.origin.pixel != b.origin || a.total != b.total || a.flat != b.flat || a.threshold != b.threshold ||
       !sameCells) {

@@ -30,9 +30,10 @@ class ThresholdCalculator {
     kNoiseReduction = 0 // any other value: noise-reduction luminance
   };
 
-  // The measures as codes (see PairCode) in a ring of rows and of columns: a slide overwrites the
-  // leaving line and moves the ring's start instead of shifting the other twelve cells.
-  std::uint32_t cell[4][4];
+  // The measures as their parts of the total (see FromCode) in a ring of rows and of columns: a
+  // slide overwrites the leaving line and moves the ring's start instead of shifting the other
+  // twelve cells, and takes the leaving parts as they are instead of unpacking their codes again.
+  std::uint64_t cell[4][4];
   std::uint8_t firstRow = 0, firstColumn = 0;  // where the window's top row and left column are kept
   bool flat;
   std::uint64_t total;  // high 32 bits: the contrast sum
@@ -71,8 +72,8 @@ class ThresholdCalculator {
     *this = o;
 #endif
   }
-  // The measure of the window's row j and column i, 0 to 3 from the top-left.
-  std::uint32_t Cell(int j, int i) const { return cell[(j + firstRow) & 3][(i + firstColumn) & 3]; }
+  // The measure of the window's row j and column i, 0 to 3 from the top-left, as its part of the total.
+  std::uint64_t Cell(int j, int i) const { return cell[(j + firstRow) & 3][(i + firstColumn) & 3]; }
   // Fills the window centred on c; answers flat. A bound map serves and keeps the cell measures.
   bool Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s, MeasureMap* shared = nullptr);
   // Slide the window by 2s; answer flat.
@@ -96,10 +97,14 @@ class ThresholdCalculator {
     const std::uint32_t m = ((e + partner) >> 3) & 255u;
     return strength <= 63 ? 0u : (0x10000u | (w << 8) | m);
   }
+  // The code's part of a window total. The zero code's w field is 0 already and the mask of its
+  // flag bit clears the low part: no select, which the compiler turned into a branch taken at
+  // random along an edge.
   static std::uint64_t FromCode(std::uint32_t code) {
     const std::uint32_t w = (code >> 8) & 255u, m = code & 255u;
-    const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
-    return code == 0 ? 0 : ((static_cast<std::uint64_t>(w) << 32) | low);
+    const std::uint32_t nonzero = 0u - (code >> 16);
+    const std::uint32_t low = ((w - 15) * (m * 4096u + 1u)) & nonzero;
+    return (static_cast<std::uint64_t>(w) << 32) | low;
   }
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
