@@ -105,6 +105,8 @@ void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickTy
   pickType = type;
   columns = c;
   rows = r;
+  lineColumns = static_cast<std::uint32_t>(std::max(c - 3, 0));
+  lineRows = static_cast<std::uint32_t>(std::max(r - 3, 0));
   bound = true;
 }
 
@@ -123,9 +125,9 @@ inline void ThresholdCalculator::LineCodes(const GrayImage& image, const std::ui
     out[1] = MeasureMap::Code(e1);
     out[2] = MeasureMap::Code(e2);
     out[3] = MeasureMap::Code(e3);
+    if (map->AllKnown(e0, e1, e2, e3)) return;
     const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
                                static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
-    if (knownMask == 15u) return;
     const std::int32_t index[4] = {first, first + along, first + 2 * along, first + 3 * along};
     return MeasureMissing<kVerticalLine>(image, q, knownMask, index, true, out);
   }

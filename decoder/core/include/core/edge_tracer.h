@@ -165,7 +165,9 @@ class MeasureMap {
   }
   // Whether the line of four points from (c, r) across (down) lies on the lattice.
   bool Holds(std::int32_t c, std::int32_t r, bool vertical) const {
-    return c >= 0 && r >= 0 && c + (vertical ? 0 : 3) < columns && r + (vertical ? 3 : 0) < rows;
+    // Unsigned: a negative position lies beyond every limit.
+    return static_cast<std::uint32_t>(c) < (vertical ? static_cast<std::uint32_t>(columns) : lineColumns) &&
+           static_cast<std::uint32_t>(r) < (vertical ? lineRows : static_cast<std::uint32_t>(rows));
   }
   std::int32_t Columns() const { return columns; }
   std::int32_t Rows() const { return rows; }
@@ -175,6 +177,11 @@ class MeasureMap {
   // Entries of earlier bindings read as unknown, so forgetting clears nothing.
   std::uint32_t Entry(std::int32_t i) const { return entries[i]; }
   bool Known(std::uint32_t entry) const { return entry >> kCodeBits == stamp; }
+  // Whether all four entries are known, in one test.
+  bool AllKnown(std::uint32_t e0, std::uint32_t e1, std::uint32_t e2, std::uint32_t e3) const {
+    const std::uint32_t z = ZeroEntry();
+    return ((e0 ^ z) | (e1 ^ z) | (e2 ^ z) | (e3 ^ z)) >> kCodeBits == 0;
+  }
   static std::uint32_t Code(std::uint32_t entry) { return entry & ((1u << kCodeBits) - 1); }
   void Keep(std::int32_t i, std::uint32_t code) {
     if (i != kOff) entries[i] = stamp << kCodeBits | code;
@@ -193,6 +200,7 @@ class MeasureMap {
   int step = 0;
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   std::int32_t columns = 0, rows = 0;
+  std::uint32_t lineColumns = 0, lineRows = 0;  // first columns (rows) where a line of four across (down) no longer fits
   std::uint32_t entries[kMaxSamples + 1] = {};  // the last one, for kOff, stays 0
 };
 
