@@ -353,12 +353,12 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 // The pattern straight from the four corners, without the differences' bookkeeping: the tracer
 // sets it at every step. The same windows and comparisons as Differences.
 // One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
+// On an odd column (row) the windows on both sides are copies of each other, so each corner can
+// take its own window: the same threshold as the far side's that Differences picks.
 template <ThresholdCalculator::PickType T>
 [[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
-  const int cx = oddX ? 0 : 1;
-  const int cy = oddY ? 0 : 2;
-  const unsigned t0 = calculator[0].threshold, t1 = calculator[cx].threshold;
-  const unsigned t2 = calculator[cy].threshold, t3 = calculator[cy + cx].threshold;
+  const unsigned t0 = calculator[0].threshold, t1 = calculator[1].threshold;
+  const unsigned t2 = calculator[2].threshold, t3 = calculator[3].threshold;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
   const std::uint16_t* p = pixel.pixel;
   auto sample = [&image](const std::uint16_t* q) -> unsigned {
