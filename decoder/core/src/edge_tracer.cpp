@@ -366,7 +366,8 @@ template <ThresholdCalculator::PickType T>
   };
   pattern = static_cast<std::uint8_t>((sample(p) >= t0 ? 8 : 0) | (sample(p + step) >= t1 ? 4 : 0) |
                                       (sample(p + down) >= t2 ? 2 : 0) | (sample(p + down + step) >= t3 ? 1 : 0));
-  invalid = (t0 == 0) | (t1 == 0) | (t2 == 0) | (t3 == 0);
+  // A zero threshold less one sets the top bit; any other lies below 2^16.
+  invalid = (((t0 - 1) | (t1 - 1) | (t2 - 1) | (t3 - 1)) >> 31) != 0;
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) {
