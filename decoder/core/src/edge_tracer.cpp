@@ -185,15 +185,32 @@ void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint
   }
 }
 
+namespace {
+
+// floor((2^32 - 1) / b), and 0 for b = 0. With r = this + 1 = ceil(2^32 / b) for b >= 1, r b - 2^32
+// lies below b, so a r / 2^32 exceeds a / b by less than a / 2^32 < 1 / b for a < 2^20: never enough to
+// reach the next multiple of 1 / b.
+struct Reciprocals {
+  std::uint32_t value[4096];
+  constexpr Reciprocals() : value() {
+    for (std::uint32_t b = 1; b < 4096; ++b) value[b] = 0xFFFFFFFFu / b;
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+}  // namespace
+
+std::uint32_t ThresholdCalculator::SmallQuotient(std::uint32_t a, std::uint32_t b) {
+  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(a) * kReciprocals.value[b & 4095u] + a) >> 32);
+}
+
 bool ThresholdCalculator::Summarize() {
   const std::uint32_t contrastSum = static_cast<std::uint32_t>(total >> 32);
   const std::uint32_t low = static_cast<std::uint32_t>(total);
   flat = (contrastSum & 0xFFFFu) < 16;
-  if (flat || (low & 4095u) == 0) {
-    threshold = 0;
-  } else {
-    threshold = static_cast<std::uint16_t>(((low >> 12) / (low & 4095u)) * 4u);
-  }
+  // No branch on flat either: windows on an edge's border turn flat and back at random.
+  const std::uint32_t kept = 0u - static_cast<std::uint32_t>(!flat);
+  threshold = static_cast<std::uint16_t>((SmallQuotient(low >> 12, low & 4095u) * 4u) & kept);
   return flat;
 }
 

@@ -106,6 +106,9 @@ class ThresholdCalculator {
     const std::uint32_t low = ((w - 15) * (m * 4096u + 1u)) & nonzero;
     return (static_cast<std::uint64_t>(w) << 32) | low;
   }
+  // a / b for a < 2^20 and b < 2^12 by a multiply with b's reciprocal (0 for b = 0): the window's
+  // mean level takes one at every slide, and a division costs several multiplies.
+  static std::uint32_t SmallQuotient(std::uint32_t a, std::uint32_t b);
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
   // The same with the type fixed at compile time (T is one of the three enumerators).
