@@ -105,6 +105,8 @@ void MeasureMap::Bind(const GrayImage& image, int s, ThresholdCalculator::PickTy
   pickType = type;
   columns = c;
   rows = r;
+  lineColumns = static_cast<std::uint32_t>(std::max(c - 3, 0));
+  lineRows = static_cast<std::uint32_t>(std::max(r - 3, 0));
   bound = true;
 }
 
@@ -123,9 +125,9 @@ inline void ThresholdCalculator::LineCodes(const GrayImage& image, const std::ui
     out[1] = MeasureMap::Code(e1);
     out[2] = MeasureMap::Code(e2);
     out[3] = MeasureMap::Code(e3);
+    if (map->AllKnown(e0, e1, e2, e3)) return;
     const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
                                static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
-    if (knownMask == 15u) return;
     const std::int32_t index[4] = {first, first + along, first + 2 * along, first + 3 * along};
     return MeasureMissing<kVerticalLine>(image, q, knownMask, index, true, out);
   }
@@ -183,15 +185,32 @@ void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint
   }
 }
 
+namespace {
+
+// floor((2^32 - 1) / b), and 0 for b = 0. With r = this + 1 = ceil(2^32 / b) for b >= 1, r b - 2^32
+// lies below b, so a r / 2^32 exceeds a / b by less than a / 2^32 < 1 / b for a < 2^20: never enough to
+// reach the next multiple of 1 / b.
+struct Reciprocals {
+  std::uint32_t value[4096];
+  constexpr Reciprocals() : value() {
+    for (std::uint32_t b = 1; b < 4096; ++b) value[b] = 0xFFFFFFFFu / b;
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+}  // namespace
+
+std::uint32_t ThresholdCalculator::SmallQuotient(std::uint32_t a, std::uint32_t b) {
+  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(a) * kReciprocals.value[b & 4095u] + a) >> 32);
+}
+
 bool ThresholdCalculator::Summarize() {
   const std::uint32_t contrastSum = static_cast<std::uint32_t>(total >> 32);
   const std::uint32_t low = static_cast<std::uint32_t>(total);
   flat = (contrastSum & 0xFFFFu) < 16;
-  if (flat || (low & 4095u) == 0) {
-    threshold = 0;
-  } else {
-    threshold = static_cast<std::uint16_t>(((low >> 12) / (low & 4095u)) * 4u);
-  }
+  // No branch on flat either: windows on an edge's border turn flat and back at random.
+  const std::uint32_t kept = 0u - static_cast<std::uint32_t>(!flat);
+  threshold = static_cast<std::uint16_t>((SmallQuotient(low >> 12, low & 4095u) * 4u) & kept);
   return flat;
 }
 
@@ -212,8 +231,12 @@ bool ThresholdCalculator::Initialize(const GrayImage& image, const Point& c, Pic
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
   firstRow = firstColumn = 0;
   for (int j = 0; j < 4; ++j) {
-    LineCodes<false>(image, origin.pixel + twoS * j * r, column, row + j, cell[j]);
-    for (int i = 0; i < 4; ++i) total += FromCode(cell[j][i]);
+    std::uint32_t codes[4];
+    LineCodes<false>(image, origin.pixel + twoS * j * r, column, row + j, codes);
+    for (int i = 0; i < 4; ++i) {
+      cell[j][i] = FromCode(codes[i]);
+      total += cell[j][i];
+    }
   }
   return Summarize();
 }
@@ -236,9 +259,10 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
   first = static_cast<std::uint8_t>(kForward ? (first + 1u) & 3u : slot);
   const unsigned across = kHorizontal ? firstRow : firstColumn;
   for (unsigned line = 0; line < 4; ++line) {
-    std::uint32_t& c = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
-    total += FromCode(entering[line]) - FromCode(c);
-    c = entering[line];
+    std::uint64_t& c = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
+    const std::uint64_t value = FromCode(entering[line]);
+    total += value - c;
+    c = value;
   }
   return Summarize();
 }
@@ -346,12 +370,12 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 // The pattern straight from the four corners, without the differences' bookkeeping: the tracer
 // sets it at every step. The same windows and comparisons as Differences.
 // One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
+// On an odd column (row) the windows on both sides are copies of each other, so each corner can
+// take its own window: the same threshold as the far side's that Differences picks.
 template <ThresholdCalculator::PickType T>
 [[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
-  const int cx = oddX ? 0 : 1;
-  const int cy = oddY ? 0 : 2;
-  const unsigned t0 = calculator[0].threshold, t1 = calculator[cx].threshold;
-  const unsigned t2 = calculator[cy].threshold, t3 = calculator[cy + cx].threshold;
+  const unsigned t0 = calculator[0].threshold, t1 = calculator[1].threshold;
+  const unsigned t2 = calculator[2].threshold, t3 = calculator[3].threshold;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
   const std::uint16_t* p = pixel.pixel;
   auto sample = [&image](const std::uint16_t* q) -> unsigned {
@@ -359,7 +383,8 @@ template <ThresholdCalculator::PickType T>
   };
   pattern = static_cast<std::uint8_t>((sample(p) >= t0 ? 8 : 0) | (sample(p + step) >= t1 ? 4 : 0) |
                                       (sample(p + down) >= t2 ? 2 : 0) | (sample(p + down + step) >= t3 ? 1 : 0));
-  invalid = (t0 == 0) | (t1 == 0) | (t2 == 0) | (t3 == 0);
+  // A zero threshold less one sets the top bit; any other lies below 2^16.
+  invalid = (((t0 - 1) | (t1 - 1) | (t2 - 1) | (t3 - 1)) >> 31) != 0;
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) {

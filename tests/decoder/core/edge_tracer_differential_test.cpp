@@ -230,7 +230,7 @@ struct RandomImage {
 ::testing::AssertionResult SameCalculator(const ThresholdCalculator& a, const reference::Calculator& b) {
   bool sameCells = true;
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) sameCells = sameCells && ThresholdCalculator::FromCode(a.Cell(j, i)) == b.cell[j][i];
+    for (int i = 0; i < 4; ++i) sameCells = sameCells && a.Cell(j, i) == b.cell[j][i];
   }
   if (a.origin.pixel != b.origin || a.total != b.total || a.flat != b.flat || a.threshold != b.threshold ||
       !sameCells) {
@@ -305,6 +305,29 @@ TEST(EdgeTracerDifferentialTest, LuminancePicksEqualTheStraightforwardOnes) {
       }
     }
   }
+}
+
+// The window's mean level divides a < 2^20 by b < 2^12. The multiply form grows with a, so it equals
+// a / b for every a once it does at both ends of every run of equal quotients, a = q b and q b + b - 1
+// (the last run cut at 2^20 - 1): that covers the whole range. A few divisors are also taken at every a.
+TEST(EdgeTracerDifferentialTest, SmallQuotientsEqualTheDivisionOverTheWholeRange) {
+  constexpr std::uint32_t kEnd = 1u << 20;
+  for (std::uint32_t b = 1; b < 4096; ++b) {
+    for (std::uint32_t first = 0; first < kEnd; first += b) {
+      const std::uint32_t last = std::min(first + b - 1, kEnd - 1), q = first / b;
+      if (ThresholdCalculator::SmallQuotient(first, b) != q || ThresholdCalculator::SmallQuotient(last, b) != q) {
+        FAIL() << "b " << b << ", a " << first << " to " << last << ": " << ThresholdCalculator::SmallQuotient(first, b)
+               << ", " << ThresholdCalculator::SmallQuotient(last, b) << " for " << q;
+      }
+    }
+  }
+  for (std::uint32_t b : {1u, 2u, 3u, 7u, 1000u, 2047u, 2048u, 4095u}) {
+    for (std::uint32_t a = 0; a < kEnd; ++a) {
+      if (ThresholdCalculator::SmallQuotient(a, b) != a / b) FAIL() << a << " / " << b;
+    }
+  }
+  // No divisor: the window has no contrast, its threshold is 0.
+  for (std::uint32_t a : {0u, 1u, 4095u, kEnd - 1}) EXPECT_EQ(ThresholdCalculator::SmallQuotient(a, 0), 0u) << a;
 }
 
 struct WalkCase {

@@ -38,19 +38,23 @@ TEST(ThresholdCalculatorTest, WindowWithoutGradientIsFlatAndItsTracerInvalid) {
 TEST(ThresholdCalculatorTest, OneCellAboveTheContrastFloorGivesItsMidLevel) {
   // A 3 x 3 patch on the partner of the window's bottom-right sample point only: one cell pairs
   // 500 with the patch; strength 63 is no gradient, 64 gives weight 16 and the contrast sum 16.
+  // Beyond 10 bits the weight wraps: strength 1036 weighs 3, a flat window whatever its mean
+  // level says, and 1088 weighs 16 again with the mid level wrapped to (2088 >> 3) & 255 = 5.
   struct Case {
     int patch;
     bool flat;
     unsigned threshold;
+    unsigned contrast;
   };
-  for (const Case& k : {Case{563, true, 0}, Case{564, false, ((500 + 564) >> 3) * 4u}}) {
+  for (const Case& k : {Case{563, true, 0, 0}, Case{564, false, ((500 + 564) >> 3) * 4u, 16},
+                        Case{1536, true, 0, 3}, Case{1588, false, 5 * 4u, 16}}) {
     Canvas c(64, 64, 500);
     const Point centre{30, 30};
     c.Fill(centre.x + 9, centre.y + 5, centre.x + 11, centre.y + 7, k.patch);
     ThresholdCalculator calc;
     EXPECT_EQ(calc.Initialize(c.image, centre, ThresholdCalculator::kWeightedMean, 2), k.flat) << k.patch;
     EXPECT_EQ(calc.threshold, k.threshold) << k.patch;
-    EXPECT_EQ(calc.total >> 32, k.flat ? 0u : 16u) << k.patch;
+    EXPECT_EQ(calc.total >> 32, k.contrast) << k.patch;
   }
 }
 

@@ -30,9 +30,10 @@ class ThresholdCalculator {
     kNoiseReduction = 0 // any other value: noise-reduction luminance
   };
 
-  // The measures as codes (see PairCode) in a ring of rows and of columns: a slide overwrites the
-  // leaving line and moves the ring's start instead of shifting the other twelve cells.
-  std::uint32_t cell[4][4];
+  // The measures as their parts of the total (see FromCode) in a ring of rows and of columns: a
+  // slide overwrites the leaving line and moves the ring's start instead of shifting the other
+  // twelve cells, and takes the leaving parts as they are instead of unpacking their codes again.
+  std::uint64_t cell[4][4];
   std::uint8_t firstRow = 0, firstColumn = 0;  // where the window's top row and left column are kept
   bool flat;
   std::uint64_t total;  // high 32 bits: the contrast sum
@@ -71,8 +72,8 @@ class ThresholdCalculator {
     *this = o;
 #endif
   }
-  // The measure of the window's row j and column i, 0 to 3 from the top-left.
-  std::uint32_t Cell(int j, int i) const { return cell[(j + firstRow) & 3][(i + firstColumn) & 3]; }
+  // The measure of the window's row j and column i, 0 to 3 from the top-left, as its part of the total.
+  std::uint64_t Cell(int j, int i) const { return cell[(j + firstRow) & 3][(i + firstColumn) & 3]; }
   // Fills the window centred on c; answers flat. A bound map serves and keeps the cell measures.
   bool Initialize(const GrayImage& image, const Point& c, PickType type, unsigned s, MeasureMap* shared = nullptr);
   // Slide the window by 2s; answer flat.
@@ -96,11 +97,18 @@ class ThresholdCalculator {
     const std::uint32_t m = ((e + partner) >> 3) & 255u;
     return strength <= 63 ? 0u : (0x10000u | (w << 8) | m);
   }
+  // The code's part of a window total. The zero code's w field is 0 already and the mask of its
+  // flag bit clears the low part: no select, which the compiler turned into a branch taken at
+  // random along an edge.
   static std::uint64_t FromCode(std::uint32_t code) {
     const std::uint32_t w = (code >> 8) & 255u, m = code & 255u;
-    const std::uint32_t low = (w - 15) * m * 4096u + (w - 15);
-    return code == 0 ? 0 : ((static_cast<std::uint64_t>(w) << 32) | low);
+    const std::uint32_t nonzero = 0u - (code >> 16);
+    const std::uint32_t low = ((w - 15) * (m * 4096u + 1u)) & nonzero;
+    return (static_cast<std::uint64_t>(w) << 32) | low;
   }
+  // a / b for a < 2^20 and b < 2^12 by a multiply with b's reciprocal (0 for b = 0): the window's
+  // mean level takes one at every slide, and a division costs several multiplies.
+  static std::uint32_t SmallQuotient(std::uint32_t a, std::uint32_t b);
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
   // The same with the type fixed at compile time (T is one of the three enumerators).
@@ -160,7 +168,9 @@ class MeasureMap {
   }
   // Whether the line of four points from (c, r) across (down) lies on the lattice.
   bool Holds(std::int32_t c, std::int32_t r, bool vertical) const {
-    return c >= 0 && r >= 0 && c + (vertical ? 0 : 3) < columns && r + (vertical ? 3 : 0) < rows;
+    // Unsigned: a negative position lies beyond every limit.
+    return static_cast<std::uint32_t>(c) < (vertical ? static_cast<std::uint32_t>(columns) : lineColumns) &&
+           static_cast<std::uint32_t>(r) < (vertical ? lineRows : static_cast<std::uint32_t>(rows));
   }
   std::int32_t Columns() const { return columns; }
   std::int32_t Rows() const { return rows; }
@@ -170,6 +180,11 @@ class MeasureMap {
   // Entries of earlier bindings read as unknown, so forgetting clears nothing.
   std::uint32_t Entry(std::int32_t i) const { return entries[i]; }
   bool Known(std::uint32_t entry) const { return entry >> kCodeBits == stamp; }
+  // Whether all four entries are known, in one test.
+  bool AllKnown(std::uint32_t e0, std::uint32_t e1, std::uint32_t e2, std::uint32_t e3) const {
+    const std::uint32_t z = ZeroEntry();
+    return ((e0 ^ z) | (e1 ^ z) | (e2 ^ z) | (e3 ^ z)) >> kCodeBits == 0;
+  }
   static std::uint32_t Code(std::uint32_t entry) { return entry & ((1u << kCodeBits) - 1); }
   void Keep(std::int32_t i, std::uint32_t code) {
     if (i != kOff) entries[i] = stamp << kCodeBits | code;
@@ -188,6 +203,7 @@ class MeasureMap {
   int step = 0;
   ThresholdCalculator::PickType pickType = ThresholdCalculator::kNoiseReduction;
   std::int32_t columns = 0, rows = 0;
+  std::uint32_t lineColumns = 0, lineRows = 0;  // first columns (rows) where a line of four across (down) no longer fits
   std::uint32_t entries[kMaxSamples + 1] = {};  // the last one, for kOff, stays 0
 };
 
