@@ -202,15 +202,10 @@ CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
   output_ = scratch.Take<PickLineElement>(kOutput);
   scratch.Take<PickLineElement>(kOutput);  // the second sample buffer
   best_ = scratch.Take<std::int64_t>(kFiltered);
-  points_ = scratch.Take<PointAndDistance>(kFiltered);
+  points_ = scratch.Take<ShiftSample>(kFiltered);
   filtered_ = scratch.Take<PickLineElement>(kMaxLines * kFiltered);
   sampled_ = scratch.Take<PickLineElement>(kMaxLines * kLineSamples);
   molecule_ = scratch.Take<PickLineElement>(kMolecule);
-}
-
-std::int64_t CompositeLineDecoder::Shift(std::int64_t x) const {
-  if (shift_.b == 0) return 0;
-  return -(static_cast<std::int64_t>(shift_.a) * x + shift_.c + shift_.b / 2) / shift_.b;
 }
 
 bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanRegion& region) {
@@ -466,43 +461,104 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   for (int k = 0; k < positions; ++k) {
     const int at = 2 * n + w / 2 + k - 2;
     if (at < 0 || static_cast<unsigned>(at) >= entries) return false;
-    points_[k] = PointAndDistance{filtered_[at].position, shifts[k], 0};
+    points_[k] = ShiftSample{filtered_[at].position, shifts[k], 0};
   }
   return CalcMoleculeLine(static_cast<unsigned>(positions));
 }
 
-bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
-  // The merge sorts' scratch: the molecule, filled only after the shift line is known.
-  const std::uintptr_t free = reinterpret_cast<std::uintptr_t>(molecule_);
-  const std::uintptr_t aligned = (free + alignof(PointAndDistance) - 1) / alignof(PointAndDistance) * alignof(PointAndDistance);
-  static_assert(sizeof(PickLineElement) * kMolecule >= sizeof(PointAndDistance) * (kFiltered + 1), "scratch");
-  PointAndDistance* scratch = reinterpret_cast<PointAndDistance*>(aligned);
-  // By absolute shift; keep those within one entry per line.
-  StableSort(points_, count, scratch,
-             [](const PointAndDistance& a, const PointAndDistance& b) { return Abs(a.shift) < Abs(b.shift); });
-  unsigned kept = 0;
-  while (kept < count && Abs(points_[kept].shift) <= 0xFFFF) ++kept;
-  if (kept == 0) return false;
-  Point* fit = reinterpret_cast<Point*>(output_ + kOutput / 2);
-  for (;;) {
-    for (unsigned i = 0; i < kept; ++i) fit[i] = Point{points_[i].position, points_[i].shift};
-    if (kept == 1) {
-      shift_ = Line{0, 1, -points_[0].shift};
-    } else {
-      auto it = ArrayIterator<const Point>::Forward(fit, fit + kept - 1);
-      Geometry::CalcLineY(it, shift_, -1);
+namespace {
+
+// A stable sort of from[0 .. n) by key, ascending or descending, through to[0 .. n): one counting pass
+// per byte of the keys (bits holds every key's bits), least significant first; a byte that is the
+// same in every entry keeps the order and is passed over. Returns the array that holds the result.
+template <bool Descending, typename Key>
+ShiftSample* RadixSort(ShiftSample* from, ShiftSample* to, unsigned n, std::uint64_t bits, Key key) {
+  if (n < 2) return from;
+  for (unsigned shift = 0; shift < 64 && (bits >> shift) != 0; shift += 8) {
+    unsigned counts[256] = {};
+    for (unsigned i = 0; i < n; ++i) ++counts[(key(from[i]) >> shift) & 255u];
+    if (counts[(key(from[0]) >> shift) & 255u] == n) continue;
+    unsigned at = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+      const unsigned digit = Descending ? 255u - d : d;
+      const unsigned c = counts[digit];
+      counts[digit] = at;
+      at += c;
     }
-    if (shift_.b == 0) return false;
+    for (unsigned i = 0; i < n; ++i) to[counts[(key(from[i]) >> shift) & 255u]++] = from[i];
+    ShiftSample* t = from;
+    from = to, to = t;
+  }
+  return from;
+}
+
+// The fit's sums in unsigned words: the sums of the samples left are the sums less those dropped,
+// to the bit.
+struct ShiftSums {
+  std::uint64_t n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  void Add(const ShiftSample& p, std::uint64_t sign) {
+    const std::uint64_t x = static_cast<std::uint64_t>(static_cast<std::int64_t>(p.position));
+    const std::uint64_t y = static_cast<std::uint64_t>(static_cast<std::int64_t>(p.shift));
+    n += sign, sx += sign * x, sy += sign * y, sxx += sign * (x * x), syy += sign * (y * y), sxy += sign * (x * y);
+  }
+  Geometry::FitSums Signed() const {
+    return Geometry::FitSums{static_cast<std::int64_t>(n),   static_cast<std::int64_t>(sx),
+                             static_cast<std::int64_t>(sy),  static_cast<std::int64_t>(sxx),
+                             static_cast<std::int64_t>(syy), static_cast<std::int64_t>(sxy)};
+  }
+};
+
+}  // namespace
+
+bool FitShiftLine(ShiftSample* samples, unsigned count, ShiftSample* scratch, Line& line) {
+  // Those within one entry per line, by absolute shift (16 bits at most).
+  ShiftSample* const buffers[2] = {samples, scratch};
+  unsigned kept = 0;
+  std::uint64_t bits = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::int64_t m = Abs(samples[i].shift);
+    if (m > 0xFFFF) continue;
+    scratch[kept++] = samples[i];
+    bits |= static_cast<std::uint64_t>(m);
+  }
+  if (kept == 0) return false;
+  ShiftSample* left = RadixSort<false>(scratch, samples, kept, bits,
+                                       [](const ShiftSample& p) { return static_cast<std::uint64_t>(Abs(p.shift)); });
+  int in = left == samples ? 0 : 1;
+  ShiftSums sums;
+  for (unsigned i = 0; i < kept; ++i) sums.Add(left[i], 1);
+  for (;;) {
+    if (kept == 1) {
+      line = Line{0, 1, -left[0].shift};
+    } else {
+      Geometry::FitLine(sums.Signed(), Geometry::FitAxis::kYOnX, line);
+    }
+    if (line.b == 0) return false;
     // The last fit ends the search before its residuals would be ranked.
     const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
     if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
-    for (unsigned i = 0; i < kept; ++i) points_[i].residual = Abs(Shift(points_[i].position) - points_[i].shift);
-    // Largest residual first.
-    StableSort(points_, kept, scratch,
-               [](const PointAndDistance& a, const PointAndDistance& b) { return a.residual > b.residual; });
-    for (unsigned i = 0; i + drop < kept; ++i) points_[i] = points_[i + drop];
+    bits = 0;
+    for (unsigned i = 0; i < kept; ++i) {
+      const std::int64_t r = Abs(ShiftAt(line, left[i].position) - left[i].shift);
+      left[i].residual = r;
+      bits |= static_cast<std::uint64_t>(r);
+    }
+    // Largest residual first; the first drop leave.
+    ShiftSample* ranked = RadixSort<true>(left, buffers[1 - in], kept, bits,
+                                          [](const ShiftSample& p) { return static_cast<std::uint64_t>(p.residual); });
+    if (ranked != left) in = 1 - in;
+    for (unsigned i = 0; i < drop; ++i) sums.Add(ranked[i], ~std::uint64_t{0});
+    left = ranked + drop;
     kept -= drop;
   }
+}
+
+bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
+  // The sorts' scratch: the molecule, filled only after the shift line is known.
+  const std::uintptr_t free = reinterpret_cast<std::uintptr_t>(molecule_);
+  const std::uintptr_t aligned = (free + alignof(ShiftSample) - 1) / alignof(ShiftSample) * alignof(ShiftSample);
+  static_assert(sizeof(PickLineElement) * kMolecule >= sizeof(ShiftSample) * (kFiltered + 1), "scratch");
+  return FitShiftLine(points_, count, reinterpret_cast<ShiftSample*>(aligned), shift_);
 }
 
 bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,

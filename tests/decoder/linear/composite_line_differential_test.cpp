@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "core/geometry.h"
 #include "linear/composite_line.h"
 
 #ifdef CORPUS_INPUTS
@@ -108,7 +109,53 @@ void InsertionSort(T* a, unsigned n, Less less) {
   }
 }
 
+// The shift line as first written: insertion sorts, every fit's sums taken again from its points,
+// the dropped samples moved out.
+bool FitShiftLine(std::vector<ShiftSample> p, Line& line) {
+  const unsigned count = static_cast<unsigned>(p.size());
+  auto magnitude = [](std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v); };
+  InsertionSort(p.data(), count,
+                [&](const ShiftSample& a, const ShiftSample& b) { return magnitude(a.shift) < magnitude(b.shift); });
+  unsigned kept = 0;
+  while (kept < count && magnitude(p[kept].shift) <= 0xFFFF) ++kept;
+  if (kept == 0) return false;
+  for (;;) {
+    std::vector<Point> fit(kept);
+    for (unsigned i = 0; i < kept; ++i) fit[i] = Point{p[i].position, p[i].shift};
+    if (kept == 1) {
+      line = Line{0, 1, -p[0].shift};
+    } else {
+      auto it = ArrayIterator<const Point>::Forward(fit.data(), fit.data() + kept - 1);
+      Geometry::CalcLineY(it, line, -1);
+    }
+    if (line.b == 0) return false;
+    const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
+    if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
+    for (unsigned i = 0; i < kept; ++i) {
+      const std::int64_t on = -(static_cast<std::int64_t>(line.a) * p[i].position + line.c + line.b / 2) / line.b;
+      const std::int64_t r = on - p[i].shift;
+      p[i].residual = r < 0 ? -r : r;
+    }
+    InsertionSort(p.data(), kept, [](const ShiftSample& a, const ShiftSample& b) { return a.residual > b.residual; });
+    p.erase(p.begin(), p.begin() + drop);
+    kept -= drop;
+  }
+}
+
 }  // namespace reference
+
+// The fast shift line against the plain one on the same samples.
+void ExpectSameShiftLine(const std::vector<ShiftSample>& samples, const std::string& what) {
+  Line plain{-1, -1, -1}, fast{-2, -2, -2};
+  const bool plainFound = reference::FitShiftLine(samples, plain);
+  std::vector<ShiftSample> work = samples, scratch(samples.size() + 1);
+  const bool fastFound = FitShiftLine(work.data(), static_cast<unsigned>(work.size()), scratch.data(), fast);
+  ASSERT_EQ(fastFound, plainFound) << what;
+  if (!plainFound) return;
+  ASSERT_EQ(fast.a, plain.a) << what;
+  ASSERT_EQ(fast.b, plain.b) << what;
+  ASSERT_EQ(fast.c, plain.c) << what;
+}
 
 TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   std::mt19937_64 rng(11);
@@ -487,6 +534,54 @@ TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDo
   }
 }
 
+// The shift line over samples as the sweep leaves them: shifts of i / e lines (both signs), the half
+// offsets, a few beyond one entry per line; positions rising at several pitches. Kinds: shifts at
+// random, one shift everywhere (every distance equal: only the ranking of equal ones decides), a
+// drifting line with noise and outliers, distances spread over several bytes, a few samples, and
+// shifts a unit or two apart around zero (equal distances of samples whose absolute shifts differ).
+TEST(CompositeLineDifferential, ShiftLineMatchesTheInsertionSortedFits) {
+  std::mt19937 rng(41);
+  struct Kind {
+    const char* name;
+    unsigned most;       // samples at most
+    std::int32_t pitch;  // position step
+  };
+  const Kind kinds[] = {{"random", 2464, 512},  {"constant", 2464, 512}, {"drifting", 1200, 300},
+                        {"spread", 900, 20000}, {"few", 12, 700},        {"wide", 2464, 9000},
+                        {"close", 1500, 512}};
+  for (int trial = 0; trial < 280; ++trial) {
+    const Kind& kind = kinds[trial % 7];
+    const unsigned count = trial < 12 ? static_cast<unsigned>(trial) : 1 + rng() % kind.most;
+    const int e = 1 + static_cast<int>(rng() % 64), d = e;
+    auto offsetShift = [&](int i) { return static_cast<std::int32_t>((static_cast<std::int64_t>(i) << 16) / e); };
+    std::vector<ShiftSample> samples(count);
+    std::int32_t position = static_cast<std::int32_t>(rng() % 5000);
+    const std::int32_t constant = offsetShift(static_cast<int>(rng() % (d + 1))) * (rng() % 2 == 0 ? 1 : -1);
+    const std::int64_t slope = static_cast<std::int64_t>(rng() % 2001) - 1000;
+    for (unsigned k = 0; k < count; ++k) {
+      position += kind.pitch / 2 + static_cast<std::int32_t>(rng() % static_cast<unsigned>(kind.pitch));
+      std::int32_t shift = 0;
+      switch (trial % 7) {
+        case 1: shift = constant; break;
+        case 2: {
+          // A drifting line rounded to the sweep's steps, a tenth of the samples anywhere.
+          const std::int64_t on = constant + slope * static_cast<std::int64_t>(k) / 16;
+          const int i = static_cast<int>((on * e) >> 16);
+          shift = rng() % 10 == 0 ? offsetShift(static_cast<int>(rng() % (2 * d + 1)) - d) : offsetShift(i);
+          break;
+        }
+        case 3: shift = static_cast<std::int32_t>(rng() % 0x1FFFF) - 0xFFFF; break;
+        case 6: shift = static_cast<std::int32_t>(rng() % 3) - 1 - static_cast<std::int32_t>(trial % 2); break;
+        default: shift = offsetShift(static_cast<int>(rng() % (2 * d + 1)) - d); break;
+      }
+      if (rng() % 20 == 0) shift = (rng() % 2 == 0 ? 1 : -1) * static_cast<std::int32_t>((1 << 16) / (2 * e));
+      if (rng() % 25 == 0) shift = (rng() % 2 == 0 ? 1 : -1) * (0x10000 + static_cast<std::int32_t>(rng() % 0x30000));
+      samples[k] = ShiftSample{position, shift, -1};
+    }
+    ExpectSameShiftLine(samples, std::string(kind.name) + " trial " + std::to_string(trial));
+  }
+}
+
 TEST(CompositeLineDifferential, MovingAverageMatchesEveryWindowSummedAgain) {
   std::mt19937 rng(29);
   for (int trial = 0; trial < 400; ++trial) {
@@ -523,6 +618,40 @@ TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnPictureRows) {
       const int w = y % 2 == 0 ? 64 : 40;
       const int offset = y % 17;
       ExpectSameAlong(Line(la), Line(lb), w, offset, 1500, 1480, image.width - w - offset);
+    }
+  }
+  if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;
+}
+
+// The shift line of two rows of real pictures, their shifts found as the correction finds them: the
+// sweep over offsets 0 .. 2d of the lower row's windows against the upper's.
+TEST(CompositeLineDifferential, ShiftLineMatchesOnPictureRows) {
+  const std::string root = CORPUS_INPUTS;
+  int pictures = 0;
+  for (const char* name : {"/code128-2/01.png", "/pdf417-2/01.png", "/codabar-2/03.png", "/ean13-1/15.png"}) {
+    testkit::Frame image;
+    if (!testkit::LoadImageFile(root + name, image)) continue;
+    ++pictures;
+    for (int y = 8; y + 24 < image.height; y += image.height / 5) {
+      const int d = 4 + y % 9, w = y % 2 == 0 ? 64 : 40, margin = 2 * d + 1;
+      std::vector<std::int32_t> la, lb;
+      for (int x = 0; x < image.width; ++x) la.push_back(image.At(x, y) * 3 - 1500), lb.push_back(image.At(x, y + d) * 3 - 1500);
+      const std::vector<PickLineElement> a = Line(la), b = Line(lb);
+      const unsigned starts = static_cast<unsigned>(image.width - w + 1);
+      std::vector<std::int64_t> qa(starts), qb(starts);
+      WindowSquares(a.data(), 0, w, starts, qa.data());
+      WindowSquares(b.data(), 0, w, starts, qb.data());
+      const int positions = image.width - w - 2 * margin;
+      std::vector<std::int64_t> best(positions, 0);
+      std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
+      std::vector<std::int32_t> shifts(positions, 0);
+      for (int i = 0; i <= 2 * d; ++i) {
+        SweepOffset(a.data() + margin, b.data() + margin, qa.data() + margin, qb.data() + margin, w, i, d, i == 1,
+                    positions, best.data(), least.data(), shifts.data());
+      }
+      std::vector<ShiftSample> samples(positions);
+      for (int k = 0; k < positions; ++k) samples[k] = ShiftSample{a[margin + w / 2 + k].position, shifts[k], 0};
+      ExpectSameShiftLine(samples, std::string(name) + " row " + std::to_string(y));
     }
   }
   if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;

@@ -129,6 +129,27 @@ void StableSort(T* a, unsigned n, T* scratch, Less less) {
   }
 }
 
+// A window's measured shift (16.16 entries per line) at its position, and its distance from the
+// shift line last fitted.
+struct ShiftSample {
+  std::int32_t position;
+  std::int32_t shift;
+  std::int64_t residual;
+};
+
+// The shift line's value at x (0 for a line without a y term).
+inline std::int64_t ShiftAt(const Line& line, std::int64_t x) {
+  if (line.b == 0) return 0;
+  return -(static_cast<std::int64_t>(line.a) * x + line.c + line.b / 2) / line.b;
+}
+
+// The shift line (shift on position) of the samples within one entry per line: fitted, then fitted
+// again without the tenth farthest from the last fit while a quarter of all count stays. The samples
+// are ranked as stable sorts rank them: by absolute shift first, then by distance from each fit, the
+// earlier of equal ones first. Both arrays hold count entries and are overwritten. False when no
+// sample is near enough or a fit has no y term.
+bool FitShiftLine(ShiftSample* samples, unsigned count, ShiftSample* scratch, Line& line);
+
 class CompositeLineDecoder {
  public:
   static constexpr int kMaxLines = 72;
@@ -149,21 +170,16 @@ class CompositeLineDecoder {
   int Lines() const { return compositeLines_; }
 
  private:
-  struct PointAndDistance {
-    std::int32_t position;
-    std::int32_t shift;  // 16.16 entries per line
-    std::int64_t residual;
-  };
   bool CorrectLineCoords();
   bool CalcMoleculeLine(unsigned count);
-  std::int64_t Shift(std::int64_t x) const;
+  std::int64_t Shift(std::int64_t x) const { return ShiftAt(shift_, x); }
 
   bool ready_ = false;
   int window_ = 0;
   PickLineElement* output_ = nullptr;
   std::int32_t averages_[kMaxLines] = {};
   std::int64_t* best_ = nullptr;
-  PointAndDistance* points_ = nullptr;
+  ShiftSample* points_ = nullptr;
   int density_ = 3;
   PickLineElement* filtered_ = nullptr;  // kMaxLines x kFiltered
   unsigned filteredCount_[kMaxLines] = {};
