@@ -198,6 +198,31 @@ void WindowSquares(const PickLineElement* line, std::int32_t average, int w, uns
   }
 }
 
+void ScaleLevels(PickLineElement* s, unsigned count, std::int32_t highest, std::int32_t average) {
+  // Levels, their averages and the highest are 16-bit pixels or their means: the product fits 32 bits
+  // unsigned, and so does the quotient.
+  const std::uint32_t scale = static_cast<std::uint32_t>(highest), by = static_cast<std::uint32_t>(average);
+  for (unsigned i = 0; i < count; ++i) {
+    s[i].level = static_cast<std::int32_t>(static_cast<std::uint32_t>(s[i].level) * scale / by);
+  }
+}
+
+bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned count, const Line& shift,
+                        std::int32_t pitch, int spacing, std::int64_t* moved) {
+  // The shift is the position's, the same on every line: worked out once per sample.
+  for (unsigned i = 0; i < count; ++i) {
+    const std::int64_t s = ShiftAt(shift, lines[i].position);
+    if (Abs(s) >= static_cast<std::int64_t>(spacing) << 17) return false;
+    moved[i] = static_cast<std::int64_t>(pitch) * s;
+  }
+  for (int j = 0; j < n; ++j) {
+    PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    const std::int64_t side = 2 * j - n + 1;
+    for (unsigned i = 0; i < count; ++i) line[i].position -= static_cast<std::int32_t>(side * moved[i] / (1 << 17));
+  }
+  return true;
+}
+
 CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
   output_ = scratch.Take<PickLineElement>(kOutput);
   scratch.Take<PickLineElement>(kOutput);  // the second sample buffer
@@ -290,31 +315,19 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
     if (!MiddleAverage(out, count, averages_[j]) || averages_[j] <= 0) return false;
     if (averages_[j] > highest) highest = averages_[j];
   }
+  // Every line is the first one's walk moved by whole line steps: the same count of samples at the
+  // same positions on all of them.
+  const unsigned count = sampledCount_[0];
+  if (count == 0 || 2 * count > kFiltered) return false;
   for (int j = 0; j < n; ++j) {
-    PickLineElement* s = sampled_ + j * kLineSamples;
-    for (unsigned i = 0; i < sampledCount_[j]; ++i) {
-      s[i].level = static_cast<std::int32_t>(static_cast<std::int64_t>(s[i].level) * highest / averages_[j]);
-    }
-  }
-  // Filtered lines: every sample twice, seven copies of each end, a 15-tap sharpening filter.
-  for (int j = 0; j < n; ++j) {
-    const PickLineElement* s = sampled_ + j * kLineSamples;
-    const unsigned count = sampledCount_[j];
-    PickLineElement* f = filtered_ + j * kFiltered;
-    if (count == 0 || 2 * count > kFiltered) return false;
-    SharpenDoubled(s, count, f);
+    ScaleLevels(sampled_ + j * kLineSamples, count, highest, averages_[j]);
+    // Sharpened only when the correction takes the line.
     filteredCount_[j] = 2 * count;
   }
   if (!CorrectLineCoords()) return false;
   // Move every sample onto the bundle's middle line.
-  for (int j = 0; j < n; ++j) {
-    PickLineElement* s = sampled_ + j * kLineSamples;
-    for (unsigned i = 0; i < sampledCount_[j]; ++i) {
-      const std::int64_t shift = Shift(s[i].position);
-      if (Abs(shift) >= static_cast<std::int64_t>(spacing_) << 17) return false;
-      s[i].position -= static_cast<std::int32_t>(static_cast<std::int64_t>(2 * j - n + 1) * pitch_ * shift / (1 << 17));
-    }
-  }
+  static_assert(kFiltered >= kLineSamples, "one moving term per sample");
+  if (!MoveOntoMiddleLine(sampled_, kLineSamples, n, count, shift_, pitch_, spacing_, best_)) return false;
   // Merge by position, the earliest line winning ties, behind one placeholder entry.
   molecule_[0] = PickLineElement{0, 0};
   unsigned merged = 0;
@@ -386,11 +399,9 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
 
 bool CompositeLineDecoder::CorrectLineCoords() {
   const int n = lines_;
-  for (int j = 0; j < n; ++j) {
-    if (!MiddleAverage(filtered_ + j * kFiltered, filteredCount_[j], averages_[j])) return false;
-  }
-  const unsigned entries = filteredCount_[0];
-  pitch_ = entries > 0 ? filtered_[entries - 1].position / static_cast<std::int32_t>(entries) : -1;
+  const unsigned samples = sampledCount_[0], entries = filteredCount_[0];
+  // The filtered lines' last entry lies at the last sample.
+  pitch_ = entries > 0 ? sampled_[samples - 1].position / static_cast<std::int32_t>(entries) : -1;
   if (pitch_ <= 0) return false;
   const int w = window_;
   const int positions = static_cast<int>(entries) - w - 4 * (n - 1);
@@ -414,10 +425,11 @@ bool CompositeLineDecoder::CorrectLineCoords() {
     }
     return 1;
   };
-  // Every window's sums of squares, per line and start: they do not depend on the offset, so each
-  // line's are slid once rather than once per offset. The lines in use (at most 16 of 72) share the
-  // molecule's buffer, free until the merge. Each line in use is taken less its average once, in
-  // place: past this point only the positions of the filtered lines are read.
+  // Only the lines in use are filtered: every sample twice, seven copies of each end, a 15-tap
+  // sharpening filter. Every window's sums of squares, per line and start: they do not depend on the
+  // offset, so each line's are slid once rather than once per offset. The lines in use (at most 16 of
+  // 72) share the molecule's buffer, free until the merge. Each line in use is taken less its average
+  // once, in place: past this point only the positions of the filtered lines are read, alike on all.
   const unsigned starts = entries - static_cast<unsigned>(w) + 1;
   std::int64_t* squares = reinterpret_cast<std::int64_t*>(molecule_);
   static_assert(sizeof(PickLineElement) * kMolecule >= 16 * sizeof(std::int64_t) * kFiltered, "scratch");
@@ -425,6 +437,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   int table[kMaxLines];
   for (int j = 0; j < n; ++j) table[j] = -1;
   unsigned used = 0;
+  const PickLineElement* placed = nullptr;  // a filtered line's positions
   for (int i = 0; i <= 2 * d; ++i) {
     int distances[2];
     const int count = distanceCount(i, distances);
@@ -437,6 +450,9 @@ bool CompositeLineDecoder::CorrectLineCoords() {
         if (used >= tables) return false;
         table[j] = static_cast<int>(used);
         PickLineElement* line = filtered_ + j * kFiltered;
+        SharpenDoubled(sampled_ + j * kLineSamples, samples, line);
+        if (placed == nullptr) placed = line;
+        if (!MiddleAverage(line, entries, averages_[j])) return false;
         const std::int32_t average = averages_[j];
         for (unsigned t = 0; t < entries; ++t) line[t].level -= average;
         WindowSquares(line, 0, w, starts, squares + used * starts);
@@ -461,7 +477,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   for (int k = 0; k < positions; ++k) {
     const int at = 2 * n + w / 2 + k - 2;
     if (at < 0 || static_cast<unsigned>(at) >= entries) return false;
-    points_[k] = ShiftSample{filtered_[at].position, shifts[k], 0};
+    points_[k] = ShiftSample{placed[at].position, shifts[k], 0};
   }
   return CalcMoleculeLine(static_cast<unsigned>(positions));
 }

@@ -142,6 +142,28 @@ bool FitShiftLine(std::vector<ShiftSample> p, Line& line) {
   }
 }
 
+// Levels scaled in 64 bits.
+void ScaleLevels(PickLineElement* s, unsigned count, std::int32_t highest, std::int32_t average) {
+  for (unsigned i = 0; i < count; ++i) {
+    s[i].level = static_cast<std::int32_t>(static_cast<std::int64_t>(s[i].level) * highest / average);
+  }
+}
+
+// Every sample of every line moved by its own shift, worked out again on each line.
+bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned count, const Line& shift,
+                        std::int32_t pitch, int spacing) {
+  for (int j = 0; j < n; ++j) {
+    PickLineElement* s = lines + static_cast<unsigned>(j) * stride;
+    for (unsigned i = 0; i < count; ++i) {
+      const std::int64_t on =
+          shift.b == 0 ? 0 : -(static_cast<std::int64_t>(shift.a) * s[i].position + shift.c + shift.b / 2) / shift.b;
+      if ((on < 0 ? -on : on) >= static_cast<std::int64_t>(spacing) << 17) return false;
+      s[i].position -= static_cast<std::int32_t>(static_cast<std::int64_t>(2 * j - n + 1) * pitch * on / (1 << 17));
+    }
+  }
+  return true;
+}
+
 }  // namespace reference
 
 // The fast shift line against the plain one on the same samples.
@@ -579,6 +601,64 @@ TEST(CompositeLineDifferential, ShiftLineMatchesTheInsertionSortedFits) {
       samples[k] = ShiftSample{position, shift, -1};
     }
     ExpectSameShiftLine(samples, std::string(kind.name) + " trial " + std::to_string(trial));
+  }
+}
+
+// Levels scaled in 32 bits against 64: 16-bit levels, averages from 1 up, the highest average up to
+// 65535 (quotients past 2^31 wrap alike).
+TEST(CompositeLineDifferential, ScaledLevelsMatchTheSixtyFourBitQuotients) {
+  std::mt19937 rng(43);
+  const std::int32_t edges[] = {1, 2, 3, 255, 1023, 1024, 32767, 32768, 65534, 65535};
+  std::vector<PickLineElement> line;
+  for (std::int32_t level : {0, 1, 2, 1023, 32768, 65534, 65535}) line.push_back(PickLineElement{0, level});
+  for (int i = 0; i < 300; ++i) line.push_back(PickLineElement{i, static_cast<std::int32_t>(rng() % 65536)});
+  for (std::int32_t average : edges) {
+    for (std::int32_t highest : edges) {
+      if (highest < average) continue;
+      std::vector<PickLineElement> fast = line, plain = line;
+      ScaleLevels(fast.data(), static_cast<unsigned>(fast.size()), highest, average);
+      reference::ScaleLevels(plain.data(), static_cast<unsigned>(plain.size()), highest, average);
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        ASSERT_EQ(fast[i].level, plain[i].level) << "level " << line[i].level << " highest " << highest << " average " << average;
+      }
+    }
+  }
+}
+
+// The bundle moved onto its middle line with the shift worked out once per sample, against every line
+// working out its own: positions as the sampler leaves them (a step, now and then a corner step),
+// shift lines flat, tilted both ways and steep enough to reach the bound somewhere (then refused).
+TEST(CompositeLineDifferential, MovedBundleMatchesTheShiftOnEveryLine) {
+  std::mt19937 rng(47);
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = 4 + static_cast<int>(rng() % (CompositeLineDecoder::kMaxLines - 3));
+    const unsigned count = 1 + rng() % CompositeLineDecoder::kLineSamples, stride = count + 3;
+    const std::int32_t step = 1 + static_cast<std::int32_t>(rng() % 3000), corner = static_cast<std::int32_t>(rng() % 2000);
+    const int spacing = 1 + trial % 3;
+    std::vector<PickLineElement> plain(static_cast<std::size_t>(n) * stride, PickLineElement{-7, -7});
+    std::int32_t x = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      for (int j = 0; j < n; ++j) plain[j * stride + i] = PickLineElement{x, static_cast<std::int32_t>(rng() % 4096)};
+      x += step + (rng() % 3 == 0 ? corner : 0);
+    }
+    // shift(x) = -(a x + c + b/2) / b around a level of up to 2 spacing entries, tilted over the line.
+    const std::int32_t b = -(1 + static_cast<std::int32_t>(rng() % 2000000)) * (trial % 5 == 0 ? -1 : 1);
+    const std::int64_t level = static_cast<std::int64_t>(rng() % (spacing << 17)) - (spacing << 16);
+    const std::int32_t a = trial % 4 == 0 ? 0 : static_cast<std::int32_t>(rng() % 2001) - 1000;
+    const std::int64_t c = -level * b - static_cast<std::int64_t>(a) * (x / 2);
+    if (c > INT32_MAX || c < INT32_MIN) continue;
+    const DEC2DZarn::Line shift{a, b, static_cast<std::int32_t>(c)};
+    const std::int32_t pitch = 1 + static_cast<std::int32_t>(rng() % 4000);
+    std::vector<PickLineElement> fast = plain;
+    std::vector<std::int64_t> moved(count);
+    const bool plainMoved = reference::MoveOntoMiddleLine(plain.data(), stride, n, count, shift, pitch, spacing);
+    const bool fastMoved = MoveOntoMiddleLine(fast.data(), stride, n, count, shift, pitch, spacing, moved.data());
+    ASSERT_EQ(fastMoved, plainMoved) << "trial " << trial;
+    if (!plainMoved) continue;
+    for (std::size_t e = 0; e < plain.size(); ++e) {
+      ASSERT_EQ(fast[e].position, plain[e].position) << "trial " << trial << " entry " << e;
+      ASSERT_EQ(fast[e].level, plain[e].level) << "trial " << trial << " entry " << e;
+    }
   }
 }
 

@@ -150,6 +150,16 @@ inline std::int64_t ShiftAt(const Line& line, std::int64_t x) {
 // sample is near enough or a fit has no y term.
 bool FitShiftLine(ShiftSample* samples, unsigned count, ShiftSample* scratch, Line& line);
 
+// s[i].level * highest / average over a line's 16-bit samples (average > 0, highest the largest
+// line average).
+void ScaleLevels(PickLineElement* s, unsigned count, std::int32_t highest, std::int32_t average);
+
+// Moves sample i of line j (lines + j * stride, n lines of count samples sampled at the same positions)
+// by (2j - n + 1) * pitch * ShiftAt(shift, x_i) / 2^17, onto the bundle's middle line; false, before
+// any move, when a sample's shift reaches 2 * spacing entries. moved holds count entries of scratch.
+bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned count, const Line& shift,
+                        std::int32_t pitch, int spacing, std::int64_t* moved);
+
 class CompositeLineDecoder {
  public:
   static constexpr int kMaxLines = 72;
