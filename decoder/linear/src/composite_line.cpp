@@ -48,52 +48,53 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   written = 0;
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
-  // A binary heap of line heads keyed by (position, line): its top is the head the scan over all lines
-  // would pick. The keys are distinct, so any heap gives the same picks. A key is position * 256 +
-  // line in one word, told apart by one comparison. A line's next head mostly sinks to the bottom
-  // (it lies past the other lines' heads), so the hole left by the top goes down to a leaf along the
-  // smaller children first and the new head climbs back from there.
+  // The line heads in a ring kept in order of (position, line), one word a key (position * 256 +
+  // line): its front is the head the scan over all lines would pick, and the keys are distinct, so
+  // any ordered store gives the same picks. The bundle's lines lie side by side, drifting apart
+  // slowly: a line's next head mostly lies past every other head and joins at the back in one step.
+  // Otherwise it goes in from the nearer end.
   static_assert(CompositeLineDecoder::kMaxLines <= 256, "line in the key's low byte");
+  constexpr unsigned kRing = 128, kMask = kRing - 1;
+  static_assert(CompositeLineDecoder::kMaxLines < kRing, "every head in the ring");
   unsigned heads[CompositeLineDecoder::kMaxLines] = {};
-  std::int64_t heap[CompositeLineDecoder::kMaxLines];
-  int size = 0;
+  std::int64_t ring[kRing];
+  unsigned lo = 0, hi = 0;  // the ring's keys are ring[lo .. hi)
   auto key = [](std::int32_t position, int line) { return static_cast<std::int64_t>(position) * 256 + line; };
+  auto insert = [&](std::int64_t k) {
+    const unsigned size = hi - lo;
+    if (size == 0 || k > ring[(hi - 1) & kMask]) {
+      ring[hi++ & kMask] = k;
+    } else if (k > ring[(lo + size / 2) & kMask]) {
+      // Past the middle: the greater keys move one place back.
+      unsigned at = hi++;
+      while (ring[(at - 1) & kMask] > k) {
+        ring[at & kMask] = ring[(at - 1) & kMask];
+        --at;
+      }
+      ring[at & kMask] = k;
+    } else {
+      // The lesser keys move one place forward.
+      unsigned at = --lo;
+      while (at + 1 != hi && ring[(at + 1) & kMask] < k) {
+        ring[at & kMask] = ring[(at + 1) & kMask];
+        ++at;
+      }
+      ring[at & kMask] = k;
+    }
+  };
+  // The indices are counters taken modulo the ring's length, which divides their own range: they
+  // may wrap.
   for (int j = 0; j < n; ++j) {
     if (counts[j] == 0) continue;
-    // Built by insertion: each new key climbs to its place.
-    const std::int64_t k0 = key(lines[static_cast<unsigned>(j) * stride].position, j);
-    int k = size++;
-    while (k > 0 && k0 < heap[(k - 1) / 2]) {
-      heap[k] = heap[(k - 1) / 2];
-      k = (k - 1) / 2;
-    }
-    heap[k] = k0;
+    insert(key(lines[static_cast<unsigned>(j) * stride].position, j));
   }
-  while (size > 0) {
+  while (hi != lo) {
     if (written >= capacity) return false;
-    const int j = static_cast<int>(static_cast<std::uint64_t>(heap[0]) & 255u);
+    const std::int64_t top = ring[lo++ & kMask];
+    const int j = static_cast<int>(static_cast<std::uint64_t>(top) & 255u);
     const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
     out[written++] = line[heads[j]];
-    std::int64_t moving;
-    if (++heads[j] >= counts[j]) {
-      moving = heap[--size];
-      if (size == 0) break;
-    } else {
-      moving = key(line[heads[j]].position, j);
-    }
-    int k = 0;
-    for (;;) {
-      const int l = 2 * k + 1;
-      if (l >= size) break;
-      const int m = l + 1 < size && heap[l + 1] < heap[l] ? l + 1 : l;
-      heap[k] = heap[m];
-      k = m;
-    }
-    while (k > 0 && moving < heap[(k - 1) / 2]) {
-      heap[k] = heap[(k - 1) / 2];
-      k = (k - 1) / 2;
-    }
-    heap[k] = moving;
+    if (++heads[j] < counts[j]) insert(key(line[heads[j]].position, j));
   }
   return true;
 }

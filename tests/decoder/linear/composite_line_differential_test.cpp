@@ -464,7 +464,12 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
   Bundle b;
   b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
   b.counts.assign(static_cast<std::size_t>(n), 0);
-  const int kind = static_cast<int>(rng() % 4);
+  const int kind = static_cast<int>(rng() % 5);
+  // The bundle as moved: every line sampled at the same positions, line j drawn back by j * drift
+  // (drifts from none to several samples over the bundle, either way).
+  const std::int32_t pitch = 1 + static_cast<std::int32_t>(rng() % 600);
+  const std::int32_t drift = static_cast<std::int32_t>(rng() % (8 * pitch + 1)) - 4 * pitch;
+  const std::int32_t spread = drift / (1 + static_cast<std::int32_t>(rng() % n));
   for (int j = 0; j < n; ++j) {
     const unsigned count = rng() % 5 == 0 ? 0 : static_cast<unsigned>(rng() % Bundle::kStride);
     std::int32_t position = static_cast<std::int32_t>(rng() % 16) - 8;
@@ -476,6 +481,7 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
         position = rng() % 2 == 0 ? INT32_MIN + static_cast<std::int32_t>(rng() % 3)
                                   : INT32_MAX - static_cast<std::int32_t>(rng() % 3);
       }
+      if (kind == 4) position = static_cast<std::int32_t>(i) * pitch - j * spread + static_cast<std::int32_t>(rng() % 3);
       b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048) - 300};
     }
     b.counts[j] = count;
