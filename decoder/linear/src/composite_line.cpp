@@ -587,7 +587,8 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   const LineSegment own{{first_.start.x + o * step_.x, first_.start.y + o * step_.y},
                         {first_.end.x + o * step_.x, first_.end.y + o * step_.y}};
   const unsigned stride = n / h > 1 ? static_cast<unsigned>(n / h) : 1u;
-  PickLineElement* out = output_;
+  // Built four entries in, where the padded line starts.
+  PickLineElement* out = output_ + 4;
   unsigned count = 0;
   const unsigned limit = kOutput - 8;
   auto insertBetween = [&](unsigned before, int k) {
@@ -624,10 +625,10 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   }
   if (count == 0) return false;
   // Pad four copies at each end and sharpen with nine taps, moving back to this line's geometry.
-  PickLineElement first = out[0], last = out[count - 1];
+  out = output_;
+  const PickLineElement first = out[4], last = out[count + 3];
   const unsigned padded = count + 8;
   if (padded > kOutput) return false;
-  for (unsigned i = count; i-- > 0;) out[i + 4] = out[i];
   for (unsigned i = 0; i < 4; ++i) out[i] = first, out[count + 4 + i] = last;
   for (unsigned i = 0; i + 8 < padded; ++i) {
     const std::int64_t level = SharpenedLevel(out + i);
