@@ -355,20 +355,31 @@ namespace {
 // The sweep's kinds of offset each in a loop of their own: offset 0 has no down side, and only the
 // first pass sets a shift where nothing correlates positively; elsewhere a position whose windows both
 // correlate negatively or not at all cannot beat its best (never below 0).
-template <bool First, bool Down>
+template <bool First, bool Down, bool Rooted>
 void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
-               int w, int i, int e, int positions, std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
+               const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, int positions,
+               std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
   SlidingCovariancePair pair;
   pair.Start(a, b + i, b - i, w);
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
+  const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
+  const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
   for (int k = 0; k < positions; ++k) {
     if (k > 0) pair.Next();
     // Elsewhere only a side whose value beats the best matters (told without the square root);
     // one that beats it alone beats the other side too, which then needs no value of its own.
     const std::int64_t up = pair.Up(), down = pair.Down();
-    const bool upCounts = First || Correlation::Beats(up, qa[k], qbUp[k], least[k]);
-    const bool downCounts = Down && (First || Correlation::Beats(down, qa[k], qbDown[k], least[k]));
+    // With the windows' roots at hand most sides are told apart without a division: a side beats
+    // only when p * 65536 >= least * isqrt(qa qb) >= least * isqrt(qa) * isqrt(qb) (squares below
+    // 2^32, so qa qb does not wrap).
+    const std::uint64_t floor = Rooted ? static_cast<std::uint64_t>(least[k]) * ra[k] : 0;
+    auto near = [&](std::int64_t p, std::uint32_t rootB) {
+      return !Rooted || (p > 0 && (static_cast<std::uint64_t>(p) << 16) >= floor * rootB);
+    };
+    const bool upCounts = First || (near(up, Rooted ? rbUp[k] : 0) && Correlation::Beats(up, qa[k], qbUp[k], least[k]));
+    const bool downCounts =
+        Down && (First || (near(down, Rooted ? rbDown[k] : 0) && Correlation::Beats(down, qa[k], qbDown[k], least[k])));
     if (!upCounts && !downCounts) continue;
     const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
     const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
@@ -387,15 +398,37 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
 }  // namespace
 
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
-                 int w, int i, int e, bool first, int positions, std::int64_t* best, std::uint32_t* least,
-                 std::int32_t* shifts) {
+                 const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
   if (first) {
-    if (i > 0) SweepPass<true, true>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
-    else SweepPass<true, false>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+    if (i > 0) SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    else SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+  } else if (ra != nullptr && rb != nullptr) {
+    if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
   } else {
-    if (i > 0) SweepPass<false, true>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
-    else SweepPass<false, false>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+    if (i > 0) SweepPass<false, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    else SweepPass<false, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
   }
+}
+
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots) {
+  // Neighbouring windows differ by one entry in and one out: the root mostly moves a step or two
+  // from the last one, and is taken afresh on a jump.
+  std::uint64_t r = 0;
+  for (unsigned s = 0; s < starts; ++s) {
+    const std::int64_t q = squares[s];
+    if (q < 0 || q > static_cast<std::int64_t>(UINT32_MAX)) return false;
+    const std::uint64_t u = static_cast<std::uint64_t>(q);
+    if (u >= (r + 4) * (r + 4) || (r >= 4 && u < (r - 4) * (r - 4))) {
+      r = SquareRoot(u);
+    } else {
+      while ((r + 1) * (r + 1) <= u) ++r;
+      while (r * r > u) --r;
+    }
+    roots[s] = static_cast<std::uint32_t>(r);
+  }
+  return true;
 }
 
 bool CompositeLineDecoder::CorrectLineCoords() {
@@ -461,18 +494,29 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       }
     }
   }
+  // The windows' roots behind the squares when the buffer has room for them; a line whose squares
+  // reach 2^32 has none.
+  std::uint32_t* roots = nullptr;
+  bool rooted[kMaxLines] = {};
+  if (static_cast<std::uint64_t>(used) * starts * (sizeof(std::int64_t) + sizeof(std::uint32_t)) <=
+      sizeof(PickLineElement) * kMolecule) {
+    roots = reinterpret_cast<std::uint32_t*>(squares + used * starts);
+    for (unsigned t = 0; t < used; ++t) rooted[t] = WindowRoots(squares + t * starts, starts, roots + t * starts);
+  }
   for (int i = 0; i <= 2 * d; ++i) {
     int distances[2];
     const int count = distanceCount(i, distances);
     for (int di = 0; di < count; ++di) {
       const int e = distances[di];
       const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
+      const unsigned t1 = static_cast<unsigned>(table[j1]), t2 = static_cast<unsigned>(table[j2]);
+      const bool both = rooted[t1] && rooted[t2];
       // Line j1's window from entry 2(n-1) + k; line j2's moved by +i (up) and -i (down).
       const int from = 2 * (n - 1);
-      SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from,
-                  squares + static_cast<unsigned>(table[j1]) * starts + from,
-                  squares + static_cast<unsigned>(table[j2]) * starts + from, w, i, e, i == 1 && di == 0, positions,
-                  best_, least, shifts);
+      SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from, squares + t1 * starts + from,
+                  squares + t2 * starts + from, both ? roots + t1 * starts + from : nullptr,
+                  both ? roots + t2 * starts + from : nullptr, w, i, e, i == 1 && di == 0, positions, best_, least,
+                  shifts);
     }
   }
   for (int k = 0; k < positions; ++k) {

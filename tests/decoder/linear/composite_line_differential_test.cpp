@@ -365,10 +365,17 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
     const std::vector<PickLineElement> a = Line(la);
     std::vector<std::int64_t> qa(starts);
     WindowSquares(a.data(), 0, w, starts, qa.data());
-    std::vector<std::int64_t> best[2];
-    std::vector<std::uint32_t> least[2];
-    std::vector<std::int32_t> shifts[2];
-    for (int f = 0; f < 2; ++f) {
+    // The windows' roots, for the form that tells most sides apart without a division.
+    auto rootsOf = [](const std::vector<std::int64_t>& q) {
+      std::vector<std::uint32_t> r(q.size());
+      for (std::size_t t = 0; t < q.size(); ++t) r[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>(q[t])));
+      return r;
+    };
+    const std::vector<std::uint32_t> ra = rootsOf(qa), rb[2] = {rootsOf(qb[0]), rootsOf(qb[1])};
+    std::vector<std::int64_t> best[3];
+    std::vector<std::uint32_t> least[3];
+    std::vector<std::int32_t> shifts[3];
+    for (int f = 0; f < 3; ++f) {
       best[f].assign(positions, 0);
       least[f].assign(positions, Correlation::BeatingRoot(0));
       shifts[f].assign(positions, 0);
@@ -379,15 +386,55 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
         const bool first = i == 1 && pass == 0;
         const PickLineElement* bp = b[pass].data() + margin;
         const std::int64_t* qbp = qb[pass].data() + margin;
-        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, w, i, e, first, positions, best[0].data(),
-                    least[0].data(), shifts[0].data());
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, nullptr, nullptr, w, i, e, first, positions,
+                    best[0].data(), least[0].data(), shifts[0].data());
         SweepOffsetPlain(a.data() + margin, bp, qa.data() + margin, qbp, w, i, e, first, positions, best[1].data(),
                          least[1].data(), shifts[1].data());
-        ASSERT_EQ(best[0], best[1]) << "trial " << trial << " offset " << i << " pass " << pass;
-        ASSERT_EQ(least[0], least[1]) << "trial " << trial << " offset " << i << " pass " << pass;
-        ASSERT_EQ(shifts[0], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass;
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
+                    e, first, positions, best[2].data(), least[2].data(), shifts[2].data());
+        for (int f : {0, 2}) {
+          ASSERT_EQ(best[f], best[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
+          ASSERT_EQ(least[f], least[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
+          ASSERT_EQ(shifts[f], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
+        }
       }
     }
+  }
+}
+
+// Window roots slid along a table against each root taken afresh: tables of sharpened lines (jumps
+// as an edge enters a flat window, both ways), runs of equal squares, squares at and around
+// perfect squares and up to 2^32 - 1; a square past it, or below zero, is refused.
+TEST(CompositeLineDifferential, WindowRootsAreTheFloorsOfTheRoots) {
+  std::mt19937 rng(53);
+  for (int trial = 0; trial < 200; ++trial) {
+    const unsigned starts = 1 + rng() % 2464;
+    std::vector<std::int64_t> squares(starts);
+    const int kind = trial % 4;
+    std::int64_t q = static_cast<std::int64_t>(rng() % 100000);
+    for (unsigned t = 0; t < starts; ++t) {
+      if (kind == 0) q = static_cast<std::int64_t>(rng() % 4000000000u);                 // anywhere
+      if (kind == 1) q += static_cast<std::int64_t>(rng() % 2001) - 1000 + (t % 97 == 0 ? 3000000 : 0);  // slides, edges
+      if (kind == 2) {                                                                    // at perfect squares
+        const std::int64_t r = static_cast<std::int64_t>(rng() % 65536);
+        q = r * r + static_cast<std::int64_t>(rng() % 3) - 1;
+      }
+      if (kind == 3 && t % 50 == 0) q = static_cast<std::int64_t>(rng() % 1000);          // long equal runs
+      if (q < 0) q = 0;
+      if (q > static_cast<std::int64_t>(UINT32_MAX)) q = UINT32_MAX;
+      squares[t] = q;
+    }
+    std::vector<std::uint32_t> roots(starts, 7);
+    ASSERT_TRUE(WindowRoots(squares.data(), starts, roots.data())) << "trial " << trial;
+    for (unsigned t = 0; t < starts; ++t) {
+      ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(squares[t]))) << "trial " << trial << " start " << t;
+    }
+  }
+  const std::int64_t beyond[] = {std::int64_t{UINT32_MAX} + 1, -1};
+  for (std::int64_t q : beyond) {
+    std::vector<std::int64_t> squares = {4, 9, q, 16};
+    std::vector<std::uint32_t> roots(squares.size());
+    EXPECT_FALSE(WindowRoots(squares.data(), static_cast<unsigned>(squares.size()), roots.data())) << q;
   }
 }
 
@@ -732,7 +779,8 @@ TEST(CompositeLineDifferential, ShiftLineMatchesOnPictureRows) {
       std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
       std::vector<std::int32_t> shifts(positions, 0);
       for (int i = 0; i <= 2 * d; ++i) {
-        SweepOffset(a.data() + margin, b.data() + margin, qa.data() + margin, qb.data() + margin, w, i, d, i == 1,
+        SweepOffset(a.data() + margin, b.data() + margin, qa.data() + margin, qb.data() + margin, nullptr, nullptr, w,
+                    i, d, i == 1,
                     positions, best.data(), least.data(), shifts.data());
       }
       std::vector<ShiftSample> samples(positions);

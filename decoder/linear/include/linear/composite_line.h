@@ -63,9 +63,15 @@ void WindowSquares(const PickLineElement* line, std::int32_t average, int w, uns
 // where a and qa do. A side whose correlation beats best[k] becomes it, with least[k] its BeatingRoot
 // and shifts[k] the side's sign times i / e in 16.16. The first pass also values the sides that do
 // not correlate positively, and gives a position neither beats the shift of half an offset over e.
+// ra and rb, when both are given, are WindowRoots of qa and qb (the same starts): most sides then
+// need no division to be told apart from the best.
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
-                 int w, int i, int e, bool first, int positions, std::int64_t* best, std::uint32_t* least,
-                 std::int32_t* shifts);
+                 const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts);
+
+// roots[s] = floor(sqrt(squares[s])) for s < starts; false (roots incomplete) when a square is
+// negative or past 2^32 - 1.
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots);
 
 // f[0 .. 2 * count): the line s of count samples, every sample twice and seven copies of each end,
 // under a 15-tap sharpening filter; entry o at the position of sample o / 2.
