@@ -365,8 +365,8 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
   const std::int64_t* qbDown = qb - i;
   const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
   const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
-  for (int k = 0; k < positions; ++k) {
-    if (k > 0) pair.Next();
+  if (positions <= 0) return;
+  for (int k = 0;; pair.Next()) {
     // Elsewhere only a side whose value beats the best matters (told without the square root);
     // one that beats it alone beats the other side too, which then needs no value of its own.
     const std::int64_t up = pair.Up(), down = pair.Down();
@@ -380,18 +380,21 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
     const bool upCounts = First || (near(up, Rooted ? rbUp[k] : 0) && Correlation::Beats(up, qa[k], qbUp[k], least[k]));
     const bool downCounts =
         Down && (First || (near(down, Rooted ? rbDown[k] : 0) && Correlation::Beats(down, qa[k], qbDown[k], least[k])));
-    if (!upCounts && !downCounts) continue;
-    const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
-    const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
-    const std::int64_t better = plus >= minus ? plus : minus;
-    const int sign = plus >= minus ? 1 : -1;
-    if (better > best[k]) {
-      best[k] = better;
-      least[k] = Correlation::BeatingRoot(better);
-      shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
-    } else if (First) {
-      shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
+    if (upCounts || downCounts) {
+      const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
+      const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
+      const std::int64_t better = plus >= minus ? plus : minus;
+      const int sign = plus >= minus ? 1 : -1;
+      if (better > best[k]) {
+        best[k] = better;
+        least[k] = Correlation::BeatingRoot(better);
+        shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
+      } else if (First) {
+        shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
+      }
     }
+    // The windows slide only while a next position is left.
+    if (++k == positions) break;
   }
 }
 
