@@ -416,20 +416,30 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
 }
 
 bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots) {
-  // Neighbouring windows differ by one entry in and one out: the root mostly moves a step or two
-  // from the last one, and is taken afresh on a jump.
-  std::uint64_t r = 0;
+  // Neighbouring windows differ by one entry in and one out: Newton's steps from the last root
+  // (32-bit divisions, the squares being below 2^32) mostly end in one or two.
+  std::uint32_t r = 0;
   for (unsigned s = 0; s < starts; ++s) {
     const std::int64_t q = squares[s];
     if (q < 0 || q > static_cast<std::int64_t>(UINT32_MAX)) return false;
-    const std::uint64_t u = static_cast<std::uint64_t>(q);
-    if (u >= (r + 4) * (r + 4) || (r >= 4 && u < (r - 4) * (r - 4))) {
-      r = SquareRoot(u);
+    const std::uint32_t u = static_cast<std::uint32_t>(q);
+    if (u < 2) {
+      r = u;
     } else {
-      while ((r + 1) * (r + 1) <= u) ++r;
-      while (r * r > u) --r;
+      // A start at or above the floor of the root: the last root if it is, else one step up from it
+      // (the floor of the mean of x and u / x never falls below it).
+      std::uint32_t x = r;
+      if (x == 0 || static_cast<std::uint64_t>(x) * x <= u) {
+        x = x == 0 ? 65535u : static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) + u / x) / 2);
+      }
+      std::uint32_t next = static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) + u / x) / 2);
+      while (next < x) {
+        x = next;
+        next = static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) + u / x) / 2);
+      }
+      r = x;
     }
-    roots[s] = static_cast<std::uint32_t>(r);
+    roots[s] = r;
   }
   return true;
 }
