@@ -52,7 +52,8 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   // line): its front is the head the scan over all lines would pick, and the keys are distinct, so
   // any ordered store gives the same picks. The bundle's lines lie side by side, drifting apart
   // slowly: a line's next head mostly lies past every other head and joins at the back in one step.
-  // Otherwise it goes in from the nearer end.
+  // Otherwise it goes in from the nearer end; a bundle drawn so far apart that the heads go in
+  // far from either end goes on in a binary heap (the ring's order is one already).
   static_assert(CompositeLineDecoder::kMaxLines <= 256, "line in the key's low byte");
   constexpr unsigned kRing = 128, kMask = kRing - 1;
   static_assert(CompositeLineDecoder::kMaxLines < kRing, "every head in the ring");
@@ -60,6 +61,8 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   std::int64_t ring[kRing];
   unsigned lo = 0, hi = 0;  // the ring's keys are ring[lo .. hi)
   auto key = [](std::int32_t position, int line) { return static_cast<std::int64_t>(position) * 256 + line; };
+  // Picks left to the ring: cut to none once the heads have moved more than six places a pick.
+  unsigned moves = 0, ringLimit = capacity;
   auto insert = [&](std::int64_t k) {
     const unsigned size = hi - lo;
     if (size == 0 || k > ring[(hi - 1) & kMask]) {
@@ -71,6 +74,8 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
         ring[at & kMask] = ring[(at - 1) & kMask];
         --at;
       }
+      moves += hi - 1 - at;
+      if (moves > 6 * written + 1024) ringLimit = 0;
       ring[at & kMask] = k;
     } else {
       // The lesser keys move one place forward.
@@ -79,6 +84,8 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
         ring[at & kMask] = ring[(at + 1) & kMask];
         ++at;
       }
+      moves += at - lo;
+      if (moves > 6 * written + 1024) ringLimit = 0;
       ring[at & kMask] = k;
     }
   };
@@ -89,12 +96,47 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
     insert(key(lines[static_cast<unsigned>(j) * stride].position, j));
   }
   while (hi != lo) {
-    if (written >= capacity) return false;
+    if (written >= ringLimit) {
+      if (written >= capacity) return false;
+      break;
+    }
     const std::int64_t top = ring[lo++ & kMask];
     const int j = static_cast<int>(static_cast<std::uint64_t>(top) & 255u);
     const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
     out[written++] = line[heads[j]];
     if (++heads[j] < counts[j]) insert(key(line[heads[j]].position, j));
+  }
+  if (hi == lo) return true;
+  // The ring's keys in order make a heap as they stand. The hole the top leaves goes down to a leaf
+  // along the smaller children and the line's next head climbs back from there.
+  std::int64_t heap[CompositeLineDecoder::kMaxLines];
+  int size = 0;
+  for (unsigned at = lo; at != hi; ++at) heap[size++] = ring[at & kMask];
+  while (size > 0) {
+    if (written >= capacity) return false;
+    const int j = static_cast<int>(static_cast<std::uint64_t>(heap[0]) & 255u);
+    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    out[written++] = line[heads[j]];
+    std::int64_t moving;
+    if (++heads[j] >= counts[j]) {
+      moving = heap[--size];
+      if (size == 0) break;
+    } else {
+      moving = key(line[heads[j]].position, j);
+    }
+    int k = 0;
+    for (;;) {
+      const int l = 2 * k + 1;
+      if (l >= size) break;
+      const int m = l + 1 < size && heap[l + 1] < heap[l] ? l + 1 : l;
+      heap[k] = heap[m];
+      k = m;
+    }
+    while (k > 0 && moving < heap[(k - 1) / 2]) {
+      heap[k] = heap[(k - 1) / 2];
+      k = (k - 1) / 2;
+    }
+    heap[k] = moving;
   }
   return true;
 }
