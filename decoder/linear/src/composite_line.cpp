@@ -48,27 +48,70 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   written = 0;
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
-  // A binary heap of line heads keyed by (position, line): its top is the head the scan over all lines
-  // would pick. The keys are distinct, so any heap gives the same picks. A key is position * 256 +
-  // line in one word, told apart by one comparison. A line's next head mostly sinks to the bottom
-  // (it lies past the other lines' heads), so the hole left by the top goes down to a leaf along the
-  // smaller children first and the new head climbs back from there.
+  // The line heads in a ring kept in order of (position, line), one word a key (position * 256 +
+  // line): its front is the head the scan over all lines would pick, and the keys are distinct, so
+  // any ordered store gives the same picks. The bundle's lines lie side by side, drifting apart
+  // slowly: a line's next head mostly lies past every other head and joins at the back in one step.
+  // Otherwise it goes in from the nearer end; a bundle drawn so far apart that the heads go in
+  // far from either end goes on in a binary heap (the ring's order is one already).
   static_assert(CompositeLineDecoder::kMaxLines <= 256, "line in the key's low byte");
+  constexpr unsigned kRing = 128, kMask = kRing - 1;
+  static_assert(CompositeLineDecoder::kMaxLines < kRing, "every head in the ring");
   unsigned heads[CompositeLineDecoder::kMaxLines] = {};
-  std::int64_t heap[CompositeLineDecoder::kMaxLines];
-  int size = 0;
+  std::int64_t ring[kRing];
+  unsigned lo = 0, hi = 0;  // the ring's keys are ring[lo .. hi)
   auto key = [](std::int32_t position, int line) { return static_cast<std::int64_t>(position) * 256 + line; };
+  // Picks left to the ring: cut to none once the heads have moved more than six places a pick.
+  unsigned moves = 0, ringLimit = capacity;
+  auto insert = [&](std::int64_t k) {
+    const unsigned size = hi - lo;
+    if (size == 0 || k > ring[(hi - 1) & kMask]) {
+      ring[hi++ & kMask] = k;
+    } else if (k > ring[(lo + size / 2) & kMask]) {
+      // Past the middle: the greater keys move one place back.
+      unsigned at = hi++;
+      while (ring[(at - 1) & kMask] > k) {
+        ring[at & kMask] = ring[(at - 1) & kMask];
+        --at;
+      }
+      moves += hi - 1 - at;
+      if (moves > 6 * written + 1024) ringLimit = 0;
+      ring[at & kMask] = k;
+    } else {
+      // The lesser keys move one place forward.
+      unsigned at = --lo;
+      while (at + 1 != hi && ring[(at + 1) & kMask] < k) {
+        ring[at & kMask] = ring[(at + 1) & kMask];
+        ++at;
+      }
+      moves += at - lo;
+      if (moves > 6 * written + 1024) ringLimit = 0;
+      ring[at & kMask] = k;
+    }
+  };
+  // The indices are counters taken modulo the ring's length, which divides their own range: they
+  // may wrap.
   for (int j = 0; j < n; ++j) {
     if (counts[j] == 0) continue;
-    // Built by insertion: each new key climbs to its place.
-    const std::int64_t k0 = key(lines[static_cast<unsigned>(j) * stride].position, j);
-    int k = size++;
-    while (k > 0 && k0 < heap[(k - 1) / 2]) {
-      heap[k] = heap[(k - 1) / 2];
-      k = (k - 1) / 2;
-    }
-    heap[k] = k0;
+    insert(key(lines[static_cast<unsigned>(j) * stride].position, j));
   }
+  while (hi != lo) {
+    if (written >= ringLimit) {
+      if (written >= capacity) return false;
+      break;
+    }
+    const std::int64_t top = ring[lo++ & kMask];
+    const int j = static_cast<int>(static_cast<std::uint64_t>(top) & 255u);
+    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    out[written++] = line[heads[j]];
+    if (++heads[j] < counts[j]) insert(key(line[heads[j]].position, j));
+  }
+  if (hi == lo) return true;
+  // The ring's keys in order make a heap as they stand. The hole the top leaves goes down to a leaf
+  // along the smaller children and the line's next head climbs back from there.
+  std::int64_t heap[CompositeLineDecoder::kMaxLines];
+  int size = 0;
+  for (unsigned at = lo; at != hi; ++at) heap[size++] = ring[at & kMask];
   while (size > 0) {
     if (written >= capacity) return false;
     const int j = static_cast<int>(static_cast<std::uint64_t>(heap[0]) & 255u);
@@ -198,19 +241,39 @@ void WindowSquares(const PickLineElement* line, std::int32_t average, int w, uns
   }
 }
 
+void ScaleLevels(PickLineElement* s, unsigned count, std::int32_t highest, std::int32_t average) {
+  // Levels, their averages and the highest are 16-bit pixels or their means: the product fits 32 bits
+  // unsigned, and so does the quotient.
+  const std::uint32_t scale = static_cast<std::uint32_t>(highest), by = static_cast<std::uint32_t>(average);
+  for (unsigned i = 0; i < count; ++i) {
+    s[i].level = static_cast<std::int32_t>(static_cast<std::uint32_t>(s[i].level) * scale / by);
+  }
+}
+
+bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned count, const Line& shift,
+                        std::int32_t pitch, int spacing, std::int64_t* moved) {
+  // The shift is the position's, the same on every line: worked out once per sample.
+  for (unsigned i = 0; i < count; ++i) {
+    const std::int64_t s = ShiftAt(shift, lines[i].position);
+    if (Abs(s) >= static_cast<std::int64_t>(spacing) << 17) return false;
+    moved[i] = static_cast<std::int64_t>(pitch) * s;
+  }
+  for (int j = 0; j < n; ++j) {
+    PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    const std::int64_t side = 2 * j - n + 1;
+    for (unsigned i = 0; i < count; ++i) line[i].position -= static_cast<std::int32_t>(side * moved[i] / (1 << 17));
+  }
+  return true;
+}
+
 CompositeLineDecoder::CompositeLineDecoder(SharedMemoryDistributor& scratch) {
   output_ = scratch.Take<PickLineElement>(kOutput);
   scratch.Take<PickLineElement>(kOutput);  // the second sample buffer
   best_ = scratch.Take<std::int64_t>(kFiltered);
-  points_ = scratch.Take<PointAndDistance>(kFiltered);
+  points_ = scratch.Take<ShiftSample>(kFiltered);
   filtered_ = scratch.Take<PickLineElement>(kMaxLines * kFiltered);
   sampled_ = scratch.Take<PickLineElement>(kMaxLines * kLineSamples);
   molecule_ = scratch.Take<PickLineElement>(kMolecule);
-}
-
-std::int64_t CompositeLineDecoder::Shift(std::int64_t x) const {
-  if (shift_.b == 0) return 0;
-  return -(static_cast<std::int64_t>(shift_.a) * x + shift_.c + shift_.b / 2) / shift_.b;
 }
 
 bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanRegion& region) {
@@ -295,31 +358,19 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
     if (!MiddleAverage(out, count, averages_[j]) || averages_[j] <= 0) return false;
     if (averages_[j] > highest) highest = averages_[j];
   }
+  // Every line is the first one's walk moved by whole line steps: the same count of samples at the
+  // same positions on all of them.
+  const unsigned count = sampledCount_[0];
+  if (count == 0 || 2 * count > kFiltered) return false;
   for (int j = 0; j < n; ++j) {
-    PickLineElement* s = sampled_ + j * kLineSamples;
-    for (unsigned i = 0; i < sampledCount_[j]; ++i) {
-      s[i].level = static_cast<std::int32_t>(static_cast<std::int64_t>(s[i].level) * highest / averages_[j]);
-    }
-  }
-  // Filtered lines: every sample twice, seven copies of each end, a 15-tap sharpening filter.
-  for (int j = 0; j < n; ++j) {
-    const PickLineElement* s = sampled_ + j * kLineSamples;
-    const unsigned count = sampledCount_[j];
-    PickLineElement* f = filtered_ + j * kFiltered;
-    if (count == 0 || 2 * count > kFiltered) return false;
-    SharpenDoubled(s, count, f);
+    ScaleLevels(sampled_ + j * kLineSamples, count, highest, averages_[j]);
+    // Sharpened only when the correction takes the line.
     filteredCount_[j] = 2 * count;
   }
   if (!CorrectLineCoords()) return false;
   // Move every sample onto the bundle's middle line.
-  for (int j = 0; j < n; ++j) {
-    PickLineElement* s = sampled_ + j * kLineSamples;
-    for (unsigned i = 0; i < sampledCount_[j]; ++i) {
-      const std::int64_t shift = Shift(s[i].position);
-      if (Abs(shift) >= static_cast<std::int64_t>(spacing_) << 17) return false;
-      s[i].position -= static_cast<std::int32_t>(static_cast<std::int64_t>(2 * j - n + 1) * pitch_ * shift / (1 << 17));
-    }
-  }
+  static_assert(kFiltered >= kLineSamples, "one moving term per sample");
+  if (!MoveOntoMiddleLine(sampled_, kLineSamples, n, count, shift_, pitch_, spacing_, best_)) return false;
   // Merge by position, the earliest line winning ties, behind one placeholder entry.
   molecule_[0] = PickLineElement{0, 0};
   unsigned merged = 0;
@@ -346,56 +397,100 @@ namespace {
 // The sweep's kinds of offset each in a loop of their own: offset 0 has no down side, and only the
 // first pass sets a shift where nothing correlates positively; elsewhere a position whose windows both
 // correlate negatively or not at all cannot beat its best (never below 0).
-template <bool First, bool Down>
+template <bool First, bool Down, bool Rooted>
 void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
-               int w, int i, int e, int positions, std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
+               const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, int positions,
+               std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
   SlidingCovariancePair pair;
   pair.Start(a, b + i, b - i, w);
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
-  for (int k = 0; k < positions; ++k) {
-    if (k > 0) pair.Next();
+  const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
+  const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
+  if (positions <= 0) return;
+  for (int k = 0;; pair.Next()) {
     // Elsewhere only a side whose value beats the best matters (told without the square root);
     // one that beats it alone beats the other side too, which then needs no value of its own.
     const std::int64_t up = pair.Up(), down = pair.Down();
-    const bool upCounts = First || Correlation::Beats(up, qa[k], qbUp[k], least[k]);
-    const bool downCounts = Down && (First || Correlation::Beats(down, qa[k], qbDown[k], least[k]));
-    if (!upCounts && !downCounts) continue;
-    const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
-    const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
-    const std::int64_t better = plus >= minus ? plus : minus;
-    const int sign = plus >= minus ? 1 : -1;
-    if (better > best[k]) {
-      best[k] = better;
-      least[k] = Correlation::BeatingRoot(better);
-      shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
-    } else if (First) {
-      shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
+    // With the windows' roots at hand most sides are told apart without a division: a side beats
+    // only when p * 65536 >= least * isqrt(qa qb) >= least * isqrt(qa) * isqrt(qb) (squares below
+    // 2^32, so qa qb does not wrap).
+    const std::uint64_t floor = Rooted ? static_cast<std::uint64_t>(least[k]) * ra[k] : 0;
+    auto near = [&](std::int64_t p, std::uint32_t rootB) {
+      return !Rooted || (p > 0 && (static_cast<std::uint64_t>(p) << 16) >= floor * rootB);
+    };
+    const bool upCounts = First || (near(up, Rooted ? rbUp[k] : 0) && Correlation::Beats(up, qa[k], qbUp[k], least[k]));
+    const bool downCounts =
+        Down && (First || (near(down, Rooted ? rbDown[k] : 0) && Correlation::Beats(down, qa[k], qbDown[k], least[k])));
+    if (upCounts || downCounts) {
+      const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
+      const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
+      const std::int64_t better = plus >= minus ? plus : minus;
+      const int sign = plus >= minus ? 1 : -1;
+      if (better > best[k]) {
+        best[k] = better;
+        least[k] = Correlation::BeatingRoot(better);
+        shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
+      } else if (First) {
+        shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
+      }
     }
+    // The windows slide only while a next position is left.
+    if (++k == positions) break;
   }
 }
 
 }  // namespace
 
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
-                 int w, int i, int e, bool first, int positions, std::int64_t* best, std::uint32_t* least,
-                 std::int32_t* shifts) {
+                 const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
   if (first) {
-    if (i > 0) SweepPass<true, true>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
-    else SweepPass<true, false>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+    if (i > 0) SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    else SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+  } else if (ra != nullptr && rb != nullptr) {
+    if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
   } else {
-    if (i > 0) SweepPass<false, true>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
-    else SweepPass<false, false>(a, b, qa, qb, w, i, e, positions, best, least, shifts);
+    if (i > 0) SweepPass<false, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    else SweepPass<false, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
   }
+}
+
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots) {
+  // Neighbouring windows differ by one entry in and one out: Newton's steps from the last root
+  // (32-bit divisions, the squares being below 2^32) mostly end in one or two.
+  std::uint32_t r = 0;
+  for (unsigned s = 0; s < starts; ++s) {
+    const std::int64_t q = squares[s];
+    if (q < 0 || q > static_cast<std::int64_t>(UINT32_MAX)) return false;
+    const std::uint32_t u = static_cast<std::uint32_t>(q);
+    if (u < 2) {
+      r = u;
+    } else {
+      // A start at or above the floor of the root: the last root if it is, else one step up from it
+      // (the floor of the mean of x and u / x never falls below it).
+      std::uint32_t x = r;
+      if (x == 0 || static_cast<std::uint64_t>(x) * x <= u) {
+        x = x == 0 ? 65535u : static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) + u / x) / 2);
+      }
+      std::uint32_t next = static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) + u / x) / 2);
+      while (next < x) {
+        x = next;
+        next = static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) + u / x) / 2);
+      }
+      r = x;
+    }
+    roots[s] = r;
+  }
+  return true;
 }
 
 bool CompositeLineDecoder::CorrectLineCoords() {
   const int n = lines_;
-  for (int j = 0; j < n; ++j) {
-    if (!MiddleAverage(filtered_ + j * kFiltered, filteredCount_[j], averages_[j])) return false;
-  }
-  const unsigned entries = filteredCount_[0];
-  pitch_ = entries > 0 ? filtered_[entries - 1].position / static_cast<std::int32_t>(entries) : -1;
+  const unsigned samples = sampledCount_[0], entries = filteredCount_[0];
+  // The filtered lines' last entry lies at the last sample.
+  pitch_ = entries > 0 ? sampled_[samples - 1].position / static_cast<std::int32_t>(entries) : -1;
   if (pitch_ <= 0) return false;
   const int w = window_;
   const int positions = static_cast<int>(entries) - w - 4 * (n - 1);
@@ -419,10 +514,11 @@ bool CompositeLineDecoder::CorrectLineCoords() {
     }
     return 1;
   };
-  // Every window's sums of squares, per line and start: they do not depend on the offset, so each
-  // line's are slid once rather than once per offset. The lines in use (at most 16 of 72) share the
-  // molecule's buffer, free until the merge. Each line in use is taken less its average once, in
-  // place: past this point only the positions of the filtered lines are read.
+  // Only the lines in use are filtered: every sample twice, seven copies of each end, a 15-tap
+  // sharpening filter. Every window's sums of squares, per line and start: they do not depend on the
+  // offset, so each line's are slid once rather than once per offset. The lines in use (at most 16 of
+  // 72) share the molecule's buffer, free until the merge. Each line in use is taken less its average
+  // once, in place: past this point only the positions of the filtered lines are read, alike on all.
   const unsigned starts = entries - static_cast<unsigned>(w) + 1;
   std::int64_t* squares = reinterpret_cast<std::int64_t*>(molecule_);
   static_assert(sizeof(PickLineElement) * kMolecule >= 16 * sizeof(std::int64_t) * kFiltered, "scratch");
@@ -430,6 +526,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   int table[kMaxLines];
   for (int j = 0; j < n; ++j) table[j] = -1;
   unsigned used = 0;
+  const PickLineElement* placed = nullptr;  // a filtered line's positions
   for (int i = 0; i <= 2 * d; ++i) {
     int distances[2];
     const int count = distanceCount(i, distances);
@@ -442,6 +539,9 @@ bool CompositeLineDecoder::CorrectLineCoords() {
         if (used >= tables) return false;
         table[j] = static_cast<int>(used);
         PickLineElement* line = filtered_ + j * kFiltered;
+        SharpenDoubled(sampled_ + j * kLineSamples, samples, line);
+        if (placed == nullptr) placed = line;
+        if (!MiddleAverage(line, entries, averages_[j])) return false;
         const std::int32_t average = averages_[j];
         for (unsigned t = 0; t < entries; ++t) line[t].level -= average;
         WindowSquares(line, 0, w, starts, squares + used * starts);
@@ -449,60 +549,132 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       }
     }
   }
+  // The windows' roots behind the squares when the buffer has room for them; a line whose squares
+  // reach 2^32 has none.
+  std::uint32_t* roots = nullptr;
+  bool rooted[kMaxLines] = {};
+  if (static_cast<std::uint64_t>(used) * starts * (sizeof(std::int64_t) + sizeof(std::uint32_t)) <=
+      sizeof(PickLineElement) * kMolecule) {
+    roots = reinterpret_cast<std::uint32_t*>(squares + used * starts);
+    for (unsigned t = 0; t < used; ++t) rooted[t] = WindowRoots(squares + t * starts, starts, roots + t * starts);
+  }
   for (int i = 0; i <= 2 * d; ++i) {
     int distances[2];
     const int count = distanceCount(i, distances);
     for (int di = 0; di < count; ++di) {
       const int e = distances[di];
       const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
+      const unsigned t1 = static_cast<unsigned>(table[j1]), t2 = static_cast<unsigned>(table[j2]);
+      const bool both = rooted[t1] && rooted[t2];
       // Line j1's window from entry 2(n-1) + k; line j2's moved by +i (up) and -i (down).
       const int from = 2 * (n - 1);
-      SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from,
-                  squares + static_cast<unsigned>(table[j1]) * starts + from,
-                  squares + static_cast<unsigned>(table[j2]) * starts + from, w, i, e, i == 1 && di == 0, positions,
-                  best_, least, shifts);
+      SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from, squares + t1 * starts + from,
+                  squares + t2 * starts + from, both ? roots + t1 * starts + from : nullptr,
+                  both ? roots + t2 * starts + from : nullptr, w, i, e, i == 1 && di == 0, positions, best_, least,
+                  shifts);
     }
   }
   for (int k = 0; k < positions; ++k) {
     const int at = 2 * n + w / 2 + k - 2;
     if (at < 0 || static_cast<unsigned>(at) >= entries) return false;
-    points_[k] = PointAndDistance{filtered_[at].position, shifts[k], 0};
+    points_[k] = ShiftSample{placed[at].position, shifts[k], 0};
   }
   return CalcMoleculeLine(static_cast<unsigned>(positions));
 }
 
-bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
-  // The merge sorts' scratch: the molecule, filled only after the shift line is known.
-  const std::uintptr_t free = reinterpret_cast<std::uintptr_t>(molecule_);
-  const std::uintptr_t aligned = (free + alignof(PointAndDistance) - 1) / alignof(PointAndDistance) * alignof(PointAndDistance);
-  static_assert(sizeof(PickLineElement) * kMolecule >= sizeof(PointAndDistance) * (kFiltered + 1), "scratch");
-  PointAndDistance* scratch = reinterpret_cast<PointAndDistance*>(aligned);
-  // By absolute shift; keep those within one entry per line.
-  StableSort(points_, count, scratch,
-             [](const PointAndDistance& a, const PointAndDistance& b) { return Abs(a.shift) < Abs(b.shift); });
-  unsigned kept = 0;
-  while (kept < count && Abs(points_[kept].shift) <= 0xFFFF) ++kept;
-  if (kept == 0) return false;
-  Point* fit = reinterpret_cast<Point*>(output_ + kOutput / 2);
-  for (;;) {
-    for (unsigned i = 0; i < kept; ++i) fit[i] = Point{points_[i].position, points_[i].shift};
-    if (kept == 1) {
-      shift_ = Line{0, 1, -points_[0].shift};
-    } else {
-      auto it = ArrayIterator<const Point>::Forward(fit, fit + kept - 1);
-      Geometry::CalcLineY(it, shift_, -1);
+namespace {
+
+// A stable sort of from[0 .. n) by key, ascending or descending, through to[0 .. n): one counting pass
+// per byte of the keys (bits holds every key's bits), least significant first; a byte that is the
+// same in every entry keeps the order and is passed over. Returns the array that holds the result.
+template <bool Descending, typename Key>
+ShiftSample* RadixSort(ShiftSample* from, ShiftSample* to, unsigned n, std::uint64_t bits, Key key) {
+  if (n < 2) return from;
+  for (unsigned shift = 0; shift < 64 && (bits >> shift) != 0; shift += 8) {
+    unsigned counts[256] = {};
+    for (unsigned i = 0; i < n; ++i) ++counts[(key(from[i]) >> shift) & 255u];
+    if (counts[(key(from[0]) >> shift) & 255u] == n) continue;
+    unsigned at = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+      const unsigned digit = Descending ? 255u - d : d;
+      const unsigned c = counts[digit];
+      counts[digit] = at;
+      at += c;
     }
-    if (shift_.b == 0) return false;
+    for (unsigned i = 0; i < n; ++i) to[counts[(key(from[i]) >> shift) & 255u]++] = from[i];
+    ShiftSample* t = from;
+    from = to, to = t;
+  }
+  return from;
+}
+
+// The fit's sums in unsigned words: the sums of the samples left are the sums less those dropped,
+// to the bit.
+struct ShiftSums {
+  std::uint64_t n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  void Add(const ShiftSample& p, std::uint64_t sign) {
+    const std::uint64_t x = static_cast<std::uint64_t>(static_cast<std::int64_t>(p.position));
+    const std::uint64_t y = static_cast<std::uint64_t>(static_cast<std::int64_t>(p.shift));
+    n += sign, sx += sign * x, sy += sign * y, sxx += sign * (x * x), syy += sign * (y * y), sxy += sign * (x * y);
+  }
+  Geometry::FitSums Signed() const {
+    return Geometry::FitSums{static_cast<std::int64_t>(n),   static_cast<std::int64_t>(sx),
+                             static_cast<std::int64_t>(sy),  static_cast<std::int64_t>(sxx),
+                             static_cast<std::int64_t>(syy), static_cast<std::int64_t>(sxy)};
+  }
+};
+
+}  // namespace
+
+bool FitShiftLine(ShiftSample* samples, unsigned count, ShiftSample* scratch, Line& line) {
+  // Those within one entry per line, by absolute shift (16 bits at most).
+  ShiftSample* const buffers[2] = {samples, scratch};
+  unsigned kept = 0;
+  std::uint64_t bits = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::int64_t m = Abs(samples[i].shift);
+    if (m > 0xFFFF) continue;
+    scratch[kept++] = samples[i];
+    bits |= static_cast<std::uint64_t>(m);
+  }
+  if (kept == 0) return false;
+  ShiftSample* left = RadixSort<false>(scratch, samples, kept, bits,
+                                       [](const ShiftSample& p) { return static_cast<std::uint64_t>(Abs(p.shift)); });
+  int in = left == samples ? 0 : 1;
+  ShiftSums sums;
+  for (unsigned i = 0; i < kept; ++i) sums.Add(left[i], 1);
+  for (;;) {
+    if (kept == 1) {
+      line = Line{0, 1, -left[0].shift};
+    } else {
+      Geometry::FitLine(sums.Signed(), Geometry::FitAxis::kYOnX, line);
+    }
+    if (line.b == 0) return false;
     // The last fit ends the search before its residuals would be ranked.
     const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
     if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
-    for (unsigned i = 0; i < kept; ++i) points_[i].residual = Abs(Shift(points_[i].position) - points_[i].shift);
-    // Largest residual first.
-    StableSort(points_, kept, scratch,
-               [](const PointAndDistance& a, const PointAndDistance& b) { return a.residual > b.residual; });
-    for (unsigned i = 0; i + drop < kept; ++i) points_[i] = points_[i + drop];
+    bits = 0;
+    for (unsigned i = 0; i < kept; ++i) {
+      const std::int64_t r = Abs(ShiftAt(line, left[i].position) - left[i].shift);
+      left[i].residual = r;
+      bits |= static_cast<std::uint64_t>(r);
+    }
+    // Largest residual first; the first drop leave.
+    ShiftSample* ranked = RadixSort<true>(left, buffers[1 - in], kept, bits,
+                                          [](const ShiftSample& p) { return static_cast<std::uint64_t>(p.residual); });
+    if (ranked != left) in = 1 - in;
+    for (unsigned i = 0; i < drop; ++i) sums.Add(ranked[i], ~std::uint64_t{0});
+    left = ranked + drop;
     kept -= drop;
   }
+}
+
+bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
+  // The sorts' scratch: the molecule, filled only after the shift line is known.
+  const std::uintptr_t free = reinterpret_cast<std::uintptr_t>(molecule_);
+  const std::uintptr_t aligned = (free + alignof(ShiftSample) - 1) / alignof(ShiftSample) * alignof(ShiftSample);
+  static_assert(sizeof(PickLineElement) * kMolecule >= sizeof(ShiftSample) * (kFiltered + 1), "scratch");
+  return FitShiftLine(points_, count, reinterpret_cast<ShiftSample*>(aligned), shift_);
 }
 
 bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,
@@ -514,7 +686,8 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   const LineSegment own{{first_.start.x + o * step_.x, first_.start.y + o * step_.y},
                         {first_.end.x + o * step_.x, first_.end.y + o * step_.y}};
   const unsigned stride = n / h > 1 ? static_cast<unsigned>(n / h) : 1u;
-  PickLineElement* out = output_;
+  // Built four entries in, where the padded line starts.
+  PickLineElement* out = output_ + 4;
   unsigned count = 0;
   const unsigned limit = kOutput - 8;
   auto insertBetween = [&](unsigned before, int k) {
@@ -551,10 +724,10 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   }
   if (count == 0) return false;
   // Pad four copies at each end and sharpen with nine taps, moving back to this line's geometry.
-  PickLineElement first = out[0], last = out[count - 1];
+  out = output_;
+  const PickLineElement first = out[4], last = out[count + 3];
   const unsigned padded = count + 8;
   if (padded > kOutput) return false;
-  for (unsigned i = count; i-- > 0;) out[i + 4] = out[i];
   for (unsigned i = 0; i < 4; ++i) out[i] = first, out[count + 4 + i] = last;
   for (unsigned i = 0; i + 8 < padded; ++i) {
     const std::int64_t level = SharpenedLevel(out + i);

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "core/geometry.h"
 #include "linear/composite_line.h"
 
 #ifdef CORPUS_INPUTS
@@ -108,7 +109,75 @@ void InsertionSort(T* a, unsigned n, Less less) {
   }
 }
 
+// The shift line as first written: insertion sorts, every fit's sums taken again from its points,
+// the dropped samples moved out.
+bool FitShiftLine(std::vector<ShiftSample> p, Line& line) {
+  const unsigned count = static_cast<unsigned>(p.size());
+  auto magnitude = [](std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v); };
+  InsertionSort(p.data(), count,
+                [&](const ShiftSample& a, const ShiftSample& b) { return magnitude(a.shift) < magnitude(b.shift); });
+  unsigned kept = 0;
+  while (kept < count && magnitude(p[kept].shift) <= 0xFFFF) ++kept;
+  if (kept == 0) return false;
+  for (;;) {
+    std::vector<Point> fit(kept);
+    for (unsigned i = 0; i < kept; ++i) fit[i] = Point{p[i].position, p[i].shift};
+    if (kept == 1) {
+      line = Line{0, 1, -p[0].shift};
+    } else {
+      auto it = ArrayIterator<const Point>::Forward(fit.data(), fit.data() + kept - 1);
+      Geometry::CalcLineY(it, line, -1);
+    }
+    if (line.b == 0) return false;
+    const unsigned drop = kept / 10 > 1 ? kept / 10 : 1;
+    if (kept - drop < (count + 3) / 4 || drop >= kept) return true;
+    for (unsigned i = 0; i < kept; ++i) {
+      const std::int64_t on = -(static_cast<std::int64_t>(line.a) * p[i].position + line.c + line.b / 2) / line.b;
+      const std::int64_t r = on - p[i].shift;
+      p[i].residual = r < 0 ? -r : r;
+    }
+    InsertionSort(p.data(), kept, [](const ShiftSample& a, const ShiftSample& b) { return a.residual > b.residual; });
+    p.erase(p.begin(), p.begin() + drop);
+    kept -= drop;
+  }
+}
+
+// Levels scaled in 64 bits.
+void ScaleLevels(PickLineElement* s, unsigned count, std::int32_t highest, std::int32_t average) {
+  for (unsigned i = 0; i < count; ++i) {
+    s[i].level = static_cast<std::int32_t>(static_cast<std::int64_t>(s[i].level) * highest / average);
+  }
+}
+
+// Every sample of every line moved by its own shift, worked out again on each line.
+bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned count, const Line& shift,
+                        std::int32_t pitch, int spacing) {
+  for (int j = 0; j < n; ++j) {
+    PickLineElement* s = lines + static_cast<unsigned>(j) * stride;
+    for (unsigned i = 0; i < count; ++i) {
+      const std::int64_t on =
+          shift.b == 0 ? 0 : -(static_cast<std::int64_t>(shift.a) * s[i].position + shift.c + shift.b / 2) / shift.b;
+      if ((on < 0 ? -on : on) >= static_cast<std::int64_t>(spacing) << 17) return false;
+      s[i].position -= static_cast<std::int32_t>(static_cast<std::int64_t>(2 * j - n + 1) * pitch * on / (1 << 17));
+    }
+  }
+  return true;
+}
+
 }  // namespace reference
+
+// The fast shift line against the plain one on the same samples.
+void ExpectSameShiftLine(const std::vector<ShiftSample>& samples, const std::string& what) {
+  Line plain{-1, -1, -1}, fast{-2, -2, -2};
+  const bool plainFound = reference::FitShiftLine(samples, plain);
+  std::vector<ShiftSample> work = samples, scratch(samples.size() + 1);
+  const bool fastFound = FitShiftLine(work.data(), static_cast<unsigned>(work.size()), scratch.data(), fast);
+  ASSERT_EQ(fastFound, plainFound) << what;
+  if (!plainFound) return;
+  ASSERT_EQ(fast.a, plain.a) << what;
+  ASSERT_EQ(fast.b, plain.b) << what;
+  ASSERT_EQ(fast.c, plain.c) << what;
+}
 
 TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   std::mt19937_64 rng(11);
@@ -296,10 +365,17 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
     const std::vector<PickLineElement> a = Line(la);
     std::vector<std::int64_t> qa(starts);
     WindowSquares(a.data(), 0, w, starts, qa.data());
-    std::vector<std::int64_t> best[2];
-    std::vector<std::uint32_t> least[2];
-    std::vector<std::int32_t> shifts[2];
-    for (int f = 0; f < 2; ++f) {
+    // The windows' roots, for the form that tells most sides apart without a division.
+    auto rootsOf = [](const std::vector<std::int64_t>& q) {
+      std::vector<std::uint32_t> r(q.size());
+      for (std::size_t t = 0; t < q.size(); ++t) r[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>(q[t])));
+      return r;
+    };
+    const std::vector<std::uint32_t> ra = rootsOf(qa), rb[2] = {rootsOf(qb[0]), rootsOf(qb[1])};
+    std::vector<std::int64_t> best[3];
+    std::vector<std::uint32_t> least[3];
+    std::vector<std::int32_t> shifts[3];
+    for (int f = 0; f < 3; ++f) {
       best[f].assign(positions, 0);
       least[f].assign(positions, Correlation::BeatingRoot(0));
       shifts[f].assign(positions, 0);
@@ -310,15 +386,55 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
         const bool first = i == 1 && pass == 0;
         const PickLineElement* bp = b[pass].data() + margin;
         const std::int64_t* qbp = qb[pass].data() + margin;
-        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, w, i, e, first, positions, best[0].data(),
-                    least[0].data(), shifts[0].data());
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, nullptr, nullptr, w, i, e, first, positions,
+                    best[0].data(), least[0].data(), shifts[0].data());
         SweepOffsetPlain(a.data() + margin, bp, qa.data() + margin, qbp, w, i, e, first, positions, best[1].data(),
                          least[1].data(), shifts[1].data());
-        ASSERT_EQ(best[0], best[1]) << "trial " << trial << " offset " << i << " pass " << pass;
-        ASSERT_EQ(least[0], least[1]) << "trial " << trial << " offset " << i << " pass " << pass;
-        ASSERT_EQ(shifts[0], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass;
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
+                    e, first, positions, best[2].data(), least[2].data(), shifts[2].data());
+        for (int f : {0, 2}) {
+          ASSERT_EQ(best[f], best[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
+          ASSERT_EQ(least[f], least[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
+          ASSERT_EQ(shifts[f], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
+        }
       }
     }
+  }
+}
+
+// Window roots slid along a table against each root taken afresh: tables of sharpened lines (jumps
+// as an edge enters a flat window, both ways), runs of equal squares, squares at and around
+// perfect squares and up to 2^32 - 1; a square past it, or below zero, is refused.
+TEST(CompositeLineDifferential, WindowRootsAreTheFloorsOfTheRoots) {
+  std::mt19937 rng(53);
+  for (int trial = 0; trial < 200; ++trial) {
+    const unsigned starts = 1 + rng() % 2464;
+    std::vector<std::int64_t> squares(starts);
+    const int kind = trial % 4;
+    std::int64_t q = static_cast<std::int64_t>(rng() % 100000);
+    for (unsigned t = 0; t < starts; ++t) {
+      if (kind == 0) q = static_cast<std::int64_t>(rng() % 4000000000u);                 // anywhere
+      if (kind == 1) q += static_cast<std::int64_t>(rng() % 2001) - 1000 + (t % 97 == 0 ? 3000000 : 0);  // slides, edges
+      if (kind == 2) {                                                                    // at perfect squares
+        const std::int64_t r = static_cast<std::int64_t>(rng() % 65536);
+        q = r * r + static_cast<std::int64_t>(rng() % 3) - 1;
+      }
+      if (kind == 3 && t % 50 == 0) q = static_cast<std::int64_t>(rng() % 1000);          // long equal runs
+      if (q < 0) q = 0;
+      if (q > static_cast<std::int64_t>(UINT32_MAX)) q = UINT32_MAX;
+      squares[t] = q;
+    }
+    std::vector<std::uint32_t> roots(starts, 7);
+    ASSERT_TRUE(WindowRoots(squares.data(), starts, roots.data())) << "trial " << trial;
+    for (unsigned t = 0; t < starts; ++t) {
+      ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(squares[t]))) << "trial " << trial << " start " << t;
+    }
+  }
+  const std::int64_t beyond[] = {std::int64_t{UINT32_MAX} + 1, -1};
+  for (std::int64_t q : beyond) {
+    std::vector<std::int64_t> squares = {4, 9, q, 16};
+    std::vector<std::uint32_t> roots(squares.size());
+    EXPECT_FALSE(WindowRoots(squares.data(), static_cast<unsigned>(squares.size()), roots.data())) << q;
   }
 }
 
@@ -395,7 +511,12 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
   Bundle b;
   b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
   b.counts.assign(static_cast<std::size_t>(n), 0);
-  const int kind = static_cast<int>(rng() % 4);
+  const int kind = static_cast<int>(rng() % 5);
+  // The bundle as moved: every line sampled at the same positions, line j drawn back by j * drift
+  // (drifts from none to several samples over the bundle, either way).
+  const std::int32_t pitch = 1 + static_cast<std::int32_t>(rng() % 600);
+  const std::int32_t drift = static_cast<std::int32_t>(rng() % (8 * pitch + 1)) - 4 * pitch;
+  const std::int32_t spread = drift / (1 + static_cast<std::int32_t>(rng() % n));
   for (int j = 0; j < n; ++j) {
     const unsigned count = rng() % 5 == 0 ? 0 : static_cast<unsigned>(rng() % Bundle::kStride);
     std::int32_t position = static_cast<std::int32_t>(rng() % 16) - 8;
@@ -407,6 +528,7 @@ Bundle RandomBundle(std::mt19937& rng, int n) {
         position = rng() % 2 == 0 ? INT32_MIN + static_cast<std::int32_t>(rng() % 3)
                                   : INT32_MAX - static_cast<std::int32_t>(rng() % 3);
       }
+      if (kind == 4) position = static_cast<std::int32_t>(i) * pitch - j * spread + static_cast<std::int32_t>(rng() % 3);
       b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048) - 300};
     }
     b.counts[j] = count;
@@ -487,6 +609,112 @@ TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDo
   }
 }
 
+// The shift line over samples as the sweep leaves them: shifts of i / e lines (both signs), the half
+// offsets, a few beyond one entry per line; positions rising at several pitches. Kinds: shifts at
+// random, one shift everywhere (every distance equal: only the ranking of equal ones decides), a
+// drifting line with noise and outliers, distances spread over several bytes, a few samples, and
+// shifts a unit or two apart around zero (equal distances of samples whose absolute shifts differ).
+TEST(CompositeLineDifferential, ShiftLineMatchesTheInsertionSortedFits) {
+  std::mt19937 rng(41);
+  struct Kind {
+    const char* name;
+    unsigned most;       // samples at most
+    std::int32_t pitch;  // position step
+  };
+  const Kind kinds[] = {{"random", 2464, 512},  {"constant", 2464, 512}, {"drifting", 1200, 300},
+                        {"spread", 900, 20000}, {"few", 12, 700},        {"wide", 2464, 9000},
+                        {"close", 1500, 512}};
+  for (int trial = 0; trial < 280; ++trial) {
+    const Kind& kind = kinds[trial % 7];
+    const unsigned count = trial < 12 ? static_cast<unsigned>(trial) : 1 + rng() % kind.most;
+    const int e = 1 + static_cast<int>(rng() % 64), d = e;
+    auto offsetShift = [&](int i) { return static_cast<std::int32_t>((static_cast<std::int64_t>(i) << 16) / e); };
+    std::vector<ShiftSample> samples(count);
+    std::int32_t position = static_cast<std::int32_t>(rng() % 5000);
+    const std::int32_t constant = offsetShift(static_cast<int>(rng() % (d + 1))) * (rng() % 2 == 0 ? 1 : -1);
+    const std::int64_t slope = static_cast<std::int64_t>(rng() % 2001) - 1000;
+    for (unsigned k = 0; k < count; ++k) {
+      position += kind.pitch / 2 + static_cast<std::int32_t>(rng() % static_cast<unsigned>(kind.pitch));
+      std::int32_t shift = 0;
+      switch (trial % 7) {
+        case 1: shift = constant; break;
+        case 2: {
+          // A drifting line rounded to the sweep's steps, a tenth of the samples anywhere.
+          const std::int64_t on = constant + slope * static_cast<std::int64_t>(k) / 16;
+          const int i = static_cast<int>((on * e) >> 16);
+          shift = rng() % 10 == 0 ? offsetShift(static_cast<int>(rng() % (2 * d + 1)) - d) : offsetShift(i);
+          break;
+        }
+        case 3: shift = static_cast<std::int32_t>(rng() % 0x1FFFF) - 0xFFFF; break;
+        case 6: shift = static_cast<std::int32_t>(rng() % 3) - 1 - static_cast<std::int32_t>(trial % 2); break;
+        default: shift = offsetShift(static_cast<int>(rng() % (2 * d + 1)) - d); break;
+      }
+      if (rng() % 20 == 0) shift = (rng() % 2 == 0 ? 1 : -1) * static_cast<std::int32_t>((1 << 16) / (2 * e));
+      if (rng() % 25 == 0) shift = (rng() % 2 == 0 ? 1 : -1) * (0x10000 + static_cast<std::int32_t>(rng() % 0x30000));
+      samples[k] = ShiftSample{position, shift, -1};
+    }
+    ExpectSameShiftLine(samples, std::string(kind.name) + " trial " + std::to_string(trial));
+  }
+}
+
+// Levels scaled in 32 bits against 64: 16-bit levels, averages from 1 up, the highest average up to
+// 65535 (quotients past 2^31 wrap alike).
+TEST(CompositeLineDifferential, ScaledLevelsMatchTheSixtyFourBitQuotients) {
+  std::mt19937 rng(43);
+  const std::int32_t edges[] = {1, 2, 3, 255, 1023, 1024, 32767, 32768, 65534, 65535};
+  std::vector<PickLineElement> line;
+  for (std::int32_t level : {0, 1, 2, 1023, 32768, 65534, 65535}) line.push_back(PickLineElement{0, level});
+  for (int i = 0; i < 300; ++i) line.push_back(PickLineElement{i, static_cast<std::int32_t>(rng() % 65536)});
+  for (std::int32_t average : edges) {
+    for (std::int32_t highest : edges) {
+      if (highest < average) continue;
+      std::vector<PickLineElement> fast = line, plain = line;
+      ScaleLevels(fast.data(), static_cast<unsigned>(fast.size()), highest, average);
+      reference::ScaleLevels(plain.data(), static_cast<unsigned>(plain.size()), highest, average);
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        ASSERT_EQ(fast[i].level, plain[i].level) << "level " << line[i].level << " highest " << highest << " average " << average;
+      }
+    }
+  }
+}
+
+// The bundle moved onto its middle line with the shift worked out once per sample, against every line
+// working out its own: positions as the sampler leaves them (a step, now and then a corner step),
+// shift lines flat, tilted both ways and steep enough to reach the bound somewhere (then refused).
+TEST(CompositeLineDifferential, MovedBundleMatchesTheShiftOnEveryLine) {
+  std::mt19937 rng(47);
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = 4 + static_cast<int>(rng() % (CompositeLineDecoder::kMaxLines - 3));
+    const unsigned count = 1 + rng() % CompositeLineDecoder::kLineSamples, stride = count + 3;
+    const std::int32_t step = 1 + static_cast<std::int32_t>(rng() % 3000), corner = static_cast<std::int32_t>(rng() % 2000);
+    const int spacing = 1 + trial % 3;
+    std::vector<PickLineElement> plain(static_cast<std::size_t>(n) * stride, PickLineElement{-7, -7});
+    std::int32_t x = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      for (int j = 0; j < n; ++j) plain[j * stride + i] = PickLineElement{x, static_cast<std::int32_t>(rng() % 4096)};
+      x += step + (rng() % 3 == 0 ? corner : 0);
+    }
+    // shift(x) = -(a x + c + b/2) / b around a level of up to 2 spacing entries, tilted over the line.
+    const std::int32_t b = -(1 + static_cast<std::int32_t>(rng() % 2000000)) * (trial % 5 == 0 ? -1 : 1);
+    const std::int64_t level = static_cast<std::int64_t>(rng() % (spacing << 17)) - (spacing << 16);
+    const std::int32_t a = trial % 4 == 0 ? 0 : static_cast<std::int32_t>(rng() % 2001) - 1000;
+    const std::int64_t c = -level * b - static_cast<std::int64_t>(a) * (x / 2);
+    if (c > INT32_MAX || c < INT32_MIN) continue;
+    const DEC2DZarn::Line shift{a, b, static_cast<std::int32_t>(c)};
+    const std::int32_t pitch = 1 + static_cast<std::int32_t>(rng() % 4000);
+    std::vector<PickLineElement> fast = plain;
+    std::vector<std::int64_t> moved(count);
+    const bool plainMoved = reference::MoveOntoMiddleLine(plain.data(), stride, n, count, shift, pitch, spacing);
+    const bool fastMoved = MoveOntoMiddleLine(fast.data(), stride, n, count, shift, pitch, spacing, moved.data());
+    ASSERT_EQ(fastMoved, plainMoved) << "trial " << trial;
+    if (!plainMoved) continue;
+    for (std::size_t e = 0; e < plain.size(); ++e) {
+      ASSERT_EQ(fast[e].position, plain[e].position) << "trial " << trial << " entry " << e;
+      ASSERT_EQ(fast[e].level, plain[e].level) << "trial " << trial << " entry " << e;
+    }
+  }
+}
+
 TEST(CompositeLineDifferential, MovingAverageMatchesEveryWindowSummedAgain) {
   std::mt19937 rng(29);
   for (int trial = 0; trial < 400; ++trial) {
@@ -523,6 +751,41 @@ TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnPictureRows) {
       const int w = y % 2 == 0 ? 64 : 40;
       const int offset = y % 17;
       ExpectSameAlong(Line(la), Line(lb), w, offset, 1500, 1480, image.width - w - offset);
+    }
+  }
+  if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;
+}
+
+// The shift line of two rows of real pictures, their shifts found as the correction finds them: the
+// sweep over offsets 0 .. 2d of the lower row's windows against the upper's.
+TEST(CompositeLineDifferential, ShiftLineMatchesOnPictureRows) {
+  const std::string root = CORPUS_INPUTS;
+  int pictures = 0;
+  for (const char* name : {"/code128-2/01.png", "/pdf417-2/01.png", "/codabar-2/03.png", "/ean13-1/15.png"}) {
+    testkit::Frame image;
+    if (!testkit::LoadImageFile(root + name, image)) continue;
+    ++pictures;
+    for (int y = 8; y + 24 < image.height; y += image.height / 5) {
+      const int d = 4 + y % 9, w = y % 2 == 0 ? 64 : 40, margin = 2 * d + 1;
+      std::vector<std::int32_t> la, lb;
+      for (int x = 0; x < image.width; ++x) la.push_back(image.At(x, y) * 3 - 1500), lb.push_back(image.At(x, y + d) * 3 - 1500);
+      const std::vector<PickLineElement> a = Line(la), b = Line(lb);
+      const unsigned starts = static_cast<unsigned>(image.width - w + 1);
+      std::vector<std::int64_t> qa(starts), qb(starts);
+      WindowSquares(a.data(), 0, w, starts, qa.data());
+      WindowSquares(b.data(), 0, w, starts, qb.data());
+      const int positions = image.width - w - 2 * margin;
+      std::vector<std::int64_t> best(positions, 0);
+      std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
+      std::vector<std::int32_t> shifts(positions, 0);
+      for (int i = 0; i <= 2 * d; ++i) {
+        SweepOffset(a.data() + margin, b.data() + margin, qa.data() + margin, qb.data() + margin, nullptr, nullptr, w,
+                    i, d, i == 1,
+                    positions, best.data(), least.data(), shifts.data());
+      }
+      std::vector<ShiftSample> samples(positions);
+      for (int k = 0; k < positions; ++k) samples[k] = ShiftSample{a[margin + w / 2 + k].position, shifts[k], 0};
+      ExpectSameShiftLine(samples, std::string(name) + " row " + std::to_string(y));
     }
   }
   if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;

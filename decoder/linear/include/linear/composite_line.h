@@ -63,9 +63,15 @@ void WindowSquares(const PickLineElement* line, std::int32_t average, int w, uns
 // where a and qa do. A side whose correlation beats best[k] becomes it, with least[k] its BeatingRoot
 // and shifts[k] the side's sign times i / e in 16.16. The first pass also values the sides that do
 // not correlate positively, and gives a position neither beats the shift of half an offset over e.
+// ra and rb, when both are given, are WindowRoots of qa and qb (the same starts): most sides then
+// need no division to be told apart from the best.
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
-                 int w, int i, int e, bool first, int positions, std::int64_t* best, std::uint32_t* least,
-                 std::int32_t* shifts);
+                 const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts);
+
+// roots[s] = floor(sqrt(squares[s])) for s < starts; false (roots incomplete) when a square is
+// negative or past 2^32 - 1.
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots);
 
 // f[0 .. 2 * count): the line s of count samples, every sample twice and seven copies of each end,
 // under a 15-tap sharpening filter; entry o at the position of sample o / 2.
@@ -129,6 +135,37 @@ void StableSort(T* a, unsigned n, T* scratch, Less less) {
   }
 }
 
+// A window's measured shift (16.16 entries per line) at its position, and its distance from the
+// shift line last fitted.
+struct ShiftSample {
+  std::int32_t position;
+  std::int32_t shift;
+  std::int64_t residual;
+};
+
+// The shift line's value at x (0 for a line without a y term).
+inline std::int64_t ShiftAt(const Line& line, std::int64_t x) {
+  if (line.b == 0) return 0;
+  return -(static_cast<std::int64_t>(line.a) * x + line.c + line.b / 2) / line.b;
+}
+
+// The shift line (shift on position) of the samples within one entry per line: fitted, then fitted
+// again without the tenth farthest from the last fit while a quarter of all count stays. The samples
+// are ranked as stable sorts rank them: by absolute shift first, then by distance from each fit, the
+// earlier of equal ones first. Both arrays hold count entries and are overwritten. False when no
+// sample is near enough or a fit has no y term.
+bool FitShiftLine(ShiftSample* samples, unsigned count, ShiftSample* scratch, Line& line);
+
+// s[i].level * highest / average over a line's 16-bit samples (average > 0, highest the largest
+// line average).
+void ScaleLevels(PickLineElement* s, unsigned count, std::int32_t highest, std::int32_t average);
+
+// Moves sample i of line j (lines + j * stride, n lines of count samples sampled at the same positions)
+// by (2j - n + 1) * pitch * ShiftAt(shift, x_i) / 2^17, onto the bundle's middle line; false, before
+// any move, when a sample's shift reaches 2 * spacing entries. moved holds count entries of scratch.
+bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned count, const Line& shift,
+                        std::int32_t pitch, int spacing, std::int64_t* moved);
+
 class CompositeLineDecoder {
  public:
   static constexpr int kMaxLines = 72;
@@ -149,21 +186,16 @@ class CompositeLineDecoder {
   int Lines() const { return compositeLines_; }
 
  private:
-  struct PointAndDistance {
-    std::int32_t position;
-    std::int32_t shift;  // 16.16 entries per line
-    std::int64_t residual;
-  };
   bool CorrectLineCoords();
   bool CalcMoleculeLine(unsigned count);
-  std::int64_t Shift(std::int64_t x) const;
+  std::int64_t Shift(std::int64_t x) const { return ShiftAt(shift_, x); }
 
   bool ready_ = false;
   int window_ = 0;
   PickLineElement* output_ = nullptr;
   std::int32_t averages_[kMaxLines] = {};
   std::int64_t* best_ = nullptr;
-  PointAndDistance* points_ = nullptr;
+  ShiftSample* points_ = nullptr;
   int density_ = 3;
   PickLineElement* filtered_ = nullptr;  // kMaxLines x kFiltered
   unsigned filteredCount_[kMaxLines] = {};
