@@ -67,36 +67,39 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
   const std::uint32_t range = hi - lo;
   const std::uint32_t m = (((n - 1) << 16) + range - 1) / range;
   // Branch-free throughout (the samples' order is the image's, so tests on them would be guessed
-  // wrong about half the time): empty buckets start with a low above and a high below any value.
-  std::uint16_t* const counts = bucketCount_;
+  // wrong about half the time): an empty bucket keeps a low above its high.
   std::uint16_t* const lows = bucketLow_;
   std::uint16_t* const highs = bucketHigh_;
-  std::uint32_t* const sums = bucketSum_;
-  std::fill(counts, counts + n, std::uint16_t{0});
   std::fill(lows, lows + n, std::uint16_t{0xFFFF});
   std::fill(highs, highs + n, std::uint16_t{0});
-  std::fill(sums, sums + n, std::uint32_t{0});
+  std::uint32_t sum = 0;
   for (unsigned i = 0; i < n; ++i) {
     const std::uint32_t v = samples[i];
     const std::uint32_t k = ((v - lo) * m) >> 16;
-    ++counts[k];
-    sums[k] += v;
+    sum += v;
     lows[k] = static_cast<std::uint16_t>(std::min<std::uint32_t>(lows[k], v));
     highs[k] = static_cast<std::uint16_t>(std::max<std::uint32_t>(highs[k], v));
   }
-  // The first filled bucket holds lo, so a gap is measured from there on.
+  // The first bucket holds lo and opens no gap, so a gap is measured from there on. What lies
+  // below the gap is what lies below the low of the bucket after it: counted in a second pass
+  // rather than per bucket, which costs the bucket pass a count and a sum per sample.
   std::int32_t gap = 0;
-  std::uint32_t previous = lo, total = 0, sum = 0, split = 0, low = 0;
+  std::uint32_t previous = lo, above = lo;
   for (unsigned k = 0; k < n; ++k) {
-    const std::uint32_t count = counts[k];
-    const std::int32_t g = static_cast<std::int32_t>(lows[k]) - static_cast<std::int32_t>(previous);
-    const bool wider = count != 0 && total > 0 && g > gap;
+    const std::uint32_t l = lows[k], h = highs[k];
+    const bool filled = l <= h;
+    const std::int32_t g = static_cast<std::int32_t>(l) - static_cast<std::int32_t>(previous);
+    const bool wider = filled && g > gap;
     gap = wider ? g : gap;
-    split = wider ? total : split;
-    low = wider ? sum : low;
-    total += count;
-    sum += sums[k];
-    previous = count != 0 ? highs[k] : previous;
+    above = wider ? l : above;
+    previous = filled ? h : previous;
+  }
+  std::uint32_t split = 0, low = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint32_t v = samples[i];
+    const std::uint32_t below = v < above ? 1u : 0u;
+    split += below;
+    low += v & (0u - below);
   }
   const std::int64_t high = static_cast<std::int64_t>(sum) - low;
   return static_cast<std::int32_t>(high / (n - split) - static_cast<std::int64_t>(low) / split);

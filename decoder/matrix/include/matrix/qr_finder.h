@@ -107,11 +107,9 @@ class QRCodeEdgeSearcher {
 
  private:
   mutable std::uint16_t samples_[kMaxSamples];
-  // Contrast's buckets: value count, least and greatest value, sum.
-  mutable std::uint16_t bucketCount_[kMaxSamples];
+  // Contrast's buckets: least and greatest value.
   mutable std::uint16_t bucketLow_[kMaxSamples];
   mutable std::uint16_t bucketHigh_[kMaxSamples];
-  mutable std::uint32_t bucketSum_[kMaxSamples];
 };
 
 class QRFinderSearcher;
