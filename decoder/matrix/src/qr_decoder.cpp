@@ -14,20 +14,23 @@ namespace DEC2DZarn {
 namespace {
 
 // GeometryEx::GetLapLuminance(image, p, 8) for a point SampleMesh accepts: the twelve
-// pixels around the 2x2 block read once each, in 32 bits (a sharpened pixel is clipped to 1023 and
-// the weights are at most 255, so the weighted sum stays under 2^28).
-inline std::uint32_t LapLevel(const GrayImage& image, const Point& p) {
-  const std::int32_t s = static_cast<std::int32_t>(image.stride);
-  const std::uint16_t* const q = image.At(p.x >> 8, p.y >> 8);
-  const std::int32_t a = q[0], b = q[1], c = q[s], d = q[s + 1];
-  auto clip = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 1023 ? 1023 : v)); };
-  const std::uint32_t l00 = clip(5 * a - (q[-s] + c + q[-1] + b));
-  const std::uint32_t l10 = clip(5 * b - (q[1 - s] + d + a + q[2]));
-  const std::uint32_t l01 = clip(5 * c - (a + q[2 * s] + q[s - 1] + d));
-  const std::uint32_t l11 = clip(5 * d - (b + q[2 * s + 1] + c + q[s + 2]));
-  const std::uint32_t wx1 = static_cast<std::uint32_t>(p.x) & 255u, wy1 = static_cast<std::uint32_t>(p.y) & 255u;
-  const std::uint32_t wx0 = 255u - wx1, wy0 = 255u - wy1;
-  return (wx0 * (wy0 * l00 + wy1 * l01) + wx1 * (wy0 * l10 + wy1 * l11)) >> 16;
+// pixels around the 2x2 block read once each, in 32 bits. The centre pairs b + c and a + d are
+// shared by two sharpened pixels each, and the blend takes 255 * u + w * (v - u) for
+// (255 - w) * u + w * v: a sharpened pixel is clipped to 1023 and a weight is at most 255, so
+// every term stays under 2^27.
+inline std::uint32_t LapLevel(const std::uint16_t* pixels, std::int32_t s, const Point& p) {
+  const std::uint16_t* const q = pixels + ((p.x >> 8) + (p.y >> 8) * s);
+  const std::uint16_t* const r = q + s;
+  const std::int32_t a = q[0], b = q[1], c = r[0], d = r[1];
+  const std::int32_t bc = b + c, ad = a + d;
+  auto clip = [](std::int32_t v) { return v < 0 ? 0 : (v > 1023 ? 1023 : v); };
+  const std::int32_t l00 = clip(5 * a - bc - (q[-s] + q[-1]));
+  const std::int32_t l10 = clip(5 * b - ad - (q[1 - s] + q[2]));
+  const std::int32_t l01 = clip(5 * c - ad - (r[s] + r[-1]));
+  const std::int32_t l11 = clip(5 * d - bc - (r[s + 1] + r[2]));
+  const std::int32_t wx1 = p.x & 255, wy1 = p.y & 255;
+  const std::int32_t left = 255 * l00 + wy1 * (l01 - l00), right = 255 * l10 + wy1 * (l11 - l10);
+  return static_cast<std::uint32_t>(255 * left + wx1 * (right - left)) >> 16;
 }
 
 // One vote of the code-model choice.
@@ -244,7 +247,10 @@ bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mes
     }
     return true;
   };
-  return laplacian ? sample([&](const Point& p) { return LapLevel(image, p); })
+  // The image's fields in locals: the stores to the map could otherwise alias them.
+  const std::uint16_t* const pixels = image.pixels;
+  const std::int32_t stride = static_cast<std::int32_t>(image.stride);
+  return laplacian ? sample([&](const Point& p) { return LapLevel(pixels, stride, p); })
                    : sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
 }
 
