@@ -539,14 +539,19 @@ TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
   auto edges = std::make_unique<QRCodeEdgeSearcher>();
   std::mt19937 rng(20);
   // Random samples: narrow and wide level ranges (many ties, gaps of one), two-level clusters,
-  // sizes up to the sweep's bound.
-  for (int trial = 0; trial < 4000; ++trial) {
-    const unsigned n = trial < 3000 ? rng() % 48 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
+  // levels on a lattice (equal largest gaps, the first of which decides) narrower and wider than
+  // the range marked value by value, sizes up to the sweep's bound.
+  for (int trial = 0; trial < 5000; ++trial) {
+    const unsigned n = trial % 5 < 4 ? rng() % 48 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
     const std::uint32_t spans[] = {1, 2, 3, 16, 1024, 65536};
     const std::uint32_t span = spans[rng() % 6];
+    const std::uint32_t pitches[] = {7, 300, 1500, 20000};
+    const std::uint32_t pitch = pitches[rng() % 4], rungs = 2 + rng() % 3;
     std::vector<std::uint16_t> a(n);
     for (unsigned i = 0; i < n; ++i) {
-      const std::uint32_t v = trial % 3 == 0 ? (rng() % 2 == 0 ? 100 : 700) + rng() % 40 : rng() % span;
+      std::uint32_t v = rng() % span;
+      if (trial % 3 == 0) v = (rng() % 2 == 0 ? 100 : 700) + rng() % 40;
+      if (trial % 3 == 1 && trial % 2 == 0) v = 50 + (rng() % rungs) * pitch;
       a[i] = static_cast<std::uint16_t>(v);
     }
     ExpectContrastAsPlain(*edges, a);
