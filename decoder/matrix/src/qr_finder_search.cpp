@@ -165,32 +165,53 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
   auto inside = [&](const Point& q) { return q.x >= 1 && q.y >= 1 && q.x <= right && q.y <= bottom; };
   std::int32_t reference = 0;
   int low = 0;
+  // Every sweep segment is the base moved whole pixels, and a walk's steps depend on the segment's
+  // vector only: the base's pixel offsets from its start, taken once as PtrLineSegment::Walk would
+  // step (in offsets, as the base may lie off the image), serve every position.
+  unsigned count = 0;
+  bool full = false;
+  {
+    PtrLineSegment walk;
+    walk.Set(image, LineSegment{Point{0, 0}, Point{base.end.x - base.start.x, base.end.y - base.start.y}});
+    std::int32_t offset = 0, position = 0, threshold = walk.sideInterval / 2;
+    for (;;) {
+      if (count >= kMaxSamples) {
+        full = true;
+        break;
+      }
+      offsets_[count++] = offset;
+      offset += step * walk.mainStep;
+      position += step * walk.mainAdvance;
+      if (threshold < position) {
+        offset += walk.sideStep;
+        for (;;) {
+          threshold += walk.sideInterval;
+          position += walk.sideAdvance;
+          if (!(threshold < position)) break;
+          offset += walk.sideStep;
+        }
+      }
+      if (position > walk.squaredLength) break;
+    }
+  }
   LineSegment s = base;
   for (std::int64_t n = 16;; ++n) {
     const Vector o{static_cast<std::int32_t>(n * z.x / 3072), static_cast<std::int32_t>(n * z.y / 3072)};
     s = LineSegment{Point{base.start.x + o.x, base.start.y + o.y}, Point{base.end.x + o.x, base.end.y + o.y}};
     if (!inside(s.start) || !inside(s.end)) break;
-    PtrLineSegment walk;
-    walk.Set(image, s);
-    unsigned count = 0;
-    bool full = false;
-    std::int32_t darkest = 0xFFFF, lightest = 0;
-    walk.Walk(step, [&](const std::uint16_t* q, std::int32_t) {
-      if (count >= kMaxSamples) {
-        full = true;
-        return;
-      }
-      samples_[count++] = *q;
-      if (*q < darkest) darkest = *q;
-      if (*q > lightest) lightest = *q;
-    });
     if (full) return false;
+    const std::uint16_t* const origin = image.At(s.start.x, s.start.y);
+    std::uint32_t darkest = 0xFFFF, lightest = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      const std::uint16_t v = origin[offsets_[i]];
+      samples_[i] = v;
+      darkest = v < darkest ? v : darkest;
+      lightest = v > lightest ? v : lightest;
+    }
     // The contrast, a difference of two means of the samples, is at most their range: a range
     // under a third of the reference is a low position whatever the contrast.
-    const bool surelyLow = count > 0 && 3 * (lightest - darkest) < reference;
-    const std::int32_t contrast =
-        surelyLow ? 0
-                  : Contrast(samples_, count, static_cast<std::uint32_t>(darkest), static_cast<std::uint32_t>(lightest));
+    const bool surelyLow = count > 0 && 3 * static_cast<std::int32_t>(lightest - darkest) < reference;
+    const std::int32_t contrast = surelyLow ? 0 : Contrast(samples_, count, darkest, lightest);
     if (surelyLow || 3 * contrast < reference) {
       if (++low >= 5) break;  // the symbol's contrast is gone: its quiet zone
       continue;
