@@ -12,21 +12,6 @@ namespace DEC2DZarn {
 namespace {
 
 Vector Sub(const Point& p, const Point& q) { return Vector{p.x - q.x, p.y - q.y}; }
-
-// Index of the lowest set bit of a nonzero word.
-int CountTrailingZeros(std::uint32_t bits) {
-#if defined(__GNUC__) || defined(__clang__)
-  return __builtin_ctz(bits);
-#else
-  int n = 0;
-  while ((bits & 1u) == 0) {
-    bits >>= 1;
-    ++n;
-  }
-  return n;
-#endif
-}
-
 std::int64_t Dot(const Vector& a, const Vector& b) {
   return static_cast<std::int64_t>(a.x) * b.x + static_cast<std::int64_t>(a.y) * b.y;
 }
@@ -74,66 +59,41 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
 std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned n, std::uint32_t lo,
                                           std::uint32_t hi) const {
   if (n < 2 || n > kMaxSamples || lo >= hi) return 0;
+  // The largest gap between neighbouring sorted values is at least range / (n - 1), the mean gap.
+  // n buckets narrower than that hold no gap that large inside them, so the first largest gap is
+  // the first largest between one bucket's highest value and the next filled bucket's lowest; no
+  // sort is needed. A value's bucket is ((v - lo) * m) >> 16 with m = ceil((n - 1) * 2^16 / range):
+  // the product stays under (n - 1 + 1) * 2^16, inside 32 bits.
   const std::uint32_t range = hi - lo;
-  std::uint32_t sum = 0, above = lo;  // above: the least value above the first largest gap
-  if (range < 32 * kPresenceWords) {
-    // A narrow range: a bit per value from lo, the set bits walked in order. Ties cost nothing,
-    // and the walk visits each distinct value once.
-    std::uint32_t present[kPresenceWords];
-    const unsigned words = (range >> 5) + 1;
-    std::fill(present, present + words, 0u);
-    for (unsigned i = 0; i < n; ++i) {
-      const std::uint32_t v = samples[i], d = v - lo;
-      present[(d >> 5) & (kPresenceWords - 1)] |= 1u << (d & 31u);  // in bounds whatever the caller's extremes
-      sum += v;
-    }
-    std::uint32_t gap = 0, previous = 0, at = 0;
-    for (unsigned w = 0; w < words; ++w) {
-      for (std::uint32_t bits = present[w]; bits != 0; bits &= bits - 1) {
-        const std::uint32_t d = 32 * w + static_cast<std::uint32_t>(CountTrailingZeros(bits));
-        if (d - previous > gap) {
-          gap = d - previous;
-          at = d;
-        }
-        previous = d;
-      }
-    }
-    above = lo + at;
-  } else {
-    // The largest gap between neighbouring sorted values is at least range / (n - 1), the mean
-    // gap. n buckets narrower than that hold no gap that large inside them, so the first largest
-    // gap is the first largest between one bucket's highest value and the next filled bucket's
-    // lowest; no sort is needed. A value's bucket is ((v - lo) * m) >> 16 with
-    // m = ceil((n - 1) * 2^16 / range): the product stays under (n - 1 + 1) * 2^16, inside 32 bits.
-    const std::uint32_t m = (((n - 1) << 16) + range - 1) / range;
-    // Branch-free throughout (the samples' order is the image's, so tests on them would be guessed
-    // wrong about half the time): an empty bucket keeps a low above its high.
-    std::uint16_t* const lows = bucketLow_;
-    std::uint16_t* const highs = bucketHigh_;
-    std::fill(lows, lows + n, std::uint16_t{0xFFFF});
-    std::fill(highs, highs + n, std::uint16_t{0});
-    for (unsigned i = 0; i < n; ++i) {
-      const std::uint32_t v = samples[i];
-      const std::uint32_t k = ((v - lo) * m) >> 16;
-      sum += v;
-      lows[k] = static_cast<std::uint16_t>(std::min<std::uint32_t>(lows[k], v));
-      highs[k] = static_cast<std::uint16_t>(std::max<std::uint32_t>(highs[k], v));
-    }
-    // The first bucket holds lo and opens no gap, so a gap is measured from there on.
-    std::int32_t gap = 0;
-    std::uint32_t previous = lo;
-    for (unsigned k = 0; k < n; ++k) {
-      const std::uint32_t l = lows[k], h = highs[k];
-      const bool filled = l <= h;
-      const std::int32_t g = static_cast<std::int32_t>(l) - static_cast<std::int32_t>(previous);
-      const bool wider = filled && g > gap;
-      gap = wider ? g : gap;
-      above = wider ? l : above;
-      previous = filled ? h : previous;
-    }
+  const std::uint32_t m = (((n - 1) << 16) + range - 1) / range;
+  // Branch-free throughout (the samples' order is the image's, so tests on them would be guessed
+  // wrong about half the time): an empty bucket keeps a low above its high.
+  std::uint16_t* const lows = bucketLow_;
+  std::uint16_t* const highs = bucketHigh_;
+  std::fill(lows, lows + n, std::uint16_t{0xFFFF});
+  std::fill(highs, highs + n, std::uint16_t{0});
+  std::uint32_t sum = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint32_t v = samples[i];
+    const std::uint32_t k = ((v - lo) * m) >> 16;
+    sum += v;
+    lows[k] = static_cast<std::uint16_t>(std::min<std::uint32_t>(lows[k], v));
+    highs[k] = static_cast<std::uint16_t>(std::max<std::uint32_t>(highs[k], v));
   }
-  // What lies below the gap is what lies below the value above it: counted in a second pass
-  // rather than per bucket, which would cost the bucket pass a count and a sum per sample.
+  // The first bucket holds lo and opens no gap, so a gap is measured from there on. What lies
+  // below the gap is what lies below the low of the bucket after it: counted in a second pass
+  // rather than per bucket, which costs the bucket pass a count and a sum per sample.
+  std::int32_t gap = 0;
+  std::uint32_t previous = lo, above = lo;
+  for (unsigned k = 0; k < n; ++k) {
+    const std::uint32_t l = lows[k], h = highs[k];
+    const bool filled = l <= h;
+    const std::int32_t g = static_cast<std::int32_t>(l) - static_cast<std::int32_t>(previous);
+    const bool wider = filled && g > gap;
+    gap = wider ? g : gap;
+    above = wider ? l : above;
+    previous = filled ? h : previous;
+  }
   std::uint32_t split = 0, low = 0;
   for (unsigned i = 0; i < n; ++i) {
     const std::uint32_t v = samples[i];

@@ -94,8 +94,6 @@ class QRCodeEdgeSearcher {
  public:
   enum Direction { kDirection0 = 0, kDirection1 = 1, kDirection2 = 2, kDirection3 = 3 };
   static constexpr unsigned kMaxSamples = 1232;
-  // Contrast marks each value of a range under 32 * kPresenceWords in a bit field.
-  static constexpr unsigned kPresenceWords = 32;
 
   // The edges across sides 1 and 2 of the finder (lines in pixels).
   bool Start(const GrayImage& image, const Region& finder, Line& side1, Line& side2) const;
