@@ -701,10 +701,12 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
                                 y0 + static_cast<std::int32_t>(x) * uy + static_cast<std::int32_t>(y) * vy};
         }
       }
-      for (const bool laplacian : {false, true}) {
+      // The plain levels, and the sharpened ones in the host's lanes and in the portable form.
+      for (const int form : {0, 1, 2}) {
+        const bool laplacian = form > 0;
         CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
         const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
-        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << "trial " << trial;
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form == 2), inside) << "trial " << trial;
         if (!inside) {
           ++refused;
           continue;
@@ -713,7 +715,7 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
         ASSERT_EQ(map.columns, columns);
         ASSERT_EQ(map.rows, rows);
         for (unsigned i = 0; i < columns * rows; ++i) {
-          ASSERT_EQ(map.data[i], expected[i]) << "trial " << trial << " point " << i << " laplacian " << laplacian;
+          ASSERT_EQ(map.data[i], expected[i]) << "trial " << trial << " point " << i << " form " << form;
         }
       }
     }
@@ -731,10 +733,11 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
     ASSERT_TRUE(mesh.Reshape(1, 1));
     for (const std::int32_t at : positions) {
       mesh.At(0, 0) = Point{at, at};
-      for (const bool laplacian : {false, true}) {
+      for (const int form : {0, 1, 2}) {
+        const bool laplacian = form > 0;
         CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
         const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
-        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << side << " at " << at;
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form == 2), inside) << side << " at " << at;
         if (inside) {
           ASSERT_EQ(map.data[0], expected[0]) << side << " at " << at;
         }
