@@ -1,7 +1,12 @@
 #include "matrix/qr_decoder.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/binary_heap.h"
 #include "core/geometry.h"
@@ -14,21 +19,63 @@ namespace DEC2DZarn {
 namespace {
 
 // GeometryEx::GetLapLuminance(image, p, 8) for a point SampleMesh accepts: the twelve
-// pixels around the 2x2 block read once each, in 32 bits (a sharpened pixel is clipped to 1023 and
-// the weights are at most 255, so the weighted sum stays under 2^28).
-inline std::uint32_t LapLevel(const GrayImage& image, const Point& p) {
-  const std::int32_t s = static_cast<std::int32_t>(image.stride);
-  const std::uint16_t* const q = image.At(p.x >> 8, p.y >> 8);
-  const std::int32_t a = q[0], b = q[1], c = q[s], d = q[s + 1];
-  auto clip = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 1023 ? 1023 : v)); };
-  const std::uint32_t l00 = clip(5 * a - (q[-s] + c + q[-1] + b));
-  const std::uint32_t l10 = clip(5 * b - (q[1 - s] + d + a + q[2]));
-  const std::uint32_t l01 = clip(5 * c - (a + q[2 * s] + q[s - 1] + d));
-  const std::uint32_t l11 = clip(5 * d - (b + q[2 * s + 1] + c + q[s + 2]));
-  const std::uint32_t wx1 = static_cast<std::uint32_t>(p.x) & 255u, wy1 = static_cast<std::uint32_t>(p.y) & 255u;
-  const std::uint32_t wx0 = 255u - wx1, wy0 = 255u - wy1;
-  return (wx0 * (wy0 * l00 + wy1 * l01) + wx1 * (wy0 * l10 + wy1 * l11)) >> 16;
+// pixels around the 2x2 block read once each, in 32 bits. The centre pairs b + c and a + d are
+// shared by two sharpened pixels each, and the blend takes 255 * u + w * (v - u) for
+// (255 - w) * u + w * v: a sharpened pixel is clipped to 1023 and a weight is at most 255, so
+// every term stays under 2^27.
+inline std::uint32_t LapLevel(const std::uint16_t* pixels, std::int32_t s, const Point& p) {
+  const std::uint16_t* const q = pixels + ((p.x >> 8) + (p.y >> 8) * s);
+  const std::uint16_t* const r = q + s;
+  const std::int32_t a = q[0], b = q[1], c = r[0], d = r[1];
+  const std::int32_t bc = b + c, ad = a + d;
+  auto clip = [](std::int32_t v) { return v < 0 ? 0 : (v > 1023 ? 1023 : v); };
+  const std::int32_t l00 = clip(5 * a - bc - (q[-s] + q[-1]));
+  const std::int32_t l10 = clip(5 * b - ad - (q[1 - s] + q[2]));
+  const std::int32_t l01 = clip(5 * c - ad - (r[s] + r[-1]));
+  const std::int32_t l11 = clip(5 * d - bc - (r[s + 1] + r[2]));
+  const std::int32_t wx1 = p.x & 255, wy1 = p.y & 255;
+  const std::int32_t left = 255 * l00 + wy1 * (l01 - l00), right = 255 * l10 + wy1 * (l11 - l10);
+  return static_cast<std::uint32_t>(255 * left + wx1 * (right - left)) >> 16;
 }
+
+#if defined(__SSE2__)
+// LapLevel in 128-bit lanes: the four sharpened pixels side by side in 32 bits, saturated to 16
+// and clipped there (the same clip: saturation keeps the order and both bounds), then each
+// column blend as one multiply-add of 16-bit pairs.
+inline std::uint32_t LapLevelWide(const std::uint16_t* pixels, std::int32_t s, const Point& p) {
+  const std::uint16_t* const q = pixels + ((p.x >> 8) + (p.y >> 8) * s);
+  const __m128i zero = _mm_setzero_si128();
+  std::uint32_t above, below;
+  std::memcpy(&above, q - s, 4);
+  std::memcpy(&below, q + 2 * s, 4);
+  const __m128i r0 = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q - 1)), zero);
+  const __m128i r1 = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + s - 1)), zero);
+  const __m128i ra = _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<int>(above)), zero);
+  const __m128i rb = _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<int>(below)), zero);
+  // Lanes l00, l10, l01, l11: centres a b c d and their four neighbours each.
+  const __m128i centre = _mm_unpacklo_epi64(_mm_srli_si128(r0, 4), _mm_srli_si128(r1, 4));
+  const __m128i left = _mm_unpacklo_epi64(r0, r1);
+  const __m128i right = _mm_unpacklo_epi64(_mm_srli_si128(r0, 8), _mm_srli_si128(r1, 8));
+  const __m128i up = _mm_unpacklo_epi64(ra, centre);
+  const __m128i down = _mm_unpacklo_epi64(_mm_unpackhi_epi64(centre, centre), rb);
+  const __m128i v = _mm_sub_epi32(_mm_add_epi32(centre, _mm_slli_epi32(centre, 2)),
+                                  _mm_add_epi32(_mm_add_epi32(up, down), _mm_add_epi32(left, right)));
+  __m128i h = _mm_packs_epi32(v, v);
+  h = _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(1023));
+  h = _mm_shufflelo_epi16(h, _MM_SHUFFLE(3, 1, 2, 0));  // l00 l01 l10 l11
+  const std::int32_t wx1 = p.x & 255, wy1 = p.y & 255;
+  const __m128i m = _mm_madd_epi16(h, _mm_set1_epi32((255 - wy1) | (wy1 << 16)));
+  const std::uint32_t l = static_cast<std::uint32_t>(_mm_cvtsi128_si32(m));
+  const std::uint32_t r = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(m, 4)));
+  return ((255u - static_cast<std::uint32_t>(wx1)) * l + static_cast<std::uint32_t>(wx1) * r) >> 16;
+}
+constexpr bool kWideLanes = true;
+#else
+inline std::uint32_t LapLevelWide(const std::uint16_t* pixels, std::int32_t s, const Point& p) {
+  return LapLevel(pixels, s, p);
+}
+constexpr bool kWideLanes = false;
+#endif
 
 // One vote of the code-model choice.
 struct ModelVote {
@@ -221,7 +268,7 @@ int QRCodeDecoder::Vote(const GrayImage& image, bool negative, const StackInterf
 }
 
 bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian,
-                               CommonLuminanceMap& map) {
+                               CommonLuminanceMap& map, bool portable) {
   if (!map.Reshape(mesh.columns, mesh.rows)) return false;
   // Points two pixels or more from the top and left, over three from the right and bottom: one
   // unsigned comparison per axis, none passing when the image is too small.
@@ -244,8 +291,12 @@ bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mes
     }
     return true;
   };
-  return laplacian ? sample([&](const Point& p) { return LapLevel(image, p); })
-                   : sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
+  // The image's fields in locals: the stores to the map could otherwise alias them.
+  const std::uint16_t* const pixels = image.pixels;
+  const std::int32_t stride = static_cast<std::int32_t>(image.stride);
+  if (!laplacian) return sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
+  if (kWideLanes && !portable) return sample([&](const Point& p) { return LapLevelWide(pixels, stride, p); });
+  return sample([&](const Point& p) { return LapLevel(pixels, stride, p); });
 }
 
 bool QRCodeDecoder::Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian) {

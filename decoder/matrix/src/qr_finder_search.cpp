@@ -67,36 +67,39 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
   const std::uint32_t range = hi - lo;
   const std::uint32_t m = (((n - 1) << 16) + range - 1) / range;
   // Branch-free throughout (the samples' order is the image's, so tests on them would be guessed
-  // wrong about half the time): empty buckets start with a low above and a high below any value.
-  std::uint16_t* const counts = bucketCount_;
+  // wrong about half the time): an empty bucket keeps a low above its high.
   std::uint16_t* const lows = bucketLow_;
   std::uint16_t* const highs = bucketHigh_;
-  std::uint32_t* const sums = bucketSum_;
-  std::fill(counts, counts + n, std::uint16_t{0});
   std::fill(lows, lows + n, std::uint16_t{0xFFFF});
   std::fill(highs, highs + n, std::uint16_t{0});
-  std::fill(sums, sums + n, std::uint32_t{0});
+  std::uint32_t sum = 0;
   for (unsigned i = 0; i < n; ++i) {
     const std::uint32_t v = samples[i];
     const std::uint32_t k = ((v - lo) * m) >> 16;
-    ++counts[k];
-    sums[k] += v;
+    sum += v;
     lows[k] = static_cast<std::uint16_t>(std::min<std::uint32_t>(lows[k], v));
     highs[k] = static_cast<std::uint16_t>(std::max<std::uint32_t>(highs[k], v));
   }
-  // The first filled bucket holds lo, so a gap is measured from there on.
+  // The first bucket holds lo and opens no gap, so a gap is measured from there on. What lies
+  // below the gap is what lies below the low of the bucket after it: counted in a second pass
+  // rather than per bucket, which costs the bucket pass a count and a sum per sample.
   std::int32_t gap = 0;
-  std::uint32_t previous = lo, total = 0, sum = 0, split = 0, low = 0;
+  std::uint32_t previous = lo, above = lo;
   for (unsigned k = 0; k < n; ++k) {
-    const std::uint32_t count = counts[k];
-    const std::int32_t g = static_cast<std::int32_t>(lows[k]) - static_cast<std::int32_t>(previous);
-    const bool wider = count != 0 && total > 0 && g > gap;
+    const std::uint32_t l = lows[k], h = highs[k];
+    const bool filled = l <= h;
+    const std::int32_t g = static_cast<std::int32_t>(l) - static_cast<std::int32_t>(previous);
+    const bool wider = filled && g > gap;
     gap = wider ? g : gap;
-    split = wider ? total : split;
-    low = wider ? sum : low;
-    total += count;
-    sum += sums[k];
-    previous = count != 0 ? highs[k] : previous;
+    above = wider ? l : above;
+    previous = filled ? h : previous;
+  }
+  std::uint32_t split = 0, low = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint32_t v = samples[i];
+    const std::uint32_t below = v < above ? 1u : 0u;
+    split += below;
+    low += v & (0u - below);
   }
   const std::int64_t high = static_cast<std::int64_t>(sum) - low;
   return static_cast<std::int32_t>(high / (n - split) - static_cast<std::int64_t>(low) / split);
@@ -122,32 +125,53 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
   auto inside = [&](const Point& q) { return q.x >= 1 && q.y >= 1 && q.x <= right && q.y <= bottom; };
   std::int32_t reference = 0;
   int low = 0;
+  // Every sweep segment is the base moved whole pixels, and a walk's steps depend on the segment's
+  // vector only: the base's pixel offsets from its start, taken once as PtrLineSegment::Walk would
+  // step (in offsets, as the base may lie off the image), serve every position.
+  unsigned count = 0;
+  bool full = false;
+  {
+    PtrLineSegment walk;
+    walk.Set(image, LineSegment{Point{0, 0}, Point{base.end.x - base.start.x, base.end.y - base.start.y}});
+    std::int32_t offset = 0, position = 0, threshold = walk.sideInterval / 2;
+    for (;;) {
+      if (count >= kMaxSamples) {
+        full = true;
+        break;
+      }
+      offsets_[count++] = offset;
+      offset += step * walk.mainStep;
+      position += step * walk.mainAdvance;
+      if (threshold < position) {
+        offset += walk.sideStep;
+        for (;;) {
+          threshold += walk.sideInterval;
+          position += walk.sideAdvance;
+          if (!(threshold < position)) break;
+          offset += walk.sideStep;
+        }
+      }
+      if (position > walk.squaredLength) break;
+    }
+  }
   LineSegment s = base;
   for (std::int64_t n = 16;; ++n) {
     const Vector o{static_cast<std::int32_t>(n * z.x / 3072), static_cast<std::int32_t>(n * z.y / 3072)};
     s = LineSegment{Point{base.start.x + o.x, base.start.y + o.y}, Point{base.end.x + o.x, base.end.y + o.y}};
     if (!inside(s.start) || !inside(s.end)) break;
-    PtrLineSegment walk;
-    walk.Set(image, s);
-    unsigned count = 0;
-    bool full = false;
-    std::int32_t darkest = 0xFFFF, lightest = 0;
-    walk.Walk(step, [&](const std::uint16_t* q, std::int32_t) {
-      if (count >= kMaxSamples) {
-        full = true;
-        return;
-      }
-      samples_[count++] = *q;
-      if (*q < darkest) darkest = *q;
-      if (*q > lightest) lightest = *q;
-    });
     if (full) return false;
+    const std::uint16_t* const origin = image.At(s.start.x, s.start.y);
+    std::uint32_t darkest = 0xFFFF, lightest = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      const std::uint16_t v = origin[offsets_[i]];
+      samples_[i] = v;
+      darkest = v < darkest ? v : darkest;
+      lightest = v > lightest ? v : lightest;
+    }
     // The contrast, a difference of two means of the samples, is at most their range: a range
     // under a third of the reference is a low position whatever the contrast.
-    const bool surelyLow = count > 0 && 3 * (lightest - darkest) < reference;
-    const std::int32_t contrast =
-        surelyLow ? 0
-                  : Contrast(samples_, count, static_cast<std::uint32_t>(darkest), static_cast<std::uint32_t>(lightest));
+    const bool surelyLow = count > 0 && 3 * static_cast<std::int32_t>(lightest - darkest) < reference;
+    const std::int32_t contrast = surelyLow ? 0 : Contrast(samples_, count, darkest, lightest);
     if (surelyLow || 3 * contrast < reference) {
       if (++low >= 5) break;  // the symbol's contrast is gone: its quiet zone
       continue;

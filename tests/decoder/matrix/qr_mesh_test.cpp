@@ -12,6 +12,7 @@
 
 #include "core/binarization.h"
 #include "core/binary_heap.h"
+#include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/qr_finder.h"
@@ -539,14 +540,19 @@ TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
   auto edges = std::make_unique<QRCodeEdgeSearcher>();
   std::mt19937 rng(20);
   // Random samples: narrow and wide level ranges (many ties, gaps of one), two-level clusters,
-  // sizes up to the sweep's bound.
-  for (int trial = 0; trial < 4000; ++trial) {
-    const unsigned n = trial < 3000 ? rng() % 48 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
+  // levels on a lattice (equal largest gaps, the first of which decides) narrower and wider than
+  // the range marked value by value, sizes up to the sweep's bound.
+  for (int trial = 0; trial < 5000; ++trial) {
+    const unsigned n = trial % 5 < 4 ? rng() % 48 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
     const std::uint32_t spans[] = {1, 2, 3, 16, 1024, 65536};
     const std::uint32_t span = spans[rng() % 6];
+    const std::uint32_t pitches[] = {7, 300, 1500, 20000};
+    const std::uint32_t pitch = pitches[rng() % 4], rungs = 2 + rng() % 3;
     std::vector<std::uint16_t> a(n);
     for (unsigned i = 0; i < n; ++i) {
-      const std::uint32_t v = trial % 3 == 0 ? (rng() % 2 == 0 ? 100 : 700) + rng() % 40 : rng() % span;
+      std::uint32_t v = rng() % span;
+      if (trial % 3 == 0) v = (rng() % 2 == 0 ? 100 : 700) + rng() % 40;
+      if (trial % 3 == 1 && trial % 2 == 0) v = 50 + (rng() % rungs) * pitch;
       a[i] = static_cast<std::uint16_t>(v);
     }
     ExpectContrastAsPlain(*edges, a);
@@ -559,6 +565,92 @@ TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
     for (unsigned i = 0; i < n; ++i) a.push_back(frame[y * 640 + x + i * step]);
     ExpectContrastAsPlain(*edges, a);
   }
+}
+
+// The edge sweep as first written: a fresh pixel walk per position, the sorted contrast.
+bool EdgeSweepPlain(const GrayImage& image, const Region& finder, int d, Line& edge) {
+  static const int kCorners[4][4] = {{0, 1, 2, 3}, {1, 2, 3, 0}, {3, 2, 1, 0}, {0, 3, 2, 1}};
+  const Point& p = finder.corner[kCorners[d][0]];
+  const Point& c = finder.corner[kCorners[d][1]];
+  const Point& a = finder.corner[kCorners[d][2]];
+  const Point& b = finder.corner[kCorners[d][3]];
+  const Vector z{(6 * p.x + c.x) / 7 - b.x, (6 * p.y + c.y) / 7 - b.y};
+  if (std::max(std::abs(z.x), std::abs(z.y)) < 256) return false;
+  Point s0, e0;
+  Geometry::CalcCenterPoint(b, p, s0);
+  Geometry::CalcCenterPoint(a, c, e0);
+  e0 = Point{e0.x + (e0.x - s0.x), e0.y + (e0.y - s0.y)};
+  const std::int32_t f = Geometry::CalcChebyshevDistance(s0, e0);
+  const Vector x{(e0.x - s0.x) / 6, (e0.y - s0.y) / 6};
+  const LineSegment base{Point{(s0.x - x.x) / 256, (s0.y - x.y) / 256}, Point{(e0.x + x.x) / 256, (e0.y + x.y) / 256}};
+  if (base.start == base.end) return false;
+  const int step = f / 3072 > 1 ? f / 3072 : 1;
+  const std::int32_t right = static_cast<std::int32_t>(image.width) - 2, bottom = static_cast<std::int32_t>(image.height) - 2;
+  auto inside = [&](const Point& q) { return q.x >= 1 && q.y >= 1 && q.x <= right && q.y <= bottom; };
+  std::int32_t reference = 0;
+  int low = 0;
+  LineSegment s = base;
+  for (std::int64_t n = 16;; ++n) {
+    const Vector o{static_cast<std::int32_t>(n * z.x / 3072), static_cast<std::int32_t>(n * z.y / 3072)};
+    s = LineSegment{Point{base.start.x + o.x, base.start.y + o.y}, Point{base.end.x + o.x, base.end.y + o.y}};
+    if (!inside(s.start) || !inside(s.end)) break;
+    PtrLineSegment walk;
+    walk.Set(image, s);
+    std::vector<std::uint32_t> samples;
+    walk.Walk(step, [&](const std::uint16_t* q, std::int32_t) { samples.push_back(*q); });
+    if (samples.size() > QRCodeEdgeSearcher::kMaxSamples) return false;
+    const std::int32_t contrast = plain::Contrast(samples);
+    if (3 * contrast < reference) {
+      if (++low >= 5) break;
+      continue;
+    }
+    low = 0;
+    if (reference == 0 || (9 * reference < 10 * contrast && 9 * contrast < 10 * reference)) reference = contrast;
+  }
+  Geometry::CalcLine(s.start, s.end, edge);
+  return true;
+}
+
+TEST(QrEdgeSweep, SweepEqualsFreshWalksPerPosition) {
+  auto edges = std::make_unique<QRCodeEdgeSearcher>();
+  std::mt19937 rng(31);
+  // Noise of 10-bit and 16-bit levels (contrast never fades: sweeps run to the frame), a drawn
+  // field with its quiet zone, and a flat frame.
+  std::vector<std::vector<std::uint16_t>> frames(2, std::vector<std::uint16_t>(640 * 480));
+  for (std::uint16_t& v : frames[0]) v = static_cast<std::uint16_t>(rng() % 1024);
+  for (std::uint16_t& v : frames[1]) v = static_cast<std::uint16_t>(rng() % 65536);
+  frames.push_back(Field(4.0, 320, 240, false, 600, true, 13));
+  frames.push_back(std::vector<std::uint16_t>(640 * 480, 300));
+  int swept = 0;
+  for (std::vector<std::uint16_t>& pixels : frames) {
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    for (int trial = 0; trial < 150; ++trial) {
+      // A turned square of random size (a pixel to a hundred), sometimes sheared, anywhere
+      // including past the border.
+      const double angle = (rng() % 3600) * 3.14159265358979 / 1800, size = 1.0 + rng() % 1000 / 10.0;
+      const double cx = static_cast<double>(rng() % 760) - 60, cy = static_cast<double>(rng() % 600) - 60;
+      const double shear = trial % 4 == 0 ? (rng() % 100) / 200.0 : 0.0;
+      Region finder;
+      const double ux = std::cos(angle) * size, uy = std::sin(angle) * size;
+      const double vx = -uy + shear * ux, vy = ux + shear * uy;
+      const double k[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (int i = 0; i < 4; ++i) {
+        finder.corner[i] = Point{static_cast<std::int32_t>((cx + (k[i][0] * ux + k[i][1] * vx) / 2) * 256),
+                                 static_cast<std::int32_t>((cy + (k[i][0] * uy + k[i][1] * vy) / 2) * 256)};
+      }
+      for (int d = 0; d < 4; ++d) {
+        Line expected{7, 7, 7}, line{7, 7, 7};
+        const bool e = EdgeSweepPlain(image, finder, d, expected);
+        const bool r = edges->Start(image, finder, static_cast<QRCodeEdgeSearcher::Direction>(d), line);
+        ASSERT_EQ(r, e) << "trial " << trial << " direction " << d;
+        ASSERT_EQ(line.a, expected.a) << "trial " << trial << " direction " << d;
+        ASSERT_EQ(line.b, expected.b);
+        ASSERT_EQ(line.c, expected.c);
+        swept += e;
+      }
+    }
+  }
+  EXPECT_GT(swept, 1000);
 }
 
 // Per point through the pixel walk's samplers, stopping at the first point within three pixels of
@@ -609,10 +701,12 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
                                 y0 + static_cast<std::int32_t>(x) * uy + static_cast<std::int32_t>(y) * vy};
         }
       }
-      for (const bool laplacian : {false, true}) {
+      // The plain levels, and the sharpened ones in the host's lanes and in the portable form.
+      for (const int form : {0, 1, 2}) {
+        const bool laplacian = form > 0;
         CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
         const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
-        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << "trial " << trial;
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form == 2), inside) << "trial " << trial;
         if (!inside) {
           ++refused;
           continue;
@@ -621,7 +715,7 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
         ASSERT_EQ(map.columns, columns);
         ASSERT_EQ(map.rows, rows);
         for (unsigned i = 0; i < columns * rows; ++i) {
-          ASSERT_EQ(map.data[i], expected[i]) << "trial " << trial << " point " << i << " laplacian " << laplacian;
+          ASSERT_EQ(map.data[i], expected[i]) << "trial " << trial << " point " << i << " form " << form;
         }
       }
     }
@@ -639,10 +733,11 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
     ASSERT_TRUE(mesh.Reshape(1, 1));
     for (const std::int32_t at : positions) {
       mesh.At(0, 0) = Point{at, at};
-      for (const bool laplacian : {false, true}) {
+      for (const int form : {0, 1, 2}) {
+        const bool laplacian = form > 0;
         CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
         const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
-        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map), inside) << side << " at " << at;
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form == 2), inside) << side << " at " << at;
         if (inside) {
           ASSERT_EQ(map.data[0], expected[0]) << side << " at " << at;
         }

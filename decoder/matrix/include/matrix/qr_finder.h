@@ -107,11 +107,10 @@ class QRCodeEdgeSearcher {
 
  private:
   mutable std::uint16_t samples_[kMaxSamples];
-  // Contrast's buckets: value count, least and greatest value, sum.
-  mutable std::uint16_t bucketCount_[kMaxSamples];
+  mutable std::int32_t offsets_[kMaxSamples];  // a sweep's pixel offsets from a segment's start
+  // Contrast's buckets: least and greatest value.
   mutable std::uint16_t bucketLow_[kMaxSamples];
   mutable std::uint16_t bucketHigh_[kMaxSamples];
-  mutable std::uint32_t bucketSum_[kMaxSamples];
 };
 
 class QRFinderSearcher;
