@@ -1,6 +1,11 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DM_TIMING_WIDE_LANES 1
+#endif
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/data_matrix_decoder.h"
@@ -208,6 +213,94 @@ bool TimingPatternGrid::CalcVersionPointSafety(const GrayImage& image, bool nega
   return true;
 }
 
+namespace {
+
+// The sum of |level(i) - level(i - 1)| over i = 1 ... steps along one line of a band, level(i)
+// the bilinear sample at (sx + ox[i], sy + oy[i]), one sample at a time.
+std::uint32_t LineVariation(const GrayImage& image, std::int32_t sx, std::int32_t sy, const std::int32_t* ox,
+                            const std::int32_t* oy, std::int32_t steps) {
+  auto sample = [&image](std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>(GeometryEx::GetLuminance(image, Point{x, y}, 8));
+  };
+  std::int32_t previous = sample(sx, sy);
+  std::uint32_t sum = 0;
+  auto add = [&sum](std::int32_t step) { sum += static_cast<std::uint32_t>(step < 0 ? -step : step); };
+  std::int32_t i = 1;
+  for (; i < steps; i += 2) {  // two samples a pass
+    const std::int32_t level0 = sample(sx + ox[i], sy + oy[i]);
+    const std::int32_t level1 = sample(sx + ox[i + 1], sy + oy[i + 1]);
+    add(level0 - previous);
+    add(level1 - level0);
+    previous = level1;
+  }
+  if (i == steps) add(sample(sx + ox[i], sy + oy[i]) - previous);
+  return sum;
+}
+
+#if defined(DM_TIMING_WIDE_LANES)
+// The same sum eight samples at a time: positions, weights and the two pixel pairs of each sample
+// in 32-bit lanes, each pair gathered as one 32-bit word (left pixel low). Every weighted sum
+// stays below 2^32 as in GetLuminance. ox and oy hold a whole number of lanes from 0 past steps,
+// levels as many.
+__attribute__((target("avx2"))) std::uint32_t LineVariationWide(const GrayImage& image, std::int32_t sx,
+                                                                 std::int32_t sy, const std::int32_t* ox,
+                                                                 const std::int32_t* oy, std::int32_t steps,
+                                                                 std::int32_t* levels) {
+  const int* const pixels = reinterpret_cast<const int*>(image.pixels);
+  const __m256i x0 = _mm256_set1_epi32(sx), y0 = _mm256_set1_epi32(sy);
+  const __m256i fraction = _mm256_set1_epi32(255), low = _mm256_set1_epi32(0xFFFF);
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(image.stride));
+  for (std::int32_t i = 0; i <= steps; i += 8) {
+    const __m256i x = _mm256_add_epi32(x0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ox + i)));
+    const __m256i y = _mm256_add_epi32(y0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oy + i)));
+    const __m256i wx1 = _mm256_and_si256(x, fraction), wy1 = _mm256_and_si256(y, fraction);
+    const __m256i wx0 = _mm256_xor_si256(wx1, fraction), wy0 = _mm256_xor_si256(wy1, fraction);
+    const __m256i at =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 8), stride), _mm256_srli_epi32(x, 8));
+    const __m256i upper = _mm256_i32gather_epi32(pixels, at, 2);
+    const __m256i lower = _mm256_i32gather_epi32(pixels, _mm256_add_epi32(at, stride), 2);
+    const __m256i left = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_and_si256(upper, low)),
+                                          _mm256_mullo_epi32(wy1, _mm256_and_si256(lower, low)));
+    const __m256i right = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_srli_epi32(upper, 16)),
+                                           _mm256_mullo_epi32(wy1, _mm256_srli_epi32(lower, 16)));
+    const __m256i level =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wx0, left), _mm256_mullo_epi32(wx1, right)), 16);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(levels + i), level);
+  }
+  __m256i total = _mm256_setzero_si256();
+  std::int32_t i = 1;
+  for (; i + 8 <= steps + 1; i += 8) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + i));
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + i - 1));
+    total = _mm256_add_epi32(total, _mm256_abs_epi32(_mm256_sub_epi32(here, before)));
+  }
+  const __m128i half = _mm_add_epi32(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+  const __m128i quarter = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+  std::uint32_t sum =
+      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1))));
+  for (; i <= steps; ++i) {
+    const std::int32_t step = levels[i] - levels[i - 1];
+    sum += static_cast<std::uint32_t>(step < 0 ? -step : step);
+  }
+  return sum;
+}
+
+#endif
+
+}  // namespace
+
+bool PickTimingEdgePointSubroutine::HasWideLanes() {
+#if defined(DM_TIMING_WIDE_LANES)
+  static const bool host = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return host;
+#else
+  return false;
+#endif
+}
+
 bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSegment& segment,
                                             const Vector& direction, unsigned before, unsigned after) const {
   setupFailed = false;
@@ -239,31 +332,31 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
     const Point e{static_cast<std::int32_t>(b.x + d * ux_), static_cast<std::int32_t>(b.y + d * uy_)};
     EvenSteps x(0, e.x - s.x, steps), y(0, e.y - s.y, steps);
     for (std::int32_t i = 0; i <= steps; ++i) {
-      offset_[i].x = x.Next();
-      offset_[i].y = y.Next();
+      offsetX_[i] = x.Next();
+      offsetY_[i] = y.Next();
+    }
+    // The lanes past the last sample read it again, inside the frame.
+    for (std::int32_t i = steps + 1; i < steps + static_cast<std::int32_t>(kLanes); ++i) {
+      offsetX_[i] = offsetX_[steps];
+      offsetY_[i] = offsetY_[steps];
     }
   }
-  auto sample = [&image](std::int32_t x, std::int32_t y) {
-    return static_cast<std::int32_t>(GeometryEx::GetLuminance(image, Point{x, y}, 8));
-  };
-  const Point* const offset = offset_;
+#if defined(DM_TIMING_WIDE_LANES)
+  // Pixel indices in signed 32-bit lanes.
+  const bool wide = wideLanes && HasWideLanes() &&
+                    static_cast<std::uint64_t>(image.stride) * (static_cast<std::uint64_t>(image.height) + 1) <
+                        (std::uint64_t{1} << 31);
+#endif
   // Line starts step by (ux, uy), |ux|, |uy| <= 256, and stay inside the frame: 32-bit throughout.
   const std::int32_t ux = static_cast<std::int32_t>(ux_), uy = static_cast<std::int32_t>(uy_);
   std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux, sy = a.y - static_cast<std::int32_t>(before) * uy;
   for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
-    std::int32_t previous = sample(sx, sy);
-    std::uint32_t sum = 0;
-    auto add = [&sum](std::int32_t step) { sum += static_cast<std::uint32_t>(step < 0 ? -step : step); };
-    const Point* o = offset + 1;
-    const Point* const end = offset + steps;
-    for (; o < end; o += 2) {  // two samples a pass
-      const std::int32_t level0 = sample(sx + o[0].x, sy + o[0].y);
-      const std::int32_t level1 = sample(sx + o[1].x, sy + o[1].y);
-      add(level0 - previous);
-      add(level1 - level0);
-      previous = level1;
-    }
-    if (o == end) add(sample(sx + o->x, sy + o->y) - previous);
+#if defined(DM_TIMING_WIDE_LANES)
+    const std::uint32_t sum = wide ? LineVariationWide(image, sx, sy, offsetX_, offsetY_, steps, levels_)
+                                   : LineVariation(image, sx, sy, offsetX_, offsetY_, steps);
+#else
+    const std::uint32_t sum = LineVariation(image, sx, sy, offsetX_, offsetY_, steps);
+#endif
     // sum < 256 steps x 2^16, so 16 sum fits in 32 bits.
     profile_[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
   }

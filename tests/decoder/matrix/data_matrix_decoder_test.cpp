@@ -407,11 +407,14 @@ TEST_F(Direct, ClockEdgeProfileEqualsThePlainFormOnScenes) {
   for (double angle : {0.0, 12.0, 71.0}) {
     testkit::Scene s = Render(8, 5, angle);
     const GrayImage image = Image(s);
-    int compared = 0, refused = 0;
-    std::vector<std::string> faults;
-    dmprofile::CompareProfiles(image, random, 1500, compared, refused, faults);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " differ, first: " << faults.front();
-    EXPECT_GT(compared, 300);
+    for (bool wide : {true, false}) {
+      SCOPED_TRACE(wide ? "wide lanes" : "one sample at a time");
+      int compared = 0, refused = 0;
+      std::vector<std::string> faults;
+      dmprofile::CompareProfiles(image, random, 1500, wide, compared, refused, faults);
+      EXPECT_TRUE(faults.empty()) << faults.size() << " differ, first: " << faults.front();
+      EXPECT_GT(compared, 300);
+    }
   }
 }
 

@@ -70,8 +70,13 @@ class PickTimingEdgePointSubroutine {
   bool Profile(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
                unsigned after) const;
   std::int32_t ProfileAt(unsigned k) const { return k <= band_ ? profile_[k] : 0; }
+  // Whether this host samples eight points of a line at once (x86-64 with AVX2).
+  static bool HasWideLanes();
+  // Off: every sample one at a time even where the host has wide lanes (for tests that compare the two).
+  bool wideLanes = true;
 
  private:
+  static constexpr unsigned kLanes = 8;
   static constexpr std::int32_t kLeastRise = 16 * 8;
   Point ToImage(std::int64_t position) const;
   // The rises of the profile in order: their heights and edge positions (1/256 pixel from the
@@ -80,7 +85,10 @@ class PickTimingEdgePointSubroutine {
   mutable std::int32_t rise_[kMaxBand] = {};
   mutable std::int64_t position_[kMaxBand] = {};
   mutable std::int32_t profile_[kMaxBand + 1] = {};
-  mutable Point offset_[kMaxSteps + 1] = {};  // the i-th sample's offset from a line's start
+  // The i-th sample's offset from a line's start; the last one repeated up to a whole number of lanes.
+  mutable std::int32_t offsetX_[kMaxSteps + kLanes] = {};
+  mutable std::int32_t offsetY_[kMaxSteps + kLanes] = {};
+  mutable std::int32_t levels_[kMaxSteps + kLanes] = {};  // one line's samples, on the wide path
   mutable std::int64_t ux_ = 0;
   mutable std::int64_t uy_ = 0;
   mutable Point centre_{};
