@@ -238,53 +238,51 @@ std::uint32_t LineVariation(const GrayImage& image, std::int32_t sx, std::int32_
 }
 
 #if defined(DM_TIMING_WIDE_LANES)
-// The same sum eight samples at a time: positions, weights and the two pixel pairs of each sample
-// in 32-bit lanes, each pair gathered as one 32-bit word (left pixel low). Every weighted sum
-// stays below 2^32 as in GetLuminance. ox and oy hold a whole number of lanes from 0 past steps,
-// levels as many.
+// Eight samples of a line from sample i on: positions, weights and the two pixel pairs of each
+// sample in 32-bit lanes, each pair gathered as one 32-bit word (left pixel low). Every weighted
+// sum stays below 2^32 as in GetLuminance.
+__attribute__((target("avx2"), always_inline)) inline __m256i WideLevels(const int* pixels, __m256i stride, __m256i x0,
+                                                                        __m256i y0, const std::int32_t* ox,
+                                                                        const std::int32_t* oy) {
+  const __m256i fraction = _mm256_set1_epi32(255), low = _mm256_set1_epi32(0xFFFF);
+  const __m256i x = _mm256_add_epi32(x0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ox)));
+  const __m256i y = _mm256_add_epi32(y0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oy)));
+  const __m256i wx1 = _mm256_and_si256(x, fraction), wy1 = _mm256_and_si256(y, fraction);
+  const __m256i wx0 = _mm256_xor_si256(wx1, fraction), wy0 = _mm256_xor_si256(wy1, fraction);
+  const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 8), stride), _mm256_srli_epi32(x, 8));
+  const __m256i upper = _mm256_i32gather_epi32(pixels, at, 2);
+  const __m256i lower = _mm256_i32gather_epi32(pixels, _mm256_add_epi32(at, stride), 2);
+  const __m256i left = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_and_si256(upper, low)),
+                                        _mm256_mullo_epi32(wy1, _mm256_and_si256(lower, low)));
+  const __m256i right = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_srli_epi32(upper, 16)),
+                                         _mm256_mullo_epi32(wy1, _mm256_srli_epi32(lower, 16)));
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wx0, left), _mm256_mullo_epi32(wx1, right)), 16);
+}
+
+// The same sum eight samples at a time. ox and oy hold a whole number of lanes from 0 past steps,
+// the last offset repeated: those lanes repeat the last level and add nothing.
 __attribute__((target("avx2"))) std::uint32_t LineVariationWide(const GrayImage& image, std::int32_t sx,
                                                                  std::int32_t sy, const std::int32_t* ox,
-                                                                 const std::int32_t* oy, std::int32_t steps,
-                                                                 std::int32_t* levels) {
+                                                                 const std::int32_t* oy, std::int32_t steps) {
   const int* const pixels = reinterpret_cast<const int*>(image.pixels);
-  const __m256i x0 = _mm256_set1_epi32(sx), y0 = _mm256_set1_epi32(sy);
-  const __m256i fraction = _mm256_set1_epi32(255), low = _mm256_set1_epi32(0xFFFF);
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(image.stride));
-  for (std::int32_t i = 0; i <= steps; i += 8) {
-    const __m256i x = _mm256_add_epi32(x0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ox + i)));
-    const __m256i y = _mm256_add_epi32(y0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oy + i)));
-    const __m256i wx1 = _mm256_and_si256(x, fraction), wy1 = _mm256_and_si256(y, fraction);
-    const __m256i wx0 = _mm256_xor_si256(wx1, fraction), wy0 = _mm256_xor_si256(wy1, fraction);
-    const __m256i at =
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 8), stride), _mm256_srli_epi32(x, 8));
-    const __m256i upper = _mm256_i32gather_epi32(pixels, at, 2);
-    const __m256i lower = _mm256_i32gather_epi32(pixels, _mm256_add_epi32(at, stride), 2);
-    const __m256i left = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_and_si256(upper, low)),
-                                          _mm256_mullo_epi32(wy1, _mm256_and_si256(lower, low)));
-    const __m256i right = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_srli_epi32(upper, 16)),
-                                           _mm256_mullo_epi32(wy1, _mm256_srli_epi32(lower, 16)));
-    const __m256i level =
-        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wx0, left), _mm256_mullo_epi32(wx1, right)), 16);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(levels + i), level);
-  }
-  __m256i total = _mm256_setzero_si256();
-  std::int32_t i = 1;
-  for (; i + 8 <= steps + 1; i += 8) {
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + i));
-    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + i - 1));
-    total = _mm256_add_epi32(total, _mm256_abs_epi32(_mm256_sub_epi32(here, before)));
+  const __m256i x0 = _mm256_set1_epi32(sx), y0 = _mm256_set1_epi32(sy);
+  // Each lane's predecessor: the lanes turned by one, lane 0 taken from the last lane before
+  // (from itself at the first sample, which has none).
+  const __m256i turn = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  __m256i level = WideLevels(pixels, stride, x0, y0, ox, oy);
+  __m256i turned = _mm256_permutevar8x32_epi32(level, turn);
+  __m256i total = _mm256_abs_epi32(_mm256_sub_epi32(level, _mm256_blend_epi32(turned, level, 1)));
+  for (std::int32_t i = 8; i <= steps; i += 8) {
+    const __m256i carried = turned;
+    level = WideLevels(pixels, stride, x0, y0, ox + i, oy + i);
+    turned = _mm256_permutevar8x32_epi32(level, turn);
+    total = _mm256_add_epi32(total, _mm256_abs_epi32(_mm256_sub_epi32(level, _mm256_blend_epi32(turned, carried, 1))));
   }
   const __m128i half = _mm_add_epi32(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
   const __m128i quarter = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
-  std::uint32_t sum =
-      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1))));
-  for (; i <= steps; ++i) {
-    const std::int32_t step = levels[i] - levels[i - 1];
-    sum += static_cast<std::uint32_t>(step < 0 ? -step : step);
-  }
-  return sum;
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1))));
 }
-
 #endif
 
 }  // namespace
@@ -352,7 +350,7 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
   std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux, sy = a.y - static_cast<std::int32_t>(before) * uy;
   for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
 #if defined(DM_TIMING_WIDE_LANES)
-    const std::uint32_t sum = wide ? LineVariationWide(image, sx, sy, offsetX_, offsetY_, steps, levels_)
+    const std::uint32_t sum = wide ? LineVariationWide(image, sx, sy, offsetX_, offsetY_, steps)
                                    : LineVariation(image, sx, sy, offsetX_, offsetY_, steps);
 #else
     const std::uint32_t sum = LineVariation(image, sx, sy, offsetX_, offsetY_, steps);

@@ -88,7 +88,6 @@ class PickTimingEdgePointSubroutine {
   // The i-th sample's offset from a line's start; the last one repeated up to a whole number of lanes.
   mutable std::int32_t offsetX_[kMaxSteps + kLanes] = {};
   mutable std::int32_t offsetY_[kMaxSteps + kLanes] = {};
-  mutable std::int32_t levels_[kMaxSteps + kLanes] = {};  // one line's samples, on the wide path
   mutable std::int64_t ux_ = 0;
   mutable std::int64_t uy_ = 0;
   mutable Point centre_{};
