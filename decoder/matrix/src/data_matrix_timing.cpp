@@ -261,9 +261,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i WideLevels(const i
 
 // The same sum eight samples at a time. ox and oy hold a whole number of lanes from 0 past steps,
 // the last offset repeated: those lanes repeat the last level and add nothing.
-__attribute__((target("avx2"))) std::uint32_t LineVariationWide(const GrayImage& image, std::int32_t sx,
-                                                                 std::int32_t sy, const std::int32_t* ox,
-                                                                 const std::int32_t* oy, std::int32_t steps) {
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t LineVariationWide(
+    const GrayImage& image, std::int32_t sx, std::int32_t sy, const std::int32_t* ox, const std::int32_t* oy,
+    std::int32_t steps) {
   const int* const pixels = reinterpret_cast<const int*>(image.pixels);
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(image.stride));
   const __m256i x0 = _mm256_set1_epi32(sx), y0 = _mm256_set1_epi32(sy);
@@ -283,7 +283,29 @@ __attribute__((target("avx2"))) std::uint32_t LineVariationWide(const GrayImage&
   const __m128i quarter = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1))));
 }
+
+// The profile of a band of lines, the first from (sx, sy), each next one moved by (ux, uy): 16 times
+// each line's mean step.
+__attribute__((target("avx2"))) void BandProfileWide(const GrayImage& image, std::int32_t sx, std::int32_t sy,
+                                                     std::int32_t ux, std::int32_t uy, const std::int32_t* ox,
+                                                     const std::int32_t* oy, std::int32_t steps, unsigned band,
+                                                     std::int32_t* profile) {
+  for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
+    // sum < 256 steps x 2^16, so 16 sum fits in 32 bits.
+    const std::uint32_t sum = LineVariationWide(image, sx, sy, ox, oy, steps);
+    profile[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
+  }
+}
 #endif
+
+void BandProfile(const GrayImage& image, std::int32_t sx, std::int32_t sy, std::int32_t ux, std::int32_t uy,
+                 const std::int32_t* ox, const std::int32_t* oy, std::int32_t steps, unsigned band,
+                 std::int32_t* profile) {
+  for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
+    const std::uint32_t sum = LineVariation(image, sx, sy, ox, oy, steps);
+    profile[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
+  }
+}
 
 }  // namespace
 
@@ -347,17 +369,17 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
 #endif
   // Line starts step by (ux, uy), |ux|, |uy| <= 256, and stay inside the frame: 32-bit throughout.
   const std::int32_t ux = static_cast<std::int32_t>(ux_), uy = static_cast<std::int32_t>(uy_);
-  std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux, sy = a.y - static_cast<std::int32_t>(before) * uy;
-  for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
+  const std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux;
+  const std::int32_t sy = a.y - static_cast<std::int32_t>(before) * uy;
 #if defined(DM_TIMING_WIDE_LANES)
-    const std::uint32_t sum = wide ? LineVariationWide(image, sx, sy, offsetX_, offsetY_, steps)
-                                   : LineVariation(image, sx, sy, offsetX_, offsetY_, steps);
-#else
-    const std::uint32_t sum = LineVariation(image, sx, sy, offsetX_, offsetY_, steps);
-#endif
-    // sum < 256 steps x 2^16, so 16 sum fits in 32 bits.
-    profile_[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
+  if (wide) {
+    BandProfileWide(image, sx, sy, ux, uy, offsetX_, offsetY_, steps, band, profile_);
+  } else {
+    BandProfile(image, sx, sy, ux, uy, offsetX_, offsetY_, steps, band, profile_);
   }
+#else
+  BandProfile(image, sx, sy, ux, uy, offsetX_, offsetY_, steps, band, profile_);
+#endif
   Geometry::CalcCenterPoint(a, b, centre_);
   before_ = before;
   band_ = band;
