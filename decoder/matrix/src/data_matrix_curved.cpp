@@ -77,8 +77,7 @@ bool DataMatrixDecoder::CalcCurvedDataRegions(const GrayImage& image, const Layo
           half[3][1] = curvedRight_[k - 1][0];
         } else {
           const Vector into = s == 2 ? Between(p[3], p[0]) : Between(p[0], p[1]);
-          if (!edgeLine_.Start(image, first, into, dark, 13, half[s][0]) ||
-              !edgeLine_.Start(image, second, into, dark, 13, half[s][1])) {
+          if (!EdgeLine(image, first, into, dark, 13, half[s][0]) || !EdgeLine(image, second, into, dark, 13, half[s][1])) {
             return false;
           }
         }

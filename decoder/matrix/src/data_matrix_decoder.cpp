@@ -37,6 +37,7 @@ DataMatrixDecoder::DataMatrixDecoder(const tagDecodeOption& option, const DataMa
     : option_(option),
       settings_(settings),
       edgeLine_(edgePosition_),
+      edgeLines_(edgeLine_),
       mesh_(),
       plainMap_(CommonLuminanceMap::Over(plainStorage_, 144, 144)),
       lapMap_(CommonLuminanceMap::Over(lapStorage_, 144, 144)),
@@ -53,6 +54,33 @@ DataMatrixDecoder::DataMatrixDecoder(const tagDecodeOption& option, const DataMa
   grid_.fractionBits = 8;
 }
 
+bool EdgeLineMemo::Start(const GrayImage& image, const LineSegment& s, const Vector& side, bool falling, unsigned w,
+                         Line& line) {
+  const bool xPositive = side.x >= 0, yPositive = side.y >= 0;
+  for (unsigned k = 0; k < count_; ++k) {
+    const Entry& e = entries_[k];
+    if (e.segment == s && e.w == w && e.falling == falling && e.xPositive == xPositive && e.yPositive == yPositive) {
+      if (e.found) line = e.line;
+      return e.found;
+    }
+  }
+  Entry& e = entries_[count_ < kEntries ? count_++ : next_];
+  if (count_ == kEntries) next_ = (next_ + 1) % kEntries;
+  e.segment = s;
+  e.w = w;
+  e.falling = falling;
+  e.xPositive = xPositive;
+  e.yPositive = yPositive;
+  e.found = fit_.Start(image, s, side, falling, w, e.line);
+  if (e.found) line = e.line;
+  return e.found;
+}
+
+bool DataMatrixDecoder::EdgeLine(const GrayImage& image, const LineSegment& s, const Vector& side, bool dark,
+                                 unsigned w, Line& line) const {
+  return edgeLineMemo ? edgeLines_.Start(image, s, side, dark, w, line) : edgeLine_.Start(image, s, side, dark, w, line);
+}
+
 bool DataMatrixDecoder::CalcRealLPattern(const GrayImage& image, const LineSegment& first, const LineSegment& second,
                                          bool dark, Line& line1, Line& line2, Point& corner) const {
   Line l1, l2;
@@ -63,8 +91,8 @@ bool DataMatrixDecoder::CalcRealLPattern(const GrayImage& image, const LineSegme
   // Search from the quiet zone into the bar: toward the far end of the other side.
   const Point farFirst = first.end;
   const Point farSecond = second.start;
-  if (!edgeLine_.Start(image, first, Between(c, farSecond), dark, 25, line1)) return false;
-  if (!edgeLine_.Start(image, second, Between(c, farFirst), dark, 25, line2)) return false;
+  if (!EdgeLine(image, first, Between(c, farSecond), dark, 25, line1)) return false;
+  if (!EdgeLine(image, second, Between(c, farFirst), dark, 25, line2)) return false;
   return Geometry::CalcCrossPoint(line1, line2, corner);
 }
 
@@ -248,13 +276,13 @@ bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& app
       Line bottom, left, top, right;
       if (j + 1 == down) {
         const LineSegment side{ToPixels(p[2]), ToPixels(p[3])};
-        if (!edgeLine_.Start(image, side, Between(p[3], p[0]), dark, 25, bottom)) Geometry::CalcLine(p[2], p[3], bottom);
+        if (!EdgeLine(image, side, Between(p[3], p[0]), dark, 25, bottom)) Geometry::CalcLine(p[2], p[3], bottom);
       } else {
         bottom = topEdges_[(j + 1) * across + i];
       }
       if (i == 0) {
         const LineSegment side{ToPixels(p[3]), ToPixels(p[0])};
-        if (!edgeLine_.Start(image, side, Between(p[0], p[1]), dark, 25, left)) Geometry::CalcLine(p[3], p[0], left);
+        if (!EdgeLine(image, side, Between(p[0], p[1]), dark, 25, left)) Geometry::CalcLine(p[3], p[0], left);
       } else {
         left = rightEdges_[k - 1];
       }
@@ -614,6 +642,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
 
   Line line1, line2;
   Point corner;
+  edgeLines_.Clear();
   trace.sized = false;
   trace.flatSize = nullptr;
   if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;

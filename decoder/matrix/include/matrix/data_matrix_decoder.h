@@ -115,6 +115,30 @@ class CalcTimingEdgeLineSubroutine {
   PickTimingEdgePointSubroutine pick;
 };
 
+// The edge lines fitted for one candidate, kept by all the fit reads of its arguments: the segment,
+// the band, the polarity and the signs of the search direction's coordinates. A side asked for
+// again (the finer layouts share outer sides with the coarser ones) is answered from here.
+class EdgeLineMemo {
+ public:
+  explicit EdgeLineMemo(const CalcEdgeLineSubroutine& fit) : fit_(fit) {}
+  void Clear() { count_ = next_ = 0; }
+  bool Start(const GrayImage& image, const LineSegment& s, const Vector& side, bool falling, unsigned w, Line& line);
+
+ private:
+  struct Entry {
+    LineSegment segment;
+    unsigned w;
+    bool falling, xPositive, yPositive;
+    bool found;
+    Line line;
+  };
+  static constexpr unsigned kEntries = 48;
+  const CalcEdgeLineSubroutine& fit_;
+  Entry entries_[kEntries] = {};
+  unsigned count_ = 0;
+  unsigned next_ = 0;  // the slot the next new side takes once all are used
+};
+
 class DataMatrixDecoder : public AbstractLPatternDecoder {
  public:
   DataMatrixDecoder(const tagDecodeOption& option, const DataMatrixSettings& settings);
@@ -143,6 +167,9 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   // Off: a region's corners are checked only after both its clock edges were fitted (the plain
   // order, for a test that compares the two).
   bool earlyCornerChecks = true;
+  // Off: every edge line is fitted anew, also a side fitted before for the same candidate (for a
+  // test that compares the two).
+  bool edgeLineMemo = true;
 
   // Whether every fitted corner of a data region lies near enough its estimate.
   static bool CheckRegion(const Region& approximate, const Region& fitted, bool narrow);
@@ -212,6 +239,10 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
 
   CalcEdgePositionSubroutine edgePosition_;
   CalcEdgeLineSubroutine edgeLine_;
+  mutable EdgeLineMemo edgeLines_;
+  // edgeLine_'s line for a side, through the memo unless it is off.
+  bool EdgeLine(const GrayImage& image, const LineSegment& s, const Vector& side, bool dark, unsigned w,
+                Line& line) const;
   CalcTimingEdgeLineSubroutine timingEdge_;
   CalcTimingPatternPolygonalLine polygonal_;
   Line clockA_[CalcTimingPatternPolygonalLine::kCapacity];
