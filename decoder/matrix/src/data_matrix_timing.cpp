@@ -118,21 +118,117 @@ class WeightedSteps {
     y_ += dy_;
     return p;
   }
+  // Whether the next count points' sums stay below 2^52 (their doubles below 2^53) with a positive
+  // divisor: then a double division gives every quotient exactly (see HalfUpQuarter). Below 2^51
+  // now and 2^39 a step over at most 2^12 points, they stay below 2^52.
+  bool FitsDoubles(unsigned count) const {
+    auto below = [](std::int64_t v, int bits) { return v > -(std::int64_t{1} << bits) && v < (std::int64_t{1} << bits); };
+    return count <= 4096 && below(x_, 51) && below(y_, 51) && below(d_, 51) && below(dx_, 39) && below(dy_, 39) &&
+           below(dd_, 39) && d_ > 0 && d_ + static_cast<std::int64_t>(count) * dd_ > 0;
+  }
+  // The sums as doubles: {d, x, y} now and their steps.
+  void Doubles(double* now, double* step) const {
+    now[0] = static_cast<double>(d_);
+    now[1] = static_cast<double>(x_);
+    now[2] = static_cast<double>(y_);
+    step[0] = static_cast<double>(dd_);
+    step[1] = static_cast<double>(dx_);
+    step[2] = static_cast<double>(dy_);
+  }
 
  private:
   std::int64_t d_, x_, y_;
   const std::int64_t dd_, dx_, dy_;
 };
 
+#if defined(DM_TIMING_WIDE_LANES)
+// The bilinear levels at eight points (1/256 pixel, inside the frame with their right and lower
+// neighbours): weights and the two pixel pairs of each point in 32-bit lanes, each pair gathered
+// as one 32-bit word (left pixel low). Every weighted sum stays below 2^32 as in GetLuminance.
+__attribute__((target("avx2"), always_inline)) inline __m256i WideLevelsAt(const int* pixels, __m256i stride, __m256i x,
+                                                                          __m256i y) {
+  const __m256i fraction = _mm256_set1_epi32(255), low = _mm256_set1_epi32(0xFFFF);
+  const __m256i wx1 = _mm256_and_si256(x, fraction), wy1 = _mm256_and_si256(y, fraction);
+  const __m256i wx0 = _mm256_xor_si256(wx1, fraction), wy0 = _mm256_xor_si256(wy1, fraction);
+  const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 8), stride), _mm256_srli_epi32(x, 8));
+  const __m256i upper = _mm256_i32gather_epi32(pixels, at, 2);
+  const __m256i lower = _mm256_i32gather_epi32(pixels, _mm256_add_epi32(at, stride), 2);
+  const __m256i left = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_and_si256(upper, low)),
+                                        _mm256_mullo_epi32(wy1, _mm256_and_si256(lower, low)));
+  const __m256i right = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_srli_epi32(upper, 16)),
+                                         _mm256_mullo_epi32(wy1, _mm256_srli_epi32(lower, 16)));
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wx0, left), _mm256_mullo_epi32(wx1, right)), 16);
+}
+
+// Half-up quotients (trunc(2 n / d) + 1) >> 1 of four sums n = now + k step over d = dnow + k dstep.
+// With |2 n| < 2^53 the double quotient errs by less than 1/d, the least distance of a fraction of
+// d from an integer, so its truncation is the integer one.
+__attribute__((target("avx2"), always_inline)) inline __m128i HalfUpQuarter(__m256d k, double now, double step,
+                                                                           __m256d d) {
+  const __m256d n = _mm256_add_pd(_mm256_set1_pd(now), _mm256_mul_pd(k, _mm256_set1_pd(step)));
+  const __m128i q = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_add_pd(n, n), d));
+  return _mm_srai_epi32(_mm_add_epi32(q, _mm_set1_epi32(1)), 1);
+}
+
+// The levels of points first ... first + count - 1 of the steps (now and step from Doubles), eight
+// at a time; lanes past the last point repeat it. levels holds count rounded up to eight.
+__attribute__((target("avx2"))) void WeightedLevelsWide(const GrayImage& image, const double* now, const double* step,
+                                                        unsigned first, unsigned count, unsigned last,
+                                                        std::int32_t* levels) {
+  const int* const pixels = reinterpret_cast<const int*>(image.pixels);
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(image.stride));
+  const __m256d end = _mm256_set1_pd(static_cast<double>(last));
+  const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+  for (unsigned i = 0; i < count; i += 8) {
+    const double base = static_cast<double>(first + i);
+    const __m256d k0 = _mm256_min_pd(_mm256_add_pd(_mm256_set1_pd(base), lanes), end);
+    const __m256d k1 = _mm256_min_pd(_mm256_add_pd(_mm256_set1_pd(base + 4), lanes), end);
+    const __m256d d0 = _mm256_add_pd(_mm256_set1_pd(now[0]), _mm256_mul_pd(k0, _mm256_set1_pd(step[0])));
+    const __m256d d1 = _mm256_add_pd(_mm256_set1_pd(now[0]), _mm256_mul_pd(k1, _mm256_set1_pd(step[0])));
+    const __m256i x = _mm256_inserti128_si256(_mm256_castsi128_si256(HalfUpQuarter(k0, now[1], step[1], d0)),
+                                              HalfUpQuarter(k1, now[1], step[1], d1), 1);
+    const __m256i y = _mm256_inserti128_si256(_mm256_castsi128_si256(HalfUpQuarter(k0, now[2], step[2], d0)),
+                                              HalfUpQuarter(k1, now[2], step[2], d1), 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(levels + i), WideLevelsAt(pixels, stride, x, y));
+  }
+}
+#endif
+
+// Calls visit(track, level) for count points of the steps in order.
+template <class Visit>
+void VisitSteps(const GrayImage& image, WeightedSteps& steps, unsigned count, int track, bool wide, Visit& visit) {
+#if defined(DM_TIMING_WIDE_LANES)
+  if (wide && steps.FitsDoubles(count)) {
+    double now[3], step[3];
+    steps.Doubles(now, step);
+    constexpr unsigned kBatch = 64;
+    std::int32_t levels[kBatch];
+    for (unsigned done = 0; done < count; done += kBatch) {
+      const unsigned n = count - done < kBatch ? count - done : kBatch;
+      WeightedLevelsWide(image, now, step, done, n, count - 1, levels);
+      for (unsigned i = 0; i < n; ++i) visit(track, static_cast<unsigned>(levels[i]));
+    }
+    return;
+  }
+#else
+  (void)wide;
+#endif
+  for (unsigned i = 0; i < count; ++i) visit(track, GeometryEx::GetLuminance(image, steps.Next(), 8));
+}
+
 }  // namespace
 
 template <class Visit>
 void TimingPatternGrid::ForEachLevel(const GrayImage& image, Visit&& visit) const {
   const std::int64_t columns = columns_, rows = rows_;
+  // Pixel indices in signed 32-bit lanes.
+  const bool wide = wideLanes && PickTimingEdgePointSubroutine::HasWideLanes() &&
+                    static_cast<std::uint64_t>(image.stride) * (static_cast<std::uint64_t>(image.height) + 1) <
+                        (std::uint64_t{1} << 31);
   if (!skipTop_) {
     // Module i of the top row: (2 columns - 2i + 1) right on the left end, (2i - 1) left on the right.
     WeightedSteps top(top_, (2 * columns - 1) * side_[1], side_[3], 2 * std::int64_t{side_[1]}, 2 * std::int64_t{side_[3]});
-    for (unsigned i = 1; i <= columns_; ++i) visit(0, GeometryEx::GetLuminance(image, top.Next(), 8));
+    VisitSteps(image, top, columns_, 0, wide, visit);
   }
   if (!skipRight_) {
     unsigned j = 2;
@@ -145,7 +241,7 @@ void TimingPatternGrid::ForEachLevel(const GrayImage& image, Visit&& visit) cons
     // Module j of the right column: (2 rows - 2j + 1) bottom on the top end, (2j - 1) top on the bottom.
     WeightedSteps right(right_, (2 * rows - 2 * j + 1) * side_[2], (2 * j - 1) * std::int64_t{side_[0]},
                         2 * std::int64_t{side_[2]}, 2 * std::int64_t{side_[0]});
-    for (; j <= rows_; ++j) visit(1, GeometryEx::GetLuminance(image, right.Next(), 8));
+    if (j <= rows_) VisitSteps(image, right, rows_ - j + 1, 1, wide, visit);
   }
 }
 
@@ -238,25 +334,12 @@ std::uint32_t LineVariation(const GrayImage& image, std::int32_t sx, std::int32_
 }
 
 #if defined(DM_TIMING_WIDE_LANES)
-// Eight samples of a line from sample i on: positions, weights and the two pixel pairs of each
-// sample in 32-bit lanes, each pair gathered as one 32-bit word (left pixel low). Every weighted
-// sum stays below 2^32 as in GetLuminance.
+// Eight samples of a line: its start plus the offsets ox[0..7], oy[0..7].
 __attribute__((target("avx2"), always_inline)) inline __m256i WideLevels(const int* pixels, __m256i stride, __m256i x0,
                                                                         __m256i y0, const std::int32_t* ox,
                                                                         const std::int32_t* oy) {
-  const __m256i fraction = _mm256_set1_epi32(255), low = _mm256_set1_epi32(0xFFFF);
-  const __m256i x = _mm256_add_epi32(x0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ox)));
-  const __m256i y = _mm256_add_epi32(y0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oy)));
-  const __m256i wx1 = _mm256_and_si256(x, fraction), wy1 = _mm256_and_si256(y, fraction);
-  const __m256i wx0 = _mm256_xor_si256(wx1, fraction), wy0 = _mm256_xor_si256(wy1, fraction);
-  const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 8), stride), _mm256_srli_epi32(x, 8));
-  const __m256i upper = _mm256_i32gather_epi32(pixels, at, 2);
-  const __m256i lower = _mm256_i32gather_epi32(pixels, _mm256_add_epi32(at, stride), 2);
-  const __m256i left = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_and_si256(upper, low)),
-                                        _mm256_mullo_epi32(wy1, _mm256_and_si256(lower, low)));
-  const __m256i right = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_srli_epi32(upper, 16)),
-                                         _mm256_mullo_epi32(wy1, _mm256_srli_epi32(lower, 16)));
-  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wx0, left), _mm256_mullo_epi32(wx1, right)), 16);
+  return WideLevelsAt(pixels, stride, _mm256_add_epi32(x0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ox))),
+                      _mm256_add_epi32(y0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oy))));
 }
 
 // The same sum eight samples at a time. ox and oy hold a whole number of lanes from 0 past steps,

@@ -126,14 +126,19 @@ TEST(DataMatrixTimingProfile, EveryLineLengthEqualsThePlainForm) {
   }
 }
 
+// Levels and scores against GetLuminance at each module's own dividing point: tracks of 1 to 144
+// modules (past the wide form's batches of 64), on 10-bit and full 16-bit frames, on the host's
+// wide lanes and one level at a time.
 TEST(DataMatrixClockTrackLevels, EqualTheWeightedPointsOneByOne) {
   std::mt19937 random(22);
   const unsigned width = 320, height = 240;
   std::vector<std::uint16_t> pixels(width * height);
-  for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(random() % 1024);
-  const GrayImage image{width, height, width, pixels.data(), nullptr};
-  int compared = 0;
-  for (int c = 0; c < 4000; ++c) {
+  int compared = 0, beyondBatch = 0;
+  for (int c = 0; c < 6000; ++c) {
+    if (c % 3000 == 0) {
+      for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(random() % (c == 0 ? 1024 : 65536));
+    }
+    const GrayImage image{width, height, width, pixels.data(), nullptr};
     // A skewed quadrilateral around a random centre, some reaching past the border.
     const std::int32_t cx = static_cast<std::int32_t>(random() % (width * 256)),
                        cy = static_cast<std::int32_t>(random() % (height * 256));
@@ -141,30 +146,37 @@ TEST(DataMatrixClockTrackLevels, EqualTheWeightedPointsOneByOne) {
     auto jitter = [&] { return static_cast<std::int32_t>(random() % static_cast<unsigned>(half)) - half / 2; };
     const Region region{{Point{cx - half + jitter(), cy - half + jitter()}, Point{cx + half + jitter(), cy - half + jitter()},
                          Point{cx + half + jitter(), cy + half + jitter()}, Point{cx - half + jitter(), cy + half + jitter()}}};
-    const unsigned columns = 1 + random() % 40, rows = 1 + random() % 40;
+    const unsigned most = c % 4 == 0 ? 144 : 40;
+    const unsigned columns = 1 + random() % most, rows = 1 + random() % most;
     const unsigned skip = random() % 3;  // none, the top track, the right track
-    TimingPatternGrid grid;
-    if (!grid.Set(image, region, columns, rows, skip == 1, skip == 2)) continue;
-    std::vector<unsigned> plain;
-    if (skip != 1) {
-      for (unsigned i = 1; i <= columns; ++i) plain.push_back(grid.GetLuminance(image, i, 1));
+    for (bool wide : {true, false}) {
+      SCOPED_TRACE(wide ? "wide lanes" : "one level at a time");
+      TimingPatternGrid grid;
+      grid.wideLanes = wide;
+      if (!grid.Set(image, region, columns, rows, skip == 1, skip == 2)) continue;
+      std::vector<unsigned> plain;
+      if (skip != 1) {
+        for (unsigned i = 1; i <= columns; ++i) plain.push_back(grid.GetLuminance(image, i, 1));
+      }
+      if (skip != 2) {
+        for (unsigned j = skip == 1 ? 1 : 2; j <= rows; ++j) plain.push_back(grid.GetLuminance(image, columns, j));
+      }
+      std::uint16_t levels[2 * 144];
+      ASSERT_EQ(plain.size(), grid.Levels(image, levels));
+      std::int64_t sum = 0;
+      for (unsigned k = 0; k < plain.size(); ++k) {
+        ASSERT_EQ(plain[k], levels[k]) << "case " << c << " module " << k;
+        sum += k % 2 == 0 ? -static_cast<std::int64_t>(plain[k]) : plain[k];
+      }
+      const int score = plain.empty() ? 0 : static_cast<int>(sum / static_cast<std::int64_t>(plain.size()));
+      EXPECT_EQ(score, grid.CalcVersionPoint(image, false));
+      EXPECT_EQ(-score, grid.CalcVersionPoint(image, true));
+      compared += wide;
+      beyondBatch += wide && (columns > 64 || rows > 65);
     }
-    if (skip != 2) {
-      for (unsigned j = skip == 1 ? 1 : 2; j <= rows; ++j) plain.push_back(grid.GetLuminance(image, columns, j));
-    }
-    std::uint16_t levels[2 * 144];
-    ASSERT_EQ(plain.size(), grid.Levels(image, levels));
-    std::int64_t sum = 0;
-    for (unsigned k = 0; k < plain.size(); ++k) {
-      ASSERT_EQ(plain[k], levels[k]) << "case " << c << " module " << k;
-      sum += k % 2 == 0 ? -static_cast<std::int64_t>(plain[k]) : plain[k];
-    }
-    const int score = plain.empty() ? 0 : static_cast<int>(sum / static_cast<std::int64_t>(plain.size()));
-    EXPECT_EQ(score, grid.CalcVersionPoint(image, false));
-    EXPECT_EQ(-score, grid.CalcVersionPoint(image, true));
-    ++compared;
   }
   EXPECT_GT(compared, 1000);
+  EXPECT_GT(beyondBatch, 20);
 }
 
 }  // namespace

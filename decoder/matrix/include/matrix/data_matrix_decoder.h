@@ -34,6 +34,8 @@ class TimingPatternGrid {
   // The luminances the scores sum, in their order (the top track, then the right one), as
   // GetLuminance gives them; answers how many (at most columns + rows).
   unsigned Levels(const GrayImage& image, std::uint16_t* levels) const;
+  // Off: every level one at a time even where the host has wide lanes (for tests that compare the two).
+  bool wideLanes = true;
 
  private:
   // Calls visit(track, level) for every module of the tracks in order, stepping the weighted
