@@ -318,12 +318,15 @@ bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& app
 }
 
 bool DataMatrixDecoder::ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout,
-                                    bool negative, int& score) const {
+                                    RegionSides& sides, bool negative, int& score) const {
   std::int64_t sum = 0;
   const bool strict = option_.reservedFlag;
   TimingPatternGrid grid;
   for (unsigned k = 0; k < layout.across * layout.down; ++k) {
-    if (!grid.Set(image, layout.region[k], size.regionWidth, size.regionHeight)) return false;
+    if (!(sideCache ? grid.Set(image, layout.region[k], sides.Of(layout.region, k), size.regionWidth, size.regionHeight)
+                    : grid.Set(image, layout.region[k], size.regionWidth, size.regionHeight))) {
+      return false;
+    }
     int s = 0;
     if (strict) {
       if (!grid.CalcVersionPointSafety(image, negative, s)) return false;
@@ -353,13 +356,15 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
   const std::int64_t h = (Geometry::CalcEuclideanDistance(p[1], p[2]) + Geometry::CalcEuclideanDistance(p[3], p[0])) / 2;
   const bool ecc200 = settings_.dataMatrix.Bool();
   const bool ecc000 = settings_.ecc000140.Bool();
+  for (RegionSides& r : flatSides_) r.known = 0;
+  for (RegionSides& r : curvedSides_) r.known = 0;
   for (const DataMatrixVersion& v : DataMatrixVersion::versionArray) {
     if (v.IsEcc200() ? !ecc200 : !ecc000) continue;
     if (static_cast<std::int64_t>(v.columns) * 256 > w || static_cast<std::int64_t>(v.rows) * 256 > h) continue;
     const int shape = LayoutIndex(v.regionsAcross, v.regionsDown);
     if (shape < 0) continue;
     int score = 0;
-    const int index = layouts_[shape].valid && ScoreLayout(image, v, layouts_[shape], negative, score) ? shape : -1;
+    const int index = layouts_[shape].valid && ScoreLayout(image, v, layouts_[shape], flatSides_[shape], negative, score) ? shape : -1;
     // Weighted by how well the aspect ratios agree.
     const std::int64_t a = static_cast<std::int64_t>(v.rows) * w / 256;
     const std::int64_t b = static_cast<std::int64_t>(v.columns) * h / 256;
@@ -375,7 +380,7 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
     if (v.regions == 2) bend = 1;
     if (v.regions == 4 && v.regionsAcross == 2 && v.regionsDown == 2) bend = 2;
     int curvedScore = 0;
-    if (bend >= 0 && curved_[bend].valid && CalcCurvedVersionPoint(image, v, curved_[bend], negative, curvedScore)) {
+    if (bend >= 0 && curved_[bend].valid && CalcCurvedVersionPoint(image, v, curved_[bend], curvedSides_[bend], negative, curvedScore)) {
       Offer(bestCurved_, weigh(curvedScore), v, curved_[bend], outline);
     }
   }

@@ -59,10 +59,22 @@ class EvenSteps {
 
 }  // namespace
 
+void TimingPatternGrid::Sides(const Region& region, std::int32_t* sides) {
+  const Point* p = region.corner;
+  for (int k = 0; k < 4; ++k) sides[k] = Geometry::CalcEuclideanDistance(p[k], p[(k + 1) & 3]);
+}
+
 bool TimingPatternGrid::Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows,
                             bool skipTop, bool skipRight) {
+  std::int32_t sides[4];
+  Sides(region, sides);
+  return Set(image, region, sides, columns, rows, skipTop, skipRight);
+}
+
+bool TimingPatternGrid::Set(const GrayImage& image, const Region& region, const std::int32_t* sides, unsigned columns,
+                            unsigned rows, bool skipTop, bool skipRight) {
   const Point* p = region.corner;
-  for (int k = 0; k < 4; ++k) side_[k] = Geometry::CalcEuclideanDistance(p[k], p[(k + 1) & 3]);
+  for (int k = 0; k < 4; ++k) side_[k] = sides[k];
   if (columns == 0 || rows == 0) return false;
   if (side_[0] < static_cast<std::int32_t>(columns * 256) || side_[1] < static_cast<std::int32_t>(rows * 256)) {
     return false;

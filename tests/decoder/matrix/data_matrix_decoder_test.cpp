@@ -166,9 +166,10 @@ TEST(DataRegionFit, CornerDisplacementBound) {
 }
 
 // A region fit refused at its bottom-left or top-left corner before its other clock edges are
-// fitted, and edge lines answered from the candidate's memo, decide as the plain order with fresh
-// fits does: the same reads, sizes and corners over sizes of one, two, four and sixteen regions,
-// turned, tilted and blurred, with either shortcut off.
+// fitted, edge lines answered from the candidate's memo and region sides measured once per size
+// decision decide as the plain order with fresh fits and measures does: the same reads, sizes and
+// corners over sizes of one, two, four and sixteen regions, turned, tilted and blurred, with each
+// shortcut off.
 TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
   struct Case {
     int size;
@@ -186,10 +187,11 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
       const DataMatrixVersion* size;
       std::string text;
       Point corner[4];
-    } outcome[3];
-    for (int plain = 0; plain < 3; ++plain) {
+    } outcome[4];
+    for (int plain = 0; plain < 4; ++plain) {
       decoder->earlyCornerChecks = plain != 1;
       decoder->edgeLineMemo = plain != 2;
+      decoder->sideCache = plain != 3;
       Outcome& r = outcome[plain];
       r.ok = Read(s, false);
       r.sized = decoder->trace.sized;
@@ -198,8 +200,8 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
       r.text = r.ok ? Text() : "";
       for (int k = 0; k < 4; ++k) r.corner[k] = r.ok ? label->region.corner[k] : Point{0, 0};
     }
-    for (int plain = 1; plain < 3; ++plain) {
-      SCOPED_TRACE(plain == 1 ? "corners checked late" : "every edge line fitted anew");
+    for (int plain = 1; plain < 4; ++plain) {
+      SCOPED_TRACE(plain == 1 ? "corners checked late" : plain == 2 ? "every edge line fitted anew" : "sides measured anew");
       EXPECT_EQ(outcome[0].ok, outcome[plain].ok);
       EXPECT_EQ(outcome[0].sized, outcome[plain].sized);
       EXPECT_EQ(outcome[0].curved, outcome[plain].curved);
@@ -211,6 +213,7 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
   }
   decoder->earlyCornerChecks = true;
   decoder->edgeLineMemo = true;
+  decoder->sideCache = true;
   EXPECT_GE(read, 7);
 }
 

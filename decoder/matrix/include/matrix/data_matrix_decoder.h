@@ -26,6 +26,10 @@ class TimingPatternGrid {
  public:
   bool Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows, bool skipTop = false,
            bool skipRight = false);
+  // The same with the region's side lengths (top, right, bottom, left) as Sides measures them.
+  bool Set(const GrayImage& image, const Region& region, const std::int32_t* sides, unsigned columns, unsigned rows,
+           bool skipTop = false, bool skipRight = false);
+  static void Sides(const Region& region, std::int32_t* sides);
   // Mean light-minus-dark contrast of the alternating tracks (negated for light-on-dark).
   int CalcVersionPoint(const GrayImage& image, bool negative) const;
   // The strict form: false when a track does not alternate clearly.
@@ -172,6 +176,9 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   // Off: every edge line is fitted anew, also a side fitted before for the same candidate (for a
   // test that compares the two).
   bool edgeLineMemo = true;
+  // Off: a region's side lengths are measured anew for every size scored on it (for a test that
+  // compares the two).
+  bool sideCache = true;
 
   // Whether every fitted corner of a data region lies near enough its estimate.
   static bool CheckRegion(const Region& approximate, const Region& fitted, bool narrow);
@@ -197,6 +204,19 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
 
   bool CalcRealLPattern(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool dark,
                         Line& line1, Line& line2, Point& corner) const;
+  // The side lengths of a layout's regions, measured once for all the sizes scored on it.
+  struct RegionSides {
+    std::int32_t side[kMaxRegions][4];
+    std::uint64_t known = 0;
+    const std::int32_t* Of(const Region* regions, unsigned k) {
+      if (((known >> k) & 1u) == 0) {
+        TimingPatternGrid::Sides(regions[k], side[k]);
+        known |= std::uint64_t{1} << k;
+      }
+      return side[k];
+    }
+  };
+
   bool CalcLPattern(const Line& line1, const Line& line2, const LineSegment& first, const LineSegment& second,
                     const Point& corner, LineSegment& legA, LineSegment& legB) const;
   bool CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top, Line& right) const;
@@ -216,13 +236,14 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
   static void Offer(Candidate& best, int score, const DataMatrixVersion& size, const Layout& layout,
                     const Region& outline);
-  bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, bool negative,
-                   int& score) const;
+  bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, RegionSides& sides,
+                   bool negative, int& score) const;
   bool CalcCurvedDataRegions(const GrayImage& image, const Layout& flat, bool dark, Layout& curved);
-  bool CurvedRegionScore(const GrayImage& image, const Layout& curved, unsigned i, unsigned j, unsigned width,
-                         unsigned height, bool negative, bool strict, int& score);
+  // sides: the curved layout's, or null to measure them here.
+  bool CurvedRegionScore(const GrayImage& image, const Layout& curved, RegionSides* sides, unsigned i, unsigned j,
+                         unsigned width, unsigned height, bool negative, bool strict, int& score);
   bool CalcCurvedVersionPoint(const GrayImage& image, const DataMatrixVersion& size, const Layout& curved,
-                              bool negative, int& score);
+                              RegionSides& sides, bool negative, int& score);
   bool CollectCurvedDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& curved);
   bool CollectDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& layout) const;
   bool CalcCodeMesh(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout);
@@ -257,6 +278,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   Candidate bestFlat_;
   Candidate bestCurved_;
   Layout curved_[3];  // curved 2x2 from 1x1, 4x2 from 2x1, 4x4 from 2x2
+  RegionSides flatSides_[7];  // of layouts_ and curved_, for one size decision
+  RegionSides curvedSides_[3];
   Line curvedTop_[kMaxRegions][2];
   Line curvedRight_[kMaxRegions][2];
   Layout working_;
