@@ -379,6 +379,23 @@ __attribute__((target("avx2"), always_inline)) inline std::uint32_t LineVariatio
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1))));
 }
 
+// The offsets of EvenSteps(0, dx, steps) and (0, dy, steps) for i = 0 ... steps, four at a time
+// (writing up to three past steps): the floored quotient of 2 i d by steps as a double, exact with
+// |2 i d| < 2^53 (the error is below 1/steps, the least distance of such a fraction from an integer).
+__attribute__((target("avx2"))) void EvenOffsetsWide(std::int32_t dx, std::int32_t dy, std::int32_t steps,
+                                                     std::int32_t* ox, std::int32_t* oy) {
+  const __m256d n = _mm256_set1_pd(steps), lanes = _mm256_setr_pd(0, 1, 2, 3);
+  const __m256d twiceX = _mm256_set1_pd(2.0 * dx), twiceY = _mm256_set1_pd(2.0 * dy);
+  const __m128i one = _mm_set1_epi32(1);
+  for (std::int32_t i = 0; i <= steps; i += 4) {
+    const __m256d k = _mm256_add_pd(_mm256_set1_pd(i), lanes);
+    const __m128i qx = _mm256_cvtpd_epi32(_mm256_floor_pd(_mm256_div_pd(_mm256_mul_pd(k, twiceX), n)));
+    const __m128i qy = _mm256_cvtpd_epi32(_mm256_floor_pd(_mm256_div_pd(_mm256_mul_pd(k, twiceY), n)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ox + i), _mm_srai_epi32(_mm_add_epi32(qx, one), 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(oy + i), _mm_srai_epi32(_mm_add_epi32(qy, one), 1));
+  }
+}
+
 // The profile of a band of lines, the first from (sx, sy), each next one moved by (ux, uy): 16 times
 // each line's mean step.
 __attribute__((target("avx2"))) void BandProfileWide(const GrayImage& image, std::int32_t sx, std::int32_t sy,
@@ -439,16 +456,32 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
       return false;
     }
   }
+#if defined(DM_TIMING_WIDE_LANES)
+  // Pixel indices in signed 32-bit lanes.
+  const bool wide = wideLanes && HasWideLanes() &&
+                    static_cast<std::uint64_t>(image.stride) * (static_cast<std::uint64_t>(image.height) + 1) <
+                        (std::uint64_t{1} << 31);
+#endif
   {
     // Every line of the band is the first one moved by whole 1/256 pixels, so its i-th dividing
     // point is its start plus the same offset: stepped once, without a division each.
     const std::int64_t d = -static_cast<std::int64_t>(before);
     const Point s{static_cast<std::int32_t>(a.x + d * ux_), static_cast<std::int32_t>(a.y + d * uy_)};
     const Point e{static_cast<std::int32_t>(b.x + d * ux_), static_cast<std::int32_t>(b.y + d * uy_)};
-    EvenSteps x(0, e.x - s.x, steps), y(0, e.y - s.y, steps);
-    for (std::int32_t i = 0; i <= steps; ++i) {
-      offsetX_[i] = x.Next();
-      offsetY_[i] = y.Next();
+    const std::int32_t dx = e.x - s.x, dy = e.y - s.y;
+#if defined(DM_TIMING_WIDE_LANES)
+    // Quotients below 2^30 in 32-bit lanes.
+    auto narrow = [](std::int32_t v) { return v > -(1 << 29) && v < (1 << 29); };
+    if (wide && narrow(dx) && narrow(dy)) {
+      EvenOffsetsWide(dx, dy, steps, offsetX_, offsetY_);
+    } else
+#endif
+    {
+      EvenSteps x(0, dx, steps), y(0, dy, steps);
+      for (std::int32_t i = 0; i <= steps; ++i) {
+        offsetX_[i] = x.Next();
+        offsetY_[i] = y.Next();
+      }
     }
     // The lanes past the last sample read it again, inside the frame.
     for (std::int32_t i = steps + 1; i < steps + static_cast<std::int32_t>(kLanes); ++i) {
@@ -456,12 +489,6 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
       offsetY_[i] = offsetY_[steps];
     }
   }
-#if defined(DM_TIMING_WIDE_LANES)
-  // Pixel indices in signed 32-bit lanes.
-  const bool wide = wideLanes && HasWideLanes() &&
-                    static_cast<std::uint64_t>(image.stride) * (static_cast<std::uint64_t>(image.height) + 1) <
-                        (std::uint64_t{1} << 31);
-#endif
   // Line starts step by (ux, uy), |ux|, |uy| <= 256, and stay inside the frame: 32-bit throughout.
   const std::int32_t ux = static_cast<std::int32_t>(ux_), uy = static_cast<std::int32_t>(uy_);
   const std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux;
