@@ -77,8 +77,7 @@ bool DataMatrixDecoder::CalcCurvedDataRegions(const GrayImage& image, const Layo
           half[3][1] = curvedRight_[k - 1][0];
         } else {
           const Vector into = s == 2 ? Between(p[3], p[0]) : Between(p[0], p[1]);
-          if (!edgeLine_.Start(image, first, into, dark, 13, half[s][0]) ||
-              !edgeLine_.Start(image, second, into, dark, 13, half[s][1])) {
+          if (!EdgeLine(image, first, into, dark, 13, half[s][0]) || !EdgeLine(image, second, into, dark, 13, half[s][1])) {
             return false;
           }
         }
@@ -134,22 +133,29 @@ bool DataMatrixDecoder::CalcCurvedDataRegions(const GrayImage& image, const Layo
   return true;
 }
 
-bool DataMatrixDecoder::CurvedRegionScore(const GrayImage& image, const Layout& curved, unsigned i, unsigned j,
-                                          unsigned width, unsigned height, bool negative, bool strict, int& score) {
+bool DataMatrixDecoder::CurvedRegionScore(const GrayImage& image, const Layout& curved, RegionSides* sides, unsigned i,
+                                          unsigned j, unsigned width, unsigned height, bool negative, bool strict,
+                                          int& score) {
   // The top-left quarter on its top track, the top-right on both, the bottom-right on its right
   // track; a quarter's track that starts on a light module is scored inverted.
-  const Region& tl = curved.region[(2 * j) * curved.across + 2 * i];
-  const Region& tr = curved.region[(2 * j) * curved.across + 2 * i + 1];
-  const Region& br = curved.region[(2 * j + 1) * curved.across + 2 * i + 1];
+  const unsigned tl = (2 * j) * curved.across + 2 * i;
+  const unsigned tr = (2 * j) * curved.across + 2 * i + 1;
+  const unsigned br = (2 * j + 1) * curved.across + 2 * i + 1;
   const unsigned w = width / 2, h = height / 2;
   struct QuarterTrack {
-    const Region* region;
+    unsigned region;
     bool skipTop, skipRight, invert;
-  } parts[3] = {{&tl, false, true, false}, {&tr, false, false, w % 2 == 1}, {&br, true, false, h % 2 == 0}};
+  } parts[3] = {{tl, false, true, false}, {tr, false, false, w % 2 == 1}, {br, true, false, h % 2 == 0}};
   int s[3];
   TimingPatternGrid grid;
   for (int k = 0; k < 3; ++k) {
-    if (!grid.Set(image, *parts[k].region, w, h, parts[k].skipTop, parts[k].skipRight)) return false;
+    const Region& region = curved.region[parts[k].region];
+    if (!(sides != nullptr && sideCache
+              ? grid.Set(image, region, sides->Of(curved.region, parts[k].region), w, h, parts[k].skipTop,
+                         parts[k].skipRight)
+              : grid.Set(image, region, w, h, parts[k].skipTop, parts[k].skipRight))) {
+      return false;
+    }
     const bool n = negative != parts[k].invert;
     if (strict) {
       if (!grid.CalcVersionPointSafety(image, n, s[k])) return false;
@@ -162,13 +168,15 @@ bool DataMatrixDecoder::CurvedRegionScore(const GrayImage& image, const Layout& 
 }
 
 bool DataMatrixDecoder::CalcCurvedVersionPoint(const GrayImage& image, const DataMatrixVersion& size,
-                                               const Layout& curved, bool negative, int& score) {
+                                               const Layout& curved, RegionSides& sides, bool negative, int& score) {
   const bool strict = option_.reservedFlag;
   std::int64_t sum = 0;
   for (unsigned j = 0; j < curved.down / 2; ++j) {
     for (unsigned i = 0; i < curved.across / 2; ++i) {
       int s = 0;
-      if (!CurvedRegionScore(image, curved, i, j, size.regionWidth, size.regionHeight, negative, strict, s)) return false;
+      if (!CurvedRegionScore(image, curved, &sides, i, j, size.regionWidth, size.regionHeight, negative, strict, s)) {
+        return false;
+      }
       sum += s;
     }
   }
@@ -225,7 +233,8 @@ bool DataMatrixDecoder::CollectCurvedDataRegions(const GrayImage& image, bool ne
                                  Region{{t[1][1], t[1][2], t[2][2], t[2][1]}}, Region{{t[1][0], t[1][1], t[2][1], t[2][0]}}};
         for (int k = 0; k < 4; ++k) *q[k] = trial[k];
         int score = 0;
-        if (!CurvedRegionScore(image, curved, i, j, size.regionWidth, size.regionHeight, negative, false, score)) {
+        if (!CurvedRegionScore(image, curved, nullptr, i, j, size.regionWidth, size.regionHeight, negative, false,
+                               score)) {
           return false;
         }
         if (score > bestScore) {

@@ -37,6 +37,7 @@ DataMatrixDecoder::DataMatrixDecoder(const tagDecodeOption& option, const DataMa
     : option_(option),
       settings_(settings),
       edgeLine_(edgePosition_),
+      edgeLines_(edgeLine_),
       mesh_(),
       plainMap_(CommonLuminanceMap::Over(plainStorage_, 144, 144)),
       lapMap_(CommonLuminanceMap::Over(lapStorage_, 144, 144)),
@@ -53,6 +54,33 @@ DataMatrixDecoder::DataMatrixDecoder(const tagDecodeOption& option, const DataMa
   grid_.fractionBits = 8;
 }
 
+bool EdgeLineMemo::Start(const GrayImage& image, const LineSegment& s, const Vector& side, bool falling, unsigned w,
+                         Line& line) {
+  const bool xPositive = side.x >= 0, yPositive = side.y >= 0;
+  for (unsigned k = 0; k < count_; ++k) {
+    const Entry& e = entries_[k];
+    if (e.segment == s && e.w == w && e.falling == falling && e.xPositive == xPositive && e.yPositive == yPositive) {
+      if (e.found) line = e.line;
+      return e.found;
+    }
+  }
+  Entry& e = entries_[count_ < kEntries ? count_++ : next_];
+  if (count_ == kEntries) next_ = (next_ + 1) % kEntries;
+  e.segment = s;
+  e.w = w;
+  e.falling = falling;
+  e.xPositive = xPositive;
+  e.yPositive = yPositive;
+  e.found = fit_.Start(image, s, side, falling, w, e.line);
+  if (e.found) line = e.line;
+  return e.found;
+}
+
+bool DataMatrixDecoder::EdgeLine(const GrayImage& image, const LineSegment& s, const Vector& side, bool dark,
+                                 unsigned w, Line& line) const {
+  return edgeLineMemo ? edgeLines_.Start(image, s, side, dark, w, line) : edgeLine_.Start(image, s, side, dark, w, line);
+}
+
 bool DataMatrixDecoder::CalcRealLPattern(const GrayImage& image, const LineSegment& first, const LineSegment& second,
                                          bool dark, Line& line1, Line& line2, Point& corner) const {
   Line l1, l2;
@@ -63,8 +91,8 @@ bool DataMatrixDecoder::CalcRealLPattern(const GrayImage& image, const LineSegme
   // Search from the quiet zone into the bar: toward the far end of the other side.
   const Point farFirst = first.end;
   const Point farSecond = second.start;
-  if (!edgeLine_.Start(image, first, Between(c, farSecond), dark, 25, line1)) return false;
-  if (!edgeLine_.Start(image, second, Between(c, farFirst), dark, 25, line2)) return false;
+  if (!EdgeLine(image, first, Between(c, farSecond), dark, 25, line1)) return false;
+  if (!EdgeLine(image, second, Between(c, farFirst), dark, 25, line2)) return false;
   return Geometry::CalcCrossPoint(line1, line2, corner);
 }
 
@@ -248,13 +276,13 @@ bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& app
       Line bottom, left, top, right;
       if (j + 1 == down) {
         const LineSegment side{ToPixels(p[2]), ToPixels(p[3])};
-        if (!edgeLine_.Start(image, side, Between(p[3], p[0]), dark, 25, bottom)) Geometry::CalcLine(p[2], p[3], bottom);
+        if (!EdgeLine(image, side, Between(p[3], p[0]), dark, 25, bottom)) Geometry::CalcLine(p[2], p[3], bottom);
       } else {
         bottom = topEdges_[(j + 1) * across + i];
       }
       if (i == 0) {
         const LineSegment side{ToPixels(p[3]), ToPixels(p[0])};
-        if (!edgeLine_.Start(image, side, Between(p[0], p[1]), dark, 25, left)) Geometry::CalcLine(p[3], p[0], left);
+        if (!EdgeLine(image, side, Between(p[0], p[1]), dark, 25, left)) Geometry::CalcLine(p[3], p[0], left);
       } else {
         left = rightEdges_[k - 1];
       }
@@ -290,12 +318,15 @@ bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& app
 }
 
 bool DataMatrixDecoder::ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout,
-                                    bool negative, int& score) const {
+                                    RegionSides& sides, bool negative, int& score) const {
   std::int64_t sum = 0;
   const bool strict = option_.reservedFlag;
   TimingPatternGrid grid;
   for (unsigned k = 0; k < layout.across * layout.down; ++k) {
-    if (!grid.Set(image, layout.region[k], size.regionWidth, size.regionHeight)) return false;
+    if (!(sideCache ? grid.Set(image, layout.region[k], sides.Of(layout.region, k), size.regionWidth, size.regionHeight)
+                    : grid.Set(image, layout.region[k], size.regionWidth, size.regionHeight))) {
+      return false;
+    }
     int s = 0;
     if (strict) {
       if (!grid.CalcVersionPointSafety(image, negative, s)) return false;
@@ -325,13 +356,15 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
   const std::int64_t h = (Geometry::CalcEuclideanDistance(p[1], p[2]) + Geometry::CalcEuclideanDistance(p[3], p[0])) / 2;
   const bool ecc200 = settings_.dataMatrix.Bool();
   const bool ecc000 = settings_.ecc000140.Bool();
+  for (RegionSides& r : flatSides_) r.known = 0;
+  for (RegionSides& r : curvedSides_) r.known = 0;
   for (const DataMatrixVersion& v : DataMatrixVersion::versionArray) {
     if (v.IsEcc200() ? !ecc200 : !ecc000) continue;
     if (static_cast<std::int64_t>(v.columns) * 256 > w || static_cast<std::int64_t>(v.rows) * 256 > h) continue;
     const int shape = LayoutIndex(v.regionsAcross, v.regionsDown);
     if (shape < 0) continue;
     int score = 0;
-    const int index = layouts_[shape].valid && ScoreLayout(image, v, layouts_[shape], negative, score) ? shape : -1;
+    const int index = layouts_[shape].valid && ScoreLayout(image, v, layouts_[shape], flatSides_[shape], negative, score) ? shape : -1;
     // Weighted by how well the aspect ratios agree.
     const std::int64_t a = static_cast<std::int64_t>(v.rows) * w / 256;
     const std::int64_t b = static_cast<std::int64_t>(v.columns) * h / 256;
@@ -347,7 +380,7 @@ void DataMatrixDecoder::CalcVersion(const GrayImage& image, const Region& outlin
     if (v.regions == 2) bend = 1;
     if (v.regions == 4 && v.regionsAcross == 2 && v.regionsDown == 2) bend = 2;
     int curvedScore = 0;
-    if (bend >= 0 && curved_[bend].valid && CalcCurvedVersionPoint(image, v, curved_[bend], negative, curvedScore)) {
+    if (bend >= 0 && curved_[bend].valid && CalcCurvedVersionPoint(image, v, curved_[bend], curvedSides_[bend], negative, curvedScore)) {
       Offer(bestCurved_, weigh(curvedScore), v, curved_[bend], outline);
     }
   }
@@ -614,6 +647,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
 
   Line line1, line2;
   Point corner;
+  edgeLines_.Clear();
   trace.sized = false;
   trace.flatSize = nullptr;
   if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;

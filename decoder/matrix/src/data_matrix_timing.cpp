@@ -1,6 +1,11 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DM_TIMING_WIDE_LANES 1
+#endif
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/data_matrix_decoder.h"
@@ -54,10 +59,22 @@ class EvenSteps {
 
 }  // namespace
 
+void TimingPatternGrid::Sides(const Region& region, std::int32_t* sides) {
+  const Point* p = region.corner;
+  for (int k = 0; k < 4; ++k) sides[k] = Geometry::CalcEuclideanDistance(p[k], p[(k + 1) & 3]);
+}
+
 bool TimingPatternGrid::Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows,
                             bool skipTop, bool skipRight) {
+  std::int32_t sides[4];
+  Sides(region, sides);
+  return Set(image, region, sides, columns, rows, skipTop, skipRight);
+}
+
+bool TimingPatternGrid::Set(const GrayImage& image, const Region& region, const std::int32_t* sides, unsigned columns,
+                            unsigned rows, bool skipTop, bool skipRight) {
   const Point* p = region.corner;
-  for (int k = 0; k < 4; ++k) side_[k] = Geometry::CalcEuclideanDistance(p[k], p[(k + 1) & 3]);
+  for (int k = 0; k < 4; ++k) side_[k] = sides[k];
   if (columns == 0 || rows == 0) return false;
   if (side_[0] < static_cast<std::int32_t>(columns * 256) || side_[1] < static_cast<std::int32_t>(rows * 256)) {
     return false;
@@ -113,21 +130,117 @@ class WeightedSteps {
     y_ += dy_;
     return p;
   }
+  // Whether the next count points' sums stay below 2^52 (their doubles below 2^53) with a positive
+  // divisor: then a double division gives every quotient exactly (see HalfUpQuarter). Below 2^51
+  // now and 2^39 a step over at most 2^12 points, they stay below 2^52.
+  bool FitsDoubles(unsigned count) const {
+    auto below = [](std::int64_t v, int bits) { return v > -(std::int64_t{1} << bits) && v < (std::int64_t{1} << bits); };
+    return count <= 4096 && below(x_, 51) && below(y_, 51) && below(d_, 51) && below(dx_, 39) && below(dy_, 39) &&
+           below(dd_, 39) && d_ > 0 && d_ + static_cast<std::int64_t>(count) * dd_ > 0;
+  }
+  // The sums as doubles: {d, x, y} now and their steps.
+  void Doubles(double* now, double* step) const {
+    now[0] = static_cast<double>(d_);
+    now[1] = static_cast<double>(x_);
+    now[2] = static_cast<double>(y_);
+    step[0] = static_cast<double>(dd_);
+    step[1] = static_cast<double>(dx_);
+    step[2] = static_cast<double>(dy_);
+  }
 
  private:
   std::int64_t d_, x_, y_;
   const std::int64_t dd_, dx_, dy_;
 };
 
+#if defined(DM_TIMING_WIDE_LANES)
+// The bilinear levels at eight points (1/256 pixel, inside the frame with their right and lower
+// neighbours): weights and the two pixel pairs of each point in 32-bit lanes, each pair gathered
+// as one 32-bit word (left pixel low). Every weighted sum stays below 2^32 as in GetLuminance.
+__attribute__((target("avx2"), always_inline)) inline __m256i WideLevelsAt(const int* pixels, __m256i stride, __m256i x,
+                                                                          __m256i y) {
+  const __m256i fraction = _mm256_set1_epi32(255), low = _mm256_set1_epi32(0xFFFF);
+  const __m256i wx1 = _mm256_and_si256(x, fraction), wy1 = _mm256_and_si256(y, fraction);
+  const __m256i wx0 = _mm256_xor_si256(wx1, fraction), wy0 = _mm256_xor_si256(wy1, fraction);
+  const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 8), stride), _mm256_srli_epi32(x, 8));
+  const __m256i upper = _mm256_i32gather_epi32(pixels, at, 2);
+  const __m256i lower = _mm256_i32gather_epi32(pixels, _mm256_add_epi32(at, stride), 2);
+  const __m256i left = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_and_si256(upper, low)),
+                                        _mm256_mullo_epi32(wy1, _mm256_and_si256(lower, low)));
+  const __m256i right = _mm256_add_epi32(_mm256_mullo_epi32(wy0, _mm256_srli_epi32(upper, 16)),
+                                         _mm256_mullo_epi32(wy1, _mm256_srli_epi32(lower, 16)));
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wx0, left), _mm256_mullo_epi32(wx1, right)), 16);
+}
+
+// Half-up quotients (trunc(2 n / d) + 1) >> 1 of four sums n = now + k step over d = dnow + k dstep.
+// With |2 n| < 2^53 the double quotient errs by less than 1/d, the least distance of a fraction of
+// d from an integer, so its truncation is the integer one.
+__attribute__((target("avx2"), always_inline)) inline __m128i HalfUpQuarter(__m256d k, double now, double step,
+                                                                           __m256d d) {
+  const __m256d n = _mm256_add_pd(_mm256_set1_pd(now), _mm256_mul_pd(k, _mm256_set1_pd(step)));
+  const __m128i q = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_add_pd(n, n), d));
+  return _mm_srai_epi32(_mm_add_epi32(q, _mm_set1_epi32(1)), 1);
+}
+
+// The levels of points first ... first + count - 1 of the steps (now and step from Doubles), eight
+// at a time; lanes past the last point repeat it. levels holds count rounded up to eight.
+__attribute__((target("avx2"))) void WeightedLevelsWide(const GrayImage& image, const double* now, const double* step,
+                                                        unsigned first, unsigned count, unsigned last,
+                                                        std::int32_t* levels) {
+  const int* const pixels = reinterpret_cast<const int*>(image.pixels);
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(image.stride));
+  const __m256d end = _mm256_set1_pd(static_cast<double>(last));
+  const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+  for (unsigned i = 0; i < count; i += 8) {
+    const double base = static_cast<double>(first + i);
+    const __m256d k0 = _mm256_min_pd(_mm256_add_pd(_mm256_set1_pd(base), lanes), end);
+    const __m256d k1 = _mm256_min_pd(_mm256_add_pd(_mm256_set1_pd(base + 4), lanes), end);
+    const __m256d d0 = _mm256_add_pd(_mm256_set1_pd(now[0]), _mm256_mul_pd(k0, _mm256_set1_pd(step[0])));
+    const __m256d d1 = _mm256_add_pd(_mm256_set1_pd(now[0]), _mm256_mul_pd(k1, _mm256_set1_pd(step[0])));
+    const __m256i x = _mm256_inserti128_si256(_mm256_castsi128_si256(HalfUpQuarter(k0, now[1], step[1], d0)),
+                                              HalfUpQuarter(k1, now[1], step[1], d1), 1);
+    const __m256i y = _mm256_inserti128_si256(_mm256_castsi128_si256(HalfUpQuarter(k0, now[2], step[2], d0)),
+                                              HalfUpQuarter(k1, now[2], step[2], d1), 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(levels + i), WideLevelsAt(pixels, stride, x, y));
+  }
+}
+#endif
+
+// Calls visit(track, level) for count points of the steps in order.
+template <class Visit>
+void VisitSteps(const GrayImage& image, WeightedSteps& steps, unsigned count, int track, bool wide, Visit& visit) {
+#if defined(DM_TIMING_WIDE_LANES)
+  if (wide && steps.FitsDoubles(count)) {
+    double now[3], step[3];
+    steps.Doubles(now, step);
+    constexpr unsigned kBatch = 64;
+    std::int32_t levels[kBatch];
+    for (unsigned done = 0; done < count; done += kBatch) {
+      const unsigned n = count - done < kBatch ? count - done : kBatch;
+      WeightedLevelsWide(image, now, step, done, n, count - 1, levels);
+      for (unsigned i = 0; i < n; ++i) visit(track, static_cast<unsigned>(levels[i]));
+    }
+    return;
+  }
+#else
+  (void)wide;
+#endif
+  for (unsigned i = 0; i < count; ++i) visit(track, GeometryEx::GetLuminance(image, steps.Next(), 8));
+}
+
 }  // namespace
 
 template <class Visit>
 void TimingPatternGrid::ForEachLevel(const GrayImage& image, Visit&& visit) const {
   const std::int64_t columns = columns_, rows = rows_;
+  // Pixel indices in signed 32-bit lanes.
+  const bool wide = wideLanes && PickTimingEdgePointSubroutine::HasWideLanes() &&
+                    static_cast<std::uint64_t>(image.stride) * (static_cast<std::uint64_t>(image.height) + 1) <
+                        (std::uint64_t{1} << 31);
   if (!skipTop_) {
     // Module i of the top row: (2 columns - 2i + 1) right on the left end, (2i - 1) left on the right.
     WeightedSteps top(top_, (2 * columns - 1) * side_[1], side_[3], 2 * std::int64_t{side_[1]}, 2 * std::int64_t{side_[3]});
-    for (unsigned i = 1; i <= columns_; ++i) visit(0, GeometryEx::GetLuminance(image, top.Next(), 8));
+    VisitSteps(image, top, columns_, 0, wide, visit);
   }
   if (!skipRight_) {
     unsigned j = 2;
@@ -140,7 +253,7 @@ void TimingPatternGrid::ForEachLevel(const GrayImage& image, Visit&& visit) cons
     // Module j of the right column: (2 rows - 2j + 1) bottom on the top end, (2j - 1) top on the bottom.
     WeightedSteps right(right_, (2 * rows - 2 * j + 1) * side_[2], (2 * j - 1) * std::int64_t{side_[0]},
                         2 * std::int64_t{side_[2]}, 2 * std::int64_t{side_[0]});
-    for (; j <= rows_; ++j) visit(1, GeometryEx::GetLuminance(image, right.Next(), 8));
+    if (j <= rows_) VisitSteps(image, right, rows_ - j + 1, 1, wide, visit);
   }
 }
 
@@ -208,6 +321,118 @@ bool TimingPatternGrid::CalcVersionPointSafety(const GrayImage& image, bool nega
   return true;
 }
 
+namespace {
+
+// The sum of |level(i) - level(i - 1)| over i = 1 ... steps along one line of a band, level(i)
+// the bilinear sample at (sx + ox[i], sy + oy[i]), one sample at a time.
+std::uint32_t LineVariation(const GrayImage& image, std::int32_t sx, std::int32_t sy, const std::int32_t* ox,
+                            const std::int32_t* oy, std::int32_t steps) {
+  auto sample = [&image](std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>(GeometryEx::GetLuminance(image, Point{x, y}, 8));
+  };
+  std::int32_t previous = sample(sx, sy);
+  std::uint32_t sum = 0;
+  auto add = [&sum](std::int32_t step) { sum += static_cast<std::uint32_t>(step < 0 ? -step : step); };
+  std::int32_t i = 1;
+  for (; i < steps; i += 2) {  // two samples a pass
+    const std::int32_t level0 = sample(sx + ox[i], sy + oy[i]);
+    const std::int32_t level1 = sample(sx + ox[i + 1], sy + oy[i + 1]);
+    add(level0 - previous);
+    add(level1 - level0);
+    previous = level1;
+  }
+  if (i == steps) add(sample(sx + ox[i], sy + oy[i]) - previous);
+  return sum;
+}
+
+#if defined(DM_TIMING_WIDE_LANES)
+// Eight samples of a line: its start plus the offsets ox[0..7], oy[0..7].
+__attribute__((target("avx2"), always_inline)) inline __m256i WideLevels(const int* pixels, __m256i stride, __m256i x0,
+                                                                        __m256i y0, const std::int32_t* ox,
+                                                                        const std::int32_t* oy) {
+  return WideLevelsAt(pixels, stride, _mm256_add_epi32(x0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ox))),
+                      _mm256_add_epi32(y0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oy))));
+}
+
+// The same sum eight samples at a time. ox and oy hold a whole number of lanes from 0 past steps,
+// the last offset repeated: those lanes repeat the last level and add nothing.
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t LineVariationWide(
+    const GrayImage& image, std::int32_t sx, std::int32_t sy, const std::int32_t* ox, const std::int32_t* oy,
+    std::int32_t steps) {
+  const int* const pixels = reinterpret_cast<const int*>(image.pixels);
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(image.stride));
+  const __m256i x0 = _mm256_set1_epi32(sx), y0 = _mm256_set1_epi32(sy);
+  // Each lane's predecessor: the lanes turned by one, lane 0 taken from the last lane before
+  // (from itself at the first sample, which has none).
+  const __m256i turn = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  __m256i level = WideLevels(pixels, stride, x0, y0, ox, oy);
+  __m256i turned = _mm256_permutevar8x32_epi32(level, turn);
+  __m256i total = _mm256_abs_epi32(_mm256_sub_epi32(level, _mm256_blend_epi32(turned, level, 1)));
+  for (std::int32_t i = 8; i <= steps; i += 8) {
+    const __m256i carried = turned;
+    level = WideLevels(pixels, stride, x0, y0, ox + i, oy + i);
+    turned = _mm256_permutevar8x32_epi32(level, turn);
+    total = _mm256_add_epi32(total, _mm256_abs_epi32(_mm256_sub_epi32(level, _mm256_blend_epi32(turned, carried, 1))));
+  }
+  const __m128i half = _mm_add_epi32(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+  const __m128i quarter = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1))));
+}
+
+// The offsets of EvenSteps(0, dx, steps) and (0, dy, steps) for i = 0 ... steps, four at a time
+// (writing up to three past steps): the floored quotient of 2 i d by steps as a double, exact with
+// |2 i d| < 2^53 (the error is below 1/steps, the least distance of such a fraction from an integer).
+__attribute__((target("avx2"))) void EvenOffsetsWide(std::int32_t dx, std::int32_t dy, std::int32_t steps,
+                                                     std::int32_t* ox, std::int32_t* oy) {
+  const __m256d n = _mm256_set1_pd(steps), lanes = _mm256_setr_pd(0, 1, 2, 3);
+  const __m256d twiceX = _mm256_set1_pd(2.0 * dx), twiceY = _mm256_set1_pd(2.0 * dy);
+  const __m128i one = _mm_set1_epi32(1);
+  for (std::int32_t i = 0; i <= steps; i += 4) {
+    const __m256d k = _mm256_add_pd(_mm256_set1_pd(i), lanes);
+    const __m128i qx = _mm256_cvtpd_epi32(_mm256_floor_pd(_mm256_div_pd(_mm256_mul_pd(k, twiceX), n)));
+    const __m128i qy = _mm256_cvtpd_epi32(_mm256_floor_pd(_mm256_div_pd(_mm256_mul_pd(k, twiceY), n)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ox + i), _mm_srai_epi32(_mm_add_epi32(qx, one), 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(oy + i), _mm_srai_epi32(_mm_add_epi32(qy, one), 1));
+  }
+}
+
+// The profile of a band of lines, the first from (sx, sy), each next one moved by (ux, uy): 16 times
+// each line's mean step.
+__attribute__((target("avx2"))) void BandProfileWide(const GrayImage& image, std::int32_t sx, std::int32_t sy,
+                                                     std::int32_t ux, std::int32_t uy, const std::int32_t* ox,
+                                                     const std::int32_t* oy, std::int32_t steps, unsigned band,
+                                                     std::int32_t* profile) {
+  for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
+    // sum < 256 steps x 2^16, so 16 sum fits in 32 bits.
+    const std::uint32_t sum = LineVariationWide(image, sx, sy, ox, oy, steps);
+    profile[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
+  }
+}
+#endif
+
+void BandProfile(const GrayImage& image, std::int32_t sx, std::int32_t sy, std::int32_t ux, std::int32_t uy,
+                 const std::int32_t* ox, const std::int32_t* oy, std::int32_t steps, unsigned band,
+                 std::int32_t* profile) {
+  for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
+    const std::uint32_t sum = LineVariation(image, sx, sy, ox, oy, steps);
+    profile[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
+  }
+}
+
+}  // namespace
+
+bool PickTimingEdgePointSubroutine::HasWideLanes() {
+#if defined(DM_TIMING_WIDE_LANES)
+  static const bool host = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return host;
+#else
+  return false;
+#endif
+}
+
 bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSegment& segment,
                                             const Vector& direction, unsigned before, unsigned after) const {
   setupFailed = false;
@@ -231,42 +456,52 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
       return false;
     }
   }
+#if defined(DM_TIMING_WIDE_LANES)
+  // Pixel indices in signed 32-bit lanes.
+  const bool wide = wideLanes && HasWideLanes() &&
+                    static_cast<std::uint64_t>(image.stride) * (static_cast<std::uint64_t>(image.height) + 1) <
+                        (std::uint64_t{1} << 31);
+#endif
   {
     // Every line of the band is the first one moved by whole 1/256 pixels, so its i-th dividing
     // point is its start plus the same offset: stepped once, without a division each.
     const std::int64_t d = -static_cast<std::int64_t>(before);
     const Point s{static_cast<std::int32_t>(a.x + d * ux_), static_cast<std::int32_t>(a.y + d * uy_)};
     const Point e{static_cast<std::int32_t>(b.x + d * ux_), static_cast<std::int32_t>(b.y + d * uy_)};
-    EvenSteps x(0, e.x - s.x, steps), y(0, e.y - s.y, steps);
-    for (std::int32_t i = 0; i <= steps; ++i) {
-      offset_[i].x = x.Next();
-      offset_[i].y = y.Next();
+    const std::int32_t dx = e.x - s.x, dy = e.y - s.y;
+#if defined(DM_TIMING_WIDE_LANES)
+    // Quotients below 2^30 in 32-bit lanes.
+    auto narrow = [](std::int32_t v) { return v > -(1 << 29) && v < (1 << 29); };
+    if (wide && narrow(dx) && narrow(dy)) {
+      EvenOffsetsWide(dx, dy, steps, offsetX_, offsetY_);
+    } else
+#endif
+    {
+      EvenSteps x(0, dx, steps), y(0, dy, steps);
+      for (std::int32_t i = 0; i <= steps; ++i) {
+        offsetX_[i] = x.Next();
+        offsetY_[i] = y.Next();
+      }
+    }
+    // The lanes past the last sample read it again, inside the frame.
+    for (std::int32_t i = steps + 1; i < steps + static_cast<std::int32_t>(kLanes); ++i) {
+      offsetX_[i] = offsetX_[steps];
+      offsetY_[i] = offsetY_[steps];
     }
   }
-  auto sample = [&image](std::int32_t x, std::int32_t y) {
-    return static_cast<std::int32_t>(GeometryEx::GetLuminance(image, Point{x, y}, 8));
-  };
-  const Point* const offset = offset_;
   // Line starts step by (ux, uy), |ux|, |uy| <= 256, and stay inside the frame: 32-bit throughout.
   const std::int32_t ux = static_cast<std::int32_t>(ux_), uy = static_cast<std::int32_t>(uy_);
-  std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux, sy = a.y - static_cast<std::int32_t>(before) * uy;
-  for (unsigned k = 0; k <= band; ++k, sx += ux, sy += uy) {
-    std::int32_t previous = sample(sx, sy);
-    std::uint32_t sum = 0;
-    auto add = [&sum](std::int32_t step) { sum += static_cast<std::uint32_t>(step < 0 ? -step : step); };
-    const Point* o = offset + 1;
-    const Point* const end = offset + steps;
-    for (; o < end; o += 2) {  // two samples a pass
-      const std::int32_t level0 = sample(sx + o[0].x, sy + o[0].y);
-      const std::int32_t level1 = sample(sx + o[1].x, sy + o[1].y);
-      add(level0 - previous);
-      add(level1 - level0);
-      previous = level1;
-    }
-    if (o == end) add(sample(sx + o->x, sy + o->y) - previous);
-    // sum < 256 steps x 2^16, so 16 sum fits in 32 bits.
-    profile_[k] = static_cast<std::int32_t>(sum * 16u / static_cast<std::uint32_t>(steps));
+  const std::int32_t sx = a.x - static_cast<std::int32_t>(before) * ux;
+  const std::int32_t sy = a.y - static_cast<std::int32_t>(before) * uy;
+#if defined(DM_TIMING_WIDE_LANES)
+  if (wide) {
+    BandProfileWide(image, sx, sy, ux, uy, offsetX_, offsetY_, steps, band, profile_);
+  } else {
+    BandProfile(image, sx, sy, ux, uy, offsetX_, offsetY_, steps, band, profile_);
   }
+#else
+  BandProfile(image, sx, sy, ux, uy, offsetX_, offsetY_, steps, band, profile_);
+#endif
   Geometry::CalcCenterPoint(a, b, centre_);
   before_ = before;
   band_ = band;

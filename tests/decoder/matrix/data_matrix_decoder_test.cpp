@@ -166,8 +166,10 @@ TEST(DataRegionFit, CornerDisplacementBound) {
 }
 
 // A region fit refused at its bottom-left or top-left corner before its other clock edges are
-// fitted decides as the plain order does: the same reads, sizes and corners over sizes of one,
-// two, four and sixteen regions, turned, tilted and blurred.
+// fitted, edge lines answered from the candidate's memo and region sides measured once per size
+// decision decide as the plain order with fresh fits and measures does: the same reads, sizes and
+// corners over sizes of one, two, four and sixteen regions, turned, tilted and blurred, with each
+// shortcut off.
 TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
   struct Case {
     int size;
@@ -185,9 +187,11 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
       const DataMatrixVersion* size;
       std::string text;
       Point corner[4];
-    } outcome[2];
-    for (int plain = 0; plain < 2; ++plain) {
-      decoder->earlyCornerChecks = plain == 0;
+    } outcome[4];
+    for (int plain = 0; plain < 4; ++plain) {
+      decoder->earlyCornerChecks = plain != 1;
+      decoder->edgeLineMemo = plain != 2;
+      decoder->sideCache = plain != 3;
       Outcome& r = outcome[plain];
       r.ok = Read(s, false);
       r.sized = decoder->trace.sized;
@@ -196,15 +200,20 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
       r.text = r.ok ? Text() : "";
       for (int k = 0; k < 4; ++k) r.corner[k] = r.ok ? label->region.corner[k] : Point{0, 0};
     }
-    EXPECT_EQ(outcome[0].ok, outcome[1].ok);
-    EXPECT_EQ(outcome[0].sized, outcome[1].sized);
-    EXPECT_EQ(outcome[0].curved, outcome[1].curved);
-    EXPECT_EQ(outcome[0].size, outcome[1].size);
-    EXPECT_EQ(outcome[0].text, outcome[1].text);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(outcome[0].corner[k], outcome[1].corner[k]) << k;
+    for (int plain = 1; plain < 4; ++plain) {
+      SCOPED_TRACE(plain == 1 ? "corners checked late" : plain == 2 ? "every edge line fitted anew" : "sides measured anew");
+      EXPECT_EQ(outcome[0].ok, outcome[plain].ok);
+      EXPECT_EQ(outcome[0].sized, outcome[plain].sized);
+      EXPECT_EQ(outcome[0].curved, outcome[plain].curved);
+      EXPECT_EQ(outcome[0].size, outcome[plain].size);
+      EXPECT_EQ(outcome[0].text, outcome[plain].text);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(outcome[0].corner[k], outcome[plain].corner[k]) << k;
+    }
     read += outcome[0].ok;
   }
   decoder->earlyCornerChecks = true;
+  decoder->edgeLineMemo = true;
+  decoder->sideCache = true;
   EXPECT_GE(read, 7);
 }
 
@@ -402,16 +411,61 @@ TEST_F(Direct, SidesOutsideTheFrameAreRefused) {
   for (const auto& c : cases) EXPECT_FALSE(decoder->Start(image, c[0], c[1], false, *label));
 }
 
+// The memo answers every side as a fresh fit does: sides drawn from a small pool so that most are
+// asked again, with other bands, polarities and search directions (some only longer or shorter,
+// some turned into another quadrant); first fewer distinct sides than the memo holds, then many
+// more, on a scene.
+TEST_F(Direct, EdgeLineMemoAnswersAsAFreshFit) {
+  testkit::Scene s = Render(8, 5, 12);
+  ASSERT_TRUE(s.ok) << s.error;
+  const GrayImage image = Image(s);
+  CalcEdgePositionSubroutine position;
+  const CalcEdgeLineSubroutine fresh(position);
+  EdgeLineMemo memo(fresh);
+  std::mt19937 random(26);
+  const Point corner = At(s.corners[3]);
+  std::vector<LineSegment> pool;
+  for (int k = 0; k < 70; ++k) {
+    const Point a{corner.x + static_cast<int>(random() % 120) - 60, corner.y + static_cast<int>(random() % 120) - 60};
+    const Point b{a.x + static_cast<int>(random() % 90) - 45, a.y + static_cast<int>(random() % 90) - 45};
+    pool.push_back(LineSegment{a, b});
+  }
+  const Vector ways[] = {{30000, 6000}, {15000, 3000}, {1, 0}, {-6000, 30000}, {-3, 15}, {0, -1}, {-700, -700}, {5, -9000}};
+  int found = 0, calls = 0;
+  for (int round = 0; round < 3; ++round) {
+    memo.Clear();
+    for (int c = 0; c < 600; ++c) {
+      const LineSegment& segment = pool[random() % (round == 0 ? 5 : pool.size())];
+      const Vector side = ways[random() % 8];
+      const bool falling = random() % 2 != 0;
+      const unsigned w = random() % 3 == 0 ? 13 : 25;
+      Line expected{}, line{};
+      const bool direct = fresh.Start(image, segment, side, falling, w, expected);
+      const bool answered = memo.Start(image, segment, side, falling, w, line);
+      ASSERT_EQ(answered, direct) << "call " << c;
+      if (direct) {
+        ASSERT_EQ(line, expected) << "call " << c;
+      }
+      found += direct;
+      ++calls;
+    }
+  }
+  EXPECT_GT(found, calls / 4);
+}
+
 TEST_F(Direct, ClockEdgeProfileEqualsThePlainFormOnScenes) {
   std::mt19937 random(24);
   for (double angle : {0.0, 12.0, 71.0}) {
     testkit::Scene s = Render(8, 5, angle);
     const GrayImage image = Image(s);
-    int compared = 0, refused = 0;
-    std::vector<std::string> faults;
-    dmprofile::CompareProfiles(image, random, 1500, compared, refused, faults);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " differ, first: " << faults.front();
-    EXPECT_GT(compared, 300);
+    for (bool wide : {true, false}) {
+      SCOPED_TRACE(wide ? "wide lanes" : "one sample at a time");
+      int compared = 0, refused = 0;
+      std::vector<std::string> faults;
+      dmprofile::CompareProfiles(image, random, 1500, wide, compared, refused, faults);
+      EXPECT_TRUE(faults.empty()) << faults.size() << " differ, first: " << faults.front();
+      EXPECT_GT(compared, 300);
+    }
   }
 }
 

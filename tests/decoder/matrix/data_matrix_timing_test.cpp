@@ -1,7 +1,7 @@
 // The clock-edge profile stepped once per band against its plain form (a dividing point per
 // sample): equal on random frames, including segments past the border and longer than its 256
-// samples. The clock-track sampler's stepped points against GetLuminance's one by one. Runs on
-// the 32-bit target too.
+// samples, on the host's wide lanes and one sample at a time. The clock-track sampler's stepped
+// points against GetLuminance's one by one. Runs on the 32-bit target too (one sample at a time).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -28,12 +28,15 @@ TEST(DataMatrixTimingProfile, EqualsThePlainFormOnRandomFrames) {
       }
     }
     const GrayImage image{width, height, width, pixels.data(), nullptr};
-    int compared = 0, refused = 0;
-    std::vector<std::string> faults;
-    dmprofile::CompareProfiles(image, random, 3000, compared, refused, faults);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " differ, first: " << faults.front();
-    EXPECT_GT(compared, 300);
-    EXPECT_GT(refused, 300);
+    for (bool wide : {true, false}) {
+      SCOPED_TRACE(wide ? "wide lanes" : "one sample at a time");
+      int compared = 0, refused = 0;
+      std::vector<std::string> faults;
+      dmprofile::CompareProfiles(image, random, 3000, wide, compared, refused, faults);
+      EXPECT_TRUE(faults.empty()) << faults.size() << " differ, first: " << faults.front();
+      EXPECT_GT(compared, 300);
+      EXPECT_GT(refused, 300);
+    }
   }
 }
 
@@ -74,27 +77,68 @@ TEST(DataMatrixTimingProfile, BandsOnTheBorderEqualThePlainForm) {
     const GrayImage image{static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<unsigned>(w),
                           pixels.data(), nullptr};
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "frame " << frame << " segment (" << c.segment.start.x << ","
-                                      << c.segment.start.y << ") band " << c.before << "+" << c.after);
-      const dmprofile::PlainProfile plain = dmprofile::ProfilePlain(image, c.segment, c.direction, c.before, c.after);
-      PickTimingEdgePointSubroutine pick;
-      const bool ok = pick.Profile(image, c.segment, c.direction, c.before, c.after);
-      EXPECT_EQ(plain.ok, c.ok);
-      EXPECT_EQ(ok, plain.ok);
-      EXPECT_EQ(pick.setupFailed, plain.setupFailed);
-      for (unsigned k = 0; ok && k < plain.values.size(); ++k) EXPECT_EQ(pick.ProfileAt(k), plain.values[k]) << k;
+      for (bool wide : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " segment (" << c.segment.start.x << ","
+                                        << c.segment.start.y << ") band " << c.before << "+" << c.after
+                                        << (wide ? " wide lanes" : " one sample at a time"));
+        const dmprofile::PlainProfile plain = dmprofile::ProfilePlain(image, c.segment, c.direction, c.before, c.after);
+        PickTimingEdgePointSubroutine pick;
+        pick.wideLanes = wide;
+        const bool ok = pick.Profile(image, c.segment, c.direction, c.before, c.after);
+        EXPECT_EQ(plain.ok, c.ok);
+        EXPECT_EQ(ok, plain.ok);
+        EXPECT_EQ(pick.setupFailed, plain.setupFailed);
+        for (unsigned k = 0; ok && k < plain.values.size(); ++k) EXPECT_EQ(pick.ProfileAt(k), plain.values[k]) << k;
+      }
     }
   }
 }
 
+// Every line length from the shortest to past the 256-sample cap, so that the wide lanes end at
+// every place within their last eight samples, at every angle of a full turn of 16-bit levels.
+TEST(DataMatrixTimingProfile, EveryLineLengthEqualsThePlainForm) {
+  std::mt19937 random(25);
+  const unsigned width = 400, height = 400;
+  std::vector<std::uint16_t> pixels(width * height);
+  for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(random() % 65536);
+  const GrayImage image{width, height, width, pixels.data(), nullptr};
+  const Point centre{200 * 256 + 77, 200 * 256 + 131};
+  const Vector ways[] = {{256, 0}, {181, 181}, {0, 256}, {-99, 236}, {-256, 0}, {-181, -181}, {37, -253}, {250, 55}};
+  for (std::int32_t length = 2; length <= 262; length = length < 30 || length >= 240 ? length + 1 : length + 13) {
+    for (const Vector& way : ways) {
+      const Point end{centre.x + static_cast<std::int32_t>(static_cast<std::int64_t>(way.x) * (length * 256 + 40) / 512),
+                      centre.y + static_cast<std::int32_t>(static_cast<std::int64_t>(way.y) * (length * 256 + 40) / 512)};
+      const Point start{2 * centre.x - end.x, 2 * centre.y - end.y};
+      const LineSegment segment{start, end};
+      const Vector across{-way.y, way.x};
+      const dmprofile::PlainProfile plain = dmprofile::ProfilePlain(image, segment, across, 3, 4);
+      ASSERT_TRUE(plain.ok) << length;
+      for (bool wide : {true, false}) {
+        PickTimingEdgePointSubroutine pick;
+        pick.wideLanes = wide;
+        ASSERT_TRUE(pick.Profile(image, segment, across, 3, 4));
+        for (unsigned k = 0; k < plain.values.size(); ++k) {
+          ASSERT_EQ(pick.ProfileAt(k), plain.values[k]) << "length " << length << " way (" << way.x << "," << way.y
+                                                         << ") line " << k << (wide ? " wide" : " one at a time");
+        }
+      }
+    }
+  }
+}
+
+// Levels and scores against GetLuminance at each module's own dividing point: tracks of 1 to 144
+// modules (past the wide form's batches of 64), on 10-bit and full 16-bit frames, on the host's
+// wide lanes and one level at a time.
 TEST(DataMatrixClockTrackLevels, EqualTheWeightedPointsOneByOne) {
   std::mt19937 random(22);
   const unsigned width = 320, height = 240;
   std::vector<std::uint16_t> pixels(width * height);
-  for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(random() % 1024);
-  const GrayImage image{width, height, width, pixels.data(), nullptr};
-  int compared = 0;
-  for (int c = 0; c < 4000; ++c) {
+  int compared = 0, beyondBatch = 0;
+  for (int c = 0; c < 6000; ++c) {
+    if (c % 3000 == 0) {
+      for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(random() % (c == 0 ? 1024 : 65536));
+    }
+    const GrayImage image{width, height, width, pixels.data(), nullptr};
     // A skewed quadrilateral around a random centre, some reaching past the border.
     const std::int32_t cx = static_cast<std::int32_t>(random() % (width * 256)),
                        cy = static_cast<std::int32_t>(random() % (height * 256));
@@ -102,30 +146,37 @@ TEST(DataMatrixClockTrackLevels, EqualTheWeightedPointsOneByOne) {
     auto jitter = [&] { return static_cast<std::int32_t>(random() % static_cast<unsigned>(half)) - half / 2; };
     const Region region{{Point{cx - half + jitter(), cy - half + jitter()}, Point{cx + half + jitter(), cy - half + jitter()},
                          Point{cx + half + jitter(), cy + half + jitter()}, Point{cx - half + jitter(), cy + half + jitter()}}};
-    const unsigned columns = 1 + random() % 40, rows = 1 + random() % 40;
+    const unsigned most = c % 4 == 0 ? 144 : 40;
+    const unsigned columns = 1 + random() % most, rows = 1 + random() % most;
     const unsigned skip = random() % 3;  // none, the top track, the right track
-    TimingPatternGrid grid;
-    if (!grid.Set(image, region, columns, rows, skip == 1, skip == 2)) continue;
-    std::vector<unsigned> plain;
-    if (skip != 1) {
-      for (unsigned i = 1; i <= columns; ++i) plain.push_back(grid.GetLuminance(image, i, 1));
+    for (bool wide : {true, false}) {
+      SCOPED_TRACE(wide ? "wide lanes" : "one level at a time");
+      TimingPatternGrid grid;
+      grid.wideLanes = wide;
+      if (!grid.Set(image, region, columns, rows, skip == 1, skip == 2)) continue;
+      std::vector<unsigned> plain;
+      if (skip != 1) {
+        for (unsigned i = 1; i <= columns; ++i) plain.push_back(grid.GetLuminance(image, i, 1));
+      }
+      if (skip != 2) {
+        for (unsigned j = skip == 1 ? 1 : 2; j <= rows; ++j) plain.push_back(grid.GetLuminance(image, columns, j));
+      }
+      std::uint16_t levels[2 * 144];
+      ASSERT_EQ(plain.size(), grid.Levels(image, levels));
+      std::int64_t sum = 0;
+      for (unsigned k = 0; k < plain.size(); ++k) {
+        ASSERT_EQ(plain[k], levels[k]) << "case " << c << " module " << k;
+        sum += k % 2 == 0 ? -static_cast<std::int64_t>(plain[k]) : plain[k];
+      }
+      const int score = plain.empty() ? 0 : static_cast<int>(sum / static_cast<std::int64_t>(plain.size()));
+      EXPECT_EQ(score, grid.CalcVersionPoint(image, false));
+      EXPECT_EQ(-score, grid.CalcVersionPoint(image, true));
+      compared += wide;
+      beyondBatch += wide && (columns > 64 || rows > 65);
     }
-    if (skip != 2) {
-      for (unsigned j = skip == 1 ? 1 : 2; j <= rows; ++j) plain.push_back(grid.GetLuminance(image, columns, j));
-    }
-    std::uint16_t levels[2 * 144];
-    ASSERT_EQ(plain.size(), grid.Levels(image, levels));
-    std::int64_t sum = 0;
-    for (unsigned k = 0; k < plain.size(); ++k) {
-      ASSERT_EQ(plain[k], levels[k]) << "case " << c << " module " << k;
-      sum += k % 2 == 0 ? -static_cast<std::int64_t>(plain[k]) : plain[k];
-    }
-    const int score = plain.empty() ? 0 : static_cast<int>(sum / static_cast<std::int64_t>(plain.size()));
-    EXPECT_EQ(score, grid.CalcVersionPoint(image, false));
-    EXPECT_EQ(-score, grid.CalcVersionPoint(image, true));
-    ++compared;
   }
   EXPECT_GT(compared, 1000);
+  EXPECT_GT(beyondBatch, 20);
 }
 
 }  // namespace

@@ -59,10 +59,12 @@ inline PlainProfile ProfilePlain(const GrayImage& image, const LineSegment& segm
 }
 
 // Random segments, directions and bands over the image, some reaching past its border, some
-// longer than 256 pixels; the fast profile must answer as the plain one on every one.
-inline void CompareProfiles(const GrayImage& image, std::mt19937& random, int cases, int& compared,
+// longer than 256 pixels; the fast profile (on the wide lanes where the host has them, or one
+// sample at a time) must answer as the plain one on every one.
+inline void CompareProfiles(const GrayImage& image, std::mt19937& random, int cases, bool wideLanes, int& compared,
                             int& refused, std::vector<std::string>& faults) {
   PickTimingEdgePointSubroutine pick;
+  pick.wideLanes = wideLanes;
   const int w = static_cast<int>(image.width) * 256, h = static_cast<int>(image.height) * 256;
   for (int c = 0; c < cases; ++c) {
     auto coordinate = [&](int range) {

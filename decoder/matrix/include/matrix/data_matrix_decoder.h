@@ -26,6 +26,10 @@ class TimingPatternGrid {
  public:
   bool Set(const GrayImage& image, const Region& region, unsigned columns, unsigned rows, bool skipTop = false,
            bool skipRight = false);
+  // The same with the region's side lengths (top, right, bottom, left) as Sides measures them.
+  bool Set(const GrayImage& image, const Region& region, const std::int32_t* sides, unsigned columns, unsigned rows,
+           bool skipTop = false, bool skipRight = false);
+  static void Sides(const Region& region, std::int32_t* sides);
   // Mean light-minus-dark contrast of the alternating tracks (negated for light-on-dark).
   int CalcVersionPoint(const GrayImage& image, bool negative) const;
   // The strict form: false when a track does not alternate clearly.
@@ -34,6 +38,8 @@ class TimingPatternGrid {
   // The luminances the scores sum, in their order (the top track, then the right one), as
   // GetLuminance gives them; answers how many (at most columns + rows).
   unsigned Levels(const GrayImage& image, std::uint16_t* levels) const;
+  // Off: every level one at a time even where the host has wide lanes (for tests that compare the two).
+  bool wideLanes = true;
 
  private:
   // Calls visit(track, level) for every module of the tracks in order, stepping the weighted
@@ -70,8 +76,13 @@ class PickTimingEdgePointSubroutine {
   bool Profile(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned before,
                unsigned after) const;
   std::int32_t ProfileAt(unsigned k) const { return k <= band_ ? profile_[k] : 0; }
+  // Whether this host samples eight points of a line at once (x86-64 with AVX2).
+  static bool HasWideLanes();
+  // Off: every sample one at a time even where the host has wide lanes (for tests that compare the two).
+  bool wideLanes = true;
 
  private:
+  static constexpr unsigned kLanes = 8;
   static constexpr std::int32_t kLeastRise = 16 * 8;
   Point ToImage(std::int64_t position) const;
   // The rises of the profile in order: their heights and edge positions (1/256 pixel from the
@@ -80,7 +91,9 @@ class PickTimingEdgePointSubroutine {
   mutable std::int32_t rise_[kMaxBand] = {};
   mutable std::int64_t position_[kMaxBand] = {};
   mutable std::int32_t profile_[kMaxBand + 1] = {};
-  mutable Point offset_[kMaxSteps + 1] = {};  // the i-th sample's offset from a line's start
+  // The i-th sample's offset from a line's start; the last one repeated up to a whole number of lanes.
+  mutable std::int32_t offsetX_[kMaxSteps + kLanes] = {};
+  mutable std::int32_t offsetY_[kMaxSteps + kLanes] = {};
   mutable std::int64_t ux_ = 0;
   mutable std::int64_t uy_ = 0;
   mutable Point centre_{};
@@ -106,6 +119,30 @@ class CalcTimingEdgeLineSubroutine {
   bool Start(const GrayImage& image, const LineSegment& segment, const Vector& direction, unsigned band, Line& line,
              bool narrow) const;
   PickTimingEdgePointSubroutine pick;
+};
+
+// The edge lines fitted for one candidate, kept by all the fit reads of its arguments: the segment,
+// the band, the polarity and the signs of the search direction's coordinates. A side asked for
+// again (the finer layouts share outer sides with the coarser ones) is answered from here.
+class EdgeLineMemo {
+ public:
+  explicit EdgeLineMemo(const CalcEdgeLineSubroutine& fit) : fit_(fit) {}
+  void Clear() { count_ = next_ = 0; }
+  bool Start(const GrayImage& image, const LineSegment& s, const Vector& side, bool falling, unsigned w, Line& line);
+
+ private:
+  struct Entry {
+    LineSegment segment;
+    unsigned w;
+    bool falling, xPositive, yPositive;
+    bool found;
+    Line line;
+  };
+  static constexpr unsigned kEntries = 48;
+  const CalcEdgeLineSubroutine& fit_;
+  Entry entries_[kEntries] = {};
+  unsigned count_ = 0;
+  unsigned next_ = 0;  // the slot the next new side takes once all are used
 };
 
 class DataMatrixDecoder : public AbstractLPatternDecoder {
@@ -136,6 +173,12 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   // Off: a region's corners are checked only after both its clock edges were fitted (the plain
   // order, for a test that compares the two).
   bool earlyCornerChecks = true;
+  // Off: every edge line is fitted anew, also a side fitted before for the same candidate (for a
+  // test that compares the two).
+  bool edgeLineMemo = true;
+  // Off: a region's side lengths are measured anew for every size scored on it (for a test that
+  // compares the two).
+  bool sideCache = true;
 
   // Whether every fitted corner of a data region lies near enough its estimate.
   static bool CheckRegion(const Region& approximate, const Region& fitted, bool narrow);
@@ -161,6 +204,19 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
 
   bool CalcRealLPattern(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool dark,
                         Line& line1, Line& line2, Point& corner) const;
+  // The side lengths of a layout's regions, measured once for all the sizes scored on it.
+  struct RegionSides {
+    std::int32_t side[kMaxRegions][4];
+    std::uint64_t known = 0;
+    const std::int32_t* Of(const Region* regions, unsigned k) {
+      if (((known >> k) & 1u) == 0) {
+        TimingPatternGrid::Sides(regions[k], side[k]);
+        known |= std::uint64_t{1} << k;
+      }
+      return side[k];
+    }
+  };
+
   bool CalcLPattern(const Line& line1, const Line& line2, const LineSegment& first, const LineSegment& second,
                     const Point& corner, LineSegment& legA, LineSegment& legB) const;
   bool CalcRealTimingPattern(const GrayImage& image, const Region& outline, Line& top, Line& right) const;
@@ -180,13 +236,14 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   void CalcVersion(const GrayImage& image, const Region& outline, bool negative);
   static void Offer(Candidate& best, int score, const DataMatrixVersion& size, const Layout& layout,
                     const Region& outline);
-  bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, bool negative,
-                   int& score) const;
+  bool ScoreLayout(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout, RegionSides& sides,
+                   bool negative, int& score) const;
   bool CalcCurvedDataRegions(const GrayImage& image, const Layout& flat, bool dark, Layout& curved);
-  bool CurvedRegionScore(const GrayImage& image, const Layout& curved, unsigned i, unsigned j, unsigned width,
-                         unsigned height, bool negative, bool strict, int& score);
+  // sides: the curved layout's, or null to measure them here.
+  bool CurvedRegionScore(const GrayImage& image, const Layout& curved, RegionSides* sides, unsigned i, unsigned j,
+                         unsigned width, unsigned height, bool negative, bool strict, int& score);
   bool CalcCurvedVersionPoint(const GrayImage& image, const DataMatrixVersion& size, const Layout& curved,
-                              bool negative, int& score);
+                              RegionSides& sides, bool negative, int& score);
   bool CollectCurvedDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& curved);
   bool CollectDataRegions(const GrayImage& image, bool negative, const DataMatrixVersion& size, Layout& layout) const;
   bool CalcCodeMesh(const GrayImage& image, const DataMatrixVersion& size, const Layout& layout);
@@ -205,6 +262,10 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
 
   CalcEdgePositionSubroutine edgePosition_;
   CalcEdgeLineSubroutine edgeLine_;
+  mutable EdgeLineMemo edgeLines_;
+  // edgeLine_'s line for a side, through the memo unless it is off.
+  bool EdgeLine(const GrayImage& image, const LineSegment& s, const Vector& side, bool dark, unsigned w,
+                Line& line) const;
   CalcTimingEdgeLineSubroutine timingEdge_;
   CalcTimingPatternPolygonalLine polygonal_;
   Line clockA_[CalcTimingPatternPolygonalLine::kCapacity];
@@ -217,6 +278,8 @@ class DataMatrixDecoder : public AbstractLPatternDecoder {
   Candidate bestFlat_;
   Candidate bestCurved_;
   Layout curved_[3];  // curved 2x2 from 1x1, 4x2 from 2x1, 4x4 from 2x2
+  RegionSides flatSides_[7];  // of layouts_ and curved_, for one size decision
+  RegionSides curvedSides_[3];
   Line curvedTop_[kMaxRegions][2];
   Line curvedRight_[kMaxRegions][2];
   Layout working_;
