@@ -343,8 +343,9 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPartPlain(const GrayImage& image, Scan
   return Walk<false>(image, current, next, tracer, result, output, freeList);
 }
 
-bool EdgeGroupSearcher::CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer,
-                                      int piece, int& result, EdgeGroup2& output, FreeList& freeList, bool plain) {
+bool EdgeGroupSearcher::CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next,
+                                      const EdgeTracer& tracer, int piece, int& result, EdgeGroup2& output,
+                                      FreeList& freeList, bool plain) {
   int r[2] = {kClosed, kClosed};
   for (int a = 0; a < 2; ++a) {
     if (arm[a].pixel != tracer.pixel.pixel || arm[a].contour != piece) continue;

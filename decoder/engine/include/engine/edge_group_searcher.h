@@ -68,7 +68,7 @@ class EdgeGroupSearcher {
 
   bool Initialize(const EdgeTracer& seed, Root root);
   // plain: the arms take the plain walk (for tests).
-  bool CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer, int piece,
+  bool CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, const EdgeTracer& tracer, int piece,
                      int& result, EdgeGroup2& output, FreeList& freeList, bool plain = false);
 
   static unsigned CellContrast(const EdgeTracer& tracer);
