@@ -227,11 +227,14 @@ namespace {
 
 struct Bounds {
   int margin, right, bottom;
+  // right - margin and bottom - margin, when neither is negative (kSpans): one unsigned test per
+  // axis then tells a cell in the margin.
+  std::uint32_t spanX, spanY;
 };
 
 // The arm's move onto the next cell of its contour: false when the cell lies in the margin, else
 // the cell is counted (in full when first) and its contrast given.
-template <int kMove>
+template <int kMove, bool kSpans>
 inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTracer& tracer, bool first,
                     const Bounds& bounds, unsigned& contrast) {
   if (kMove == kDown) tracer.MoveDown(image);
@@ -250,7 +253,14 @@ inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTra
     o.group.flat = true;
   }
   const int x = tracer.x, y = tracer.y;
-  if (x < bounds.margin || x > bounds.right || y < bounds.margin || y > bounds.bottom) return false;
+  if (kSpans) {
+    if (static_cast<std::uint32_t>(x - bounds.margin) > bounds.spanX ||
+        static_cast<std::uint32_t>(y - bounds.margin) > bounds.spanY) {
+      return false;
+    }
+  } else if (x < bounds.margin || x > bounds.right || y < bounds.margin || y > bounds.bottom) {
+    return false;
+  }
   contrast = EdgeGroupSearcher::CellContrast(tracer);
   if (first) {
     o.Count(x, y, contrast);
@@ -263,14 +273,18 @@ inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTra
 }  // namespace
 
 // kOneCentre: both rings share their centre (as the search places them), so one distance tells
-// whether a cell lies on either; else each map is asked for its slot (the plain form).
+// whether a cell lies on either, and the image is wider and taller than its margins, so one
+// unsigned test per axis tells a margin cell; else each map is asked for its slot and the margins
+// are tested side by side (the plain form).
 template <bool kOneCentre>
 bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer& tracer,
                                   int& result, EdgeGroup2& output, FreeList& freeList) {
   EdgeGroupSearcher& o = *owner;
   const int s = tracer.step;
   const int margin = 9 * s;
-  const Bounds bounds{margin, static_cast<int>(image.width) - margin - 1, static_cast<int>(image.height) - margin - 1};
+  const int right = static_cast<int>(image.width) - margin - 1, bottom = static_cast<int>(image.height) - margin - 1;
+  const Bounds bounds{margin, right, bottom, static_cast<std::uint32_t>(right - margin),
+                      static_cast<std::uint32_t>(bottom - margin)};
   const int cx = current.centreX, cy = current.centreY, onCurrent = current.radius, onNext = next.radius;
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
     const int move = NextMove(tracer.pattern, direction);
@@ -279,10 +293,10 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
     unsigned contrast = 0;
     bool inside;
     switch (move) {
-      case kDown: inside = Advance<kDown>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      case kLeft: inside = Advance<kLeft>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      case kUp: inside = Advance<kUp>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      default: inside = Advance<kRight>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kDown: inside = Advance<kDown, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kLeft: inside = Advance<kLeft, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kUp: inside = Advance<kUp, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      default: inside = Advance<kRight, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
     }
     if (!inside) {
       o.group.inside = false;
@@ -331,7 +345,9 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
 bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next,
                                                EdgeTracer tracer, int& result, EdgeGroup2& output,
                                                FreeList& freeList) {
-  if (current.centreX == next.centreX && current.centreY == next.centreY) {
+  const int margin = 9 * tracer.step;
+  if (current.centreX == next.centreX && current.centreY == next.centreY &&
+      static_cast<int>(image.width) - margin - 1 >= margin && static_cast<int>(image.height) - margin - 1 >= margin) {
     return Walk<true>(image, current, next, tracer, result, output, freeList);
   }
   return Walk<false>(image, current, next, tracer, result, output, freeList);
