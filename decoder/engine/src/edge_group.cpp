@@ -85,15 +85,12 @@ bool JudgeEdgeLineSubroutine::Walk(const GrayImage& image, Point p, const Vector
   return true;
 }
 
-bool JudgeEdgeLineSubroutine::Start(const GrayImage& image, const LineSegment& side, unsigned s, bool diagonal,
-                                    bool& bright) const {
+bool JudgeEdgeLineSubroutine::Judge(const GrayImage& image, const LineSegment& side, const Vector& v,
+                                    unsigned length, unsigned s, bool diagonal, bool& bright) const {
   step = s;
   imageStart = image.pixels;
   imageGuard = image.pixels + static_cast<std::ptrdiff_t>(static_cast<int>(image.height) - 4) *
                                   static_cast<std::ptrdiff_t>(image.stride);
-  const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
-  const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(v));
-  if (length < 8 * s) return false;
   const int c = OrientationClass(v);
   if ((DiagonalFamily(c) && !diagonal) || (AxisFamily(c) && diagonal)) return false;
   const int q = SquareAngle::CalcAngleValue(v.x, v.y, 3) & 7;

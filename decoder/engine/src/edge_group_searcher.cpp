@@ -9,7 +9,7 @@ enum Move { kDown = 0, kLeft = 1, kUp = 2, kRight = 3, kLost = -1 };
 
 // The marching-squares step: where the contour leaves a cell of the given pattern when the arm
 // last moved in direction d (4 to 7: the seed's root directions).
-int NextMove(int p, int d) {
+inline int NextMove(int p, int d) {
   switch (p) {
     case 1: case 14: return (d == 1 || d == 5) ? kDown : kRight;
     case 2: case 13: return (d == 2 || d == 5) ? kLeft : kDown;
@@ -128,7 +128,7 @@ void EdgeGroupSearcher::Count(int x, int y, unsigned contrast) {
 }
 
 template <int kMove>
-void EdgeGroupSearcher::CountAfterAs(int x, int y, unsigned contrast) {
+[[gnu::always_inline]] inline void EdgeGroupSearcher::CountAfterAs(int x, int y, unsigned contrast) {
   sumX += x;
   sumY += y;
   sumContrast += contrast;
@@ -227,11 +227,14 @@ namespace {
 
 struct Bounds {
   int margin, right, bottom;
+  // right - margin and bottom - margin, when neither is negative (kSpans): one unsigned test per
+  // axis then tells a cell in the margin.
+  std::uint32_t spanX, spanY;
 };
 
 // The arm's move onto the next cell of its contour: false when the cell lies in the margin, else
 // the cell is counted (in full when first) and its contrast given.
-template <int kMove>
+template <int kMove, bool kSpans>
 inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTracer& tracer, bool first,
                     const Bounds& bounds, unsigned& contrast) {
   if (kMove == kDown) tracer.MoveDown(image);
@@ -250,7 +253,14 @@ inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTra
     o.group.flat = true;
   }
   const int x = tracer.x, y = tracer.y;
-  if (x < bounds.margin || x > bounds.right || y < bounds.margin || y > bounds.bottom) return false;
+  if (kSpans) {
+    if (static_cast<std::uint32_t>(x - bounds.margin) > bounds.spanX ||
+        static_cast<std::uint32_t>(y - bounds.margin) > bounds.spanY) {
+      return false;
+    }
+  } else if (x < bounds.margin || x > bounds.right || y < bounds.margin || y > bounds.bottom) {
+    return false;
+  }
   contrast = EdgeGroupSearcher::CellContrast(tracer);
   if (first) {
     o.Count(x, y, contrast);
@@ -262,13 +272,20 @@ inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTra
 
 }  // namespace
 
-bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next,
-                                               EdgeTracer tracer, int& result, EdgeGroup2& output,
-                                               FreeList& freeList) {
+// kOneCentre: both rings share their centre (as the search places them), so one distance tells
+// whether a cell lies on either, and the image is wider and taller than its margins, so one
+// unsigned test per axis tells a margin cell; else each map is asked for its slot and the margins
+// are tested side by side (the plain form).
+template <bool kOneCentre>
+bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer& tracer,
+                                  int& result, EdgeGroup2& output, FreeList& freeList) {
   EdgeGroupSearcher& o = *owner;
   const int s = tracer.step;
   const int margin = 9 * s;
-  const Bounds bounds{margin, static_cast<int>(image.width) - margin - 1, static_cast<int>(image.height) - margin - 1};
+  const int right = static_cast<int>(image.width) - margin - 1, bottom = static_cast<int>(image.height) - margin - 1;
+  const Bounds bounds{margin, right, bottom, static_cast<std::uint32_t>(right - margin),
+                      static_cast<std::uint32_t>(bottom - margin)};
+  const int cx = current.centreX, cy = current.centreY, onCurrent = current.radius, onNext = next.radius;
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
     const int move = NextMove(tracer.pattern, direction);
     if (move == kLost) return false;
@@ -276,10 +293,10 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
     unsigned contrast = 0;
     bool inside;
     switch (move) {
-      case kDown: inside = Advance<kDown>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      case kLeft: inside = Advance<kLeft>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      case kUp: inside = Advance<kUp>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      default: inside = Advance<kRight>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kDown: inside = Advance<kDown, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kLeft: inside = Advance<kLeft, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kUp: inside = Advance<kUp, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      default: inside = Advance<kRight, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
     }
     if (!inside) {
       o.group.inside = false;
@@ -287,6 +304,11 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
       return true;
     }
     const int x = tracer.x, y = tracer.y;
+    if (kOneCentre) {
+      const int ax = x - cx, ay = y - cy;
+      const int distance = (ax < 0 ? -ax : ax) + (ay < 0 ? -ay : ay);
+      if (distance != onCurrent && distance != onNext) continue;
+    }
     ScanMap* map = &current;
     int slot = current.Slot(x, y, contour);
     if (slot < 0) {
@@ -320,12 +342,32 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
   return false;
 }
 
-bool EdgeGroupSearcher::CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer,
-                                      int piece, int& result, EdgeGroup2& output, FreeList& freeList) {
+bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next,
+                                               EdgeTracer tracer, int& result, EdgeGroup2& output,
+                                               FreeList& freeList) {
+  const int margin = 9 * tracer.step;
+  if (current.centreX == next.centreX && current.centreY == next.centreY &&
+      static_cast<int>(image.width) - margin - 1 >= margin && static_cast<int>(image.height) - margin - 1 >= margin) {
+    return Walk<true>(image, current, next, tracer, result, output, freeList);
+  }
+  return Walk<false>(image, current, next, tracer, result, output, freeList);
+}
+
+bool EdgeGroupSearcher::Arm::CalcEdgeGroupPartPlain(const GrayImage& image, ScanMap& current, ScanMap& next,
+                                                    EdgeTracer tracer, int& result, EdgeGroup2& output,
+                                                    FreeList& freeList) {
+  return Walk<false>(image, current, next, tracer, result, output, freeList);
+}
+
+bool EdgeGroupSearcher::CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next,
+                                      const EdgeTracer& tracer, int piece, int& result, EdgeGroup2& output,
+                                      FreeList& freeList, bool plain) {
   int r[2] = {kClosed, kClosed};
   for (int a = 0; a < 2; ++a) {
     if (arm[a].pixel != tracer.pixel.pixel || arm[a].contour != piece) continue;
-    if (!arm[a].CalcEdgeGroupPart(image, current, next, tracer, r[a], output, freeList)) {
+    const bool walked = plain ? arm[a].CalcEdgeGroupPartPlain(image, current, next, tracer, r[a], output, freeList)
+                              : arm[a].CalcEdgeGroupPart(image, current, next, tracer, r[a], output, freeList);
+    if (!walked) {
       result = r[a];
       return false;
     }

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "support/scene.h"
+
 namespace DEC2DZarn {
 namespace {
 
@@ -209,6 +211,166 @@ TEST(EdgeGroupSearcher, WalkToTheMarginCountsAsThePlainWalk) {
     EXPECT_EQ(w.searchers[0].count, plain.count) << "scene " << scene;
   }
   EXPECT_GT(walked, 40 * 150);  // both arms reach the margins: whole contours were compared
+}
+
+// A ring scan as the search runs it: the cells of each ring in turn, a searcher for every new
+// contour piece, parked ones resumed, the rings growing outwards about one centre. Everything the
+// walks leave is kept for comparison: each call's answer and closed group, and at the end every
+// searcher and both maps (searchers as pool indices).
+struct RingScan {
+  static constexpr int kPool = 256;
+  std::unique_ptr<ScanMap> maps[2] = {std::make_unique<ScanMap>(), std::make_unique<ScanMap>()};
+  std::unique_ptr<EdgeGroupSearcher[]> pool = std::make_unique<EdgeGroupSearcher[]>(kPool);
+  EdgeGroupSearcher* freeSlots[kPool];
+  EdgeGroupSearcher::FreeList freeList = EdgeGroupSearcher::FreeList::Over(freeSlots, kPool);
+  int used = 0;
+  int closed = 0;
+  std::vector<std::int64_t> log;
+
+  std::int64_t Index(const EdgeGroupSearcher* p) const { return p == nullptr ? -1 : p - pool.get(); }
+  void Note(const EdgeGroup2& g) {
+    for (const Point& p : {g.rightmost, g.leftmost, g.bottommost, g.topmost, g.bottomRight, g.topLeft, g.topRight,
+                           g.bottomLeft, g.centre}) {
+      log.push_back(p.x);
+      log.push_back(p.y);
+    }
+    log.push_back(g.contrast);
+    log.push_back(g.flat);
+    log.push_back(g.inside);
+  }
+  void Cell(const GrayImage& image, ScanMap& current, ScanMap& next, int x, int y, int s, bool plain) {
+    EdgeTracer tracer;
+    tracer.Place(image, x, y, s, s == 2 ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
+    if (tracer.pattern == 0 || tracer.pattern == 15) return;
+    const int pieces = (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
+    for (int c = 0; c < pieces; ++c) {
+      const int slot = current.Slot(tracer.x, tracer.y, c);
+      if (slot < 0) continue;
+      EdgeGroupSearcher* searcher;
+      if (current.IsVisited(slot)) {
+        searcher = current.Parked(slot);
+        current.Park(slot, nullptr);
+        if (searcher == nullptr) continue;
+      } else if (!freeList.IsEmpty()) {
+        searcher = freeList.Top();
+        freeList.Pop();
+        searcher->Initialize(tracer, c == 0 ? EdgeGroupSearcher::kRoot0 : EdgeGroupSearcher::kRoot1);
+      } else if (used < kPool) {
+        searcher = &pool[used++];
+        searcher->Initialize(tracer, c == 0 ? EdgeGroupSearcher::kRoot0 : EdgeGroupSearcher::kRoot1);
+      } else {
+        continue;
+      }
+      int result = -1;
+      EdgeGroup2 group{};
+      const bool walked = searcher->CalcEdgeGroup(image, current, next, tracer, c, result, group, freeList, plain);
+      log.push_back(x);
+      log.push_back(y);
+      log.push_back(Index(searcher));
+      log.push_back(walked);
+      log.push_back(result);
+      if (walked && result == EdgeGroupSearcher::kClosed) {
+        Note(group);
+        ++closed;
+      }
+    }
+  }
+  void Run(const GrayImage& image, Point centre, int s, bool plain) {
+    const Point g{s * (centre.x / s), s * (centre.y / s)};
+    ScanMap* current = maps[0].get();
+    ScanMap* next = maps[1].get();
+    int r = 8 * s;
+    const int grow = 16 * s;
+    current->Reset(g.x, g.y, r);
+    next->Reset(g.x, g.y, r + grow);
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    for (; r < w + h; r += grow) {
+      // The diamond's cells clockwise from its left corner, one step apart along each side.
+      for (int side = 0; side < 4; ++side) {
+        for (int t = 0; t < r; t += s) {
+          const int dx[4] = {-r + t, t, r - t, -t}, dy[4] = {-t, -r + t, t, r - t};
+          const int x = g.x + dx[side], y = g.y + dy[side];
+          if (x < 9 * s || y < 9 * s || x > w - 9 * s - 1 || y > h - 9 * s - 1) continue;
+          Cell(image, *current, *next, x, y, s, plain);
+        }
+      }
+      current->Reset(g.x, g.y, next->radius + grow);
+      std::swap(current, next);
+    }
+  }
+  void NoteEnd() {
+    for (int i = 0; i < used; ++i) {
+      const EdgeGroupSearcher& p = pool[i];
+      Note(p.group);
+      for (std::int64_t v : {p.sumX, p.sumY, static_cast<std::int64_t>(p.sumContrast), std::int64_t{p.count}}) log.push_back(v);
+      for (const EdgeGroupSearcher::Arm& a : p.arm) {
+        log.push_back(reinterpret_cast<std::intptr_t>(a.pixel));
+        log.push_back(a.direction);
+        log.push_back(a.contour);
+      }
+    }
+    for (const auto& m : maps) {
+      for (int slot = 0; slot < ScanMap::kSlots; ++slot) {
+        log.push_back(m->IsVisited(slot));
+        log.push_back(Index(m->Parked(slot)));
+      }
+    }
+  }
+};
+
+// The walk that tells ring cells by one distance leaves every searcher, group and map as the plain
+// walk that asks both maps at each cell: random blobs and a photographed code, steps 1 and 2.
+TEST(EdgeGroupSearcher, RingScanWalksAsThePlainWalk) {
+  std::mt19937 random(5);
+  std::vector<std::vector<std::uint16_t>> frames;
+  for (int k = 0; k < 6; ++k) {
+    std::vector<std::uint16_t> f(320 * 240, 800);
+    for (int b = 0; b < 40; ++b) {
+      const int x0 = static_cast<int>(random() % 320), y0 = static_cast<int>(random() % 240);
+      const int rx = 3 + static_cast<int>(random() % 30), ry = 3 + static_cast<int>(random() % 30);
+      const std::uint16_t level = static_cast<std::uint16_t>(random() % 2 == 0 ? 100 : 450);
+      const bool disc = random() % 2 == 0;
+      for (int y = y0 - ry; y <= y0 + ry; ++y) {
+        for (int x = x0 - rx; x <= x0 + rx; ++x) {
+          if (x < 0 || y < 0 || x >= 320 || y >= 240) continue;
+          const double u = double(x - x0) / rx, v = double(y - y0) / ry;
+          if (!disc || u * u + v * v <= 1) f[y * 320 + x] = level;
+        }
+      }
+    }
+    for (auto& p : f) p = static_cast<std::uint16_t>(p + random() % 60);
+    frames.push_back(f);
+  }
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "RING SCAN 0123456789";
+  o.module = 4;
+  o.angle = 17;
+  o.blur = 0.7;
+  o.noise = 8;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  frames.push_back(scene.frame.pixels);
+  int closed = 0, frame = 0;
+  for (auto& f : frames) {
+    const bool picture = f.size() != 320 * 240;
+    const unsigned w = picture ? static_cast<unsigned>(scene.frame.width) : 320u;
+    const unsigned h = picture ? static_cast<unsigned>(scene.frame.height) : 240u;
+    const GrayImage image{w, h, w, f.data(), nullptr};
+    for (int s : {1, 2}) {
+      for (Point centre : {Point{static_cast<int>(w / 2), static_cast<int>(h / 2)}, Point{70, 90}}) {
+        auto fast = std::make_unique<RingScan>(), plain = std::make_unique<RingScan>();
+        fast->Run(image, centre, s, false);
+        plain->Run(image, centre, s, true);
+        closed += plain->closed;
+        fast->NoteEnd();
+        plain->NoteEnd();
+        ASSERT_EQ(fast->log, plain->log) << "frame " << frame << " step " << s;
+      }
+    }
+    ++frame;
+  }
+  EXPECT_GT(closed, 100);  // contours closed, parked and joined on the rings: the walks were compared
 }
 
 TEST(ScanMap, RingPositions) {

@@ -6,6 +6,7 @@
 
 #include "core/containers.h"
 #include "core/dec_math.h"
+#include "core/geometry.h"
 #include "core/value_types.h"
 #include "engine/dot_check.h"
 
@@ -36,7 +37,13 @@ class JudgeEdgeLineSubroutine {
   JudgeEdgeLineSubroutine();
   // True when the side is a straight edge of one polarity; brightLeft tells on which side the
   // brighter area lies, seen along the side.
-  bool Start(const GrayImage& image, const LineSegment& side, unsigned step, bool diagonal, bool& brightLeft) const;
+  // Sides shorter than eight steps are refused here, inline: most sides of small groups are.
+  bool Start(const GrayImage& image, const LineSegment& side, unsigned step, bool diagonal, bool& brightLeft) const {
+    const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(v));
+    if (length < 8 * step) return false;
+    return Judge(image, side, v, length, step, diagonal, brightLeft);
+  }
 
   mutable std::int32_t gradients[kCapacity];
   mutable StackInterface<std::int32_t> gradientStack;
@@ -48,6 +55,8 @@ class JudgeEdgeLineSubroutine {
   mutable unsigned step;
 
  private:
+  bool Judge(const GrayImage& image, const LineSegment& side, const Vector& v, unsigned length, unsigned step,
+             bool diagonal, bool& brightLeft) const;
   bool Walk(const GrayImage& image, Point start, const Vector& w, int n) const;
 };
 

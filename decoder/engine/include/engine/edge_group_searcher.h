@@ -52,13 +52,24 @@ class EdgeGroupSearcher {
     bool Meets(const Arm& other) const {
       return pixel == other.pixel && contour == other.contour && direction != other.direction;
     }
+    // Walks the arm on from its cell (the tracer's) until its contour closes, parks or leaves the
+    // image. Rings about one centre are told apart by one distance per cell.
     bool CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer, int& result,
                            EdgeGroup2& output, FreeList& freeList);
+    // The same walk asking each map for the cell's slot: the plain form, the oracle of the tests.
+    bool CalcEdgeGroupPartPlain(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer,
+                                int& result, EdgeGroup2& output, FreeList& freeList);
+
+   private:
+    template <bool kOneCentre>
+    bool Walk(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer& tracer, int& result,
+              EdgeGroup2& output, FreeList& freeList);
   };
 
   bool Initialize(const EdgeTracer& seed, Root root);
-  bool CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer, int piece,
-                     int& result, EdgeGroup2& output, FreeList& freeList);
+  // plain: the arms take the plain walk (for tests).
+  bool CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, const EdgeTracer& tracer, int piece,
+                     int& result, EdgeGroup2& output, FreeList& freeList, bool plain = false);
 
   static unsigned CellContrast(const EdgeTracer& tracer);
   // Adds a contour cell to the sums and the extremes.
