@@ -649,6 +649,23 @@ bool CommonPartialScanData::DeleteAs(int index, bool force) {
   return ok;
 }
 
+bool CommonPartialScanData::DeletionRefused() const {
+  if (count < 1) return false;
+  // DeleteAs (forward, unforced) refuses to remove a light element whose distance from the dark
+  // extreme exceeds the contrast's share (and, in mode 0, that lies above the middle), and the
+  // mirror for a dark one: each a bound on the level alone. The darkest light and the lightest dark
+  // element of the window and its follower stand for all (the first element is one more than needed).
+  const std::int64_t c = contrast, low = minBlack, high = maxWhite;
+  const std::int64_t share = c / (mode == 0 ? 5 : (mode == 1 ? 3 : 2));
+  bool light = minWhite > low + share, dark = maxBlack < high - share;
+  if (mode == 0) {
+    const std::int64_t mid = (static_cast<std::int64_t>(maxBlack) + minWhite) / 2;
+    light = light && minWhite > mid;
+    dark = dark && maxBlack < mid;
+  }
+  return light && dark;
+}
+
 bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) {
   // One body per direction: the walk's direction is fixed in each, so its tests fold away.
   return reverse ? DeleteAs<true>(index, force) : DeleteAs<false>(index, force);

@@ -75,6 +75,12 @@ class CommonPartialScanData {
   bool SetNextCharRunLengthDataFromPrev(bool skipOne, bool otherColour, unsigned position, unsigned minWidth,
                                         unsigned maxWidth);
 
+  // Whether DeleteNoise would be refused whichever element the weights pick: every element it may
+  // remove (the second to the last, or the one after the window) stands too far from the other
+  // colour. Reads the level statistics only, so it may be asked after SetLevels; a chain of
+  // deletions known to end with its first window needs no weights where that window reads nothing.
+  bool DeletionRefused() const;
+
   bool Delete(int index, bool force);
   bool ReverceDelete(int index, bool force);
   bool DeleteNoise();
