@@ -45,8 +45,9 @@ class CommonPartialScanData {
   bool Set(const LineIterator& line);
   bool ReverceSet(const LineIterator& line);
   // Set(line) in two steps, for a start window that is mostly refused by its quiet zone: SetLevels
-  // fills the elements and level statistics (all the quiet-zone tests and widths read); SetWeights,
-  // called after a true SetLevels before the window is moved or edited, adds the noise weights.
+  // fills the elements (their weights zero) and level statistics (all the quiet-zone tests and
+  // widths read); SetWeights, called after a true SetLevels before the window is moved or edited,
+  // adds the noise weights.
   bool SetLevels(const LineIterator& line);
   void SetWeights();
   // The first acceptable window of the given starting colour at or after a line position.
