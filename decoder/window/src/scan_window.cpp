@@ -297,9 +297,27 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
 
 bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool weights) {
   iterator = line;
-  const ScanElement* before = line.current - Walk(line, reverse);
-  if (!InLine(line, before)) return false;
-  return FillFrom(reverse, before->level, weights);
+  const int d = Walk(line, reverse);
+  const ScanElement* before = line.current - d;
+  const ScanElement* lo = line.first < line.last ? line.first : line.last;
+  const ScanElement* hi = line.first < line.last ? line.last : line.first;
+  if (before < lo || before > hi) return false;
+  const int n = count;
+  const ScanElement* follow = line.current + n * d;
+  // The element before the window and the one after it on the line: the window between them lies
+  // on the line too, and FillFrom's tests all hold. Copied here, with the extremes, in one pass.
+  if (n <= 0 || follow < lo || follow > hi) return FillFrom(reverse, before->level, weights);
+  const ScanElement* from = line.current;
+  LevelRange r;
+  if (reverse) {
+    for (int k = n - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+  } else {
+    for (int k = 0; k < n; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+  }
+  iterator.current = follow;
+  deletedBlackWeight = 0;
+  deletedWhiteWeight = 0;
+  return Settle(r, before->level, reverse, weights);
 }
 
 bool CommonPartialScanData::Set(const LineIterator& line) { return Fill(line, false); }
