@@ -22,7 +22,13 @@
 namespace DEC2DZarn {
 namespace {
 
-using Window = PartialScanData<CommonPartialScanData::kMaxElements>;
+// Windows leave their storage unset; these start zeroed, so that the slots a refused fill leaves
+// unwritten compare alike between the two forms.
+struct Window : PartialScanData<CommonPartialScanData::kMaxElements> {
+  explicit Window(int windowMode = 0) : PartialScanData(windowMode) {
+    for (int i = 0; i < capacity; ++i) elements[i] = PartialScanElement{};
+  }
+};
 using LineIterator = CommonPartialScanData::LineIterator;
 
 namespace reference {

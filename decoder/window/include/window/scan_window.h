@@ -161,7 +161,9 @@ class PartialScanData : public CommonPartialScanData {
   static_assert(N > 0 && N <= kMaxElements, "a window holds at most 32 elements");
 
  public:
-  explicit PartialScanData(int windowMode = 0) : CommonPartialScanData(storage_, N, windowMode), storage_{} {}
+  // The elements are left unset: a window is filled before it is read (decoders build one per start
+  // candidate, and zeroing them cost as much as a fill).
+  explicit PartialScanData(int windowMode = 0) : CommonPartialScanData(storage_, N, windowMode) {}
   PartialScanData(const PartialScanData& other) : CommonPartialScanData(storage_, N, other.mode), storage_{} {
     CopyFrom(other);
   }
