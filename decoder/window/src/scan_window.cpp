@@ -210,7 +210,7 @@ inline bool CommonPartialScanData::Settle(LevelRange& r, int p, bool reverse, bo
 
 // The noise weights of the elements and of the one that follows the window (the iterator's), and
 // the weakest of each colour; reads only the level statistics Magnitude has just set.
-void CommonPartialScanData::Weights(bool reverse) {
+[[gnu::always_inline]] inline void CommonPartialScanData::Weights(bool reverse) {
   const ScanElement& follow = *iterator.current;
   const int followIndex = reverse ? -1 : count;
   weakestBlackWeight = INT_MAX;
