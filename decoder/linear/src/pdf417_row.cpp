@@ -29,7 +29,15 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
                                            bool& inverted, bool& reversed) const {
   if (!group_.read.Bool()) return false;
   PDFFinderPartialScanData finder(kFinderMode), openingWindow(kFinderMode);
-  if (!finder.Set(line)) return false;
+  if (!finder.SetLevels(line)) return false;
+  // A window without weights reads as a start or stop wherever its widths fit one (every weight
+  // test passes on zero weights); when no deletion can follow and the widths fit none, the chain
+  // ends here, unweighed.
+  if (finder.DeletionRefused()) {
+    BarSymbolForPDF widths[2];
+    if (finder.CalcStartStopBarSymbols(widths) == 0) return false;
+  }
+  finder.SetWeights();
   BarSymbolForPDF opening{}, symbol{};
   bool found = false;
   do {

@@ -469,11 +469,19 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   inverted = negative;
   const unsigned q = QuietZone();
   TwoOfFivePartialScanData w;
-  if (!w.Set(line)) return false;
+  if (!w.SetLevels(line)) return false;
+  // When no deletion can pass, the first window is the only one: most fail its margin, which needs
+  // no noise weights.
+  const bool marginTested = w.DeletionRefused();
+  if (marginTested && !Margin(w, negative, w.GetMinWidth() * q * 10 / 7, false, false, 1)) return false;
+  w.SetWeights();
   using T2 = TwoOfFivePartialScanData;
   const Kinds kinds{industrial, interleaved, matrix, iata, scode, chinese};
+  bool firstWindow = true;
   do {
-    if (!Margin(w, negative, w.GetMinWidth() * q * 10 / 7, false, false, 1)) continue;
+    const bool tested = firstWindow && marginTested;
+    firstWindow = false;
+    if (!tested && !Margin(w, negative, w.GetMinWidth() * q * 10 / 7, false, false, 1)) continue;
     // Most windows' bars already rule out every reader below; their spaces are not classified.
     TwoValuePattern barsOnly{};
     if (!w.CalcBarPattern(barsOnly) || !BarsMayStart(barsOnly.pattern, kinds)) continue;

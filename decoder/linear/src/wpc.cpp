@@ -550,13 +550,20 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
                                    bool inverted) const {
   const std::int64_t q = QuietZone();
   PartialScanData<10> start;
-  if (!start.Set(line)) return false;
+  if (!start.SetLevels(line)) return false;
+  // When no deletion can pass, the first window is the only one: most fail its margin, which needs
+  // no noise weights.
+  const bool marginTested = start.DeletionRefused();
+  if (marginTested && !Margin(start, q * (start.Width() * 9 / 13) / 7, false, false, false, inverted)) return false;
+  start.SetWeights();
   PartialScanData<10> kept;
   BarSymbolForWPC first;
-  bool found = false;
+  bool found = false, firstWindow = true;
   do {
     const std::int64_t width = start.Width();
-    if (!Margin(start, q * (width * 9 / 13) / 7, false, false, false, inverted)) continue;
+    const bool tested = firstWindow && marginTested;
+    firstWindow = false;
+    if (!tested && !Margin(start, q * (width * 9 / 13) / 7, false, false, false, inverted)) continue;
     std::int64_t eb, es;
     GuardModules(start, 0, 6, inverted, eb, es);
     BarSymbolForWPC c;

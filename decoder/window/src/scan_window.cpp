@@ -210,7 +210,7 @@ inline bool CommonPartialScanData::Settle(LevelRange& r, int p, bool reverse, bo
 
 // The noise weights of the elements and of the one that follows the window (the iterator's), and
 // the weakest of each colour; reads only the level statistics Magnitude has just set.
-void CommonPartialScanData::Weights(bool reverse) {
+[[gnu::always_inline]] inline void CommonPartialScanData::Weights(bool reverse) {
   const ScanElement& follow = *iterator.current;
   const int followIndex = reverse ? -1 : count;
   weakestBlackWeight = INT_MAX;
@@ -297,9 +297,27 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
 
 bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool weights) {
   iterator = line;
-  const ScanElement* before = line.current - Walk(line, reverse);
-  if (!InLine(line, before)) return false;
-  return FillFrom(reverse, before->level, weights);
+  const int d = Walk(line, reverse);
+  const ScanElement* before = line.current - d;
+  const ScanElement* lo = line.first < line.last ? line.first : line.last;
+  const ScanElement* hi = line.first < line.last ? line.last : line.first;
+  if (before < lo || before > hi) return false;
+  const int n = count;
+  const ScanElement* follow = line.current + n * d;
+  // The element before the window and the one after it on the line: the window between them lies
+  // on the line too, and FillFrom's tests all hold. Copied here, with the extremes, in one pass.
+  if (n <= 0 || follow < lo || follow > hi) return FillFrom(reverse, before->level, weights);
+  const ScanElement* from = line.current;
+  LevelRange r;
+  if (reverse) {
+    for (int k = n - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+  } else {
+    for (int k = 0; k < n; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+  }
+  iterator.current = follow;
+  deletedBlackWeight = 0;
+  deletedWhiteWeight = 0;
+  return Settle(r, before->level, reverse, weights);
 }
 
 bool CommonPartialScanData::Set(const LineIterator& line) { return Fill(line, false); }
@@ -647,6 +665,23 @@ bool CommonPartialScanData::DeleteAs(int index, bool force) {
     deletedBlackWeight = mode == 2 ? dist : NoiseWeight(dist, width);
   }
   return ok;
+}
+
+bool CommonPartialScanData::DeletionRefused() const {
+  if (count < 1) return false;
+  // DeleteAs (forward, unforced) refuses to remove a light element whose distance from the dark
+  // extreme exceeds the contrast's share (and, in mode 0, that lies above the middle), and the
+  // mirror for a dark one: each a bound on the level alone. The darkest light and the lightest dark
+  // element of the window and its follower stand for all (the first element is one more than needed).
+  const std::int64_t c = contrast, low = minBlack, high = maxWhite;
+  const std::int64_t share = c / (mode == 0 ? 5 : (mode == 1 ? 3 : 2));
+  bool light = minWhite > low + share, dark = maxBlack < high - share;
+  if (mode == 0) {
+    const std::int64_t mid = (static_cast<std::int64_t>(maxBlack) + minWhite) / 2;
+    light = light && minWhite > mid;
+    dark = dark && maxBlack < mid;
+  }
+  return light && dark;
 }
 
 bool CommonPartialScanData::DeleteDirected(int index, bool force, bool reverse) {

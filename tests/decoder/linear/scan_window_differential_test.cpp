@@ -22,7 +22,13 @@
 namespace DEC2DZarn {
 namespace {
 
-using Window = PartialScanData<CommonPartialScanData::kMaxElements>;
+// Windows leave their storage unset; these start zeroed, so that the slots a refused fill leaves
+// unwritten compare alike between the two forms.
+struct Window : PartialScanData<CommonPartialScanData::kMaxElements> {
+  explicit Window(int windowMode = 0) : PartialScanData(windowMode) {
+    for (int i = 0; i < capacity; ++i) elements[i] = PartialScanElement{};
+  }
+};
 using LineIterator = CommonPartialScanData::LineIterator;
 
 namespace reference {
@@ -446,6 +452,82 @@ TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
       }
     }
   }
+}
+
+// A window that reports its noise deletion refused (from its level statistics alone, before the
+// weights) must see the plain single deletion refused at every index the weights could pick, and
+// DeleteNoise refused once the weights are in; on lines of few levels, of overshooting levels and
+// of blurred narrow elements (weak levels beside strong ones), in all three modes.
+TEST(ScanWindowDifferential, RefusedDeletionsAreRefusedAtEveryIndex) {
+  struct Case {
+    const char* name;
+    int levels;       // distinct level steps (0: overshooting range)
+    int weakPercent;  // share of elements pulled towards the middle
+  };
+  const Case cases[] = {{"few levels", 4, 0}, {"overshooting", 0, 0}, {"blurred", 1024, 30}, {"sharp", 1024, 0}};
+  std::mt19937 rng(71);
+  int refused = 0, open = 0;
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 40; ++trial) {
+      std::vector<ScanElement> line;
+      bool bright = rng() % 2 == 0;
+      std::int32_t x = 0;
+      const int length = 2 + static_cast<int>(rng() % 50);
+      for (int i = 0; i < length; ++i) {
+        const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+        std::int32_t level;
+        if (c.levels == 0) {
+          level = -3000 + static_cast<std::int32_t>(rng() % 8001);
+        } else {
+          const std::int32_t step = 1024 / c.levels;
+          level = bright ? 1023 - static_cast<std::int32_t>(rng() % 200) / step * step
+                         : static_cast<std::int32_t>(rng() % 200) / step * step;
+          if (static_cast<int>(rng() % 100) < c.weakPercent) level = (level + 512) / 2;
+        }
+        line.push_back(ScanElement{bright, level, x, x + width, width});
+        x += width;
+        bright = !bright;
+      }
+      const ScanElement* first = line.data();
+      const ScanElement* last = line.data() + line.size() - 1;
+      for (const LineIterator& walk : {LineIterator::Forward(first, last), LineIterator::Backward(last, first)}) {
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          LineIterator it = walk;
+          it.current = line.data() + at;
+          for (int n : {1, 2, 5, 6, 8, 10, 14, 15}) {
+            for (int mode = 0; mode < 3; ++mode) {
+              Window w(mode);
+              w.count = n;
+              if (!w.SetLevels(it)) continue;
+              const bool predicted = w.DeletionRefused();
+              w.SetWeights();
+              const std::string where = std::string(c.name) + " trial " + std::to_string(trial) + " at " +
+                                        std::to_string(at) + " n " + std::to_string(n) + " mode " +
+                                        std::to_string(mode) + (walk.step > 0 ? " walk+" : " walk-");
+              if (!predicted) {
+                ++open;
+                continue;
+              }
+              ++refused;
+              for (int index = -1; index <= n + 1; ++index) {
+                Window one(mode);
+                one.count = n;
+                one = w;
+                ASSERT_FALSE(reference::Delete(one, index, false, false)) << where << " index " << index;
+              }
+              Window noise(mode);
+              noise.count = n;
+              noise = w;
+              ASSERT_FALSE(noise.DeleteNoise()) << where;
+            }
+          }
+        }
+      }
+    }
+  }
+  // Both answers occur, so the test can tell a bound set too loose.
+  EXPECT_GT(refused, 1000);
+  EXPECT_GT(open, 1000);
 }
 
 #ifdef CORPUS_INPUTS

@@ -1,10 +1,13 @@
 #include "window/scan_window.h"
 
 #include <gtest/gtest.h>
+#include <zint.h>
 
+#include <string>
 #include <vector>
 
 #include "line_kit.h"
+#include "linear/linear_decoder_set.h"
 
 namespace {
 
@@ -162,6 +165,63 @@ TEST(ScanWindow, CorrectLeavesALowContrastWindowAlone) {
   w.Correct();
   EXPECT_EQ(w.elements[0].level, w.minBlack);
   EXPECT_EQ(w.elements[1].level, w.maxWhite);
+}
+
+// A window leaves its element storage as the stack had it: what a decoder reads it must have filled.
+// Every decoder of the set at every candidate of camera lines reads alike after the stack beneath
+// was left all zeros and all ones.
+[[gnu::noinline]] void Scribble(unsigned char value) {
+  volatile unsigned char junk[32768];
+  for (unsigned i = 0; i < sizeof junk; ++i) junk[i] = value;
+}
+
+[[gnu::noinline]] linetest::LineRead ReadOver(unsigned char value, const BarSymbolDecoder& decoder,
+                                              RateForTuningCalculator& tuning, const std::vector<ScanElement>& line,
+                                              std::size_t at) {
+  Scribble(value);
+  return linetest::ReadLine(decoder, tuning, line, at);
+}
+
+TEST(ScanWindow, DecodersReadNoStorageTheyDidNotFill) {
+  linetest::Property prop;
+  RateForTuningCalculator tuning;
+  const LinearDecoderSet set(prop.p, tuning);
+  const struct {
+    int symbology;
+    const char* data;
+  } symbols[] = {{BARCODE_CODE128, "Window 128"}, {BARCODE_CODE39, "WINDOW39"}, {BARCODE_CODE93, "WINDOW93"},
+                 {BARCODE_CODABAR, "A1234B"},     {BARCODE_C25INTER, "12345678"}, {BARCODE_EANX, "5901234123457"},
+                 {BARCODE_UPCE, "0123456"},       {BARCODE_DBAR_LTD, "0123456789012"}, {BARCODE_MSI_PLESSEY, "1234567"},
+                 {BARCODE_TELEPEN, "Telepen"},    {BARCODE_CODE11, "123-45"}};
+  std::vector<std::vector<ScanElement>> lines;
+  for (const auto& s : symbols) {
+    const auto runs = linetest::ZintRuns(s.symbology, s.data);
+    ASSERT_FALSE(runs.empty()) << s.data;
+    lines.push_back(linetest::MakeLine(runs, linetest::Look(2.0, 1.2, 8)));
+    lines.push_back(linetest::MakeLine(runs, linetest::Look(1.6, 0.0, 0, true)));
+  }
+  lines.push_back(linetest::MakeLine(linetest::ZintRowRuns(BARCODE_PDF417, "Window rows", 3).at(1),
+                                     linetest::Look(2.2, 0.8, 6)));
+  int reads = 0;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    for (std::size_t at = 1; at + 1 < lines[l].size(); ++at) {
+      for (unsigned d = 0; d <= LinearDecoderSet::kCount; ++d) {
+        const BarSymbolDecoder& decoder = d < LinearDecoderSet::kCount ? set[d] : set.Limited();
+        const linetest::LineRead zeros = ReadOver(0x00, decoder, tuning, lines[l], at);
+        const linetest::LineRead ones = ReadOver(0xFF, decoder, tuning, lines[l], at);
+        const std::string where = "line " + std::to_string(l) + " at " + std::to_string(at) + " decoder " +
+                                  std::to_string(d);
+        ASSERT_EQ(zeros.ok, ones.ok) << where;
+        ASSERT_EQ(zeros.symbols, ones.symbols) << where;
+        ASSERT_EQ(zeros.reversed, ones.reversed) << where;
+        ASSERT_EQ(zeros.inverted, ones.inverted) << where;
+        ASSERT_EQ(zeros.text, ones.text) << where;
+        ASSERT_EQ(zeros.symbology, ones.symbology) << where;
+        reads += zeros.ok;
+      }
+    }
+  }
+  EXPECT_GT(reads, 10);  // symbols do read
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <zint.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,130 @@ TEST_F(RowFixture, WalkOverAPdf417SceneAnswersTheRowLabel) {
     read = 0;
     EXPECT_EQ(walk->Start(image, candidate, 4, *label, true), 0) << "angle " << l.angle;
   }
+}
+
+// The row reader as first written, every finder window weighed before it is read: the oracle of the
+// reader that leaves unweighed a first window whose widths fit no start or stop when no deletion
+// can follow it.
+namespace plain {
+
+unsigned Narrowest(const CommonPartialScanData& w) { return static_cast<unsigned>(w.Width()) * 17u / 19u; }
+unsigned Widest(const CommonPartialScanData& w) { return static_cast<unsigned>(w.Width()) * 19u / 17u; }
+BarSymbol FromPdf(const BarSymbolForPDF& s) { return BarSymbol{s.pattern, s.begin, s.end, s.moduleWidth, s.contrast, 0}; }
+
+bool Read(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted, bool& reversed) {
+  PDFFinderPartialScanData finder(1), openingWindow(1);
+  if (!finder.Set(line)) return false;
+  BarSymbolForPDF opening{}, symbol{};
+  bool found = false;
+  do {
+    BarSymbolForPDF reads[2];
+    const unsigned directions = finder.CalcStartStopBarSymbols(reads);
+    if (directions == 0) continue;
+    const int r = (directions & 2u) != 0 ? 1 : 0;
+    openingWindow = finder;
+    opening = reads[r];
+    reversed = r != 0;
+    inverted = finder.elements[0].bright != reversed;
+    found = true;
+  } while (finder.DeleteNoise());
+  if (!found || !bars.Push(FromPdf(opening))) return false;
+  PDFPartialScanData word(2), last(2);
+  if (!word.SetNextRunLengthData(openingWindow, Narrowest(openingWindow), Widest(openingWindow)) ||
+      !word.CalcBarSymbolForSmaller(reversed, symbol)) {
+    return false;
+  }
+  const std::uint32_t cluster = symbol.kind;
+  for (;;) {
+    last = word;
+    if (!word.SetNextRunLengthData(Narrowest(last), Widest(last)) || !word.CalcBarSymbolForSmaller(reversed, symbol) ||
+        symbol.kind != cluster) {
+      break;
+    }
+    if (!bars.Push(FromPdf(symbol))) return false;
+  }
+  if (finder.SetNextRunLengthData(last, Narrowest(last), Widest(last)) &&
+      finder.CalcStartStopBarSymbol(reversed, symbol) && symbol.pattern != opening.pattern) {
+    return bars.Push(FromPdf(symbol));
+  }
+  if (bars.Count() < 2) return false;
+  const PDFFinderPartialScanData closing(last);
+  if (!closing.CalcStartStopBarSymbol(reversed, symbol) || symbol.pattern == opening.pattern) return false;
+  bars.Pop();
+  return bars.Push(FromPdf(symbol));
+}
+
+}  // namespace plain
+
+// Every element of camera-like row lines (rows alone, rows joined, rows cut short) and of random
+// lines as a start candidate: the same answer, bars, direction and polarity as the plain reader.
+TEST_F(RowFixture, ReadsEveryCandidateAsThePlainReader) {
+  PDF417RowDecoder decoder(prop.p.detail, tuning, group);
+  std::vector<std::vector<DEC2DZarn::ScanElement>> lines;
+  const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "Every candidate of a row 0123456789", 4);
+  ASSERT_GE(rows.size(), 2u);
+  for (const LineLook& look : linetest::CameraLooks()) {
+    lines.push_back(linetest::MakeLine(rows[0], look));
+    lines.push_back(linetest::MakeLine(Join({rows[1], rows[0]}), look));
+    lines.push_back(linetest::MakeLine(std::vector<int>(rows[1].begin(), rows[1].end() - 12), look));
+    // Faint specks splitting the wide elements: the start reads only once its noise is deleted.
+    for (int every : {1, 3}) {
+      const auto clean = linetest::MakeLine(rows[0], look);
+      std::vector<DEC2DZarn::ScanElement> specked;
+      int wide = 0;
+      for (const DEC2DZarn::ScanElement& e : clean) {
+        if (e.end - e.begin < 64 || wide++ % every != 0) {
+          specked.push_back(e);
+          continue;
+        }
+        const std::int32_t mid = (e.begin + e.end) / 2, faint = e.bright ? e.level - 90 : e.level + 90;
+        specked.push_back(DEC2DZarn::ScanElement{e.bright, e.level, e.begin, mid - 6, e.length / 2});
+        specked.push_back(DEC2DZarn::ScanElement{!e.bright, faint, mid - 6, mid + 6, 1});
+        specked.push_back(DEC2DZarn::ScanElement{e.bright, e.level, mid + 6, e.end, e.length - e.length / 2});
+      }
+      lines.push_back(specked);
+    }
+  }
+  std::mt19937 rng(83);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<DEC2DZarn::ScanElement> line;
+    bool bright = rng() % 2 == 0;
+    std::int32_t x = 0;
+    const int weak = trial % 3 == 0 ? 0 : 40;
+    for (int i = 0, n = 4 + static_cast<int>(rng() % 80); i < n; ++i) {
+      const std::int32_t width = 16 * (1 + static_cast<std::int32_t>(rng() % (trial % 2 == 0 ? 6 : 20)));
+      std::int32_t level = bright ? 700 + static_cast<std::int32_t>(rng() % 200) : 100 + static_cast<std::int32_t>(rng() % 200);
+      if (static_cast<int>(rng() % 100) < weak) level = (level + 500) / 2;
+      line.push_back(DEC2DZarn::ScanElement{bright, level, x, x + width, width / 16});
+      x += width;
+      bright = !bright;
+    }
+    lines.push_back(line);
+  }
+  BarSymbol fastStore[64], plainStore[64];
+  int reads = 0;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    for (std::size_t at = 0; at < lines[l].size(); ++at) {
+      const auto it = linetest::At(lines[l], at);
+      auto fast = StackInterface<BarSymbol>::Over(fastStore, 64), slow = StackInterface<BarSymbol>::Over(plainStore, 64);
+      bool fi = false, fr = false, pi = false, pr = false;
+      const bool a = decoder.ExecuteBinarization(it, fast, fi, fr);
+      const bool b = plain::Read(it, slow, pi, pr);
+      const std::string where = "line " + std::to_string(l) + " at " + std::to_string(at);
+      ASSERT_EQ(a, b) << where;
+      ASSERT_EQ(fi, pi) << where;
+      ASSERT_EQ(fr, pr) << where;
+      ASSERT_EQ(fast.Count(), slow.Count()) << where;
+      for (unsigned k = 0; k < fast.Count(); ++k) {
+        const BarSymbol &x = fast.first[k], &y = slow.first[k];
+        ASSERT_TRUE(x.value == y.value && x.begin == y.begin && x.end == y.end && x.moduleWidth == y.moduleWidth &&
+                    x.contrast == y.contrast && x.flag == y.flag)
+            << where << " bar " << k;
+      }
+      reads += a;
+    }
+  }
+  EXPECT_GT(reads, 10);  // rows do read
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ class CommonPartialScanData {
   bool Set(const LineIterator& line);
   bool ReverceSet(const LineIterator& line);
   // Set(line) in two steps, for a start window that is mostly refused by its quiet zone: SetLevels
-  // fills the elements and level statistics (all the quiet-zone tests and widths read); SetWeights,
-  // called after a true SetLevels before the window is moved or edited, adds the noise weights.
+  // fills the elements (their weights zero) and level statistics (all the quiet-zone tests and
+  // widths read); SetWeights, called after a true SetLevels before the window is moved or edited,
+  // adds the noise weights.
   bool SetLevels(const LineIterator& line);
   void SetWeights();
   // The first acceptable window of the given starting colour at or after a line position.
@@ -74,6 +75,12 @@ class CommonPartialScanData {
   bool ReverceSetNextCharRunLengthData(const CommonPartialScanData& other, unsigned minWidth, unsigned maxWidth);
   bool SetNextCharRunLengthDataFromPrev(bool skipOne, bool otherColour, unsigned position, unsigned minWidth,
                                         unsigned maxWidth);
+
+  // Whether DeleteNoise would be refused whichever element the weights pick: every element it may
+  // remove (the second to the last, or the one after the window) stands too far from the other
+  // colour. Reads the level statistics only, so it may be asked after SetLevels; a chain of
+  // deletions known to end with its first window needs no weights where that window reads nothing.
+  bool DeletionRefused() const;
 
   bool Delete(int index, bool force);
   bool ReverceDelete(int index, bool force);
@@ -154,7 +161,9 @@ class PartialScanData : public CommonPartialScanData {
   static_assert(N > 0 && N <= kMaxElements, "a window holds at most 32 elements");
 
  public:
-  explicit PartialScanData(int windowMode = 0) : CommonPartialScanData(storage_, N, windowMode), storage_{} {}
+  // The elements are left unset: a window is filled before it is read (decoders build one per start
+  // candidate, and zeroing them cost as much as a fill).
+  explicit PartialScanData(int windowMode = 0) : CommonPartialScanData(storage_, N, windowMode) {}
   PartialScanData(const PartialScanData& other) : CommonPartialScanData(storage_, N, other.mode), storage_{} {
     CopyFrom(other);
   }
