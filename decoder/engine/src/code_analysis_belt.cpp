@@ -232,7 +232,6 @@ inline __m128i OrientationClasses(__m128i gy, __m128i gx, __m128i ay, __m128i ax
 // per sample.
 void SampleProbeLanes(const PtrRectangle& rect, std::ptrdiff_t stride, unsigned step, const GrayImage& image,
                       const GradientSampling& sampling) {
-  static const std::uint8_t kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
   const std::ptrdiff_t rowStep = step == 2 ? 1 : 2;
   const std::ptrdiff_t width = rect.topRight - rect.topLeft;
   EdgeDirectionHistogram& h = *sampling.histogram;
@@ -243,7 +242,7 @@ void SampleProbeLanes(const PtrRectangle& rect, std::ptrdiff_t stride, unsigned 
   const __m128i threshold = _mm_set1_epi32(static_cast<int>(t));
   alignas(16) std::uint32_t keys[4];
   __m128i largest = _mm_setzero_si128();
-  std::uint32_t count = 0;
+  __m128i counts = _mm_setzero_si128();
   for (std::ptrdiff_t row = 0; rect.topLeft + row * stride + width <= rect.bottomRight; row += rowStep) {
     const std::uint16_t* left = rect.topLeft + row * stride;
     std::ptrdiff_t x = (step == 2 && (row & 1) != 0) ? 1 : 0;
@@ -269,14 +268,16 @@ void SampleProbeLanes(const PtrRectangle& rect, std::ptrdiff_t stride, unsigned 
       h.bins[keys[1] & 15u] += keys[1] >> 4;
       h.bins[keys[2] & 15u] += keys[2] >> 4;
       h.bins[keys[3] & 15u] += keys[3] >> 4;
-      count += kBits[mask];
+      counts = _mm_sub_epi32(counts, strong);  // strong lanes are all ones
     }
     const GradientSampling local = sampling;
     for (; x <= width; x += 2) local.Sample(image, left + x);
   }
-  alignas(16) std::uint32_t most[4];
+  alignas(16) std::uint32_t most[4], lanes[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(most), largest);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
   for (const std::uint32_t m : most) h.largest = m > h.largest ? m : h.largest;
+  const std::uint32_t count = lanes[0] + lanes[1] + lanes[2] + lanes[3];
   h.count += count;
   h.secondCount += count;
 }
