@@ -1,5 +1,9 @@
 #include "engine/code_analysis_belt.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/geometry.h"
 #include "engine/square_angle.h"
 
@@ -184,23 +188,123 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const RegionBorder& bor
   return true;
 }
 
+namespace {
+
+// The scalar walk of a probe rectangle.
+void SampleProbePlain(const PtrRectangle& rect, std::ptrdiff_t stride, unsigned step, const GrayImage& image,
+                      const GradientSampling& sampling) {
+  const unsigned every = step >> 1 > 1 ? step >> 1 : 1;
+  const std::ptrdiff_t rowStep = step == 2 ? 1 : (step == 4 ? 2 : static_cast<std::ptrdiff_t>(every));
+  const std::ptrdiff_t colStep = step == 2 ? 2 : (step == 4 ? 2 : static_cast<std::ptrdiff_t>(every));
+  const std::ptrdiff_t width = rect.topRight - rect.topLeft;
+  const GradientSampling local = sampling;  // kept in registers over the walk
+  for (std::ptrdiff_t row = 0; rect.topLeft + row * stride + width <= rect.bottomRight; row += rowStep) {
+    const std::uint16_t* left = rect.topLeft + row * stride;
+    const std::ptrdiff_t first = (step == 2 && (row & 1) != 0) ? 1 : 0;
+    for (std::ptrdiff_t x = first; x <= width; x += colStep) local.Sample(image, left + x);
+  }
+}
+
+#if defined(__SSE2__)
+// OrientationClass in four 32-bit lanes (the same steps; SSE2 has no 32-bit minimum or maximum, so the
+// larger and smaller component are picked by the flat mask).
+inline __m128i OrientationClasses(__m128i gy, __m128i gx, __m128i ay, __m128i ax) {
+  const __m128i flat = _mm_cmpgt_epi32(ay, ax);
+  const __m128i swap = _mm_and_si128(_mm_xor_si128(ax, ay), flat);
+  const __m128i big = _mm_xor_si128(ax, swap), small = _mm_xor_si128(ay, swap);
+  const __m128i e = _mm_xor_si128(flat, _mm_srai_epi32(_mm_xor_si128(gy, gx), 31));
+  const __m128i t = _mm_sub_epi32(_mm_xor_si128(small, e), e);
+  const __m128i h1 = _mm_srai_epi32(big, 1), h2 = _mm_srai_epi32(big, 2);
+  const __m128i b0 = _mm_srai_epi32(t, 31);
+  const __m128i acc1 = _mm_sub_epi32(_mm_xor_si128(h1, b0), b0);
+  const __m128i b1 = _mm_cmpgt_epi32(acc1, t);
+  const __m128i acc2 = _mm_add_epi32(acc1, _mm_sub_epi32(_mm_xor_si128(h2, b1), b1));
+  const __m128i b2 = _mm_cmpgt_epi32(acc2, t);
+  __m128i value = _mm_add_epi32(_mm_set1_epi32(11), _mm_and_si128(flat, _mm_set1_epi32(-8)));
+  value = _mm_add_epi32(value, _mm_add_epi32(_mm_slli_epi32(b0, 2), _mm_add_epi32(_mm_add_epi32(b1, b1), b2)));
+  return _mm_and_si128(value, _mm_set1_epi32(15));
+}
+
+// Steps 2 and 4 (one pixel wide samples every second column): four samples from eight pixels of a row and
+// eight of the row below. Levels are moved by -32768 so the pair sums fit the signed multiply-add; the bias
+// drops out of both differences, so the whole 16-bit range is exact in the 32-bit lanes (no level guard is
+// needed). A block with a strong sample adds all four lanes to their bins, the weak ones as zero: no branch
+// per sample.
+void SampleProbeLanes(const PtrRectangle& rect, std::ptrdiff_t stride, unsigned step, const GrayImage& image,
+                      const GradientSampling& sampling) {
+  const std::ptrdiff_t rowStep = step == 2 ? 1 : 2;
+  const std::ptrdiff_t width = rect.topRight - rect.topLeft;
+  EdgeDirectionHistogram& h = *sampling.histogram;
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i sum = _mm_set1_epi16(1);
+  const __m128i difference = _mm_set1_epi32(0x0001FFFF);  // -1 on the left pixel, +1 on the right
+  const std::uint32_t t = sampling.threshold > 0x7FFFFFFFu ? 0x7FFFFFFFu : sampling.threshold;
+  const __m128i threshold = _mm_set1_epi32(static_cast<int>(t));
+  alignas(16) std::uint32_t keys[4];
+  __m128i largest = _mm_setzero_si128();
+  __m128i counts = _mm_setzero_si128();
+  for (std::ptrdiff_t row = 0; rect.topLeft + row * stride + width <= rect.bottomRight; row += rowStep) {
+    const std::uint16_t* left = rect.topLeft + row * stride;
+    std::ptrdiff_t x = (step == 2 && (row & 1) != 0) ? 1 : 0;
+    for (; x + 6 <= width; x += 8) {
+      const __m128i top = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + x)), bias);
+      const __m128i below =
+          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + x + stride)), bias);
+      const __m128i gy = _mm_sub_epi32(_mm_madd_epi16(top, sum), _mm_madd_epi16(below, sum));
+      const __m128i gx = _mm_add_epi32(_mm_madd_epi16(top, difference), _mm_madd_epi16(below, difference));
+      const __m128i sy = _mm_srai_epi32(gy, 31), sx = _mm_srai_epi32(gx, 31);
+      const __m128i ay = _mm_sub_epi32(_mm_xor_si128(gy, sy), sy), ax = _mm_sub_epi32(_mm_xor_si128(gx, sx), sx);
+      const __m128i magnitude = _mm_srli_epi32(_mm_add_epi32(ay, ax), 1);
+      const __m128i strong = _mm_cmpgt_epi32(magnitude, threshold);
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(strong)));
+      if (mask == 0) continue;
+      // Magnitudes are below 2^17: key = magnitude << 4 | class.
+      const __m128i kept = _mm_and_si128(magnitude, strong);
+      const __m128i more = _mm_cmpgt_epi32(kept, largest);
+      largest = _mm_or_si128(_mm_and_si128(more, kept), _mm_andnot_si128(more, largest));
+      _mm_store_si128(reinterpret_cast<__m128i*>(keys),
+                      _mm_or_si128(_mm_slli_epi32(kept, 4), OrientationClasses(gy, gx, ay, ax)));
+      h.bins[keys[0] & 15u] += keys[0] >> 4;
+      h.bins[keys[1] & 15u] += keys[1] >> 4;
+      h.bins[keys[2] & 15u] += keys[2] >> 4;
+      h.bins[keys[3] & 15u] += keys[3] >> 4;
+      counts = _mm_sub_epi32(counts, strong);  // strong lanes are all ones
+    }
+    const GradientSampling local = sampling;
+    for (; x <= width; x += 2) local.Sample(image, left + x);
+  }
+  alignas(16) std::uint32_t most[4], lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(most), largest);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+  for (const std::uint32_t m : most) h.largest = m > h.largest ? m : h.largest;
+  const std::uint32_t count = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  h.count += count;
+  h.secondCount += count;
+}
+#endif
+
+}  // namespace
+
+void SampleProbeGradients(const GrayImage& image, const PtrRectangle& rect, unsigned step,
+                          const GradientSampling& sampling, bool portable) {
+  const std::ptrdiff_t stride = image.stride;
+#if defined(__SSE2__)
+  if (!portable && (step == 2 || step == 4) && sampling.spacing == 1) {
+    SampleProbeLanes(rect, stride, step, image, sampling);
+    return;
+  }
+#else
+  (void)portable;
+#endif
+  SampleProbePlain(rect, stride, step, image, sampling);
+}
+
 bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& rect, unsigned step,
                                   StackInterface<CodeDirectionElement>& out) const {
   EdgeDirectionHistogram h{};
   sampling->histogram = &h;
   sampling->spacing = step >> 2 > 1 ? step >> 2 : 1;
-  const std::ptrdiff_t stride = image.stride;
-  const unsigned every = step >> 1 > 1 ? step >> 1 : 1;
-  const std::ptrdiff_t rowStep = step == 2 ? 1 : (step == 4 ? 2 : static_cast<std::ptrdiff_t>(every));
-  const std::ptrdiff_t colStep = step == 2 ? 2 : (step == 4 ? 2 : static_cast<std::ptrdiff_t>(every));
-  const std::ptrdiff_t width = rect.topRight - rect.topLeft;
-  std::uint16_t* left = rect.topLeft;
-  const GradientSampling local = *sampling;  // kept in registers over the walk
-  for (std::ptrdiff_t row = 0; rect.topLeft + row * stride + width <= rect.bottomRight; row += rowStep) {
-    left = rect.topLeft + row * stride;
-    const std::ptrdiff_t first = (step == 2 && (row & 1) != 0) ? 1 : 0;
-    for (std::ptrdiff_t x = first; x <= width; x += colStep) local.Sample(image, left + x);
-  }
+  SampleProbeGradients(image, rect, step, *sampling);
   if (h.secondCount < 24 || h.largest < 2 * sampling->threshold) {
     histogram.Clear();
     return false;

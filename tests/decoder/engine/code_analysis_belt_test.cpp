@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
+
+#include "support/scene.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -80,6 +83,78 @@ TEST(CodeDirectionAnalysis, FindsTheBarOrientation) {
   out.Clear();
   EXPECT_FALSE(analysis.Start(plain, PtrRectangle{plain.At(20, 20), plain.At(51, 20), plain.At(51, 51)}, 2, out));
   EXPECT_EQ(out.Count(), 0u);
+}
+
+// The probe walk's fast form (lanes where the host has them) against the scalar walk: every bin, the
+// largest magnitude and both counts, over random 10- and 16-bit frames, full-swing 16-bit frames, a QR
+// scene and a bar frame, each step, thresholds around the magnitudes, and rectangles of every width up to
+// a few lanes, inside and against the image's right and bottom borders.
+TEST(CodeDirectionAnalysis, ProbeSamplesMatchTheScalarWalk) {
+  struct Picture {
+    unsigned width, height;
+    std::vector<std::uint16_t> pixels;
+  };
+  std::vector<Picture> frames;
+  std::mt19937 random(9);
+  for (std::uint32_t range : {1024u, 65536u, 2u}) {
+    Picture f{97, 61, std::vector<std::uint16_t>(97 * 61)};
+    for (auto& p : f.pixels) p = static_cast<std::uint16_t>(range == 2 ? (random() % 2) * 65535 : random() % range);
+    frames.push_back(f);
+  }
+  {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_QRCODE;
+    o.data = "PROBE LANES 0123456789";
+    o.module = 3;
+    o.angle = 23;
+    o.blur = 0.6;
+    o.noise = 6;
+    const testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    frames.push_back(Picture{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
+                           scene.frame.pixels});
+  }
+  {
+    Bars bars(3);
+    frames.push_back(Picture{kStride, kStride, bars.pixels});
+  }
+  std::uint64_t counted = 0;
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    Picture& f = frames[n];
+    const GrayImage image{f.width, f.height, f.width, f.pixels.data(), nullptr};
+    for (unsigned step : {2u, 4u, 6u, 8u, 12u}) {
+      const unsigned spacing = step >> 2 > 1 ? step >> 2 : 1;
+      const int w = static_cast<int>(f.width), h = static_cast<int>(f.height), s = static_cast<int>(spacing);
+      for (std::uint32_t threshold : {0u, 31u, 400u, 0x80000000u}) {
+        for (int width = 0; width <= 26; ++width) {
+          // Inside, at the top left corner, and against the right and bottom borders (the sample reads
+          // spacing pixels to the right and below).
+          const Point corners[] = {{5, 7}, {0, 0}, {w - 1 - s - width, h - 1 - s - 13}, {w - 1 - s - width, 0}};
+          for (const Point& c : corners) {
+            const int height = c.y == 0 ? h - 1 - s : 13;
+            const PtrRectangle rect{image.At(c.x, c.y), image.At(c.x + width, c.y),
+                                    image.At(c.x + width, c.y + height)};
+            EdgeDirectionHistogram fast{}, plain{};
+            fast.largest = plain.largest = 300;
+            fast.count = plain.count = 5;
+            fast.secondCount = plain.secondCount = 7;
+            fast.bins[3] = plain.bins[3] = 11;
+            SampleProbeGradients(image, rect, step, GradientSampling{threshold, &fast, spacing});
+            SampleProbeGradients(image, rect, step, GradientSampling{threshold, &plain, spacing}, true);
+            const std::string at = "frame " + std::to_string(n) + " step " + std::to_string(step) + " threshold " +
+                                   std::to_string(threshold) + " width " + std::to_string(width) + " at " +
+                                   std::to_string(c.x) + "," + std::to_string(c.y);
+            for (int k = 0; k < 16; ++k) ASSERT_EQ(fast.bins[k], plain.bins[k]) << at << " bin " << k;
+            ASSERT_EQ(fast.largest, plain.largest) << at;
+            ASSERT_EQ(fast.count, plain.count) << at;
+            ASSERT_EQ(fast.secondCount, plain.secondCount) << at;
+            counted += plain.count - 5;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(counted, 100000u);
 }
 
 TEST(DirectionBarSearcher, BeltAcrossBarsYieldsOneCandidate) {

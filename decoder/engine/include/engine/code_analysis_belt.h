@@ -107,6 +107,12 @@ class DirectionBarSearcher {
   void CloseRun() const;
 };
 
+// Adds the gradient samples of a probe rectangle to sampling.histogram (rows and columns every step / 2, the
+// 2 x 2 sample sampling.spacing wide). Where lanes exist and the sample is one pixel wide they take four samples
+// at a time; portable forces the scalar walk (the other targets' form, and the lanes' oracle).
+void SampleProbeGradients(const GrayImage& image, const PtrRectangle& rect, unsigned step,
+                          const GradientSampling& sampling, bool portable = false);
+
 // Dominant orientations of a series of probe rectangles.
 class CodeDirectionAnalysis {
  public:
