@@ -93,6 +93,14 @@ void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int
   const __m128i codes = kVerticalLine ? PairCodeLanes(picks, off, next) : PairCodeLanes(picks, next, off);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), codes);
 }
+
+// The noise-reduction codes of two points (a and b, the same point for one), lanes 0 and 1.
+inline __m128i NoiseReductionPairLanes(const std::uint16_t* a, const std::uint16_t* b, std::ptrdiff_t r, int s) {
+  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+  const std::uint16_t* const p[8] = {a, b, a + twoS, b + twoS, a + twoS * r, b + twoS * r, a, b};
+  const __m128i picks = NoiseReductionLanes(p, r);
+  return PairCodeLanes(picks, _mm_srli_si128(picks, 4), _mm_srli_si128(picks, 8));
+}
 #endif
 
 // The measure codes of one window line starting at q, gap apart. Neighbouring sample points of the
@@ -255,6 +263,24 @@ void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint
   // Missing measures for each mask: at most two are measured alone.
   static constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
   if (kMissing[knownMask] <= 2) {
+#if defined(__SSE2__)
+    if (pickType != kWeightedMean && pickType != kBlackBold) {
+      // The first and last missing measure (the same one when only one is missing).
+      static constexpr std::uint8_t kFirst[16] = {0, 1, 0, 2, 0, 1, 0, 3, 0, 1, 0, 2, 0, 1, 0, 0};
+      static constexpr std::uint8_t kLast[16] = {3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 0, 0};
+      const unsigned k0 = kFirst[knownMask], k1 = kLast[knownMask];
+      const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+      const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) * (kVerticalLine ? r : 1);
+      alignas(16) std::uint32_t codes[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(codes),
+                      NoiseReductionPairLanes(q + k0 * gap, q + k1 * gap, r, step));
+      out[k0] = codes[0];
+      map->Keep(index[k0], codes[0]);
+      out[k1] = codes[1];
+      map->Keep(index[k1], codes[1]);
+      return;
+    }
+#endif
     const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
                                (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
     // The pick type chosen once for the line, not at each missing measure.

@@ -156,6 +156,74 @@ TEST(ThresholdCalculatorTest, LineMeasuresEqualTheirPointsMeasuredAlone) {
   }
 }
 
+// A window whose lines find any pattern of their measures already known (one bit per point of the
+// line) measures the rest as a window without a map does, and leaves each of them known.
+TEST(ThresholdCalculatorTest, WindowsOverEveryPatternOfKnownMeasuresEqualFreshOnes) {
+  static MeasureMap map;  // large: kept off the stack
+  std::mt19937 random(4242);
+  for (unsigned maxLevel : {1023u, 65535u}) {
+    const unsigned w = 112, h = 104;
+    std::vector<std::uint16_t> pixels(w * h);
+    for (auto& v : pixels) v = static_cast<std::uint16_t>(random() % (maxLevel + 1));
+    const GrayImage image{w, h, w, pixels.data(), nullptr};
+    const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+    for (int s = 1; s <= 4; ++s) {
+      for (int type : {ThresholdCalculator::kNoiseReduction, ThresholdCalculator::kWeightedMean,
+                       ThresholdCalculator::kBlackBold}) {
+        const auto t = static_cast<ThresholdCalculator::PickType>(type);
+        auto code = [&](int c, int row) {
+          const std::uint16_t* p = image.At(2 * s * c, 2 * s * row);
+          return ThresholdCalculator::PairCode(ThresholdCalculator::Pick(image, p, t),
+                                               ThresholdCalculator::Pick(image, p + 2 * s, t),
+                                               ThresholdCalculator::Pick(image, p + 2 * s * r, t));
+        };
+        for (unsigned mask = 0; mask < 16; ++mask) {
+          map.Forget();
+          map.Bind(image, s, t);
+          const int c0 = 1 + static_cast<int>(mask % 3), r0 = 1 + static_cast<int>(mask % 2);
+          // Rows of the window and the row entering below: point i of a line known by bit i;
+          // the column entering on the right: point j by bit j.
+          for (int j = 0; j < 5; ++j) {
+            for (int i = 0; i < 4; ++i) {
+              if ((mask >> i) & 1u) map.Keep(map.Index(c0 + i + (j == 4), r0 + j), code(c0 + i + (j == 4), r0 + j));
+            }
+          }
+          for (int j = 0; j < 4; ++j) {
+            if ((mask >> j) & 1u) map.Keep(map.Index(c0 + 4, r0 + j), code(c0 + 4, r0 + j));
+          }
+          const Point centre{2 * s * c0 + 3 * s, 2 * s * r0 + 3 * s};
+          ThresholdCalculator shared, fresh;
+          shared.Initialize(image, centre, t, static_cast<unsigned>(s), &map);
+          fresh.Initialize(image, centre, t, static_cast<unsigned>(s));
+          ASSERT_EQ(shared.map, &map);
+          auto same = [&](const char* what) {
+            for (int j = 0; j < 4; ++j) {
+              for (int i = 0; i < 4; ++i) ASSERT_EQ(shared.Cell(j, i), fresh.Cell(j, i)) << what << " " << j << "," << i;
+            }
+            ExpectSameCalculator(shared, fresh, what);
+          };
+          SCOPED_TRACE(::testing::Message() << "mask " << mask << " step " << s << " type " << type << " max " << maxLevel);
+          same("placed");
+          shared.MoveRight(image);
+          fresh.MoveRight(image);
+          same("moved right");
+          shared.MoveDowner(image);
+          fresh.MoveDowner(image);
+          same("moved down");
+          for (int j = 0; j < 5; ++j) {
+            for (int i = 0; i < 5; ++i) {
+              const std::uint32_t entry = map.Entry(map.Index(c0 + i, r0 + j));
+              if (i == 0 && j == 4) continue;  // the one point no line reached
+              ASSERT_TRUE(map.Known(entry)) << i << "," << j;
+              ASSERT_EQ(MeasureMap::Code(entry), code(c0 + i, r0 + j)) << i << "," << j;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(EdgeTracerTest, IncrementalWindowsEqualFreshOnesAfter500RandomMoves) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_QRCODE;
