@@ -5,6 +5,10 @@
 
 #include "core/pixel_walk.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DEC2DZarn {
 
 namespace {
@@ -27,6 +31,77 @@ unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* 
 }
 
 namespace {
+
+#if defined(__SSE2__)
+// Noise-reduction picks of eight points in 16-bit lanes: the same pixels as the one-at-a-time
+// picks read, no more. Unsigned order by flipping the top bit (SSE2 compares signed words only).
+inline __m128i NoiseReductionLanes(const std::uint16_t* const p[8], std::ptrdiff_t r) {
+#define DEC2D_LANES(o) \
+  _mm_set_epi16(static_cast<short>(p[7][o]), static_cast<short>(p[6][o]), static_cast<short>(p[5][o]), \
+                static_cast<short>(p[4][o]), static_cast<short>(p[3][o]), static_cast<short>(p[2][o]), \
+                static_cast<short>(p[1][o]), static_cast<short>(p[0][o]))
+  const __m128i a = DEC2D_LANES(-r), b = DEC2D_LANES(-1), c = DEC2D_LANES(0), e = DEC2D_LANES(1), f = DEC2D_LANES(r);
+#undef DEC2D_LANES
+  const __m128i top = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i as = _mm_xor_si128(a, top), bs = _mm_xor_si128(b, top), cs = _mm_xor_si128(c, top);
+  const __m128i es = _mm_xor_si128(e, top), fs = _mm_xor_si128(f, top);
+  const __m128i low = _mm_min_epi16(_mm_min_epi16(as, bs), _mm_min_epi16(es, fs));
+  const __m128i high = _mm_max_epi16(_mm_max_epi16(as, bs), _mm_max_epi16(es, fs));
+  const __m128i extreme = _mm_or_si128(_mm_cmplt_epi16(cs, low), _mm_cmpgt_epi16(cs, high));
+  // (a + b + e + f) >> 2 in 16 bits: the quarters' sum plus the carried sum of the two low bits.
+  const __m128i three = _mm_set1_epi16(3);
+  const __m128i quarters = _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(a, 2), _mm_srli_epi16(b, 2)),
+                                         _mm_add_epi16(_mm_srli_epi16(e, 2), _mm_srli_epi16(f, 2)));
+  const __m128i rests = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, three), _mm_and_si128(b, three)),
+                                      _mm_add_epi16(_mm_and_si128(e, three), _mm_and_si128(f, three)));
+  const __m128i mean = _mm_add_epi16(quarters, _mm_srli_epi16(rests, 2));
+  return _mm_or_si128(_mm_and_si128(extreme, mean), _mm_andnot_si128(extreme, c));
+}
+
+// PairCode of each 16-bit lane (the low four lanes used), as 32-bit codes.
+inline __m128i PairCodeLanes(__m128i e, __m128i c, __m128i d) {
+  const __m128i top = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i h = _mm_or_si128(_mm_subs_epu16(e, c), _mm_subs_epu16(c, e));
+  const __m128i v = _mm_or_si128(_mm_subs_epu16(e, d), _mm_subs_epu16(d, e));
+  const __m128i vertical = _mm_cmplt_epi16(_mm_xor_si128(h, top), _mm_xor_si128(v, top));
+  const __m128i strength = _mm_or_si128(_mm_and_si128(vertical, v), _mm_andnot_si128(vertical, h));
+  const __m128i partner = _mm_or_si128(_mm_and_si128(vertical, d), _mm_andnot_si128(vertical, c));
+  const __m128i byte = _mm_set1_epi16(255);
+  const __m128i w = _mm_and_si128(_mm_srli_epi16(strength, 2), byte);
+  // (e + partner) >> 3 without the 17th bit: halves plus the carry of both odd.
+  const __m128i half = _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(e, 1), _mm_srli_epi16(partner, 1)),
+                                     _mm_and_si128(_mm_and_si128(e, partner), _mm_set1_epi16(1)));
+  const __m128i m = _mm_and_si128(_mm_srli_epi16(half, 2), byte);
+  const __m128i strong = _mm_cmpgt_epi16(_mm_xor_si128(strength, top), _mm_set1_epi16(static_cast<short>(63 ^ 0x8000)));
+  const __m128i code = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(w, 8), m), strong);
+  return _mm_unpacklo_epi16(code, _mm_and_si128(strong, _mm_set1_epi16(1)));
+}
+
+// The noise-reduction line in lanes: on points and off points in one vector, the last on point alone.
+template <bool kVerticalLine>
+void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int s, std::uint32_t out[4]) {
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+  const std::ptrdiff_t gap = kVerticalLine ? twoS * r : twoS;
+  const std::ptrdiff_t side = kVerticalLine ? twoS : twoS * r;
+  const std::uint16_t* const p[8] = {q, q + gap, q + 2 * gap, q + 3 * gap,
+                                     q + side, q + gap + side, q + 2 * gap + side, q + 3 * gap + side};
+  const __m128i picks = NoiseReductionLanes(p, r);
+  const unsigned last = ThresholdCalculator::PickAs<ThresholdCalculator::kNoiseReduction>(image, q + 4 * gap);
+  const __m128i next = _mm_insert_epi16(_mm_srli_si128(picks, 2), static_cast<int>(last), 3);
+  const __m128i off = _mm_srli_si128(picks, 8);
+  const __m128i codes = kVerticalLine ? PairCodeLanes(picks, off, next) : PairCodeLanes(picks, next, off);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), codes);
+}
+
+// The noise-reduction codes of two points (a and b, the same point for one), lanes 0 and 1.
+inline __m128i NoiseReductionPairLanes(const std::uint16_t* a, const std::uint16_t* b, std::ptrdiff_t r, int s) {
+  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+  const std::uint16_t* const p[8] = {a, b, a + twoS, b + twoS, a + twoS * r, b + twoS * r, a, b};
+  const __m128i picks = NoiseReductionLanes(p, r);
+  return PairCodeLanes(picks, _mm_srli_si128(picks, 4), _mm_srli_si128(picks, 8));
+}
+#endif
 
 // The measure codes of one window line starting at q, gap apart. Neighbouring sample points of the
 // line share their picks: 9 picks instead of 12.
@@ -54,7 +129,11 @@ void MeasureLineAs(ThresholdCalculator::PickType type, const GrayImage& image, c
     case ThresholdCalculator::kBlackBold:
       return MeasureLine<ThresholdCalculator::kBlackBold, kVerticalLine>(image, q, s, out);
     default:
+#if defined(__SSE2__)
+      return NoiseReductionLineLanes<kVerticalLine>(image, q, s, out);
+#else
       return MeasureLine<ThresholdCalculator::kNoiseReduction, kVerticalLine>(image, q, s, out);
+#endif
   }
 }
 
@@ -79,6 +158,20 @@ std::uint32_t MeasureCodeAs(ThresholdCalculator::PickType type, const GrayImage&
 
 std::uint64_t ThresholdCalculator::Measure(const GrayImage& image, const std::uint16_t* p, PickType type, int s) {
   return FromCode(MeasureCodeAs(type, image, p, s));
+}
+
+void ThresholdCalculator::LineMeasures(const GrayImage& image, const std::uint16_t* q, PickType type, int s,
+                                       bool vertical, bool portable, std::uint32_t out[4]) {
+  if (!portable) return vertical ? MeasureLineAs<true>(type, image, q, s, out) : MeasureLineAs<false>(type, image, q, s, out);
+  switch (type) {
+    case kWeightedMean:
+      return vertical ? MeasureLine<kWeightedMean, true>(image, q, s, out) : MeasureLine<kWeightedMean, false>(image, q, s, out);
+    case kBlackBold:
+      return vertical ? MeasureLine<kBlackBold, true>(image, q, s, out) : MeasureLine<kBlackBold, false>(image, q, s, out);
+    default:
+      return vertical ? MeasureLine<kNoiseReduction, true>(image, q, s, out)
+                      : MeasureLine<kNoiseReduction, false>(image, q, s, out);
+  }
 }
 
 void MeasureMap::Forget() {
@@ -170,6 +263,24 @@ void ThresholdCalculator::MeasureMissing(const GrayImage& image, const std::uint
   // Missing measures for each mask: at most two are measured alone.
   static constexpr std::uint8_t kMissing[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
   if (kMissing[knownMask] <= 2) {
+#if defined(__SSE2__)
+    if (pickType != kWeightedMean && pickType != kBlackBold) {
+      // The first and last missing measure (the same one when only one is missing).
+      static constexpr std::uint8_t kFirst[16] = {0, 1, 0, 2, 0, 1, 0, 3, 0, 1, 0, 2, 0, 1, 0, 0};
+      static constexpr std::uint8_t kLast[16] = {3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 0, 0};
+      const unsigned k0 = kFirst[knownMask], k1 = kLast[knownMask];
+      const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+      const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) * (kVerticalLine ? r : 1);
+      alignas(16) std::uint32_t codes[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(codes),
+                      NoiseReductionPairLanes(q + k0 * gap, q + k1 * gap, r, step));
+      out[k0] = codes[0];
+      map->Keep(index[k0], codes[0]);
+      out[k1] = codes[1];
+      map->Keep(index[k1], codes[1]);
+      return;
+    }
+#endif
     const std::ptrdiff_t gap = 2 * static_cast<std::ptrdiff_t>(step) *
                                (kVerticalLine ? static_cast<std::ptrdiff_t>(image.stride) : 1);
     // The pick type chosen once for the line, not at each missing measure.

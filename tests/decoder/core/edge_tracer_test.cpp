@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -72,6 +73,155 @@ TEST(EdgeTracerTest, MovesSlideOrCopyTheWindowsByColumnParity) {
   ExpectSameCalculator(t.calculator[0], t.calculator[1], "0 copies 1");
   ExpectSameCalculator(t.calculator[2], t.calculator[3], "2 copies 3");
   EXPECT_EQ(t.pixel.pixel, c.image.At(38, 30));
+}
+
+// Line measures in lanes and one pick at a time against each point measured alone, at every line
+// position whose reads fit the image (its four borders included), every step and pick type.
+void ExpectLinesMeasureAsTheirPoints(const GrayImage& image, const char* what) {
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  for (int s = 1; s <= 6; ++s) {
+    for (int type : {ThresholdCalculator::kNoiseReduction, ThresholdCalculator::kWeightedMean,
+                     ThresholdCalculator::kBlackBold}) {
+      const auto t = static_cast<ThresholdCalculator::PickType>(type);
+      for (bool vertical : {false, true}) {
+        // Picks read one pixel around each point; the points span 8s along and 2s across.
+        const int spanX = vertical ? 2 * s : 8 * s, spanY = vertical ? 8 * s : 2 * s;
+        const std::ptrdiff_t gap = 2 * s * (vertical ? r : 1);
+        for (int y = 1; y + spanY + 1 < h; ++y) {
+          for (int x = 1; x + spanX + 1 < w; ++x) {
+            const std::uint16_t* q = image.At(x, y);
+            std::uint32_t lanes[4], portable[4];
+            ThresholdCalculator::LineMeasures(image, q, t, s, vertical, false, lanes);
+            ThresholdCalculator::LineMeasures(image, q, t, s, vertical, true, portable);
+            for (int k = 0; k < 4; ++k) {
+              const std::uint64_t alone = ThresholdCalculator::Measure(image, q + k * gap, t, s);
+              ASSERT_EQ(ThresholdCalculator::FromCode(lanes[k]), alone)
+                  << what << " lanes at " << x << "," << y << " point " << k << " step " << s << " type " << type
+                  << (vertical ? " down" : " across");
+              ASSERT_EQ(ThresholdCalculator::FromCode(portable[k]), alone)
+                  << what << " portable at " << x << "," << y << " point " << k << " step " << s;
+              ASSERT_EQ(lanes[k], portable[k]) << what << " codes at " << x << "," << y << " step " << s;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(ThresholdCalculatorTest, LineMeasuresEqualTheirPointsMeasuredAlone) {
+  std::mt19937 random(909);
+  struct Case {
+    unsigned maxLevel;
+    unsigned block;  // random levels held over blocks of this size: edges, flats and speckles
+    unsigned noise;
+  };
+  constexpr Case kCases[] = {{1023, 1, 0}, {1023, 3, 40}, {1023, 7, 0}, {65535, 1, 0}, {65535, 4, 3000},
+                             {65535, 9, 0}, {70, 2, 10}};
+  for (const Case& k : kCases) {
+    const unsigned w = 70 + random() % 9, h = 60 + random() % 7;
+    std::vector<std::uint16_t> levels((w / k.block + 1) * (h / k.block + 1)), pixels(w * h);
+    for (auto& l : levels) l = static_cast<std::uint16_t>(random() % (k.maxLevel + 1));
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) {
+        int v = levels[(y / k.block) * (w / k.block + 1) + x / k.block];
+        if (k.noise != 0) v += static_cast<int>(random() % (2 * k.noise + 1)) - static_cast<int>(k.noise);
+        pixels[y * w + x] = static_cast<std::uint16_t>(std::min(std::max(v, 0), static_cast<int>(k.maxLevel)));
+      }
+    }
+    const GrayImage image{w, h, w, pixels.data(), nullptr};
+    ExpectLinesMeasureAsTheirPoints(image, "random");
+  }
+  // Scenes, as 10-bit frames and scaled to 16 bits; cut to a corner of the symbol to keep the walk short.
+  for (int symbology : {BARCODE_QRCODE, BARCODE_DATAMATRIX}) {
+    testkit::SceneOptions o;
+    o.symbology = symbology;
+    o.data = "lanes";
+    o.module = 3;
+    o.angle = 11;
+    o.blur = 0.7;
+    o.noise = 6;
+    o.frame_width = 96;
+    o.frame_height = 80;
+    o.centre_x = 40;
+    o.centre_y = 36;
+    o.quiet_zone = 2;
+    testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    GrayImage image = coretest::View(scene.frame);
+    ExpectLinesMeasureAsTheirPoints(image, "scene");
+    for (auto& v : scene.frame.pixels) v = static_cast<std::uint16_t>(v * 64u + v % 64u);
+    ExpectLinesMeasureAsTheirPoints(image, "scene at 16 bits");
+  }
+}
+
+// A window whose lines find any pattern of their measures already known (one bit per point of the
+// line) measures the rest as a window without a map does, and leaves each of them known.
+TEST(ThresholdCalculatorTest, WindowsOverEveryPatternOfKnownMeasuresEqualFreshOnes) {
+  static MeasureMap map;  // large: kept off the stack
+  std::mt19937 random(4242);
+  for (unsigned maxLevel : {1023u, 65535u}) {
+    const unsigned w = 112, h = 104;
+    std::vector<std::uint16_t> pixels(w * h);
+    for (auto& v : pixels) v = static_cast<std::uint16_t>(random() % (maxLevel + 1));
+    const GrayImage image{w, h, w, pixels.data(), nullptr};
+    const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+    for (int s = 1; s <= 4; ++s) {
+      for (int type : {ThresholdCalculator::kNoiseReduction, ThresholdCalculator::kWeightedMean,
+                       ThresholdCalculator::kBlackBold}) {
+        const auto t = static_cast<ThresholdCalculator::PickType>(type);
+        auto code = [&](int c, int row) {
+          const std::uint16_t* p = image.At(2 * s * c, 2 * s * row);
+          return ThresholdCalculator::PairCode(ThresholdCalculator::Pick(image, p, t),
+                                               ThresholdCalculator::Pick(image, p + 2 * s, t),
+                                               ThresholdCalculator::Pick(image, p + 2 * s * r, t));
+        };
+        for (unsigned mask = 0; mask < 16; ++mask) {
+          map.Forget();
+          map.Bind(image, s, t);
+          const int c0 = 1 + static_cast<int>(mask % 3), r0 = 1 + static_cast<int>(mask % 2);
+          // Rows of the window and the row entering below: point i of a line known by bit i;
+          // the column entering on the right: point j by bit j.
+          for (int j = 0; j < 5; ++j) {
+            for (int i = 0; i < 4; ++i) {
+              if ((mask >> i) & 1u) map.Keep(map.Index(c0 + i + (j == 4), r0 + j), code(c0 + i + (j == 4), r0 + j));
+            }
+          }
+          for (int j = 0; j < 4; ++j) {
+            if ((mask >> j) & 1u) map.Keep(map.Index(c0 + 4, r0 + j), code(c0 + 4, r0 + j));
+          }
+          const Point centre{2 * s * c0 + 3 * s, 2 * s * r0 + 3 * s};
+          ThresholdCalculator shared, fresh;
+          shared.Initialize(image, centre, t, static_cast<unsigned>(s), &map);
+          fresh.Initialize(image, centre, t, static_cast<unsigned>(s));
+          ASSERT_EQ(shared.map, &map);
+          auto same = [&](const char* what) {
+            for (int j = 0; j < 4; ++j) {
+              for (int i = 0; i < 4; ++i) ASSERT_EQ(shared.Cell(j, i), fresh.Cell(j, i)) << what << " " << j << "," << i;
+            }
+            ExpectSameCalculator(shared, fresh, what);
+          };
+          SCOPED_TRACE(::testing::Message() << "mask " << mask << " step " << s << " type " << type << " max " << maxLevel);
+          same("placed");
+          shared.MoveRight(image);
+          fresh.MoveRight(image);
+          same("moved right");
+          shared.MoveDowner(image);
+          fresh.MoveDowner(image);
+          same("moved down");
+          for (int j = 0; j < 5; ++j) {
+            for (int i = 0; i < 5; ++i) {
+              const std::uint32_t entry = map.Entry(map.Index(c0 + i, r0 + j));
+              if (i == 0 && j == 4) continue;  // the one point no line reached
+              ASSERT_TRUE(map.Known(entry)) << i << "," << j;
+              ASSERT_EQ(MeasureMap::Code(entry), code(c0 + i, r0 + j)) << i << "," << j;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(EdgeTracerTest, IncrementalWindowsEqualFreshOnesAfter500RandomMoves) {

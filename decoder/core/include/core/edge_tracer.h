@@ -109,6 +109,10 @@ class ThresholdCalculator {
   // a / b for a < 2^20 and b < 2^12 by a multiply with b's reciprocal (0 for b = 0): the window's
   // mean level takes one at every slide, and a division costs several multiplies.
   static std::uint32_t SmallQuotient(std::uint32_t a, std::uint32_t b);
+  // The four measure codes of the line of sample points from q, 2s apart, down when vertical, else
+  // across. portable: one pick at a time, the only form where the host has no 128-bit lanes.
+  static void LineMeasures(const GrayImage& image, const std::uint16_t* q, PickType type, int s, bool vertical,
+                           bool portable, std::uint32_t out[4]);
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
   // The same with the type fixed at compile time (T is one of the three enumerators).
