@@ -16,7 +16,8 @@ unsigned CountWidth(QRModel model, unsigned version, unsigned mode) {
 
 bool PushDigits(std::uint32_t value, unsigned digits, StackInterface<char>& out) {
   char text[3];
-  for (unsigned i = digits; i-- > 0;) {
+  if (digits > sizeof text) return false;
+  for (int i = static_cast<int>(digits) - 1; i >= 0; --i) {
     text[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }

@@ -621,14 +621,16 @@ TEST(CompositeLineDifferential, ShiftLineMatchesTheInsertionSortedFits) {
     unsigned most;       // samples at most
     std::int32_t pitch;  // position step
   };
-  const Kind kinds[] = {{"random", 2464, 512},  {"constant", 2464, 512}, {"drifting", 1200, 300},
-                        {"spread", 900, 20000}, {"few", 12, 700},        {"wide", 2464, 9000},
+  // Positions stay within about 1.3 M (5,000 pixels in 1/256): the fit's 64-bit sums hold any line of a
+  // frame, not wider spreads.
+  const Kind kinds[] = {{"random", 2464, 512}, {"constant", 2464, 512}, {"drifting", 1200, 300},
+                        {"spread", 64, 20000}, {"few", 12, 700},        {"wide", 140, 9000},
                         {"close", 1500, 512}};
   for (int trial = 0; trial < 280; ++trial) {
     const Kind& kind = kinds[trial % 7];
     const unsigned count = trial < 12 ? static_cast<unsigned>(trial) : 1 + rng() % kind.most;
     const int e = 1 + static_cast<int>(rng() % 64), d = e;
-    auto offsetShift = [&](int i) { return static_cast<std::int32_t>((static_cast<std::int64_t>(i) << 16) / e); };
+    auto offsetShift = [&](int i) { return static_cast<std::int32_t>(static_cast<std::int64_t>(i) * 65536 / e); };
     std::vector<ShiftSample> samples(count);
     std::int32_t position = static_cast<std::int32_t>(rng() % 5000);
     const std::int32_t constant = offsetShift(static_cast<int>(rng() % (d + 1))) * (rng() % 2 == 0 ? 1 : -1);

@@ -132,9 +132,12 @@ struct RingStackInterface {
   T* end;
   T* top;
   unsigned count;
+  // Named so that copies carry zeros rather than whatever a register held: a fresh handle is then the
+  // same bytes whatever built it.
+  unsigned spare;
 
   static RingStackInterface Over(T* storage, unsigned capacity) {
-    return RingStackInterface{storage, storage + capacity, storage + capacity - 1, 0};
+    return RingStackInterface{storage, storage + capacity, storage + capacity - 1, 0, 0};
   }
   template <unsigned N>
   static RingStackInterface Over(Array<T, N>& array) {
