@@ -1,6 +1,9 @@
 #include "core/binarization.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/binary_heap.h"
 #include "core/dec_math.h"
@@ -200,41 +203,123 @@ bool BinarizationSubroutine::CalcWhiteOrBlack(const CommonLuminanceMap& map, con
   return light;
 }
 
+namespace {
+
+// One row's cells one at a time (CalcWhiteOrBlack's test written out), one window's stretch at a
+// time with its record held; the cell and its left neighbour carry over from the cell before.
+void ClassifyRow(const std::uint16_t* row, const std::uint16_t* up, const std::uint16_t* down, const Rectangle& r,
+                 const GapAndThreshold* record, int width, unsigned flip, bool* out) {
+  int left = row[r.left - 1], g = row[r.left];
+  for (int x = r.left; x <= r.right; ++record) {
+    const int end = width <= 0 || r.right - x < width ? r.right : x + width - 1;
+    const int gap = record->gap, threshold = record->threshold;
+    for (; x <= end; ++x) {
+      const int right = row[x + 1];
+      const int n0 = up[x], n3 = down[x];
+      const int hi = std::max(std::max(n0, left), std::max(right, n3));
+      const int lo = std::min(std::min(n0, left), std::min(right, n3));
+      const int mean = (n0 + left + right + n3) >> 2;
+      // Selected without branches: the outcome follows the image, which a guess would not.
+      const unsigned clear = g - lo >= gap ? 1u : 0u;
+      const unsigned near = hi - g < gap ? 1u : 0u;
+      const unsigned above = threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
+      const unsigned light = (near & (clear | above)) | (~near & clear & bright);
+      out[x - r.left] = (flip ^ light) != 0;
+      left = g;
+      g = right;
+    }
+  }
+}
+
+#if defined(__SSE2__)
+// Levels and records below 2^14 fit signed 16-bit lanes, and the sum of four levels an unsigned one.
+constexpr unsigned kLaneLevelLimit = 1u << 14;
+constexpr int kLaneCells = 512;
+
+// The light mask of cells x ... x + 7 of a row, each against its own window's gap and threshold
+// (gaps, thresholds: the row's records spread cell by cell). Every level read is or-ed into wide:
+// one reaching the lane limit sends the row back to the one-at-a-time form.
+inline __m128i LaneCells(const std::uint16_t* row, const std::uint16_t* up, const std::uint16_t* down, int x,
+                         const std::int16_t* gaps, const std::int16_t* thresholds, __m128i& wide) {
+  auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i g = load(row + x), left = load(row + x - 1), right = load(row + x + 1);
+  const __m128i n0 = load(up + x), n3 = load(down + x);
+  wide = _mm_or_si128(wide, _mm_or_si128(_mm_or_si128(_mm_or_si128(left, right), _mm_or_si128(n0, n3)), g));
+  const __m128i hi = _mm_max_epi16(_mm_max_epi16(n0, left), _mm_max_epi16(right, n3));
+  const __m128i lo = _mm_min_epi16(_mm_min_epi16(n0, left), _mm_min_epi16(right, n3));
+  const __m128i mean = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n0, left), _mm_add_epi16(right, n3)), 2);
+  const __m128i gap = load(reinterpret_cast<const std::uint16_t*>(gaps));
+  const __m128i threshold = load(reinterpret_cast<const std::uint16_t*>(thresholds));
+  // clear: g - lo >= gap; near: hi - g < gap.
+  const __m128i notClear = _mm_cmpgt_epi16(gap, _mm_sub_epi16(g, lo));
+  const __m128i near = _mm_cmpgt_epi16(gap, _mm_sub_epi16(hi, g));
+  const __m128i above = _mm_cmpgt_epi16(g, threshold), bright = _mm_cmpgt_epi16(g, mean);
+  // near: clear | above; otherwise clear & bright.
+  const __m128i nearLight = _mm_andnot_si128(_mm_andnot_si128(above, notClear), near);
+  const __m128i farLight = _mm_andnot_si128(_mm_or_si128(near, notClear), bright);
+  return _mm_or_si128(nearLight, farLight);
+}
+#endif
+
+}  // namespace
+
 bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Rectangle& r,
                                       const CommonGapAndThresholdMap& gapMap, const Vector& size, bool invert,
                                       VariableSizeVirtualTable<bool>& bits) const {
-  // Row by row over the cell's own neighbours (CalcWhiteOrBlack's test written out), one
-  // window's stretch of the row at a time with its record held; the cell and its left
-  // neighbour carry over from the cell before.
+  // Each cell's record is its window's, (x - r.left) / size.x along the row (the last window
+  // takes what is left, never more than a window's width: MakeMap tiles r so).
   const unsigned columns = map.columns;
   const unsigned flip = invert ? 1u : 0u;
+  const int cells = r.right - r.left + 1;
+#if defined(__SSE2__)
+  // Eight cells at a time in 16-bit lanes, the records spread cell by cell once per window row.
+  const bool lanes = !portableCells && cells >= 8 && cells <= kLaneCells;
+  alignas(16) std::int16_t gaps[kLaneCells + 8], thresholds[kLaneCells + 8];
+  int spread = -1;
+  bool narrow = false;
+  const __m128i one = _mm_set1_epi8(1), flipped = _mm_set1_epi8(static_cast<char>(flip));
+#endif
   for (int y = r.top; y <= r.bottom; ++y) {
     const std::uint16_t* const row = map.data + static_cast<unsigned>(y) * columns;
     const std::uint16_t* const up = row - columns;
     const std::uint16_t* const down = row + columns;
-    const GapAndThreshold* record = &gapMap.At(0, static_cast<unsigned>((y - r.top) / size.y));
+    const int windowRow = (y - r.top) / size.y;
+    const GapAndThreshold* const records = &gapMap.At(0, static_cast<unsigned>(windowRow));
     bool* const out = &bits.At(0, static_cast<unsigned>(y - r.top));
-    int left = row[r.left - 1], g = row[r.left];
-    for (int x = r.left; x <= r.right; ++record) {
-      // A width below 1 never steps the record, as the counter it replaces.
-      const int end = size.x <= 0 || r.right - x < size.x ? r.right : x + size.x - 1;
-      const int gap = record->gap, threshold = record->threshold;
-      for (; x <= end; ++x) {
-        const int right = row[x + 1];
-        const int n0 = up[x], n3 = down[x];
-        const int hi = std::max(std::max(n0, left), std::max(right, n3));
-        const int lo = std::min(std::min(n0, left), std::min(right, n3));
-        const int mean = (n0 + left + right + n3) >> 2;
-        // Selected without branches: the outcome follows the image, which a guess would not.
-        const unsigned clear = g - lo >= gap ? 1u : 0u;
-        const unsigned near = hi - g < gap ? 1u : 0u;
-        const unsigned above = threshold < g ? 1u : 0u, bright = mean < g ? 1u : 0u;
-        const unsigned light = (near & (clear | above)) | (~near & clear & bright);
-        out[x - r.left] = (flip ^ light) != 0;
-        left = g;
-        g = right;
+#if defined(__SSE2__)
+    if (lanes) {
+      if (spread != windowRow) {
+        spread = windowRow;
+        unsigned any = 0;
+        for (int i = 0; i < cells; ++i) {
+          const GapAndThreshold& record = records[i / size.x];
+          any |= static_cast<unsigned>(record.gap) | record.threshold;
+          gaps[i] = static_cast<std::int16_t>(record.gap);
+          thresholds[i] = static_cast<std::int16_t>(record.threshold);
+        }
+        narrow = any < kLaneLevelLimit;
+      }
+      if (narrow) {
+        __m128i wide = _mm_setzero_si128();
+        int i = 0;
+        for (; i + 8 <= cells; i += 8) {
+          const __m128i light = LaneCells(row, up, down, r.left + i, gaps + i, thresholds + i, wide);
+          const __m128i bytes = _mm_xor_si128(_mm_and_si128(_mm_packs_epi16(light, light), one), flipped);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+        }
+        if (i < cells) {
+          // The last cells as a lane block ending on the row's last cell.
+          const __m128i light = LaneCells(row, up, down, r.left + cells - 8, gaps + cells - 8, thresholds + cells - 8, wide);
+          const __m128i bytes = _mm_xor_si128(_mm_and_si128(_mm_packs_epi16(light, light), one), flipped);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(out + cells - 8), bytes);
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(wide, 14), _mm_setzero_si128())) & 0xFFFF) == 0xFFFF) {
+          continue;
+        }
       }
     }
+#endif
+    ClassifyRow(row, up, down, r, records, size.x, flip, out);
   }
   return true;
 }

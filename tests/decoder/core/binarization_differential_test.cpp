@@ -152,8 +152,9 @@ TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps)
   for (int trial = 0; trial < 4000; ++trial) {
     const unsigned columns = 3 + random() % 38, rows = 3 + random() % 38;
     auto map = CommonLuminanceMap::Over(levels.data(), columns, rows);
-    // Module-like levels from a few values (many ties), a smooth spread, or wide 16-bit levels.
-    const unsigned kind = random() % 4;
+    // Module-like levels from a few values (many ties), a smooth spread, wide 16-bit levels, or
+    // levels about 2^14 (where the cell lanes hand a row back to the one-at-a-time form).
+    const unsigned kind = random() % 5;
     const unsigned distinct = 1 + random() % 6;
     std::vector<unsigned> palette(distinct);
     for (unsigned& v : palette) v = random() % 1024;
@@ -161,6 +162,7 @@ TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps)
       unsigned v = kind == 0 ? palette[random() % distinct] : random() % 1024;
       if (kind == 1) v = 200 + random() % 60 + (random() % 2) * 400;
       if (kind == 3 && random() % 50 == 0) v = 1024 + random() % 64512;
+      if (kind == 4) v = random() % 2 == 0 ? 12000 + random() % 20000 : random() % 16384;
       levels[i] = static_cast<std::uint16_t>(v);
     }
     const Vector size{1 + static_cast<int>(random() % 8), 1 + static_cast<int>(random() % 8)};
@@ -174,18 +176,26 @@ TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps)
     const bool invert = random() % 2 == 0;
     auto gapMap = CommonGapAndThresholdMap::Over(recordStorage.data(), 40, 40);
     auto bits = VariableSizeVirtualTable<bool>::Over(bitStorage.get(), 40, 40);
-    const bool fast = binarization->Start(GrayImage{0, 0, 0, nullptr, nullptr}, map, r, gapMap, size, invert, bits);
     const bool plain = PlainStart(*binarization, map, r, size, invert, plainRecords, plainBits);
-    ASSERT_EQ(fast, plain) << "trial " << trial;
-    if (!fast) continue;
-    ASSERT_EQ(gapMap.columns * gapMap.rows, plainRecords.size()) << "trial " << trial;
-    for (unsigned i = 0; i < plainRecords.size(); ++i) {
-      ASSERT_EQ(gapMap.data[i].gap, plainRecords[i].gap) << "trial " << trial << " window " << i;
-      ASSERT_EQ(gapMap.data[i].threshold, plainRecords[i].threshold) << "trial " << trial << " window " << i;
+    // The cells in lanes where the host has them, then one at a time (the other targets' form).
+    for (const bool portable : {false, true}) {
+      binarization->portableCells = portable;
+      for (unsigned i = 0; i < 40 * 40; ++i) bitStorage[i] = (i % 3) == 0;
+      const bool fast = binarization->Start(GrayImage{0, 0, 0, nullptr, nullptr}, map, r, gapMap, size, invert, bits);
+      ASSERT_EQ(fast, plain) << "trial " << trial;
+      if (!fast) continue;
+      ASSERT_EQ(gapMap.columns * gapMap.rows, plainRecords.size()) << "trial " << trial;
+      for (unsigned i = 0; i < plainRecords.size(); ++i) {
+        ASSERT_EQ(gapMap.data[i].gap, plainRecords[i].gap) << "trial " << trial << " window " << i;
+        ASSERT_EQ(gapMap.data[i].threshold, plainRecords[i].threshold) << "trial " << trial << " window " << i;
+      }
+      ASSERT_EQ(bits.columns * bits.rows, plainBits.size()) << "trial " << trial;
+      for (unsigned i = 0; i < plainBits.size(); ++i) {
+        ASSERT_EQ(bits.data[i], plainBits[i]) << "trial " << trial << " cell " << i << " portable " << portable;
+      }
+      compared += portable ? 0 : 1;
     }
-    ASSERT_EQ(bits.columns * bits.rows, plainBits.size()) << "trial " << trial;
-    for (unsigned i = 0; i < plainBits.size(); ++i) ASSERT_EQ(bits.data[i], plainBits[i]) << "trial " << trial << " cell " << i;
-    ++compared;
+    binarization->portableCells = false;
   }
   EXPECT_GT(compared, 1500);
 }

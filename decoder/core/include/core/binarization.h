@@ -37,6 +37,9 @@ class BinarizationSubroutine {
  public:
   static constexpr unsigned kMaxWindowCells = 64;
 
+  // Tests: classify one cell at a time, the form of hosts without 128-bit lanes.
+  bool portableCells = false;
+
   // Sorts the levels ascending in place; the largest gap between neighbours (ties to the later
   // pair) and the threshold in its middle. Needs at least two levels.
   void CalcGapAndThreshold(StackInterface<int>& levels, GapAndThreshold& out) const;
