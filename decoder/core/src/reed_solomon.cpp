@@ -1,6 +1,7 @@
 #include "core/reed_solomon.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace DEC2DZarn {
 
@@ -275,6 +276,9 @@ void ReedSolomonDecoding::CalculateLambda(const Field& f, int erasureCount, cons
 // Sugiyama's extended Euclid on x^t2 and T; sigma ends in newMultiplier_, omega in remainder_.
 template <typename Field>
 bool ReedSolomonDecoding::Euclid(const Field& f, int t2, int degStart, int stop, int& degSigma, int& degOmega) {
+  if constexpr (std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value) {
+    return EuclidInPlace(f, t2, degStart, stop, degSigma, degOmega);
+  }
   for (int i = 0; i < t2; ++i) previousRemainder_[i] = 0;
   previousRemainder_[t2] = 1;
   int degPrevR = t2, degR = degStart;
@@ -297,6 +301,79 @@ bool ReedSolomonDecoding::Euclid(const Field& f, int t2, int degStart, int stop,
     degSigma = degNewT;
     degOmega = degNewR;
     if (degNewR < stop) return true;
+  }
+}
+
+// The same steps in GF(2^m), where subtracting is adding: the division reduces the older
+// remainder where it lies and each quotient term is added into the older multiplier at once, so
+// two buffers of each kind swap roles a step with nothing copied, and the divisor's and the
+// multiplier's logs are looked up once a step. Every coefficient is the same sum of the same
+// products as in the general steps, so sigma and omega come out equal.
+bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, int t2, int degStart, int stop,
+                                        int& degSigma, int& degOmega) {
+  const int order = f.size - 1;
+  int* rPrev = previousRemainder_;
+  int* r = modified_;
+  int* tPrev = previousMultiplier_;
+  int* t = multiplier_;
+  for (int i = 0; i < t2; ++i) rPrev[i] = 0;
+  rPrev[t2] = 1;
+  int degPrevR = t2, degR = degStart;
+  tPrev[0] = 0;
+  t[0] = 1;
+  int degPrevT = 0, degT = 0;
+  for (;;) {
+    const int dividend = TrueDegree(rPrev, degPrevR);
+    const int divisor = TrueDegree(r, degR);
+    if (divisor == 0 && r[0] == 0) return false;
+    int degNewR = dividend, degNewT = 0;
+    if (dividend < divisor) {
+      // A zero quotient: the remainder is the dividend, the multiplier the older one.
+      degNewT = TrueDegree(tPrev, degPrevT);
+    } else {
+      const int top = dividend - divisor + degT;
+      for (int i = degPrevT + 1; i <= top; ++i) tPrev[i] = 0;
+      const int leadLog = f.log[r[divisor]];
+      int degRemainder = dividend;
+      while (degRemainder >= divisor) {
+        const int shift = degRemainder - divisor;
+        const int c = rPrev[degRemainder];
+        if (c != 0) {
+          int lq = f.log[c] - leadLog;
+          if (lq < 0) lq += order;
+          for (int i = 0; i <= divisor; ++i) {
+            if (r[i] == 0) continue;
+            int e = f.log[r[i]] + lq;
+            if (e >= order) e -= order;
+            rPrev[i + shift] ^= f.exp[e];
+          }
+          for (int j = 0; j <= degT; ++j) {
+            if (t[j] == 0) continue;
+            int e = f.log[t[j]] + lq;
+            if (e >= order) e -= order;
+            tPrev[j + shift] ^= f.exp[e];
+          }
+        }
+        if (degRemainder == 0) break;
+        degRemainder = TrueDegree(rPrev, degRemainder - 1);
+        if (degRemainder == 0 && rPrev[0] == 0) break;
+      }
+      degNewR = degRemainder;
+      degNewT = TrueDegree(tPrev, degPrevT > top ? degPrevT : top);
+    }
+    std::swap(rPrev, r);
+    std::swap(tPrev, t);
+    degPrevR = degR;
+    degR = degNewR;
+    degPrevT = degT;
+    degT = degNewT;
+    degSigma = degNewT;
+    degOmega = degNewR;
+    if (degNewR < stop) {
+      for (int i = 0; i <= degNewT; ++i) newMultiplier_[i] = t[i];
+      for (int i = 0; i <= degNewR; ++i) remainder_[i] = r[i];
+      return true;
+    }
   }
 }
 

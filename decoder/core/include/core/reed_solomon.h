@@ -110,6 +110,8 @@ class ReedSolomonDecoding {
   void CalculateLambda(const Field& f, int erasureCount, const int* erasures);
   template <typename Field>
   bool Euclid(const Field& f, int t2, int degStart, int stop, int& degSigma, int& degOmega);
+  bool EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, int t2, int degStart, int stop, int& degSigma,
+                     int& degOmega);
   template <typename Field>
   int ChienSearch(const Field& f, int n, int degSigma, int erasureCount, const int* erasures);
   template <typename Field>
