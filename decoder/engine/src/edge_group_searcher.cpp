@@ -9,7 +9,7 @@ enum Move { kDown = 0, kLeft = 1, kUp = 2, kRight = 3, kLost = -1 };
 
 // The marching-squares step: where the contour leaves a cell of the given pattern when the arm
 // last moved in direction d (4 to 7: the seed's root directions).
-inline int NextMove(int p, int d) {
+constexpr int NextMove(int p, int d) {
   switch (p) {
     case 1: case 14: return (d == 1 || d == 5) ? kDown : kRight;
     case 2: case 13: return (d == 2 || d == 5) ? kLeft : kDown;
@@ -29,6 +29,24 @@ inline int NextMove(int p, int d) {
       return kDown;
     default: return kLost;
   }
+}
+
+// NextMove for every pattern and direction (0 to 7), looked up instead of switched on: a walk's
+// patterns follow the picture, and a jump on the pattern mispredicts far more often than one on
+// the move it gives.
+struct NextMoveTable {
+  std::int8_t move[16][8];
+  constexpr NextMoveTable() : move() {
+    for (int p = 0; p < 16; ++p) {
+      for (int d = 0; d < 8; ++d) move[p][d] = static_cast<std::int8_t>(NextMove(p, d));
+    }
+  }
+};
+constexpr NextMoveTable kNextMove;
+
+inline int NextMoveLookedUp(int p, int d) {
+  if (static_cast<unsigned>(p) >= 16 || static_cast<unsigned>(d) >= 8) return NextMove(p, d);
+  return kNextMove.move[p][d];
 }
 
 // A contour is at most as long as the cells of the largest searched image; a walk beyond that has
@@ -287,7 +305,7 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
                       static_cast<std::uint32_t>(bottom - margin)};
   const int cx = current.centreX, cy = current.centreY, onCurrent = current.radius, onNext = next.radius;
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
-    const int move = NextMove(tracer.pattern, direction);
+    const int move = kOneCentre ? NextMoveLookedUp(tracer.pattern, direction) : NextMove(tracer.pattern, direction);
     if (move == kLost) return false;
     // One copy of the step per move, so the count after it knows its move without a second switch.
     unsigned contrast = 0;

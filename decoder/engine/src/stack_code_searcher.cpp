@@ -19,17 +19,29 @@ namespace {
 }  // namespace
 
 bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
-  unsigned variation = 0;
-  int previous = -1;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    const unsigned v = *p;
-    if (v > runMax) runMax = v;
-    if (v < runMin) runMin = v;
-    if (previous >= 0) variation += static_cast<unsigned>(previous > static_cast<int>(v) ? previous - static_cast<int>(v)
-                                                                                        : static_cast<int>(v) - previous);
-    previous = static_cast<int>(v);
-    return false;
-  });
+  // The extremes in locals: as members their updates were conditional stores, branches on the
+  // picture that mispredict.
+  unsigned high = runMax, low = runMin, variation = 0;
+  const std::uint16_t* p = cross.start.pixel;
+  if (cross.count > 0) {
+    unsigned previous = *p;
+    high = previous > high ? previous : high;
+    low = previous < low ? previous : low;
+    for (unsigned i = 1; i < cross.count; ++i) {
+      p += cross.steps[(i - 1) & 3];
+      const unsigned v = *p;
+      high = v > high ? v : high;
+      low = v < low ? v : low;
+      variation += previous > v ? previous - v : v - previous;
+      previous = v;
+    }
+  }
+  runMax = high;
+  runMin = low;
+  return Judge(variation, at);
+}
+
+bool StackHeightAnalysis::Judge(unsigned variation, const PtrPoint& at) const {
   const unsigned contrast = runMax - runMin;
   if (runMax < runMin || contrast < 127 || 3 * contrast < maxContrast) {
     failCount += 1;
@@ -44,6 +56,21 @@ bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>&
   runMin = 0xFFFFFFFFu;
   failCount = 0;
   return false;
+}
+
+bool StackHeightAnalysis::StartPlain(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
+  unsigned variation = 0;
+  int previous = -1;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    const unsigned v = *p;
+    if (v > runMax) runMax = v;
+    if (v < runMin) runMin = v;
+    if (previous >= 0) variation += static_cast<unsigned>(previous > static_cast<int>(v) ? previous - static_cast<int>(v)
+                                                                                        : static_cast<int>(v) - previous);
+    previous = static_cast<int>(v);
+    return false;
+  });
+  return Judge(variation, at);
 }
 
 bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,

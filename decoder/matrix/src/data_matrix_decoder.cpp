@@ -465,12 +465,14 @@ bool DataMatrixDecoder::Binarize(const GrayImage& image, const DataMatrixVersion
   const Rectangle cells{1, 1, static_cast<int>(size.columns) - 2, static_cast<int>(size.rows) - 2};
   if (!binarization_.Start(image, map, cells, gapMap_, Vector{4, 4}, dark, whole_)) return false;
   unsigned mr = 0;
-  for (unsigned r = 1; r + 1 < size.rows; ++r) {
-    const unsigned inRegion = r % size.regionHeight;
+  SteppedDivision row(1, size.regionHeight);
+  for (unsigned r = 1; r + 1 < size.rows; ++r, row.Next()) {
+    const unsigned inRegion = row.remainder;
     if (inRegion == 0 || inRegion == size.regionHeight - 1) continue;
     unsigned mc = 0;
-    for (unsigned c = 1; c + 1 < size.columns; ++c) {
-      const unsigned inRegionC = c % size.regionWidth;
+    SteppedDivision column(1, size.regionWidth);
+    for (unsigned c = 1; c + 1 < size.columns; ++c, column.Next()) {
+      const unsigned inRegionC = column.remainder;
       if (inRegionC == 0 || inRegionC == size.regionWidth - 1) continue;
       if (mc < mapping_.columns && mr < mapping_.rows) mapping_.At(mc, mr) = whole_.At(c - 1, r - 1);
       ++mc;
@@ -521,9 +523,11 @@ void DataMatrixDecoder::FillQuality(const DataMatrixVersion& size, bool mirrored
       ideal_.At(c, r) = negative == darkModule;
     }
   };
-  for (unsigned r = 0; r < rows; ++r) {
-    for (unsigned c = 0; c < cols; ++c) {
-      const unsigned rr = r % size.regionHeight, cc = c % size.regionWidth;
+  SteppedDivision row(0, size.regionHeight);
+  for (unsigned r = 0; r < rows; ++r, row.Next()) {
+    SteppedDivision column(0, size.regionWidth);
+    for (unsigned c = 0; c < cols; ++c, column.Next()) {
+      const unsigned rr = row.remainder, cc = column.remainder;
       if (cc == 0 || rr == size.regionHeight - 1) {
         put(c, r, true);  // solid left column and bottom row
       } else if (rr == 0) {
@@ -536,10 +540,12 @@ void DataMatrixDecoder::FillQuality(const DataMatrixVersion& size, bool mirrored
   if (!size.IsEcc200()) {
     ECC000::CalcCompleteBinarizationTable(size.mappingWidth, ecc000Quality_, mirrored, negative, ideal_);
   }
-  for (unsigned n = 0; n < size.mappingHeight && size.IsEcc200(); ++n) {
-    for (unsigned m = 0; m < size.mappingWidth; ++m) {
-      const unsigned r = n + 1 + 2 * (n / size.regionDataHeight);
-      const unsigned c = m + 1 + 2 * (m / size.regionDataWidth);
+  SteppedDivision mappingRow(0, size.regionDataHeight);
+  for (unsigned n = 0; n < size.mappingHeight && size.IsEcc200(); ++n, mappingRow.Next()) {
+    SteppedDivision mappingColumn(0, size.regionDataWidth);
+    for (unsigned m = 0; m < size.mappingWidth; ++m, mappingColumn.Next()) {
+      const unsigned r = n + 1 + 2 * mappingRow.quotient;
+      const unsigned c = m + 1 + 2 * mappingColumn.quotient;
       const std::int32_t e = sequence_.At(m, n);
       bool darkModule;
       if (e < 0) {

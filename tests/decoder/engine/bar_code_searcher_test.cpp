@@ -1,10 +1,12 @@
 #include "engine/bar_code_searcher.h"
+#include "engine/stack_code_searcher.h"
 
 #include "core/geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace DEC2DZarn {
@@ -195,4 +197,62 @@ TEST(BarCodeSearcher, DropFartherEnd) {
 }
 
 }  // namespace
+// A cross section taken with the extremes in locals leaves the analysis as the walk one pixel at a
+// time does: answers, extremes (kept across failing sections), sums, failures and the last good
+// point, over runs of sections on noise, bars and a flat frame.
+TEST(StackHeightAnalysis, CrossSectionsAsThePlainWalk) {
+  std::mt19937 random(20261213);
+  struct Frame {
+    const char* name;
+    std::vector<std::uint16_t> pixels;
+  };
+  std::vector<Frame> frames;
+  auto noise = [&](const char* name, unsigned mask) {
+    Frame f{name, std::vector<std::uint16_t>(kSize * kSize)};
+    for (std::uint16_t& v : f.pixels) v = static_cast<std::uint16_t>(random() & mask);
+    frames.push_back(std::move(f));
+  };
+  noise("10-bit noise", 0x3FF);
+  noise("16-bit noise", 0xFFFF);
+  noise("low noise", 0x7F);  // under the least contrast: every section fails
+  frames.push_back(Frame{"bars", BarField(20, 140, 20, 140).pixels});
+  frames.push_back(Frame{"flat bars", BarField(20, 140, 20, 140, true).pixels});
+  frames.push_back(Frame{"flat", std::vector<std::uint16_t>(kSize * kSize, 500)});
+  for (Frame& f : frames) {
+    for (int trial = 0; trial < 300; ++trial) {
+      StackHeightAnalysis fast, plain;
+      PtrPoint goodFast{nullptr}, goodPlain{nullptr};
+      fast.lastGood = &goodFast;
+      plain.lastGood = &goodPlain;
+      fast.failLimit = plain.failLimit = 1 + random() % 4;
+      fast.maxContrast = plain.maxContrast = random() % 3 == 0 ? 0 : random() % 2000;
+      if (trial % 2 == 1) {  // extremes left by earlier failing sections
+        fast.runMax = plain.runMax = random() % 1200;
+        fast.runMin = plain.runMin = random() % 1200;
+      }
+      for (int section = 0; section < 12; ++section) {
+        // Up to 40 steps of at most 4 pixels from the middle stay inside the frame.
+        const unsigned x = 40 + random() % 80, y = 40 + random() % 80;
+        PtrPoint start{f.pixels.data() + x + y * kSize};
+        CyclePatternSegment<5u> cross;
+        const unsigned length = section == 0 && trial % 7 == 0 ? 0 : random() % 160;
+        cross.Set(kSize, start, random() % 32, length, random() % 5);
+        GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+        const bool a = fast.Start(image, cross, start), b = plain.StartPlain(image, cross, start);
+        const std::string where = std::string(f.name) + " trial " + std::to_string(trial) + " section " +
+                                  std::to_string(section) + " count " + std::to_string(cross.count);
+        ASSERT_EQ(a, b) << where;
+        ASSERT_EQ(fast.runMax, plain.runMax) << where;
+        ASSERT_EQ(fast.runMin, plain.runMin) << where;
+        ASSERT_EQ(fast.failCount, plain.failCount) << where;
+        ASSERT_EQ(fast.maxContrast, plain.maxContrast) << where;
+        ASSERT_EQ(fast.contrastSum, plain.contrastSum) << where;
+        ASSERT_EQ(fast.contrastCount, plain.contrastCount) << where;
+        ASSERT_EQ(fast.variationSum, plain.variationSum) << where;
+        ASSERT_EQ(goodFast.pixel, goodPlain.pixel) << where;
+      }
+    }
+  }
+}
+
 }  // namespace DEC2DZarn

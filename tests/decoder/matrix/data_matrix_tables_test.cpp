@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dm_codewords.h"
+#include "matrix/data_matrix_decoder.h"
 #include "matrix/data_matrix_version.h"
 
 namespace DEC2DZarn {
@@ -61,6 +62,24 @@ TEST(DataMatrixSizes, SquareEntriesEqualTheVerifiedTable) {
     EXPECT_EQ(static_cast<long>(v.regionsAcross), r[7]);
     EXPECT_EQ(static_cast<long>(v.regionsDown), r[8]);
     EXPECT_EQ(static_cast<long>(v.regionDataWidth), r[9]);
+  }
+}
+
+// The module loops step quotient and remainder instead of dividing at every cell: from every
+// start a loop takes (0 and 1, and a few past a divisor) they equal / and % at every count, for
+// every divisor a size has and beyond.
+TEST(DataMatrixSizes, SteppedDivisionEqualsTheQuotients) {
+  for (unsigned d = 1; d <= 150; ++d) {
+    for (unsigned start : {0u, 1u, 2u, d - 1, d, d + 1, 3 * d + 2}) {
+      SteppedDivision s(start, d);
+      for (unsigned v = start; v < start + 700; ++v, s.Next()) {
+        ASSERT_EQ(s.quotient, v / d) << "divisor " << d << " start " << start << " value " << v;
+        ASSERT_EQ(s.remainder, v % d) << "divisor " << d << " start " << start << " value " << v;
+      }
+    }
+  }
+  for (const DataMatrixVersion& v : DataMatrixVersion::versionArray) {
+    for (unsigned d : {v.regionWidth, v.regionHeight, v.regionDataWidth, v.regionDataHeight}) ASSERT_GT(d, 0u);
   }
 }
 

@@ -145,6 +145,21 @@ class EdgeLineMemo {
   unsigned next_ = 0;  // the slot the next new side takes once all are used
 };
 
+// The quotient and remainder of a count by a fixed divisor, kept as the count steps up by one:
+// the module loops walk every cell, where a division per cell cost more than the cell's work.
+struct SteppedDivision {
+  unsigned divisor, quotient, remainder;
+  // A divisor of 0 (no version has one) steps the remainder without end instead of trapping.
+  SteppedDivision(unsigned value, unsigned d)
+      : divisor(d), quotient(d != 0 ? value / d : 0), remainder(d != 0 ? value % d : value) {}
+  void Next() {
+    if (++remainder == divisor) {
+      remainder = 0;
+      ++quotient;
+    }
+  }
+};
+
 class DataMatrixDecoder : public AbstractLPatternDecoder {
  public:
   DataMatrixDecoder(const tagDecodeOption& option, const DataMatrixSettings& settings);
