@@ -360,9 +360,36 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
   origin.pixel += (kForward ? 2 : -2) * step * along;
   constexpr int kEntering = kForward ? 3 : 0;
   (kHorizontal ? column : row) += kForward ? 1 : -1;
+  const std::uint16_t* q = origin.pixel + 2 * step * kEntering * along;
+  const std::int32_t c = kHorizontal ? column + kEntering : column, r = kHorizontal ? row : row + kEntering;
+  // LineCodes with its short way written out here: the four known codes turn into their parts in
+  // registers instead of passing through the codes' array.
+  std::uint64_t parts[4];
   std::uint32_t entering[4];
-  LineCodes<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along, kHorizontal ? column + kEntering : column,
-                         kHorizontal ? row : row + kEntering, entering);
+  if (map != nullptr && map->Current(image, binding) && map->Holds(c, r, kHorizontal)) {
+    const std::int32_t first = r * map->Columns() + c, next = kHorizontal ? map->Columns() : 1;
+    const std::uint32_t e0 = map->Entry(first), e1 = map->Entry(first + next);
+    const std::uint32_t e2 = map->Entry(first + 2 * next), e3 = map->Entry(first + 3 * next);
+    if (map->AllKnown(e0, e1, e2, e3)) {
+      parts[0] = FromCode(MeasureMap::Code(e0));
+      parts[1] = FromCode(MeasureMap::Code(e1));
+      parts[2] = FromCode(MeasureMap::Code(e2));
+      parts[3] = FromCode(MeasureMap::Code(e3));
+    } else {
+      entering[0] = MeasureMap::Code(e0);
+      entering[1] = MeasureMap::Code(e1);
+      entering[2] = MeasureMap::Code(e2);
+      entering[3] = MeasureMap::Code(e3);
+      const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
+                                 static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
+      const std::int32_t index[4] = {first, first + next, first + 2 * next, first + 3 * next};
+      MeasureMissing<kHorizontal>(image, q, knownMask, index, true, entering);
+      for (int k = 0; k < 4; ++k) parts[k] = FromCode(entering[k]);
+    }
+  } else {
+    LineCodesOffLattice<kHorizontal>(image, q, c, r, entering);
+    for (int k = 0; k < 4; ++k) parts[k] = FromCode(entering[k]);
+  }
   // Forward the first line leaves and the ring starts one further; backward the last one leaves
   // and becomes the first.
   std::uint8_t& first = kHorizontal ? firstColumn : firstRow;
@@ -370,10 +397,9 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
   first = static_cast<std::uint8_t>(kForward ? (first + 1u) & 3u : slot);
   const unsigned across = kHorizontal ? firstRow : firstColumn;
   for (unsigned line = 0; line < 4; ++line) {
-    std::uint64_t& c = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
-    const std::uint64_t value = FromCode(entering[line]);
-    total += value - c;
-    c = value;
+    std::uint64_t& held = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
+    total += parts[line] - held;
+    held = parts[line];
   }
   return Summarize();
 }
