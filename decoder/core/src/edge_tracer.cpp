@@ -843,7 +843,26 @@ bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertic
   }
   // Known codes are kept in full; the code bits of an unknown entry are those of an older binding.
   if (unknown == 0) return codes == 0;
-  codes = 0;
+  // A line unknown from end to end, the common case where the walk enters fresh ground, as the
+  // general way takes it when the run's box fits: kept apart, without that way's bookkeeping.
+  if (kWideLanes && unknown == (1u << n) - 1u && pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
+      RunBoxFits(*image, 2 * c, 2 * r, n, vertical)) {
+    if (RunBoxIsFlat(*image, 2 * c, 2 * r, n, vertical)) {
+      for (int k = 0; k < n; ++k) map->KeepZeroOn(first + k * along);
+      return true;
+    }
+    std::uint32_t measured[5], any = 0;
+    MeasureRun(c, r, n, vertical, measured);
+    for (int k = 0; k < n; ++k) any |= measured[k];
+    return any == 0;
+  }
+  return UnknownLineIsZero(c, r, n, vertical, unknown);
+}
+
+bool DiagonalWalk::UnknownLineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical, unsigned unknown) {
+  const std::int32_t along = vertical ? map->Columns() : 1;
+  const std::int32_t first = r * map->Columns() + c;
+  std::uint32_t codes = 0;
   for (int k = 0; k < n;) {
     if (((unknown >> k) & 1u) == 0) {
       codes |= MeasureMap::Code(map->Entry(first + k * along));

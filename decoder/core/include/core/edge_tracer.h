@@ -312,6 +312,8 @@ class DiagonalWalk {
   void MovePlaced(int dx, int dy);
   // Whether every point of a lattice line measures zero; measures those the map does not know.
   bool LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical);
+  // The same for a line with the given points unknown (bit k for point k), the rest known.
+  [[gnu::noinline]] bool UnknownLineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical, unsigned unknown);
   void MeasureRun(std::int32_t c, std::int32_t r, int n, bool vertical, std::uint32_t* codes);
 
   const GrayImage* image = nullptr;
