@@ -463,16 +463,6 @@ void EdgeTracer::Step(const GrayImage& image) {
   pixel.pixel += (kForward ? step : -step) * unit;
 }
 
-void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); SetEdgePattern(image); }
-void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); SetEdgePattern(image); }
-void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); SetEdgePattern(image); }
-void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); SetEdgePattern(image); }
-
-void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
-  if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
-  if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
-  SetEdgePattern(image);
-}
 
 template <ThresholdCalculator::PickType T>
 inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
@@ -506,11 +496,10 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 
 // The pattern straight from the four corners, without the differences' bookkeeping: the tracer
 // sets it at every step. The same windows and comparisons as Differences.
-// One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
 // On an odd column (row) the windows on both sides are copies of each other, so each corner can
 // take its own window: the same threshold as the far side's that Differences picks.
 template <ThresholdCalculator::PickType T>
-[[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
+inline void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
   const unsigned t0 = calculator[0].threshold, t1 = calculator[1].threshold;
   const unsigned t2 = calculator[2].threshold, t3 = calculator[3].threshold;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
@@ -524,13 +513,34 @@ template <ThresholdCalculator::PickType T>
   invalid = (((t0 - 1) | (t1 - 1) | (t2 - 1) | (t3 - 1)) >> 31) != 0;
 }
 
-void EdgeTracer::SetEdgePattern(const GrayImage& image) {
+template <ThresholdCalculator::PickType T>
+[[gnu::noinline]] void EdgeTracer::SetSmoothedEdgePattern(const GrayImage& image) {
+  SetEdgePatternAs<T>(image);
+}
+
+// The raw-sample pattern, taken at most steps, is a few loads and compares: written into each move;
+// the smoothed ones, larger, stay apart.
+[[gnu::always_inline]] inline void EdgeTracer::UpdatePattern(const GrayImage& image) {
   switch (pickType) {
-    case ThresholdCalculator::kWeightedMean: return SetEdgePatternAs<ThresholdCalculator::kWeightedMean>(image);
-    case ThresholdCalculator::kBlackBold: return SetEdgePatternAs<ThresholdCalculator::kBlackBold>(image);
+    case ThresholdCalculator::kWeightedMean: return SetSmoothedEdgePattern<ThresholdCalculator::kWeightedMean>(image);
+    case ThresholdCalculator::kBlackBold: return SetSmoothedEdgePattern<ThresholdCalculator::kBlackBold>(image);
     default: return SetEdgePatternAs<ThresholdCalculator::kNoiseReduction>(image);
   }
 }
+
+void EdgeTracer::SetEdgePattern(const GrayImage& image) { UpdatePattern(image); }
+
+void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); UpdatePattern(image); }
+void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); UpdatePattern(image); }
+void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); UpdatePattern(image); }
+void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); UpdatePattern(image); }
+
+void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
+  if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
+  if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
+  UpdatePattern(image);
+}
+
 
 bool EdgeTracer::CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Point& point) const {
   int d[4];

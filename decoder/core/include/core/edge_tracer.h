@@ -265,6 +265,10 @@ class EdgeTracer {
   void DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
   template <ThresholdCalculator::PickType T>
   void SetEdgePatternAs(const GrayImage& image);
+  template <ThresholdCalculator::PickType T>
+  void SetSmoothedEdgePattern(const GrayImage& image);
+  // SetEdgePattern, written into the moves.
+  void UpdatePattern(const GrayImage& image);
 };
 
 // The pixels the noise-reduction picks of a run of n lattice points from pixel (x, y) at step 1 read
