@@ -33,6 +33,8 @@ unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* 
 namespace {
 
 #if defined(__SSE2__)
+inline __m128i NoiseReductionOf(__m128i a, __m128i b, __m128i c, __m128i e, __m128i f);
+
 // Noise-reduction picks of eight points in 16-bit lanes: the same pixels as the one-at-a-time
 // picks read, no more. Unsigned order by flipping the top bit (SSE2 compares signed words only).
 inline __m128i NoiseReductionLanes(const std::uint16_t* const p[8], std::ptrdiff_t r) {
@@ -40,8 +42,12 @@ inline __m128i NoiseReductionLanes(const std::uint16_t* const p[8], std::ptrdiff
   _mm_set_epi16(static_cast<short>(p[7][o]), static_cast<short>(p[6][o]), static_cast<short>(p[5][o]), \
                 static_cast<short>(p[4][o]), static_cast<short>(p[3][o]), static_cast<short>(p[2][o]), \
                 static_cast<short>(p[1][o]), static_cast<short>(p[0][o]))
-  const __m128i a = DEC2D_LANES(-r), b = DEC2D_LANES(-1), c = DEC2D_LANES(0), e = DEC2D_LANES(1), f = DEC2D_LANES(r);
+  return NoiseReductionOf(DEC2D_LANES(-r), DEC2D_LANES(-1), DEC2D_LANES(0), DEC2D_LANES(1), DEC2D_LANES(r));
 #undef DEC2D_LANES
+}
+
+// The noise-reduction pick of each lane from its centre c and its four neighbours a, b, e and f.
+inline __m128i NoiseReductionOf(__m128i a, __m128i b, __m128i c, __m128i e, __m128i f) {
   const __m128i top = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m128i as = _mm_xor_si128(a, top), bs = _mm_xor_si128(b, top), cs = _mm_xor_si128(c, top);
   const __m128i es = _mm_xor_si128(e, top), fs = _mm_xor_si128(f, top);
@@ -77,6 +83,50 @@ inline __m128i PairCodeLanes(__m128i e, __m128i c, __m128i d) {
   return _mm_unpacklo_epi16(code, _mm_and_si128(strong, _mm_set1_epi16(1)));
 }
 
+inline __m128i Load4(const std::uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Lanes 0, 2, 4 and 6 of v in lanes 0 to 3, lanes 1, 3, 5 and 7 in lanes 4 to 7.
+inline __m128i SplitLanes(__m128i v) {
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+  return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Four rows of four lanes (the low halves) turned: columns 0 and 2 of the rows in even, 1 and 3 in odd.
+inline void TurnRows(__m128i r0, __m128i r1, __m128i r2, __m128i r3, __m128i& even, __m128i& odd) {
+  const __m128i a = _mm_unpacklo_epi16(r0, r1), b = _mm_unpacklo_epi16(r2, r3);
+  const __m128i low = _mm_unpacklo_epi32(a, b), high = _mm_unpackhi_epi32(a, b);
+  even = _mm_unpacklo_epi64(low, high);
+  odd = _mm_unpackhi_epi64(low, high);
+}
+
+// The picks of a line at step 1 (on points in lanes 0 to 3, their partners in 4 to 7) from whole
+// rows instead of one word at a time: a point and its partner lie two pixels apart, so the rows'
+// lanes hold them and their neighbours in turn. Every load lies within the box the single picks
+// read (the last on point's included).
+template <bool kVerticalLine>
+__m128i NoiseReductionStepOnePicks(const std::uint16_t* q, std::ptrdiff_t r) {
+  __m128i a, b, c, e, f, unused;
+  if (kVerticalLine) {
+    // Rows of four from the points' column: lanes 0 and 2 the point's column and its partner's.
+    const __m128i above = Load4(q - r), row1 = Load4(q + r), row3 = Load4(q + 3 * r), row5 = Load4(q + 5 * r);
+    TurnRows(Load4(q), Load4(q + 2 * r), Load4(q + 4 * r), Load4(q + 6 * r), c, e);
+    TurnRows(above, row1, row3, row5, a, unused);
+    TurnRows(row1, row3, row5, Load4(q + 7 * r), f, unused);
+    TurnRows(Load4(q - 1), Load4(q + 2 * r - 1), Load4(q + 4 * r - 1), Load4(q + 6 * r - 1), b, unused);
+  } else {
+    // Rows of eight from the first point: the even lanes the points, the odd ones between them.
+    const __m128i on = SplitLanes(Load8(q)), off = SplitLanes(Load8(q + 2 * r)), middle = SplitLanes(Load8(q + r));
+    c = _mm_unpacklo_epi64(on, off);
+    e = _mm_unpackhi_epi64(on, off);
+    a = _mm_unpacklo_epi64(SplitLanes(Load8(q - r)), middle);
+    f = _mm_unpacklo_epi64(middle, SplitLanes(Load8(q + 3 * r)));
+    // The left neighbours are the right ones one lane on, the first of each row read alone.
+    b = _mm_insert_epi16(_mm_insert_epi16(_mm_slli_epi64(e, 16), q[-1], 0), q[2 * r - 1], 4);
+  }
+  return NoiseReductionOf(a, b, c, e, f);
+}
+
 // The noise-reduction line in lanes: on points and off points in one vector, the last on point alone.
 template <bool kVerticalLine>
 void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int s, std::uint32_t out[4]) {
@@ -84,9 +134,14 @@ void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int
   const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
   const std::ptrdiff_t gap = kVerticalLine ? twoS * r : twoS;
   const std::ptrdiff_t side = kVerticalLine ? twoS : twoS * r;
-  const std::uint16_t* const p[8] = {q, q + gap, q + 2 * gap, q + 3 * gap,
-                                     q + side, q + gap + side, q + 2 * gap + side, q + 3 * gap + side};
-  const __m128i picks = NoiseReductionLanes(p, r);
+  __m128i picks;
+  if (s == 1) {
+    picks = NoiseReductionStepOnePicks<kVerticalLine>(q, r);
+  } else {
+    const std::uint16_t* const p[8] = {q, q + gap, q + 2 * gap, q + 3 * gap,
+                                       q + side, q + gap + side, q + 2 * gap + side, q + 3 * gap + side};
+    picks = NoiseReductionLanes(p, r);
+  }
   const unsigned last = ThresholdCalculator::PickAs<ThresholdCalculator::kNoiseReduction>(image, q + 4 * gap);
   const __m128i next = _mm_insert_epi16(_mm_srli_si128(picks, 2), static_cast<int>(last), 3);
   const __m128i off = _mm_srli_si128(picks, 8);
