@@ -150,10 +150,39 @@ void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int
 }
 
 // The noise-reduction codes of two points (a and b, the same point for one), lanes 0 and 1.
+// Four pixels from a and four from b, interleaved: a's column j in lane 2j, b's in 2j + 1.
+inline __m128i Interleave4(const std::uint16_t* a, const std::uint16_t* b) {
+  return _mm_unpacklo_epi16(Load4(a), Load4(b));
+}
+
+// Columns 0 and 2 of the interleaved rows u, then column 0 of the rows v (as pairs of lanes).
+inline __m128i Columns02Then0(__m128i u, __m128i v) {
+  return _mm_unpacklo_epi64(_mm_shuffle_epi32(u, _MM_SHUFFLE(3, 1, 2, 0)), v);
+}
+
+// The picks of two points at step 1 (each point, its right partner, its lower one) from rows of
+// four read whole instead of one word at a time: the rows of a point and of its right partner are
+// the same, two pixels apart. Every load lies within the box the single picks read.
+inline __m128i NoiseReductionStepOnePairPicks(const std::uint16_t* a, const std::uint16_t* b, std::ptrdiff_t r) {
+  const __m128i on = Interleave4(a, b), low = Interleave4(a + 2 * r, b + 2 * r), middle = Interleave4(a + r, b + r);
+  const __m128i c = Columns02Then0(on, low);
+  const __m128i e = _mm_unpacklo_epi64(_mm_shuffle_epi32(on, _MM_SHUFFLE(3, 2, 3, 1)),
+                                       _mm_shuffle_epi32(low, _MM_SHUFFLE(3, 2, 3, 1)));
+  const __m128i left = Columns02Then0(Interleave4(a - 1, b - 1), Interleave4(a + 2 * r - 1, b + 2 * r - 1));
+  const __m128i up = Columns02Then0(Interleave4(a - r, b - r), middle);
+  const __m128i down = Columns02Then0(middle, Interleave4(a + 3 * r, b + 3 * r));
+  return NoiseReductionOf(up, left, c, e, down);
+}
+
 inline __m128i NoiseReductionPairLanes(const std::uint16_t* a, const std::uint16_t* b, std::ptrdiff_t r, int s) {
-  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
-  const std::uint16_t* const p[8] = {a, b, a + twoS, b + twoS, a + twoS * r, b + twoS * r, a, b};
-  const __m128i picks = NoiseReductionLanes(p, r);
+  __m128i picks;
+  if (s == 1) {
+    picks = NoiseReductionStepOnePairPicks(a, b, r);
+  } else {
+    const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+    const std::uint16_t* const p[8] = {a, b, a + twoS, b + twoS, a + twoS * r, b + twoS * r, a, b};
+    picks = NoiseReductionLanes(p, r);
+  }
   return PairCodeLanes(picks, _mm_srli_si128(picks, 4), _mm_srli_si128(picks, 8));
 }
 #endif
@@ -227,6 +256,22 @@ void ThresholdCalculator::LineMeasures(const GrayImage& image, const std::uint16
       return vertical ? MeasureLine<kNoiseReduction, true>(image, q, s, out)
                       : MeasureLine<kNoiseReduction, false>(image, q, s, out);
   }
+}
+
+void ThresholdCalculator::PairMeasures(const GrayImage& image, const std::uint16_t* a, const std::uint16_t* b,
+                                       PickType type, int s, bool portable, std::uint32_t out[2]) {
+#if defined(__SSE2__)
+  if (!portable && type != kWeightedMean && type != kBlackBold) {
+    alignas(16) std::uint32_t codes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(codes),
+                    NoiseReductionPairLanes(a, b, static_cast<std::ptrdiff_t>(image.stride), s));
+    out[0] = codes[0];
+    out[1] = codes[1];
+    return;
+  }
+#endif
+  out[0] = MeasureCodeAs(type, image, a, s);
+  out[1] = MeasureCodeAs(type, image, b, s);
 }
 
 void MeasureMap::Forget() {

@@ -113,6 +113,10 @@ class ThresholdCalculator {
   // across. portable: one pick at a time, the only form where the host has no 128-bit lanes.
   static void LineMeasures(const GrayImage& image, const std::uint16_t* q, PickType type, int s, bool vertical,
                            bool portable, std::uint32_t out[4]);
+  // The measure codes of the sample points a and b (the same point or two), as a window measures
+  // one or two missing points of a line. portable: one pick at a time.
+  static void PairMeasures(const GrayImage& image, const std::uint16_t* a, const std::uint16_t* b, PickType type,
+                           int s, bool portable, std::uint32_t out[2]);
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
   // The same with the type fixed at compile time (T is one of the three enumerators).
