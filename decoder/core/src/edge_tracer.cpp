@@ -636,8 +636,15 @@ void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); Up
 void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); UpdatePattern(image); }
 
 void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
-  if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
-  if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
+  // The step onto an odd multiple, which copies, goes first: from an odd column and an even row the
+  // step across would slide both windows ahead only for the step down to overwrite one of them.
+  if (oddX && !oddY) {
+    if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
+    if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
+  } else {
+    if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
+    if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
+  }
   UpdatePattern(image);
 }
 
