@@ -270,6 +270,7 @@ void ThresholdCalculator::PairMeasures(const GrayImage& image, const std::uint16
     return;
   }
 #endif
+  static_cast<void>(portable);  // hosts without 128-bit lanes have the portable form only
   out[0] = MeasureCodeAs(type, image, a, s);
   out[1] = MeasureCodeAs(type, image, b, s);
 }
