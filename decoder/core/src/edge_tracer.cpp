@@ -33,6 +33,8 @@ unsigned ThresholdCalculator::Pick(const GrayImage& image, const std::uint16_t* 
 namespace {
 
 #if defined(__SSE2__)
+inline __m128i NoiseReductionOf(__m128i a, __m128i b, __m128i c, __m128i e, __m128i f);
+
 // Noise-reduction picks of eight points in 16-bit lanes: the same pixels as the one-at-a-time
 // picks read, no more. Unsigned order by flipping the top bit (SSE2 compares signed words only).
 inline __m128i NoiseReductionLanes(const std::uint16_t* const p[8], std::ptrdiff_t r) {
@@ -40,8 +42,12 @@ inline __m128i NoiseReductionLanes(const std::uint16_t* const p[8], std::ptrdiff
   _mm_set_epi16(static_cast<short>(p[7][o]), static_cast<short>(p[6][o]), static_cast<short>(p[5][o]), \
                 static_cast<short>(p[4][o]), static_cast<short>(p[3][o]), static_cast<short>(p[2][o]), \
                 static_cast<short>(p[1][o]), static_cast<short>(p[0][o]))
-  const __m128i a = DEC2D_LANES(-r), b = DEC2D_LANES(-1), c = DEC2D_LANES(0), e = DEC2D_LANES(1), f = DEC2D_LANES(r);
+  return NoiseReductionOf(DEC2D_LANES(-r), DEC2D_LANES(-1), DEC2D_LANES(0), DEC2D_LANES(1), DEC2D_LANES(r));
 #undef DEC2D_LANES
+}
+
+// The noise-reduction pick of each lane from its centre c and its four neighbours a, b, e and f.
+inline __m128i NoiseReductionOf(__m128i a, __m128i b, __m128i c, __m128i e, __m128i f) {
   const __m128i top = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m128i as = _mm_xor_si128(a, top), bs = _mm_xor_si128(b, top), cs = _mm_xor_si128(c, top);
   const __m128i es = _mm_xor_si128(e, top), fs = _mm_xor_si128(f, top);
@@ -77,6 +83,50 @@ inline __m128i PairCodeLanes(__m128i e, __m128i c, __m128i d) {
   return _mm_unpacklo_epi16(code, _mm_and_si128(strong, _mm_set1_epi16(1)));
 }
 
+inline __m128i Load4(const std::uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Lanes 0, 2, 4 and 6 of v in lanes 0 to 3, lanes 1, 3, 5 and 7 in lanes 4 to 7.
+inline __m128i SplitLanes(__m128i v) {
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+  return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Four rows of four lanes (the low halves) turned: columns 0 and 2 of the rows in even, 1 and 3 in odd.
+inline void TurnRows(__m128i r0, __m128i r1, __m128i r2, __m128i r3, __m128i& even, __m128i& odd) {
+  const __m128i a = _mm_unpacklo_epi16(r0, r1), b = _mm_unpacklo_epi16(r2, r3);
+  const __m128i low = _mm_unpacklo_epi32(a, b), high = _mm_unpackhi_epi32(a, b);
+  even = _mm_unpacklo_epi64(low, high);
+  odd = _mm_unpackhi_epi64(low, high);
+}
+
+// The picks of a line at step 1 (on points in lanes 0 to 3, their partners in 4 to 7) from whole
+// rows instead of one word at a time: a point and its partner lie two pixels apart, so the rows'
+// lanes hold them and their neighbours in turn. Every load lies within the box the single picks
+// read (the last on point's included).
+template <bool kVerticalLine>
+__m128i NoiseReductionStepOnePicks(const std::uint16_t* q, std::ptrdiff_t r) {
+  __m128i a, b, c, e, f, unused;
+  if (kVerticalLine) {
+    // Rows of four from the points' column: lanes 0 and 2 the point's column and its partner's.
+    const __m128i above = Load4(q - r), row1 = Load4(q + r), row3 = Load4(q + 3 * r), row5 = Load4(q + 5 * r);
+    TurnRows(Load4(q), Load4(q + 2 * r), Load4(q + 4 * r), Load4(q + 6 * r), c, e);
+    TurnRows(above, row1, row3, row5, a, unused);
+    TurnRows(row1, row3, row5, Load4(q + 7 * r), f, unused);
+    TurnRows(Load4(q - 1), Load4(q + 2 * r - 1), Load4(q + 4 * r - 1), Load4(q + 6 * r - 1), b, unused);
+  } else {
+    // Rows of eight from the first point: the even lanes the points, the odd ones between them.
+    const __m128i on = SplitLanes(Load8(q)), off = SplitLanes(Load8(q + 2 * r)), middle = SplitLanes(Load8(q + r));
+    c = _mm_unpacklo_epi64(on, off);
+    e = _mm_unpackhi_epi64(on, off);
+    a = _mm_unpacklo_epi64(SplitLanes(Load8(q - r)), middle);
+    f = _mm_unpacklo_epi64(middle, SplitLanes(Load8(q + 3 * r)));
+    // The left neighbours are the right ones one lane on, the first of each row read alone.
+    b = _mm_insert_epi16(_mm_insert_epi16(_mm_slli_epi64(e, 16), q[-1], 0), q[2 * r - 1], 4);
+  }
+  return NoiseReductionOf(a, b, c, e, f);
+}
+
 // The noise-reduction line in lanes: on points and off points in one vector, the last on point alone.
 template <bool kVerticalLine>
 void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int s, std::uint32_t out[4]) {
@@ -84,9 +134,14 @@ void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int
   const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
   const std::ptrdiff_t gap = kVerticalLine ? twoS * r : twoS;
   const std::ptrdiff_t side = kVerticalLine ? twoS : twoS * r;
-  const std::uint16_t* const p[8] = {q, q + gap, q + 2 * gap, q + 3 * gap,
-                                     q + side, q + gap + side, q + 2 * gap + side, q + 3 * gap + side};
-  const __m128i picks = NoiseReductionLanes(p, r);
+  __m128i picks;
+  if (s == 1) {
+    picks = NoiseReductionStepOnePicks<kVerticalLine>(q, r);
+  } else {
+    const std::uint16_t* const p[8] = {q, q + gap, q + 2 * gap, q + 3 * gap,
+                                       q + side, q + gap + side, q + 2 * gap + side, q + 3 * gap + side};
+    picks = NoiseReductionLanes(p, r);
+  }
   const unsigned last = ThresholdCalculator::PickAs<ThresholdCalculator::kNoiseReduction>(image, q + 4 * gap);
   const __m128i next = _mm_insert_epi16(_mm_srli_si128(picks, 2), static_cast<int>(last), 3);
   const __m128i off = _mm_srli_si128(picks, 8);
@@ -95,10 +150,39 @@ void NoiseReductionLineLanes(const GrayImage& image, const std::uint16_t* q, int
 }
 
 // The noise-reduction codes of two points (a and b, the same point for one), lanes 0 and 1.
+// Four pixels from a and four from b, interleaved: a's column j in lane 2j, b's in 2j + 1.
+inline __m128i Interleave4(const std::uint16_t* a, const std::uint16_t* b) {
+  return _mm_unpacklo_epi16(Load4(a), Load4(b));
+}
+
+// Columns 0 and 2 of the interleaved rows u, then column 0 of the rows v (as pairs of lanes).
+inline __m128i Columns02Then0(__m128i u, __m128i v) {
+  return _mm_unpacklo_epi64(_mm_shuffle_epi32(u, _MM_SHUFFLE(3, 1, 2, 0)), v);
+}
+
+// The picks of two points at step 1 (each point, its right partner, its lower one) from rows of
+// four read whole instead of one word at a time: the rows of a point and of its right partner are
+// the same, two pixels apart. Every load lies within the box the single picks read.
+inline __m128i NoiseReductionStepOnePairPicks(const std::uint16_t* a, const std::uint16_t* b, std::ptrdiff_t r) {
+  const __m128i on = Interleave4(a, b), low = Interleave4(a + 2 * r, b + 2 * r), middle = Interleave4(a + r, b + r);
+  const __m128i c = Columns02Then0(on, low);
+  const __m128i e = _mm_unpacklo_epi64(_mm_shuffle_epi32(on, _MM_SHUFFLE(3, 2, 3, 1)),
+                                       _mm_shuffle_epi32(low, _MM_SHUFFLE(3, 2, 3, 1)));
+  const __m128i left = Columns02Then0(Interleave4(a - 1, b - 1), Interleave4(a + 2 * r - 1, b + 2 * r - 1));
+  const __m128i up = Columns02Then0(Interleave4(a - r, b - r), middle);
+  const __m128i down = Columns02Then0(middle, Interleave4(a + 3 * r, b + 3 * r));
+  return NoiseReductionOf(up, left, c, e, down);
+}
+
 inline __m128i NoiseReductionPairLanes(const std::uint16_t* a, const std::uint16_t* b, std::ptrdiff_t r, int s) {
-  const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
-  const std::uint16_t* const p[8] = {a, b, a + twoS, b + twoS, a + twoS * r, b + twoS * r, a, b};
-  const __m128i picks = NoiseReductionLanes(p, r);
+  __m128i picks;
+  if (s == 1) {
+    picks = NoiseReductionStepOnePairPicks(a, b, r);
+  } else {
+    const std::ptrdiff_t twoS = 2 * static_cast<std::ptrdiff_t>(s);
+    const std::uint16_t* const p[8] = {a, b, a + twoS, b + twoS, a + twoS * r, b + twoS * r, a, b};
+    picks = NoiseReductionLanes(p, r);
+  }
   return PairCodeLanes(picks, _mm_srli_si128(picks, 4), _mm_srli_si128(picks, 8));
 }
 #endif
@@ -172,6 +256,23 @@ void ThresholdCalculator::LineMeasures(const GrayImage& image, const std::uint16
       return vertical ? MeasureLine<kNoiseReduction, true>(image, q, s, out)
                       : MeasureLine<kNoiseReduction, false>(image, q, s, out);
   }
+}
+
+void ThresholdCalculator::PairMeasures(const GrayImage& image, const std::uint16_t* a, const std::uint16_t* b,
+                                       PickType type, int s, bool portable, std::uint32_t out[2]) {
+#if defined(__SSE2__)
+  if (!portable && type != kWeightedMean && type != kBlackBold) {
+    alignas(16) std::uint32_t codes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(codes),
+                    NoiseReductionPairLanes(a, b, static_cast<std::ptrdiff_t>(image.stride), s));
+    out[0] = codes[0];
+    out[1] = codes[1];
+    return;
+  }
+#endif
+  static_cast<void>(portable);  // hosts without 128-bit lanes have the portable form only
+  out[0] = MeasureCodeAs(type, image, a, s);
+  out[1] = MeasureCodeAs(type, image, b, s);
 }
 
 void MeasureMap::Forget() {
@@ -360,9 +461,36 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
   origin.pixel += (kForward ? 2 : -2) * step * along;
   constexpr int kEntering = kForward ? 3 : 0;
   (kHorizontal ? column : row) += kForward ? 1 : -1;
+  const std::uint16_t* q = origin.pixel + 2 * step * kEntering * along;
+  const std::int32_t c = kHorizontal ? column + kEntering : column, r = kHorizontal ? row : row + kEntering;
+  // LineCodes with its short way written out here: the four known codes turn into their parts in
+  // registers instead of passing through the codes' array.
+  std::uint64_t parts[4];
   std::uint32_t entering[4];
-  LineCodes<kHorizontal>(image, origin.pixel + 2 * step * kEntering * along, kHorizontal ? column + kEntering : column,
-                         kHorizontal ? row : row + kEntering, entering);
+  if (map != nullptr && map->Current(image, binding) && map->Holds(c, r, kHorizontal)) {
+    const std::int32_t first = r * map->Columns() + c, next = kHorizontal ? map->Columns() : 1;
+    const std::uint32_t e0 = map->Entry(first), e1 = map->Entry(first + next);
+    const std::uint32_t e2 = map->Entry(first + 2 * next), e3 = map->Entry(first + 3 * next);
+    if (map->AllKnown(e0, e1, e2, e3)) {
+      parts[0] = FromCode(MeasureMap::Code(e0));
+      parts[1] = FromCode(MeasureMap::Code(e1));
+      parts[2] = FromCode(MeasureMap::Code(e2));
+      parts[3] = FromCode(MeasureMap::Code(e3));
+    } else {
+      entering[0] = MeasureMap::Code(e0);
+      entering[1] = MeasureMap::Code(e1);
+      entering[2] = MeasureMap::Code(e2);
+      entering[3] = MeasureMap::Code(e3);
+      const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
+                                 static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
+      const std::int32_t index[4] = {first, first + next, first + 2 * next, first + 3 * next};
+      MeasureMissing<kHorizontal>(image, q, knownMask, index, true, entering);
+      for (int k = 0; k < 4; ++k) parts[k] = FromCode(entering[k]);
+    }
+  } else {
+    LineCodesOffLattice<kHorizontal>(image, q, c, r, entering);
+    for (int k = 0; k < 4; ++k) parts[k] = FromCode(entering[k]);
+  }
   // Forward the first line leaves and the ring starts one further; backward the last one leaves
   // and becomes the first.
   std::uint8_t& first = kHorizontal ? firstColumn : firstRow;
@@ -370,10 +498,9 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
   first = static_cast<std::uint8_t>(kForward ? (first + 1u) & 3u : slot);
   const unsigned across = kHorizontal ? firstRow : firstColumn;
   for (unsigned line = 0; line < 4; ++line) {
-    std::uint64_t& c = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
-    const std::uint64_t value = FromCode(entering[line]);
-    total += value - c;
-    c = value;
+    std::uint64_t& held = kHorizontal ? cell[(across + line) & 3u][slot] : cell[slot][(across + line) & 3u];
+    total += parts[line] - held;
+    held = parts[line];
   }
   return Summarize();
 }
@@ -437,16 +564,6 @@ void EdgeTracer::Step(const GrayImage& image) {
   pixel.pixel += (kForward ? step : -step) * unit;
 }
 
-void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); SetEdgePattern(image); }
-void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); SetEdgePattern(image); }
-void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); SetEdgePattern(image); }
-void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); SetEdgePattern(image); }
-
-void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
-  if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
-  if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
-  SetEdgePattern(image);
-}
 
 template <ThresholdCalculator::PickType T>
 inline void EdgeTracer::DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const {
@@ -480,11 +597,10 @@ inline void EdgeTracer::Differences(const GrayImage& image, int d[4], const Thre
 
 // The pattern straight from the four corners, without the differences' bookkeeping: the tracer
 // sets it at every step. The same windows and comparisons as Differences.
-// One function per pick type, kept apart: the raw-sample one, taken at most steps, stays small.
 // On an odd column (row) the windows on both sides are copies of each other, so each corner can
 // take its own window: the same threshold as the far side's that Differences picks.
 template <ThresholdCalculator::PickType T>
-[[gnu::noinline]] void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
+inline void EdgeTracer::SetEdgePatternAs(const GrayImage& image) {
   const unsigned t0 = calculator[0].threshold, t1 = calculator[1].threshold;
   const unsigned t2 = calculator[2].threshold, t3 = calculator[3].threshold;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
@@ -498,13 +614,41 @@ template <ThresholdCalculator::PickType T>
   invalid = (((t0 - 1) | (t1 - 1) | (t2 - 1) | (t3 - 1)) >> 31) != 0;
 }
 
-void EdgeTracer::SetEdgePattern(const GrayImage& image) {
+template <ThresholdCalculator::PickType T>
+[[gnu::noinline]] void EdgeTracer::SetSmoothedEdgePattern(const GrayImage& image) {
+  SetEdgePatternAs<T>(image);
+}
+
+// The raw-sample pattern, taken at most steps, is a few loads and compares: written into each move;
+// the smoothed ones, larger, stay apart.
+[[gnu::always_inline]] inline void EdgeTracer::UpdatePattern(const GrayImage& image) {
   switch (pickType) {
-    case ThresholdCalculator::kWeightedMean: return SetEdgePatternAs<ThresholdCalculator::kWeightedMean>(image);
-    case ThresholdCalculator::kBlackBold: return SetEdgePatternAs<ThresholdCalculator::kBlackBold>(image);
+    case ThresholdCalculator::kWeightedMean: return SetSmoothedEdgePattern<ThresholdCalculator::kWeightedMean>(image);
+    case ThresholdCalculator::kBlackBold: return SetSmoothedEdgePattern<ThresholdCalculator::kBlackBold>(image);
     default: return SetEdgePatternAs<ThresholdCalculator::kNoiseReduction>(image);
   }
 }
+
+void EdgeTracer::SetEdgePattern(const GrayImage& image) { UpdatePattern(image); }
+
+void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); UpdatePattern(image); }
+void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); UpdatePattern(image); }
+void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); UpdatePattern(image); }
+void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); UpdatePattern(image); }
+
+void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
+  // The step onto an odd multiple, which copies, goes first: from an odd column and an even row the
+  // step across would slide both windows ahead only for the step down to overwrite one of them.
+  if (oddX && !oddY) {
+    if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
+    if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
+  } else {
+    if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
+    if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
+  }
+  UpdatePattern(image);
+}
+
 
 bool EdgeTracer::CalcEdgePoint(const GrayImage& image, unsigned fractionBits, Point& point) const {
   int d[4];
@@ -817,7 +961,26 @@ bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertic
   }
   // Known codes are kept in full; the code bits of an unknown entry are those of an older binding.
   if (unknown == 0) return codes == 0;
-  codes = 0;
+  // A line unknown from end to end, the common case where the walk enters fresh ground, as the
+  // general way takes it when the run's box fits: kept apart, without that way's bookkeeping.
+  if (kWideLanes && unknown == (1u << n) - 1u && pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
+      RunBoxFits(*image, 2 * c, 2 * r, n, vertical)) {
+    if (RunBoxIsFlat(*image, 2 * c, 2 * r, n, vertical)) {
+      for (int k = 0; k < n; ++k) map->KeepZeroOn(first + k * along);
+      return true;
+    }
+    std::uint32_t measured[5], any = 0;
+    MeasureRun(c, r, n, vertical, measured);
+    for (int k = 0; k < n; ++k) any |= measured[k];
+    return any == 0;
+  }
+  return UnknownLineIsZero(c, r, n, vertical, unknown);
+}
+
+bool DiagonalWalk::UnknownLineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical, unsigned unknown) {
+  const std::int32_t along = vertical ? map->Columns() : 1;
+  const std::int32_t first = r * map->Columns() + c;
+  std::uint32_t codes = 0;
   for (int k = 0; k < n;) {
     if (((unknown >> k) & 1u) == 0) {
       codes |= MeasureMap::Code(map->Entry(first + k * along));

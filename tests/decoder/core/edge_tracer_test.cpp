@@ -110,7 +110,9 @@ void ExpectLinesMeasureAsTheirPoints(const GrayImage& image, const char* what) {
   }
 }
 
-TEST(ThresholdCalculatorTest, LineMeasuresEqualTheirPointsMeasuredAlone) {
+// Random frames (10 and 16 bits, edges, flats and speckles) and scenes, for the measure checks.
+template <typename Check>
+void OverMeasureImages(Check check) {
   std::mt19937 random(909);
   struct Case {
     unsigned maxLevel;
@@ -131,7 +133,7 @@ TEST(ThresholdCalculatorTest, LineMeasuresEqualTheirPointsMeasuredAlone) {
       }
     }
     const GrayImage image{w, h, w, pixels.data(), nullptr};
-    ExpectLinesMeasureAsTheirPoints(image, "random");
+    check(image, "random");
   }
   // Scenes, as 10-bit frames and scaled to 16 bits; cut to a corner of the symbol to keep the walk short.
   for (int symbology : {BARCODE_QRCODE, BARCODE_DATAMATRIX}) {
@@ -150,10 +152,55 @@ TEST(ThresholdCalculatorTest, LineMeasuresEqualTheirPointsMeasuredAlone) {
     testkit::Scene scene = testkit::RenderScene(o);
     ASSERT_TRUE(scene.ok) << scene.error;
     GrayImage image = coretest::View(scene.frame);
-    ExpectLinesMeasureAsTheirPoints(image, "scene");
+    check(image, "scene");
     for (auto& v : scene.frame.pixels) v = static_cast<std::uint16_t>(v * 64u + v % 64u);
-    ExpectLinesMeasureAsTheirPoints(image, "scene at 16 bits");
+    check(image, "scene at 16 bits");
   }
+}
+
+TEST(ThresholdCalculatorTest, LineMeasuresEqualTheirPointsMeasuredAlone) {
+  OverMeasureImages(ExpectLinesMeasureAsTheirPoints);
+}
+
+// One or two points of a line measured together, in lanes and one pick at a time, against each
+// point measured alone: every pair of a line's points (a point with itself included), both
+// directions, every position whose reads fit the image (its borders included), every step and type.
+void ExpectPairsMeasureAsTheirPoints(const GrayImage& image, const char* what) {
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
+  for (int s = 1; s <= 6; ++s) {
+    for (int type : {ThresholdCalculator::kNoiseReduction, ThresholdCalculator::kWeightedMean,
+                     ThresholdCalculator::kBlackBold}) {
+      const auto t = static_cast<ThresholdCalculator::PickType>(type);
+      for (bool vertical : {false, true}) {
+        for (int k = 0; k < 4; ++k) {
+          // Picks read one pixel around each point; a point spans 2s across and down, b lies k points on.
+          const int spanX = 2 * s + (vertical ? 0 : 2 * s * k), spanY = 2 * s + (vertical ? 2 * s * k : 0);
+          for (int y = 1; y + spanY + 1 < h; ++y) {
+            for (int x = 1; x + spanX + 1 < w; ++x) {
+              const std::uint16_t* a = image.At(x, y);
+              const std::uint16_t* b = a + 2 * s * k * (vertical ? r : 1);
+              std::uint32_t lanes[2], portable[2];
+              ThresholdCalculator::PairMeasures(image, a, b, t, s, false, lanes);
+              ThresholdCalculator::PairMeasures(image, a, b, t, s, true, portable);
+              const std::uint64_t alone[2] = {ThresholdCalculator::Measure(image, a, t, s),
+                                              ThresholdCalculator::Measure(image, b, t, s)};
+              for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(ThresholdCalculator::FromCode(lanes[i]), alone[i])
+                    << what << " lanes at " << x << "," << y << " point " << i << " of " << k << " step " << s
+                    << " type " << type << (vertical ? " down" : " across");
+                ASSERT_EQ(lanes[i], portable[i]) << what << " codes at " << x << "," << y << " step " << s;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(ThresholdCalculatorTest, PairMeasuresEqualTheirPointsMeasuredAlone) {
+  OverMeasureImages(ExpectPairsMeasureAsTheirPoints);
 }
 
 // A window whose lines find any pattern of their measures already known (one bit per point of the

@@ -113,6 +113,10 @@ class ThresholdCalculator {
   // across. portable: one pick at a time, the only form where the host has no 128-bit lanes.
   static void LineMeasures(const GrayImage& image, const std::uint16_t* q, PickType type, int s, bool vertical,
                            bool portable, std::uint32_t out[4]);
+  // The measure codes of the sample points a and b (the same point or two), as a window measures
+  // one or two missing points of a line. portable: one pick at a time.
+  static void PairMeasures(const GrayImage& image, const std::uint16_t* a, const std::uint16_t* b, PickType type,
+                           int s, bool portable, std::uint32_t out[2]);
   // Smoothed luminance of one pixel for a calculator pick type.
   static unsigned Pick(const GrayImage& image, const std::uint16_t* p, PickType type);
   // The same with the type fixed at compile time (T is one of the three enumerators).
@@ -265,6 +269,10 @@ class EdgeTracer {
   void DifferencesAs(const GrayImage& image, int d[4], const ThresholdCalculator* used[4]) const;
   template <ThresholdCalculator::PickType T>
   void SetEdgePatternAs(const GrayImage& image);
+  template <ThresholdCalculator::PickType T>
+  void SetSmoothedEdgePattern(const GrayImage& image);
+  // SetEdgePattern, written into the moves.
+  void UpdatePattern(const GrayImage& image);
 };
 
 // The pixels the noise-reduction picks of a run of n lattice points from pixel (x, y) at step 1 read
@@ -312,6 +320,8 @@ class DiagonalWalk {
   void MovePlaced(int dx, int dy);
   // Whether every point of a lattice line measures zero; measures those the map does not know.
   bool LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical);
+  // The same for a line with the given points unknown (bit k for point k), the rest known.
+  [[gnu::noinline]] bool UnknownLineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical, unsigned unknown);
   void MeasureRun(std::int32_t c, std::int32_t r, int n, bool vertical, std::uint32_t* codes);
 
   const GrayImage* image = nullptr;
