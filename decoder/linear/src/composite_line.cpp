@@ -457,6 +457,62 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
   }
 }
 
+namespace {
+
+// A pass past reach. A position put out of reach stays so; its least becomes the largest, which no
+// side reaches (a correlation's root is below 2^17), so it is passed over without a test of its own.
+template <bool Rooted>
+void BeyondPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
+                const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int positions, std::uint32_t* least,
+                std::int32_t* shifts) {
+  if (positions <= 0) return;
+  SlidingCovariancePair pair;
+  pair.Start(a, b + i, b - i, w);
+  const std::int64_t* qbUp = qb + i;
+  const std::int64_t* qbDown = qb - i;
+  const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
+  const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
+  for (int k = 0;; pair.Next()) {
+    const std::int64_t up = pair.Up(), down = pair.Down();
+    // Roots below 2^16: floor * rootB stays below 2^64 even for the largest least.
+    const std::uint64_t floor = Rooted ? static_cast<std::uint64_t>(least[k]) * ra[k] : 0;
+    auto near = [&](std::int64_t p, std::uint32_t rootB) {
+      return !Rooted || (p > 0 && (static_cast<std::uint64_t>(p) << 16) >= floor * rootB);
+    };
+    const bool upBeats = near(up, Rooted ? rbUp[k] : 0) && Correlation::Beats(up, qa[k], qbUp[k], least[k]);
+    const bool downBeats = near(down, Rooted ? rbDown[k] : 0) && Correlation::Beats(down, qa[k], qbDown[k], least[k]);
+    if (upBeats || downBeats) {
+      least[k] = UINT32_MAX;
+      shifts[k] = kOutOfReach;
+    }
+    if (++k == positions) break;
+  }
+}
+
+}  // namespace
+
+int LastPassInReach(int d) {
+  int last = -1;
+  for (int i = 0, pass = 0; i <= 2 * d; ++i) {
+    int distances[2];
+    const int count = SweepDistances(i, d, distances);
+    for (int di = 0; di < count; ++di, ++pass) {
+      if (i < distances[di] || (i == 1 && di == 0)) last = pass;
+    }
+  }
+  return last;
+}
+
+void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
+                      const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
+                      int positions, std::uint32_t* least, std::int32_t* shifts) {
+  if (ra != nullptr && rb != nullptr) {
+    BeyondPass<true>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts);
+  } else {
+    BeyondPass<false>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts);
+  }
+}
+
 bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots) {
   // Neighbouring windows differ by one entry in and one out: Newton's steps from the last root
   // (32-bit divisions, the squares being below 2^32) mostly end in one or two.
@@ -506,14 +562,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   const int d = n - 1 < 64 ? n - 1 : 64;
   // The pairs of lines correlated: at every offset i the pair d apart, and between the ends a pair
   // a little closer.
-  auto distanceCount = [&](int i, int distances[2]) {
-    distances[0] = d;
-    if (i > 0 && i < 2 * d) {
-      distances[1] = 2 * i * d / (2 * i + 1);
-      return 2;
-    }
-    return 1;
-  };
+  auto distanceCount = [&](int i, int distances[2]) { return SweepDistances(i, d, distances); };
   // Only the lines in use are filtered: every sample twice, seven copies of each end, a 15-tap
   // sharpening filter. Every window's sums of squares, per line and start: they do not depend on the
   // offset, so each line's are slid once rather than once per offset. The lines in use (at most 16 of
@@ -558,16 +607,26 @@ bool CompositeLineDecoder::CorrectLineCoords() {
     roots = reinterpret_cast<std::uint32_t*>(squares + used * starts);
     for (unsigned t = 0; t < used; ++t) rooted[t] = WindowRoots(squares + t * starts, starts, roots + t * starts);
   }
-  for (int i = 0; i <= 2 * d; ++i) {
+  // The passes after the last one that can set a shift within one entry per line only put
+  // positions out of reach.
+  const int lastInReach = LastPassInReach(d);
+  for (int i = 0, pass = 0; i <= 2 * d; ++i) {
     int distances[2];
     const int count = distanceCount(i, distances);
-    for (int di = 0; di < count; ++di) {
+    for (int di = 0; di < count; ++di, ++pass) {
       const int e = distances[di];
       const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
       const unsigned t1 = static_cast<unsigned>(table[j1]), t2 = static_cast<unsigned>(table[j2]);
       const bool both = rooted[t1] && rooted[t2];
       // Line j1's window from entry 2(n-1) + k; line j2's moved by +i (up) and -i (down).
       const int from = 2 * (n - 1);
+      if (pass > lastInReach) {
+        SweepBeyondReach(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from,
+                         squares + t1 * starts + from, squares + t2 * starts + from,
+                         both ? roots + t1 * starts + from : nullptr, both ? roots + t2 * starts + from : nullptr, w, i,
+                         positions, least, shifts);
+        continue;
+      }
       SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from, squares + t1 * starts + from,
                   squares + t2 * starts + from, both ? roots + t1 * starts + from : nullptr,
                   both ? roots + t2 * starts + from : nullptr, w, i, e, i == 1 && di == 0, positions, best_, least,

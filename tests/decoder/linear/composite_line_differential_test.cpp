@@ -402,6 +402,123 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
   }
 }
 
+// Whole sweeps in the correction's order of passes (offsets 0 .. 2d at distance d, the closer pair
+// between the ends), every pass in the plain form, or, when beyond is set, the passes after the last
+// one with i < e (or the first) through SweepBeyondReach.
+void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLineElement>* b,
+                const std::vector<std::int64_t>* qa, const std::vector<std::int64_t>* qb,
+                const std::vector<std::uint32_t>* ra, const std::vector<std::uint32_t>* rb, int d, int w, int margin,
+                int positions, bool beyond, std::vector<std::int32_t>& shifts) {
+  std::vector<std::int64_t> best(positions, 0);
+  std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
+  shifts.assign(positions, 0);
+  const int lastInReach = LastPassInReach(d);
+  for (int i = 0, index = 0; i <= 2 * d; ++i) {
+    int distances[2];
+    const int count = SweepDistances(i, d, distances);
+    for (int pass = 0; pass < count; ++pass, ++index) {
+      const int e = distances[pass];
+      if (e < 1) continue;
+      const PickLineElement* ap = a[pass].data() + margin;
+      const PickLineElement* bp = b[pass].data() + margin;
+      const std::int64_t* qap = qa[pass].data() + margin;
+      const std::int64_t* qbp = qb[pass].data() + margin;
+      if (beyond && index > lastInReach) {
+        SweepBeyondReach(ap, bp, qap, qbp, ra == nullptr ? nullptr : ra[pass].data() + margin,
+                         rb == nullptr ? nullptr : rb[pass].data() + margin, w, i, positions, least.data(),
+                         shifts.data());
+      } else {
+        SweepOffsetPlain(ap, bp, qap, qbp, w, i, e, i == 1 && pass == 0, positions, best.data(), least.data(),
+                         shifts.data());
+      }
+    }
+  }
+}
+
+// The passes left past the last one in reach: each has its offset at or past its distance and is
+// not the first (offset 1 at distance d), and the pass just before them is either.
+TEST(CompositeLineDifferential, PassesPastReachSetNoShiftWithinReach) {
+  for (int d = 1; d <= 64; ++d) {
+    const int last = LastPassInReach(d);
+    int index = 0;
+    for (int i = 0; i <= 2 * d; ++i) {
+      int distances[2];
+      const int count = SweepDistances(i, d, distances);
+      for (int pass = 0; pass < count; ++pass, ++index) {
+        const bool inReach = i < distances[pass] || (i == 1 && pass == 0);
+        if (index > last) EXPECT_FALSE(inReach) << "d " << d << " offset " << i << " pass " << pass;
+        if (index == last) EXPECT_TRUE(inReach) << "d " << d << " offset " << i << " pass " << pass;
+      }
+    }
+    if (d >= 3) EXPECT_LT(last, index - 1) << "d " << d;  // some passes lie past reach
+  }
+}
+
+// The passes past reach only tell which positions a later side puts out of reach: every shift the
+// shift line may take (within one entry per line) is the plain sweep's, and every one it drops is
+// dropped, with and without the windows' roots. Lines unrelated, drifting within and past d, and
+// with flat runs.
+TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
+  std::mt19937 rng(67);
+  struct Case {
+    int d, drift, kind;  // drift: the largest drift of the second line, in entries
+  };
+  const Case cases[] = {{3, 3, 1}, {5, 9, 1}, {8, 2, 1}, {8, 16, 1}, {12, 30, 1}, {20, 20, 1},
+                        {4, 0, 0}, {10, 0, 0}, {6, 6, 2},  {16, 40, 2}, {64, 64, 1}, {64, 10, 0}};
+  int outOfReach = 0, inReach = 0;
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 6; ++trial) {
+      const int d = c.d, w = 8 + static_cast<int>(rng() % 57);
+      const int positions = 30 + static_cast<int>(rng() % 300);
+      const int margin = 2 * d + 1, length = margin + positions + w + margin;
+      std::uniform_int_distribution<std::int32_t> level(-2000, 4000);
+      std::vector<PickLineElement> a[2], b[2];
+      std::vector<std::int64_t> qa[2], qb[2];
+      std::vector<std::uint32_t> ra[2], rb[2];
+      const unsigned starts = static_cast<unsigned>(length - w + 1);
+      for (int pair = 0; pair < 2; ++pair) {
+        std::vector<std::int32_t> la(length), lb(length);
+        for (int t = 0; t < length; ++t) la[t] = c.kind == 2 && t % 9 != 0 && t > 0 ? la[t - 1] : level(rng);
+        // A drift that wanders along the line.
+        int drift = c.drift == 0 ? 0 : static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
+        for (int t = 0; t < length; ++t) {
+          if (c.drift > 0 && rng() % 40 == 0) drift = static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
+          const int from = t + drift;
+          lb[t] = c.kind == 0 ? level(rng) : (from >= 0 && from < length ? la[from] : level(rng)) + level(rng) / 8;
+        }
+        a[pair] = Line(la), b[pair] = Line(lb);
+        for (auto* q : {&qa[pair], &qb[pair]}) q->resize(starts);
+        WindowSquares(a[pair].data(), 0, w, starts, qa[pair].data());
+        WindowSquares(b[pair].data(), 0, w, starts, qb[pair].data());
+        for (auto [q, r] : {std::pair{&qa[pair], &ra[pair]}, std::pair{&qb[pair], &rb[pair]}}) {
+          r->resize(starts);
+          for (unsigned t = 0; t < starts; ++t) {
+            (*r)[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>((*q)[t])));
+          }
+        }
+      }
+      std::vector<std::int32_t> plain, fast, rooted;
+      WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, false, plain);
+      WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, true, fast);
+      WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, rooted);
+      for (int k = 0; k < positions; ++k) {
+        const bool reach = std::abs(plain[k]) <= 0xFFFF;
+        (reach ? inReach : outOfReach) += 1;
+        for (const std::vector<std::int32_t>* f : {&fast, &rooted}) {
+          if (reach) {
+            ASSERT_EQ((*f)[k], plain[k]) << "d " << d << " trial " << trial << " position " << k;
+          } else {
+            ASSERT_GT(std::abs((*f)[k]), 0xFFFF) << "d " << d << " trial " << trial << " position " << k;
+          }
+        }
+      }
+    }
+  }
+  // Both outcomes are met often.
+  EXPECT_GT(outOfReach, 1000);
+  EXPECT_GT(inReach, 1000);
+}
+
 // Window roots slid along a table against each root taken afresh: tables of sharpened lines (jumps
 // as an edge enters a flat window, both ways), runs of equal squares, squares at and around
 // perfect squares and up to 2^32 - 1; a square past it, or below zero, is refused.

@@ -69,6 +69,33 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
                  std::int64_t* best, std::uint32_t* least, std::int32_t* shifts);
 
+// The pairs of lines the line correction correlates at offset i (0 .. 2d): the pair d apart, and
+// between the ends a pair a little closer; returns how many.
+inline int SweepDistances(int i, int d, int distances[2]) {
+  distances[0] = d;
+  if (i > 0 && i < 2 * d) {
+    distances[1] = 2 * i * d / (2 * i + 1);
+    return 2;
+  }
+  return 1;
+}
+
+// The index of the last pass (offsets in order, SweepDistances' pairs in order within one) that can
+// set a shift within one entry per line: i < e, or the first pass (offset 1, distance d), which sets
+// one either way. Every later pass has i >= e.
+int LastPassInReach(int d);
+
+// A shift past one entry per line, which FitShiftLine drops.
+constexpr std::int32_t kOutOfReach = 1 << 16;
+
+// One offset i of the sweep past every pass with i < e: a side beating best can only set a shift
+// out of reach, which no later pass brings back. Each position whose best either side beats (least
+// as SweepOffset keeps it) gets kOutOfReach, and UINT32_MAX as least, which no side beats; best is
+// left as it is. The arguments are SweepOffset's; roots below 2^16.
+void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
+                      const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
+                      int positions, std::uint32_t* least, std::int32_t* shifts);
+
 // roots[s] = floor(sqrt(squares[s])) for s < starts; false (roots incomplete) when a square is
 // negative or past 2^32 - 1.
 bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots);
