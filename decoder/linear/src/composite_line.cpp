@@ -28,20 +28,49 @@ bool InsideShrunk(const GrayImage& image, const Point& p) {
   return p.x >= 1 && p.y >= 1 && p.x <= static_cast<int>(image.width) - 2 && p.y <= static_cast<int>(image.height) - 2;
 }
 
-}  // namespace
-
-std::uint64_t SquareRoot(std::uint64_t a) {
+// floor(sqrt(a)) by Newton's steps down from above, at or above it; any such start ends on it.
+[[gnu::always_inline]] inline std::uint64_t RootFrom(std::uint64_t a, std::uint64_t above) {
   if (a < 2) return a;
-  // Newton's steps from any start at or above the root end on the floor of the root; a power of two
-  // just above it takes a few steps where starting from a itself takes dozens of 64-bit divisions.
-  const int bits = 64 - __builtin_clzll(a);
-  std::uint64_t r = std::uint64_t{1} << ((bits + 1) / 2), next = (r + a / r) / 2;
+  std::uint64_t r = above;
+  if (r <= 0xFFFFFFFFu) {
+    // A start that squares within 64 bits: a square still past a means a step is left, so the last
+    // step needs no division to be told the last.
+    while (r * r > a) r = (r + a / r) / 2;
+    return r;
+  }
+  std::uint64_t next = (r + a / r) / 2;
   while (next < r) {
     r = next;
     next = (r + a / r) / 2;
   }
   return r;
 }
+
+// A power of two at or above the root of a (a >= 2): Newton's steps from it take a few steps where
+// starting from a itself takes dozens of 64-bit divisions.
+[[gnu::always_inline]] inline std::uint64_t PowerAbove(std::uint64_t a) {
+  const int bits = 64 - __builtin_clzll(a);
+  return std::uint64_t{1} << ((bits + 1) / 2);
+}
+
+// Correlation::ValueFrom, inline in the sweep's loops.
+[[gnu::always_inline]] inline std::int64_t ValueAt(std::int64_t p, std::int64_t qa, std::int64_t qb,
+                                                   std::uint64_t above, std::int64_t& r) {
+  r = 0;
+  if (qa == 0 || qb == 0) return 0;
+  const std::uint64_t q = static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb);
+  const std::uint64_t root = RootFrom(q, above != 0 ? above : q < 2 ? 1 : PowerAbove(q));
+  if (root == 0) return 0;
+  r = p * 65536 / static_cast<std::int64_t>(root);
+  const std::int64_t c = r * r / 65536;
+  return p < 0 ? -c : c;
+}
+
+}  // namespace
+
+std::uint64_t SquareRoot(std::uint64_t a) { return a < 2 ? a : RootFrom(a, PowerAbove(a)); }
+
+std::uint64_t SquareRootFrom(std::uint64_t a, std::uint64_t above) { return RootFrom(a, above); }
 
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
                 unsigned capacity, unsigned& written) {
@@ -157,17 +186,32 @@ void MovingAverage(PickLineElement* entries, unsigned count, unsigned span) {
 }
 
 std::int64_t Correlation::Value(std::int64_t p, std::int64_t qa, std::int64_t qb) {
-  if (qa == 0 || qb == 0) return 0;
-  const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb));
-  if (root == 0) return 0;
-  const std::int64_t r = p * 65536 / static_cast<std::int64_t>(root);
-  const std::int64_t c = r * r / 65536;
-  return p < 0 ? -c : c;
+  std::int64_t r;
+  return ValueFrom(p, qa, qb, 0, r);
+}
+
+std::int64_t Correlation::ValueFrom(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint64_t above,
+                                    std::int64_t& r) {
+  return ValueAt(p, qa, qb, above, r);
 }
 
 std::uint32_t Correlation::BeatingRoot(std::int64_t best) {
   const std::uint64_t v = 65536ull * static_cast<std::uint64_t>(best + 1);
   const std::uint64_t s = SquareRoot(v);
+  return static_cast<std::uint32_t>(s * s == v ? s : s + 1);
+}
+
+std::uint32_t Correlation::BeatingRootOf(std::int64_t r) {
+  // best = r^2 / 65536, so r^2 < 65536 (best + 1) <= r^2 + 65536 <= (r + 256)^2: the root lies above r
+  // and at most 256 past it, mostly a step or two (65536 / 2r) for the large r of good windows.
+  const std::uint64_t u = static_cast<std::uint64_t>(r);
+  const std::uint64_t v = 65536ull * (u * u / 65536 + 1);
+  if (u >= 4096) {
+    std::uint64_t s = u + 1;
+    while (s * s < v) ++s;
+    return static_cast<std::uint32_t>(s);
+  }
+  const std::uint64_t s = RootFrom(v, u + 256);
   return static_cast<std::uint32_t>(s * s == v ? s : s + 1);
 }
 
@@ -397,7 +441,7 @@ namespace {
 // The sweep's kinds of offset each in a loop of their own: offset 0 has no down side, and only the
 // first pass sets a shift where nothing correlates positively; elsewhere a position whose windows both
 // correlate negatively or not at all cannot beat its best (never below 0).
-template <bool First, bool Down, bool Rooted>
+template <bool First, bool Down, bool Rooted, bool Hinted = Rooted>
 void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, int positions,
                std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
@@ -405,8 +449,8 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
   pair.Start(a, b + i, b - i, w);
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
-  const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
-  const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
+  const std::uint32_t* rbUp = Rooted || Hinted ? rb + i : nullptr;
+  const std::uint32_t* rbDown = Rooted || Hinted ? rb - i : nullptr;
   if (positions <= 0) return;
   for (int k = 0;; pair.Next()) {
     // Elsewhere only a side whose value beats the best matters (told without the square root);
@@ -423,13 +467,21 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
     const bool downCounts =
         Down && (First || (near(down, Rooted ? rbDown[k] : 0) && Correlation::Beats(down, qa[k], qbDown[k], least[k])));
     if (upCounts || downCounts) {
-      const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
-      const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
+      // With the roots, isqrt(qa qb) lies below (ra + 1)(rb + 1): Newton's steps start there.
+      auto above = [&](std::uint32_t rootB) {
+        return Hinted ? (static_cast<std::uint64_t>(ra[k]) + 1) * (static_cast<std::uint64_t>(rootB) + 1) - 1 : 0;
+      };
+      std::int64_t rPlus = 0, rMinus = 0;
+      const std::int64_t plus =
+          upCounts ? ValueAt(up, qa[k], qbUp[k], above(Hinted ? rbUp[k] : 0), rPlus) : INT64_MIN;
+      const std::int64_t minus =
+          downCounts ? ValueAt(down, qa[k], qbDown[k], above(Hinted ? rbDown[k] : 0), rMinus) : INT64_MIN;
       const std::int64_t better = plus >= minus ? plus : minus;
       const int sign = plus >= minus ? 1 : -1;
       if (better > best[k]) {
         best[k] = better;
-        least[k] = Correlation::BeatingRoot(better);
+        // A best above 0 comes from a positive covariance and its r.
+        least[k] = Correlation::BeatingRootOf(plus >= minus ? rPlus : rMinus);
         shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
       } else if (First) {
         shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
@@ -446,8 +498,15 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
                  std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
   if (first) {
-    if (i > 0) SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
-    else SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    // The first pass values every side: the roots only start the square roots near their end.
+    if (ra != nullptr && rb != nullptr) {
+      if (i > 0) SweepPass<true, true, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+      else SweepPass<true, false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    } else if (i > 0) {
+      SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    } else {
+      SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    }
   } else if (ra != nullptr && rb != nullptr) {
     if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
     else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);

@@ -193,6 +193,59 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   EXPECT_EQ(SquareRoot(0xFFFFFFFFFFFFFFFFull), 0xFFFFFFFFull);
 }
 
+// Newton's steps from any start at or above the root: the root itself, just past it, the bound the
+// sweep takes from two windows' roots, twice the root, far above it.
+TEST(CompositeLineDifferential, SquareRootFromAnyStartAboveIsTheFloorOfTheRoot) {
+  std::mt19937_64 rng(13);
+  std::vector<std::uint64_t> values = {0, 1, 2, 3, 4, 15, 16, 17, 0xFFFFFFFFull, 0x100000000ull, 0xFFFFFFFFFFFFFFFEull};
+  for (std::uint64_t r : {std::uint64_t{3}, std::uint64_t{256}, std::uint64_t{65535}, std::uint64_t{65536},
+                          std::uint64_t{4294967295}}) {
+    values.push_back(r * r - 1), values.push_back(r * r), values.push_back(r * r + 1);
+  }
+  for (int i = 0; i < 20000; ++i) values.push_back(rng() >> (rng() % 64));
+  // Products of two window squares below 2^32, started from (ra + 1)(rb + 1) - 1.
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t qa = rng() >> (32 + rng() % 32), qb = rng() >> (32 + rng() % 32);
+    const std::uint64_t ra = reference::SquareRoot(qa), rb = reference::SquareRoot(qb);
+    const std::uint64_t above = (ra + 1) * (rb + 1) - 1;
+    ASSERT_EQ(SquareRootFrom(qa * qb, above > 0 ? above : 1), reference::SquareRoot(qa * qb)) << qa << " " << qb;
+  }
+  for (std::uint64_t v : values) {
+    const std::uint64_t root = reference::SquareRoot(v);
+    for (std::uint64_t above : {root, root + 1, root + 2, 2 * root + 1, root + 100000, std::uint64_t{0xFFFFFFFF}}) {
+      if (above < root || above == 0) continue;
+      ASSERT_EQ(SquareRootFrom(v, above), root) << v << " from " << above;
+    }
+  }
+}
+
+// The beating root from a value's unsquared correlation, for every r a window can give (up to 2^17).
+TEST(CompositeLineDifferential, BeatingRootOfEveryCorrelationMatchesItsBest) {
+  for (std::int64_t r = 0; r <= 131072; ++r) {
+    ASSERT_EQ(Correlation::BeatingRootOf(r), Correlation::BeatingRoot(r * r / 65536)) << r;
+  }
+}
+
+// A value started from the windows' roots is the value, with its unsquared correlation: random window
+// squares below 2^32 (the roots' range), covariances across their whole range and at both ends.
+TEST(CompositeLineDifferential, ValueFromTheRootsMatchesTheValue) {
+  std::mt19937_64 rng(17);
+  for (int trial = 0; trial < 40000; ++trial) {
+    const std::int64_t qa = static_cast<std::int64_t>(rng() >> (32 + rng() % 32));
+    const std::int64_t qb = static_cast<std::int64_t>(rng() >> (32 + rng() % 32));
+    const std::uint64_t ra = reference::SquareRoot(static_cast<std::uint64_t>(qa));
+    const std::uint64_t rb = reference::SquareRoot(static_cast<std::uint64_t>(qb));
+    const std::int64_t root = static_cast<std::int64_t>(
+        reference::SquareRoot(static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb)));
+    const std::int64_t p = trial % 5 == 0 ? root : trial % 5 == 1 ? -root
+                                                 : root == 0 ? 0 : static_cast<std::int64_t>(rng() % (2 * root + 1)) - root;
+    std::int64_t r = -1;
+    ASSERT_EQ(Correlation::ValueFrom(p, qa, qb, (ra + 1) * (rb + 1) - 1, r), Correlation::Value(p, qa, qb))
+        << qa << " " << qb << " " << p;
+    ASSERT_EQ(r, root == 0 ? 0 : p * 65536 / root) << qa << " " << qb << " " << p;
+  }
+}
+
 // A line less its average, as the correction slides its covariances over it.
 std::vector<PickLineElement> Centred(const std::vector<PickLineElement>& line, std::int32_t average) {
   std::vector<PickLineElement> out = line;

@@ -27,6 +27,12 @@ struct Correlation {
   // The least r with r * r >= 65536 * (best + 1): Value() > best exactly when its unsquared
   // correlation reaches it.
   static std::uint32_t BeatingRoot(std::int64_t best);
+  // Value(), given above >= isqrt(qa * qb) (0: not known), with r = p * 65536 / isqrt(qa * qb), the
+  // unsquared correlation (0 for a flat window).
+  static std::int64_t ValueFrom(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint64_t above,
+                                std::int64_t& r);
+  // BeatingRoot(r * r / 65536) for the r of a value (0 <= r < 2^31).
+  static std::uint32_t BeatingRootOf(std::int64_t r);
 };
 
 // The covariance sums of one window of line a against two windows of line b (the line correction's
@@ -115,6 +121,8 @@ inline std::int64_t SharpenedLevel(const PickLineElement* p) {
 
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
+// floor(sqrt(a)) by Newton's steps down from above, which is at least that (and above 0).
+std::uint64_t SquareRootFrom(std::uint64_t a, std::uint64_t above);
 
 // (pitch + h * gap) / (2 * pitch) - 1, the entries a composite line of density h puts between two
 // merged samples gap apart (pitch > 0). Divided in 32 bits when both operands fit them (a 64-bit divide
