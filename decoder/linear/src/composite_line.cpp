@@ -822,13 +822,13 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
     count += static_cast<unsigned>(k);
     return true;
   };
+  const EntriesToInsert entriesToInsert(pitch_, h);
   for (unsigned at = static_cast<unsigned>(m); at < moleculeCount_; at += stride) {
     if (count >= limit) return false;
     out[count++] = molecule_[at];
     if (count < 2) continue;
     const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
-    std::int64_t k = EntriesBetween(x - xp, pitch_, h);
-    if (k > h) k = h;
+    std::int64_t k = entriesToInsert(x - xp);
     if (k < 0) {
       out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),
                                        static_cast<std::int32_t>((out[count - 2].level + out[count - 1].level) / 2)};

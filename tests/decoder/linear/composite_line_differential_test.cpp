@@ -633,6 +633,33 @@ TEST(CompositeLineDifferential, EntriesBetweenMatchesTheSixtyFourBitQuotient) {
   }
 }
 
+// The entries to insert, told without a division, against the quotient capped at the density: gaps
+// at and around every multiple of the pitch the count turns on (both signs), edges of the operands.
+TEST(CompositeLineDifferential, EntriesToInsertMatchTheCappedQuotient) {
+  std::mt19937 rng(7);
+  const std::int32_t pitches[] = {1, 2, 3, 200, 256, 1000, 65537, (INT32_MAX / 2) - 1, INT32_MAX / 2, INT32_MAX};
+  for (const int h : {2, 3}) {
+    for (const std::int32_t pitch : pitches) {
+      const EntriesToInsert entries(pitch, h);
+      auto check = [&](std::int64_t gap) {
+        const std::int64_t plain = (pitch + h * gap) / (2 * static_cast<std::int64_t>(pitch)) - 1;
+        const std::int64_t capped = plain < 0 ? -1 : plain > h ? h : plain;
+        ASSERT_EQ(entries(gap), capped) << "gap " << gap << " pitch " << pitch << " h " << h;
+      };
+      for (std::int64_t m = -12; m <= 12; ++m) {
+        // Numerator pitch + h gap at 2 m pitch, and the gaps beside it.
+        const std::int64_t at = (2 * m * pitch - pitch) / h;
+        for (std::int64_t d = -2; d <= 2; ++d) check(at + d);
+      }
+      for (const std::int64_t edge : {std::int64_t{0}, std::int64_t{INT32_MAX}, std::int64_t{INT32_MIN},
+                                      std::int64_t{UINT32_MAX}, -std::int64_t{UINT32_MAX}}) {
+        check(edge);
+      }
+      for (int t = 0; t < 500; ++t) check(static_cast<std::int64_t>(rng() % 4000000) - 2000000);
+    }
+  }
+}
+
 // The sharpened doubled line against every output from its taps: lines shorter than the filter
 // (all ends), just long enough for one inner pair, and long; 10-bit levels and the normalised ones
 // of a dark line (up to 1023 * 1023).

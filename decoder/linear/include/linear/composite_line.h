@@ -136,6 +136,26 @@ inline std::int64_t EntriesBetween(std::int64_t gap, std::int32_t pitch, int h) 
   return numerator / (2 * static_cast<std::int64_t>(pitch)) - 1;
 }
 
+// EntriesBetween(gap, pitch, h) capped at h, or -1 for any count below 0, for a composite line of
+// density h of 2 or 3: the numerator told against 2, 4, 6 (and 8) pitches, with no division.
+class EntriesToInsert {
+ public:
+  EntriesToInsert(std::int32_t pitch, int h)
+      : pitch_(pitch), h_(h), steps_{2 * static_cast<std::int64_t>(pitch), 4 * static_cast<std::int64_t>(pitch),
+                                     6 * static_cast<std::int64_t>(pitch),
+                                     h >= 3 ? 8 * static_cast<std::int64_t>(pitch) : INT64_MAX} {}
+  int operator()(std::int64_t gap) const {
+    const std::int64_t numerator = pitch_ + h_ * gap;
+    return static_cast<int>(numerator >= steps_[0]) + static_cast<int>(numerator >= steps_[1]) +
+           static_cast<int>(numerator >= steps_[2]) + static_cast<int>(numerator >= steps_[3]) - 1;
+  }
+
+ private:
+  std::int64_t pitch_;
+  std::int64_t h_;
+  std::int64_t steps_[4];
+};
+
 // Merges n lines of counts[j] entries each (line j at lines + j * stride) into one sequence by
 // position, the lower line first among equal positions; false when more than capacity entries.
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
