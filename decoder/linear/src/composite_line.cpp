@@ -795,19 +795,9 @@ bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
   return FitShiftLine(points_, count, reinterpret_cast<ShiftSample*>(aligned), shift_);
 }
 
-bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,
-                                 LineDecodeData& line, LineSegment& segment) const {
-  if (!ready_ || number < 0 || number >= compositeLines_) return false;
-  const int n = lines_, h = density_;
-  const int m = number * n / (compositeLines_ * h);
-  const int o = h * m;
-  const LineSegment own{{first_.start.x + o * step_.x, first_.start.y + o * step_.y},
-                        {first_.end.x + o * step_.x, first_.end.y + o * step_.y}};
-  const unsigned stride = n / h > 1 ? static_cast<unsigned>(n / h) : 1u;
-  // Built four entries in, where the padded line starts.
-  PickLineElement* out = output_ + 4;
-  unsigned count = 0;
-  const unsigned limit = kOutput - 8;
+bool TakeMoleculeLine(const PickLineElement* molecule, unsigned entries, unsigned m, unsigned stride,
+                      std::int32_t pitch, int h, PickLineElement* out, unsigned limit, unsigned& count) {
+  count = 0;
   auto insertBetween = [&](unsigned before, int k) {
     // k entries between out[before] and out[before + 1] (the new entry), evenly interpolated.
     if (count + static_cast<unsigned>(k) > limit) return false;
@@ -822,23 +812,46 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
     count += static_cast<unsigned>(k);
     return true;
   };
-  const EntriesToInsert entriesToInsert(pitch_, h);
-  for (unsigned at = static_cast<unsigned>(m); at < moleculeCount_; at += stride) {
+  const EntriesToInsert entriesToInsert(pitch, h);
+  // The first entry has none before it; after it the line never holds fewer than one.
+  if (m < entries) {
+    if (limit == 0) return false;
+    out[count++] = molecule[m];
+  }
+  for (unsigned at = m + stride; at < entries; at += stride) {
     if (count >= limit) return false;
-    out[count++] = molecule_[at];
-    if (count < 2) continue;
-    const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
-    std::int64_t k = entriesToInsert(x - xp);
+    const PickLineElement entry = molecule[at];
+    std::int64_t k = entriesToInsert(static_cast<std::int64_t>(entry.position) - out[count - 1].position);
+    out[count++] = entry;
+    if (k == 0) continue;
     if (k < 0) {
       out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),
                                        static_cast<std::int32_t>((out[count - 2].level + out[count - 1].level) / 2)};
       --count;
       if (count < 2) continue;
-      k = (pitch_ + h * (out[count - 1].position - out[count - 2].position)) / (2 * pitch_) - 1;
+      k = (pitch + h * (out[count - 1].position - out[count - 2].position)) / (2 * pitch) - 1;
       if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) return false;
-    } else if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) {
+    } else if (!insertBetween(count - 2, static_cast<int>(k))) {
       return false;
     }
+  }
+  return true;
+}
+
+bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,
+                                 LineDecodeData& line, LineSegment& segment) const {
+  if (!ready_ || number < 0 || number >= compositeLines_) return false;
+  const int n = lines_, h = density_;
+  const int m = number * n / (compositeLines_ * h);
+  const int o = h * m;
+  const LineSegment own{{first_.start.x + o * step_.x, first_.start.y + o * step_.y},
+                        {first_.end.x + o * step_.x, first_.end.y + o * step_.y}};
+  const unsigned stride = n / h > 1 ? static_cast<unsigned>(n / h) : 1u;
+  // Built four entries in, where the padded line starts.
+  PickLineElement* out = output_ + 4;
+  unsigned count = 0;
+  if (!TakeMoleculeLine(molecule_, moleculeCount_, static_cast<unsigned>(m), stride, pitch_, h, out, kOutput - 8, count)) {
+    return false;
   }
   if (count == 0) return false;
   // Pad four copies at each end and sharpen with nine taps, moving back to this line's geometry.

@@ -660,6 +660,83 @@ TEST(CompositeLineDifferential, EntriesToInsertMatchTheCappedQuotient) {
   }
 }
 
+// A composite line's entries taken from the molecule as the line builder first took them: every
+// taken entry stored, then the quotient capped at h tells what goes between it and the one before.
+bool TakeMoleculeLinePlain(const PickLineElement* molecule, unsigned entries, unsigned m, unsigned stride,
+                           std::int32_t pitch, int h, PickLineElement* out, unsigned limit, unsigned& count) {
+  count = 0;
+  auto insertBetween = [&](unsigned before, int k) {
+    if (count + static_cast<unsigned>(k) > limit) return false;
+    const PickLineElement next = out[before + 1];
+    const PickLineElement prev = out[before];
+    for (int j = 0; j < k; ++j) {
+      Point p;
+      Geometry::CalcDividingPoint(k - j, Point{prev.position, prev.level}, j + 1, Point{next.position, next.level}, p);
+      out[before + 1 + j] = PickLineElement{p.x, p.y};
+    }
+    out[before + 1 + k] = next;
+    count += static_cast<unsigned>(k);
+    return true;
+  };
+  for (unsigned at = m; at < entries; at += stride) {
+    if (count >= limit) return false;
+    out[count++] = molecule[at];
+    if (count < 2) continue;
+    const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
+    std::int64_t k = (pitch + h * (x - xp)) / (2 * static_cast<std::int64_t>(pitch)) - 1;
+    if (k > h) k = h;
+    if (k < 0) {
+      out[count - 2] = PickLineElement{(out[count - 2].position + out[count - 1].position) / 2,
+                                       (out[count - 2].level + out[count - 1].level) / 2};
+      --count;
+      if (count < 2) continue;
+      k = (pitch + h * (out[count - 1].position - out[count - 2].position)) / (2 * pitch) - 1;
+      if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) return false;
+    } else if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Composite lines taken from random molecules (gaps from none to several pitches, runs of close
+// entries that merge, levels of both signs) at every phase of the stride, with room to spare, and
+// with limits that cut them short at every stage.
+TEST(CompositeLineDifferential, MoleculeLineMatchesThePlainTaking) {
+  std::mt19937 rng(71);
+  const std::int32_t pitches[] = {1, 7, 128, 300};
+  for (int trial = 0; trial < 400; ++trial) {
+    const int h = 2 + trial % 2;
+    const std::int32_t pitch = pitches[(trial / 2) % 4];
+    const unsigned stride = 1 + rng() % 36, entries = rng() % 600;
+    std::vector<PickLineElement> molecule(entries + 1);
+    std::int32_t position = static_cast<std::int32_t>(rng() % 1000) - 500;
+    for (unsigned t = 0; t < entries; ++t) {
+      const int kind = static_cast<int>(rng() % 4);
+      const std::int32_t top = kind == 0 ? 1 : kind == 1 ? pitch / h + 2 : kind == 2 ? 2 * pitch : 6 * pitch;
+      position += static_cast<std::int32_t>(rng() % static_cast<unsigned>(top + 1)) / static_cast<std::int32_t>(stride > 4 ? 4 : stride);
+      molecule[t] = PickLineElement{position, static_cast<std::int32_t>(rng() % 4001) - 1000};
+    }
+    const unsigned room = 4 * entries + 8;
+    for (const unsigned limit : {room, 0u, 1u, 2u, 3u, static_cast<unsigned>(rng() % (entries / 2 + 1)), entries / stride}) {
+      for (unsigned m = 0; m < stride && m < 40; m += 1 + stride / 8) {
+        std::vector<PickLineElement> fast(room + 4), plain(room + 4);
+        unsigned fastCount = 0, plainCount = 0;
+        const bool fastOk = TakeMoleculeLine(molecule.data(), entries, m, stride, pitch, h, fast.data(), limit, fastCount);
+        const bool plainOk =
+            TakeMoleculeLinePlain(molecule.data(), entries, m, stride, pitch, h, plain.data(), limit, plainCount);
+        ASSERT_EQ(fastOk, plainOk) << "trial " << trial << " limit " << limit << " m " << m;
+        if (!plainOk) continue;
+        ASSERT_EQ(fastCount, plainCount) << "trial " << trial << " limit " << limit << " m " << m;
+        for (unsigned t = 0; t < plainCount; ++t) {
+          ASSERT_EQ(fast[t].position, plain[t].position) << "trial " << trial << " m " << m << " entry " << t;
+          ASSERT_EQ(fast[t].level, plain[t].level) << "trial " << trial << " m " << m << " entry " << t;
+        }
+      }
+    }
+  }
+}
+
 // The sharpened doubled line against every output from its taps: lines shorter than the filter
 // (all ends), just long enough for one inner pair, and long; 10-bit levels and the normalised ones
 // of a dark line (up to 1023 * 1023).

@@ -156,6 +156,12 @@ class EntriesToInsert {
   std::int64_t steps_[4];
 };
 
+// The entries of one composite line of density h (2 or 3): molecule[m], molecule[m + stride], ...
+// of the molecule's entries, written to out, with up to h entries evenly between two more than a
+// pitch apart and two too close merged into their mean; false when more than limit entries.
+bool TakeMoleculeLine(const PickLineElement* molecule, unsigned entries, unsigned m, unsigned stride,
+                      std::int32_t pitch, int h, PickLineElement* out, unsigned limit, unsigned& count);
+
 // Merges n lines of counts[j] entries each (line j at lines + j * stride) into one sequence by
 // position, the lower line first among equal positions; false when more than capacity entries.
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
