@@ -200,12 +200,17 @@ void PickLineStackForAverageScan::Add(StackInterface<PickLineElement>& sum, cons
   const int count = static_cast<int>(line.Count());
   if (count == 0) return;
   const int n = static_cast<int>(sum.Count());
-  for (int i = 0; i < n; ++i) {
-    int j = i + offset;
-    j = j < 0 ? 0 : (j > count - 1 ? count - 1 : j);
-    sum[i].position += line[j].position;
-    sum[i].level += line[j].level;
-  }
+  PickLineElement* const s = sum.first;
+  const PickLineElement* const l = line.first;
+  // In three runs: before the line's first sample (its first serves), along it (no clamp, a loop the
+  // compiler widens), past its last (its last serves).
+  const int before = offset < 0 ? (-offset < n ? -offset : n) : 0;
+  const std::int64_t along = static_cast<std::int64_t>(count) - offset;
+  const int inside = along < n ? static_cast<int>(along) : n;
+  int i = 0;
+  for (; i < before; ++i) s[i].position += l[0].position, s[i].level += l[0].level;
+  for (; i < inside; ++i) s[i].position += l[i + offset].position, s[i].level += l[i + offset].level;
+  for (; i < n; ++i) s[i].position += l[count - 1].position, s[i].level += l[count - 1].level;
 }
 
 void PickLineStackForAverageScan::Divide(StackInterface<PickLineElement>& sum, int n) {

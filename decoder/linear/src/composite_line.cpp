@@ -28,20 +28,49 @@ bool InsideShrunk(const GrayImage& image, const Point& p) {
   return p.x >= 1 && p.y >= 1 && p.x <= static_cast<int>(image.width) - 2 && p.y <= static_cast<int>(image.height) - 2;
 }
 
-}  // namespace
-
-std::uint64_t SquareRoot(std::uint64_t a) {
+// floor(sqrt(a)) by Newton's steps down from above, at or above it; any such start ends on it.
+[[gnu::always_inline]] inline std::uint64_t RootFrom(std::uint64_t a, std::uint64_t above) {
   if (a < 2) return a;
-  // Newton's steps from any start at or above the root end on the floor of the root; a power of two
-  // just above it takes a few steps where starting from a itself takes dozens of 64-bit divisions.
-  const int bits = 64 - __builtin_clzll(a);
-  std::uint64_t r = std::uint64_t{1} << ((bits + 1) / 2), next = (r + a / r) / 2;
+  std::uint64_t r = above;
+  if (r <= 0xFFFFFFFFu) {
+    // A start that squares within 64 bits: a square still past a means a step is left, so the last
+    // step needs no division to be told the last.
+    while (r * r > a) r = (r + a / r) / 2;
+    return r;
+  }
+  std::uint64_t next = (r + a / r) / 2;
   while (next < r) {
     r = next;
     next = (r + a / r) / 2;
   }
   return r;
 }
+
+// A power of two at or above the root of a (a >= 2): Newton's steps from it take a few steps where
+// starting from a itself takes dozens of 64-bit divisions.
+[[gnu::always_inline]] inline std::uint64_t PowerAbove(std::uint64_t a) {
+  const int bits = 64 - __builtin_clzll(a);
+  return std::uint64_t{1} << ((bits + 1) / 2);
+}
+
+// Correlation::ValueFrom, inline in the sweep's loops.
+[[gnu::always_inline]] inline std::int64_t ValueAt(std::int64_t p, std::int64_t qa, std::int64_t qb,
+                                                   std::uint64_t above, std::int64_t& r) {
+  r = 0;
+  if (qa == 0 || qb == 0) return 0;
+  const std::uint64_t q = static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb);
+  const std::uint64_t root = RootFrom(q, above != 0 ? above : q < 2 ? 1 : PowerAbove(q));
+  if (root == 0) return 0;
+  r = p * 65536 / static_cast<std::int64_t>(root);
+  const std::int64_t c = r * r / 65536;
+  return p < 0 ? -c : c;
+}
+
+}  // namespace
+
+std::uint64_t SquareRoot(std::uint64_t a) { return a < 2 ? a : RootFrom(a, PowerAbove(a)); }
+
+std::uint64_t SquareRootFrom(std::uint64_t a, std::uint64_t above) { return RootFrom(a, above); }
 
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
                 unsigned capacity, unsigned& written) {
@@ -157,17 +186,32 @@ void MovingAverage(PickLineElement* entries, unsigned count, unsigned span) {
 }
 
 std::int64_t Correlation::Value(std::int64_t p, std::int64_t qa, std::int64_t qb) {
-  if (qa == 0 || qb == 0) return 0;
-  const std::uint64_t root = SquareRoot(static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb));
-  if (root == 0) return 0;
-  const std::int64_t r = p * 65536 / static_cast<std::int64_t>(root);
-  const std::int64_t c = r * r / 65536;
-  return p < 0 ? -c : c;
+  std::int64_t r;
+  return ValueFrom(p, qa, qb, 0, r);
+}
+
+std::int64_t Correlation::ValueFrom(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint64_t above,
+                                    std::int64_t& r) {
+  return ValueAt(p, qa, qb, above, r);
 }
 
 std::uint32_t Correlation::BeatingRoot(std::int64_t best) {
   const std::uint64_t v = 65536ull * static_cast<std::uint64_t>(best + 1);
   const std::uint64_t s = SquareRoot(v);
+  return static_cast<std::uint32_t>(s * s == v ? s : s + 1);
+}
+
+std::uint32_t Correlation::BeatingRootOf(std::int64_t r) {
+  // best = r^2 / 65536, so r^2 < 65536 (best + 1) <= r^2 + 65536 <= (r + 256)^2: the root lies above r
+  // and at most 256 past it, mostly a step or two (65536 / 2r) for the large r of good windows.
+  const std::uint64_t u = static_cast<std::uint64_t>(r);
+  const std::uint64_t v = 65536ull * (u * u / 65536 + 1);
+  if (u >= 4096) {
+    std::uint64_t s = u + 1;
+    while (s * s < v) ++s;
+    return static_cast<std::uint32_t>(s);
+  }
+  const std::uint64_t s = RootFrom(v, u + 256);
   return static_cast<std::uint32_t>(s * s == v ? s : s + 1);
 }
 
@@ -397,7 +441,7 @@ namespace {
 // The sweep's kinds of offset each in a loop of their own: offset 0 has no down side, and only the
 // first pass sets a shift where nothing correlates positively; elsewhere a position whose windows both
 // correlate negatively or not at all cannot beat its best (never below 0).
-template <bool First, bool Down, bool Rooted>
+template <bool First, bool Down, bool Rooted, bool Hinted = Rooted>
 void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, int positions,
                std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
@@ -405,8 +449,8 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
   pair.Start(a, b + i, b - i, w);
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
-  const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
-  const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
+  const std::uint32_t* rbUp = Rooted || Hinted ? rb + i : nullptr;
+  const std::uint32_t* rbDown = Rooted || Hinted ? rb - i : nullptr;
   if (positions <= 0) return;
   for (int k = 0;; pair.Next()) {
     // Elsewhere only a side whose value beats the best matters (told without the square root);
@@ -423,13 +467,21 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
     const bool downCounts =
         Down && (First || (near(down, Rooted ? rbDown[k] : 0) && Correlation::Beats(down, qa[k], qbDown[k], least[k])));
     if (upCounts || downCounts) {
-      const std::int64_t plus = upCounts ? Correlation::Value(up, qa[k], qbUp[k]) : INT64_MIN;
-      const std::int64_t minus = downCounts ? Correlation::Value(down, qa[k], qbDown[k]) : INT64_MIN;
+      // With the roots, isqrt(qa qb) lies below (ra + 1)(rb + 1): Newton's steps start there.
+      auto above = [&](std::uint32_t rootB) {
+        return Hinted ? (static_cast<std::uint64_t>(ra[k]) + 1) * (static_cast<std::uint64_t>(rootB) + 1) - 1 : 0;
+      };
+      std::int64_t rPlus = 0, rMinus = 0;
+      const std::int64_t plus =
+          upCounts ? ValueAt(up, qa[k], qbUp[k], above(Hinted ? rbUp[k] : 0), rPlus) : INT64_MIN;
+      const std::int64_t minus =
+          downCounts ? ValueAt(down, qa[k], qbDown[k], above(Hinted ? rbDown[k] : 0), rMinus) : INT64_MIN;
       const std::int64_t better = plus >= minus ? plus : minus;
       const int sign = plus >= minus ? 1 : -1;
       if (better > best[k]) {
         best[k] = better;
-        least[k] = Correlation::BeatingRoot(better);
+        // A best above 0 comes from a positive covariance and its r.
+        least[k] = Correlation::BeatingRootOf(plus >= minus ? rPlus : rMinus);
         shifts[k] = static_cast<std::int32_t>(sign * (static_cast<std::int64_t>(i) << 16) / e);
       } else if (First) {
         shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
@@ -446,14 +498,77 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
                  std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
   if (first) {
-    if (i > 0) SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
-    else SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    // The first pass values every side: the roots only start the square roots near their end.
+    if (ra != nullptr && rb != nullptr) {
+      if (i > 0) SweepPass<true, true, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+      else SweepPass<true, false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    } else if (i > 0) {
+      SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    } else {
+      SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    }
   } else if (ra != nullptr && rb != nullptr) {
     if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
     else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
   } else {
     if (i > 0) SweepPass<false, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
     else SweepPass<false, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+  }
+}
+
+namespace {
+
+// A pass past reach. A position put out of reach stays so; its least becomes the largest, which no
+// side reaches (a correlation's root is below 2^17), so it is passed over without a test of its own.
+template <bool Rooted>
+void BeyondPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
+                const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int positions, std::uint32_t* least,
+                std::int32_t* shifts) {
+  if (positions <= 0) return;
+  SlidingCovariancePair pair;
+  pair.Start(a, b + i, b - i, w);
+  const std::int64_t* qbUp = qb + i;
+  const std::int64_t* qbDown = qb - i;
+  const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
+  const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
+  for (int k = 0;; pair.Next()) {
+    const std::int64_t up = pair.Up(), down = pair.Down();
+    // Roots below 2^16: floor * rootB stays below 2^64 even for the largest least.
+    const std::uint64_t floor = Rooted ? static_cast<std::uint64_t>(least[k]) * ra[k] : 0;
+    auto near = [&](std::int64_t p, std::uint32_t rootB) {
+      return !Rooted || (p > 0 && (static_cast<std::uint64_t>(p) << 16) >= floor * rootB);
+    };
+    const bool upBeats = near(up, Rooted ? rbUp[k] : 0) && Correlation::Beats(up, qa[k], qbUp[k], least[k]);
+    const bool downBeats = near(down, Rooted ? rbDown[k] : 0) && Correlation::Beats(down, qa[k], qbDown[k], least[k]);
+    if (upBeats || downBeats) {
+      least[k] = UINT32_MAX;
+      shifts[k] = kOutOfReach;
+    }
+    if (++k == positions) break;
+  }
+}
+
+}  // namespace
+
+int LastPassInReach(int d) {
+  int last = -1;
+  for (int i = 0, pass = 0; i <= 2 * d; ++i) {
+    int distances[2];
+    const int count = SweepDistances(i, d, distances);
+    for (int di = 0; di < count; ++di, ++pass) {
+      if (i < distances[di] || (i == 1 && di == 0)) last = pass;
+    }
+  }
+  return last;
+}
+
+void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
+                      const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
+                      int positions, std::uint32_t* least, std::int32_t* shifts) {
+  if (ra != nullptr && rb != nullptr) {
+    BeyondPass<true>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts);
+  } else {
+    BeyondPass<false>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts);
   }
 }
 
@@ -506,14 +621,7 @@ bool CompositeLineDecoder::CorrectLineCoords() {
   const int d = n - 1 < 64 ? n - 1 : 64;
   // The pairs of lines correlated: at every offset i the pair d apart, and between the ends a pair
   // a little closer.
-  auto distanceCount = [&](int i, int distances[2]) {
-    distances[0] = d;
-    if (i > 0 && i < 2 * d) {
-      distances[1] = 2 * i * d / (2 * i + 1);
-      return 2;
-    }
-    return 1;
-  };
+  auto distanceCount = [&](int i, int distances[2]) { return SweepDistances(i, d, distances); };
   // Only the lines in use are filtered: every sample twice, seven copies of each end, a 15-tap
   // sharpening filter. Every window's sums of squares, per line and start: they do not depend on the
   // offset, so each line's are slid once rather than once per offset. The lines in use (at most 16 of
@@ -558,16 +666,26 @@ bool CompositeLineDecoder::CorrectLineCoords() {
     roots = reinterpret_cast<std::uint32_t*>(squares + used * starts);
     for (unsigned t = 0; t < used; ++t) rooted[t] = WindowRoots(squares + t * starts, starts, roots + t * starts);
   }
-  for (int i = 0; i <= 2 * d; ++i) {
+  // The passes after the last one that can set a shift within one entry per line only put
+  // positions out of reach.
+  const int lastInReach = LastPassInReach(d);
+  for (int i = 0, pass = 0; i <= 2 * d; ++i) {
     int distances[2];
     const int count = distanceCount(i, distances);
-    for (int di = 0; di < count; ++di) {
+    for (int di = 0; di < count; ++di, ++pass) {
       const int e = distances[di];
       const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
       const unsigned t1 = static_cast<unsigned>(table[j1]), t2 = static_cast<unsigned>(table[j2]);
       const bool both = rooted[t1] && rooted[t2];
       // Line j1's window from entry 2(n-1) + k; line j2's moved by +i (up) and -i (down).
       const int from = 2 * (n - 1);
+      if (pass > lastInReach) {
+        SweepBeyondReach(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from,
+                         squares + t1 * starts + from, squares + t2 * starts + from,
+                         both ? roots + t1 * starts + from : nullptr, both ? roots + t2 * starts + from : nullptr, w, i,
+                         positions, least, shifts);
+        continue;
+      }
       SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from, squares + t1 * starts + from,
                   squares + t2 * starts + from, both ? roots + t1 * starts + from : nullptr,
                   both ? roots + t2 * starts + from : nullptr, w, i, e, i == 1 && di == 0, positions, best_, least,
@@ -677,19 +795,9 @@ bool CompositeLineDecoder::CalcMoleculeLine(unsigned count) {
   return FitShiftLine(points_, count, reinterpret_cast<ShiftSample*>(aligned), shift_);
 }
 
-bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,
-                                 LineDecodeData& line, LineSegment& segment) const {
-  if (!ready_ || number < 0 || number >= compositeLines_) return false;
-  const int n = lines_, h = density_;
-  const int m = number * n / (compositeLines_ * h);
-  const int o = h * m;
-  const LineSegment own{{first_.start.x + o * step_.x, first_.start.y + o * step_.y},
-                        {first_.end.x + o * step_.x, first_.end.y + o * step_.y}};
-  const unsigned stride = n / h > 1 ? static_cast<unsigned>(n / h) : 1u;
-  // Built four entries in, where the padded line starts.
-  PickLineElement* out = output_ + 4;
-  unsigned count = 0;
-  const unsigned limit = kOutput - 8;
+bool TakeMoleculeLine(const PickLineElement* molecule, unsigned entries, unsigned m, unsigned stride,
+                      std::int32_t pitch, int h, PickLineElement* out, unsigned limit, unsigned& count) {
+  count = 0;
   auto insertBetween = [&](unsigned before, int k) {
     // k entries between out[before] and out[before + 1] (the new entry), evenly interpolated.
     if (count + static_cast<unsigned>(k) > limit) return false;
@@ -704,23 +812,46 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
     count += static_cast<unsigned>(k);
     return true;
   };
-  for (unsigned at = static_cast<unsigned>(m); at < moleculeCount_; at += stride) {
+  const EntriesToInsert entriesToInsert(pitch, h);
+  // The first entry has none before it; after it the line never holds fewer than one.
+  if (m < entries) {
+    if (limit == 0) return false;
+    out[count++] = molecule[m];
+  }
+  for (unsigned at = m + stride; at < entries; at += stride) {
     if (count >= limit) return false;
-    out[count++] = molecule_[at];
-    if (count < 2) continue;
-    const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
-    std::int64_t k = EntriesBetween(x - xp, pitch_, h);
-    if (k > h) k = h;
+    const PickLineElement entry = molecule[at];
+    std::int64_t k = entriesToInsert(static_cast<std::int64_t>(entry.position) - out[count - 1].position);
+    out[count++] = entry;
+    if (k == 0) continue;
     if (k < 0) {
       out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),
                                        static_cast<std::int32_t>((out[count - 2].level + out[count - 1].level) / 2)};
       --count;
       if (count < 2) continue;
-      k = (pitch_ + h * (out[count - 1].position - out[count - 2].position)) / (2 * pitch_) - 1;
+      k = (pitch + h * (out[count - 1].position - out[count - 2].position)) / (2 * pitch) - 1;
       if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) return false;
-    } else if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) {
+    } else if (!insertBetween(count - 2, static_cast<int>(k))) {
       return false;
     }
+  }
+  return true;
+}
+
+bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,
+                                 LineDecodeData& line, LineSegment& segment) const {
+  if (!ready_ || number < 0 || number >= compositeLines_) return false;
+  const int n = lines_, h = density_;
+  const int m = number * n / (compositeLines_ * h);
+  const int o = h * m;
+  const LineSegment own{{first_.start.x + o * step_.x, first_.start.y + o * step_.y},
+                        {first_.end.x + o * step_.x, first_.end.y + o * step_.y}};
+  const unsigned stride = n / h > 1 ? static_cast<unsigned>(n / h) : 1u;
+  // Built four entries in, where the padded line starts.
+  PickLineElement* out = output_ + 4;
+  unsigned count = 0;
+  if (!TakeMoleculeLine(molecule_, moleculeCount_, static_cast<unsigned>(m), stride, pitch_, h, out, kOutput - 8, count)) {
+    return false;
   }
   if (count == 0) return false;
   // Pad four copies at each end and sharpen with nine taps, moving back to this line's geometry.

@@ -1,5 +1,6 @@
 #include "core/pixel_walk.h"
 
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -189,6 +190,48 @@ TEST(PickLineStackForAverageScan, AddsClampedAndDivides) {
   EXPECT_EQ(13, sum[0].level);
   EXPECT_EQ(26, sum[4].level);
   EXPECT_EQ(0u, counter.Count());
+}
+
+// The clamped sum in its straightforward form: one clamp per entry.
+void AddClampedPlain(std::vector<PickLineElement>& sum, const std::vector<PickLineElement>& line, int offset) {
+  const int count = static_cast<int>(line.size());
+  if (count == 0) return;
+  for (int i = 0; i < static_cast<int>(sum.size()); ++i) {
+    int j = i + offset;
+    j = j < 0 ? 0 : (j > count - 1 ? count - 1 : j);
+    sum[i].position += line[j].position;
+    sum[i].level += line[j].level;
+  }
+}
+
+// Add against the plain clamped sum: sums shorter and longer than the line, offsets of either sign
+// up to past both ends, a line of one sample, and an empty one.
+TEST(PickLineStackForAverageScan, AddMatchesThePlainClampedSum) {
+  std::mt19937 rng(41);
+  struct Case {
+    int sum, line;
+  };
+  const Case cases[] = {{1, 1}, {5, 1}, {1, 5}, {7, 7}, {40, 13}, {13, 40}, {300, 297}, {64, 0}};
+  for (const Case& c : cases) {
+    for (int offset = -c.sum - c.line - 2; offset <= c.sum + c.line + 2; ++offset) {
+      std::vector<PickLineElement> sums(c.sum), samples(c.line);
+      for (PickLineElement& e : sums) e = PickLineElement{static_cast<std::int32_t>(rng() % 100000), static_cast<std::int32_t>(rng() % 70000)};
+      for (PickLineElement& e : samples) e = PickLineElement{static_cast<std::int32_t>(rng() % 100000), static_cast<std::int32_t>(rng() % 70000)};
+      std::vector<PickLineElement> fast = sums, plain = sums;
+      auto sum = StackInterface<PickLineElement>::Over(fast.data(), static_cast<unsigned>(fast.size()));
+      sum.top = sum.first + (fast.size() - 1);
+      std::vector<PickLineElement> held = samples;
+      held.push_back(PickLineElement{-1, -1});  // storage past the line, never read
+      auto line = StackInterface<PickLineElement>::Over(held.data(), static_cast<unsigned>(held.size()));
+      if (!samples.empty()) line.top = line.first + (samples.size() - 1);
+      PickLineStackForAverageScan::Add(sum, line, offset);
+      AddClampedPlain(plain, samples, offset);
+      for (int i = 0; i < c.sum; ++i) {
+        ASSERT_EQ(fast[i].position, plain[i].position) << c.sum << " " << c.line << " offset " << offset << " at " << i;
+        ASSERT_EQ(fast[i].level, plain[i].level) << c.sum << " " << c.line << " offset " << offset << " at " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -193,6 +193,59 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
   EXPECT_EQ(SquareRoot(0xFFFFFFFFFFFFFFFFull), 0xFFFFFFFFull);
 }
 
+// Newton's steps from any start at or above the root: the root itself, just past it, the bound the
+// sweep takes from two windows' roots, twice the root, far above it.
+TEST(CompositeLineDifferential, SquareRootFromAnyStartAboveIsTheFloorOfTheRoot) {
+  std::mt19937_64 rng(13);
+  std::vector<std::uint64_t> values = {0, 1, 2, 3, 4, 15, 16, 17, 0xFFFFFFFFull, 0x100000000ull, 0xFFFFFFFFFFFFFFFEull};
+  for (std::uint64_t r : {std::uint64_t{3}, std::uint64_t{256}, std::uint64_t{65535}, std::uint64_t{65536},
+                          std::uint64_t{4294967295}}) {
+    values.push_back(r * r - 1), values.push_back(r * r), values.push_back(r * r + 1);
+  }
+  for (int i = 0; i < 20000; ++i) values.push_back(rng() >> (rng() % 64));
+  // Products of two window squares below 2^32, started from (ra + 1)(rb + 1) - 1.
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t qa = rng() >> (32 + rng() % 32), qb = rng() >> (32 + rng() % 32);
+    const std::uint64_t ra = reference::SquareRoot(qa), rb = reference::SquareRoot(qb);
+    const std::uint64_t above = (ra + 1) * (rb + 1) - 1;
+    ASSERT_EQ(SquareRootFrom(qa * qb, above > 0 ? above : 1), reference::SquareRoot(qa * qb)) << qa << " " << qb;
+  }
+  for (std::uint64_t v : values) {
+    const std::uint64_t root = reference::SquareRoot(v);
+    for (std::uint64_t above : {root, root + 1, root + 2, 2 * root + 1, root + 100000, std::uint64_t{0xFFFFFFFF}}) {
+      if (above < root || above == 0) continue;
+      ASSERT_EQ(SquareRootFrom(v, above), root) << v << " from " << above;
+    }
+  }
+}
+
+// The beating root from a value's unsquared correlation, for every r a window can give (up to 2^17).
+TEST(CompositeLineDifferential, BeatingRootOfEveryCorrelationMatchesItsBest) {
+  for (std::int64_t r = 0; r <= 131072; ++r) {
+    ASSERT_EQ(Correlation::BeatingRootOf(r), Correlation::BeatingRoot(r * r / 65536)) << r;
+  }
+}
+
+// A value started from the windows' roots is the value, with its unsquared correlation: random window
+// squares below 2^32 (the roots' range), covariances across their whole range and at both ends.
+TEST(CompositeLineDifferential, ValueFromTheRootsMatchesTheValue) {
+  std::mt19937_64 rng(17);
+  for (int trial = 0; trial < 40000; ++trial) {
+    const std::int64_t qa = static_cast<std::int64_t>(rng() >> (32 + rng() % 32));
+    const std::int64_t qb = static_cast<std::int64_t>(rng() >> (32 + rng() % 32));
+    const std::uint64_t ra = reference::SquareRoot(static_cast<std::uint64_t>(qa));
+    const std::uint64_t rb = reference::SquareRoot(static_cast<std::uint64_t>(qb));
+    const std::int64_t root = static_cast<std::int64_t>(
+        reference::SquareRoot(static_cast<std::uint64_t>(qa) * static_cast<std::uint64_t>(qb)));
+    const std::int64_t p = trial % 5 == 0 ? root : trial % 5 == 1 ? -root
+                                                 : root == 0 ? 0 : static_cast<std::int64_t>(rng() % (2 * root + 1)) - root;
+    std::int64_t r = -1;
+    ASSERT_EQ(Correlation::ValueFrom(p, qa, qb, (ra + 1) * (rb + 1) - 1, r), Correlation::Value(p, qa, qb))
+        << qa << " " << qb << " " << p;
+    ASSERT_EQ(r, root == 0 ? 0 : p * 65536 / root) << qa << " " << qb << " " << p;
+  }
+}
+
 // A line less its average, as the correction slides its covariances over it.
 std::vector<PickLineElement> Centred(const std::vector<PickLineElement>& line, std::int32_t average) {
   std::vector<PickLineElement> out = line;
@@ -402,6 +455,123 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
   }
 }
 
+// Whole sweeps in the correction's order of passes (offsets 0 .. 2d at distance d, the closer pair
+// between the ends), every pass in the plain form, or, when beyond is set, the passes after the last
+// one with i < e (or the first) through SweepBeyondReach.
+void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLineElement>* b,
+                const std::vector<std::int64_t>* qa, const std::vector<std::int64_t>* qb,
+                const std::vector<std::uint32_t>* ra, const std::vector<std::uint32_t>* rb, int d, int w, int margin,
+                int positions, bool beyond, std::vector<std::int32_t>& shifts) {
+  std::vector<std::int64_t> best(positions, 0);
+  std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
+  shifts.assign(positions, 0);
+  const int lastInReach = LastPassInReach(d);
+  for (int i = 0, index = 0; i <= 2 * d; ++i) {
+    int distances[2];
+    const int count = SweepDistances(i, d, distances);
+    for (int pass = 0; pass < count; ++pass, ++index) {
+      const int e = distances[pass];
+      if (e < 1) continue;
+      const PickLineElement* ap = a[pass].data() + margin;
+      const PickLineElement* bp = b[pass].data() + margin;
+      const std::int64_t* qap = qa[pass].data() + margin;
+      const std::int64_t* qbp = qb[pass].data() + margin;
+      if (beyond && index > lastInReach) {
+        SweepBeyondReach(ap, bp, qap, qbp, ra == nullptr ? nullptr : ra[pass].data() + margin,
+                         rb == nullptr ? nullptr : rb[pass].data() + margin, w, i, positions, least.data(),
+                         shifts.data());
+      } else {
+        SweepOffsetPlain(ap, bp, qap, qbp, w, i, e, i == 1 && pass == 0, positions, best.data(), least.data(),
+                         shifts.data());
+      }
+    }
+  }
+}
+
+// The passes left past the last one in reach: each has its offset at or past its distance and is
+// not the first (offset 1 at distance d), and the pass just before them is either.
+TEST(CompositeLineDifferential, PassesPastReachSetNoShiftWithinReach) {
+  for (int d = 1; d <= 64; ++d) {
+    const int last = LastPassInReach(d);
+    int index = 0;
+    for (int i = 0; i <= 2 * d; ++i) {
+      int distances[2];
+      const int count = SweepDistances(i, d, distances);
+      for (int pass = 0; pass < count; ++pass, ++index) {
+        const bool inReach = i < distances[pass] || (i == 1 && pass == 0);
+        if (index > last) EXPECT_FALSE(inReach) << "d " << d << " offset " << i << " pass " << pass;
+        if (index == last) EXPECT_TRUE(inReach) << "d " << d << " offset " << i << " pass " << pass;
+      }
+    }
+    if (d >= 3) EXPECT_LT(last, index - 1) << "d " << d;  // some passes lie past reach
+  }
+}
+
+// The passes past reach only tell which positions a later side puts out of reach: every shift the
+// shift line may take (within one entry per line) is the plain sweep's, and every one it drops is
+// dropped, with and without the windows' roots. Lines unrelated, drifting within and past d, and
+// with flat runs.
+TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
+  std::mt19937 rng(67);
+  struct Case {
+    int d, drift, kind;  // drift: the largest drift of the second line, in entries
+  };
+  const Case cases[] = {{3, 3, 1}, {5, 9, 1}, {8, 2, 1}, {8, 16, 1}, {12, 30, 1}, {20, 20, 1},
+                        {4, 0, 0}, {10, 0, 0}, {6, 6, 2},  {16, 40, 2}, {64, 64, 1}, {64, 10, 0}};
+  int outOfReach = 0, inReach = 0;
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 6; ++trial) {
+      const int d = c.d, w = 8 + static_cast<int>(rng() % 57);
+      const int positions = 30 + static_cast<int>(rng() % 300);
+      const int margin = 2 * d + 1, length = margin + positions + w + margin;
+      std::uniform_int_distribution<std::int32_t> level(-2000, 4000);
+      std::vector<PickLineElement> a[2], b[2];
+      std::vector<std::int64_t> qa[2], qb[2];
+      std::vector<std::uint32_t> ra[2], rb[2];
+      const unsigned starts = static_cast<unsigned>(length - w + 1);
+      for (int pair = 0; pair < 2; ++pair) {
+        std::vector<std::int32_t> la(length), lb(length);
+        for (int t = 0; t < length; ++t) la[t] = c.kind == 2 && t % 9 != 0 && t > 0 ? la[t - 1] : level(rng);
+        // A drift that wanders along the line.
+        int drift = c.drift == 0 ? 0 : static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
+        for (int t = 0; t < length; ++t) {
+          if (c.drift > 0 && rng() % 40 == 0) drift = static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
+          const int from = t + drift;
+          lb[t] = c.kind == 0 ? level(rng) : (from >= 0 && from < length ? la[from] : level(rng)) + level(rng) / 8;
+        }
+        a[pair] = Line(la), b[pair] = Line(lb);
+        for (auto* q : {&qa[pair], &qb[pair]}) q->resize(starts);
+        WindowSquares(a[pair].data(), 0, w, starts, qa[pair].data());
+        WindowSquares(b[pair].data(), 0, w, starts, qb[pair].data());
+        for (auto [q, r] : {std::pair{&qa[pair], &ra[pair]}, std::pair{&qb[pair], &rb[pair]}}) {
+          r->resize(starts);
+          for (unsigned t = 0; t < starts; ++t) {
+            (*r)[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>((*q)[t])));
+          }
+        }
+      }
+      std::vector<std::int32_t> plain, fast, rooted;
+      WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, false, plain);
+      WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, true, fast);
+      WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, rooted);
+      for (int k = 0; k < positions; ++k) {
+        const bool reach = std::abs(plain[k]) <= 0xFFFF;
+        (reach ? inReach : outOfReach) += 1;
+        for (const std::vector<std::int32_t>* f : {&fast, &rooted}) {
+          if (reach) {
+            ASSERT_EQ((*f)[k], plain[k]) << "d " << d << " trial " << trial << " position " << k;
+          } else {
+            ASSERT_GT(std::abs((*f)[k]), 0xFFFF) << "d " << d << " trial " << trial << " position " << k;
+          }
+        }
+      }
+    }
+  }
+  // Both outcomes are met often.
+  EXPECT_GT(outOfReach, 1000);
+  EXPECT_GT(inReach, 1000);
+}
+
 // Window roots slid along a table against each root taken afresh: tables of sharpened lines (jumps
 // as an edge enters a flat window, both ways), runs of equal squares, squares at and around
 // perfect squares and up to 2^32 - 1; a square past it, or below zero, is refused.
@@ -459,6 +629,110 @@ TEST(CompositeLineDifferential, EntriesBetweenMatchesTheSixtyFourBitQuotient) {
         }
       }
       for (int t = 0; t < 200; ++t) check(static_cast<std::int64_t>(rng() % 4000000) - 2000000, pitch, h);
+    }
+  }
+}
+
+// The entries to insert, told without a division, against the quotient capped at the density: gaps
+// at and around every multiple of the pitch the count turns on (both signs), edges of the operands.
+TEST(CompositeLineDifferential, EntriesToInsertMatchTheCappedQuotient) {
+  std::mt19937 rng(7);
+  const std::int32_t pitches[] = {1, 2, 3, 200, 256, 1000, 65537, (INT32_MAX / 2) - 1, INT32_MAX / 2, INT32_MAX};
+  for (const int h : {2, 3}) {
+    for (const std::int32_t pitch : pitches) {
+      const EntriesToInsert entries(pitch, h);
+      auto check = [&](std::int64_t gap) {
+        const std::int64_t plain = (pitch + h * gap) / (2 * static_cast<std::int64_t>(pitch)) - 1;
+        const std::int64_t capped = plain < 0 ? -1 : plain > h ? h : plain;
+        ASSERT_EQ(entries(gap), capped) << "gap " << gap << " pitch " << pitch << " h " << h;
+      };
+      for (std::int64_t m = -12; m <= 12; ++m) {
+        // Numerator pitch + h gap at 2 m pitch, and the gaps beside it.
+        const std::int64_t at = (2 * m * pitch - pitch) / h;
+        for (std::int64_t d = -2; d <= 2; ++d) check(at + d);
+      }
+      for (const std::int64_t edge : {std::int64_t{0}, std::int64_t{INT32_MAX}, std::int64_t{INT32_MIN},
+                                      std::int64_t{UINT32_MAX}, -std::int64_t{UINT32_MAX}}) {
+        check(edge);
+      }
+      for (int t = 0; t < 500; ++t) check(static_cast<std::int64_t>(rng() % 4000000) - 2000000);
+    }
+  }
+}
+
+// A composite line's entries taken from the molecule as the line builder first took them: every
+// taken entry stored, then the quotient capped at h tells what goes between it and the one before.
+bool TakeMoleculeLinePlain(const PickLineElement* molecule, unsigned entries, unsigned m, unsigned stride,
+                           std::int32_t pitch, int h, PickLineElement* out, unsigned limit, unsigned& count) {
+  count = 0;
+  auto insertBetween = [&](unsigned before, int k) {
+    if (count + static_cast<unsigned>(k) > limit) return false;
+    const PickLineElement next = out[before + 1];
+    const PickLineElement prev = out[before];
+    for (int j = 0; j < k; ++j) {
+      Point p;
+      Geometry::CalcDividingPoint(k - j, Point{prev.position, prev.level}, j + 1, Point{next.position, next.level}, p);
+      out[before + 1 + j] = PickLineElement{p.x, p.y};
+    }
+    out[before + 1 + k] = next;
+    count += static_cast<unsigned>(k);
+    return true;
+  };
+  for (unsigned at = m; at < entries; at += stride) {
+    if (count >= limit) return false;
+    out[count++] = molecule[at];
+    if (count < 2) continue;
+    const std::int64_t x = out[count - 1].position, xp = out[count - 2].position;
+    std::int64_t k = (pitch + h * (x - xp)) / (2 * static_cast<std::int64_t>(pitch)) - 1;
+    if (k > h) k = h;
+    if (k < 0) {
+      out[count - 2] = PickLineElement{(out[count - 2].position + out[count - 1].position) / 2,
+                                       (out[count - 2].level + out[count - 1].level) / 2};
+      --count;
+      if (count < 2) continue;
+      k = (pitch + h * (out[count - 1].position - out[count - 2].position)) / (2 * pitch) - 1;
+      if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) return false;
+    } else if (k > 0 && !insertBetween(count - 2, static_cast<int>(k))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Composite lines taken from random molecules (gaps from none to several pitches, runs of close
+// entries that merge, levels of both signs) at every phase of the stride, with room to spare, and
+// with limits that cut them short at every stage.
+TEST(CompositeLineDifferential, MoleculeLineMatchesThePlainTaking) {
+  std::mt19937 rng(71);
+  const std::int32_t pitches[] = {1, 7, 128, 300};
+  for (int trial = 0; trial < 400; ++trial) {
+    const int h = 2 + trial % 2;
+    const std::int32_t pitch = pitches[(trial / 2) % 4];
+    const unsigned stride = 1 + rng() % 36, entries = rng() % 600;
+    std::vector<PickLineElement> molecule(entries + 1);
+    std::int32_t position = static_cast<std::int32_t>(rng() % 1000) - 500;
+    for (unsigned t = 0; t < entries; ++t) {
+      const int kind = static_cast<int>(rng() % 4);
+      const std::int32_t top = kind == 0 ? 1 : kind == 1 ? pitch / h + 2 : kind == 2 ? 2 * pitch : 6 * pitch;
+      position += static_cast<std::int32_t>(rng() % static_cast<unsigned>(top + 1)) / static_cast<std::int32_t>(stride > 4 ? 4 : stride);
+      molecule[t] = PickLineElement{position, static_cast<std::int32_t>(rng() % 4001) - 1000};
+    }
+    const unsigned room = 4 * entries + 8;
+    for (const unsigned limit : {room, 0u, 1u, 2u, 3u, static_cast<unsigned>(rng() % (entries / 2 + 1)), entries / stride}) {
+      for (unsigned m = 0; m < stride && m < 40; m += 1 + stride / 8) {
+        std::vector<PickLineElement> fast(room + 4), plain(room + 4);
+        unsigned fastCount = 0, plainCount = 0;
+        const bool fastOk = TakeMoleculeLine(molecule.data(), entries, m, stride, pitch, h, fast.data(), limit, fastCount);
+        const bool plainOk =
+            TakeMoleculeLinePlain(molecule.data(), entries, m, stride, pitch, h, plain.data(), limit, plainCount);
+        ASSERT_EQ(fastOk, plainOk) << "trial " << trial << " limit " << limit << " m " << m;
+        if (!plainOk) continue;
+        ASSERT_EQ(fastCount, plainCount) << "trial " << trial << " limit " << limit << " m " << m;
+        for (unsigned t = 0; t < plainCount; ++t) {
+          ASSERT_EQ(fast[t].position, plain[t].position) << "trial " << trial << " m " << m << " entry " << t;
+          ASSERT_EQ(fast[t].level, plain[t].level) << "trial " << trial << " m " << m << " entry " << t;
+        }
+      }
     }
   }
 }

@@ -27,6 +27,12 @@ struct Correlation {
   // The least r with r * r >= 65536 * (best + 1): Value() > best exactly when its unsquared
   // correlation reaches it.
   static std::uint32_t BeatingRoot(std::int64_t best);
+  // Value(), given above >= isqrt(qa * qb) (0: not known), with r = p * 65536 / isqrt(qa * qb), the
+  // unsquared correlation (0 for a flat window).
+  static std::int64_t ValueFrom(std::int64_t p, std::int64_t qa, std::int64_t qb, std::uint64_t above,
+                                std::int64_t& r);
+  // BeatingRoot(r * r / 65536) for the r of a value (0 <= r < 2^31).
+  static std::uint32_t BeatingRootOf(std::int64_t r);
 };
 
 // The covariance sums of one window of line a against two windows of line b (the line correction's
@@ -69,6 +75,33 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
                  std::int64_t* best, std::uint32_t* least, std::int32_t* shifts);
 
+// The pairs of lines the line correction correlates at offset i (0 .. 2d): the pair d apart, and
+// between the ends a pair a little closer; returns how many.
+inline int SweepDistances(int i, int d, int distances[2]) {
+  distances[0] = d;
+  if (i > 0 && i < 2 * d) {
+    distances[1] = 2 * i * d / (2 * i + 1);
+    return 2;
+  }
+  return 1;
+}
+
+// The index of the last pass (offsets in order, SweepDistances' pairs in order within one) that can
+// set a shift within one entry per line: i < e, or the first pass (offset 1, distance d), which sets
+// one either way. Every later pass has i >= e.
+int LastPassInReach(int d);
+
+// A shift past one entry per line, which FitShiftLine drops.
+constexpr std::int32_t kOutOfReach = 1 << 16;
+
+// One offset i of the sweep past every pass with i < e: a side beating best can only set a shift
+// out of reach, which no later pass brings back. Each position whose best either side beats (least
+// as SweepOffset keeps it) gets kOutOfReach, and UINT32_MAX as least, which no side beats; best is
+// left as it is. The arguments are SweepOffset's; roots below 2^16.
+void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
+                      const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
+                      int positions, std::uint32_t* least, std::int32_t* shifts);
+
 // roots[s] = floor(sqrt(squares[s])) for s < starts; false (roots incomplete) when a square is
 // negative or past 2^32 - 1.
 bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots);
@@ -88,6 +121,8 @@ inline std::int64_t SharpenedLevel(const PickLineElement* p) {
 
 // floor(sqrt(a)).
 std::uint64_t SquareRoot(std::uint64_t a);
+// floor(sqrt(a)) by Newton's steps down from above, which is at least that (and above 0).
+std::uint64_t SquareRootFrom(std::uint64_t a, std::uint64_t above);
 
 // (pitch + h * gap) / (2 * pitch) - 1, the entries a composite line of density h puts between two
 // merged samples gap apart (pitch > 0). Divided in 32 bits when both operands fit them (a 64-bit divide
@@ -100,6 +135,32 @@ inline std::int64_t EntriesBetween(std::int64_t gap, std::int32_t pitch, int h) 
   }
   return numerator / (2 * static_cast<std::int64_t>(pitch)) - 1;
 }
+
+// EntriesBetween(gap, pitch, h) capped at h, or -1 for any count below 0, for a composite line of
+// density h of 2 or 3: the numerator told against 2, 4, 6 (and 8) pitches, with no division.
+class EntriesToInsert {
+ public:
+  EntriesToInsert(std::int32_t pitch, int h)
+      : pitch_(pitch), h_(h), steps_{2 * static_cast<std::int64_t>(pitch), 4 * static_cast<std::int64_t>(pitch),
+                                     6 * static_cast<std::int64_t>(pitch),
+                                     h >= 3 ? 8 * static_cast<std::int64_t>(pitch) : INT64_MAX} {}
+  int operator()(std::int64_t gap) const {
+    const std::int64_t numerator = pitch_ + h_ * gap;
+    return static_cast<int>(numerator >= steps_[0]) + static_cast<int>(numerator >= steps_[1]) +
+           static_cast<int>(numerator >= steps_[2]) + static_cast<int>(numerator >= steps_[3]) - 1;
+  }
+
+ private:
+  std::int64_t pitch_;
+  std::int64_t h_;
+  std::int64_t steps_[4];
+};
+
+// The entries of one composite line of density h (2 or 3): molecule[m], molecule[m + stride], ...
+// of the molecule's entries, written to out, with up to h entries evenly between two more than a
+// pitch apart and two too close merged into their mean; false when more than limit entries.
+bool TakeMoleculeLine(const PickLineElement* molecule, unsigned entries, unsigned m, unsigned stride,
+                      std::int32_t pitch, int h, PickLineElement* out, unsigned limit, unsigned& count);
 
 // Merges n lines of counts[j] entries each (line j at lines + j * stride) into one sequence by
 // position, the lower line first among equal positions; false when more than capacity entries.
