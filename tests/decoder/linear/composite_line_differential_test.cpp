@@ -499,11 +499,17 @@ TEST(CompositeLineDifferential, PassesPastReachSetNoShiftWithinReach) {
       const int count = SweepDistances(i, d, distances);
       for (int pass = 0; pass < count; ++pass, ++index) {
         const bool inReach = i < distances[pass] || (i == 1 && pass == 0);
-        if (index > last) EXPECT_FALSE(inReach) << "d " << d << " offset " << i << " pass " << pass;
-        if (index == last) EXPECT_TRUE(inReach) << "d " << d << " offset " << i << " pass " << pass;
+        if (index > last) {
+          EXPECT_FALSE(inReach) << "d " << d << " offset " << i << " pass " << pass;
+        }
+        if (index == last) {
+          EXPECT_TRUE(inReach) << "d " << d << " offset " << i << " pass " << pass;
+        }
       }
     }
-    if (d >= 3) EXPECT_LT(last, index - 1) << "d " << d;  // some passes lie past reach
+    if (d >= 3) {
+      EXPECT_LT(last, index - 1) << "d " << d;  // some passes lie past reach
+    }
   }
 }
 
