@@ -4,16 +4,6 @@
 
 namespace DEC2DZarn {
 
-void RateForTuningCalculator::Initialize(bool enabled) {
-  whiteSum_ = blackSum_ = 0;
-  whiteCount_ = blackCount_ = 0;
-  sumOfSquares_ = 0;
-  blackMax_ = INT32_MIN;
-  whiteMin_ = INT32_MAX;
-  overlapCount_ = 0;
-  enabled_ = enabled;
-}
-
 void RateForTuningCalculator::PushBit(bool isWhite, int level) const {
   if (!enabled_) return;
   if (isWhite) {

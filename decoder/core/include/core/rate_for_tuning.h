@@ -8,7 +8,16 @@ namespace DEC2DZarn {
 
 class RateForTuningCalculator {
  public:
-  void Initialize(bool enabled);
+  // Inline: the line decoders start one per candidate line.
+  void Initialize(bool enabled) {
+    whiteSum_ = blackSum_ = 0;
+    whiteCount_ = blackCount_ = 0;
+    sumOfSquares_ = 0;
+    blackMax_ = INT32_MIN;
+    whiteMin_ = INT32_MAX;
+    overlapCount_ = 0;
+    enabled_ = enabled;
+  }
   void PushBit(bool isWhite, int level) const;
   // A window of scan elements (bright, level; minWhite, maxBlack): its levels by colour, and one
   // overlap when its lightest dark element is lighter than its darkest light one.
