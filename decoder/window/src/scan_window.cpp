@@ -572,56 +572,67 @@ bool CommonPartialScanData::SetNextCharRunLengthDataFromPrev(bool skipOne, bool 
 }
 
 // Removes element `index` and the one after it (in the walking direction) by merging both into
-// the element before it.
+// the element before it. Most calls are refused: only the fields the test reads are taken before
+// it, and the slots move in ShiftAfterDeletion once the deletion stands.
 template <bool kReverse>
-bool CommonPartialScanData::DeleteAs(int index, bool force) {
+inline bool CommonPartialScanData::DeleteAs(int index, bool force) {
   const int n = count;
   auto real = [&](int v) { return kReverse ? n - 1 - v : v; };  // walking-order index to slot
   const int v = kReverse ? n - 1 - index : index;
   if (v <= 0 || v > n) return false;
   const int d = Walk(iterator, kReverse);
-  auto take = [&](PartialScanElement& out) {
-    if (!InLine(iterator, iterator.current)) return false;
-    out = FromScan(*iterator.current);
-    iterator.current += d;
-    return true;
+  bool removedBright;
+  std::int32_t removedLevel, removedWidth, absorbedBegin, absorbedEnd, absorbedLength, absorbedLevel;
+  auto absorb = [&](std::int32_t begin, std::int32_t end, std::int32_t length, std::int32_t level) {
+    absorbedBegin = begin, absorbedEnd = end, absorbedLength = length, absorbedLevel = level;
   };
-  PartialScanElement removed, absorbed;
   if (v < n - 1) {
-    removed = elements[real(v)];
-    absorbed = elements[real(v + 1)];
-  } else if (v == n - 1) {
-    removed = elements[real(v)];
-    if (!take(absorbed)) return false;
+    const PartialScanElement& r = elements[real(v)];
+    const PartialScanElement& a = elements[real(v + 1)];
+    removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
+    absorb(a.begin, a.end, a.length, a.level);
   } else {
-    if (!take(removed) || !take(absorbed)) return false;
+    // The line's next elements in the walking direction, each taken only while on the line.
+    const ScanElement* p = iterator.current;
+    if (!InLine(iterator, p)) return false;
+    if (v == n - 1) {
+      const PartialScanElement& r = elements[real(v)];
+      removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
+    } else {
+      removedBright = p->bright, removedLevel = p->level, removedWidth = p->end - p->begin;
+      p += d;
+      iterator.current = p;
+      if (!InLine(iterator, p)) return false;
+    }
+    absorb(p->begin, p->end, p->length, p->level);
+    iterator.current = p + d;
   }
   PartialScanElement& survivor = elements[real(v - 1)];
   if constexpr (kReverse) {
-    survivor.begin = absorbed.begin;
+    survivor.begin = absorbedBegin;
   } else {
-    survivor.end = absorbed.end;
+    survivor.end = absorbedEnd;
   }
-  survivor.length += absorbed.length;
+  survivor.length += absorbedLength;
   if (survivor.bright) {
-    if (absorbed.level > survivor.level) survivor.level = absorbed.level;
-  } else if (absorbed.level < survivor.level) {
-    survivor.level = absorbed.level;
+    if (absorbedLevel > survivor.level) survivor.level = absorbedLevel;
+  } else if (absorbedLevel < survivor.level) {
+    survivor.level = absorbedLevel;
   }
 
-  const std::int64_t level = removed.level;
   if (!force) {
+    const std::int64_t level = removedLevel;
     std::int64_t dist;
     if (kReverse && mode != 0) {
-      dist = removed.bright ? level - survivor.level : survivor.level - level;
+      dist = removedBright ? level - survivor.level : survivor.level - level;
     } else {
-      dist = removed.bright ? level - minBlack : maxWhite - level;
+      dist = removedBright ? level - minBlack : maxWhite - level;
     }
     const std::int64_t c = contrast;
     bool refuse;
     if (mode == 0) {
       const std::int64_t mid = (static_cast<std::int64_t>(maxBlack) + minWhite) / 2;
-      refuse = c < 5 * dist && (removed.bright ? level > mid : level < mid);
+      refuse = c < 5 * dist && (removedBright ? level > mid : level < mid);
     } else if (mode == 1) {
       refuse = c < 3 * dist;
     } else {
@@ -629,9 +640,24 @@ bool CommonPartialScanData::DeleteAs(int index, bool force) {
     }
     if (refuse) return false;
   }
+  return ShiftAfterDeletion<kReverse>(v, removedBright, removedLevel, removedWidth);
+}
 
-  // Close the gap in walking order and refill the far end.
-  int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
+// The rest of a deletion that stands: close the gap in walking order, refill the far end from the
+// line and weigh the window again.
+template <bool kReverse>
+[[gnu::noinline]] bool CommonPartialScanData::ShiftAfterDeletion(int v, bool removedBright, std::int32_t removedLevel,
+                                                                 std::int32_t removedWidth) {
+  const int n = count;
+  auto real = [&](int w) { return kReverse ? n - 1 - w : w; };
+  const int d = Walk(iterator, kReverse);
+  auto take = [&](PartialScanElement& out) {
+    if (!InLine(iterator, iterator.current)) return false;
+    out = FromScan(*iterator.current);
+    iterator.current += d;
+    return true;
+  };
+  const int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
   // Slots in walking order: upwards from v forward, downwards from n - 1 - v in reverse.
   bool ok;
   if constexpr (kReverse) {
@@ -656,13 +682,12 @@ bool CommonPartialScanData::DeleteAs(int index, bool force) {
     const int p = !elements[0].bright ? highLevel : lowLevel;
     ok = InLine(iterator, iterator.current) && Settle(r, p, false, true);
   }
-  const std::int32_t width = removed.Width();
-  if (removed.bright) {
-    const std::int32_t dist = removed.level - minBlack;
-    deletedWhiteWeight = mode == 2 ? dist : NoiseWeight(dist, width);
+  if (removedBright) {
+    const std::int32_t dist = removedLevel - minBlack;
+    deletedWhiteWeight = mode == 2 ? dist : NoiseWeight(dist, removedWidth);
   } else {
-    const std::int32_t dist = maxWhite - removed.level;
-    deletedBlackWeight = mode == 2 ? dist : NoiseWeight(dist, width);
+    const std::int32_t dist = maxWhite - removedLevel;
+    deletedBlackWeight = mode == 2 ? dist : NoiseWeight(dist, removedWidth);
   }
   return ok;
 }
