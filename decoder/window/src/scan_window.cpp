@@ -34,19 +34,23 @@ struct MarginWalk {
   bool after;
   unsigned skip;
 
-  bool Off(const ScanElement* p) const { return d > 0 ? p > bound : p < bound; }
+  // kForward is the sign of d, fixed per form so that the bound test is one comparison.
+  template <bool kForward>
+  bool Off(const ScanElement* p) const {
+    return kForward ? p > bound : p < bound;
+  }
 
   template <bool kDark>
   static bool ZoneColour(const ScanElement& e) {
     return kDark ? !e.bright : e.bright;
   }
 
-  template <bool kDark>
+  template <bool kDark, bool kForward>
   bool Run(const ScanElement* p) const {
     if (!ZoneColour<kDark>(*p)) {
       for (;;) {
         p += d;
-        if (Off(p)) return false;
+        if (Off<kForward>(p)) return false;
         if (ZoneColour<kDark>(*p) && (kDark ? p->level < threshold : p->level >= threshold)) break;
       }
     }
@@ -55,7 +59,7 @@ struct MarginWalk {
     unsigned intrusion = 0;
     for (;;) {
       p += d;
-      if (Off(p)) return true;
+      if (Off<kForward>(p)) return true;
       const bool intrudes = kDark ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
       if (!intrudes) continue;
       if (intrusion == skip) {
@@ -70,7 +74,7 @@ struct MarginWalk {
       for (;;) {
         const ScanElement* prev = close;
         close += d;
-        if (Off(close)) return true;
+        if (Off<kForward>(close)) return true;
         if (ZoneColour<kDark>(*close) &&
             (kDark ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
           break;
@@ -832,7 +836,8 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
       darkZone ? (minBlack + (innerLevels ? minWhite : maxWhite)) / 2 : (maxWhite + (innerLevels ? maxBlack : minBlack)) / 2;
   const MarginWalk walk{d, d > 0 ? hi : lo, threshold,
                         innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4, length, after, skip};
-  return darkZone ? walk.Run<true>(it.current) : walk.Run<false>(it.current);
+  if (d > 0) return darkZone ? walk.Run<true, true>(it.current) : walk.Run<false, true>(it.current);
+  return darkZone ? walk.Run<true, false>(it.current) : walk.Run<false, false>(it.current);
 }
 
 bool CommonPartialScanData::CheckMargin(unsigned length, bool after, bool innerLevels, unsigned skip) const {
