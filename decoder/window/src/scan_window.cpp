@@ -279,9 +279,15 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
     const ScanElement* from = iterator.current;
     LevelRange r;
     if (reverse) {
-      for (int k = count - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+      for (PartialScanElement* to = elements + count; to != elements; from += d) {
+        *--to = FromScan(*from);
+        r.Add(from->bright, from->level);
+      }
     } else {
-      for (int k = 0; k < count; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+      for (PartialScanElement *to = elements, *const end = elements + count; to != end; ++to, from += d) {
+        *to = FromScan(*from);
+        r.Add(from->bright, from->level);
+      }
     }
     iterator.current = from;
     deletedBlackWeight = 0;
@@ -314,9 +320,15 @@ bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool we
   const ScanElement* from = line.current;
   LevelRange r;
   if (reverse) {
-    for (int k = n - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+    for (PartialScanElement* to = elements + n; to != elements; from += d) {
+      *--to = FromScan(*from);
+      r.Add(from->bright, from->level);
+    }
   } else {
-    for (int k = 0; k < n; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+    for (PartialScanElement *to = elements, *const end = elements + n; to != end; ++to, from += d) {
+      *to = FromScan(*from);
+      r.Add(from->bright, from->level);
+    }
   }
   iterator.current = follow;
   deletedBlackWeight = 0;
@@ -675,9 +687,9 @@ template <bool kReverse>
     // Forward, the level extremes are taken on the same pass that closes the gap and refills.
     LevelRange r;
     for (int s = 0; s < v; ++s) r.Add(elements[s].bright, elements[s].level);
-    for (int s = v; s + freed < n; ++s) {
-      elements[s] = elements[s + freed];
-      r.Add(elements[s].bright, elements[s].level);
+    for (PartialScanElement *to = elements + v, *const end = elements + (n - freed); to < end; ++to) {
+      *to = to[freed];
+      r.Add(to->bright, to->level);
     }
     for (int w = n - freed; w < n; ++w) {
       if (!take(elements[w])) return false;
