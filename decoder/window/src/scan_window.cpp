@@ -862,30 +862,36 @@ bool CommonPartialScanData::CheckBlackMargin(unsigned length, bool after, bool i
 void CommonPartialScanData::Correct() {
   const std::int32_t c = ((maxWhite - minBlack) >> 2) & 0xFF;
   if (c == 0) return;
-  for (int i = 0; i < count; ++i) {
-    PartialScanElement& e = elements[i];
+  const int n = count;
+  if (n <= 0) return;
+  // One pass: each element is narrowed to its weight just before the edge it shares with the one
+  // before it is placed, and takes its final weight and level once both its edges are.
+  auto narrow = [c](PartialScanElement& e) {
     const std::int32_t w = e.weight / c;
     const std::int32_t centre = (e.begin + e.end) / 2;
     e.begin = centre - w / 2;
     e.end = centre + w / 2;
-  }
+  };
   auto strength = [&](const PartialScanElement& e) -> std::int64_t {
     return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
   };
-  for (int i = 0; i + 1 < count; ++i) {
-    PartialScanElement& a = elements[i];
-    PartialScanElement& b = elements[i + 1];
-    const std::int64_t ea = strength(a), eb = strength(b);
-    const std::int64_t sum = ea + eb;
-    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a.end + eb * b.begin) / sum) : a.end;
-    a.end = edge;
-    b.begin = edge;
-  }
-  for (int i = 0; i < count; ++i) {
-    PartialScanElement& e = elements[i];
+  auto settle = [&](PartialScanElement& e) {
     e.weight = e.Width() * c;
     e.level = e.bright ? maxWhite : minBlack;
+  };
+  PartialScanElement* a = elements;
+  narrow(*a);
+  for (PartialScanElement* const last = elements + (n - 1); a != last; ++a) {
+    PartialScanElement& b = a[1];
+    narrow(b);
+    const std::int64_t ea = strength(*a), eb = strength(b);
+    const std::int64_t sum = ea + eb;
+    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a->end + eb * b.begin) / sum) : a->end;
+    a->end = edge;
+    b.begin = edge;
+    settle(*a);
   }
+  settle(*a);
 }
 
 unsigned CommonPartialScanData::GetMinWidth() const {

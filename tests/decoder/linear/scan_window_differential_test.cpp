@@ -1,7 +1,7 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
-// quiet-zone walk, the single deletion and the level statistics and noise weights against their
-// plain forms. A window filled at every
+// quiet-zone walk, the single deletion, the blur correction and the level statistics and noise
+// weights against their plain forms. A window filled at every
 // position of a line, forward and reverse, in all three modes, must hold the same elements,
 // statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
@@ -246,6 +246,37 @@ bool Delete(Window& w, int index, bool force, bool reverse) {
   return ok;
 }
 
+// The blur correction as first written: all elements narrowed to their weights, then every shared
+// edge placed by the two strengths, then the weights and levels set.
+void Correct(Window& w) {
+  const std::int32_t c = ((w.maxWhite - w.minBlack) >> 2) & 0xFF;
+  if (c == 0) return;
+  for (int i = 0; i < w.count; ++i) {
+    PartialScanElement& e = w.elements[i];
+    const std::int32_t half = e.weight / c / 2;
+    const std::int32_t centre = (e.begin + e.end) / 2;
+    e.begin = centre - half;
+    e.end = centre + half;
+  }
+  auto strength = [&](const PartialScanElement& e) -> std::int64_t {
+    return e.bright ? (w.maxWhite - e.level) + 1 : (e.level - w.minBlack) + 1;
+  };
+  for (int i = 0; i + 1 < w.count; ++i) {
+    PartialScanElement& a = w.elements[i];
+    PartialScanElement& b = w.elements[i + 1];
+    const std::int64_t ea = strength(a), eb = strength(b);
+    const std::int64_t sum = ea + eb;
+    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a.end + eb * b.begin) / sum) : a.end;
+    a.end = edge;
+    b.begin = edge;
+  }
+  for (int i = 0; i < w.count; ++i) {
+    PartialScanElement& e = w.elements[i];
+    e.weight = (e.end - e.begin) * c;
+    e.level = e.bright ? w.maxWhite : w.minBlack;
+  }
+}
+
 }  // namespace reference
 
 // Every quiet-zone test of a window against the plain walk: both colours, both sides, inner and
@@ -351,6 +382,13 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
           ASSERT_EQ(copy.mode, edited.mode) << where;
           ASSERT_EQ(copy.deletedWhiteWeight, edited.deletedWhiteWeight) << where;
           ASSERT_EQ(copy.Width(), edited.Width()) << where;
+          // The blur correction of the copy against the plain form.
+          Window corrected(mode), plainCorrected(mode);
+          corrected.count = plainCorrected.count = n;
+          corrected = edited, plainCorrected = edited;
+          corrected.Correct();
+          reference::Correct(plainCorrected);
+          ExpectSameWindows(corrected, plainCorrected, where + " corrected " + std::to_string(step));
           // Each single deletion, forced or not, against the plain form.
           for (int index = -1; index <= n + 1; ++index) {
             for (int force = 0; force < 2; ++force) {
