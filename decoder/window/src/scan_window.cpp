@@ -34,19 +34,23 @@ struct MarginWalk {
   bool after;
   unsigned skip;
 
-  bool Off(const ScanElement* p) const { return d > 0 ? p > bound : p < bound; }
+  // kForward is the sign of d, fixed per form so that the bound test is one comparison.
+  template <bool kForward>
+  bool Off(const ScanElement* p) const {
+    return kForward ? p > bound : p < bound;
+  }
 
   template <bool kDark>
   static bool ZoneColour(const ScanElement& e) {
     return kDark ? !e.bright : e.bright;
   }
 
-  template <bool kDark>
+  template <bool kDark, bool kForward>
   bool Run(const ScanElement* p) const {
     if (!ZoneColour<kDark>(*p)) {
       for (;;) {
         p += d;
-        if (Off(p)) return false;
+        if (Off<kForward>(p)) return false;
         if (ZoneColour<kDark>(*p) && (kDark ? p->level < threshold : p->level >= threshold)) break;
       }
     }
@@ -55,7 +59,7 @@ struct MarginWalk {
     unsigned intrusion = 0;
     for (;;) {
       p += d;
-      if (Off(p)) return true;
+      if (Off<kForward>(p)) return true;
       const bool intrudes = kDark ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
       if (!intrudes) continue;
       if (intrusion == skip) {
@@ -70,7 +74,7 @@ struct MarginWalk {
       for (;;) {
         const ScanElement* prev = close;
         close += d;
-        if (Off(close)) return true;
+        if (Off<kForward>(close)) return true;
         if (ZoneColour<kDark>(*close) &&
             (kDark ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
           break;
@@ -275,9 +279,15 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
     const ScanElement* from = iterator.current;
     LevelRange r;
     if (reverse) {
-      for (int k = count - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+      for (PartialScanElement* to = elements + count; to != elements; from += d) {
+        *--to = FromScan(*from);
+        r.Add(from->bright, from->level);
+      }
     } else {
-      for (int k = 0; k < count; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+      for (PartialScanElement *to = elements, *const end = elements + count; to != end; ++to, from += d) {
+        *to = FromScan(*from);
+        r.Add(from->bright, from->level);
+      }
     }
     iterator.current = from;
     deletedBlackWeight = 0;
@@ -310,9 +320,15 @@ bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool we
   const ScanElement* from = line.current;
   LevelRange r;
   if (reverse) {
-    for (int k = n - 1; k >= 0; --k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+    for (PartialScanElement* to = elements + n; to != elements; from += d) {
+      *--to = FromScan(*from);
+      r.Add(from->bright, from->level);
+    }
   } else {
-    for (int k = 0; k < n; ++k, from += d) elements[k] = FromScan(*from), r.Add(from->bright, from->level);
+    for (PartialScanElement *to = elements, *const end = elements + n; to != end; ++to, from += d) {
+      *to = FromScan(*from);
+      r.Add(from->bright, from->level);
+    }
   }
   iterator.current = follow;
   deletedBlackWeight = 0;
@@ -572,56 +588,67 @@ bool CommonPartialScanData::SetNextCharRunLengthDataFromPrev(bool skipOne, bool 
 }
 
 // Removes element `index` and the one after it (in the walking direction) by merging both into
-// the element before it.
+// the element before it. Most calls are refused: only the fields the test reads are taken before
+// it, and the slots move in ShiftAfterDeletion once the deletion stands.
 template <bool kReverse>
-bool CommonPartialScanData::DeleteAs(int index, bool force) {
+inline bool CommonPartialScanData::DeleteAs(int index, bool force) {
   const int n = count;
   auto real = [&](int v) { return kReverse ? n - 1 - v : v; };  // walking-order index to slot
   const int v = kReverse ? n - 1 - index : index;
   if (v <= 0 || v > n) return false;
   const int d = Walk(iterator, kReverse);
-  auto take = [&](PartialScanElement& out) {
-    if (!InLine(iterator, iterator.current)) return false;
-    out = FromScan(*iterator.current);
-    iterator.current += d;
-    return true;
+  bool removedBright;
+  std::int32_t removedLevel, removedWidth, absorbedBegin, absorbedEnd, absorbedLength, absorbedLevel;
+  auto absorb = [&](std::int32_t begin, std::int32_t end, std::int32_t length, std::int32_t level) {
+    absorbedBegin = begin, absorbedEnd = end, absorbedLength = length, absorbedLevel = level;
   };
-  PartialScanElement removed, absorbed;
   if (v < n - 1) {
-    removed = elements[real(v)];
-    absorbed = elements[real(v + 1)];
-  } else if (v == n - 1) {
-    removed = elements[real(v)];
-    if (!take(absorbed)) return false;
+    const PartialScanElement& r = elements[real(v)];
+    const PartialScanElement& a = elements[real(v + 1)];
+    removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
+    absorb(a.begin, a.end, a.length, a.level);
   } else {
-    if (!take(removed) || !take(absorbed)) return false;
+    // The line's next elements in the walking direction, each taken only while on the line.
+    const ScanElement* p = iterator.current;
+    if (!InLine(iterator, p)) return false;
+    if (v == n - 1) {
+      const PartialScanElement& r = elements[real(v)];
+      removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
+    } else {
+      removedBright = p->bright, removedLevel = p->level, removedWidth = p->end - p->begin;
+      p += d;
+      iterator.current = p;
+      if (!InLine(iterator, p)) return false;
+    }
+    absorb(p->begin, p->end, p->length, p->level);
+    iterator.current = p + d;
   }
   PartialScanElement& survivor = elements[real(v - 1)];
   if constexpr (kReverse) {
-    survivor.begin = absorbed.begin;
+    survivor.begin = absorbedBegin;
   } else {
-    survivor.end = absorbed.end;
+    survivor.end = absorbedEnd;
   }
-  survivor.length += absorbed.length;
+  survivor.length += absorbedLength;
   if (survivor.bright) {
-    if (absorbed.level > survivor.level) survivor.level = absorbed.level;
-  } else if (absorbed.level < survivor.level) {
-    survivor.level = absorbed.level;
+    if (absorbedLevel > survivor.level) survivor.level = absorbedLevel;
+  } else if (absorbedLevel < survivor.level) {
+    survivor.level = absorbedLevel;
   }
 
-  const std::int64_t level = removed.level;
   if (!force) {
+    const std::int64_t level = removedLevel;
     std::int64_t dist;
     if (kReverse && mode != 0) {
-      dist = removed.bright ? level - survivor.level : survivor.level - level;
+      dist = removedBright ? level - survivor.level : survivor.level - level;
     } else {
-      dist = removed.bright ? level - minBlack : maxWhite - level;
+      dist = removedBright ? level - minBlack : maxWhite - level;
     }
     const std::int64_t c = contrast;
     bool refuse;
     if (mode == 0) {
       const std::int64_t mid = (static_cast<std::int64_t>(maxBlack) + minWhite) / 2;
-      refuse = c < 5 * dist && (removed.bright ? level > mid : level < mid);
+      refuse = c < 5 * dist && (removedBright ? level > mid : level < mid);
     } else if (mode == 1) {
       refuse = c < 3 * dist;
     } else {
@@ -629,9 +656,24 @@ bool CommonPartialScanData::DeleteAs(int index, bool force) {
     }
     if (refuse) return false;
   }
+  return ShiftAfterDeletion<kReverse>(v, removedBright, removedLevel, removedWidth);
+}
 
-  // Close the gap in walking order and refill the far end.
-  int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
+// The rest of a deletion that stands: close the gap in walking order, refill the far end from the
+// line and weigh the window again.
+template <bool kReverse>
+[[gnu::noinline]] bool CommonPartialScanData::ShiftAfterDeletion(int v, bool removedBright, std::int32_t removedLevel,
+                                                                 std::int32_t removedWidth) {
+  const int n = count;
+  auto real = [&](int w) { return kReverse ? n - 1 - w : w; };
+  const int d = Walk(iterator, kReverse);
+  auto take = [&](PartialScanElement& out) {
+    if (!InLine(iterator, iterator.current)) return false;
+    out = FromScan(*iterator.current);
+    iterator.current += d;
+    return true;
+  };
+  const int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
   // Slots in walking order: upwards from v forward, downwards from n - 1 - v in reverse.
   bool ok;
   if constexpr (kReverse) {
@@ -645,9 +687,9 @@ bool CommonPartialScanData::DeleteAs(int index, bool force) {
     // Forward, the level extremes are taken on the same pass that closes the gap and refills.
     LevelRange r;
     for (int s = 0; s < v; ++s) r.Add(elements[s].bright, elements[s].level);
-    for (int s = v; s + freed < n; ++s) {
-      elements[s] = elements[s + freed];
-      r.Add(elements[s].bright, elements[s].level);
+    for (PartialScanElement *to = elements + v, *const end = elements + (n - freed); to < end; ++to) {
+      *to = to[freed];
+      r.Add(to->bright, to->level);
     }
     for (int w = n - freed; w < n; ++w) {
       if (!take(elements[w])) return false;
@@ -656,13 +698,12 @@ bool CommonPartialScanData::DeleteAs(int index, bool force) {
     const int p = !elements[0].bright ? highLevel : lowLevel;
     ok = InLine(iterator, iterator.current) && Settle(r, p, false, true);
   }
-  const std::int32_t width = removed.Width();
-  if (removed.bright) {
-    const std::int32_t dist = removed.level - minBlack;
-    deletedWhiteWeight = mode == 2 ? dist : NoiseWeight(dist, width);
+  if (removedBright) {
+    const std::int32_t dist = removedLevel - minBlack;
+    deletedWhiteWeight = mode == 2 ? dist : NoiseWeight(dist, removedWidth);
   } else {
-    const std::int32_t dist = maxWhite - removed.level;
-    deletedBlackWeight = mode == 2 ? dist : NoiseWeight(dist, width);
+    const std::int32_t dist = maxWhite - removedLevel;
+    deletedBlackWeight = mode == 2 ? dist : NoiseWeight(dist, removedWidth);
   }
   return ok;
 }
@@ -807,7 +848,8 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
       darkZone ? (minBlack + (innerLevels ? minWhite : maxWhite)) / 2 : (maxWhite + (innerLevels ? maxBlack : minBlack)) / 2;
   const MarginWalk walk{d, d > 0 ? hi : lo, threshold,
                         innerLevels ? (minWhite - maxBlack) / 2 : (maxWhite - minBlack) / 4, length, after, skip};
-  return darkZone ? walk.Run<true>(it.current) : walk.Run<false>(it.current);
+  if (d > 0) return darkZone ? walk.Run<true, true>(it.current) : walk.Run<false, true>(it.current);
+  return darkZone ? walk.Run<true, false>(it.current) : walk.Run<false, false>(it.current);
 }
 
 bool CommonPartialScanData::CheckMargin(unsigned length, bool after, bool innerLevels, unsigned skip) const {
@@ -820,30 +862,36 @@ bool CommonPartialScanData::CheckBlackMargin(unsigned length, bool after, bool i
 void CommonPartialScanData::Correct() {
   const std::int32_t c = ((maxWhite - minBlack) >> 2) & 0xFF;
   if (c == 0) return;
-  for (int i = 0; i < count; ++i) {
-    PartialScanElement& e = elements[i];
+  const int n = count;
+  if (n <= 0) return;
+  // One pass: each element is narrowed to its weight just before the edge it shares with the one
+  // before it is placed, and takes its final weight and level once both its edges are.
+  auto narrow = [c](PartialScanElement& e) {
     const std::int32_t w = e.weight / c;
     const std::int32_t centre = (e.begin + e.end) / 2;
     e.begin = centre - w / 2;
     e.end = centre + w / 2;
-  }
+  };
   auto strength = [&](const PartialScanElement& e) -> std::int64_t {
     return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
   };
-  for (int i = 0; i + 1 < count; ++i) {
-    PartialScanElement& a = elements[i];
-    PartialScanElement& b = elements[i + 1];
-    const std::int64_t ea = strength(a), eb = strength(b);
-    const std::int64_t sum = ea + eb;
-    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a.end + eb * b.begin) / sum) : a.end;
-    a.end = edge;
-    b.begin = edge;
-  }
-  for (int i = 0; i < count; ++i) {
-    PartialScanElement& e = elements[i];
+  auto settle = [&](PartialScanElement& e) {
     e.weight = e.Width() * c;
     e.level = e.bright ? maxWhite : minBlack;
+  };
+  PartialScanElement* a = elements;
+  narrow(*a);
+  for (PartialScanElement* const last = elements + (n - 1); a != last; ++a) {
+    PartialScanElement& b = a[1];
+    narrow(b);
+    const std::int64_t ea = strength(*a), eb = strength(b);
+    const std::int64_t sum = ea + eb;
+    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a->end + eb * b.begin) / sum) : a->end;
+    a->end = edge;
+    b.begin = edge;
+    settle(*a);
   }
+  settle(*a);
 }
 
 unsigned CommonPartialScanData::GetMinWidth() const {

@@ -1,7 +1,7 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
-// quiet-zone walk, the single deletion and the level statistics and noise weights against their
-// plain forms. A window filled at every
+// quiet-zone walk, the single deletion, the blur correction and the level statistics and noise
+// weights against their plain forms. A window filled at every
 // position of a line, forward and reverse, in all three modes, must hold the same elements,
 // statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
@@ -246,6 +246,37 @@ bool Delete(Window& w, int index, bool force, bool reverse) {
   return ok;
 }
 
+// The blur correction as first written: all elements narrowed to their weights, then every shared
+// edge placed by the two strengths, then the weights and levels set.
+void Correct(Window& w) {
+  const std::int32_t c = ((w.maxWhite - w.minBlack) >> 2) & 0xFF;
+  if (c == 0) return;
+  for (int i = 0; i < w.count; ++i) {
+    PartialScanElement& e = w.elements[i];
+    const std::int32_t half = e.weight / c / 2;
+    const std::int32_t centre = (e.begin + e.end) / 2;
+    e.begin = centre - half;
+    e.end = centre + half;
+  }
+  auto strength = [&](const PartialScanElement& e) -> std::int64_t {
+    return e.bright ? (w.maxWhite - e.level) + 1 : (e.level - w.minBlack) + 1;
+  };
+  for (int i = 0; i + 1 < w.count; ++i) {
+    PartialScanElement& a = w.elements[i];
+    PartialScanElement& b = w.elements[i + 1];
+    const std::int64_t ea = strength(a), eb = strength(b);
+    const std::int64_t sum = ea + eb;
+    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a.end + eb * b.begin) / sum) : a.end;
+    a.end = edge;
+    b.begin = edge;
+  }
+  for (int i = 0; i < w.count; ++i) {
+    PartialScanElement& e = w.elements[i];
+    e.weight = (e.end - e.begin) * c;
+    e.level = e.bright ? w.maxWhite : w.minBlack;
+  }
+}
+
 }  // namespace reference
 
 // Every quiet-zone test of a window against the plain walk: both colours, both sides, inner and
@@ -351,6 +382,13 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
           ASSERT_EQ(copy.mode, edited.mode) << where;
           ASSERT_EQ(copy.deletedWhiteWeight, edited.deletedWhiteWeight) << where;
           ASSERT_EQ(copy.Width(), edited.Width()) << where;
+          // The blur correction of the copy against the plain form.
+          Window corrected(mode), plainCorrected(mode);
+          corrected.count = plainCorrected.count = n;
+          corrected = edited, plainCorrected = edited;
+          corrected.Correct();
+          reference::Correct(plainCorrected);
+          ExpectSameWindows(corrected, plainCorrected, where + " corrected " + std::to_string(step));
           // Each single deletion, forced or not, against the plain form.
           for (int index = -1; index <= n + 1; ++index) {
             for (int force = 0; force < 2; ++force) {
@@ -528,6 +566,75 @@ TEST(ScanWindowDifferential, RefusedDeletionsAreRefusedAtEveryIndex) {
   // Both answers occur, so the test can tell a bound set too loose.
   EXPECT_GT(refused, 1000);
   EXPECT_GT(open, 1000);
+}
+
+// Deletions that take their elements from the line: the last window element (its absorbed
+// neighbour is the element after the window) and the element after the window (both taken), with
+// the line ending after one or two of them, the removed element weak or strong, forced or not. The
+// window must match the plain form; a refusal or a line that ends before the second element leaves
+// the survivor merged and the iterator past what was taken, and the deletion false.
+TEST(ScanWindowDifferential, DeletionsTakingFromTheLineMatchThePlainFormAtItsEnd) {
+  struct Case {
+    const char* name;
+    int beyond;       // line elements from the follower on
+    int past;         // walking index minus the window size: -1 the last element, 0 the follower
+    bool weak;        // the removed element stands near the other colour
+    bool force;
+    bool expected;    // when known before the refill: false for a refusal or a missing element
+    int moved;        // elements the iterator moves when the deletion ends before the refill
+  };
+  const Case cases[] = {
+      {"last, strong", 4, -1, false, false, false, 1},  {"last, strong, forced", 4, -1, false, true, true, -1},
+      {"last, weak", 4, -1, true, false, true, -1},     {"follower, strong", 4, 0, false, false, false, 2},
+      {"follower, weak", 4, 0, true, false, true, -1},  {"follower, forced", 4, 0, false, true, true, -1},
+      {"line ends after one", 1, 0, true, false, false, 1},
+      {"line ends after one, forced", 1, 0, true, true, false, 1},
+      {"line ends at the absorbed", 1, -1, true, true, false, -1},
+  };
+  for (const Case& c : cases) {
+    for (int n : {2, 5, 9}) {
+      for (int mode = 0; mode < 3; ++mode) {
+        for (int reverse = 0; reverse < 2; ++reverse) {
+          // Two elements before the window (the level before it and one more), the window, then
+          // `beyond` elements; light elements 900, dark 100, the removed one pulled to the middle.
+          const int length = 2 + n + c.beyond;
+          const int removedAt = 2 + n + c.past;  // in walking order from the line's start
+          std::vector<ScanElement> line;
+          for (int i = 0; i < length; ++i) {
+            const bool bright = i % 2 == 0;
+            std::int32_t level = bright ? 900 : 100;
+            if (c.weak && i == removedAt) level = bright ? 120 : 880;
+            line.push_back(ScanElement{bright, level, 10 * i, 10 * i + 10, 1});
+          }
+          // Reverse windows walk the line from its far end: the same elements in mirror order.
+          if (reverse) std::reverse(line.begin(), line.end());
+          const ScanElement* first = line.data();
+          const ScanElement* last = line.data() + line.size() - 1;
+          LineIterator it = LineIterator::Forward(first, last);
+          it.current = reverse ? line.data() + (length - 1 - 2) : line.data() + 2;
+          Window fast(mode), plain(mode);
+          fast.count = plain.count = n;
+          const std::string where = std::string(c.name) + " n " + std::to_string(n) + " mode " +
+                                    std::to_string(mode) + (reverse ? " reverse" : " forward");
+          ASSERT_TRUE(reverse ? fast.ReverceSet(it) : fast.Set(it)) << where;
+          plain = fast;
+          const ScanElement* follow = fast.iterator.current;
+          const int index = reverse ? -1 - c.past : n + c.past;
+          const bool a = reverse ? fast.ReverceDelete(index, c.force) : fast.Delete(index, c.force);
+          ASSERT_EQ(a, reference::Delete(plain, index, c.force, reverse != 0)) << where;
+          ExpectSameWindows(fast, plain, where);
+          ASSERT_EQ(fast.deletedWhiteWeight, plain.deletedWhiteWeight) << where;
+          if (c.moved >= 0) {
+            ASSERT_FALSE(a) << where;
+            ASSERT_EQ(fast.iterator.current, follow + (reverse ? -c.moved : c.moved)) << where;
+          } else if (c.expected) {
+            // Standing deletions: the refill needs the rest of the line.
+            ASSERT_TRUE(a || c.beyond < 3) << where;
+          }
+        }
+      }
+    }
+  }
 }
 
 #ifdef CORPUS_INPUTS

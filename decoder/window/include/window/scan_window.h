@@ -143,6 +143,8 @@ class CommonPartialScanData {
   bool DeleteDirected(int index, bool force, bool reverse);
   template <bool kReverse>
   bool DeleteAs(int index, bool force);
+  template <bool kReverse>
+  bool ShiftAfterDeletion(int v, bool removedBright, std::int32_t removedLevel, std::int32_t removedWidth);
   bool DeleteNoiseDirected(bool reverse, bool once);
   bool AdjustWidthDirected(unsigned minWidth, unsigned maxWidth, bool reverse);
   bool ForceAdjustWidthDirected(int target, bool reverse);
