@@ -169,6 +169,12 @@ bool Code93PartialScanData::CalcStartStopBarSymbol(bool reversed, BarSymbol& out
   // its nine-bit pattern names them: only the split with the start/stop's six bar modules can spell
   // it. When that split does not, no choice among the splits does.
   const int barParity = reversed ? 1 : 0;
+  // That split gives the two lighter bars at most two modules each, so the start/stop's four-module
+  // bar (the third read) is the one sorted last: a heavier bar elsewhere rules the window out unsorted.
+  const std::int32_t wideWeight = elements[reversed ? 1 : 4].weight;
+  for (int i = barParity; i < 6; i += 2) {
+    if (elements[i].weight > wideWeight) return false;
+  }
   MagnitudeAndIndex bars[3], spaces[3];
   int barWidths[3], spaceWidths[3];
   Records(*this, barParity, bars, spaces, barWidths, spaceWidths);
