@@ -216,23 +216,25 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   if (start + (count - 1) * step >= static_cast<unsigned>(window.count)) return false;
   // The elements in reading order (from the far end when reversed), so that the classification
   // walks its arrays straight; the gap search sorts a copy of the weights (the order among equal
-  // weights cannot change the sorted values).
+  // weights cannot change the sorted values), whose ends are the weight extremes. Widths' extremes
+  // and levels are read back from the window only where a refusal or the doubt test needs them.
   std::int32_t magnitude[CommonPartialScanData::kMaxElements], raw[CommonPartialScanData::kMaxElements];
-  std::int32_t level[CommonPartialScanData::kMaxElements], sorted[CommonPartialScanData::kMaxElements];
-  std::int32_t maxWeight = INT32_MIN, minWeight = INT32_MAX, maxRaw = INT32_MIN, minRaw = INT32_MAX;
-  for (unsigned k = 0; k < count; ++k) {
-    const PartialScanElement& e = window.elements[start + k * step];
-    const std::int32_t weight = e.weight, width = e.Width();
-    const unsigned r = reverse ? count - 1 - k : k;
-    magnitude[r] = weight, raw[r] = width, level[r] = e.level;
-    if (weight > maxWeight) maxWeight = weight;
-    if (weight < minWeight) minWeight = weight;
-    if (width > maxRaw) maxRaw = width;
-    if (width < minRaw) minRaw = width;
-    unsigned j = k;
-    for (; j > 0 && weight < sorted[j - 1]; --j) sorted[j] = sorted[j - 1];
-    sorted[j] = weight;
+  std::int32_t sorted[CommonPartialScanData::kMaxElements];
+  {
+    const PartialScanElement* const elements = window.elements;
+    const int d = reverse ? -1 : 1;
+    int r = reverse ? static_cast<int>(count) - 1 : 0;
+    unsigned at = start;
+    for (unsigned k = 0; k < count; ++k, at += step, r += d) {
+      const PartialScanElement& e = elements[at];
+      const std::int32_t weight = e.weight;
+      magnitude[r] = weight, raw[r] = e.end - e.begin;
+      unsigned j = k;
+      for (; j > 0 && weight < sorted[j - 1]; --j) sorted[j] = sorted[j - 1];
+      sorted[j] = weight;
+    }
   }
+  const std::int32_t minWeight = sorted[0], maxWeight = sorted[count - 1];
 
   // The threshold: the largest admissible gap between neighbouring sorted weights (count - s
   // elements above the gap at s, between minWide and maxWide).
@@ -253,7 +255,9 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   }
   if (!found) gap = INT32_MIN;
 
-  bool wide[CommonPartialScanData::kMaxElements] = {};
+  // Every flag is written before it is read: wide[k] at step k, the runs behind it only back to 0.
+  bool wide[CommonPartialScanData::kMaxElements];
+  wide[0] = false;
   std::int64_t rise = INT32_MIN, fall = INT32_MAX;
   for (unsigned k = 1; k < count; ++k) {
     const std::int64_t f = static_cast<std::int64_t>(magnitude[k]) - magnitude[k - 1];
@@ -283,7 +287,6 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
 
   std::uint32_t pattern = 0, wideCount = 0;
   std::int64_t wideWeight = 0, narrowWeight = 0, wideWidth = 0, narrowWidth = 0;
-  std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
   for (unsigned k = 0; k < count; ++k) {
     pattern = (pattern << 1) | (wide[k] ? 1u : 0u);
     if (wide[k]) {
@@ -293,8 +296,6 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
     } else {
       narrowWeight += magnitude[k];
       narrowWidth += raw[k];
-      if (level[k] > narrowHigh) narrowHigh = level[k];
-      if (level[k] < narrowLow) narrowLow = level[k];
     }
   }
   const unsigned narrowCount = count - wideCount;
@@ -304,12 +305,27 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   if (spread > 4u * reference) {
     if (wideCount == 0 || narrowCount == 0) return false;
     if (minWide == INT32_MIN && maxWide == INT32_MAX) {
-      const bool separated = window.maxBlack < window.minWhite;
-      if (separated ? 8ll * minRaw < maxRaw : 8ll * minWeight < maxWeight) return false;
+      if (window.maxBlack < window.minWhite) {
+        std::int32_t maxRaw = raw[0], minRaw = raw[0];
+        for (unsigned k = 1; k < count; ++k) {
+          if (raw[k] > maxRaw) maxRaw = raw[k];
+          if (raw[k] < minRaw) minRaw = raw[k];
+        }
+        if (8ll * minRaw < maxRaw) return false;
+      } else if (8ll * minWeight < maxWeight) {
+        return false;
+      }
     }
-    if (window.maxBlack >= window.minWhite) {
-      doubtful = distinct && w < 4 * m &&
-                 static_cast<std::int64_t>(window.contrast) < 4ll * (static_cast<std::int64_t>(narrowHigh) - narrowLow);
+    if (window.maxBlack >= window.minWhite && distinct && w < 4 * m) {
+      // The narrow elements' level spread, from the window in reading order.
+      std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
+      for (unsigned k = 0; k < count; ++k) {
+        if (wide[k]) continue;
+        const std::int32_t level = window.elements[start + (reverse ? count - 1 - k : k) * step].level;
+        if (level > narrowHigh) narrowHigh = level;
+        if (level < narrowLow) narrowLow = level;
+      }
+      doubtful = static_cast<std::int64_t>(window.contrast) < 4ll * (static_cast<std::int64_t>(narrowHigh) - narrowLow);
     }
     out = TwoValuePattern{pattern,
                           wideCount,
