@@ -135,19 +135,56 @@ bool MagnitudeAndIndex::CheckUnitWidth(VirtualArray<MagnitudeAndIndex>& records,
   return static_cast<std::int64_t>(hi) - lo <= limit;
 }
 
+namespace {
+
+// CalcUnitWidth's proposal: twelfths of a module by magnitude; a negative magnitude term is taken as
+// huge, and a share of more than the minimum goes by raw width.
+template <typename U>
+std::int64_t ByMagnitude(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r,
+                         unsigned minModules, int offset) {
+  if (s == 0) return 0;
+  const std::int64_t m = static_cast<std::int64_t>(offset) + rec.magnitude;
+  if (m < 0) return RawShare<U>(rec, t, r);
+  const U e = static_cast<U>(m) * static_cast<U>(t) * 12 / static_cast<U>(s);
+  if (static_cast<std::uint64_t>(e) < 12ull * minModules + 5) return static_cast<std::int64_t>((e + 6) / 12);
+  return RawShare<U>(rec, t, r);
+}
+
+}  // namespace
+
 void MagnitudeAndIndex::CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
                                       unsigned maxModules, int offset) {
   Distribute(records, total, minModules, maxModules, offset,
              [&](auto u, const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r) -> std::int64_t {
-               using U = decltype(u);
-               // Twelfths of a module by magnitude; a negative magnitude term is taken as huge.
-               if (s == 0) return 0;
-               const std::int64_t m = static_cast<std::int64_t>(offset) + rec.magnitude;
-               if (m < 0) return RawShare<U>(rec, t, r);
-               const U e = static_cast<U>(m) * static_cast<U>(t) * 12 / static_cast<U>(s);
-               if (static_cast<std::uint64_t>(e) < 12ull * minModules + 5) return static_cast<std::int64_t>((e + 6) / 12);
-               return RawShare<U>(rec, t, r);
+               return ByMagnitude<decltype(u)>(rec, t, s, r, minModules, offset);
              });
+}
+
+void MagnitudeAndIndex::CalcUnitWidthOfTwo(MagnitudeAndIndex* records, unsigned total, unsigned minModules,
+                                           unsigned maxModules, int offset) {
+  // Share's one step for the lighter record: the average of what remains is half the total, the
+  // heavier record takes the rest. The sums, the 32-bit test and the proposal are Distribute's.
+  const std::int64_t t = total;
+  const std::int64_t average = t / 2;
+  std::int64_t c = minModules;
+  if (average <= c) {
+    c = average;
+  } else {
+    const MagnitudeAndIndex& a = records[0];
+    const MagnitudeAndIndex& b = records[1];
+    const std::int64_t s = Positive(static_cast<std::int64_t>(offset) + a.magnitude) +
+                           Positive(static_cast<std::int64_t>(offset) + b.magnitude);
+    const std::int64_t r = static_cast<std::int64_t>(a.rawWidth) + b.rawWidth;
+    const std::int64_t v = FitsThirtyTwoBits(s, r, a.rawWidth | b.rawWidth, total)
+                               ? ByMagnitude<std::uint32_t>(a, t, s, r, minModules, offset)
+                               : ByMagnitude<std::int64_t>(a, t, s, r, minModules, offset);
+    const std::int64_t rest = t - static_cast<std::int64_t>(maxModules);
+    if (rest > c) c = rest;
+    if (v > c) c = v;
+    if (c > average) c = average;
+  }
+  records[0].moduleCount = static_cast<std::uint32_t>(c);
+  records[1].moduleCount = static_cast<std::uint32_t>(t - c);
 }
 
 void MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total,

@@ -330,6 +330,62 @@ TEST(ModuleWidth, DistributionsMatchThePlainFormsAroundTheThirtyTwoBitBound) {
   }
 }
 
+// The two-record form (a character's two bars or two spaces) against the plain distribution: small
+// windows with every total, bound and offset, and sums on either side of the 32-bit bound, negative
+// widths and magnitudes, and the largest magnitudes included.
+TEST(ModuleWidth, TwoRecordDistributionMatchesThePlainForm) {
+  std::mt19937 rng(2);
+  unsigned proposed = 0;
+  auto compare = [&](const MagnitudeAndIndex (&records)[2], unsigned total, unsigned lo, unsigned hi, int offset,
+                     const std::string& where) {
+    MagnitudeAndIndex a[2] = {records[0], records[1]};
+    std::vector<MagnitudeAndIndex> b(records, records + 2);
+    MagnitudeAndIndex::CalcUnitWidthOfTwo(a, total, lo, hi, offset);
+    plain::ByWeight(b, total, lo, hi, offset);
+    ASSERT_EQ(a[0].moduleCount, b[0].moduleCount) << where;
+    ASSERT_EQ(a[1].moduleCount, b[1].moduleCount) << where;
+    proposed += total / 2 > lo ? 1 : 0;
+  };
+  for (int trial = 0; trial < 40000; ++trial) {
+    const unsigned lo = rng() % 3, hi = lo + 1 + rng() % 6, total = rng() % (2 * (hi + 1) + 2);
+    const int offset = trial % 5 == 0 ? static_cast<int>(rng() % 41) - 20 : 0;
+    MagnitudeAndIndex r[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::int32_t m = trial % 4 == 0 ? static_cast<std::int32_t>(rng() % 5)
+                                            : static_cast<std::int32_t>(rng() % 4000) - (trial % 3 == 0 ? 100 : 0);
+      const std::int32_t w = trial % 7 == 0 ? static_cast<std::int32_t>(rng() % 90) - 30 : static_cast<std::int32_t>(rng() % 90);
+      r[i] = MagnitudeAndIndex{i, 0, m, w, 1};
+    }
+    if (r[1].magnitude < r[0].magnitude) std::swap(r[0], r[1]);
+    compare(r, total, lo, hi, offset, "small trial " + std::to_string(trial));
+    if (HasFatalFailure()) return;
+  }
+  for (const unsigned total : {2u, 3u, 4u, 5u, 7u, 11u, 40u}) {
+    const std::uint64_t bound = UINT32_MAX / (12ull * total + 1);
+    for (const std::int64_t step : {-1, 0, 1}) {
+      for (int trial = 0; trial < 200; ++trial) {
+        // Magnitudes and widths that sum to the bound's neighbourhood, a record holding nearly all.
+        const std::uint64_t sum = bound + static_cast<std::uint64_t>(step) * (trial % 2 == 0 ? 1 : 0) +
+                                  (trial % 2 == 1 ? rng() % 1000 : 0);
+        const std::uint64_t widths = trial % 3 == 0 ? sum / 2 : rng() % 4000;
+        const std::uint64_t mags = sum - widths, small = rng() % 50;
+        MagnitudeAndIndex r[2];
+        r[0] = MagnitudeAndIndex{0, 0, static_cast<std::int32_t>(small), static_cast<std::int32_t>(widths / 3), 1};
+        r[1] = MagnitudeAndIndex{1, 0, static_cast<std::int32_t>(mags - small), static_cast<std::int32_t>(widths - widths / 3), 1};
+        if (trial % 4 == 3) std::swap(r[0], r[1]);
+        if (trial % 5 == 4) r[rng() % 2].rawWidth = -static_cast<std::int32_t>(1 + rng() % 50);
+        const int offset = trial % 7 == 6 ? -static_cast<int>(rng() % 2000) : 0;
+        compare(r, total, 1, 4, offset, "bound total " + std::to_string(total) + " trial " + std::to_string(trial));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  // The largest magnitudes and widths a record holds.
+  const MagnitudeAndIndex huge[2] = {{0, 0, INT32_MAX - 7, INT32_MAX / 2, 1}, {1, 0, INT32_MAX, INT32_MAX / 2, 1}};
+  for (unsigned total = 0; total < 12; ++total) compare(huge, total, 1, 4, 0, "huge " + std::to_string(total));
+  EXPECT_GT(proposed, 10000u);
+}
+
 TEST(ModuleWidth, DistributesByRawWidthAboveTheMinimum) {
   struct Case {
     std::vector<MagnitudeAndIndex> records;

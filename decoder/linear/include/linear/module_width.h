@@ -23,6 +23,9 @@ struct MagnitudeAndIndex {
   // Distribute `total` modules over records sorted by ascending magnitude.
   static void CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
                             unsigned maxModules, int offset);
+  // CalcUnitWidth over exactly two records.
+  static void CalcUnitWidthOfTwo(MagnitudeAndIndex* records, unsigned total, unsigned minModules, unsigned maxModules,
+                                 int offset);
   static void CalcUnitWidthOnlyRawWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
                                         unsigned minModules, unsigned maxModules, int offset);
   static void CalcUnitWidthOnlyMagnitude(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
