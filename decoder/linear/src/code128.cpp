@@ -260,7 +260,7 @@ bool RecogniseByPairs(const Code128PartialScanData& w, bool reversed, BarSymbol&
     VirtualArray<MagnitudeAndIndex> view{pairs, 3};
     MagnitudeAndIndex::SortByMagnitude(view);
     if (byMagnitude) {
-      MagnitudeAndIndex::CalcUnitWidth(view, 11, 2, 7, 0);
+      MagnitudeAndIndex::CalcUnitWidthOf<3>(pairs, 11, 2, 7, 0);
     } else {
       MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(view, 11, 2, 7, 0);
     }

@@ -45,9 +45,8 @@ struct Split {
 
 Split Distribute(const MagnitudeAndIndex* bars, const MagnitudeAndIndex* spaces, unsigned barTotal) {
   MagnitudeAndIndex b[3] = {bars[0], bars[1], bars[2]}, s[3] = {spaces[0], spaces[1], spaces[2]};
-  VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
-  MagnitudeAndIndex::CalcUnitWidth(bv, barTotal, 1, 4, 0);
-  MagnitudeAndIndex::CalcUnitWidth(sv, 9 - barTotal, 1, 4, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<3>(b, barTotal, 1, 4, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<3>(s, 9 - barTotal, 1, 4, 0);
   // Back to position order: bars and spaces alternate, so line position i is place i / 2.
   Split out;
   for (int i = 0; i < 3; ++i) {

@@ -57,9 +57,8 @@ Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, un
   Split s;
   for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
   s.oddModules = oddModules, s.evenModules = evenModules;
-  VirtualArray<MagnitudeAndIndex> o{s.odd, 7}, e{s.even, 7};
-  MagnitudeAndIndex::CalcUnitWidth(o, oddModules, 1, widestOdd + 1, 0);
-  MagnitudeAndIndex::CalcUnitWidth(e, evenModules, 1, widestEven + 1, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<7>(s.odd, oddModules, 1, widestOdd + 1, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<7>(s.even, evenModules, 1, widestEven + 1, 0);
   return s;
 }
 
@@ -100,8 +99,7 @@ Split FoilSplit(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, boo
   s.oddModules = elevenOdd ? 11 : 7, s.evenModules = elevenOdd ? 7 : 11;
   MagnitudeAndIndex* eleven = elevenOdd ? s.odd : s.even;
   MagnitudeAndIndex* seven = elevenOdd ? s.even : s.odd;
-  VirtualArray<MagnitudeAndIndex> v{eleven, 7};
-  MagnitudeAndIndex::CalcUnitWidth(v, 11, 1, 4, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<7>(eleven, 11, 1, 4, 0);
   for (int k = 0; k < 7; ++k) seven[k].moduleCount = 1;
   return s;
 }

@@ -28,7 +28,7 @@ std::int64_t Positive(std::int64_t v) { return v > 0 ? v : 0; }
 // not take, the proposal, but never more than the average of what remains. The divisions run in U:
 // 64 bits in general, 32 bits where Distribute has proven every quotient the same.
 template <typename U, typename Propose>
-void Share(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+[[gnu::always_inline]] inline void Share(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
            int offset, std::int64_t s, std::int64_t r, Propose propose) {
   const unsigned n = records.count;
   // Never below 0: each count is at most the average of what remains.
@@ -66,7 +66,7 @@ bool FitsThirtyTwoBits(std::int64_t s, std::int64_t r, std::int32_t widthSigns, 
 }
 
 template <typename Propose>
-void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+[[gnu::always_inline]] inline void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
                 int offset, Propose propose) {
   const unsigned n = records.count;
   if (n == 0) return;
@@ -159,6 +159,22 @@ void MagnitudeAndIndex::CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, 
                return ByMagnitude<decltype(u)>(rec, t, s, r, minModules, offset);
              });
 }
+
+template <unsigned N>
+void MagnitudeAndIndex::CalcUnitWidthOf(MagnitudeAndIndex* records, unsigned total, unsigned minModules,
+                                        unsigned maxModules, int offset) {
+  // The general distribution with the count known here: the loop unrolls and each average of what
+  // remains divides by a constant.
+  VirtualArray<MagnitudeAndIndex> view{records, N};
+  Distribute(view, total, minModules, maxModules, offset,
+             [&](auto u, const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r) -> std::int64_t {
+               return ByMagnitude<decltype(u)>(rec, t, s, r, minModules, offset);
+             });
+}
+
+template void MagnitudeAndIndex::CalcUnitWidthOf<3>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+template void MagnitudeAndIndex::CalcUnitWidthOf<4>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+template void MagnitudeAndIndex::CalcUnitWidthOf<7>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
 
 void MagnitudeAndIndex::CalcUnitWidthOfTwo(MagnitudeAndIndex* records, unsigned total, unsigned minModules,
                                            unsigned maxModules, int offset) {

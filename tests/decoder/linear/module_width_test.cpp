@@ -386,6 +386,50 @@ TEST(ModuleWidth, TwoRecordDistributionMatchesThePlainForm) {
   EXPECT_GT(proposed, 10000u);
 }
 
+// The fixed-count forms (three, four and seven records: Code 93 and Code 128 pair splits, DataBar
+// and DataBar Limited characters) against the plain distribution, on small windows and on sums at
+// the 32-bit bound with negative widths and offsets.
+TEST(ModuleWidth, FixedCountDistributionsMatchThePlainForm) {
+  std::mt19937 rng(347);
+  using Fixed = void (*)(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+  const struct {
+    unsigned n;
+    Fixed form;
+  } forms[] = {{3, MagnitudeAndIndex::CalcUnitWidthOf<3>}, {4, MagnitudeAndIndex::CalcUnitWidthOf<4>},
+               {7, MagnitudeAndIndex::CalcUnitWidthOf<7>}};
+  unsigned proposed = 0;
+  for (const auto& f : forms) {
+    for (int trial = 0; trial < 30000; ++trial) {
+      const unsigned lo = rng() % 3, hi = lo + 1 + rng() % 6;
+      const bool bound = trial % 10 == 9;
+      const unsigned total = bound ? 1 + rng() % 40 : rng() % (f.n * (hi + 1) + 2);
+      const int offset = trial % 5 == 0 ? static_cast<int>(rng() % 41) - 20 : (trial % 7 == 6 ? -static_cast<int>(rng() % 2000) : 0);
+      // Near the bound a record holds nearly all of a sum that lands on either side of it.
+      const std::uint64_t limit = UINT32_MAX / (12ull * total + 1);
+      const std::uint64_t sum = limit - 1 + rng() % 3;
+      std::vector<MagnitudeAndIndex> records(f.n);
+      for (unsigned i = 0; i < f.n; ++i) {
+        std::int32_t m = trial % 4 == 0 ? static_cast<std::int32_t>(rng() % 5)
+                                        : static_cast<std::int32_t>(rng() % 4000) - (trial % 3 == 0 ? 100 : 0);
+        std::int32_t w = trial % 11 == 0 ? static_cast<std::int32_t>(rng() % 90) - 30 : static_cast<std::int32_t>(rng() % 90);
+        if (bound) m = static_cast<std::int32_t>(rng() % 20), w = static_cast<std::int32_t>(rng() % 20);
+        records[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, m, w, 1};
+      }
+      if (bound) records[rng() % f.n].magnitude += static_cast<std::int32_t>(sum - 40 * f.n);
+      std::sort(records.begin(), records.end(),
+                [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
+      std::vector<MagnitudeAndIndex> a = records, b = records;
+      f.form(a.data(), total, lo, hi, offset);
+      plain::ByWeight(b, total, lo, hi, offset);
+      for (unsigned i = 0; i < f.n; ++i) {
+        ASSERT_EQ(a[i].moduleCount, b[i].moduleCount) << f.n << " records, trial " << trial << " at " << i;
+      }
+      proposed += total / f.n > lo ? 1 : 0;
+    }
+  }
+  EXPECT_GT(proposed, 20000u);
+}
+
 TEST(ModuleWidth, DistributesByRawWidthAboveTheMinimum) {
   struct Case {
     std::vector<MagnitudeAndIndex> records;

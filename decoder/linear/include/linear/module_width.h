@@ -23,6 +23,10 @@ struct MagnitudeAndIndex {
   // Distribute `total` modules over records sorted by ascending magnitude.
   static void CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
                             unsigned maxModules, int offset);
+  // CalcUnitWidth over exactly N records (3, 4 and 7 are built).
+  template <unsigned N>
+  static void CalcUnitWidthOf(MagnitudeAndIndex* records, unsigned total, unsigned minModules, unsigned maxModules,
+                              int offset);
   // CalcUnitWidth over exactly two records.
   static void CalcUnitWidthOfTwo(MagnitudeAndIndex* records, unsigned total, unsigned minModules, unsigned maxModules,
                                  int offset);
