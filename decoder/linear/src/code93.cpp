@@ -117,9 +117,8 @@ void Records(const CommonPartialScanData& w, int barParity, MagnitudeAndIndex (&
       spaceWidths[i / 2] = e.Width();
     }
   }
-  VirtualArray<MagnitudeAndIndex> bv{bars, 3}, sv{spaces, 3};
-  MagnitudeAndIndex::SortByMagnitude(bv);
-  MagnitudeAndIndex::SortByMagnitude(sv);
+  MagnitudeAndIndex::SortByMagnitudeOf<3>(bars);
+  MagnitudeAndIndex::SortByMagnitudeOf<3>(spaces);
 }
 
 bool PatternOf(const Split& split, int barParity, bool reversed, unsigned& value) {

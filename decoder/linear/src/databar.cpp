@@ -273,9 +273,8 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
     }
   }
   if (sOdd <= 0 || sEven <= 0) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 4}, ev{even, 4};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
+  MagnitudeAndIndex::SortByMagnitudeOf<4>(odd);
+  MagnitudeAndIndex::SortByMagnitudeOf<4>(even);
 
   const Group* groups;
   unsigned m;

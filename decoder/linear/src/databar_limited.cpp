@@ -205,9 +205,8 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   MagnitudeAndIndex odd[7], even[7];
   std::int64_t weighedOdd, weighedEven;
   if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(odd);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(even);
   const Split nine = NineSplit(odd, even);
   unsigned o[7], e[7];
   InOrder(nine.odd, o);
@@ -269,9 +268,8 @@ bool RSSLimitedPartialScanData::CalcBarSymbol(unsigned side, BarSymbolForRSSLimi
   const LimitedGroup* a = GroupOf(ga);
   const LimitedGroup* b = GroupOf(gb);
   if (a == nullptr || b == nullptr) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(odd);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(even);
   const Split sa = Distribute(odd, even, a->odd, a->even, a->widestOdd, a->widestEven);
   const Split sb = Distribute(odd, even, b->odd, b->even, b->widestOdd, b->widestEven);
   const int choice = SelectPatternCandidate(sa, sb, 26);

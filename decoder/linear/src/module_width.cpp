@@ -103,12 +103,13 @@ int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
 // the heap's order, which decides how a module total is shared between them.
 // Without equal magnitudes every sort gives that one order, so a window's few records are sorted
 // by insertion and only a window with a tie goes through the heap.
-void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
-  const unsigned n = records.count;
+namespace {
+
+[[gnu::always_inline]] inline void SortByMagnitudeIn(MagnitudeAndIndex* records, unsigned n) {
   if (n <= static_cast<unsigned>(CommonPartialScanData::kMaxElements)) {
     // Sorted in place; the line order is kept aside for the heap, which a tie sends it to.
     MagnitudeAndIndex saved[CommonPartialScanData::kMaxElements];
-    MagnitudeAndIndex* const sorted = records.data;
+    MagnitudeAndIndex* const sorted = records;
     for (unsigned i = 0; i < n; ++i) saved[i] = sorted[i];
     InsertionSort(sorted, n, [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
     bool tie = false;
@@ -116,9 +117,25 @@ void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records
     if (!tie) return;
     for (unsigned i = 0; i < n; ++i) sorted[i] = saved[i];
   }
-  HeapSortInPlace(records.data, n,
+  HeapSortInPlace(records, n,
                   [](const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return CompareMagnitude(a, b); });
 }
+
+}  // namespace
+
+void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
+  SortByMagnitudeIn(records.data, records.count);
+}
+
+template <unsigned N>
+void MagnitudeAndIndex::SortByMagnitudeOf(MagnitudeAndIndex* records) {
+  // The count a constant: the copies and the tie pass unroll.
+  SortByMagnitudeIn(records, N);
+}
+
+template void MagnitudeAndIndex::SortByMagnitudeOf<3>(MagnitudeAndIndex*);
+template void MagnitudeAndIndex::SortByMagnitudeOf<4>(MagnitudeAndIndex*);
+template void MagnitudeAndIndex::SortByMagnitudeOf<7>(MagnitudeAndIndex*);
 
 void MagnitudeAndIndex::SortByIndex(VirtualArray<MagnitudeAndIndex>& records) {
   InsertionSort(records.data, records.count,

@@ -478,8 +478,10 @@ TEST(ModuleWidth, EqualMagnitudesShareModulesInHeapOrder) {
 // same order for windows with and without equal magnitudes, up to a window's largest and beyond.
 TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
   std::mt19937 rng(17);
-  for (int trial = 0; trial < 3000; ++trial) {
-    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : rng() % 40;
+  unsigned fixedCompared = 0;
+  for (int trial = 0; trial < 6000; ++trial) {
+    // The second half draws only the fixed forms' counts.
+    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : (trial < 3000 ? rng() % 40 : (trial % 3 == 0 ? 3u : (trial % 3 == 1 ? 4u : 7u)));
     const std::int32_t spread = trial % 3 == 0 ? 4 : (trial % 3 == 1 ? 40 : 1 << 30);
     std::vector<MagnitudeAndIndex> fast(n);
     for (unsigned i = 0; i < n; ++i) {
@@ -492,10 +494,22 @@ TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
     });
     for (unsigned i = 0; i < n; ++i) heap.Push();
     for (unsigned i = 0; i < n; ++i) heap.Pop();
+    // The fixed-count forms on the same records where their count fits.
+    using Fixed = void (*)(MagnitudeAndIndex*);
+    const Fixed fixed = n == 3 ? MagnitudeAndIndex::SortByMagnitudeOf<3>
+                        : n == 4 ? MagnitudeAndIndex::SortByMagnitudeOf<4>
+                        : n == 7 ? MagnitudeAndIndex::SortByMagnitudeOf<7>
+                                 : nullptr;
+    std::vector<MagnitudeAndIndex> fixedSorted = fast;
     VirtualArray<MagnitudeAndIndex> view{fast.data(), n};
     MagnitudeAndIndex::SortByMagnitude(view);
     for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fast[i].index, heapSorted[i].index) << "trial " << trial << " at " << i;
+    if (fixed == nullptr) continue;
+    ++fixedCompared;
+    fixed(fixedSorted.data());
+    for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fixedSorted[i].index, heapSorted[i].index) << "fixed, trial " << trial;
   }
+  EXPECT_GT(fixedCompared, 150u);
 }
 
 // The two-width classification against its plain form, on every admissible-wide range the decoders

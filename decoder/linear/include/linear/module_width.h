@@ -39,6 +39,9 @@ struct MagnitudeAndIndex {
                           const VirtualArray<const MagnitudeAndIndex>& second, bool reverse, unsigned& pattern);
 
   static void SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records);
+  // SortByMagnitude over exactly N records (3, 4 and 7 are built).
+  template <unsigned N>
+  static void SortByMagnitudeOf(MagnitudeAndIndex* records);
   static void SortByIndex(VirtualArray<MagnitudeAndIndex>& records);
 };
 
