@@ -53,9 +53,8 @@ bool Code39PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out
       spaces[k / 2] = r;
     }
   }
-  VirtualArray<MagnitudeAndIndex> bv{bars, 5}, sv{spaces, 4};
-  MagnitudeAndIndex::SortByMagnitude(bv);
-  MagnitudeAndIndex::SortByMagnitude(sv);
+  MagnitudeAndIndex::SortByMagnitudeOf<5>(bars);
+  MagnitudeAndIndex::SortByMagnitudeOf<4>(spaces);
   const bool strict = (minWhite - maxBlack) < ((maxBlack + maxWhite) / 2 - (minWhite + minBlack) / 2);
   auto apart = [strict](const MagnitudeAndIndex& smaller, const MagnitudeAndIndex& larger) {
     return strict ? static_cast<std::int64_t>(smaller.rawWidth) * 3 < static_cast<std::int64_t>(larger.rawWidth) * 2

@@ -135,6 +135,7 @@ void MagnitudeAndIndex::SortByMagnitudeOf(MagnitudeAndIndex* records) {
 
 template void MagnitudeAndIndex::SortByMagnitudeOf<3>(MagnitudeAndIndex*);
 template void MagnitudeAndIndex::SortByMagnitudeOf<4>(MagnitudeAndIndex*);
+template void MagnitudeAndIndex::SortByMagnitudeOf<5>(MagnitudeAndIndex*);
 template void MagnitudeAndIndex::SortByMagnitudeOf<7>(MagnitudeAndIndex*);
 
 void MagnitudeAndIndex::SortByIndex(VirtualArray<MagnitudeAndIndex>& records) {

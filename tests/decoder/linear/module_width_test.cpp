@@ -481,7 +481,8 @@ TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
   unsigned fixedCompared = 0;
   for (int trial = 0; trial < 6000; ++trial) {
     // The second half draws only the fixed forms' counts.
-    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : (trial < 3000 ? rng() % 40 : (trial % 3 == 0 ? 3u : (trial % 3 == 1 ? 4u : 7u)));
+    const unsigned fixedCounts[] = {3, 4, 5, 7};
+    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : (trial < 3000 ? rng() % 40 : fixedCounts[trial % 4]);
     const std::int32_t spread = trial % 3 == 0 ? 4 : (trial % 3 == 1 ? 40 : 1 << 30);
     std::vector<MagnitudeAndIndex> fast(n);
     for (unsigned i = 0; i < n; ++i) {
@@ -498,6 +499,7 @@ TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
     using Fixed = void (*)(MagnitudeAndIndex*);
     const Fixed fixed = n == 3 ? MagnitudeAndIndex::SortByMagnitudeOf<3>
                         : n == 4 ? MagnitudeAndIndex::SortByMagnitudeOf<4>
+                        : n == 5 ? MagnitudeAndIndex::SortByMagnitudeOf<5>
                         : n == 7 ? MagnitudeAndIndex::SortByMagnitudeOf<7>
                                  : nullptr;
     std::vector<MagnitudeAndIndex> fixedSorted = fast;

@@ -39,7 +39,7 @@ struct MagnitudeAndIndex {
                           const VirtualArray<const MagnitudeAndIndex>& second, bool reverse, unsigned& pattern);
 
   static void SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records);
-  // SortByMagnitude over exactly N records (3, 4 and 7 are built).
+  // SortByMagnitude over exactly N records (3, 4, 5 and 7 are built).
   template <unsigned N>
   static void SortByMagnitudeOf(MagnitudeAndIndex* records);
   static void SortByIndex(VirtualArray<MagnitudeAndIndex>& records);
