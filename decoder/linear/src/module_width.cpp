@@ -192,6 +192,7 @@ void MagnitudeAndIndex::CalcUnitWidthOf(MagnitudeAndIndex* records, unsigned tot
 
 template void MagnitudeAndIndex::CalcUnitWidthOf<3>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
 template void MagnitudeAndIndex::CalcUnitWidthOf<4>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+template void MagnitudeAndIndex::CalcUnitWidthOf<5>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
 template void MagnitudeAndIndex::CalcUnitWidthOf<7>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
 
 void MagnitudeAndIndex::CalcUnitWidthOfTwo(MagnitudeAndIndex* records, unsigned total, unsigned minModules,

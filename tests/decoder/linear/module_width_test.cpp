@@ -386,8 +386,8 @@ TEST(ModuleWidth, TwoRecordDistributionMatchesThePlainForm) {
   EXPECT_GT(proposed, 10000u);
 }
 
-// The fixed-count forms (three, four and seven records: Code 93 and Code 128 pair splits, DataBar
-// and DataBar Limited characters) against the plain distribution, on small windows and on sums at
+// The fixed-count forms (three, four, five and seven records: Code 93 and Code 128 pair splits,
+// DataBar characters, Korean Postal digits, DataBar Limited characters) against the plain distribution, on small windows and on sums at
 // the 32-bit bound with negative widths and offsets.
 TEST(ModuleWidth, FixedCountDistributionsMatchThePlainForm) {
   std::mt19937 rng(347);
@@ -396,7 +396,7 @@ TEST(ModuleWidth, FixedCountDistributionsMatchThePlainForm) {
     unsigned n;
     Fixed form;
   } forms[] = {{3, MagnitudeAndIndex::CalcUnitWidthOf<3>}, {4, MagnitudeAndIndex::CalcUnitWidthOf<4>},
-               {7, MagnitudeAndIndex::CalcUnitWidthOf<7>}};
+               {5, MagnitudeAndIndex::CalcUnitWidthOf<5>}, {7, MagnitudeAndIndex::CalcUnitWidthOf<7>}};
   unsigned proposed = 0;
   for (const auto& f : forms) {
     for (int trial = 0; trial < 30000; ++trial) {

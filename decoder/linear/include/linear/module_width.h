@@ -23,7 +23,7 @@ struct MagnitudeAndIndex {
   // Distribute `total` modules over records sorted by ascending magnitude.
   static void CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
                             unsigned maxModules, int offset);
-  // CalcUnitWidth over exactly N records (3, 4 and 7 are built).
+  // CalcUnitWidth over exactly N records (3, 4, 5 and 7 are built).
   template <unsigned N>
   static void CalcUnitWidthOf(MagnitudeAndIndex* records, unsigned total, unsigned minModules, unsigned maxModules,
                               int offset);
