@@ -279,9 +279,15 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
   return true;
 }
 
-bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& window, int minWide, int maxWide,
-                                                bool reverse, unsigned start, unsigned step, unsigned count,
-                                                unsigned reference, TwoValuePattern& out, bool& doubtful) {
+namespace {
+
+// The classification's body; kCount, when not 0, is the element count known at compile time, so
+// the per-element loops unroll (the readers ask for two to eight elements).
+template <unsigned kCount>
+[[gnu::always_inline]] inline bool TwoValuePatternOf(const CommonPartialScanData& window, int minWide, int maxWide,
+                                                     bool reverse, unsigned start, unsigned step, unsigned countArg,
+                                                     unsigned reference, TwoValuePattern& out, bool& doubtful) {
+  const unsigned count = kCount != 0 ? kCount : countArg;
   doubtful = false;
   if (step < 1) step = 1;
   if (count < 2 || count > static_cast<unsigned>(CommonPartialScanData::kMaxElements)) return false;
@@ -415,6 +421,23 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
                         0,
                         0};
   return true;
+}
+
+}  // namespace
+
+bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& window, int minWide, int maxWide,
+                                                bool reverse, unsigned start, unsigned step, unsigned count,
+                                                unsigned reference, TwoValuePattern& out, bool& doubtful) {
+  switch (count) {
+    case 2: return TwoValuePatternOf<2>(window, minWide, maxWide, reverse, start, step, 2, reference, out, doubtful);
+    case 3: return TwoValuePatternOf<3>(window, minWide, maxWide, reverse, start, step, 3, reference, out, doubtful);
+    case 4: return TwoValuePatternOf<4>(window, minWide, maxWide, reverse, start, step, 4, reference, out, doubtful);
+    case 5: return TwoValuePatternOf<5>(window, minWide, maxWide, reverse, start, step, 5, reference, out, doubtful);
+    case 6: return TwoValuePatternOf<6>(window, minWide, maxWide, reverse, start, step, 6, reference, out, doubtful);
+    case 7: return TwoValuePatternOf<7>(window, minWide, maxWide, reverse, start, step, 7, reference, out, doubtful);
+    case 8: return TwoValuePatternOf<8>(window, minWide, maxWide, reverse, start, step, 8, reference, out, doubtful);
+    default: return TwoValuePatternOf<0>(window, minWide, maxWide, reverse, start, step, count, reference, out, doubtful);
+  }
 }
 
 }  // namespace DEC2DZarn
