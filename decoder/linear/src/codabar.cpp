@@ -46,9 +46,8 @@ Groups Split(const CommonPartialScanData& w, bool reversed) {
       g.spaces[k / 2] = r;
     }
   }
-  VirtualArray<MagnitudeAndIndex> bv{g.bars, 4}, sv{g.spaces, 3};
-  MagnitudeAndIndex::SortByMagnitude(bv);
-  MagnitudeAndIndex::SortByMagnitude(sv);
+  MagnitudeAndIndex::SortByMagnitudeOf<4>(g.bars);
+  MagnitudeAndIndex::SortByMagnitudeOf<3>(g.spaces);
   return g;
 }
 

@@ -258,9 +258,9 @@ bool RecogniseByPairs(const Code128PartialScanData& w, bool reversed, BarSymbol&
       pairs[k] = MagnitudeAndIndex{k, 0, a.weight + b.weight, a.Width() + b.Width(), a.length + b.length};
     }
     VirtualArray<MagnitudeAndIndex> view{pairs, 3};
-    MagnitudeAndIndex::SortByMagnitude(view);
+    MagnitudeAndIndex::SortByMagnitudeOf<3>(pairs);
     if (byMagnitude) {
-      MagnitudeAndIndex::CalcUnitWidth(view, 11, 2, 7, 0);
+      MagnitudeAndIndex::CalcUnitWidthOf<3>(pairs, 11, 2, 7, 0);
     } else {
       MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(view, 11, 2, 7, 0);
     }

@@ -53,9 +53,8 @@ bool Code39PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out
       spaces[k / 2] = r;
     }
   }
-  VirtualArray<MagnitudeAndIndex> bv{bars, 5}, sv{spaces, 4};
-  MagnitudeAndIndex::SortByMagnitude(bv);
-  MagnitudeAndIndex::SortByMagnitude(sv);
+  MagnitudeAndIndex::SortByMagnitudeOf<5>(bars);
+  MagnitudeAndIndex::SortByMagnitudeOf<4>(spaces);
   const bool strict = (minWhite - maxBlack) < ((maxBlack + maxWhite) / 2 - (minWhite + minBlack) / 2);
   auto apart = [strict](const MagnitudeAndIndex& smaller, const MagnitudeAndIndex& larger) {
     return strict ? static_cast<std::int64_t>(smaller.rawWidth) * 3 < static_cast<std::int64_t>(larger.rawWidth) * 2
@@ -94,6 +93,26 @@ bool Code39PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out
   out.contrast = contrast;
   out.flag = 0;
   return true;
+}
+
+bool Code39PartialScanData::MayOpen() const {
+  // Two wide bars and a wide space: the openings' space is the first or last (elements 1, 7) and
+  // their bars inner ones (2, 4, 6). The wide ones are the heaviest by the sort, so a window fails
+  // when a heavier space stands inside, or when an end bar is outweighed by at most one other bar
+  // (then it is among the two heaviest whatever the order of equal weights).
+  auto weight = [this](int k) { return elements[k].weight; };
+  const std::int32_t s1 = weight(1), s3 = weight(3), s5 = weight(5), s7 = weight(7);
+  const std::int32_t outerMax = s1 > s7 ? s1 : s7, innerMax = s3 > s5 ? s3 : s5;
+  auto endBarWide = [&](int end) {
+    const std::int32_t o = weight(end);
+    int heavier = 0;
+    for (int k = 0; k < 9; k += 2) heavier += k != end && weight(k) >= o ? 1 : 0;
+    return heavier <= 1;
+  };
+  const bool twoBars = innerMax <= outerMax && !endBarWide(0) && !endBarWide(8);
+  // Three wide spaces: "$" leaves the last or first space narrow, the lightest by the sort.
+  const std::int32_t outerMin = s1 < s7 ? s1 : s7, innerMin = s3 < s5 ? s3 : s5;
+  return twoBars || innerMin >= outerMin;
 }
 
 bool Code39PartialScanData::CalcBarSymbolForSmaller(bool reversed, BarSymbol& out) const {
@@ -202,7 +221,7 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
       continue;
     }
     first = false;
-    if (!w.CalcBarSymbolForBigger(false, symbol)) continue;
+    if (!w.MayOpen() || !w.CalcBarSymbolForBigger(false, symbol)) continue;
     const std::uint32_t p = symbol.value;
     const bool far = p == ReversePattern(kStar) || p == ReversePattern(kDollar) || p == ReversePattern(kSpace);
     const std::uint32_t forward = far ? ReversePattern(p) : p;

@@ -45,9 +45,8 @@ struct Split {
 
 Split Distribute(const MagnitudeAndIndex* bars, const MagnitudeAndIndex* spaces, unsigned barTotal) {
   MagnitudeAndIndex b[3] = {bars[0], bars[1], bars[2]}, s[3] = {spaces[0], spaces[1], spaces[2]};
-  VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
-  MagnitudeAndIndex::CalcUnitWidth(bv, barTotal, 1, 4, 0);
-  MagnitudeAndIndex::CalcUnitWidth(sv, 9 - barTotal, 1, 4, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<3>(b, barTotal, 1, 4, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<3>(s, 9 - barTotal, 1, 4, 0);
   // Back to position order: bars and spaces alternate, so line position i is place i / 2.
   Split out;
   for (int i = 0; i < 3; ++i) {
@@ -118,9 +117,8 @@ void Records(const CommonPartialScanData& w, int barParity, MagnitudeAndIndex (&
       spaceWidths[i / 2] = e.Width();
     }
   }
-  VirtualArray<MagnitudeAndIndex> bv{bars, 3}, sv{spaces, 3};
-  MagnitudeAndIndex::SortByMagnitude(bv);
-  MagnitudeAndIndex::SortByMagnitude(sv);
+  MagnitudeAndIndex::SortByMagnitudeOf<3>(bars);
+  MagnitudeAndIndex::SortByMagnitudeOf<3>(spaces);
 }
 
 bool PatternOf(const Split& split, int barParity, bool reversed, unsigned& value) {
@@ -169,6 +167,12 @@ bool Code93PartialScanData::CalcStartStopBarSymbol(bool reversed, BarSymbol& out
   // its nine-bit pattern names them: only the split with the start/stop's six bar modules can spell
   // it. When that split does not, no choice among the splits does.
   const int barParity = reversed ? 1 : 0;
+  // That split gives the two lighter bars at most two modules each, so the start/stop's four-module
+  // bar (the third read) is the one sorted last: a heavier bar elsewhere rules the window out unsorted.
+  const std::int32_t wideWeight = elements[reversed ? 1 : 4].weight;
+  for (int i = barParity; i < 6; i += 2) {
+    if (elements[i].weight > wideWeight) return false;
+  }
   MagnitudeAndIndex bars[3], spaces[3];
   int barWidths[3], spaceWidths[3];
   Records(*this, barParity, bars, spaces, barWidths, spaceWidths);

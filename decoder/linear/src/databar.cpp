@@ -273,9 +273,8 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
     }
   }
   if (sOdd <= 0 || sEven <= 0) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 4}, ev{even, 4};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
+  MagnitudeAndIndex::SortByMagnitudeOf<4>(odd);
+  MagnitudeAndIndex::SortByMagnitudeOf<4>(even);
 
   const Group* groups;
   unsigned m;
@@ -295,9 +294,8 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
   for (int i = 0; i < 4; ++i) {
     c[i].group = &groups[i];
     for (int k = 0; k < 4; ++k) c[i].odd[k] = odd[k], c[i].even[k] = even[k];
-    VirtualArray<MagnitudeAndIndex> o{c[i].odd, 4}, e{c[i].even, 4};
-    MagnitudeAndIndex::CalcUnitWidth(o, groups[i].odd, 1, groups[i].widestOdd, 0);
-    MagnitudeAndIndex::CalcUnitWidth(e, groups[i].even, 1, groups[i].widestEven, 0);
+    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].odd, groups[i].odd, 1, groups[i].widestOdd, 0);
+    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].even, groups[i].even, 1, groups[i].widestEven, 0);
   }
   auto acceptable = [&](const Candidate& x) {
     return Qualifies(x, modules) && 8 * odd[0].magnitude * static_cast<std::int64_t>(x.group->odd) >= sOdd &&

@@ -57,9 +57,8 @@ Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, un
   Split s;
   for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
   s.oddModules = oddModules, s.evenModules = evenModules;
-  VirtualArray<MagnitudeAndIndex> o{s.odd, 7}, e{s.even, 7};
-  MagnitudeAndIndex::CalcUnitWidth(o, oddModules, 1, widestOdd + 1, 0);
-  MagnitudeAndIndex::CalcUnitWidth(e, evenModules, 1, widestEven + 1, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<7>(s.odd, oddModules, 1, widestOdd + 1, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<7>(s.even, evenModules, 1, widestEven + 1, 0);
   return s;
 }
 
@@ -100,8 +99,7 @@ Split FoilSplit(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, boo
   s.oddModules = elevenOdd ? 11 : 7, s.evenModules = elevenOdd ? 7 : 11;
   MagnitudeAndIndex* eleven = elevenOdd ? s.odd : s.even;
   MagnitudeAndIndex* seven = elevenOdd ? s.even : s.odd;
-  VirtualArray<MagnitudeAndIndex> v{eleven, 7};
-  MagnitudeAndIndex::CalcUnitWidth(v, 11, 1, 4, 0);
+  MagnitudeAndIndex::CalcUnitWidthOf<7>(eleven, 11, 1, 4, 0);
   for (int k = 0; k < 7; ++k) seven[k].moduleCount = 1;
   return s;
 }
@@ -207,9 +205,8 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   MagnitudeAndIndex odd[7], even[7];
   std::int64_t weighedOdd, weighedEven;
   if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(odd);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(even);
   const Split nine = NineSplit(odd, even);
   unsigned o[7], e[7];
   InOrder(nine.odd, o);
@@ -271,9 +268,8 @@ bool RSSLimitedPartialScanData::CalcBarSymbol(unsigned side, BarSymbolForRSSLimi
   const LimitedGroup* a = GroupOf(ga);
   const LimitedGroup* b = GroupOf(gb);
   if (a == nullptr || b == nullptr) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(odd);
+  MagnitudeAndIndex::SortByMagnitudeOf<7>(even);
   const Split sa = Distribute(odd, even, a->odd, a->even, a->widestOdd, a->widestEven);
   const Split sb = Distribute(odd, even, b->odd, b->even, b->widestOdd, b->widestEven);
   const int choice = SelectPatternCandidate(sa, sb, 26);

@@ -6,6 +6,17 @@ namespace DEC2DZarn {
 
 const std::uint8_t KoreanPostalDecoder::kTable[16] = {10, 0, 6, 9, 3, 8, 5, 10, 1, 7, 4, 10, 2, 10, 10, 10};
 
+namespace {
+
+// The readers' counts (3, 4 and 5 elements) take the fixed-count sort and distribution.
+template <unsigned N>
+void UnitsOf(MagnitudeAndIndex* r, unsigned total) {
+  MagnitudeAndIndex::SortByMagnitudeOf<N>(r);
+  MagnitudeAndIndex::CalcUnitWidthOf<N>(r, total, 1, 3, 0);
+}
+
+}  // namespace
+
 void KoreanPostalUnits(const CommonPartialScanData& w, unsigned start, unsigned count, unsigned total,
                        unsigned* units) {
   MagnitudeAndIndex r[5];
@@ -13,9 +24,17 @@ void KoreanPostalUnits(const CommonPartialScanData& w, unsigned start, unsigned 
     const PartialScanElement& e = w.elements[start + 2 * i];
     r[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, e.weight, e.Width(), e.length};
   }
-  VirtualArray<MagnitudeAndIndex> v{r, count};
-  MagnitudeAndIndex::SortByMagnitude(v);
-  MagnitudeAndIndex::CalcUnitWidth(v, total, 1, 3, 0);
+  if (count == 3) {
+    UnitsOf<3>(r, total);
+  } else if (count == 4) {
+    UnitsOf<4>(r, total);
+  } else if (count == 5) {
+    UnitsOf<5>(r, total);
+  } else {
+    VirtualArray<MagnitudeAndIndex> v{r, count};
+    MagnitudeAndIndex::SortByMagnitude(v);
+    MagnitudeAndIndex::CalcUnitWidth(v, total, 1, 3, 0);
+  }
   // Each count goes to its element's place: the indexes are 0 .. count - 1.
   for (unsigned i = 0; i < count; ++i) units[r[i].index] = r[i].moduleCount;
 }

@@ -28,7 +28,7 @@ std::int64_t Positive(std::int64_t v) { return v > 0 ? v : 0; }
 // not take, the proposal, but never more than the average of what remains. The divisions run in U:
 // 64 bits in general, 32 bits where Distribute has proven every quotient the same.
 template <typename U, typename Propose>
-void Share(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+[[gnu::always_inline]] inline void Share(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
            int offset, std::int64_t s, std::int64_t r, Propose propose) {
   const unsigned n = records.count;
   // Never below 0: each count is at most the average of what remains.
@@ -66,7 +66,7 @@ bool FitsThirtyTwoBits(std::int64_t s, std::int64_t r, std::int32_t widthSigns, 
 }
 
 template <typename Propose>
-void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
+[[gnu::always_inline]] inline void Distribute(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules, unsigned maxModules,
                 int offset, Propose propose) {
   const unsigned n = records.count;
   if (n == 0) return;
@@ -103,12 +103,13 @@ int CompareMagnitude(const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) {
 // the heap's order, which decides how a module total is shared between them.
 // Without equal magnitudes every sort gives that one order, so a window's few records are sorted
 // by insertion and only a window with a tie goes through the heap.
-void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
-  const unsigned n = records.count;
+namespace {
+
+[[gnu::always_inline]] inline void SortByMagnitudeIn(MagnitudeAndIndex* records, unsigned n) {
   if (n <= static_cast<unsigned>(CommonPartialScanData::kMaxElements)) {
     // Sorted in place; the line order is kept aside for the heap, which a tie sends it to.
     MagnitudeAndIndex saved[CommonPartialScanData::kMaxElements];
-    MagnitudeAndIndex* const sorted = records.data;
+    MagnitudeAndIndex* const sorted = records;
     for (unsigned i = 0; i < n; ++i) saved[i] = sorted[i];
     InsertionSort(sorted, n, [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
     bool tie = false;
@@ -116,9 +117,26 @@ void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records
     if (!tie) return;
     for (unsigned i = 0; i < n; ++i) sorted[i] = saved[i];
   }
-  HeapSortInPlace(records.data, n,
+  HeapSortInPlace(records, n,
                   [](const MagnitudeAndIndex* a, const MagnitudeAndIndex* b) { return CompareMagnitude(a, b); });
 }
+
+}  // namespace
+
+void MagnitudeAndIndex::SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records) {
+  SortByMagnitudeIn(records.data, records.count);
+}
+
+template <unsigned N>
+void MagnitudeAndIndex::SortByMagnitudeOf(MagnitudeAndIndex* records) {
+  // The count a constant: the copies and the tie pass unroll.
+  SortByMagnitudeIn(records, N);
+}
+
+template void MagnitudeAndIndex::SortByMagnitudeOf<3>(MagnitudeAndIndex*);
+template void MagnitudeAndIndex::SortByMagnitudeOf<4>(MagnitudeAndIndex*);
+template void MagnitudeAndIndex::SortByMagnitudeOf<5>(MagnitudeAndIndex*);
+template void MagnitudeAndIndex::SortByMagnitudeOf<7>(MagnitudeAndIndex*);
 
 void MagnitudeAndIndex::SortByIndex(VirtualArray<MagnitudeAndIndex>& records) {
   InsertionSort(records.data, records.count,
@@ -135,19 +153,73 @@ bool MagnitudeAndIndex::CheckUnitWidth(VirtualArray<MagnitudeAndIndex>& records,
   return static_cast<std::int64_t>(hi) - lo <= limit;
 }
 
+namespace {
+
+// CalcUnitWidth's proposal: twelfths of a module by magnitude; a negative magnitude term is taken as
+// huge, and a share of more than the minimum goes by raw width.
+template <typename U>
+std::int64_t ByMagnitude(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r,
+                         unsigned minModules, int offset) {
+  if (s == 0) return 0;
+  const std::int64_t m = static_cast<std::int64_t>(offset) + rec.magnitude;
+  if (m < 0) return RawShare<U>(rec, t, r);
+  const U e = static_cast<U>(m) * static_cast<U>(t) * 12 / static_cast<U>(s);
+  if (static_cast<std::uint64_t>(e) < 12ull * minModules + 5) return static_cast<std::int64_t>((e + 6) / 12);
+  return RawShare<U>(rec, t, r);
+}
+
+}  // namespace
+
 void MagnitudeAndIndex::CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
                                       unsigned maxModules, int offset) {
   Distribute(records, total, minModules, maxModules, offset,
              [&](auto u, const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r) -> std::int64_t {
-               using U = decltype(u);
-               // Twelfths of a module by magnitude; a negative magnitude term is taken as huge.
-               if (s == 0) return 0;
-               const std::int64_t m = static_cast<std::int64_t>(offset) + rec.magnitude;
-               if (m < 0) return RawShare<U>(rec, t, r);
-               const U e = static_cast<U>(m) * static_cast<U>(t) * 12 / static_cast<U>(s);
-               if (static_cast<std::uint64_t>(e) < 12ull * minModules + 5) return static_cast<std::int64_t>((e + 6) / 12);
-               return RawShare<U>(rec, t, r);
+               return ByMagnitude<decltype(u)>(rec, t, s, r, minModules, offset);
              });
+}
+
+template <unsigned N>
+void MagnitudeAndIndex::CalcUnitWidthOf(MagnitudeAndIndex* records, unsigned total, unsigned minModules,
+                                        unsigned maxModules, int offset) {
+  // The general distribution with the count known here: the loop unrolls and each average of what
+  // remains divides by a constant.
+  VirtualArray<MagnitudeAndIndex> view{records, N};
+  Distribute(view, total, minModules, maxModules, offset,
+             [&](auto u, const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t s, std::int64_t r) -> std::int64_t {
+               return ByMagnitude<decltype(u)>(rec, t, s, r, minModules, offset);
+             });
+}
+
+template void MagnitudeAndIndex::CalcUnitWidthOf<3>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+template void MagnitudeAndIndex::CalcUnitWidthOf<4>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+template void MagnitudeAndIndex::CalcUnitWidthOf<5>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+template void MagnitudeAndIndex::CalcUnitWidthOf<7>(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+
+void MagnitudeAndIndex::CalcUnitWidthOfTwo(MagnitudeAndIndex* records, unsigned total, unsigned minModules,
+                                           unsigned maxModules, int offset) {
+  // Share's one step for the lighter record: the average of what remains is half the total, the
+  // heavier record takes the rest. The sums, the 32-bit test and the proposal are Distribute's.
+  const std::int64_t t = total;
+  const std::int64_t average = t / 2;
+  std::int64_t c = minModules;
+  if (average <= c) {
+    c = average;
+  } else {
+    const MagnitudeAndIndex& a = records[0];
+    const MagnitudeAndIndex& b = records[1];
+    const std::int64_t s = Positive(static_cast<std::int64_t>(offset) + a.magnitude) +
+                           Positive(static_cast<std::int64_t>(offset) + b.magnitude);
+    const std::int64_t r = static_cast<std::int64_t>(a.rawWidth) + b.rawWidth;
+    const std::int64_t v = FitsThirtyTwoBits(s, r, a.rawWidth | b.rawWidth, total)
+                               ? ByMagnitude<std::uint32_t>(a, t, s, r, minModules, offset)
+                               : ByMagnitude<std::int64_t>(a, t, s, r, minModules, offset);
+    const std::int64_t rest = t - static_cast<std::int64_t>(maxModules);
+    if (rest > c) c = rest;
+    if (v > c) c = v;
+    if (c > average) c = average;
+  }
+  records[0].moduleCount = static_cast<std::uint32_t>(c);
+  records[1].moduleCount = static_cast<std::uint32_t>(t - c);
 }
 
 void MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
@@ -207,32 +279,40 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
   return true;
 }
 
-bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& window, int minWide, int maxWide,
-                                                bool reverse, unsigned start, unsigned step, unsigned count,
-                                                unsigned reference, TwoValuePattern& out, bool& doubtful) {
+namespace {
+
+// The classification's body; kCount, when not 0, is the element count known at compile time, so
+// the per-element loops unroll (the readers ask for two to eight elements).
+template <unsigned kCount>
+[[gnu::always_inline]] inline bool TwoValuePatternOf(const CommonPartialScanData& window, int minWide, int maxWide,
+                                                     bool reverse, unsigned start, unsigned step, unsigned countArg,
+                                                     unsigned reference, TwoValuePattern& out, bool& doubtful) {
+  const unsigned count = kCount != 0 ? kCount : countArg;
   doubtful = false;
   if (step < 1) step = 1;
   if (count < 2 || count > static_cast<unsigned>(CommonPartialScanData::kMaxElements)) return false;
   if (start + (count - 1) * step >= static_cast<unsigned>(window.count)) return false;
   // The elements in reading order (from the far end when reversed), so that the classification
   // walks its arrays straight; the gap search sorts a copy of the weights (the order among equal
-  // weights cannot change the sorted values).
+  // weights cannot change the sorted values), whose ends are the weight extremes. Widths' extremes
+  // and levels are read back from the window only where a refusal or the doubt test needs them.
   std::int32_t magnitude[CommonPartialScanData::kMaxElements], raw[CommonPartialScanData::kMaxElements];
-  std::int32_t level[CommonPartialScanData::kMaxElements], sorted[CommonPartialScanData::kMaxElements];
-  std::int32_t maxWeight = INT32_MIN, minWeight = INT32_MAX, maxRaw = INT32_MIN, minRaw = INT32_MAX;
-  for (unsigned k = 0; k < count; ++k) {
-    const PartialScanElement& e = window.elements[start + k * step];
-    const std::int32_t weight = e.weight, width = e.Width();
-    const unsigned r = reverse ? count - 1 - k : k;
-    magnitude[r] = weight, raw[r] = width, level[r] = e.level;
-    if (weight > maxWeight) maxWeight = weight;
-    if (weight < minWeight) minWeight = weight;
-    if (width > maxRaw) maxRaw = width;
-    if (width < minRaw) minRaw = width;
-    unsigned j = k;
-    for (; j > 0 && weight < sorted[j - 1]; --j) sorted[j] = sorted[j - 1];
-    sorted[j] = weight;
+  std::int32_t sorted[CommonPartialScanData::kMaxElements];
+  {
+    const PartialScanElement* const elements = window.elements;
+    const int d = reverse ? -1 : 1;
+    int r = reverse ? static_cast<int>(count) - 1 : 0;
+    unsigned at = start;
+    for (unsigned k = 0; k < count; ++k, at += step, r += d) {
+      const PartialScanElement& e = elements[at];
+      const std::int32_t weight = e.weight;
+      magnitude[r] = weight, raw[r] = e.end - e.begin;
+      unsigned j = k;
+      for (; j > 0 && weight < sorted[j - 1]; --j) sorted[j] = sorted[j - 1];
+      sorted[j] = weight;
+    }
   }
+  const std::int32_t minWeight = sorted[0], maxWeight = sorted[count - 1];
 
   // The threshold: the largest admissible gap between neighbouring sorted weights (count - s
   // elements above the gap at s, between minWide and maxWide).
@@ -253,7 +333,9 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   }
   if (!found) gap = INT32_MIN;
 
-  bool wide[CommonPartialScanData::kMaxElements] = {};
+  // Every flag is written before it is read: wide[k] at step k, the runs behind it only back to 0.
+  bool wide[CommonPartialScanData::kMaxElements];
+  wide[0] = false;
   std::int64_t rise = INT32_MIN, fall = INT32_MAX;
   for (unsigned k = 1; k < count; ++k) {
     const std::int64_t f = static_cast<std::int64_t>(magnitude[k]) - magnitude[k - 1];
@@ -283,7 +365,6 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
 
   std::uint32_t pattern = 0, wideCount = 0;
   std::int64_t wideWeight = 0, narrowWeight = 0, wideWidth = 0, narrowWidth = 0;
-  std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
   for (unsigned k = 0; k < count; ++k) {
     pattern = (pattern << 1) | (wide[k] ? 1u : 0u);
     if (wide[k]) {
@@ -293,8 +374,6 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
     } else {
       narrowWeight += magnitude[k];
       narrowWidth += raw[k];
-      if (level[k] > narrowHigh) narrowHigh = level[k];
-      if (level[k] < narrowLow) narrowLow = level[k];
     }
   }
   const unsigned narrowCount = count - wideCount;
@@ -304,12 +383,27 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
   if (spread > 4u * reference) {
     if (wideCount == 0 || narrowCount == 0) return false;
     if (minWide == INT32_MIN && maxWide == INT32_MAX) {
-      const bool separated = window.maxBlack < window.minWhite;
-      if (separated ? 8ll * minRaw < maxRaw : 8ll * minWeight < maxWeight) return false;
+      if (window.maxBlack < window.minWhite) {
+        std::int32_t maxRaw = raw[0], minRaw = raw[0];
+        for (unsigned k = 1; k < count; ++k) {
+          if (raw[k] > maxRaw) maxRaw = raw[k];
+          if (raw[k] < minRaw) minRaw = raw[k];
+        }
+        if (8ll * minRaw < maxRaw) return false;
+      } else if (8ll * minWeight < maxWeight) {
+        return false;
+      }
     }
-    if (window.maxBlack >= window.minWhite) {
-      doubtful = distinct && w < 4 * m &&
-                 static_cast<std::int64_t>(window.contrast) < 4ll * (static_cast<std::int64_t>(narrowHigh) - narrowLow);
+    if (window.maxBlack >= window.minWhite && distinct && w < 4 * m) {
+      // The narrow elements' level spread, from the window in reading order.
+      std::int32_t narrowHigh = INT32_MIN, narrowLow = INT32_MAX;
+      for (unsigned k = 0; k < count; ++k) {
+        if (wide[k]) continue;
+        const std::int32_t level = window.elements[start + (reverse ? count - 1 - k : k) * step].level;
+        if (level > narrowHigh) narrowHigh = level;
+        if (level < narrowLow) narrowLow = level;
+      }
+      doubtful = static_cast<std::int64_t>(window.contrast) < 4ll * (static_cast<std::int64_t>(narrowHigh) - narrowLow);
     }
     out = TwoValuePattern{pattern,
                           wideCount,
@@ -327,6 +421,23 @@ bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& win
                         0,
                         0};
   return true;
+}
+
+}  // namespace
+
+bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& window, int minWide, int maxWide,
+                                                bool reverse, unsigned start, unsigned step, unsigned count,
+                                                unsigned reference, TwoValuePattern& out, bool& doubtful) {
+  switch (count) {
+    case 2: return TwoValuePatternOf<2>(window, minWide, maxWide, reverse, start, step, 2, reference, out, doubtful);
+    case 3: return TwoValuePatternOf<3>(window, minWide, maxWide, reverse, start, step, 3, reference, out, doubtful);
+    case 4: return TwoValuePatternOf<4>(window, minWide, maxWide, reverse, start, step, 4, reference, out, doubtful);
+    case 5: return TwoValuePatternOf<5>(window, minWide, maxWide, reverse, start, step, 5, reference, out, doubtful);
+    case 6: return TwoValuePatternOf<6>(window, minWide, maxWide, reverse, start, step, 6, reference, out, doubtful);
+    case 7: return TwoValuePatternOf<7>(window, minWide, maxWide, reverse, start, step, 7, reference, out, doubtful);
+    case 8: return TwoValuePatternOf<8>(window, minWide, maxWide, reverse, start, step, 8, reference, out, doubtful);
+    default: return TwoValuePatternOf<0>(window, minWide, maxWide, reverse, start, step, count, reference, out, doubtful);
+  }
 }
 
 }  // namespace DEC2DZarn

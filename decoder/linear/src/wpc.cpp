@@ -106,7 +106,8 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   for (unsigned i = 0; i < 4; ++i) {
     splits[i] = base;
     splits[i].u = i + 2;
-    Distribute(splits[i].bars, 2, i + 2, splits[i].spaces, 2, 5 - i, 4);
+    MagnitudeAndIndex::CalcUnitWidthOfTwo(splits[i].bars, i + 2, 1, 4, 0);
+    MagnitudeAndIndex::CalcUnitWidthOfTwo(splits[i].spaces, 5 - i, 1, 4, 0);
   }
   const int semi1 = Select(splits[0], splits[1], t);
   const int semi2 = Select(splits[2], splits[3], t);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "line_kit.h"
 
 namespace {
@@ -152,6 +157,100 @@ TEST_F(Code39Fixture, FixedLengthUsesTheListBeforeTheRange) {
   EXPECT_FALSE(Decode(runs, Look(2.0, 0, 0)).ok);
   prop.code39Length.fix[0] = 5;
   EXPECT_TRUE(Decode(runs, Look(2.0, 0, 0)).ok);
+}
+
+}  // namespace
+
+namespace {
+
+// The start search's plain test: the whole reading, then its pattern compared with the openings.
+bool ReadsAnOpening(const Code39PartialScanData& w) {
+  BarSymbol s{};
+  if (!w.CalcBarSymbolForBigger(false, s)) return false;
+  for (std::uint32_t p : {Code39Decoder::kStar, Code39Decoder::kDollar, Code39Decoder::kSpace}) {
+    if (s.value == p || s.value == Code39Decoder::ReversePattern(p)) return true;
+  }
+  return false;
+}
+
+struct OpeningCounts {
+  unsigned windows = 0, openings = 0, refused = 0;
+};
+
+void ExpectMayOpen(const Code39PartialScanData& w, OpeningCounts& n) {
+  const bool opens = ReadsAnOpening(w), may = w.MayOpen();
+  ++n.windows;
+  n.openings += opens ? 1 : 0;
+  n.refused += may ? 0 : 1;
+  // The early test may only refuse windows that the reading would not open with.
+  ASSERT_TRUE(may || !opens) << "window " << n.windows;
+}
+
+TEST(Code39Opening, EarlyRefusalKeepsEveryOpeningOnCameraLines) {
+  OpeningCounts n;
+  for (const std::string& text : {std::string("*CODE39*"), std::string("*$ A-Z.%*"), std::string("* 12 *")}) {
+    const auto runs = Compose(text);
+    for (const LineLook& look : linetest::CameraLooks()) {
+      for (const bool reverse : {false, true}) {
+        std::vector<int> r = runs;
+        if (reverse) std::reverse(r.begin(), r.end());
+        const auto line = linetest::MakeLine(r, look);
+        for (std::size_t at = 1; at + 10 < line.size(); ++at) {
+          Code39PartialScanData w;
+          if (!w.Set(linetest::At(line, at))) continue;
+          int rounds = 0;
+          do {
+            ExpectMayOpen(w, n);
+            if (HasFatalFailure()) return;
+          } while (++rounds < 8 && w.DeleteNoise());
+        }
+      }
+    }
+  }
+  EXPECT_GT(n.openings, 100u);
+  EXPECT_GT(n.refused, n.windows / 5);
+}
+
+TEST(Code39Opening, EarlyRefusalKeepsEveryOpeningOnRandomWeights) {
+  std::mt19937 random(39);
+  const auto line = linetest::MakeLine(Compose("*RANDOM*"), Look(2.0, 0, 0));
+  // The openings' module patterns (1 = wide), forwards and backwards.
+  const std::uint32_t openings[] = {Code39Decoder::kStar, Code39Decoder::kDollar, Code39Decoder::kSpace};
+  OpeningCounts n;
+  for (int trial = 0; trial < 60000; ++trial) {
+    Code39PartialScanData w;
+    ASSERT_TRUE(w.Set(linetest::At(line, 1 + trial % 20)));
+    // Small ranges make equal weights common; every fourth window is drawn from an opening, and
+    // every fourth from bars of about one weight and spaces of two (ties at either end of the spaces).
+    const int range = trial % 3 == 0 ? 3 : (trial % 3 == 1 ? 30 : 3000);
+    if (trial % 4 == 1) {
+      for (int k = 0; k < 9; ++k) {
+        // Weight and width drawn apart: equal weights on a narrow and a wide space.
+        const bool heavy = k % 2 == 1 && random() % 2 == 0, broad = k % 2 == 1 && random() % 4 != 0;
+        w.elements[k].begin = k == 0 ? 0 : w.elements[k - 1].end;
+        w.elements[k].end = w.elements[k].begin + (broad ? 24 : 8);
+        // One end bar a little heavier, so only the three-space reading can open.
+        w.elements[k].weight = heavy ? 300 : (k == (trial / 4 % 2 == 0 ? 0 : 8) ? 150 : 100);
+      }
+      ExpectMayOpen(w, n);
+      if (HasFatalFailure()) return;
+      continue;
+    }
+    const std::uint32_t shape = openings[(trial / 4) % 3];
+    const std::uint32_t pattern = (trial / 12) % 2 == 0 ? shape : Code39Decoder::ReversePattern(shape);
+    for (int k = 0; k < 9; ++k) {
+      const bool wide = ((pattern >> (8 - k)) & 1u) != 0;
+      const std::int32_t modules = trial % 4 == 0 ? (wide ? 3 : 1) : 1 + static_cast<std::int32_t>(random() % 3);
+      w.elements[k].begin = k == 0 ? 0 : w.elements[k - 1].end;
+      w.elements[k].end = w.elements[k].begin + modules * 8 + static_cast<std::int32_t>(random() % 5);
+      w.elements[k].weight = trial % 4 == 0 ? modules * 100 + static_cast<std::int32_t>(random() % range)
+                                            : static_cast<std::int32_t>(random() % range) + 1;
+    }
+    ExpectMayOpen(w, n);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(n.openings, 5000u);
+  EXPECT_GT(n.refused, 10000u);
 }
 
 }  // namespace

@@ -330,6 +330,106 @@ TEST(ModuleWidth, DistributionsMatchThePlainFormsAroundTheThirtyTwoBitBound) {
   }
 }
 
+// The two-record form (a character's two bars or two spaces) against the plain distribution: small
+// windows with every total, bound and offset, and sums on either side of the 32-bit bound, negative
+// widths and magnitudes, and the largest magnitudes included.
+TEST(ModuleWidth, TwoRecordDistributionMatchesThePlainForm) {
+  std::mt19937 rng(2);
+  unsigned proposed = 0;
+  auto compare = [&](const MagnitudeAndIndex (&records)[2], unsigned total, unsigned lo, unsigned hi, int offset,
+                     const std::string& where) {
+    MagnitudeAndIndex a[2] = {records[0], records[1]};
+    std::vector<MagnitudeAndIndex> b(records, records + 2);
+    MagnitudeAndIndex::CalcUnitWidthOfTwo(a, total, lo, hi, offset);
+    plain::ByWeight(b, total, lo, hi, offset);
+    ASSERT_EQ(a[0].moduleCount, b[0].moduleCount) << where;
+    ASSERT_EQ(a[1].moduleCount, b[1].moduleCount) << where;
+    proposed += total / 2 > lo ? 1 : 0;
+  };
+  for (int trial = 0; trial < 40000; ++trial) {
+    const unsigned lo = rng() % 3, hi = lo + 1 + rng() % 6, total = rng() % (2 * (hi + 1) + 2);
+    const int offset = trial % 5 == 0 ? static_cast<int>(rng() % 41) - 20 : 0;
+    MagnitudeAndIndex r[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::int32_t m = trial % 4 == 0 ? static_cast<std::int32_t>(rng() % 5)
+                                            : static_cast<std::int32_t>(rng() % 4000) - (trial % 3 == 0 ? 100 : 0);
+      const std::int32_t w = trial % 7 == 0 ? static_cast<std::int32_t>(rng() % 90) - 30 : static_cast<std::int32_t>(rng() % 90);
+      r[i] = MagnitudeAndIndex{i, 0, m, w, 1};
+    }
+    if (r[1].magnitude < r[0].magnitude) std::swap(r[0], r[1]);
+    compare(r, total, lo, hi, offset, "small trial " + std::to_string(trial));
+    if (HasFatalFailure()) return;
+  }
+  for (const unsigned total : {2u, 3u, 4u, 5u, 7u, 11u, 40u}) {
+    const std::uint64_t bound = UINT32_MAX / (12ull * total + 1);
+    for (const std::int64_t step : {-1, 0, 1}) {
+      for (int trial = 0; trial < 200; ++trial) {
+        // Magnitudes and widths that sum to the bound's neighbourhood, a record holding nearly all.
+        const std::uint64_t sum = bound + static_cast<std::uint64_t>(step) * (trial % 2 == 0 ? 1 : 0) +
+                                  (trial % 2 == 1 ? rng() % 1000 : 0);
+        const std::uint64_t widths = trial % 3 == 0 ? sum / 2 : rng() % 4000;
+        const std::uint64_t mags = sum - widths, small = rng() % 50;
+        MagnitudeAndIndex r[2];
+        r[0] = MagnitudeAndIndex{0, 0, static_cast<std::int32_t>(small), static_cast<std::int32_t>(widths / 3), 1};
+        r[1] = MagnitudeAndIndex{1, 0, static_cast<std::int32_t>(mags - small), static_cast<std::int32_t>(widths - widths / 3), 1};
+        if (trial % 4 == 3) std::swap(r[0], r[1]);
+        if (trial % 5 == 4) r[rng() % 2].rawWidth = -static_cast<std::int32_t>(1 + rng() % 50);
+        const int offset = trial % 7 == 6 ? -static_cast<int>(rng() % 2000) : 0;
+        compare(r, total, 1, 4, offset, "bound total " + std::to_string(total) + " trial " + std::to_string(trial));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  // The largest magnitudes and widths a record holds.
+  const MagnitudeAndIndex huge[2] = {{0, 0, INT32_MAX - 7, INT32_MAX / 2, 1}, {1, 0, INT32_MAX, INT32_MAX / 2, 1}};
+  for (unsigned total = 0; total < 12; ++total) compare(huge, total, 1, 4, 0, "huge " + std::to_string(total));
+  EXPECT_GT(proposed, 10000u);
+}
+
+// The fixed-count forms (three, four, five and seven records: Code 93 and Code 128 pair splits,
+// DataBar characters, Korean Postal digits, DataBar Limited characters) against the plain distribution, on small windows and on sums at
+// the 32-bit bound with negative widths and offsets.
+TEST(ModuleWidth, FixedCountDistributionsMatchThePlainForm) {
+  std::mt19937 rng(347);
+  using Fixed = void (*)(MagnitudeAndIndex*, unsigned, unsigned, unsigned, int);
+  const struct {
+    unsigned n;
+    Fixed form;
+  } forms[] = {{3, MagnitudeAndIndex::CalcUnitWidthOf<3>}, {4, MagnitudeAndIndex::CalcUnitWidthOf<4>},
+               {5, MagnitudeAndIndex::CalcUnitWidthOf<5>}, {7, MagnitudeAndIndex::CalcUnitWidthOf<7>}};
+  unsigned proposed = 0;
+  for (const auto& f : forms) {
+    for (int trial = 0; trial < 30000; ++trial) {
+      const unsigned lo = rng() % 3, hi = lo + 1 + rng() % 6;
+      const bool bound = trial % 10 == 9;
+      const unsigned total = bound ? 1 + rng() % 40 : rng() % (f.n * (hi + 1) + 2);
+      const int offset = trial % 5 == 0 ? static_cast<int>(rng() % 41) - 20 : (trial % 7 == 6 ? -static_cast<int>(rng() % 2000) : 0);
+      // Near the bound a record holds nearly all of a sum that lands on either side of it.
+      const std::uint64_t limit = UINT32_MAX / (12ull * total + 1);
+      const std::uint64_t sum = limit - 1 + rng() % 3;
+      std::vector<MagnitudeAndIndex> records(f.n);
+      for (unsigned i = 0; i < f.n; ++i) {
+        std::int32_t m = trial % 4 == 0 ? static_cast<std::int32_t>(rng() % 5)
+                                        : static_cast<std::int32_t>(rng() % 4000) - (trial % 3 == 0 ? 100 : 0);
+        std::int32_t w = trial % 11 == 0 ? static_cast<std::int32_t>(rng() % 90) - 30 : static_cast<std::int32_t>(rng() % 90);
+        if (bound) m = static_cast<std::int32_t>(rng() % 20), w = static_cast<std::int32_t>(rng() % 20);
+        records[i] = MagnitudeAndIndex{static_cast<std::int32_t>(i), 0, m, w, 1};
+      }
+      if (bound) records[rng() % f.n].magnitude += static_cast<std::int32_t>(sum - 40 * f.n);
+      std::sort(records.begin(), records.end(),
+                [](const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) { return a.magnitude < b.magnitude; });
+      std::vector<MagnitudeAndIndex> a = records, b = records;
+      f.form(a.data(), total, lo, hi, offset);
+      plain::ByWeight(b, total, lo, hi, offset);
+      for (unsigned i = 0; i < f.n; ++i) {
+        ASSERT_EQ(a[i].moduleCount, b[i].moduleCount) << f.n << " records, trial " << trial << " at " << i;
+      }
+      proposed += total / f.n > lo ? 1 : 0;
+    }
+  }
+  EXPECT_GT(proposed, 20000u);
+}
+
 TEST(ModuleWidth, DistributesByRawWidthAboveTheMinimum) {
   struct Case {
     std::vector<MagnitudeAndIndex> records;
@@ -378,8 +478,11 @@ TEST(ModuleWidth, EqualMagnitudesShareModulesInHeapOrder) {
 // same order for windows with and without equal magnitudes, up to a window's largest and beyond.
 TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
   std::mt19937 rng(17);
-  for (int trial = 0; trial < 3000; ++trial) {
-    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : rng() % 40;
+  unsigned fixedCompared = 0;
+  for (int trial = 0; trial < 6000; ++trial) {
+    // The second half draws only the fixed forms' counts.
+    const unsigned fixedCounts[] = {3, 4, 5, 7};
+    const unsigned n = trial < 40 ? static_cast<unsigned>(trial) : (trial < 3000 ? rng() % 40 : fixedCounts[trial % 4]);
     const std::int32_t spread = trial % 3 == 0 ? 4 : (trial % 3 == 1 ? 40 : 1 << 30);
     std::vector<MagnitudeAndIndex> fast(n);
     for (unsigned i = 0; i < n; ++i) {
@@ -392,10 +495,23 @@ TEST(ModuleWidth, SortByMagnitudeMatchesTheHeapOnRandomRecords) {
     });
     for (unsigned i = 0; i < n; ++i) heap.Push();
     for (unsigned i = 0; i < n; ++i) heap.Pop();
+    // The fixed-count forms on the same records where their count fits.
+    using Fixed = void (*)(MagnitudeAndIndex*);
+    const Fixed fixed = n == 3 ? MagnitudeAndIndex::SortByMagnitudeOf<3>
+                        : n == 4 ? MagnitudeAndIndex::SortByMagnitudeOf<4>
+                        : n == 5 ? MagnitudeAndIndex::SortByMagnitudeOf<5>
+                        : n == 7 ? MagnitudeAndIndex::SortByMagnitudeOf<7>
+                                 : nullptr;
+    std::vector<MagnitudeAndIndex> fixedSorted = fast;
     VirtualArray<MagnitudeAndIndex> view{fast.data(), n};
     MagnitudeAndIndex::SortByMagnitude(view);
     for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fast[i].index, heapSorted[i].index) << "trial " << trial << " at " << i;
+    if (fixed == nullptr) continue;
+    ++fixedCompared;
+    fixed(fixedSorted.data());
+    for (unsigned i = 0; i < n; ++i) ASSERT_EQ(fixedSorted[i].index, heapSorted[i].index) << "fixed, trial " << trial;
   }
+  EXPECT_GT(fixedCompared, 150u);
 }
 
 // The two-width classification against its plain form, on every admissible-wide range the decoders

@@ -15,6 +15,9 @@ class Code39PartialScanData : public PartialScanData<9> {
   // Two wide bars and one wide space, or three wide spaces; value = 9-bit pattern, element 0 in
   // bit 8, 1 = wide.
   bool CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const;
+  // False when CalcBarSymbolForBigger(false, ...) cannot give "*", "$" or " " either way round: told
+  // from the element weights alone, before any sorting.
+  bool MayOpen() const;
   // The block path's classifier: spaces first, then the bars against them.
   bool CalcBarSymbolForSmaller(bool reversed, BarSymbol& out) const;
 };

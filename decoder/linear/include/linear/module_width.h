@@ -23,6 +23,13 @@ struct MagnitudeAndIndex {
   // Distribute `total` modules over records sorted by ascending magnitude.
   static void CalcUnitWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total, unsigned minModules,
                             unsigned maxModules, int offset);
+  // CalcUnitWidth over exactly N records (3, 4, 5 and 7 are built).
+  template <unsigned N>
+  static void CalcUnitWidthOf(MagnitudeAndIndex* records, unsigned total, unsigned minModules, unsigned maxModules,
+                              int offset);
+  // CalcUnitWidth over exactly two records.
+  static void CalcUnitWidthOfTwo(MagnitudeAndIndex* records, unsigned total, unsigned minModules, unsigned maxModules,
+                                 int offset);
   static void CalcUnitWidthOnlyRawWidth(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
                                         unsigned minModules, unsigned maxModules, int offset);
   static void CalcUnitWidthOnlyMagnitude(VirtualArray<MagnitudeAndIndex>& records, unsigned total,
@@ -32,6 +39,9 @@ struct MagnitudeAndIndex {
                           const VirtualArray<const MagnitudeAndIndex>& second, bool reverse, unsigned& pattern);
 
   static void SortByMagnitude(VirtualArray<MagnitudeAndIndex>& records);
+  // SortByMagnitude over exactly N records (3, 4, 5 and 7 are built).
+  template <unsigned N>
+  static void SortByMagnitudeOf(MagnitudeAndIndex* records);
   static void SortByIndex(VirtualArray<MagnitudeAndIndex>& records);
 };
 
