@@ -10,13 +10,6 @@ using search::Centre;
 using search::Cheb;
 using search::Coordinates;
 using search::Moved;
-namespace {
-
-
-
-
-
-}  // namespace
 
 bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
   // The extremes in locals: as members their updates were conditional stores, branches on the

@@ -231,11 +231,12 @@ TEST(StackHeightAnalysis, CrossSectionsAsThePlainWalk) {
         fast.runMin = plain.runMin = random() % 1200;
       }
       for (int section = 0; section < 12; ++section) {
-        // Up to 40 steps of at most 4 pixels from the middle stay inside the frame.
+        // A section moves at most one pixel each way per unit of its length: 40 units from the
+        // middle stay inside the frame.
         const unsigned x = 40 + random() % 80, y = 40 + random() % 80;
         PtrPoint start{f.pixels.data() + x + y * kSize};
         CyclePatternSegment<5u> cross;
-        const unsigned length = section == 0 && trial % 7 == 0 ? 0 : random() % 160;
+        const unsigned length = section == 0 && trial % 7 == 0 ? 0 : random() % 41;
         cross.Set(kSize, start, random() % 32, length, random() % 5);
         GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
         const bool a = fast.Start(image, cross, start), b = plain.StartPlain(image, cross, start);
