@@ -11,8 +11,9 @@ namespace {
 
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
-// Element k in reading order.
-const PartialScanElement& Read(const CommonPartialScanData& w, bool reversed, int k) {
+// Element k in reading order (of a window, or of a window's corrected elements).
+template <class W>
+const PartialScanElement& Read(const W& w, bool reversed, int k) {
   return w.elements[reversed ? w.count - 1 - k : k];
 }
 
@@ -32,7 +33,8 @@ bool Plausible(const std::int32_t* barWeights, const std::int32_t* spaceWeights,
   return true;
 }
 
-void FillSymbol(const CommonPartialScanData& w, std::uint32_t value, BarSymbol& out) {
+template <class W>
+void FillSymbol(const W& w, std::uint32_t value, BarSymbol& out) {
   out.value = value;
   out.begin = w.elements[0].begin;
   out.end = w.elements[w.count - 1].end;
@@ -116,8 +118,8 @@ bool OpeningSpaces(unsigned bars, unsigned spaces, bool reversed) {
 
 // Recognition by weights; kOpening keeps only the opening character and gives up on a window as
 // soon as neither module hypothesis can make one.
-template <bool kOpening>
-bool RecogniseByWeights(const CommonPartialScanData& w, bool reversed, BarSymbol& out) {
+template <bool kOpening, class W>
+bool RecogniseByWeights(const W& w, bool reversed, BarSymbol& out) {
   MagnitudeAndIndex bars[3], spaces[3];
   std::int32_t barWeights[3], spaceWeights[3];
   std::int64_t ld = 0, ls = 0;
@@ -225,6 +227,24 @@ bool Code128PartialScanData::CalcOpeningBarSymbolPart(bool reversed, BarSymbol& 
   return RecogniseByWeights<true>(*this, reversed, out);
 }
 
+bool Code128PartialScanData::CalcCorrectedOpeningBarSymbolPart(bool reversed, BarSymbol& out) const {
+  if (count != 6) {
+    Code128PartialScanData corrected = *this;
+    corrected.Correct();
+    return corrected.CalcOpeningBarSymbolPart(reversed, out);
+  }
+  // The corrected elements alone: recognition reads nothing else of the window but its contrast.
+  struct {
+    PartialScanElement elements[6];
+    std::int32_t count;
+    std::uint32_t contrast;
+  } corrected;
+  CorrectInto(corrected.elements);
+  corrected.count = 6;
+  corrected.contrast = contrast;
+  return RecogniseByWeights<true>(corrected, reversed, out);
+}
+
 namespace {
 
 // Recognition by bar-plus-space pairs. The pair sums survive into the element widths (neighbours
@@ -323,7 +343,6 @@ bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t wi
 void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundStart& mine, FoundStart* pairs) const {
   // A search ends when a margin fails before it has a start; the windows go on while either lasts.
   bool mineOver = false, pairsOver = pairs == nullptr;
-  Code128PartialScanData corrected;
   BarSymbol symbol{};
   bool first = true;  // the first window's margin is tested by the caller
   auto keep = [&](const BarSymbol& s, FoundStart& start) {
@@ -344,16 +363,10 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
     }
     first = false;
     if (!mineOver) {
-      // Only an opening character counts here; recognition by weights corrects the edges of a copy,
-      // so the window itself goes on unedited.
-      bool ok;
-      if (bigger_) {
-        ok = w.CalcOpeningBarSymbolForBigger(reversed, symbol);
-      } else {
-        corrected = w;
-        corrected.Correct();
-        ok = corrected.CalcOpeningBarSymbolPart(reversed, symbol);
-      }
+      // Only an opening character counts here; recognition by weights reads corrected edges, so the
+      // window itself goes on unedited.
+      const bool ok = bigger_ ? w.CalcOpeningBarSymbolForBigger(reversed, symbol)
+                              : w.CalcCorrectedOpeningBarSymbolPart(reversed, symbol);
       if (ok) keep(symbol, mine);
     }
     if (!pairsOver && w.CalcOpeningBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);

@@ -859,16 +859,26 @@ bool CommonPartialScanData::CheckBlackMargin(unsigned length, bool after, bool i
   return Margin(length, after, innerLevels, skip, true);
 }
 
-void CommonPartialScanData::Correct() {
+void CommonPartialScanData::Correct() { CorrectInto(elements); }
+
+void CommonPartialScanData::CorrectInto(PartialScanElement* out) const {
   const std::int32_t c = ((maxWhite - minBlack) >> 2) & 0xFF;
-  if (c == 0) return;
   const int n = count;
   if (n <= 0) return;
+  const PartialScanElement* from = elements;
+  if (c == 0) {
+    if (out != from) {
+      for (int i = 0; i < n; ++i) out[i] = from[i];
+    }
+    return;
+  }
   // One pass: each element is narrowed to its weight just before the edge it shares with the one
-  // before it is placed, and takes its final weight and level once both its edges are.
-  auto narrow = [c](PartialScanElement& e) {
-    const std::int32_t w = e.weight / c;
-    const std::int32_t centre = (e.begin + e.end) / 2;
+  // before it is placed, and takes its final weight and level once both its edges are. Each source
+  // element is read before its slot is written, so out may be the elements themselves.
+  auto narrow = [c](const PartialScanElement& s, PartialScanElement& e) {
+    const std::int32_t w = s.weight / c;
+    const std::int32_t centre = (s.begin + s.end) / 2;
+    e = s;
     e.begin = centre - w / 2;
     e.end = centre + w / 2;
   };
@@ -879,11 +889,11 @@ void CommonPartialScanData::Correct() {
     e.weight = e.Width() * c;
     e.level = e.bright ? maxWhite : minBlack;
   };
-  PartialScanElement* a = elements;
-  narrow(*a);
-  for (PartialScanElement* const last = elements + (n - 1); a != last; ++a) {
+  PartialScanElement* a = out;
+  narrow(from[0], *a);
+  for (PartialScanElement* const last = out + (n - 1); a != last; ++a) {
     PartialScanElement& b = a[1];
-    narrow(b);
+    narrow(from[a - out + 1], b);
     const std::int64_t ea = strength(*a), eb = strength(b);
     const std::int64_t sum = ea + eb;
     const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a->end + eb * b.begin) / sum) : a->end;

@@ -209,6 +209,31 @@ void ExpectSameOpening(const Code128PartialScanData& w, bool reversed, bool pair
   EXPECT_EQ(fast.contrast, plain.contrast) << what;
 }
 
+// The opening test on corrected elements against Correct on a copy, the window left as it was.
+void ExpectSameCorrectedOpening(const Code128PartialScanData& w, const char* what, unsigned& openings) {
+  Code128PartialScanData corrected = w;
+  corrected.Correct();
+  for (bool reversed : {false, true}) {
+    BarSymbol fast{}, plain{};
+    const bool plainOk = corrected.CalcOpeningBarSymbolPart(reversed, plain);
+    const Code128PartialScanData before = w;
+    ASSERT_EQ(w.CalcCorrectedOpeningBarSymbolPart(reversed, fast), plainOk) << what;
+    for (int k = 0; k < w.count; ++k) {
+      ASSERT_EQ(w.elements[k].begin, before.elements[k].begin) << what;
+      ASSERT_EQ(w.elements[k].end, before.elements[k].end) << what;
+      ASSERT_EQ(w.elements[k].weight, before.elements[k].weight) << what;
+      ASSERT_EQ(w.elements[k].level, before.elements[k].level) << what;
+    }
+    if (!plainOk) continue;
+    ++openings;
+    EXPECT_EQ(fast.value, plain.value) << what;
+    EXPECT_EQ(fast.begin, plain.begin) << what;
+    EXPECT_EQ(fast.end, plain.end) << what;
+    EXPECT_EQ(fast.moduleWidth, plain.moduleWidth) << what;
+    EXPECT_EQ(fast.contrast, plain.contrast) << what;
+  }
+}
+
 void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& reads, unsigned& openings,
                 unsigned& pairsOpenings) {
   for (bool reversed : {false, true}) {
@@ -238,7 +263,7 @@ void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& rea
 
 TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
   const char* texts[] = {"Code 128", "12345678901234", "ABC-abc-0042", "\x1DGS1 style"};
-  unsigned reads = 0, windows = 0, openings = 0, pairsOpenings = 0;
+  unsigned reads = 0, windows = 0, openings = 0, pairsOpenings = 0, correctedOpenings = 0;
   for (const char* text : texts) {
     const auto runs = linetest::ZintRuns(BARCODE_CODE128, text);
     for (const linetest::LineLook& look : linetest::CameraLooks()) {
@@ -250,6 +275,7 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
         do {
           ++windows;
           ExpectSame(w, text, reads, openings, pairsOpenings);
+          ExpectSameCorrectedOpening(w, text, correctedOpenings);
           Code128PartialScanData corrected = w;
           corrected.Correct();
           ExpectSame(corrected, text, reads, openings, pairsOpenings);
@@ -261,13 +287,14 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
   EXPECT_GT(windows, 1000u) << reads;
   EXPECT_GT(openings, 100u) << reads;
   EXPECT_GT(pairsOpenings, 50u) << reads;
+  EXPECT_GT(correctedOpenings, 50u) << reads;
 }
 
 TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
   std::mt19937 random(128);
   const auto runs = linetest::ZintRuns(BARCODE_CODE128, "random");
   const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
-  unsigned reads = 0, openings = 0, pairsOpenings = 0;
+  unsigned reads = 0, openings = 0, pairsOpenings = 0, correctedOpenings = 0;
   for (int trial = 0; trial < 60000; ++trial) {
     Code128PartialScanData w;
     ASSERT_TRUE(w.Set(linetest::At(line, 13 + trial % 20)));
@@ -279,10 +306,16 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
       w.elements[k].end = w.elements[k].begin + 1 + static_cast<std::int32_t>(random() % 60);
     }
     ExpectSame(w, "random", reads, openings, pairsOpenings);
+    // Random levels too, so that the correction's strengths and contrast vary.
+    for (int k = 0; k < w.count; ++k) w.elements[k].level = static_cast<std::int32_t>(random() % 256);
+    w.maxWhite = static_cast<std::int32_t>(random() % 256);
+    w.minBlack = static_cast<std::int32_t>(random() % 256);
+    ExpectSameCorrectedOpening(w, "random corrected", correctedOpenings);
   }
   EXPECT_GT(reads, 10000u);
   EXPECT_GT(openings, 1000u) << reads;
   EXPECT_GT(pairsOpenings, 200u) << reads;
+  EXPECT_GT(correctedOpenings, 0u) << reads;
 }
 
 }  // namespace

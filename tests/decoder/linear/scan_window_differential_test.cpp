@@ -389,6 +389,14 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
           corrected.Correct();
           reference::Correct(plainCorrected);
           ExpectSameWindows(corrected, plainCorrected, where + " corrected " + std::to_string(step));
+          // Corrected into another array: the same elements, the window itself unchanged.
+          Window into(mode);
+          into.count = n;
+          into = plainCorrected;
+          for (int i = 0; i < n; ++i) into.elements[i] = PartialScanElement{};
+          edited.CorrectInto(into.elements);
+          ExpectSameWindows(into, plainCorrected, where + " corrected into " + std::to_string(step));
+          ExpectSameWindows(edited, copy, where + " left by the correction " + std::to_string(step));
           // Each single deletion, forced or not, against the plain form.
           for (int index = -1; index <= n + 1; ++index) {
             for (int force = 0; force < 2; ++force) {

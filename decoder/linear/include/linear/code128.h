@@ -16,6 +16,8 @@ class Code128PartialScanData : public PartialScanData<6> {
   bool CalcBarSymbolPart(bool reversed, BarSymbol& out) const;
   // CalcBarSymbolPart kept only when it reads the start (forwards) or the stop (backwards).
   bool CalcOpeningBarSymbolPart(bool reversed, BarSymbol& out) const;
+  // CalcOpeningBarSymbolPart of the blur-corrected window (Correct on a copy), this one unchanged.
+  bool CalcCorrectedOpeningBarSymbolPart(bool reversed, BarSymbol& out) const;
   // Recognition by bar-plus-space pairs, which ink spread leaves unchanged.
   bool CalcBarSymbolForBigger(bool reversed, BarSymbol& out) const;
   // CalcBarSymbolForBigger kept only when it reads the start (forwards) or the stop (backwards).

@@ -99,6 +99,9 @@ class CommonPartialScanData {
 
   // Blur correction of the element edges.
   void Correct();
+  // The elements Correct would leave, written to out (room for count of them; out may be elements);
+  // the window's other fields are not copied.
+  void CorrectInto(PartialScanElement* out) const;
   unsigned GetMinWidth() const;
   // elements[N-1].end - elements[0].begin.
   std::int32_t Width() const { return count > 0 ? elements[count - 1].end - elements[0].begin : 0; }
