@@ -116,7 +116,7 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
 // once the walk has left the band of k below the peak. A falling edge is mirrored onto a rising
 // one (s' = -s); each direction is walked by its own loop.
 template <bool kRising>
-std::int32_t ScanSubroutine::EdgePositionAs(std::int32_t x0, std::int32_t k) const {
+[[gnu::always_inline]] inline std::int32_t ScanSubroutine::EdgePositionAs(std::int32_t x0, std::int32_t k) const {
   const std::int32_t n = static_cast<std::int32_t>(derivativeCount_);
   auto slope = [this](std::int32_t i) -> std::int64_t {
     const std::int64_t v = derivative_[i].slope;
@@ -161,8 +161,22 @@ std::int32_t ScanSubroutine::EdgePositionAs(std::int32_t x0, std::int32_t k) con
   return static_cast<std::int32_t>(m / w);
 }
 
-std::int32_t ScanSubroutine::EdgePosition(std::int32_t x0, bool rising, std::int32_t k) const {
-  return rising ? EdgePositionAs<true>(x0, k) : EdgePositionAs<false>(x0, k);
+// One run: its extreme level over the samples it spans and the edge that ends it (a light run
+// ends on a falling edge, a dark run on a rising one). False when the element stack is full.
+template <bool kBright>
+[[gnu::always_inline]] inline bool ScanSubroutine::EmitRun(const Edge& edge, const PickLineElement* sample,
+                                                          std::int32_t count, std::int32_t k, std::int32_t& pos,
+                                                          StackInterface<ScanElement>& elements) const {
+  if (elements.top == elements.limit) return false;
+  std::int32_t level = kBright ? INT32_MIN : INT32_MAX;
+  const std::int32_t lastSample = edge.extreme + 1 < count ? edge.extreme + 1 : count - 1;
+  for (std::int32_t i = edge.first; i <= lastSample; ++i) {
+    level = kBright ? std::max(level, sample[i].level) : std::min(level, sample[i].level);
+  }
+  const std::int32_t end = EdgePositionAs<!kBright>(edge.extreme, k);
+  *++elements.top = ScanElement{kBright, level, pos, end, edge.extreme - edge.first};
+  pos = end;
+  return true;
 }
 
 bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<PickLineElement>& samples,
@@ -291,25 +305,21 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   const std::int32_t lastIndex = static_cast<std::int32_t>(derivativeCount_) - 1;
   edges_[edgeCount_++] = Edge{(trackingMinimum ? maxIdx : minIdx) + 1, lastIndex};
 
+  // The runs alternate in colour from the first one: taken in pairs after a leading dark run, so
+  // each run's extreme and edge walk are chosen at compile time.
   std::int32_t pos = derivative_[0].mid;
-  bool bright = firstLight;
-  for (unsigned e = 0; e < edgeCount_; ++e) {
-    if (elements.top == elements.limit) return false;
-    const Edge& edge = edges_[e];
-    std::int32_t level = bright ? INT32_MIN : INT32_MAX;
-    const std::int32_t lastSample = edge.extreme + 1 < count ? edge.extreme + 1 : count - 1;
-    const PickLineElement* sample = samples.first;
-    if (bright) {
-      for (std::int32_t i = edge.first; i <= lastSample; ++i) level = std::max(level, sample[i].level);
-    } else {
-      for (std::int32_t i = edge.first; i <= lastSample; ++i) level = std::min(level, sample[i].level);
-    }
-    // A light run ends on a falling edge, a dark run on a rising one.
-    const std::int32_t end = EdgePosition(edge.extreme, !bright, k);
-    *++elements.top = ScanElement{bright, level, pos, end, edge.extreme - edge.first};
-    pos = end;
-    bright = !bright;
+  const PickLineElement* const sample = samples.first;
+  const unsigned runs = edgeCount_;
+  unsigned e = 0;
+  if (!firstLight && runs > 0) {
+    if (!EmitRun<false>(edges_[0], sample, count, k, pos, elements)) return false;
+    e = 1;
   }
+  for (; e + 1 < runs; e += 2) {
+    if (!EmitRun<true>(edges_[e], sample, count, k, pos, elements)) return false;
+    if (!EmitRun<false>(edges_[e + 1], sample, count, k, pos, elements)) return false;
+  }
+  if (e < runs && !EmitRun<true>(edges_[e], sample, count, k, pos, elements)) return false;
   return true;
 }
 

@@ -61,9 +61,11 @@ class ScanSubroutine {
   // One pass of the edge search with hysteresis k; fills edges_ and the doubt flags.
   bool SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,
                    bool& trackingMinimum, std::int32_t& maxIdx, std::int32_t& minIdx) const;
-  std::int32_t EdgePosition(std::int32_t x0, bool rising, std::int32_t k) const;
   template <bool kRising>
   std::int32_t EdgePositionAs(std::int32_t x0, std::int32_t k) const;
+  template <bool kBright>
+  bool EmitRun(const Edge& edge, const PickLineElement* sample, std::int32_t count, std::int32_t k,
+               std::int32_t& pos, StackInterface<ScanElement>& elements) const;
 
   mutable Derivative derivative_[kCapacity];
   mutable Edge edges_[kCapacity];
