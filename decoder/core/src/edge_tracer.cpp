@@ -621,20 +621,21 @@ template <ThresholdCalculator::PickType T>
 
 // The raw-sample pattern, taken at most steps, is a few loads and compares: written into each move;
 // the smoothed ones, larger, stay apart.
-[[gnu::always_inline]] inline void EdgeTracer::UpdatePattern(const GrayImage& image) {
+[[gnu::always_inline]] inline unsigned EdgeTracer::UpdatePattern(const GrayImage& image) {
   switch (pickType) {
-    case ThresholdCalculator::kWeightedMean: return SetSmoothedEdgePattern<ThresholdCalculator::kWeightedMean>(image);
-    case ThresholdCalculator::kBlackBold: return SetSmoothedEdgePattern<ThresholdCalculator::kBlackBold>(image);
-    default: return SetEdgePatternAs<ThresholdCalculator::kNoiseReduction>(image);
+    case ThresholdCalculator::kWeightedMean: SetSmoothedEdgePattern<ThresholdCalculator::kWeightedMean>(image); break;
+    case ThresholdCalculator::kBlackBold: SetSmoothedEdgePattern<ThresholdCalculator::kBlackBold>(image); break;
+    default: SetEdgePatternAs<ThresholdCalculator::kNoiseReduction>(image); break;
   }
+  return pattern;
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) { UpdatePattern(image); }
 
-void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); UpdatePattern(image); }
-void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); UpdatePattern(image); }
-void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); UpdatePattern(image); }
-void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); UpdatePattern(image); }
+unsigned EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); return UpdatePattern(image); }
+unsigned EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); return UpdatePattern(image); }
+unsigned EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); return UpdatePattern(image); }
+unsigned EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); return UpdatePattern(image); }
 
 void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
   // The step onto an odd multiple, which copies, goes first: from an odd column and an even row the
