@@ -273,6 +273,9 @@ class EdgeTracer {
   void SetEdgePatternAs(const GrayImage& image);
   template <ThresholdCalculator::PickType T>
   void SetSmoothedEdgePattern(const GrayImage& image);
+  // MoveDiagonal from an even column and an odd row.
+  template <bool kDown>
+  void DiagonalFromOddRow(const GrayImage& image, int dx);
   // SetEdgePattern, written into the moves; answers the pattern.
   unsigned UpdatePattern(const GrayImage& image);
 };
