@@ -305,13 +305,10 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
   const Bounds bounds{margin, right, bottom, static_cast<std::uint32_t>(right - margin),
                       static_cast<std::uint32_t>(bottom - margin)};
   const int cx = current.centreX, cy = current.centreY, onCurrent = current.radius, onNext = next.radius;
-  unsigned pattern = tracer.pattern;
-  int heading = direction;
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
-    const int p = static_cast<int>(pattern);
-    const int move = kOneCentre ? NextMoveLookedUp(p, heading) : NextMove(p, heading);
+    const int move = kOneCentre ? NextMoveLookedUp(tracer.pattern, direction) : NextMove(tracer.pattern, direction);
     if (move == kLost) return false;
-    heading = move;
+    unsigned pattern;
     // One copy of the step per move, so the count after it knows its move without a second switch.
     unsigned contrast = 0;
     bool inside;
