@@ -621,20 +621,40 @@ template <ThresholdCalculator::PickType T>
 
 // The raw-sample pattern, taken at most steps, is a few loads and compares: written into each move;
 // the smoothed ones, larger, stay apart.
-[[gnu::always_inline]] inline void EdgeTracer::UpdatePattern(const GrayImage& image) {
+[[gnu::always_inline]] inline unsigned EdgeTracer::UpdatePattern(const GrayImage& image) {
   switch (pickType) {
-    case ThresholdCalculator::kWeightedMean: return SetSmoothedEdgePattern<ThresholdCalculator::kWeightedMean>(image);
-    case ThresholdCalculator::kBlackBold: return SetSmoothedEdgePattern<ThresholdCalculator::kBlackBold>(image);
-    default: return SetEdgePatternAs<ThresholdCalculator::kNoiseReduction>(image);
+    case ThresholdCalculator::kWeightedMean: SetSmoothedEdgePattern<ThresholdCalculator::kWeightedMean>(image); break;
+    case ThresholdCalculator::kBlackBold: SetSmoothedEdgePattern<ThresholdCalculator::kBlackBold>(image); break;
+    default: SetEdgePatternAs<ThresholdCalculator::kNoiseReduction>(image); break;
   }
+  return pattern;
 }
 
 void EdgeTracer::SetEdgePattern(const GrayImage& image) { UpdatePattern(image); }
 
-void EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); UpdatePattern(image); }
-void EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); UpdatePattern(image); }
-void EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); UpdatePattern(image); }
-void EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); UpdatePattern(image); }
+unsigned EdgeTracer::MoveRight(const GrayImage& image) { Step<true, true>(image); return UpdatePattern(image); }
+unsigned EdgeTracer::MoveLeft(const GrayImage& image) { Step<true, false>(image); return UpdatePattern(image); }
+unsigned EdgeTracer::MoveDown(const GrayImage& image) { Step<false, true>(image); return UpdatePattern(image); }
+unsigned EdgeTracer::MoveUp(const GrayImage& image) { Step<false, false>(image); return UpdatePattern(image); }
+
+// On an odd row both rows of windows hold the same; the step across would copy the column ahead
+// into both rows, and the step down (up) slide one of those copies. Sliding the original in the row
+// ahead instead saves that copy: two copies and one slide. The pattern is set here.
+template <bool kDown>
+[[gnu::noinline]] void EdgeTracer::DiagonalFromOddRow(const GrayImage& image, int dx) {
+  const int ahead = dx > 0 ? 1 : 0;  // the column the windows take
+  constexpr int kRowAhead = kDown ? 2 : 0, kRowBehind = 2 - kRowAhead;
+  calculator[kRowBehind + 1 - ahead].CopyFrom(calculator[kRowBehind + ahead]);
+  calculator[kRowAhead + ahead].Slide<false, kDown>(image);
+  calculator[kRowAhead + 1 - ahead].CopyFrom(calculator[kRowAhead + ahead]);
+  const int sx = dx > 0 ? step : -step, sy = kDown ? step : -step;
+  x += sx;
+  y += sy;
+  oddX = true;
+  oddY = false;
+  pixel.pixel += sx + static_cast<std::ptrdiff_t>(sy) * static_cast<std::ptrdiff_t>(image.stride);
+  UpdatePattern(image);
+}
 
 void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
   // The step onto an odd multiple, which copies, goes first: from an odd column and an even row the
@@ -642,6 +662,9 @@ void EdgeTracer::MoveDiagonal(const GrayImage& image, int dx, int dy) {
   if (oddX && !oddY) {
     if (dy > 0) Step<false, true>(image); else Step<false, false>(image);
     if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
+  } else if (oddY && !oddX) {
+    if (dy > 0) DiagonalFromOddRow<true>(image, dx); else DiagonalFromOddRow<false>(image, dx);
+    return;
   } else {
     if (dx > 0) Step<true, true>(image); else Step<true, false>(image);
     if (dy > 0) Step<false, true>(image); else Step<false, false>(image);

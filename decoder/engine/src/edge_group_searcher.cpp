@@ -254,13 +254,14 @@ struct Bounds {
 // the cell is counted (in full when first) and its contrast given.
 template <int kMove, bool kSpans>
 inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTracer& tracer, bool first,
-                    const Bounds& bounds, unsigned& contrast) {
-  if (kMove == kDown) tracer.MoveDown(image);
-  else if (kMove == kLeft) tracer.MoveLeft(image);
-  else if (kMove == kUp) tracer.MoveUp(image);
-  else tracer.MoveRight(image);
+                    const Bounds& bounds, unsigned& contrast, unsigned& pattern) {
+  // The pattern as the move answers it: the walk branches on it without reloading the stored one.
+  if (kMove == kDown) pattern = tracer.MoveDown(image);
+  else if (kMove == kLeft) pattern = tracer.MoveLeft(image);
+  else if (kMove == kUp) pattern = tracer.MoveUp(image);
+  else pattern = tracer.MoveRight(image);
   arm.direction = static_cast<std::int16_t>(kMove);
-  const int p = tracer.pattern;
+  const unsigned p = pattern;
   arm.contour = 0;
   if (p == 6) arm.contour = (kMove == kLeft || kMove == kUp) ? 1 : 0;
   if (p == 9) arm.contour = (kMove == kUp || kMove == kRight) ? 1 : 0;
@@ -307,14 +308,21 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
     const int move = kOneCentre ? NextMoveLookedUp(tracer.pattern, direction) : NextMove(tracer.pattern, direction);
     if (move == kLost) return false;
+    unsigned pattern;
     // One copy of the step per move, so the count after it knows its move without a second switch.
     unsigned contrast = 0;
     bool inside;
     switch (move) {
-      case kDown: inside = Advance<kDown, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      case kLeft: inside = Advance<kLeft, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      case kUp: inside = Advance<kUp, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
-      default: inside = Advance<kRight, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast); break;
+      case kDown:
+        inside = Advance<kDown, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern);
+        break;
+      case kLeft:
+        inside = Advance<kLeft, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern);
+        break;
+      case kUp: inside = Advance<kUp, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern); break;
+      default:
+        inside = Advance<kRight, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern);
+        break;
     }
     if (!inside) {
       o.group.inside = false;

@@ -381,14 +381,17 @@ void WalkAndCompare(const WalkCase& k, MeasureMap* map, std::mt19937& random, bo
         }
         const bool horizontal = move < 2, forward = (move & 1) == 0;
         if (!inside(horizontal ? fast.x : fast.y, horizontal ? w : h, forward)) continue;
+        unsigned answered;
         switch (move) {
-          case 0: fast.MoveRight(r.image); break;
-          case 1: fast.MoveLeft(r.image); break;
-          case 2: fast.MoveDown(r.image); break;
-          default: fast.MoveUp(r.image); break;
+          case 0: answered = fast.MoveRight(r.image); break;
+          case 1: answered = fast.MoveLeft(r.image); break;
+          case 2: answered = fast.MoveDown(r.image); break;
+          default: answered = fast.MoveUp(r.image); break;
         }
         slow.Step(r.image, horizontal, forward);
         ASSERT_TRUE(SameTracer(r.image, fast, slow)) << "move " << i << " (" << move << ") step " << k.step;
+        // The walk branches on the answered pattern, not the stored one.
+        ASSERT_EQ(answered, slow.pattern) << "move " << i << " (" << move << ") step " << k.step;
       }
     }
   }

@@ -248,10 +248,12 @@ class EdgeTracer {
   // A map, when given, is bound to the image and shared by the windows (and by tracer copies).
   void Place(const GrayImage& image, int px, int py, int s, ThresholdCalculator::PickType type,
              MeasureMap* map = nullptr);
-  void MoveRight(const GrayImage& image);
-  void MoveLeft(const GrayImage& image);
-  void MoveDown(const GrayImage& image);
-  void MoveUp(const GrayImage& image);
+  // Each move answers the new pattern as well, so that a walk choosing its next move from it need
+  // not wait for the stored copy.
+  unsigned MoveRight(const GrayImage& image);
+  unsigned MoveLeft(const GrayImage& image);
+  unsigned MoveDown(const GrayImage& image);
+  unsigned MoveUp(const GrayImage& image);
   // One step across and one down or up (dx, dy = +-1) with the pattern set once, at the end: the
   // windows depend only on the position, so the order of the two moves does not matter.
   void MoveDiagonal(const GrayImage& image, int dx, int dy);
@@ -271,8 +273,11 @@ class EdgeTracer {
   void SetEdgePatternAs(const GrayImage& image);
   template <ThresholdCalculator::PickType T>
   void SetSmoothedEdgePattern(const GrayImage& image);
-  // SetEdgePattern, written into the moves.
-  void UpdatePattern(const GrayImage& image);
+  // MoveDiagonal from an even column and an odd row.
+  template <bool kDown>
+  void DiagonalFromOddRow(const GrayImage& image, int dx);
+  // SetEdgePattern, written into the moves; answers the pattern.
+  unsigned UpdatePattern(const GrayImage& image);
 };
 
 // The pixels the noise-reduction picks of a run of n lattice points from pixel (x, y) at step 1 read
