@@ -191,6 +191,15 @@ bool CalcBarSymbolForBigger(const CommonPartialScanData& w, bool reversed, BarSy
 
 }  // namespace reference
 
+// A symbol read by a fast form field by field against the plain form's.
+void ExpectSameSymbol(const BarSymbol& fast, const BarSymbol& plain, const std::string& what) {
+  EXPECT_EQ(fast.value, plain.value) << what;
+  EXPECT_EQ(fast.begin, plain.begin) << what;
+  EXPECT_EQ(fast.end, plain.end) << what;
+  EXPECT_EQ(fast.moduleWidth, plain.moduleWidth) << what;
+  EXPECT_EQ(fast.contrast, plain.contrast) << what;
+}
+
 // An opening form must read exactly the plain form's starts (forwards) and stops (backwards).
 void ExpectSameOpening(const Code128PartialScanData& w, bool reversed, bool pairs, bool plainOk,
                        const BarSymbol& plain, const char* what, unsigned& openings) {
@@ -202,11 +211,7 @@ void ExpectSameOpening(const Code128PartialScanData& w, bool reversed, bool pair
   ASSERT_EQ(fastOk, opening) << what << (reversed ? " backwards" : " forwards") << (pairs ? " by pairs" : "");
   if (!opening) return;
   ++openings;
-  EXPECT_EQ(fast.value, plain.value) << what;
-  EXPECT_EQ(fast.begin, plain.begin) << what;
-  EXPECT_EQ(fast.end, plain.end) << what;
-  EXPECT_EQ(fast.moduleWidth, plain.moduleWidth) << what;
-  EXPECT_EQ(fast.contrast, plain.contrast) << what;
+  ExpectSameSymbol(fast, plain, what);
 }
 
 // The opening test on corrected elements against Correct on a copy, the window left as it was.
@@ -226,11 +231,7 @@ void ExpectSameCorrectedOpening(const Code128PartialScanData& w, const char* wha
     }
     if (!plainOk) continue;
     ++openings;
-    EXPECT_EQ(fast.value, plain.value) << what;
-    EXPECT_EQ(fast.begin, plain.begin) << what;
-    EXPECT_EQ(fast.end, plain.end) << what;
-    EXPECT_EQ(fast.moduleWidth, plain.moduleWidth) << what;
-    EXPECT_EQ(fast.contrast, plain.contrast) << what;
+    ExpectSameSymbol(fast, plain, what);
   }
 }
 
