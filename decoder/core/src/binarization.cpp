@@ -274,7 +274,7 @@ bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Recta
 #if defined(__SSE2__)
   // Eight cells at a time in 16-bit lanes, the records spread cell by cell once per window row.
   const bool lanes = !portableCells && cells >= 8 && cells <= kLaneCells;
-  alignas(16) std::int16_t gaps[kLaneCells + 8], thresholds[kLaneCells + 8];
+  std::int16_t gaps[kLaneCells], thresholds[kLaneCells];
   int spread = -1;
   bool narrow = false;
   const __m128i one = _mm_set1_epi8(1), flipped = _mm_set1_epi8(static_cast<char>(flip));

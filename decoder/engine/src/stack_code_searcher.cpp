@@ -31,10 +31,6 @@ bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>&
   }
   runMax = high;
   runMin = low;
-  return Judge(variation, at);
-}
-
-bool StackHeightAnalysis::Judge(unsigned variation, const PtrPoint& at) const {
   const unsigned contrast = runMax - runMin;
   if (runMax < runMin || contrast < 127 || 3 * contrast < maxContrast) {
     failCount += 1;
@@ -49,21 +45,6 @@ bool StackHeightAnalysis::Judge(unsigned variation, const PtrPoint& at) const {
   runMin = 0xFFFFFFFFu;
   failCount = 0;
   return false;
-}
-
-bool StackHeightAnalysis::StartPlain(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
-  unsigned variation = 0;
-  int previous = -1;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    const unsigned v = *p;
-    if (v > runMax) runMax = v;
-    if (v < runMin) runMin = v;
-    if (previous >= 0) variation += static_cast<unsigned>(previous > static_cast<int>(v) ? previous - static_cast<int>(v)
-                                                                                        : static_cast<int>(v) - previous);
-    previous = static_cast<int>(v);
-    return false;
-  });
-  return Judge(variation, at);
 }
 
 bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,

@@ -197,6 +197,40 @@ TEST(BarCodeSearcher, DropFartherEnd) {
 }
 
 }  // namespace
+namespace {
+
+// The cross-section analysis as first written: the extremes updated in the analysis one pixel at a
+// time through the cross walk, then the section judged.
+bool PlainCrossSection(const StackHeightAnalysis& a, const CyclePatternSegment<5u>& cross, const PtrPoint& at) {
+  unsigned variation = 0;
+  int previous = -1;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    const unsigned v = *p;
+    if (v > a.runMax) a.runMax = v;
+    if (v < a.runMin) a.runMin = v;
+    if (previous >= 0) variation += static_cast<unsigned>(previous > static_cast<int>(v) ? previous - static_cast<int>(v)
+                                                                                        : static_cast<int>(v) - previous);
+    previous = static_cast<int>(v);
+    return false;
+  });
+  const unsigned contrast = a.runMax - a.runMin;
+  if (a.runMax < a.runMin || contrast < 127 || 3 * contrast < a.maxContrast) {
+    a.failCount += 1;
+    return a.failCount == a.failLimit;
+  }
+  *a.lastGood = at;
+  if (4 * a.maxContrast < 5 * contrast) a.maxContrast = contrast;
+  a.contrastSum += contrast;
+  a.contrastCount += 1;
+  a.variationSum += variation;
+  a.runMax = 0;
+  a.runMin = 0xFFFFFFFFu;
+  a.failCount = 0;
+  return false;
+}
+
+}  // namespace
+
 // A cross section taken with the extremes in locals leaves the analysis as the walk one pixel at a
 // time does: answers, extremes (kept across failing sections), sums, failures and the last good
 // point, over runs of sections on noise, bars and a flat frame.
@@ -239,7 +273,7 @@ TEST(StackHeightAnalysis, CrossSectionsAsThePlainWalk) {
         const unsigned length = section == 0 && trial % 7 == 0 ? 0 : random() % 41;
         cross.Set(kSize, start, random() % 32, length, random() % 5);
         GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
-        const bool a = fast.Start(image, cross, start), b = plain.StartPlain(image, cross, start);
+        const bool a = fast.Start(image, cross, start), b = PlainCrossSection(plain, cross, start);
         const std::string where = std::string(f.name) + " trial " + std::to_string(trial) + " section " +
                                   std::to_string(section) + " count " + std::to_string(cross.count);
         ASSERT_EQ(a, b) << where;

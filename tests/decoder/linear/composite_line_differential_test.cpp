@@ -614,31 +614,6 @@ TEST(CompositeLineDifferential, WindowRootsAreTheFloorsOfTheRoots) {
   }
 }
 
-// The entries between two merged samples against the 64-bit quotient: gaps and pitches around the
-// edges of the 32-bit operands (both signs of the numerator) and ordinary lines.
-TEST(CompositeLineDifferential, EntriesBetweenMatchesTheSixtyFourBitQuotient) {
-  std::mt19937 rng(5);
-  const std::int64_t edges[] = {0, 1, 255, 256, 70000, INT32_MAX / 3, INT32_MAX / 2, INT32_MAX - 1, INT32_MAX,
-                                std::int64_t{INT32_MAX} + 1, std::int64_t{1} << 33};
-  const std::int32_t pitches[] = {1, 2, 200, 256, 1000, (INT32_MAX / 2) - 1, INT32_MAX / 2, INT32_MAX / 2 + 1,
-                                  INT32_MAX - 1, INT32_MAX};
-  auto check = [](std::int64_t gap, std::int32_t pitch, int h) {
-    const std::int64_t plain = (pitch + h * gap) / (2 * static_cast<std::int64_t>(pitch)) - 1;
-    ASSERT_EQ(EntriesBetween(gap, pitch, h), plain) << "gap " << gap << " pitch " << pitch << " h " << h;
-  };
-  for (const int h : {2, 3}) {
-    for (const std::int32_t pitch : pitches) {
-      for (const std::int64_t edge : edges) {
-        for (const std::int64_t near : {edge / h - 1, edge / h, edge / h + 1, edge - pitch, edge}) {
-          check(near, pitch, h);
-          check(-near, pitch, h);
-        }
-      }
-      for (int t = 0; t < 200; ++t) check(static_cast<std::int64_t>(rng() % 4000000) - 2000000, pitch, h);
-    }
-  }
-}
-
 // The entries to insert, told without a division, against the quotient capped at the density: gaps
 // at and around every multiple of the pitch the count turns on (both signs), edges of the operands.
 TEST(CompositeLineDifferential, EntriesToInsertMatchTheCappedQuotient) {

@@ -18,17 +18,11 @@ class StackHeightAnalysis {
              LineSegmentWithWidth& out) const;
   bool Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned failLimit, PtrPoint& lastGood) const;
   bool Start(const GrayImage& image, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const;
-  // The same one pixel at a time through the cross walk (the plain form, for tests).
-  bool StartPlain(const GrayImage& image, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const;
 
   mutable PtrPoint* lastGood = nullptr;
   mutable unsigned failLimit = 1, failCount = 0, maxContrast = 0, contrastSum = 0, contrastCount = 0;
   mutable std::int32_t state = 0;
   mutable unsigned variationSum = 0, runMax = 0, runMin = 0xFFFFFFFFu;
-
- private:
-  // A cross section's contrast and variation taken into the sums, or counted as a failure.
-  bool Judge(unsigned variation, const PtrPoint& at) const;
 };
 
 class StackCodeSearcher {

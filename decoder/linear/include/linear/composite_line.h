@@ -124,20 +124,9 @@ std::uint64_t SquareRoot(std::uint64_t a);
 // floor(sqrt(a)) by Newton's steps down from above, which is at least that (and above 0).
 std::uint64_t SquareRootFrom(std::uint64_t a, std::uint64_t above);
 
-// (pitch + h * gap) / (2 * pitch) - 1, the entries a composite line of density h puts between two
-// merged samples gap apart (pitch > 0). Divided in 32 bits when both operands fit them (a 64-bit divide
-// is several times slower, a library call on 32-bit targets).
-inline std::int64_t EntriesBetween(std::int64_t gap, std::int32_t pitch, int h) {
-  const std::int64_t numerator = pitch + h * gap;
-  // One unsigned test for both ends of the numerator's range; a pitch below 2^30 doubles in 32 bits.
-  if (static_cast<std::uint64_t>(numerator) + 0x80000000u <= UINT32_MAX && pitch < (1 << 30)) {
-    return static_cast<std::int32_t>(numerator) / (2 * pitch) - 1;
-  }
-  return numerator / (2 * static_cast<std::int64_t>(pitch)) - 1;
-}
-
-// EntriesBetween(gap, pitch, h) capped at h, or -1 for any count below 0, for a composite line of
-// density h of 2 or 3: the numerator told against 2, 4, 6 (and 8) pitches, with no division.
+// The entries a composite line of density h (2 or 3) puts between two merged samples gap apart,
+// (pitch + h * gap) / (2 * pitch) - 1 capped at h, or -1 for any count below 0 (pitch > 0): the
+// numerator told against 2, 4, 6 (and 8) pitches, with no division.
 class EntriesToInsert {
  public:
   EntriesToInsert(std::int32_t pitch, int h)
