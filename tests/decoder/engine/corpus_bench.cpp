@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "corpus_frames.h"
@@ -81,7 +82,7 @@ std::vector<std::vector<std::uint8_t>> Grey() {
 void Zxing(benchmark::State& state) {
   static const std::vector<std::vector<std::uint8_t>> grey = Grey();
   ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
+  hints.setFormats(ZXing::BarcodeFormat::LinearCodes | ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode | ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::PDF417);
   std::size_t labels = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < grey.size(); ++i) {
@@ -139,6 +140,13 @@ void PrintSlowest() {
   std::printf("median frame: DEC2D_Main %.2f ms, zxing-cpp %.2f ms\n", ours[ours.size() / 2] / 1000,
               theirs[theirs.size() / 2] / 1000);
   std::printf("%-44s %10s %10s %6s\n", "slowest frames (first label)", "DEC2D ms", "zxing ms", "ratio");
+  // CORPUS_TIMES_OUT=file keeps every frame's pair, slowest first, for a closer look.
+  if (const char* path = std::getenv("CORPUS_TIMES_OUT")) {
+    if (std::FILE* f = std::fopen(path, "w")) {
+      for (const std::size_t i : order) std::fprintf(f, "%s %.1f %.1f\n", Frames()[i].name.c_str(), fastest[0][i], fastest[1][i]);
+      std::fclose(f);
+    }
+  }
   for (std::size_t k = 0; k < 10 && k < order.size(); ++k) {
     const std::size_t i = order[k];
     std::printf("%-44s %10.2f %10.2f %6.1f\n", Frames()[i].name.c_str(), fastest[0][i] / 1000, fastest[1][i] / 1000,
