@@ -68,19 +68,21 @@ const std::uint8_t (&DataBarExpandedSequences())[10][11] {
 // Finder patterns
 
 bool RSSFinderPartialScanData::CalcFinderBarSymbol(BarSymbol& out, bool& reversed) const {
-  std::int64_t e[5], sum = 0;
-  for (int k = 0; k < 5; ++k) sum += e[k] = elements[k].weight;
-  const std::int64_t u = sum / 15;
-  auto min3 = [](std::int64_t a, std::int64_t b, std::int64_t c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); };
-  if (16 * min3(e[0], e[2], e[4]) < u || 16 * (e[1] < e[3] ? e[1] : e[3]) < u) return false;
+  // Named values rather than an array: run at every window of every candidate, an array here is
+  // packed into vector registers through the stack.
+  const std::int64_t e0 = elements[0].weight, e1 = elements[1].weight, e2 = elements[2].weight;
+  const std::int64_t e3 = elements[3].weight, e4 = elements[4].weight;
+  const std::int64_t u = (e0 + e1 + e2 + e3 + e4) / 15;
+  const std::int64_t leastOdd = e0 < e2 ? (e0 < e4 ? e0 : e4) : (e2 < e4 ? e2 : e4);
+  if (16 * leastOdd < u || 16 * (e1 < e3 ? e1 : e3) < u) return false;
   // A reading needs its last two elements within 5/28 of its first four (the part's own first
   // test); most windows fail it both ways, so the part is entered only where it can match.
-  const std::int64_t forward = e[0] + e[1] + e[2] + e[3], backward = e[4] + e[3] + e[2] + e[1];
-  if (forward > 0 && 5 * forward / 28 >= e[3] + e[4] && CalcFinderBarSymbolPart(false, out)) {
+  const std::int64_t middle = e1 + e2 + e3, forward = e0 + middle, backward = e4 + middle;
+  if (forward > 0 && 5 * forward / 28 >= e3 + e4 && CalcFinderBarSymbolPart(false, out)) {
     reversed = false;
     return true;
   }
-  if (backward > 0 && 5 * backward / 28 >= e[1] + e[0] && CalcFinderBarSymbolPart(true, out)) {
+  if (backward > 0 && 5 * backward / 28 >= e1 + e0 && CalcFinderBarSymbolPart(true, out)) {
     reversed = true;
     return true;
   }
