@@ -12,15 +12,87 @@ const std::uint8_t (&DataBarLimitedWeights())[2][14] {
   return table;
 }
 
+namespace {
+
+// Pattern indexes of the check values 0-88, in order.
+constexpr std::uint16_t kCheckIndexes[89] = {
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,
+    23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  45,  52,
+    57,  63,  64,  65,  66,  73,  74,  75,  76,  77,  78,  79,  82,  126, 127, 128, 129, 130, 132, 141, 142, 143, 144,
+    145, 146, 210, 211, 212, 213, 214, 215, 216, 217, 220, 316, 317, 318, 319, 320, 322, 323, 326, 337};
+
+// Combination's count, at compile time.
+constexpr unsigned Choose(unsigned n, unsigned r) {
+  const unsigned minDenom = r < n - r ? r : n - r;
+  const unsigned maxDenom = r < n - r ? n - r : r;
+  unsigned value = 1, j = 1;
+  for (unsigned i = n; i > maxDenom; --i) {
+    value *= i;
+    if (j <= minDenom) value /= j++;
+  }
+  for (; j <= minDenom; ++j) value /= j;
+  return value;
+}
+
+// CalcRSSValue of six widths with at most three modules an element, at compile time.
+constexpr unsigned SixValue(const unsigned (&widths)[6], bool narrowRequired) {
+  const int k = 6, max = 3;
+  int n = 0;
+  for (int i = 0; i < k; ++i) n += static_cast<int>(widths[i]);
+  auto c = [](int a, int r) -> unsigned {
+    return (a < 0 || r < 0 || r > a) ? 0u : Choose(static_cast<unsigned>(a), static_cast<unsigned>(r));
+  };
+  unsigned value = 0, narrowMask = 0;
+  for (int bar = 0; bar + 1 < k; ++bar) {
+    const int w = static_cast<int>(widths[bar]);
+    narrowMask |= 1u << bar;
+    for (int e = 1; e < w; ++e) {
+      unsigned sub = c(n - e - 1, k - bar - 2);
+      if (narrowRequired && narrowMask == 0 && n - e - (k - bar - 1) >= k - bar - 1) {
+        sub -= c(n - e - (k - bar), k - bar - 2);
+      }
+      if (k - bar - 1 > 1) {
+        unsigned less = 0;
+        for (int m = n - e - (k - bar - 2); m > max; --m) less += c(n - e - m - 1, k - bar - 3);
+        sub -= less * static_cast<unsigned>(k - 1 - bar);
+      } else if (n - e > max) {
+        --sub;
+      }
+      value += sub;
+      narrowMask &= ~(1u << bar);
+    }
+    n -= w;
+  }
+  return value;
+}
+
+// The check character's group values by the first six widths of a parity, each one to three
+// modules (code: the sum of (width - 1) x 3^k), where they hold eight modules as every nine-module
+// group that ends in a one-module element does; and the check value of each pattern index.
+struct CheckTables {
+  static constexpr std::uint16_t kNone = 0xFFFF;
+  std::uint16_t value[2][729];
+  std::uint8_t check[338];
+
+  constexpr CheckTables() : value(), check() {
+    for (unsigned code = 0; code < 729; ++code) {
+      unsigned w[6] = {}, sum = 0;
+      for (unsigned k = 0, x = code; k < 6; ++k, x /= 3) w[k] = 1 + x % 3, sum += w[k];
+      value[0][code] = sum == 8 ? static_cast<std::uint16_t>(SixValue(w, false)) : kNone;
+      value[1][code] = sum == 8 ? static_cast<std::uint16_t>(SixValue(w, true)) : kNone;
+    }
+    for (unsigned n = 0; n < 338; ++n) check[n] = 255;
+    for (unsigned v = 0; v < 89; ++v) check[kCheckIndexes[v]] = static_cast<std::uint8_t>(v);
+  }
+};
+
+constexpr CheckTables kCheckTables;
+
+}  // namespace
+
 std::uint8_t DataBarLimitedCheckValue(unsigned index) {
-  // Pattern indexes of the check values 0-88, in order.
-  static const std::uint16_t kIndexes[89] = {
-      0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,
-      23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  45,  52,
-      57,  63,  64,  65,  66,  73,  74,  75,  76,  77,  78,  79,  82,  126, 127, 128, 129, 130, 132, 141, 142, 143, 144,
-      145, 146, 210, 211, 212, 213, 214, 215, 216, 217, 220, 316, 317, 318, 319, 320, 322, 323, 326, 337};
   for (unsigned v = 0; v < 89; ++v) {
-    if (kIndexes[v] == index) return static_cast<std::uint8_t>(v);
+    if (kCheckIndexes[v] == index) return static_cast<std::uint8_t>(v);
   }
   return 255;
 }
@@ -64,10 +136,9 @@ Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, un
 
 // The shares of the check character's splits, as CalcUnitWidth makes them with at most four modules
 // an element. Nine modules over seven leave one to each of the five lightest and the last four to
-// the two heaviest, by the second's share; seven over seven are all ones.
-void NineModules(MagnitudeAndIndex* r) {
-  for (int k = 0; k < 5; ++k) r[k].moduleCount = 1;
-  const std::int64_t m5 = r[5].magnitude, m6 = r[6].magnitude;
+// the two heaviest, by the second's share (returned: one or two); seven over seven are all ones.
+std::uint32_t NineShare(const MagnitudeAndIndex& second, const MagnitudeAndIndex& heaviest) {
+  const std::int64_t m5 = second.magnitude, m6 = heaviest.magnitude;
   const std::int64_t s = (m5 > 0 ? m5 : 0) + (m6 > 0 ? m6 : 0);
   std::uint64_t e = 0;
   if (s != 0) e = m5 < 0 ? UINT64_MAX : static_cast<std::uint64_t>(m5 * 4 * 12 / s);
@@ -75,21 +146,53 @@ void NineModules(MagnitudeAndIndex* r) {
   if (e < 17) {
     v = static_cast<std::int64_t>((e + 6) / 12);
   } else {
-    const std::int64_t raw = static_cast<std::int64_t>(r[5].rawWidth) + r[6].rawWidth;
-    v = raw == 0 ? 0 : (4 * static_cast<std::int64_t>(r[5].rawWidth) + raw / 2) / raw;
+    const std::int64_t raw = static_cast<std::int64_t>(second.rawWidth) + heaviest.rawWidth;
+    v = raw == 0 ? 0 : (4 * static_cast<std::int64_t>(second.rawWidth) + raw / 2) / raw;
   }
-  const std::int64_t c = v < 1 ? 1 : (v > 2 ? 2 : v);
-  r[5].moduleCount = static_cast<std::uint32_t>(c);
-  r[6].moduleCount = static_cast<std::uint32_t>(4 - c);
+  return static_cast<std::uint32_t>(v < 1 ? 1 : (v > 2 ? 2 : v));
 }
 
 Split NineSplit(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even) {
   Split s;
   for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
   s.oddModules = 9, s.evenModules = 9;
-  NineModules(s.odd);
-  NineModules(s.even);
+  for (MagnitudeAndIndex* r : {s.odd, s.even}) {
+    for (int k = 0; k < 5; ++k) r[k].moduleCount = 1;
+    const std::uint32_t c = NineShare(r[5], r[6]);
+    r[5].moduleCount = c;
+    r[6].moduleCount = 4 - c;
+  }
   return s;
+}
+
+// One parity of the nine-module split in element order. Only the two heaviest elements take more
+// than one module: where they stand strictly above the rest, any sort puts them last and none is
+// needed, `r` left in line order. Otherwise `r` is sorted. True when `r` was sorted.
+bool NineCounts(MagnitudeAndIndex* r, unsigned (&counts)[7]) {
+  int top = 0, second = -1;
+  std::int32_t third = INT32_MIN;
+  for (int k = 1; k < 7; ++k) {
+    const std::int32_t m = r[k].magnitude;
+    if (m > r[top].magnitude) {
+      if (second >= 0) third = r[second].magnitude > third ? r[second].magnitude : third;
+      second = top, top = k;
+    } else if (second < 0 || m > r[second].magnitude) {
+      if (second >= 0) third = r[second].magnitude > third ? r[second].magnitude : third;
+      second = k;
+    } else if (m > third) {
+      third = m;
+    }
+  }
+  bool sorted = false;
+  if (!(r[top].magnitude > r[second].magnitude && r[second].magnitude > third)) {
+    MagnitudeAndIndex::SortByMagnitudeOf<7>(r);
+    top = 6, second = 5, sorted = true;
+  }
+  for (unsigned& c : counts) c = 1;
+  const std::uint32_t c = NineShare(r[second], r[top]);
+  counts[r[second].index / 2] = c;
+  counts[r[top].index / 2] = 4 - c;
+  return sorted;
 }
 
 // Eleven modules to one parity, seven (one each) to the other.
@@ -178,6 +281,23 @@ bool Weigh(const CommonPartialScanData& w, int first, int step, std::int64_t bia
 
 }  // namespace
 
+std::uint8_t DataBarLimitedCheckValueOf(const unsigned* odd, const unsigned* even) {
+  unsigned co = 0, ce = 0;
+  bool small = true;
+  for (int k = 5; k >= 0; --k) {
+    small = small && odd[k] - 1 < 3 && even[k] - 1 < 3;
+    co = 3 * co + (odd[k] - 1), ce = 3 * ce + (even[k] - 1);
+  }
+  unsigned vo = CheckTables::kNone, ve = CheckTables::kNone;
+  if (small) vo = kCheckTables.value[0][co], ve = kCheckTables.value[1][ce];
+  // Widths the nine-module split does not give; kept for any.
+  if (vo == CheckTables::kNone || ve == CheckTables::kNone) {
+    vo = Value(odd, 6, 3, false), ve = Value(even, 6, 3, true);
+  }
+  const unsigned n = vo * 21 + ve;
+  return n < 338 ? kCheckTables.check[n] : 255;
+}
+
 bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow, BarSymbolForRSSLimited& out) const {
   // Odd and even elements in pairs, in registers rather than arrays indexed by parity.
   std::int64_t sum0 = 0, sum1 = 0;
@@ -205,34 +325,32 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   MagnitudeAndIndex odd[7], even[7];
   std::int64_t weighedOdd, weighedEven;
   if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
-  MagnitudeAndIndex::SortByMagnitudeOf<7>(odd);
-  MagnitudeAndIndex::SortByMagnitudeOf<7>(even);
-  const Split nine = NineSplit(odd, even);
   unsigned o[7], e[7];
-  InOrder(nine.odd, o);
-  InOrder(nine.even, e);
+  const bool oddSorted = NineCounts(odd, o), evenSorted = NineCounts(even, e);
   // Elements 0-13 alternate odd, even; the last odd and the last even are the last two elements.
-  // A value needs one-module elements at one end of the nine-module split, which most windows lack:
-  // they need not be weighed against the rival split.
+  // A value needs one-module elements at one end of the nine-module split and a pattern that has a
+  // check value, which most windows lack: they need not be weighed against the rival split.
   const bool forwardEnd = o[6] == 1 && e[6] == 1, reverseEnd = o[0] == 1 && e[0] == 1;
   if (!forwardEnd && !reverseEnd) return false;
-  const Split foil = FoilSplit(odd, even, sEven < sOdd);
-  if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
   std::int32_t forward = -1, reverse = -1;
   if (forwardEnd) {
-    const unsigned n = Value(o, 6, 3, false) * 21 + Value(e, 6, 3, true);
-    const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
+    const std::uint8_t v = DataBarLimitedCheckValueOf(o, e);
     if (v != 255) forward = v + ((!elements[0].bright) == colourZeroAddsRow ? 89 : 0);
   }
   if (reverseEnd) {
     // Backwards element 13 leads and the parities swap.
     unsigned ro[7], re[7];
     for (int k = 0; k < 7; ++k) ro[k] = e[6 - k], re[k] = o[6 - k];
-    const unsigned n = Value(ro, 6, 3, false) * 21 + Value(re, 6, 3, true);
-    const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
+    const std::uint8_t v = DataBarLimitedCheckValueOf(ro, re);
     if (v != 255) reverse = v + (elements[0].bright == colourZeroAddsRow ? 89 : 0);
   }
   if (forward < 0 && reverse < 0) return false;
+  // The rival split shares modules by the sorted order, which the weighing compares place by place.
+  if (!oddSorted) MagnitudeAndIndex::SortByMagnitudeOf<7>(odd);
+  if (!evenSorted) MagnitudeAndIndex::SortByMagnitudeOf<7>(even);
+  const Split nine = NineSplit(odd, even);
+  const Split foil = FoilSplit(odd, even, sEven < sOdd);
+  if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
   out.forward = forward;
   out.reverse = reverse;
   out.begin = elements[0].begin;

@@ -23,6 +23,9 @@ struct BarSymbolForRSSLimited {
 const std::uint8_t (&DataBarLimitedWeights())[2][14];
 // The check value of a pattern index v_odd x 21 + v_even, 255 for none.
 std::uint8_t DataBarLimitedCheckValue(unsigned index);
+// The check value of the first six widths of each parity of a check character (the seventh one
+// module), as DataBarLimitedCheckValue of their pattern index; 255 for none.
+std::uint8_t DataBarLimitedCheckValueOf(const unsigned* odd, const unsigned* even);
 
 class RSSLimitedStartPartialScanData : public PartialScanData<14> {
  public:
