@@ -137,8 +137,7 @@ Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, un
 // The shares of the check character's splits, as CalcUnitWidth makes them with at most four modules
 // an element. Nine modules over seven leave one to each of the five lightest and the last four to
 // the two heaviest, by the second's share (returned: one or two); seven over seven are all ones.
-std::uint32_t NineShare(const MagnitudeAndIndex& second, const MagnitudeAndIndex& heaviest) {
-  const std::int64_t m5 = second.magnitude, m6 = heaviest.magnitude;
+std::uint32_t NineShare(std::int64_t m5, std::int64_t m6, std::int64_t raw5, std::int64_t raw6) {
   const std::int64_t s = (m5 > 0 ? m5 : 0) + (m6 > 0 ? m6 : 0);
   std::uint64_t e = 0;
   if (s != 0) e = m5 < 0 ? UINT64_MAX : static_cast<std::uint64_t>(m5 * 4 * 12 / s);
@@ -146,10 +145,14 @@ std::uint32_t NineShare(const MagnitudeAndIndex& second, const MagnitudeAndIndex
   if (e < 17) {
     v = static_cast<std::int64_t>((e + 6) / 12);
   } else {
-    const std::int64_t raw = static_cast<std::int64_t>(second.rawWidth) + heaviest.rawWidth;
-    v = raw == 0 ? 0 : (4 * static_cast<std::int64_t>(second.rawWidth) + raw / 2) / raw;
+    const std::int64_t raw = raw5 + raw6;
+    v = raw == 0 ? 0 : (4 * raw5 + raw / 2) / raw;
   }
   return static_cast<std::uint32_t>(v < 1 ? 1 : (v > 2 ? 2 : v));
+}
+
+std::uint32_t NineShare(const MagnitudeAndIndex& second, const MagnitudeAndIndex& heaviest) {
+  return NineShare(second.magnitude, heaviest.magnitude, second.rawWidth, heaviest.rawWidth);
 }
 
 Split NineSplit(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even) {
@@ -193,6 +196,34 @@ bool NineCounts(MagnitudeAndIndex* r, unsigned (&counts)[7]) {
   counts[r[second].index / 2] = c;
   counts[r[top].index / 2] = 4 - c;
   return sorted;
+}
+
+// NineCounts read from the window's weights of one parity (elements parity, parity + 2, ...), for
+// a parity whose two heaviest stand strictly above the rest; false otherwise, counts unset. The
+// bias moves every weight of a parity alike, so it keeps their order; weighing waits.
+bool NineCountsFromWeights(const PartialScanElement* elements, int parity, std::int64_t bias, unsigned (&counts)[7]) {
+  const PartialScanElement* p = elements + parity;
+  int top = 0, second = -1;
+  std::int32_t third = INT32_MIN;
+  for (int k = 1; k < 7; ++k) {
+    const std::int32_t m = p[2 * k].weight;
+    if (m > p[2 * top].weight) {
+      if (second >= 0) third = p[2 * second].weight > third ? p[2 * second].weight : third;
+      second = top, top = k;
+    } else if (second < 0 || m > p[2 * second].weight) {
+      if (second >= 0) third = p[2 * second].weight > third ? p[2 * second].weight : third;
+      second = k;
+    } else if (m > third) {
+      third = m;
+    }
+  }
+  const PartialScanElement &a = p[2 * second], &b = p[2 * top];
+  if (!(b.weight > a.weight && a.weight > third)) return false;
+  for (unsigned& c : counts) c = 1;
+  const std::uint32_t c = NineShare(a.weight + bias, b.weight + bias, a.Width(), b.Width());
+  counts[second] = c;
+  counts[top] = 4 - c;
+  return true;
 }
 
 // Eleven modules to one parity, seven (one each) to the other.
@@ -324,9 +355,13 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   if (2 * loOdd < sOdd / 9 || 2 * loEven < sEven / 9) return false;
   MagnitudeAndIndex odd[7], even[7];
   std::int64_t weighedOdd, weighedEven;
-  if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
   unsigned o[7], e[7];
-  const bool oddSorted = NineCounts(odd, o), evenSorted = NineCounts(even, e);
+  bool weighed = false, oddSorted = false, evenSorted = false;
+  if (!NineCountsFromWeights(elements, 0, bias, o) || !NineCountsFromWeights(elements, 1, -bias, e)) {
+    if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
+    weighed = true;
+    oddSorted = NineCounts(odd, o), evenSorted = NineCounts(even, e);
+  }
   // Elements 0-13 alternate odd, even; the last odd and the last even are the last two elements.
   // A value needs one-module elements at one end of the nine-module split and a pattern that has a
   // check value, which most windows lack: they need not be weighed against the rival split.
@@ -346,6 +381,7 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   }
   if (forward < 0 && reverse < 0) return false;
   // The rival split shares modules by the sorted order, which the weighing compares place by place.
+  if (!weighed && !Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
   if (!oddSorted) MagnitudeAndIndex::SortByMagnitudeOf<7>(odd);
   if (!evenSorted) MagnitudeAndIndex::SortByMagnitudeOf<7>(even);
   const Split nine = NineSplit(odd, even);
