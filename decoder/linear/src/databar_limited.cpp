@@ -198,27 +198,30 @@ bool NineCounts(MagnitudeAndIndex* r, unsigned (&counts)[7]) {
   return sorted;
 }
 
-// NineCounts read from the window's weights of one parity (elements parity, parity + 2, ...), for
-// a parity whose two heaviest stand strictly above the rest; false otherwise, counts unset. The
-// bias moves every weight of a parity alike, so it keeps their order; weighing waits.
-bool NineCountsFromWeights(const PartialScanElement* elements, int parity, std::int64_t bias, unsigned (&counts)[7]) {
+// NineCounts read from the window's weights of one parity (elements parity, parity + 2, ...; the
+// heaviest weighs `most`), for a parity whose two heaviest stand strictly above the rest: each
+// then appears once. False otherwise, counts unset. The bias moves every weight of a parity alike,
+// so it keeps their order; weighing waits.
+bool NineCountsFromWeights(const PartialScanElement* elements, int parity, std::int32_t most, std::int64_t bias,
+                           unsigned (&counts)[7]) {
   const PartialScanElement* p = elements + parity;
-  int top = 0, second = -1;
-  std::int32_t third = INT32_MIN;
-  for (int k = 1; k < 7; ++k) {
+  int top = 0, tops = 0;
+  std::int32_t next = INT32_MIN;
+  for (int k = 0; k < 7; ++k) {
     const std::int32_t m = p[2 * k].weight;
-    if (m > p[2 * top].weight) {
-      if (second >= 0) third = p[2 * second].weight > third ? p[2 * second].weight : third;
-      second = top, top = k;
-    } else if (second < 0 || m > p[2 * second].weight) {
-      if (second >= 0) third = p[2 * second].weight > third ? p[2 * second].weight : third;
-      second = k;
-    } else if (m > third) {
-      third = m;
-    }
+    const bool is = m == most;
+    top = is ? k : top;
+    tops += is;
+    next = !is && m > next ? m : next;
   }
+  int second = 0, seconds = 0;
+  for (int k = 0; k < 7; ++k) {
+    const bool is = p[2 * k].weight == next;
+    second = is ? k : second;
+    seconds += is;
+  }
+  if (tops != 1 || seconds != 1) return false;
   const PartialScanElement &a = p[2 * second], &b = p[2 * top];
-  if (!(b.weight > a.weight && a.weight > third)) return false;
   for (unsigned& c : counts) c = 1;
   const std::uint32_t c = NineShare(a.weight + bias, b.weight + bias, a.Width(), b.Width());
   counts[second] = c;
@@ -357,7 +360,7 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   std::int64_t weighedOdd, weighedEven;
   unsigned o[7], e[7];
   bool weighed = false, oddSorted = false, evenSorted = false;
-  if (!NineCountsFromWeights(elements, 0, bias, o) || !NineCountsFromWeights(elements, 1, -bias, e)) {
+  if (!NineCountsFromWeights(elements, 0, most0, bias, o) || !NineCountsFromWeights(elements, 1, most1, -bias, e)) {
     if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
     weighed = true;
     oddSorted = NineCounts(odd, o), evenSorted = NineCounts(even, e);
