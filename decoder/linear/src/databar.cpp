@@ -72,17 +72,20 @@ bool RSSFinderPartialScanData::CalcFinderBarSymbol(BarSymbol& out, bool& reverse
   // packed into vector registers through the stack.
   const std::int64_t e0 = elements[0].weight, e1 = elements[1].weight, e2 = elements[2].weight;
   const std::int64_t e3 = elements[3].weight, e4 = elements[4].weight;
-  const std::int64_t u = (e0 + e1 + e2 + e3 + e4) / 15;
+  // Each element at least a sixteenth of a fifteenth of the sum (truncated), in products: for an
+  // integer x, x < sum / 15 truncated when 15 x + 15 <= sum for sum >= 0, when 15 x + 1 <= sum below.
+  const std::int64_t sum = e0 + e1 + e2 + e3 + e4, slack = sum >= 0 ? 15 : 1;
   const std::int64_t leastOdd = e0 < e2 ? (e0 < e4 ? e0 : e4) : (e2 < e4 ? e2 : e4);
-  if (16 * leastOdd < u || 16 * (e1 < e3 ? e1 : e3) < u) return false;
+  if (240 * leastOdd + slack <= sum || 240 * (e1 < e3 ? e1 : e3) + slack <= sum) return false;
   // A reading needs its last two elements within 5/28 of its first four (the part's own first
-  // test); most windows fail it both ways, so the part is entered only where it can match.
+  // test, 5 f / 28 >= x, as a product for f > 0); most windows fail it both ways, so the part is
+  // entered only where it can match.
   const std::int64_t middle = e1 + e2 + e3, forward = e0 + middle, backward = e4 + middle;
-  if (forward > 0 && 5 * forward / 28 >= e3 + e4 && CalcFinderBarSymbolPart(false, out)) {
+  if (forward > 0 && 5 * forward >= 28 * (e3 + e4) && CalcFinderBarSymbolPart(false, out)) {
     reversed = false;
     return true;
   }
-  if (backward > 0 && 5 * backward / 28 >= e1 + e0 && CalcFinderBarSymbolPart(true, out)) {
+  if (backward > 0 && 5 * backward >= 28 * (e1 + e0) && CalcFinderBarSymbolPart(true, out)) {
     reversed = true;
     return true;
   }

@@ -75,8 +75,8 @@ TEST(DataBarFinderDifferential, FinderMatchesThePlainFormOnCameraLines) {
 }
 
 TEST(DataBarFinderDifferential, FinderMatchesThePlainFormOnRandomWeights) {
-  // Finder-like weights (1 to 8 modules of 16) with jitter, and free ones with zeros and large
-  // values, so both sides of every test of the part are met.
+  // Finder-like weights (1 to 8 modules of 16) with jitter, free ones with zeros and large values,
+  // and some below zero (sums of either sign), so both sides of every test of the part are met.
   std::mt19937 rng(23);
   int found = 0;
   for (int trial = 0; trial < 200000; ++trial) {
@@ -84,7 +84,9 @@ TEST(DataBarFinderDifferential, FinderMatchesThePlainFormOnRandomWeights) {
     std::int32_t x = 0;
     for (int i = 0; i < 5; ++i) {
       std::int32_t weight;
-      if (trial % 3 == 2) {
+      if (trial % 4 == 3) {
+        weight = static_cast<std::int32_t>(rng() % 64) - 24;
+      } else if (trial % 4 == 2) {
         weight = static_cast<std::int32_t>(rng() % 4 == 0 ? rng() % 4 : rng() % 100000);
       } else {
         weight = static_cast<std::int32_t>((1 + rng() % 8) * 16 + rng() % 9) - 4;
