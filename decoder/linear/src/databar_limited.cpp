@@ -137,17 +137,15 @@ Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, un
 // The shares of the check character's splits, as CalcUnitWidth makes them with at most four modules
 // an element. Nine modules over seven leave one to each of the five lightest and the last four to
 // the two heaviest, by the second's share (returned: one or two); seven over seven are all ones.
+// The share is first proposed in twelfths by magnitude, e = 48 m5 / s: below 17 it rounds to at
+// most one module, which the clamp makes one; from 17 (or a negative m5) it goes by raw width,
+// rounded, two when that reaches two. Compared as products where the divisor is positive.
 std::uint32_t NineShare(std::int64_t m5, std::int64_t m6, std::int64_t raw5, std::int64_t raw6) {
   const std::int64_t s = (m5 > 0 ? m5 : 0) + (m6 > 0 ? m6 : 0);
-  std::uint64_t e = 0;
-  if (s != 0) e = m5 < 0 ? UINT64_MAX : static_cast<std::uint64_t>(m5 * 4 * 12 / s);
-  std::int64_t v;
-  if (e < 17) {
-    v = static_cast<std::int64_t>((e + 6) / 12);
-  } else {
-    const std::int64_t raw = raw5 + raw6;
-    v = raw == 0 ? 0 : (4 * raw5 + raw / 2) / raw;
-  }
+  if (s == 0 || (m5 >= 0 && 48 * m5 < 17 * s)) return 1;
+  const std::int64_t raw = raw5 + raw6;
+  if (raw > 0) return 4 * raw5 + raw / 2 >= 2 * raw ? 2 : 1;
+  const std::int64_t v = raw == 0 ? 0 : (4 * raw5 + raw / 2) / raw;
   return static_cast<std::uint32_t>(v < 1 ? 1 : (v > 2 ? 2 : v));
 }
 
@@ -360,7 +358,10 @@ bool RSSLimitedStartPartialScanData::CalcFinderBarSymbol(bool colourZeroAddsRow,
   std::int64_t weighedOdd, weighedEven;
   unsigned o[7], e[7];
   bool weighed = false, oddSorted = false, evenSorted = false;
-  if (!NineCountsFromWeights(elements, 0, most0, bias, o) || !NineCountsFromWeights(elements, 1, most1, -bias, e)) {
+  const bool oddRead = NineCountsFromWeights(elements, 0, most0, bias, o);
+  // Neither end of the odd elements one module: no value either way (the test below).
+  if (oddRead && o[6] != 1 && o[0] != 1) return false;
+  if (!oddRead || !NineCountsFromWeights(elements, 1, most1, -bias, e)) {
     if (!Weigh(*this, 0, 1, bias, odd, even, weighedOdd, weighedEven)) return false;
     weighed = true;
     oddSorted = NineCounts(odd, o), evenSorted = NineCounts(even, e);

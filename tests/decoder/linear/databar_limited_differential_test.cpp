@@ -221,7 +221,7 @@ TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnRandomWeight
         std::int32_t weight, width = 16;
         if (c.tied) {
           weight = static_cast<std::int32_t>(16 * (1 + rng() % 3) + (rng() % 4 == 0 ? 16 : 0));
-          width = static_cast<std::int32_t>(4 + rng() % 40);
+          width = static_cast<std::int32_t>(rng() % 44) - 4;  // empty and reversed elements too
         } else {
           weight = static_cast<std::int32_t>((1 + rng() % 3) * 16 + rng() % 9) - 4;
           if (rng() % 8 == 0) weight = static_cast<std::int32_t>(rng() % 2 == 0 ? rng() % 6 : 60 + rng() % 200);
