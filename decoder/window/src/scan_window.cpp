@@ -24,6 +24,18 @@ PartialScanElement FromScan(const ScanElement& s) {
 
 std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
 
+// The first element from p on, walking by kStep, that begins before start; the caller knows one
+// does. Four tests a round, each at a fixed offset, in the walk's order.
+template <int kStep>
+const ScanElement* FirstBeginningBefore(const ScanElement* p, std::int32_t start) {
+  for (;; p += 4 * kStep) {
+    if (p[0].begin < start) return p;
+    if (p[kStep].begin < start) return p + kStep;
+    if (p[2 * kStep].begin < start) return p + 2 * kStep;
+    if (p[3 * kStep].begin < start) return p + 3 * kStep;
+  }
+}
+
 // The quiet-zone walk from the element at the window's edge outwards, one form per zone colour.
 // p starts on the line and moves by d only, so the one bound in its direction ends the line.
 struct MarginWalk {
@@ -231,6 +243,7 @@ inline bool CommonPartialScanData::Settle(LevelRange& r, int p, bool reverse, bo
       (bright ? weakWhiteLevel : weakBlackLevel) = level;
     }
   };
+#pragma GCC unroll 2
   for (int i = 0; i < count; ++i) {
     PartialScanElement& e = elements[i];
     const std::int32_t weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
@@ -325,6 +338,7 @@ bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool we
       r.Add(from->bright, from->level);
     }
   } else {
+#pragma GCC unroll 2
     for (PartialScanElement *to = elements, *const end = elements + n; to != end; ++to, from += d) {
       *to = FromScan(*from);
       r.Add(from->bright, from->level);
@@ -686,6 +700,7 @@ template <bool kReverse>
   } else {
     // Forward, the level extremes are taken on the same pass that closes the gap and refills.
     LevelRange r;
+#pragma GCC unroll 2
     for (int s = 0; s < v; ++s) r.Add(elements[s].bright, elements[s].level);
     for (PartialScanElement *to = elements + v, *const end = elements + (n - freed); to < end; ++to) {
       *to = to[freed];
@@ -832,7 +847,11 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
     const ScanElement* end = d > 0 ? hi : lo;
     if (end->begin < start) {
       // The line's last element in this direction would stop the walk: no bound test per step.
-      while (p->begin >= start) p += d;
+      if (d == -1) {
+        p = FirstBeginningBefore<-1>(p, start);
+      } else {
+        while (p->begin >= start) p += d;
+      }
     } else if (d > 0) {
       for (; p->begin >= start; p += d) {
         if (p + d > hi) return false;
@@ -906,6 +925,7 @@ void CommonPartialScanData::CorrectInto(PartialScanElement* out) const {
 
 unsigned CommonPartialScanData::GetMinWidth() const {
   unsigned smallest = 0xFFFFFFFFu;
+#pragma GCC unroll 4
   for (int i = 0; i < count; ++i) {
     const unsigned w = static_cast<unsigned>(elements[i].Width());
     if (w < smallest) smallest = w;
