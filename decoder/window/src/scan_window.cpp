@@ -1,7 +1,9 @@
 #include "window/scan_window.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace DEC2DZarn {
 
@@ -20,6 +22,21 @@ int Walk(const LineIterator& it, bool reverse) { return reverse ? -it.step : it.
 
 PartialScanElement FromScan(const ScanElement& s) {
   return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
+}
+
+// FromScan written in place: the first 16 bytes (the colour with its padding, level, begin and
+// end) as they are, then the length and a zero weight in one 8-byte store.
+static_assert(sizeof(ScanElement) == 20 && offsetof(ScanElement, length) == 16, "scan element layout");
+static_assert(offsetof(PartialScanElement, length) == 16 && offsetof(PartialScanElement, weight) == 20,
+              "window element layout");
+inline void CopyScan(PartialScanElement& to, const ScanElement& s) {
+  std::memcpy(static_cast<void*>(&to), &s, 16);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  const std::uint64_t lengthAndWeight = static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.length)) << 32;
+#else
+  const std::uint64_t lengthAndWeight = static_cast<std::uint32_t>(s.length);
+#endif
+  std::memcpy(&to.length, &lengthAndWeight, 8);
 }
 
 std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
@@ -298,7 +315,7 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
       }
     } else {
       for (PartialScanElement *to = elements, *const end = elements + count; to != end; ++to, from += d) {
-        *to = FromScan(*from);
+        CopyScan(*to, *from);
         r.Add(from->bright, from->level);
       }
     }
@@ -340,7 +357,7 @@ bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool we
   } else {
 #pragma GCC unroll 2
     for (PartialScanElement *to = elements, *const end = elements + n; to != end; ++to, from += d) {
-      *to = FromScan(*from);
+      CopyScan(*to, *from);
       r.Add(from->bright, from->level);
     }
   }
