@@ -1,7 +1,9 @@
 #include "window/scan_window.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace DEC2DZarn {
 
@@ -22,7 +24,34 @@ PartialScanElement FromScan(const ScanElement& s) {
   return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
 }
 
+// FromScan written in place: the first 16 bytes (the colour with its padding, level, begin and
+// end) as they are, then the length and a zero weight in one 8-byte store.
+static_assert(sizeof(ScanElement) == 20 && offsetof(ScanElement, length) == 16, "scan element layout");
+static_assert(offsetof(PartialScanElement, length) == 16 && offsetof(PartialScanElement, weight) == 20,
+              "window element layout");
+inline void CopyScan(PartialScanElement& to, const ScanElement& s) {
+  std::memcpy(static_cast<void*>(&to), &s, 16);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  const std::uint64_t lengthAndWeight = static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.length)) << 32;
+#else
+  const std::uint64_t lengthAndWeight = static_cast<std::uint32_t>(s.length);
+#endif
+  std::memcpy(&to.length, &lengthAndWeight, 8);
+}
+
 std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
+
+// The first element from p on, walking by kStep, that begins before start; the caller knows one
+// does. Four tests a round, each at a fixed offset, in the walk's order.
+template <int kStep>
+const ScanElement* FirstBeginningBefore(const ScanElement* p, std::int32_t start) {
+  for (;; p += 4 * kStep) {
+    if (p[0].begin < start) return p;
+    if (p[kStep].begin < start) return p + kStep;
+    if (p[2 * kStep].begin < start) return p + 2 * kStep;
+    if (p[3 * kStep].begin < start) return p + 3 * kStep;
+  }
+}
 
 // The quiet-zone walk from the element at the window's edge outwards, one form per zone colour.
 // p starts on the line and moves by d only, so the one bound in its direction ends the line.
@@ -231,6 +260,7 @@ inline bool CommonPartialScanData::Settle(LevelRange& r, int p, bool reverse, bo
       (bright ? weakWhiteLevel : weakBlackLevel) = level;
     }
   };
+#pragma GCC unroll 2
   for (int i = 0; i < count; ++i) {
     PartialScanElement& e = elements[i];
     const std::int32_t weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
@@ -285,7 +315,7 @@ bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
       }
     } else {
       for (PartialScanElement *to = elements, *const end = elements + count; to != end; ++to, from += d) {
-        *to = FromScan(*from);
+        CopyScan(*to, *from);
         r.Add(from->bright, from->level);
       }
     }
@@ -325,8 +355,9 @@ bool CommonPartialScanData::Fill(const LineIterator& line, bool reverse, bool we
       r.Add(from->bright, from->level);
     }
   } else {
+#pragma GCC unroll 2
     for (PartialScanElement *to = elements, *const end = elements + n; to != end; ++to, from += d) {
-      *to = FromScan(*from);
+      CopyScan(*to, *from);
       r.Add(from->bright, from->level);
     }
   }
@@ -686,6 +717,7 @@ template <bool kReverse>
   } else {
     // Forward, the level extremes are taken on the same pass that closes the gap and refills.
     LevelRange r;
+#pragma GCC unroll 2
     for (int s = 0; s < v; ++s) r.Add(elements[s].bright, elements[s].level);
     for (PartialScanElement *to = elements + v, *const end = elements + (n - freed); to < end; ++to) {
       *to = to[freed];
@@ -832,7 +864,11 @@ bool CommonPartialScanData::Margin(unsigned length, bool after, bool innerLevels
     const ScanElement* end = d > 0 ? hi : lo;
     if (end->begin < start) {
       // The line's last element in this direction would stop the walk: no bound test per step.
-      while (p->begin >= start) p += d;
+      if (d == -1) {
+        p = FirstBeginningBefore<-1>(p, start);
+      } else {
+        while (p->begin >= start) p += d;
+      }
     } else if (d > 0) {
       for (; p->begin >= start; p += d) {
         if (p + d > hi) return false;
@@ -906,6 +942,7 @@ void CommonPartialScanData::CorrectInto(PartialScanElement* out) const {
 
 unsigned CommonPartialScanData::GetMinWidth() const {
   unsigned smallest = 0xFFFFFFFFu;
+#pragma GCC unroll 4
   for (int i = 0; i < count; ++i) {
     const unsigned w = static_cast<unsigned>(elements[i].Width());
     if (w < smallest) smallest = w;

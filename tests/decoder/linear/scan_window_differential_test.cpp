@@ -1,7 +1,7 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
-// quiet-zone walk, the single deletion, the blur correction and the level statistics and noise
-// weights against their plain forms. A window filled at every
+// quiet-zone walk, the single deletion, the blur correction, the narrowest width and the level
+// statistics and noise weights against their plain forms. A window filled at every
 // position of a line, forward and reverse, in all three modes, must hold the same elements,
 // statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
@@ -246,6 +246,15 @@ bool Delete(Window& w, int index, bool force, bool reverse) {
   return ok;
 }
 
+// The narrowest element's width as first written: one plain pass.
+unsigned MinWidth(const Window& w) {
+  unsigned smallest = 0xFFFFFFFFu;
+  for (int i = 0; i < w.count; ++i) {
+    smallest = std::min(smallest, static_cast<unsigned>(w.elements[i].end - w.elements[i].begin));
+  }
+  return smallest;
+}
+
 // The blur correction as first written: all elements narrowed to their weights, then every shared
 // edge placed by the two strengths, then the weights and levels set.
 void Correct(Window& w) {
@@ -374,6 +383,7 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
         edited = fast;
         for (int step = 0; step < 3; ++step) {
           ExpectSameMargins(edited, where + " deletions " + std::to_string(step));
+          ASSERT_EQ(edited.GetMinWidth(), reference::MinWidth(edited)) << where << " deletions " << step;
           // A copy holds every field and element of its source.
           Window copy(mode == 0 ? 1 : 0);
           copy.count = n;
