@@ -342,14 +342,17 @@ bool LayoutOf(const StackInterface<BarSymbol>& bars, Layout& l) {
 
 }  // namespace
 
+// Asked at every start candidate: the settings in a chain that stops at the first one on (the
+// factory settings have the first on), not an array built and walked per call.
 bool WPCDecoder::AnyRead() const {
-  const SettingRef* reads[] = {&s_.upcA,  &s_.upcAAddon2,  &s_.upcAAddon5,  &s_.upcE,  &s_.upcEAddon2,
-                               &s_.upcEAddon5, &s_.upcE1, &s_.upcE1Addon2, &s_.upcE1Addon5, &s_.ean13,
-                               &s_.ean13Addon2, &s_.ean13Addon5, &s_.ean8, &s_.ean8Addon2, &s_.ean8Addon5};
-  for (const SettingRef* r : reads) {
-    if (r->Bool()) return true;
-  }
-  return false;
+  return s_.upcA.Bool() || s_.upcAAddon2.Bool() || s_.upcAAddon5.Bool() || AnyUpcERead() || s_.ean13.Bool() ||
+         s_.ean13Addon2.Bool() || s_.ean13Addon5.Bool() || s_.ean8.Bool() || s_.ean8Addon2.Bool() ||
+         s_.ean8Addon5.Bool();
+}
+
+bool WPCDecoder::AnyUpcERead() const {
+  return s_.upcE.Bool() || s_.upcE1.Bool() || s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1Addon2.Bool() ||
+         s_.upcE1Addon5.Bool();
 }
 
 bool WPCDecoder::IsEnableAnyAddon() const {
@@ -375,14 +378,7 @@ bool WPCDecoder::Margin(const CommonPartialScanData& w, std::int64_t length, boo
 bool WPCDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                      bool& reversed) const {
   if (line.current == nullptr || !line.HasNext()) return false;
-  if (fromUpcERight_) {
-    const SettingRef* reads[] = {&s_.upcE, &s_.upcE1, &s_.upcEAddon2, &s_.upcEAddon5, &s_.upcE1Addon2, &s_.upcE1Addon5};
-    bool any = false;
-    for (const SettingRef* r : reads) any = any || r->Bool();
-    if (!any) return false;
-  } else if (!AnyRead()) {
-    return false;
-  }
+  if (!(fromUpcERight_ ? AnyUpcERead() : AnyRead())) return false;
   inverted = line.current->bright;
   const int polarity = Detail().polarity.Enum();
   if ((polarity == kPositive && inverted) || (polarity == kNegative && !inverted)) return false;

@@ -204,6 +204,49 @@ TEST_F(WpcFixture, SettingsDecideWhatIsRead) {
   EXPECT_FALSE(Read(line(BARCODE_EANX, "9638507")).ok);
 }
 
+// Each read setting alone opens the readers it concerns: the forward reader looks at a line for any
+// UPC/EAN read, the reader from the right only for the UPC-E ones; with none on, neither does.
+TEST_F(WpcFixture, EachReadSettingAloneOpensItsReaders) {
+  struct ReadCase {
+    const char* name;
+    std::uint8_t* setting;
+    bool upcE;
+  };
+  const ReadCase cases[] = {
+      {"upcA", &upcA, false},          {"upcAAddon2", &upcAAddon2, false},   {"upcAAddon5", &upcAAddon5, false},
+      {"upcE", &upcE, true},           {"upcEAddon2", &upcEAddon2, true},    {"upcEAddon5", &upcEAddon5, true},
+      {"upcE1", &upcE1, true},         {"upcE1Addon2", &upcE1Addon2, true},  {"upcE1Addon5", &upcE1Addon5, true},
+      {"ean13", &ean13, false},        {"ean13Addon2", &ean13Addon2, false}, {"ean13Addon5", &ean13Addon5, false},
+      {"ean8", &ean8, false},          {"ean8Addon2", &ean8Addon2, false},   {"ean8Addon5", &ean8Addon5, false},
+  };
+  const std::vector<ScanElement> upcaLine =
+      linetest::MakeLine(linetest::ZintRuns(BARCODE_UPCA, "01234567890"), linetest::Look(2.0, 1.0, 4));
+  const std::vector<ScanElement> upceBackwards =
+      linetest::MakeLine(linetest::ZintRuns(BARCODE_UPCE, "0123456"), linetest::Look(2.0, 1.0, 4, true));
+  // Whether the reader took a first character anywhere on the line (it pushes it before the
+  // settings of the symbol's kind are asked again).
+  auto opens = [&](const WPCDecoder& d, const std::vector<ScanElement>& line) {
+    std::vector<BarSymbol> storage(64);
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      auto bars = StackInterface<BarSymbol>::Over(storage.data(), 64);
+      bool inverted = false, reversed = false;
+      tuning.Initialize(true);
+      d.ExecuteBinarization(linetest::At(line, at), bars, inverted, reversed);
+      if (!bars.IsEmpty()) return true;
+    }
+    return false;
+  };
+  for (const ReadCase& c : cases) *c.setting = 0;
+  EXPECT_FALSE(opens(forward, upcaLine));
+  EXPECT_FALSE(opens(fromRight, upceBackwards));
+  for (const ReadCase& c : cases) {
+    *c.setting = 1;
+    EXPECT_TRUE(opens(forward, upcaLine)) << c.name;
+    EXPECT_EQ(opens(fromRight, upceBackwards), c.upcE) << c.name;
+    *c.setting = 0;
+  }
+}
+
 TEST_F(WpcFixture, QuietZoneBelowTheSettingRefuses) {
   // The line kit bounds each quiet zone by a two-module speck: the smart test steps over it, the
   // strict one counts only the clean margin.

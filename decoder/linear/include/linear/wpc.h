@@ -125,6 +125,7 @@ class WPCDecoder : public BarSymbolDecoder {
   bool ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted, std::uint32_t moduleWidth,
                  StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const;
   bool AnyRead() const;
+  bool AnyUpcERead() const;
   enum class BlockKind { kCharacter, kCentre, kEnd, kUpcEEnd };
   // One more block of the given kind after the top one, over every line; false when Adjust refuses.
   bool ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator>& lines, StackInterface<MultiLineBlockData>& blocks,
