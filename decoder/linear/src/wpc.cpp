@@ -378,10 +378,15 @@ bool WPCDecoder::Margin(const CommonPartialScanData& w, std::int64_t length, boo
 bool WPCDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                      bool& reversed) const {
   if (line.current == nullptr || !line.HasNext()) return false;
-  if (!(fromUpcERight_ ? AnyUpcERead() : AnyRead())) return false;
-  inverted = line.current->bright;
+  // The colour gate first: one setting, and it turns away every candidate of the other colour.
+  const bool negative = line.current->bright;
   const int polarity = Detail().polarity.Enum();
-  if ((polarity == kPositive && inverted) || (polarity == kNegative && !inverted)) return false;
+  if ((polarity == kPositive && negative) || (polarity == kNegative && !negative)) {
+    inverted = negative;
+    return false;
+  }
+  if (!(fromUpcERight_ ? AnyUpcERead() : AnyRead())) return false;
+  inverted = negative;
   if (fromUpcERight_) {
     reversed = true;
     return ReadUpcEFromRight(line, bars, inverted);

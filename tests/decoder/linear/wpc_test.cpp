@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -223,11 +224,12 @@ TEST_F(WpcFixture, EachReadSettingAloneOpensItsReaders) {
       linetest::MakeLine(linetest::ZintRuns(BARCODE_UPCA, "01234567890"), linetest::Look(2.0, 1.0, 4));
   const std::vector<ScanElement> upceBackwards =
       linetest::MakeLine(linetest::ZintRuns(BARCODE_UPCE, "0123456"), linetest::Look(2.0, 1.0, 4, true));
-  // Whether the reader took a first character anywhere on the line (it pushes it before the
-  // settings of the symbol's kind are asked again).
-  auto opens = [&](const WPCDecoder& d, const std::vector<ScanElement>& line) {
+  // Whether the reader took a first character at any candidate of the given colour (it pushes
+  // that character before the settings of the symbol's kind are asked again).
+  auto opens = [&](const WPCDecoder& d, const std::vector<ScanElement>& line, bool bright = false) {
     std::vector<BarSymbol> storage(64);
     for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      if (line[at].bright != bright) continue;
       auto bars = StackInterface<BarSymbol>::Over(storage.data(), 64);
       bool inverted = false, reversed = false;
       tuning.Initialize(true);
@@ -245,6 +247,18 @@ TEST_F(WpcFixture, EachReadSettingAloneOpensItsReaders) {
     EXPECT_EQ(opens(fromRight, upceBackwards), c.upcE) << c.name;
     *c.setting = 0;
   }
+  // Every read on, the colour gate alone decides: the bars' (dark) candidates of these dark-on-light
+  // lines are looked at only for a polarity that takes them, the spaces' never for the positive one.
+  for (const ReadCase& c : cases) *c.setting = 1;
+  const std::pair<std::int32_t, bool> polarities[] = {{kPositive, true}, {kNegative, false}, {kBoth, true}};
+  for (const auto& [polarity, open] : polarities) {
+    v.polarity = polarity;
+    EXPECT_EQ(opens(forward, upcaLine), open) << polarity;
+    EXPECT_EQ(opens(fromRight, upceBackwards), open) << polarity;
+  }
+  v.polarity = kPositive;
+  EXPECT_FALSE(opens(forward, upcaLine, true));
+  EXPECT_FALSE(opens(fromRight, upceBackwards, true));
 }
 
 TEST_F(WpcFixture, QuietZoneBelowTheSettingRefuses) {
