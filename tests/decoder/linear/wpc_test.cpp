@@ -1,7 +1,9 @@
 #include "linear/wpc.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -259,6 +261,65 @@ TEST_F(WpcFixture, EachReadSettingAloneOpensItsReaders) {
   v.polarity = kPositive;
   EXPECT_FALSE(opens(forward, upcaLine, true));
   EXPECT_FALSE(opens(fromRight, upceBackwards, true));
+}
+
+// The pair shares of every total against the general two-record distribution, one total at a time.
+void ExpectSharesOfTwo(const MagnitudeAndIndex& lighter, const MagnitudeAndIndex& heavier) {
+  std::uint32_t counts[4] = {};
+  WpcLighterShares(lighter, heavier, counts);
+  for (unsigned total = 2; total <= 5; ++total) {
+    MagnitudeAndIndex pair[2] = {lighter, heavier};
+    MagnitudeAndIndex::CalcUnitWidthOfTwo(pair, total, 1, 4, 0);
+    ASSERT_EQ(counts[total - 2], pair[0].moduleCount)
+        << "total " << total << " magnitudes " << lighter.magnitude << " " << heavier.magnitude << " widths "
+        << lighter.rawWidth << " " << heavier.rawWidth;
+  }
+}
+
+TEST(WpcCharacter, PairSharesMatchTheTwoRecordDistribution) {
+  auto record = [](std::int32_t magnitude, std::int32_t raw) { return MagnitudeAndIndex{0, 0, magnitude, raw, 0}; };
+  // Zero sums, negative magnitudes and widths, the 32-bit bounds of each total, the largest values.
+  const std::int32_t edges[] = {INT32_MIN, -5, -1, 0, 1, 2, 5, 11, 12, 13, 100, 65535, 65536, 15790320, 15790321,
+                                17043521, 17043522, 33000000, 1 << 30, INT32_MAX};
+  for (std::int32_t m0 : edges) {
+    for (std::int32_t m1 : edges) {
+      for (std::int32_t w : {-3, 0, 1, 7, 40, 1 << 20, INT32_MAX / 2, INT32_MAX}) {
+        ExpectSharesOfTwo(record(m0, w), record(m1, 3));
+        ExpectSharesOfTwo(record(m0, 5), record(m1, w));
+      }
+    }
+  }
+  std::mt19937 rng(83);
+  for (int n = 0; n < 200000; ++n) {
+    const unsigned scale = n % 4 == 0 ? 0xFFFFFFFFu : (n % 4 == 1 ? 0xFFFFu : (n % 4 == 2 ? 4000u : 60u));
+    auto draw = [&]() { return static_cast<std::int32_t>(rng() % (scale == 0xFFFFFFFFu ? 0xFFFFFFFFu : scale + 1)); };
+    std::int32_t a = draw(), b = draw();
+    if (n % 5 != 0 && a > b) std::swap(a, b);  // mostly sorted, as characters give them
+    ExpectSharesOfTwo(record(a, draw()), record(b, n % 7 == 0 ? -draw() : draw()));
+  }
+}
+
+TEST(WpcCharacter, PairSharesMatchOnCameraWindows) {
+  // Every four-element window of camera lines, weighed: its bar pair and space pair in magnitude order.
+  unsigned pairs = 0;
+  for (const LineLook& look : linetest::CameraLooks()) {
+    for (const char* data : {"590123412345", "977031784700"}) {
+      const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_EANX, data), look);
+      for (std::size_t at = 1; at + 5 < line.size(); ++at) {
+        PartialScanData<4> w;
+        if (!w.SetLevels(linetest::At(line, at))) continue;
+        w.SetWeights();
+        for (int first : {0, 1}) {
+          MagnitudeAndIndex a{0, 0, w.elements[first].weight, w.elements[first].Width(), 0};
+          MagnitudeAndIndex b{2, 0, w.elements[first + 2].weight, w.elements[first + 2].Width(), 0};
+          if (b.magnitude < a.magnitude) std::swap(a, b);
+          ExpectSharesOfTwo(a, b);
+          ++pairs;
+        }
+      }
+    }
+  }
+  EXPECT_GT(pairs, 1000u);
 }
 
 TEST_F(WpcFixture, QuietZoneBelowTheSettingRefuses) {
