@@ -247,8 +247,8 @@ SearchTrace SearchAt(const std::vector<ScanElement>& line, std::size_t at, const
   SearchTrace t;
   TelepenPartialScanData w(12);
   if (!w.SetLevels(linetest::At(line, at))) return t;
-  const unsigned q = 7;
-  auto lead = [q](const CommonPartialScanData& x) { return q * x.GetMinWidth() * 12 / 7; };
+  constexpr unsigned q = 7;  // the factory quiet zone
+  auto lead = [](const CommonPartialScanData& x) { return q * x.GetMinWidth() * 12 / 7; };
   BarSymbol symbol{};
   unsigned bar = 0, space = 0;
   auto recognise = [&](const TelepenPartialScanData& x, unsigned& second) {
