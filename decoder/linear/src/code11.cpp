@@ -66,12 +66,14 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   if (!OpenCandidate(line, Detail(), group_.read, group_.smartQuietZone, inverted, zones)) return false;
   const unsigned q = QuietZone();
 
-  Code11PartialScanData w, held;
+  Code11PartialScanData w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
+  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
+  if (!OpensStart(w, zones, lead)) return false;
+  Code11PartialScanData held;
   BarSymbol start{}, symbol{};
   bool far = false;
-  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
   auto recognise = [&](const Code11PartialScanData& x, unsigned& second) {
     if (!x.CalcBarSymbol(false, symbol)) return false;
     // The stop of a symbol lying backwards reads 12 from this end.

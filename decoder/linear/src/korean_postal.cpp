@@ -138,11 +138,13 @@ bool KoreanPostalDecoder::ExecuteBinarization(const ScanLineIterator& line, Stac
 bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                                         const QuietZones& zones) const {
   const unsigned q = QuietZone();
-  KoreanPostalStartPartialScanData w, held;
+  KoreanPostalStartPartialScanData w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
+  auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
+  if (!OpensStart(w, zones, lead)) return false;
+  KoreanPostalStartPartialScanData held;
   BarSymbol first{}, symbol{};
   unsigned units = 0, heldUnits = 0;
-  auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
   auto recognise = [&](const KoreanPostalStartPartialScanData& x, unsigned& second) {
     if (!x.CalcBarSymbol(false, symbol, units)) return false;
     second = q * SymbolWidth(symbol) / 7;
@@ -172,10 +174,12 @@ bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& 
 bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                                      const QuietZones& zones) const {
   const unsigned q = QuietZone();
-  KoreanPostalPartialScanData w, digit;
+  KoreanPostalPartialScanData w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
-  BarSymbol first{}, symbol{};
   auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
+  if (!OpensStart(w, zones, lead)) return false;
+  KoreanPostalPartialScanData digit;
+  BarSymbol first{}, symbol{};
   auto recognise = [&](const KoreanPostalPartialScanData& x, unsigned& second) {
     if (!x.CalcBarSymbol(true, symbol)) return false;
     second = q * SymbolWidth(symbol) / 7;

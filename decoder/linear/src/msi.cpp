@@ -57,12 +57,14 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   const QuietZones zones{negative_, group_.smartQuietZone.Bool() ? 1u : 0u};
   const unsigned q = QuietZone();
 
-  MSIPlesseyPartialScanDataWithStart w, held;
+  MSIPlesseyPartialScanDataWithStart w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
+  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
+  if (!OpensStart(w, zones, lead)) return false;
+  MSIPlesseyPartialScanDataWithStart held;
   BarSymbol start{}, symbol{};
   unsigned reference = 0, candidate = 0;
-  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
   auto recognise = [&](const MSIPlesseyPartialScanDataWithStart& x, unsigned& second) {
     candidate = 0;
     if (!x.CalcStartBarSymbol(symbol, negative_, candidate)) return false;

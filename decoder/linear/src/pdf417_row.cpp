@@ -28,7 +28,7 @@ PDF417RowDecoder::PDF417RowDecoder(const DecoderDetailSettings& detail, const Ra
 bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                            bool& inverted, bool& reversed) const {
   if (!group_.read.Bool()) return false;
-  PDFFinderPartialScanData finder(kFinderMode), openingWindow(kFinderMode);
+  PDFFinderPartialScanData finder(kFinderMode);
   if (!finder.SetLevels(line)) return false;
   // A window without weights reads as a start or stop wherever its widths fit one (every weight
   // test passes on zero weights); when no deletion can follow and the widths fit none, the chain
@@ -38,6 +38,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     if (finder.CalcStartStopBarSymbols(widths) == 0) return false;
   }
   finder.SetWeights();
+  PDFFinderPartialScanData openingWindow(kFinderMode);
   BarSymbolForPDF opening{}, symbol{};
   bool found = false;
   do {

@@ -152,12 +152,14 @@ bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   if (!OpenCandidate(line, Detail(), group_.read, group_.smartQuietZone, inverted, zones)) return false;
   const unsigned q = QuietZone();
 
-  TelepenPartialScanData w(12), held(12);
+  TelepenPartialScanData w(12);
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
+  auto lead = [q](const CommonPartialScanData& x) { return q * x.GetMinWidth() * 12 / 7; };
+  if (!OpensStart(w, zones, lead)) return false;
+  TelepenPartialScanData held(12);
   BarSymbol start{}, symbol{};
   unsigned barRef = 0, spaceRef = 0, candidateBar = 0, candidateSpace = 0;
-  auto lead = [q](const CommonPartialScanData& x) { return q * x.GetMinWidth() * 12 / 7; };
   auto recognise = [&](const TelepenPartialScanData& x, unsigned& second) {
     if (!x.CalcStartBarSymbol(symbol, candidateBar, candidateSpace)) return false;
     second = q * symbol.moduleWidth * 12 / 7;

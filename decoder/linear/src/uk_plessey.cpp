@@ -152,13 +152,15 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   if (!OpenCandidate(line, Detail(), group_.read, group_.smartQuietZone, inverted, zones)) return false;
   const unsigned q = QuietZone();
 
-  UKPlesseyPartialScanDataWithPitch w, held;
+  UKPlesseyPartialScanDataWithPitch w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
+  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
+  if (!OpensStart(w, zones, lead)) return false;
+  UKPlesseyPartialScanDataWithPitch held;
   BarSymbol start{}, symbol{};
   unsigned reference = 0, candidateReference = 0;
   bool far = false, candidateFar = false;
-  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
   auto recognise = [&](const UKPlesseyPartialScanDataWithPitch& x, unsigned& second) {
     if (!x.CalcStartBarSymbol(symbol, candidateReference, candidateFar)) return false;
     // The way the window was measured decides the direction: a character of value 11 read from

@@ -42,6 +42,48 @@ void Distribute(MagnitudeAndIndex* bars, unsigned nb, unsigned barModules, Magni
   MagnitudeAndIndex::CalcUnitWidth(sv, spaceModules, 1, maxModules, 0);
 }
 
+// CalcUnitWidthOfTwo's proposal for the lighter record, minimum one module: twelfths of the total
+// by magnitude, by raw width above the minimum or for a negative magnitude. U as there: 32 bits where
+// every quotient is proven the same.
+template <typename U>
+std::int64_t LighterProposal(const MagnitudeAndIndex& a, std::int64_t t, std::int64_t s, std::int64_t r) {
+  auto raw = [&]() -> std::int64_t {
+    if (r == 0) return 0;
+    return static_cast<std::int64_t>((static_cast<U>(t) * static_cast<U>(a.rawWidth) + static_cast<U>(r) / 2) /
+                                     static_cast<U>(r));
+  };
+  if (s == 0) return 0;
+  if (a.magnitude < 0) return raw();
+  const U e = static_cast<U>(a.magnitude) * static_cast<U>(t) * 12 / static_cast<U>(s);
+  if (static_cast<std::uint64_t>(e) < 17u) return static_cast<std::int64_t>((e + 6) / 12);
+  return raw();
+}
+
+}  // namespace
+
+// Totals 2 and 3 average one module a record, which the lighter takes whatever its weight; 4 and 5
+// cap it at two and share the sums.
+void WpcLighterShares(const MagnitudeAndIndex& lighter, const MagnitudeAndIndex& heavier, std::uint32_t counts[4]) {
+  counts[0] = 1;
+  counts[1] = 1;
+  const std::int64_t s = static_cast<std::int64_t>(lighter.magnitude > 0 ? lighter.magnitude : 0) +
+                         (heavier.magnitude > 0 ? heavier.magnitude : 0);
+  const std::int64_t r = static_cast<std::int64_t>(lighter.rawWidth) + heavier.rawWidth;
+  const std::uint64_t sum = static_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(r);
+  const bool small = (lighter.rawWidth | heavier.rawWidth) >= 0 && sum <= UINT32_MAX;
+  for (unsigned t = 4; t <= 5; ++t) {
+    const bool fits = small && sum * (12ull * t + 1) <= UINT32_MAX;
+    const std::int64_t v = fits ? LighterProposal<std::uint32_t>(lighter, t, s, r)
+                                : LighterProposal<std::int64_t>(lighter, t, s, r);
+    // At least one module (the rest past the heavier's four is at most one), at most the average, two.
+    std::int64_t c = v > 1 ? v : 1;
+    if (c > 2) c = 2;
+    counts[t - 2] = static_cast<std::uint32_t>(c);
+  }
+}
+
+namespace {
+
 // Which of two splits the measured magnitudes favour: 0 the first, 1 the second, -1 no decision.
 int Select(const Split& a, const Split& b, std::int64_t total) {
   std::int64_t n = 0, m1 = 0, m2 = 0;
@@ -102,12 +144,18 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   if (b <= 0 || s <= 0 || 28 * b < s || 28 * s < b) return false;
   const std::int64_t t = b + s;
 
+  // Split i gives the bars i + 2 modules and the spaces 5 - i.
+  std::uint32_t barShares[4], spaceShares[4];
+  WpcLighterShares(base.bars[0], base.bars[1], barShares);
+  WpcLighterShares(base.spaces[0], base.spaces[1], spaceShares);
   Split splits[4];
   for (unsigned i = 0; i < 4; ++i) {
     splits[i] = base;
     splits[i].u = i + 2;
-    MagnitudeAndIndex::CalcUnitWidthOfTwo(splits[i].bars, i + 2, 1, 4, 0);
-    MagnitudeAndIndex::CalcUnitWidthOfTwo(splits[i].spaces, 5 - i, 1, 4, 0);
+    splits[i].bars[0].moduleCount = barShares[i];
+    splits[i].bars[1].moduleCount = i + 2 - barShares[i];
+    splits[i].spaces[0].moduleCount = spaceShares[3 - i];
+    splits[i].spaces[1].moduleCount = 5 - i - spaceShares[3 - i];
   }
   const int semi1 = Select(splits[0], splits[1], t);
   const int semi2 = Select(splits[2], splits[3], t);
@@ -342,14 +390,17 @@ bool LayoutOf(const StackInterface<BarSymbol>& bars, Layout& l) {
 
 }  // namespace
 
+// Asked at every start candidate: the settings in a chain that stops at the first one on (the
+// factory settings have the first on), not an array built and walked per call.
 bool WPCDecoder::AnyRead() const {
-  const SettingRef* reads[] = {&s_.upcA,  &s_.upcAAddon2,  &s_.upcAAddon5,  &s_.upcE,  &s_.upcEAddon2,
-                               &s_.upcEAddon5, &s_.upcE1, &s_.upcE1Addon2, &s_.upcE1Addon5, &s_.ean13,
-                               &s_.ean13Addon2, &s_.ean13Addon5, &s_.ean8, &s_.ean8Addon2, &s_.ean8Addon5};
-  for (const SettingRef* r : reads) {
-    if (r->Bool()) return true;
-  }
-  return false;
+  return s_.upcA.Bool() || s_.upcAAddon2.Bool() || s_.upcAAddon5.Bool() || AnyUpcERead() || s_.ean13.Bool() ||
+         s_.ean13Addon2.Bool() || s_.ean13Addon5.Bool() || s_.ean8.Bool() || s_.ean8Addon2.Bool() ||
+         s_.ean8Addon5.Bool();
+}
+
+bool WPCDecoder::AnyUpcERead() const {
+  return s_.upcE.Bool() || s_.upcE1.Bool() || s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1Addon2.Bool() ||
+         s_.upcE1Addon5.Bool();
 }
 
 bool WPCDecoder::IsEnableAnyAddon() const {
@@ -375,17 +426,15 @@ bool WPCDecoder::Margin(const CommonPartialScanData& w, std::int64_t length, boo
 bool WPCDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                      bool& reversed) const {
   if (line.current == nullptr || !line.HasNext()) return false;
-  if (fromUpcERight_) {
-    const SettingRef* reads[] = {&s_.upcE, &s_.upcE1, &s_.upcEAddon2, &s_.upcEAddon5, &s_.upcE1Addon2, &s_.upcE1Addon5};
-    bool any = false;
-    for (const SettingRef* r : reads) any = any || r->Bool();
-    if (!any) return false;
-  } else if (!AnyRead()) {
+  // The colour gate first: one setting, and it turns away every candidate of the other colour.
+  const bool negative = line.current->bright;
+  const int polarity = Detail().polarity.Enum();
+  if ((polarity == kPositive && negative) || (polarity == kNegative && !negative)) {
+    inverted = negative;
     return false;
   }
-  inverted = line.current->bright;
-  const int polarity = Detail().polarity.Enum();
-  if ((polarity == kPositive && inverted) || (polarity == kNegative && !inverted)) return false;
+  if (!(fromUpcERight_ ? AnyUpcERead() : AnyRead())) return false;
+  inverted = negative;
   if (fromUpcERight_) {
     reversed = true;
     return ReadUpcEFromRight(line, bars, inverted);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <random>
+#include <vector>
+
 #include "line_kit.h"
+#include "linear/start_search.h"
 
 namespace {
 
@@ -207,6 +211,95 @@ TEST(TelepenStart, BarsFirstMatchesBothGroupsFirst) {
   EXPECT_GT(starts, 10u) << stops;
   EXPECT_GT(stops, 10u) << starts;
   EXPECT_GT(windows, 1000u);
+}
+
+// The start search in one piece, first margin included: the oracle of OpensStart + FindStart.
+template <typename Window, typename Lead, typename Recognise, typename Accept>
+bool PlainFindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognise, Accept accept) {
+  if (!zones.Test(w, lead(w), false, false)) return false;
+  w.SetWeights();
+  bool have = false, first = true;
+  do {
+    if (!first && !zones.Test(w, lead(w), false, false)) {
+      if (!have) return false;
+      continue;
+    }
+    first = false;
+    unsigned second = 0;
+    if (!recognise(w, second) || !zones.Test(w, second, false, true)) continue;
+    accept(w);
+    have = true;
+  } while (w.DeleteNoise());
+  return have;
+}
+
+// What a search did: its answer, every window it asked to recognise and the accepted ones.
+struct SearchTrace {
+  bool found = false;
+  std::vector<std::int32_t> asked, accepted;
+  bool operator==(const SearchTrace& o) const {
+    return found == o.found && asked == o.asked && accepted == o.accepted;
+  }
+};
+
+// Telepen's start search at one candidate, in the split form the decoders use or in one piece.
+SearchTrace SearchAt(const std::vector<ScanElement>& line, std::size_t at, const QuietZones& zones, bool split) {
+  SearchTrace t;
+  TelepenPartialScanData w(12);
+  if (!w.SetLevels(linetest::At(line, at))) return t;
+  constexpr unsigned q = 7;  // the factory quiet zone
+  auto lead = [](const CommonPartialScanData& x) { return q * x.GetMinWidth() * 12 / 7; };
+  BarSymbol symbol{};
+  unsigned bar = 0, space = 0;
+  auto recognise = [&](const TelepenPartialScanData& x, unsigned& second) {
+    t.asked.push_back(x.Width());
+    if (!x.CalcStartBarSymbol(symbol, bar, space)) return false;
+    second = q * symbol.moduleWidth * 12 / 7;
+    return true;
+  };
+  auto accept = [&](const TelepenPartialScanData& x) {
+    t.accepted.push_back(x.Width());
+    t.accepted.push_back(x.elements[11].end);
+    t.accepted.push_back(static_cast<std::int32_t>(symbol.value));
+  };
+  t.found = split ? OpensStart(w, zones, lead) && FindStart(w, zones, lead, recognise, accept)
+                  : PlainFindStart(w, zones, lead, recognise, accept);
+  return t;
+}
+
+TEST(TelepenStart, SplitSearchMatchesTheSearchInOnePiece) {
+  std::vector<std::vector<ScanElement>> lines;
+  for (const LineLook& look : linetest::CameraLooks(16)) {
+    lines.push_back(linetest::MakeLine(linetest::ZintRuns(BARCODE_TELEPEN, "Split 0123"), look));
+  }
+  std::mt19937 rng(61);
+  for (int n = 0; n < 300; ++n) {
+    std::vector<ScanElement> line;
+    std::int32_t x = 0;
+    const bool startBright = rng() % 2 == 0;
+    for (int k = 0; k < 60; ++k) {
+      const bool bright = (k % 2 == 0) == startBright;
+      const std::int32_t width = 8 + static_cast<std::int32_t>(rng() % (n % 3 == 0 ? 120 : 40));
+      const std::int32_t level = bright ? 500 + static_cast<std::int32_t>(rng() % 500) : static_cast<std::int32_t>(rng() % 500);
+      line.push_back(ScanElement{bright, level, x, x + width, width / 4});
+      x += width;
+    }
+    lines.push_back(line);
+  }
+  unsigned found = 0, searched = 0;
+  for (const auto& line : lines) {
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      for (const QuietZones zones : {QuietZones{false, 0}, QuietZones{false, 1}, QuietZones{true, 0}}) {
+        const SearchTrace plain = SearchAt(line, at, zones, false);
+        EXPECT_TRUE(SearchAt(line, at, zones, true) == plain) << "at " << at;
+        found += plain.found ? 1 : 0;
+        searched += plain.asked.empty() ? 0 : 1;
+      }
+    }
+  }
+  // Both outcomes occur: starts found and candidates that reached the search.
+  EXPECT_GT(found, 0u);
+  EXPECT_GT(searched, found);
 }
 
 }  // namespace

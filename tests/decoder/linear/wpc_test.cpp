@@ -1,8 +1,11 @@
 #include "linear/wpc.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,6 +205,121 @@ TEST_F(WpcFixture, SettingsDecideWhatIsRead) {
   // EAN-8 with every EAN-8 setting off is not read on as anything else.
   ean8 = 0;
   EXPECT_FALSE(Read(line(BARCODE_EANX, "9638507")).ok);
+}
+
+// Each read setting alone opens the readers it concerns: the forward reader looks at a line for any
+// UPC/EAN read, the reader from the right only for the UPC-E ones; with none on, neither does.
+TEST_F(WpcFixture, EachReadSettingAloneOpensItsReaders) {
+  struct ReadCase {
+    const char* name;
+    std::uint8_t* setting;
+    bool upcE;
+  };
+  const ReadCase cases[] = {
+      {"upcA", &upcA, false},          {"upcAAddon2", &upcAAddon2, false},   {"upcAAddon5", &upcAAddon5, false},
+      {"upcE", &upcE, true},           {"upcEAddon2", &upcEAddon2, true},    {"upcEAddon5", &upcEAddon5, true},
+      {"upcE1", &upcE1, true},         {"upcE1Addon2", &upcE1Addon2, true},  {"upcE1Addon5", &upcE1Addon5, true},
+      {"ean13", &ean13, false},        {"ean13Addon2", &ean13Addon2, false}, {"ean13Addon5", &ean13Addon5, false},
+      {"ean8", &ean8, false},          {"ean8Addon2", &ean8Addon2, false},   {"ean8Addon5", &ean8Addon5, false},
+  };
+  const std::vector<ScanElement> upcaLine =
+      linetest::MakeLine(linetest::ZintRuns(BARCODE_UPCA, "01234567890"), linetest::Look(2.0, 1.0, 4));
+  const std::vector<ScanElement> upceBackwards =
+      linetest::MakeLine(linetest::ZintRuns(BARCODE_UPCE, "0123456"), linetest::Look(2.0, 1.0, 4, true));
+  // Whether the reader took a first character at any candidate of the given colour (it pushes
+  // that character before the settings of the symbol's kind are asked again).
+  auto opens = [&](const WPCDecoder& d, const std::vector<ScanElement>& line, bool bright = false) {
+    std::vector<BarSymbol> storage(64);
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      if (line[at].bright != bright) continue;
+      auto bars = StackInterface<BarSymbol>::Over(storage.data(), 64);
+      bool inverted = false, reversed = false;
+      tuning.Initialize(true);
+      d.ExecuteBinarization(linetest::At(line, at), bars, inverted, reversed);
+      if (!bars.IsEmpty()) return true;
+    }
+    return false;
+  };
+  for (const ReadCase& c : cases) *c.setting = 0;
+  EXPECT_FALSE(opens(forward, upcaLine));
+  EXPECT_FALSE(opens(fromRight, upceBackwards));
+  for (const ReadCase& c : cases) {
+    *c.setting = 1;
+    EXPECT_TRUE(opens(forward, upcaLine)) << c.name;
+    EXPECT_EQ(opens(fromRight, upceBackwards), c.upcE) << c.name;
+    *c.setting = 0;
+  }
+  // Every read on, the colour gate alone decides: the bars' (dark) candidates of these dark-on-light
+  // lines are looked at only for a polarity that takes them, the spaces' never for the positive one.
+  for (const ReadCase& c : cases) *c.setting = 1;
+  const std::pair<std::int32_t, bool> polarities[] = {{kPositive, true}, {kNegative, false}, {kBoth, true}};
+  for (const auto& [polarity, open] : polarities) {
+    v.polarity = polarity;
+    EXPECT_EQ(opens(forward, upcaLine), open) << polarity;
+    EXPECT_EQ(opens(fromRight, upceBackwards), open) << polarity;
+  }
+  v.polarity = kPositive;
+  EXPECT_FALSE(opens(forward, upcaLine, true));
+  EXPECT_FALSE(opens(fromRight, upceBackwards, true));
+}
+
+// The pair shares of every total against the general two-record distribution, one total at a time.
+void ExpectSharesOfTwo(const MagnitudeAndIndex& lighter, const MagnitudeAndIndex& heavier) {
+  std::uint32_t counts[4] = {};
+  WpcLighterShares(lighter, heavier, counts);
+  for (unsigned total = 2; total <= 5; ++total) {
+    MagnitudeAndIndex pair[2] = {lighter, heavier};
+    MagnitudeAndIndex::CalcUnitWidthOfTwo(pair, total, 1, 4, 0);
+    ASSERT_EQ(counts[total - 2], pair[0].moduleCount)
+        << "total " << total << " magnitudes " << lighter.magnitude << " " << heavier.magnitude << " widths "
+        << lighter.rawWidth << " " << heavier.rawWidth;
+  }
+}
+
+TEST(WpcCharacter, PairSharesMatchTheTwoRecordDistribution) {
+  auto record = [](std::int32_t magnitude, std::int32_t raw) { return MagnitudeAndIndex{0, 0, magnitude, raw, 0}; };
+  // Zero sums, negative magnitudes and widths, the 32-bit bounds of each total, the largest values.
+  const std::int32_t edges[] = {INT32_MIN, -5, -1, 0, 1, 2, 5, 11, 12, 13, 100, 65535, 65536, 15790320, 15790321,
+                                17043521, 17043522, 33000000, 1 << 30, INT32_MAX};
+  for (std::int32_t m0 : edges) {
+    for (std::int32_t m1 : edges) {
+      for (std::int32_t w : {-3, 0, 1, 7, 40, 1 << 20, INT32_MAX / 2, INT32_MAX}) {
+        ExpectSharesOfTwo(record(m0, w), record(m1, 3));
+        ExpectSharesOfTwo(record(m0, 5), record(m1, w));
+      }
+    }
+  }
+  std::mt19937 rng(83);
+  for (int n = 0; n < 200000; ++n) {
+    const unsigned scale = n % 4 == 0 ? 0xFFFFFFFFu : (n % 4 == 1 ? 0xFFFFu : (n % 4 == 2 ? 4000u : 60u));
+    auto draw = [&]() { return static_cast<std::int32_t>(rng() % (scale == 0xFFFFFFFFu ? 0xFFFFFFFFu : scale + 1)); };
+    std::int32_t a = draw(), b = draw();
+    if (n % 5 != 0 && a > b) std::swap(a, b);  // mostly sorted, as characters give them
+    ExpectSharesOfTwo(record(a, draw()), record(b, n % 7 == 0 ? -draw() : draw()));
+  }
+}
+
+TEST(WpcCharacter, PairSharesMatchOnCameraWindows) {
+  // Every four-element window of camera lines, weighed: its bar pair and space pair in magnitude order.
+  unsigned pairs = 0;
+  for (const LineLook& look : linetest::CameraLooks()) {
+    for (const char* data : {"590123412345", "977031784700"}) {
+      const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_EANX, data), look);
+      for (std::size_t at = 1; at + 5 < line.size(); ++at) {
+        PartialScanData<4> w;
+        if (!w.SetLevels(linetest::At(line, at))) continue;
+        w.SetWeights();
+        for (int first : {0, 1}) {
+          MagnitudeAndIndex a{0, 0, w.elements[first].weight, w.elements[first].Width(), 0};
+          MagnitudeAndIndex b{2, 0, w.elements[first + 2].weight, w.elements[first + 2].Width(), 0};
+          if (b.magnitude < a.magnitude) std::swap(a, b);
+          ExpectSharesOfTwo(a, b);
+          ++pairs;
+        }
+      }
+    }
+  }
+  EXPECT_GT(pairs, 1000u);
 }
 
 TEST_F(WpcFixture, QuietZoneBelowTheSettingRefuses) {

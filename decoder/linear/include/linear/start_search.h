@@ -34,12 +34,18 @@ inline bool CheckMarginByColor(const CommonPartialScanData& w, unsigned width, b
   return lightMargin ? w.CheckMargin(width, true, true, count) : w.CheckBlackMargin(width, true, true, count);
 }
 
-// lead(w): the first margin's length; recognise(w, second): a start in w and its own margin length;
-// accept(w): keeps the start. False when no start passed. w comes from SetLevels: most candidates
-// fail the first margin, which needs no noise weights.
+// The first margin of a candidate's first window, taken by SetLevels: lead(w) is its length. Most
+// candidates fail it, which needs no noise weights, so a decoder asks it before it sets up anything
+// else for the search.
+template <typename Lead>
+bool OpensStart(const CommonPartialScanData& w, const QuietZones& zones, Lead lead) {
+  return zones.Test(w, lead(w), false, false);
+}
+
+// w has passed OpensStart. lead(w): the first margin's length; recognise(w, second): a start in w and
+// its own margin length; accept(w): keeps the start. False when no start passed.
 template <typename Window, typename Lead, typename Recognise, typename Accept>
 bool FindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognise, Accept accept) {
-  if (!zones.Test(w, lead(w), false, false)) return false;
   w.SetWeights();
   bool have = false, first = true;
   do {

@@ -20,6 +20,11 @@ struct WpcHeaderList {
   Text texts[10];
 };
 
+// A character's pair of bars or of spaces, sorted by magnitude, split for every module total a
+// character may give it (2 to 5; at least one and at most four modules each, no offset): counts[k] is
+// the lighter record's share of total k + 2, as MagnitudeAndIndex::CalcUnitWidthOfTwo gives it.
+void WpcLighterShares(const MagnitudeAndIndex& lighter, const MagnitudeAndIndex& heavier, std::uint32_t counts[4]);
+
 struct WpcSettings {
   // UPC-A
   SettingRef upcA, upcAAddon2, upcAAddon5, upcATransmitLeadingDigit, upcATransmitCheckDigit, smartQuietZone;
@@ -125,6 +130,7 @@ class WPCDecoder : public BarSymbolDecoder {
   bool ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted, std::uint32_t moduleWidth,
                  StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const;
   bool AnyRead() const;
+  bool AnyUpcERead() const;
   enum class BlockKind { kCharacter, kCentre, kEnd, kUpcEEnd };
   // One more block of the given kind after the top one, over every line; false when Adjust refuses.
   bool ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator>& lines, StackInterface<MultiLineBlockData>& blocks,
