@@ -8,8 +8,11 @@ namespace DEC2DZarn {
 
 class RateForTuningCalculator {
  public:
-  // Inline: the line decoders start one per candidate line.
+  // Inline: the line decoders start one per candidate line and decoder, and most tries push
+  // nothing, so a calculator still in its reset state is left as it is.
   void Initialize(bool enabled) {
+    if (reset_ && enabled_ == enabled) return;
+    reset_ = true;
     whiteSum_ = blackSum_ = 0;
     whiteCount_ = blackCount_ = 0;
     sumOfSquares_ = 0;
@@ -24,6 +27,7 @@ class RateForTuningCalculator {
   template <typename Window>
   void Push(const Window& window) const {
     if (!enabled_) return;
+    reset_ = false;
     for (int i = 0; i < window.count; ++i) PushBit(window.elements[i].bright, window.elements[i].level);
     if (window.minWhite < window.maxBlack) ++overlapCount_;
   }
@@ -43,6 +47,8 @@ class RateForTuningCalculator {
   mutable std::int32_t whiteMin_ = INT32_MAX;
   mutable std::int32_t overlapCount_ = 0;
   bool enabled_ = true;
+  // Every sum, count and extreme as Initialize leaves them (set by it, cleared by every change).
+  mutable bool reset_ = true;
 };
 
 }  // namespace DEC2DZarn
