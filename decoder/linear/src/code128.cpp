@@ -143,6 +143,13 @@ bool RecogniseByWeights(const W& w, bool reversed, BarSymbol& out) {
   // Two hypotheses for the (even) number of bar modules.
   const int x = 5 * ld < 6 * ls ? 4 : 6;
   const int y = x + 2;
+  if (kOpening) {
+    // Four bar modules always share 1, 1, 2 in sorted order and six give three only to the bar
+    // sorted last: the starts (bars 2-1-1 of four, 2-1-3 of six) need that bar first (four) or
+    // third, the stop backwards (2-3-1 of six) second.
+    const std::int32_t last = bars[2].index;
+    if (reversed ? last != 2 : (x == 4 ? last == 2 : last != 4)) return false;
+  }
   MagnitudeAndIndex bx[3], sx[3], by[3], sy[3];
   const int offsetX = static_cast<int>((x * t / 11 - ld) / 3), offsetY = static_cast<int>((y * t / 11 - ld) / 3);
   for (int i = 0; i < 3; ++i) bx[i] = by[i] = bars[i];
