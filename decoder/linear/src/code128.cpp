@@ -240,13 +240,58 @@ bool Code128PartialScanData::CalcCorrectedOpeningBarSymbolPart(bool reversed, Ba
     corrected.Correct();
     return corrected.CalcOpeningBarSymbolPart(reversed, out);
   }
+  // Without a correction step the elements stay as they are.
+  const std::int32_t c = ((maxWhite - minBlack) >> 2) & 0xFF;
+  if (c == 0) return RecogniseByWeights<true>(*this, reversed, out);
+  // The corrected edges as Correct places them: each element narrowed to its weight about its
+  // centre, each shared edge between the narrowed ends weighed by the two elements' strengths.
+  std::int32_t begin[6], end[6];
+  for (int k = 0; k < 6; ++k) {
+    const PartialScanElement& e = elements[k];
+    const std::int32_t w = e.weight / c, centre = (e.begin + e.end) / 2;
+    begin[k] = centre - w / 2;
+    end[k] = centre + w / 2;
+  }
+  auto strength = [this](const PartialScanElement& e) -> std::int64_t {
+    return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
+  };
+  std::int64_t next = strength(elements[0]);
+  for (int k = 0; k < 5; ++k) {
+    const std::int64_t ea = next, eb = strength(elements[k + 1]), sum = ea + eb;
+    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * end[k] + eb * begin[k + 1]) / sum) : end[k];
+    end[k] = edge;
+    begin[k + 1] = edge;
+    next = eb;
+  }
+  std::int32_t weight[6];
+  std::int64_t ld = 0, ls = 0;
+  for (int k = 0; k < 6; ++k) {
+    weight[k] = (end[k] - begin[k]) * c;
+    // Bars at 0, 2, 4 in reading order: at 5, 3, 1 in the window backwards.
+    ((k % 2 == 0) != reversed ? ld : ls) += weight[k];
+  }
+  if (ld + ls <= 0) return false;
+  // The bar sorted heaviest decides (see RecogniseByWeights): refused here when a strictly heavier
+  // bar rules it out, whatever order equal weights take; the corrected window is built otherwise.
+  const std::int32_t b0 = weight[reversed ? 5 : 0], b1 = weight[reversed ? 3 : 2], b2 = weight[reversed ? 1 : 4];
+  if (reversed) {
+    if (b1 < b0 || b1 < b2) return false;
+  } else if (5 * ld < 6 * ls) {
+    if (b1 > b0 && b1 > b2) return false;
+  } else if (b2 < b0 || b2 < b1) {
+    return false;
+  }
   // The corrected elements alone: recognition reads nothing else of the window but its contrast.
   struct {
     PartialScanElement elements[6];
     std::int32_t count;
     std::uint32_t contrast;
   } corrected;
-  CorrectInto(corrected.elements);
+  for (int k = 0; k < 6; ++k) {
+    const PartialScanElement& e = elements[k];
+    corrected.elements[k] =
+        PartialScanElement{e.bright, e.bright ? maxWhite : minBlack, begin[k], end[k], e.length, weight[k]};
+  }
   corrected.count = 6;
   corrected.contrast = contrast;
   return RecogniseByWeights<true>(corrected, reversed, out);
