@@ -447,13 +447,23 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     held = shared_.start.symbol;
     h = shared_.start.window;
   } else {
-    if (!w.SetLevels(line)) return false;
+    const bool share = session && pairs_ != nullptr;
+    // The partner lays the same first window with the same margin: a candidate refused here is
+    // refused there too.
+    auto refuseBoth = [&]() {
+      if (share) {
+        pairs_->shared_.start.found = false;
+        pairs_->shared_.session = *session_;
+        pairs_->shared_.line = line;
+      }
+      return false;
+    };
+    if (!w.SetLevels(line)) return refuseBoth();
     bars.Clear();
     // Most candidates fail the first margin, which needs no noise weights.
-    if (!Margin(w, w.Width(), false, false)) return false;
+    if (!Margin(w, w.Width(), false, false)) return refuseBoth();
     w.SetWeights();
     FoundStart mine;
-    const bool share = session && pairs_ != nullptr;
     if (share) pairs_->shared_.start.found = false;
     FindStart(w, reversed, mine, share ? &pairs_->shared_.start : nullptr);
     if (share) {
