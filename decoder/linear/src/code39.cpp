@@ -211,12 +211,12 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   if (!w.SetLevels(line)) return false;
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights.
-  if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, skip)) return false;
+  if (!Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, skip)) return false;
   w.SetWeights();
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above
   do {
-    if (!first && !Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, skip)) {
+    if (!first && !Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, skip)) {
       if (!have) return false;
       continue;
     }
