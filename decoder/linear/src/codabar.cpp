@@ -196,7 +196,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   const unsigned t = group_.smartQuietZone.Bool() ? 1 : 0;
   const unsigned q = QuietZone();
   auto nice = [q](const BarSymbol& s) { return s.moduleWidth * 10 * q / 7; };
-  CodabarPartialScanData w, start;
+  CodabarPartialScanData w;
   if (!w.SetLevels(line)) {
     ShareRefusal(line, false);
     return false;
@@ -208,6 +208,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     return false;
   }
   w.SetWeights();
+  CodabarPartialScanData start;  // made only past the first margin, which most candidates fail
   BarSymbol held{}, symbol{};
   bool have = false, doubt = false, first = true;  // the first window's margin is tested above
   do {

@@ -435,8 +435,10 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   inverted = negative_;
   reversed = line.current->bright != negative_;
 
-  Code128PartialScanData w, b, h;
-  BarSymbol held{}, symbol{};
+  // Most calls end at the first window: the windows of the characters after a start are made
+  // only past it.
+  Code128PartialScanData w;
+  BarSymbol held{};
   const ScanLineIterator& kept = shared_.line;
   if (session && shared_.session == *session_ && kept.first == line.first && kept.last == line.last &&
       kept.current == line.current && kept.step == line.step) {
@@ -445,7 +447,7 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     bars.Clear();
     if (!shared_.start.found) return false;
     held = shared_.start.symbol;
-    h = shared_.start.window;
+    w = shared_.start.window;
   } else {
     const bool share = session && pairs_ != nullptr;
     // The partner lays the same first window with the same margin: a candidate refused here is
@@ -472,12 +474,13 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     }
     if (!mine.found) return false;
     held = mine.symbol;
-    h = mine.window;
+    w = mine.window;
   }
   if (!bars.Push(held)) return false;
-  Tuning().Push(h);
-  w = h;
+  Tuning().Push(w);
 
+  Code128PartialScanData b;
+  BarSymbol symbol{};
   for (;;) {
     const std::int32_t width = w.Width();
     if (!w.SetNextRunLengthData(static_cast<unsigned>(5 * width / 6), static_cast<unsigned>(6 * width / 5))) {
