@@ -6,6 +6,7 @@ namespace DEC2DZarn {
 
 void RateForTuningCalculator::PushBit(bool isWhite, int level) const {
   if (!enabled_) return;
+  resetAs_ = kChanged;
   if (isWhite) {
     whiteSum_ += level;
     ++whiteCount_;
@@ -20,6 +21,7 @@ void RateForTuningCalculator::PushBit(bool isWhite, int level) const {
 
 void RateForTuningCalculator::Push(const RateForTuningCalculator& other) {
   if (!enabled_) return;
+  resetAs_ = kChanged;
   whiteSum_ += other.whiteSum_;
   whiteCount_ += other.whiteCount_;
   blackSum_ += other.blackSum_;
@@ -32,6 +34,7 @@ void RateForTuningCalculator::Push(const RateForTuningCalculator& other) {
 
 void RateForTuningCalculator::Divide(int n) {
   if (n <= 0) return;
+  resetAs_ = kChanged;
   auto up32 = [n](std::int32_t x) { return static_cast<std::int32_t>((static_cast<std::int64_t>(x) + n - 1) / n); };
   auto up64 = [n](std::int64_t x) { return (x + n - 1) / n; };
   whiteSum_ = up64(whiteSum_);

@@ -196,22 +196,23 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   const unsigned t = group_.smartQuietZone.Bool() ? 1 : 0;
   const unsigned q = QuietZone();
   auto nice = [q](const BarSymbol& s) { return s.moduleWidth * 10 * q / 7; };
-  CodabarPartialScanData w, start;
+  CodabarPartialScanData w;
   if (!w.SetLevels(line)) {
     ShareRefusal(line, false);
     return false;
   }
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights.
-  if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, t)) {
+  if (!Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, t)) {
     ShareRefusal(line, true);
     return false;
   }
   w.SetWeights();
+  CodabarPartialScanData start;  // made only past the first margin, which most candidates fail
   BarSymbol held{}, symbol{};
   bool have = false, doubt = false, first = true;  // the first window's margin is tested above
   do {
-    if (!first && !Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, t)) {
+    if (!first && !Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, t)) {
       if (!have) return false;
       continue;
     }

@@ -143,6 +143,13 @@ bool RecogniseByWeights(const W& w, bool reversed, BarSymbol& out) {
   // Two hypotheses for the (even) number of bar modules.
   const int x = 5 * ld < 6 * ls ? 4 : 6;
   const int y = x + 2;
+  if (kOpening) {
+    // Four bar modules always share 1, 1, 2 in sorted order and six give three only to the bar
+    // sorted last: the starts (bars 2-1-1 of four, 2-1-3 of six) need that bar first (four) or
+    // third, the stop backwards (2-3-1 of six) second.
+    const std::int32_t last = bars[2].index;
+    if (reversed ? last != 2 : (x == 4 ? last == 2 : last != 4)) return false;
+  }
   MagnitudeAndIndex bx[3], sx[3], by[3], sy[3];
   const int offsetX = static_cast<int>((x * t / 11 - ld) / 3), offsetY = static_cast<int>((y * t / 11 - ld) / 3);
   for (int i = 0; i < 3; ++i) bx[i] = by[i] = bars[i];
@@ -233,13 +240,58 @@ bool Code128PartialScanData::CalcCorrectedOpeningBarSymbolPart(bool reversed, Ba
     corrected.Correct();
     return corrected.CalcOpeningBarSymbolPart(reversed, out);
   }
+  // Without a correction step the elements stay as they are.
+  const std::int32_t c = ((maxWhite - minBlack) >> 2) & 0xFF;
+  if (c == 0) return RecogniseByWeights<true>(*this, reversed, out);
+  // The corrected edges as Correct places them: each element narrowed to its weight about its
+  // centre, each shared edge between the narrowed ends weighed by the two elements' strengths.
+  std::int32_t begin[6], end[6];
+  for (int k = 0; k < 6; ++k) {
+    const PartialScanElement& e = elements[k];
+    const std::int32_t w = e.weight / c, centre = (e.begin + e.end) / 2;
+    begin[k] = centre - w / 2;
+    end[k] = centre + w / 2;
+  }
+  auto strength = [this](const PartialScanElement& e) -> std::int64_t {
+    return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
+  };
+  std::int64_t next = strength(elements[0]);
+  for (int k = 0; k < 5; ++k) {
+    const std::int64_t ea = next, eb = strength(elements[k + 1]), sum = ea + eb;
+    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * end[k] + eb * begin[k + 1]) / sum) : end[k];
+    end[k] = edge;
+    begin[k + 1] = edge;
+    next = eb;
+  }
+  std::int32_t weight[6];
+  std::int64_t ld = 0, ls = 0;
+  for (int k = 0; k < 6; ++k) {
+    weight[k] = (end[k] - begin[k]) * c;
+    // Bars at 0, 2, 4 in reading order: at 5, 3, 1 in the window backwards.
+    ((k % 2 == 0) != reversed ? ld : ls) += weight[k];
+  }
+  if (ld + ls <= 0) return false;
+  // The bar sorted heaviest decides (see RecogniseByWeights): refused here when a strictly heavier
+  // bar rules it out, whatever order equal weights take; the corrected window is built otherwise.
+  const std::int32_t b0 = weight[reversed ? 5 : 0], b1 = weight[reversed ? 3 : 2], b2 = weight[reversed ? 1 : 4];
+  if (reversed) {
+    if (b1 < b0 || b1 < b2) return false;
+  } else if (5 * ld < 6 * ls) {
+    if (b1 > b0 && b1 > b2) return false;
+  } else if (b2 < b0 || b2 < b1) {
+    return false;
+  }
   // The corrected elements alone: recognition reads nothing else of the window but its contrast.
   struct {
     PartialScanElement elements[6];
     std::int32_t count;
     std::uint32_t contrast;
   } corrected;
-  CorrectInto(corrected.elements);
+  for (int k = 0; k < 6; ++k) {
+    const PartialScanElement& e = elements[k];
+    corrected.elements[k] =
+        PartialScanElement{e.bright, e.bright ? maxWhite : minBlack, begin[k], end[k], e.length, weight[k]};
+  }
   corrected.count = 6;
   corrected.contrast = contrast;
   return RecogniseByWeights<true>(corrected, reversed, out);
@@ -383,8 +435,10 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   inverted = negative_;
   reversed = line.current->bright != negative_;
 
-  Code128PartialScanData w, b, h;
-  BarSymbol held{}, symbol{};
+  // Most calls end at the first window: the windows of the characters after a start are made
+  // only past it.
+  Code128PartialScanData w;
+  BarSymbol held{};
   const ScanLineIterator& kept = shared_.line;
   if (session && shared_.session == *session_ && kept.first == line.first && kept.last == line.last &&
       kept.current == line.current && kept.step == line.step) {
@@ -393,15 +447,25 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     bars.Clear();
     if (!shared_.start.found) return false;
     held = shared_.start.symbol;
-    h = shared_.start.window;
+    w = shared_.start.window;
   } else {
-    if (!w.SetLevels(line)) return false;
+    const bool share = session && pairs_ != nullptr;
+    // The partner lays the same first window with the same margin: a candidate refused here is
+    // refused there too.
+    auto refuseBoth = [&]() {
+      if (share) {
+        pairs_->shared_.start.found = false;
+        pairs_->shared_.session = *session_;
+        pairs_->shared_.line = line;
+      }
+      return false;
+    };
+    if (!w.SetLevels(line)) return refuseBoth();
     bars.Clear();
     // Most candidates fail the first margin, which needs no noise weights.
-    if (!Margin(w, w.Width(), false, false)) return false;
+    if (!Margin(w, w.Width(), false, false)) return refuseBoth();
     w.SetWeights();
     FoundStart mine;
-    const bool share = session && pairs_ != nullptr;
     if (share) pairs_->shared_.start.found = false;
     FindStart(w, reversed, mine, share ? &pairs_->shared_.start : nullptr);
     if (share) {
@@ -410,12 +474,13 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     }
     if (!mine.found) return false;
     held = mine.symbol;
-    h = mine.window;
+    w = mine.window;
   }
   if (!bars.Push(held)) return false;
-  Tuning().Push(h);
-  w = h;
+  Tuning().Push(w);
 
+  Code128PartialScanData b;
+  BarSymbol symbol{};
   for (;;) {
     const std::int32_t width = w.Width();
     if (!w.SetNextRunLengthData(static_cast<unsigned>(5 * width / 6), static_cast<unsigned>(6 * width / 5))) {

@@ -207,16 +207,17 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   const unsigned skip = group_.smartQuietZone.Bool() ? 1 : 0;
   const unsigned q = QuietZone();
 
-  Code39PartialScanData w, kept;
+  Code39PartialScanData w;
   if (!w.SetLevels(line)) return false;
   bars.Clear();
-  // Most candidates fail the first margin, which needs no noise weights.
-  if (!Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, skip)) return false;
+  // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
+  if (!Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, skip)) return false;
   w.SetWeights();
+  Code39PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above
   do {
-    if (!first && !Margin(w, negative, q * w.GetMinWidth() * 10 / 7, false, false, skip)) {
+    if (!first && !Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, skip)) {
       if (!have) return false;
       continue;
     }

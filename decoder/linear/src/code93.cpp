@@ -199,12 +199,13 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   const unsigned q = QuietZone();
   auto quiet = [q](std::int32_t width) { return static_cast<unsigned>(width * 10 / 9) * q / 7; };
 
-  Code93PartialScanData w, kept;
+  Code93PartialScanData w;
   if (!w.SetLevels(line)) return false;
   bars.Clear();
-  // Most candidates fail the first margin, which needs no noise weights.
+  // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, quiet(w.Width()), false, false, skip)) return false;
   w.SetWeights();
+  Code93PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above
   do {

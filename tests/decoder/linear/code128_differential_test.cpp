@@ -319,5 +319,32 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
   EXPECT_GT(correctedOpenings, 0u) << reads;
 }
 
+// Windows the correction leaves as they are (levels at the extremes, weights their widths' worth)
+// with widths of one to three modules: equal bar weights are common, so the start search's refusal
+// before the recognition meets every tie of the bar sorted heaviest.
+TEST(Code128Differential, CorrectedOpeningMatchesThePlainFormOnEqualWidths) {
+  std::mt19937 random(1128);
+  const auto runs = linetest::ZintRuns(BARCODE_CODE128, "ties");
+  const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
+  unsigned correctedOpenings = 0;
+  for (int trial = 0; trial < 40000; ++trial) {
+    Code128PartialScanData w;
+    ASSERT_TRUE(w.Set(linetest::At(line, 13 + trial % 20)));
+    w.maxWhite = 200;
+    w.minBlack = 20;
+    const std::int32_t c = ((w.maxWhite - w.minBlack) >> 2) & 0xFF;
+    const std::int32_t module = 2 * (1 + trial % 3);
+    for (int k = 0; k < w.count; ++k) {
+      PartialScanElement& e = w.elements[k];
+      e.begin = k == 0 ? 10 : w.elements[k - 1].end;
+      e.end = e.begin + module * (1 + static_cast<std::int32_t>(random() % 3));
+      e.level = e.bright ? w.maxWhite : w.minBlack;
+      e.weight = e.Width() * c;
+    }
+    ExpectSameCorrectedOpening(w, "equal widths", correctedOpenings);
+  }
+  EXPECT_GT(correctedOpenings, 100u);
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

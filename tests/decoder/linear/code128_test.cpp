@@ -159,14 +159,28 @@ void ExpectSameOutcome(const Outcome& a, const Outcome& b, const std::string& wh
   ASSERT_TRUE(a.rate == b.rate && a.value == b.value && a.sign == b.sign && a.extra == b.extra) << where;
 }
 
-// Camera lines of three Code 128 symbols, then 40 random lines (some of three levels only, some with
-// wide elements): what the start-search comparisons run over.
+// The line with every dark element widened by `spread` line units on each side (ink spread): the
+// pair sums stay, the element widths do not.
+std::vector<ScanElement> Spread(std::vector<ScanElement> line, std::int32_t spread) {
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const std::int32_t edge = line[i].begin + (line[i - 1].bright ? -spread : spread);
+    line[i - 1].end = edge;
+    line[i].begin = edge;
+  }
+  for (ScanElement& e : line) e.length = (e.end - e.begin + 8) / 16 > 0 ? (e.end - e.begin + 8) / 16 : 1;
+  return line;
+}
+
+// Camera lines of three Code 128 symbols, some with ink spread, then 40 random lines (some of three
+// levels only, some with wide elements): what the start-search comparisons run over.
 std::vector<std::vector<ScanElement>> CameraAndRandomLines(unsigned seed) {
   std::vector<std::vector<ScanElement>> lines;
   const char* texts[] = {"Code 128 reads", "0123456789012", "light on dark"};
   int k = 0;
   for (const LineLook& look : linetest::CameraLooks()) {
-    lines.push_back(linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, texts[k++ % 3]), look));
+    const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, texts[k++ % 3]), look);
+    lines.push_back(line);
+    if (!look.invert) lines.push_back(Spread(line, static_cast<std::int32_t>(look.moduleWidth * 16 * 0.35)));
   }
   std::mt19937 rng(seed);
   for (int trial = 0; trial < 40; ++trial) {
@@ -190,7 +204,7 @@ TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
   v.polarity = kBoth;
   const std::vector<std::vector<ScanElement>> lines = CameraAndRandomLines(128);
   std::uint32_t session = 0;
-  int starts = 0;
+  int starts = 0, pairsOnly = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const auto& line = lines[n];
     for (std::size_t at = 1; at + 1 < line.size(); ++at) {
@@ -210,10 +224,12 @@ TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
         ExpectSameOutcome(weightsShared, weightsAlone, where + " weights");
         ExpectSameOutcome(pairsShared, pairsAlone, where + " pairs");
         starts += !pairsAlone.bars.empty();
+        pairsOnly += !pairsAlone.bars.empty() && weightsAlone.bars.empty();
       }
     }
   }
   EXPECT_GT(starts, 0);  // the pair reader found starts to share
+  EXPECT_GT(pairsOnly, 0) << starts;  // and starts the weight reader's search missed
 }
 
 // The start search as first written, the oracle of the decoder's: each window is copied, recognised

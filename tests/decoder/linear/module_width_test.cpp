@@ -601,6 +601,38 @@ TEST(ModuleWidth, TwoValuePatternMatchesThePlainForm) {
   EXPECT_GT(doubtfulSeen, 10u);
 }
 
+// The inline smallest width against the window's own GetMinWidth: every count of a window (odd and
+// even, none), widths down to zero and below (taken unsigned), and the windows of camera lines.
+TEST(ModuleWidth, SmallestWidthMatchesTheWindowsOwn) {
+  std::mt19937 rng(915);
+  PartialScanData<32> w;
+  unsigned negative = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    w.count = static_cast<std::int32_t>(trial % 33);
+    std::int32_t x = static_cast<std::int32_t>(rng() % 100) - 50;
+    for (int i = 0; i < w.count; ++i) {
+      const std::int32_t width = static_cast<std::int32_t>(rng() % (trial % 2 == 0 ? 8 : 4000)) - (trial % 5 == 0 ? 2 : 0);
+      w.elements[i].begin = x;
+      w.elements[i].end = x + width;
+      negative += width < 0;
+      x += width > 0 ? width : 1;
+    }
+    ASSERT_EQ(SmallestWidth(w), w.GetMinWidth()) << "trial " << trial;
+  }
+  EXPECT_GT(negative, 100u);
+  const std::vector<int> runs = linetest::ZintRuns(BARCODE_C25INTER, "0123456789");
+  for (const linetest::LineLook& look : linetest::CameraLooks()) {
+    const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
+    for (std::size_t at = 1; at + 16 < line.size(); ++at) {
+      PartialScanData<15> camera;
+      if (!camera.Set(linetest::At(line, at))) continue;
+      do {
+        ASSERT_EQ(SmallestWidth(camera), camera.GetMinWidth()) << "at " << at;
+      } while (camera.DeleteNoise());
+    }
+  }
+}
+
 // The pattern word against its plain form: element counts up to a window's largest, module counts
 // from none to a whole word (one element of 32), totals on both sides of 32, and indexes that repeat
 // or fall outside.

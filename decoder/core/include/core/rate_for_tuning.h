@@ -8,8 +8,12 @@ namespace DEC2DZarn {
 
 class RateForTuningCalculator {
  public:
-  // Inline: the line decoders start one per candidate line.
+  // Inline: the line decoders start one per candidate line and decoder, and most tries push
+  // nothing, so a calculator still in its reset state is left as it is.
   void Initialize(bool enabled) {
+    const std::uint8_t as = enabled ? kResetEnabled : kResetDisabled;
+    if (resetAs_ == as) return;
+    resetAs_ = as;
     whiteSum_ = blackSum_ = 0;
     whiteCount_ = blackCount_ = 0;
     sumOfSquares_ = 0;
@@ -24,6 +28,7 @@ class RateForTuningCalculator {
   template <typename Window>
   void Push(const Window& window) const {
     if (!enabled_) return;
+    resetAs_ = kChanged;
     for (int i = 0; i < window.count; ++i) PushBit(window.elements[i].bright, window.elements[i].level);
     if (window.minWhite < window.maxBlack) ++overlapCount_;
   }
@@ -43,6 +48,10 @@ class RateForTuningCalculator {
   mutable std::int32_t whiteMin_ = INT32_MAX;
   mutable std::int32_t overlapCount_ = 0;
   bool enabled_ = true;
+  // Whether every sum, count and extreme is as Initialize left them, and with which switch (set by
+  // Initialize, cleared by every change): one compare tells a reset that has nothing to do.
+  enum : std::uint8_t { kChanged = 0, kResetDisabled = 1, kResetEnabled = 2 };
+  mutable std::uint8_t resetAs_ = kResetEnabled;
 };
 
 }  // namespace DEC2DZarn

@@ -61,6 +61,25 @@ class CommonTwoValuePartialScanData {
                           unsigned step, unsigned count, unsigned reference, TwoValuePattern& out, bool& doubtful);
 };
 
+// The window's GetMinWidth (widths taken unsigned) in two running minima, inline: the start
+// searches size each window's quiet zone by it.
+inline unsigned SmallestWidth(const CommonPartialScanData& w) {
+  const PartialScanElement* const e = w.elements;
+  const int n = w.count;
+  unsigned a = 0xFFFFFFFFu, b = 0xFFFFFFFFu;
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    const unsigned x = static_cast<unsigned>(e[i].end - e[i].begin), y = static_cast<unsigned>(e[i + 1].end - e[i + 1].begin);
+    a = x < a ? x : a;
+    b = y < b ? y : b;
+  }
+  if (i < n) {
+    const unsigned x = static_cast<unsigned>(e[i].end - e[i].begin);
+    a = x < a ? x : a;
+  }
+  return a < b ? a : b;
+}
+
 // Quality record of a read, carried in the decoded label.
 struct LineTuning {
   bool valid;
