@@ -971,17 +971,40 @@ bool DiagonalWalk::QuietHere() {
   return true;
 }
 
+namespace {
+
+// The codes of a line's n entries or'ed together and the mask of those unknown (bit k for entry k).
+template <int N>
+inline void ReadLineAs(const MeasureMap& map, std::int32_t first, std::int32_t along, std::uint32_t& codes,
+                       unsigned& unknown) {
+  for (int k = 0; k < N; ++k) {
+    const std::uint32_t e = map.Entry(first + k * along);
+    codes |= MeasureMap::Code(e);
+    unknown |= static_cast<unsigned>(!map.Known(e)) << k;
+  }
+}
+
+// The box's lines are four or five points long: those counts written out.
+inline void ReadLine(const MeasureMap& map, std::int32_t first, std::int32_t along, int n, std::uint32_t& codes,
+                     unsigned& unknown) {
+  if (n == 5) return ReadLineAs<5>(map, first, along, codes, unknown);
+  if (n == 4) return ReadLineAs<4>(map, first, along, codes, unknown);
+  for (int k = 0; k < n; ++k) {
+    const std::uint32_t e = map.Entry(first + k * along);
+    codes |= MeasureMap::Code(e);
+    unknown |= static_cast<unsigned>(!map.Known(e)) << k;
+  }
+}
+
+}  // namespace
+
 bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical) {
   if (n > 5) n = 5;  // a box is at most five points across
   const std::int32_t along = vertical ? map->Columns() : 1;
   const std::int32_t first = r * map->Columns() + c;
   std::uint32_t codes = 0;
   unsigned unknown = 0;
-  for (int k = 0; k < n; ++k) {
-    const std::uint32_t e = map->Entry(first + k * along);
-    codes |= MeasureMap::Code(e);
-    unknown |= static_cast<unsigned>(!map->Known(e)) << k;
-  }
+  ReadLine(*map, first, along, n, codes, unknown);
   // Known codes are kept in full; the code bits of an unknown entry are those of an older binding.
   if (unknown == 0) return codes == 0;
   // A line unknown from end to end, the common case where the walk enters fresh ground, as the
