@@ -780,10 +780,20 @@ bool RunBoxIsFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
 
 }  // namespace
 
-bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+namespace {
+
+// RunBoxIsFlat written into the ring walk's line test, which takes it for every line entering fresh
+// ground: no call, and the orientation is known there.
+template <bool kVertical>
+[[gnu::always_inline]] inline bool RunBoxIsFlatAt(const GrayImage& image, int x, int y, int n) {
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
-  const std::uint16_t* q = image.At(x - 1, y - 1);
-  return vertical ? RunBoxIsFlatOf<true>(q, stride, n) : RunBoxIsFlatOf<false>(q, stride, n);
+  return RunBoxIsFlatOf<kVertical>(image.At(x - 1, y - 1), stride, n);
+}
+
+}  // namespace
+
+bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+  return vertical ? RunBoxIsFlatAt<true>(image, x, y, n) : RunBoxIsFlatAt<false>(image, x, y, n);
 }
 
 namespace {
@@ -1011,7 +1021,7 @@ bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertic
   // general way takes it when the run's box fits: kept apart, without that way's bookkeeping.
   if (kWideLanes && unknown == (1u << n) - 1u && pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
       RunBoxFits(*image, 2 * c, 2 * r, n, vertical)) {
-    if (RunBoxIsFlat(*image, 2 * c, 2 * r, n, vertical)) {
+    if (vertical ? RunBoxIsFlatAt<true>(*image, 2 * c, 2 * r, n) : RunBoxIsFlatAt<false>(*image, 2 * c, 2 * r, n)) {
       for (int k = 0; k < n; ++k) map->KeepZeroOn(first + k * along);
       return true;
     }
