@@ -780,10 +780,20 @@ bool RunBoxIsFlatOf(const std::uint16_t* q, std::ptrdiff_t stride, int n) {
 
 }  // namespace
 
-bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+namespace {
+
+// RunBoxIsFlat written into the ring walk's line test, which takes it for every line entering fresh
+// ground: no call, and the orientation is known there.
+template <bool kVertical>
+[[gnu::always_inline]] inline bool RunBoxIsFlatAt(const GrayImage& image, int x, int y, int n) {
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.stride);
-  const std::uint16_t* q = image.At(x - 1, y - 1);
-  return vertical ? RunBoxIsFlatOf<true>(q, stride, n) : RunBoxIsFlatOf<false>(q, stride, n);
+  return RunBoxIsFlatOf<kVertical>(image.At(x - 1, y - 1), stride, n);
+}
+
+}  // namespace
+
+bool RunBoxIsFlat(const GrayImage& image, int x, int y, int n, bool vertical) {
+  return vertical ? RunBoxIsFlatAt<true>(image, x, y, n) : RunBoxIsFlatAt<false>(image, x, y, n);
 }
 
 namespace {
@@ -971,24 +981,47 @@ bool DiagonalWalk::QuietHere() {
   return true;
 }
 
+namespace {
+
+// The codes of a line's n entries or'ed together and the mask of those unknown (bit k for entry k).
+template <int N>
+inline void ReadLineAs(const MeasureMap& map, std::int32_t first, std::int32_t along, std::uint32_t& codes,
+                       unsigned& unknown) {
+  for (int k = 0; k < N; ++k) {
+    const std::uint32_t e = map.Entry(first + k * along);
+    codes |= MeasureMap::Code(e);
+    unknown |= static_cast<unsigned>(!map.Known(e)) << k;
+  }
+}
+
+// The box's lines are four or five points long: those counts written out.
+inline void ReadLine(const MeasureMap& map, std::int32_t first, std::int32_t along, int n, std::uint32_t& codes,
+                     unsigned& unknown) {
+  if (n == 5) return ReadLineAs<5>(map, first, along, codes, unknown);
+  if (n == 4) return ReadLineAs<4>(map, first, along, codes, unknown);
+  for (int k = 0; k < n; ++k) {
+    const std::uint32_t e = map.Entry(first + k * along);
+    codes |= MeasureMap::Code(e);
+    unknown |= static_cast<unsigned>(!map.Known(e)) << k;
+  }
+}
+
+}  // namespace
+
 bool DiagonalWalk::LineIsZero(std::int32_t c, std::int32_t r, int n, bool vertical) {
   if (n > 5) n = 5;  // a box is at most five points across
   const std::int32_t along = vertical ? map->Columns() : 1;
   const std::int32_t first = r * map->Columns() + c;
   std::uint32_t codes = 0;
   unsigned unknown = 0;
-  for (int k = 0; k < n; ++k) {
-    const std::uint32_t e = map->Entry(first + k * along);
-    codes |= MeasureMap::Code(e);
-    unknown |= static_cast<unsigned>(!map->Known(e)) << k;
-  }
+  ReadLine(*map, first, along, n, codes, unknown);
   // Known codes are kept in full; the code bits of an unknown entry are those of an older binding.
   if (unknown == 0) return codes == 0;
   // A line unknown from end to end, the common case where the walk enters fresh ground, as the
   // general way takes it when the run's box fits: kept apart, without that way's bookkeeping.
   if (kWideLanes && unknown == (1u << n) - 1u && pickType == ThresholdCalculator::kNoiseReduction && step == 1 &&
       RunBoxFits(*image, 2 * c, 2 * r, n, vertical)) {
-    if (RunBoxIsFlat(*image, 2 * c, 2 * r, n, vertical)) {
+    if (vertical ? RunBoxIsFlatAt<true>(*image, 2 * c, 2 * r, n) : RunBoxIsFlatAt<false>(*image, 2 * c, 2 * r, n)) {
       for (int k = 0; k < n; ++k) map->KeepZeroOn(first + k * along);
       return true;
     }

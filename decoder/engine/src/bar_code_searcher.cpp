@@ -105,10 +105,9 @@ bool BarStackRangeAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u
     return false;
   }
   unsigned lo = 0xFFFFu, hi = 0;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+  cross.VisitEach(cross.start.pixel, [&](const std::uint16_t* p) {
     if (*p < lo) lo = *p;
     if (*p > hi) hi = *p;
-    return false;
   });
   const unsigned contrast = cross.count == 0 ? 0 : hi - lo;
   if (cross.count != 0 && contrast >= 127 && 3 * contrast >= maxContrast) {

@@ -16,13 +16,10 @@ Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
   return c;
 }
 
-// Minimum and maximum of a cross pattern's samples.
+// Visits each sample of a cross pattern.
 template <typename Visit>
 void VisitCross(const CyclePatternSegment<5u>& cross, Visit&& visit) {
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    visit(p);
-    return false;
-  });
+  cross.VisitEach(cross.start.pixel, visit);
 }
 
 }  // namespace

@@ -103,10 +103,7 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const CyclePatternSegme
   histogram.Clear();
   sampling->histogram = &histogram;
   sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    sampling->Sample(image, p);
-    return false;
-  });
+  cross.VisitEach(cross.start.pixel, [&](const std::uint16_t* p) { sampling->Sample(image, p); });
   if (histogram.IsDirectionBar(direction, tolerance)) {
     Push(at);
   } else {

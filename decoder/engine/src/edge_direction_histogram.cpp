@@ -8,7 +8,7 @@
 namespace DEC2DZarn {
 namespace {
 
-const std::uint8_t kWeight[4][16] = {
+constexpr std::uint8_t kWeight[4][16] = {
     {4, 3, 2, 1, 1, 2, 3, 4, 4, 4, 3, 2, 1, 1, 2, 3},
     {4, 4, 3, 2, 1, 1, 2, 3, 4, 3, 2, 1, 1, 2, 3, 4},
     {4, 4, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1, 2, 3, 4, 4},
@@ -16,6 +16,26 @@ const std::uint8_t kWeight[4][16] = {
 };
 
 inline int Mod16(int i) { return i & 15; }
+
+// The bar test's weight of every bin for each tolerance (3 to 6) and direction (mod 16), split
+// into the near sum's and the far sum's (the other one 0): the test is then two multiply-adds a
+// bin, without the turned index and the branch on it (about a third of its cost on the corpus).
+struct BarWeights {
+  std::uint8_t near[4][16][16];
+  std::uint8_t off[4][16][16];
+  constexpr BarWeights() : near(), off() {
+    for (int t = 0; t < 4; ++t) {
+      for (int d = 0; d < 16; ++d) {
+        for (int k = 0; k < 16; ++k) {
+          const int i = (k - d) & 15;
+          const bool isNear = i <= t + 3 || i >= 16 - (t + 3);
+          (isNear ? near : off)[t][d][k] = kWeight[t][i];
+        }
+      }
+    }
+  }
+};
+constexpr BarWeights kBarWeights;
 
 // Position of a rising edge of D around a, in 1/256 steps (sign 1); with sign -1 the mirror image,
 // the position of a falling edge.
@@ -49,15 +69,12 @@ int CompareStrength(const CodeDirectionElement* x, const CodeDirectionElement* y
 
 bool EdgeDirectionHistogram::IsDirectionBar(const Direction<4u>& dir, unsigned tolerance) const {
   const unsigned t = tolerance < 3 ? 3 : (tolerance > 6 ? 6 : tolerance);
+  const std::uint8_t* nearWeight = kBarWeights.near[t - 3][Mod16(dir.value)];
+  const std::uint8_t* offWeight = kBarWeights.off[t - 3][Mod16(dir.value)];
   std::uint32_t near = 0, off = 0;
   for (int k = 0; k < 16; ++k) {
-    const unsigned i = static_cast<unsigned>(Mod16(k - dir.value));
-    const std::uint32_t v = kWeight[t - 3][i] * bins[k];
-    if (i <= t || i >= 16 - t) {
-      near += v;
-    } else {
-      off += v;
-    }
+    near += nearWeight[k] * bins[k];
+    off += offWeight[k] * bins[k];
   }
   return 2 * off < near;
 }

@@ -20,14 +20,28 @@ bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>&
     unsigned previous = *p;
     high = previous > high ? previous : high;
     low = previous < low ? previous : low;
-    for (unsigned i = 1; i < cross.count; ++i) {
-      p += cross.steps[(i - 1) & 3];
+    // The cycle's four steps in registers and four pixels a round: the step's index and load per
+    // pixel cost about as much as the pixel's own work.
+    const std::int32_t s0 = cross.steps[0], s1 = cross.steps[1], s2 = cross.steps[2], s3 = cross.steps[3];
+    auto take = [&](std::int32_t step) {
+      p += step;
       const unsigned v = *p;
       high = v > high ? v : high;
       low = v < low ? v : low;
-      variation += previous > v ? previous - v : v - previous;
+      const int d = static_cast<int>(v) - static_cast<int>(previous);  // levels are 16-bit
+      variation += static_cast<unsigned>(d < 0 ? -d : d);
       previous = v;
+    };
+    unsigned i = 1;
+    for (; i + 4 <= cross.count; i += 4) {
+      take(s0);
+      take(s1);
+      take(s2);
+      take(s3);
     }
+    if (i < cross.count) take(s0);
+    if (i + 1 < cross.count) take(s1);
+    if (i + 2 < cross.count) take(s2);
   }
   runMax = high;
   runMin = low;

@@ -34,6 +34,31 @@ TEST(CyclePattern, Set) {
   }
 }
 
+TEST(CyclePattern, VisitEachTakesTheWalksPositions) {
+  // Every direction, length and multiple (counts 0 to 40, so every remainder of the four-step
+  // rounds): the positions visited, in order, are those the plain walk visits.
+  std::vector<std::uint16_t> pixels(kStride * kStride);
+  const std::uint16_t* middle = pixels.data() + 50 * kStride + 50;
+  int walks = 0;
+  for (unsigned direction = 0; direction < 32; ++direction) {
+    for (unsigned length = 0; length <= 40; ++length) {
+      for (unsigned multiple = 1; multiple <= 4; ++multiple) {
+        CyclePatternSegment<5u> p;
+        p.Set(kStride, PtrPoint{const_cast<std::uint16_t*>(middle)}, direction, length, multiple);
+        std::vector<std::ptrdiff_t> walked, visited;
+        p.Walk(p.start.pixel, [&](std::uint16_t* q) {
+          walked.push_back(q - middle);
+          return false;
+        });
+        p.VisitEach(p.start.pixel, [&](const std::uint16_t* q) { visited.push_back(q - middle); });
+        ASSERT_EQ(visited, walked) << direction << " " << length << " " << multiple;
+        walks += walked.empty() ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(walks, 4000);
+}
+
 TEST(CodeAnalysisBelt, PointOrder) {
   EXPECT_EQ(CodeAnalysisBelt::Compare({0, 5}, {3, 5}), 3);
   EXPECT_EQ(CodeAnalysisBelt::Compare({3, 5}, {0, 5}), -3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace DEC2DZarn {
@@ -79,6 +80,76 @@ TEST(EdgeDirectionHistogram, DirectionBar) {
     EXPECT_EQ(c.h.IsDirectionBar(Direction<4u>{c.dir}, c.tolerance), c.want) << c.dir << " " << c.tolerance;
     EXPECT_EQ(c.h.ExistDirectionBar(Direction<4u>{c.dir}, c.tolerance), c.want);
   }
+}
+
+// The bar test as first written: each bin's weight from the turned index, added to the near or
+// the far sum by a branch.
+bool PlainDirectionBar(const EdgeDirectionHistogram& h, int dir, unsigned tolerance) {
+  static const std::uint8_t kWeight[4][16] = {
+      {4, 3, 2, 1, 1, 2, 3, 4, 4, 4, 3, 2, 1, 1, 2, 3},
+      {4, 4, 3, 2, 1, 1, 2, 3, 4, 3, 2, 1, 1, 2, 3, 4},
+      {4, 4, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1, 2, 3, 4, 4},
+      {4, 4, 4, 4, 3, 2, 1, 1, 2, 1, 1, 2, 3, 4, 4, 4},
+  };
+  const unsigned t = tolerance < 3 ? 3 : (tolerance > 6 ? 6 : tolerance);
+  std::uint32_t near = 0, off = 0;
+  for (int k = 0; k < 16; ++k) {
+    const unsigned i = static_cast<unsigned>((k - dir) & 15);
+    const std::uint32_t v = kWeight[t - 3][i] * h.bins[k];
+    if (i <= t || i >= 16 - t) {
+      near += v;
+    } else {
+      off += v;
+    }
+  }
+  return 2 * off < near;
+}
+
+TEST(EdgeDirectionHistogram, DirectionBarMatchesThePlainForm) {
+  // Histograms of one or two peaks with spread (as bars give), sparse and full random ones, and
+  // bins large enough for the sums to wrap; every direction (negative and past 16 too) and
+  // tolerance, both answers drawn often.
+  std::mt19937 rng(20261213);
+  std::uniform_int_distribution<int> bin(0, 15), kind(0, 4);
+  std::uniform_int_distribution<std::uint32_t> small(0, 5000), any;
+  int trues = 0, falses = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    EdgeDirectionHistogram h{};
+    switch (kind(rng)) {
+      case 0:  // one peak with its flanks
+      case 1: {  // two peaks
+        const int peaks = trial % 2 + 1;
+        for (int p = 0; p < peaks; ++p) {
+          const int at = bin(rng);
+          const std::uint32_t height = small(rng);
+          h.bins[at] += height;
+          h.bins[(at + 1) & 15] += height / 2;
+          h.bins[(at + 15) & 15] += height / 3;
+        }
+        for (std::uint32_t& b : h.bins) b += small(rng) % 200;
+        break;
+      }
+      case 2:
+        for (int n = 0; n < 3; ++n) h.bins[bin(rng)] = small(rng);
+        break;
+      case 3:
+        for (std::uint32_t& b : h.bins) b = small(rng);
+        break;
+      default:
+        for (std::uint32_t& b : h.bins) b = any(rng);
+        break;
+    }
+    for (int dir = -20; dir < 36; ++dir) {
+      for (unsigned tolerance = 0; tolerance <= 8; ++tolerance) {
+        const bool want = PlainDirectionBar(h, dir, tolerance);
+        ASSERT_EQ(h.IsDirectionBar(Direction<4u>{dir}, tolerance), want)
+            << "trial " << trial << " dir " << dir << " tolerance " << tolerance;
+        (want ? trues : falses) += 1;
+      }
+    }
+  }
+  EXPECT_GT(trues, 50000);
+  EXPECT_GT(falses, 50000);
 }
 
 TEST(EdgeDirectionHistogram, GradientSampleFollowsTheEdge) {

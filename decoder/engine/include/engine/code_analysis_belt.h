@@ -29,6 +29,24 @@ struct CyclePatternSegment {
     }
     return false;
   }
+  // The same positions with no stop: visit(pointer) at each. The four steps are held in registers
+  // and taken a cycle a round; the cross sections' level and gradient walks take it per pixel,
+  // where the step's index and load cost about as much as a level's own test.
+  template <typename Visit>
+  void VisitEach(const std::uint16_t* p, Visit&& visit) const {
+    const std::int32_t s0 = steps[0], s1 = steps[1], s2 = steps[2], s3 = steps[3];
+    unsigned i = 0;
+    for (; i + 4 <= count; i += 4) {
+      visit(p);
+      visit(p + s0);
+      visit(p + s0 + s1);
+      visit(p + s0 + s1 + s2);
+      p += s0 + s1 + s2 + s3;
+    }
+    if (i < count) visit(p);
+    if (i + 1 < count) visit(p + s0);
+    if (i + 2 < count) visit(p + s0 + s1);
+  }
 };
 
 struct CodeAnalysisBelt {
