@@ -393,7 +393,8 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
   std::mt19937 rng(31);
   for (int trial = 0; trial < 90; ++trial) {
     const int d = 1 + static_cast<int>(rng() % 12), w = 8 + static_cast<int>(rng() % 40);
-    const int positions = 20 + static_cast<int>(rng() % 200);
+    // Up to a few of the wide sweep's blocks of positions, ending anywhere in one.
+    const int positions = 20 + static_cast<int>(rng() % 700);
     const int margin = 2 * d + 1, length = margin + positions + w + margin;
     const int kind = trial % 3;
     const std::int32_t low = kind == 1 ? -2000 : -500, high = kind == 1 ? 4000 : 500;
@@ -425,10 +426,11 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
       return r;
     };
     const std::vector<std::uint32_t> ra = rootsOf(qa), rb[2] = {rootsOf(qb[0]), rootsOf(qb[1])};
-    std::vector<std::int64_t> best[3];
-    std::vector<std::uint32_t> least[3];
-    std::vector<std::int32_t> shifts[3];
-    for (int f = 0; f < 3; ++f) {
+    // Forms: 0 without roots, 1 plain, 2 rooted (wide where the host has the lanes), 3 rooted sliding.
+    std::vector<std::int64_t> best[4];
+    std::vector<std::uint32_t> least[4];
+    std::vector<std::int32_t> shifts[4];
+    for (int f = 0; f < 4; ++f) {
       best[f].assign(positions, 0);
       least[f].assign(positions, Correlation::BeatingRoot(0));
       shifts[f].assign(positions, 0);
@@ -445,7 +447,9 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
                          least[1].data(), shifts[1].data());
         SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
                     e, first, positions, best[2].data(), least[2].data(), shifts[2].data());
-        for (int f : {0, 2}) {
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
+                    e, first, positions, best[3].data(), least[3].data(), shifts[3].data(), false);
+        for (int f : {0, 2, 3}) {
           ASSERT_EQ(best[f], best[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(least[f], least[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(shifts[f], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
@@ -461,7 +465,7 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
 void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLineElement>* b,
                 const std::vector<std::int64_t>* qa, const std::vector<std::int64_t>* qb,
                 const std::vector<std::uint32_t>* ra, const std::vector<std::uint32_t>* rb, int d, int w, int margin,
-                int positions, bool beyond, std::vector<std::int32_t>& shifts) {
+                int positions, bool beyond, std::vector<std::int32_t>& shifts, bool wide = true) {
   std::vector<std::int64_t> best(positions, 0);
   std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
   shifts.assign(positions, 0);
@@ -479,7 +483,7 @@ void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLin
       if (beyond && index > lastInReach) {
         SweepBeyondReach(ap, bp, qap, qbp, ra == nullptr ? nullptr : ra[pass].data() + margin,
                          rb == nullptr ? nullptr : rb[pass].data() + margin, w, i, positions, least.data(),
-                         shifts.data());
+                         shifts.data(), wide);
       } else {
         SweepOffsetPlain(ap, bp, qap, qbp, w, i, e, i == 1 && pass == 0, positions, best.data(), least.data(),
                          shifts.data());
@@ -528,7 +532,7 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
   for (const Case& c : cases) {
     for (int trial = 0; trial < 6; ++trial) {
       const int d = c.d, w = 8 + static_cast<int>(rng() % 57);
-      const int positions = 30 + static_cast<int>(rng() % 300);
+      const int positions = 30 + static_cast<int>(rng() % 700);
       const int margin = 2 * d + 1, length = margin + positions + w + margin;
       std::uniform_int_distribution<std::int32_t> level(-2000, 4000);
       std::vector<PickLineElement> a[2], b[2];
@@ -556,14 +560,17 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
           }
         }
       }
-      std::vector<std::int32_t> plain, fast, rooted;
+      std::vector<std::int32_t> plain, fast, rooted, sliding;
       WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, false, plain);
       WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, true, fast);
       WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, rooted);
+      WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, sliding, false);
+      // The rooted passes four positions at a time leave what the sliding ones leave, to the shift.
+      ASSERT_EQ(rooted, sliding) << "d " << d << " trial " << trial;
       for (int k = 0; k < positions; ++k) {
         const bool reach = std::abs(plain[k]) <= 0xFFFF;
         (reach ? inReach : outOfReach) += 1;
-        for (const std::vector<std::int32_t>* f : {&fast, &rooted}) {
+        for (const std::vector<std::int32_t>* f : {&fast, &rooted, &sliding}) {
           if (reach) {
             ASSERT_EQ((*f)[k], plain[k]) << "d " << d << " trial " << trial << " position " << k;
           } else {
