@@ -77,11 +77,64 @@ std::uint64_t SquareRoot(std::uint64_t a) { return a < 2 ? a : RootFrom(a, Power
 
 std::uint64_t SquareRootFrom(std::uint64_t a, std::uint64_t above) { return RootFrom(a, above); }
 
+namespace {
+
+// The merge of a bundle whose lines all hold count entries, where the entries of one index i (one
+// from each line) lie in order of line, rising with ties or falling without, and every index's
+// entries lie past the last index's: the merge then takes them index by index, each index's in its
+// own order (the lines' order or the reverse). False, with out partly written, when the bundle is
+// not so.
+bool MergeByIndex(const PickLineElement* lines, unsigned stride, unsigned count, int n, PickLineElement* out) {
+  std::int32_t lastPosition = 0;
+  int lastLine = -1;  // the line of the entry written last
+  for (unsigned i = 0; i < count; ++i) {
+    const std::int32_t first = lines[i].position, last = lines[static_cast<unsigned>(n - 1) * stride + i].position;
+    int lowest;  // the line of the index's first entry in order
+    if (first <= last) {
+      std::int32_t previous = first;
+      for (int j = 0; j < n; ++j) {
+        const PickLineElement e = lines[static_cast<unsigned>(j) * stride + i];
+        if (e.position < previous) return false;
+        previous = e.position;
+        out[j] = e;
+      }
+      lowest = 0;
+      if (lastLine >= 0 && (first < lastPosition || (first == lastPosition && lastLine > 0))) return false;
+      lastLine = n - 1;
+    } else {
+      std::int32_t previous = first;
+      for (int j = 0; j < n; ++j) {
+        const PickLineElement e = lines[static_cast<unsigned>(j) * stride + i];
+        if (j > 0 && e.position >= previous) return false;
+        previous = e.position;
+        out[n - 1 - j] = e;
+      }
+      lowest = n - 1;
+      if (lastLine >= 0 && (last < lastPosition || (last == lastPosition && lastLine > lowest))) return false;
+      lastLine = 0;
+    }
+    lastPosition = out[n - 1].position;
+    out += n;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
                 unsigned capacity, unsigned& written) {
   written = 0;
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
+  // A bundle whose lines drift apart by less than an entry's spacing over their width is merged
+  // index by index; any other goes through the ring below from the start.
+  bool even = counts[0] > 0;
+  for (int j = 1; j < n && even; ++j) even = counts[j] == counts[0];
+  if (even && static_cast<std::uint64_t>(counts[0]) * static_cast<unsigned>(n) <= capacity &&
+      MergeByIndex(lines, stride, counts[0], n, out)) {
+    written = counts[0] * static_cast<unsigned>(n);
+    return true;
+  }
   // The line heads in a ring kept in order of (position, line), one word a key (position * 256 +
   // line): its front is the head the scan over all lines would pick, and the keys are distinct, so
   // any ordered store gives the same picks. The bundle's lines lie side by side, drifting apart

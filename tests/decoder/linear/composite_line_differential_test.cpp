@@ -825,6 +825,72 @@ TEST(CompositeLineDifferential, MergedLinesMatchTheScanOverAllHeads) {
   }
 }
 
+// Bundles whose lines all hold the same count, as the moved bundle gives them: line j at index i near
+// i * pitch - j * drift / 16, drifting either way, by nothing (every index's entries tied), by less
+// than, about or more than a pitch over the bundle, with ties between neighbouring lines and jitter
+// that puts an index's entries out of the lines' order.
+TEST(CompositeLineDifferential, MergedEvenBundlesMatchTheScanOverAllHeads) {
+  std::mt19937 rng(29);
+  struct Case {
+    int n;
+    std::int32_t pitch, drift;  // drift in sixteenths of a position per line
+    int jitter;                 // 0: none, else positions moved by up to +-jitter
+  };
+  // Drifts of a whole pitch over the bundle tie the last entry of one index with the first of the next.
+  const Case cases[] = {{2, 10, 160, 0}, {2, 10, -160, 0}, {3, 10, 80, 0},   {3, 10, -80, 0},
+                        {1, 10, 0, 0},   {2, 10, 16, 0},   {2, 10, -16, 0},   {5, 8, 0, 0},    {5, 8, 16, 0},
+                        {5, 8, -16, 0},  {5, 8, 32, 0},    {5, 8, -32, 0},    {9, 16, 8, 0},   {9, 16, -8, 0},
+                        {9, 16, 32, 0},  {9, 16, -32, 0},  {9, 16, 40, 0},    {17, 64, 60, 0}, {17, 64, -64, 0},
+                        {17, 64, 65, 0}, {17, 64, -70, 0}, {32, 100, 3, 0},   {32, 100, -50, 0}, {72, 300, 66, 0},
+                        {72, 300, -67, 0}, {72, 300, 100, 0}, {9, 16, 16, 1}, {9, 16, -16, 1}, {17, 64, 0, 2},
+                        {32, 100, 40, 3}};
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 4; ++trial) {
+      Bundle b;
+      b.lines.assign(static_cast<std::size_t>(c.n) * Bundle::kStride, PickLineElement{0, 0});
+      const unsigned count = 1 + static_cast<unsigned>(rng() % Bundle::kStride);
+      b.counts.assign(static_cast<std::size_t>(c.n), count);
+      const std::int32_t origin = static_cast<std::int32_t>(rng() % 1000) - 500;
+      for (int j = 0; j < c.n; ++j) {
+        for (unsigned i = 0; i < count; ++i) {
+          std::int32_t position = origin + static_cast<std::int32_t>(i) * c.pitch - j * c.drift / 16;
+          if (c.jitter > 0) position += static_cast<std::int32_t>(rng() % (2 * c.jitter + 1)) - c.jitter;
+          b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048) - 300};
+        }
+      }
+      const unsigned total = count * static_cast<unsigned>(c.n);
+      ExpectSameMerge(b, c.n, total);
+      ExpectSameMerge(b, c.n, total - 1);
+      ExpectSameMerge(b, c.n, total / 2);
+      // One line a entry short: the counts differ.
+      if (c.n > 1) {
+        b.counts[static_cast<std::size_t>(rng() % static_cast<unsigned>(c.n))] -= 1;
+        ExpectSameMerge(b, c.n, total);
+      }
+    }
+  }
+  // Ties where one index meets the next: positions by index, then by line.
+  const std::vector<std::vector<std::int32_t>> tied[] = {
+      {{5, 5, 3}, {5, 5, 5}},              // a falling index with its top tied, then an index all tied
+      {{9, 9, 9, 4}, {12, 9, 9, 9}},       // falling indices, the top run meeting the next's lowest run
+      {{9, 9, 4}, {12, 9, 9}},             // the same with the next index's run starting below
+      {{3, 5, 5}, {5, 6, 7}},              // rising, the last line's entry meeting the next's first
+      {{5, 3, 3}, {7, 5, 5}, {9, 7, 7}},   // falling with ties at every meeting
+      {{4, 4, 4}, {4, 4, 4}, {4, 4, 4}}};  // every entry tied
+  for (const auto& indices : tied) {
+    const int n = static_cast<int>(indices[0].size());
+    Bundle b;
+    b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
+    b.counts.assign(static_cast<std::size_t>(n), static_cast<unsigned>(indices.size()));
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      for (int j = 0; j < n; ++j) {
+        b.lines[j * Bundle::kStride + i] = PickLineElement{indices[i][static_cast<std::size_t>(j)], 100 * j + static_cast<std::int32_t>(i)};
+      }
+    }
+    ExpectSameMerge(b, n, static_cast<unsigned>(n * static_cast<int>(indices.size())));
+  }
+}
+
 // The shift line's sorts: by absolute shift ascending and by residual descending, many ties, the
 // entry's place in the input telling equal ones apart.
 TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDoes) {
