@@ -790,7 +790,21 @@ void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const 
 
 bool SweepHasWideLanes() { return WideLanesOnHost(); }
 
-bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots) {
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots, bool floating) {
+#if defined(__x86_64__)
+  if (floating) {
+    // A square below 2^32 is exact as a double and its root correctly rounded: the root of k^2 - 1
+    // lies more than 2^-17 below k (k <= 2^16), far past the rounding, so the truncation is the floor.
+    for (unsigned s = 0; s < starts; ++s) {
+      const std::int64_t q = squares[s];
+      if (q < 0 || q > static_cast<std::int64_t>(UINT32_MAX)) return false;
+      roots[s] = static_cast<std::uint32_t>(__builtin_sqrt(static_cast<double>(q)));
+    }
+    return true;
+  }
+#else
+  (void)floating;
+#endif
   // Neighbouring windows differ by one entry in and one out: Newton's steps from the last root
   // (32-bit divisions, the squares being below 2^32) mostly end in one or two.
   std::uint32_t r = 0;

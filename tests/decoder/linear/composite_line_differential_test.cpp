@@ -607,17 +607,39 @@ TEST(CompositeLineDifferential, WindowRootsAreTheFloorsOfTheRoots) {
       if (q > static_cast<std::int64_t>(UINT32_MAX)) q = UINT32_MAX;
       squares[t] = q;
     }
-    std::vector<std::uint32_t> roots(starts, 7);
-    ASSERT_TRUE(WindowRoots(squares.data(), starts, roots.data())) << "trial " << trial;
-    for (unsigned t = 0; t < starts; ++t) {
-      ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(squares[t]))) << "trial " << trial << " start " << t;
+    // Both forms: the host's floating-point root (where it has one) and Newton's steps.
+    for (bool floating : {true, false}) {
+      std::vector<std::uint32_t> roots(starts, 7);
+      ASSERT_TRUE(WindowRoots(squares.data(), starts, roots.data(), floating)) << "trial " << trial;
+      for (unsigned t = 0; t < starts; ++t) {
+        ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(squares[t])))
+            << "trial " << trial << " start " << t << " floating " << floating;
+      }
+    }
+  }
+  // Every perfect square below 2^32 and its neighbours, through both forms.
+  std::vector<std::int64_t> around;
+  for (std::int64_t r = 0; r <= 65535; ++r) {
+    for (std::int64_t d : {-1, 0, 1}) {
+      if (r * r + d >= 0 && r * r + d <= static_cast<std::int64_t>(UINT32_MAX)) around.push_back(r * r + d);
+    }
+  }
+  around.push_back(UINT32_MAX);
+  for (bool floating : {true, false}) {
+    std::vector<std::uint32_t> roots(around.size());
+    ASSERT_TRUE(WindowRoots(around.data(), static_cast<unsigned>(around.size()), roots.data(), floating));
+    for (std::size_t t = 0; t < around.size(); ++t) {
+      ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(around[t])))
+          << around[t] << " floating " << floating;
     }
   }
   const std::int64_t beyond[] = {std::int64_t{UINT32_MAX} + 1, -1};
   for (std::int64_t q : beyond) {
     std::vector<std::int64_t> squares = {4, 9, q, 16};
     std::vector<std::uint32_t> roots(squares.size());
-    EXPECT_FALSE(WindowRoots(squares.data(), static_cast<unsigned>(squares.size()), roots.data())) << q;
+    for (bool floating : {true, false}) {
+      EXPECT_FALSE(WindowRoots(squares.data(), static_cast<unsigned>(squares.size()), roots.data(), floating)) << q;
+    }
   }
 }
 

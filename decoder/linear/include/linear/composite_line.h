@@ -107,8 +107,9 @@ void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const 
                       int positions, std::uint32_t* least, std::int32_t* shifts, bool wide = true);
 
 // roots[s] = floor(sqrt(squares[s])) for s < starts; false (roots incomplete) when a square is
-// negative or past 2^32 - 1.
-bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots);
+// negative or past 2^32 - 1. floating takes the host's floating-point root where it is exact and
+// fast (64-bit x86), else Newton's steps in integers.
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots, bool floating = true);
 
 // f[0 .. 2 * count): the line s of count samples, every sample twice and seven copies of each end,
 // under a 15-tap sharpening filter; entry o at the position of sample o / 2.
