@@ -940,9 +940,20 @@ namespace {
 template <bool Descending, typename Key>
 ShiftSample* RadixSort(ShiftSample* from, ShiftSample* to, unsigned n, std::uint64_t bits, Key key) {
   if (n < 2) return from;
-  for (unsigned shift = 0; shift < 64 && (bits >> shift) != 0; shift += 8) {
-    unsigned counts[256] = {};
-    for (unsigned i = 0; i < n; ++i) ++counts[(key(from[i]) >> shift) & 255u];
+  // Every byte's counts in one pass over the keys: a byte's counts do not depend on the order.
+  unsigned bytes = 0;
+  while (bytes < 8 && (bits >> (8 * bytes)) != 0) ++bytes;
+  unsigned histogram[8][256];
+  for (unsigned b = 0; b < bytes; ++b) {
+    for (unsigned d = 0; d < 256; ++d) histogram[b][d] = 0;
+  }
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint64_t k = key(from[i]);
+    for (unsigned b = 0; b < bytes; ++b) ++histogram[b][(k >> (8 * b)) & 255u];
+  }
+  for (unsigned b = 0; b < bytes; ++b) {
+    const unsigned shift = 8 * b;
+    unsigned* const counts = histogram[b];
     if (counts[(key(from[0]) >> shift) & 255u] == n) continue;
     unsigned at = 0;
     for (unsigned d = 0; d < 256; ++d) {
