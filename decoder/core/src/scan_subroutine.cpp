@@ -242,11 +242,10 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   // Low contrast or soft edges: average neighbouring derivative entries once.
   const bool smoothed = range < 255 || 4 * maxStep < range;
   if (smoothed) {
-    for (unsigned j = 0; j + 1 < derivativeCount_; ++j) {
-      derivative_[j].mid = static_cast<std::int32_t>(
-          (static_cast<std::int64_t>(derivative_[j].mid) + derivative_[j + 1].mid) / 2);
-      derivative_[j].slope = static_cast<std::int32_t>(
-          (static_cast<std::int64_t>(derivative_[j].slope) + derivative_[j + 1].slope) / 2);
+    // In 32 bits, which the compiler widens into vector lanes.
+    for (unsigned j = 0; j + 1 < entries; ++j) {
+      table[j].mid = Mean(table[j].mid, table[j + 1].mid);
+      table[j].slope = Mean(table[j].slope, table[j + 1].slope);
     }
     --derivativeCount_;
     if (derivativeCount_ < 2) return false;

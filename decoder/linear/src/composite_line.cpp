@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <initializer_list>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define COMPOSITE_SWEEP_WIDE_LANES 1
+#endif
+
 #include "core/dec_math.h"
 #include "core/geometry.h"
 #include "linear/bar_code_decoder.h"
@@ -72,11 +77,64 @@ std::uint64_t SquareRoot(std::uint64_t a) { return a < 2 ? a : RootFrom(a, Power
 
 std::uint64_t SquareRootFrom(std::uint64_t a, std::uint64_t above) { return RootFrom(a, above); }
 
+namespace {
+
+// The merge of a bundle whose lines all hold count entries, where the entries of one index i (one
+// from each line) lie in order of line, rising with ties or falling without, and every index's
+// entries lie past the last index's: the merge then takes them index by index, each index's in its
+// own order (the lines' order or the reverse). False, with out partly written, when the bundle is
+// not so.
+bool MergeByIndex(const PickLineElement* lines, unsigned stride, unsigned count, int n, PickLineElement* out) {
+  std::int32_t lastPosition = 0;
+  int lastLine = -1;  // the line of the entry written last
+  for (unsigned i = 0; i < count; ++i) {
+    const std::int32_t first = lines[i].position, last = lines[static_cast<unsigned>(n - 1) * stride + i].position;
+    int lowest;  // the line of the index's first entry in order
+    if (first <= last) {
+      std::int32_t previous = first;
+      for (int j = 0; j < n; ++j) {
+        const PickLineElement e = lines[static_cast<unsigned>(j) * stride + i];
+        if (e.position < previous) return false;
+        previous = e.position;
+        out[j] = e;
+      }
+      lowest = 0;
+      if (lastLine >= 0 && (first < lastPosition || (first == lastPosition && lastLine > 0))) return false;
+      lastLine = n - 1;
+    } else {
+      std::int32_t previous = first;
+      for (int j = 0; j < n; ++j) {
+        const PickLineElement e = lines[static_cast<unsigned>(j) * stride + i];
+        if (j > 0 && e.position >= previous) return false;
+        previous = e.position;
+        out[n - 1 - j] = e;
+      }
+      lowest = n - 1;
+      if (lastLine >= 0 && (last < lastPosition || (last == lastPosition && lastLine > lowest))) return false;
+      lastLine = 0;
+    }
+    lastPosition = out[n - 1].position;
+    out += n;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* counts, int n, PickLineElement* out,
                 unsigned capacity, unsigned& written) {
   written = 0;
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
+  // A bundle whose lines drift apart by less than an entry's spacing over their width is merged
+  // index by index; any other goes through the ring below from the start.
+  bool even = counts[0] > 0;
+  for (int j = 1; j < n && even; ++j) even = counts[j] == counts[0];
+  if (even && static_cast<std::uint64_t>(counts[0]) * static_cast<unsigned>(n) <= capacity &&
+      MergeByIndex(lines, stride, counts[0], n, out)) {
+    written = counts[0] * static_cast<unsigned>(n);
+    return true;
+  }
   // The line heads in a ring kept in order of (position, line), one word a key (position * 256 +
   // line): its front is the head the scan over all lines would pick, and the keys are distinct, so
   // any ordered store gives the same picks. The bundle's lines lie side by side, drifting apart
@@ -438,24 +496,160 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
 
 namespace {
 
+// The wide sweep: a block of positions at a time, each side's window sums taken from the block's
+// running sums of products (the same integers the sliding pair keeps), the near test four
+// positions at a time, and only the positions it lets through go on one by one.
+constexpr int kSweepBlock = 256;
+constexpr int kSweepWindow = 64;
+
+// The rooted near test of one side: p * 65536 >= least * ra * rb with p > 0 (roots below 2^16).
+[[gnu::always_inline]] inline bool NearSide(std::int64_t p, std::uint32_t least, std::uint32_t ra, std::uint32_t rb) {
+  return p > 0 && (static_cast<std::uint64_t>(p) << 16) >= static_cast<std::uint64_t>(least) * ra * rb;
+}
+
+#if defined(COMPOSITE_SWEEP_WIDE_LANES)
+__attribute__((target("avx2"), always_inline)) inline __m256i Widen(const std::uint32_t* v) {
+  return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
+}
+
+// The near test of one side at four positions (lanes all ones where near): the window sums
+// s[j + w] - s[j]; ra * rb stays below 2^32, so it is a 32-bit factor again and least * (ra * rb)
+// is the product exactly.
+__attribute__((target("avx2"), always_inline)) inline __m256i NearSide4(const std::int64_t* s, int w, __m256i least,
+                                                                        __m256i ra, const std::uint32_t* rb) {
+  const __m256i p = _mm256_sub_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + w)),
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+  const __m256i floor = _mm256_mul_epu32(least, _mm256_mul_epu32(ra, Widen(rb)));
+  // Unsigned order through the signed compare.
+  const __m256i flip = _mm256_set1_epi64x(INT64_MIN);
+  const __m256i below = _mm256_cmpgt_epi64(_mm256_xor_si256(floor, flip), _mm256_xor_si256(_mm256_slli_epi64(p, 16), flip));
+  return _mm256_andnot_si256(below, _mm256_cmpgt_epi64(p, _mm256_setzero_si256()));
+}
+
+// The levels of four entries (the high words of their 64-bit lanes) as signed 32-bit factors.
+__attribute__((target("avx2"), always_inline)) inline __m256i Levels4(const PickLineElement* e) {
+  static_assert(sizeof(PickLineElement) == 8, "position and level in one 64-bit lane");
+  return _mm256_srli_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(e)), 32);
+}
+
+// The running sums of four lanes after carry (the sum so far in every lane).
+__attribute__((target("avx2"), always_inline)) inline __m256i RunningSum4(__m256i x, __m256i carry) {
+  const __m256i zero = _mm256_setzero_si256();
+  x = _mm256_add_epi64(x, _mm256_blend_epi32(_mm256_permute4x64_epi64(x, 0x90), zero, 0x03));  // lanes 0 0 1 2
+  x = _mm256_add_epi64(x, _mm256_blend_epi32(_mm256_permute4x64_epi64(x, 0x40), zero, 0x0F));  // lanes 0 0 0 1
+  return _mm256_add_epi64(x, carry);
+}
+
+// up[m] = the sum of a[t] * b[t + i] over t < m for m <= count, down[m] likewise with b[t - i]; four
+// entries at a time.
+template <bool Down>
+__attribute__((target("avx2"))) void RunningProductsWide(const PickLineElement* a, const PickLineElement* b, int i,
+                                                         int count, std::int64_t* up, std::int64_t* down) {
+  up[0] = 0;
+  if (Down) down[0] = 0;
+  __m256i cu = _mm256_setzero_si256(), cd = _mm256_setzero_si256();
+  int m = 0;
+  for (; m + 4 <= count; m += 4) {
+    const __m256i x = Levels4(a + m);
+    const __m256i u = RunningSum4(_mm256_mul_epi32(x, Levels4(b + m + i)), cu);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(up + m + 1), u);
+    cu = _mm256_permute4x64_epi64(u, 0xFF);
+    if (Down) {
+      const __m256i d = RunningSum4(_mm256_mul_epi32(x, Levels4(b + m - i)), cd);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(down + m + 1), d);
+      cd = _mm256_permute4x64_epi64(d, 0xFF);
+    }
+  }
+  std::int64_t su = up[m], sd = Down ? down[m] : 0;
+  for (; m < count; ++m) {
+    const std::int64_t x = a[m].level;
+    su += x * b[m + i].level;
+    up[m + 1] = su;
+    if (Down) {
+      sd += x * b[m - i].level;
+      down[m + 1] = sd;
+    }
+  }
+}
+
+// The positions j < count of a block (window sums su[j + w] - su[j], sd likewise) where either side
+// passes the near test, in order, into list; returns how many.
+template <bool Down>
+__attribute__((target("avx2"))) int NearPositionsWide(const std::int64_t* su, const std::int64_t* sd, int w, int count,
+                                                      const std::uint32_t* least, const std::uint32_t* ra,
+                                                      const std::uint32_t* rbUp, const std::uint32_t* rbDown,
+                                                      std::uint16_t* list) {
+  int n = 0, j = 0;
+  for (; j + 4 <= count; j += 4) {
+    const __m256i l = Widen(least + j), r = Widen(ra + j);
+    __m256i near = NearSide4(su + j, w, l, r, rbUp + j);
+    if (Down) near = _mm256_or_si256(near, NearSide4(sd + j, w, l, r, rbDown + j));
+    unsigned bits = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near)));
+    while (bits != 0) {
+      list[n++] = static_cast<std::uint16_t>(j + __builtin_ctz(bits));
+      bits &= bits - 1;
+    }
+  }
+  for (; j < count; ++j) {
+    const bool near = NearSide(su[j + w] - su[j], least[j], ra[j], rbUp[j]) ||
+                      (Down && NearSide(sd[j + w] - sd[j], least[j], ra[j], rbDown[j]));
+    if (near) list[n++] = static_cast<std::uint16_t>(j);
+  }
+  return n;
+}
+#endif
+
+bool WideLanesOnHost() {
+#if defined(COMPOSITE_SWEEP_WIDE_LANES)
+  static const bool host = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return host;
+#else
+  return false;
+#endif
+}
+
+// A rooted pass block by block: step(k, up, down) for every position where a side may be near (and
+// none where neither is), in order. step may change least[k] only.
+template <bool Down, typename Step>
+void WideRootedPass(const PickLineElement* a, const PickLineElement* b, const std::uint32_t* ra,
+                    const std::uint32_t* rb, int w, int i, int positions, const std::uint32_t* least, Step step) {
+#if defined(COMPOSITE_SWEEP_WIDE_LANES)
+  std::int64_t su[kSweepBlock + kSweepWindow], sd[kSweepBlock + kSweepWindow];
+  std::uint16_t list[kSweepBlock];
+  for (int k0 = 0; k0 < positions; k0 += kSweepBlock) {
+    const int count = positions - k0 < kSweepBlock ? positions - k0 : kSweepBlock;
+    // Positions j < count read the sums up to su[count - 1 + w]: products of entries below count + w - 1.
+    RunningProductsWide<Down>(a + k0, b + k0, i, count + w - 1, su, sd);
+    const int n = NearPositionsWide<Down>(su, sd, w, count, least + k0, ra + k0, rb + k0 + i, rb + k0 - i, list);
+    for (int t = 0; t < n; ++t) {
+      const int j = list[t];
+      step(k0 + j, su[j + w] - su[j], Down ? sd[j + w] - sd[j] : 0);
+    }
+  }
+#else
+  (void)a, (void)b, (void)ra, (void)rb, (void)w, (void)i, (void)positions, (void)least, (void)step;
+#endif
+}
+
 // The sweep's kinds of offset each in a loop of their own: offset 0 has no down side, and only the
 // first pass sets a shift where nothing correlates positively; elsewhere a position whose windows both
 // correlate negatively or not at all cannot beat its best (never below 0).
 template <bool First, bool Down, bool Rooted, bool Hinted = Rooted>
 void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, int positions,
-               std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
-  SlidingCovariancePair pair;
-  pair.Start(a, b + i, b - i, w);
+               std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide) {
+  (void)wide;  // the plain passes slide
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
   const std::uint32_t* rbUp = Rooted || Hinted ? rb + i : nullptr;
   const std::uint32_t* rbDown = Rooted || Hinted ? rb - i : nullptr;
   if (positions <= 0) return;
-  for (int k = 0;; pair.Next()) {
+  auto step = [&](int k, std::int64_t up, std::int64_t down) {
     // Elsewhere only a side whose value beats the best matters (told without the square root);
     // one that beats it alone beats the other side too, which then needs no value of its own.
-    const std::int64_t up = pair.Up(), down = pair.Down();
     // With the windows' roots at hand most sides are told apart without a division: a side beats
     // only when p * 65536 >= least * isqrt(qa qb) >= least * isqrt(qa) * isqrt(qb) (squares below
     // 2^32, so qa qb does not wrap).
@@ -487,6 +681,17 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
         shifts[k] = static_cast<std::int32_t>(sign * (std::int64_t{1} << 16) / (2 * e));
       }
     }
+  };
+  if constexpr (!First && Rooted) {
+    if (wide && w <= kSweepWindow) {
+      WideRootedPass<Down>(a, b, ra, rb, w, i, positions, least, step);
+      return;
+    }
+  }
+  SlidingCovariancePair pair;
+  pair.Start(a, b + i, b - i, w);
+  for (int k = 0;; pair.Next()) {
+    step(k, pair.Up(), pair.Down());
     // The windows slide only while a next position is left.
     if (++k == positions) break;
   }
@@ -496,23 +701,24 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
 
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
-                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts) {
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide) {
+  wide = wide && WideLanesOnHost();
   if (first) {
     // The first pass values every side: the roots only start the square roots near their end.
     if (ra != nullptr && rb != nullptr) {
-      if (i > 0) SweepPass<true, true, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
-      else SweepPass<true, false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+      if (i > 0) SweepPass<true, true, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
+      else SweepPass<true, false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
     } else if (i > 0) {
-      SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+      SweepPass<true, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
     } else {
-      SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+      SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
     }
   } else if (ra != nullptr && rb != nullptr) {
-    if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
-    else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
+    else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
   } else {
-    if (i > 0) SweepPass<false, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
-    else SweepPass<false, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts);
+    if (i > 0) SweepPass<false, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
+    else SweepPass<false, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
   }
 }
 
@@ -523,16 +729,14 @@ namespace {
 template <bool Rooted>
 void BeyondPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                 const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int positions, std::uint32_t* least,
-                std::int32_t* shifts) {
+                std::int32_t* shifts, bool wide) {
+  (void)wide;
   if (positions <= 0) return;
-  SlidingCovariancePair pair;
-  pair.Start(a, b + i, b - i, w);
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
   const std::uint32_t* rbUp = Rooted ? rb + i : nullptr;
   const std::uint32_t* rbDown = Rooted ? rb - i : nullptr;
-  for (int k = 0;; pair.Next()) {
-    const std::int64_t up = pair.Up(), down = pair.Down();
+  auto step = [&](int k, std::int64_t up, std::int64_t down) {
     // Roots below 2^16: floor * rootB stays below 2^64 even for the largest least.
     const std::uint64_t floor = Rooted ? static_cast<std::uint64_t>(least[k]) * ra[k] : 0;
     auto near = [&](std::int64_t p, std::uint32_t rootB) {
@@ -544,6 +748,17 @@ void BeyondPass(const PickLineElement* a, const PickLineElement* b, const std::i
       least[k] = UINT32_MAX;
       shifts[k] = kOutOfReach;
     }
+  };
+  if constexpr (Rooted) {
+    if (wide && w <= kSweepWindow) {
+      WideRootedPass<true>(a, b, ra, rb, w, i, positions, least, step);
+      return;
+    }
+  }
+  SlidingCovariancePair pair;
+  pair.Start(a, b + i, b - i, w);
+  for (int k = 0;; pair.Next()) {
+    step(k, pair.Up(), pair.Down());
     if (++k == positions) break;
   }
 }
@@ -564,15 +779,32 @@ int LastPassInReach(int d) {
 
 void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
                       const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
-                      int positions, std::uint32_t* least, std::int32_t* shifts) {
+                      int positions, std::uint32_t* least, std::int32_t* shifts, bool wide) {
+  wide = wide && WideLanesOnHost();
   if (ra != nullptr && rb != nullptr) {
-    BeyondPass<true>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts);
+    BeyondPass<true>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts, wide);
   } else {
-    BeyondPass<false>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts);
+    BeyondPass<false>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts, wide);
   }
 }
 
-bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots) {
+bool SweepHasWideLanes() { return WideLanesOnHost(); }
+
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots, bool floating) {
+#if defined(__x86_64__)
+  if (floating) {
+    // A square below 2^32 is exact as a double and its root correctly rounded: the root of k^2 - 1
+    // lies more than 2^-17 below k (k <= 2^16), far past the rounding, so the truncation is the floor.
+    for (unsigned s = 0; s < starts; ++s) {
+      const std::int64_t q = squares[s];
+      if (q < 0 || q > static_cast<std::int64_t>(UINT32_MAX)) return false;
+      roots[s] = static_cast<std::uint32_t>(__builtin_sqrt(static_cast<double>(q)));
+    }
+    return true;
+  }
+#else
+  (void)floating;
+#endif
   // Neighbouring windows differ by one entry in and one out: Newton's steps from the last root
   // (32-bit divisions, the squares being below 2^32) mostly end in one or two.
   std::uint32_t r = 0;
@@ -708,9 +940,20 @@ namespace {
 template <bool Descending, typename Key>
 ShiftSample* RadixSort(ShiftSample* from, ShiftSample* to, unsigned n, std::uint64_t bits, Key key) {
   if (n < 2) return from;
-  for (unsigned shift = 0; shift < 64 && (bits >> shift) != 0; shift += 8) {
-    unsigned counts[256] = {};
-    for (unsigned i = 0; i < n; ++i) ++counts[(key(from[i]) >> shift) & 255u];
+  // Every byte's counts in one pass over the keys: a byte's counts do not depend on the order.
+  unsigned bytes = 0;
+  while (bytes < 8 && (bits >> (8 * bytes)) != 0) ++bytes;
+  unsigned histogram[8][256];
+  for (unsigned b = 0; b < bytes; ++b) {
+    for (unsigned d = 0; d < 256; ++d) histogram[b][d] = 0;
+  }
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint64_t k = key(from[i]);
+    for (unsigned b = 0; b < bytes; ++b) ++histogram[b][(k >> (8 * b)) & 255u];
+  }
+  for (unsigned b = 0; b < bytes; ++b) {
+    const unsigned shift = 8 * b;
+    unsigned* const counts = histogram[b];
     if (counts[(key(from[0]) >> shift) & 255u] == n) continue;
     unsigned at = 0;
     for (unsigned d = 0; d < 256; ++d) {

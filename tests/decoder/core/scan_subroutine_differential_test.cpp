@@ -344,6 +344,25 @@ unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
   return n;
 }
 
+// The smoothing's 32-bit mean against the 64-bit half sum: the ends of the range, both signs, odd and
+// even sums, and random pairs.
+TEST(ScanSubroutineDifferentialTest, MeanIsTheSixtyFourBitHalfSum) {
+  const std::int32_t edges[] = {INT32_MIN, INT32_MIN + 1, -65537, -1024, -3, -2, -1, 0, 1, 2, 3, 1023, 65536,
+                                INT32_MAX - 1, INT32_MAX};
+  auto expectMean = [](std::int32_t a, std::int32_t b) {
+    const auto plain = static_cast<std::int32_t>((static_cast<std::int64_t>(a) + b) / 2);
+    ASSERT_EQ(ScanSubroutine::Mean(a, b), plain) << a << " " << b;
+  };
+  for (std::int32_t a : edges) {
+    for (std::int32_t b : edges) expectMean(a, b);
+  }
+  std::mt19937 random(97);
+  for (int trial = 0; trial < 200000; ++trial) {
+    const auto a = static_cast<std::int32_t>(random()), b = static_cast<std::int32_t>(random() >> (random() % 32));
+    expectMean(a, trial % 2 == 0 ? b : -b);
+  }
+}
+
 TEST(ScanSubroutineDifferentialTest, RunsEqualThePlainFormsOnRandomLines) {
   std::mt19937 random(4711);
   auto fast = std::make_unique<ScanSubroutine>();

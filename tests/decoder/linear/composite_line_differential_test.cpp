@@ -393,7 +393,8 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
   std::mt19937 rng(31);
   for (int trial = 0; trial < 90; ++trial) {
     const int d = 1 + static_cast<int>(rng() % 12), w = 8 + static_cast<int>(rng() % 40);
-    const int positions = 20 + static_cast<int>(rng() % 200);
+    // Up to a few of the wide sweep's blocks of positions, ending anywhere in one.
+    const int positions = 20 + static_cast<int>(rng() % 700);
     const int margin = 2 * d + 1, length = margin + positions + w + margin;
     const int kind = trial % 3;
     const std::int32_t low = kind == 1 ? -2000 : -500, high = kind == 1 ? 4000 : 500;
@@ -425,10 +426,11 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
       return r;
     };
     const std::vector<std::uint32_t> ra = rootsOf(qa), rb[2] = {rootsOf(qb[0]), rootsOf(qb[1])};
-    std::vector<std::int64_t> best[3];
-    std::vector<std::uint32_t> least[3];
-    std::vector<std::int32_t> shifts[3];
-    for (int f = 0; f < 3; ++f) {
+    // Forms: 0 without roots, 1 plain, 2 rooted (wide where the host has the lanes), 3 rooted sliding.
+    std::vector<std::int64_t> best[4];
+    std::vector<std::uint32_t> least[4];
+    std::vector<std::int32_t> shifts[4];
+    for (int f = 0; f < 4; ++f) {
       best[f].assign(positions, 0);
       least[f].assign(positions, Correlation::BeatingRoot(0));
       shifts[f].assign(positions, 0);
@@ -445,7 +447,9 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
                          least[1].data(), shifts[1].data());
         SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
                     e, first, positions, best[2].data(), least[2].data(), shifts[2].data());
-        for (int f : {0, 2}) {
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
+                    e, first, positions, best[3].data(), least[3].data(), shifts[3].data(), false);
+        for (int f : {0, 2, 3}) {
           ASSERT_EQ(best[f], best[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(least[f], least[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(shifts[f], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
@@ -461,7 +465,7 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
 void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLineElement>* b,
                 const std::vector<std::int64_t>* qa, const std::vector<std::int64_t>* qb,
                 const std::vector<std::uint32_t>* ra, const std::vector<std::uint32_t>* rb, int d, int w, int margin,
-                int positions, bool beyond, std::vector<std::int32_t>& shifts) {
+                int positions, bool beyond, std::vector<std::int32_t>& shifts, bool wide = true) {
   std::vector<std::int64_t> best(positions, 0);
   std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
   shifts.assign(positions, 0);
@@ -479,7 +483,7 @@ void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLin
       if (beyond && index > lastInReach) {
         SweepBeyondReach(ap, bp, qap, qbp, ra == nullptr ? nullptr : ra[pass].data() + margin,
                          rb == nullptr ? nullptr : rb[pass].data() + margin, w, i, positions, least.data(),
-                         shifts.data());
+                         shifts.data(), wide);
       } else {
         SweepOffsetPlain(ap, bp, qap, qbp, w, i, e, i == 1 && pass == 0, positions, best.data(), least.data(),
                          shifts.data());
@@ -528,7 +532,7 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
   for (const Case& c : cases) {
     for (int trial = 0; trial < 6; ++trial) {
       const int d = c.d, w = 8 + static_cast<int>(rng() % 57);
-      const int positions = 30 + static_cast<int>(rng() % 300);
+      const int positions = 30 + static_cast<int>(rng() % 700);
       const int margin = 2 * d + 1, length = margin + positions + w + margin;
       std::uniform_int_distribution<std::int32_t> level(-2000, 4000);
       std::vector<PickLineElement> a[2], b[2];
@@ -556,14 +560,17 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
           }
         }
       }
-      std::vector<std::int32_t> plain, fast, rooted;
+      std::vector<std::int32_t> plain, fast, rooted, sliding;
       WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, false, plain);
       WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, true, fast);
       WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, rooted);
+      WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, sliding, false);
+      // The rooted passes four positions at a time leave what the sliding ones leave, to the shift.
+      ASSERT_EQ(rooted, sliding) << "d " << d << " trial " << trial;
       for (int k = 0; k < positions; ++k) {
         const bool reach = std::abs(plain[k]) <= 0xFFFF;
         (reach ? inReach : outOfReach) += 1;
-        for (const std::vector<std::int32_t>* f : {&fast, &rooted}) {
+        for (const std::vector<std::int32_t>* f : {&fast, &rooted, &sliding}) {
           if (reach) {
             ASSERT_EQ((*f)[k], plain[k]) << "d " << d << " trial " << trial << " position " << k;
           } else {
@@ -600,17 +607,39 @@ TEST(CompositeLineDifferential, WindowRootsAreTheFloorsOfTheRoots) {
       if (q > static_cast<std::int64_t>(UINT32_MAX)) q = UINT32_MAX;
       squares[t] = q;
     }
-    std::vector<std::uint32_t> roots(starts, 7);
-    ASSERT_TRUE(WindowRoots(squares.data(), starts, roots.data())) << "trial " << trial;
-    for (unsigned t = 0; t < starts; ++t) {
-      ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(squares[t]))) << "trial " << trial << " start " << t;
+    // Both forms: the host's floating-point root (where it has one) and Newton's steps.
+    for (bool floating : {true, false}) {
+      std::vector<std::uint32_t> roots(starts, 7);
+      ASSERT_TRUE(WindowRoots(squares.data(), starts, roots.data(), floating)) << "trial " << trial;
+      for (unsigned t = 0; t < starts; ++t) {
+        ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(squares[t])))
+            << "trial " << trial << " start " << t << " floating " << floating;
+      }
+    }
+  }
+  // Every perfect square below 2^32 and its neighbours, through both forms.
+  std::vector<std::int64_t> around;
+  for (std::int64_t r = 0; r <= 65535; ++r) {
+    for (std::int64_t d : {-1, 0, 1}) {
+      if (r * r + d >= 0 && r * r + d <= static_cast<std::int64_t>(UINT32_MAX)) around.push_back(r * r + d);
+    }
+  }
+  around.push_back(UINT32_MAX);
+  for (bool floating : {true, false}) {
+    std::vector<std::uint32_t> roots(around.size());
+    ASSERT_TRUE(WindowRoots(around.data(), static_cast<unsigned>(around.size()), roots.data(), floating));
+    for (std::size_t t = 0; t < around.size(); ++t) {
+      ASSERT_EQ(roots[t], reference::SquareRoot(static_cast<std::uint64_t>(around[t])))
+          << around[t] << " floating " << floating;
     }
   }
   const std::int64_t beyond[] = {std::int64_t{UINT32_MAX} + 1, -1};
   for (std::int64_t q : beyond) {
     std::vector<std::int64_t> squares = {4, 9, q, 16};
     std::vector<std::uint32_t> roots(squares.size());
-    EXPECT_FALSE(WindowRoots(squares.data(), static_cast<unsigned>(squares.size()), roots.data())) << q;
+    for (bool floating : {true, false}) {
+      EXPECT_FALSE(WindowRoots(squares.data(), static_cast<unsigned>(squares.size()), roots.data(), floating)) << q;
+    }
   }
 }
 
@@ -815,6 +844,72 @@ TEST(CompositeLineDifferential, MergedLinesMatchTheScanOverAllHeads) {
     ExpectSameMerge(b, n, total);                       // exactly enough room
     if (total > 0) ExpectSameMerge(b, n, total - 1);    // one short: refused
     ExpectSameMerge(b, n, total / 2);
+  }
+}
+
+// Bundles whose lines all hold the same count, as the moved bundle gives them: line j at index i near
+// i * pitch - j * drift / 16, drifting either way, by nothing (every index's entries tied), by less
+// than, about or more than a pitch over the bundle, with ties between neighbouring lines and jitter
+// that puts an index's entries out of the lines' order.
+TEST(CompositeLineDifferential, MergedEvenBundlesMatchTheScanOverAllHeads) {
+  std::mt19937 rng(29);
+  struct Case {
+    int n;
+    std::int32_t pitch, drift;  // drift in sixteenths of a position per line
+    int jitter;                 // 0: none, else positions moved by up to +-jitter
+  };
+  // Drifts of a whole pitch over the bundle tie the last entry of one index with the first of the next.
+  const Case cases[] = {{2, 10, 160, 0}, {2, 10, -160, 0}, {3, 10, 80, 0},   {3, 10, -80, 0},
+                        {1, 10, 0, 0},   {2, 10, 16, 0},   {2, 10, -16, 0},   {5, 8, 0, 0},    {5, 8, 16, 0},
+                        {5, 8, -16, 0},  {5, 8, 32, 0},    {5, 8, -32, 0},    {9, 16, 8, 0},   {9, 16, -8, 0},
+                        {9, 16, 32, 0},  {9, 16, -32, 0},  {9, 16, 40, 0},    {17, 64, 60, 0}, {17, 64, -64, 0},
+                        {17, 64, 65, 0}, {17, 64, -70, 0}, {32, 100, 3, 0},   {32, 100, -50, 0}, {72, 300, 66, 0},
+                        {72, 300, -67, 0}, {72, 300, 100, 0}, {9, 16, 16, 1}, {9, 16, -16, 1}, {17, 64, 0, 2},
+                        {32, 100, 40, 3}};
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 4; ++trial) {
+      Bundle b;
+      b.lines.assign(static_cast<std::size_t>(c.n) * Bundle::kStride, PickLineElement{0, 0});
+      const unsigned count = 1 + static_cast<unsigned>(rng() % Bundle::kStride);
+      b.counts.assign(static_cast<std::size_t>(c.n), count);
+      const std::int32_t origin = static_cast<std::int32_t>(rng() % 1000) - 500;
+      for (int j = 0; j < c.n; ++j) {
+        for (unsigned i = 0; i < count; ++i) {
+          std::int32_t position = origin + static_cast<std::int32_t>(i) * c.pitch - j * c.drift / 16;
+          if (c.jitter > 0) position += static_cast<std::int32_t>(rng() % (2 * c.jitter + 1)) - c.jitter;
+          b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048) - 300};
+        }
+      }
+      const unsigned total = count * static_cast<unsigned>(c.n);
+      ExpectSameMerge(b, c.n, total);
+      ExpectSameMerge(b, c.n, total - 1);
+      ExpectSameMerge(b, c.n, total / 2);
+      // One line a entry short: the counts differ.
+      if (c.n > 1) {
+        b.counts[static_cast<std::size_t>(rng() % static_cast<unsigned>(c.n))] -= 1;
+        ExpectSameMerge(b, c.n, total);
+      }
+    }
+  }
+  // Ties where one index meets the next: positions by index, then by line.
+  const std::vector<std::vector<std::int32_t>> tied[] = {
+      {{5, 5, 3}, {5, 5, 5}},              // a falling index with its top tied, then an index all tied
+      {{9, 9, 9, 4}, {12, 9, 9, 9}},       // falling indices, the top run meeting the next's lowest run
+      {{9, 9, 4}, {12, 9, 9}},             // the same with the next index's run starting below
+      {{3, 5, 5}, {5, 6, 7}},              // rising, the last line's entry meeting the next's first
+      {{5, 3, 3}, {7, 5, 5}, {9, 7, 7}},   // falling with ties at every meeting
+      {{4, 4, 4}, {4, 4, 4}, {4, 4, 4}}};  // every entry tied
+  for (const auto& indices : tied) {
+    const int n = static_cast<int>(indices[0].size());
+    Bundle b;
+    b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
+    b.counts.assign(static_cast<std::size_t>(n), static_cast<unsigned>(indices.size()));
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      for (int j = 0; j < n; ++j) {
+        b.lines[j * Bundle::kStride + i] = PickLineElement{indices[i][static_cast<std::size_t>(j)], 100 * j + static_cast<std::int32_t>(i)};
+      }
+    }
+    ExpectSameMerge(b, n, static_cast<unsigned>(n * static_cast<int>(indices.size())));
   }
 }
 

@@ -41,6 +41,12 @@ class ScanSubroutine {
     }
     return static_cast<std::int32_t>(dy * 1024 / dx);
   }
+  // (a + b) / 2 truncated, as if in 64 bits, without leaving 32 bits: the floor of the half sum,
+  // one up for an odd negative sum.
+  static std::int32_t Mean(std::int32_t a, std::int32_t b) {
+    const std::int32_t floor = (a >> 1) + (b >> 1) + (a & b & 1);
+    return floor + ((floor >> 31) & (a ^ b) & 1);
+  }
   static std::int32_t Middle(std::int32_t a, std::int32_t b) {
     if (kNarrowDivision && a >= -(1 << 30) && a < (1 << 30) && b >= -(1 << 30) && b < (1 << 30)) {
       return (a + b) / 2;

@@ -70,10 +70,14 @@ void WindowSquares(const PickLineElement* line, std::int32_t average, int w, uns
 // and shifts[k] the side's sign times i / e in 16.16. The first pass also values the sides that do
 // not correlate positively, and gives a position neither beats the shift of half an offset over e.
 // ra and rb, when both are given, are WindowRoots of qa and qb (the same starts): most sides then
-// need no division to be told apart from the best.
+// need no division to be told apart from the best. wide lets a host with wide lanes tell them apart
+// four positions at a time (the same results).
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
-                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts);
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide = true);
+
+// Whether this host tells the sweep's sides apart four positions at a time when asked (wide).
+bool SweepHasWideLanes();
 
 // The pairs of lines the line correction correlates at offset i (0 .. 2d): the pair d apart, and
 // between the ends a pair a little closer; returns how many.
@@ -100,11 +104,12 @@ constexpr std::int32_t kOutOfReach = 1 << 16;
 // left as it is. The arguments are SweepOffset's; roots below 2^16.
 void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
                       const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
-                      int positions, std::uint32_t* least, std::int32_t* shifts);
+                      int positions, std::uint32_t* least, std::int32_t* shifts, bool wide = true);
 
 // roots[s] = floor(sqrt(squares[s])) for s < starts; false (roots incomplete) when a square is
-// negative or past 2^32 - 1.
-bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots);
+// negative or past 2^32 - 1. floating takes the host's floating-point root where it is exact and
+// fast (64-bit x86), else Newton's steps in integers.
+bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots, bool floating = true);
 
 // f[0 .. 2 * count): the line s of count samples, every sample twice and seven copies of each end,
 // under a 15-tap sharpening filter; entry o at the position of sample o / 2.
