@@ -401,6 +401,45 @@ int FinderValue(const int* r) {
 
 // The finder pairs of the checksums at the ends of their ranges: checksum 71 is carried by (8, 1)
 // because (8, 0) is left out, checksum 8 by (1, 0) because (0, 8) is. Symbols with those finders read.
+// The side values come from tables; the computation they replace is the oracle, over every group side
+// and every four widths of 0-9 modules: the table's domain and the computed rest on either side of it.
+TEST(DataBar, SideValuesMatchTheComputedValues) {
+  struct Kind {
+    int modules;
+    unsigned groups;
+    unsigned widest[5][2];  // odd, even
+  };
+  const Kind kinds[] = {
+      {16, 5, {{8, 1}, {6, 3}, {4, 5}, {3, 6}, {1, 8}}},
+      {15, 4, {{8, 1}, {6, 3}, {4, 5}, {2, 7}}},
+      {17, 5, {{7, 2}, {5, 4}, {4, 5}, {3, 6}, {1, 8}}},
+  };
+  for (const Kind& kind : kinds) {
+    for (unsigned g = 0; g < kind.groups; ++g) {
+      for (int side = 0; side < 2; ++side) {
+        const bool odd = side == 0;
+        // The narrow element is required on the even side of a 16-module character, the odd side otherwise.
+        const bool narrow = odd == (kind.modules != 16);
+        unsigned mismatches = 0;
+        for (unsigned i = 0; i < 10000; ++i) {
+          const unsigned w[4] = {i / 1000, i / 100 % 10, i / 10 % 10, i % 10};
+          unsigned copy[4] = {w[0], w[1], w[2], w[3]};
+          auto stack = StackInterface<unsigned>::Over(copy, 4);
+          stack.top = stack.limit;
+          unsigned expected = 0;
+          RSSCalculation::CalcRSSValue(stack, kind.widest[g][side], narrow, expected);
+          const unsigned got = DataBarSideValue(kind.modules, g, odd, w);
+          if (got != expected && ++mismatches <= 3) {
+            ADD_FAILURE() << kind.modules << " group " << g << (odd ? " odd " : " even ") << w[0] << w[1] << w[2]
+                          << w[3] << ": " << got << " != " << expected;
+          }
+        }
+        EXPECT_EQ(mismatches, 0u) << kind.modules << " group " << g << (odd ? " odd" : " even");
+      }
+    }
+  }
+}
+
 TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
   OmniLines omni;
   struct Want {
