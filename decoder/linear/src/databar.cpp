@@ -1,5 +1,6 @@
 #include "linear/databar.h"
 
+#include <climits>
 #include <initializer_list>
 
 namespace DEC2DZarn {
@@ -256,6 +257,68 @@ struct SideValueTables {
 
 constexpr SideValueTables kSideValues;
 
+// A side's sums as the split needs them: magnitudes above zero, raw widths, and whether a width is negative.
+struct SideSums {
+  std::int64_t s = 0, r = 0;
+  std::int32_t widthSigns = 0;
+};
+
+SideSums SumsOf(const MagnitudeAndIndex (&records)[4]) {
+  SideSums x;
+  for (int k = 0; k < 4; ++k) {
+    x.s += records[k].magnitude > 0 ? records[k].magnitude : 0;
+    x.r += records[k].rawWidth;
+    x.widthSigns |= records[k].rawWidth;
+  }
+  return x;
+}
+
+template <typename U>
+std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t r) {
+  if (r == 0) return 0;
+  return static_cast<std::int64_t>((static_cast<U>(t) * static_cast<U>(rec.rawWidth) + static_cast<U>(r) / 2) /
+                                   static_cast<U>(r));
+}
+
+// The split with one module at least: a share by magnitude below 17 twelfths rounds to at most one module,
+// which the minimum already gives, so only the shares at or above it need their quotient (then by raw width).
+// With no width below zero and (s + r)(12 total + 1) below 2^32 the general split's divisions are 32-bit.
+template <typename U>
+void SplitIn(MagnitudeAndIndex (&rec)[4], unsigned total, unsigned maxModules, std::int64_t s, std::int64_t r) {
+  std::int64_t t = total;
+  for (int i = 0; i < 3; ++i) {
+    const std::int64_t k = 4 - i;
+    const std::int64_t average = static_cast<std::int64_t>(static_cast<U>(t) / static_cast<U>(k));
+    std::int64_t c = 1;
+    const std::int64_t m = rec[i].magnitude;
+    if (average <= c) {
+      c = average;
+    } else {
+      const std::int64_t rest = t - static_cast<std::int64_t>(maxModules) * (k - 1);
+      if (rest > c) c = rest;
+      if (s != 0 && (m < 0 || 12 * m * t >= 17 * s)) {
+        const std::int64_t v = RawShare<U>(rec[i], t, r);
+        if (v > c) c = v;
+      }
+      if (c > average) c = average;
+    }
+    rec[i].moduleCount = static_cast<std::uint32_t>(c);
+    t -= c;
+    s -= m > 0 ? m : 0;
+    r -= rec[i].rawWidth;
+  }
+  rec[3].moduleCount = static_cast<std::uint32_t>(t);
+}
+
+void Split(MagnitudeAndIndex (&records)[4], unsigned total, unsigned maxModules, const SideSums& x) {
+  const std::uint64_t sum = static_cast<std::uint64_t>(x.s) + static_cast<std::uint64_t>(x.r);
+  if (x.widthSigns >= 0 && sum <= UINT32_MAX && sum * (12ull * total + 1) <= UINT32_MAX) {
+    SplitIn<std::uint32_t>(records, total, maxModules, x.s, x.r);
+  } else {
+    SplitIn<std::int64_t>(records, total, maxModules, x.s, x.r);
+  }
+}
+
 struct Candidate {
   const Group* group = nullptr;
   MagnitudeAndIndex odd[4];
@@ -328,6 +391,10 @@ bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, Can
 
 }  // namespace
 
+void DataBarSplitSide(MagnitudeAndIndex (&records)[4], unsigned total, unsigned maxModules) {
+  Split(records, total, maxModules, SumsOf(records));
+}
+
 unsigned DataBarSideValue(int modules, unsigned group, bool odd, const unsigned (&widths)[4]) {
   const int kind = KindOf(modules);
   const Group& g = KindGroups(kind)[group];
@@ -388,11 +455,12 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
     return false;
   }
   Candidate c[4];
+  const SideSums oddSums = SumsOf(odd), evenSums = SumsOf(even);
   for (int i = 0; i < 4; ++i) {
     c[i].group = &groups[i];
     for (int k = 0; k < 4; ++k) c[i].odd[k] = odd[k], c[i].even[k] = even[k];
-    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].odd, groups[i].odd, 1, groups[i].widestOdd, 0);
-    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].even, groups[i].even, 1, groups[i].widestEven, 0);
+    Split(c[i].odd, groups[i].odd, groups[i].widestOdd, oddSums);
+    Split(c[i].even, groups[i].even, groups[i].widestEven, evenSums);
   }
   auto acceptable = [&](const Candidate& x) {
     return Qualifies(x, modules) && 8 * odd[0].magnitude * static_cast<std::int64_t>(x.group->odd) >= sOdd &&

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,43 @@ TEST(DataBar, SideValuesMatchTheComputedValues) {
         EXPECT_EQ(mismatches, 0u) << kind.modules << " group " << g << (odd ? " odd" : " even");
       }
     }
+  }
+}
+
+// A character side's split against the general split it stands for, over random sides of every kind:
+// camera-like weights, weights near the 32-bit bound, negative and zero magnitudes and widths.
+TEST(DataBar, SideSplitMatchesTheGeneralSplit) {
+  struct Range {
+    const char* name;
+    std::int32_t magLo, magHi, rawLo, rawHi;
+  };
+  const Range ranges[] = {
+      {"camera", 1, 4000, 1, 400},        {"small", 0, 40, 0, 12},
+      {"negative", -300, 3000, -40, 300}, {"huge", 1 << 20, 1 << 30, 1, 1 << 28},
+      {"tied", 100, 103, 8, 10},          {"zero widths", -5, 5, 0, 0},
+  };
+  std::mt19937 rng(1713);
+  for (const Range& range : ranges) {
+    std::uniform_int_distribution<std::int32_t> mag(range.magLo, range.magHi), raw(range.rawLo, range.rawHi);
+    unsigned mismatches = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+      MagnitudeAndIndex a[4];
+      for (int k = 0; k < 4; ++k) a[k] = MagnitudeAndIndex{k, 0, mag(rng), raw(rng), 0};
+      if (trial % 2 == 0) MagnitudeAndIndex::SortByMagnitudeOf<4>(a);
+      const unsigned total = 4 + static_cast<unsigned>(trial % 10);
+      const unsigned widest = 1 + static_cast<unsigned>(trial / 10 % 8);
+      MagnitudeAndIndex want[4], got[4];
+      for (int k = 0; k < 4; ++k) want[k] = got[k] = a[k];
+      MagnitudeAndIndex::CalcUnitWidthOf<4>(want, total, 1, widest, 0);
+      DataBarSplitSide(got, total, widest);
+      for (int k = 0; k < 4; ++k) {
+        if (got[k].moduleCount != want[k].moduleCount && ++mismatches <= 3) {
+          ADD_FAILURE() << range.name << " trial " << trial << " record " << k << ": " << got[k].moduleCount
+                        << " != " << want[k].moduleCount;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0u) << range.name;
   }
 }
 
