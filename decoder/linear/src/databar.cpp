@@ -350,11 +350,11 @@ std::int64_t Distance(int n, const Candidate& c) {
 }
 
 // The better of two group hypotheses by the measured weights; false when neither can be told.
-bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, Candidate& out) {
+bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, const Candidate*& out) {
   const bool qa = Qualifies(a, n), qb = Qualifies(b, n);
   if (!qa && !qb) return false;
   if (qa != qb) {
-    out = qa ? a : b;
+    out = qa ? &a : &b;
     return true;
   }
   std::int64_t tot = 0;
@@ -385,7 +385,7 @@ bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, Can
   const std::int64_t r = n * ((aoEq - aoNe) - (beEq - beNe));
   const std::int64_t da = Abs64(r - tot * ((ooEq - oaNe) - (eeEq - eaNe)));
   const std::int64_t db = Abs64(r - tot * ((ooEq - obNe) - (eeEq - ebNe)));
-  out = da < db ? a : b;
+  out = da < db ? &a : &b;
   return true;
 }
 
@@ -466,11 +466,11 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
     return Qualifies(x, modules) && 8 * odd[0].magnitude * static_cast<std::int64_t>(x.group->odd) >= sOdd &&
            8 * even[0].magnitude * static_cast<std::int64_t>(x.group->even) >= sEven;
   };
-  Candidate w1, w2, chosen;
+  const Candidate *w1 = nullptr, *w2 = nullptr, *chosen = nullptr;
   const bool knockedOut = SelectCharacterCandidate(modules, c[0], c[1], w1) &&
                           SelectCharacterCandidate(modules, c[2], c[3], w2) &&
-                          SelectCharacterCandidate(modules, w1, w2, chosen);
-  if (!knockedOut || !acceptable(chosen)) {
+                          SelectCharacterCandidate(modules, *w1, *w2, chosen);
+  if (!knockedOut || !acceptable(*chosen)) {
     // The knock-out can settle on a group whose split the tests then refuse, though a valid
     // character lies among the four: take the acceptable hypothesis nearest the measured weights.
     const Candidate* nearest = nullptr;
@@ -478,16 +478,16 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
       if (acceptable(x) && (nearest == nullptr || Distance(modules, x) < Distance(modules, *nearest))) nearest = &x;
     }
     if (nearest == nullptr) return false;
-    chosen = *nearest;
+    chosen = nearest;
   }
-  const Group& g = *chosen.group;
-  // Back into reading order.
-  VirtualArray<MagnitudeAndIndex> co{chosen.odd, 4}, ce{chosen.even, 4};
-  MagnitudeAndIndex::SortByIndex(co);
-  MagnitudeAndIndex::SortByIndex(ce);
+  const Group& g = *chosen->group;
+  // Back into reading order: odd records hold the line's places 0, 2, 4, 6, even ones 1, 3, 5, 7.
   unsigned oddModules[4], evenModules[4];
-  for (int k = 0; k < 4; ++k) oddModules[k] = chosen.odd[k].moduleCount, evenModules[k] = chosen.even[k].moduleCount;
-  const unsigned groupIndex = static_cast<unsigned>(chosen.group - KindGroups(KindOf(modules)));
+  for (int k = 0; k < 4; ++k) {
+    oddModules[chosen->odd[k].index / 2] = chosen->odd[k].moduleCount;
+    evenModules[chosen->even[k].index / 2] = chosen->even[k].moduleCount;
+  }
+  const unsigned groupIndex = static_cast<unsigned>(chosen->group - KindGroups(KindOf(modules)));
   const unsigned vOdd = DataBarSideValue(modules, groupIndex, true, oddModules);
   const unsigned vEven = DataBarSideValue(modules, groupIndex, false, evenModules);
   const unsigned value = modules == 15 ? g.gsum + g.t * vEven + vOdd : g.gsum + g.t * vOdd + vEven;
