@@ -395,7 +395,9 @@ void DataBarSplitSide(MagnitudeAndIndex (&records)[4], unsigned total, unsigned 
   Split(records, total, maxModules, SumsOf(records));
 }
 
-unsigned DataBarSideValue(int modules, unsigned group, bool odd, const unsigned (&widths)[4]) {
+namespace {
+
+[[gnu::always_inline]] inline unsigned SideValue(int modules, unsigned group, bool odd, const unsigned (&widths)[4]) {
   const int kind = KindOf(modules);
   const Group& g = KindGroups(kind)[group];
   const unsigned total = odd ? g.odd : g.even;
@@ -408,6 +410,12 @@ unsigned DataBarSideValue(int modules, unsigned group, bool odd, const unsigned 
   unsigned v = 0;
   RSSCalculation::CalcRSSValue(stack, odd ? g.widestOdd : g.widestEven, odd == NarrowOdd(modules), v);
   return v;
+}
+
+}  // namespace
+
+unsigned DataBarSideValue(int modules, unsigned group, bool odd, const unsigned (&widths)[4]) {
+  return SideValue(modules, group, odd, widths);
 }
 
 bool RSSPartialScanData::SetFromRSSFinderPartialScanData(const RSSFinderPartialScanData& finder) {
@@ -488,8 +496,8 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
     evenModules[chosen->even[k].index / 2] = chosen->even[k].moduleCount;
   }
   const unsigned groupIndex = static_cast<unsigned>(chosen->group - KindGroups(KindOf(modules)));
-  const unsigned vOdd = DataBarSideValue(modules, groupIndex, true, oddModules);
-  const unsigned vEven = DataBarSideValue(modules, groupIndex, false, evenModules);
+  const unsigned vOdd = SideValue(modules, groupIndex, true, oddModules);
+  const unsigned vEven = SideValue(modules, groupIndex, false, evenModules);
   const unsigned value = modules == 15 ? g.gsum + g.t * vEven + vOdd : g.gsum + g.t * vOdd + vEven;
 
   auto contribution = [&](unsigned row) -> unsigned {
