@@ -1,5 +1,6 @@
 #include "linear/databar.h"
 
+#include <climits>
 #include <initializer_list>
 
 namespace DEC2DZarn {
@@ -173,11 +174,150 @@ struct Group {
   unsigned odd, even, widestOdd, widestEven, t, gsum;
 };
 
-const Group kOutside[5] = {{12, 4, 8, 1, 1, 0},       {10, 6, 6, 3, 10, 161},  {8, 8, 4, 5, 34, 961},
+constexpr Group kOutside[5] = {{12, 4, 8, 1, 1, 0},       {10, 6, 6, 3, 10, 161},  {8, 8, 4, 5, 34, 961},
                            {6, 10, 3, 6, 70, 2015},   {4, 12, 1, 8, 126, 2715}};
-const Group kInside[4] = {{11, 4, 8, 1, 81, 1516}, {9, 6, 6, 3, 48, 1036}, {7, 8, 4, 5, 20, 336}, {5, 10, 2, 7, 4, 0}};
-const Group kExpanded[5] = {{12, 5, 7, 2, 4, 0},      {10, 7, 5, 4, 20, 348},  {8, 9, 4, 5, 52, 1388},
+constexpr Group kInside[4] = {{11, 4, 8, 1, 81, 1516}, {9, 6, 6, 3, 48, 1036}, {7, 8, 4, 5, 20, 336}, {5, 10, 2, 7, 4, 0}};
+constexpr Group kExpanded[5] = {{12, 5, 7, 2, 4, 0},      {10, 7, 5, 4, 20, 348},  {8, 9, 4, 5, 52, 1388},
                             {6, 11, 3, 6, 104, 2948}, {4, 13, 1, 8, 204, 3988}};
+
+// Side values by table: the computation of RSSCalculation::CalcRSSValue for four widths, at compile time,
+// over each group side's width total, widest width and narrow rule.
+constexpr unsigned ConstCombination(unsigned n, unsigned r) {
+  const unsigned minDenom = r < n - r ? r : n - r;
+  const unsigned maxDenom = r < n - r ? n - r : r;
+  unsigned value = 1, j = 1;
+  for (unsigned i = n; i > maxDenom; --i) {
+    value *= i;
+    if (j <= minDenom) value /= j++;
+  }
+  for (; j <= minDenom; ++j) value /= j;
+  return value;
+}
+
+constexpr unsigned ConstSideValue(const unsigned (&widths)[4], int max, bool narrowRequired) {
+  constexpr int k = 4;
+  int n = 0;
+  for (int i = 0; i < k; ++i) n += static_cast<int>(widths[i]);
+  auto c = [](int a, int r) -> unsigned {
+    return (a < 0 || r < 0 || r > a) ? 0u : ConstCombination(static_cast<unsigned>(a), static_cast<unsigned>(r));
+  };
+  unsigned value = 0, narrowMask = 0;
+  for (int bar = 0; bar + 1 < k; ++bar) {
+    const int w = static_cast<int>(widths[bar]);
+    narrowMask |= 1u << bar;
+    for (int e = 1; e < w; ++e) {
+      unsigned sub = c(n - e - 1, k - bar - 2);
+      if (narrowRequired && narrowMask == 0 && n - e - (k - bar - 1) >= k - bar - 1) {
+        sub -= c(n - e - (k - bar), k - bar - 2);
+      }
+      if (k - bar - 1 > 1) {
+        unsigned less = 0;
+        for (int m = n - e - (k - bar - 2); m > max; --m) less += c(n - e - m - 1, k - bar - 3);
+        sub -= less * static_cast<unsigned>(k - 1 - bar);
+      } else if (n - e > max) {
+        --sub;
+      }
+      value += sub;
+      narrowMask &= ~(1u << bar);
+    }
+    n -= w;
+  }
+  return value;
+}
+
+// Kind 0 outside (16 modules), 1 inside (15), 2 expanded (17); the narrow rule as NarrowOdd says.
+constexpr const Group* KindGroups(int kind) { return kind == 0 ? kOutside : kind == 1 ? kInside : kExpanded; }
+constexpr int KindOf(int modules) { return modules == 16 ? 0 : modules == 15 ? 1 : 2; }
+
+// Entry (w0 - 1) x 64 + (w1 - 1) x 8 + (w2 - 1); w3 is the rest of the total.
+struct SideValueTables {
+  std::uint16_t value[3][5][2][512];
+  constexpr SideValueTables() : value() {
+    for (int kind = 0; kind < 3; ++kind) {
+      const int groups = kind == 1 ? 4 : 5;
+      for (int g = 0; g < groups; ++g) {
+        for (int side = 0; side < 2; ++side) {
+          const Group& gr = KindGroups(kind)[g];
+          const int total = static_cast<int>(side == 1 ? gr.odd : gr.even);
+          const int max = static_cast<int>(side == 1 ? gr.widestOdd : gr.widestEven);
+          const bool narrow = (side == 1) == (kind != 0);
+          for (int i = 0; i < 512; ++i) {
+            const unsigned w[4] = {static_cast<unsigned>(i / 64 + 1), static_cast<unsigned>(i / 8 % 8 + 1),
+                                   static_cast<unsigned>(i % 8 + 1), 0u};
+            const int rest = total - static_cast<int>(w[0] + w[1] + w[2]);
+            if (rest < 1 || rest > 8) continue;
+            const unsigned full[4] = {w[0], w[1], w[2], static_cast<unsigned>(rest)};
+            value[kind][g][side][i] = static_cast<std::uint16_t>(ConstSideValue(full, max, narrow));
+          }
+        }
+      }
+    }
+  }
+};
+
+constexpr SideValueTables kSideValues;
+
+// A side's sums as the split needs them: magnitudes above zero, raw widths, and whether a width is negative.
+struct SideSums {
+  std::int64_t s = 0, r = 0;
+  std::int32_t widthSigns = 0;
+};
+
+SideSums SumsOf(const MagnitudeAndIndex (&records)[4]) {
+  SideSums x;
+  for (int k = 0; k < 4; ++k) {
+    x.s += records[k].magnitude > 0 ? records[k].magnitude : 0;
+    x.r += records[k].rawWidth;
+    x.widthSigns |= records[k].rawWidth;
+  }
+  return x;
+}
+
+template <typename U>
+std::int64_t RawShare(const MagnitudeAndIndex& rec, std::int64_t t, std::int64_t r) {
+  if (r == 0) return 0;
+  return static_cast<std::int64_t>((static_cast<U>(t) * static_cast<U>(rec.rawWidth) + static_cast<U>(r) / 2) /
+                                   static_cast<U>(r));
+}
+
+// The split with one module at least: a share by magnitude below 17 twelfths rounds to at most one module,
+// which the minimum already gives, so only the shares at or above it need their quotient (then by raw width).
+// With no width below zero and (s + r)(12 total + 1) below 2^32 the general split's divisions are 32-bit.
+template <typename U>
+void SplitIn(MagnitudeAndIndex (&rec)[4], unsigned total, unsigned maxModules, std::int64_t s, std::int64_t r) {
+  std::int64_t t = total;
+  for (int i = 0; i < 3; ++i) {
+    const std::int64_t k = 4 - i;
+    const std::int64_t average = static_cast<std::int64_t>(static_cast<U>(t) / static_cast<U>(k));
+    std::int64_t c = 1;
+    const std::int64_t m = rec[i].magnitude;
+    if (average <= c) {
+      c = average;
+    } else {
+      const std::int64_t rest = t - static_cast<std::int64_t>(maxModules) * (k - 1);
+      if (rest > c) c = rest;
+      if (s != 0 && (m < 0 || 12 * m * t >= 17 * s)) {
+        const std::int64_t v = RawShare<U>(rec[i], t, r);
+        if (v > c) c = v;
+      }
+      if (c > average) c = average;
+    }
+    rec[i].moduleCount = static_cast<std::uint32_t>(c);
+    t -= c;
+    s -= m > 0 ? m : 0;
+    r -= rec[i].rawWidth;
+  }
+  rec[3].moduleCount = static_cast<std::uint32_t>(t);
+}
+
+void Split(MagnitudeAndIndex (&records)[4], unsigned total, unsigned maxModules, const SideSums& x) {
+  const std::uint64_t sum = static_cast<std::uint64_t>(x.s) + static_cast<std::uint64_t>(x.r);
+  if (x.widthSigns >= 0 && sum <= UINT32_MAX && sum * (12ull * total + 1) <= UINT32_MAX) {
+    SplitIn<std::uint32_t>(records, total, maxModules, x.s, x.r);
+  } else {
+    SplitIn<std::int64_t>(records, total, maxModules, x.s, x.r);
+  }
+}
 
 struct Candidate {
   const Group* group = nullptr;
@@ -210,11 +350,11 @@ std::int64_t Distance(int n, const Candidate& c) {
 }
 
 // The better of two group hypotheses by the measured weights; false when neither can be told.
-bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, Candidate& out) {
+bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, const Candidate*& out) {
   const bool qa = Qualifies(a, n), qb = Qualifies(b, n);
   if (!qa && !qb) return false;
   if (qa != qb) {
-    out = qa ? a : b;
+    out = qa ? &a : &b;
     return true;
   }
   std::int64_t tot = 0;
@@ -245,11 +385,38 @@ bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, Can
   const std::int64_t r = n * ((aoEq - aoNe) - (beEq - beNe));
   const std::int64_t da = Abs64(r - tot * ((ooEq - oaNe) - (eeEq - eaNe)));
   const std::int64_t db = Abs64(r - tot * ((ooEq - obNe) - (eeEq - ebNe)));
-  out = da < db ? a : b;
+  out = da < db ? &a : &b;
   return true;
 }
 
 }  // namespace
+
+void DataBarSplitSide(MagnitudeAndIndex (&records)[4], unsigned total, unsigned maxModules) {
+  Split(records, total, maxModules, SumsOf(records));
+}
+
+namespace {
+
+[[gnu::always_inline]] inline unsigned SideValue(int modules, unsigned group, bool odd, const unsigned (&widths)[4]) {
+  const int kind = KindOf(modules);
+  const Group& g = KindGroups(kind)[group];
+  const unsigned total = odd ? g.odd : g.even;
+  const unsigned w0 = widths[0] - 1, w1 = widths[1] - 1, w2 = widths[2] - 1, w3 = widths[3] - 1;
+  if ((w0 | w1 | w2 | w3) < 8 && widths[0] + widths[1] + widths[2] + widths[3] == total) {
+    return kSideValues.value[kind][group][odd ? 1 : 0][w0 * 64 + w1 * 8 + w2];
+  }
+  unsigned copy[4] = {widths[0], widths[1], widths[2], widths[3]};
+  const auto stack = StackInterface<unsigned>{copy, copy + 3, copy + 3};
+  unsigned v = 0;
+  RSSCalculation::CalcRSSValue(stack, odd ? g.widestOdd : g.widestEven, odd == NarrowOdd(modules), v);
+  return v;
+}
+
+}  // namespace
+
+unsigned DataBarSideValue(int modules, unsigned group, bool odd, const unsigned (&widths)[4]) {
+  return SideValue(modules, group, odd, widths);
+}
 
 bool RSSPartialScanData::SetFromRSSFinderPartialScanData(const RSSFinderPartialScanData& finder) {
   const std::int64_t w = finder.elements[finder.count - 1].end - finder.elements[0].begin;
@@ -296,21 +463,22 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
     return false;
   }
   Candidate c[4];
+  const SideSums oddSums = SumsOf(odd), evenSums = SumsOf(even);
   for (int i = 0; i < 4; ++i) {
     c[i].group = &groups[i];
     for (int k = 0; k < 4; ++k) c[i].odd[k] = odd[k], c[i].even[k] = even[k];
-    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].odd, groups[i].odd, 1, groups[i].widestOdd, 0);
-    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].even, groups[i].even, 1, groups[i].widestEven, 0);
+    Split(c[i].odd, groups[i].odd, groups[i].widestOdd, oddSums);
+    Split(c[i].even, groups[i].even, groups[i].widestEven, evenSums);
   }
   auto acceptable = [&](const Candidate& x) {
     return Qualifies(x, modules) && 8 * odd[0].magnitude * static_cast<std::int64_t>(x.group->odd) >= sOdd &&
            8 * even[0].magnitude * static_cast<std::int64_t>(x.group->even) >= sEven;
   };
-  Candidate w1, w2, chosen;
+  const Candidate *w1 = nullptr, *w2 = nullptr, *chosen = nullptr;
   const bool knockedOut = SelectCharacterCandidate(modules, c[0], c[1], w1) &&
                           SelectCharacterCandidate(modules, c[2], c[3], w2) &&
-                          SelectCharacterCandidate(modules, w1, w2, chosen);
-  if (!knockedOut || !acceptable(chosen)) {
+                          SelectCharacterCandidate(modules, *w1, *w2, chosen);
+  if (!knockedOut || !acceptable(*chosen)) {
     // The knock-out can settle on a group whose split the tests then refuse, though a valid
     // character lies among the four: take the acceptable hypothesis nearest the measured weights.
     const Candidate* nearest = nullptr;
@@ -318,20 +486,18 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
       if (acceptable(x) && (nearest == nullptr || Distance(modules, x) < Distance(modules, *nearest))) nearest = &x;
     }
     if (nearest == nullptr) return false;
-    chosen = *nearest;
+    chosen = nearest;
   }
-  const Group& g = *chosen.group;
-  // Back into reading order.
-  VirtualArray<MagnitudeAndIndex> co{chosen.odd, 4}, ce{chosen.even, 4};
-  MagnitudeAndIndex::SortByIndex(co);
-  MagnitudeAndIndex::SortByIndex(ce);
+  const Group& g = *chosen->group;
+  // Back into reading order: odd records hold the line's places 0, 2, 4, 6, even ones 1, 3, 5, 7.
   unsigned oddModules[4], evenModules[4];
-  for (int k = 0; k < 4; ++k) oddModules[k] = chosen.odd[k].moduleCount, evenModules[k] = chosen.even[k].moduleCount;
-  const auto oddStack = StackInterface<unsigned>{oddModules, oddModules + 3, oddModules + 3};
-  const auto evenStack = StackInterface<unsigned>{evenModules, evenModules + 3, evenModules + 3};
-  unsigned vOdd = 0, vEven = 0;
-  RSSCalculation::CalcRSSValue(oddStack, g.widestOdd, NarrowOdd(modules), vOdd);
-  RSSCalculation::CalcRSSValue(evenStack, g.widestEven, !NarrowOdd(modules), vEven);
+  for (int k = 0; k < 4; ++k) {
+    oddModules[chosen->odd[k].index / 2] = chosen->odd[k].moduleCount;
+    evenModules[chosen->even[k].index / 2] = chosen->even[k].moduleCount;
+  }
+  const unsigned groupIndex = static_cast<unsigned>(chosen->group - KindGroups(KindOf(modules)));
+  const unsigned vOdd = SideValue(modules, groupIndex, true, oddModules);
+  const unsigned vEven = SideValue(modules, groupIndex, false, evenModules);
   const unsigned value = modules == 15 ? g.gsum + g.t * vEven + vOdd : g.gsum + g.t * vOdd + vEven;
 
   auto contribution = [&](unsigned row) -> unsigned {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,82 @@ int FinderValue(const int* r) {
 
 // The finder pairs of the checksums at the ends of their ranges: checksum 71 is carried by (8, 1)
 // because (8, 0) is left out, checksum 8 by (1, 0) because (0, 8) is. Symbols with those finders read.
+// The side values come from tables; the computation they replace is the oracle, over every group side
+// and every four widths of 0-9 modules: the table's domain and the computed rest on either side of it.
+TEST(DataBar, SideValuesMatchTheComputedValues) {
+  struct Kind {
+    int modules;
+    unsigned groups;
+    unsigned widest[5][2];  // odd, even
+  };
+  const Kind kinds[] = {
+      {16, 5, {{8, 1}, {6, 3}, {4, 5}, {3, 6}, {1, 8}}},
+      {15, 4, {{8, 1}, {6, 3}, {4, 5}, {2, 7}}},
+      {17, 5, {{7, 2}, {5, 4}, {4, 5}, {3, 6}, {1, 8}}},
+  };
+  for (const Kind& kind : kinds) {
+    for (unsigned g = 0; g < kind.groups; ++g) {
+      for (int side = 0; side < 2; ++side) {
+        const bool odd = side == 0;
+        // The narrow element is required on the even side of a 16-module character, the odd side otherwise.
+        const bool narrow = odd == (kind.modules != 16);
+        unsigned mismatches = 0;
+        for (unsigned i = 0; i < 10000; ++i) {
+          const unsigned w[4] = {i / 1000, i / 100 % 10, i / 10 % 10, i % 10};
+          unsigned copy[4] = {w[0], w[1], w[2], w[3]};
+          auto stack = StackInterface<unsigned>::Over(copy, 4);
+          stack.top = stack.limit;
+          unsigned expected = 0;
+          RSSCalculation::CalcRSSValue(stack, kind.widest[g][side], narrow, expected);
+          const unsigned got = DataBarSideValue(kind.modules, g, odd, w);
+          if (got != expected && ++mismatches <= 3) {
+            ADD_FAILURE() << kind.modules << " group " << g << (odd ? " odd " : " even ") << w[0] << w[1] << w[2]
+                          << w[3] << ": " << got << " != " << expected;
+          }
+        }
+        EXPECT_EQ(mismatches, 0u) << kind.modules << " group " << g << (odd ? " odd" : " even");
+      }
+    }
+  }
+}
+
+// A character side's split against the general split it stands for, over random sides of every kind:
+// camera-like weights, weights near the 32-bit bound, negative and zero magnitudes and widths.
+TEST(DataBar, SideSplitMatchesTheGeneralSplit) {
+  struct Range {
+    const char* name;
+    std::int32_t magLo, magHi, rawLo, rawHi;
+  };
+  const Range ranges[] = {
+      {"camera", 1, 4000, 1, 400},        {"small", 0, 40, 0, 12},
+      {"negative", -300, 3000, -40, 300}, {"huge", 1 << 20, 1 << 30, 1, 1 << 28},
+      {"tied", 100, 103, 8, 10},          {"zero widths", -5, 5, 0, 0},
+  };
+  std::mt19937 rng(1713);
+  for (const Range& range : ranges) {
+    std::uniform_int_distribution<std::int32_t> mag(range.magLo, range.magHi), raw(range.rawLo, range.rawHi);
+    unsigned mismatches = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+      MagnitudeAndIndex a[4];
+      for (int k = 0; k < 4; ++k) a[k] = MagnitudeAndIndex{k, 0, mag(rng), raw(rng), 0};
+      if (trial % 2 == 0) MagnitudeAndIndex::SortByMagnitudeOf<4>(a);
+      const unsigned total = 4 + static_cast<unsigned>(trial % 10);
+      const unsigned widest = 1 + static_cast<unsigned>(trial / 10 % 8);
+      MagnitudeAndIndex want[4], got[4];
+      for (int k = 0; k < 4; ++k) want[k] = got[k] = a[k];
+      MagnitudeAndIndex::CalcUnitWidthOf<4>(want, total, 1, widest, 0);
+      DataBarSplitSide(got, total, widest);
+      for (int k = 0; k < 4; ++k) {
+        if (got[k].moduleCount != want[k].moduleCount && ++mismatches <= 3) {
+          ADD_FAILURE() << range.name << " trial " << trial << " record " << k << ": " << got[k].moduleCount
+                        << " != " << want[k].moduleCount;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0u) << range.name;
+  }
+}
+
 TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
   OmniLines omni;
   struct Want {

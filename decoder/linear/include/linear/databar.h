@@ -21,6 +21,12 @@ struct DataBarSettings {
 const std::uint8_t (&DataBarOmniWeights())[4][8];
 const std::uint8_t (&DataBarExpandedWeights())[24][8];
 const std::uint8_t (&DataBarExpandedSequences())[10][11];
+// The value of a character side's four module widths (RSSCalculation::CalcRSSValue's) read from a table:
+// modules 15, 16 or 17 pick the character kind, group its entry in that kind's group list (0-4), odd the
+// side. Widths of 1-8 modules summing to the group side's total are read from the table, others computed.
+unsigned DataBarSideValue(int modules, unsigned group, bool odd, const unsigned (&widths)[4]);
+// MagnitudeAndIndex::CalcUnitWidthOf<4>(records, total, 1, maxModules, 0), a character side's split.
+void DataBarSplitSide(MagnitudeAndIndex (&records)[4], unsigned total, unsigned maxModules);
 
 // Five elements of a finder pattern.
 class RSSFinderPartialScanData : public PartialScanData<5> {
