@@ -69,7 +69,7 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   Code11PartialScanData w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
-  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
+  auto lead = [q](const CommonPartialScanData& x) { return SmallestWidthOf<5>(x) * q * 10 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   Code11PartialScanData held;
   BarSymbol start{}, symbol{};

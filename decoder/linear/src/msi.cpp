@@ -60,7 +60,7 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   MSIPlesseyPartialScanDataWithStart w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
-  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
+  auto lead = [q](const CommonPartialScanData& x) { return SmallestWidthOf<12>(x) * q * 10 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   MSIPlesseyPartialScanDataWithStart held;
   BarSymbol start{}, symbol{};

@@ -155,7 +155,7 @@ bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   TelepenPartialScanData w(12);
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
-  auto lead = [q](const CommonPartialScanData& x) { return q * x.GetMinWidth() * 12 / 7; };
+  auto lead = [q](const CommonPartialScanData& x) { return q * SmallestWidthOf<12>(x) * 12 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   TelepenPartialScanData held(12);
   BarSymbol start{}, symbol{};

@@ -155,7 +155,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   UKPlesseyPartialScanDataWithPitch w;
   if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
-  auto lead = [q](const CommonPartialScanData& x) { return x.GetMinWidth() * q * 10 / 7; };
+  auto lead = [q](const CommonPartialScanData& x) { return SmallestWidthOf<17>(x) * q * 10 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   UKPlesseyPartialScanDataWithPitch held;
   BarSymbol start{}, symbol{};

@@ -12,6 +12,7 @@
 
 #include "core/binary_heap.h"
 #include "line_kit.h"
+#include "linear/start_search.h"
 
 namespace {
 
@@ -631,6 +632,53 @@ TEST(ModuleWidth, SmallestWidthMatchesTheWindowsOwn) {
       } while (camera.DeleteNoise());
     }
   }
+}
+
+// The unrolled smallest width of the start searches against GetMinWidth, for each window size a
+// search holds: random windows of that count and of others (the loop's way), widths down to zero and
+// below, and the deletion chains of camera lines of the symbols that use each size.
+template <int N>
+void CheckSmallestWidthOf(int symbology, const char* text, unsigned seed) {
+  std::mt19937 rng(seed);
+  PartialScanData<32> w;
+  unsigned exact = 0, negative = 0;
+  for (int trial = 0; trial < 6000; ++trial) {
+    w.count = static_cast<std::int32_t>(trial % 3 == 0 ? trial % 33 : N);
+    exact += w.count == N;
+    std::int32_t x = static_cast<std::int32_t>(rng() % 100) - 50;
+    for (int i = 0; i < w.count; ++i) {
+      const std::int32_t width = static_cast<std::int32_t>(rng() % (trial % 2 == 0 ? 8 : 4000)) - (trial % 5 == 0 ? 2 : 0);
+      w.elements[i].begin = x;
+      w.elements[i].end = x + width;
+      negative += width < 0;
+      x += width > 0 ? width : 1;
+    }
+    ASSERT_EQ(SmallestWidthOf<N>(w), w.GetMinWidth()) << "N " << N << " trial " << trial;
+  }
+  EXPECT_GT(exact, 3000u);
+  EXPECT_GT(negative, 100u);
+  const std::vector<int> runs = linetest::ZintRuns(symbology, text);
+  ASSERT_FALSE(runs.empty());
+  unsigned windows = 0;
+  for (const linetest::LineLook& look : linetest::CameraLooks()) {
+    const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      PartialScanData<N> camera;
+      if (!camera.Set(linetest::At(line, at))) continue;
+      do {
+        ++windows;
+        ASSERT_EQ(SmallestWidthOf<N>(camera), camera.GetMinWidth()) << "N " << N << " at " << at;
+      } while (camera.DeleteNoise());
+    }
+  }
+  EXPECT_GT(windows, 300u) << "N " << N;
+}
+
+TEST(ModuleWidth, UnrolledSmallestWidthMatchesTheWindowsOwn) {
+  CheckSmallestWidthOf<5>(BARCODE_CODE11, "0123456789-", 51);
+  CheckSmallestWidthOf<12>(BARCODE_MSI_PLESSEY, "0123456789", 121);
+  CheckSmallestWidthOf<12>(BARCODE_TELEPEN, "Telepen 12", 122);
+  CheckSmallestWidthOf<17>(BARCODE_PLESSEY, "0123456789ABCDEF", 171);
 }
 
 // The pattern word against its plain form: element counts up to a window's largest, module counts
