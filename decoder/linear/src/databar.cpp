@@ -341,7 +341,7 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 // How far a hypothesis lies from the measured weights, summed over the eight elements.
 std::int64_t Distance(int n, const Candidate& c) {
   std::int64_t tot = 0, d = 0;
-  for (int k = 0; k < 4; ++k) tot += c.odd[k].magnitude + c.even[k].magnitude;
+  for (int k = 0; k < 4; ++k) tot += static_cast<std::int64_t>(c.odd[k].magnitude) + c.even[k].magnitude;
   for (int k = 0; k < 4; ++k) {
     d += Abs64(n * static_cast<std::int64_t>(c.odd[k].magnitude) - tot * c.odd[k].moduleCount);
     d += Abs64(n * static_cast<std::int64_t>(c.even[k].magnitude) - tot * c.even[k].moduleCount);
@@ -471,8 +471,8 @@ bool RSSPartialScanData::CalcBarSymbol(int modules, unsigned weightRow, unsigned
     Split(c[i].even, groups[i].even, groups[i].widestEven, evenSums);
   }
   auto acceptable = [&](const Candidate& x) {
-    return Qualifies(x, modules) && 8 * odd[0].magnitude * static_cast<std::int64_t>(x.group->odd) >= sOdd &&
-           8 * even[0].magnitude * static_cast<std::int64_t>(x.group->even) >= sEven;
+    return Qualifies(x, modules) && 8 * static_cast<std::int64_t>(odd[0].magnitude) * x.group->odd >= sOdd &&
+           8 * static_cast<std::int64_t>(even[0].magnitude) * x.group->even >= sEven;
   };
   const Candidate *w1 = nullptr, *w2 = nullptr, *chosen = nullptr;
   const bool knockedOut = SelectCharacterCandidate(modules, c[0], c[1], w1) &&

@@ -434,8 +434,8 @@ bool RSSLimitedPartialScanData::CalcBarSymbol(unsigned side, BarSymbolForRSSLimi
   if (choice < 0) return false;
   const Split& s = choice == 0 ? sa : sb;
   const LimitedGroup& g = choice == 0 ? *a : *b;
-  if (8 * odd[0].magnitude * static_cast<std::int64_t>(g.odd) < sOdd ||
-      8 * even[0].magnitude * static_cast<std::int64_t>(g.even) < sEven) {
+  if (8 * static_cast<std::int64_t>(odd[0].magnitude) * g.odd < sOdd ||
+      8 * static_cast<std::int64_t>(even[0].magnitude) * g.even < sEven) {
     return false;
   }
   // With little ink spread and the weakest dark and light elements still half the window's contrast
