@@ -74,4 +74,16 @@ void CommonAngle::CalcAngleVector(unsigned index, unsigned bits, Vector& v) {
   if (o <= 3) v.y = -v.y;
 }
 
+bool HostHasWideLanes() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool host = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return host;
+#else
+  return false;
+#endif
+}
+
 }  // namespace DEC2DZarn

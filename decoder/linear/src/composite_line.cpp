@@ -599,17 +599,7 @@ __attribute__((target("avx2"))) int NearPositionsWide(const std::int64_t* su, co
 }
 #endif
 
-bool WideLanesOnHost() {
-#if defined(COMPOSITE_SWEEP_WIDE_LANES)
-  static const bool host = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return host;
-#else
-  return false;
-#endif
-}
+bool WideLanesOnHost() { return HostHasWideLanes(); }
 
 // A rooted pass block by block: step(k, up, down) for every position where a side may be near (and
 // none where neither is), in order. step may change least[k] only.

@@ -182,47 +182,8 @@ constexpr Group kExpanded[5] = {{12, 5, 7, 2, 4, 0},      {10, 7, 5, 4, 20, 348}
 
 // Side values by table: the computation of RSSCalculation::CalcRSSValue for four widths, at compile time,
 // over each group side's width total, widest width and narrow rule.
-constexpr unsigned ConstCombination(unsigned n, unsigned r) {
-  const unsigned minDenom = r < n - r ? r : n - r;
-  const unsigned maxDenom = r < n - r ? n - r : r;
-  unsigned value = 1, j = 1;
-  for (unsigned i = n; i > maxDenom; --i) {
-    value *= i;
-    if (j <= minDenom) value /= j++;
-  }
-  for (; j <= minDenom; ++j) value /= j;
-  return value;
-}
-
 constexpr unsigned ConstSideValue(const unsigned (&widths)[4], int max, bool narrowRequired) {
-  constexpr int k = 4;
-  int n = 0;
-  for (int i = 0; i < k; ++i) n += static_cast<int>(widths[i]);
-  auto c = [](int a, int r) -> unsigned {
-    return (a < 0 || r < 0 || r > a) ? 0u : ConstCombination(static_cast<unsigned>(a), static_cast<unsigned>(r));
-  };
-  unsigned value = 0, narrowMask = 0;
-  for (int bar = 0; bar + 1 < k; ++bar) {
-    const int w = static_cast<int>(widths[bar]);
-    narrowMask |= 1u << bar;
-    for (int e = 1; e < w; ++e) {
-      unsigned sub = c(n - e - 1, k - bar - 2);
-      if (narrowRequired && narrowMask == 0 && n - e - (k - bar - 1) >= k - bar - 1) {
-        sub -= c(n - e - (k - bar), k - bar - 2);
-      }
-      if (k - bar - 1 > 1) {
-        unsigned less = 0;
-        for (int m = n - e - (k - bar - 2); m > max; --m) less += c(n - e - m - 1, k - bar - 3);
-        sub -= less * static_cast<unsigned>(k - 1 - bar);
-      } else if (n - e > max) {
-        --sub;
-      }
-      value += sub;
-      narrowMask &= ~(1u << bar);
-    }
-    n -= w;
-  }
-  return value;
+  return RSSValueOf(widths, 4, max, narrowRequired);
 }
 
 // Kind 0 outside (16 modules), 1 inside (15), 2 expanded (17); the narrow rule as NarrowOdd says.

@@ -21,49 +21,9 @@ constexpr std::uint16_t kCheckIndexes[89] = {
     57,  63,  64,  65,  66,  73,  74,  75,  76,  77,  78,  79,  82,  126, 127, 128, 129, 130, 132, 141, 142, 143, 144,
     145, 146, 210, 211, 212, 213, 214, 215, 216, 217, 220, 316, 317, 318, 319, 320, 322, 323, 326, 337};
 
-// Combination's count, at compile time.
-constexpr unsigned Choose(unsigned n, unsigned r) {
-  const unsigned minDenom = r < n - r ? r : n - r;
-  const unsigned maxDenom = r < n - r ? n - r : r;
-  unsigned value = 1, j = 1;
-  for (unsigned i = n; i > maxDenom; --i) {
-    value *= i;
-    if (j <= minDenom) value /= j++;
-  }
-  for (; j <= minDenom; ++j) value /= j;
-  return value;
-}
-
 // CalcRSSValue of six widths with at most three modules an element, at compile time.
 constexpr unsigned SixValue(const unsigned (&widths)[6], bool narrowRequired) {
-  const int k = 6, max = 3;
-  int n = 0;
-  for (int i = 0; i < k; ++i) n += static_cast<int>(widths[i]);
-  auto c = [](int a, int r) -> unsigned {
-    return (a < 0 || r < 0 || r > a) ? 0u : Choose(static_cast<unsigned>(a), static_cast<unsigned>(r));
-  };
-  unsigned value = 0, narrowMask = 0;
-  for (int bar = 0; bar + 1 < k; ++bar) {
-    const int w = static_cast<int>(widths[bar]);
-    narrowMask |= 1u << bar;
-    for (int e = 1; e < w; ++e) {
-      unsigned sub = c(n - e - 1, k - bar - 2);
-      if (narrowRequired && narrowMask == 0 && n - e - (k - bar - 1) >= k - bar - 1) {
-        sub -= c(n - e - (k - bar), k - bar - 2);
-      }
-      if (k - bar - 1 > 1) {
-        unsigned less = 0;
-        for (int m = n - e - (k - bar - 2); m > max; --m) less += c(n - e - m - 1, k - bar - 3);
-        sub -= less * static_cast<unsigned>(k - 1 - bar);
-      } else if (n - e > max) {
-        --sub;
-      }
-      value += sub;
-      narrowMask &= ~(1u << bar);
-    }
-    n -= w;
-  }
-  return value;
+  return RSSValueOf(widths, 6, 3, narrowRequired);
 }
 
 // The check character's group values by the first six widths of a parity, each one to three

@@ -6,6 +6,7 @@
 #define DM_TIMING_WIDE_LANES 1
 #endif
 
+#include "core/dec_math.h"
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/data_matrix_decoder.h"
@@ -421,17 +422,7 @@ void BandProfile(const GrayImage& image, std::int32_t sx, std::int32_t sy, std::
 
 }  // namespace
 
-bool PickTimingEdgePointSubroutine::HasWideLanes() {
-#if defined(DM_TIMING_WIDE_LANES)
-  static const bool host = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return host;
-#else
-  return false;
-#endif
-}
+bool PickTimingEdgePointSubroutine::HasWideLanes() { return HostHasWideLanes(); }
 
 bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSegment& segment,
                                             const Vector& direction, unsigned before, unsigned after) const {

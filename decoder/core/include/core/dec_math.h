@@ -85,4 +85,8 @@ class CommonAngle {
   static void CalcAngleVector(unsigned index, unsigned bits, Vector& v);
 };
 
+// Whether this host runs the 256-bit integer lanes (AVX2) some routines have beside their portable
+// form; false wherever they are not built (the target among them).
+bool HostHasWideLanes();
+
 }  // namespace DEC2DZarn
