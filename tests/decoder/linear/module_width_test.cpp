@@ -602,6 +602,21 @@ TEST(ModuleWidth, TwoValuePatternMatchesThePlainForm) {
   EXPECT_GT(doubtfulSeen, 10u);
 }
 
+// Random widths for the window's count: narrow or wide by the trial, some below zero (every fifth
+// trial); returns how many are negative.
+unsigned RandomWidths(PartialScanData<32>& w, std::mt19937& rng, int trial) {
+  unsigned negative = 0;
+  std::int32_t x = static_cast<std::int32_t>(rng() % 100) - 50;
+  for (int i = 0; i < w.count; ++i) {
+    const std::int32_t width = static_cast<std::int32_t>(rng() % (trial % 2 == 0 ? 8 : 4000)) - (trial % 5 == 0 ? 2 : 0);
+    w.elements[i].begin = x;
+    w.elements[i].end = x + width;
+    negative += width < 0;
+    x += width > 0 ? width : 1;
+  }
+  return negative;
+}
+
 // The inline smallest width against the window's own GetMinWidth: every count of a window (odd and
 // even, none), widths down to zero and below (taken unsigned), and the windows of camera lines.
 TEST(ModuleWidth, SmallestWidthMatchesTheWindowsOwn) {
@@ -610,14 +625,7 @@ TEST(ModuleWidth, SmallestWidthMatchesTheWindowsOwn) {
   unsigned negative = 0;
   for (int trial = 0; trial < 20000; ++trial) {
     w.count = static_cast<std::int32_t>(trial % 33);
-    std::int32_t x = static_cast<std::int32_t>(rng() % 100) - 50;
-    for (int i = 0; i < w.count; ++i) {
-      const std::int32_t width = static_cast<std::int32_t>(rng() % (trial % 2 == 0 ? 8 : 4000)) - (trial % 5 == 0 ? 2 : 0);
-      w.elements[i].begin = x;
-      w.elements[i].end = x + width;
-      negative += width < 0;
-      x += width > 0 ? width : 1;
-    }
+    negative += RandomWidths(w, rng, trial);
     ASSERT_EQ(SmallestWidth(w), w.GetMinWidth()) << "trial " << trial;
   }
   EXPECT_GT(negative, 100u);
@@ -645,14 +653,7 @@ void CheckSmallestWidthOf(int symbology, const char* text, unsigned seed) {
   for (int trial = 0; trial < 6000; ++trial) {
     w.count = static_cast<std::int32_t>(trial % 3 == 0 ? trial % 33 : N);
     exact += w.count == N;
-    std::int32_t x = static_cast<std::int32_t>(rng() % 100) - 50;
-    for (int i = 0; i < w.count; ++i) {
-      const std::int32_t width = static_cast<std::int32_t>(rng() % (trial % 2 == 0 ? 8 : 4000)) - (trial % 5 == 0 ? 2 : 0);
-      w.elements[i].begin = x;
-      w.elements[i].end = x + width;
-      negative += width < 0;
-      x += width > 0 ? width : 1;
-    }
+    negative += RandomWidths(w, rng, trial);
     ASSERT_EQ(SmallestWidthOf<N>(w), w.GetMinWidth()) << "N " << N << " trial " << trial;
   }
   EXPECT_GT(exact, 3000u);
