@@ -203,7 +203,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   }
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights.
-  if (!Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, t)) {
+  if (!Margin(w, negative, q * SmallestWidthOf<7>(w) * 10 / 7, false, false, t)) {
     ShareRefusal(line, true);
     return false;
   }
@@ -212,7 +212,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   BarSymbol held{}, symbol{};
   bool have = false, doubt = false, first = true;  // the first window's margin is tested above
   do {
-    if (!first && !Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, t)) {
+    if (!first && !Margin(w, negative, q * SmallestWidthOf<7>(w) * 10 / 7, false, false, t)) {
       if (!have) return false;
       continue;
     }

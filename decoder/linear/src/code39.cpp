@@ -211,13 +211,13 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   if (!w.SetLevels(line)) return false;
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
-  if (!Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, skip)) return false;
+  if (!Margin(w, negative, q * SmallestWidthOf<9>(w) * 10 / 7, false, false, skip)) return false;
   w.SetWeights();
   Code39PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above
   do {
-    if (!first && !Margin(w, negative, q * SmallestWidth(w) * 10 / 7, false, false, skip)) {
+    if (!first && !Margin(w, negative, q * SmallestWidthOf<9>(w) * 10 / 7, false, false, skip)) {
       if (!have) return false;
       continue;
     }

@@ -473,7 +473,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   // When no deletion can pass, the first window is the only one: most fail its margin, which needs
   // no noise weights.
   const bool marginTested = w.DeletionRefused();
-  if (marginTested && !Margin(w, negative, SmallestWidth(w) * q * 10 / 7, false, false, 1)) return false;
+  if (marginTested && !Margin(w, negative, SmallestWidthOf<15>(w) * q * 10 / 7, false, false, 1)) return false;
   w.SetWeights();
   using T2 = TwoOfFivePartialScanData;
   const Kinds kinds{industrial, interleaved, matrix, iata, scode, chinese};
@@ -481,7 +481,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   do {
     const bool tested = firstWindow && marginTested;
     firstWindow = false;
-    if (!tested && !Margin(w, negative, SmallestWidth(w) * q * 10 / 7, false, false, 1)) continue;
+    if (!tested && !Margin(w, negative, SmallestWidthOf<15>(w) * q * 10 / 7, false, false, 1)) continue;
     // Most windows' bars already rule out every reader below; their spaces are not classified.
     TwoValuePattern barsOnly{};
     if (!w.CalcBarPattern(barsOnly) || !BarsMayStart(barsOnly.pattern, kinds)) continue;

@@ -617,31 +617,6 @@ unsigned RandomWidths(PartialScanData<32>& w, std::mt19937& rng, int trial) {
   return negative;
 }
 
-// The inline smallest width against the window's own GetMinWidth: every count of a window (odd and
-// even, none), widths down to zero and below (taken unsigned), and the windows of camera lines.
-TEST(ModuleWidth, SmallestWidthMatchesTheWindowsOwn) {
-  std::mt19937 rng(915);
-  PartialScanData<32> w;
-  unsigned negative = 0;
-  for (int trial = 0; trial < 20000; ++trial) {
-    w.count = static_cast<std::int32_t>(trial % 33);
-    negative += RandomWidths(w, rng, trial);
-    ASSERT_EQ(SmallestWidth(w), w.GetMinWidth()) << "trial " << trial;
-  }
-  EXPECT_GT(negative, 100u);
-  const std::vector<int> runs = linetest::ZintRuns(BARCODE_C25INTER, "0123456789");
-  for (const linetest::LineLook& look : linetest::CameraLooks()) {
-    const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
-    for (std::size_t at = 1; at + 16 < line.size(); ++at) {
-      PartialScanData<15> camera;
-      if (!camera.Set(linetest::At(line, at))) continue;
-      do {
-        ASSERT_EQ(SmallestWidth(camera), camera.GetMinWidth()) << "at " << at;
-      } while (camera.DeleteNoise());
-    }
-  }
-}
-
 // The unrolled smallest width of the start searches against GetMinWidth, for each window size a
 // search holds: random windows of that count and of others (the loop's way), widths down to zero and
 // below, and the deletion chains of camera lines of the symbols that use each size.
@@ -677,6 +652,9 @@ void CheckSmallestWidthOf(int symbology, const char* text, unsigned seed) {
 
 TEST(ModuleWidth, UnrolledSmallestWidthMatchesTheWindowsOwn) {
   CheckSmallestWidthOf<5>(BARCODE_CODE11, "0123456789-", 51);
+  CheckSmallestWidthOf<7>(BARCODE_CODABAR, "A0123456789B", 71);
+  CheckSmallestWidthOf<9>(BARCODE_CODE39, "CODE39 09", 91);
+  CheckSmallestWidthOf<15>(BARCODE_C25INTER, "01234567890123456789", 151);
   CheckSmallestWidthOf<12>(BARCODE_MSI_PLESSEY, "0123456789", 121);
   CheckSmallestWidthOf<12>(BARCODE_TELEPEN, "Telepen 12", 122);
   CheckSmallestWidthOf<17>(BARCODE_PLESSEY, "0123456789ABCDEF", 171);

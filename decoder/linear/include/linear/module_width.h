@@ -61,23 +61,20 @@ class CommonTwoValuePartialScanData {
                           unsigned step, unsigned count, unsigned reference, TwoValuePattern& out, bool& doubtful);
 };
 
-// The window's GetMinWidth (widths taken unsigned) in two running minima, inline: the start
-// searches size each window's quiet zone by it.
-inline unsigned SmallestWidth(const CommonPartialScanData& w) {
+// The window's GetMinWidth (widths taken unsigned) unrolled for the N elements a start search's
+// window holds, inline: the start searches size each window's quiet zone by it. A window a short
+// line left smaller takes GetMinWidth's loop.
+template <int N>
+unsigned SmallestWidthOf(const CommonPartialScanData& w) {
+  if (w.count != N) return w.GetMinWidth();
   const PartialScanElement* const e = w.elements;
-  const int n = w.count;
-  unsigned a = 0xFFFFFFFFu, b = 0xFFFFFFFFu;
-  int i = 0;
-  for (; i + 1 < n; i += 2) {
-    const unsigned x = static_cast<unsigned>(e[i].end - e[i].begin), y = static_cast<unsigned>(e[i + 1].end - e[i + 1].begin);
-    a = x < a ? x : a;
-    b = y < b ? y : b;
-  }
-  if (i < n) {
+  unsigned smallest = static_cast<unsigned>(e[0].end - e[0].begin);
+#pragma GCC unroll 32
+  for (int i = 1; i < N; ++i) {
     const unsigned x = static_cast<unsigned>(e[i].end - e[i].begin);
-    a = x < a ? x : a;
+    smallest = x < smallest ? x : smallest;
   }
-  return a < b ? a : b;
+  return smallest;
 }
 
 // Quality record of a read, carried in the decoded label.

@@ -34,21 +34,6 @@ inline bool CheckMarginByColor(const CommonPartialScanData& w, unsigned width, b
   return lightMargin ? w.CheckMargin(width, true, true, count) : w.CheckBlackMargin(width, true, true, count);
 }
 
-// The window's smallest width (widths taken unsigned, as GetMinWidth) unrolled for the N elements a
-// start window holds; a window a short line left smaller takes the loop.
-template <int N>
-unsigned SmallestWidthOf(const CommonPartialScanData& w) {
-  if (w.count != N) return w.GetMinWidth();
-  const PartialScanElement* const e = w.elements;
-  unsigned smallest = static_cast<unsigned>(e[0].end - e[0].begin);
-#pragma GCC unroll 32
-  for (int i = 1; i < N; ++i) {
-    const unsigned x = static_cast<unsigned>(e[i].end - e[i].begin);
-    smallest = x < smallest ? x : smallest;
-  }
-  return smallest;
-}
-
 // The first margin of a candidate's first window, taken by SetLevels: lead(w) is its length. Most
 // candidates fail it, which needs no noise weights, so a decoder asks it before it sets up anything
 // else for the search.
