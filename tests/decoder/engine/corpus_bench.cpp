@@ -1,6 +1,8 @@
 // The whole corpus as the camera would see it: every picture fitted to 640 x 480 at 0 and 90 degrees.
 // DEC2D_Main with the factory settings and every linear symbology on, first label taken (a single
-// read) and looking on (every label), against zxing-cpp's ReadBarcode with the same linear formats.
+// read) and looking on (every label), against zxing-cpp's ReadBarcode with its linear formats and the
+// 2D ones both sides read. zxing-cpp lacks a third of our linear symbologies, so Dec2dMainShared reads
+// only the formats both sides have (first label), for a comparison with equal format lists.
 // One iteration is the whole corpus; after the runs the ten frames slowest for DEC2D_Main are listed
 // with zxing-cpp's time on the same frame. LoadFrame times the tool's own loading and fitting.
 #define ZX_USE_UTF8 1
@@ -33,6 +35,16 @@ readerd_decode::DecodeReader& Reader() {
   return *reader;
 }
 
+readerd_decode::DecodeReader& SharedReader() {
+  static readerd_decode::DecodeReader* reader = [] {
+    auto* r = new readerd_decode::DecodeReader;
+    r->Command(corpus_frames::kLinearOn);
+    r->Command(corpus_frames::kSharedFormats);
+    return r;
+  }();
+  return *reader;
+}
+
 // This thread's processor time in microseconds: on a shared machine wall time counts the others.
 double Now() {
   timespec t{};
@@ -40,8 +52,9 @@ double Now() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-// The fastest time seen per frame, in microseconds: [0] first label, [1] zxing-cpp.
-std::vector<double> fastest[2];
+// The fastest time seen per frame, in microseconds: [0] first label, [1] zxing-cpp, [2] first label
+// with the shared formats.
+std::vector<double> fastest[3];
 
 void Note(int which, std::size_t i, double micros) {
   std::vector<double>& v = fastest[which];
@@ -49,9 +62,7 @@ void Note(int which, std::size_t i, double micros) {
   v[i] = std::min(v[i], micros);
 }
 
-// range(0): 1 takes the first label, 0 looks on.
-void Dec2dMain(benchmark::State& state) {
-  const bool takeFirst = state.range(0) != 0;
+void Run(benchmark::State& state, readerd_decode::DecodeReader& reader, bool takeFirst, int slot) {
   const auto& frames = Frames();
   std::vector<std::uint16_t> frame;
   std::size_t labels = 0;
@@ -61,13 +72,18 @@ void Dec2dMain(benchmark::State& state) {
       frame = frames[i].pixels;  // DEC2D_Main may filter the frame in place
       state.ResumeTiming();
       const double t = Now();
-      labels += Reader().Decode(frame, takeFirst).size();
-      if (takeFirst) Note(0, i, Now() - t);
+      labels += reader.Decode(frame, takeFirst).size();
+      if (takeFirst) Note(slot, i, Now() - t);
     }
   }
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
+
+// range(0): 1 takes the first label, 0 looks on.
+void Dec2dMain(benchmark::State& state) { Run(state, Reader(), state.range(0) != 0, 0); }
+
+void Dec2dMainShared(benchmark::State& state) { Run(state, SharedReader(), true, 2); }
 
 std::vector<std::vector<std::uint8_t>> Grey() {
   std::vector<std::vector<std::uint8_t>> out;
@@ -119,6 +135,7 @@ void LoadImageFile(benchmark::State& state) {
 
 // Compare the CPU column: the machine is shared.
 BENCHMARK(Dec2dMain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Dec2dMainShared)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Zxing)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(LoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadImageFile)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -139,6 +156,11 @@ void PrintSlowest() {
               total[1] / 1000, total[0] / total[1]);
   std::printf("median frame: DEC2D_Main %.2f ms, zxing-cpp %.2f ms\n", ours[ours.size() / 2] / 1000,
               theirs[theirs.size() / 2] / 1000);
+  if (fastest[2].size() == Frames().size()) {
+    double shared = 0;
+    for (const double t : fastest[2]) shared += t;
+    std::printf("shared formats only: DEC2D_Main %.0f ms (%.2f times zxing-cpp)\n", shared / 1000, shared / total[1]);
+  }
   std::printf("%-44s %10s %10s %6s\n", "slowest frames (first label)", "DEC2D ms", "zxing ms", "ratio");
   // CORPUS_TIMES_OUT=file keeps every frame's pair, slowest first, for a closer look.
   if (const char* path = std::getenv("CORPUS_TIMES_OUT")) {

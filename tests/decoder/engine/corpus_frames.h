@@ -51,6 +51,13 @@ constexpr const char kLinearOff[] =
     "set \"read\":{\"scode\":false,\"msi_plessey\":false,\"uk_plessey\":false,\"telepen\":false,\"code11\":false,"
     "\"matrix2of5\":false,\"chinese_post_matrix2of5\":false,\"korean_postal_authority\":false}";
 
+// After kLinearOn: what zxing-cpp 1.4 cannot read goes off too (Tri-Optic, Industrial 2 of 5, IATA,
+// DataBar Limited, composites and the symbologies kLinearOn adds), so both sides search the same formats.
+constexpr const char kSharedFormats[] =
+    "set \"read\":{\"scode\":false,\"msi_plessey\":false,\"uk_plessey\":false,\"telepen\":false,\"code11\":false,"
+    "\"matrix2of5\":false,\"chinese_post_matrix2of5\":false,\"korean_postal_authority\":false,\"trioptic\":false,"
+    "\"industrial2of5\":false,\"iata\":false,\"gs1_databar_limited\":false,\"gs1_composite\":false}";
+
 struct Frame {
   std::string name;  // picture and turn, e.g. "qrcode-1/1.png@90"
   std::vector<std::uint16_t> pixels;
