@@ -12,8 +12,9 @@ int FiniteField::Power(long long e) const {
   return exp[r];
 }
 
-GaloisFieldModuloPowerOfTwo::GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable)
-    : FiniteField(logTable, expTable, m <= 0 ? 1 : (1 << m)) {
+GaloisFieldModuloPowerOfTwo::GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable,
+                                                         std::uint16_t* zeroLogTable, std::uint16_t* wideTable)
+    : FiniteField(logTable, expTable, m <= 0 ? 1 : (1 << m)), zeroLog(zeroLogTable), wide(wideTable) {
   int word = 0;
   for (int i = 0; i <= m; ++i) word |= (polynomial[i] & 1) << i;
   log[0] = 0;
@@ -25,6 +26,10 @@ GaloisFieldModuloPowerOfTwo::GaloisFieldModuloPowerOfTwo(const int* polynomial, 
     a <<= 1;
     if (a > size - 1) a ^= word;
   }
+  const int order = size - 1;
+  for (int i = 0; i < 3 * size; ++i) wideTable[i] = static_cast<std::uint16_t>(i < 2 * order ? exp[i % order] : 0);
+  zeroLogTable[0] = static_cast<std::uint16_t>(2 * order);
+  for (int i = 1; i < size; ++i) zeroLogTable[i] = static_cast<std::uint16_t>(log[i]);
 }
 
 GaloisFieldModuloPrimeNumber::GaloisFieldModuloPrimeNumber(int p, int g, int* logTable, int* expTable)
@@ -64,6 +69,16 @@ void Multiply(const Field& f, const int* a, const int* b, int* out, int degA, in
   if (std::is_same<Field, FiniteField>::value) {
     for (int i = 0; i <= degB; ++i) {
       for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
+    }
+  } else if constexpr (std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value) {
+    // The wide table takes a's zeros: only a zero row is skipped.
+    const std::uint16_t* zeroLog = f.zeroLog;
+    const std::uint16_t* wide = f.wide;
+    for (int i = 0; i <= degB; ++i) {
+      if (b[i] == 0) continue;
+      const int lb = zeroLog[b[i]];
+      int* row = out + i;
+      for (int j = 0; j <= degA; ++j) row[j] ^= wide[zeroLog[a[j]] + lb];
     }
   } else {
     // The two field kinds add nothing for a zero product: zero factors are skipped and the row's
@@ -178,6 +193,42 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
       syndromes[i] = Syndrome(f, codewords, n, firstRoot + i);
       any = any || syndromes[i] != 0;
     }
+    return any;
+  }
+  if constexpr (std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value) {
+    // Horner's rule over the words, four syndromes at a time: each step is a multiply by the
+    // root through the wide table, so the chains hold no test and no wrap, and each word is
+    // read once for four of them.
+    const int order = f.size - 1;
+    const std::uint16_t* zeroLog = f.zeroLog;
+    const std::uint16_t* wide = f.wide;
+    const auto rootLog = [&](int i) {
+      int r = (firstRoot + i) % order;
+      return r < 0 ? r + order : r;
+    };
+    int i = 0;
+    for (; i + 4 <= last; i += 4) {
+      const int r0 = rootLog(i), r1 = rootLog(i + 1), r2 = rootLog(i + 2), r3 = rootLog(i + 3);
+      unsigned s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      for (int j = 0; j < n; ++j) {
+        const unsigned c = codewords[j];
+        s0 = wide[zeroLog[s0] + r0] ^ c;
+        s1 = wide[zeroLog[s1] + r1] ^ c;
+        s2 = wide[zeroLog[s2] + r2] ^ c;
+        s3 = wide[zeroLog[s3] + r3] ^ c;
+      }
+      syndromes[i] = static_cast<int>(s0);
+      syndromes[i + 1] = static_cast<int>(s1);
+      syndromes[i + 2] = static_cast<int>(s2);
+      syndromes[i + 3] = static_cast<int>(s3);
+    }
+    for (; i < last; ++i) {
+      const int r = rootLog(i);
+      unsigned s = 0;
+      for (int j = 0; j < n; ++j) s = wide[zeroLog[s] + r] ^ codewords[j];
+      syndromes[i] = static_cast<int>(s);
+    }
+    for (i = 0; i < last; ++i) any = any || syndromes[i] != 0;
     return any;
   }
   // The two field kinds have exact log and power tables, so syndrome i is the sum of the terms
@@ -312,6 +363,8 @@ bool ReedSolomonDecoding::Euclid(const Field& f, int t2, int degStart, int stop,
 bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, int t2, int degStart, int stop,
                                         int& degSigma, int& degOmega) {
   const int order = f.size - 1;
+  const std::uint16_t* zeroLog = f.zeroLog;
+  const std::uint16_t* wide = f.wide;
   int* rPrev = previousRemainder_;
   int* r = modified_;
   int* tPrev = previousMultiplier_;
@@ -341,18 +394,10 @@ bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, in
         if (c != 0) {
           int lq = f.log[c] - leadLog;
           if (lq < 0) lq += order;
-          for (int i = 0; i <= divisor; ++i) {
-            if (r[i] == 0) continue;
-            int e = f.log[r[i]] + lq;
-            if (e >= order) e -= order;
-            rPrev[i + shift] ^= f.exp[e];
-          }
-          for (int j = 0; j <= degT; ++j) {
-            if (t[j] == 0) continue;
-            int e = f.log[t[j]] + lq;
-            if (e >= order) e -= order;
-            tPrev[j + shift] ^= f.exp[e];
-          }
+          int* rRow = rPrev + shift;
+          for (int i = 0; i <= divisor; ++i) rRow[i] ^= wide[zeroLog[r[i]] + lq];
+          int* tRow = tPrev + shift;
+          for (int j = 0; j <= degT; ++j) tRow[j] ^= wide[zeroLog[t[j]] + lq];
         }
         if (degRemainder == 0) break;
         degRemainder = TrueDegree(rPrev, degRemainder - 1);
@@ -374,6 +419,78 @@ bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, in
       for (int i = 0; i <= degNewR; ++i) remainder_[i] = r[i];
       return true;
     }
+  }
+}
+
+// sigma at alpha^-x by Horner's rule, four positions at a time: each coefficient is read once for
+// four chains of table multiplies.
+int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n, int degSigma, int erasureCount,
+                                     const int* erasures) {
+  const int order = f.size - 1;
+  const std::uint16_t* zeroLog = f.zeroLog;
+  const std::uint16_t* wide = f.wide;
+  const int* sigma = newMultiplier_;
+  const auto stepLog = [order](int x) { return x == 0 ? 0 : order - x; };  // log alpha^-x, x < order
+  int count = 0;
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const int l0 = stepLog(x), l1 = stepLog(x + 1), l2 = stepLog(x + 2), l3 = stepLog(x + 3);
+    const unsigned top = static_cast<unsigned>(sigma[degSigma]);
+    unsigned v0 = top, v1 = top, v2 = top, v3 = top;
+    for (int j = degSigma - 1; j >= 0; --j) {
+      const unsigned c = static_cast<unsigned>(sigma[j]);
+      v0 = wide[zeroLog[v0] + l0] ^ c;
+      v1 = wide[zeroLog[v1] + l1] ^ c;
+      v2 = wide[zeroLog[v2] + l2] ^ c;
+      v3 = wide[zeroLog[v3] + l3] ^ c;
+    }
+    if ((v0 == 0) | (v1 == 0) | (v2 == 0) | (v3 == 0)) {
+      const unsigned v[4] = {v0, v1, v2, v3};
+      for (int i = 0; i < 4; ++i) {
+        if (v[i] != 0) continue;
+        if (count >= kCapacity) return 0;
+        positions_[count++] = x + i;
+      }
+    }
+  }
+  for (; x < n; ++x) {
+    const int l = stepLog(x);
+    unsigned v = static_cast<unsigned>(sigma[degSigma]);
+    for (int j = degSigma - 1; j >= 0; --j) v = wide[zeroLog[v] + l] ^ static_cast<unsigned>(sigma[j]);
+    if (v == 0) {
+      if (count >= kCapacity) return 0;
+      positions_[count++] = x;
+    }
+  }
+  for (int i = 0; i < erasureCount; ++i) {
+    if (count >= kCapacity) return 0;
+    positions_[count++] = erasures[i];
+  }
+  return count;
+}
+
+// The derivative's and omega's values at alpha^-x by Horner's rule; in GF(2^m) the derivative
+// keeps the odd terms only, a polynomial in alpha^-2x.
+void ReedSolomonDecoding::ValuateErrors(const GaloisFieldModuloPowerOfTwo& f, int firstRoot, int degOmega, int degPsi,
+                                        int count) {
+  const int order = f.size - 1;
+  const std::uint16_t* zeroLog = f.zeroLog;
+  const std::uint16_t* wide = f.wide;
+  const int topOdd = (degPsi & 1) != 0 ? degPsi : degPsi - 1;
+  for (int k = 0; k < count; ++k) {
+    const int x = positions_[k];
+    const int lx = x == 0 ? 0 : order - x;  // log alpha^-x
+    const int lx2 = lx * 2 >= order ? lx * 2 - order : lx * 2;
+    unsigned d = 0;
+    for (int j = topOdd; j >= 1; j -= 2) d = wide[zeroLog[d] + lx2] ^ static_cast<unsigned>(psi_[j]);
+    const int ax = PowerOf(f, x);
+    int dv = static_cast<int>(d);
+    for (int i = firstRoot; i < 1; ++i) dv = f.GFdiv(dv, ax);
+    unsigned e = 0;
+    for (int l = degOmega; l >= 0; --l) e = wide[zeroLog[e] + lx] ^ static_cast<unsigned>(remainder_[l]);
+    int ev = static_cast<int>(e);
+    for (int i = 1; i < firstRoot; ++i) ev = f.GFdiv(ev, ax);
+    values_[k] = f.GFdiv(ev, dv);
   }
 }
 

@@ -363,6 +363,136 @@ TEST_F(ReedSolomon, InlinedFieldsAndGivenSyndromesEqualThePlainCorrector) {
   EXPECT_GT(rejected, 20);
 }
 
+TEST_F(ReedSolomon, WideTablesMultiplyAsTheLogTables) {
+  // wide[zeroLog[a] + e] is a alpha^e for every element a (zero included) and every exponent below
+  // the order: the products the corrector forms without a zero test or a wrap.
+  struct Binary {
+    const char* name;
+    const FiniteField* field;
+  };
+  const Binary binary[] = {{"QR", &qr->Field()},
+                           {"Data Matrix", &dm->Field()},
+                           {"Aztec GF(16)", &aztec->ModeMessageField()},
+                           {"Aztec GF(64)", &aztec->Layer1to2Field()},
+                           {"Aztec GF(256)", &aztec->Layer3to8Field()},
+                           {"Aztec GF(1024)", &aztec->Layer9to22Field()},
+                           {"Aztec GF(4096)", &aztec->Layer23to32Field()},
+                           {"Australia Post", &aus->Field()},
+                           {"Mailmark", &mailmark->Field()}};
+  for (const Binary& b : binary) {
+    const auto& f = static_cast<const GaloisFieldModuloPowerOfTwo&>(*b.field);
+    const int order = f.size - 1;
+    const int stride = f.size > 1024 ? 7 : 1;
+    for (int a = 0; a < f.size; ++a) {
+      for (int e = a % stride; e < order; e += stride) {
+        ASSERT_EQ(f.GFmul(a, f.exp[e]), f.wide[f.zeroLog[a] + e]) << b.name << " a=" << a << " e=" << e;
+      }
+    }
+    // The largest index: zero times the highest power.
+    EXPECT_EQ(0, f.wide[f.zeroLog[0] + order - 1]) << b.name;
+  }
+}
+
+TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
+  // The block and check lengths the decoders use, each with no errors, one, half the capacity,
+  // the capacity, one beyond, as many as check words, and garbage; with and without erasures and
+  // reserves: the same answer, count, words and erasure list as the plain corrector, with the
+  // syndromes computed inside or given beforehand.
+  struct Shape {
+    int n, t2, reserve;
+  };
+  struct ShapeCase {
+    std::string name;
+    const FiniteField* field;
+    int firstRoot;
+    std::vector<Shape> shapes;
+  };
+  const std::vector<ShapeCase> cases = {
+      {"QR", &qr->Field(), 0,
+       {{26, 7, 3}, {26, 10, 2}, {26, 13, 1}, {26, 17, 1}, {44, 16, 0}, {44, 28, 0}, {35, 18, 0}, {36, 18, 0},
+        {50, 24, 0}, {67, 18, 0}, {100, 20, 0}, {134, 26, 0}, {135, 26, 0}, {146, 30, 0}, {151, 28, 0},
+        {153, 30, 0}, {46, 30, 0}, {54, 30, 0}, {5, 2, 2}, {10, 5, 1}, {10, 6, 2}, {17, 8, 0}, {24, 14, 0},
+        {35, 18, 0}}},
+      {"Data Matrix", &dm->Field(), 1,
+       {{8, 5, 0}, {10, 7, 0}, {12, 10, 0}, {14, 12, 0}, {18, 14, 0}, {20, 18, 0}, {24, 20, 0}, {28, 24, 0},
+        {36, 28, 0}, {44, 36, 0}, {62, 42, 0}, {86, 56, 0}, {114, 68, 0}, {144, 62, 0}, {174, 68, 0},
+        {175, 68, 0}, {156, 62, 0}, {155, 62, 0}, {13, 7, 0}, {22, 11, 0}, {32, 14, 0}, {49, 18, 0}}},
+      {"Aztec GF(16)", &aztec->ModeMessageField(), 1, {{7, 5, 0}, {10, 6, 0}}},
+      {"Aztec GF(64)", &aztec->Layer1to2Field(), 1, {{17, 10, 0}, {40, 33, 0}, {51, 9, 0}, {63, 20, 0}}},
+      {"Aztec GF(256)", &aztec->Layer3to8Field(), 1, {{76, 40, 0}, {198, 60, 0}, {255, 30, 0}, {100, 3, 0}}},
+      {"Aztec GF(1024)", &aztec->Layer9to22Field(), 1, {{310, 90, 0}, {864, 170, 0}, {1023, 40, 0}}},
+      {"Aztec GF(4096)", &aztec->Layer23to32Field(), 1, {{1050, 330, 0}, {1664, 180, 0}}},
+      {"Australia Post", &aus->Field(), 1, {{14, 4, 0}, {19, 4, 0}, {24, 4, 0}}},
+      {"Mailmark", &mailmark->Field(), 1, {{11, 6, 0}, {20, 6, 0}}},
+  };
+  std::unique_ptr<reference::PlainReedSolomon> plain(new reference::PlainReedSolomon);
+  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::mt19937 rng(41);
+  int successes = 0, failures = 0;
+  for (const ShapeCase& c : cases) {
+    const FiniteField& f = *c.field;
+    for (const Shape& shape : c.shapes) {
+      const int n = shape.n, t2 = shape.t2, k = n - t2;
+      const int t = t2 / 2;
+      for (const int errors : {0, 1, t / 2, t, t + 1, t2, -1}) {
+        for (const int erasureCount : {0, 1, t2 / 3}) {
+          for (int draw = 0; draw < 2; ++draw) {
+            Words data(k);
+            for (auto& d : data) d = static_cast<std::uint16_t>(rng() % f.size);
+            Words received = Encode(f, data, t2, c.firstRoot);
+            if (errors < 0) {
+              for (auto& w : received) w = static_cast<std::uint16_t>(rng() % f.size);
+            }
+            std::vector<int> positions(n);
+            for (int i = 0; i < n; ++i) positions[i] = i;
+            std::shuffle(positions.begin(), positions.end(), rng);
+            for (int i = 0; i < std::max(errors, 0) && i < n; ++i) {
+              const int p = positions[i];
+              received[p] = static_cast<std::uint16_t>(f.GFadd(received[p], 1 + static_cast<int>(rng() % (f.size - 1))));
+            }
+            // Erasures partly on the damaged words, partly elsewhere.
+            std::vector<int> erasures(erasureCount);
+            for (int i = 0; i < erasureCount; ++i) erasures[i] = positions[(i * 3) % n];
+            const int reserve = draw == 0 ? 0 : shape.reserve;
+            const std::string where = c.name + " n=" + std::to_string(n) + " t2=" + std::to_string(t2) + " errors=" +
+                                      std::to_string(errors) + " erasures=" + std::to_string(erasureCount);
+
+            Words expectedWord = received;
+            std::vector<int> expectedErasures = erasures;
+            int expectedCount = -1;
+            const bool expected = plain->CorrectErrors(f, expectedWord.data(), n, k, erasureCount,
+                                                       expectedErasures.data(), reserve, c.firstRoot, expectedCount);
+            Words word = received;
+            std::vector<int> list = erasures;
+            int count = -1;
+            ASSERT_EQ(expected, rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve, c.firstRoot,
+                                                 count))
+                << where;
+            ASSERT_EQ(expectedCount, count) << where;
+            ASSERT_EQ(expectedWord, word) << where;
+            ASSERT_EQ(expectedErasures, list) << where;
+
+            std::vector<int> syndromes(t2, -1);
+            ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) << where;
+            word = received;
+            list = erasures;
+            count = -1;
+            ASSERT_EQ(expected, rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve, c.firstRoot,
+                                                 syndromes.data(), count))
+                << where;
+            ASSERT_EQ(expectedCount, count) << where;
+            ASSERT_EQ(expectedWord, word) << where;
+            ASSERT_EQ(expectedErasures, list) << where;
+            (expected ? successes : failures) += 1;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(successes, 400);
+  EXPECT_GT(failures, 400);
+}
+
 TEST(PrimeField, LogTableEqualsTheFirstMatchingPower) {
   // The log table against a search for the first power, primitive and non-primitive generators
   // alike (a value no power reaches keeps p - 1).

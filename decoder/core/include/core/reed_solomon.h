@@ -42,7 +42,14 @@ class FiniteField {
 // GF(2^m) from a primitive polynomial given as m + 1 coefficients, lowest degree first.
 class GaloisFieldModuloPowerOfTwo final : public FiniteField {
  public:
-  GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable);
+  // zeroLogTable holds size entries, wideTable 3 size.
+  GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable, std::uint16_t* zeroLogTable,
+                              std::uint16_t* wideTable);
+  // The corrector's product tables: wide[e] is alpha^(e mod (size - 1)) below 2 (size - 1) and 0
+  // from there on, zeroLog[a] is log[a] but 2 (size - 1) for 0. So a alpha^e is
+  // wide[zeroLog[a] + e] for every a and 0 <= e < size - 1, with no zero test and no wrap.
+  const std::uint16_t* zeroLog;
+  const std::uint16_t* wide;
   int GFadd(int a, int b) const override { return a ^ b; }
   int GFsub(int a, int b) const override { return a ^ b; }
   int GetFiniteFieldType() const override { return 0; }
@@ -112,6 +119,8 @@ class ReedSolomonDecoding {
   bool Euclid(const Field& f, int t2, int degStart, int stop, int& degSigma, int& degOmega);
   bool EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, int t2, int degStart, int stop, int& degSigma,
                      int& degOmega);
+  int ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n, int degSigma, int erasureCount, const int* erasures);
+  void ValuateErrors(const GaloisFieldModuloPowerOfTwo& f, int firstRoot, int degOmega, int degPsi, int count);
   template <typename Field>
   int ChienSearch(const Field& f, int n, int degSigma, int erasureCount, const int* erasures);
   template <typename Field>
@@ -139,8 +148,11 @@ template <int Size>
 struct PowerOfTwoField {
   int log[Size];
   int exp[Size];
+  std::uint16_t zeroLog[Size];
+  std::uint16_t wide[3 * Size];
   GaloisFieldModuloPowerOfTwo field;
-  PowerOfTwoField(const int* polynomial, int m) : log{}, exp{}, field(polynomial, m, log, exp) {}
+  PowerOfTwoField(const int* polynomial, int m)
+      : log{}, exp{}, zeroLog{}, wide{}, field(polynomial, m, log, exp, zeroLog, wide) {}
   PowerOfTwoField(const PowerOfTwoField&) = delete;  // the field points at these very tables
   PowerOfTwoField& operator=(const PowerOfTwoField&) = delete;
 };
