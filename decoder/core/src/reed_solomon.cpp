@@ -71,9 +71,14 @@ void Multiply(const Field& f, const int* a, const int* b, int* out, int degA, in
       for (int j = 0; j <= degA; ++j) out[i + j] = f.GFadd(out[i + j], f.GFmul(a[j], b[i]));
     }
   } else if constexpr (std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value) {
-    // The wide table takes a's zeros: only a zero row is skipped.
+    // The wide table takes a's zeros: only a zero row is skipped. The rows run over the shorter
+    // factor (a short erasure locator times the syndromes).
     const std::uint16_t* zeroLog = f.zeroLog;
     const std::uint16_t* wide = f.wide;
+    if (degB > degA) {
+      std::swap(a, b);
+      std::swap(degA, degB);
+    }
     for (int i = 0; i <= degB; ++i) {
       if (b[i] == 0) continue;
       const int lb = zeroLog[b[i]];
@@ -317,6 +322,19 @@ template <typename Field>
 void ReedSolomonDecoding::CalculateLambda(const Field& f, int erasureCount, const int* erasures) {
   lambda_[0] = 1;
   degLambda_ = 0;
+  if constexpr (std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value) {
+    // Each factor 1 + alpha^e x in place, from the top down; its top term is never zero, so the
+    // degree grows by one.
+    const int order = f.size - 1;
+    for (int i = 0; i < erasureCount; ++i) {
+      int e = erasures[i] % order;
+      if (e < 0) e += order;
+      lambda_[degLambda_ + 1] = 0;
+      for (int j = degLambda_ + 1; j >= 1; --j) lambda_[j] ^= f.wide[f.zeroLog[lambda_[j - 1]] + e];
+      ++degLambda_;
+    }
+    return;
+  }
   for (int i = 0; i < erasureCount; ++i) {
     const int factor[2] = {1, f.GFsub(0, PowerOf(f, erasures[i]))};
     Multiply(f, lambda_, factor, product_, degLambda_, 1, degLambda_);
@@ -394,6 +412,32 @@ bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, in
         if (c != 0) {
           int lq = f.log[c] - leadLog;
           if (lq < 0) lq += order;
+          // A term one degree up is mostly followed by one at degree zero: the coefficient it
+          // meets is known now, so both terms go in one pass, each divisor log read once.
+          const int next = shift == 1 ? rPrev[degRemainder - 1] ^ wide[zeroLog[divisor > 0 ? r[divisor - 1] : 0] + lq] : 0;
+          if (next != 0) {
+            int l0 = f.log[next] - leadLog;
+            if (l0 < 0) l0 += order;
+            int below = zeroLog[0];
+            for (int i = 0; i <= divisor; ++i) {
+              const int l = zeroLog[r[i]];
+              rPrev[i] ^= wide[l + l0] ^ wide[below + lq];
+              below = l;
+            }
+            rPrev[divisor + 1] ^= wide[below + lq];
+            below = zeroLog[0];
+            for (int j = 0; j <= degT; ++j) {
+              const int l = zeroLog[t[j]];
+              tPrev[j] ^= wide[l + l0] ^ wide[below + lq];
+              below = l;
+            }
+            tPrev[degT + 1] ^= wide[below + lq];
+            degRemainder = divisor;
+            if (degRemainder == 0) break;
+            degRemainder = TrueDegree(rPrev, degRemainder - 1);
+            if (degRemainder == 0 && rPrev[0] == 0) break;
+            continue;
+          }
           int* rRow = rPrev + shift;
           for (int i = 0; i <= divisor; ++i) rRow[i] ^= wide[zeroLog[r[i]] + lq];
           int* tRow = tPrev + shift;
@@ -558,8 +602,15 @@ bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int 
   // The work arrays bound the polynomials: T has degree up to erasures + t2 - 1.
   if (n > kCapacity || erasureCount + t2 >= kCapacity) return false;
   // A word outside the field cannot come from a valid symbol and would leave the tables.
-  for (int i = 0; i < n; ++i) {
-    if (codewords[i] >= f.size) return false;
+  if constexpr (std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value) {
+    // The size is a power of two: one test on all the words' bits.
+    unsigned bits = 0;
+    for (int i = 0; i < n; ++i) bits |= codewords[i];
+    if (bits >= static_cast<unsigned>(f.size)) return false;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      if (codewords[i] >= f.size) return false;
+    }
   }
   const int* syndromes = given;
   bool any = false;
@@ -623,8 +674,14 @@ bool ReedSolomonDecoding::Syndromes(const FiniteField& f, const std::uint16_t* c
                                     int* syndromes) const {
   // CorrectErrors' own refusals that do not depend on the erasures.
   if (n > f.size - 1 || k >= n || n <= 0 || k < 0 || n > kCapacity || n - k >= kCapacity) return false;
-  for (int i = 0; i < n; ++i) {
-    if (codewords[i] >= f.size) return false;
+  if (f.GetFiniteFieldType() == 0) {
+    unsigned bits = 0;
+    for (int i = 0; i < n; ++i) bits |= codewords[i];
+    if (bits >= static_cast<unsigned>(f.size)) return false;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      if (codewords[i] >= f.size) return false;
+    }
   }
   const int t2 = n - k;
   switch (f.GetFiniteFieldType()) {
