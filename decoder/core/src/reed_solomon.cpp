@@ -1,5 +1,6 @@
 #include "core/reed_solomon.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -13,7 +14,7 @@ int FiniteField::Power(long long e) const {
 }
 
 GaloisFieldModuloPowerOfTwo::GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable,
-                                                         std::uint16_t* zeroLogTable, std::uint16_t* wideTable)
+                                                         std::uint16_t* zeroLogTable, std::uint32_t* wideTable)
     : FiniteField(logTable, expTable, m <= 0 ? 1 : (1 << m)), zeroLog(zeroLogTable), wide(wideTable) {
   int word = 0;
   for (int i = 0; i <= m; ++i) word |= (polynomial[i] & 1) << i;
@@ -27,7 +28,7 @@ GaloisFieldModuloPowerOfTwo::GaloisFieldModuloPowerOfTwo(const int* polynomial, 
     if (a > size - 1) a ^= word;
   }
   const int order = size - 1;
-  for (int i = 0; i < 3 * size; ++i) wideTable[i] = static_cast<std::uint16_t>(i < 2 * order ? exp[i % order] : 0);
+  for (int i = 0; i < 3 * size; ++i) wideTable[i] = static_cast<std::uint32_t>(i < 2 * order ? exp[i % order] : 0);
   zeroLogTable[0] = static_cast<std::uint16_t>(2 * order);
   for (int i = 1; i < size; ++i) zeroLogTable[i] = static_cast<std::uint16_t>(log[i]);
 }
@@ -74,7 +75,7 @@ void Multiply(const Field& f, const int* a, const int* b, int* out, int degA, in
     // The wide table takes a's zeros: only a zero row is skipped. The rows run over the shorter
     // factor (a short erasure locator times the syndromes).
     const std::uint16_t* zeroLog = f.zeroLog;
-    const std::uint16_t* wide = f.wide;
+    const std::uint32_t* wide = f.wide;
     if (degB > degA) {
       std::swap(a, b);
       std::swap(degA, degB);
@@ -206,17 +207,18 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
     // read once for four of them.
     const int order = f.size - 1;
     const std::uint16_t* zeroLog = f.zeroLog;
-    const std::uint16_t* wide = f.wide;
+    const std::uint32_t* wide = f.wide;
+    // Unsigned machine words as indices: no sign extension or truncation in the chains.
     const auto rootLog = [&](int i) {
       int r = (firstRoot + i) % order;
-      return r < 0 ? r + order : r;
+      return static_cast<std::size_t>(r < 0 ? r + order : r);
     };
     int i = 0;
     for (; i + 4 <= last; i += 4) {
-      const int r0 = rootLog(i), r1 = rootLog(i + 1), r2 = rootLog(i + 2), r3 = rootLog(i + 3);
-      unsigned s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      const std::size_t r0 = rootLog(i), r1 = rootLog(i + 1), r2 = rootLog(i + 2), r3 = rootLog(i + 3);
+      std::size_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
       for (int j = 0; j < n; ++j) {
-        const unsigned c = codewords[j];
+        const std::size_t c = codewords[j];
         s0 = wide[zeroLog[s0] + r0] ^ c;
         s1 = wide[zeroLog[s1] + r1] ^ c;
         s2 = wide[zeroLog[s2] + r2] ^ c;
@@ -228,9 +230,9 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
       syndromes[i + 3] = static_cast<int>(s3);
     }
     for (; i < last; ++i) {
-      const int r = rootLog(i);
-      unsigned s = 0;
-      for (int j = 0; j < n; ++j) s = wide[zeroLog[s] + r] ^ codewords[j];
+      const std::size_t r = rootLog(i);
+      std::size_t s = 0;
+      for (int j = 0; j < n; ++j) s = wide[zeroLog[s] + r] ^ static_cast<std::size_t>(codewords[j]);
       syndromes[i] = static_cast<int>(s);
     }
     for (i = 0; i < last; ++i) any = any || syndromes[i] != 0;
@@ -382,7 +384,7 @@ bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, in
                                         int& degSigma, int& degOmega) {
   const int order = f.size - 1;
   const std::uint16_t* zeroLog = f.zeroLog;
-  const std::uint16_t* wide = f.wide;
+  const std::uint32_t* wide = f.wide;
   int* rPrev = previousRemainder_;
   int* r = modified_;
   int* tPrev = previousMultiplier_;
@@ -472,24 +474,24 @@ int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n
                                      const int* erasures) {
   const int order = f.size - 1;
   const std::uint16_t* zeroLog = f.zeroLog;
-  const std::uint16_t* wide = f.wide;
+  const std::uint32_t* wide = f.wide;
   const int* sigma = newMultiplier_;
-  const auto stepLog = [order](int x) { return x == 0 ? 0 : order - x; };  // log alpha^-x, x < order
+  // log alpha^-x, x < order; unsigned machine words as indices, as in the syndromes.
+  const auto stepLog = [order](int x) { return static_cast<std::size_t>(x == 0 ? 0 : order - x); };
   int count = 0;
   int x = 0;
   for (; x + 4 <= n; x += 4) {
-    const int l0 = stepLog(x), l1 = stepLog(x + 1), l2 = stepLog(x + 2), l3 = stepLog(x + 3);
-    const unsigned top = static_cast<unsigned>(sigma[degSigma]);
-    unsigned v0 = top, v1 = top, v2 = top, v3 = top;
-    for (int j = degSigma - 1; j >= 0; --j) {
-      const unsigned c = static_cast<unsigned>(sigma[j]);
-      v0 = wide[zeroLog[v0] + l0] ^ c;
-      v1 = wide[zeroLog[v1] + l1] ^ c;
-      v2 = wide[zeroLog[v2] + l2] ^ c;
-      v3 = wide[zeroLog[v3] + l3] ^ c;
+    const std::size_t l0 = stepLog(x), l1 = stepLog(x + 1), l2 = stepLog(x + 2), l3 = stepLog(x + 3);
+    const std::uint32_t top = static_cast<std::uint32_t>(sigma[degSigma]);
+    std::uint32_t v0 = top, v1 = top, v2 = top, v3 = top;
+    for (const int* c = sigma + degSigma - 1; c >= sigma; --c) {
+      v0 = wide[zeroLog[v0] + l0] ^ static_cast<std::uint32_t>(*c);
+      v1 = wide[zeroLog[v1] + l1] ^ static_cast<std::uint32_t>(*c);
+      v2 = wide[zeroLog[v2] + l2] ^ static_cast<std::uint32_t>(*c);
+      v3 = wide[zeroLog[v3] + l3] ^ static_cast<std::uint32_t>(*c);
     }
     if ((v0 == 0) | (v1 == 0) | (v2 == 0) | (v3 == 0)) {
-      const unsigned v[4] = {v0, v1, v2, v3};
+      const std::uint32_t v[4] = {v0, v1, v2, v3};
       for (int i = 0; i < 4; ++i) {
         if (v[i] != 0) continue;
         if (count >= kCapacity) return 0;
@@ -498,9 +500,9 @@ int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n
     }
   }
   for (; x < n; ++x) {
-    const int l = stepLog(x);
-    unsigned v = static_cast<unsigned>(sigma[degSigma]);
-    for (int j = degSigma - 1; j >= 0; --j) v = wide[zeroLog[v] + l] ^ static_cast<unsigned>(sigma[j]);
+    const std::size_t l = stepLog(x);
+    std::size_t v = static_cast<unsigned>(sigma[degSigma]);
+    for (int j = degSigma - 1; j >= 0; --j) v = wide[zeroLog[v] + l] ^ static_cast<std::size_t>(static_cast<unsigned>(sigma[j]));
     if (v == 0) {
       if (count >= kCapacity) return 0;
       positions_[count++] = x;
@@ -519,7 +521,7 @@ void ReedSolomonDecoding::ValuateErrors(const GaloisFieldModuloPowerOfTwo& f, in
                                         int count) {
   const int order = f.size - 1;
   const std::uint16_t* zeroLog = f.zeroLog;
-  const std::uint16_t* wide = f.wide;
+  const std::uint32_t* wide = f.wide;
   const int topOdd = (degPsi & 1) != 0 ? degPsi : degPsi - 1;
   for (int k = 0; k < count; ++k) {
     const int x = positions_[k];

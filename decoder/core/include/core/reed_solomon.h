@@ -44,12 +44,12 @@ class GaloisFieldModuloPowerOfTwo final : public FiniteField {
  public:
   // zeroLogTable holds size entries, wideTable 3 size.
   GaloisFieldModuloPowerOfTwo(const int* polynomial, int m, int* logTable, int* expTable, std::uint16_t* zeroLogTable,
-                              std::uint16_t* wideTable);
+                              std::uint32_t* wideTable);
   // The corrector's product tables: wide[e] is alpha^(e mod (size - 1)) below 2 (size - 1) and 0
   // from there on, zeroLog[a] is log[a] but 2 (size - 1) for 0. So a alpha^e is
   // wide[zeroLog[a] + e] for every a and 0 <= e < size - 1, with no zero test and no wrap.
   const std::uint16_t* zeroLog;
-  const std::uint16_t* wide;
+  const std::uint32_t* wide;
   int GFadd(int a, int b) const override { return a ^ b; }
   int GFsub(int a, int b) const override { return a ^ b; }
   int GetFiniteFieldType() const override { return 0; }
@@ -149,7 +149,7 @@ struct PowerOfTwoField {
   int log[Size];
   int exp[Size];
   std::uint16_t zeroLog[Size];
-  std::uint16_t wide[3 * Size];
+  std::uint32_t wide[3 * Size];
   GaloisFieldModuloPowerOfTwo field;
   PowerOfTwoField(const int* polynomial, int m)
       : log{}, exp{}, zeroLog{}, wide{}, field(polynomial, m, log, exp, zeroLog, wide) {}
