@@ -82,9 +82,9 @@ void Multiply(const Field& f, const int* a, const int* b, int* out, int degA, in
     }
     for (int i = 0; i <= degB; ++i) {
       if (b[i] == 0) continue;
-      const int lb = zeroLog[b[i]];
+      const std::size_t lb = zeroLog[static_cast<unsigned>(b[i])];
       int* row = out + i;
-      for (int j = 0; j <= degA; ++j) row[j] ^= wide[zeroLog[a[j]] + lb];
+      for (int j = 0; j <= degA; ++j) row[j] ^= static_cast<int>(wide[zeroLog[static_cast<unsigned>(a[j])] + lb]);
     }
   } else {
     // The two field kinds add nothing for a zero product: zero factors are skipped and the row's
@@ -420,30 +420,32 @@ bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, in
           if (next != 0) {
             int l0 = f.log[next] - leadLog;
             if (l0 < 0) l0 += order;
-            int below = zeroLog[0];
+            const std::size_t u0 = static_cast<std::size_t>(l0), u1 = static_cast<std::size_t>(lq);
+            std::size_t below = zeroLog[0];
             for (int i = 0; i <= divisor; ++i) {
-              const int l = zeroLog[r[i]];
-              rPrev[i] ^= wide[l + l0] ^ wide[below + lq];
+              const std::size_t l = zeroLog[static_cast<unsigned>(r[i])];
+              rPrev[i] ^= static_cast<int>(wide[l + u0] ^ wide[below + u1]);
               below = l;
             }
-            rPrev[divisor + 1] ^= wide[below + lq];
+            rPrev[divisor + 1] ^= static_cast<int>(wide[below + u1]);
             below = zeroLog[0];
             for (int j = 0; j <= degT; ++j) {
-              const int l = zeroLog[t[j]];
-              tPrev[j] ^= wide[l + l0] ^ wide[below + lq];
+              const std::size_t l = zeroLog[static_cast<unsigned>(t[j])];
+              tPrev[j] ^= static_cast<int>(wide[l + u0] ^ wide[below + u1]);
               below = l;
             }
-            tPrev[degT + 1] ^= wide[below + lq];
+            tPrev[degT + 1] ^= static_cast<int>(wide[below + u1]);
             degRemainder = divisor;
             if (degRemainder == 0) break;
             degRemainder = TrueDegree(rPrev, degRemainder - 1);
             if (degRemainder == 0 && rPrev[0] == 0) break;
             continue;
           }
+          const std::size_t u = static_cast<std::size_t>(lq);
           int* rRow = rPrev + shift;
-          for (int i = 0; i <= divisor; ++i) rRow[i] ^= wide[zeroLog[r[i]] + lq];
+          for (int i = 0; i <= divisor; ++i) rRow[i] ^= static_cast<int>(wide[zeroLog[static_cast<unsigned>(r[i])] + u]);
           int* tRow = tPrev + shift;
-          for (int j = 0; j <= degT; ++j) tRow[j] ^= wide[zeroLog[t[j]] + lq];
+          for (int j = 0; j <= degT; ++j) tRow[j] ^= static_cast<int>(wide[zeroLog[static_cast<unsigned>(t[j])] + u]);
         }
         if (degRemainder == 0) break;
         degRemainder = TrueDegree(rPrev, degRemainder - 1);
@@ -482,16 +484,18 @@ int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n
   int x = 0;
   for (; x + 4 <= n; x += 4) {
     const std::size_t l0 = stepLog(x), l1 = stepLog(x + 1), l2 = stepLog(x + 2), l3 = stepLog(x + 3);
-    const std::uint32_t top = static_cast<std::uint32_t>(sigma[degSigma]);
-    std::uint32_t v0 = top, v1 = top, v2 = top, v3 = top;
-    for (const int* c = sigma + degSigma - 1; c >= sigma; --c) {
-      v0 = wide[zeroLog[v0] + l0] ^ static_cast<std::uint32_t>(*c);
-      v1 = wide[zeroLog[v1] + l1] ^ static_cast<std::uint32_t>(*c);
-      v2 = wide[zeroLog[v2] + l2] ^ static_cast<std::uint32_t>(*c);
-      v3 = wide[zeroLog[v3] + l3] ^ static_cast<std::uint32_t>(*c);
+    const std::size_t top = static_cast<unsigned>(sigma[degSigma]);
+    std::size_t v0 = top, v1 = top, v2 = top, v3 = top;
+    for (int j = degSigma - 1; j >= 0; --j) {
+      // Coefficients are below 2^12: their low half is the whole value.
+      const std::size_t c = static_cast<std::uint16_t>(sigma[j]);
+      v0 = wide[zeroLog[v0] + l0] ^ c;
+      v1 = wide[zeroLog[v1] + l1] ^ c;
+      v2 = wide[zeroLog[v2] + l2] ^ c;
+      v3 = wide[zeroLog[v3] + l3] ^ c;
     }
     if ((v0 == 0) | (v1 == 0) | (v2 == 0) | (v3 == 0)) {
-      const std::uint32_t v[4] = {v0, v1, v2, v3};
+      const std::size_t v[4] = {v0, v1, v2, v3};
       for (int i = 0; i < 4; ++i) {
         if (v[i] != 0) continue;
         if (count >= kCapacity) return 0;
