@@ -44,6 +44,17 @@ Words Encode(const FiniteField& f, const Words& data, int t2, int b) {
   return word;
 }
 
+// The syndromes by Horner's rule through the field's own multiply, first codeword highest.
+std::vector<int> PlainSyndromes(const FiniteField& f, const Words& w, int t2, int b) {
+  std::vector<int> syndromes(t2);
+  for (int i = 0; i < t2; ++i) {
+    int s = 0;
+    for (std::uint16_t c : w) s = f.GFadd(f.GFmul(s, f.Power(b + i)), c);
+    syndromes[i] = s;
+  }
+  return syndromes;
+}
+
 bool SyndromesZero(const FiniteField& f, const Words& w, int t2, int b) {
   for (int i = 0; i < t2; ++i) {
     int s = 0;
@@ -474,6 +485,7 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
 
             std::vector<int> syndromes(t2, -1);
             ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) << where;
+            ASSERT_EQ(PlainSyndromes(f, received, t2, c.firstRoot), syndromes) << where;
             word = received;
             list = erasures;
             count = -1;
