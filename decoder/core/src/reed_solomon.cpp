@@ -291,22 +291,29 @@ template <typename Field>
 bool ReedSolomonDecoding::CorrectionVanishes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot,
                                              int last, const int* syndromes, int count) {
   if (std::is_same<Field, FiniteField>::value) return SyndromesVanish(f, codewords, n, firstRoot, last);
+  // One syndrome at a time, so a failed correction (the usual case on garbage) ends at the first
+  // nonzero one: product_ holds each correction's current exponent, steps_ its position.
   const int order = f.size - 1;
-  for (int i = 0; i < last; ++i) product_[i] = syndromes[i];
+  int terms = 0;
   for (int k = 0; k < count; ++k) {
     const int v = values_[k];
     if (v == 0) continue;
     const int x = positions_[k];
     int e = (f.log[v] + firstRoot * x) % order;
     if (e < 0) e += order;
-    for (int i = 0; i < last; ++i) {
-      product_[i] = f.GFadd(product_[i], f.exp[e]);
-      e += x;
-      if (e >= order) e -= order;
-    }
+    product_[terms] = e;
+    steps_[terms] = x;
+    ++terms;
   }
   for (int i = 0; i < last; ++i) {
-    if (product_[i] != 0) return false;
+    int s = syndromes[i];
+    for (int t = 0; t < terms; ++t) {
+      s = f.GFadd(s, f.exp[product_[t]]);
+      int e = product_[t] + steps_[t];
+      if (e >= order) e -= order;
+      product_[t] = e;
+    }
+    if (s != 0) return false;
   }
   return true;
 }
