@@ -209,9 +209,12 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
     const std::uint16_t* zeroLog = f.zeroLog;
     const std::uint32_t* wide = f.wide;
     // Unsigned machine words as indices: no sign extension or truncation in the chains.
+    // The first root's log is reduced once; i < last < order, so one subtraction wraps the rest.
+    int first = firstRoot % order;
+    if (first < 0) first += order;
     const auto rootLog = [&](int i) {
-      int r = (firstRoot + i) % order;
-      return static_cast<std::size_t>(r < 0 ? r + order : r);
+      const int r = first + i;
+      return static_cast<std::size_t>(r >= order ? r - order : r);
     };
     int i = 0;
     for (; i + 4 <= last; i += 4) {
@@ -540,7 +543,7 @@ void ReedSolomonDecoding::ValuateErrors(const GaloisFieldModuloPowerOfTwo& f, in
     const int lx2 = lx * 2 >= order ? lx * 2 - order : lx * 2;
     unsigned d = 0;
     for (int j = topOdd; j >= 1; j -= 2) d = wide[zeroLog[d] + lx2] ^ static_cast<unsigned>(psi_[j]);
-    const int ax = PowerOf(f, x);
+    const int ax = f.exp[x];  // 0 <= x < n <= order
     int dv = static_cast<int>(d);
     for (int i = firstRoot; i < 1; ++i) dv = f.GFdiv(dv, ax);
     unsigned e = 0;
