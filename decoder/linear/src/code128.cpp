@@ -447,9 +447,16 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
                                          bool& inverted, bool& reversed) const {
   const bool session = session_ != nullptr && *session_ != 0;
   if (pairs_ != nullptr) pairs_->shared_.session = 0;  // kept only by a search that ends
-  if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
-  if (!PolarityAllows(Detail(), negative_)) return false;
-  if (!line.HasNext()) return false;
+  const ScanLineIterator& kept = shared_.line;
+  // The partner keeps a search for this decoder only once it has passed the gates below on this
+  // line in this session, with the same settings and polarity: they pass here too.
+  const bool partnered = session && shared_.session == *session_ && kept.first == line.first &&
+                         kept.last == line.last && kept.current == line.current && kept.step == line.step;
+  if (!partnered) {
+    if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
+    if (!PolarityAllows(Detail(), negative_)) return false;
+    if (!line.HasNext()) return false;
+  }
   inverted = negative_;
   reversed = line.current->bright != negative_;
 
@@ -457,9 +464,7 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   // only past it.
   Code128PartialScanData w;
   BarSymbol held{};
-  const ScanLineIterator& kept = shared_.line;
-  if (session && shared_.session == *session_ && kept.first == line.first && kept.last == line.last &&
-      kept.current == line.current && kept.step == line.step) {
+  if (partnered) {
     // The partner's search over these windows found this decoder's start (or none).
     shared_.session = 0;
     bars.Clear();
