@@ -453,8 +453,8 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   const bool partnered = session && shared_.session == *session_ && kept.first == line.first &&
                          kept.last == line.last && kept.current == line.current && kept.step == line.step;
   if (!partnered) {
-    if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
     if (!PolarityAllows(Detail(), negative_)) return false;
+    if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
     if (!line.HasNext()) return false;
   }
   inverted = negative_;

@@ -195,7 +195,7 @@ bool Code93Decoder::Margin(const CommonPartialScanData& window, unsigned length,
 
 bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                         bool& reversed) const {
-  if (!group_.read.Bool() || !PolarityAllows(Detail(), negative_)) return false;
+  if (!PolarityAllows(Detail(), negative_) || !group_.read.Bool()) return false;
   if (!line.HasNext()) return false;
   inverted = negative_;
   // A window that starts with a space of its own polarity is read from its far end.

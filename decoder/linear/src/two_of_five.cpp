@@ -459,13 +459,14 @@ bool TwoOfFiveDecoder::BarsMayStart(unsigned barPattern, const Kinds& kinds) {
 
 bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                            bool& inverted, bool& reversed) const {
+  // The polarity gate first: it shuts most candidates of the other colour with one setting read.
+  if (!line.HasNext()) return false;
+  const bool negative = line.current->bright;
+  if (!PolarityAllows(Detail(), negative)) return false;
   const bool industrial = group_.readIndustrial.Bool(), interleaved = group_.readInterleaved.Bool();
   const bool matrix = group_.readMatrix.Bool(), iata = group_.readIata.Bool();
   const bool scode = group_.readSCode.Bool(), chinese = group_.readChinesePost.Bool();
   if (!industrial && !interleaved && !scode && !iata && !matrix && !chinese) return false;
-  if (!line.HasNext()) return false;
-  const bool negative = line.current->bright;
-  if (!PolarityAllows(Detail(), negative)) return false;
   inverted = negative;
   const unsigned q = QuietZone();
   TwoOfFivePartialScanData w;
