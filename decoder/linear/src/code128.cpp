@@ -246,40 +246,58 @@ bool Code128PartialScanData::CalcCorrectedOpeningBarSymbolPart(bool reversed, Ba
   // The corrected edges as Correct places them: each element narrowed to its weight about its
   // centre, each shared edge between the narrowed ends weighed by the two elements' strengths.
   std::int32_t begin[6], end[6];
-  for (int k = 0; k < 6; ++k) {
+  auto narrow = [&](int k) {
     const PartialScanElement& e = elements[k];
     const std::int32_t w = e.weight / c, centre = (e.begin + e.end) / 2;
     begin[k] = centre - w / 2;
     end[k] = centre + w / 2;
-  }
+  };
   auto strength = [this](const PartialScanElement& e) -> std::int64_t {
     return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
   };
-  std::int64_t next = strength(elements[0]);
-  for (int k = 0; k < 5; ++k) {
-    const std::int64_t ea = next, eb = strength(elements[k + 1]), sum = ea + eb;
-    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * end[k] + eb * begin[k + 1]) / sum) : end[k];
-    end[k] = edge;
-    begin[k + 1] = edge;
-    next = eb;
-  }
+  // Edge k (between elements k and k + 1) reads only their narrowed ends, so edges are placed in
+  // any order: each end[k] and begin[k + 1] is written by its own edge alone.
+  std::int64_t strong[6];
+  auto edge = [&](int k) {
+    const std::int64_t ea = strong[k], eb = strong[k + 1], sum = ea + eb;
+    const std::int32_t at = sum != 0 ? static_cast<std::int32_t>((ea * end[k] + eb * begin[k + 1]) / sum) : end[k];
+    end[k] = at;
+    begin[k + 1] = at;
+  };
   std::int32_t weight[6];
-  std::int64_t ld = 0, ls = 0;
-  for (int k = 0; k < 6; ++k) {
-    weight[k] = (end[k] - begin[k]) * c;
-    // Bars at 0, 2, 4 in reading order: at 5, 3, 1 in the window backwards.
-    ((k % 2 == 0) != reversed ? ld : ls) += weight[k];
-  }
-  if (ld + ls <= 0) return false;
-  // The bar sorted heaviest decides (see RecogniseByWeights): refused here when a strictly heavier
-  // bar rules it out, whatever order equal weights take; the corrected window is built otherwise.
-  const std::int32_t b0 = weight[reversed ? 5 : 0], b1 = weight[reversed ? 3 : 2], b2 = weight[reversed ? 1 : 4];
+  auto settle = [&](int k) { weight[k] = (end[k] - begin[k]) * c; };
   if (reversed) {
-    if (b1 < b0 || b1 < b2) return false;
-  } else if (5 * ld < 6 * ls) {
-    if (b1 > b0 && b1 > b2) return false;
-  } else if (b2 < b0 || b2 < b1) {
-    return false;
+    // Backwards the bar at 3 must weigh at least the bars at 5 and 1 (see below; a refusal of either
+    // kind returns the same): the far end's elements first, so a lighter 3 than 5 ends the window
+    // before the near end's two edges are divided out.
+    for (int k = 2; k < 6; ++k) narrow(k), strong[k] = strength(elements[k]);
+    edge(2), edge(3), edge(4);
+    settle(3), settle(4), settle(5);
+    if (weight[3] < weight[5]) return false;
+    for (int k = 0; k < 2; ++k) narrow(k), strong[k] = strength(elements[k]);
+    edge(0), edge(1);
+    settle(0), settle(1), settle(2);
+    if (weight[3] < weight[1]) return false;
+    std::int64_t total = 0;
+    for (int k = 0; k < 6; ++k) total += weight[k];
+    if (total <= 0) return false;
+  } else {
+    for (int k = 0; k < 6; ++k) narrow(k), strong[k] = strength(elements[k]);
+    for (int k = 0; k < 5; ++k) edge(k);
+    std::int64_t ld = 0, ls = 0;
+    for (int k = 0; k < 6; ++k) {
+      settle(k);
+      (k % 2 == 0 ? ld : ls) += weight[k];
+    }
+    if (ld + ls <= 0) return false;
+    // The bar sorted heaviest decides (see RecogniseByWeights): refused here when a strictly heavier
+    // bar rules it out, whatever order equal weights take; the corrected window is built otherwise.
+    const std::int32_t b0 = weight[0], b1 = weight[2], b2 = weight[4];
+    if (5 * ld < 6 * ls) {
+      if (b1 > b0 && b1 > b2) return false;
+    } else if (b2 < b0 || b2 < b1) {
+      return false;
+    }
   }
   // The corrected elements alone: recognition reads nothing else of the window but its contrast.
   struct {
@@ -429,9 +447,16 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
                                          bool& inverted, bool& reversed) const {
   const bool session = session_ != nullptr && *session_ != 0;
   if (pairs_ != nullptr) pairs_->shared_.session = 0;  // kept only by a search that ends
-  if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
-  if (!PolarityAllows(Detail(), negative_)) return false;
-  if (!line.HasNext()) return false;
+  const ScanLineIterator& kept = shared_.line;
+  // The partner keeps a search for this decoder only once it has passed the gates below on this
+  // line in this session, with the same settings and polarity: they pass here too.
+  const bool partnered = session && shared_.session == *session_ && kept.first == line.first &&
+                         kept.last == line.last && kept.current == line.current && kept.step == line.step;
+  if (!partnered) {
+    if (!PolarityAllows(Detail(), negative_)) return false;
+    if (!code128_.read.Bool() && !code128_.programming.Bool() && !codablock_.read.Bool()) return false;
+    if (!line.HasNext()) return false;
+  }
   inverted = negative_;
   reversed = line.current->bright != negative_;
 
@@ -439,9 +464,7 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   // only past it.
   Code128PartialScanData w;
   BarSymbol held{};
-  const ScanLineIterator& kept = shared_.line;
-  if (session && shared_.session == *session_ && kept.first == line.first && kept.last == line.last &&
-      kept.current == line.current && kept.step == line.step) {
+  if (partnered) {
     // The partner's search over these windows found this decoder's start (or none).
     shared_.session = 0;
     bars.Clear();

@@ -173,13 +173,18 @@ bool Code93PartialScanData::CalcStartStopBarSymbol(bool reversed, BarSymbol& out
   for (int i = barParity; i < 6; i += 2) {
     if (elements[i].weight > wideWeight) return false;
   }
-  MagnitudeAndIndex bars[3], spaces[3];
-  int barWidths[3], spaceWidths[3];
-  Records(*this, barParity, bars, spaces, barWidths, spaceWidths);
-  unsigned value = 0;
-  if (!PatternOf(Distribute(bars, spaces, 6), barParity, reversed, value) || value != Code93Decoder::kStartStop) {
-    return false;
+  // In that split the spaces' three modules give one to each space (the minimum), and a bar sorted
+  // first or second takes at most half of what remains (two): it spells the start/stop exactly when
+  // the bar sorted last is the wide one and takes four. Only the bars are shared out.
+  MagnitudeAndIndex bars[3];
+  for (int i = 0; i < 3; ++i) {
+    const int at = 2 * i + barParity;
+    const PartialScanElement& e = elements[at];
+    bars[i] = MagnitudeAndIndex{at, 0, e.weight, e.Width(), e.length};
   }
+  MagnitudeAndIndex::SortByMagnitudeOf<3>(bars);
+  MagnitudeAndIndex::CalcUnitWidthOf<3>(bars, 6, 1, 4, 0);
+  if (bars[2].index != (reversed ? 1 : 4) || bars[2].moduleCount != 4) return false;
   return CalcBarSymbol(reversed, out) && out.value == Code93Decoder::kStartStop;
 }
 
@@ -190,7 +195,7 @@ bool Code93Decoder::Margin(const CommonPartialScanData& window, unsigned length,
 
 bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                         bool& reversed) const {
-  if (!group_.read.Bool() || !PolarityAllows(Detail(), negative_)) return false;
+  if (!PolarityAllows(Detail(), negative_) || !group_.read.Bool()) return false;
   if (!line.HasNext()) return false;
   inverted = negative_;
   // A window that starts with a space of its own polarity is read from its far end.

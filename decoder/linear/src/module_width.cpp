@@ -281,9 +281,41 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
 
 namespace {
 
-// The classification's body; kCount, when not 0, is the element count known at compile time, so
-// the per-element loops unroll (the readers ask for two to eight elements).
+// Sorting networks (0-1 principle checked for every input) for the counts the readers ask: a fixed
+// sequence of min/max pairs, no data-dependent branches as in the insertion sort.
 template <unsigned kCount>
+struct WeightNetwork;
+#define WEIGHT_NETWORK(N, ...)                                                        \
+  template <>                                                                         \
+  struct WeightNetwork<N> {                                                           \
+    static constexpr unsigned char kPairs[][2] = {__VA_ARGS__};                       \
+  };
+WEIGHT_NETWORK(2, {0, 1})
+WEIGHT_NETWORK(3, {0, 2}, {0, 1}, {1, 2})
+WEIGHT_NETWORK(4, {0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2})
+WEIGHT_NETWORK(5, {0, 3}, {1, 4}, {0, 2}, {1, 3}, {0, 1}, {2, 4}, {1, 2}, {3, 4}, {2, 3})
+WEIGHT_NETWORK(6, {0, 5}, {1, 3}, {2, 4}, {1, 2}, {3, 4}, {0, 3}, {2, 5}, {0, 1}, {2, 3}, {4, 5}, {1, 2}, {3, 4})
+WEIGHT_NETWORK(7, {0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5}, {3, 4}, {1, 2}, {4, 6}, {2, 3},
+               {4, 5}, {1, 2}, {3, 4}, {5, 6})
+WEIGHT_NETWORK(8, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7},
+               {2, 4}, {3, 5}, {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6})
+#undef WEIGHT_NETWORK
+
+template <unsigned kCount>
+[[gnu::always_inline]] inline void SortWeights(std::int32_t* v) {
+#pragma GCC unroll 32
+  for (const auto& p : WeightNetwork<kCount>::kPairs) {
+    const std::int32_t a = v[p[0]], b = v[p[1]];
+    v[p[0]] = a < b ? a : b;
+    v[p[1]] = a < b ? b : a;
+  }
+}
+
+// The classification's body; kCount, when not 0, is the element count known at compile time, so
+// the per-element loops unroll (the readers ask for two to eight elements). kEveryRange says that
+// any number of wide elements is admissible (minWide INT32_MIN, maxWide INT32_MAX), as most
+// readers ask: the gap search then spans every neighbouring pair.
+template <unsigned kCount, bool kEveryRange>
 [[gnu::always_inline]] inline bool TwoValuePatternOf(const CommonPartialScanData& window, int minWide, int maxWide,
                                                      bool reverse, unsigned start, unsigned step, unsigned countArg,
                                                      unsigned reference, TwoValuePattern& out, bool& doubtful) {
@@ -307,19 +339,27 @@ template <unsigned kCount>
       const PartialScanElement& e = elements[at];
       const std::int32_t weight = e.weight;
       magnitude[r] = weight, raw[r] = e.end - e.begin;
+      if (kCount != 0) {
+        sorted[k] = weight;
+        continue;
+      }
       unsigned j = k;
       for (; j > 0 && weight < sorted[j - 1]; --j) sorted[j] = sorted[j - 1];
       sorted[j] = weight;
     }
   }
+  if constexpr (kCount != 0) SortWeights<kCount>(sorted);
   const std::int32_t minWeight = sorted[0], maxWeight = sorted[count - 1];
 
   // The threshold: the largest admissible gap between neighbouring sorted weights (count - s
   // elements above the gap at s, between minWide and maxWide).
   std::int64_t gap = INT64_MIN, largestSeen = INT64_MIN;
   bool found = false, distinct = false;
-  const std::int64_t fromGap = static_cast<std::int64_t>(count) - maxWide > 1 ? static_cast<std::int64_t>(count) - maxWide : 1;
-  const std::int64_t toGap = static_cast<std::int64_t>(count) - minWide < static_cast<std::int64_t>(count) - 1
+  const std::int64_t fromGap =
+      kEveryRange ? 1
+                  : (static_cast<std::int64_t>(count) - maxWide > 1 ? static_cast<std::int64_t>(count) - maxWide : 1);
+  const std::int64_t toGap = kEveryRange ? static_cast<std::int64_t>(count) - 1
+                             : static_cast<std::int64_t>(count) - minWide < static_cast<std::int64_t>(count) - 1
                                  ? static_cast<std::int64_t>(count) - minWide
                                  : static_cast<std::int64_t>(count) - 1;
   for (std::int64_t s = fromGap; s <= toGap; ++s) {
@@ -382,7 +422,7 @@ template <unsigned kCount>
   const std::uint32_t spread = 7u * static_cast<std::uint32_t>(w - m);
   if (spread > 4u * reference) {
     if (wideCount == 0 || narrowCount == 0) return false;
-    if (minWide == INT32_MIN && maxWide == INT32_MAX) {
+    if (kEveryRange || (minWide == INT32_MIN && maxWide == INT32_MAX)) {
       if (window.maxBlack < window.minWhite) {
         std::int32_t maxRaw = raw[0], minRaw = raw[0];
         for (unsigned k = 1; k < count; ++k) {
@@ -428,16 +468,31 @@ template <unsigned kCount>
 bool CommonTwoValuePartialScanData::CalcPattern(const CommonPartialScanData& window, int minWide, int maxWide,
                                                 bool reverse, unsigned start, unsigned step, unsigned count,
                                                 unsigned reference, TwoValuePattern& out, bool& doubtful) {
-  switch (count) {
-    case 2: return TwoValuePatternOf<2>(window, minWide, maxWide, reverse, start, step, 2, reference, out, doubtful);
-    case 3: return TwoValuePatternOf<3>(window, minWide, maxWide, reverse, start, step, 3, reference, out, doubtful);
-    case 4: return TwoValuePatternOf<4>(window, minWide, maxWide, reverse, start, step, 4, reference, out, doubtful);
-    case 5: return TwoValuePatternOf<5>(window, minWide, maxWide, reverse, start, step, 5, reference, out, doubtful);
-    case 6: return TwoValuePatternOf<6>(window, minWide, maxWide, reverse, start, step, 6, reference, out, doubtful);
-    case 7: return TwoValuePatternOf<7>(window, minWide, maxWide, reverse, start, step, 7, reference, out, doubtful);
-    case 8: return TwoValuePatternOf<8>(window, minWide, maxWide, reverse, start, step, 8, reference, out, doubtful);
-    default: return TwoValuePatternOf<0>(window, minWide, maxWide, reverse, start, step, count, reference, out, doubtful);
+#define TWO_VALUE_CASE(N, ANY) \
+  return TwoValuePatternOf<N, ANY>(window, minWide, maxWide, reverse, start, step, count, reference, out, doubtful)
+  if (minWide == INT32_MIN && maxWide == INT32_MAX) {
+    switch (count) {
+      case 2: TWO_VALUE_CASE(2, true);
+      case 3: TWO_VALUE_CASE(3, true);
+      case 4: TWO_VALUE_CASE(4, true);
+      case 5: TWO_VALUE_CASE(5, true);
+      case 6: TWO_VALUE_CASE(6, true);
+      case 7: TWO_VALUE_CASE(7, true);
+      case 8: TWO_VALUE_CASE(8, true);
+      default: TWO_VALUE_CASE(0, true);
+    }
   }
+  switch (count) {
+    case 2: TWO_VALUE_CASE(2, false);
+    case 3: TWO_VALUE_CASE(3, false);
+    case 4: TWO_VALUE_CASE(4, false);
+    case 5: TWO_VALUE_CASE(5, false);
+    case 6: TWO_VALUE_CASE(6, false);
+    case 7: TWO_VALUE_CASE(7, false);
+    case 8: TWO_VALUE_CASE(8, false);
+    default: TWO_VALUE_CASE(0, false);
+  }
+#undef TWO_VALUE_CASE
 }
 
 }  // namespace DEC2DZarn

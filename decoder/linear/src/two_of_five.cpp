@@ -81,6 +81,18 @@ bool T::CalcBarPattern(TwoValuePattern& b) const {
   return CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, false, 0, 2, 8, 0, b, doubtful);
 }
 
+bool T::BarsFailRatio() const {
+  if (count != 15) return false;
+  const bool separated = maxBlack < minWhite;
+  std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+  for (int i = 0; i < 15; i += 2) {
+    const std::int32_t v = separated ? elements[i].end - elements[i].begin : elements[i].weight;
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
+  return 8ll * lo < hi;
+}
+
 bool T::CalcBarSymbol(const TwoValuePattern& b, BarSymbol& out) {
   if (count != 15) return false;
   bool doubtful = false;
@@ -459,13 +471,14 @@ bool TwoOfFiveDecoder::BarsMayStart(unsigned barPattern, const Kinds& kinds) {
 
 bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                            bool& inverted, bool& reversed) const {
+  // The polarity gate first: it shuts most candidates of the other colour with one setting read.
+  if (!line.HasNext()) return false;
+  const bool negative = line.current->bright;
+  if (!PolarityAllows(Detail(), negative)) return false;
   const bool industrial = group_.readIndustrial.Bool(), interleaved = group_.readInterleaved.Bool();
   const bool matrix = group_.readMatrix.Bool(), iata = group_.readIata.Bool();
   const bool scode = group_.readSCode.Bool(), chinese = group_.readChinesePost.Bool();
   if (!industrial && !interleaved && !scode && !iata && !matrix && !chinese) return false;
-  if (!line.HasNext()) return false;
-  const bool negative = line.current->bright;
-  if (!PolarityAllows(Detail(), negative)) return false;
   inverted = negative;
   const unsigned q = QuietZone();
   TwoOfFivePartialScanData w;
@@ -481,6 +494,9 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   do {
     const bool tested = firstWindow && marginTested;
     firstWindow = false;
+    // Without Chinese Post every reader needs a wide bar: bars that fail the ratio test get no
+    // pattern or the all-narrow one, which BarsMayStart turns down (both tests only read the window).
+    if (!chinese && w.BarsFailRatio()) continue;
     if (!tested && !Margin(w, negative, SmallestWidthOf<15>(w) * q * 10 / 7, false, false, 1)) continue;
     // Most windows' bars already rule out every reader below; their spaces are not classified.
     TwoValuePattern barsOnly{};

@@ -200,31 +200,34 @@ std::vector<std::vector<ScanElement>> CameraAndRandomLines(unsigned seed) {
   return lines;
 }
 
+// Every polarity setting: a decoder its polarity gate shuts must stay shut when shared.
 TEST_F(Code128Fixture, SharedStartSearchMatchesTheSearchAlone) {
-  v.polarity = kBoth;
   const std::vector<std::vector<ScanElement>> lines = CameraAndRandomLines(128);
   std::uint32_t session = 0;
   int starts = 0, pairsOnly = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const auto& line = lines[n];
-    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
-      for (bool negative : {false, true}) {
-        Code128Decoder weights(detail, tuning, code128, gs1, codablock, false, negative);
-        Code128Decoder pairs(detail, tuning, code128, gs1, codablock, true, negative);
-        weights.ShareStartWith(pairs, session);
-        session = 0;
-        const Outcome weightsAlone = Binarize(weights, tuning, line, at, barStorage);
-        const Outcome pairsAlone = Binarize(pairs, tuning, line, at, barStorage);
-        session = static_cast<std::uint32_t>(n * 1000 + at + 1);
-        const Outcome weightsShared = Binarize(weights, tuning, line, at, barStorage);
-        const Outcome pairsShared = Binarize(pairs, tuning, line, at, barStorage);
-        session = 0;
-        const std::string where = "line " + std::to_string(n) + " at " + std::to_string(at) +
-                                  (negative ? " negative" : " positive");
-        ExpectSameOutcome(weightsShared, weightsAlone, where + " weights");
-        ExpectSameOutcome(pairsShared, pairsAlone, where + " pairs");
-        starts += !pairsAlone.bars.empty();
-        pairsOnly += !pairsAlone.bars.empty() && weightsAlone.bars.empty();
+  for (const int polarity : {kBoth, kPositive, kNegative}) {
+    v.polarity = polarity;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const auto& line = lines[n];
+      for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+        for (bool negative : {false, true}) {
+          Code128Decoder weights(detail, tuning, code128, gs1, codablock, false, negative);
+          Code128Decoder pairs(detail, tuning, code128, gs1, codablock, true, negative);
+          weights.ShareStartWith(pairs, session);
+          session = 0;
+          const Outcome weightsAlone = Binarize(weights, tuning, line, at, barStorage);
+          const Outcome pairsAlone = Binarize(pairs, tuning, line, at, barStorage);
+          session = static_cast<std::uint32_t>(n * 1000 + at + 1);
+          const Outcome weightsShared = Binarize(weights, tuning, line, at, barStorage);
+          const Outcome pairsShared = Binarize(pairs, tuning, line, at, barStorage);
+          session = 0;
+          const std::string where = "polarity " + std::to_string(polarity) + " line " + std::to_string(n) + " at " +
+                                    std::to_string(at) + (negative ? " negative" : " positive");
+          ExpectSameOutcome(weightsShared, weightsAlone, where + " weights");
+          ExpectSameOutcome(pairsShared, pairsAlone, where + " pairs");
+          starts += !pairsAlone.bars.empty();
+          pairsOnly += !pairsAlone.bars.empty() && weightsAlone.bars.empty();
+        }
       }
     }
   }

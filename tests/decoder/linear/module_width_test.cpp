@@ -582,10 +582,11 @@ TEST(ModuleWidth, TwoValuePatternMatchesThePlainForm) {
     for (const linetest::LineLook& look : linetest::CameraLooks()) {
       const std::vector<ScanElement> line = linetest::MakeLine(runs, look);
       for (std::size_t at = 1; at + 14 < line.size(); ++at) {
-        PartialScanData<13> w;
+        PartialScanData<15> w;
         if (!w.Set(linetest::At(line, at))) continue;
         for (const unsigned start : {0u, 1u}) {
-          for (const unsigned count : {3u, 5u, 7u}) {
+          // Every count the fixed-count forms take (2 of 5 reads eight bars and seven spaces).
+          for (const unsigned count : {2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
             compare(w, start, 2, count, 0, std::string(sym.data) + " at " + std::to_string(at));
           }
           compare(w, start, 1, 13 - start, 0, std::string(sym.data) + " at " + std::to_string(at));

@@ -500,6 +500,62 @@ TEST(TwoOfFiveStart, BarsOnlyRefusalKeepsEveryTriedWord) {
   EXPECT_GT(refused, 63u * (1u << 15) / 2);
 }
 
+// Bars failing the ratio test never start a reader without Chinese Post: under every kinds set
+// without it, a window BarsFailRatio marks has no bar pattern BarsMayStart lets through. Random
+// windows (separated levels or not, wide spreads) and the windows of camera lines of the family.
+TEST(TwoOfFiveStart, BarsFailingTheRatioStartNoReaderWithoutChinesePost) {
+  unsigned marked = 0, unmarked = 0, patterns = 0;
+  auto check = [&](const TwoOfFivePartialScanData& w, const std::string& where) {
+    TwoValuePattern bars{};
+    const bool classified = w.CalcBarPattern(bars);
+    const bool fails = w.BarsFailRatio();
+    (fails ? marked : unmarked) += 1;
+    if (!fails) return;
+    patterns += classified ? 1 : 0;
+    for (unsigned kinds = 0; kinds < 32; ++kinds) {
+      const TwoOfFiveDecoder::Kinds k{(kinds & 1u) != 0, (kinds & 2u) != 0, (kinds & 4u) != 0,
+                                      (kinds & 8u) != 0, (kinds & 16u) != 0, false};
+      ASSERT_FALSE(classified && TwoOfFiveDecoder::BarsMayStart(bars.pattern, k)) << where << " kinds " << kinds;
+    }
+  };
+  std::mt19937 rng(25);
+  for (int trial = 0; trial < 200000; ++trial) {
+    TwoOfFivePartialScanData w;
+    w.count = 15;
+    std::int32_t x = 0;
+    const std::int32_t spread = trial % 3 == 0 ? 4 : (trial % 3 == 1 ? 12 : 400);
+    for (int i = 0; i < 15; ++i) {
+      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 40);
+      w.elements[i] = PartialScanElement{i % 2 == 1, static_cast<std::int32_t>(rng() % 1024), x, x + width, width,
+                                         static_cast<std::int32_t>(rng() % spread)};
+      x += width;
+    }
+    w.maxBlack = static_cast<std::int32_t>(rng() % 1024);
+    w.minWhite = static_cast<std::int32_t>(rng() % 1024);
+    check(w, "random trial " + std::to_string(trial));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  for (int symbology : {BARCODE_C25INTER, BARCODE_C25IND, BARCODE_C25STANDARD, BARCODE_C25IATA}) {
+    const auto runs = linetest::ZintRuns(symbology, "12345678");
+    for (const LineLook& look : linetest::CameraLooks()) {
+      const auto line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 16 < line.size(); ++at) {
+        TwoOfFivePartialScanData w;
+        if (!w.Set(linetest::At(line, at))) continue;
+        int rounds = 0;
+        do {
+          check(w, "camera at " + std::to_string(at));
+          if (::testing::Test::HasFatalFailure()) return;
+        } while (++rounds < 6 && w.DeleteNoise());
+      }
+    }
+  }
+  // Both answers occur, and marked windows that still get a pattern (all narrow) are met.
+  EXPECT_GT(marked, 1000u);
+  EXPECT_GT(unmarked, 1000u);
+  EXPECT_GT(patterns, 0u);
+}
+
 // Split in two steps the start window reads what the one-step reading reads, on every window of
 // camera lines of the family.
 TEST_F(TwoOfFiveFixture, TwoStepStartReadingMatchesTheOneStep) {

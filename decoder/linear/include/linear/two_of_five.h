@@ -21,6 +21,10 @@ class TwoOfFivePartialScanData : public PartialScanData<15> {
   // The same in two steps: the eight bars' classification first (bar j in bit 7 - j), then the rest
   // of the reading with those bars.
   bool CalcBarPattern(TwoValuePattern& b) const;
+  // The classification's width-ratio test on the eight bars alone (the weights, or the raw widths
+  // of a window whose levels separate): true when it fails, and then CalcBarPattern either refuses
+  // or finds every bar narrow (its two mean weights equal).
+  bool BarsFailRatio() const;
   bool CalcBarSymbol(const TwoValuePattern& b, BarSymbol& out);
   // One character window of the type's geometry; stopCode as the type defines it.
   bool CalcBarSymbolOverlap(int type, bool reverse, bool first, BarSymbol& out, unsigned& stopCode);
