@@ -3,6 +3,8 @@
 #include <climits>
 #include <initializer_list>
 
+#include "linear/databar_window.h"
+
 namespace DEC2DZarn {
 
 // Each weight is 3^(8 x row + element) mod 79; a test rebuilds them that way.
@@ -557,7 +559,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
       reversed = r;
       found = true;
     }
-  } while (window.DeleteNoise());
+  } while (DeleteStartWindowNoise<5>(window));
   if (!found || (symbol.value < 9 ? !omni : !expanded)) return 0;
   unsigned index = 0;
   if (!regions_.Push(region, index)) return 0;
