@@ -545,7 +545,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
   const bool omni = s_.read.Bool(), expanded = s_.readExpanded.Bool();
   if (!omni && !expanded) return 0;
   RSSFinderPartialScanData window;
-  if (!window.Set(elements)) return 0;
+  if (!SetStartWindow<5>(window, elements)) return 0;
   RSSFinderPartialScanData finder;
   BarSymbol symbol{};
   bool found = false, reversed = false;

@@ -43,6 +43,9 @@ std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData&
   field("preferWhite", a.preferWhite, b.preferWhite);
   field("previousLevel", a.previousLevel, b.previousLevel);
   field("current", a.iterator.current - b.iterator.current, 0);
+  field("first", a.iterator.first - b.iterator.first, 0);
+  field("last", a.iterator.last - b.iterator.last, 0);
+  field("step", a.iterator.step, b.iterator.step);
   for (int k = 0; k < a.count && k < b.count; ++k) {
     const PartialScanElement &x = a.elements[k], &y = b.elements[k];
     if (x.bright != y.bright || x.level != y.level || x.begin != y.begin || x.end != y.end || x.length != y.length ||
@@ -66,8 +69,11 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
                            : Iterator::Forward(line.data(), line.data() + line.size() - 1);
     it.current = line.data() + at;
     Window plain, fast;
-    if (!plain.Set(it)) continue;
-    ASSERT_TRUE(fast.Set(it));
+    const bool set = plain.Set(it);
+    ASSERT_EQ(set, SetStartWindow<N>(fast, it)) << name << " at " << at;
+    if (!set) continue;
+    const std::string d = Differs(plain, fast);
+    ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
     for (int step = 0;; ++step) {
       const std::string where = name + " at " + std::to_string(at) + " step " + std::to_string(step);
       const int first = plain.preferWhite ? plain.weakestWhiteIndex : plain.weakestBlackIndex;

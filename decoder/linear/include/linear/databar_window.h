@@ -20,7 +20,101 @@ inline PartialScanElement FromScan(const ScanElement& s) {
   return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
 }
 
+// The weakest element of each colour over the elements (weighed on the way when kWeigh, else as
+// weighed) and the follower (weighed here, without the elements' one-unit floor); inside the window
+// later elements win ties, and so does the follower. Sets the weakest fields and the preferred colour.
+template <int N, bool kWeigh>
+inline void PickWeakest(CommonPartialScanData& w, const ScanElement& follow) {
+  PartialScanElement* const el = w.elements;
+  const std::int32_t minBlack = w.minBlack, maxWhite = w.maxWhite;
+  std::int32_t bestBlack = INT_MAX, bestWhite = INT_MAX;
+  int blackIndex = N, whiteIndex = N;
+  std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
+  for (int s = 0; s < N; ++s) {
+    PartialScanElement& e = el[s];
+    std::int32_t weight;
+    if (kWeigh) {
+      const std::int32_t distance = e.bright ? e.level - minBlack : maxWhite - e.level;
+      weight = NoiseWeight(distance, e.end - e.begin) + 1;
+      e.weight = weight;
+    } else {
+      weight = e.weight;
+    }
+    if (e.bright) {
+      if (weight <= bestWhite) bestWhite = weight, whiteIndex = s, weakWhiteLevel = e.level;
+    } else if (weight <= bestBlack) {
+      bestBlack = weight, blackIndex = s, weakBlackLevel = e.level;
+    }
+  }
+  const std::int32_t distance = follow.bright ? follow.level - minBlack : maxWhite - follow.level;
+  const std::int32_t weight = NoiseWeight(distance, follow.end - follow.begin);
+  if (follow.bright) {
+    if (weight <= bestWhite) bestWhite = weight, whiteIndex = N, weakWhiteLevel = follow.level;
+  } else if (weight <= bestBlack) {
+    bestBlack = weight, blackIndex = N, weakBlackLevel = follow.level;
+  }
+  w.weakestBlackWeight = bestBlack;
+  w.weakestWhiteWeight = bestWhite;
+  w.weakestBlackIndex = blackIndex;
+  w.weakestWhiteIndex = whiteIndex;
+  w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
+}
+
 }  // namespace databar_window
+
+// w.Set(line) for a window of N elements in mode 0: the window and the elements before and after
+// it on the line (else the window's own Set, which then stops at the line's end).
+template <int N>
+bool SetStartWindow(CommonPartialScanData& w, const ArrayIterator<const ScanElement>& line) {
+  using databar_window::FromScan;
+  using databar_window::InLine;
+  using databar_window::NoiseWeight;
+  const ScanElement* const lo = line.first < line.last ? line.first : line.last;
+  const ScanElement* const hi = line.first < line.last ? line.last : line.first;
+  const int d = line.step;
+  const ScanElement* const before = line.current - d;
+  const ScanElement* const follow = line.current + N * d;
+  if (!InLine(lo, hi, before) || !InLine(lo, hi, follow)) return w.Set(line);
+  w.iterator = line;
+  w.iterator.current = follow;
+  PartialScanElement* const el = w.elements;
+  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
+  auto add = [&](bool bright, std::int32_t level) {
+    if (bright) {
+      lightest = level > lightest ? level : lightest;
+      darkestWhite = level < darkestWhite ? level : darkestWhite;
+    } else {
+      darkest = level < darkest ? level : darkest;
+      lightestBlack = level > lightestBlack ? level : lightestBlack;
+    }
+  };
+  const ScanElement* from = line.current;
+  for (int s = 0; s < N; ++s, from += d) {
+    el[s] = FromScan(*from);
+    add(from->bright, from->level);
+  }
+  add(follow->bright, follow->level);
+  w.deletedBlackWeight = 0;
+  w.deletedWhiteWeight = 0;
+  const std::int32_t previous = before->level;
+  w.previousLevel = previous;
+  std::int32_t maxWhite = lightest, minBlack = darkest;
+  const std::int32_t highLevel = maxWhite > previous ? maxWhite : previous;
+  const std::int32_t lowLevel = minBlack < previous ? minBlack : previous;
+  w.minWhite = darkestWhite;
+  w.maxBlack = lightestBlack;
+  w.highLevel = highLevel;
+  w.lowLevel = lowLevel;
+  w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
+  if (lightestBlack < darkestWhite) maxWhite = highLevel, minBlack = lowLevel;
+  if (highLevel - lowLevel <= 62) {
+    w.maxWhite = lightest, w.minBlack = darkest;
+    return false;
+  }
+  w.maxWhite = maxWhite, w.minBlack = minBlack;
+  databar_window::PickWeakest<N, true>(w, *follow);
+  return true;
+}
 
 // w.DeleteNoise() for a window of N elements in mode 0 (w.count == N, w.mode == 0) whose weights are
 // those of its statistics, as Set and DeleteNoise leave them: when it returns
@@ -135,43 +229,17 @@ bool DeleteStartWindowNoise(CommonPartialScanData& w) {
     if (maxWhite == oldMaxWhite && minBlack == oldMinBlack) {
       weigh(el[v - 1]);
       for (int s = N - freed; s < N; ++s) weigh(el[s]);
+      databar_window::PickWeakest<N, false>(w, follow);
     } else {
-      for (int s = 0; s < N; ++s) weigh(el[s]);
+      databar_window::PickWeakest<N, true>(w, follow);
     }
-    // The weakest of each colour; inside the window later elements win ties, and so does the follower.
-    std::int32_t bestBlack = INT_MAX, bestWhite = INT_MAX;
-    int blackIndex = N, whiteIndex = N;
-    std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
-    for (int s = 0; s < N; ++s) {
-      const PartialScanElement& e = el[s];
-      const std::int32_t weight = e.weight;
-      if (e.bright) {
-        if (weight <= bestWhite) bestWhite = weight, whiteIndex = s, weakWhiteLevel = e.level;
-      } else if (weight <= bestBlack) {
-        bestBlack = weight, blackIndex = s, weakBlackLevel = e.level;
-      }
-    }
-    {
-      const std::int32_t distance = follow.bright ? follow.level - minBlack : maxWhite - follow.level;
-      const std::int32_t weight = NoiseWeight(distance, follow.end - follow.begin);
-      if (follow.bright) {
-        if (weight <= bestWhite) bestWhite = weight, whiteIndex = N, weakWhiteLevel = follow.level;
-      } else if (weight <= bestBlack) {
-        bestBlack = weight, blackIndex = N, weakBlackLevel = follow.level;
-      }
-    }
-    w.weakestBlackWeight = bestBlack;
-    w.weakestWhiteWeight = bestWhite;
-    w.weakestBlackIndex = blackIndex;
-    w.weakestWhiteIndex = whiteIndex;
-    w.preferWhite = (weakWhiteLevel - lowLevel) < (highLevel - weakBlackLevel);
     if (removedBright) {
       w.deletedWhiteWeight = NoiseWeight(removedLevel - minBlack, removedWidth);
     } else {
       w.deletedBlackWeight = NoiseWeight(maxWhite - removedLevel, removedWidth);
     }
-    const bool again = white ? static_cast<std::int64_t>(bestWhite) <= 2ll * w.deletedWhiteWeight
-                             : static_cast<std::int64_t>(bestBlack) <= 2ll * w.deletedBlackWeight;
+    const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
+                             : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;
     if (!again) return true;
   }
 }
