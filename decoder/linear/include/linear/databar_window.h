@@ -179,18 +179,8 @@ bool DeleteStartWindowNoise(CommonPartialScanData& w) {
     } else if (absorbedLevel < survivor.level) {
       survivor.level = absorbedLevel;
     }
-    const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
-    for (int s = v; s < N - freed; ++s) el[s] = el[s + freed];
-    for (int s = N - freed; s < N; ++s) {
-      if (!InLine(lo, hi, p)) return false;
-      el[s] = FromScan(*p);
-      p += d;
-    }
-    w.iterator.current = p;
-    if (!InLine(lo, hi, p)) return false;
-    // The statistics of the elements and the follower, as the window's own weighing takes them.
-    const std::int32_t previous = !el[0].bright ? w.highLevel : w.lowLevel;
-    const std::int32_t oldMaxWhite = w.maxWhite, oldMinBlack = w.minBlack;
+    // The statistics of the elements and the follower, as the window's own weighing takes them,
+    // taken on the pass that closes the gap and refills.
     std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
     auto add = [&](bool bright, std::int32_t level) {
       if (bright) {
@@ -201,7 +191,22 @@ bool DeleteStartWindowNoise(CommonPartialScanData& w) {
         lightestBlack = level > lightestBlack ? level : lightestBlack;
       }
     };
-    for (int s = 0; s < N; ++s) add(el[s].bright, el[s].level);
+    for (int s = 0; s < v; ++s) add(el[s].bright, el[s].level);
+    const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
+    for (int s = v; s < N - freed; ++s) {
+      el[s] = el[s + freed];
+      add(el[s].bright, el[s].level);
+    }
+    for (int s = N - freed; s < N; ++s) {
+      if (!InLine(lo, hi, p)) return false;
+      el[s] = FromScan(*p);
+      add(p->bright, p->level);
+      p += d;
+    }
+    w.iterator.current = p;
+    if (!InLine(lo, hi, p)) return false;
+    const std::int32_t previous = !el[0].bright ? w.highLevel : w.lowLevel;
+    const std::int32_t oldMaxWhite = w.maxWhite, oldMinBlack = w.minBlack;
     const ScanElement& follow = *p;
     add(follow.bright, follow.level);
     w.previousLevel = previous;
