@@ -122,7 +122,7 @@ bool SetStartWindow(CommonPartialScanData& w, const ArrayIterator<const ScanElem
 // is over and the window is not to be read again (DeleteNoise leaves the elements and the walk part
 // edited then; this form may leave them otherwise).
 template <int N>
-bool DeleteStartWindowNoise(CommonPartialScanData& w) {
+[[gnu::always_inline]] inline bool DeleteStartWindowNoise(CommonPartialScanData& w) {
   using databar_window::FromScan;
   using databar_window::InLine;
   using databar_window::NoiseWeight;
