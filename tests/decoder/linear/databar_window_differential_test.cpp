@@ -82,8 +82,8 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
       if (!a) break;
       ++t.steps;
       t.lastTaken += first >= N - 1;
-      const std::string d = Differs(plain, fast);
-      ASSERT_TRUE(d.empty()) << where << d;
+      const std::string after = Differs(plain, fast);
+      ASSERT_TRUE(after.empty()) << where << after;
     }
   }
 }
@@ -100,7 +100,10 @@ std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int 
     if (rng() % 6 == 0) width = static_cast<std::int32_t>(rng() % 2);
     std::int32_t level = bright ? lowLight + static_cast<std::int32_t>(rng() % spread)
                                 : highDark - static_cast<std::int32_t>(rng() % spread);
-    if (rng() % 4 == 0) level = bright ? highDark - static_cast<std::int32_t>(rng() % 40) : lowLight + static_cast<std::int32_t>(rng() % 40);
+    if (rng() % 4 == 0) {
+      const std::int32_t near = static_cast<std::int32_t>(rng() % 40);
+      level = bright ? highDark - near : lowLight + near;
+    }
     // Edges off the unit grid, so that the weights of elements and follower can tie.
     const std::int32_t end = (x + width) * 16 + static_cast<std::int32_t>(rng() % 16);
     line.push_back(ScanElement{bright, level, line.empty() ? x * 16 : line.back().end, end, width});
@@ -146,7 +149,7 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
     const char* name;
     int lowLight, highDark, spread, length;
   };
-  // Clean two-level lines; noisy ones whose colours overlap; low contrast near the refusal of
+  // Two-level lines with specks; lines whose colours overlap; contrast near the refusal of
   // weighing; short lines whose end falls inside the windows.
   const Case cases[] = {{"clean", 700, 300, 300, 90},
                         {"overlapping", 300, 700, 500, 90},
@@ -165,10 +168,8 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
     }
     EXPECT_GT(limited.steps, 0) << c.name;
     EXPECT_GT(finder.steps, 0) << c.name;
-    if (c.length > 20) {
-      EXPECT_GT(limited.lastTaken, 0) << c.name;
-      EXPECT_GT(finder.lastTaken, 0) << c.name;
-    }
+    EXPECT_GT(limited.lastTaken, 0) << c.name;
+    EXPECT_GT(finder.lastTaken, 0) << c.name;
   }
 }
 

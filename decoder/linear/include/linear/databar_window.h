@@ -65,7 +65,8 @@ inline void PickWeakest(CommonPartialScanData& w, const ScanElement& follow) {
 // w.Set(line) for a window of N elements in mode 0: the window and the elements before and after
 // it on the line (else the window's own Set, which then stops at the line's end).
 template <int N>
-bool SetStartWindow(CommonPartialScanData& w, const ArrayIterator<const ScanElement>& line) {
+[[gnu::always_inline]] inline bool SetStartWindow(CommonPartialScanData& w,
+                                                  const ArrayIterator<const ScanElement>& line) {
   using databar_window::FromScan;
   using databar_window::InLine;
   using databar_window::NoiseWeight;
