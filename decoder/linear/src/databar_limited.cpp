@@ -552,7 +552,7 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
                                             bool& inverted, bool& reversed) const {
   if (!s_.readLimited.Bool() || line.current == nullptr) return false;
   RSSLimitedStartPartialScanData window;
-  if (!window.Set(line)) return false;
+  if (!SetStartWindow<14>(window, line)) return false;
   RSSLimitedStartPartialScanData check;
   BarSymbolForRSSLimited c;
   bool found = false;
