@@ -3,6 +3,8 @@
 #include <climits>
 #include <initializer_list>
 
+#include "linear/databar_window.h"
+
 namespace DEC2DZarn {
 
 // Each weight is 3^(8 x row + element) mod 79; a test rebuilds them that way.
@@ -543,7 +545,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
   const bool omni = s_.read.Bool(), expanded = s_.readExpanded.Bool();
   if (!omni && !expanded) return 0;
   RSSFinderPartialScanData window;
-  if (!window.Set(elements)) return 0;
+  if (!SetStartWindow<5>(window, elements)) return 0;
   RSSFinderPartialScanData finder;
   BarSymbol symbol{};
   bool found = false, reversed = false;
@@ -557,7 +559,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
       reversed = r;
       found = true;
     }
-  } while (window.DeleteNoise());
+  } while (DeleteStartWindowNoise<5>(window));
   if (!found || (symbol.value < 9 ? !omni : !expanded)) return 0;
   unsigned index = 0;
   if (!regions_.Push(region, index)) return 0;

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "linear/databar_window.h"
+
 namespace DEC2DZarn {
 
 const std::uint8_t (&DataBarLimitedWeights())[2][14] {
@@ -550,7 +552,7 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
                                             bool& inverted, bool& reversed) const {
   if (!s_.readLimited.Bool() || line.current == nullptr) return false;
   RSSLimitedStartPartialScanData window;
-  if (!window.Set(line)) return false;
+  if (!SetStartWindow<14>(window, line)) return false;
   RSSLimitedStartPartialScanData check;
   BarSymbolForRSSLimited c;
   bool found = false;
@@ -562,7 +564,7 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
       c = x;
       found = true;
     }
-  } while (window.DeleteNoise());
+  } while (DeleteStartWindowNoise<14>(window));
   if (!found) return false;
   const std::int64_t w = check.Width();
   const unsigned lo = static_cast<unsigned>(w + 24 * w / 18), hi = static_cast<unsigned>(w + 28 * w / 18);

@@ -1,0 +1,253 @@
+// The noise deletions of the DataBar start windows (the Limited check window, the DataBar finder
+// window): a forward window in mode 0 whose element count is fixed, so that the deletion, the
+// refill and the weighing run with the statistics in locals and every loop of known length.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "window/scan_window.h"
+
+namespace DEC2DZarn {
+
+namespace databar_window {
+
+inline bool InLine(const ScanElement* lo, const ScanElement* hi, const ScanElement* p) { return p >= lo && p <= hi; }
+
+inline std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
+
+inline PartialScanElement FromScan(const ScanElement& s) {
+  return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
+}
+
+// The weakest element of each colour over the elements (weighed on the way when kWeigh, else as
+// weighed) and the follower (weighed here, without the elements' one-unit floor); inside the window
+// later elements win ties, and so does the follower. Sets the weakest fields and the preferred colour.
+template <int N, bool kWeigh>
+inline void PickWeakest(CommonPartialScanData& w, const ScanElement& follow) {
+  PartialScanElement* const el = w.elements;
+  const std::int32_t minBlack = w.minBlack, maxWhite = w.maxWhite;
+  std::int32_t bestBlack = INT_MAX, bestWhite = INT_MAX;
+  int blackIndex = N, whiteIndex = N;
+  std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
+  for (int s = 0; s < N; ++s) {
+    PartialScanElement& e = el[s];
+    std::int32_t weight;
+    if (kWeigh) {
+      const std::int32_t distance = e.bright ? e.level - minBlack : maxWhite - e.level;
+      weight = NoiseWeight(distance, e.end - e.begin) + 1;
+      e.weight = weight;
+    } else {
+      weight = e.weight;
+    }
+    if (e.bright) {
+      if (weight <= bestWhite) bestWhite = weight, whiteIndex = s, weakWhiteLevel = e.level;
+    } else if (weight <= bestBlack) {
+      bestBlack = weight, blackIndex = s, weakBlackLevel = e.level;
+    }
+  }
+  const std::int32_t distance = follow.bright ? follow.level - minBlack : maxWhite - follow.level;
+  const std::int32_t weight = NoiseWeight(distance, follow.end - follow.begin);
+  if (follow.bright) {
+    if (weight <= bestWhite) bestWhite = weight, whiteIndex = N, weakWhiteLevel = follow.level;
+  } else if (weight <= bestBlack) {
+    bestBlack = weight, blackIndex = N, weakBlackLevel = follow.level;
+  }
+  w.weakestBlackWeight = bestBlack;
+  w.weakestWhiteWeight = bestWhite;
+  w.weakestBlackIndex = blackIndex;
+  w.weakestWhiteIndex = whiteIndex;
+  w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
+}
+
+}  // namespace databar_window
+
+// w.Set(line) for a window of N elements in mode 0: the window and the elements before and after
+// it on the line (else the window's own Set, which then stops at the line's end).
+template <int N>
+[[gnu::always_inline]] inline bool SetStartWindow(CommonPartialScanData& w,
+                                                  const ArrayIterator<const ScanElement>& line) {
+  using databar_window::FromScan;
+  using databar_window::InLine;
+  using databar_window::NoiseWeight;
+  const ScanElement* const lo = line.first < line.last ? line.first : line.last;
+  const ScanElement* const hi = line.first < line.last ? line.last : line.first;
+  const int d = line.step;
+  const ScanElement* const before = line.current - d;
+  const ScanElement* const follow = line.current + N * d;
+  if (!InLine(lo, hi, before) || !InLine(lo, hi, follow)) return w.Set(line);
+  w.iterator = line;
+  w.iterator.current = follow;
+  PartialScanElement* const el = w.elements;
+  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
+  auto add = [&](bool bright, std::int32_t level) {
+    if (bright) {
+      lightest = level > lightest ? level : lightest;
+      darkestWhite = level < darkestWhite ? level : darkestWhite;
+    } else {
+      darkest = level < darkest ? level : darkest;
+      lightestBlack = level > lightestBlack ? level : lightestBlack;
+    }
+  };
+  const ScanElement* from = line.current;
+  for (int s = 0; s < N; ++s, from += d) {
+    el[s] = FromScan(*from);
+    add(from->bright, from->level);
+  }
+  add(follow->bright, follow->level);
+  w.deletedBlackWeight = 0;
+  w.deletedWhiteWeight = 0;
+  const std::int32_t previous = before->level;
+  w.previousLevel = previous;
+  std::int32_t maxWhite = lightest, minBlack = darkest;
+  const std::int32_t highLevel = maxWhite > previous ? maxWhite : previous;
+  const std::int32_t lowLevel = minBlack < previous ? minBlack : previous;
+  w.minWhite = darkestWhite;
+  w.maxBlack = lightestBlack;
+  w.highLevel = highLevel;
+  w.lowLevel = lowLevel;
+  w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
+  if (lightestBlack < darkestWhite) maxWhite = highLevel, minBlack = lowLevel;
+  if (highLevel - lowLevel <= 62) {
+    w.maxWhite = lightest, w.minBlack = darkest;
+    return false;
+  }
+  w.maxWhite = maxWhite, w.minBlack = minBlack;
+  databar_window::PickWeakest<N, true>(w, *follow);
+  return true;
+}
+
+// w.DeleteNoise() for a window of N elements in mode 0 (w.count == N, w.mode == 0) whose weights are
+// those of its statistics, as Set and DeleteNoise leave them: when it returns
+// true the window is left as DeleteNoise leaves it, field by field. When it returns false the chain
+// is over and the window is not to be read again (DeleteNoise leaves the elements and the walk part
+// edited then; this form may leave them otherwise).
+template <int N>
+[[gnu::always_inline]] inline bool DeleteStartWindowNoise(CommonPartialScanData& w) {
+  using databar_window::FromScan;
+  using databar_window::InLine;
+  using databar_window::NoiseWeight;
+  PartialScanElement* const el = w.elements;
+  const ScanElement* const lo = w.iterator.first < w.iterator.last ? w.iterator.first : w.iterator.last;
+  const ScanElement* const hi = w.iterator.first < w.iterator.last ? w.iterator.last : w.iterator.first;
+  const int d = w.iterator.step;
+  for (;;) {
+    const bool white = w.preferWhite;
+    int v;
+    if (white) {
+      w.deletedWhiteWeight = w.weakestWhiteWeight;
+      v = w.weakestWhiteIndex;
+    } else {
+      w.deletedBlackWeight = w.weakestBlackWeight;
+      v = w.weakestBlackIndex;
+    }
+    if (v <= 0 || v > N) return false;
+    // The removed element, and the one the element before it absorbs, from the window or the line.
+    const ScanElement* p = w.iterator.current;
+    bool removedBright;
+    std::int32_t removedLevel, removedWidth;
+    std::int32_t absorbedEnd, absorbedLength, absorbedLevel;
+    if (v < N - 1) {
+      const PartialScanElement& r = el[v];
+      const PartialScanElement& a = el[v + 1];
+      removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
+      absorbedEnd = a.end, absorbedLength = a.length, absorbedLevel = a.level;
+    } else {
+      if (!InLine(lo, hi, p)) return false;
+      if (v == N - 1) {
+        const PartialScanElement& r = el[v];
+        removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
+      } else {
+        removedBright = p->bright, removedLevel = p->level, removedWidth = p->end - p->begin;
+        p += d;
+        if (!InLine(lo, hi, p)) return false;
+      }
+      absorbedEnd = p->end, absorbedLength = p->length, absorbedLevel = p->level;
+      p += d;
+    }
+    {
+      // Mode 0 refuses an element far from the other colour's extreme on its own side of the middle.
+      const std::int64_t level = removedLevel;
+      const std::int64_t dist = removedBright ? level - w.minBlack : w.maxWhite - level;
+      const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
+      if (static_cast<std::int64_t>(w.contrast) < 5 * dist && (removedBright ? level > mid : level < mid)) return false;
+    }
+    PartialScanElement& survivor = el[v - 1];
+    survivor.end = absorbedEnd;
+    survivor.length += absorbedLength;
+    if (survivor.bright) {
+      if (absorbedLevel > survivor.level) survivor.level = absorbedLevel;
+    } else if (absorbedLevel < survivor.level) {
+      survivor.level = absorbedLevel;
+    }
+    // The statistics of the elements and the follower, as the window's own weighing takes them,
+    // taken on the pass that closes the gap and refills.
+    std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
+    auto add = [&](bool bright, std::int32_t level) {
+      if (bright) {
+        lightest = level > lightest ? level : lightest;
+        darkestWhite = level < darkestWhite ? level : darkestWhite;
+      } else {
+        darkest = level < darkest ? level : darkest;
+        lightestBlack = level > lightestBlack ? level : lightestBlack;
+      }
+    };
+    for (int s = 0; s < v; ++s) add(el[s].bright, el[s].level);
+    const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
+    for (int s = v; s < N - freed; ++s) {
+      el[s] = el[s + freed];
+      add(el[s].bright, el[s].level);
+    }
+    for (int s = N - freed; s < N; ++s) {
+      if (!InLine(lo, hi, p)) return false;
+      el[s] = FromScan(*p);
+      add(p->bright, p->level);
+      p += d;
+    }
+    w.iterator.current = p;
+    if (!InLine(lo, hi, p)) return false;
+    const std::int32_t previous = !el[0].bright ? w.highLevel : w.lowLevel;
+    const std::int32_t oldMaxWhite = w.maxWhite, oldMinBlack = w.minBlack;
+    const ScanElement& follow = *p;
+    add(follow.bright, follow.level);
+    w.previousLevel = previous;
+    std::int32_t maxWhite = lightest, minBlack = darkest;
+    const std::int32_t highLevel = maxWhite > previous ? maxWhite : previous;
+    const std::int32_t lowLevel = minBlack < previous ? minBlack : previous;
+    w.minWhite = darkestWhite;
+    w.maxBlack = lightestBlack;
+    w.highLevel = highLevel;
+    w.lowLevel = lowLevel;
+    w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
+    if (highLevel - lowLevel <= 62) {
+      w.maxWhite = maxWhite, w.minBlack = minBlack;
+      return false;
+    }
+    if (lightestBlack < darkestWhite) maxWhite = highLevel, minBlack = lowLevel;
+    w.maxWhite = maxWhite, w.minBlack = minBlack;
+    // Weights. An element's weight reads only its own level and width and the two outer extremes:
+    // where those stay, the elements that only moved keep theirs, and the survivor and the refilled
+    // ones are weighed.
+    auto weigh = [&](PartialScanElement& e) {
+      const std::int32_t distance = e.bright ? e.level - minBlack : maxWhite - e.level;
+      e.weight = NoiseWeight(distance, e.end - e.begin) + 1;
+    };
+    if (maxWhite == oldMaxWhite && minBlack == oldMinBlack) {
+      weigh(el[v - 1]);
+      for (int s = N - freed; s < N; ++s) weigh(el[s]);
+      databar_window::PickWeakest<N, false>(w, follow);
+    } else {
+      databar_window::PickWeakest<N, true>(w, follow);
+    }
+    if (removedBright) {
+      w.deletedWhiteWeight = NoiseWeight(removedLevel - minBlack, removedWidth);
+    } else {
+      w.deletedBlackWeight = NoiseWeight(maxWhite - removedLevel, removedWidth);
+    }
+    const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
+                             : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;
+    if (!again) return true;
+  }
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,177 @@
+// The DataBar start windows' noise deletions (fixed count, statistics in locals) against the
+// window's own DeleteNoise, step by step along every chain: from every element of camera lines of
+// DataBar Limited and DataBar symbols and of random lines (low contrast, levels beyond the other
+// colour's, lines that end inside the window, both walking directions), both must agree on every
+// step's result and, while the chain goes on, on every field of the window and its elements.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "line_kit.h"
+#include "linear/databar.h"
+#include "linear/databar_limited.h"
+#include "linear/databar_window.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using Iterator = ArrayIterator<const ScanElement>;
+
+std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData& b) {
+  std::string d;
+  auto field = [&](const char* name, std::int64_t x, std::int64_t y) {
+    if (x != y) d += std::string(" ") + name + " " + std::to_string(x) + "/" + std::to_string(y);
+  };
+  field("count", a.count, b.count);
+  field("contrast", a.contrast, b.contrast);
+  field("maxWhite", a.maxWhite, b.maxWhite);
+  field("minBlack", a.minBlack, b.minBlack);
+  field("highLevel", a.highLevel, b.highLevel);
+  field("lowLevel", a.lowLevel, b.lowLevel);
+  field("maxBlack", a.maxBlack, b.maxBlack);
+  field("minWhite", a.minWhite, b.minWhite);
+  field("weakestBlackWeight", a.weakestBlackWeight, b.weakestBlackWeight);
+  field("weakestWhiteWeight", a.weakestWhiteWeight, b.weakestWhiteWeight);
+  field("weakestBlackIndex", a.weakestBlackIndex, b.weakestBlackIndex);
+  field("weakestWhiteIndex", a.weakestWhiteIndex, b.weakestWhiteIndex);
+  field("deletedBlackWeight", a.deletedBlackWeight, b.deletedBlackWeight);
+  field("deletedWhiteWeight", a.deletedWhiteWeight, b.deletedWhiteWeight);
+  field("preferWhite", a.preferWhite, b.preferWhite);
+  field("previousLevel", a.previousLevel, b.previousLevel);
+  field("current", a.iterator.current - b.iterator.current, 0);
+  field("first", a.iterator.first - b.iterator.first, 0);
+  field("last", a.iterator.last - b.iterator.last, 0);
+  field("step", a.iterator.step, b.iterator.step);
+  for (int k = 0; k < a.count && k < b.count; ++k) {
+    const PartialScanElement &x = a.elements[k], &y = b.elements[k];
+    if (x.bright != y.bright || x.level != y.level || x.begin != y.begin || x.end != y.end || x.length != y.length ||
+        x.weight != y.weight) {
+      d += " element " + std::to_string(k);
+    }
+  }
+  return d;
+}
+
+struct Tally {
+  long steps = 0;      // deletion calls that went on in both
+  long lastTaken = 0;  // of them, calls whose first deletion took the last element or the follower
+};
+
+// Every chain from every start of the line, the fast form against DeleteNoise.
+template <class Window, int N>
+void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const std::string& name, Tally& t) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    Iterator it = backward ? Iterator::Backward(line.data() + line.size() - 1, line.data())
+                           : Iterator::Forward(line.data(), line.data() + line.size() - 1);
+    it.current = line.data() + at;
+    Window plain, fast;
+    const bool set = plain.Set(it);
+    ASSERT_EQ(set, SetStartWindow<N>(fast, it)) << name << " at " << at;
+    if (!set) continue;
+    const std::string d = Differs(plain, fast);
+    ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
+    for (int step = 0;; ++step) {
+      const std::string where = name + " at " + std::to_string(at) + " step " + std::to_string(step);
+      const int first = plain.preferWhite ? plain.weakestWhiteIndex : plain.weakestBlackIndex;
+      const bool a = plain.DeleteNoise(), b = DeleteStartWindowNoise<N>(fast);
+      ASSERT_EQ(a, b) << where;
+      if (!a) break;
+      ++t.steps;
+      t.lastTaken += first >= N - 1;
+      const std::string after = Differs(plain, fast);
+      ASSERT_TRUE(after.empty()) << where << after;
+    }
+  }
+}
+
+std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int highDark, int spread) {
+  std::vector<ScanElement> line;
+  std::int32_t x = 0;
+  bool bright = rng() % 2 == 0;
+  for (int i = 0; i < n; ++i) {
+    // Mostly one to three modules of three units, now and then a thin speck or an empty element,
+    // and a level pulled towards the other colour's (noise the deletions take); light levels may
+    // fall below dark ones.
+    std::int32_t width = static_cast<std::int32_t>(1 + rng() % 3) * 3 + static_cast<std::int32_t>(rng() % 3);
+    if (rng() % 6 == 0) width = static_cast<std::int32_t>(rng() % 2);
+    std::int32_t level = bright ? lowLight + static_cast<std::int32_t>(rng() % spread)
+                                : highDark - static_cast<std::int32_t>(rng() % spread);
+    if (rng() % 4 == 0) {
+      const std::int32_t near = static_cast<std::int32_t>(rng() % 40);
+      level = bright ? highDark - near : lowLight + near;
+    }
+    // Edges off the unit grid, so that the weights of elements and follower can tie.
+    const std::int32_t end = (x + width) * 16 + static_cast<std::int32_t>(rng() % 16);
+    line.push_back(ScanElement{bright, level, line.empty() ? x * 16 : line.back().end, end, width});
+    x += width;
+    bright = !bright;
+  }
+  return line;
+}
+
+TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnCameraLines) {
+  const std::vector<int> symbols[] = {
+      linetest::ZintRuns(BARCODE_DBAR_LTD, "0123456789012"),
+      linetest::ZintRuns(BARCODE_DBAR_LTD, "1501234567890"),
+      linetest::ZintRuns(BARCODE_DBAR_OMN, "0012345678905"),
+      linetest::ZintRuns(BARCODE_DBAR_EXP, "[01]98898765432106[3202]012345[15]991231", 0, GS1_MODE),
+  };
+  for (const std::vector<int>& runs : symbols) ASSERT_FALSE(runs.empty());
+  Tally limited, finder;
+  int k = 0;
+  for (const linetest::LineLook& look : linetest::CameraLooks()) {
+    const std::vector<ScanElement> clean = linetest::MakeLine(symbols[k % 4], look);
+    for (unsigned seed = 0; seed < 16; ++seed) {
+      // Specks: now and then an element's level pulled near the other colour's, which the
+      // deletions take (seed 0 leaves the line as it is).
+      std::vector<ScanElement> line = clean;
+      std::mt19937 rng(seed);
+      for (ScanElement& e : line) {
+        const int to = e.bright ? look.dark : look.light, pull = static_cast<int>(rng() % 16);
+        if (seed > 0 && rng() % 6 == 0) e.level = (pull * e.level + (16 - pull) * to) / 16;
+      }
+      const std::string name = "look " + std::to_string(k) + " seed " + std::to_string(seed);
+      ExpectSameChains<RSSLimitedStartPartialScanData, 14>(line, false, name, limited);
+      ExpectSameChains<RSSFinderPartialScanData, 5>(line, false, name, finder);
+    }
+    ++k;
+  }
+  EXPECT_GT(limited.steps, 0);
+  EXPECT_GT(finder.steps, 0);
+}
+
+TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
+  struct Case {
+    const char* name;
+    int lowLight, highDark, spread, length;
+  };
+  // Two-level lines with specks; lines whose colours overlap; contrast near the refusal of
+  // weighing; short lines whose end falls inside the windows.
+  const Case cases[] = {{"clean", 700, 300, 300, 90},
+                        {"overlapping", 300, 700, 500, 90},
+                        {"low contrast", 480, 520, 60, 90},
+                        {"short", 700, 300, 300, 22}};
+  for (const Case& c : cases) {
+    std::mt19937 rng(static_cast<unsigned>(c.length * 131 + c.spread));
+    Tally limited, finder;
+    for (int trial = 0; trial < 150; ++trial) {
+      const std::vector<ScanElement> line = RandomLine(rng, c.length, c.lowLight, c.highDark, c.spread);
+      const std::string name = std::string(c.name) + " " + std::to_string(trial);
+      for (bool backward : {false, true}) {
+        ExpectSameChains<RSSLimitedStartPartialScanData, 14>(line, backward, name, limited);
+        ExpectSameChains<RSSFinderPartialScanData, 5>(line, backward, name, finder);
+      }
+    }
+    EXPECT_GT(limited.steps, 0) << c.name;
+    EXPECT_GT(finder.steps, 0) << c.name;
+    EXPECT_GT(limited.lastTaken, 0) << c.name;
+    EXPECT_GT(finder.lastTaken, 0) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
