@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SCAN_DERIVATIVE_WIDE_LANES 1
+#endif
+
 namespace DEC2DZarn {
 
 namespace {
@@ -16,6 +21,83 @@ std::int32_t Hysteresis(std::uint32_t s, unsigned shift) {
   const std::uint32_t k = (s & 0x7FFFFFFFu) >> shift;
   return k == 0 ? 1 : static_cast<std::int32_t>(k);
 }
+
+// The derivative loop's statistics, kept across its wide and its plain part.
+struct Statistics {
+  std::uint32_t largestStep = 0;
+  std::uint32_t highLevel = 0;
+  std::uint32_t lowLevel = UINT32_MAX;
+  std::int32_t highSlope = INT32_MIN;  // the first counted entry sets both
+  std::int32_t lowSlope = INT32_MAX;
+  bool counted = false;
+};
+
+#if defined(SCAN_DERIVATIVE_WIDE_LANES)
+// Entries i .. end - 1 four a time (mid, slope pairs stored at table), while every sample's position
+// lies in [-2^30, 2^30), every level in [0, 2^20) and every position step is positive: then the
+// sums and steps fit 32 bits, |level step * 1024| < 2^30, and the double quotient truncates to
+// the integer one (a dividend below 2^53 in magnitude keeps the rounding short of the next integer).
+// Returns the first entry not taken; the plain loop goes on from there.
+__attribute__((target("avx2"))) std::int32_t DerivativeWide(const PickLineElement* sample, std::int32_t i,
+                                                            std::int32_t end, bool centred, std::int32_t low,
+                                                            std::int32_t high, std::int32_t* table,
+                                                            Statistics& st) {
+  const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m128i bias = _mm_set1_epi32(1 << 30);
+  const __m128i signBit = _mm_set1_epi32(INT32_MIN);
+  const __m128i levelHigh = _mm_set1_epi32(~((1 << 20) - 1));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i maxInt = _mm_set1_epi32(INT32_MAX), minInt = _mm_set1_epi32(INT32_MIN);
+  const __m128i lowBound = _mm_set1_epi32(low), highBound = _mm_set1_epi32(high);
+  const __m256d scale = _mm256_set1_pd(1024.0);
+  __m128i stepAcc = zero, highLevelAcc = zero, lowLevelAcc = maxInt, highSlopeAcc = minInt, lowSlopeAcc = maxInt;
+  __m128i countedAcc = zero;
+  for (; i + 4 <= end; i += 4) {
+    const __m256i a = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sample + i)), split);
+    const __m256i b = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sample + i + 1)), split);
+    const __m128i ap = _mm256_castsi256_si128(a), al = _mm256_extracti128_si256(a, 1);
+    const __m128i bp = _mm256_castsi256_si128(b), bl = _mm256_extracti128_si256(b, 1);
+    const __m128i outside =
+        _mm_or_si128(_mm_and_si128(_mm_or_si128(_mm_add_epi32(ap, bias), _mm_add_epi32(bp, bias)), signBit),
+                     _mm_and_si128(_mm_or_si128(al, bl), levelHigh));
+    const __m128i dx = _mm_sub_epi32(bp, ap);
+    if (!_mm_testz_si128(outside, outside) || _mm_movemask_epi8(_mm_cmpgt_epi32(dx, zero)) != 0xFFFF) break;
+    const __m128i dy = _mm_sub_epi32(bl, al);
+    const __m128i sum = _mm_add_epi32(ap, bp);
+    const __m128i mid = _mm_srai_epi32(_mm_add_epi32(sum, _mm_srli_epi32(sum, 31)), 1);
+    const __m128i slope = _mm256_cvttpd_epi32(
+        _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(dy), scale), _mm256_cvtepi32_pd(dx)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(table + 2 * i), _mm_unpacklo_epi32(mid, slope));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(table + 2 * i + 4), _mm_unpackhi_epi32(mid, slope));
+    const __m128i m = centred ? _mm_and_si128(_mm_cmpgt_epi32(mid, lowBound), _mm_cmpgt_epi32(highBound, mid))
+                              : _mm_cmpeq_epi32(zero, zero);
+    countedAcc = _mm_or_si128(countedAcc, m);
+    stepAcc = _mm_max_epi32(stepAcc, _mm_and_si128(_mm_abs_epi32(dy), m));
+    highLevelAcc = _mm_max_epi32(highLevelAcc, _mm_and_si128(bl, m));
+    lowLevelAcc = _mm_min_epi32(lowLevelAcc, _mm_blendv_epi8(maxInt, bl, m));
+    highSlopeAcc = _mm_max_epi32(highSlopeAcc, _mm_blendv_epi8(minInt, slope, m));
+    lowSlopeAcc = _mm_min_epi32(lowSlopeAcc, _mm_blendv_epi8(maxInt, slope, m));
+  }
+  if (_mm_testz_si128(countedAcc, countedAcc)) return i;
+  auto reduce = [](__m128i v, bool largest) {
+    alignas(16) std::int32_t lane[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lane), v);
+    std::int32_t r = lane[0];
+    for (int j = 1; j < 4; ++j) r = largest ? std::max(r, lane[j]) : std::min(r, lane[j]);
+    return r;
+  };
+  // Every level and step here lies in [0, 2^20): the signed lanes order them as the unsigned ones.
+  st.largestStep = std::max(st.largestStep, static_cast<std::uint32_t>(reduce(stepAcc, true)));
+  st.highLevel = std::max(st.highLevel, static_cast<std::uint32_t>(reduce(highLevelAcc, true)));
+  st.lowLevel = std::min(st.lowLevel, static_cast<std::uint32_t>(reduce(lowLevelAcc, false)));
+  st.highSlope = std::max(st.highSlope, reduce(highSlopeAcc, true));
+  st.lowSlope = std::min(st.lowSlope, reduce(lowSlopeAcc, false));
+  st.counted = true;
+  return i;
+}
+#endif
 
 }  // namespace
 
@@ -193,16 +275,25 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   // Derivative with the line's statistics (from its central half only in the centred mode).
   // Counts, bounds and extremes in locals: the table's stores could otherwise alias them.
   derivativeCount_ = 0;
-  bool counted = false;
-  std::uint32_t highLevel = 0;
-  std::uint32_t lowLevel = UINT32_MAX;
-  std::int32_t highSlope = INT32_MIN;  // the first counted entry sets both
-  std::int32_t lowSlope = INT32_MAX;
-  std::uint32_t largestStep = 0;
-  unsigned entries = 0;
+  Statistics st;
   const std::int32_t low = centralLow_, high = centralHigh_;
   Derivative* const table = derivative_;
-  for (std::int32_t i = 0; i + 1 < count; ++i) {
+  std::int32_t i = 0;
+#if defined(SCAN_DERIVATIVE_WIDE_LANES)
+  if (wide_) {
+    const std::int32_t end = count - 1 < static_cast<std::int32_t>(kCapacity) ? count - 1
+                                                                              : static_cast<std::int32_t>(kCapacity);
+    i = DerivativeWide(samples.first, 0, end, centred, low, high, reinterpret_cast<std::int32_t*>(table), st);
+  }
+#endif
+  bool counted = st.counted;
+  std::uint32_t highLevel = st.highLevel;
+  std::uint32_t lowLevel = st.lowLevel;
+  std::int32_t highSlope = st.highSlope;
+  std::int32_t lowSlope = st.lowSlope;
+  std::uint32_t largestStep = st.largestStep;
+  unsigned entries = static_cast<unsigned>(i);
+  for (; i + 1 < count; ++i) {
     const PickLineElement& a = samples.first[i];
     const PickLineElement& b = samples.first[i + 1];
     const std::int64_t dx = static_cast<std::int64_t>(b.position) - a.position;
