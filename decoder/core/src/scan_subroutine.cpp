@@ -250,11 +250,17 @@ template <bool kBright>
                                                           std::int32_t count, std::int32_t k, std::int32_t& pos,
                                                           StackInterface<ScanElement>& elements) const {
   if (elements.top == elements.limit) return false;
-  std::int32_t level = kBright ? INT32_MIN : INT32_MAX;
   const std::int32_t lastSample = edge.extreme + 1 < count ? edge.extreme + 1 : count - 1;
-  for (std::int32_t i = edge.first; i <= lastSample; ++i) {
-    level = kBright ? std::max(level, sample[i].level) : std::min(level, sample[i].level);
-  }
+  // A run spans one sample at least and mostly no more than four: the first four are read with
+  // their indexes held to the last (a repeated sample leaves the extreme as it is), without a
+  // branch whose way depends on the run's length; longer runs go on one by one.
+  auto pick = [](std::int32_t x, std::int32_t y) { return kBright ? std::max(x, y) : std::min(x, y); };
+  const std::int32_t first = edge.first;
+  const std::int32_t i1 = first + 1 < lastSample ? first + 1 : lastSample;
+  const std::int32_t i2 = first + 2 < lastSample ? first + 2 : lastSample;
+  const std::int32_t i3 = first + 3 < lastSample ? first + 3 : lastSample;
+  std::int32_t level = pick(pick(sample[first].level, sample[i1].level), pick(sample[i2].level, sample[i3].level));
+  for (std::int32_t i = first + 4; i <= lastSample; ++i) level = pick(level, sample[i].level);
   const std::int32_t end = EdgePositionAs<!kBright>(edge.extreme, k);
   *++elements.top = ScanElement{kBright, level, pos, end, edge.extreme - edge.first};
   pos = end;
