@@ -33,67 +33,113 @@ struct Statistics {
 };
 
 #if defined(SCAN_DERIVATIVE_WIDE_LANES)
-// Entries i .. end - 1 four a time (mid, slope pairs stored at table), while every sample's position
+// Entries i .. end - 1 eight a time (mid, slope pairs stored at table), while every sample's position
 // lies in [-2^30, 2^30), every level in [0, 2^20) and every position step is positive: then the
 // sums and steps fit 32 bits, |level step * 1024| < 2^30, and the double quotient truncates to
 // the integer one (a dividend below 2^53 in magnitude keeps the rounding short of the next integer).
 // Returns the first entry not taken; the plain loop goes on from there.
-__attribute__((target("avx2"))) std::int32_t DerivativeWide(const PickLineElement* sample, std::int32_t i,
-                                                            std::int32_t end, bool centred, std::int32_t low,
-                                                            std::int32_t high, std::int32_t* table,
-                                                            Statistics& st) {
+// Eight samples as their positions and their levels.
+__attribute__((target("avx2"), always_inline)) inline void SplitEight(const PickLineElement* at, __m256i& positions,
+                                                                      __m256i& levels) {
   const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-  const __m128i bias = _mm_set1_epi32(1 << 30);
-  const __m128i signBit = _mm_set1_epi32(INT32_MIN);
-  const __m128i levelHigh = _mm_set1_epi32(~((1 << 20) - 1));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i maxInt = _mm_set1_epi32(INT32_MAX), minInt = _mm_set1_epi32(INT32_MIN);
-  const __m128i lowBound = _mm_set1_epi32(low), highBound = _mm_set1_epi32(high);
-  const __m256d scale = _mm256_set1_pd(1024.0);
-  __m128i stepAcc = zero, highLevelAcc = zero, lowLevelAcc = maxInt, highSlopeAcc = minInt, lowSlopeAcc = maxInt;
-  __m128i countedAcc = zero;
-  for (; i + 4 <= end; i += 4) {
-    const __m256i a = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sample + i)), split);
-    const __m256i b = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sample + i + 1)), split);
-    const __m128i ap = _mm256_castsi256_si128(a), al = _mm256_extracti128_si256(a, 1);
-    const __m128i bp = _mm256_castsi256_si128(b), bl = _mm256_extracti128_si256(b, 1);
-    const __m128i outside =
-        _mm_or_si128(_mm_and_si128(_mm_or_si128(_mm_add_epi32(ap, bias), _mm_add_epi32(bp, bias)), signBit),
-                     _mm_and_si128(_mm_or_si128(al, bl), levelHigh));
-    const __m128i dx = _mm_sub_epi32(bp, ap);
-    if (!_mm_testz_si128(outside, outside) || _mm_movemask_epi8(_mm_cmpgt_epi32(dx, zero)) != 0xFFFF) break;
-    const __m128i dy = _mm_sub_epi32(bl, al);
-    const __m128i sum = _mm_add_epi32(ap, bp);
-    const __m128i mid = _mm_srai_epi32(_mm_add_epi32(sum, _mm_srli_epi32(sum, 31)), 1);
-    const __m128i slope = _mm256_cvttpd_epi32(
-        _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(dy), scale), _mm256_cvtepi32_pd(dx)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(table + 2 * i), _mm_unpacklo_epi32(mid, slope));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(table + 2 * i + 4), _mm_unpackhi_epi32(mid, slope));
-    const __m128i m = centred ? _mm_and_si128(_mm_cmpgt_epi32(mid, lowBound), _mm_cmpgt_epi32(highBound, mid))
-                              : _mm_cmpeq_epi32(zero, zero);
-    countedAcc = _mm_or_si128(countedAcc, m);
-    stepAcc = _mm_max_epi32(stepAcc, _mm_and_si128(_mm_abs_epi32(dy), m));
-    highLevelAcc = _mm_max_epi32(highLevelAcc, _mm_and_si128(bl, m));
-    lowLevelAcc = _mm_min_epi32(lowLevelAcc, _mm_blendv_epi8(maxInt, bl, m));
-    highSlopeAcc = _mm_max_epi32(highSlopeAcc, _mm_blendv_epi8(minInt, slope, m));
-    lowSlopeAcc = _mm_min_epi32(lowSlopeAcc, _mm_blendv_epi8(maxInt, slope, m));
+  const __m256i x = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), split);
+  const __m256i y = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4)), split);
+  positions = _mm256_permute2x128_si256(x, y, 0x20);
+  levels = _mm256_permute2x128_si256(x, y, 0x31);
+}
+
+// Four truncated quotients dy * 1024 / dx.
+__attribute__((target("avx2"), always_inline)) inline __m128i Quotient4(__m128i dy, __m128i dx) {
+  return _mm256_cvttpd_epi32(
+      _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(dy), _mm256_set1_pd(1024.0)), _mm256_cvtepi32_pd(dx)));
+}
+
+// The largest (or smallest) of eight lanes.
+template <bool kLargest>
+__attribute__((target("avx2"), always_inline)) inline std::int32_t Extreme8(__m256i v) {
+  __m128i x = kLargest ? _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1))
+                       : _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  const __m128i y = _mm_shuffle_epi32(x, 0x4E);
+  x = kLargest ? _mm_max_epi32(x, y) : _mm_min_epi32(x, y);
+  const __m128i z = _mm_shuffle_epi32(x, 0xB1);
+  x = kLargest ? _mm_max_epi32(x, z) : _mm_min_epi32(x, z);
+  return _mm_cvtsi128_si32(x);
+}
+
+// The running extremes of the wide part, in lanes.
+struct WideStatistics {
+  __m256i step, highLevel, lowLevel, highSlope, lowSlope, counted;
+};
+
+// One block of eight entries from at; false (nothing stored) when it leaves the wide form's range.
+template <bool kCentred>
+__attribute__((target("avx2"), always_inline)) inline bool DerivativeBlock(const PickLineElement* sample,
+                                                                           std::int32_t at, std::int32_t low,
+                                                                           std::int32_t high, std::int32_t* table,
+                                                                           WideStatistics& w) {
+  const __m256i bias = _mm256_set1_epi32(1 << 30);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i maxInt = _mm256_set1_epi32(INT32_MAX), minInt = _mm256_set1_epi32(INT32_MIN);
+  __m256i ap, al, bp, bl;
+  SplitEight(sample + at, ap, al);
+  SplitEight(sample + at + 1, bp, bl);
+  const __m256i outside = _mm256_or_si256(
+      _mm256_and_si256(_mm256_or_si256(_mm256_add_epi32(ap, bias), _mm256_add_epi32(bp, bias)), minInt),
+      _mm256_and_si256(_mm256_or_si256(al, bl), _mm256_set1_epi32(~((1 << 20) - 1))));
+  const __m256i dx = _mm256_sub_epi32(bp, ap);
+  if (!_mm256_testz_si256(outside, outside) || _mm256_movemask_epi8(_mm256_cmpgt_epi32(dx, zero)) != -1) {
+    return false;
   }
-  if (_mm_testz_si128(countedAcc, countedAcc)) return i;
-  auto reduce = [](__m128i v, bool largest) {
-    alignas(16) std::int32_t lane[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lane), v);
-    std::int32_t r = lane[0];
-    for (int j = 1; j < 4; ++j) r = largest ? std::max(r, lane[j]) : std::min(r, lane[j]);
-    return r;
-  };
+  const __m256i dy = _mm256_sub_epi32(bl, al);
+  const __m256i sum = _mm256_add_epi32(ap, bp);
+  const __m256i mid = _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_srli_epi32(sum, 31)), 1);
+  const __m256i slope = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(Quotient4(_mm256_castsi256_si128(dy), _mm256_castsi256_si128(dx))),
+      Quotient4(_mm256_extracti128_si256(dy, 1), _mm256_extracti128_si256(dx, 1)), 1);
+  const __m256i lo = _mm256_unpacklo_epi32(mid, slope), hi = _mm256_unpackhi_epi32(mid, slope);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(table + 2 * at), _mm256_permute2x128_si256(lo, hi, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(table + 2 * at + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+  if (kCentred) {
+    const __m256i m = _mm256_and_si256(_mm256_cmpgt_epi32(mid, _mm256_set1_epi32(low)),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(high), mid));
+    w.counted = _mm256_or_si256(w.counted, m);
+    w.step = _mm256_max_epi32(w.step, _mm256_and_si256(_mm256_abs_epi32(dy), m));
+    w.highLevel = _mm256_max_epi32(w.highLevel, _mm256_and_si256(bl, m));
+    w.lowLevel = _mm256_min_epi32(w.lowLevel, _mm256_blendv_epi8(maxInt, bl, m));
+    w.highSlope = _mm256_max_epi32(w.highSlope, _mm256_blendv_epi8(minInt, slope, m));
+    w.lowSlope = _mm256_min_epi32(w.lowSlope, _mm256_blendv_epi8(maxInt, slope, m));
+  } else {
+    w.counted = maxInt;
+    w.step = _mm256_max_epi32(w.step, _mm256_abs_epi32(dy));
+    w.highLevel = _mm256_max_epi32(w.highLevel, bl);
+    w.lowLevel = _mm256_min_epi32(w.lowLevel, bl);
+    w.highSlope = _mm256_max_epi32(w.highSlope, slope);
+    w.lowSlope = _mm256_min_epi32(w.lowSlope, slope);
+  }
+  return true;
+}
+
+template <bool kCentred>
+__attribute__((target("avx2"))) std::int32_t DerivativeWide(const PickLineElement* sample, std::int32_t i,
+                                                            std::int32_t end, std::int32_t low, std::int32_t high,
+                                                            std::int32_t* table, Statistics& st) {
+  if (end - i < 8) return i;
+  const __m256i maxInt = _mm256_set1_epi32(INT32_MAX);
+  WideStatistics w{_mm256_setzero_si256(), _mm256_setzero_si256(), maxInt, _mm256_set1_epi32(INT32_MIN), maxInt,
+                   _mm256_setzero_si256()};
+  for (; i + 8 <= end; i += 8) {
+    if (!DerivativeBlock<kCentred>(sample, i, low, high, table, w)) break;
+  }
+  // The last few entries in one block ending at end, over entries taken before: the same values
+  // again, and a repeat leaves every extreme as it is.
+  if (i + 8 > end && i < end && DerivativeBlock<kCentred>(sample, end - 8, low, high, table, w)) i = end;
+  if (_mm256_testz_si256(w.counted, w.counted)) return i;
   // Every level and step here lies in [0, 2^20): the signed lanes order them as the unsigned ones.
-  st.largestStep = std::max(st.largestStep, static_cast<std::uint32_t>(reduce(stepAcc, true)));
-  st.highLevel = std::max(st.highLevel, static_cast<std::uint32_t>(reduce(highLevelAcc, true)));
-  st.lowLevel = std::min(st.lowLevel, static_cast<std::uint32_t>(reduce(lowLevelAcc, false)));
-  st.highSlope = std::max(st.highSlope, reduce(highSlopeAcc, true));
-  st.lowSlope = std::min(st.lowSlope, reduce(lowSlopeAcc, false));
+  st.largestStep = std::max(st.largestStep, static_cast<std::uint32_t>(Extreme8<true>(w.step)));
+  st.highLevel = std::max(st.highLevel, static_cast<std::uint32_t>(Extreme8<true>(w.highLevel)));
+  st.lowLevel = std::min(st.lowLevel, static_cast<std::uint32_t>(Extreme8<false>(w.lowLevel)));
+  st.highSlope = std::max(st.highSlope, Extreme8<true>(w.highSlope));
+  st.lowSlope = std::min(st.lowSlope, Extreme8<false>(w.lowSlope));
   st.counted = true;
   return i;
 }
@@ -289,7 +335,9 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   if (wide_) {
     const std::int32_t end = count - 1 < static_cast<std::int32_t>(kCapacity) ? count - 1
                                                                               : static_cast<std::int32_t>(kCapacity);
-    i = DerivativeWide(samples.first, 0, end, centred, low, high, reinterpret_cast<std::int32_t*>(table), st);
+    std::int32_t* const pairs = reinterpret_cast<std::int32_t*>(table);
+    i = centred ? DerivativeWide<true>(samples.first, 0, end, low, high, pairs, st)
+                : DerivativeWide<false>(samples.first, 0, end, low, high, pairs, st);
   }
 #endif
   bool counted = st.counted;
