@@ -147,7 +147,7 @@ __attribute__((target("avx2"))) std::int32_t DerivativeWide(const PickLineElemen
 
 }  // namespace
 
-bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful,
+bool ScanSubroutine::SearchEdges(std::int32_t k, bool stopAtTwo, bool& firstLight, bool& someDoubtful,
                                  bool& twoDoubtful, bool& trackingMinimum, std::int32_t& maxIdx,
                                  std::int32_t& minIdx) const {
   edgeCount_ = 0;
@@ -233,7 +233,11 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
     const bool doubtful = wrongSign && low < d[j].mid && d[j].mid < high;
     if (doubtful) {
       some = true;
-      if (lastDoubtful[bright]) two = true;
+      if (lastDoubtful[bright]) {
+        two = true;
+        // The caller retries whatever follows, unless the rest could still fill the edge table.
+        if (stopAtTwo && count + static_cast<unsigned>(n - j - 1) <= kCapacity) return finish(true);
+      }
     }
     lastDoubtful[bright] = doubtful;
   }
@@ -418,7 +422,11 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   for (;;) {
     bool someDoubtful = false;
     bool twoDoubtful = false;
-    if (!SearchEdges(k, firstLight, someDoubtful, twoDoubtful, trackingMinimum, maxIdx, minIdx)) return false;
+    // Two doubtful runs of one colour decide a retry at 16 and 64: that pass may stop there.
+    const bool stopAtTwo = centred && (a == 16 || a == 64);
+    if (!SearchEdges(k, stopAtTwo, firstLight, someDoubtful, twoDoubtful, trackingMinimum, maxIdx, minIdx)) {
+      return false;
+    }
     if (!centred) break;
     // Retries: two doubtful runs of one colour ask for a coarser hysteresis, a single one for a
     // finer one (and mark an unsmoothed line weak).

@@ -69,8 +69,9 @@ class ScanSubroutine {
     std::int32_t extreme;
   };
 
-  // One pass of the edge search with hysteresis k; fills edges_ and the doubt flags.
-  bool SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,
+  // One pass of the edge search with hysteresis k; fills edges_ and the doubt flags. stopAtTwo:
+  // the pass may end at the second doubtful run of one colour (its edges then go unused).
+  bool SearchEdges(std::int32_t k, bool stopAtTwo, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,
                    bool& trackingMinimum, std::int32_t& maxIdx, std::int32_t& minIdx) const;
   template <bool kRising>
   std::int32_t EdgePositionAs(std::int32_t x0, std::int32_t k) const;
