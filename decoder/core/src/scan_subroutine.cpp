@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SCAN_DERIVATIVE_WIDE_LANES 1
+#endif
+
 namespace DEC2DZarn {
 
 namespace {
@@ -17,9 +22,132 @@ std::int32_t Hysteresis(std::uint32_t s, unsigned shift) {
   return k == 0 ? 1 : static_cast<std::int32_t>(k);
 }
 
+// The derivative loop's statistics, kept across its wide and its plain part.
+struct Statistics {
+  std::uint32_t largestStep = 0;
+  std::uint32_t highLevel = 0;
+  std::uint32_t lowLevel = UINT32_MAX;
+  std::int32_t highSlope = INT32_MIN;  // the first counted entry sets both
+  std::int32_t lowSlope = INT32_MAX;
+  bool counted = false;
+};
+
+#if defined(SCAN_DERIVATIVE_WIDE_LANES)
+// Entries i .. end - 1 eight a time (mid, slope pairs stored at table), while every sample's position
+// lies in [-2^30, 2^30), every level in [0, 2^20) and every position step is positive: then the
+// sums and steps fit 32 bits, |level step * 1024| < 2^30, and the double quotient truncates to
+// the integer one (a dividend below 2^53 in magnitude keeps the rounding short of the next integer).
+// Returns the first entry not taken; the plain loop goes on from there.
+// Eight samples as their positions and their levels.
+__attribute__((target("avx2"), always_inline)) inline void SplitEight(const PickLineElement* at, __m256i& positions,
+                                                                      __m256i& levels) {
+  const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m256i x = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), split);
+  const __m256i y = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4)), split);
+  positions = _mm256_permute2x128_si256(x, y, 0x20);
+  levels = _mm256_permute2x128_si256(x, y, 0x31);
+}
+
+// Four truncated quotients dy * 1024 / dx.
+__attribute__((target("avx2"), always_inline)) inline __m128i Quotient4(__m128i dy, __m128i dx) {
+  return _mm256_cvttpd_epi32(
+      _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(dy), _mm256_set1_pd(1024.0)), _mm256_cvtepi32_pd(dx)));
+}
+
+// The largest (or smallest) of eight lanes.
+template <bool kLargest>
+__attribute__((target("avx2"), always_inline)) inline std::int32_t Extreme8(__m256i v) {
+  __m128i x = kLargest ? _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1))
+                       : _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  const __m128i y = _mm_shuffle_epi32(x, 0x4E);
+  x = kLargest ? _mm_max_epi32(x, y) : _mm_min_epi32(x, y);
+  const __m128i z = _mm_shuffle_epi32(x, 0xB1);
+  x = kLargest ? _mm_max_epi32(x, z) : _mm_min_epi32(x, z);
+  return _mm_cvtsi128_si32(x);
+}
+
+// The running extremes of the wide part, in lanes.
+struct WideStatistics {
+  __m256i step, highLevel, lowLevel, highSlope, lowSlope, counted;
+};
+
+// One block of eight entries from at; false (nothing stored) when it leaves the wide form's range.
+template <bool kCentred>
+__attribute__((target("avx2"), always_inline)) inline bool DerivativeBlock(const PickLineElement* sample,
+                                                                           std::int32_t at, std::int32_t low,
+                                                                           std::int32_t high, std::int32_t* table,
+                                                                           WideStatistics& w) {
+  const __m256i bias = _mm256_set1_epi32(1 << 30);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i maxInt = _mm256_set1_epi32(INT32_MAX), minInt = _mm256_set1_epi32(INT32_MIN);
+  __m256i ap, al, bp, bl;
+  SplitEight(sample + at, ap, al);
+  SplitEight(sample + at + 1, bp, bl);
+  const __m256i outside = _mm256_or_si256(
+      _mm256_and_si256(_mm256_or_si256(_mm256_add_epi32(ap, bias), _mm256_add_epi32(bp, bias)), minInt),
+      _mm256_and_si256(_mm256_or_si256(al, bl), _mm256_set1_epi32(~((1 << 20) - 1))));
+  const __m256i dx = _mm256_sub_epi32(bp, ap);
+  if (!_mm256_testz_si256(outside, outside) || _mm256_movemask_epi8(_mm256_cmpgt_epi32(dx, zero)) != -1) {
+    return false;
+  }
+  const __m256i dy = _mm256_sub_epi32(bl, al);
+  const __m256i sum = _mm256_add_epi32(ap, bp);
+  const __m256i mid = _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_srli_epi32(sum, 31)), 1);
+  const __m256i slope = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(Quotient4(_mm256_castsi256_si128(dy), _mm256_castsi256_si128(dx))),
+      Quotient4(_mm256_extracti128_si256(dy, 1), _mm256_extracti128_si256(dx, 1)), 1);
+  const __m256i lo = _mm256_unpacklo_epi32(mid, slope), hi = _mm256_unpackhi_epi32(mid, slope);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(table + 2 * at), _mm256_permute2x128_si256(lo, hi, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(table + 2 * at + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+  if (kCentred) {
+    const __m256i m = _mm256_and_si256(_mm256_cmpgt_epi32(mid, _mm256_set1_epi32(low)),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(high), mid));
+    w.counted = _mm256_or_si256(w.counted, m);
+    w.step = _mm256_max_epi32(w.step, _mm256_and_si256(_mm256_abs_epi32(dy), m));
+    w.highLevel = _mm256_max_epi32(w.highLevel, _mm256_and_si256(bl, m));
+    w.lowLevel = _mm256_min_epi32(w.lowLevel, _mm256_blendv_epi8(maxInt, bl, m));
+    w.highSlope = _mm256_max_epi32(w.highSlope, _mm256_blendv_epi8(minInt, slope, m));
+    w.lowSlope = _mm256_min_epi32(w.lowSlope, _mm256_blendv_epi8(maxInt, slope, m));
+  } else {
+    w.counted = maxInt;
+    w.step = _mm256_max_epi32(w.step, _mm256_abs_epi32(dy));
+    w.highLevel = _mm256_max_epi32(w.highLevel, bl);
+    w.lowLevel = _mm256_min_epi32(w.lowLevel, bl);
+    w.highSlope = _mm256_max_epi32(w.highSlope, slope);
+    w.lowSlope = _mm256_min_epi32(w.lowSlope, slope);
+  }
+  return true;
+}
+
+template <bool kCentred>
+__attribute__((target("avx2"))) std::int32_t DerivativeWide(const PickLineElement* sample, std::int32_t i,
+                                                            std::int32_t end, std::int32_t low, std::int32_t high,
+                                                            std::int32_t* table, Statistics& st) {
+  if (end - i < 8) return i;
+  const __m256i maxInt = _mm256_set1_epi32(INT32_MAX);
+  WideStatistics w{_mm256_setzero_si256(), _mm256_setzero_si256(), maxInt, _mm256_set1_epi32(INT32_MIN), maxInt,
+                   _mm256_setzero_si256()};
+  for (; i + 8 <= end; i += 8) {
+    if (!DerivativeBlock<kCentred>(sample, i, low, high, table, w)) break;
+  }
+  // The last few entries in one block ending at end, over entries taken before: the same values
+  // again, and a repeat leaves every extreme as it is.
+  if (i + 8 > end && i < end && DerivativeBlock<kCentred>(sample, end - 8, low, high, table, w)) i = end;
+  if (_mm256_testz_si256(w.counted, w.counted)) return i;
+  // Every level and step here lies in [0, 2^20): the signed lanes order them as the unsigned ones.
+  st.largestStep = std::max(st.largestStep, static_cast<std::uint32_t>(Extreme8<true>(w.step)));
+  st.highLevel = std::max(st.highLevel, static_cast<std::uint32_t>(Extreme8<true>(w.highLevel)));
+  st.lowLevel = std::min(st.lowLevel, static_cast<std::uint32_t>(Extreme8<false>(w.lowLevel)));
+  st.highSlope = std::max(st.highSlope, Extreme8<true>(w.highSlope));
+  st.lowSlope = std::min(st.lowSlope, Extreme8<false>(w.lowSlope));
+  st.counted = true;
+  return i;
+}
+#endif
+
 }  // namespace
 
-bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful,
+bool ScanSubroutine::SearchEdges(std::int32_t k, bool stopAtTwo, bool& firstLight, bool& someDoubtful,
                                  bool& twoDoubtful, bool& trackingMinimum, std::int32_t& maxIdx,
                                  std::int32_t& minIdx) const {
   edgeCount_ = 0;
@@ -105,7 +233,11 @@ bool ScanSubroutine::SearchEdges(std::int32_t k, bool& firstLight, bool& someDou
     const bool doubtful = wrongSign && low < d[j].mid && d[j].mid < high;
     if (doubtful) {
       some = true;
-      if (lastDoubtful[bright]) two = true;
+      if (lastDoubtful[bright]) {
+        two = true;
+        // The caller retries whatever follows, unless the rest could still fill the edge table.
+        if (stopAtTwo && count + static_cast<unsigned>(n - j - 1) <= kCapacity) return finish(true);
+      }
     }
     lastDoubtful[bright] = doubtful;
   }
@@ -168,11 +300,17 @@ template <bool kBright>
                                                           std::int32_t count, std::int32_t k, std::int32_t& pos,
                                                           StackInterface<ScanElement>& elements) const {
   if (elements.top == elements.limit) return false;
-  std::int32_t level = kBright ? INT32_MIN : INT32_MAX;
   const std::int32_t lastSample = edge.extreme + 1 < count ? edge.extreme + 1 : count - 1;
-  for (std::int32_t i = edge.first; i <= lastSample; ++i) {
-    level = kBright ? std::max(level, sample[i].level) : std::min(level, sample[i].level);
-  }
+  // A run spans one sample at least and mostly no more than four: the first four are read with
+  // their indexes held to the last (a repeated sample leaves the extreme as it is), without a
+  // branch whose way depends on the run's length; longer runs go on one by one.
+  auto pick = [](std::int32_t x, std::int32_t y) { return kBright ? std::max(x, y) : std::min(x, y); };
+  const std::int32_t first = edge.first;
+  const std::int32_t i1 = first + 1 < lastSample ? first + 1 : lastSample;
+  const std::int32_t i2 = first + 2 < lastSample ? first + 2 : lastSample;
+  const std::int32_t i3 = first + 3 < lastSample ? first + 3 : lastSample;
+  std::int32_t level = pick(pick(sample[first].level, sample[i1].level), pick(sample[i2].level, sample[i3].level));
+  for (std::int32_t i = first + 4; i <= lastSample; ++i) level = pick(level, sample[i].level);
   const std::int32_t end = EdgePositionAs<!kBright>(edge.extreme, k);
   *++elements.top = ScanElement{kBright, level, pos, end, edge.extreme - edge.first};
   pos = end;
@@ -193,16 +331,27 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   // Derivative with the line's statistics (from its central half only in the centred mode).
   // Counts, bounds and extremes in locals: the table's stores could otherwise alias them.
   derivativeCount_ = 0;
-  bool counted = false;
-  std::uint32_t highLevel = 0;
-  std::uint32_t lowLevel = UINT32_MAX;
-  std::int32_t highSlope = INT32_MIN;  // the first counted entry sets both
-  std::int32_t lowSlope = INT32_MAX;
-  std::uint32_t largestStep = 0;
-  unsigned entries = 0;
+  Statistics st;
   const std::int32_t low = centralLow_, high = centralHigh_;
   Derivative* const table = derivative_;
-  for (std::int32_t i = 0; i + 1 < count; ++i) {
+  std::int32_t i = 0;
+#if defined(SCAN_DERIVATIVE_WIDE_LANES)
+  if (wide_) {
+    const std::int32_t end = count - 1 < static_cast<std::int32_t>(kCapacity) ? count - 1
+                                                                              : static_cast<std::int32_t>(kCapacity);
+    std::int32_t* const pairs = reinterpret_cast<std::int32_t*>(table);
+    i = centred ? DerivativeWide<true>(samples.first, 0, end, low, high, pairs, st)
+                : DerivativeWide<false>(samples.first, 0, end, low, high, pairs, st);
+  }
+#endif
+  bool counted = st.counted;
+  std::uint32_t highLevel = st.highLevel;
+  std::uint32_t lowLevel = st.lowLevel;
+  std::int32_t highSlope = st.highSlope;
+  std::int32_t lowSlope = st.lowSlope;
+  std::uint32_t largestStep = st.largestStep;
+  unsigned entries = static_cast<unsigned>(i);
+  for (; i + 1 < count; ++i) {
     const PickLineElement& a = samples.first[i];
     const PickLineElement& b = samples.first[i + 1];
     const std::int64_t dx = static_cast<std::int64_t>(b.position) - a.position;
@@ -273,7 +422,11 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   for (;;) {
     bool someDoubtful = false;
     bool twoDoubtful = false;
-    if (!SearchEdges(k, firstLight, someDoubtful, twoDoubtful, trackingMinimum, maxIdx, minIdx)) return false;
+    // Two doubtful runs of one colour decide a retry at 16 and 64: that pass may stop there.
+    const bool stopAtTwo = centred && (a == 16 || a == 64);
+    if (!SearchEdges(k, stopAtTwo, firstLight, someDoubtful, twoDoubtful, trackingMinimum, maxIdx, minIdx)) {
+      return false;
+    }
     if (!centred) break;
     // Retries: two doubtful runs of one colour ask for a coarser hysteresis, a single one for a
     // finer one (and mark an unsmoothed line weak).

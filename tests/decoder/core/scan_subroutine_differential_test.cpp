@@ -341,6 +341,20 @@ unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
     if (kind == 8 && random() % 3 == 0) position += side;
     if (kind == 3 && random() % 300 == 0) position -= 2 * step;  // a step back fails the line
   }
+  // Now and then near the ends of the range the wide derivative takes (positions within 2^30 of zero,
+  // levels in [0, 2^20)), or one sample out of it somewhere along the line.
+  if (random() % 8 == 0) {
+    const std::int64_t span = static_cast<std::int64_t>(out[n - 1].position) - out[0].position;
+    if (span >= 0 && span < (1 << 24)) {
+      const std::int64_t edge = random() % 2 == 0 ? (1 << 30) - span / 2 : -(1 << 30) - span / 2;
+      const std::int64_t shift = edge - out[0].position + static_cast<std::int64_t>(random() % 64) - 32;
+      for (unsigned i = 0; i < n; ++i) out[i].position = static_cast<std::int32_t>(out[i].position + shift);
+    }
+  }
+  if (random() % 8 == 0) {
+    const std::int32_t odd[] = {-1, (1 << 20) - 1, 1 << 20, INT32_MIN / 2, (1 << 21) + 3};
+    out[random() % n].level = odd[random() % 5];
+  }
   return n;
 }
 
@@ -363,9 +377,14 @@ TEST(ScanSubroutineDifferentialTest, MeanIsTheSixtyFourBitHalfSum) {
   }
 }
 
-TEST(ScanSubroutineDifferentialTest, RunsEqualThePlainFormsOnRandomLines) {
+class ScanSubroutineLanes : public ::testing::TestWithParam<bool> {};
+
+// Both derivative forms (the plain one everywhere, the wide one where the host has its lanes).
+TEST_P(ScanSubroutineLanes, RunsEqualThePlainFormsOnRandomLines) {
+  const bool wide = GetParam();
+  if (wide && !HostHasWideLanes()) GTEST_SKIP() << "no 256-bit lanes on this host";
   std::mt19937 random(4711);
-  auto fast = std::make_unique<ScanSubroutine>();
+  auto fast = std::make_unique<ScanSubroutine>(wide);
   auto plain = std::make_unique<Plain>();
   Lines lines;
   const GrayImage none{0, 0, 0, nullptr, nullptr};
@@ -398,6 +417,9 @@ TEST(ScanSubroutineDifferentialTest, RunsEqualThePlainFormsOnRandomLines) {
   }
   EXPECT_GT(read, 10000);  // most lines give runs
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ScanSubroutineLanes, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Plain"; });
 
 }  // namespace
 }  // namespace DEC2DZarn

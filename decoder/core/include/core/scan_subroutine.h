@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/dec_math.h"
 #include "core/geometry.h"
 #include "core/value_types.h"
 #include "core/pixel_walk.h"
@@ -24,6 +25,10 @@ struct ScanElement {
 class ScanSubroutine {
  public:
   static constexpr unsigned kCapacity = 4928;
+
+  // wideLanes: the derivative four entries a time in 256-bit lanes where the host has them (the
+  // tests run both forms).
+  explicit ScanSubroutine(bool wideLanes = HostHasWideLanes()) : wide_(wideLanes) {}
 
   // Pushes the runs onto elements (emptied by the caller). centred: statistics from the middle
   // half of the line and automatic retries; divisor sets the hysteresis otherwise (nonzero).
@@ -64,8 +69,9 @@ class ScanSubroutine {
     std::int32_t extreme;
   };
 
-  // One pass of the edge search with hysteresis k; fills edges_ and the doubt flags.
-  bool SearchEdges(std::int32_t k, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,
+  // One pass of the edge search with hysteresis k; fills edges_ and the doubt flags. stopAtTwo:
+  // the pass may end at the second doubtful run of one colour (its edges then go unused).
+  bool SearchEdges(std::int32_t k, bool stopAtTwo, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,
                    bool& trackingMinimum, std::int32_t& maxIdx, std::int32_t& minIdx) const;
   template <bool kRising>
   std::int32_t EdgePositionAs(std::int32_t x0, std::int32_t k) const;
@@ -73,6 +79,7 @@ class ScanSubroutine {
   bool EmitRun(const Edge& edge, const PickLineElement* sample, std::int32_t count, std::int32_t k,
                std::int32_t& pos, StackInterface<ScanElement>& elements) const;
 
+  const bool wide_;
   mutable Derivative derivative_[kCapacity];
   mutable Edge edges_[kCapacity];
   mutable unsigned derivativeCount_ = 0;
