@@ -512,18 +512,17 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Widen(const std::u
   return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
 }
 
-// The near test of one side at four positions (lanes all ones where near): the window sums
-// s[j + w] - s[j]; ra * rb stays below 2^32, so it is a 32-bit factor again and least * (ra * rb)
-// is the product exactly.
-__attribute__((target("avx2"), always_inline)) inline __m256i NearSide4(const std::int64_t* s, int w, __m256i least,
-                                                                        __m256i ra, const std::uint32_t* rb) {
+// The lanes where one side's window at four positions falls short of the near test (all ones):
+// p * 65536 < least * ra * rb, told as signed words. |p| < 2^32 (it is below the root of qa * qb), and
+// least taken below 2^31 keeps least * ra * rb below 2^63 (ra * rb < 2^32 is a 32-bit factor again);
+// a least cut down only lets more through, as does a flat window (floor 0) with p <= 0: the exact
+// step turns them down.
+__attribute__((target("avx2"), always_inline)) inline __m256i ShortSide4(const std::int64_t* s, int w, __m256i least,
+                                                                         __m256i ra, const std::uint32_t* rb) {
   const __m256i p = _mm256_sub_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + w)),
                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
   const __m256i floor = _mm256_mul_epu32(least, _mm256_mul_epu32(ra, Widen(rb)));
-  // Unsigned order through the signed compare.
-  const __m256i flip = _mm256_set1_epi64x(INT64_MIN);
-  const __m256i below = _mm256_cmpgt_epi64(_mm256_xor_si256(floor, flip), _mm256_xor_si256(_mm256_slli_epi64(p, 16), flip));
-  return _mm256_andnot_si256(below, _mm256_cmpgt_epi64(p, _mm256_setzero_si256()));
+  return _mm256_cmpgt_epi64(floor, _mm256_slli_epi64(p, 16));
 }
 
 // The levels of four entries (the high words of their 64-bit lanes) as signed 32-bit factors.
@@ -580,11 +579,14 @@ __attribute__((target("avx2"))) int NearPositionsWide(const std::int64_t* su, co
                                                       const std::uint32_t* rbUp, const std::uint32_t* rbDown,
                                                       std::uint16_t* list) {
   int n = 0, j = 0;
+  const __m128i leastCap = _mm_set1_epi32(0x7FFFFFFF);
   for (; j + 4 <= count; j += 4) {
-    const __m256i l = Widen(least + j), r = Widen(ra + j);
-    __m256i near = NearSide4(su + j, w, l, r, rbUp + j);
-    if (Down) near = _mm256_or_si256(near, NearSide4(sd + j, w, l, r, rbDown + j));
-    unsigned bits = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near)));
+    const __m256i l = _mm256_cvtepu32_epi64(
+        _mm_min_epu32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(least + j)), leastCap));
+    const __m256i r = Widen(ra + j);
+    __m256i shortOf = ShortSide4(su + j, w, l, r, rbUp + j);
+    if (Down) shortOf = _mm256_and_si256(shortOf, ShortSide4(sd + j, w, l, r, rbDown + j));
+    unsigned bits = ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(shortOf))) & 15u;
     while (bits != 0) {
       list[n++] = static_cast<std::uint16_t>(j + __builtin_ctz(bits));
       bits &= bits - 1;

@@ -388,19 +388,23 @@ void SweepOffsetPlain(const PickLineElement* a, const PickLineElement* b, const 
 
 // Whole sweeps as the correction runs them (offsets 0 .. 2d, the first pass at offset 1, some passes
 // twice with a closer pair) over random pairs of lines: unrelated, the same bars drifting, and flat
-// runs; every pass leaves the plain form's bests, roots and shifts.
+// runs, and strong bars (window roots near 2^16) between runs of zero levels longer than a window
+// (flat windows on one line or both); every pass leaves the plain form's bests, roots and shifts.
 TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
   std::mt19937 rng(31);
-  for (int trial = 0; trial < 90; ++trial) {
+  for (int trial = 0; trial < 120; ++trial) {
     const int d = 1 + static_cast<int>(rng() % 12), w = 8 + static_cast<int>(rng() % 40);
     // Up to a few of the wide sweep's blocks of positions, ending anywhere in one.
     const int positions = 20 + static_cast<int>(rng() % 700);
     const int margin = 2 * d + 1, length = margin + positions + w + margin;
-    const int kind = trial % 3;
-    const std::int32_t low = kind == 1 ? -2000 : -500, high = kind == 1 ? 4000 : 500;
+    const int kind = trial % 4;
+    const std::int32_t low = kind == 1 ? -2000 : kind == 3 ? -8000 : -500, high = kind == 1 ? 4000 : kind == 3 ? 8000 : 500;
     std::uniform_int_distribution<std::int32_t> level(low, high);
+    auto zero = [&](int t) { return kind == 3 && (t / 97) % 3 == 0; };
     std::vector<std::int32_t> la(length);
-    for (int t = 0; t < length; ++t) la[t] = kind == 2 && t % 7 != 0 && t > 0 ? la[t - 1] : level(rng);
+    for (int t = 0; t < length; ++t) {
+      la[t] = zero(t) ? 0 : kind == 2 && t % 7 != 0 && t > 0 ? la[t - 1] : level(rng);
+    }
     // The pair d apart and the closer one, each drifting its own way.
     std::vector<PickLineElement> b[2];
     std::vector<std::int64_t> qb[2];
@@ -411,6 +415,7 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
       for (int t = 0; t < length; ++t) {
         const int from = t + drift;
         lb[t] = kind == 0 ? level(rng) : (from >= 0 && from < length ? la[from] : level(rng)) + level(rng) / 8;
+        if (zero(t + 40 * pair)) lb[t] = 0;
       }
       b[pair] = Line(lb);
       qb[pair].resize(starts);
@@ -422,7 +427,10 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
     // The windows' roots, for the form that tells most sides apart without a division.
     auto rootsOf = [](const std::vector<std::int64_t>& q) {
       std::vector<std::uint32_t> r(q.size());
-      for (std::size_t t = 0; t < q.size(); ++t) r[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>(q[t])));
+      for (std::size_t t = 0; t < q.size(); ++t) {
+        EXPECT_LE(q[t], std::int64_t{UINT32_MAX});  // as the correction roots them
+        r[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>(q[t])));
+      }
       return r;
     };
     const std::vector<std::uint32_t> ra = rootsOf(qa), rb[2] = {rootsOf(qb[0]), rootsOf(qb[1])};
@@ -520,34 +528,38 @@ TEST(CompositeLineDifferential, PassesPastReachSetNoShiftWithinReach) {
 // The passes past reach only tell which positions a later side puts out of reach: every shift the
 // shift line may take (within one entry per line) is the plain sweep's, and every one it drops is
 // dropped, with and without the windows' roots. Lines unrelated, drifting within and past d, and
-// with flat runs.
+// with flat runs, or strong (window roots near 2^16) between runs of zero levels longer than a window.
 TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
   std::mt19937 rng(67);
   struct Case {
     int d, drift, kind;  // drift: the largest drift of the second line, in entries
   };
-  const Case cases[] = {{3, 3, 1}, {5, 9, 1}, {8, 2, 1}, {8, 16, 1}, {12, 30, 1}, {20, 20, 1},
-                        {4, 0, 0}, {10, 0, 0}, {6, 6, 2},  {16, 40, 2}, {64, 64, 1}, {64, 10, 0}};
+  const Case cases[] = {{3, 3, 1},   {5, 9, 1},   {8, 2, 1},  {8, 16, 1},   {12, 30, 1}, {20, 20, 1}, {4, 0, 0},
+                        {10, 0, 0},  {6, 6, 2},   {16, 40, 2}, {64, 64, 1}, {64, 10, 0}, {8, 12, 3}, {24, 30, 3}};
   int outOfReach = 0, inReach = 0;
   for (const Case& c : cases) {
     for (int trial = 0; trial < 6; ++trial) {
       const int d = c.d, w = 8 + static_cast<int>(rng() % 57);
       const int positions = 30 + static_cast<int>(rng() % 700);
       const int margin = 2 * d + 1, length = margin + positions + w + margin;
-      std::uniform_int_distribution<std::int32_t> level(-2000, 4000);
+      std::uniform_int_distribution<std::int32_t> level(c.kind == 3 ? -7000 : -2000, c.kind == 3 ? 7000 : 4000);
+      auto zero = [&](int t) { return c.kind == 3 && (t / 150) % 3 == 0; };
       std::vector<PickLineElement> a[2], b[2];
       std::vector<std::int64_t> qa[2], qb[2];
       std::vector<std::uint32_t> ra[2], rb[2];
       const unsigned starts = static_cast<unsigned>(length - w + 1);
       for (int pair = 0; pair < 2; ++pair) {
         std::vector<std::int32_t> la(length), lb(length);
-        for (int t = 0; t < length; ++t) la[t] = c.kind == 2 && t % 9 != 0 && t > 0 ? la[t - 1] : level(rng);
+        for (int t = 0; t < length; ++t) {
+          la[t] = zero(t) ? 0 : c.kind == 2 && t % 9 != 0 && t > 0 ? la[t - 1] : level(rng);
+        }
         // A drift that wanders along the line.
         int drift = c.drift == 0 ? 0 : static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
         for (int t = 0; t < length; ++t) {
           if (c.drift > 0 && rng() % 40 == 0) drift = static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
           const int from = t + drift;
           lb[t] = c.kind == 0 ? level(rng) : (from >= 0 && from < length ? la[from] : level(rng)) + level(rng) / 8;
+          if (zero(t + 70 * pair)) lb[t] = 0;
         }
         a[pair] = Line(la), b[pair] = Line(lb);
         for (auto* q : {&qa[pair], &qb[pair]}) q->resize(starts);
@@ -556,6 +568,7 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
         for (auto [q, r] : {std::pair{&qa[pair], &ra[pair]}, std::pair{&qb[pair], &rb[pair]}}) {
           r->resize(starts);
           for (unsigned t = 0; t < starts; ++t) {
+            ASSERT_LE((*q)[t], std::int64_t{UINT32_MAX});  // as the correction roots them
             (*r)[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>((*q)[t])));
           }
         }
