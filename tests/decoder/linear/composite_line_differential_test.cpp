@@ -357,6 +357,48 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
   }
 }
 
+// The positions' least in lanes, shared by every pass as in the correction: laid again from least
+// when a pass without lanes ran since (stale).
+struct LaneLeast {
+  std::vector<std::int32_t> rows;
+  bool stale = true;
+  std::uint32_t* For(const std::vector<std::uint32_t>& from, int positions) {
+    const int chunk = (positions + 3) / 4;
+    if (stale) {
+      rows.assign(4 * static_cast<std::size_t>(chunk), 0);
+      LayLanes(reinterpret_cast<const std::int32_t*>(from.data()), 1, chunk, 0, chunk, 0, positions, rows.data());
+      stale = false;
+    }
+    return reinterpret_cast<std::uint32_t*>(rows.data());
+  }
+};
+
+// A pair of lines (row 0 at position 0, `margin` entries before it) laid in lanes as the correction
+// lays them: line a from row 0, line b `reach` rows before and past, with their window roots.
+struct LaidPair {
+  std::vector<std::int32_t> a, b, ra, rb;
+  SweepLanes lanes;
+  LaidPair(const std::vector<PickLineElement>& la, const std::vector<PickLineElement>& lb,
+           const std::vector<std::uint32_t>& roa, const std::vector<std::uint32_t>& rob, int margin, int reach, int w,
+           int positions) {
+    const int chunk = (positions + 3) / 4, length = static_cast<int>(la.size()), starts = static_cast<int>(roa.size());
+    a.resize(4 * static_cast<std::size_t>(chunk + w)), b.resize(4 * static_cast<std::size_t>(chunk + w + 2 * reach));
+    ra.resize(4 * static_cast<std::size_t>(chunk)), rb.resize(4 * static_cast<std::size_t>(chunk + 2 * reach));
+    LayLanes(&la[margin].level, 2, chunk, 0, chunk + w, -margin, length - margin, a.data());
+    LayLanes(&lb[margin].level, 2, chunk, -reach, chunk + w + reach, -margin, length - margin, b.data());
+    LayLanes(reinterpret_cast<const std::int32_t*>(roa.data() + margin), 1, chunk, 0, chunk, -margin, starts - margin,
+             ra.data());
+    LayLanes(reinterpret_cast<const std::int32_t*>(rob.data() + margin), 1, chunk, -reach, chunk + reach, -margin,
+             starts - margin, rb.data());
+    lanes = SweepLanes{chunk, a.data(), b.data() + 4 * reach, reinterpret_cast<const std::uint32_t*>(ra.data()),
+                       reinterpret_cast<const std::uint32_t*>(rb.data() + 4 * reach), nullptr};
+  }
+  const SweepLanes* With(LaneLeast& least, const std::vector<std::uint32_t>& from, int positions) {
+    lanes.least = least.For(from, positions);
+    return &lanes;
+  }
+};
+
 // The line correction's sweep over one offset in its straightforward form: one loop for every kind of
 // offset, each side's correlation slid and tested at every position.
 void SweepOffsetPlain(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
@@ -434,11 +476,15 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
       return r;
     };
     const std::vector<std::uint32_t> ra = rootsOf(qa), rb[2] = {rootsOf(qb[0]), rootsOf(qb[1])};
-    // Forms: 0 without roots, 1 plain, 2 rooted (wide where the host has the lanes), 3 rooted sliding.
-    std::vector<std::int64_t> best[4];
-    std::vector<std::uint32_t> least[4];
-    std::vector<std::int32_t> shifts[4];
-    for (int f = 0; f < 4; ++f) {
+    // Forms: 0 without roots, 1 plain, 2 rooted (wide where the host has the lanes), 3 rooted sliding,
+    // 4 rooted in lanes (where the host slides them).
+    std::vector<std::int64_t> best[5];
+    std::vector<std::uint32_t> least[5];
+    std::vector<std::int32_t> shifts[5];
+    LaidPair laid[2] = {LaidPair(a, b[0], ra, rb[0], margin, 2 * d, w, positions),
+                        LaidPair(a, b[1], ra, rb[1], margin, 2 * d, w, positions)};
+    LaneLeast laneLeast;
+    for (int f = 0; f < 5; ++f) {
       best[f].assign(positions, 0);
       least[f].assign(positions, Correlation::BeatingRoot(0));
       shifts[f].assign(positions, 0);
@@ -457,7 +503,12 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
                     e, first, positions, best[2].data(), least[2].data(), shifts[2].data());
         SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
                     e, first, positions, best[3].data(), least[3].data(), shifts[3].data(), false);
-        for (int f : {0, 2, 3}) {
+        // The first pass slides: the lanes' least is laid again after it.
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
+                    e, first, positions, best[4].data(), least[4].data(), shifts[4].data(), true,
+                    first ? nullptr : laid[pass].With(laneLeast, least[4], positions));
+        if (first) laneLeast.stale = true;
+        for (int f : {0, 2, 3, 4}) {
           ASSERT_EQ(best[f], best[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(least[f], least[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(shifts[f], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
@@ -473,10 +524,12 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
 void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLineElement>* b,
                 const std::vector<std::int64_t>* qa, const std::vector<std::int64_t>* qb,
                 const std::vector<std::uint32_t>* ra, const std::vector<std::uint32_t>* rb, int d, int w, int margin,
-                int positions, bool beyond, std::vector<std::int32_t>& shifts, bool wide = true) {
+                int positions, bool beyond, std::vector<std::int32_t>& shifts, bool wide = true,
+                LaidPair* laid = nullptr) {
   std::vector<std::int64_t> best(positions, 0);
   std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
   shifts.assign(positions, 0);
+  LaneLeast laneLeast;
   const int lastInReach = LastPassInReach(d);
   for (int i = 0, index = 0; i <= 2 * d; ++i) {
     int distances[2];
@@ -491,8 +544,9 @@ void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLin
       if (beyond && index > lastInReach) {
         SweepBeyondReach(ap, bp, qap, qbp, ra == nullptr ? nullptr : ra[pass].data() + margin,
                          rb == nullptr ? nullptr : rb[pass].data() + margin, w, i, positions, least.data(),
-                         shifts.data(), wide);
+                         shifts.data(), wide, laid == nullptr ? nullptr : laid[pass].With(laneLeast, least, positions));
       } else {
+        laneLeast.stale = true;
         SweepOffsetPlain(ap, bp, qap, qbp, w, i, e, i == 1 && pass == 0, positions, best.data(), least.data(),
                          shifts.data());
       }
@@ -578,8 +632,14 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
       WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, true, fast);
       WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, rooted);
       WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, sliding, false);
-      // The rooted passes four positions at a time leave what the sliding ones leave, to the shift.
+      LaidPair laid[2] = {LaidPair(a[0], b[0], ra[0], rb[0], margin, 2 * d, w, positions),
+                          LaidPair(a[1], b[1], ra[1], rb[1], margin, 2 * d, w, positions)};
+      std::vector<std::int32_t> laned;
+      WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, laned, true, laid);
+      // The rooted passes four positions at a time (in blocks or lanes) leave what the sliding ones
+      // leave, to the shift.
       ASSERT_EQ(rooted, sliding) << "d " << d << " trial " << trial;
+      ASSERT_EQ(laned, sliding) << "d " << d << " trial " << trial;
       for (int k = 0; k < positions; ++k) {
         const bool reach = std::abs(plain[k]) <= 0xFFFF;
         (reach ? inReach : outOfReach) += 1;
