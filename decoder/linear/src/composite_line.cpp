@@ -1226,9 +1226,10 @@ bool TakeMoleculeLine(const PickLineElement* molecule, unsigned entries, unsigne
   for (unsigned at = m + stride; at < entries; at += stride) {
     if (count >= limit) return false;
     const PickLineElement entry = molecule[at];
-    std::int64_t k = entriesToInsert(static_cast<std::int64_t>(entry.position) - out[count - 1].position);
+    const std::int64_t gap = static_cast<std::int64_t>(entry.position) - out[count - 1].position;
     out[count++] = entry;
-    if (k == 0) continue;
+    if (entriesToInsert.None(gap)) continue;
+    std::int64_t k = entriesToInsert(gap);
     if (k < 0) {
       out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),
                                        static_cast<std::int32_t>((out[count - 2].level + out[count - 1].level) / 2)};

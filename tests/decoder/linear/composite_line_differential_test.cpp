@@ -728,6 +728,7 @@ TEST(CompositeLineDifferential, EntriesToInsertMatchTheCappedQuotient) {
         const std::int64_t plain = (pitch + h * gap) / (2 * static_cast<std::int64_t>(pitch)) - 1;
         const std::int64_t capped = plain < 0 ? -1 : plain > h ? h : plain;
         ASSERT_EQ(entries(gap), capped) << "gap " << gap << " pitch " << pitch << " h " << h;
+        ASSERT_EQ(entries.None(gap), capped == 0) << "gap " << gap << " pitch " << pitch << " h " << h;
       };
       for (std::int64_t m = -12; m <= 12; ++m) {
         // Numerator pitch + h gap at 2 m pitch, and the gaps beside it.

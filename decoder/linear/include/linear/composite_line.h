@@ -159,17 +159,27 @@ class EntriesToInsert {
   EntriesToInsert(std::int32_t pitch, int h)
       : pitch_(pitch), h_(h), steps_{2 * static_cast<std::int64_t>(pitch), 4 * static_cast<std::int64_t>(pitch),
                                      6 * static_cast<std::int64_t>(pitch),
-                                     h >= 3 ? 8 * static_cast<std::int64_t>(pitch) : INT64_MAX} {}
+                                     h >= 3 ? 8 * static_cast<std::int64_t>(pitch) : INT64_MAX} {
+    // None: 2 pitch <= pitch + h gap < 4 pitch, that is ceil(pitch / h) <= gap < ceil(3 pitch / h).
+    if (pitch > 0 && h > 0) {
+      noneFrom_ = (pitch_ + h_ - 1) / h_;
+      noneSpan_ = static_cast<std::uint64_t>((3 * pitch_ + h_ - 1) / h_ - noneFrom_);
+    }
+  }
   int operator()(std::int64_t gap) const {
     const std::int64_t numerator = pitch_ + h_ * gap;
     return static_cast<int>(numerator >= steps_[0]) + static_cast<int>(numerator >= steps_[1]) +
            static_cast<int>(numerator >= steps_[2]) + static_cast<int>(numerator >= steps_[3]) - 1;
   }
+  // operator()(gap) == 0, the most common answer, by one range test.
+  bool None(std::int64_t gap) const { return static_cast<std::uint64_t>(gap - noneFrom_) < noneSpan_; }
 
  private:
   std::int64_t pitch_;
   std::int64_t h_;
   std::int64_t steps_[4];
+  std::int64_t noneFrom_ = 0;
+  std::uint64_t noneSpan_ = 0;  // no gap for a pitch or h not above 0
 };
 
 // The entries of one composite line of density h (2 or 3): molecule[m], molecule[m + stride], ...
