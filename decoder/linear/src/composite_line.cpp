@@ -360,10 +360,17 @@ bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned
     if (Abs(s) >= static_cast<std::int64_t>(spacing) << 17) return false;
     moved[i] = static_cast<std::int64_t>(pitch) * s;
   }
-  for (int j = 0; j < n; ++j) {
+  // Lines j and n - 1 - j lie on opposite sides at the same distance, and the quotient truncates
+  // toward zero: one move serves both, the middle line (odd n) does not move.
+  for (int j = 0; j < n / 2; ++j) {
     PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    PickLineElement* mirror = lines + static_cast<unsigned>(n - 1 - j) * stride;
     const std::int64_t side = 2 * j - n + 1;
-    for (unsigned i = 0; i < count; ++i) line[i].position -= static_cast<std::int32_t>(side * moved[i] / (1 << 17));
+    for (unsigned i = 0; i < count; ++i) {
+      const std::int32_t move = static_cast<std::int32_t>(side * moved[i] / (1 << 17));
+      line[i].position -= move;
+      mirror[i].position += move;
+    }
   }
   return true;
 }
