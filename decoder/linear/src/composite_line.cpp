@@ -305,14 +305,28 @@ void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f
   for (unsigned o = 0; o < head; ++o) atEnd(o);
   // Inside, outputs 7 + 2m and 8 + 2m put their eight even taps on the same samples m .. m + 7 (the
   // taps are symmetric, so in four pairs); only the middle tap differs, on sample m + 3 or m + 4.
-  for (unsigned m = 0; m + 8 <= count; ++m) {
-    const PickLineElement* q = s + m;
-    const std::int64_t even = -12 * (static_cast<std::int64_t>(q[0].level) + q[7].level) +
-                              16 * (static_cast<std::int64_t>(q[1].level) + q[6].level) -
-                              27 * (static_cast<std::int64_t>(q[2].level) + q[5].level) +
-                              81 * (static_cast<std::int64_t>(q[3].level) + q[4].level);
-    f[7 + 2 * m] = PickLineElement{s[(7 + 2 * m) / 2].position, static_cast<std::int32_t>((even + 128 * q[3].level) / 244)};
-    f[8 + 2 * m] = PickLineElement{s[4 + m].position, static_cast<std::int32_t>((even + 128 * q[4].level) / 244)};
+  // Levels below 2^22 (every line of 16-bit pixels scaled within 64 times) keep every sum within
+  // 400 * 2^22 < 2^31: the sums and their quotients in 32 bits, the same integers.
+  std::uint32_t bits = 0;
+  for (unsigned i = 0; i < count; ++i) bits |= static_cast<std::uint32_t>(s[i].level);
+  if (bits < (1u << 22)) {
+    for (unsigned m = 0; m + 8 <= count; ++m) {
+      const PickLineElement* q = s + m;
+      const std::int32_t even = -12 * (q[0].level + q[7].level) + 16 * (q[1].level + q[6].level) -
+                                27 * (q[2].level + q[5].level) + 81 * (q[3].level + q[4].level);
+      f[7 + 2 * m] = PickLineElement{s[3 + m].position, (even + 128 * q[3].level) / 244};
+      f[8 + 2 * m] = PickLineElement{s[4 + m].position, (even + 128 * q[4].level) / 244};
+    }
+  } else {
+    for (unsigned m = 0; m + 8 <= count; ++m) {
+      const PickLineElement* q = s + m;
+      const std::int64_t even = -12 * (static_cast<std::int64_t>(q[0].level) + q[7].level) +
+                                16 * (static_cast<std::int64_t>(q[1].level) + q[6].level) -
+                                27 * (static_cast<std::int64_t>(q[2].level) + q[5].level) +
+                                81 * (static_cast<std::int64_t>(q[3].level) + q[4].level);
+      f[7 + 2 * m] = PickLineElement{s[3 + m].position, static_cast<std::int32_t>((even + 128 * q[3].level) / 244)};
+      f[8 + 2 * m] = PickLineElement{s[4 + m].position, static_cast<std::int32_t>((even + 128 * q[4].level) / 244)};
+    }
   }
   for (unsigned o = outputs > 14 ? outputs - 7 : head; o < outputs; ++o) atEnd(o);
 }

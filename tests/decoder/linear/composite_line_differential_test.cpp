@@ -822,16 +822,22 @@ TEST(CompositeLineDifferential, MoleculeLineMatchesThePlainTaking) {
 }
 
 // The sharpened doubled line against every output from its taps: lines shorter than the filter
-// (all ends), just long enough for one inner pair, and long; 10-bit levels and the normalised ones
-// of a dark line (up to 1023 * 1023).
+// (all ends), just long enough for one inner pair, and long; 10-bit levels, the normalised ones of a
+// dark line (up to 1023 * 1023), and lines of only 0 and one high level (every window's extreme
+// sums met) at 2^22 - 1 (the largest the 32-bit sums take), 2^22 and 2^23 - 1; levels up to 2^24 - 1
+// (the plain taps then stay within an int).
 TEST(CompositeLineDifferential, SharpenedLineMatchesEveryOutputFromItsTaps) {
   std::mt19937 rng(29);
-  for (int trial = 0; trial < 400; ++trial) {
+  const std::int32_t highs[] = {1023, 1023 * 1023, 1023, (1 << 22) - 1, 1023, 1 << 22, (1 << 23) - 1, (1 << 24) - 1};
+  for (int trial = 0; trial < 480; ++trial) {
     const unsigned count = trial < 40 ? static_cast<unsigned>(1 + trial) : 1 + static_cast<unsigned>(rng() % 1232);
-    const std::int32_t high = trial % 4 == 3 ? 1023 * 1023 : 1023;
+    const std::int32_t high = highs[trial % 8];
+    const bool twoLevels = trial % 8 == 3 || trial % 8 == 5 || trial % 8 == 6;
     std::uniform_int_distribution<std::int32_t> level(0, high);
     std::vector<PickLineElement> line(count);
-    for (unsigned i = 0; i < count; ++i) line[i] = PickLineElement{static_cast<std::int32_t>(i * 3 + rng() % 3), level(rng)};
+    for (unsigned i = 0; i < count; ++i) {
+      line[i] = PickLineElement{static_cast<std::int32_t>(i * 3 + rng() % 3), twoLevels ? (rng() % 2 == 0 ? 0 : high) : level(rng)};
+    }
     std::vector<PickLineElement> fast(2 * count, PickLineElement{-1, -1}), plain(2 * count);
     SharpenDoubled(line.data(), count, fast.data());
     reference::SharpenDoubled(line.data(), count, plain.data());
