@@ -305,14 +305,28 @@ void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f
   for (unsigned o = 0; o < head; ++o) atEnd(o);
   // Inside, outputs 7 + 2m and 8 + 2m put their eight even taps on the same samples m .. m + 7 (the
   // taps are symmetric, so in four pairs); only the middle tap differs, on sample m + 3 or m + 4.
-  for (unsigned m = 0; m + 8 <= count; ++m) {
-    const PickLineElement* q = s + m;
-    const std::int64_t even = -12 * (static_cast<std::int64_t>(q[0].level) + q[7].level) +
-                              16 * (static_cast<std::int64_t>(q[1].level) + q[6].level) -
-                              27 * (static_cast<std::int64_t>(q[2].level) + q[5].level) +
-                              81 * (static_cast<std::int64_t>(q[3].level) + q[4].level);
-    f[7 + 2 * m] = PickLineElement{s[(7 + 2 * m) / 2].position, static_cast<std::int32_t>((even + 128 * q[3].level) / 244)};
-    f[8 + 2 * m] = PickLineElement{s[4 + m].position, static_cast<std::int32_t>((even + 128 * q[4].level) / 244)};
+  // Levels below 2^22 (every line of 16-bit pixels scaled within 64 times) keep every sum within
+  // 400 * 2^22 < 2^31: the sums and their quotients in 32 bits, the same integers.
+  std::uint32_t bits = 0;
+  for (unsigned i = 0; i < count; ++i) bits |= static_cast<std::uint32_t>(s[i].level);
+  if (bits < (1u << 22)) {
+    for (unsigned m = 0; m + 8 <= count; ++m) {
+      const PickLineElement* q = s + m;
+      const std::int32_t even = -12 * (q[0].level + q[7].level) + 16 * (q[1].level + q[6].level) -
+                                27 * (q[2].level + q[5].level) + 81 * (q[3].level + q[4].level);
+      f[7 + 2 * m] = PickLineElement{s[3 + m].position, (even + 128 * q[3].level) / 244};
+      f[8 + 2 * m] = PickLineElement{s[4 + m].position, (even + 128 * q[4].level) / 244};
+    }
+  } else {
+    for (unsigned m = 0; m + 8 <= count; ++m) {
+      const PickLineElement* q = s + m;
+      const std::int64_t even = -12 * (static_cast<std::int64_t>(q[0].level) + q[7].level) +
+                                16 * (static_cast<std::int64_t>(q[1].level) + q[6].level) -
+                                27 * (static_cast<std::int64_t>(q[2].level) + q[5].level) +
+                                81 * (static_cast<std::int64_t>(q[3].level) + q[4].level);
+      f[7 + 2 * m] = PickLineElement{s[3 + m].position, static_cast<std::int32_t>((even + 128 * q[3].level) / 244)};
+      f[8 + 2 * m] = PickLineElement{s[4 + m].position, static_cast<std::int32_t>((even + 128 * q[4].level) / 244)};
+    }
   }
   for (unsigned o = outputs > 14 ? outputs - 7 : head; o < outputs; ++o) atEnd(o);
 }
@@ -360,10 +374,17 @@ bool MoveOntoMiddleLine(PickLineElement* lines, unsigned stride, int n, unsigned
     if (Abs(s) >= static_cast<std::int64_t>(spacing) << 17) return false;
     moved[i] = static_cast<std::int64_t>(pitch) * s;
   }
-  for (int j = 0; j < n; ++j) {
+  // Lines j and n - 1 - j lie on opposite sides at the same distance, and the quotient truncates
+  // toward zero: one move serves both, the middle line (odd n) does not move.
+  for (int j = 0; j < n / 2; ++j) {
     PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
+    PickLineElement* mirror = lines + static_cast<unsigned>(n - 1 - j) * stride;
     const std::int64_t side = 2 * j - n + 1;
-    for (unsigned i = 0; i < count; ++i) line[i].position -= static_cast<std::int32_t>(side * moved[i] / (1 << 17));
+    for (unsigned i = 0; i < count; ++i) {
+      const std::int32_t move = static_cast<std::int32_t>(side * moved[i] / (1 << 17));
+      line[i].position -= move;
+      mirror[i].position += move;
+    }
   }
   return true;
 }
@@ -512,18 +533,21 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Widen(const std::u
   return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
 }
 
-// The near test of one side at four positions (lanes all ones where near): the window sums
-// s[j + w] - s[j]; ra * rb stays below 2^32, so it is a 32-bit factor again and least * (ra * rb)
-// is the product exactly.
-__attribute__((target("avx2"), always_inline)) inline __m256i NearSide4(const std::int64_t* s, int w, __m256i least,
-                                                                        __m256i ra, const std::uint32_t* rb) {
-  const __m256i p = _mm256_sub_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + w)),
-                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+// The lanes where one side's window at four positions falls short of the near test (all ones):
+// p * 65536 < least * ra * rb, told as signed words. |p| < 2^32 (it is below the root of qa * qb), and
+// least taken below 2^31 keeps least * ra * rb below 2^63 (ra * rb < 2^32 is a 32-bit factor again);
+// a least cut down only lets more through, as does a flat window (floor 0) with p <= 0: the exact
+// step turns them down.
+__attribute__((target("avx2"), always_inline)) inline __m256i ShortSide4(__m256i p, __m256i least, __m256i ra,
+                                                                         const std::uint32_t* rb) {
   const __m256i floor = _mm256_mul_epu32(least, _mm256_mul_epu32(ra, Widen(rb)));
-  // Unsigned order through the signed compare.
-  const __m256i flip = _mm256_set1_epi64x(INT64_MIN);
-  const __m256i below = _mm256_cmpgt_epi64(_mm256_xor_si256(floor, flip), _mm256_xor_si256(_mm256_slli_epi64(p, 16), flip));
-  return _mm256_andnot_si256(below, _mm256_cmpgt_epi64(p, _mm256_setzero_si256()));
+  return _mm256_cmpgt_epi64(floor, _mm256_slli_epi64(p, 16));
+}
+
+// The window sums s[j + w] - s[j] of four positions.
+__attribute__((target("avx2"), always_inline)) inline __m256i WindowSums4(const std::int64_t* s, int w) {
+  return _mm256_sub_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + w)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
 }
 
 // The levels of four entries (the high words of their 64-bit lanes) as signed 32-bit factors.
@@ -580,11 +604,14 @@ __attribute__((target("avx2"))) int NearPositionsWide(const std::int64_t* su, co
                                                       const std::uint32_t* rbUp, const std::uint32_t* rbDown,
                                                       std::uint16_t* list) {
   int n = 0, j = 0;
+  const __m128i leastCap = _mm_set1_epi32(0x7FFFFFFF);
   for (; j + 4 <= count; j += 4) {
-    const __m256i l = Widen(least + j), r = Widen(ra + j);
-    __m256i near = NearSide4(su + j, w, l, r, rbUp + j);
-    if (Down) near = _mm256_or_si256(near, NearSide4(sd + j, w, l, r, rbDown + j));
-    unsigned bits = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near)));
+    const __m256i l = _mm256_cvtepu32_epi64(
+        _mm_min_epu32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(least + j)), leastCap));
+    const __m256i r = Widen(ra + j);
+    __m256i shortOf = ShortSide4(WindowSums4(su + j, w), l, r, rbUp + j);
+    if (Down) shortOf = _mm256_and_si256(shortOf, ShortSide4(WindowSums4(sd + j, w), l, r, rbDown + j));
+    unsigned bits = ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(shortOf))) & 15u;
     while (bits != 0) {
       list[n++] = static_cast<std::uint16_t>(j + __builtin_ctz(bits));
       bits &= bits - 1;
@@ -596,6 +623,61 @@ __attribute__((target("avx2"))) int NearPositionsWide(const std::int64_t* su, co
     if (near) list[n++] = static_cast<std::uint16_t>(j);
   }
   return n;
+}
+
+// Four positions' levels (a row of lanes) as signed 32-bit factors in 64-bit lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256i Row4(const std::int32_t* row) {
+  return _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+}
+
+template <bool Down, typename Step>
+__attribute__((target("avx2"))) void LaneRows(const SweepLanes& lanes, int w, int i, int positions,
+                                              const std::uint32_t* least, Step step) {
+  const int chunk = lanes.chunk;
+  const std::int32_t* a = lanes.a;
+  const std::int32_t* up = lanes.b + 4 * i;
+  const std::int32_t* down = lanes.b - 4 * i;
+  const std::uint32_t* rbUp = lanes.rb + 4 * i;
+  const std::uint32_t* rbDown = lanes.rb - 4 * i;
+  std::uint32_t* laneLeast = lanes.least;
+  __m256i u = _mm256_setzero_si256(), d = _mm256_setzero_si256();
+  for (int t = 0; t < w; ++t) {
+    const __m256i x = Row4(a + 4 * t);
+    u = _mm256_add_epi64(u, _mm256_mul_epi32(x, Row4(up + 4 * t)));
+    if (Down) d = _mm256_add_epi64(d, _mm256_mul_epi32(x, Row4(down + 4 * t)));
+  }
+  const __m128i leastCap = _mm_set1_epi32(0x7FFFFFFF);
+  for (int r = 0;;) {
+    const __m256i l = _mm256_cvtepu32_epi64(
+        _mm_min_epu32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(laneLeast + 4 * r)), leastCap));
+    const __m256i ra = Widen(lanes.ra + 4 * r);
+    __m256i shortOf = ShortSide4(u, l, ra, rbUp + 4 * r);
+    if (Down) shortOf = _mm256_and_si256(shortOf, ShortSide4(d, l, ra, rbDown + 4 * r));
+    unsigned bits = ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(shortOf))) & 15u;
+    if (bits != 0) {
+      alignas(32) std::int64_t su[4], sd[4];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(su), u);
+      if (Down) _mm256_store_si256(reinterpret_cast<__m256i*>(sd), d);
+      do {
+        const int lane = __builtin_ctz(bits);
+        bits &= bits - 1;
+        const int k = lane * chunk + r;
+        if (k >= positions) break;  // lanes run on in order: the later ones are past the end too
+        step(k, su[lane], Down ? sd[lane] : 0);
+        laneLeast[4 * r + lane] = least[k];
+      } while (bits != 0);
+    }
+    if (++r == chunk) break;
+    // Every lane's windows one row on.
+    const int t = r - 1;
+    const __m256i x0 = Row4(a + 4 * t), x1 = Row4(a + 4 * (t + w));
+    u = _mm256_add_epi64(u, _mm256_sub_epi64(_mm256_mul_epi32(x1, Row4(up + 4 * (t + w))),
+                                             _mm256_mul_epi32(x0, Row4(up + 4 * t))));
+    if (Down) {
+      d = _mm256_add_epi64(d, _mm256_sub_epi64(_mm256_mul_epi32(x1, Row4(down + 4 * (t + w))),
+                                               _mm256_mul_epi32(x0, Row4(down + 4 * t))));
+    }
+  }
 }
 #endif
 
@@ -624,14 +706,29 @@ void WideRootedPass(const PickLineElement* a, const PickLineElement* b, const st
 #endif
 }
 
+// A rooted pass over lanes: each lane slides its windows of both sides one row at a time (the same
+// integers the sliding pair keeps), the near test four positions (one row) at a time, and
+// step(k, up, down) at every position of the pass where a side may be near, lane by lane (a step
+// reads and writes position k's own entries only, so the order does not matter). lanes.least follows
+// what the steps leave in least.
+template <bool Down, typename Step>
+void LanePass(const SweepLanes& lanes, int w, int i, int positions, const std::uint32_t* least, Step step) {
+#if defined(COMPOSITE_SWEEP_WIDE_LANES)
+  LaneRows<Down>(lanes, w, i, positions, least, step);
+#else
+  (void)lanes, (void)w, (void)i, (void)positions, (void)least, (void)step;
+#endif
+}
+
 // The sweep's kinds of offset each in a loop of their own: offset 0 has no down side, and only the
 // first pass sets a shift where nothing correlates positively; elsewhere a position whose windows both
 // correlate negatively or not at all cannot beat its best (never below 0).
 template <bool First, bool Down, bool Rooted, bool Hinted = Rooted>
 void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, int positions,
-               std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide) {
-  (void)wide;  // the plain passes slide
+               std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide,
+               const SweepLanes* lanes = nullptr) {
+  (void)wide, (void)lanes;  // the plain passes slide
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
   const std::uint32_t* rbUp = Rooted || Hinted ? rb + i : nullptr;
@@ -673,6 +770,10 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
     }
   };
   if constexpr (!First && Rooted) {
+    if (wide && lanes != nullptr) {
+      LanePass<Down>(*lanes, w, i, positions, least, step);
+      return;
+    }
     if (wide && w <= kSweepWindow) {
       WideRootedPass<Down>(a, b, ra, rb, w, i, positions, least, step);
       return;
@@ -691,7 +792,8 @@ void SweepPass(const PickLineElement* a, const PickLineElement* b, const std::in
 
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
-                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide) {
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide,
+                 const SweepLanes* lanes) {
   wide = wide && WideLanesOnHost();
   if (first) {
     // The first pass values every side: the roots only start the square roots near their end.
@@ -704,8 +806,8 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
       SweepPass<true, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
     }
   } else if (ra != nullptr && rb != nullptr) {
-    if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
-    else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
+    if (i > 0) SweepPass<false, true, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide, lanes);
+    else SweepPass<false, false, true>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide, lanes);
   } else {
     if (i > 0) SweepPass<false, true, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
     else SweepPass<false, false, false>(a, b, qa, qb, ra, rb, w, i, e, positions, best, least, shifts, wide);
@@ -719,8 +821,8 @@ namespace {
 template <bool Rooted>
 void BeyondPass(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                 const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int positions, std::uint32_t* least,
-                std::int32_t* shifts, bool wide) {
-  (void)wide;
+                std::int32_t* shifts, bool wide, const SweepLanes* lanes) {
+  (void)wide, (void)lanes;
   if (positions <= 0) return;
   const std::int64_t* qbUp = qb + i;
   const std::int64_t* qbDown = qb - i;
@@ -740,6 +842,10 @@ void BeyondPass(const PickLineElement* a, const PickLineElement* b, const std::i
     }
   };
   if constexpr (Rooted) {
+    if (wide && lanes != nullptr) {
+      LanePass<true>(*lanes, w, i, positions, least, step);
+      return;
+    }
     if (wide && w <= kSweepWindow) {
       WideRootedPass<true>(a, b, ra, rb, w, i, positions, least, step);
       return;
@@ -769,16 +875,45 @@ int LastPassInReach(int d) {
 
 void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
                       const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
-                      int positions, std::uint32_t* least, std::int32_t* shifts, bool wide) {
+                      int positions, std::uint32_t* least, std::int32_t* shifts, bool wide,
+                      const SweepLanes* lanes) {
   wide = wide && WideLanesOnHost();
   if (ra != nullptr && rb != nullptr) {
-    BeyondPass<true>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts, wide);
+    BeyondPass<true>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts, wide, lanes);
   } else {
-    BeyondPass<false>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts, wide);
+    BeyondPass<false>(a, b, qa, qb, ra, rb, w, i, positions, least, shifts, wide, lanes);
   }
 }
 
 bool SweepHasWideLanes() { return WideLanesOnHost(); }
+
+bool SweepHasLaneRows() {
+#if defined(COMPOSITE_SWEEP_WIDE_LANES)
+  return WideLanesOnHost();
+#else
+  return false;
+#endif
+}
+
+void LayLanes(const std::int32_t* values, int step, int chunk, int lo, int hi, int begin, int end, std::int32_t* out) {
+  auto checked = [&](int r) {
+    for (int l = 0; l < 4; ++l) {
+      const int x = l * chunk + r;
+      out[4 * (r - lo) + l] = x >= begin && x < end ? values[static_cast<std::ptrdiff_t>(x) * step] : 0;
+    }
+  };
+  // The rows whose four entries all lie within [begin, end) go without the tests.
+  const int inLo = begin > lo ? begin : lo, inHi = end - 3 * chunk < hi ? end - 3 * chunk : hi;
+  int r = lo;
+  for (; r < inLo && r < hi; ++r) checked(r);
+  const std::ptrdiff_t lane = static_cast<std::ptrdiff_t>(chunk) * step;
+  for (; r < inHi; ++r) {
+    const std::int32_t* v = values + static_cast<std::ptrdiff_t>(r) * step;
+    std::int32_t* o = out + 4 * (r - lo);
+    o[0] = v[0], o[1] = v[lane], o[2] = v[2 * lane], o[3] = v[3 * lane];
+  }
+  for (; r < hi; ++r) checked(r);
+}
 
 bool WindowRoots(const std::int64_t* squares, unsigned starts, std::uint32_t* roots, bool floating) {
 #if defined(__x86_64__)
@@ -888,6 +1023,50 @@ bool CompositeLineDecoder::CorrectLineCoords() {
     roots = reinterpret_cast<std::uint32_t*>(squares + used * starts);
     for (unsigned t = 0; t < used; ++t) rooted[t] = WindowRoots(squares + t * starts, starts, roots + t * starts);
   }
+  // Rooted lines laid in four lanes for hosts that slide them: each in two of the filtered slots of
+  // lines not in use (levels, then roots), the positions' least in the shift samples' room.
+  const int from = 2 * (n - 1);
+  const int chunk = (positions + 3) / 4, margin = 2 * d;
+  const std::int32_t* laneLevels[kMaxLines] = {};
+  const std::int32_t* laneRoots[kMaxLines] = {};
+  // The rows each line is read at: a line on the first side from row 0, one on the second as far
+  // before and past as its largest offset (the sides' lines are apart: j1 < (n - 1) / 2 <= j2).
+  int reach[kMaxLines];
+  for (int j = 0; j < n; ++j) reach[j] = 0;
+  for (int i = 0; i <= 2 * d; ++i) {
+    int distances[2];
+    const int count = distanceCount(i, distances);
+    for (int di = 0; di < count; ++di) {
+      const int j2 = (n - 1 - distances[di]) / 2 + distances[di];
+      if (i > reach[j2]) reach[j2] = i;
+    }
+  }
+  std::uint32_t* laneLeast = reinterpret_cast<std::uint32_t*>(points_);
+  static_assert(sizeof(ShiftSample) >= 4 * sizeof(std::uint32_t), "a row of least a sample");
+  if (roots != nullptr && SweepHasLaneRows() &&
+      static_cast<std::size_t>(chunk + w + 2 * margin) * 4 * sizeof(std::int32_t) <= sizeof(PickLineElement) * kFiltered) {
+    int slot = 0;
+    for (int j = 0; j < n; ++j) {
+      const int t = table[j];
+      if (t < 0 || !rooted[t]) continue;
+      std::int32_t* rows[2] = {nullptr, nullptr};
+      for (std::int32_t*& row : rows) {
+        while (slot < kMaxLines && (slot < n && table[slot] >= 0)) ++slot;
+        if (slot == kMaxLines) break;
+        row = reinterpret_cast<std::int32_t*>(filtered_ + slot * kFiltered);
+        ++slot;
+      }
+      if (rows[1] == nullptr) break;  // the lines left go by blocks
+      const PickLineElement* line = filtered_ + j * kFiltered + from;
+      const int m = reach[j];
+      LayLanes(&line->level, 2, chunk, -m, chunk + w + m, -from, static_cast<int>(entries) - from, rows[0]);
+      LayLanes(reinterpret_cast<const std::int32_t*>(roots + static_cast<unsigned>(t) * starts + from), 1, chunk, -m,
+               chunk + m, -from, static_cast<int>(starts) - from, rows[1]);
+      laneLevels[j] = rows[0] + 4 * m;
+      laneRoots[j] = rows[1] + 4 * m;
+    }
+  }
+  bool laneLeastStale = true;
   // The passes after the last one that can set a shift within one entry per line only put
   // positions out of reach.
   const int lastInReach = LastPassInReach(d);
@@ -899,19 +1078,33 @@ bool CompositeLineDecoder::CorrectLineCoords() {
       const int j1 = (n - 1 - e) / 2, j2 = j1 + e;
       const unsigned t1 = static_cast<unsigned>(table[j1]), t2 = static_cast<unsigned>(table[j2]);
       const bool both = rooted[t1] && rooted[t2];
+      const bool first = i == 1 && di == 0;
+      // The lanes, when both lines have them and the pass is not the first (which slides).
+      SweepLanes lanes;
+      const bool laned = both && !first && laneLevels[j1] != nullptr && laneLevels[j2] != nullptr;
+      if (laned) {
+        if (laneLeastStale) {
+          LayLanes(reinterpret_cast<const std::int32_t*>(least), 1, chunk, 0, chunk, 0, positions,
+                   reinterpret_cast<std::int32_t*>(laneLeast));
+          laneLeastStale = false;
+        }
+        lanes = SweepLanes{chunk, laneLevels[j1], laneLevels[j2], reinterpret_cast<const std::uint32_t*>(laneRoots[j1]),
+                           reinterpret_cast<const std::uint32_t*>(laneRoots[j2]), laneLeast};
+      } else {
+        laneLeastStale = true;
+      }
       // Line j1's window from entry 2(n-1) + k; line j2's moved by +i (up) and -i (down).
-      const int from = 2 * (n - 1);
       if (pass > lastInReach) {
         SweepBeyondReach(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from,
                          squares + t1 * starts + from, squares + t2 * starts + from,
                          both ? roots + t1 * starts + from : nullptr, both ? roots + t2 * starts + from : nullptr, w, i,
-                         positions, least, shifts);
+                         positions, least, shifts, true, laned ? &lanes : nullptr);
         continue;
       }
       SweepOffset(filtered_ + j1 * kFiltered + from, filtered_ + j2 * kFiltered + from, squares + t1 * starts + from,
                   squares + t2 * starts + from, both ? roots + t1 * starts + from : nullptr,
-                  both ? roots + t2 * starts + from : nullptr, w, i, e, i == 1 && di == 0, positions, best_, least,
-                  shifts);
+                  both ? roots + t2 * starts + from : nullptr, w, i, e, first, positions, best_, least, shifts, true,
+                  laned ? &lanes : nullptr);
     }
   }
   for (int k = 0; k < positions; ++k) {
@@ -1054,9 +1247,10 @@ bool TakeMoleculeLine(const PickLineElement* molecule, unsigned entries, unsigne
   for (unsigned at = m + stride; at < entries; at += stride) {
     if (count >= limit) return false;
     const PickLineElement entry = molecule[at];
-    std::int64_t k = entriesToInsert(static_cast<std::int64_t>(entry.position) - out[count - 1].position);
+    const std::int64_t gap = static_cast<std::int64_t>(entry.position) - out[count - 1].position;
     out[count++] = entry;
-    if (k == 0) continue;
+    if (entriesToInsert.None(gap)) continue;
+    std::int64_t k = entriesToInsert(gap);
     if (k < 0) {
       out[count - 2] = PickLineElement{static_cast<std::int32_t>((out[count - 2].position + out[count - 1].position) / 2),
                                        static_cast<std::int32_t>((out[count - 2].level + out[count - 1].level) / 2)};

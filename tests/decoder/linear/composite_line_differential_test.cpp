@@ -357,6 +357,48 @@ TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
   }
 }
 
+// The positions' least in lanes, shared by every pass as in the correction: laid again from least
+// when a pass without lanes ran since (stale).
+struct LaneLeast {
+  std::vector<std::int32_t> rows;
+  bool stale = true;
+  std::uint32_t* For(const std::vector<std::uint32_t>& from, int positions) {
+    const int chunk = (positions + 3) / 4;
+    if (stale) {
+      rows.assign(4 * static_cast<std::size_t>(chunk), 0);
+      LayLanes(reinterpret_cast<const std::int32_t*>(from.data()), 1, chunk, 0, chunk, 0, positions, rows.data());
+      stale = false;
+    }
+    return reinterpret_cast<std::uint32_t*>(rows.data());
+  }
+};
+
+// A pair of lines (row 0 at position 0, `margin` entries before it) laid in lanes as the correction
+// lays them: line a from row 0, line b `reach` rows before and past, with their window roots.
+struct LaidPair {
+  std::vector<std::int32_t> a, b, ra, rb;
+  SweepLanes lanes;
+  LaidPair(const std::vector<PickLineElement>& la, const std::vector<PickLineElement>& lb,
+           const std::vector<std::uint32_t>& roa, const std::vector<std::uint32_t>& rob, int margin, int reach, int w,
+           int positions) {
+    const int chunk = (positions + 3) / 4, length = static_cast<int>(la.size()), starts = static_cast<int>(roa.size());
+    a.resize(4 * static_cast<std::size_t>(chunk + w)), b.resize(4 * static_cast<std::size_t>(chunk + w + 2 * reach));
+    ra.resize(4 * static_cast<std::size_t>(chunk)), rb.resize(4 * static_cast<std::size_t>(chunk + 2 * reach));
+    LayLanes(&la[margin].level, 2, chunk, 0, chunk + w, -margin, length - margin, a.data());
+    LayLanes(&lb[margin].level, 2, chunk, -reach, chunk + w + reach, -margin, length - margin, b.data());
+    LayLanes(reinterpret_cast<const std::int32_t*>(roa.data() + margin), 1, chunk, 0, chunk, -margin, starts - margin,
+             ra.data());
+    LayLanes(reinterpret_cast<const std::int32_t*>(rob.data() + margin), 1, chunk, -reach, chunk + reach, -margin,
+             starts - margin, rb.data());
+    lanes = SweepLanes{chunk, a.data(), b.data() + 4 * reach, reinterpret_cast<const std::uint32_t*>(ra.data()),
+                       reinterpret_cast<const std::uint32_t*>(rb.data() + 4 * reach), nullptr};
+  }
+  const SweepLanes* With(LaneLeast& least, const std::vector<std::uint32_t>& from, int positions) {
+    lanes.least = least.For(from, positions);
+    return &lanes;
+  }
+};
+
 // The line correction's sweep over one offset in its straightforward form: one loop for every kind of
 // offset, each side's correlation slid and tested at every position.
 void SweepOffsetPlain(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
@@ -388,19 +430,23 @@ void SweepOffsetPlain(const PickLineElement* a, const PickLineElement* b, const 
 
 // Whole sweeps as the correction runs them (offsets 0 .. 2d, the first pass at offset 1, some passes
 // twice with a closer pair) over random pairs of lines: unrelated, the same bars drifting, and flat
-// runs; every pass leaves the plain form's bests, roots and shifts.
+// runs, and strong bars (window roots near 2^16) between runs of zero levels longer than a window
+// (flat windows on one line or both); every pass leaves the plain form's bests, roots and shifts.
 TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
   std::mt19937 rng(31);
-  for (int trial = 0; trial < 90; ++trial) {
+  for (int trial = 0; trial < 120; ++trial) {
     const int d = 1 + static_cast<int>(rng() % 12), w = 8 + static_cast<int>(rng() % 40);
     // Up to a few of the wide sweep's blocks of positions, ending anywhere in one.
     const int positions = 20 + static_cast<int>(rng() % 700);
     const int margin = 2 * d + 1, length = margin + positions + w + margin;
-    const int kind = trial % 3;
-    const std::int32_t low = kind == 1 ? -2000 : -500, high = kind == 1 ? 4000 : 500;
+    const int kind = trial % 4;
+    const std::int32_t low = kind == 1 ? -2000 : kind == 3 ? -8000 : -500, high = kind == 1 ? 4000 : kind == 3 ? 8000 : 500;
     std::uniform_int_distribution<std::int32_t> level(low, high);
+    auto zero = [&](int t) { return kind == 3 && (t / 97) % 3 == 0; };
     std::vector<std::int32_t> la(length);
-    for (int t = 0; t < length; ++t) la[t] = kind == 2 && t % 7 != 0 && t > 0 ? la[t - 1] : level(rng);
+    for (int t = 0; t < length; ++t) {
+      la[t] = zero(t) ? 0 : kind == 2 && t % 7 != 0 && t > 0 ? la[t - 1] : level(rng);
+    }
     // The pair d apart and the closer one, each drifting its own way.
     std::vector<PickLineElement> b[2];
     std::vector<std::int64_t> qb[2];
@@ -411,6 +457,7 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
       for (int t = 0; t < length; ++t) {
         const int from = t + drift;
         lb[t] = kind == 0 ? level(rng) : (from >= 0 && from < length ? la[from] : level(rng)) + level(rng) / 8;
+        if (zero(t + 40 * pair)) lb[t] = 0;
       }
       b[pair] = Line(lb);
       qb[pair].resize(starts);
@@ -422,15 +469,22 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
     // The windows' roots, for the form that tells most sides apart without a division.
     auto rootsOf = [](const std::vector<std::int64_t>& q) {
       std::vector<std::uint32_t> r(q.size());
-      for (std::size_t t = 0; t < q.size(); ++t) r[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>(q[t])));
+      for (std::size_t t = 0; t < q.size(); ++t) {
+        EXPECT_LE(q[t], std::int64_t{UINT32_MAX});  // as the correction roots them
+        r[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>(q[t])));
+      }
       return r;
     };
     const std::vector<std::uint32_t> ra = rootsOf(qa), rb[2] = {rootsOf(qb[0]), rootsOf(qb[1])};
-    // Forms: 0 without roots, 1 plain, 2 rooted (wide where the host has the lanes), 3 rooted sliding.
-    std::vector<std::int64_t> best[4];
-    std::vector<std::uint32_t> least[4];
-    std::vector<std::int32_t> shifts[4];
-    for (int f = 0; f < 4; ++f) {
+    // Forms: 0 without roots, 1 plain, 2 rooted (wide where the host has the lanes), 3 rooted sliding,
+    // 4 rooted in lanes (where the host slides them).
+    std::vector<std::int64_t> best[5];
+    std::vector<std::uint32_t> least[5];
+    std::vector<std::int32_t> shifts[5];
+    LaidPair laid[2] = {LaidPair(a, b[0], ra, rb[0], margin, 2 * d, w, positions),
+                        LaidPair(a, b[1], ra, rb[1], margin, 2 * d, w, positions)};
+    LaneLeast laneLeast;
+    for (int f = 0; f < 5; ++f) {
       best[f].assign(positions, 0);
       least[f].assign(positions, Correlation::BeatingRoot(0));
       shifts[f].assign(positions, 0);
@@ -449,7 +503,12 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
                     e, first, positions, best[2].data(), least[2].data(), shifts[2].data());
         SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
                     e, first, positions, best[3].data(), least[3].data(), shifts[3].data(), false);
-        for (int f : {0, 2, 3}) {
+        // The first pass slides: the lanes' least is laid again after it.
+        SweepOffset(a.data() + margin, bp, qa.data() + margin, qbp, ra.data() + margin, rb[pass].data() + margin, w, i,
+                    e, first, positions, best[4].data(), least[4].data(), shifts[4].data(), true,
+                    first ? nullptr : laid[pass].With(laneLeast, least[4], positions));
+        if (first) laneLeast.stale = true;
+        for (int f : {0, 2, 3, 4}) {
           ASSERT_EQ(best[f], best[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(least[f], least[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
           ASSERT_EQ(shifts[f], shifts[1]) << "trial " << trial << " offset " << i << " pass " << pass << " form " << f;
@@ -465,10 +524,12 @@ TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
 void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLineElement>* b,
                 const std::vector<std::int64_t>* qa, const std::vector<std::int64_t>* qb,
                 const std::vector<std::uint32_t>* ra, const std::vector<std::uint32_t>* rb, int d, int w, int margin,
-                int positions, bool beyond, std::vector<std::int32_t>& shifts, bool wide = true) {
+                int positions, bool beyond, std::vector<std::int32_t>& shifts, bool wide = true,
+                LaidPair* laid = nullptr) {
   std::vector<std::int64_t> best(positions, 0);
   std::vector<std::uint32_t> least(positions, Correlation::BeatingRoot(0));
   shifts.assign(positions, 0);
+  LaneLeast laneLeast;
   const int lastInReach = LastPassInReach(d);
   for (int i = 0, index = 0; i <= 2 * d; ++i) {
     int distances[2];
@@ -483,8 +544,9 @@ void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLin
       if (beyond && index > lastInReach) {
         SweepBeyondReach(ap, bp, qap, qbp, ra == nullptr ? nullptr : ra[pass].data() + margin,
                          rb == nullptr ? nullptr : rb[pass].data() + margin, w, i, positions, least.data(),
-                         shifts.data(), wide);
+                         shifts.data(), wide, laid == nullptr ? nullptr : laid[pass].With(laneLeast, least, positions));
       } else {
+        laneLeast.stale = true;
         SweepOffsetPlain(ap, bp, qap, qbp, w, i, e, i == 1 && pass == 0, positions, best.data(), least.data(),
                          shifts.data());
       }
@@ -520,34 +582,38 @@ TEST(CompositeLineDifferential, PassesPastReachSetNoShiftWithinReach) {
 // The passes past reach only tell which positions a later side puts out of reach: every shift the
 // shift line may take (within one entry per line) is the plain sweep's, and every one it drops is
 // dropped, with and without the windows' roots. Lines unrelated, drifting within and past d, and
-// with flat runs.
+// with flat runs, or strong (window roots near 2^16) between runs of zero levels longer than a window.
 TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
   std::mt19937 rng(67);
   struct Case {
     int d, drift, kind;  // drift: the largest drift of the second line, in entries
   };
-  const Case cases[] = {{3, 3, 1}, {5, 9, 1}, {8, 2, 1}, {8, 16, 1}, {12, 30, 1}, {20, 20, 1},
-                        {4, 0, 0}, {10, 0, 0}, {6, 6, 2},  {16, 40, 2}, {64, 64, 1}, {64, 10, 0}};
+  const Case cases[] = {{3, 3, 1},   {5, 9, 1},   {8, 2, 1},  {8, 16, 1},   {12, 30, 1}, {20, 20, 1}, {4, 0, 0},
+                        {10, 0, 0},  {6, 6, 2},   {16, 40, 2}, {64, 64, 1}, {64, 10, 0}, {8, 12, 3}, {24, 30, 3}};
   int outOfReach = 0, inReach = 0;
   for (const Case& c : cases) {
     for (int trial = 0; trial < 6; ++trial) {
       const int d = c.d, w = 8 + static_cast<int>(rng() % 57);
       const int positions = 30 + static_cast<int>(rng() % 700);
       const int margin = 2 * d + 1, length = margin + positions + w + margin;
-      std::uniform_int_distribution<std::int32_t> level(-2000, 4000);
+      std::uniform_int_distribution<std::int32_t> level(c.kind == 3 ? -7000 : -2000, c.kind == 3 ? 7000 : 4000);
+      auto zero = [&](int t) { return c.kind == 3 && (t / 150) % 3 == 0; };
       std::vector<PickLineElement> a[2], b[2];
       std::vector<std::int64_t> qa[2], qb[2];
       std::vector<std::uint32_t> ra[2], rb[2];
       const unsigned starts = static_cast<unsigned>(length - w + 1);
       for (int pair = 0; pair < 2; ++pair) {
         std::vector<std::int32_t> la(length), lb(length);
-        for (int t = 0; t < length; ++t) la[t] = c.kind == 2 && t % 9 != 0 && t > 0 ? la[t - 1] : level(rng);
+        for (int t = 0; t < length; ++t) {
+          la[t] = zero(t) ? 0 : c.kind == 2 && t % 9 != 0 && t > 0 ? la[t - 1] : level(rng);
+        }
         // A drift that wanders along the line.
         int drift = c.drift == 0 ? 0 : static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
         for (int t = 0; t < length; ++t) {
           if (c.drift > 0 && rng() % 40 == 0) drift = static_cast<int>(rng() % (2 * c.drift + 1)) - c.drift;
           const int from = t + drift;
           lb[t] = c.kind == 0 ? level(rng) : (from >= 0 && from < length ? la[from] : level(rng)) + level(rng) / 8;
+          if (zero(t + 70 * pair)) lb[t] = 0;
         }
         a[pair] = Line(la), b[pair] = Line(lb);
         for (auto* q : {&qa[pair], &qb[pair]}) q->resize(starts);
@@ -556,6 +622,7 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
         for (auto [q, r] : {std::pair{&qa[pair], &ra[pair]}, std::pair{&qb[pair], &rb[pair]}}) {
           r->resize(starts);
           for (unsigned t = 0; t < starts; ++t) {
+            ASSERT_LE((*q)[t], std::int64_t{UINT32_MAX});  // as the correction roots them
             (*r)[t] = static_cast<std::uint32_t>(reference::SquareRoot(static_cast<std::uint64_t>((*q)[t])));
           }
         }
@@ -565,8 +632,14 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
       WholeSweep(a, b, qa, qb, nullptr, nullptr, d, w, margin, positions, true, fast);
       WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, rooted);
       WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, sliding, false);
-      // The rooted passes four positions at a time leave what the sliding ones leave, to the shift.
+      LaidPair laid[2] = {LaidPair(a[0], b[0], ra[0], rb[0], margin, 2 * d, w, positions),
+                          LaidPair(a[1], b[1], ra[1], rb[1], margin, 2 * d, w, positions)};
+      std::vector<std::int32_t> laned;
+      WholeSweep(a, b, qa, qb, ra, rb, d, w, margin, positions, true, laned, true, laid);
+      // The rooted passes four positions at a time (in blocks or lanes) leave what the sliding ones
+      // leave, to the shift.
       ASSERT_EQ(rooted, sliding) << "d " << d << " trial " << trial;
+      ASSERT_EQ(laned, sliding) << "d " << d << " trial " << trial;
       for (int k = 0; k < positions; ++k) {
         const bool reach = std::abs(plain[k]) <= 0xFFFF;
         (reach ? inReach : outOfReach) += 1;
@@ -655,6 +728,7 @@ TEST(CompositeLineDifferential, EntriesToInsertMatchTheCappedQuotient) {
         const std::int64_t plain = (pitch + h * gap) / (2 * static_cast<std::int64_t>(pitch)) - 1;
         const std::int64_t capped = plain < 0 ? -1 : plain > h ? h : plain;
         ASSERT_EQ(entries(gap), capped) << "gap " << gap << " pitch " << pitch << " h " << h;
+        ASSERT_EQ(entries.None(gap), capped == 0) << "gap " << gap << " pitch " << pitch << " h " << h;
       };
       for (std::int64_t m = -12; m <= 12; ++m) {
         // Numerator pitch + h gap at 2 m pitch, and the gaps beside it.
@@ -748,16 +822,22 @@ TEST(CompositeLineDifferential, MoleculeLineMatchesThePlainTaking) {
 }
 
 // The sharpened doubled line against every output from its taps: lines shorter than the filter
-// (all ends), just long enough for one inner pair, and long; 10-bit levels and the normalised ones
-// of a dark line (up to 1023 * 1023).
+// (all ends), just long enough for one inner pair, and long; 10-bit levels, the normalised ones of a
+// dark line (up to 1023 * 1023), and lines of only 0 and one high level (every window's extreme
+// sums met) at 2^22 - 1 (the largest the 32-bit sums take), 2^22 and 2^23 - 1; levels up to 2^24 - 1
+// (the plain taps then stay within an int).
 TEST(CompositeLineDifferential, SharpenedLineMatchesEveryOutputFromItsTaps) {
   std::mt19937 rng(29);
-  for (int trial = 0; trial < 400; ++trial) {
+  const std::int32_t highs[] = {1023, 1023 * 1023, 1023, (1 << 22) - 1, 1023, 1 << 22, (1 << 23) - 1, (1 << 24) - 1};
+  for (int trial = 0; trial < 480; ++trial) {
     const unsigned count = trial < 40 ? static_cast<unsigned>(1 + trial) : 1 + static_cast<unsigned>(rng() % 1232);
-    const std::int32_t high = trial % 4 == 3 ? 1023 * 1023 : 1023;
+    const std::int32_t high = highs[trial % 8];
+    const bool twoLevels = trial % 8 == 3 || trial % 8 == 5 || trial % 8 == 6;
     std::uniform_int_distribution<std::int32_t> level(0, high);
     std::vector<PickLineElement> line(count);
-    for (unsigned i = 0; i < count; ++i) line[i] = PickLineElement{static_cast<std::int32_t>(i * 3 + rng() % 3), level(rng)};
+    for (unsigned i = 0; i < count; ++i) {
+      line[i] = PickLineElement{static_cast<std::int32_t>(i * 3 + rng() % 3), twoLevels ? (rng() % 2 == 0 ? 0 : high) : level(rng)};
+    }
     std::vector<PickLineElement> fast(2 * count, PickLineElement{-1, -1}), plain(2 * count);
     SharpenDoubled(line.data(), count, fast.data());
     reference::SharpenDoubled(line.data(), count, plain.data());

@@ -64,6 +64,25 @@ class SlidingCovariancePair {
 // starts + w - 1 entries).
 void WindowSquares(const PickLineElement* line, std::int32_t average, int w, unsigned starts, std::int64_t* out);
 
+// A rooted pair's lines for the sweep laid in four runs side by side (positions l * chunk + r in lane
+// l of row r), so each lane slides its own windows: one row holds four positions' window ends. Rows
+// are indexed from each table's row 0 (position 0), margins before it included.
+struct SweepLanes {
+  int chunk = 0;                    // rows of positions: (positions + 3) / 4
+  const std::int32_t* a = nullptr;  // line a's levels, rows 0 .. chunk + w
+  const std::int32_t* b = nullptr;  // line b's levels, rows -i .. chunk + w + i
+  const std::uint32_t* ra = nullptr;  // line a's window roots, rows 0 .. chunk
+  const std::uint32_t* rb = nullptr;  // line b's, rows -i .. chunk + i
+  std::uint32_t* least = nullptr;     // the positions' least (as SweepOffset keeps it), rows 0 .. chunk
+};
+
+// out[4 * (r - lo) + l] = v[l * chunk + r] for rows lo <= r < hi (v[x] is values[x * step]), 0 where
+// l * chunk + r lies outside [begin, end).
+void LayLanes(const std::int32_t* values, int step, int chunk, int lo, int hi, int begin, int end, std::int32_t* out);
+
+// Whether this host slides the sweep's four lanes (SweepLanes) when given them.
+bool SweepHasLaneRows();
+
 // One offset i of the line correction over `positions` windows: line a's window from entry k against
 // line b's moved by +i (up) and, for i > 0, by -i (down); b and qb (b's table of window squares) start
 // where a and qa do. A side whose correlation beats best[k] becomes it, with least[k] its BeatingRoot
@@ -71,10 +90,12 @@ void WindowSquares(const PickLineElement* line, std::int32_t average, int w, uns
 // not correlate positively, and gives a position neither beats the shift of half an offset over e.
 // ra and rb, when both are given, are WindowRoots of qa and qb (the same starts): most sides then
 // need no division to be told apart from the best. wide lets a host with wide lanes tell them apart
-// four positions at a time (the same results).
+// four positions at a time (the same results); given lanes (of a and b, rooted), such a host slides
+// them lane by lane instead of by blocks (the first pass slides as it is).
 void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa, const std::int64_t* qb,
                  const std::uint32_t* ra, const std::uint32_t* rb, int w, int i, int e, bool first, int positions,
-                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide = true);
+                 std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide = true,
+                 const SweepLanes* lanes = nullptr);
 
 // Whether this host tells the sweep's sides apart four positions at a time when asked (wide).
 bool SweepHasWideLanes();
@@ -104,7 +125,8 @@ constexpr std::int32_t kOutOfReach = 1 << 16;
 // left as it is. The arguments are SweepOffset's; roots below 2^16.
 void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const std::int64_t* qa,
                       const std::int64_t* qb, const std::uint32_t* ra, const std::uint32_t* rb, int w, int i,
-                      int positions, std::uint32_t* least, std::int32_t* shifts, bool wide = true);
+                      int positions, std::uint32_t* least, std::int32_t* shifts, bool wide = true,
+                      const SweepLanes* lanes = nullptr);
 
 // roots[s] = floor(sqrt(squares[s])) for s < starts; false (roots incomplete) when a square is
 // negative or past 2^32 - 1. floating takes the host's floating-point root where it is exact and
@@ -137,17 +159,27 @@ class EntriesToInsert {
   EntriesToInsert(std::int32_t pitch, int h)
       : pitch_(pitch), h_(h), steps_{2 * static_cast<std::int64_t>(pitch), 4 * static_cast<std::int64_t>(pitch),
                                      6 * static_cast<std::int64_t>(pitch),
-                                     h >= 3 ? 8 * static_cast<std::int64_t>(pitch) : INT64_MAX} {}
+                                     h >= 3 ? 8 * static_cast<std::int64_t>(pitch) : INT64_MAX} {
+    // None: 2 pitch <= pitch + h gap < 4 pitch, that is ceil(pitch / h) <= gap < ceil(3 pitch / h).
+    if (pitch > 0 && h > 0) {
+      noneFrom_ = (pitch_ + h_ - 1) / h_;
+      noneSpan_ = static_cast<std::uint64_t>((3 * pitch_ + h_ - 1) / h_ - noneFrom_);
+    }
+  }
   int operator()(std::int64_t gap) const {
     const std::int64_t numerator = pitch_ + h_ * gap;
     return static_cast<int>(numerator >= steps_[0]) + static_cast<int>(numerator >= steps_[1]) +
            static_cast<int>(numerator >= steps_[2]) + static_cast<int>(numerator >= steps_[3]) - 1;
   }
+  // operator()(gap) == 0, the most common answer, by one range test.
+  bool None(std::int64_t gap) const { return static_cast<std::uint64_t>(gap - noneFrom_) < noneSpan_; }
 
  private:
   std::int64_t pitch_;
   std::int64_t h_;
   std::int64_t steps_[4];
+  std::int64_t noneFrom_ = 0;
+  std::uint64_t noneSpan_ = 0;  // no gap for a pitch or h not above 0
 };
 
 // The entries of one composite line of density h (2 or 3): molecule[m], molecule[m + stride], ...
