@@ -268,6 +268,28 @@ constexpr MaskPatterns BuildMaskPatterns() {
 
 constexpr MaskPatterns kMaskPatterns = BuildMaskPatterns();
 
+// The mask's conditions as bytes, inverted (1 where the condition does not hold), along module row
+// y % 12 of a plain [0] or mirrored [1] symbol: a module's byte xor this is 1 where it reads dark.
+// A mirrored symbol's module (x, y) takes the condition of cell (y, x).
+struct LightMaskRows {
+  std::uint8_t rows[8][2][12][QRCodewordLayer::kPositionSide];
+};
+
+constexpr LightMaskRows BuildLightMaskRows() {
+  LightMaskRows t{};
+  for (unsigned m = 0; m < 8; ++m) {
+    for (unsigned y = 0; y < 12; ++y) {
+      for (unsigned x = 0; x < QRCodewordLayer::kPositionSide; ++x) {
+        t.rows[m][0][y][x] = MaskBit(m, y, x % 12) ? 0 : 1;
+        t.rows[m][1][y][x] = MaskBit(m, x % 12, y) ? 0 : 1;
+      }
+    }
+  }
+  return t;
+}
+
+constexpr LightMaskRows kLightMaskRows = BuildLightMaskRows();
+
 }  // namespace
 
 bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) { return MaskBit(mask, i, j); }
@@ -348,6 +370,52 @@ bool QRCodewordLayer::CalcMaskedDataStream(bool mirrored, unsigned mask, const V
       const bool dark = *module == (((row >> pc) & 1u) != 0);
       stream.codewords[b >> 3] = static_cast<std::uint16_t>(stream.codewords[b >> 3] | ((dark ? 128u : 0u) >> (b & 7u)));
     }
+  }
+  return true;
+}
+
+bool QRCodewordLayer::CalcBitPositions(bool mirrored, const VirtualTable<int>& sequence, unsigned count,
+                                       std::uint16_t* positions) {
+  const unsigned n = sequence.columns;
+  if (count > DataStreamForQRCode::kCapacity || n != sequence.rows || n > kPositionSide) return false;
+  const std::uint32_t limit = 8 * count;
+  const std::uint16_t none = static_cast<std::uint16_t>(n * n);
+  for (std::uint32_t b = 0; b < limit; ++b) positions[b] = none;
+  for (unsigned r = 0; r < n; ++r) {
+    const int* const cells = &sequence.data[r * n];
+    for (unsigned c = 0; c < n; ++c) {
+      const std::uint32_t b = static_cast<std::uint32_t>(cells[c]);
+      if (b >= limit) continue;
+      if (positions[b] != none) return false;
+      positions[b] = static_cast<std::uint16_t>(mirrored ? c * n + r : r * n + c);
+    }
+  }
+  return true;
+}
+
+bool QRCodewordLayer::CalcMaskedDataStreamAt(bool mirrored, unsigned mask, const std::uint16_t* positions,
+                                             const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
+                                             unsigned count, std::uint8_t* dark, DataStreamForQRCode& stream) {
+  const unsigned n = sequence.columns;
+  if (n > kPositionSide) return CalcMaskedDataStream(mirrored, mask, sequence, modules, count, stream);
+  if (count > DataStreamForQRCode::kCapacity || n != modules.columns || sequence.rows != modules.rows ||
+      n != sequence.rows) {
+    return false;
+  }
+  stream.count = count;
+  const std::uint8_t(&light)[12][kPositionSide] = kLightMaskRows.rows[mask < 8 ? mask : 7][mirrored ? 1 : 0];
+  for (unsigned y = 0, py = 0; y < n; ++y, py = py == 11 ? 0 : py + 1) {
+    const std::uint8_t* const from = reinterpret_cast<const std::uint8_t*>(&modules.data[y * n]);
+    const std::uint8_t* const row = light[py];
+    std::uint8_t* const to = dark + y * n;
+    for (unsigned x = 0; x < n; ++x) to[x] = static_cast<std::uint8_t>(from[x] ^ row[x]);
+  }
+  dark[n * n] = 0;  // bits no cell holds
+  for (unsigned w = 0; w < count; ++w) {
+    const std::uint16_t* const p = positions + 8 * w;
+    stream.codewords[w] = static_cast<std::uint16_t>(
+        (dark[p[0]] << 7) | (dark[p[1]] << 6) | (dark[p[2]] << 5) | (dark[p[3]] << 4) | (dark[p[4]] << 3) |
+        (dark[p[5]] << 2) | (dark[p[6]] << 1) | dark[p[7]]);
   }
   return true;
 }

@@ -316,16 +316,32 @@ bool QRCodeDecoder::Model2Sequence(unsigned version, const QRFormatInformation& 
   const std::uint32_t wanted = 0x80000000u | (version << 16) | (format.level & 0xFFFFu);
   if (key == wanted) return true;
   key = 0;
+  positionsBuilt_[mirroredTable ? 1 : 0] = false;
   if (!dataSequence.StartForModel2(version, format, table, count)) return false;
   key = wanted;
+  CalcPositions(mirroredTable);
   return true;
+}
+
+void QRCodeDecoder::CalcPositions(bool mirroredTable) {
+  const unsigned i = mirroredTable ? 1 : 0;
+  positionsBuilt_[i] = CalcBitPositions(mirroredTable, mirroredTable ? mirroredSequence_ : sequence_,
+                                        mirroredTable ? mirroredCount_ : sequenceCount_, positions_[i]);
+}
+
+bool QRCodeDecoder::ReadStream(bool mirroredTable, unsigned mask) {
+  const VariableSizeVirtualTable<int>& table = mirroredTable ? mirroredSequence_ : sequence_;
+  const unsigned count = mirroredTable ? mirroredCount_ : sequenceCount_;
+  const unsigned i = mirroredTable ? 1 : 0;
+  if (!positionsBuilt_[i]) return CalcMaskedDataStream(mirroredTable, mask, table, modules_, count, stream_);
+  return CalcMaskedDataStreamAt(mirroredTable, mask, positions_[i], table, modules_, count, dark_, stream_);
 }
 
 bool QRCodeDecoder::DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain,
                                          const QRFormatInformation& mirrored, bool& mirroredOut) {
   if (plain.valid) {
     mirroredOut = false;
-    if (CalcMaskedDataStream(false, plain.mask, sequence_, modules_, sequenceCount_, stream_)) {
+    if (ReadStream(false, plain.mask)) {
       const bool ok = usePlainErasures_ ? CorrectDataStreamModel2(version, plain, plainErasures_, stream_)
                                         : CorrectDataStreamModel2(version, plain, stream_);
       if (ok) {
@@ -340,7 +356,7 @@ bool QRCodeDecoder::DecodeModel2MeshPart(unsigned version, const QRFormatInforma
     // Same version as the plain reading's table, so this cannot fail where that one did not.
     if (!mirroredBuilt_ && !Model2Sequence(version, mirrored, true)) return false;
     mirroredBuilt_ = true;
-    if (!CalcMaskedDataStream(true, mirrored.mask, mirroredSequence_, modules_, mirroredCount_, stream_)) return false;
+    if (!ReadStream(true, mirrored.mask)) return false;
     const bool ok = useMirroredErasures_ ? CorrectDataStreamModel2(version, mirrored, mirroredErasures_, stream_)
                                          : CorrectDataStreamModel2(version, mirrored, stream_);
     if (ok) {
@@ -535,10 +551,7 @@ bool QRCodeDecoder::DecodeModel1MeshPart(unsigned version, const QRFormatInforma
     const QRFormatInformation& f = m ? mirrored : plain;
     if (!f.valid) continue;
     mirroredOut = m;
-    if (!CalcMaskedDataStream(m, f.mask, m ? mirroredSequence_ : sequence_, modules_,
-                              m ? mirroredCount_ : sequenceCount_, stream_)) {
-      continue;
-    }
+    if (!ReadStream(m, f.mask)) continue;
     if (CorrectDataStreamModel1(version, f, stream_)) {
       decodedMask_ = f.mask;
       decodedWord_ = f.word;
@@ -556,10 +569,18 @@ int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFi
   if (!plain.valid && !mirrored.valid) return 0;
   if (model1Mesh_.Start(image, tl, tr, bl, negative, version, mesh_) == 0) return 0;
   const unsigned n = QRSymbolSize(QRModel::kModel1, version);
-  if (plain.valid) sequenceKey_ = 0;
-  if (plain.valid && !dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_)) return 0;
-  if (mirrored.valid) mirroredKey_ = 0;
-  if (mirrored.valid && !dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
+  if (plain.valid) {
+    sequenceKey_ = 0;
+    positionsBuilt_[0] = false;
+    if (!dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_)) return 0;
+    CalcPositions(false);
+  }
+  if (mirrored.valid) {
+    mirroredKey_ = 0;
+    positionsBuilt_[1] = false;
+    if (!dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
+    CalcPositions(true);
+  }
   bool mirroredOut = false;
   bool ok = false;
   for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
@@ -620,6 +641,7 @@ int QRCodeDecoder::DecodeMicroCommonVersions(const GrayImage& image, const QRFin
   if (microMesh_.Start(image, finder, negative, version, mesh_) == 0) return 0;
   const unsigned n = QRSymbolSize(QRModel::kMicro, version);
   sequenceKey_ = 0;
+  positionsBuilt_[0] = false;  // read either way here, by the table itself
   if (!dataSequence.StartForMicro(version, format, sequence_, sequenceCount_)) return 0;
   bool ok = false;
   for (int attempt = 0; attempt < 2 && !ok; ++attempt) {

@@ -105,22 +105,26 @@ TEST_F(Fixture, MirroredMaskOneUnmasksByColumnParityInStoredOrientation) {
 }
 
 TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
-  // The decoder's one-pass reading against the two steps it replaces: the data sequences of every
-  // kind and a spread of versions, random sequences (negative cells, cells past the count), every
-  // mask (8 and up read as 7), both orientations, the full count and a short one.
+  // The decoder's one-pass reading, and the reading by bit positions, against the two steps they
+  // replace: the data sequences of every kind and a spread of versions, random sequences (negative
+  // cells, cells past the count, bits shown twice or by no cell), sides past the positions' reach,
+  // every mask (8 and up read as 7), both orientations, the full count and a short one.
   auto sequences = std::make_unique<CalcDataSequenceSubroutineForQRCode>();
   auto expected = std::make_unique<DataStreamForQRCode>(), stream = std::make_unique<DataStreamForQRCode>();
-  std::vector<int> cells(177 * 177);
-  std::vector<std::uint8_t> modules(177 * 177), unmasked(177 * 177);
+  std::vector<int> cells(200 * 200);
+  std::vector<std::uint8_t> modules(200 * 200), unmasked(200 * 200);
+  std::vector<std::uint16_t> positions(QRCodewordLayer::kPositions);
+  std::vector<std::uint8_t> dark(QRCodewordLayer::kPositionSide * QRCodewordLayer::kPositionSide + 1);
   std::mt19937 rng(24);
   struct Row {
-    int kind;  // 0 Model 2, 1 Model 1, 2 Micro, 3 random
+    int kind;  // 0 Model 2, 1 Model 1, 2 Micro, 3 random, 4 random without a bit shown twice
     unsigned version, level;
   };
-  const Row rows[] = {{0, 1, 1}, {0, 2, 0}, {0, 7, 3}, {0, 13, 2}, {0, 40, 1}, {1, 1, 0}, {1, 6, 3}, {1, 14, 2},
-                      {2, 1, 4}, {2, 2, 1}, {2, 3, 0}, {2, 4, 3}, {3, 21, 0}, {3, 30, 0}, {3, 177, 0}};
+  const Row rows[] = {{0, 1, 1},   {0, 2, 0},  {0, 7, 3},  {0, 13, 2},  {0, 40, 1},  {1, 1, 0},   {1, 6, 3},
+                      {1, 14, 2},  {2, 1, 4},  {2, 2, 1},  {2, 3, 0},   {2, 4, 3},   {3, 21, 0},  {3, 30, 0},
+                      {3, 177, 0}, {4, 21, 0}, {4, 57, 0}, {4, 177, 0}, {4, 192, 0}, {4, 193, 0}, {3, 200, 0}};
   for (const Row& r : rows) {
-    auto table = VariableSizeVirtualTable<int>::Over(cells.data(), 177, 177);
+    auto table = VariableSizeVirtualTable<int>::Over(cells.data(), 200, 200);
     unsigned count = 0;
     if (r.kind == 0) {
       QRFormatInformation f{};
@@ -134,10 +138,18 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
       MicroQRFormatInformation f{};
       f.level = r.level;
       ASSERT_TRUE(sequences->StartForMicro(r.version, f, table, count));
-    } else {
+    } else if (r.kind == 3) {
       ASSERT_TRUE(table.Reshape(r.version, r.version));
-      count = r.version * r.version / 8;
+      count = std::min(r.version * r.version / 8, DataStreamForQRCode::kCapacity);
       for (unsigned i = 0; i < table.size; ++i) table.data[i] = static_cast<int>(rng() % (10 * count)) - static_cast<int>(count);
+    } else {
+      // Distinct values from a range wider than the table: some bits below the count have no cell.
+      ASSERT_TRUE(table.Reshape(r.version, r.version));
+      count = std::min(r.version * r.version / 8, DataStreamForQRCode::kCapacity);
+      std::vector<int> values(table.size + table.size / 4);
+      for (unsigned i = 0; i < values.size(); ++i) values[i] = static_cast<int>(i) - static_cast<int>(table.size / 8);
+      std::shuffle(values.begin(), values.end(), rng);
+      std::copy(values.begin(), values.begin() + table.size, table.data);
     }
     const unsigned n = table.columns;
     for (unsigned mask = 0; mask < 10; ++mask) {
@@ -147,11 +159,30 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
                                           << mirrored << " count " << c);
           for (unsigned i = 0; i < n * n; ++i) modules[i] = rng() % 2;
           const VirtualTable<bool> in{reinterpret_cast<bool*>(modules.data()), n * n, n, n};
-          auto out = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(unmasked.data()), 177, 177);
+          auto out = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(unmasked.data()), 200, 200);
           QRCodewordLayer::Masking(mirrored, mask, in, out);
           ASSERT_TRUE(QRCodewordLayer::CalcDataStream(mirrored, table, out, c, *expected));
           for (std::uint16_t& w : stream->codewords) w = 0xFFFF;  // the reading clears what it fills
           ASSERT_TRUE(QRCodewordLayer::CalcMaskedDataStream(mirrored, mask, table, in, c, *stream));
+          ASSERT_EQ(stream->count, expected->count);
+          for (unsigned i = 0; i < c; ++i) ASSERT_EQ(stream->codewords[i], expected->codewords[i]) << "codeword " << i;
+          // By positions: refused exactly for the sides past their reach and the tables showing a
+          // bit twice (read in full by the one-pass form past that side).
+          std::vector<unsigned> shown(8 * c, 0);
+          for (unsigned i = 0; i < n * n; ++i) {
+            if (table.data[i] >= 0 && static_cast<unsigned>(table.data[i]) < 8 * c) ++shown[table.data[i]];
+          }
+          const bool twice = std::any_of(shown.begin(), shown.end(), [](unsigned k) { return k > 1; });
+          const bool built = QRCodewordLayer::CalcBitPositions(mirrored, table, c, positions.data());
+          ASSERT_EQ(built, !twice && n <= QRCodewordLayer::kPositionSide);
+          if (r.kind != 3) {
+            ASSERT_FALSE(twice);
+          }
+          if (!built && n <= QRCodewordLayer::kPositionSide) continue;
+          for (std::uint16_t& w : stream->codewords) w = 0xFFFF;
+          for (std::uint8_t& d : dark) d = 0xFF;
+          ASSERT_TRUE(QRCodewordLayer::CalcMaskedDataStreamAt(mirrored, mask, positions.data(), table, in, c,
+                                                              dark.data(), *stream));
           ASSERT_EQ(stream->count, expected->count);
           for (unsigned i = 0; i < c; ++i) ASSERT_EQ(stream->codewords[i], expected->codewords[i]) << "codeword " << i;
         }
@@ -167,6 +198,15 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
   EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStream(true, 0, table, wide, 26, *stream));
   ASSERT_TRUE(table.Reshape(22, 21));
   EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStream(false, 0, table, wide, 26, *stream));
+  EXPECT_FALSE(QRCodewordLayer::CalcBitPositions(false, table, 26, positions.data()));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(false, 0, positions.data(), table, wide, 26, dark.data(), *stream));
+  ASSERT_TRUE(table.Reshape(21, 21));
+  for (int& cell : cells) cell = -1;
+  EXPECT_FALSE(QRCodewordLayer::CalcBitPositions(false, table, DataStreamForQRCode::kCapacity + 1, positions.data()));
+  ASSERT_TRUE(QRCodewordLayer::CalcBitPositions(false, table, 26, positions.data()));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(false, 0, positions.data(), table, square,
+                                                       DataStreamForQRCode::kCapacity + 1, dark.data(), *stream));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(true, 0, positions.data(), table, wide, 26, dark.data(), *stream));
 }
 
 // A block straight from an encoded symbol, with its error-correction codewords.

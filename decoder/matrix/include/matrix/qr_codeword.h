@@ -86,6 +86,20 @@ class QRCodewordLayer {
   // the stream as those two leave it (false where CalcDataStream refuses).
   static bool CalcMaskedDataStream(bool mirrored, unsigned mask, const VirtualTable<int>& sequence,
                                    const VirtualTable<bool>& modules, unsigned count, DataStreamForQRCode& stream);
+  // The sides up to which CalcMaskedDataStreamAt reads by positions, and the positions' length.
+  static constexpr unsigned kPositionSide = 192;
+  static constexpr unsigned kPositions = 8 * DataStreamForQRCode::kCapacity;
+  // Where each of the 8 * count stream bits lies among the modules (index y * n + x of the module
+  // the sequence table puts it on, read plain or mirrored; n * n where no cell holds it); false
+  // for a table CalcMaskedDataStream refuses or one over kPositionSide, or when a bit shows twice.
+  static bool CalcBitPositions(bool mirrored, const VirtualTable<int>& sequence, unsigned count,
+                               std::uint16_t* positions);
+  // CalcMaskedDataStream by those positions (built from the same table, orientation and count):
+  // the modules unmasked into dark (n * n + 1 bytes, 1 = dark) a row at a time, then each codeword
+  // gathered from its eight bits.
+  static bool CalcMaskedDataStreamAt(bool mirrored, unsigned mask, const std::uint16_t* positions,
+                                     const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
+                                     unsigned count, std::uint8_t* dark, DataStreamForQRCode& stream);
   static bool CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
                                   const CommonLuminanceMap& map, unsigned count, bool mirrored,
                                   VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity);
