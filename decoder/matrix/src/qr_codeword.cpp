@@ -90,25 +90,36 @@ void CalcDataSequenceSubroutineForQRCode::SetFunctionPatternMicro(unsigned, Vari
 }
 
 void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel2(const int* map, unsigned codewords,
-                                                                       VariableSizeVirtualTable<int>& t) const {
+                                                                       VariableSizeVirtualTable<int>& t,
+                                                                       std::uint16_t* positions, bool mirrored) const {
   unsigned k = 0;
-  Zigzag(t.columns, true, [&](unsigned x, unsigned y) {
+  const unsigned n = t.columns;
+  if (positions != nullptr) {
+    for (unsigned b = 0; b < 8 * codewords; ++b) positions[b] = static_cast<std::uint16_t>(n * n);
+  }
+  Zigzag(n, true, [&](unsigned x, unsigned y) {
     int& cell = t.At(x, y);
     if (cell == -1) return;
     cell = k < 8 * codewords ? map[k / 8] * 8 + static_cast<int>(k % 8) : -1;
+    if (positions != nullptr && cell >= 0) positions[cell] = static_cast<std::uint16_t>(mirrored ? x * n + y : y * n + x);
     ++k;
   });
 }
 
 void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel1(unsigned codewords,
-                                                                       VariableSizeVirtualTable<int>& t) const {
+                                                                       VariableSizeVirtualTable<int>& t,
+                                                                       std::uint16_t* positions, bool mirrored) const {
   const int n = static_cast<int>(t.columns);
   const int limit = 8 * static_cast<int>(codewords);
+  if (positions != nullptr) {
+    for (int i = 0; i < limit; ++i) positions[i] = static_cast<std::uint16_t>(n * n);
+  }
   int b = 4;  // the first codeword's four high bits are not in the symbol
   auto place = [&](int x, int y) {
     int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
     if (cell == -1) return;
     cell = b < limit ? b : -1;
+    if (positions != nullptr && b < limit) positions[b] = static_cast<std::uint16_t>(mirrored ? x * n + y : y * n + x);
     ++b;
   };
   for (int y = n - 3; y >= 0; --y) {
@@ -148,6 +159,12 @@ void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternMicro(unsigned d
 
 bool CalcDataSequenceSubroutineForQRCode::StartForModel2(unsigned version, const QRFormatInformation& format,
                                                          VariableSizeVirtualTable<int>& table, unsigned& count) {
+  return StartForModel2(version, format, table, count, nullptr, false);
+}
+
+bool CalcDataSequenceSubroutineForQRCode::StartForModel2(unsigned version, const QRFormatInformation& format,
+                                                         VariableSizeVirtualTable<int>& table, unsigned& count,
+                                                         std::uint16_t* positions, bool mirrored) {
   if (version < 1 || version > 40) return false;
   const unsigned n = QRSymbolSize(QRModel::kModel2, version);
   if (!table.Reshape(n, n)) return false;
@@ -166,12 +183,18 @@ bool CalcDataSequenceSubroutineForQRCode::StartForModel2(unsigned version, const
   count = s;
   Clear(table);
   SetFunctionPatternModel2(version, table);
-  SetDataSequencePatternModel2(interleave_, count, table);
+  SetDataSequencePatternModel2(interleave_, count, table, positions, mirrored);
   return true;
 }
 
 bool CalcDataSequenceSubroutineForQRCode::StartForModel1(unsigned version, const QRFormatInformation& format,
                                                          VariableSizeVirtualTable<int>& table, unsigned& count) {
+  return StartForModel1(version, format, table, count, nullptr, false);
+}
+
+bool CalcDataSequenceSubroutineForQRCode::StartForModel1(unsigned version, const QRFormatInformation& format,
+                                                         VariableSizeVirtualTable<int>& table, unsigned& count,
+                                                         std::uint16_t* positions, bool mirrored) {
   if (version < 1 || version > 14) return false;
   const unsigned n = QRSymbolSize(QRModel::kModel1, version);
   if (!table.Reshape(n, n)) return false;
@@ -180,7 +203,7 @@ bool CalcDataSequenceSubroutineForQRCode::StartForModel1(unsigned version, const
   count = static_cast<unsigned>(e.data + e.ec + e.remainder);
   Clear(table);
   SetFunctionPatternModel1(version, table);
-  SetDataSequencePatternModel1(count, table);
+  SetDataSequencePatternModel1(count, table, positions, mirrored);
   return true;
 }
 

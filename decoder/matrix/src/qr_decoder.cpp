@@ -316,17 +316,12 @@ bool QRCodeDecoder::Model2Sequence(unsigned version, const QRFormatInformation& 
   const std::uint32_t wanted = 0x80000000u | (version << 16) | (format.level & 0xFFFFu);
   if (key == wanted) return true;
   key = 0;
-  positionsBuilt_[mirroredTable ? 1 : 0] = false;
-  if (!dataSequence.StartForModel2(version, format, table, count)) return false;
-  key = wanted;
-  CalcPositions(mirroredTable);
-  return true;
-}
-
-void QRCodeDecoder::CalcPositions(bool mirroredTable) {
   const unsigned i = mirroredTable ? 1 : 0;
-  positionsBuilt_[i] = CalcBitPositions(mirroredTable, mirroredTable ? mirroredSequence_ : sequence_,
-                                        mirroredTable ? mirroredCount_ : sequenceCount_, positions_[i]);
+  positionsBuilt_[i] = false;
+  if (!dataSequence.StartForModel2(version, format, table, count, positions_[i], mirroredTable)) return false;
+  key = wanted;
+  positionsBuilt_[i] = true;
+  return true;
 }
 
 bool QRCodeDecoder::ReadStream(bool mirroredTable, unsigned mask) {
@@ -572,14 +567,14 @@ int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFi
   if (plain.valid) {
     sequenceKey_ = 0;
     positionsBuilt_[0] = false;
-    if (!dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_)) return 0;
-    CalcPositions(false);
+    if (!dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_, positions_[0], false)) return 0;
+    positionsBuilt_[0] = true;
   }
   if (mirrored.valid) {
     mirroredKey_ = 0;
     positionsBuilt_[1] = false;
-    if (!dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
-    CalcPositions(true);
+    if (!dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_, positions_[1], true)) return 0;
+    positionsBuilt_[1] = true;
   }
   bool mirroredOut = false;
   bool ok = false;

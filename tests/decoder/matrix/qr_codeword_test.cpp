@@ -209,6 +209,42 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
   EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(true, 0, positions.data(), table, wide, 26, dark.data(), *stream));
 }
 
+TEST(QRMasking, PositionsWrittenWithTheTableEqualThoseReadFromIt) {
+  // Every Model 2 and Model 1 version and level, both orientations: the table the same as built
+  // alone, the positions the same as CalcBitPositions reads from it (bits without a cell included).
+  auto sequences = std::make_unique<CalcDataSequenceSubroutineForQRCode>();
+  std::vector<int> alone(177 * 177), cells(177 * 177);
+  std::vector<std::uint16_t> expected(QRCodewordLayer::kPositions), positions(QRCodewordLayer::kPositions);
+  for (const int kind : {2, 1}) {
+    for (unsigned version = 1; version <= (kind == 2 ? 40u : 14u); ++version) {
+      for (unsigned level = 0; level < 4; ++level) {
+        for (const bool mirrored : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "model " << kind << " version " << version << " level " << level
+                                          << " mirrored " << mirrored);
+          QRFormatInformation f{};
+          f.level = level;
+          auto a = VariableSizeVirtualTable<int>::Over(alone.data(), 177, 177);
+          auto t = VariableSizeVirtualTable<int>::Over(cells.data(), 177, 177);
+          unsigned countAlone = 0, count = 0;
+          for (std::uint16_t& p : positions) p = 0xABCD;
+          if (kind == 2) {
+            ASSERT_TRUE(sequences->StartForModel2(version, f, a, countAlone));
+            ASSERT_TRUE(sequences->StartForModel2(version, f, t, count, positions.data(), mirrored));
+          } else {
+            ASSERT_TRUE(sequences->StartForModel1(version, f, a, countAlone));
+            ASSERT_TRUE(sequences->StartForModel1(version, f, t, count, positions.data(), mirrored));
+          }
+          ASSERT_EQ(count, countAlone);
+          ASSERT_EQ(t.columns, a.columns);
+          ASSERT_TRUE(std::equal(t.data, t.data + t.size, a.data));
+          ASSERT_TRUE(QRCodewordLayer::CalcBitPositions(mirrored, a, count, expected.data()));
+          for (unsigned b = 0; b < 8 * count; ++b) ASSERT_EQ(positions[b], expected[b]) << "bit " << b;
+        }
+      }
+    }
+  }
+}
+
 // A block straight from an encoded symbol, with its error-correction codewords.
 struct Block {
   std::vector<std::uint16_t> words;

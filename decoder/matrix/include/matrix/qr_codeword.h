@@ -38,6 +38,12 @@ class CalcDataSequenceSubroutineForQRCode {
                       unsigned& count);
   bool StartForModel1(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
                       unsigned& count);
+  // The same, with the bit positions QRCodewordLayer::CalcBitPositions(mirrored, table, count,
+  // positions) gives written while the table is (every bit shows once in these tables).
+  bool StartForModel2(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
+                      unsigned& count, std::uint16_t* positions, bool mirrored);
+  bool StartForModel1(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
+                      unsigned& count, std::uint16_t* positions, bool mirrored);
   bool StartForMicro(unsigned version, const MicroQRFormatInformation& format, VariableSizeVirtualTable<int>& table,
                      unsigned& count);
 
@@ -46,8 +52,11 @@ class CalcDataSequenceSubroutineForQRCode {
   static void SetFunctionPatternMicro(unsigned version, VariableSizeVirtualTable<int>& table);
 
  private:
-  void SetDataSequencePatternModel2(const int* map, unsigned codewords, VariableSizeVirtualTable<int>& table) const;
-  void SetDataSequencePatternModel1(unsigned codewords, VariableSizeVirtualTable<int>& table) const;
+  // With positions, each placed bit's module index there as well (mirrored: read transposed).
+  void SetDataSequencePatternModel2(const int* map, unsigned codewords, VariableSizeVirtualTable<int>& table,
+                                    std::uint16_t* positions = nullptr, bool mirrored = false) const;
+  void SetDataSequencePatternModel1(unsigned codewords, VariableSizeVirtualTable<int>& table,
+                                    std::uint16_t* positions = nullptr, bool mirrored = false) const;
   void SetDataSequencePatternMicro(unsigned data, unsigned codewords, bool halfLast,
                                    VariableSizeVirtualTable<int>& table) const;
 

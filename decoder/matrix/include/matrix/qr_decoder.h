@@ -146,8 +146,6 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool Model2Sequence(unsigned version, const QRFormatInformation& format, bool mirroredTable);
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
-  // The bit positions of sequence_ (read plain) or mirroredSequence_ (read mirrored), just rebuilt.
-  void CalcPositions(bool mirroredTable);
   // CalcMaskedDataStream of modules_ through sequence_ read plain or mirroredSequence_ read
   // mirrored, into stream_.
   bool ReadStream(bool mirroredTable, unsigned mask);
