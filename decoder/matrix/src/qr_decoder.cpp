@@ -77,6 +77,34 @@ inline std::uint32_t LapLevelWide(const std::uint16_t* pixels, std::int32_t s, c
 constexpr bool kWideLanes = false;
 #endif
 
+// Whether each of the count points has x - 512 below spanX and y - 512 below spanY, as unsigned
+// values. In 128-bit lanes two points a step: the unsigned order is the signed one with the top
+// bit flipped, and adding 2^31 - 512 subtracts 512 and flips it at once.
+bool AllInside(const Point* points, unsigned count, std::uint32_t spanX, std::uint32_t spanY, bool portable) {
+  unsigned i = 0;
+  std::uint32_t outside = 0;
+#if defined(__SSE2__)
+  if (!portable) {
+    const __m128i shift = _mm_set1_epi32(0x7FFFFE00);
+    const int sx = static_cast<int>(spanX ^ 0x80000000u), sy = static_cast<int>(spanY ^ 0x80000000u);
+    const __m128i span = _mm_set_epi32(sy, sx, sy, sx);
+    __m128i inside = _mm_set1_epi32(-1);
+    for (; i + 2 <= count; i += 2) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
+      inside = _mm_and_si128(inside, _mm_cmpgt_epi32(span, _mm_add_epi32(p, shift)));
+    }
+    outside = _mm_movemask_epi8(inside) != 0xFFFF ? 1u : 0u;
+  }
+#else
+  (void)portable;
+#endif
+  for (; i < count; ++i) {
+    outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(points[i].x) - 512u >= spanX) |
+               static_cast<std::uint32_t>(static_cast<std::uint32_t>(points[i].y) - 512u >= spanY);
+  }
+  return outside == 0;
+}
+
 // One vote of the code-model choice.
 struct ModelVote {
   std::uint32_t model;
@@ -276,8 +304,18 @@ bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mes
   const std::int32_t bottom = (static_cast<std::int32_t>(image.height) - 3) * 256;
   const std::uint32_t spanX = right > 512 ? static_cast<std::uint32_t>(right - 512) : 0u;
   const std::uint32_t spanY = bottom > 512 ? static_cast<std::uint32_t>(bottom - 512) : 0u;
-  // Row by row, one loop per sampler.
+  // One loop per sampler: when every point is inside (checked first, in one pass), over the whole
+  // mesh without a test per point; otherwise row by row up to the first point outside, the levels
+  // before it written.
+  const bool inside = AllInside(mesh.data, mesh.columns * mesh.rows, spanX, spanY, portable);
   auto sample = [&](auto level) {
+    if (inside) {
+      const Point* const points = mesh.data;
+      std::uint16_t* const levels = map.data;
+      const unsigned count = mesh.columns * mesh.rows;
+      for (unsigned i = 0; i < count; ++i) levels[i] = static_cast<std::uint16_t>(level(points[i]));
+      return true;
+    }
     for (unsigned y = 0; y < mesh.rows; ++y) {
       const Point* const points = &mesh.At(0, y);
       std::uint16_t* const levels = &map.At(0, y);
