@@ -1,5 +1,6 @@
 #include "matrix/qr_codeword.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/binary_heap.h"
@@ -15,9 +16,7 @@ void Fill(VariableSizeVirtualTable<int>& t, unsigned left, unsigned top, unsigne
   }
 }
 
-void Clear(VariableSizeVirtualTable<int>& t) {
-  for (unsigned i = 0; i < t.size; ++i) t.data[i] = 0;
-}
+void Clear(VariableSizeVirtualTable<int>& t) { std::fill(t.data, t.data + t.size, 0); }
 
 // Corner blocks, timing lines and both format areas, shared by Model 2 and Model 1.
 void SetFindersTimingAndFormat(VariableSizeVirtualTable<int>& t) {
@@ -46,6 +45,66 @@ void Zigzag(unsigned n, bool skipColumn6, Visit visit) {
     }
     upward = !upward;
     if (!skipColumn6 && right == 2) break;
+  }
+}
+
+// The Model 2 data bits along the zigzag, codeword map[k / 8] bit k % 8 for the k-th free cell, -1
+// past the codewords; with kPositions each bit's module index (transposed when kMirrored) as well.
+template <bool kPositions, bool kMirrored>
+void PlaceModel2(const int* map, unsigned codewords, VariableSizeVirtualTable<int>& t, std::uint16_t* positions) {
+  unsigned k = 0;
+  const unsigned n = t.columns, limit = 8 * codewords;
+  Zigzag(n, true, [&](unsigned x, unsigned y) {
+    int& cell = t.At(x, y);
+    if (cell == -1) return;
+    if (k < limit) {
+      const int v = map[k / 8] * 8 + static_cast<int>(k % 8);
+      cell = v;
+      if (kPositions) positions[v] = static_cast<std::uint16_t>(kMirrored ? x * n + y : y * n + x);
+    } else {
+      cell = -1;
+    }
+    ++k;
+  });
+}
+
+// The Model 1 data bits, in their column groups from the right, bit b for the b-th free cell from
+// bit 4 on (-1 past the codewords); with kPositions each bit's module index (transposed when
+// kMirrored) as well.
+template <bool kPositions, bool kMirrored>
+void PlaceModel1(unsigned codewords, VariableSizeVirtualTable<int>& t, std::uint16_t* positions) {
+  const int n = static_cast<int>(t.columns);
+  const int limit = 8 * static_cast<int>(codewords);
+  int b = 4;  // the first codeword's four high bits are not in the symbol
+  auto place = [&](int x, int y) {
+    int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    if (cell == -1) return;
+    if (b < limit) {
+      cell = b;
+      if (kPositions) positions[b] = static_cast<std::uint16_t>(kMirrored ? x * n + y : y * n + x);
+    } else {
+      cell = -1;
+    }
+    ++b;
+  };
+  for (int y = n - 3; y >= 0; --y) {
+    place(n - 1, y);
+    place(n - 2, y);
+  }
+  for (int y = n - 1; y >= 0; --y) {
+    place(n - 3, y);
+    place(n - 4, y);
+  }
+  for (int right = n - 5; right >= 9; right -= 4) {
+    for (int y = n - 1; y >= 0; --y) {
+      for (int x = right; x > right - 4; --x) place(x, y);
+    }
+  }
+  for (int right : {8, 5, 3, 1}) {
+    for (int y = n - 1; y >= 0; --y) {
+      place(right, y);
+      place(right - 1, y);
+    }
   }
 }
 
@@ -92,54 +151,31 @@ void CalcDataSequenceSubroutineForQRCode::SetFunctionPatternMicro(unsigned, Vari
 void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel2(const int* map, unsigned codewords,
                                                                        VariableSizeVirtualTable<int>& t,
                                                                        std::uint16_t* positions, bool mirrored) const {
-  unsigned k = 0;
   const unsigned n = t.columns;
-  if (positions != nullptr) {
-    for (unsigned b = 0; b < 8 * codewords; ++b) positions[b] = static_cast<std::uint16_t>(n * n);
+  if (positions == nullptr) {
+    PlaceModel2<false, false>(map, codewords, t, positions);
+    return;
   }
-  Zigzag(n, true, [&](unsigned x, unsigned y) {
-    int& cell = t.At(x, y);
-    if (cell == -1) return;
-    cell = k < 8 * codewords ? map[k / 8] * 8 + static_cast<int>(k % 8) : -1;
-    if (positions != nullptr && cell >= 0) positions[cell] = static_cast<std::uint16_t>(mirrored ? x * n + y : y * n + x);
-    ++k;
-  });
+  std::fill(positions, positions + 8 * codewords, static_cast<std::uint16_t>(n * n));
+  if (mirrored) {
+    PlaceModel2<true, true>(map, codewords, t, positions);
+  } else {
+    PlaceModel2<true, false>(map, codewords, t, positions);
+  }
 }
 
 void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel1(unsigned codewords,
                                                                        VariableSizeVirtualTable<int>& t,
                                                                        std::uint16_t* positions, bool mirrored) const {
-  const int n = static_cast<int>(t.columns);
-  const int limit = 8 * static_cast<int>(codewords);
-  if (positions != nullptr) {
-    for (int i = 0; i < limit; ++i) positions[i] = static_cast<std::uint16_t>(n * n);
+  if (positions == nullptr) {
+    PlaceModel1<false, false>(codewords, t, positions);
+    return;
   }
-  int b = 4;  // the first codeword's four high bits are not in the symbol
-  auto place = [&](int x, int y) {
-    int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
-    if (cell == -1) return;
-    cell = b < limit ? b : -1;
-    if (positions != nullptr && b < limit) positions[b] = static_cast<std::uint16_t>(mirrored ? x * n + y : y * n + x);
-    ++b;
-  };
-  for (int y = n - 3; y >= 0; --y) {
-    place(n - 1, y);
-    place(n - 2, y);
-  }
-  for (int y = n - 1; y >= 0; --y) {
-    place(n - 3, y);
-    place(n - 4, y);
-  }
-  for (int right = n - 5; right >= 9; right -= 4) {
-    for (int y = n - 1; y >= 0; --y) {
-      for (int x = right; x > right - 4; --x) place(x, y);
-    }
-  }
-  for (int right : {8, 5, 3, 1}) {
-    for (int y = n - 1; y >= 0; --y) {
-      place(right, y);
-      place(right - 1, y);
-    }
+  std::fill(positions, positions + 8 * codewords, static_cast<std::uint16_t>(t.columns * t.columns));
+  if (mirrored) {
+    PlaceModel1<true, true>(codewords, t, positions);
+  } else {
+    PlaceModel1<true, false>(codewords, t, positions);
   }
 }
 

@@ -209,10 +209,81 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
   EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(true, 0, positions.data(), table, wide, 26, dark.data(), *stream));
 }
 
+// The data sequence tables written out plainly: the function modules, then the bits cell by cell in
+// placement order (Model 2: the zigzag over column pairs from the right, column 6 skipped, bits by
+// the interleaved codeword order; Model 1: the column groups from the right, bit 4 first).
+void PlainSequence(int kind, unsigned version, unsigned level, VariableSizeVirtualTable<int>& t, unsigned& count) {
+  const unsigned n = 4 * version + 17;
+  ASSERT_TRUE(t.Reshape(n, n));
+  for (unsigned i = 0; i < t.size; ++i) t.data[i] = 0;
+  std::vector<int> order;
+  if (kind == 2) {
+    CalcDataSequenceSubroutineForQRCode::SetFunctionPatternModel2(version, t);
+    const auto& e = QRCodeModel2ErrorCorrectTable::versions[version - 1][level];
+    const int blocks = e.blocks1 + e.blocks2;
+    for (int i = 0; i < e.data1; ++i) {
+      for (int j = 0; j < blocks; ++j) order.push_back(j < e.blocks1 ? j * e.data1 + i : e.blocks1 * e.data1 + (j - e.blocks1) * e.data2 + i);
+    }
+    for (int k = 0; k < e.blocks2; ++k) order.push_back(e.blocks1 * e.data1 + k * e.data2 + e.data2 - 1);
+    for (int i = 0; i < e.ec1; ++i) {
+      for (int j = 0; j < blocks; ++j) order.push_back(e.data + j * e.ec1 + i);
+    }
+    count = static_cast<unsigned>(order.size());
+    unsigned k = 0;
+    bool upward = true;
+    for (int right = static_cast<int>(n) - 1; right >= 1; right -= 2) {
+      if (right == 6) right = 5;
+      for (unsigned step = 0; step < n; ++step) {
+        const unsigned y = upward ? n - 1 - step : step;
+        for (const int x : {right, right - 1}) {
+          int& cell = t.At(static_cast<unsigned>(x), y);
+          if (cell == -1) continue;
+          cell = k < 8 * count ? order[k / 8] * 8 + static_cast<int>(k % 8) : -1;
+          ++k;
+        }
+      }
+      upward = !upward;
+    }
+  } else {
+    CalcDataSequenceSubroutineForQRCode::SetFunctionPatternModel1(version, t);
+    const auto& e = QRCodeModel1ErrorCorrectTable::versions[version - 1][level];
+    count = static_cast<unsigned>(e.data + e.ec + e.remainder);
+    const int m = static_cast<int>(n), limit = 8 * static_cast<int>(count);
+    int b = 4;
+    auto place = [&](int x, int y) {
+      int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      if (cell == -1) return;
+      cell = b < limit ? b : -1;
+      ++b;
+    };
+    for (int y = m - 3; y >= 0; --y) {
+      place(m - 1, y);
+      place(m - 2, y);
+    }
+    for (int y = m - 1; y >= 0; --y) {
+      place(m - 3, y);
+      place(m - 4, y);
+    }
+    for (int right = m - 5; right >= 9; right -= 4) {
+      for (int y = m - 1; y >= 0; --y) {
+        for (int x = right; x > right - 4; --x) place(x, y);
+      }
+    }
+    for (int right : {8, 5, 3, 1}) {
+      for (int y = m - 1; y >= 0; --y) {
+        place(right, y);
+        place(right - 1, y);
+      }
+    }
+  }
+}
+
 TEST(QRMasking, PositionsWrittenWithTheTableEqualThoseReadFromIt) {
-  // Every Model 2 and Model 1 version and level, both orientations: the table the same as built
-  // alone, the positions the same as CalcBitPositions reads from it (bits without a cell included).
+  // Every Model 2 and Model 1 version and level, both orientations: the table, built alone and
+  // with its positions, the same as written out plainly, the positions the same as
+  // CalcBitPositions reads from it (bits without a cell included).
   auto sequences = std::make_unique<CalcDataSequenceSubroutineForQRCode>();
+  std::vector<int> plain(177 * 177);
   std::vector<int> alone(177 * 177), cells(177 * 177);
   std::vector<std::uint16_t> expected(QRCodewordLayer::kPositions), positions(QRCodewordLayer::kPositions);
   for (const int kind : {2, 1}) {
@@ -234,9 +305,15 @@ TEST(QRMasking, PositionsWrittenWithTheTableEqualThoseReadFromIt) {
             ASSERT_TRUE(sequences->StartForModel1(version, f, a, countAlone));
             ASSERT_TRUE(sequences->StartForModel1(version, f, t, count, positions.data(), mirrored));
           }
-          ASSERT_EQ(count, countAlone);
-          ASSERT_EQ(t.columns, a.columns);
-          ASSERT_TRUE(std::equal(t.data, t.data + t.size, a.data));
+          auto p = VariableSizeVirtualTable<int>::Over(plain.data(), 177, 177);
+          unsigned countPlain = 0;
+          PlainSequence(kind, version, LevelIndexFromFormat(level), p, countPlain);
+          ASSERT_EQ(countAlone, countPlain);
+          ASSERT_EQ(count, countPlain);
+          ASSERT_EQ(a.columns, p.columns);
+          ASSERT_EQ(t.columns, p.columns);
+          ASSERT_TRUE(std::equal(a.data, a.data + a.size, p.data));
+          ASSERT_TRUE(std::equal(t.data, t.data + t.size, p.data));
           ASSERT_TRUE(QRCodewordLayer::CalcBitPositions(mirrored, a, count, expected.data()));
           for (unsigned b = 0; b < 8 * count; ++b) ASSERT_EQ(positions[b], expected[b]) << "bit " << b;
         }
