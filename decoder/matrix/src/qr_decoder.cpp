@@ -78,8 +78,8 @@ constexpr bool kWideLanes = false;
 #endif
 
 // Whether each of the count points has x - 512 below spanX and y - 512 below spanY, as unsigned
-// values. In 128-bit lanes two points a step: the unsigned order is the signed one with the top
-// bit flipped, and adding 2^31 - 512 subtracts 512 and flips it at once.
+// values. In 128-bit lanes two points a register, four a turn: the unsigned order is the signed one
+// with the top bit flipped, and adding 2^31 - 512 subtracts 512 and flips it at once.
 bool AllInside(const Point* points, unsigned count, std::uint32_t spanX, std::uint32_t spanY, bool portable) {
   unsigned i = 0;
   std::uint32_t outside = 0;
@@ -89,9 +89,16 @@ bool AllInside(const Point* points, unsigned count, std::uint32_t spanX, std::ui
     const int sx = static_cast<int>(spanX ^ 0x80000000u), sy = static_cast<int>(spanY ^ 0x80000000u);
     const __m128i span = _mm_set_epi32(sy, sx, sy, sx);
     __m128i inside = _mm_set1_epi32(-1);
-    for (; i + 2 <= count; i += 2) {
+    for (; i + 4 <= count; i += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
+      const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i + 2));
+      inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmpgt_epi32(span, _mm_add_epi32(p, shift)),
+                                                   _mm_cmpgt_epi32(span, _mm_add_epi32(q, shift))));
+    }
+    if (i + 2 <= count) {
       const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
       inside = _mm_and_si128(inside, _mm_cmpgt_epi32(span, _mm_add_epi32(p, shift)));
+      i += 2;
     }
     outside = _mm_movemask_epi8(inside) != 0xFFFF ? 1u : 0u;
   }
