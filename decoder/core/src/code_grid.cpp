@@ -83,7 +83,12 @@ bool CommonCodeGrid::CalcMesh(const GrayImage& image, const Vector& offset, Comm
   }
   // Row by row, Geometry::CalcCrossPoint(column, row) written out: the row's coefficients are
   // widened once, and the crossings go to the row's stretch of the mesh in the same order (a
-  // refused crossing leaves the ones before it written).
+  // refused crossing leaves the ones before it written). The area test as one unsigned comparison
+  // per axis; an empty area refuses the first crossing, before anything is written.
+  if (area.right < area.left || area.bottom < area.top) return false;
+  const std::uint32_t left = static_cast<std::uint32_t>(area.left), top = static_cast<std::uint32_t>(area.top);
+  const std::uint32_t spanX = static_cast<std::uint32_t>(area.right) - left;
+  const std::uint32_t spanY = static_cast<std::uint32_t>(area.bottom) - top;
   for (unsigned i = 0; i < nr; ++i) {
     const Line& row = rows.first[i];
     const std::int64_t ra = row.a, rb = row.b, rc = row.c;
@@ -94,7 +99,7 @@ bool CommonCodeGrid::CalcMesh(const GrayImage& image, const Vector& offset, Comm
       const std::int64_t det = ca * rb - ra * cb;
       if (det == 0) return false;
       const Point x{Geometry::HalfUpQuotient(cb * rc - rb * cc, det), Geometry::HalfUpQuotient(ra * cc - ca * rc, det)};
-      if (!Geometry::IsIncluding(area, x)) return false;
+      if ((static_cast<std::uint32_t>(x.x) - left > spanX) | (static_cast<std::uint32_t>(x.y) - top > spanY)) return false;
       out[j] = x;
     }
   }

@@ -158,14 +158,16 @@ bool PlainCalcMesh(const CommonCodeGrid& grid, const GrayImage& image, const Vec
 TEST(CommonCodeGridTest, MeshEqualsThePlainCrossingsOnRandomAndSymbolGrids) {
   // Grids through perspective quadrilaterals as symbols give them (most inside the image, some
   // reaching out of it), and raw lines: parallel pairs (no crossing), wide coefficients,
-  // crossings on the border. Answer, fraction bits and every mesh cell, the ones a refusal leaves
-  // written included, must match.
+  // crossings on the border; images of one to three pixels across (no inner area on that axis).
+  // Answer, fraction bits and every mesh cell, the ones a refusal leaves written included, must match.
   std::mt19937 rng(41);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   std::vector<std::uint16_t> pixels;
   int accepted = 0, refused = 0;
-  for (int trial = 0; trial < 600; ++trial) {
-    const GrayImage image = Blank(pixels, static_cast<unsigned>(uniform(8, 200)), static_cast<unsigned>(uniform(8, 200)), 0);
+  for (int trial = 0; trial < 700; ++trial) {
+    const bool narrow = trial % 7 == 6;
+    const GrayImage image = Blank(pixels, static_cast<unsigned>(narrow && trial % 2 == 0 ? uniform(1, 3) : uniform(8, 200)),
+                                  static_cast<unsigned>(narrow && trial % 2 != 0 ? uniform(1, 3) : uniform(8, 200)), 0);
     Grid g(40);
     const int kind = trial % 3;
     if (kind < 2) {
