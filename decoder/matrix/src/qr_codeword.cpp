@@ -521,16 +521,16 @@ bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::u
 bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
                                     unsigned p, bool padRetry, bool known, int& corrected) {
   if (n > kBlockCapacity || k > n || erasureCount > kBlockCapacity) return false;
-  for (unsigned i = 0; i < n; ++i) backup_[i] = block[i];
-  for (unsigned i = 0; i < erasureCount; ++i) erasureBackup_[i] = erasures[i];
+  std::copy(block, block + n, backup_);
+  std::copy(erasures, erasures + erasureCount, erasureBackup_);
   const int np = static_cast<int>(n), kp = static_cast<int>(k), pp = static_cast<int>(p);
   if (known ? rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, syndromes_, corrected)
             : rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, corrected)) {
     return true;
   }
   auto restore = [&]() {
-    for (unsigned i = 0; i < n; ++i) block[i] = backup_[i];
-    for (unsigned i = 0; i < erasureCount; ++i) erasures[i] = erasureBackup_[i];
+    std::copy(backup_, backup_ + n, block);
+    std::copy(erasureBackup_, erasureBackup_ + erasureCount, erasures);
   };
   restore();
   const int pad = padRetry ? RestorePad(block, k) : -1;
@@ -581,9 +581,10 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
       break;
     }
   }
-  // Every attempt starts from the same received block, and its pad retry from the same restored one.
-  for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
-  for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
+  // Every attempt starts from the same received block, and its pad retry from the same restored one:
+  // a failed attempt leaves the block as it was given.
+  std::copy(s + dataStart, s + dataStart + k, block_);
+  std::copy(s + ecStart, s + ecStart + e, block_ + k);
   const bool known = n <= kBlockCapacity && rs_.Syndromes(block_, static_cast<int>(n), static_cast<int>(k), syndromes_);
   padKnown_ = false;
   for (unsigned t = 0;; ++t) {
@@ -597,13 +598,11 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
         erasures_[m++] = static_cast<int>(k + q - ecStart);
       }
     }
-    for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
-    for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
     const bool repeatRetry = m > 0 && m == t && pad >= 0 && pad < erasures_[m - 1] && erasures_[m - 1] < static_cast<int>(k);
     int corrected = 0;
     if (CorrectErrors(erasures_, m, block_, n, k, p, !repeatRetry, known, corrected)) {
-      for (unsigned i = 0; i < k; ++i) s[dataStart + i] = block_[i];
-      for (unsigned i = 0; i < e; ++i) s[ecStart + i] = block_[k + i];
+      std::copy(block_, block_ + k, s + dataStart);
+      std::copy(block_ + k, block_ + n, s + ecStart);
       return true;
     }
     if (candidates.length == 0) return false;
