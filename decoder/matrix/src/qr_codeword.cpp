@@ -495,6 +495,32 @@ bool QRCodewordLayer::CalcBitAndLuminance(const VirtualTable<int>& sequence, con
   return true;
 }
 
+bool QRCodewordLayer::CalcBitAndLuminanceAt(const std::uint16_t* positions, const VirtualTable<int>& sequence,
+                                            const VirtualTable<bool>& modules, const CommonLuminanceMap& map,
+                                            unsigned count, bool mirrored,
+                                            VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity) {
+  const unsigned n = sequence.columns;
+  if (n != sequence.rows || n != modules.columns || n != modules.rows || n == 0 || n > kPositionSide) {
+    return CalcBitAndLuminance(sequence, modules, map, count, mirrored, bits, capacity);
+  }
+  if (8 * count > capacity || map.columns < modules.columns + 2 || map.rows < modules.rows + 2) return false;
+  bits.length = 8 * count;
+  // A module's row p / n by a multiply: with p below 2^16 and n below 2^16 the rounded-up
+  // reciprocal's error never reaches the next integer.
+  const std::uint64_t reciprocal = 0xFFFFFFFFu / n + 1u;
+  const std::uint32_t none = n * n, stride = map.columns;
+  for (unsigned b = 0; b < bits.length; ++b) {
+    const std::uint32_t p = positions[b];
+    if (p == none) {
+      bits[b] = BitAndLuminance{false, 0};
+      continue;
+    }
+    const std::uint32_t y = static_cast<std::uint32_t>((p * reciprocal) >> 32), x = p - y * n;
+    bits[b] = BitAndLuminance{modules.data[p], map.data[(y + 1) * stride + x + 1]};
+  }
+  return true;
+}
+
 int QRCodewordLayer::RestorePad(std::uint16_t* block, unsigned k) {
   for (unsigned i = 0; i < k; ++i) {
     if (block[i] == 236 || block[i] == 17) {

@@ -424,11 +424,17 @@ int QRCodeDecoder::DecodeModel2Mesh(const GrayImage& image, unsigned version, co
   }
   usePlainErasures_ = useMirroredErasures_ = false;
   if (withErasures) {
-    if (plain.valid && CalcBitAndLuminance(sequence_, modules_, plainMap_, sequenceCount_, false, bits_, kTableCells)) {
+    if (plain.valid && (positionsBuilt_[0] ? CalcBitAndLuminanceAt(positions_[0], sequence_, modules_, plainMap_,
+                                                                   sequenceCount_, false, bits_, kTableCells)
+                                           : CalcBitAndLuminance(sequence_, modules_, plainMap_, sequenceCount_,
+                                                                 false, bits_, kTableCells))) {
       usePlainErasures_ = erasureIndex.Start(negative, bits_, plainErasures_);
     }
-    if (mirrored.valid &&
-        CalcBitAndLuminance(mirroredSequence_, modules_, plainMap_, mirroredCount_, true, bits_, kTableCells)) {
+    if (mirrored.valid && (positionsBuilt_[1] ? CalcBitAndLuminanceAt(positions_[1], mirroredSequence_, modules_,
+                                                                      plainMap_, mirroredCount_, true, bits_,
+                                                                      kTableCells)
+                                              : CalcBitAndLuminance(mirroredSequence_, modules_, plainMap_,
+                                                                    mirroredCount_, true, bits_, kTableCells))) {
       useMirroredErasures_ = erasureIndex.Start(negative, bits_, mirroredErasures_);
     }
   }

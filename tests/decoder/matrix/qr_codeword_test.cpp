@@ -115,6 +115,8 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
   std::vector<std::uint8_t> modules(200 * 200), unmasked(200 * 200);
   std::vector<std::uint16_t> positions(QRCodewordLayer::kPositions);
   std::vector<std::uint8_t> dark(QRCodewordLayer::kPositionSide * QRCodewordLayer::kPositionSide + 1);
+  std::vector<std::uint16_t> levels(204 * 204);
+  std::vector<BitAndLuminance> plainBits(QRCodewordLayer::kPositions + 8), fastBits(QRCodewordLayer::kPositions + 8);
   std::mt19937 rng(24);
   struct Row {
     int kind;  // 0 Model 2, 1 Model 1, 2 Micro, 3 random, 4 random without a bit shown twice
@@ -185,6 +187,24 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
                                                               dark.data(), *stream));
           ASSERT_EQ(stream->count, expected->count);
           for (unsigned i = 0; i < c; ++i) ASSERT_EQ(stream->codewords[i], expected->codewords[i]) << "codeword " << i;
+          // The bits with their levels (a sampled map two wider than the modules, or wider still).
+          if (mask % 3 != 0) continue;
+          const unsigned side = n + 2 + (mask == 9 ? 0 : mask % 2);
+          auto map = CommonLuminanceMap::Over(levels.data(), 204, 204);
+          ASSERT_TRUE(map.Reshape(side, side));
+          for (unsigned i = 0; i < map.size; ++i) map.data[i] = static_cast<std::uint16_t>(rng());
+          VariableLengthVirtualArray<BitAndLuminance> want{plainBits.data(), 0}, got{fastBits.data(), 0};
+          for (BitAndLuminance& b : fastBits) b = BitAndLuminance{true, 0xBEEF};
+          const unsigned capacity = mask == 6 ? 8 * c - 1 : QRCodewordLayer::kPositions;
+          const bool plainRead = QRCodewordLayer::CalcBitAndLuminance(table, in, map, c, mirrored, want, capacity);
+          ASSERT_EQ(QRCodewordLayer::CalcBitAndLuminanceAt(positions.data(), table, in, map, c, mirrored, got, capacity),
+                    plainRead);
+          if (!plainRead) continue;
+          ASSERT_EQ(got.length, want.length);
+          for (unsigned i = 0; i < want.length; ++i) {
+            ASSERT_EQ(got[i].bit, want[i].bit) << "bit " << i;
+            ASSERT_EQ(got[i].luminance, want[i].luminance) << "bit " << i;
+          }
         }
       }
     }

@@ -112,6 +112,12 @@ class QRCodewordLayer {
   static bool CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
                                   const CommonLuminanceMap& map, unsigned count, bool mirrored,
                                   VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity);
+  // CalcBitAndLuminance by the bit positions CalcBitPositions gives for the same table, orientation
+  // and count: each bit read where it lies (the table itself read where the shapes differ).
+  static bool CalcBitAndLuminanceAt(const std::uint16_t* positions, const VirtualTable<int>& sequence,
+                                    const VirtualTable<bool>& modules, const CommonLuminanceMap& map, unsigned count,
+                                    bool mirrored, VariableLengthVirtualArray<BitAndLuminance>& bits,
+                                    unsigned capacity);
 
   // One block of n codewords, k of them data; true when corrected.
   bool CorrectErrors(std::uint16_t* block, unsigned n, unsigned k, unsigned p, int& corrected);
