@@ -83,7 +83,12 @@ bool CommonCodeGrid::CalcMesh(const GrayImage& image, const Vector& offset, Comm
   }
   // Row by row, Geometry::CalcCrossPoint(column, row) written out: the row's coefficients are
   // widened once, and the crossings go to the row's stretch of the mesh in the same order (a
-  // refused crossing leaves the ones before it written).
+  // refused crossing leaves the ones before it written). The area test as one unsigned comparison
+  // per axis; an empty area refuses the first crossing, before anything is written.
+  if (area.right < area.left || area.bottom < area.top) return false;
+  const std::uint32_t left = static_cast<std::uint32_t>(area.left), top = static_cast<std::uint32_t>(area.top);
+  const std::uint32_t spanX = static_cast<std::uint32_t>(area.right) - left;
+  const std::uint32_t spanY = static_cast<std::uint32_t>(area.bottom) - top;
   for (unsigned i = 0; i < nr; ++i) {
     const Line& row = rows.first[i];
     const std::int64_t ra = row.a, rb = row.b, rc = row.c;
@@ -94,7 +99,7 @@ bool CommonCodeGrid::CalcMesh(const GrayImage& image, const Vector& offset, Comm
       const std::int64_t det = ca * rb - ra * cb;
       if (det == 0) return false;
       const Point x{Geometry::HalfUpQuotient(cb * rc - rb * cc, det), Geometry::HalfUpQuotient(ra * cc - ca * rc, det)};
-      if (!Geometry::IsIncluding(area, x)) return false;
+      if ((static_cast<std::uint32_t>(x.x) - left > spanX) | (static_cast<std::uint32_t>(x.y) - top > spanY)) return false;
       out[j] = x;
     }
   }
@@ -214,21 +219,38 @@ int AdjustToTimingPatternSubroutine::Adjust(const GrayImage& image, bool horizon
     highWeight_[i] = useX ? a.x - t.x : a.y - t.y;
   }
   // Every new point comes from the unadjusted mesh; nothing is written back before all are made.
+  // A line's points lie step apart from its point at k = 0 (work_ has the mesh's shape); the area
+  // test is one unsigned comparison per axis, an empty area refusing every divided point.
+  const std::size_t step = horizontal ? mesh.columns : 1;
+  auto lineStart = [&](unsigned i) { return static_cast<std::size_t>(horizontal ? p.x + i : (p.y + i) * mesh.columns); };
+  const bool empty = area.right < area.left || area.bottom < area.top;
+  const std::uint32_t left = static_cast<std::uint32_t>(area.left), top = static_cast<std::uint32_t>(area.top);
+  const std::uint32_t spanX = static_cast<std::uint32_t>(area.right) - left;
+  const std::uint32_t spanY = static_cast<std::uint32_t>(area.bottom) - top;
   for (unsigned i = 1; i + 1 < n; ++i) {
-    const bool weighted = lowWeight_[i] + highWeight_[i] != 0;
+    const Point* const from = mesh.data + lineStart(i);
+    Point* const to = work_.data + lineStart(i);
+    if (lowWeight_[i] + highWeight_[i] == 0) {
+      for (unsigned k = 0; k < across; ++k) to[k * step] = from[k * step];
+      continue;
+    }
+    const Point* const before = mesh.data + lineStart(i - 1);
+    const Point* const after = mesh.data + lineStart(i + 1);
+    const std::int64_t low = lowWeight_[i], high = highWeight_[i], d = low + high;
     for (unsigned k = 0; k < across; ++k) {
-      Point& target = MeshAt(work_, horizontal, p, i, k);
-      if (!weighted) {
-        target = MeshAt(mesh, horizontal, p, i, k);
-        continue;
+      const Point& a = before[k * step];
+      const Point& b = after[k * step];
+      const Point t{Geometry::HalfUpQuotient(low * a.x + high * b.x, d), Geometry::HalfUpQuotient(low * a.y + high * b.y, d)};
+      to[k * step] = t;
+      if (empty || (static_cast<std::uint32_t>(t.x) - left > spanX) | (static_cast<std::uint32_t>(t.y) - top > spanY)) {
+        return 0;
       }
-      Geometry::CalcDividingPoint(lowWeight_[i], MeshAt(mesh, horizontal, p, i - 1, k), highWeight_[i],
-                                  MeshAt(mesh, horizontal, p, i + 1, k), target);
-      if (!Geometry::IsIncluding(area, target)) return 0;
     }
   }
   for (unsigned i = 1; i + 1 < n; ++i) {
-    for (unsigned k = 0; k < across; ++k) MeshAt(mesh, horizontal, p, i, k) = MeshAt(work_, horizontal, p, i, k);
+    const Point* const from = work_.data + lineStart(i);
+    Point* const to = mesh.data + lineStart(i);
+    for (unsigned k = 0; k < across; ++k) to[k * step] = from[k * step];
   }
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "matrix/qr_codeword.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/binary_heap.h"
@@ -15,9 +16,7 @@ void Fill(VariableSizeVirtualTable<int>& t, unsigned left, unsigned top, unsigne
   }
 }
 
-void Clear(VariableSizeVirtualTable<int>& t) {
-  for (unsigned i = 0; i < t.size; ++i) t.data[i] = 0;
-}
+void Clear(VariableSizeVirtualTable<int>& t) { std::fill(t.data, t.data + t.size, 0); }
 
 // Corner blocks, timing lines and both format areas, shared by Model 2 and Model 1.
 void SetFindersTimingAndFormat(VariableSizeVirtualTable<int>& t) {
@@ -46,6 +45,66 @@ void Zigzag(unsigned n, bool skipColumn6, Visit visit) {
     }
     upward = !upward;
     if (!skipColumn6 && right == 2) break;
+  }
+}
+
+// The Model 2 data bits along the zigzag, codeword map[k / 8] bit k % 8 for the k-th free cell, -1
+// past the codewords; with kPositions each bit's module index (transposed when kMirrored) as well.
+template <bool kPositions, bool kMirrored>
+void PlaceModel2(const int* map, unsigned codewords, VariableSizeVirtualTable<int>& t, std::uint16_t* positions) {
+  unsigned k = 0;
+  const unsigned n = t.columns, limit = 8 * codewords;
+  Zigzag(n, true, [&](unsigned x, unsigned y) {
+    int& cell = t.At(x, y);
+    if (cell == -1) return;
+    if (k < limit) {
+      const int v = map[k / 8] * 8 + static_cast<int>(k % 8);
+      cell = v;
+      if (kPositions) positions[v] = static_cast<std::uint16_t>(kMirrored ? x * n + y : y * n + x);
+    } else {
+      cell = -1;
+    }
+    ++k;
+  });
+}
+
+// The Model 1 data bits, in their column groups from the right, bit b for the b-th free cell from
+// bit 4 on (-1 past the codewords); with kPositions each bit's module index (transposed when
+// kMirrored) as well.
+template <bool kPositions, bool kMirrored>
+void PlaceModel1(unsigned codewords, VariableSizeVirtualTable<int>& t, std::uint16_t* positions) {
+  const int n = static_cast<int>(t.columns);
+  const int limit = 8 * static_cast<int>(codewords);
+  int b = 4;  // the first codeword's four high bits are not in the symbol
+  auto place = [&](int x, int y) {
+    int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    if (cell == -1) return;
+    if (b < limit) {
+      cell = b;
+      if (kPositions) positions[b] = static_cast<std::uint16_t>(kMirrored ? x * n + y : y * n + x);
+    } else {
+      cell = -1;
+    }
+    ++b;
+  };
+  for (int y = n - 3; y >= 0; --y) {
+    place(n - 1, y);
+    place(n - 2, y);
+  }
+  for (int y = n - 1; y >= 0; --y) {
+    place(n - 3, y);
+    place(n - 4, y);
+  }
+  for (int right = n - 5; right >= 9; right -= 4) {
+    for (int y = n - 1; y >= 0; --y) {
+      for (int x = right; x > right - 4; --x) place(x, y);
+    }
+  }
+  for (int right : {8, 5, 3, 1}) {
+    for (int y = n - 1; y >= 0; --y) {
+      place(right, y);
+      place(right - 1, y);
+    }
   }
 }
 
@@ -90,45 +149,33 @@ void CalcDataSequenceSubroutineForQRCode::SetFunctionPatternMicro(unsigned, Vari
 }
 
 void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel2(const int* map, unsigned codewords,
-                                                                       VariableSizeVirtualTable<int>& t) const {
-  unsigned k = 0;
-  Zigzag(t.columns, true, [&](unsigned x, unsigned y) {
-    int& cell = t.At(x, y);
-    if (cell == -1) return;
-    cell = k < 8 * codewords ? map[k / 8] * 8 + static_cast<int>(k % 8) : -1;
-    ++k;
-  });
+                                                                       VariableSizeVirtualTable<int>& t,
+                                                                       std::uint16_t* positions, bool mirrored) const {
+  const unsigned n = t.columns;
+  if (positions == nullptr) {
+    PlaceModel2<false, false>(map, codewords, t, positions);
+    return;
+  }
+  std::fill(positions, positions + 8 * codewords, static_cast<std::uint16_t>(n * n));
+  if (mirrored) {
+    PlaceModel2<true, true>(map, codewords, t, positions);
+  } else {
+    PlaceModel2<true, false>(map, codewords, t, positions);
+  }
 }
 
 void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternModel1(unsigned codewords,
-                                                                       VariableSizeVirtualTable<int>& t) const {
-  const int n = static_cast<int>(t.columns);
-  const int limit = 8 * static_cast<int>(codewords);
-  int b = 4;  // the first codeword's four high bits are not in the symbol
-  auto place = [&](int x, int y) {
-    int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
-    if (cell == -1) return;
-    cell = b < limit ? b : -1;
-    ++b;
-  };
-  for (int y = n - 3; y >= 0; --y) {
-    place(n - 1, y);
-    place(n - 2, y);
+                                                                       VariableSizeVirtualTable<int>& t,
+                                                                       std::uint16_t* positions, bool mirrored) const {
+  if (positions == nullptr) {
+    PlaceModel1<false, false>(codewords, t, positions);
+    return;
   }
-  for (int y = n - 1; y >= 0; --y) {
-    place(n - 3, y);
-    place(n - 4, y);
-  }
-  for (int right = n - 5; right >= 9; right -= 4) {
-    for (int y = n - 1; y >= 0; --y) {
-      for (int x = right; x > right - 4; --x) place(x, y);
-    }
-  }
-  for (int right : {8, 5, 3, 1}) {
-    for (int y = n - 1; y >= 0; --y) {
-      place(right, y);
-      place(right - 1, y);
-    }
+  std::fill(positions, positions + 8 * codewords, static_cast<std::uint16_t>(t.columns * t.columns));
+  if (mirrored) {
+    PlaceModel1<true, true>(codewords, t, positions);
+  } else {
+    PlaceModel1<true, false>(codewords, t, positions);
   }
 }
 
@@ -148,6 +195,12 @@ void CalcDataSequenceSubroutineForQRCode::SetDataSequencePatternMicro(unsigned d
 
 bool CalcDataSequenceSubroutineForQRCode::StartForModel2(unsigned version, const QRFormatInformation& format,
                                                          VariableSizeVirtualTable<int>& table, unsigned& count) {
+  return StartForModel2(version, format, table, count, nullptr, false);
+}
+
+bool CalcDataSequenceSubroutineForQRCode::StartForModel2(unsigned version, const QRFormatInformation& format,
+                                                         VariableSizeVirtualTable<int>& table, unsigned& count,
+                                                         std::uint16_t* positions, bool mirrored) {
   if (version < 1 || version > 40) return false;
   const unsigned n = QRSymbolSize(QRModel::kModel2, version);
   if (!table.Reshape(n, n)) return false;
@@ -166,12 +219,18 @@ bool CalcDataSequenceSubroutineForQRCode::StartForModel2(unsigned version, const
   count = s;
   Clear(table);
   SetFunctionPatternModel2(version, table);
-  SetDataSequencePatternModel2(interleave_, count, table);
+  SetDataSequencePatternModel2(interleave_, count, table, positions, mirrored);
   return true;
 }
 
 bool CalcDataSequenceSubroutineForQRCode::StartForModel1(unsigned version, const QRFormatInformation& format,
                                                          VariableSizeVirtualTable<int>& table, unsigned& count) {
+  return StartForModel1(version, format, table, count, nullptr, false);
+}
+
+bool CalcDataSequenceSubroutineForQRCode::StartForModel1(unsigned version, const QRFormatInformation& format,
+                                                         VariableSizeVirtualTable<int>& table, unsigned& count,
+                                                         std::uint16_t* positions, bool mirrored) {
   if (version < 1 || version > 14) return false;
   const unsigned n = QRSymbolSize(QRModel::kModel1, version);
   if (!table.Reshape(n, n)) return false;
@@ -180,7 +239,7 @@ bool CalcDataSequenceSubroutineForQRCode::StartForModel1(unsigned version, const
   count = static_cast<unsigned>(e.data + e.ec + e.remainder);
   Clear(table);
   SetFunctionPatternModel1(version, table);
-  SetDataSequencePatternModel1(count, table);
+  SetDataSequencePatternModel1(count, table, positions, mirrored);
   return true;
 }
 
@@ -268,6 +327,28 @@ constexpr MaskPatterns BuildMaskPatterns() {
 
 constexpr MaskPatterns kMaskPatterns = BuildMaskPatterns();
 
+// The mask's conditions as bytes, inverted (1 where the condition does not hold), along module row
+// y % 12 of a plain [0] or mirrored [1] symbol: a module's byte xor this is 1 where it reads dark.
+// A mirrored symbol's module (x, y) takes the condition of cell (y, x).
+struct LightMaskRows {
+  std::uint8_t rows[8][2][12][QRCodewordLayer::kPositionSide];
+};
+
+constexpr LightMaskRows BuildLightMaskRows() {
+  LightMaskRows t{};
+  for (unsigned m = 0; m < 8; ++m) {
+    for (unsigned y = 0; y < 12; ++y) {
+      for (unsigned x = 0; x < QRCodewordLayer::kPositionSide; ++x) {
+        t.rows[m][0][y][x] = MaskBit(m, y, x % 12) ? 0 : 1;
+        t.rows[m][1][y][x] = MaskBit(m, x % 12, y) ? 0 : 1;
+      }
+    }
+  }
+  return t;
+}
+
+constexpr LightMaskRows kLightMaskRows = BuildLightMaskRows();
+
 }  // namespace
 
 bool QRCodewordLayer::MaskCondition(unsigned mask, unsigned i, unsigned j) { return MaskBit(mask, i, j); }
@@ -352,6 +433,52 @@ bool QRCodewordLayer::CalcMaskedDataStream(bool mirrored, unsigned mask, const V
   return true;
 }
 
+bool QRCodewordLayer::CalcBitPositions(bool mirrored, const VirtualTable<int>& sequence, unsigned count,
+                                       std::uint16_t* positions) {
+  const unsigned n = sequence.columns;
+  if (count > DataStreamForQRCode::kCapacity || n != sequence.rows || n > kPositionSide) return false;
+  const std::uint32_t limit = 8 * count;
+  const std::uint16_t none = static_cast<std::uint16_t>(n * n);
+  for (std::uint32_t b = 0; b < limit; ++b) positions[b] = none;
+  for (unsigned r = 0; r < n; ++r) {
+    const int* const cells = &sequence.data[r * n];
+    for (unsigned c = 0; c < n; ++c) {
+      const std::uint32_t b = static_cast<std::uint32_t>(cells[c]);
+      if (b >= limit) continue;
+      if (positions[b] != none) return false;
+      positions[b] = static_cast<std::uint16_t>(mirrored ? c * n + r : r * n + c);
+    }
+  }
+  return true;
+}
+
+bool QRCodewordLayer::CalcMaskedDataStreamAt(bool mirrored, unsigned mask, const std::uint16_t* positions,
+                                             const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
+                                             unsigned count, std::uint8_t* dark, DataStreamForQRCode& stream) {
+  const unsigned n = sequence.columns;
+  if (n > kPositionSide) return CalcMaskedDataStream(mirrored, mask, sequence, modules, count, stream);
+  if (count > DataStreamForQRCode::kCapacity || n != modules.columns || sequence.rows != modules.rows ||
+      n != sequence.rows) {
+    return false;
+  }
+  stream.count = count;
+  const std::uint8_t(&light)[12][kPositionSide] = kLightMaskRows.rows[mask < 8 ? mask : 7][mirrored ? 1 : 0];
+  for (unsigned y = 0, py = 0; y < n; ++y, py = py == 11 ? 0 : py + 1) {
+    const std::uint8_t* const from = reinterpret_cast<const std::uint8_t*>(&modules.data[y * n]);
+    const std::uint8_t* const row = light[py];
+    std::uint8_t* const to = dark + y * n;
+    for (unsigned x = 0; x < n; ++x) to[x] = static_cast<std::uint8_t>(from[x] ^ row[x]);
+  }
+  dark[n * n] = 0;  // bits no cell holds
+  for (unsigned w = 0; w < count; ++w) {
+    const std::uint16_t* const p = positions + 8 * w;
+    stream.codewords[w] = static_cast<std::uint16_t>(
+        (dark[p[0]] << 7) | (dark[p[1]] << 6) | (dark[p[2]] << 5) | (dark[p[3]] << 4) | (dark[p[4]] << 3) |
+        (dark[p[5]] << 2) | (dark[p[6]] << 1) | dark[p[7]]);
+  }
+  return true;
+}
+
 bool QRCodewordLayer::CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
                                           const CommonLuminanceMap& map, unsigned count, bool mirrored,
                                           VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity) {
@@ -364,6 +491,32 @@ bool QRCodewordLayer::CalcBitAndLuminance(const VirtualTable<int>& sequence, con
       if (b < 0 || static_cast<unsigned>(b) >= bits.length) continue;
       bits[static_cast<unsigned>(b)] = BitAndLuminance{modules.At(x, y), map.At(x + 1, y + 1)};
     }
+  }
+  return true;
+}
+
+bool QRCodewordLayer::CalcBitAndLuminanceAt(const std::uint16_t* positions, const VirtualTable<int>& sequence,
+                                            const VirtualTable<bool>& modules, const CommonLuminanceMap& map,
+                                            unsigned count, bool mirrored,
+                                            VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity) {
+  const unsigned n = sequence.columns;
+  if (n != sequence.rows || n != modules.columns || n != modules.rows || n == 0 || n > kPositionSide) {
+    return CalcBitAndLuminance(sequence, modules, map, count, mirrored, bits, capacity);
+  }
+  if (8 * count > capacity || map.columns < modules.columns + 2 || map.rows < modules.rows + 2) return false;
+  bits.length = 8 * count;
+  // A module's row p / n by a multiply: with p below 2^16 and n below 2^16 the rounded-up
+  // reciprocal's error never reaches the next integer.
+  const std::uint64_t reciprocal = 0xFFFFFFFFu / n + 1u;
+  const std::uint32_t none = n * n, stride = map.columns;
+  for (unsigned b = 0; b < bits.length; ++b) {
+    const std::uint32_t p = positions[b];
+    if (p == none) {
+      bits[b] = BitAndLuminance{false, 0};
+      continue;
+    }
+    const std::uint32_t y = static_cast<std::uint32_t>((p * reciprocal) >> 32), x = p - y * n;
+    bits[b] = BitAndLuminance{modules.data[p], map.data[(y + 1) * stride + x + 1]};
   }
   return true;
 }
@@ -394,16 +547,16 @@ bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::u
 bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::uint16_t* block, unsigned n, unsigned k,
                                     unsigned p, bool padRetry, bool known, int& corrected) {
   if (n > kBlockCapacity || k > n || erasureCount > kBlockCapacity) return false;
-  for (unsigned i = 0; i < n; ++i) backup_[i] = block[i];
-  for (unsigned i = 0; i < erasureCount; ++i) erasureBackup_[i] = erasures[i];
+  std::copy(block, block + n, backup_);
+  std::copy(erasures, erasures + erasureCount, erasureBackup_);
   const int np = static_cast<int>(n), kp = static_cast<int>(k), pp = static_cast<int>(p);
   if (known ? rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, syndromes_, corrected)
             : rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, corrected)) {
     return true;
   }
   auto restore = [&]() {
-    for (unsigned i = 0; i < n; ++i) block[i] = backup_[i];
-    for (unsigned i = 0; i < erasureCount; ++i) erasures[i] = erasureBackup_[i];
+    std::copy(backup_, backup_ + n, block);
+    std::copy(erasureBackup_, erasureBackup_ + erasureCount, erasures);
   };
   restore();
   const int pad = padRetry ? RestorePad(block, k) : -1;
@@ -454,9 +607,10 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
       break;
     }
   }
-  // Every attempt starts from the same received block, and its pad retry from the same restored one.
-  for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
-  for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
+  // Every attempt starts from the same received block, and its pad retry from the same restored one:
+  // a failed attempt leaves the block as it was given.
+  std::copy(s + dataStart, s + dataStart + k, block_);
+  std::copy(s + ecStart, s + ecStart + e, block_ + k);
   const bool known = n <= kBlockCapacity && rs_.Syndromes(block_, static_cast<int>(n), static_cast<int>(k), syndromes_);
   padKnown_ = false;
   for (unsigned t = 0;; ++t) {
@@ -470,13 +624,11 @@ bool QRCodewordLayer::CorrectBlockWithCandidates(std::uint16_t* s, unsigned data
         erasures_[m++] = static_cast<int>(k + q - ecStart);
       }
     }
-    for (unsigned i = 0; i < k; ++i) block_[i] = s[dataStart + i];
-    for (unsigned i = 0; i < e; ++i) block_[k + i] = s[ecStart + i];
     const bool repeatRetry = m > 0 && m == t && pad >= 0 && pad < erasures_[m - 1] && erasures_[m - 1] < static_cast<int>(k);
     int corrected = 0;
     if (CorrectErrors(erasures_, m, block_, n, k, p, !repeatRetry, known, corrected)) {
-      for (unsigned i = 0; i < k; ++i) s[dataStart + i] = block_[i];
-      for (unsigned i = 0; i < e; ++i) s[ecStart + i] = block_[k + i];
+      std::copy(block_, block_ + k, s + dataStart);
+      std::copy(block_ + k, block_ + n, s + ecStart);
       return true;
     }
     if (candidates.length == 0) return false;

@@ -77,6 +77,41 @@ inline std::uint32_t LapLevelWide(const std::uint16_t* pixels, std::int32_t s, c
 constexpr bool kWideLanes = false;
 #endif
 
+// Whether each of the count points has x - 512 below spanX and y - 512 below spanY, as unsigned
+// values. In 128-bit lanes two points a register, four a turn: the unsigned order is the signed one
+// with the top bit flipped, and adding 2^31 - 512 subtracts 512 and flips it at once.
+bool AllInside(const Point* points, unsigned count, std::uint32_t spanX, std::uint32_t spanY, bool portable) {
+  unsigned i = 0;
+  std::uint32_t outside = 0;
+#if defined(__SSE2__)
+  if (!portable) {
+    const __m128i shift = _mm_set1_epi32(0x7FFFFE00);
+    const int sx = static_cast<int>(spanX ^ 0x80000000u), sy = static_cast<int>(spanY ^ 0x80000000u);
+    const __m128i span = _mm_set_epi32(sy, sx, sy, sx);
+    __m128i inside = _mm_set1_epi32(-1);
+    for (; i + 4 <= count; i += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
+      const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i + 2));
+      inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmpgt_epi32(span, _mm_add_epi32(p, shift)),
+                                                   _mm_cmpgt_epi32(span, _mm_add_epi32(q, shift))));
+    }
+    if (i + 2 <= count) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
+      inside = _mm_and_si128(inside, _mm_cmpgt_epi32(span, _mm_add_epi32(p, shift)));
+      i += 2;
+    }
+    outside = _mm_movemask_epi8(inside) != 0xFFFF ? 1u : 0u;
+  }
+#else
+  (void)portable;
+#endif
+  for (; i < count; ++i) {
+    outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(points[i].x) - 512u >= spanX) |
+               static_cast<std::uint32_t>(static_cast<std::uint32_t>(points[i].y) - 512u >= spanY);
+  }
+  return outside == 0;
+}
+
 // One vote of the code-model choice.
 struct ModelVote {
   std::uint32_t model;
@@ -276,8 +311,18 @@ bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mes
   const std::int32_t bottom = (static_cast<std::int32_t>(image.height) - 3) * 256;
   const std::uint32_t spanX = right > 512 ? static_cast<std::uint32_t>(right - 512) : 0u;
   const std::uint32_t spanY = bottom > 512 ? static_cast<std::uint32_t>(bottom - 512) : 0u;
-  // Row by row, one loop per sampler.
+  // One loop per sampler: when every point is inside (checked first, in one pass), over the whole
+  // mesh without a test per point; otherwise row by row up to the first point outside, the levels
+  // before it written.
+  const bool inside = AllInside(mesh.data, mesh.columns * mesh.rows, spanX, spanY, portable);
   auto sample = [&](auto level) {
+    if (inside) {
+      const Point* const points = mesh.data;
+      std::uint16_t* const levels = map.data;
+      const unsigned count = mesh.columns * mesh.rows;
+      for (unsigned i = 0; i < count; ++i) levels[i] = static_cast<std::uint16_t>(level(points[i]));
+      return true;
+    }
     for (unsigned y = 0; y < mesh.rows; ++y) {
       const Point* const points = &mesh.At(0, y);
       std::uint16_t* const levels = &map.At(0, y);
@@ -316,16 +361,27 @@ bool QRCodeDecoder::Model2Sequence(unsigned version, const QRFormatInformation& 
   const std::uint32_t wanted = 0x80000000u | (version << 16) | (format.level & 0xFFFFu);
   if (key == wanted) return true;
   key = 0;
-  if (!dataSequence.StartForModel2(version, format, table, count)) return false;
+  const unsigned i = mirroredTable ? 1 : 0;
+  positionsBuilt_[i] = false;
+  if (!dataSequence.StartForModel2(version, format, table, count, positions_[i], mirroredTable)) return false;
   key = wanted;
+  positionsBuilt_[i] = true;
   return true;
+}
+
+bool QRCodeDecoder::ReadStream(bool mirroredTable, unsigned mask) {
+  const VariableSizeVirtualTable<int>& table = mirroredTable ? mirroredSequence_ : sequence_;
+  const unsigned count = mirroredTable ? mirroredCount_ : sequenceCount_;
+  const unsigned i = mirroredTable ? 1 : 0;
+  if (!positionsBuilt_[i]) return CalcMaskedDataStream(mirroredTable, mask, table, modules_, count, stream_);
+  return CalcMaskedDataStreamAt(mirroredTable, mask, positions_[i], table, modules_, count, dark_, stream_);
 }
 
 bool QRCodeDecoder::DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain,
                                          const QRFormatInformation& mirrored, bool& mirroredOut) {
   if (plain.valid) {
     mirroredOut = false;
-    if (CalcMaskedDataStream(false, plain.mask, sequence_, modules_, sequenceCount_, stream_)) {
+    if (ReadStream(false, plain.mask)) {
       const bool ok = usePlainErasures_ ? CorrectDataStreamModel2(version, plain, plainErasures_, stream_)
                                         : CorrectDataStreamModel2(version, plain, stream_);
       if (ok) {
@@ -340,7 +396,7 @@ bool QRCodeDecoder::DecodeModel2MeshPart(unsigned version, const QRFormatInforma
     // Same version as the plain reading's table, so this cannot fail where that one did not.
     if (!mirroredBuilt_ && !Model2Sequence(version, mirrored, true)) return false;
     mirroredBuilt_ = true;
-    if (!CalcMaskedDataStream(true, mirrored.mask, mirroredSequence_, modules_, mirroredCount_, stream_)) return false;
+    if (!ReadStream(true, mirrored.mask)) return false;
     const bool ok = useMirroredErasures_ ? CorrectDataStreamModel2(version, mirrored, mirroredErasures_, stream_)
                                          : CorrectDataStreamModel2(version, mirrored, stream_);
     if (ok) {
@@ -368,11 +424,17 @@ int QRCodeDecoder::DecodeModel2Mesh(const GrayImage& image, unsigned version, co
   }
   usePlainErasures_ = useMirroredErasures_ = false;
   if (withErasures) {
-    if (plain.valid && CalcBitAndLuminance(sequence_, modules_, plainMap_, sequenceCount_, false, bits_, kTableCells)) {
+    if (plain.valid && (positionsBuilt_[0] ? CalcBitAndLuminanceAt(positions_[0], sequence_, modules_, plainMap_,
+                                                                   sequenceCount_, false, bits_, kTableCells)
+                                           : CalcBitAndLuminance(sequence_, modules_, plainMap_, sequenceCount_,
+                                                                 false, bits_, kTableCells))) {
       usePlainErasures_ = erasureIndex.Start(negative, bits_, plainErasures_);
     }
-    if (mirrored.valid &&
-        CalcBitAndLuminance(mirroredSequence_, modules_, plainMap_, mirroredCount_, true, bits_, kTableCells)) {
+    if (mirrored.valid && (positionsBuilt_[1] ? CalcBitAndLuminanceAt(positions_[1], mirroredSequence_, modules_,
+                                                                      plainMap_, mirroredCount_, true, bits_,
+                                                                      kTableCells)
+                                              : CalcBitAndLuminance(mirroredSequence_, modules_, plainMap_,
+                                                                    mirroredCount_, true, bits_, kTableCells))) {
       useMirroredErasures_ = erasureIndex.Start(negative, bits_, mirroredErasures_);
     }
   }
@@ -535,10 +597,7 @@ bool QRCodeDecoder::DecodeModel1MeshPart(unsigned version, const QRFormatInforma
     const QRFormatInformation& f = m ? mirrored : plain;
     if (!f.valid) continue;
     mirroredOut = m;
-    if (!CalcMaskedDataStream(m, f.mask, m ? mirroredSequence_ : sequence_, modules_,
-                              m ? mirroredCount_ : sequenceCount_, stream_)) {
-      continue;
-    }
+    if (!ReadStream(m, f.mask)) continue;
     if (CorrectDataStreamModel1(version, f, stream_)) {
       decodedMask_ = f.mask;
       decodedWord_ = f.word;
@@ -556,10 +615,18 @@ int QRCodeDecoder::DecodeModel1CommonVersions(const GrayImage& image, const QRFi
   if (!plain.valid && !mirrored.valid) return 0;
   if (model1Mesh_.Start(image, tl, tr, bl, negative, version, mesh_) == 0) return 0;
   const unsigned n = QRSymbolSize(QRModel::kModel1, version);
-  if (plain.valid) sequenceKey_ = 0;
-  if (plain.valid && !dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_)) return 0;
-  if (mirrored.valid) mirroredKey_ = 0;
-  if (mirrored.valid && !dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_)) return 0;
+  if (plain.valid) {
+    sequenceKey_ = 0;
+    positionsBuilt_[0] = false;
+    if (!dataSequence.StartForModel1(version, plain, sequence_, sequenceCount_, positions_[0], false)) return 0;
+    positionsBuilt_[0] = true;
+  }
+  if (mirrored.valid) {
+    mirroredKey_ = 0;
+    positionsBuilt_[1] = false;
+    if (!dataSequence.StartForModel1(version, mirrored, mirroredSequence_, mirroredCount_, positions_[1], true)) return 0;
+    positionsBuilt_[1] = true;
+  }
   bool mirroredOut = false;
   bool ok = false;
   for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
@@ -620,6 +687,7 @@ int QRCodeDecoder::DecodeMicroCommonVersions(const GrayImage& image, const QRFin
   if (microMesh_.Start(image, finder, negative, version, mesh_) == 0) return 0;
   const unsigned n = QRSymbolSize(QRModel::kMicro, version);
   sequenceKey_ = 0;
+  positionsBuilt_[0] = false;  // read either way here, by the table itself
   if (!dataSequence.StartForMicro(version, format, sequence_, sequenceCount_)) return 0;
   bool ok = false;
   for (int attempt = 0; attempt < 2 && !ok; ++attempt) {

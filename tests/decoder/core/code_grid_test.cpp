@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -158,14 +160,16 @@ bool PlainCalcMesh(const CommonCodeGrid& grid, const GrayImage& image, const Vec
 TEST(CommonCodeGridTest, MeshEqualsThePlainCrossingsOnRandomAndSymbolGrids) {
   // Grids through perspective quadrilaterals as symbols give them (most inside the image, some
   // reaching out of it), and raw lines: parallel pairs (no crossing), wide coefficients,
-  // crossings on the border. Answer, fraction bits and every mesh cell, the ones a refusal leaves
-  // written included, must match.
+  // crossings on the border; images of one to three pixels across (no inner area on that axis).
+  // Answer, fraction bits and every mesh cell, the ones a refusal leaves written included, must match.
   std::mt19937 rng(41);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   std::vector<std::uint16_t> pixels;
   int accepted = 0, refused = 0;
-  for (int trial = 0; trial < 600; ++trial) {
-    const GrayImage image = Blank(pixels, static_cast<unsigned>(uniform(8, 200)), static_cast<unsigned>(uniform(8, 200)), 0);
+  for (int trial = 0; trial < 700; ++trial) {
+    const bool narrow = trial % 7 == 6;
+    const GrayImage image = Blank(pixels, static_cast<unsigned>(narrow && trial % 2 == 0 ? uniform(1, 3) : uniform(8, 200)),
+                                  static_cast<unsigned>(narrow && trial % 2 != 0 ? uniform(1, 3) : uniform(8, 200)), 0);
     Grid g(40);
     const int kind = trial % 3;
     if (kind < 2) {
@@ -304,6 +308,106 @@ TEST_F(TimingFitTest, LinesBeyondTheMeshOr256PointsFail) {
   EXPECT_FALSE(fit_->MakeLinePoints(false, Point{0, 0}, 3, mesh, out));     // only two rows
   EXPECT_EQ(fit_->Start(image_, true, Point{0, 0}, 257, false, false, mesh), 0);
   EXPECT_EQ(fit_->Start(image_, Point{0, 0}, 300, false, Point{0, 0}, 2, false, false, mesh), 0);
+}
+
+// Adjust as first written, every mesh point through MeshAt-style lookups and
+// Geometry::CalcDividingPoint: the oracle of the line-by-line form.
+int PlainAdjust(const GrayImage& image, bool horizontal, const Point& p, const std::vector<Point>& timing,
+                CommonCodeMesh& mesh) {
+  const unsigned n = static_cast<unsigned>(timing.size());
+  auto at = [&](CommonCodeMesh& m, unsigned i, unsigned k) -> Point& {
+    return horizontal ? m.At(p.x + i, k) : m.At(k, p.y + i);
+  };
+  if (n == 0 || n > AdjustToTimingPatternSubroutine::kMaxMeshPoints || p.x < 0 || p.y < 0) return 0;
+  const unsigned along = horizontal ? static_cast<unsigned>(p.x) : static_cast<unsigned>(p.y);
+  const unsigned onLine = horizontal ? static_cast<unsigned>(p.y) : static_cast<unsigned>(p.x);
+  const unsigned across = horizontal ? mesh.rows : mesh.columns;
+  if (onLine >= across || along + n > (horizontal ? mesh.columns : mesh.rows)) return 0;
+  if (mesh.columns > AdjustToTimingPatternSubroutine::kMaxMeshPoints ||
+      mesh.rows > AdjustToTimingPatternSubroutine::kMaxMeshPoints) {
+    return 0;
+  }
+  if (n <= 2) return 1;
+  const int f = mesh.fractionBits;
+  const Rectangle area{1 << f, 1 << f, static_cast<std::int32_t>((image.width - 2) << f),
+                       static_cast<std::int32_t>((image.height - 2) << f)};
+  std::vector<int> low(n), high(n);
+  for (unsigned i = 1; i + 1 < n; ++i) {
+    const Point a = at(mesh, i - 1, onLine), b = at(mesh, i + 1, onLine);
+    const Vector v{b.x - a.x, b.y - a.y};
+    if (v.x == 0 && v.y == 0) return 0;
+    const bool useX = std::abs(v.y) < std::abs(v.x);
+    low[i] = useX ? timing[i].x - b.x : timing[i].y - b.y;
+    high[i] = useX ? a.x - timing[i].x : a.y - timing[i].y;
+  }
+  std::vector<Point> storage(mesh.columns * mesh.rows);
+  CommonCodeMesh work;
+  static_cast<VariableSizeVirtualTable<Point>&>(work) =
+      VariableSizeVirtualTable<Point>::Over(storage.data(), mesh.columns, mesh.rows);
+  for (unsigned i = 1; i + 1 < n; ++i) {
+    for (unsigned k = 0; k < across; ++k) {
+      Point& target = at(work, i, k);
+      if (low[i] + high[i] == 0) {
+        target = at(mesh, i, k);
+        continue;
+      }
+      Geometry::CalcDividingPoint(low[i], at(mesh, i - 1, k), high[i], at(mesh, i + 1, k), target);
+      if (!Geometry::IsIncluding(area, target)) return 0;
+    }
+  }
+  for (unsigned i = 1; i + 1 < n; ++i) {
+    for (unsigned k = 0; k < across; ++k) at(mesh, i, k) = at(work, i, k);
+  }
+  return 1;
+}
+
+TEST_F(TimingFitTest, AdjustEqualsThePlainFormOnRandomMeshes) {
+  // Sheared meshes in both orientations, timing centres near, on and past their neighbours (zero
+  // lines past the mesh), points pushed out of the image, images of one to three pixels across.
+  // Answer and every mesh cell must match.
+  std::mt19937 rng(57);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<std::uint16_t> pixels;
+  int adjusted = 0, refused = 0;
+  for (int trial = 0; trial < 800; ++trial) {
+    const bool narrow = trial % 9 == 8;
+    const GrayImage image = Blank(pixels, static_cast<unsigned>(narrow ? uniform(1, 3) : uniform(20, 300)),
+                                  static_cast<unsigned>(uniform(narrow ? 1 : 20, 300)), 0);
+    const unsigned columns = static_cast<unsigned>(uniform(1, 30)), rows = static_cast<unsigned>(uniform(1, 30));
+    Mesh expected(columns, rows), actual(columns, rows);
+    const int f = uniform(0, 8);
+    expected.mesh.fractionBits = actual.mesh.fractionBits = f;
+    const int x0 = uniform(-20, 60) << f, y0 = uniform(-20, 60) << f;
+    const int ux = uniform(0, 12 << f), uy = uniform(-(3 << f), 3 << f);
+    const int vx = uniform(-(3 << f), 3 << f), vy = uniform(0, 12 << f);
+    for (unsigned y = 0; y < rows; ++y) {
+      for (unsigned x = 0; x < columns; ++x) {
+        const Point q{x0 + static_cast<int>(x) * ux + static_cast<int>(y) * vx + uniform(-2, 2),
+                      y0 + static_cast<int>(x) * uy + static_cast<int>(y) * vy + uniform(-2, 2)};
+        expected.mesh.At(x, y) = actual.mesh.At(x, y) = q;
+      }
+    }
+    const bool horizontal = trial % 2 == 0;
+    const unsigned alongSize = horizontal ? columns : rows, acrossSize = horizontal ? rows : columns;
+    const unsigned start = static_cast<unsigned>(uniform(0, static_cast<int>(alongSize) - 1));
+    const unsigned n = static_cast<unsigned>(uniform(1, static_cast<int>(alongSize - start) + (trial % 11 == 0 ? 2 : 0)));
+    const unsigned across = static_cast<unsigned>(uniform(0, static_cast<int>(acrossSize) - 1));
+    const Point p = horizontal ? Point{static_cast<int>(start), static_cast<int>(across)}
+                               : Point{static_cast<int>(across), static_cast<int>(start)};
+    std::vector<Point> timing(n);
+    for (unsigned i = 0; i < n; ++i) {
+      const unsigned at = std::min(start + i, alongSize - 1);
+      const Point m = horizontal ? expected.mesh.At(at, across) : expected.mesh.At(across, at);
+      timing[i] = trial % 5 == 0 ? m : Point{m.x + uniform(-(8 << f), 8 << f), m.y + uniform(-(8 << f), 8 << f)};
+    }
+    const int plain = PlainAdjust(image, horizontal, p, timing, expected.mesh);
+    const int fast = fit_->Adjust(image, horizontal, p, VirtualArray<Point>{timing.data(), n}, actual.mesh);
+    ASSERT_EQ(plain, fast) << "trial " << trial;
+    ASSERT_EQ(expected.storage, actual.storage) << "trial " << trial;
+    (plain != 0 ? adjusted : refused) += 1;
+  }
+  EXPECT_GT(adjusted, 150);
+  EXPECT_GT(refused, 150);
 }
 
 }  // namespace

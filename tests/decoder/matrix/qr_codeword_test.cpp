@@ -105,22 +105,28 @@ TEST_F(Fixture, MirroredMaskOneUnmasksByColumnParityInStoredOrientation) {
 }
 
 TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
-  // The decoder's one-pass reading against the two steps it replaces: the data sequences of every
-  // kind and a spread of versions, random sequences (negative cells, cells past the count), every
-  // mask (8 and up read as 7), both orientations, the full count and a short one.
+  // The decoder's one-pass reading, and the reading by bit positions, against the two steps they
+  // replace: the data sequences of every kind and a spread of versions, random sequences (negative
+  // cells, cells past the count, bits shown twice or by no cell), sides past the positions' reach,
+  // every mask (8 and up read as 7), both orientations, the full count and a short one.
   auto sequences = std::make_unique<CalcDataSequenceSubroutineForQRCode>();
   auto expected = std::make_unique<DataStreamForQRCode>(), stream = std::make_unique<DataStreamForQRCode>();
-  std::vector<int> cells(177 * 177);
-  std::vector<std::uint8_t> modules(177 * 177), unmasked(177 * 177);
+  std::vector<int> cells(200 * 200);
+  std::vector<std::uint8_t> modules(200 * 200), unmasked(200 * 200);
+  std::vector<std::uint16_t> positions(QRCodewordLayer::kPositions);
+  std::vector<std::uint8_t> dark(QRCodewordLayer::kPositionSide * QRCodewordLayer::kPositionSide + 1);
+  std::vector<std::uint16_t> levels(204 * 204);
+  std::vector<BitAndLuminance> plainBits(QRCodewordLayer::kPositions + 8), fastBits(QRCodewordLayer::kPositions + 8);
   std::mt19937 rng(24);
   struct Row {
-    int kind;  // 0 Model 2, 1 Model 1, 2 Micro, 3 random
+    int kind;  // 0 Model 2, 1 Model 1, 2 Micro, 3 random, 4 random without a bit shown twice
     unsigned version, level;
   };
-  const Row rows[] = {{0, 1, 1}, {0, 2, 0}, {0, 7, 3}, {0, 13, 2}, {0, 40, 1}, {1, 1, 0}, {1, 6, 3}, {1, 14, 2},
-                      {2, 1, 4}, {2, 2, 1}, {2, 3, 0}, {2, 4, 3}, {3, 21, 0}, {3, 30, 0}, {3, 177, 0}};
+  const Row rows[] = {{0, 1, 1},   {0, 2, 0},  {0, 7, 3},  {0, 13, 2},  {0, 40, 1},  {1, 1, 0},   {1, 6, 3},
+                      {1, 14, 2},  {2, 1, 4},  {2, 2, 1},  {2, 3, 0},   {2, 4, 3},   {3, 21, 0},  {3, 30, 0},
+                      {3, 177, 0}, {4, 21, 0}, {4, 57, 0}, {4, 177, 0}, {4, 192, 0}, {4, 193, 0}, {3, 200, 0}};
   for (const Row& r : rows) {
-    auto table = VariableSizeVirtualTable<int>::Over(cells.data(), 177, 177);
+    auto table = VariableSizeVirtualTable<int>::Over(cells.data(), 200, 200);
     unsigned count = 0;
     if (r.kind == 0) {
       QRFormatInformation f{};
@@ -134,10 +140,18 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
       MicroQRFormatInformation f{};
       f.level = r.level;
       ASSERT_TRUE(sequences->StartForMicro(r.version, f, table, count));
-    } else {
+    } else if (r.kind == 3) {
       ASSERT_TRUE(table.Reshape(r.version, r.version));
-      count = r.version * r.version / 8;
+      count = std::min(r.version * r.version / 8, DataStreamForQRCode::kCapacity);
       for (unsigned i = 0; i < table.size; ++i) table.data[i] = static_cast<int>(rng() % (10 * count)) - static_cast<int>(count);
+    } else {
+      // Distinct values from a range wider than the table: some bits below the count have no cell.
+      ASSERT_TRUE(table.Reshape(r.version, r.version));
+      count = std::min(r.version * r.version / 8, DataStreamForQRCode::kCapacity);
+      std::vector<int> values(table.size + table.size / 4);
+      for (unsigned i = 0; i < values.size(); ++i) values[i] = static_cast<int>(i) - static_cast<int>(table.size / 8);
+      std::shuffle(values.begin(), values.end(), rng);
+      std::copy(values.begin(), values.begin() + table.size, table.data);
     }
     const unsigned n = table.columns;
     for (unsigned mask = 0; mask < 10; ++mask) {
@@ -147,13 +161,50 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
                                           << mirrored << " count " << c);
           for (unsigned i = 0; i < n * n; ++i) modules[i] = rng() % 2;
           const VirtualTable<bool> in{reinterpret_cast<bool*>(modules.data()), n * n, n, n};
-          auto out = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(unmasked.data()), 177, 177);
+          auto out = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(unmasked.data()), 200, 200);
           QRCodewordLayer::Masking(mirrored, mask, in, out);
           ASSERT_TRUE(QRCodewordLayer::CalcDataStream(mirrored, table, out, c, *expected));
           for (std::uint16_t& w : stream->codewords) w = 0xFFFF;  // the reading clears what it fills
           ASSERT_TRUE(QRCodewordLayer::CalcMaskedDataStream(mirrored, mask, table, in, c, *stream));
           ASSERT_EQ(stream->count, expected->count);
           for (unsigned i = 0; i < c; ++i) ASSERT_EQ(stream->codewords[i], expected->codewords[i]) << "codeword " << i;
+          // By positions: refused exactly for the sides past their reach and the tables showing a
+          // bit twice (read in full by the one-pass form past that side).
+          std::vector<unsigned> shown(8 * c, 0);
+          for (unsigned i = 0; i < n * n; ++i) {
+            if (table.data[i] >= 0 && static_cast<unsigned>(table.data[i]) < 8 * c) ++shown[table.data[i]];
+          }
+          const bool twice = std::any_of(shown.begin(), shown.end(), [](unsigned k) { return k > 1; });
+          const bool built = QRCodewordLayer::CalcBitPositions(mirrored, table, c, positions.data());
+          ASSERT_EQ(built, !twice && n <= QRCodewordLayer::kPositionSide);
+          if (r.kind != 3) {
+            ASSERT_FALSE(twice);
+          }
+          if (!built && n <= QRCodewordLayer::kPositionSide) continue;
+          for (std::uint16_t& w : stream->codewords) w = 0xFFFF;
+          for (std::uint8_t& d : dark) d = 0xFF;
+          ASSERT_TRUE(QRCodewordLayer::CalcMaskedDataStreamAt(mirrored, mask, positions.data(), table, in, c,
+                                                              dark.data(), *stream));
+          ASSERT_EQ(stream->count, expected->count);
+          for (unsigned i = 0; i < c; ++i) ASSERT_EQ(stream->codewords[i], expected->codewords[i]) << "codeword " << i;
+          // The bits with their levels (a sampled map two wider than the modules, or wider still).
+          if (mask % 3 != 0) continue;
+          const unsigned side = n + 2 + (mask == 9 ? 0 : mask % 2);
+          auto map = CommonLuminanceMap::Over(levels.data(), 204, 204);
+          ASSERT_TRUE(map.Reshape(side, side));
+          for (unsigned i = 0; i < map.size; ++i) map.data[i] = static_cast<std::uint16_t>(rng());
+          VariableLengthVirtualArray<BitAndLuminance> want{plainBits.data(), 0}, got{fastBits.data(), 0};
+          for (BitAndLuminance& b : fastBits) b = BitAndLuminance{true, 0xBEEF};
+          const unsigned capacity = mask == 6 ? 8 * c - 1 : QRCodewordLayer::kPositions;
+          const bool plainRead = QRCodewordLayer::CalcBitAndLuminance(table, in, map, c, mirrored, want, capacity);
+          ASSERT_EQ(QRCodewordLayer::CalcBitAndLuminanceAt(positions.data(), table, in, map, c, mirrored, got, capacity),
+                    plainRead);
+          if (!plainRead) continue;
+          ASSERT_EQ(got.length, want.length);
+          for (unsigned i = 0; i < want.length; ++i) {
+            ASSERT_EQ(got[i].bit, want[i].bit) << "bit " << i;
+            ASSERT_EQ(got[i].luminance, want[i].luminance) << "bit " << i;
+          }
         }
       }
     }
@@ -167,6 +218,128 @@ TEST(QRMasking, OnePassStreamEqualsMaskingThenStream) {
   EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStream(true, 0, table, wide, 26, *stream));
   ASSERT_TRUE(table.Reshape(22, 21));
   EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStream(false, 0, table, wide, 26, *stream));
+  EXPECT_FALSE(QRCodewordLayer::CalcBitPositions(false, table, 26, positions.data()));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(false, 0, positions.data(), table, wide, 26, dark.data(), *stream));
+  ASSERT_TRUE(table.Reshape(21, 21));
+  for (int& cell : cells) cell = -1;
+  EXPECT_FALSE(QRCodewordLayer::CalcBitPositions(false, table, DataStreamForQRCode::kCapacity + 1, positions.data()));
+  ASSERT_TRUE(QRCodewordLayer::CalcBitPositions(false, table, 26, positions.data()));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(false, 0, positions.data(), table, square,
+                                                       DataStreamForQRCode::kCapacity + 1, dark.data(), *stream));
+  EXPECT_FALSE(QRCodewordLayer::CalcMaskedDataStreamAt(true, 0, positions.data(), table, wide, 26, dark.data(), *stream));
+}
+
+// The data sequence tables written out plainly: the function modules, then the bits cell by cell in
+// placement order (Model 2: the zigzag over column pairs from the right, column 6 skipped, bits by
+// the interleaved codeword order; Model 1: the column groups from the right, bit 4 first).
+void PlainSequence(int kind, unsigned version, unsigned level, VariableSizeVirtualTable<int>& t, unsigned& count) {
+  const unsigned n = 4 * version + 17;
+  ASSERT_TRUE(t.Reshape(n, n));
+  for (unsigned i = 0; i < t.size; ++i) t.data[i] = 0;
+  std::vector<int> order;
+  if (kind == 2) {
+    CalcDataSequenceSubroutineForQRCode::SetFunctionPatternModel2(version, t);
+    const auto& e = QRCodeModel2ErrorCorrectTable::versions[version - 1][level];
+    const int blocks = e.blocks1 + e.blocks2;
+    for (int i = 0; i < e.data1; ++i) {
+      for (int j = 0; j < blocks; ++j) order.push_back(j < e.blocks1 ? j * e.data1 + i : e.blocks1 * e.data1 + (j - e.blocks1) * e.data2 + i);
+    }
+    for (int k = 0; k < e.blocks2; ++k) order.push_back(e.blocks1 * e.data1 + k * e.data2 + e.data2 - 1);
+    for (int i = 0; i < e.ec1; ++i) {
+      for (int j = 0; j < blocks; ++j) order.push_back(e.data + j * e.ec1 + i);
+    }
+    count = static_cast<unsigned>(order.size());
+    unsigned k = 0;
+    bool upward = true;
+    for (int right = static_cast<int>(n) - 1; right >= 1; right -= 2) {
+      if (right == 6) right = 5;
+      for (unsigned step = 0; step < n; ++step) {
+        const unsigned y = upward ? n - 1 - step : step;
+        for (const int x : {right, right - 1}) {
+          int& cell = t.At(static_cast<unsigned>(x), y);
+          if (cell == -1) continue;
+          cell = k < 8 * count ? order[k / 8] * 8 + static_cast<int>(k % 8) : -1;
+          ++k;
+        }
+      }
+      upward = !upward;
+    }
+  } else {
+    CalcDataSequenceSubroutineForQRCode::SetFunctionPatternModel1(version, t);
+    const auto& e = QRCodeModel1ErrorCorrectTable::versions[version - 1][level];
+    count = static_cast<unsigned>(e.data + e.ec + e.remainder);
+    const int m = static_cast<int>(n), limit = 8 * static_cast<int>(count);
+    int b = 4;
+    auto place = [&](int x, int y) {
+      int& cell = t.At(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      if (cell == -1) return;
+      cell = b < limit ? b : -1;
+      ++b;
+    };
+    for (int y = m - 3; y >= 0; --y) {
+      place(m - 1, y);
+      place(m - 2, y);
+    }
+    for (int y = m - 1; y >= 0; --y) {
+      place(m - 3, y);
+      place(m - 4, y);
+    }
+    for (int right = m - 5; right >= 9; right -= 4) {
+      for (int y = m - 1; y >= 0; --y) {
+        for (int x = right; x > right - 4; --x) place(x, y);
+      }
+    }
+    for (int right : {8, 5, 3, 1}) {
+      for (int y = m - 1; y >= 0; --y) {
+        place(right, y);
+        place(right - 1, y);
+      }
+    }
+  }
+}
+
+TEST(QRMasking, PositionsWrittenWithTheTableEqualThoseReadFromIt) {
+  // Every Model 2 and Model 1 version and level, both orientations: the table, built alone and
+  // with its positions, the same as written out plainly, the positions the same as
+  // CalcBitPositions reads from it (bits without a cell included).
+  auto sequences = std::make_unique<CalcDataSequenceSubroutineForQRCode>();
+  std::vector<int> plain(177 * 177);
+  std::vector<int> alone(177 * 177), cells(177 * 177);
+  std::vector<std::uint16_t> expected(QRCodewordLayer::kPositions), positions(QRCodewordLayer::kPositions);
+  for (const int kind : {2, 1}) {
+    for (unsigned version = 1; version <= (kind == 2 ? 40u : 14u); ++version) {
+      for (unsigned level = 0; level < 4; ++level) {
+        for (const bool mirrored : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "model " << kind << " version " << version << " level " << level
+                                          << " mirrored " << mirrored);
+          QRFormatInformation f{};
+          f.level = level;
+          auto a = VariableSizeVirtualTable<int>::Over(alone.data(), 177, 177);
+          auto t = VariableSizeVirtualTable<int>::Over(cells.data(), 177, 177);
+          unsigned countAlone = 0, count = 0;
+          for (std::uint16_t& p : positions) p = 0xABCD;
+          if (kind == 2) {
+            ASSERT_TRUE(sequences->StartForModel2(version, f, a, countAlone));
+            ASSERT_TRUE(sequences->StartForModel2(version, f, t, count, positions.data(), mirrored));
+          } else {
+            ASSERT_TRUE(sequences->StartForModel1(version, f, a, countAlone));
+            ASSERT_TRUE(sequences->StartForModel1(version, f, t, count, positions.data(), mirrored));
+          }
+          auto p = VariableSizeVirtualTable<int>::Over(plain.data(), 177, 177);
+          unsigned countPlain = 0;
+          PlainSequence(kind, version, LevelIndexFromFormat(level), p, countPlain);
+          ASSERT_EQ(countAlone, countPlain);
+          ASSERT_EQ(count, countPlain);
+          ASSERT_EQ(a.columns, p.columns);
+          ASSERT_EQ(t.columns, p.columns);
+          ASSERT_TRUE(std::equal(a.data, a.data + a.size, p.data));
+          ASSERT_TRUE(std::equal(t.data, t.data + t.size, p.data));
+          ASSERT_TRUE(QRCodewordLayer::CalcBitPositions(mirrored, a, count, expected.data()));
+          for (unsigned b = 0; b < 8 * count; ++b) ASSERT_EQ(positions[b], expected[b]) << "bit " << b;
+        }
+      }
+    }
+  }
 }
 
 // A block straight from an encoded symbol, with its error-correction codewords.

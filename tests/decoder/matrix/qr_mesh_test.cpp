@@ -654,7 +654,7 @@ TEST(QrEdgeSweep, SweepEqualsFreshWalksPerPosition) {
 }
 
 // Per point through the pixel walk's samplers, stopping at the first point within three pixels of
-// the border: the levels the decoder's mesh sampling must equal.
+// the border (out then holds the levels before it): the levels the decoder's mesh sampling must equal.
 bool SampleMeshPlain(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, std::vector<std::uint16_t>& out) {
   out.assign(mesh.columns * mesh.rows, 0);
   for (unsigned y = 0; y < mesh.rows; ++y) {
@@ -662,6 +662,7 @@ bool SampleMeshPlain(const GrayImage& image, const CommonCodeMesh& mesh, bool la
       const Point p = mesh.At(x, y);
       if (p.x < 512 || p.y < 512 || p.x >= (static_cast<std::int32_t>(image.width) - 3) * 256 ||
           p.y >= (static_cast<std::int32_t>(image.height) - 3) * 256) {
+        out.resize(y * mesh.columns + x);
         return false;
       }
       out[y * mesh.columns + x] = static_cast<std::uint16_t>(laplacian ? GeometryEx::GetLapLuminance(image, p, 8)
@@ -701,14 +702,18 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
                                 y0 + static_cast<std::int32_t>(x) * uy + static_cast<std::int32_t>(y) * vy};
         }
       }
-      // The plain levels, and the sharpened ones in the host's lanes and in the portable form.
-      for (const int form : {0, 1, 2}) {
-        const bool laplacian = form > 0;
+      // The plain and the sharpened levels, each in the host's lanes and in the portable form (the
+      // border check as well); refused, the levels before the first point outside.
+      for (const int form : {0, 1, 2, 3}) {
+        const bool laplacian = form == 1 || form == 2;
         CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
         const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
-        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form == 2), inside) << "trial " << trial;
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form >= 2), inside) << "trial " << trial;
         if (!inside) {
           ++refused;
+          for (unsigned i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(map.data[i], expected[i]) << "trial " << trial << " point " << i << " form " << form;
+          }
           continue;
         }
         ++sampled;
@@ -733,11 +738,11 @@ TEST(QrMeshLevels, EqualPerPointSampling) {
     ASSERT_TRUE(mesh.Reshape(1, 1));
     for (const std::int32_t at : positions) {
       mesh.At(0, 0) = Point{at, at};
-      for (const int form : {0, 1, 2}) {
-        const bool laplacian = form > 0;
+      for (const int form : {0, 1, 2, 3}) {
+        const bool laplacian = form == 1 || form == 2;
         CommonLuminanceMap map = CommonLuminanceMap::Over(levels.data(), 40, 40);
         const bool inside = SampleMeshPlain(image, mesh, laplacian, expected);
-        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form == 2), inside) << side << " at " << at;
+        ASSERT_EQ(QRCodeDecoder::SampleMesh(image, mesh, laplacian, map, form >= 2), inside) << side << " at " << at;
         if (inside) {
           ASSERT_EQ(map.data[0], expected[0]) << side << " at " << at;
         }

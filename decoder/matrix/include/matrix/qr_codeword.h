@@ -38,6 +38,12 @@ class CalcDataSequenceSubroutineForQRCode {
                       unsigned& count);
   bool StartForModel1(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
                       unsigned& count);
+  // The same, with the bit positions QRCodewordLayer::CalcBitPositions(mirrored, table, count,
+  // positions) gives written while the table is (every bit shows once in these tables).
+  bool StartForModel2(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
+                      unsigned& count, std::uint16_t* positions, bool mirrored);
+  bool StartForModel1(unsigned version, const QRFormatInformation& format, VariableSizeVirtualTable<int>& table,
+                      unsigned& count, std::uint16_t* positions, bool mirrored);
   bool StartForMicro(unsigned version, const MicroQRFormatInformation& format, VariableSizeVirtualTable<int>& table,
                      unsigned& count);
 
@@ -46,8 +52,11 @@ class CalcDataSequenceSubroutineForQRCode {
   static void SetFunctionPatternMicro(unsigned version, VariableSizeVirtualTable<int>& table);
 
  private:
-  void SetDataSequencePatternModel2(const int* map, unsigned codewords, VariableSizeVirtualTable<int>& table) const;
-  void SetDataSequencePatternModel1(unsigned codewords, VariableSizeVirtualTable<int>& table) const;
+  // With positions, each placed bit's module index there as well (mirrored: read transposed).
+  void SetDataSequencePatternModel2(const int* map, unsigned codewords, VariableSizeVirtualTable<int>& table,
+                                    std::uint16_t* positions = nullptr, bool mirrored = false) const;
+  void SetDataSequencePatternModel1(unsigned codewords, VariableSizeVirtualTable<int>& table,
+                                    std::uint16_t* positions = nullptr, bool mirrored = false) const;
   void SetDataSequencePatternMicro(unsigned data, unsigned codewords, bool halfLast,
                                    VariableSizeVirtualTable<int>& table) const;
 
@@ -86,9 +95,29 @@ class QRCodewordLayer {
   // the stream as those two leave it (false where CalcDataStream refuses).
   static bool CalcMaskedDataStream(bool mirrored, unsigned mask, const VirtualTable<int>& sequence,
                                    const VirtualTable<bool>& modules, unsigned count, DataStreamForQRCode& stream);
+  // The sides up to which CalcMaskedDataStreamAt reads by positions, and the positions' length.
+  static constexpr unsigned kPositionSide = 192;
+  static constexpr unsigned kPositions = 8 * DataStreamForQRCode::kCapacity;
+  // Where each of the 8 * count stream bits lies among the modules (index y * n + x of the module
+  // the sequence table puts it on, read plain or mirrored; n * n where no cell holds it); false
+  // for a table CalcMaskedDataStream refuses or one over kPositionSide, or when a bit shows twice.
+  static bool CalcBitPositions(bool mirrored, const VirtualTable<int>& sequence, unsigned count,
+                               std::uint16_t* positions);
+  // CalcMaskedDataStream by those positions (built from the same table, orientation and count):
+  // the modules unmasked into dark (n * n + 1 bytes, 1 = dark) a row at a time, then each codeword
+  // gathered from its eight bits.
+  static bool CalcMaskedDataStreamAt(bool mirrored, unsigned mask, const std::uint16_t* positions,
+                                     const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
+                                     unsigned count, std::uint8_t* dark, DataStreamForQRCode& stream);
   static bool CalcBitAndLuminance(const VirtualTable<int>& sequence, const VirtualTable<bool>& modules,
                                   const CommonLuminanceMap& map, unsigned count, bool mirrored,
                                   VariableLengthVirtualArray<BitAndLuminance>& bits, unsigned capacity);
+  // CalcBitAndLuminance by the bit positions CalcBitPositions gives for the same table, orientation
+  // and count: each bit read where it lies (the table itself read where the shapes differ).
+  static bool CalcBitAndLuminanceAt(const std::uint16_t* positions, const VirtualTable<int>& sequence,
+                                    const VirtualTable<bool>& modules, const CommonLuminanceMap& map, unsigned count,
+                                    bool mirrored, VariableLengthVirtualArray<BitAndLuminance>& bits,
+                                    unsigned capacity);
 
   // One block of n codewords, k of them data; true when corrected.
   bool CorrectErrors(std::uint16_t* block, unsigned n, unsigned k, unsigned p, int& corrected);

@@ -125,9 +125,9 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   int lastFamily = 0;
 
   // The level at every mesh point, bilinear or of the Laplacian-sharpened image, into map (reshaped
-  // to the mesh); false when a point comes within three pixels of the image's border. portable
-  // takes the sharpened levels by the scalar form every target has, also where the host has
-  // 128-bit lanes (tests compare both).
+  // to the mesh); false when a point comes within three pixels of the image's border, the levels of
+  // the points before it written. portable takes the border check and the sharpened levels by the
+  // scalar forms every target has, also where the host has 128-bit lanes (tests compare both).
   static bool SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, CommonLuminanceMap& map,
                          bool portable = false);
 
@@ -146,6 +146,9 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   bool Model2Sequence(unsigned version, const QRFormatInformation& format, bool mirroredTable);
   bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
                             bool& mirroredOut);
+  // CalcMaskedDataStream of modules_ through sequence_ read plain or mirroredSequence_ read
+  // mirrored, into stream_.
+  bool ReadStream(bool mirroredTable, unsigned mask);
   int Finish(QRModel model, unsigned version, bool mirrored, bool negative, DecodedLabel& label);
   // The decoded symbol as it should look, true where a module shows light in the image.
   void IdealTable(QRModel model, unsigned version, unsigned mask, bool mirrored, bool negative);
@@ -183,6 +186,11 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   // Which Model 2 table sequence_ and mirroredSequence_ hold (0: none or another kind).
   std::uint32_t sequenceKey_ = 0;
   std::uint32_t mirroredKey_ = 0;
+  // Where each stream bit lies for sequence_ read plain [0] and mirroredSequence_ read mirrored
+  // [1], while positionsBuilt_ holds; dark_ takes the unmasked modules.
+  std::uint16_t positions_[2][kPositions];
+  bool positionsBuilt_[2] = {false, false};
+  std::uint8_t dark_[kPositionSide * kPositionSide + 1];
   bool mirroredBuilt_ = false;  // mirroredSequence_ holds the mirrored Model 2 reading's table
   bool usePlainErasures_ = false;
   bool useMirroredErasures_ = false;
