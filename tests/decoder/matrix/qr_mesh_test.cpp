@@ -520,9 +520,12 @@ TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
   }
 }
 
-void ExpectContrastAsPlain(const QRCodeEdgeSearcher& edges, const std::vector<std::uint16_t>& samples) {
+void ExpectContrastAsPlain(QRCodeEdgeSearcher& edges, const std::vector<std::uint16_t>& samples) {
   const std::vector<std::uint32_t> wide(samples.begin(), samples.end());
   const std::int32_t expected = plain::Contrast(wide);
+  // In lanes where the host has them, then from buckets (the other targets' form).
+  for (const bool portable : {false, true}) {
+  edges.portableContrast = portable;
   ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), expected) << "n " << samples.size();
   // The sweep takes a range under a third of its reference as low without the contrast.
   if (!samples.empty()) {
@@ -534,6 +537,8 @@ void ExpectContrastAsPlain(const QRCodeEdgeSearcher& edges, const std::vector<st
               expected)
         << "n " << samples.size();
   }
+  }
+  edges.portableContrast = false;
 }
 
 TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
@@ -543,7 +548,7 @@ TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
   // levels on a lattice (equal largest gaps, the first of which decides) narrower and wider than
   // the range marked value by value, sizes up to the sweep's bound.
   for (int trial = 0; trial < 5000; ++trial) {
-    const unsigned n = trial % 5 < 4 ? rng() % 48 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
+    const unsigned n = trial % 5 < 4 ? rng() % 70 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
     const std::uint32_t spans[] = {1, 2, 3, 16, 1024, 65536};
     const std::uint32_t span = spans[rng() % 6];
     const std::uint32_t pitches[] = {7, 300, 1500, 20000};
@@ -641,11 +646,16 @@ TEST(QrEdgeSweep, SweepEqualsFreshWalksPerPosition) {
       for (int d = 0; d < 4; ++d) {
         Line expected{7, 7, 7}, line{7, 7, 7};
         const bool e = EdgeSweepPlain(image, finder, d, expected);
-        const bool r = edges->Start(image, finder, static_cast<QRCodeEdgeSearcher::Direction>(d), line);
-        ASSERT_EQ(r, e) << "trial " << trial << " direction " << d;
-        ASSERT_EQ(line.a, expected.a) << "trial " << trial << " direction " << d;
-        ASSERT_EQ(line.b, expected.b);
-        ASSERT_EQ(line.c, expected.c);
+        // Contrasts in lanes where the host has them, then from buckets.
+        for (const bool portable : {false, true}) {
+          edges->portableContrast = portable;
+          const bool r = edges->Start(image, finder, static_cast<QRCodeEdgeSearcher::Direction>(d), line);
+          ASSERT_EQ(r, e) << "trial " << trial << " direction " << d << " portable " << portable;
+          ASSERT_EQ(line.a, expected.a) << "trial " << trial << " direction " << d << " portable " << portable;
+          ASSERT_EQ(line.b, expected.b);
+          ASSERT_EQ(line.c, expected.c);
+        }
+        edges->portableContrast = false;
         swept += e;
       }
     }
