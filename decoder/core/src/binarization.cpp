@@ -251,6 +251,9 @@ bool BinarizationSubroutine::MakeMap(const CommonLuminanceMap& map, const Rectan
   if (size.x <= 0 || size.y <= 0 || size.x * size.y > static_cast<int>(kMaxWindowCells)) return false;
   if (r.right < r.left || r.bottom < r.top) return false;
   const bool wideHost = !portableWindows && HostHasWideLanes();
+#if !defined(BINARIZATION_WIDE_LANES)
+  (void)wideHost;
+#endif
   const unsigned nc = static_cast<unsigned>((r.right - r.left) / size.x + 1);
   const unsigned nl = static_cast<unsigned>((r.bottom - r.top) / size.y + 1);
   if (!out.Reshape(nc, nl)) return false;
@@ -266,7 +269,11 @@ bool BinarizationSubroutine::MakeMap(const CommonLuminanceMap& map, const Rectan
         return false;
       }
       if (divisor == 0) {
-        WindowGap(map, Point{x, y}, size, wideHost, out.At(c, l));
+#if defined(BINARIZATION_WIDE_LANES)
+        // Straight to the lanes (the size fits, checked above); WindowGap takes what they refuse.
+        if (wideHost && WideWindowGap(map, Point{x, y}, size, out.At(c, l))) continue;
+#endif
+        WindowGap(map, Point{x, y}, size, false, out.At(c, l));
       } else {
         CalcGapAndThresholdForFixMaxMinGap(map, Point{x, y}, size, divisor, out.At(c, l));
       }
@@ -577,7 +584,22 @@ bool CommonBinarizationSubroutine::Start(const GrayImage& /*image*/, const Commo
     const std::uint16_t* const levels = map.data + static_cast<unsigned>(y) * map.columns + static_cast<unsigned>(r.left);
     const std::uint16_t* const threshold = &thresholds.At(0, i >> 1);
     bool* const out = &bits.At(0, i);
-    for (unsigned j = 0; j < width; ++j) out[j] = invert != (threshold[j >> 1] < levels[j]);
+    unsigned j = 0;
+#if defined(__SSE2__)
+    // Sixteen cells at a time against their eight thresholds, each spread over its two cells:
+    // threshold < level where the saturated level - threshold is not 0. The rest one at a time.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1), kept = _mm_set1_epi8(invert ? 0 : 1);
+    for (; j + 16 <= width; j += 16) {
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(threshold + j / 2));
+      const __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + j));
+      const __m128i l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + j + 8));
+      const __m128i notAbove0 = _mm_cmpeq_epi16(_mm_subs_epu16(l0, _mm_unpacklo_epi16(t, t)), zero);
+      const __m128i notAbove1 = _mm_cmpeq_epi16(_mm_subs_epu16(l1, _mm_unpackhi_epi16(t, t)), zero);
+      const __m128i bytes = _mm_xor_si128(_mm_and_si128(_mm_packs_epi16(notAbove0, notAbove1), one), kept);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
+    }
+#endif
+    for (; j < width; ++j) out[j] = invert != (threshold[j >> 1] < levels[j]);
   }
   return true;
 }
