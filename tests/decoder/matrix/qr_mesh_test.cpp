@@ -347,19 +347,24 @@ bool MiniFinderSearch(const GrayImage& image, const Rectangle& pixels, std::int3
 
 }  // namespace plain
 
-void ExpectRanksAsPlain(const QRMiniFinderSearcher& searcher, const std::vector<bool>& light, unsigned w, unsigned h) {
+void ExpectRanksAsPlain(QRMiniFinderSearcher& searcher, const std::vector<bool>& light, unsigned w, unsigned h) {
   std::vector<std::uint8_t> cells(w * h);  // vector<bool> has no data()
   for (unsigned i = 0; i < w * h; ++i) cells[i] = light[i];
   VariableSizeVirtualTable<bool> table = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(cells.data()), w, h);
-  const std::uint8_t* fast = searcher.RankMap(table, w, h);
-  ASSERT_NE(fast, nullptr);
   const std::vector<std::uint8_t> expected = plain::RankMap(light, w, h);
-  for (unsigned y = 0; y < h; ++y) {
-    for (unsigned x = 0; x < w; ++x) {
-      const unsigned i = x + y * QRMiniFinderSearcher::kMaxCells;
-      ASSERT_EQ(fast[i], expected[i]) << w << " x " << h << " at (" << x << ", " << y << ")";
+  // The first passes in lanes where the host has them, then one cell at a time (the other targets' form).
+  for (const bool portable : {false, true}) {
+    searcher.portableRanks = portable;
+    const std::uint8_t* fast = searcher.RankMap(table, w, h);
+    ASSERT_NE(fast, nullptr);
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) {
+        const unsigned i = x + y * QRMiniFinderSearcher::kMaxCells;
+        ASSERT_EQ(fast[i], expected[i]) << w << " x " << h << " at (" << x << ", " << y << ") portable " << portable;
+      }
     }
   }
+  searcher.portableRanks = false;
 }
 
 TEST(QrMiniFinderSearch, SearchEqualsTheFirstWrittenForm) {
