@@ -250,7 +250,8 @@ bool BinarizationSubroutine::MakeMap(const CommonLuminanceMap& map, const Rectan
                                      unsigned divisor, CommonGapAndThresholdMap& out) const {
   if (size.x <= 0 || size.y <= 0 || size.x * size.y > static_cast<int>(kMaxWindowCells)) return false;
   if (r.right < r.left || r.bottom < r.top) return false;
-  const bool wideHost = !portableWindows && HostHasWideLanes();
+  // The fixed-gap windows (divisor not 0) have no lanes: they skip the host check.
+  const bool wideHost = divisor == 0 && !portableWindows && HostHasWideLanes();
 #if !defined(BINARIZATION_WIDE_LANES)
   (void)wideHost;
 #endif
