@@ -77,6 +77,26 @@ __attribute__((target("avx2"), always_inline)) inline std::uint32_t Total(__m256
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(h));
 }
 
+// The least and greatest of n (1 ... 64) samples; lanes past n repeat the first. samples holds at
+// least n rounded up to 16 entries.
+__attribute__((target("avx2"))) void WideExtremes(const std::uint16_t* samples, unsigned n, std::uint32_t& lo,
+                                                  std::uint32_t& hi) {
+  const __m256i first = _mm256_set1_epi16(static_cast<short>(samples[0]));
+  const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m256i least = first, most = first;
+  for (unsigned i = 0; i < n; i += 16) {
+    const __m256i read = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + i));
+    const __m256i inside = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(n - i)), index);
+    const __m256i v = _mm256_blendv_epi8(first, read, inside);
+    least = _mm256_min_epu16(least, v);
+    most = _mm256_max_epu16(most, v);
+  }
+  const __m128i l = _mm_min_epu16(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  const __m128i m = _mm_max_epu16(_mm256_castsi256_si128(most), _mm256_extracti128_si256(most, 1));
+  lo = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(l))) & 0xFFFFu;
+  hi = 0xFFFFu - (static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(m, _mm_set1_epi16(-1))))) & 0xFFFFu);
+}
+
 // The sweep contrast of n (2 ... 16 R) samples below 2^15 in 16-bit lanes, without buckets: each
 // lane's distance to the nearest sample above it (every sample broadcast in turn), the largest
 // distance, and the least sample having it (the first largest gap in ascending order); then the
@@ -154,6 +174,24 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
   // The lanes read past the samples, so they are taken into the searcher's own store first.
   std::copy(samples, samples + n, samples_);
   return SampledContrast(n, lo, hi, !portableContrast && HostHasWideLanes());
+}
+
+void QRCodeEdgeSearcher::Extremes(const std::uint16_t* samples, unsigned n, std::uint32_t& lo, std::uint32_t& hi) const {
+  lo = 0xFFFF;
+  hi = 0;
+  if (n == 0 || n > kMaxSamples) return;
+  // The lanes read past the samples, so they are taken into the searcher's own store first.
+  std::copy(samples, samples + n, samples_);
+#if defined(QR_EDGE_WIDE_LANES)
+  if (!portableContrast && HostHasWideLanes() && n <= kWideSamples) {
+    WideExtremes(samples_, n, lo, hi);
+    return;
+  }
+#endif
+  for (unsigned i = 0; i < n; ++i) {
+    lo = samples_[i] < lo ? samples_[i] : lo;
+    hi = samples_[i] > hi ? samples_[i] : hi;
+  }
 }
 
 std::int32_t QRCodeEdgeSearcher::SampledContrast(unsigned n, std::uint32_t lo, std::uint32_t hi, bool wide) const {
@@ -274,11 +312,20 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
     if (full) return false;
     const std::uint16_t* const origin = image.At(s.start.x, s.start.y);
     std::uint32_t darkest = 0xFFFF, lightest = 0;
-    for (unsigned i = 0; i < count; ++i) {
-      const std::uint16_t v = origin[offsets_[i]];
-      samples_[i] = v;
-      darkest = v < darkest ? v : darkest;
-      lightest = v > lightest ? v : lightest;
+#if defined(QR_EDGE_WIDE_LANES)
+    if (wide && count <= kWideSamples) {
+      // The extremes from the lanes, the samples only gathered here.
+      for (unsigned i = 0; i < count; ++i) samples_[i] = origin[offsets_[i]];
+      WideExtremes(samples_, count, darkest, lightest);
+    } else
+#endif
+    {
+      for (unsigned i = 0; i < count; ++i) {
+        const std::uint16_t v = origin[offsets_[i]];
+        samples_[i] = v;
+        darkest = v < darkest ? v : darkest;
+        lightest = v > lightest ? v : lightest;
+      }
     }
     // The contrast, a difference of two means of the samples, is at most their range: a range
     // under a third of the reference is a low position whatever the contrast.

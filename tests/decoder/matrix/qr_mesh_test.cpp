@@ -530,18 +530,23 @@ void ExpectContrastAsPlain(QRCodeEdgeSearcher& edges, const std::vector<std::uin
   const std::int32_t expected = plain::Contrast(wide);
   // In lanes where the host has them, then from buckets (the other targets' form).
   for (const bool portable : {false, true}) {
-  edges.portableContrast = portable;
-  ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), expected) << "n " << samples.size();
-  // The sweep takes a range under a third of its reference as low without the contrast.
-  if (!samples.empty()) {
-    const auto range = std::minmax_element(samples.begin(), samples.end());
-    ASSERT_LE(expected, *range.second - *range.first);
-    ASSERT_GE(expected, 0);
-    // The sweep's form, given the extremes it gathered while sampling.
-    ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size()), *range.first, *range.second),
-              expected)
-        << "n " << samples.size();
-  }
+    edges.portableContrast = portable;
+    ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), expected) << "n " << samples.size();
+    // The sweep takes a range under a third of its reference as low without the contrast.
+    if (!samples.empty()) {
+      const auto range = std::minmax_element(samples.begin(), samples.end());
+      // The extremes the sweep gathers while sampling.
+      std::uint32_t lo = 0, hi = 0;
+      edges.Extremes(samples.data(), static_cast<unsigned>(samples.size()), lo, hi);
+      ASSERT_EQ(lo, *range.first) << "n " << samples.size() << " portable " << portable;
+      ASSERT_EQ(hi, *range.second) << "n " << samples.size() << " portable " << portable;
+      ASSERT_LE(expected, *range.second - *range.first);
+      ASSERT_GE(expected, 0);
+      // The sweep's form, given the extremes it gathered while sampling.
+      ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size()), *range.first, *range.second),
+                expected)
+          << "n " << samples.size();
+    }
   }
   edges.portableContrast = false;
 }

@@ -107,6 +107,8 @@ class QRCodeEdgeSearcher {
 
   // Tests: the contrast from buckets only, the form of hosts without 256-bit lanes.
   bool portableContrast = false;
+  // The least and greatest of count (1 ... kMaxSamples) samples, as the sweep takes them.
+  void Extremes(const std::uint16_t* samples, unsigned count, std::uint32_t& lo, std::uint32_t& hi) const;
 
  private:
   // Contrast of samples_[0, count), lo < hi, 2 <= count <= kMaxSamples; in lanes when wide allows.
