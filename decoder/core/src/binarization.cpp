@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define BINARIZATION_WIDE_LANES 1
+#endif
 
 #include "core/binary_heap.h"
 #include "core/dec_math.h"
@@ -38,6 +42,96 @@ signed char AngleOf(int ratio) {
   const unsigned a = DecMath::ACos(RealNumber<long long, 32u>{static_cast<long long>(ratio) * 65536}).value;
   return static_cast<signed char>(a & 0xFF);
 }
+
+#if defined(BINARIZATION_WIDE_LANES)
+// The largest of sixteen 16-bit lanes, signed.
+__attribute__((target("avx2"), always_inline)) inline unsigned Largest(__m256i m) {
+  m = _mm256_max_epi16(m, _mm256_permute2x128_si256(m, m, 1));
+  m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0x4E));
+  m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0xB1));
+  m = _mm256_max_epi16(m, _mm256_srli_epi32(m, 16));
+  return static_cast<unsigned>(_mm256_cvtsi256_si32(m)) & 0xFFFFu;
+}
+
+// The largest gap of n (1 ... 16 R) levels in 16-bit lanes, without sorting: each lane's distance
+// to the nearest level above it (every level broadcast in turn), then the largest distance and,
+// among the lanes that have it, the highest level (ties go to the later pair). Lanes past n
+// repeat the first level, which changes no gap; so does a repeated broadcast. levels holds at
+// least 16 R entries and an even count of at least n. False (nothing written) when a level is
+// wider than 10 bits.
+template <int R>
+__attribute__((target("avx2"))) bool WideGap(const std::uint16_t* levels, int n, GapAndThreshold& out) {
+  const __m256i first = _mm256_set1_epi16(static_cast<short>(levels[0]));
+  const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i one = _mm256_set1_epi16(1);
+  __m256i v[R], next[R], any = _mm256_setzero_si256();
+  for (int r = 0; r < R; ++r) {
+    const __m256i read = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + 16 * r));
+    const __m256i inside = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(n - 16 * r)), index);
+    v[r] = _mm256_blendv_epi8(first, read, inside);
+    any = _mm256_or_si256(any, v[r]);
+    next[r] = _mm256_add_epi16(v[r], one);
+  }
+  if (!_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFC00)))) return false;
+  // b - (v + 1) wraps for b <= v (to 2^16 - 1024 or above) and is d - 1 for a level d above: the
+  // unsigned least is the nearest level above, or, with none above, v - least level + 1 below 2^16.
+  __m256i near[R];
+  for (int r = 0; r < R; ++r) near[r] = _mm256_set1_epi16(-1);
+  for (int j = 0; j < n; j += 2) {
+    const __m256i b0 = _mm256_set1_epi16(static_cast<short>(levels[j]));
+    const __m256i b1 = _mm256_set1_epi16(static_cast<short>(levels[j + 1]));
+    for (int r = 0; r < R; ++r) {
+      near[r] = _mm256_min_epu16(_mm256_min_epu16(_mm256_sub_epi16(b0, next[r]), _mm256_sub_epi16(b1, next[r])), near[r]);
+    }
+  }
+  // Gaps: 1 ... 1023 with a level above; 0 or below (signed) without, 0 only when all are equal.
+  __m256i gaps[R];
+  __m256i most = _mm256_set1_epi16(-32768);
+  for (int r = 0; r < R; ++r) {
+    gaps[r] = _mm256_add_epi16(near[r], one);
+    most = _mm256_max_epi16(most, gaps[r]);
+  }
+  const unsigned gap = Largest(most);
+  const __m256i wanted = _mm256_set1_epi16(static_cast<short>(gap));
+  __m256i from = _mm256_setzero_si256();
+  for (int r = 0; r < R; ++r) from = _mm256_max_epi16(from, _mm256_and_si256(_mm256_cmpeq_epi16(gaps[r], wanted), v[r]));
+  out.gap = static_cast<std::uint16_t>(gap);
+  out.threshold = static_cast<std::uint16_t>(Largest(from) + gap / 2);
+  return true;
+}
+
+// The window's levels gathered row after row, eight at a time where the reads stay inside the
+// map (each row's store overwrites what the one before read past its end), else one at a time.
+__attribute__((target("avx2"))) bool WideWindowGap(const CommonLuminanceMap& map, const Point& p, const Vector& size,
+                                                   GapAndThreshold& out) {
+  alignas(32) std::uint16_t levels[BinarizationSubroutine::kMaxWindowCells + 16];
+  const unsigned columns = map.columns;
+  const unsigned width = static_cast<unsigned>(size.x), height = static_cast<unsigned>(size.y);
+  const std::uint16_t* row = map.data + static_cast<unsigned>(p.y) * columns + static_cast<unsigned>(p.x);
+  const std::uint16_t repeat = row[0];
+  const unsigned last = (static_cast<unsigned>(p.y) + height - 1) * columns + static_cast<unsigned>(p.x);
+  unsigned n = 0;
+  if (last + ((width + 7) & ~7u) <= columns * map.rows) {
+    for (unsigned y = 0; y < height; ++y, row += columns) {
+      for (unsigned x = 0; x < width; x += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + n + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+      }
+      n += width;
+    }
+  } else {
+    for (unsigned y = 0; y < height; ++y, row += columns) {
+      for (unsigned x = 0; x < width; ++x) levels[n++] = row[x];
+    }
+  }
+  levels[n] = repeat;
+  switch ((n + 15) >> 4) {
+    case 1: return WideGap<1>(levels, static_cast<int>(n), out);
+    case 2: return WideGap<2>(levels, static_cast<int>(n), out);
+    case 3: return WideGap<3>(levels, static_cast<int>(n), out);
+    default: return WideGap<4>(levels, static_cast<int>(n), out);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -74,6 +168,11 @@ void BinarizationSubroutine::CalcGapAndThreshold(StackInterface<int>& levels, Ga
 
 void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, const Point& p, const Vector& size,
                                                  GapAndThreshold& out) const {
+  WindowGap(map, p, size, !portableWindows && HostHasWideLanes(), out);
+}
+
+void BinarizationSubroutine::WindowGap(const CommonLuminanceMap& map, const Point& p, const Vector& size, bool wideHost,
+                                       GapAndThreshold& out) const {
   // 10-bit levels go into a bitmap: the largest gap between neighbouring sorted levels is the
   // largest between neighbouring distinct ones (equal levels only make gaps of 0, which win only
   // when every level is the same, the threshold then being that level), met in ascending order
@@ -81,10 +180,15 @@ void BinarizationSubroutine::CalcGapAndThreshold(const CommonLuminanceMap& map, 
   // A window beyond kMaxWindowCells would fill the levels before its end, so it goes to the sort
   // at once; otherwise the levels are all read and the width checked once at the end (a wide
   // level's bit is masked into the bitmap, which is then thrown away).
-  std::uint64_t present[1024 / 64] = {};
-  unsigned low = 1023, high = 0, wide = 0;
   const bool cells = size.x > 0 && size.y > 0;
   const bool fits = cells && static_cast<std::int64_t>(size.x) * size.y <= static_cast<std::int64_t>(kMaxWindowCells);
+#if defined(BINARIZATION_WIDE_LANES)
+  if (wideHost && fits && WideWindowGap(map, p, size, out)) return;
+#else
+  (void)wideHost;
+#endif
+  std::uint64_t present[1024 / 64] = {};
+  unsigned low = 1023, high = 0, wide = 0;
   if (fits) {
     for (int y = p.y; y < p.y + size.y; ++y) {
       const std::uint16_t* row = map.data + static_cast<unsigned>(y) * map.columns;
@@ -146,6 +250,11 @@ bool BinarizationSubroutine::MakeMap(const CommonLuminanceMap& map, const Rectan
                                      unsigned divisor, CommonGapAndThresholdMap& out) const {
   if (size.x <= 0 || size.y <= 0 || size.x * size.y > static_cast<int>(kMaxWindowCells)) return false;
   if (r.right < r.left || r.bottom < r.top) return false;
+  // The fixed-gap windows (divisor not 0) have no lanes: they skip the host check.
+  const bool wideHost = divisor == 0 && !portableWindows && HostHasWideLanes();
+#if !defined(BINARIZATION_WIDE_LANES)
+  (void)wideHost;
+#endif
   const unsigned nc = static_cast<unsigned>((r.right - r.left) / size.x + 1);
   const unsigned nl = static_cast<unsigned>((r.bottom - r.top) / size.y + 1);
   if (!out.Reshape(nc, nl)) return false;
@@ -161,7 +270,11 @@ bool BinarizationSubroutine::MakeMap(const CommonLuminanceMap& map, const Rectan
         return false;
       }
       if (divisor == 0) {
-        CalcGapAndThreshold(map, Point{x, y}, size, out.At(c, l));
+#if defined(BINARIZATION_WIDE_LANES)
+        // Straight to the lanes (the size fits, checked above); WindowGap takes what they refuse.
+        if (wideHost && WideWindowGap(map, Point{x, y}, size, out.At(c, l))) continue;
+#endif
+        WindowGap(map, Point{x, y}, size, false, out.At(c, l));
       } else {
         CalcGapAndThresholdForFixMaxMinGap(map, Point{x, y}, size, divisor, out.At(c, l));
       }
@@ -472,7 +585,22 @@ bool CommonBinarizationSubroutine::Start(const GrayImage& /*image*/, const Commo
     const std::uint16_t* const levels = map.data + static_cast<unsigned>(y) * map.columns + static_cast<unsigned>(r.left);
     const std::uint16_t* const threshold = &thresholds.At(0, i >> 1);
     bool* const out = &bits.At(0, i);
-    for (unsigned j = 0; j < width; ++j) out[j] = invert != (threshold[j >> 1] < levels[j]);
+    unsigned j = 0;
+#if defined(__SSE2__)
+    // Sixteen cells at a time against their eight thresholds, each spread over its two cells:
+    // threshold < level where the saturated level - threshold is not 0. The rest one at a time.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1), kept = _mm_set1_epi8(invert ? 0 : 1);
+    for (; j + 16 <= width; j += 16) {
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(threshold + j / 2));
+      const __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + j));
+      const __m128i l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + j + 8));
+      const __m128i notAbove0 = _mm_cmpeq_epi16(_mm_subs_epu16(l0, _mm_unpacklo_epi16(t, t)), zero);
+      const __m128i notAbove1 = _mm_cmpeq_epi16(_mm_subs_epu16(l1, _mm_unpackhi_epi16(t, t)), zero);
+      const __m128i bytes = _mm_xor_si128(_mm_and_si128(_mm_packs_epi16(notAbove0, notAbove1), one), kept);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
+    }
+#endif
+    for (; j < width; ++j) out[j] = invert != (threshold[j >> 1] < levels[j]);
   }
   return true;
 }

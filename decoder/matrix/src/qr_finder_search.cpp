@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QR_EDGE_WIDE_LANES 1
+#endif
+
 #include "core/binary_heap.h"
+#include "core/dec_math.h"
 #include "core/geometry.h"
 #include "matrix/qr_finder.h"
 
@@ -44,6 +50,112 @@ void SortByProduct(ProductAndFinder* records, unsigned n) {
   while (heap.count > 0) heap.Pop();
 }
 
+#if defined(QR_EDGE_WIDE_LANES)
+constexpr unsigned kWideSamples = 64;
+static_assert(kWideSamples <= QRCodeEdgeSearcher::kMaxSamples, "the lanes read the sample store");
+
+// The largest / least of sixteen signed 16-bit lanes.
+__attribute__((target("avx2"), always_inline)) inline std::int32_t Largest(__m256i m) {
+  m = _mm256_max_epi16(m, _mm256_permute2x128_si256(m, m, 1));
+  m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0x4E));
+  m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0xB1));
+  m = _mm256_max_epi16(m, _mm256_srli_epi32(m, 16));
+  return static_cast<std::int16_t>(_mm256_cvtsi256_si32(m));
+}
+__attribute__((target("avx2"), always_inline)) inline std::int32_t Least(__m256i m) {
+  m = _mm256_min_epi16(m, _mm256_permute2x128_si256(m, m, 1));
+  m = _mm256_min_epi16(m, _mm256_shuffle_epi32(m, 0x4E));
+  m = _mm256_min_epi16(m, _mm256_shuffle_epi32(m, 0xB1));
+  m = _mm256_min_epi16(m, _mm256_shufflelo_epi16(_mm256_shufflehi_epi16(m, 0xB1), 0xB1));
+  return static_cast<std::int16_t>(_mm256_cvtsi256_si32(m));
+}
+// The sum of eight 32-bit lanes.
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t Total(__m256i m) {
+  __m128i h = _mm_add_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+  h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0x4E));
+  h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0xB1));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(h));
+}
+
+// The least and greatest of n (1 ... 64) samples; lanes past n repeat the first. samples holds at
+// least n rounded up to 16 entries.
+__attribute__((target("avx2"))) void WideExtremes(const std::uint16_t* samples, unsigned n, std::uint32_t& lo,
+                                                  std::uint32_t& hi) {
+  const __m256i first = _mm256_set1_epi16(static_cast<short>(samples[0]));
+  const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m256i least = first, most = first;
+  for (unsigned i = 0; i < n; i += 16) {
+    const __m256i read = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + i));
+    const __m256i inside = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(n - i)), index);
+    const __m256i v = _mm256_blendv_epi8(first, read, inside);
+    least = _mm256_min_epu16(least, v);
+    most = _mm256_max_epu16(most, v);
+  }
+  const __m128i l = _mm_min_epu16(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  const __m128i m = _mm_max_epu16(_mm256_castsi256_si128(most), _mm256_extracti128_si256(most, 1));
+  lo = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(l))) & 0xFFFFu;
+  hi = 0xFFFFu - (static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(m, _mm_set1_epi16(-1))))) & 0xFFFFu);
+}
+
+// The sweep contrast of n (2 ... 16 R) samples below 2^15 in 16-bit lanes, without buckets: each
+// lane's distance to the nearest sample above it (every sample broadcast in turn), the largest
+// distance, and the least sample having it (the first largest gap in ascending order); then the
+// count and sum below the gap. Lanes past n repeat the first sample for the gaps and are masked
+// out of the counts. samples holds at least 16 R entries.
+template <int R>
+__attribute__((target("avx2"))) std::int32_t WideContrast(const std::uint16_t* samples, unsigned n) {
+  const __m256i first = _mm256_set1_epi16(static_cast<short>(samples[0]));
+  const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i one = _mm256_set1_epi16(1);
+  __m256i v[R], inside[R], next[R], near[R];
+  for (int r = 0; r < R; ++r) {
+    const __m256i read = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + 16 * r));
+    inside[r] = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(static_cast<int>(n) - 16 * r)), index);
+    v[r] = _mm256_blendv_epi8(first, read, inside[r]);
+    next[r] = _mm256_add_epi16(v[r], one);
+    near[r] = _mm256_set1_epi16(-1);
+  }
+  // b - (v + 1) wraps for b <= v (the range is under 2^15) and is d - 1 for a sample d above: the
+  // unsigned least is the nearest sample above, if any.
+  unsigned j = 0;
+  for (; j + 2 <= n; j += 2) {
+    const __m256i b0 = _mm256_set1_epi16(static_cast<short>(samples[j]));
+    const __m256i b1 = _mm256_set1_epi16(static_cast<short>(samples[j + 1]));
+    for (int r = 0; r < R; ++r) {
+      near[r] = _mm256_min_epu16(_mm256_min_epu16(_mm256_sub_epi16(b0, next[r]), _mm256_sub_epi16(b1, next[r])), near[r]);
+    }
+  }
+  if (j < n) {
+    const __m256i b = _mm256_set1_epi16(static_cast<short>(samples[j]));
+    for (int r = 0; r < R; ++r) near[r] = _mm256_min_epu16(_mm256_sub_epi16(b, next[r]), near[r]);
+  }
+  // Gaps: positive with a sample above, 0 or below (signed) without.
+  __m256i gaps[R];
+  __m256i most = _mm256_set1_epi16(-32768);
+  for (int r = 0; r < R; ++r) {
+    gaps[r] = _mm256_add_epi16(near[r], one);
+    most = _mm256_max_epi16(most, gaps[r]);
+  }
+  const std::int32_t gap = Largest(most);
+  const __m256i wanted = _mm256_set1_epi16(static_cast<short>(gap)), none = _mm256_set1_epi16(0x7FFF);
+  __m256i from = none;
+  for (int r = 0; r < R; ++r) from = _mm256_min_epi16(from, _mm256_or_si256(v[r], _mm256_andnot_si256(_mm256_cmpeq_epi16(gaps[r], wanted), none)));
+  const __m256i above = _mm256_set1_epi16(static_cast<short>(Least(from) + gap));
+  std::uint32_t split = 0;
+  __m256i lowSums = _mm256_setzero_si256(), sums = _mm256_setzero_si256();
+  for (int r = 0; r < R; ++r) {
+    const __m256i real = _mm256_and_si256(v[r], inside[r]);
+    const __m256i below = _mm256_and_si256(_mm256_cmpgt_epi16(above, v[r]), inside[r]);
+    split += static_cast<std::uint32_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(below)))) / 2;
+    sums = _mm256_add_epi32(sums, _mm256_madd_epi16(real, one));
+    lowSums = _mm256_add_epi32(lowSums, _mm256_madd_epi16(_mm256_and_si256(real, below), one));
+  }
+  const std::uint32_t sum = Total(sums), low = Total(lowSums);
+  const std::int64_t high = static_cast<std::int64_t>(sum) - low;
+  return static_cast<std::int32_t>(high / (n - split) - static_cast<std::int64_t>(low) / split);
+}
+#endif
+
 }  // namespace
 
 std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned n) const {
@@ -59,6 +171,43 @@ std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned
 std::int32_t QRCodeEdgeSearcher::Contrast(const std::uint16_t* samples, unsigned n, std::uint32_t lo,
                                           std::uint32_t hi) const {
   if (n < 2 || n > kMaxSamples || lo >= hi) return 0;
+  // The lanes read past the samples, so they are taken into the searcher's own store first.
+  std::copy(samples, samples + n, samples_);
+  return SampledContrast(n, lo, hi, !portableContrast && HostHasWideLanes());
+}
+
+void QRCodeEdgeSearcher::Extremes(const std::uint16_t* samples, unsigned n, std::uint32_t& lo, std::uint32_t& hi) const {
+  lo = 0xFFFF;
+  hi = 0;
+  if (n == 0 || n > kMaxSamples) return;
+  // The lanes read past the samples, so they are taken into the searcher's own store first.
+  std::copy(samples, samples + n, samples_);
+#if defined(QR_EDGE_WIDE_LANES)
+  if (!portableContrast && HostHasWideLanes() && n <= kWideSamples) {
+    WideExtremes(samples_, n, lo, hi);
+    return;
+  }
+#endif
+  for (unsigned i = 0; i < n; ++i) {
+    lo = samples_[i] < lo ? samples_[i] : lo;
+    hi = samples_[i] > hi ? samples_[i] : hi;
+  }
+}
+
+std::int32_t QRCodeEdgeSearcher::SampledContrast(unsigned n, std::uint32_t lo, std::uint32_t hi, bool wide) const {
+  const std::uint16_t* const samples = samples_;
+#if defined(QR_EDGE_WIDE_LANES)
+  if (wide && n <= kWideSamples && hi < 0x8000) {
+    switch ((n + 15) >> 4) {
+      case 1: return WideContrast<1>(samples, n);
+      case 2: return WideContrast<2>(samples, n);
+      case 3: return WideContrast<3>(samples, n);
+      default: return WideContrast<4>(samples, n);
+    }
+  }
+#else
+  (void)wide;
+#endif
   // The largest gap between neighbouring sorted values is at least range / (n - 1), the mean gap.
   // n buckets narrower than that hold no gap that large inside them, so the first largest gap is
   // the first largest between one bucket's highest value and the next filled bucket's lowest; no
@@ -130,6 +279,7 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
   // step (in offsets, as the base may lie off the image), serve every position.
   unsigned count = 0;
   bool full = false;
+  const bool wide = !portableContrast && HostHasWideLanes();
   {
     PtrLineSegment walk;
     walk.Set(image, LineSegment{Point{0, 0}, Point{base.end.x - base.start.x, base.end.y - base.start.y}});
@@ -162,16 +312,25 @@ bool QRCodeEdgeSearcher::Start(const GrayImage& image, const Region& finder, Dir
     if (full) return false;
     const std::uint16_t* const origin = image.At(s.start.x, s.start.y);
     std::uint32_t darkest = 0xFFFF, lightest = 0;
-    for (unsigned i = 0; i < count; ++i) {
-      const std::uint16_t v = origin[offsets_[i]];
-      samples_[i] = v;
-      darkest = v < darkest ? v : darkest;
-      lightest = v > lightest ? v : lightest;
+#if defined(QR_EDGE_WIDE_LANES)
+    if (wide && count <= kWideSamples) {
+      // The extremes from the lanes, the samples only gathered here.
+      for (unsigned i = 0; i < count; ++i) samples_[i] = origin[offsets_[i]];
+      WideExtremes(samples_, count, darkest, lightest);
+    } else
+#endif
+    {
+      for (unsigned i = 0; i < count; ++i) {
+        const std::uint16_t v = origin[offsets_[i]];
+        samples_[i] = v;
+        darkest = v < darkest ? v : darkest;
+        lightest = v > lightest ? v : lightest;
+      }
     }
     // The contrast, a difference of two means of the samples, is at most their range: a range
     // under a third of the reference is a low position whatever the contrast.
     const bool surelyLow = count > 0 && 3 * static_cast<std::int32_t>(lightest - darkest) < reference;
-    const std::int32_t contrast = surelyLow ? 0 : Contrast(samples_, count, darkest, lightest);
+    const std::int32_t contrast = surelyLow || count < 2 || darkest >= lightest ? 0 : SampledContrast(count, darkest, lightest, wide);
     if (surelyLow || 3 * contrast < reference) {
       if (++low >= 5) break;  // the symbol's contrast is gone: its quiet zone
       continue;

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/pixel_walk.h"
 #include "matrix/qr_mesh.h"
@@ -9,6 +12,63 @@ namespace DEC2DZarn {
 namespace {
 
 std::int64_t Square(std::int64_t v) { return v * v; }
+
+#if defined(__SSE2__)
+// Lanes 7 ... 0 of eight 16-bit lanes.
+inline __m128i Reversed(__m128i v) {
+  return _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B), 0x4E);
+}
+
+// A first pass of the rank relaxation over one interior row (cells 1 ... last, forward against
+// the cell before, backward against the cell after, both against across), eight cells at a time
+// in 16-bit lanes; cells that move get their bit in moved. The step against across goes first
+// (the two steps commute). Along the row a step keeps its cell's parity, so cell i's value is
+// c(i) = min(a(i), c(i - 1) + d(i)) with d(i) = 1 where the parities of cells i - 1 and i differ:
+// with D the running sum of d, c(i) - D(i) is the running least of a(k) - D(k) and of the value
+// before the block, taken as a running greatest of 2^14 - (a(k) - D(k)) (shifted-in zeros never
+// win). Ranks stay below 250, so every sum fits.
+template <bool Forward>
+void LanePass(std::uint8_t* row, const std::uint8_t* across, unsigned last, std::uint64_t* moved, unsigned words) {
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), top = _mm_set1_epi16(0x4000);
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  unsigned before = Forward ? row[0] : row[last + 1];  // the value before the block, in pass order
+  unsigned x = Forward ? 1 : last;                     // the block's first cell in pass order
+  for (unsigned left = last; left > 0;) {
+    const unsigned n = left < 8 ? left : 8;
+    // The block's lowest cell: a backward block may reach back before the row (into the row above).
+    const int low = Forward ? static_cast<int>(x) : static_cast<int>(x) - 7;
+    const __m128i plain = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + low)), zero);
+    const __m128i passed = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(across + low)), zero);
+    const __m128i a = Forward ? plain : Reversed(plain);
+    const __m128i b = Forward ? passed : Reversed(passed);
+    const __m128i stepped = _mm_min_epi16(a, _mm_add_epi16(b, _mm_and_si128(_mm_xor_si128(a, b), one)));
+    __m128i d = _mm_and_si128(_mm_xor_si128(a, _mm_or_si128(_mm_slli_si128(a, 2), _mm_cvtsi32_si128(static_cast<int>(before)))), one);
+    d = _mm_add_epi16(d, _mm_slli_si128(d, 2));
+    d = _mm_add_epi16(d, _mm_slli_si128(d, 4));
+    d = _mm_add_epi16(d, _mm_slli_si128(d, 8));
+    __m128i g = _mm_sub_epi16(top, _mm_sub_epi16(stepped, d));
+    g = _mm_max_epi16(g, _mm_slli_si128(g, 2));
+    g = _mm_max_epi16(g, _mm_slli_si128(g, 4));
+    g = _mm_max_epi16(g, _mm_slli_si128(g, 8));
+    g = _mm_max_epi16(g, _mm_set1_epi16(static_cast<short>(0x4000 - before)));
+    const __m128i real = _mm_cmplt_epi16(lane, _mm_set1_epi16(static_cast<short>(n)));
+    __m128i out = _mm_add_epi16(_mm_sub_epi16(top, g), d);
+    out = _mm_or_si128(_mm_and_si128(real, out), _mm_andnot_si128(real, a));
+    before = static_cast<unsigned>(_mm_extract_epi16(out, 7));
+    if (!Forward) out = Reversed(out);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + low), _mm_packus_epi16(out, zero));
+    // Lanes past the row kept their values, so no bit is set for them.
+    std::uint64_t bits = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(out, plain), zero))) & 0xFFu;
+    const unsigned first = low < 0 ? 0u : static_cast<unsigned>(low);
+    if (low < 0) bits >>= -low;
+    const unsigned k = first >> 6, shift = first & 63;
+    moved[k] |= bits << shift;
+    if (shift > 56 && k + 1 < words) moved[k + 1] |= bits >> (64 - shift);
+    x = Forward ? x + 8 : x - 8;
+    left -= n;
+  }
+}
+#endif
 
 }  // namespace
 
@@ -244,6 +304,15 @@ void QRMiniFinderSearcher::CalcRankMap() const {
         return true;
       };
       if (pass < 2) {
+#if defined(__SSE2__)
+        if (!portableRanks) {
+          if (forward) {
+            LanePass<true>(row, across, last, mark.bits, kWords);
+          } else {
+            LanePass<false>(row, across, last, mark.bits, kWords);
+          }
+        } else
+#endif
         if (forward) {
           for (unsigned x = 1; x <= last; ++x) step(x, row[x - 1]);
         } else {

@@ -3,12 +3,15 @@
 // levels with few or many distinct values, wider levels, and every window shape up to 64 cells.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/binarization.h"
 #include "core/edge_tracer.h"
+#include "support/image_io.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -177,9 +180,10 @@ TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps)
     auto gapMap = CommonGapAndThresholdMap::Over(recordStorage.data(), 40, 40);
     auto bits = VariableSizeVirtualTable<bool>::Over(bitStorage.get(), 40, 40);
     const bool plain = PlainStart(*binarization, map, r, size, invert, plainRecords, plainBits);
-    // The cells in lanes where the host has them, then one at a time (the other targets' form).
+    // Cells and windows in lanes where the host has them, then one at a time (the other targets' form).
     for (const bool portable : {false, true}) {
       binarization->portableCells = portable;
+      binarization->portableWindows = portable;
       for (unsigned i = 0; i < 40 * 40; ++i) bitStorage[i] = (i % 3) == 0;
       const bool fast = binarization->Start(GrayImage{0, 0, 0, nullptr, nullptr}, map, r, gapMap, size, invert, bits);
       ASSERT_EQ(fast, plain) << "trial " << trial;
@@ -196,6 +200,7 @@ TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnRandomMaps)
       compared += portable ? 0 : 1;
     }
     binarization->portableCells = false;
+    binarization->portableWindows = false;
   }
   EXPECT_GT(compared, 1500);
 }
@@ -204,27 +209,101 @@ TEST(BinarizationDifferentialTest, WindowRecordEqualsThePlainFormWhateverTheWind
   // Windows taken one at a time, as a caller other than Start may: empty ones, the largest that
   // fits the level store, and larger ones whose levels past the store are left out; 10-bit maps
   // and maps with a wide level somewhere.
-  const Vector sizes[] = {{0, 3}, {3, 0}, {-2, 4}, {1, 1}, {5, 5}, {8, 8}, {64, 1}, {1, 64},
-                          {9, 8}, {8, 9}, {65, 1}, {16, 5}, {12, 12}};
+  const Vector sizes[] = {{0, 3}, {3, 0}, {-2, 4}, {1, 1}, {2, 1}, {4, 4}, {16, 1}, {17, 1}, {5, 5}, {4, 8}, {7, 7},
+                          {8, 8}, {64, 1}, {1, 64}, {9, 8}, {8, 9}, {65, 1}, {16, 5}, {12, 12}};
   std::mt19937 random(1414);
   auto binarization = std::make_unique<BinarizationSubroutine>();
   std::vector<std::uint16_t> levels(80 * 80);
   auto map = CommonLuminanceMap::Over(levels.data(), 80, 80);
   for (int trial = 0; trial < 300; ++trial) {
     const bool wideLevel = trial % 3 == 2;
-    for (auto& v : levels) v = static_cast<std::uint16_t>(trial % 2 == 0 ? random() % 1024 : 300 + random() % 8);
+    // Spread levels, a narrow band (many repeats), or a lattice (equal largest gaps: ties to the later pair).
+    const int kind = trial % 4;
+    for (auto& v : levels) {
+      v = static_cast<std::uint16_t>(kind == 0 ? random() % 1024 : kind == 1 ? 300 + random() % 8 : 100 + 37 * (random() % 8));
+    }
     for (const Vector& size : sizes) {
-      const Point p{static_cast<int>(random() % 8), static_cast<int>(random() % 8)};
+      // Now and then in the map's last corner, where the window's rows end with the map's data.
+      const bool corner = random() % 4 == 0 && size.x > 0 && size.y > 0 && size.x <= 80 && size.y <= 80;
+      const Point p = corner ? Point{80 - size.x, 80 - size.y}
+                             : Point{static_cast<int>(random() % 8), static_cast<int>(random() % 8)};
       if (wideLevel && size.x > 0 && size.y > 0) {
         map.At(static_cast<unsigned>(p.x + static_cast<int>(random() % static_cast<unsigned>(size.x))),
                static_cast<unsigned>(p.y + static_cast<int>(random() % static_cast<unsigned>(size.y)))) =
             static_cast<std::uint16_t>(1024 + random() % 64512);
       }
-      GapAndThreshold expected{}, actual{};
+      GapAndThreshold expected{};
       PlainGapAndThreshold(map, p, size, expected);
-      binarization->CalcGapAndThreshold(map, p, size, actual);
-      ASSERT_EQ(expected.gap, actual.gap) << "trial " << trial << " size " << size.x << "x" << size.y;
-      ASSERT_EQ(expected.threshold, actual.threshold) << "trial " << trial << " size " << size.x << "x" << size.y;
+      // In lanes where the host has them, then from the level bitmap (the other targets' form).
+      for (const bool portable : {false, true}) {
+        binarization->portableWindows = portable;
+        GapAndThreshold actual{};
+        binarization->CalcGapAndThreshold(map, p, size, actual);
+        ASSERT_EQ(expected.gap, actual.gap) << "trial " << trial << " size " << size.x << "x" << size.y << " portable " << portable;
+        ASSERT_EQ(expected.threshold, actual.threshold)
+            << "trial " << trial << " size " << size.x << "x" << size.y << " portable " << portable;
+      }
+    }
+  }
+}
+
+TEST(BinarizationDifferentialTest, RecordsAndCellsEqualThePlainFormOnPictures) {
+  // Camera frames as level maps: a QR-like texture, a QR code and a Data Matrix, binarized whole
+  // and over random rectangles with the decoders' window shapes and a few others. The frames'
+  // levels step by four, so every second trial reads the mean of four pixels (as a sampler between
+  // pixels does), whose gaps may be odd.
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string corpus = std::string(root ? root : "") + "/corpus/";
+  const char* files[] = {"falsepositives-2/01.png", "qrcode-1/1.png", "datamatrix-1/0123456789.png"};
+  const Vector sizes[] = {{5, 5}, {4, 4}, {8, 8}, {7, 3}, {1, 16}};
+  std::mt19937 random(4242);
+  auto binarization = std::make_unique<BinarizationSubroutine>();
+  std::vector<GapAndThreshold> plainRecords;
+  std::vector<bool> plainBits;
+  for (const char* file : files) {
+    testkit::Frame frame;
+    if (!testkit::LoadImageFile(corpus + file, frame)) GTEST_SKIP() << "no test data at " << corpus;
+    const unsigned columns = static_cast<unsigned>(frame.width), rows = static_cast<unsigned>(frame.height);
+    std::vector<std::uint16_t> between(columns * rows);
+    for (unsigned y = 0; y < rows; ++y) {
+      for (unsigned x = 0; x < columns; ++x) {
+        const unsigned x1 = x + 1 < columns ? x + 1 : x, y1 = y + 1 < rows ? y + 1 : y;
+        between[x + y * columns] = static_cast<std::uint16_t>(
+            (frame.At(static_cast<int>(x), static_cast<int>(y)) + frame.At(static_cast<int>(x1), static_cast<int>(y)) +
+             frame.At(static_cast<int>(x), static_cast<int>(y1)) + frame.At(static_cast<int>(x1), static_cast<int>(y1))) / 4);
+      }
+    }
+    std::vector<GapAndThreshold> recordStorage(columns * rows);
+    std::unique_ptr<bool[]> bitStorage(new bool[columns * rows]());
+    for (int trial = 0; trial < 12; ++trial) {
+      const Vector size = sizes[static_cast<unsigned>(trial) % 5];
+      Rectangle r{1, 1, frame.width - 2, frame.height - 2};
+      if (trial >= 5) {
+        const int left = 1 + static_cast<int>(random() % (columns - 2)), top = 1 + static_cast<int>(random() % (rows - 2));
+        r = Rectangle{left, top, left + static_cast<int>(random() % (columns - 1 - static_cast<unsigned>(left))),
+                      top + static_cast<int>(random() % (rows - 1 - static_cast<unsigned>(top)))};
+      }
+      const bool invert = trial % 3 == 1;
+      auto map = CommonLuminanceMap::Over(trial % 2 == 0 ? frame.pixels.data() : between.data(), columns, rows);
+      const bool plain = PlainStart(*binarization, map, r, size, invert, plainRecords, plainBits);
+      for (const bool portable : {false, true}) {
+        binarization->portableCells = portable;
+        binarization->portableWindows = portable;
+        auto gapMap = CommonGapAndThresholdMap::Over(recordStorage.data(), columns, rows);
+        auto bits = VariableSizeVirtualTable<bool>::Over(bitStorage.get(), columns, rows);
+        const bool fast = binarization->Start(GrayImage{0, 0, 0, nullptr, nullptr}, map, r, gapMap, size, invert, bits);
+        ASSERT_EQ(fast, plain) << file << " trial " << trial;
+        if (!fast) continue;
+        ASSERT_EQ(gapMap.columns * gapMap.rows, plainRecords.size()) << file << " trial " << trial;
+        for (unsigned i = 0; i < plainRecords.size(); ++i) {
+          ASSERT_EQ(gapMap.data[i].gap, plainRecords[i].gap) << file << " trial " << trial << " window " << i;
+          ASSERT_EQ(gapMap.data[i].threshold, plainRecords[i].threshold) << file << " trial " << trial << " window " << i;
+        }
+        ASSERT_EQ(bits.columns * bits.rows, plainBits.size()) << file << " trial " << trial;
+        for (unsigned i = 0; i < plainBits.size(); ++i) {
+          ASSERT_EQ(bits.data[i], plainBits[i]) << file << " trial " << trial << " cell " << i << " portable " << portable;
+        }
+      }
     }
   }
 }

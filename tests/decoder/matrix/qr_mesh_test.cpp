@@ -347,19 +347,24 @@ bool MiniFinderSearch(const GrayImage& image, const Rectangle& pixels, std::int3
 
 }  // namespace plain
 
-void ExpectRanksAsPlain(const QRMiniFinderSearcher& searcher, const std::vector<bool>& light, unsigned w, unsigned h) {
+void ExpectRanksAsPlain(QRMiniFinderSearcher& searcher, const std::vector<bool>& light, unsigned w, unsigned h) {
   std::vector<std::uint8_t> cells(w * h);  // vector<bool> has no data()
   for (unsigned i = 0; i < w * h; ++i) cells[i] = light[i];
   VariableSizeVirtualTable<bool> table = VariableSizeVirtualTable<bool>::Over(reinterpret_cast<bool*>(cells.data()), w, h);
-  const std::uint8_t* fast = searcher.RankMap(table, w, h);
-  ASSERT_NE(fast, nullptr);
   const std::vector<std::uint8_t> expected = plain::RankMap(light, w, h);
-  for (unsigned y = 0; y < h; ++y) {
-    for (unsigned x = 0; x < w; ++x) {
-      const unsigned i = x + y * QRMiniFinderSearcher::kMaxCells;
-      ASSERT_EQ(fast[i], expected[i]) << w << " x " << h << " at (" << x << ", " << y << ")";
+  // The first passes in lanes where the host has them, then one cell at a time (the other targets' form).
+  for (const bool portable : {false, true}) {
+    searcher.portableRanks = portable;
+    const std::uint8_t* fast = searcher.RankMap(table, w, h);
+    ASSERT_NE(fast, nullptr);
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) {
+        const unsigned i = x + y * QRMiniFinderSearcher::kMaxCells;
+        ASSERT_EQ(fast[i], expected[i]) << w << " x " << h << " at (" << x << ", " << y << ") portable " << portable;
+      }
     }
   }
+  searcher.portableRanks = false;
 }
 
 TEST(QrMiniFinderSearch, SearchEqualsTheFirstWrittenForm) {
@@ -520,20 +525,30 @@ TEST(QrMiniFinderSearch, RankMapEqualsFullPasses) {
   }
 }
 
-void ExpectContrastAsPlain(const QRCodeEdgeSearcher& edges, const std::vector<std::uint16_t>& samples) {
+void ExpectContrastAsPlain(QRCodeEdgeSearcher& edges, const std::vector<std::uint16_t>& samples) {
   const std::vector<std::uint32_t> wide(samples.begin(), samples.end());
   const std::int32_t expected = plain::Contrast(wide);
-  ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), expected) << "n " << samples.size();
-  // The sweep takes a range under a third of its reference as low without the contrast.
-  if (!samples.empty()) {
-    const auto range = std::minmax_element(samples.begin(), samples.end());
-    ASSERT_LE(expected, *range.second - *range.first);
-    ASSERT_GE(expected, 0);
-    // The sweep's form, given the extremes it gathered while sampling.
-    ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size()), *range.first, *range.second),
-              expected)
-        << "n " << samples.size();
+  // In lanes where the host has them, then from buckets (the other targets' form).
+  for (const bool portable : {false, true}) {
+    edges.portableContrast = portable;
+    ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size())), expected) << "n " << samples.size();
+    // The sweep takes a range under a third of its reference as low without the contrast.
+    if (!samples.empty()) {
+      const auto range = std::minmax_element(samples.begin(), samples.end());
+      // The extremes the sweep gathers while sampling.
+      std::uint32_t lo = 0, hi = 0;
+      edges.Extremes(samples.data(), static_cast<unsigned>(samples.size()), lo, hi);
+      ASSERT_EQ(lo, *range.first) << "n " << samples.size() << " portable " << portable;
+      ASSERT_EQ(hi, *range.second) << "n " << samples.size() << " portable " << portable;
+      ASSERT_LE(expected, *range.second - *range.first);
+      ASSERT_GE(expected, 0);
+      // The sweep's form, given the extremes it gathered while sampling.
+      ASSERT_EQ(edges.Contrast(samples.data(), static_cast<unsigned>(samples.size()), *range.first, *range.second),
+                expected)
+          << "n " << samples.size();
+    }
   }
+  edges.portableContrast = false;
 }
 
 TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
@@ -543,7 +558,7 @@ TEST(QrEdgeSweep, ContrastEqualsTheSortedForm) {
   // levels on a lattice (equal largest gaps, the first of which decides) narrower and wider than
   // the range marked value by value, sizes up to the sweep's bound.
   for (int trial = 0; trial < 5000; ++trial) {
-    const unsigned n = trial % 5 < 4 ? rng() % 48 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
+    const unsigned n = trial % 5 < 4 ? rng() % 70 : rng() % QRCodeEdgeSearcher::kMaxSamples + 1;
     const std::uint32_t spans[] = {1, 2, 3, 16, 1024, 65536};
     const std::uint32_t span = spans[rng() % 6];
     const std::uint32_t pitches[] = {7, 300, 1500, 20000};
@@ -641,11 +656,16 @@ TEST(QrEdgeSweep, SweepEqualsFreshWalksPerPosition) {
       for (int d = 0; d < 4; ++d) {
         Line expected{7, 7, 7}, line{7, 7, 7};
         const bool e = EdgeSweepPlain(image, finder, d, expected);
-        const bool r = edges->Start(image, finder, static_cast<QRCodeEdgeSearcher::Direction>(d), line);
-        ASSERT_EQ(r, e) << "trial " << trial << " direction " << d;
-        ASSERT_EQ(line.a, expected.a) << "trial " << trial << " direction " << d;
-        ASSERT_EQ(line.b, expected.b);
-        ASSERT_EQ(line.c, expected.c);
+        // Contrasts in lanes where the host has them, then from buckets.
+        for (const bool portable : {false, true}) {
+          edges->portableContrast = portable;
+          const bool r = edges->Start(image, finder, static_cast<QRCodeEdgeSearcher::Direction>(d), line);
+          ASSERT_EQ(r, e) << "trial " << trial << " direction " << d << " portable " << portable;
+          ASSERT_EQ(line.a, expected.a) << "trial " << trial << " direction " << d << " portable " << portable;
+          ASSERT_EQ(line.b, expected.b);
+          ASSERT_EQ(line.c, expected.c);
+        }
+        edges->portableContrast = false;
         swept += e;
       }
     }

@@ -39,6 +39,8 @@ class BinarizationSubroutine {
 
   // Tests: classify one cell at a time, the form of hosts without 128-bit lanes.
   bool portableCells = false;
+  // Tests: window records from the level bitmap, the form of hosts without 256-bit lanes.
+  bool portableWindows = false;
 
   // Sorts the levels ascending in place; the largest gap between neighbours (ties to the later
   // pair) and the threshold in its middle. Needs at least two levels.
@@ -76,6 +78,8 @@ class BinarizationSubroutine {
  private:
   bool MakeMap(const CommonLuminanceMap& map, const Rectangle& r, const Vector& size, unsigned divisor,
                CommonGapAndThresholdMap& out) const;
+  void WindowGap(const CommonLuminanceMap& map, const Point& p, const Vector& size, bool wide,
+                 GapAndThreshold& out) const;
   bool Classify(const CommonLuminanceMap& map, const Rectangle& r, const CommonGapAndThresholdMap& gapMap,
                 const Vector& size, bool invert, VariableSizeVirtualTable<bool>& bits) const;
 

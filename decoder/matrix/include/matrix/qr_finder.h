@@ -105,7 +105,15 @@ class QRCodeEdgeSearcher {
   // The same with the samples' least and greatest values known.
   std::int32_t Contrast(const std::uint16_t* samples, unsigned count, std::uint32_t lo, std::uint32_t hi) const;
 
+  // Tests: the contrast from buckets only, the form of hosts without 256-bit lanes.
+  bool portableContrast = false;
+  // The least and greatest of count (1 ... kMaxSamples) samples, as the sweep takes them.
+  void Extremes(const std::uint16_t* samples, unsigned count, std::uint32_t& lo, std::uint32_t& hi) const;
+
  private:
+  // Contrast of samples_[0, count), lo < hi, 2 <= count <= kMaxSamples; in lanes when wide allows.
+  std::int32_t SampledContrast(unsigned count, std::uint32_t lo, std::uint32_t hi, bool wide) const;
+
   mutable std::uint16_t samples_[kMaxSamples];
   mutable std::int32_t offsets_[kMaxSamples];  // a sweep's pixel offsets from a segment's start
   // Contrast's buckets: least and greatest value.

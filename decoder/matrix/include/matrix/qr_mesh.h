@@ -39,6 +39,8 @@ class QRMiniFinderSearcher {
   // kMaxCells by kMaxCells; the rank of cell (x, y) is at x + y * kMaxCells. The search's own step,
   // open to tests.
   const std::uint8_t* RankMap(const VariableSizeVirtualTable<bool>& light, unsigned columns, unsigned rows) const;
+  // Tests: the rank map's first passes one cell at a time, the form of hosts without 128-bit lanes.
+  bool portableRanks = false;
   // While on, StartPart answers a search it has made before on the same image from what that one
   // left (the mesh families of one candidate search the same spots again). Switching either way
   // forgets; the owner keeps it on only while the image cannot change.
