@@ -480,6 +480,15 @@ bool ReedSolomonDecoding::EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, in
   }
 }
 
+// The erasures join the roots found; 0 when the positions do not fit.
+int ReedSolomonDecoding::WithErasures(int count, int erasureCount, const int* erasures) {
+  for (int i = 0; i < erasureCount; ++i) {
+    if (count >= kCapacity) return 0;
+    positions_[count++] = erasures[i];
+  }
+  return count;
+}
+
 // sigma at alpha^-x by Horner's rule, four positions at a time: each coefficient is read once for
 // four chains of table multiplies.
 int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n, int degSigma, int erasureCount,
@@ -522,11 +531,7 @@ int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n
       positions_[count++] = x;
     }
   }
-  for (int i = 0; i < erasureCount; ++i) {
-    if (count >= kCapacity) return 0;
-    positions_[count++] = erasures[i];
-  }
-  return count;
+  return WithErasures(count, erasureCount, erasures);
 }
 
 // The derivative's and omega's values at alpha^-x by Horner's rule; in GF(2^m) the derivative
@@ -581,11 +586,7 @@ int ReedSolomonDecoding::ChienSearch(const Field& f, int n, int degSigma, int er
       positions_[count++] = x;
     }
   }
-  for (int i = 0; i < erasureCount; ++i) {
-    if (count >= kCapacity) return 0;
-    positions_[count++] = erasures[i];
-  }
-  return count;
+  return WithErasures(count, erasureCount, erasures);
 }
 
 template <typename Field>

@@ -500,6 +500,27 @@ TEST(TwoOfFiveStart, BarsOnlyRefusalKeepsEveryTriedWord) {
   EXPECT_GT(refused, 63u * (1u << 15) / 2);
 }
 
+// Every start window of camera lines of the family and the first deletions of its chain, until a
+// fatal failure.
+template <typename Visit>
+void ForEachFamilyCameraWindow(Visit visit) {
+  for (int symbology : {BARCODE_C25INTER, BARCODE_C25IND, BARCODE_C25STANDARD, BARCODE_C25IATA}) {
+    const auto runs = linetest::ZintRuns(symbology, "12345678");
+    for (const LineLook& look : linetest::CameraLooks()) {
+      const auto line = linetest::MakeLine(runs, look);
+      for (std::size_t at = 1; at + 16 < line.size(); ++at) {
+        TwoOfFivePartialScanData w;
+        if (!w.Set(linetest::At(line, at))) continue;
+        int rounds = 0;
+        do {
+          visit(static_cast<const TwoOfFivePartialScanData&>(w), at);
+          if (::testing::Test::HasFatalFailure()) return;
+        } while (++rounds < 6 && w.DeleteNoise());
+      }
+    }
+  }
+}
+
 // Bars failing the ratio test never start a reader without Chinese Post: under every kinds set
 // without it, a window BarsFailRatio marks has no bar pattern BarsMayStart lets through. Random
 // windows (separated levels or not, wide spreads) and the windows of camera lines of the family.
@@ -535,21 +556,9 @@ TEST(TwoOfFiveStart, BarsFailingTheRatioStartNoReaderWithoutChinesePost) {
     check(w, "random trial " + std::to_string(trial));
     if (::testing::Test::HasFatalFailure()) return;
   }
-  for (int symbology : {BARCODE_C25INTER, BARCODE_C25IND, BARCODE_C25STANDARD, BARCODE_C25IATA}) {
-    const auto runs = linetest::ZintRuns(symbology, "12345678");
-    for (const LineLook& look : linetest::CameraLooks()) {
-      const auto line = linetest::MakeLine(runs, look);
-      for (std::size_t at = 1; at + 16 < line.size(); ++at) {
-        TwoOfFivePartialScanData w;
-        if (!w.Set(linetest::At(line, at))) continue;
-        int rounds = 0;
-        do {
-          check(w, "camera at " + std::to_string(at));
-          if (::testing::Test::HasFatalFailure()) return;
-        } while (++rounds < 6 && w.DeleteNoise());
-      }
-    }
-  }
+  ForEachFamilyCameraWindow(
+      [&](const TwoOfFivePartialScanData& w, std::size_t at) { check(w, "camera at " + std::to_string(at)); });
+  if (::testing::Test::HasFatalFailure()) return;
   // Both answers occur, and marked windows that still get a pattern (all narrow) are met.
   EXPECT_GT(marked, 1000u);
   EXPECT_GT(unmarked, 1000u);
@@ -560,32 +569,21 @@ TEST(TwoOfFiveStart, BarsFailingTheRatioStartNoReaderWithoutChinesePost) {
 // camera lines of the family.
 TEST_F(TwoOfFiveFixture, TwoStepStartReadingMatchesTheOneStep) {
   unsigned reads = 0;
-  for (int symbology : {BARCODE_C25INTER, BARCODE_C25IND, BARCODE_C25STANDARD, BARCODE_C25IATA}) {
-    const auto runs = linetest::ZintRuns(symbology, "12345678");
-    for (const LineLook& look : linetest::CameraLooks()) {
-      const auto line = linetest::MakeLine(runs, look);
-      for (std::size_t at = 1; at + 16 < line.size(); ++at) {
-        TwoOfFivePartialScanData w;
-        if (!w.Set(linetest::At(line, at))) continue;
-        int rounds = 0;
-        do {
-          TwoOfFivePartialScanData one = w, two = w;
-          BarSymbol a{}, b{};
-          TwoValuePattern bars{};
-          const bool okOne = one.CalcBarSymbol(false, a);
-          const bool okTwo = two.CalcBarPattern(bars) && two.CalcBarSymbol(bars, b);
-          ASSERT_EQ(okOne, okTwo);
-          if (!okOne) continue;
-          ++reads;
-          EXPECT_EQ(a.value, b.value);
-          EXPECT_EQ(a.moduleWidth, b.moduleWidth);
-          EXPECT_EQ(one.bars.pattern, two.bars.pattern);
-          EXPECT_EQ(one.spaces.pattern, two.spaces.pattern);
-          EXPECT_EQ(one.spaces.wideWidth, two.spaces.wideWidth);
-        } while (++rounds < 6 && w.DeleteNoise());
-      }
-    }
-  }
+  ForEachFamilyCameraWindow([&](const TwoOfFivePartialScanData& w, std::size_t) {
+    TwoOfFivePartialScanData one = w, two = w;
+    BarSymbol a{}, b{};
+    TwoValuePattern bars{};
+    const bool okOne = one.CalcBarSymbol(false, a);
+    const bool okTwo = two.CalcBarPattern(bars) && two.CalcBarSymbol(bars, b);
+    ASSERT_EQ(okOne, okTwo);
+    if (!okOne) return;
+    ++reads;
+    EXPECT_EQ(a.value, b.value);
+    EXPECT_EQ(a.moduleWidth, b.moduleWidth);
+    EXPECT_EQ(one.bars.pattern, two.bars.pattern);
+    EXPECT_EQ(one.spaces.pattern, two.spaces.pattern);
+    EXPECT_EQ(one.spaces.wideWidth, two.spaces.wideWidth);
+  });
   EXPECT_GT(reads, 500u);
 }
 

@@ -119,6 +119,7 @@ class ReedSolomonDecoding {
   bool Euclid(const Field& f, int t2, int degStart, int stop, int& degSigma, int& degOmega);
   bool EuclidInPlace(const GaloisFieldModuloPowerOfTwo& f, int t2, int degStart, int stop, int& degSigma,
                      int& degOmega);
+  int WithErasures(int count, int erasureCount, const int* erasures);
   int ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n, int degSigma, int erasureCount, const int* erasures);
   void ValuateErrors(const GaloisFieldModuloPowerOfTwo& f, int firstRoot, int degOmega, int degPsi, int count);
   template <typename Field>

@@ -20,6 +20,43 @@ inline PartialScanElement FromScan(const ScanElement& s) {
   return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
 }
 
+// The extremes of each colour's levels over the elements and the follower, and the window's
+// statistics from them and the level before the window, as the window's own weighing sets them.
+struct Extremes {
+  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
+
+  [[gnu::always_inline]] void Add(bool bright, std::int32_t level) {
+    if (bright) {
+      lightest = level > lightest ? level : lightest;
+      darkestWhite = level < darkestWhite ? level : darkestWhite;
+    } else {
+      darkest = level < darkest ? level : darkest;
+      lightestBlack = level > lightestBlack ? level : lightestBlack;
+    }
+  }
+
+  // False when the contrast is too low to read (the outer extremes are then left as found).
+  [[gnu::always_inline]] bool Settle(CommonPartialScanData& w, std::int32_t previous) const {
+    w.previousLevel = previous;
+    const std::int32_t highLevel = lightest > previous ? lightest : previous;
+    const std::int32_t lowLevel = darkest < previous ? darkest : previous;
+    w.minWhite = darkestWhite;
+    w.maxBlack = lightestBlack;
+    w.highLevel = highLevel;
+    w.lowLevel = lowLevel;
+    w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
+    if (highLevel - lowLevel <= 62) {
+      w.maxWhite = lightest, w.minBlack = darkest;
+      return false;
+    }
+    // Colours apart: the outer extremes reach the level before the window.
+    const bool apart = lightestBlack < darkestWhite;
+    w.maxWhite = apart ? highLevel : lightest;
+    w.minBlack = apart ? lowLevel : darkest;
+    return true;
+  }
+};
+
 // The weakest element of each colour over the elements (weighed on the way when kWeigh, else as
 // weighed) and the follower (weighed here, without the elements' one-unit floor); inside the window
 // later elements win ties, and so does the follower. Sets the weakest fields and the preferred colour.
@@ -79,40 +116,16 @@ template <int N>
   w.iterator = line;
   w.iterator.current = follow;
   PartialScanElement* const el = w.elements;
-  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
-  auto add = [&](bool bright, std::int32_t level) {
-    if (bright) {
-      lightest = level > lightest ? level : lightest;
-      darkestWhite = level < darkestWhite ? level : darkestWhite;
-    } else {
-      darkest = level < darkest ? level : darkest;
-      lightestBlack = level > lightestBlack ? level : lightestBlack;
-    }
-  };
+  databar_window::Extremes x;
   const ScanElement* from = line.current;
   for (int s = 0; s < N; ++s, from += d) {
     el[s] = FromScan(*from);
-    add(from->bright, from->level);
+    x.Add(from->bright, from->level);
   }
-  add(follow->bright, follow->level);
+  x.Add(follow->bright, follow->level);
   w.deletedBlackWeight = 0;
   w.deletedWhiteWeight = 0;
-  const std::int32_t previous = before->level;
-  w.previousLevel = previous;
-  std::int32_t maxWhite = lightest, minBlack = darkest;
-  const std::int32_t highLevel = maxWhite > previous ? maxWhite : previous;
-  const std::int32_t lowLevel = minBlack < previous ? minBlack : previous;
-  w.minWhite = darkestWhite;
-  w.maxBlack = lightestBlack;
-  w.highLevel = highLevel;
-  w.lowLevel = lowLevel;
-  w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
-  if (lightestBlack < darkestWhite) maxWhite = highLevel, minBlack = lowLevel;
-  if (highLevel - lowLevel <= 62) {
-    w.maxWhite = lightest, w.minBlack = darkest;
-    return false;
-  }
-  w.maxWhite = maxWhite, w.minBlack = minBlack;
+  if (!x.Settle(w, before->level)) return false;
   databar_window::PickWeakest<N, true>(w, *follow);
   return true;
 }
@@ -182,26 +195,17 @@ template <int N>
     }
     // The statistics of the elements and the follower, as the window's own weighing takes them,
     // taken on the pass that closes the gap and refills.
-    std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
-    auto add = [&](bool bright, std::int32_t level) {
-      if (bright) {
-        lightest = level > lightest ? level : lightest;
-        darkestWhite = level < darkestWhite ? level : darkestWhite;
-      } else {
-        darkest = level < darkest ? level : darkest;
-        lightestBlack = level > lightestBlack ? level : lightestBlack;
-      }
-    };
-    for (int s = 0; s < v; ++s) add(el[s].bright, el[s].level);
+    databar_window::Extremes x;
+    for (int s = 0; s < v; ++s) x.Add(el[s].bright, el[s].level);
     const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
     for (int s = v; s < N - freed; ++s) {
       el[s] = el[s + freed];
-      add(el[s].bright, el[s].level);
+      x.Add(el[s].bright, el[s].level);
     }
     for (int s = N - freed; s < N; ++s) {
       if (!InLine(lo, hi, p)) return false;
       el[s] = FromScan(*p);
-      add(p->bright, p->level);
+      x.Add(p->bright, p->level);
       p += d;
     }
     w.iterator.current = p;
@@ -209,22 +213,9 @@ template <int N>
     const std::int32_t previous = !el[0].bright ? w.highLevel : w.lowLevel;
     const std::int32_t oldMaxWhite = w.maxWhite, oldMinBlack = w.minBlack;
     const ScanElement& follow = *p;
-    add(follow.bright, follow.level);
-    w.previousLevel = previous;
-    std::int32_t maxWhite = lightest, minBlack = darkest;
-    const std::int32_t highLevel = maxWhite > previous ? maxWhite : previous;
-    const std::int32_t lowLevel = minBlack < previous ? minBlack : previous;
-    w.minWhite = darkestWhite;
-    w.maxBlack = lightestBlack;
-    w.highLevel = highLevel;
-    w.lowLevel = lowLevel;
-    w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
-    if (highLevel - lowLevel <= 62) {
-      w.maxWhite = maxWhite, w.minBlack = minBlack;
-      return false;
-    }
-    if (lightestBlack < darkestWhite) maxWhite = highLevel, minBlack = lowLevel;
-    w.maxWhite = maxWhite, w.minBlack = minBlack;
+    x.Add(follow.bright, follow.level);
+    if (!x.Settle(w, previous)) return false;
+    const std::int32_t maxWhite = w.maxWhite, minBlack = w.minBlack;
     // Weights. An element's weight reads only its own level and width and the two outer extremes:
     // where those stay, the elements that only moved keep theirs, and the survivor and the refilled
     // ones are weighed.
