@@ -377,7 +377,7 @@ TEST_F(TimingFitTest, AdjustEqualsThePlainFormOnRandomMeshes) {
     Mesh expected(columns, rows), actual(columns, rows);
     const int f = uniform(0, 8);
     expected.mesh.fractionBits = actual.mesh.fractionBits = f;
-    const int x0 = uniform(-20, 60) << f, y0 = uniform(-20, 60) << f;
+    const int x0 = uniform(-20, 60) * (1 << f), y0 = uniform(-20, 60) * (1 << f);
     const int ux = uniform(0, 12 << f), uy = uniform(-(3 << f), 3 << f);
     const int vx = uniform(-(3 << f), 3 << f), vy = uniform(0, 12 << f);
     for (unsigned y = 0; y < rows; ++y) {

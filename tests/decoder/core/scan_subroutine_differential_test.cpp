@@ -342,8 +342,11 @@ unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
     if (kind == 3 && random() % 300 == 0) position -= 2 * step;  // a step back fails the line
   }
   // Now and then near the ends of the range the wide derivative takes (positions within 2^30 of zero,
-  // levels in [0, 2^20)), or one sample out of it somewhere along the line.
-  if (random() % 8 == 0) {
+  // levels in [0, 2^20)), or one sample out of it somewhere along the line. Not both on one line, nor
+  // moved lines with scaled levels: the edge centroid's 64-bit sums of position times slope would
+  // overflow, far past any sampled line's range.
+  const bool moved = kind != 9 && random() % 8 == 0;
+  if (moved) {
     const std::int64_t span = static_cast<std::int64_t>(out[n - 1].position) - out[0].position;
     if (span >= 0 && span < (1 << 24)) {
       const std::int64_t edge = random() % 2 == 0 ? (1 << 30) - span / 2 : -(1 << 30) - span / 2;
@@ -351,7 +354,7 @@ unsigned MakeLine(std::mt19937& random, std::vector<PickLineElement>& out) {
       for (unsigned i = 0; i < n; ++i) out[i].position = static_cast<std::int32_t>(out[i].position + shift);
     }
   }
-  if (random() % 8 == 0) {
+  if (!moved && random() % 8 == 0) {
     const std::int32_t odd[] = {-1, (1 << 20) - 1, 1 << 20, INT32_MIN / 2, (1 << 21) + 3};
     out[random() % n].level = odd[random() % 5];
   }
