@@ -6,6 +6,24 @@
 
 namespace DEC2DZarn {
 
+namespace {
+
+// Whether every word lies in the field: a word outside cannot come from a valid symbol and would
+// leave the tables. Where the size is a power of two, one test on all the words' bits.
+[[gnu::always_inline]] inline bool WordsInField(const std::uint16_t* codewords, int n, int size, bool powerOfTwo) {
+  if (powerOfTwo) {
+    unsigned bits = 0;
+    for (int i = 0; i < n; ++i) bits |= codewords[i];
+    return bits < static_cast<unsigned>(size);
+  }
+  for (int i = 0; i < n; ++i) {
+    if (codewords[i] >= size) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int FiniteField::Power(long long e) const {
   const long long order = size - 1;
   long long r = e % order;
@@ -618,17 +636,7 @@ bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int 
   if (erasureCount > t2 - reserve) return false;
   // The work arrays bound the polynomials: T has degree up to erasures + t2 - 1.
   if (n > kCapacity || erasureCount + t2 >= kCapacity) return false;
-  // A word outside the field cannot come from a valid symbol and would leave the tables.
-  if constexpr (std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value) {
-    // The size is a power of two: one test on all the words' bits.
-    unsigned bits = 0;
-    for (int i = 0; i < n; ++i) bits |= codewords[i];
-    if (bits >= static_cast<unsigned>(f.size)) return false;
-  } else {
-    for (int i = 0; i < n; ++i) {
-      if (codewords[i] >= f.size) return false;
-    }
-  }
+  if (!WordsInField(codewords, n, f.size, std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value)) return false;
   const int* syndromes = given;
   bool any = false;
   if (given == nullptr) {
@@ -691,15 +699,7 @@ bool ReedSolomonDecoding::Syndromes(const FiniteField& f, const std::uint16_t* c
                                     int* syndromes) const {
   // CorrectErrors' own refusals that do not depend on the erasures.
   if (n > f.size - 1 || k >= n || n <= 0 || k < 0 || n > kCapacity || n - k >= kCapacity) return false;
-  if (f.GetFiniteFieldType() == 0) {
-    unsigned bits = 0;
-    for (int i = 0; i < n; ++i) bits |= codewords[i];
-    if (bits >= static_cast<unsigned>(f.size)) return false;
-  } else {
-    for (int i = 0; i < n; ++i) {
-      if (codewords[i] >= f.size) return false;
-    }
-  }
+  if (!WordsInField(codewords, n, f.size, f.GetFiniteFieldType() == 0)) return false;
   const int t2 = n - k;
   switch (f.GetFiniteFieldType()) {
     case 0:
