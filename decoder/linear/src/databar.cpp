@@ -545,7 +545,8 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
   const bool omni = s_.read.Bool(), expanded = s_.readExpanded.Bool();
   if (!omni && !expanded) return 0;
   RSSFinderPartialScanData window;
-  if (!SetStartWindow<5>(window, elements)) return 0;
+  bool alternating;
+  if (!SetStartWindow<5>(window, elements, alternating)) return 0;
   RSSFinderPartialScanData finder;
   BarSymbol symbol{};
   bool found = false, reversed = false;
@@ -559,7 +560,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
       reversed = r;
       found = true;
     }
-  } while (DeleteStartWindowNoise<5>(window));
+  } while (DeleteStartWindowNoise<5>(window, alternating));
   if (!found || (symbol.value < 9 ? !omni : !expanded)) return 0;
   unsigned index = 0;
   if (!regions_.Push(region, index)) return 0;

@@ -552,7 +552,8 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
                                             bool& inverted, bool& reversed) const {
   if (!s_.readLimited.Bool() || line.current == nullptr) return false;
   RSSLimitedStartPartialScanData window;
-  if (!SetStartWindow<14>(window, line)) return false;
+  bool alternating;
+  if (!SetStartWindow<14>(window, line, alternating)) return false;
   RSSLimitedStartPartialScanData check;
   BarSymbolForRSSLimited c;
   bool found = false;
@@ -564,7 +565,7 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
       c = x;
       found = true;
     }
-  } while (DeleteStartWindowNoise<14>(window));
+  } while (DeleteStartWindowNoise<14>(window, alternating));
   if (!found) return false;
   const std::int64_t w = check.Width();
   const unsigned lo = static_cast<unsigned>(w + 24 * w / 18), hi = static_cast<unsigned>(w + 28 * w / 18);

@@ -59,6 +59,7 @@ std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData&
 struct Tally {
   long steps = 0;      // deletion calls that went on in both
   long lastTaken = 0;  // of them, calls whose first deletion took the last element or the follower
+  long alternating = 0, repeating = 0;  // of them, calls on windows whose colours alternate or not
 };
 
 // Every chain from every start of the line, the fast form against DeleteNoise.
@@ -70,17 +71,20 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
     it.current = line.data() + at;
     Window plain, fast;
     const bool set = plain.Set(it);
-    ASSERT_EQ(set, SetStartWindow<N>(fast, it)) << name << " at " << at;
+    bool alternating = false;
+    ASSERT_EQ(set, SetStartWindow<N>(fast, it, alternating)) << name << " at " << at;
     if (!set) continue;
     const std::string d = Differs(plain, fast);
     ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
     for (int step = 0;; ++step) {
       const std::string where = name + " at " + std::to_string(at) + " step " + std::to_string(step);
       const int first = plain.preferWhite ? plain.weakestWhiteIndex : plain.weakestBlackIndex;
-      const bool a = plain.DeleteNoise(), b = DeleteStartWindowNoise<N>(fast);
+      const bool wasAlternating = alternating;
+      const bool a = plain.DeleteNoise(), b = DeleteStartWindowNoise<N>(fast, alternating);
       ASSERT_EQ(a, b) << where;
       if (!a) break;
       ++t.steps;
+      ++(wasAlternating ? t.alternating : t.repeating);
       t.lastTaken += first >= N - 1;
       const std::string after = Differs(plain, fast);
       ASSERT_TRUE(after.empty()) << where << after;
@@ -88,7 +92,10 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
   }
 }
 
-std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int highDark, int spread) {
+// repeatOneIn: now and then (one element in so many; 0: never) an element of the same colour as the
+// one before, which no scanned line holds but the windows must still take as their own do.
+std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int highDark, int spread,
+                                    int repeatOneIn) {
   std::vector<ScanElement> line;
   std::int32_t x = 0;
   bool bright = rng() % 2 == 0;
@@ -108,7 +115,7 @@ std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int 
     const std::int32_t end = (x + width) * 16 + static_cast<std::int32_t>(rng() % 16);
     line.push_back(ScanElement{bright, level, line.empty() ? x * 16 : line.back().end, end, width});
     x += width;
-    bright = !bright;
+    if (repeatOneIn == 0 || rng() % static_cast<unsigned>(repeatOneIn) != 0) bright = !bright;
   }
   return line;
 }
@@ -142,24 +149,26 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnCameraLines) {
   }
   EXPECT_GT(limited.steps, 0);
   EXPECT_GT(finder.steps, 0);
+  EXPECT_GT(limited.alternating, 0);
+  EXPECT_GT(finder.alternating, 0);
 }
 
 TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
   struct Case {
     const char* name;
-    int lowLight, highDark, spread, length;
+    int lowLight, highDark, spread, length, repeatOneIn;
   };
   // Two-level lines with specks; lines whose colours overlap; contrast near the refusal of
-  // weighing; short lines whose end falls inside the windows.
-  const Case cases[] = {{"clean", 700, 300, 300, 90},
-                        {"overlapping", 300, 700, 500, 90},
-                        {"low contrast", 480, 520, 60, 90},
-                        {"short", 700, 300, 300, 22}};
+  // weighing; short lines whose end falls inside the windows; lines where a colour repeats now and
+  // then (the windows' colours no longer alternate, or only for a while).
+  const Case cases[] = {{"clean", 700, 300, 300, 90, 0},       {"overlapping", 300, 700, 500, 90, 0},
+                        {"low contrast", 480, 520, 60, 90, 0}, {"short", 700, 300, 300, 22, 0},
+                        {"repeating", 700, 300, 300, 90, 25},  {"repeating often", 300, 700, 500, 90, 6}};
   for (const Case& c : cases) {
     std::mt19937 rng(static_cast<unsigned>(c.length * 131 + c.spread));
     Tally limited, finder;
     for (int trial = 0; trial < 150; ++trial) {
-      const std::vector<ScanElement> line = RandomLine(rng, c.length, c.lowLight, c.highDark, c.spread);
+      const std::vector<ScanElement> line = RandomLine(rng, c.length, c.lowLight, c.highDark, c.spread, c.repeatOneIn);
       const std::string name = std::string(c.name) + " " + std::to_string(trial);
       for (bool backward : {false, true}) {
         ExpectSameChains<RSSLimitedStartPartialScanData, 14>(line, backward, name, limited);
@@ -170,6 +179,12 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
     EXPECT_GT(finder.steps, 0) << c.name;
     EXPECT_GT(limited.lastTaken, 0) << c.name;
     EXPECT_GT(finder.lastTaken, 0) << c.name;
+    EXPECT_GT(limited.alternating, 0) << c.name;
+    EXPECT_GT(finder.alternating, 0) << c.name;
+    if (c.repeatOneIn != 0) {
+      EXPECT_GT(limited.repeating, 0) << c.name;
+      EXPECT_GT(finder.repeating, 0) << c.name;
+    }
   }
 }
 

@@ -97,16 +97,102 @@ inline void PickWeakest(CommonPartialScanData& w, const ScanElement& follow) {
   w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
 }
 
+// The same pick for a window whose colours alternate and whose follower goes on alternating: the
+// colour is the place's parity, so each colour's weakest is a plain minimum over every second
+// element, kept by selects (the winner changes at random: a branch there mispredicts often).
+template <int N, bool kWeigh>
+inline void PickWeakestAlternating(CommonPartialScanData& w, const ScanElement& follow) {
+  static_assert(N >= 2, "both colours inside");
+  PartialScanElement* const el = w.elements;
+  const bool evenBright = el[0].bright;
+  // Distances: light elements from the darkest, dark ones from the lightest, by parity (in
+  // unsigned arithmetic: the same 32 bits as the differences themselves).
+  const std::int32_t minBlack = w.minBlack, maxWhite = w.maxWhite;
+  const std::uint32_t evenFlip = evenBright ? 0u : ~0u;
+  const std::uint32_t toLight = static_cast<std::uint32_t>(maxWhite), fromDark = 0u - static_cast<std::uint32_t>(minBlack);
+  const std::uint32_t evenBase = evenBright ? fromDark : toLight, oddBase = evenBright ? toLight : fromDark;
+  auto weight = [&](PartialScanElement& e, bool even) {
+    if (!kWeigh) return e.weight;
+    const std::uint32_t flip = even ? evenFlip : ~evenFlip;
+    const std::int32_t distance =
+        static_cast<std::int32_t>(((static_cast<std::uint32_t>(e.level) ^ flip) - flip) + (even ? evenBase : oddBase));
+    e.weight = NoiseWeight(distance, e.end - e.begin) + 1;
+    return e.weight;
+  };
+  // Later places win ties.
+  std::int32_t bestEven = weight(el[0], true), bestOdd = weight(el[1], false);
+  int evenIndex = 0, oddIndex = 1;
+  auto take = [](std::int32_t x, int s, std::int32_t& best, int& index) {
+    const bool weaker = x <= best;
+    best = weaker ? x : best;
+    index = weaker ? s : index;
+  };
+  for (int s = 2; s + 1 < N; s += 2) {
+    take(weight(el[s], true), s, bestEven, evenIndex);
+    take(weight(el[s + 1], false), s + 1, bestOdd, oddIndex);
+  }
+  if (N % 2 == 1) take(weight(el[N - 1], true), N - 1, bestEven, evenIndex);
+  const std::int32_t distance = follow.bright ? follow.level - minBlack : maxWhite - follow.level;
+  const std::int32_t followWeight = NoiseWeight(distance, follow.end - follow.begin);
+  if (N % 2 == 0) {
+    take(followWeight, N, bestEven, evenIndex);
+  } else {
+    take(followWeight, N, bestOdd, oddIndex);
+  }
+  const int whiteIndex = evenBright ? evenIndex : oddIndex, blackIndex = evenBright ? oddIndex : evenIndex;
+  w.weakestWhiteWeight = evenBright ? bestEven : bestOdd;
+  w.weakestBlackWeight = evenBright ? bestOdd : bestEven;
+  w.weakestWhiteIndex = whiteIndex;
+  w.weakestBlackIndex = blackIndex;
+  const std::int32_t weakWhiteLevel = whiteIndex == N ? follow.level : el[whiteIndex].level;
+  const std::int32_t weakBlackLevel = blackIndex == N ? follow.level : el[blackIndex].level;
+  w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
+}
+
+// The extremes of an alternating window and its follower, taken by parity.
+template <int N>
+inline Extremes AlternatingExtremes(const PartialScanElement* el, const ScanElement& follow) {
+  std::int32_t evenMax = el[0].level, evenMin = el[0].level, oddMax = el[1].level, oddMin = el[1].level;
+  for (int s = 2; s + 1 < N; s += 2) {
+    const std::int32_t a = el[s].level, b = el[s + 1].level;
+    evenMax = a > evenMax ? a : evenMax;
+    evenMin = a < evenMin ? a : evenMin;
+    oddMax = b > oddMax ? b : oddMax;
+    oddMin = b < oddMin ? b : oddMin;
+  }
+  if (N % 2 == 1) {
+    const std::int32_t a = el[N - 1].level;
+    evenMax = a > evenMax ? a : evenMax;
+    evenMin = a < evenMin ? a : evenMin;
+  }
+  if (N % 2 == 0) {
+    evenMax = follow.level > evenMax ? follow.level : evenMax;
+    evenMin = follow.level < evenMin ? follow.level : evenMin;
+  } else {
+    oddMax = follow.level > oddMax ? follow.level : oddMax;
+    oddMin = follow.level < oddMin ? follow.level : oddMin;
+  }
+  const bool evenBright = el[0].bright;
+  Extremes x;
+  x.lightest = evenBright ? evenMax : oddMax;
+  x.darkestWhite = evenBright ? evenMin : oddMin;
+  x.darkest = evenBright ? oddMin : evenMin;
+  x.lightestBlack = evenBright ? oddMax : evenMax;
+  return x;
+}
+
 }  // namespace databar_window
 
 // w.Set(line) for a window of N elements in mode 0: the window and the elements before and after
-// it on the line (else the window's own Set, which then stops at the line's end).
+// it on the line (else the window's own Set, which then stops at the line's end). `alternating`
+// tells whether the window's colours and its follower's alternate (as a scanned line's do), which
+// DeleteStartWindowNoise keeps up to date.
 template <int N>
-[[gnu::always_inline]] inline bool SetStartWindow(CommonPartialScanData& w,
-                                                  const ArrayIterator<const ScanElement>& line) {
+[[gnu::always_inline]] inline bool SetStartWindow(CommonPartialScanData& w, const ArrayIterator<const ScanElement>& line,
+                                                  bool& alternating) {
   using databar_window::FromScan;
   using databar_window::InLine;
-  using databar_window::NoiseWeight;
+  alternating = false;
   const ScanElement* const lo = line.first < line.last ? line.first : line.last;
   const ScanElement* const hi = line.first < line.last ? line.last : line.first;
   const int d = line.step;
@@ -116,27 +202,42 @@ template <int N>
   w.iterator = line;
   w.iterator.current = follow;
   PartialScanElement* const el = w.elements;
-  databar_window::Extremes x;
+  // The colours alternate when the even places (the follower's N among them) are all light and
+  // the odd ones all dark, or the other way round.
   const ScanElement* from = line.current;
+  unsigned lightEven = 0, lightOdd = 0;
   for (int s = 0; s < N; ++s, from += d) {
     el[s] = FromScan(*from);
-    x.Add(from->bright, from->level);
+    (s % 2 == 0 ? lightEven : lightOdd) += from->bright;
   }
-  x.Add(follow->bright, follow->level);
+  (N % 2 == 0 ? lightEven : lightOdd) += follow->bright;
+  constexpr unsigned kEven = N / 2 + 1, kOdd = (N + 1) / 2;
+  alternating = el[0].bright ? lightEven == kEven && lightOdd == 0 : lightEven == 0 && lightOdd == kOdd;
   w.deletedBlackWeight = 0;
   w.deletedWhiteWeight = 0;
+  databar_window::Extremes x;
+  if (alternating) {
+    x = databar_window::AlternatingExtremes<N>(el, *follow);
+  } else {
+    for (int s = 0; s < N; ++s) x.Add(el[s].bright, el[s].level);
+    x.Add(follow->bright, follow->level);
+  }
   if (!x.Settle(w, before->level)) return false;
-  databar_window::PickWeakest<N, true>(w, *follow);
+  if (alternating) {
+    databar_window::PickWeakestAlternating<N, true>(w, *follow);
+  } else {
+    databar_window::PickWeakest<N, true>(w, *follow);
+  }
   return true;
 }
 
 // w.DeleteNoise() for a window of N elements in mode 0 (w.count == N, w.mode == 0) whose weights are
-// those of its statistics, as Set and DeleteNoise leave them: when it returns
-// true the window is left as DeleteNoise leaves it, field by field. When it returns false the chain
-// is over and the window is not to be read again (DeleteNoise leaves the elements and the walk part
-// edited then; this form may leave them otherwise).
+// those of its statistics, as Set and DeleteNoise leave them, with `alternating` as SetStartWindow
+// or the last call left it: when it returns true the window is left as DeleteNoise leaves it, field
+// by field. When it returns false the chain is over and the window is not to be read again
+// (DeleteNoise leaves the elements and the walk part edited then; this form may leave them otherwise).
 template <int N>
-[[gnu::always_inline]] inline bool DeleteStartWindowNoise(CommonPartialScanData& w) {
+[[gnu::always_inline]] inline bool DeleteStartWindowNoise(CommonPartialScanData& w, bool& alternating) {
   using databar_window::FromScan;
   using databar_window::InLine;
   using databar_window::NoiseWeight;
@@ -193,27 +294,33 @@ template <int N>
     } else if (absorbedLevel < survivor.level) {
       survivor.level = absorbedLevel;
     }
-    // The statistics of the elements and the follower, as the window's own weighing takes them,
-    // taken on the pass that closes the gap and refills.
-    databar_window::Extremes x;
-    for (int s = 0; s < v; ++s) x.Add(el[s].bright, el[s].level);
+    // Close the gap and refill from the line.
     const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
-    for (int s = v; s < N - freed; ++s) {
-      el[s] = el[s + freed];
-      x.Add(el[s].bright, el[s].level);
-    }
+    for (int s = v; s < N - freed; ++s) el[s] = el[s + freed];
     for (int s = N - freed; s < N; ++s) {
       if (!InLine(lo, hi, p)) return false;
       el[s] = FromScan(*p);
-      x.Add(p->bright, p->level);
       p += d;
     }
     w.iterator.current = p;
     if (!InLine(lo, hi, p)) return false;
+    const ScanElement& follow = *p;
+    // Merging keeps each place's colour; of the elements read now, only the last and the follower
+    // can break the alternation (the one before them was the follower).
+    if (alternating) {
+      const bool followBright = el[0].bright != (N % 2 == 1);
+      alternating = follow.bright == followBright && el[N - 1].bright != followBright;
+    }
+    // The statistics of the elements and the follower, as the window's own weighing takes them.
+    databar_window::Extremes x;
+    if (alternating) {
+      x = databar_window::AlternatingExtremes<N>(el, follow);
+    } else {
+      for (int s = 0; s < N; ++s) x.Add(el[s].bright, el[s].level);
+      x.Add(follow.bright, follow.level);
+    }
     const std::int32_t previous = !el[0].bright ? w.highLevel : w.lowLevel;
     const std::int32_t oldMaxWhite = w.maxWhite, oldMinBlack = w.minBlack;
-    const ScanElement& follow = *p;
-    x.Add(follow.bright, follow.level);
     if (!x.Settle(w, previous)) return false;
     const std::int32_t maxWhite = w.maxWhite, minBlack = w.minBlack;
     // Weights. An element's weight reads only its own level and width and the two outer extremes:
@@ -223,9 +330,18 @@ template <int N>
       const std::int32_t distance = e.bright ? e.level - minBlack : maxWhite - e.level;
       e.weight = NoiseWeight(distance, e.end - e.begin) + 1;
     };
-    if (maxWhite == oldMaxWhite && minBlack == oldMinBlack) {
+    const bool kept = maxWhite == oldMaxWhite && minBlack == oldMinBlack;
+    if (kept) {
       weigh(el[v - 1]);
       for (int s = N - freed; s < N; ++s) weigh(el[s]);
+    }
+    if (alternating) {
+      if (kept) {
+        databar_window::PickWeakestAlternating<N, false>(w, follow);
+      } else {
+        databar_window::PickWeakestAlternating<N, true>(w, follow);
+      }
+    } else if (kept) {
       databar_window::PickWeakest<N, false>(w, follow);
     } else {
       databar_window::PickWeakest<N, true>(w, follow);
