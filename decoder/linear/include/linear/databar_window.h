@@ -60,8 +60,10 @@ struct Extremes {
 // The weakest element of each colour over the elements (weighed on the way when kWeigh, else as
 // weighed) and the follower (weighed here, without the elements' one-unit floor); inside the window
 // later elements win ties, and so does the follower. Sets the weakest fields and the preferred colour.
+// (Out of line: scanned lines alternate, and the chains run for every candidate between other
+// decoders' code, so the alternating path is kept compact.)
 template <int N, bool kWeigh>
-inline void PickWeakest(CommonPartialScanData& w, const ScanElement& follow) {
+[[gnu::cold, gnu::noinline]] void PickWeakest(CommonPartialScanData& w, const ScanElement& follow) {
   PartialScanElement* const el = w.elements;
   const std::int32_t minBlack = w.minBlack, maxWhite = w.maxWhite;
   std::int32_t bestBlack = INT_MAX, bestWhite = INT_MAX;
@@ -181,6 +183,16 @@ inline Extremes AlternatingExtremes(const PartialScanElement* el, const ScanElem
   return x;
 }
 
+// The extremes of a window whose colours do not alternate, element by element (out of line as
+// PickWeakest).
+template <int N>
+[[gnu::cold, gnu::noinline]] Extremes MixedExtremes(const PartialScanElement* el, const ScanElement& follow) {
+  Extremes x;
+  for (int s = 0; s < N; ++s) x.Add(el[s].bright, el[s].level);
+  x.Add(follow.bright, follow.level);
+  return x;
+}
+
 }  // namespace databar_window
 
 // w.Set(line) for a window of N elements in mode 0: the window and the elements before and after
@@ -219,8 +231,7 @@ template <int N>
   if (alternating) {
     x = databar_window::AlternatingExtremes<N>(el, *follow);
   } else {
-    for (int s = 0; s < N; ++s) x.Add(el[s].bright, el[s].level);
-    x.Add(follow->bright, follow->level);
+    x = databar_window::MixedExtremes<N>(el, *follow);
   }
   if (!x.Settle(w, before->level)) return false;
   if (alternating) {
@@ -316,8 +327,7 @@ template <int N>
     if (alternating) {
       x = databar_window::AlternatingExtremes<N>(el, follow);
     } else {
-      for (int s = 0; s < N; ++s) x.Add(el[s].bright, el[s].level);
-      x.Add(follow.bright, follow.level);
+      x = databar_window::MixedExtremes<N>(el, follow);
     }
     const std::int32_t previous = !el[0].bright ? w.highLevel : w.lowLevel;
     const std::int32_t oldMaxWhite = w.maxWhite, oldMinBlack = w.minBlack;
