@@ -1,6 +1,7 @@
 #include "linear/code128.h"
 
 #include "linear/codablock_f.h"
+#include "linear/code128_window.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -440,7 +441,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
       if (ok) keep(symbol, mine);
     }
     if (!pairsOver && w.CalcOpeningBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);
-  } while (w.DeleteNoise());
+  } while (DeleteCode128StartNoise(w));
 }
 
 bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
@@ -487,7 +488,7 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     bars.Clear();
     // Most candidates fail the first margin, which needs no noise weights.
     if (!Margin(w, w.Width(), false, false)) return refuseBoth();
-    w.SetWeights();
+    WeighCode128StartWindow(w);
     FoundStart mine;
     if (share) pairs_->shared_.start.found = false;
     FindStart(w, reversed, mine, share ? &pairs_->shared_.start : nullptr);
