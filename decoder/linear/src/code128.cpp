@@ -484,7 +484,7 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
       }
       return false;
     };
-    if (!w.SetLevels(line)) return refuseBoth();
+    if (!SetCode128StartLevels(w, line)) return refuseBoth();
     bars.Clear();
     // Most candidates fail the first margin, which needs no noise weights.
     if (!Margin(w, w.Width(), false, false)) return refuseBoth();

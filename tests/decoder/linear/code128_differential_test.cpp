@@ -390,8 +390,8 @@ struct ChainTally {
   long moved = 0;       // of them, calls after which an outer extreme had moved
 };
 
-// From every element of the line, the start window laid by SetLevels and its own weighing against
-// Set, then every chain of the fast deletions against DeleteNoise.
+// From every element of the line, the start window's own level setting against SetLevels (weights
+// still zero) and, weighed, against Set, then every chain of the fast deletions against DeleteNoise.
 void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, const std::string& name,
                            ChainTally& t) {
   using Iterator = ArrayIterator<const ScanElement>;
@@ -399,10 +399,13 @@ void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, 
     Iterator it = backward ? Iterator::Backward(line.data() + line.size() - 1, line.data())
                            : Iterator::Forward(line.data(), line.data() + line.size() - 1);
     it.current = line.data() + at;
-    Code128PartialScanData plain, fast;
+    Code128PartialScanData plain, fast, levels;
     const bool set = plain.Set(it);
-    ASSERT_EQ(set, fast.SetLevels(it)) << name << " at " << at;
+    ASSERT_EQ(set, SetCode128StartLevels(fast, it)) << name << " at " << at;
+    ASSERT_EQ(set, levels.SetLevels(it)) << name << " at " << at;
     if (!set) continue;
+    const std::string l = Differs(levels, fast);
+    ASSERT_TRUE(l.empty()) << name << " at " << at << " levels" << l;
     WeighCode128StartWindow(fast);
     const std::string d = Differs(plain, fast);
     ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;

@@ -70,6 +70,56 @@ template <bool kWeigh>
 
 }  // namespace code128_window
 
+// w.SetLevels(line) for Code 128's start window (six elements, mode 2): the window and the elements
+// before and after it on the line (else the window's own SetLevels, which then stops at the line's end).
+[[gnu::always_inline]] inline bool SetCode128StartLevels(CommonPartialScanData& w,
+                                                         const ArrayIterator<const ScanElement>& line) {
+  using code128_window::FromScan;
+  using code128_window::InLine;
+  using code128_window::kCount;
+  const ScanElement* const lo = line.first < line.last ? line.first : line.last;
+  const ScanElement* const hi = line.first < line.last ? line.last : line.first;
+  const int d = line.step;
+  const ScanElement* const before = line.current - d;
+  const ScanElement* const follow = line.current + kCount * d;
+  if (!InLine(lo, hi, before) || !InLine(lo, hi, follow)) return w.SetLevels(line);
+  w.iterator = line;
+  w.iterator.current = follow;
+  PartialScanElement* const el = w.elements;
+  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
+  auto add = [&](bool bright, std::int32_t level) {
+    if (bright) {
+      lightest = level > lightest ? level : lightest;
+      darkestWhite = level < darkestWhite ? level : darkestWhite;
+    } else {
+      darkest = level < darkest ? level : darkest;
+      lightestBlack = level > lightestBlack ? level : lightestBlack;
+    }
+  };
+  const ScanElement* from = line.current;
+  for (int s = 0; s < kCount; ++s, from += d) {
+    el[s] = FromScan(*from);
+    add(from->bright, from->level);
+  }
+  add(follow->bright, follow->level);
+  w.deletedBlackWeight = 0;
+  w.deletedWhiteWeight = 0;
+  const std::int32_t previous = before->level;
+  w.previousLevel = previous;
+  const std::int32_t highLevel = lightest > previous ? lightest : previous;
+  const std::int32_t lowLevel = darkest < previous ? darkest : previous;
+  w.minWhite = darkestWhite;
+  w.maxBlack = lightestBlack;
+  w.highLevel = highLevel;
+  w.lowLevel = lowLevel;
+  w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
+  // Colours apart: the outer extremes reach the level before the window.
+  const bool apart = lightestBlack < darkestWhite && highLevel - lowLevel > 62;
+  w.maxWhite = apart ? highLevel : lightest;
+  w.minBlack = apart ? lowLevel : darkest;
+  return highLevel - lowLevel > 62;
+}
+
 // w.SetWeights() for Code 128's start window (six elements, mode 2, just filled forward by SetLevels).
 [[gnu::always_inline]] inline void WeighCode128StartWindow(CommonPartialScanData& w) {
   code128_window::Pick<true>(w, *w.iterator.current);
