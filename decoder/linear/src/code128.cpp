@@ -411,14 +411,26 @@ bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t wi
   return negative_ ? window.CheckBlackMargin(length, after, inner, skip) : window.CheckMargin(length, after, inner, skip);
 }
 
-void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundStart& mine, FoundStart* pairs) const {
+bool Code128Decoder::MarginOf(const CommonPartialScanData& window, std::int32_t width, unsigned quiet,
+                              unsigned skip) const {
+  const unsigned length = static_cast<unsigned>((width * 10) / 11) * quiet / 7;
+  return negative_ ? window.CheckBlackMargin(length, false, false, skip) : window.CheckMargin(length, false, false, skip);
+}
+
+void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, unsigned quiet, unsigned skip,
+                               FoundStart& mine, FoundStart* pairs) const {
+  // Margin's quiet zone before the window, the settings read once for the search.
+  auto margin = [&](std::int32_t width, bool inner) {
+    const unsigned length = static_cast<unsigned>((width * 10) / 11) * quiet / 7;
+    return negative_ ? w.CheckBlackMargin(length, false, inner, skip) : w.CheckMargin(length, false, inner, skip);
+  };
   // A search ends when a margin fails before it has a start; the windows go on while either lasts.
   bool mineOver = false, pairsOver = pairs == nullptr;
   BarSymbol symbol{};
   bool first = true;  // the first window's margin is tested by the caller
   auto keep = [&](const BarSymbol& s, FoundStart& start) {
     if (reversed ? s.value == kStopPattern : IsStartPattern(s.value)) {
-      if (Margin(w, s.end - s.begin, false, true)) {
+      if (margin(s.end - s.begin, true)) {
         start.symbol = s;
         start.window = w;
         start.found = true;
@@ -426,7 +438,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
     }
   };
   do {
-    if (!first && !Margin(w, w.Width(), false, false)) {
+    if (!first && !margin(w.Width(), false)) {
       mineOver = mineOver || !mine.found;
       pairsOver = pairsOver || !pairs->found;
       if (mineOver && pairsOver) return;
@@ -487,11 +499,12 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     if (!SetCode128StartLevels(w, line)) return refuseBoth();
     bars.Clear();
     // Most candidates fail the first margin, which needs no noise weights.
-    if (!Margin(w, w.Width(), false, false)) return refuseBoth();
+    const unsigned quiet = QuietZone(), skip = code128_.smartQuietZone.Bool() ? 2 : 0;
+    if (!MarginOf(w, w.Width(), quiet, skip)) return refuseBoth();
     WeighCode128StartWindow(w);
     FoundStart mine;
     if (share) pairs_->shared_.start.found = false;
-    FindStart(w, reversed, mine, share ? &pairs_->shared_.start : nullptr);
+    FindStart(w, reversed, quiet, skip, mine, share ? &pairs_->shared_.start : nullptr);
     if (share) {
       pairs_->shared_.session = *session_;
       pairs_->shared_.line = line;
