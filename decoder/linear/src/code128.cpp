@@ -414,7 +414,7 @@ bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t wi
 bool Code128Decoder::MarginOf(const CommonPartialScanData& window, std::int32_t width, unsigned quiet,
                               unsigned skip) const {
   const unsigned length = static_cast<unsigned>((width * 10) / 11) * quiet / 7;
-  return negative_ ? window.CheckBlackMargin(length, false, false, skip) : window.CheckMargin(length, false, false, skip);
+  return Code128MarginBefore(window, negative_, length, false, skip);
 }
 
 void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, unsigned quiet, unsigned skip,
@@ -422,7 +422,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, unsigne
   // Margin's quiet zone before the window, the settings read once for the search.
   auto margin = [&](std::int32_t width, bool inner) {
     const unsigned length = static_cast<unsigned>((width * 10) / 11) * quiet / 7;
-    return negative_ ? w.CheckBlackMargin(length, false, inner, skip) : w.CheckMargin(length, false, inner, skip);
+    return Code128MarginBefore(w, negative_, length, inner, skip);
   };
   // A search ends when a margin fails before it has a start; the windows go on while either lasts.
   bool mineOver = false, pairsOver = pairs == nullptr;

@@ -4,7 +4,8 @@
 // deletions leave, and on windows with random weights (equal ones included), both must agree on the
 // result and on the symbol; so must the recognition by pairs. The start search's forms of both must
 // keep exactly the plain forms' starts and stops. The start window's own weighing and noise
-// deletions must leave it as the window's Set and DeleteNoise do, step by step along every chain.
+// deletions must leave it as the window's Set and DeleteNoise do, step by step along every chain,
+// and its quiet-zone test must agree with the window's on every window of the chains.
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -388,7 +389,29 @@ struct ChainTally {
   long steps = 0;       // deletion calls that went on in both
   long lastTaken = 0;   // of them, calls whose first deletion took the last element or the follower
   long moved = 0;       // of them, calls after which an outer extreme had moved
+  long zones = 0;       // quiet zones before the window that the window's own test passes
+  long intruded = 0;    // and that it refuses
 };
+
+// The start search's quiet-zone test before the window against the window's own, for both zone
+// colours, both level rules, up to two specks skipped and zone lengths from none to three windows.
+void ExpectSameMargins(const CommonPartialScanData& w, const std::string& where, ChainTally& t) {
+  const unsigned width = static_cast<unsigned>(w.Width());
+  for (bool dark : {false, true}) {
+    for (bool inner : {false, true}) {
+      for (unsigned skip : {0u, 1u, 2u}) {
+        for (unsigned length : {0u, width / 2, width * 10 / 11, 3 * width}) {
+          const bool plain = dark ? w.CheckBlackMargin(length, false, inner, skip)
+                                  : w.CheckMargin(length, false, inner, skip);
+          ASSERT_EQ(Code128MarginBefore(w, dark, length, inner, skip), plain)
+              << where << (dark ? " dark" : " light") << (inner ? " inner" : "") << " skip " << skip << " length "
+              << length;
+          (plain ? t.zones : t.intruded) += 1;
+        }
+      }
+    }
+  }
+}
 
 // From every element of the line, the start window's own level setting against SetLevels (weights
 // still zero) and, weighed, against Set, then every chain of the fast deletions against DeleteNoise.
@@ -409,6 +432,7 @@ void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, 
     WeighCode128StartWindow(fast);
     const std::string d = Differs(plain, fast);
     ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
+    ExpectSameMargins(fast, name + " at " + std::to_string(at), t);
     for (int step = 0;; ++step) {
       const std::string where = name + " at " + std::to_string(at) + " step " + std::to_string(step);
       const int first = plain.preferWhite ? plain.weakestWhiteIndex : plain.weakestBlackIndex;
@@ -421,6 +445,7 @@ void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, 
       t.moved += plain.maxWhite != maxWhite || plain.minBlack != minBlack;
       const std::string after = Differs(plain, fast);
       ASSERT_TRUE(after.empty()) << where << after;
+      ExpectSameMargins(fast, where, t);
     }
   }
 }
@@ -472,6 +497,8 @@ TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnCameraLines) {
   EXPECT_GT(t.steps, 1000);
   EXPECT_GT(t.lastTaken, 0);
   EXPECT_GT(t.moved, 0);
+  EXPECT_GT(t.zones, 1000);
+  EXPECT_GT(t.intruded, 1000);
 }
 
 TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnRandomLines) {
@@ -496,6 +523,8 @@ TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnRandomLines) {
     EXPECT_GT(t.steps, 0) << c.name;
     EXPECT_GT(t.lastTaken, 0) << c.name;
     EXPECT_GT(t.moved, 0) << c.name;
+    EXPECT_GT(t.zones, 0) << c.name;
+    EXPECT_GT(t.intruded, 0) << c.name;
   }
 }
 

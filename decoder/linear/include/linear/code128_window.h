@@ -68,7 +68,100 @@ template <bool kWeigh>
   w.weakestWhiteIndex = darkestWhite;
 }
 
+// The window's CheckMargin (kDark false) or CheckBlackMargin (kDark true) before the window
+// (after false), inline: back from the iterator to the first element that begins before the window,
+// then outwards over the quiet zone, up to the intrusion past `skip` of them. kOut is the sign of
+// the outward step (against the window's walk), so that the line's end is one comparison.
+template <bool kDark, bool kOut>
+[[gnu::always_inline]] inline bool MarginBeforeAs(const CommonPartialScanData& w, const ScanElement* lo,
+                                                  const ScanElement* hi, unsigned length, bool inner,
+                                                  unsigned skip) {
+  const int d = kOut ? 1 : -1;
+  const ScanElement* const bound = kOut ? hi : lo;
+  auto off = [bound](const ScanElement* q) { return kOut ? q > bound : q < bound; };
+  const ScanElement* p = w.iterator.current;
+  const std::int32_t start = w.elements[0].begin;
+  if (bound->begin < start) {
+    // The line's last element outwards stops the walk back: no bound test per step, four tests a
+    // round.
+    for (;; p += 4 * d) {
+      if (p[0].begin < start) break;
+      if (p[d].begin < start) {
+        p += d;
+        break;
+      }
+      if (p[2 * d].begin < start) {
+        p += 2 * d;
+        break;
+      }
+      if (p[3 * d].begin < start) {
+        p += 3 * d;
+        break;
+      }
+    }
+  } else {
+    for (; p->begin >= start; p += d) {
+      if (off(p + d)) return false;
+    }
+  }
+  const std::int32_t threshold = kDark ? (w.minBlack + (inner ? w.minWhite : w.maxWhite)) / 2
+                                       : (w.maxWhite + (inner ? w.maxBlack : w.minBlack)) / 2;
+  const std::int32_t tolerance = inner ? (w.minWhite - w.maxBlack) / 2 : (w.maxWhite - w.minBlack) / 4;
+  auto zone = [](const ScanElement& e) { return kDark ? !e.bright : e.bright; };
+  if (!zone(*p)) {
+    for (;;) {
+      p += d;
+      if (off(p)) return false;
+      if (zone(*p) && (kDark ? p->level < threshold : p->level >= threshold)) break;
+    }
+  }
+  const std::int32_t reference = p->end;
+  std::int32_t limit = threshold;
+  unsigned intrusion = 0;
+  for (;;) {
+    p += d;
+    if (off(p)) return true;
+    const bool intrudes = kDark ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
+    if (!intrudes) continue;
+    if (intrusion == skip) {
+      // The clean margin ends where this intrusion begins.
+      return static_cast<std::int64_t>(reference) - p->end >= static_cast<std::int64_t>(length);
+    }
+    // Over the intrusion to the element of the zone's colour that closes it.
+    const ScanElement* close = p;
+    for (;;) {
+      const ScanElement* prev = close;
+      close += d;
+      if (off(close)) return true;
+      if (zone(*close) &&
+          (kDark ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
+        break;
+      }
+    }
+    ++intrusion;
+    limit = kDark ? close->level + tolerance : close->level - tolerance;
+    p = close;
+  }
+}
+
+template <bool kDark>
+[[gnu::always_inline]] inline bool MarginBefore(const CommonPartialScanData& w, unsigned length, bool inner,
+                                                unsigned skip) {
+  const ScanElement* const lo = w.iterator.first < w.iterator.last ? w.iterator.first : w.iterator.last;
+  const ScanElement* const hi = w.iterator.first < w.iterator.last ? w.iterator.last : w.iterator.first;
+  if (!InLine(lo, hi, w.iterator.current)) return false;
+  return w.iterator.step < 0 ? MarginBeforeAs<kDark, true>(w, lo, hi, length, inner, skip)
+                             : MarginBeforeAs<kDark, false>(w, lo, hi, length, inner, skip);
+}
+
 }  // namespace code128_window
+
+// Code 128's quiet zone before its start window: Check(Black)Margin(length, false, inner, skip).
+[[gnu::always_inline]] inline bool Code128MarginBefore(const CommonPartialScanData& w, bool dark, unsigned length,
+                                                       bool inner, unsigned skip) {
+  return dark ? code128_window::MarginBefore<true>(w, length, inner, skip)
+              : code128_window::MarginBefore<false>(w, length, inner, skip);
+}
 
 // w.SetLevels(line) for Code 128's start window (six elements, mode 2): the window and the elements
 // before and after it on the line (else the window's own SetLevels, which then stops at the line's end).
