@@ -247,11 +247,14 @@ bool Code128PartialScanData::CalcCorrectedOpeningBarSymbolPart(bool reversed, Ba
   // The corrected edges as Correct places them: each element narrowed to its weight about its
   // centre, each shared edge between the narrowed ends weighed by the two elements' strengths.
   std::int32_t begin[6], end[6];
+  // Half the narrowed width, (weight / c) / 2, in one division: truncated quotients nest
+  // (q / a) / b == q / (a * b) for positive a and b, whatever the sign of q.
+  const std::int32_t c2 = 2 * c;
   auto narrow = [&](int k) {
     const PartialScanElement& e = elements[k];
-    const std::int32_t w = e.weight / c, centre = (e.begin + e.end) / 2;
-    begin[k] = centre - w / 2;
-    end[k] = centre + w / 2;
+    const std::int32_t half = e.weight / c2, centre = (e.begin + e.end) / 2;
+    begin[k] = centre - half;
+    end[k] = centre + half;
   };
   auto strength = [this](const PartialScanElement& e) -> std::int64_t {
     return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
