@@ -351,6 +351,14 @@ bool RecogniseByPairs(const Code128PartialScanData& w, bool reversed, BarSymbol&
       const PartialScanElement& b = *e[(2 * k + set + 1) % 6];
       pairs[k] = MagnitudeAndIndex{k, 0, a.weight + b.weight, a.Width() + b.Width(), a.length + b.length};
     }
+    if (kOpening) {
+      // Eleven modules over three pairs of two to seven: the pair sorted heaviest takes four to
+      // seven, the others two to four (the lightest at most three). The opening's first pair holds
+      // two or three forwards, so it is not strictly the heaviest; backwards five or six, so no
+      // pair is strictly heavier.
+      const std::int32_t m0 = pairs[0].magnitude, m1 = pairs[1].magnitude, m2 = pairs[2].magnitude;
+      if (reversed ? (m1 > m0 || m2 > m0) : (m0 > m1 && m0 > m2)) return false;
+    }
     VirtualArray<MagnitudeAndIndex> view{pairs, 3};
     MagnitudeAndIndex::SortByMagnitudeOf<3>(pairs);
     if (byMagnitude) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -347,6 +348,48 @@ TEST(Code128Differential, CorrectedOpeningMatchesThePlainFormOnEqualWidths) {
     ExpectSameCorrectedOpening(w, "equal widths", correctedOpenings);
   }
   EXPECT_GT(correctedOpenings, 100u);
+}
+
+// Openings read by pairs whose pair sums tie: the starts' and the stop's modules at two to four
+// units, a little jitter, then one pair's sum set equal to the heaviest other one, so that the
+// order of equal pairs (the heaviest takes four modules or more) decides what is read.
+TEST(Code128Differential, PairOpeningMatchesThePlainFormOnTiedPairs) {
+  std::mt19937 random(2128);
+  const auto runs = linetest::ZintRuns(BARCODE_CODE128, "ties");
+  const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
+  // The starts forwards, the stop's last six elements backwards (read from the window's far end).
+  const int patterns[][6] = {{2, 1, 1, 4, 1, 2}, {2, 1, 1, 2, 1, 4}, {2, 1, 1, 2, 3, 2}, {1, 1, 1, 3, 3, 2}};
+  unsigned openings = 0;
+  for (int trial = 0; trial < 60000; ++trial) {
+    Code128PartialScanData w;
+    ASSERT_TRUE(w.Set(linetest::At(line, 13 + trial % 20)));
+    const int* modules = patterns[trial % 4];
+    const std::int32_t unit = 2 + static_cast<std::int32_t>(random() % 3);
+    for (int k = 0; k < 6; ++k) {
+      PartialScanElement& e = w.elements[k];
+      e.begin = k == 0 ? 0 : w.elements[k - 1].end;
+      e.end = e.begin + modules[k] * unit + static_cast<std::int32_t>(random() % 3) - 1;
+      e.weight = 8 * (e.end - e.begin) + static_cast<std::int32_t>(random() % 4);
+    }
+    // Which pair of which set is made to tie with the heaviest other pair of its set.
+    const int set = static_cast<int>(random() % 2), pair = static_cast<int>(random() % 3);
+    auto at = [&](int p, int i) -> PartialScanElement& { return w.elements[(2 * p + set + i) % 6]; };
+    std::int32_t heaviest = INT32_MIN;
+    for (int p = 0; p < 3; ++p) {
+      if (p != pair) heaviest = std::max(heaviest, at(p, 0).weight + at(p, 1).weight);
+    }
+    const std::int32_t other = at(pair, 0).weight;
+    if (heaviest - other < 1) continue;
+    at(pair, 1).weight = heaviest - other;
+    // Both module rules of the pairs: by weight where the colours' levels stand apart, else by width.
+    if (trial % 3 == 0) std::swap(w.minWhite, w.maxBlack);
+    for (bool reversed : {false, true}) {
+      BarSymbol plain{};
+      const bool plainOk = reference::CalcBarSymbolForBigger(w, reversed, plain);
+      ExpectSameOpening(w, reversed, true, plainOk, plain, "tied pairs", openings);
+    }
+  }
+  EXPECT_GT(openings, 100u);
 }
 
 std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData& b) {
