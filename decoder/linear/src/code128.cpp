@@ -484,15 +484,17 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   inverted = negative_;
   reversed = line.current->bright != negative_;
 
-  // Most calls end at the first window: the windows of the characters after a start are made
-  // only past it.
-  Code128PartialScanData w;
-  BarSymbol held{};
   if (partnered) {
     // The partner's search over these windows found this decoder's start (or none).
     shared_.session = 0;
     bars.Clear();
     if (!shared_.start.found) return false;
+  }
+  // Most calls end at the first window: the windows of the characters after a start are made
+  // only past it.
+  Code128PartialScanData w;
+  BarSymbol held{};
+  if (partnered) {
     held = shared_.start.symbol;
     w = shared_.start.window;
   } else {
