@@ -355,9 +355,10 @@ bool RecogniseByPairs(const Code128PartialScanData& w, bool reversed, BarSymbol&
       // Eleven modules over three pairs of two to seven: the pair sorted heaviest takes four to
       // seven, the others two to four (the lightest at most three). The opening's first pair holds
       // two or three forwards, so it is not strictly the heaviest; backwards five or six, so no
-      // pair is strictly heavier.
+      // pair is strictly heavier, and the first set's second pair four, so it is not strictly the
+      // lightest.
       const std::int32_t m0 = pairs[0].magnitude, m1 = pairs[1].magnitude, m2 = pairs[2].magnitude;
-      if (reversed ? (m1 > m0 || m2 > m0) : (m0 > m1 && m0 > m2)) return false;
+      if (reversed ? (m1 > m0 || m2 > m0 || (set == 0 && m1 < m0 && m1 < m2)) : (m0 > m1 && m0 > m2)) return false;
     }
     VirtualArray<MagnitudeAndIndex> view{pairs, 3};
     MagnitudeAndIndex::SortByMagnitudeOf<3>(pairs);
