@@ -1,6 +1,7 @@
 #include "linear/code128.h"
 
 #include "linear/codablock_f.h"
+#include "linear/code128_window.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -246,11 +247,14 @@ bool Code128PartialScanData::CalcCorrectedOpeningBarSymbolPart(bool reversed, Ba
   // The corrected edges as Correct places them: each element narrowed to its weight about its
   // centre, each shared edge between the narrowed ends weighed by the two elements' strengths.
   std::int32_t begin[6], end[6];
+  // Half the narrowed width, (weight / c) / 2, in one division: truncated quotients nest
+  // (q / a) / b == q / (a * b) for positive a and b, whatever the sign of q.
+  const std::int32_t c2 = 2 * c;
   auto narrow = [&](int k) {
     const PartialScanElement& e = elements[k];
-    const std::int32_t w = e.weight / c, centre = (e.begin + e.end) / 2;
-    begin[k] = centre - w / 2;
-    end[k] = centre + w / 2;
+    const std::int32_t half = e.weight / c2, centre = (e.begin + e.end) / 2;
+    begin[k] = centre - half;
+    end[k] = centre + half;
   };
   auto strength = [this](const PartialScanElement& e) -> std::int64_t {
     return e.bright ? (maxWhite - e.level) + 1 : (e.level - minBlack) + 1;
@@ -347,6 +351,15 @@ bool RecogniseByPairs(const Code128PartialScanData& w, bool reversed, BarSymbol&
       const PartialScanElement& b = *e[(2 * k + set + 1) % 6];
       pairs[k] = MagnitudeAndIndex{k, 0, a.weight + b.weight, a.Width() + b.Width(), a.length + b.length};
     }
+    if (kOpening) {
+      // Eleven modules over three pairs of two to seven: the pair sorted heaviest takes four to
+      // seven, the others two to four (the lightest at most three). The opening's first pair holds
+      // two or three forwards, so it is not strictly the heaviest; backwards five or six, so no
+      // pair is strictly heavier, and the first set's second pair four, so it is not strictly the
+      // lightest.
+      const std::int32_t m0 = pairs[0].magnitude, m1 = pairs[1].magnitude, m2 = pairs[2].magnitude;
+      if (reversed ? (m1 > m0 || m2 > m0 || (set == 0 && m1 < m0 && m1 < m2)) : (m0 > m1 && m0 > m2)) return false;
+    }
     VirtualArray<MagnitudeAndIndex> view{pairs, 3};
     MagnitudeAndIndex::SortByMagnitudeOf<3>(pairs);
     if (byMagnitude) {
@@ -410,14 +423,26 @@ bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t wi
   return negative_ ? window.CheckBlackMargin(length, after, inner, skip) : window.CheckMargin(length, after, inner, skip);
 }
 
-void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundStart& mine, FoundStart* pairs) const {
+bool Code128Decoder::MarginOf(const CommonPartialScanData& window, std::int32_t width, unsigned quiet,
+                              unsigned skip) const {
+  const unsigned length = static_cast<unsigned>((width * 10) / 11) * quiet / 7;
+  return Code128MarginBefore(window, negative_, length, false, skip);
+}
+
+void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, unsigned quiet, unsigned skip,
+                               FoundStart& mine, FoundStart* pairs) const {
+  // Margin's quiet zone before the window, the settings read once for the search.
+  auto margin = [&](std::int32_t width, bool inner) {
+    const unsigned length = static_cast<unsigned>((width * 10) / 11) * quiet / 7;
+    return Code128MarginBefore(w, negative_, length, inner, skip);
+  };
   // A search ends when a margin fails before it has a start; the windows go on while either lasts.
   bool mineOver = false, pairsOver = pairs == nullptr;
   BarSymbol symbol{};
   bool first = true;  // the first window's margin is tested by the caller
   auto keep = [&](const BarSymbol& s, FoundStart& start) {
     if (reversed ? s.value == kStopPattern : IsStartPattern(s.value)) {
-      if (Margin(w, s.end - s.begin, false, true)) {
+      if (margin(s.end - s.begin, true)) {
         start.symbol = s;
         start.window = w;
         start.found = true;
@@ -425,7 +450,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
     }
   };
   do {
-    if (!first && !Margin(w, w.Width(), false, false)) {
+    if (!first && !margin(w.Width(), false)) {
       mineOver = mineOver || !mine.found;
       pairsOver = pairsOver || !pairs->found;
       if (mineOver && pairsOver) return;
@@ -440,7 +465,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, FoundSt
       if (ok) keep(symbol, mine);
     }
     if (!pairsOver && w.CalcOpeningBarSymbolForBigger(reversed, symbol)) keep(symbol, *pairs);
-  } while (w.DeleteNoise());
+  } while (DeleteCode128StartNoise(w));
 }
 
 bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
@@ -460,15 +485,17 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   inverted = negative_;
   reversed = line.current->bright != negative_;
 
-  // Most calls end at the first window: the windows of the characters after a start are made
-  // only past it.
-  Code128PartialScanData w;
-  BarSymbol held{};
   if (partnered) {
     // The partner's search over these windows found this decoder's start (or none).
     shared_.session = 0;
     bars.Clear();
     if (!shared_.start.found) return false;
+  }
+  // Most calls end at the first window: the windows of the characters after a start are made
+  // only past it.
+  Code128PartialScanData w;
+  BarSymbol held{};
+  if (partnered) {
     held = shared_.start.symbol;
     w = shared_.start.window;
   } else {
@@ -483,14 +510,15 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
       }
       return false;
     };
-    if (!w.SetLevels(line)) return refuseBoth();
+    if (!SetCode128StartLevels(w, line)) return refuseBoth();
     bars.Clear();
     // Most candidates fail the first margin, which needs no noise weights.
-    if (!Margin(w, w.Width(), false, false)) return refuseBoth();
-    w.SetWeights();
+    const unsigned quiet = QuietZone(), skip = code128_.smartQuietZone.Bool() ? 2 : 0;
+    if (!MarginOf(w, w.Width(), quiet, skip)) return refuseBoth();
+    WeighCode128StartWindow(w);
     FoundStart mine;
     if (share) pairs_->shared_.start.found = false;
-    FindStart(w, reversed, mine, share ? &pairs_->shared_.start : nullptr);
+    FindStart(w, reversed, quiet, skip, mine, share ? &pairs_->shared_.start : nullptr);
     if (share) {
       pairs_->shared_.session = *session_;
       pairs_->shared_.line = line;

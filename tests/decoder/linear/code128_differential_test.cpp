@@ -3,10 +3,13 @@
 // window of camera lines of Code 128 symbols, blur-corrected or not, on the windows their noise
 // deletions leave, and on windows with random weights (equal ones included), both must agree on the
 // result and on the symbol; so must the recognition by pairs. The start search's forms of both must
-// keep exactly the plain forms' starts and stops.
+// keep exactly the plain forms' starts and stops. The start window's own weighing and noise
+// deletions must leave it as the window's Set and DeleteNoise do, step by step along every chain,
+// and its quiet-zone test must agree with the window's on every window of the chains.
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "line_kit.h"
 #include "linear/code128.h"
+#include "linear/code128_window.h"
 #include "linear/module_width.h"
 
 namespace DEC2DZarn {
@@ -344,6 +348,227 @@ TEST(Code128Differential, CorrectedOpeningMatchesThePlainFormOnEqualWidths) {
     ExpectSameCorrectedOpening(w, "equal widths", correctedOpenings);
   }
   EXPECT_GT(correctedOpenings, 100u);
+}
+
+// Openings read by pairs whose pair sums tie: the starts' and the stop's modules at two to four
+// units, a little jitter, then one pair's sum set equal to the heaviest other one, so that the
+// order of equal pairs (the heaviest takes four modules or more) decides what is read.
+TEST(Code128Differential, PairOpeningMatchesThePlainFormOnTiedPairs) {
+  std::mt19937 random(2128);
+  const auto runs = linetest::ZintRuns(BARCODE_CODE128, "ties");
+  const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
+  // The starts forwards, the stop's last six elements backwards (read from the window's far end).
+  const int patterns[][6] = {{2, 1, 1, 4, 1, 2}, {2, 1, 1, 2, 1, 4}, {2, 1, 1, 2, 3, 2}, {1, 1, 1, 3, 3, 2}};
+  unsigned openings = 0;
+  for (int trial = 0; trial < 60000; ++trial) {
+    Code128PartialScanData w;
+    ASSERT_TRUE(w.Set(linetest::At(line, 13 + trial % 20)));
+    const int* modules = patterns[trial % 4];
+    const std::int32_t unit = 2 + static_cast<std::int32_t>(random() % 3);
+    for (int k = 0; k < 6; ++k) {
+      PartialScanElement& e = w.elements[k];
+      e.begin = k == 0 ? 0 : w.elements[k - 1].end;
+      e.end = e.begin + modules[k] * unit + static_cast<std::int32_t>(random() % 3) - 1;
+      e.weight = 8 * (e.end - e.begin) + static_cast<std::int32_t>(random() % 4);
+    }
+    // Which pair of which set is made to tie with the heaviest other pair of its set.
+    const int set = static_cast<int>(random() % 2), pair = static_cast<int>(random() % 3);
+    auto at = [&](int p, int i) -> PartialScanElement& { return w.elements[(2 * p + set + i) % 6]; };
+    std::int32_t heaviest = INT32_MIN;
+    for (int p = 0; p < 3; ++p) {
+      if (p != pair) heaviest = std::max(heaviest, at(p, 0).weight + at(p, 1).weight);
+    }
+    const std::int32_t other = at(pair, 0).weight;
+    if (heaviest - other < 1) continue;
+    at(pair, 1).weight = heaviest - other;
+    // Both module rules of the pairs: by weight where the colours' levels stand apart, else by width.
+    if (trial % 3 == 0) std::swap(w.minWhite, w.maxBlack);
+    for (bool reversed : {false, true}) {
+      BarSymbol plain{};
+      const bool plainOk = reference::CalcBarSymbolForBigger(w, reversed, plain);
+      ExpectSameOpening(w, reversed, true, plainOk, plain, "tied pairs", openings);
+    }
+  }
+  EXPECT_GT(openings, 100u);
+}
+
+std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData& b) {
+  std::string d;
+  auto field = [&](const char* name, std::int64_t x, std::int64_t y) {
+    if (x != y) d += std::string(" ") + name + " " + std::to_string(x) + "/" + std::to_string(y);
+  };
+  field("count", a.count, b.count);
+  field("mode", a.mode, b.mode);
+  field("contrast", a.contrast, b.contrast);
+  field("maxWhite", a.maxWhite, b.maxWhite);
+  field("minBlack", a.minBlack, b.minBlack);
+  field("highLevel", a.highLevel, b.highLevel);
+  field("lowLevel", a.lowLevel, b.lowLevel);
+  field("maxBlack", a.maxBlack, b.maxBlack);
+  field("minWhite", a.minWhite, b.minWhite);
+  field("weakestBlackWeight", a.weakestBlackWeight, b.weakestBlackWeight);
+  field("weakestWhiteWeight", a.weakestWhiteWeight, b.weakestWhiteWeight);
+  field("weakestBlackIndex", a.weakestBlackIndex, b.weakestBlackIndex);
+  field("weakestWhiteIndex", a.weakestWhiteIndex, b.weakestWhiteIndex);
+  field("deletedBlackWeight", a.deletedBlackWeight, b.deletedBlackWeight);
+  field("deletedWhiteWeight", a.deletedWhiteWeight, b.deletedWhiteWeight);
+  field("preferWhite", a.preferWhite, b.preferWhite);
+  field("previousLevel", a.previousLevel, b.previousLevel);
+  field("current", a.iterator.current - b.iterator.current, 0);
+  field("first", a.iterator.first - b.iterator.first, 0);
+  field("last", a.iterator.last - b.iterator.last, 0);
+  field("step", a.iterator.step, b.iterator.step);
+  for (int k = 0; k < a.count && k < b.count; ++k) {
+    const PartialScanElement &x = a.elements[k], &y = b.elements[k];
+    if (x.bright != y.bright || x.level != y.level || x.begin != y.begin || x.end != y.end || x.length != y.length ||
+        x.weight != y.weight) {
+      d += " element " + std::to_string(k);
+    }
+  }
+  return d;
+}
+
+struct ChainTally {
+  long steps = 0;       // deletion calls that went on in both
+  long lastTaken = 0;   // of them, calls whose first deletion took the last element or the follower
+  long moved = 0;       // of them, calls after which an outer extreme had moved
+  long zones = 0;       // quiet zones before the window that the window's own test passes
+  long intruded = 0;    // and that it refuses
+};
+
+// The start search's quiet-zone test before the window against the window's own, for both zone
+// colours, both level rules, up to two specks skipped and zone lengths from none to three windows.
+void ExpectSameMargins(const CommonPartialScanData& w, const std::string& where, ChainTally& t) {
+  const unsigned width = static_cast<unsigned>(w.Width());
+  for (bool dark : {false, true}) {
+    for (bool inner : {false, true}) {
+      for (unsigned skip : {0u, 1u, 2u}) {
+        for (unsigned length : {0u, width / 2, width * 10 / 11, 3 * width}) {
+          const bool plain = dark ? w.CheckBlackMargin(length, false, inner, skip)
+                                  : w.CheckMargin(length, false, inner, skip);
+          ASSERT_EQ(Code128MarginBefore(w, dark, length, inner, skip), plain)
+              << where << (dark ? " dark" : " light") << (inner ? " inner" : "") << " skip " << skip << " length "
+              << length;
+          (plain ? t.zones : t.intruded) += 1;
+        }
+      }
+    }
+  }
+}
+
+// From every element of the line, the start window's own level setting against SetLevels (weights
+// still zero) and, weighed, against Set, then every chain of the fast deletions against DeleteNoise.
+void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, const std::string& name,
+                           ChainTally& t) {
+  using Iterator = ArrayIterator<const ScanElement>;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    Iterator it = backward ? Iterator::Backward(line.data() + line.size() - 1, line.data())
+                           : Iterator::Forward(line.data(), line.data() + line.size() - 1);
+    it.current = line.data() + at;
+    Code128PartialScanData plain, fast, levels;
+    const bool set = plain.Set(it);
+    ASSERT_EQ(set, SetCode128StartLevels(fast, it)) << name << " at " << at;
+    ASSERT_EQ(set, levels.SetLevels(it)) << name << " at " << at;
+    if (!set) continue;
+    const std::string l = Differs(levels, fast);
+    ASSERT_TRUE(l.empty()) << name << " at " << at << " levels" << l;
+    WeighCode128StartWindow(fast);
+    const std::string d = Differs(plain, fast);
+    ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
+    ExpectSameMargins(fast, name + " at " + std::to_string(at), t);
+    for (int step = 0;; ++step) {
+      const std::string where = name + " at " + std::to_string(at) + " step " + std::to_string(step);
+      const int first = plain.preferWhite ? plain.weakestWhiteIndex : plain.weakestBlackIndex;
+      const std::int32_t maxWhite = plain.maxWhite, minBlack = plain.minBlack;
+      const bool a = plain.DeleteNoise(), b = DeleteCode128StartNoise(fast);
+      ASSERT_EQ(a, b) << where;
+      if (!a) break;
+      ++t.steps;
+      t.lastTaken += first >= 5;
+      t.moved += plain.maxWhite != maxWhite || plain.minBlack != minBlack;
+      const std::string after = Differs(plain, fast);
+      ASSERT_TRUE(after.empty()) << where << after;
+      ExpectSameMargins(fast, where, t);
+    }
+  }
+}
+
+std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int highDark, int spread) {
+  std::vector<ScanElement> line;
+  std::int32_t x = 0;
+  bool bright = rng() % 2 == 0;
+  for (int i = 0; i < n; ++i) {
+    // Mostly one to four modules of three units, now and then a thin speck or an empty element,
+    // and a level pulled towards the other colour's (noise the deletions take); light levels may
+    // fall below dark ones, and levels repeat often enough to tie.
+    std::int32_t width = static_cast<std::int32_t>(1 + rng() % 4) * 3 + static_cast<std::int32_t>(rng() % 3);
+    if (rng() % 6 == 0) width = static_cast<std::int32_t>(rng() % 2);
+    std::int32_t level = bright ? lowLight + static_cast<std::int32_t>(rng() % spread)
+                                : highDark - static_cast<std::int32_t>(rng() % spread);
+    if (rng() % 4 == 0) {
+      const std::int32_t near = static_cast<std::int32_t>(rng() % 40);
+      level = bright ? highDark - near : lowLight + near;
+    }
+    if (rng() % 5 == 0) level = bright ? lowLight + spread / 2 : highDark - spread / 2;
+    const std::int32_t end = (x + width) * 16 + static_cast<std::int32_t>(rng() % 16);
+    line.push_back(ScanElement{bright, level, line.empty() ? x * 16 : line.back().end, end, width});
+    x += width;
+    bright = !bright;
+  }
+  return line;
+}
+
+TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnCameraLines) {
+  const char* texts[] = {"Code 128", "12345678901234", "ABC-abc-0042", "\x1DGS1 style"};
+  ChainTally t;
+  int k = 0;
+  for (const linetest::LineLook& look : linetest::CameraLooks()) {
+    const std::vector<ScanElement> clean = linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, texts[k % 4]), look);
+    for (unsigned seed = 0; seed < 12; ++seed) {
+      // Specks: now and then an element's level pulled near the other colour's (seed 0 leaves the
+      // line as it is).
+      std::vector<ScanElement> line = clean;
+      std::mt19937 rng(seed);
+      for (ScanElement& e : line) {
+        const int to = e.bright ? look.dark : look.light, pull = static_cast<int>(rng() % 16);
+        if (seed > 0 && rng() % 5 == 0) e.level = (pull * e.level + (16 - pull) * to) / 16;
+      }
+      ExpectSameStartChains(line, false, "look " + std::to_string(k) + " seed " + std::to_string(seed), t);
+    }
+    ++k;
+  }
+  EXPECT_GT(t.steps, 1000);
+  EXPECT_GT(t.lastTaken, 0);
+  EXPECT_GT(t.moved, 0);
+  EXPECT_GT(t.zones, 1000);
+  EXPECT_GT(t.intruded, 1000);
+}
+
+TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnRandomLines) {
+  struct Case {
+    const char* name;
+    int lowLight, highDark, spread, length;
+  };
+  // Two-level lines with specks; lines whose colours overlap; contrast near the refusal of
+  // weighing; short lines whose end falls inside the windows.
+  const Case cases[] = {{"clean", 700, 300, 300, 90},
+                        {"overlapping", 300, 700, 500, 90},
+                        {"low contrast", 480, 520, 60, 90},
+                        {"short", 700, 300, 300, 12}};
+  for (const Case& c : cases) {
+    std::mt19937 rng(static_cast<unsigned>(c.length * 131 + c.spread));
+    ChainTally t;
+    for (int trial = 0; trial < 300; ++trial) {
+      const std::vector<ScanElement> line = RandomLine(rng, c.length, c.lowLight, c.highDark, c.spread);
+      const std::string name = std::string(c.name) + " " + std::to_string(trial);
+      for (bool backward : {false, true}) ExpectSameStartChains(line, backward, name, t);
+    }
+    EXPECT_GT(t.steps, 0) << c.name;
+    EXPECT_GT(t.lastTaken, 0) << c.name;
+    EXPECT_GT(t.moved, 0) << c.name;
+    EXPECT_GT(t.zones, 0) << c.name;
+    EXPECT_GT(t.intruded, 0) << c.name;
+  }
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ class Code128Decoder : public BarSymbolDecoder {
   };
   // The start search from a window whose first margin passed; `pairs`, when given, gets the start
   // the pair-reading decoder of this polarity finds over the same windows.
-  void FindStart(Code128PartialScanData& w, bool reversed, FoundStart& mine, FoundStart* pairs) const;
+  // quiet and skip: the quiet-zone settings Margin reads.
+  void FindStart(Code128PartialScanData& w, bool reversed, unsigned quiet, unsigned skip, FoundStart& mine,
+                 FoundStart* pairs) const;
   // A start kept for this decoder by its partner, with the session and line it belongs to.
   struct SharedStart {
     std::uint32_t session = 0;
@@ -100,6 +102,8 @@ class Code128Decoder : public BarSymbolDecoder {
   };
   // skipCount -1: the smart quiet-zone setting decides.
   bool Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner, int skipCount = -1) const;
+  // Margin(window, width, false, false) with the settings it reads given.
+  bool MarginOf(const CommonPartialScanData& window, std::int32_t width, unsigned quiet, unsigned skip) const;
 
   const Code128Settings& code128_;
   const Gs1_128Settings& gs1_;
