@@ -1,5 +1,9 @@
 #include "pdf417/pdf_line_edges.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DEC2DZarn {
 
 namespace {
@@ -76,8 +80,58 @@ unsigned PdfSampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, s
   return static_cast<unsigned>(n);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// prefix[i + 1] and squares[i + 1] for i < n - n % 8, eight samples a turn (four-lane scans with the
+// running totals carried in the top lane); returns how many samples it took.
+unsigned PrefixWide(const std::uint16_t* samples, unsigned n, std::int32_t* prefix, std::uint32_t* squares) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sums = zero, squareSums = zero;
+  auto scan = [](__m128i x, __m128i carry) {
+    x = _mm_add_epi32(x, _mm_slli_si128(x, 4));
+    x = _mm_add_epi32(x, _mm_slli_si128(x, 8));
+    return _mm_add_epi32(x, carry);
+  };
+  unsigned i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
+    // Exact 32-bit squares of the unsigned 16-bit samples from their low and high halves.
+    const __m128i low = _mm_mullo_epi16(s, s), high = _mm_mulhi_epu16(s, s);
+    const __m128i s0 = scan(_mm_unpacklo_epi16(s, zero), sums);
+    const __m128i q0 = scan(_mm_unpacklo_epi16(low, high), squareSums);
+    const __m128i c0 = _mm_shuffle_epi32(s0, 0xFF), d0 = _mm_shuffle_epi32(q0, 0xFF);
+    const __m128i s1 = scan(_mm_unpackhi_epi16(s, zero), c0);
+    const __m128i q1 = scan(_mm_unpackhi_epi16(low, high), d0);
+    sums = _mm_shuffle_epi32(s1, 0xFF);
+    squareSums = _mm_shuffle_epi32(q1, 0xFF);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prefix + i + 1), s0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prefix + i + 5), s1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(squares + i + 1), q0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(squares + i + 5), q1);
+  }
+  return i;
+}
+
+// Bit l set where position i + l may be a peak before the spread test: slope m at least the
+// minimum, not below the one before and above the one after. Reads samples[i - 2 .. i + 9].
+inline unsigned PeakCandidates(const std::uint16_t* samples, std::int32_t i, __m128i minimum) {
+  auto load = [samples](std::int32_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + at));
+  };
+  const __m128i a = load(i - 2), b = load(i - 1), c = load(i), d = load(i + 1), e = load(i + 2);
+  // Ten-bit levels: the slopes and their sizes fit 16-bit lanes.
+  auto size = [](__m128i g) { return _mm_max_epi16(g, _mm_sub_epi16(_mm_setzero_si128(), g)); };
+  const __m128i mb = size(_mm_sub_epi16(c, a)), m = size(_mm_sub_epi16(d, b)), ma = size(_mm_sub_epi16(e, c));
+  const __m128i keep = _mm_and_si128(_mm_cmpgt_epi16(m, minimum), _mm_andnot_si128(_mm_cmpgt_epi16(mb, m), _mm_cmpgt_epi16(m, ma)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(keep, keep))) & 0xFFu;
+}
+#endif
+
+}  // namespace
+
 unsigned PdfFindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* prefix, std::uint32_t* squares,
-                      std::int32_t* edges, bool& firstDark) {
+                      std::int32_t* edges, bool& firstDark, bool wide) {
   // Edges are the peaks of the slope, alternating in sign: a narrow element that blur keeps from
   // crossing any threshold still shows as a falling and a rising slope. A peak must stand above the
   // local spread of the levels, so that noise on paper makes no edges.
@@ -87,7 +141,16 @@ unsigned PdfFindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* pr
   std::uint32_t squareSum = 0;
   prefix[0] = 0;
   squares[0] = 0;
-  for (unsigned i = 0; i < n; ++i) {
+  unsigned from = 0;
+  (void)wide;  // hosts without the lanes have the one-at-a-time form only
+#if defined(__SSE2__)
+  if (wide) {
+    from = PrefixWide(samples, n, prefix, squares);
+    sum = prefix[from];
+    squareSum = squares[from];
+  }
+#endif
+  for (unsigned i = from; i < n; ++i) {
     const std::uint32_t s = samples[i];
     sum += static_cast<std::int32_t>(s);
     squareSum += s * s;
@@ -107,25 +170,8 @@ unsigned PdfFindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* pr
   edges[0] = 0;
   int lastSign = 0;
   std::int32_t lastStrength = 0;
-  const std::int32_t last = count - 2;
-  // The slopes at i - 1, i and i + 1 move along with i.
-  std::int32_t before = 0, g = 0, mb = 0, m = 0;
-  if (last > 2) {
-    before = static_cast<std::int32_t>(samples[2]) - samples[0];
-    g = static_cast<std::int32_t>(samples[3]) - samples[1];
-    mb = before < 0 ? -before : before;
-    m = g < 0 ? -g : g;
-  }
-  for (std::int32_t i = 2; i < last; ++i) {
-    const std::int32_t after = static_cast<std::int32_t>(samples[i + 2]) - samples[i];
-    const std::int32_t ma = after < 0 ? -after : after;
-    const bool peak = m >= kMinimumSlope && m >= mb && m > ma && standsOut(i, m);
-    const std::int32_t gi = g, bi = before, mi = m;
-    before = g;
-    mb = m;
-    g = after;
-    m = ma;
-    if (!peak) continue;
+  // A peak at i of size mi between the slopes bi before and after: false when the edges are full.
+  auto take = [&](std::int32_t i, std::int32_t bi, std::int32_t gi, std::int32_t after, std::int32_t mi) {
     const int sign = gi > 0 ? 1 : -1;
     // Sub-sample peak of a parabola through the three slopes.
     const std::int32_t den = bi - 2 * gi + after;
@@ -139,14 +185,57 @@ unsigned PdfFindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* pr
         edges[edgeCount] = pos;
         lastStrength = mi;
       }
-      continue;
+      return true;
     }
-    if (edgeCount + 2 >= kPdfMaxLineSamples) break;
+    if (edgeCount + 2 >= kPdfMaxLineSamples) return false;
     if (edgeCount == 0) firstDark = sign > 0;  // a rising first edge leaves a dark element behind
     const std::int32_t previousEdge = edges[edgeCount];
     edges[++edgeCount] = pos > previousEdge ? pos : previousEdge + 1;
     lastSign = sign;
     lastStrength = mi;
+    return true;
+  };
+  const std::int32_t last = count - 2;
+  std::int32_t i = 2;
+  bool full = false;
+#if defined(__SSE2__)
+  if (wide) {
+    // Eight positions' first three tests at once; the few that pass them go on one by one.
+    const __m128i minimum = _mm_set1_epi16(kMinimumSlope - 1);
+    for (; i + 8 <= last && !full; i += 8) {
+      for (unsigned bits = PeakCandidates(samples, i, minimum); bits != 0; bits &= bits - 1) {
+        const std::int32_t at = i + __builtin_ctz(bits);
+        const std::int32_t gi = static_cast<std::int32_t>(samples[at + 1]) - samples[at - 1];
+        const std::int32_t mi = gi < 0 ? -gi : gi;
+        if (!standsOut(at, mi)) continue;
+        const std::int32_t bi = static_cast<std::int32_t>(samples[at]) - samples[at - 2];
+        const std::int32_t after = static_cast<std::int32_t>(samples[at + 2]) - samples[at];
+        if (!take(at, bi, gi, after, mi)) {
+          full = true;
+          break;
+        }
+      }
+    }
+  }
+#endif
+  // The slopes at i - 1, i and i + 1 move along with i.
+  std::int32_t before = 0, g = 0, mb = 0, m = 0;
+  if (!full && i < last) {
+    before = static_cast<std::int32_t>(samples[i]) - samples[i - 2];
+    g = static_cast<std::int32_t>(samples[i + 1]) - samples[i - 1];
+    mb = before < 0 ? -before : before;
+    m = g < 0 ? -g : g;
+  }
+  for (; !full && i < last; ++i) {
+    const std::int32_t after = static_cast<std::int32_t>(samples[i + 2]) - samples[i];
+    const std::int32_t ma = after < 0 ? -after : after;
+    const bool peak = m >= kMinimumSlope && m >= mb && m > ma && standsOut(i, m);
+    const std::int32_t gi = g, bi = before, mi = m;
+    before = g;
+    mb = m;
+    g = after;
+    m = ma;
+    if (peak && !take(i, bi, gi, after, mi)) break;
   }
   if (edgeCount == 0) firstDark = false;
   edges[edgeCount + 1] = (count - 1) * 256 + 1;

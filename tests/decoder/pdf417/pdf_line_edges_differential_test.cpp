@@ -126,27 +126,34 @@ unsigned FindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* edges
 
 }  // namespace reference
 
-// Edges of one line both ways; what the fast form reads past the line is poisoned.
+// Edges of one line both ways (the fast form eight positions at a time and one at a time); what the
+// fast form reads past the line is poisoned.
 void ExpectSameEdges(const std::vector<std::uint16_t>& samples, const std::string& what) {
   const unsigned n = static_cast<unsigned>(samples.size());
-  std::vector<std::int32_t> prefix(n + 1, -7), fastEdges(kPdfMaxLineSamples + 1, -7), plainEdges(kPdfMaxLineSamples + 1, -7);
-  std::vector<std::uint32_t> squares(n + 1, 0xDEADBEEF);
-  bool fastDark = true, plainDark = false;
-  const unsigned fast = PdfFindEdges(samples.data(), n, prefix.data(), squares.data(), fastEdges.data(), fastDark);
+  std::vector<std::int32_t> plainEdges(kPdfMaxLineSamples + 1, -7);
+  bool plainDark = false;
   const unsigned plain = reference::FindEdges(samples.data(), n, plainEdges.data(), plainDark);
-  ASSERT_EQ(fast, plain) << what;
-  ASSERT_EQ(fastDark, plainDark) << what;
-  for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(fastEdges[k], plainEdges[k]) << what << " edge " << k;
-  // The line store hands one polarity's edges to the other: the inverted levels have the same
-  // edges, the first element's colour swapped where there is an edge at all.
-  std::vector<std::uint16_t> inverted(samples);
-  for (std::uint16_t& v : inverted) v = static_cast<std::uint16_t>(1023 - v);
-  std::vector<std::int32_t> invertedEdges(kPdfMaxLineSamples + 1, -7);
-  bool invertedDark = false;
-  const unsigned count = PdfFindEdges(inverted.data(), n, prefix.data(), squares.data(), invertedEdges.data(), invertedDark);
-  ASSERT_EQ(count, plain) << what << " inverted";
-  ASSERT_EQ(invertedDark, plain > 1 ? !plainDark : plainDark) << what << " inverted";
-  for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(invertedEdges[k], plainEdges[k]) << what << " inverted edge " << k;
+  for (bool wide : {true, false}) {
+    const std::string form = what + (wide ? " wide" : " narrow");
+    std::vector<std::int32_t> prefix(n + 1, -7), fastEdges(kPdfMaxLineSamples + 1, -7);
+    std::vector<std::uint32_t> squares(n + 1, 0xDEADBEEF);
+    bool fastDark = true;
+    const unsigned fast = PdfFindEdges(samples.data(), n, prefix.data(), squares.data(), fastEdges.data(), fastDark, wide);
+    ASSERT_EQ(fast, plain) << form;
+    ASSERT_EQ(fastDark, plainDark) << form;
+    for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(fastEdges[k], plainEdges[k]) << form << " edge " << k;
+    // The line store hands one polarity's edges to the other: the inverted levels have the same
+    // edges, the first element's colour swapped where there is an edge at all.
+    std::vector<std::uint16_t> inverted(samples);
+    for (std::uint16_t& v : inverted) v = static_cast<std::uint16_t>(1023 - v);
+    std::vector<std::int32_t> invertedEdges(kPdfMaxLineSamples + 1, -7);
+    bool invertedDark = false;
+    const unsigned count =
+        PdfFindEdges(inverted.data(), n, prefix.data(), squares.data(), invertedEdges.data(), invertedDark, wide);
+    ASSERT_EQ(count, plain) << form << " inverted";
+    ASSERT_EQ(invertedDark, plain > 1 ? !plainDark : plainDark) << form << " inverted";
+    for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(invertedEdges[k], plainEdges[k]) << form << " inverted edge " << k;
+  }
 }
 
 // One line sampled both ways (then its edges), each polarity and a few sample budgets.

@@ -17,9 +17,10 @@ unsigned PdfSampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, s
 // The element edges of n samples (levels 0..1023, n at most kPdfMaxLineSamples) in 1/256 sample:
 // element k lies between edges[k] and edges[k + 1]. Returns the index of the last edge (the line's
 // end); firstDark tells whether element 0 is dark. prefix and squares are work areas of n + 1
-// entries; edges holds kPdfMaxLineSamples + 1.
+// entries; edges holds kPdfMaxLineSamples + 1. wide lets a host with vector lanes test eight
+// positions at a time (the same edges).
 constexpr unsigned kPdfMaxLineSamples = 2048;
 unsigned PdfFindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* prefix, std::uint32_t* squares,
-                      std::int32_t* edges, bool& firstDark);
+                      std::int32_t* edges, bool& firstDark, bool wide = true);
 
 }  // namespace DEC2DZarn
