@@ -1,7 +1,13 @@
 #include "pdf417/pdf_line_edges.h"
 
+#include "core/dec_math.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PDF_SAMPLE_WIDE_LANES 1
 #endif
 
 namespace DEC2DZarn {
@@ -22,10 +28,53 @@ inline std::int32_t Level(const GrayImage& image, int ix, int iy, std::int32_t f
   return v > 1023 ? 1023 : v;
 }
 
+#if defined(PDF_SAMPLE_WIDE_LANES)
+// Level's samples eight a turn from positions (px, py) stepped by (sx, sy) in 32 bits: each sample's
+// two pixel pairs gathered as 32-bit words (a pair never leaves the frame), the sums in 32-bit lanes
+// as Level's. Returns how many of count it took (a multiple of eight).
+__attribute__((target("avx2"))) unsigned SampleWide(const GrayImage& image, std::uint32_t px, std::uint32_t py,
+                                                    std::uint32_t sx, std::uint32_t sy, unsigned count,
+                                                    std::uint16_t flip, std::uint16_t* samples) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i x = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(px)),
+                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(sx))));
+  __m256i y = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(py)),
+                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(sy))));
+  const __m256i stepX = _mm256_set1_epi32(static_cast<int>(sx * 8u)), stepY = _mm256_set1_epi32(static_cast<int>(sy * 8u));
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(image.stride));
+  const __m256i fraction = _mm256_set1_epi32(255), half = _mm256_set1_epi32(0xFFFF);
+  const __m256i highest = _mm256_set1_epi32(1023), flips = _mm256_set1_epi32(flip);
+  // The low half of each 32-bit lane, eight of them into the low 128 bits.
+  const __m256i halves = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9,
+                                          12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  const int* const upperRow = reinterpret_cast<const int*>(image.pixels);
+  const int* const lowerRow = reinterpret_cast<const int*>(image.pixels + image.stride);
+  unsigned i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 16), stride), _mm256_srli_epi32(x, 16));
+    const __m256i upper = _mm256_i32gather_epi32(upperRow, at, 2), lower = _mm256_i32gather_epi32(lowerRow, at, 2);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(x, 8), fraction);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(y, 8), fraction);
+    const __m256i p0 = _mm256_and_si256(upper, half), p1 = _mm256_srli_epi32(upper, 16);
+    const __m256i p2 = _mm256_and_si256(lower, half), p3 = _mm256_srli_epi32(lower, 16);
+    const __m256i top = _mm256_add_epi32(_mm256_slli_epi32(p0, 8), _mm256_mullo_epi32(_mm256_sub_epi32(p1, p0), fx));
+    const __m256i bottom = _mm256_add_epi32(_mm256_slli_epi32(p2, 8), _mm256_mullo_epi32(_mm256_sub_epi32(p3, p2), fx));
+    __m256i v = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_slli_epi32(top, 8), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), fy)), 16);
+    v = _mm256_xor_si256(_mm256_min_epi32(v, highest), flips);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, halves), 0xD8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), _mm256_castsi256_si128(packed));
+    x = _mm256_add_epi32(x, stepX);
+    y = _mm256_add_epi32(y, stepY);
+  }
+  return i;
+}
+#endif
+
 }  // namespace
 
 unsigned PdfSampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
-                       unsigned maxSamples, bool negative, unsigned& first, std::uint16_t* samples) {
+                       unsigned maxSamples, bool negative, unsigned& first, std::uint16_t* samples, bool wide) {
   // The samples t with (x + t dx, y + t dy) inside [0, w - 2] x [0, h - 2], so that every bilinear
   // read has its right and lower neighbours.
   if (image.width < 2 || image.height < 2) return 0;
@@ -64,7 +113,17 @@ unsigned PdfSampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, s
     std::uint32_t px = static_cast<std::uint32_t>(x + lo * dx), py = static_cast<std::uint32_t>(y + lo * dy);
     const std::uint32_t sx = static_cast<std::uint32_t>(dx), sy = static_cast<std::uint32_t>(dy);
     const unsigned count = static_cast<unsigned>(n);
-    for (unsigned i = 0; i < count; ++i, px += sx, py += sy) {
+    unsigned i = 0;
+#if defined(PDF_SAMPLE_WIDE_LANES)
+    if (wide && HostHasWideLanes()) {
+      i = SampleWide(image, px, py, sx, sy, count, flip, samples);
+      px += i * sx;
+      py += i * sy;
+    }
+#else
+    (void)wide;
+#endif
+    for (; i < count; ++i, px += sx, py += sy) {
       const std::int32_t v = Level(image, static_cast<int>(px >> 16), static_cast<int>(py >> 16),
                                    static_cast<std::int32_t>((px >> 8) & 255), static_cast<std::int32_t>((py >> 8) & 255));
       samples[i] = static_cast<std::uint16_t>(v ^ flip);

@@ -161,16 +161,20 @@ void ExpectSameLine(const GrayImage& image, std::int64_t x, std::int64_t y, std:
                     const std::string& what) {
   for (unsigned maxSamples : {1u, 64u, 700u, kPdfMaxLineSamples}) {
     for (bool negative : {false, true}) {
-      std::vector<std::uint16_t> fast(kPdfMaxLineSamples + 1, 0xABCD), plain(kPdfMaxLineSamples + 1, 0xABCD);
-      unsigned fastFirst = 12345, plainFirst = 12345;
-      const unsigned nf = PdfSampleLine(image, x, y, dx, dy, maxSamples, negative, fastFirst, fast.data());
+      std::vector<std::uint16_t> plain(kPdfMaxLineSamples + 1, 0xABCD);
+      unsigned plainFirst = 12345;
       const unsigned np = reference::SampleLine(image, x, y, dx, dy, maxSamples, negative, plainFirst, plain.data());
       const std::string at = what + " line (" + std::to_string(x) + ", " + std::to_string(y) + ") step (" +
                              std::to_string(dx) + ", " + std::to_string(dy) + ") max " + std::to_string(maxSamples) +
                              (negative ? " negative" : "");
-      ASSERT_EQ(nf, np) << at;
-      ASSERT_EQ(fastFirst, plainFirst) << at;
-      ASSERT_EQ(fast, plain) << at;  // nothing written past the samples either
+      for (bool wide : {true, false}) {
+        std::vector<std::uint16_t> fast(kPdfMaxLineSamples + 1, 0xABCD);
+        unsigned fastFirst = 12345;
+        const unsigned nf = PdfSampleLine(image, x, y, dx, dy, maxSamples, negative, fastFirst, fast.data(), wide);
+        ASSERT_EQ(nf, np) << at << (wide ? " wide" : " narrow");
+        ASSERT_EQ(fastFirst, plainFirst) << at << (wide ? " wide" : " narrow");
+        ASSERT_EQ(fast, plain) << at << (wide ? " wide" : " narrow");  // nothing written past the samples either
+      }
       if (maxSamples == kPdfMaxLineSamples) ExpectSameEdges(std::vector<std::uint16_t>(plain.begin(), plain.begin() + np), at);
     }
   }

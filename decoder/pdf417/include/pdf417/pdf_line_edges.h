@@ -10,9 +10,11 @@ namespace DEC2DZarn {
 
 // Samples the line from (x, y) in 1/65536 pixel steps (dx, dy), at most maxSamples of them, as
 // levels 0..1023 (inverted when negative); returns how many lie inside the frame (0 when none) and
-// in first the step of the first of them.
+// in first the step of the first of them. wide lets a host with wide lanes take eight samples at a
+// time (the same samples).
 unsigned PdfSampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
-                       unsigned maxSamples, bool negative, unsigned& first, std::uint16_t* samples);
+                       unsigned maxSamples, bool negative, unsigned& first, std::uint16_t* samples,
+                       bool wide = true);
 
 // The element edges of n samples (levels 0..1023, n at most kPdfMaxLineSamples) in 1/256 sample:
 // element k lies between edges[k] and edges[k + 1]. Returns the index of the last edge (the line's
