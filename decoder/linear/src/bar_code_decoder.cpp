@@ -175,7 +175,11 @@ void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhat
   }
 }
 
-void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
+namespace {
+
+// SampleLine's walk; with kOffsets it also notes each sample's pixel as an offset from the first.
+template <bool kOffsets>
+void Sample(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out, std::int32_t* offsets) {
   out.Clear();
   // The walk in locals and the samples counted by index: the stores could otherwise alias the
   // walk's fields, and each kind of walk has a loop of its own.
@@ -186,18 +190,23 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
   const std::int32_t sideInterval = walk.sideInterval, end = walk.squaredLength;
   const std::ptrdiff_t mainStep = walk.mainStep, sideStep = walk.sideStep;
   std::int32_t x = 0, e = sideInterval / 2;
-  const std::uint16_t* p = walk.pixel;
+  const std::uint16_t* const origin = walk.pixel;
+  const std::uint16_t* p = origin;
+  auto take = [&]() {
+    if (kOffsets) offsets[count] = static_cast<std::int32_t>(p - origin);
+    o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+  };
   if (manhattan) {
     // A walk without side extent has no corners (its period reaches the end position).
     const bool corners = sideAdvance != 0;
     while (count < capacity) {
-      o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+      take();
       x += mainAdvance;
       if (x > end) break;
       p += mainStep;
       if (corners && x >= e) {
         if (count == capacity) break;
-        o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+        take();
         x += sideAdvance;
         p += sideStep;
         e += sideInterval;
@@ -205,7 +214,7 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
     }
   } else {
     while (count < capacity) {
-      o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+      take();
       x += mainAdvance;
       p += mainStep;
       if (x > e) {
@@ -215,6 +224,33 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
       }
       if (x > end) break;
     }
+  }
+  if (count > 0) out.top = o + (count - 1);
+}
+
+}  // namespace
+
+void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
+  Sample<false>(walk, manhattan, out, nullptr);
+}
+
+void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out,
+                std::int32_t* offsets) {
+  Sample<true>(walk, manhattan, out, offsets);
+}
+
+void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets,
+                     const std::uint16_t* pixel, StackInterface<PickLineElement>& out) {
+  // Counted before out is cleared: out may be walked itself.
+  const unsigned count = walked.Count() < out.Capacity() ? walked.Count() : out.Capacity();
+  out.Clear();
+  const PickLineElement* const w = walked.first;
+  PickLineElement* const o = out.first;
+  if (o == w) {
+    // In place: the positions are there already.
+    for (unsigned k = 0; k < count; ++k) o[k].level = static_cast<std::int32_t>(pixel[offsets[k]]);
+  } else {
+    for (unsigned k = 0; k < count; ++k) o[k] = PickLineElement{w[k].position, static_cast<std::int32_t>(pixel[offsets[k]])};
   }
   if (count > 0) out.top = o + (count - 1);
 }
@@ -253,11 +289,18 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   line.line = walk;
   auto sum = StackInterface<PickLineElement>::Over(first_, kSamples);
   auto neighbour = StackInterface<PickLineElement>::Over(second_, kSamples);
-  SampleLine(walk, region.manhattan, sum);
+  // The neighbours are the same walk from other first pixels: walked once, read at the offsets
+  // (each neighbour in place of the one before, whose positions it shares).
+  if (t > 1) {
+    SampleLine(walk, region.manhattan, sum, offsets_);
+    SampleMovedLine(sum, offsets_, walk.pixel, neighbour);
+  } else {
+    SampleLine(walk, region.manhattan, sum);
+  }
   for (int j = 1; j < t; ++j) {
     PtrLineSegment moved = walk;
     moved.pixel += j * region.lineStepOffset;
-    SampleLine(moved, region.manhattan, neighbour);
+    SampleMovedLine(neighbour, offsets_, moved.pixel, neighbour);
     PickLineStackForAverageScan::Add(sum, neighbour, (j / 2) * region.sampleShift);
     if (j == (t - 1) / 2) line.line = moved;
   }
