@@ -255,6 +255,24 @@ void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::i
   if (count > 0) out.top = o + (count - 1);
 }
 
+void AddMovedLine(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
+                  const std::int32_t* offsets, const std::uint16_t* pixel, int offset) {
+  const int count = static_cast<int>(walked.Count());
+  if (count == 0) return;
+  const int n = static_cast<int>(sum.Count());
+  PickLineElement* const s = sum.first;
+  const PickLineElement* const l = walked.first;
+  // Add's three runs: before the line's first sample, along it, past its last.
+  const int before = offset < 0 ? (-offset < n ? -offset : n) : 0;
+  const std::int64_t along = static_cast<std::int64_t>(count) - offset;
+  const int inside = along < n ? static_cast<int>(along) : n;
+  const std::int32_t firstLevel = pixel[offsets[0]], lastLevel = pixel[offsets[count - 1]];
+  int i = 0;
+  for (; i < before; ++i) s[i].position += l[0].position, s[i].level += firstLevel;
+  for (; i < inside; ++i) s[i].position += l[i + offset].position, s[i].level += pixel[offsets[i + offset]];
+  for (; i < n; ++i) s[i].position += l[count - 1].position, s[i].level += lastLevel;
+}
+
 bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders,
                                   unsigned visit, LineDecodeData& line, LineSegment& segment, bool& averagingHint) {
   const int k = kVisitOrder[visit];
@@ -289,8 +307,8 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   line.line = walk;
   auto sum = StackInterface<PickLineElement>::Over(first_, kSamples);
   auto neighbour = StackInterface<PickLineElement>::Over(second_, kSamples);
-  // The neighbours are the same walk from other first pixels: walked once, read at the offsets
-  // (each neighbour in place of the one before, whose positions it shares).
+  // The neighbours are the same walk from other first pixels: walked once, added to the sums from
+  // the pixels at its offsets (the line's own samples kept aside for their positions).
   if (t > 1) {
     SampleLine(walk, region.manhattan, sum, offsets_);
     SampleMovedLine(sum, offsets_, walk.pixel, neighbour);
@@ -300,8 +318,7 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   for (int j = 1; j < t; ++j) {
     PtrLineSegment moved = walk;
     moved.pixel += j * region.lineStepOffset;
-    SampleMovedLine(neighbour, offsets_, moved.pixel, neighbour);
-    PickLineStackForAverageScan::Add(sum, neighbour, (j / 2) * region.sampleShift);
+    AddMovedLine(sum, neighbour, offsets_, moved.pixel, (j / 2) * region.sampleShift);
     if (j == (t - 1) / 2) line.line = moved;
   }
   if (t > 1) PickLineStackForAverageScan::Divide(sum, t);

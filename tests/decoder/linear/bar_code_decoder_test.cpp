@@ -174,6 +174,58 @@ TEST(ScanLineSampling, MovedWalksReadAtTheOffsetsMatchThePlainForm) {
   }
 }
 
+// The averaged scan line's neighbours added straight from the pixels at the walk's offsets: the
+// sums Add makes of each moved walk sampled on its own, at index offsets past either end too, into
+// sums as long as the line, shorter and longer.
+TEST(ScanLineSampling, NeighboursAddedFromTheOffsetsMatchThePlainSums) {
+  constexpr unsigned kWidth = 97, kHeight = 61, kMargin = 6;
+  static std::uint16_t pixels[kWidth * kHeight];
+  std::mt19937 rng(47);
+  for (std::uint16_t& v : pixels) v = static_cast<std::uint16_t>(rng() % 1024);
+  const GrayImage image{kWidth, kHeight, kWidth, pixels, nullptr};
+  std::vector<PickLineElement> walked(400), fastSum(400), plainSum(400), line(400);
+  std::vector<std::int32_t> offsets(400, -1);
+  auto inside = [&]() {
+    return Point{static_cast<int>(kMargin + rng() % (kWidth - 2 * kMargin)),
+                 static_cast<int>(kMargin + rng() % (kHeight - 2 * kMargin))};
+  };
+  const int steps[] = {1, -1, static_cast<int>(kWidth), -static_cast<int>(kWidth), static_cast<int>(kWidth) + 1,
+                       static_cast<int>(kWidth) - 1};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const LineSegment segment{inside(), inside()};
+    if (segment.start == segment.end) continue;
+    const bool manhattan = trial % 2 == 0;
+    PtrLineSegment walk;
+    SetLineWalk(image, segment, manhattan, walk);
+    auto w = StackInterface<PickLineElement>::Over(walked.data(), 400);
+    SampleLine(walk, manhattan, w, offsets.data());
+    const unsigned count = w.Count();
+    // Sums as long as the line (as the scan has them), a few entries shorter or longer.
+    const unsigned sums = trial % 4 == 0 ? 1 + rng() % (count + 8) : count;
+    for (unsigned k = 0; k < sums; ++k) {
+      fastSum[k] = plainSum[k] = PickLineElement{static_cast<std::int32_t>(rng() % 5000), static_cast<std::int32_t>(rng() % 5000)};
+    }
+    auto fast = StackInterface<PickLineElement>::Over(fastSum.data(), 400);
+    auto plain = StackInterface<PickLineElement>::Over(plainSum.data(), 400);
+    fast.top = fastSum.data() + (sums - 1);
+    plain.top = plainSum.data() + (sums - 1);
+    const int step = steps[trial % 6];
+    for (int j = 1; j <= static_cast<int>(kMargin); ++j) {
+      const int offset = static_cast<int>(rng() % 13) - 6;
+      PtrLineSegment moved = walk;
+      moved.pixel += j * step;
+      AddMovedLine(fast, w, offsets.data(), moved.pixel, offset);
+      auto l = StackInterface<PickLineElement>::Over(line.data(), 400);
+      SampleLinePlain(moved, manhattan, l);
+      PickLineStackForAverageScan::Add(plain, l, offset);
+    }
+    for (unsigned k = 0; k < sums; ++k) {
+      ASSERT_EQ(fastSum[k].position, plainSum[k].position) << "trial " << trial << " at " << k;
+      ASSERT_EQ(fastSum[k].level, plainSum[k].level) << "trial " << trial << " at " << k;
+    }
+  }
+}
+
 TEST(ScanRegion, SnapsTheLineStepByTheFoundationsSectors) {
   // The sectors split each octant at tangent 1/2: a side leaning 24 degrees from the vertical (tangent
   // 0.45) still steps straight down, and the lines are sampled as ordinary walks.

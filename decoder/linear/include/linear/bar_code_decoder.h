@@ -44,6 +44,10 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
 // be walked.
 void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets,
                      const std::uint16_t* pixel, StackInterface<PickLineElement>& out);
+// PickLineStackForAverageScan::Add(sum, SampleMovedLine(walked, offsets, pixel), offset) without the
+// moved line's samples.
+void AddMovedLine(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
+                  const std::int32_t* offsets, const std::uint16_t* pixel, int offset);
 // The pixel walk of a segment: 4-connected or ordinary.
 void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk);
 
