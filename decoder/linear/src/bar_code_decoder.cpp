@@ -175,7 +175,11 @@ void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhat
   }
 }
 
-void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
+namespace {
+
+// SampleLine's walk; with kOffsets it also notes each sample's pixel as an offset from the first.
+template <bool kOffsets>
+void Sample(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out, std::int32_t* offsets) {
   out.Clear();
   // The walk in locals and the samples counted by index: the stores could otherwise alias the
   // walk's fields, and each kind of walk has a loop of its own.
@@ -186,18 +190,23 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
   const std::int32_t sideInterval = walk.sideInterval, end = walk.squaredLength;
   const std::ptrdiff_t mainStep = walk.mainStep, sideStep = walk.sideStep;
   std::int32_t x = 0, e = sideInterval / 2;
-  const std::uint16_t* p = walk.pixel;
+  const std::uint16_t* const origin = walk.pixel;
+  const std::uint16_t* p = origin;
+  auto take = [&]() {
+    if (kOffsets) offsets[count] = static_cast<std::int32_t>(p - origin);
+    o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+  };
   if (manhattan) {
     // A walk without side extent has no corners (its period reaches the end position).
     const bool corners = sideAdvance != 0;
     while (count < capacity) {
-      o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+      take();
       x += mainAdvance;
       if (x > end) break;
       p += mainStep;
       if (corners && x >= e) {
         if (count == capacity) break;
-        o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+        take();
         x += sideAdvance;
         p += sideStep;
         e += sideInterval;
@@ -205,7 +214,7 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
     }
   } else {
     while (count < capacity) {
-      o[count++] = PickLineElement{x, static_cast<std::int32_t>(*p)};
+      take();
       x += mainAdvance;
       p += mainStep;
       if (x > e) {
@@ -217,6 +226,51 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
     }
   }
   if (count > 0) out.top = o + (count - 1);
+}
+
+}  // namespace
+
+void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out) {
+  Sample<false>(walk, manhattan, out, nullptr);
+}
+
+void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out,
+                std::int32_t* offsets) {
+  Sample<true>(walk, manhattan, out, offsets);
+}
+
+void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets,
+                     const std::uint16_t* pixel, StackInterface<PickLineElement>& out) {
+  // Counted before out is cleared: out may be walked itself.
+  const unsigned count = walked.Count() < out.Capacity() ? walked.Count() : out.Capacity();
+  out.Clear();
+  const PickLineElement* const w = walked.first;
+  PickLineElement* const o = out.first;
+  if (o == w) {
+    // In place: the positions are there already.
+    for (unsigned k = 0; k < count; ++k) o[k].level = static_cast<std::int32_t>(pixel[offsets[k]]);
+  } else {
+    for (unsigned k = 0; k < count; ++k) o[k] = PickLineElement{w[k].position, static_cast<std::int32_t>(pixel[offsets[k]])};
+  }
+  if (count > 0) out.top = o + (count - 1);
+}
+
+void AddMovedLine(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
+                  const std::int32_t* offsets, const std::uint16_t* pixel, int offset) {
+  const int count = static_cast<int>(walked.Count());
+  if (count == 0) return;
+  const int n = static_cast<int>(sum.Count());
+  PickLineElement* const s = sum.first;
+  const PickLineElement* const l = walked.first;
+  // Add's three runs: before the line's first sample, along it, past its last.
+  const int before = offset < 0 ? (-offset < n ? -offset : n) : 0;
+  const std::int64_t along = static_cast<std::int64_t>(count) - offset;
+  const int inside = along < n ? static_cast<int>(along) : n;
+  const std::int32_t firstLevel = pixel[offsets[0]], lastLevel = pixel[offsets[count - 1]];
+  int i = 0;
+  for (; i < before; ++i) s[i].position += l[0].position, s[i].level += firstLevel;
+  for (; i < inside; ++i) s[i].position += l[i + offset].position, s[i].level += pixel[offsets[i + offset]];
+  for (; i < n; ++i) s[i].position += l[count - 1].position, s[i].level += lastLevel;
 }
 
 bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders,
@@ -253,12 +307,18 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   line.line = walk;
   auto sum = StackInterface<PickLineElement>::Over(first_, kSamples);
   auto neighbour = StackInterface<PickLineElement>::Over(second_, kSamples);
-  SampleLine(walk, region.manhattan, sum);
+  // The neighbours are the same walk from other first pixels: walked once, added to the sums from
+  // the pixels at its offsets (the line's own samples kept aside for their positions).
+  if (t > 1) {
+    SampleLine(walk, region.manhattan, sum, offsets_);
+    SampleMovedLine(sum, offsets_, walk.pixel, neighbour);
+  } else {
+    SampleLine(walk, region.manhattan, sum);
+  }
   for (int j = 1; j < t; ++j) {
     PtrLineSegment moved = walk;
     moved.pixel += j * region.lineStepOffset;
-    SampleLine(moved, region.manhattan, neighbour);
-    PickLineStackForAverageScan::Add(sum, neighbour, (j / 2) * region.sampleShift);
+    AddMovedLine(sum, neighbour, offsets_, moved.pixel, (j / 2) * region.sampleShift);
     if (j == (t - 1) / 2) line.line = moved;
   }
   if (t > 1) PickLineStackForAverageScan::Divide(sum, t);

@@ -470,12 +470,20 @@ bool CompositeLineDecoder::Initialize(const GrayImage& image, const BarCodeScanR
   SetLineWalk(image, first_, diagonal_, walk);
   const std::int32_t stepOffset = step_.x + static_cast<std::int32_t>(image.stride) * step_.y;
   std::int32_t highest = 0;
+  // The walk is taken once: the other lines read its pixels' offsets (kept in the molecule's room,
+  // free until the merge) from their own first pixels.
+  static_assert(sizeof(PickLineElement) * kMolecule >= sizeof(std::int32_t) * kLineSamples, "scratch");
+  std::int32_t* const offsets = reinterpret_cast<std::int32_t*>(molecule_);
+  auto walked = StackInterface<PickLineElement>::Over(sampled_, kLineSamples);
   for (int j = 0; j < n; ++j) {
-    PtrLineSegment moved = walk;
-    moved.pixel += j * stepOffset;
     PickLineElement* out = sampled_ + j * kLineSamples;
     auto samples = StackInterface<PickLineElement>::Over(out, kLineSamples);
-    SampleLine(moved, diagonal_, samples);
+    if (j == 0) {
+      SampleLine(walk, diagonal_, samples, offsets);
+      walked.top = samples.top;
+    } else {
+      SampleMovedLine(walked, offsets, walk.pixel + j * stepOffset, samples);
+    }
     const unsigned count = samples.Count();
     sampledCount_[j] = count;
     if (!MiddleAverage(out, count, averages_[j]) || averages_[j] <= 0) return false;

@@ -46,6 +46,57 @@ bool WalkInto(const GrayImage& image, const LineSegment& s, StackInterface<PickL
   return fits;
 }
 
+// WalkInto, with each sample's pixel noted in offsets as its distance from the walk's first, which
+// goes to first.
+bool WalkKeepingOffsets(const GrayImage& image, const LineSegment& s, StackInterface<PickLineElement>& out,
+                        std::int32_t* offsets, const std::uint16_t*& first) {
+  if (static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)) + 1 > out.Capacity()) return false;
+  PtrLineSegment walk;
+  walk.Set(image, s);
+  first = walk.pixel;
+  bool fits = true;
+  unsigned count = 0;
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t position) {
+    if (!out.Push(PickLineElement{position, static_cast<std::int32_t>(*p)})) {
+      fits = false;
+    } else {
+      offsets[count++] = static_cast<std::int32_t>(p - walk.pixel);
+    }
+  });
+  return fits;
+}
+
+// The samples of that walk moved to start at `pixel`: its positions, the levels at its offsets.
+void ReadMoved(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets, const std::uint16_t* pixel,
+               StackInterface<PickLineElement>& out) {
+  const unsigned count = walked.Count() < out.Capacity() ? walked.Count() : out.Capacity();
+  out.Clear();
+  const PickLineElement* const w = walked.first;
+  PickLineElement* const o = out.first;
+  for (unsigned k = 0; k < count; ++k) o[k] = PickLineElement{w[k].position, static_cast<std::int32_t>(pixel[offsets[k]])};
+  if (count > 0) out.top = o + (count - 1);
+}
+
+// PickLineStackForAverageScan::Add of that walk moved to start at `pixel`, without its samples:
+// positions from walked, levels read at the offsets.
+void AddMoved(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
+              const std::int32_t* offsets, const std::uint16_t* pixel, int offset) {
+  const int count = static_cast<int>(walked.Count());
+  if (count == 0) return;
+  const int n = static_cast<int>(sum.Count());
+  PickLineElement* const s = sum.first;
+  const PickLineElement* const l = walked.first;
+  // Add's three runs: before the line's first sample, along it, past its last.
+  const int before = offset < 0 ? (-offset < n ? -offset : n) : 0;
+  const std::int64_t along = static_cast<std::int64_t>(count) - offset;
+  const int inside = along < n ? static_cast<int>(along) : n;
+  const std::int32_t firstLevel = pixel[offsets[0]], lastLevel = pixel[offsets[count - 1]];
+  int i = 0;
+  for (; i < before; ++i) s[i].position += l[0].position, s[i].level += firstLevel;
+  for (; i < inside; ++i) s[i].position += l[i + offset].position, s[i].level += pixel[offsets[i + offset]];
+  for (; i < n; ++i) s[i].position += l[count - 1].position, s[i].level += lastLevel;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -100,20 +151,29 @@ bool PDFScanLine::SetCenterLine(const GrayImage& image, const LineSegment& s) {
 
 bool PDFScanLine::PickForNormal(const GrayImage& image, ScanBuffer& buffer) const {
   buffer.sampleStack.Clear();
-  if (!WalkInto(image, segment, buffer.sampleStack) || buffer.sampleStack.IsEmpty()) return false;
   const int n = static_cast<int>(bandWidth);
-  if (n <= 1) return true;
+  if (n <= 1) return WalkInto(image, segment, buffer.sampleStack) && !buffer.sampleStack.IsEmpty();
+  // The parallel lines are the same walk from first pixels whole unit steps away (the same length,
+  // so they fit wherever it does): walked once, they are read at its pixels' offsets.
+  std::int32_t offsets[ScanBuffer::kCapacity];
+  const std::uint16_t* first = nullptr;
+  if (buffer.sampleStack.Capacity() > ScanBuffer::kCapacity ||
+      !WalkKeepingOffsets(image, segment, buffer.sampleStack, offsets, first) || buffer.sampleStack.IsEmpty()) {
+    return false;
+  }
+  if (static_cast<unsigned>(Geometry::CalcChebyshevDistance(segment)) + 1 > buffer.parallelStack.Capacity()) {
+    buffer.parallelStack.Clear();
+    return false;
+  }
+  // The line's own samples stay for the parallel lines' positions (Add changes the sums').
+  auto walked = StackInterface<PickLineElement>::Over(buffer.parallel, ScanBuffer::kCapacity);
+  ReadMoved(buffer.sampleStack, offsets, first, walked);
+  const std::int32_t step = unitStep.x + static_cast<std::int32_t>(image.stride) * unitStep.y;
   // The band stays inside the image: the segment keeps a margin of n pixels.
-  for (int i = 1; i < (n + 1) / 2; ++i) {
-    buffer.parallelStack.Clear();
-    if (!WalkInto(image, Moved(segment, Vector{unitStep.x * i, unitStep.y * i}), buffer.parallelStack)) return false;
-    PickLineStackForAverageScan::Add(buffer.sampleStack, buffer.parallelStack, (i / 2) * shear);
-  }
-  for (int i = -1; i >= -(n / 2); --i) {
-    buffer.parallelStack.Clear();
-    if (!WalkInto(image, Moved(segment, Vector{unitStep.x * i, unitStep.y * i}), buffer.parallelStack)) return false;
-    PickLineStackForAverageScan::Add(buffer.sampleStack, buffer.parallelStack, (i / 2) * shear);
-  }
+  for (int i = 1; i < (n + 1) / 2; ++i) AddMoved(buffer.sampleStack, walked, offsets, first + i * step, (i / 2) * shear);
+  for (int i = -1; i >= -(n / 2); --i) AddMoved(buffer.sampleStack, walked, offsets, first + i * step, (i / 2) * shear);
+  // The parallel buffer ends holding the last line added, as when each line was sampled there.
+  ReadMoved(walked, offsets, first - (n / 2) * step, buffer.parallelStack);
   PickLineStackForAverageScan::Divide(buffer.sampleStack, n);
   return true;
 }

@@ -116,6 +116,116 @@ TEST(ScanLineSampling, SamplesMatchThePlainForm) {
   EXPECT_GT(cornersTaken, 500u);
 }
 
+// A walk taken once with its offsets, read again from first pixels moved by whole line steps (as
+// the averaged neighbours and the composite line's bundle are): the samples SampleLine takes on the
+// moved walk itself, also when read in place of the samples before and into shorter stacks.
+TEST(ScanLineSampling, MovedWalksReadAtTheOffsetsMatchThePlainForm) {
+  constexpr unsigned kWidth = 97, kHeight = 61, kMargin = 8;
+  static std::uint16_t pixels[kWidth * kHeight];
+  std::mt19937 rng(43);
+  for (std::uint16_t& v : pixels) v = static_cast<std::uint16_t>(rng() % 1024);
+  const GrayImage image{kWidth, kHeight, kWidth, pixels, nullptr};
+  std::vector<PickLineElement> first(400), moved(400), plain(400);
+  std::vector<std::int32_t> offsets(400, -1);
+  auto inside = [&]() {
+    return Point{static_cast<int>(kMargin + rng() % (kWidth - 2 * kMargin)),
+                 static_cast<int>(kMargin + rng() % (kHeight - 2 * kMargin))};
+  };
+  struct Step {
+    int x, y;
+  };
+  const Step steps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {2, -1}};
+  for (int trial = 0; trial < 4000; ++trial) {
+    const LineSegment segment{inside(), inside()};
+    if (segment.start == segment.end) continue;
+    const bool manhattan = trial % 2 == 0;
+    const unsigned capacity = trial % 3 == 0 ? 1 + rng() % 40 : 400;
+    const unsigned movedCapacity = trial % 5 == 0 ? 1 + rng() % capacity : capacity;
+    const Step step = steps[trial % 8];
+    PtrLineSegment walk;
+    SetLineWalk(image, segment, manhattan, walk);
+    auto a = StackInterface<PickLineElement>::Over(first.data(), capacity);
+    SampleLine(walk, manhattan, a, offsets.data());
+    auto b = StackInterface<PickLineElement>::Over(plain.data(), capacity);
+    SampleLinePlain(walk, manhattan, b);
+    ASSERT_EQ(a.Count(), b.Count()) << "trial " << trial;
+    for (unsigned i = 0; i < b.Count(); ++i) {
+      ASSERT_EQ(first[i].position, plain[i].position) << "trial " << trial << " at " << i;
+      ASSERT_EQ(first[i].level, plain[i].level) << "trial " << trial << " at " << i;
+    }
+    auto m = StackInterface<PickLineElement>::Over(moved.data(), movedCapacity);
+    for (int j = 1; j <= static_cast<int>(kMargin); ++j) {
+      PtrLineSegment shifted = walk;
+      shifted.pixel += j * (step.x + static_cast<int>(kWidth) * step.y);
+      // Every second line read in place of the one before.
+      if (j % 2 == 0) {
+        SampleMovedLine(m, offsets.data(), shifted.pixel, m);
+      } else {
+        SampleMovedLine(a, offsets.data(), shifted.pixel, m);
+      }
+      auto c = StackInterface<PickLineElement>::Over(plain.data(), movedCapacity);
+      SampleLinePlain(shifted, manhattan, c);
+      ASSERT_EQ(m.Count(), c.Count()) << "trial " << trial << " line " << j;
+      for (unsigned i = 0; i < c.Count(); ++i) {
+        ASSERT_EQ(moved[i].position, plain[i].position) << "trial " << trial << " line " << j << " at " << i;
+        ASSERT_EQ(moved[i].level, plain[i].level) << "trial " << trial << " line " << j << " at " << i;
+      }
+    }
+  }
+}
+
+// The averaged scan line's neighbours added straight from the pixels at the walk's offsets: the
+// sums Add makes of each moved walk sampled on its own, at index offsets past either end too, into
+// sums as long as the line, shorter and longer.
+TEST(ScanLineSampling, NeighboursAddedFromTheOffsetsMatchThePlainSums) {
+  constexpr unsigned kWidth = 97, kHeight = 61, kMargin = 6;
+  static std::uint16_t pixels[kWidth * kHeight];
+  std::mt19937 rng(47);
+  for (std::uint16_t& v : pixels) v = static_cast<std::uint16_t>(rng() % 1024);
+  const GrayImage image{kWidth, kHeight, kWidth, pixels, nullptr};
+  std::vector<PickLineElement> walked(400), fastSum(400), plainSum(400), line(400);
+  std::vector<std::int32_t> offsets(400, -1);
+  auto inside = [&]() {
+    return Point{static_cast<int>(kMargin + rng() % (kWidth - 2 * kMargin)),
+                 static_cast<int>(kMargin + rng() % (kHeight - 2 * kMargin))};
+  };
+  const int steps[] = {1, -1, static_cast<int>(kWidth), -static_cast<int>(kWidth), static_cast<int>(kWidth) + 1,
+                       static_cast<int>(kWidth) - 1};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const LineSegment segment{inside(), inside()};
+    if (segment.start == segment.end) continue;
+    const bool manhattan = trial % 2 == 0;
+    PtrLineSegment walk;
+    SetLineWalk(image, segment, manhattan, walk);
+    auto w = StackInterface<PickLineElement>::Over(walked.data(), 400);
+    SampleLine(walk, manhattan, w, offsets.data());
+    const unsigned count = w.Count();
+    // Sums as long as the line (as the scan has them), a few entries shorter or longer.
+    const unsigned sums = trial % 4 == 0 ? 1 + rng() % (count + 8) : count;
+    for (unsigned k = 0; k < sums; ++k) {
+      fastSum[k] = plainSum[k] = PickLineElement{static_cast<std::int32_t>(rng() % 5000), static_cast<std::int32_t>(rng() % 5000)};
+    }
+    auto fast = StackInterface<PickLineElement>::Over(fastSum.data(), 400);
+    auto plain = StackInterface<PickLineElement>::Over(plainSum.data(), 400);
+    fast.top = fastSum.data() + (sums - 1);
+    plain.top = plainSum.data() + (sums - 1);
+    const int step = steps[trial % 6];
+    for (int j = 1; j <= static_cast<int>(kMargin); ++j) {
+      const int offset = static_cast<int>(rng() % 13) - 6;
+      PtrLineSegment moved = walk;
+      moved.pixel += j * step;
+      AddMovedLine(fast, w, offsets.data(), moved.pixel, offset);
+      auto l = StackInterface<PickLineElement>::Over(line.data(), 400);
+      SampleLinePlain(moved, manhattan, l);
+      PickLineStackForAverageScan::Add(plain, l, offset);
+    }
+    for (unsigned k = 0; k < sums; ++k) {
+      ASSERT_EQ(fastSum[k].position, plainSum[k].position) << "trial " << trial << " at " << k;
+      ASSERT_EQ(fastSum[k].level, plainSum[k].level) << "trial " << trial << " at " << k;
+    }
+  }
+}
+
 TEST(ScanRegion, SnapsTheLineStepByTheFoundationsSectors) {
   // The sectors split each octant at tangent 1/2: a side leaning 24 degrees from the vertical (tangent
   // 0.45) still steps straight down, and the lines are sampled as ordinary walks.

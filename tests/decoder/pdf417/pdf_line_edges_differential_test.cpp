@@ -126,27 +126,34 @@ unsigned FindEdges(const std::uint16_t* samples, unsigned n, std::int32_t* edges
 
 }  // namespace reference
 
-// Edges of one line both ways; what the fast form reads past the line is poisoned.
+// Edges of one line both ways (the fast form eight positions at a time and one at a time); what the
+// fast form reads past the line is poisoned.
 void ExpectSameEdges(const std::vector<std::uint16_t>& samples, const std::string& what) {
   const unsigned n = static_cast<unsigned>(samples.size());
-  std::vector<std::int32_t> prefix(n + 1, -7), fastEdges(kPdfMaxLineSamples + 1, -7), plainEdges(kPdfMaxLineSamples + 1, -7);
-  std::vector<std::uint32_t> squares(n + 1, 0xDEADBEEF);
-  bool fastDark = true, plainDark = false;
-  const unsigned fast = PdfFindEdges(samples.data(), n, prefix.data(), squares.data(), fastEdges.data(), fastDark);
+  std::vector<std::int32_t> plainEdges(kPdfMaxLineSamples + 1, -7);
+  bool plainDark = false;
   const unsigned plain = reference::FindEdges(samples.data(), n, plainEdges.data(), plainDark);
-  ASSERT_EQ(fast, plain) << what;
-  ASSERT_EQ(fastDark, plainDark) << what;
-  for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(fastEdges[k], plainEdges[k]) << what << " edge " << k;
-  // The line store hands one polarity's edges to the other: the inverted levels have the same
-  // edges, the first element's colour swapped where there is an edge at all.
-  std::vector<std::uint16_t> inverted(samples);
-  for (std::uint16_t& v : inverted) v = static_cast<std::uint16_t>(1023 - v);
-  std::vector<std::int32_t> invertedEdges(kPdfMaxLineSamples + 1, -7);
-  bool invertedDark = false;
-  const unsigned count = PdfFindEdges(inverted.data(), n, prefix.data(), squares.data(), invertedEdges.data(), invertedDark);
-  ASSERT_EQ(count, plain) << what << " inverted";
-  ASSERT_EQ(invertedDark, plain > 1 ? !plainDark : plainDark) << what << " inverted";
-  for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(invertedEdges[k], plainEdges[k]) << what << " inverted edge " << k;
+  for (bool wide : {true, false}) {
+    const std::string form = what + (wide ? " wide" : " narrow");
+    std::vector<std::int32_t> prefix(n + 1, -7), fastEdges(kPdfMaxLineSamples + 1, -7);
+    std::vector<std::uint32_t> squares(n + 1, 0xDEADBEEF);
+    bool fastDark = true;
+    const unsigned fast = PdfFindEdges(samples.data(), n, prefix.data(), squares.data(), fastEdges.data(), fastDark, wide);
+    ASSERT_EQ(fast, plain) << form;
+    ASSERT_EQ(fastDark, plainDark) << form;
+    for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(fastEdges[k], plainEdges[k]) << form << " edge " << k;
+    // The line store hands one polarity's edges to the other: the inverted levels have the same
+    // edges, the first element's colour swapped where there is an edge at all.
+    std::vector<std::uint16_t> inverted(samples);
+    for (std::uint16_t& v : inverted) v = static_cast<std::uint16_t>(1023 - v);
+    std::vector<std::int32_t> invertedEdges(kPdfMaxLineSamples + 1, -7);
+    bool invertedDark = false;
+    const unsigned count =
+        PdfFindEdges(inverted.data(), n, prefix.data(), squares.data(), invertedEdges.data(), invertedDark, wide);
+    ASSERT_EQ(count, plain) << form << " inverted";
+    ASSERT_EQ(invertedDark, plain > 1 ? !plainDark : plainDark) << form << " inverted";
+    for (unsigned k = 0; k <= plain; ++k) ASSERT_EQ(invertedEdges[k], plainEdges[k]) << form << " inverted edge " << k;
+  }
 }
 
 // One line sampled both ways (then its edges), each polarity and a few sample budgets.
@@ -154,16 +161,20 @@ void ExpectSameLine(const GrayImage& image, std::int64_t x, std::int64_t y, std:
                     const std::string& what) {
   for (unsigned maxSamples : {1u, 64u, 700u, kPdfMaxLineSamples}) {
     for (bool negative : {false, true}) {
-      std::vector<std::uint16_t> fast(kPdfMaxLineSamples + 1, 0xABCD), plain(kPdfMaxLineSamples + 1, 0xABCD);
-      unsigned fastFirst = 12345, plainFirst = 12345;
-      const unsigned nf = PdfSampleLine(image, x, y, dx, dy, maxSamples, negative, fastFirst, fast.data());
+      std::vector<std::uint16_t> plain(kPdfMaxLineSamples + 1, 0xABCD);
+      unsigned plainFirst = 12345;
       const unsigned np = reference::SampleLine(image, x, y, dx, dy, maxSamples, negative, plainFirst, plain.data());
       const std::string at = what + " line (" + std::to_string(x) + ", " + std::to_string(y) + ") step (" +
                              std::to_string(dx) + ", " + std::to_string(dy) + ") max " + std::to_string(maxSamples) +
                              (negative ? " negative" : "");
-      ASSERT_EQ(nf, np) << at;
-      ASSERT_EQ(fastFirst, plainFirst) << at;
-      ASSERT_EQ(fast, plain) << at;  // nothing written past the samples either
+      for (bool wide : {true, false}) {
+        std::vector<std::uint16_t> fast(kPdfMaxLineSamples + 1, 0xABCD);
+        unsigned fastFirst = 12345;
+        const unsigned nf = PdfSampleLine(image, x, y, dx, dy, maxSamples, negative, fastFirst, fast.data(), wide);
+        ASSERT_EQ(nf, np) << at << (wide ? " wide" : " narrow");
+        ASSERT_EQ(fastFirst, plainFirst) << at << (wide ? " wide" : " narrow");
+        ASSERT_EQ(fast, plain) << at << (wide ? " wide" : " narrow");  // nothing written past the samples either
+      }
       if (maxSamples == kPdfMaxLineSamples) ExpectSameEdges(std::vector<std::uint16_t>(plain.begin(), plain.begin() + np), at);
     }
   }

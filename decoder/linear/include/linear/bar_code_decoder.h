@@ -35,6 +35,19 @@ struct BarCodeScanRegion {
 // Samples a pixel walk as (position, level): an ordinary walk takes one pixel per main step; a
 // 4-connected walk also takes the corner pixel before every side step. Stops when `out` is full.
 void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out);
+// The same, with each sample's pixel noted in offsets (as many as out holds) as its distance from
+// the walk's first pixel.
+void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out,
+                std::int32_t* offsets);
+// SampleLine of the walk that gave `walked` (with offsets) started at another first pixel: walked's
+// positions, the levels of pixel[offsets[k]]; as many samples as walked holds and out takes. out may
+// be walked.
+void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets,
+                     const std::uint16_t* pixel, StackInterface<PickLineElement>& out);
+// PickLineStackForAverageScan::Add(sum, SampleMovedLine(walked, offsets, pixel), offset) without the
+// moved line's samples.
+void AddMovedLine(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
+                  const std::int32_t* offsets, const std::uint16_t* pixel, int offset);
 // The pixel walk of a segment: 4-connected or ordinary.
 void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk);
 
@@ -67,6 +80,7 @@ class LineAndPreBlockDecoder {
   CompositeLineDecoder composite_;
   PickLineElement first_[kSamples];
   PickLineElement second_[kSamples];
+  std::int32_t offsets_[kSamples];  // the scan line's pixels from its first, for its neighbours
   LineDecodeData lines_[kLines];
   LineDecodeData averaged_[kLines];
   bool carved_ = false;
