@@ -314,9 +314,6 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
   const Bounds bounds{margin, right, bottom, static_cast<std::uint32_t>(right - margin),
                       static_cast<std::uint32_t>(bottom - margin)};
   const int cx = current.centreX, cy = current.centreY, onCurrent = current.radius, onNext = next.radius;
-  // A move changes the distance to the centre by at most a step: while the distance last measured
-  // lies further than the steps taken since from both rings, no cell can be on either.
-  int slack = 0;
   // The one-centre walk keeps its heading here and writes the arm's heading, piece and pixel (as
   // each move would) only where the walk stops or meets a ring: Meets, Join and Repark read them.
   int heading = direction;
@@ -361,14 +358,9 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
     }
     const int x = tracer.x, y = tracer.y;
     if (kOneCentre) {
-      slack -= s;
-      if (slack > 0) continue;
       const int ax = x - cx, ay = y - cy;
       const int distance = (ax < 0 ? -ax : ax) + (ay < 0 ? -ay : ay);
-      const int toCurrent = distance - onCurrent, toNext = distance - onNext;
-      const int a = toCurrent < 0 ? -toCurrent : toCurrent, b = toNext < 0 ? -toNext : toNext;
-      slack = a < b ? a : b;
-      if (slack != 0) continue;
+      if (distance != onCurrent && distance != onNext) continue;
     }
     settle(walked + 1);
     ScanMap* map = &current;
@@ -409,11 +401,7 @@ bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& 
                                                EdgeTracer tracer, int& result, EdgeGroup2& output,
                                                FreeList& freeList) {
   const int margin = 9 * tracer.step;
-  // Centres and radii within 2^20 keep the one-centre walk's distances in 32 bits.
-  constexpr std::int32_t kNear = 1 << 20;
-  const auto near = [](std::int32_t v) { return v >= -kNear && v <= kNear; };
-  if (current.centreX == next.centreX && current.centreY == next.centreY && near(current.centreX) &&
-      near(current.centreY) && near(current.radius) && near(next.radius) &&
+  if (current.centreX == next.centreX && current.centreY == next.centreY &&
       static_cast<int>(image.width) - margin - 1 >= margin && static_cast<int>(image.height) - margin - 1 >= margin) {
     return Walk<true>(image, current, next, tracer, result, output, freeList);
   }

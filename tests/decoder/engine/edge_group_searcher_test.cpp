@@ -319,10 +319,9 @@ struct RingScan {
   }
 };
 
-// The walk that tells ring cells by one distance (and skips the distance while both rings lie
-// further than the moves since) leaves every searcher, group and map as the plain walk that asks
-// both maps at each cell: random blobs and a photographed code, steps 1 to 3, rings next to each
-// other, close and far apart.
+// The walk that tells ring cells by one distance (and writes its arm's fields only where they are
+// read) leaves every searcher, group and map as the plain walk that asks both maps at each cell:
+// random blobs and a photographed code, steps 1 to 3, rings next to each other, close and far apart.
 TEST(EdgeGroupSearcher, RingScanWalksAsThePlainWalk) {
   std::mt19937 random(5);
   std::vector<std::vector<std::uint16_t>> frames;
