@@ -909,6 +909,7 @@ void DiagonalWalk::Start(const GrayImage& img, int px, int py, int s, ThresholdC
   placed = false;
   flatRun = 0;
   quiet = false;
+  served = false;
   m.Bind(img, s, type);
 }
 
@@ -940,10 +941,15 @@ void DiagonalWalk::MovePlaced(int dx, int dy) {
   qy += dy;
 }
 
-bool DiagonalWalk::QuietHere() {
+template <bool kPlain>
+bool DiagonalWalk::QuietHereAs() {
   const bool wasQuiet = quiet;
   quiet = false;
-  if (!map->Serves(*image, step, pickType)) return false;
+  if (kPlain || !served || map->Binding() != servedBinding) {
+    if (!map->Serves(*image, step, pickType)) return false;
+    served = true;
+    servedBinding = map->Binding();
+  }
   // The windows' reach: the lattice box of their four origins, as Place sets them, in steps: the
   // origins lie on odd multiples of the step, 3 steps past the first lattice point of their window.
   const int oddX = qx & 1, oddY = qy & 1;
@@ -980,6 +986,9 @@ bool DiagonalWalk::QuietHere() {
   quiet = true;
   return true;
 }
+
+template bool DiagonalWalk::QuietHereAs<true>();
+template bool DiagonalWalk::QuietHereAs<false>();
 
 namespace {
 

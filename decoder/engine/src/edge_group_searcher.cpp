@@ -250,23 +250,32 @@ struct Bounds {
   std::uint32_t spanX, spanY;
 };
 
+// The contour piece an arm stands on after a move onto a cell of the given pattern.
+inline std::int16_t ContourAfter(int move, unsigned pattern) {
+  if (pattern == 6) return (move == kLeft || move == kUp) ? 1 : 0;
+  if (pattern == 9) return (move == kUp || move == kRight) ? 1 : 0;
+  return 0;
+}
+
 // The arm's move onto the next cell of its contour: false when the cell lies in the margin, else
-// the cell is counted (in full when first) and its contrast given.
-template <int kMove, bool kSpans>
-inline bool Advance(EdgeGroupSearcher::Arm& arm, const GrayImage& image, EdgeTracer& tracer, bool first,
-                    const Bounds& bounds, unsigned& contrast, unsigned& pattern) {
+// the cell is counted (in full when first) and its contrast given. kDefer: the arm's heading, piece
+// and pixel are left to the walk, which writes them only where they are read.
+template <int kMove, bool kSpans, bool kDefer>
+inline bool Advance(EdgeGroupSearcher::Arm& arm, EdgeGroupSearcher& o, const GrayImage& image, EdgeTracer& tracer,
+                    bool first, const Bounds& bounds, unsigned& contrast, unsigned& pattern) {
   // The pattern as the move answers it: the walk branches on it without reloading the stored one.
   if (kMove == kDown) pattern = tracer.MoveDown(image);
   else if (kMove == kLeft) pattern = tracer.MoveLeft(image);
   else if (kMove == kUp) pattern = tracer.MoveUp(image);
   else pattern = tracer.MoveRight(image);
-  arm.direction = static_cast<std::int16_t>(kMove);
-  const unsigned p = pattern;
-  arm.contour = 0;
-  if (p == 6) arm.contour = (kMove == kLeft || kMove == kUp) ? 1 : 0;
-  if (p == 9) arm.contour = (kMove == kUp || kMove == kRight) ? 1 : 0;
-  arm.pixel = tracer.pixel.pixel;
-  EdgeGroupSearcher& o = *arm.owner;
+  if (!kDefer) {
+    arm.direction = static_cast<std::int16_t>(kMove);
+    const unsigned p = pattern;
+    arm.contour = 0;
+    if (p == 6) arm.contour = (kMove == kLeft || kMove == kUp) ? 1 : 0;
+    if (p == 9) arm.contour = (kMove == kUp || kMove == kRight) ? 1 : 0;
+    arm.pixel = tracer.pixel.pixel;
+  }
   if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
       tracer.calculator[3].flat) {
     o.group.flat = true;
@@ -305,26 +314,44 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
   const Bounds bounds{margin, right, bottom, static_cast<std::uint32_t>(right - margin),
                       static_cast<std::uint32_t>(bottom - margin)};
   const int cx = current.centreX, cy = current.centreY, onCurrent = current.radius, onNext = next.radius;
+  // The one-centre walk keeps its heading here and writes the arm's heading, piece and pixel (as
+  // each move would) only where the walk stops or meets a ring: Meets, Join and Repark read them.
+  int heading = direction;
+  const auto settle = [&](std::int32_t moved) {
+    if (kOneCentre && moved > 0) {
+      direction = static_cast<std::int16_t>(heading);
+      contour = ContourAfter(heading, tracer.pattern);
+      pixel = tracer.pixel.pixel;
+    }
+  };
   for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
-    const int move = kOneCentre ? NextMoveLookedUp(tracer.pattern, direction) : NextMove(tracer.pattern, direction);
-    if (move == kLost) return false;
+    const int move = kOneCentre ? NextMoveLookedUp(tracer.pattern, heading) : NextMove(tracer.pattern, direction);
+    if (move == kLost) {
+      settle(walked);
+      return false;
+    }
     unsigned pattern;
     // One copy of the step per move, so the count after it knows its move without a second switch.
     unsigned contrast = 0;
     bool inside;
+    const bool first = walked == 0;
     switch (move) {
       case kDown:
-        inside = Advance<kDown, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern);
+        inside = Advance<kDown, kOneCentre, kOneCentre>(*this, o, image, tracer, first, bounds, contrast, pattern);
         break;
       case kLeft:
-        inside = Advance<kLeft, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern);
+        inside = Advance<kLeft, kOneCentre, kOneCentre>(*this, o, image, tracer, first, bounds, contrast, pattern);
         break;
-      case kUp: inside = Advance<kUp, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern); break;
+      case kUp:
+        inside = Advance<kUp, kOneCentre, kOneCentre>(*this, o, image, tracer, first, bounds, contrast, pattern);
+        break;
       default:
-        inside = Advance<kRight, kOneCentre>(*this, image, tracer, walked == 0, bounds, contrast, pattern);
+        inside = Advance<kRight, kOneCentre, kOneCentre>(*this, o, image, tracer, first, bounds, contrast, pattern);
         break;
     }
+    heading = move;
     if (!inside) {
+      settle(walked + 1);
       o.group.inside = false;
       result = kAtMargin;
       return true;
@@ -335,6 +362,7 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
       const int distance = (ax < 0 ? -ax : ax) + (ay < 0 ? -ay : ay);
       if (distance != onCurrent && distance != onNext) continue;
     }
+    settle(walked + 1);
     ScanMap* map = &current;
     int slot = current.Slot(x, y, contour);
     if (slot < 0) {
@@ -365,6 +393,7 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
     }
     return true;
   }
+  settle(kMaxWalk);
   return false;
 }
 

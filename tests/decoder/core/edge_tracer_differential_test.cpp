@@ -506,11 +506,9 @@ TEST(EdgeTracerDifferentialTest, ATracerOfAnImageTheMapNoLongerServesReadsNothin
 // the map forgets now and then, so every way in and out of a quiet run is taken.
 enum class WalkImage { kRandom, kSpeckled, kNearTheFloor, kPairs };
 
-void DiagonalWalksAgree(const WalkCase& k, std::mt19937& random, WalkImage kind, int& quiet, int& placed) {
-  static MeasureMap map;
-  map.Forget();
-  for (int image = 0; image < 8; ++image) {
-    RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
+// An image of the kind for a diagonal walk (kRandom: blocks and noise; the others flat with marks).
+void MarkWalkImage(const WalkCase& k, std::mt19937& random, WalkImage kind, RandomImage& r) {
+  {
     const unsigned w0 = r.image.width, h0 = r.image.height;
     if (kind != WalkImage::kRandom) {
       const unsigned level = 100 + random() % (k.maxLevel - 199);
@@ -538,6 +536,15 @@ void DiagonalWalksAgree(const WalkCase& k, std::mt19937& random, WalkImage kind,
         }
       }
     }
+  }
+}
+
+void DiagonalWalksAgree(const WalkCase& k, std::mt19937& random, WalkImage kind, int& quiet, int& placed) {
+  static MeasureMap map;
+  map.Forget();
+  for (int image = 0; image < 8; ++image) {
+    RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
+    MarkWalkImage(k, random, kind, r);
     const int margin = 10 * k.step;
     const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
     for (int walk = 0; walk < 10; ++walk) {
@@ -588,6 +595,74 @@ TEST(EdgeTracerDifferentialTest, DiagonalWalksCrossOnlyFlatCellsAndPlaceTheWalke
   }
 }
 
+
+// The diagonal walk answers Quiet at every cell as its plain form does (each line asked in full, the
+// map asked whether it serves at every cell), each on its own map, while the maps forget, are bound
+// again, bound to another image, step or pick type, or left unbound, all in step; where not quiet
+// both place the tracer walked there.
+TEST(EdgeTracerDifferentialTest, QuietAnswersEqualThePlainForm) {
+  std::mt19937 random(77);
+  static MeasureMap fastMap, plainMap;
+  for (const WalkCase& k : kWalkCases) {
+    int quiet = 0, loud = 0;
+    for (WalkImage kind : {WalkImage::kRandom, WalkImage::kSpeckled, WalkImage::kNearTheFloor, WalkImage::kPairs}) {
+      for (int image = 0; image < 6; ++image) {
+        RandomImage r(random, 160 + random() % 64, 120 + random() % 48, k.maxLevel);
+        MarkWalkImage(k, random, kind, r);
+        RandomImage other(random, 100, 80, k.maxLevel);
+        const int margin = 10 * k.step;
+        const int w = static_cast<int>(r.image.width), h = static_cast<int>(r.image.height);
+        for (int walk = 0; walk < 10; ++walk) {
+          const int px = margin + static_cast<int>(random() % static_cast<unsigned>(w - 2 * margin));
+          const int py = margin + static_cast<int>(random() % static_cast<unsigned>(h - 2 * margin));
+          const int dx = random() % 2 == 0 ? 1 : -1, dy = random() % 2 == 0 ? 1 : -1;
+          EdgeTracer fastTracer, plainTracer;
+          DiagonalWalk fast, plain;
+          plain.UsePlainForm();
+          fast.Start(r.image, px, py, k.step, k.type, fastMap, fastTracer);
+          plain.Start(r.image, px, py, k.step, k.type, plainMap, plainTracer);
+          reference::Tracer slow;
+          slow.Place(r.image, px, py, k.step, k.type);
+          for (int i = 0; i < 200; ++i) {
+            const bool q = fast.Quiet();
+            ASSERT_EQ(q, plain.Quiet()) << "move " << i << " step " << k.step;
+            ASSERT_EQ(fast.Quiet(), plain.Quiet()) << "asked again, move " << i;
+            (q ? quiet : loud) += 1;
+            const unsigned ask = random() % 24;
+            if (!q || ask == 0) {
+              ASSERT_TRUE(SameTracer(r.image, fast.Tracer(), slow)) << "move " << i << " step " << k.step;
+              ASSERT_TRUE(SameTracer(r.image, plain.Tracer(), slow)) << "move " << i << " step " << k.step;
+            }
+            for (MeasureMap* m : {&fastMap, &plainMap}) {
+              switch (ask) {
+                case 1: m->Forget(); break;  // left unbound: the map no longer serves
+                case 2: m->Forget(); m->Bind(r.image, k.step, k.type); break;
+                case 3: m->Bind(other.image, k.step, k.type); break;
+                case 4: m->Bind(r.image, k.step + 1, k.type); break;
+                case 5:
+                  m->Bind(r.image, k.step,
+                          k.type == ThresholdCalculator::kWeightedMean ? ThresholdCalculator::kBlackBold
+                                                                       : ThresholdCalculator::kWeightedMean);
+                  break;
+                case 6: case 7: case 8: m->Bind(r.image, k.step, k.type); break;  // serves again
+                default: break;
+              }
+            }
+            const bool inside = (dx > 0 ? slow.x + k.step < w - margin : slow.x - k.step > margin) &&
+                                (dy > 0 ? slow.y + k.step < h - margin : slow.y - k.step > margin);
+            if (!inside) break;
+            fast.Advance(dx, dy);
+            plain.Advance(dx, dy);
+            slow.Step(r.image, true, dx > 0);
+            slow.Step(r.image, false, dy > 0);
+          }
+        }
+      }
+    }
+    EXPECT_GT(quiet, 300) << "step " << k.step;
+    EXPECT_GT(loud, 300) << "step " << k.step;
+  }
+}
 
 // The run box read eight lanes at a time against its plain extremes, on flat levels with steps just
 // under and over the contrast floor at every height of the level range (the lanes are signed), on

@@ -275,12 +275,13 @@ struct RingScan {
       }
     }
   }
-  void Run(const GrayImage& image, Point centre, int s, bool plain) {
+  // Rings from radius first * s, grown by apart * s.
+  void Run(const GrayImage& image, Point centre, int s, int first, int apart, bool plain) {
     const Point g{s * (centre.x / s), s * (centre.y / s)};
     ScanMap* current = maps[0].get();
     ScanMap* next = maps[1].get();
-    int r = 8 * s;
-    const int grow = 16 * s;
+    int r = first * s;
+    const int grow = apart * s;
     current->Reset(g.x, g.y, r);
     next->Reset(g.x, g.y, r + grow);
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
@@ -318,8 +319,9 @@ struct RingScan {
   }
 };
 
-// The walk that tells ring cells by one distance leaves every searcher, group and map as the plain
-// walk that asks both maps at each cell: random blobs and a photographed code, steps 1 and 2.
+// The walk that tells ring cells by one distance (and writes its arm's fields only where they are
+// read) leaves every searcher, group and map as the plain walk that asks both maps at each cell:
+// random blobs and a photographed code, steps 1 to 3, rings next to each other, close and far apart.
 TEST(EdgeGroupSearcher, RingScanWalksAsThePlainWalk) {
   std::mt19937 random(5);
   std::vector<std::vector<std::uint16_t>> frames;
@@ -357,15 +359,20 @@ TEST(EdgeGroupSearcher, RingScanWalksAsThePlainWalk) {
     const unsigned w = picture ? static_cast<unsigned>(scene.frame.width) : 320u;
     const unsigned h = picture ? static_cast<unsigned>(scene.frame.height) : 240u;
     const GrayImage image{w, h, w, f.data(), nullptr};
-    for (int s : {1, 2}) {
+    struct Rings {
+      int step, first, apart;
+    };
+    for (const Rings& k : {Rings{1, 8, 16}, Rings{2, 8, 16}, Rings{1, 3, 1}, Rings{1, 5, 2}, Rings{2, 1, 3},
+                           Rings{1, 20, 45}, Rings{3, 4, 5}}) {
       for (Point centre : {Point{static_cast<int>(w / 2), static_cast<int>(h / 2)}, Point{70, 90}}) {
         auto fast = std::make_unique<RingScan>(), plain = std::make_unique<RingScan>();
-        fast->Run(image, centre, s, false);
-        plain->Run(image, centre, s, true);
+        fast->Run(image, centre, k.step, k.first, k.apart, false);
+        plain->Run(image, centre, k.step, k.first, k.apart, true);
         closed += plain->closed;
         fast->NoteEnd();
         plain->NoteEnd();
-        ASSERT_EQ(fast->log, plain->log) << "frame " << frame << " step " << s;
+        ASSERT_EQ(fast->log, plain->log)
+            << "frame " << frame << " step " << k.step << " rings " << k.first << " + " << k.apart;
       }
     }
     ++frame;

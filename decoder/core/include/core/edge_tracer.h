@@ -303,7 +303,9 @@ class DiagonalWalk {
              EdgeTracer& tracer);
   // Whether the four windows at the current cell are flat for sure. False while a tracer is placed:
   // the tracer then tells.
-  bool Quiet() { return !placed && QuietHere(); }
+  bool Quiet() { return !placed && (plainForm ? QuietHereAs<true>() : QuietHereAs<false>()); }
+  // Answers Quiet by the straightforward form from here on (the oracle of the tests).
+  void UsePlainForm() { plainForm = true; }
   // The tracer at the current cell, placed first when the walk holds none.
   const EdgeTracer& Tracer();
   void Advance(int dx, int dy) {
@@ -320,7 +322,10 @@ class DiagonalWalk {
   int Y() const { return y; }
 
  private:
-  bool QuietHere();
+  // kPlain: the map asked whether it serves at every cell; else only when its binding changed since
+  // it last served the walk (whatever changes what a map serves starts a new binding).
+  template <bool kPlain>
+  bool QuietHereAs();
   // Moves the placed tracer, or leaves it behind after a run of flat cells.
   void MovePlaced(int dx, int dy);
   // Whether every point of a lattice line measures zero; measures those the map does not know.
@@ -336,6 +341,9 @@ class DiagonalWalk {
   int step = 1;
   int x = 0, y = 0;
   int qx = 0, qy = 0;   // x / step and y / step, kept at each move: QuietHere divides by no step
+  bool plainForm = false;
+  bool served = false;              // the map served this walk under servedBinding
+  std::uint32_t servedBinding = 0;
   bool placed = false;  // the tracer stands on the current cell
   int flatRun = 0;      // consecutive placed cells with all four windows flat
   // The lattice box of the windows' reach when all of it was last found zero (quiet is false).
