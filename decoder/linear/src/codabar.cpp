@@ -1,6 +1,7 @@
 #include "linear/codabar.h"
 
 #include "linear/multi_line.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -224,7 +225,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     held = symbol;
     start = w;
     have = true;
-  } while (w.DeleteNoise());
+  } while (DeleteNoiseOf<7>(w));
   if (!have || !bars.Push(held)) return false;
   Tuning().Push(start);
   w = start;

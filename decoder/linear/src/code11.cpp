@@ -87,7 +87,7 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     start.value = kStartStop;
     held = x;
   };
-  if (!FindStart(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart<5>(w, zones, lead, recognise, accept)) return false;
   reversed = far;
   if (!bars.Push(start)) return false;
   Tuning().Push(held);

@@ -1,6 +1,7 @@
 #include "linear/code39.h"
 
 #include "linear/multi_line.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -235,7 +236,7 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     held = symbol;
     kept = w;
     have = true;
-  } while (w.DeleteNoise());
+  } while (DeleteNoiseOf<9>(w));
   if (!have) return false;
   if (!bars.Push(held)) return false;
   Tuning().Push(kept);

@@ -2,6 +2,7 @@
 
 #include "linear/code39.h"
 #include "linear/multi_line.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -224,7 +225,7 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     held = symbol;
     kept = w;
     have = true;
-  } while (w.DeleteNoise());
+  } while (DeleteNoiseOf<6>(w));
   if (!have || !bars.Push(held)) return false;
   Tuning().Push(kept);
   w = kept;

@@ -155,7 +155,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& 
     held = x;
     heldUnits = units;
   };
-  if (!FindStart(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
+  if (!FindStart<7>(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
   Tuning().Push(held);
   const unsigned estimate = SymbolWidth(first) * 6 / heldUnits;
   KoreanPostalPartialScanData digit;
@@ -189,7 +189,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& lin
     first = symbol;
     digit = x;
   };
-  if (!FindStart(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
+  if (!FindStart<9>(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
   Tuning().Push(digit);
   while (bars.Count() < kDigits - 1) {
     const unsigned m = static_cast<unsigned>(digit.Width());

@@ -77,7 +77,7 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
     held = x;
     reference = candidate;
   };
-  if (!FindStart(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart<12>(w, zones, lead, recognise, accept)) return false;
   const unsigned startPattern = start.value;
   start.value = (startPattern % 32) / 2;
   if (!bars.Push(start)) return false;

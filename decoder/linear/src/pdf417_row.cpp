@@ -1,6 +1,7 @@
 #include "linear/pdf417_row.h"
 
 #include "pdf417/pdf_character.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -52,7 +53,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     reversed = r != 0;
     inverted = finder.elements[0].bright != reversed;
     found = true;
-  } while (finder.DeleteNoise());
+  } while (DeleteNoiseOf<8, kFinderMode>(finder));
   if (!found || !bars.Push(FromPdf(opening))) return false;
 
   PDFPartialScanData word(kCodewordMode), last(kCodewordMode);

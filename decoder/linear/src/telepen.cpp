@@ -171,7 +171,7 @@ bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     barRef = candidateBar;
     spaceRef = candidateSpace;
   };
-  if (!FindStart(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart<12>(w, zones, lead, recognise, accept)) return false;
   reversed = start.value == kStop;
   if (!bars.Push(start)) return false;
   Tuning().Push(held);

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "window/fixed_window.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -558,7 +560,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     }
     if (interleaved && valid(3, 2) && valid(4, 2) && read(kInterleaved, true)) return true;
     if (chinese && chineseCharacters && read(kChinesePost, true)) return true;
-  } while (w.DeleteNoise());
+  } while (DeleteNoiseOf<15>(w));
   return false;
 }
 

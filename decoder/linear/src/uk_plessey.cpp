@@ -175,7 +175,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     reference = candidateReference;
     far = candidateFar;
   };
-  if (!FindStart(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart<17>(w, zones, lead, recognise, accept)) return false;
   reversed = far;
   unsigned carried = reversed ? start.value >> 4 : start.value & 15u;
   start.value &= 15u;

@@ -1,5 +1,7 @@
 #include "linear/wpc.h"
 
+#include "window/fixed_window.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -481,7 +483,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     kept = start;
     strict = Margin(start, charLength, false, true, false, inverted);
     found = true;
-  } while (start.DeleteNoise());
+  } while (DeleteNoiseOf<7>(start));
   if (!found || Lookup(first.symbol.value).digit == kNone) return false;
 
   bars.Clear();
@@ -626,7 +628,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
     first = c;
     kept = start;
     found = true;
-  } while (start.DeleteNoise());
+  } while (DeleteNoiseOf<10>(start));
   if (!found || Lookup(first.symbol.value).digit == kNone) return false;
   bars.Clear();
   if (!bars.Push(first.symbol)) return false;
