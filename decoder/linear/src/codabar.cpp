@@ -208,7 +208,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     ShareRefusal(line, true);
     return false;
   }
-  w.SetWeights();
+  SetWeightsOf<7>(w);
   CodabarPartialScanData start;  // made only past the first margin, which most candidates fail
   BarSymbol held{}, symbol{};
   bool have = false, doubt = false, first = true;  // the first window's margin is tested above

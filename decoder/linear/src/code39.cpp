@@ -213,7 +213,7 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, negative, q * SmallestWidthOf<9>(w) * 10 / 7, false, false, skip)) return false;
-  w.SetWeights();
+  SetWeightsOf<9>(w);
   Code39PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above

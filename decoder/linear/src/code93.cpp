@@ -210,7 +210,7 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, quiet(w.Width()), false, false, skip)) return false;
-  w.SetWeights();
+  SetWeightsOf<6>(w);
   Code93PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above

@@ -38,7 +38,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     BarSymbolForPDF widths[2];
     if (finder.CalcStartStopBarSymbols(widths) == 0) return false;
   }
-  finder.SetWeights();
+  SetWeightsOf<8, kFinderMode>(finder);
   PDFFinderPartialScanData openingWindow(kFinderMode);
   BarSymbolForPDF opening{}, symbol{};
   bool found = false;

@@ -489,7 +489,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   // no noise weights.
   const bool marginTested = w.DeletionRefused();
   if (marginTested && !Margin(w, negative, SmallestWidthOf<15>(w) * q * 10 / 7, false, false, 1)) return false;
-  w.SetWeights();
+  SetWeightsOf<15>(w);
   using T2 = TwoOfFivePartialScanData;
   const Kinds kinds{industrial, interleaved, matrix, iata, scode, chinese};
   bool firstWindow = true;

@@ -455,7 +455,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
   if (!Margin(start, q * (static_cast<std::int64_t>(start.Width()) * 7 / 10) / 7, false, false, smart, inverted)) {
     return false;
   }
-  start.SetWeights();
+  SetWeightsOf<7>(start);
   PartialScanData<7> kept;
   BarSymbolForWPC first;
   bool found = false, strict = false, firstWindow = true;  // the first window's margin is tested above
@@ -607,7 +607,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
   // no noise weights.
   const bool marginTested = start.DeletionRefused();
   if (marginTested && !Margin(start, q * (start.Width() * 9 / 13) / 7, false, false, false, inverted)) return false;
-  start.SetWeights();
+  SetWeightsOf<10>(start);
   PartialScanData<10> kept;
   BarSymbolForWPC first;
   bool found = false, firstWindow = true;

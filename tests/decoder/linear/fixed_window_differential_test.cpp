@@ -1,8 +1,9 @@
-// The start windows' fixed-count noise deletion against the window's own DeleteNoise, step by step
-// along every chain from every element of camera lines of several symbologies and of random lines
-// (low contrast, levels beyond the other colour's, lines that end inside the window, both walking
-// directions), for each count and mode the decoders use: both must agree on every step's result
-// and, while the chain goes on, on every field of the window and its elements.
+// The start windows' fixed-count weighing and noise deletion against the window's own SetWeights and
+// DeleteNoise, step by step along every chain from every element of camera lines of several
+// symbologies and of random lines (low contrast, levels beyond the other colour's, lines that end
+// inside the window, both walking directions), for each count and mode the decoders use: both must
+// agree on every step's result and, while the chain goes on, on every field of the window and its
+// elements.
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -82,7 +83,7 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
     const bool set = plain.Set(it);
     ASSERT_EQ(set, fast.SetLevels(it)) << name << " at " << at;
     if (!set) continue;
-    fast.SetWeights();
+    SetWeightsOf<N, kMode>(fast);
     const std::string d = Differs(plain, fast);
     ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
     for (int step = 0;; ++step) {
@@ -213,7 +214,7 @@ TEST(FixedWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
   }
 }
 
-// A window of another count or mode than the one named takes the window's own deletion.
+// A window of another count or mode than the one named takes the window's own weighing and deletion.
 TEST(FixedWindowDifferential, OtherWindowsTakeTheWindowsOwnDeletion) {
   std::mt19937 rng(7);
   long steps = 0;
@@ -223,7 +224,13 @@ TEST(FixedWindowDifferential, OtherWindowsTakeTheWindowsOwnDeletion) {
       for (int mode : {0, 1, 2}) {
         Window plain(11, mode), fast(11, mode);
         const Iterator it = linetest::At(line, at);
-        if (!plain.Set(it) || !fast.Set(it)) continue;
+        if (!plain.Set(it) || !fast.SetLevels(it)) continue;
+        if (mode == 1) {
+          SetWeightsOf<12, 1>(fast);
+        } else {
+          SetWeightsOf<12, 0>(fast);
+        }
+        ASSERT_TRUE(Differs(plain, fast).empty()) << trial << " at " << at << " mode " << mode;
         for (;;) {
           const bool a = plain.DeleteNoise();
           // Named for 12 elements in mode 0 or 1: neither fits an 11-element window.

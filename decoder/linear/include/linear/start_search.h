@@ -48,7 +48,7 @@ bool OpensStart(const CommonPartialScanData& w, const QuietZones& zones, Lead le
 // when no start passed.
 template <int N, typename Window, typename Lead, typename Recognise, typename Accept>
 bool FindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognise, Accept accept) {
-  w.SetWeights();
+  SetWeightsOf<N>(w);
   bool have = false, first = true;
   do {
     if (!first && !zones.Test(w, lead(w), false, false)) {

@@ -209,6 +209,15 @@ inline bool DeleteNoise(CommonPartialScanData& w) {
 
 }  // namespace fixed_window
 
+// w.SetWeights() after a true SetLevels, for a forward window expected to hold N elements in mode
+// kMode (0 or 1); a window of another count or mode takes its own SetWeights.
+template <int N, int kMode = 0>
+inline void SetWeightsOf(CommonPartialScanData& w) {
+  static_assert(kMode == 0 || kMode == 1, "modes 0 and 1 weigh alike");
+  if (w.count != N || w.mode != kMode) return w.SetWeights();
+  fixed_window::PickWeakest<N, true>(w, *w.iterator.current);
+}
+
 // w.DeleteNoise() for a forward window expected to hold N elements in mode kMode (0 or 1), whose
 // weights are those of its statistics, as SetWeights, Set and DeleteNoise leave them (the chain's
 // steps between deletions only read it). When it returns true the window is left as DeleteNoise
