@@ -198,7 +198,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   const unsigned q = QuietZone();
   auto nice = [q](const BarSymbol& s) { return s.moduleWidth * 10 * q / 7; };
   CodabarPartialScanData w;
-  if (!w.SetLevels(line)) {
+  if (!SetLevelsOf<7>(w, line)) {
     ShareRefusal(line, false);
     return false;
   }

@@ -209,7 +209,7 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   const unsigned q = QuietZone();
 
   Code39PartialScanData w;
-  if (!w.SetLevels(line)) return false;
+  if (!SetLevelsOf<9>(w, line)) return false;
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, negative, q * SmallestWidthOf<9>(w) * 10 / 7, false, false, skip)) return false;

@@ -206,7 +206,7 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   auto quiet = [q](std::int32_t width) { return static_cast<unsigned>(width * 10 / 9) * q / 7; };
 
   Code93PartialScanData w;
-  if (!w.SetLevels(line)) return false;
+  if (!SetLevelsOf<6>(w, line)) return false;
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, quiet(w.Width()), false, false, skip)) return false;

@@ -1,6 +1,7 @@
 #include "linear/korean_postal.h"
 
 #include "linear/start_search.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -139,7 +140,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& 
                                                         const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalStartPartialScanData w;
-  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
+  if (!SetLevelsOf<7>(w, line)) return false;  // FindStart adds the weights
   auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   KoreanPostalStartPartialScanData held;
@@ -175,7 +176,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& lin
                                                      const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalPartialScanData w;
-  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
+  if (!SetLevelsOf<9>(w, line)) return false;  // FindStart adds the weights
   auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   KoreanPostalPartialScanData digit;

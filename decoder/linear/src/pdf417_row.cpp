@@ -30,7 +30,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
                                            bool& inverted, bool& reversed) const {
   if (!group_.read.Bool()) return false;
   PDFFinderPartialScanData finder(kFinderMode);
-  if (!finder.SetLevels(line)) return false;
+  if (!SetLevelsOf<8>(finder, line)) return false;
   // A window without weights reads as a start or stop wherever its widths fit one (every weight
   // test passes on zero weights); when no deletion can follow and the widths fit none, the chain
   // ends here, unweighed.

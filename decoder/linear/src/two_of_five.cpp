@@ -484,7 +484,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   inverted = negative;
   const unsigned q = QuietZone();
   TwoOfFivePartialScanData w;
-  if (!w.SetLevels(line)) return false;
+  if (!SetLevelsOf<15>(w, line)) return false;
   // When no deletion can pass, the first window is the only one: most fail its margin, which needs
   // no noise weights.
   const bool marginTested = w.DeletionRefused();

@@ -450,7 +450,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
   const std::int64_t q = QuietZone();
   const bool smart = s_.smartQuietZone.Bool();
   PartialScanData<7> start;
-  if (!start.SetLevels(line)) return false;
+  if (!SetLevelsOf<7>(start, line)) return false;
   // Most candidates fail the first margin, which needs no noise weights.
   if (!Margin(start, q * (static_cast<std::int64_t>(start.Width()) * 7 / 10) / 7, false, false, smart, inverted)) {
     return false;
@@ -602,7 +602,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
                                    bool inverted) const {
   const std::int64_t q = QuietZone();
   PartialScanData<10> start;
-  if (!start.SetLevels(line)) return false;
+  if (!SetLevelsOf<10>(start, line)) return false;
   // When no deletion can pass, the first window is the only one: most fail its margin, which needs
   // no noise weights.
   const bool marginTested = start.DeletionRefused();

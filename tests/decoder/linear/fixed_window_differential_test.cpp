@@ -1,9 +1,9 @@
-// The start windows' fixed-count weighing and noise deletion against the window's own SetWeights and
-// DeleteNoise, step by step along every chain from every element of camera lines of several
-// symbologies and of random lines (low contrast, levels beyond the other colour's, lines that end
-// inside the window, both walking directions), for each count and mode the decoders use: both must
-// agree on every step's result and, while the chain goes on, on every field of the window and its
-// elements.
+// The start windows' fixed-count filling, weighing and noise deletion against the window's own
+// SetLevels, SetWeights and DeleteNoise, step by step along every chain from every element of
+// camera lines of several symbologies and of random lines (low contrast, levels beyond the other
+// colour's, lines that end inside the window, both walking directions), for each count and mode the
+// decoders use: both must agree on every step's result and, while the chain goes on, on every field
+// of the window and its elements.
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -72,7 +72,8 @@ struct Tally {
 };
 
 // Every chain from every start of the line, the fast form against DeleteNoise. The plain window is
-// set in one step, the fast one in the decoders' two (levels, then weights).
+// set in one step, the fast one in the decoders' two (levels, then weights); the levels alone are
+// also compared with the window's own SetLevels.
 template <int N, int kMode>
 void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const std::string& name, Tally& t) {
   for (std::size_t at = 0; at < line.size(); ++at) {
@@ -81,7 +82,14 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
     it.current = line.data() + at;
     Window plain(N, kMode), fast(N, kMode);
     const bool set = plain.Set(it);
-    ASSERT_EQ(set, fast.SetLevels(it)) << name << " at " << at;
+    Window levels(N, kMode);
+    const bool levelsSet = levels.SetLevels(it);
+    ASSERT_EQ(levelsSet, SetLevelsOf<N>(fast, it)) << name << " at " << at;
+    if (levelsSet) {
+      const std::string d = Differs(levels, fast);
+      ASSERT_TRUE(d.empty()) << name << " at " << at << " levels" << d;
+    }
+    ASSERT_EQ(set, levelsSet) << name << " at " << at;
     if (!set) continue;
     SetWeightsOf<N, kMode>(fast);
     const std::string d = Differs(plain, fast);
@@ -214,7 +222,8 @@ TEST(FixedWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
   }
 }
 
-// A window of another count or mode than the one named takes the window's own weighing and deletion.
+// A window of another count or mode than the one named takes the window's own filling, weighing and
+// deletion.
 TEST(FixedWindowDifferential, OtherWindowsTakeTheWindowsOwnDeletion) {
   std::mt19937 rng(7);
   long steps = 0;
@@ -224,7 +233,7 @@ TEST(FixedWindowDifferential, OtherWindowsTakeTheWindowsOwnDeletion) {
       for (int mode : {0, 1, 2}) {
         Window plain(11, mode), fast(11, mode);
         const Iterator it = linetest::At(line, at);
-        if (!plain.Set(it) || !fast.SetLevels(it)) continue;
+        if (!plain.Set(it) || !SetLevelsOf<12>(fast, it)) continue;
         if (mode == 1) {
           SetWeightsOf<12, 1>(fast);
         } else {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "window/scan_window.h"
 
@@ -18,6 +20,21 @@ inline std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { ret
 
 inline PartialScanElement FromScan(const ScanElement& s) {
   return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
+}
+
+// FromScan written in place: the first 16 bytes (the colour with its padding, level, begin and
+// end) as they are, then the length and a zero weight in one 8-byte store.
+static_assert(sizeof(ScanElement) == 20 && offsetof(ScanElement, length) == 16, "scan element layout");
+static_assert(offsetof(PartialScanElement, length) == 16 && offsetof(PartialScanElement, weight) == 20,
+              "window element layout");
+[[gnu::always_inline]] inline void CopyScan(PartialScanElement& to, const ScanElement& s) {
+  std::memcpy(static_cast<void*>(&to), &s, 16);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  const std::uint64_t lengthAndWeight = static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.length)) << 32;
+#else
+  const std::uint64_t lengthAndWeight = static_cast<std::uint32_t>(s.length);
+#endif
+  std::memcpy(&to.length, &lengthAndWeight, 8);
 }
 
 // The extremes of each colour's levels over the elements and the follower, and the window's
@@ -208,6 +225,34 @@ inline bool DeleteNoise(CommonPartialScanData& w) {
 }
 
 }  // namespace fixed_window
+
+// w.SetLevels(line) for a forward window expected to hold N elements: the window and the elements
+// before and after it on the line (else, or for a window of another count, the window's own
+// SetLevels, which then stops where the line ends).
+template <int N>
+[[gnu::always_inline]] inline bool SetLevelsOf(CommonPartialScanData& w, const ArrayIterator<const ScanElement>& line) {
+  const ScanElement* const lo = line.first < line.last ? line.first : line.last;
+  const ScanElement* const hi = line.first < line.last ? line.last : line.first;
+  const int d = line.step;
+  const ScanElement* const before = line.current - d;
+  const ScanElement* const follow = line.current + N * d;
+  if (w.count != N || !fixed_window::InLine(lo, hi, before) || !fixed_window::InLine(lo, hi, follow)) {
+    return w.SetLevels(line);
+  }
+  w.iterator = line;
+  w.iterator.current = follow;
+  PartialScanElement* const el = w.elements;
+  fixed_window::Extremes x;
+  const ScanElement* from = line.current;
+  for (int s = 0; s < N; ++s, from += d) {
+    fixed_window::CopyScan(el[s], *from);
+    x.Add(from->bright, from->level);
+  }
+  x.Add(follow->bright, follow->level);
+  w.deletedBlackWeight = 0;
+  w.deletedWhiteWeight = 0;
+  return x.Settle(w, before->level);
+}
 
 // w.SetWeights() after a true SetLevels, for a forward window expected to hold N elements in mode
 // kMode (0 or 1); a window of another count or mode takes its own SetWeights.
