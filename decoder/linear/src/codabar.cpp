@@ -1,6 +1,7 @@
 #include "linear/codabar.h"
 
 #include "linear/multi_line.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -197,7 +198,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   const unsigned q = QuietZone();
   auto nice = [q](const BarSymbol& s) { return s.moduleWidth * 10 * q / 7; };
   CodabarPartialScanData w;
-  if (!w.SetLevels(line)) {
+  if (!SetLevelsOf<7>(w, line)) {
     ShareRefusal(line, false);
     return false;
   }
@@ -207,7 +208,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     ShareRefusal(line, true);
     return false;
   }
-  w.SetWeights();
+  SetWeightsOf<7>(w);
   CodabarPartialScanData start;  // made only past the first margin, which most candidates fail
   BarSymbol held{}, symbol{};
   bool have = false, doubt = false, first = true;  // the first window's margin is tested above
@@ -224,7 +225,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     held = symbol;
     start = w;
     have = true;
-  } while (w.DeleteNoise());
+  } while (DeleteNoiseOf<7>(w));
   if (!have || !bars.Push(held)) return false;
   Tuning().Push(start);
   w = start;

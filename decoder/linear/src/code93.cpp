@@ -2,6 +2,7 @@
 
 #include "linear/code39.h"
 #include "linear/multi_line.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -205,11 +206,11 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   auto quiet = [q](std::int32_t width) { return static_cast<unsigned>(width * 10 / 9) * q / 7; };
 
   Code93PartialScanData w;
-  if (!w.SetLevels(line)) return false;
+  if (!SetLevelsOf<6>(w, line)) return false;
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, quiet(w.Width()), false, false, skip)) return false;
-  w.SetWeights();
+  SetWeightsOf<6>(w);
   Code93PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above
@@ -224,7 +225,7 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     held = symbol;
     kept = w;
     have = true;
-  } while (w.DeleteNoise());
+  } while (DeleteNoiseOf<6>(w));
   if (!have || !bars.Push(held)) return false;
   Tuning().Push(kept);
   w = kept;

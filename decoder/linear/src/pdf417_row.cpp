@@ -1,6 +1,7 @@
 #include "linear/pdf417_row.h"
 
 #include "pdf417/pdf_character.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -29,7 +30,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
                                            bool& inverted, bool& reversed) const {
   if (!group_.read.Bool()) return false;
   PDFFinderPartialScanData finder(kFinderMode);
-  if (!finder.SetLevels(line)) return false;
+  if (!SetLevelsOf<8>(finder, line)) return false;
   // A window without weights reads as a start or stop wherever its widths fit one (every weight
   // test passes on zero weights); when no deletion can follow and the widths fit none, the chain
   // ends here, unweighed.
@@ -37,7 +38,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     BarSymbolForPDF widths[2];
     if (finder.CalcStartStopBarSymbols(widths) == 0) return false;
   }
-  finder.SetWeights();
+  SetWeightsOf<8, kFinderMode>(finder);
   PDFFinderPartialScanData openingWindow(kFinderMode);
   BarSymbolForPDF opening{}, symbol{};
   bool found = false;
@@ -52,7 +53,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     reversed = r != 0;
     inverted = finder.elements[0].bright != reversed;
     found = true;
-  } while (finder.DeleteNoise());
+  } while (DeleteNoiseOf<8, kFinderMode>(finder));
   if (!found || !bars.Push(FromPdf(opening))) return false;
 
   PDFPartialScanData word(kCodewordMode), last(kCodewordMode);

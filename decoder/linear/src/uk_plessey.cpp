@@ -1,6 +1,7 @@
 #include "linear/plessey.h"
 
 #include "linear/start_search.h"
+#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -153,7 +154,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   const unsigned q = QuietZone();
 
   UKPlesseyPartialScanDataWithPitch w;
-  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
+  if (!SetLevelsOf<17>(w, line)) return false;  // FindStart adds the weights
   bars.Clear();
   auto lead = [q](const CommonPartialScanData& x) { return SmallestWidthOf<17>(x) * q * 10 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
@@ -175,7 +176,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     reference = candidateReference;
     far = candidateFar;
   };
-  if (!FindStart(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart<17>(w, zones, lead, recognise, accept)) return false;
   reversed = far;
   unsigned carried = reversed ? start.value >> 4 : start.value & 15u;
   start.value &= 15u;
