@@ -103,7 +103,9 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const CyclePatternSegme
   histogram.Clear();
   sampling->histogram = &histogram;
   sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
-  cross.VisitEach(cross.start.pixel, [&](const std::uint16_t* p) { sampling->Sample(image, p); });
+  GradientWalk gradients(sampling->threshold, sampling->spacing, image.stride, histogram.bins);
+  cross.VisitEach(cross.start.pixel, [&](const std::uint16_t* p) { gradients.Sample(p); });
+  gradients.AddCountsTo(histogram);
   if (histogram.IsDirectionBar(direction, tolerance)) {
     Push(at);
   } else {
@@ -133,7 +135,9 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const PtrLineSegment& c
   histogram.Clear();
   sampling->histogram = &histogram;
   sampling->spacing = step >> 1 > 1 ? step >> 1 : 1;
-  cross.Walk(static_cast<int>(step), [&](std::uint16_t* p, std::int32_t) { sampling->Sample(image, p); });
+  GradientWalk gradients(sampling->threshold, sampling->spacing, image.stride, histogram.bins);
+  cross.Walk(static_cast<int>(step), [&](std::uint16_t* p, std::int32_t) { gradients.Sample(p); });
+  gradients.AddCountsTo(histogram);
   if (histogram.IsDirectionBar(direction, tolerance)) {
     Push(PtrPoint{cross.pixel + pointOffset});
   } else {
