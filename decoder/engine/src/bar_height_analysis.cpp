@@ -16,12 +16,6 @@ Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
   return c;
 }
 
-// Visits each sample of a cross pattern.
-template <typename Visit>
-void VisitCross(const CyclePatternSegment<5u>& cross, Visit&& visit) {
-  cross.VisitEach(cross.start.pixel, visit);
-}
-
 }  // namespace
 
 BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterface<Region>& labels)
@@ -43,12 +37,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<
   std::uint32_t bins[16] = {};
   GradientWalk walk(sampling->threshold, space, image.stride, bins);
   unsigned lo = 0xFFFFu, hi = 0;
-  VisitCross(cross, [&](const std::uint16_t* p) {
-    const unsigned v = *p;
-    lo = v < lo ? v : lo;
-    hi = v > hi ? v : hi;
-    walk.Sample(p);
-  });
+  SampleCross(cross, image.stride, walk, &lo, &hi);
   const unsigned contrast = hi - lo;
   if (contrast < 63 || 3 * contrast < maxContrast) return true;
   if (8 * contrast > 10 * maxContrast) maxContrast = contrast;

@@ -270,5 +270,46 @@ TEST(BarHeightDifferential, DirectionBarHistogramsAsTheSampleWalk) {
   }
 }
 
+// The cross-section samples in lanes against the position-by-position walk: bins, largest, count and
+// the level extremes (from preloaded values), over every direction, lengths 0 to 40 (whole cycles and
+// every tail), sections along the frame's last columns and rows, thresholds about the magnitudes, on
+// 10-bit, 16-bit and full-swing noise as well as the bar frames.
+TEST(BarHeightDifferential, CrossSamplesInLanesAsThePlainWalk) {
+  std::mt19937 random(23);
+  std::vector<Frame> frames = Frames();
+  Frame swing{"full swing", std::vector<std::uint16_t>(kSize * kSize)};
+  for (std::uint16_t& v : swing.pixels) v = random() % 2 == 0 ? 0 : 0xFFFF;
+  frames.push_back(std::move(swing));
+  for (Frame& f : frames) {
+    for (int trial = 0; trial < 2000; ++trial) {
+      CyclePatternSegment<5u> cross;
+      const unsigned length = random() % 41;
+      unsigned direction = random() % 32;
+      // Either anywhere well inside, or running along the last column or row a sample may start on.
+      unsigned x = 44 + random() % 72, y = 44 + random() % 72;
+      if (trial % 4 == 1) x = kSize - 2, y = 50 + random() % 60, direction = 8 + 16 * (random() % 2);
+      if (trial % 4 == 2) y = kSize - 2, x = 50 + random() % 60, direction = 16 * (random() % 2);
+      cross.Set(kSize, PtrPoint{f.pixels.data() + x + y * kSize}, direction, length, 1 + random() % 4);
+      const std::uint32_t threshold = std::vector<std::uint32_t>{0, 31, 200, 5000, 0xFFFFFFFFu}[random() % 5];
+      const EdgeDirectionHistogram start = Preloaded(random);
+      EdgeDirectionHistogram fast = start, plain = start;
+      GradientWalk lanes(threshold, 1, kSize, fast.bins), walk(threshold, 1, kSize, plain.bins);
+      lanes.largest = walk.largest = start.largest;
+      lanes.count = walk.count = start.count;
+      const bool levels = trial % 3 != 0;
+      unsigned loFast = 0xFFFFu, hiFast = 0, loPlain = 0xFFFFu, hiPlain = 0;
+      if (trial % 5 == 0) loFast = loPlain = random() % 65536, hiFast = hiPlain = random() % 65536;
+      SampleCross(cross, kSize, lanes, levels ? &loFast : nullptr, levels ? &hiFast : nullptr);
+      SampleCross(cross, kSize, walk, levels ? &loPlain : nullptr, levels ? &hiPlain : nullptr, true);
+      const std::string where = f.name + " trial " + std::to_string(trial) + " count " + std::to_string(cross.count);
+      for (int k = 0; k < 16; ++k) ASSERT_EQ(fast.bins[k], plain.bins[k]) << where << " bin " << k;
+      ASSERT_EQ(lanes.largest, walk.largest) << where;
+      ASSERT_EQ(lanes.count, walk.count) << where;
+      ASSERT_EQ(loFast, loPlain) << where;
+      ASSERT_EQ(hiFast, hiPlain) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace DEC2DZarn

@@ -131,6 +131,13 @@ class DirectionBarSearcher {
 void SampleProbeGradients(const GrayImage& image, const PtrRectangle& rect, unsigned step,
                           const GradientSampling& sampling, bool portable = false);
 
+// The gradient samples at a cross section's positions into walk (bins, largest, count), and with lo and
+// hi given the lowest and highest level there (lowered and raised from their values). Where lanes exist
+// and the sample is one pixel wide they take a cycle of four positions at a time; portable forces the
+// position-by-position walk (the other targets' form, and the lanes' oracle).
+void SampleCross(const CyclePatternSegment<5u>& cross, unsigned stride, GradientWalk& walk, unsigned* lo, unsigned* hi,
+                 bool portable = false);
+
 // Dominant orientations of a series of probe rectangles.
 class CodeDirectionAnalysis {
  public:
