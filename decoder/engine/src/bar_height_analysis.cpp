@@ -154,7 +154,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const LineSegment& segment
   sampling->histogram = &histogram;
   sampling->spacing = spacing >> 1 > 1 ? spacing >> 1 : 1;
   GradientWalk gradients(sampling->threshold, sampling->spacing, image.stride, histogram.bins);
-  walk.Walk(static_cast<int>(spacing == 0 ? 1 : spacing), [&](std::uint16_t* p, std::int32_t) { gradients.Sample(p); });
+  SampleLineGradients(walk, static_cast<int>(spacing == 0 ? 1 : spacing), image.stride, gradients);
   gradients.AddCountsTo(histogram);
   if (minimum < (spacing * histogram.secondCount) / 2 && histogram.ExistDirectionBar(direction, tolerance)) {
     histogram.Clear();

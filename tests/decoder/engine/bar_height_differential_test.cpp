@@ -311,5 +311,34 @@ TEST(BarHeightDifferential, CrossSamplesInLanesAsThePlainWalk) {
   }
 }
 
+// Position lists in lanes against the position-by-position walk: lengths 0 to 70 (whole rounds and every
+// tail), positions anywhere a sample may start (the last column and row included), repeated positions.
+TEST(BarHeightDifferential, PositionSamplesInLanesAsThePlainWalk) {
+  std::mt19937 random(29);
+  std::vector<Frame> frames = Frames();
+  for (Frame& f : frames) {
+    for (int trial = 0; trial < 1000; ++trial) {
+      const unsigned n = random() % 71;
+      std::vector<const std::uint16_t*> positions;
+      for (unsigned i = 0; i < n; ++i) {
+        const unsigned x = random() % (kSize - 1), y = random() % (kSize - 1);
+        positions.push_back(i > 0 && random() % 8 == 0 ? positions.back() : f.pixels.data() + x + y * kSize);
+      }
+      const std::uint32_t threshold = std::vector<std::uint32_t>{0, 31, 200, 5000, 0xFFFFFFFFu}[random() % 5];
+      const EdgeDirectionHistogram start = Preloaded(random);
+      EdgeDirectionHistogram fast = start, plain = start;
+      GradientWalk lanes(threshold, 1, kSize, fast.bins), walk(threshold, 1, kSize, plain.bins);
+      lanes.largest = walk.largest = start.largest;
+      lanes.count = walk.count = start.count;
+      SamplePositions(positions.data(), n, kSize, lanes);
+      SamplePositions(positions.data(), n, kSize, walk, true);
+      const std::string where = f.name + " trial " + std::to_string(trial) + " n " + std::to_string(n);
+      for (int k = 0; k < 16; ++k) ASSERT_EQ(fast.bins[k], plain.bins[k]) << where << " bin " << k;
+      ASSERT_EQ(lanes.largest, walk.largest) << where;
+      ASSERT_EQ(lanes.count, walk.count) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace DEC2DZarn
