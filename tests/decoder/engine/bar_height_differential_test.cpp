@@ -13,6 +13,7 @@
 #include "engine/bar_height_analysis.h"
 #include "engine/code_analysis_belt.h"
 #include "engine/edge_direction_histogram.h"
+#include "engine/stack_code_searcher.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -336,6 +337,34 @@ TEST(BarHeightDifferential, PositionSamplesInLanesAsThePlainWalk) {
       for (int k = 0; k < 16; ++k) ASSERT_EQ(fast.bins[k], plain.bins[k]) << where << " bin " << k;
       ASSERT_EQ(lanes.largest, walk.largest) << where;
       ASSERT_EQ(lanes.count, walk.count) << where;
+    }
+  }
+}
+
+// The stack-height level run in lanes against the pixel walk: extremes from preloaded values (the
+// analysis keeps them across failing sections) and the summed steps, every direction, lengths 0 to 40
+// at one unit a step (every round count and tail), on the bar frames, 10/16-bit and full-swing noise.
+TEST(BarHeightDifferential, CrossLevelRunInLanesAsThePixelWalk) {
+  std::mt19937 random(31);
+  std::vector<Frame> frames = Frames();
+  Frame swing{"full swing", std::vector<std::uint16_t>(kSize * kSize)};
+  for (std::uint16_t& v : swing.pixels) v = random() % 2 == 0 ? 0 : 0xFFFF;
+  frames.push_back(std::move(swing));
+  for (Frame& f : frames) {
+    for (int trial = 0; trial < 2000; ++trial) {
+      const unsigned x = 44 + random() % 72, y = 44 + random() % 72;
+      CyclePatternSegment<5u> cross;
+      cross.Set(kSize, PtrPoint{f.pixels.data() + x + y * kSize}, random() % 32, trial % 41, 1 + random() % 3 / 2);
+      unsigned highFast = 0, lowFast = 0xFFFFFFFFu;
+      if (trial % 3 == 0) highFast = random() % 70000, lowFast = random() % 70000;
+      unsigned highPlain = highFast, lowPlain = lowFast;
+      unsigned variationFast = random() % 1000, variationPlain = variationFast;
+      CrossLevelRun(cross, highFast, lowFast, variationFast);
+      CrossLevelRun(cross, highPlain, lowPlain, variationPlain, true);
+      const std::string where = f.name + " trial " + std::to_string(trial) + " count " + std::to_string(cross.count);
+      ASSERT_EQ(highFast, highPlain) << where;
+      ASSERT_EQ(lowFast, lowPlain) << where;
+      ASSERT_EQ(variationFast, variationPlain) << where;
     }
   }
 }
