@@ -16,12 +16,6 @@ Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
   return c;
 }
 
-// Visits each sample of a cross pattern.
-template <typename Visit>
-void VisitCross(const CyclePatternSegment<5u>& cross, Visit&& visit) {
-  cross.VisitEach(cross.start.pixel, visit);
-}
-
 }  // namespace
 
 BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterface<Region>& labels)
@@ -37,19 +31,22 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<
     ++skipCount;
   }
   if (cross.count == 0) return true;
+  // One walk takes the levels and the gradients (nearly every section passes the level test); the
+  // gradients go to bins of their own, added to the histogram only when the section passes.
+  const std::uint32_t space = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+  std::uint32_t bins[16] = {};
+  GradientWalk walk(sampling->threshold, space, image.stride, bins);
   unsigned lo = 0xFFFFu, hi = 0;
-  VisitCross(cross, [&](const std::uint16_t* p) {
-    if (*p < lo) lo = *p;
-    if (*p > hi) hi = *p;
-  });
+  SampleCross(cross, image.stride, walk, &lo, &hi);
   const unsigned contrast = hi - lo;
   if (contrast < 63 || 3 * contrast < maxContrast) return true;
   if (8 * contrast > 10 * maxContrast) maxContrast = contrast;
   contrastSum += contrast;
   contrastCount += 1;
   sampling->histogram = &histogram;
-  sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
-  VisitCross(cross, [&](const std::uint16_t* p) { sampling->Sample(image, p); });
+  sampling->spacing = space;
+  for (int k = 0; k < 16; ++k) histogram.bins[k] += bins[k];
+  walk.AddCountsTo(histogram);
   if (histogram.IsDirectionBar(direction, tolerance)) {
     *lastGood = at;
     for (int k = 0; k < 16; ++k) total.bins[k] += histogram.bins[k];
@@ -156,8 +153,9 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const LineSegment& segment
   walk.Set(image, t);
   sampling->histogram = &histogram;
   sampling->spacing = spacing >> 1 > 1 ? spacing >> 1 : 1;
-  walk.Walk(static_cast<int>(spacing == 0 ? 1 : spacing),
-            [&](std::uint16_t* p, std::int32_t) { sampling->Sample(image, p); });
+  GradientWalk gradients(sampling->threshold, sampling->spacing, image.stride, histogram.bins);
+  SampleLineGradients(walk, static_cast<int>(spacing == 0 ? 1 : spacing), image.stride, gradients);
+  gradients.AddCountsTo(histogram);
   if (minimum < (spacing * histogram.secondCount) / 2 && histogram.ExistDirectionBar(direction, tolerance)) {
     histogram.Clear();
     failCount = 0;

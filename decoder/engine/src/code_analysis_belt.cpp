@@ -1,5 +1,7 @@
 #include "engine/code_analysis_belt.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -103,7 +105,9 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const CyclePatternSegme
   histogram.Clear();
   sampling->histogram = &histogram;
   sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
-  cross.VisitEach(cross.start.pixel, [&](const std::uint16_t* p) { sampling->Sample(image, p); });
+  GradientWalk gradients(sampling->threshold, sampling->spacing, image.stride, histogram.bins);
+  SampleCross(cross, image.stride, gradients, nullptr, nullptr);
+  gradients.AddCountsTo(histogram);
   if (histogram.IsDirectionBar(direction, tolerance)) {
     Push(at);
   } else {
@@ -133,7 +137,9 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const PtrLineSegment& c
   histogram.Clear();
   sampling->histogram = &histogram;
   sampling->spacing = step >> 1 > 1 ? step >> 1 : 1;
-  cross.Walk(static_cast<int>(step), [&](std::uint16_t* p, std::int32_t) { sampling->Sample(image, p); });
+  GradientWalk gradients(sampling->threshold, sampling->spacing, image.stride, histogram.bins);
+  SampleLineGradients(cross, static_cast<int>(step), image.stride, gradients);
+  gradients.AddCountsTo(histogram);
   if (histogram.IsDirectionBar(direction, tolerance)) {
     Push(PtrPoint{cross.pixel + pointOffset});
   } else {
@@ -278,6 +284,115 @@ void SampleProbeLanes(const PtrRectangle& rect, std::ptrdiff_t stride, unsigned 
   h.count += count;
   h.secondCount += count;
 }
+
+// A pixel and its right neighbour as one word (the left one low, as the multiply-add pairs them).
+inline int PixelPair(const std::uint16_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return static_cast<int>(v);
+}
+
+// One-pixel-wide samples four positions at a time: each position's pixel and its right neighbour are one
+// 32-bit load, the row below another, so the multiply-add of the probe lanes gives the four gradients; the
+// left pixels' words (levels moved by -32768, so signed word extremes order them) give the level extremes.
+class SampleLanes {
+ public:
+  SampleLanes(const GradientWalk& walk, std::ptrdiff_t rowStride)
+      : stride(rowStride),
+        threshold(_mm_set1_epi32(static_cast<int>(walk.threshold > 0x7FFFFFFFu ? 0x7FFFFFFFu : walk.threshold))),
+        bins(walk.bins) {}
+
+  template <bool Levels>
+  [[gnu::always_inline]] void Four(const std::uint16_t* q0, const std::uint16_t* q1, const std::uint16_t* q2,
+                                   const std::uint16_t* q3) {
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i sum = _mm_set1_epi16(1);
+    const __m128i difference = _mm_set1_epi32(0x0001FFFF);  // -1 on the left pixel, +1 on the right
+    const __m128i top =
+        _mm_xor_si128(_mm_set_epi32(PixelPair(q3), PixelPair(q2), PixelPair(q1), PixelPair(q0)), bias);
+    const __m128i below = _mm_xor_si128(
+        _mm_set_epi32(PixelPair(q3 + stride), PixelPair(q2 + stride), PixelPair(q1 + stride), PixelPair(q0 + stride)),
+        bias);
+    if (Levels) {
+      const __m128i left = _mm_shufflehi_epi16(_mm_shufflelo_epi16(top, 0xA0), 0xA0);  // words 0, 0, 2, 2
+      low = _mm_min_epi16(low, left);
+      high = _mm_max_epi16(high, left);
+    }
+    const __m128i gy = _mm_sub_epi32(_mm_madd_epi16(top, sum), _mm_madd_epi16(below, sum));
+    const __m128i gx = _mm_add_epi32(_mm_madd_epi16(top, difference), _mm_madd_epi16(below, difference));
+    const __m128i sy = _mm_srai_epi32(gy, 31), sx = _mm_srai_epi32(gx, 31);
+    const __m128i ay = _mm_sub_epi32(_mm_xor_si128(gy, sy), sy), ax = _mm_sub_epi32(_mm_xor_si128(gx, sx), sx);
+    const __m128i magnitude = _mm_srli_epi32(_mm_add_epi32(ay, ax), 1);
+    const __m128i strong = _mm_cmpgt_epi32(magnitude, threshold);
+    if (_mm_movemask_ps(_mm_castsi128_ps(strong)) == 0) return;
+    const __m128i kept = _mm_and_si128(magnitude, strong);
+    const __m128i more = _mm_cmpgt_epi32(kept, largest);
+    largest = _mm_or_si128(_mm_and_si128(more, kept), _mm_andnot_si128(more, largest));
+    _mm_store_si128(reinterpret_cast<__m128i*>(keys),
+                    _mm_or_si128(_mm_slli_epi32(kept, 4), OrientationClasses(gy, gx, ay, ax)));
+    bins[keys[0] & 15u] += keys[0] >> 4;
+    bins[keys[1] & 15u] += keys[1] >> 4;
+    bins[keys[2] & 15u] += keys[2] >> 4;
+    bins[keys[3] & 15u] += keys[3] >> 4;
+    counts = _mm_sub_epi32(counts, strong);  // strong lanes are all ones
+  }
+
+  // The lanes' largest and count into walk; with lo and hi given the level extremes too.
+  void Finish(GradientWalk& walk, unsigned* lo, unsigned* hi) {
+    alignas(16) std::uint32_t most[4], lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(most), largest);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+    for (const std::uint32_t m : most) walk.largest = m > walk.largest ? m : walk.largest;
+    walk.count += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    if (lo == nullptr) return;
+    low = _mm_min_epi16(low, _mm_srli_si128(low, 8));
+    low = _mm_min_epi16(low, _mm_srli_si128(low, 4));
+    high = _mm_max_epi16(high, _mm_srli_si128(high, 8));
+    high = _mm_max_epi16(high, _mm_srli_si128(high, 4));
+    const unsigned l = static_cast<unsigned>(_mm_cvtsi128_si32(low) & 0xFFFF) ^ 0x8000u;  // 0xFFFF: no round
+    const unsigned h = static_cast<unsigned>(_mm_cvtsi128_si32(high) & 0xFFFF) ^ 0x8000u;  // 0: no round
+    *lo = l < *lo ? l : *lo;
+    *hi = h > *hi ? h : *hi;
+  }
+
+ private:
+  std::ptrdiff_t stride;
+  __m128i threshold;
+  std::uint32_t* bins;
+  alignas(16) std::uint32_t keys[4];
+  __m128i largest = _mm_setzero_si128(), counts = _mm_setzero_si128();
+  __m128i low = _mm_set1_epi16(0x7FFF), high = _mm_set1_epi16(static_cast<short>(0x8000));
+};
+
+// A cross section a cycle of four positions a round; the positions past the last whole cycle take the
+// scalar sample.
+template <bool Levels>
+void SampleCrossLanes(const CyclePatternSegment<5u>& cross, std::ptrdiff_t stride, GradientWalk& walk, unsigned* lo,
+                      unsigned* hi) {
+  const std::int32_t s0 = cross.steps[0], s1 = cross.steps[1], s2 = cross.steps[2], s3 = cross.steps[3];
+  SampleLanes lanes(walk, stride);
+  const std::uint16_t* p = cross.start.pixel;
+  unsigned i = 0;
+  for (; i + 4 <= cross.count; i += 4) {
+    const std::uint16_t* const q1 = p + s0;
+    const std::uint16_t* const q2 = q1 + s1;
+    const std::uint16_t* const q3 = q2 + s2;
+    lanes.Four<Levels>(p, q1, q2, q3);
+    p = q3 + s3;
+  }
+  lanes.Finish(walk, lo, hi);
+  auto visit = [&](const std::uint16_t* q) {
+    if (Levels) {
+      const unsigned v = *q;
+      *lo = v < *lo ? v : *lo;
+      *hi = v > *hi ? v : *hi;
+    }
+    walk.Sample(q);
+  };
+  if (i < cross.count) visit(p);
+  if (i + 1 < cross.count) visit(p + s0);
+  if (i + 2 < cross.count) visit(p + s0 + s1);
+}
 #endif
 
 }  // namespace
@@ -294,6 +409,56 @@ void SampleProbeGradients(const GrayImage& image, const PtrRectangle& rect, unsi
   (void)portable;
 #endif
   SampleProbePlain(rect, stride, step, image, sampling);
+}
+
+void SamplePositions(const std::uint16_t* const* positions, unsigned n, unsigned stride, GradientWalk& walk,
+                     bool portable) {
+  unsigned i = 0;
+#if defined(__SSE2__)
+  if (!portable && walk.right == 1) {
+    SampleLanes lanes(walk, stride);
+    for (; i + 4 <= n; i += 4) lanes.Four<false>(positions[i], positions[i + 1], positions[i + 2], positions[i + 3]);
+    lanes.Finish(walk, nullptr, nullptr);
+  }
+#else
+  (void)portable;
+  (void)stride;
+#endif
+  GradientWalk local = walk;  // in registers over the walk
+  for (; i < n; ++i) local.Sample(positions[i]);
+  walk = local;
+}
+
+void SampleCross(const CyclePatternSegment<5u>& cross, unsigned stride, GradientWalk& walk, unsigned* lo, unsigned* hi,
+                 bool portable) {
+#if defined(__SSE2__)
+  if (!portable && walk.right == 1) {
+    if (lo != nullptr) {
+      SampleCrossLanes<true>(cross, stride, walk, lo, hi);
+    } else {
+      SampleCrossLanes<false>(cross, stride, walk, lo, hi);
+    }
+    return;
+  }
+#else
+  (void)portable;
+  (void)stride;
+#endif
+  GradientWalk local = walk;  // in registers over the walk
+  if (lo != nullptr) {
+    unsigned l = *lo, h = *hi;
+    cross.VisitEach(cross.start.pixel, [&](const std::uint16_t* p) {
+      const unsigned v = *p;
+      l = v < l ? v : l;
+      h = v > h ? v : h;
+      local.Sample(p);
+    });
+    *lo = l;
+    *hi = h;
+  } else {
+    cross.VisitEach(cross.start.pixel, [&](const std::uint16_t* p) { local.Sample(p); });
+  }
+  walk = local;
 }
 
 bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& rect, unsigned step,

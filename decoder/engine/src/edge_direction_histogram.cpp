@@ -2,6 +2,10 @@
 
 #include <climits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/binary_heap.h"
 #include "engine/edge_group.h"
 
@@ -37,6 +41,37 @@ struct BarWeights {
 };
 constexpr BarWeights kBarWeights;
 
+#if defined(__SSE2__)
+// The same weights as lane masks: a bin's weight (0 to 4) as its three bits, each all ones or zero, so a
+// product is three selections and two shifts (SSE2 has no 32-bit multiply), and the near sum's bins.
+struct BarMasks {
+  alignas(16) std::uint32_t one[4][16][16];
+  alignas(16) std::uint32_t two[4][16][16];
+  alignas(16) std::uint32_t four[4][16][16];
+  alignas(16) std::uint32_t near[4][16][16];
+  constexpr BarMasks() : one(), two(), four(), near() {
+    for (int t = 0; t < 4; ++t) {
+      for (int d = 0; d < 16; ++d) {
+        for (int k = 0; k < 16; ++k) {
+          const unsigned w = kBarWeights.near[t][d][k] + kBarWeights.off[t][d][k];
+          one[t][d][k] = (w & 1u) != 0 ? 0xFFFFFFFFu : 0u;
+          two[t][d][k] = (w & 2u) != 0 ? 0xFFFFFFFFu : 0u;
+          four[t][d][k] = (w & 4u) != 0 ? 0xFFFFFFFFu : 0u;
+          near[t][d][k] = kBarWeights.near[t][d][k] != 0 ? 0xFFFFFFFFu : 0u;
+        }
+      }
+    }
+  }
+};
+constexpr BarMasks kBarMasks;
+
+inline std::uint32_t LaneSum(__m128i v) {
+  v = _mm_add_epi32(v, _mm_srli_si128(v, 8));
+  v = _mm_add_epi32(v, _mm_srli_si128(v, 4));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+}
+#endif
+
 // Position of a rising edge of D around a, in 1/256 steps (sign 1); with sign -1 the mirror image,
 // the position of a falling edge.
 std::int32_t Centroid(const std::int32_t* d, int a, std::int32_t level, int sign) {
@@ -69,6 +104,23 @@ int CompareStrength(const CodeDirectionElement* x, const CodeDirectionElement* y
 
 bool EdgeDirectionHistogram::IsDirectionBar(const Direction<4u>& dir, unsigned tolerance) const {
   const unsigned t = tolerance < 3 ? 3 : (tolerance > 6 ? 6 : tolerance);
+#if defined(__SSE2__)
+  const int d = Mod16(dir.value);
+  const __m128i* one = reinterpret_cast<const __m128i*>(kBarMasks.one[t - 3][d]);
+  const __m128i* two = reinterpret_cast<const __m128i*>(kBarMasks.two[t - 3][d]);
+  const __m128i* four = reinterpret_cast<const __m128i*>(kBarMasks.four[t - 3][d]);
+  const __m128i* nearMask = reinterpret_cast<const __m128i*>(kBarMasks.near[t - 3][d]);
+  __m128i nearSum = _mm_setzero_si128(), offSum = _mm_setzero_si128();
+  for (int v = 0; v < 4; ++v) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bins + 4 * v));
+    const __m128i product =
+        _mm_add_epi32(_mm_and_si128(b, one[v]), _mm_add_epi32(_mm_slli_epi32(_mm_and_si128(b, two[v]), 1),
+                                                              _mm_slli_epi32(_mm_and_si128(b, four[v]), 2)));
+    nearSum = _mm_add_epi32(nearSum, _mm_and_si128(product, nearMask[v]));
+    offSum = _mm_add_epi32(offSum, _mm_andnot_si128(nearMask[v], product));
+  }
+  const std::uint32_t near = LaneSum(nearSum), off = LaneSum(offSum);
+#else
   const std::uint8_t* nearWeight = kBarWeights.near[t - 3][Mod16(dir.value)];
   const std::uint8_t* offWeight = kBarWeights.off[t - 3][Mod16(dir.value)];
   std::uint32_t near = 0, off = 0;
@@ -76,6 +128,7 @@ bool EdgeDirectionHistogram::IsDirectionBar(const Direction<4u>& dir, unsigned t
     near += nearWeight[k] * bins[k];
     off += offWeight[k] * bins[k];
   }
+#endif
   return 2 * off < near;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/stack_code_searcher.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/geometry.h"
 #include "search_geometry.h"
 #include "engine/bar_code_searcher.h"
@@ -11,38 +15,91 @@ using search::Cheb;
 using search::Coordinates;
 using search::Moved;
 
+void CrossLevelRun(const CyclePatternSegment<5u>& cross, unsigned& high, unsigned& low, unsigned& variation,
+                   bool portable) {
+  if (cross.count == 0) return;
+  const std::uint16_t* p = cross.start.pixel;
+  unsigned previous = *p;
+  high = previous > high ? previous : high;
+  low = previous < low ? previous : low;
+  // The cycle's four steps in registers and four pixels a round: the step's index and load per
+  // pixel cost about as much as the pixel's own work.
+  const std::int32_t s0 = cross.steps[0], s1 = cross.steps[1], s2 = cross.steps[2], s3 = cross.steps[3];
+  unsigned i = 1;
+#if defined(__SSE2__)
+  // Two cycles (eight pixels) a round in word lanes: each pixel's step from the one before is the
+  // saturated difference both ways; the steps are summed by the multiply-add after moving them by
+  // -32768 (each lane pair then sums 65536 short, added back per round); the extremes as signed words
+  // of the levels moved the same way.
+  if (!portable && cross.count >= 9) {
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i ones = _mm_set1_epi16(1);
+    __m128i least = _mm_set1_epi16(0x7FFF), most = bias, sums = _mm_setzero_si128();
+    __m128i last = _mm_cvtsi32_si128(static_cast<int>(previous));
+    std::uint32_t rounds = 0;
+    for (; i + 8 <= cross.count; i += 8, ++rounds) {
+      const std::uint16_t* const q1 = p + s0;
+      const std::uint16_t* const q2 = q1 + s1;
+      const std::uint16_t* const q3 = q2 + s2;
+      const std::uint16_t* const q4 = q3 + s3;
+      const std::uint16_t* const q5 = q4 + s0;
+      const std::uint16_t* const q6 = q5 + s1;
+      const std::uint16_t* const q7 = q6 + s2;
+      p = q7 + s3;
+      const __m128i v = _mm_set_epi16(static_cast<short>(*p), static_cast<short>(*q7), static_cast<short>(*q6),
+                                      static_cast<short>(*q5), static_cast<short>(*q4), static_cast<short>(*q3),
+                                      static_cast<short>(*q2), static_cast<short>(*q1));
+      const __m128i before = _mm_or_si128(_mm_slli_si128(v, 2), last);
+      last = _mm_srli_si128(v, 14);
+      const __m128i step = _mm_or_si128(_mm_subs_epu16(v, before), _mm_subs_epu16(before, v));
+      sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_xor_si128(step, bias), ones));
+      const __m128i moved = _mm_xor_si128(v, bias);
+      least = _mm_min_epi16(least, moved);
+      most = _mm_max_epi16(most, moved);
+    }
+    alignas(16) std::uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+    variation += lanes[0] + lanes[1] + lanes[2] + lanes[3] + rounds * 4u * 65536u;
+    least = _mm_min_epi16(least, _mm_srli_si128(least, 8));
+    least = _mm_min_epi16(least, _mm_srli_si128(least, 4));
+    least = _mm_min_epi16(least, _mm_srli_si128(least, 2));
+    most = _mm_max_epi16(most, _mm_srli_si128(most, 8));
+    most = _mm_max_epi16(most, _mm_srli_si128(most, 4));
+    most = _mm_max_epi16(most, _mm_srli_si128(most, 2));
+    const unsigned l = static_cast<unsigned>(_mm_cvtsi128_si32(least) & 0xFFFF) ^ 0x8000u;
+    const unsigned h = static_cast<unsigned>(_mm_cvtsi128_si32(most) & 0xFFFF) ^ 0x8000u;
+    high = h > high ? h : high;
+    low = l < low ? l : low;
+    previous = *p;
+  }
+#else
+  (void)portable;
+#endif
+  auto take = [&](std::int32_t step) {
+    p += step;
+    const unsigned v = *p;
+    high = v > high ? v : high;
+    low = v < low ? v : low;
+    const int d = static_cast<int>(v) - static_cast<int>(previous);  // levels are 16-bit
+    variation += static_cast<unsigned>(d < 0 ? -d : d);
+    previous = v;
+  };
+  for (; i + 4 <= cross.count; i += 4) {
+    take(s0);
+    take(s1);
+    take(s2);
+    take(s3);
+  }
+  if (i < cross.count) take(s0);
+  if (i + 1 < cross.count) take(s1);
+  if (i + 2 < cross.count) take(s2);
+}
+
 bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
   // The extremes in locals: as members their updates were conditional stores, branches on the
   // picture that mispredict.
   unsigned high = runMax, low = runMin, variation = 0;
-  const std::uint16_t* p = cross.start.pixel;
-  if (cross.count > 0) {
-    unsigned previous = *p;
-    high = previous > high ? previous : high;
-    low = previous < low ? previous : low;
-    // The cycle's four steps in registers and four pixels a round: the step's index and load per
-    // pixel cost about as much as the pixel's own work.
-    const std::int32_t s0 = cross.steps[0], s1 = cross.steps[1], s2 = cross.steps[2], s3 = cross.steps[3];
-    auto take = [&](std::int32_t step) {
-      p += step;
-      const unsigned v = *p;
-      high = v > high ? v : high;
-      low = v < low ? v : low;
-      const int d = static_cast<int>(v) - static_cast<int>(previous);  // levels are 16-bit
-      variation += static_cast<unsigned>(d < 0 ? -d : d);
-      previous = v;
-    };
-    unsigned i = 1;
-    for (; i + 4 <= cross.count; i += 4) {
-      take(s0);
-      take(s1);
-      take(s2);
-      take(s3);
-    }
-    if (i < cross.count) take(s0);
-    if (i + 1 < cross.count) take(s1);
-    if (i + 2 < cross.count) take(s2);
-  }
+  CrossLevelRun(cross, high, low, variation);
   runMax = high;
   runMin = low;
   const unsigned contrast = runMax - runMin;

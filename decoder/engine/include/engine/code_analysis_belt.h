@@ -131,6 +131,40 @@ class DirectionBarSearcher {
 void SampleProbeGradients(const GrayImage& image, const PtrRectangle& rect, unsigned step,
                           const GradientSampling& sampling, bool portable = false);
 
+// The gradient samples at a cross section's positions into walk (bins, largest, count), and with lo and
+// hi given the lowest and highest level there (lowered and raised from their values). Where lanes exist
+// and the sample is one pixel wide they take a cycle of four positions at a time; portable forces the
+// position-by-position walk (the other targets' form, and the lanes' oracle).
+void SampleCross(const CyclePatternSegment<5u>& cross, unsigned stride, GradientWalk& walk, unsigned* lo, unsigned* hi,
+                 bool portable = false);
+
+// The gradient samples at n positions into walk, in lanes as SampleCross (four positions at a time).
+void SamplePositions(const std::uint16_t* const* positions, unsigned n, unsigned stride, GradientWalk& walk,
+                     bool portable = false);
+
+// The gradient samples at a line walk's positions (every k-th step) into walk: one-pixel-wide samples
+// are gathered into rounds for SamplePositions' lanes, wider ones sampled as the walk goes.
+template <typename Line>
+void SampleLineGradients(const Line& line, int k, unsigned stride, GradientWalk& walk) {
+  if (walk.right != 1) {
+    GradientWalk local = walk;  // in registers over the walk
+    line.Walk(k, [&](std::uint16_t* p, std::int32_t) { local.Sample(p); });
+    walk = local;
+    return;
+  }
+  constexpr unsigned kRound = 64;
+  const std::uint16_t* positions[kRound];
+  unsigned n = 0;
+  line.Walk(k, [&](std::uint16_t* p, std::int32_t) {
+    positions[n++] = p;
+    if (n == kRound) {
+      SamplePositions(positions, n, stride, walk);
+      n = 0;
+    }
+  });
+  SamplePositions(positions, n, stride, walk);
+}
+
 // Dominant orientations of a series of probe rectangles.
 class CodeDirectionAnalysis {
  public:

@@ -73,4 +73,35 @@ struct GradientSampling {
   }
 };
 
+// The same sample over a whole walk: the sampling's values copied into locals (stores to the bins
+// cannot then force them to be read again), the strong samples' largest and count kept in
+// registers, and the bins given by the caller.
+struct GradientWalk {
+  std::uint32_t threshold;
+  std::int32_t right, below;
+  std::uint32_t* bins;
+  std::uint32_t largest = 0, count = 0;
+
+  GradientWalk(std::uint32_t t, std::uint32_t spacing, unsigned stride, std::uint32_t* b)
+      : threshold(t), right(static_cast<std::int32_t>(spacing)),
+        below(static_cast<std::int32_t>(spacing) * static_cast<std::int32_t>(stride)), bins(b) {}
+
+  [[gnu::always_inline]] void Sample(const std::uint16_t* p) {
+    const int a = p[0], b = p[right], c = p[below], d = p[below + right];
+    const int gy = a + b - c - d, gx = b + d - a - c;
+    const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
+    if (magnitude <= threshold) return;
+    bins[OrientationClass(gy, gx)] += magnitude;
+    largest = magnitude > largest ? magnitude : largest;
+    count += 1;
+  }
+  // Adds the walk's largest and count to h, as GradientSampling::Sample would have one by one;
+  // the bins are the caller's.
+  void AddCountsTo(EdgeDirectionHistogram& h) const {
+    h.largest = largest > h.largest ? largest : h.largest;
+    h.count += count;
+    h.secondCount += count;
+  }
+};
+
 }  // namespace DEC2DZarn

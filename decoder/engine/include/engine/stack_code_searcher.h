@@ -11,6 +11,12 @@
 
 namespace DEC2DZarn {
 
+// Along a cross section: the highest and lowest level (raised and lowered from high and low) and the sum
+// of the level steps between neighbouring pixels (added to variation). Lanes of eight pixels where the
+// host has them; portable forces the pixel walk (the other targets' form, and the lanes' oracle).
+void CrossLevelRun(const CyclePatternSegment<5u>& cross, unsigned& high, unsigned& low, unsigned& variation,
+                   bool portable = false);
+
 class StackHeightAnalysis {
  public:
   bool Start(const GrayImage& image, unsigned step, const RectangleBorder& border, const PtrPoint& start,

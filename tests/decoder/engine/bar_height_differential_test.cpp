@@ -1,0 +1,373 @@
+// The bar-height and direction-bar walks against their plain forms (a level walk, then a gradient
+// walk through GradientSampling::Sample): the same answers and the same analysis state, section by
+// section, on noise, bars of both orientations and a flat frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/pixel_walk.h"
+#include "engine/bar_height_analysis.h"
+#include "engine/code_analysis_belt.h"
+#include "engine/edge_direction_histogram.h"
+#include "engine/stack_code_searcher.h"
+
+namespace DEC2DZarn {
+namespace {
+
+constexpr unsigned kSize = 160;
+
+struct Frame {
+  std::string name;
+  std::vector<std::uint16_t> pixels;
+};
+
+std::vector<Frame> Frames() {
+  std::mt19937 random(1315);
+  std::vector<Frame> frames;
+  auto noise = [&](const char* name, unsigned mask) {
+    Frame f{name, std::vector<std::uint16_t>(kSize * kSize)};
+    for (std::uint16_t& v : f.pixels) v = static_cast<std::uint16_t>(random() & mask);
+    frames.push_back(std::move(f));
+  };
+  noise("10-bit noise", 0x3FF);
+  noise("16-bit noise", 0xFFFF);
+  noise("low noise", 0x3F);  // under the least contrast: every section fails the level test
+  // Bars of period 3 over the middle, vertical, horizontal and slanted, with a little noise.
+  for (int kind = 0; kind < 3; ++kind) {
+    Frame f{kind == 0 ? "vertical bars" : kind == 1 ? "horizontal bars" : "slanted bars",
+            std::vector<std::uint16_t>(kSize * kSize, 900)};
+    for (unsigned y = 20; y < 140; ++y) {
+      for (unsigned x = 20; x < 140; ++x) {
+        const unsigned u = kind == 0 ? x : kind == 1 ? y : x + y / 2;
+        f.pixels[x + y * kSize] = static_cast<std::uint16_t>(((u / 3) % 2 == 0 ? 100 : 900) + random() % 40);
+      }
+    }
+    frames.push_back(std::move(f));
+  }
+  frames.push_back(Frame{"flat", std::vector<std::uint16_t>(kSize * kSize, 500)});
+  return frames;
+}
+
+void ExpectSameHistogram(const EdgeDirectionHistogram& got, const EdgeDirectionHistogram& want,
+                         const std::string& what) {
+  for (int k = 0; k < 16; ++k) ASSERT_EQ(got.bins[k], want.bins[k]) << what << " bin " << k;
+  ASSERT_EQ(got.largest, want.largest) << what;
+  ASSERT_EQ(got.count, want.count) << what;
+  ASSERT_EQ(got.secondCount, want.secondCount) << what;
+}
+
+// A random histogram as earlier sections leave it.
+EdgeDirectionHistogram Preloaded(std::mt19937& random) {
+  EdgeDirectionHistogram h{};
+  if (random() % 2 == 0) return h;
+  for (std::uint32_t& b : h.bins) b = random() % 5000;
+  h.largest = random() % 700;
+  h.count = h.secondCount = random() % 60;
+  return h;
+}
+
+// The cross section as first written: the levels walked one pixel at a time for the contrast, then
+// the gradients walked again into the histogram once the section passed.
+bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
+                       const PtrPoint& at) {
+  if (a.skipBudget != 0) {
+    --a.skipBudget;
+    if (a.skipCount >= 4) return false;
+    ++a.skipCount;
+  }
+  if (cross.count == 0) return true;
+  unsigned lo = 0xFFFFu, hi = 0;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    if (*p < lo) lo = *p;
+    if (*p > hi) hi = *p;
+    return false;
+  });
+  const unsigned contrast = hi - lo;
+  if (contrast < 63 || 3 * contrast < a.maxContrast) return true;
+  if (8 * contrast > 10 * a.maxContrast) a.maxContrast = contrast;
+  a.contrastSum += contrast;
+  a.contrastCount += 1;
+  a.sampling->histogram = &a.histogram;
+  a.sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    a.sampling->Sample(image, p);
+    return false;
+  });
+  if (a.histogram.IsDirectionBar(a.direction, a.tolerance)) {
+    *a.lastGood = at;
+    for (int k = 0; k < 16; ++k) a.total.bins[k] += a.histogram.bins[k];
+    if (a.histogram.largest > a.total.largest) a.total.largest = a.histogram.largest;
+    a.total.count += a.histogram.count;
+    a.total.secondCount += a.histogram.secondCount;
+    a.histogram.Clear();
+    a.failCount = 0;
+    return false;
+  }
+  a.failCount += 1;
+  return a.failCount == a.failLimit;
+}
+
+// The segment test as first written: the gradients through GradientSampling::Sample.
+bool PlainSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
+                  const RectangleBorder& border, unsigned minimum) {
+  LineSegment t;
+  if (!Geometry::TrimLineSegment(segment, border, t)) {
+    a.failCount += 1;
+    return a.failCount >= a.failLimit;
+  }
+  PtrManhattanLineSegment walk;
+  walk.Set(image, t);
+  a.sampling->histogram = &a.histogram;
+  a.sampling->spacing = a.spacing >> 1 > 1 ? a.spacing >> 1 : 1;
+  walk.Walk(static_cast<int>(a.spacing == 0 ? 1 : a.spacing),
+            [&](std::uint16_t* p, std::int32_t) { a.sampling->Sample(image, p); });
+  if (minimum < (a.spacing * a.histogram.secondCount) / 2 && a.histogram.ExistDirectionBar(a.direction, a.tolerance)) {
+    a.histogram.Clear();
+    a.failCount = 0;
+    return false;
+  }
+  a.failCount += 1;
+  return a.failCount >= a.failLimit;
+}
+
+struct Pair {
+  GradientSampling fastSampling{31, nullptr, 1}, plainSampling{31, nullptr, 1};
+  Region labels[4];
+  RingStackInterface<Region> ring = RingStackInterface<Region>::Over(labels, 4);
+  BarHeightAnalysis fast{fastSampling, ring}, plain{plainSampling, ring};
+  PtrPoint goodFast{nullptr}, goodPlain{nullptr};
+
+  // Both analyses in one random state.
+  void Seed(std::mt19937& random) {
+    const std::uint32_t threshold = std::vector<std::uint32_t>{0, 31, 200, 0xFFFFFFFFu}[random() % 4];
+    fastSampling = plainSampling = GradientSampling{threshold, nullptr, static_cast<std::uint32_t>(1 + random() % 3)};
+    fast.lastGood = &goodFast;
+    plain.lastGood = &goodPlain;
+    fast.failLimit = plain.failLimit = 1 + random() % 4;
+    fast.failCount = plain.failCount = random() % 3;
+    fast.maxContrast = plain.maxContrast = random() % 3 == 0 ? 0 : random() % 2000;
+    fast.skipBudget = plain.skipBudget = random() % 3 == 0 ? random() % 8 : 0;
+    fast.skipCount = plain.skipCount = random() % 6;
+    fast.contrastSum = plain.contrastSum = random() % 1000;
+    fast.contrastCount = plain.contrastCount = random() % 10;
+    fast.direction = plain.direction = Direction<4u>{static_cast<int>(random() % 32)};
+    fast.tolerance = plain.tolerance = 2 + random() % 6;
+    fast.spacing = plain.spacing = random() % 5;
+    fast.histogram = plain.histogram = Preloaded(random);
+    fast.total = plain.total = Preloaded(random);
+  }
+
+  void ExpectSame(const std::string& where) const {
+    ExpectSameHistogram(fast.histogram, plain.histogram, where + " histogram");
+    ExpectSameHistogram(fast.total, plain.total, where + " total");
+    ASSERT_EQ(fast.failCount, plain.failCount) << where;
+    ASSERT_EQ(fast.maxContrast, plain.maxContrast) << where;
+    ASSERT_EQ(fast.contrastSum, plain.contrastSum) << where;
+    ASSERT_EQ(fast.contrastCount, plain.contrastCount) << where;
+    ASSERT_EQ(fast.skipBudget, plain.skipBudget) << where;
+    ASSERT_EQ(fast.skipCount, plain.skipCount) << where;
+    ASSERT_EQ(goodFast.pixel, goodPlain.pixel) << where;
+    ASSERT_EQ(fastSampling.spacing, plainSampling.spacing) << where;
+    ASSERT_EQ(fastSampling.histogram == &fast.histogram, plainSampling.histogram == &plain.histogram) << where;
+  }
+};
+
+// A section moves at most one pixel each way per unit of its length and the sample reads two
+// pixels right and below: 40 units from a start in [44, 116) stay inside the frame.
+CyclePatternSegment<5u> RandomCross(std::mt19937& random, std::vector<std::uint16_t>& pixels, bool empty) {
+  const unsigned x = 44 + random() % 72, y = 44 + random() % 72;
+  CyclePatternSegment<5u> cross;
+  cross.Set(kSize, PtrPoint{pixels.data() + x + y * kSize}, random() % 32, empty ? 0 : random() % 41, random() % 5);
+  return cross;
+}
+
+// Runs of sections through one analysis: answers and the whole state after each section.
+TEST(BarHeightDifferential, CrossSectionsAsTheTwoWalks) {
+  std::mt19937 random(20261213);
+  for (Frame& f : Frames()) {
+    const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+    for (int trial = 0; trial < 300; ++trial) {
+      Pair pair;
+      pair.Seed(random);
+      for (int section = 0; section < 12; ++section) {
+        const CyclePatternSegment<5u> cross = RandomCross(random, f.pixels, section == 0 && trial % 7 == 0);
+        const PtrPoint at{cross.start.pixel + 1};
+        const bool a = pair.fast.Start(image, cross, at), b = PlainCrossSection(pair.plain, image, cross, at);
+        const std::string where = f.name + " trial " + std::to_string(trial) + " section " + std::to_string(section) +
+                                  " count " + std::to_string(cross.count);
+        ASSERT_EQ(a, b) << where;
+        pair.ExpectSame(where);
+      }
+    }
+  }
+}
+
+// Segments of every slope, some reaching past the border (trimmed) or wholly outside it, through
+// the segment test with spacings 0 to 4.
+TEST(BarHeightDifferential, SegmentsAsTheSampleWalk) {
+  std::mt19937 random(7);
+  for (Frame& f : Frames()) {
+    const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+    const RectangleBorder border = RectangleBorder::FromImage(image, 4);
+    for (int trial = 0; trial < 200; ++trial) {
+      Pair pair;
+      pair.Seed(random);
+      for (int segment = 0; segment < 8; ++segment) {
+        auto coordinate = [&] { return static_cast<int>(random() % (kSize + 40)) - 20; };
+        const LineSegment s{{coordinate(), coordinate()}, {coordinate(), coordinate()}};
+        const unsigned minimum = random() % 4 == 0 ? 0 : random() % 200;
+        const bool a = pair.fast.Start(image, s, border, minimum), b = PlainSegment(pair.plain, image, s, border, minimum);
+        const std::string where = f.name + " trial " + std::to_string(trial) + " segment " + std::to_string(segment);
+        ASSERT_EQ(a, b) << where;
+        pair.ExpectSame(where);
+      }
+    }
+  }
+}
+
+// The direction-bar searcher's histogram of a section or a line, against the plain sample walk.
+TEST(BarHeightDifferential, DirectionBarHistogramsAsTheSampleWalk) {
+  std::mt19937 random(11);
+  for (Frame& f : Frames()) {
+    const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+    for (int trial = 0; trial < 600; ++trial) {
+      GradientSampling sampling{std::vector<std::uint32_t>{0, 31, 200}[random() % 3], nullptr, 1};
+      PtrPointWithBarLength storage[8];
+      auto list = StackInterface<PtrPointWithBarLength>::Over(storage, 8);
+      DirectionBarSearcher searcher(sampling);
+      searcher.candidates = &list;
+      searcher.direction = Direction<4u>{static_cast<int>(random() % 32)};
+      searcher.tolerance = 3 + random() % 4;
+      searcher.histogram = Preloaded(random);
+      EdgeDirectionHistogram plain{};
+      GradientSampling reference{sampling.threshold, &plain, 1};
+      const std::string where = f.name + " trial " + std::to_string(trial);
+      if (trial % 2 == 0) {
+        const CyclePatternSegment<5u> cross = RandomCross(random, f.pixels, trial % 14 == 0);
+        reference.spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+        cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+          reference.Sample(image, p);
+          return false;
+        });
+        searcher.Start(image, cross, PtrPoint{cross.start.pixel});
+      } else {
+        const int x0 = 4 + static_cast<int>(random() % 150), y0 = 4 + static_cast<int>(random() % 150);
+        const int x1 = 4 + static_cast<int>(random() % 150), y1 = 4 + static_cast<int>(random() % 150);
+        PtrLineSegment line;
+        line.Set(image, LineSegment{{x0, y0}, {x1, y1}});
+        searcher.step = 1 + random() % 4;
+        reference.spacing = searcher.step >> 1 > 1 ? searcher.step >> 1 : 1;
+        line.Walk(static_cast<int>(searcher.step), [&](std::uint16_t* p, std::int32_t) { reference.Sample(image, p); });
+        searcher.Start(image, line);
+      }
+      ExpectSameHistogram(searcher.histogram, plain, where);
+      ASSERT_EQ(sampling.spacing, reference.spacing) << where;
+      ASSERT_EQ(sampling.histogram, &searcher.histogram) << where;
+    }
+  }
+}
+
+// The cross-section samples in lanes against the position-by-position walk: bins, largest, count and
+// the level extremes (from preloaded values), over every direction, lengths 0 to 40 (whole cycles and
+// every tail), sections along the frame's last columns and rows, thresholds about the magnitudes, on
+// 10-bit, 16-bit and full-swing noise as well as the bar frames.
+TEST(BarHeightDifferential, CrossSamplesInLanesAsThePlainWalk) {
+  std::mt19937 random(23);
+  std::vector<Frame> frames = Frames();
+  Frame swing{"full swing", std::vector<std::uint16_t>(kSize * kSize)};
+  for (std::uint16_t& v : swing.pixels) v = random() % 2 == 0 ? 0 : 0xFFFF;
+  frames.push_back(std::move(swing));
+  for (Frame& f : frames) {
+    for (int trial = 0; trial < 2000; ++trial) {
+      CyclePatternSegment<5u> cross;
+      const unsigned length = random() % 41;
+      unsigned direction = random() % 32;
+      // Either anywhere well inside, or running along the last column or row a sample may start on.
+      unsigned x = 44 + random() % 72, y = 44 + random() % 72;
+      if (trial % 4 == 1) x = kSize - 2, y = 50 + random() % 60, direction = 8 + 16 * (random() % 2);
+      if (trial % 4 == 2) y = kSize - 2, x = 50 + random() % 60, direction = 16 * (random() % 2);
+      cross.Set(kSize, PtrPoint{f.pixels.data() + x + y * kSize}, direction, length, 1 + random() % 4);
+      const std::uint32_t threshold = std::vector<std::uint32_t>{0, 31, 200, 5000, 0xFFFFFFFFu}[random() % 5];
+      const EdgeDirectionHistogram start = Preloaded(random);
+      EdgeDirectionHistogram fast = start, plain = start;
+      GradientWalk lanes(threshold, 1, kSize, fast.bins), walk(threshold, 1, kSize, plain.bins);
+      lanes.largest = walk.largest = start.largest;
+      lanes.count = walk.count = start.count;
+      const bool levels = trial % 3 != 0;
+      unsigned loFast = 0xFFFFu, hiFast = 0, loPlain = 0xFFFFu, hiPlain = 0;
+      if (trial % 5 == 0) loFast = loPlain = random() % 65536, hiFast = hiPlain = random() % 65536;
+      SampleCross(cross, kSize, lanes, levels ? &loFast : nullptr, levels ? &hiFast : nullptr);
+      SampleCross(cross, kSize, walk, levels ? &loPlain : nullptr, levels ? &hiPlain : nullptr, true);
+      const std::string where = f.name + " trial " + std::to_string(trial) + " count " + std::to_string(cross.count);
+      for (int k = 0; k < 16; ++k) ASSERT_EQ(fast.bins[k], plain.bins[k]) << where << " bin " << k;
+      ASSERT_EQ(lanes.largest, walk.largest) << where;
+      ASSERT_EQ(lanes.count, walk.count) << where;
+      ASSERT_EQ(loFast, loPlain) << where;
+      ASSERT_EQ(hiFast, hiPlain) << where;
+    }
+  }
+}
+
+// Position lists in lanes against the position-by-position walk: lengths 0 to 70 (whole rounds and every
+// tail), positions anywhere a sample may start (the last column and row included), repeated positions.
+TEST(BarHeightDifferential, PositionSamplesInLanesAsThePlainWalk) {
+  std::mt19937 random(29);
+  std::vector<Frame> frames = Frames();
+  for (Frame& f : frames) {
+    for (int trial = 0; trial < 1000; ++trial) {
+      const unsigned n = random() % 71;
+      std::vector<const std::uint16_t*> positions;
+      for (unsigned i = 0; i < n; ++i) {
+        const unsigned x = random() % (kSize - 1), y = random() % (kSize - 1);
+        positions.push_back(i > 0 && random() % 8 == 0 ? positions.back() : f.pixels.data() + x + y * kSize);
+      }
+      const std::uint32_t threshold = std::vector<std::uint32_t>{0, 31, 200, 5000, 0xFFFFFFFFu}[random() % 5];
+      const EdgeDirectionHistogram start = Preloaded(random);
+      EdgeDirectionHistogram fast = start, plain = start;
+      GradientWalk lanes(threshold, 1, kSize, fast.bins), walk(threshold, 1, kSize, plain.bins);
+      lanes.largest = walk.largest = start.largest;
+      lanes.count = walk.count = start.count;
+      SamplePositions(positions.data(), n, kSize, lanes);
+      SamplePositions(positions.data(), n, kSize, walk, true);
+      const std::string where = f.name + " trial " + std::to_string(trial) + " n " + std::to_string(n);
+      for (int k = 0; k < 16; ++k) ASSERT_EQ(fast.bins[k], plain.bins[k]) << where << " bin " << k;
+      ASSERT_EQ(lanes.largest, walk.largest) << where;
+      ASSERT_EQ(lanes.count, walk.count) << where;
+    }
+  }
+}
+
+// The stack-height level run in lanes against the pixel walk: extremes from preloaded values (the
+// analysis keeps them across failing sections) and the summed steps, every direction, lengths 0 to 40
+// at one unit a step (every round count and tail), on the bar frames, 10/16-bit and full-swing noise.
+TEST(BarHeightDifferential, CrossLevelRunInLanesAsThePixelWalk) {
+  std::mt19937 random(31);
+  std::vector<Frame> frames = Frames();
+  Frame swing{"full swing", std::vector<std::uint16_t>(kSize * kSize)};
+  for (std::uint16_t& v : swing.pixels) v = random() % 2 == 0 ? 0 : 0xFFFF;
+  frames.push_back(std::move(swing));
+  for (Frame& f : frames) {
+    for (int trial = 0; trial < 2000; ++trial) {
+      const unsigned x = 44 + random() % 72, y = 44 + random() % 72;
+      CyclePatternSegment<5u> cross;
+      cross.Set(kSize, PtrPoint{f.pixels.data() + x + y * kSize}, random() % 32, trial % 41, 1 + random() % 3 / 2);
+      unsigned highFast = 0, lowFast = 0xFFFFFFFFu;
+      if (trial % 3 == 0) highFast = random() % 70000, lowFast = random() % 70000;
+      unsigned highPlain = highFast, lowPlain = lowFast;
+      unsigned variationFast = random() % 1000, variationPlain = variationFast;
+      CrossLevelRun(cross, highFast, lowFast, variationFast);
+      CrossLevelRun(cross, highPlain, lowPlain, variationPlain, true);
+      const std::string where = f.name + " trial " + std::to_string(trial) + " count " + std::to_string(cross.count);
+      ASSERT_EQ(highFast, highPlain) << where;
+      ASSERT_EQ(lowFast, lowPlain) << where;
+      ASSERT_EQ(variationFast, variationPlain) << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
