@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "line_kit.h"
+#include "window_differs.h"
 #include "linear/code128.h"
 #include "linear/code128_window.h"
 #include "linear/module_width.h"
@@ -392,41 +393,6 @@ TEST(Code128Differential, PairOpeningMatchesThePlainFormOnTiedPairs) {
   EXPECT_GT(openings, 100u);
 }
 
-std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData& b) {
-  std::string d;
-  auto field = [&](const char* name, std::int64_t x, std::int64_t y) {
-    if (x != y) d += std::string(" ") + name + " " + std::to_string(x) + "/" + std::to_string(y);
-  };
-  field("count", a.count, b.count);
-  field("mode", a.mode, b.mode);
-  field("contrast", a.contrast, b.contrast);
-  field("maxWhite", a.maxWhite, b.maxWhite);
-  field("minBlack", a.minBlack, b.minBlack);
-  field("highLevel", a.highLevel, b.highLevel);
-  field("lowLevel", a.lowLevel, b.lowLevel);
-  field("maxBlack", a.maxBlack, b.maxBlack);
-  field("minWhite", a.minWhite, b.minWhite);
-  field("weakestBlackWeight", a.weakestBlackWeight, b.weakestBlackWeight);
-  field("weakestWhiteWeight", a.weakestWhiteWeight, b.weakestWhiteWeight);
-  field("weakestBlackIndex", a.weakestBlackIndex, b.weakestBlackIndex);
-  field("weakestWhiteIndex", a.weakestWhiteIndex, b.weakestWhiteIndex);
-  field("deletedBlackWeight", a.deletedBlackWeight, b.deletedBlackWeight);
-  field("deletedWhiteWeight", a.deletedWhiteWeight, b.deletedWhiteWeight);
-  field("preferWhite", a.preferWhite, b.preferWhite);
-  field("previousLevel", a.previousLevel, b.previousLevel);
-  field("current", a.iterator.current - b.iterator.current, 0);
-  field("first", a.iterator.first - b.iterator.first, 0);
-  field("last", a.iterator.last - b.iterator.last, 0);
-  field("step", a.iterator.step, b.iterator.step);
-  for (int k = 0; k < a.count && k < b.count; ++k) {
-    const PartialScanElement &x = a.elements[k], &y = b.elements[k];
-    if (x.bright != y.bright || x.level != y.level || x.begin != y.begin || x.end != y.end || x.length != y.length ||
-        x.weight != y.weight) {
-      d += " element " + std::to_string(k);
-    }
-  }
-  return d;
-}
 
 struct ChainTally {
   long steps = 0;       // deletion calls that went on in both
@@ -470,10 +436,10 @@ void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, 
     ASSERT_EQ(set, SetCode128StartLevels(fast, it)) << name << " at " << at;
     ASSERT_EQ(set, levels.SetLevels(it)) << name << " at " << at;
     if (!set) continue;
-    const std::string l = Differs(levels, fast);
+    const std::string l = WindowDiffers(levels, fast);
     ASSERT_TRUE(l.empty()) << name << " at " << at << " levels" << l;
     WeighCode128StartWindow(fast);
-    const std::string d = Differs(plain, fast);
+    const std::string d = WindowDiffers(plain, fast);
     ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
     ExpectSameMargins(fast, name + " at " + std::to_string(at), t);
     for (int step = 0;; ++step) {
@@ -486,7 +452,7 @@ void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, 
       ++t.steps;
       t.lastTaken += first >= 5;
       t.moved += plain.maxWhite != maxWhite || plain.minBlack != minBlack;
-      const std::string after = Differs(plain, fast);
+      const std::string after = WindowDiffers(plain, fast);
       ASSERT_TRUE(after.empty()) << where << after;
       ExpectSameMargins(fast, where, t);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "line_kit.h"
+#include "window_differs.h"
 #include "linear/databar.h"
 #include "linear/databar_limited.h"
 #include "linear/databar_window.h"
@@ -21,40 +22,6 @@ namespace {
 
 using Iterator = ArrayIterator<const ScanElement>;
 
-std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData& b) {
-  std::string d;
-  auto field = [&](const char* name, std::int64_t x, std::int64_t y) {
-    if (x != y) d += std::string(" ") + name + " " + std::to_string(x) + "/" + std::to_string(y);
-  };
-  field("count", a.count, b.count);
-  field("contrast", a.contrast, b.contrast);
-  field("maxWhite", a.maxWhite, b.maxWhite);
-  field("minBlack", a.minBlack, b.minBlack);
-  field("highLevel", a.highLevel, b.highLevel);
-  field("lowLevel", a.lowLevel, b.lowLevel);
-  field("maxBlack", a.maxBlack, b.maxBlack);
-  field("minWhite", a.minWhite, b.minWhite);
-  field("weakestBlackWeight", a.weakestBlackWeight, b.weakestBlackWeight);
-  field("weakestWhiteWeight", a.weakestWhiteWeight, b.weakestWhiteWeight);
-  field("weakestBlackIndex", a.weakestBlackIndex, b.weakestBlackIndex);
-  field("weakestWhiteIndex", a.weakestWhiteIndex, b.weakestWhiteIndex);
-  field("deletedBlackWeight", a.deletedBlackWeight, b.deletedBlackWeight);
-  field("deletedWhiteWeight", a.deletedWhiteWeight, b.deletedWhiteWeight);
-  field("preferWhite", a.preferWhite, b.preferWhite);
-  field("previousLevel", a.previousLevel, b.previousLevel);
-  field("current", a.iterator.current - b.iterator.current, 0);
-  field("first", a.iterator.first - b.iterator.first, 0);
-  field("last", a.iterator.last - b.iterator.last, 0);
-  field("step", a.iterator.step, b.iterator.step);
-  for (int k = 0; k < a.count && k < b.count; ++k) {
-    const PartialScanElement &x = a.elements[k], &y = b.elements[k];
-    if (x.bright != y.bright || x.level != y.level || x.begin != y.begin || x.end != y.end || x.length != y.length ||
-        x.weight != y.weight) {
-      d += " element " + std::to_string(k);
-    }
-  }
-  return d;
-}
 
 struct Tally {
   long steps = 0;      // deletion calls that went on in both
@@ -74,7 +41,7 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
     bool alternating = false;
     ASSERT_EQ(set, SetStartWindow<N>(fast, it, alternating)) << name << " at " << at;
     if (!set) continue;
-    const std::string d = Differs(plain, fast);
+    const std::string d = WindowDiffers(plain, fast);
     ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
     for (int step = 0;; ++step) {
       const std::string where = name + " at " + std::to_string(at) + " step " + std::to_string(step);
@@ -86,7 +53,7 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
       ++t.steps;
       ++(wasAlternating ? t.alternating : t.repeating);
       t.lastTaken += first >= N - 1;
-      const std::string after = Differs(plain, fast);
+      const std::string after = WindowDiffers(plain, fast);
       ASSERT_TRUE(after.empty()) << where << after;
     }
   }

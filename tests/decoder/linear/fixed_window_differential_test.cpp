@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "line_kit.h"
+#include "window_differs.h"
 #include "window/fixed_window.h"
 
 namespace DEC2DZarn {
@@ -28,41 +29,6 @@ class Window : public PartialScanData<CommonPartialScanData::kMaxElements> {
   }
 };
 
-std::string Differs(const CommonPartialScanData& a, const CommonPartialScanData& b) {
-  std::string d;
-  auto field = [&](const char* name, std::int64_t x, std::int64_t y) {
-    if (x != y) d += std::string(" ") + name + " " + std::to_string(x) + "/" + std::to_string(y);
-  };
-  field("count", a.count, b.count);
-  field("mode", a.mode, b.mode);
-  field("contrast", a.contrast, b.contrast);
-  field("maxWhite", a.maxWhite, b.maxWhite);
-  field("minBlack", a.minBlack, b.minBlack);
-  field("highLevel", a.highLevel, b.highLevel);
-  field("lowLevel", a.lowLevel, b.lowLevel);
-  field("maxBlack", a.maxBlack, b.maxBlack);
-  field("minWhite", a.minWhite, b.minWhite);
-  field("weakestBlackWeight", a.weakestBlackWeight, b.weakestBlackWeight);
-  field("weakestWhiteWeight", a.weakestWhiteWeight, b.weakestWhiteWeight);
-  field("weakestBlackIndex", a.weakestBlackIndex, b.weakestBlackIndex);
-  field("weakestWhiteIndex", a.weakestWhiteIndex, b.weakestWhiteIndex);
-  field("deletedBlackWeight", a.deletedBlackWeight, b.deletedBlackWeight);
-  field("deletedWhiteWeight", a.deletedWhiteWeight, b.deletedWhiteWeight);
-  field("preferWhite", a.preferWhite, b.preferWhite);
-  field("previousLevel", a.previousLevel, b.previousLevel);
-  field("current", a.iterator.current - b.iterator.current, 0);
-  field("first", a.iterator.first - b.iterator.first, 0);
-  field("last", a.iterator.last - b.iterator.last, 0);
-  field("step", a.iterator.step, b.iterator.step);
-  for (int k = 0; k < a.count && k < b.count; ++k) {
-    const PartialScanElement &x = a.elements[k], &y = b.elements[k];
-    if (x.bright != y.bright || x.level != y.level || x.begin != y.begin || x.end != y.end || x.length != y.length ||
-        x.weight != y.weight) {
-      d += " element " + std::to_string(k);
-    }
-  }
-  return d;
-}
 
 struct Tally {
   long steps = 0;       // deletion calls that went on in both
@@ -86,13 +52,13 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
     const bool levelsSet = levels.SetLevels(it);
     ASSERT_EQ(levelsSet, SetLevelsOf<N>(fast, it)) << name << " at " << at;
     if (levelsSet) {
-      const std::string d = Differs(levels, fast);
+      const std::string d = WindowDiffers(levels, fast);
       ASSERT_TRUE(d.empty()) << name << " at " << at << " levels" << d;
     }
     ASSERT_EQ(set, levelsSet) << name << " at " << at;
     if (!set) continue;
     SetWeightsOf<N, kMode>(fast);
-    const std::string d = Differs(plain, fast);
+    const std::string d = WindowDiffers(plain, fast);
     ASSERT_TRUE(d.empty()) << name << " at " << at << " set" << d;
     for (int step = 0;; ++step) {
       const std::string where = name + " N " + std::to_string(N) + " mode " + std::to_string(kMode) + " at " +
@@ -108,7 +74,7 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
       ++t.steps;
       t.lastTaken += first >= N - 1;
       t.reweighed += plain.maxWhite != maxWhite || plain.minBlack != minBlack;
-      const std::string after = Differs(plain, fast);
+      const std::string after = WindowDiffers(plain, fast);
       ASSERT_TRUE(after.empty()) << where << after;
     }
   }
@@ -239,7 +205,7 @@ TEST(FixedWindowDifferential, OtherWindowsTakeTheWindowsOwnDeletion) {
         } else {
           SetWeightsOf<12, 0>(fast);
         }
-        ASSERT_TRUE(Differs(plain, fast).empty()) << trial << " at " << at << " mode " << mode;
+        ASSERT_TRUE(WindowDiffers(plain, fast).empty()) << trial << " at " << at << " mode " << mode;
         for (;;) {
           const bool a = plain.DeleteNoise();
           // Named for 12 elements in mode 0 or 1: neither fits an 11-element window.
@@ -247,7 +213,7 @@ TEST(FixedWindowDifferential, OtherWindowsTakeTheWindowsOwnDeletion) {
           ASSERT_EQ(a, b) << trial << " at " << at << " mode " << mode;
           if (!a) break;
           ++steps;
-          ASSERT_TRUE(Differs(plain, fast).empty()) << trial << " at " << at << " mode " << mode;
+          ASSERT_TRUE(WindowDiffers(plain, fast).empty()) << trial << " at " << at << " mode " << mode;
         }
       }
     }

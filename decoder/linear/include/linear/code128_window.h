@@ -5,21 +5,18 @@
 #include <climits>
 #include <cstdint>
 
+#include "window/fixed_window.h"
 #include "window/scan_window.h"
 
 namespace DEC2DZarn {
 
 namespace code128_window {
 
+using fixed_window::FromScan;
+using fixed_window::InLine;
+using fixed_window::NoiseWeight;
+
 constexpr int kCount = 6;
-
-inline bool InLine(const ScanElement* lo, const ScanElement* hi, const ScanElement* p) { return p >= lo && p <= hi; }
-
-inline std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
-
-inline PartialScanElement FromScan(const ScanElement& s) {
-  return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
-}
 
 // The mode-2 picks from the elements' weights (weighed on the way when kWeigh) and the follower's
 // (weighed here, without the elements' one-unit floor): the weakest of each colour by weight gives
@@ -234,51 +231,25 @@ template <bool kDark>
   const int d = w.iterator.step;
   for (;;) {
     const bool white = w.preferWhite;
-    int v;
-    if (white) {
-      w.deletedWhiteWeight = w.weakestWhiteWeight;
-      v = w.weakestWhiteIndex;
-    } else {
-      w.deletedBlackWeight = w.weakestBlackWeight;
-      v = w.weakestBlackIndex;
-    }
+    const int v = fixed_window::PickDeletion(w);
     if (v <= 0 || v > N) return false;
     // The removed element, and the one the element before it absorbs, from the window or the line.
-    const ScanElement* p = w.iterator.current;
-    bool removedBright;
-    std::int32_t removedLevel;
-    std::int32_t absorbedEnd, absorbedLength, absorbedLevel;
-    if (v < N - 1) {
-      const PartialScanElement& r = el[v];
-      const PartialScanElement& a = el[v + 1];
-      removedBright = r.bright, removedLevel = r.level;
-      absorbedEnd = a.end, absorbedLength = a.length, absorbedLevel = a.level;
-    } else {
-      if (!InLine(lo, hi, p)) return false;
-      if (v == N - 1) {
-        const PartialScanElement& r = el[v];
-        removedBright = r.bright, removedLevel = r.level;
-      } else {
-        removedBright = p->bright, removedLevel = p->level;
-        p += d;
-        if (!InLine(lo, hi, p)) return false;
-      }
-      absorbedEnd = p->end, absorbedLength = p->length, absorbedLevel = p->level;
-      p += d;
-    }
+    fixed_window::Deletion del;
+    if (!fixed_window::TakeDeletion<N>(w, v, lo, hi, del)) return false;
+    const ScanElement* p = del.next;
     {
       // Mode 2 refuses an element farther than half the contrast from the other colour's extreme.
-      const std::int64_t level = removedLevel;
-      const std::int64_t dist = removedBright ? level - w.minBlack : w.maxWhite - level;
+      const std::int64_t level = del.removedLevel;
+      const std::int64_t dist = del.removedBright ? level - w.minBlack : w.maxWhite - level;
       if (static_cast<std::int64_t>(w.contrast) < 2 * dist) return false;
     }
     PartialScanElement& survivor = el[v - 1];
-    survivor.end = absorbedEnd;
-    survivor.length += absorbedLength;
+    survivor.end = del.absorbedEnd;
+    survivor.length += del.absorbedLength;
     if (survivor.bright) {
-      if (absorbedLevel > survivor.level) survivor.level = absorbedLevel;
-    } else if (absorbedLevel < survivor.level) {
-      survivor.level = absorbedLevel;
+      if (del.absorbedLevel > survivor.level) survivor.level = del.absorbedLevel;
+    } else if (del.absorbedLevel < survivor.level) {
+      survivor.level = del.absorbedLevel;
     }
     // The level extremes of the elements and the follower, taken on the pass that closes the gap
     // and refills.
@@ -338,10 +309,10 @@ template <bool kDark>
     } else {
       code128_window::Pick<true>(w, follow);
     }
-    if (removedBright) {
-      w.deletedWhiteWeight = removedLevel - minBlack;
+    if (del.removedBright) {
+      w.deletedWhiteWeight = del.removedLevel - minBlack;
     } else {
-      w.deletedBlackWeight = maxWhite - removedLevel;
+      w.deletedBlackWeight = maxWhite - del.removedLevel;
     }
     const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
                              : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;

@@ -6,56 +6,17 @@
 #include <climits>
 #include <cstdint>
 
+#include "window/fixed_window.h"
 #include "window/scan_window.h"
 
 namespace DEC2DZarn {
 
 namespace databar_window {
 
-inline bool InLine(const ScanElement* lo, const ScanElement* hi, const ScanElement* p) { return p >= lo && p <= hi; }
-
-inline std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
-
-inline PartialScanElement FromScan(const ScanElement& s) {
-  return PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
-}
-
-// The extremes of each colour's levels over the elements and the follower, and the window's
-// statistics from them and the level before the window, as the window's own weighing sets them.
-struct Extremes {
-  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
-
-  [[gnu::always_inline]] void Add(bool bright, std::int32_t level) {
-    if (bright) {
-      lightest = level > lightest ? level : lightest;
-      darkestWhite = level < darkestWhite ? level : darkestWhite;
-    } else {
-      darkest = level < darkest ? level : darkest;
-      lightestBlack = level > lightestBlack ? level : lightestBlack;
-    }
-  }
-
-  // False when the contrast is too low to read (the outer extremes are then left as found).
-  [[gnu::always_inline]] bool Settle(CommonPartialScanData& w, std::int32_t previous) const {
-    w.previousLevel = previous;
-    const std::int32_t highLevel = lightest > previous ? lightest : previous;
-    const std::int32_t lowLevel = darkest < previous ? darkest : previous;
-    w.minWhite = darkestWhite;
-    w.maxBlack = lightestBlack;
-    w.highLevel = highLevel;
-    w.lowLevel = lowLevel;
-    w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
-    if (highLevel - lowLevel <= 62) {
-      w.maxWhite = lightest, w.minBlack = darkest;
-      return false;
-    }
-    // Colours apart: the outer extremes reach the level before the window.
-    const bool apart = lightestBlack < darkestWhite;
-    w.maxWhite = apart ? highLevel : lightest;
-    w.minBlack = apart ? lowLevel : darkest;
-    return true;
-  }
-};
+using fixed_window::FromScan;
+using fixed_window::InLine;
+using fixed_window::NoiseWeight;
+using fixed_window::Extremes;
 
 // The weakest element of each colour over the elements (weighed on the way when kWeigh, else as
 // weighed) and the follower (weighed here, without the elements' one-unit floor); inside the window
@@ -258,52 +219,26 @@ template <int N>
   const int d = w.iterator.step;
   for (;;) {
     const bool white = w.preferWhite;
-    int v;
-    if (white) {
-      w.deletedWhiteWeight = w.weakestWhiteWeight;
-      v = w.weakestWhiteIndex;
-    } else {
-      w.deletedBlackWeight = w.weakestBlackWeight;
-      v = w.weakestBlackIndex;
-    }
+    const int v = fixed_window::PickDeletion(w);
     if (v <= 0 || v > N) return false;
     // The removed element, and the one the element before it absorbs, from the window or the line.
-    const ScanElement* p = w.iterator.current;
-    bool removedBright;
-    std::int32_t removedLevel, removedWidth;
-    std::int32_t absorbedEnd, absorbedLength, absorbedLevel;
-    if (v < N - 1) {
-      const PartialScanElement& r = el[v];
-      const PartialScanElement& a = el[v + 1];
-      removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
-      absorbedEnd = a.end, absorbedLength = a.length, absorbedLevel = a.level;
-    } else {
-      if (!InLine(lo, hi, p)) return false;
-      if (v == N - 1) {
-        const PartialScanElement& r = el[v];
-        removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
-      } else {
-        removedBright = p->bright, removedLevel = p->level, removedWidth = p->end - p->begin;
-        p += d;
-        if (!InLine(lo, hi, p)) return false;
-      }
-      absorbedEnd = p->end, absorbedLength = p->length, absorbedLevel = p->level;
-      p += d;
-    }
+    fixed_window::Deletion del;
+    if (!fixed_window::TakeDeletion<N>(w, v, lo, hi, del)) return false;
+    const ScanElement* p = del.next;
     {
       // Mode 0 refuses an element far from the other colour's extreme on its own side of the middle.
-      const std::int64_t level = removedLevel;
-      const std::int64_t dist = removedBright ? level - w.minBlack : w.maxWhite - level;
+      const std::int64_t level = del.removedLevel;
+      const std::int64_t dist = del.removedBright ? level - w.minBlack : w.maxWhite - level;
       const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
-      if (static_cast<std::int64_t>(w.contrast) < 5 * dist && (removedBright ? level > mid : level < mid)) return false;
+      if (static_cast<std::int64_t>(w.contrast) < 5 * dist && (del.removedBright ? level > mid : level < mid)) return false;
     }
     PartialScanElement& survivor = el[v - 1];
-    survivor.end = absorbedEnd;
-    survivor.length += absorbedLength;
+    survivor.end = del.absorbedEnd;
+    survivor.length += del.absorbedLength;
     if (survivor.bright) {
-      if (absorbedLevel > survivor.level) survivor.level = absorbedLevel;
-    } else if (absorbedLevel < survivor.level) {
-      survivor.level = absorbedLevel;
+      if (del.absorbedLevel > survivor.level) survivor.level = del.absorbedLevel;
+    } else if (del.absorbedLevel < survivor.level) {
+      survivor.level = del.absorbedLevel;
     }
     // Close the gap and refill from the line.
     const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
@@ -356,10 +291,10 @@ template <int N>
     } else {
       databar_window::PickWeakest<N, true>(w, follow);
     }
-    if (removedBright) {
-      w.deletedWhiteWeight = NoiseWeight(removedLevel - minBlack, removedWidth);
+    if (del.removedBright) {
+      w.deletedWhiteWeight = NoiseWeight(del.removedLevel - minBlack, del.removedWidth);
     } else {
-      w.deletedBlackWeight = NoiseWeight(maxWhite - removedLevel, removedWidth);
+      w.deletedBlackWeight = NoiseWeight(maxWhite - del.removedLevel, del.removedWidth);
     }
     const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
                              : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;

@@ -114,6 +114,54 @@ template <int N, bool kWeigh>
   w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
 }
 
+// The element a deletion removes: the preferred colour's weakest, its weight kept as the deleted one.
+[[gnu::always_inline]] inline int PickDeletion(CommonPartialScanData& w) {
+  if (w.preferWhite) {
+    w.deletedWhiteWeight = w.weakestWhiteWeight;
+    return w.weakestWhiteIndex;
+  }
+  w.deletedBlackWeight = w.weakestBlackWeight;
+  return w.weakestBlackIndex;
+}
+
+// A deletion's operands: the element removed at v (0 < v <= N) and the one the element before it
+// absorbs, from the window or the line past it; `next` is where the refill then reads. False when
+// the line ends first.
+struct Deletion {
+  bool removedBright;
+  std::int32_t removedLevel, removedWidth;
+  std::int32_t absorbedEnd, absorbedLength, absorbedLevel;
+  const ScanElement* next;
+};
+
+template <int N>
+[[gnu::always_inline]] inline bool TakeDeletion(const CommonPartialScanData& w, int v, const ScanElement* lo,
+                                                const ScanElement* hi, Deletion& del) {
+  const PartialScanElement* const el = w.elements;
+  const int d = w.iterator.step;
+  const ScanElement* p = w.iterator.current;
+  if (v < N - 1) {
+    const PartialScanElement& r = el[v];
+    const PartialScanElement& a = el[v + 1];
+    del.removedBright = r.bright, del.removedLevel = r.level, del.removedWidth = r.end - r.begin;
+    del.absorbedEnd = a.end, del.absorbedLength = a.length, del.absorbedLevel = a.level;
+  } else {
+    if (!InLine(lo, hi, p)) return false;
+    if (v == N - 1) {
+      const PartialScanElement& r = el[v];
+      del.removedBright = r.bright, del.removedLevel = r.level, del.removedWidth = r.end - r.begin;
+    } else {
+      del.removedBright = p->bright, del.removedLevel = p->level, del.removedWidth = p->end - p->begin;
+      p += d;
+      if (!InLine(lo, hi, p)) return false;
+    }
+    del.absorbedEnd = p->end, del.absorbedLength = p->length, del.absorbedLevel = p->level;
+    p += d;
+  }
+  del.next = p;
+  return true;
+}
+
 // The chain itself, for a window known to hold N elements in mode kMode.
 template <int N, int kMode>
 inline bool DeleteNoise(CommonPartialScanData& w) {
@@ -123,58 +171,32 @@ inline bool DeleteNoise(CommonPartialScanData& w) {
   const int d = w.iterator.step;
   for (;;) {
     const bool white = w.preferWhite;
-    int v;
-    if (white) {
-      w.deletedWhiteWeight = w.weakestWhiteWeight;
-      v = w.weakestWhiteIndex;
-    } else {
-      w.deletedBlackWeight = w.weakestBlackWeight;
-      v = w.weakestBlackIndex;
-    }
+    const int v = PickDeletion(w);
     if (v <= 0 || v > N) return false;
     // The removed element, and the one the element before it absorbs, from the window or the line.
-    const ScanElement* p = w.iterator.current;
-    bool removedBright;
-    std::int32_t removedLevel, removedWidth;
-    std::int32_t absorbedEnd, absorbedLength, absorbedLevel;
-    if (v < N - 1) {
-      const PartialScanElement& r = el[v];
-      const PartialScanElement& a = el[v + 1];
-      removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
-      absorbedEnd = a.end, absorbedLength = a.length, absorbedLevel = a.level;
-    } else {
-      if (!InLine(lo, hi, p)) return false;
-      if (v == N - 1) {
-        const PartialScanElement& r = el[v];
-        removedBright = r.bright, removedLevel = r.level, removedWidth = r.end - r.begin;
-      } else {
-        removedBright = p->bright, removedLevel = p->level, removedWidth = p->end - p->begin;
-        p += d;
-        if (!InLine(lo, hi, p)) return false;
-      }
-      absorbedEnd = p->end, absorbedLength = p->length, absorbedLevel = p->level;
-      p += d;
-    }
+    Deletion del;
+    if (!TakeDeletion<N>(w, v, lo, hi, del)) return false;
+    const ScanElement* p = del.next;
     {
       // An element far from the other colour's extreme is kept (in mode 0 only on its own side of
       // the middle).
-      const std::int64_t level = removedLevel;
-      const std::int64_t dist = removedBright ? level - w.minBlack : w.maxWhite - level;
+      const std::int64_t level = del.removedLevel;
+      const std::int64_t dist = del.removedBright ? level - w.minBlack : w.maxWhite - level;
       const std::int64_t c = w.contrast;
       if (kMode == 0) {
         const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
-        if (c < 5 * dist && (removedBright ? level > mid : level < mid)) return false;
+        if (c < 5 * dist && (del.removedBright ? level > mid : level < mid)) return false;
       } else if (c < 3 * dist) {
         return false;
       }
     }
     PartialScanElement& survivor = el[v - 1];
-    survivor.end = absorbedEnd;
-    survivor.length += absorbedLength;
+    survivor.end = del.absorbedEnd;
+    survivor.length += del.absorbedLength;
     if (survivor.bright) {
-      if (absorbedLevel > survivor.level) survivor.level = absorbedLevel;
-    } else if (absorbedLevel < survivor.level) {
-      survivor.level = absorbedLevel;
+      if (del.absorbedLevel > survivor.level) survivor.level = del.absorbedLevel;
+    } else if (del.absorbedLevel < survivor.level) {
+      survivor.level = del.absorbedLevel;
     }
     // The statistics of the elements and the follower, taken on the pass that closes the gap and
     // refills.
@@ -213,10 +235,10 @@ inline bool DeleteNoise(CommonPartialScanData& w) {
     } else {
       PickWeakest<N, true>(w, follow);
     }
-    if (removedBright) {
-      w.deletedWhiteWeight = NoiseWeight(removedLevel - minBlack, removedWidth);
+    if (del.removedBright) {
+      w.deletedWhiteWeight = NoiseWeight(del.removedLevel - minBlack, del.removedWidth);
     } else {
-      w.deletedBlackWeight = NoiseWeight(maxWhite - removedLevel, removedWidth);
+      w.deletedBlackWeight = NoiseWeight(maxWhite - del.removedLevel, del.removedWidth);
     }
     const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
                              : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;
