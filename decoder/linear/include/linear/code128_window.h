@@ -237,20 +237,8 @@ template <bool kDark>
     fixed_window::Deletion del;
     if (!fixed_window::TakeDeletion<N>(w, v, lo, hi, del)) return false;
     const ScanElement* p = del.next;
-    {
-      // Mode 2 refuses an element farther than half the contrast from the other colour's extreme.
-      const std::int64_t level = del.removedLevel;
-      const std::int64_t dist = del.removedBright ? level - w.minBlack : w.maxWhite - level;
-      if (static_cast<std::int64_t>(w.contrast) < 2 * dist) return false;
-    }
-    PartialScanElement& survivor = el[v - 1];
-    survivor.end = del.absorbedEnd;
-    survivor.length += del.absorbedLength;
-    if (survivor.bright) {
-      if (del.absorbedLevel > survivor.level) survivor.level = del.absorbedLevel;
-    } else if (del.absorbedLevel < survivor.level) {
-      survivor.level = del.absorbedLevel;
-    }
+    if (fixed_window::KeepsRemoved<2>(w, del)) return false;
+    fixed_window::Absorb(el[v - 1], del);
     // The level extremes of the elements and the follower, taken on the pass that closes the gap
     // and refills.
     std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;

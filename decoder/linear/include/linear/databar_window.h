@@ -25,39 +25,7 @@ using fixed_window::Extremes;
 // decoders' code, so the alternating path is kept compact.)
 template <int N, bool kWeigh>
 [[gnu::cold, gnu::noinline]] void PickWeakest(CommonPartialScanData& w, const ScanElement& follow) {
-  PartialScanElement* const el = w.elements;
-  const std::int32_t minBlack = w.minBlack, maxWhite = w.maxWhite;
-  std::int32_t bestBlack = INT_MAX, bestWhite = INT_MAX;
-  int blackIndex = N, whiteIndex = N;
-  std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
-  for (int s = 0; s < N; ++s) {
-    PartialScanElement& e = el[s];
-    std::int32_t weight;
-    if (kWeigh) {
-      const std::int32_t distance = e.bright ? e.level - minBlack : maxWhite - e.level;
-      weight = NoiseWeight(distance, e.end - e.begin) + 1;
-      e.weight = weight;
-    } else {
-      weight = e.weight;
-    }
-    if (e.bright) {
-      if (weight <= bestWhite) bestWhite = weight, whiteIndex = s, weakWhiteLevel = e.level;
-    } else if (weight <= bestBlack) {
-      bestBlack = weight, blackIndex = s, weakBlackLevel = e.level;
-    }
-  }
-  const std::int32_t distance = follow.bright ? follow.level - minBlack : maxWhite - follow.level;
-  const std::int32_t weight = NoiseWeight(distance, follow.end - follow.begin);
-  if (follow.bright) {
-    if (weight <= bestWhite) bestWhite = weight, whiteIndex = N, weakWhiteLevel = follow.level;
-  } else if (weight <= bestBlack) {
-    bestBlack = weight, blackIndex = N, weakBlackLevel = follow.level;
-  }
-  w.weakestBlackWeight = bestBlack;
-  w.weakestWhiteWeight = bestWhite;
-  w.weakestBlackIndex = blackIndex;
-  w.weakestWhiteIndex = whiteIndex;
-  w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
+  fixed_window::PickWeakest<N, kWeigh>(w, follow);
 }
 
 // The same pick for a window whose colours alternate and whose follower goes on alternating: the
@@ -225,21 +193,8 @@ template <int N>
     fixed_window::Deletion del;
     if (!fixed_window::TakeDeletion<N>(w, v, lo, hi, del)) return false;
     const ScanElement* p = del.next;
-    {
-      // Mode 0 refuses an element far from the other colour's extreme on its own side of the middle.
-      const std::int64_t level = del.removedLevel;
-      const std::int64_t dist = del.removedBright ? level - w.minBlack : w.maxWhite - level;
-      const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
-      if (static_cast<std::int64_t>(w.contrast) < 5 * dist && (del.removedBright ? level > mid : level < mid)) return false;
-    }
-    PartialScanElement& survivor = el[v - 1];
-    survivor.end = del.absorbedEnd;
-    survivor.length += del.absorbedLength;
-    if (survivor.bright) {
-      if (del.absorbedLevel > survivor.level) survivor.level = del.absorbedLevel;
-    } else if (del.absorbedLevel < survivor.level) {
-      survivor.level = del.absorbedLevel;
-    }
+    if (fixed_window::KeepsRemoved<0>(w, del)) return false;
+    fixed_window::Absorb(el[v - 1], del);
     // Close the gap and refill from the line.
     const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
     for (int s = v; s < N - freed; ++s) el[s] = el[s + freed];

@@ -162,6 +162,32 @@ template <int N>
   return true;
 }
 
+// Whether the window keeps the element a deletion would remove: one far from the other colour's
+// extreme (mode 0: five times the distance above the contrast, on its own side of the middle;
+// mode 1: three times; mode 2: twice).
+template <int kMode>
+[[gnu::always_inline]] inline bool KeepsRemoved(const CommonPartialScanData& w, const Deletion& del) {
+  const std::int64_t level = del.removedLevel;
+  const std::int64_t dist = del.removedBright ? level - w.minBlack : w.maxWhite - level;
+  const std::int64_t c = w.contrast;
+  if (kMode == 0) {
+    const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
+    return c < 5 * dist && (del.removedBright ? level > mid : level < mid);
+  }
+  return c < (kMode == 1 ? 3 : 2) * dist;
+}
+
+// The element before the removed one takes in the absorbed one (its extreme level by colour).
+[[gnu::always_inline]] inline void Absorb(PartialScanElement& survivor, const Deletion& del) {
+  survivor.end = del.absorbedEnd;
+  survivor.length += del.absorbedLength;
+  if (survivor.bright) {
+    if (del.absorbedLevel > survivor.level) survivor.level = del.absorbedLevel;
+  } else if (del.absorbedLevel < survivor.level) {
+    survivor.level = del.absorbedLevel;
+  }
+}
+
 // The chain itself, for a window known to hold N elements in mode kMode.
 template <int N, int kMode>
 inline bool DeleteNoise(CommonPartialScanData& w) {
@@ -177,27 +203,8 @@ inline bool DeleteNoise(CommonPartialScanData& w) {
     Deletion del;
     if (!TakeDeletion<N>(w, v, lo, hi, del)) return false;
     const ScanElement* p = del.next;
-    {
-      // An element far from the other colour's extreme is kept (in mode 0 only on its own side of
-      // the middle).
-      const std::int64_t level = del.removedLevel;
-      const std::int64_t dist = del.removedBright ? level - w.minBlack : w.maxWhite - level;
-      const std::int64_t c = w.contrast;
-      if (kMode == 0) {
-        const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
-        if (c < 5 * dist && (del.removedBright ? level > mid : level < mid)) return false;
-      } else if (c < 3 * dist) {
-        return false;
-      }
-    }
-    PartialScanElement& survivor = el[v - 1];
-    survivor.end = del.absorbedEnd;
-    survivor.length += del.absorbedLength;
-    if (survivor.bright) {
-      if (del.absorbedLevel > survivor.level) survivor.level = del.absorbedLevel;
-    } else if (del.absorbedLevel < survivor.level) {
-      survivor.level = del.absorbedLevel;
-    }
+    if (KeepsRemoved<kMode>(w, del)) return false;
+    Absorb(el[v - 1], del);
     // The statistics of the elements and the follower, taken on the pass that closes the gap and
     // refills.
     Extremes x;
