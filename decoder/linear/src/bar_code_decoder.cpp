@@ -239,40 +239,6 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
   Sample<true>(walk, manhattan, out, offsets);
 }
 
-void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets,
-                     const std::uint16_t* pixel, StackInterface<PickLineElement>& out) {
-  // Counted before out is cleared: out may be walked itself.
-  const unsigned count = walked.Count() < out.Capacity() ? walked.Count() : out.Capacity();
-  out.Clear();
-  const PickLineElement* const w = walked.first;
-  PickLineElement* const o = out.first;
-  if (o == w) {
-    // In place: the positions are there already.
-    for (unsigned k = 0; k < count; ++k) o[k].level = static_cast<std::int32_t>(pixel[offsets[k]]);
-  } else {
-    for (unsigned k = 0; k < count; ++k) o[k] = PickLineElement{w[k].position, static_cast<std::int32_t>(pixel[offsets[k]])};
-  }
-  if (count > 0) out.top = o + (count - 1);
-}
-
-void AddMovedLine(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
-                  const std::int32_t* offsets, const std::uint16_t* pixel, int offset) {
-  const int count = static_cast<int>(walked.Count());
-  if (count == 0) return;
-  const int n = static_cast<int>(sum.Count());
-  PickLineElement* const s = sum.first;
-  const PickLineElement* const l = walked.first;
-  // Add's three runs: before the line's first sample, along it, past its last.
-  const int before = offset < 0 ? (-offset < n ? -offset : n) : 0;
-  const std::int64_t along = static_cast<std::int64_t>(count) - offset;
-  const int inside = along < n ? static_cast<int>(along) : n;
-  const std::int32_t firstLevel = pixel[offsets[0]], lastLevel = pixel[offsets[count - 1]];
-  int i = 0;
-  for (; i < before; ++i) s[i].position += l[0].position, s[i].level += firstLevel;
-  for (; i < inside; ++i) s[i].position += l[i + offset].position, s[i].level += pixel[offsets[i + offset]];
-  for (; i < n; ++i) s[i].position += l[count - 1].position, s[i].level += lastLevel;
-}
-
 bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegion& region, bool allDecoders,
                                   unsigned visit, LineDecodeData& line, LineSegment& segment, bool& averagingHint) {
   const int k = kVisitOrder[visit];

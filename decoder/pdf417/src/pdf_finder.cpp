@@ -66,37 +66,6 @@ bool WalkKeepingOffsets(const GrayImage& image, const LineSegment& s, StackInter
   return fits;
 }
 
-// The samples of that walk moved to start at `pixel`: its positions, the levels at its offsets.
-void ReadMoved(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets, const std::uint16_t* pixel,
-               StackInterface<PickLineElement>& out) {
-  const unsigned count = walked.Count() < out.Capacity() ? walked.Count() : out.Capacity();
-  out.Clear();
-  const PickLineElement* const w = walked.first;
-  PickLineElement* const o = out.first;
-  for (unsigned k = 0; k < count; ++k) o[k] = PickLineElement{w[k].position, static_cast<std::int32_t>(pixel[offsets[k]])};
-  if (count > 0) out.top = o + (count - 1);
-}
-
-// PickLineStackForAverageScan::Add of that walk moved to start at `pixel`, without its samples:
-// positions from walked, levels read at the offsets.
-void AddMoved(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
-              const std::int32_t* offsets, const std::uint16_t* pixel, int offset) {
-  const int count = static_cast<int>(walked.Count());
-  if (count == 0) return;
-  const int n = static_cast<int>(sum.Count());
-  PickLineElement* const s = sum.first;
-  const PickLineElement* const l = walked.first;
-  // Add's three runs: before the line's first sample, along it, past its last.
-  const int before = offset < 0 ? (-offset < n ? -offset : n) : 0;
-  const std::int64_t along = static_cast<std::int64_t>(count) - offset;
-  const int inside = along < n ? static_cast<int>(along) : n;
-  const std::int32_t firstLevel = pixel[offsets[0]], lastLevel = pixel[offsets[count - 1]];
-  int i = 0;
-  for (; i < before; ++i) s[i].position += l[0].position, s[i].level += firstLevel;
-  for (; i < inside; ++i) s[i].position += l[i + offset].position, s[i].level += pixel[offsets[i + offset]];
-  for (; i < n; ++i) s[i].position += l[count - 1].position, s[i].level += lastLevel;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -167,13 +136,13 @@ bool PDFScanLine::PickForNormal(const GrayImage& image, ScanBuffer& buffer) cons
   }
   // The line's own samples stay for the parallel lines' positions (Add changes the sums').
   auto walked = StackInterface<PickLineElement>::Over(buffer.parallel, ScanBuffer::kCapacity);
-  ReadMoved(buffer.sampleStack, offsets, first, walked);
+  SampleMovedLine(buffer.sampleStack, offsets, first, walked);
   const std::int32_t step = unitStep.x + static_cast<std::int32_t>(image.stride) * unitStep.y;
   // The band stays inside the image: the segment keeps a margin of n pixels.
-  for (int i = 1; i < (n + 1) / 2; ++i) AddMoved(buffer.sampleStack, walked, offsets, first + i * step, (i / 2) * shear);
-  for (int i = -1; i >= -(n / 2); --i) AddMoved(buffer.sampleStack, walked, offsets, first + i * step, (i / 2) * shear);
+  for (int i = 1; i < (n + 1) / 2; ++i) AddMovedLine(buffer.sampleStack, walked, offsets, first + i * step, (i / 2) * shear);
+  for (int i = -1; i >= -(n / 2); --i) AddMovedLine(buffer.sampleStack, walked, offsets, first + i * step, (i / 2) * shear);
   // The parallel buffer ends holding the last line added, as when each line was sampled there.
-  ReadMoved(walked, offsets, first - (n / 2) * step, buffer.parallelStack);
+  SampleMovedLine(walked, offsets, first - (n / 2) * step, buffer.parallelStack);
   PickLineStackForAverageScan::Divide(buffer.sampleStack, n);
   return true;
 }

@@ -101,4 +101,14 @@ class PickLineStackForAverageScan {
   static void Divide(StackInterface<PickLineElement>& sum, int n);
 };
 
+// A sampled line moved: the walk that gave `walked` (its samples' pixels noted in offsets, as
+// distances from its first) started at another first pixel: walked's positions, the levels of
+// pixel[offsets[k]]; as many samples as walked holds and out takes. out may be walked.
+void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets,
+                     const std::uint16_t* pixel, StackInterface<PickLineElement>& out);
+// PickLineStackForAverageScan::Add(sum, SampleMovedLine(walked, offsets, pixel), offset) without the
+// moved line's samples.
+void AddMovedLine(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
+                  const std::int32_t* offsets, const std::uint16_t* pixel, int offset);
+
 }  // namespace DEC2DZarn

@@ -39,15 +39,6 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
 // the walk's first pixel.
 void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickLineElement>& out,
                 std::int32_t* offsets);
-// SampleLine of the walk that gave `walked` (with offsets) started at another first pixel: walked's
-// positions, the levels of pixel[offsets[k]]; as many samples as walked holds and out takes. out may
-// be walked.
-void SampleMovedLine(const StackInterface<PickLineElement>& walked, const std::int32_t* offsets,
-                     const std::uint16_t* pixel, StackInterface<PickLineElement>& out);
-// PickLineStackForAverageScan::Add(sum, SampleMovedLine(walked, offsets, pixel), offset) without the
-// moved line's samples.
-void AddMovedLine(StackInterface<PickLineElement>& sum, const StackInterface<PickLineElement>& walked,
-                  const std::int32_t* offsets, const std::uint16_t* pixel, int offset);
 // The pixel walk of a segment: 4-connected or ordinary.
 void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk);
 
