@@ -132,6 +132,38 @@ __attribute__((target("avx2"))) void LapLevelPairs(const std::uint16_t* pixels, 
     levels[i + 1] = static_cast<std::uint16_t>(_mm256_extract_epi32(sum, 4));
   }
 }
+
+// GeometryEx::GetLuminance(image, p, 8) for two points at once, one per 128-bit half, as
+// LapLevelPairs: [a b c d] widened to 32 bits, times [255 - wy, 255 - wy, wy, wy], the columns summed,
+// times [255 - wx, wx] and summed. The total stays below 255 * 255 * 65536 < 2^32, so the 32-bit
+// products and sums are the scalar form's unsigned ones.
+__attribute__((target("avx2"))) void PlainLevelPairs(const std::uint16_t* pixels, std::int32_t s, const Point* points,
+                                                     unsigned count, std::uint16_t* levels) {
+  const __m128i low = _mm_set1_epi32(255);
+  for (unsigned i = 0; i + 2 <= count; i += 2) {
+    const Point& pa = points[i];
+    const Point& pb = points[i + 1];
+    const std::uint16_t* const qa = pixels + ((pa.x >> 8) + (pa.y >> 8) * s);
+    const std::uint16_t* const qb = pixels + ((pb.x >> 8) + (pb.y >> 8) * s);
+    std::uint32_t a0, a1, b0, b1;
+    std::memcpy(&a0, qa, 4);
+    std::memcpy(&a1, qa + s, 4);
+    std::memcpy(&b0, qb, 4);
+    std::memcpy(&b1, qb + s, 4);
+    const __m256i v = _mm256_cvtepu16_epi32(
+        _mm_setr_epi32(static_cast<int>(a0), static_cast<int>(a1), static_cast<int>(b0), static_cast<int>(b1)));
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
+    const __m128i w1 = _mm_and_si128(p, low), w0 = _mm_sub_epi32(low, w1);
+    // [255 - wx, wx, 255 - wy, wy] of each point.
+    const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(w0, w1)),
+                                              _mm_unpackhi_epi32(w0, w1), 1);
+    const __m256i t = _mm256_mullo_epi32(v, _mm256_shuffle_epi32(w, _MM_SHUFFLE(3, 3, 2, 2)));
+    const __m256i u = _mm256_mullo_epi32(_mm256_add_epi32(t, _mm256_shuffle_epi32(t, _MM_SHUFFLE(1, 0, 3, 2))), w);
+    const __m256i sum = _mm256_srli_epi32(_mm256_add_epi32(u, _mm256_shuffle_epi32(u, _MM_SHUFFLE(2, 3, 0, 1))), 16);
+    levels[i] = static_cast<std::uint16_t>(_mm256_cvtsi256_si32(sum));
+    levels[i + 1] = static_cast<std::uint16_t>(_mm256_extract_epi32(sum, 4));
+  }
+}
 #endif
 
 // Whether each of the count points has x - 512 below spanX and y - 512 below spanY, as unsigned
@@ -396,15 +428,21 @@ bool QRCodeDecoder::SampleMesh(const GrayImage& image, const CommonCodeMesh& mes
   // The image's fields in locals: the stores to the map could otherwise alias them.
   const std::uint16_t* const pixels = image.pixels;
   const std::int32_t stride = static_cast<std::int32_t>(image.stride);
-  if (!laplacian) return sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
 #if defined(QR_SAMPLE_PAIRS)
+  // Every point inside: two at a time where the host has 256-bit lanes, an odd last one alone.
   if (inside && !portable && HostHasWideLanes()) {
     const unsigned count = mesh.columns * mesh.rows;
-    LapLevelPairs(pixels, stride, mesh.data, count, map.data);
-    if ((count & 1u) != 0) map.data[count - 1] = static_cast<std::uint16_t>(LapLevelWide(pixels, stride, mesh.data[count - 1]));
+    if (laplacian) {
+      LapLevelPairs(pixels, stride, mesh.data, count, map.data);
+      if ((count & 1u) != 0) map.data[count - 1] = static_cast<std::uint16_t>(LapLevelWide(pixels, stride, mesh.data[count - 1]));
+    } else {
+      PlainLevelPairs(pixels, stride, mesh.data, count, map.data);
+      if ((count & 1u) != 0) map.data[count - 1] = static_cast<std::uint16_t>(GeometryEx::GetLuminance(image, mesh.data[count - 1], 8));
+    }
     return true;
   }
 #endif
+  if (!laplacian) return sample([&](const Point& p) { return GeometryEx::GetLuminance(image, p, 8); });
   if (kWideLanes && !portable) return sample([&](const Point& p) { return LapLevelWide(pixels, stride, p); });
   return sample([&](const Point& p) { return LapLevel(pixels, stride, p); });
 }
