@@ -91,12 +91,18 @@ __attribute__((target("avx2"))) void LapLevelPairs(const std::uint16_t* pixels, 
                                                    unsigned count, std::uint16_t* levels) {
   const __m256i zero = _mm256_setzero_si256(), most = _mm256_set1_epi16(1023);
   const __m128i low = _mm_set1_epi32(255);
+  const __m256i firsts = _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4);
+  const __m128i strides = _mm_set1_epi32(s);
   const __m256i halves = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-  for (unsigned i = 0; i + 2 <= count; i += 2) {
-    const Point& pa = points[i];
-    const Point& pb = points[i + 1];
-    const std::uint16_t* const qa = pixels + ((pa.x >> 8) + (pa.y >> 8) * s);
-    const std::uint16_t* const qb = pixels + ((pb.x >> 8) + (pb.y >> 8) * s);
+  const Point* const end = points + (count & ~1u);
+  for (const Point* at = points; at != end; at += 2, levels += 2) {
+    // Both points' pixel offsets (x >> 8) + (y >> 8) s in one register.
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i whole = _mm_srai_epi32(p, 8);
+    const __m128i offsets =
+        _mm_add_epi32(whole, _mm_mullo_epi32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 1, 1)), strides));
+    const std::uint16_t* const qa = pixels + _mm_cvtsi128_si32(offsets);
+    const std::uint16_t* const qb = pixels + _mm_extract_epi32(offsets, 2);
     // Rows [L a b R] and [L c d R] of both points, and [up a, up b, down c, down d].
     __m128i row0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(qa - 1));
     row0 = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(row0), reinterpret_cast<const double*>(qb - 1)));
@@ -121,15 +127,16 @@ __attribute__((target("avx2"))) void LapLevelPairs(const std::uint16_t* pixels, 
     h = _mm256_shufflelo_epi16(h, _MM_SHUFFLE(3, 1, 2, 0));  // l00 l01 l10 l11
     // Weights of both points: [wx, wy] fractions, the rows' pairs (255 - wy) | wy << 16 spread over
     // each half, the columns' [255 - wx, wx].
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
     const __m128i w1 = _mm_and_si128(p, low), w0 = _mm_sub_epi32(low, w1);
     const __m256i rows = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_or_si128(w0, _mm_slli_epi32(w1, 16))), halves);
     const __m256i columns = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(w0, w1)),
                                                     _mm_unpackhi_epi32(w0, w1), 1);
     const __m256i m = _mm256_mullo_epi32(_mm256_madd_epi16(h, rows), columns);
     const __m256i sum = _mm256_srli_epi32(_mm256_add_epi32(m, _mm256_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1))), 16);
-    levels[i] = static_cast<std::uint16_t>(_mm256_cvtsi256_si32(sum));
-    levels[i + 1] = static_cast<std::uint16_t>(_mm256_extract_epi32(sum, 4));
+    // Both levels (below 2^16) side by side: halves' first lanes together, packed to 16 bits.
+    const __m128i both = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(sum, firsts));
+    const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi32(both, both)));
+    std::memcpy(levels, &word, 4);
   }
 }
 
@@ -140,11 +147,17 @@ __attribute__((target("avx2"))) void LapLevelPairs(const std::uint16_t* pixels, 
 __attribute__((target("avx2"))) void PlainLevelPairs(const std::uint16_t* pixels, std::int32_t s, const Point* points,
                                                      unsigned count, std::uint16_t* levels) {
   const __m128i low = _mm_set1_epi32(255);
-  for (unsigned i = 0; i + 2 <= count; i += 2) {
-    const Point& pa = points[i];
-    const Point& pb = points[i + 1];
-    const std::uint16_t* const qa = pixels + ((pa.x >> 8) + (pa.y >> 8) * s);
-    const std::uint16_t* const qb = pixels + ((pb.x >> 8) + (pb.y >> 8) * s);
+  const __m256i firsts = _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4);
+  const __m128i strides = _mm_set1_epi32(s);
+  const Point* const end = points + (count & ~1u);
+  for (const Point* at = points; at != end; at += 2, levels += 2) {
+    // Both points' pixel offsets (x >> 8) + (y >> 8) s in one register.
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i whole = _mm_srai_epi32(p, 8);
+    const __m128i offsets =
+        _mm_add_epi32(whole, _mm_mullo_epi32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 1, 1)), strides));
+    const std::uint16_t* const qa = pixels + _mm_cvtsi128_si32(offsets);
+    const std::uint16_t* const qb = pixels + _mm_extract_epi32(offsets, 2);
     std::uint32_t a0, a1, b0, b1;
     std::memcpy(&a0, qa, 4);
     std::memcpy(&a1, qa + s, 4);
@@ -152,7 +165,6 @@ __attribute__((target("avx2"))) void PlainLevelPairs(const std::uint16_t* pixels
     std::memcpy(&b1, qb + s, 4);
     const __m256i v = _mm256_cvtepu16_epi32(
         _mm_setr_epi32(static_cast<int>(a0), static_cast<int>(a1), static_cast<int>(b0), static_cast<int>(b1)));
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + i));
     const __m128i w1 = _mm_and_si128(p, low), w0 = _mm_sub_epi32(low, w1);
     // [255 - wx, wx, 255 - wy, wy] of each point.
     const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(w0, w1)),
@@ -160,8 +172,10 @@ __attribute__((target("avx2"))) void PlainLevelPairs(const std::uint16_t* pixels
     const __m256i t = _mm256_mullo_epi32(v, _mm256_shuffle_epi32(w, _MM_SHUFFLE(3, 3, 2, 2)));
     const __m256i u = _mm256_mullo_epi32(_mm256_add_epi32(t, _mm256_shuffle_epi32(t, _MM_SHUFFLE(1, 0, 3, 2))), w);
     const __m256i sum = _mm256_srli_epi32(_mm256_add_epi32(u, _mm256_shuffle_epi32(u, _MM_SHUFFLE(2, 3, 0, 1))), 16);
-    levels[i] = static_cast<std::uint16_t>(_mm256_cvtsi256_si32(sum));
-    levels[i + 1] = static_cast<std::uint16_t>(_mm256_extract_epi32(sum, 4));
+    // Both levels (below 2^16) side by side: halves' first lanes together, packed to 16 bits.
+    const __m128i both = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(sum, firsts));
+    const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi32(both, both)));
+    std::memcpy(levels, &word, 4);
   }
 }
 #endif
