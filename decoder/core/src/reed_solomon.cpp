@@ -629,7 +629,8 @@ void ReedSolomonDecoding::ValuateErrors(const Field& f, int firstRoot, int degOm
 
 template <typename Field>
 bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int n, int k, int erasureCount,
-                                  int* erasures, int reserve, int firstRoot, const int* given, int& corrected) {
+                                  int* erasures, int reserve, int firstRoot, const int* given, int& corrected,
+                                  bool refuse) {
   corrected = 0;
   if (n > f.size - 1 || k >= n || n <= 0 || k < 0 || erasureCount < 0) return false;
   const int t2 = n - k;
@@ -649,12 +650,22 @@ bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int 
   if (!any) return true;
   const int stop = (erasureCount + t2) / 2;
   if (stop == 0) return false;
+  const int givenErasures = erasureCount;
   ReverseErasureIndex(erasureCount, erasures, n);
   CalculateLambda(f, erasureCount, erasures);
   int degT = 0;
   Multiply(f, lambda_, syndromes, modified_, degLambda_, t2 - 1, degT);
+  // Whether a correction can pass is known from sigma's degree when T = lambda S reaches degree stop
+  // and no erasure was dropped: a passing one corrects rho errors outside the erasures with
+  // 2 rho + s + reserve <= t2, so their locator sigma* (degree at most rho) and its omega* (degree
+  // below rho + s <= stop) solve sigma* T = omega* mod x^t2 with deg sigma* <= t2 - stop; Euclid's
+  // sigma at the first remainder below stop then divides sigma*, and it has no more roots than its
+  // degree: degSigma = rho. So 2 degSigma + s + reserve > t2 cannot pass.
+  const bool judged = refuse && std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value && reserve >= 0 &&
+                      erasureCount == givenErasures && TrueDegree(modified_, degT) >= stop;
   int degSigma = 0, degOmega = 0;
   if (!Euclid(f, t2, degT, stop, degSigma, degOmega)) return false;
+  if (judged && 2 * degSigma + erasureCount + reserve > t2) return false;
   const int count = ChienSearch(f, n, degSigma, erasureCount, erasures);
   corrected = count;
   if (count == 0) return false;
@@ -693,6 +704,16 @@ bool ReedSolomonDecoding::CorrectErrors(const FiniteField& f, std::uint16_t* cod
     default:
       return Correct(f, codewords, n, k, erasureCount, erasures, reserve, firstRoot, syndromes, corrected);
   }
+}
+
+bool ReedSolomonDecoding::CorrectOrRefuse(const FiniteField& f, std::uint16_t* codewords, int n, int k,
+                                          int erasureCount, int* erasures, int reserve, int firstRoot,
+                                          const int* syndromes, int& corrected) {
+  if (f.GetFiniteFieldType() != 0) {
+    return CorrectErrors(f, codewords, n, k, erasureCount, erasures, reserve, firstRoot, syndromes, corrected);
+  }
+  return Correct(static_cast<const GaloisFieldModuloPowerOfTwo&>(f), codewords, n, k, erasureCount, erasures, reserve,
+                 firstRoot, syndromes, corrected, true);
 }
 
 bool ReedSolomonDecoding::Syndromes(const FiniteField& f, const std::uint16_t* codewords, int n, int k, int firstRoot,

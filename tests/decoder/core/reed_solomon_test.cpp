@@ -505,6 +505,91 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
   EXPECT_GT(failures, 400);
 }
 
+TEST_F(ReedSolomon, RefusalBeforeTheRootsKeepsEveryAnswer) {
+  // CorrectOrRefuse against CorrectErrors with the same given syndromes: every true answer with its
+  // words, count and erasure list; every false answer false (words as received when refused, count
+  // 0). Errors from none to all check words, erasures on some errors and on clean words, so that
+  // 2 errors + erasures + reserve runs across t2 on both sides; also garbage, and a prime field
+  // (no refusal there).
+  struct Shape {
+    const char* name;
+    const FiniteField* field;
+    int firstRoot, n, t2, reserve;
+  };
+  const std::vector<Shape> shapes = {
+      {"QR", &qr->Field(), 0, 26, 7, 3},   {"QR", &qr->Field(), 0, 26, 10, 2},  {"QR", &qr->Field(), 0, 26, 13, 1},
+      {"QR", &qr->Field(), 0, 44, 16, 0},  {"QR", &qr->Field(), 0, 50, 24, 0},  {"QR", &qr->Field(), 0, 67, 18, 0},
+      {"QR", &qr->Field(), 0, 134, 26, 0}, {"QR", &qr->Field(), 0, 153, 30, 0}, {"QR", &qr->Field(), 0, 46, 30, 0},
+      {"QR", &qr->Field(), 0, 10, 6, 2},   {"QR", &qr->Field(), 0, 5, 2, 2},    {"Data Matrix", &dm->Field(), 1, 44, 36, 0},
+      {"Data Matrix", &dm->Field(), 1, 18, 14, 2}, {"Aztec GF(16)", &aztec->ModeMessageField(), 1, 10, 6, 1},
+      {"Aztec GF(64)", &aztec->Layer1to2Field(), 1, 40, 33, 0}, {"Aztec GF(1024)", &aztec->Layer9to22Field(), 1, 310, 90, 0},
+      {"PDF417", &pdf->Field(), 1, 40, 16, 2},
+  };
+  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::mt19937 rng(57);
+  int successes = 0, failures = 0, refused = 0;
+  for (const Shape& shape : shapes) {
+    const FiniteField& f = *shape.field;
+    const int n = shape.n, t2 = shape.t2, k = n - t2;
+    for (int errors = -1; errors <= t2; ++errors) {
+      std::vector<int> counts{0, 1, 2, t2 / 3, t2 / 2, t2 - 2 * errors, t2 - 2 * errors - 1, t2 - 2 * errors + 1};
+      for (const int erasureCount : counts) {
+        if (erasureCount < 0 || erasureCount > t2) continue;
+        for (const int reserve : {0, shape.reserve}) {
+          for (int draw = 0; draw < 2; ++draw) {
+            Words data(k);
+            for (auto& d : data) d = static_cast<std::uint16_t>(rng() % f.size);
+            Words received = Encode(f, data, t2, shape.firstRoot);
+            if (errors < 0) {
+              for (auto& w : received) w = static_cast<std::uint16_t>(rng() % f.size);
+            }
+            std::vector<int> positions(n);
+            for (int i = 0; i < n; ++i) positions[i] = i;
+            std::shuffle(positions.begin(), positions.end(), rng);
+            for (int i = 0; i < errors; ++i) {
+              const int p = positions[i];
+              received[p] = static_cast<std::uint16_t>(f.GFadd(received[p], 1 + static_cast<int>(rng() % (f.size - 1))));
+            }
+            // The first draw erases errors first, the second clean words first.
+            const int onErrors = std::min(std::max(errors, 0), draw == 0 ? erasureCount : erasureCount / 3);
+            std::vector<int> erasures;
+            for (int i = 0; i < onErrors; ++i) erasures.push_back(positions[i]);
+            for (int i = n - 1; static_cast<int>(erasures.size()) < erasureCount; --i) erasures.push_back(positions[i]);
+            const std::string where = std::string(shape.name) + " n=" + std::to_string(n) + " t2=" +
+                                      std::to_string(t2) + " errors=" + std::to_string(errors) + " erasures=" +
+                                      std::to_string(erasureCount) + " reserve=" + std::to_string(reserve);
+            std::vector<int> syndromes(t2, -1);
+            ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, shape.firstRoot, syndromes.data())) << where;
+            Words expectedWord = received;
+            std::vector<int> expectedErasures = erasures;
+            int expectedCount = -1;
+            const bool expected = rs.CorrectErrors(f, expectedWord.data(), n, k, erasureCount, expectedErasures.data(),
+                                                   reserve, shape.firstRoot, syndromes.data(), expectedCount);
+            Words word = received;
+            std::vector<int> list = erasures;
+            int count = -1;
+            ASSERT_EQ(expected, rs.CorrectOrRefuse(f, word.data(), n, k, erasureCount, list.data(), reserve,
+                                                   shape.firstRoot, syndromes.data(), count))
+                << where;
+            ASSERT_EQ(expectedErasures, list) << where;
+            if (expected || count != 0 || expectedCount == 0) {
+              ASSERT_EQ(expectedCount, count) << where;
+              ASSERT_EQ(expectedWord, word) << where;
+            } else {
+              ASSERT_EQ(received, word) << where;
+              ++refused;
+            }
+            (expected ? successes : failures) += 1;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(successes, 1000);
+  EXPECT_GT(failures, 1000);
+  EXPECT_GT(refused, 500);
+}
+
 TEST(PrimeField, LogTableEqualsTheFirstMatchingPower) {
   // The log table against a search for the first power, primitive and non-primitive generators
   // alike (a value no power reaches keeps p - 1).
