@@ -1,12 +1,93 @@
 #include "core/reed_solomon.h"
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
+
+#include "core/dec_math.h"
+
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define RS_BYTE_LANES 1
+#endif
 
 namespace DEC2DZarn {
 
 namespace {
+
+#if defined(RS_BYTE_LANES)
+// Product tables of one GF(256) (generator 2): lo[c][x] = c x and hi[c][x] = c (x << 4) for the
+// nibble lookups, and powers[e][i] = alpha^(i e) for the first 32 syndromes.
+struct ByteLanes {
+  std::uint8_t lo[256][16];
+  std::uint8_t hi[256][16];
+  std::uint8_t powers[255][32];
+};
+
+constexpr ByteLanes MakeByteLanes(unsigned polynomial) {
+  ByteLanes t{};
+  std::uint8_t exp[255]{}, log[256]{};
+  unsigned v = 1;
+  for (unsigned i = 0; i < 255; ++i) {
+    exp[i] = static_cast<std::uint8_t>(v);
+    log[v] = static_cast<std::uint8_t>(i);
+    v <<= 1;
+    if ((v & 0x100u) != 0) v ^= polynomial;
+  }
+  auto mul = [&](unsigned a, unsigned b) -> std::uint8_t {
+    return a == 0 || b == 0 ? 0 : exp[(log[a] + log[b]) % 255];
+  };
+  for (unsigned c = 0; c < 256; ++c) {
+    for (unsigned x = 0; x < 16; ++x) {
+      t.lo[c][x] = mul(c, x);
+      t.hi[c][x] = mul(c, x << 4);
+    }
+  }
+  for (unsigned e = 0; e < 255; ++e) {
+    for (unsigned i = 0; i < 32; ++i) t.powers[e][i] = exp[(i * e) % 255];
+  }
+  return t;
+}
+
+constexpr ByteLanes kQRLanes = MakeByteLanes(0x11D);
+constexpr ByteLanes kDataMatrixLanes = MakeByteLanes(0x12D);
+
+// The tables of f when they are one of the two above (alpha = 2, alpha^8 telling the polynomial).
+const ByteLanes* LanesOf(const GaloisFieldModuloPowerOfTwo& f) {
+  if (f.size != 256 || f.exp[1] != 2) return nullptr;
+  if (f.exp[8] == 0x1D) return &kQRLanes;
+  if (f.exp[8] == 0x2D) return &kDataMatrixLanes;
+  return nullptr;
+}
+
+// Syndromes 0 .. last - 1 (last <= 32) as sums over the words: word j, at power e = n - 1 - j, adds
+// c alpha^(first e) times the row alpha^(i e), all 32 lanes by two nibble lookups.
+__attribute__((target("avx2"))) void ByteSyndromes(const ByteLanes& t, const GaloisFieldModuloPowerOfTwo& f,
+                                                   const std::uint16_t* codewords, int n, int first, int last,
+                                                   int* syndromes) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  __m256i sum = _mm256_setzero_si256();
+  const std::uint16_t* const zeroLog = f.zeroLog;
+  const std::uint32_t* const wide = f.wide;
+  int shift = (first * (n - 1)) % 255;  // first e, reduced; falls by first a word
+  for (int j = 0; j < n; ++j) {
+    const int e = n - 1 - j;
+    const std::uint32_t c = wide[static_cast<std::size_t>(zeroLog[codewords[j]]) + static_cast<std::size_t>(shift)];
+    shift -= first;
+    if (shift < 0) shift += 255;
+    const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.powers[e]));
+    const __m256i lo = _mm256_and_si256(row, nibble);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(row, 4), nibble);
+    const __m256i tableLo = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo[c])));
+    const __m256i tableHi = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi[c])));
+    sum = _mm256_xor_si256(sum, _mm256_xor_si256(_mm256_shuffle_epi8(tableLo, lo), _mm256_shuffle_epi8(tableHi, hi)));
+  }
+  alignas(32) std::uint8_t out[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out), sum);
+  for (int i = 0; i < last; ++i) syndromes[i] = out[i];
+}
+#endif
 
 // Whether every word lies in the field: a word outside cannot come from a valid symbol and would
 // leave the tables. Where the size is a power of two, one test on all the words' bits.
@@ -230,6 +311,15 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
     // The first root's log is reduced once; i < last < order, so one subtraction wraps the rest.
     int first = firstRoot % order;
     if (first < 0) first += order;
+#if defined(RS_BYTE_LANES)
+    if (last <= 32 && !portableSyndromes && n <= order && HostHasWideLanes()) {
+      if (const ByteLanes* lanes = LanesOf(f)) {
+        ByteSyndromes(*lanes, f, codewords, n, first, last, syndromes);
+        for (int i = 0; i < last; ++i) any = any || syndromes[i] != 0;
+        return any;
+      }
+    }
+#endif
     const auto rootLog = [&](int i) {
       const int r = first + i;
       return static_cast<std::size_t>(r >= order ? r - order : r);

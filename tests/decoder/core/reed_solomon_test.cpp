@@ -484,8 +484,13 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
             ASSERT_EQ(expectedErasures, list) << where;
 
             std::vector<int> syndromes(t2, -1);
-            ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) << where;
-            ASSERT_EQ(PlainSyndromes(f, received, t2, c.firstRoot), syndromes) << where;
+            // The GF(256) syndromes in lanes and in the portable form.
+            for (const bool portable : {true, false}) {
+              rs.portableSyndromes = portable;
+              std::fill(syndromes.begin(), syndromes.end(), -1);
+              ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) << where;
+              ASSERT_EQ(PlainSyndromes(f, received, t2, c.firstRoot), syndromes) << where << " portable " << portable;
+            }
             word = received;
             list = erasures;
             count = -1;
@@ -503,6 +508,46 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
   }
   EXPECT_GT(successes, 400);
   EXPECT_GT(failures, 400);
+}
+
+TEST_F(ReedSolomon, ByteFieldSyndromesEqualThePlainOnesForEveryLengthAndRoot) {
+  // The GF(256) fields' syndromes (lanes where the host has them) against Horner's rule through the
+  // field's multiply: every word count to 255, check word counts 1 .. 32 and past, first roots 0, 1,
+  // 2, 254 and -1; random words, all zero and all 255 words.
+  struct FieldCase {
+    const char* name;
+    const FiniteField* field;
+  };
+  const std::vector<FieldCase> fields = {{"QR", &qr->Field()}, {"Data Matrix", &dm->Field()},
+                                         {"Aztec GF(256)", &aztec->Layer3to8Field()}};
+  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::mt19937 rng(71);
+  int compared = 0;
+  for (const FieldCase& c : fields) {
+    const FiniteField& f = *c.field;
+    for (int n = 2; n <= 255; n += n < 40 ? 1 : 7) {
+      for (const int t2 : {1, 2, 7, 16, 17, 31, 32, 33, 40}) {
+        if (t2 >= n) continue;
+        for (const int firstRoot : {0, 1, 2, 254, -1}) {
+          for (int kind = 0; kind < 3; ++kind) {
+            Words w(n);
+            for (auto& v : w) v = static_cast<std::uint16_t>(kind == 0 ? rng() % 256 : kind == 1 ? 0 : 255);
+            const std::vector<int> expected = PlainSyndromes(f, w, t2, firstRoot);
+            for (const bool portable : {false, true}) {
+              rs.portableSyndromes = portable;
+              std::vector<int> syndromes(t2, -1);
+              ASSERT_TRUE(rs.Syndromes(f, w.data(), n, n - t2, firstRoot, syndromes.data()));
+              ASSERT_EQ(expected, syndromes) << c.name << " n=" << n << " t2=" << t2 << " root " << firstRoot
+                                             << " kind " << kind << " portable " << portable;
+              ++compared;
+            }
+            rs.portableSyndromes = false;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 TEST_F(ReedSolomon, RefusalBeforeTheRootsKeepsEveryAnswer) {

@@ -82,6 +82,10 @@ class ReedSolomonDecoding {
 
   static ReedSolomonDecoding& GetInstance();
 
+  // The GF(256) syndromes by the portable form also where the host has 256-bit lanes (tests
+  // compare both).
+  bool portableSyndromes = false;
+
   // Corrects n codewords (the first is the highest power) holding k data words in place. Erasure
   // positions count from the first codeword; reserve check words only detect. corrected is the
   // number of errata located. False leaves the codewords as received, except when a verified
