@@ -87,6 +87,39 @@ __attribute__((target("avx2"))) void ByteSyndromes(const ByteLanes& t, const Gal
   _mm256_store_si256(reinterpret_cast<__m256i*>(out), sum);
   for (int i = 0; i < last; ++i) syndromes[i] = out[i];
 }
+
+// The x in [0, n) where sigma (degree degSigma) vanishes at alpha^-x, ascending, into positions up
+// to capacity (-1 past it): 32 positions x0 + i a turn, sigma_j alpha^(-j x0) times the row
+// alpha^(-j i) by the same nibble lookups.
+__attribute__((target("avx2"))) int ByteRoots(const ByteLanes& t, const GaloisFieldModuloPowerOfTwo& f,
+                                              const int* sigma, int degSigma, int n, int* positions, int capacity) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F), zero = _mm256_setzero_si256();
+  const std::uint16_t* const zeroLog = f.zeroLog;
+  const std::uint32_t* const wide = f.wide;
+  int count = 0;
+  for (int x0 = 0; x0 < n; x0 += 32) {
+    __m256i sum = zero;
+    for (int j = 0; j <= degSigma; ++j) {
+      const int down = (255 - j % 255) % 255;  // log alpha^-j
+      const std::uint32_t c = wide[static_cast<std::size_t>(zeroLog[static_cast<unsigned>(sigma[j])]) +
+                                   static_cast<std::size_t>((down * x0) % 255)];
+      const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.powers[down]));
+      const __m256i lo = _mm256_and_si256(row, nibble);
+      const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(row, 4), nibble);
+      const __m256i tableLo = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo[c])));
+      const __m256i tableHi = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi[c])));
+      sum = _mm256_xor_si256(sum, _mm256_xor_si256(_mm256_shuffle_epi8(tableLo, lo), _mm256_shuffle_epi8(tableHi, hi)));
+    }
+    std::uint32_t roots = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(sum, zero)));
+    if (n - x0 < 32) roots &= (1u << (n - x0)) - 1u;
+    for (int i = 0; roots != 0; ++i, roots >>= 1) {
+      if ((roots & 1u) == 0) continue;
+      if (count >= capacity) return -1;
+      positions[count++] = x0 + i;
+    }
+  }
+  return count;
+}
 #endif
 
 // Whether every word lies in the field: a word outside cannot come from a valid symbol and would
@@ -312,7 +345,7 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
     int first = firstRoot % order;
     if (first < 0) first += order;
 #if defined(RS_BYTE_LANES)
-    if (last <= 32 && !portableSyndromes && n <= order && HostHasWideLanes()) {
+    if (last <= 32 && !portableLanes && n <= order && HostHasWideLanes()) {
       if (const ByteLanes* lanes = LanesOf(f)) {
         ByteSyndromes(*lanes, f, codewords, n, first, last, syndromes);
         for (int i = 0; i < last; ++i) any = any || syndromes[i] != 0;
@@ -607,6 +640,14 @@ int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n
   const int* sigma = newMultiplier_;
   // log alpha^-x, x < order; unsigned machine words as indices, as in the syndromes.
   const auto stepLog = [order](int x) { return static_cast<std::size_t>(x == 0 ? 0 : order - x); };
+#if defined(RS_BYTE_LANES)
+  if (!portableLanes && n <= order && HostHasWideLanes()) {
+    if (const ByteLanes* lanes = LanesOf(f)) {
+      const int roots = ByteRoots(*lanes, f, sigma, degSigma, n, positions_, kCapacity);
+      return roots < 0 ? 0 : WithErasures(roots, erasureCount, erasures);
+    }
+  }
+#endif
   int count = 0;
   int x = 0;
   for (; x + 4 <= n; x += 4) {

@@ -476,17 +476,24 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
             Words word = received;
             std::vector<int> list = erasures;
             int count = -1;
-            ASSERT_EQ(expected, rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve, c.firstRoot,
-                                                 count))
-                << where;
-            ASSERT_EQ(expectedCount, count) << where;
-            ASSERT_EQ(expectedWord, word) << where;
-            ASSERT_EQ(expectedErasures, list) << where;
+            // The GF(256) syndromes and root search in lanes and in the portable forms.
+            for (const bool portable : {true, false}) {
+              rs.portableLanes = portable;
+              word = received;
+              list = erasures;
+              count = -1;
+              ASSERT_EQ(expected, rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve,
+                                                   c.firstRoot, count))
+                  << where << " portable " << portable;
+              ASSERT_EQ(expectedCount, count) << where;
+              ASSERT_EQ(expectedWord, word) << where;
+              ASSERT_EQ(expectedErasures, list) << where;
+            }
 
             std::vector<int> syndromes(t2, -1);
-            // The GF(256) syndromes in lanes and in the portable form.
+            // The syndromes alone, both forms.
             for (const bool portable : {true, false}) {
-              rs.portableSyndromes = portable;
+              rs.portableLanes = portable;
               std::fill(syndromes.begin(), syndromes.end(), -1);
               ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) << where;
               ASSERT_EQ(PlainSyndromes(f, received, t2, c.firstRoot), syndromes) << where << " portable " << portable;
@@ -534,14 +541,14 @@ TEST_F(ReedSolomon, ByteFieldSyndromesEqualThePlainOnesForEveryLengthAndRoot) {
             for (auto& v : w) v = static_cast<std::uint16_t>(kind == 0 ? rng() % 256 : kind == 1 ? 0 : 255);
             const std::vector<int> expected = PlainSyndromes(f, w, t2, firstRoot);
             for (const bool portable : {false, true}) {
-              rs.portableSyndromes = portable;
+              rs.portableLanes = portable;
               std::vector<int> syndromes(t2, -1);
               ASSERT_TRUE(rs.Syndromes(f, w.data(), n, n - t2, firstRoot, syndromes.data()));
               ASSERT_EQ(expected, syndromes) << c.name << " n=" << n << " t2=" << t2 << " root " << firstRoot
                                              << " kind " << kind << " portable " << portable;
               ++compared;
             }
-            rs.portableSyndromes = false;
+            rs.portableLanes = false;
           }
         }
       }

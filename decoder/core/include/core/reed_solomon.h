@@ -82,9 +82,9 @@ class ReedSolomonDecoding {
 
   static ReedSolomonDecoding& GetInstance();
 
-  // The GF(256) syndromes by the portable form also where the host has 256-bit lanes (tests
-  // compare both).
-  bool portableSyndromes = false;
+  // The GF(256) syndromes and root search by the portable forms also where the host has 256-bit
+  // lanes (tests compare both).
+  bool portableLanes = false;
 
   // Corrects n codewords (the first is the highest power) holding k data words in place. Erasure
   // positions count from the first codeword; reserve check words only detect. corrected is the
