@@ -404,11 +404,18 @@ bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Recta
       if (spread != windowRow) {
         spread = windowRow;
         unsigned any = 0;
-        for (int i = 0; i < cells; ++i) {
-          const GapAndThreshold& record = records[i / size.x];
-          any |= static_cast<unsigned>(record.gap) | record.threshold;
-          gaps[i] = static_cast<std::int16_t>(record.gap);
-          thresholds[i] = static_cast<std::int16_t>(record.threshold);
+        // Window by window: cell i takes record i / size.x.
+        const int width = size.x > 0 ? size.x : cells;
+        const GapAndThreshold* record = records;
+        for (int i = 0; i < cells; ++record) {
+          const int end = cells - i < width ? cells : i + width;
+          any |= static_cast<unsigned>(record->gap) | record->threshold;
+          const std::int16_t gap = static_cast<std::int16_t>(record->gap);
+          const std::int16_t threshold = static_cast<std::int16_t>(record->threshold);
+          for (; i < end; ++i) {
+            gaps[i] = gap;
+            thresholds[i] = threshold;
+          }
         }
         narrow = any < kLaneLevelLimit;
       }

@@ -1,12 +1,126 @@
 #include "core/reed_solomon.h"
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
+
+#include "core/dec_math.h"
+
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define RS_BYTE_LANES 1
+#endif
 
 namespace DEC2DZarn {
 
 namespace {
+
+#if defined(RS_BYTE_LANES)
+// Product tables of one GF(256) (generator 2): lo[c][x] = c x and hi[c][x] = c (x << 4) for the
+// nibble lookups, and powers[e][i] = alpha^(i e) for the first 32 syndromes.
+struct ByteLanes {
+  std::uint8_t lo[256][16];
+  std::uint8_t hi[256][16];
+  std::uint8_t powers[255][32];
+};
+
+constexpr ByteLanes MakeByteLanes(unsigned polynomial) {
+  ByteLanes t{};
+  std::uint8_t exp[255]{}, log[256]{};
+  unsigned v = 1;
+  for (unsigned i = 0; i < 255; ++i) {
+    exp[i] = static_cast<std::uint8_t>(v);
+    log[v] = static_cast<std::uint8_t>(i);
+    v <<= 1;
+    if ((v & 0x100u) != 0) v ^= polynomial;
+  }
+  auto mul = [&](unsigned a, unsigned b) -> std::uint8_t {
+    return a == 0 || b == 0 ? 0 : exp[(log[a] + log[b]) % 255];
+  };
+  for (unsigned c = 0; c < 256; ++c) {
+    for (unsigned x = 0; x < 16; ++x) {
+      t.lo[c][x] = mul(c, x);
+      t.hi[c][x] = mul(c, x << 4);
+    }
+  }
+  for (unsigned e = 0; e < 255; ++e) {
+    for (unsigned i = 0; i < 32; ++i) t.powers[e][i] = exp[(i * e) % 255];
+  }
+  return t;
+}
+
+constexpr ByteLanes kQRLanes = MakeByteLanes(0x11D);
+constexpr ByteLanes kDataMatrixLanes = MakeByteLanes(0x12D);
+
+// The tables of f when they are one of the two above (alpha = 2, alpha^8 telling the polynomial).
+const ByteLanes* LanesOf(const GaloisFieldModuloPowerOfTwo& f) {
+  if (f.size != 256 || f.exp[1] != 2) return nullptr;
+  if (f.exp[8] == 0x1D) return &kQRLanes;
+  if (f.exp[8] == 0x2D) return &kDataMatrixLanes;
+  return nullptr;
+}
+
+// Syndromes 0 .. last - 1 (last <= 32) as sums over the words: word j, at power e = n - 1 - j, adds
+// c alpha^(first e) times the row alpha^(i e), all 32 lanes by two nibble lookups.
+__attribute__((target("avx2"))) void ByteSyndromes(const ByteLanes& t, const GaloisFieldModuloPowerOfTwo& f,
+                                                   const std::uint16_t* codewords, int n, int first, int last,
+                                                   int* syndromes) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  __m256i sum = _mm256_setzero_si256();
+  const std::uint16_t* const zeroLog = f.zeroLog;
+  const std::uint32_t* const wide = f.wide;
+  int shift = (first * (n - 1)) % 255;  // first e, reduced; falls by first a word
+  for (int j = 0; j < n; ++j) {
+    const int e = n - 1 - j;
+    const std::uint32_t c = wide[static_cast<std::size_t>(zeroLog[codewords[j]]) + static_cast<std::size_t>(shift)];
+    shift -= first;
+    if (shift < 0) shift += 255;
+    const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.powers[e]));
+    const __m256i lo = _mm256_and_si256(row, nibble);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(row, 4), nibble);
+    const __m256i tableLo = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo[c])));
+    const __m256i tableHi = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi[c])));
+    sum = _mm256_xor_si256(sum, _mm256_xor_si256(_mm256_shuffle_epi8(tableLo, lo), _mm256_shuffle_epi8(tableHi, hi)));
+  }
+  alignas(32) std::uint8_t out[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out), sum);
+  for (int i = 0; i < last; ++i) syndromes[i] = out[i];
+}
+
+// The x in [0, n) where sigma (degree degSigma) vanishes at alpha^-x, ascending, into positions up
+// to capacity (-1 past it): 32 positions x0 + i a turn, sigma_j alpha^(-j x0) times the row
+// alpha^(-j i) by the same nibble lookups.
+__attribute__((target("avx2"))) int ByteRoots(const ByteLanes& t, const GaloisFieldModuloPowerOfTwo& f,
+                                              const int* sigma, int degSigma, int n, int* positions, int capacity) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F), zero = _mm256_setzero_si256();
+  const std::uint16_t* const zeroLog = f.zeroLog;
+  const std::uint32_t* const wide = f.wide;
+  int count = 0;
+  for (int x0 = 0; x0 < n; x0 += 32) {
+    __m256i sum = zero;
+    for (int j = 0; j <= degSigma; ++j) {
+      const int down = (255 - j % 255) % 255;  // log alpha^-j
+      const std::uint32_t c = wide[static_cast<std::size_t>(zeroLog[static_cast<unsigned>(sigma[j])]) +
+                                   static_cast<std::size_t>((down * x0) % 255)];
+      const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.powers[down]));
+      const __m256i lo = _mm256_and_si256(row, nibble);
+      const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(row, 4), nibble);
+      const __m256i tableLo = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo[c])));
+      const __m256i tableHi = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi[c])));
+      sum = _mm256_xor_si256(sum, _mm256_xor_si256(_mm256_shuffle_epi8(tableLo, lo), _mm256_shuffle_epi8(tableHi, hi)));
+    }
+    std::uint32_t roots = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(sum, zero)));
+    if (n - x0 < 32) roots &= (1u << (n - x0)) - 1u;
+    for (int i = 0; roots != 0; ++i, roots >>= 1) {
+      if ((roots & 1u) == 0) continue;
+      if (count >= capacity) return -1;
+      positions[count++] = x0 + i;
+    }
+  }
+  return count;
+}
+#endif
 
 // Whether every word lies in the field: a word outside cannot come from a valid symbol and would
 // leave the tables. Where the size is a power of two, one test on all the words' bits.
@@ -230,6 +344,15 @@ bool ReedSolomonDecoding::CalculateSyndromes(const Field& f, const std::uint16_t
     // The first root's log is reduced once; i < last < order, so one subtraction wraps the rest.
     int first = firstRoot % order;
     if (first < 0) first += order;
+#if defined(RS_BYTE_LANES)
+    if (last <= 32 && !portableLanes && n <= order && HostHasWideLanes()) {
+      if (const ByteLanes* lanes = LanesOf(f)) {
+        ByteSyndromes(*lanes, f, codewords, n, first, last, syndromes);
+        for (int i = 0; i < last; ++i) any = any || syndromes[i] != 0;
+        return any;
+      }
+    }
+#endif
     const auto rootLog = [&](int i) {
       const int r = first + i;
       return static_cast<std::size_t>(r >= order ? r - order : r);
@@ -517,6 +640,14 @@ int ReedSolomonDecoding::ChienSearch(const GaloisFieldModuloPowerOfTwo& f, int n
   const int* sigma = newMultiplier_;
   // log alpha^-x, x < order; unsigned machine words as indices, as in the syndromes.
   const auto stepLog = [order](int x) { return static_cast<std::size_t>(x == 0 ? 0 : order - x); };
+#if defined(RS_BYTE_LANES)
+  if (!portableLanes && n <= order && HostHasWideLanes()) {
+    if (const ByteLanes* lanes = LanesOf(f)) {
+      const int roots = ByteRoots(*lanes, f, sigma, degSigma, n, positions_, kCapacity);
+      return roots < 0 ? 0 : WithErasures(roots, erasureCount, erasures);
+    }
+  }
+#endif
   int count = 0;
   int x = 0;
   for (; x + 4 <= n; x += 4) {
@@ -629,7 +760,8 @@ void ReedSolomonDecoding::ValuateErrors(const Field& f, int firstRoot, int degOm
 
 template <typename Field>
 bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int n, int k, int erasureCount,
-                                  int* erasures, int reserve, int firstRoot, const int* given, int& corrected) {
+                                  int* erasures, int reserve, int firstRoot, const int* given, int& corrected,
+                                  bool refuse) {
   corrected = 0;
   if (n > f.size - 1 || k >= n || n <= 0 || k < 0 || erasureCount < 0) return false;
   const int t2 = n - k;
@@ -649,12 +781,22 @@ bool ReedSolomonDecoding::Correct(const Field& f, std::uint16_t* codewords, int 
   if (!any) return true;
   const int stop = (erasureCount + t2) / 2;
   if (stop == 0) return false;
+  const int givenErasures = erasureCount;
   ReverseErasureIndex(erasureCount, erasures, n);
   CalculateLambda(f, erasureCount, erasures);
   int degT = 0;
   Multiply(f, lambda_, syndromes, modified_, degLambda_, t2 - 1, degT);
+  // Whether a correction can pass is known from sigma's degree when T = lambda S reaches degree stop
+  // and no erasure was dropped: a passing one corrects rho errors outside the erasures with
+  // 2 rho + s + reserve <= t2, so their locator sigma* (degree at most rho) and its omega* (degree
+  // below rho + s <= stop) solve sigma* T = omega* mod x^t2 with deg sigma* <= t2 - stop; Euclid's
+  // sigma at the first remainder below stop then divides sigma*, and it has no more roots than its
+  // degree: degSigma = rho. So 2 degSigma + s + reserve > t2 cannot pass.
+  const bool judged = refuse && std::is_same<Field, GaloisFieldModuloPowerOfTwo>::value && reserve >= 0 &&
+                      erasureCount == givenErasures && TrueDegree(modified_, degT) >= stop;
   int degSigma = 0, degOmega = 0;
   if (!Euclid(f, t2, degT, stop, degSigma, degOmega)) return false;
+  if (judged && 2 * degSigma + erasureCount + reserve > t2) return false;
   const int count = ChienSearch(f, n, degSigma, erasureCount, erasures);
   corrected = count;
   if (count == 0) return false;
@@ -693,6 +835,16 @@ bool ReedSolomonDecoding::CorrectErrors(const FiniteField& f, std::uint16_t* cod
     default:
       return Correct(f, codewords, n, k, erasureCount, erasures, reserve, firstRoot, syndromes, corrected);
   }
+}
+
+bool ReedSolomonDecoding::CorrectOrRefuse(const FiniteField& f, std::uint16_t* codewords, int n, int k,
+                                          int erasureCount, int* erasures, int reserve, int firstRoot,
+                                          const int* syndromes, int& corrected) {
+  if (f.GetFiniteFieldType() != 0) {
+    return CorrectErrors(f, codewords, n, k, erasureCount, erasures, reserve, firstRoot, syndromes, corrected);
+  }
+  return Correct(static_cast<const GaloisFieldModuloPowerOfTwo&>(f), codewords, n, k, erasureCount, erasures, reserve,
+                 firstRoot, syndromes, corrected, true);
 }
 
 bool ReedSolomonDecoding::Syndromes(const FiniteField& f, const std::uint16_t* codewords, int n, int k, int firstRoot,

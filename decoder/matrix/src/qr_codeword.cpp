@@ -550,8 +550,12 @@ bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::u
   std::copy(block, block + n, backup_);
   std::copy(erasures, erasures + erasureCount, erasureBackup_);
   const int np = static_cast<int>(n), kp = static_cast<int>(k), pp = static_cast<int>(p);
-  if (known ? rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, syndromes_, corrected)
-            : rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, corrected)) {
+  // A failed attempt is put back from backup_ below, so with the syndromes known it may be refused
+  // before the root search.
+  const bool refuse = known && refuseEarly;
+  if (refuse ? rs_.CorrectOrRefuse(block, np, kp, static_cast<int>(erasureCount), erasures, pp, syndromes_, corrected)
+      : known ? rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, syndromes_, corrected)
+              : rs_.CorrectErrors(block, np, kp, static_cast<int>(erasureCount), erasures, pp, corrected)) {
     return true;
   }
   auto restore = [&]() {
@@ -574,8 +578,9 @@ bool QRCodewordLayer::CorrectErrors(int* erasures, unsigned erasureCount, std::u
     padValid_ = rs_.Syndromes(block, np, kp, padSyndromes_);
     padKnown_ = true;
   }
-  if (known && padValid_ ? rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, padSyndromes_, corrected)
-                         : rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, corrected)) {
+  if (refuse && padValid_ ? rs_.CorrectOrRefuse(block, np, kp, static_cast<int>(kept), erasures, pp, padSyndromes_, corrected)
+      : known && padValid_ ? rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, padSyndromes_, corrected)
+                           : rs_.CorrectErrors(block, np, kp, static_cast<int>(kept), erasures, pp, corrected)) {
     return true;
   }
   restore();

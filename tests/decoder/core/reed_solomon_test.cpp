@@ -476,16 +476,28 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
             Words word = received;
             std::vector<int> list = erasures;
             int count = -1;
-            ASSERT_EQ(expected, rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve, c.firstRoot,
-                                                 count))
-                << where;
-            ASSERT_EQ(expectedCount, count) << where;
-            ASSERT_EQ(expectedWord, word) << where;
-            ASSERT_EQ(expectedErasures, list) << where;
+            // The GF(256) syndromes and root search in lanes and in the portable forms.
+            for (const bool portable : {true, false}) {
+              rs.portableLanes = portable;
+              word = received;
+              list = erasures;
+              count = -1;
+              ASSERT_EQ(expected, rs.CorrectErrors(f, word.data(), n, k, erasureCount, list.data(), reserve,
+                                                   c.firstRoot, count))
+                  << where << " portable " << portable;
+              ASSERT_EQ(expectedCount, count) << where;
+              ASSERT_EQ(expectedWord, word) << where;
+              ASSERT_EQ(expectedErasures, list) << where;
+            }
 
             std::vector<int> syndromes(t2, -1);
-            ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) << where;
-            ASSERT_EQ(PlainSyndromes(f, received, t2, c.firstRoot), syndromes) << where;
+            // The syndromes alone, both forms.
+            for (const bool portable : {true, false}) {
+              rs.portableLanes = portable;
+              std::fill(syndromes.begin(), syndromes.end(), -1);
+              ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, c.firstRoot, syndromes.data())) << where;
+              ASSERT_EQ(PlainSyndromes(f, received, t2, c.firstRoot), syndromes) << where << " portable " << portable;
+            }
             word = received;
             list = erasures;
             count = -1;
@@ -503,6 +515,131 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
   }
   EXPECT_GT(successes, 400);
   EXPECT_GT(failures, 400);
+}
+
+TEST_F(ReedSolomon, ByteFieldSyndromesEqualThePlainOnesForEveryLengthAndRoot) {
+  // The GF(256) fields' syndromes (lanes where the host has them) against Horner's rule through the
+  // field's multiply: every word count to 255, check word counts 1 .. 32 and past, first roots 0, 1,
+  // 2, 254 and -1; random words, all zero and all 255 words.
+  struct FieldCase {
+    const char* name;
+    const FiniteField* field;
+  };
+  const std::vector<FieldCase> fields = {{"QR", &qr->Field()}, {"Data Matrix", &dm->Field()},
+                                         {"Aztec GF(256)", &aztec->Layer3to8Field()}};
+  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::mt19937 rng(71);
+  int compared = 0;
+  for (const FieldCase& c : fields) {
+    const FiniteField& f = *c.field;
+    for (int n = 2; n <= 255; n += n < 40 ? 1 : 7) {
+      for (const int t2 : {1, 2, 7, 16, 17, 31, 32, 33, 40}) {
+        if (t2 >= n) continue;
+        for (const int firstRoot : {0, 1, 2, 254, -1}) {
+          for (int kind = 0; kind < 3; ++kind) {
+            Words w(n);
+            for (auto& v : w) v = static_cast<std::uint16_t>(kind == 0 ? rng() % 256 : kind == 1 ? 0 : 255);
+            const std::vector<int> expected = PlainSyndromes(f, w, t2, firstRoot);
+            for (const bool portable : {false, true}) {
+              rs.portableLanes = portable;
+              std::vector<int> syndromes(t2, -1);
+              ASSERT_TRUE(rs.Syndromes(f, w.data(), n, n - t2, firstRoot, syndromes.data()));
+              ASSERT_EQ(expected, syndromes) << c.name << " n=" << n << " t2=" << t2 << " root " << firstRoot
+                                             << " kind " << kind << " portable " << portable;
+              ++compared;
+            }
+            rs.portableLanes = false;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+TEST_F(ReedSolomon, RefusalBeforeTheRootsKeepsEveryAnswer) {
+  // CorrectOrRefuse against CorrectErrors with the same given syndromes: every true answer with its
+  // words, count and erasure list; every false answer false (words as received when refused, count
+  // 0). Errors from none to all check words, erasures on some errors and on clean words, so that
+  // 2 errors + erasures + reserve runs across t2 on both sides; also garbage, and a prime field
+  // (no refusal there).
+  struct Shape {
+    const char* name;
+    const FiniteField* field;
+    int firstRoot, n, t2, reserve;
+  };
+  const std::vector<Shape> shapes = {
+      {"QR", &qr->Field(), 0, 26, 7, 3},   {"QR", &qr->Field(), 0, 26, 10, 2},  {"QR", &qr->Field(), 0, 26, 13, 1},
+      {"QR", &qr->Field(), 0, 44, 16, 0},  {"QR", &qr->Field(), 0, 50, 24, 0},  {"QR", &qr->Field(), 0, 67, 18, 0},
+      {"QR", &qr->Field(), 0, 134, 26, 0}, {"QR", &qr->Field(), 0, 153, 30, 0}, {"QR", &qr->Field(), 0, 46, 30, 0},
+      {"QR", &qr->Field(), 0, 10, 6, 2},   {"QR", &qr->Field(), 0, 5, 2, 2},    {"Data Matrix", &dm->Field(), 1, 44, 36, 0},
+      {"Data Matrix", &dm->Field(), 1, 18, 14, 2}, {"Aztec GF(16)", &aztec->ModeMessageField(), 1, 10, 6, 1},
+      {"Aztec GF(64)", &aztec->Layer1to2Field(), 1, 40, 33, 0}, {"Aztec GF(1024)", &aztec->Layer9to22Field(), 1, 310, 90, 0},
+      {"PDF417", &pdf->Field(), 1, 40, 16, 2},
+  };
+  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::mt19937 rng(57);
+  int successes = 0, failures = 0, refused = 0;
+  for (const Shape& shape : shapes) {
+    const FiniteField& f = *shape.field;
+    const int n = shape.n, t2 = shape.t2, k = n - t2;
+    for (int errors = -1; errors <= t2; ++errors) {
+      std::vector<int> counts{0, 1, 2, t2 / 3, t2 / 2, t2 - 2 * errors, t2 - 2 * errors - 1, t2 - 2 * errors + 1};
+      for (const int erasureCount : counts) {
+        if (erasureCount < 0 || erasureCount > t2) continue;
+        for (const int reserve : {0, shape.reserve}) {
+          for (int draw = 0; draw < 2; ++draw) {
+            Words data(k);
+            for (auto& d : data) d = static_cast<std::uint16_t>(rng() % f.size);
+            Words received = Encode(f, data, t2, shape.firstRoot);
+            if (errors < 0) {
+              for (auto& w : received) w = static_cast<std::uint16_t>(rng() % f.size);
+            }
+            std::vector<int> positions(n);
+            for (int i = 0; i < n; ++i) positions[i] = i;
+            std::shuffle(positions.begin(), positions.end(), rng);
+            for (int i = 0; i < errors; ++i) {
+              const int p = positions[i];
+              received[p] = static_cast<std::uint16_t>(f.GFadd(received[p], 1 + static_cast<int>(rng() % (f.size - 1))));
+            }
+            // The first draw erases errors first, the second clean words first.
+            const int onErrors = std::min(std::max(errors, 0), draw == 0 ? erasureCount : erasureCount / 3);
+            std::vector<int> erasures;
+            for (int i = 0; i < onErrors; ++i) erasures.push_back(positions[i]);
+            for (int i = n - 1; static_cast<int>(erasures.size()) < erasureCount; --i) erasures.push_back(positions[i]);
+            const std::string where = std::string(shape.name) + " n=" + std::to_string(n) + " t2=" +
+                                      std::to_string(t2) + " errors=" + std::to_string(errors) + " erasures=" +
+                                      std::to_string(erasureCount) + " reserve=" + std::to_string(reserve);
+            std::vector<int> syndromes(t2, -1);
+            ASSERT_TRUE(rs.Syndromes(f, received.data(), n, k, shape.firstRoot, syndromes.data())) << where;
+            Words expectedWord = received;
+            std::vector<int> expectedErasures = erasures;
+            int expectedCount = -1;
+            const bool expected = rs.CorrectErrors(f, expectedWord.data(), n, k, erasureCount, expectedErasures.data(),
+                                                   reserve, shape.firstRoot, syndromes.data(), expectedCount);
+            Words word = received;
+            std::vector<int> list = erasures;
+            int count = -1;
+            ASSERT_EQ(expected, rs.CorrectOrRefuse(f, word.data(), n, k, erasureCount, list.data(), reserve,
+                                                   shape.firstRoot, syndromes.data(), count))
+                << where;
+            ASSERT_EQ(expectedErasures, list) << where;
+            if (expected || count != 0 || expectedCount == 0) {
+              ASSERT_EQ(expectedCount, count) << where;
+              ASSERT_EQ(expectedWord, word) << where;
+            } else {
+              ASSERT_EQ(received, word) << where;
+              ++refused;
+            }
+            (expected ? successes : failures) += 1;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(successes, 1000);
+  EXPECT_GT(failures, 1000);
+  EXPECT_GT(refused, 500);
 }
 
 TEST(PrimeField, LogTableEqualsTheFirstMatchingPower) {

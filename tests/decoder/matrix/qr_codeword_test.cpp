@@ -541,7 +541,8 @@ bool PlainCorrectWithCandidates(QRCodewordLayer& layer, unsigned version, const 
 
 TEST_F(Fixture, StreamCorrectionSkipsOnlyRepeatedPadRetries) {
   // Damaged streams of short data (long pad areas) with candidate lists that reach into the pad
-  // area: the same corrections, successes and failures as with every retry tried.
+  // area: the same corrections, successes and failures as with every retry tried and nothing
+  // refused before the root search.
   struct Case {
     unsigned version;
     int level, zintLevel;
@@ -590,14 +591,21 @@ TEST_F(Fixture, StreamCorrectionSkipsOnlyRepeatedPadRetries) {
           if (i < ecErrors.size()) list.push_back(ecErrors[i]);
         }
       }
+      const auto damaged = *stream;
       *copy = *stream;
-      VariableLengthVirtualArray<unsigned short> candidates{list.data(), static_cast<unsigned>(list.size())};
-      const bool fast = layer->CorrectDataStreamModel2(c.version, format, candidates, *stream);
       const bool expected = PlainCorrectWithCandidates(*plain, c.version, format, list, *copy);
-      ASSERT_EQ(fast, expected) << c.version << " trial " << trial;
-      ASSERT_EQ(stream->count, copy->count);
-      for (unsigned i = 0; i < count; ++i) ASSERT_EQ(stream->codewords[i], copy->codewords[i]) << "codeword " << i;
-      (fast ? successes : failures) += 1;
+      // With and without the corrector's refusal before the root search.
+      for (const bool refuse : {true, false}) {
+        *stream = damaged;
+        layer->refuseEarly = refuse;
+        VariableLengthVirtualArray<unsigned short> candidates{list.data(), static_cast<unsigned>(list.size())};
+        const bool fast = layer->CorrectDataStreamModel2(c.version, format, candidates, *stream);
+        ASSERT_EQ(fast, expected) << c.version << " trial " << trial << " refuse " << refuse;
+        ASSERT_EQ(stream->count, copy->count);
+        for (unsigned i = 0; i < count; ++i) ASSERT_EQ(stream->codewords[i], copy->codewords[i]) << "codeword " << i;
+      }
+      layer->refuseEarly = true;
+      (expected ? successes : failures) += 1;
     }
   }
   EXPECT_GT(successes, 50);

@@ -82,6 +82,10 @@ class ReedSolomonDecoding {
 
   static ReedSolomonDecoding& GetInstance();
 
+  // The GF(256) syndromes and root search by the portable forms also where the host has 256-bit
+  // lanes (tests compare both).
+  bool portableLanes = false;
+
   // Corrects n codewords (the first is the highest power) holding k data words in place. Erasure
   // positions count from the first codeword; reserve check words only detect. corrected is the
   // number of errata located. False leaves the codewords as received, except when a verified
@@ -92,6 +96,11 @@ class ReedSolomonDecoding {
   // word several times (other erasures) computes them once.
   bool CorrectErrors(const FiniteField& field, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures,
                      int reserve, int firstRoot, const int* syndromes, int& corrected);
+  // The same with given syndromes for a caller that puts the codewords back itself after a false
+  // answer: over GF(2^m) a correction that cannot pass is refused before its roots are searched,
+  // and corrected is then 0. True answers, and their words and counts, are CorrectErrors' own.
+  bool CorrectOrRefuse(const FiniteField& field, std::uint16_t* codewords, int n, int k, int erasureCount,
+                       int* erasures, int reserve, int firstRoot, const int* syndromes, int& corrected);
   // The n - k syndromes of the codewords; false, and nothing written, when CorrectErrors refuses
   // these codewords whatever the erasures.
   bool Syndromes(const FiniteField& field, const std::uint16_t* codewords, int n, int k, int firstRoot,
@@ -103,7 +112,7 @@ class ReedSolomonDecoding {
   // Field is the field's own final class (its additions inline) or FiniteField.
   template <typename Field>
   bool Correct(const Field& f, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve,
-               int firstRoot, const int* given, int& corrected);
+               int firstRoot, const int* given, int& corrected, bool refuse = false);
   template <typename Field>
   bool CalculateSyndromes(const Field& f, const std::uint16_t* codewords, int n, int firstRoot, int last,
                           int* syndromes) const;
@@ -180,6 +189,11 @@ class RSFrontEnd {
                      const int* syndromes, int& corrected) {
     return ReedSolomonDecoding::GetInstance().CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve,
                                                             FirstRoot, syndromes, corrected);
+  }
+  bool CorrectOrRefuse(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve,
+                       const int* syndromes, int& corrected) {
+    return ReedSolomonDecoding::GetInstance().CorrectOrRefuse(tables_.field, codewords, n, k, erasureCount, erasures,
+                                                              reserve, FirstRoot, syndromes, corrected);
   }
   bool Syndromes(const std::uint16_t* codewords, int n, int k, int* syndromes) const {
     return ReedSolomonDecoding::GetInstance().Syndromes(tables_.field, codewords, n, k, FirstRoot, syndromes);

@@ -133,6 +133,9 @@ class QRCodewordLayer {
 
   CalcDataSequenceSubroutineForQRCode dataSequence;
   CalcErasureIndexSubroutine erasureIndex;
+  // The erasure retries let the corrector refuse a correction that cannot pass before its root
+  // search (the same answers; tests switch it off to compare).
+  bool refuseEarly = true;
 
  private:
   // Restores the pad alternation after the first pad codeword; the position of that codeword or

@@ -127,7 +127,7 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   // The level at every mesh point, bilinear or of the Laplacian-sharpened image, into map (reshaped
   // to the mesh); false when a point comes within three pixels of the image's border, the levels of
   // the points before it written. portable takes the border check and the sharpened levels by the
-  // scalar forms every target has, also where the host has 128-bit lanes (tests compare both).
+  // scalar forms every target has, also where the host has wider lanes (tests compare both).
   static bool SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, CommonLuminanceMap& map,
                          bool portable = false);
 
