@@ -1,7 +1,6 @@
 #include "linear/codabar.h"
 
 #include "linear/multi_line.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -198,7 +197,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   const unsigned q = QuietZone();
   auto nice = [q](const BarSymbol& s) { return s.moduleWidth * 10 * q / 7; };
   CodabarPartialScanData w;
-  if (!SetLevelsOf<7>(w, line)) {
+  if (!w.SetLevels(line)) {
     ShareRefusal(line, false);
     return false;
   }
@@ -208,7 +207,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     ShareRefusal(line, true);
     return false;
   }
-  SetWeightsOf<7>(w);
+  w.SetWeights();
   CodabarPartialScanData start;  // made only past the first margin, which most candidates fail
   BarSymbol held{}, symbol{};
   bool have = false, doubt = false, first = true;  // the first window's margin is tested above
@@ -225,7 +224,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     held = symbol;
     start = w;
     have = true;
-  } while (DeleteNoiseOf<7>(w));
+  } while (w.DeleteNoise());
   if (!have || !bars.Push(held)) return false;
   Tuning().Push(start);
   w = start;

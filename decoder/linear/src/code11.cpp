@@ -1,7 +1,6 @@
 #include "linear/code11.h"
 
 #include "linear/start_search.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -68,7 +67,7 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   const unsigned q = QuietZone();
 
   Code11PartialScanData w;
-  if (!SetLevelsOf<5>(w, line)) return false;  // FindStart adds the weights
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   auto lead = [q](const CommonPartialScanData& x) { return SmallestWidthOf<5>(x) * q * 10 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
@@ -88,7 +87,7 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     start.value = kStartStop;
     held = x;
   };
-  if (!FindStart<5>(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart(w, zones, lead, recognise, accept)) return false;
   reversed = far;
   if (!bars.Push(start)) return false;
   Tuning().Push(held);

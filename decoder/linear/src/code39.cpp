@@ -1,7 +1,6 @@
 #include "linear/code39.h"
 
 #include "linear/multi_line.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -209,11 +208,11 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   const unsigned q = QuietZone();
 
   Code39PartialScanData w;
-  if (!SetLevelsOf<9>(w, line)) return false;
+  if (!w.SetLevels(line)) return false;
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, negative, q * SmallestWidthOf<9>(w) * 10 / 7, false, false, skip)) return false;
-  SetWeightsOf<9>(w);
+  w.SetWeights();
   Code39PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above
@@ -236,7 +235,7 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     held = symbol;
     kept = w;
     have = true;
-  } while (DeleteNoiseOf<9>(w));
+  } while (w.DeleteNoise());
   if (!have) return false;
   if (!bars.Push(held)) return false;
   Tuning().Push(kept);

@@ -2,7 +2,6 @@
 
 #include "linear/code39.h"
 #include "linear/multi_line.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -206,11 +205,11 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
   auto quiet = [q](std::int32_t width) { return static_cast<unsigned>(width * 10 / 9) * q / 7; };
 
   Code93PartialScanData w;
-  if (!SetLevelsOf<6>(w, line)) return false;
+  if (!w.SetLevels(line)) return false;
   bars.Clear();
   // Most candidates fail the first margin, which needs no noise weights (nor the kept window).
   if (!Margin(w, quiet(w.Width()), false, false, skip)) return false;
-  SetWeightsOf<6>(w);
+  w.SetWeights();
   Code93PartialScanData kept;
   BarSymbol held{}, symbol{};
   bool have = false, first = true;  // the first window's margin is tested above
@@ -225,7 +224,7 @@ bool Code93Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     held = symbol;
     kept = w;
     have = true;
-  } while (DeleteNoiseOf<6>(w));
+  } while (w.DeleteNoise());
   if (!have || !bars.Push(held)) return false;
   Tuning().Push(kept);
   w = kept;

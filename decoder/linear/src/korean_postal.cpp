@@ -1,7 +1,6 @@
 #include "linear/korean_postal.h"
 
 #include "linear/start_search.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -140,7 +139,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& 
                                                         const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalStartPartialScanData w;
-  if (!SetLevelsOf<7>(w, line)) return false;  // FindStart adds the weights
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   KoreanPostalStartPartialScanData held;
@@ -156,7 +155,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationNotReverce(const ScanLineIterator& 
     held = x;
     heldUnits = units;
   };
-  if (!FindStart<7>(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
+  if (!FindStart(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
   Tuning().Push(held);
   const unsigned estimate = SymbolWidth(first) * 6 / heldUnits;
   KoreanPostalPartialScanData digit;
@@ -176,7 +175,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& lin
                                                      const QuietZones& zones) const {
   const unsigned q = QuietZone();
   KoreanPostalPartialScanData w;
-  if (!SetLevelsOf<9>(w, line)) return false;  // FindStart adds the weights
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   auto lead = [q](const CommonPartialScanData& x) { return q * static_cast<unsigned>(x.Width()) / 7; };
   if (!OpensStart(w, zones, lead)) return false;
   KoreanPostalPartialScanData digit;
@@ -190,7 +189,7 @@ bool KoreanPostalDecoder::ExecuteBinarizationReverce(const ScanLineIterator& lin
     first = symbol;
     digit = x;
   };
-  if (!FindStart<9>(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
+  if (!FindStart(w, zones, lead, recognise, accept) || !bars.Push(first)) return false;
   Tuning().Push(digit);
   while (bars.Count() < kDigits - 1) {
     const unsigned m = static_cast<unsigned>(digit.Width());

@@ -1,7 +1,6 @@
 #include "linear/plessey.h"
 
 #include "linear/start_search.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -59,7 +58,7 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   const unsigned q = QuietZone();
 
   MSIPlesseyPartialScanDataWithStart w;
-  if (!SetLevelsOf<12>(w, line)) return false;  // FindStart adds the weights
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   auto lead = [q](const CommonPartialScanData& x) { return SmallestWidthOf<12>(x) * q * 10 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
@@ -78,7 +77,7 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
     held = x;
     reference = candidate;
   };
-  if (!FindStart<12>(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart(w, zones, lead, recognise, accept)) return false;
   const unsigned startPattern = start.value;
   start.value = (startPattern % 32) / 2;
   if (!bars.Push(start)) return false;

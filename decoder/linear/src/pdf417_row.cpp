@@ -1,7 +1,6 @@
 #include "linear/pdf417_row.h"
 
 #include "pdf417/pdf_character.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -30,7 +29,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
                                            bool& inverted, bool& reversed) const {
   if (!group_.read.Bool()) return false;
   PDFFinderPartialScanData finder(kFinderMode);
-  if (!SetLevelsOf<8>(finder, line)) return false;
+  if (!finder.SetLevels(line)) return false;
   // A window without weights reads as a start or stop wherever its widths fit one (every weight
   // test passes on zero weights); when no deletion can follow and the widths fit none, the chain
   // ends here, unweighed.
@@ -38,7 +37,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     BarSymbolForPDF widths[2];
     if (finder.CalcStartStopBarSymbols(widths) == 0) return false;
   }
-  SetWeightsOf<8, kFinderMode>(finder);
+  finder.SetWeights();
   PDFFinderPartialScanData openingWindow(kFinderMode);
   BarSymbolForPDF opening{}, symbol{};
   bool found = false;
@@ -53,7 +52,7 @@ bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     reversed = r != 0;
     inverted = finder.elements[0].bright != reversed;
     found = true;
-  } while (DeleteNoiseOf<8, kFinderMode>(finder));
+  } while (finder.DeleteNoise());
   if (!found || !bars.Push(FromPdf(opening))) return false;
 
   PDFPartialScanData word(kCodewordMode), last(kCodewordMode);

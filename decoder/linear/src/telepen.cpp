@@ -1,7 +1,6 @@
 #include "linear/telepen.h"
 
 #include "linear/start_search.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -154,7 +153,7 @@ bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
   const unsigned q = QuietZone();
 
   TelepenPartialScanData w(12);
-  if (!SetLevelsOf<12>(w, line)) return false;  // FindStart adds the weights
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   auto lead = [q](const CommonPartialScanData& x) { return q * SmallestWidthOf<12>(x) * 12 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
@@ -172,7 +171,7 @@ bool TelepenDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     barRef = candidateBar;
     spaceRef = candidateSpace;
   };
-  if (!FindStart<12>(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart(w, zones, lead, recognise, accept)) return false;
   reversed = start.value == kStop;
   if (!bars.Push(start)) return false;
   Tuning().Push(held);

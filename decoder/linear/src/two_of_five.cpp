@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-#include "window/fixed_window.h"
-
 namespace DEC2DZarn {
 
 namespace {
@@ -484,12 +482,12 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   inverted = negative;
   const unsigned q = QuietZone();
   TwoOfFivePartialScanData w;
-  if (!SetLevelsOf<15>(w, line)) return false;
+  if (!w.SetLevels(line)) return false;
   // When no deletion can pass, the first window is the only one: most fail its margin, which needs
   // no noise weights.
   const bool marginTested = w.DeletionRefused();
   if (marginTested && !Margin(w, negative, SmallestWidthOf<15>(w) * q * 10 / 7, false, false, 1)) return false;
-  SetWeightsOf<15>(w);
+  w.SetWeights();
   using T2 = TwoOfFivePartialScanData;
   const Kinds kinds{industrial, interleaved, matrix, iata, scode, chinese};
   bool firstWindow = true;
@@ -560,7 +558,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     }
     if (interleaved && valid(3, 2) && valid(4, 2) && read(kInterleaved, true)) return true;
     if (chinese && chineseCharacters && read(kChinesePost, true)) return true;
-  } while (DeleteNoiseOf<15>(w));
+  } while (w.DeleteNoise());
   return false;
 }
 

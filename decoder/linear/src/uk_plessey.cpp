@@ -1,7 +1,6 @@
 #include "linear/plessey.h"
 
 #include "linear/start_search.h"
-#include "window/fixed_window.h"
 
 namespace DEC2DZarn {
 
@@ -154,7 +153,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
   const unsigned q = QuietZone();
 
   UKPlesseyPartialScanDataWithPitch w;
-  if (!SetLevelsOf<17>(w, line)) return false;  // FindStart adds the weights
+  if (!w.SetLevels(line)) return false;  // FindStart adds the weights
   bars.Clear();
   auto lead = [q](const CommonPartialScanData& x) { return SmallestWidthOf<17>(x) * q * 10 / 7; };
   if (!OpensStart(w, zones, lead)) return false;
@@ -176,7 +175,7 @@ bool UKPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     reference = candidateReference;
     far = candidateFar;
   };
-  if (!FindStart<17>(w, zones, lead, recognise, accept)) return false;
+  if (!FindStart(w, zones, lead, recognise, accept)) return false;
   reversed = far;
   unsigned carried = reversed ? start.value >> 4 : start.value & 15u;
   start.value &= 15u;

@@ -1,7 +1,5 @@
 #include "linear/wpc.h"
 
-#include "window/fixed_window.h"
-
 namespace DEC2DZarn {
 
 namespace {
@@ -450,12 +448,12 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
   const std::int64_t q = QuietZone();
   const bool smart = s_.smartQuietZone.Bool();
   PartialScanData<7> start;
-  if (!SetLevelsOf<7>(start, line)) return false;
+  if (!start.SetLevels(line)) return false;
   // Most candidates fail the first margin, which needs no noise weights.
   if (!Margin(start, q * (static_cast<std::int64_t>(start.Width()) * 7 / 10) / 7, false, false, smart, inverted)) {
     return false;
   }
-  SetWeightsOf<7>(start);
+  start.SetWeights();
   PartialScanData<7> kept;
   BarSymbolForWPC first;
   bool found = false, strict = false, firstWindow = true;  // the first window's margin is tested above
@@ -483,7 +481,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     kept = start;
     strict = Margin(start, charLength, false, true, false, inverted);
     found = true;
-  } while (DeleteNoiseOf<7>(start));
+  } while (start.DeleteNoise());
   if (!found || Lookup(first.symbol.value).digit == kNone) return false;
 
   bars.Clear();
@@ -602,12 +600,12 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
                                    bool inverted) const {
   const std::int64_t q = QuietZone();
   PartialScanData<10> start;
-  if (!SetLevelsOf<10>(start, line)) return false;
+  if (!start.SetLevels(line)) return false;
   // When no deletion can pass, the first window is the only one: most fail its margin, which needs
   // no noise weights.
   const bool marginTested = start.DeletionRefused();
   if (marginTested && !Margin(start, q * (start.Width() * 9 / 13) / 7, false, false, false, inverted)) return false;
-  SetWeightsOf<10>(start);
+  start.SetWeights();
   PartialScanData<10> kept;
   BarSymbolForWPC first;
   bool found = false, firstWindow = true;
@@ -628,7 +626,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
     first = c;
     kept = start;
     found = true;
-  } while (DeleteNoiseOf<10>(start));
+  } while (start.DeleteNoise());
   if (!found || Lookup(first.symbol.value).digit == kNone) return false;
   bars.Clear();
   if (!bars.Push(first.symbol)) return false;

@@ -262,7 +262,7 @@ SearchTrace SearchAt(const std::vector<ScanElement>& line, std::size_t at, const
     t.accepted.push_back(x.elements[11].end);
     t.accepted.push_back(static_cast<std::int32_t>(symbol.value));
   };
-  t.found = split ? OpensStart(w, zones, lead) && FindStart<12>(w, zones, lead, recognise, accept)
+  t.found = split ? OpensStart(w, zones, lead) && FindStart(w, zones, lead, recognise, accept)
                   : PlainFindStart(w, zones, lead, recognise, accept);
   return t;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "linear/bar_symbol_decoder.h"
-#include "window/fixed_window.h"
 #include "window/scan_window.h"
 
 namespace DEC2DZarn {
@@ -43,12 +42,11 @@ bool OpensStart(const CommonPartialScanData& w, const QuietZones& zones, Lead le
   return zones.Test(w, lead(w), false, false);
 }
 
-// w, a window of N elements in mode 0, has passed OpensStart. lead(w): the first margin's length;
-// recognise(w, second): a start in w and its own margin length; accept(w): keeps the start. False
-// when no start passed.
-template <int N, typename Window, typename Lead, typename Recognise, typename Accept>
+// w has passed OpensStart. lead(w): the first margin's length; recognise(w, second): a start in w and
+// its own margin length; accept(w): keeps the start. False when no start passed.
+template <typename Window, typename Lead, typename Recognise, typename Accept>
 bool FindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognise, Accept accept) {
-  SetWeightsOf<N>(w);
+  w.SetWeights();
   bool have = false, first = true;
   do {
     if (!first && !zones.Test(w, lead(w), false, false)) {
@@ -60,7 +58,7 @@ bool FindStart(Window& w, const QuietZones& zones, Lead lead, Recognise recognis
     if (!recognise(w, second) || !zones.Test(w, second, false, true)) continue;
     accept(w);
     have = true;
-  } while (DeleteNoiseOf<N>(w));
+  } while (w.DeleteNoise());
   return have;
 }
 
