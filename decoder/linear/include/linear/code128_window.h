@@ -176,37 +176,28 @@ template <bool kDark>
   w.iterator = line;
   w.iterator.current = follow;
   PartialScanElement* const el = w.elements;
-  std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
-  auto add = [&](bool bright, std::int32_t level) {
-    if (bright) {
-      lightest = level > lightest ? level : lightest;
-      darkestWhite = level < darkestWhite ? level : darkestWhite;
-    } else {
-      darkest = level < darkest ? level : darkest;
-      lightestBlack = level > lightestBlack ? level : lightestBlack;
-    }
-  };
+  fixed_window::Extremes x;
   const ScanElement* from = line.current;
   for (int s = 0; s < kCount; ++s, from += d) {
     el[s] = FromScan(*from);
-    add(from->bright, from->level);
+    x.Add(from->bright, from->level);
   }
-  add(follow->bright, follow->level);
+  x.Add(follow->bright, follow->level);
   w.deletedBlackWeight = 0;
   w.deletedWhiteWeight = 0;
   const std::int32_t previous = before->level;
   w.previousLevel = previous;
-  const std::int32_t highLevel = lightest > previous ? lightest : previous;
-  const std::int32_t lowLevel = darkest < previous ? darkest : previous;
-  w.minWhite = darkestWhite;
-  w.maxBlack = lightestBlack;
+  const std::int32_t highLevel = x.lightest > previous ? x.lightest : previous;
+  const std::int32_t lowLevel = x.darkest < previous ? x.darkest : previous;
+  w.minWhite = x.darkestWhite;
+  w.maxBlack = x.lightestBlack;
   w.highLevel = highLevel;
   w.lowLevel = lowLevel;
   w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
   // Colours apart: the outer extremes reach the level before the window.
-  const bool apart = lightestBlack < darkestWhite && highLevel - lowLevel > 62;
-  w.maxWhite = apart ? highLevel : lightest;
-  w.minBlack = apart ? lowLevel : darkest;
+  const bool apart = x.lightestBlack < x.darkestWhite && highLevel - lowLevel > 62;
+  w.maxWhite = apart ? highLevel : x.lightest;
+  w.minBlack = apart ? lowLevel : x.darkest;
   return highLevel - lowLevel > 62;
 }
 
@@ -241,26 +232,17 @@ template <bool kDark>
     fixed_window::Absorb(el[v - 1], del);
     // The level extremes of the elements and the follower, taken on the pass that closes the gap
     // and refills.
-    std::int32_t lightest = INT_MIN, darkestWhite = INT_MAX, darkest = INT_MAX, lightestBlack = INT_MIN;
-    auto add = [&](bool bright, std::int32_t level) {
-      if (bright) {
-        lightest = level > lightest ? level : lightest;
-        darkestWhite = level < darkestWhite ? level : darkestWhite;
-      } else {
-        darkest = level < darkest ? level : darkest;
-        lightestBlack = level > lightestBlack ? level : lightestBlack;
-      }
-    };
-    for (int s = 0; s < v; ++s) add(el[s].bright, el[s].level);
+    fixed_window::Extremes x;
+    for (int s = 0; s < v; ++s) x.Add(el[s].bright, el[s].level);
     const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
     for (int s = v; s < N - freed; ++s) {
       el[s] = el[s + freed];
-      add(el[s].bright, el[s].level);
+      x.Add(el[s].bright, el[s].level);
     }
     for (int s = N - freed; s < N; ++s) {
       if (!InLine(lo, hi, p)) return false;
       el[s] = FromScan(*p);
-      add(p->bright, p->level);
+      x.Add(p->bright, p->level);
       p += d;
     }
     w.iterator.current = p;
@@ -268,19 +250,19 @@ template <bool kDark>
     const std::int32_t previous = !el[0].bright ? w.highLevel : w.lowLevel;
     const std::int32_t oldMaxWhite = w.maxWhite, oldMinBlack = w.minBlack;
     const ScanElement& follow = *p;
-    add(follow.bright, follow.level);
+    x.Add(follow.bright, follow.level);
     // The statistics as the window's own weighing sets them.
     w.previousLevel = previous;
-    const std::int32_t highLevel = lightest > previous ? lightest : previous;
-    const std::int32_t lowLevel = darkest < previous ? darkest : previous;
-    w.minWhite = darkestWhite;
-    w.maxBlack = lightestBlack;
+    const std::int32_t highLevel = x.lightest > previous ? x.lightest : previous;
+    const std::int32_t lowLevel = x.darkest < previous ? x.darkest : previous;
+    w.minWhite = x.darkestWhite;
+    w.maxBlack = x.lightestBlack;
     w.highLevel = highLevel;
     w.lowLevel = lowLevel;
     w.contrast = static_cast<std::uint32_t>(highLevel - lowLevel);
     if (highLevel - lowLevel <= 62) return false;
-    const bool apart = lightestBlack < darkestWhite;
-    const std::int32_t maxWhite = apart ? highLevel : lightest, minBlack = apart ? lowLevel : darkest;
+    const bool apart = x.lightestBlack < x.darkestWhite;
+    const std::int32_t maxWhite = apart ? highLevel : x.lightest, minBlack = apart ? lowLevel : x.darkest;
     w.maxWhite = maxWhite;
     w.minBlack = minBlack;
     // An element's weight reads only its own level and width and the two outer extremes: where
