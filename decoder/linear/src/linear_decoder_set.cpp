@@ -32,6 +32,9 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
   code128_[0].ShareStartWith(code128_[2], session_);
   code128_[1].ShareStartWith(code128_[3], session_);
   codabarNear_.ShareRefusalWith(codabarFar_, session_);
+  for (unsigned d = 0; d <= kCount; ++d) {
+    if (Decoder(d).KeepsReadState()) keepReadState_ |= 1u << d;
+  }
 }
 
 // The per-try path, inlined into the line's candidate loop, where it runs for every decoder.
@@ -64,6 +67,28 @@ bool LineDecoder::Accept(LineDecodeData& line, const BarSymbolDecoder& decoder, 
   return true;
 }
 
+namespace {
+
+// Whether an element opens a start candidate: a strong edge, or after one a weaker edge onto light.
+inline bool IsCandidate(const ScanElement* e, unsigned threshold, bool& strongEdge) {
+  const std::int32_t diff = e->level - (e - 1)->level;
+  const unsigned d = static_cast<unsigned>(diff < 0 ? -diff : diff);
+  if (d >= threshold) {
+    strongEdge = true;
+    return true;
+  }
+  if (!strongEdge && 2 * d < threshold) return false;
+  strongEdge = false;
+  return e->bright;
+}
+
+// Decoders that share work on one candidate run together: Code 128's four and Codabar's two.
+constexpr std::uint8_t kUnits[][2] = {{0, 1},   {1, 2},   {2, 3},   {3, 7},   {7, 9},   {9, 10},
+                                      {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 16},
+                                      {16, 17}, {17, 18}, {18, 19}, {19, 20}};
+
+}  // namespace
+
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
                         unsigned divisor, bool unused) const {
@@ -75,34 +100,33 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
   if (line.elements.Count() < 2) return false;
   const unsigned threshold = level < 172 ? level / 2 : 85;
   const std::int32_t length = line.elements.top->end;
-  std::int32_t half = length, t23 = length, q1 = 0, q3 = length;
-  if (!allDecoders) {
-    half = length / 2;
-    t23 = 2 * length / 3;
-    q1 = length / 4;
-    q3 = length / 4 + length / 2;
-  }
-  bool strongEdge = false;
+  Bounds bounds{length, length, 0, length};
+  if (!allDecoders) bounds = Bounds{length / 2, 2 * length / 3, length / 4, length / 4 + length / 2};
   (void)unused;
   const bool tuning = detail_.tuning.Bool();
+  if (candidateOrder) return ByCandidate(image, region, line, threshold, bounds, tuning);
+  const ScanElement* candidates[kBlock];
+  bool strongEdge = false;
+  const ScanElement* e = line.elements.first + 1;
+  while (e <= line.elements.top) {
+    unsigned n = 0;
+    for (; e <= line.elements.top && n < kBlock; ++e) {
+      if (IsCandidate(e, threshold, strongEdge)) candidates[n++] = e;
+    }
+    if (n != 0 && Block(image, region, line, candidates, n, bounds, tuning)) return true;
+  }
+  return false;
+}
+
+bool LineDecoder::ByCandidate(const GrayImage& image, const Region& region, LineDecodeData& line, unsigned threshold,
+                              const Bounds& bounds, bool tuning) const {
+  bool strongEdge = false;
   auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
   for (const ScanElement* e = line.elements.first + 1; e <= line.elements.top; ++e) {
-    const std::int32_t diff = e->level - (e - 1)->level;
-    const unsigned d = static_cast<unsigned>(diff < 0 ? -diff : diff);
-    bool candidate;
-    if (d >= threshold) {
-      candidate = true;
-      strongEdge = true;
-    } else if (!strongEdge && 2 * d < threshold) {
-      candidate = false;
-    } else {
-      candidate = e->bright;
-      strongEdge = false;
-    }
-    if (!candidate) continue;
+    if (!IsCandidate(e, threshold, strongEdge)) continue;
     it.current = e;
     const std::int32_t pos = e->begin;
-    if (pos < half) {
+    if (pos < bounds.half) {
       set_.OpenCandidate();
       for (unsigned i = 0; i < LinearDecoderSet::kCount; ++i) {
         if (Try(it, line, set_[i], tuning)) {
@@ -111,17 +135,109 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
         }
       }
       set_.CloseCandidate();
-    } else if (pos < t23) {
+    } else if (pos < bounds.t23) {
       if (Try(it, line, set_[LinearDecoderSet::kWpc], tuning) ||
           Try(it, line, set_[LinearDecoderSet::kWpcReverce], tuning)) {
         return true;
       }
     }
-    if (q1 < pos && pos < q3 && Try(it, line, set_.Limited(), tuning)) return true;
+    if (bounds.q1 < pos && pos < bounds.q3 && Try(it, line, set_.Limited(), tuning)) return true;
     // DataBar characters are gathered over the walk's lines, whatever this line reads.
     set_.Rss().ExecuteBinarization(image, region, line.line, it);
   }
   return false;
+}
+
+// The block's first read in candidate order is the one the plain order finds: a decoder meets only
+// the candidates before the best read so far, and a read at the same candidate by an earlier decoder
+// was found first. What tries past that read leave behind is undone: start records are entered in
+// candidate order up to the read, decoders' read states are put back, and the read is tried again
+// when a later try overwrote the line.
+bool LineDecoder::Block(const GrayImage& image, const Region& region, LineDecodeData& line,
+                        const ScanElement* const* candidates, unsigned n, const Bounds& bounds, bool tuning) const {
+  // Candidates come in line order, so each decoder's share of them is one run of the block.
+  unsigned half = 0, t23, q1, q3;
+  while (half < n && candidates[half]->begin < bounds.half) ++half;
+  for (t23 = half; t23 < n && candidates[t23]->begin < bounds.t23;) ++t23;
+  for (q1 = 0; q1 < n && candidates[q1]->begin <= bounds.q1;) ++q1;
+  for (q3 = q1; q3 < n && candidates[q3]->begin < bounds.q3;) ++q3;
+  auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
+  const std::uint32_t keep = set_.KeepReadState();
+  unsigned best = n, winner = 0, last = 0, entries = 0;
+  std::uint32_t tried[kTries] = {};
+  for (const auto& unit : kUnits) {
+    const unsigned from = unit[0], to = unit[1];
+    const bool shared = to - from > 1;
+    const unsigned first = from == LinearDecoderSet::kCount ? q1 : 0;
+    const unsigned end = from == LinearDecoderSet::kCount ? q3 : (from < 2 ? t23 : half);
+    for (unsigned j = first; j < end && j < best; ++j) {
+      it.current = candidates[j];
+      if (shared) set_.OpenCandidate();
+      bool read = false;
+      for (unsigned d = from; d < to && !read; ++d) {
+        const BarSymbolDecoder& decoder = set_.Decoder(d);
+        if ((keep >> d) & 1u) {
+          before_[j][d] = decoder.ReadState();
+          tried[d] |= 1u << j;
+        }
+        line.bars.Clear();
+        tuning_.Initialize(tuning);
+        const bool binarized = decoder.ExecuteBinarization(it, line.bars, line.inverted, line.reversed);
+        if (!line.bars.IsEmpty() && decoder.IsEnableStartBarSymbolList()) {
+          entered_[entries++] =
+              Entry{j * kTries + d, StartBarSymbol{*line.bars.first, &decoder, line.reversed, line.bars.Count(),
+                                                   line.inverted}};
+        }
+        last = j * kTries + d;
+        if (binarized && Accept(line, decoder, tuning)) {
+          best = j;
+          winner = d;
+          read = true;
+        }
+      }
+      if (shared) set_.CloseCandidate();
+      if (read) break;
+    }
+  }
+  // DataBar characters are gathered over the walk's lines at every candidate before the read.
+  for (unsigned j = 0; j < best; ++j) {
+    it.current = candidates[j];
+    set_.Rss().ExecuteBinarization(image, region, line.line, it);
+  }
+  const unsigned found = best * kTries + winner;
+  // Few tries leave a record: an insertion sort puts them in candidate order.
+  for (unsigned i = 1; i < entries; ++i) {
+    const Entry x = entered_[i];
+    unsigned k = i;
+    for (; k > 0 && entered_[k - 1].key > x.key; --k) entered_[k] = entered_[k - 1];
+    entered_[k] = x;
+  }
+  for (unsigned i = 0; i < entries && (best == n || entered_[i].key <= found); ++i) {
+    line.starts.Enter(entered_[i].record);
+  }
+  if (best == n) return false;
+  for (unsigned d = 0; d < kTries; ++d) {
+    const std::uint32_t past = tried[d] >> best >> 1;
+    if (past != 0) set_.Decoder(d).RestoreReadState(before_[best + 1 + static_cast<unsigned>(__builtin_ctz(past))][d]);
+  }
+  if (last != found) {
+    // The read again, after the decoders it shares its candidate with, without new records.
+    unsigned from = winner, to = winner + 1;
+    for (const auto& unit : kUnits) {
+      if (unit[0] <= winner && winner < unit[1]) from = unit[0], to = unit[1];
+    }
+    it.current = candidates[best];
+    const bool shared = to - from > 1;
+    if (shared) set_.OpenCandidate();
+    for (unsigned d = from; d <= winner; ++d) {
+      line.bars.Clear();
+      tuning_.Initialize(tuning);
+      const BarSymbolDecoder& decoder = set_.Decoder(d);
+      if (decoder.ExecuteBinarization(it, line.bars, line.inverted, line.reversed)) Accept(line, decoder, tuning);
+    }
+    if (shared) set_.CloseCandidate();
+  }
+  return true;
 }
 
 }  // namespace DEC2DZarn

@@ -53,6 +53,11 @@ class BarSymbolDecoder {
     return false;
   }
   virtual bool IsEnableStartBarSymbolList() const { return true; }
+  // What a read leaves in the decoder for its label to use (none for most decoders). The line driver
+  // may try a decoder past the candidate a line is finally read at, and puts this back afterwards.
+  virtual bool KeepsReadState() const { return false; }
+  virtual std::uint32_t ReadState() const { return 0; }
+  virtual void RestoreReadState(std::uint32_t state) const { (void)state; }
   virtual bool CheckPreviousLineDecodeData() const { return true; }
   // The image segment a read covers: first symbol's begin to last symbol's end on the line.
   virtual bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,

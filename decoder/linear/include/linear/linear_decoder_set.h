@@ -34,6 +34,10 @@ class LinearDecoderSet {
   const RateForTuningCalculator& Tuning() const { return tuning_; }
   const RSSDecoder& Rss() const { return rss_; }
   const RSSLimitedDecoder& Limited() const { return rssLimited_; }
+  // The scan-order decoders, then DataBar Limited as number kCount.
+  const BarSymbolDecoder& Decoder(unsigned d) const { return d < kCount ? *order_[d] : rssLimited_; }
+  // One bit a decoder (numbered as Decoder) that keeps a read state.
+  std::uint32_t KeepReadState() const { return keepReadState_; }
   // A candidate's run of decoders: decoders may share work between their calls on it while open.
   void OpenCandidate() const { session_ = session_ == UINT32_MAX ? 1 : session_ + 1; }
   void CloseCandidate() const { session_ = 0; }
@@ -57,6 +61,7 @@ class LinearDecoderSet {
   RSSDecoder rss_;
   RSSLimitedDecoder rssLimited_;
   mutable std::uint32_t session_ = 0;  // the open candidate's number, 0 when none is open
+  std::uint32_t keepReadState_ = 0;
 };
 
 class LineDecoder {
@@ -74,14 +79,39 @@ class LineDecoder {
   bool Start(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder,
              bool tuning) const;
 
+  // Test switch: offer each candidate to every decoder before the next candidate (the plain order,
+  // which the blocked walk's results must match).
+  bool candidateOrder = false;
+
  private:
+  // A run of candidates meets one decoder after another, so that each decoder's code stays in the
+  // instruction cache; at most 32 (one bit each in a mask).
+  static constexpr unsigned kBlock = 32;
+  // The scan-order decoders and DataBar Limited, which is offered each candidate after them.
+  static constexpr unsigned kTries = LinearDecoderSet::kCount + 1;
+  // Where a line's candidates may meet the decoders (element begins).
+  struct Bounds {
+    std::int32_t half, t23, q1, q3;
+  };
+  // A start record of a try, entered once the block's read is known, in candidate order.
+  struct Entry {
+    unsigned key;  // candidate * kTries + decoder
+    StartBarSymbol record;
+  };
   bool Try(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder, bool tuning) const;
+  bool ByCandidate(const GrayImage& image, const Region& region, LineDecodeData& line, unsigned threshold,
+                   const Bounds& bounds, bool tuning) const;
+  bool Block(const GrayImage& image, const Region& region, LineDecodeData& line, const ScanElement* const* candidates,
+             unsigned n, const Bounds& bounds, bool tuning) const;
   // A read's check digit and tuning result, apart from the per-try path most tries end on.
   bool Accept(LineDecodeData& line, const BarSymbolDecoder& decoder, bool tuning) const;
   const DecoderDetailSettings& detail_;
   RateForTuningCalculator& tuning_;
   const LinearDecoderSet& set_;
   ScanSubroutine scan_;
+  mutable Entry entered_[kBlock * kTries];
+  // A decoder's read state before each of its tries in the block, for decoders that keep one.
+  mutable std::uint32_t before_[kBlock][kTries];
 };
 
 }  // namespace DEC2DZarn

@@ -76,6 +76,9 @@ class TwoOfFiveDecoder : public BarSymbolDecoder {
   bool CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const override;
   bool Start(const StackInterface<BarSymbol>& bars, bool reversed, LabelText& out) const override;
   bool IsEnableStartBarSymbolList() const override { return false; }
+  bool KeepsReadState() const override { return true; }
+  std::uint32_t ReadState() const override { return static_cast<std::uint32_t>(type_); }
+  void RestoreReadState(std::uint32_t state) const override { type_ = static_cast<int>(state); }
 
  private:
   // The readers a start test hands a position to; kSCodeOne reads one bars-only S-Code digit.

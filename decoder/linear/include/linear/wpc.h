@@ -75,6 +75,9 @@ class WPCDecoder : public BarSymbolDecoder {
   bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
                               const StackInterface<BarSymbol>& bars, LineSegment& out) const override;
   bool ReadsBlocks() const override { return true; }
+  bool KeepsReadState() const override { return true; }
+  std::uint32_t ReadState() const override { return forcedAddon_; }
+  void RestoreReadState(std::uint32_t state) const override { forcedAddon_ = state; }
   bool ExecuteBlockBinarization(const StackInterface<ScanLineIterator>& lines,
                                 StackInterface<MultiLineBlockData>& blocks, bool inverted,
                                 bool& reversed) const override;
