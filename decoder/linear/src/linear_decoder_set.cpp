@@ -32,6 +32,8 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
   code128_[0].ShareStartWith(code128_[2], session_);
   code128_[1].ShareStartWith(code128_[3], session_);
   codabarNear_.ShareRefusalWith(codabarFar_, session_);
+  for (unsigned d = 0; d < kCount; ++d) all_[d] = order_[d];
+  all_[kCount] = &rssLimited_;
   for (unsigned d = 0; d <= kCount; ++d) {
     if (Decoder(d).KeepsReadState()) keepReadState_ |= 1u << d;
   }
@@ -81,11 +83,6 @@ inline bool IsCandidate(const ScanElement* e, unsigned threshold, bool& strongEd
   strongEdge = false;
   return e->bright;
 }
-
-// Decoders that share work on one candidate run together: Code 128's four and Codabar's two.
-constexpr std::uint8_t kUnits[][2] = {{0, 1},   {1, 2},   {2, 3},   {3, 7},   {7, 9},   {9, 10},
-                                      {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 16},
-                                      {16, 17}, {17, 18}, {18, 19}, {19, 20}};
 
 }  // namespace
 
@@ -163,40 +160,54 @@ bool LineDecoder::Block(const GrayImage& image, const Region& region, LineDecode
   for (q3 = q1; q3 < n && candidates[q3]->begin < bounds.q3;) ++q3;
   auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
   const std::uint32_t keep = set_.KeepReadState();
-  unsigned best = n, winner = 0, last = 0, entries = 0;
+  unsigned best = n, winner = 0, entries = 0, tries = 0, winnerTry = 0;
   std::uint32_t tried[kTries] = {};
-  for (const auto& unit : kUnits) {
-    const unsigned from = unit[0], to = unit[1];
-    const bool shared = to - from > 1;
-    const unsigned first = from == LinearDecoderSet::kCount ? q1 : 0;
-    const unsigned end = from == LinearDecoderSet::kCount ? q3 : (from < 2 ? t23 : half);
-    for (unsigned j = first; j < end && j < best; ++j) {
-      it.current = candidates[j];
-      if (shared) set_.OpenCandidate();
-      bool read = false;
-      for (unsigned d = from; d < to && !read; ++d) {
-        const BarSymbolDecoder& decoder = set_.Decoder(d);
-        if ((keep >> d) & 1u) {
-          before_[j][d] = decoder.ReadState();
-          tried[d] |= 1u << j;
-        }
-        line.bars.Clear();
-        tuning_.Initialize(tuning);
-        const bool binarized = decoder.ExecuteBinarization(it, line.bars, line.inverted, line.reversed);
-        if (!line.bars.IsEmpty() && decoder.IsEnableStartBarSymbolList()) {
-          entered_[entries++] =
-              Entry{j * kTries + d, StartBarSymbol{*line.bars.first, &decoder, line.reversed, line.bars.Count(),
-                                                   line.inverted}};
-        }
-        last = j * kTries + d;
-        if (binarized && Accept(line, decoder, tuning)) {
-          best = j;
-          winner = d;
-          read = true;
-        }
+  // Decoder d on candidate j (it.current); true on a read, which becomes the block's best.
+  const auto attempt = [&](unsigned j, unsigned d) {
+    const BarSymbolDecoder& decoder = set_.Decoder(d);
+    line.bars.Clear();
+    tuning_.Initialize(tuning);
+    const bool binarized = decoder.ExecuteBinarization(it, line.bars, line.inverted, line.reversed);
+    ++tries;
+    if (!line.bars.IsEmpty() && decoder.IsEnableStartBarSymbolList()) {
+      entered_[entries++] = Entry{j * kTries + d, StartBarSymbol{*line.bars.first, &decoder, line.reversed,
+                                                                 line.bars.Count(), line.inverted}};
+    }
+    if (!binarized || !Accept(line, decoder, tuning)) return false;
+    best = j;
+    winner = d;
+    winnerTry = tries;
+    return true;
+  };
+  for (unsigned d = 0; d < kTries; ++d) {
+    const unsigned first = d == LinearDecoderSet::kCount ? q1 : 0;
+    const unsigned end = d == LinearDecoderSet::kCount ? q3 : (d < 2 ? t23 : half);
+    const unsigned group = d == LinearDecoderSet::kCode128   ? LinearDecoderSet::kCode128Count
+                           : d == LinearDecoderSet::kCodabar ? LinearDecoderSet::kCodabarCount
+                                                             : 1;
+    if (group > 1) {
+      // Every member on a candidate before the next: they share that candidate's work.
+      for (unsigned j = first; j < end && j < best; ++j) {
+        it.current = candidates[j];
+        set_.OpenCandidate();
+        bool read = false;
+        for (unsigned m = d; m < d + group && !read; ++m) read = attempt(j, m);
+        set_.CloseCandidate();
+        if (read) break;
       }
-      if (shared) set_.CloseCandidate();
-      if (read) break;
+      d += group - 1;
+    } else if (((keep >> d) & 1u) != 0) {
+      for (unsigned j = first; j < end && j < best; ++j) {
+        before_[j][d] = set_.Decoder(d).ReadState();
+        tried[d] |= 1u << j;
+        it.current = candidates[j];
+        if (attempt(j, d)) break;
+      }
+    } else {
+      for (unsigned j = first; j < end && j < best; ++j) {
+        it.current = candidates[j];
+        if (attempt(j, d)) break;
+      }
     }
   }
   // DataBar characters are gathered over the walk's lines at every candidate before the read.
@@ -220,14 +231,13 @@ bool LineDecoder::Block(const GrayImage& image, const Region& region, LineDecode
     const std::uint32_t past = tried[d] >> best >> 1;
     if (past != 0) set_.Decoder(d).RestoreReadState(before_[best + 1 + static_cast<unsigned>(__builtin_ctz(past))][d]);
   }
-  if (last != found) {
+  if (tries != winnerTry) {
     // The read again, after the decoders it shares its candidate with, without new records.
-    unsigned from = winner, to = winner + 1;
-    for (const auto& unit : kUnits) {
-      if (unit[0] <= winner && winner < unit[1]) from = unit[0], to = unit[1];
-    }
+    unsigned from = winner;
+    if (winner - LinearDecoderSet::kCode128 < LinearDecoderSet::kCode128Count) from = LinearDecoderSet::kCode128;
+    if (winner - LinearDecoderSet::kCodabar < LinearDecoderSet::kCodabarCount) from = LinearDecoderSet::kCodabar;
     it.current = candidates[best];
-    const bool shared = to - from > 1;
+    const bool shared = from != winner || winner == LinearDecoderSet::kCode128 || winner == LinearDecoderSet::kCodabar;
     if (shared) set_.OpenCandidate();
     for (unsigned d = from; d <= winner; ++d) {
       line.bars.Clear();

@@ -24,6 +24,8 @@ class LinearDecoderSet {
   static constexpr unsigned kCount = 19;
   // Scan-order indexes of the UPC/EAN pair, which alone read in the back part of a line.
   static constexpr unsigned kWpc = 0, kWpcReverce = 1;
+  // Scan-order runs of decoders that share work on one candidate: Code 128's four, Codabar's two.
+  static constexpr unsigned kCode128 = 3, kCode128Count = 4, kCodabar = 7, kCodabarCount = 2;
 
   LinearDecoderSet(const LinearProperty& property, const RateForTuningCalculator& tuning);
   LinearDecoderSet(const LinearDecoderSet&) = delete;
@@ -35,7 +37,7 @@ class LinearDecoderSet {
   const RSSDecoder& Rss() const { return rss_; }
   const RSSLimitedDecoder& Limited() const { return rssLimited_; }
   // The scan-order decoders, then DataBar Limited as number kCount.
-  const BarSymbolDecoder& Decoder(unsigned d) const { return d < kCount ? *order_[d] : rssLimited_; }
+  const BarSymbolDecoder& Decoder(unsigned d) const { return *all_[d]; }
   // One bit a decoder (numbered as Decoder) that keeps a read state.
   std::uint32_t KeepReadState() const { return keepReadState_; }
   // A candidate's run of decoders: decoders may share work between their calls on it while open.
@@ -60,6 +62,7 @@ class LinearDecoderSet {
   const BarSymbolDecoder* order_[kCount];
   RSSDecoder rss_;
   RSSLimitedDecoder rssLimited_;
+  const BarSymbolDecoder* all_[kCount + 1];
   mutable std::uint32_t session_ = 0;  // the open candidate's number, 0 when none is open
   std::uint32_t keepReadState_ = 0;
 };
