@@ -281,7 +281,8 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainForm) {
 }
 
 // Images of other shapes: wide enough for a side's walk to fill the gradient stack, a few rows
-// tall (the bounds refuse every sample), and rows padded past the width; sides reach the borders.
+// tall (the bounds refuse every sample), small (walks stop on the bounds' very first index), and
+// rows padded past the width; sides reach the borders.
 TEST(SearchDifferential, EdgeJudgeEqualsThePlainFormOnOtherShapes) {
   struct Shape {
     unsigned width, height, stride;
@@ -289,7 +290,7 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainFormOnOtherShapes) {
   std::mt19937 rng(23);
   int judged = 0, full = 0;
   for (const Shape& shape : {Shape{3000, 40, 3000}, Shape{200, 5, 200}, Shape{300, 9, 300}, Shape{120, 90, 131},
-                             Shape{64, 2000, 64}}) {
+                             Shape{64, 2000, 64}, Shape{24, 14, 24}, Shape{18, 20, 21}, Shape{40, 11, 40}}) {
     std::vector<std::uint16_t> pixels(static_cast<std::size_t>(shape.stride) * shape.height);
     // Bands across the long axis with noise: straight edges of both polarities along it.
     for (unsigned y = 0; y < shape.height; ++y) {
