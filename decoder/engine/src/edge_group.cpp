@@ -45,19 +45,42 @@ JudgeEdgeLineSubroutine::JudgeEdgeLineSubroutine()
 
 bool JudgeEdgeLineSubroutine::Walk(const GrayImage& image, Point p, const Vector& w, int n) const {
   gradientStack.Clear();
-  offset = backStep;
-  maxGradient = INT_MIN;
-  minGradient = INT_MAX;
-  strength = 0;
-  strongCount = 0;
-  const std::uint16_t* imageEnd = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
-  const int span = static_cast<int>(step) * crossStep;
+  // The walk's state and steps stay in locals, the state written back where the walk stops: each
+  // gradient's store would otherwise reload the members after it.
+  std::int32_t shifted = backStep, highest = INT_MIN, lowest = INT_MAX, sum = 0, strongs = 0;
+  bool bright = brightLeft;
+  const std::int32_t back = backStep, cross = crossStep;
+  const auto keep = [&] {
+    offset = shifted;
+    maxGradient = highest;
+    minGradient = lowest;
+    strength = sum;
+    strongCount = strongs;
+    brightLeft = bright;
+  };
+  const int span = static_cast<int>(step) * cross;
+  // Every cross sample must lie in the image, the last one included: the first sample's index from
+  // imageStart lies below the guard's and below the image's end less three spans.
+  const std::ptrdiff_t origin = image.pixels - imageStart;
+  const std::ptrdiff_t guard = imageGuard - imageStart;
+  const std::ptrdiff_t end = origin +
+                             static_cast<std::ptrdiff_t>(static_cast<std::size_t>(image.height) * image.stride) -
+                             3 * static_cast<std::ptrdiff_t>(span);
+  const std::ptrdiff_t bound = guard < end ? guard : end;
+  const std::size_t limit = bound > 0 ? static_cast<std::size_t>(bound) : 0;
+  const std::uint16_t* const pixels = imageStart;
+  // At's index of p, moved by w's index at each step.
+  const std::int32_t stride = static_cast<std::int32_t>(image.stride);
+  std::int32_t at = p.x + p.y * stride;
+  const std::int32_t move = w.x + w.y * stride;
   for (int k = 1; k <= n; ++k) {
-    p.x += w.x;
-    p.y += w.y;
-    const std::uint16_t* start = image.At(p.x, p.y) + offset;
-    // Every cross sample must lie in the image, the last one included.
-    if (start < imageStart || start >= imageGuard || start + 3 * span >= imageEnd) return false;
+    at += move;
+    const std::ptrdiff_t index = origin + at + shifted;
+    if (static_cast<std::size_t>(index) >= limit) {
+      keep();
+      return false;
+    }
+    const std::uint16_t* start = pixels + index;
     int s[4];
     for (int j = 0; j < 4; ++j) s[j] = start[j * span];
     const int d1 = s[1] - s[0], d2 = s[2] - s[1], d3 = s[3] - s[2];
@@ -67,21 +90,28 @@ bool JudgeEdgeLineSubroutine::Walk(const GrayImage& image, Point p, const Vector
     const int a1 = mag(d1), a2 = mag(d2), a3 = mag(d3);
     const bool nearSide = a3 < a1;
     const int outer = nearSide ? a1 : a3, outerStep = nearSide ? d1 : d3;
-    const std::int32_t outerShift = nearSide ? backStep : crossStep;
+    const std::int32_t outerShift = nearSide ? back : cross;
     const bool takeOuter = a2 < outer;
     const int g = takeOuter ? outerStep : d2;
     const std::int32_t shift = takeOuter ? outerShift : 0;
-    maxGradient = g > maxGradient ? g : maxGradient;
-    minGradient = g < minGradient ? g : minGradient;
-    const bool rising = -minGradient < maxGradient;
-    if (rising ? maxGradient / 2 < -minGradient : maxGradient >= -(minGradient / 2)) return false;
-    const bool strong = rising ? maxGradient < 2 * g : 2 * g < minGradient;
-    strength += strong ? (rising ? g : -g) : 0;
-    brightLeft = strong ? !rising : brightLeft;
-    strongCount += strong ? 1 : 0;
-    offset += strong ? shift : 0;
-    if (!gradientStack.Push(g)) return false;
+    highest = g > highest ? g : highest;
+    lowest = g < lowest ? g : lowest;
+    const bool rising = -lowest < highest;
+    if (rising ? highest / 2 < -lowest : highest >= -(lowest / 2)) {
+      keep();
+      return false;
+    }
+    const bool strong = rising ? highest < 2 * g : 2 * g < lowest;
+    sum += strong ? (rising ? g : -g) : 0;
+    bright = strong ? !rising : bright;
+    strongs += strong ? 1 : 0;
+    shifted += strong ? shift : 0;
+    if (!gradientStack.Push(g)) {
+      keep();
+      return false;
+    }
   }
+  keep();
   return true;
 }
 

@@ -31,23 +31,23 @@ constexpr int NextMove(int p, int d) {
   }
 }
 
-// NextMove for every pattern and direction (0 to 7), looked up instead of switched on: a walk's
-// patterns follow the picture, and a jump on the pattern mispredicts far more often than one on
-// the move it gives.
+// NextMove for every pattern byte and direction (0 to 7), looked up instead of switched on: a
+// walk's patterns follow the picture, and a jump on the pattern mispredicts far more often than
+// one on the move it gives. Every byte has its row, so a stored pattern needs no range test.
 struct NextMoveTable {
-  std::int8_t move[16][8];
+  std::int8_t move[256][8];
   constexpr NextMoveTable() : move() {
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < 256; ++p) {
       for (int d = 0; d < 8; ++d) move[p][d] = static_cast<std::int8_t>(NextMove(p, d));
     }
   }
 };
 constexpr NextMoveTable kNextMove;
 
-inline int NextMoveLookedUp(int p, int d) {
-  if (static_cast<unsigned>(p) >= 16 || static_cast<unsigned>(d) >= 8) return NextMove(p, d);
-  return kNextMove.move[p][d];
-}
+// NextMove compares the direction with values 0 to 7 only: any other takes the moves of 3.
+inline int Heading(int d) { return static_cast<unsigned>(d) < 8 ? d : 3; }
+
+inline int NextMoveLookedUp(std::uint8_t p, int heading) { return kNextMove.move[p][heading]; }
 
 // A contour is at most as long as the cells of the largest searched image; a walk beyond that has
 // lost its contour.
@@ -147,8 +147,9 @@ void EdgeGroupSearcher::Count(int x, int y, unsigned contrast) {
 
 template <int kMove>
 [[gnu::always_inline]] inline void EdgeGroupSearcher::CountAfterAs(int x, int y, unsigned contrast) {
+  // The two coordinate sums are added apart, on either side of the extremes: side by side the
+  // compiler pairs them in a vector register, which takes twice the instructions of two adds.
   sumX += x;
-  sumY += y;
   sumContrast += contrast;
   count += 1;
   // The last counted point bettered no extreme, and the keys a move lowers stay below it.
@@ -174,6 +175,7 @@ template <int kMove>
     e.TopLeft();
     e.TopRight();
   }
+  sumY += y;
 }
 
 void EdgeGroupSearcher::CountAfter(int move, int x, int y, unsigned contrast) {
@@ -298,6 +300,13 @@ inline bool Advance(EdgeGroupSearcher::Arm& arm, EdgeGroupSearcher& o, const Gra
   return true;
 }
 
+// How far a cell at the given distance from the centre lies from the nearer ring (0 on one).
+inline int Reach(int distance, int onCurrent, int onNext) {
+  const int toCurrent = distance < onCurrent ? onCurrent - distance : distance - onCurrent;
+  const int toNext = distance < onNext ? onNext - distance : distance - onNext;
+  return toCurrent < toNext ? toCurrent : toNext;
+}
+
 }  // namespace
 
 // kOneCentre: both rings share their centre (as the search places them), so one distance tells
@@ -313,10 +322,14 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
   const int right = static_cast<int>(image.width) - margin - 1, bottom = static_cast<int>(image.height) - margin - 1;
   const Bounds bounds{margin, right, bottom, static_cast<std::uint32_t>(right - margin),
                       static_cast<std::uint32_t>(bottom - margin)};
+  // The one-centre walk's ring test waits while budget lasts: a move changes the distance to the
+  // centre by at most the step, so the moves from a cell that far from both rings stay off them
+  // until they have gone that far. 0: test the next cell.
+  int budget = 0;
   const int cx = current.centreX, cy = current.centreY, onCurrent = current.radius, onNext = next.radius;
   // The one-centre walk keeps its heading here and writes the arm's heading, piece and pixel (as
   // each move would) only where the walk stops or meets a ring: Meets, Join and Repark read them.
-  int heading = direction;
+  int heading = kOneCentre ? Heading(direction) : direction;
   const auto settle = [&](std::int32_t moved) {
     if (kOneCentre && moved > 0) {
       direction = static_cast<std::int16_t>(heading);
@@ -358,8 +371,11 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
     }
     const int x = tracer.x, y = tracer.y;
     if (kOneCentre) {
+      budget -= s;
+      if (budget > 0) continue;
       const int ax = x - cx, ay = y - cy;
       const int distance = (ax < 0 ? -ax : ax) + (ay < 0 ? -ay : ay);
+      budget = Reach(distance, onCurrent, onNext);
       if (distance != onCurrent && distance != onNext) continue;
     }
     settle(walked + 1);

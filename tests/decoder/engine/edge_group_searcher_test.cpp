@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "support/scene.h"
@@ -319,9 +320,11 @@ struct RingScan {
   }
 };
 
-// The walk that tells ring cells by one distance (and writes its arm's fields only where they are
-// read) leaves every searcher, group and map as the plain walk that asks both maps at each cell:
-// random blobs and a photographed code, steps 1 to 3, rings next to each other, close and far apart.
+// The walk that tells ring cells by one distance, spares the ring and margin tests while no ring or
+// margin is within reach, offers extremes once a run and writes its arm's fields only where they
+// are read, leaves every searcher, group and map as the plain walk that asks both maps and tests
+// the margins at each cell: random blobs and blocks, photographed codes tilted and upright, steps
+// 1 to 4, rings next to each other, close and far apart.
 TEST(EdgeGroupSearcher, RingScanWalksAsThePlainWalk) {
   std::mt19937 random(5);
   std::vector<std::vector<std::uint16_t>> frames;
@@ -343,27 +346,52 @@ TEST(EdgeGroupSearcher, RingScanWalksAsThePlainWalk) {
     for (auto& p : f) p = static_cast<std::uint16_t>(p + random() % 60);
     frames.push_back(f);
   }
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_QRCODE;
-  o.data = "RING SCAN 0123456789";
-  o.module = 4;
-  o.angle = 17;
-  o.blur = 0.7;
-  o.noise = 8;
-  const testkit::Scene scene = testkit::RenderScene(o);
-  ASSERT_TRUE(scene.ok) << scene.error;
-  frames.push_back(scene.frame.pixels);
+  // Blocks upright: contours with long straight runs, whose extremes the fast walk offers once a run.
+  {
+    std::vector<std::uint16_t> f(320 * 240, 700);
+    for (int b = 0; b < 30; ++b) {
+      const int x0 = static_cast<int>(random() % 320), y0 = static_cast<int>(random() % 240);
+      const int x1 = x0 + 2 + static_cast<int>(random() % 90), y1 = y0 + 2 + static_cast<int>(random() % 90);
+      const std::uint16_t level = static_cast<std::uint16_t>(random() % 2 == 0 ? 80 : 400);
+      for (int y = y0; y < y1 && y < 240; ++y) {
+        for (int x = x0; x < x1 && x < 320; ++x) f[y * 320 + x] = level;
+      }
+    }
+    for (auto& p : f) p = static_cast<std::uint16_t>(p + random() % 30);
+    frames.push_back(f);
+  }
+  // Photographed codes, tilted (staircase contours) and upright (straight runs, rings far apart).
+  std::vector<std::pair<unsigned, unsigned>> sizes(frames.size(), {320u, 240u});
+  for (const testkit::SceneOptions& o : [] {
+         testkit::SceneOptions tilted, upright;
+         tilted.symbology = BARCODE_QRCODE;
+         tilted.data = "RING SCAN 0123456789";
+         tilted.module = 4;
+         tilted.angle = 17;
+         tilted.blur = 0.7;
+         tilted.noise = 8;
+         upright.symbology = BARCODE_DATAMATRIX;
+         upright.data = "UPRIGHT RING SCAN";
+         upright.module = 6;
+         upright.angle = 0;
+         upright.blur = 0.5;
+         upright.noise = 4;
+         return std::vector<testkit::SceneOptions>{tilted, upright};
+       }()) {
+    const testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    frames.push_back(scene.frame.pixels);
+    sizes.emplace_back(static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height));
+  }
   int closed = 0, frame = 0;
   for (auto& f : frames) {
-    const bool picture = f.size() != 320 * 240;
-    const unsigned w = picture ? static_cast<unsigned>(scene.frame.width) : 320u;
-    const unsigned h = picture ? static_cast<unsigned>(scene.frame.height) : 240u;
+    const unsigned w = sizes[static_cast<std::size_t>(frame)].first, h = sizes[static_cast<std::size_t>(frame)].second;
     const GrayImage image{w, h, w, f.data(), nullptr};
     struct Rings {
       int step, first, apart;
     };
     for (const Rings& k : {Rings{1, 8, 16}, Rings{2, 8, 16}, Rings{1, 3, 1}, Rings{1, 5, 2}, Rings{2, 1, 3},
-                           Rings{1, 20, 45}, Rings{3, 4, 5}}) {
+                           Rings{1, 20, 45}, Rings{3, 4, 5}, Rings{4, 2, 9}, Rings{1, 1, 120}}) {
       for (Point centre : {Point{static_cast<int>(w / 2), static_cast<int>(h / 2)}, Point{70, 90}}) {
         auto fast = std::make_unique<RingScan>(), plain = std::make_unique<RingScan>();
         fast->Run(image, centre, k.step, k.first, k.apart, false);
@@ -378,6 +406,54 @@ TEST(EdgeGroupSearcher, RingScanWalksAsThePlainWalk) {
     ++frame;
   }
   EXPECT_GT(closed, 100);  // contours closed, parked and joined on the rings: the walks were compared
+}
+
+// An arm's heading outside 0 to 7 (none the search sets) walks as the plain walk takes it.
+TEST(EdgeGroupSearcher, OddHeadingsWalkAsThePlainWalk) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "ODD HEADINGS";
+  o.module = 5;
+  o.angle = 9;
+  o.blur = 0.6;
+  o.noise = 5;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  std::vector<std::uint16_t> pixels = scene.frame.pixels;
+  const unsigned w = static_cast<unsigned>(scene.frame.width), h = static_cast<unsigned>(scene.frame.height);
+  const GrayImage image{w, h, w, pixels.data(), nullptr};
+  const Point centre{static_cast<int>(w / 2), static_cast<int>(h / 2)};
+  int walks = 0;
+  for (int heading : {-7, -1, 8, 9, 12, 300, 32767}) {
+    for (int r = 10; r < 120; r += 7) {
+      for (int dy = -r; dy <= r; dy += 3) {
+        const int x = centre.x + (r - (dy < 0 ? -dy : dy)), y = centre.y + dy;
+        EdgeTracer tracer;
+        tracer.Place(image, x, y, 1, ThresholdCalculator::kNoiseReduction);
+        if (tracer.pattern == 0 || tracer.pattern == 15) continue;
+        RingScan fast, plain;
+        for (RingScan* scan : {&fast, &plain}) {
+          scan->maps[0]->Reset(centre.x, centre.y, r);
+          scan->maps[1]->Reset(centre.x, centre.y, r + 16);
+          EdgeGroupSearcher& searcher = scan->pool[0];
+          searcher.Initialize(tracer, EdgeGroupSearcher::kRoot0);
+          searcher.arm[0].direction = static_cast<std::int16_t>(heading);
+          scan->used = 1;
+          int result = -1;
+          EdgeGroup2 group{};
+          const bool walked = searcher.CalcEdgeGroup(image, *scan->maps[0], *scan->maps[1], tracer, 0, result, group,
+                                                     scan->freeList, scan == &plain);
+          scan->log.push_back(walked);
+          scan->log.push_back(result);
+          if (walked && result == EdgeGroupSearcher::kClosed) scan->Note(group);
+          scan->NoteEnd();
+        }
+        ASSERT_EQ(fast.log, plain.log) << "heading " << heading << " at " << x << ", " << y;
+        ++walks;
+      }
+    }
+  }
+  EXPECT_GT(walks, 100);
 }
 
 TEST(ScanMap, RingPositions) {

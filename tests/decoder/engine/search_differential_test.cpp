@@ -280,6 +280,72 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainForm) {
   EXPECT_GT(judged, 100);
 }
 
+// Images of other shapes: wide enough for a side's walk to fill the gradient stack, a few rows
+// tall (the bounds refuse every sample), small (walks stop on the bounds' very first index), and
+// rows padded past the width; sides reach the borders.
+TEST(SearchDifferential, EdgeJudgeEqualsThePlainFormOnOtherShapes) {
+  struct Shape {
+    unsigned width, height, stride;
+  };
+  std::mt19937 rng(23);
+  int judged = 0, full = 0;
+  for (const Shape& shape : {Shape{3000, 40, 3000}, Shape{200, 5, 200}, Shape{300, 9, 300}, Shape{120, 90, 131},
+                             Shape{64, 2000, 64}, Shape{24, 14, 24}, Shape{18, 20, 21}, Shape{40, 11, 40}}) {
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(shape.stride) * shape.height);
+    // Bands across the long axis with noise: straight edges of both polarities along it.
+    for (unsigned y = 0; y < shape.height; ++y) {
+      for (unsigned x = 0; x < shape.stride; ++x) {
+        const unsigned across = shape.width > shape.height ? y : x;
+        const unsigned band = (across / 3) % 2 == 0 ? 150u : 800u;
+        pixels[static_cast<std::size_t>(y) * shape.stride + x] = static_cast<std::uint16_t>(band + rng() % 40);
+      }
+    }
+    const GrayImage image{shape.width, shape.height, shape.stride, pixels.data(), nullptr};
+    JudgeEdgeLineSubroutine fast;
+    reference::Judge plain;
+    plain.strength = fast.strength;
+    plain.maxGradient = fast.maxGradient;
+    plain.minGradient = fast.minGradient;
+    plain.strongCount = fast.strongCount;
+    plain.offset = fast.offset;
+    const int w = static_cast<int>(shape.width), h = static_cast<int>(shape.height);
+    for (int i = 0; i < 4000; ++i) {
+      const unsigned s = 1 + rng() % 4;
+      Point a{static_cast<int>(rng() % shape.width), static_cast<int>(rng() % shape.height)};
+      Point b{static_cast<int>(rng() % shape.width), static_cast<int>(rng() % shape.height)};
+      // Every other side runs along the long axis, end to end, mostly straight along a band.
+      if (i % 2 == 0) {
+        if (w > h) {
+          a.x = static_cast<int>(rng() % 8);
+          b.x = w - 1 - static_cast<int>(rng() % 8);
+          if (i % 4 == 0) b.y = a.y;
+        } else {
+          a.y = static_cast<int>(rng() % 8);
+          b.y = h - 1 - static_cast<int>(rng() % 8);
+          if (i % 4 == 0) b.x = a.x;
+        }
+      }
+      const bool diagonal = rng() % 4 == 0;
+      bool fastBright = false, plainBright = false;
+      const bool got = fast.Start(image, LineSegment{a, b}, s, diagonal, fastBright);
+      const bool want = plain.Start(image, LineSegment{a, b}, s, diagonal, plainBright);
+      ASSERT_EQ(got, want) << i;
+      ASSERT_EQ(fast.strength, plain.strength) << i;
+      ASSERT_EQ(fast.strongCount, plain.strongCount) << i;
+      ASSERT_EQ(fast.offset, plain.offset) << i;
+      ASSERT_EQ(fast.maxGradient, plain.maxGradient) << i;
+      ASSERT_EQ(fast.minGradient, plain.minGradient) << i;
+      ASSERT_EQ(fast.brightLeft, plain.brightLeft) << i;
+      ASSERT_EQ(fast.gradientStack.Count(), plain.gradients.size()) << i;
+      for (unsigned k = 0; k < plain.gradients.size(); ++k) ASSERT_EQ(fast.gradients[k], plain.gradients[k]) << i;
+      if (got) ++judged;
+      if (plain.gradients.size() == JudgeEdgeLineSubroutine::kCapacity) ++full;
+    }
+  }
+  EXPECT_GT(judged, 100);
+  EXPECT_GT(full, 0);  // some walk ran into the gradient stack's end
+}
+
 // Window totals of every size, those whose contrast sums wrap included.
 TEST(SearchDifferential, CellContrastEqualsTheLoop) {
   std::mt19937_64 rng(44);
