@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -27,6 +28,7 @@ struct Tally {
   long steps = 0;      // deletion calls that went on in both
   long lastTaken = 0;  // of them, calls whose first deletion took the last element or the follower
   long alternating = 0, repeating = 0;  // of them, calls on windows whose colours alternate or not
+  long lineEnds = 0;   // chains that ended because the line held no two more places past the follower
 };
 
 // Every chain from every start of the line, the fast form against DeleteNoise.
@@ -47,9 +49,16 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
       const std::string where = name + " at " + std::to_string(at) + " step " + std::to_string(step);
       const int first = plain.preferWhite ? plain.weakestWhiteIndex : plain.weakestBlackIndex;
       const bool wasAlternating = alternating;
+      const std::ptrdiff_t twoOn = (plain.iterator.current - line.data()) + 2 * plain.iterator.step;
+      const bool lineEnd = twoOn < 0 || twoOn >= static_cast<std::ptrdiff_t>(line.size());
       const bool a = plain.DeleteNoise(), b = DeleteStartWindowNoise<N>(fast, alternating);
       ASSERT_EQ(a, b) << where;
-      if (!a) break;
+      // Past the line's end no deletion can go on, whatever element it would take.
+      if (lineEnd) ASSERT_FALSE(a) << where;
+      if (!a) {
+        t.lineEnds += lineEnd;
+        break;
+      }
       ++t.steps;
       ++(wasAlternating ? t.alternating : t.repeating);
       t.lastTaken += first >= N - 1;
@@ -118,6 +127,8 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnCameraLines) {
   EXPECT_GT(finder.steps, 0);
   EXPECT_GT(limited.alternating, 0);
   EXPECT_GT(finder.alternating, 0);
+  EXPECT_GT(limited.lineEnds, 0);
+  EXPECT_GT(finder.lineEnds, 0);
 }
 
 TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
@@ -148,6 +159,8 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
     EXPECT_GT(finder.lastTaken, 0) << c.name;
     EXPECT_GT(limited.alternating, 0) << c.name;
     EXPECT_GT(finder.alternating, 0) << c.name;
+    EXPECT_GT(limited.lineEnds, 0) << c.name;
+    EXPECT_GT(finder.lineEnds, 0) << c.name;
     if (c.repeatOneIn != 0) {
       EXPECT_GT(limited.repeating, 0) << c.name;
       EXPECT_GT(finder.repeating, 0) << c.name;

@@ -194,18 +194,17 @@ template <int N>
     if (!fixed_window::TakeDeletion<N>(w, v, lo, hi, del)) return false;
     const ScanElement* p = del.next;
     if (fixed_window::KeepsRemoved<0>(w, del)) return false;
+    // Whichever element goes, the new follower stands two places past the old one, and the refill
+    // lies between them: one test for both, before any editing.
+    const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
+    const ScanElement* const followAt = w.iterator.current + 2 * d;
+    if (!InLine(lo, hi, followAt)) return false;
     fixed_window::Absorb(el[v - 1], del);
     // Close the gap and refill from the line.
-    const int freed = v < N - 1 ? 2 : (v == N - 1 ? 1 : 0);
     for (int s = v; s < N - freed; ++s) el[s] = el[s + freed];
-    for (int s = N - freed; s < N; ++s) {
-      if (!InLine(lo, hi, p)) return false;
-      el[s] = FromScan(*p);
-      p += d;
-    }
-    w.iterator.current = p;
-    if (!InLine(lo, hi, p)) return false;
-    const ScanElement& follow = *p;
+    for (int s = N - freed; s < N; ++s, p += d) el[s] = FromScan(*p);
+    w.iterator.current = followAt;
+    const ScanElement& follow = *followAt;
     // Merging keeps each place's colour; of the elements read now, only the last and the follower
     // can break the alternation (the one before them was the follower).
     if (alternating) {
