@@ -1,9 +1,9 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
-// quiet-zone walk, the single deletion, the blur correction, the narrowest width and the level
-// statistics and noise weights against their plain forms. A window filled at every
-// position of a line, forward and reverse, in all three modes, must hold the same elements,
-// statistics and iterator, on random lines and picture rows.
+// quiet-zone walk, the single deletion, whole chains of noise deletions, the blur correction, the
+// narrowest width and the level statistics and noise weights against their plain forms. A window
+// filled at every position of a line, forward and reverse, in all three modes, must hold the same
+// elements, statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +244,27 @@ bool Delete(Window& w, int index, bool force, bool reverse) {
   const std::int32_t weight = w.mode == 2 ? dist : ((dist >> 2) & 0xFF) * removed.Width();
   (removed.bright ? w.deletedWhiteWeight : w.deletedBlackWeight) = weight;
   return ok;
+}
+
+// DeleteNoise (and its single-step form) over the plain deletion: the weakest element of the
+// preferred colour removed while the next weakest stays within twice the removed one's weight.
+bool DeleteNoise(Window& w, bool reverse, bool once) {
+  for (;;) {
+    const bool white = w.preferWhite;
+    int index;
+    if (white) {
+      w.deletedWhiteWeight = w.weakestWhiteWeight;
+      index = w.weakestWhiteIndex;
+    } else {
+      w.deletedBlackWeight = w.weakestBlackWeight;
+      index = w.weakestBlackIndex;
+    }
+    if (!Delete(w, index, false, reverse)) return false;
+    if (once) return true;
+    const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
+                             : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;
+    if (!again) return true;
+  }
 }
 
 // The narrowest element's width as first written: one plain pass.
@@ -653,6 +674,100 @@ TEST(ScanWindowDifferential, DeletionsTakingFromTheLineMatchThePlainFormAtItsEnd
       }
     }
   }
+}
+
+// Whole chains of noise deletions against the plain deletion, every window of the chain compared
+// field by field: a deletion that keeps the outer extremes carries the weights of the elements it
+// only moves, one that changes them weighs every element again. Lines of few levels (ties), of
+// overshooting levels, of blurred narrow elements among strong ones and of contrast that grows or
+// fades along the line (the refilled elements move the extremes); windows filled in one step or in
+// two (levels, then weights), or opened by a forced deletion; all three modes, both directions.
+TEST(ScanWindowDifferential, DeletionChainsMatchThePlainDeletion) {
+  struct Case {
+    const char* name;
+    int levels;       // distinct level steps (0: overshooting range)
+    int weakPercent;  // share of elements pulled towards the middle
+    int drift;        // contrast change per element, in level units (0: none)
+  };
+  const Case cases[] = {{"few levels", 4, 20, 0},   {"overshooting", 0, 0, 0},   {"blurred", 1024, 35, 0},
+                        {"sharp", 1024, 0, 0},      {"growing", 1024, 25, 9},    {"fading", 1024, 25, -9}};
+  std::mt19937 rng(83);
+  int kept = 0, moved = 0;
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 24; ++trial) {
+      std::vector<ScanElement> line;
+      bool bright = rng() % 2 == 0;
+      std::int32_t x = 0;
+      const int length = 4 + static_cast<int>(rng() % 70);
+      for (int i = 0; i < length; ++i) {
+        const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+        std::int32_t level;
+        if (c.levels == 0) {
+          level = -3000 + static_cast<std::int32_t>(rng() % 8001);
+        } else {
+          const std::int32_t step = 1024 / c.levels;
+          const std::int32_t swing = 300 + c.drift * (c.drift > 0 ? i : i - length);
+          const std::int32_t off = static_cast<std::int32_t>(rng() % 200) / step * step;
+          level = bright ? 512 + swing - off : 512 - swing + off;
+          if (static_cast<int>(rng() % 100) < c.weakPercent) level = (level + 512) / 2;
+        }
+        line.push_back(ScanElement{bright, level, x, x + width, width});
+        x += width;
+        bright = !bright;
+      }
+      const ScanElement* first = line.data();
+      const ScanElement* last = line.data() + line.size() - 1;
+      for (const LineIterator& walk : {LineIterator::Forward(first, last), LineIterator::Backward(last, first)}) {
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          LineIterator it = walk;
+          it.current = line.data() + at;
+          for (int n : {3, 5, 6, 7, 9, 15, 32}) {
+            for (int k = 0; k < 12; ++k) {
+              const int mode = k % 3, start = (k / 3) % 2;
+              const bool reverse = k >= 6;
+              Window fast(mode), plain(mode);
+              fast.count = plain.count = n;
+              if (start == 0 || reverse) {
+                if (!(reverse ? fast.ReverceSet(it) : fast.Set(it))) continue;
+              } else {
+                if (!fast.SetLevels(it)) continue;
+                fast.SetWeights();
+              }
+              plain = fast;
+              const std::string where = std::string(c.name) + " trial " + std::to_string(trial) + " at " +
+                                        std::to_string(at) + " n " + std::to_string(n) + " mode " +
+                                        std::to_string(mode) + (walk.step > 0 ? " walk+" : " walk-") +
+                                        (reverse ? " reverse" : start ? " two steps" : " forward");
+              // Every fourth chain opens with a forced deletion of its middle element.
+              if ((at + static_cast<std::size_t>(n)) % 4 == 0) {
+                const int index = n / 2;
+                const bool a = reverse ? fast.ReverceDelete(index, true) : fast.Delete(index, true);
+                ASSERT_EQ(a, reference::Delete(plain, index, true, reverse)) << where << " forced";
+                ExpectSameWindows(fast, plain, where + " forced");
+                if (!a) continue;
+              }
+              for (int step = 0; step < 40; ++step) {
+                const std::int32_t white = fast.maxWhite, black = fast.minBlack;
+                const bool once = step % 5 == 4;
+                const bool a = once ? (reverse ? fast.ReverceForceDeleteNoise() : fast.ForceDeleteNoise())
+                                    : (reverse ? fast.ReverceDeleteNoise() : fast.DeleteNoise());
+                const std::string here = where + " deletions " + std::to_string(step);
+                ASSERT_EQ(a, reference::DeleteNoise(plain, reverse, once)) << here;
+                ExpectSameWindows(fast, plain, here);
+                if (::testing::Test::HasFatalFailure()) return;
+                ASSERT_EQ(fast.deletedWhiteWeight, plain.deletedWhiteWeight) << here;
+                if (!a) break;
+                ++(fast.maxWhite == white && fast.minBlack == black ? kept : moved);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  // Both kinds of deletion occur.
+  EXPECT_GT(kept, 10000);
+  EXPECT_GT(moved, 1000);
 }
 
 #ifdef CORPUS_INPUTS
