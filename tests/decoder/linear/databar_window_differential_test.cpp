@@ -54,7 +54,9 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
       const bool a = plain.DeleteNoise(), b = DeleteStartWindowNoise<N>(fast, alternating);
       ASSERT_EQ(a, b) << where;
       // Past the line's end no deletion can go on, whatever element it would take.
-      if (lineEnd) ASSERT_FALSE(a) << where;
+      if (lineEnd) {
+        ASSERT_FALSE(a) << where;
+      }
       if (!a) {
         t.lineEnds += lineEnd;
         break;
