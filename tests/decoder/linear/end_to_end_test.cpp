@@ -14,6 +14,7 @@
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
 #include "line_kit.h"
+#include "set_command.h"
 #include "settings/settings.h"
 #include "support/alloc_counter.h"
 #include "support/scene.h"
@@ -22,21 +23,7 @@ namespace {
 
 using namespace DEC2DZarn;
 
-// Replies of a command frame, dropped.
-class NoReply : public zarn_configuration::OutputStream {
- public:
-  using zarn_configuration::OutputStream::Write;
-  bool Write(char) override { return true; }
-  bool Flush() override { return true; }
-};
-
-// One "set" command frame, as a host sends it: the members of a settings object.
-void Set(const std::string& members) {
-  const std::string frame = "\x1bset " + members + "\r";
-  NoReply out;
-  zarn_configuration::GetCommandLanguage().Evaluator().Evaluate(frame.data(), static_cast<unsigned>(frame.size()),
-                                                                 out);
-}
+using linetest::Set;
 
 struct Captured {
   int calls = 0;

@@ -14,6 +14,7 @@
 #include "linear/bar_code_decoder.h"
 #include "linear/linear_decoder_set.h"
 #include "line_kit.h"
+#include "set_command.h"
 #include "linear/linear_record.h"
 #include "settings/settings.h"
 #include "support/image_io.h"
@@ -22,19 +23,7 @@
 namespace DEC2DZarn {
 namespace {
 
-class NoReply : public zarn_configuration::OutputStream {
- public:
-  using zarn_configuration::OutputStream::Write;
-  bool Write(char) override { return true; }
-  bool Flush() override { return true; }
-};
-
-void Set(const std::string& members) {
-  const std::string frame = "\x1bset " + members + "\r";
-  NoReply out;
-  zarn_configuration::GetCommandLanguage().Evaluator().Evaluate(frame.data(), static_cast<unsigned>(frame.size()),
-                                                                 out);
-}
+using linetest::Set;
 
 // One line decoder with its own decoders and line storage.
 struct Side {
