@@ -14,16 +14,16 @@
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
 #include "line_kit.h"
-#include "set_command.h"
 #include "settings/settings.h"
 #include "support/alloc_counter.h"
 #include "support/scene.h"
+#include "support/set_command.h"
 
 namespace {
 
 using namespace DEC2DZarn;
 
-using linetest::Set;
+using testkit::Set;
 
 struct Captured {
   int calls = 0;

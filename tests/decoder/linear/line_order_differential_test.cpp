@@ -14,16 +14,16 @@
 #include "linear/bar_code_decoder.h"
 #include "linear/linear_decoder_set.h"
 #include "line_kit.h"
-#include "set_command.h"
 #include "linear/linear_record.h"
 #include "settings/settings.h"
 #include "support/image_io.h"
 #include "support/scene.h"
+#include "support/set_command.h"
 
 namespace DEC2DZarn {
 namespace {
 
-using linetest::Set;
+using testkit::Set;
 
 // One line decoder with its own decoders and line storage.
 struct Side {

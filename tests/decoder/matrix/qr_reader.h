@@ -11,22 +11,11 @@
 #include "engine/dec2d_api.h"
 #include "settings/settings.h"
 #include "support/scene.h"
+#include "support/set_command.h"
 
 namespace qrtest {
 
-class NoReply : public zarn_configuration::OutputStream {
- public:
-  using zarn_configuration::OutputStream::Write;
-  bool Write(char) override { return true; }
-  bool Flush() override { return true; }
-};
-
-// One "set" command frame: the members of a settings object.
-inline void Set(const std::string& members) {
-  const std::string frame = "\x1bset " + members + "\r";
-  NoReply out;
-  zarn_configuration::GetCommandLanguage().Evaluator().Evaluate(frame.data(), static_cast<unsigned>(frame.size()), out);
-}
+using testkit::Set;
 
 struct Captured {
   int calls = 0;

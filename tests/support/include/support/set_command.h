@@ -5,7 +5,7 @@
 
 #include "commands/command_language.h"
 
-namespace linetest {
+namespace testkit {
 
 class NoReply : public zarn_configuration::OutputStream {
  public:
@@ -22,4 +22,4 @@ inline void Set(const std::string& members) {
                                                                  out);
 }
 
-}  // namespace linetest
+}  // namespace testkit
