@@ -607,6 +607,86 @@ TEST(ScanWindowDifferential, RefusedDeletionsAreRefusedAtEveryIndex) {
   EXPECT_GT(open, 1000);
 }
 
+// The weighing's tie rules, which random lines reach only by chance: the weakest element of a colour
+// inside the window and the element after it weigh the same (modes 0 and 1; the follower weighs
+// without the elements' one-unit floor) or, in mode 2, have the same level. Walking forward the
+// follower wins such a tie, walking backward the window's element does; of two equally weak elements
+// inside the window the later one is kept. Each window against the plain weighing, then along its
+// chain of noise deletions.
+TEST(ScanWindowDifferential, WeighingTiesAtTheFollowerMatchThePlainForm) {
+  struct Case {
+    const char* name;
+    bool bright;                            // colour of the weak elements
+    std::int32_t weakLevel, weakWidth;      // the window's second element (and its fourth when twice)
+    std::int32_t followLevel, followWidth;  // the element after the window
+    bool twice;                             // the fourth element as weak as the second
+    int expectForward;  // window index of the weakest, modes 0 and 1, walking forward (-1: the follower)
+  };
+  // Light 900, dark 100: the light distance of level L is L - 100, the dark one 900 - L; weight
+  // ((distance >> 2) & 0xFF) * width, plus one inside the window.
+  const Case cases[] = {
+      {"light weight tie", true, 104, 5, 108, 3, false, -1},
+      {"dark weight tie", false, 896, 5, 892, 3, false, -1},
+      {"light follower heavier by one", true, 104, 5, 108, 4, false, 1},
+      {"light weight tie, twice inside", true, 104, 5, 108, 3, true, -1},
+      {"dark follower lighter by the floor", false, 896, 5, 896, 5, false, -1},
+      {"light equal levels", true, 140, 2, 140, 3, false, 1},
+      {"dark equal levels, twice inside", false, 860, 2, 860, 3, true, 3},
+  };
+  for (const Case& c : cases) {
+    // Odd windows: the follower has the colour of the window's second element.
+    for (int n : {5, 7, 13}) {
+      for (int mode = 0; mode < 3; ++mode) {
+        for (int reverse = 0; reverse < 2; ++reverse) {
+          // Walking order: the element before the window, the window, the follower, two more. The
+          // weak element is the window's second (and fourth when twice); `end` holds the width until
+          // the positions are laid out.
+          std::vector<ScanElement> walk;
+          for (int i = 0; i < n + 4; ++i) {
+            const bool bright = (i % 2 == 0) == c.bright;
+            std::int32_t level = bright ? 900 : 100, width = 6;
+            if (i == 2 || (c.twice && i == 4)) level = c.weakLevel, width = c.weakWidth;
+            if (i == n + 1) level = c.followLevel, width = c.followWidth;
+            walk.push_back(ScanElement{bright, level, 0, width, width});
+          }
+          // Positions in line order; a reverse window walks the line from its far end.
+          std::vector<ScanElement> line(walk);
+          if (reverse) std::reverse(line.begin(), line.end());
+          std::int32_t x = 0;
+          for (ScanElement& e : line) {
+            const std::int32_t width = e.end;
+            e.begin = x, e.end = x + width, x += width;
+          }
+          const ScanElement* first = line.data();
+          const ScanElement* last = line.data() + line.size() - 1;
+          LineIterator it = LineIterator::Forward(first, last);
+          it.current = reverse ? line.data() + (line.size() - 2) : line.data() + 1;
+          const std::string where = std::string(c.name) + " n " + std::to_string(n) + " mode " +
+                                    std::to_string(mode) + (reverse ? " reverse" : " forward");
+          Window fast(mode), plain(mode);
+          fast.count = plain.count = n;
+          const bool a = reverse ? fast.ReverceSet(it) : fast.Set(it);
+          ASSERT_EQ(a, reference::Fill(plain, it, reverse != 0)) << where;
+          ASSERT_TRUE(a) << where;
+          ExpectSameWindows(fast, plain, where);
+          if (mode != 2 && reverse == 0) {
+            // The case's own expectation, so that the line builds the tie it names.
+            const int weakest = c.bright ? fast.weakestWhiteIndex : fast.weakestBlackIndex;
+            ASSERT_EQ(weakest, c.expectForward < 0 ? n : c.expectForward) << where;
+          }
+          if (reverse == 0) ExpectSameInTwoSteps(fast, it, where);
+          for (int step = 0; step < 4; ++step) {
+            const bool x1 = reverse ? fast.ReverceDeleteNoise() : fast.DeleteNoise();
+            ASSERT_EQ(x1, reference::DeleteNoise(plain, reverse != 0, false)) << where << " deletion " << step;
+            ExpectSameWindows(fast, plain, where + " deletion " + std::to_string(step));
+            if (!x1) break;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Deletions that take their elements from the line: the last window element (its absorbed
 // neighbour is the element after the window) and the element after the window (both taken), with
 // the line ending after one or two of them, the removed element weak or strong, forced or not. The
