@@ -487,9 +487,9 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnOvershootingAndTiedLines
   }
 }
 
-// The quiet-zone tests along whole chains of noise deletions of one window, which remembers its last
-// walk back between them, against the plain walk; on lines whose positions run in order and on lines
-// whose positions jump back and forth (a newly taken element may begin before the window).
+// The quiet-zone tests along whole chains of noise deletions of one window against the plain walk; on
+// lines whose positions run in order and on lines whose positions jump back and forth (a newly taken
+// element may begin before the window).
 TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
   std::mt19937 rng(29);
   for (int trial = 0; trial < 80; ++trial) {
