@@ -320,8 +320,7 @@ inline void ThresholdCalculator::LineCodes(const GrayImage& image, const std::ui
     out[2] = MeasureMap::Code(e2);
     out[3] = MeasureMap::Code(e3);
     if (map->AllKnown(e0, e1, e2, e3)) return;
-    const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
-                               static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
+    const unsigned knownMask = map->KnownMask(e0, e1, e2, e3);
     const std::int32_t index[4] = {first, first + along, first + 2 * along, first + 3 * along};
     return MeasureMissing<kVerticalLine>(image, q, knownMask, index, true, out);
   }
@@ -481,8 +480,7 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
       entering[1] = MeasureMap::Code(e1);
       entering[2] = MeasureMap::Code(e2);
       entering[3] = MeasureMap::Code(e3);
-      const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
-                                 static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
+      const unsigned knownMask = map->KnownMask(e0, e1, e2, e3);
       const std::int32_t index[4] = {first, first + next, first + 2 * next, first + 3 * next};
       MeasureMissing<kHorizontal>(image, q, knownMask, index, true, entering);
       for (int k = 0; k < 4; ++k) parts[k] = FromCode(entering[k]);
