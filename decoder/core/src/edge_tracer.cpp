@@ -320,8 +320,7 @@ inline void ThresholdCalculator::LineCodes(const GrayImage& image, const std::ui
     out[2] = MeasureMap::Code(e2);
     out[3] = MeasureMap::Code(e3);
     if (map->AllKnown(e0, e1, e2, e3)) return;
-    const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
-                               static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
+    const unsigned knownMask = map->KnownMask(e0, e1, e2, e3);
     const std::int32_t index[4] = {first, first + along, first + 2 * along, first + 3 * along};
     return MeasureMissing<kVerticalLine>(image, q, knownMask, index, true, out);
   }
@@ -481,8 +480,7 @@ bool ThresholdCalculator::Slide(const GrayImage& image) {
       entering[1] = MeasureMap::Code(e1);
       entering[2] = MeasureMap::Code(e2);
       entering[3] = MeasureMap::Code(e3);
-      const unsigned knownMask = static_cast<unsigned>(map->Known(e0)) | static_cast<unsigned>(map->Known(e1)) << 1 |
-                                 static_cast<unsigned>(map->Known(e2)) << 2 | static_cast<unsigned>(map->Known(e3)) << 3;
+      const unsigned knownMask = map->KnownMask(e0, e1, e2, e3);
       const std::int32_t index[4] = {first, first + next, first + 2 * next, first + 3 * next};
       MeasureMissing<kHorizontal>(image, q, knownMask, index, true, entering);
       for (int k = 0; k < 4; ++k) parts[k] = FromCode(entering[k]);
@@ -728,21 +726,35 @@ Lanes Permute(Lanes v) {
 #endif
 }
 
-// The extremes across the lanes, in lane 0.
+// The lower halves of a and b side by side, and their upper halves.
+inline Lanes LowHalves(Lanes a, Lanes b) {
+#if defined(__clang__)
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+#else
+  return __builtin_shuffle(a, b, Lanes{0, 1, 2, 3, 8, 9, 10, 11});
+#endif
+}
+inline Lanes HighHalves(Lanes a, Lanes b) {
+#if defined(__clang__)
+  return __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+#else
+  return __builtin_shuffle(a, b, Lanes{4, 5, 6, 7, 12, 13, 14, 15});
+#endif
+}
+
+// The highest level less the lowest. The complement turns the lowest into a highest, so both fold
+// together, one maximum a round: the highest in lanes 0 to 3, the complement of the lowest in 4 to 7.
 int LanesRange(Lanes lo, Lanes hi) {
-  Lanes a = Permute<4, 5, 6, 7, 0, 1, 2, 3>(lo);
-  Lanes b = Permute<4, 5, 6, 7, 0, 1, 2, 3>(hi);
-  TakeLanes(a, lo, hi);
-  TakeLanes(b, lo, hi);
-  a = Permute<2, 3, 0, 1, 4, 5, 6, 7>(lo);
-  b = Permute<2, 3, 0, 1, 4, 5, 6, 7>(hi);
-  TakeLanes(a, lo, hi);
-  TakeLanes(b, lo, hi);
-  a = Permute<1, 0, 3, 2, 4, 5, 6, 7>(lo);
-  b = Permute<1, 0, 3, 2, 4, 5, 6, 7>(hi);
-  TakeLanes(a, lo, hi);
-  TakeLanes(b, lo, hi);
-  return static_cast<int>(hi[0]) - static_cast<int>(lo[0]);
+  const Lanes low = ~lo;
+  Lanes v = LowHalves(hi, low);
+  const Lanes w = HighHalves(hi, low);
+  v = w > v ? w : v;
+  Lanes a = Permute<2, 3, 0, 1, 6, 7, 4, 5>(v);
+  v = a > v ? a : v;
+  a = Permute<1, 0, 3, 2, 5, 4, 7, 6>(v);
+  v = a > v ? a : v;
+  // ~x = -x - 1: the lowest is -v[4] - 1.
+  return static_cast<int>(v[0]) + static_cast<int>(v[4]) + 1;
 }
 
 // The box written out for its length: one load a row down a column box, two overlapping ones a row
@@ -752,12 +764,9 @@ bool RunBoxIsFlatAs(const std::uint16_t* q, std::ptrdiff_t stride) {
   Lanes lo = LoadLanes(q), hi = lo;
   if (kVertical) {
     for (int k = 1; k < 2 * N + 3; ++k) TakeLanes(LoadLanes(q + k * stride), lo, hi);
-    // Lanes 5 to 7 lie beside the box: they take a level from inside it.
-    const Lanes inside = {-1, -1, -1, -1, -1, 0, 0, 0};
-    const std::int16_t f = lo[0];
-    const Lanes fill = Lanes{f, f, f, f, f, f, f, f} & ~inside;
-    lo = (lo & inside) | fill;
-    hi = (hi & inside) | fill;
+    // Lanes 5 to 7 lie beside the box: they take lane 4's extremes, one shuffle each.
+    lo = Permute<0, 1, 2, 3, 4, 4, 4, 4>(lo);
+    hi = Permute<0, 1, 2, 3, 4, 4, 4, 4>(hi);
   } else {
     constexpr int kLast = 2 * N + 3 - 8;
     TakeLanes(LoadLanes(q + kLast), lo, hi);

@@ -664,6 +664,39 @@ TEST(EdgeTracerDifferentialTest, QuietAnswersEqualThePlainForm) {
   }
 }
 
+// The known mask of four entries, taken in one compare each, against Known entry by entry: entries
+// of the current stamp with every code, those whose stamp differs in one bit (the lowest, the
+// highest, the one next to the code), the never-written entry, and entries the map kept under this
+// and earlier bindings, as the stamps run round.
+TEST(EdgeTracerDifferentialTest, KnownMasksEqualTheEntriesTakenOneByOne) {
+  static MeasureMap map;
+  std::mt19937 random(404);
+  RandomImage r(random, 64, 48, 1023);
+  for (int forgets : {1, 2, (1 << 15) - 3, 7}) {
+    for (int i = 0; i < forgets; ++i) map.Forget();
+    map.Bind(r.image, 1, ThresholdCalculator::kNoiseReduction);
+    for (int i = 0; i < 200; ++i) {
+      map.Keep(static_cast<std::int32_t>(random() % 600), random() % 2 == 0 ? 0u : random() & 0x1FFFFu);
+    }
+    const std::uint32_t z = map.ZeroEntry();
+    const std::uint32_t crafted[] = {z,           z | 0x1FFFFu,  z | 0x10000u, z ^ (1u << 17), z ^ (1u << 31),
+                                     z ^ (3u << 17) ^ 0x155u, 0u, 0x1FFFFu,     0xFFFFFFFFu,   z - 1u,
+                                     z + (1u << 17)};
+    std::vector<std::uint32_t> entries(std::begin(crafted), std::end(crafted));
+    for (std::int32_t i = 0; i < 600; ++i) entries.push_back(map.Entry(i));
+    const std::size_t n = entries.size();
+    for (int t = 0; t < 20000; ++t) {
+      const std::uint32_t e[4] = {entries[random() % n], entries[random() % n], entries[random() % n],
+                                  entries[random() % n]};
+      unsigned expected = 0;
+      for (int k = 0; k < 4; ++k) expected |= static_cast<unsigned>(map.Known(e[k])) << k;
+      ASSERT_EQ(map.KnownMask(e[0], e[1], e[2], e[3]), expected)
+          << std::hex << e[0] << " " << e[1] << " " << e[2] << " " << e[3] << " stamp entry " << z;
+      ASSERT_EQ(map.AllKnown(e[0], e[1], e[2], e[3]), expected == 15u);
+    }
+  }
+}
+
 // The run box read eight lanes at a time against its plain extremes, on flat levels with steps just
 // under and over the contrast floor at every height of the level range (the lanes are signed), on
 // block images, and at the image edges where the box no longer fits. A flat box must mean a run of

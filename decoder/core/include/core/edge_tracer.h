@@ -193,6 +193,13 @@ class MeasureMap {
     const std::uint32_t z = ZeroEntry();
     return ((e0 ^ z) | (e1 ^ z) | (e2 ^ z) | (e3 ^ z)) >> kCodeBits == 0;
   }
+  // Bit k set when entry k is known. A known entry differs from the zero entry in its code bits
+  // only: one compare each, on the differences AllKnown takes as well.
+  unsigned KnownMask(std::uint32_t e0, std::uint32_t e1, std::uint32_t e2, std::uint32_t e3) const {
+    const std::uint32_t z = ZeroEntry(), limit = 1u << kCodeBits;
+    return static_cast<unsigned>((e0 ^ z) < limit) | static_cast<unsigned>((e1 ^ z) < limit) << 1 |
+           static_cast<unsigned>((e2 ^ z) < limit) << 2 | static_cast<unsigned>((e3 ^ z) < limit) << 3;
+  }
   static std::uint32_t Code(std::uint32_t entry) { return entry & ((1u << kCodeBits) - 1); }
   void Keep(std::int32_t i, std::uint32_t code) {
     if (i != kOff) entries[i] = stamp << kCodeBits | code;
