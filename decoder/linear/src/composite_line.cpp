@@ -82,9 +82,10 @@ namespace {
 // The merge of a bundle whose lines all hold count entries, where the entries of one index i (one
 // from each line) lie in order of line, rising with ties or falling without, and every index's
 // entries lie past the last index's: the merge then takes them index by index, each index's in its
-// own order (the lines' order or the reverse). False, with out partly written, when the bundle is
-// not so.
-bool MergeByIndex(const PickLineElement* lines, unsigned stride, unsigned count, int n, PickLineElement* out) {
+// own order (the lines' order or the reverse). Returns the index it stops at (count when whole), out
+// written up to it and partly past: the indices before it have met every test, and those before the
+// last of them are the merge's first entries, as no later entry goes before them.
+unsigned MergeByIndex(const PickLineElement* lines, unsigned stride, unsigned count, int n, PickLineElement* out) {
   std::int32_t lastPosition = 0;
   int lastLine = -1;  // the line of the entry written last
   for (unsigned i = 0; i < count; ++i) {
@@ -94,29 +95,29 @@ bool MergeByIndex(const PickLineElement* lines, unsigned stride, unsigned count,
       std::int32_t previous = first;
       for (int j = 0; j < n; ++j) {
         const PickLineElement e = lines[static_cast<unsigned>(j) * stride + i];
-        if (e.position < previous) return false;
+        if (e.position < previous) return i;
         previous = e.position;
         out[j] = e;
       }
       lowest = 0;
-      if (lastLine >= 0 && (first < lastPosition || (first == lastPosition && lastLine > 0))) return false;
+      if (lastLine >= 0 && (first < lastPosition || (first == lastPosition && lastLine > 0))) return i;
       lastLine = n - 1;
     } else {
       std::int32_t previous = first;
       for (int j = 0; j < n; ++j) {
         const PickLineElement e = lines[static_cast<unsigned>(j) * stride + i];
-        if (j > 0 && e.position >= previous) return false;
+        if (j > 0 && e.position >= previous) return i;
         previous = e.position;
         out[n - 1 - j] = e;
       }
       lowest = n - 1;
-      if (lastLine >= 0 && (last < lastPosition || (last == lastPosition && lastLine > lowest))) return false;
+      if (lastLine >= 0 && (last < lastPosition || (last == lastPosition && lastLine > lowest))) return i;
       lastLine = 0;
     }
     lastPosition = out[n - 1].position;
     out += n;
   }
-  return true;
+  return count;
 }
 
 }  // namespace
@@ -127,13 +128,20 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   if (n <= 0) return true;
   if (n > CompositeLineDecoder::kMaxLines) return false;
   // A bundle whose lines drift apart by less than an entry's spacing over their width is merged
-  // index by index; any other goes through the ring below from the start.
+  // index by index. Where that stops, the ring below goes on from the index before the one it
+  // stopped at (that index's entries may still follow some of the next's); any other bundle goes
+  // through the ring from the start.
   bool even = counts[0] > 0;
   for (int j = 1; j < n && even; ++j) even = counts[j] == counts[0];
-  if (even && static_cast<std::uint64_t>(counts[0]) * static_cast<unsigned>(n) <= capacity &&
-      MergeByIndex(lines, stride, counts[0], n, out)) {
-    written = counts[0] * static_cast<unsigned>(n);
-    return true;
+  unsigned done = 0;  // indices merged on every line
+  if (even && static_cast<std::uint64_t>(counts[0]) * static_cast<unsigned>(n) <= capacity) {
+    const unsigned stopped = MergeByIndex(lines, stride, counts[0], n, out);
+    if (stopped == counts[0]) {
+      written = counts[0] * static_cast<unsigned>(n);
+      return true;
+    }
+    done = stopped > 0 ? stopped - 1 : 0;
+    written = done * static_cast<unsigned>(n);
   }
   // The line heads in a ring kept in order of (position, line), one word a key (position * 256 +
   // line): its front is the head the scan over all lines would pick, and the keys are distinct, so
@@ -144,16 +152,24 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   static_assert(CompositeLineDecoder::kMaxLines <= 256, "line in the key's low byte");
   constexpr unsigned kRing = 128, kMask = kRing - 1;
   static_assert(CompositeLineDecoder::kMaxLines < kRing, "every head in the ring");
-  unsigned heads[CompositeLineDecoder::kMaxLines] = {};
+  // Each line's head and end as pointers: a pick reads its line's next entry with no index arithmetic.
+  const PickLineElement* heads[CompositeLineDecoder::kMaxLines];
+  const PickLineElement* ends[CompositeLineDecoder::kMaxLines];
+  for (int j = 0; j < n; ++j) {
+    heads[j] = lines + static_cast<unsigned>(j) * stride + done;
+    ends[j] = lines + static_cast<unsigned>(j) * stride + counts[j];
+  }
   std::int64_t ring[kRing];
   unsigned lo = 0, hi = 0;  // the ring's keys are ring[lo .. hi)
+  std::int64_t back = 0;    // ring[hi - 1] while the ring holds any: only a key joining at the back moves it
   auto key = [](std::int32_t position, int line) { return static_cast<std::int64_t>(position) * 256 + line; };
   // Picks left to the ring: cut to none once the heads have moved more than six places a pick.
   unsigned moves = 0, ringLimit = capacity;
   auto insert = [&](std::int64_t k) {
     const unsigned size = hi - lo;
-    if (size == 0 || k > ring[(hi - 1) & kMask]) {
+    if (size == 0 || k > back) {
       ring[hi++ & kMask] = k;
+      back = k;
     } else if (k > ring[(lo + size / 2) & kMask]) {
       // Past the middle: the greater keys move one place back.
       unsigned at = hi++;
@@ -179,8 +195,8 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   // The indices are counters taken modulo the ring's length, which divides their own range: they
   // may wrap.
   for (int j = 0; j < n; ++j) {
-    if (counts[j] == 0) continue;
-    insert(key(lines[static_cast<unsigned>(j) * stride].position, j));
+    if (heads[j] == ends[j]) continue;
+    insert(key(heads[j]->position, j));
   }
   while (hi != lo) {
     if (written >= ringLimit) {
@@ -189,9 +205,10 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
     }
     const std::int64_t top = ring[lo++ & kMask];
     const int j = static_cast<int>(static_cast<std::uint64_t>(top) & 255u);
-    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
-    out[written++] = line[heads[j]];
-    if (++heads[j] < counts[j]) insert(key(line[heads[j]].position, j));
+    const PickLineElement* head = heads[j];
+    out[written++] = *head;
+    if (++head != ends[j]) insert(key(head->position, j));
+    heads[j] = head;
   }
   if (hi == lo) return true;
   // The ring's keys in order make a heap as they stand. The hole the top leaves goes down to a leaf
@@ -202,14 +219,13 @@ bool MergeLines(const PickLineElement* lines, unsigned stride, const unsigned* c
   while (size > 0) {
     if (written >= capacity) return false;
     const int j = static_cast<int>(static_cast<std::uint64_t>(heap[0]) & 255u);
-    const PickLineElement* line = lines + static_cast<unsigned>(j) * stride;
-    out[written++] = line[heads[j]];
+    out[written++] = *heads[j];
     std::int64_t moving;
-    if (++heads[j] >= counts[j]) {
+    if (++heads[j] == ends[j]) {
       moving = heap[--size];
       if (size == 0) break;
     } else {
-      moving = key(line[heads[j]].position, j);
+      moving = key(heads[j]->position, j);
     }
     int k = 0;
     for (;;) {

@@ -993,6 +993,53 @@ TEST(CompositeLineDifferential, MergedEvenBundlesMatchTheScanOverAllHeads) {
   }
 }
 
+// Even bundles taken index by index up to one index that breaks the order, from where the ring goes on:
+// the index's entries out of the lines' order, one of them back before the last index's entries or tied
+// with them the wrong way, or forward past the next index's; at the first, second and last indices and
+// between, rising and falling bundles.
+TEST(CompositeLineDifferential, MergedEvenBundlesBrokenAtAnyIndexMatchTheScanOverAllHeads) {
+  struct Break {
+    int kind;        // 0: two lines' entries swapped, 1: an entry back before the last index's,
+                     // 2: an entry tied with the last index's last, 3: an entry past the next index's
+    bool falling;    // the bundle's indices fall across the lines (drift the other way)
+  };
+  const Break breaks[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, false}, {2, true}, {3, false}, {3, true}};
+  std::mt19937 rng(59);
+  for (const int n : {2, 3, 5, 17, 72}) {
+    for (const Break& br : breaks) {
+      const unsigned count = 12 + rng() % 20;
+      for (const unsigned at : {0u, 1u, 2u, count / 2, count - 2, count - 1}) {
+        Bundle b;
+        b.lines.assign(static_cast<std::size_t>(n) * Bundle::kStride, PickLineElement{0, 0});
+        b.counts.assign(static_cast<std::size_t>(n), count);
+        // Index i at i * pitch, the lines a position apart (the whole index within a pitch).
+        const std::int32_t pitch = 4 * n;
+        for (int j = 0; j < n; ++j) {
+          for (unsigned i = 0; i < count; ++i) {
+            const std::int32_t position = static_cast<std::int32_t>(i) * pitch + (br.falling ? n - 1 - j : j);
+            b.lines[j * Bundle::kStride + i] = PickLineElement{position, static_cast<std::int32_t>(rng() % 2048)};
+          }
+        }
+        const int j = static_cast<int>(rng() % static_cast<unsigned>(n));
+        PickLineElement& e = b.lines[j * Bundle::kStride + at];
+        const std::int32_t base = static_cast<std::int32_t>(at) * pitch;
+        if (br.kind == 0) {
+          std::swap(e.position, b.lines[((j + 1) % n) * Bundle::kStride + at].position);
+        } else if (br.kind == 1) {
+          e.position = base - 2 - static_cast<std::int32_t>(rng() % static_cast<unsigned>(pitch));
+        } else if (br.kind == 2) {
+          e.position = base - pitch + n - 1;  // the last index's greatest position
+        } else {
+          e.position = base + pitch + 1 + static_cast<std::int32_t>(rng() % static_cast<unsigned>(pitch));
+        }
+        const unsigned total = count * static_cast<unsigned>(n);
+        ExpectSameMerge(b, n, total);
+        ExpectSameMerge(b, n, total - 1);
+      }
+    }
+  }
+}
+
 // The shift line's sorts: by absolute shift ascending and by residual descending, many ties, the
 // entry's place in the input telling equal ones apart.
 TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDoes) {
@@ -1144,6 +1191,64 @@ TEST(CompositeLineDifferential, MovedBundleMatchesTheShiftOnEveryLine) {
       ASSERT_EQ(fast[e].position, plain[e].position) << "trial " << trial << " entry " << e;
       ASSERT_EQ(fast[e].level, plain[e].level) << "trial " << trial << " entry " << e;
     }
+  }
+}
+
+// Bundles moved onto their middle line as the composite line moves them, then merged: each line's next
+// head mostly joins behind every other head, sometimes just before the last (a corner step, a shift
+// that truncates one way on one line and not on the next), and with steep shifts far from the back.
+TEST(CompositeLineDifferential, MergedMovedBundlesMatchTheScanOverAllHeads) {
+  struct Case {
+    int n;
+    std::int32_t step, corner;  // the walk's step and the extra of a corner step (one step in three)
+    std::int32_t a;             // the shift line's tilt, up to about an entry over the line (0: none)
+    int eighths;                // its level at the middle in eighths of the bound (two spacings), signed
+  };
+  const Case cases[] = {{4, 1000, 0, 0, 0},   {4, 1000, 0, 0, 3},     {10, 1000, 414, 0, 2},  {10, 1000, 414, 3, -2},
+                        {10, 707, 293, -3, 5}, {16, 1000, 0, 7, 1},    {24, 1000, 414, -9, -6}, {32, 500, 200, 1, 7},
+                        {48, 1000, 414, 0, -7}, {72, 1000, 0, 10, 4},  {72, 1000, 414, -10, -4}, {72, 300, 120, 1, 1}};
+  std::mt19937 rng(53);
+  for (const Case& c : cases) {
+    int merges = 0;  // trials whose bundle moved (a shift within the bound): none would test nothing
+    for (int trial = 0; trial < 6; ++trial) {
+      const unsigned count = 1 + rng() % 400, stride = count + 5;
+      const int spacing = 1 + trial % 3;
+      std::vector<PickLineElement> lines(static_cast<std::size_t>(c.n) * stride, PickLineElement{-9, -9});
+      std::int32_t x = static_cast<std::int32_t>(rng() % 50);
+      for (unsigned i = 0; i < count; ++i) {
+        for (int j = 0; j < c.n; ++j) lines[j * stride + i] = PickLineElement{x, static_cast<std::int32_t>(rng() % 4096)};
+        x += c.step + (rng() % 3 == 0 ? c.corner : 0);
+      }
+      // shift(x) = -(a x + c + b/2) / b, at the middle of the line eighths / 8 of two spacings.
+      const std::int32_t b = -64;
+      const std::int64_t level = (static_cast<std::int64_t>(spacing) << 17) * c.eighths / 8;
+      const std::int64_t cc = -level * b - static_cast<std::int64_t>(c.a) * (x / 2);
+      ASSERT_TRUE(cc <= INT32_MAX && cc >= INT32_MIN);
+      const DEC2DZarn::Line shift{c.a, b, static_cast<std::int32_t>(cc)};
+      const std::int32_t pitch = c.step / 2 + static_cast<std::int32_t>(rng() % 64);
+      std::vector<std::int64_t> moved(count);
+      if (!MoveOntoMiddleLine(lines.data(), stride, c.n, count, shift, pitch, spacing, moved.data())) continue;
+      ++merges;
+      std::vector<unsigned> counts(static_cast<std::size_t>(c.n), count);
+      // One line an entry short now and then: the counts differ and the even merge is not tried.
+      if (trial % 3 == 2) counts[rng() % static_cast<unsigned>(c.n)] -= 1;
+      unsigned total = 0;
+      for (unsigned k : counts) total += k;
+      for (const unsigned capacity : {total, total - 1, total / 3}) {
+        std::vector<PickLineElement> fast(total + 1, PickLineElement{-1, -1}), plain = fast;
+        unsigned fastWritten = 0, plainWritten = 0;
+        const bool fastOk = MergeLines(lines.data(), stride, counts.data(), c.n, fast.data(), capacity, fastWritten);
+        const bool plainOk =
+            reference::MergeLines(lines.data(), stride, counts.data(), c.n, plain.data(), capacity, plainWritten);
+        ASSERT_EQ(fastOk, plainOk) << c.n << " lines, tilt " << c.a << ", capacity " << capacity;
+        ASSERT_EQ(fastWritten, plainWritten);
+        for (unsigned i = 0; i < plainWritten; ++i) {
+          ASSERT_EQ(fast[i].position, plain[i].position) << c.n << " lines, tilt " << c.a << ", entry " << i;
+          ASSERT_EQ(fast[i].level, plain[i].level) << c.n << " lines, tilt " << c.a << ", entry " << i;
+        }
+      }
+    }
+    EXPECT_GT(merges, 0) << c.n << " lines, tilt " << c.a;
   }
 }
 
