@@ -66,12 +66,25 @@ bool TelepenPartialScanData::PatternToTelepen(unsigned n, unsigned pattern, unsi
   return true;
 }
 
+bool TelepenPartialScanData::LastBarMayStandAlone() const {
+  std::int64_t lo = elements[0].weight, hi = lo;
+  for (int i = 2; i < 12; i += 2) {
+    const std::int64_t v = elements[i].weight;
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
+  return 5 * (static_cast<std::int64_t>(elements[10].weight) - elements[8].weight) >= hi - lo;
+}
+
 bool TelepenPartialScanData::CalcStartBarSymbol(BarSymbol& out, unsigned& barReference,
                                                 unsigned& spaceReference) const {
   if (count != 12) return false;
-  TwoValuePattern bars{}, spaces{};
   // Start and stop (0x003, 0x006, 0x007 below) both have the last bar alone wide: other bars need
-  // no look at the spaces.
+  // no look at the spaces. The classification makes the last bar alone wide only when it rises over
+  // the bar before it by at least the widest gap between neighbouring sorted weights, which is at
+  // least a fifth of their range: most windows fail that before any sorting.
+  if (!LastBarMayStandAlone()) return false;
+  TwoValuePattern bars{}, spaces{};
   bool doubtful = false;
   if (!CommonTwoValuePartialScanData::CalcPattern(*this, INT32_MIN, INT32_MAX, false, 0, 2, 6, 0, bars, doubtful) ||
       doubtful || bars.pattern != 1u) {

@@ -31,6 +31,9 @@ class TelepenPartialScanData : public PartialScanData<16> {
   void Resize(int n) { count = capacity = n; }
   // 12 elements: "_" read forward or "z" met from the far end; the two thresholds for what follows.
   bool CalcStartBarSymbol(BarSymbol& out, unsigned& barReference, unsigned& spaceReference) const;
+  // A test CalcStartBarSymbol passes its 12-element window through first: false when the bars'
+  // weights (elements 0, 2, ..., 10) cannot classify as the last bar alone wide.
+  bool LastBarMayStandAlone() const;
   bool CalcBarSymbol(bool reversed, BarSymbol& out, unsigned& barReference, unsigned& spaceReference) const;
   // n elements, wide pattern with the first element in the top bit.
   static bool PatternToTelepen(unsigned n, unsigned pattern, unsigned& value);
