@@ -1,5 +1,7 @@
 #include "linear/wpc.h"
 
+#include <utility>
+
 namespace DEC2DZarn {
 
 namespace {
@@ -17,21 +19,6 @@ std::int64_t Sum(const CommonPartialScanData& w, int from, int n) {
   std::int64_t s = 0;
   for (int k = from; k < from + n; ++k) s += Magnitude(w.elements[k]);
   return s;
-}
-
-// One module split of a character: U bar modules over the two bars, the rest over the spaces.
-struct Split {
-  MagnitudeAndIndex bars[2];
-  MagnitudeAndIndex spaces[2];
-  unsigned u = 0;
-};
-
-void Swap2(MagnitudeAndIndex* r) {
-  if (r[1].magnitude < r[0].magnitude) {
-    const MagnitudeAndIndex t = r[0];
-    r[0] = r[1];
-    r[1] = t;
-  }
 }
 
 // Distributes bar and space modules over elements ordered by magnitude.
@@ -84,25 +71,29 @@ void WpcLighterShares(const MagnitudeAndIndex& lighter, const MagnitudeAndIndex&
 
 namespace {
 
+// The module counts of one split of a character, lighter bar, heavier bar, lighter space, heavier
+// space: u bar modules over the bars, the rest of seven over the spaces.
+struct Split {
+  std::uint32_t count[4];
+  unsigned u;
+};
+
 // Which of two splits the measured magnitudes favour: 0 the first, 1 the second, -1 no decision.
-int Select(const Split& a, const Split& b, std::int64_t total) {
+// magnitude[] is in the splits' record order; shift bounds the nudge towards an extreme split (the
+// smaller spread of a pair, at most a 28th of the total): the same for every pair of a character.
+int Select(const std::int32_t magnitude[4], const Split& a, const Split& b, std::int64_t total, std::int64_t shift) {
   std::int64_t n = 0, m1 = 0, m2 = 0;
   bool agreed = false;
-  auto add = [&](const MagnitudeAndIndex& x, const MagnitudeAndIndex& y, bool bar) {
-    const bool agree = x.moduleCount == y.moduleCount;
+  for (int j = 0; j < 4; ++j) {
+    const bool agree = a.count[j] == b.count[j];
     agreed = agreed || agree;
-    const int sign = (bar == agree) ? 1 : -1;
-    n += sign * static_cast<std::int64_t>(x.magnitude);
-    m1 += sign * static_cast<std::int64_t>(x.moduleCount);
-    m2 += sign * static_cast<std::int64_t>(y.moduleCount);
-  };
-  for (int i = 0; i < 2; ++i) add(a.bars[i], b.bars[i], true);
-  for (int i = 0; i < 2; ++i) add(a.spaces[i], b.spaces[i], false);
+    const bool plus = (j < 2) == agree;
+    const std::int64_t x = magnitude[j], p = a.count[j], q = b.count[j];
+    n += plus ? x : -x;
+    m1 += plus ? p : -p;
+    m2 += plus ? q : -q;
+  }
   if (!agreed) return -1;
-  std::int64_t shift = a.bars[1].magnitude - a.bars[0].magnitude;
-  const std::int64_t spaceSpread = a.spaces[1].magnitude - a.spaces[0].magnitude;
-  if (spaceSpread < shift) shift = spaceSpread;
-  if (total / 28 < shift) shift = total / 28;
   if (m1 <= -7 && m2 <= -7) n += shift;
   if (m1 >= 7 && m2 >= 7) n -= shift;
   return Abs64(7 * n - m1 * total) < Abs64(7 * n - m2 * total) ? 0 : 1;
@@ -113,56 +104,80 @@ std::int64_t Misfit(unsigned u, std::int64_t barSum, std::int64_t spaceSum, std:
   return Abs64(es - spaceSum / (7 - static_cast<std::int64_t>(u))) + Abs64(eb - barSum / static_cast<std::int64_t>(u));
 }
 
-// The character of elements first..first+3 of a window; eb and es are the expected magnitudes of one
-// bar and one space module. With a known code (the one another scan line read here), an undecided
-// final takes the semi-final winner that gives that code instead of judging by magnitudes, and a
-// very narrow element is tolerated: the other line already vouched for the character.
-bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std::int64_t eb, std::int64_t es,
-                   BarSymbolForWPC& out, const std::uint32_t* known = nullptr) {
+// A split's seven-module code, first module highest and a space module 1; at[] holds the element
+// position of each record. Every record has one to four modules.
+unsigned PatternOf(const Split& s, const std::int32_t at[4], const bool space[4]) {
+  std::uint32_t m[4];
+  for (int j = 0; j < 4; ++j) m[at[j]] = s.count[j];
+  std::uint32_t word = 0;
+  for (int k = 0; k < 4; ++k) word = (word << m[k]) | (space[k] ? (1u << m[k]) - 1u : 0u);
+  return word;
+}
+
+// int32 difference as the target's wrapping arithmetic gives it.
+std::int32_t Spread(std::int32_t heavier, std::int32_t lighter) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(heavier) - static_cast<std::uint32_t>(lighter));
+}
+
+}  // namespace
+
+// Every one of the four splits shares the records' magnitudes, so they are held once and a split is
+// its four counts alone; the counts come from the pair shares, which are at least one and at most
+// four modules, so a split's code is seven modules read straight off.
+bool WpcCharacter(const CommonPartialScanData& w, int first, bool inverted, std::int64_t eb, std::int64_t es,
+                  BarSymbolForWPC& out, const std::uint32_t* known) {
   if (first < 0 || first + 4 > w.count) return false;
-  Split base;
+  MagnitudeAndIndex bars[2], spaces[2];
+  bool space[4];
   unsigned nb = 0, ns = 0;
   std::int32_t lo = INT32_MAX, hi = INT32_MIN;
   for (int k = 0; k < 4; ++k) {
     const PartialScanElement& e = w.elements[first + k];
     const MagnitudeAndIndex r{k, 0, Magnitude(e), e.Width(), e.length};
-    if (IsBar(e, inverted)) {
+    space[k] = !IsBar(e, inverted);
+    if (!space[k]) {
       if (nb == 2) return false;
-      base.bars[nb++] = r;
+      bars[nb++] = r;
     } else {
       if (ns == 2) return false;
-      base.spaces[ns++] = r;
+      spaces[ns++] = r;
     }
     if (e.level < lo) lo = e.level;
     if (e.level > hi) hi = e.level;
   }
   if (nb != 2 || ns != 2) return false;
-  Swap2(base.bars);
-  Swap2(base.spaces);
-  const std::int64_t b = static_cast<std::int64_t>(base.bars[0].magnitude) + base.bars[1].magnitude;
-  const std::int64_t s = static_cast<std::int64_t>(base.spaces[0].magnitude) + base.spaces[1].magnitude;
+  // Lighter first; equal magnitudes keep their order.
+  if (bars[1].magnitude < bars[0].magnitude) std::swap(bars[0], bars[1]);
+  if (spaces[1].magnitude < spaces[0].magnitude) std::swap(spaces[0], spaces[1]);
+  const std::int64_t b = static_cast<std::int64_t>(bars[0].magnitude) + bars[1].magnitude;
+  const std::int64_t s = static_cast<std::int64_t>(spaces[0].magnitude) + spaces[1].magnitude;
   if (b <= 0 || s <= 0 || 28 * b < s || 28 * s < b) return false;
   const std::int64_t t = b + s;
 
   // Split i gives the bars i + 2 modules and the spaces 5 - i.
   std::uint32_t barShares[4], spaceShares[4];
-  WpcLighterShares(base.bars[0], base.bars[1], barShares);
-  WpcLighterShares(base.spaces[0], base.spaces[1], spaceShares);
+  WpcLighterShares(bars[0], bars[1], barShares);
+  WpcLighterShares(spaces[0], spaces[1], spaceShares);
   Split splits[4];
   for (unsigned i = 0; i < 4; ++i) {
-    splits[i] = base;
     splits[i].u = i + 2;
-    splits[i].bars[0].moduleCount = barShares[i];
-    splits[i].bars[1].moduleCount = i + 2 - barShares[i];
-    splits[i].spaces[0].moduleCount = spaceShares[3 - i];
-    splits[i].spaces[1].moduleCount = 5 - i - spaceShares[3 - i];
+    splits[i].count[0] = barShares[i];
+    splits[i].count[1] = i + 2 - barShares[i];
+    splits[i].count[2] = spaceShares[3 - i];
+    splits[i].count[3] = 5 - i - spaceShares[3 - i];
   }
-  const int semi1 = Select(splits[0], splits[1], t);
-  const int semi2 = Select(splits[2], splits[3], t);
+  const std::int32_t magnitude[4] = {bars[0].magnitude, bars[1].magnitude, spaces[0].magnitude, spaces[1].magnitude};
+  std::int64_t shift = Spread(bars[1].magnitude, bars[0].magnitude);
+  const std::int64_t spaceSpread = Spread(spaces[1].magnitude, spaces[0].magnitude);
+  if (spaceSpread < shift) shift = spaceSpread;
+  if (t / 28 < shift) shift = t / 28;
+  const int semi1 = Select(magnitude, splits[0], splits[1], t, shift);
+  const int semi2 = Select(magnitude, splits[2], splits[3], t, shift);
   if (semi1 < 0 || semi2 < 0) return false;
   const Split& w1 = splits[semi1];
   const Split& w2 = splits[2 + semi2];
-  const int decided = Select(w1, w2, t);
+  const std::int32_t at[4] = {bars[0].index, bars[1].index, spaces[0].index, spaces[1].index};
+  const int decided = Select(magnitude, w1, w2, t, shift);
   const Split* chosen;
   const Split* rival;
   bool ambiguous = false;
@@ -170,15 +185,8 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
     chosen = decided == 0 ? &w1 : &w2;
     rival = decided == 0 ? &w2 : &w1;
   } else if (known != nullptr) {
-    unsigned c1 = 0, c2 = 0;
-    const bool first1 = MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{w1.bars, 2},
-                                                       VirtualArray<const MagnitudeAndIndex>{w1.spaces, 2}, false, c1) &&
-                        c1 == (*known & 127u);
-    if (!first1 && !(MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{w2.bars, 2},
-                                                     VirtualArray<const MagnitudeAndIndex>{w2.spaces, 2}, false, c2) &&
-                     c2 == (*known & 127u))) {
-      return false;
-    }
+    const bool first1 = PatternOf(w1, at, space) == (*known & 127u);
+    if (!first1 && PatternOf(w2, at, space) != (*known & 127u)) return false;
     chosen = first1 ? &w1 : &w2;
     rival = first1 ? &w2 : &w1;
   } else {
@@ -189,15 +197,8 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   }
   const std::int64_t u = chosen->u;
   if (t * (4 * u - 7) > 28 * b || 28 * b > t * (4 * u + 7)) return false;
-  if (known == nullptr && (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s)) {
-    return false;
-  }
-  unsigned code = 0;
-  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{chosen->bars, 2},
-                                      VirtualArray<const MagnitudeAndIndex>{chosen->spaces, 2}, false, code) ||
-      code > 127) {
-    return false;
-  }
+  if (known == nullptr && (8 * u * bars[0].magnitude < b || 8 * (7 - u) * spaces[0].magnitude < s)) return false;
+  const unsigned code = PatternOf(*chosen, at, space);
   out.symbol.value = code;
   // A mirrored window runs backwards along the line: the extent is the outer edges either way.
   const PartialScanElement& a = w.elements[first];
@@ -214,6 +215,8 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   out.spaceSum = s;
   return true;
 }
+
+namespace {
 
 // A character's bar and space sums measured again in a later window that holds its four elements
 // from `first` on. Noise weights follow the levels of the window they were taken in, so a character's
@@ -249,16 +252,20 @@ bool LookBack(const BarSymbolForWPC& previous, const BarSymbolForWPC& next) {
          Misfit(previous.rivalModules, previous.barSum, previous.spaceSum, eb, es);
 }
 
-// All elements of a window divided into the given bar and space module totals, packed first module
-// highest, a space module 1.
-bool WholePattern(const CommonPartialScanData& w, bool inverted, unsigned barModules, unsigned spaceModules,
-                  unsigned& pattern) {
+}  // namespace
+
+// The code is read straight off the counts by element position, the way the general pattern
+// builder places them: one slot per element, so only the module total can refuse.
+bool WpcWholePattern(const CommonPartialScanData& w, bool inverted, unsigned barModules, unsigned spaceModules,
+                     unsigned& pattern) {
   MagnitudeAndIndex bars[8], spaces[8];
+  bool space[16];
   unsigned nb = 0, ns = 0;
   for (int k = 0; k < w.count && k < 16; ++k) {
     const PartialScanElement& e = w.elements[k];
     const MagnitudeAndIndex r{k, 0, Magnitude(e), e.Width(), e.length};
-    if (IsBar(e, inverted)) {
+    space[k] = !IsBar(e, inverted);
+    if (!space[k]) {
       if (nb == 8) return false;
       bars[nb++] = r;
     } else {
@@ -271,9 +278,25 @@ bool WholePattern(const CommonPartialScanData& w, bool inverted, unsigned barMod
   MagnitudeAndIndex::SortByMagnitude(bv);
   MagnitudeAndIndex::SortByMagnitude(sv);
   Distribute(bars, nb, barModules, spaces, ns, spaceModules, 4);
-  return MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{bars, nb},
-                                        VirtualArray<const MagnitudeAndIndex>{spaces, ns}, false, pattern);
+  std::uint32_t modules[16];
+  for (unsigned i = 0; i < nb; ++i) modules[bars[i].index] = bars[i].moduleCount;
+  for (unsigned i = 0; i < ns; ++i) modules[spaces[i].index] = spaces[i].moduleCount;
+  std::uint32_t word = 0, total = 0;
+  for (int k = 0; k < w.count; ++k) {
+    const std::uint32_t m = modules[k], ones = space[k] ? 0xFFFFFFFFu : 0u;
+    total += m;
+    if (total > 32) return false;
+    if (m >= 32) {
+      word = ones;
+    } else if (m > 0) {
+      word = (word << m) | (ones >> (32 - m));
+    }
+  }
+  pattern = word;
+  return true;
 }
+
+namespace {
 
 // A guard's bar and space module magnitudes: mean of the bars and of the spaces among the elements.
 void GuardModules(const CommonPartialScanData& w, int from, int n, bool inverted, std::int64_t& eb, std::int64_t& es) {
@@ -470,9 +493,9 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     std::int64_t eb, es;
     GuardModules(start, 0, 3, inverted, eb, es);
     BarSymbolForWPC c;
-    if (!CalcBarSymbol(start, 3, inverted, eb, es, c)) continue;
+    if (!WpcCharacter(start, 3, inverted, eb, es, c)) continue;
     unsigned pattern = 0;
-    if (!WholePattern(start, inverted, c.barModules + 2, 8 - c.barModules, pattern)) continue;
+    if (!WpcWholePattern(start, inverted, c.barModules + 2, 8 - c.barModules, pattern)) continue;
     if ((pattern >> 6) != 5u || (pattern & 127u) != c.symbol.value) continue;
     c.symbol.value = pattern;
     const std::int64_t charLength = q * (c.symbol.end - c.symbol.begin) / 7;
@@ -509,7 +532,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     Remeasure(middle, 0, inverted, previous);
     ModuleOf(previous, eb, es);
     BarSymbolForWPC c;
-    if (!CalcBarSymbol(middle, 9, inverted, eb, es, c) || !LookBack(previous, c)) return false;
+    if (!WpcCharacter(middle, 9, inverted, eb, es, c) || !LookBack(previous, c)) return false;
     if (Lookup(c.symbol.value).digit == kNone) return false;
     c.symbol.value = c.symbol.value | 0xA80u | (previous.symbol.value << 12);
     if (!bars.Push(c.symbol)) return false;
@@ -543,7 +566,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
         std::int64_t eb, es;
         GuardModules(end, 4, 6, inverted, eb, es);
         Remeasure(end, 0, inverted, previous);
-        if (WholePattern(end, inverted, previous.barModules + 3, 10 - previous.barModules, pattern) &&
+        if (WpcWholePattern(end, inverted, previous.barModules + 3, 10 - previous.barModules, pattern) &&
             (pattern & 127u) == 42u && (pattern >> 6) == (previous.symbol.value & 127u) && FitsGuard(previous, eb, es)) {
           const bool e1 = IsUpcE1(bars, false);
           const bool anyE = s_.upcE.Bool() || s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1.Bool() ||
@@ -617,9 +640,9 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
     std::int64_t eb, es;
     GuardModules(start, 0, 6, inverted, eb, es);
     BarSymbolForWPC c;
-    if (!CalcBarSymbol(start, 6, inverted, eb, es, c)) continue;
+    if (!WpcCharacter(start, 6, inverted, eb, es, c)) continue;
     unsigned pattern = 0;
-    if (!WholePattern(start, inverted, c.barModules + 3, 10 - c.barModules, pattern)) continue;
+    if (!WpcWholePattern(start, inverted, c.barModules + 3, 10 - c.barModules, pattern)) continue;
     if ((pattern >> 6) != 42u || (pattern & 127u) != c.symbol.value) continue;
     if (!Margin(start, q * ((c.symbol.end - c.symbol.begin) * 9 / 7) / 7, false, true, false, inverted)) continue;
     c.symbol.value = pattern;
@@ -665,7 +688,7 @@ bool WPCDecoder::NextCharacter(const CommonPartialScanData& current, bool afterG
   Remeasure(pair, 0, inverted, previous);
   ModuleOf(previous, eb, es);
   BarSymbolForWPC c;
-  if (!CalcBarSymbol(pair, 4, inverted, eb, es, c) || !LookBack(previous, c)) return false;
+  if (!WpcCharacter(pair, 4, inverted, eb, es, c) || !LookBack(previous, c)) return false;
   if (Lookup(c.symbol.value).digit == kNone || !bars.Push(c.symbol)) return false;
   Tuning().Push(pair);
   previous = c;
@@ -681,7 +704,7 @@ bool WPCDecoder::EndGuard(const CommonPartialScanData& current, const BarSymbolF
   if (!Margin(end, static_cast<std::int64_t>(QuietZone()) * w / 7, true, true, smart, inverted)) return false;
   if (4 * Sum(end, 0, 4) < 7 * Sum(end, 4, 3)) return false;
   unsigned pattern = 0;
-  if (!WholePattern(end, inverted, last.barModules + 2, 8 - last.barModules, pattern)) return false;
+  if (!WpcWholePattern(end, inverted, last.barModules + 2, 8 - last.barModules, pattern)) return false;
   if ((pattern & 15u) != 10u || (pattern >> 3) != (last.symbol.value & 127u)) return false;
   std::int64_t eb, es;
   GuardModules(end, 4, 3, inverted, eb, es);
@@ -709,8 +732,8 @@ bool AddonStart(const CommonPartialScanData& start, bool inverted, BarSymbolForW
   if (start.count != 7 || !IsBar(start.elements[0], inverted)) return false;
   const std::int64_t eb = (Magnitude(start.elements[0]) + Magnitude(start.elements[2])) / 3, es = Magnitude(start.elements[1]);
   unsigned pattern = 0;
-  if (!CalcBarSymbol(start, 3, inverted, eb, es, c) ||
-      !WholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
+  if (!WpcCharacter(start, 3, inverted, eb, es, c) ||
+      !WpcWholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
       (pattern & 127u) != c.symbol.value || WPCDecoder::Lookup(c.symbol.value).digit == WPCDecoder::kNone) {
     return false;
   }
@@ -724,8 +747,8 @@ bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolF
   // The separator's space and bar are one module each.
   const std::int64_t es = Magnitude(next.elements[0]), eb = Magnitude(next.elements[1]);
   unsigned pattern = 0;
-  if (!CalcBarSymbol(next, 2, inverted, eb, es, d) ||
-      !WholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) || (pattern >> 7) != 2u ||
+  if (!WpcCharacter(next, 2, inverted, eb, es, d) ||
+      !WpcWholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) || (pattern >> 7) != 2u ||
       (pattern & 127u) != d.symbol.value || WPCDecoder::Lookup(d.symbol.value).digit == WPCDecoder::kNone) {
     return false;
   }
@@ -829,7 +852,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
     auto knownPrevious = [&](const CommonPartialScanData& window) {
       // The previous character again, its module split steered by the code this line read there.
       if (window.elements[3].end > e + static_cast<std::int32_t>(previous.elementWidth)) return false;
-      return CalcBarSymbol(window, 0, inverted, 0, 0, prev, &known) &&
+      return WpcCharacter(window, 0, inverted, 0, 0, prev, &known) &&
              prev.symbol.value == (known & 127u);
     };
     std::int64_t eb, es;
@@ -843,7 +866,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              knownPrevious(pair);
         if (ok) {
           ModuleOf(prev, eb, es);
-          ok = CalcBarSymbol(pair, 4, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
+          ok = WpcCharacter(pair, 4, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
         }
         record = c.symbol;
         break;
@@ -856,7 +879,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              5 * Sum(middle, 0, 4) >= 7 * Sum(middle, 4, 4) && 5 * Sum(middle, 9, 4) >= 7 * Sum(middle, 5, 4);
         if (ok) {
           ModuleOf(prev, eb, es);
-          ok = CalcBarSymbol(middle, 9, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
+          ok = WpcCharacter(middle, 9, inverted, eb, es, c) && LookBack(prev, c) && Lookup(c.symbol.value).digit != kNone;
         }
         c.symbol.value = (c.symbol.value & 127u) | 0xA80u | ((known & 127u) << 12);
         record = c.symbol;
@@ -869,7 +892,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              knownPrevious(end);
         unsigned pattern = 0;
         ok = ok && 4 * Sum(end, 0, 4) >= 7 * Sum(end, 4, 3) &&
-             WholePattern(end, inverted, prev.barModules + 2, 8 - prev.barModules, pattern) && (pattern & 15u) == 10u &&
+             WpcWholePattern(end, inverted, prev.barModules + 2, 8 - prev.barModules, pattern) && (pattern & 15u) == 10u &&
              Margin(end, q * (end.Width() * (upcEFromRight ? 9 : 7) / 10) / 7, true, true, false, inverted);
         record = BarSymbol{0, end.elements[0].begin, end.elements[6].end, static_cast<std::uint32_t>(end.Width() / 10),
                            end.contrast, 0};
@@ -882,7 +905,7 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
              knownPrevious(end);
         unsigned pattern = 0;
         ok = ok && Sum(end, 0, 4) >= Sum(end, 4, 6) &&
-             WholePattern(end, inverted, prev.barModules + 3, 10 - prev.barModules, pattern) && (pattern & 127u) == 42u &&
+             WpcWholePattern(end, inverted, prev.barModules + 3, 10 - prev.barModules, pattern) && (pattern & 127u) == 42u &&
              Margin(end, q * (end.Width() * 9 / 13) / 7, true, true, false, inverted);
         record = BarSymbol{0, end.elements[0].begin, end.elements[9].end, static_cast<std::uint32_t>(end.Width() / 13),
                            end.contrast, 0};

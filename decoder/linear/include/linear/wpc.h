@@ -48,6 +48,17 @@ struct BarSymbolForWPC {
   std::int64_t spaceSum = 0;
 };
 
+// The character of elements first..first+3 of a window; eb and es are the expected magnitudes of one
+// bar and one space module. With a known code (the one another scan line read here), an undecided
+// choice between two module splits takes the one that gives that code, and a very narrow element is
+// tolerated. out is written only on success.
+bool WpcCharacter(const CommonPartialScanData& w, int first, bool inverted, std::int64_t eb, std::int64_t es,
+                  BarSymbolForWPC& out, const std::uint32_t* known = nullptr);
+// All elements of a window (at most 16) divided into the given bar and space module totals by
+// magnitude, packed first module highest, a space module 1; false past 32 modules.
+bool WpcWholePattern(const CommonPartialScanData& w, bool inverted, unsigned barModules, unsigned spaceModules,
+                     unsigned& pattern);
+
 class WPCDecoder : public BarSymbolDecoder {
  public:
   static constexpr std::uint32_t kUpcA = 12, kEan13 = 13, kUpcE = 14, kEan8 = 15;
