@@ -223,6 +223,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
+  const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
@@ -230,7 +231,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
     LineSegment t;
     if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
-    const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
+    const std::int64_t e1 = Geometry::CalcEuclideanDistance(u);
     if (e1 * e2 == 0) return false;
     const std::int64_t cosine =
         ((static_cast<std::int64_t>(u.x) * step.x + static_cast<std::int64_t>(u.y) * step.y) * 65536) / (e1 * e2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -562,6 +563,82 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
       ASSERT_EQ(fast.maxContrast, plain.maxContrast) << where;
       ASSERT_EQ(fast.runMax, plain.runMax) << where;
       ASSERT_EQ(fast.runMin, plain.runMin) << where;
+    }
+  }
+}
+
+// The walk between two boundary lines as first written: every length taken again at each position.
+bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
+                       const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
+                       unsigned tol, unsigned limit, Line& out) {
+  a.histogram.Clear();
+  a.direction = dir;
+  a.tolerance = tol;
+  a.failLimit = limit;
+  a.failCount = 0;
+  a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
+  const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  Line line = start;
+  for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
+    Point p, q;
+    if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
+    LineSegment t;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
+    const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
+    if (e1 * e2 == 0) return false;
+    const std::int64_t cosine =
+        ((static_cast<std::int64_t>(u.x) * step.x + static_cast<std::int64_t>(u.y) * step.y) * 65536) / (e1 * e2);
+    if (cosine > 56754 || cosine < -56754) return false;
+    Rectangle bounds;
+    Geometry::CalcRectangle(p, q, bounds);
+    if (!Geometry::IsIncluding(bounds, t)) return false;
+    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    Point centre;
+    Geometry::CalcCenterPoint(t.start, t.end, centre);
+    if (IsIncludedInSearchedRegions(*a.labelRegions, centre, a.direction)) return true;
+    out = line;
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
+    line.Move(step);
+    if (a.Start(image, t, border, 2 * length)) return true;
+  }
+  return false;
+}
+
+// Walks between two boundary lines (parallel, slanted or crossing, steps of every length and a zero
+// step) against the walk that takes the step's length at every position: answers, the last line and
+// the analysis state.
+TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
+  std::mt19937 random(53);
+  for (Frame& f : MeasureFrames()) {
+    const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+    const RectangleBorder border = RectangleBorder::FromImage(image, 4);
+    for (int trial = 0; trial < 300; ++trial) {
+      Pair pair;
+      pair.Seed(random);
+      auto coordinate = [&] { return static_cast<int>(random() % kSize); };
+      auto line = [&](const Point& p, const Vector& v) {
+        Line l;
+        LineSegment{p, {p.x + v.x, p.y + v.y}}.CalcLine(l);
+        return l;
+      };
+      const Vector along{static_cast<int>(random() % 9) - 4, 4};
+      const Vector slant{along.x + static_cast<int>(random() % 3) - 1, along.y};
+      const Line lineA = line(Point{coordinate(), coordinate()}, along);
+      const Line lineB = line(Point{coordinate(), coordinate()}, trial % 3 == 0 ? slant : along);
+      const Vector stepVector{static_cast<int>(random() % 7) - 3, static_cast<int>(random() % 7) - 3};
+      const Line start = line(Point{coordinate(), coordinate()}, Vector{along.y, -along.x});
+      const Direction<4u> dir{static_cast<int>(random() % 16)};
+      const unsigned tol = 3 + random() % 5, limit = 1 + random() % 4;
+      Line outFast = start, outPlain = start;
+      const bool a = pair.fast.Start(image, lineA, lineB, border, 0, start, stepVector, dir, tol, limit, outFast);
+      const bool b = PlainBetweenLines(pair.plain, image, lineA, lineB, border, start, stepVector, dir, tol, limit,
+                                       outPlain);
+      const std::string where = f.name + " trial " + std::to_string(trial);
+      ASSERT_EQ(a, b) << where;
+      ASSERT_EQ(std::memcmp(&outFast, &outPlain, sizeof outFast), 0) << where;
+      ASSERT_EQ(pair.fast.spacing, pair.plain.spacing) << where;
+      pair.ExpectSame(where);
     }
   }
 }
