@@ -23,30 +23,32 @@ BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterfa
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
       skipCount(0), state(0), skipBudget(0) {}
 
-bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<5u>& cross,
-                              const PtrPoint& at) const {
-  if (skipBudget != 0) {
-    --skipBudget;
-    if (skipCount >= 4) return false;
-    ++skipCount;
-  }
-  if (cross.count == 0) return true;
+void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
+                               CrossSamples& out) const {
   // One walk takes the levels and the gradients (nearly every section passes the level test); the
   // gradients go to bins of their own, added to the histogram only when the section passes.
   const std::uint32_t space = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
-  std::uint32_t bins[16] = {};
-  GradientWalk walk(sampling->threshold, space, image.stride, bins);
-  unsigned lo = 0xFFFFu, hi = 0;
-  SampleCross(cross, image.stride, walk, &lo, &hi);
-  const unsigned contrast = hi - lo;
+  for (std::uint32_t& b : out.bins) b = 0;
+  GradientWalk walk(sampling->threshold, space, image.stride, out.bins);
+  out.lo = 0xFFFFu;
+  out.hi = 0;
+  SampleCross(cross, image.stride, walk, &out.lo, &out.hi);
+  out.largest = walk.largest;
+  out.count = walk.count;
+}
+
+bool BarHeightAnalysis::Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const {
+  const unsigned contrast = s.hi - s.lo;
   if (contrast < 63 || 3 * contrast < maxContrast) return true;
   if (8 * contrast > 10 * maxContrast) maxContrast = contrast;
   contrastSum += contrast;
   contrastCount += 1;
   sampling->histogram = &histogram;
   sampling->spacing = space;
-  for (int k = 0; k < 16; ++k) histogram.bins[k] += bins[k];
-  walk.AddCountsTo(histogram);
+  for (int k = 0; k < 16; ++k) histogram.bins[k] += s.bins[k];
+  histogram.largest = s.largest > histogram.largest ? s.largest : histogram.largest;
+  histogram.count += s.count;
+  histogram.secondCount += s.count;
   if (histogram.IsDirectionBar(direction, tolerance)) {
     *lastGood = at;
     for (int k = 0; k < 16; ++k) total.bins[k] += histogram.bins[k];
@@ -59,6 +61,19 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<
   }
   failCount += 1;
   return failCount == failLimit;
+}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<5u>& cross,
+                              const PtrPoint& at) const {
+  if (skipBudget != 0) {
+    --skipBudget;
+    if (skipCount >= 4) return false;
+    ++skipCount;
+  }
+  if (cross.count == 0) return true;
+  CrossSamples s;
+  Sample(image, cross, s);
+  return Judge(s, cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1, at);
 }
 
 bool BarHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
@@ -77,6 +92,36 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& be
   return belt.Walk(image.stride, [&](std::uint16_t* p) {
     cross.start.pixel = p + belt.offset;
     return Start(image, cross, PtrPoint{p});
+  });
+}
+
+bool BarHeightAnalysis::WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
+                                 unsigned tol, unsigned limit, unsigned space, PtrPoint& good, CrossSamples& first,
+                                 bool replay) const {
+  histogram.Clear();
+  failCount = 0;
+  maxContrast = 0;
+  skipCount = 0;
+  direction = dir;
+  tolerance = tol;
+  failLimit = limit;
+  spacing = space;
+  lastGood = &good;
+  good = belt.along.start;
+  CyclePatternSegment<5u> cross = belt.cross;
+  bool atFirst = true;
+  return belt.Walk(image.stride, [&](std::uint16_t* p) {
+    cross.start.pixel = p + belt.offset;
+    if (!atFirst) return Start(image, cross, PtrPoint{p});
+    // The first position: the skip count is nought here, so a skip budget never passes it over.
+    atFirst = false;
+    if (skipBudget != 0) {
+      --skipBudget;
+      ++skipCount;
+    }
+    if (cross.count == 0) return true;
+    if (!replay) Sample(image, cross, first);
+    return Judge(first, cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1, PtrPoint{p});
   });
 }
 
@@ -101,12 +146,14 @@ bool BarHeightAnalysis::Measure(const GrayImage& image, const RectangleBorder& b
   if (limit >= 5) limit = 4;
   contrastSum = contrastCount = 0;
   total.Clear();
+  // Both belts begin with the section through the start, taken in the same state: it is sampled once.
   PtrPoint e1, e0;
+  CrossSamples first;
   skipBudget = skip;
-  if (!Start(image, front, dir, tol, limit, step, e1)) state = 1;
+  if (!WalkBelt(image, front, dir, tol, limit, step, e1, first, false)) state = 1;
   out.lineSegment.end = Coordinates(image, e1.pixel);
   skipBudget = skip;
-  if (!Start(image, back, dir, tol, limit, step, e0)) state = 1;
+  if (!WalkBelt(image, back, dir, tol, limit, step, e0, first, true)) state = 1;
   out.lineSegment.start = Coordinates(image, e0.pixel);
   if (contrastCount == 0) return false;
   const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(out.lineSegment));
@@ -176,6 +223,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
+  const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
@@ -183,7 +231,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
     LineSegment t;
     if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
-    const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
+    const std::int64_t e1 = Geometry::CalcEuclideanDistance(u);
     if (e1 * e2 == 0) return false;
     const std::int64_t cosine =
         ((static_cast<std::int64_t>(u.x) * step.x + static_cast<std::int64_t>(u.y) * step.y) * 65536) / (e1 * e2);

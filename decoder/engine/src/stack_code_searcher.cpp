@@ -95,13 +95,9 @@ void CrossLevelRun(const CyclePatternSegment<5u>& cross, unsigned& high, unsigne
   if (i + 2 < cross.count) take(s2);
 }
 
-bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
-  // The extremes in locals: as members their updates were conditional stores, branches on the
-  // picture that mispredict.
-  unsigned high = runMax, low = runMin, variation = 0;
-  CrossLevelRun(cross, high, low, variation);
-  runMax = high;
-  runMin = low;
+bool StackHeightAnalysis::Judge(const LevelRun& run, const PtrPoint& at) const {
+  runMax = run.high;
+  runMin = run.low;
   const unsigned contrast = runMax - runMin;
   if (runMax < runMin || contrast < 127 || 3 * contrast < maxContrast) {
     failCount += 1;
@@ -111,11 +107,19 @@ bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>&
   if (4 * maxContrast < 5 * contrast) maxContrast = contrast;
   contrastSum += contrast;
   contrastCount += 1;
-  variationSum += variation;
+  variationSum += run.variation;
   runMax = 0;
   runMin = 0xFFFFFFFFu;
   failCount = 0;
   return false;
+}
+
+bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const {
+  // The extremes in locals: as members their updates were conditional stores, branches on the
+  // picture that mispredict.
+  LevelRun run{runMax, runMin, 0};
+  CrossLevelRun(cross, run.high, run.low, run.variation);
+  return Judge(run, at);
 }
 
 bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,
@@ -135,6 +139,38 @@ bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& 
   return true;
 }
 
+void StackHeightAnalysis::WalkBelt(const CodeAnalysisBelt& belt, unsigned limit, PtrPoint& good, LevelRun& first,
+                                   bool& kept) const {
+  failLimit = limit;
+  failCount = 0;
+  maxContrast = 0;
+  runMax = 0;
+  runMin = 0xFFFFFFFFu;
+  lastGood = &good;
+  good = belt.along.start;
+  CyclePatternSegment<5u> cross = belt.cross;
+  if (belt.along.count == 0) return;
+  // The first section starts from the reset extremes, so its run is the same in either belt.
+  cross.start.pixel = belt.along.start.pixel + belt.offset;
+  if (!kept) {
+    first = LevelRun{runMax, runMin, 0};
+    CrossLevelRun(cross, first.high, first.low, first.variation);
+    kept = true;
+  }
+  if (Judge(first, belt.along.start)) return;
+  const std::int32_t s0 = belt.along.steps[0];
+  CyclePatternSegment<5u> rest = belt.along;
+  rest.count -= 1;
+  rest.steps[0] = belt.along.steps[1], rest.steps[1] = belt.along.steps[2], rest.steps[2] = belt.along.steps[3];
+  rest.steps[3] = s0;
+  rest.Walk(belt.along.start.pixel + s0, [&](std::uint16_t* p) {
+    cross.start.pixel = p + belt.offset;
+    LevelRun run{runMax, runMin, 0};
+    CrossLevelRun(cross, run.high, run.low, run.variation);
+    return Judge(run, PtrPoint{p});
+  });
+}
+
 bool StackHeightAnalysis::Start(const GrayImage& image, unsigned a, const RectangleBorder& border,
                                 const PtrPoint& start, Direction<4u> dir, unsigned, Direction<4u> cross, unsigned,
                                 unsigned crossLength, LineSegmentWithWidth& out) const {
@@ -151,10 +187,13 @@ bool StackHeightAnalysis::Start(const GrayImage& image, unsigned a, const Rectan
     return false;
   }
   contrastSum = contrastCount = variationSum = 0;
+  // Both belts begin with the section through the start, taken in the same state: it is run once.
   PtrPoint e1, e0;
-  Start(image, front, 1, e1);
+  LevelRun first;
+  bool kept = false;
+  WalkBelt(front, 1, e1, first, kept);
   out.lineSegment.end = Coordinates(image, e1.pixel);
-  Start(image, back, 1, e0);
+  WalkBelt(back, 1, e0, first, kept);
   out.lineSegment.start = Coordinates(image, e0.pixel);
   if (contrastCount < 5) return false;
   const unsigned avg = contrastSum / contrastCount;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -365,6 +366,279 @@ TEST(BarHeightDifferential, CrossLevelRunInLanesAsThePixelWalk) {
       ASSERT_EQ(highFast, highPlain) << where;
       ASSERT_EQ(lowFast, lowPlain) << where;
       ASSERT_EQ(variationFast, variationPlain) << where;
+    }
+  }
+}
+
+// The height measure as first written: both belts walked section by section through the belt entry,
+// the section through the start sampled in each.
+bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const RectangleBorder& border,
+                  const PtrPoint& start, Direction<4u> dir, unsigned step, unsigned tol, unsigned crossLength,
+                  unsigned skip, unsigned shortLimit, unsigned shortWidth, LineSegmentWithWidth& out) {
+  Point p;
+  image.ToCoordinates(start.pixel, p.x, p.y);
+  if (IsIncludedInSearchedRegions(*a.labelRegions, p, dir)) {
+    a.state = 2;
+    return false;
+  }
+  a.state = 0;
+  CodeAnalysisBelt front, back;
+  const Direction<4u> cross{(dir.value & 15) + 8};
+  if (!CodeAnalysisBelt::CreateFrontAndBackBelt(image, p, start, crossLength, dir, step, cross, step, border, front,
+                                                back)) {
+    a.state = 1;
+    return false;
+  }
+  unsigned limit = tol - 3;
+  if (limit == 0) limit = 1;
+  if (limit >= 5) limit = 4;
+  a.contrastSum = a.contrastCount = 0;
+  a.total.Clear();
+  PtrPoint e1, e0;
+  a.skipBudget = skip;
+  if (!a.Start(image, front, dir, tol, limit, step, e1)) a.state = 1;
+  image.ToCoordinates(e1.pixel, out.lineSegment.end.x, out.lineSegment.end.y);
+  a.skipBudget = skip;
+  if (!a.Start(image, back, dir, tol, limit, step, e0)) a.state = 1;
+  image.ToCoordinates(e0.pixel, out.lineSegment.start.x, out.lineSegment.start.y);
+  if (a.contrastCount == 0) return false;
+  const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(out.lineSegment));
+  const unsigned avg = a.contrastSum / a.contrastCount;
+  a.contrastSum = avg;
+  unsigned sum = 0;
+  for (std::uint32_t b : a.total.bins) sum += b;
+  if (avg == 0) return false;
+  const unsigned q = (32 * sum) / avg;
+  if (q < a.contrastCount) return false;
+  out.width = 3072 / (q / a.contrastCount);
+  if (length < shortLimit) {
+    out.width = shortWidth;
+    return true;
+  }
+  CodeDirectionElement storage[16];
+  auto elements = StackInterface<CodeDirectionElement>::Over(storage, 16);
+  if (!a.total.Analyze(image, elements)) return false;
+  return elements.Count() <= 1;
+}
+
+// The stack height as first written: both belts walked section by section through the belt entry.
+bool PlainStackHeight(const StackHeightAnalysis& a, const GrayImage& image, unsigned step,
+                      const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir, Direction<4u> cross,
+                      unsigned crossLength, LineSegmentWithWidth& out) {
+  a.state = 0;
+  unsigned crossStep = step;
+  if (crossLength < 16 * step) {
+    crossStep = step - 2;
+    if (crossStep == 0) crossStep = 1;
+  }
+  Point p;
+  image.ToCoordinates(start.pixel, p.x, p.y);
+  CodeAnalysisBelt front, back;
+  if (!CodeAnalysisBelt::CreateFrontAndBackBelt(image, p, start, crossLength, dir, step, cross, crossStep, border,
+                                                front, back)) {
+    a.state = 1;
+    return false;
+  }
+  a.contrastSum = a.contrastCount = a.variationSum = 0;
+  PtrPoint e1, e0;
+  a.Start(image, front, 1, e1);
+  image.ToCoordinates(e1.pixel, out.lineSegment.end.x, out.lineSegment.end.y);
+  a.Start(image, back, 1, e0);
+  image.ToCoordinates(e0.pixel, out.lineSegment.start.x, out.lineSegment.start.y);
+  if (a.contrastCount < 5) return false;
+  const unsigned avg = a.contrastSum / a.contrastCount;
+  a.contrastSum = avg;
+  const unsigned o = (32 * a.variationSum) / avg;
+  if (o < a.contrastCount) return false;
+  out.width = 4096 / (o / a.contrastCount);
+  return true;
+}
+
+void ExpectSameSegment(const LineSegmentWithWidth& got, const LineSegmentWithWidth& want, const std::string& where) {
+  ASSERT_EQ(got.lineSegment.start.x, want.lineSegment.start.x) << where;
+  ASSERT_EQ(got.lineSegment.start.y, want.lineSegment.start.y) << where;
+  ASSERT_EQ(got.lineSegment.end.x, want.lineSegment.end.x) << where;
+  ASSERT_EQ(got.lineSegment.end.y, want.lineSegment.end.y) << where;
+  ASSERT_EQ(got.width, want.width) << where;
+}
+
+// Frames for whole measures: the section frames, bars of both orientations in a short block (belts that
+// end inside the frame on either side), and bars fading out one way (contrast falling section by section).
+std::vector<Frame> MeasureFrames() {
+  std::vector<Frame> frames = Frames();
+  std::mt19937 random(41);
+  for (int kind = 0; kind < 3; ++kind) {
+    Frame f{kind == 0 ? "short vertical block" : kind == 1 ? "short horizontal block" : "fading bars",
+            std::vector<std::uint16_t>(kSize * kSize, 600)};
+    for (unsigned y = 0; y < kSize; ++y) {
+      for (unsigned x = 0; x < kSize; ++x) {
+        const bool inside = kind == 2 ? (x >= 10 && x < 150 && y >= 10 && y < 150)
+                                      : (x >= 30 && x < 130 && y >= 60 && y < 100);
+        if (!inside) continue;
+        const unsigned u = kind == 1 ? y : x;
+        const unsigned swing = kind == 2 ? 40 + 5 * y : 800;
+        f.pixels[x + y * kSize] = static_cast<std::uint16_t>(((u / (2 + u % 3)) % 2 == 0 ? 100 : 100 + swing) +
+                                                             random() % 30);
+      }
+    }
+    frames.push_back(std::move(f));
+  }
+  return frames;
+}
+
+// Whole height measures (both entries, with skip budgets from earlier segments) against the measure that
+// samples the start's section in both belts: answers, segments, widths and the analysis state after.
+TEST(BarHeightDifferential, MeasuresAsTheTwoBeltWalks) {
+  std::mt19937 random(43);
+  for (Frame& f : MeasureFrames()) {
+    const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+    for (int trial = 0; trial < 400; ++trial) {
+      Pair pair;
+      pair.Seed(random);
+      const unsigned step = 1 + random() % 4;
+      const unsigned tol = 3 + random() % 6;
+      const unsigned crossLength = std::vector<unsigned>{4 * step, 12 * step, 16 * step, static_cast<unsigned>(1 + random() % 64)}[random() % 4];
+      const RectangleBorder border = RectangleBorder::FromImage(image, static_cast<int>(step + 1 + random() % 3));
+      const int x = static_cast<int>(random() % kSize), y = static_cast<int>(random() % kSize);
+      const PtrPoint start{image.At(x, y)};
+      const Direction<4u> dir{static_cast<int>(random() % 32)};
+      LineSegmentWithWidth outFast{{{1, 2}, {3, 4}}, 77}, outPlain = outFast;
+      bool a, b;
+      if (trial % 2 == 0) {
+        a = pair.fast.Start(image, border, start, dir, step, tol, outFast, crossLength);
+        b = PlainMeasure(pair.plain, image, border, start, dir, step, tol, crossLength, 0, 16, 24, outPlain);
+      } else {
+        const int h = static_cast<int>(random() % 120);
+        const LineSegment previous{{x, y}, {x + (random() % 2 == 0 ? h : 0), y + h}};
+        a = pair.fast.Start(image, border, start, dir, tol, crossLength, step, previous, outFast);
+        const unsigned len = static_cast<unsigned>(Geometry::CalcChebyshevDistance(previous));
+        const unsigned skip = len < 16 * step ? 0 : (len - 16 * step) / (2 * step);
+        b = PlainMeasure(pair.plain, image, border, start, dir, step, tol, crossLength, skip, 8 * step, 12 * step,
+                         outPlain);
+      }
+      const std::string where = f.name + " trial " + std::to_string(trial) + " at " + std::to_string(x) + "," +
+                                std::to_string(y) + " dir " + std::to_string(dir.value) + " step " +
+                                std::to_string(step) + " cross " + std::to_string(crossLength);
+      ASSERT_EQ(a, b) << where;
+      ASSERT_EQ(pair.fast.state, pair.plain.state) << where;
+      ExpectSameSegment(outFast, outPlain, where);
+      pair.ExpectSame(where);
+    }
+  }
+}
+
+// Stack heights against the height that runs the start's section in both belts: every bar and cross
+// orientation, cross lengths below and above the full-step limit, starts anywhere (belts of no length
+// along the border).
+TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
+  std::mt19937 random(47);
+  for (Frame& f : MeasureFrames()) {
+    const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+    for (int trial = 0; trial < 400; ++trial) {
+      StackHeightAnalysis fast, plain;
+      const unsigned step = 2 + random() % 7;  // the searchers ask for two pixels and up
+      const unsigned crossLength = std::vector<unsigned>{16 * step, 8 * step, static_cast<unsigned>(1 + random() % 90)}[random() % 3];
+      const RectangleBorder border = RectangleBorder::FromImage(image, static_cast<int>(step + 1 + random() % 3));
+      const int x = static_cast<int>(random() % kSize), y = static_cast<int>(random() % kSize);
+      const PtrPoint start{image.At(x, y)};
+      const Direction<4u> dir{static_cast<int>(random() % 32)};
+      const Direction<4u> cross{random() % 2 == 0 ? (dir.value & 15) + 8 : static_cast<int>(random() % 32)};
+      fast.contrastSum = plain.contrastSum = random() % 500;
+      fast.variationSum = plain.variationSum = random() % 500;
+      LineSegmentWithWidth outFast{{{1, 2}, {3, 4}}, 77}, outPlain = outFast;
+      const bool a = fast.Start(image, step, border, start, dir, 3, cross, 3, crossLength, outFast);
+      const bool b = PlainStackHeight(plain, image, step, border, start, dir, cross, crossLength, outPlain);
+      const std::string where = f.name + " trial " + std::to_string(trial) + " at " + std::to_string(x) + "," +
+                                std::to_string(y) + " dir " + std::to_string(dir.value) + " cross " +
+                                std::to_string(cross.value) + " step " + std::to_string(step) + " length " +
+                                std::to_string(crossLength);
+      ASSERT_EQ(a, b) << where;
+      ASSERT_EQ(fast.state, plain.state) << where;
+      ExpectSameSegment(outFast, outPlain, where);
+      ASSERT_EQ(fast.contrastSum, plain.contrastSum) << where;
+      ASSERT_EQ(fast.contrastCount, plain.contrastCount) << where;
+      ASSERT_EQ(fast.variationSum, plain.variationSum) << where;
+      ASSERT_EQ(fast.failCount, plain.failCount) << where;
+      ASSERT_EQ(fast.failLimit, plain.failLimit) << where;
+      ASSERT_EQ(fast.maxContrast, plain.maxContrast) << where;
+      ASSERT_EQ(fast.runMax, plain.runMax) << where;
+      ASSERT_EQ(fast.runMin, plain.runMin) << where;
+    }
+  }
+}
+
+// The walk between two boundary lines as first written: every length taken again at each position.
+bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
+                       const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
+                       unsigned tol, unsigned limit, Line& out) {
+  a.histogram.Clear();
+  a.direction = dir;
+  a.tolerance = tol;
+  a.failLimit = limit;
+  a.failCount = 0;
+  a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
+  const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  Line line = start;
+  for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
+    Point p, q;
+    if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
+    LineSegment t;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
+    const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
+    if (e1 * e2 == 0) return false;
+    const std::int64_t cosine =
+        ((static_cast<std::int64_t>(u.x) * step.x + static_cast<std::int64_t>(u.y) * step.y) * 65536) / (e1 * e2);
+    if (cosine > 56754 || cosine < -56754) return false;
+    Rectangle bounds;
+    Geometry::CalcRectangle(p, q, bounds);
+    if (!Geometry::IsIncluding(bounds, t)) return false;
+    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    Point centre;
+    Geometry::CalcCenterPoint(t.start, t.end, centre);
+    if (IsIncludedInSearchedRegions(*a.labelRegions, centre, a.direction)) return true;
+    out = line;
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
+    line.Move(step);
+    if (a.Start(image, t, border, 2 * length)) return true;
+  }
+  return false;
+}
+
+// Walks between two boundary lines (parallel, slanted or crossing, steps of every length and a zero
+// step) against the walk that takes the step's length at every position: answers, the last line and
+// the analysis state.
+TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
+  std::mt19937 random(53);
+  for (Frame& f : MeasureFrames()) {
+    const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
+    const RectangleBorder border = RectangleBorder::FromImage(image, 4);
+    for (int trial = 0; trial < 300; ++trial) {
+      Pair pair;
+      pair.Seed(random);
+      auto coordinate = [&] { return static_cast<int>(random() % kSize); };
+      auto line = [&](const Point& p, const Vector& v) {
+        Line l;
+        LineSegment{p, {p.x + v.x, p.y + v.y}}.CalcLine(l);
+        return l;
+      };
+      const Vector along{static_cast<int>(random() % 9) - 4, 4};
+      const Vector slant{along.x + static_cast<int>(random() % 3) - 1, along.y};
+      const Line lineA = line(Point{coordinate(), coordinate()}, along);
+      const Line lineB = line(Point{coordinate(), coordinate()}, trial % 3 == 0 ? slant : along);
+      const Vector stepVector{static_cast<int>(random() % 7) - 3, static_cast<int>(random() % 7) - 3};
+      const Line start = line(Point{coordinate(), coordinate()}, Vector{along.y, -along.x});
+      const Direction<4u> dir{static_cast<int>(random() % 16)};
+      const unsigned tol = 3 + random() % 5, limit = 1 + random() % 4;
+      Line outFast = start, outPlain = start;
+      const bool a = pair.fast.Start(image, lineA, lineB, border, 0, start, stepVector, dir, tol, limit, outFast);
+      const bool b = PlainBetweenLines(pair.plain, image, lineA, lineB, border, start, stepVector, dir, tol, limit,
+                                       outPlain);
+      const std::string where = f.name + " trial " + std::to_string(trial);
+      ASSERT_EQ(a, b) << where;
+      ASSERT_EQ(std::memcmp(&outFast, &outPlain, sizeof outFast), 0) << where;
+      ASSERT_EQ(pair.fast.spacing, pair.plain.spacing) << where;
+      pair.ExpectSame(where);
     }
   }
 }

@@ -50,6 +50,18 @@ class BarHeightAnalysis {
   mutable unsigned skipBudget;
 
  private:
+  // A cross section's samples: the gradient bins, their largest and count, and the level extremes.
+  struct CrossSamples {
+    std::uint32_t bins[16];
+    std::uint32_t largest, count;
+    unsigned lo, hi;
+  };
+  void Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
+  bool Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const;
+  // The belt walk of Start(image, belt, ...) with the first section's samples taken from first when
+  // replay is set, or kept there otherwise.
+  bool WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
+                unsigned failLimit, unsigned spacing, PtrPoint& lastGood, CrossSamples& first, bool replay) const;
   bool Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
                unsigned step, unsigned tolerance, unsigned crossLength, unsigned skip, unsigned shortLimit,
                unsigned shortWidth, LineSegmentWithWidth& out) const;

@@ -29,6 +29,17 @@ class StackHeightAnalysis {
   mutable unsigned failLimit = 1, failCount = 0, maxContrast = 0, contrastSum = 0, contrastCount = 0;
   mutable std::int32_t state = 0;
   mutable unsigned variationSum = 0, runMax = 0, runMin = 0xFFFFFFFFu;
+
+ private:
+  // A section's level run: its extremes and summed steps.
+  struct LevelRun {
+    unsigned high, low, variation;
+  };
+  bool Judge(const LevelRun& run, const PtrPoint& at) const;
+  // The belt walk of Start(image, belt, ...) with the first section's run taken from first when kept is
+  // set, or run, kept there and kept set otherwise.
+  void WalkBelt(const CodeAnalysisBelt& belt, unsigned failLimit, PtrPoint& lastGood, LevelRun& first,
+                bool& kept) const;
 };
 
 class StackCodeSearcher {
