@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-#include "linear/databar_window.h"
-
 namespace DEC2DZarn {
 
 const std::uint8_t (&DataBarLimitedWeights())[2][14] {
@@ -551,21 +549,9 @@ bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const R
 bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                             bool& inverted, bool& reversed) const {
   if (!s_.readLimited.Bool() || line.current == nullptr) return false;
-  RSSLimitedStartPartialScanData window;
-  bool alternating;
-  if (!SetStartWindow<14>(window, line, alternating)) return false;
   RSSLimitedStartPartialScanData check;
   BarSymbolForRSSLimited c;
-  bool found = false;
-  // To the line's end: the last window that holds a check character counts.
-  do {
-    BarSymbolForRSSLimited x;
-    if (window.CalcFinderBarSymbol(true, x)) {
-      check = window;
-      c = x;
-      found = true;
-    }
-  } while (DeleteStartWindowNoise<14>(window, alternating));
+  const bool found = FindLimitedCheckWindow(line, check, c);
   if (!found) return false;
   const std::int64_t w = check.Width();
   const unsigned lo = static_cast<unsigned>(w + 24 * w / 18), hi = static_cast<unsigned>(w + 28 * w / 18);

@@ -6,6 +6,7 @@
 
 #include "linear/bar_symbol_decoder.h"
 #include "linear/databar.h"
+#include "linear/databar_window.h"
 
 namespace DEC2DZarn {
 
@@ -37,6 +38,52 @@ class RSSLimitedPartialScanData : public PartialScanData<28> {
   // side 0: the left character (elements 0-13 beside the check at 14-27); 1: the right one.
   bool CalcBarSymbol(unsigned side, BarSymbolForRSSLimited& out) const;
 };
+
+// The start search of one candidate: its window and the windows its noise deletions leave, the
+// last of them that holds a check character (`check`, read as `c`). False when none does, and also
+// where the line ends too soon after that window for the right character's window.
+[[gnu::always_inline]] inline bool FindLimitedCheckWindow(const ScanLineIterator& line,
+                                                          RSSLimitedStartPartialScanData& check,
+                                                          BarSymbolForRSSLimited& c) {
+  // The right character's window reads the 14 elements from the check window's follower on and
+  // weighs them with the one after, and the follower only moves on along the chain: once that one
+  // lies past the line's end, so it does for every later window, and a reading needs a check
+  // character found before that.
+  // Addresses as integers, flipped on backward lines so that "past" is "above" either way.
+  using Address = std::uintptr_t;
+  constexpr Address kSize = sizeof(ScanElement);
+  const Address first = reinterpret_cast<Address>(line.first < line.last ? line.first : line.last);
+  const Address last = reinterpret_cast<Address>(line.first < line.last ? line.last : line.first);
+  const int d = line.step;
+  const Address flip = d < 0 ? ~Address{0} : 0;
+  const Address reach = 14 * kSize * static_cast<Address>(d < 0 ? -d : d);
+  // The highest (flipped) follower the right window still fits after; none past a standing walk.
+  const Address room = d > 0 ? last - reach : (d < 0 ? ~(first + reach) : ~Address{0});
+  auto past = [&](const ScanElement* follow) { return (reinterpret_cast<Address>(follow) ^ flip) > room; };
+  {
+    // The start window's follower, 14 places on, where the window lies on the line.
+    const Address at = reinterpret_cast<Address>(line.current);
+    const Address follow = at + 14 * kSize * static_cast<Address>(d), before = at - kSize * static_cast<Address>(d);
+    if (before >= first && before <= last && follow >= first && follow <= last && (follow ^ flip) > room) {
+      return false;
+    }
+  }
+  RSSLimitedStartPartialScanData window;
+  bool alternating;
+  if (!SetStartWindow<14>(window, line, alternating)) return false;
+  bool found = false;
+  // To the line's end: the last window that holds a check character counts.
+  do {
+    if (past(window.iterator.current) && !found) return false;
+    BarSymbolForRSSLimited x;
+    if (window.CalcFinderBarSymbol(true, x)) {
+      check = window;
+      c = x;
+      found = true;
+    }
+  } while (DeleteStartWindowNoise<14>(window, alternating));
+  return found;
+}
 
 // The guard elements of a window (indexes `guards`) beside the character at `charFirst`, whose check
 // character starts at `checkFirst`: shared out again with the character's modules (its group in line
