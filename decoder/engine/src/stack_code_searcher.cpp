@@ -176,10 +176,8 @@ bool StackHeightAnalysis::Start(const GrayImage& image, unsigned a, const Rectan
                                 unsigned crossLength, LineSegmentWithWidth& out) const {
   state = 0;
   unsigned crossStep = a;
-  if (crossLength < 16 * a) {
-    crossStep = a - 2;
-    if (crossStep == 0) crossStep = 1;
-  }
+  // Two pixels less across a short section, one at least (a step below three would wrap).
+  if (crossLength < 16 * a) crossStep = a > 2 ? a - 2 : 1;
   CodeAnalysisBelt front, back;
   if (!CodeAnalysisBelt::CreateFrontAndBackBelt(image, Coordinates(image, start.pixel), start, crossLength, dir, a,
                                                 cross, crossStep, border, front, back)) {

@@ -427,10 +427,7 @@ bool PlainStackHeight(const StackHeightAnalysis& a, const GrayImage& image, unsi
                       unsigned crossLength, LineSegmentWithWidth& out) {
   a.state = 0;
   unsigned crossStep = step;
-  if (crossLength < 16 * step) {
-    crossStep = step - 2;
-    if (crossStep == 0) crossStep = 1;
-  }
+  if (crossLength < 16 * step) crossStep = step > 2 ? step - 2 : 1;
   Point p;
   image.ToCoordinates(start.pixel, p.x, p.y);
   CodeAnalysisBelt front, back;
@@ -536,7 +533,9 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
     const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
     for (int trial = 0; trial < 400; ++trial) {
       StackHeightAnalysis fast, plain;
-      const unsigned step = 2 + random() % 7;  // the searchers ask for two pixels and up
+      // The searchers ask for two pixels and up; one pixel across a short section once wrapped its
+      // cross step and walked for ever.
+      const unsigned step = 1 + random() % 8;
       const unsigned crossLength = std::vector<unsigned>{16 * step, 8 * step, static_cast<unsigned>(1 + random() % 90)}[random() % 3];
       const RectangleBorder border = RectangleBorder::FromImage(image, static_cast<int>(step + 1 + random() % 3));
       const int x = static_cast<int>(random() % kSize), y = static_cast<int>(random() % kSize);
