@@ -16,7 +16,7 @@
 #include "window/scan_window.h"
 
 #ifdef CORPUS_INPUTS
-#include "imagefile/image_io.h"
+#include "picture_rows.h"
 #endif
 
 namespace DEC2DZarn {
@@ -860,19 +860,7 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnPictureRows) {
     if (!testkit::LoadImageFile(root + name, image)) continue;
     ++pictures;
     for (int y = 2; y + 2 < image.height; y += image.height / 4) {
-      int lo = INT_MAX, hi = INT_MIN;
-      for (int x = 0; x < image.width; ++x) lo = std::min<int>(lo, image.At(x, y)), hi = std::max<int>(hi, image.At(x, y));
-      const int middle = (lo + hi) / 2;
-      std::vector<ScanElement> line;
-      for (int x = 0; x < image.width;) {
-        const bool bright = image.At(x, y) > middle;
-        int level = image.At(x, y) * 4, end = x;
-        for (; end < image.width && (image.At(end, y) > middle) == bright; ++end) {
-          level = bright ? std::max<int>(level, image.At(end, y) * 4) : std::min<int>(level, image.At(end, y) * 4);
-        }
-        line.push_back(ScanElement{bright, level, x * 16, end * 16, end - x});
-        x = end;
-      }
+      const std::vector<ScanElement> line = linetest::PictureRowRuns(image, y);
       for (int n : {6, 9}) {
         for (int mode = 0; mode < 3; ++mode) ExpectSameAlong(line, n, mode);
       }
