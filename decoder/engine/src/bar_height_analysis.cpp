@@ -76,8 +76,9 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<
   return Judge(s, cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1, at);
 }
 
-bool BarHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
-                              unsigned tol, unsigned limit, unsigned space, PtrPoint& good) const {
+// The walk's state at the start of a belt.
+inline void BarHeightAnalysis::BeginBelt(const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tol, unsigned limit,
+                                         unsigned space, PtrPoint& good) const {
   histogram.Clear();
   failCount = 0;
   maxContrast = 0;
@@ -88,6 +89,11 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& be
   spacing = space;
   lastGood = &good;
   good = belt.along.start;
+}
+
+bool BarHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
+                              unsigned tol, unsigned limit, unsigned space, PtrPoint& good) const {
+  BeginBelt(belt, dir, tol, limit, space, good);
   CyclePatternSegment<5u> cross = belt.cross;
   return belt.Walk(image.stride, [&](std::uint16_t* p) {
     cross.start.pixel = p + belt.offset;
@@ -98,16 +104,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& be
 bool BarHeightAnalysis::WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
                                  unsigned tol, unsigned limit, unsigned space, PtrPoint& good, CrossSamples& first,
                                  bool replay) const {
-  histogram.Clear();
-  failCount = 0;
-  maxContrast = 0;
-  skipCount = 0;
-  direction = dir;
-  tolerance = tol;
-  failLimit = limit;
-  spacing = space;
-  lastGood = &good;
-  good = belt.along.start;
+  BeginBelt(belt, dir, tol, limit, space, good);
   CyclePatternSegment<5u> cross = belt.cross;
   bool atFirst = true;
   return belt.Walk(image.stride, [&](std::uint16_t* p) {

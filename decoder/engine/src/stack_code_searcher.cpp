@@ -122,8 +122,8 @@ bool StackHeightAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u>&
   return Judge(run, at);
 }
 
-bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,
-                                PtrPoint& good) const {
+// The walk's state at the start of a belt.
+inline void StackHeightAnalysis::BeginBelt(const CodeAnalysisBelt& belt, unsigned limit, PtrPoint& good) const {
   failLimit = limit;
   failCount = 0;
   maxContrast = 0;
@@ -131,6 +131,11 @@ bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& 
   runMin = 0xFFFFFFFFu;
   lastGood = &good;
   good = belt.along.start;
+}
+
+bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,
+                                PtrPoint& good) const {
+  BeginBelt(belt, limit, good);
   CyclePatternSegment<5u> cross = belt.cross;
   belt.along.Walk(belt.along.start.pixel, [&](std::uint16_t* p) {
     cross.start.pixel = p + belt.offset;
@@ -141,13 +146,7 @@ bool StackHeightAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& 
 
 void StackHeightAnalysis::WalkBelt(const CodeAnalysisBelt& belt, unsigned limit, PtrPoint& good, LevelRun& first,
                                    bool& kept) const {
-  failLimit = limit;
-  failCount = 0;
-  maxContrast = 0;
-  runMax = 0;
-  runMin = 0xFFFFFFFFu;
-  lastGood = &good;
-  good = belt.along.start;
+  BeginBelt(belt, limit, good);
   CyclePatternSegment<5u> cross = belt.cross;
   if (belt.along.count == 0) return;
   // The first section starts from the reset extremes, so its run is the same in either belt.

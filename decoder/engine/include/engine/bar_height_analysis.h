@@ -58,6 +58,8 @@ class BarHeightAnalysis {
   };
   void Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
   bool Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const;
+  void BeginBelt(const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance, unsigned failLimit,
+                 unsigned spacing, PtrPoint& lastGood) const;
   // The belt walk of Start(image, belt, ...) with the first section's samples taken from first when
   // replay is set, or kept there otherwise.
   bool WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,

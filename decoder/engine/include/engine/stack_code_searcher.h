@@ -36,6 +36,7 @@ class StackHeightAnalysis {
     unsigned high, low, variation;
   };
   bool Judge(const LevelRun& run, const PtrPoint& at) const;
+  void BeginBelt(const CodeAnalysisBelt& belt, unsigned failLimit, PtrPoint& lastGood) const;
   // The belt walk of Start(image, belt, ...) with the first section's run taken from first when kept is
   // set, or run, kept there and kept set otherwise.
   void WalkBelt(const CodeAnalysisBelt& belt, unsigned failLimit, PtrPoint& lastGood, LevelRun& first,
