@@ -267,13 +267,7 @@ bool MagnitudeAndIndex::CalcPattern(const VirtualArray<const MagnitudeAndIndex>&
     const unsigned at = reverse ? n - 1 - k : k;
     total += modules[at];
     if (total > 32) return false;
-    // An element's modules shifted in at once (32 or more leave only its own bits).
-    const std::uint32_t m = modules[at], ones = bit[at] ? 0xFFFFFFFFu : 0u;
-    if (m >= 32) {
-      word = ones;
-    } else if (m > 0) {
-      word = (word << m) | (ones >> (32 - m));
-    }
+    word = ShiftInModules(word, modules[at], bit[at]);
   }
   pattern = word;
   return true;

@@ -283,14 +283,9 @@ bool WpcWholePattern(const CommonPartialScanData& w, bool inverted, unsigned bar
   for (unsigned i = 0; i < ns; ++i) modules[spaces[i].index] = spaces[i].moduleCount;
   std::uint32_t word = 0, total = 0;
   for (int k = 0; k < w.count; ++k) {
-    const std::uint32_t m = modules[k], ones = space[k] ? 0xFFFFFFFFu : 0u;
-    total += m;
+    total += modules[k];
     if (total > 32) return false;
-    if (m >= 32) {
-      word = ones;
-    } else if (m > 0) {
-      word = (word << m) | (ones >> (32 - m));
-    }
+    word = ShiftInModules(word, modules[k], space[k]);
   }
   pattern = word;
   return true;

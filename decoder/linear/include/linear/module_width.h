@@ -11,6 +11,14 @@
 
 namespace DEC2DZarn {
 
+// A pattern word with an element's m modules shifted in at once, ones for a set element (32 or more
+// leave only its own bits).
+inline std::uint32_t ShiftInModules(std::uint32_t word, std::uint32_t m, bool set) {
+  const std::uint32_t ones = set ? 0xFFFFFFFFu : 0u;
+  if (m >= 32) return ones;
+  return m > 0 ? (word << m) | (ones >> (32 - m)) : word;
+}
+
 // One element prepared for module counting.
 struct MagnitudeAndIndex {
   std::int32_t index;
