@@ -512,7 +512,7 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     };
     if (!SetCode128StartLevels(w, line)) return refuseBoth();
     bars.Clear();
-    // Most candidates fail the first margin, which needs no noise weights.
+    // The first margin needs no noise weights: it is asked before they are taken.
     const unsigned quiet = QuietZone(), skip = code128_.smartQuietZone.Bool() ? 2 : 0;
     if (!MarginOf(w, w.Width(), quiet, skip)) return refuseBoth();
     WeighCode128StartWindow(w);
