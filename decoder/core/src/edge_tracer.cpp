@@ -716,38 +716,29 @@ void TakeLanes(Lanes v, Lanes& lo, Lanes& hi) {
   hi = v > hi ? v : hi;
 }
 
-// The lanes of v in the order given (GCC and clang spell the permutation apart).
+// Lanes picked from a (0 to 7) and b (8 to 15) in the order given (GCC and clang spell the shuffle apart).
 template <int A, int B, int C, int D, int E, int F, int G, int H>
-Lanes Permute(Lanes v) {
+Lanes Shuffle(Lanes a, Lanes b) {
 #if defined(__clang__)
-  return __builtin_shufflevector(v, v, A, B, C, D, E, F, G, H);
+  return __builtin_shufflevector(a, b, A, B, C, D, E, F, G, H);
 #else
-  return __builtin_shuffle(v, Lanes{A, B, C, D, E, F, G, H});
+  return __builtin_shuffle(a, b, Lanes{A, B, C, D, E, F, G, H});
 #endif
 }
 
-// The lower halves of a and b side by side, and their upper halves.
-inline Lanes LowHalves(Lanes a, Lanes b) {
-#if defined(__clang__)
-  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
-#else
-  return __builtin_shuffle(a, b, Lanes{0, 1, 2, 3, 8, 9, 10, 11});
-#endif
-}
-inline Lanes HighHalves(Lanes a, Lanes b) {
-#if defined(__clang__)
-  return __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
-#else
-  return __builtin_shuffle(a, b, Lanes{4, 5, 6, 7, 12, 13, 14, 15});
-#endif
+// The lanes of v in the order given.
+template <int A, int B, int C, int D, int E, int F, int G, int H>
+Lanes Permute(Lanes v) {
+  return Shuffle<A, B, C, D, E, F, G, H>(v, v);
 }
 
 // The highest level less the lowest. The complement turns the lowest into a highest, so both fold
 // together, one maximum a round: the highest in lanes 0 to 3, the complement of the lowest in 4 to 7.
 int LanesRange(Lanes lo, Lanes hi) {
   const Lanes low = ~lo;
-  Lanes v = LowHalves(hi, low);
-  const Lanes w = HighHalves(hi, low);
+  // The lower halves of both side by side, and their upper halves.
+  Lanes v = Shuffle<0, 1, 2, 3, 8, 9, 10, 11>(hi, low);
+  const Lanes w = Shuffle<4, 5, 6, 7, 12, 13, 14, 15>(hi, low);
   v = w > v ? w : v;
   Lanes a = Permute<2, 3, 0, 1, 6, 7, 4, 5>(v);
   v = a > v ? a : v;

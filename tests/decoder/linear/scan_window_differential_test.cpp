@@ -531,6 +531,35 @@ TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
   }
 }
 
+// A random line of alternating runs 1 to 30 wide, shortest minLength, with levels stepped to `levels`
+// values (0: anywhere in an overshooting range): light runs up to `top` below it, dark ones as far
+// above `bottom`, some pulled towards the middle; a drift widens (or, negative, narrows) the swing
+// by that much a run.
+std::vector<ScanElement> SteppedLine(std::mt19937& rng, int minLength, int spread, int levels, int weakPercent,
+                                     std::int32_t top, std::int32_t bottom, int drift) {
+  std::vector<ScanElement> line;
+  bool bright = rng() % 2 == 0;
+  std::int32_t x = 0;
+  const int length = minLength + static_cast<int>(rng() % static_cast<unsigned>(spread));
+  for (int i = 0; i < length; ++i) {
+    const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+    std::int32_t level;
+    if (levels == 0) {
+      level = -3000 + static_cast<std::int32_t>(rng() % 8001);
+    } else {
+      const std::int32_t step = 1024 / levels;
+      const std::int32_t d = drift * (drift > 0 ? i : i - length);
+      const std::int32_t off = static_cast<std::int32_t>(rng() % 200) / step * step;
+      level = bright ? top + d - off : bottom - d + off;
+      if (static_cast<int>(rng() % 100) < weakPercent) level = (level + 512) / 2;
+    }
+    line.push_back(ScanElement{bright, level, x, x + width, width});
+    x += width;
+    bright = !bright;
+  }
+  return line;
+}
+
 // A window that reports its noise deletion refused (from its level statistics alone, before the
 // weights) must see the plain single deletion refused at every index the weights could pick, and
 // DeleteNoise refused once the weights are in; on lines of few levels, of overshooting levels and
@@ -546,25 +575,7 @@ TEST(ScanWindowDifferential, RefusedDeletionsAreRefusedAtEveryIndex) {
   int refused = 0, open = 0;
   for (const Case& c : cases) {
     for (int trial = 0; trial < 40; ++trial) {
-      std::vector<ScanElement> line;
-      bool bright = rng() % 2 == 0;
-      std::int32_t x = 0;
-      const int length = 2 + static_cast<int>(rng() % 50);
-      for (int i = 0; i < length; ++i) {
-        const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
-        std::int32_t level;
-        if (c.levels == 0) {
-          level = -3000 + static_cast<std::int32_t>(rng() % 8001);
-        } else {
-          const std::int32_t step = 1024 / c.levels;
-          level = bright ? 1023 - static_cast<std::int32_t>(rng() % 200) / step * step
-                         : static_cast<std::int32_t>(rng() % 200) / step * step;
-          if (static_cast<int>(rng() % 100) < c.weakPercent) level = (level + 512) / 2;
-        }
-        line.push_back(ScanElement{bright, level, x, x + width, width});
-        x += width;
-        bright = !bright;
-      }
+      const std::vector<ScanElement> line = SteppedLine(rng, 2, 50, c.levels, c.weakPercent, 1023, 0, 0);
       const ScanElement* first = line.data();
       const ScanElement* last = line.data() + line.size() - 1;
       for (const LineIterator& walk : {LineIterator::Forward(first, last), LineIterator::Backward(last, first)}) {
@@ -775,26 +786,7 @@ TEST(ScanWindowDifferential, DeletionChainsMatchThePlainDeletion) {
   int kept = 0, moved = 0;
   for (const Case& c : cases) {
     for (int trial = 0; trial < 24; ++trial) {
-      std::vector<ScanElement> line;
-      bool bright = rng() % 2 == 0;
-      std::int32_t x = 0;
-      const int length = 4 + static_cast<int>(rng() % 70);
-      for (int i = 0; i < length; ++i) {
-        const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
-        std::int32_t level;
-        if (c.levels == 0) {
-          level = -3000 + static_cast<std::int32_t>(rng() % 8001);
-        } else {
-          const std::int32_t step = 1024 / c.levels;
-          const std::int32_t swing = 300 + c.drift * (c.drift > 0 ? i : i - length);
-          const std::int32_t off = static_cast<std::int32_t>(rng() % 200) / step * step;
-          level = bright ? 512 + swing - off : 512 - swing + off;
-          if (static_cast<int>(rng() % 100) < c.weakPercent) level = (level + 512) / 2;
-        }
-        line.push_back(ScanElement{bright, level, x, x + width, width});
-        x += width;
-        bright = !bright;
-      }
+      const std::vector<ScanElement> line = SteppedLine(rng, 4, 70, c.levels, c.weakPercent, 812, 212, c.drift);
       const ScanElement* first = line.data();
       const ScanElement* last = line.data() + line.size() - 1;
       for (const LineIterator& walk : {LineIterator::Forward(first, last), LineIterator::Backward(last, first)}) {
