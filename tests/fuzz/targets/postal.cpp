@@ -8,6 +8,7 @@
 
 #include "fuzz_support.h"
 #include "postal/australia_post_converter.h"
+#include "postal/bar_height_converter.h"
 #include "postal/common_postal_decoder.h"
 #include "postal/fish_bone_tracking.h"
 #include "postal/intelligent_mail_converter.h"
@@ -156,14 +157,79 @@ void RunFishBone(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// Bar measurement: sample lines anywhere (also beyond the picture) across arbitrary runs, and the
+// state decisions on arbitrary heights and lengths.
+void RunBarMeasurement(const std::uint8_t* data, std::size_t size) {
+  if (size < 24) return;
+  const unsigned w = 8 + data[1] % 56, h = 8 + data[2] % 56;
+  std::vector<std::uint16_t> pixels(w * h);
+  for (unsigned i = 0; i < w * h; ++i) pixels[i] = size > 24 ? static_cast<std::uint16_t>(data[24 + i % (size - 24)] * 4) : 900;
+  GrayImage image{w, h, w, pixels.data(), nullptr};
+  static std::uint8_t on = 1;
+  static PostalSettings settings;
+  settings.intelligentMail.read = PostalSetting::Constant(&on);
+  PostalSequentialProcess process;
+  PostalPropertys propertys(settings);
+  PostalBarAnalyzer analyzer(process, propertys);
+  BarHeightConverter converter(process, analyzer, propertys);
+  static std::vector<ScanElement> elementStorage(64);
+  auto elements = StackInterface<ScanElement>::Over(elementStorage.data(), 64);
+  std::int32_t at = 0;
+  const unsigned runs = 3 + data[3] % 40;
+  for (unsigned i = 0; i < runs; ++i) {
+    const std::int32_t width = 1 + data[(4 + i) % size] * 8;
+    elements.Push(ScanElement{i % 2 == 0, static_cast<std::int32_t>(data[(5 + i) % size] * 4), at, at + width, 1});
+    at += width;
+  }
+  static CommonPostalDecoderOutputData bars;
+  bars.firstBar = 1;
+  bars.lastBar = (runs - 1) | 1;
+  if (bars.lastBar >= runs) bars.lastBar -= 2;
+  bars.barCount = (bars.lastBar - bars.firstBar) / 2 + 1;
+  unsigned positionStorage[100];
+  auto positions = StackInterface<unsigned>::Over(positionStorage, 100);
+  for (unsigned i = 0; i <= bars.barCount && i < 100; ++i) positions.Push(static_cast<unsigned>(data[(6 + i) % size]) * 64 * i);
+  const auto point = [&](unsigned k) {
+    return Point{static_cast<int>(data[k]) - 64, static_cast<int>(data[k + 1]) - 64};
+  };
+  const LineSegment firstPair[2] = {{point(8), point(10)}, {point(8), point(12)}};
+  const LineSegment secondPair[2] = {{point(14), point(16)}, {point(14), point(18)}};
+  const unsigned first[2] = {data[20] % 16u, data[21] % 16u}, second[2] = {data[22] % 16u, data[23] % 16u};
+  PostalDumbbellData stretch;
+  stretch.barLevel = data[4] * 4, stretch.spaceLevel = data[5] * 4;
+  stretch.orientationFlag = data[6] & 1, stretch.sideFlag = data[7] & 1;
+  static std::vector<PickLineElement> a(PickLineToolSet::kCapacity), b(PickLineToolSet::kCapacity);
+  PickLineToolSet tools(a.data(), b.data());
+  unsigned counters[2][BarHeightConverter::kMaxBars];
+  converter.CalcBarHeight(image, data[1] & 1, 6, first, second, stretch, bars, firstPair, secondPair,
+                          ArrayIterator<const ScanElement>{elements.first, elements.top, elements.first, 1}, positions,
+                          &tools, counters);
+  FUZZ_CHECK(tools.pick.Count() <= PickLineToolSet::kCapacity, "pick stack overfilled");
+  static PostalDecodeData* decode = new PostalDecodeData();
+  const unsigned n = bars.barCount;
+  for (unsigned side = 0; side < 2; ++side)
+    for (unsigned i = 0; i < n; ++i) counters[side][i] %= 7;
+  converter.ConvertBarHightToStateValue(data[2] & 1, stretch, 6, counters[0], counters[1], n, decode);
+  int top[100], bottom[100], total[100], widths[100];
+  for (unsigned i = 0; i < n; ++i) {
+    top[i] = data[(8 + i) % size], bottom[i] = data[(9 + 2 * i) % size], total[i] = top[i] + bottom[i];
+    widths[i] = data[(10 + 3 * i) % size] % 8;
+  }
+  converter.ConvertBarLengthToStateValue(data[3] & 1, top, bottom, total, 10, widths, n, decode);
+  if (data[0] & 8) decode->states.Clear();
+  converter.CombineStateValueData(n, stretch, data[7] % 4, decode);
+  FUZZ_CHECK(decode->states.Count() <= PostalDecodeData::kStates, "state string overfilled");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: RunConverters(data, size); break;
     case 1: RunRegularIntervals(data, size); break;
-    default: RunFishBone(data, size); break;
+    case 2: RunFishBone(data, size); break;
+    default: RunBarMeasurement(data, size); break;
   }
   return 0;
 }
