@@ -45,6 +45,28 @@ class PostalBarAnalyzer {
   static unsigned UpperOrLower(unsigned pointCount, unsigned index);
   static unsigned CountPathAmount(const Point* row);
 
+  // Tracker paths: two boundary paths through the dividing points (array 1 and 2, both in array 0,
+  // counts {total, first, second}). False when the strategy finds no two paths.
+  bool CheckSettledPath(const GrayImage& image, unsigned count, unsigned known, const Point (*rows)[5],
+                        Array<Point, 14>* paths, unsigned* counts) const;
+  bool CheckMinAnglePath(const GrayImage& image, unsigned count, unsigned known, const Point (*rows)[5],
+                         Array<Point, 14>* paths, unsigned* counts) const;
+  bool CheckMinDistancePath(const GrayImage& image, unsigned count, unsigned known, const Point (*rows)[5],
+                            Array<Point, 14>* paths, unsigned* counts) const;
+  // The group's two side lines (through the last bar's far edge and through the group's outer edge).
+  void CalcEdgeLineSegment(const GrayImage& image, const LineSegment& scan, unsigned count,
+                           const ArrayIterator<LineSegment>& bars, const Point& edge, const Point& end,
+                           PostalDumbbellData* stretch) const;
+  // The bars must cross the line in order; its start moves to half a bar spacing before the last
+  // crossing. Needs three bars.
+  bool CheckBarInterval(unsigned count, const Point (*rows)[5], LineSegment* line, Point* last) const;
+  bool GetNextScanLineSegment(const GrayImage& image, const LineSegment& scan, unsigned count, bool side,
+                              const Point (*rows)[5], const Array<Point, 14>* paths, const unsigned* counts,
+                              const Point& edge, unsigned margin, PostalDumbbellData* stretch,
+                              CandidatePostalData* candidate) const;
+  bool CreateNextScanLineSegmentEachHand(const GrayImage& image, const CandidatePostalData& candidate,
+                                         unsigned distance, unsigned margin, CandidatePostalData* pair) const;
+
  private:
   const PostalSequentialProcess* process_;
   const PostalPropertys* propertys_;
