@@ -1,6 +1,11 @@
 #include "postal/postal_converter.h"
 
 #include <gtest/gtest.h>
+#include <zint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "postal/australia_post_converter.h"
 #include "postal/intelligent_mail_converter.h"
@@ -9,6 +14,7 @@
 #include "postal/postnet_converter.h"
 #include "postal/rm4scc_converter.h"
 #include "postal_kit.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -95,6 +101,59 @@ TEST(PostalConverterTest, EachConverterTakesOneKindOfString) {
   EXPECT_FALSE(planet.IsFourState());
   box.read = 0;
   for (PostalConverter* c : all) EXPECT_FALSE(c->IsEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace DEC2DZarn;
+
+// Every converter reads its strings in place: nothing is allocated, read or refused.
+TEST(PostalConverterTest, AllocatesNothing) {
+  postaltest::SettingsBox box;
+  box.transmitCheck = 1;
+  box.Delimit(kDelimiterComma);
+  USPostnetConverter postnet(box.settings);
+  USPlanetConverter planet(box.settings);
+  JapanesePostConverter japan(box.settings);
+  NetherlandPostKIXCodeConverter kix(box.settings);
+  AustralianPostalConverter aus(box.settings);
+  UKPostalConverter uk(box.settings);
+  USIntelligentMailConverter imb(box.settings);
+  Mailmark4StateConverter mailmark(box.settings);
+  PostalConverter* const all[] = {&postnet, &planet, &japan, &kix, &aus, &uk, &imb, &mailmark};
+  const std::string strings[] = {
+      postaltest::ZintStates(BARCODE_POSTNET, "123456789"),  postaltest::ZintStates(BARCODE_PLANET, "12345678901"),
+      postaltest::ZintStates(BARCODE_JAPANPOST, "1234567"),  postaltest::ZintStates(BARCODE_KIX, "1234AB12X3"),
+      postaltest::ZintStates(BARCODE_AUSPOST, "39987520abzzz"), postaltest::ZintStates(BARCODE_RM4SCC, "LU178XE1A"),
+      postaltest::ZintStates(BARCODE_USPS_IMAIL, "01234567094987654321-01234567891"),
+      postaltest::ZintStates(BARCODE_MAILMARK, "11C12345698765432XY11     "),
+  };
+  std::vector<std::vector<char>> storage, rotated;
+  for (const std::string& s : strings) {
+    storage.emplace_back(s.begin(), s.end());
+    const std::string r = postaltest::Rotated(s);
+    rotated.emplace_back(r.begin(), r.end());
+    storage.back().push_back(0), rotated.back().push_back(0);
+  }
+  std::unique_ptr<DecodedLabel> label(new DecodedLabel);
+  unsigned read = 0;
+  testkit::AllocationCounter counter;
+  for (size_t i = 0; i < storage.size(); ++i) {
+    const unsigned n = static_cast<unsigned>(strings[i].size());
+    auto s = StackInterface<char>::Over(storage[i].data(), n + 1);
+    auto r = StackInterface<char>::Over(rotated[i].data(), n + 1);
+    s.top = n == 0 ? SlotBefore(s.first) : s.first + n - 1;
+    r.top = n == 0 ? SlotBefore(r.first) : r.first + n - 1;
+    for (PostalConverter* c : all) {
+      bool used = false;
+      const int answer = c->IsFourState() ? c->Start(s, r, &used, label.get()) : c->Start(false, s, label.get());
+      read += answer != 0 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(read, 8u);  // each string by its own converter only
 }
 
 }  // namespace
