@@ -492,6 +492,10 @@ TEST(CompositeDirectInput, ShootingValuesOfEveryRow) {
       {0, "910121",
        {{"/shooting/preliminary_image/for_reading_symbol/enable_to_judge_using_preliminary_image_by_threshold_time",
          "true"}}},
+      {0, "910112", {{"/shooting/error", "910119"}}},
+      {0, "910119", {{"/shooting/error", "910119"}}},
+      {0, "910122", {{"/shooting/error", "910129"}}},
+      {0, "910129", {{"/shooting/error", "910129"}}},
       {0, "910150", {{"/shooting/error", "910199"}}},
       {0, "920042", {{"/shooting/command_capture/resignation_of_picture", "42"}}},
       {0, "921042", {{"/shooting/preliminary_image/for_command_capture/amount", "42"}}},
@@ -515,7 +519,7 @@ TEST(CompositeDirectInput, ShootingValuesOfEveryRow) {
   }
   // Inputs that change nothing and still succeed.
   ASSERT_TRUE(SetBankNo(r.Manager(), 3));
-  for (char const* digits : {"10320", "1003205", "910115", "910129", "920500", "922000", "930000", "950000"}) {
+  for (char const* digits : {"10320", "1003205", "910010", "910099", "910200", "920500", "922000", "930000", "950000"}) {
     ExpectUnchanged(r, Digits("DE5", digits));
   }
 }
