@@ -84,6 +84,15 @@ TEST(CompositeMultiSetting, RowsAndTheirImages) {
        {{"/interface/usb_hid/encoding/type", true, "\"ENCODE_BIG_5\""},
         {"/character_conversion/ccl_source", true, "\"CP_WIN950\""},
         {"/character_conversion/ccl_destin", true, "\"CP_UTF16\""}}},
+      // numbers that name no code page behave as the default page and are kept as it
+      {Digits("CCL", "1414"),
+       {{"/interface/usb_hid/encoding/type", true, "\"ENCODE_WINDOWS\""},
+        {"/character_conversion/ccl_source", true, "\"CP_DEFAULT\""},
+        {"/character_conversion/ccl_destin", true, "\"CP_DEFAULT\""}}},
+      {Digits("CCL", "1049"),
+       {{"/interface/usb_hid/encoding/type", true, "\"ENCODE_SHIFT_JIS\""},
+        {"/character_conversion/ccl_source", true, "\"CP_WIN932\""},
+        {"/character_conversion/ccl_destin", true, "\"CP_DEFAULT\""}}},
   };
   std::vector<Row> const more = {
       {Digits("EHB", "0"),
@@ -185,8 +194,6 @@ TEST(CompositeMultiSetting, AcceptedWithoutChangeOrRefused) {
       {Digits("DPF", "4"), "a mode without a name"},
       {Digits("DPF", "11"), "a log switch under another selector"},
       {Digits("DPF", "02"), "a log switch of 2"},
-      {Digits("CCL", "1414"), "a code page without a name"},
-      {Digits("CCL", "0049"), "a destination without a name"},
       {Digits("EBZ", "1041"), "silent bits above 3"},
   };
   for (Refusal const& c : refusals) {
