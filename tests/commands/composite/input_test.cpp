@@ -195,6 +195,8 @@ TEST(CompositeMultiSetting, AcceptedWithoutChangeOrRefused) {
       {Digits("DPF", "11"), "a log switch under another selector"},
       {Digits("DPF", "02"), "a log switch of 2"},
       {Digits("EBZ", "1041"), "silent bits above 3"},
+      {Digits("EBX", "0050"), "a frame count of 0"},
+      {Digits("DPF", "33"), "a log switch of 3"},
   };
   for (Refusal const& c : refusals) {
     SCOPED_TRACE(c.why);
@@ -384,6 +386,11 @@ TEST(CompositePresets, WindowAndGainParameters) {
       InBankedModes(t, row, std::string("windowing/") + w.item, "100");
       rows.push_back(row);
     }
+    // the whole range as one number token (five digits take the "{" prefix)
+    Row whole{std::string("[") + w.code + "{65535", {}};
+    InBankedModes(t, whole, "windowing/enable", "true");
+    InBankedModes(t, whole, std::string("windowing/") + w.item, "65535");
+    rows.push_back(whole);
   }
   Row none{Digits("E9S", ""), {}};
   InBankedModes(t, none, "windowing/enable", "true");
