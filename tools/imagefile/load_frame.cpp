@@ -83,11 +83,16 @@ bool LoadTurned(const std::string& path, testkit::Frame& image, int quarterTurns
   return true;
 }
 
-// The largest size of a w x h picture, keeping its aspect, within aw x ah.
-void FitWithin(int w, int h, int aw, int ah, int& sw, int& sh) {
+// A picture larger than aw x ah scaled down to fit, keeping its aspect; true when it was.
+bool FitWithin(std::vector<std::uint16_t>& picture, int& w, int& h, int aw, int ah) {
+  if (w <= aw && h <= ah) return false;
   const bool wide = static_cast<std::int64_t>(w) * ah >= static_cast<std::int64_t>(h) * aw;
-  sw = wide ? aw : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * ah / h));
-  sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * aw / w)) : ah;
+  const int sw = wide ? aw : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * ah / h));
+  const int sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * aw / w)) : ah;
+  picture = ScaleDown(picture, w, h, sw, sh);
+  w = sw;
+  h = sh;
+  return true;
 }
 
 // The level below which a share (in 1/1000) of the pixels lies.
@@ -144,13 +149,7 @@ bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int q
   // Scale down to fit, keeping the aspect.
   int w = image.width, h = image.height;
   std::vector<std::uint16_t> scaled = std::move(image.pixels);
-  if (w > kWidth || h > kHeight) {
-    int sw, sh;
-    FitWithin(w, h, kWidth, kHeight, sw, sh);
-    scaled = ScaleDown(scaled, w, h, sw, sh);
-    w = sw;
-    h = sh;
-  }
+  FitWithin(scaled, w, h, kWidth, kHeight);
   // Centre on a frame of the image's border colour.
   CentreOn(frame, BorderColour(scaled, w, h), scaled, w, h);
   return true;
@@ -170,12 +169,7 @@ bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame,
     ah -= kHeight / 8;
   }
   bool sharp = view.twoLevels;
-  if (w > aw || h > ah) {
-    int sw, sh;
-    FitWithin(w, h, aw, ah, sw, sh);
-    picture = ScaleDown(picture, w, h, sw, sh);
-    w = sw;
-    h = sh;
+  if (FitWithin(picture, w, h, aw, ah)) {
     sharp = false;  // the averaging has already softened its edges
   } else if (view.twoLevels) {
     // A photograph keeps its size: enlarged it would show its pixels as steps no lens draws. A
