@@ -18,6 +18,17 @@ void Drain(PeekTakeInputStream& line) {
   }
 }
 
+// Reads the rest of the line: true when it held nothing but blanks.
+bool OnlyBlanksLeft(PeekTakeInputStream& line) {
+  bool blank = true;
+  char c;
+  while (line.Peek(c)) {  // Peek, not Take: a stream that ended still gives one NUL to Take
+    line.Take(c);
+    blank = blank && IsBlank(c);
+  }
+  return blank;
+}
+
 // Skips the line up to and including the first ":".
 void SkipToValue(PeekTakeInputStream& line) {
   char c;
@@ -75,7 +86,13 @@ void UniversalCommandEvaluator::ReadLineValue(CommonPropertyHandle* handle, Peek
   char next;
   bool const nothingToSkip = handle == &manager_.Null() && (flags & kReadSkipUnknown) != 0 && !line.Peek(next);
   bool accepted = nothingToSkip || handle->Read(line, flags);
-  Drain(line);
+  // "set" carries one member: a second one, or anything else after the value, would otherwise be
+  // dropped while the first is committed and acknowledged.
+  if ((flags & kReadAction) == 0) {
+    accepted = OnlyBlanksLeft(line) && accepted;
+  } else {
+    Drain(line);
+  }
   if (accepted) accepted = manager_.NotifyPending();
   Answer(out, Conclude(accepted, bankBefore, bankValueBefore) ? kAck : kNak);
 }
@@ -93,9 +110,12 @@ void UniversalCommandEvaluator::ExecuteGetCommand(PeekTakeInputStream& in, Outpu
   PeekTakeInputStream line(until);
   unsigned flags = 0;
   CommonPropertyHandle* handle = Lookup(line, flags, "idbheID");
-  Drain(line);
+  // One path: after it only the quote that closes it and blanks; a further path would be dropped.
+  char c;
+  if (line.Peek(c) && c == '"') line.Take(c);
+  bool const onePath = OnlyBlanksLeft(line);
   JSONOutputStream json(out);
-  if (handle == nullptr) {
+  if (handle == nullptr || !onePath) {
     json.Write(kNak);
   } else {
     handle->Write(json, flags);

@@ -33,11 +33,19 @@ TEST(WordCommands, SetAnswersAndCommits) {
       {"set \"level\":\"x\"", kNak, 5},
       {"set \"save\":1", kNak, 5},             // an action takes no value outside action mode
       {"set \"level\":300", kAck, 44},          // cut to the width
+      {"set \"level\":7 \t", kAck, 7},
+      // one member per line: a second member or anything after the value refuses the whole line
+      {"set \"level\":7,\"uart/baud_rate\":4800", kNak, 5},
+      {"set \"uart/baud_rate\":4800,\"level\":7", kNak, 5},
+      {"set \"level\":7 \"level\":8", kNak, 5},
+      {"set -f \"nothing\":7,\"level\":8", kNak, 5},
+      {"set \"level\":7x", kNak, 5},
   };
   for (Case const& c : cases) {
     auto h = MakeLanguage();
     EXPECT_EQ(h->Run(std::string("\x1b") + c.line + "\r"), c.answer) << c.line;
     EXPECT_EQ(h->Bank(0).level, c.level) << c.line;
+    EXPECT_EQ(h->Bank(0).uart.baud_rate, 9600u) << c.line;
     EXPECT_TRUE(h->Manager().Backups().Empty());
   }
 }
@@ -72,6 +80,10 @@ TEST(WordCommands, GetForms) {
   EXPECT_EQ(h->Run("\x1bget xlevel\r"), "5\r");  // the first byte after the options is not part of the path
   EXPECT_EQ(h->Run("\x1bget -d /\r"), "\r");  // nothing differs from the defaults
   EXPECT_EQ(h->Run("\x1bget /" + std::string(1024, 'a') + "\r"), kNak);
+  EXPECT_EQ(h->Run("\x1bget \"level\" \r"), "5\r");
+  // one path per line: a second one would be dropped without a word
+  EXPECT_EQ(h->Run("\x1bget \"level\",\"uart/baud_rate\"\r"), kNak);
+  EXPECT_EQ(h->Run("\x1bget \"level\" \"uart\"\r"), kNak);
   std::string const whole = h->Run("\x1bget\r");
   EXPECT_EQ(whole.front(), '{');
   EXPECT_EQ(whole.back(), '\r');

@@ -1,10 +1,12 @@
 // readerd-decode: decodes image files with the reader's decoder library and settings.
-//   readerd-decode [-c COMMAND]... [--raw | --format serial|hid] IMAGE...
+//   readerd-decode [-c COMMAND]... [--raw | --format serial|hid] [--as-is] IMAGE...
 // -c evaluates one command frame first (e.g. -c 'set "read":{"code11":true}'); --raw prints only
 // each label's data bytes and a newline; --format serial prints the bytes the serial host receives
 // for each label (prefixes, suffixes and code options applied by the formatter); --format hid
 // prints the keyboard reports the USB HID host receives, eight hexadecimal bytes a line, through
 // the keyboard layout the settings select (pauses as the delay-marker reports).
+// A picture is shown as the reader's camera would see that label (on its paper, a small drawing
+// enlarged, a sharp one softened as a lens does); --as-is centres it unchanged on its border colour.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -85,13 +87,15 @@ void FormatLabel(void*, const tagDecodedLabel* label) {
 int main(int argc, char** argv) {
   std::vector<std::string> commands, images;
   bool raw = false, serial = false;
-  bool hid = false;
-  const char* usage = "usage: readerd-decode [-c COMMAND]... [--raw | --format serial|hid] IMAGE...\n";
+  bool hid = false, asIs = false;
+  const char* usage = "usage: readerd-decode [-c COMMAND]... [--raw | --format serial|hid] [--as-is] IMAGE...\n";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc) {
       commands.push_back(argv[++i]);
     } else if (std::strcmp(argv[i], "--raw") == 0) {
       raw = true;
+    } else if (std::strcmp(argv[i], "--as-is") == 0) {
+      asIs = true;
     } else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
       ++i;
       if (std::strcmp(argv[i], "serial") == 0) {
@@ -131,7 +135,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::vector<std::uint16_t> frame;  // one frame's storage for every image
   for (const std::string& path : images) {
-    if (!readerd_decode::LoadFrame(path, frame)) {
+    const bool loaded = asIs ? readerd_decode::LoadFrame(path, frame) : readerd_decode::LoadCameraFrame(path, frame);
+    if (!loaded) {
       std::fprintf(stderr, "readerd-decode: cannot read %s\n", path.c_str());
       ++failures;
       continue;

@@ -58,10 +58,9 @@ std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int 
   return border[border.size() / 2];
 }
 
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) { return LoadFrame(path, frame, 0); }
+namespace {
 
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
-  testkit::Frame image;
+bool LoadTurned(const std::string& path, testkit::Frame& image, int quarterTurns) {
   if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
   quarterTurns &= 3;
   if (quarterTurns != 0) {
@@ -81,24 +80,174 @@ bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int q
     image.width = tw;
     image.height = th;
   }
-  // Scale down to fit, keeping the aspect.
-  int w = image.width, h = image.height;
-  std::vector<std::uint16_t> scaled = std::move(image.pixels);
-  if (w > kWidth || h > kHeight) {
-    const bool wide = static_cast<std::int64_t>(w) * kHeight >= static_cast<std::int64_t>(h) * kWidth;
-    const int sw = wide ? kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * kHeight / h));
-    const int sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * kWidth / w)) : kHeight;
-    scaled = ScaleDown(scaled, w, h, sw, sh);
-    w = sw;
-    h = sh;
+  return true;
+}
+
+// A picture larger than aw x ah scaled down to fit, keeping its aspect; true when it was.
+bool FitWithin(std::vector<std::uint16_t>& picture, int& w, int& h, int aw, int ah) {
+  if (w <= aw && h <= ah) return false;
+  const bool wide = static_cast<std::int64_t>(w) * ah >= static_cast<std::int64_t>(h) * aw;
+  const int sw = wide ? aw : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * ah / h));
+  const int sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * aw / w)) : ah;
+  picture = ScaleDown(picture, w, h, sw, sh);
+  w = sw;
+  h = sh;
+  return true;
+}
+
+// The level below which a share (in 1/1000) of the pixels lies.
+std::uint16_t Percentile(const std::vector<std::uint32_t>& histogram, std::size_t total, unsigned perMille) {
+  const std::size_t wanted = total * perMille / 1000;
+  std::size_t seen = 0;
+  for (std::size_t level = 0; level < histogram.size(); ++level) {
+    seen += histogram[level];
+    if (seen > wanted) return static_cast<std::uint16_t>(level);
   }
-  // Centre on a frame of the image's border colour.
-  frame.assign(static_cast<std::size_t>(kWidth) * kHeight, BorderColour(scaled, w, h));
+  return static_cast<std::uint16_t>(histogram.size() - 1);
+}
+
+// Gaussian blur of sigma 0.8 pixel, the spread of a reader's lens on a sharp edge, along both axes.
+void LensBlur(std::vector<std::uint16_t>& frame, int w, int h) {
+  static constexpr int kRadius = 3;
+  static constexpr int kWeights[2 * kRadius + 1] = {2, 90, 935, 2042, 935, 90, 2};  // exp(-t^2 / 1.28), sum 4096
+  static constexpr int kSum = 4096;
+  std::vector<std::uint16_t> line(static_cast<std::size_t>(std::max(w, h)));
+  auto pass = [&](int count, int length, std::size_t along, std::size_t across) {
+    for (int i = 0; i < count; ++i) {
+      std::uint16_t* p = &frame[static_cast<std::size_t>(i) * across];
+      for (int k = 0; k < length; ++k) line[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(k) * along];
+      for (int k = 0; k < length; ++k) {
+        int sum = 0;
+        for (int t = -kRadius; t <= kRadius; ++t) {
+          const int at = std::min(length - 1, std::max(0, k + t));  // the edge pixel continues outwards
+          sum += kWeights[t + kRadius] * line[static_cast<std::size_t>(at)];
+        }
+        p[static_cast<std::size_t>(k) * along] = static_cast<std::uint16_t>((sum + kSum / 2) / kSum);
+      }
+    }
+  };
+  pass(h, w, 1, static_cast<std::size_t>(w));
+  pass(w, h, static_cast<std::size_t>(w), 1);
+}
+
+void CentreOn(std::vector<std::uint16_t>& frame, std::uint16_t ground, const std::vector<std::uint16_t>& picture, int w,
+              int h) {
+  frame.assign(static_cast<std::size_t>(kWidth) * kHeight, ground);
   const int ox = (kWidth - w) / 2, oy = (kHeight - h) / 2;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      frame[static_cast<std::size_t>(y + oy) * kWidth + x + ox] = scaled[static_cast<std::size_t>(y) * w + x];
+      frame[static_cast<std::size_t>(y + oy) * kWidth + x + ox] = picture[static_cast<std::size_t>(y) * w + x];
+}
+
+}  // namespace
+
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) { return LoadFrame(path, frame, 0); }
+
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
+  testkit::Frame image;
+  if (!LoadTurned(path, image, quarterTurns)) return false;
+  // Scale down to fit, keeping the aspect.
+  int w = image.width, h = image.height;
+  std::vector<std::uint16_t> scaled = std::move(image.pixels);
+  FitWithin(scaled, w, h, kWidth, kHeight);
+  // Centre on a frame of the image's border colour.
+  CentreOn(frame, BorderColour(scaled, w, h), scaled, w, h);
   return true;
+}
+
+bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
+  testkit::Frame image;
+  if (!LoadTurned(path, image, quarterTurns)) return false;
+  int w = image.width, h = image.height;
+  std::vector<std::uint16_t> picture = std::move(image.pixels);
+  const View view = Look(picture, w, h);
+  // Print touching the border gets a margin of paper, as the label's own surroundings would give;
+  // a photograph that fills the frame is not shrunk for it, which would lose its finest detail.
+  int aw = kWidth, ah = kHeight;
+  if (view.busyBorder && (view.twoLevels || (w <= kWidth - kWidth / 8 && h <= kHeight - kHeight / 8))) {
+    aw -= kWidth / 8;
+    ah -= kHeight / 8;
+  }
+  bool sharp = view.twoLevels;
+  if (FitWithin(picture, w, h, aw, ah)) {
+    sharp = false;  // the averaging has already softened its edges
+  } else if (view.twoLevels) {
+    // A photograph keeps its size: enlarged it would show its pixels as steps no lens draws. A
+    // drawing is enlarged until its finest bars and spaces are some four pixels wide.
+    const int k = std::min(kMaxEnlargement / std::max(1, view.finestRun), std::min(aw / w, ah / h));
+    if (k > 1) {
+      std::vector<std::uint16_t> larger(static_cast<std::size_t>(w) * k * h * k);
+      for (int y = 0; y < h * k; ++y)
+        for (int x = 0; x < w * k; ++x)
+          larger[static_cast<std::size_t>(y) * w * k + x] = picture[static_cast<std::size_t>(y / k) * w + x / k];
+      picture.swap(larger);
+      w *= k;
+      h *= k;
+    }
+  }
+  CentreOn(frame, view.paper, picture, w, h);
+  if (sharp) LensBlur(frame, kWidth, kHeight);
+  return true;
+}
+
+View Look(const std::vector<std::uint16_t>& pixels, int w, int h) {
+  View view;
+  std::vector<std::uint32_t> histogram(1024, 0);
+  for (std::uint16_t p : pixels) ++histogram[std::min<std::uint16_t>(p, 1023)];
+  const std::uint16_t dark = Percentile(histogram, pixels.size(), 20), light = Percentile(histogram, pixels.size(), 980);
+  view.dark = dark;
+  view.light = light;
+  if (light - dark < 64) {
+    // No print to speak of: the picture's own ground all round.
+    view.paper = BorderColour(pixels, w, h);
+    return view;
+  }
+  const int middle = (dark + light) / 2, quarter = (light - dark) / 4;
+  std::size_t border = 0, darkBorder = 0;
+  std::vector<std::uint16_t> lightSide, darkSide;
+  auto count = [&](std::uint16_t p) {
+    ++border;
+    darkBorder += p < middle;
+    (p < middle ? darkSide : lightSide).push_back(p);
+  };
+  for (int x = 0; x < w; ++x) {
+    count(pixels[static_cast<std::size_t>(x)]);
+    count(pixels[static_cast<std::size_t>(h - 1) * w + x]);
+  }
+  for (int y = 1; y + 1 < h; ++y) {
+    count(pixels[static_cast<std::size_t>(y) * w]);
+    count(pixels[static_cast<std::size_t>(y) * w + w - 1]);
+  }
+  // Bars cut by a tight crop cover at most about half the border (plus edge bars), even where they
+  // cover most of the picture; a dark ground covers nearly all of it.
+  view.lightOnDark = darkBorder * 4 >= border * 3;
+  // The paper as the picture's edge shows it, so that the frame continues it without a step.
+  std::vector<std::uint16_t>& ground = view.lightOnDark ? darkSide : lightSide;
+  std::nth_element(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(ground.size() / 2), ground.end());
+  view.paper = ground[ground.size() / 2];
+  const std::size_t inkBorder = view.lightOnDark ? border - darkBorder : darkBorder;
+  view.busyBorder = inkBorder * 100 > border;
+  std::size_t grey = 0;
+  for (std::uint16_t p : pixels) grey += p > dark + quarter && p < light - quarter;
+  view.twoLevels = grey * 100 <= pixels.size();
+  // The finest runs of one level along the rows: their lower quartile, so that the stray
+  // pixels of a jagged edge do not count.
+  std::vector<std::uint32_t> runs(static_cast<std::size_t>(w) + 1, 0);
+  std::size_t total = 0;
+  for (int y = 0; y < h; ++y) {
+    const std::uint16_t* row = &pixels[static_cast<std::size_t>(y) * w];
+    int start = 0;
+    for (int x = 1; x <= w; ++x) {
+      if (x < w && (row[x] < middle) == (row[x - 1] < middle)) continue;
+      if (start > 0 && x < w) {  // runs cut by the picture's edge say nothing of the print
+        ++runs[static_cast<std::size_t>(x - start)];
+        ++total;
+      }
+      start = x;
+    }
+  }
+  view.finestRun = total == 0 ? w : Percentile(runs, total, 250);
+  return view;
 }
 
 void Rotate180(std::vector<std::uint16_t>& frame) {

@@ -110,9 +110,12 @@ bool SetSharedShootingValue(Command const& c, unsigned long long i, unsigned lon
         return Put(preliminary.for_waiting_trigger_for_command_capture.enable_to_judge_using_preliminary_image_by_threshold_time,
                    digit.d);
       }
+      // A switch value of 2-9 is reported as it is for 0102-0109, so the host can tell it was not taken.
+      if (v >= 112 && v <= 119) return error(910119);
       if (v == 120 || v == 121) return Put(preliminary.for_reading_symbol.enable_to_judge_using_preliminary_image_by_threshold_time, digit.d);
+      if (v >= 122 && v <= 129) return error(910129);
       if (v >= 130 && v <= 199) return error(910199);
-      return true;  // 0010-0099, 0112-0119, 0122-0129 and from 0200: nothing
+      return true;  // 0010-0099 and from 0200: nothing
     case 2:
       if (v <= 99) return Put(shooting.command_capture.resignation_of_picture, v);
       if (v >= 1000 && v <= 1099) return Put(preliminary.for_command_capture.amount, v - 1000);

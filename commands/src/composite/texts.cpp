@@ -59,13 +59,16 @@ bool ExecuteEB8(Command const& c) {
   }
 }
 
-// Numbers that name a code page; any other could not be written back as JSON.
-bool CodePage(long long n) { return (n >= 0 && n <= 13) || n == 50 || n == 51 || n == 99; }
+// A number that names no code page is kept as CP_DEFAULT (99): the conversion treats both alike,
+// and a stored value without a name could not be written back as JSON (get, saving).
+unsigned long long CodePage(long long n) {
+  bool const named = (n >= 0 && n <= 13) || n == 50 || n == 51 || n == 99;
+  return named ? static_cast<unsigned long long>(n) : 99;
+}
 
 bool ExecuteCCL(Command const& c) {
   long long const source = c.Number(0);
   long long const destination = c.Number(1);
-  if (!CodePage(source) || !CodePage(destination)) return false;
   unsigned long long encoding = 0;  // ENCODE_WINDOWS
   switch (source) {
     case 10:
@@ -90,8 +93,8 @@ bool ExecuteCCL(Command const& c) {
       break;
   }
   auto& conversion = c.tree.character_conversion;
-  return Put(c.tree.interface.usb_hid.encoding.type, encoding) && Put(conversion.ccl_source, U(source)) &&
-         Put(conversion.ccl_destin, U(destination));
+  return Put(c.tree.interface.usb_hid.encoding.type, encoding) && Put(conversion.ccl_source, CodePage(source)) &&
+         Put(conversion.ccl_destin, CodePage(destination));
 }
 
 bool ExecuteEHB(Command const& c) {

@@ -76,7 +76,8 @@ int DataStreamConversionForQRCode::Start(QRModel model, unsigned version, const 
         case 7: ok = ECI(it, out); break;
         case 8: ok = Kanji(model, version, it, out); break;
         case 9: ok = SecondFNC1(it, out); break;
-        default: break;  // no segment: the next bits are a mode indicator again
+        case 13: ok = Hanzi(model, version, it, out); break;
+        default: ok = false; break;  // a reserved mode: what follows it cannot be read
       }
     }
     if (!ok) return 0;
@@ -170,6 +171,29 @@ bool DataStreamConversionForQRCode::Kanji(QRModel model, unsigned version, QRBit
       if (!out.Push(static_cast<char>(byte))) return false;
       if (byte == 0x5C && Escaping() && !out.Push(static_cast<char>(byte))) return false;
     }
+  }
+  return true;
+}
+
+// Chinese mode: a subset, then characters as Kanji mode packs them; only GB 2312 (subset 1) is
+// defined, and it is written as GB 2312 bytes the way Kanji mode writes Shift JIS.
+bool DataStreamConversionForQRCode::Hanzi(QRModel model, unsigned version, QRBitIterator& it,
+                                          StackInterface<char>& out) const {
+  constexpr std::uint32_t kGb2312 = 1;
+  const unsigned width = CountWidth(model, version, 3);
+  std::uint32_t subset, count;
+  if (!it.Read(4, subset) || subset != kGb2312) return false;
+  if (width == 0 || !it.Read(width, count)) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t v;
+    if (!it.Read(13, v)) return false;
+    // A row holds 94 characters, A1-FE; the two values past them name no character.
+    if (v % 0x60 >= 94) return false;
+    const std::uint32_t t = (v / 0x60) * 0x100 + v % 0x60;
+    // The first ten rows are the symbol rows A1-AA, the rest the hanzi from row B0. Both bytes
+    // are A1 or above, so none is a backslash to double after an ECI.
+    const std::uint32_t code = t < 0x0A00 ? t + 0xA1A1 : t + 0xA6A1;
+    if (!out.Push(static_cast<char>(code >> 8)) || !out.Push(static_cast<char>(code & 0xFFu))) return false;
   }
   return true;
 }

@@ -84,6 +84,15 @@ TEST(CompositeMultiSetting, RowsAndTheirImages) {
        {{"/interface/usb_hid/encoding/type", true, "\"ENCODE_BIG_5\""},
         {"/character_conversion/ccl_source", true, "\"CP_WIN950\""},
         {"/character_conversion/ccl_destin", true, "\"CP_UTF16\""}}},
+      // numbers that name no code page behave as the default page and are kept as it
+      {Digits("CCL", "1414"),
+       {{"/interface/usb_hid/encoding/type", true, "\"ENCODE_WINDOWS\""},
+        {"/character_conversion/ccl_source", true, "\"CP_DEFAULT\""},
+        {"/character_conversion/ccl_destin", true, "\"CP_DEFAULT\""}}},
+      {Digits("CCL", "1049"),
+       {{"/interface/usb_hid/encoding/type", true, "\"ENCODE_SHIFT_JIS\""},
+        {"/character_conversion/ccl_source", true, "\"CP_WIN932\""},
+        {"/character_conversion/ccl_destin", true, "\"CP_DEFAULT\""}}},
   };
   std::vector<Row> const more = {
       {Digits("EHB", "0"),
@@ -185,9 +194,9 @@ TEST(CompositeMultiSetting, AcceptedWithoutChangeOrRefused) {
       {Digits("DPF", "4"), "a mode without a name"},
       {Digits("DPF", "11"), "a log switch under another selector"},
       {Digits("DPF", "02"), "a log switch of 2"},
-      {Digits("CCL", "1414"), "a code page without a name"},
-      {Digits("CCL", "0049"), "a destination without a name"},
       {Digits("EBZ", "1041"), "silent bits above 3"},
+      {Digits("EBX", "0050"), "a frame count of 0"},
+      {Digits("DPF", "33"), "a log switch of 3"},
   };
   for (Refusal const& c : refusals) {
     SCOPED_TRACE(c.why);
@@ -377,6 +386,11 @@ TEST(CompositePresets, WindowAndGainParameters) {
       InBankedModes(t, row, std::string("windowing/") + w.item, "100");
       rows.push_back(row);
     }
+    // the whole range as one number token (five digits take the "{" prefix)
+    Row whole{std::string("[") + w.code + "{65535", {}};
+    InBankedModes(t, whole, "windowing/enable", "true");
+    InBankedModes(t, whole, std::string("windowing/") + w.item, "65535");
+    rows.push_back(whole);
   }
   Row none{Digits("E9S", ""), {}};
   InBankedModes(t, none, "windowing/enable", "true");
@@ -492,6 +506,10 @@ TEST(CompositeDirectInput, ShootingValuesOfEveryRow) {
       {0, "910121",
        {{"/shooting/preliminary_image/for_reading_symbol/enable_to_judge_using_preliminary_image_by_threshold_time",
          "true"}}},
+      {0, "910112", {{"/shooting/error", "910119"}}},
+      {0, "910119", {{"/shooting/error", "910119"}}},
+      {0, "910122", {{"/shooting/error", "910129"}}},
+      {0, "910129", {{"/shooting/error", "910129"}}},
       {0, "910150", {{"/shooting/error", "910199"}}},
       {0, "920042", {{"/shooting/command_capture/resignation_of_picture", "42"}}},
       {0, "921042", {{"/shooting/preliminary_image/for_command_capture/amount", "42"}}},
@@ -515,7 +533,7 @@ TEST(CompositeDirectInput, ShootingValuesOfEveryRow) {
   }
   // Inputs that change nothing and still succeed.
   ASSERT_TRUE(SetBankNo(r.Manager(), 3));
-  for (char const* digits : {"10320", "1003205", "910115", "910129", "920500", "922000", "930000", "950000"}) {
+  for (char const* digits : {"10320", "1003205", "910010", "910099", "910200", "920500", "922000", "930000", "950000"}) {
     ExpectUnchanged(r, Digits("DE5", digits));
   }
 }

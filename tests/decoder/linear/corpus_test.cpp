@@ -191,7 +191,9 @@ readerd_decode::DecodeReader* Corpus::reader = nullptr;
 
 const int kDegrees[4] = {0, 180, 90, 270};
 
-void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std::size_t n) {
+// camera: each picture as readerd-decode shows it (LoadCameraFrame, turned before it is fitted),
+// else centred unchanged and the frame turned.
+void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std::size_t n, bool camera = false) {
   for (std::size_t i = 0; i < n; ++i) {
     const SetRow& row = rows[i];
     int ours[4] = {}, theirs[4] = {};
@@ -204,7 +206,11 @@ void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std:
       if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
       std::vector<std::uint16_t> turned = frame;
       readerd_decode::Rotate180(turned);
-      const std::vector<std::uint16_t> frames[4] = {frame, turned, Rotate90(frame), Rotate90(turned)};
+      std::vector<std::uint16_t> frames[4] = {frame, turned, Rotate90(frame), Rotate90(turned)};
+      for (int rotation = 0; camera && rotation < 4; ++rotation) {
+        const int quarterTurns[4] = {0, 2, 1, 3};
+        ASSERT_TRUE(readerd_decode::LoadCameraFrame(image, frames[rotation], quarterTurns[rotation])) << image;
+      }
       for (int rotation = 0; rotation < 4; ++rotation) {
         frame = frames[rotation];
         // zxing-cpp 1.4 fails an assertion of its own on a UPC-E frame at 270 degrees: asked at three.
@@ -244,6 +250,15 @@ TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
   ExpectCounts(*reader, rows, sizeof rows / sizeof rows[0]);
   reader->Command("set \"detail_of_decoder\":{\"filters\":{\"moving_average\":{\"enable\":false,"
                   "\"diameter_x\":2,\"diameter_y\":2}}}");
+}
+
+// The same sharp renders, and tight crops, shown as the reader's camera would see them (readerd-decode,
+// the stand-in camera): on their paper, enlarged and softened, they read without a filter.
+TEST_F(Corpus, CameraViewReadsTheSharpRendersAndTightCrops) {
+  const SetRow rows[] = {{"rssexpanded-1", {16, 16, 16, 16}}, {"rssexpanded-3", {56, 57, 54, 57}},
+                         {"rssexpandedstacked-1", {29, 28, 6, 21}}, {"rss14-2", {1, 2, 2, 2}},
+                         {"ean8-1", {4, 4, 4, 4}}, {"upce-2", {5, 6, 6, 6}}, {"qrcode-5", {8, 8, 8, 8}}};
+  ExpectCounts(*reader, rows, sizeof rows / sizeof rows[0], true);
 }
 
 // Macro PDF417: each picture of message N shows segments of it; what is read carries its segment

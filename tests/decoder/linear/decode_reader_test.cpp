@@ -1,5 +1,5 @@
 // The host decoding tool's frame loading: area-average reduction of larger images, centring of
-// smaller ones on their border colour.
+// smaller ones on their border colour, and the camera's view of a picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/image_io.h"
+#include "support/scene.h"
 #include "tools/decode_reader.h"
 
 namespace {
@@ -92,6 +93,121 @@ TEST(LoadFrame, CentresOnTheColourTheBorderMostlyHas) {
       EXPECT_EQ(frame[static_cast<std::size_t>(oy) * readerd_decode::kWidth + ox], 0) << c.name;
     }
   }
+}
+
+
+std::uint16_t At(const std::vector<std::uint16_t>& frame, int x, int y) {
+  return frame[static_cast<std::size_t>(y) * readerd_decode::kWidth + x];
+}
+
+// Writes a picture and loads it as the camera would see it.
+std::vector<std::uint16_t> CameraView(const testkit::Frame& picture) {
+  const std::string path = ::testing::TempDir() + "camera_view.pgm";
+  EXPECT_TRUE(testkit::WritePgm(picture, path));
+  std::vector<std::uint16_t> frame;
+  EXPECT_TRUE(readerd_decode::LoadCameraFrame(path, frame));
+  std::remove(path.c_str());
+  return frame;
+}
+
+// One-pixel bars every `every` columns from column `from`, over rows [top, h - top).
+testkit::Frame Bars(int w, int h, std::uint16_t ground, std::uint16_t ink, int every, int from = 0, int top = 0) {
+  testkit::Frame picture;
+  picture.width = w;
+  picture.height = h;
+  picture.pixels.assign(static_cast<std::size_t>(w) * h, ground);
+  for (int x = from; x < w; x += every) {
+    for (int y = top; y < h - top; ++y) picture.pixels[static_cast<std::size_t>(y) * w + x] = ink;
+  }
+  return picture;
+}
+
+// A drawing lies on its paper, light or, for light print on a dark ground, dark, with a margin of it
+// where its bars reach the picture's edges (a tight crop); a drawing of one-pixel bars is enlarged
+// four times and its edges softened.
+TEST(LoadCameraFrame, DrawingsLieOnTheirPaperEnlargedAndSoftened) {
+  struct Case {
+    const char* name;
+    std::uint16_t ground, ink;
+    int top;  // rows of ground above and below the bars
+  };
+  for (const Case& c : {Case{"dark bars on paper, cropped at the bars", 1020, 0, 0},
+                        Case{"light bars on a dark ground", 40, 1000, 4}}) {
+    SCOPED_TRACE(c.name);
+    testkit::Frame picture = Bars(120, 60, c.ground, c.ink, 4, 4 - c.top, c.top);
+    const std::vector<std::uint16_t> frame = CameraView(picture);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight);
+    // 480 x 240 in the middle: the ground all round it, even beside the bars at its edges.
+    const int ox = (readerd_decode::kWidth - 480) / 2, oy = (readerd_decode::kHeight - 240) / 2;
+    for (int y : {0, oy - 4, oy + 120, oy + 243, 479}) {
+      EXPECT_EQ(At(frame, 0, y), c.ground);
+      EXPECT_EQ(At(frame, ox - 4, y), c.ground) << y;
+      EXPECT_EQ(At(frame, ox + 480 + 3, y), c.ground) << y;
+    }
+    // Each bar is four pixels wide now: its middle keeps nearly the ink's level, its edges lie
+    // between the two levels, and the paper between bars is untouched.
+    const int middle = readerd_decode::kHeight / 2;
+    const int bar = ox + 4 * 4;  // the bar of picture column 4
+    EXPECT_NEAR(At(frame, bar + 1, middle), c.ink, 60);
+    EXPECT_NEAR(At(frame, bar + 2, middle), c.ink, 60);
+    const int edge = At(frame, bar, middle), lo = std::min(c.ink, c.ground), hi = std::max(c.ink, c.ground);
+    EXPECT_GT(edge, lo + 100);
+    EXPECT_LT(edge, hi - 100);
+    EXPECT_EQ(At(frame, bar + 8, middle), c.ground);
+  }
+}
+
+// A photograph (grey levels) keeps its size and its pixels; only the ground around it is its paper.
+TEST(LoadCameraFrame, PhotographsKeepTheirPixels) {
+  testkit::Frame picture = Bars(200, 100, 900, 100, 5);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      std::uint16_t& p = picture.pixels[static_cast<std::size_t>(y) * 200 + x];
+      if (x % 5 != 0) p = static_cast<std::uint16_t>(400 + (x + y) % 500);  // a photograph's uneven paper
+    }
+  }
+  const std::vector<std::uint16_t> frame = CameraView(picture);
+  const int ox = (readerd_decode::kWidth - 200) / 2, oy = (readerd_decode::kHeight - 100) / 2;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) ASSERT_EQ(At(frame, ox + x, oy + y), picture.pixels[static_cast<std::size_t>(y) * 200 + x]);
+  }
+  EXPECT_GT(At(frame, 0, 0), 450);  // the paper as its edge shows it, not the dark columns there
+}
+
+// A DataBar Expanded drawn at two pixels a module with sharp edges and cropped at its bars: the
+// search, which samples every second pixel, reads it as the camera sees such a label, not as the
+// bare picture.
+TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DBAR_EXP;
+  o.input_mode = GS1_MODE;
+  o.data = "[01]98898765432106[3202]012345[15]991231";
+  o.module = 2;
+  o.quiet_zone = 0;
+  o.bar_height = 34;
+  o.frame_width = 1;  // grown below to the symbol
+  o.frame_height = 1;
+  testkit::Scene probe = testkit::RenderScene(o);
+  ASSERT_TRUE(probe.ok) << probe.error;
+  o.frame_width = static_cast<int>((probe.symbol_width + 2 * o.quiet_zone) * o.module);
+  o.frame_height = static_cast<int>((probe.symbol_height + 2 * o.quiet_zone) * o.module);
+  o.centre_x = o.frame_width / 2.0;
+  o.centre_y = o.frame_height / 2.0;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  // Two levels only: a clean drawing.
+  for (std::uint16_t& p : s.frame.pixels) p = p < 470 ? 120 : 820;
+  const std::string path = ::testing::TempDir() + "databar_expanded.pgm";
+  ASSERT_TRUE(testkit::WritePgm(s.frame, path));
+  readerd_decode::DecodeReader reader;
+  std::vector<std::uint16_t> asIs, camera;
+  ASSERT_TRUE(readerd_decode::LoadFrame(path, asIs));
+  ASSERT_TRUE(readerd_decode::LoadCameraFrame(path, camera));
+  std::remove(path.c_str());
+  EXPECT_TRUE(reader.Decode(asIs).empty());
+  const std::vector<readerd_decode::Label> labels = reader.Decode(camera);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].data, "0198898765432106320201234515991231");
 }
 
 }  // namespace

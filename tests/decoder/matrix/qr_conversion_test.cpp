@@ -66,9 +66,13 @@ TEST_F(Conversion, SegmentsGiveTheReadersOutputConventions) {
        false, QRModel::kModel2, 1, "12", "]Q1"},
       {"numeric groups above 999 write their last digits", BitWriter().Put(1, 4).Put(6, 10).Put(1023, 10).Put(127, 10),
        false, QRModel::kModel2, 1, "023127", "]Q1"},
-      {"modes 6 and 10-15 are skipped",
-       BitWriter().Put(6, 4).Put(10, 4).Put(15, 4).Put(4, 4).Put(1, 8).Bytes("k").Put(0, 4), false, QRModel::kModel2,
-       1, "k", "]Q1"},
+      // GB 2312 rows A1-AA count from 0, rows B0-F7 from 10: "、" (A1A2), "中" (D6D0), "文" (CEC4)
+      {"Hanzi GB 2312", BitWriter().Put(13, 4).Put(1, 4).Put(3, 8).Put(1, 13).Put(0x30 * 0x60 + 0x2F, 13)
+           .Put(0x28 * 0x60 + 0x23, 13).Put(0, 4),
+       false, QRModel::kModel2, 1, "\xA1\xA2\xD6\xD0\xCE\xC4", "]Q1"},
+      {"Hanzi after an ECI", BitWriter().Put(7, 4).Put(29, 8).Put(13, 4).Put(1, 4).Put(1, 10).Put(0x09 * 0x60 + 0x5D, 13)
+           .Put(0, 4),
+       false, QRModel::kModel2, 10, "\\000029\xAA\xFE", "]Q2"},
       {"version 10 counts are wider", BitWriter().Put(4, 4).Put(2, 16).Bytes("hi").Put(0, 4), false, QRModel::kModel2,
        10, "hi", "]Q1"},
       {"Model 1 skips four bits and says so", BitWriter().Put(0, 4).Put(4, 4).Put(2, 8).Bytes("m1").Put(0, 4), false,
@@ -107,10 +111,24 @@ TEST_F(Conversion, TruncatedOrForbiddenStreamsFail) {
       {"application indicator cut", BitWriter().Put(9, 4).Put(1, 4), QRModel::kModel2, 1},
       {"Micro mode 4", BitWriter().Put(4, 3).Put(0, 13), QRModel::kMicro, 4},
       {"alphanumeric value out of range", BitWriter().Put(2, 4).Put(2, 9).Put(2047, 11), QRModel::kModel2, 1},
+      {"Hanzi subset other than GB 2312", BitWriter().Put(13, 4).Put(2, 4).Put(1, 8).Put(1, 13), QRModel::kModel2, 1},
+      {"Hanzi column past a row's 94", BitWriter().Put(13, 4).Put(1, 4).Put(1, 8).Put(94, 13), QRModel::kModel2, 1},
+      {"Hanzi characters cut", BitWriter().Put(13, 4).Put(1, 4).Put(2, 8).Put(1, 13), QRModel::kModel2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Run(c.model, c.version, c.stream), 0);
+  }
+}
+
+// A reserved mode leaves the bits after it unreadable: the symbol fails rather than reading them as
+// other segments.
+TEST_F(Conversion, ReservedModesFailTheSymbol) {
+  for (std::uint32_t mode : {6u, 10u, 11u, 12u, 14u, 15u}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(Run(QRModel::kModel2, 1, BitWriter().Put(4, 4).Put(1, 8).Bytes("k").Put(mode, 4).Put(4, 4).Put(1, 8)
+                                           .Bytes("z").Put(0, 4)),
+              0);
   }
 }
 

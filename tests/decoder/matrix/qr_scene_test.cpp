@@ -1,6 +1,9 @@
 // QR Code and Micro QR photographed by the scene renderer, read through DEC2D_Main: data, AIM
 // identifier, code ID, corners and polarity.
+#include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cmath>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "matrix/qr_decoder.h"
 #include "matrix/qr_tables.h"
 #include "qr_reader.h"
+#include "qr_zint.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -579,6 +583,133 @@ TEST(QrCurved, CylinderReadsThroughTheCurvedGridWhereTheFlatOnesFail) {
   ASSERT_TRUE(d.Start(s, BoxAround(s.ToFrame(3.5, 3.5), 16)));
   EXPECT_EQ(decoder.lastFamily, 6);
   EXPECT_EQ(d.Text(), o.data);
+}
+
+
+// A version 1-L symbol with mask 0 carrying our own data codewords (zint has no Chinese mode): zint
+// draws the function patterns and the format bits, the data and error-correction codewords are
+// placed, masked and computed here as the symbology lays them out.
+struct Version1L {
+  static constexpr int kN = 21;
+  static constexpr unsigned kData = 19, kCheck = 7;
+
+  static bool Function(int r, int c) {
+    const bool top = r <= 8, left = c <= 8;
+    return (top && left) || (top && c >= kN - 8) || (left && r >= kN - 8) || r == 6 || c == 6;
+  }
+  // Remainder of data * x^7 by the generator (x - a^0)...(x - a^6) over GF(256), polynomial 0x11D.
+  static std::vector<std::uint8_t> Check(const std::vector<std::uint8_t>& data) {
+    auto mul = [](unsigned a, unsigned b) {
+      unsigned p = 0;
+      for (; b != 0; b >>= 1, a = (a << 1) ^ ((a & 0x80) != 0 ? 0x11D : 0)) {
+        if ((b & 1) != 0) p ^= a;
+      }
+      return p & 0xFF;
+    };
+    std::vector<unsigned> g{1};
+    for (unsigned i = 0, root = 1; i < kCheck; ++i, root = mul(root, 2)) {
+      std::vector<unsigned> next(g.size() + 1, 0);
+      for (std::size_t j = 0; j < g.size(); ++j) {
+        next[j] ^= g[j];
+        next[j + 1] ^= mul(g[j], root);
+      }
+      g = next;
+    }
+    std::vector<unsigned> rest(kCheck, 0);
+    for (std::uint8_t d : data) {
+      const unsigned factor = d ^ rest[0];
+      rest.erase(rest.begin());
+      rest.push_back(0);
+      for (unsigned j = 0; j < kCheck; ++j) rest[j] ^= mul(g[j + 1], factor);
+    }
+    return std::vector<std::uint8_t>(rest.begin(), rest.end());
+  }
+  // A bit stream ended, filled to whole codewords and padded.
+  static std::vector<std::uint8_t> Codewords(qrtest::BitWriter w) {
+    w.Put(0, 4);
+    while (w.bits % 8 != 0) w.Put(0, 1);
+    std::vector<std::uint8_t> data(w.words.begin(), w.words.end());
+    for (std::uint8_t pad = 0xEC; data.size() < kData; pad ^= 0xEC ^ 0x11) data.push_back(pad);
+    return data;
+  }
+  static qrtest::Matrix Build(const qrtest::BitWriter& stream) {
+    qrtest::Matrix m = qrtest::Encode(BARCODE_QRCODE, "a", 1, 1, 0);
+    std::vector<std::uint8_t> words = Codewords(stream);
+    const std::vector<std::uint8_t> check = Check(words);
+    words.insert(words.end(), check.begin(), check.end());
+    unsigned bit = 0;
+    for (int right = kN - 1; right >= 1; right -= 2) {
+      if (right == 6) right = 5;  // the vertical timing column
+      const bool upward = ((right + 1) & 2) == 0;
+      for (int step = 0; step < kN; ++step) {
+        for (int j = 0; j < 2; ++j) {
+          const int c = right - j, r = upward ? kN - 1 - step : step;
+          if (Function(r, c)) continue;
+          const bool on = ((words[bit / 8] >> (7 - bit % 8)) & 1) != 0;
+          m.dark[static_cast<std::size_t>(r) * kN + c] = on != ((r + c) % 2 == 0);
+          ++bit;
+        }
+      }
+    }
+    return m;
+  }
+};
+
+std::string ToGb2312(const std::string& utf8) {
+  iconv_t cd = iconv_open("GB2312", "UTF-8");
+  std::string in = utf8, out(utf8.size() * 2, '\0');
+  char* from = &in[0];
+  char* to = &out[0];
+  std::size_t left = in.size(), room = out.size();
+  const std::size_t done = iconv(cd, &from, &left, &to, &room);
+  iconv_close(cd);
+  if (done == static_cast<std::size_t>(-1)) return {};
+  out.resize(out.size() - room);
+  return out;
+}
+
+TEST_F(QrScenes, HanziSegmentReadsAsGb2312Bytes) {
+  // The builder first rebuilds a symbol zint made itself, module for module.
+  const qrtest::Matrix zint = qrtest::Encode(BARCODE_QRCODE, "a", 1, 1, 0);
+  ASSERT_TRUE(zint.ok);
+  EXPECT_EQ(Version1L::Build(qrtest::BitWriter().Put(4, 4).Put(1, 8).Bytes("a")).dark, zint.dark);
+
+  const std::string text = "\xE4\xB8\xAD\xE6\x96\x87\xE3\x80\x81";  // 中文、 (a hanzi row and a symbol row)
+  const std::string gb = ToGb2312(text);
+  ASSERT_EQ(gb.size(), 6u);
+  qrtest::BitWriter stream;
+  stream.Put(13, 4).Put(1, 4).Put(static_cast<std::uint32_t>(gb.size() / 2), 8);
+  for (std::size_t i = 0; i < gb.size(); i += 2) {
+    const unsigned high = static_cast<unsigned char>(gb[i]), low = static_cast<unsigned char>(gb[i + 1]);
+    stream.Put((high - (high >= 0xB0 ? 0xA6 : 0xA1)) * 0x60 + (low - 0xA1), 13);
+  }
+  const qrtest::Matrix m = Version1L::Build(stream);
+
+  testkit::SceneOptions o;
+  o.data = "a";
+  o.option_1 = 1;
+  o.option_2 = 1;
+  o.given_rows = o.given_cols = Version1L::kN;
+  o.given_modules = m.dark;
+  o.module = 5;
+  o.angle = 12;
+  o.blur = 0.7;
+  o.noise = 6;
+  o.quiet_zone = 4;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  // A peer reads the same picture as the same characters.
+  std::vector<std::uint8_t> grey(s.frame.pixels.size());
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(s.frame.pixels[i] >> 2);
+  const ZXing::Result peer = ZXing::ReadBarcode(ZXing::ImageView(grey.data(), s.frame.width, s.frame.height,
+                                                                 ZXing::ImageFormat::Lum));
+  ASSERT_TRUE(peer.isValid());
+  EXPECT_EQ(ZXing::TextUtfEncoding::ToUtf8(peer.text()), text);
+
+  const Captured c = qrtest::Read(s.frame.pixels);
+  ASSERT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, gb);
+  EXPECT_STREQ(c.aim, "]Q1");
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ class DataStreamConversionForQRCode {
   bool AlphaNumeric(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
   bool Binary(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
   bool Kanji(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
+  bool Hanzi(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
   bool ECI(QRBitIterator& it, StackInterface<char>& out);
   bool FirstFNC1(StackInterface<char>& out);
   bool SecondFNC1(QRBitIterator& it, StackInterface<char>& out);

@@ -16,6 +16,26 @@ constexpr int kHeight = 480;
 bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame);
 // The same with the picture first turned clockwise by quarterTurns quarters (0..3).
 bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns);
+// The picture as the reader's camera would see that label (readerd-decode, the stand-in camera):
+// centred on its paper (the picture's light level, or its dark level when light print stands on a
+// dark ground) with a margin of it when print reaches the picture's edge; a small drawing without
+// grey levels enlarged by a whole factor until its finest bars are about kMaxEnlargement pixels wide
+// and given a lens's blur.
+// A larger picture is scaled down to fit as LoadFrame does.
+bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns = 0);
+constexpr int kMaxEnlargement = 4;
+
+// What LoadCameraFrame takes from a picture: its dark and light levels (2nd and 98th percentile),
+// the paper it stands on, whether print reaches its border, whether it is a drawing of two levels
+// and the width of its finest bars or spaces along the rows.
+struct View {
+  std::uint16_t dark = 0, light = 0, paper = 0;
+  bool lightOnDark = false;
+  bool busyBorder = false;
+  bool twoLevels = false;
+  int finestRun = 0;  // pixels
+};
+View Look(const std::vector<std::uint16_t>& pixels, int w, int h);
 // The median of the image's outermost pixels.
 std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int h);
 // Area average of a w x h image down to sw x sh (sw <= w, sh <= h).
