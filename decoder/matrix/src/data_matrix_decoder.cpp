@@ -6,7 +6,7 @@
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
-#include "linear/settings.h"
+#include "core/setting_ref.h"
 
 namespace DEC2DZarn {
 

@@ -6,7 +6,7 @@
 
 #include "core/containers.h"
 #include "core/decoded_label.h"
-#include "linear/settings.h"
+#include "core/setting_ref.h"
 
 namespace DEC2DZarn {
 
