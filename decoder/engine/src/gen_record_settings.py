@@ -12,6 +12,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from generated_files import run  # noqa: E402
 HEADER = os.path.join(HERE, "..", "include", "engine", "decoder_property.h")
 FIRST_CONSTANT = "kCode39Always"
 problems = []
@@ -91,29 +93,12 @@ def test_rows(rows):
     return "\n".join(out) + "\n"
 
 
-def main():
-    check = "--check" in sys.argv[1:]
+def build():
     rows = read()
     check_rows(rows)
-    files = {os.path.join(HERE, "record_settings_handles.inc"): handles(rows),
-             os.path.join(ROOT, "tests", "decoder", "engine", "record_settings_rows.inc"): test_rows(rows)}
-    if not problems:
-        for path, text in files.items():
-            if check:
-                try:
-                    with open(path) as f:
-                        same = f.read() == text
-                except OSError:
-                    same = False
-                if not same:
-                    problems.append(f"{os.path.relpath(path, ROOT)} is not what the script writes: run it")
-            else:
-                with open(path, "w") as f:
-                    f.write(text)
-    for p in problems:
-        print(p, file=sys.stderr)
-    return 1 if problems else 0
+    return {os.path.join(HERE, "record_settings_handles.inc"): handles(rows),
+            os.path.join(ROOT, "tests", "decoder", "engine", "record_settings_rows.inc"): test_rows(rows)}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(build, ROOT, problems))

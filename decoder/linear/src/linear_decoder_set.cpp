@@ -2,12 +2,12 @@
 
 namespace DEC2DZarn {
 
-LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningCalculator& tuning)
+LinearDecoderSet::LinearDecoderSet(const DecoderSettings& p, const RateForTuningCalculator& tuning)
     : property_(p),
       tuning_(tuning),
       wpc_(p.detail, tuning, p.wpc, false),
       wpcReverce_(p.detail, tuning, p.wpc, true),
-      pdf417Row_(p.detail, tuning, p.pdf417),
+      pdf417Row_(p.detail, tuning, p.pdf),
       code11_(p.detail, tuning, p.code11),
       ukPlessey_(p.detail, tuning, p.ukPlessey),
       msi_(p.detail, tuning, p.msiPlessey, false),

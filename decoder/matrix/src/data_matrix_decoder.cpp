@@ -6,7 +6,7 @@
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
-#include "core/setting_ref.h"
+#include "core/decoder_settings.h"
 
 namespace DEC2DZarn {
 

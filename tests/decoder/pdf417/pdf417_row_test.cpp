@@ -28,7 +28,11 @@ struct RowFixture : ::testing::Test {
   linetest::Property prop;
   RateForTuningCalculator tuning;
   std::uint8_t read = 1;
-  Pdf417Settings group{SettingRef::Constant(&read)};
+  PdfSettings group = [this] {
+    PdfSettings g;
+    g.pdf417 = SettingRef::Constant(&read);
+    return g;
+  }();
 
   linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
     PDF417RowDecoder decoder(prop.p.detail, tuning, group);
@@ -126,7 +130,7 @@ TEST_F(RowFixture, SwitchedOffReadsNothing) {
 
 // The last slot of the decoder set, with no allocation per line.
 TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
-  prop.p.pdf417 = group;
+  prop.p.pdf = group;
   LinearDecoderSet set(prop.p, tuning);
   const BarSymbolDecoder& decoder = set[LinearDecoderSet::kCount - 1];
   EXPECT_EQ(decoder.Symbology(), 31u);
@@ -161,7 +165,7 @@ TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
 // The whole walk over a camera frame: a PDF417 candidate answers the row reader's label, which the
 // code search takes as the sign to run its stacked-code decoder.
 TEST_F(RowFixture, WalkOverAPdf417SceneAnswersTheRowLabel) {
-  prop.p.pdf417 = group;
+  prop.p.pdf = group;
   std::vector<unsigned char> scratchStorage(7096076);
   VirtualArray<unsigned char> scratch{scratchStorage.data(), static_cast<unsigned>(scratchStorage.size())};
   auto walk = std::make_unique<BarCodeDecoder>(scratch, prop.p);

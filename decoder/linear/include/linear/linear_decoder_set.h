@@ -6,16 +6,20 @@
 
 #include "core/scan_subroutine.h"
 #include "linear/codabar.h"
+#include "linear/code11.h"
 #include "linear/code128.h"
 #include "linear/code39.h"
 #include "linear/code93.h"
-#include "linear/line_decode_data.h"
-#include "linear/pdf417_row.h"
-#include "linear/two_of_five.h"
-#include "linear/linear_property.h"
-#include "linear/wpc.h"
 #include "linear/databar.h"
 #include "linear/databar_limited.h"
+#include "linear/korean_postal.h"
+#include "linear/line_decode_data.h"
+#include "linear/pdf417_row.h"
+#include "linear/plessey.h"
+#include "linear/settings.h"
+#include "linear/telepen.h"
+#include "linear/two_of_five.h"
+#include "linear/wpc.h"
 
 namespace DEC2DZarn {
 
@@ -27,7 +31,7 @@ class LinearDecoderSet {
   // Scan-order runs of decoders that share work on one candidate: Code 128's four, Codabar's two.
   static constexpr unsigned kCode128 = 3, kCode128Count = 4, kCodabar = 7, kCodabarCount = 2;
 
-  LinearDecoderSet(const LinearProperty& property, const RateForTuningCalculator& tuning);
+  LinearDecoderSet(const DecoderSettings& property, const RateForTuningCalculator& tuning);
   LinearDecoderSet(const LinearDecoderSet&) = delete;
   LinearDecoderSet& operator=(const LinearDecoderSet&) = delete;
 
@@ -45,7 +49,7 @@ class LinearDecoderSet {
   void CloseCandidate() const { session_ = 0; }
 
  private:
-  const LinearProperty& property_;
+  const DecoderSettings& property_;
   const RateForTuningCalculator& tuning_;
   WPCDecoder wpc_, wpcReverce_;
   PDF417RowDecoder pdf417Row_;
