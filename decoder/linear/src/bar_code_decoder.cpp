@@ -288,7 +288,7 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
     if (j == (t - 1) / 2) line.line = moved;
   }
   if (t > 1) PickLineStackForAverageScan::Divide(sum, t);
-  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16, false)) {
+  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16)) {
     return false;
   }
   return line.CalcDecodedLineSegment(image, segment);

@@ -34,7 +34,7 @@ struct Side {
     line.starts.Over(starts.data());
   }
   int Index(const BarSymbolDecoder* d) const {
-    for (unsigned i = 0; i <= LinearDecoderSet::kCount; ++i) {
+    for (unsigned i = 0; i < set.Count(); ++i) {
       if (&set.Decoder(i) == d) return static_cast<int>(i);
     }
     return -1;
@@ -74,7 +74,7 @@ struct Pair {
     Side* sides[2] = {plain.get(), blocked.get()};
     for (int k = 0; k < 2; ++k) {
       sides[k]->line.line = walk;
-      ok[k] = sides[k]->decoder.Start(image, region, samples, allDecoders, sides[k]->line, hint[k], true, 16, false);
+      ok[k] = sides[k]->decoder.Start(image, region, samples, allDecoders, sides[k]->line, hint[k], true, 16);
     }
     ++lines;
     const LineDecodeData& a = plain->line;
@@ -109,7 +109,7 @@ struct Pair {
       ASSERT_EQ(a.tuning.value, b.tuning.value) << where;
       ASSERT_EQ(Label(*plain), Label(*blocked)) << where;
     }
-    for (unsigned d = 0; d <= LinearDecoderSet::kCount; ++d) {
+    for (unsigned d = 0; d < plain->set.Count(); ++d) {
       ASSERT_EQ(plain->set.Decoder(d).ReadState(), blocked->set.Decoder(d).ReadState()) << where << " decoder " << d;
     }
   }

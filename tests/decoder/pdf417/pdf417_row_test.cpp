@@ -128,11 +128,15 @@ TEST_F(RowFixture, SwitchedOffReadsNothing) {
   for (const LineLook& look : linetest::CameraLooks()) EXPECT_FALSE(Decode(rows[0], look).ok);
 }
 
-// The last slot of the decoder set, with no allocation per line.
+// The last decoder of the set's first-half scan order, with no allocation per line.
 TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
   prop.p.pdf = group;
   LinearDecoderSet set(prop.p, tuning);
-  const BarSymbolDecoder& decoder = set[LinearDecoderSet::kCount - 1];
+  unsigned last = 0;
+  for (unsigned d = 0; d < set.Count(); ++d) {
+    if (set.At(d).reach == LinearDecoderSet::Reach::kFirstHalf) last = d;
+  }
+  const BarSymbolDecoder& decoder = set.Decoder(last);
   EXPECT_EQ(decoder.Symbology(), 31u);
   const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 3);
   ASSERT_FALSE(rows.empty());
