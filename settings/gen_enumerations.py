@@ -42,9 +42,9 @@ def closing(parts):
 
 
 def header(enums):
-    out = ["// The enumerations of the settings tree with the numbers they are stored as. Their JSON form is",
-           "// always the name of the value, matched exactly (see NamesOf). Written by settings/gen_enumerations.py",
-           "// from settings/enumerations.def: change that file and run the script.",
+    out = ["// Written by settings/gen_enumerations.py from settings/enumerations.def: edit that and run the script.",
+           "// The enumerations of the settings tree with the numbers they are stored as. Their JSON form is",
+           "// always the name of the value, matched exactly (see NamesOf).",
            "#pragma once", "", '#include "settings/enum_names.h"', "",
            "namespace zarn_configuration {", "namespace configuration {", ""]
     for parts, values in enums:
@@ -57,8 +57,8 @@ def header(enums):
 
 
 def source(enums):
-    out = ["// Names of every enumeration value, in listing order. Written by settings/gen_enumerations.py from",
-           "// settings/enumerations.def.",
+    out = ["// Written by settings/gen_enumerations.py from settings/enumerations.def: edit that and run the script.",
+           "// Names of every enumeration value, in listing order.",
            '#include "settings/enumerations.h"', "",
            "namespace zarn_configuration {", "namespace configuration {", ""]
     for parts, values in enums:

@@ -86,26 +86,10 @@ void Decoder::onFrameReady() { frameReadyCondition_.notify_one(); }
 
 bool Decoder::onChangeDecodeOptions() {
   auto& detail = Tree().detail_of_decoder;
-  DEC2DZarn::tagDecodeOption& o = decodeOption_;
-  o.forceCentralReading = false;
-  o.windowValid = true;
-  o.window = {220, 215, 420, 265};
-  switch (static_cast<unsigned>(detail.code_search_mode.Get())) {
-    case 0: o.searchMode = 0; break;
-    case 1: o.searchMode = 1; break;
-    case 2: o.searchMode = 2; break;
-    case 3: o.searchMode = 1; break;
-    default: break;
-  }
-  o.searchStep = detail.search_step.Get();
-  o.imageRectangle = {0, 0, 639, 479};
-  o.useImageRectangle = false;
-  o.matchCentralReadingForLabels = true;
-  o.linearOnly = false;
-  o.reservedFlag = false;
-  o.dynamicFilter[0] = detail.filters.black_bold.enable.Get() ? 1u : 0u;
-  o.dynamicFilter[1] = detail.filters.white_bold.enable.Get() ? 1u : 0u;
-  o.dynamicFilter[2] = detail.filters.moving_average.enable.Get() ? 1u : 0u;
+  const bool filters[3] = {detail.filters.black_bold.enable.Get(), detail.filters.white_bold.enable.Get(),
+                           detail.filters.moving_average.enable.Get()};
+  DEC2DZarn::ApplicationDecodeOption(static_cast<std::int32_t>(detail.code_search_mode.Get()),
+                                     detail.search_step.Get(), filters, decodeOption_);
   return true;
 }
 

@@ -1,5 +1,5 @@
-// The grammar of the command set as tables. Written by gen_command_tables.py from
-// command_tables.def: change that file and run the script.
+// Written by commands/src/gen_command_tables.py from command_tables.def beside it: edit that and run the script.
+// The grammar of the command set as tables.
 #include "commands/command_code.h"
 #include "commands/command_tables.h"
 

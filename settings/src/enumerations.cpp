@@ -1,5 +1,5 @@
-// Names of every enumeration value, in listing order. Written by settings/gen_enumerations.py from
-// settings/enumerations.def.
+// Written by settings/gen_enumerations.py from settings/enumerations.def: edit that and run the script.
+// Names of every enumeration value, in listing order.
 #include "settings/enumerations.h"
 
 namespace zarn_configuration {

@@ -1,5 +1,5 @@
-// The rows of the simple commands: which settings each command writes, in order, with which
-// value. Written by gen_simple_rows.py from simple_rows.def: change that file and run the script.
+// Written by commands/src/simple/gen_simple_rows.py from simple_rows.def beside it: edit that and run the script.
+// The rows of the simple commands: which settings each command writes, in order, with which value.
 // The executors of their own are in simple_executors.cpp.
 #include "commands/command_code.h"
 #include "simple_tree.h"

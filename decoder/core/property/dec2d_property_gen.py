@@ -167,7 +167,8 @@ for gname, items in groups:
 print('words', word[0], file=sys.stderr)
 
 H_=[]
-H_.append('''// The record through which the decoder library sees the settings: pointers to settings handles
+H_.append('''// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+// The record through which the decoder library sees the settings: pointers to settings handles
 // grouped by symbology or subject, a few adaptor objects and constant words. The library never
 // copies a setting; a reader takes a handle and reads the current bank at the moment of use.
 // 582 words on the device.
@@ -303,7 +304,8 @@ H_.append('''
 ''')
 emit('decoder/core/property/include/core/dec2d_property.h', '\n'.join(H_))
 
-F=['''// Fills the decoder property record from the settings tree, group by group in word order.
+F=['''// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+// Fills the decoder property record from the settings tree, group by group in word order.
 #include "core/dec2d_property.h"
 
 #include "settings/tree/handles.h"
@@ -317,7 +319,8 @@ F += fill
 F.append('  ++*last;\n}\n\n}  // namespace DEC2DZarn\n')
 emit('decoder/core/property/dec2d_property_fill.cpp', '\n'.join(F))
 
-L=['''// The record member by member in word order: its kind, its settings path and its
+L=['''// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+// The record member by member in word order: its kind, its settings path and its
 // word index on the device.
 #pragma once
 

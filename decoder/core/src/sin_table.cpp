@@ -1,3 +1,4 @@
+// Written by decoder/core/src/gen_sin_table.py from the formula in it: edit that and run the script.
 // One turn of the sine in 1,024 steps, scaled by 2^32 - 1 so that sin 90 degrees fits in 32 bits:
 // entry i = round(sin(2 pi i / 1024) * (2^32 - 1)). Read by the arc sine and arc cosine only.
 #include "core/dec_math.h"

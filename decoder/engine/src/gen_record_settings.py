@@ -12,8 +12,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from generated_files import first_line, run  # noqa: E402
 HEADER = os.path.join(HERE, "..", "include", "engine", "decoder_property.h")
 FIRST_CONSTANT = "kCode39Always"
+FIRST_LINE = first_line("decoder/engine/src/gen_record_settings.py", "record_settings.def beside it")
 problems = []
 
 
@@ -72,9 +75,8 @@ def check_rows(rows):
 
 
 def handles(rows):
-    out = ["// One entry per key up to the constant words, in key order. Written by",
-           "// decoder/engine/src/gen_record_settings.py from record_settings.def: change that file and run",
-           "// the script."]
+    out = [FIRST_LINE,
+           "// One entry per key up to the constant words, in key order."]
     for key, member, _ in rows:
         if member is None:
             out.append(f"nullptr,  // {key}: not in the record")
@@ -84,36 +86,19 @@ def handles(rows):
 
 
 def test_rows(rows):
-    out = ["// Every key with the settings tree path of its handle (nullptr: not in the record). Written by",
-           "// decoder/engine/src/gen_record_settings.py from decoder/engine/src/record_settings.def."]
+    out = [FIRST_LINE,
+           "// Every key with the settings tree path of its handle (nullptr: not in the record)."]
     for key, _, path in rows:
         out.append(f"{{K::{key}, {'nullptr' if path is None else chr(34) + path + chr(34)}}},")
     return "\n".join(out) + "\n"
 
 
-def main():
-    check = "--check" in sys.argv[1:]
+def build():
     rows = read()
     check_rows(rows)
-    files = {os.path.join(HERE, "record_settings_handles.inc"): handles(rows),
-             os.path.join(ROOT, "tests", "decoder", "engine", "record_settings_rows.inc"): test_rows(rows)}
-    if not problems:
-        for path, text in files.items():
-            if check:
-                try:
-                    with open(path) as f:
-                        same = f.read() == text
-                except OSError:
-                    same = False
-                if not same:
-                    problems.append(f"{os.path.relpath(path, ROOT)} is not what the script writes: run it")
-            else:
-                with open(path, "w") as f:
-                    f.write(text)
-    for p in problems:
-        print(p, file=sys.stderr)
-    return 1 if problems else 0
+    return {os.path.join(HERE, "record_settings_handles.inc"): handles(rows),
+            os.path.join(ROOT, "tests", "decoder", "engine", "record_settings_rows.inc"): test_rows(rows)}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(build, ROOT, problems))

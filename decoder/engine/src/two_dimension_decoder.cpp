@@ -57,28 +57,7 @@ void TwoDimensionDecoder::InstallDecoders(const DecoderSlots& given) {
 
 int TwoDimensionDecoder::GetDefaultDecodeOption(const GrayImage& image, const EngineSettings& p,
                                                 tagDecodeOption& o) {
-  const std::int32_t w = static_cast<std::int32_t>(image.width);
-  const std::int32_t h = static_cast<std::int32_t>(image.height);
-  o.forceCentralReading = false;
-  o.windowValid = true;
-  o.window.left = static_cast<std::int32_t>(image.width / 2) - (200 * w) / 1504;
-  o.window.right = o.window.left + (200 * w) / 752;
-  o.window.top = static_cast<std::int32_t>(image.height / 2) - (50 * h) / 960;
-  o.window.bottom = o.window.top + (50 * h) / 480;
-  switch (p.Int(K::kCodeSearchMode)) {
-    case 0: o.searchMode = kSearchMoving; break;
-    case 1: o.searchMode = kSearchHandy; break;
-    case 2: o.searchMode = kSearchFixMount; break;
-    case 3: o.searchMode = kSearchHandy; break;  // the single-line read bypasses the search
-    default: break;
-  }
-  o.searchStep = p.U8(K::kSearchStep);
-  o.imageRectangle = Rectangle{0, 0, 639, 479};
-  o.useImageRectangle = false;
-  o.matchCentralReadingForLabels = true;
-  o.linearOnly = false;
-  o.reservedFlag = false;
-  for (std::uint32_t& word : o.dynamicFilter) word &= ~0xFFu;
+  DefaultDecodeOption(image.width, image.height, p.Int(K::kCodeSearchMode), p.U8(K::kSearchStep), o);
   return 1;
 }
 

@@ -2,72 +2,25 @@
 
 #include <new>
 
+#include "core/decoder_settings_record.h"
 #include "engine/dec2d_api.h"
-#include "linear/linear_record.h"
 
 namespace DEC2DZarn {
-
-namespace {
-
-const void* ResolveSetting(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
-
-SettingRef Setting(const Handle* h) { return h != nullptr ? SettingRef(h, &ResolveSetting) : SettingRef(); }
-
-QRSettings QRSettingsFromRecord(const DEC2DProperty* record) {
-  QRSettings s{};
-  if (record == nullptr) return s;
-  const QrCodeGroup& q = record->qrCode;
-  const DetailOfDecoderGroup& d = record->detailOfDecoder;
-  s.qrCode = Setting(q.qrCode);
-  s.microQr = Setting(q.microQr);
-  s.fixedLength = Setting(q.fixedLength);
-  s.polarity = Setting(q.positiveAndNegative);
-  s.qrCodeAlways = SettingRef::Constant(&q.qrCodeAlways.value);
-  s.quality = SettingRef::Constant(&d.tuningAlways.value);
-  s.ignoreEci = Setting(d.enable);  // string/ignore_eci_protocol/enable follows the quality word
-  return s;
-}
-
-DataMatrixSettings DataMatrixSettingsFromRecord(const DEC2DProperty* record) {
-  DataMatrixSettings s{};
-  if (record == nullptr) return s;
-  const DataMatrixGroup& g = record->dataMatrix;
-  const DetailOfDecoderGroup& d = record->detailOfDecoder;
-  s.dataMatrix = Setting(g.dataMatrix);
-  s.ecc000140 = Setting(g.dataMatrixEcc000140);
-  s.fixedLength = Setting(g.fixedLength);
-  s.polarity = Setting(g.positiveAndNegative);
-  s.quality = SettingRef::Constant(&d.tuningAlways.value);
-  s.ignoreEci = Setting(d.enable);
-  return s;
-}
-
-CompositeSettings CompositeSettingsFromRecord(const DEC2DProperty* record) {
-  if (record == nullptr) return CompositeSettings{};
-  const CompositeGroup& g = record->composite;
-  return CompositeSettings{Setting(g.gs1Composite), Setting(g.compositeEan), Setting(g.ignoreLinkFlag), Setting(g.componentMode),
-                           Setting(g.fixedLength)};
-}
-}  // namespace
 
 static_assert(PDFDecoder::kScratchBytes <= TwoDimensionDecoder::kScratchSize, "PDF417 work data beyond the scratch area");
 
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
-      linearProperty(record != nullptr ? LinearPropertyFromRecord(*record) : LinearProperty{}),
-      barCodeDecoder(scratchView, linearProperty),
+      decoderSettings(DecoderSettingsFromRecord(record)),
+      barCodeDecoder(scratchView, decoderSettings),
       sharedWorkStorage{},
       sharedWorkTable(QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)),
-      qrSettings(QRSettingsFromRecord(record)),
       qrScratch(SharedMemoryDistributor::Over(scratchView)),
-      qrCodeDecoder(qrScratch, qrSettings, sharedWorkTable),
-      dataMatrixSettings(DataMatrixSettingsFromRecord(record)),
-      dataMatrixDecoder(option, dataMatrixSettings),
-      pdfSettings(record),
-      pdfDecoder(SharedMemoryDistributor::Over(scratchView), &pdfSettings),
+      qrCodeDecoder(qrScratch, decoderSettings.qr, sharedWorkTable),
+      dataMatrixDecoder(option, decoderSettings.dataMatrix),
+      pdfDecoder(SharedMemoryDistributor::Over(scratchView), &decoderSettings.pdf),
       pdfLine(pdfDecoder),
-      compositeSettings(CompositeSettingsFromRecord(record)),
-      compositeDecoder(compositeSettings, &pdfLine) {
+      compositeDecoder(decoderSettings.composite, &pdfLine) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
@@ -76,20 +29,6 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   slots.pdf = &pdfDecoder;
   slots.composite = &compositeDecoder;
   InstallDecoders(slots);
-}
-
-bool PdfRecordSettings::ReadPdf417() const { return record_ != nullptr && Setting(record_->pdf417.read).Bool(); }
-bool PdfRecordSettings::Pdf417LengthAllowed(unsigned length) const {
-  return record_ != nullptr && LengthAllowed(Setting(record_->pdf417.fixedLength), length);
-}
-bool PdfRecordSettings::ReadMicroPdf417() const {
-  return record_ != nullptr && Setting(record_->microPdf417.read).Bool();
-}
-bool PdfRecordSettings::MicroPdf417LengthAllowed(unsigned length) const {
-  return record_ != nullptr && LengthAllowed(Setting(record_->microPdf417.fixedLength), length);
-}
-int PdfRecordSettings::Pdf417Polarity() const {
-  return record_ != nullptr ? Setting(record_->pdf417.positiveAndNegative).Enum() : kPositive;
 }
 
 }  // namespace DEC2DZarn

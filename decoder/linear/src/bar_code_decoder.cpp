@@ -141,7 +141,7 @@ bool BarCodeScanRegion::Set(const GrayImage& image, const Region& region) {
 
 const int LineAndPreBlockDecoder::kVisitOrder[kLines] = {7, 8, 6, 9, 5, 10, 4, 11, 3, 12, 2, 13, 1, 14, 0, 15};
 
-LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const LinearProperty& property,
+LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const DecoderSettings& property,
                                                const LineDecoder& lineDecoder)
     : property_(property), lineDecoder_(lineDecoder), composite_(scratch) {
   carved_ = true;
@@ -288,7 +288,7 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
     if (j == (t - 1) / 2) line.line = moved;
   }
   if (t > 1) PickLineStackForAverageScan::Divide(sum, t);
-  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16, false)) {
+  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16)) {
     return false;
   }
   return line.CalcDecodedLineSegment(image, segment);
@@ -436,7 +436,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   return 0;
 }
 
-BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property)
+BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const DecoderSettings& property)
     : scratch_(SharedMemoryDistributor::Over(scratch)),
       property_(property),
       tuning_(),
@@ -487,7 +487,7 @@ int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsi
   BarCodeScanRegion scan;
   if (!scan.Set(image, region)) return 0;
   bool anyRead = false;
-  for (const SettingRef& s : property_.readSwitches) anyRead = anyRead || s.Bool();
+  for (const SettingRef& s : property_.readSwitches.any) anyRead = anyRead || s.Bool();
   const bool stop = anyRead ? !fromSearch : true;
   walk_.SetThickness(thickness);
   const int result = walk_.Start(image, scan, checker_, label, stop, fromSearch);

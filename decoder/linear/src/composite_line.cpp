@@ -1325,7 +1325,7 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   stack.top = out + samples - 1;
   bool hint = false;
   const bool typed = lineType != 0;
-  if (!decoder.Start(image, candidate_, stack, false, line, hint, typed, typed ? 16 : 32, true)) return false;
+  if (!decoder.Start(image, candidate_, stack, false, line, hint, typed, typed ? 16 : 32)) return false;
   return line.CalcDecodedLineSegment(image, segment);
 }
 

@@ -2,12 +2,12 @@
 
 namespace DEC2DZarn {
 
-LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningCalculator& tuning)
+LinearDecoderSet::LinearDecoderSet(const DecoderSettings& p, const RateForTuningCalculator& tuning)
     : property_(p),
       tuning_(tuning),
       wpc_(p.detail, tuning, p.wpc, false),
       wpcReverce_(p.detail, tuning, p.wpc, true),
-      pdf417Row_(p.detail, tuning, p.pdf417),
+      pdf417Row_(p.detail, tuning, p.pdf),
       code11_(p.detail, tuning, p.code11),
       ukPlessey_(p.detail, tuning, p.ukPlessey),
       msi_(p.detail, tuning, p.msiPlessey, false),
@@ -24,18 +24,37 @@ LinearDecoderSet::LinearDecoderSet(const LinearProperty& p, const RateForTuningC
       codabarNear_(p.detail, tuning, p.codabar, false),
       codabarFar_(p.detail, tuning, p.codabar, true),
       twoOfFive_(p.detail, tuning, p.twoOfFive),
-      order_{&wpc_,         &wpcReverce_, &code39_,      &code128_[0], &code128_[1], &code128_[2], &code128_[3],
-             &codabarNear_, &codabarFar_, &twoOfFive_,   &code93_,     &code93Negative_, &code11_, &ukPlessey_,
-             &msi_,         &msiNegative_, &telepen_,    &koreanPostal_, &pdf417Row_},
       rss_(p.detail, p.dataBar),
-      rssLimited_(p.detail, tuning, p.dataBar) {
+      rssLimited_(p.detail, tuning, p.dataBar),
+      entries_{} {
   code128_[0].ShareStartWith(code128_[2], session_);
   code128_[1].ShareStartWith(code128_[3], session_);
   codabarNear_.ShareRefusalWith(codabarFar_, session_);
-  for (unsigned d = 0; d < kCount; ++d) all_[d] = order_[d];
-  all_[kCount] = &rssLimited_;
-  for (unsigned d = 0; d <= kCount; ++d) {
-    if (Decoder(d).KeepsReadState()) keepReadState_ |= 1u << d;
+  // The registry, in scan order.
+  Register({&wpc_}, Reach::kFirstTwoThirds);
+  Register({&wpcReverce_}, Reach::kFirstTwoThirds);
+  Register({&code39_});
+  Register({&code128_[0], &code128_[1], &code128_[2], &code128_[3]});
+  Register({&codabarNear_, &codabarFar_});
+  Register({&twoOfFive_});
+  Register({&code93_});
+  Register({&code93Negative_});
+  Register({&code11_});
+  Register({&ukPlessey_});
+  Register({&msi_});
+  Register({&msiNegative_});
+  Register({&telepen_});
+  Register({&koreanPostal_});
+  Register({&pdf417Row_});
+  Register({&rssLimited_}, Reach::kMiddleHalf);
+}
+
+void LinearDecoderSet::Register(std::initializer_list<const BarSymbolDecoder*> run, Reach reach) {
+  const unsigned first = count_;
+  for (const BarSymbolDecoder* d : run) {
+    if (count_ == kCapacity) return;  // a registry past the masks' width is a build fault; the tests see it
+    if (d->KeepsReadState()) keepReadState_ |= 1u << count_;
+    entries_[count_++] = Entry{d, reach, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(run.size())};
   }
 }
 
@@ -88,7 +107,7 @@ inline bool IsCandidate(const ScanElement* e, unsigned threshold, bool& strongEd
 
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
-                        unsigned divisor, bool unused) const {
+                        unsigned divisor) const {
   const SettingRef::Round round;
   line.elements.Clear();
   line.starts.list.Clear();
@@ -99,7 +118,6 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
   const std::int32_t length = line.elements.top->end;
   Bounds bounds{length, length, 0, length};
   if (!allDecoders) bounds = Bounds{length / 2, 2 * length / 3, length / 4, length / 4 + length / 2};
-  (void)unused;
   const bool tuning = detail_.tuning.Bool();
   if (candidateOrder) return ByCandidate(image, region, line, threshold, bounds, tuning);
   const ScanElement* candidates[kBlock];
@@ -123,22 +141,26 @@ bool LineDecoder::ByCandidate(const GrayImage& image, const Region& region, Line
     if (!IsCandidate(e, threshold, strongEdge)) continue;
     it.current = e;
     const std::int32_t pos = e->begin;
-    if (pos < bounds.half) {
-      set_.OpenCandidate();
-      for (unsigned i = 0; i < LinearDecoderSet::kCount; ++i) {
-        if (Try(it, line, set_[i], tuning)) {
+    using Reach = LinearDecoderSet::Reach;
+    if (pos < bounds.t23) {
+      // Every decoder that reaches this far along the line; in the first half they share the candidate.
+      const bool front = pos < bounds.half;
+      if (front) set_.OpenCandidate();
+      for (unsigned d = 0; d < set_.Count(); ++d) {
+        const Reach reach = set_.At(d).reach;
+        if (reach == Reach::kMiddleHalf || (reach == Reach::kFirstHalf && !front)) continue;
+        if (Try(it, line, set_.Decoder(d), tuning)) {
           set_.CloseCandidate();
           return true;
         }
       }
-      set_.CloseCandidate();
-    } else if (pos < bounds.t23) {
-      if (Try(it, line, set_[LinearDecoderSet::kWpc], tuning) ||
-          Try(it, line, set_[LinearDecoderSet::kWpcReverce], tuning)) {
-        return true;
+      if (front) set_.CloseCandidate();
+    }
+    if (bounds.q1 < pos && pos < bounds.q3) {
+      for (unsigned d = 0; d < set_.Count(); ++d) {
+        if (set_.At(d).reach == Reach::kMiddleHalf && Try(it, line, set_.Decoder(d), tuning)) return true;
       }
     }
-    if (bounds.q1 < pos && pos < bounds.q3 && Try(it, line, set_.Limited(), tuning)) return true;
     // DataBar characters are gathered over the walk's lines, whatever this line reads.
     set_.Rss().ExecuteBinarization(image, region, line.line, it);
   }
@@ -179,12 +201,13 @@ bool LineDecoder::Block(const GrayImage& image, const Region& region, LineDecode
     winnerTry = tries;
     return true;
   };
-  for (unsigned d = 0; d < kTries; ++d) {
-    const unsigned first = d == LinearDecoderSet::kCount ? q1 : 0;
-    const unsigned end = d == LinearDecoderSet::kCount ? q3 : (d < 2 ? t23 : half);
-    const unsigned group = d == LinearDecoderSet::kCode128   ? LinearDecoderSet::kCode128Count
-                           : d == LinearDecoderSet::kCodabar ? LinearDecoderSet::kCodabarCount
-                                                             : 1;
+  const unsigned count = set_.Count();
+  for (unsigned d = 0; d < count; ++d) {
+    const LinearDecoderSet::Entry& entry = set_.At(d);
+    const bool middle = entry.reach == LinearDecoderSet::Reach::kMiddleHalf;
+    const unsigned first = middle ? q1 : 0;
+    const unsigned end = middle ? q3 : (entry.reach == LinearDecoderSet::Reach::kFirstTwoThirds ? t23 : half);
+    const unsigned group = entry.members;
     if (group > 1) {
       // Every member on a candidate before the next: they share that candidate's work.
       for (unsigned j = first; j < end && j < best; ++j) {
@@ -227,17 +250,15 @@ bool LineDecoder::Block(const GrayImage& image, const Region& region, LineDecode
     line.starts.Enter(entered_[i].record);
   }
   if (best == n) return false;
-  for (unsigned d = 0; d < kTries; ++d) {
+  for (unsigned d = 0; d < count; ++d) {
     const std::uint32_t past = tried[d] >> best >> 1;
     if (past != 0) set_.Decoder(d).RestoreReadState(before_[best + 1 + static_cast<unsigned>(__builtin_ctz(past))][d]);
   }
   if (tries != winnerTry) {
     // The read again, after the decoders it shares its candidate with, without new records.
-    unsigned from = winner;
-    if (winner - LinearDecoderSet::kCode128 < LinearDecoderSet::kCode128Count) from = LinearDecoderSet::kCode128;
-    if (winner - LinearDecoderSet::kCodabar < LinearDecoderSet::kCodabarCount) from = LinearDecoderSet::kCodabar;
+    const unsigned from = set_.At(winner).first;
     it.current = candidates[best];
-    const bool shared = from != winner || winner == LinearDecoderSet::kCode128 || winner == LinearDecoderSet::kCodabar;
+    const bool shared = set_.At(winner).members > 1;
     if (shared) set_.OpenCandidate();
     for (unsigned d = from; d <= winner; ++d) {
       line.bars.Clear();

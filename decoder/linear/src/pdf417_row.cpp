@@ -20,14 +20,14 @@ unsigned Widest(const CommonPartialScanData& w) { return static_cast<unsigned>(w
 }  // namespace
 
 PDF417RowDecoder::PDF417RowDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
-                                   const Pdf417Settings& group)
+                                   const PdfSettings& group)
     : BarSymbolDecoder(31, detail, tuning), group_(group) {
   PDFCharacterTable::Initialize();
 }
 
 bool PDF417RowDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                            bool& inverted, bool& reversed) const {
-  if (!group_.read.Bool()) return false;
+  if (!group_.pdf417.Bool()) return false;
   PDFFinderPartialScanData finder(kFinderMode);
   if (!finder.SetLevels(line)) return false;
   // A window without weights reads as a start or stop wherever its widths fit one (every weight

@@ -6,7 +6,7 @@
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
-#include "linear/settings.h"
+#include "core/decoder_settings.h"
 
 namespace DEC2DZarn {
 

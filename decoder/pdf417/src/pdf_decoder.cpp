@@ -998,7 +998,7 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
     if (result != 0) return result;
     status = pipeline_.status;
     bool saw = pipeline_.SawFinderPatterns();
-    const bool micro = settings_ != nullptr && settings_->ReadMicroPdf417();
+    const bool micro = settings_ != nullptr && settings_->microPdf417.Bool();
     // The five-line band of the PDF417-only search cuts off a start or stop pattern that touches the
     // frame's edge and blurs a steep symbol's patterns: a single line one pixel from the edge once
     // more where the region reaches the edge or patterns were met. (With MicroPDF417 on the search
@@ -1022,13 +1022,13 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
   // The scratch area is shared: nothing stored by an earlier call is trusted.
   lineSets_ = 0;
   storedEdgeCount_ = 0;
-  const int polarity = settings_->Pdf417Polarity();
+  const int polarity = settings_->pdf417Polarity.Enum();
   // Lines are kept only while a later pass may read them again.
   const unsigned polarities = polarity == 0 || polarity == 1 ? 1 : 2;
-  unsigned passesLeft = (settings_->ReadPdf417() ? polarities : 0) + (settings_->ReadMicroPdf417() ? polarities : 0);
+  unsigned passesLeft = (settings_->pdf417.Bool() ? polarities : 0) + (settings_->microPdf417.Bool() ? polarities : 0);
   for (int kind = 0; kind < 2; ++kind) {
     micro_ = kind == 1;
-    if (micro_ ? !settings_->ReadMicroPdf417() : !settings_->ReadPdf417()) continue;
+    if (micro_ ? !settings_->microPdf417.Bool() : !settings_->pdf417.Bool()) continue;
     for (int pass = 0; pass < 2; ++pass) {
       const bool negative = pass == 1;
       if (negative ? polarity == 0 : polarity == 1) continue;
@@ -1036,10 +1036,10 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
       for (bool transpose : {false, true}) {
         if (!ReadRegion(image, region, negative, transpose, label)) continue;
         if (micro_) {
-          if (!settings_->MicroPdf417LengthAllowed(label.DataLength())) return 0;
+          if (!LengthAllowed(settings_->microPdf417FixedLength, label.DataLength())) return 0;
           label.SetIdentifier(microIdentifier_);
         } else {
-          if (!settings_->Pdf417LengthAllowed(label.DataLength())) return 0;
+          if (!LengthAllowed(settings_->pdf417FixedLength, label.DataLength())) return 0;
           label.SetIdentifier(PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u)));
         }
         label.negative = negative;

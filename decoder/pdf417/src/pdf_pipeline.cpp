@@ -42,7 +42,7 @@ PDFImagePipeline::PDFImagePipeline(SharedMemoryDistributor& scratch, const PdfSe
 }
 
 int PDFImagePipeline::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
-  const bool micro = settings_ != nullptr && settings_->ReadMicroPdf417();
+  const bool micro = settings_ != nullptr && settings_->microPdf417.Bool();
   return StartRegion(image, region, micro ? 1 : 5, label);
 }
 
@@ -53,7 +53,7 @@ int PDFImagePipeline::StartSingleLine(const GrayImage& image, const Region& regi
 int PDFImagePipeline::StartRegion(const GrayImage& image, const Region& region, unsigned margin, DecodedLabel& label) {
   lineMode_ = false;
   sawPatterns_ = false;
-  const int polarity = settings_ != nullptr ? settings_->Pdf417Polarity() : 0;
+  const int polarity = settings_ != nullptr ? settings_->pdf417Polarity.Enum() : 0;
   positive_ = polarity == 0 || polarity == 2;
   negative_ = polarity == 1 || polarity == 2;
   // The line through the middles of sides 3-0 and 1-2; a region whose corners were numbered from
@@ -115,8 +115,8 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   startStop_->Clear();
   microColumns_->Clear();
   tuning_.Initialize(true);
-  const bool pdfWanted = lineMode_ || (settings_ != nullptr && settings_->ReadPdf417());
-  const bool microWanted = lineMode_ || (settings_ != nullptr && settings_->ReadMicroPdf417());
+  const bool pdfWanted = lineMode_ || (settings_ != nullptr && settings_->pdf417.Bool());
+  const bool microWanted = lineMode_ || (settings_ != nullptr && settings_->microPdf417.Bool());
   const int found = search_->Start(image, scanLine, margin, pdfWanted, microWanted, !lineMode_, positive_, negative_,
                                   lineMode_, *startStop_, microColumns_);
   sawPatterns_ = sawPatterns_ || search_->PdfCandidates().Count() > 0 || search_->RawMicroCandidates() >= 2;
@@ -243,12 +243,12 @@ int PDFImagePipeline::Finish(bool micro, const StackInterface<unsigned short>& c
     const int converted = ccA ? convert_.convertCCA(it, label, microIdentifier_)
                               : convert_.convertMicroPDF(it, label, microIdentifier_);
     if (converted == 0) return 0;
-    if (!lineMode_ && (settings_ == nullptr || !settings_->MicroPdf417LengthAllowed(label.DataLength()))) return 0;
+    if (!lineMode_ && (settings_ == nullptr || !LengthAllowed(settings_->microPdf417FixedLength, label.DataLength()))) return 0;
     label.SetIdentifier(microIdentifier_);
   } else {
     bool linked = false;
     if (convert_.convertNormalPDF(it, label, linked) == 0) return 0;
-    if (!lineMode_ && (settings_ == nullptr || !settings_->Pdf417LengthAllowed(label.DataLength()))) return 0;
+    if (!lineMode_ && (settings_ == nullptr || !LengthAllowed(settings_->pdf417FixedLength, label.DataLength()))) return 0;
     label.SetIdentifier(PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked ? 1u << 8 : 0u)));
   }
   label.region = region;

@@ -1,6 +1,6 @@
+// Written by settings/gen_enumerations.py from settings/enumerations.def: edit that and run the script.
 // The enumerations of the settings tree with the numbers they are stored as. Their JSON form is
-// always the name of the value, matched exactly (see NamesOf). Written by settings/gen_enumerations.py
-// from settings/enumerations.def: change that file and run the script.
+// always the name of the value, matched exactly (see NamesOf).
 #pragma once
 
 #include "settings/enum_names.h"

@@ -119,6 +119,28 @@ TEST(DecoderDriver, DefaultOption) {
   EXPECT_EQ(option.searchMode, 2u);
 }
 
+// The application's option and the one DEC2D_Main makes share the search fields, mode by mode; they
+// differ only in the window and the filter words.
+TEST(DecoderDriver, BothWritersShareTheSearchFields) {
+  const bool filters[3] = {true, false, true};
+  for (std::int32_t mode : {0, 1, 2, 3, 7}) {
+    tagDecodeOption app{}, engine{};
+    app.searchMode = engine.searchMode = 9;
+    engine.dynamicFilter[0] = 0x04030201u;
+    ApplicationDecodeOption(mode, 3, filters, app);
+    DefaultDecodeOption(640, 480, mode, 3, engine);
+    EXPECT_EQ(app.searchMode, engine.searchMode) << mode;
+    EXPECT_EQ(app.searchMode, mode == 7 ? 9u : mode == 3 ? 1u : static_cast<unsigned>(mode)) << mode;
+    EXPECT_EQ(app.searchStep, engine.searchStep);
+    EXPECT_EQ(app.imageRectangle, engine.imageRectangle);
+    EXPECT_EQ(app.window, (Rectangle{220, 215, 420, 265}));
+    EXPECT_EQ(engine.window, (Rectangle{235, 215, 405, 265}));
+    EXPECT_EQ((std::vector<std::uint32_t>(app.dynamicFilter, app.dynamicFilter + 3)),
+              (std::vector<std::uint32_t>{1, 0, 1}));
+    EXPECT_EQ(engine.dynamicFilter[0], 0x04030200u);
+  }
+}
+
 TEST(DecoderDriver, FilterShiftOfCorners) {
   struct Case {
     bool black, white, average;

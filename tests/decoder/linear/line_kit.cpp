@@ -230,12 +230,12 @@ Property::Property() {
       v.Ref(&c25Transmit),        v.Ref(&v.smartQuiet),    v.Ref(&v.anyLength),   v.Ref(&scodeAsInterleaved),
       v.Ref(&scodeCheck),         v.Ref(&scodeTransmit),   v.Ref(&v.smartQuiet),  v.Ref(&scodeLength),
       v.Ref(&v.smartQuiet)};
-  p.readSwitches[0] = v.Ref(&readCode128);
-  p.readSwitches[1] = v.Ref(&readCode39);
-  p.readSwitches[2] = v.Ref(&readCode93);
-  p.readSwitches[3] = v.Ref(&readCodabar);
-  p.readSwitches[4] = v.Ref(&readInterleaved);
-  for (unsigned i = 5; i < DEC2DZarn::LinearProperty::kReadSwitches; ++i) p.readSwitches[i] = v.Ref(&v.f);
+  p.readSwitches.any[0] = v.Ref(&readCode128);
+  p.readSwitches.any[1] = v.Ref(&readCode39);
+  p.readSwitches.any[2] = v.Ref(&readCode93);
+  p.readSwitches.any[3] = v.Ref(&readCodabar);
+  p.readSwitches.any[4] = v.Ref(&readInterleaved);
+  for (unsigned i = 5; i < DEC2DZarn::ReadSwitchSettings::kAnyCount; ++i) p.readSwitches.any[i] = v.Ref(&v.f);
 }
 
 }  // namespace linetest

@@ -9,7 +9,6 @@
 #include "core/containers.h"
 #include "core/scan_subroutine.h"
 #include "linear/bar_symbol_decoder.h"
-#include "linear/linear_property.h"
 #include "linear/settings.h"
 
 namespace linetest {
@@ -125,7 +124,7 @@ struct Property {
   DEC2DZarn::FixedLengthNode matrixLength{0, {}, 1, 0xFFFF};
   std::uint8_t readSCode = 0, scodeCheck = 0, scodeTransmit = 1, scodeAsInterleaved = 0, readChinesePost = 0;
   DEC2DZarn::FixedLengthNode scodeLength{0, {}, 1, 0xFFFF};
-  DEC2DZarn::LinearProperty p;
+  DEC2DZarn::DecoderSettings p;
 
   Property();
   Property(const Property&) = delete;

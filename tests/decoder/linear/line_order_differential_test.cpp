@@ -14,7 +14,7 @@
 #include "linear/bar_code_decoder.h"
 #include "linear/linear_decoder_set.h"
 #include "line_kit.h"
-#include "linear/linear_record.h"
+#include "core/decoder_settings_record.h"
 #include "settings/settings.h"
 #include "support/image_io.h"
 #include "support/scene.h"
@@ -27,14 +27,14 @@ using testkit::Set;
 
 // One line decoder with its own decoders and line storage.
 struct Side {
-  Side(const LinearProperty& p, bool plain) : set(p, tuning), decoder(p.detail, tuning, set) {
+  Side(const DecoderSettings& p, bool plain) : set(p, tuning), decoder(p.detail, tuning, set) {
     decoder.candidateOrder = plain;
     line.elements = StackInterface<ScanElement>::Over(elements.data(), LineDecodeData::kElements);
     line.bars = StackInterface<BarSymbol>::Over(bars.data(), LineDecodeData::kBars);
     line.starts.Over(starts.data());
   }
   int Index(const BarSymbolDecoder* d) const {
-    for (unsigned i = 0; i <= LinearDecoderSet::kCount; ++i) {
+    for (unsigned i = 0; i < set.Count(); ++i) {
       if (&set.Decoder(i) == d) return static_cast<int>(i);
     }
     return -1;
@@ -58,7 +58,7 @@ std::string Label(const Side& s) {
 }
 
 struct Pair {
-  explicit Pair(const LinearProperty& p) : plain(std::make_unique<Side>(p, true)), blocked(std::make_unique<Side>(p, false)) {}
+  explicit Pair(const DecoderSettings& p) : plain(std::make_unique<Side>(p, true)), blocked(std::make_unique<Side>(p, false)) {}
   std::unique_ptr<Side> plain, blocked;
   int reads = 0, lines = 0, records = 0;
 
@@ -74,7 +74,7 @@ struct Pair {
     Side* sides[2] = {plain.get(), blocked.get()};
     for (int k = 0; k < 2; ++k) {
       sides[k]->line.line = walk;
-      ok[k] = sides[k]->decoder.Start(image, region, samples, allDecoders, sides[k]->line, hint[k], true, 16, false);
+      ok[k] = sides[k]->decoder.Start(image, region, samples, allDecoders, sides[k]->line, hint[k], true, 16);
     }
     ++lines;
     const LineDecodeData& a = plain->line;
@@ -109,7 +109,7 @@ struct Pair {
       ASSERT_EQ(a.tuning.value, b.tuning.value) << where;
       ASSERT_EQ(Label(*plain), Label(*blocked)) << where;
     }
-    for (unsigned d = 0; d <= LinearDecoderSet::kCount; ++d) {
+    for (unsigned d = 0; d < plain->set.Count(); ++d) {
       ASSERT_EQ(plain->set.Decoder(d).ReadState(), blocked->set.Decoder(d).ReadState()) << where << " decoder " << d;
     }
   }
@@ -183,7 +183,7 @@ testkit::Scene Draw(int symbology, const std::string& data, double module, doubl
 
 TEST_F(LineOrder, BlockedOrderLeavesWhatThePlainOrderLeavesOnSymbols) {
   const DEC2DProperty record(zarn_configuration::Root());
-  const LinearProperty p = LinearPropertyFromRecord(record);
+  const DecoderSettings p = DecoderSettingsFromRecord(&record);
   Pair pair(p);
   const struct {
     int symbology;
@@ -253,7 +253,7 @@ TEST_F(LineOrder, ReadsPastTheLinesReadLeaveNoState) {
   Set(R"("code":{"ean13":{"enable_forced_addon2":true}})");
   Set(R"("readable_medium":{"positive_and_negative_codes":{"all_1d_and_composite_codes":"POSITIVE"}})");
   const DEC2DProperty record(zarn_configuration::Root());
-  const LinearProperty p = LinearPropertyFromRecord(record);
+  const DecoderSettings p = DecoderSettingsFromRecord(&record);
   Pair pair(p);
   const auto book = linetest::ZintRuns(BARCODE_EANX, "978020137962");
   const auto retail = linetest::ZintRuns(BARCODE_EANX, "590123412345");
@@ -293,7 +293,7 @@ TEST_F(LineOrder, ReadsPastTheLinesReadLeaveNoState) {
 // Pictures from the camera, busy ones included, where most candidates are noise.
 TEST_F(LineOrder, BlockedOrderLeavesWhatThePlainOrderLeavesOnPictures) {
   const DEC2DProperty record(zarn_configuration::Root());
-  const LinearProperty p = LinearPropertyFromRecord(record);
+  const DecoderSettings p = DecoderSettingsFromRecord(&record);
   Pair pair(p);
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;

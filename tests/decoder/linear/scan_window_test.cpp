@@ -205,8 +205,8 @@ TEST(ScanWindow, DecodersReadNoStorageTheyDidNotFill) {
   int reads = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     for (std::size_t at = 1; at + 1 < lines[l].size(); ++at) {
-      for (unsigned d = 0; d <= LinearDecoderSet::kCount; ++d) {
-        const BarSymbolDecoder& decoder = d < LinearDecoderSet::kCount ? set[d] : set.Limited();
+      for (unsigned d = 0; d < set.Count(); ++d) {
+        const BarSymbolDecoder& decoder = set.Decoder(d);
         const linetest::LineRead zeros = ReadOver(0x00, decoder, tuning, lines[l], at);
         const linetest::LineRead ones = ReadOver(0xFF, decoder, tuning, lines[l], at);
         const std::string where = "line " + std::to_string(l) + " at " + std::to_string(at) + " decoder " +

@@ -28,7 +28,11 @@ struct RowFixture : ::testing::Test {
   linetest::Property prop;
   RateForTuningCalculator tuning;
   std::uint8_t read = 1;
-  Pdf417Settings group{SettingRef::Constant(&read)};
+  PdfSettings group = [this] {
+    PdfSettings g;
+    g.pdf417 = SettingRef::Constant(&read);
+    return g;
+  }();
 
   linetest::LineRead Decode(const std::vector<int>& runs, const LineLook& look) {
     PDF417RowDecoder decoder(prop.p.detail, tuning, group);
@@ -124,11 +128,15 @@ TEST_F(RowFixture, SwitchedOffReadsNothing) {
   for (const LineLook& look : linetest::CameraLooks()) EXPECT_FALSE(Decode(rows[0], look).ok);
 }
 
-// The last slot of the decoder set, with no allocation per line.
+// The last decoder of the set's first-half scan order, with no allocation per line.
 TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
-  prop.p.pdf417 = group;
+  prop.p.pdf = group;
   LinearDecoderSet set(prop.p, tuning);
-  const BarSymbolDecoder& decoder = set[LinearDecoderSet::kCount - 1];
+  unsigned last = 0;
+  for (unsigned d = 0; d < set.Count(); ++d) {
+    if (set.At(d).reach == LinearDecoderSet::Reach::kFirstHalf) last = d;
+  }
+  const BarSymbolDecoder& decoder = set.Decoder(last);
   EXPECT_EQ(decoder.Symbology(), 31u);
   const auto rows = linetest::ZintRowRuns(BARCODE_PDF417, "PDF417", 3);
   ASSERT_FALSE(rows.empty());
@@ -161,7 +169,7 @@ TEST_F(RowFixture, LastMemberOfTheDecoderSet) {
 // The whole walk over a camera frame: a PDF417 candidate answers the row reader's label, which the
 // code search takes as the sign to run its stacked-code decoder.
 TEST_F(RowFixture, WalkOverAPdf417SceneAnswersTheRowLabel) {
-  prop.p.pdf417 = group;
+  prop.p.pdf = group;
   std::vector<unsigned char> scratchStorage(7096076);
   VirtualArray<unsigned char> scratch{scratchStorage.data(), static_cast<unsigned>(scratchStorage.size())};
   auto walk = std::make_unique<BarCodeDecoder>(scratch, prop.p);

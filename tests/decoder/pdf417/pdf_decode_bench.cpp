@@ -33,13 +33,6 @@ const std::vector<std::uint16_t>& Source() {
 }
 
 // PDF417 on, MicroPDF417 off, any length, dark on light.
-struct PdfOn : DEC2DZarn::PdfSettings {
-  bool ReadPdf417() const override { return true; }
-  bool Pdf417LengthAllowed(unsigned) const override { return true; }
-  int Pdf417Polarity() const override { return 0; }
-  bool ReadMicroPdf417() const override { return false; }
-  bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
-};
 
 // Times the decoder on the scene's symbol region, as the code search hands it over.
 void TimeOnSymbolRegion(benchmark::State& state, DEC2DZarn::PDFDecoder& decoder, testkit::Scene& s) {
@@ -56,7 +49,7 @@ void TimeOnSymbolRegion(benchmark::State& state, DEC2DZarn::PDFDecoder& decoder,
 
 // The stacked-code decoder alone, given the symbol's region as the code search hands it over.
 void PdfDecoderOnly(benchmark::State& state) {
-  static PdfOn settings;
+  static pdftest::Settings settings(true, false, 0);
   static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
   testkit::Scene s = Render();
   TimeOnSymbolRegion(state, decoder, s);
@@ -64,12 +57,9 @@ void PdfDecoderOnly(benchmark::State& state) {
 
 // The line reader alone (pipeline off), both kinds on: the PDF417 above (0), or a MicroPDF417 (1),
 // which the PDF417 passes fail on before the MicroPDF417 passes read the lines they sampled.
-struct PdfAndMicroOn : PdfOn {
-  bool ReadMicroPdf417() const override { return true; }
-};
 
 void LineReaderOnly(benchmark::State& state) {
-  static PdfAndMicroOn settings;
+  static pdftest::Settings settings(true, true, 0);
   static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
   decoder.usePipeline = false;
   testkit::Scene s = Render();
@@ -90,7 +80,7 @@ void LineReaderOnly(benchmark::State& state) {
 // The same region over a frame of noise: the cost of a candidate without a symbol, for the image
 // pipeline alone and for the decoder (the pipeline, then its line reader).
 void NoiseRegion(benchmark::State& state) {
-  static PdfOn settings;
+  static pdftest::Settings settings(true, false, 0);
   static DEC2DZarn::PDFDecoder decoder(pdftest::Scratch(), &settings);
   static DEC2DZarn::PDFImagePipeline* pipeline = [] {
     DEC2DZarn::SharedMemoryDistributor scratch = pdftest::Scratch();

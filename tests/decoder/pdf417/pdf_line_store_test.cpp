@@ -14,15 +14,6 @@ namespace {
 
 using namespace DEC2DZarn;
 
-struct Settings : PdfSettings {
-  bool pdf = true, micro = true;
-  int polarity = 2;
-  bool ReadPdf417() const override { return pdf; }
-  bool Pdf417LengthAllowed(unsigned) const override { return true; }
-  int Pdf417Polarity() const override { return polarity; }
-  bool ReadMicroPdf417() const override { return micro; }
-  bool MicroPdf417LengthAllowed(unsigned) const override { return true; }
-};
 
 struct Outcome {
   int result, status;
@@ -46,7 +37,7 @@ Outcome Read(PDFDecoder& decoder, const testkit::Scene& s, const Region& region)
 }
 
 TEST(PdfLineStore, ReadsAsSamplingAfresh) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 2);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   decoder.usePipeline = false;  // the line reader alone
   struct Case {
@@ -86,7 +77,7 @@ TEST(PdfLineStore, ReadsAsSamplingAfresh) {
       region.corner[i] = Point{static_cast<std::int32_t>(std::lround(s.corners[i].x + c.shift)),
                                static_cast<std::int32_t>(std::lround(s.corners[i].y + c.shift / 2))};
     }
-    settings.pdf = c.pdf != 0;
+    settings.read = c.pdf != 0;
     settings.micro = c.micro != 0;
     settings.polarity = c.polarity;
     decoder.useLineStore = false;

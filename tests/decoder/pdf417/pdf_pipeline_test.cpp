@@ -19,20 +19,9 @@ namespace {
 using namespace DEC2DZarn;
 using namespace pdftest;
 
-struct Settings : PdfSettings {
-  bool read = true;
-  int polarity = 0;
-  unsigned maxLength = 8192;
-  bool micro = false;
-  bool ReadPdf417() const override { return read; }
-  bool Pdf417LengthAllowed(unsigned length) const override { return length <= maxLength; }
-  int Pdf417Polarity() const override { return polarity; }
-  bool ReadMicroPdf417() const override { return micro; }
-  bool MicroPdf417LengthAllowed(unsigned length) const override { return length <= maxLength; }
-};
 
 Settings& TheSettings() {
-  static Settings settings;
+  static Settings settings(true, false, 0);
   return settings;
 }
 
@@ -144,10 +133,10 @@ TEST(PdfPipeline, StatusWord) {
   ASSERT_TRUE(s.ok) << s.error;
   DecodedLabel label;
   Settings& settings = TheSettings();
-  settings.maxLength = 3;  // the length check refuses the label
+  settings.length.max = 3;  // the length check refuses the label
   EXPECT_EQ(Read(s, label), "<none>");
   EXPECT_EQ(ThePipeline().status, 1);
-  settings.maxLength = 8192;
+  settings.length.max = 8192;
   EXPECT_EQ(Read(s, label), text);
   EXPECT_EQ(ThePipeline().status, 0);
   // No symbol at all: nothing found, status 0.
@@ -179,12 +168,12 @@ TEST(PdfPipeline, PolarityAndSettings) {
   settings.read = true;
   // Line mode reads whatever the settings say.
   settings.read = false;
-  settings.maxLength = 1;
+  settings.length.max = 1;
   const GrayImage image = ImageOf(d);
   ASSERT_NE(ThePipeline().Start(image, LineThrough(d, image), false, label), 0);
   EXPECT_EQ(std::string(label.data, label.DataLength()), text);
   settings.read = true;
-  settings.maxLength = 8192;
+  settings.length.max = 8192;
 }
 
 // The left row indicators covered: the symbol is read from the right ones.

@@ -18,17 +18,6 @@ namespace {
 
 using namespace DEC2DZarn;
 
-struct Settings : PdfSettings {
-  bool read = true;
-  int polarity = 0;
-  unsigned maxLength = 8192;
-  bool ReadPdf417() const override { return read; }
-  bool Pdf417LengthAllowed(unsigned length) const override { return length <= maxLength; }
-  int Pdf417Polarity() const override { return polarity; }
-  bool micro = true;
-  bool ReadMicroPdf417() const override { return micro; }
-  bool MicroPdf417LengthAllowed(unsigned length) const override { return length <= maxLength; }
-};
 
 struct Shot {
   int columns = 4, level = 2;
@@ -69,7 +58,7 @@ std::string Read(PDFDecoder& decoder, const testkit::Scene& s, DecodedLabel& lab
 }
 
 TEST(PdfScene, ReadsCameraScenes) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const std::string text = "PDF417 scene 0123456789 abc";
   const struct {
@@ -98,7 +87,7 @@ TEST(PdfScene, ReadsCameraScenes) {
 
 // The left row indicators covered (a label over the symbol's left edge): rows from the right ones.
 TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const std::string text = "left indicators covered 0123456789";
   for (double angle : {0.0, 180.0}) {
@@ -117,11 +106,11 @@ TEST(PdfScene, CoveredLeftIndicatorsReadFromTheRight) {
 // The composite follow-up's line entry on the component above a GS1-128: CC-A, CC-B and CC-C with
 // their identifiers, whatever the read and length settings say.
 TEST(PdfScene, LineEntryReadsComponents) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   settings.read = false;
   settings.micro = false;
-  settings.maxLength = 1;
+  settings.length.max = 1;
   const struct {
     int component;
     const char* aim;
@@ -153,12 +142,14 @@ TEST(PdfScene, LineEntryReadsComponents) {
     EXPECT_STREQ(aim, c.aim) << c.component;
     EXPECT_EQ(label.identifier.GetZarnIdentifier(), c.codeId) << c.component;
   }
-  settings = Settings{};
+  settings.read = true;
+  settings.micro = true;
+  settings.length.max = 8192;
 }
 
 // The status word: 1 when start and stop patterns were found but nothing was read, else 0.
 TEST(PdfScene, StatusWord) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   Shot shot;
   testkit::Scene s = Render("status word", shot);
@@ -183,7 +174,7 @@ TEST(PdfScene, StatusWord) {
 // Long rectangular Data Matrix symbols hold runs that look like a start and a stop pattern on a
 // line or two; that is no stacked symbol seen, so the status stays 0 and the search goes on.
 TEST(PdfScene, OtherSymbolsLeaveStatusZero) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const struct {
     int size;
@@ -211,7 +202,7 @@ TEST(PdfScene, OtherSymbolsLeaveStatusZero) {
 // Regions and lines a search could hand over on a noise frame: far outside, degenerate, extreme
 // coordinates, and frames too small to sample. Nothing is read and nothing is touched outside.
 TEST(PdfScene, HostileRegionsAndFrames) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   std::vector<std::uint16_t> noise(640 * 480);
   std::uint32_t x = 5;
@@ -241,7 +232,7 @@ TEST(PdfScene, HostileRegionsAndFrames) {
 }
 
 TEST(PdfScene, PolarityAndCorners) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   const std::string text = "light on dark";
   Shot shot;
@@ -296,7 +287,7 @@ std::vector<std::size_t> LengthPerSize(int columns, std::set<std::pair<int, int>
 
 // MicroPDF417 in every one of its 34 sizes, turned and some tilted: data, "]L0".
 TEST(PdfScene, MicroPdf417Sizes) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   int failures = 0, sizes = 0;
   std::set<std::pair<int, int>> seen;
@@ -333,7 +324,7 @@ TEST(PdfScene, MicroPdf417Sizes) {
 }
 
 TEST(PdfScene, SizesLevelsAndModules) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   int failures = 0;
   for (int columns : {1, 2, 5, 9, 14, 20}) {
@@ -372,7 +363,7 @@ TEST(PdfScene, SizesLevelsAndModules) {
 // same label and corners as the first. PDF417 with the pipeline off (lines along and across the
 // region) and a MicroPDF417 of 1.5 pixels per module, which only the line reader reads.
 TEST(PdfScene, LineReaderKeepsNothingInTheScratchArea) {
-  static Settings settings;
+  static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
   static PDFImagePipeline* pipeline = [] {
     SharedMemoryDistributor scratch = pdftest::Scratch();

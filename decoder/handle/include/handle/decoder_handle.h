@@ -7,26 +7,12 @@
 #include "engine/two_dimension_decoder.h"
 #include "linear/bar_code_decoder.h"
 #include "linear/composite_locator.h"
-#include "linear/linear_property.h"
+#include "core/decoder_settings.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
 #include "pdf417/pdf_decoder.h"
 
 namespace DEC2DZarn {
-
-// The PDF417 settings, read from the record at the moment of use; without a record they read off.
-class PdfRecordSettings : public PdfSettings {
- public:
-  explicit PdfRecordSettings(const DEC2DProperty* record) : record_(record) {}
-  bool ReadPdf417() const override;
-  bool Pdf417LengthAllowed(unsigned length) const override;
-  int Pdf417Polarity() const override;
-  bool ReadMicroPdf417() const override;
-  bool MicroPdf417LengthAllowed(unsigned length) const override;
-
- private:
-  const DEC2DProperty* record_;
-};
 
 // The composite follow-up's line reader: the PDF417 decoder's line entry.
 class PdfLineAdapter : public PdfLineReader {
@@ -52,20 +38,17 @@ class DecoderHandle : public TwoDimensionDecoder {
     return static_cast<DecoderHandle*>(static_cast<TwoDimensionDecoder*>(handle));
   }
 
-  LinearProperty linearProperty;
+  // Every decoder's settings, over the record's handles.
+  DecoderSettings decoderSettings;
   BarCodeDecoder barCodeDecoder;
   // The subroutine work table the matrix decoders share.
   GapAndThreshold sharedWorkStorage[256 * 256];
   QRSharedWorkTable sharedWorkTable;
-  QRSettings qrSettings;
   SharedMemoryDistributor qrScratch;
   QRCodeDecoder qrCodeDecoder;
-  DataMatrixSettings dataMatrixSettings;
   DataMatrixDecoder dataMatrixDecoder;
-  PdfRecordSettings pdfSettings;
   PDFDecoder pdfDecoder;
   PdfLineAdapter pdfLine;
-  CompositeSettings compositeSettings;
   CompositeCodeDecoder compositeDecoder;
 };
 

@@ -14,7 +14,7 @@
 #include "linear/composite_line.h"
 #include "linear/line_decode_data.h"
 #include "linear/linear_decoder_set.h"
-#include "linear/linear_property.h"
+#include "linear/settings.h"
 #include "linear/multi_line.h"
 
 namespace DEC2DZarn {
@@ -49,7 +49,7 @@ class LineAndPreBlockDecoder {
   // Line index visited at visit v, centre outwards.
   static const int kVisitOrder[kLines];
 
-  LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const LinearProperty& property,
+  LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const DecoderSettings& property,
                          const LineDecoder& lineDecoder);
 
   int Start(const GrayImage& image, const BarCodeScanRegion& region, LineDecodeDataChecker& checker,
@@ -66,7 +66,7 @@ class LineAndPreBlockDecoder {
   int State() const { return state_; }
 
  private:
-  const LinearProperty& property_;
+  const DecoderSettings& property_;
   const LineDecoder& lineDecoder_;
   CompositeLineDecoder composite_;
   PickLineElement first_[kSamples];
@@ -95,7 +95,7 @@ class LineAndPreBlockDecoder {
 class BarCodeDecoder : public AbstractLinearFrontEnd {
  public:
   static constexpr unsigned kRowRegions = 64;
-  BarCodeDecoder(VirtualArray<unsigned char>& scratch, const LinearProperty& property);
+  BarCodeDecoder(VirtualArray<unsigned char>& scratch, const DecoderSettings& property);
   BarCodeDecoder(const BarCodeDecoder&) = delete;
   virtual ~BarCodeDecoder() = default;
   BarCodeDecoder& operator=(const BarCodeDecoder&) = delete;
@@ -121,7 +121,7 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
 
  private:
   SharedMemoryDistributor scratch_;
-  const LinearProperty& property_;
+  const DecoderSettings& property_;
   RateForTuningCalculator tuning_;
   CodablockFDecoder codablock_;
   LinearDecoderSet set_;

@@ -7,14 +7,6 @@
 
 namespace DEC2DZarn {
 
-struct Code11Settings {
-  SettingRef read;
-  SettingRef checkCheckDigit;  // NOT_CHECK_CD 0, CHECK_1CD 1, CHECK_2CD 2, CHECK_1CD_2CD_AUTO 3
-  SettingRef transmitCheckDigit;
-  SettingRef smartQuietZone;
-  SettingRef fixedLength;
-};
-
 // Five-element window of one character: three bars, two spaces.
 class Code11PartialScanData : public PartialScanData<5> {
  public:

@@ -12,11 +12,6 @@
 
 namespace DEC2DZarn {
 
-struct DataBarSettings {
-  SettingRef read, readExpanded, transmitCheckDigit, transmitApplicationIdentifier, expandedLength, readLimited,
-      protectUpcA;
-};
-
 // Checksum weights of the omnidirectional characters: left outside, left inside, right outside, right inside.
 const std::uint8_t (&DataBarOmniWeights())[4][8];
 const std::uint8_t (&DataBarExpandedWeights())[24][8];

@@ -9,15 +9,6 @@
 
 namespace DEC2DZarn {
 
-struct KoreanPostalSettings {
-  SettingRef read;
-  SettingRef transmitCheckDigit;
-  SettingRef transmitDash;
-  SettingRef upsideDown;
-  SettingRef backward;
-  SettingRef smartQuietZone;
-};
-
 // Module counts (1 to 3) of `count` (at most 5) elements at start, start + 2, ... sharing `total`
 // modules by weight, in line order.
 void KoreanPostalUnits(const CommonPartialScanData& w, unsigned start, unsigned count, unsigned total,

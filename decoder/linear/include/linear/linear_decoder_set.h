@@ -3,41 +3,58 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/scan_subroutine.h"
 #include "linear/codabar.h"
+#include "linear/code11.h"
 #include "linear/code128.h"
 #include "linear/code39.h"
 #include "linear/code93.h"
-#include "linear/line_decode_data.h"
-#include "linear/pdf417_row.h"
-#include "linear/two_of_five.h"
-#include "linear/linear_property.h"
-#include "linear/wpc.h"
 #include "linear/databar.h"
 #include "linear/databar_limited.h"
+#include "linear/korean_postal.h"
+#include "linear/line_decode_data.h"
+#include "linear/pdf417_row.h"
+#include "linear/plessey.h"
+#include "linear/settings.h"
+#include "linear/telepen.h"
+#include "linear/two_of_five.h"
+#include "linear/wpc.h"
 
 namespace DEC2DZarn {
 
+// The registry of the linear decoders: each registered once, in the order in which a start candidate
+// is offered to them.
 class LinearDecoderSet {
  public:
-  static constexpr unsigned kCount = 19;
-  // Scan-order indexes of the UPC/EAN pair, which alone read in the back part of a line.
-  static constexpr unsigned kWpc = 0, kWpcReverce = 1;
-  // Scan-order runs of decoders that share work on one candidate: Code 128's four, Codabar's two.
-  static constexpr unsigned kCode128 = 3, kCode128Count = 4, kCodabar = 7, kCodabarCount = 2;
+  // Where on a sampled line a decoder meets start candidates: the first half (the line's start is
+  // searched there), the first two thirds (the UPC/EAN pair, which alone reads in the back part of a
+  // line) or the middle half (DataBar Limited, offered each candidate after the others).
+  enum class Reach : std::uint8_t { kFirstHalf, kFirstTwoThirds, kMiddleHalf };
+  // A registered decoder, and the run of decoders it belongs to: the members of a run share work on
+  // one candidate, so each member meets a candidate before the next candidate (a run of one: alone).
+  struct Entry {
+    const BarSymbolDecoder* decoder;
+    Reach reach;
+    std::uint8_t first;    // the run's first decoder
+    std::uint8_t members;  // the run's length
+  };
+  // One bit a decoder in a 32-bit mask.
+  static constexpr unsigned kCapacity = 32;
 
-  LinearDecoderSet(const LinearProperty& property, const RateForTuningCalculator& tuning);
+  LinearDecoderSet(const DecoderSettings& property, const RateForTuningCalculator& tuning);
   LinearDecoderSet(const LinearDecoderSet&) = delete;
   LinearDecoderSet& operator=(const LinearDecoderSet&) = delete;
 
-  const BarSymbolDecoder& operator[](unsigned i) const { return *order_[i]; }
+  // The registered decoders, numbered in registry order.
+  unsigned Count() const { return count_; }
+  const Entry& At(unsigned d) const { return entries_[d]; }
+  const BarSymbolDecoder& Decoder(unsigned d) const { return *entries_[d].decoder; }
   const DecoderDetailSettings& Detail() const { return property_.detail; }
   const RateForTuningCalculator& Tuning() const { return tuning_; }
   const RSSDecoder& Rss() const { return rss_; }
   const RSSLimitedDecoder& Limited() const { return rssLimited_; }
-  // The scan-order decoders, then DataBar Limited as number kCount.
-  const BarSymbolDecoder& Decoder(unsigned d) const { return *all_[d]; }
   // One bit a decoder (numbered as Decoder) that keeps a read state.
   std::uint32_t KeepReadState() const { return keepReadState_; }
   // A candidate's run of decoders: decoders may share work between their calls on it while open.
@@ -45,7 +62,10 @@ class LinearDecoderSet {
   void CloseCandidate() const { session_ = 0; }
 
  private:
-  const LinearProperty& property_;
+  // Registers a run of decoders that share a candidate's work (one decoder: a run of one).
+  void Register(std::initializer_list<const BarSymbolDecoder*> run, Reach reach = Reach::kFirstHalf);
+
+  const DecoderSettings& property_;
   const RateForTuningCalculator& tuning_;
   WPCDecoder wpc_, wpcReverce_;
   PDF417RowDecoder pdf417Row_;
@@ -59,10 +79,10 @@ class LinearDecoderSet {
   Code93Decoder code93_, code93Negative_;
   CodabarDecoder codabarNear_, codabarFar_;
   TwoOfFiveDecoder twoOfFive_;
-  const BarSymbolDecoder* order_[kCount];
   RSSDecoder rss_;
   RSSLimitedDecoder rssLimited_;
-  const BarSymbolDecoder* all_[kCount + 1];
+  Entry entries_[kCapacity];
+  unsigned count_ = 0;
   mutable std::uint32_t session_ = 0;  // the open candidate's number, 0 when none is open
   std::uint32_t keepReadState_ = 0;
 };
@@ -74,8 +94,7 @@ class LineDecoder {
 
   // One sampled line: elements, start candidates, decoders. True on a read that passed its check.
   bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
-             bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
-             bool unused) const;
+             bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor) const;
   const LinearDecoderSet& Decoders() const { return set_; }
   // One decoder from one start candidate (the iterator's current element); tuning is the tuning
   // setting, read once per line rather than once per try.
@@ -90,8 +109,8 @@ class LineDecoder {
   // A run of candidates meets one decoder after another, so that each decoder's code stays in the
   // instruction cache; at most 32 (one bit each in a mask).
   static constexpr unsigned kBlock = 32;
-  // The scan-order decoders and DataBar Limited, which is offered each candidate after them.
-  static constexpr unsigned kTries = LinearDecoderSet::kCount + 1;
+  // Room for every registered decoder.
+  static constexpr unsigned kTries = LinearDecoderSet::kCapacity;
   // Where a line's candidates may meet the decoders (element begins).
   struct Bounds {
     std::int32_t half, t23, q1, q3;

@@ -7,14 +7,10 @@
 
 namespace DEC2DZarn {
 
-struct Pdf417Settings {
-  SettingRef read;
-};
-
 class PDF417RowDecoder : public BarSymbolDecoder {
  public:
   PDF417RowDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
-                   const Pdf417Settings& group);
+                   const PdfSettings& group);
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;
@@ -24,7 +20,7 @@ class PDF417RowDecoder : public BarSymbolDecoder {
   bool IsEnableStartBarSymbolList() const override { return false; }
 
  private:
-  const Pdf417Settings& group_;
+  const PdfSettings& group_;
 };
 
 }  // namespace DEC2DZarn

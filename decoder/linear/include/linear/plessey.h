@@ -21,15 +21,6 @@ class CommonPlesseyPartialScanData {
                                           unsigned& reference);
 };
 
-struct UKPlesseySettings {
-  SettingRef read;
-  SettingRef transmitCheckDigit;
-  SettingRef insertSpace;
-  SettingRef convertAToX;
-  SettingRef smartQuietZone;
-  SettingRef fixedLength;
-};
-
 // Start and end windows: 17 elements.
 class UKPlesseyPartialScanDataWithPitch : public PartialScanData<17> {
  public:
@@ -62,14 +53,6 @@ class UKPlesseyDecoder : public BarSymbolDecoder {
 
  private:
   const UKPlesseySettings& group_;
-};
-
-struct MSIPlesseySettings {
-  SettingRef read;
-  SettingRef checkCheckDigit;     // NOT_CHECKCD 0 ... CHECK_2CD_MOD11_MOD11 5
-  SettingRef transmitCheckDigit;  // NOT_TRANSMIT_CD 0, TRANSMIT_CD1 1, TRANSMIT_CD1_CD2 2
-  SettingRef smartQuietZone;
-  SettingRef fixedLength;
 };
 
 // Start window: six pairs (the start, the first digit and one pair more).

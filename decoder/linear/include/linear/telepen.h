@@ -8,13 +8,6 @@
 
 namespace DEC2DZarn {
 
-struct TelepenSettings {
-  SettingRef read;
-  SettingRef asciiOutput;
-  SettingRef smartQuietZone;
-  SettingRef fixedLength;
-};
-
 // Window of 6 to 16 elements (11 for the stop, 12 for a start).
 class TelepenPartialScanData : public PartialScanData<16> {
  public:

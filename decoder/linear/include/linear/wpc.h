@@ -25,19 +25,6 @@ struct WpcHeaderList {
 // the lighter record's share of total k + 2, as MagnitudeAndIndex::CalcUnitWidthOfTwo gives it.
 void WpcLighterShares(const MagnitudeAndIndex& lighter, const MagnitudeAndIndex& heavier, std::uint32_t counts[4]);
 
-struct WpcSettings {
-  // UPC-A
-  SettingRef upcA, upcAAddon2, upcAAddon5, upcATransmitLeadingDigit, upcATransmitCheckDigit, smartQuietZone;
-  // UPC-E
-  SettingRef upcE, upcEAddon2, upcEAddon5, upcE1, upcE1Addon2, upcE1Addon5, upcETransmitLeadingDigit,
-      upcETransmitCheckDigit, upcETransmitAsUpcA;
-  // EAN-13
-  SettingRef ean13, ean13Addon2, ean13Addon5, ean13TransmitCheckDigit, enableIsbn, enableIssn, enableIsmn,
-      forcedAddon2Headers, forcedAddon5Headers, enableForcedAddon1, enableForcedAddon2, magazineCode;
-  // EAN-8
-  SettingRef ean8, ean8Addon2, ean8Addon5, ean8TransmitCheckDigit;
-};
-
 // One recognised character with what the next character's test needs of it.
 struct BarSymbolForWPC {
   BarSymbol symbol{};

@@ -6,19 +6,9 @@
 
 #include "core/containers.h"
 #include "core/decoded_label.h"
-#include "linear/settings.h"
+#include "core/decoder_settings.h"
 
 namespace DEC2DZarn {
-
-// The Data Matrix settings as the decoder reads them at the moment of use.
-struct DataMatrixSettings {
-  SettingRef dataMatrix;
-  SettingRef ecc000140;
-  SettingRef fixedLength;
-  SettingRef polarity;
-  SettingRef quality;    // constant word: fill the label's quality record
-  SettingRef ignoreEci;  // string/ignore_eci_protocol/enable
-};
 
 class DataStreamConversionForECC200 {
  public:

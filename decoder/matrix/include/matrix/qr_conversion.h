@@ -6,21 +6,10 @@
 
 #include "core/containers.h"
 #include "core/decoded_label.h"
-#include "linear/settings.h"
+#include "core/decoder_settings.h"
 #include "matrix/qr_codeword.h"
 
 namespace DEC2DZarn {
-
-// The QR settings as the decoder reads them at the moment of use.
-struct QRSettings {
-  SettingRef qrCode;
-  SettingRef microQr;
-  SettingRef fixedLength;
-  SettingRef polarity;
-  SettingRef qrCodeAlways;  // constant word: Model 1 and 2 are tried whatever read/qr_code says
-  SettingRef quality;       // constant word: fill the label's quality record
-  SettingRef ignoreEci;
-};
 
 // Most significant bit first over 8-bit codewords; running past the end is the stream's end.
 class QRBitIterator {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/decoded_label.h"
+#include "core/decoder_settings.h"
 #include "core/value_types.h"
 #include "engine/decoder_interfaces.h"
 #include "pdf417/bitstream_convert.h"
@@ -15,19 +16,6 @@
 #include "pdf417/pdf_pipeline.h"
 
 namespace DEC2DZarn {
-
-// The settings the decoder reads at the moment of use; the handle answers them from its record.
-class PdfSettings {
- public:
-  virtual bool ReadPdf417() const = 0;
-  virtual bool Pdf417LengthAllowed(unsigned length) const = 0;
-  virtual int Pdf417Polarity() const = 0;  // 0 positive, 1 negative, 2 both
-  virtual bool ReadMicroPdf417() const = 0;
-  virtual bool MicroPdf417LengthAllowed(unsigned length) const = 0;
-
- protected:
-  ~PdfSettings() = default;
-};
 
 // One codeword read on a line: 8 element widths in 1/256 sample units.
 struct PdfCodewordReading {

@@ -23,7 +23,7 @@
 
 namespace DEC2DZarn {
 
-class PdfSettings;
+struct PdfSettings;
 
 // Which way a PDF417 attempt went, for the tests of the branches.
 struct PdfPipelineTrace {

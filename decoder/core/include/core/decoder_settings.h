@@ -1,0 +1,274 @@
+// Written by decoder/engine/src/gen_decoder_settings.py from decoder_settings.def beside it: edit that and run the script.
+// The settings of every decoder family: each member names one setting of the decoder property
+// record and yields its value in the current bank at the moment of use (see SettingRef).
+#pragma once
+
+#include "core/setting_ref.h"
+
+namespace DEC2DZarn {
+
+struct DecoderDetailSettings {
+  SettingRef barcodeDecodeMode;
+  SettingRef highResolution;
+  SettingRef quietZone;
+  SettingRef redundancy;
+  SettingRef polarity;  // all 1D and composite codes
+  SettingRef tuning;  // constant true
+  SettingRef onlyCompleteCodes;
+};
+
+// The linear and postal read switches that keep a walk going past an empty scan line.
+struct ReadSwitchSettings {
+  static constexpr unsigned kAnyCount = 39;
+  SettingRef any[kAnyCount];
+};
+
+struct Code128Settings {
+  SettingRef read;
+  SettingRef programming;  // constant true
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct Gs1_128Settings {
+  SettingRef fixedLength;
+};
+
+struct CodablockFSettings {
+  SettingRef read;
+  SettingRef fixedLength;
+};
+
+struct Code39Settings {
+  SettingRef read;
+  SettingRef fullAscii;
+  SettingRef italianPharmaceutical;
+  SettingRef checkCheckDigit;
+  SettingRef transmitCheckDigit;
+  SettingRef transmitStartStop;
+  SettingRef transmitAForItalianPharmaceutical;
+  SettingRef readTriOptic;
+  SettingRef menuLabels;  // constant true
+  SettingRef fixedLength;
+  SettingRef smartQuietZone;
+};
+
+struct Code93Settings {
+  SettingRef read;
+  SettingRef checkCheckDigit;
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct CodabarSettings {
+  SettingRef read;
+  SettingRef abcCx;  // bit set: NORMAL 1, ABC 2, CX 4
+  SettingRef checkCheckDigit;
+  SettingRef transmitCheckDigit;
+  SettingRef spaceInsertion;
+  SettingRef transmitStartAndStop;
+  SettingRef intercharacterGapCheck;
+  SettingRef checkDigitType;
+  SettingRef table7dr;
+  SettingRef table7dsr;
+  SettingRef table9dr;
+  SettingRef table9dsr;
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct Code11Settings {
+  SettingRef read;
+  SettingRef checkCheckDigit;  // NOT_CHECK_CD 0, CHECK_1CD 1, CHECK_2CD 2, CHECK_1CD_2CD_AUTO 3
+  SettingRef transmitCheckDigit;
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct UKPlesseySettings {
+  SettingRef read;
+  SettingRef transmitCheckDigit;
+  SettingRef insertSpace;
+  SettingRef convertAToX;
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct MSIPlesseySettings {
+  SettingRef read;
+  SettingRef checkCheckDigit;  // NOT_CHECKCD 0 ... CHECK_2CD_MOD11_MOD11 5
+  SettingRef transmitCheckDigit;  // NOT_TRANSMIT_CD 0, TRANSMIT_CD1 1, TRANSMIT_CD1_CD2 2
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct TelepenSettings {
+  SettingRef read;
+  SettingRef asciiOutput;
+  SettingRef smartQuietZone;
+  SettingRef fixedLength;
+};
+
+struct KoreanPostalSettings {
+  SettingRef read;
+  SettingRef transmitCheckDigit;
+  SettingRef transmitDash;
+  SettingRef upsideDown;
+  SettingRef backward;
+  SettingRef smartQuietZone;
+};
+
+struct TwoOfFiveSettings {
+  SettingRef readIndustrial;
+  SettingRef readInterleaved;
+  SettingRef readSCode;
+  SettingRef readIata;
+  SettingRef readMatrix;
+  SettingRef readChinesePost;
+  SettingRef interleavedCheckCheckDigit;
+  SettingRef interleavedTransmitCheckDigit;
+  SettingRef interleavedFixedLength;
+  SettingRef interleavedCheckDigitType;  // MODULUS10_WEIGHT3 0, OPTICAL_INDUSTRY_ASSOCIATION 1
+  SettingRef interleavedSmartQuietZone;
+  SettingRef industrialCheckCheckDigit;
+  SettingRef industrialTransmitCheckDigit;
+  SettingRef industrialSmartQuietZone;
+  SettingRef industrialFixedLength;
+  SettingRef matrixCheckCheckDigit;
+  SettingRef matrixTransmitCheckDigit;
+  SettingRef matrixSmartQuietZone;
+  SettingRef matrixFixedLength;  // Chinese Post reads it too
+  SettingRef iataCheckCheckDigit;  // NOT_CHECK_CD 0, CHECK_FC_CPN_SN 1, CHECK_FC_SN 2, CHECK_FC_CPN_AC_SN 3
+  SettingRef iataTransmitCheckDigit;
+  SettingRef iataSmartQuietZone;
+  SettingRef iataFixedLength;
+  SettingRef scodeTransmitAsInterleaved;
+  SettingRef scodeCheckCheckDigit;
+  SettingRef scodeTransmitCheckDigit;
+  SettingRef scodeSmartQuietZone;
+  SettingRef scodeFixedLength;
+  SettingRef chinesePostSmartQuietZone;
+};
+
+struct WpcSettings {
+  SettingRef upcA;
+  SettingRef upcAAddon2;
+  SettingRef upcAAddon5;
+  SettingRef upcATransmitLeadingDigit;
+  SettingRef upcATransmitCheckDigit;
+  SettingRef smartQuietZone;
+  SettingRef upcE;
+  SettingRef upcEAddon2;
+  SettingRef upcEAddon5;
+  SettingRef upcE1;
+  SettingRef upcE1Addon2;
+  SettingRef upcE1Addon5;
+  SettingRef upcETransmitLeadingDigit;
+  SettingRef upcETransmitCheckDigit;
+  SettingRef upcETransmitAsUpcA;
+  SettingRef ean13;
+  SettingRef ean13Addon2;
+  SettingRef ean13Addon5;
+  SettingRef ean13TransmitCheckDigit;
+  SettingRef enableIsbn;
+  SettingRef enableIssn;
+  SettingRef enableIsmn;
+  SettingRef forcedAddon2Headers;
+  SettingRef forcedAddon5Headers;
+  SettingRef enableForcedAddon1;
+  SettingRef enableForcedAddon2;
+  SettingRef magazineCode;
+  SettingRef ean8;
+  SettingRef ean8Addon2;
+  SettingRef ean8Addon5;
+  SettingRef ean8TransmitCheckDigit;
+};
+
+struct DataBarSettings {
+  SettingRef read;
+  SettingRef readExpanded;
+  SettingRef transmitCheckDigit;
+  SettingRef transmitApplicationIdentifier;
+  SettingRef expandedLength;
+  SettingRef readLimited;
+  SettingRef protectUpcA;
+};
+
+struct CompositeSettings {
+  SettingRef readGs1Composite;
+  SettingRef readCompositeEan;
+  SettingRef ignoreLinkFlag;
+  SettingRef componentMode;  // COMPONENT_1D_2D 0, COMPONENT_2D_ONLY 1, COMPONENT_1D_ONLY 2
+  SettingRef fixedLength;
+};
+
+// PDF417 and MicroPDF417: the stacked decoder and the linear set's row reader.
+struct PdfSettings {
+  SettingRef pdf417;
+  SettingRef pdf417FixedLength;
+  SettingRef pdf417Polarity;  // 0 positive, 1 negative, 2 both
+  SettingRef microPdf417;
+  SettingRef microPdf417FixedLength;
+};
+
+struct QRSettings {
+  SettingRef qrCode;
+  SettingRef microQr;
+  SettingRef fixedLength;
+  SettingRef polarity;
+  SettingRef qrCodeAlways;  // constant word: Model 1 and 2 are tried whatever read/qr_code says
+  SettingRef quality;  // constant word: fill the label's quality record
+  SettingRef ignoreEci;  // /string/ignore_eci_protocol/enable
+};
+
+struct DataMatrixSettings {
+  SettingRef dataMatrix;
+  SettingRef ecc000140;
+  SettingRef fixedLength;
+  SettingRef polarity;
+  SettingRef quality;  // constant word: fill the label's quality record
+  SettingRef ignoreEci;
+};
+
+struct AztecSettings {
+  SettingRef aztecCode;
+  SettingRef aztecRunes;
+  SettingRef fixedLength;
+  SettingRef quality;  // constant word: fill the label's quality record
+  SettingRef ignoreEci;
+};
+
+struct DotCodeSettings {
+  SettingRef read;
+  SettingRef fixedLength;
+  SettingRef quality;  // constant word: fill the label's quality record
+  SettingRef ignoreEci;
+};
+
+// Every family's settings, as a decoder handle holds them.
+struct DecoderSettings {
+  DecoderDetailSettings detail;
+  ReadSwitchSettings readSwitches;
+  Code128Settings code128;
+  Gs1_128Settings gs1_128;
+  CodablockFSettings codablockF;
+  Code39Settings code39;
+  Code93Settings code93;
+  CodabarSettings codabar;
+  Code11Settings code11;
+  UKPlesseySettings ukPlessey;
+  MSIPlesseySettings msiPlessey;
+  TelepenSettings telepen;
+  KoreanPostalSettings koreanPostal;
+  TwoOfFiveSettings twoOfFive;
+  WpcSettings wpc;
+  DataBarSettings dataBar;
+  CompositeSettings composite;
+  PdfSettings pdf;
+  QRSettings qr;
+  DataMatrixSettings dataMatrix;
+  AztecSettings aztec;
+  DotCodeSettings dotCode;
+};
+
+}  // namespace DEC2DZarn
