@@ -48,6 +48,19 @@ CompositeSettings CompositeSettingsFromRecord(const DEC2DProperty* record) {
   return CompositeSettings{Setting(g.gs1Composite), Setting(g.compositeEan), Setting(g.ignoreLinkFlag), Setting(g.componentMode),
                            Setting(g.fixedLength)};
 }
+
+AztecSettings AztecSettingsFromRecord(const DEC2DProperty* record) {
+  AztecSettings s{};
+  if (record == nullptr) return s;
+  const AztecCodeGroup& g = record->aztecCode;
+  const DetailOfDecoderGroup& d = record->detailOfDecoder;
+  s.aztecCode = Setting(g.aztecCode);
+  s.aztecRunes = Setting(g.aztecRunes);
+  s.fixedLength = Setting(g.fixedLength);
+  s.quality = SettingRef::Constant(&d.tuningAlways.value);
+  s.ignoreEci = Setting(d.enable);
+  return s;
+}
 }  // namespace
 
 static_assert(PDFDecoder::kScratchBytes <= TwoDimensionDecoder::kScratchSize, "PDF417 work data beyond the scratch area");
@@ -67,7 +80,10 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       pdfDecoder(SharedMemoryDistributor::Over(scratchView), &pdfSettings),
       pdfLine(pdfDecoder),
       compositeSettings(CompositeSettingsFromRecord(record)),
-      compositeDecoder(compositeSettings, &pdfLine) {
+      compositeDecoder(compositeSettings, &pdfLine),
+      aztecSettings(AztecSettingsFromRecord(record)),
+      aztecScratch(SharedMemoryDistributor::Over(scratchView)),
+      aztecDecoder(aztecScratch, aztecSettings) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
@@ -75,6 +91,8 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   slots.dataMatrix = &dataMatrixDecoder;
   slots.pdf = &pdfDecoder;
   slots.composite = &compositeDecoder;
+  slots.aztec = &aztecDecoder;
+  slots.perImage[1] = &aztecDecoder;
   InstallDecoders(slots);
 }
 

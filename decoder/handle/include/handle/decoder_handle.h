@@ -8,6 +8,7 @@
 #include "linear/bar_code_decoder.h"
 #include "linear/composite_locator.h"
 #include "linear/linear_property.h"
+#include "matrix/aztec_decoder.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
 #include "pdf417/pdf_decoder.h"
@@ -67,6 +68,9 @@ class DecoderHandle : public TwoDimensionDecoder {
   PdfLineAdapter pdfLine;
   CompositeSettings compositeSettings;
   CompositeCodeDecoder compositeDecoder;
+  AztecSettings aztecSettings;
+  SharedMemoryDistributor aztecScratch;
+  AztecCodeDecoder aztecDecoder;
 };
 
 }  // namespace DEC2DZarn
