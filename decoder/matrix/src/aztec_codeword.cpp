@@ -151,7 +151,14 @@ bool AztecCodewordLayer::CorrectErrorsOfCodeWord(unsigned width, unsigned total,
     default: ok = true; break;
   }
   corrected = ok && fixed > 0 ? static_cast<unsigned>(fixed) : 0u;
-  return ok;
+  if (!ok) return false;
+  // The encoder never writes a data codeword of all zeros or all ones: a correction that leaves
+  // one (an unprinted or blank area read as a symbol checks as the all-zero codeword) is refused.
+  const unsigned allOnes = width >= 1 && width <= 16 ? (1u << width) - 1 : 0xFFFFu;
+  for (unsigned i = 0; i < data; ++i) {
+    if (codewords_[i] == 0 || codewords_[i] == allOnes) return false;
+  }
+  return true;
 }
 
 int AztecCodewordLayer::DecodeBinarizationTable(unsigned layers, unsigned width, unsigned total, unsigned data,

@@ -56,16 +56,6 @@ bool BinarizationSubroutineForAztec::Start(const GrayImage& image, bool laplacia
   return binarization_.Start(image, map, window, gap_, Vector{5, 5}, !reversed, table);
 }
 
-bool CalcModuleCenterSubroutine::Start(const GrayImage& image, const LineSegment& segment, bool light, unsigned shift,
-                                       Point& centre) const {
-  const Point m = Midpoint(segment.start, segment.end);
-  Point a, b;
-  if (!edge_.Start(image, m, segment.start, light, shift, a)) return false;
-  if (!edge_.Start(image, m, segment.end, light, shift, b)) return false;
-  centre = Midpoint(a, b);
-  return true;
-}
-
 bool CalcOuterCodeRegionSubroutine::Start(const GrayImage& image, bool reversed, const CommonCodeMesh& mesh,
                                           const BinarizationTableForAztec& table, Region current, Extents& ext,
                                           Region& outer) const {
@@ -485,7 +475,7 @@ int AztecCodeDecoder::DecodeFullRangeSymbol(const GrayImage& image, bool reverse
                                             unsigned layers, unsigned width, unsigned total, unsigned data,
                                             CommonCodeMesh& mesh, BinarizationTableForAztec& table,
                                             DecodedLabel& label) {
-  if (layers > 4) return 0;  // symbols with reference-grid lines beyond the central cross: not sampled here
+  if (layers > 4) return DecodeHighLayerFullRangeSymbol(image, reversed, grid, layers, width, total, data, mesh, table, label);
   return DecodeLowLayerSymbol(image, false, reversed, grid.GetInnerFrameCenterRegion(), layers, width, total, data,
                               mesh, table, label);
 }
@@ -552,6 +542,54 @@ void AztecCodeDecoder::CalcSymbolRegionFromCodeMesh(const CommonCodeMesh& mesh, 
   const Point m[4] = {Midpoint(mesh.At(0, c), mesh.At(1, c - 1)), Midpoint(mesh.At(c, c), mesh.At(c - 1, c - 1)),
                       Midpoint(mesh.At(c, 0), mesh.At(c - 1, 1)), Midpoint(mesh.At(0, 0), mesh.At(1, 1))};
   for (unsigned i = 0; i < 4; ++i) region.corner[i] = Point{m[i].x / 256, m[i].y / 256};
+}
+
+int AztecCodeDecoder::DecodeHighLayerFullRangeSymbol(const GrayImage& image, bool reversed, const AztecFinderGrid& grid,
+                                                     unsigned layers, unsigned width, unsigned total, unsigned data,
+                                                     CommonCodeMesh& mesh, BinarizationTableForAztec& table,
+                                                     DecodedLabel& label) {
+  if (layers < 5 || layers > 32) return 0;
+  const int L = static_cast<int>(layers);
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool laplacian = pass == 1;
+    ReferenceGridPointTable& t = referenceTable_;
+    t.Clear();
+    t.m = L < 12 ? 1 : L < 20 ? 2 : L <= 26 ? 3 : 4;
+    t.f = 2 * L + 7 + t.m;
+    t.nearEdge = L == 5 || L == 6 || L == 12 || L == 13 || L == 20 || L == 21 || L == 27 || L == 28;
+    const unsigned side = static_cast<unsigned>(2 * t.f + 3);
+    if (!mesh.Reshape(side, side)) return 0;
+    mesh.fractionBits = 8;
+    reference_.CalcCrossPoints(image, reversed, laplacian, grid, layers, t);
+    if (!CalcFullRangeCodeMesh(image, t, mesh)) continue;
+    if (DecodeCodeMesh(image, reversed, laplacian, mesh, layers, width, total, data, false, table, label) != 0) return 1;
+  }
+  return 0;
+}
+
+bool AztecCodeDecoder::CalcFullRangeCodeMesh(const GrayImage& image, const ReferenceGridPointTable& table,
+                                             CommonCodeMesh& mesh) {
+  const int m = table.m;
+  const int b = table.f - 16 * m + 1;
+  for (int i = m; i >= -m + 1; --i) {
+    for (int j = -m; j <= m - 1; ++j) {
+      if (!CalcCodeMeshInRegion(image, table, m, 16, b, j, i, mesh)) return false;
+    }
+  }
+  return true;
+}
+
+bool AztecCodeDecoder::CalcCodeMeshInRegion(const GrayImage& image, const ReferenceGridPointTable& table, int cells,
+                                            unsigned cellSize, int border, int column, int row, CommonCodeMesh& mesh) {
+  const int K = cells, a = static_cast<int>(cellSize), b = border, j = column, i = row;
+  if (K < 1 || K > 4 || j < -K || j > K - 1 || i < 1 - K || i > K) return false;
+  const Region cell{{table.At(j, i), table.At(j + 1, i), table.At(j + 1, i - 1), table.At(j, i - 1)}};
+  const bool left = j == -K, right = j == K - 1, top = i == K, bottom = i == 1 - K;
+  const int w = left || right ? a : 16, h = top || bottom ? a : 16;
+  const Rectangle lines{left ? -b : 0, top ? -b : 0, right ? w + b : w - 1, bottom ? h + b : h - 1};
+  if (!grid_.SetForShogiban(image, cell, lines, 8, w, h)) return false;
+  const Vector offset{left ? 0 : (j + K - 1) * 16 + a + b, top ? 0 : (K - i - 1) * 16 + a + b};
+  return CalcCodeMesh(image, true, grid_, offset, mesh);
 }
 
 }  // namespace DEC2DZarn

@@ -187,6 +187,16 @@ bool CalcFinderRegionSubroutine::Start(const GrayImage& image, const Vector (&st
   return true;
 }
 
+bool CalcModuleCenterSubroutine::Start(const GrayImage& image, const LineSegment& segment, bool light, unsigned shift,
+                                       Point& centre) const {
+  const Point m = Midpoint(segment.start, segment.end);
+  Point a, b;
+  if (!edge_.Start(image, m, segment.start, light, shift, a)) return false;
+  if (!edge_.Start(image, m, segment.end, light, shift, b)) return false;
+  centre = Midpoint(a, b);
+  return true;
+}
+
 AztecFinderGrid& AztecFinderGrid::operator=(const AztecFinderGrid& other) {
   if (this == &other) return *this;
   for (int i = 0; i < 11; ++i) {

@@ -98,6 +98,40 @@ TEST_F(Decoder, LowLayerSymbolsReadFromEveryBullseyeRing) {
   }
 }
 
+// Filled most of the way, so that the outer layers carry data.
+std::string Filler(unsigned length) {
+  std::string s;
+  for (unsigned i = 0; s.size() < length; ++i) s.push_back(static_cast<char>('A' + (i * 7) % 26));
+  return s;
+}
+
+TEST_F(Decoder, HighLayerSymbolsReadCellByCell) {
+  struct Case {
+    int layers;
+    double module;
+    unsigned length;
+  };
+  const Case cases[] = {{5, 4, 100}, {6, 4, 130}, {7, 3.5, 170}, {9, 3.5, 250}, {12, 3, 400},
+                        {13, 3, 450}, {20, 2.6, 900}, {21, 2.5, 1000}, {27, 2.5, 1400}, {28, 2.5, 1500},
+                        {32, 2.8, 1800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layers);
+    const std::string data = Filler(c.length);
+    testkit::Scene s = testkit::RenderScene(Aztec(data, c.layers + 4, c.module));
+    ASSERT_TRUE(s.ok) << s.error;
+    for (int ring : {3, 5}) {
+      SCOPED_TRACE(ring);
+      ASSERT_TRUE(Read(s, ring));
+      EXPECT_EQ(Text(), data);
+      for (int i = 0; i < 4; ++i) {
+        const testkit::Point& want = s.corners[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(label->region.corner[i].x, want.x, c.module + 1) << i;
+        EXPECT_NEAR(label->region.corner[i].y, want.y, c.module + 1) << i;
+      }
+    }
+  }
+}
+
 TEST_F(Decoder, CameraConditionsAndPolarity) {
   struct Case {
     const char* name;

@@ -71,6 +71,28 @@ TEST_F(AztecScenes, CompactAndLowLayerFullRangeSymbolsRead) {
   }
 }
 
+TEST_F(AztecScenes, HighLayerSymbolsRead) {
+  const Row rows[] = {
+      {9, 3.5, 0, 0, 0.6, 6, 0, false},     {13, 3.0, 30, 0, 0.6, 6, 0.2, false}, {16, 3.0, 90, 10, 0.5, 4, 0, false},
+      {17, 2.8, 180, 0, 0.5, 4, 0, true},   {24, 2.6, 270, 0, 0.4, 3, 0, false},  {31, 2.4, 10, 0, 0.4, 3, 0, false},
+      {36, 2.5, 0, 0, 0.4, 3, 0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "layers " << r.size - 4 << " angle " << r.angle << (r.invert ? " inverted" : ""));
+    std::string data = "Full range " + std::to_string(r.size - 4) + ":";
+    for (int i = 0; static_cast<int>(data.size()) < 25 * (r.size - 4); ++i) data.push_back(static_cast<char>('a' + i % 26));
+    testkit::Scene s = Render(r, data);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    EXPECT_STREQ(c.aim, "]z0");
+    EXPECT_EQ(c.negative, r.invert);
+    for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), r.module + 2) << i;
+    zarn_configuration::SetDefault();
+  }
+}
+
 TEST_F(AztecScenes, RunesReadOnlyWithTheirSetting) {
   const Row r{0, 5.0, 20, 0, 0.6, 6, 0, false};
   testkit::Scene s = Render(r, "42", BARCODE_AZRUNE);

@@ -439,6 +439,21 @@ TEST_F(Reader, ErasureLimitIsSignedAndCountsDataCodewordsOnly) {
   EXPECT_EQ(layer->Erasures()[0], 0);
 }
 
+// A blank area read as a symbol with few data codewords: every codeword zero checks, and each data
+// codeword is an erasure the correction fills with zero again. No encoder writes such data.
+TEST_F(Reader, BlankSymbolsAreRefused) {
+  Table blank;
+  blank.view.Reshape(151, 151);
+  for (bool dark : {false, true}) {
+    for (unsigned i = 0; i < blank.view.size; ++i) blank.view.data[i] = dark;
+    for (unsigned layers : {5u, 32u}) {
+      ASSERT_TRUE(info.SetModeMessageData(layers, 10, false));
+      EXPECT_EQ(layer->DecodeBinarizationTable(layers, info.width, info.total, 10, false, blank.view, *label), 0)
+          << dark << " " << layers;
+    }
+  }
+}
+
 TEST_F(Reader, TablesSmallerThanTheSymbolAreRefused) {
   const Filled& f = Fill(3);
   ASSERT_EQ(Read(f.matrix, true), 1);

@@ -18,6 +18,7 @@
 #include "matrix/aztec_conversion.h"
 #include "matrix/aztec_grid.h"
 #include "matrix/aztec_mode.h"
+#include "matrix/aztec_reference.h"
 
 namespace DEC2DZarn {
 
@@ -33,14 +34,6 @@ class BinarizationSubroutineForAztec {
   BinarizationSubroutine binarization_;
   GapAndThreshold gapStorage_[64 * 64];
   mutable CommonGapAndThresholdMap gap_;
-};
-
-class CalcModuleCenterSubroutine {
- public:
-  bool Start(const GrayImage& image, const LineSegment& segment, bool light, unsigned shift, Point& centre) const;
-
- private:
-  CalcEdgePointSubroutine edge_;
 };
 
 class CalcOuterCodeRegionSubroutine {
@@ -109,6 +102,15 @@ class AztecCodeDecoder : public AbstractRegionDecoder, public PerImageState {
                      BinarizationTableForAztec& table, DecodedLabel& label);
   static void CalcSymbolRegionFromCodeMesh(const CommonCodeMesh& mesh, Region& region);
 
+  // Symbols of five layers and more, cell by cell between the reference grid's crossings.
+  int DecodeHighLayerFullRangeSymbol(const GrayImage& image, bool reversed, const AztecFinderGrid& grid,
+                                     unsigned layers, unsigned width, unsigned total, unsigned data,
+                                     CommonCodeMesh& mesh, BinarizationTableForAztec& table, DecodedLabel& label);
+  bool CalcFullRangeCodeMesh(const GrayImage& image, const ReferenceGridPointTable& table, CommonCodeMesh& mesh);
+  bool CalcCodeMeshInRegion(const GrayImage& image, const ReferenceGridPointTable& table, int cells,
+                            unsigned cellSize, int border, int column, int row, CommonCodeMesh& mesh);
+  const ReferenceGridPointTable& referenceTable() const { return referenceTable_; }
+
   unsigned searchedCount() const { return searched_.Count(); }
   const AztecCodewordLayer& codewordLayer() const { return layer_; }
 
@@ -130,6 +132,8 @@ class AztecCodeDecoder : public AbstractRegionDecoder, public PerImageState {
   ModeBitsDecoder modeBits_;
   BinarizationSubroutineForAztec binarization_;
   CalcOuterCodeRegionSubroutine outerRegion_;
+  CalcReferencePointsSubroutine reference_;
+  ReferenceGridPointTable referenceTable_{};
 
   // Carved once from the handle's scratch area.
   CommonCodeMesh mesh_{};

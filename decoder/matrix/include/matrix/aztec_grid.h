@@ -66,6 +66,15 @@ class CalcFinderRegionSubroutine {
   CalcEdgePointSubroutine edge_;
 };
 
+// The centre of the module in the middle of a segment, between its two edges.
+class CalcModuleCenterSubroutine {
+ public:
+  bool Start(const GrayImage& image, const LineSegment& segment, bool light, unsigned shift, Point& centre) const;
+
+ private:
+  CalcEdgePointSubroutine edge_;
+};
+
 struct AztecFinderGrid {
   CommonVectorGrid grid;
   Vector columns[11];
