@@ -499,6 +499,7 @@ int AztecCodeDecoder::DecodeLowLayerSymbol(const GrayImage& image, bool compact,
     }
     if (!CalcCodeMesh(image, true, grid_, Vector{0, 0}, mesh)) return 0;
     if (DecodeCodeMesh(image, reversed, laplacian, mesh, layers, width, total, data, compact, table, label) != 0) {
+      lastPath = 1;
       return 1;
     }
     CalcOuterCodeRegionSubroutine::Extents ext{{static_cast<unsigned>(c), static_cast<unsigned>(c),
@@ -519,6 +520,7 @@ int AztecCodeDecoder::DecodeLowLayerSymbol(const GrayImage& image, bool compact,
         break;
       }
       if (DecodeCodeMesh(image, reversed, laplacian, mesh, layers, width, total, data, compact, table, label) != 0) {
+        lastPath = 2;
         return 1;
       }
       region = next;
@@ -562,7 +564,19 @@ int AztecCodeDecoder::DecodeHighLayerFullRangeSymbol(const GrayImage& image, boo
     mesh.fractionBits = 8;
     reference_.CalcCrossPoints(image, reversed, laplacian, grid, layers, t);
     if (!CalcFullRangeCodeMesh(image, t, mesh)) continue;
-    if (DecodeCodeMesh(image, reversed, laplacian, mesh, layers, width, total, data, false, table, label) != 0) return 1;
+    if (DecodeCodeMesh(image, reversed, laplacian, mesh, layers, width, total, data, false, table, label) != 0) {
+      lastPath = 4;
+      return 1;
+    }
+    // Symbols whose side ring lies close to the last line are taken as flat.
+    if (t.nearEdge || !reference_.CalcSidePoints(image, reversed, laplacian, t)) continue;
+    bool horizontal = false;
+    if (!CalcCurveIsHorizontal(t, horizontal)) continue;
+    if (!CorrectCurvedMesh(image, reversed, laplacian, horizontal, t, mesh)) continue;
+    if (DecodeCodeMesh(image, reversed, laplacian, mesh, layers, width, total, data, false, table, label) != 0) {
+      lastPath = 5;
+      return 1;
+    }
   }
   return 0;
 }
@@ -582,7 +596,7 @@ bool AztecCodeDecoder::CalcFullRangeCodeMesh(const GrayImage& image, const Refer
 bool AztecCodeDecoder::CalcCodeMeshInRegion(const GrayImage& image, const ReferenceGridPointTable& table, int cells,
                                             unsigned cellSize, int border, int column, int row, CommonCodeMesh& mesh) {
   const int K = cells, a = static_cast<int>(cellSize), b = border, j = column, i = row;
-  if (K < 1 || K > 4 || j < -K || j > K - 1 || i < 1 - K || i > K) return false;
+  if (K < 1 || K > 5 || j < -K || j > K - 1 || i < 1 - K || i > K) return false;
   const Region cell{{table.At(j, i), table.At(j + 1, i), table.At(j + 1, i - 1), table.At(j, i - 1)}};
   const bool left = j == -K, right = j == K - 1, top = i == K, bottom = i == 1 - K;
   const int w = left || right ? a : 16, h = top || bottom ? a : 16;
@@ -590,6 +604,147 @@ bool AztecCodeDecoder::CalcCodeMeshInRegion(const GrayImage& image, const Refere
   if (!grid_.SetForShogiban(image, cell, lines, 8, w, h)) return false;
   const Vector offset{left ? 0 : (j + K - 1) * 16 + a + b, top ? 0 : (K - i - 1) * 16 + a + b};
   return CalcCodeMesh(image, true, grid_, offset, mesh);
+}
+
+bool AztecCodeDecoder::CalcCurveIsHorizontal(const ReferenceGridPointTable& table, bool& horizontal) const {
+  const int m = table.m;
+  Vector e[4];
+  for (unsigned d = 0; d < 4; ++d) {
+    int h, v, h1, v1;
+    StepToDirection::Get(d, m, h, v);
+    StepToDirection::Get(d, m + 1, h1, v1);
+    const Point& a = table.At(h, v);
+    const Point& b = table.At(h1, v1);
+    e[d] = Vector{a.x - b.x, a.y - b.y};
+  }
+  // cos of the angle between a and -b, in 16 fraction bits.
+  auto cosine = [](const Vector& a, const Vector& b, std::int64_t& out) {
+    const std::int64_t la = Geometry::CalcEuclideanDistance(a), lb = Geometry::CalcEuclideanDistance(b);
+    if (la * lb == 0) return false;
+    const std::int64_t dot = -(static_cast<std::int64_t>(a.x) * b.x + static_cast<std::int64_t>(a.y) * b.y);
+    out = dot * 65536 / (la * lb);
+    return true;
+  };
+  std::int64_t ch = 0, cv = 0;
+  if (!cosine(e[1], e[3], ch) || !cosine(e[0], e[2], cv)) return false;
+  horizontal = ch < cv;
+  return true;
+}
+
+void AztecCodeDecoder::CalcCenterPointArray(const GrayImage& image, bool reversed, bool laplacian,
+                                            const bool& horizontal, const ReferenceGridPointTable& table, int line,
+                                            Array<Point, 11>& points) const {
+  const int m = table.m;
+  const bool side = !table.nearEdge;
+  const int K = side ? m + 1 : m;
+  const int s = table.f - 16 * m - 1;
+  const int a = line;
+  const bool nextToSide = side && (horizontal ? (a == -K || a == K - 1) : (a == K || a == 1 - K));
+  const bool sideFirst = side && (horizontal ? a == -K : a == K);
+  const unsigned w = nextToSide ? static_cast<unsigned>(s) : 16u;
+  const bool startDark = sideFirst && (table.f & 1) == 0 ? reversed : !reversed;
+  const CalcGridCenterPointSubroutine middle(reference_.correlation());
+  for (int k = -m; k <= m; ++k) {
+    // Rows from the top when the split runs down, columns from the left when it runs across.
+    const int i = horizontal ? -k : k;
+    const Point& p = horizontal ? table.At(a, i) : table.At(i, a);
+    const Point& q = horizontal ? table.At(a + 1, i) : table.At(i, a - 1);
+    middle.Start(image, laplacian, p, q, startDark, w, points[static_cast<unsigned>(K + k)]);
+  }
+  if (!side) return;
+  // The ends on the side rings: the side ring's line crossed with the split line's last stretch.
+  for (int end = 0; end < 2; ++end) {
+    const int ring = end == 0 ? K : -K;
+    const int across = horizontal ? ring : -ring;
+    const Point& p = horizontal ? table.At(a, across) : table.At(across, a);
+    const Point& q = horizontal ? table.At(a + 1, across) : table.At(across, a - 1);
+    const unsigned i1 = end == 0 ? 1u : static_cast<unsigned>(2 * K - 2);
+    const unsigned i2 = end == 0 ? 2u : static_cast<unsigned>(2 * K - 1);
+    Line sideLine, split;
+    Geometry::CalcLine(p, q, sideLine);
+    Geometry::CalcLine(points[i1], points[i2], split);
+    Point& out = points[end == 0 ? 0u : static_cast<unsigned>(2 * K)];
+    if (!Geometry::CalcCrossPoint(sideLine, split, out)) out = Midpoint(p, q);
+  }
+}
+
+bool AztecCodeDecoder::CalcCodeMeshInTwoRegion(const GrayImage& image, bool horizontal,
+                                               const ReferenceGridPointTable& table, const Array<Point, 11>& points,
+                                               int cells, unsigned outerSize, unsigned firstHalf, unsigned secondHalf,
+                                               int border, int column, int row, CommonCodeMesh& mesh) {
+  const int K = cells, a = static_cast<int>(outerSize), d = border, j = column, i = row;
+  if (K < 1 || K > 5 || j < -K || j > K - 1 || i < 1 - K || i > K) return false;
+  const Point c0 = table.At(j, i), c1 = table.At(j + 1, i), c2 = table.At(j + 1, i - 1), c3 = table.At(j, i - 1);
+  const bool left = j == -K, right = j == K - 1, top = i == K, bottom = i == 1 - K;
+  const int W = left || right ? a : 16, H = top || bottom ? a : 16;
+  const Vector offset{left ? 0 : (j + K - 1) * 16 + a + d, top ? 0 : (K - i - 1) * 16 + a + d};
+  Region first, second;
+  Rectangle r1, r2;
+  int w1, h1, w2, h2;
+  Vector offset2 = offset;
+  if (horizontal) {
+    const Point& pt = points[static_cast<unsigned>(K - i)];
+    const Point& pb = points[static_cast<unsigned>(K - i + 1)];
+    w1 = left || right ? static_cast<int>(firstHalf) : 8;
+    w2 = left || right ? static_cast<int>(secondHalf) : 8;
+    h1 = h2 = H;
+    first = Region{{c0, pt, pb, c3}};
+    second = Region{{pt, c1, c2, pb}};
+    const int t = top ? -d : 0, b = bottom ? H + d : H - 1;
+    r1 = Rectangle{left ? -d : 0, t, w1 - 1, b};
+    r2 = Rectangle{0, t, right ? w2 + d : w2 - 1, b};
+    offset2.x += w1 + (left ? d : 0);
+  } else {
+    const Point& pl = points[static_cast<unsigned>(K + j)];
+    const Point& pr = points[static_cast<unsigned>(K + j + 1)];
+    h1 = top || bottom ? static_cast<int>(firstHalf) : 8;
+    h2 = top || bottom ? static_cast<int>(secondHalf) : 8;
+    w1 = w2 = W;
+    first = Region{{c0, c1, pr, pl}};
+    second = Region{{pl, pr, c2, c3}};
+    const int l = left ? -d : 0, rr = right ? W + d : W - 1;
+    r1 = Rectangle{l, top ? -d : 0, rr, h1 - 1};
+    r2 = Rectangle{l, 0, rr, bottom ? h2 + d : h2 - 1};
+    offset2.y += h1 + (top ? d : 0);
+  }
+  if (!grid_.SetForShogiban(image, first, r1, 8, w1, h1) || !CalcCodeMesh(image, true, grid_, offset, mesh)) return false;
+  return grid_.SetForShogiban(image, second, r2, 8, w2, h2) && CalcCodeMesh(image, true, grid_, offset2, mesh);
+}
+
+bool AztecCodeDecoder::CorrectCurvedMesh(const GrayImage& image, bool reversed, bool laplacian, bool horizontal,
+                                         const ReferenceGridPointTable& table, CommonCodeMesh& mesh) {
+  const int m = table.m;
+  const bool side = !table.nearEdge;
+  const int s = table.f - 16 * m - 1;
+  const int K = side ? m + 1 : m;
+  const unsigned outer = side ? static_cast<unsigned>(s) : 16u;
+  const int border = side ? 2 : table.f - 16 * m + 1;
+  const unsigned firstHalf = side ? static_cast<unsigned>((s + 1) / 2) : 8u;
+  const unsigned secondHalf = side ? static_cast<unsigned>(s / 2) : 8u;
+  const bool splitOuter = !side || s >= 8;
+  Array<Point, 11> points{};
+  // Split lines run across the curvature; each line of cells shares one.
+  for (int n = 0; n < 2 * K; ++n) {
+    const int line = horizontal ? -K + n : K - n;
+    const bool outerLine = n == 0 || n == 2 * K - 1;
+    if (outerLine && !splitOuter) {
+      for (int k = 0; k < 2 * K; ++k) {
+        const int j = horizontal ? line : -K + k, i = horizontal ? K - k : line;
+        if (!CalcCodeMeshInRegion(image, table, K, outer, border, j, i, mesh)) return false;
+      }
+      continue;
+    }
+    CalcCenterPointArray(image, reversed, laplacian, horizontal, table, line, points);
+    for (int k = 0; k < 2 * K; ++k) {
+      const int j = horizontal ? line : -K + k, i = horizontal ? K - k : line;
+      const bool outerCell = horizontal ? (j == -K || j == K - 1) : (i == K || i == 1 - K);
+      if (!CalcCodeMeshInTwoRegion(image, horizontal, table, points, K, outer, outerCell ? firstHalf : 8u,
+                                   outerCell ? secondHalf : 8u, border, j, i, mesh)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace DEC2DZarn

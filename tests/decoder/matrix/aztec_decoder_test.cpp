@@ -132,6 +132,29 @@ TEST_F(Decoder, HighLayerSymbolsReadCellByCell) {
   }
 }
 
+// On a cylinder the cells of one flat mesh drift apart; split along the curvature they read.
+TEST_F(Decoder, CurvedHighLayerSymbolsReadThroughSplitCells) {
+  struct Case {
+    int layers;
+    double module, radius;
+    unsigned length;
+    int path;
+  };
+  const Case cases[] = {{9, 3.0, 400, 450, 4}, {9, 3.0, 200, 450, 5}, {17, 2.8, 130, 700, 5}, {32, 2.4, 160, 1600, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.layers << " layers, radius " << c.radius);
+    const std::string data = Filler(c.length);
+    testkit::SceneOptions o = Aztec(data, c.layers + 4, c.module);
+    o.cylinder = c.radius;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    decoder->lastPath = 0;
+    ASSERT_TRUE(Read(s, 5));
+    EXPECT_EQ(Text(), data);
+    EXPECT_EQ(decoder->lastPath, c.path);
+  }
+}
+
 TEST_F(Decoder, CameraConditionsAndPolarity) {
   struct Case {
     const char* name;

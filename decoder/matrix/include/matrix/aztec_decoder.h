@@ -109,7 +109,19 @@ class AztecCodeDecoder : public AbstractRegionDecoder, public PerImageState {
   bool CalcFullRangeCodeMesh(const GrayImage& image, const ReferenceGridPointTable& table, CommonCodeMesh& mesh);
   bool CalcCodeMeshInRegion(const GrayImage& image, const ReferenceGridPointTable& table, int cells,
                             unsigned cellSize, int border, int column, int row, CommonCodeMesh& mesh);
+  bool CalcCurveIsHorizontal(const ReferenceGridPointTable& table, bool& horizontal) const;
+  bool CorrectCurvedMesh(const GrayImage& image, bool reversed, bool laplacian, bool horizontal,
+                         const ReferenceGridPointTable& table, CommonCodeMesh& mesh);
+  void CalcCenterPointArray(const GrayImage& image, bool reversed, bool laplacian, const bool& horizontal,
+                            const ReferenceGridPointTable& table, int line, Array<Point, 11>& points) const;
+  bool CalcCodeMeshInTwoRegion(const GrayImage& image, bool horizontal, const ReferenceGridPointTable& table,
+                               const Array<Point, 11>& points, int cells, unsigned outerSize, unsigned firstHalf,
+                               unsigned secondHalf, int border, int column, int row, CommonCodeMesh& mesh);
   const ReferenceGridPointTable& referenceTable() const { return referenceTable_; }
+
+  // How the last symbol was sampled: 1 one grid over a symbol of up to four layers, 2 the same after
+  // the outer code region was refined, 4 cell by cell, 5 cell by cell split along the curvature.
+  int lastPath = 0;
 
   unsigned searchedCount() const { return searched_.Count(); }
   const AztecCodewordLayer& codewordLayer() const { return layer_; }
