@@ -467,8 +467,17 @@ int AztecCodeDecoder::DecodeCompactSymbol(const GrayImage& image, bool reversed,
                                           unsigned layers, unsigned width, unsigned total, unsigned data,
                                           CommonCodeMesh& mesh, BinarizationTableForAztec& table,
                                           DecodedLabel& label) {
-  return DecodeLowLayerSymbol(image, true, reversed, grid.GetInnerFrameCenterRegion(), layers, width, total, data,
-                              mesh, table, label);
+  if (DecodeLowLayerSymbol(image, true, reversed, grid.GetInnerFrameCenterRegion(), layers, width, total, data, mesh,
+                           table, label) != 0) {
+    return 1;
+  }
+  if (layers < 1 || layers > 4) return 0;
+  Region corners{};
+  curved_.Start(image, reversed, static_cast<int>(2 * layers + 5), grid, table, corners);
+  if (layer_.DecodeBinarizationTable(layers, width, total, data, true, table, label) == 0) return 0;
+  label.region = corners;
+  lastPath = 3;
+  return 1;
 }
 
 int AztecCodeDecoder::DecodeFullRangeSymbol(const GrayImage& image, bool reversed, const AztecFinderGrid& grid,

@@ -155,6 +155,70 @@ TEST_F(Decoder, CurvedHighLayerSymbolsReadThroughSplitCells) {
   }
 }
 
+// The line-by-line sampler of curved compact symbols on its own: a finder grid from the scene's
+// ring 3, the table it fills decoded by the codeword layer, flat and on a tight cylinder.
+TEST_F(Decoder, CurvedCompactSamplerFillsTheTableLineByLine) {
+  std::unique_ptr<RSdecodingOfAztec> rs(new RSdecodingOfAztec());
+  DataStreamConversionForAztecCode conversion(settings);
+  std::unique_ptr<AztecCodewordLayer> layer(new AztecCodewordLayer(*rs, conversion));
+  std::unique_ptr<bool[]> cells(new bool[27 * 27]);
+  std::unique_ptr<CalcCurvedCompactTableSubroutine> curved(new CalcCurvedCompactTableSubroutine());
+  for (int layers = 1; layers <= 4; ++layers) {
+    for (double radius : {0.0, 90.0}) {
+      SCOPED_TRACE(testing::Message() << layers << " layers, radius " << radius);
+      const std::string data = Filler(static_cast<unsigned>(layers * 10));
+      testkit::SceneOptions o = Aztec(data, layers, 4);
+      o.cylinder = radius;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      Region ring = Ring(s, 3);
+      for (Point& p : ring.corner) p = Point{p.x * 256, p.y * 256};
+      AztecFinderGrid finder;
+      finder.compact = true;
+      finder.SetGrid(ring, 3);
+      // The table as an earlier attempt left it: the bullseye and mode ring right (this path reads
+      // but does not write them), every other module wrong.
+      BinarizationTableForAztec table = BinarizationTableForAztec::Over(cells.get(), 27, 27);
+      const int h = 2 * layers + 5, n = 2 * h + 1;
+      ASSERT_TRUE(table.Reshape(static_cast<unsigned>(n), static_cast<unsigned>(n)));
+      for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+          const bool inner = std::abs(x - h) <= 5 && std::abs(y - h) <= 5;
+          table.At(static_cast<unsigned>(x), static_cast<unsigned>(y)) = s.Module(n - 1 - y, x) == inner;
+        }
+      }
+      Region corners{};
+      curved->Start(Image(s), false, h, finder, table, corners);
+      // The data codeword count from the printed mode message (upright).
+      bool ringCells[11 * 11];
+      BinarizationTableForAztec ringTable = BinarizationTableForAztec::Over(ringCells, 11, 11);
+      for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 11; ++x) ringTable.At(static_cast<unsigned>(x), static_cast<unsigned>(y)) = s.Module(h + 5 - y, h - 5 + x);
+      }
+      unsigned long long bits = 0;
+      ASSERT_TRUE(AztecModeTable::CalcModeBits(ringTable, true, bits));
+      ModeMessageInformation info{};
+      ASSERT_TRUE(info.SetModeMessageData(static_cast<unsigned>(layers), static_cast<unsigned>((bits >> 20) & 63) + 1, true));
+      int wrong = 0;
+      for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+          const int ax = x - h < 0 ? h - x : x - h, ay = y - h < 0 ? h - y : y - h;
+          if (ax <= 5 && ay <= 5) continue;  // the bullseye and mode ring are not this path's
+          wrong += table.At(static_cast<unsigned>(x), static_cast<unsigned>(y)) != s.Module(n - 1 - y, x);
+        }
+      }
+      // Tracked corner columns may carry a few wrong modules; the correction takes them.
+      EXPECT_LT(wrong, 40);
+      ASSERT_EQ(layer->DecodeBinarizationTable(info.layers, info.width, info.total, info.data, true, table, *label), 1);
+      EXPECT_EQ(Text(), data);
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(corners.corner[i].x, s.corners[static_cast<std::size_t>(i)].x, 6) << i;
+        EXPECT_NEAR(corners.corner[i].y, s.corners[static_cast<std::size_t>(i)].y, 6) << i;
+      }
+    }
+  }
+}
+
 TEST_F(Decoder, CameraConditionsAndPolarity) {
   struct Case {
     const char* name;

@@ -16,6 +16,7 @@
 #include "engine/linear_front.h"
 #include "matrix/aztec_codeword.h"
 #include "matrix/aztec_conversion.h"
+#include "matrix/aztec_curved.h"
 #include "matrix/aztec_grid.h"
 #include "matrix/aztec_mode.h"
 #include "matrix/aztec_reference.h"
@@ -120,7 +121,8 @@ class AztecCodeDecoder : public AbstractRegionDecoder, public PerImageState {
   const ReferenceGridPointTable& referenceTable() const { return referenceTable_; }
 
   // How the last symbol was sampled: 1 one grid over a symbol of up to four layers, 2 the same after
-  // the outer code region was refined, 4 cell by cell, 5 cell by cell split along the curvature.
+  // the outer code region was refined, 3 line by line over a curved compact symbol, 4 cell by cell,
+  // 5 cell by cell split along the curvature.
   int lastPath = 0;
 
   unsigned searchedCount() const { return searched_.Count(); }
@@ -145,6 +147,7 @@ class AztecCodeDecoder : public AbstractRegionDecoder, public PerImageState {
   BinarizationSubroutineForAztec binarization_;
   CalcOuterCodeRegionSubroutine outerRegion_;
   CalcReferencePointsSubroutine reference_;
+  CalcCurvedCompactTableSubroutine curved_;
   ReferenceGridPointTable referenceTable_{};
 
   // Carved once from the handle's scratch area.
