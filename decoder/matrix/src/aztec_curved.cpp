@@ -265,6 +265,19 @@ void CalcCurvedCompactTableSubroutine::CalcModulesOfRightAndLeft(const GrayImage
 void CalcCurvedCompactTableSubroutine::Start(const GrayImage& image, bool reversed, int h, const AztecFinderGrid& finder,
                                              BinarizationTableForAztec& table, Region& corners) const {
   if (h < 4 || h > 13 || !table.Reshape(static_cast<unsigned>(2 * h + 1), static_cast<unsigned>(2 * h + 1))) return;
+  // The table is read where this path does not write (the bullseye's ring 4, the mode ring's
+  // orientation marks, modules outside the image): start it from what every symbol holds there
+  // rather than from what the scratch area held before, which another decoder may have left.
+  for (unsigned i = 0; i < table.size; ++i) table.data[i] = false;
+  for (int y = -4; y <= 4; ++y) {
+    for (int x = -4; x <= 4; ++x) {
+      const int ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
+      Put(table, h, x, y, (ax > ay ? ax : ay) % 2 == 0);  // the bullseye: even rings dark
+    }
+  }
+  // The dark orientation marks; the other six are light.
+  static const int kDarkMarks[6][2] = {{-5, 5}, {-4, 5}, {-5, 4}, {5, 5}, {5, 4}, {5, -4}};
+  for (const auto& m : kDarkMarks) Put(table, h, m[0], m[1], true);
   SetThreshold(image, finder);
   CompactGrid g;
   g.grid.Copy(finder.grid);

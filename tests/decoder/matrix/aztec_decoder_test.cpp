@@ -176,15 +176,13 @@ TEST_F(Decoder, CurvedCompactSamplerFillsTheTableLineByLine) {
       AztecFinderGrid finder;
       finder.compact = true;
       finder.SetGrid(ring, 3);
-      // The table as an earlier attempt left it: the bullseye and mode ring right (this path reads
-      // but does not write them), every other module wrong.
+      // Whatever the table held before (here every module wrong) does not enter the result.
       BinarizationTableForAztec table = BinarizationTableForAztec::Over(cells.get(), 27, 27);
       const int h = 2 * layers + 5, n = 2 * h + 1;
       ASSERT_TRUE(table.Reshape(static_cast<unsigned>(n), static_cast<unsigned>(n)));
       for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-          const bool inner = std::abs(x - h) <= 5 && std::abs(y - h) <= 5;
-          table.At(static_cast<unsigned>(x), static_cast<unsigned>(y)) = s.Module(n - 1 - y, x) == inner;
+          table.At(static_cast<unsigned>(x), static_cast<unsigned>(y)) = !s.Module(n - 1 - y, x);
         }
       }
       Region corners{};
