@@ -247,6 +247,26 @@ TEST_F(Decoder, CameraConditionsAndPolarity) {
   }
 }
 
+TEST_F(Decoder, QualityRecordFallsForANoisyCopy) {
+  testkit::SceneOptions o = Aztec("Quality", 2, 4);
+  testkit::Scene clean = testkit::RenderScene(o);
+  o.noise = 90;
+  o.blur = 0.8;
+  testkit::Scene noisy = testkit::RenderScene(o);
+  ASSERT_TRUE(clean.ok && noisy.ok);
+  ASSERT_TRUE(Read(clean, 3));
+  ASSERT_TRUE(label->tuningResult.valid);
+  const int cleanRatio = label->tuningResult.ratio;
+  EXPECT_GT(cleanRatio, 65536 * 8 / 10);
+  ASSERT_TRUE(Read(noisy, 3));
+  ASSERT_TRUE(label->tuningResult.valid);
+  EXPECT_LT(label->tuningResult.ratio, cleanRatio);
+  // Without the quality word the record stays invalid.
+  quality = false;
+  ASSERT_TRUE(Read(clean, 3));
+  EXPECT_FALSE(label->tuningResult.valid);
+}
+
 TEST_F(Decoder, RunesOnlyWithTheirSetting) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_AZRUNE;
