@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
       {"pdf417", BARCODE_PDF417, "PDF417 seed", 2.0, 5, 3, 0x00, 0},
       {"qr", BARCODE_QRCODE, "QR seed", 4.0, 20, 1, 0x00, 0x01},
       {"datamatrix", BARCODE_DATAMATRIX, "DM seed", 4.0, 0, 1, 0x80, 0x13},
+      {"aztec", BARCODE_AZTEC, "Aztec seed", 4.0, 25, 1, 0x00, 0},
+      {"aztec_full_range", BARCODE_AZTEC, "A full-range Aztec seed: its reference grid crosses the layers of data that lie around its bullseye, 5+", 3.0,
+       300, 1, 0x08, 0},
   };
   int failures = 0;
   for (const Seed& s : seeds) failures += Write(argv[1], s) ? 0 : 1;

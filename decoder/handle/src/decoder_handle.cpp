@@ -20,7 +20,9 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       dataMatrixDecoder(option, decoderSettings.dataMatrix),
       pdfDecoder(SharedMemoryDistributor::Over(scratchView), &decoderSettings.pdf),
       pdfLine(pdfDecoder),
-      compositeDecoder(decoderSettings.composite, &pdfLine) {
+      compositeDecoder(decoderSettings.composite, &pdfLine),
+      aztecScratch(SharedMemoryDistributor::Over(scratchView)),
+      aztecDecoder(aztecScratch, decoderSettings.aztec) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
@@ -28,6 +30,8 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   slots.dataMatrix = &dataMatrixDecoder;
   slots.pdf = &pdfDecoder;
   slots.composite = &compositeDecoder;
+  slots.aztec = &aztecDecoder;
+  slots.perImage[1] = &aztecDecoder;
   InstallDecoders(slots);
 }
 

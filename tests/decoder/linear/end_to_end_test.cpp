@@ -283,7 +283,7 @@ TEST_F(Reader, PolarityDecidesWhichRetailSymbolsRead) {
 // (EAN-8 with an add-on has an AIM identifier of its own).
 TEST_F(Reader, AddOnsReadAtEveryAngle) {
   Set(R"("read":{"upc_a_addon2":true,"upc_a_addon5":true,"ean13_addon2":true,"ean13_addon5":true,)"
-      R"("ean8_addon2":true,"ean8_addon5":true,"upc_e_addon2":true,"upc_e_addon5":true}})");
+      R"("ean8_addon2":true,"ean8_addon5":true,"upc_e_addon2":true,"upc_e_addon5":true})");
   struct Case {
     int symbology;
     const char* data;
@@ -313,14 +313,14 @@ TEST_F(Reader, AddOnsReadAtEveryAngle) {
     }
   }
   Set(R"("read":{"upc_a_addon2":false,"upc_a_addon5":false,"ean13_addon2":false,"ean13_addon5":false,)"
-      R"("ean8_addon2":false,"ean8_addon5":false,"upc_e_addon2":false,"upc_e_addon5":false}})");
+      R"("ean8_addon2":false,"ean8_addon5":false,"upc_e_addon2":false,"upc_e_addon5":false})");
 }
 
 // A UPC-E asks q x 9/7 modules of quiet zone after its guard before its add-on is looked for: with
 // the factory q of 7 a 7-module gap gives the UPC-E alone, with q = 5 (about 6.4 modules) the add-on
 // is read as well.
 TEST_F(Reader, UpcEAddOnNeedsTheQuietZoneAfterItsGuard) {
-  Set(R"("read":{"upc_e_addon2":true}})");
+  Set(R"("read":{"upc_e_addon2":true})");
   for (const auto& c : {std::make_pair(7, "1234565"), std::make_pair(5, "123456512")}) {
     Set(R"("detail_of_decoder":{"quiet_zone":)" + std::to_string(c.first) + "}}");
     testkit::Scene s = Render(BARCODE_UPCE, "0123456+12", 2.2, 0.0, DATA_MODE, 7);

@@ -112,7 +112,8 @@ TEST_F(QrScenes, MicroQrScenesReadPlainAndInverted) {
       {3, 2, "MICRO 3M", 4.0, 90, false},     {4, 1, "abcdefghijkl", 3.5, 200, false},
       {4, 3, "0123456789", 3.0, 270, false},  {3, 1, "Hi there!", 4.0, 15, true},
   };
-  qrtest::Set(R"("read":{"micro_qr":true},"readable_medium":{"positive_and_negative_codes":{"qr_code":"BOTH"}})");
+  qrtest::Set(R"("read":{"micro_qr":true})");
+  qrtest::Set(R"("readable_medium":{"positive_and_negative_codes":{"qr_code":"BOTH"}})");
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "M" << r.version << " " << r.data << " angle " << r.angle);
     const SceneRow scene{BARCODE_MICROQR, r.version, r.module, r.angle, 0, 0, 0.7, 8, 0.2, r.invert};
@@ -228,7 +229,8 @@ TEST_F(QrScenes, ReadSettingsGateMicroQrAndDropNonMenuQrLabels) {
 }
 
 TEST_F(QrScenes, DecodingAllocatesNothingAndNoiseGivesNoLabel) {
-  qrtest::Set(R"("read":{"micro_qr":true},"readable_medium":{"positive_and_negative_codes":{"qr_code":"BOTH"}})");
+  qrtest::Set(R"("read":{"micro_qr":true})");
+  qrtest::Set(R"("readable_medium":{"positive_and_negative_codes":{"qr_code":"BOTH"}})");
   const SceneRow r{BARCODE_QRCODE, 10, 2.5, 30, 10, 0, 0.6, 6, 0.2, false};
   testkit::Scene s = Render(r, DataFor(10));
   ASSERT_TRUE(s.ok);

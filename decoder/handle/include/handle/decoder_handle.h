@@ -8,6 +8,7 @@
 #include "linear/bar_code_decoder.h"
 #include "linear/composite_locator.h"
 #include "core/decoder_settings.h"
+#include "matrix/aztec_decoder.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
 #include "pdf417/pdf_decoder.h"
@@ -50,6 +51,8 @@ class DecoderHandle : public TwoDimensionDecoder {
   PDFDecoder pdfDecoder;
   PdfLineAdapter pdfLine;
   CompositeCodeDecoder compositeDecoder;
+  SharedMemoryDistributor aztecScratch;
+  AztecCodeDecoder aztecDecoder;
 };
 
 }  // namespace DEC2DZarn

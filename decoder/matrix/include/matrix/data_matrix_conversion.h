@@ -18,6 +18,10 @@ class DataStreamConversionForECC200 {
   int Start(const VirtualArray<std::uint16_t>& codewords, DecodedLabel& label);
 
   static unsigned UnRandomizing255State(unsigned value, unsigned position);
+  // Shared with the other matrix conversions: the macro header "[)>" RS "0n" GS, and every
+  // backslash written so far doubled once an ECI escape appears.
+  static bool InsertMacroHeader(unsigned n, DecodedLabel& label);
+  static bool SetDoubleBackSlash(DecodedLabel& label);
 
  private:
   enum Mode : int {
@@ -54,8 +58,6 @@ class DataStreamConversionForECC200 {
   static Mode StructuredAppendDecoding(Iterator& it, DecodedLabel& label);
   Mode ECIDecoding(Iterator& it, DecodedLabel& label);
   unsigned CalcC40Stream(Iterator& it);
-  static bool InsertMacroHeader(unsigned n, DecodedLabel& label);
-  static bool SetDoubleBackSlash(DecodedLabel& label);
   bool PushData(DecodedLabel& label, unsigned byte) const;
   bool FNC1(DecodedLabel& label);
   bool Escaping() const { return (modifier_ & 16u) != 0; }

@@ -1,0 +1,311 @@
+#include "matrix/aztec_conversion.h"
+
+#include "matrix/data_matrix_conversion.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+constexpr char kGS = 0x1D;
+constexpr unsigned kMaxWidth = 16;  // codewords are 16-bit words
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+unsigned DataStreamConversionForAztecCode::CalcCharData(Cursor& c, unsigned n) {
+  unsigned value = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    // Past the codewords present every bit reads 0; callers test Fits before anything counts.
+    const unsigned word = c.index < c.count ? c.words[c.index] : 0u;
+    value = (value << 1) | ((word >> (c.width - 1 - c.position)) & 1u);
+    ++c.position;
+    if (c.position == c.width) {
+      c.position = 0;
+      ++c.index;
+    } else if (c.position == c.width - 1 && (word == 1u || word == (1u << c.width) - 2u)) {
+      // All bits but the last equal: the last one was stuffed by the encoder.
+      c.position = 0;
+      ++c.index;
+    }
+  }
+  return value;
+}
+
+bool DataStreamConversionForAztecCode::Fits(const Cursor& c, unsigned n) {
+  if (c.index >= c.data) return false;
+  const unsigned long long left = static_cast<unsigned long long>(c.data - c.index) * c.width - c.position;
+  return left >= n;
+}
+
+void DataStreamConversionForAztecCode::Restore(CodeSet& set) {
+  if (!set.shift) return;
+  set.mode = set.saved;
+  set.shift = false;
+}
+
+void DataStreamConversionForAztecCode::Shift(CodeSet& set, unsigned to) {
+  set.saved = set.mode;
+  set.shift = true;
+  set.mode = to;
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::DecodeCharData(unsigned value, Cursor& c,
+                                                                                          CodeSet& set, Flags& flags,
+                                                                                          DecodedLabel& label) const {
+  Result r = kFail;
+  switch (set.mode) {
+    case kUpper: r = Upper(value, set, label); break;
+    case kLower: r = Lower(value, set, label); break;
+    case kMixed: r = Mixed(value, set, flags, label); break;
+    case kPunct: r = Punct(value, c, set, flags, label); break;
+    case kDigit: r = Digit(value, set, label); break;
+    case kByte: r = Byte(value, c, set, flags, label); break;
+    default: break;
+  }
+  c.charWidth = set.mode == kDigit ? 4 : 5;
+  return r;
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Upper(unsigned value, CodeSet& set,
+                                                                                 DecodedLabel& label) {
+  Restore(set);
+  switch (value) {
+    case 0: Shift(set, kPunct); return kGo;
+    case 1: return label.Append(' ') ? kGo : kFail;
+    case 28: set.mode = kLower; return kGo;
+    case 29: set.mode = kMixed; return kGo;
+    case 30: set.mode = kDigit; return kGo;
+    case 31: Shift(set, kByte); return kGo;
+    default: return label.Append(static_cast<char>('A' + value - 2)) ? kGo : kFail;
+  }
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Lower(unsigned value, CodeSet& set,
+                                                                                 DecodedLabel& label) {
+  switch (value) {
+    case 0: Shift(set, kPunct); return kGo;
+    case 1: return label.Append(' ') ? kGo : kFail;
+    case 28: Shift(set, kUpper); return kGo;
+    case 29: set.mode = kMixed; return kGo;
+    case 30: set.mode = kDigit; return kGo;
+    case 31: Shift(set, kByte); return kGo;
+    default: return label.Append(static_cast<char>('a' + value - 2)) ? kGo : kFail;
+  }
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Mixed(unsigned value, CodeSet& set,
+                                                                                 const Flags& flags,
+                                                                                 DecodedLabel& label) {
+  static const char kHigh[] = {'@', '\\', '^', '_', '`', '|', '~', 0x7F};  // values 20-27
+  char ch;
+  switch (value) {
+    case 0: Shift(set, kPunct); return kGo;
+    case 1: ch = ' '; break;
+    case 28: set.mode = kLower; return kGo;
+    case 29: set.mode = kUpper; return kGo;
+    case 30: set.mode = kPunct; return kGo;
+    case 31: Shift(set, kByte); return kGo;
+    default:
+      if (value <= 14) {
+        ch = static_cast<char>(value - 1);
+      } else if (value <= 19) {
+        ch = static_cast<char>(value + 12);
+      } else {
+        ch = kHigh[value - 20];
+      }
+      break;
+  }
+  if (!label.Append(ch)) return kFail;
+  if (ch == '\\' && flags.eci && !label.Append('\\')) return kFail;
+  return kGo;
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Punct(unsigned value, Cursor& c,
+                                                                                 CodeSet& set, Flags& flags,
+                                                                                 DecodedLabel& label) const {
+  Restore(set);
+  static const char kTail[] = {':', ';', '<', '=', '>', '?', '[', ']', '{', '}'};  // values 21-30
+  switch (value) {
+    case 0: return FLGn(c, flags, label);
+    case 1: return label.Append('\r') ? kGo : kFail;
+    case 2: return label.Append("\r\n", 2) ? kGo : kFail;
+    case 3: return label.Append(". ", 2) ? kGo : kFail;
+    case 4: return label.Append(", ", 2) ? kGo : kFail;
+    case 5: return label.Append(": ", 2) ? kGo : kFail;
+    case 31: set.mode = kUpper; return kGo;
+    default: {
+      const char ch = value <= 20 ? static_cast<char>(value + 27) : kTail[value - 21];
+      return label.Append(ch) ? kGo : kFail;
+    }
+  }
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Digit(unsigned value, CodeSet& set,
+                                                                                 DecodedLabel& label) {
+  switch (value) {
+    case 0: Shift(set, kPunct); return kGo;
+    case 1: return label.Append(' ') ? kGo : kFail;
+    case 12: return label.Append(',') ? kGo : kFail;
+    case 13: return label.Append('.') ? kGo : kFail;
+    case 14: set.mode = kUpper; return kGo;
+    case 15: Shift(set, kUpper); return kGo;
+    default: return label.Append(static_cast<char>('0' + value - 2)) ? kGo : kFail;
+  }
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Byte(unsigned value, Cursor& c, CodeSet& set,
+                                                                                const Flags& flags,
+                                                                                DecodedLabel& label) {
+  Restore(set);
+  unsigned n = value;
+  if (n == 0) {
+    if (!Fits(c, 11)) return kStop;
+    n = CalcCharData(c, 11) + 31;
+  }
+  for (unsigned i = 0; i < n; ++i) {
+    // A run cut by the end of the data ends the conversion with what was read.
+    if (!Fits(c, 8)) return kStop;
+    const char b = static_cast<char>(CalcCharData(c, 8));
+    if (!label.Append(b)) return kFail;
+    // Once an escape is in the data every backslash is doubled, also a byte's.
+    if (b == '\\' && flags.eci && !label.Append('\\')) return kFail;
+  }
+  return kGo;
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::FLGn(Cursor& c, Flags& flags,
+                                                                                DecodedLabel& label) const {
+  if (!Fits(c, 3)) return kStop;
+  const unsigned n = CalcCharData(c, 3);
+  if (n == 0) return FNC1(flags, label);
+  if (n == 7) return kGo;
+  if (!Fits(c, 4 * n)) return kStop;
+  if (settings_.ignoreEci.Bool()) {
+    for (unsigned i = 0; i < n; ++i) CalcCharData(c, 4);
+    return kGo;
+  }
+  if (flags.id) return kFail;  // no escape inside a structured-append message ID
+  if (!flags.eci) {
+    if (!DoubleASCII92(label)) return kFail;
+    flags.eci = true;
+  }
+  char escape[7] = {'\\', '0', '0', '0', '0', '0', '0'};
+  for (unsigned i = 0; i < n; ++i) {
+    const unsigned v = CalcCharData(c, 4);
+    // The escape is always a backslash and six digits: anything but a digit refuses the symbol.
+    if (v < 2 || v > 11) return kFail;
+    escape[7 - n + i] = static_cast<char>('0' + v - 2);
+  }
+  return label.Append(escape, sizeof escape) ? kGo : kFail;
+}
+
+DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::FNC1(Flags& flags, DecodedLabel& label) {
+  if (flags.id) return kFail;
+  const unsigned n = label.DataLength();
+  // Only the first FNC1 can stand in first or second position; a later one separates fields.
+  if (flags.fnc1 == 0) {
+    if (n == 0) {
+      flags.fnc1 = 1;
+      return kGo;
+    }
+    if ((n == 1 && IsLetter(label.data[0])) || (n == 2 && IsDigit(label.data[0]) && IsDigit(label.data[1]))) {
+      flags.fnc1 = 2;
+      return kGo;
+    }
+  }
+  return label.Append(kGS) ? kGo : kFail;
+}
+
+bool DataStreamConversionForAztecCode::DoubleASCII92(DecodedLabel& label) {
+  return DataStreamConversionForECC200::SetDoubleBackSlash(label);
+}
+
+unsigned DataStreamConversionForAztecCode::CalcStructureID(const DecodedLabel& label) {
+  const unsigned n = label.DataLength() < 6 ? label.DataLength() : 6;
+  unsigned id = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const unsigned char b = static_cast<unsigned char>(label.data[i]);
+    id = id * 32 + ((b >= 'A' && b <= 'Z') ? b - 'A' : (b & 0x1Fu));
+  }
+  return id;
+}
+
+bool DataStreamConversionForAztecCode::CalcStructuredAppend(Cursor& c, DecodedLabel& label, unsigned& id,
+                                                            unsigned& total, unsigned& index) const {
+  if (!Fits(c, 5) || CalcCharData(c, 5) != 1) return false;
+  CodeSet set{kUpper, kUpper, false};
+  Flags flags{0, false, true};
+  c.charWidth = 5;
+  for (;;) {
+    if (!Fits(c, c.charWidth)) return false;  // the ID never closed
+    const unsigned v = CalcCharData(c, c.charWidth);
+    if (v == 1 && set.mode != kPunct) break;
+    if (DecodeCharData(v, c, set, flags, label) != kGo) return false;
+  }
+  if (set.mode != kUpper || set.shift || label.DataLength() == 0) return false;
+  id = CalcStructureID(label);
+  const unsigned position = CalcCharData(c, 5) - 2;
+  if (position >= 26) return false;
+  const unsigned count = CalcCharData(c, 5) - 2;
+  if (count >= 26) return false;
+  index = position;
+  total = count + 1;
+  label.dataStack.Clear();
+  c.charWidth = 5;
+  return true;
+}
+
+int DataStreamConversionForAztecCode::Start(const VirtualArray<std::uint16_t>& codewords, unsigned width, unsigned data,
+                                            DecodedLabel& label) const {
+  AztecIdentifier identifier(SYMBOLOGY_AZTEC, 0);
+  label.Reset();
+  if (width < 6 || width > kMaxWidth || data > codewords.count) return 0;
+  Cursor c{codewords.data, codewords.count, width, data, 0, 0, 5};
+  CodeSet set{kUpper, kUpper, false};
+  Flags flags{0, false, false};
+
+  const unsigned first = CalcCharData(c, 5);
+  Result r = kGo;
+  if (first == 29) {
+    const unsigned second = CalcCharData(c, 5);
+    if (second == 29) {
+      unsigned id = 0, total = 0, index = 0;
+      if (!CalcStructuredAppend(c, label, id, total, index)) return 0;
+      identifier.modifier |= 8u;
+      label.structuredAppend = tagStructuredAppend{1, static_cast<std::int32_t>(id), static_cast<std::int32_t>(total),
+                                                   static_cast<std::int32_t>(index)};
+    } else {
+      set.mode = kMixed;
+      r = DecodeCharData(second, c, set, flags, label);
+    }
+  } else {
+    r = DecodeCharData(first, c, set, flags, label);
+  }
+  if (r == kFail || c.index > data) return 0;
+
+  while (r == kGo && c.index < data) {
+    if (!Fits(c, c.charWidth)) break;
+    const unsigned v = CalcCharData(c, c.charWidth);
+    r = DecodeCharData(v, c, set, flags, label);
+  }
+  if (r == kFail) return 0;
+
+  if (!LengthAllowed(settings_.fixedLength, label.DataLength() & 0xFFFFu)) return 0;
+  if (flags.fnc1 == 1) identifier.modifier |= 1u;
+  if (flags.fnc1 == 2) identifier.modifier |= 2u;
+  if (flags.eci) identifier.modifier |= 4u;
+  label.SetIdentifier(identifier);
+  return 1;
+}
+
+void DataStreamConversionForAztecCode::StartForRunes(unsigned char value, DecodedLabel& label) const {
+  label.Reset();
+  const char digits[3] = {static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
+                          static_cast<char>('0' + value % 10)};
+  label.Append(digits, sizeof digits);
+  label.SetIdentifier(AztecIdentifier(SYMBOLOGY_AZTEC, 16u));
+}
+
+}  // namespace DEC2DZarn

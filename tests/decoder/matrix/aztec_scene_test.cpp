@@ -1,0 +1,130 @@
+// Aztec symbols photographed by the scene renderer, read through DEC2D_Main as the application
+// reads them: data, AIM identifier, code ID, corners, polarity and the entry's settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "qr_reader.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using qrtest::Captured;
+
+struct AztecScenes : ::testing::Test {
+  void SetUp() override {
+    qrtest::Handle();
+    zarn_configuration::SetDefault();
+  }
+  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
+};
+
+struct Row {
+  int size;  // zint option_2
+  double module, angle, tilt, blur, noise, gradient;
+  bool invert;
+};
+
+testkit::Scene Render(const Row& r, const std::string& data, int symbology = BARCODE_AZTEC) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.option_2 = r.size;
+  o.module = r.module;
+  o.angle = r.angle;
+  o.tilt_x = r.tilt;
+  o.blur = r.blur;
+  o.noise = r.noise;
+  o.gradient = r.gradient;
+  o.gradient_angle = r.angle + 30;
+  o.invert = r.invert;
+  o.quiet_zone = 4;
+  o.seed = static_cast<std::uint32_t>(r.size * 11 + r.angle);
+  return testkit::RenderScene(o);
+}
+
+double Distance(const DEC2DZarn::Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y); }
+
+TEST_F(AztecScenes, CompactAndLowLayerFullRangeSymbolsRead) {
+  const Row rows[] = {
+      {1, 4.0, 0, 0, 0.6, 6, 0, false},    {2, 3.5, 30, 0, 0.7, 8, 0.2, false}, {3, 3.0, 90, 0, 0.6, 6, 0, false},
+      {4, 2.6, 180, 10, 0.6, 6, 0.2, false}, {5, 3.5, 270, 0, 0.6, 6, 0, false}, {6, 3.0, 20, 15, 0.7, 8, 0.3, false},
+      {7, 2.8, 0, 0, 0.5, 4, 0, false},    {8, 2.5, 45, 0, 0.5, 4, 0, false},   {3, 3.5, 15, 0, 0.6, 6, 0, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "size " << r.size << " angle " << r.angle << (r.invert ? " inverted" : ""));
+    const std::string data = "Aztec " + std::to_string(r.size);
+    testkit::Scene s = Render(r, data);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    EXPECT_STREQ(c.aim, "]z0");
+    EXPECT_EQ(c.codeId, 'o');
+    EXPECT_EQ(c.symbology, 36u);
+    EXPECT_EQ(c.negative, r.invert);
+    EXPECT_TRUE(c.qualityValid);
+    for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), r.module + 2) << i;
+    zarn_configuration::SetDefault();
+  }
+}
+
+TEST_F(AztecScenes, HighLayerSymbolsRead) {
+  const Row rows[] = {
+      {9, 3.5, 0, 0, 0.6, 6, 0, false},     {13, 3.0, 30, 0, 0.6, 6, 0.2, false}, {16, 3.0, 90, 10, 0.5, 4, 0, false},
+      {17, 2.8, 180, 0, 0.5, 4, 0, true},   {24, 2.6, 270, 0, 0.4, 3, 0, false},  {31, 2.4, 10, 0, 0.4, 3, 0, false},
+      {36, 2.5, 0, 0, 0.4, 3, 0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "layers " << r.size - 4 << " angle " << r.angle << (r.invert ? " inverted" : ""));
+    std::string data = "Full range " + std::to_string(r.size - 4) + ":";
+    for (int i = 0; static_cast<int>(data.size()) < 25 * (r.size - 4); ++i) data.push_back(static_cast<char>('a' + i % 26));
+    testkit::Scene s = Render(r, data);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    EXPECT_STREQ(c.aim, "]z0");
+    EXPECT_EQ(c.negative, r.invert);
+    for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), r.module + 2) << i;
+    zarn_configuration::SetDefault();
+  }
+}
+
+TEST_F(AztecScenes, RunesReadOnlyWithTheirSetting) {
+  const Row r{0, 5.0, 20, 0, 0.6, 6, 0, false};
+  testkit::Scene s = Render(r, "42", BARCODE_AZRUNE);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0);
+  qrtest::Set(R"("read":{"aztec_runes":true})");
+  const Captured c = qrtest::Read(s.frame.pixels);
+  ASSERT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, "042");
+  EXPECT_STREQ(c.aim, "]zC");
+}
+
+TEST_F(AztecScenes, BothSettingsOffReadNothing) {
+  testkit::Scene s = Render(Row{2, 4.0, 0, 0, 0.5, 4, 0, false}, "OFF");
+  ASSERT_TRUE(s.ok);
+  ASSERT_EQ(qrtest::Read(s.frame.pixels).calls, 1);
+  qrtest::Set(R"("read":{"aztec_code":false,"aztec_runes":false})");
+  EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0);
+}
+
+TEST_F(AztecScenes, NothingIsAllocatedInsideMain) {
+  testkit::Scene s = Render(Row{7, 3.0, 10, 0, 0.5, 4, 0, false}, "no allocation in main");
+  ASSERT_TRUE(s.ok);
+  Captured c;
+  c.data.reserve(64);
+  qrtest::ReadInto(s.frame.pixels, c);  // warm: first-use statics
+  c = Captured{};
+  c.data.reserve(64);
+  testkit::AllocationCounter allocations;
+  qrtest::ReadInto(s.frame.pixels, c);
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_EQ(c.calls, 1);
+}
+
+}  // namespace
