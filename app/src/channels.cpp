@@ -210,6 +210,14 @@ CommandChannel GetInterfaceOutputStreamByThread() {
   return found == threadChannelMap().end() ? CHANNEL_NONE : found->second;
 }
 
+namespace {
+thread_local unsigned labelRightsDepth = 0;
+}  // namespace
+
+bool LabelRights() { return labelRightsDepth > 0 || GetInterfaceOutputStreamByThread() == CHANNEL_MEMORY; }
+LabelRightsScope::LabelRightsScope() { ++labelRightsDepth; }
+LabelRightsScope::~LabelRightsScope() { --labelRightsDepth; }
+
 CommandChannel CheckInterfaceOutputStreamType(zarn_configuration::OutputStream& stream) {
   if (memoryReplyStream != nullptr && &stream == memoryReplyStream) return CHANNEL_MEMORY;
   if (&stream == &usbComOutputstream()) return CHANNEL_USBCOM;

@@ -185,6 +185,17 @@ void SetInterfaceCodeReader(unsigned char (*reader)());
 void PushOutputRecord(OutputBufferData const& record);
 
 CommandChannel GetInterfaceOutputStreamByThread();
+// Whether the command being evaluated on this thread has only a printed label's rights: on the
+// "MEMORY" thread, and inside a LabelRightsScope (a stored command line: it may have come from a
+// label, whichever channel or event makes it run).
+bool LabelRights();
+class LabelRightsScope {
+ public:
+  LabelRightsScope();
+  ~LabelRightsScope();
+  LabelRightsScope(LabelRightsScope const&) = delete;
+  LabelRightsScope& operator=(LabelRightsScope const&) = delete;
+};
 CommandChannel CheckInterfaceOutputStreamType(zarn_configuration::OutputStream& stream);
 // Sends a reply on the calling thread's channel; other threads send nothing.
 int DoStringToOutputStream(std::string const& reply);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/parameter_object.h"
 #include "commands/evaluator.h"
@@ -18,6 +19,10 @@ class MenuCmdHandler : public zarn_configuration::UndefinedCommandExecutor {
   void setLoadSavePropertiesCallback(std::function<bool()> load, std::function<bool()> save);
   bool Execute(char const* token, unsigned length, zarn_configuration::InputStream& in,
                zarn_configuration::OutputStream& out) override;
+
+  // Whether a command line, read as the command language cuts it into tokens, names a host-only
+  // command under any of the token shapes this handler takes it from.
+  static bool HoldsHostOnlyCommand(std::string const& line);
 
   bool onHandledCommand();
   bool onUnhandledCommand();
