@@ -124,6 +124,19 @@ bool MenuCmdHandler::Offer(std::uint32_t stay, zarn_configuration::InputStream& 
 
 bool MenuCmdHandler::Execute(char const* token, unsigned length, zarn_configuration::InputStream& in,
                              zarn_configuration::OutputStream& out) {
+  bool const label = LabelRights();
+  if (pendingFromLabel_ && !label) {
+    pendingCode_ = 0;
+    ownerId_ = -1;
+    params_.clear();
+  }
+  bool const accepted = ExecuteToken(token, length, in, out);
+  pendingFromLabel_ = pendingCode_ != 0 && (label || pendingFromLabel_);
+  return accepted;
+}
+
+bool MenuCmdHandler::ExecuteToken(char const* token, unsigned length, zarn_configuration::InputStream& in,
+                                  zarn_configuration::OutputStream& out) {
   if (length == 0) {
     pendingCode_ = 0;
     return true;

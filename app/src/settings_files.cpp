@@ -116,6 +116,7 @@ void updateUartSettings() {
 }
 
 bool LoadSettingsAtStartup() {
+  Storage::RemoveLeftovers();
   FactorySettings::getInstance().LoadModelConfig();
   ParameterObject::DeserializeFromStorage();
   bool const saved = LoadActiveSettings();

@@ -330,6 +330,28 @@ TEST_F(ParameterObjects, StoredCommandLinesRunWithLabelRights) {
   EXPECT_EQ(processes(), before + 1);
 }
 
+TEST_F(ParameterObjects, ALabelsPendingCommandIsNotCompletedByAHost) {
+  // A word command ends a frame without the end-of-command token, so a command a label left
+  // waiting for its parameters would take the next frame's; a host's bare text or Q pairs must
+  // never complete it.
+  FactorySettings& f = FactorySettings::getInstance();
+  f.factoryMode = true;
+  UniversalResponse(true);
+  Send(CHANNEL_MEMORY, Esc("[SS:get \"universal_response\""));
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("'X9'")), "\x15");
+  EXPECT_EQ(f.serialNumber, "");
+  Send(CHANNEL_MEMORY, Esc("[EH1get \"universal_response\""));
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("Q0Q3")), "\x15");
+  EXPECT_EQ(f.selectedLine, 0);
+  Send(CHANNEL_MEMORY, Esc("[EFYget \"universal_response\""));
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("'Z1'")), "\x15");
+  EXPECT_EQ(f.CommandLine(FactorySettings::LINE_USER), "");
+  // A host's own pending command still takes its parameters from its next frame.
+  Send(CHANNEL_USBCOM, Esc("[SS:get \"universal_response\""));
+  Send(CHANNEL_USBCOM, Esc("'X9'"));
+  EXPECT_EQ(f.serialNumber, "X9");
+}
+
 TEST_F(ParameterObjects, UartLineSettingsAreGuarded) {
   struct Row {
     char const* set;

@@ -21,7 +21,8 @@ class CommandFramer {
  public:
   // Frames longer than this are dropped whole: nobody sends them, and they would grow without bound.
   static constexpr std::size_t kMaxFrame = 64 * 1024;
-  // True when the byte completed a frame, which is then in `frame` (ESC, content, CR).
+  // True when the byte completed a frame, which is then in `frame` (ESC, content, CR); a frame
+  // that outgrew the bound completes empty once its closer arrives, so that it can be refused.
   bool Feed(unsigned char byte, std::string& frame);
 
  private:
@@ -203,7 +204,8 @@ int DoStringToOutputStream(std::string const& reply);
 // The one lock under which a whole frame is evaluated, whatever its channel: the command system
 // is not re-entrant, and the menu handler's pending command is shared by all channels.
 std::mutex& EvaluationLock();
-// Evaluates one complete frame under the evaluation lock, then runs what its commands deferred.
+// Evaluates one complete frame under the evaluation lock, then runs what its commands deferred;
+// an empty frame (one that outgrew the bound) is refused as a whole command is (NAK where enabled).
 void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out);
 // Work a command asks for once its frame has ended: `underLock` still under the evaluation lock
 // (returning to defaults evaluates the command lines), the other after it is released (the

@@ -34,6 +34,8 @@ class MenuCmdHandler : public zarn_configuration::UndefinedCommandExecutor {
   bool onLoadProperties();
 
  private:
+  bool ExecuteToken(char const* token, unsigned length, zarn_configuration::InputStream& in,
+                    zarn_configuration::OutputStream& out);
   bool Offer(std::uint32_t stay, zarn_configuration::InputStream& in, zarn_configuration::OutputStream& out);
   void Respond(char byte);
 
@@ -43,6 +45,8 @@ class MenuCmdHandler : public zarn_configuration::UndefinedCommandExecutor {
   std::uint32_t pendingCode_ = 0;
   int ownerId_ = -1;
   ParamBytes params_;
+  // A pending command a label began or added to: a host's tokens never complete it.
+  bool pendingFromLabel_ = false;
   std::function<bool()> loadCallable_;
   std::function<bool()> saveCallable_;
 };
