@@ -54,7 +54,11 @@ class Reader {
   }
   ~Reader() {
     ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    // Still running until stopped here: a reader that ended on its own (a sanitizer's report, a
+    // crash) fails the test that ran it.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "readerd ended with status " << status;
   }
 
  private:
@@ -245,7 +249,8 @@ TEST(ReaderEndToEnd, StoredCommandLinesNeverRunWithAHostsRights) {
     Write(d.usb, "\x1B[EFY'Z3[Q-KZWZ1'\r");
     ReadFor(d.usb, 500);
     Write(d.usb, "\x1B[C01\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 37), "Version:   KQLM0002\rInterface: USB-COM\rKQLM0002\r");
+    std::string const lines = "Version:   KQLM0002\rInterface: USB-COM\rKQLM0002\r";
+    EXPECT_EQ(ReadFor(d.usb, 2000, lines.size()), lines);
     Write(d.usb, "\x1B[ED8\r");
     EXPECT_EQ(ReadFor(d.usb, 2000, 2), "U\r");
     EXPECT_EQ(processes(), 0u);
