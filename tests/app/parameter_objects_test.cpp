@@ -276,7 +276,7 @@ TEST_F(ParameterObjects, HostOnlyCommandsAreFoundUnderEveryTokenShape) {
       {"Z1[SS:'x'", true},
       {"Z1[EH1Q0Q1", true},
       {"Z1Z", false},
-      {"Z1setZW", false},            // "se" "tZ" "W"
+      {"Z1setZW", false},            // the word "set" reads ZW as its own line
       {"Z1set ZW", false},           // a word command takes the rest of the line
       {"Z", false},
       {"", false},
