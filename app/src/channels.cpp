@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/formatting_scope.h"
+#include "app/menu_cmd_handler.h"
 #include "commands/evaluator.h"
 #include "formatting/formatter.h"
 #include "platform/platform.h"
@@ -63,7 +64,13 @@ bool CommandFramer::Feed(unsigned char byte, std::string& frame) {
   if (!open_) return false;
   if (byte == closer_) {
     open_ = false;
-    bool const complete = frame_.size() > 1 && !overlong_;
+    if (overlong_) {
+      overlong_ = false;
+      frame.clear();
+      frame_.clear();
+      return true;
+    }
+    bool const complete = frame_.size() > 1;
     if (complete) {
       frame_.push_back(static_cast<char>(kCr));
       frame.swap(frame_);
@@ -210,6 +217,14 @@ CommandChannel GetInterfaceOutputStreamByThread() {
   return found == threadChannelMap().end() ? CHANNEL_NONE : found->second;
 }
 
+namespace {
+thread_local unsigned labelRightsDepth = 0;
+}  // namespace
+
+bool LabelRights() { return labelRightsDepth > 0 || GetInterfaceOutputStreamByThread() == CHANNEL_MEMORY; }
+LabelRightsScope::LabelRightsScope() { ++labelRightsDepth; }
+LabelRightsScope::~LabelRightsScope() { --labelRightsDepth; }
+
 CommandChannel CheckInterfaceOutputStreamType(zarn_configuration::OutputStream& stream) {
   if (memoryReplyStream != nullptr && &stream == memoryReplyStream) return CHANNEL_MEMORY;
   if (&stream == &usbComOutputstream()) return CHANNEL_USBCOM;
@@ -254,6 +269,12 @@ void DeferAfterFrame(std::function<void()> action, bool underLock) {
 }
 
 void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out) {
+  if (frame.empty()) {
+    // A host waiting for the answer to a frame that was too long hears NAK instead of nothing.
+    std::lock_guard<std::mutex> lock(EvaluationLock());
+    MenuCmdHandler::getInstance().onCommandExcepted();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(EvaluationLock());
     // Settings a frame commits may reconfigure the data-edit memories and the GS1 script.

@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/channels.h"
+#include "app/menu_cmd_handler.h"
 #include "app/storage.h"
 #include "platform/platform.h"
 
@@ -174,6 +175,9 @@ void FactorySettings::Deserialize(rapidjson::Value const& value) {
 bool FactorySettings::SetLine(int line, ParamBytes const& params, bool mustStore) {
   std::string text;
   if (!FilterCommandLine(params, text)) return false;
+  // A stored line always runs with a label's rights; a label storing one that asks for more is
+  // refused at once, so that nothing is kept.
+  if (LabelRights() && MenuCmdHandler::HoldsHostOnlyCommand(text)) return false;
   commandLines_[line] = text;
   bool const stored = ParameterObject::SerializeToStorage();
   return stored || !mustStore;
@@ -233,25 +237,6 @@ bool FactorySettings::ExecuteCommandZW(zarn_configuration::OutputStream& out) {
 
 int FactorySettings::ExecuteCommand(unsigned code, ParamBytes params, zarn_configuration::InputStream&,
                                     zarn_configuration::OutputStream& out) {
-  bool const fromMenuLabel = GetInterfaceOutputStreamByThread() == CHANNEL_MEMORY;
-  // The commands that only the factory (or a host) may give: never from a printed menu label.
-  switch (code) {
-    case kProgramModel:
-    case CommandCode("Q-K"):
-    case CommandCode("EH1"):
-    case CommandCode("EH2"):
-    case CommandCode("EH3"):
-    case CommandCode("F3C"):
-    case CommandCode("F3D"):
-    case CommandCode("F3G"):
-    case CommandCode("F3I"):
-    case CommandCode("SS:"):
-    case CommandCode("ZW"):
-      if (fromMenuLabel) return NOT_HANDLED;
-      break;
-    default:
-      break;
-  }
   bool const factory = factoryMode;
   auto handled = [](bool ok) { return ok ? HANDLED : NOT_HANDLED; };
   auto lineOrNone = [this](int line) { return commandLines_[line].empty() ? std::string("None") : commandLines_[line]; };

@@ -131,8 +131,7 @@ int ScannerInfo::ExecuteCommand(unsigned code, ParamBytes params, zarn_configura
     case CommandCode("EFK"):
       return ExecuteCommandEFK(params) ? HANDLED : NOT_HANDLED;
     case CommandCode("FEL"): {
-      // Reboots the reader: never from a printed label.
-      if (GetInterfaceOutputStreamByThread() == CHANNEL_MEMORY) return NOT_HANDLED;
+      // Reboots the reader (never with a label's rights: ParseAll refuses it first).
       char const* const argv[] = {"/usr/bin/modeflip", nullptr};
       platform::runProcess(argv[0], argv);
       return HANDLED;

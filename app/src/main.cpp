@@ -14,6 +14,7 @@
 #include "app/read_barcode.h"
 #include "app/reading_hooks.h"
 #include "app/settings_files.h"
+#include "app/storage.h"
 #include "commands/command_language.h"
 #include "commands/composite_executors.h"
 #include "commands/simple_executors.h"
@@ -93,6 +94,7 @@ int main() {
   UsbSettings::getInstance();
   MenuCmdHandler::getInstance().setLoadSavePropertiesCallback(DoLoadProperties, DoSaveProperties);
   FactorySettings::getInstance().ConnectSetToDefault(ToDefault);
+  Storage::RemoveLeftovers();
   FactorySettings::getInstance().LoadModelConfig();
   ParameterObject::DeserializeFromStorage();
   if (!LoadActiveSettings()) ToDefault();

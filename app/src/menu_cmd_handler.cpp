@@ -1,5 +1,6 @@
 #include "app/menu_cmd_handler.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/channels.h"
@@ -57,6 +58,48 @@ MenuCmdHandler::MenuCmdHandler() {
   Tree().load.Push(load_);
 }
 
+bool MenuCmdHandler::HoldsHostOnlyCommand(std::string const& line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char const first = line[i];
+    unsigned char const byte = static_cast<unsigned char>(first);
+    std::size_t length = 2;
+    if (first == '\'') {
+      // A quoted text runs to its closing quote; a doubled quote stays inside it. Its bytes still
+      // form a code when no command is pending, so the whole token is looked at too.
+      std::size_t end = i + 1;
+      for (;;) {
+        end = line.find('\'', end);
+        if (end == std::string::npos || end + 1 >= line.size() || line[end + 1] != '\'') break;
+        end += 2;
+      }
+      length = end == std::string::npos ? line.size() - i : end + 1 - i;
+    } else if (first >= 'a' && first <= 'z') {
+      return false;  // a word command takes the rest of the line
+    } else if (first == '[') {
+      length = 4;
+    } else if (first == ']') {
+      length = 5;
+    } else if (first == '{') {
+      length = 6;
+    } else if (first == '}') {
+      length = 17;
+    } else if (byte >= 0x81) {
+      length = byte - 127u;
+    }
+    length = std::min(length, line.size() - i);  // a token cut short by the frame's end still runs
+    std::string token = line.substr(i, length);
+    if (byte >= 0x81) token[0] = static_cast<char>(0x80);  // as the command language hands it on
+    unsigned const n = static_cast<unsigned>(length);
+    std::uint32_t const code = n == 17 && first == '}'       ? 0xFFFFFFFFu
+                               : Prefixed(token.data(), n) ? CodeOf(token.data() + 1, n - 1)
+                                                           : CodeOf(token.data(), n);
+    if (HostOnlyCommand(code)) return true;
+    i += length;
+  }
+  return false;
+}
+
 void MenuCmdHandler::setLoadSavePropertiesCallback(std::function<bool()> load, std::function<bool()> save) {
   loadCallable_ = std::move(load);
   saveCallable_ = std::move(save);
@@ -81,6 +124,19 @@ bool MenuCmdHandler::Offer(std::uint32_t stay, zarn_configuration::InputStream& 
 
 bool MenuCmdHandler::Execute(char const* token, unsigned length, zarn_configuration::InputStream& in,
                              zarn_configuration::OutputStream& out) {
+  bool const label = LabelRights();
+  if (pendingFromLabel_ && !label) {
+    pendingCode_ = 0;
+    ownerId_ = -1;
+    params_.clear();
+  }
+  bool const accepted = ExecuteToken(token, length, in, out);
+  pendingFromLabel_ = pendingCode_ != 0 && (label || pendingFromLabel_);
+  return accepted;
+}
+
+bool MenuCmdHandler::ExecuteToken(char const* token, unsigned length, zarn_configuration::InputStream& in,
+                                  zarn_configuration::OutputStream& out) {
   if (length == 0) {
     pendingCode_ = 0;
     return true;

@@ -1,6 +1,5 @@
 #include "app/menu_labels.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -116,7 +115,6 @@ bool MenuCode2D::SplitAndBuildMenuCode(char const* body, unsigned length, std::s
       }
     } else {
       PushToMenuCommand(text, out);
-      std::printf("%s\n", text.c_str());
     }
   }
   out += '\r';

@@ -3,9 +3,30 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/channels.h"
 #include "app/storage.h"
 
 std::array<ParameterObject*, PARAMETER_SLOTS> ParameterObject::list_{};
+
+bool HostOnlyCommand(std::uint32_t code) {
+  switch (code) {
+    case 0xFFFFFFFFu:  // model programming, the "}" token with 16 bytes
+    case CommandCode("FEL"):
+    case CommandCode("ZW"):
+    case CommandCode("Q-K"):
+    case CommandCode("EH1"):
+    case CommandCode("EH2"):
+    case CommandCode("EH3"):
+    case CommandCode("F3C"):
+    case CommandCode("F3D"):
+    case CommandCode("F3G"):
+    case CommandCode("F3I"):
+    case CommandCode("SS:"):
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool JSONBase::InitDocument(std::string const& text, rapidjson::Document& document) {
   if (text.empty()) return false;
@@ -55,6 +76,7 @@ int ParameterObject::ExecuteCommand(unsigned, ParamBytes, zarn_configuration::In
 
 int ParameterObject::ParseAll(unsigned code, ParamBytes const& params, zarn_configuration::InputStream& in,
                               zarn_configuration::OutputStream& out, int& id) {
+  if (HostOnlyCommand(code) && LabelRights()) return NOT_HANDLED;
   int answer = NOT_KNOWN;
   for (int i = 0; i < PARAMETER_SLOTS; ++i) {
     if (list_[i] == nullptr) continue;

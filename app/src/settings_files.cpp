@@ -100,6 +100,9 @@ std::string CommandLinesFrame() {
 
 void InitCommandLines() {
   std::string const frame = CommandLinesFrame();
+  // The lines are kept data that a label may have written: they never run with a host's rights,
+  // whichever channel or event starts them.
+  LabelRightsScope labelRights;
   NullOutputStream none;
   zarn_configuration::MemoryInputStream in(frame.data(), static_cast<unsigned>(frame.size()));
   zarn_configuration::Evaluate(in, commandLineReplies != nullptr ? *commandLineReplies : none);
@@ -113,6 +116,7 @@ void updateUartSettings() {
 }
 
 bool LoadSettingsAtStartup() {
+  Storage::RemoveLeftovers();
   FactorySettings::getInstance().LoadModelConfig();
   ParameterObject::DeserializeFromStorage();
   bool const saved = LoadActiveSettings();

@@ -1,5 +1,7 @@
 #include "app/storage.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -34,7 +36,20 @@ bool WriteAtomically(char const* path, std::string const& bytes) {
     platform::unlink(temporary.c_str());
     return false;
   }
-  return true;
+  // The rename lives in the folder: without this a power cut right after the save may bring the
+  // old file back.
+  std::string const folder = std::string(path).substr(0, std::string(path).rfind('/') + 1);
+  int const fd = platform::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  bool const synced = ::fsync(fd) == 0;
+  platform::close(fd);
+  return synced;
+}
+
+void RemoveLeftovers() {
+  for (char const* path : {kFactory, kSettings, kProperties, kCustomDefault}) {
+    platform::unlink((std::string(path) + ".new").c_str());
+  }
 }
 
 }  // namespace Storage

@@ -1,5 +1,6 @@
 #include "formatting/data_edit_functions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "settings/settings.h"
@@ -302,8 +303,12 @@ bool DataWitchFunctionExecutor::Fill(Sub& arg) {
   const unsigned n = arg.Length();
   if (n >= length || position > n) return true;
   const unsigned at = fromEnd ? n - position : position;
-  for (std::uint32_t k = n; k < length; ++k)
-    if (!arg.Insert(at, fill)) break;  // stops at the string's capacity
+  // One opening for the whole fill, as much of it as fits: a character at a time moved the tail
+  // once per character, which a long fill in a loop of the matcher made last for seconds.
+  const unsigned room = arg.Owner().Capacity() - arg.Owner().End();
+  const unsigned count = static_cast<unsigned>(std::min<std::uint64_t>(length - n, room));
+  if (count == 0 || !arg.Open(at, count)) return true;
+  for (unsigned k = 0; k < count; ++k) arg.At(at + k) = fill;
   return true;
 }
 

@@ -54,8 +54,9 @@ struct Camera {
   long delivered = 0;
   int dequeueCalls = 0;
   Faults faults;
-  std::vector<std::string> log;
-  std::vector<int> queuedOrder;
+  // The most recent entries only: a reader left running logs a few lines per frame for ever.
+  std::deque<std::string> log;
+  std::deque<int> queuedOrder;
   std::map<std::uint32_t, int> controls;
   v4l2_captureparm parm{};
   bool open = false;
@@ -67,7 +68,10 @@ struct Camera {
   Clock::time_point lastFrame{};
   std::uint32_t sequence = 0;
 
-  void Log(const std::string& line) { log.push_back(line); }
+  void Log(const std::string& line) {
+    log.push_back(line);
+    if (log.size() > kLogEntries) log.pop_front();
+  }
 
   void ResetControls() {
     controls = {{V4L2_CID_ANALOGUE_GAIN, 64}, {V4L2_CID_EXPOSURE, 10}, {V4L2_CID_HFLIP, 0},
@@ -324,6 +328,7 @@ class CameraDevice : public Device {
     c.buffers[i].queued = true;
     c.ready.push_back(i);
     c.queuedOrder.push_back(i);
+    if (c.queuedOrder.size() > kLogEntries) c.queuedOrder.pop_front();
     c.changed.notify_all();
     return 0;
   }
@@ -443,7 +448,7 @@ void setFaults(const Faults& faults) {
 std::vector<std::string> log() {
   Camera& c = camera();
   std::lock_guard<std::mutex> lock(c.mutex);
-  return c.log;
+  return std::vector<std::string>(c.log.begin(), c.log.end());
 }
 
 void clearLog() {
@@ -456,7 +461,7 @@ void clearLog() {
 std::vector<int> queued() {
   Camera& c = camera();
   std::lock_guard<std::mutex> lock(c.mutex);
-  return c.queuedOrder;
+  return std::vector<int>(c.queuedOrder.begin(), c.queuedOrder.end());
 }
 
 int control(std::uint32_t id) {

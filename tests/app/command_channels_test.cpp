@@ -34,9 +34,11 @@ TEST(CommandFraming, FramesAsTheLanguageSeesThem) {
   };
   for (Row const& row : rows) EXPECT_EQ(Frames(row.bytes), row.frames) << row.bytes;
 
-  // A frame beyond the bound is dropped whole; the next one is whole again.
+  // A frame beyond the bound is dropped whole and ends empty at its closer; the next one is whole again.
   std::string huge = "\x1B" + std::string(CommandFramer::kMaxFrame + 10, 'A') + "\r\x1BZ1\r";
-  EXPECT_EQ(Frames(huge), std::vector<std::string>{"\x1BZ1\r"});
+  EXPECT_EQ(Frames(huge), (std::vector<std::string>{"", "\x1BZ1\r"}));
+  std::string restarted = "\x1B" + std::string(CommandFramer::kMaxFrame + 10, 'A') + "\x1BZ1\r";
+  EXPECT_EQ(Frames(restarted), std::vector<std::string>{"\x1BZ1\r"});
 }
 
 TEST(CommandFraming, TwoFramesInOneWriteReachTheReaderWhole) {
@@ -100,6 +102,44 @@ TEST_F(Channels, MenuModeBeepsInsteadOfAnswering) {
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[EFKQ3")), "SR\r");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_GT(lit("led_goodread"), good);
+}
+
+TEST_F(Channels, AnOverlongFrameIsRefusedAndTheNextAnswered) {
+  // Through the USB CDC port's framing as the channel thread reads it: a 70,000-byte frame, then
+  // an ordinary one, each answered.
+  auto serve = [](int frames) {
+    return std::thread([frames] {
+      platform::setThreadName("USBCOM");
+      SerialPort port("/dev/ttyGS0", 115200, 0, 8, 0, 1000);
+      if (!port.open()) return;
+      SerialInputCmdStream in(port);
+      std::string frame;
+      for (int i = 0; i < frames; ++i) {
+        if (in.NextFrame(frame)) EvaluateFrame(frame, usbComOutputstream());
+      }
+    });
+  };
+  auto write = [&](std::string const& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+      ssize_t const n = ::write(d.usb, bytes.data() + at, bytes.size() - at);
+      if (n > 0) at += static_cast<std::size_t>(n);
+    }
+  };
+  std::string const huge = "\x1B" + std::string(70000 - 2, 'A') + "\r";
+  std::thread channel = serve(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  write(huge);
+  EXPECT_EQ(Drain(d.usb, 1000), "\x15");
+  write("\x1BZ1\r");
+  EXPECT_EQ(Drain(d.usb, 1000), "KQLM0002\r\x06");
+  channel.join();
+
+  UniversalResponse(false);
+  channel = serve(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  write(huge + "\x1BZ1\r");
+  EXPECT_EQ(Drain(d.usb, 1000), "KQLM0002\r");  // no NAK when answers are off
+  channel.join();
 }
 
 TEST(MemoryPipe, PassesEveryByteInOrderAndNeverOverwrites) {

@@ -53,7 +53,9 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
   }
   host.Join();
   ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "readerd ended with status " << status;
 
   EXPECT_FALSE(host.broken);
   ASSERT_EQ(host.frames.size(), 481u);

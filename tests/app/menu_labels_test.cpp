@@ -36,6 +36,8 @@ TEST(MenuLabels, KindsAndCommandBytes) {
       {header + footer, 9, MENU_NONE, ""},
       {header + "Z1" + header, 9, MENU_NONE, ""},
   };
+  // The device's standard output is no log: parsing prints nothing there.
+  testing::internal::CaptureStdout();
   for (Row const& row : rows) {
     std::string out = "stale";
     int const kind = MenuParser::ParseAll(row.data.data(), static_cast<unsigned>(row.data.size()), row.symbology, 0, out);
@@ -44,6 +46,7 @@ TEST(MenuLabels, KindsAndCommandBytes) {
       EXPECT_EQ(out, row.out) << row.data;
     }
   }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   std::string out;
   EXPECT_EQ(MenuParser::ParseAll(" ZZ ", 4, 0, 0, out), MENU_NONE);
   EXPECT_EQ(MenuParser::ParseAll(nullptr, 4, 2, 0, out), MENU_NONE);

@@ -253,6 +253,105 @@ TEST_F(ParameterObjects, MenuLabelsCannotReachFactoryCommands) {
   EXPECT_TRUE(d.root.Exists("/data/factory"));
 }
 
+TEST_F(ParameterObjects, HostOnlyCommandsAreFoundUnderEveryTokenShape) {
+  using std::string_literals::operator""s;
+  struct Row {
+    std::string line;
+    bool holds;
+  } const rows[] = {
+      {"Z1[FEL", true},
+      {"Z1[Q-K", true},
+      {"Z1ZWZ1", true},
+      {"GCW7*4[BAW", false},
+      {"1ZW1", false},               // cut as 1Z W1
+      {"Z1'ZW'Z3", false},           // inside a quoted text
+      {"Z1'it''sZW'", false},        // a doubled quote does not end the text
+      {"Z1'it''s'ZW", true},
+      {"]\0FEL"s, true},             // the handler reads "\0FEL" as FEL
+      {"{\0\0Q-K"s, true},
+      {"'\0FEL"s, true},             // an open quoted text at the line's end is a code of its own
+      {"\x84\0FEL"s, true},          // a length-prefixed token
+      {"}ABCDEFGH*A......", true},   // model programming
+      {"Z1[F3I'x'", true},
+      {"Z1[SS:'x'", true},
+      {"Z1[EH1Q0Q1", true},
+      {"Z1Z", false},
+      {"Z1setZW", false},            // the word "set" reads ZW as its own line
+      {"Z1set ZW", false},           // a word command takes the rest of the line
+      {"Z", false},
+      {"", false},
+  };
+  for (Row const& row : rows) EXPECT_EQ(MenuCmdHandler::HoldsHostOnlyCommand(row.line), row.holds) << row.line;
+}
+
+TEST_F(ParameterObjects, StoredCommandLinesRunWithLabelRights) {
+  auto processes = [&] { return d.root.Log("process").size(); };
+  FactorySettings& f = FactorySettings::getInstance();
+  UniversalResponse(true);
+  // A label may not store a line that asks for more than a label may: NAK where answers go, and
+  // nothing is kept.
+  using std::string_literals::operator""s;
+  for (std::string const& line : {"Z1[FEL"s, "Z1[Q-K"s, "Z1ZWZ1"s, "Z1]\0FEL"s, "[EH1Q0Q1Z1"s}) {
+    Send(CHANNEL_MEMORY, Esc("[EFY'" + line + "'"));
+    EXPECT_EQ(f.CommandLine(FactorySettings::LINE_USER), "") << line;
+    EXPECT_FALSE(d.root.Exists("/data/settings")) << line;
+  }
+  Send(CHANNEL_MEMORY, Esc("[EFY'Z1'"));
+  EXPECT_EQ(f.CommandLine(FactorySettings::LINE_USER), "Z1");
+
+  // A host may store one; it runs with a label's rights all the same: the rest of the line runs.
+  f.interfaceCode = 9;
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[EFY'Z1[FELZ3[Q-KZWZ1'")), "\x15");  // [EFY alone was refused first
+  EXPECT_EQ(f.CommandLine(FactorySettings::LINE_USER), "Z1[FELZ3[Q-KZWZ1");
+  EXPECT_NE(d.root.ReadFile("/data/settings").find("Z1[FELZ3"), std::string::npos);
+  UniversalResponse(true);
+  std::size_t const before = processes();
+  std::string const reply = Send(CHANNEL_USBCOM, Esc("[C01"));
+  // [C01's ACK, then what the lines answer on the host's channel: Z1, Z3 and Z1 (the defaults they
+  // follow turned the ACK and NAK off).
+  EXPECT_EQ(reply, "\x06KQLM0002\rVersion:   KQLM0002\rInterface: USB-COM\rKQLM0002\r");
+  EXPECT_EQ(processes(), before);
+  EXPECT_FALSE(f.factoryMode);
+
+  // The same on the UART, and at start-up (no thread of a channel), with factory mode on.
+  f.interfaceCode = 0;
+  f.CommandLine(FactorySettings::LINE_COMMON, "[Q-K");
+  f.factoryMode = true;
+  Send(CHANNEL_UART, Esc("U2"));
+  std::thread([] { InitCommandLines(); }).join();
+  EXPECT_EQ(processes(), before);
+  EXPECT_TRUE(f.factoryMode);
+
+  // Host frames keep every right.
+  UniversalResponse(true);
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[Q-K")), "\x06");
+  EXPECT_FALSE(f.factoryMode);
+  Send(CHANNEL_USBCOM, Esc("[FEL"));
+  EXPECT_EQ(processes(), before + 1);
+}
+
+TEST_F(ParameterObjects, ALabelsPendingCommandIsNotCompletedByAHost) {
+  // A word command ends a frame without the end-of-command token, so a command a label left
+  // waiting for its parameters would take the next frame's; a host's bare text or Q pairs must
+  // never complete it.
+  FactorySettings& f = FactorySettings::getInstance();
+  f.factoryMode = true;
+  UniversalResponse(true);
+  Send(CHANNEL_MEMORY, Esc("[SS:get \"universal_response\""));
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("'X9'")), "\x15");
+  EXPECT_EQ(f.serialNumber, "");
+  Send(CHANNEL_MEMORY, Esc("[EH1get \"universal_response\""));
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("Q0Q3")), "\x15");
+  EXPECT_EQ(f.selectedLine, 0);
+  Send(CHANNEL_MEMORY, Esc("[EFYget \"universal_response\""));
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("'Z1'")), "\x15");
+  EXPECT_EQ(f.CommandLine(FactorySettings::LINE_USER), "");
+  // A host's own pending command still takes its parameters from its next frame.
+  Send(CHANNEL_USBCOM, Esc("[SS:get \"universal_response\""));
+  Send(CHANNEL_USBCOM, Esc("'X9'"));
+  EXPECT_EQ(f.serialNumber, "X9");
+}
+
 TEST_F(ParameterObjects, UartLineSettingsAreGuarded) {
   struct Row {
     char const* set;

@@ -54,7 +54,11 @@ class Reader {
   }
   ~Reader() {
     ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    // Still running until stopped here: a reader that ended on its own (a sanitizer's report, a
+    // crash) fails the test that ran it.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "readerd ended with status " << status;
   }
 
  private:
@@ -190,6 +194,79 @@ TEST(ReaderEndToEnd, TriggerReadsACameraScene) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Key(d.keys, false);
   EXPECT_EQ(ReadFor(d.usb, 1500), "NOREAD");
+}
+
+// A 2D menu label that stores the user command line, as a QR code the camera sees.
+std::string MenuLabelImage(testkit::HostsimRoot& root, std::string const& line, int index) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "@MENU_ZARN@ZZ@ EFY \"'" + line + "'\" @ZZ@NRAZ_UNEM@";
+  o.module = 5;
+  o.angle = 4;
+  o.blur = 0.8;
+  o.noise = 5;
+  testkit::Scene scene = testkit::RenderScene(o);
+  EXPECT_TRUE(scene.ok) << scene.error;
+  std::string const image = root.folder() + "/label" + std::to_string(index) + ".png";
+  EXPECT_TRUE(testkit::WritePng(scene.frame, image));
+  return image;
+}
+
+// Printed labels that try to arm the boot-mode switch, factory mode or the firmware loader through
+// the stored user line, and a host's reset that runs the stored lines afterwards.
+TEST(ReaderEndToEnd, StoredCommandLinesNeverRunWithAHostsRights) {
+  Device d;
+  d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":9}}");
+  auto processes = [&] { return d.root.Log("process").size(); };
+  char const* const lines[] = {"Z1[FEL", "Z1[Q-K", "Z1ZWZ1"};
+  for (int i = 0; i < 3; ++i) {
+    Reader reader(d.root, MenuLabelImage(d.root, lines[i], i));
+    Key(d.keys, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Key(d.keys, false);
+    ReadFor(d.usb, 500);
+    // The label was read (its frame ends with a save) and refused: nothing stored.
+    EXPECT_TRUE(d.root.Exists("/data/properties")) << lines[i];
+    EXPECT_EQ(d.root.ReadFile("/data/settings").find("cmd_line_1"), std::string::npos) << lines[i];
+    Write(d.usb, "\x1B[EFZ\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 5), "None\r") << lines[i];
+    Write(d.usb, "\x1B[C01\r");
+    ReadFor(d.usb, 1000);
+    Write(d.usb, "\x1B[ED8\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 2), "U\r") << lines[i];
+    EXPECT_EQ(processes(), 0u) << lines[i];
+  }
+
+  // Lines already kept (planted by hand, or stored by a host) run with a label's rights: at
+  // start-up on defaults, on a USB CDC reader's [C01 and a UART reader's U2; the rest of each line runs.
+  d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"cmd_line_1\":\"Z1[FEL\",\"interface\":9}}");
+  ::unlink(d.root.hostPath("/data/properties").c_str());
+  {
+    Reader reader(d.root);
+    EXPECT_EQ(processes(), 0u);  // the lines ran at start-up (their replies go nowhere)
+    Write(d.usb, "\x1B[C01\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 9), "KQLM0002\r");
+    Write(d.usb, "\x1B[EFY'Z3[Q-KZWZ1'\r");
+    ReadFor(d.usb, 500);
+    Write(d.usb, "\x1B[C01\r");
+    std::string const lines = "Version:   KQLM0002\rInterface: USB-COM\rKQLM0002\r";
+    EXPECT_EQ(ReadFor(d.usb, 2000, lines.size()), lines);
+    Write(d.usb, "\x1B[ED8\r");
+    EXPECT_EQ(ReadFor(d.usb, 2000, 2), "U\r");
+    EXPECT_EQ(processes(), 0u);
+    Write(d.usb, "\x1B[FEL\r");  // a host's own FEL still runs
+    ReadFor(d.usb, 500);
+    EXPECT_EQ(processes(), 1u);
+  }
+  d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"cmd_line_1\":\"Z1ZW[Q-K\",\"interface\":0}}");
+  int const uart = d.root.MakePty("/dev/ttyS9");
+  Reader reader(d.root);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the UART thread waits a second
+  Write(uart, "\x1BU2\r");
+  EXPECT_EQ(ReadFor(uart, 2000, 9), "KQLM0002\r");
+  Write(uart, "\x1B[ED8\r");
+  EXPECT_EQ(ReadFor(uart, 2000, 2), "U\r");
+  EXPECT_EQ(processes(), 1u);
 }
 
 }  // namespace

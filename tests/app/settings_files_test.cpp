@@ -54,6 +54,19 @@ TEST_F(SettingsFiles, SaveWritesBothFilesAndARestartKeepsThem) {
   EXPECT_FALSE(Tree().universal_response.Get());
 }
 
+TEST_F(SettingsFiles, StartUpRemovesWhatACutSaveLeftBehind) {
+  for (char const* f : {"/data/properties.new", "/data/settings.new", "/data/factory.new", "/data/custom_default.new"}) {
+    d.root.WriteFile(f, "half a file");
+  }
+  d.root.WriteFile("/data/other.new", "not ours");
+  LoadSettingsAtStartup();
+  for (char const* f : {"/data/properties.new", "/data/settings.new", "/data/factory.new", "/data/custom_default.new"}) {
+    EXPECT_FALSE(d.root.Exists(f)) << f;
+  }
+  EXPECT_TRUE(d.root.Exists("/data/other.new"));
+  ::unlink(d.root.hostPath("/data/other.new").c_str());
+}
+
 TEST_F(SettingsFiles, UartLineFollowsTheSettingsOnlyAfterASave) {
   LoadSettingsAtStartup();
   SerialPort& port = uartInputStream().port();

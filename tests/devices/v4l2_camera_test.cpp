@@ -10,7 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/videodev2.h>
+
 #include "devices/v4l2_camera.h"
+#include "platform/platform.h"
 #include "hostsim/camera.h"
 #include "hostsim_harness.h"
 #include "support/image_io.h"
@@ -361,6 +365,22 @@ TEST_F(Camera, FreeRunningFramesKeepComing) {
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(camera->waitForBufferedFrame(2000)) << i;
   // Every buffer went round: the ones handed back outnumber the five queued at the start.
   EXPECT_GT(fake::queued().size(), 5u + 10u);
+}
+
+TEST_F(Camera, TheStandInsLogKeepsOnlyRecentEntries) {
+  // A reader left running for hours must not grow the stand-in without bound.
+  fake::setFrames({Flat(600)});
+  int const fd = platform::open("/dev/video0", O_RDWR);
+  ASSERT_GE(fd, 0);
+  v4l2_control control{};
+  for (std::size_t i = 0; i < fake::kLogEntries + 100; ++i) {
+    control.id = i < 100 ? kGain : kExposure;
+    ASSERT_EQ(platform::ioctl(fd, VIDIOC_G_CTRL, &control), 0);
+  }
+  platform::close(fd);
+  std::vector<std::string> const log = fake::log();
+  ASSERT_EQ(log.size(), fake::kLogEntries);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "G_CTRL 0x980911"), static_cast<long>(fake::kLogEntries));
 }
 
 TEST_F(Camera, ImageFilesServedInTurnOrSelected) {

@@ -21,7 +21,8 @@ class CommandFramer {
  public:
   // Frames longer than this are dropped whole: nobody sends them, and they would grow without bound.
   static constexpr std::size_t kMaxFrame = 64 * 1024;
-  // True when the byte completed a frame, which is then in `frame` (ESC, content, CR).
+  // True when the byte completed a frame, which is then in `frame` (ESC, content, CR); a frame
+  // that outgrew the bound completes empty once its closer arrives, so that it can be refused.
   bool Feed(unsigned char byte, std::string& frame);
 
  private:
@@ -185,6 +186,17 @@ void SetInterfaceCodeReader(unsigned char (*reader)());
 void PushOutputRecord(OutputBufferData const& record);
 
 CommandChannel GetInterfaceOutputStreamByThread();
+// Whether the command being evaluated on this thread has only a printed label's rights: on the
+// "MEMORY" thread, and inside a LabelRightsScope (a stored command line: it may have come from a
+// label, whichever channel or event makes it run).
+bool LabelRights();
+class LabelRightsScope {
+ public:
+  LabelRightsScope();
+  ~LabelRightsScope();
+  LabelRightsScope(LabelRightsScope const&) = delete;
+  LabelRightsScope& operator=(LabelRightsScope const&) = delete;
+};
 CommandChannel CheckInterfaceOutputStreamType(zarn_configuration::OutputStream& stream);
 // Sends a reply on the calling thread's channel; other threads send nothing.
 int DoStringToOutputStream(std::string const& reply);
@@ -192,7 +204,8 @@ int DoStringToOutputStream(std::string const& reply);
 // The one lock under which a whole frame is evaluated, whatever its channel: the command system
 // is not re-entrant, and the menu handler's pending command is shared by all channels.
 std::mutex& EvaluationLock();
-// Evaluates one complete frame under the evaluation lock, then runs what its commands deferred.
+// Evaluates one complete frame under the evaluation lock, then runs what its commands deferred;
+// an empty frame (one that outgrew the bound) is refused as a whole command is (NAK where enabled).
 void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out);
 // Work a command asks for once its frame has ended: `underLock` still under the evaluation lock
 // (returning to defaults evaluates the command lines), the other after it is released (the

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/parameter_object.h"
 #include "commands/evaluator.h"
@@ -19,6 +20,10 @@ class MenuCmdHandler : public zarn_configuration::UndefinedCommandExecutor {
   bool Execute(char const* token, unsigned length, zarn_configuration::InputStream& in,
                zarn_configuration::OutputStream& out) override;
 
+  // Whether a command line, read as the command language cuts it into tokens, names a host-only
+  // command under any of the token shapes this handler takes it from.
+  static bool HoldsHostOnlyCommand(std::string const& line);
+
   bool onHandledCommand();
   bool onUnhandledCommand();
   bool onCommandSucceed();
@@ -29,6 +34,8 @@ class MenuCmdHandler : public zarn_configuration::UndefinedCommandExecutor {
   bool onLoadProperties();
 
  private:
+  bool ExecuteToken(char const* token, unsigned length, zarn_configuration::InputStream& in,
+                    zarn_configuration::OutputStream& out);
   bool Offer(std::uint32_t stay, zarn_configuration::InputStream& in, zarn_configuration::OutputStream& out);
   void Respond(char byte);
 
@@ -38,6 +45,8 @@ class MenuCmdHandler : public zarn_configuration::UndefinedCommandExecutor {
   std::uint32_t pendingCode_ = 0;
   int ownerId_ = -1;
   ParamBytes params_;
+  // A pending command a label began or added to: a host's tokens never complete it.
+  bool pendingFromLabel_ = false;
   std::function<bool()> loadCallable_;
   std::function<bool()> saveCallable_;
 };

@@ -37,6 +37,10 @@ constexpr std::uint32_t CommandCode(char const* text, std::uint32_t code = 0) {
   return *text == '\0' ? code : CommandCode(text + 1, code * 256u + static_cast<unsigned char>(*text));
 }
 
+// The commands only a host may give (the boot-mode switch, the firmware loader, factory mode and
+// what needs it): never with a printed label's rights.
+bool HostOnlyCommand(std::uint32_t code);
+
 class JSONBase {
  public:
   explicit JSONBase(std::string name) : name_(std::move(name)) {}
@@ -77,6 +81,8 @@ class ParameterObject : public JSONBase {
 
   ParameterIdentifier identifier() const { return identifier_; }
 
+  // Offers the command to each object in turn; a host-only command with a label's rights is
+  // refused before any object sees it.
   static int ParseAll(unsigned code, ParamBytes const& params, zarn_configuration::InputStream& in,
                       zarn_configuration::OutputStream& out, int& id);
   static int SetParameterAll(int id, unsigned code, char const* text, unsigned length,

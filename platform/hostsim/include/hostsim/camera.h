@@ -8,6 +8,7 @@
 // the device does not exist.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ struct Faults {
 };
 void setFaults(const Faults& faults);
 
-// One line per ioctl or mapping, in call order, e.g. "QUERYCAP", "S_CTRL 0x980914 0", "G_PARM",
+// The most recent entries the log and the QBUF order keep.
+constexpr std::size_t kLogEntries = 4096;
+// One line per ioctl or mapping, in call order (the last kLogEntries), e.g. "QUERYCAP", "S_CTRL 0x980914 0", "G_PARM",
 // "S_PARM 0x1000 1/100", "S_FMT 640x480 0x20303159", "REQBUFS 5", "QUERYBUF 2", "MMAP 2",
 // "QBUF 2", "STREAMON", "DQBUF 2", "G_CTRL 0x980913", "STREAMOFF", "MUNMAP 2".
 std::vector<std::string> log();

@@ -1,0 +1,165 @@
+#include "app_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/factory_settings.h"
+#include "app/formatting_objects.h"
+#include "app/image_capture.h"
+#include "app/info_objects.h"
+#include "app/menu_cmd_handler.h"
+#include "app/menu_labels.h"
+#include "app/parameter_object.h"
+#include "app/settings_files.h"
+#include "commands/command_language.h"
+#include "commands/composite_executors.h"
+#include "commands/simple_executors.h"
+#include "hostsim/hostsim.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace fuzz {
+namespace app {
+
+namespace {
+
+// The memory channel's replies: kept nowhere.
+class Discard : public zarn_configuration::OutputStream {
+ public:
+  using zarn_configuration::OutputStream::Write;
+  bool Write(char) override { return true; }
+  bool Flush() override { return true; }
+};
+
+Discard& MemoryStream() {
+  static Discard memory;
+  return memory;
+}
+
+std::string& Root() {
+  static std::string root;
+  return root;
+}
+
+void Build() {
+  // A folder of its own on a memory file system where there is one: saves flush the folder.
+  std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string folder = base + "/readerd-fuzz-XXXXXX";
+  if (::mkdtemp(&folder[0]) == nullptr) std::abort();
+  Root() = folder;
+  hostsim::setRoot(folder);
+  ::mkdir((folder + "/data").c_str(), 0755);
+  // A started program "fails", so the loader's pause after it is not waited for.
+  hostsim::setProcessStatus(-1);
+
+  auto& language = zarn_configuration::GetCommandLanguage();
+  zarn_configuration::InstallSimpleExecutors(language.Command());
+  zarn_configuration::InstallCompositeExecutors(language.Command());
+  MenuCmdHandler::getInstance().setLoadSavePropertiesCallback(DoLoadProperties, DoSaveProperties);
+  FactorySettings::getInstance().ConnectSetToDefault(ToDefault);
+  UartSettings::getInstance();
+  UsbSettings::getInstance();
+  scannerInfo();
+  singleMenuCmd();
+  dataWitchCommands();
+  gs1ConversionCommands();
+  imageCapture();
+  RegisterMenuParsers();
+  SetInterfaceCodeReader([] { return FactorySettings::getInstance().interfaceCode.load(); });
+  SetMemoryReplySink([](OutputBufferData const&) {});
+  SetMemoryReplyStream(&MemoryStream());
+  SetCommandLineReplyStream(&MemoryStream());
+}
+
+zarn_configuration::OutputStream& ReplyStream(CommandChannel channel) {
+  switch (channel) {
+    case CHANNEL_USBCOM: return usbComOutputstream();
+    case CHANNEL_UART: return uartOutputstream();
+    default: return MemoryStream();
+  }
+}
+
+char const* ThreadName(CommandChannel channel) {
+  switch (channel) {
+    case CHANNEL_USBCOM: return "USBCOM";
+    case CHANNEL_UART: return "UART";
+    case CHANNEL_MEMORY: return "MEMORY";
+    default: return "fuzz";
+  }
+}
+
+}  // namespace
+
+void FreshReader() {
+  static bool built = (Build(), true);
+  (void)built;
+  for (char const* f : {"/data/factory", "/data/settings", "/data/properties", "/data/custom_default"}) {
+    platform::unlink(f);
+  }
+  ::unlink((Root() + "/.hostsim-process.log").c_str());
+  FactorySettings& f = FactorySettings::getInstance();
+  f.factoryMode = false;
+  f.interfaceCode = FactorySettings::kUart;
+  f.hallSensor = false;
+  f.externalTriggerActiveLevel = false;
+  f.model.clear();
+  f.configuration.clear();
+  f.serialNumber.clear();
+  f.selectedLine = 0;
+  for (int i = 0; i < FactorySettings::LINE_COUNT; ++i) f.CommandLine(i, FactorySettings::DEFAULT_CMD_LINES[i]);
+  zarn_configuration::SetDefault();
+  ParameterObject::SetDefaults();
+  // A NUL token forgets any command the handler still waits to complete.
+  Channel(CHANNEL_NONE).Frame(std::string("\x1B\0\r", 3));
+}
+
+unsigned Channel::Feed(std::string const& bytes) {
+  unsigned frames = 0;
+  std::string frame;
+  for (char c : bytes) {
+    if (framer_.Feed(static_cast<unsigned char>(c), frame)) {
+      Frame(frame);
+      ++frames;
+    }
+  }
+  return frames;
+}
+
+void Channel::Frame(std::string const& frame) {
+  platform::setThreadName(ThreadName(channel_));
+  EvaluateFrame(frame, ReplyStream(channel_));
+  platform::setThreadName("fuzz");
+}
+
+long ProcessLogSize() {
+  struct stat st;
+  return ::stat((Root() + "/.hostsim-process.log").c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+std::vector<std::string> Processes() {
+  std::vector<std::string> started;
+  if (std::FILE* log = std::fopen((Root() + "/.hostsim-process.log").c_str(), "rb")) {
+    std::string line;
+    int c;
+    while ((c = std::fgetc(log)) != EOF) {
+      if (c != '\n') {
+        line.push_back(static_cast<char>(c));
+        continue;
+      }
+      // Drop the time stamp: path and arguments stay.
+      std::size_t const tab = line.find('\t');
+      started.push_back(tab == std::string::npos ? line : line.substr(tab + 1));
+      line.clear();
+    }
+    std::fclose(log);
+  }
+  return started;
+}
+
+bool FactoryMode() { return FactorySettings::getInstance().factoryMode; }
+
+}  // namespace app
+}  // namespace fuzz
