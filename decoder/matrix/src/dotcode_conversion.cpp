@@ -20,6 +20,7 @@ int DataStreamConversionForDotCode::Start(const std::uint16_t* codewords, unsign
   gs1Position_ = 2;
   group_ = 0;
   groupCount_ = 0;
+  escapeEnd_ = 0;
   if (n < 2 || n - 1 > kWorkCapacity || codewords[0] > 3) return 0;
   count_ = n - 1;
   for (unsigned k = 0; k < count_; ++k) {
@@ -251,6 +252,7 @@ bool DataStreamConversionForDotCode::SetECI(DecodedLabel& label) {
   if (settings_.ignoreEci.Bool()) return true;
   if (!WriteDesignator(designator, label)) return false;
   gs1Position_ = label.DataLength() + 2;
+  escapeEnd_ = label.DataLength();
   return true;
 }
 
@@ -320,6 +322,7 @@ bool DataStreamConversionForDotCode::SumBase103ToBase259(unsigned g, DecodedLabe
     j += k;
     if (!Escape(label)) return false;
     if (!settings_.ignoreEci.Bool() && !WriteDesignator(designator, label)) return false;
+    escapeEnd_ = label.DataLength();
   }
   return true;
 }
@@ -334,7 +337,8 @@ bool DataStreamConversionForDotCode::InsertMacroHeader(unsigned macro, DecodedLa
 
 bool DataStreamConversionForDotCode::CalcStructuredAppend(DecodedLabel& label) {
   const unsigned length = label.DataLength();
-  if (length < 3) return false;
+  // The two characters must be data of their own, not the digits of an escape.
+  if (length < 3 || length - 2 < escapeEnd_) return false;
   const char t = label.data[length - 1];
   const char i = label.data[length - 2];
   int total = 0;

@@ -190,6 +190,7 @@ TEST_F(Conversion, InvalidStreamsFail) {
       {"structured append too short", Stream().Put({106}).Chars("35").Put({108})},
       {"structured append bad total", Stream().Put({106}).Chars("X31").Put({108})},
       {"structured append bad index", Stream().Put({106}).Chars("X03").Put({108})},
+      {"structured append taking an escape's digits", Stream().Put({106}).Chars("X").Put({108, 35, 108})},
       {"codeword above 112", Stream().Put({113})},
   };
   for (const Case& k : cases) EXPECT_EQ(Run(k.stream), 0) << k.name;

@@ -88,6 +88,7 @@ class DotCodeSymbolReader {
 
   const std::uint16_t* Codewords() const { return codewords_; }
   unsigned CorrectedCount() const { return corrected_; }
+  void ResetCount() { corrected_ = 0; }
 
  private:
   const DotCodeSettings& settings_;

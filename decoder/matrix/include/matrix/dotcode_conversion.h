@@ -71,6 +71,7 @@ class DataStreamConversionForDotCode {
   unsigned gs1Position_ = 2;
   unsigned long long group_ = 0;  // base-103 digits of the pending binary group
   unsigned groupCount_ = 0;
+  unsigned escapeEnd_ = 0;  // data length after the last escape's digits
 };
 
 }  // namespace DEC2DZarn
