@@ -48,6 +48,17 @@ CompositeSettings CompositeSettingsFromRecord(const DEC2DProperty* record) {
   return CompositeSettings{Setting(g.gs1Composite), Setting(g.compositeEan), Setting(g.ignoreLinkFlag), Setting(g.componentMode),
                            Setting(g.fixedLength)};
 }
+DotCodeSettings DotCodeSettingsFromRecord(const DEC2DProperty* record) {
+  DotCodeSettings s{};
+  if (record == nullptr) return s;
+  const DotCodeGroup& g = record->dotCode;
+  const DetailOfDecoderGroup& d = record->detailOfDecoder;
+  s.read = Setting(g.read);
+  s.fixedLength = Setting(g.fixedLength);
+  s.quality = SettingRef::Constant(&d.tuningAlways.value);
+  s.ignoreEci = Setting(d.enable);
+  return s;
+}
 }  // namespace
 
 static_assert(PDFDecoder::kScratchBytes <= TwoDimensionDecoder::kScratchSize, "PDF417 work data beyond the scratch area");
@@ -67,7 +78,9 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       pdfDecoder(SharedMemoryDistributor::Over(scratchView), &pdfSettings),
       pdfLine(pdfDecoder),
       compositeSettings(CompositeSettingsFromRecord(record)),
-      compositeDecoder(compositeSettings, &pdfLine) {
+      compositeDecoder(compositeSettings, &pdfLine),
+      dotCodeSettings(DotCodeSettingsFromRecord(record)),
+      dotCodeDecoder(dotCodeSettings) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
@@ -75,6 +88,8 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   slots.dataMatrix = &dataMatrixDecoder;
   slots.pdf = &pdfDecoder;
   slots.composite = &compositeDecoder;
+  slots.dotCode = &dotCodeDecoder;
+  slots.perImage[2] = &dotCodeDecoder;
   InstallDecoders(slots);
 }
 

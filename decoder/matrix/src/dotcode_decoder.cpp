@@ -252,7 +252,10 @@ bool DotCodeDecoder::ExpandDataDotGrid(const GrayImage& image, bool light, int m
     if (!ExpamdTwoSideGrid(image, light, firstFirst, margin, minContrast)) return false;
     if (!ExpamdTwoSideGrid(image, light, !firstFirst, margin, minContrast)) return false;
   }
-  const unsigned e1 = grid.Extent1(), e2 = grid.Extent2();
+  return SizeAllowed(grid.Extent1(), grid.Extent2());
+}
+
+bool DotCodeDecoder::SizeAllowed(unsigned e1, unsigned e2) {
   if (e1 <= 3 || e2 <= 3) return false;
   if (e1 * e2 >= 76) return true;
   if (e1 % 2 != e2 % 2) return false;

@@ -58,6 +58,11 @@ std::vector<Dot> DotsOf(const testkit::Scene& s, bool dark, unsigned seed) {
   }
   std::mt19937 rng(seed);
   std::shuffle(dots.begin(), dots.end(), rng);
+  if (seed == 0) {  // as a search finds them: outwards from the middle
+    const testkit::Point m = s.ToFrame(s.symbol_width / 2, s.symbol_height / 2);
+    auto d2 = [&](const Dot& d) { return std::hypot(d.center.x / 256.0 - m.x, d.center.y / 256.0 - m.y); };
+    std::stable_sort(dots.begin(), dots.end(), [&](const Dot& a, const Dot& b) { return d2(a) < d2(b); });
+  }
   return dots;
 }
 
@@ -68,18 +73,24 @@ struct Row {
   bool invert;
   double blur;
   double noise;
+  bool centralMiss;  // pinned: see below
 };
 
 TEST_F(Decoder, ReadsPhotographedSymbolsFromTheirDots) {
   const Row rows[] = {
-      {"DotCode 1234", 5, 0, false, 0, 0},
-      {"Hello DotCode reader", 4, 0, false, 0.6, 4},
-      {"Turned a little 42", 4.5, 12, false, 0.5, 3},
-      {"Upside down", 5, 180, false, 0, 2},
-      {"Quarter turn", 5, 90, false, 0, 2},
-      {"Light dots", 5, 0, true, 0.5, 2},
-      {"Small pitch 3", 3.2, 0, false, 0.4, 2},
+      {"DotCode 1234", 5, 0, false, 0, 0, false},
+      {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, false},
+      // Fed from the middle, the first six centres at dot size 3 and pitch 4 hold no right
+      // triangle inside the 1.5-dot box (refined neighbours lie 4.6 pixels off); the pair
+      // vectors then give half-diagonal steps and no grid parity: the symbol is not read.
+      {"Hello DotCode reader", 4, 0, false, 0.6, 4, true},
+      {"Turned a little 42", 4.5, 12, false, 0.5, 3, false},
+      {"Upside down", 5, 180, false, 0, 2, false},
+      {"Quarter turn", 5, 90, false, 0, 2, false},
+      {"Light dots", 5, 0, true, 0.5, 2, false},
+      {"Small pitch 3", 3.2, 0, false, 0.4, 2, false},
   };
+  for (const unsigned order : {7u, 0u}) {
   for (const Row& row : rows) {
     testkit::SceneOptions o;
     o.symbology = BARCODE_DOTCODE;
@@ -97,7 +108,7 @@ TEST_F(Decoder, ReadsPhotographedSymbolsFromTheirDots) {
     label->Reset();
     bool done = false;
     unsigned calls = 0, deepest = 0;
-    for (const Dot& d : DotsOf(s, !row.invert, 7)) {
+    for (const Dot& d : DotsOf(s, !row.invert, order)) {
       ++calls;
       if (decoder->Start(image, d, *label)) {
         done = true;
@@ -105,7 +116,12 @@ TEST_F(Decoder, ReadsPhotographedSymbolsFromTheirDots) {
       }
       if (decoder->lastStage > deepest) deepest = decoder->lastStage;
     }
-    ASSERT_TRUE(done) << row.data << ": deepest stage " << deepest << " after " << calls << " dots";
+    if (order == 0 && row.centralMiss) {
+      EXPECT_FALSE(done) << row.data << " now reads: unpin it";
+      continue;
+    }
+    EXPECT_TRUE(done) << row.data << " order " << order << ": deepest stage " << deepest << " after " << calls << " dots";
+    if (!done) continue;
     EXPECT_EQ(Text(), row.data);
     EXPECT_EQ(Aim(), "]J0");
     EXPECT_EQ(label->negative, row.invert);
@@ -116,6 +132,101 @@ TEST_F(Decoder, ReadsPhotographedSymbolsFromTheirDots) {
       EXPECT_NEAR(label->region.corner[k].y, want.y, row.module) << row.data << " corner " << k;
     }
   }
+  }
+}
+
+testkit::Scene Symbol(const char* data, double module, bool invert = false) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.data = data;
+  o.module = module;
+  o.invert = invert;
+  o.quiet_zone = 6;
+  return testkit::RenderScene(o);
+}
+
+TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
+  const testkit::Scene s = Symbol("ENTRY 42", 5);
+  ASSERT_TRUE(s.ok) << s.error;
+  GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+  const std::vector<Dot> dots = DotsOf(s, true, 3);
+
+  read = false;  // nothing collected
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(decoder->Start(image, dots[i], *label));
+  EXPECT_EQ(decoder->dotStack.dots.Count(), 0u);
+  read = true;
+
+  decoder->ResetPerImage();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(decoder->Start(image, dots[i], *label));
+    EXPECT_EQ(decoder->lastStage, 0u);
+    EXPECT_EQ(decoder->tempCentres.Count(), 0u) << "no attempt before the sixth dot";
+  }
+  EXPECT_EQ(decoder->dotStack.maxSize, 24u);  // 640 x 480: min(32, 24)
+  decoder->Start(image, dots[5], *label);
+  EXPECT_EQ(decoder->dotStack.modeSize, dots[0].size);
+
+  // A light dot among dark ones is the minority colour: no attempt, nothing added.
+  decoder->ResetPerImage();
+  for (int i = 0; i < 5; ++i) decoder->Start(image, dots[i], *label);
+  const unsigned before = decoder->tempCentres.Count();
+  Dot light = dots[6];
+  light.isBlack = false;
+  EXPECT_FALSE(decoder->Start(image, light, *label));
+  EXPECT_EQ(decoder->tempCentres.Count(), before);
+
+  // Once read, the symbol's area is searched: its other dots answer 0 at once.
+  decoder->ResetPerImage();
+  bool done = false;
+  for (const Dot& d : dots) {
+    if (decoder->Start(image, d, *label)) {
+      done = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(done);
+  EXPECT_EQ(Text(), "ENTRY 42");
+  const unsigned searched = decoder->searched.Count();
+  EXPECT_GE(searched, 1u);
+  for (const Dot& d : dots) EXPECT_FALSE(decoder->Start(image, d, *label));
+  EXPECT_EQ(decoder->dotStack.dots.Count(), 0u);
+  EXPECT_EQ(decoder->searched.Count(), searched);
+}
+
+TEST_F(Decoder, ModeSizeFromTheHistogram) {
+  DotStack stack;
+  stack.maxSize = 24;
+  auto dot = [](unsigned size, unsigned kind, bool dark) {
+    Dot d{};
+    d.size = size;
+    d.kind = kind;
+    d.isBlack = dark;
+    return d;
+  };
+  for (unsigned size : {4u, 4u, 5u, 4u, 3u}) stack.PushDot(dot(size, 0, true));
+  stack.PushDot(dot(8, 1, true));  // a pair of twice the size counts twice at half its size
+  stack.PushDot(dot(4, 0, false));
+  ASSERT_TRUE(stack.SetStandard());
+  EXPECT_TRUE(stack.majorityDark);
+  EXPECT_EQ(stack.totalCount, 8u);
+  EXPECT_EQ(stack.modeSize, 4u);
+  EXPECT_TRUE(stack.IsLegalSize(2));    // 5
+  EXPECT_TRUE(stack.IsEnableSeparate(5));
+  EXPECT_FALSE(stack.IsEnableSeparate(0));
+  DotStack few;
+  few.maxSize = 24;
+  for (int i = 0; i < 5; ++i) few.PushDot(dot(4, 0, true));
+  EXPECT_FALSE(few.SetStandard());  // fewer than six of the majority colour
+}
+
+TEST(DotCodeSizeRuleOfTheGrid, ExtentsThatHoldASymbol) {
+  struct Case {
+    unsigned e1, e2;
+    bool allowed;
+  };
+  const Case cases[] = {{9, 9, true}, {4, 19, true}, {6, 12, true}, {8, 9, false}, {7, 9, false},
+                        {3, 40, false}, {8, 8, false}, {19, 4, true}};
+  for (const Case& k : cases) EXPECT_EQ(DotCodeDecoder::SizeAllowed(k.e1, k.e2), k.allowed) << k.e1 << "x" << k.e2;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "linear/linear_property.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
+#include "matrix/dotcode_decoder.h"
 #include "pdf417/pdf_decoder.h"
 
 namespace DEC2DZarn {
@@ -67,6 +68,8 @@ class DecoderHandle : public TwoDimensionDecoder {
   PdfLineAdapter pdfLine;
   CompositeSettings compositeSettings;
   CompositeCodeDecoder compositeDecoder;
+  DotCodeSettings dotCodeSettings;
+  DotCodeDecoder dotCodeDecoder;
 };
 
 }  // namespace DEC2DZarn

@@ -244,6 +244,8 @@ class DotCodeDecoder : public AbstractDotDecoder, public PerImageState {
   bool CalcDotCenterStack(const GrayImage& image, bool light, int& minContrast);
   bool CorrectStepVectors();
   bool ExpandDataDotGrid(const GrayImage& image, bool light, int margin, int& minContrast);
+  // Whether a grid of e1 x e2 confirmed lines can hold a symbol.
+  static bool SizeAllowed(unsigned e1, unsigned e2);
   void CalcRectangleVectors();
 
   DataDotGrid grid;
