@@ -105,11 +105,13 @@ void DotCodeDecoder::ResetCollection() {
 bool DotCodeDecoder::PushTempDotCenterStack(unsigned i) {
   const Dot& dot = dotStack.dots.first[i];
   if (dot.isBlack != dotStack.majorityDark || tempCentres.Count() >= kTempCentres) return false;
-  if (dotStack.IsLegalSize(i)) return tempCentres.Push(dot.center);
-  if (!dotStack.IsEnableSeparate(i)) return false;
-  tempCentres.Push(dot.second);
-  if (dot.kind == 2) tempCentres.Push(dot.third);
-  return true;
+  // A triangle of the mode size gives its centre and its two other dots.
+  bool pushed = dotStack.IsLegalSize(i) && tempCentres.Push(dot.center);
+  if (dotStack.IsEnableSeparate(i) && tempCentres.Push(dot.second)) {
+    pushed = true;
+    tempCentres.Push(dot.third);
+  }
+  return pushed;
 }
 
 bool DotCodeDecoder::SetTempDotCenterStack() {

@@ -193,6 +193,28 @@ TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
   EXPECT_EQ(decoder->searched.Count(), searched);
 }
 
+TEST_F(Decoder, PairsAndTrianglesGiveTheirDots) {
+  std::vector<std::uint16_t> blank(640 * 480, 800);
+  GrayImage image{640, 480, 640, blank.data(), nullptr};
+  auto dot = [](int x, int y, unsigned size, unsigned kind) {
+    Dot d{};
+    d.center = Point{x * 256, y * 256};
+    d.size = size;
+    d.isBlack = true;
+    d.kind = kind;
+    d.second = Point{(x - 3) * 256, y * 256};
+    d.third = Point{(x + 3) * 256, y * 256};
+    return d;
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(decoder->Start(image, dot(100 + 40 * i, 100, 4, 0), *label));
+  EXPECT_FALSE(decoder->Start(image, dot(100, 200, 8, 1), *label));  // twice the mode: its two dots
+  EXPECT_EQ(decoder->tempCentres.Count(), 7u);
+  EXPECT_FALSE(decoder->Start(image, dot(200, 200, 4, 2), *label));  // a triangle: centre and two dots
+  EXPECT_EQ(decoder->tempCentres.Count(), 10u);
+  EXPECT_FALSE(decoder->Start(image, dot(300, 200, 9, 0), *label));  // neither: nothing
+  EXPECT_EQ(decoder->tempCentres.Count(), 10u);
+}
+
 TEST_F(Decoder, ModeSizeFromTheHistogram) {
   DotStack stack;
   stack.maxSize = 24;
