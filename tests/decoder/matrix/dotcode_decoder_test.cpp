@@ -175,7 +175,9 @@ TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
   EXPECT_FALSE(decoder->Start(image, light, *label));
   EXPECT_EQ(decoder->tempCentres.Count(), before);
 
-  // Once read, the symbol's area is searched: its other dots answer 0 at once.
+  // Once read, the symbol's area is searched: its other dots answer 0 at once. The quality
+  // record compares the redrawn symbol with the plain samples.
+  quality = true;
   decoder->ResetPerImage();
   bool done = false;
   for (const Dot& d : dots) {
@@ -186,6 +188,8 @@ TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
   }
   ASSERT_TRUE(done);
   EXPECT_EQ(Text(), "ENTRY 42");
+  EXPECT_TRUE(label->tuningResult.valid);
+  EXPECT_GT(label->tuningResult.ratio, 3 * 65536 / 4) << "a clean print correlates well";
   const unsigned searched = decoder->searched.Count();
   EXPECT_GE(searched, 1u);
   for (const Dot& d : dots) EXPECT_FALSE(decoder->Start(image, d, *label));
