@@ -309,11 +309,14 @@ bool DotCodeDecoder::CalcCodeMesh(unsigned p, unsigned q) {
 bool DotCodeDecoder::Binarize(const GrayImage& image, bool laplacian, bool light) {
   CommonLuminanceMap& map = laplacian ? lap_ : plain_;
   if (mesh_.columns < 3 || mesh_.rows < 3 || !map.Reshape(mesh_.columns, mesh_.rows)) return false;
-  const std::int32_t right = (static_cast<std::int32_t>(image.width) - 2) * 256;
-  const std::int32_t bottom = (static_cast<std::int32_t>(image.height) - 2) * 256;
+  // The sharpened samples read one pixel further around each of the four they blend.
+  const std::int32_t margin = laplacian ? 2 : 1;
+  const std::int32_t left = margin * 256;
+  const std::int32_t right = (static_cast<std::int32_t>(image.width) - 1 - margin) * 256;
+  const std::int32_t bottom = (static_cast<std::int32_t>(image.height) - 1 - margin) * 256;
   for (unsigned k = 0; k < mesh_.size; ++k) {
     const Point& p = mesh_.data[k];
-    if (p.x < 256 || p.y < 256 || p.x > right || p.y > bottom) return false;
+    if (p.x < left || p.y < left || p.x > right || p.y > bottom) return false;
     map.data[k] = static_cast<std::uint16_t>(laplacian ? GeometryEx::GetLapLuminance(image, p, 8)
                                                        : GeometryEx::GetLuminance(image, p, 8));
   }
