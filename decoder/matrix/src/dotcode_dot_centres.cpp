@@ -240,6 +240,7 @@ bool DotCodeDecoder::DeleteIsolatedDots() {
     r.count = 1;
     regions_.Push(r);
   }
+  if (regions_.Count() == 0) return false;  // the growth deleted every centre
   bool any = true;
   while (any) {
     any = false;

@@ -1,12 +1,14 @@
 // DotCode's codeword layer from outside bytes. The first byte picks the entry and its settings:
-// data codewords straight into the conversion, or a dot table (width, height, dots as bits) read
-// with correction and conversion. A written label must hold well-formed escapes.
+// data codewords straight into the conversion, a dot table (width, height, dots as bits) read
+// with correction and conversion, or a small frame with the dots a search would report, given to
+// the whole decoder. A written label must hold well-formed escapes.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "fuzz_support.h"
 #include "matrix/dotcode_codeword.h"
+#include "matrix/dotcode_decoder.h"
 
 namespace {
 
@@ -21,7 +23,11 @@ struct Layer {
   DataStreamConversionForDotCode conversion{settings};
   DecodedLabel label;
   bool storage[BinarizationTableForDotCode::kMaxSide * BinarizationTableForDotCode::kMaxSide + 1] = {};
+  bool read = true;
+  DotCodeDecoder decoder{settings};
+  std::uint16_t frame[96 * 72] = {};
   Layer() {
+    settings.read = SettingRef::Constant(&read);
     settings.ignoreEci = SettingRef::Constant(&ignoreEci);
     settings.quality = SettingRef::Constant(&quality);
     settings.fixedLength = SettingRef::Constant(&length);
@@ -67,6 +73,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (n > 0) codewords[0] = static_cast<std::uint16_t>(codewords[0] % 4);
     if (layer->conversion.Start(codewords, n, layer->label) != 0) CheckLabel(layer->label, layer->ignoreEci);
+    return 0;
+  }
+  if ((selector & 32u) != 0) {
+    // A 96 x 72 frame: the first 432 bytes give levels of 4 x 4 blocks, the rest dots of 6 bytes.
+    const std::size_t blocks = 24 * 18;
+    for (unsigned y = 0; y < 72; ++y) {
+      for (unsigned x = 0; x < 96; ++x) {
+        const std::size_t b = (y / 4) * 24 + x / 4;
+        layer->frame[y * 96 + x] = static_cast<std::uint16_t>(b < size ? data[b] * 4 : 512);
+      }
+    }
+    GrayImage image{96, 72, 96, layer->frame, nullptr};
+    layer->decoder.ResetPerImage();
+    for (std::size_t at = blocks; at + 6 <= size; at += 6) {
+      Dot dot{};
+      dot.center = Point{data[at] * 96, data[at + 1] * 72};
+      dot.size = 2 + data[at + 2] % 8;
+      dot.isBlack = (data[at + 3] & 1u) != 0;
+      dot.kind = data[at + 3] / 2 % 3;
+      dot.second = Point{dot.center.x + (data[at + 4] - 128) * 8, dot.center.y};
+      dot.third = Point{dot.center.x, dot.center.y + (data[at + 5] - 128) * 8};
+      if (layer->decoder.Start(image, dot, layer->label)) CheckLabel(layer->label, layer->ignoreEci);
+    }
     return 0;
   }
   if (size < 2) return 0;
