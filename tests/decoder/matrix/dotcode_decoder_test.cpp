@@ -2,6 +2,7 @@
 // vectors, dot centres, the grid and its expansion, sampling, orientation and the corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -195,6 +196,62 @@ TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
   for (const Dot& d : dots) EXPECT_FALSE(decoder->Start(image, d, *label));
   EXPECT_EQ(decoder->dotStack.dots.Count(), 0u);
   EXPECT_EQ(decoder->searched.Count(), searched);
+}
+
+TEST_F(Decoder, ReadsMirroredPrints) {
+  for (const char* data : {"Mirror 1", "Mirrored DotCode 12345", "ABC"}) {
+    testkit::Scene s = Symbol(data, 5);
+    ASSERT_TRUE(s.ok) << s.error;
+    // The frame seen in a mirror: x runs the other way, and so do the dots.
+    std::vector<std::uint16_t> flipped(s.frame.pixels.size());
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) flipped[y * 640 + x] = s.frame.pixels[y * 640 + 639 - x];
+    }
+    GrayImage image{640, 480, 640, flipped.data(), nullptr};
+    decoder->ResetPerImage();
+    bool done = false;
+    for (Dot d : DotsOf(s, true, 5)) {
+      d.center.x = 640 * 256 - d.center.x;
+      if (decoder->Start(image, d, *label)) {
+        done = true;
+        break;
+      }
+    }
+    ASSERT_TRUE(done) << data;
+    EXPECT_EQ(Text(), data);
+  }
+}
+
+TEST_F(Decoder, TwoSymbolsInOneFrame) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.module = 4;
+  o.quiet_zone = 6;
+  o.data = "LEFT ONE";
+  o.centre_x = 170;
+  const testkit::Scene a = testkit::RenderScene(o);
+  o.data = "RIGHT TWO 2";
+  o.centre_x = 470;
+  o.angle = 10;
+  const testkit::Scene b = testkit::RenderScene(o);
+  ASSERT_TRUE(a.ok && b.ok);
+  std::vector<std::uint16_t> both(a.frame.pixels.size());
+  for (std::size_t i = 0; i < both.size(); ++i) both[i] = std::min(a.frame.pixels[i], b.frame.pixels[i]);
+  GrayImage image{640, 480, 640, both.data(), nullptr};
+  // The search reports the dots of both, mixed.
+  const std::vector<Dot> da = DotsOf(a, true, 1), db = DotsOf(b, true, 2);
+  std::vector<Dot> dots;
+  for (std::size_t i = 0; i < da.size() || i < db.size(); ++i) {
+    if (i < da.size()) dots.push_back(da[i]);
+    if (i < db.size()) dots.push_back(db[i]);
+  }
+  decoder->ResetPerImage();
+  std::vector<std::string> read;
+  for (const Dot& d : dots) {
+    if (decoder->Start(image, d, *label)) read.push_back(Text());
+  }
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::string>{"LEFT ONE", "RIGHT TWO 2"}));
 }
 
 TEST_F(Decoder, PairsAndTrianglesGiveTheirDots) {
