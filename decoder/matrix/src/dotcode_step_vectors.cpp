@@ -62,7 +62,9 @@ bool CalcStepVectorSubroutine::Start(const GrayImage& image, unsigned modeSize, 
   bestHypotenuse_ = 0xFFFFFFFFu;
   for (Point& p : triangle_) p = Point{0, 0};
   const unsigned count = centres.Count();
-  h_ = static_cast<std::int32_t>(modeSize * 384);
+  // Two dot sizes: a diagonal neighbour lies up to 1.41 modules off along an axis when the
+  // symbol is turned, and printed dots are smaller than a module.
+  h_ = static_cast<std::int32_t>(modeSize * 512);
   if (start < count) {
     for (unsigned i = start; i < count; ++i) SearchSmallestTriangle(i, start != 0);
   }

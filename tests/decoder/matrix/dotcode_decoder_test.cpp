@@ -81,10 +81,7 @@ TEST_F(Decoder, ReadsPhotographedSymbolsFromTheirDots) {
   const Row rows[] = {
       {"DotCode 1234", 5, 0, false, 0, 0, false},
       {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, false},
-      // Fed from the middle, the first six centres at dot size 3 and pitch 4 hold no right
-      // triangle inside the 1.5-dot box (refined neighbours lie 4.6 pixels off); the pair
-      // vectors then give half-diagonal steps and no grid parity: the symbol is not read.
-      {"Hello DotCode reader", 4, 0, false, 0.6, 4, true},
+      {"Hello DotCode reader", 4, 0, false, 0.6, 4, false},
       {"Turned a little 42", 4.5, 12, false, 0.5, 3, false},
       {"Upside down", 5, 180, false, 0, 2, false},
       {"Quarter turn", 5, 90, false, 0, 2, false},
@@ -252,6 +249,43 @@ TEST_F(Decoder, TwoSymbolsInOneFrame) {
   }
   std::sort(read.begin(), read.end());
   EXPECT_EQ(read, (std::vector<std::string>{"LEFT ONE", "RIGHT TWO 2"}));
+}
+
+// Rotations put the diagonal neighbours anywhere within 1.41 modules along an axis: the
+// neighbour box must reach them for the step vectors to form.
+TEST_F(Decoder, ReadsAtAnyAngle) {
+  for (double angle : {20.0, 30.0, 45.0, 60.0, 135.0, 210.0, 300.0}) {
+    for (double module : {4.0, 5.0}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_DOTCODE;
+      o.module = module;
+      o.quiet_zone = 6;
+      o.data = "Angle test 123";
+      o.angle = angle;
+      o.blur = 0.5;
+      o.noise = 2;
+      const testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+      for (unsigned order : {7u, 0u}) {
+        decoder->ResetPerImage();
+        bool done = false;
+        for (const Dot& d : DotsOf(s, true, order)) {
+          if (decoder->Start(image, d, *label)) {
+            done = true;
+            break;
+          }
+        }
+        // Pinned: fed from the middle at 210 degrees and pitch 5 the grid is found and sampled,
+        // but that first table does not read and the area is then taken as searched.
+        const bool pinned = angle == 210.0 && module == 5.0 && order == 0;
+        EXPECT_EQ(done, !pinned) << angle << " degrees, pitch " << module << ", order " << order;
+        if (done) {
+          EXPECT_EQ(Text(), "Angle test 123");
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Decoder, PairsAndTrianglesGiveTheirDots) {
