@@ -47,11 +47,13 @@ testkit::Scene Render(const Row& r) {
 }
 
 TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
-  // Misses: the first attempt comes at the sixth dot the search reports, and its region is not
-  // tried again in the image. "DOTCODE 0123456789" (27 x 18): the rows are grown first while the
-  // columns are only nine wide, one real row shows a single dot there and the growth stops short
-  // of it. The other two: their first six dots hold no right triangle, and the steps from the
-  // dot pairs are half a module or half a diagonal, so no grid forms.
+  // Misses: an attempt starts at the sixth dot the search reports, and an area that failed is
+  // not tried again in the image. "DOTCODE 0123456789" (27 x 18): the rows are grown first while
+  // the columns are only nine wide; one real row shows a single dot there, and the growth stops
+  // short of it. "Pitch four, turned": the search reports dots of 2 to 3 pixels, so diagonal
+  // neighbours of the turned symbol lie outside the neighbour box and the dot pairs give half
+  // steps. "12345678901234" (pitch 3.5): the first attempt takes steps of 1.7 modules, later ones
+  // half diagonals from the pairs.
   const Row rows[] = {
       {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, 0, true},
       {"Pitch four, turned", 4, 30, false, 0.6, 4, 0.2, true},
