@@ -22,7 +22,8 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       pdfLine(pdfDecoder),
       compositeDecoder(decoderSettings.composite, &pdfLine),
       aztecScratch(SharedMemoryDistributor::Over(scratchView)),
-      aztecDecoder(aztecScratch, decoderSettings.aztec) {
+      aztecDecoder(aztecScratch, decoderSettings.aztec),
+      dotCodeDecoder(decoderSettings.dotCode) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
@@ -32,6 +33,8 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   slots.composite = &compositeDecoder;
   slots.aztec = &aztecDecoder;
   slots.perImage[1] = &aztecDecoder;
+  slots.dotCode = &dotCodeDecoder;
+  slots.perImage[2] = &dotCodeDecoder;
   InstallDecoders(slots);
 }
 

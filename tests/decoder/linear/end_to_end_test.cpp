@@ -322,7 +322,7 @@ TEST_F(Reader, AddOnsReadAtEveryAngle) {
 TEST_F(Reader, UpcEAddOnNeedsTheQuietZoneAfterItsGuard) {
   Set(R"("read":{"upc_e_addon2":true})");
   for (const auto& c : {std::make_pair(7, "1234565"), std::make_pair(5, "123456512")}) {
-    Set(R"("detail_of_decoder":{"quiet_zone":)" + std::to_string(c.first) + "}}");
+    Set(R"("detail_of_decoder":{"quiet_zone":)" + std::to_string(c.first) + "}");
     testkit::Scene s = Render(BARCODE_UPCE, "0123456+12", 2.2, 0.0, DATA_MODE, 7);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured r = Read(s);

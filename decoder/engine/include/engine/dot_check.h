@@ -5,17 +5,9 @@
 #include <cstdint>
 
 #include "core/value_types.h"
+#include "engine/dot.h"
 
 namespace DEC2DZarn {
-
-struct Dot {
-  Point center;  // fixed point
-  unsigned size;
-  bool isBlack;
-  unsigned kind;  // 0 single, 1 pair, 2 triangle
-  Point second;
-  Point third;
-};
 
 class CalcDotSubroutine {
  public:

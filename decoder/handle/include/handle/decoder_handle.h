@@ -11,6 +11,7 @@
 #include "matrix/aztec_decoder.h"
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
+#include "matrix/dotcode_decoder.h"
 #include "pdf417/pdf_decoder.h"
 
 namespace DEC2DZarn {
@@ -53,6 +54,7 @@ class DecoderHandle : public TwoDimensionDecoder {
   CompositeCodeDecoder compositeDecoder;
   SharedMemoryDistributor aztecScratch;
   AztecCodeDecoder aztecDecoder;
+  DotCodeDecoder dotCodeDecoder;
 };
 
 }  // namespace DEC2DZarn

@@ -1,0 +1,333 @@
+#include "core/geometry.h"
+#include "core/pixel_walk.h"
+#include "matrix/dotcode_decoder.h"
+
+namespace DEC2DZarn {
+
+namespace {
+Point Plus(const Point& p, const Vector& v) { return Point{p.x + v.x, p.y + v.y}; }
+Vector Half(const Vector& v) { return Vector{v.x / 2, v.y / 2}; }
+bool IsZero(const Vector& v) { return v.x == 0 && v.y == 0; }
+std::int64_t Euclid(const Point& p, const Point& q) {
+  return Geometry::CalcEuclideanDistance(Vector{q.x - p.x, q.y - p.y});
+}
+}  // namespace
+
+bool CalcDotCenterSubroutine::Start(const GrayImage& image, const Point& p, const Vector& a, const Vector& b, bool light,
+                                    unsigned f, Point& centre) const {
+  Point e1{}, e2{};
+  if (!edge_.Start(image, p, Plus(p, a), light, f, e1) || !edge_.Start(image, p, Plus(p, b), light, f, e2)) return false;
+  Geometry::CalcCenterPoint(e1, e2, centre);
+  return true;
+}
+
+bool CalcDotCenterSubroutine::Start(const GrayImage& image, const Point& p, const StepVectors& steps, bool light,
+                                    unsigned f, Point& centre) const {
+  Point c = p;
+  for (unsigned i = 0; i < 4; ++i) {
+    Point e1{}, e2{};
+    if (!edge_.Start(image, p, Plus(c, steps.s[i % 2]), light, f, e1) ||
+        !edge_.Start(image, p, Plus(c, steps.s[i % 2 + 2]), light, f, e2)) {
+      return false;
+    }
+    Geometry::CalcCenterPoint(e1, e2, c);
+  }
+  centre = c;
+  return true;
+}
+
+bool CalcStepVectorSubroutine::InImage(const Point& p) const {
+  return p.x >= 256 && p.y >= 256 && p.x <= (static_cast<std::int32_t>(image_->width) - 2) * 256 &&
+         p.y <= (static_cast<std::int32_t>(image_->height) - 2) * 256;
+}
+
+bool CalcStepVectorSubroutine::InBox(const Point& centre, const Point& p) const {
+  return p.x >= centre.x - h_ && p.x <= centre.x + h_ && p.y >= centre.y - h_ && p.y <= centre.y + h_;
+}
+
+unsigned CalcStepVectorSubroutine::Luminance(const Point& p) const { return GeometryEx::GetLuminance(*image_, p, 8); }
+
+bool CalcStepVectorSubroutine::Start(const GrayImage& image, unsigned modeSize, bool light, unsigned start,
+                                     StackInterface<Point>& centres, StepVectors& steps) {
+  image_ = &image;
+  centres_ = &centres;
+  light_ = light;
+  start_ = start;
+  if (start == 0) {
+    smallestDistance_ = 0xFFFFFFFFu;
+    lowContrast_ = false;
+    largestContrast_ = 256;
+    near_.Clear();
+  }
+  bestHypotenuse_ = 0xFFFFFFFFu;
+  for (Point& p : triangle_) p = Point{0, 0};
+  const unsigned count = centres.Count();
+  // Two dot sizes: a diagonal neighbour lies up to 1.41 modules off along an axis when the
+  // symbol is turned, and printed dots are smaller than a module.
+  h_ = static_cast<std::int32_t>(modeSize * 512);
+  if (start < count) {
+    for (unsigned i = start; i < count; ++i) SearchSmallestTriangle(i, start != 0);
+  }
+  if (bestHypotenuse_ != 0xFFFFFFFFu && CalcStepVectorsFromTriangle(steps)) return true;
+  return CalcStepVectorsFromDetachedVectors(modeSize * 128, steps);
+}
+
+bool CalcStepVectorSubroutine::CalcIndexStack(unsigned c, unsigned n, bool exclusion, IndexList& list) {
+  list.Clear();
+  const Point* p = centres_->first;
+  for (unsigned i = 0; i < n; ++i) {
+    if (i == c || !InBox(p[c], p[i]) || (p[i].x == p[c].x && p[i].y == p[c].y)) continue;
+    if (exclusion) {
+      if (InBox(p[n], p[i])) continue;
+    } else {
+      const std::int64_t d = Euclid(p[c], p[i]);
+      if (d < smallestDistance_) smallestDistance_ = static_cast<std::uint32_t>(d);
+    }
+    if (!list.Push(i)) return false;
+  }
+  return list.Count() > 0;
+}
+
+void CalcStepVectorSubroutine::SearchSmallestTriangle(unsigned b, bool incremental) {
+  IndexList list = IndexList::Over(listStorage_[0], kNeighbours);
+  if (!CalcIndexStack(b, incremental ? b : centres_->Count(), false, list)) return;
+  if (incremental) {
+    for (unsigned* j = list.first; j <= list.top; ++j) SearchNewSmallestTriangle(*j, b);
+  }
+  Point* p = centres_->first;
+  while (list.Count() > 0) {
+    const unsigned d = *list.top;
+    if (d > b && near_.Count() < kNearVectors) PushVectorStack(p[b], p[d]);
+    if (list.Count() < 2) break;
+    list.Pop();
+    SearchRightTriangle(b, d, list, !incremental);
+  }
+}
+
+void CalcStepVectorSubroutine::SearchNewSmallestTriangle(unsigned j, unsigned b) {
+  IndexList list = IndexList::Over(listStorage_[1], kNeighbours);
+  if (!CalcIndexStack(j, b, true, list)) return;
+  SearchRightTriangle(j, b, list, false);
+}
+
+void CalcStepVectorSubroutine::SearchRightTriangle(unsigned a, unsigned b, const IndexList& list, bool exclusion) {
+  const Point* p = centres_->first;
+  const Point& A = p[a];
+  const Point& B = p[b];
+  const std::int64_t d0 = Euclid(A, B);
+  const Vector v0{A.x - B.x, A.y - B.y};
+  std::int64_t best = 0x7FFF;
+  for (const unsigned* it = list.first; it <= list.top; ++it) {
+    if (exclusion && *it < a && InBox(B, p[*it])) continue;
+    const Point& C = p[*it];
+    const std::int64_t d1 = Euclid(B, C);
+    const std::int64_t d2 = Euclid(C, A);
+    const std::int64_t hyp = bestHypotenuse_;
+    if (d0 >= hyp && d1 >= hyp && d2 >= hyp) continue;
+    const Vector v1{B.x - C.x, B.y - C.y};
+    const Vector v2{C.x - A.x, C.y - A.y};
+    // Vertex A (legs d0, d2), B (d1, d0), C (d2, d1); the hypotenuse is the side opposite.
+    const std::int64_t legs[3][2] = {{d0, d2}, {d1, d0}, {d2, d1}};
+    const Vector* vectors[3][2] = {{&v0, &v2}, {&v1, &v0}, {&v2, &v1}};
+    const std::int64_t opposite[3] = {d1, d2, d0};
+    std::int64_t minimum = best;
+    int vertex = -1;
+    for (int k = 0; k < 3; ++k) {
+      const std::int64_t l1 = legs[k][0], l2 = legs[k][1];
+      if (3 * l1 < 2 * l2 || 3 * l2 < 2 * l1 || l1 == 0 || l2 == 0) continue;
+      const std::int64_t dot = static_cast<std::int64_t>(vectors[k][0]->x) * vectors[k][1]->x +
+                               static_cast<std::int64_t>(vectors[k][0]->y) * vectors[k][1]->y;
+      std::int64_t cosine = dot * 65536 / (l1 * l2);
+      if (cosine < 0) cosine = -cosine;
+      if (cosine < minimum) {
+        minimum = cosine;
+        vertex = k;
+      }
+    }
+    if (vertex < 0 || opposite[vertex] >= hyp) continue;
+    bestHypotenuse_ = static_cast<std::uint32_t>(opposite[vertex]);
+    const Point corners[3] = {A, B, C};
+    for (int k = 0; k < 3; ++k) triangle_[k] = corners[(vertex + k) % 3];
+    best = minimum;
+  }
+}
+
+void CalcStepVectorSubroutine::PushVectorStack(Point& p1, Point& p2) {
+  Point m{};
+  Geometry::CalcCenterPoint(p1, p2, m);
+  if (!InImage(p1) || !InImage(p2) || !InImage(m)) return;
+  const int lm = static_cast<int>(Luminance(m));
+  const int l1 = static_cast<int>(Luminance(p1));
+  const int l2 = static_cast<int>(Luminance(p2));
+  const int c1 = light_ ? l1 - lm : lm - l1;
+  const int c2 = light_ ? l2 - lm : lm - l2;
+  const int c = c1 > c2 ? c1 : c2;
+  const std::int32_t e = Geometry::CalcChebyshevDistance(p1, p2);
+  if (c <= (largestContrast_ >> 1)) {
+    if (!lowContrast_ && c < 128) lowContrast_ = true;
+    return;
+  }
+  if (c > largestContrast_) {
+    largestContrast_ = c;
+    if (near_.Count() > 0) ResetVectorStack(c);
+  }
+  if (near_.Count() >= kNearVectors || 3 * static_cast<std::int64_t>(e) < h_) return;
+  Vector v{};
+  if (!CorrectDetachedPoints(p1, p2, v)) return;
+  if (v.x < 0 || (v.x == 0 && v.y < 0)) v = Vector{-v.x, -v.y};
+  near_.Push(NearDotVector{v, c});
+}
+
+void CalcStepVectorSubroutine::ResetVectorStack(int contrast) {
+  NearDotVector* to = near_.first;
+  for (NearDotVector* it = near_.first; it <= near_.top; ++it) {
+    if (it->contrast > contrast / 2) *to++ = *it;
+  }
+  near_.top = to - 1;
+}
+
+bool CalcStepVectorSubroutine::CorrectDetachedPoints(Point& p1, Point& p2, Vector& v) const {
+  const Vector hv = Half(Vector{p2.x - p1.x, p2.y - p1.y});
+  if (IsZero(hv)) return false;
+  const Vector back{-hv.x, -hv.y};
+  Point c1{}, c2{};
+  if (!centre_.Start(*image_, p1, hv, back, light_, 8, c1) || !centre_.Start(*image_, p2, hv, back, light_, 8, c2)) {
+    return false;
+  }
+  v = Half(Vector{c2.x - c1.x, c2.y - c1.y});
+  if (IsZero(v)) return false;
+  p1 = c1;
+  p2 = c2;
+  return true;
+}
+
+bool CalcStepVectorSubroutine::CalcStepVectorsFromTriangle(const Point* t, bool hypotenuse, StepVectors& steps) {
+  Vector u{}, w{};
+  if (hypotenuse) {
+    Point m{};
+    Geometry::CalcCenterPoint(t[1], t[2], m);
+    u = Vector{t[2].x - t[1].x, t[2].y - t[1].y};
+    w = Vector{2 * (m.x - t[0].x), 2 * (m.y - t[0].y)};
+  } else {
+    u = Vector{t[1].x - t[0].x, t[1].y - t[0].y};
+    w = Vector{t[2].x - t[0].x, t[2].y - t[0].y};
+  }
+  if (!((u.y < 0 ? -u.y : u.y) < (u.x < 0 ? -u.x : u.x))) {
+    const Vector s = u;
+    u = w;
+    w = s;
+  }
+  if (u.x < 0) u = Vector{-u.x, -u.y};
+  if (w.y < 0) w = Vector{-w.x, -w.y};
+  const Vector s0 = Half(u), s1 = Half(w);
+  if (IsZero(s0) || IsZero(s1)) return false;
+  steps = StepVectors{{s0, s1, Vector{-s0.x, -s0.y}, Vector{-s1.x, -s1.y}}};
+  return true;
+}
+
+bool CalcStepVectorSubroutine::CalcRealTriangle(bool hypotenuse, Point* refined, StepVectors& steps) const {
+  StepVectors provisional{};
+  if (!CalcStepVectorsFromTriangle(triangle_, hypotenuse, provisional)) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (!centre_.Start(*image_, triangle_[k], provisional, light_, 8, refined[k])) return false;
+  }
+  return CalcStepVectorsFromTriangle(refined, hypotenuse, steps);
+}
+
+bool CalcStepVectorSubroutine::CalcStepVectorsFromTriangle(StepVectors& steps) {
+  const std::int64_t m = smallestDistance_;
+  const std::int64_t s = 5 * (Euclid(triangle_[0], triangle_[1]) + Euclid(triangle_[0], triangle_[2]));
+  if (18 * m < s) return false;
+  bool hypotenuse = 15 * m >= s;
+  const bool single = hypotenuse && 11 * m >= s;
+  Point refined[3] = {};
+  if (!CalcRealTriangle(hypotenuse, refined, steps)) {
+    if (single || !hypotenuse) return false;
+    hypotenuse = false;
+    if (!CalcRealTriangle(hypotenuse, refined, steps)) return false;
+  }
+  return 18 * m >= 5 * (Euclid(refined[0], refined[1]) + Euclid(refined[0], refined[2]));
+}
+
+// 1 found, 0 nothing found, -1 a probe left the image.
+int CalcStepVectorSubroutine::CalcStepVectorFromContrast(const Vector& u, int threshold, unsigned from,
+                                                         NearDotVector& found) {
+  for (unsigned i = from; i < centres_->Count(); ++i) {
+    for (int sign = 1; sign >= -1; sign -= 2) {
+      Point& p = centres_->first[i];
+      const Vector d{sign * u.x, sign * u.y};
+      const Point q1 = Plus(p, d);
+      Point q2 = Plus(q1, d);
+      if (!InImage(q1) || !InImage(q2)) return -1;
+      const int l1 = static_cast<int>(Luminance(q1)), l2 = static_cast<int>(Luminance(q2));
+      const int diff = light_ ? l2 - l1 : l1 - l2;
+      Vector v{};
+      if (diff <= threshold || !CorrectDetachedPoints(p, q2, v)) continue;
+      centres_->Push(q2);
+      if (sign < 0) v = Vector{-v.x, -v.y};
+      found = NearDotVector{v, diff};
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool CalcStepVectorSubroutine::CalcStepVectorFromContrast(const Vector& g, int threshold, unsigned from, bool,
+                                                          NearDotVector& found) {
+  const Vector hv = Half(g);
+  if (IsZero(hv)) return false;
+  for (int k = 1; k <= 5; ++k) {
+    const int r = CalcStepVectorFromContrast(Vector{k * hv.x, k * hv.y}, threshold, from, found);
+    if (r != 0) return r > 0;
+  }
+  return false;
+}
+
+bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe, StepVectors& steps) {
+  const std::int32_t q = static_cast<std::int32_t>(probe);
+  NearDotVector v1{}, v2{};
+  if (near_.Count() == 0) {
+    if (!lowContrast_) return false;
+    if (CalcStepVectorFromContrast(Vector{q, 0}, 128, start_, true, v1)) {
+      near_.Push(v1);
+      if (!CalcStepVectorFromContrast(Vector{-v1.v.y, v1.v.x}, 2 * v1.contrast / 3, 0, true, v2)) return false;
+      near_.Push(v2);
+    } else {
+      if (!CalcStepVectorFromContrast(Vector{0, q}, 128, start_, true, v2)) return false;
+      near_.Push(v2);
+      if (!CalcStepVectorFromContrast(Vector{v2.v.y, -v2.v.x}, 2 * v2.contrast / 3, 0, true, v1)) return false;
+      near_.Push(v1);
+    }
+  } else {
+    std::int64_t sum1x = 0, sum1y = 0, sum2x = 0, sum2y = 0;
+    int n1 = 0, n2 = 0, threshold = 128;
+    for (const NearDotVector* it = near_.first; it <= near_.top; ++it) {
+      if (it->contrast > threshold) threshold = it->contrast;
+      if (it->v.x > (it->v.y < 0 ? -it->v.y : it->v.y)) {
+        sum1x += it->v.x;
+        sum1y += it->v.y;
+        ++n1;
+      } else {
+        const int sign = it->v.y < 0 ? -1 : 1;
+        sum2x += sign * it->v.x;
+        sum2y += sign * it->v.y;
+        ++n2;
+      }
+    }
+    if (n1 > 0) v1.v = Vector{static_cast<std::int32_t>(sum1x / n1), static_cast<std::int32_t>(sum1y / n1)};
+    if (n2 > 0) v2.v = Vector{static_cast<std::int32_t>(sum2x / n2), static_cast<std::int32_t>(sum2y / n2)};
+    if (n1 == 0 && n2 == 0) return false;
+    if (n1 == 0) {
+      if (!CalcStepVectorFromContrast(Vector{v2.v.y, -v2.v.x}, threshold, 0, true, v1)) return false;
+      near_.Push(v1);
+    } else if (n2 == 0) {
+      if (!CalcStepVectorFromContrast(Vector{-v1.v.y, v1.v.x}, threshold, 0, true, v2)) return false;
+      near_.Push(v2);
+    }
+  }
+  if (IsZero(v1.v) || IsZero(v2.v)) return false;
+  steps = StepVectors{{v1.v, v2.v, Vector{-v1.v.x, -v1.v.y}, Vector{-v2.v.x, -v2.v.y}}};
+  return true;
+}
+
+}  // namespace DEC2DZarn
