@@ -4,11 +4,7 @@ namespace DEC2DZarn {
 
 namespace {
 
-Point PointAt(const LineSegment& line, std::int32_t coordinate) {
-  Point p{0, 0};
-  PtrLineSegment::CalcLineCoordPoint(line, coordinate, p);
-  return p;
-}
+Point PointAt(const LineSegment& line, std::int32_t coordinate) { return PostalLinePoint(line, coordinate); }
 
 // Index of an element pointer within the stack, counted from its first element.
 int IndexOf(const StackInterface<ScanElement>& scan, const ScanElement* e) { return static_cast<int>(e - scan.first); }

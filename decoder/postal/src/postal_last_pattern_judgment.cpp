@@ -260,11 +260,11 @@ int PostalLastPatternJudgment::CalcBarHightFine(const GrayImage& image, bool fla
   for (unsigned k = 0; k < a; ++k) {
     if (k + 1 >= p.Count()) return 0;
     Point A{0, 0}, B{0, 0}, start{0, 0};
-    PtrLineSegment::CalcLineCoordPoint(line, static_cast<std::int32_t>(p[k]), A);
-    PtrLineSegment::CalcLineCoordPoint(line, static_cast<std::int32_t>(p[k + 1]), B);
+    A = PostalLinePoint(line, static_cast<std::int32_t>(p[k]));
+    B = PostalLinePoint(line, static_cast<std::int32_t>(p[k + 1]));
     const std::int64_t mid = (static_cast<std::int64_t>(static_cast<std::int32_t>(p[k])) +
                               static_cast<std::int32_t>(p[k + 1])) / 2;
-    PtrLineSegment::CalcLineCoordPoint(line, static_cast<std::int32_t>(mid), start);
+    start = PostalLinePoint(line, static_cast<std::int32_t>(mid));
     widths[k] = static_cast<int>(process_->CalcDistance(A, B));
     unsigned short threshold = 0;
     ScanElements probe = it;

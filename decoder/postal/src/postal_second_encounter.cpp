@@ -5,11 +5,7 @@ namespace DEC2DZarn {
 
 namespace {
 
-Point PointAt(const LineSegment& line, std::int32_t coordinate) {
-  Point p{0, 0};
-  PtrLineSegment::CalcLineCoordPoint(line, coordinate, p);
-  return p;
-}
+Point PointAt(const LineSegment& line, std::int32_t coordinate) { return PostalLinePoint(line, coordinate); }
 
 unsigned Difference(unsigned a, unsigned b) { return a > b ? a - b : b - a; }
 

@@ -3,6 +3,15 @@
 
 namespace DEC2DZarn {
 
+Point PostalLinePoint(const LineSegment& line, std::int32_t t) {
+  const std::int64_t vx = line.end.x - line.start.x, vy = line.end.y - line.start.y;
+  const std::int64_t sq = vx * vx + vy * vy;
+  if (sq == 0) return line.start;
+  const auto nearest = [sq](std::int64_t n) { return n >= 0 ? (n + sq / 2) / sq : -((-n + sq / 2) / sq); };
+  return Point{static_cast<std::int32_t>(line.start.x + nearest(t * vx)),
+               static_cast<std::int32_t>(line.start.y + nearest(t * vy))};
+}
+
 bool PostalCommonSubFrame::GetThreshold(ScanElements* it, unsigned short* threshold) const {
   const ScanElement* here = it->current;
   const ScanElement* next = here + it->step;

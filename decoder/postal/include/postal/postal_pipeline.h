@@ -21,6 +21,10 @@ namespace DEC2DZarn {
 
 using ScanElements = ArrayIterator<const ScanElement>;
 
+// The pixel at line coordinate t of a segment, rounded to the nearest pixel either way along it (the
+// tracking starts there: a point pulled towards the line's start lands on a thin bar's edge).
+Point PostalLinePoint(const LineSegment& line, std::int32_t t);
+
 class PostalCommonSubFrame {
  public:
   PostalCommonSubFrame(const PostalSequentialProcess& process, const PostalBarAnalyzer& analyzer,
