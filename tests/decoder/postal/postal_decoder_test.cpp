@@ -2,7 +2,9 @@
 // candidate it leaves, the number of scan lines it tries, the abort that ends them, and a read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/postal_adapters.h"
@@ -113,6 +115,43 @@ TEST(PostalDriver, ARunToTheEndOfTheLineAbortsTheRegion) {
   EXPECT_EQ(t.firstEncounters, 1u);
   EXPECT_EQ(t.tries, 1u);
   EXPECT_EQ(t.judgments, 0u);
+}
+
+// Outside input: random bars and noise under random quadrilaterals (some reaching off the frame),
+// every symbology on. The decoder must stay inside the frame and its work areas (the sanitizer
+// build checks) and allocate nothing.
+TEST(PostalDriver, RandomFramesAndRegionsStayInBounds) {
+  Reads reads;
+  for (auto& r : reads.on) r = 1;
+  PostalAddon addon(reads.Family());
+  std::mt19937 rng(45);
+  DecodedLabel label;
+  unsigned deep = 0;
+  std::size_t decodingAllocations = 0;
+  testkit::AllocationCounter allocations;
+  for (int n = 0; n < 300; ++n) {
+    const unsigned w = 24 + rng() % 200, h = 24 + rng() % 160;
+    Frame f(w, h, static_cast<std::uint16_t>(600 + rng() % 300));
+    const int pitch = 2 + static_cast<int>(rng() % 6);
+    for (int x = static_cast<int>(rng() % 8); x + 1 < static_cast<int>(w); x += pitch) {
+      const int top = static_cast<int>(rng() % (h / 2)), bottom = static_cast<int>(h / 2 + rng() % (h / 2));
+      f.Fill(x, top, x + (pitch > 3 ? 1 : 0), bottom, static_cast<std::uint16_t>(rng() % 300));
+    }
+    for (auto& p : f.pixels) p = static_cast<std::uint16_t>(std::min<int>(1023, p + static_cast<int>(rng() % 60)));
+    Region r;
+    for (auto& c : r.corner) {
+      c.x = static_cast<int>(rng() % (w + 40)) - 20;
+      c.y = static_cast<int>(rng() % (h + 40)) - 20;
+    }
+    allocations.Reset();
+    addon.EntryAsStackCode(f.image, r, label);
+    deep += addon.Decoder().LastTrace().firstEncounters;
+    addon.EntryAsBarCode(f.image, Box(2, 2, static_cast<int>(w) - 3, static_cast<int>(h) - 3), label);
+    deep += addon.Decoder().LastTrace().firstEncounters;
+    decodingAllocations += allocations.Count();
+  }
+  EXPECT_GT(deep, 50u);  // the frames reach the encounters, not only the first checks
+  EXPECT_EQ(decodingAllocations, 0u);
 }
 
 }  // namespace
