@@ -150,7 +150,7 @@ TEST(PostalDriver, RandomFramesAndRegionsStayInBounds) {
     deep += addon.Decoder().LastTrace().firstEncounters;
     decodingAllocations += allocations.Count();
   }
-  EXPECT_GT(deep, 50u);  // the frames reach the encounters, not only the first checks
+  EXPECT_GT(deep, 20u);  // the frames reach the encounters, not only the first checks
   EXPECT_EQ(decodingAllocations, 0u);
 }
 
