@@ -131,6 +131,7 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
       label.Reset();
       if (judgment_.JudgePattern(image, true, &tools, &data_, label) == 0) continue;
       label.region = data_.symbolRegion;
+      trace_.pass = judgment_.LastPass();
       return 1;
     }
     if (o == 1) return 0;

@@ -16,6 +16,7 @@ void RemoveRecord(StackInterface<PostalDumbbellData>* stack, unsigned index) {
 
 int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, PickLineToolSet* tools,
                                             PostalDecodeData* data, DecodedLabel& label) const {
+  lastPass_ = kNoPass;
   StackInterface<PostalDumbbellData>& stack = data->stretches;
   // The two end records show no bars beyond the symbol.
   RemoveRecord(&stack, 0);
@@ -55,7 +56,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && ConvertToCharacter(k, data, label) != 0) return 1;
+        if (ok != 0 && ConvertToCharacter(k, data, label) != 0) return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
       previous = LineSegment{};
@@ -68,7 +69,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         }
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
-      if (all && ConvertToCharacter(k, data, label) != 0) return 1;
+      if (all && ConvertToCharacter(k, data, label) != 0) return lastPass_ = kCoarsePerRecord, 1;
     }
   }
 
@@ -99,7 +100,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
       if (!process_->IsInImage(image, 1, joined.scanLine)) continue;
       if (CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0 &&
           ConvertToCharacter(kind, data, label) != 0)
-        return 1;
+        return lastPass_ = kFine, 1;
     }
   }
   return 0;

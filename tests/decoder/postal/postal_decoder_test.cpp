@@ -10,6 +10,7 @@
 #include "engine/postal_adapters.h"
 #include "postal/postal_decoder.h"
 #include "support/alloc_counter.h"
+#include "support/scene.h"
 
 namespace {
 
@@ -115,6 +116,56 @@ TEST(PostalDriver, ARunToTheEndOfTheLineAbortsTheRegion) {
   EXPECT_EQ(t.firstEncounters, 1u);
   EXPECT_EQ(t.tries, 1u);
   EXPECT_EQ(t.judgments, 0u);
+}
+
+// The paths of a read: the scan line that found the row, the encounters and the measurement whose
+// string a converter accepted; the label's corners are the measured symbol, not the candidate.
+TEST(PostalDriver, AReadGoesThroughTheEncountersAndTheJudgment) {
+  Reads reads;
+  for (auto& r : reads.on) r = 1;
+  PostalAddon addon(reads.Family());
+  const struct {
+    int symbology;
+    const char* data;
+    double module;
+    const char* expected;
+    unsigned tries;
+    PostalLastPatternJudgment::Pass pass;
+  } rows[] = {
+      {BARCODE_KIX, "1231FZ13XHS", 2.2, "1231FZ13XHS", 1, PostalLastPatternJudgment::kCoarseJoined},
+      {BARCODE_KIX, "1231FZ13XHS", 3.0, "1231FZ13XHS", 1, PostalLastPatternJudgment::kCoarseJoined},
+  };
+  for (const auto& row : rows) {
+    testkit::SceneOptions o;
+    o.symbology = row.symbology;
+    o.data = row.data;
+    o.module = row.module;
+    o.blur = 0.5;
+    o.noise = 4;
+    o.quiet_zone = 6;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    GrayImage image{};
+    image.width = image.stride = static_cast<unsigned>(s.frame.width);
+    image.height = static_cast<unsigned>(s.frame.height);
+    image.pixels = s.frame.pixels.data();
+    // The candidate: the symbol and its quiet zone.
+    const double grow = 4 * row.module;
+    const Region candidate = Box(static_cast<int>(s.corners[0].x - grow), static_cast<int>(s.corners[0].y - grow),
+                                 static_cast<int>(s.corners[2].x + grow), static_cast<int>(s.corners[2].y + grow));
+    DecodedLabel label;
+    ASSERT_EQ(addon.EntryAsStackCode(image, candidate, label), 1) << row.module;
+    EXPECT_EQ(std::string(label.data, label.DataLength()), row.expected);
+    const auto& t = addon.Decoder().LastTrace();
+    EXPECT_EQ(t.tries, row.tries);
+    EXPECT_EQ(t.firstEncounters, 1u);
+    EXPECT_EQ(t.judgments, 1u);
+    EXPECT_EQ(t.pass, row.pass);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(label.region.corner[i].x, s.corners[i].x, 3 * row.module) << i;
+      EXPECT_NEAR(label.region.corner[i].y, s.corners[i].y, 3 * row.module + 8) << i;
+    }
+  }
 }
 
 // Outside input: random bars and noise under random quadrilaterals (some reaching off the frame),

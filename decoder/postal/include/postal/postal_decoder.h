@@ -35,6 +35,7 @@ class HeightFluctuationBarsDecoder {
     unsigned tries;
     unsigned firstEncounters;
     unsigned judgments;
+    PostalLastPatternJudgment::Pass pass;  // of the read, kNoPass without one
   };
   const Trace& LastTrace() const { return trace_; }
 

@@ -99,6 +99,9 @@ struct PostalConverterArray {
 class PostalLastPatternJudgment {
  public:
   enum COMBINING_MODE : unsigned { kJoined = 0, kPerRecord = 1 };
+  // Which measurement the last accepted string came from (for tests; no effect on decoding).
+  enum Pass : unsigned { kNoPass = 0, kCoarseJoined = 1, kCoarsePerRecord = 2, kFine = 3 };
+  Pass LastPass() const { return lastPass_; }
 
   PostalLastPatternJudgment(const ScanSubroutine& scan, const CommonPostalDecoder& common,
                             const PostalSequentialProcess& process, const PostalBarAnalyzer& analyzer,
@@ -139,6 +142,7 @@ class PostalLastPatternJudgment {
   const PostalPropertys* propertys_;
   const PostalConverterArray* converters_;
   const BarHeightConverter* heights_;
+  mutable Pass lastPass_ = kNoPass;
 };
 
 }  // namespace DEC2DZarn
