@@ -44,11 +44,12 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   CommonPostalDecoderOutputData output{};
   unsigned maxStates = 0;
   PostalDumbbellData joined;
+  // Carried from one bar-height call to the next through all the passes.
+  LineSegment previous{};
   for (unsigned kk = 0; kk < kindCount; ++kk) {
     const unsigned k = kinds[kk];
     for (unsigned j = 0; j < 4; ++j) {
       const auto judge = static_cast<BarHeightConverter::BAR_HEIGHT_JUDGE_TYPE>(j);
-      LineSegment previous{};
       data->states.Clear();
       JointDumbbellData(stack, &joined);
       ExtendedLineSegment(joined.barWidth < joined.spaceWidth ? joined.barWidth : joined.spaceWidth, &joined);
@@ -59,7 +60,6 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         if (ok != 0 && ConvertToCharacter(k, data, label) != 0) return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
-      previous = LineSegment{};
       bool all = true;
       for (unsigned i = 0; i < stack.Count(); ++i) {
         if (CalcBarHight(image, flag, k == 3, judge, kPerRecord, tools, stack[i], i, previous, &output, &previous,
