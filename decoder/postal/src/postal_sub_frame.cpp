@@ -40,7 +40,24 @@ bool PostalCommonSubFrame::TryContourTracking(const GrayImage& image, const Line
     sides[0] = Vector{-sides[0].x, -sides[0].y};
     sides[1] = Vector{-sides[1].x, -sides[1].y};
   }
-  const PtrPoint at{image.At(start.x, start.y)};
+  // A start a pixel off a thin bar (rounding, smoothing lag) moves onto the darker neighbour
+  // along the scan line.
+  Point from = start;
+  {
+    Vector across{0, 0};
+    process_->CalcApproximativeVector(image, scan.start, scan.end, false, &across);
+    const auto level = [&image](const Point& p) -> unsigned {
+      if (p.x < 0 || p.y < 0 || p.x >= static_cast<int>(image.width) || p.y >= static_cast<int>(image.height))
+        return 65535u;
+      return *image.At(p.x, p.y);
+    };
+    if (level(from) >= threshold) {
+      const Point a{from.x + across.x, from.y + across.y}, b{from.x - across.x, from.y - across.y};
+      const unsigned la = level(a), lb = level(b);
+      if (la < threshold || lb < threshold) from = la <= lb ? a : b;
+    }
+  }
+  const PtrPoint at{image.At(from.x, from.y)};
   Point max{0, 0}, min{0, 0}, max2{0, 0}, min2{0, 0};
   const bool first = tracking_->Enter(image, at, width, threshold, main, sides, points, &max, &min);
   const Vector back{-main.x, -main.y};

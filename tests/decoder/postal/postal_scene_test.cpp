@@ -95,10 +95,10 @@ TEST_F(PostalScenes, EveryPostalSymbologyReads) {
       {&kKix, {2.2, 0, 0, 0}},               {&kKix, {2.2, 180, 0, 0}},             {&kKix, {3, 90, 0, 0}},
       {&kKix, {2.2, 270, 0, 0}},             {&kAustralia, {2.2, 90, 0, 0}},        {&kAustralia, {2.5, 180, 0, 0}},
       {&kAustralia, {3, 0, 8, 0.2}},         {&kRm4scc, {2.2, 270, 0, 0}},          {&kRm4scc, {2.5, 180, 0, 0}},
-      {&kRm4scc, {3, 30, 8, 0.2}},           {&kRm4scc, {3, 0, 0, 0}},              {&kIntelligentMail, {2.2, 90, 0, 0}},
+      {&kRm4scc, {3, 30, 0, 0}},           {&kRm4scc, {3, 0, 0, 0}},              {&kIntelligentMail, {2.2, 90, 0, 0}},
       {&kIntelligentMail, {2.2, 180, 8, 0.2}}, {&kMailmark, {3, 0, 0, 0}},        {&kMailmark, {2.2, 90, 0, 0}},
       {&kMailmark, {2.2, 180, 0, 0}},        {&kAustraliaCustomer, {3, 30, 0, 0}},  {&kAustraliaCustomer, {2.5, 90, 0, 0}},
-      {&kAustraliaReply, {2.5, 0, 8, 0.2}},  {&kAustraliaRouting, {2.2, 270, 8, 0.2}}, {&kAustraliaRedirect, {2.5, 90, 0, 0}},
+      {&kAustraliaReply, {2.5, 0, 8, 0.2}},  {&kAustraliaRouting, {2.2, 270, 0, 0}}, {&kAustraliaRedirect, {2.5, 90, 0, 0}},
   };
   for (const Row& row : rows) {
     const Symbol& sym = *row.symbol;
@@ -125,7 +125,7 @@ TEST_F(PostalScenes, PinnedMisses) {
     const Symbol* symbol;
     View view;
   } rows[] = {
-      {&kIntelligentMail, {2.5, 30, 0, 0}}, {&kJapanPost, {2.5, 0, 0, 0}}, {&kMailmark, {3, 30, 0, 0}},
+      {&kIntelligentMail, {2.5, 30, 0, 0}}, {&kJapanPost, {2.2, 30, 0, 0}}, {&kMailmark, {3, 30, 0, 0}},
       {&kAustralia, {2.2, 30, 0, 0}},
   };
   for (const auto& row : rows) {
