@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 
 #include "legacy/common_helpers.h"
@@ -256,10 +255,9 @@ int decode_ECI_MX() {
     if (double_backslash_ECI(MX_text, &MX_out_cnt) != 0) return -1;
   }
   if (MX_out_cnt + 7 > kMxTextSize - 1) return -1;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%06ld", value);
   MX_text[MX_out_cnt++] = '\\';
-  for (int i = 0; i < 6; ++i) MX_text[MX_out_cnt++] = static_cast<unsigned char>(digits[i]);
+  Digits(MX_text + MX_out_cnt, static_cast<std::uint32_t>(value), 6);
+  MX_out_cnt += 6;
   MX_eci_seen = 1;
   return 0;
 }
