@@ -3,6 +3,7 @@
 #include "legacy/common_helpers.h"
 #include "legacy/field_rs.h"
 #include "legacy/maxicode.h"
+#include "legacy/maxicode_finder.h"
 #include "legacy/settings_getters.h"
 
 namespace legacy {
@@ -481,6 +482,7 @@ void reset_max00() {
 void reset_max01() {
   MX_eci_seen = 0;
   cur_StructFlag_MX = 0;
+  MX_bind_runlength_records();
 }
 
 void reset_max02() {}
