@@ -251,7 +251,16 @@ int measure_finder_MX(const int* ends, int* edges, int type, int* dist, int /*si
 }
 
 int MX_check_finderH3(const int* runs, int n, const POINT_st* p1, const POINT_st* p2, int kind, int /*side*/,
-                      int /*layout*/) {
+                      int layout) {
+  if (layout == 0) {
+    // Both outer dark rings are in the runs: drop them and measure between the light runs.
+    if (n < 5) return 129;
+    const int total = Sum(runs, 0, n);
+    POINT_st a{}, b{};
+    transfer_ryo2xyB(&a.x, &a.y, runs[0], p1->x, p1->y, p2->x, p2->y);
+    transfer_ryo2xyB(&b.x, &b.y, total - runs[n - 1], p1->x, p1->y, p2->x, p2->y);
+    return MX_check_finderH3(runs + 1, n - 2, &a, &b, kind, 0, 1);
+  }
   MX_runlength_kind = static_cast<unsigned char>(kind);
   int type;
   switch (n) {
