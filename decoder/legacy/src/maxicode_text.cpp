@@ -4,6 +4,7 @@
 #include "legacy/field_rs.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
+#include "legacy/maxicode_grid.h"
 #include "legacy/settings_getters.h"
 
 namespace legacy {
@@ -467,6 +468,7 @@ int GetMaxiMode() { return MX_mode; }
 
 void reset_max00() {
   InitTables_mx();
+  MX_build_block_table();
   for (int r = 0; r < kMxRows; ++r) {
     for (int c = 0; c < kMxCols; ++c) {
       const int n = maxbits[r][c];

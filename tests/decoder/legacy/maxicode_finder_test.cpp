@@ -1,6 +1,7 @@
 // The MaxiCode bullseye check on zint MaxiCode scenes: a horizontal cut through the bullseye's
 // centre, as the common finder search hands it over (the runs between the outer dark rings).
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "legacy/engine_state.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
+#include "legacy/settings_getters.h"
 #include "support/scene.h"
 
 namespace {
@@ -127,6 +129,53 @@ TEST_F(FinderTest, RefusedCuts) {
   const std::vector<int> runs(9, 6 * 32);
   const POINT_st p1{300, 240}, p2{354, 240};
   EXPECT_EQ(MX_check_finderH3(runs.data(), 9, &p1, &p2, 2, 0, 1), 129);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace legacy;
+
+class DecodeTest : public FinderTest {};
+
+testkit::Scene MaxiText(double module, double angle, const std::string& text) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = 4;
+  o.data = text;
+  o.module = module;
+  o.angle = angle;
+  return testkit::RenderScene(o);
+}
+
+class AllLengths final : public LegacySettingsSource {
+ public:
+  bool Flag(LegacyFlag) const override { return false; }
+  bool Lengths(LegacyLengths, LegacyLengthRecord& out) const override {
+    out = {0, {}, 1, 8000};
+    return true;
+  }
+};
+
+TEST_F(DecodeTest, FinderThenGridThenText) {
+  AllLengths settings;
+  SetLegacySettingsSource(&settings);
+  const std::string text = "MaxiCode read from the image";
+  for (double angle : {0.0, 20.0, 90.0}) {
+    const testkit::Scene s = MaxiText(4, angle, text);
+    ASSERT_TRUE(s.ok);
+    Use(s);
+    const testkit::Point a = s.ModuleCentre(16, 14), b = s.ModuleCentre(16, 15);
+    const Cut cut = CutThrough(static_cast<int>((a.x + b.x) / 2), static_cast<int>(std::lround((a.y + b.y) / 2)), 4);
+    ASSERT_TRUE(cut.ok);
+    ASSERT_EQ(MX_check_finderH3(cut.runs.data(), 9, &cut.p1, &cut.p2, 2, 0, 1), 23) << "angle " << angle;
+    EXPECT_EQ(dec_maxi2(2), 23) << "angle " << angle;
+    ASSERT_GT(multiple_label_count, 0);
+    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.result.data), static_cast<std::size_t>(e.result.length)), text);
+  }
+  SetLegacySettingsSource(nullptr);
 }
 
 }  // namespace

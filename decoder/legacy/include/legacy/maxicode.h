@@ -52,6 +52,8 @@ extern int MAX_ans_cnt;
 extern MULTIPLE_LABEL_st MX_label;
 extern STRUCT_APPEND_st MX_struct_append;
 
+// Decodes the symbol whose bullseye the finder check just confirmed: 23, 24 or 129.
+int dec_maxi2(int unused);
 int GetMaxiMode();
 void reset_max00();
 void reset_max01();

@@ -55,3 +55,35 @@ int SelectPoint3(int a, int b, int c, int d, int e, int f, int g, int h, int l);
 void ModuleSet(int a, int b, int n, int start);
 
 }  // namespace legacy
+
+namespace legacy {
+
+// One hexagon of orientation groups: per group its run (middle, length, last direction), the sums
+// of the Orien1 sample points over the run and their number, and the points at its middle.
+struct HexagonRecord {
+  int dir[6];
+  int len[6];
+  int deviation;
+  int total;
+  int scale;
+  int last[6];
+  long long sum[6][6];  // x0, y0, x1, y1, x2, y2
+  int count[6];
+  int px[3][6], py[3][6];
+  int cls[3][6];
+  int code[6];
+};
+
+constexpr int kHexagons = 20;
+extern HexagonRecord Hexagon2[kHexagons];
+extern int NumH2;
+extern int Lcur;
+extern int Lmax;
+extern XY_t tGroup[6];
+
+XY_t OnCircle(XY_t v, int scale, int tol);
+int PatternFind();
+int Calc_P4(int g);
+int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int attempt);
+
+}  // namespace legacy
