@@ -1,5 +1,6 @@
-// The legacy engine's common finder search and MaxiCode bullseye check on an arbitrary small frame
-// and an arbitrary segment. Answers are 23 or 129; a confirmed bullseye lies in the image.
+// The legacy engine's common finder search, MaxiCode bullseye check and, on a confirmed bullseye,
+// the MaxiCode decoder with its module grid, on an arbitrary small frame and an arbitrary segment.
+// Answers are 23 or 129; a confirmed bullseye lies in the image; a decode registers its text.
 #include <cstdint>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "legacy/common_finder.h"
 #include "legacy/decode_driver.h"
 #include "legacy/engine_state.h"
+#include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
 
 namespace {
@@ -51,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(enables.flag[2] != 0, "a MaxiCode finder with MaxiCode off");
     FUZZ_CHECK(MX_finder.cx >= 0 && MX_finder.cx < w && MX_finder.cy >= 0 && MX_finder.cy < h,
                "bullseye centre outside the image");
+    const int before = multiple_label_count;
+    const int decoded = dec_maxi2(mode);
+    FUZZ_CHECK(decoded == 23 || decoded == 24 || decoded == 129, "decoder answer " + std::to_string(decoded));
+    FUZZ_CHECK(multiple_label_count == before + (decoded < 0x80 ? 1 : 0), "one label per decode");
   }
   decode_image_info.image = decode_image_info.orig_image = nullptr;
   return 0;
