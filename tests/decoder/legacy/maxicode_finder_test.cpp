@@ -112,6 +112,21 @@ TEST_F(FinderTest, RotatedSymbolsKeepARoundBullseye) {
   }
 }
 
+TEST_F(FinderTest, CutWithBothOuterRingsDropsThem) {
+  // An edge pair hands over the runs with both outer dark rings (parity 0): they are dropped and
+  // the nine runs between them measured as usual.
+  const testkit::Scene s = Maxi(4, 0);
+  ASSERT_TRUE(s.ok);
+  Use(s);
+  const testkit::Point a = s.ModuleCentre(16, 14), b = s.ModuleCentre(16, 15);
+  const Cut cut = CutThrough(static_cast<int>((a.x + b.x) / 2), static_cast<int>(std::lround((a.y + b.y) / 2)), 5);
+  ASSERT_TRUE(cut.ok);
+  ASSERT_EQ(cut.runs.size(), 11u);
+  EXPECT_EQ(MX_check_finderH3(cut.runs.data(), 11, &cut.p1, &cut.p2, 2, 1, 0), 23);
+  EXPECT_NEAR(MX_finder.cx, (a.x + b.x) / 2, 4);
+  EXPECT_EQ(MX_check_finderH3(cut.runs.data(), 3, &cut.p1, &cut.p2, 2, 1, 0), 129);
+}
+
 TEST_F(FinderTest, RefusedCuts) {
   const testkit::Scene s = Maxi(4, 0);
   ASSERT_TRUE(s.ok);

@@ -89,6 +89,18 @@ TEST_F(GridTest, ParallelogramAndRespacing) {
   EXPECT_EQ(PowCos2A({0, 0}, {10 << 16, 0}, {20 << 16, 0}), (400 + 100) / 100);
 }
 
+TEST_F(GridTest, OrientationCircle) {
+  for (int& r : MX_ring_radius) r = 280 * 16;  // a ring of 16 pixels
+  // A vector of 6 units at 0 degrees: 60 x 6 x 280 x 16 / 65536 pixels along +x.
+  const int six = static_cast<int>((280LL * 16 * 65536 >> 16) * 60 * 6);
+  EXPECT_EQ(OnCircle({six, 0}, 60, 20).y, 0);
+  EXPECT_EQ(OnCircle({0, -six}, 60, 20).y, 90) << "up is 90 degrees";
+  EXPECT_EQ(OnCircle({-six, 0}, 60, 20).y, 180);
+  EXPECT_EQ(OnCircle({0, six}, 60, 20).y, 270);
+  EXPECT_EQ(OnCircle({six / 2, 0}, 60, 20).y, -1) << "too short for the circle";
+  EXPECT_EQ(OnCircle({0, 0}, 60, 20).y, -1) << "a null vector has no direction";
+}
+
 TEST_F(GridTest, SubPixelReads) {
   testkit::Frame f;
   for (int y = 0; y < f.height; ++y)
