@@ -541,6 +541,7 @@ int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int at
   TH_SELECT = attempt & 1;
   CenterRadii(cx, cy, up, down, left, right);
   PatternFind();
+  if (NumH2 == 0) PatternSearch(attempt);
   if (NumH2 == 0) return 1;
   Phase1(right);
   Phase2();

@@ -246,4 +246,291 @@ int PatternFind() {
   return 0;
 }
 
+namespace {
+
+constexpr int kGroupCode[6] = {0, 7, 5, 3, 6, 5};
+constexpr int kEntries = 12;  // per group, the closing entry included
+
+struct SearchRun {
+  int start, middle, end;
+};
+
+struct SearchList {
+  SearchRun e[16];
+  int n;
+};
+
+struct Candidate {
+  int dir[3];  // groups g + 1, g, g - 1
+  int support;
+};
+
+struct CandidateList {
+  Candidate e[kEntries];
+  int n;
+};
+
+SearchList g_runs[8];
+CandidateList g_candidates[6];
+HexagonRecord g_result;
+
+int G(int g) { return ((g % 6) + 6) % 6; }
+
+int OppositeDir(int d) { return d <= 180 ? d + 180 : d - 180; }
+
+int CircleDistance(int a, int b) {
+  const int d = Wrap(a - b);
+  return d > 180 ? 360 - d : d;
+}
+
+// 1, plus one per direction whose opposite group has a run about 180 degrees away.
+int Support(const int* dirs, int g) {
+  int support = 1;
+  const int groups[3] = {g + 1, g, g - 1};
+  for (int i = 0; i < 3; ++i) {
+    const SearchList& l = g_runs[kGroupCode[G(groups[i] + 3)]];
+    for (int j = 0; j < l.n; ++j) {
+      const int a = Wrap(l.e[j].middle - dirs[i]);
+      if (a >= 171 && a <= 189) {
+        ++support;
+        break;
+      }
+    }
+  }
+  return support;
+}
+
+void Append(int g, int a, int b, int c) {
+  CandidateList& l = g_candidates[g];
+  if (l.n >= kEntries - 1) return;  // room for the closing entry
+  Candidate& e = l.e[l.n++];
+  e.dir[0] = a;
+  e.dir[1] = b;
+  e.dir[2] = c;
+  e.support = Support(e.dir, g);
+}
+
+void ScreenPattern(int g1, int g2, int scale) {
+  const SearchList& ps = g_runs[kGroupCode[g1]];
+  const SearchList& qs = g_runs[kGroupCode[g2]];
+  for (int i = 0; i < ps.n; ++i) {
+    for (int j = 0; j < qs.n; ++j) {
+      const SearchRun& p = ps.e[i];
+      const SearchRun& q = qs.e[j];
+      const int a = Wrap(p.middle - q.middle);
+      if (a < 15 || a > 105) continue;
+      const OrienRecord& op = Orien1[Wrap(p.middle)];
+      const OrienRecord& oq = Orien1[Wrap(q.middle)];
+      const XY_t d = OnCircle({oq.x[0] - op.x[0], oq.y[0] - op.y[0]}, scale, 20);
+      if (d.y < 0) continue;
+      Append(g2, Wrap(p.middle), Wrap(q.middle), d.y);
+    }
+  }
+}
+
+void ScreenPattern1(int g1, int g2, int scale) {
+  const SearchList& ps = g_runs[kGroupCode[g1]];
+  const SearchList& qs = g_runs[kGroupCode[g2]];
+  for (int i = 0; i < ps.n; ++i) {
+    for (int j = 0; j < qs.n; ++j) {
+      const SearchRun& p = ps.e[i];
+      const SearchRun& q = qs.e[j];
+      const int a = Wrap(p.middle - q.middle);
+      if (a < 75 || a > 165) continue;
+      const OrienRecord& op = Orien1[Wrap(p.middle)];
+      const OrienRecord& oq = Orien1[Wrap(q.middle)];
+      const XY_t d = OnCircle({op.x[0] + oq.x[0] - 2 * tCenter.x, op.y[0] + oq.y[0] - 2 * tCenter.y}, scale, 20);
+      if (d.y < 0) continue;
+      Append(G(g2 + 1), Wrap(p.middle), d.y, Wrap(q.middle));
+    }
+  }
+}
+
+// The state of a combination while it is enumerated.
+struct Combination {
+  int expected[6];
+  int mask;
+  int score;
+  const Candidate* accepted[6];
+  int acceptedGroup[6];
+  int count;
+};
+
+void Ang2to6(Combination& c, int g, const Candidate& e) {
+  if (c.mask == 0) {
+    if (e.dir[0] >= 360) return;
+    c.expected[G(g + 1)] = e.dir[0];
+    c.expected[g] = e.dir[1];
+    c.expected[G(g - 1)] = e.dir[2];
+    c.expected[G(g + 4)] = OppositeDir(e.dir[0]);
+    c.expected[G(g + 3)] = OppositeDir(e.dir[1]);
+    c.expected[G(g + 2)] = OppositeDir(e.dir[2]);
+  } else {
+    if (e.dir[0] >= 360) return;
+    if (CircleDistance(e.dir[0], c.expected[G(g + 1)]) >= 6 || CircleDistance(e.dir[1], c.expected[g]) >= 6 ||
+        CircleDistance(e.dir[2], c.expected[G(g - 1)]) >= 6) {
+      return;
+    }
+  }
+  c.mask |= 1 << g;
+  c.score += 256 + e.support;
+  c.accepted[c.count] = &e;
+  c.acceptedGroup[c.count] = g;
+  ++c.count;
+}
+
+// Adds a combination into the result record: per group the mean direction and its sample points.
+void Write(const Combination& c) {
+  for (int h = 0; h < 6; ++h) {
+    int values[7];
+    int k = 0;
+    values[k++] = c.expected[h];
+    for (int i = 0; i < c.count; ++i) {
+      const Candidate& e = *c.accepted[i];
+      const int g = c.acceptedGroup[i];
+      const int offset = G(h - g);  // h = g + offset
+      int v;
+      switch (offset) {
+        case 1: v = e.dir[0]; break;
+        case 0: v = e.dir[1]; break;
+        case 5: v = e.dir[2]; break;
+        case 4: v = OppositeDir(e.dir[0]); break;
+        case 3: v = OppositeDir(e.dir[1]); break;
+        default: v = OppositeDir(e.dir[2]); break;
+      }
+      values[k++] = v;
+    }
+    bool low = false, high = false;
+    for (int i = 0; i < k; ++i) {
+      low = low || values[i] < 90;
+      high = high || values[i] > 270;
+    }
+    long long sum = 0;
+    for (int i = 0; i < k; ++i) sum += values[i] + (low && high && values[i] < 90 ? 360 : 0);
+    const int d = Wrap(static_cast<int>((sum * StepFactor(k)) >> 12));
+    const OrienRecord& o = Orien1[d];
+    g_result.dir[h] = d;
+    for (int p = 0; p < 3; ++p) {
+      g_result.px[p][h] = o.x[p];
+      g_result.py[p][h] = o.y[p];
+      g_result.cls[p][h] = o.cls[p];
+      g_result.sum[h][2 * p] += o.x[p];
+      g_result.sum[h][2 * p + 1] += o.y[p];
+    }
+    g_result.code[h] = o.code;
+    ++g_result.count[h];
+  }
+}
+
+int Probability() {
+  int written = 0;
+  int index[6] = {0, 0, 0, 0, 0, 0};
+  for (int g = 0; g < 6; ++g) {
+    if (g_candidates[g].n == 0) return 0;
+  }
+  for (;;) {
+    Combination c{};
+    for (int g = 0; g < 6; ++g) Ang2to6(c, g, g_candidates[g].e[index[g]]);
+    if (c.score > Lmax) {
+      Lmax = c.score;
+      g_result = HexagonRecord{};
+      Write(c);
+      written = c.mask;
+      Lcur = c.mask;
+    } else if (c.score == Lmax && c.mask != 0 && c.mask == Lcur) {
+      Write(c);
+      written = c.mask;
+    }
+    int g = 5;
+    while (g >= 0 && ++index[g] >= g_candidates[g].n) {
+      index[g] = 0;
+      --g;
+    }
+    if (g < 0) break;
+  }
+  if (written != 0) {
+    Hexagon2[0] = g_result;
+    NumH2 = g_result.count[0] > 0 ? 1 : 0;  // the one record written holds every combination's sums
+  }
+  return written;
+}
+
+}  // namespace
+
+int PatternSearch(int /*attempt*/) {
+  NumH2 = 0;
+  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
+  for (int s = 0; s < 6; ++s) {
+    Mx_Th[s] = THRESHOLD2;
+    Mx_Th[6 + s] = 1023;
+    Mx_Th[12 + s] = 0;
+  }
+  for (int scale : {57, 60}) {
+    int codes[360];
+    for (int t = 0; t < 360; ++t) {
+      Orien(t, scale);
+      OrienRecord& o = Orien1[t];
+      const int sector = t / 64;
+      int code = 0;
+      bool mixed = false;
+      for (int i = 0; i < 3; ++i) {
+        const XY_t v = ImgSame4(o.y[i], o.x[i], t);
+        Mx_Th[6 + sector] = std::min(Mx_Th[6 + sector], v.x);
+        Mx_Th[12 + sector] = std::max(Mx_Th[12 + sector], v.x);
+        if (v.y < 0) mixed = true;
+        o.cls[i] = static_cast<unsigned char>(v.y < 0 ? 0 : v.y);
+        code = code * 2 + (v.y > 0 ? 1 : 0);
+      }
+      o.code = static_cast<unsigned char>(code);
+      codes[t] = mixed ? -1 : code;
+    }
+    for (SearchList& l : g_runs) l.n = 0;
+    bool firstClosed = true;
+    int start = -1, code = -1;
+    auto store = [&](int from, int to) {
+      SearchList& l = g_runs[code];
+      if (l.n < 16) l.e[l.n++] = {from, (from + to + 1) / 2, to};
+    };
+    for (int t = 0; t < 360; ++t) {
+      const int c = codes[t];
+      if (start >= 0 && c != code) {
+        const int length = t - start;
+        if ((length >= 3 && length <= 29) || firstClosed) store(start, t - 1);
+        firstClosed = false;
+        start = -1;
+      }
+      if (start < 0 && c >= 0) {
+        start = t;
+        code = c;
+      }
+    }
+    if (start >= 0) {
+      SearchList& l = g_runs[code];
+      if (codes[0] == code && l.n > 0 && l.e[0].start == 0) {
+        const int sum = l.e[0].end + start + 360;
+        l.e[0].middle = sum / 2 >= 360 ? sum / 2 - 360 : sum / 2;
+        l.e[0].start = start;
+      } else if (360 - start >= 3 && 360 - start <= 29) {
+        store(start, 359);
+      }
+    }
+    for (int s = 0; s < 6; ++s) {
+      if (Mx_Th[12 + s] - Mx_Th[6 + s] > 30) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
+    }
+    for (CandidateList& l : g_candidates) l.n = 0;
+    const int adjacent[6][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {0, 5}};
+    const int apart[6][2] = {{1, 5}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {0, 4}};
+    for (const auto& p : adjacent) ScreenPattern(p[0], p[1], scale);
+    for (const auto& p : apart) ScreenPattern1(p[0], p[1], scale);
+    for (int g = 0; g < 6; ++g) {
+      CandidateList& l = g_candidates[g];
+      const int closing = 1000 * (g + 1);
+      l.e[l.n++] = {{closing, closing, closing}, closing};
+    }
+    const int mask = Probability();
+    if (mask != 0) Lcur = mask;
+  }
+  return 0;
+}
+
 }  // namespace legacy

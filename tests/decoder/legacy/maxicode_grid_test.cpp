@@ -148,6 +148,36 @@ TEST_F(GridTest, RingProfileOfAZintBullseye) {
   EXPECT_EQ(HALFPB, 1);
 }
 
+TEST_F(GridTest, BothOrientationSearchesFindTheSameGroups) {
+  for (double angle : {0.0, 50.0, 200.0}) {
+    const testkit::Scene s = Maxi(4, angle);
+    ASSERT_TRUE(s.ok);
+    Use(s.frame);
+    const testkit::Point a = s.ModuleCentre(16, 14);
+    THRESHOLD2 = (120 + 820) / 2;
+    TH_SELECT = 0;
+    CenterRadii(static_cast<int>(a.x), static_cast<int>(a.y), 18, 18, 18, 18);
+    PatternFind();
+    ASSERT_GE(NumH2, 1) << "angle " << angle;
+    int first[6];
+    for (int g = 0; g < 6; ++g) first[g] = Hexagon2[0].dir[g];
+    // Consecutive groups 60 degrees apart, counter-clockwise.
+    for (int g = 0; g < 6; ++g) {
+      const int step = ((first[(g + 1) % 6] - first[g]) % 360 + 360) % 360;
+      EXPECT_NEAR(step, 60, 8) << "angle " << angle << " group " << g;
+    }
+    Lmax = 0;
+    Lcur = 0;
+    PatternSearch(0);
+    ASSERT_EQ(NumH2, 1) << "angle " << angle;
+    for (int g = 0; g < 6; ++g) {
+      int d = std::abs(Hexagon2[0].dir[g] - first[g]) % 360;
+      if (d > 180) d = 360 - d;
+      EXPECT_LE(d, 6) << "angle " << angle << " group " << g;
+    }
+  }
+}
+
 TEST_F(GridTest, BandsFromGuideLinesReadTheSymbol) {
   for (double angle : {0.0, 25.0}) {
     const std::string text = "Module grid bands read back";

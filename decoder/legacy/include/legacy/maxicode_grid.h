@@ -83,6 +83,7 @@ extern XY_t tGroup[6];
 
 XY_t OnCircle(XY_t v, int scale, int tol);
 int PatternFind();
+int PatternSearch(int attempt);
 int Calc_P4(int g);
 int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int attempt);
 
