@@ -272,12 +272,11 @@ XY_t Point4_Calc(XY_t p0, XY_t p1, XY_t p2, XY_t w1, XY_t w2) {
   float kd = c + f;
   if (kd == 0) kd = 1;
   const float k = (e + c - f) / kd;
-  const float lx = static_cast<float>(static_cast<long long>(p0.x) +
-                                      static_cast<long long>(static_cast<float>(p1.x - p0.x) * h));
-  const float ly = static_cast<float>(static_cast<long long>(p0.y) +
-                                      static_cast<long long>(static_cast<float>(p1.y - p0.y) * h));
-  const float Lx = static_cast<float>(static_cast<long long>(lx)), Ly = static_cast<float>(static_cast<long long>(ly));
-  return {static_cast<int>(Lx + (Lx - static_cast<float>(p2.x)) * k), static_cast<int>(Ly + (Ly - static_cast<float>(p2.y)) * k)};
+  // Single precision as the weights ask; every conversion back to integers is bounded.
+  const int lx = ClampPosition(static_cast<float>(p0.x) + static_cast<float>(static_cast<long long>(p1.x) - p0.x) * h);
+  const int ly = ClampPosition(static_cast<float>(p0.y) + static_cast<float>(static_cast<long long>(p1.y) - p0.y) * h);
+  return {ClampPosition(static_cast<float>(lx) + (static_cast<float>(lx) - static_cast<float>(p2.x)) * k),
+          ClampPosition(static_cast<float>(ly) + (static_cast<float>(ly) - static_cast<float>(p2.y)) * k)};
 }
 
 void Average(int row, int col, int before, int n, int after) {
@@ -285,13 +284,14 @@ void Average(int row, int col, int before, int n, int after) {
   XY_t* p = tMod[row];
   auto inside = [](int c) { return c >= 0 && c < 37; };
   if (!inside(col) || !inside(col + n)) return;
-  const int t = StepFactor(n);
-  const XY_t step = {((p[col + n].x - p[col].x) >> 12) * t, ((p[col + n].y - p[col].y) >> 12) * t};
+  const long long t = StepFactor(n);
+  const long long sx = ((static_cast<long long>(p[col + n].x) - p[col].x) >> 12) * t;
+  const long long sy = ((static_cast<long long>(p[col + n].y) - p[col].y) >> 12) * t;
   for (int k = 1; k <= n + after; ++k) {
-    if (inside(col + k)) p[col + k] = {p[col].x + k * step.x, p[col].y + k * step.y};
+    if (inside(col + k)) p[col + k] = {ClampPosition(p[col].x + k * sx), ClampPosition(p[col].y + k * sy)};
   }
   for (int k = 1; k <= before; ++k) {
-    if (inside(col - k)) p[col - k] = {p[col].x - k * step.x, p[col].y - k * step.y};
+    if (inside(col - k)) p[col - k] = {ClampPosition(p[col].x - k * sx), ClampPosition(p[col].y - k * sy)};
   }
 }
 
@@ -322,8 +322,9 @@ XYZ_t SetCenter(int x, int y, int s) {
 
 int AdjustXY36(XY_t p0, XY_t p1, int row, int col, int dir, int n) {
   if (n <= 0 || row < 0 || row >= 16) return 0;
-  const int t = StepFactor(n);
-  const int dx = ((p1.x - p0.x) >> 12) * t, dy = ((p1.y - p0.y) >> 12) * t;
+  const long long t = StepFactor(n);
+  const int dx = ClampPosition(((static_cast<long long>(p1.x) - p0.x) >> 12) * t);
+  const int dy = ClampPosition(((static_cast<long long>(p1.y) - p0.y) >> 12) * t);
   const int ax = std::abs(dx), ay = std::abs(dy);
   const int s = std::max(ax, ay) + 3 * std::min(ax, ay) / 8;
   const int u = s / 256;
@@ -344,15 +345,17 @@ int AdjustXY36(XY_t p0, XY_t p1, int row, int col, int dir, int n) {
     XY_t& P = tMod[row][c];
     XY_t& L = tModL[row][c];
     XY_t& R = tModR[row][c];
-    P = {tMod[row][b].x + dx, tMod[row][b].y + dy};
+    P = {ClampPosition(static_cast<long long>(tMod[row][b].x) + dx), ClampPosition(static_cast<long long>(tMod[row][b].y) + dy)};
     const XYZ_t mc = SetCenter(P.x, P.y, s);
     XYZ_t ml{0, 0, 0}, mr{0, 0, 0};
     if (hasL) {
-      L = {tModL[row][b].x + dx, tModL[row][b].y + dy};
+      L = {ClampPosition(static_cast<long long>(tModL[row][b].x) + dx),
+           ClampPosition(static_cast<long long>(tModL[row][b].y) + dy)};
       ml = SetCenter(L.x, L.y, s);
     }
     if (hasR) {
-      R = {tModR[row][b].x + dx, tModR[row][b].y + dy};
+      R = {ClampPosition(static_cast<long long>(tModR[row][b].x) + dx),
+           ClampPosition(static_cast<long long>(tModR[row][b].y) + dy)};
       mr = SetCenter(R.x, R.y, s);
     }
     XY_t sp{0, 0}, sl{0, 0}, sr{0, 0};
@@ -384,9 +387,9 @@ int AdjustXY36(XY_t p0, XY_t p1, int row, int col, int dir, int n) {
       sp = sl = sr = one;
       score += 3;
     }
-    P = {P.x + sp.x, P.y + sp.y};
-    if (hasL) L = {L.x + sl.x, L.y + sl.y};
-    if (hasR) R = {R.x + sr.x, R.y + sr.y};
+    P = {ClampPosition(static_cast<long long>(P.x) + sp.x), ClampPosition(static_cast<long long>(P.y) + sp.y)};
+    if (hasL) L = {ClampPosition(static_cast<long long>(L.x) + sl.x), ClampPosition(static_cast<long long>(L.y) + sl.y)};
+    if (hasR) R = {ClampPosition(static_cast<long long>(R.x) + sr.x), ClampPosition(static_cast<long long>(R.y) + sr.y)};
   }
   return score;
 }
@@ -414,12 +417,12 @@ bool Valid(const Line& l) { return l.row >= 0 && l.row < 16 && l.from >= 0 && l.
 // The 9 samples of a line and of its start cell's companions into min and max.
 void Sample(const Line& l, int& min, int& max) {
   const XY_t a = tMod[l.row][l.from], b = tMod[l.row][l.to];
-  const int sx = (b.x - a.x) >> 3, sy = (b.y - a.y) >> 3;
+  const long long sx = (static_cast<long long>(b.x) - a.x) >> 3, sy = (static_cast<long long>(b.y) - a.y) >> 3;
   const XY_t starts[3] = {a, tModL[l.row][l.from], tModR[l.row][l.from]};
   for (int i = 0; i < 3; ++i) {
     if (i > 0 && starts[i].x == 0) continue;
     for (int k = 0; k <= 8; ++k) {
-      const int v = ImgValue0((starts[i].y + k * sy) >> 16, (starts[i].x + k * sx) >> 16);
+      const int v = ImgValue0(ClampPosition(starts[i].y + k * sy) >> 16, ClampPosition(starts[i].x + k * sx) >> 16);
       if (v < min) min = v;
       if (v > max) max = v;
     }
@@ -505,14 +508,15 @@ void ModuleSet(int a, int b, int n, int start) {
   };
   for (int i = 1; i <= 30; ++i) {
     const XY_t P = tMod[a][i], Q = tMod[b][i];
-    const XY_t step = {((Q.x - P.x) >> 12) * c, ((Q.y - P.y) >> 12) * c};
+    const long long sx = ((static_cast<long long>(Q.x) - P.x) >> 12) * c, sy = ((static_cast<long long>(Q.y) - P.y) >> 12) * c;
     for (int k = start; k <= start + n; ++k) {
       if (k % 2 == 0) {
-        Modl[k][i - 1] = {P.x + (k - start) * step.x, P.y + (k - start) * step.y};
+        Modl[k][i - 1] = {ClampPosition(P.x + (k - start) * sx), ClampPosition(P.y + (k - start) * sy)};
         sample(k, i - 1);
       } else if (i > 1) {
         const XY_t u = Modl[k - 1][i - 1], v = Modl[k + 1][i - 2];
-        Modl[k][i - 2] = {(u.x + v.x) >> 1, (u.y + v.y) >> 1};
+        Modl[k][i - 2] = {static_cast<int>((static_cast<long long>(u.x) + v.x) >> 1),
+                          static_cast<int>((static_cast<long long>(u.y) + v.y) >> 1)};
         sample(k, i - 2);
       }
     }

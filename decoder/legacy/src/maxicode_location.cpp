@@ -63,9 +63,14 @@ void CompR(Cell start, Cell v) {
   tModR[start.r][start.c] = T(v);
 }
 
-XY_t TwoThirds(XY_t p, XY_t q) { return {p.x + ((q.x - p.x) >> 10) * 682, p.y + ((q.y - p.y) >> 10) * 682}; }
-XY_t OneSixth(XY_t p, XY_t q) { return {p.x + ((q.x - p.x) >> 12) * 682, p.y + ((q.y - p.y) >> 12) * 682}; }
-XY_t Reflect(XY_t a, XY_t b) { return {2 * a.x - b.x, 2 * a.y - b.y}; }
+long long D(int a, int b) { return static_cast<long long>(a) - b; }
+XY_t TwoThirds(XY_t p, XY_t q) {
+  return {ClampPosition(p.x + (D(q.x, p.x) >> 10) * 682), ClampPosition(p.y + (D(q.y, p.y) >> 10) * 682)};
+}
+XY_t OneSixth(XY_t p, XY_t q) {
+  return {ClampPosition(p.x + (D(q.x, p.x) >> 12) * 682), ClampPosition(p.y + (D(q.y, p.y) >> 12) * 682)};
+}
+XY_t Reflect(XY_t a, XY_t b) { return {ClampPosition(2LL * a.x - b.x), ClampPosition(2LL * a.y - b.y)}; }
 
 void GroupToCells(int g) {
   for (Cell c : kGroupCells[g]) T(c) = tGroup[g];
@@ -78,8 +83,8 @@ int Calc_P4(int g) {
   const XY_t v = Point4_Calc(T(r.p0), T(r.p1), T(r.p2), {r.w[0] * Mx_Xc + r.w[1] * Mx_Yc, r.w[2] * Mx_Xc + r.w[3] * Mx_Yc},
                              {r.w[4] * Mx_Xc + r.w[5] * Mx_Yc, 0});
   for (Cell c : r.target) T(c) = v;
-  tMod[9][g].x += v.x;
-  tMod[9][g].y += v.y;
+  tMod[9][g].x = ClampPosition(static_cast<long long>(tMod[9][g].x) + v.x);
+  tMod[9][g].y = ClampPosition(static_cast<long long>(tMod[9][g].y) + v.y);
   return 0;
 }
 
@@ -98,8 +103,7 @@ void Phase1(int right) {
       sy += Hexagon2[h].sum[g][1];
       n += Hexagon2[h].count[g];
     }
-    tGroup[g] = n == 0 ? XY_t{static_cast<int>(sx), static_cast<int>(sy)}
-                       : XY_t{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+    tGroup[g] = n == 0 ? XY_t{ClampPosition(sx), ClampPosition(sy)} : XY_t{ClampPosition(sx / n), ClampPosition(sy / n)};
     GroupToCells(g);
   }
   tMod[8][15] = tCenter;
@@ -167,7 +171,7 @@ void Phase2() {
 void Phase3() {
   const int starts[6] = {0, 5, 4, 3, 2, 1};
   for (int round = 0; round < 2; ++round) {
-    for (int g = 0; g < 6; ++g) tMod[9][g] = {2 * tGroup[g].x, 2 * tGroup[g].y};
+    for (int g = 0; g < 6; ++g) tMod[9][g] = {ClampPosition(2LL * tGroup[g].x), ClampPosition(2LL * tGroup[g].y)};
     for (int s : starts) {
       for (int i = 0; i < 6; ++i) Calc_P4(((s - i) % 6 + 6) % 6);
       GroupToCells(s);

@@ -42,6 +42,17 @@ XY_t ImgSame4(int y, int x, int dir);
 void Quadrant(XYZ_t xs, XYZ_t ys, XYZ_t* light, XYZ_t* dark);
 int CenterRadii(int cx, int cy, int up, int down, int left, int right);
 
+// Grid positions are kept within 8,192 pixels of the origin in 16.16, so that no estimate from a
+// damaged image overflows the arithmetic that follows it.
+inline int ClampPosition(long long v) {
+  constexpr long long kLimit = 1LL << 29;
+  return static_cast<int>(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v));
+}
+inline int ClampPosition(float v) {
+  constexpr float kLimit = 536870912.0f;
+  return static_cast<int>(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v));
+}
+
 // 4096 / k (4096 for k = 0): dividing a distance into k steps.
 int StepFactor(int k);
 void MX_build_block_table();
