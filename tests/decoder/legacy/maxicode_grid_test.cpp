@@ -2,6 +2,7 @@
 // ring profile of a zint bullseye, and band sampling from guide lines laid on a scene's module
 // centres, read back to the symbol's text.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,42 @@ TEST_F(GridTest, OrientationCircle) {
   EXPECT_EQ(OnCircle({0, six}, 60, 20).y, 270);
   EXPECT_EQ(OnCircle({six / 2, 0}, 60, 20).y, -1) << "too short for the circle";
   EXPECT_EQ(OnCircle({0, 0}, 60, 20).y, -1) << "a null vector has no direction";
+}
+
+TEST_F(GridTest, MeetingPointTies) {
+  // A blank frame moves no point: every walk scores 0, and the ties decide.
+  testkit::Frame f;
+  for (auto& v : f.pixels) v = 800;
+  Use(f);
+  ADJPB = 1;
+  TH_SELECT = 1;
+  THRESHOLD2 = 400;
+  METHOD1 = 1;
+  std::memset(tModL, 0, sizeof tModL);
+  std::memset(tModR, 0, sizeof tModR);
+  // Line a: row 0 columns 12 -> 18; line d: row 5 columns 18 -> 12; their ends differ by 6 pixels.
+  tMod[0][12] = {100 << 16, 100 << 16};
+  tMod[0][18] = {160 << 16, 100 << 16};
+  tMod[5][18] = {160 << 16, 40 << 16};
+  tMod[5][12] = {166 << 16, 100 << 16};
+  SelectPoint(0, 12, 18, 5, 18, 12);
+  // Line d's walked end (166, 100) is taken; line d's respacing starts from it (column 12), line
+  // a's respacing ends near it.
+  EXPECT_NEAR(tMod[5][12].x / 65536.0, 166, 0.1);
+  EXPECT_NEAR(tMod[5][12].y / 65536.0, 100, 0.1);
+  EXPECT_NEAR(tMod[0][18].x / 65536.0, 166, 0.25);
+  // Three lines: the earlier line's end on a tie; each line is then respaced from its start.
+  tMod[1][0] = {100 << 16, 200 << 16};
+  tMod[1][6] = {160 << 16, 200 << 16};
+  tMod[2][0] = {220 << 16, 200 << 16};
+  tMod[2][6] = {166 << 16, 200 << 16};
+  tMod[3][0] = {160 << 16, 260 << 16};
+  tMod[3][6] = {163 << 16, 200 << 16};
+  SelectPoint3(1, 0, 6, 2, 0, 6, 3, 0, 6);
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_NEAR(tMod[row][6].x / 65536.0, 160, 0.25) << row;
+    EXPECT_NEAR(tMod[row][6].y / 65536.0, 200, 0.25) << row;
+  }
 }
 
 TEST_F(GridTest, SubPixelReads) {
