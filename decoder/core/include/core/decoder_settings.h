@@ -1,4 +1,4 @@
-// Written by decoder/engine/src/gen_decoder_settings.py from decoder_settings.def beside it: edit that and run the script.
+// Written by decoder/engine/src/gen_decoder_settings.py from decoder/engine/src/decoder_settings.def: edit that and run the script.
 // The settings of every decoder family: each member names one setting of the decoder property
 // record and yields its value in the current bank at the moment of use (see SettingRef).
 #pragma once
