@@ -125,8 +125,8 @@ bool CalcMultiBlockStructureSubroutine::Start(const GrayImage& image, const PtrP
   if (!Geometry::CalcDividingCoef(sides_[0], sides_[2], e, mv, nv)) return false;
   const std::int64_t sh = static_cast<std::int64_t>(m) + n, sv = static_cast<std::int64_t>(mv) + nv;
   if (sh == 0 || sv == 0) return false;
-  const std::int32_t horizontal = static_cast<std::int32_t>((static_cast<std::int64_t>(n) << 16) / sh);
-  const std::int32_t vertical = static_cast<std::int32_t>((static_cast<std::int64_t>(nv) << 16) / sv);
+  const std::int32_t horizontal = static_cast<std::int32_t>(static_cast<std::int64_t>(n) * 65536 / sh);
+  const std::int32_t vertical = static_cast<std::int32_t>(static_cast<std::int64_t>(nv) * 65536 / sv);
   ++edgePoints_;
   auto keep = [&](int extreme, int pair, std::int32_t value, int a, int b) {
     extremes_[extreme] = value;

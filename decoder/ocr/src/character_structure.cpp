@@ -77,6 +77,7 @@ bool CharacterStructure::Set(const GrayImage& image, bool negative, EdgeTracer& 
                              int cos2, int shift, bool smooth) {
   differentialSignalReady = false;
   profileReady = false;
+  rotated_ = false;
   if (shift < 1 || shift > 30) return false;
   int direction = negative ? ContourWalk::kStartLight : ContourWalk::kStartDark;
   int length = 0;
@@ -195,31 +196,43 @@ bool CharacterStructure::Set(const GrayImage& image, bool negative, EdgeTracer& 
   return true;
 }
 
-void CharacterStructure::CalcDifferentialSignal() const {
+void CharacterStructure::RotateToLeftLandmark() const {
+  if (rotated_) return;
+  rotated_ = true;
   const unsigned n = signal.Count();
-  differentialSignal.points = resampled_;
-  differentialSignal.count = 0;
   if (n == 0) return;
   const std::int32_t p0 = signal[static_cast<unsigned>(landmarks[kLeft])].position;
-  std::uint32_t relative[4] = {0, 0, 0, 0};
+  relative_[0] = 0;
   for (int k = 1; k < 4; ++k) {
     const std::int32_t p = signal[static_cast<unsigned>(landmarks[k])].position;
-    relative[k] = static_cast<std::uint32_t>(p - p0) + (p0 >= p ? outlineLength : 0u);
+    relative_[k] = static_cast<std::uint32_t>(p - p0) + (p0 >= p ? outlineLength : 0u);
   }
   DifferentialSignal::GetRotatedSignal(landmarks[kLeft], signal);
-  const unsigned points = n >= 96 ? 48u : 32u;
-  StackInterface<DifferentialSignalStruct> out = StackInterface<DifferentialSignalStruct>::Over(resampled_, 48);
-  DifferentialSignal::GetSignal(points, VirtualArray<const DifferentialSignalElement>{signal.first, n}, out);
-  long long power = 0, half = 0;
-  DifferentialSignal::CalcPowers(out, power, half);
-  differentialSignal.count = out.Count();
-  differentialSignal.norm = power;
-  differentialSignal.halfNorm = half;
-  differentialSignal.startOffsets[0] = 0;
-  for (int k = 1; k < 4; ++k) {
-    differentialSignal.startOffsets[k] = outlineLength == 0 ? 0u : relative[k] * (points - 1) / outlineLength;
+}
+
+bool CharacterStructure::CalcSignal(unsigned points, DifferentialSignalStruct* storage, DifferentialSignal& out) const {
+  out = DifferentialSignal{storage, 0, {0, 0, 0, 0}, 0, 0};
+  const unsigned n = signal.Count();
+  if (n == 0 || points == 0) return false;
+  for (int k = 0; k < 4; ++k) {
+    if (landmarks[k] < 0 || static_cast<unsigned>(landmarks[k]) >= n) return false;
   }
-  differentialSignalReady = true;
+  RotateToLeftLandmark();
+  StackInterface<DifferentialSignalStruct> stack = StackInterface<DifferentialSignalStruct>::Over(storage, points);
+  if (!DifferentialSignal::GetSignal(points, VirtualArray<const DifferentialSignalElement>{signal.first, n}, stack)) {
+    return false;
+  }
+  DifferentialSignal::CalcPowers(stack, out.norm, out.halfNorm);
+  out.count = stack.Count();
+  for (int k = 1; k < 4; ++k) {
+    out.startOffsets[k] = outlineLength == 0 ? 0u : relative_[k] * (points - 1) / outlineLength;
+  }
+  return true;
+}
+
+void CharacterStructure::CalcDifferentialSignal() const {
+  // 48 points from 96 steps on, else 32.
+  differentialSignalReady = CalcSignal(signal.Count() >= 96 ? 48u : 32u, resampled_, differentialSignal);
 }
 
 const DifferentialSignal& CharacterStructure::GetDifferentialSignal() const {

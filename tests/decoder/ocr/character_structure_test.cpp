@@ -102,6 +102,7 @@ TEST(CharacterStructureTest, StartOffsetsAndPointCountFromTheTrace) {
     for (int k = 0; k < 4; ++k) cs.landmarks[k] = c.landmarks[k];
     cs.outlineLength = 200 * c.elements;
     cs.differentialSignalReady = false;
+    cs.Invalidate();
     const DifferentialSignal& s = cs.GetDifferentialSignal();
     EXPECT_EQ(s.count, c.count) << c.elements;
     for (int k = 0; k < 4; ++k) EXPECT_EQ(s.startOffsets[k], c.offsets[k]) << c.elements << " " << k;

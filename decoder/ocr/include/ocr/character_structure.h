@@ -26,9 +26,19 @@ class CharacterStructure {
   // tracer ends where the walk ended. False when the character is refused.
   bool Set(const GrayImage& image, bool negative, EdgeTracer& tracer, int sin1, int cos1, int sin2, int cos2,
            int shift, bool smooth);
+  // Forgets the signal and profile computed since the last Set, for a trace laid down by hand.
+  void Invalidate() {
+    differentialSignalReady = false;
+    profileReady = false;
+    rotated_ = false;
+  }
   const DifferentialSignal& GetDifferentialSignal() const;
   const CharacterProfile2& GetProfile(const GrayImage& image, const ProfileCalculation& calculation) const;
   bool CalcRightPoint(const Line& line, Point& point) const;
+  // The trace resampled to points (32 or 48) from the left landmark, with its start offsets and
+  // powers, into out over storage of at least that many points; the cached signal is left alone.
+  // Samples are made by it, for both counts from the same trace. False when nothing was traced.
+  bool CalcSignal(unsigned points, DifferentialSignalStruct* storage, DifferentialSignal& out) const;
 
   static void Rotate(const Vector& origin, const Vector& p, int sin, int cos, int shift, Vector& out);
   static void UnRotate(const Vector& origin, const Vector& p, int sin, int cos, int shift, Vector& out);
@@ -38,7 +48,7 @@ class CharacterStructure {
   static unsigned GetSmoothedLuminance(const GrayImage& image, const std::uint16_t* p);
 
   // Read by the string reader and the correlation engine.
-  mutable StackInterface<DifferentialSignalElement> signal;
+  mutable StackInterface<DifferentialSignalElement> signal;  // rotated to the left landmark on first use
   std::int32_t landmarks[4];
   mutable DifferentialSignal differentialSignal;
   mutable bool differentialSignalReady;
@@ -53,10 +63,13 @@ class CharacterStructure {
 
  private:
   void CalcDifferentialSignal() const;
+  void RotateToLeftLandmark() const;
   void CalcProfile(const GrayImage& image, const ProfileCalculation& calculation) const;
 
   DifferentialSignalElement signalStorage_[kCapacity];
   mutable DifferentialSignalStruct resampled_[48];
+  mutable bool rotated_ = false;
+  mutable std::uint32_t relative_[4] = {};  // landmark positions after the left one, taken before rotating
   mutable short profileStorage_[ProfileCalculation::kValues];
   PointAndEdgePattern outlineStorage_[kCapacity];
 };
