@@ -1,0 +1,436 @@
+// Writes the OCR font sample tables (decoder/ocr/fonts) from tools/ocr_fontgen/manifest.txt: each
+// glyph is drawn from its face's unhinted outline by our coverage sampler, traced and measured
+// with the decoder's own character measurement, checked, and written as constant records.
+//   ocr_fontgen ROOT --write [--tables DIR] [--only KEY] [--report]
+//   ocr_fontgen ROOT --check [--tables DIR] [--only KEY]
+// --check writes nothing and fails, naming the table, when a committed file differs from what
+// would be written, a face is missing or a package's version is not the manifest's.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/edge_tracer.h"
+#include "ocr/character_sample.h"
+#include "ocr/character_structure.h"
+#include "ocr/sample_features.h"
+#include "ocr_glyph/glyph.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+constexpr std::uint16_t kPaper = 800;
+constexpr std::uint16_t kInk = 150;
+constexpr int kMarginPixels = 20;
+
+struct Variant {
+  char character;
+  double degrees;  // positive: top to the right
+};
+
+struct Quote {
+  char character;
+  int size, width, height;
+};
+
+struct Table {
+  std::string key, space, file;
+  std::string package, version, face;
+  std::string fallbackPackage, fallbackVersion, fallbackFace;
+  int height = 0;
+  std::string codes;
+  std::map<unsigned char, std::uint32_t> map;
+  std::vector<Variant> variants;
+  std::vector<Quote> quotes;
+};
+
+std::string Decode(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() + 0 && text[i + 1] == 'x') {
+      out.push_back(static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16)));
+      i += 3;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::string line;
+  Table* t = nullptr;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    std::string word;
+    s >> word;
+    if (word == "table") {
+      tables.emplace_back();
+      t = &tables.back();
+      s >> t->key >> t->space >> t->file;
+      continue;
+    }
+    if (t == nullptr) {
+      error = path + ":" + std::to_string(number) + ": outside a table";
+      return false;
+    }
+    if (word == "package") {
+      s >> t->package >> t->version;
+    } else if (word == "face") {
+      s >> t->face;
+    } else if (word == "fallback") {
+      s >> t->fallbackPackage >> t->fallbackVersion >> t->fallbackFace;
+    } else if (word == "height") {
+      s >> t->height;
+    } else if (word == "codes") {
+      std::string codes;
+      s >> codes;
+      t->codes = Decode(codes);
+    } else if (word == "map") {
+      std::string code, point;
+      s >> code >> point;
+      t->map[static_cast<unsigned char>(Decode(code)[0])] = static_cast<std::uint32_t>(std::stoul(point.substr(2), nullptr, 16));
+    } else if (word == "variant") {
+      std::string c, way;
+      double degrees = 0;
+      s >> c >> way >> degrees;
+      t->variants.push_back(Variant{Decode(c)[0], way == "back" ? -degrees : degrees});
+    } else if (word == "quote") {
+      std::string c;
+      Quote q{};
+      s >> c >> q.size >> q.width >> q.height;
+      q.character = Decode(c)[0];
+      t->quotes.push_back(q);
+    } else if (word == "end") {
+      t = nullptr;
+    } else {
+      error = path + ":" + std::to_string(number) + ": unknown line " + word;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The installed version of a Debian package, empty when it is not installed.
+std::string InstalledVersion(const std::string& package) {
+  for (char c : package) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+')) return "";
+  }
+  const std::string command = "dpkg-query -W -f='${Version}' " + package + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return "";
+  char buffer[256] = {};
+  const std::size_t n = fread(buffer, 1, sizeof buffer - 1, p);
+  pclose(p);
+  return std::string(buffer, n);
+}
+
+struct Drawn {
+  std::vector<std::uint16_t> pixels;
+  int width = 0, height = 0;
+};
+
+// The glyph at scale pixels per font unit, slanted, on paper with a margin all round.
+void Draw(const ocrglyph::Glyph& glyph, double scale, double degrees, Drawn& out) {
+  const double slant = std::tan(degrees * M_PI / 180.0);
+  const double yMid = (glyph.yMin + glyph.yMax) / 2;
+  ocrglyph::Affine a;
+  a.a = scale;
+  a.b = scale * slant;
+  a.c = -scale * slant * yMid;
+  a.e = -scale;
+  std::vector<std::vector<ocrglyph::Pt>> polygons;
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const auto& c : glyph.contours) {
+    polygons.emplace_back();
+    for (const auto& p : c) {
+      const ocrglyph::Pt q = a.Apply(p);
+      polygons.back().push_back(q);
+      minX = std::min(minX, q.x);
+      minY = std::min(minY, q.y);
+      maxX = std::max(maxX, q.x);
+      maxY = std::max(maxY, q.y);
+    }
+  }
+  const double dx = kMarginPixels - std::floor(minX), dy = kMarginPixels - std::floor(minY);
+  for (auto& poly : polygons)
+    for (auto& p : poly) p = ocrglyph::Pt{p.x + dx, p.y + dy};
+  out.width = static_cast<int>(std::ceil(maxX + dx)) + kMarginPixels;
+  out.height = static_cast<int>(std::ceil(maxY + dy)) + kMarginPixels;
+  std::vector<std::uint16_t> cover;
+  ocrglyph::Cover(polygons, out.width, out.height, cover);
+  ocrglyph::Shade(cover, kPaper, kInk, out.pixels);
+}
+
+// Traces the drawn glyph from the left edge of a middle row; the outline that spans most is taken.
+bool Measure(Drawn& drawn, SampleFeatures& features, std::string& error) {
+  static CharacterStructure structure;
+  static ProfileCalculation calculation;
+  GrayImage image{static_cast<unsigned>(drawn.width), static_cast<unsigned>(drawn.height),
+                  static_cast<unsigned>(drawn.width), drawn.pixels.data(), nullptr};
+  const int middle = drawn.height / 2;
+  const std::uint16_t level = (kPaper + kInk) / 2;
+  for (int k = 0; k < 40; ++k) {
+    const int y = middle + ((k & 1) ? -(k + 1) / 2 : k / 2);
+    if (y < kMarginPixels / 2 || y >= drawn.height - kMarginPixels / 2) continue;
+    int x = 1;
+    while (x < drawn.width - 1 && drawn.pixels[static_cast<std::size_t>(y * drawn.width + x)] >= level) ++x;
+    if (x >= drawn.width - 1) continue;
+    EdgeTracer tracer;
+    tracer.Place(image, x - 1, y, 1, ThresholdCalculator::kNoiseReduction);
+    if (!structure.Set(image, false, tracer, 0, 65536, 0, 65536, 16, false)) continue;
+    if (!MeasureSample(image, structure, calculation, features)) continue;
+    return true;
+  }
+  error = "no outline could be traced";
+  return false;
+}
+
+std::string CharLiteral(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (std::isalnum(u)) return std::string("'") + c + "'";
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "'\\x%02X'", u);
+  return buffer;
+}
+
+std::string Printable(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 0x21 && u < 0x7F && u != 0x5C) return std::string(1, c);  // a backslash would join comment lines
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "0x%02X", u);
+  return buffer;
+}
+
+struct Sample {
+  char character;
+  double degrees;
+  SampleFeatures features;
+  bool fallback;
+};
+
+bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
+  ocrglyph::Face face, fallback;
+  if (!face.Open(t.face)) {
+    error = t.key + ": face " + t.face + " missing (package " + t.package + ")";
+    return false;
+  }
+  const bool haveFallback = !t.fallbackFace.empty() && fallback.Open(t.fallbackFace);
+  if (!t.fallbackFace.empty() && !haveFallback) {
+    error = t.key + ": fallback face " + t.fallbackFace + " missing (package " + t.fallbackPackage + ")";
+    return false;
+  }
+  ocrglyph::Glyph zero;
+  if (!face.Load('0', zero)) {
+    error = t.key + ": the face has no '0'";
+    return false;
+  }
+  const double scale = t.height / 256.0 / (zero.yMax - zero.yMin);
+  std::vector<Variant> order;
+  for (char c : t.codes) order.push_back(Variant{c, 0});
+  for (const Variant& v : t.variants) order.push_back(v);
+  for (const Variant& v : order) {
+    const unsigned char u = static_cast<unsigned char>(v.character);
+    const auto mapped = t.map.find(u);
+    const std::uint32_t point = mapped != t.map.end() ? mapped->second : u;
+    ocrglyph::Glyph glyph;
+    bool fromFallback = false;
+    if (!face.Load(point, glyph)) {
+      ocrglyph::Glyph fallbackZero;
+      if (!haveFallback || !fallback.Load(point, glyph) || !fallback.Load('0', fallbackZero)) {
+        error = t.key + ": no glyph for " + Printable(v.character);
+        return false;
+      }
+      // The fallback's glyph at the size its '0' would have here.
+      fromFallback = true;
+      Drawn drawn;
+      Draw(glyph, t.height / 256.0 / (fallbackZero.yMax - fallbackZero.yMin), v.degrees, drawn);
+      Sample s{v.character, v.degrees, {}, true};
+      std::string why;
+      if (!Measure(drawn, s.features, why)) {
+        error = t.key + ": " + Printable(v.character) + ": " + why;
+        return false;
+      }
+      samples.push_back(s);
+      continue;
+    }
+    Drawn drawn;
+    Draw(glyph, scale, v.degrees, drawn);
+    Sample s{v.character, v.degrees, {}, fromFallback};
+    std::string why;
+    if (!Measure(drawn, s.features, why)) {
+      error = t.key + ": " + Printable(v.character) + ": " + why;
+      return false;
+    }
+    samples.push_back(s);
+  }
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const SampleFeatures& f = samples[i].features;
+    const CharacterSample record(samples[i].character, f.block.signal48, 48, f.signal48.startOffsets[0],
+                                 f.signal48.startOffsets[1], f.signal48.startOffsets[2], f.signal48.startOffsets[3],
+                                 f.signal48.norm, f.signal48.halfNorm, f.block.signal32, 32, f.signal32.startOffsets[0],
+                                 f.signal32.startOffsets[1], f.signal32.startOffsets[2], f.signal32.startOffsets[3],
+                                 f.signal32.norm, f.signal32.halfNorm, f.size, f.width, f.height, f.block.profile,
+                                 f.profileNorm, 135);
+    const SampleFault fault = ValidateSample(record, false);
+    if (fault != SampleFault::kNone) {
+      error = t.key + ": entry " + std::to_string(i) + " " + Printable(samples[i].character) + ": " + SampleFaultName(fault);
+      return false;
+    }
+  }
+  for (const Quote& q : t.quotes) {
+    for (const Sample& s : samples) {
+      if (s.character != q.character) continue;
+      const SampleFeatures& f = s.features;
+      report << t.key << " '" << Printable(q.character) << "': size " << f.size << " (quoted " << q.size << ")";
+      if (q.width != 0) {
+        report << ", width " << f.width << " (" << q.width << "), height " << f.height << " (" << q.height << ")"
+               << ", width/height " << static_cast<double>(f.width) / f.height << " ("
+               << static_cast<double>(q.width) / q.height << ")";
+      }
+      report << ", offsets48 " << f.signal48.startOffsets[1] << "," << f.signal48.startOffsets[2] << ","
+             << f.signal48.startOffsets[3] << ", offsets32 " << f.signal32.startOffsets[1] << ","
+             << f.signal32.startOffsets[2] << "," << f.signal32.startOffsets[3] << ", steps " << f.steps << "\n";
+      break;
+    }
+  }
+  return true;
+}
+
+std::string Emit(const Table& t, const std::vector<Sample>& samples) {
+  std::ostringstream o;
+  o << "// Generated by tools/ocr_fontgen from tools/ocr_fontgen/manifest.txt: do not edit.\n";
+  o << "// " << t.key << ": package " << t.package << " " << t.version << ", face " << t.face << "\n";
+  if (!t.fallbackPackage.empty()) {
+    o << "// fallback: package " << t.fallbackPackage << " " << t.fallbackVersion << ", face " << t.fallbackFace << "\n";
+  }
+  o << "#include \"ocr/font_tables.h\"\n\nnamespace DEC2DZarn {\nnamespace " << t.space << " {\nnamespace {\n\n";
+  o << "constexpr CharacterSampleBlock kBlocks[" << samples.size() << "] = {\n";
+  for (const Sample& s : samples) {
+    const SampleFeatures& f = s.features;
+    o << "    // " << Printable(s.character);
+    if (s.degrees != 0) o << (s.degrees > 0 ? ", forward " : ", back ") << std::fabs(s.degrees) << " degrees";
+    if (s.fallback) o << ", fallback face";
+    o << "\n    {{";
+    for (int i = 0; i < 135; ++i) o << (i ? "," : "") << f.block.profile[i];
+    o << "},\n     0,\n     {";
+    for (int i = 0; i < 32; ++i) o << (i ? "," : "") << "{" << f.block.signal32[i].dx << "," << f.block.signal32[i].dy << "}";
+    o << "},\n     {";
+    for (int i = 0; i < 48; ++i) o << (i ? "," : "") << "{" << f.block.signal48[i].dx << "," << f.block.signal48[i].dy << "}";
+    o << "}},\n";
+  }
+  o << "};\n\nconstexpr CharacterSample kSamples[" << samples.size() << "] = {\n";
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const SampleFeatures& f = samples[i].features;
+    const std::string b = "kBlocks[" + std::to_string(i) + "]";
+    o << "    CharacterSample(" << CharLiteral(samples[i].character) << ", " << b << ".signal48, 48, 0, "
+      << f.signal48.startOffsets[1] << ", " << f.signal48.startOffsets[2] << ", " << f.signal48.startOffsets[3] << ", "
+      << f.signal48.norm << ", " << f.signal48.halfNorm << ", " << b << ".signal32, 32, 0, " << f.signal32.startOffsets[1]
+      << ", " << f.signal32.startOffsets[2] << ", " << f.signal32.startOffsets[3] << ", " << f.signal32.norm << ", "
+      << f.signal32.halfNorm << ", " << f.size << ", " << f.width << ", " << f.height << ", " << b << ".profile, "
+      << f.profileNorm << ", 135),\n";
+  }
+  o << "};\n\n}  // namespace\n\nconstexpr const CharacterSample* const sampleTable[count] = {\n";
+  for (std::size_t i = 0; i < samples.size(); ++i) o << (i % 8 == 0 ? "    " : " ") << "&kSamples[" << i << "]," << (i % 8 == 7 || i + 1 == samples.size() ? "\n" : "");
+  o << "};\n\n// Built at compile time: nothing runs before main.\nstatic_assert(sampleTable[0]->character == "
+    << CharLiteral(samples[0].character) << " && sampleTable[count - 1]->profile.count == 135, \"constant table\");\n\n";
+  o << "}  // namespace " << t.space << "\n}  // namespace DEC2DZarn\n";
+  return o.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: ocr_fontgen ROOT --write|--check [--tables DIR] [--only KEY] [--report]\n";
+    return 2;
+  }
+  const std::string root = argv[1];
+  bool check = false, report = false;
+  std::string tablesDir = root + "/decoder/ocr/fonts", only;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--check") check = true;
+    else if (a == "--write") check = false;
+    else if (a == "--report") report = true;
+    else if (a == "--tables" && i + 1 < argc) tablesDir = argv[++i];
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else {
+      std::cerr << "unknown argument " << a << "\n";
+      return 2;
+    }
+  }
+  std::vector<Table> tables;
+  std::string error;
+  if (!ParseManifest(root + "/tools/ocr_fontgen/manifest.txt", tables, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  int failures = 0;
+  for (const Table& t : tables) {
+    if (!only.empty() && t.key != only) continue;
+    const std::string installed = InstalledVersion(t.package);
+    if (installed != t.version) {
+      std::cerr << t.key << ": package " << t.package << " is " << (installed.empty() ? "not installed" : installed)
+                << ", the table was made from " << t.version << "\n";
+      ++failures;
+      continue;
+    }
+    if (!t.fallbackPackage.empty() && InstalledVersion(t.fallbackPackage) != t.fallbackVersion) {
+      std::cerr << t.key << ": fallback package " << t.fallbackPackage << " is not version " << t.fallbackVersion << "\n";
+      ++failures;
+      continue;
+    }
+    std::vector<Sample> samples;
+    std::ostringstream notes;
+    if (!Build(t, samples, notes, error)) {
+      std::cerr << error << "\n";
+      ++failures;
+      continue;
+    }
+    if (report) std::cout << notes.str();
+    const std::string text = Emit(t, samples);
+    const std::string path = tablesDir + "/" + t.file;
+    if (check) {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream committed;
+      committed << in.rdbuf();
+      if (!in || committed.str() != text) {
+        std::istringstream a(committed.str()), b(text);
+        std::string la, lb;
+        int line = 0;
+        while (true) {
+          ++line;
+          const bool ga = static_cast<bool>(std::getline(a, la)), gb = static_cast<bool>(std::getline(b, lb));
+          if (!ga || !gb || la != lb) break;
+        }
+        std::cerr << t.key << ": " << path << " is not what ocr_fontgen writes (first difference on line " << line
+                  << ")\n";
+        ++failures;
+      }
+    } else {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+      if (!out) {
+        std::cerr << t.key << ": cannot write " << path << "\n";
+        ++failures;
+      }
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
