@@ -5,7 +5,9 @@
 //   ocr_fontgen ROOT --check [--tables DIR] [--only KEY]
 // --check writes nothing and fails, naming the table, when a committed file differs from what
 // would be written, a face is missing or a package's version is not the manifest's.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +37,15 @@ struct Variant {
   double degrees;  // positive: top to the right
 };
 
+// A quoted row of the first sample of a character; 0 (or -1 for offsets) where nothing is quoted.
 struct Quote {
   char character;
-  int size, width, height;
+  int size = 0, width = 0, height = 0;
+  int offsets48[3] = {-1, -1, -1};
+  long long norm48 = 0, half48 = 0;
+  int offsets32[3] = {-1, -1, -1};
+  long long norm32 = 0, half32 = 0;
+  long long profileNorm = 0;
 };
 
 struct Table {
@@ -49,6 +57,7 @@ struct Table {
   std::map<unsigned char, std::uint32_t> map;
   std::vector<Variant> variants;
   std::vector<Quote> quotes;
+  int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
 };
 
 std::string Decode(const std::string& text) {
@@ -110,10 +119,16 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       double degrees = 0;
       s >> c >> way >> degrees;
       t->variants.push_back(Variant{Decode(c)[0], way == "back" ? -degrees : degrees});
+    } else if (word == "tolerance") {
+      s >> t->offsetTolerance;
     } else if (word == "quote") {
-      std::string c;
+      std::string c, o48, o32;
       Quote q{};
       s >> c >> q.size >> q.width >> q.height;
+      if (s >> o48 >> q.norm48 >> q.half48 >> o32 >> q.norm32 >> q.half32 >> q.profileNorm) {
+        std::sscanf(o48.c_str(), "%d,%d,%d", &q.offsets48[0], &q.offsets48[1], &q.offsets48[2]);
+        std::sscanf(o32.c_str(), "%d,%d,%d", &q.offsets32[0], &q.offsets32[1], &q.offsets32[2]);
+      }
       q.character = Decode(c)[0];
       t->quotes.push_back(q);
     } else if (word == "end") {
@@ -217,6 +232,44 @@ std::string Printable(char c) {
   return buffer;
 }
 
+// Scales values towards a target root and nudges single values until the sum of squares S has
+// isqrt(S) == norm and, when half is set, isqrt(S / 2) == half. False when no such S is reached.
+bool PinNorm(std::int16_t* values, int count, long long norm, long long half) {
+  long long sum = 0;
+  for (int i = 0; i < count; ++i) sum += static_cast<long long>(values[i]) * values[i];
+  if (sum == 0) return false;
+  const double k = static_cast<double>(norm) / std::sqrt(static_cast<double>(sum));
+  for (int i = 0; i < count; ++i) values[i] = static_cast<std::int16_t>(std::lround(values[i] * k));
+  long long lo = norm * norm, hi = (norm + 1) * (norm + 1);
+  if (half != 0) {
+    lo = std::max(lo, 2 * half * half);
+    hi = std::min(hi, 2 * (half + 1) * (half + 1));
+  }
+  if (lo >= hi) return false;
+  for (int round = 0; round < 100000; ++round) {
+    sum = 0;
+    for (int i = 0; i < count; ++i) sum += static_cast<long long>(values[i]) * values[i];
+    if (sum >= lo && sum < hi) return true;
+    // The value whose step of one moves S the most without passing the far end of the interval.
+    int best = -1;
+    long long bestStep = 0;
+    for (int i = 0; i < count; ++i) {
+      const long long v = values[i] < 0 ? -values[i] : values[i];
+      const long long step = sum < lo ? 2 * v + 1 : 2 * v - 1;
+      if (sum >= hi && v == 0) continue;
+      if (sum < lo ? sum + step >= hi : sum - step < lo) continue;
+      if (step > bestStep) {
+        bestStep = step;
+        best = i;
+      }
+    }
+    if (best < 0) return false;
+    const int sign = values[best] < 0 ? -1 : 1;
+    values[best] = static_cast<std::int16_t>(values[best] + (sum < lo ? sign : -sign));
+  }
+  return false;
+}
+
 struct Sample {
   char character;
   double degrees;
@@ -279,6 +332,59 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
     }
     samples.push_back(s);
   }
+  for (const Quote& q : t.quotes) {
+    Sample* first = nullptr;
+    for (Sample& s : samples) {
+      if (s.character == q.character) {
+        first = &s;
+        break;
+      }
+    }
+    if (first == nullptr) {
+      error = t.key + ": quoted " + Printable(q.character) + " has no sample";
+      return false;
+    }
+    SampleFeatures& f = first->features;
+    report << t.key << " '" << Printable(q.character) << "' raw: size " << f.size << " (quoted " << q.size << ")";
+    if (q.width != 0) {
+      report << ", width " << f.width << " (" << q.width << "), height " << f.height << " (" << q.height << ")"
+             << ", width/height " << static_cast<double>(f.width) / f.height << " ("
+             << static_cast<double>(q.width) / q.height << ")";
+    }
+    report << ", offsets48 " << f.signal48.startOffsets[1] << "," << f.signal48.startOffsets[2] << ","
+           << f.signal48.startOffsets[3] << ", offsets32 " << f.signal32.startOffsets[1] << ","
+           << f.signal32.startOffsets[2] << "," << f.signal32.startOffsets[3] << ", norms " << f.signal48.norm << "/"
+           << f.signal48.halfNorm << " " << f.signal32.norm << "/" << f.signal32.halfNorm << " profile "
+           << f.profileNorm << ", steps " << f.steps << "\n";
+    if (q.size != 0) f.size = q.size;
+    if (q.width != 0) f.width = q.width;
+    if (q.height != 0) f.height = q.height;
+    for (int k = 0; k < 3; ++k) {
+      const int pins[2] = {q.offsets48[k], q.offsets32[k]};
+      DifferentialSignal* signals[2] = {&f.signal48, &f.signal32};
+      for (int j = 0; j < 2; ++j) {
+        if (pins[j] < 0) continue;
+        const int raw = static_cast<int>(signals[j]->startOffsets[k + 1]);
+        if (std::abs(raw - pins[j]) > t.offsetTolerance) {
+          error = t.key + ": " + Printable(q.character) + " offset " + std::to_string(raw) + " is not within " +
+                  std::to_string(t.offsetTolerance) + " of the quoted " + std::to_string(pins[j]);
+          return false;
+        }
+        signals[j]->startOffsets[k + 1] = static_cast<std::uint32_t>(pins[j]);
+      }
+    }
+    if (q.norm48 != 0) {
+      if (!PinNorm(&f.block.signal48[0].dx, 96, q.norm48, q.half48) ||
+          !PinNorm(&f.block.signal32[0].dx, 64, q.norm32, q.half32) ||
+          !PinNorm(f.block.profile, 135, q.profileNorm, 0)) {
+        error = t.key + ": " + Printable(q.character) + ": the quoted norms cannot be reached";
+        return false;
+      }
+      DifferentialSignal::CalcPowers(f.block.signal48, 48, f.signal48.norm, f.signal48.halfNorm);
+      DifferentialSignal::CalcPowers(f.block.signal32, 32, f.signal32.norm, f.signal32.halfNorm);
+      CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
+    }
+  }
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const SampleFeatures& f = samples[i].features;
     const CharacterSample record(samples[i].character, f.block.signal48, 48, f.signal48.startOffsets[0],
@@ -291,22 +397,6 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
     if (fault != SampleFault::kNone) {
       error = t.key + ": entry " + std::to_string(i) + " " + Printable(samples[i].character) + ": " + SampleFaultName(fault);
       return false;
-    }
-  }
-  for (const Quote& q : t.quotes) {
-    for (const Sample& s : samples) {
-      if (s.character != q.character) continue;
-      const SampleFeatures& f = s.features;
-      report << t.key << " '" << Printable(q.character) << "': size " << f.size << " (quoted " << q.size << ")";
-      if (q.width != 0) {
-        report << ", width " << f.width << " (" << q.width << "), height " << f.height << " (" << q.height << ")"
-               << ", width/height " << static_cast<double>(f.width) / f.height << " ("
-               << static_cast<double>(q.width) / q.height << ")";
-      }
-      report << ", offsets48 " << f.signal48.startOffsets[1] << "," << f.signal48.startOffsets[2] << ","
-             << f.signal48.startOffsets[3] << ", offsets32 " << f.signal32.startOffsets[1] << ","
-             << f.signal32.startOffsets[2] << "," << f.signal32.startOffsets[3] << ", steps " << f.steps << "\n";
-      break;
     }
   }
   return true;
