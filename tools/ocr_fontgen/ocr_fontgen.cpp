@@ -23,6 +23,7 @@
 #include "ocr/character_structure.h"
 #include "ocr/sample_features.h"
 #include "ocr_glyph/glyph.h"
+#include "ocr_glyph/manifest.h"
 
 namespace {
 
@@ -32,114 +33,10 @@ constexpr std::uint16_t kPaper = 800;
 constexpr std::uint16_t kInk = 150;
 constexpr int kMarginPixels = 20;
 
-struct Variant {
-  char character;
-  double degrees;  // positive: top to the right
-};
-
-// A quoted row of the first sample of a character; 0 (or -1 for offsets) where nothing is quoted.
-struct Quote {
-  char character;
-  int size = 0, width = 0, height = 0;
-  int offsets48[3] = {-1, -1, -1};
-  long long norm48 = 0, half48 = 0;
-  int offsets32[3] = {-1, -1, -1};
-  long long norm32 = 0, half32 = 0;
-  long long profileNorm = 0;
-};
-
-struct Table {
-  std::string key, space, file;
-  std::string package, version, face;
-  std::string fallbackPackage, fallbackVersion, fallbackFace;
-  int height = 0;
-  std::string codes;
-  std::map<unsigned char, std::uint32_t> map;
-  std::vector<Variant> variants;
-  std::vector<Quote> quotes;
-  int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
-};
-
-std::string Decode(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size() + 0 && text[i + 1] == 'x') {
-      out.push_back(static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16)));
-      i += 3;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
-bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::string line;
-  Table* t = nullptr;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream s(line);
-    std::string word;
-    s >> word;
-    if (word == "table") {
-      tables.emplace_back();
-      t = &tables.back();
-      s >> t->key >> t->space >> t->file;
-      continue;
-    }
-    if (t == nullptr) {
-      error = path + ":" + std::to_string(number) + ": outside a table";
-      return false;
-    }
-    if (word == "package") {
-      s >> t->package >> t->version;
-    } else if (word == "face") {
-      s >> t->face;
-    } else if (word == "fallback") {
-      s >> t->fallbackPackage >> t->fallbackVersion >> t->fallbackFace;
-    } else if (word == "height") {
-      s >> t->height;
-    } else if (word == "codes") {
-      std::string codes;
-      s >> codes;
-      t->codes = Decode(codes);
-    } else if (word == "map") {
-      std::string code, point;
-      s >> code >> point;
-      t->map[static_cast<unsigned char>(Decode(code)[0])] = static_cast<std::uint32_t>(std::stoul(point.substr(2), nullptr, 16));
-    } else if (word == "variant") {
-      std::string c, way;
-      double degrees = 0;
-      s >> c >> way >> degrees;
-      t->variants.push_back(Variant{Decode(c)[0], way == "back" ? -degrees : degrees});
-    } else if (word == "tolerance") {
-      s >> t->offsetTolerance;
-    } else if (word == "quote") {
-      std::string c, o48, o32;
-      Quote q{};
-      s >> c >> q.size >> q.width >> q.height;
-      if (s >> o48 >> q.norm48 >> q.half48 >> o32 >> q.norm32 >> q.half32 >> q.profileNorm) {
-        std::sscanf(o48.c_str(), "%d,%d,%d", &q.offsets48[0], &q.offsets48[1], &q.offsets48[2]);
-        std::sscanf(o32.c_str(), "%d,%d,%d", &q.offsets32[0], &q.offsets32[1], &q.offsets32[2]);
-      }
-      q.character = Decode(c)[0];
-      t->quotes.push_back(q);
-    } else if (word == "end") {
-      t = nullptr;
-    } else {
-      error = path + ":" + std::to_string(number) + ": unknown line " + word;
-      return false;
-    }
-  }
-  return true;
-}
+using ocrglyph::Quote;
+using ocrglyph::Table;
+using ocrglyph::Variant;
+using ocrglyph::ParseManifest;
 
 // The installed version of a Debian package, empty when it is not installed.
 std::string InstalledVersion(const std::string& package) {
@@ -278,53 +175,22 @@ struct Sample {
 };
 
 bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
-  ocrglyph::Face face, fallback;
-  if (!face.Open(t.face)) {
-    error = t.key + ": face " + t.face + " missing (package " + t.package + ")";
-    return false;
-  }
-  const bool haveFallback = !t.fallbackFace.empty() && fallback.Open(t.fallbackFace);
-  if (!t.fallbackFace.empty() && !haveFallback) {
-    error = t.key + ": fallback face " + t.fallbackFace + " missing (package " + t.fallbackPackage + ")";
-    return false;
-  }
-  ocrglyph::Glyph zero;
-  if (!face.Load('0', zero)) {
-    error = t.key + ": the face has no '0'";
-    return false;
-  }
-  const double scale = t.height / 256.0 / (zero.yMax - zero.yMin);
+  ocrglyph::TableFaces faces;
+  if (!faces.Open(t, error)) return false;
   std::vector<Variant> order;
   for (char c : t.codes) order.push_back(Variant{c, 0});
   for (const Variant& v : t.variants) order.push_back(v);
   for (const Variant& v : order) {
-    const unsigned char u = static_cast<unsigned char>(v.character);
-    const auto mapped = t.map.find(u);
-    const std::uint32_t point = mapped != t.map.end() ? mapped->second : u;
     ocrglyph::Glyph glyph;
-    bool fromFallback = false;
-    if (!face.Load(point, glyph)) {
-      ocrglyph::Glyph fallbackZero;
-      if (!haveFallback || !fallback.Load(point, glyph) || !fallback.Load('0', fallbackZero)) {
-        error = t.key + ": no glyph for " + Printable(v.character);
-        return false;
-      }
-      // The fallback's glyph at the size its '0' would have here.
-      fromFallback = true;
-      Drawn drawn;
-      Draw(glyph, t.height / 256.0 / (fallbackZero.yMax - fallbackZero.yMin), v.degrees, drawn);
-      Sample s{v.character, v.degrees, {}, true};
-      std::string why;
-      if (!Measure(drawn, s.features, why)) {
-        error = t.key + ": " + Printable(v.character) + ": " + why;
-        return false;
-      }
-      samples.push_back(s);
-      continue;
+    double scale = 0;
+    bool fallback = false;
+    if (!faces.Load(v.character, glyph, scale, fallback)) {
+      error = t.key + ": no glyph for " + Printable(v.character);
+      return false;
     }
     Drawn drawn;
     Draw(glyph, scale, v.degrees, drawn);
-    Sample s{v.character, v.degrees, {}, fromFallback};
+    Sample s{v.character, v.degrees, {}, fallback};
     std::string why;
     if (!Measure(drawn, s.features, why)) {
       error = t.key + ": " + Printable(v.character) + ": " + why;

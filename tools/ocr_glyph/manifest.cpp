@@ -1,0 +1,130 @@
+#include "ocr_glyph/manifest.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace ocrglyph {
+
+std::string Decode(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() + 0 && text[i + 1] == 'x') {
+      out.push_back(static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16)));
+      i += 3;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::string line;
+  Table* t = nullptr;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    std::string word;
+    s >> word;
+    if (word == "table") {
+      tables.emplace_back();
+      t = &tables.back();
+      s >> t->key >> t->space >> t->file;
+      continue;
+    }
+    if (t == nullptr) {
+      error = path + ":" + std::to_string(number) + ": outside a table";
+      return false;
+    }
+    if (word == "package") {
+      s >> t->package >> t->version;
+    } else if (word == "face") {
+      s >> t->face;
+    } else if (word == "fallback") {
+      s >> t->fallbackPackage >> t->fallbackVersion >> t->fallbackFace;
+    } else if (word == "height") {
+      s >> t->height;
+    } else if (word == "codes") {
+      std::string codes;
+      s >> codes;
+      t->codes = Decode(codes);
+    } else if (word == "map") {
+      std::string code, point;
+      s >> code >> point;
+      t->map[static_cast<unsigned char>(Decode(code)[0])] = static_cast<std::uint32_t>(std::stoul(point.substr(2), nullptr, 16));
+    } else if (word == "variant") {
+      std::string c, way;
+      double degrees = 0;
+      s >> c >> way >> degrees;
+      t->variants.push_back(Variant{Decode(c)[0], way == "back" ? -degrees : degrees});
+    } else if (word == "tolerance") {
+      s >> t->offsetTolerance;
+    } else if (word == "quote") {
+      std::string c, o48, o32;
+      Quote q{};
+      s >> c >> q.size >> q.width >> q.height;
+      if (s >> o48 >> q.norm48 >> q.half48 >> o32 >> q.norm32 >> q.half32 >> q.profileNorm) {
+        std::sscanf(o48.c_str(), "%d,%d,%d", &q.offsets48[0], &q.offsets48[1], &q.offsets48[2]);
+        std::sscanf(o32.c_str(), "%d,%d,%d", &q.offsets32[0], &q.offsets32[1], &q.offsets32[2]);
+      }
+      q.character = Decode(c)[0];
+      t->quotes.push_back(q);
+    } else if (word == "end") {
+      t = nullptr;
+    } else {
+      error = path + ":" + std::to_string(number) + ": unknown line " + word;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TableFaces::Open(const Table& t, std::string& error) {
+  table_ = &t;
+  if (!main_.Open(t.face)) {
+    error = t.key + ": face " + t.face + " missing (package " + t.package + ")";
+    return false;
+  }
+  Glyph zero;
+  if (!main_.Load('0', zero) || zero.yMax <= zero.yMin) {
+    error = t.key + ": the face has no '0'";
+    return false;
+  }
+  mainScale_ = t.height / 256.0 / (zero.yMax - zero.yMin);
+  haveFallback_ = false;
+  if (!t.fallbackFace.empty()) {
+    if (!fallback_.Open(t.fallbackFace)) {
+      error = t.key + ": fallback face " + t.fallbackFace + " missing (package " + t.fallbackPackage + ")";
+      return false;
+    }
+    if (!fallback_.Load('0', zero) || zero.yMax <= zero.yMin) {
+      error = t.key + ": the fallback face has no '0'";
+      return false;
+    }
+    fallbackScale_ = t.height / 256.0 / (zero.yMax - zero.yMin);
+    haveFallback_ = true;
+  }
+  return true;
+}
+
+bool TableFaces::Load(char code, Glyph& glyph, double& scale, bool& fallback) const {
+  const unsigned char u = static_cast<unsigned char>(code);
+  const auto mapped = table_->map.find(u);
+  const std::uint32_t point = mapped != table_->map.end() ? mapped->second : u;
+  fallback = false;
+  scale = mainScale_;
+  if (main_.Load(point, glyph)) return true;
+  fallback = true;
+  scale = fallbackScale_;
+  return haveFallback_ && fallback_.Load(point, glyph);
+}
+
+}  // namespace ocrglyph
