@@ -56,6 +56,9 @@ TEST(CharacterSampleTest, BlockLayoutAndSignedCodes) {
   EXPECT_EQ(reinterpret_cast<const unsigned char*>(kSample.signal32.points) - base, 272);
   EXPECT_EQ(reinterpret_cast<const unsigned char*>(kSample.signal48.points) - base, 400);
   EXPECT_EQ(kBlock.zero, 0);
+  EXPECT_EQ(offsetof(CharacterSampleBlock, zero), 270u);
+  EXPECT_EQ(sizeof(CharacterProfileBlock), 272u);
+  EXPECT_EQ(offsetof(CharacterProfileBlock, profile), offsetof(CharacterSampleBlock, profile));
   const CharacterSample pound(static_cast<char>(0xA3), kBlock.profile, 1, 135);
   const CharacterSample euro(static_cast<char>(0xAC), kBlock.profile, 1, 135);
   const CharacterSample yen(static_cast<char>(0xE5), kBlock.profile, 1, 135);

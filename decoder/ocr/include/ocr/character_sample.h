@@ -56,6 +56,13 @@ static_assert(sizeof(CharacterSampleBlock) == 592, "a full sample's block is 592
 static_assert(offsetof(CharacterSampleBlock, signal32) == 272, "the 32-point signal at 272");
 static_assert(offsetof(CharacterSampleBlock, signal48) == 400, "the 48-point signal at 400");
 
+// The block of a profile-only sample: its profile and the padding, the first 272 bytes of a full one.
+struct CharacterProfileBlock {
+  short profile[135];
+  short zero;
+};
+static_assert(sizeof(CharacterProfileBlock) == 272, "a profile-only block is 272 bytes");
+
 // What is wrong with a sample, the first fault found.
 enum class SampleFault {
   kNone,
