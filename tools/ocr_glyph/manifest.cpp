@@ -65,6 +65,8 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       double degrees = 0;
       s >> c >> way >> degrees;
       t->variants.push_back(Variant{Decode(c)[0], way == "back" ? -degrees : degrees});
+    } else if (word == "widthscale") {
+      s >> t->widthScale;
     } else if (word == "tolerance") {
       s >> t->offsetTolerance;
     } else if (word == "quote") {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace DEC2DZarn {
 namespace {
@@ -18,12 +19,32 @@ struct TableView {
 };
 
 const std::string kBase = "#$&()*+/0123456789<>@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]{}";
+const std::string kCommon = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ<>@#$&()/[\\]{}\xA3\xAC\xE5+";
 
-const TableView* Tables() {
-  static const std::string ocrB = kBase + "\xA3\xAC\xE5" + "1IIMTVYZ";
-  static const std::string ocrA = kBase + "\xA3\xAC\xE5";
-  static const TableView tables[] = {{"OCR_B", OCRBTable::sampleTable, OCRBTable::count, ocrB.c_str()},
-                                     {"OCR_A", OCRATable::sampleTable, OCRATable::count, ocrA.c_str()}};
+#define TABLE(key, space, order) \
+  TableView { key, space::sampleTable, space::count, order }
+
+const std::vector<TableView>& Tables() {
+  static const std::string ocrB = kBase + "\xA3\xAC\xE5" + "1IIMTVYZ", ocrA = kBase + "\xA3\xAC\xE5";
+  static const std::string arial = kCommon + "1IITWY", century = kCommon + "1ABIIRTY",
+                           centuryGothic = kCommon + "11IIMTTYZ", consolas = kCommon + "1AIJNYZ",
+                           roboto = kCommon + "*", sanfrancisco = kCommon + "1", verdana = kCommon + "*1ATTWW",
+                           cambria = kCommon + "1";
+  static const std::vector<TableView> tables = {
+      TABLE("OCR_B", OCRBTable, ocrB.c_str()),
+      TABLE("OCR_A", OCRATable, ocrA.c_str()),
+      TABLE("ARIAL", ArialTable, arial.c_str()),
+      TABLE("CENTURY", CenturyTable, century.c_str()),
+      TABLE("CENTURY_GOTHIC", CenturyGothicTable, centuryGothic.c_str()),
+      TABLE("CONSOLAS", ConsolasTable, consolas.c_str()),
+      TABLE("ROBOTO", RobotoTable, roboto.c_str()),
+      TABLE("ROBOTO_MONO", RobotoMonoTable, roboto.c_str()),
+      TABLE("SANFRANCISCO", SanfranciscoTable, sanfrancisco.c_str()),
+      TABLE("SANFRANCISCO_MONO", SanfranciscoMonoTable, kCommon.c_str()),
+      TABLE("VERDANA", VerdanaTable, verdana.c_str()),
+      TABLE("CAMBRIA", CambriaTable, cambria.c_str()),
+      TABLE("ROCKWELL", RockwellTable, roboto.c_str()),
+  };
   return tables;
 }
 
@@ -34,10 +55,11 @@ const CharacterSample* First(const TableView& t, char c) {
 }
 
 TEST(FontTablesTest, RepertoireOrderAndEveryInvariant) {
-  for (int k = 0; k < 2; ++k) {
-    const TableView& t = Tables()[k];
+  std::set<const void*> arrays;
+  unsigned samples = 0;
+  for (const TableView& t : Tables()) {
+    samples += t.count;
     ASSERT_EQ(std::string(t.order).size(), t.count) << t.key;
-    std::set<const void*> arrays;
     for (unsigned i = 0; i < t.count; ++i) {
       const CharacterSample& s = *t.samples[i];
       EXPECT_EQ(s.character, t.order[i]) << t.key << " entry " << i;
@@ -54,6 +76,8 @@ TEST(FontTablesTest, RepertoireOrderAndEveryInvariant) {
       EXPECT_TRUE(arrays.insert(s.signal48.points).second);
     }
   }
+  // Every array belongs to one sample alone, across all tables.
+  EXPECT_EQ(arrays.size(), 3u * samples);
   // The byte codes above 0x7F are negative chars.
   EXPECT_EQ(OCRBTable::sampleTable[52]->character, -93);
   EXPECT_EQ(OCRBTable::sampleTable[53]->character, -84);
@@ -74,10 +98,21 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {0, '0', 11548, 3336, 5064, {0, 35, 23, 11}, 3293, 2328, {0, 23, 15, 7}, 2685, 1899, 2556},
       {0, 'O', 10558, 3249, 4700, {0, 36, 23, 11}, 3214, 2273, {0, 23, 15, 7}, 2623, 1854, 2582},
       {1, '0', 11174, 3134, 4681, {0, 35, 23, 11}, 3195, 2259, {0, 23, 15, 7}, 2604, 1841, 2323},
+      {2, '0', 11476, 3526, 5233, {0, 36, 24, 11}, 3134, 2216, {0, 23, 16, 7}, 2557, 1808, 2524},
+      {3, '0', 32100, 9675, 14646, {0, 35, 23, 11}, 3919, 2771, {0, 23, 15, 7}, 3197, 2260, 4692},
+      {4, '0', 11830, 3538, 5325, {0, 35, 24, 11}, 2961, 2093, {0, 23, 15, 7}, 2414, 1707, 2258},
+      {5, '0', 10676, 3379, 4686, {0, 36, 24, 11}, 3157, 2232, {0, 24, 16, 8}, 2575, 1820, 2487},
+      {6, '0', 11594, 3277, 5184, {0, 35, 24, 12}, 3161, 2235, {0, 23, 15, 8}, 2578, 1823, 2496},
+      {7, '0', 11712, 3372, 5248, {0, 35, 24, 11}, 3185, 2252, {0, 23, 16, 8}, 2598, 1837, 2490},
+      {8, '0', 12040, 3649, 5251, {0, 35, 23, 11}, 3102, 2193, {0, 23, 15, 7}, 2530, 1789, 2566},
+      {9, '0', 11758, 3598, 5247, {0, 35, 23, 11}, 3183, 2251, {0, 23, 15, 7}, 2596, 1835, 2514},
+      {10, '0', 12276, 3658, 5393, {0, 35, 24, 12}, 3244, 2294, {0, 23, 16, 8}, 2646, 1871, 2666},
+      {11, '0', 10584, 3080, 4750, {0, 35, 23, 11}, 3107, 2197, {0, 23, 15, 7}, 2533, 1791, 2311},
+      {12, '0', 11030, 3312, 4908, {0, 35, 22, 11}, 3433, 2427, {0, 23, 15, 7}, 2800, 1980, 2636},
   };
   for (const Row& r : rows) {
-    const CharacterSample* s = First(Tables()[r.table], r.character);
-    ASSERT_NE(s, nullptr);
+    const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
+    ASSERT_NE(s, nullptr) << r.table;
     EXPECT_EQ(s->size, r.size);
     EXPECT_EQ(s->width, r.width);
     EXPECT_EQ(s->height, r.height);

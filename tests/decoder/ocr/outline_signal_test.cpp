@@ -13,8 +13,8 @@ namespace {
 // floor(sqrtl(n)) corrected by one either way, the reference for the integer root.
 std::int64_t ReferenceRoot(std::int64_t n) {
   std::int64_t r = static_cast<std::int64_t>(std::floor(std::sqrt(static_cast<long double>(n))));
-  while (r > 0 && static_cast<__int128>(r) * r > n) --r;
-  while (static_cast<__int128>(r + 1) * (r + 1) <= n) ++r;
+  while (r > 0 && static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(r) > static_cast<std::uint64_t>(n)) --r;
+  while (static_cast<std::uint64_t>(r + 1) * static_cast<std::uint64_t>(r + 1) <= static_cast<std::uint64_t>(n)) ++r;
   return r;
 }
 

@@ -86,15 +86,16 @@ struct Figures {
   double Rate() const { return renders ? 100.0 * right / renders : 0; }
 };
 
-// Every character of the table's base repertoire under 16 conditions.
+// Every character of the repertoire under 16 conditions (8 when quick: one angle a scale).
 Figures RoundTrip(const char* source, double quotedHeight, const CharacterSample* const* table, unsigned count,
-                  const std::string& repertoire) {
+                  const std::string& repertoire, bool quick = false) {
   Figures f;
   for (double scale : {0.7, 1.5})
     for (double angle : {-3.0, 3.0})
       for (bool invert : {false, true})
         for (bool rough : {false, true})
           for (char c : repertoire) {
+            if (quick && (angle < 0) == (scale < 1)) continue;
             testkit::TextOptions o;
             o.manifest = kManifest;
             o.table = source;
@@ -135,6 +136,38 @@ TEST(FontRoundTripTest, OcrBAndOcrAReadTheirOwnPhotographs) {
   EXPECT_GE(b.Rate(), 97.0);
   EXPECT_GE(a.Rate(), 97.0);
   EXPECT_LT(cross.Rate(), b.Rate());
+}
+
+TEST(FontRoundTripTest, TextFontsReadTheirOwnPhotographs) {
+  struct Text {
+    const char* key;
+    double height;
+    const CharacterSample* const* table;
+    unsigned count;
+  };
+  const Text fonts[] = {
+      {"ARIAL", 5233, ArialTable::sampleTable, ArialTable::count},
+      {"CENTURY", 14646, CenturyTable::sampleTable, CenturyTable::count},
+      {"CENTURY_GOTHIC", 5325, CenturyGothicTable::sampleTable, CenturyGothicTable::count},
+      {"CONSOLAS", 4686, ConsolasTable::sampleTable, ConsolasTable::count},
+      {"ROBOTO", 5184, RobotoTable::sampleTable, RobotoTable::count},
+      {"ROBOTO_MONO", 5248, RobotoMonoTable::sampleTable, RobotoMonoTable::count},
+      {"SANFRANCISCO", 5251, SanfranciscoTable::sampleTable, SanfranciscoTable::count},
+      {"SANFRANCISCO_MONO", 5247, SanfranciscoMonoTable::sampleTable, SanfranciscoMonoTable::count},
+      {"VERDANA", 5393, VerdanaTable::sampleTable, VerdanaTable::count},
+      {"CAMBRIA", 4750, CambriaTable::sampleTable, CambriaTable::count},
+      {"ROCKWELL", 4908, RockwellTable::sampleTable, RockwellTable::count},
+  };
+  for (const Text& t : fonts) {
+    std::string repertoire;
+    for (unsigned i = 0; i < t.count; ++i)
+      if (repertoire.find(t.table[i]->character) == std::string::npos) repertoire += t.table[i]->character;
+    // Century's samples stand three times as high: read at the others' size.
+    const double height = t.height > 10000 ? t.height / 2.8 : t.height;
+    const Figures f = RoundTrip(t.key, height, t.table, t.count, repertoire, true);
+    std::printf("%s: %d of %d right (%.1f%%), %d not traced\n", t.key, f.right, f.renders, f.Rate(), f.untraced);
+    EXPECT_GE(f.Rate(), 90.0) << t.key;
+  }
 }
 
 TEST(FontRoundTripTest, SampleFeaturesEqualWhatReadingComputes) {

@@ -36,6 +36,7 @@ struct Table {
   std::vector<Variant> variants;
   std::vector<Quote> quotes;
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
+  double widthScale = 1;    // across the reading direction, to the quoted proportions
 };
 
 // Text with \xNN escapes as bytes.
