@@ -182,11 +182,20 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
   std::vector<Variant> order;
   for (char c : t.codes) order.push_back(Variant{c, 0});
   for (const Variant& v : t.variants) order.push_back(v);
+  std::string seen;
   for (const Variant& v : order) {
     ocrglyph::Glyph glyph;
     double scale = 0;
     bool fallback = false;
-    if (!faces.Load(v.character, glyph, scale, fallback)) {
+    const bool firstSample = seen.find(v.character) == std::string::npos;
+    seen += v.character;
+    std::string formError;
+    if (firstSample && t.forms.count(static_cast<unsigned char>(v.character)) != 0) {
+      if (!faces.LoadForm(v.character, glyph, scale, formError)) {
+        error = formError;
+        return false;
+      }
+    } else if (!faces.Load(v.character, glyph, scale, fallback)) {
       error = t.key + ": no glyph for " + Printable(v.character);
       return false;
     }

@@ -86,10 +86,20 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 bool Face::Load(std::uint32_t codePoint, Glyph& glyph) const {
   glyph = Glyph{};
+  if (impl_->face == nullptr) return false;
+  const FT_UInt index = FT_Get_Char_Index(impl_->face, codePoint);
+  return index != 0 && LoadIndex(index, glyph);
+}
+
+bool Face::LoadNamed(const std::string& name, Glyph& glyph) const {
+  glyph = Glyph{};
+  if (impl_->face == nullptr || !FT_HAS_GLYPH_NAMES(impl_->face)) return false;
+  const FT_UInt index = FT_Get_Name_Index(impl_->face, name.c_str());
+  return index != 0 && LoadIndex(index, glyph);
+}
+
+bool Face::LoadIndex(unsigned index, Glyph& glyph) const {
   FT_Face face = impl_->face;
-  if (face == nullptr) return false;
-  const FT_UInt index = FT_Get_Char_Index(face, codePoint);
-  if (index == 0) return false;
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
   if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   FT_Outline_Funcs funcs{};

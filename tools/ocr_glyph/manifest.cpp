@@ -65,6 +65,15 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       double degrees = 0;
       s >> c >> way >> degrees;
       t->variants.push_back(Variant{Decode(c)[0], way == "back" ? -degrees : degrees});
+    } else if (word == "name") {
+      std::string c, name;
+      s >> c >> name;
+      t->names[static_cast<unsigned char>(Decode(c)[0])] = name;
+    } else if (word == "form") {
+      std::string c, face;
+      double factor = 1;
+      s >> c >> face >> factor;
+      t->forms[static_cast<unsigned char>(Decode(c)[0])] = Table::Form{face, factor};
     } else if (word == "widthscale") {
       s >> t->widthScale;
     } else if (word == "tolerance") {
@@ -96,7 +105,9 @@ bool TableFaces::Open(const Table& t, std::string& error) {
     return false;
   }
   Glyph zero;
-  if (!main_.Load('0', zero) || zero.yMax <= zero.yMin) {
+  const auto zeroName = t.names.find('0');
+  const bool haveZero = zeroName != t.names.end() ? main_.LoadNamed(zeroName->second, zero) : main_.Load('0', zero);
+  if (!haveZero || zero.yMax <= zero.yMin) {
     error = t.key + ": the face has no '0'";
     return false;
   }
@@ -123,10 +134,32 @@ bool TableFaces::Load(char code, Glyph& glyph, double& scale, bool& fallback) co
   const std::uint32_t point = mapped != table_->map.end() ? mapped->second : u;
   fallback = false;
   scale = mainScale_;
+  const auto named = table_->names.find(u);
+  if (named != table_->names.end()) return main_.LoadNamed(named->second, glyph);
   if (main_.Load(point, glyph)) return true;
   fallback = true;
   scale = fallbackScale_;
   return haveFallback_ && fallback_.Load(point, glyph);
+}
+
+bool TableFaces::LoadForm(char code, Glyph& glyph, double& scale, std::string& error) const {
+  const auto form = table_->forms.find(static_cast<unsigned char>(code));
+  if (form == table_->forms.end()) return false;
+  std::unique_ptr<Face>& face = formFaces_[form->second.face];
+  if (!face) {
+    face.reset(new Face);
+    if (!face->Open(form->second.face)) {
+      error = table_->key + ": form face " + form->second.face + " missing";
+      face.reset();
+      return false;
+    }
+  }
+  scale = mainScale_ * form->second.factor;
+  if (!face->Load(static_cast<unsigned char>(code), glyph)) {
+    error = table_->key + ": the form face has no glyph for the code";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ocrglyph

@@ -29,7 +29,10 @@ const std::vector<TableView>& Tables() {
   static const std::string arial = kCommon + "1IITWY", century = kCommon + "1ABIIRTY",
                            centuryGothic = kCommon + "11IIMTTYZ", consolas = kCommon + "1AIJNYZ",
                            roboto = kCommon + "*", sanfrancisco = kCommon + "1", verdana = kCommon + "*1ATTWW",
-                           cambria = kCommon + "1";
+                           cambria = kCommon + "1", times = kCommon + "*113IJIRRTTWY",
+                           kyoukasyotai = kCommon + "1", yuGothic = kCommon + "1JIITVWXY",
+                           yuMincho = kCommon + "1EIIJNTVVWYYZ", batang = kCommon + "17", kai = kCommon + "*1",
+                           maru = kCommon + "*1IITWXY", dotum = kCommon + "*17";
   static const std::vector<TableView> tables = {
       TABLE("OCR_B", OCRBTable, ocrB.c_str()),
       TABLE("OCR_A", OCRATable, ocrA.c_str()),
@@ -44,6 +47,15 @@ const std::vector<TableView>& Tables() {
       TABLE("VERDANA", VerdanaTable, verdana.c_str()),
       TABLE("CAMBRIA", CambriaTable, cambria.c_str()),
       TABLE("ROCKWELL", RockwellTable, roboto.c_str()),
+      TABLE("TIMES_NEW_ROMAN", TimesNewRomanTable, times.c_str()),
+      TABLE("HGP_KYOUKASHOTAI", HGPKyoukasyotaiTable, kyoukasyotai.c_str()),
+      TABLE("YU_GOTHIC", YuGothicTable, yuGothic.c_str()),
+      TABLE("YU_MINCHO", YuMinchoTable, yuMincho.c_str()),
+      TABLE("BATANG", BatangTable, batang.c_str()),
+      TABLE("DF_KAI_SB", DFKaiSBTable, kai.c_str()),
+      TABLE("HG_MARU_GOTHIC_MPRO", HGMaruGothicMPROTable, maru.c_str()),
+      TABLE("DOTUM", DotumTable, dotum.c_str()),
+      TABLE("GARAMOND", GaramondTable, kai.c_str()),
   };
   return tables;
 }
@@ -109,6 +121,15 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {10, '0', 12276, 3658, 5393, {0, 35, 24, 12}, 3244, 2294, {0, 23, 16, 8}, 2646, 1871, 2666},
       {11, '0', 10584, 3080, 4750, {0, 35, 23, 11}, 3107, 2197, {0, 23, 15, 7}, 2533, 1791, 2311},
       {12, '0', 11030, 3312, 4908, {0, 35, 22, 11}, 3433, 2427, {0, 23, 15, 7}, 2800, 1980, 2636},
+      {13, '0', 30500, 8852, 14342, {0, 35, 23, 11}, 3872, 2738, {0, 23, 15, 7}, 3159, 2234, 4584},
+      {14, '0', 10748, 3039, 4961, {0, 35, 24, 12}, 1837, 1299, {0, 23, 16, 8}, 1498, 1059, 1329},
+      {15, '0', 11712, 3272, 5323, {0, 35, 23, 11}, 2661, 1881, {0, 23, 15, 7}, 2170, 1534, 2003},
+      {16, '0', 13476, 3709, 6233, {0, 34, 22, 11}, 4184, 2959, {0, 23, 15, 7}, 3412, 2412, 3377},
+      {17, '0', 17450, 5203, 8040, {0, 35, 23, 11}, 5002, 3537, {0, 23, 15, 7}, 4077, 2883, 3657},
+      {18, '0', 18204, 4283, 9107, {0, 35, 24, 11}, 5675, 4012, {0, 23, 15, 7}, 4627, 3272, 4262},
+      {19, '0', 14440, 4979, 5843, {0, 35, 23, 11}, 2882, 2037, {0, 23, 15, 7}, 2351, 1662, 2515},
+      {20, '0', 11312, 3284, 5054, {0, 35, 23, 11}, 2712, 1918, {0, 23, 15, 7}, 2211, 1564, 2085},
+      {21, '0', 27562, 7918, 13030, {0, 35, 23, 11}, 3688, 2608, {0, 23, 15, 7}, 3008, 2127, 4194},
   };
   for (const Row& r : rows) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
@@ -126,6 +147,15 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
     EXPECT_EQ(s->signal32.halfNorm, r.half32);
     EXPECT_EQ(s->profileNorm, r.profileNorm);
   }
+  // Times New Roman's common-part '1' and 'I' are bars at about 0.43 of its scale.
+  const TableView& times = Tables()[13];
+  for (unsigned entry : {1u, 18u}) {
+    EXPECT_LT(times.samples[entry]->height, times.samples[0]->height / 2) << entry;
+    EXPECT_GT(times.samples[entry]->height, times.samples[0]->height / 3) << entry;
+  }
+  // Entry 59 the back-leaning 'J', entry 60 the back-leaning 'I'.
+  EXPECT_EQ(times.samples[59]->character, 'J');
+  EXPECT_EQ(times.samples[60]->character, 'I');
   // The line reader's sizes: OCR-B's first '0', 'O' and 'I' (entry 29, not a further sample).
   EXPECT_EQ(First(Tables()[0], 'I'), OCRBTable::sampleTable[29]);
   EXPECT_EQ(First(Tables()[0], 'I')->size, 11312);

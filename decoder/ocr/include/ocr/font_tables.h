@@ -85,4 +85,58 @@ constexpr unsigned count = 55;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace RockwellTable
 
+// TIMES_NEW_ROMAN
+namespace TimesNewRomanTable {
+constexpr unsigned count = 67;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace TimesNewRomanTable
+
+// HGP_KYOUKASHOTAI
+namespace HGPKyoukasyotaiTable {
+constexpr unsigned count = 55;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace HGPKyoukasyotaiTable
+
+// YU_GOTHIC
+namespace YuGothicTable {
+constexpr unsigned count = 63;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace YuGothicTable
+
+// YU_MINCHO
+namespace YuMinchoTable {
+constexpr unsigned count = 67;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace YuMinchoTable
+
+// BATANG
+namespace BatangTable {
+constexpr unsigned count = 56;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace BatangTable
+
+// DF_KAI_SB
+namespace DFKaiSBTable {
+constexpr unsigned count = 56;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DFKaiSBTable
+
+// HG_MARU_GOTHIC_MPRO
+namespace HGMaruGothicMPROTable {
+constexpr unsigned count = 62;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace HGMaruGothicMPROTable
+
+// DOTUM
+namespace DotumTable {
+constexpr unsigned count = 57;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotumTable
+
+// GARAMOND
+namespace GaramondTable {
+constexpr unsigned count = 56;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace GaramondTable
+
 }  // namespace DEC2DZarn

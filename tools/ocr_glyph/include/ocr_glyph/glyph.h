@@ -30,11 +30,14 @@ class Face {
   bool Open(const std::string& path);
   // The outline of a code point; false when the face has no glyph for it.
   bool Load(std::uint32_t codePoint, Glyph& glyph) const;
+  // The outline of a named glyph (such as a lining figure); false when the face has none.
+  bool LoadNamed(const std::string& name, Glyph& glyph) const;
   int UnitsPerEm() const;
   const std::string& error() const { return error_; }
 
  private:
   struct Impl;
+  bool LoadIndex(unsigned index, Glyph& glyph) const;
   std::unique_ptr<Impl> impl_;
   std::string error_;
 };

@@ -35,6 +35,12 @@ struct Table {
   std::map<unsigned char, std::uint32_t> map;
   std::vector<Variant> variants;
   std::vector<Quote> quotes;
+  std::map<unsigned char, std::string> names;  // a named glyph of the main face for a code
+  struct Form {
+    std::string face;
+    double factor;
+  };
+  std::map<unsigned char, Form> forms;  // the first sample of a code from another face, scaled
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
   double widthScale = 1;    // across the reading direction, to the quoted proportions
 };
@@ -57,9 +63,12 @@ class TableFaces {
   // False with the reason (naming the table and the package) when a face cannot be opened.
   bool Open(const Table& table, std::string& error);
   bool Load(char code, Glyph& glyph, double& scale, bool& fallback) const;
+  // The first sample's glyph of a code with a form of its own: false when the code has none.
+  bool LoadForm(char code, Glyph& glyph, double& scale, std::string& error) const;
 
  private:
   Face main_, fallback_;
+  mutable std::map<std::string, std::unique_ptr<Face>> formFaces_;
   bool haveFallback_ = false;
   double mainScale_ = 0, fallbackScale_ = 0;
   const Table* table_ = nullptr;
