@@ -180,7 +180,7 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
   ocrglyph::TableFaces faces;
   if (!faces.Open(t, error)) return false;
   std::vector<Variant> order;
-  for (char c : t.codes) order.push_back(Variant{c, 0});
+  for (char c : t.codes) order.push_back(Variant{c, 0, 1, {}});
   for (const Variant& v : t.variants) order.push_back(v);
   std::string seen;
   for (const Variant& v : order) {
@@ -195,12 +195,17 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
         error = formError;
         return false;
       }
+    } else if (!v.face.empty()) {
+      if (!faces.LoadFrom(v.face, v.character, glyph, scale, formError)) {
+        error = formError;
+        return false;
+      }
     } else if (!faces.Load(v.character, glyph, scale, fallback)) {
       error = t.key + ": no glyph for " + Printable(v.character);
       return false;
     }
     Drawn drawn;
-    Draw(glyph, scale, t.widthScale, v.degrees, drawn);
+    Draw(glyph, scale * v.factor, t.widthScale, v.degrees, drawn);
     Sample s{v.character, v.degrees, {}, fallback};
     std::string why;
     if (!Measure(drawn, s.features, why)) {

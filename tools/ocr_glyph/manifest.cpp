@@ -63,8 +63,15 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
     } else if (word == "variant") {
       std::string c, way;
       double degrees = 0;
-      s >> c >> way >> degrees;
-      t->variants.push_back(Variant{Decode(c)[0], way == "back" ? -degrees : degrees});
+      s >> c >> way;
+      if (way != "upright") s >> degrees;
+      Variant v{Decode(c)[0], way == "back" ? -degrees : degrees, 1, {}};
+      std::string option;
+      while (s >> option) {
+        if (option == "scale") s >> v.factor;
+        else if (option == "face") s >> v.face;
+      }
+      t->variants.push_back(v);
     } else if (word == "name") {
       std::string c, name;
       s >> c >> name;
@@ -140,6 +147,26 @@ bool TableFaces::Load(char code, Glyph& glyph, double& scale, bool& fallback) co
   fallback = true;
   scale = fallbackScale_;
   return haveFallback_ && fallback_.Load(point, glyph);
+}
+
+bool TableFaces::LoadFrom(const std::string& path, char code, Glyph& glyph, double& scale, std::string& error) const {
+  std::unique_ptr<Face>& face = formFaces_[path];
+  if (!face) {
+    face.reset(new Face);
+    if (!face->Open(path)) {
+      error = table_->key + ": face " + path + " missing";
+      face.reset();
+      return false;
+    }
+  }
+  scale = mainScale_;
+  const unsigned char u = static_cast<unsigned char>(code);
+  const auto mapped = table_->map.find(u);
+  if (!face->Load(mapped != table_->map.end() ? mapped->second : u, glyph)) {
+    error = table_->key + ": " + path + " has no glyph for the code";
+    return false;
+  }
+  return true;
 }
 
 bool TableFaces::LoadForm(char code, Glyph& glyph, double& scale, std::string& error) const {

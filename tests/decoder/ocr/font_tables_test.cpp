@@ -32,7 +32,8 @@ const std::vector<TableView>& Tables() {
                            cambria = kCommon + "1", times = kCommon + "*113IJIRRTTWY",
                            kyoukasyotai = kCommon + "1", yuGothic = kCommon + "1JIITVWXY",
                            yuMincho = kCommon + "1EIIJNTVVWYYZ", batang = kCommon + "17", kai = kCommon + "*1",
-                           maru = kCommon + "*1IITWXY", dotum = kCommon + "*17";
+                           maru = kCommon + "*1IITWXY", dotum = kCommon + "*17",
+                           msGothic = kBase + "117AHIIMTWY", msMincho = kBase + "1DIIMTWWY";
   static const std::vector<TableView> tables = {
       TABLE("OCR_B", OCRBTable, ocrB.c_str()),
       TABLE("OCR_A", OCRATable, ocrA.c_str()),
@@ -56,6 +57,8 @@ const std::vector<TableView>& Tables() {
       TABLE("HG_MARU_GOTHIC_MPRO", HGMaruGothicMPROTable, maru.c_str()),
       TABLE("DOTUM", DotumTable, dotum.c_str()),
       TABLE("GARAMOND", GaramondTable, kai.c_str()),
+      TABLE("MS_GOTHIC", MSGothicTable, msGothic.c_str()),
+      TABLE("MS_MINCHO", MSMinchoTable, msMincho.c_str()),
   };
   return tables;
 }
@@ -130,6 +133,8 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {19, '0', 14440, 4979, 5843, {0, 35, 23, 11}, 2882, 2037, {0, 23, 15, 7}, 2351, 1662, 2515},
       {20, '0', 11312, 3284, 5054, {0, 35, 23, 11}, 2712, 1918, {0, 23, 15, 7}, 2211, 1564, 2085},
       {21, '0', 27562, 7918, 13030, {0, 35, 23, 11}, 3688, 2608, {0, 23, 15, 7}, 3008, 2127, 4194},
+      {22, '0', 32572, 8885, 15715, {0, 35, 23, 11}, 3988, 2820, {0, 23, 15, 7}, 3253, 2300, 4785},
+      {23, '0', 29208, 8291, 13977, {0, 35, 23, 11}, 3820, 2701, {0, 23, 15, 7}, 3116, 2203, 4491},
   };
   for (const Row& r : rows) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
@@ -152,6 +157,18 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
   for (unsigned entry : {1u, 18u}) {
     EXPECT_LT(times.samples[entry]->height, times.samples[0]->height / 2) << entry;
     EXPECT_GT(times.samples[entry]->height, times.samples[0]->height / 3) << entry;
+  }
+  // MS Gothic's further samples stand about a third of its height, MS Mincho's three quarters
+  // (its '1' a third).
+  const TableView& gothic = Tables()[22];
+  for (unsigned i = 52; i < gothic.count; ++i) {
+    EXPECT_NEAR(gothic.samples[i]->height, 5350, 700) << i;
+  }
+  const TableView& mincho = Tables()[23];
+  EXPECT_NEAR(mincho.samples[52]->height, 4676, 700);
+  for (unsigned i = 53; i < mincho.count; ++i) {
+    EXPECT_GT(mincho.samples[i]->height, 13977 * 6 / 10) << i;
+    EXPECT_LT(mincho.samples[i]->height, 13977 * 9 / 10) << i;
   }
   // Entry 59 the back-leaning 'J', entry 60 the back-leaning 'I'.
   EXPECT_EQ(times.samples[59]->character, 'J');

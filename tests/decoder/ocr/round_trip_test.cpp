@@ -180,6 +180,8 @@ TEST(FontRoundTripTest, TextFontsReadTheirOwnPhotographs) {
       {"HG_MARU_GOTHIC_MPRO", 5843, HGMaruGothicMPROTable::sampleTable, HGMaruGothicMPROTable::count, true},
       {"DOTUM", 5054, DotumTable::sampleTable, DotumTable::count},
       {"GARAMOND", 13030, GaramondTable::sampleTable, GaramondTable::count},
+      {"MS_GOTHIC", 15715, MSGothicTable::sampleTable, MSGothicTable::count, true},
+      {"MS_MINCHO", 13977, MSMinchoTable::sampleTable, MSMinchoTable::count, true},
   };
   for (const Text& t : fonts) {
     std::string repertoire;

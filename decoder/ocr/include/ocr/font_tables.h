@@ -139,4 +139,16 @@ constexpr unsigned count = 56;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace GaramondTable
 
+// MS_GOTHIC
+namespace MSGothicTable {
+constexpr unsigned count = 63;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace MSGothicTable
+
+// MS_MINCHO
+namespace MSMinchoTable {
+constexpr unsigned count = 61;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace MSMinchoTable
+
 }  // namespace DEC2DZarn

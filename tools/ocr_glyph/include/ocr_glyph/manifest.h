@@ -12,7 +12,9 @@ namespace ocrglyph {
 
 struct Variant {
   char character;
-  double degrees;  // positive: top to the right
+  double degrees;      // positive: top to the right
+  double factor = 1;   // size against the table's scale
+  std::string face;    // another form: the glyph of this face; empty: the table's own
 };
 
 // A quoted row of the first sample of a character; 0 (or -1 for offsets) where nothing is quoted.
@@ -65,6 +67,8 @@ class TableFaces {
   bool Load(char code, Glyph& glyph, double& scale, bool& fallback) const;
   // The first sample's glyph of a code with a form of its own: false when the code has none.
   bool LoadForm(char code, Glyph& glyph, double& scale, std::string& error) const;
+  // A code's glyph from another face of the table, at the table's scale.
+  bool LoadFrom(const std::string& face, char code, Glyph& glyph, double& scale, std::string& error) const;
 
  private:
   Face main_, fallback_;
