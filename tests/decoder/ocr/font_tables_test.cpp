@@ -34,6 +34,7 @@ const std::vector<TableView>& Tables() {
                            yuMincho = kCommon + "1EIIJNTVVWYYZ", batang = kCommon + "17", kai = kCommon + "*1",
                            maru = kCommon + "*1IITWXY", dotum = kCommon + "*17",
                            msGothic = kBase + "117AHIIMTWY", msMincho = kBase + "1DIIMTWWY";
+  static const std::string digits = "0123456789", hotPrint = digits + "44", ticket = digits + "6";
   static const std::vector<TableView> tables = {
       TABLE("OCR_B", OCRBTable, ocrB.c_str()),
       TABLE("OCR_A", OCRATable, ocrA.c_str()),
@@ -59,6 +60,10 @@ const std::vector<TableView>& Tables() {
       TABLE("GARAMOND", GaramondTable, kai.c_str()),
       TABLE("MS_GOTHIC", MSGothicTable, msGothic.c_str()),
       TABLE("MS_MINCHO", MSMinchoTable, msMincho.c_str()),
+      TABLE("DELIVERY_SLIPS_NUM", DeliverySlipsNumTable, digits.c_str()),
+      TABLE("HOT_PRINT_NUM", HotPrintNumTable, hotPrint.c_str()),
+      TABLE("CABRION_LIGHT_NUM", CabrionLightNumTable, digits.c_str()),
+      TABLE("TICKET_CONDENSED", TicketCondensedTable, ticket.c_str()),
   };
   return tables;
 }
@@ -135,6 +140,10 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {21, '0', 27562, 7918, 13030, {0, 35, 23, 11}, 3688, 2608, {0, 23, 15, 7}, 3008, 2127, 4194},
       {22, '0', 32572, 8885, 15715, {0, 35, 23, 11}, 3988, 2820, {0, 23, 15, 7}, 3253, 2300, 4785},
       {23, '0', 29208, 8291, 13977, {0, 35, 23, 11}, 3820, 2701, {0, 23, 15, 7}, 3116, 2203, 4491},
+      {24, '0', 11784, 3223, 5542, {0, 34, 22, 11}, 3133, 2216, {0, 22, 14, 7}, 2555, 1807, 2239},
+      {25, '0', 11076, 3268, 4938, {0, 35, 23, 11}, 3402, 2405, {0, 23, 15, 7}, 2774, 1962, 2600},
+      {26, '0', 12276, 3697, 5427, {0, 36, 24, 11}, 2464, 1742, {0, 23, 16, 7}, 2010, 1421, 1936},
+      {27, '0', 19148, 3194, 9874, {0, 34, 23, 11}, 5132, 3629, {0, 22, 15, 7}, 4163, 2944, 3126},
   };
   for (const Row& r : rows) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);

@@ -149,7 +149,7 @@ TEST(FontRoundTripTest, OcrBAndOcrAReadTheirOwnPhotographs) {
   EXPECT_LT(cross.Rate(), b.Rate());
 }
 
-TEST(FontRoundTripTest, TextFontsReadTheirOwnPhotographs) {
+TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
   struct Text {
     const char* key;
     double height;
@@ -182,6 +182,10 @@ TEST(FontRoundTripTest, TextFontsReadTheirOwnPhotographs) {
       {"GARAMOND", 13030, GaramondTable::sampleTable, GaramondTable::count},
       {"MS_GOTHIC", 15715, MSGothicTable::sampleTable, MSGothicTable::count, true},
       {"MS_MINCHO", 13977, MSMinchoTable::sampleTable, MSMinchoTable::count, true},
+      {"DELIVERY_SLIPS_NUM", 5542, DeliverySlipsNumTable::sampleTable, DeliverySlipsNumTable::count},
+      {"HOT_PRINT_NUM", 4938, HotPrintNumTable::sampleTable, HotPrintNumTable::count},
+      {"CABRION_LIGHT_NUM", 5427, CabrionLightNumTable::sampleTable, CabrionLightNumTable::count},
+      {"TICKET_CONDENSED", 9874, TicketCondensedTable::sampleTable, TicketCondensedTable::count},
   };
   for (const Text& t : fonts) {
     std::string repertoire;

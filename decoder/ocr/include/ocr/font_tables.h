@@ -151,4 +151,28 @@ constexpr unsigned count = 61;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace MSMinchoTable
 
+// DELIVERY_SLIPS_NUM
+namespace DeliverySlipsNumTable {
+constexpr unsigned count = 10;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DeliverySlipsNumTable
+
+// HOT_PRINT_NUM
+namespace HotPrintNumTable {
+constexpr unsigned count = 12;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace HotPrintNumTable
+
+// CABRION_LIGHT_NUM
+namespace CabrionLightNumTable {
+constexpr unsigned count = 10;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace CabrionLightNumTable
+
+// TICKET_CONDENSED
+namespace TicketCondensedTable {
+constexpr unsigned count = 11;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace TicketCondensedTable
+
 }  // namespace DEC2DZarn
