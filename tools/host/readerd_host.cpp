@@ -298,11 +298,12 @@ int Interactive(Device& device, std::string const& reader, std::vector<std::stri
         lastInput = buffer[i];
         if ((buffer[i] != '\n' && buffer[i] != '\r') || crlf) continue;
         down = !down;
+        // The next picture is put in front of the camera on the release: the reader may take a
+        // frame from just before a press.
         if (down) {
-          std::size_t const shown = presses++ % images.size();
-          device.ShowPicture(shown);
-          std::printf("trigger pressed: the camera shows %s\n", images[shown].c_str());
+          std::printf("trigger pressed: the camera shows %s\n", images[presses % images.size()].c_str());
         } else {
+          device.ShowPicture(++presses % images.size());
           std::printf("trigger released\n");
         }
         std::fflush(stdout);
