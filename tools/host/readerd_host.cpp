@@ -69,15 +69,11 @@ std::string Visible(std::string const& bytes) {
   return out;
 }
 
+// One read of what poll found waiting (the HID gadget's FIFO blocks when empty).
 std::string ReadNow(int fd) {
-  std::string got;
   char buffer[4096];
-  for (;;) {
-    ssize_t const n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
+  ssize_t const n = ::read(fd, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
 std::string ReadAvailable(int fd, int waitMs) {
@@ -223,13 +219,24 @@ struct Device {
     ::waitpid(pid, nullptr, 0);
   }
 
-  // HID reports as typed text; nothing when the reports typed nothing (key releases).
-  void ShowReports(std::string const& reports) {
-    if (reports.empty()) return;
-    keyboard.FeedBytes(reinterpret_cast<unsigned char const*>(reports.data()), reports.size());
-    std::string const text = keyboard.Utf8();
-    keyboard.ClearText();
-    if (!text.empty()) std::printf("USB HID: %s\n", Visible(text).c_str());
+  // HID reports as typed text, a line per Enter or per pause in the typing (flush); nothing when the
+  // reports typed nothing (key releases).
+  std::string typed;
+  void ShowReports(std::string const& reports, bool flush) {
+    if (!reports.empty()) {
+      keyboard.FeedBytes(reinterpret_cast<unsigned char const*>(reports.data()), reports.size());
+      typed += keyboard.Utf8();
+      keyboard.ClearText();
+    }
+    std::size_t end;
+    while ((end = typed.find_first_of("\r\n")) != std::string::npos) {
+      std::printf("USB HID: %s\n", Visible(typed.substr(0, end + 1)).c_str());
+      typed.erase(0, end + 1);
+    }
+    if (flush && !typed.empty()) {
+      std::printf("USB HID: %s\n", Visible(typed).c_str());
+      typed.clear();
+    }
   }
 
   void Show(int waitMs) {
@@ -238,7 +245,7 @@ struct Device {
     std::string const reports = ReadAvailable(hid.reports, 10);
     if (!cdc.empty()) std::printf("USB CDC: %s\n", Visible(cdc).c_str());
     if (!serial.empty()) std::printf("UART:    %s\n", Visible(serial).c_str());
-    ShowReports(reports);
+    ShowReports(reports, true);
     std::fflush(stdout);
   }
 };
@@ -282,10 +289,13 @@ int Interactive(Device& device, std::string const& reader, std::vector<std::stri
       fds.push_back({p->master, POLLIN, 0});
     }
     if (hidInterface) fds.push_back({device.usb, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    // While typed text waits for its Enter, a pause of 200 ms ends its line.
+    int const ready = ::poll(fds.data(), fds.size(), device.typed.empty() ? -1 : 200);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    if (ready == 0) device.ShowReports(std::string(), true);
     if (fds[1].revents & (POLLIN | POLLHUP)) {
       char buffer[256];
       ssize_t const n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -310,7 +320,7 @@ int Interactive(Device& device, std::string const& reader, std::vector<std::stri
         Key(device.keys, down);
       }
     }
-    if (fds[2].revents & POLLIN) device.ShowReports(ReadNow(device.hid.reports));
+    if (fds[2].revents & POLLIN) device.ShowReports(ReadNow(device.hid.reports), false);
     for (std::size_t k = 0; k < ports.size(); ++k) {
       UserPort& p = *ports[k];
       if (fds[3 + 2 * k].revents & POLLIN) {
@@ -334,6 +344,7 @@ int Interactive(Device& device, std::string const& reader, std::vector<std::stri
     }
     std::fflush(stdout);
   }
+  device.ShowReports(std::string(), true);
   if (down) Key(device.keys, false);
   device.Stop(pid);
   wakeWrite = -1;
