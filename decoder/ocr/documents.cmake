@@ -3,5 +3,6 @@
 readerd_library(decoder_ocr_documents
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/ocr_json.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/date_extraction.cpp
   INCLUDES ${CMAKE_CURRENT_LIST_DIR}/include
   DEPS decoder_core)
