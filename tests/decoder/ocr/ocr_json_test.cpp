@@ -160,4 +160,25 @@ TEST(OcrJson, EveryCapacityGivesTheWholeObjectOrNothing) {
   }
 }
 
+// A travel-document zone as its reader wraps it: 88 characters, 352 points, in the label's 8,192 bytes.
+TEST(OcrJson, ZoneOfEightyEightCharacters) {
+  const std::string zone = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<L898902C36UTO7408122F1204159ZE184226B<<<<<10";
+  std::vector<CharacterOptionalData> chars;
+  for (std::size_t i = 0; i < zone.size(); ++i) {
+    const int x = 40 + 12 * static_cast<int>(i % 44), y = i < 44 ? 200 : 240;
+    chars.push_back(Char(zone[i], 40000 + static_cast<int>(i), {x, y}, {x + 10, y}, {x + 10, y + 18}, {x, y + 18}));
+  }
+  bool ok = false;
+  const std::string json = Wrap(zone, chars, 8192, &ok);
+  ASSERT_TRUE(ok);
+  rapidjson::Document doc;
+  ASSERT_FALSE(doc.Parse(json.c_str(), json.size()).HasParseError());
+  EXPECT_EQ(std::string(doc["output_data"].GetString()), zone);
+  EXPECT_EQ(std::string(doc["read_data"].GetString()), zone);
+  ASSERT_EQ(doc["ocr_region"].Size(), 352u);
+  EXPECT_EQ(doc["ocr_region"][351][1].GetInt(), 240 + 18);
+  EXPECT_EQ(doc["ocr_match_rate"].Size(), 88u);
+  EXPECT_EQ(doc["ocr_match_rate"][0].GetInt(), 61);
+}
+
 }  // namespace
