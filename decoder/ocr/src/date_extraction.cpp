@@ -24,21 +24,15 @@ void EdgeSums(const CharacterOptionalData& r, bool vertical, std::int32_t& small
 
 bool Allowed(const DateFormatProperty::CharacterList& list, unsigned place, char c, bool& allowsZero) {
   allowsZero = false;
-  if (list.count == 0 || list.entries == nullptr) return false;
-  const unsigned entry = place < list.count ? place : list.count - 1;
-  const char* s = list.entries[entry];
-  if (s == nullptr) return false;
-  unsigned length = 0;
-  if (list.lengths != nullptr) {
-    length = list.lengths[entry];
-  } else {
-    while (length < 64 && s[length] != '\0') ++length;
-  }
-  if (length > 64) length = 64;
+  const unsigned count = list.count < 64 ? list.count : 64;
+  if (count == 0 || list.entries == nullptr) return false;
+  const DateFormatProperty::CharacterEntry& entry = list.entries[place < count ? place : count - 1];
+  const unsigned length = entry.count < 64 ? entry.count : 64;
   bool found = false;
   for (unsigned i = 0; i < length; ++i) {
-    if (s[i] == c) found = true;
-    if (s[i] == '\0') allowsZero = true;
+    const char code = static_cast<char>(entry.codes[i] & 0xFF);
+    if (code == c) found = true;
+    if (code == 0) allowsZero = true;
   }
   return found;
 }

@@ -139,8 +139,15 @@ TEST(DateExtraction, SeparatorsMustBeReadable) {
   EXPECT_EQ(Extract(full, mixed), 0);
 }
 
+P::CharacterEntry Entry(const std::string& s) {
+  P::CharacterEntry e{};
+  e.count = static_cast<std::uint32_t>(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) e.codes[i] = 0x100u | static_cast<unsigned char>(s[i]);
+  return e;
+}
+
 TEST(DateExtraction, LeadingCharacters) {
-  const char* digits[] = {"0123456789"};
+  static const P::CharacterEntry digits[] = {Entry("0123456789")};
   P s = Settings(P::YEAR_MONTH_DAY, P::YEAR_MONTH_DAY, P::SLASH);
   s.prevDateSeparator = P::SPACE;
 
@@ -155,7 +162,7 @@ TEST(DateExtraction, LeadingCharacters) {
 
   // A fixed count of 3 with two characters that pass: refused; when the first fails, accepted
   // without leading characters.
-  s.prevDateCharacter = {digits, nullptr, 1};
+  s.prevDateCharacter = {digits, 1};
   s.prevDateLength.count = 1;
   s.prevDateLength.fix[0] = 3;
   Line two("12 2024/03/05");
@@ -172,13 +179,34 @@ TEST(DateExtraction, LeadingCharacters) {
   EXPECT_EQ(three.recordStack[0].character, '1');
 
   // A list with code 0 lets a foreign character stand as 0.
-  const char withUnread[] = {'1', '2', '3', '\0'};
-  const char* entries[] = {withUnread};
-  const unsigned lengths[] = {4};
-  s.prevDateCharacter = {entries, lengths, 1};
+  static const P::CharacterEntry withUnread[] = {Entry(std::string("123") + '\0')};
+  s.prevDateCharacter = {withUnread, 1};
   Line foreign("1X3 2024/03/05");
   ASSERT_NE(Extract(s, foreign), 0);
   EXPECT_EQ(foreign.Text(), std::string("1") + '\0' + "3 2024/03/05");
+}
+
+TEST(DateExtraction, TrailingCharacters) {
+  static const P::CharacterEntry letters[] = {Entry("ABCDEFGHIJKLMNOPQRSTUVWXYZ")};
+  P s = Settings(P::YEAR_MONTH_DAY, P::YEAR_MONTH_DAY, P::SLASH);
+  s.nextDateCharacter = {letters, 1};
+  s.nextDateSeparator = P::HYPHEN;
+  Line lot("2024/03/05 LOT");
+  ASSERT_NE(Extract(s, lot), 0);
+  EXPECT_EQ(lot.Text(), "2024/03/05-LOT");
+  EXPECT_EQ(lot.recordStack.Count(), 13u);
+  EXPECT_EQ(lot.recordStack[12].character, 'T');
+
+  s.omitNextDate = P::ONLY_OMIT;
+  Line omitted("2024/03/05 LOT");
+  ASSERT_NE(Extract(s, omitted), 0);
+  EXPECT_EQ(omitted.Text(), "2024/03/05");
+
+  // A digit where letters must stand after a letter that passed: the full date is refused.
+  s.omitNextDate = P::BOTH;
+  s.omitDate = P::ONLY_FULL;
+  Line mixed("2024/03/05 L9T");
+  EXPECT_EQ(Extract(s, mixed), 0);
 }
 
 TEST(DateExtraction, RecordsFollowTheDate) {

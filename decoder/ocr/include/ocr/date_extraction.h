@@ -26,12 +26,16 @@ struct DateFormatProperty {
     std::uint16_t min;
     std::uint16_t max;
   };
-  // Allowed characters per place, each entry of up to 64 codes; the last entry serves every
-  // further place. A code 0 in an entry lets any other character stand there as 0 (unread).
+  // Allowed characters per place, laid out as the setting stores them (a count, then up to 64
+  // texts of a count and 64 codes; the low byte of a code is the character). The last text serves
+  // every further place. A code 0 lets any other character stand there as 0 (unread).
+  struct CharacterEntry {
+    std::uint32_t count;
+    std::uint32_t codes[64];
+  };
   struct CharacterList {
-    const char* const* entries;
-    const unsigned* lengths;
-    unsigned count;
+    const CharacterEntry* entries;
+    std::uint32_t count;
   };
 
   bool space = true;
@@ -53,8 +57,8 @@ struct DateFormatProperty {
   EditableEnable outputLeft0 = NO_EDIT;
   Length prevDateLength{};
   Length nextDateLength{};
-  CharacterList prevDateCharacter{nullptr, nullptr, 0};
-  CharacterList nextDateCharacter{nullptr, nullptr, 0};
+  CharacterList prevDateCharacter{nullptr, 0};
+  CharacterList nextDateCharacter{nullptr, 0};
 };
 
 class DateCharacterExtractor {
