@@ -129,14 +129,16 @@ bool DateCharacterExtractor::GetDistance(unsigned k, std::int32_t& gap) const {
   std::int32_t ps, pl, ns, nl;
   EdgeSums((*records_)[static_cast<unsigned>(plain_[k].record)], vertical_, ps, pl);
   EdgeSums((*records_)[static_cast<unsigned>(plain_[k + 1].record)], vertical_, ns, nl);
-  const std::int32_t prevNear = ps / 2, prevFar = pl / 2, nextNear = ns / 2, nextFar = nl / 2;
+  const std::int64_t prevNear = ps / 2, prevFar = pl / 2, nextNear = ns / 2, nextFar = nl / 2;
+  std::int64_t d;
   if (forward_) {
     if (!(nextNear > prevNear)) return false;
-    gap = nextNear - prevFar;
+    d = nextNear - prevFar;
   } else {
     if (!(nextNear < prevNear)) return false;
-    gap = prevNear - nextFar;
+    d = prevNear - nextFar;
   }
+  gap = static_cast<std::int32_t>(d > INT32_MAX ? INT32_MAX : d < INT32_MIN ? INT32_MIN : d);
   return true;
 }
 
@@ -148,7 +150,7 @@ int DateCharacterExtractor::CalcDistanceStack() {
     if (!IsNumberCharacter(plain_[k].character)) continue;
     std::int32_t s, l;
     EdgeSums((*records_)[static_cast<unsigned>(plain_[k].record)], vertical_, s, l);
-    const std::int32_t extent = l / 2 - s / 2;
+    const std::int32_t extent = static_cast<std::int32_t>(static_cast<std::int64_t>(l / 2) - s / 2);
     if (extent < smallest) smallest = extent;
     if (extent > largest) largest = extent;
   }
@@ -180,7 +182,7 @@ int DateCharacterExtractor::CalcDistanceStack() {
     auto extent = [&](unsigned k) {
       std::int32_t s, l;
       EdgeSums((*records_)[static_cast<unsigned>(plain_[k].record)], vertical_, s, l);
-      return static_cast<std::int64_t>(l / 2 - s / 2);
+      return static_cast<std::int64_t>(l / 2) - s / 2;
     };
     for (unsigned k = 0; k + 1 < plainCount_; ++k) {
       if (!IsNumberCharacter(plain_[k].character) || !IsNumberCharacter(plain_[k + 1].character)) continue;
@@ -191,7 +193,8 @@ int DateCharacterExtractor::CalcDistanceStack() {
       } else if (secondNarrow) {
         cut = m;
       }
-      gaps_[k] = static_cast<std::int32_t>(gaps_[k] - cut);
+      const std::int64_t corrected = gaps_[k] - cut;
+      gaps_[k] = static_cast<std::int32_t>(corrected < INT32_MIN ? INT32_MIN : corrected);
     }
   }
   return 1;

@@ -1,5 +1,6 @@
 #include "ocr/date_extraction.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,62 @@ TEST(DateExtraction, SixtyFourCharactersRefused) {
   EXPECT_EQ(fits.Text(), date);
   Line full(date + std::string(54, 'A'));  // 64
   EXPECT_EQ(Extract(s, full), 0);
+}
+
+// Random texts with random cells under every setting mix: the extractor stays within its tables
+// and the caller's stacks, and whatever it delivers fits them (run under ASan too).
+TEST(DateExtraction, RandomTextsStayInBounds) {
+  std::mt19937 rng(20241214);
+  const char alphabet[] = "0123456789/-. ZOBDSIJQMARJANDECNOV\0";
+  static const P::CharacterEntry list[] = {Entry("0123456789ABC")};
+  for (int round = 0; round < 20000; ++round) {
+    P s;
+    s.space = rng() & 1, s.slash = rng() & 1, s.other = rng() & 1, s.no = rng() & 1;
+    s.omitDate = static_cast<P::OmitOrFull>(rng() % 3);
+    s.omitPrevDate = static_cast<P::OmitOrFull>(rng() % 3);
+    s.omitNextDate = static_cast<P::OmitOrFull>(rng() % 3);
+    s.readableMonth = static_cast<P::MonthType>(rng() % 3);
+    s.outputMonth = static_cast<P::MonthType>(rng() % 3);
+    s.dateOrder = static_cast<P::DateOrder>(rng() % 3);
+    s.outputOrder = static_cast<P::DateOrder>(rng() % 3);
+    s.yearDigit = static_cast<P::Digit2or4>(rng() % 3);
+    s.dateSeparator = static_cast<P::SeparatorKind>(rng() % 5);
+    s.prevDateSeparator = static_cast<P::SeparatorKind>(rng() % 5);
+    s.nextDateSeparator = static_cast<P::SeparatorKind>(rng() % 5);
+    s.output4digitYear = static_cast<P::EditableEnable>(rng() % 3);
+    s.outputLeft0 = static_cast<P::EditableEnable>(rng() % 3);
+    s.prevDateLength.count = rng() % 2;
+    s.prevDateLength.fix[0] = static_cast<std::uint16_t>(rng() % 5);
+    s.nextDateLength.min = static_cast<std::uint16_t>(rng() % 3);
+    s.prevDateCharacter = {list, static_cast<std::uint32_t>(rng() % 2)};
+    s.nextDateCharacter = {list, static_cast<std::uint32_t>(rng() % 2)};
+
+    const unsigned n = rng() % 70;
+    std::vector<char> text(n + 1);
+    std::vector<CharacterOptionalData> records(n + 1);
+    auto textStack = StackInterface<char>::Over(text.data(), n + 1);
+    auto recordStack = StackInterface<CharacterOptionalData>::Over(records.data(), n + 1);
+    int x = static_cast<int>(rng() % 600);
+    for (unsigned i = 0; i < n; ++i) {
+      const char c = alphabet[rng() % (sizeof alphabet - 1)];
+      textStack.Push(c);
+      if (c == ' ') continue;
+      CharacterOptionalData r{};
+      r.character = c;
+      const int w = static_cast<int>(rng() % 20), h = static_cast<int>(rng() % 30);
+      const int y = static_cast<int>(rng() % 400);
+      r.corners[0] = {x, y}, r.corners[1] = {x + w, y}, r.corners[2] = {x + w, y + h}, r.corners[3] = {x, y + h};
+      r.width = w, r.height = h;
+      recordStack.Push(r);
+      x += static_cast<int>(rng() % 40) - 8;
+    }
+    DateCharacterExtractor extractor;
+    const Rectangle area{static_cast<int>(rng() % 300), 0, 639, 479};
+    if (extractor.Start(s, area, rng() & 1, rng() & 1, rng() & 1, 640, textStack, recordStack)) {
+      ASSERT_LE(textStack.Count(), n + 1);
+      ASSERT_LE(recordStack.Count(), n + 1);
+    }
+  }
 }
 
 }  // namespace
