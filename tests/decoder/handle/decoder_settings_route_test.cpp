@@ -128,8 +128,10 @@ testkit::Frame Draw(const Row& r) {
   if (r.symbology == BARCODE_MSI_PLESSEY) o.option_2 = 1;  // a modulo 10 check digit
   const bool matrix = r.symbology == BARCODE_QRCODE || r.symbology == BARCODE_DATAMATRIX ||
                       r.symbology == BARCODE_PDF417 || r.symbology == BARCODE_MICROPDF417;
-  o.module = matrix ? 3.5 : 2.0;
-  o.bar_height = matrix ? 0 : 25;
+  const bool postal = r.symbology == BARCODE_KIX || r.symbology == BARCODE_POSTNET ||
+                      r.symbology == BARCODE_AUSPOST || r.symbology == BARCODE_USPS_IMAIL;
+  o.module = matrix ? 3.5 : postal ? 2.5 : 2.0;
+  o.bar_height = matrix || postal ? 0 : 25;
   if (r.symbology == BARCODE_CODABLOCKF) {
     o.bar_height = 0;  // zint's row height
     o.option_2 = 12;   // columns
@@ -191,6 +193,10 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
        "ROUTE MICRO", nullptr},
       {nullptr, "qr", BARCODE_QRCODE, "ROUTE QR", true, "/readable_medium/positive_and_negative_codes/qr_code",
        R"("POSITIVE")", R"("BOTH")", "", "ROUTE QR", nullptr},
+      {nullptr, "postal", BARCODE_KIX, "1231FZ13XHS", false, "/read/netherlands_kix", "false", "true", "",
+       "1231FZ13XHS", nullptr},
+      {R"(set "read":{"postnet":true})", "postal (Postnet)", BARCODE_POSTNET, "12345678901", false,
+       "/code/postnet/transmit_check_digit", "false", "true", "12345678901", "123456789014", nullptr},
       {nullptr, "dataMatrix", BARCODE_DATAMATRIX, "ROUTE DM", false, "/read/data_matrix", "true", "false",
        "ROUTE DM", "", nullptr},
   };
