@@ -126,7 +126,8 @@ testkit::Frame Draw(const Row& r) {
   }
   if (r.symbology == BARCODE_GS1_128) o.input_mode = GS1_MODE;
   if (r.symbology == BARCODE_MSI_PLESSEY) o.option_2 = 1;  // a modulo 10 check digit
-  const bool matrix = r.symbology == BARCODE_QRCODE || r.symbology == BARCODE_DATAMATRIX ||
+  if (r.symbology == BARCODE_MAXICODE) o.option_1 = 4;
+  const bool matrix = r.symbology == BARCODE_QRCODE || r.symbology == BARCODE_DATAMATRIX || r.symbology == BARCODE_MAXICODE ||
                       r.symbology == BARCODE_PDF417 || r.symbology == BARCODE_MICROPDF417;
   o.module = matrix ? 3.5 : 2.0;
   o.bar_height = matrix ? 0 : 25;
@@ -185,6 +186,10 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
        R"("POSITIVE")", R"("BOTH")", "", "ROUTE QR", nullptr},
       {nullptr, "dataMatrix", BARCODE_DATAMATRIX, "ROUTE DM", false, "/read/data_matrix", "true", "false",
        "ROUTE DM", "", nullptr},
+      {nullptr, "legacy", BARCODE_MAXICODE, "ROUTE MAXI", false, "/read/maxi_code", "false", "true", "",
+       "ROUTE MAXI", nullptr},
+      {R"(set "read":{"maxi_code":true})", "legacy (length)", BARCODE_MAXICODE, "ROUTE MAXI", false,
+       "/fixed_length/maxi_code", R"({"fix":[]})", R"({"fix":[4]})", "ROUTE MAXI", "", nullptr},
   };
   readerd_decode::DecodeReader reader;  // factory settings
   zarn_configuration::ConfigurationManager& manager = zarn_configuration::Root().Manager();

@@ -245,6 +245,20 @@ struct DotCodeSettings {
   SettingRef ignoreEci;
 };
 
+// The legacy matrix engine (MaxiCode, Han Xin Code) and the other symbologies whose enables its line
+// tries look at.
+struct LegacySettings {
+  SettingRef qrCode;
+  SettingRef microQr;
+  SettingRef maxiCode;
+  SettingRef maxiFixedLength;
+  SettingRef aztecCode;
+  SettingRef aztecRunes;
+  SettingRef chineseSensibleCode;
+  SettingRef chineseSensibleFixedLength;
+  SettingRef ignoreEci;
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -269,6 +283,7 @@ struct DecoderSettings {
   DataMatrixSettings dataMatrix;
   AztecSettings aztec;
   DotCodeSettings dotCode;
+  LegacySettings legacy;
 };
 
 }  // namespace DEC2DZarn
