@@ -3,6 +3,8 @@
 #include "legacy/old_matrix_decoder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -259,6 +261,61 @@ TEST_F(OldMatrixDecoderTest, ImagesTheEngineCannotAddressAreRefused) {
   std::vector<std::uint16_t> tall(4 * 1025, 800);
   GrayImage tooTall{4, 1025, 4, tall.data(), nullptr};
   EXPECT_FALSE(adapter_.Start(tooTall, LineSegment{{0, 1024}, {3, 1024}}, label_));
+}
+
+// Small symbols as a camera sees them, on segments through the bullseye: exact data, the corners
+// the engine gives within a module and a half of the symbol's outline corners.
+TEST_F(OldMatrixDecoderTest, SmallSymbolsAtEveryAngle) {
+  struct Row {
+    double module, angle, tilt, blur, noise, gradient;
+    bool must;  // below 3 pixels a module the engine misses some symbols yet (printed, count pinned)
+  };
+  std::vector<Row> rows;
+  for (int angle = 0; angle < 360; angle += 20) {
+    rows.push_back({2.5 + (angle % 60) / 60.0, double(angle), 0, 0.5, 4, 0.2, false});
+    rows.push_back({3.0 + (angle % 100) / 200.0, double(angle) + 10, angle % 40 == 0 ? 15.0 : 0.0, 0.7, 6, 0.3, true});
+  }
+  int read = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "module " << r.module << " angle " << r.angle << " tilt " << r.tilt);
+    const std::string data = "Small " + std::to_string(static_cast<int>(r.angle));
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MAXICODE;
+    o.option_1 = 4;
+    o.data = data;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.tilt_x = r.tilt;
+    o.blur = r.blur;
+    o.noise = r.noise;
+    o.gradient = r.gradient;
+    o.gradient_angle = r.angle + 60;
+    o.seed = static_cast<std::uint32_t>(r.angle * 3 + r.module * 8);
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    GrayImage image = Image(s.frame);
+    adapter_.OnNewImage(image);
+    int code = OldMatrixDecoder::kNoFinder;
+    for (int dy = -12; dy <= 12 && code != OldMatrixDecoder::kCopied; ++dy) {
+      code = adapter_.Start(image.pixels, image.width, image.height, image.stride, Through(s, dy), label_);
+    }
+    if (code != OldMatrixDecoder::kCopied) {
+      if (r.must) ADD_FAILURE() << "not read";
+      std::printf("  not read: module %.2f angle %.0f\n", r.module, r.angle);
+      continue;
+    }
+    ++read;
+    EXPECT_EQ(Data(label_), data);
+    for (int i = 0; i < 4; ++i) {
+      double d = 1e9;
+      for (int k = 0; k < 4; ++k) {
+        d = std::min(d, std::hypot(label_.region.corner[i].x - s.corners[k].x, label_.region.corner[i].y - s.corners[k].y));
+      }
+      EXPECT_LT(d, 1.5 * r.module) << "corner " << i;
+    }
+  }
+  std::printf("read %d of %zu\n", read, rows.size());
+  EXPECT_GE(read, 26);
 }
 
 TEST_F(OldMatrixDecoderTest, TheRegionEntriesAnswerNothing) {
