@@ -55,6 +55,43 @@ bool Write(const std::string& folder, const Seed& seed) {
   return true;
 }
 
+// MaxiCode's hexagons and bullseye as zint prints them, one grid cell a printed pixel.
+bool WriteMaxi(const std::string& folder, const char* name, const std::string& data, int mode, const char* primary,
+               double cell, int angle) {
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = BARCODE_MAXICODE;
+  z->option_1 = mode;
+  z->scale = 0.5f;
+  if (primary != nullptr) std::snprintf(z->primary, sizeof z->primary, "%s", primary);
+  if (ZBarcode_Encode_and_Buffer(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()),
+                                 0) >= ZINT_ERROR ||
+      z->bitmap_width > 255 || z->bitmap_height > 255) {
+    std::fprintf(stderr, "%s: %s (%d x %d)\n", name, z->errtxt, z->bitmap_width, z->bitmap_height);
+    ZBarcode_Delete(z);
+    return false;
+  }
+  fuzz::GridHeader h;
+  h.cols = z->bitmap_width;
+  h.rows = z->bitmap_height;
+  h.module = cell;
+  h.angle = angle;
+  h.rowHeight = 1;
+  h.ink = 120;
+  h.paper = 800;
+  h.blur = 1;
+  h.noise = 6;
+  h.quiet = 12;
+  std::vector<std::uint8_t> modules;
+  for (int i = 0; i < h.cols * h.rows; ++i) modules.push_back(z->bitmap[3 * i] < 128 ? 1 : 0);
+  ZBarcode_Delete(z);
+  const std::string bytes = fuzz::EncodeGrid(h, modules);
+  FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+  if (f == nullptr) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,5 +120,7 @@ int main(int argc, char** argv) {
   };
   int failures = 0;
   for (const Seed& s : seeds) failures += Write(argv[1], s) ? 0 : 1;
+  failures += WriteMaxi(argv[1], "maxicode", "MaxiCode seed", 4, nullptr, 1.5, 30) ? 0 : 1;
+  failures += WriteMaxi(argv[1], "maxicode_mode2", "[)>\x1e" "01\x1d" "96 parcel", 2, "152382802840001", 1.75, 200) ? 0 : 1;
   return failures == 0 ? 0 : 1;
 }

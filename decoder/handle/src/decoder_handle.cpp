@@ -23,7 +23,8 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       compositeDecoder(decoderSettings.composite, &pdfLine),
       aztecScratch(SharedMemoryDistributor::Over(scratchView)),
       aztecDecoder(aztecScratch, decoderSettings.aztec),
-      dotCodeDecoder(decoderSettings.dotCode) {
+      dotCodeDecoder(decoderSettings.dotCode),
+      oldMatrixDecoder(decoderSettings.legacy) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
   slots.qrCode = &qrCodeDecoder;
@@ -35,6 +36,7 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   slots.perImage[1] = &aztecDecoder;
   slots.dotCode = &dotCodeDecoder;
   slots.perImage[2] = &dotCodeDecoder;
+  slots.oldMatrix = &oldMatrixDecoder;
   InstallDecoders(slots);
 }
 

@@ -519,6 +519,17 @@ void Phase5() {
 
 }  // namespace
 
+void MxGridPhase(int phase, int right) {
+  switch (phase) {
+    case 1: Phase1(right); break;
+    case 2: Phase2(); break;
+    case 3: Phase3(); break;
+    case 4: Phase4(); break;
+    case 5: Phase5(); break;
+    default: break;
+  }
+}
+
 int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int attempt) {
   NumH2 = 0;
   Lcur = 0;

@@ -17,6 +17,7 @@ int Check(LegacyLengths which, unsigned length) {
 }  // namespace
 
 void SetLegacySettingsSource(const LegacySettingsSource* source) { g_source = source; }
+const LegacySettingsSource* GetLegacySettingsSource() { return g_source; }
 
 int LengthAllowedByRecord(const LegacyLengthRecord& record, unsigned length) {
   if (record.count != 0) {

@@ -126,7 +126,8 @@ testkit::Frame Draw(const Row& r) {
   }
   if (r.symbology == BARCODE_GS1_128) o.input_mode = GS1_MODE;
   if (r.symbology == BARCODE_MSI_PLESSEY) o.option_2 = 1;  // a modulo 10 check digit
-  const bool matrix = r.symbology == BARCODE_QRCODE || r.symbology == BARCODE_DATAMATRIX ||
+  if (r.symbology == BARCODE_MAXICODE) o.option_1 = 4;
+  const bool matrix = r.symbology == BARCODE_QRCODE || r.symbology == BARCODE_DATAMATRIX || r.symbology == BARCODE_MAXICODE ||
                       r.symbology == BARCODE_PDF417 || r.symbology == BARCODE_MICROPDF417;
   const bool postal = r.symbology == BARCODE_KIX || r.symbology == BARCODE_POSTNET ||
                       r.symbology == BARCODE_AUSPOST || r.symbology == BARCODE_USPS_IMAIL;
@@ -199,6 +200,10 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
        "/code/postnet/transmit_check_digit", "false", "true", "12345678901", "123456789014", nullptr},
       {nullptr, "dataMatrix", BARCODE_DATAMATRIX, "ROUTE DM", false, "/read/data_matrix", "true", "false",
        "ROUTE DM", "", nullptr},
+      {nullptr, "legacy", BARCODE_MAXICODE, "ROUTE MAXI", false, "/read/maxi_code", "false", "true", "",
+       "ROUTE MAXI", nullptr},
+      {R"(set "read":{"maxi_code":true})", "legacy (length)", BARCODE_MAXICODE, "ROUTE MAXI", false,
+       "/fixed_length/maxi_code", R"({"fix":[]})", R"({"fix":[4]})", "ROUTE MAXI", "", nullptr},
   };
   readerd_decode::DecodeReader reader;  // factory settings
   zarn_configuration::ConfigurationManager& manager = zarn_configuration::Root().Manager();

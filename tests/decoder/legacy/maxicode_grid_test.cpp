@@ -252,3 +252,103 @@ TEST_F(GridTest, BandsFromGuideLinesReadTheSymbol) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bullseye seen head-on: every ring radius equal, the six orientation groups the corners of an
+// affine regular hexagon around the centre. With the image refinements off (ADJPB 0) each phase
+// of the guide-line construction is exact parallelogram completion and even respacing.
+TEST_F(GridTest, HeadOnConstructionIsParallelogramCompletionPhaseByPhase) {
+  const XY_t C{320 << 16, 240 << 16};
+  const double ax = 60 * 65536.0, ay = 4 * 65536.0, bx = 10 * 65536.0, by = 52 * 65536.0;  // the affine map
+  XY_t G[6];
+  NumH2 = 1;
+  HexagonRecord& h = Hexagon2[0];
+  std::memset(&h, 0, sizeof h);
+  for (int g = 0; g < 6; ++g) {
+    const double u = std::cos(g * M_PI / 3), v = std::sin(g * M_PI / 3);
+    G[g] = {C.x + static_cast<int>(std::lround(u * ax + v * bx)), C.y + static_cast<int>(std::lround(u * ay + v * by))};
+    h.sum[g][0] = G[g].x;
+    h.sum[g][1] = G[g].y;
+    h.count[g] = 1;
+    h.dir[g] = 60 * g;
+  }
+  for (int& r : MX_ring_radius) r = 40;
+  tCenter = C;
+  std::memset(tMod, 0, sizeof tMod);
+  std::memset(tModL, 0, sizeof tModL);
+  std::memset(tModR, 0, sizeof tModR);
+  ADJPB = 0;
+  HALFPB = 0;
+  // A completion is exact to its single-precision rounding (a few 1/65536 pixel); a point that
+  // respacing walks have rewritten falls short by up to 4/4096 of each walk (the step is the
+  // distance / 4096 times 4096 / n, truncated): within half a pixel over the phases here, where a
+  // module column is 3.5 pixels.
+  const int exact = 16, walked = 32768;
+  int tol = walked;
+  auto Near = [&](XY_t got, XY_t want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, tol) << what;
+    EXPECT_NEAR(got.y, want.y, tol) << what;
+  };
+  auto Sum = [](XY_t p, XY_t q, XY_t r) { return XY_t{p.x + q.x - r.x, p.y + q.y - r.y}; };
+  auto At = [](int r, int c) { return tMod[r][c]; };
+  const int groupCells[6][3][2] = {{{0, 18}, {5, 12}, {6, 12}}, {{0, 12}, {1, 12}, {7, 24}}, {{1, 18}, {2, 18}, {8, 9}},
+                                   {{2, 12}, {3, 12}, {6, 24}}, {{3, 18}, {4, 12}, {7, 12}}, {{4, 18}, {5, 18}, {8, 21}}};
+  auto GroupsInPlace = [&](const char* phase) {
+    for (int g = 0; g < 6; ++g) {
+      Near(tGroup[g], G[g], phase);
+      for (const auto& c : groupCells[g]) Near(At(c[0], c[1]), G[g], phase);
+    }
+  };
+
+  MxGridPhase(1, 18);
+  EXPECT_EQ(Mx_Xc, 0);
+  EXPECT_EQ(Mx_Yc, 0);
+  EXPECT_EQ(Mx_Cxy, 2 * 2 * 40 * 40);
+  tol = exact;
+  Near(tGroup[0], Sum(G[1], C, G[2]), "group 0 from 1, centre and 2");
+  Near(tGroup[3], Sum(G[4], C, G[5]), "group 3 from 4, centre and 5");
+  tol = walked;
+  GroupsInPlace("phase 1");
+  for (int j = 0; j < 6; ++j) {  // each side respaced evenly: its middle halfway between its ends
+    const XY_t mid{(At(j, 12).x + At(j, 18).x) / 2, (At(j, 12).y + At(j, 18).y) / 2};
+    Near(At(j, 15), mid, "side middle");
+  }
+
+  MxGridPhase(2, 18);
+  GroupsInPlace("phase 2");
+  Near(At(8, 15), C, "centre kept");
+
+  MxGridPhase(3, 18);
+  GroupsInPlace("phase 3: each group is already the mean of its estimates");
+
+  MxGridPhase(4, 18);
+  Near(At(5, 24), Sum(G[5], G[4], C), "beyond side 4-5");
+  Near(At(3, 24), Sum(G[5], G[4], C), "beyond side 4-5");
+  Near(At(4, 24), Sum(G[0], G[5], C), "beyond side 5-0");
+  Near(At(1, 6), Sum(G[0], G[1], C), "above side 0-1");
+  Near(At(10, 15), Sum(G[0], G[1], C), "middle of module row 4");
+  Near(At(0, 6), Sum(G[2], G[1], C), "beyond side 1-2");
+  Near(At(3, 6), Sum(G[2], G[3], C), "beyond side 2-3");
+  Near(At(2, 6), Sum(G[4], G[3], C), "below side 3-4");
+  Near(At(11, 15), Sum(G[4], G[3], C), "middle of module row 28");
+
+  const XY_t s16 = At(1, 6), s50 = At(0, 24), s06 = At(0, 6), s26 = At(2, 6), s36 = At(3, 6), s324 = At(3, 24);
+  const XY_t g018 = At(0, 18), g012 = At(0, 12), g312 = At(3, 12), g318 = At(3, 18), g218 = At(2, 18);
+  MxGridPhase(5, 18);
+  Near(At(10, 21), Sum(s16, s50, g018), "row 4 at column 21");
+  Near(At(10, 9), Sum(s06, s16, g012), "row 4 at column 9");
+  Near(At(11, 9), Sum(s26, g312, g318), "row 28 at column 9");
+  Near(At(11, 21), Sum(s324, s26, g318), "row 28 at column 21");
+  Near(At(8, 3), Sum(s36, s06, g218), "row 16 at column 3");
+  // Module row 4, respaced piece by piece between its guide points: every column step the same
+  // vector to within a thirty-second of a step.
+  const int step = At(10, 2).x - At(10, 1).x;
+  EXPECT_GT(step, 3 << 16);
+  for (int c = 2; c <= 30; ++c) {
+    EXPECT_NEAR(At(10, c).x - At(10, c - 1).x, step, step / 32) << "row 4 column " << c;
+    EXPECT_NEAR(At(10, c).y - At(10, c - 1).y, At(10, 2).y - At(10, 1).y, step / 32) << "row 4 column " << c;
+  }
+}
+
+}  // namespace

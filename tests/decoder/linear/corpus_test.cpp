@@ -122,10 +122,10 @@ const char kMicroPdfOn[] = "set \"read\":{\"micro_pdf417\":true,\"gs1_composite\
 const char kMicroPdfOff[] = "set \"read\":{\"micro_pdf417\":false,\"gs1_composite\":false}";
 const char kRareOn[] =
     "set \"read\":{\"telepen\":true,\"code11\":true,\"msi_plessey\":true,\"uk_plessey\":true,"
-    "\"korean_postal_authority\":true,\"data_matrix_ecc000_140\":true}";
+    "\"korean_postal_authority\":true,\"data_matrix_ecc000_140\":true,\"maxi_code\":true}";
 const char kRareOff[] =
     "set \"read\":{\"telepen\":false,\"code11\":false,\"msi_plessey\":false,\"uk_plessey\":false,"
-    "\"korean_postal_authority\":false,\"data_matrix_ecc000_140\":false}";
+    "\"korean_postal_authority\":false,\"data_matrix_ecc000_140\":false,\"maxi_code\":false}";
 
 // The photographs' texts carry UPC-A's leading zero and give UPC-E as UPC-A; the -extension sets
 // hold add-ons.
@@ -454,4 +454,73 @@ TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
       EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
     }
   }
+}
+
+// MaxiCode (off at the factory) at 0, 90 and 180 degrees: the text, the AIM identifier that zxing-cpp
+// gives upright, and the structured-append record of the second of three symbols.
+TEST_F(Corpus, MaxiCodeAtThreeAngles) {
+  ASSERT_EQ(reader->Command("set \"read\":{\"maxi_code\":true}"), "\x06");
+  struct MaxiRow {
+    const char* name;
+    const char* aim;
+    std::int32_t append[4];  // present, parity, total, position
+    bool camera;             // a tight crop at about three pixels a module: shown as the camera sees it
+  };
+  // MODE5.png holds a mode 2 symbol, as zxing-cpp says too.
+  const MaxiRow rows[] = {{"MODE3.png", "]U1", {0, 0, 0, 0}, false},
+                          {"MODE5.png", "]U1", {0, 0, 0, 0}, false},
+                          {"mode5-sequence2of3.png", "]U0", {1, 0, 3, 1}, true}};
+  int found = 0, reads[3] = {0, 0, 0};
+  for (const MaxiRow& row : rows) {
+    const std::string image = Root() + "maxicode-1/" + row.name;
+    std::string expected;
+    if (!Expected(image, expected)) continue;
+    ++found;
+    for (int rotation = 0; rotation < 3; ++rotation) {
+      std::vector<std::uint16_t> frame;
+      if (row.camera) {
+        ASSERT_TRUE(readerd_decode::LoadCameraFrame(image, frame, rotation)) << image;
+      } else {
+        ASSERT_TRUE(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame)) << image;
+        if (rotation == 2) readerd_decode::Rotate180(frame);
+      }
+      if (rotation == 0) {
+        std::vector<std::uint8_t> grey(frame.size());
+        for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
+        ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::MaxiCode);
+        const ZXing::Result r = ZXing::ReadBarcode(
+            ZXing::ImageView(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight, ZXing::ImageFormat::Lum), hints);
+        std::printf("  zxing upright %s: %s %s\n", row.name, r.isValid() ? "read" : "none", r.symbologyIdentifier().c_str());
+      }
+      const auto labels = reader->Decode(frame);
+      if (labels.empty()) {
+        std::printf("  not read: %s at %d\n", row.name, rotation * 90);
+        continue;
+      }
+      ++reads[rotation];
+      const readerd_decode::Label& l = labels.front();
+      EXPECT_EQ(l.data, expected) << row.name << " at " << rotation * 90;
+      EXPECT_EQ(l.aim, row.aim) << row.name << " at " << rotation * 90;
+      EXPECT_EQ(l.codeId, 'v');
+      EXPECT_EQ(l.symbology, 38u);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(l.structuredAppend[i], row.append[i]) << row.name << " word " << i;
+    }
+  }
+  // No texts: what reads is printed and its count pinned.
+  int read = 0;
+  for (const std::string& image : Images("maxicode-2")) {
+    std::vector<std::uint16_t> frame;
+    if (!readerd_decode::LoadFrame(image, frame)) continue;
+    const auto labels = reader->Decode(frame);
+    if (labels.empty()) continue;
+    ++read;
+    std::printf("  %s: %s %s\n", image.c_str(), labels.front().aim.c_str(), labels.front().data.c_str());
+  }
+  reader->Command("set \"read\":{\"maxi_code\":false}");
+  if (found == 0) GTEST_SKIP() << "no MaxiCode pictures at " << Root();
+  // Every picture reads upright and half turned; the tight crop does not yet read a quarter turned.
+  const int pinned[3] = {3, 2, 3};
+  for (int rotation = 0; rotation < 3; ++rotation) EXPECT_GE(reads[rotation], pinned[rotation]) << rotation * 90;
+  EXPECT_EQ(read, 3);
 }

@@ -278,6 +278,20 @@ struct PostalSymbologySettings {
   SettingRef mailmarkRead;
 };
 
+// The legacy matrix engine (MaxiCode, Han Xin Code) and the other symbologies whose enables its line
+// tries look at.
+struct LegacySettings {
+  SettingRef qrCode;
+  SettingRef microQr;
+  SettingRef maxiCode;
+  SettingRef maxiFixedLength;
+  SettingRef aztecCode;
+  SettingRef aztecRunes;
+  SettingRef chineseSensibleCode;
+  SettingRef chineseSensibleFixedLength;
+  SettingRef ignoreEci;
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -303,6 +317,7 @@ struct DecoderSettings {
   AztecSettings aztec;
   DotCodeSettings dotCode;
   PostalSymbologySettings postal;
+  LegacySettings legacy;
 };
 
 }  // namespace DEC2DZarn

@@ -6,6 +6,7 @@
 #include "core/dec2d_property.h"
 #include "engine/two_dimension_decoder.h"
 #include "linear/bar_code_decoder.h"
+#include "legacy/old_matrix_decoder.h"
 #include "linear/composite_locator.h"
 #include "core/decoder_settings.h"
 #include "matrix/aztec_decoder.h"
@@ -55,6 +56,8 @@ class DecoderHandle : public TwoDimensionDecoder {
   SharedMemoryDistributor aztecScratch;
   AztecCodeDecoder aztecDecoder;
   DotCodeDecoder dotCodeDecoder;
+  // The legacy engine (MaxiCode, Han Xin Code): process-wide state, so only one handle drives it.
+  OldMatrixDecoder oldMatrixDecoder;
 };
 
 }  // namespace DEC2DZarn

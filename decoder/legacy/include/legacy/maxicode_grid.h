@@ -97,5 +97,8 @@ int PatternFind();
 int PatternSearch(int attempt);
 int Calc_P4(int g);
 int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int attempt);
+// One phase (1-5) of the guide-line construction that ModuleLocation runs after the orientation
+// search; `right` is the finder's distance to the right, as ModuleLocation takes it.
+void MxGridPhase(int phase, int right);
 
 }  // namespace legacy

@@ -29,6 +29,7 @@ class LegacySettingsSource {
 };
 
 void SetLegacySettingsSource(const LegacySettingsSource* source);
+const LegacySettingsSource* GetLegacySettingsSource();
 
 // 1 when the length is allowed by the record: one of its first N fixed lengths, or with N = 0
 // within min..max.

@@ -1,0 +1,61 @@
+// The legacy engine as the code search's matrix decoder: binds the engine to each image, runs one
+// line try per candidate segment and turns the newest entry of the engine's result table into the
+// caller's label. The engine's state is process-wide, so one adapter exists per process.
+#pragma once
+
+#include <cstdint>
+
+#include "core/decoded_label.h"
+#include "core/decoder_settings.h"
+#include "engine/decoder_interfaces.h"
+#include "legacy/engine_state.h"
+#include "legacy/line_try.h"
+#include "legacy/settings_getters.h"
+
+// The legacy getters' source: the handle's settings, read at every use.
+class LegacySettingsRoute final : public legacy::LegacySettingsSource {
+ public:
+  explicit LegacySettingsRoute(const DEC2DZarn::LegacySettings& settings) : settings_(settings) {}
+  bool Flag(legacy::LegacyFlag which) const override;
+  bool Lengths(legacy::LegacyLengths which, legacy::LegacyLengthRecord& out) const override;
+
+ private:
+  const DEC2DZarn::LegacySettings& settings_;
+};
+
+class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
+ public:
+  // Result codes of one try.
+  enum : int { kCopied = 3, kNotRegistered = 0, kNoFinder = 5, kFinderOnly = 6 };
+
+  // Runs the engine's one-time start-up and points its getters at the settings, which must outlive
+  // the adapter.
+  explicit OldMatrixDecoder(const DEC2DZarn::LegacySettings& settings);
+  ~OldMatrixDecoder();
+  OldMatrixDecoder(const OldMatrixDecoder&) = delete;
+  OldMatrixDecoder& operator=(const OldMatrixDecoder&) = delete;
+
+  void OnNewImage(const DEC2DZarn::GrayImage& image) override;
+  // True when a label was written; otherwise the label's data is emptied.
+  bool Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
+             DEC2DZarn::DecodedLabel& label) override;
+  // The region entries of the engine's interfaces; nothing calls them.
+  int Start(const DEC2DZarn::GrayImage&, const DEC2DZarn::Region&, unsigned, DEC2DZarn::DecodedLabel&) { return 0; }
+  int Start(const DEC2DZarn::GrayImage&, const DEC2DZarn::Region&, DEC2DZarn::DecodedLabel&) { return 0; }
+
+  // One try on a segment: one of the result codes above.
+  int Start(const std::uint16_t* pixels, unsigned width, unsigned height, unsigned stride,
+            const DEC2DZarn::LineSegment& line, DEC2DZarn::DecodedLabel& label);
+
+  // The engine addresses rows at a pitch of the width, up to this size.
+  static bool Accepts(const DEC2DZarn::GrayImage& image);
+
+ private:
+  static void InitializeDecoder(const std::uint16_t* pixels, unsigned width, unsigned height);
+  static void InitializeGrayImage(legacy::tagGrayImage_t** out, const std::uint16_t* pixels,
+                                  legacy::NEW_DECODE_INFO_st* info, legacy::DECODE_EXEC_STATUS_st* done);
+  static void SetSymbology(const legacy::MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label);
+  static void SetStructuredAppend(const legacy::MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label);
+
+  LegacySettingsRoute route_;
+};

@@ -1,0 +1,137 @@
+#include "legacy/old_matrix_decoder.h"
+
+#include "legacy/maxicode.h"
+
+using namespace legacy;
+
+bool LegacySettingsRoute::Flag(LegacyFlag which) const {
+  switch (which) {
+    case LegacyFlag::kQrCode: return settings_.qrCode.Bool();
+    case LegacyFlag::kMicroQr: return settings_.microQr.Bool();
+    case LegacyFlag::kMaxiCode: return settings_.maxiCode.Bool();
+    case LegacyFlag::kAztecCode: return settings_.aztecCode.Bool();
+    case LegacyFlag::kAztecRunes: return settings_.aztecRunes.Bool();
+    case LegacyFlag::kChineseSensible: return settings_.chineseSensibleCode.Bool();
+    case LegacyFlag::kIgnoreEci: return settings_.ignoreEci.Bool();
+  }
+  return false;
+}
+
+bool LegacySettingsRoute::Lengths(LegacyLengths which, LegacyLengthRecord& out) const {
+  const DEC2DZarn::SettingRef& node =
+      which == LegacyLengths::kMaxiCode ? settings_.maxiFixedLength : settings_.chineseSensibleFixedLength;
+  static_assert(sizeof(LegacyLengthRecord) == sizeof(DEC2DZarn::FixedLengthNode), "one /fixed_length node");
+  out = node.Get<LegacyLengthRecord>();
+  return true;
+}
+
+OldMatrixDecoder::OldMatrixDecoder(const DEC2DZarn::LegacySettings& settings) : route_(settings) {
+  SetLegacySettingsSource(&route_);
+  InitDecodeMainEx();
+}
+
+OldMatrixDecoder::~OldMatrixDecoder() {
+  if (GetLegacySettingsSource() == &route_) SetLegacySettingsSource(nullptr);
+}
+
+bool OldMatrixDecoder::Accepts(const DEC2DZarn::GrayImage& image) {
+  return image.pixels != nullptr && image.stride == image.width && image.width > 0 && image.height > 0 &&
+         image.width <= static_cast<unsigned>(kMaxImageWidth) && image.height <= static_cast<unsigned>(kMaxImageHeight);
+}
+
+void OldMatrixDecoder::OnNewImage(const DEC2DZarn::GrayImage& image) {
+  // The engine is process-wide: the handle decoding this image reads its own settings.
+  SetLegacySettingsSource(&route_);
+  // An image the engine cannot address is never bound: every try on it is refused.
+  if (Accepts(image)) {
+    InitializeDecoder(image.pixels, image.width, image.height);
+  } else {
+    InitializeDecoder(nullptr, 0, 0);
+  }
+  reset_multi01();
+}
+
+bool OldMatrixDecoder::Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
+                             DEC2DZarn::DecodedLabel& label) {
+  if (Accepts(image) && Start(image.pixels, image.width, image.height, image.stride, line, label) == kCopied) {
+    return true;
+  }
+  label.dataStack.Clear();
+  return false;
+}
+
+int OldMatrixDecoder::Start(const std::uint16_t* pixels, unsigned width, unsigned height, unsigned stride,
+                            const DEC2DZarn::LineSegment& line, DEC2DZarn::DecodedLabel& label) {
+  if (pixels == nullptr || stride != width || width == 0 || height == 0 ||
+      width > static_cast<unsigned>(kMaxImageWidth) || height > static_cast<unsigned>(kMaxImageHeight)) {
+    return kNoFinder;
+  }
+  NEW_DECODE_INFO_st info{};
+  DECODE_EXEC_STATUS_st done{};
+  tagGrayImage_t* g = nullptr;
+  InitializeGrayImage(&g, pixels, &info, &done);
+  InitializeDecoder(pixels, width, height);
+  calc_decode_regions();
+  reset_MULTI_runlength_param();
+  // Only an entry this try adds is delivered: a refused registration leaves the table as it was.
+  const int before = multiple_label_count;
+  if (TryDecodeOnLineForFix2DEx(g, line.start.x, line.start.y, line.end.x, line.end.y) == 0) {
+    if (multiple_label_count <= before || multiple_label_count > kMultipleLabels) return kNotRegistered;
+    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    label.dataStack.Clear();
+    if (e.result.length < 0 || e.result.length > kLabelDataBytes ||
+        (e.result.length > 0 && e.result.data == nullptr) ||
+        !label.Append(reinterpret_cast<const char*>(e.result.data), static_cast<unsigned>(e.result.length))) {
+      label.dataStack.Clear();
+      return kNotRegistered;
+    }
+    for (int i = 0; i < 4; ++i) label.region.corner[i] = DEC2DZarn::Point{e.x[i], e.y[i]};
+    SetSymbology(e, label);
+    SetStructuredAppend(e, label);
+    return kCopied;
+  }
+  return decodePhase == 1 ? kFinderOnly : kNoFinder;
+}
+
+void OldMatrixDecoder::InitializeDecoder(const std::uint16_t* pixels, unsigned width, unsigned height) {
+  DecodeImageInfo& d = decode_image_info;
+  d.orig_image = pixels;
+  d.image = pixels;
+  d.orig_width = static_cast<int>(width);
+  d.width = static_cast<int>(width);
+  d.orig_height = static_cast<int>(height);
+  d.height = static_cast<int>(height);
+  d.orig_row_skip = 0;
+  d.row_skip = 0;
+}
+
+void OldMatrixDecoder::InitializeGrayImage(tagGrayImage_t** out, const std::uint16_t* pixels, NEW_DECODE_INFO_st* info,
+                                           DECODE_EXEC_STATUS_st* done) {
+  tagGrayImage_t* g = GetGrayImage();
+  *out = g;
+  g->samples = pixels;
+  g->info = info;
+  g->handled = done;
+  info->region_id = 3;
+  info->laplacian = 1;
+}
+
+void OldMatrixDecoder::SetSymbology(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {
+  if (entry.code_type == 53) {
+    label.SetIdentifier(DEC2DZarn::ChineseSensibleIdentifier(SYMBOLOGY_HAN_XIN, 0));
+    return;
+  }
+  // The AIM modifier digit of 2 or more marks an ECI; the mode fills the low bits.
+  const unsigned eci = entry.result.aim_id[2] >= '2' ? 8u : 0u;
+  const unsigned mode = static_cast<unsigned>(GetMaxiMode()) & 7u;
+  label.SetIdentifier(DEC2DZarn::MaxiIdentifier(SYMBOLOGY_MAXICODE, eci | mode));
+}
+
+void OldMatrixDecoder::SetStructuredAppend(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {
+  const STRUCT_APPEND_st& sa = entry.struct_append;
+  if (sa.type == 129) {
+    label.structuredAppend = tagStructuredAppend{0, 0, 0, 0};
+  } else {
+    label.structuredAppend = tagStructuredAppend{1, sa.id, sa.total, sa.index};
+  }
+}

@@ -1,0 +1,144 @@
+// MaxiCode photographed by the scene renderer and read through DEC2D_Main as the application reads
+// it, with read/maxi_code on: data, AIM identifier, code ID, symbology, corners, structured append.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../matrix/qr_reader.h"
+#include "legacy/maxicode.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using qrtest::Captured;
+
+struct MaxiScenes : ::testing::Test {
+  void SetUp() override {
+    qrtest::Handle();
+    zarn_configuration::SetDefault();
+    qrtest::Set(R"("read":{"maxi_code":true})");
+  }
+  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
+};
+
+struct Row {
+  double module, angle, tilt, blur, noise, gradient;
+};
+
+testkit::Scene Render(const Row& r, const std::string& data, int mode = 4, const std::string& primary = "", int eci = 0,
+                      bool invert = false) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = mode;
+  o.data = data;
+  o.primary = primary;
+  o.eci = eci;
+  o.module = r.module;
+  o.angle = r.angle;
+  o.tilt_x = r.tilt;
+  o.blur = r.blur;
+  o.noise = r.noise;
+  o.gradient = r.gradient;
+  o.gradient_angle = r.angle + 40;
+  o.invert = invert;
+  o.quiet_zone = 4;
+  o.seed = static_cast<std::uint32_t>(r.angle * 7 + r.module * 10);
+  return testkit::RenderScene(o);
+}
+
+// The corners the engine reports, in its order, against the symbol's outline: each lies within a
+// module of the nearest outline corner, and the four are distinct corners.
+void ExpectCorners(const DEC2DZarn::Region& region, const testkit::Scene& s, double module) {
+  bool used[4] = {false, false, false, false};
+  for (int i = 0; i < 4; ++i) {
+    int best = 0;
+    double d = 1e9;
+    for (int k = 0; k < 4; ++k) {
+      const double e = std::hypot(region.corner[i].x - s.corners[k].x, region.corner[i].y - s.corners[k].y);
+      if (e < d) d = e, best = k;
+    }
+    EXPECT_LT(d, module + 1.5) << "corner " << i;
+    EXPECT_FALSE(used[best]) << "corner " << i;
+    used[best] = true;
+  }
+}
+
+// The code search finds the bullseye of symbols from 4 pixels a module (the engine itself reads
+// smaller ones on a segment through the bullseye: the adapter's tests).
+TEST_F(MaxiScenes, ReadAtEveryAngleAsACameraSeesThem) {
+  std::vector<Row> rows = {{4.0, 0, 0, 0.6, 6, 0},    {4.5, 30, 0, 0.7, 8, 0.2}, {4.0, 90, 0, 0.6, 6, 0},
+                           {4.25, 180, 0, 0.5, 4, 0}, {5.0, 270, 0, 0.8, 8, 0.3}, {4.5, 15, 12, 0.6, 6, 0},
+                           {4.75, 200, 18, 0.7, 6, 0.2}};
+  for (int angle = 0; angle < 360; angle += 20) rows.push_back({4.0 + (angle % 100) / 100.0, double(angle), 0, 0.6, 5, 0.1});
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "module " << r.module << " angle " << r.angle << " tilt " << r.tilt);
+    const std::string data = "Parcel at " + std::to_string(static_cast<int>(r.angle));
+    testkit::Scene s = Render(r, data);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    EXPECT_STREQ(c.aim, "]U0");
+    EXPECT_EQ(c.codeId, 'v');
+    EXPECT_EQ(c.symbology, 38u);
+    EXPECT_EQ(c.append.present, 0);
+    ExpectCorners(c.region, s, r.module);
+  }
+}
+
+TEST_F(MaxiScenes, ModesAndEciGiveTheirIdentifiers) {
+  struct Case {
+    int mode;
+    const char* primary;
+    int eci;
+    const char* aim;
+  };
+  const Case cases[] = {{2, "152382802840001", 0, "]U1"}, {3, "B1050056999", 0, "]U1"}, {2, "152382802840001", 7, "]U3"},
+                        {4, "", 26, "]U2"},                {6, "", 0, "]U0"}};
+  const Row r{4.5, 25, 0, 0.6, 6, 0.1};
+  qrtest::Set(R"("string":{"ignore_eci_protocol":{"enable":false}})");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << k.mode << " eci " << k.eci);
+    testkit::Scene s = Render(r, "Mode data", k.mode, k.primary, k.eci);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_STREQ(c.aim, k.aim);
+    EXPECT_EQ(c.symbology, 38u);
+    if (k.mode >= 4) {
+      EXPECT_EQ(c.data.substr(c.data.size() - 9), "Mode data");
+    }
+  }
+}
+
+TEST_F(MaxiScenes, OffInvertedOrFactorySettingsReadNothing) {
+  const Row r{4.5, 10, 0, 0.6, 6, 0};
+  testkit::Scene s = Render(r, "Not read");
+  ASSERT_TRUE(s.ok);
+  ASSERT_EQ(qrtest::Read(s.frame.pixels).calls, 1);
+  testkit::Scene inverted = Render(r, "Not read", 4, "", 0, true);
+  ASSERT_TRUE(inverted.ok);
+  EXPECT_EQ(qrtest::Read(inverted.frame.pixels).calls, 0) << "light on dark is not read";
+  zarn_configuration::SetDefault();
+  EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0) << "off at the factory";
+}
+
+TEST_F(MaxiScenes, NothingIsAllocatedInsideMain) {
+  testkit::Scene s = Render(Row{4.5, 20, 0, 0.6, 6, 0}, "no allocation in main");
+  ASSERT_TRUE(s.ok);
+  Captured c;
+  c.data.reserve(64);
+  qrtest::ReadInto(s.frame.pixels, c);  // warm: first-use statics
+  ASSERT_EQ(c.calls, 1);
+  ASSERT_EQ(qrtest::Read(s.frame.pixels).calls, 1);
+  c = Captured{};
+  c.data.reserve(64);
+  testkit::AllocationCounter allocations;
+  qrtest::ReadInto(s.frame.pixels, c);
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_EQ(c.calls, 1);
+}
+
+}  // namespace

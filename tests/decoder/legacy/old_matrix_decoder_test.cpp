@@ -1,0 +1,330 @@
+// The legacy engine's adapter on scenes: which code each kind of try answers, the label made from
+// the newest result entry (data, corners, identifier, structured append), and what it refuses.
+#include "legacy/old_matrix_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "legacy/decode_driver.h"
+#include "legacy/engine_state.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace legacy;
+using DEC2DZarn::DecodedLabel;
+using DEC2DZarn::GrayImage;
+using DEC2DZarn::LineSegment;
+using DEC2DZarn::SettingRef;
+
+// The settings the adapter reads, backed by plain words the test changes.
+struct Words {
+  std::uint8_t qr = 0, microQr = 0, maxi = 1, aztec = 0, runes = 0, hanxin = 0, ignoreEci = 0;
+  DEC2DZarn::FixedLengthNode maxiLength{0, {}, 1, 8000};
+  DEC2DZarn::FixedLengthNode hanxinLength{0, {}, 1, 8000};
+  DEC2DZarn::LegacySettings Settings() const {
+    DEC2DZarn::LegacySettings s;
+    s.qrCode = SettingRef::Constant(&qr);
+    s.microQr = SettingRef::Constant(&microQr);
+    s.maxiCode = SettingRef::Constant(&maxi);
+    s.maxiFixedLength = SettingRef::Constant(&maxiLength);
+    s.aztecCode = SettingRef::Constant(&aztec);
+    s.aztecRunes = SettingRef::Constant(&runes);
+    s.chineseSensibleCode = SettingRef::Constant(&hanxin);
+    s.chineseSensibleFixedLength = SettingRef::Constant(&hanxinLength);
+    s.ignoreEci = SettingRef::Constant(&ignoreEci);
+    return s;
+  }
+};
+
+// zint's MaxiCode module matrix (33 x 30, 1 dark).
+std::vector<std::uint8_t> Modules(const std::string& data, int mode, const std::string& primary, int eci, int saIndex,
+                                  int saCount) {
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = BARCODE_MAXICODE;
+  z->option_1 = mode;
+  z->eci = eci;
+  z->input_mode = DATA_MODE;
+  if (!primary.empty()) std::strncpy(z->primary, primary.c_str(), sizeof z->primary - 1);
+  z->structapp.index = saIndex;
+  z->structapp.count = saCount;
+  const int error =
+      ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+  EXPECT_LT(error, ZINT_ERROR) << z->errtxt;
+  std::vector<std::uint8_t> m;
+  for (int r = 0; r < 33; ++r)
+    for (int c = 0; c < 30; ++c) m.push_back((z->encoded_data[r][c / 8] >> (c % 8)) & 1);
+  ZBarcode_Delete(z);
+  return m;
+}
+
+testkit::Scene Maxi(const std::string& data, double centreX = 320, int mode = 4, const std::string& primary = "",
+                    int eci = 0, int saIndex = 0, int saCount = 0) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = 4;
+  o.data = "layout";
+  o.given_rows = 33;
+  o.given_cols = 30;
+  o.given_modules = Modules(data, mode, primary, eci, saIndex, saCount);
+  o.module = 3.5;
+  o.angle = 10;
+  o.blur = 0.6;
+  o.noise = 5;
+  o.centre_x = centreX;
+  return testkit::RenderScene(o);
+}
+
+class OldMatrixDecoderTest : public ::testing::Test {
+ protected:
+  OldMatrixDecoderTest() : settings_(words_.Settings()), adapter_(settings_) {}
+
+  GrayImage Image(testkit::Frame& f) {
+    return GrayImage{static_cast<unsigned>(f.width), static_cast<unsigned>(f.height), static_cast<unsigned>(f.width),
+                     f.pixels.data(), nullptr};
+  }
+  // The horizontal segment across the bullseye of a scene.
+  static LineSegment Through(const testkit::Scene& s, int dy = 0) {
+    const testkit::Point c = s.ModuleCentre(16, 14);
+    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y) + dy;
+    return LineSegment{{x - 150, y}, {x + 150, y}};
+  }
+  // The adapter's code on the first segment near the bullseye that is not 5.
+  int Near(const GrayImage& image, const testkit::Scene& s, DecodedLabel& label) {
+    int code = OldMatrixDecoder::kNoFinder;
+    for (int dy = -8; dy <= 8 && code == OldMatrixDecoder::kNoFinder; dy += 2) {
+      code = adapter_.Start(image.pixels, image.width, image.height, image.stride, Through(s, dy), label);
+    }
+    return code;
+  }
+  static std::string Data(const DecodedLabel& l) { return std::string(l.data, l.DataLength()); }
+
+  Words words_;
+  DEC2DZarn::LegacySettings settings_;
+  OldMatrixDecoder adapter_;
+  DecodedLabel label_;
+};
+
+TEST_F(OldMatrixDecoderTest, EnablesDecideWhatATryDoes) {
+  testkit::Scene s = Maxi("Enables decide");
+  ASSERT_TRUE(s.ok) << s.error;
+  GrayImage image = Image(s.frame);
+  adapter_.OnNewImage(image);
+  label_.Append("stale", 5);
+  words_.maxi = 0;
+  MULTI_PicLineInfo.count = 4242;
+  EXPECT_FALSE(adapter_.Start(image, Through(s), label_));
+  EXPECT_EQ(MULTI_PicLineInfo.count, 4242) << "nothing sampled with every enable off";
+  EXPECT_EQ(label_.DataLength(), 0u) << "a refused try empties the label's data";
+  words_.qr = 1;
+  EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kNoFinder) << "QR alone: sampled, no finder search";
+  EXPECT_NE(MULTI_PicLineInfo.count, 4242);
+  EXPECT_EQ(decodePhase, 0);
+  words_.qr = 0;
+  words_.aztec = 1;
+  MULTI_PicLineInfo.count = 4242;
+  EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kNoFinder) << "Aztec alone: lines walked, nothing found";
+  EXPECT_NE(MULTI_PicLineInfo.count, 4242);
+  words_.aztec = 0;
+  words_.maxi = 1;
+  words_.maxiLength = DEC2DZarn::FixedLengthNode{1, {4}, 0, 0};
+  EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kFinderOnly) << "bullseye found, length refused";
+  EXPECT_EQ(multiple_label_count, 0);
+  words_.maxiLength = DEC2DZarn::FixedLengthNode{0, {}, 1, 8000};
+  EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kCopied);
+  EXPECT_EQ(Data(label_), "Enables decide");
+  const LineSegment far{{0, 10}, {639, 10}};
+  EXPECT_EQ(adapter_.Start(image.pixels, image.width, image.height, image.stride, far, label_),
+            OldMatrixDecoder::kNoFinder);
+}
+
+TEST_F(OldMatrixDecoderTest, DecodeRegionsFollowTheImage) {
+  testkit::Scene s = Maxi("Regions");
+  ASSERT_TRUE(s.ok);
+  GrayImage image = Image(s.frame);
+  adapter_.OnNewImage(image);
+  adapter_.Start(image, Through(s), label_);
+  EXPECT_EQ(decode_regions[0].x[0], 240);
+  EXPECT_EQ(decode_regions[0].y[2], 299);
+  EXPECT_EQ(decode_regions[2].x[1], 639);
+  EXPECT_EQ(decode_regions[2].y[3], 479);
+  std::vector<std::uint16_t> small(7 * 5, 800);
+  GrayImage tiny{7, 5, 7, small.data(), nullptr};
+  adapter_.OnNewImage(tiny);
+  EXPECT_FALSE(adapter_.Start(tiny, LineSegment{{0, 2}, {6, 2}}, label_));
+  // Halves of 7 / 8 = 0 leave the innermost region empty; the others are cut by the truncation.
+  EXPECT_EQ(decode_regions[0].x[0], 0);
+  EXPECT_EQ(decode_regions[0].x[1], 0);
+  EXPECT_EQ(decode_regions[1].x[0], 2);
+  EXPECT_EQ(decode_regions[1].x[1], 3);
+  EXPECT_EQ(decode_regions[2].x[1], 5);
+  EXPECT_EQ(decode_regions[2].y[3], 3);
+}
+
+TEST_F(OldMatrixDecoderTest, TheNewestEntryIsCopiedAndNoOldOneAgain) {
+  // Two symbols side by side on paper: each reads on its own segment.
+  testkit::Scene a = Maxi("Left parcel", 170), b = Maxi("Right parcel", 470);
+  ASSERT_TRUE(a.ok && b.ok);
+  for (std::size_t i = 0; i < a.frame.pixels.size(); ++i) {
+    a.frame.pixels[i] = std::min(a.frame.pixels[i], b.frame.pixels[i]);
+  }
+  GrayImage image = Image(a.frame);
+  adapter_.OnNewImage(image);
+  ASSERT_EQ(Near(image, a, label_), OldMatrixDecoder::kCopied);
+  EXPECT_EQ(Data(label_), "Left parcel");
+  ASSERT_EQ(Near(image, b, label_), OldMatrixDecoder::kCopied);
+  EXPECT_EQ(Data(label_), "Right parcel") << "the second registered entry";
+  EXPECT_EQ(multiple_label_count, 2);
+  // A full table refuses the next registration: nothing of the old entries is delivered again.
+  const int saved = multiple_label_count;
+  multiple_label_count = kMultipleLabels;
+  for (int i = saved; i < kMultipleLabels; ++i) multiple_label[i] = multiple_label[0];
+  label_.Append("x", 1);
+  int code = OldMatrixDecoder::kNoFinder;
+  for (int dy = -8; dy <= 8 && code != OldMatrixDecoder::kNotRegistered && code != OldMatrixDecoder::kCopied; dy += 2) {
+    code = adapter_.Start(image.pixels, image.width, image.height, image.stride, Through(a, dy), label_);
+  }
+  EXPECT_EQ(code, OldMatrixDecoder::kNotRegistered);
+  EXPECT_FALSE(adapter_.Start(image, Through(a), label_));
+  EXPECT_EQ(label_.DataLength(), 0u);
+  // The next image starts with an empty table.
+  adapter_.OnNewImage(image);
+  EXPECT_EQ(multiple_label_count, 0);
+}
+
+TEST_F(OldMatrixDecoderTest, IdentifierAndStructuredAppend) {
+  struct Case {
+    int mode;
+    const char* primary;
+    int eci, saIndex, saCount;
+    unsigned modifier;
+    const char* aim;
+    tagStructuredAppend append;
+  };
+  const Case cases[] = {
+      {2, "152382802840001", 0, 0, 0, 2, "]U1", {0, 0, 0, 0}},
+      {2, "152382802840001", 7, 0, 0, 10, "]U3", {0, 0, 0, 0}},
+      {4, "", 0, 0, 0, 4, "]U0", {0, 0, 0, 0}},
+      {4, "", 26, 0, 0, 12, "]U2", {0, 0, 0, 0}},
+      {5, "", 0, 2, 3, 5, "]U0", {1, 0, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " eci " << c.eci);
+    testkit::Scene s = Maxi("Identifier", 320, c.mode, c.primary, c.eci, c.saIndex, c.saCount);
+    ASSERT_TRUE(s.ok) << s.error;
+    GrayImage image = Image(s.frame);
+    adapter_.OnNewImage(image);
+    ASSERT_EQ(Near(image, s, label_), OldMatrixDecoder::kCopied);
+    EXPECT_EQ(label_.identifier.symbology, SYMBOLOGY_MAXICODE);
+    EXPECT_EQ(label_.identifier.modifier, c.modifier);
+    char aim[8] = {};
+    label_.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, c.aim);
+    EXPECT_EQ(label_.identifier.GetZarnIdentifier(), 'v');
+    EXPECT_EQ(label_.structuredAppend.present, c.append.present);
+    EXPECT_EQ(label_.structuredAppend.id, c.append.id);
+    EXPECT_EQ(label_.structuredAppend.total, c.append.total);
+    EXPECT_EQ(label_.structuredAppend.position, c.append.position);
+    // Corners as the engine gives them, on the symbol.
+    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(label_.region.corner[i].x, e.x[i]);
+      EXPECT_EQ(label_.region.corner[i].y, e.y[i]);
+    }
+  }
+}
+
+TEST_F(OldMatrixDecoderTest, ImagesTheEngineCannotAddressAreRefused) {
+  testkit::Scene s = Maxi("Refused");
+  ASSERT_TRUE(s.ok);
+  GrayImage image = Image(s.frame);
+  adapter_.OnNewImage(image);
+  ASSERT_EQ(Near(image, s, label_), OldMatrixDecoder::kCopied);
+  // The same rows seen with a wider pitch, and a frame wider than the engine addresses.
+  GrayImage pitched = image;
+  pitched.width = 600;
+  EXPECT_FALSE(adapter_.Start(pitched, Through(s), label_));
+  EXPECT_EQ(label_.DataLength(), 0u);
+  std::vector<std::uint16_t> wide(1281 * 4, 800);
+  GrayImage tooWide{1281, 4, 1281, wide.data(), nullptr};
+  MULTI_PicLineInfo.count = 4242;
+  adapter_.OnNewImage(tooWide);
+  EXPECT_FALSE(adapter_.Start(tooWide, LineSegment{{0, 2}, {1280, 2}}, label_));
+  EXPECT_EQ(MULTI_PicLineInfo.count, 4242);
+  std::vector<std::uint16_t> tall(4 * 1025, 800);
+  GrayImage tooTall{4, 1025, 4, tall.data(), nullptr};
+  EXPECT_FALSE(adapter_.Start(tooTall, LineSegment{{0, 1024}, {3, 1024}}, label_));
+}
+
+// Small symbols as a camera sees them, on segments through the bullseye: exact data, the corners
+// the engine gives within a module and a half of the symbol's outline corners.
+TEST_F(OldMatrixDecoderTest, SmallSymbolsAtEveryAngle) {
+  struct Row {
+    double module, angle, tilt, blur, noise, gradient;
+    bool must;  // below 3 pixels a module the engine misses some symbols yet (printed, count pinned)
+  };
+  std::vector<Row> rows;
+  for (int angle = 0; angle < 360; angle += 20) {
+    rows.push_back({2.5 + (angle % 60) / 60.0, double(angle), 0, 0.5, 4, 0.2, false});
+    rows.push_back({3.0 + (angle % 100) / 200.0, double(angle) + 10, angle % 40 == 0 ? 15.0 : 0.0, 0.7, 6, 0.3, true});
+  }
+  int read = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "module " << r.module << " angle " << r.angle << " tilt " << r.tilt);
+    const std::string data = "Small " + std::to_string(static_cast<int>(r.angle));
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MAXICODE;
+    o.option_1 = 4;
+    o.data = data;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.tilt_x = r.tilt;
+    o.blur = r.blur;
+    o.noise = r.noise;
+    o.gradient = r.gradient;
+    o.gradient_angle = r.angle + 60;
+    o.seed = static_cast<std::uint32_t>(r.angle * 3 + r.module * 8);
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    GrayImage image = Image(s.frame);
+    adapter_.OnNewImage(image);
+    int code = OldMatrixDecoder::kNoFinder;
+    for (int dy = -12; dy <= 12 && code != OldMatrixDecoder::kCopied; ++dy) {
+      code = adapter_.Start(image.pixels, image.width, image.height, image.stride, Through(s, dy), label_);
+    }
+    if (code != OldMatrixDecoder::kCopied) {
+      if (r.must) ADD_FAILURE() << "not read";
+      std::printf("  not read: module %.2f angle %.0f\n", r.module, r.angle);
+      continue;
+    }
+    ++read;
+    EXPECT_EQ(Data(label_), data);
+    for (int i = 0; i < 4; ++i) {
+      double d = 1e9;
+      for (int k = 0; k < 4; ++k) {
+        d = std::min(d, std::hypot(label_.region.corner[i].x - s.corners[k].x, label_.region.corner[i].y - s.corners[k].y));
+      }
+      EXPECT_LT(d, 1.5 * r.module) << "corner " << i;
+    }
+  }
+  std::printf("read %d of %zu\n", read, rows.size());
+  EXPECT_GE(read, 26);
+}
+
+TEST_F(OldMatrixDecoderTest, TheRegionEntriesAnswerNothing) {
+  testkit::Scene s = Maxi("Region entries");
+  ASSERT_TRUE(s.ok);
+  GrayImage image = Image(s.frame);
+  const DEC2DZarn::Region r{};
+  EXPECT_EQ(adapter_.Start(image, r, 0u, label_), 0);
+  EXPECT_EQ(adapter_.Start(image, r, label_), 0);
+}
+
+}  // namespace
