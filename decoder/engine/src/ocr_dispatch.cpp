@@ -32,8 +32,8 @@ bool LongLine(unsigned k, unsigned c, const StringLine& l) {
 }
 
 void Extend(StringLine& l) {
-  if (l.count < 2) return;
-  const int n = static_cast<int>(l.count) - 1;
+  if (l.characterCount < 2) return;
+  const int n = static_cast<int>(l.characterCount) - 1;
   const int px = (l.end.x - l.start.x) / n, py = (l.end.y - l.start.y) / n;
   l.start = Point{l.start.x - px, l.start.y - py};
   l.end = Point{l.end.x + px, l.end.y + py};
@@ -71,7 +71,7 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine
   const bool accepted = ocrDoubleSided || reversed == ocrUpsideDown;
   StringLine extended;
   MakeWorkCopy(lines, line, extended);
-  auto longLine = [&]() { return LongLine(fastReadLines.Count() - 1, line.count, extended); };
+  auto longLine = [&]() { return LongLine(fastReadLines.Count() - 1, line.characterCount, extended); };
 
   // 1. Multi-line layouts.
   bool multi = readers.passPort != nullptr && (n == 30 || n == 36 || n == 39 || n == 44);
@@ -93,7 +93,7 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine
       bool zoneRead = false, zoneCalled = false;
       if (readers.passPort != nullptr && zone) {
         const Array<StringLine, 4>& l = layout.lines;
-        if (layout.lineCount == 2 && l[0].count == l[1].count) {
+        if (layout.lineCount == 2 && l[0].characterCount == l[1].characterCount) {
           zoneCalled = true;
           zoneRead = readers.passPort->Start(image, l[0], l[1], n, layout.gaussian, *label);
         } else if (layout.lineCount == 2) {
@@ -140,7 +140,7 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine
     }
     if (!fastReadLines.IsEmpty()) {
       const StringLine& top = *fastReadLines.top;
-      if (readers.isbn->StartForJPN(image, fastReadLines, LongLine(fastReadLines.Count() - 1, top.count, top),
+      if (readers.isbn->StartForJPN(image, fastReadLines, LongLine(fastReadLines.Count() - 1, top.characterCount, top),
                                     *label) &&
           OutputRead(true) == Answer::kTaken) {
         return true;
@@ -180,13 +180,13 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine
     const unsigned i = fastReadLines.Count() - 1;
     const StringLine& top = fastReadLines[i];
     if (top.Length() == 12 &&
-        readers.commonLine->StartForJapaneseDrivingLicense(image, top, LongLine(i, top.count, top), *label) &&
+        readers.commonLine->StartForJapaneseDrivingLicense(image, top, LongLine(i, top.characterCount, top), *label) &&
         OutputRead(true) == Answer::kTaken) {
       return true;
     }
     if (i >= 2 && fastReadLines[i - 2].Length() == 4 && fastReadLines[i - 1].Length() == 4 && top.Length() == 4 &&
         readers.commonLine->StartForJapanesePrivateNumber(image, fastReadLines[i - 2], fastReadLines[i - 1], top,
-                                                           LongLine(i, line.count, extended), *label) &&
+                                                           LongLine(i, line.characterCount, extended), *label) &&
         OutputRead(true) == Answer::kTaken) {
       return true;
     }
@@ -205,7 +205,7 @@ bool CodeSearcher::StartForFastOCRG2(const GrayImage& image, int slot, const Sta
   if (!settings->Bool(K::kOcrG2Both1 + s) && backwards != settings->Bool(K::kOcrG2Reverse1 + s)) return false;
   if (readers.fastOcrG2 == nullptr) return false;
   const VirtualArray<const StringLine> work{fastReadLines.first, fastReadLines.Count()};
-  const bool longLine = LongLine(fastReadLines.Count() - 1, extended.count, extended);
+  const bool longLine = LongLine(fastReadLines.Count() - 1, extended.characterCount, extended);
   if (!readers.fastOcrG2->Start(image, work, ocrVerticalRead, slot, longLine, *label)) return false;
   if (!CheckCentralReading(*label)) return false;
   return HandOver();

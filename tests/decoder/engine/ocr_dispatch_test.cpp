@@ -14,7 +14,7 @@ StringLine Segment(int x0, int y0, int x1, int y1, unsigned count) {
   StringLine l{};
   l.start = Point{x0, y0};
   l.end = Point{x1, y1};
-  l.count = count;
+  l.characterCount = count;
   return l;
 }
 

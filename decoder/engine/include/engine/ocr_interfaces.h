@@ -13,19 +13,22 @@ namespace DEC2DZarn {
 class DecodedLabel;
 struct EdgeGroup2;
 
-// A found text line or segment of one.
+// A found text line or segment of one, in whole pixels. The pointers reach into the tables of the
+// searcher that made it and stay valid until its next search.
 struct StringLine {
-  Point start;
-  Point end;
-  unsigned count;       // characters; the pitch is (end - start) / (count - 1)
-  unsigned extraCount;  // further positions flagged by the line search
-  std::uint8_t flags[2];
+  Point start;                // centre of the first cell, in reading order
+  Point end;                  // centre of the last cell
+  unsigned characterCount;    // a whole line counts the spaces between its segments here too
+  unsigned blockCount;        // positions made by solid block elements
+  bool startTouchesLarge;     // the search past the start met an enclosing or oversized outline
+  bool endTouchesLarge;
   const Point* centres;
   unsigned centreCount;
-  const std::uint8_t* positionFlags;
-  unsigned positionCount;
+  const bool* blockFlags;     // one per centre; a reversed line keeps the forward pointer
+  unsigned blockFlagCount;
 
-  unsigned Length() const { return count + extraCount; }
+  // Printed positions of the line: what readers divide the line's length by.
+  unsigned Length() const { return characterCount + blockCount; }
 };
 
 // Moves the start of every line of the stack and of line back by one character pitch and the end
