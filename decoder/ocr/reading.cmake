@@ -3,3 +3,9 @@ readerd_library(decoder_ocr_reading
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/character_correlation.cpp
   DEPS decoder_ocr settings)
+
+# The line search that finds printed lines around a code-search candidate.
+readerd_library(decoder_ocr_lines
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/src/string_line_searcher.cpp
+  DEPS decoder_ocr decoder_engine)

@@ -1,2 +1,8 @@
 readerd_test(ocr_character_correlation_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/character_correlation_test.cpp
   LIBS decoder_ocr_reading)
+if(TARGET testkit_text)
+  readerd_test(ocr_string_line_searcher_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/string_line_searcher_test.cpp
+    LIBS decoder_ocr_lines testkit_text HOST_ONLY)
+  target_compile_definitions(ocr_string_line_searcher_test PRIVATE
+    OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+endif()

@@ -1,0 +1,376 @@
+#include "ocr/string_line_searcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ocr/contour_walk.h"
+#include "support/text.h"
+
+namespace DEC2DZarn {
+namespace {
+
+GrayImage ImageOf(testkit::Frame& f) {
+  return GrayImage{static_cast<unsigned>(f.width), static_cast<unsigned>(f.height), static_cast<unsigned>(f.width),
+                   f.pixels.data(), nullptr};
+}
+
+// What the code search hands over for one character: the box of its traced outline and, as corner
+// 0, a cell of the outline whose pattern marks its top-left (14 dark on light, 1 light on dark).
+bool GroupOf(testkit::Frame& frame, const std::array<testkit::Point, 4>& box, bool light, EdgeGroup2& group) {
+  GrayImage image = ImageOf(frame);
+  double left = 1e9, right = -1e9;
+  for (const auto& p : box) left = std::min(left, p.x), right = std::max(right, p.x);
+  const int middle = static_cast<int>((box[0].y + box[2].y) / 2);
+  const int x0 = std::max(2, static_cast<int>(left) - 6);
+  const int x1 = std::min(frame.width - 3, static_cast<int>(right) + 6);
+  for (int k = 0; k < 12; ++k) {
+    const int y = middle + ((k & 1) ? -(k + 1) / 2 : k / 2);
+    int lo = 1023, hi = 0;
+    for (int x = x0; x <= x1; ++x) {
+      lo = std::min<int>(lo, frame.At(x, y));
+      hi = std::max<int>(hi, frame.At(x, y));
+    }
+    const int level = (lo + hi) / 2;
+    int x = x0;
+    while (x <= x1 && (light ? frame.At(x, y) <= level : frame.At(x, y) >= level)) ++x;
+    if (x > x1 || hi - lo < 100) continue;
+    EdgeTracer tracer;
+    tracer.Place(image, x - 1, y, 1, ThresholdCalculator::kNoiseReduction);
+    const std::uint16_t* start = tracer.pixel.pixel;
+    int direction = light ? ContourWalk::kStartLight : ContourWalk::kStartDark, length = 0;
+    Rectangle r{tracer.x, tracer.y, tracer.x, tracer.y};
+    bool corner = false;
+    Point top{};
+    int steps = 0;
+    do {
+      r.left = std::min(r.left, tracer.x);
+      r.right = std::max(r.right, tracer.x);
+      r.top = std::min(r.top, tracer.y);
+      r.bottom = std::max(r.bottom, tracer.y);
+      if (!corner && tracer.pattern == (light ? 1 : 14)) {
+        corner = true;
+        top = Point{tracer.x, tracer.y};
+      }
+      if (!ContourWalk::Move(image, tracer, direction, length)) break;
+    } while (tracer.pixel.pixel != start && ++steps < 4000);
+    if (tracer.pixel.pixel != start || !corner) continue;
+    group = EdgeGroup2{};
+    group.leftmost = Point{r.left, top.y};
+    group.rightmost = Point{r.right, top.y};
+    group.topmost = Point{top.x, r.top};
+    group.bottommost = Point{top.x, r.bottom};
+    group.topLeft = top;
+    group.topRight = Point{r.right, r.top};
+    group.bottomRight = Point{r.right, r.bottom};
+    group.bottomLeft = Point{r.left, r.bottom};
+    group.centre = Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    group.contrast = 100;
+    return true;
+  }
+  return false;
+}
+
+// The centre of each glyph's ink as the photograph shows it: the box of its dark (light) pixels
+// inside its quadrilateral, in pixel indexes.
+std::vector<std::array<double, 2>> InkCentres(const testkit::TextScene& s, const std::string& text, bool light) {
+  std::vector<std::array<double, 2>> centres;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') continue;
+    const auto& q = s.corners[i];
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const auto& p : q) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    int lo = 1023, hi = 0;
+    for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y)
+      for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x) {
+        lo = std::min<int>(lo, s.frame.At(x, y));
+        hi = std::max<int>(hi, s.frame.At(x, y));
+      }
+    const int level = (lo + hi) / 2;
+    // Inside the quadrilateral grown by a pixel: the glyph's own ink, not its neighbours'.
+    auto inside = [&](double x, double y) {
+      for (int k = 0; k < 4; ++k) {
+        const auto& a = q[static_cast<std::size_t>(k)];
+        const auto& b = q[static_cast<std::size_t>((k + 1) % 4)];
+        const double cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (cross / len < -1.0) return false;
+      }
+      return true;
+    };
+    double l = 1e9, r = -1e9, t = 1e9, b = -1e9;
+    for (int y = static_cast<int>(minY) - 2; y <= static_cast<int>(maxY) + 2; ++y)
+      for (int x = static_cast<int>(minX) - 2; x <= static_cast<int>(maxX) + 2; ++x) {
+        const bool ink = light ? s.frame.At(x, y) > level : s.frame.At(x, y) < level;
+        if (!ink || !inside(x + 0.5, y + 0.5)) continue;
+        l = std::min<double>(l, x), r = std::max<double>(r, x), t = std::min<double>(t, y), b = std::max<double>(b, y);
+      }
+    centres.push_back({(l + r) / 2, (t + b) / 2});
+  }
+  return centres;
+}
+
+struct Searcher {
+  bool longSpace = false;
+  bool insertingSpace = true;
+  std::unique_ptr<ClassicStringLineSearcher> searcher;
+  std::vector<StringLine> segmentStorage = std::vector<StringLine>(128);
+  std::vector<StringLine> reversedStorage = std::vector<StringLine>(128);
+  StackInterface<StringLine> segments = StackInterface<StringLine>::Over(segmentStorage.data(), 128);
+  StackInterface<StringLine> reversedSegments = StackInterface<StringLine>::Over(reversedStorage.data(), 128);
+  StringLine line{}, reversedLine{};
+
+  Searcher() {
+    ClassicStringLineSearcher::Settings s{SettingRef::Constant(&longSpace), SettingRef::Constant(&insertingSpace)};
+    searcher = std::make_unique<ClassicStringLineSearcher>(s);
+    searcher->Initialize();
+  }
+  bool Run(testkit::Frame& frame, const EdgeGroup2& group, unsigned minimumLength = 65535) {
+    return searcher->Start(ImageOf(frame), group, false, false, false, 1, minimumLength, segments, line,
+                           reversedSegments, reversedLine);
+  }
+};
+
+testkit::TextOptions Options(const std::string& text, double height) {
+  testkit::TextOptions o;
+  o.manifest = OCR_MANIFEST;
+  o.table = "OCR_B";
+  o.text = text;
+  o.height = height;
+  return o;
+}
+
+// A monospaced line, as OCR-B is printed: each character drawn on its own with its ink centred on
+// its slot, a space leaving its slot empty, turned by angle about the frame's centre. The
+// photographs are laid over each other; light falls off across the frame and noise comes last.
+// corners holds one box per slot (a space's is its left neighbour's, never read).
+testkit::TextScene Render(const std::string& text, double angle, bool invert, double height = 28, double noise = 8,
+                          int frameWidth = testkit::kFrameWidth, int frameHeight = testkit::kFrameHeight) {
+  const double a = angle * M_PI / 180, cx = frameWidth / 2.0, cy = frameHeight / 2.0;
+  const double pitch = 0.8 * height;
+  testkit::TextScene out;
+  out.ok = true;
+  bool first = true;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const double along = (static_cast<double>(k) - (static_cast<double>(text.size()) - 1) / 2) * pitch;
+    if (text[k] == ' ') {
+      out.corners.push_back(out.corners.empty() ? std::array<testkit::Point, 4>{} : out.corners.back());
+      continue;
+    }
+    testkit::TextOptions o = Options(std::string(1, text[k]), height);
+    o.scene.blur = 0.8;
+    o.scene.invert = invert;
+    o.scene.angle = angle;
+    o.scene.frame_width = frameWidth;
+    o.scene.frame_height = frameHeight;
+    o.scene.centre_x = cx + along * std::cos(a);
+    o.scene.centre_y = cy + along * std::sin(a);
+    testkit::TextScene c = testkit::RenderText(o);
+    if (!c.ok) return c;
+    if (first) {
+      out.frame = c.frame;
+      first = false;
+    } else {
+      for (std::size_t i = 0; i < c.frame.pixels.size(); ++i) {
+        out.frame.pixels[i] = invert ? std::max(out.frame.pixels[i], c.frame.pixels[i])
+                                     : std::min(out.frame.pixels[i], c.frame.pixels[i]);
+      }
+    }
+    out.corners.push_back(c.corners[0]);
+  }
+  unsigned seed = 12345;
+  for (int y = 0; y < out.frame.height; ++y)
+    for (int x = 0; x < out.frame.width; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const double n = noise * ((static_cast<double>((seed >> 8) & 1023) / 1023.0) - 0.5) * 2;
+      const double light = 1.0 - 0.3 * x / out.frame.width;
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(out.frame.width) + static_cast<std::size_t>(x);
+      const double v = std::min(1023.0, std::max(0.0, out.frame.pixels[i] * light + n));
+      out.frame.pixels[i] = static_cast<std::uint16_t>(v);
+    }
+  return out;
+}
+
+TEST(ClassicStringLineSearcherTest, FindsSpacedLineAtAnglesAndPolarities) {
+  const std::string text = "ABC 123 XYZ";
+  for (double angle : {0.0, 15.0, -30.0}) {
+    for (bool invert : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "angle " << angle << (invert ? " light on dark" : ""));
+      testkit::TextScene s = Render(text, angle, invert);
+      ASSERT_TRUE(s.ok) << s.error;
+      EdgeGroup2 group;
+      ASSERT_TRUE(GroupOf(s.frame, s.corners[4], invert, group));  // the '1' in the middle
+      Searcher f;
+      ASSERT_TRUE(f.Run(s.frame, group));
+      ASSERT_EQ(f.segments.Count(), 3u);
+      for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_EQ(f.segments[k].characterCount, 3u) << k;
+        EXPECT_EQ(f.segments[k].blockCount, 0u);
+        EXPECT_EQ(f.segments[k].centreCount, 3u);
+      }
+      EXPECT_EQ(f.line.characterCount, 11u);
+      EXPECT_EQ(f.line.blockCount, 0u);
+      ASSERT_EQ(f.line.centreCount, 9u);
+      const auto ink = InkCentres(s, text, invert);
+      for (unsigned i = 0; i < 9; ++i) {
+        // A tracer cell straddles pixels x and x + 1 and is named by x: half a pixel back.
+        EXPECT_NEAR(f.line.centres[i].x, ink[i][0] - 0.5, 1.5) << i;
+        EXPECT_NEAR(f.line.centres[i].y, ink[i][1] - 0.5, 1.5) << i;
+      }
+      EXPECT_EQ(f.line.start, f.line.centres[0]);
+      EXPECT_EQ(f.line.end, f.line.centres[8]);
+      EXPECT_EQ(f.segments[1].start, f.line.centres[3]);
+      EXPECT_EQ(f.segments[1].end, f.line.centres[5]);
+      // The reversed line: the same positions backwards, ends and segments exchanged.
+      EXPECT_EQ(f.reversedLine.start, f.line.end);
+      EXPECT_EQ(f.reversedLine.end, f.line.start);
+      ASSERT_EQ(f.reversedLine.centreCount, 9u);
+      for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(f.reversedLine.centres[i], f.line.centres[8 - i]);
+      ASSERT_EQ(f.reversedSegments.Count(), 3u);
+      EXPECT_EQ(f.reversedSegments[0].start, f.segments[2].end);
+      EXPECT_EQ(f.reversedSegments[0].centres, f.reversedLine.centres);
+      EXPECT_EQ(f.reversedLine.blockFlags, f.line.blockFlags);
+      // Each outline is traced once per image: the same group again finds nothing.
+      EXPECT_FALSE(f.Run(s.frame, group));
+      f.searcher->Initialize();
+      EXPECT_TRUE(f.Run(s.frame, group));
+    }
+  }
+}
+
+TEST(ClassicStringLineSearcherTest, UpsideDownLineComesOutLeftToRight) {
+  const std::string text = "ABC 123 XYZ";
+  testkit::TextScene s = Render(text, 180, false);
+  ASSERT_TRUE(s.ok) << s.error;
+  EdgeGroup2 group;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[4], false, group));
+  Searcher f;
+  ASSERT_TRUE(f.Run(s.frame, group));
+  ASSERT_EQ(f.line.centreCount, 9u);
+  for (unsigned i = 1; i < 9; ++i) EXPECT_GT(f.line.centres[i].x, f.line.centres[i - 1].x) << i;
+  EXPECT_LT(f.line.start.x, f.line.end.x);
+  for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(f.reversedLine.centres[i], f.line.centres[8 - i]);
+  ASSERT_EQ(f.segments.Count(), f.reversedSegments.Count());
+  for (unsigned k = 0; k < f.segments.Count(); ++k) {
+    EXPECT_EQ(f.segments[k].start, f.reversedSegments[f.segments.Count() - 1 - k].end) << k;
+  }
+}
+
+TEST(ClassicStringLineSearcherTest, WithoutSpacesOneSegment) {
+  testkit::TextScene s = Render("ABC 123 XYZ", 0, false);
+  ASSERT_TRUE(s.ok) << s.error;
+  EdgeGroup2 group;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[4], false, group));
+  Searcher f;
+  f.insertingSpace = false;
+  ASSERT_TRUE(f.Run(s.frame, group));
+  ASSERT_EQ(f.segments.Count(), 1u);
+  EXPECT_EQ(f.segments[0].characterCount, 9u);
+  EXPECT_EQ(f.line.characterCount, 9u);
+}
+
+TEST(ClassicStringLineSearcherTest, LoneCharacterAndOffAxisPairGiveNoLine) {
+  {
+    testkit::TextScene s = Render("8", 0, false);
+    ASSERT_TRUE(s.ok) << s.error;
+    EdgeGroup2 group;
+    ASSERT_TRUE(GroupOf(s.frame, s.corners[0], false, group));
+    Searcher f;
+    EXPECT_FALSE(f.Run(s.frame, group));
+  }
+  {
+    testkit::TextScene s = Render("AB", 50, false);
+    ASSERT_TRUE(s.ok) << s.error;
+    EdgeGroup2 group;
+    ASSERT_TRUE(GroupOf(s.frame, s.corners[0], false, group));
+    Searcher f;
+    EXPECT_FALSE(f.Run(s.frame, group));
+  }
+}
+
+TEST(ClassicStringLineSearcherTest, WideGapEndsTheLine) {
+  // Five empty slots: beyond the reach of the search, even with long spaces on.
+  testkit::TextScene s = Render("ABC     XYZ", 0, false, 20);
+  ASSERT_TRUE(s.ok) << s.error;
+  EdgeGroup2 group;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[1], false, group));
+  Searcher f;
+  f.longSpace = true;
+  ASSERT_TRUE(f.Run(s.frame, group));
+  EXPECT_EQ(f.line.centreCount, 3u);
+  // Two empty slots are bridged with long spaces and are a space; without long spaces the line ends.
+  testkit::TextScene t = Render("ABC  XYZ", 0, false, 20);
+  ASSERT_TRUE(t.ok) << t.error;
+  ASSERT_TRUE(GroupOf(t.frame, t.corners[1], false, group));
+  Searcher g;
+  g.longSpace = true;
+  ASSERT_TRUE(g.Run(t.frame, group));
+  EXPECT_EQ(g.line.centreCount, 6u);
+  EXPECT_EQ(g.segments.Count(), 2u);
+  EXPECT_EQ(g.line.characterCount, 7u);
+  Searcher h;
+  ASSERT_TRUE(GroupOf(t.frame, t.corners[1], false, group));
+  ASSERT_TRUE(h.Run(t.frame, group));
+  EXPECT_EQ(h.line.centreCount, 3u);
+}
+
+TEST(ClassicStringLineSearcherTest, OverlongLineFailsWithinTheTables) {
+  // 129 characters in a frame wider than the visited map (the map is bounded, the search is not).
+  std::string text;
+  for (int i = 0; i < 129; ++i) text += static_cast<char>('0' + i % 10);
+  testkit::TextScene s = Render(text, 0, false, 12, 4, 1400, 60);
+  ASSERT_TRUE(s.ok) << s.error;
+  EdgeGroup2 group;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[64], false, group));
+  Searcher f;
+  f.insertingSpace = false;
+  EXPECT_FALSE(f.Run(s.frame, group));
+  // The same line cut to 128 characters is found whole.
+  testkit::TextScene t = Render(text.substr(0, 128), 0, false, 12, 4, 1400, 60);
+  ASSERT_TRUE(t.ok) << t.error;
+  ASSERT_TRUE(GroupOf(t.frame, t.corners[64], false, group));
+  Searcher g;
+  g.insertingSpace = false;
+  ASSERT_TRUE(g.Run(t.frame, group));
+  EXPECT_EQ(g.line.centreCount, 128u);
+}
+
+TEST(ClassicStringLineSearcherTest, MinimumLengthAndExcludedGroup) {
+  testkit::TextScene s = Render("AB", 0, false);
+  ASSERT_TRUE(s.ok) << s.error;
+  EdgeGroup2 group;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[0], false, group));
+  Searcher f;
+  EdgeGroup2 excluded = group;
+  excluded.flat = true;
+  EXPECT_FALSE(f.Run(s.frame, excluded));
+  ASSERT_TRUE(f.Run(s.frame, group, 3));  // min(3, 2) = 2 characters suffice
+  EXPECT_EQ(f.line.characterCount, 2u);
+}
+
+TEST(ClassicStringLineSearcherTest, ExtendStringLinesMovesEndsByOnePitch) {
+  Point centres[3] = {{10, 20}, {40, 23}, {70, 26}};
+  StringLine seg{};
+  seg.start = centres[0];
+  seg.end = centres[2];
+  seg.characterCount = 3;
+  StringLine storage[2] = {seg, seg};
+  StackInterface<StringLine> segs = StackInterface<StringLine>::Over(storage, 2);
+  StringLine whole = seg;
+  EXPECT_FALSE(ExtendStringLines(segs, whole));  // empty stack: nothing changes
+  EXPECT_EQ(whole.start, seg.start);
+  segs.Push(seg);
+  ASSERT_TRUE(ExtendStringLines(segs, whole));
+  EXPECT_EQ(whole.start, (Point{-20, 17}));
+  EXPECT_EQ(whole.end, (Point{100, 29}));
+  EXPECT_EQ(segs[0].start, (Point{-20, 17}));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
