@@ -6,3 +6,7 @@ if(TARGET testkit_text)
   target_compile_definitions(ocr_string_line_searcher_test PRIVATE
     OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
+if(TARGET decoder_ocr_fonts)
+  readerd_test(ocr_static_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/static_font_test.cpp
+    LIBS decoder_ocr_reading decoder_ocr_fonts)
+endif()

@@ -1,0 +1,74 @@
+// The font interface every font offers, and the static font: a fixed sample table recognised by
+// profile through the shared correlation engine.
+#pragma once
+
+#include "core/containers.h"
+#include "core/value_types.h"
+#include "ocr/character_correlation.h"
+#include "ocr/character_sample.h"
+#include "ocr/character_structure.h"
+
+namespace DEC2DZarn {
+
+class CharacterFont {
+ public:
+  using Kind = CalcCharacterCorrelation::Kind;
+
+  // The structure reading: one measured character among the samples the kind admits.
+  virtual bool Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                     char& character, int& correlation) const = 0;
+  // The triple reading: numeric, alphabet and unrestricted readings and the last one's correlation.
+  virtual bool Start(const GrayImage& image, bool negative, const CharacterStructure& structure, char& numeric,
+                     char& alphabet, char& any, int& correlation) const = 0;
+  // The region reading, for fonts that read a bare cell.
+  virtual bool Start(const GrayImage& image, bool negative, const Region& region, Kind kind, char& character,
+                     int& correlation) const = 0;
+  virtual const Vector& GetVerticalCharVector() const = 0;
+  virtual bool IsSupportBlockSymbolReading() const = 0;
+  virtual VirtualArray<const CharacterSample* const> GetCharacterSampleArray() const = 0;
+
+ protected:
+  ~CharacterFont() = default;
+};
+
+class CommonStaticFont : public CharacterFont {
+ public:
+  static constexpr int kAccept = 39321;  // 0.6, rounded down
+
+  CommonStaticFont(CalcCharacterCorrelation& engine, const CharacterSample* const* samples, unsigned count,
+                   bool hyphenTest = true)
+      : engine_(engine), samples_{samples, count}, hyphenTest_(hyphenTest) {}
+  CommonStaticFont(const CommonStaticFont&) = delete;
+  CommonStaticFont& operator=(const CommonStaticFont&) = delete;
+
+  bool Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind, char& character,
+             int& correlation) const override;
+  bool Start(const GrayImage& image, bool negative, const CharacterStructure& structure, char& numeric,
+             char& alphabet, char& any, int& correlation) const override;
+  bool Start(const GrayImage& image, bool negative, const Region& region, Kind kind, char& character,
+             int& correlation) const override;
+  const Vector& GetVerticalCharVector() const override;
+  bool IsSupportBlockSymbolReading() const override { return false; }
+  VirtualArray<const CharacterSample* const> GetCharacterSampleArray() const override { return samples_; }
+
+ protected:
+  ~CommonStaticFont() = default;
+  CalcCharacterCorrelation& Engine() const { return engine_; }
+  bool HyphenTest() const { return hyphenTest_; }
+
+ private:
+  // The best of one kind among the candidates of the last comparison, '\' below the limit.
+  char Restricted(Kind kind) const;
+
+  CalcCharacterCorrelation& engine_;
+  VirtualArray<const CharacterSample* const> samples_;
+  bool hyphenTest_;
+};
+
+// A font that is its sample table and nothing more.
+class TableFont final : public CommonStaticFont {
+ public:
+  using CommonStaticFont::CommonStaticFont;
+};
+
+}  // namespace DEC2DZarn
