@@ -10,3 +10,7 @@ if(TARGET decoder_ocr_fonts)
   readerd_test(ocr_static_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/static_font_test.cpp
     LIBS decoder_ocr_reading decoder_ocr_fonts)
 endif()
+if(TARGET decoder_ocr_fonts)
+  readerd_test(ocr_correlation_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/correlation_tables_test.cpp
+    LIBS decoder_ocr_reading decoder_ocr_fonts)
+endif()

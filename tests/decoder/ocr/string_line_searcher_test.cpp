@@ -275,6 +275,46 @@ TEST(ClassicStringLineSearcherTest, WithoutSpacesOneSegment) {
   EXPECT_EQ(f.line.characterCount, 9u);
 }
 
+TEST(ClassicStringLineSearcherTest, BoxAroundTheTextEndsTheLineInside) {
+  testkit::TextScene s = Render("ABC 123 XYZ", 0, false);
+  ASSERT_TRUE(s.ok) << s.error;
+  // A dark frame 3 pixels thick, 10 pixels clear of the ink on the left and right.
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  for (const auto& c : s.corners)
+    for (const auto& p : c) left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y),
+                            bottom = std::max(bottom, p.y);
+  const int l = static_cast<int>(left) - 10, r = static_cast<int>(right) + 10;
+  const int t = static_cast<int>(top) - 12, b = static_cast<int>(bottom) + 12;
+  for (int y = t; y <= b; ++y)
+    for (int x = l; x <= r; ++x)
+      if (x < l + 3 || x > r - 3 || y < t + 3 || y > b - 3) {
+        s.frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.frame.width) + static_cast<std::size_t>(x)] = 150;
+      }
+  EdgeGroup2 group;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[4], false, group));
+  Searcher f;
+  ASSERT_TRUE(f.Run(s.frame, group));
+  EXPECT_EQ(f.line.centreCount, 9u);
+  EXPECT_TRUE(f.line.startTouchesLarge);
+  EXPECT_TRUE(f.line.endTouchesLarge);
+  ASSERT_EQ(f.segments.Count(), 3u);
+  EXPECT_TRUE(f.segments[0].startTouchesLarge);
+  EXPECT_FALSE(f.segments[0].endTouchesLarge);
+  EXPECT_FALSE(f.segments[1].startTouchesLarge);
+  EXPECT_FALSE(f.segments[1].endTouchesLarge);
+  EXPECT_TRUE(f.segments[2].endTouchesLarge);
+  // The reversed segments carry the flags at their exchanged ends.
+  EXPECT_TRUE(f.reversedSegments[0].startTouchesLarge);
+  EXPECT_FALSE(f.reversedSegments[0].endTouchesLarge);
+  // Without the box neither end touches anything.
+  testkit::TextScene plain = Render("ABC 123 XYZ", 0, false);
+  ASSERT_TRUE(GroupOf(plain.frame, plain.corners[4], false, group));
+  Searcher g;
+  ASSERT_TRUE(g.Run(plain.frame, group));
+  EXPECT_FALSE(g.line.startTouchesLarge);
+  EXPECT_FALSE(g.line.endTouchesLarge);
+}
+
 TEST(ClassicStringLineSearcherTest, LoneCharacterAndOffAxisPairGiveNoLine) {
   {
     testkit::TextScene s = Render("8", 0, false);
