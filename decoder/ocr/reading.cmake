@@ -10,3 +10,11 @@ readerd_library(decoder_ocr_lines
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/string_line_searcher.cpp
   DEPS decoder_ocr decoder_engine)
+
+# The classic fonts with their own checks, over the generated sample tables.
+if(TARGET decoder_ocr_fonts)
+  readerd_library(decoder_ocr_fontset
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/src/classic_fonts.cpp
+    DEPS decoder_ocr_reading decoder_ocr_fonts)
+endif()

@@ -14,3 +14,6 @@ if(TARGET decoder_ocr_fonts)
   readerd_test(ocr_correlation_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/correlation_tables_test.cpp
     LIBS decoder_ocr_reading decoder_ocr_fonts)
 endif()
+if(TARGET decoder_ocr_fontset)
+  readerd_test(ocr_classic_fonts_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/classic_fonts_test.cpp LIBS decoder_ocr_fontset)
+endif()

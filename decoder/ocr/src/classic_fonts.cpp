@@ -1,0 +1,260 @@
+#include "ocr/classic_fonts.h"
+
+#include <cstring>
+
+#include "ocr/font_tables.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+// The limits: a correlation passes when it is greater.
+constexpr int k05 = 32767, k06 = 39320, k07 = 45874, k08 = 52427, k09 = 58981;
+
+bool In(const char* set, char c) { return c != 0 && std::strchr(set, c) != nullptr; }
+
+int NineTenths(int v) { return v * 9 / 10; }
+
+bool Pair(const StackInterface<char>& list, char a, char b) {
+  return list.Count() == 2 && ((list[0] == a && list[1] == b) || (list[0] == b && list[1] == a));
+}
+
+}  // namespace
+
+bool CheckedFont::Prepare(const GrayImage& image, const CharacterStructure& structure, Kind kind, bool negative,
+                          Winner& w) const {
+  Engine().Initialize(image, structure.region, GetCharacterSampleArray(), kind, HyphenTest());
+  w = Winner{0, 0, 0, 0};
+  return Engine().CompareProfile(image, negative, structure, w.d, w.p, w.s, w.c);
+}
+
+bool CheckedFont::ListByScore(int limit, StackInterface<char>& list) const {
+  list = StackInterface<char>::Over(listStorage_, 4);
+  return Engine().CheckCharacterCandidate(limit, list);
+}
+
+bool CheckedFont::ListByProfile(int limit, StackInterface<char>& list) const {
+  list = StackInterface<char>::Over(listStorage_, 4);
+  return Engine().CheckCharacterCandidateProfile(limit, list);
+}
+
+bool CheckedFont::OneOrZeroAndO(const StackInterface<char>& list) {
+  return list.Count() == 1 || Pair(list, '0', 'O');
+}
+
+char CheckedFont::Restricted(Kind kind) const {
+  Engine().SetFormat(kind);
+  int d = 0, p = 0, s = 0;
+  char c = 0;
+  if (!Engine().SelectCharacter(d, p, s, c)) return '\\';
+  if (!CheckProfileCorrelation(c, p)) return '\\';
+  if (StrictRestricted() && !CheckDifferentialCorrelation(c, d)) return '\\';
+  return c;
+}
+
+bool CheckedFont::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, char& numeric,
+                        char& alphabet, char& any, int& correlation) const {
+  char c = 0;
+  int r = correlation;
+  any = Start(image, negative, structure, UnrestrictedKind(), c, r) ? c : '\\';
+  if (any != '\\') correlation = r;
+  numeric = Restricted(Kind::NUMERIC);
+  alphabet = Restricted(Kind::ALPHABET);
+  return true;
+}
+
+// OCR-B
+
+OCRB::OCRB(CalcCharacterCorrelation& engine) : CheckedFont(engine, OCRBTable::sampleTable, OCRBTable::count) {}
+
+bool OCRB::CheckProfileCorrelation(char c, int v) const {
+  if (In("KY", c)) return v > k08;
+  if (In("168CIPQRTX", c)) return v > k07;
+  if (c == '-') return v > k05;
+  return v > k06;
+}
+
+bool OCRB::CheckDifferentialCorrelation(char c, int v) const {
+  if (In("8IQZ", c)) return v > k09;
+  if (c == 'M') return v > k05;
+  return v > k07;
+}
+
+bool OCRB::CheckCharacterCandidate(char, int limit) const {
+  StackInterface<char> list{};
+  return ListByScore(limit, list) && OneOrZeroAndO(list);
+}
+
+bool OCRB::CheckCharacterCandidateProfile(char c, int limit) const {
+  if (In("0DO", c)) return true;
+  StackInterface<char> list{};
+  return ListByProfile(limit, list) && OneOrZeroAndO(list);
+}
+
+bool OCRB::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                 char& character, int& correlation) const {
+  Winner w;
+  if (!Prepare(image, structure, kind, negative, w)) return false;
+  if (!CheckProfileCorrelation(w.c, w.p)) return false;
+  if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) {
+    if (w.c == 'S' || w.c == 'Z') return false;
+    if (!Engine().CompareDifferentialSignal(image, negative, structure, 0, 0, w.d, w.p, w.s, w.c)) return false;
+    if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
+  }
+  if (In("0DOQ", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+  character = w.c;
+  correlation = w.p;
+  return true;
+}
+
+// OCR-A
+
+OCRA::OCRA(CalcCharacterCorrelation& engine) : CheckedFont(engine, OCRATable::sampleTable, OCRATable::count) {}
+
+bool OCRA::CheckProfileCorrelation(char c, int v) const {
+  if (In("8KY", c)) return v > k08;
+  if (In("6ACDIRTX", c)) return v > k07;
+  if (c == '-') return v > k05;
+  return v > k06;
+}
+
+bool OCRA::CheckDifferentialCorrelation(char c, int v) const {
+  if (In("8P", c)) return v > k09;
+  if (In("4CQ", c)) return v > k08;
+  return v > k07;
+}
+
+bool OCRA::CheckCharacterCandidate(char, int limit) const {
+  StackInterface<char> list{};
+  return ListByScore(limit, list) && OneOrZeroAndO(list);
+}
+
+bool OCRA::CheckCharacterCandidateProfile(char, int limit) const {
+  StackInterface<char> list{};
+  return ListByProfile(limit, list) && OneOrZeroAndO(list);
+}
+
+bool OCRA::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                 char& character, int& correlation) const {
+  Winner w;
+  if (!Prepare(image, structure, kind, negative, w)) return false;
+  if (!CheckProfileCorrelation(w.c, w.p)) return false;
+  if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) {
+    if (!Engine().CompareDifferentialSignal(image, negative, structure, 0, 0, w.d, w.p, w.s, w.c)) return false;
+    if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
+  }
+  if (In("0O", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+  character = w.c;
+  correlation = w.p;
+  return true;
+}
+
+// MS Gothic
+
+MSGothic::MSGothic(CalcCharacterCorrelation& engine)
+    : CheckedFont(engine, MSGothicTable::sampleTable, MSGothicTable::count) {}
+
+bool MSGothic::CheckProfileCorrelation(char c, int v) const { return In("468", c) ? v > k08 : v > k06; }
+
+bool MSGothic::CheckDifferentialCorrelation(char c, int v) const { return In("1IT", c) ? v > k09 : v > k07; }
+
+bool MSGothic::CheckCharacterCandidate(char, int limit) const {
+  StackInterface<char> list{};
+  if (!ListByScore(limit, list)) return false;
+  return OneOrZeroAndO(list) || (list.Count() >= 2 && list.Count() <= 4 && list[0] == 'I');
+}
+
+bool MSGothic::CheckCharacterCandidateProfile(char, int limit) const {
+  StackInterface<char> list{};
+  return ListByProfile(limit, list) && OneOrZeroAndO(list);
+}
+
+bool MSGothic::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                     char& character, int& correlation) const {
+  Winner w;
+  if (!Prepare(image, structure, kind, negative, w)) return false;
+  if (!Engine().CompareWidth(image, structure, w.d, w.p, w.s, w.c)) return false;
+  auto outline = [&](int from, int to) {
+    return Engine().CompareDifferentialSignal(image, negative, structure, from, to, w.d, w.p, w.s, w.c) &&
+           CheckCharacterCandidate(w.c, NineTenths(w.s)) && CheckDifferentialCorrelation(w.c, w.d);
+  };
+  if (In("147T[]{}", w.c)) {
+    if (!outline(-1, 1)) return false;
+  } else if (w.c == 'I') {
+    if (!CheckProfileCorrelation('I', w.p)) return false;
+    if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.s)) && !outline(0, 0)) return false;
+  } else if (!CheckProfileCorrelation(w.c, w.p) || !CheckCharacterCandidateProfile(w.c, NineTenths(w.s))) {
+    return false;
+  }
+  if (In("0DO", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+  character = w.c;
+  correlation = w.p;
+  return true;
+}
+
+// MS Mincho
+
+MSMincho::MSMincho(CalcCharacterCorrelation& engine)
+    : CheckedFont(engine, MSMinchoTable::sampleTable, MSMinchoTable::count) {}
+
+bool MSMincho::CheckProfileCorrelation(char c, int v) const { return In("[]", c) ? v > k05 : v > k06; }
+
+bool MSMincho::CheckDifferentialCorrelation(char c, int v) const {
+  if (In("8IRS", c)) return v > k09;
+  if (In("169BJ", c)) return v > k08;
+  return v > k07;
+}
+
+bool MSMincho::CheckCharacterCandidate(char, int limit) const {
+  StackInterface<char> list{};
+  if (!ListByScore(limit, list)) return false;
+  return OneOrZeroAndO(list) || Pair(list, '1', 'I');
+}
+
+bool MSMincho::CheckCharacterCandidateProfile(char, int limit) const {
+  StackInterface<char> list{};
+  return ListByProfile(limit, list) && OneOrZeroAndO(list);
+}
+
+bool MSMincho::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                     char& character, int& correlation) const {
+  Winner w;
+  if (!Prepare(image, structure, kind, negative, w)) return false;
+  const bool profileRoute = !In("13ELU[]{}", w.c) && CheckProfileCorrelation(w.c, w.p) &&
+                            CheckCharacterCandidateProfile(w.c, NineTenths(w.s));
+  if (!profileRoute) {
+    Engine().SetFormat(kind);
+    if (!Engine().CompareDifferentialSignal(image, negative, structure, -1, 1, w.d, w.p, w.s, w.c)) return false;
+    if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
+  }
+  if (In("0DO", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+  character = w.c;
+  correlation = w.p;
+  return true;
+}
+
+bool MSMincho::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, char& numeric,
+                     char& alphabet, char& any, int& correlation) const {
+  char c = 0;
+  int r = correlation;
+  int d = 0, p = 0, s = 0;
+  if (Start(image, negative, structure, Kind::UNKNOWN_ALPHABET_NUMERIC_SIGN, c, r)) {
+    any = c;
+    correlation = r;
+  } else {
+    Engine().SetFormat(Kind::ALPHABET_NUMERIC_SIGN);
+    any = Engine().SelectDifferentialCharacter(d, p, s, c) && In("[]", c) && CheckDifferentialCorrelation(c, d) ? c
+                                                                                                                : '\\';
+  }
+  auto restricted = [&](Kind kind) {
+    Engine().SetFormat(kind);
+    char k = 0;
+    if (!Engine().SelectProfileCharacter(d, p, s, k)) return '\\';
+    return CheckProfileCorrelation(k, p) && CheckDifferentialCorrelation(k, d) ? k : '\\';
+  };
+  numeric = restricted(Kind::NUMERIC);
+  alphabet = restricted(Kind::ALPHABET);
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,154 @@
+#include "ocr/classic_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ocr/font_tables.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using Kind = CharacterFont::Kind;
+
+struct Fonts {
+  std::unique_ptr<CalcCharacterCorrelation> engine = std::make_unique<CalcCharacterCorrelation>();
+  OCRB ocrb{*engine};
+  OCRA ocra{*engine};
+  MSGothic gothic{*engine};
+  MSMincho mincho{*engine};
+};
+
+// The limits as listed per font: characters, then the limit they must exceed; others take the last.
+struct Limits {
+  std::vector<std::pair<std::string, int>> groups;
+  int others;
+};
+
+int LimitOf(const Limits& l, char c) {
+  for (const auto& g : l.groups)
+    if (g.first.find(c) != std::string::npos) return g.second;
+  return l.others;
+}
+
+TEST(ClassicFontsTest, PerCharacterLimitsAtTheLimitAndOneAbove) {
+  Fonts f;
+  const CheckedFont* fonts[] = {&f.ocrb, &f.ocra, &f.gothic, &f.mincho};
+  const Limits profile[] = {
+      {{{"KY", 52427}, {"168CIPQRTX", 45874}, {"-", 32767}}, 39320},
+      {{{"8KY", 52427}, {"6ACDIRTX", 45874}, {"-", 32767}}, 39320},
+      {{{"468", 52427}}, 39320},
+      {{{"[]", 32767}}, 39320},
+  };
+  const Limits outline[] = {
+      {{{"8IQZ", 58981}, {"M", 32767}}, 45874},
+      {{{"8P", 58981}, {"4CQ", 52427}}, 45874},
+      {{{"1IT", 58981}}, 45874},
+      {{{"8IRS", 58981}, {"169BJ", 52427}}, 45874},
+  };
+  const std::string characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ<-[]#+";
+  for (int i = 0; i < 4; ++i) {
+    for (char c : characters) {
+      const int p = LimitOf(profile[i], c), d = LimitOf(outline[i], c);
+      EXPECT_FALSE(fonts[i]->CheckProfileCorrelation(c, p)) << i << c;
+      EXPECT_TRUE(fonts[i]->CheckProfileCorrelation(c, p + 1)) << i << c;
+      EXPECT_FALSE(fonts[i]->CheckDifferentialCorrelation(c, d)) << i << c;
+      EXPECT_TRUE(fonts[i]->CheckDifferentialCorrelation(c, d + 1)) << i << c;
+    }
+  }
+  // The named cases: MS Mincho alone takes '[' at 32768; OCR-B's M passes its outline at 32768.
+  EXPECT_TRUE(f.mincho.CheckProfileCorrelation('[', 32768));
+  EXPECT_FALSE(f.ocrb.CheckProfileCorrelation('[', 32768));
+  EXPECT_FALSE(f.gothic.CheckProfileCorrelation('[', 32768));
+  EXPECT_TRUE(f.ocrb.CheckDifferentialCorrelation('M', 32768));
+  EXPECT_FALSE(f.ocra.CheckDifferentialCorrelation('M', 32768));
+}
+
+// A cell measured exactly as a sample of the table was.
+struct Cell {
+  std::unique_ptr<CharacterStructure> structure = std::make_unique<CharacterStructure>();
+  std::vector<short> values;
+  void Set(const CharacterSample& s, const std::vector<short>* profile = nullptr) {
+    values = profile != nullptr ? *profile : std::vector<short>(s.profile.data, s.profile.data + 135);
+    structure->profile.profile = VirtualArray<const short>{values.data(), 135};
+    CharacterProfile2::CalcPower(structure->profile.profile, structure->profile.power);
+    structure->profileReady = true;
+    structure->differentialSignal = s.signal48;
+    structure->differentialSignalReady = true;
+    structure->region = Region{{{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}}};
+  }
+};
+
+const CharacterSample* Find(const CharacterSample* const* table, unsigned count, char c) {
+  for (unsigned i = 0; i < count; ++i)
+    if (table[i]->character == c) return table[i];
+  return nullptr;
+}
+
+TEST(ClassicFontsTest, CleanSamplesReadThemselves) {
+  Fonts f;
+  GrayImage image{};
+  struct Case {
+    const CheckedFont* font;
+    const CharacterSample* const* table;
+    const char* text;
+  };
+  const Case cases[] = {{&f.ocrb, OCRBTable::sampleTable, "0123456789ABCEFGHJKLNPRSUWX<"},
+                        {&f.ocra, OCRATable::sampleTable, "0123456789ABCEFGHJKLNPRSUWX<"},
+                        {&f.gothic, MSGothicTable::sampleTable, "023456789BCEFGHJKLNPRSUX<"},
+                        {&f.mincho, MSMinchoTable::sampleTable, "023456789ACEFGHKLNPSUX<"}};
+  const unsigned counts[] = {OCRBTable::count, OCRATable::count, MSGothicTable::count, MSMinchoTable::count};
+  for (int k = 0; k < 4; ++k) {
+    for (const char* t = cases[k].text; *t != 0; ++t) {
+      const CharacterSample* s = Find(cases[k].table, counts[k], *t);
+      ASSERT_NE(s, nullptr) << *t;
+      Cell cell;
+      cell.Set(*s);
+      char c = 0;
+      int r = 0;
+      EXPECT_TRUE(cases[k].font->Start(image, false, *cell.structure, Kind::UNKNOWN_ALPHABET_NUMERIC_SIGN, c, r))
+          << k << *t;
+      EXPECT_EQ(c, *t) << k;
+      char numeric = 0, alphabet = 0, any = 0;
+      ASSERT_TRUE(cases[k].font->Start(image, false, *cell.structure, numeric, alphabet, any, r));
+      if (*t >= '0' && *t <= '9') {
+        EXPECT_EQ(numeric, *t) << k;
+      } else if (*t >= 'A' && *t <= 'Z') {
+        EXPECT_EQ(alphabet, *t) << k;
+      }
+    }
+  }
+}
+
+TEST(ClassicFontsTest, UnclearSIsRefusedByOcrBAndTriedByOutlineInOcrA) {
+  Fonts f;
+  GrayImage image{};
+  for (int font = 0; font < 2; ++font) {
+    const CharacterSample* const* table = font == 0 ? OCRBTable::sampleTable : OCRATable::sampleTable;
+    const unsigned count = font == 0 ? OCRBTable::count : OCRATable::count;
+    const CharacterSample* s = Find(table, count, 'S');
+    const CharacterSample* five = Find(table, count, '5');
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(five, nullptr);
+    // A profile between the S and the 5, nearer the S: both stand within nine tenths.
+    std::vector<short> mixed(135);
+    for (unsigned i = 0; i < 135; ++i) mixed[i] = static_cast<short>((3 * s->profile[i] + 2 * five->profile[i]) / 5);
+    Cell cell;
+    cell.Set(*s, &mixed);
+    char c = 0;
+    int r = 0;
+    const bool read = (font == 0 ? static_cast<const CheckedFont&>(f.ocrb) : f.ocra)
+                          .Start(image, false, *cell.structure, Kind::ALPHABET_NUMERIC, c, r);
+    if (font == 0) {
+      EXPECT_FALSE(read);
+    } else {
+      ASSERT_TRUE(read);  // the outline signal, the S's own, decides
+      EXPECT_EQ(c, 'S');
+    }
+  }
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
