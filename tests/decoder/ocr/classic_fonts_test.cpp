@@ -152,3 +152,50 @@ TEST(ClassicFontsTest, UnclearSIsRefusedByOcrBAndTriedByOutlineInOcrA) {
 
 }  // namespace
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+namespace {
+
+// The clearance rules on lists the engine makes from candidates admitted by a character list (no
+// comparison made: every candidate stands at 1.0, so all of them are listed).
+TEST(ClassicFontsTest, ClearanceRulesPerFont) {
+  Fonts f;
+  GrayImage image{};
+  const CheckedFont* fonts[] = {&f.ocrb, &f.ocra, &f.gothic, &f.mincho};
+  struct Case {
+    const CharacterSample* const* table;
+    unsigned count;
+    const char* admitted;
+    bool byScore[4];    // OCR-B, OCR-A, MS Gothic, MS Mincho
+    bool byProfile[4];
+  };
+  const Case cases[] = {
+      {OCRATable::sampleTable, OCRATable::count, "0O", {true, true, true, true}, {true, true, true, true}},
+      {OCRATable::sampleTable, OCRATable::count, "1I", {false, false, false, true}, {false, false, false, false}},
+      {OCRATable::sampleTable, OCRATable::count, "IJK", {false, false, true, false}, {false, false, false, false}},
+      {OCRBTable::sampleTable, OCRBTable::count, "I", {false, false, true, false}, {true, true, true, true}},
+      {OCRBTable::sampleTable, OCRBTable::count, "T", {false, false, false, false}, {true, true, true, true}},
+      {OCRATable::sampleTable, OCRATable::count, "7", {true, true, true, true}, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    for (int k = 0; k < 4; ++k) {
+      CalcCharacterCorrelation::CharacterList list{};
+      for (const char* a = c.admitted; *a != 0; ++a) list.codes[list.count++] = static_cast<unsigned char>(*a);
+      // Profile-form lists are made once per call; load the candidates afresh for each test.
+      f.engine->Initialize(image, Region{}, VirtualArray<const CharacterSample* const>{c.table, c.count}, list, true);
+      EXPECT_EQ(fonts[k]->CheckCharacterCandidate('x', 0), c.byScore[k]) << c.admitted << " font " << k;
+      f.engine->Initialize(image, Region{}, VirtualArray<const CharacterSample* const>{c.table, c.count}, list, true);
+      EXPECT_EQ(fonts[k]->CheckCharacterCandidateProfile('x', 0), c.byProfile[k]) << c.admitted << " font " << k;
+    }
+  }
+  // OCR-B takes 0, D and O at once, without asking the engine.
+  CalcCharacterCorrelation::CharacterList none{};
+  f.engine->Initialize(image, Region{}, VirtualArray<const CharacterSample* const>{OCRBTable::sampleTable, OCRBTable::count},
+                       none, true);
+  for (char c : std::string("0DO")) EXPECT_TRUE(f.ocrb.CheckCharacterCandidateProfile(c, 0)) << c;
+  EXPECT_FALSE(f.ocrb.CheckCharacterCandidateProfile('Q', 0));
+  EXPECT_FALSE(f.ocra.CheckCharacterCandidateProfile('0', 0));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
