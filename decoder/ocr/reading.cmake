@@ -3,6 +3,7 @@ readerd_library(decoder_ocr_reading
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/character_correlation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/static_font.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/dynamic_font.cpp
   DEPS decoder_ocr settings)
 
 # The line search that finds printed lines around a code-search candidate.

@@ -17,3 +17,7 @@ endif()
 if(TARGET decoder_ocr_fontset)
   readerd_test(ocr_classic_fonts_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/classic_fonts_test.cpp LIBS decoder_ocr_fontset)
 endif()
+if(TARGET decoder_ocr_fonts)
+  readerd_test(ocr_dynamic_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dynamic_font_test.cpp
+    LIBS decoder_ocr_reading decoder_ocr_fonts)
+endif()
