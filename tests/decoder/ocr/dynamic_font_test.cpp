@@ -109,6 +109,50 @@ TEST(DynamicFontTest, OwnCodesReportedAsBackslash) {
   }
 }
 
+// Tall cells: more than 9 times as tall as wide only '1' and 'I'; more than 3 times no '#', '$',
+// '*' or '+'. Each cell is read against one sample made from its own measurement.
+TEST(DynamicFontTest, TallCellsAdmitFewCharacters) {
+  ocrtest::Frame frame(80, 100, 800);
+  frame.Fill(30, 20, 33, 79, 150);  // a bar 4 wide, 60 tall
+  frame.Blur(1);
+  struct Case {
+    int w, h;
+    unsigned char code;
+    bool read;
+  };
+  const Case cases[] = {
+      {5, 62, 'L', false}, {5, 62, '1', true}, {5, 62, 'I', true},     // m > 58982
+      {16, 62, '#', false}, {16, 62, '+', false}, {16, 62, 'L', true}, // 49152 < m <= 58982
+  };
+  for (const Case& c : cases) {
+    const Region cell = Cell(32 - c.w / 2, 19, c.w, c.h);
+    auto engine = std::make_unique<CalcCharacterCorrelation>();
+    Region pixels = cell;
+    // The threshold of a tall cell is taken on the cell widened by its width on both sides.
+    const Vector v{cell.corner[1].x - cell.corner[0].x, 0};
+    pixels.corner[0].x -= v.x, pixels.corner[3].x -= v.x, pixels.corner[1].x += v.x, pixels.corner[2].x += v.x;
+    for (Point& p : pixels.corner) p = Point{p.x / 256, p.y / 256};
+    unsigned short threshold = 0;
+    ASSERT_TRUE(engine->Threshold().Start(frame.image, pixels, threshold));
+    short values[135];
+    StackInterface<short> profile = StackInterface<short>::Over(values, 135);
+    ASSERT_TRUE(engine->Profiles().GetProfile(frame.image, cell, threshold, false, profile));
+    long long norm = 0;
+    CharacterProfile2::CalcPower(VirtualArray<const short>{values, 135}, norm);
+    ASSERT_GT(norm, 0);
+    const CharacterSample own(static_cast<char>(c.code), values, norm, 135u);
+    std::vector<const CharacterSample*> storage(4);
+    DynamicFont font(*engine, StackInterface<const CharacterSample*>::Over(storage.data(), 4), false);
+    font.Samples().Push(&own);
+    char ch = 0;
+    int r = 0;
+    EXPECT_EQ(font.Start(frame.image, false, cell, ListOf({c.code, 'I'}), ch, r), c.read) << c.w << " " << c.code;
+    if (c.read) {
+      EXPECT_EQ(ch, static_cast<char>(c.code));
+    }
+  }
+}
+
 // A closed ring: with 0 and O allowed a small dynamic font keeps the sample's 'O', a larger one
 // reads '0'; an open ring reads 'C'.
 TEST(DynamicFontTest, RingRuleBySampleCount) {
