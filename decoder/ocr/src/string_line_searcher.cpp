@@ -1,5 +1,6 @@
 #include "ocr/string_line_searcher.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -92,6 +93,7 @@ bool ClassicStringLineSearcher::CalcCharacterEdgePoints(const GrayImage& image, 
   std::uint64_t contrast = 0;
   unsigned steps = 0;
   Rectangle box{tracer.x, tracer.y, tracer.x, tracer.y};
+  outline.threshold = polarity ? 1023 : 0;
   do {
     if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
         tracer.calculator[3].flat) {
@@ -103,7 +105,17 @@ bool ClassicStringLineSearcher::CalcCharacterEdgePoints(const GrayImage& image, 
       outline.overflow = true;
       break;
     }
+    if (e13b_) {
+      Point edge;
+      if (!tracer.CalcEdgePoint(image, 8, edge)) edge = Point{tracer.x * 256, tracer.y * 256};
+      outline.edges[outline.count] = PointAndEdgePattern{edge, tracer.pattern};
+    }
     outline.points[outline.count++] = Point{tracer.x, tracer.y};
+    const std::uint32_t mean = ((static_cast<std::uint32_t>(tracer.calculator[0].threshold) + tracer.calculator[1].threshold +
+                                 tracer.calculator[2].threshold + tracer.calculator[3].threshold) &
+                                0x3FFFFu) /
+                               4;
+    if (polarity ? mean < outline.threshold : mean > outline.threshold) outline.threshold = static_cast<std::uint16_t>(mean);
     if (tracer.x < box.left) box.left = tracer.x;
     if (tracer.x > box.right) box.right = tracer.x;
     if (tracer.y < box.top) box.top = tracer.y;
@@ -115,6 +127,52 @@ bool ClassicStringLineSearcher::CalcCharacterEdgePoints(const GrayImage& image, 
   } while (tracer.pixel.pixel != start);
   outline.box = box;
   outline.edgeStrength = steps == 0 ? 0u : static_cast<std::uint32_t>(contrast / steps);
+  if (e13b_ && outline.count > 0) outline.block = IsBlock(image, polarity, outline);
+  return true;
+}
+
+bool ClassicStringLineSearcher::IsBlock(const GrayImage& image, bool polarity, Outline& outline) {
+  const unsigned n = outline.count;
+  std::int64_t sx = 0, sy = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    sx += outline.edges[i].point.x;
+    sy += outline.edges[i].point.y;
+  }
+  const std::int64_t cx = sx / n, cy = sy / n;
+  // Inward is against the sense the outline is walked in, whichever way round the walk goes.
+  auto cross = [&](unsigned i) {
+    const Point& a = outline.edges[i].point;
+    const Point& b = outline.edges[(i + 1) % n].point;
+    return (a.x - cx) * (b.y - cy) - (a.y - cy) * (b.x - cx);
+  };
+  std::int64_t sense = 0;
+  for (unsigned i = 0; i < n; ++i) sense += cross(i) < 0 ? -1 : (cross(i) > 0 ? 1 : 0);
+  bool previousInward = false;
+  for (unsigned i = 0; i < n; ++i) {
+    const std::int64_t c = cross(i);
+    const bool inward = sense >= 0 ? c < 0 : c > 0;
+    if (inward && previousInward) return false;
+    previousInward = inward;
+  }
+  // Row by row, the pixels between a left edge and the next right edge must all be ink.
+  std::sort(outline.edges, outline.edges + n, [](const PointAndEdgePattern& a, const PointAndEdgePattern& b) {
+    return (a.point.y >> 8) != (b.point.y >> 8) ? a.point.y < b.point.y : a.point.x < b.point.x;
+  });
+  auto opens = [](unsigned p) { return p == 4 || p == 5 || p == 7 || p == 8 || p == 10 || p == 11; };
+  auto passes = [](unsigned p) { return (p >= 1 && p <= 3) || (p >= 12 && p <= 14); };
+  for (unsigned i = 0; i < n; ++i) {
+    if (!opens(outline.edges[i].pattern)) continue;
+    unsigned j = i + 1;
+    while (j < n && passes(outline.edges[j].pattern)) ++j;
+    if (j == n || (outline.edges[j].point.y >> 8) != (outline.edges[i].point.y >> 8)) continue;
+    const int y = outline.edges[i].point.y >> 8;
+    if (y < 0 || y >= static_cast<int>(image.height)) return false;
+    const int from = (outline.edges[i].point.x >> 8) + 1, to = outline.edges[j].point.x >> 8;
+    for (int x = from < 0 ? 0 : from; x < to && x < static_cast<int>(image.width); ++x) {
+      const unsigned v = *image.At(x, y);
+      if (polarity ? v <= outline.threshold : v >= outline.threshold) return false;
+    }
+  }
   return true;
 }
 

@@ -131,8 +131,8 @@ struct Searcher {
     searcher = std::make_unique<ClassicStringLineSearcher>(s);
     searcher->Initialize();
   }
-  bool Run(testkit::Frame& frame, const EdgeGroup2& group, unsigned minimumLength = 65535) {
-    return searcher->Start(ImageOf(frame), group, false, false, false, 1, minimumLength, segments, line,
+  bool Run(testkit::Frame& frame, const EdgeGroup2& group, unsigned minimumLength = 65535, bool e13b = false) {
+    return searcher->Start(ImageOf(frame), group, false, e13b, false, 1, minimumLength, segments, line,
                            reversedSegments, reversedLine);
   }
 };
@@ -313,6 +313,40 @@ TEST(ClassicStringLineSearcherTest, BoxAroundTheTextEndsTheLineInside) {
   ASSERT_TRUE(g.Run(plain.frame, group));
   EXPECT_FALSE(g.line.startTouchesLarge);
   EXPECT_FALSE(g.line.endTouchesLarge);
+}
+
+// E-13B: solid block elements between characters are stepped over and recorded as block positions.
+TEST(ClassicStringLineSearcherTest, BlocksAreSteppedOverWhenReadingE13B) {
+  testkit::TextScene s = Render("12 34", 0, false, 28, 0);
+  ASSERT_TRUE(s.ok) << s.error;
+  // A solid block in the empty slot, as tall as the '3' and half as wide.
+  const auto& three = s.corners[3];
+  const int top = static_cast<int>(three[0].y), bottom = static_cast<int>(three[2].y);
+  const int centre = static_cast<int>((s.corners[1][1].x + three[0].x) / 2);
+  // Its border half-toned, as blur leaves the glyphs' edges (so its edges are no sharper than theirs).
+  for (int y = top - 1; y <= bottom + 1; ++y)
+    for (int x = centre - 5; x <= centre + 5; ++x) {
+      const bool border = y < top || y > bottom || x < centre - 4 || x > centre + 4;
+      s.frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.frame.width) + static_cast<std::size_t>(x)] =
+          border ? 470 : 120;
+    }
+  EdgeGroup2 group;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[0], false, group));
+  Searcher f;
+  f.insertingSpace = false;
+  ASSERT_TRUE(f.Run(s.frame, group, 65535, true));
+  ASSERT_EQ(f.line.centreCount, 5u);  // 1, 2, the block's midpoint, 3, 4
+  unsigned blocks = 0;
+  for (unsigned i = 0; i < 5; ++i) blocks += f.line.blockFlags[i] ? 1u : 0u;
+  EXPECT_EQ(blocks, 1u);
+  EXPECT_TRUE(f.line.blockFlags[2]);
+  EXPECT_EQ(f.line.blockCount, 1u);
+  // Without E-13B the block is an ordinary outline and the line reads five plain positions.
+  Searcher g;
+  g.insertingSpace = false;
+  ASSERT_TRUE(GroupOf(s.frame, s.corners[0], false, group));
+  ASSERT_TRUE(g.Run(s.frame, group));
+  EXPECT_EQ(g.line.blockCount, 0u);
 }
 
 TEST(ClassicStringLineSearcherTest, LoneCharacterAndOffAxisPairGiveNoLine) {

@@ -53,7 +53,9 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
  private:
   struct Outline {
     Point points[kOutline];
+    PointAndEdgePattern edges[kOutline];  // sub-pixel edge points, recorded for E-13B only
     unsigned count;
+    std::uint16_t threshold;  // the character side's extreme of the tracer's mean thresholds
     Rectangle box;
     std::uint32_t edgeStrength;
     bool overflow;
@@ -76,6 +78,8 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
   void MarkVisited(int x, int y) const;
   unsigned Contrast(const GrayImage& image, const EdgeTracer& tracer) const;
   bool CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer, Outline& outline) const;
+  // A solid blob without inward bends, as the block elements of E-13B are.
+  static bool IsBlock(const GrayImage& image, bool polarity, Outline& outline);
   bool CalcCharacterArea(const Outline& outline, bool allowSmall, const Vector& direction, CharacterArea& area) const;
   static bool JudgeEdge(const CharacterArea& a, const CharacterArea& b);
   static bool JudgeRadius(const CharacterArea& a, const CharacterArea& b);
