@@ -450,9 +450,10 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
   Rectangle rectangle;
   group.CalcRectangle(rectangle);
   const int x0 = region.corner[0].x - region.corner[0].x % step_, y0 = region.corner[0].y - region.corner[0].y % step_;
-  // The tracer's windows reach 2 steps around it: keep them inside the frame.
-  if (x0 < 4 * step_ || y0 < 4 * step_ || x0 + 4 * step_ >= static_cast<int>(image.width) ||
-      y0 + 4 * step_ >= static_cast<int>(image.height)) {
+  // A trace must stay 9 steps inside the frame: a start outside fails anyway, and placing the
+  // tracer there would let its windows read past the border.
+  if (x0 < 9 * step_ || y0 < 9 * step_ || x0 > static_cast<int>(image.width) - 1 - 9 * step_ ||
+      y0 > static_cast<int>(image.height) - 1 - 9 * step_) {
     return false;
   }
   EdgeTracer tracer;

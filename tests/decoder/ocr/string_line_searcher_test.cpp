@@ -349,6 +349,47 @@ TEST(ClassicStringLineSearcherTest, BlocksAreSteppedOverWhenReadingE13B) {
   EXPECT_EQ(g.line.blockCount, 0u);
 }
 
+// Lines cut by each frame edge: the line ends inside, nothing outside the frame is read (run under
+// the address sanitizer), and a group at the very border finds nothing.
+TEST(ClassicStringLineSearcherTest, LinesCutByTheFrameEdges) {
+  const std::string text = "ABCDEFGHJK";
+  for (double angle : {0.0, 90.0, 180.0, 270.0, 45.0}) {
+    testkit::TextOptions o = Options(text, 28);
+    o.scene.blur = 0.8;
+    o.scene.angle = angle;
+    o.scene.frame_width = 200;
+    o.scene.frame_height = 150;
+    // The line's middle near a corner: it runs out of the frame on two sides.
+    o.scene.centre_x = 150;
+    o.scene.centre_y = 110;
+    testkit::TextScene s = testkit::RenderText(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    Searcher f;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      EdgeGroup2 group;
+      bool inside = true;
+      for (const auto& p : s.corners[i]) inside = inside && p.x > 12 && p.y > 12 && p.x < 188 && p.y < 138;
+      if (!inside || !GroupOf(s.frame, s.corners[i], false, group)) continue;
+      f.searcher->Initialize();
+      if (!f.Run(s.frame, group)) continue;
+      for (unsigned k = 0; k < f.line.centreCount; ++k) {
+        EXPECT_GE(f.line.centres[k].x, 9);
+        EXPECT_GE(f.line.centres[k].y, 9);
+        EXPECT_LT(f.line.centres[k].x, 191);
+        EXPECT_LT(f.line.centres[k].y, 141);
+      }
+    }
+  }
+  testkit::TextScene s = Render("AB", 0, false);
+  EdgeGroup2 corner{};
+  corner.topLeft = Point{0, 0};
+  corner.topRight = corner.rightmost = Point{30, 0};
+  corner.bottomRight = corner.bottommost = Point{30, 30};
+  corner.bottomLeft = corner.leftmost = Point{0, 30};
+  Searcher f;
+  EXPECT_FALSE(f.Run(s.frame, corner));
+}
+
 TEST(ClassicStringLineSearcherTest, LoneCharacterAndOffAxisPairGiveNoLine) {
   {
     testkit::TextScene s = Render("8", 0, false);
