@@ -1,0 +1,108 @@
+// Han Xin Code (ChineseSensible) on the legacy engine: text stage, error correction tables,
+// function information and codeword reading.
+#pragma once
+
+#include <cstdint>
+
+#include "legacy/engine_state.h"
+
+namespace legacy {
+
+// --- Text stage -------------------------------------------------------------------------------
+
+constexpr int kChinaByteSequence = 4000;
+constexpr int kAnsData = 8000;
+
+extern unsigned char CHINA_byte_sequence[kChinaByteSequence];
+extern int CHINA_total_byte_count;
+extern int CHINA_byte_index;
+extern int CHINA_bit_index;
+extern int CHINA_byte_data;
+// The text of the last symbol.
+extern unsigned char ans_DATA[kAnsData];
+extern unsigned char* CHINA_final_data;
+extern int CHINA_final_data_count;
+extern int CHINA_ECI_flag;
+extern int CHINA_Text_submode;
+extern int CHINA_decoded_area_x[4];
+extern int CHINA_decoded_area_y[4];
+extern char CHINA_aim_id[4];
+extern MULTIPLE_LABEL_st CHINA_multiple_label;
+extern STRUCT_APPEND_st CHINA_struct_append;
+// Han Xin finders recorded by the current search.
+extern int CHINA_finder_count;
+
+// Decodes CHINA_byte_sequence into ans_DATA. 0, or -1 when the symbol must fail: its text would
+// not fit ans_DATA, or it names an ECI of 1,000,000 or more.
+int develop_text_CHINA();
+int develop_region_text_CHINA(int region);
+int register_CHINA_area(int type, int sub_type);
+
+// Module coordinates 0..count from three modules (index, coordinate); mode 1 a least-squares line,
+// mode 0 the exact perspective map. 0, or -1 when the fit is degenerate.
+int QR_calc_scale(int* coord, int* index, int count, int mode);
+// The two nearest usable lattice lines around (col, row) in the direction (0 along a row).
+int QR_get_2nn_index(int type, int direction, int* out, int col, int row, int count);
+
+// --- Lattice status (13 x 13, row-major) --------------------------------------------------------
+
+constexpr int kChinaLattice = 13;
+extern int CHINA_lattice_status[kChinaLattice * kChinaLattice];
+int CHINA_get_lattice_status(int column, int row);
+
+// --- Tables and Reed-Solomon --------------------------------------------------------------------
+
+extern int gfpwr_CHINA[256];
+extern int gflog_CHINA[256];
+extern int gfpwr_CHINA16[16];
+extern int gflog_CHINA16[16];
+extern const std::uint16_t kChinaTotalCodewords[84];
+extern const unsigned char CHINA_rs_block_count[84][4][3];
+extern const unsigned char CHINA_rs_block_n[84][4][3];
+extern const unsigned char CHINA_rs_block_2t[84][4][3];
+
+void InitTables_CHINA();
+// Seven 4-bit symbols (3 data, 4 check) in word[0..6]; word[7] is left alone.
+int CorrectErrs_CHINA(unsigned short* word);
+
+// --- Function information -----------------------------------------------------------------------
+
+struct CHINA_FUNCTION_INFO_st {
+  int version;
+  int ecc_level;
+  int mask;
+  int filler;
+  int param_K;
+  int param_R;
+  int param_M;
+  int size;
+  int line_count;
+};
+
+extern CHINA_FUNCTION_INFO_st CHINA_function_info;
+
+int get_param_M(int* out, int version);
+int get_param_R(int* out, int version);
+int get_size_CHINA(int* out, int version);
+int get_param_K(int* out, int version);
+int set_CHINA_function_info(CHINA_FUNCTION_INFO_st* info, const unsigned short* symbols);
+
+// --- Codeword reading ---------------------------------------------------------------------------
+
+constexpr int kChinaMaxSize = 189;
+constexpr int kChinaMapStride = 189;
+// 0 light, 1 dark, 2 function module; finder slot 3's outer corner at (0, 0).
+extern unsigned short CHINA_module_map[kChinaMapStride * kChinaMaxSize];
+
+// Marks the function modules of the symbol with 2. -1 for a record out of range.
+int mark_CHINA_function_modules(const CHINA_FUNCTION_INFO_st* info);
+// Bit of the data mask at reading row i and column j (both from 1).
+int CHINA_mask_bit(int mask, int i, int j);
+// Position in CHINA_byte_sequence of codeword n of a symbol of total codewords.
+int CHINA_deinterleave_position(int n, int total);
+// Reads, de-interleaves and corrects the codewords of CHINA_module_map: 0 with the data bytes in
+// CHINA_byte_sequence and their count in CHINA_total_byte_count; -1 (area registered as located)
+// when a block cannot be corrected.
+int read_CHINA_codewords(const CHINA_FUNCTION_INFO_st* info);
+
+}  // namespace legacy
