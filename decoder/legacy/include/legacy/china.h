@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "legacy/engine_state.h"
+#include "legacy/geometry.h"
 
 namespace legacy {
 
@@ -80,6 +81,38 @@ struct CHINA_FUNCTION_INFO_st {
 };
 
 extern CHINA_FUNCTION_INFO_st CHINA_function_info;
+
+// One measured finder. Edge corner 0 is the pattern's outer corner; 0 -> 1 and 0 -> 3 its outer
+// edges, the corners clockwise on screen for an upright symbol.
+struct CHINA_FINDER_INFO_st {
+  int upper_level;
+  int lower_level;
+  int contrast;
+  int area_x[4];
+  int area_y[4];
+  int search_role;
+  int found;
+  int runs_first[5];
+  int runs_second[5];
+  POINT_st outline_centre;
+  POINT_st edge_centre;   // 1/32 pixel
+  POINT_st outline[4];    // pixels
+  POINT_st edge[4];       // 1/32 pixel
+  POINT_st inner_corner;
+  Line_st edge_lines[4];
+};
+
+// The function-information bits read next to each finder slot (1 dark) and whether it was read.
+extern unsigned char CHINA_fi_bits[4][17];
+extern int CHINA_fi_read[4];
+// The two combination buffers: seven 4-bit symbols and the 6-bit filler.
+extern unsigned short CHINA_fi_symbols[2][8];
+
+// Combines the slots' readings into the function information: pairs (0, 1), (0, 3), (2, 1),
+// (2, 3) corrected; a single finder's uncorrected reading; else the reading whose size agrees
+// with the size measured between the finders. 0 with info and quality filled, or -1.
+int combine_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, const CHINA_FINDER_INFO_st* finders,
+                                int count);
 
 int get_param_M(int* out, int version);
 int get_param_R(int* out, int version);

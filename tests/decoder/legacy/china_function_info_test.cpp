@@ -1,0 +1,195 @@
+// Han Xin function information from the four finder slots' bits, taken from zint's module
+// matrices: combinations, one and two wrong symbols, missing slots, the single finder and the
+// size-confirmed fallback.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include "legacy/china.h"
+
+namespace {
+
+using namespace legacy;
+
+struct Symbol {
+  int size = 0;
+  std::vector<std::uint8_t> modules;  // zint's rows, top first
+  bool At(int row, int col) const { return modules[static_cast<std::size_t>(row * size + col)] != 0; }
+};
+
+Symbol Encode(int version, int level, int mask) {
+  Symbol s;
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = BARCODE_HANXIN;
+  z->input_mode = UNICODE_MODE;
+  z->option_1 = level;
+  z->option_2 = version;
+  z->option_3 = (mask + 1) << 8;
+  ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>("HX1"), 3);
+  s.size = z->width;
+  for (int r = 0; r < z->rows; ++r) {
+    for (int c = 0; c < z->width; ++c) s.modules.push_back((z->encoded_data[r][c / 8] >> (c % 8)) & 1);
+  }
+  ZBarcode_Delete(z);
+  return s;
+}
+
+// The 17 function-information modules of a slot, in zint's rows and columns: module offsets
+// (8, 0) .. (8, 7), (8, 8), (7, 8) .. (0, 8) from the symbol edges, first offset along the finder's
+// edge 0 -> 3. Slots: 0 top left, 1 top right, 2 bottom right, 3 bottom left of the printed symbol.
+void SlotModule(int slot, int bit, int n, int* row, int* col) {
+  int a, b;  // offsets along 0 -> 3 and 0 -> 1
+  if (bit < 8) {
+    a = 8, b = bit;
+  } else {
+    a = 16 - bit, b = 8;
+  }
+  switch (slot) {
+    case 0: *row = a, *col = b; break;
+    case 1: *row = b, *col = n - 1 - a; break;
+    case 2: *row = n - 1 - a, *col = n - 1 - b; break;
+    default: *row = n - 1 - b, *col = a; break;
+  }
+}
+
+void LoadSlots(const Symbol& s, std::initializer_list<int> slots) {
+  std::memset(CHINA_fi_bits, 0, sizeof CHINA_fi_bits);
+  std::memset(CHINA_fi_read, 0, sizeof CHINA_fi_read);
+  for (int slot : slots) {
+    for (int bit = 0; bit < 17; ++bit) {
+      int r, c;
+      SlotModule(slot, bit, s.size, &r, &c);
+      CHINA_fi_bits[slot][bit] = s.At(r, c) ? 1 : 0;
+    }
+    CHINA_fi_read[slot] = 1;
+  }
+}
+
+// Finder records of an upright symbol of n modules, m/32 pixel per module, scaled by `scale`
+// percent for the distances between finders (the finders themselves stay seven modules wide).
+void Finders(CHINA_FINDER_INFO_st* f, int n, int m, int scale = 100) {
+  std::memset(f, 0, 4 * sizeof(CHINA_FINDER_INFO_st));
+  const int far = n * scale / 100;
+  const int corners[4][4][2] = {{{0, 0}, {7, 0}, {7, 7}, {0, 7}},
+                                {{far, 0}, {far, 7}, {far - 7, 7}, {far - 7, 0}},
+                                {{far, far}, {far - 7, far}, {far - 7, far - 7}, {far, far - 7}},
+                                {{7, far - 7}, {7, far}, {0, far}, {0, far - 7}}};
+  for (int s = 0; s < 4; ++s) {
+    f[s].found = 1;
+    for (int k = 0; k < 4; ++k) f[s].edge[k] = POINT_st{1000 + corners[s][k][0] * m, 800 + corners[s][k][1] * m};
+  }
+}
+
+class ChinaFunctionInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitTables_CHINA(); }
+};
+
+TEST_F(ChinaFunctionInfoTest, CleanSymbolsOnTheFirstCombination) {
+  CHINA_FINDER_INFO_st finders[4];
+  for (int v : {1, 3, 4, 10, 23, 40, 62, 82, 84}) {
+    for (int level = 1; level <= 4; ++level) {
+      const int mask = (v + level) % 4;
+      const Symbol s = Encode(v, level, mask);
+      ASSERT_EQ(s.size, 2 * v + 21);
+      Finders(finders, s.size, 96);
+      LoadSlots(s, {0, 1, 2, 3});
+      CHINA_FUNCTION_INFO_st info{};
+      int quality = -1;
+      ASSERT_EQ(combine_CHINA_function_info(&quality, &info, finders, 4), 0) << v;
+      EXPECT_EQ(quality, 0);
+      EXPECT_EQ(info.version, v);
+      EXPECT_EQ(info.ecc_level, level - 1);
+      EXPECT_EQ(info.mask, mask);
+      EXPECT_EQ(info.size, s.size);
+      // Each other pair reads on its own too.
+      for (auto pair : {std::pair<int, int>{0, 3}, {2, 1}, {2, 3}}) {
+        LoadSlots(s, {pair.first, pair.second});
+        CHINA_FUNCTION_INFO_st other{};
+        ASSERT_EQ(combine_CHINA_function_info(&quality, &other, finders, 2), 0) << v << " " << pair.first;
+        EXPECT_EQ(quality, 0);
+        EXPECT_EQ(other.version, v);
+        EXPECT_EQ(other.mask, mask);
+      }
+    }
+  }
+}
+
+TEST_F(ChinaFunctionInfoTest, OneWrongModuleAndMissingSlots) {
+  CHINA_FINDER_INFO_st finders[4];
+  const Symbol s = Encode(21, 2, 1);
+  Finders(finders, s.size, 96);
+  CHINA_FUNCTION_INFO_st info{};
+  int quality = -1;
+  LoadSlots(s, {0, 1, 2, 3});
+  CHINA_fi_bits[0][5] ^= 1;
+  ASSERT_EQ(combine_CHINA_function_info(&quality, &info, finders, 4), 0);
+  EXPECT_EQ(quality, 1);
+  EXPECT_EQ(info.version, 21);
+  // Slot 1 not found: (0, 3) is the first pair corrected, in the first buffer.
+  LoadSlots(s, {0, 2, 3});
+  ASSERT_EQ(combine_CHINA_function_info(&quality, &info, finders, 3), 0);
+  EXPECT_EQ(quality, 0);
+  unsigned short expected[8];
+  std::memcpy(expected, CHINA_fi_symbols[0], sizeof expected);
+  EXPECT_EQ(expected[0] * 16 + expected[1] - 20, 21);
+  // Only slots 1 and 2: pair (2, 1).
+  LoadSlots(s, {1, 2});
+  ASSERT_EQ(combine_CHINA_function_info(&quality, &info, finders, 2), 0);
+  EXPECT_EQ(info.version, 21);
+  EXPECT_EQ(info.ecc_level, 1);
+}
+
+TEST_F(ChinaFunctionInfoTest, TwoWrongSymbolsFallBackOnTheMeasuredSize) {
+  CHINA_FINDER_INFO_st finders[4];
+  const Symbol s = Encode(30, 3, 2);
+  struct Case {
+    int scale;
+    int answer;
+    int quality;
+  };
+  // Measured 61 or 75 modules against size 81 refuse; 85 (5 %) and 81 accept.
+  for (const Case c : {Case{100, 0, 3}, Case{105, 0, 8}, Case{75, -1, 0}, Case{120, -1, 0}}) {
+    Finders(finders, s.size, 96, c.scale);
+    LoadSlots(s, {0, 1, 2, 3});
+    // Symbols 0 and 1 wrong in both even slots: every combination has two wrong symbols.
+    for (int slot : {0, 2}) {
+      CHINA_fi_bits[slot][1] ^= 1;
+      CHINA_fi_bits[slot][6] ^= 1;
+    }
+    CHINA_FUNCTION_INFO_st info{};
+    int quality = -1;
+    EXPECT_EQ(combine_CHINA_function_info(&quality, &info, finders, 4), c.answer) << c.scale;
+    if (c.answer == 0) {
+      EXPECT_EQ(quality, c.quality) << c.scale;
+      EXPECT_EQ(info.version, 30);
+      EXPECT_EQ(info.mask, 2);
+    }
+  }
+}
+
+TEST_F(ChinaFunctionInfoTest, SingleFinder) {
+  CHINA_FINDER_INFO_st finders[4];
+  const Symbol s = Encode(5, 1, 3);
+  Finders(finders, s.size, 96);
+  CHINA_FUNCTION_INFO_st info{};
+  int quality = -1;
+  LoadSlots(s, {0});
+  ASSERT_EQ(combine_CHINA_function_info(&quality, &info, finders, 1), 0);
+  EXPECT_EQ(quality, 100);
+  EXPECT_EQ(info.version, 5);
+  EXPECT_EQ(info.mask, 3);
+  // Uncorrected: the second half (slot 3, not read) is zeros.
+  EXPECT_EQ(CHINA_fi_symbols[0][5], 0);
+  EXPECT_EQ(CHINA_fi_symbols[0][6], 0);
+  EXPECT_EQ(CHINA_fi_symbols[0][7], 0);
+  // A single finder in another slot leaves slot 0's bits zero: version -20, refused.
+  LoadSlots(s, {2});
+  EXPECT_EQ(combine_CHINA_function_info(&quality, &info, finders, 1), -1);
+  EXPECT_EQ(info.version, -20);
+}
+
+}  // namespace
