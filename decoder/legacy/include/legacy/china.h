@@ -50,6 +50,8 @@ int QR_get_2nn_index(int type, int direction, int* out, int col, int row, int co
 constexpr int kChinaLattice = 13;
 extern int CHINA_lattice_status[kChinaLattice * kChinaLattice];
 int CHINA_get_lattice_status(int column, int row);
+// Final lattice points in the module-map frame, [row line][column line], 1/32 pixel.
+extern POINT_st CHINA_lattice_points[kChinaLattice][kChinaLattice];
 
 // --- Tables and Reed-Solomon --------------------------------------------------------------------
 
@@ -126,6 +128,12 @@ constexpr int kChinaMaxSize = 189;
 constexpr int kChinaMapStride = 189;
 // 0 light, 1 dark, 2 function module; finder slot 3's outer corner at (0, 0).
 extern unsigned short CHINA_module_map[kChinaMapStride * kChinaMaxSize];
+
+// Samples every module through the lattice of CHINA_lattice_points into CHINA_module_map (0 light,
+// 1 dark): module centres along each lattice line fitted per pair of intervals (mode as
+// QR_calc_scale), one intersection per module, sharpened samples against one threshold per
+// lattice cell. Symbols with alignment lines only; -1 on a degenerate fit or parallel lines.
+int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode);
 
 // Marks the function modules of the symbol with 2. -1 for a record out of range.
 int mark_CHINA_function_modules(const CHINA_FUNCTION_INFO_st* info);
