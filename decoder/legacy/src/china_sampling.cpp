@@ -86,6 +86,13 @@ int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode) {
     for (int j = 0; j <= m + 1; ++j) line[j] = CHINA_lattice_points[j][i];
     if (!LinePoints(g_colLinePoints[i], line, p, info, mode)) return -1;
   }
+  // The decoded area: the ends of the last and the first row line, in whole pixels.
+  const POINT_st corners[4] = {g_rowLinePoints[m + 1][0], g_rowLinePoints[m + 1][size - 1],
+                               g_rowLinePoints[0][size - 1], g_rowLinePoints[0][0]};
+  for (int k = 0; k < 4; ++k) {
+    CHINA_decoded_area_x[k] = (corners[k].x + 16) / 32;
+    CHINA_decoded_area_y[k] = (corners[k].y + 16) / 32;
+  }
   for (int r = 0; r < size; ++r) {
     const int jr = Interval(r, p, m);
     for (int c = 0; c < size; ++c) {

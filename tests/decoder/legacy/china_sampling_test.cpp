@@ -96,6 +96,14 @@ TEST_F(ChinaSamplingTest, CameraLikeSymbolsThroughTheirLattice) {
     EXPECT_EQ(Read(s, c.version, c.level - 1, c.mask, &answer), "\xBA\xBA\xD0\xC5\xC2\xEB Han Xin 2026")
         << "v" << c.version;
     EXPECT_EQ(answer, 0) << "v" << c.version;
+    // Decoded area: top-left, top-right, bottom-right, bottom-left of the printed symbol, within a
+    // module and a half (the row lines run half a module inside the edges).
+    const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k) {
+      const testkit::Point f = s.ToFrame(corner[k][0] * s.symbol_width, corner[k][1] * s.symbol_height);
+      EXPECT_LE(std::hypot(CHINA_decoded_area_x[k] - f.x, CHINA_decoded_area_y[k] - f.y), 1.5 * c.module + 1)
+          << "v" << c.version << " corner " << k;
+    }
     // The exact perspective fit per interval pair reads the same.
     EXPECT_EQ(Read(s, c.version, c.level - 1, c.mask, &answer, 0), "\xBA\xBA\xD0\xC5\xC2\xEB Han Xin 2026")
         << "v" << c.version << " mode 0";

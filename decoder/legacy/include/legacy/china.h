@@ -132,7 +132,8 @@ extern unsigned short CHINA_module_map[kChinaMapStride * kChinaMaxSize];
 // Samples every module through the lattice of CHINA_lattice_points into CHINA_module_map (0 light,
 // 1 dark): module centres along each lattice line fitted per pair of intervals (mode as
 // QR_calc_scale), one intersection per module, sharpened samples against one threshold per
-// lattice cell. Symbols with alignment lines only; -1 on a degenerate fit or parallel lines.
+// lattice cell. Also sets the decoded area's corners. Symbols with alignment lines only; -1 on a
+// degenerate fit or parallel lines.
 int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode);
 
 // Marks the function modules of the symbol with 2. -1 for a record out of range.
