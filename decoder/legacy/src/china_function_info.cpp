@@ -1,5 +1,7 @@
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
+#include "legacy/geometry.h"
+#include "legacy/line_sampler.h"
 
 namespace legacy {
 
@@ -68,7 +70,122 @@ int MeasuredSize(const CHINA_FINDER_INFO_st* f) {
   return static_cast<int>((sum + count / 2) / count);
 }
 
+constexpr int kGrid = 13;
+unsigned short g_grey[kGrid * kGrid];
+unsigned short g_sharp[kGrid * kGrid];
+unsigned char g_dark[kGrid * kGrid];
+POINT_st g_grid[kGrid * kGrid];
+POINT_st g_setA[kGrid][2];
+POINT_st g_setB[kGrid][2];
+
+// The point at `distance` (1/32 pixel, dominant axis) from a towards b, both in 1/32 pixel.
+bool LayOff(POINT_st* out, int distance, const POINT_st& a, const POINT_st& b) {
+  const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+  const long long span = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+  if (span < 1) return false;
+  auto div = [](long long n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); };
+  out->x = static_cast<int>(a.x + div(dx * distance, span));
+  out->y = static_cast<int>(a.y + div(dy * distance, span));
+  return true;
+}
+
+POINT_st Intermediate(const POINT_st& a, const POINT_st& b, int k, int n) {
+  const int xs[2] = {a.x, b.x}, ys[2] = {a.y, b.y};
+  POINT_st p{a.x, a.y};
+  COM_get_intermediate_point(&p.x, &p.y, xs, ys, k, n);
+  return p;
+}
+
+// One side's five finder runs on test lines across the finder (side 1: d = 1, side 2: d = 3).
+void MeasureSide(CHINA_FINDER_INFO_st* f, int d, int* runs) {
+  static const int kRatios[3] = {11, 10, 12};
+  const POINT_st* o = f->outline;
+  for (int t = 0; t < 3; ++t) {
+    const POINT_st p = Intermediate(o[0], o[d], kRatios[t], 14);
+    const POINT_st q = Intermediate(o[(d + 2) % 4], o[2], kRatios[t], 14);
+    POINT_st start{p.x - (q.x - p.x) / 2, p.y - (q.y - p.y) / 2};
+    POINT_st end{q.x + (q.x - p.x) / 2, q.y + (q.y - p.y) / 2};
+    POINT_st mark = Intermediate(p, q, 11, 14);
+    POINT_st points[3];
+    CHINA_verify_strict = 1;
+    // After three failed tries the last runs stand as they are.
+    if (verify_china_finder_sequence(&start, &end, &mark, &CHINA_runlength_info_2ND, points, runs) == 0) return;
+  }
+}
+
+// The 17 bits of one found finder's slot; false when the reading cannot be laid out.
+bool ReadSlot(int slot, CHINA_FINDER_INFO_st* f) {
+  CHINA_runlength_info_2ND.runs = CHINA_runlength_int;
+  CHINA_runlength_info_2ND.capacity = kChinaRunlengthInt;
+  CHINA_runlength_info_2ND.line_mode = CHINA_line_mode;
+  for (int side = 0; side < 2; ++side) {
+    int* runs = side == 0 ? f->runs_first : f->runs_second;
+    MeasureSide(f, side == 0 ? 1 : 3, runs);
+    const int a = runs[0], b = runs[1], c = runs[2], d = runs[3], e = runs[4];
+    int scale[27] = {0, (2 * (a + b + c) + d + 1) / 2, a + b + c + d + e};
+    int index[3] = {6, 13, 20};
+    if (QR_calc_scale(scale, index, 26, 0) != 0) return false;
+    // Side 1 lines run parallel to edge 0-1 stepping along 0 -> 3; side 2 parallel to 0-3.
+    const POINT_st* k = f->edge;
+    for (int i = 0; i < kGrid; ++i) {
+      POINT_st(*set)[2] = side == 0 ? g_setA : g_setB;
+      const bool ok = side == 0 ? LayOff(&set[i][0], scale[2 * i + 1], k[0], k[3]) &&
+                                      LayOff(&set[i][1], scale[2 * i + 1], k[1], k[2])
+                                : LayOff(&set[i][0], scale[2 * i + 1], k[0], k[1]) &&
+                                      LayOff(&set[i][1], scale[2 * i + 1], k[3], k[2]);
+      if (!ok) return false;
+    }
+  }
+  for (int r = 0; r < kGrid; ++r) {
+    for (int c = 0; c < kGrid; ++c) {
+      POINT_st& at = g_grid[r * kGrid + c];
+      if (Calc_Intsec3(0, &at, g_setA[r], g_setB[c]) != 0) return false;
+      const int x = at.x >> 5, y = at.y >> 5;
+      g_grey[r * kGrid + c] = static_cast<unsigned short>(get_gray_dot((at.x & 31) / 8, (at.y & 31) / 8, x, y, 0, 0));
+    }
+  }
+  f->inner_corner = POINT_st{(g_grid[3 * kGrid + 3].x + g_grid[4 * kGrid + 4].x + 1) / 2,
+                             (g_grid[3 * kGrid + 3].y + g_grid[4 * kGrid + 4].y + 1) / 2};
+  picdot_laplacian(g_sharp, g_grey, kGrid, kGrid, kGrid);
+  for (int qr = 0; qr < 2; ++qr) {
+    for (int qc = 0; qc < 2; ++qc) {
+      const int r0 = qr * 7, r1 = qr == 0 ? 6 : 12, c0 = qc * 7, c1 = qc == 0 ? 6 : 12;
+      int lo = 1023, hi = 0;
+      for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+          const int v = g_sharp[r * kGrid + c];
+          lo = v < lo ? v : lo;
+          hi = v > hi ? v : hi;
+        }
+      }
+      const int threshold = (hi + lo) / 2;
+      for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) g_dark[r * kGrid + c] = g_sharp[r * kGrid + c] < threshold ? 1 : 0;
+      }
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    CHINA_fi_bits[slot][i] = slot == 3 ? g_dark[1 * kGrid + (9 - i)] : g_dark[11 * kGrid + (3 + i)];
+  }
+  for (int i = 0; i < 9; ++i) {
+    CHINA_fi_bits[slot][8 + i] = slot == 3 ? g_dark[(1 + i) * kGrid + 1] : g_dark[(11 - i) * kGrid + 11];
+  }
+  return true;
+}
+
 }  // namespace
+
+int get_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* finders, int count) {
+  *quality = 100;
+  for (int slot = 0; slot < 4; ++slot) {
+    for (unsigned char& bit : CHINA_fi_bits[slot]) bit = 0;
+    CHINA_fi_read[slot] = 0;
+    if (finders[slot].found == 0) continue;
+    if (!ReadSlot(slot, &finders[slot])) return -1;
+    CHINA_fi_read[slot] = 1;
+  }
+  return combine_CHINA_function_info(quality, info, finders, count);
+}
 
 int combine_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, const CHINA_FINDER_INFO_st* finders,
                                 int count) {

@@ -1,6 +1,7 @@
 // Han Xin function information from the four finder slots' bits, taken from zint's module
 // matrices: combinations, one and two wrong symbols, missing slots, the single finder and the
 // size-confirmed fallback.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include <zint.h>
 
 #include "legacy/china.h"
+#include "legacy/decode_driver.h"
+#include "legacy/engine_state.h"
+#include "support/scene.h"
 
 namespace {
 
@@ -190,6 +194,85 @@ TEST_F(ChinaFunctionInfoTest, SingleFinder) {
   LoadSlots(s, {2});
   EXPECT_EQ(combine_CHINA_function_info(&quality, &info, finders, 1), -1);
   EXPECT_EQ(info.version, -20);
+}
+
+// Finder records of a photographed symbol from the scene's geometry (edge corners in 1/32 pixel,
+// pixel values sitting at whole pixels; outline corners rounded).
+void SceneFinders(const testkit::Scene& s, CHINA_FINDER_INFO_st* f) {
+  const double n = s.symbol_width;
+  const double corners[4][4][2] = {{{0, 0}, {7, 0}, {7, 7}, {0, 7}},
+                                   {{n, 0}, {n, 7}, {n - 7, 7}, {n - 7, 0}},
+                                   {{n, n}, {n - 7, n}, {n - 7, n - 7}, {n, n - 7}},
+                                   {{7, n - 7}, {7, n}, {0, n}, {0, n - 7}}};
+  std::memset(f, 0, 4 * sizeof(CHINA_FINDER_INFO_st));
+  for (int slot = 0; slot < 4; ++slot) {
+    f[slot].found = 1;
+    for (int k = 0; k < 4; ++k) {
+      const testkit::Point p = s.ToFrame(corners[slot][k][0], corners[slot][k][1]);
+      f[slot].edge[k] = POINT_st{static_cast<int>(std::lround((p.x - 0.5) * 32)),
+                                 static_cast<int>(std::lround((p.y - 0.5) * 32))};
+      f[slot].outline[k] = POINT_st{(f[slot].edge[k].x + 16) / 32, (f[slot].edge[k].y + 16) / 32};
+    }
+  }
+}
+
+TEST_F(ChinaFunctionInfoTest, ReadFromTheImageNextToEachFinder) {
+  struct Case {
+    int version, level, mask;
+    double module, angle, tilt, blur, noise;
+  };
+  for (const Case c : {Case{4, 2, 1, 4.0, 0, 0, 0, 0}, Case{21, 4, 3, 3.0, 30, 0, 0.6, 6},
+                       Case{40, 1, 2, 2.5, 90, 12, 0.5, 4}, Case{11, 3, 0, 3.5, 200, 0, 0.4, 8}, Case{62, 2, 3, 2.2, 0, 0, 0.4, 5}}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_HANXIN;
+    o.option_1 = c.level;
+    o.option_2 = c.version;
+    o.option_3 = (c.mask + 1) << 8;
+    o.data = "HX1";
+    o.module = c.module;
+    o.angle = c.angle;
+    o.tilt_x = c.tilt;
+    o.blur = c.blur;
+    o.noise = c.noise;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    InitDecodeMainEx();
+    decode_image_info.image = decode_image_info.orig_image = s.frame.pixels.data();
+    decode_image_info.width = decode_image_info.orig_width = s.frame.width;
+    decode_image_info.height = decode_image_info.orig_height = s.frame.height;
+    reset_multi01();
+    CHINA_FINDER_INFO_st finders[4];
+    SceneFinders(s, finders);
+    // The line parameters the finder search leaves: a quarter module, half the pattern, contrast.
+    CHINA_runlength_info_2ND.line_mode = 1;
+    CHINA_line_mode = 1;
+    CHINA_runlength_info_2ND.quarter_module = static_cast<int>(c.module * 8);
+    CHINA_runlength_info_2ND.feature_size = static_cast<int>(c.module * 3.5);
+    CHINA_runlength_info_2ND.min_contrast = 120;
+    CHINA_FUNCTION_INFO_st info{};
+    int quality = -1;
+    ASSERT_EQ(get_CHINA_function_info(&quality, &info, finders, 4), 0) << "v" << c.version << " angle " << c.angle << " noise " << c.noise;
+    EXPECT_EQ(quality, 0) << "v" << c.version;
+    EXPECT_EQ(info.version, c.version);
+    EXPECT_EQ(info.ecc_level, c.level - 1);
+    EXPECT_EQ(info.mask, c.mask);
+    // The five runs of each side add up to the finder's seven modules.
+    for (int k = 0; k < 4; ++k) {
+      int sum = 0;
+      for (int r : finders[k].runs_first) sum += r;
+      EXPECT_NEAR(sum, 7 * 32 * c.module, 2.5 * 32 * c.module) << "v" << c.version << " slot " << k;
+    }
+    // Slot 1 missing: (0, 3); a single finder in slot 0: its uncorrected reading.
+    finders[1].found = 0;
+    ASSERT_EQ(get_CHINA_function_info(&quality, &info, finders, 3), 0);
+    EXPECT_EQ(quality, 0);
+    EXPECT_EQ(info.version, c.version);
+    finders[2].found = finders[3].found = 0;
+    ASSERT_EQ(get_CHINA_function_info(&quality, &info, finders, 1), 0);
+    EXPECT_EQ(quality, 100);
+    EXPECT_EQ(info.version, c.version);
+    decode_image_info.image = decode_image_info.orig_image = nullptr;
+  }
 }
 
 }  // namespace

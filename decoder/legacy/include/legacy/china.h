@@ -45,6 +45,38 @@ int QR_calc_scale(int* coord, int* index, int count, int mode);
 // The two nearest usable lattice lines around (col, row) in the direction (0 along a row).
 int QR_get_2nn_index(int type, int direction, int* out, int col, int row, int count);
 
+// --- Run-length coding of a segment and the finder sequence test ---------------------------------
+
+struct CHINA_RUNLENGTH_st {
+  POINT_st start;
+  POINT_st end;
+  int line_mode;       // 2 the Laplacian profile, else grey
+  int quarter_module;  // 1/32 pixel
+  int feature_size;    // pixels
+  int min_contrast;
+  int sampled_count;
+  int* runs;           // light run first (0 when the line starts dark), 1/32 pixel
+  int capacity;
+  int run_count;
+  int upper_level;
+  int lower_level;
+  int contrast;
+};
+
+constexpr int kChinaRunlengthInt = 2560;
+extern int CHINA_runlength_int[kChinaRunlengthInt];
+extern CHINA_RUNLENGTH_st CHINA_runlength_info_2ND;
+extern int CHINA_line_mode;
+// 1 strict 1:1:1:1:3, 0 also 1:1:1:2:2.
+extern int CHINA_verify_strict;
+
+void reset_CHINA_runlength_param();
+int china_make_runlength(CHINA_RUNLENGTH_st* line);
+// The finder's 1:1:1:1:3 runs ending in the dark run at the mark: 0 with out[0] the sequence's
+// start, out[1] the middle of its wide run, out[2] its end and the five runs; else -1.
+int verify_china_finder_sequence(POINT_st* start, POINT_st* end, POINT_st* mark, CHINA_RUNLENGTH_st* line,
+                                 POINT_st out[3], int runs[5]);
+
 // --- Lattice status (13 x 13, row-major) --------------------------------------------------------
 
 constexpr int kChinaLattice = 13;
@@ -109,6 +141,10 @@ extern unsigned char CHINA_fi_bits[4][17];
 extern int CHINA_fi_read[4];
 // The two combination buffers: seven 4-bit symbols and the 6-bit filler.
 extern unsigned short CHINA_fi_symbols[2][8];
+
+// Reads the function information next to every found finder of slots 0-3 (count: the finders
+// measured) and combines the readings: 0 with info and quality filled, or -1.
+int get_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* finders, int count);
 
 // Combines the slots' readings into the function information: pairs (0, 1), (0, 3), (2, 1),
 // (2, 3) corrected; a single finder's uncorrected reading; else the reading whose size agrees
