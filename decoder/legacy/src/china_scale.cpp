@@ -16,6 +16,8 @@ namespace {
 // Bounds that keep every product of the exact fit inside 64 bits.
 constexpr int kMaxScaleIndex = 511;
 constexpr long long kMaxScaleCoord = 1 << 20;
+// The least-squares helper squares its inputs in an int.
+constexpr int kMaxLineFitCoord = 46340;
 
 long long Det2(long long a, long long b, long long c, long long d) { return a * d - b * c; }
 
@@ -24,6 +26,11 @@ long long Det2(long long a, long long b, long long c, long long d) { return a * 
 int QR_calc_scale(int* coord, int* index, int count, int mode) {
   if (count < 0 || count > kMaxScaleIndex) return -1;
   if (mode != 0) {
+    for (int i = 0; i < 3; ++i) {
+      if (index[i] < 0 || index[i] > kMaxScaleIndex || coord[i] > kMaxLineFitCoord || coord[i] < -kMaxLineFitCoord) {
+        return -1;
+      }
+    }
     int slope = 0, intercept = 0;
     if (Simple_Least_Sqr66(10, index, coord, 3, &slope, &intercept) < 0) return -1;
     for (int k = 0; k <= count; ++k) {

@@ -219,6 +219,10 @@ TEST(ChinaScaleTest, CalcScale) {
   int wild[4] = {1 << 25, 0, 5};
   int wildIndex[3] = {0, 1, 2};
   EXPECT_EQ(QR_calc_scale(wild, wildIndex, 3, 0), -1);
+  // The line fit takes no coordinate whose square leaves an int.
+  int far[4] = {0, 30000, 60000};
+  int farIndex[3] = {0, 5, 10};
+  EXPECT_EQ(QR_calc_scale(far, farIndex, 3, 1), -1);
 }
 
 }  // namespace
