@@ -23,6 +23,7 @@ char CHINA_aim_id[4];
 MULTIPLE_LABEL_st CHINA_multiple_label;
 STRUCT_APPEND_st CHINA_struct_append;
 int CHINA_finder_count = 0;
+CHINA_FINDER_INFO_st CHINA_finder[kChinaFinders];
 
 namespace {
 
@@ -182,6 +183,11 @@ bool Eci() {
 
 }  // namespace
 
+void init_CHINA_finder() {
+  for (CHINA_FINDER_INFO_st& f : CHINA_finder) f.found = 0;
+  CHINA_finder_count = 0;
+}
+
 int develop_region_text_CHINA(int region) {
   for (;;) {
     int v;
@@ -245,7 +251,10 @@ void reset_china00() {
 
 void reset_china01() { reset_china02(); }
 
-void reset_china02() { CHINA_finder_count = 0; }
+void reset_china02() {
+  init_CHINA_finder();
+  reset_CHINA_runlength_param();
+}
 
 int register_CHINA_area(int type, int sub_type) {
   init_struct_append(&CHINA_struct_append);

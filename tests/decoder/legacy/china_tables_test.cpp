@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "legacy/china.h"
+#include "legacy/decode_driver.h"
 #include "legacy/field_rs.h"
 
 namespace {
@@ -229,6 +230,25 @@ TEST_F(ChinaTablesTest, FunctionInformationRecord) {
   unsigned short bottom[8] = {1, 5, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(set_CHINA_function_info(&info, bottom), 0);
   EXPECT_EQ(info.version, 1);
+}
+
+// Engine start-up builds the Han Xin fields; each search frees the finder records.
+TEST(ChinaResetTest, StartUpAndPerSearch) {
+  gfpwr_CHINA[8] = 0;
+  gfpwr_CHINA16[4] = 0;
+  InitDecodeMainEx();
+  EXPECT_EQ(gfpwr_CHINA[8], 99);
+  EXPECT_EQ(gfpwr_CHINA16[4], 3);
+  CHINA_finder[0].found = 1;
+  CHINA_finder[7].found = 1;
+  CHINA_finder_count = 2;
+  reset_china02();
+  EXPECT_EQ(CHINA_finder_count, 0);
+  for (const CHINA_FINDER_INFO_st& f : CHINA_finder) EXPECT_EQ(f.found, 0);
+  CHINA_finder_count = 1;
+  reset_multi01();
+  EXPECT_EQ(CHINA_finder_count, 0);
+  EXPECT_EQ(CHINA_runlength_info_2ND.runs, CHINA_runlength_int);
 }
 
 }  // namespace

@@ -136,6 +136,11 @@ struct CHINA_FINDER_INFO_st {
   Line_st edge_lines[4];
 };
 
+constexpr int kChinaFinders = 8;
+extern CHINA_FINDER_INFO_st CHINA_finder[kChinaFinders];
+// Frees the eight finder records and sets CHINA_finder_count to 0.
+void init_CHINA_finder();
+
 // The function-information bits read next to each finder slot (1 dark) and whether it was read.
 extern unsigned char CHINA_fi_bits[4][17];
 extern int CHINA_fi_read[4];
