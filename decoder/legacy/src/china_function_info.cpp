@@ -84,8 +84,11 @@ bool LayOff(POINT_st* out, int distance, const POINT_st& a, const POINT_st& b) {
   const long long span = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
   if (span < 1) return false;
   auto div = [](long long n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); };
-  out->x = static_cast<int>(a.x + div(dx * distance, span));
-  out->y = static_cast<int>(a.y + div(dy * distance, span));
+  const long long x = a.x + div(dx * distance, span), y = a.y + div(dy * distance, span);
+  // Points far outside any image are refused: the intersections multiply coordinates.
+  if (x > kChinaMaxPoint || x < -kChinaMaxPoint || y > kChinaMaxPoint || y < -kChinaMaxPoint) return false;
+  out->x = static_cast<int>(x);
+  out->y = static_cast<int>(y);
   return true;
 }
 

@@ -80,6 +80,8 @@ int verify_china_finder_sequence(POINT_st* start, POINT_st* end, POINT_st* mark,
 // --- Lattice status (13 x 13, row-major) --------------------------------------------------------
 
 constexpr int kChinaLattice = 13;
+// Largest coordinate (1/32 pixel, 4,096 pixels) of a point laid out along a line.
+constexpr long long kChinaMaxPoint = 1 << 17;
 extern int CHINA_lattice_status[kChinaLattice * kChinaLattice];
 int CHINA_get_lattice_status(int column, int row);
 // Final lattice points in the module-map frame, [row line][column line], 1/32 pixel.
