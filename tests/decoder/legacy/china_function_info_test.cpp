@@ -275,4 +275,37 @@ TEST_F(ChinaFunctionInfoTest, ReadFromTheImageNextToEachFinder) {
   }
 }
 
+TEST_F(ChinaFunctionInfoTest, FacingSidesOfNeighbours) {
+  // Slots 0, 1 and 2 of an upright symbol and of one turned a quarter (x, y) -> (-y, x).
+  for (int turn = 0; turn < 2; ++turn) {
+    CHINA_FINDER_INFO_st f[4];
+    Finders(f, 41, 96);
+    for (CHINA_FINDER_INFO_st& r : f) {
+      long long cx = 0, cy = 0;
+      for (POINT_st& p : r.edge) {
+        if (turn == 1) p = POINT_st{20000 - p.y, p.x};
+        cx += p.x;
+        cy += p.y;
+      }
+      r.edge_centre = POINT_st{static_cast<int>(cx / 4), static_cast<int>(cy / 4)};
+    }
+    int a = -1, b = -1;
+    ASSERT_EQ(CHINA_facing_sides(&a, &b, &f[0], &f[1]), 0);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    ASSERT_EQ(CHINA_facing_sides(&a, &b, &f[1], &f[2]), 0);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    // The other way round the relation (4 - a + b) mod 4 is 3, not the expected 1.
+    ASSERT_EQ(CHINA_facing_sides(&a, &b, &f[1], &f[0]), 0);
+    EXPECT_EQ((4 - a + b) % 4, 3);
+    f[2].found = 0;
+    EXPECT_EQ(CHINA_facing_sides(&a, &b, &f[1], &f[2]), -1);
+    f[0].search_role = 5;
+    swap_finder_CHINA(&f[0], &f[2]);
+    EXPECT_EQ(f[2].search_role, 5);
+    EXPECT_EQ(f[0].found, 0);
+  }
+}
+
 }  // namespace

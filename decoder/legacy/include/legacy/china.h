@@ -143,6 +143,12 @@ extern CHINA_FINDER_INFO_st CHINA_finder[kChinaFinders];
 // Frees the eight finder records and sets CHINA_finder_count to 0.
 void init_CHINA_finder();
 
+// For each of two found finders the side (edge k from edge corner k to k + 1, numbered (-k) mod 4)
+// pointing most nearly from a towards b; 0, or -1 when either is not found. Neighbours in the
+// expected relation give side a 0 and side b 1.
+int CHINA_facing_sides(int* side_a, int* side_b, const CHINA_FINDER_INFO_st* a, const CHINA_FINDER_INFO_st* b);
+void swap_finder_CHINA(CHINA_FINDER_INFO_st* a, CHINA_FINDER_INFO_st* b);
+
 // The function-information bits read next to each finder slot (1 dark) and whether it was read.
 extern unsigned char CHINA_fi_bits[4][17];
 extern int CHINA_fi_read[4];
