@@ -909,8 +909,6 @@ void SweepBeyondReach(const PickLineElement* a, const PickLineElement* b, const 
   }
 }
 
-bool SweepHasWideLanes() { return WideLanesOnHost(); }
-
 bool SweepHasLaneRows() {
 #if defined(COMPOSITE_SWEEP_WIDE_LANES)
   return WideLanesOnHost();

@@ -421,18 +421,6 @@ bool WPCDecoder::AnyUpcERead() const {
          s_.upcE1Addon5.Bool();
 }
 
-bool WPCDecoder::IsEnableAnyAddon() const {
-  const SettingRef* addons[] = {&s_.upcAAddon2,  &s_.upcAAddon5,  &s_.upcEAddon2,        &s_.upcEAddon5,
-                                &s_.upcE1Addon2, &s_.upcE1Addon5, &s_.ean13Addon2,       &s_.ean13Addon5,
-                                &s_.ean8Addon2,  &s_.ean8Addon5,  &s_.enableForcedAddon2, &s_.magazineCode,
-                                &s_.enableForcedAddon1};
-  for (const SettingRef* r : addons) {
-    if (r->Bool()) return true;
-  }
-  return s_.forcedAddon2Headers.Get<WpcHeaderList>().count != 0 ||
-         s_.forcedAddon5Headers.Get<WpcHeaderList>().count != 0;
-}
-
 bool WPCDecoder::Margin(const CommonPartialScanData& w, std::int64_t length, bool after, bool reference, bool smart,
                         bool inverted) const {
   if (length < 0) return false;
