@@ -24,27 +24,29 @@ def replace(path, old, new):
         fh.write(text.replace(old, new, 1))
 
 
-# (name, how to plant it in the copy, what the checker must say)
+# (name, file of the copy, text appended to it or (old, new) replaced in it, what the checker must say)
 PLANTS = [
-    ("device header includes the application",
-     lambda t: append(os.path.join(t, "devices/include/devices/buzzer.h"), '#include "app/channels.h"\n'),
+    ("device header includes the application", "devices/include/devices/buzzer.h", '#include "app/channels.h"\n',
      "devices reaches up to app: devices/include/devices/buzzer.h includes app/channels.h"),
-    ("host stand-in includes a tool",
-     lambda t: append(os.path.join(t, "platform/hostsim/hostsim.cpp"), '#include "tools/decode_reader.h"\n'),
+    ("host stand-in includes a tool", "platform/hostsim/hostsim.cpp", '#include "tools/decode_reader.h"\n',
      "platform reaches up to tools"),
-    ("base includes the platform",
-     lambda t: append(os.path.join(t, "base/src/timed_event.cpp"), '#include "platform/platform.h"\n'),
+    ("base includes the platform", "base/src/timed_event.cpp", '#include "platform/platform.h"\n',
      "base reaches up to platform"),
-    ("settings library links the decoder",
-     lambda t: append(os.path.join(t, "settings/CMakeLists.txt"), "target_link_libraries(settings PUBLIC decoder_core)\n"),
+    ("settings library links the decoder", "settings/CMakeLists.txt", "target_link_libraries(settings PUBLIC decoder_core)\n",
      "settings reaches up to decoder: settings/CMakeLists.txt: settings links decoder_core"),
-    ("devices link the platform implementation",
-     lambda t: replace(os.path.join(t, "devices/CMakeLists.txt"), "DEPS platform_api ", "DEPS platform "),
+    ("devices link the platform implementation", "devices/CMakeLists.txt", ("DEPS platform_api ", "DEPS platform "),
      "library devices links the platform implementation platform"),
-    ("a folder outside the layers",
-     lambda t: (os.makedirs(os.path.join(t, "extra")), append(os.path.join(t, "extra/x.cpp"), "int x;\n")),
-     "folder extra has code but no place in the layers"),
+    ("a folder outside the layers", "extra/x.cpp", "int x;\n", "folder extra has code but no place in the layers"),
 ]
+
+
+def plant(tree, path, change):
+    target = os.path.join(tree, path)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    if isinstance(change, tuple):
+        replace(target, *change)
+    else:
+        append(target, change)
 
 
 def copy_tree(target):
@@ -77,12 +79,12 @@ class FolderGraphChecker(unittest.TestCase):
         self.assertIn("devices -> base", result.stdout)
 
     def test_each_planted_fault_fails(self):
-        for name, plant, message in PLANTS:
+        for name, path, change, message in PLANTS:
             with self.subTest(name):
                 tree = os.path.join(self.scratch, "planted")
                 shutil.copytree(self.pristine, tree)
                 try:
-                    plant(tree)
+                    plant(tree, path, change)
                     result = check(tree)
                     self.assertEqual(result.returncode, 1, result.stdout)
                     self.assertIn(message, result.stderr)
