@@ -143,30 +143,28 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
     rival = first ? &w2 : &w1;
     ambiguous = true;
   }
-  const std::int64_t u = chosen->u;
-  if (t * (4 * u - 7) > 28 * b || 28 * b > t * (4 * u + 7)) return false;
-  if (known == nullptr && (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s)) {
-    return false;
-  }
+  // The bars' share of the weight lies within a quarter of u / 7, and (without a known code) neither
+  // lighter element weighs under an eighth of its colour's module.
+  const std::int64_t u = chosen->u, barShare = 28 * b;
+  if (barShare < t * (4 * u - 7) || barShare > t * (4 * u + 7)) return false;
+  const bool thinBar = 8 * u * base.bars[0].magnitude < b;
+  const bool thinSpace = 8 * (7 - u) * base.spaces[0].magnitude < s;
+  if (known == nullptr && (thinBar || thinSpace)) return false;
   unsigned code = 0;
-  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{chosen->bars, 2},
-                                      VirtualArray<const MagnitudeAndIndex>{chosen->spaces, 2}, false, code) ||
-      code > 127) {
-    return false;
-  }
+  const VirtualArray<const MagnitudeAndIndex> chosenBars{chosen->bars, 2}, chosenSpaces{chosen->spaces, 2};
+  if (!MagnitudeAndIndex::CalcPattern(chosenBars, chosenSpaces, false, code) || code >= 128) return false;
+  const PartialScanElement* e = w.elements + first;
   out.symbol.value = code;
-  const PartialScanElement& a = w.elements[first];
-  const PartialScanElement& z = w.elements[first + 3];
-  out.symbol.begin = a.begin < z.begin ? a.begin : z.begin;
-  out.symbol.end = a.end > z.end ? a.end : z.end;
+  out.symbol.begin = std::min(e[0].begin, e[3].begin);
+  out.symbol.end = std::max(e[0].end, e[3].end);
   out.symbol.moduleWidth = static_cast<std::uint32_t>((out.symbol.end - out.symbol.begin) / 7);
   out.symbol.contrast = static_cast<std::uint32_t>(hi - lo);
   out.symbol.flag = 0;
-  out.barModules = chosen->u;
-  out.rivalModules = rival->u;
-  out.ambiguous = ambiguous;
   out.barSum = b;
   out.spaceSum = s;
+  out.ambiguous = ambiguous;
+  out.barModules = chosen->u;
+  out.rivalModules = rival->u;
   return true;
 }
 
