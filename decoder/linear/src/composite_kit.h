@@ -1,4 +1,4 @@
-// The composite line's integer kit shared by the line decoder and the sweep's lane kernels: square
+// What the composite line's integer kit, lane kernels and line decoder share: a magnitude, square
 // roots by Newton's steps and the correlation value, inline where the loops call them.
 #pragma once
 
@@ -6,6 +6,8 @@
 
 namespace DEC2DZarn {
 namespace composite_kit {
+
+inline std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 
 // floor(sqrt(a)) by Newton's steps down from above, at or above it; any such start ends on it.
 [[gnu::always_inline]] inline std::uint64_t RootFrom(std::uint64_t a, std::uint64_t above) {
