@@ -255,10 +255,10 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
         signals[j]->startOffsets[k + 1] = static_cast<std::uint32_t>(pins[j]);
       }
     }
-    if (q.norm48 != 0) {
-      if (!PinNorm(&f.block.signal48[0].dx, 96, q.norm48, q.half48) ||
-          !PinNorm(&f.block.signal32[0].dx, 64, q.norm32, q.half32) ||
-          !PinNorm(f.block.profile, 135, q.profileNorm, 0)) {
+    if (q.norm48 != 0 || q.norm32 != 0 || q.profileNorm != 0) {
+      if ((q.norm48 != 0 && !PinNorm(&f.block.signal48[0].dx, 96, q.norm48, q.half48)) ||
+          (q.norm32 != 0 && !PinNorm(&f.block.signal32[0].dx, 64, q.norm32, q.half32)) ||
+          (q.profileNorm != 0 && !PinNorm(f.block.profile, 135, q.profileNorm, 0))) {
         error = t.key + ": " + Printable(q.character) + ": the quoted norms cannot be reached";
         return false;
       }

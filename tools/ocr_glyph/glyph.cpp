@@ -188,4 +188,21 @@ void Shade(const std::vector<std::uint16_t>& cover, std::uint16_t paper, std::ui
   }
 }
 
+void Spread(Glyph& glyph, double radius) {
+  if (radius <= 0) return;
+  const std::vector<std::vector<Pt>> original = glyph.contours;
+  constexpr int kCopies = 24;
+  for (int k = 0; k < kCopies; ++k) {
+    const double a = 2 * M_PI * k / kCopies, dx = radius * std::cos(a), dy = radius * std::sin(a);
+    for (const auto& c : original) {
+      glyph.contours.emplace_back();
+      for (const Pt& p : c) glyph.contours.back().push_back(Pt{p.x + dx, p.y + dy});
+    }
+  }
+  glyph.xMin -= radius;
+  glyph.yMin -= radius;
+  glyph.xMax += radius;
+  glyph.yMax += radius;
+}
+
 }  // namespace ocrglyph

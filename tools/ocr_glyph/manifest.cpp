@@ -1,6 +1,7 @@
 #include "ocr_glyph/manifest.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -83,15 +84,24 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       t->forms[static_cast<unsigned char>(Decode(c)[0])] = Table::Form{face, factor};
     } else if (word == "widthscale") {
       s >> t->widthScale;
+    } else if (word == "spread") {
+      s >> t->spread;
     } else if (word == "tolerance") {
       s >> t->offsetTolerance;
     } else if (word == "quote") {
       std::string c, o48, o32;
       Quote q{};
       s >> c >> q.size >> q.width >> q.height;
-      if (s >> o48 >> q.norm48 >> q.half48 >> o32 >> q.norm32 >> q.half32 >> q.profileNorm) {
+      // '-' for a value that is not quoted.
+      std::string n48, h48, n32, h32, pn;
+      if (s >> o48 >> n48 >> h48 >> o32 >> n32 >> h32 >> pn) {
         std::sscanf(o48.c_str(), "%d,%d,%d", &q.offsets48[0], &q.offsets48[1], &q.offsets48[2]);
         std::sscanf(o32.c_str(), "%d,%d,%d", &q.offsets32[0], &q.offsets32[1], &q.offsets32[2]);
+        q.norm48 = std::atoll(n48.c_str());
+        q.half48 = std::atoll(h48.c_str());
+        q.norm32 = std::atoll(n32.c_str());
+        q.half32 = std::atoll(h32.c_str());
+        q.profileNorm = std::atoll(pn.c_str());
       }
       q.character = Decode(c)[0];
       t->quotes.push_back(q);
@@ -114,6 +124,7 @@ bool TableFaces::Open(const Table& t, std::string& error) {
   Glyph zero;
   const auto zeroName = t.names.find('0');
   const bool haveZero = zeroName != t.names.end() ? main_.LoadNamed(zeroName->second, zero) : main_.Load('0', zero);
+  Spread(zero, t.spread);
   if (!haveZero || zero.yMax <= zero.yMin) {
     error = t.key + ": the face has no '0'";
     return false;
@@ -142,11 +153,18 @@ bool TableFaces::Load(char code, Glyph& glyph, double& scale, bool& fallback) co
   fallback = false;
   scale = mainScale_;
   const auto named = table_->names.find(u);
-  if (named != table_->names.end()) return main_.LoadNamed(named->second, glyph);
-  if (main_.Load(point, glyph)) return true;
-  fallback = true;
-  scale = fallbackScale_;
-  return haveFallback_ && fallback_.Load(point, glyph);
+  bool loaded = false;
+  if (named != table_->names.end()) {
+    loaded = main_.LoadNamed(named->second, glyph);
+  } else if (main_.Load(point, glyph)) {
+    loaded = true;
+  } else {
+    fallback = true;
+    scale = fallbackScale_;
+    loaded = haveFallback_ && fallback_.Load(point, glyph);
+  }
+  if (loaded) Spread(glyph, table_->spread);
+  return loaded;
 }
 
 bool TableFaces::LoadFrom(const std::string& path, char code, Glyph& glyph, double& scale, std::string& error) const {
@@ -166,6 +184,7 @@ bool TableFaces::LoadFrom(const std::string& path, char code, Glyph& glyph, doub
     error = table_->key + ": " + path + " has no glyph for the code";
     return false;
   }
+  Spread(glyph, table_->spread);
   return true;
 }
 
@@ -186,6 +205,7 @@ bool TableFaces::LoadForm(char code, Glyph& glyph, double& scale, std::string& e
     error = table_->key + ": the form face has no glyph for the code";
     return false;
   }
+  Spread(glyph, table_->spread);
   return true;
 }
 

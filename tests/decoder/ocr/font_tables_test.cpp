@@ -35,6 +35,7 @@ const std::vector<TableView>& Tables() {
                            maru = kCommon + "*1IITWXY", dotum = kCommon + "*17",
                            msGothic = kBase + "117AHIIMTWY", msMincho = kBase + "1DIIMTWWY";
   static const std::string digits = "0123456789", hotPrint = digits + "44", ticket = digits + "6";
+  static const std::string alnum = digits + "ABCDEFGHIJKLMNOPQRSTUVWXYZ", longBold = alnum + "16AAII";
   static const std::vector<TableView> tables = {
       TABLE("OCR_B", OCRBTable, ocrB.c_str()),
       TABLE("OCR_A", OCRATable, ocrA.c_str()),
@@ -64,6 +65,10 @@ const std::vector<TableView>& Tables() {
       TABLE("HOT_PRINT_NUM", HotPrintNumTable, hotPrint.c_str()),
       TABLE("CABRION_LIGHT_NUM", CabrionLightNumTable, digits.c_str()),
       TABLE("TICKET_CONDENSED", TicketCondensedTable, ticket.c_str()),
+      TABLE("WIN_PRODUCT_KEY", WinProductKeyTable, "02346789BCDFGHJKMNPQRTVWXYZ"),
+      TABLE("IDS_CAD1", IDSCAD1Table, alnum.c_str()),
+      TABLE("IDS_CAD2", IDSCAD2Table, alnum.c_str()),
+      TABLE("LONG_BOLD_GOTHIC", LongBoldGothicTable, longBold.c_str()),
   };
   return tables;
 }
@@ -144,6 +149,10 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {25, '0', 11076, 3268, 4938, {0, 35, 23, 11}, 3402, 2405, {0, 23, 15, 7}, 2774, 1962, 2600},
       {26, '0', 12276, 3697, 5427, {0, 36, 24, 11}, 2464, 1742, {0, 23, 16, 7}, 2010, 1421, 1936},
       {27, '0', 19148, 3194, 9874, {0, 34, 23, 11}, 5132, 3629, {0, 22, 15, 7}, 4163, 2944, 3126},
+      {28, '0', 11712, 3574, 5172, {0, 35, 23, 11}, 3459, 2446, {0, 23, 15, 7}, 2821, 1995, 2731},
+      {29, '0', 11876, 3260, 5579, {0, 34, 23, 12}, 2868, 2028, {0, 22, 15, 8}, 2337, 1652, 1718},
+      {30, '0', 12138, 2832, 5580, {0, 35, 23, 11}, 7139, 5048, {0, 23, 15, 7}, 5811, 4109, 4122},
+      {31, '0', 23450, 4421, 12648, {0, 35, 23, 12}, 3809, 2693, {0, 23, 15, 7}, 3106, 2196, 3736},
   };
   for (const Row& r : rows) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
@@ -178,6 +187,44 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
   for (unsigned i = 53; i < mincho.count; ++i) {
     EXPECT_GT(mincho.samples[i]->height, 13977 * 6 / 10) << i;
     EXPECT_LT(mincho.samples[i]->height, 13977 * 9 / 10) << i;
+  }
+  // Product keys: the 'Q' with its tail, 791 units taller than the '0'.
+  const CharacterSample* q = WinProductKeyTable::sampleTable[19];
+  EXPECT_EQ(q->character, 'Q');
+  EXPECT_EQ(q->size, 14368);
+  EXPECT_EQ(q->width, 4165);
+  EXPECT_EQ(q->height, 5963);
+  EXPECT_EQ(q->height - WinProductKeyTable::sampleTable[0]->height, 791);
+  const unsigned qOffsets[4] = {0, 35, 24, 8};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(q->signal48.startOffsets[k], qOffsets[k]);
+  EXPECT_EQ(q->signal48.norm, 2861);
+  EXPECT_EQ(q->signal48.halfNorm, 2023);
+  EXPECT_EQ(q->profileNorm, 2444);
+  // LongBoldGothic's first '1', '6', 'A' and 'I': size, width, height.
+  struct Dims {
+    char character;
+    int size, width, height;
+  };
+  for (const Dims& d : {Dims{'1', 22984, 2671, 12405}, Dims{'6', 28598, 3966, 12117}, Dims{'A', 27942, 5086, 12018},
+                        Dims{'I', 19928, 1033, 12089}}) {
+    const CharacterSample* s = First(Tables()[31], d.character);
+    EXPECT_EQ(s->size, d.size) << d.character;
+    EXPECT_EQ(s->width, d.width) << d.character;
+    EXPECT_EQ(s->height, d.height) << d.character;
+  }
+  // Start offsets that do not fall, pinned where the substitute face comes within two of them.
+  struct Rising {
+    int table;
+    char character;
+    unsigned o48[3], o32[3];
+  };
+  for (const Rising& r : {Rising{28, 'J', {6, 26, 15}, {3, 17, 10}}, Rising{29, 'L', {23, 28, 10}, {15, 19, 7}},
+                          Rising{31, '1', {34, 20, 42}, {22, 13, 27}}, Rising{31, 'L', {20, 28, 12}, {13, 18, 8}}}) {
+    const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(s->signal48.startOffsets[k + 1], r.o48[k]) << r.table << r.character;
+      EXPECT_EQ(s->signal32.startOffsets[k + 1], r.o32[k]) << r.table << r.character;
+    }
   }
   // Entry 59 the back-leaning 'J', entry 60 the back-leaning 'I'.
   EXPECT_EQ(times.samples[59]->character, 'J');

@@ -186,6 +186,10 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
       {"HOT_PRINT_NUM", 4938, HotPrintNumTable::sampleTable, HotPrintNumTable::count},
       {"CABRION_LIGHT_NUM", 5427, CabrionLightNumTable::sampleTable, CabrionLightNumTable::count},
       {"TICKET_CONDENSED", 9874, TicketCondensedTable::sampleTable, TicketCondensedTable::count},
+      {"WIN_PRODUCT_KEY", 5172, WinProductKeyTable::sampleTable, WinProductKeyTable::count},
+      {"IDS_CAD1", 5579, IDSCAD1Table::sampleTable, IDSCAD1Table::count},
+      {"IDS_CAD2", 5580, IDSCAD2Table::sampleTable, IDSCAD2Table::count},
+      {"LONG_BOLD_GOTHIC", 12648, LongBoldGothicTable::sampleTable, LongBoldGothicTable::count},
   };
   for (const Text& t : fonts) {
     std::string repertoire;

@@ -175,4 +175,28 @@ constexpr unsigned count = 11;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace TicketCondensedTable
 
+// WIN_PRODUCT_KEY
+namespace WinProductKeyTable {
+constexpr unsigned count = 27;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace WinProductKeyTable
+
+// IDS_CAD1
+namespace IDSCAD1Table {
+constexpr unsigned count = 36;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace IDSCAD1Table
+
+// IDS_CAD2
+namespace IDSCAD2Table {
+constexpr unsigned count = 36;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace IDSCAD2Table
+
+// LONG_BOLD_GOTHIC
+namespace LongBoldGothicTable {
+constexpr unsigned count = 42;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace LongBoldGothicTable
+
 }  // namespace DEC2DZarn

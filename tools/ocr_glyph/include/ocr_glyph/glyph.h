@@ -48,6 +48,10 @@ struct Affine {
   Pt Apply(const Pt& p) const { return Pt{a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
 };
 
+// Emboldens (or spreads the ink of) a glyph: the union of copies moved round a circle of the
+// radius (font units); nonzero winding makes the overlaps one shape.
+void Spread(Glyph& glyph, double radius);
+
 // Coverage of each pixel of a width x height frame by the polygons (pixel units, y down), in
 // 1/256: 16 x 16 samples a pixel, nonzero winding. Adds to cover, clamped at 256.
 void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, std::vector<std::uint16_t>& cover);

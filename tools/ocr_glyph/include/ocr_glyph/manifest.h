@@ -45,6 +45,7 @@ struct Table {
   std::map<unsigned char, Form> forms;  // the first sample of a code from another face, scaled
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
   double widthScale = 1;    // across the reading direction, to the quoted proportions
+  double spread = 0;        // emboldened by this many font units of the main face
 };
 
 // Text with \xNN escapes as bytes.
