@@ -65,6 +65,8 @@ const std::vector<TableView>& Tables() {
       TABLE("HOT_PRINT_NUM", HotPrintNumTable, hotPrint.c_str()),
       TABLE("CABRION_LIGHT_NUM", CabrionLightNumTable, digits.c_str()),
       TABLE("TICKET_CONDENSED", TicketCondensedTable, ticket.c_str()),
+      TABLE("DIGITAL_NUM1", DigitalNum1Table, digits.c_str()),
+      TABLE("DIGITAL_NUM2", DigitalNum2Table, digits.c_str()),
       TABLE("WIN_PRODUCT_KEY", WinProductKeyTable, "02346789BCDFGHJKMNPQRTVWXYZ"),
       TABLE("IDS_CAD1", IDSCAD1Table, alnum.c_str()),
       TABLE("IDS_CAD2", IDSCAD2Table, alnum.c_str()),
@@ -149,10 +151,12 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {25, '0', 11076, 3268, 4938, {0, 35, 23, 11}, 3402, 2405, {0, 23, 15, 7}, 2774, 1962, 2600},
       {26, '0', 12276, 3697, 5427, {0, 36, 24, 11}, 2464, 1742, {0, 23, 16, 7}, 2010, 1421, 1936},
       {27, '0', 19148, 3194, 9874, {0, 34, 23, 11}, 5132, 3629, {0, 22, 15, 7}, 4163, 2944, 3126},
-      {28, '0', 11712, 3574, 5172, {0, 35, 23, 11}, 3459, 2446, {0, 23, 15, 7}, 2821, 1995, 2731},
-      {29, '0', 11876, 3260, 5579, {0, 34, 23, 12}, 2868, 2028, {0, 22, 15, 8}, 2337, 1652, 1718},
-      {30, '0', 12138, 2832, 5580, {0, 35, 23, 11}, 7139, 5048, {0, 23, 15, 7}, 5811, 4109, 4122},
-      {31, '0', 23450, 4421, 12648, {0, 35, 23, 12}, 3809, 2693, {0, 23, 15, 7}, 3106, 2196, 3736},
+      {30, '0', 11712, 3574, 5172, {0, 35, 23, 11}, 3459, 2446, {0, 23, 15, 7}, 2821, 1995, 2731},
+      {31, '0', 11876, 3260, 5579, {0, 34, 23, 12}, 2868, 2028, {0, 22, 15, 8}, 2337, 1652, 1718},
+      {32, '0', 12138, 2832, 5580, {0, 35, 23, 11}, 7139, 5048, {0, 23, 15, 7}, 5811, 4109, 4122},
+      {33, '0', 23450, 4421, 12648, {0, 35, 23, 12}, 3809, 2693, {0, 23, 15, 7}, 3106, 2196, 3736},
+      {28, '0', 96238, 19874, 28158, {0, 34, 23, 13}, 2282, 1613, {0, 23, 15, 9}, 1844, 1303, 4263},
+      {29, '0', 21240, 5326, 9107, {0, 35, 23, 11}, 3206, 2267, {0, 23, 15, 7}, 2608, 1844, 3460},
   };
   for (const Row& r : rows) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
@@ -207,7 +211,7 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
   };
   for (const Dims& d : {Dims{'1', 22984, 2671, 12405}, Dims{'6', 28598, 3966, 12117}, Dims{'A', 27942, 5086, 12018},
                         Dims{'I', 19928, 1033, 12089}}) {
-    const CharacterSample* s = First(Tables()[31], d.character);
+    const CharacterSample* s = First(Tables()[33], d.character);
     EXPECT_EQ(s->size, d.size) << d.character;
     EXPECT_EQ(s->width, d.width) << d.character;
     EXPECT_EQ(s->height, d.height) << d.character;
@@ -218,8 +222,8 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
     char character;
     unsigned o48[3], o32[3];
   };
-  for (const Rising& r : {Rising{28, 'J', {6, 26, 15}, {3, 17, 10}}, Rising{29, 'L', {23, 28, 10}, {15, 19, 7}},
-                          Rising{31, '1', {34, 20, 42}, {22, 13, 27}}, Rising{31, 'L', {20, 28, 12}, {13, 18, 8}}}) {
+  for (const Rising& r : {Rising{30, 'J', {6, 26, 15}, {3, 17, 10}}, Rising{31, 'L', {23, 28, 10}, {15, 19, 7}},
+                          Rising{33, '1', {34, 20, 42}, {22, 13, 27}}, Rising{33, 'L', {20, 28, 12}, {13, 18, 8}}}) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(s->signal48.startOffsets[k + 1], r.o48[k]) << r.table << r.character;

@@ -186,6 +186,8 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
       {"HOT_PRINT_NUM", 4938, HotPrintNumTable::sampleTable, HotPrintNumTable::count},
       {"CABRION_LIGHT_NUM", 5427, CabrionLightNumTable::sampleTable, CabrionLightNumTable::count},
       {"TICKET_CONDENSED", 9874, TicketCondensedTable::sampleTable, TicketCondensedTable::count},
+      {"DIGITAL_NUM1", 28158, DigitalNum1Table::sampleTable, DigitalNum1Table::count},
+      {"DIGITAL_NUM2", 9107, DigitalNum2Table::sampleTable, DigitalNum2Table::count},
       {"WIN_PRODUCT_KEY", 5172, WinProductKeyTable::sampleTable, WinProductKeyTable::count},
       {"IDS_CAD1", 5579, IDSCAD1Table::sampleTable, IDSCAD1Table::count},
       {"IDS_CAD2", 5580, IDSCAD2Table::sampleTable, IDSCAD2Table::count},

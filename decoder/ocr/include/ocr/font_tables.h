@@ -175,6 +175,18 @@ constexpr unsigned count = 11;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace TicketCondensedTable
 
+// DIGITAL_NUM1
+namespace DigitalNum1Table {
+constexpr unsigned count = 10;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DigitalNum1Table
+
+// DIGITAL_NUM2
+namespace DigitalNum2Table {
+constexpr unsigned count = 10;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DigitalNum2Table
+
 // WIN_PRODUCT_KEY
 namespace WinProductKeyTable {
 constexpr unsigned count = 27;
