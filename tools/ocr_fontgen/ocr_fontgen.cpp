@@ -176,7 +176,9 @@ struct Sample {
   bool fallback;
 };
 
-bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
+using Built = std::map<std::string, std::vector<Sample>>;
+
+bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
   ocrglyph::TableFaces faces;
   if (!faces.Open(t, error)) return false;
   std::vector<Variant> order;
@@ -266,6 +268,28 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
       DifferentialSignal::CalcPowers(f.block.signal32, 32, f.signal32.norm, f.signal32.halfNorm);
       CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
     }
+  }
+  for (const Table::Copy& c : t.copies) {
+    const auto found = built.find(c.table);
+    const std::vector<Sample>* source = c.table == t.key ? &samples : found != built.end() ? &found->second : nullptr;
+    if (source == nullptr || c.from >= source->size() || c.entry >= samples.size()) {
+      error = t.key + ": copy into entry " + std::to_string(c.entry) + " from " + c.table + " does not fit";
+      return false;
+    }
+    Sample& to = samples[c.entry];
+    const Sample from = (*source)[c.from];
+    if (c.keep32) {
+      const DifferentialSignal own32 = to.features.signal32;
+      std::int16_t own[64];
+      std::memcpy(own, &to.features.block.signal32[0].dx, sizeof own);
+      to.features = from.features;
+      to.features.signal32 = own32;
+      std::memcpy(&to.features.block.signal32[0].dx, own, sizeof own);
+    } else {
+      to.features = from.features;
+    }
+    to.degrees = from.degrees;
+    to.fallback = from.fallback;
   }
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const SampleFeatures& f = samples[i].features;
@@ -390,8 +414,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   int failures = 0;
+  Built built;
+  // With --only, the tables it copies entries from are built first (not written).
+  std::vector<std::string> wanted;
+  if (!only.empty()) {
+    wanted.push_back(only);
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      for (const Table& t : tables)
+        if (t.key == wanted[i])
+          for (const Table::Copy& c : t.copies)
+            if (std::find(wanted.begin(), wanted.end(), c.table) == wanted.end()) wanted.push_back(c.table);
+  }
   for (const Table& t : tables) {
-    if (!only.empty() && t.key != only) continue;
+    if (!only.empty() && std::find(wanted.begin(), wanted.end(), t.key) == wanted.end()) continue;
     const std::string installed = InstalledVersion(t.package);
     if (installed != t.version) {
       std::cerr << t.key << ": package " << t.package << " is " << (installed.empty() ? "not installed" : installed)
@@ -406,11 +441,13 @@ int main(int argc, char** argv) {
     }
     std::vector<Sample> samples;
     std::ostringstream notes;
-    if (!Build(t, samples, notes, error)) {
+    if (!Build(t, built, samples, notes, error)) {
       std::cerr << error << "\n";
       ++failures;
       continue;
     }
+    built[t.key] = samples;
+    if (!only.empty() && t.key != only) continue;
     if (report) std::cout << notes.str();
     const std::string text = Emit(t, samples);
     const std::string path = tablesDir + "/" + t.file;

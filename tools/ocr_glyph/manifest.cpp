@@ -84,6 +84,12 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       t->forms[static_cast<unsigned char>(Decode(c)[0])] = Table::Form{face, factor};
     } else if (word == "widthscale") {
       s >> t->widthScale;
+    } else if (word == "copy") {
+      Table::Copy c{0, {}, 0, false};
+      std::string keep;
+      s >> c.entry >> c.table >> c.from >> keep;
+      c.keep32 = keep == "keep32";
+      t->copies.push_back(c);
     } else if (word == "spread") {
       s >> t->spread;
     } else if (word == "tolerance") {

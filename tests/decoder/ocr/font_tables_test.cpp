@@ -36,6 +36,7 @@ const std::vector<TableView>& Tables() {
                            msGothic = kBase + "117AHIIMTWY", msMincho = kBase + "1DIIMTWWY";
   static const std::string digits = "0123456789", hotPrint = digits + "44", ticket = digits + "6";
   static const std::string alnum = digits + "ABCDEFGHIJKLMNOPQRSTUVWXYZ", longBold = alnum + "16AAII";
+  static const std::string dotChar2 = alnum + "/+", dotChar = dotChar2 + "6";
   static const std::vector<TableView> tables = {
       TABLE("OCR_B", OCRBTable, ocrB.c_str()),
       TABLE("OCR_A", OCRATable, ocrA.c_str()),
@@ -71,6 +72,11 @@ const std::vector<TableView>& Tables() {
       TABLE("IDS_CAD1", IDSCAD1Table, alnum.c_str()),
       TABLE("IDS_CAD2", IDSCAD2Table, alnum.c_str()),
       TABLE("LONG_BOLD_GOTHIC", LongBoldGothicTable, longBold.c_str()),
+      TABLE("DOTCHAR", DotCharTable, dotChar.c_str()),
+      TABLE("DOTCHAR2", DotChar2Table, dotChar2.c_str()),
+      TABLE("DOTCHAR3", DotChar3Table, "0123456789012345673"),
+      TABLE("DOTCHAR4", DotChar4Table, "0123456789368"),
+      TABLE("DOTCHAR5", DotChar5Table, "012345678901234568969"),
   };
   return tables;
 }
@@ -157,6 +163,11 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {33, '0', 23450, 4421, 12648, {0, 35, 23, 12}, 3809, 2693, {0, 23, 15, 7}, 3106, 2196, 3736},
       {28, '0', 96238, 19874, 28158, {0, 34, 23, 13}, 2282, 1613, {0, 23, 15, 9}, 1844, 1303, 4263},
       {29, '0', 21240, 5326, 9107, {0, 35, 23, 11}, 3206, 2267, {0, 23, 15, 7}, 2608, 1844, 3460},
+      {34, '0', 28388, 5686, 11562, {0, 35, 23, 11}, 5864, 4146, {0, 23, 15, 7}, 4717, 3335, 4613},
+      {35, '0', 31752, 8216, 12054, {0, 34, 23, 11}, 5952, 4209, {0, 23, 15, 7}, 4780, 3380, 4638},
+      {36, '0', 29044, 6160, 12129, {0, 35, 23, 12}, 5241, 3706, {0, 23, 15, 8}, 4243, 3000, 4906},
+      {37, '0', 40716, 11037, 14609, {0, 35, 23, 11}, 5929, 4193, {0, 23, 15, 7}, 4822, 3409, 5009},
+      {38, '0', 10748, 3144, 4965, {0, 35, 24, 12}, 3791, 2680, {0, 23, 16, 8}, 3092, 2186, 2919},
   };
   for (const Row& r : rows) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
@@ -236,6 +247,49 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
   // The line reader's sizes: OCR-B's first '0', 'O' and 'I' (entry 29, not a further sample).
   EXPECT_EQ(First(Tables()[0], 'I'), OCRBTable::sampleTable[29]);
   EXPECT_EQ(First(Tables()[0], 'I')->size, 11312);
+}
+
+bool SameData(const CharacterSample& a, const CharacterSample& b, bool with32) {
+  bool same = a.size == b.size && a.width == b.width && a.height == b.height && a.profileNorm == b.profileNorm &&
+              a.signal48.norm == b.signal48.norm && a.signal48.halfNorm == b.signal48.halfNorm;
+  for (int k = 0; k < 4; ++k) same = same && a.signal48.startOffsets[k] == b.signal48.startOffsets[k];
+  for (unsigned i = 0; i < 48; ++i)
+    same = same && a.signal48.points[i].dx == b.signal48.points[i].dx && a.signal48.points[i].dy == b.signal48.points[i].dy;
+  for (unsigned i = 0; i < 135; ++i) same = same && a.profile[i] == b.profile[i];
+  if (with32) {
+    same = same && a.signal32.norm == b.signal32.norm && a.signal32.halfNorm == b.signal32.halfNorm;
+    for (int k = 0; k < 4; ++k) same = same && a.signal32.startOffsets[k] == b.signal32.startOffsets[k];
+    for (unsigned i = 0; i < 32; ++i)
+      same = same && a.signal32.points[i].dx == b.signal32.points[i].dx && a.signal32.points[i].dy == b.signal32.points[i].dy;
+  }
+  return same;
+}
+
+TEST(FontTablesTest, SharedSamplesAreEqualInArraysOfTheirOwn) {
+  // DotChar's 'O' is its '0' but for the 32-point signal.
+  const CharacterSample& zero = *DotCharTable::sampleTable[0];
+  const CharacterSample& o = *DotCharTable::sampleTable[24];
+  EXPECT_EQ(o.character, 'O');
+  EXPECT_TRUE(SameData(o, zero, false));
+  EXPECT_FALSE(SameData(o, zero, true));
+  EXPECT_EQ(o.signal32.norm, 4728);
+  EXPECT_EQ(o.signal32.halfNorm, 3343);
+  EXPECT_NE(o.signal48.points, zero.signal48.points);
+  EXPECT_NE(o.profile.data, zero.profile.data);
+  // DotChar5's '7', third '6' and third '9' are HGPKyoukasyotai's entries 7, 6 and 9.
+  const unsigned pairs[3][2] = {{7, 7}, {19, 6}, {20, 9}};
+  for (const auto& p : pairs) {
+    const CharacterSample& mine = *DotChar5Table::sampleTable[p[0]];
+    const CharacterSample& theirs = *HGPKyoukasyotaiTable::sampleTable[p[1]];
+    EXPECT_EQ(mine.character, theirs.character) << p[0];
+    EXPECT_TRUE(SameData(mine, theirs, true)) << p[0];
+    EXPECT_NE(mine.signal48.points, theirs.signal48.points) << p[0];
+  }
+  // DotChar2's 'O' is a glyph of its own.
+  const CharacterSample* o2 = DotChar2Table::sampleTable[24];
+  EXPECT_EQ(o2->size, 32244);
+  EXPECT_EQ(o2->width, 8305);
+  EXPECT_EQ(o2->height, 12071);
 }
 
 TEST(FontTablesTest, SlantedFurtherSamplesLeanTheirWay) {

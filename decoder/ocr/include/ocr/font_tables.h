@@ -163,6 +163,36 @@ constexpr unsigned count = 12;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace HotPrintNumTable
 
+// DOTCHAR
+namespace DotCharTable {
+constexpr unsigned count = 39;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotCharTable
+
+// DOTCHAR2
+namespace DotChar2Table {
+constexpr unsigned count = 38;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar2Table
+
+// DOTCHAR3
+namespace DotChar3Table {
+constexpr unsigned count = 19;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar3Table
+
+// DOTCHAR4
+namespace DotChar4Table {
+constexpr unsigned count = 13;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar4Table
+
+// DOTCHAR5
+namespace DotChar5Table {
+constexpr unsigned count = 21;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar5Table
+
 // CABRION_LIGHT_NUM
 namespace CabrionLightNumTable {
 constexpr unsigned count = 10;

@@ -1,5 +1,5 @@
 // Host only: unhinted glyph outlines loaded with FreeType (font units, y up), flattened to
-// polygons, and our own coverage sampler that fills them into 10-bit grey frames.
+// polygons (a bitmap face's pixels as round dots), and our own coverage sampler that fills them into 10-bit grey frames.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,7 @@ class Face {
  private:
   struct Impl;
   bool LoadIndex(unsigned index, Glyph& glyph) const;
+  bool LoadOutline(unsigned index, Glyph& glyph) const;
   std::unique_ptr<Impl> impl_;
   std::string error_;
 };

@@ -42,6 +42,15 @@ struct Table {
     std::string face;
     double factor;
   };
+  // An entry made equal to an entry of a table built before (all but its 32-point signal when
+  // keep32 is set: that one stays the entry's own).
+  struct Copy {
+    unsigned entry;
+    std::string table;
+    unsigned from;
+    bool keep32;
+  };
+  std::vector<Copy> copies;
   std::map<unsigned char, Form> forms;  // the first sample of a code from another face, scaled
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
   double widthScale = 1;    // across the reading direction, to the quoted proportions
