@@ -1,5 +1,6 @@
 #include "ocr_glyph/manifest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -90,6 +91,15 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       s >> c.entry >> c.table >> c.from >> keep;
       c.keep32 = keep == "keep32";
       t->copies.push_back(c);
+    } else if (word == "rect") {
+      std::string c;
+      Pt a{0, 0}, b{0, 0};
+      s >> c >> a.x >> a.y >> b.x >> b.y;
+      auto& r = t->rects[static_cast<unsigned char>(Decode(c)[0])];
+      r.push_back(a);
+      r.push_back(b);
+    } else if (word == "profileonly") {
+      s >> t->profileOnly;
     } else if (word == "spread") {
       s >> t->spread;
     } else if (word == "tolerance") {
@@ -121,8 +131,46 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
   return true;
 }
 
+namespace {
+
+// The rectangles of a grid table's code as one glyph (overlaps join under nonzero winding).
+bool GridGlyph(const Table& t, unsigned char code, Glyph& glyph) {
+  glyph = Glyph{};
+  const auto r = t.rects.find(code);
+  if (r == t.rects.end() || r->second.empty()) return false;
+  bool first = true;
+  for (std::size_t i = 0; i + 1 < r->second.size(); i += 2) {
+    const Pt a = r->second[i], b = r->second[i + 1];
+    glyph.contours.push_back({Pt{a.x, a.y}, Pt{b.x, a.y}, Pt{b.x, b.y}, Pt{a.x, b.y}});
+    if (first) {
+      glyph.xMin = a.x;
+      glyph.xMax = b.x;
+      glyph.yMin = a.y;
+      glyph.yMax = b.y;
+      first = false;
+    }
+    glyph.xMin = std::min({glyph.xMin, a.x, b.x});
+    glyph.xMax = std::max({glyph.xMax, a.x, b.x});
+    glyph.yMin = std::min({glyph.yMin, a.y, b.y});
+    glyph.yMax = std::max({glyph.yMax, a.y, b.y});
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TableFaces::Open(const Table& t, std::string& error) {
   table_ = &t;
+  if (!t.rects.empty()) {
+    Glyph zero;
+    if (!GridGlyph(t, '0', zero)) {
+      error = t.key + ": the grid has no '0'";
+      return false;
+    }
+    mainScale_ = t.height / 256.0 / (zero.yMax - zero.yMin);
+    haveFallback_ = false;
+    return true;
+  }
   if (!main_.Open(t.face)) {
     error = t.key + ": face " + t.face + " missing (package " + t.package + ")";
     return false;
@@ -158,6 +206,7 @@ bool TableFaces::Load(char code, Glyph& glyph, double& scale, bool& fallback) co
   const std::uint32_t point = mapped != table_->map.end() ? mapped->second : u;
   fallback = false;
   scale = mainScale_;
+  if (!table_->rects.empty()) return GridGlyph(*table_, u, glyph);
   const auto named = table_->names.find(u);
   bool loaded = false;
   if (named != table_->names.end()) {

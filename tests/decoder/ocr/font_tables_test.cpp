@@ -77,6 +77,7 @@ const std::vector<TableView>& Tables() {
       TABLE("DOTCHAR3", DotChar3Table, "0123456789012345673"),
       TABLE("DOTCHAR4", DotChar4Table, "0123456789368"),
       TABLE("DOTCHAR5", DotChar5Table, "012345678901234568969"),
+      TABLE("E_13B", MICRE13BTable, "0123456789taod"),
   };
   return tables;
 }
@@ -89,13 +90,26 @@ const CharacterSample* First(const TableView& t, char c) {
 
 TEST(FontTablesTest, RepertoireOrderAndEveryInvariant) {
   std::set<const void*> arrays;
-  unsigned samples = 0;
+  unsigned samples = 0, profileOnly = 0;
   for (const TableView& t : Tables()) {
     samples += t.count;
     ASSERT_EQ(std::string(t.order).size(), t.count) << t.key;
     for (unsigned i = 0; i < t.count; ++i) {
       const CharacterSample& s = *t.samples[i];
       EXPECT_EQ(s.character, t.order[i]) << t.key << " entry " << i;
+      if (s.signal48.count == 0) {
+        // E-13B's symbols alone are profile-only: a 272-byte block, no signal, no measures.
+        ++profileOnly;
+        EXPECT_EQ(std::string(t.key), "E_13B");
+        EXPECT_EQ(ValidateSample(s, true), SampleFault::kNone) << t.key << " entry " << i;
+        EXPECT_EQ(s.size | s.width | s.height, 0);
+        EXPECT_EQ(s.signal32.count, 0u);
+        EXPECT_EQ(reinterpret_cast<const unsigned char*>(s.profile.data)[270] |
+                      reinterpret_cast<const unsigned char*>(s.profile.data)[271],
+                  0);
+        EXPECT_TRUE(arrays.insert(s.profile.data).second);
+        continue;
+      }
       EXPECT_EQ(ValidateSample(s, false), SampleFault::kNone) << t.key << " entry " << i << ": "
                                                               << SampleFaultName(ValidateSample(s, false));
       EXPECT_NE(s.character, '-');
@@ -109,8 +123,13 @@ TEST(FontTablesTest, RepertoireOrderAndEveryInvariant) {
       EXPECT_TRUE(arrays.insert(s.signal48.points).second);
     }
   }
-  // Every array belongs to one sample alone, across all tables.
-  EXPECT_EQ(arrays.size(), 3u * samples);
+  // Forty tables, 1,765 samples of which four are profile-only; every array belongs to one
+  // sample alone, across all tables.
+  EXPECT_EQ(Tables().size(), 40u);
+  EXPECT_EQ(samples, 1765u);
+  EXPECT_EQ(profileOnly, 4u);
+  EXPECT_EQ(arrays.size(), 3u * (samples - profileOnly) + profileOnly);
+  EXPECT_EQ(arrays.size(), 5287u);
   // The byte codes above 0x7F are negative chars.
   EXPECT_EQ(OCRBTable::sampleTable[52]->character, -93);
   EXPECT_EQ(OCRBTable::sampleTable[53]->character, -84);
@@ -167,6 +186,7 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
       {35, '0', 31752, 8216, 12054, {0, 34, 23, 11}, 5952, 4209, {0, 23, 15, 7}, 4780, 3380, 4638},
       {36, '0', 29044, 6160, 12129, {0, 35, 23, 12}, 5241, 3706, {0, 23, 15, 8}, 4243, 3000, 4906},
       {37, '0', 40716, 11037, 14609, {0, 35, 23, 11}, 5929, 4193, {0, 23, 15, 7}, 4822, 3409, 5009},
+      {39, '0', 24604, 7394, 9699, {0, 35, 23, 11}, 3789, 2679, {0, 23, 15, 7}, 3083, 2180, 3687},
       {38, '0', 10748, 3144, 4965, {0, 35, 24, 12}, 3791, 2680, {0, 23, 16, 8}, 3092, 2186, 2919},
   };
   for (const Row& r : rows) {
@@ -290,6 +310,27 @@ TEST(FontTablesTest, SharedSamplesAreEqualInArraysOfTheirOwn) {
   EXPECT_EQ(o2->size, 32244);
   EXPECT_EQ(o2->width, 8305);
   EXPECT_EQ(o2->height, 12071);
+}
+
+TEST(FontTablesTest, E13BSymbolsAreProfilesOfSeparateParts) {
+  const long long norms[4] = {4778, 4997, 4367, 3871};
+  // Ink columns of the 9 x 15 mesh: the transit's bar on the left and its blocks on the right
+  // leave a white gap between them across the middle rows; the dash is bars side by side.
+  auto inkAt = [](const CharacterSample& s, unsigned row, unsigned column) { return s.profile[row * 9 + column] < 0; };
+  for (unsigned k = 0; k < 4; ++k) {
+    const CharacterSample& s = *MICRE13BTable::sampleTable[10 + k];
+    EXPECT_EQ(s.character, "taod"[k]);
+    EXPECT_EQ(s.profileNorm, norms[k]);
+  }
+  const CharacterSample& transit = *MICRE13BTable::sampleTable[10];
+  EXPECT_TRUE(inkAt(transit, 7, 0));
+  EXPECT_FALSE(inkAt(transit, 7, 6));
+  EXPECT_TRUE(inkAt(transit, 1, 6));
+  EXPECT_TRUE(inkAt(transit, 12, 6));
+  const CharacterSample& dash = *MICRE13BTable::sampleTable[13];
+  int changes = 0;
+  for (unsigned c = 1; c < 9; ++c) changes += inkAt(dash, 7, c) != inkAt(dash, 7, c - 1) ? 1 : 0;
+  EXPECT_GE(changes, 5);
 }
 
 TEST(FontTablesTest, SlantedFurtherSamplesLeanTheirWay) {

@@ -151,6 +151,12 @@ constexpr unsigned count = 61;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace MSMinchoTable
 
+// E_13B
+namespace MICRE13BTable {
+constexpr unsigned count = 14;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace MICRE13BTable
+
 // DELIVERY_SLIPS_NUM
 namespace DeliverySlipsNumTable {
 constexpr unsigned count = 10;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ocr_glyph/glyph.h"
+
 namespace ocrglyph {
 
 struct Variant {
@@ -51,7 +53,10 @@ struct Table {
     bool keep32;
   };
   std::vector<Copy> copies;
-  std::map<unsigned char, Form> forms;  // the first sample of a code from another face, scaled
+  std::map<unsigned char, Form> forms;
+  // A table drawn without a face: per code rectangles (x0 y0 x1 y1, y up) on a grid.
+  std::map<unsigned char, std::vector<Pt>> rects;  // corner pairs
+  std::string profileOnly;  // codes stored as profile-only samples  // the first sample of a code from another face, scaled
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
   double widthScale = 1;    // across the reading direction, to the quoted proportions
   double spread = 0;        // emboldened by this many font units of the main face
@@ -63,7 +68,6 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
 
 }  // namespace ocrglyph
 
-#include "ocr_glyph/glyph.h"
 
 namespace ocrglyph {
 
