@@ -211,6 +211,70 @@ bool MeasureProfileOnly(Drawn& drawn, SampleFeatures& features, std::string& err
 
 using Built = std::map<std::string, std::vector<Sample>>;
 
+// Sets a measure of a full sample: scalars as they are, norms by scaling the signal or profile.
+bool SetMeasure(SampleFeatures& f, const std::string& field, long long value) {
+  if (field == "width") f.width = static_cast<std::int32_t>(value);
+  else if (field == "height") f.height = static_cast<std::int32_t>(value);
+  else if (field == "size") f.size = static_cast<std::int32_t>(value);
+  else if (field == "norm48") {
+    if (!PinNorm(&f.block.signal48[0].dx, 96, value, 0)) return false;
+    DifferentialSignal::CalcPowers(f.block.signal48, 48, f.signal48.norm, f.signal48.halfNorm);
+  } else if (field == "profile") {
+    if (!PinNorm(f.block.profile, 135, value, 0)) return false;
+    CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+long long MeasureOf(const SampleFeatures& f, const std::string& field) {
+  if (field == "width") return f.width;
+  if (field == "height") return f.height;
+  if (field == "size") return f.size;
+  if (field == "norm48") return f.signal48.norm;
+  return f.profileNorm;
+}
+
+// The named entries get the ends of a quoted range; every other full sample is brought inside
+// it (the report lists what was moved).
+bool ApplyRange(const Table& t, const Table::Range& r, std::vector<Sample>& samples, std::ostream& report,
+                std::string& error) {
+  const bool even = r.field == "size";
+  const long long step = even ? 2 : 1;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i].profileOnly) continue;
+    SampleFeatures& f = samples[i].features;
+    const bool isMin = std::find(r.minEntries.begin(), r.minEntries.end(), i) != r.minEntries.end();
+    const bool isMax = std::find(r.maxEntries.begin(), r.maxEntries.end(), i) != r.maxEntries.end();
+    const long long raw = MeasureOf(f, r.field);
+    long long value = raw;
+    if (isMin) value = r.min;
+    else if (isMax) value = r.max;
+    else if (raw <= r.min) value = r.min + step;
+    else if (raw >= r.max) value = r.max - step;
+    if (value == raw) continue;
+    if (!isMin && !isMax) {
+      report << t.key << " entry " << i << " " << r.field << " " << raw << " brought to " << value << "\n";
+    }
+    if (!SetMeasure(f, r.field, value)) {
+      error = t.key + ": entry " + std::to_string(i) + ": " + r.field + " cannot be set to " + std::to_string(value);
+      return false;
+    }
+  }
+  for (unsigned e : r.minEntries)
+    if (e >= samples.size()) {
+      error = t.key + ": range entry " + std::to_string(e) + " does not exist";
+      return false;
+    }
+  for (unsigned e : r.maxEntries)
+    if (e >= samples.size()) {
+      error = t.key + ": range entry " + std::to_string(e) + " does not exist";
+      return false;
+    }
+  return true;
+}
+
 bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
   ocrglyph::TableFaces faces;
   if (!faces.Open(t, error)) return false;
@@ -310,6 +374,19 @@ bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std
       DifferentialSignal::CalcPowers(f.block.signal32, 32, f.signal32.norm, f.signal32.halfNorm);
       CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
     }
+  }
+  for (const Table::Pin& p : t.pins) {
+    if (p.entry >= samples.size()) {
+      error = t.key + ": pinned entry " + std::to_string(p.entry) + " does not exist";
+      return false;
+    }
+    SampleFeatures& f = samples[p.entry].features;
+    f.size = p.size;
+    f.width = p.width;
+    f.height = p.height;
+  }
+  for (const Table::Range& r : t.ranges) {
+    if (!ApplyRange(t, r, samples, report, error)) return false;
   }
   for (const Table::Copy& c : t.copies) {
     const auto found = built.find(c.table);

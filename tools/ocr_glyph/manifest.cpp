@@ -91,6 +91,23 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       s >> c.entry >> c.table >> c.from >> keep;
       c.keep32 = keep == "keep32";
       t->copies.push_back(c);
+    } else if (word == "range") {
+      Table::Range r;
+      std::string lo, hi;
+      s >> r.field >> r.min >> lo >> r.max >> hi;
+      for (auto* pair : {&lo, &hi}) {
+        std::istringstream list(*pair);
+        std::string e;
+        while (std::getline(list, e, ',')) {
+          if (e == "-") continue;  // an end no entry is named for
+          (pair == &lo ? r.minEntries : r.maxEntries).push_back(static_cast<unsigned>(std::atoi(e.c_str())));
+        }
+      }
+      t->ranges.push_back(r);
+    } else if (word == "pin") {
+      Table::Pin p{0, 0, 0, 0};
+      s >> p.entry >> p.size >> p.width >> p.height;
+      t->pins.push_back(p);
     } else if (word == "rect") {
       std::string c;
       Pt a{0, 0}, b{0, 0};

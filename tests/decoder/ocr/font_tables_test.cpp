@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -310,6 +311,122 @@ TEST(FontTablesTest, SharedSamplesAreEqualInArraysOfTheirOwn) {
   EXPECT_EQ(o2->size, 32244);
   EXPECT_EQ(o2->width, 8305);
   EXPECT_EQ(o2->height, 12071);
+}
+
+TEST(FontTablesTest, QuotedRangesEndOnTheirNamedSamples) {
+  struct Range {
+    int table;
+    const char* field;
+    long long min;
+    std::vector<unsigned> minEntries;
+    long long max;
+    std::vector<unsigned> maxEntries;
+  };
+  const Range ranges[] = {
+      {39, "width", 4155, {2}, 7398, {8}},
+      {39, "height", 9538, {1}, 9722, {3}},
+      {39, "size", 21476, {1}, 34486, {5}},
+      {34, "width", 3634, {1, 18}, 5928, {38}},
+      {34, "height", 8484, {36, 37}, 11562, {0, 24}},
+      {34, "size", 22086, {37}, 50552, {22}},
+      {34, "norm48", 5319, {20}, 6034, {21}},
+      {34, "profile", 4086, {32}, 5292, {36}},
+      {35, "width", 5144, {1, 18}, 8405, {35}},
+      {35, "height", 8992, {36, 37}, 12071, {24}},
+      {35, "size", 27792, {36}, 59256, {33}},
+      {35, "norm48", 5354, {33}, 6087, {21}},
+      {35, "profile", 4387, {32}, 5463, {1}},
+      {36, "width", 4357, {1}, 9488, {4}},
+      {36, "height", 9532, {9}, 12636, {6}},
+      {36, "size", 25116, {11}, 53386, {2}},
+      {36, "norm48", 4128, {13}, 5509, {1}},
+      {36, "profile", 4272, {15}, 5215, {11}},
+      {37, "width", 7992, {1}, 11074, {12}},
+      {37, "height", 14609, {0}, 16168, {11}},
+      {37, "size", 40716, {0}, 76134, {2}},
+      {37, "norm48", 5252, {10}, 5929, {0}},
+      {37, "profile", 4792, {12}, 5472, {7}},
+      {38, "width", 2241, {1}, 3717, {15}},
+      {38, "height", 4693, {}, 5040, {5}},
+      {38, "size", 10230, {}, 17312, {5}},
+      {38, "norm48", 1699, {}, 3873, {1}},
+      {38, "profile", 1444, {}, 3423, {14}},
+      {28, "width", 7182, {1}, 19874, {0}},
+      {28, "height", 26837, {1}, 28158, {0}},
+      {28, "size", 69536, {1}, 128862, {5}},
+      {28, "norm48", 2101, {5}, 2419, {1}},
+      {28, "profile", 4246, {6}, 4627, {2}},
+      {29, "width", 1554, {1}, 5342, {6}},
+      {29, "height", 7480, {4}, 9153, {2}},
+      {29, "size", 13876, {1}, 29470, {2}},
+      {29, "norm48", 2923, {2}, 3403, {1}},
+      {29, "profile", 3294, {1}, 4175, {7}},
+      {30, "width", 2091, {14}, 4206, {23}},
+      {30, "height", 4835, {1}, 5963, {19}},
+      {30, "size", 9974, {14}, 21850, {23}},
+      {30, "norm48", 2816, {4}, 3701, {8}},
+      {30, "profile", 2239, {4}, 3165, {21}},
+      {31, "width", 1380, {1}, 5050, {32}},
+      {31, "height", 4528, {10}, 5624, {3}},
+      {31, "size", 9856, {1}, 25824, {22}},
+      {31, "norm48", 2436, {33}, 3206, {19}},
+      {31, "profile", 1718, {0}, 2221, {10}},
+      {32, "width", 2232, {1}, 6386, {32}},
+      {32, "height", 5580, {0}, 6559, {24, 26, 28}},
+      {32, "size", 12138, {0}, 29700, {32}},
+      {32, "norm48", 5300, {33}, 8477, {13}},
+      {32, "profile", 1911, {21}, 4816, {1}},
+      {33, "width", 1033, {18}, 5657, {24}},
+      {33, "height", 11807, {27}, 12648, {0}},
+      {33, "size", 19928, {18}, 48814, {22}},
+      {33, "norm48", 3349, {22}, 4394, {8}},
+      {33, "profile", 2916, {18}, 4747, {29}},
+  };
+  auto measure = [](const CharacterSample& s, const std::string& field) -> long long {
+    if (field == "width") return s.width;
+    if (field == "height") return s.height;
+    if (field == "size") return s.size;
+    if (field == "norm48") return s.signal48.norm;
+    return s.profileNorm;
+  };
+  for (const Range& r : ranges) {
+    const TableView& t = Tables()[static_cast<unsigned>(r.table)];
+    for (unsigned i = 0; i < t.count; ++i) {
+      const CharacterSample& s = *t.samples[i];
+      if (s.signal48.count == 0) continue;  // E-13B's symbols have no measures
+      // DotChar5's '7', third '6' and third '9' are HGPKyoukasyotai's own.
+      if (std::string(t.key) == "DOTCHAR5" && (i == 7 || i == 19 || i == 20)) continue;
+      const long long v = measure(s, r.field);
+      const bool isMin = std::find(r.minEntries.begin(), r.minEntries.end(), i) != r.minEntries.end();
+      const bool isMax = std::find(r.maxEntries.begin(), r.maxEntries.end(), i) != r.maxEntries.end();
+      if (isMin) EXPECT_EQ(v, r.min) << t.key << " " << r.field << " entry " << i;
+      else if (isMax) EXPECT_EQ(v, r.max) << t.key << " " << r.field << " entry " << i;
+      else {
+        EXPECT_GT(v, r.min) << t.key << " " << r.field << " entry " << i;
+        EXPECT_LT(v, r.max) << t.key << " " << r.field << " entry " << i;
+      }
+    }
+  }
+  // Quoted measures of further samples: size, width, height.
+  struct Pinned {
+    int table;
+    unsigned entry;
+    int size, width, height;
+  };
+  for (const Pinned& p : {
+           Pinned{36, 10, 27680, 7944, 9563},
+           Pinned{33, 36, 23194, 2794, 12418},
+           Pinned{33, 37, 28034, 4260, 12069},
+           Pinned{33, 38, 27496, 5054, 12100},
+           Pinned{33, 39, 27378, 5045, 12111},
+           Pinned{33, 40, 20302, 1924, 12018},
+           Pinned{33, 41, 20466, 1970, 12078},
+       }) {
+    const CharacterSample& s = *Tables()[static_cast<unsigned>(p.table)].samples[p.entry];
+    EXPECT_EQ(s.size, p.size) << p.table << " " << p.entry;
+    EXPECT_EQ(s.width, p.width) << p.table << " " << p.entry;
+    EXPECT_EQ(s.height, p.height) << p.table << " " << p.entry;
+  }
 }
 
 TEST(FontTablesTest, E13BSymbolsAreProfilesOfSeparateParts) {

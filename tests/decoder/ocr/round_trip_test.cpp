@@ -186,6 +186,7 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
       {"HOT_PRINT_NUM", 4938, HotPrintNumTable::sampleTable, HotPrintNumTable::count},
       {"CABRION_LIGHT_NUM", 5427, CabrionLightNumTable::sampleTable, CabrionLightNumTable::count},
       {"TICKET_CONDENSED", 9874, TicketCondensedTable::sampleTable, TicketCondensedTable::count},
+      {"E_13B", 9699, MICRE13BTable::sampleTable, MICRE13BTable::count},
       {"DOTCHAR", 11562, DotCharTable::sampleTable, DotCharTable::count},
       {"DOTCHAR2", 12054, DotChar2Table::sampleTable, DotChar2Table::count},
       {"DOTCHAR3", 12129, DotChar3Table::sampleTable, DotChar3Table::count},
@@ -201,7 +202,8 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
   for (const Text& t : fonts) {
     std::string repertoire;
     for (unsigned i = 0; i < t.count; ++i)
-      if (repertoire.find(t.table[i]->character) == std::string::npos) repertoire += t.table[i]->character;
+      if (t.table[i]->signal48.count != 0 && repertoire.find(t.table[i]->character) == std::string::npos)
+        repertoire += t.table[i]->character;  // E-13B's symbols of separate parts trace as no one outline
     yenAtBackslash = t.yen;
     const Figures f = RoundTrip(t.key, t.height, t.table, t.count, repertoire, true);
     yenAtBackslash = false;

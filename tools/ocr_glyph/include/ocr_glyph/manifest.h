@@ -53,6 +53,20 @@ struct Table {
     bool keep32;
   };
   std::vector<Copy> copies;
+  // A quoted range of a measure (width, height, size, norm48, profile): the named entries carry
+  // its ends, every other entry lies inside.
+  struct Range {
+    std::string field;
+    long long min, max;
+    std::vector<unsigned> minEntries, maxEntries;
+  };
+  std::vector<Range> ranges;
+  // Quoted measures of an entry that is not a character's first sample.
+  struct Pin {
+    unsigned entry;
+    int size, width, height;
+  };
+  std::vector<Pin> pins;
   std::map<unsigned char, Form> forms;
   // A table drawn without a face: per code rectangles (x0 y0 x1 y1, y up) on a grid.
   std::map<unsigned char, std::vector<Pt>> rects;  // corner pairs
