@@ -243,7 +243,7 @@ bool ApplyRange(const Table& t, const Table::Range& r, std::vector<Sample>& samp
   const bool even = r.field == "size";
   const long long step = even ? 2 : 1;
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    if (samples[i].profileOnly) continue;
+    if (samples[i].profileOnly || i < r.first || i > r.last) continue;
     SampleFeatures& f = samples[i].features;
     const bool isMin = std::find(r.minEntries.begin(), r.minEntries.end(), i) != r.minEntries.end();
     const bool isMax = std::find(r.maxEntries.begin(), r.maxEntries.end(), i) != r.maxEntries.end();

@@ -103,6 +103,8 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
           (pair == &lo ? r.minEntries : r.maxEntries).push_back(static_cast<unsigned>(std::atoi(e.c_str())));
         }
       }
+      std::string over;
+      if (s >> over && over == "over") s >> r.first >> r.last;
       t->ranges.push_back(r);
     } else if (word == "pin") {
       Table::Pin p{0, 0, 0, 0};

@@ -59,6 +59,7 @@ struct Table {
     std::string field;
     long long min, max;
     std::vector<unsigned> minEntries, maxEntries;
+    unsigned first = 0, last = ~0u;  // the entries it spans
   };
   std::vector<Range> ranges;
   // Quoted measures of an entry that is not a character's first sample.
