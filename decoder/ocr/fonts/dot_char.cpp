@@ -226,7 +226,7 @@ constexpr CharacterSample kSamples[39] = {
     CharacterSample('I', kBlocks[18].signal48, 48, 0, 34, 23, 11, 5320, 3761, kBlocks[18].signal32, 32, 0, 22, 15, 7, 3931, 2779, 25896, 3634, 11511, kBlocks[18].profile, 4087, 135),
     CharacterSample('J', kBlocks[19].signal48, 48, 0, 37, 25, 17, 5320, 3761, kBlocks[19].signal32, 32, 0, 24, 17, 11, 3825, 2704, 29424, 5650, 11557, kBlocks[19].profile, 4087, 135),
     CharacterSample('K', kBlocks[20].signal48, 48, 0, 34, 23, 12, 5319, 3761, kBlocks[20].signal32, 32, 0, 22, 15, 8, 3582, 2533, 43274, 5655, 11540, kBlocks[20].profile, 4087, 135),
-    CharacterSample('L', kBlocks[21].signal48, 48, 0, 21, 28, 11, 6034, 4266, kBlocks[21].signal32, 32, 0, 14, 18, 7, 3981, 2815, 27260, 5648, 11540, kBlocks[21].profile, 4087, 135),
+    CharacterSample('L', kBlocks[21].signal48, 48, 0, 22, 29, 12, 6034, 4266, kBlocks[21].signal32, 32, 0, 14, 19, 8, 3981, 2815, 27260, 5648, 11540, kBlocks[21].profile, 4087, 135),
     CharacterSample('M', kBlocks[22].signal48, 48, 0, 36, 26, 13, 5320, 3761, kBlocks[22].signal32, 32, 0, 23, 17, 8, 3765, 2662, 50552, 5656, 11540, kBlocks[22].profile, 4087, 135),
     CharacterSample('N', kBlocks[23].signal48, 48, 0, 36, 23, 13, 5320, 3761, kBlocks[23].signal32, 32, 0, 24, 15, 8, 3774, 2669, 45228, 5656, 11540, kBlocks[23].profile, 4087, 135),
     CharacterSample('O', kBlocks[24].signal48, 48, 0, 35, 23, 11, 5864, 4146, kBlocks[24].signal32, 32, 0, 22, 15, 7, 4728, 3343, 28388, 5686, 11562, kBlocks[24].profile, 4613, 135),

@@ -221,7 +221,7 @@ constexpr CharacterSample kSamples[38] = {
     CharacterSample('I', kBlocks[18].signal48, 48, 0, 35, 22, 11, 5355, 3786, kBlocks[18].signal32, 32, 0, 23, 14, 7, 3810, 2694, 38100, 5144, 12029, kBlocks[18].profile, 4388, 135),
     CharacterSample('J', kBlocks[19].signal48, 48, 0, 39, 26, 17, 5355, 3786, kBlocks[19].signal32, 32, 0, 26, 17, 11, 3777, 2671, 34926, 8209, 12037, kBlocks[19].profile, 4388, 135),
     CharacterSample('K', kBlocks[20].signal48, 48, 0, 34, 22, 11, 5355, 3786, kBlocks[20].signal32, 32, 0, 22, 14, 7, 3508, 2481, 51058, 8215, 12041, kBlocks[20].profile, 4388, 135),
-    CharacterSample('L', kBlocks[21].signal48, 48, 0, 21, 30, 10, 6087, 4304, kBlocks[21].signal32, 32, 0, 14, 19, 7, 4017, 2841, 32644, 8206, 12016, kBlocks[21].profile, 4388, 135),
+    CharacterSample('L', kBlocks[21].signal48, 48, 0, 23, 30, 11, 6087, 4304, kBlocks[21].signal32, 32, 0, 15, 20, 7, 4017, 2841, 32644, 8206, 12016, kBlocks[21].profile, 4388, 135),
     CharacterSample('M', kBlocks[22].signal48, 48, 0, 37, 27, 13, 5355, 3786, kBlocks[22].signal32, 32, 0, 24, 18, 9, 3703, 2618, 53366, 8207, 12041, kBlocks[22].profile, 4388, 135),
     CharacterSample('N', kBlocks[23].signal48, 48, 0, 37, 24, 13, 5355, 3786, kBlocks[23].signal32, 32, 0, 24, 16, 9, 3630, 2567, 52330, 8207, 12041, kBlocks[23].profile, 4388, 135),
     CharacterSample('O', kBlocks[24].signal48, 48, 0, 34, 22, 11, 5355, 3786, kBlocks[24].signal32, 32, 0, 22, 14, 7, 3810, 2694, 32244, 8305, 12071, kBlocks[24].profile, 4388, 135),

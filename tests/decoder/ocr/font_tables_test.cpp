@@ -255,7 +255,8 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
     unsigned o48[3], o32[3];
   };
   for (const Rising& r : {Rising{30, 'J', {6, 26, 15}, {3, 17, 10}}, Rising{31, 'L', {23, 28, 10}, {15, 19, 7}},
-                          Rising{33, '1', {34, 20, 42}, {22, 13, 27}}, Rising{33, 'L', {20, 28, 12}, {13, 18, 8}}}) {
+                          Rising{33, '1', {34, 20, 42}, {22, 13, 27}}, Rising{33, 'L', {20, 28, 12}, {13, 18, 8}},
+                          Rising{34, 'L', {22, 29, 12}, {14, 19, 8}}, Rising{35, 'L', {23, 30, 11}, {15, 20, 7}}}) {
     const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(s->signal48.startOffsets[k + 1], r.o48[k]) << r.table << r.character;
