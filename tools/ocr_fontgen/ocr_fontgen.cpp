@@ -601,7 +601,26 @@ int main(int argc, char** argv) {
     }
     built[t.key] = samples;
     if (!only.empty() && t.key != only) continue;
-    if (report) std::cout << notes.str();
+    if (report) {
+      std::cout << notes.str();
+      // Dot-matrix traits, printed for a look, gated nowhere: axis steps of 894 among the 48-point
+      // elements and profile values equal to the sample's largest (flat tops), per sample on average.
+      unsigned steps894 = 0, elements = 0, flat = 0, full = 0;
+      for (const Sample& smp : samples) {
+        if (smp.profileOnly) continue;
+        ++full;
+        const SampleFeatures& f = smp.features;
+        for (const auto& e : f.block.signal48) {
+          ++elements;
+          const int ax = std::abs(e.dx), ay = std::abs(e.dy);
+          if ((ax == 894 && ay == 0) || (ax == 0 && ay == 894)) ++steps894;
+        }
+        const short top = *std::max_element(f.block.profile, f.block.profile + 135);
+        flat += static_cast<unsigned>(std::count(f.block.profile, f.block.profile + 135, top));
+      }
+      std::cout << t.key << " traits: " << steps894 << " of " << elements << " 48-point elements are steps of 894, "
+                << (full ? static_cast<double>(flat) / full : 0) << " profile values a sample at its largest\n";
+    }
     const std::string text = Emit(t, samples);
     const std::string path = tablesDir + "/" + t.file;
     if (check) {
