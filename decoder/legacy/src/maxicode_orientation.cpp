@@ -66,6 +66,24 @@ int Opposite(int code) {
   }
 }
 
+// Every direction unmarked, no hexagon found, each sector's threshold at its default with an empty range.
+void ResetSearch() {
+  NumH2 = 0;
+  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
+  for (int s = 0; s < 6; ++s) {
+    Mx_Th[s] = THRESHOLD2;
+    Mx_Th[6 + s] = 1023;
+    Mx_Th[12 + s] = 0;
+  }
+}
+
+// A sector whose samples spread wide enough takes the middle of their range as its threshold.
+void SettleThresholds() {
+  for (int s = 0; s < 6; ++s) {
+    if (Mx_Th[12 + s] - Mx_Th[6 + s] > 30) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
+  }
+}
+
 void Orien(int t, int scale) {
   const int* R = MX_ring_radius;
   OrienRecord& o = Orien1[t];
@@ -152,14 +170,8 @@ XY_t OnCircle(XY_t v, int scale, int tol) {
 }
 
 int PatternFind() {
-  NumH2 = 0;
-  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
+  ResetSearch();
   int pass = 1;
-  for (int s = 0; s < 6; ++s) {
-    Mx_Th[s] = THRESHOLD2;
-    Mx_Th[6 + s] = 1023;
-    Mx_Th[12 + s] = 0;
-  }
   for (int scale = 55; scale <= 67; ++scale) {
     for (int t = 0; t < 225; ++t) {
       if (g_marks[t] != pass) continue;
@@ -190,9 +202,7 @@ int PatternFind() {
       }
     }
     close(225);
-    for (int s = 0; s < 6; ++s) {
-      if (Mx_Th[12 + s] - Mx_Th[6 + s] >= 31) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
-    }
+    SettleThresholds();
     int built = 0;
     bool found = false;
     HexagonRecord best{};
@@ -310,7 +320,10 @@ void Append(int g, int a, int b, int c) {
   e.support = Support(e.dir, g);
 }
 
-void ScreenPattern(int g1, int g2, int scale) {
+// Pairs runs of groups g1 and g2. Adjacent groups lie 15-105 degrees apart and the chord between their
+// points must fit the ring; groups one apart lie 75-165 degrees apart and the sum of their points about
+// the centre must fit it, which gives the direction of the group between them.
+void ScreenPattern(int g1, int g2, int scale, bool apart) {
   const SearchList& ps = g_runs[kGroupCode[g1]];
   const SearchList& qs = g_runs[kGroupCode[g2]];
   for (int i = 0; i < ps.n; ++i) {
@@ -318,30 +331,18 @@ void ScreenPattern(int g1, int g2, int scale) {
       const SearchRun& p = ps.e[i];
       const SearchRun& q = qs.e[j];
       const int a = Wrap(p.middle - q.middle);
-      if (a < 15 || a > 105) continue;
+      if (apart ? (a < 75 || a > 165) : (a < 15 || a > 105)) continue;
       const OrienRecord& op = Orien1[Wrap(p.middle)];
       const OrienRecord& oq = Orien1[Wrap(q.middle)];
-      const XY_t d = OnCircle({oq.x[0] - op.x[0], oq.y[0] - op.y[0]}, scale, 20);
+      const XY_t v = apart ? XY_t{op.x[0] + oq.x[0] - 2 * tCenter.x, op.y[0] + oq.y[0] - 2 * tCenter.y}
+                           : XY_t{oq.x[0] - op.x[0], oq.y[0] - op.y[0]};
+      const XY_t d = OnCircle(v, scale, 20);
       if (d.y < 0) continue;
-      Append(g2, Wrap(p.middle), Wrap(q.middle), d.y);
-    }
-  }
-}
-
-void ScreenPattern1(int g1, int g2, int scale) {
-  const SearchList& ps = g_runs[kGroupCode[g1]];
-  const SearchList& qs = g_runs[kGroupCode[g2]];
-  for (int i = 0; i < ps.n; ++i) {
-    for (int j = 0; j < qs.n; ++j) {
-      const SearchRun& p = ps.e[i];
-      const SearchRun& q = qs.e[j];
-      const int a = Wrap(p.middle - q.middle);
-      if (a < 75 || a > 165) continue;
-      const OrienRecord& op = Orien1[Wrap(p.middle)];
-      const OrienRecord& oq = Orien1[Wrap(q.middle)];
-      const XY_t d = OnCircle({op.x[0] + oq.x[0] - 2 * tCenter.x, op.y[0] + oq.y[0] - 2 * tCenter.y}, scale, 20);
-      if (d.y < 0) continue;
-      Append(G(g2 + 1), Wrap(p.middle), d.y, Wrap(q.middle));
+      if (apart) {
+        Append(G(g2 + 1), Wrap(p.middle), d.y, Wrap(q.middle));
+      } else {
+        Append(g2, Wrap(p.middle), Wrap(q.middle), d.y);
+      }
     }
   }
 }
@@ -458,13 +459,7 @@ int Probability() {
 }  // namespace
 
 int PatternSearch(int /*attempt*/) {
-  NumH2 = 0;
-  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
-  for (int s = 0; s < 6; ++s) {
-    Mx_Th[s] = THRESHOLD2;
-    Mx_Th[6 + s] = 1023;
-    Mx_Th[12 + s] = 0;
-  }
+  ResetSearch();
   for (int scale : {57, 60}) {
     int codes[360];
     for (int t = 0; t < 360; ++t) {
@@ -514,14 +509,12 @@ int PatternSearch(int /*attempt*/) {
         store(start, 359);
       }
     }
-    for (int s = 0; s < 6; ++s) {
-      if (Mx_Th[12 + s] - Mx_Th[6 + s] > 30) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
-    }
+    SettleThresholds();
     for (CandidateList& l : g_candidates) l.n = 0;
     const int adjacent[6][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {0, 5}};
     const int apart[6][2] = {{1, 5}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {0, 4}};
-    for (const auto& p : adjacent) ScreenPattern(p[0], p[1], scale);
-    for (const auto& p : apart) ScreenPattern1(p[0], p[1], scale);
+    for (const auto& p : adjacent) ScreenPattern(p[0], p[1], scale, false);
+    for (const auto& p : apart) ScreenPattern(p[0], p[1], scale, true);
     for (int g = 0; g < 6; ++g) {
       CandidateList& l = g_candidates[g];
       const int closing = 1000 * (g + 1);
