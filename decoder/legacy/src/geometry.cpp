@@ -129,21 +129,9 @@ int Calc_Intsec(int s, int type_a, int slope_a, int intercept_a, int type_b, int
     *x = static_cast<int>(Div64(sb * yy + ib + h, S));
     return 0;
   }
+  // The mirrored pair is the same crossing with the lines swapped.
   if (type_a == 1 && type_b == 0) {
-    long long yy;
-    if (Large(intercept_a) || Large(intercept_b)) {
-      const long long den = S - Div64(sa * sb, S);
-      if (den == 0) return -1;
-      const long long t = Large(intercept_a) ? Div64(ia, S) * sb : Div64(sb * ia, S);
-      yy = (ib + t + (den > 0 ? h : -h)) / den;
-    } else {
-      const long long den = ss - sa * sb;
-      if (den == 0) return -1;
-      yy = (sb * ia + S * ib + (den > 0 ? ss / 2 : -ss / 2)) / den;
-    }
-    *y = static_cast<int>(yy);
-    *x = static_cast<int>(Div64(sa * yy + ia + h, S));
-    return 0;
+    return Calc_Intsec(s, type_b, slope_b, intercept_b, type_a, slope_a, intercept_a, x, y);
   }
   return -1;
 }
