@@ -36,6 +36,20 @@ long long Div64(long long a, long long b) { return b == 0 ? 0 : a / b; }
 
 bool Large(int v) { return v < -999999 || v > 999999; }
 
+// A line along the axis a (|da| >= |db|) through (a0, b0): b = slope * a / s + intercept / s. The
+// intercept is worked out in multiple precision, where s * da * b0 cannot overflow.
+void LineAlong(int s, int da, int db, int a0, int b0, int* slope, int* intercept) {
+  *slope = (s * db + da / 2) / da;
+  Big a, b;
+  multprec_init(a, s * da);
+  multprec_mul(a, a, b0);
+  multprec_init(b, s * db);
+  multprec_mul(b, b, a0);
+  multprec_sub(a, a, b);
+  multprec_div(a, a, da);
+  *intercept = ToInt(a);
+}
+
 }  // namespace
 
 void copy_point_struct(POINT_st* dst, POINT_st src) { *dst = src; }
@@ -64,27 +78,11 @@ void develop_point_struct(int* xs, int* ys, const POINT_st* src, int n) {
 int COM_points2line(int s, int x0, int y0, int x1, int y1, int* slope, int* intercept) {
   const int dx = x1 - x0, dy = y1 - y0;
   if (std::abs(dy) < std::abs(dx)) {
-    *slope = (s * dy + dx / 2) / dx;
-    Big a, b;
-    multprec_init(a, s * dx);
-    multprec_mul(a, a, y0);
-    multprec_init(b, s * dy);
-    multprec_mul(b, b, x0);
-    multprec_sub(a, a, b);
-    multprec_div(a, a, dx);
-    *intercept = ToInt(a);
+    LineAlong(s, dx, dy, x0, y0, slope, intercept);
     return 0;
   }
   if (y0 == y1) return -1;
-  *slope = (s * dx + dy / 2) / dy;
-  Big a, b;
-  multprec_init(a, s * dy);
-  multprec_mul(a, a, x0);
-  multprec_init(b, s * dx);
-  multprec_mul(b, b, y0);
-  multprec_sub(a, a, b);
-  multprec_div(a, a, dy);
-  *intercept = ToInt(a);
+  LineAlong(s, dy, dx, y0, x0, slope, intercept);
   return 1;
 }
 
