@@ -33,6 +33,15 @@ POINT_st PointAt(const COM_PLURAL_LINES_st& s, int line, int position) {
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
+// Which of three counts is the largest (the first of equals).
+int Largest(const int* c) {
+  int t = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (c[i] > c[t]) t = i;
+  }
+  return t;
+}
+
 // The bull's-eye test at the current runs of the three lines.
 int BullseyeTest() {
   const COM_PLURAL_LINES_st& s = COM_scan;
@@ -105,10 +114,7 @@ int BullseyeTest() {
   }
   if (COM_maxi_enable == 0) return 129;
   for (int choice = 0; choice < 3; ++choice) {
-    int t = 0;
-    for (int i = 1; i < 3; ++i) {
-      if (Q[i] > Q[t]) t = i;
-    }
+    const int t = Largest(Q);
     if (Q[t] >= 12) {
       Q[t] = 0;
       continue;
@@ -253,10 +259,7 @@ int COM_check_edge_pair(int slant_class, int parity) {
   if (std::max(c[0], std::max(c[1], c[2])) < 2) return 129;
   const int passes = COM_edges_square == 1 ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass) {
-    int t = 0;
-    for (int i = 1; i < 3; ++i) {
-      if (c[i] > c[t]) t = i;
-    }
+    const int t = Largest(c);
     if (c[t] >= 12) {
       c[t] = 0;
       continue;
