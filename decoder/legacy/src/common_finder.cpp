@@ -193,6 +193,21 @@ void COM_point_on_plural_line(POINT_st* out, const POINT_st* start, const POINT_
   out->y = (32 * start->y + position * direction[1] + 16) >> 5;
 }
 
+namespace {
+
+// Steps along line t's runs from (idx, pos) while the run start lies before `limit`; false when the
+// line's runs end first (idx and pos are then left where they stopped).
+bool WalkRunsBefore(const int* counts, int t, int limit, int& idx, int& pos) {
+  while (pos < limit) {
+    if (idx >= counts[t]) return false;
+    pos += COM_line_runs[t][idx];
+    ++idx;
+  }
+  return true;
+}
+
+}  // namespace
+
 void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
   const int e0 = scan->edge_pos[0];
   for (int t = 1; t <= 2; ++t) {
@@ -200,16 +215,7 @@ void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
     // Window start: the last run starting more than T before e0.
     {
       int idx = scan->window_first[t], pos = scan->window_first_pos[t];
-      bool ended = false;
-      while (e0 - pos > T) {
-        if (idx >= counts[t]) {
-          ended = true;
-          break;
-        }
-        pos += COM_line_runs[t][idx];
-        ++idx;
-      }
-      if (!ended) {
+      if (WalkRunsBefore(counts, t, e0 - T, idx, pos)) {
         if (idx <= 0) {
           scan->window_first[t] = 0;
           scan->window_first_pos[t] = 0;
@@ -222,16 +228,7 @@ void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
     // Window end: the first run starting at least T beyond e0.
     {
       int idx = scan->window_end[t], pos = scan->window_end_pos[t];
-      bool ended = false;
-      while (pos - e0 < T) {
-        if (idx >= counts[t]) {
-          ended = true;
-          break;
-        }
-        pos += COM_line_runs[t][idx];
-        ++idx;
-      }
-      if (!ended) {
+      if (WalkRunsBefore(counts, t, e0 + T, idx, pos)) {
         scan->window_end[t] = idx;
         scan->window_end_pos[t] = pos;
       }
