@@ -57,7 +57,7 @@ void ApplyUartToMultiplexer(unsigned baud, unsigned parity, unsigned databits, u
 bool UartIsTerminal() {
   File probe("/dev/ttyS9");
   if (!probe.open(File::eReadWrite, O_NOCTTY | O_NONBLOCK)) return false;
-  bool const terminal = isatty(probe.descriptor()) != 0;
+  bool const terminal = platform::isatty(probe.descriptor()) != 0;
   probe.close();
   return terminal;
 }

@@ -51,10 +51,6 @@ bool UniversalCommandEvaluator::CheckParameter(unsigned code, unsigned& byte) {
   return true;
 }
 
-bool UniversalCommandEvaluator::CheckNumerical(char const* chars, unsigned length, unsigned long long& value) {
-  return CheckNumericalToken(chars, length, value);
-}
-
 void UniversalCommandEvaluator::Evaluate(char const* text, OutputStream& out) {
   Evaluate(text, static_cast<unsigned>(std::strlen(text)), out);
 }

@@ -62,7 +62,7 @@ bool SerialPort::open() {
   // A tty node is never created: a missing port stays missing.
   if (!File::open(eReadWrite, O_NOCTTY | O_NONBLOCK)) return false;
   int fds[2] = {-1, -1};
-  if (!isatty(descriptor()) || platform::pipe(fds) != 0) {
+  if (!platform::isatty(descriptor()) || platform::pipe(fds) != 0) {
     File::close();
     return false;
   }

@@ -38,8 +38,8 @@ void Symbology::AddSymbol(SymbologyIdentifier id) {
   if (id < kRegistrySize) symbol[id] = this;
 }
 
-void Symbology::AddSymbols(std::initializer_list<int> ids) {
-  for (int id : ids) AddSymbol(static_cast<SymbologyIdentifier>(id));
+void Symbology::AddSymbols(std::initializer_list<SymbologyIdentifier> ids) {
+  for (SymbologyIdentifier id : ids) AddSymbol(id);
 }
 
 Symbology* Symbology::GetSymbology(SymbologyIdentifier id) {
@@ -132,14 +132,14 @@ UpcaSymbol::UpcaSymbol()
     : Symbology(&T().read.upc_a, TEXT(upc_a), nullptr, 0),
       leading_(&T().code.upc_a.transmit_leading_digit),
       check_(&T().code.upc_a.transmit_check_digit) {
-  AddSymbols({5});
+  AddSymbols({SYMBOLOGY_ID_UPCA});
 }
 
 AddonSymbol::AddonSymbol(Handle const* prefix, Handle const* suffix, Handle const* add2, Handle const* add5)
     : Symbology(nullptr, prefix, suffix, nullptr, 0), add2_(add2), add5_(add5) {}
 
 UpcaAddonSymbol::UpcaAddonSymbol() : AddonSymbol(TEXT(upc_a_addon), &T().read.upc_a_addon2, &T().read.upc_a_addon5) {
-  AddSymbols({6, 67, 68});
+  AddSymbols({SYMBOLOGY_ID_UPCA_ADDON, SYMBOLOGY_ID_UPCA_ADDON_ALT1, SYMBOLOGY_ID_UPCA_ADDON_ALT2});
 }
 
 UpceSymbol::UpceSymbol()
@@ -148,13 +148,14 @@ UpceSymbol::UpceSymbol()
       leading_(&T().code.upc_e.transmit_leading_digit),
       check_(&T().code.upc_e.transmit_check_digit),
       asUpca_(&T().code.upc_e.transmit_as_upc_a) {
-  AddSymbols({7, 71});
+  AddSymbols({SYMBOLOGY_ID_UPCE, SYMBOLOGY_ID_UPCE_ALT1});
 }
 
 UpceAddonSymbol::UpceAddonSymbol()
     : Symbology(nullptr, TEXT(upc_e_addon), nullptr, 0),
       h_{&T().read.upc_e_addon2, &T().read.upc_e_addon5, &T().read.upc_e1_addon2, &T().read.upc_e1_addon5} {
-  AddSymbols({8, 69, 70, 72, 73});
+  AddSymbols({SYMBOLOGY_ID_UPCE_ADDON, SYMBOLOGY_ID_UPCE_ADDON_ALT1, SYMBOLOGY_ID_UPCE_ADDON_ALT2,
+              SYMBOLOGY_ID_UPCE_ADDON_ALT3, SYMBOLOGY_ID_UPCE_ADDON_ALT4});
 }
 
 EAN13Symbol::EAN13Symbol()
@@ -171,7 +172,7 @@ EAN13Symbol::EAN13Symbol()
          &T().readable_medium.japan_book_code.double_isbn_code.split_binding_data},
       infix_(&T().readable_medium.japan_book_code.double_isbn_code.infix),
       infixBuffer_{} {
-  AddSymbols({9, 13});
+  AddSymbols({SYMBOLOGY_ID_EAN13, SYMBOLOGY_ID_EAN13_ALT1});
 }
 
 unsigned char const* EAN13Symbol::GetIsbnJanInfix() {
@@ -181,16 +182,17 @@ unsigned char const* EAN13Symbol::GetIsbnJanInfix() {
 }
 
 EAN13AddonSymbol::EAN13AddonSymbol() : AddonSymbol(TEXT(ean13_addon), &T().read.ean13_addon2, &T().read.ean13_addon5) {
-  AddSymbols({10, 74, 75});
+  AddSymbols({SYMBOLOGY_ID_EAN13_ADDON, SYMBOLOGY_ID_EAN13_ADDON_ALT1,
+              SYMBOLOGY_ID_EAN13_ADDON_ALT2});
 }
 
 EAN8Symbol::EAN8Symbol()
     : Symbology(&T().read.ean8, TEXT(ean8), nullptr, 0), check_(&T().code.ean8.transmit_check_digit) {
-  AddSymbols({11});
+  AddSymbols({SYMBOLOGY_ID_EAN8});
 }
 
 EAN8AddonSymbol::EAN8AddonSymbol() : AddonSymbol(TEXT(ean8_addon), &T().read.ean8_addon2, &T().read.ean8_addon5) {
-  AddSymbols({12, 76, 77});
+  AddSymbols({SYMBOLOGY_ID_EAN8_ADDON, SYMBOLOGY_ID_EAN8_ADDON_ALT1, SYMBOLOGY_ID_EAN8_ADDON_ALT2});
 }
 
 Code39Symbol::Code39Symbol()
@@ -199,11 +201,11 @@ Code39Symbol::Code39Symbol()
          &T().code.code39.check_check_digit,          &T().code.code39.transmit_check_digit,
          &T().code.code39.transmit_start_stop,        &T().code.code39.transmit_a_for_italian_pharmaceutical,
          &T().code.code39.concatenation} {
-  AddSymbols({14, 15, 16});
+  AddSymbols({SYMBOLOGY_ID_CODE39, SYMBOLOGY_ID_CODE39_FULL_ASCII, SYMBOLOGY_ID_CODE39_IT_PHARMA});
 }
 
 TriOpticSymbol::TriOpticSymbol() : Symbology(&T().read.trioptic, TEXT(trioptic), nullptr, 0) {
-  AddSymbols({17});
+  AddSymbols({SYMBOLOGY_ID_TRIOPTIC});
 }
 
 CodabarSymbol::CodabarSymbol()
@@ -219,35 +221,35 @@ CodabarSymbol::CodabarSymbol()
          &T().code.codabar.check_digit_7dsr_character_table,
          &T().code.codabar.check_digit_9dr_character_table,
          &T().code.codabar.check_digit_9dsr_character_table} {
-  AddSymbols({18, 19, 20});
+  AddSymbols({SYMBOLOGY_ID_CODABAR, SYMBOLOGY_ID_CODABAR_ALT1, SYMBOLOGY_ID_CODABAR_ALT2});
 }
 
 Industrial2of5Symbol::Industrial2of5Symbol()
     : Symbology(&T().read.industrial2of5, TEXT(industrial2of5), &T().fixed_length.industrial2of5, '3'),
       h_{&T().code.industrial2of5.enable_space_check, &T().code.industrial2of5.check_check_digit,
          &T().code.industrial2of5.transmit_check_digit} {
-  AddSymbols({21});
+  AddSymbols({SYMBOLOGY_ID_INDUSTRIAL2OF5});
 }
 
 Interleaved2of5Symbol::Interleaved2of5Symbol()
     : Symbology(&T().read.interleaved2of5, TEXT(interleaved2of5), &T().fixed_length.interleaved2of5, '4'),
       h_{&T().code.interleaved2of5.check_check_digit, &T().code.interleaved2of5.transmit_check_digit,
          &T().code.interleaved2of5.check_digit_type} {
-  AddSymbols({22});
+  AddSymbols({SYMBOLOGY_ID_INTERLEAVED2OF5});
 }
 
 ScodeSymbol::ScodeSymbol()
     : Symbology(&T().read.scode, TEXT(scode), &T().fixed_length.scode, '5'),
       h_{&T().code.scode.transmit_as_interleaved2of5, &T().code.scode.check_check_digit,
          &T().code.scode.transmit_check_digit} {
-  AddSymbols({23});
+  AddSymbols({SYMBOLOGY_ID_SCODE});
 }
 
 Matrix2of5Symbol::Matrix2of5Symbol()
     : Symbology(&T().read.matrix2of5, TEXT(matrix2of5), &T().fixed_length.matrix2of5, '6'),
       h_{&T().read.chinese_post_matrix2of5, &T().code.matrix2of5.check_check_digit,
          &T().code.matrix2of5.transmit_check_digit} {
-  AddSymbols({24, 25});
+  AddSymbols({SYMBOLOGY_ID_MATRIX2OF5, SYMBOLOGY_ID_CHINA_POST});
 }
 
 KoreanPostalSymbol::KoreanPostalSymbol()
@@ -255,81 +257,81 @@ KoreanPostalSymbol::KoreanPostalSymbol()
       h_{&T().code.korean_postal_authority.transmit_check_digit, &T().code.korean_postal_authority.transmit_dash,
          &T().code.korean_postal_authority.enable_upside_down_reading,
          &T().code.korean_postal_authority.enable_backward_scanning} {
-  AddSymbols({26});
+  AddSymbols({SYMBOLOGY_ID_KOREAN_POSTAL});
 }
 
 #define POSTAL(key, check) \
   &T().read.key, TEXT(key), check, &T().code.key.delimiter.character, &T().code.key.delimiter.style
 
 IntelligentMailSymbol::IntelligentMailSymbol() : PostalSymbology(POSTAL(intelligent_mail_barcode, nullptr)) {
-  AddSymbols({38});
+  AddSymbols({SYMBOLOGY_ID_INTELLIGENT_MAIL});
 }
 PostnetSymbol::PostnetSymbol() : PostalSymbology(POSTAL(postnet, &T().code.postnet.transmit_check_digit)) {
-  AddSymbols({39});
+  AddSymbols({SYMBOLOGY_ID_POSTNET});
 }
 JapanesePostalSymbol::JapanesePostalSymbol()
     : PostalSymbology(POSTAL(japanese_postal, &T().code.japanese_postal.transmit_check_digit)) {
-  AddSymbols({40});
+  AddSymbols({SYMBOLOGY_ID_JAPANESE_POSTAL});
 }
 PlanetSymbol::PlanetSymbol() : PostalSymbology(POSTAL(planet, &T().code.planet.transmit_check_digit)) {
-  AddSymbols({63});
+  AddSymbols({SYMBOLOGY_ID_PLANET});
 }
 NetherlandsKixSymbol::NetherlandsKixSymbol() : PostalSymbology(POSTAL(netherlands_kix, nullptr)) {
-  AddSymbols({64});
+  AddSymbols({SYMBOLOGY_ID_NETHERLANDS_KIX});
 }
 UkPostalSymbol::UkPostalSymbol()
     : PostalSymbology(POSTAL(uk_postal_customer_code, &T().code.uk_postal_customer_code.transmit_check_digit)) {
-  AddSymbols({65});
+  AddSymbols({SYMBOLOGY_ID_UK_POSTAL});
 }
 AustralianPostalSymbol::AustralianPostalSymbol()
     : PostalSymbology(POSTAL(australian_postal, &T().code.australian_postal.transmit_check_digit)),
       raw_(&T().code.australian_postal.transmit_raw_data),
       format_(&T().code.australian_postal.output_format) {
-  AddSymbols({66});
+  AddSymbols({SYMBOLOGY_ID_AUSTRALIAN_POSTAL});
 }
 #undef POSTAL
 
 IATASymbol::IATASymbol()
     : Symbology(&T().read.iata, TEXT(iata), &T().fixed_length.iata, '7'),
       h_{&T().code.iata.check_check_digit, &T().code.iata.transmit_check_digit} {
-  AddSymbols({27});
+  AddSymbols({SYMBOLOGY_ID_IATA});
 }
 
 MSIPlesseySymbol::MSIPlesseySymbol()
     : Symbology(&T().read.msi_plessey, TEXT(msi_plessey), &T().fixed_length.msi_plessey, '8'),
       h_{&T().code.msi_plessey.check_check_digit, &T().code.msi_plessey.transmit_check_digit} {
-  AddSymbols({28});
+  AddSymbols({SYMBOLOGY_ID_MSI_PLESSEY});
 }
 
 TelepenSymbol::TelepenSymbol()
     : Symbology(&T().read.telepen, TEXT(telepen), &T().fixed_length.telepen, '9'),
       ascii_(&T().code.telepen.enable_ascii_output_mode) {
-  AddSymbols({29});
+  AddSymbols({SYMBOLOGY_ID_TELEPEN});
 }
 
 UKPlesseySymbol::UKPlesseySymbol()
     : Symbology(&T().read.uk_plessey, TEXT(uk_plessey), &T().fixed_length.uk_plessey, 'A'),
       h_{&T().code.uk_plessey.transmit_check_digit, &T().code.uk_plessey.enable_insert_space,
          &T().code.uk_plessey.convert_a_to_x} {
-  AddSymbols({30});
+  AddSymbols({SYMBOLOGY_ID_UK_PLESSEY});
 }
 
 Code128Symbol::Code128Symbol()
     : Symbology(&T().read.code128, TEXT(code128), &T().fixed_length.code128, 'B'),
       concatenation_(&T().code.code128.enable_concatenation_of_fnc2) {
-  AddSymbols({31});
+  AddSymbols({SYMBOLOGY_ID_CODE128});
 }
 
 Code93Symbol::Code93Symbol()
     : Symbology(&T().read.code93, TEXT(code93), &T().fixed_length.code93, 'D'),
       h_{&T().code.code93.check_check_digit, &T().code.code93.transmit_check_digit, &T().code.code93.concatenation} {
-  AddSymbols({33});
+  AddSymbols({SYMBOLOGY_ID_CODE93});
 }
 
 Code11Symbol::Code11Symbol()
     : Symbology(&T().read.code11, TEXT(code11), &T().fixed_length.code11, 'E'),
       h_{&T().code.code11.check_check_digit, &T().code.code11.transmit_check_digit} {
-  AddSymbols({34});
+  AddSymbols({SYMBOLOGY_ID_CODE11});
 }
 
 GS1DatabarSymbol::GS1DatabarSymbol()
@@ -337,11 +339,13 @@ GS1DatabarSymbol::GS1DatabarSymbol()
       h_{&T().read.gs1_databar_limited, &T().read.gs1_databar_expanded, &T().code.gs1_databar.transmit_check_digit,
          &T().code.gs1_databar.transmit_application_identifier, &T().code.gs1_databar.enable_protection_for_upc_a},
       texts_{{TEXT(gs1_databar)}, {TEXT(gs1_databar_limited)}, {TEXT(gs1_databar_expanded)}} {
-  AddSymbols({35, 36, 37});
+  AddSymbols({SYMBOLOGY_ID_GS1_DATABAR, SYMBOLOGY_ID_GS1_DATABAR_LIMITED, SYMBOLOGY_ID_GS1_DATABAR_EXPANDED});
 }
 
 Symbology::Handle const* GS1DatabarSymbol::Text(SymbologyIdentifier id, bool suffix) const {
-  return id >= 35 && id <= 37 ? texts_[id - 35][suffix ? 1 : 0] : nullptr;
+  return id >= SYMBOLOGY_ID_GS1_DATABAR && id <= SYMBOLOGY_ID_GS1_DATABAR_EXPANDED
+             ? texts_[id - SYMBOLOGY_ID_GS1_DATABAR][suffix ? 1 : 0]
+             : nullptr;
 }
 void GS1DatabarSymbol::GetPrefixCharacter(SymbologyIdentifier id, DecodeDataByte* out) {
   FourCharacters(Text(id, false), out);
@@ -356,54 +360,56 @@ void GS1DatabarSymbol::GetSuffixCharacter(SymbologyIdentifier id, unsigned char*
   Class::Class() : TwoDimensionalSymbol(&T().read.key, TEXT(key), &T().fixed_length.key, letter) { \
     AddSymbols({__VA_ARGS__});                                                         \
   }
-TWO_D(CodablockFSymbol, codablock_f, 'O', 42)
-TWO_D(DatamatrixSymbol, data_matrix, 'H', 43, 58, 78)
-TWO_D(ChineseSensibleSymbol, chinese_sensible_code, 'N', 46)
-TWO_D(MaxiSymbol, maxi_code, 'K', 49)
-TWO_D(PDF417Symbol, pdf417, 'L', 50)
-TWO_D(MicroPDF417Symbol, micro_pdf417, 'M', 51)
-TWO_D(DotCodeSymbol, dot_code, 'U', 97, 98)
+TWO_D(CodablockFSymbol, codablock_f, 'O', SYMBOLOGY_ID_CODABLOCK_F)
+TWO_D(DatamatrixSymbol, data_matrix, 'H', SYMBOLOGY_ID_DATA_MATRIX, SYMBOLOGY_ID_DATA_MATRIX_GS1,
+      SYMBOLOGY_ID_DATA_MATRIX_ALT1)
+TWO_D(ChineseSensibleSymbol, chinese_sensible_code, 'N', SYMBOLOGY_ID_HAN_XIN)
+TWO_D(MaxiSymbol, maxi_code, 'K', SYMBOLOGY_ID_MAXICODE)
+TWO_D(PDF417Symbol, pdf417, 'L', SYMBOLOGY_ID_PDF417)
+TWO_D(MicroPDF417Symbol, micro_pdf417, 'M', SYMBOLOGY_ID_MICRO_PDF417)
+TWO_D(DotCodeSymbol, dot_code, 'U', SYMBOLOGY_ID_DOTCODE, SYMBOLOGY_ID_DOTCODE_GS1)
 #undef TWO_D
 
 AztecSymbol::AztecSymbol()
     : TwoDimensionalSymbol(&T().read.aztec_code, TEXT(aztec_code), &T().fixed_length.aztec_code, 'I'),
       runes_(&T().read.aztec_runes) {
-  AddSymbols({44, 45});
+  AddSymbols({SYMBOLOGY_ID_AZTEC, SYMBOLOGY_ID_AZTEC_RUNES});
 }
 
 QRSymbol::QRSymbol()
     : TwoDimensionalSymbol(&T().read.qr_code, TEXT(qr_code), &T().fixed_length.qr_code, 'J'),
       micro_(&T().read.micro_qr) {
-  AddSymbols({47, 48, 59});
+  AddSymbols({SYMBOLOGY_ID_QR, SYMBOLOGY_ID_MICRO_QR, SYMBOLOGY_ID_QR_FNC1});
 }
 
 CompositeSymbol::CompositeSymbol()
     : TwoDimensionalSymbol(&T().read.gs1_composite, TEXT(composite), &T().fixed_length.composite, 'G'),
       h_{&T().read.composite_ean, &T().code.composite.ignore_link_flag, &T().code.composite.component_mode} {
-  AddSymbols({52, 53, 54, 55, 56, 57});
+  AddSymbols({SYMBOLOGY_ID_COMPOSITE, SYMBOLOGY_ID_COMPOSITE_ALT1, SYMBOLOGY_ID_COMPOSITE_ALT2,
+              SYMBOLOGY_ID_COMPOSITE_ALT3, SYMBOLOGY_ID_COMPOSITE_ALT4, SYMBOLOGY_ID_COMPOSITE_ALT5});
 }
 
 GS1128Symbol::GS1128Symbol() : Symbology(nullptr, TEXT(gs1_128), &T().fixed_length.gs1_128, 'C') {
-  AddSymbols({32});
+  AddSymbols({SYMBOLOGY_ID_GS1_128});
 }
 
 #define MRZ(Class, key, lengths, code1, code2, id)                                  \
   Class::Class() : MachineReadableSymbology(&T().read.key, TEXT(key), lengths, code1, code2) { \
     AddSymbols({id});                                                        \
   }
-MRZ(PassportsSymbology, machine_readable_passports, nullptr, 0, 0, 80)
-MRZ(VisasASymbology, machine_readable_visas_a, nullptr, 0, 0, 81)
-MRZ(VisasBSymbology, machine_readable_visas_b, nullptr, 0, 0, 82)
-MRZ(TravelDocuments1Symbology, official_travel_documents1, nullptr, 0, 0, 83)
-MRZ(TravelDocuments2Symbology, official_travel_documents2, nullptr, 0, 0, 84)
-MRZ(ISBNSymbology, isbn, nullptr, 0, 0, 85)
-MRZ(JapanBookKindPriceSymbology, japan_book_kind_and_price, nullptr, 0, 0, 86)
-MRZ(JapaneseDrivingLicenseSymbology, japan_drivers_license, nullptr, 0, 0, 87)
-MRZ(JapanesePrivateNumberSymbology, japan_my_number, nullptr, 0, 0, 88)
-MRZ(OCRASymbology, ocra, &T().fixed_length.ocra, 0, 1, 92)
-MRZ(OCRBSymbology, ocrb, &T().fixed_length.ocrb, 0, 1, 91)
-MRZ(MICRE13BSymbology, e13b, &T().fixed_length.e13b, 1, 1, 95)
-MRZ(PaymentHandlingSymbology, payment_handling_ocr, nullptr, 0, 0, 96)
+MRZ(PassportsSymbology, machine_readable_passports, nullptr, 0, 0, SYMBOLOGY_ID_PASSPORTS)
+MRZ(VisasASymbology, machine_readable_visas_a, nullptr, 0, 0, SYMBOLOGY_ID_VISAS_A)
+MRZ(VisasBSymbology, machine_readable_visas_b, nullptr, 0, 0, SYMBOLOGY_ID_VISAS_B)
+MRZ(TravelDocuments1Symbology, official_travel_documents1, nullptr, 0, 0, SYMBOLOGY_ID_TRAVEL_DOCUMENTS1)
+MRZ(TravelDocuments2Symbology, official_travel_documents2, nullptr, 0, 0, SYMBOLOGY_ID_TRAVEL_DOCUMENTS2)
+MRZ(ISBNSymbology, isbn, nullptr, 0, 0, SYMBOLOGY_ID_ISBN_OCR)
+MRZ(JapanBookKindPriceSymbology, japan_book_kind_and_price, nullptr, 0, 0, SYMBOLOGY_ID_JAPAN_BOOK_KIND_PRICE)
+MRZ(JapaneseDrivingLicenseSymbology, japan_drivers_license, nullptr, 0, 0, SYMBOLOGY_ID_JAPANESE_DRIVING_LICENSE)
+MRZ(JapanesePrivateNumberSymbology, japan_my_number, nullptr, 0, 0, SYMBOLOGY_ID_JAPANESE_PRIVATE_NUMBER)
+MRZ(OCRASymbology, ocra, &T().fixed_length.ocra, 0, 1, SYMBOLOGY_ID_OCRA)
+MRZ(OCRBSymbology, ocrb, &T().fixed_length.ocrb, 0, 1, SYMBOLOGY_ID_OCRB)
+MRZ(MICRE13BSymbology, e13b, &T().fixed_length.e13b, 1, 1, SYMBOLOGY_ID_MICR_E13B)
+MRZ(PaymentHandlingSymbology, payment_handling_ocr, nullptr, 0, 0, SYMBOLOGY_ID_PAYMENT_HANDLING_OCR)
 #undef MRZ
 #undef TEXT
 

@@ -469,13 +469,6 @@ std::vector<std::string> log() {
   return std::vector<std::string>(c.log.begin(), c.log.end());
 }
 
-void clearLog() {
-  Camera& c = camera();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  c.log.clear();
-  c.queuedOrder.clear();
-}
-
 std::vector<int> queued() {
   Camera& c = camera();
   std::lock_guard<std::mutex> lock(c.mutex);
@@ -487,12 +480,6 @@ int control(std::uint32_t id) {
   std::lock_guard<std::mutex> lock(c.mutex);
   auto it = c.controls.find(id);
   return it == c.controls.end() ? 0 : it->second;
-}
-
-void setControl(std::uint32_t id, int value) {
-  Camera& c = camera();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  c.controls[id] = value;
 }
 
 }  // namespace camera

@@ -228,6 +228,8 @@ int poll(struct pollfd* fds, nfds_t count, int timeoutMs) {
 }
 
 int pipe(int fds[2]) { return ::pipe(fds); }
+// The stand-in serial ports are host ptys: the host answers for them.
+int isatty(int fd) { return ::isatty(fd); }
 
 void* mmap(void* address, std::size_t length, int protection, int flags, int fd, off_t offset) {
   Descriptor d;

@@ -20,6 +20,7 @@ ssize_t write(int fd, const void* buffer, std::size_t length) { return ::write(f
 int ioctl(int fd, unsigned long request, void* argument) { return ::ioctl(fd, request, argument); }
 int poll(struct pollfd* fds, nfds_t count, int timeoutMs) { return ::poll(fds, count, timeoutMs); }
 int pipe(int fds[2]) { return ::pipe(fds); }
+int isatty(int fd) { return ::isatty(fd); }
 void* mmap(void* address, std::size_t length, int protection, int flags, int fd, off_t offset) {
   return ::mmap(address, length, protection, flags, fd, offset);
 }

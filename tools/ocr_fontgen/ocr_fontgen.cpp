@@ -174,9 +174,108 @@ struct Sample {
   double degrees;
   SampleFeatures features;
   bool fallback;
+  bool profileOnly = false;
 };
 
-bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
+// A symbol of separate parts, as a block symbol is read: the profile over the box of all its ink,
+// against the middle grey; no outline.
+bool MeasureProfileOnly(Drawn& drawn, SampleFeatures& features, std::string& error) {
+  static ProfileCalculation calculation;
+  const std::uint16_t level = (kPaper + kInk) / 2;
+  int x0 = drawn.width, y0 = drawn.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < drawn.height; ++y)
+    for (int x = 0; x < drawn.width; ++x)
+      if (drawn.pixels[static_cast<std::size_t>(y * drawn.width + x)] < level) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) {
+    error = "no ink";
+    return false;
+  }
+  GrayImage image{static_cast<unsigned>(drawn.width), static_cast<unsigned>(drawn.height),
+                  static_cast<unsigned>(drawn.width), drawn.pixels.data(), nullptr};
+  const Region region{{Point{x0 * 256, y0 * 256}, Point{(x1 + 1) * 256, y0 * 256}, Point{(x1 + 1) * 256, (y1 + 1) * 256},
+                       Point{x0 * 256, (y1 + 1) * 256}}};
+  features = SampleFeatures{};
+  StackInterface<short> out = StackInterface<short>::Over(features.block.profile, ProfileCalculation::kValues);
+  if (!calculation.GetProfile(image, region, level, false, out) || out.Count() != ProfileCalculation::kValues) {
+    error = "no profile";
+    return false;
+  }
+  CharacterProfile2::CalcPower(VirtualArray<const short>{features.block.profile, 135}, features.profileNorm);
+  return true;
+}
+
+using Built = std::map<std::string, std::vector<Sample>>;
+
+// Sets a measure of a full sample: scalars as they are, norms by scaling the signal or profile.
+bool SetMeasure(SampleFeatures& f, const std::string& field, long long value) {
+  if (field == "width") f.width = static_cast<std::int32_t>(value);
+  else if (field == "height") f.height = static_cast<std::int32_t>(value);
+  else if (field == "size") f.size = static_cast<std::int32_t>(value);
+  else if (field == "norm48") {
+    if (!PinNorm(&f.block.signal48[0].dx, 96, value, 0)) return false;
+    DifferentialSignal::CalcPowers(f.block.signal48, 48, f.signal48.norm, f.signal48.halfNorm);
+  } else if (field == "profile") {
+    if (!PinNorm(f.block.profile, 135, value, 0)) return false;
+    CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+long long MeasureOf(const SampleFeatures& f, const std::string& field) {
+  if (field == "width") return f.width;
+  if (field == "height") return f.height;
+  if (field == "size") return f.size;
+  if (field == "norm48") return f.signal48.norm;
+  return f.profileNorm;
+}
+
+// The named entries get the ends of a quoted range; every other full sample is brought inside
+// it (the report lists what was moved).
+bool ApplyRange(const Table& t, const Table::Range& r, std::vector<Sample>& samples, std::ostream& report,
+                std::string& error) {
+  const bool even = r.field == "size";
+  const long long step = even ? 2 : 1;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i].profileOnly || i < r.first || i > r.last) continue;
+    SampleFeatures& f = samples[i].features;
+    const bool isMin = std::find(r.minEntries.begin(), r.minEntries.end(), i) != r.minEntries.end();
+    const bool isMax = std::find(r.maxEntries.begin(), r.maxEntries.end(), i) != r.maxEntries.end();
+    const long long raw = MeasureOf(f, r.field);
+    long long value = raw;
+    if (isMin) value = r.min;
+    else if (isMax) value = r.max;
+    else if (raw <= r.min) value = r.min + step;
+    else if (raw >= r.max) value = r.max - step;
+    if (value == raw) continue;
+    if (!isMin && !isMax) {
+      report << t.key << " entry " << i << " " << r.field << " " << raw << " brought to " << value << "\n";
+    }
+    if (!SetMeasure(f, r.field, value)) {
+      error = t.key + ": entry " + std::to_string(i) + ": " + r.field + " cannot be set to " + std::to_string(value);
+      return false;
+    }
+  }
+  for (unsigned e : r.minEntries)
+    if (e >= samples.size()) {
+      error = t.key + ": range entry " + std::to_string(e) + " does not exist";
+      return false;
+    }
+  for (unsigned e : r.maxEntries)
+    if (e >= samples.size()) {
+      error = t.key + ": range entry " + std::to_string(e) + " does not exist";
+      return false;
+    }
+  return true;
+}
+
+bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
   ocrglyph::TableFaces faces;
   if (!faces.Open(t, error)) return false;
   std::vector<Variant> order;
@@ -207,8 +306,9 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
     Drawn drawn;
     Draw(glyph, scale * v.factor, t.widthScale, v.degrees, drawn);
     Sample s{v.character, v.degrees, {}, fallback};
+    s.profileOnly = t.profileOnly.find(v.character) != std::string::npos;
     std::string why;
-    if (!Measure(drawn, s.features, why)) {
+    if (!(s.profileOnly ? MeasureProfileOnly(drawn, s.features, why) : Measure(drawn, s.features, why))) {
       error = t.key + ": " + Printable(v.character) + ": " + why;
       return false;
     }
@@ -255,10 +355,18 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
         signals[j]->startOffsets[k + 1] = static_cast<std::uint32_t>(pins[j]);
       }
     }
-    if (q.norm48 != 0) {
-      if (!PinNorm(&f.block.signal48[0].dx, 96, q.norm48, q.half48) ||
-          !PinNorm(&f.block.signal32[0].dx, 64, q.norm32, q.half32) ||
-          !PinNorm(f.block.profile, 135, q.profileNorm, 0)) {
+    if (first->profileOnly) {
+      if (q.profileNorm != 0 && !PinNorm(f.block.profile, 135, q.profileNorm, 0)) {
+        error = t.key + ": " + Printable(q.character) + ": the quoted profile norm cannot be reached";
+        return false;
+      }
+      CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
+      continue;
+    }
+    if (q.norm48 != 0 || q.norm32 != 0 || q.profileNorm != 0) {
+      if ((q.norm48 != 0 && !PinNorm(&f.block.signal48[0].dx, 96, q.norm48, q.half48)) ||
+          (q.norm32 != 0 && !PinNorm(&f.block.signal32[0].dx, 64, q.norm32, q.half32)) ||
+          (q.profileNorm != 0 && !PinNorm(f.block.profile, 135, q.profileNorm, 0))) {
         error = t.key + ": " + Printable(q.character) + ": the quoted norms cannot be reached";
         return false;
       }
@@ -267,8 +375,52 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
       CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
     }
   }
+  for (const Table::Pin& p : t.pins) {
+    if (p.entry >= samples.size()) {
+      error = t.key + ": pinned entry " + std::to_string(p.entry) + " does not exist";
+      return false;
+    }
+    SampleFeatures& f = samples[p.entry].features;
+    f.size = p.size;
+    f.width = p.width;
+    f.height = p.height;
+  }
+  for (const Table::Range& r : t.ranges) {
+    if (!ApplyRange(t, r, samples, report, error)) return false;
+  }
+  for (const Table::Copy& c : t.copies) {
+    const auto found = built.find(c.table);
+    const std::vector<Sample>* source = c.table == t.key ? &samples : found != built.end() ? &found->second : nullptr;
+    if (source == nullptr || c.from >= source->size() || c.entry >= samples.size()) {
+      error = t.key + ": copy into entry " + std::to_string(c.entry) + " from " + c.table + " does not fit";
+      return false;
+    }
+    Sample& to = samples[c.entry];
+    const Sample from = (*source)[c.from];
+    if (c.keep32) {
+      const DifferentialSignal own32 = to.features.signal32;
+      std::int16_t own[64];
+      std::memcpy(own, &to.features.block.signal32[0].dx, sizeof own);
+      to.features = from.features;
+      to.features.signal32 = own32;
+      std::memcpy(&to.features.block.signal32[0].dx, own, sizeof own);
+    } else {
+      to.features = from.features;
+    }
+    to.degrees = from.degrees;
+    to.fallback = from.fallback;
+  }
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const SampleFeatures& f = samples[i].features;
+    if (samples[i].profileOnly) {
+      const CharacterSample record(samples[i].character, f.block.profile, f.profileNorm, 135);
+      const SampleFault fault = ValidateSample(record, true);
+      if (fault != SampleFault::kNone) {
+        error = t.key + ": entry " + std::to_string(i) + " " + Printable(samples[i].character) + ": " + SampleFaultName(fault);
+        return false;
+      }
+      continue;
+    }
     const CharacterSample record(samples[i].character, f.block.signal48, 48, f.signal48.startOffsets[0],
                                  f.signal48.startOffsets[1], f.signal48.startOffsets[2], f.signal48.startOffsets[3],
                                  f.signal48.norm, f.signal48.halfNorm, f.block.signal32, 32, f.signal32.startOffsets[0],
@@ -287,13 +439,20 @@ bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, s
 std::string Emit(const Table& t, const std::vector<Sample>& samples) {
   std::ostringstream o;
   o << "// Generated by tools/ocr_fontgen from tools/ocr_fontgen/manifest.txt: do not edit.\n";
-  o << "// " << t.key << ": package " << t.package << " " << t.version << ", face " << t.face << "\n";
+  if (t.rects.empty()) {
+    o << "// " << t.key << ": package " << t.package << " " << t.version << ", face " << t.face << "\n";
+  } else {
+    o << "// " << t.key << ": drawn from the rectangles of the manifest's grid\n";
+  }
   if (!t.fallbackPackage.empty()) {
     o << "// fallback: package " << t.fallbackPackage << " " << t.fallbackVersion << ", face " << t.fallbackFace << "\n";
   }
   o << "#include \"ocr/font_tables.h\"\n\nnamespace DEC2DZarn {\nnamespace " << t.space << " {\nnamespace {\n\n";
-  o << "constexpr CharacterSampleBlock kBlocks[" << samples.size() << "] = {\n";
+  std::size_t profileOnly = 0;
+  for (const Sample& s : samples) profileOnly += s.profileOnly ? 1 : 0;
+  o << "constexpr CharacterSampleBlock kBlocks[" << samples.size() - profileOnly << "] = {\n";
   for (const Sample& s : samples) {
+    if (s.profileOnly) continue;
     const SampleFeatures& f = s.features;
     o << "    // " << Printable(s.character);
     if (s.degrees != 0) o << (s.degrees > 0 ? ", forward " : ", back ") << std::fabs(s.degrees) << " degrees";
@@ -306,10 +465,28 @@ std::string Emit(const Table& t, const std::vector<Sample>& samples) {
     for (int i = 0; i < 48; ++i) o << (i ? "," : "") << "{" << f.block.signal48[i].dx << "," << f.block.signal48[i].dy << "}";
     o << "}},\n";
   }
-  o << "};\n\nconstexpr CharacterSample kSamples[" << samples.size() << "] = {\n";
+  o << "};\n\n";
+  if (profileOnly != 0) {
+    o << "// Symbols of separate parts: the profile alone.\nconstexpr CharacterProfileBlock kProfiles[" << profileOnly
+      << "] = {\n";
+    for (const Sample& s : samples) {
+      if (!s.profileOnly) continue;
+      o << "    // " << Printable(s.character) << "\n    {{";
+      for (int i = 0; i < 135; ++i) o << (i ? "," : "") << s.features.block.profile[i];
+      o << "},\n     0},\n";
+    }
+    o << "};\n\n";
+  }
+  o << "constexpr CharacterSample kSamples[" << samples.size() << "] = {\n";
+  std::size_t full = 0, profiles = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const SampleFeatures& f = samples[i].features;
-    const std::string b = "kBlocks[" + std::to_string(i) + "]";
+    if (samples[i].profileOnly) {
+      o << "    CharacterSample(" << CharLiteral(samples[i].character) << ", kProfiles[" << profiles++ << "].profile, "
+        << f.profileNorm << ", 135),\n";
+      continue;
+    }
+    const std::string b = "kBlocks[" + std::to_string(full++) + "]";
     o << "    CharacterSample(" << CharLiteral(samples[i].character) << ", " << b << ".signal48, 48, 0, "
       << f.signal48.startOffsets[1] << ", " << f.signal48.startOffsets[2] << ", " << f.signal48.startOffsets[3] << ", "
       << f.signal48.norm << ", " << f.signal48.halfNorm << ", " << b << ".signal32, 32, 0, " << f.signal32.startOffsets[1]
@@ -390,10 +567,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   int failures = 0;
+  Built built;
+  // With --only, the tables it copies entries from are built first (not written).
+  std::vector<std::string> wanted;
+  if (!only.empty()) {
+    wanted.push_back(only);
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      for (const Table& t : tables)
+        if (t.key == wanted[i])
+          for (const Table::Copy& c : t.copies)
+            if (std::find(wanted.begin(), wanted.end(), c.table) == wanted.end()) wanted.push_back(c.table);
+  }
   for (const Table& t : tables) {
-    if (!only.empty() && t.key != only) continue;
-    const std::string installed = InstalledVersion(t.package);
-    if (installed != t.version) {
+    if (!only.empty() && std::find(wanted.begin(), wanted.end(), t.key) == wanted.end()) continue;
+    const std::string installed = t.package.empty() ? std::string() : InstalledVersion(t.package);
+    if (!t.package.empty() && installed != t.version) {
       std::cerr << t.key << ": package " << t.package << " is " << (installed.empty() ? "not installed" : installed)
                 << ", the table was made from " << t.version << "\n";
       ++failures;
@@ -406,12 +594,33 @@ int main(int argc, char** argv) {
     }
     std::vector<Sample> samples;
     std::ostringstream notes;
-    if (!Build(t, samples, notes, error)) {
+    if (!Build(t, built, samples, notes, error)) {
       std::cerr << error << "\n";
       ++failures;
       continue;
     }
-    if (report) std::cout << notes.str();
+    built[t.key] = samples;
+    if (!only.empty() && t.key != only) continue;
+    if (report) {
+      std::cout << notes.str();
+      // Dot-matrix traits, printed for a look, gated nowhere: axis steps of 894 among the 48-point
+      // elements and profile values equal to the sample's largest (flat tops), per sample on average.
+      unsigned steps894 = 0, elements = 0, flat = 0, full = 0;
+      for (const Sample& smp : samples) {
+        if (smp.profileOnly) continue;
+        ++full;
+        const SampleFeatures& f = smp.features;
+        for (const auto& e : f.block.signal48) {
+          ++elements;
+          const int ax = std::abs(e.dx), ay = std::abs(e.dy);
+          if ((ax == 894 && ay == 0) || (ax == 0 && ay == 894)) ++steps894;
+        }
+        const short top = *std::max_element(f.block.profile, f.block.profile + 135);
+        flat += static_cast<unsigned>(std::count(f.block.profile, f.block.profile + 135, top));
+      }
+      std::cout << t.key << " traits: " << steps894 << " of " << elements << " 48-point elements are steps of 894, "
+                << (full ? static_cast<double>(flat) / full : 0) << " profile values a sample at its largest\n";
+    }
     const std::string text = Emit(t, samples);
     const std::string path = tablesDir + "/" + t.file;
     if (check) {

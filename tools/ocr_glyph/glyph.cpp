@@ -31,6 +31,8 @@ bool Face::Open(const std::string& path) {
     impl_->face = nullptr;
     return false;
   }
+  // A bitmap face: its first strike, drawn as round dots.
+  if (!FT_IS_SCALABLE(impl_->face) && impl_->face->num_fixed_sizes > 0) FT_Select_Size(impl_->face, 0);
   return true;
 }
 
@@ -98,17 +100,45 @@ bool Face::LoadNamed(const std::string& name, Glyph& glyph) const {
   return index != 0 && LoadIndex(index, glyph);
 }
 
+namespace {
+
+// Dot-matrix print: each set pixel of a bitmap glyph a round dot, 100 units apart. The dots are
+// wide enough (1.5 pitches) that neighbours, diagonal ones too, run into one another as printed
+// dots do, so the character keeps one outline.
+constexpr double kDotPitch = 100, kDotRadius = 75;
+constexpr int kDotCorners = 24;
+
+bool LoadDots(FT_Face face, unsigned index, Glyph& glyph) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
+  const FT_GlyphSlot slot = face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP) return false;
+  const FT_Bitmap& b = slot->bitmap;
+  for (unsigned r = 0; r < b.rows; ++r) {
+    for (unsigned c = 0; c < b.width; ++c) {
+      const unsigned char* row = b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch;
+      const bool set = b.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[c / 8] >> (7 - c % 8)) & 1) != 0 : row[c] >= 128;
+      if (!set) continue;
+      const double x = (slot->bitmap_left + static_cast<int>(c) + 0.5) * kDotPitch;
+      const double y = (slot->bitmap_top - static_cast<int>(r) - 0.5) * kDotPitch;
+      glyph.contours.emplace_back();
+      for (int k = 0; k < kDotCorners; ++k) {
+        const double a = 2 * M_PI * k / kDotCorners;
+        glyph.contours.back().push_back(Pt{x + kDotRadius * std::cos(a), y + kDotRadius * std::sin(a)});
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Face::LoadIndex(unsigned index, Glyph& glyph) const {
   FT_Face face = impl_->face;
-  if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
-  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-  FT_Outline_Funcs funcs{};
-  funcs.move_to = MoveTo;
-  funcs.line_to = LineTo;
-  funcs.conic_to = ConicTo;
-  funcs.cubic_to = CubicTo;
-  Flattener f{&glyph};
-  if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &f) != 0) return false;
+  if (!FT_IS_SCALABLE(face)) {
+    if (!LoadDots(face, index, glyph)) return false;
+  } else if (!LoadOutline(index, glyph)) {
+    return false;
+  }
   bool first = true;
   for (const auto& c : glyph.contours) {
     for (const Pt& p : c) {
@@ -124,6 +154,19 @@ bool Face::LoadIndex(unsigned index, Glyph& glyph) const {
     }
   }
   return !first;
+}
+
+bool Face::LoadOutline(unsigned index, Glyph& glyph) const {
+  FT_Face face = impl_->face;
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = MoveTo;
+  funcs.line_to = LineTo;
+  funcs.conic_to = ConicTo;
+  funcs.cubic_to = CubicTo;
+  Flattener f{&glyph};
+  return FT_Outline_Decompose(&face->glyph->outline, &funcs, &f) == 0;
 }
 
 void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, std::vector<std::uint16_t>& cover) {
@@ -186,6 +229,23 @@ void Shade(const std::vector<std::uint16_t>& cover, std::uint16_t paper, std::ui
     const int v = static_cast<int>(paper) - (span * c + (span >= 0 ? 128 : -128)) / 256;
     out[i] = static_cast<std::uint16_t>(std::max(0, std::min(1023, v)));
   }
+}
+
+void Spread(Glyph& glyph, double radius) {
+  if (radius <= 0) return;
+  const std::vector<std::vector<Pt>> original = glyph.contours;
+  constexpr int kCopies = 24;
+  for (int k = 0; k < kCopies; ++k) {
+    const double a = 2 * M_PI * k / kCopies, dx = radius * std::cos(a), dy = radius * std::sin(a);
+    for (const auto& c : original) {
+      glyph.contours.emplace_back();
+      for (const Pt& p : c) glyph.contours.back().push_back(Pt{p.x + dx, p.y + dy});
+    }
+  }
+  glyph.xMin -= radius;
+  glyph.yMin -= radius;
+  glyph.xMax += radius;
+  glyph.yMax += radius;
 }
 
 }  // namespace ocrglyph

@@ -1,6 +1,8 @@
 #include "ocr_glyph/manifest.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -83,15 +85,58 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       t->forms[static_cast<unsigned char>(Decode(c)[0])] = Table::Form{face, factor};
     } else if (word == "widthscale") {
       s >> t->widthScale;
+    } else if (word == "copy") {
+      Table::Copy c{0, {}, 0, false};
+      std::string keep;
+      s >> c.entry >> c.table >> c.from >> keep;
+      c.keep32 = keep == "keep32";
+      t->copies.push_back(c);
+    } else if (word == "range") {
+      Table::Range r;
+      std::string lo, hi;
+      s >> r.field >> r.min >> lo >> r.max >> hi;
+      for (auto* pair : {&lo, &hi}) {
+        std::istringstream list(*pair);
+        std::string e;
+        while (std::getline(list, e, ',')) {
+          if (e == "-") continue;  // an end no entry is named for
+          (pair == &lo ? r.minEntries : r.maxEntries).push_back(static_cast<unsigned>(std::atoi(e.c_str())));
+        }
+      }
+      std::string over;
+      if (s >> over && over == "over") s >> r.first >> r.last;
+      t->ranges.push_back(r);
+    } else if (word == "pin") {
+      Table::Pin p{0, 0, 0, 0};
+      s >> p.entry >> p.size >> p.width >> p.height;
+      t->pins.push_back(p);
+    } else if (word == "rect") {
+      std::string c;
+      Pt a{0, 0}, b{0, 0};
+      s >> c >> a.x >> a.y >> b.x >> b.y;
+      auto& r = t->rects[static_cast<unsigned char>(Decode(c)[0])];
+      r.push_back(a);
+      r.push_back(b);
+    } else if (word == "profileonly") {
+      s >> t->profileOnly;
+    } else if (word == "spread") {
+      s >> t->spread;
     } else if (word == "tolerance") {
       s >> t->offsetTolerance;
     } else if (word == "quote") {
       std::string c, o48, o32;
       Quote q{};
       s >> c >> q.size >> q.width >> q.height;
-      if (s >> o48 >> q.norm48 >> q.half48 >> o32 >> q.norm32 >> q.half32 >> q.profileNorm) {
+      // '-' for a value that is not quoted.
+      std::string n48, h48, n32, h32, pn;
+      if (s >> o48 >> n48 >> h48 >> o32 >> n32 >> h32 >> pn) {
         std::sscanf(o48.c_str(), "%d,%d,%d", &q.offsets48[0], &q.offsets48[1], &q.offsets48[2]);
         std::sscanf(o32.c_str(), "%d,%d,%d", &q.offsets32[0], &q.offsets32[1], &q.offsets32[2]);
+        q.norm48 = std::atoll(n48.c_str());
+        q.half48 = std::atoll(h48.c_str());
+        q.norm32 = std::atoll(n32.c_str());
+        q.half32 = std::atoll(h32.c_str());
+        q.profileNorm = std::atoll(pn.c_str());
       }
       q.character = Decode(c)[0];
       t->quotes.push_back(q);
@@ -105,8 +150,46 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
   return true;
 }
 
+namespace {
+
+// The rectangles of a grid table's code as one glyph (overlaps join under nonzero winding).
+bool GridGlyph(const Table& t, unsigned char code, Glyph& glyph) {
+  glyph = Glyph{};
+  const auto r = t.rects.find(code);
+  if (r == t.rects.end() || r->second.empty()) return false;
+  bool first = true;
+  for (std::size_t i = 0; i + 1 < r->second.size(); i += 2) {
+    const Pt a = r->second[i], b = r->second[i + 1];
+    glyph.contours.push_back({Pt{a.x, a.y}, Pt{b.x, a.y}, Pt{b.x, b.y}, Pt{a.x, b.y}});
+    if (first) {
+      glyph.xMin = a.x;
+      glyph.xMax = b.x;
+      glyph.yMin = a.y;
+      glyph.yMax = b.y;
+      first = false;
+    }
+    glyph.xMin = std::min({glyph.xMin, a.x, b.x});
+    glyph.xMax = std::max({glyph.xMax, a.x, b.x});
+    glyph.yMin = std::min({glyph.yMin, a.y, b.y});
+    glyph.yMax = std::max({glyph.yMax, a.y, b.y});
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TableFaces::Open(const Table& t, std::string& error) {
   table_ = &t;
+  if (!t.rects.empty()) {
+    Glyph zero;
+    if (!GridGlyph(t, '0', zero)) {
+      error = t.key + ": the grid has no '0'";
+      return false;
+    }
+    mainScale_ = t.height / 256.0 / (zero.yMax - zero.yMin);
+    haveFallback_ = false;
+    return true;
+  }
   if (!main_.Open(t.face)) {
     error = t.key + ": face " + t.face + " missing (package " + t.package + ")";
     return false;
@@ -114,6 +197,7 @@ bool TableFaces::Open(const Table& t, std::string& error) {
   Glyph zero;
   const auto zeroName = t.names.find('0');
   const bool haveZero = zeroName != t.names.end() ? main_.LoadNamed(zeroName->second, zero) : main_.Load('0', zero);
+  Spread(zero, t.spread);
   if (!haveZero || zero.yMax <= zero.yMin) {
     error = t.key + ": the face has no '0'";
     return false;
@@ -141,12 +225,20 @@ bool TableFaces::Load(char code, Glyph& glyph, double& scale, bool& fallback) co
   const std::uint32_t point = mapped != table_->map.end() ? mapped->second : u;
   fallback = false;
   scale = mainScale_;
+  if (!table_->rects.empty()) return GridGlyph(*table_, u, glyph);
   const auto named = table_->names.find(u);
-  if (named != table_->names.end()) return main_.LoadNamed(named->second, glyph);
-  if (main_.Load(point, glyph)) return true;
-  fallback = true;
-  scale = fallbackScale_;
-  return haveFallback_ && fallback_.Load(point, glyph);
+  bool loaded = false;
+  if (named != table_->names.end()) {
+    loaded = main_.LoadNamed(named->second, glyph);
+  } else if (main_.Load(point, glyph)) {
+    loaded = true;
+  } else {
+    fallback = true;
+    scale = fallbackScale_;
+    loaded = haveFallback_ && fallback_.Load(point, glyph);
+  }
+  if (loaded) Spread(glyph, table_->spread);
+  return loaded;
 }
 
 bool TableFaces::LoadFrom(const std::string& path, char code, Glyph& glyph, double& scale, std::string& error) const {
@@ -166,6 +258,7 @@ bool TableFaces::LoadFrom(const std::string& path, char code, Glyph& glyph, doub
     error = table_->key + ": " + path + " has no glyph for the code";
     return false;
   }
+  Spread(glyph, table_->spread);
   return true;
 }
 
@@ -186,6 +279,7 @@ bool TableFaces::LoadForm(char code, Glyph& glyph, double& scale, std::string& e
     error = table_->key + ": the form face has no glyph for the code";
     return false;
   }
+  Spread(glyph, table_->spread);
   return true;
 }
 

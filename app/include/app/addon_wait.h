@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "app/timed_event.h"
+#include "base/timed_event.h"
 #include "formatting/decode_result.h"
 
 class UpcaAddonSymbol;

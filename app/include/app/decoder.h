@@ -14,7 +14,7 @@
 #include "engine/dec2d_api.h"
 #include "engine/decode_option.h"
 #include "settings/observer.h"
-#include "sigs.h"
+#include "base/sigs.h"
 
 extern "C" void DEC2D_ADDONS_ImplementSingletonOCR(DEC2D_HANDLE handle);
 

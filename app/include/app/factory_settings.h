@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/parameter_object.h"
-#include "sigs.h"
+#include "base/sigs.h"
 
 class FactorySettings : public ParameterObject {
  public:

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/decoder.h"
-#include "app/timed_event.h"
+#include "base/timed_event.h"
 #include "devices/camera_trigger.h"
 #include "devices/frame_buffer.h"
 #include "settings/observer.h"

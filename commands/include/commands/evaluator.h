@@ -65,7 +65,6 @@ class UniversalCommandEvaluator : public CommandEvaluator {
   bool SplitUniversalCommand(InputStream& in, OutputStream& out);
   bool ExecuteUndefinedUniversalCommand(char const* token, unsigned length, InputStream& in, OutputStream& out);
   static bool CheckParameter(unsigned code, unsigned& byte);
-  static bool CheckNumerical(char const* chars, unsigned length, unsigned long long& value);
 
   // Word commands: each reads the rest of its line through the CR and answers the host itself.
   void ExecuteSetCommand(PeekTakeInputStream& in, OutputStream& out);

@@ -77,27 +77,6 @@ void CommonBigInteger::Copy(long long value) {
   for (unsigned i = 2; i < count; ++i) words[i] = fill;
 }
 
-void CommonBigInteger::Invert() {
-  for (unsigned i = 0; i < count; ++i) words[i] = ~words[i];
-}
-
-void CommonBigInteger::Increment() {
-  for (unsigned i = 0; i < count; ++i) {
-    if (++words[i] != 0) return;
-  }
-}
-
-void CommonBigInteger::Decrement() {
-  for (unsigned i = 0; i < count; ++i) {
-    if (words[i]-- != 0) return;
-  }
-}
-
-void CommonBigInteger::Minus() {
-  Invert();
-  Increment();
-}
-
 void CommonBigInteger::Add(const CommonBigInteger& other) {
   std::uint64_t carry = 0;
   for (unsigned i = 0; i < count; ++i) {
@@ -115,18 +94,6 @@ void CommonBigInteger::Sub(const CommonBigInteger& other) {
     borrow = (a < b || (a == b && borrow != 0)) ? 1u : 0u;
     words[i] = d;
   }
-}
-
-void CommonBigInteger::And(const CommonBigInteger& other) {
-  for (unsigned i = 0; i < count; ++i) words[i] &= other.words[i];
-}
-
-void CommonBigInteger::Or(const CommonBigInteger& other) {
-  for (unsigned i = 0; i < count; ++i) words[i] |= other.words[i];
-}
-
-void CommonBigInteger::XOr(const CommonBigInteger& other) {
-  for (unsigned i = 0; i < count; ++i) words[i] ^= other.words[i];
 }
 
 void CommonBigInteger::Mul(const CommonBigInteger& other, CommonBigInteger& product) const {
@@ -219,10 +186,8 @@ void CommonBigInteger::Signed(const CommonBigInteger& divisor, CommonBigInteger*
 }
 
 void CommonBigInteger::Div(const CommonBigInteger& divisor, CommonBigInteger& quotient) { Unsigned(divisor, &quotient); }
-void CommonBigInteger::Mod(const CommonBigInteger& divisor) { Unsigned(divisor, nullptr); }
 void CommonBigInteger::DivSign(const CommonBigInteger& divisor, CommonBigInteger& quotient) {
   Signed(divisor, &quotient);
 }
-void CommonBigInteger::ModSign(const CommonBigInteger& divisor) { Signed(divisor, nullptr); }
 
 }  // namespace DEC2DZarn

@@ -509,16 +509,6 @@ void BinarizationSubroutine::CalcInnerProduct(const CommonLuminanceMap& map, con
   }
 }
 
-bool CommonBinarizationSubroutine::CalcFirstGapAndThresholdMapPart(const CommonLuminanceMap& map, const Point& p,
-                                                                   WeightLuminance& out) {
-  const std::uint64_t v = ThresholdCalculator::PackPair(
-      static_cast<unsigned>(Level(map, p.x, p.y)), static_cast<unsigned>(Level(map, p.x + 2, p.y)),
-      static_cast<unsigned>(Level(map, p.x, p.y + 2)));
-  if (v == 0) return false;
-  out.SetValue(v);
-  return true;
-}
-
 bool CommonBinarizationSubroutine::CalcFirstGapAndThresholdMap(const CommonLuminanceMap& map, const Rectangle& r,
                                                                CommonWeightLuminanceMap& out) {
   if (!HasMargin(map, r, 3, 5)) return false;

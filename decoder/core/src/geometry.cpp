@@ -207,11 +207,6 @@ void Geometry::CalcCenterPoint(const Region& g, Point& r) {
   r.y = (g.corner[0].y + g.corner[1].y + g.corner[2].y + g.corner[3].y) >> 2;
 }
 
-void Geometry::CalcExternallyDividingPoint(int a, const Point& p, int b, const Point& q, Point& r) {
-  r.x = (b * q.x - a * p.x) / (b - a);
-  r.y = (b * q.y - a * p.y) / (b - a);
-}
-
 void Geometry::CalcLine(const Point& p1, const Point& p2, Line& line) {
   const std::int64_t a = static_cast<std::int64_t>(p2.y) - p1.y;
   const std::int64_t b = static_cast<std::int64_t>(p1.x) - p2.x;

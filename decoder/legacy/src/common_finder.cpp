@@ -33,6 +33,15 @@ POINT_st PointAt(const COM_PLURAL_LINES_st& s, int line, int position) {
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
+// Which of three counts is the largest (the first of equals).
+int Largest(const int* c) {
+  int t = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (c[i] > c[t]) t = i;
+  }
+  return t;
+}
+
 // The bull's-eye test at the current runs of the three lines.
 int BullseyeTest() {
   const COM_PLURAL_LINES_st& s = COM_scan;
@@ -105,10 +114,7 @@ int BullseyeTest() {
   }
   if (COM_maxi_enable == 0) return 129;
   for (int choice = 0; choice < 3; ++choice) {
-    int t = 0;
-    for (int i = 1; i < 3; ++i) {
-      if (Q[i] > Q[t]) t = i;
-    }
+    const int t = Largest(Q);
     if (Q[t] >= 12) {
       Q[t] = 0;
       continue;
@@ -187,6 +193,21 @@ void COM_point_on_plural_line(POINT_st* out, const POINT_st* start, const POINT_
   out->y = (32 * start->y + position * direction[1] + 16) >> 5;
 }
 
+namespace {
+
+// Steps along line t's runs from (idx, pos) while the run start lies before `limit`; false when the
+// line's runs end first (idx and pos are then left where they stopped).
+bool WalkRunsBefore(const int* counts, int t, int limit, int& idx, int& pos) {
+  while (pos < limit) {
+    if (idx >= counts[t]) return false;
+    pos += COM_line_runs[t][idx];
+    ++idx;
+  }
+  return true;
+}
+
+}  // namespace
+
 void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
   const int e0 = scan->edge_pos[0];
   for (int t = 1; t <= 2; ++t) {
@@ -194,16 +215,7 @@ void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
     // Window start: the last run starting more than T before e0.
     {
       int idx = scan->window_first[t], pos = scan->window_first_pos[t];
-      bool ended = false;
-      while (e0 - pos > T) {
-        if (idx >= counts[t]) {
-          ended = true;
-          break;
-        }
-        pos += COM_line_runs[t][idx];
-        ++idx;
-      }
-      if (!ended) {
+      if (WalkRunsBefore(counts, t, e0 - T, idx, pos)) {
         if (idx <= 0) {
           scan->window_first[t] = 0;
           scan->window_first_pos[t] = 0;
@@ -216,16 +228,7 @@ void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
     // Window end: the first run starting at least T beyond e0.
     {
       int idx = scan->window_end[t], pos = scan->window_end_pos[t];
-      bool ended = false;
-      while (pos - e0 < T) {
-        if (idx >= counts[t]) {
-          ended = true;
-          break;
-        }
-        pos += COM_line_runs[t][idx];
-        ++idx;
-      }
-      if (!ended) {
+      if (WalkRunsBefore(counts, t, e0 + T, idx, pos)) {
         scan->window_end[t] = idx;
         scan->window_end_pos[t] = pos;
       }
@@ -253,10 +256,7 @@ int COM_check_edge_pair(int slant_class, int parity) {
   if (std::max(c[0], std::max(c[1], c[2])) < 2) return 129;
   const int passes = COM_edges_square == 1 ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass) {
-    int t = 0;
-    for (int i = 1; i < 3; ++i) {
-      if (c[i] > c[t]) t = i;
-    }
+    const int t = Largest(c);
     if (c[t] >= 12) {
       c[t] = 0;
       continue;
@@ -316,6 +316,36 @@ int COM_check_edge_pair(int slant_class, int parity) {
   return 129;
 }
 
+namespace {
+
+// Sets line 0's edge at run k, follows it onto lines 1 and 2 and offers each pair of edges there of the
+// same parity as k to try(e1, e2); the first answer other than 129 ends the walk.
+template <typename Try>
+int TryEdgeTriples(const int* counts, COM_PLURAL_LINES_st& s, int k, int e0, Try try_edges) {
+  s.run_index[0] = k;
+  s.edge_pos[0] = e0;
+  COM_follow_plural_lines(counts, &s);
+  int e1 = s.window_first_pos[1];
+  for (int l = s.window_first[1]; l < s.window_end[1] && l < counts[1]; ++l) {
+    e1 += COM_line_runs[1][l];
+    if ((l - k) % 2 != 0) continue;
+    int e2 = s.window_first_pos[2];
+    for (int i = s.window_first[2]; i < s.window_end[2] && i < counts[2]; ++i) {
+      e2 += COM_line_runs[2][i];
+      if ((i - k) % 2 != 0) continue;
+      s.run_index[1] = l;
+      s.run_index[2] = i;
+      s.edge_pos[1] = e1;
+      s.edge_pos[2] = e2;
+      const int result = try_edges(e1, e2);
+      if (result != 129) return result;
+    }
+  }
+  return 129;
+}
+
+}  // namespace
+
 int COM_search_second_edge(const int* counts, int slant_class, int parity) {
   COM_scan_saved = COM_scan;
   COM_PLURAL_LINES_st& s = COM_scan_saved;
@@ -327,44 +357,30 @@ int COM_search_second_edge(const int* counts, int slant_class, int parity) {
   for (int k2 = k + 1; k2 <= last; ++k2) {
     e0 += COM_line_runs[0][k2];
     if ((k2 - k) % 2 == 0) continue;
-    s.run_index[0] = k2;
-    s.edge_pos[0] = e0;
-    COM_follow_plural_lines(counts, &s);
-    int e1 = s.window_first_pos[1];
-    for (int l = s.window_first[1]; l < s.window_end[1] && l < counts[1]; ++l) {
-      e1 += COM_line_runs[1][l];
-      if ((l - k2) % 2 != 0) continue;
-      int e2 = s.window_first_pos[2];
-      for (int i = s.window_first[2]; i < s.window_end[2] && i < counts[2]; ++i) {
-        e2 += COM_line_runs[2][i];
-        if ((i - k2) % 2 != 0) continue;
-        const int d1 = e1 - e0, d2 = e2 - e0;
-        s.run_index[1] = l;
-        s.run_index[2] = i;
-        s.edge_pos[1] = e1;
-        s.edge_pos[2] = e2;
-        int result = 129;
-        if (slant_class == 1 && d1 > 0 && d2 > 0 && e2 < e1 && d1 < 256) {
-          COM_edges_square = 0;
-          result = COM_check_edge_pair(slant_class, parity);
-        } else if (slant_class == 2 && d1 < 0 && d2 < 0 && e2 < e1 && -d2 < 256) {
-          COM_edges_square = 0;
-          result = COM_check_edge_pair(slant_class, parity);
-        } else if (slant_class == 0 && parity == 1 &&
-                   Abs(d2 - 2 * d1) < (Abs(d1) < 130 ? 64 : Abs(d1) / 2)) {
-          POINT_st sp[3];
-          for (int t = 0; t < 3; ++t) sp[t] = PointAt(s, t, s.edge_pos[t]);
-          const long long vx = f[2].x - f[0].x, vy = f[2].y - f[0].y;
-          const long long wx = sp[2].x - sp[0].x, wy = sp[2].y - sp[0].y;
-          if ((vx < 0) != (wx < 0)) {
-            const long long dot = vx * wx + vy * wy;
-            COM_edges_square = 100 * dot * dot < 25 * (vx * vx + vy * vy) * (wx * wx + wy * wy) ? 1 : 0;
-            result = COM_check_edge_pair(0, 1);
-          }
-        }
-        if (result != 129) return result;
+    const int result = TryEdgeTriples(counts, s, k2, e0, [&](int e1, int e2) {
+      const int d1 = e1 - e0, d2 = e2 - e0;
+      if (slant_class == 1 && d1 > 0 && d2 > 0 && e2 < e1 && d1 < 256) {
+        COM_edges_square = 0;
+        return COM_check_edge_pair(slant_class, parity);
       }
-    }
+      if (slant_class == 2 && d1 < 0 && d2 < 0 && e2 < e1 && -d2 < 256) {
+        COM_edges_square = 0;
+        return COM_check_edge_pair(slant_class, parity);
+      }
+      if (slant_class == 0 && parity == 1 && Abs(d2 - 2 * d1) < (Abs(d1) < 130 ? 64 : Abs(d1) / 2)) {
+        POINT_st sp[3];
+        for (int t = 0; t < 3; ++t) sp[t] = PointAt(s, t, s.edge_pos[t]);
+        const long long vx = f[2].x - f[0].x, vy = f[2].y - f[0].y;
+        const long long wx = sp[2].x - sp[0].x, wy = sp[2].y - sp[0].y;
+        if ((vx < 0) != (wx < 0)) {
+          const long long dot = vx * wx + vy * wy;
+          COM_edges_square = 100 * dot * dot < 25 * (vx * vx + vy * vy) * (wx * wx + wy * wy) ? 1 : 0;
+          return COM_check_edge_pair(0, 1);
+        }
+      }
+      return 129;
+    });
+    if (result != 129) return result;
   }
   return 129;
 }
@@ -428,36 +444,22 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
   int e0 = 0;
   for (int k = 0; k < g_counts[0]; ++k) {
     e0 += COM_line_runs[0][k];
-    s.run_index[0] = k;
-    s.edge_pos[0] = e0;
-    COM_follow_plural_lines(g_counts, &s);
-    int e1 = s.window_first_pos[1];
-    for (int l = s.window_first[1]; l < s.window_end[1] && l < g_counts[1]; ++l) {
-      e1 += COM_line_runs[1][l];
-      if ((l - k) % 2 != 0) continue;
-      int e2 = s.window_first_pos[2];
-      for (int i = s.window_first[2]; i < s.window_end[2] && i < g_counts[2]; ++i) {
-        e2 += COM_line_runs[2][i];
-        if ((i - k) % 2 != 0) continue;
-        s.run_index[1] = l;
-        s.run_index[2] = i;
-        s.edge_pos[1] = e1;
-        s.edge_pos[2] = e2;
-        const int d1 = e1 - e0, d2 = e2 - e0;
-        int result = 129;
-        if (Abs(d2 - 2 * d1) < 64 && Abs(d1) < 128) {
-          result = BullseyeTest();
-        }
-        if (result == 129 && k % 2 == 1 && Abs(d2 - 2 * d1) < 64 && Abs(d1) >= 64 && Abs(d1) <= 256) {
-          result = COM_search_second_edge(g_counts, 0, 1);
-        }
-        if (result == 129 && Abs(d1) > 32 && Abs(d1) < 64) {
-          if (d1 > 0 && d1 < d2 && d2 < 256) result = COM_search_second_edge(g_counts, 2, k % 2);
-          else if (d1 < 0 && d1 < d2 && d2 < 0) result = COM_search_second_edge(g_counts, 1, k % 2);
-        }
-        if (result != 129) return (result & 0x80) != 0 ? 129 : result;
+    const int result = TryEdgeTriples(g_counts, s, k, e0, [&](int e1, int e2) {
+      const int d1 = e1 - e0, d2 = e2 - e0;
+      int r = 129;
+      if (Abs(d2 - 2 * d1) < 64 && Abs(d1) < 128) {
+        r = BullseyeTest();
       }
-    }
+      if (r == 129 && k % 2 == 1 && Abs(d2 - 2 * d1) < 64 && Abs(d1) >= 64 && Abs(d1) <= 256) {
+        r = COM_search_second_edge(g_counts, 0, 1);
+      }
+      if (r == 129 && Abs(d1) > 32 && Abs(d1) < 64) {
+        if (d1 > 0 && d1 < d2 && d2 < 256) r = COM_search_second_edge(g_counts, 2, k % 2);
+        else if (d1 < 0 && d1 < d2 && d2 < 0) r = COM_search_second_edge(g_counts, 1, k % 2);
+      }
+      return r;
+    });
+    if (result != 129) return (result & 0x80) != 0 ? 129 : result;
   }
   return 129;
 }

@@ -26,10 +26,6 @@ unsigned short g_filteredB[kGrayLine];
 
 }  // namespace
 
-void reset_china00() {}
-void reset_china01() {}
-void reset_china02() {}
-
 void reset_MULTI_runlength_param() {
   set_runlength_pointer(&MULTI_MakethInfo, &MULTI_PicLineInfo, &MULTI_FilterA, &MULTI_FilterB, &MULTI_RunlenA,
                         &MULTI_RunlenB, xSHx33, lineBUF_ww_pdf, g_picline_gray, g_filteredA, g_filteredB,

@@ -36,6 +36,20 @@ long long Div64(long long a, long long b) { return b == 0 ? 0 : a / b; }
 
 bool Large(int v) { return v < -999999 || v > 999999; }
 
+// A line along the axis a (|da| >= |db|) through (a0, b0): b = slope * a / s + intercept / s. The
+// intercept is worked out in multiple precision, where s * da * b0 cannot overflow.
+void LineAlong(int s, int da, int db, int a0, int b0, int* slope, int* intercept) {
+  *slope = (s * db + da / 2) / da;
+  Big a, b;
+  multprec_init(a, s * da);
+  multprec_mul(a, a, b0);
+  multprec_init(b, s * db);
+  multprec_mul(b, b, a0);
+  multprec_sub(a, a, b);
+  multprec_div(a, a, da);
+  *intercept = ToInt(a);
+}
+
 }  // namespace
 
 void copy_point_struct(POINT_st* dst, POINT_st src) { *dst = src; }
@@ -64,27 +78,11 @@ void develop_point_struct(int* xs, int* ys, const POINT_st* src, int n) {
 int COM_points2line(int s, int x0, int y0, int x1, int y1, int* slope, int* intercept) {
   const int dx = x1 - x0, dy = y1 - y0;
   if (std::abs(dy) < std::abs(dx)) {
-    *slope = (s * dy + dx / 2) / dx;
-    Big a, b;
-    multprec_init(a, s * dx);
-    multprec_mul(a, a, y0);
-    multprec_init(b, s * dy);
-    multprec_mul(b, b, x0);
-    multprec_sub(a, a, b);
-    multprec_div(a, a, dx);
-    *intercept = ToInt(a);
+    LineAlong(s, dx, dy, x0, y0, slope, intercept);
     return 0;
   }
   if (y0 == y1) return -1;
-  *slope = (s * dx + dy / 2) / dy;
-  Big a, b;
-  multprec_init(a, s * dy);
-  multprec_mul(a, a, x0);
-  multprec_init(b, s * dx);
-  multprec_mul(b, b, y0);
-  multprec_sub(a, a, b);
-  multprec_div(a, a, dy);
-  *intercept = ToInt(a);
+  LineAlong(s, dy, dx, y0, x0, slope, intercept);
   return 1;
 }
 
@@ -129,21 +127,9 @@ int Calc_Intsec(int s, int type_a, int slope_a, int intercept_a, int type_b, int
     *x = static_cast<int>(Div64(sb * yy + ib + h, S));
     return 0;
   }
+  // The mirrored pair is the same crossing with the lines swapped.
   if (type_a == 1 && type_b == 0) {
-    long long yy;
-    if (Large(intercept_a) || Large(intercept_b)) {
-      const long long den = S - Div64(sa * sb, S);
-      if (den == 0) return -1;
-      const long long t = Large(intercept_a) ? Div64(ia, S) * sb : Div64(sb * ia, S);
-      yy = (ib + t + (den > 0 ? h : -h)) / den;
-    } else {
-      const long long den = ss - sa * sb;
-      if (den == 0) return -1;
-      yy = (sb * ia + S * ib + (den > 0 ? ss / 2 : -ss / 2)) / den;
-    }
-    *y = static_cast<int>(yy);
-    *x = static_cast<int>(Div64(sa * yy + ia + h, S));
-    return 0;
+    return Calc_Intsec(s, type_b, slope_b, intercept_b, type_a, slope_a, intercept_a, x, y);
   }
   return -1;
 }

@@ -24,6 +24,38 @@ int Pixel(int x, int y) {
 
 int Sign(int v) { return v < 0 ? -1 : 1; }
 
+// The pixel at a along the major axis and b across it.
+int PixelAlong(bool xMajor, int a, int b) { return xMajor ? Pixel(a, b) : Pixel(b, a); }
+
+// Gray samples from a0 to a1 on the major axis at b across it.
+int StraightLine(int* count, unsigned short* buf, int a0, int a1, int b, bool xMajor) {
+  const int n = std::abs(a1 - a0) + 1;
+  if (n > kGrayLine) {
+    *count = 0;
+    return -1;
+  }
+  const int step = a1 >= a0 ? 1 : -1;
+  for (int k = 0; k < n; ++k) buf[2 * k] = static_cast<unsigned short>(PixelAlong(xMajor, a0 + k * step, b));
+  *count = n;
+  return 0;
+}
+
+// Gray samples one pixel apart along the major axis (|da| > |db|) from (a0, b0). A 16.16 walk: the
+// slope truncated toward zero, the position floored by the arithmetic shift.
+int SlantedLine(int* count, unsigned short* buf, int a0, int b0, int da, int db, bool xMajor) {
+  const int n = std::abs(da) + 1;
+  if (n > kGrayLine) return -1;
+  const long long inc = static_cast<long long>(db) * 65536 / da;
+  const int s = Sign(da);
+  for (int k = 0; k < n; ++k) {
+    const int a = a0 + k * s;
+    const int b = static_cast<int>((static_cast<long long>(b0) * 65536 + k * inc * s) >> 16);
+    buf[2 * k] = static_cast<unsigned short>(PixelAlong(xMajor, a, b));
+  }
+  *count = n;
+  return 0;
+}
+
 }  // namespace
 
 const std::uint16_t* ImgGrayValuePtr(int x, int y) {
@@ -80,27 +112,11 @@ int calc_line_dot_count(int /*mode*/, int x0, int y0, int x1, int y1) {
 }
 
 int pic_line_H33_onlyG(int* count, unsigned short* buf, int x0, int y, int x1, int /*y1*/) {
-  const int n = std::abs(x1 - x0) + 1;
-  if (n > kGrayLine) {
-    *count = 0;
-    return -1;
-  }
-  const int step = x1 >= x0 ? 1 : -1;
-  for (int k = 0; k < n; ++k) buf[2 * k] = static_cast<unsigned short>(Pixel(x0 + k * step, y));
-  *count = n;
-  return 0;
+  return StraightLine(count, buf, x0, x1, y, true);
 }
 
 int pic_line_V33_onlyG(int* count, unsigned short* buf, int x, int y0, int /*x1*/, int y1) {
-  const int n = std::abs(y1 - y0) + 1;
-  if (n > kGrayLine) {
-    *count = 0;
-    return -1;
-  }
-  const int step = y1 >= y0 ? 1 : -1;
-  for (int k = 0; k < n; ++k) buf[2 * k] = static_cast<unsigned short>(Pixel(x, y0 + k * step));
-  *count = n;
-  return 0;
+  return StraightLine(count, buf, y0, y1, x, false);
 }
 
 int pic_line33_onlyG(int* count, unsigned short* buf, int x0, int y0, int x1, int y1) {
@@ -108,32 +124,11 @@ int pic_line33_onlyG(int* count, unsigned short* buf, int x0, int y0, int x1, in
   *count = 0;
   if (std::abs(dy) < std::abs(dx)) {
     if (y0 == y1) return pic_line_H33_onlyG(count, buf, x0, y0, x1, y1);
-    const int n = std::abs(dx) + 1;
-    if (n > kGrayLine) return -1;
-    // 16.16 walk: the slope truncated toward zero, the position floored by the arithmetic shift.
-    const long long inc = static_cast<long long>(dy) * 65536 / dx;
-    const int s = Sign(dx);
-    for (int k = 0; k < n; ++k) {
-      const int x = x0 + k * s;
-      const int y = static_cast<int>((static_cast<long long>(y0) * 65536 + k * inc * s) >> 16);
-      buf[2 * k] = static_cast<unsigned short>(Pixel(x, y));
-    }
-    *count = n;
-    return 0;
+    return SlantedLine(count, buf, x0, y0, dx, dy, true);
   }
   if (y0 == y1) return -1;  // one point
   if (x0 == x1) return pic_line_V33_onlyG(count, buf, x0, y0, x1, y1);
-  const int n = std::abs(dy) + 1;
-  if (n > kGrayLine) return -1;
-  const long long inc = static_cast<long long>(dx) * 65536 / dy;
-  const int s = Sign(dy);
-  for (int k = 0; k < n; ++k) {
-    const int y = y0 + k * s;
-    const int x = static_cast<int>((static_cast<long long>(x0) * 65536 + k * inc * s) >> 16);
-    buf[2 * k] = static_cast<unsigned short>(Pixel(x, y));
-  }
-  *count = n;
-  return 0;
+  return SlantedLine(count, buf, y0, x0, dy, dx, false);
 }
 
 int pic_line_unified2(const FILTER_INFO* /*f1*/, const FILTER_INFO* f2, int /*mode*/, int* major_count, int* count,

@@ -90,10 +90,10 @@ int Calc_P4(int g) {
 
 namespace {
 
-const W X{1, 0}, Y{0, 1}, Z{0, 0};
-W operator+(W a, W b) { return {a.a + b.a, a.b + b.b}; }
-W operator-(W a, W b) { return {a.a - b.a, a.b - b.b}; }
-W operator*(int k, W a) { return {k * a.a, k * a.b}; }
+constexpr W X{1, 0}, Y{0, 1}, Z{0, 0};
+constexpr W operator+(W a, W b) { return {a.a + b.a, a.b + b.b}; }
+constexpr W operator-(W a, W b) { return {a.a - b.a, a.b - b.b}; }
+constexpr W operator*(int k, W a) { return {k * a.a, k * a.b}; }
 
 void Phase1(int right) {
   for (int g = 0; g < 6; ++g) {
@@ -225,6 +225,71 @@ void Phase4() {
 
 // A row-0 or row-32 step: P estimated, the two-thirds point placed on line r (columns `from`
 // -> `to`) and in row 9 and on the outer row, then refined and copied back.
+// A step along module row 0 or 32: the scratch point worked out from three cells; two thirds of the way
+// from `base` to it, the end of the line from `start` (which, with `copy`, first takes base's point); the
+// line and row 9 from `src` walked and their meeting chosen; `put` taken from `from`; the scratch point
+// reflected through the line's end.
+struct ScratchStep {
+  Cell p0, p1, p2;
+  W d, e, f;
+  Cell scratch;
+  bool copy;
+  Cell base, start;
+  int end, k;
+  Cell put, src, u1, v1, u2, v2, from;
+  int mirror;
+};
+
+// Steps 16 and 18-21 (row 0), 23-28 (row 32).
+const ScratchStep kScratchSteps[] = {
+    {{10, 15}, {10, 21}, {0, 18}, X + 3 * Y, X + 6 * Y, 4 * Y,
+     {14, 18}, false, {10, 15}, {1, 6}, 2, 4, {12, 17},
+     {10, 19}, {10, 13}, {10, 15}, {10, 18}, {10, 20}, {9, 4}, 4},
+    {{10, 9}, {14, 12}, {10, 15}, 4 * Y - X, 7 * Y - 2 * X, 4 * Y - 2 * X,
+     {14, 6}, true, {10, 9}, {7, 30}, 34, 4, {12, 7},
+     {10, 5}, {10, 8}, {10, 10}, {10, 4}, {10, 6}, {9, 4}, 32},
+    {{10, 3}, {14, 6}, {10, 9}, 3 * Y - 2 * X, 7 * Y - 4 * X, 4 * Y - 3 * X,
+     {14, 0}, true, {10, 3}, {2, 30}, 34, 6, {12, 1},
+     {7, 34}, {10, 2}, {10, 4}, {7, 33}, {7, 35}, {9, 6}, 32},
+    {{14, 18}, {10, 21}, {10, 15}, X + 3 * Y, X + 7 * Y, X + 4 * Y,
+     {14, 24}, true, {10, 21}, {6, 6}, 2, 4, {12, 23},
+     {10, 25}, {10, 20}, {10, 22}, {10, 24}, {10, 26}, {9, 4}, 4},
+    {{14, 24}, {10, 27}, {10, 21}, 2 * X + 3 * Y, 3 * X + 7 * Y, 2 * X + 4 * Y,
+     {14, 30}, true, {10, 27}, {4, 30}, 34, 6, {12, 29},
+     {6, 2}, {10, 26}, {10, 28}, {6, 1}, {6, 3}, {9, 6}, 32},
+    {{11, 21}, {11, 15}, {3, 18}, 2 * X - Y, 5 * X - 2 * Y, 3 * X - 2 * Y,
+     {15, 18}, false, {11, 15}, {2, 6}, 2, 4, {13, 17},
+     {11, 19}, {11, 13}, {11, 15}, {11, 18}, {11, 20}, {9, 4}, 4},
+    {{11, 15}, {11, 9}, {3, 12}, X - Y, 3 * X - 2 * Y, 2 * X - 2 * Y,
+     {15, 12}, false, {11, 15}, {4, 6}, 2, 4, {13, 13},
+     {11, 11}, {11, 13}, {11, 15}, {11, 10}, {11, 12}, {4, 2}, 4},
+    {{11, 9}, {11, 3}, {3, 6}, Z - Y, X - 2 * Y, X - 2 * Y,
+     {15, 6}, true, {11, 9}, {6, 30}, 34, 4, {13, 7},
+     {11, 5}, {11, 8}, {11, 10}, {11, 4}, {11, 6}, {9, 4}, 32},
+    {{11, 27}, {11, 21}, {3, 24}, 3 * X - Y, 7 * X - 2 * Y, 4 * X - 2 * Y,
+     {15, 24}, true, {11, 21}, {7, 6}, 2, 4, {13, 23},
+     {11, 25}, {11, 20}, {11, 22}, {11, 24}, {11, 26}, {7, 2}, 4},
+    {{11, 27}, {15, 24}, {11, 21}, 4 * X - 2 * Y, 8 * X - 3 * Y, 5 * X - 2 * Y,
+     {15, 30}, true, {11, 27}, {5, 30}, 34, 6, {13, 29},
+     {7, 2}, {11, 26}, {11, 28}, {7, 1}, {7, 3}, {5, 34}, 32},
+    {{15, 6}, {11, 3}, {11, 9}, Z - Y, X - 3 * Y, Z - 2 * Y,
+     {15, 0}, true, {11, 3}, {1, 30}, 34, 6, {13, 1},
+     {6, 34}, {11, 2}, {11, 4}, {6, 33}, {6, 35}, {1, 34}, 32},
+};
+
+void RunScratchStep(const ScratchStep& s) {
+  const XY_t P = E(s.p0, s.p1, s.p2, s.d, s.e, s.f);
+  T(s.scratch) = P;
+  if (s.copy) T(s.start) = T(s.base);
+  Put(TwoThirds(T(s.base), P), {{s.start.r, s.end}, {9, s.k}, s.put});
+  T({9, 0}) = T(s.src);
+  Comp(s.start, s.u1, s.v1);
+  Comp({9, 0}, s.u2, s.v2);
+  SelectPoint(s.start.r, s.start.c, s.end, 9, 0, s.k);
+  T(s.put) = T(s.from);
+  T(s.scratch) = Reflect(T({s.start.r, s.end}), T({s.start.r, s.mirror}));
+}
+
 void Phase5() {
   // Module rows 4 and 28 at columns 9 and 21.
   T({10, 21}) = E(Cell{1, 6}, Cell{0, 24}, Cell{0, 18}, 2 * X + 2 * Y, 2 * X + 5 * Y, X + 3 * Y);
@@ -317,17 +382,7 @@ void Phase5() {
     T({14, 12}) = P;
     T({12, 13}) = TwoThirds(T({10, 15}), P);
   }
-  {
-    const XY_t Q = E(Cell{10, 15}, Cell{10, 21}, Cell{0, 18}, X + 3 * Y, X + 6 * Y, 4 * Y);
-    T({14, 18}) = Q;
-    Put(TwoThirds(T({10, 15}), Q), {{1, 2}, {9, 4}, {12, 17}});
-    T({9, 0}) = T({10, 19});
-    Comp({1, 6}, {10, 13}, {10, 15});
-    Comp({9, 0}, {10, 18}, {10, 20});
-    SelectPoint(1, 6, 2, 9, 0, 4);
-    T({12, 17}) = T({9, 4});
-    T({14, 18}) = Reflect(T({1, 2}), T({1, 4}));
-  }
+  RunScratchStep(kScratchSteps[0]);
   // 17
   Put(T({12, 13}), {{5, 2}, {9, 4}});
   T({9, 0}) = T({10, 11});
@@ -336,58 +391,8 @@ void Phase5() {
   SelectPoint(5, 6, 2, 9, 0, 4);
   T({12, 13}) = T({9, 4});
   T({14, 12}) = Reflect(T({5, 2}), T({5, 4}));
-  // 18
-  {
-    const XY_t P = E(Cell{10, 9}, Cell{14, 12}, Cell{10, 15}, 4 * Y - X, 7 * Y - 2 * X, 4 * Y - 2 * X);
-    T({14, 6}) = P;
-    T({7, 30}) = T({10, 9});
-    Put(TwoThirds(T({10, 9}), P), {{7, 34}, {9, 4}, {12, 7}});
-    T({9, 0}) = T({10, 5});
-    Comp({7, 30}, {10, 8}, {10, 10});
-    Comp({9, 0}, {10, 4}, {10, 6});
-    SelectPoint(7, 30, 34, 9, 0, 4);
-    T({12, 7}) = T({9, 4});
-    T({14, 6}) = Reflect(T({7, 34}), T({7, 32}));
-  }
-  // 19
-  {
-    const XY_t P = E(Cell{10, 3}, Cell{14, 6}, Cell{10, 9}, 3 * Y - 2 * X, 7 * Y - 4 * X, 4 * Y - 3 * X);
-    T({14, 0}) = P;
-    T({2, 30}) = T({10, 3});
-    Put(TwoThirds(T({10, 3}), P), {{2, 34}, {9, 6}, {12, 1}});
-    T({9, 0}) = T({7, 34});
-    Comp({2, 30}, {10, 2}, {10, 4});
-    Comp({9, 0}, {7, 33}, {7, 35});
-    SelectPoint(2, 30, 34, 9, 0, 6);
-    T({12, 1}) = T({9, 6});
-    T({14, 0}) = Reflect(T({2, 34}), T({2, 32}));
-  }
-  // 20
-  {
-    const XY_t P = E(Cell{14, 18}, Cell{10, 21}, Cell{10, 15}, X + 3 * Y, X + 7 * Y, X + 4 * Y);
-    T({14, 24}) = P;
-    T({6, 6}) = T({10, 21});
-    Put(TwoThirds(T({10, 21}), P), {{6, 2}, {9, 4}, {12, 23}});
-    T({9, 0}) = T({10, 25});
-    Comp({6, 6}, {10, 20}, {10, 22});
-    Comp({9, 0}, {10, 24}, {10, 26});
-    SelectPoint(6, 6, 2, 9, 0, 4);
-    T({12, 23}) = T({9, 4});
-    T({14, 24}) = Reflect(T({6, 2}), T({6, 4}));
-  }
-  // 21
-  {
-    const XY_t P = E(Cell{14, 24}, Cell{10, 27}, Cell{10, 21}, 2 * X + 3 * Y, 3 * X + 7 * Y, 2 * X + 4 * Y);
-    T({14, 30}) = P;
-    T({4, 30}) = T({10, 27});
-    Put(TwoThirds(T({10, 27}), P), {{4, 34}, {9, 6}, {12, 29}});
-    T({9, 0}) = T({6, 2});
-    Comp({4, 30}, {10, 26}, {10, 28});
-    Comp({9, 0}, {6, 1}, {6, 3});
-    SelectPoint(4, 30, 34, 9, 0, 6);
-    T({12, 29}) = T({9, 6});
-    T({14, 30}) = Reflect(T({4, 34}), T({4, 32}));
-  }
+  // 18-21
+  for (int i = 1; i <= 4; ++i) RunScratchStep(kScratchSteps[i]);
   // 22
   Average(12, 1, 0, 6, 0);
   Average(12, 7, 0, 6, 0);
@@ -395,76 +400,7 @@ void Phase5() {
   Average(12, 17, 0, 6, 0);
   Average(12, 23, 0, 6, 1);
   // 23-28: module row 32 (row 13) with the scratch points of row 15.
-  {
-    const XY_t P = E(Cell{11, 21}, Cell{11, 15}, Cell{3, 18}, 2 * X - Y, 5 * X - 2 * Y, 3 * X - 2 * Y);
-    T({15, 18}) = P;
-    Put(TwoThirds(T({11, 15}), P), {{2, 2}, {9, 4}, {13, 17}});
-    T({9, 0}) = T({11, 19});
-    Comp({2, 6}, {11, 13}, {11, 15});
-    Comp({9, 0}, {11, 18}, {11, 20});
-    SelectPoint(2, 6, 2, 9, 0, 4);
-    T({13, 17}) = T({9, 4});
-    T({15, 18}) = Reflect(T({2, 2}), T({2, 4}));
-  }
-  {
-    const XY_t P = E(Cell{11, 15}, Cell{11, 9}, Cell{3, 12}, X - Y, 3 * X - 2 * Y, 2 * X - 2 * Y);
-    T({15, 12}) = P;
-    Put(TwoThirds(T({11, 15}), P), {{4, 2}, {9, 4}, {13, 13}});
-    T({9, 0}) = T({11, 11});
-    Comp({4, 6}, {11, 13}, {11, 15});
-    Comp({9, 0}, {11, 10}, {11, 12});
-    SelectPoint(4, 6, 2, 9, 0, 4);
-    T({13, 13}) = T({4, 2});
-    T({15, 12}) = Reflect(T({4, 2}), T({4, 4}));
-  }
-  {
-    const XY_t P = E(Cell{11, 9}, Cell{11, 3}, Cell{3, 6}, Z - Y, X - 2 * Y, X - 2 * Y);
-    T({15, 6}) = P;
-    T({6, 30}) = T({11, 9});
-    Put(TwoThirds(T({11, 9}), P), {{6, 34}, {9, 4}, {13, 7}});
-    T({9, 0}) = T({11, 5});
-    Comp({6, 30}, {11, 8}, {11, 10});
-    Comp({9, 0}, {11, 4}, {11, 6});
-    SelectPoint(6, 30, 34, 9, 0, 4);
-    T({13, 7}) = T({9, 4});
-    T({15, 6}) = Reflect(T({6, 34}), T({6, 32}));
-  }
-  {
-    const XY_t P = E(Cell{11, 27}, Cell{11, 21}, Cell{3, 24}, 3 * X - Y, 7 * X - 2 * Y, 4 * X - 2 * Y);
-    T({15, 24}) = P;
-    T({7, 6}) = T({11, 21});
-    Put(TwoThirds(T({11, 21}), P), {{7, 2}, {9, 4}, {13, 23}});
-    T({9, 0}) = T({11, 25});
-    Comp({7, 6}, {11, 20}, {11, 22});
-    Comp({9, 0}, {11, 24}, {11, 26});
-    SelectPoint(7, 6, 2, 9, 0, 4);
-    T({13, 23}) = T({7, 2});
-    T({15, 24}) = Reflect(T({7, 2}), T({7, 4}));
-  }
-  {
-    const XY_t P = E(Cell{11, 27}, Cell{15, 24}, Cell{11, 21}, 4 * X - 2 * Y, 8 * X - 3 * Y, 5 * X - 2 * Y);
-    T({15, 30}) = P;
-    T({5, 30}) = T({11, 27});
-    Put(TwoThirds(T({11, 27}), P), {{5, 34}, {9, 6}, {13, 29}});
-    T({9, 0}) = T({7, 2});
-    Comp({5, 30}, {11, 26}, {11, 28});
-    Comp({9, 0}, {7, 1}, {7, 3});
-    SelectPoint(5, 30, 34, 9, 0, 6);
-    T({13, 29}) = T({5, 34});
-    T({15, 30}) = Reflect(T({5, 34}), T({5, 32}));
-  }
-  {
-    const XY_t P = E(Cell{15, 6}, Cell{11, 3}, Cell{11, 9}, Z - Y, X - 3 * Y, Z - 2 * Y);
-    T({15, 0}) = P;
-    T({1, 30}) = T({11, 3});
-    Put(TwoThirds(T({11, 3}), P), {{1, 34}, {9, 6}, {13, 1}});
-    T({9, 0}) = T({6, 34});
-    Comp({1, 30}, {11, 2}, {11, 4});
-    Comp({9, 0}, {6, 33}, {6, 35});
-    SelectPoint(1, 30, 34, 9, 0, 6);
-    T({13, 1}) = T({1, 34});
-    T({15, 0}) = Reflect(T({1, 34}), T({1, 32}));
-  }
+  for (int i = 5; i <= 10; ++i) RunScratchStep(kScratchSteps[i]);
   // 29-32: module rows 10 and 22 beyond the hexagon.
   {
     const XY_t P = E(Cell{0, 24}, Cell{8, 27}, Cell{5, 18}, 3 * X + Y, 5 * X + 3 * Y, 3 * X + 2 * Y);

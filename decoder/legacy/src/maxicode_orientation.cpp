@@ -16,7 +16,7 @@ XY_t tGroup[6];
 
 namespace {
 
-// Rounded arctangents in degrees: of i / 256 (0-45) and 90 minus it (45-90).
+// Rounded arctangents in degrees of i / 256 (0-45); 90 minus an entry gives the arctangent of 256 / i.
 const std::int16_t Arctg0045[257] = {
     0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8,
     8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 10, 11, 11, 11, 11, 11, 12, 12, 12, 12, 13, 13, 13, 13, 13, 14, 14, 14, 14,
@@ -28,17 +28,6 @@ const std::int16_t Arctg0045[257] = {
     38, 38, 38, 39, 39, 39, 39, 39, 39, 39, 39, 40, 40, 40, 40, 40, 40, 40, 41, 41, 41, 41, 41, 41, 41, 41, 42,
     42, 42, 42, 42, 42, 42, 42, 43, 43, 43, 43, 43, 43, 43, 43, 44, 44, 44, 44, 44, 44, 44, 44, 44, 45, 45, 45,
     45, 45};
-const std::int16_t Arctg4590[257] = {
-    90, 90, 90, 89, 89, 89, 89, 88, 88, 88, 88, 88, 87, 87, 87, 87, 86, 86, 86, 86, 86, 85, 85, 85, 85, 84, 84,
-    84, 84, 84, 83, 83, 83, 83, 82, 82, 82, 82, 82, 81, 81, 81, 81, 80, 80, 80, 80, 80, 79, 79, 79, 79, 79, 78,
-    78, 78, 78, 77, 77, 77, 77, 77, 76, 76, 76, 76, 76, 75, 75, 75, 75, 74, 74, 74, 74, 74, 73, 73, 73, 73, 73,
-    72, 72, 72, 72, 72, 71, 71, 71, 71, 71, 70, 70, 70, 70, 70, 69, 69, 69, 69, 69, 68, 68, 68, 68, 68, 68, 67,
-    67, 67, 67, 67, 66, 66, 66, 66, 66, 65, 65, 65, 65, 65, 65, 64, 64, 64, 64, 64, 63, 63, 63, 63, 63, 63, 62,
-    62, 62, 62, 62, 61, 61, 61, 61, 61, 61, 60, 60, 60, 60, 60, 60, 59, 59, 59, 59, 59, 59, 58, 58, 58, 58, 58,
-    58, 58, 57, 57, 57, 57, 57, 57, 56, 56, 56, 56, 56, 56, 55, 55, 55, 55, 55, 55, 55, 54, 54, 54, 54, 54, 54,
-    54, 53, 53, 53, 53, 53, 53, 53, 52, 52, 52, 52, 52, 52, 52, 51, 51, 51, 51, 51, 51, 51, 51, 50, 50, 50, 50,
-    50, 50, 50, 49, 49, 49, 49, 49, 49, 49, 49, 48, 48, 48, 48, 48, 48, 48, 48, 47, 47, 47, 47, 47, 47, 47, 47,
-    46, 46, 46, 46, 46, 46, 46, 46, 46, 45, 45, 45, 45, 45};
 
 struct OrienRecord {
   int x[3], y[3];
@@ -63,6 +52,24 @@ int Opposite(int code) {
     case 6: return 7;
     case 7: return 6;
     default: return -1;
+  }
+}
+
+// Every direction unmarked, no hexagon found, each sector's threshold at its default with an empty range.
+void ResetSearch() {
+  NumH2 = 0;
+  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
+  for (int s = 0; s < 6; ++s) {
+    Mx_Th[s] = THRESHOLD2;
+    Mx_Th[6 + s] = 1023;
+    Mx_Th[12 + s] = 0;
+  }
+}
+
+// A sector whose samples spread wide enough takes the middle of their range as its threshold.
+void SettleThresholds() {
+  for (int s = 0; s < 6; ++s) {
+    if (Mx_Th[12 + s] - Mx_Th[6 + s] > 30) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
   }
 }
 
@@ -136,7 +143,8 @@ void FillGroup(HexagonRecord& h, int g, const RunEntry& r) {
 XY_t OnCircle(XY_t v, int scale, int tol) {
   const int a = std::abs(v.x) >> 8, b = std::abs(v.y) >> 8;
   if (a == 0 && b == 0) return {0, -1};  // no direction for a null vector
-  int alpha = b < a ? Arctg0045[static_cast<long long>(b) * 256 / a] : Arctg4590[static_cast<long long>(a) * 256 / b];
+  int alpha =
+      b < a ? Arctg0045[static_cast<long long>(b) * 256 / a] : 90 - Arctg0045[static_cast<long long>(a) * 256 / b];
   int m;
   if (v.x >= 0 && v.y <= 0) m = alpha;
   else if (v.x < 0 && v.y <= 0) m = 180 - alpha;
@@ -152,14 +160,8 @@ XY_t OnCircle(XY_t v, int scale, int tol) {
 }
 
 int PatternFind() {
-  NumH2 = 0;
-  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
+  ResetSearch();
   int pass = 1;
-  for (int s = 0; s < 6; ++s) {
-    Mx_Th[s] = THRESHOLD2;
-    Mx_Th[6 + s] = 1023;
-    Mx_Th[12 + s] = 0;
-  }
   for (int scale = 55; scale <= 67; ++scale) {
     for (int t = 0; t < 225; ++t) {
       if (g_marks[t] != pass) continue;
@@ -190,9 +192,7 @@ int PatternFind() {
       }
     }
     close(225);
-    for (int s = 0; s < 6; ++s) {
-      if (Mx_Th[12 + s] - Mx_Th[6 + s] >= 31) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
-    }
+    SettleThresholds();
     int built = 0;
     bool found = false;
     HexagonRecord best{};
@@ -310,7 +310,10 @@ void Append(int g, int a, int b, int c) {
   e.support = Support(e.dir, g);
 }
 
-void ScreenPattern(int g1, int g2, int scale) {
+// Pairs runs of groups g1 and g2. Adjacent groups lie 15-105 degrees apart and the chord between their
+// points must fit the ring; groups one apart lie 75-165 degrees apart and the sum of their points about
+// the centre must fit it, which gives the direction of the group between them.
+void ScreenPattern(int g1, int g2, int scale, bool apart) {
   const SearchList& ps = g_runs[kGroupCode[g1]];
   const SearchList& qs = g_runs[kGroupCode[g2]];
   for (int i = 0; i < ps.n; ++i) {
@@ -318,30 +321,18 @@ void ScreenPattern(int g1, int g2, int scale) {
       const SearchRun& p = ps.e[i];
       const SearchRun& q = qs.e[j];
       const int a = Wrap(p.middle - q.middle);
-      if (a < 15 || a > 105) continue;
+      if (apart ? (a < 75 || a > 165) : (a < 15 || a > 105)) continue;
       const OrienRecord& op = Orien1[Wrap(p.middle)];
       const OrienRecord& oq = Orien1[Wrap(q.middle)];
-      const XY_t d = OnCircle({oq.x[0] - op.x[0], oq.y[0] - op.y[0]}, scale, 20);
+      const XY_t v = apart ? XY_t{op.x[0] + oq.x[0] - 2 * tCenter.x, op.y[0] + oq.y[0] - 2 * tCenter.y}
+                           : XY_t{oq.x[0] - op.x[0], oq.y[0] - op.y[0]};
+      const XY_t d = OnCircle(v, scale, 20);
       if (d.y < 0) continue;
-      Append(g2, Wrap(p.middle), Wrap(q.middle), d.y);
-    }
-  }
-}
-
-void ScreenPattern1(int g1, int g2, int scale) {
-  const SearchList& ps = g_runs[kGroupCode[g1]];
-  const SearchList& qs = g_runs[kGroupCode[g2]];
-  for (int i = 0; i < ps.n; ++i) {
-    for (int j = 0; j < qs.n; ++j) {
-      const SearchRun& p = ps.e[i];
-      const SearchRun& q = qs.e[j];
-      const int a = Wrap(p.middle - q.middle);
-      if (a < 75 || a > 165) continue;
-      const OrienRecord& op = Orien1[Wrap(p.middle)];
-      const OrienRecord& oq = Orien1[Wrap(q.middle)];
-      const XY_t d = OnCircle({op.x[0] + oq.x[0] - 2 * tCenter.x, op.y[0] + oq.y[0] - 2 * tCenter.y}, scale, 20);
-      if (d.y < 0) continue;
-      Append(G(g2 + 1), Wrap(p.middle), d.y, Wrap(q.middle));
+      if (apart) {
+        Append(G(g2 + 1), Wrap(p.middle), d.y, Wrap(q.middle));
+      } else {
+        Append(g2, Wrap(p.middle), Wrap(q.middle), d.y);
+      }
     }
   }
 }
@@ -458,13 +449,7 @@ int Probability() {
 }  // namespace
 
 int PatternSearch(int /*attempt*/) {
-  NumH2 = 0;
-  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
-  for (int s = 0; s < 6; ++s) {
-    Mx_Th[s] = THRESHOLD2;
-    Mx_Th[6 + s] = 1023;
-    Mx_Th[12 + s] = 0;
-  }
+  ResetSearch();
   for (int scale : {57, 60}) {
     int codes[360];
     for (int t = 0; t < 360; ++t) {
@@ -514,14 +499,12 @@ int PatternSearch(int /*attempt*/) {
         store(start, 359);
       }
     }
-    for (int s = 0; s < 6; ++s) {
-      if (Mx_Th[12 + s] - Mx_Th[6 + s] > 30) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
-    }
+    SettleThresholds();
     for (CandidateList& l : g_candidates) l.n = 0;
     const int adjacent[6][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {0, 5}};
     const int apart[6][2] = {{1, 5}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {0, 4}};
-    for (const auto& p : adjacent) ScreenPattern(p[0], p[1], scale);
-    for (const auto& p : apart) ScreenPattern1(p[0], p[1], scale);
+    for (const auto& p : adjacent) ScreenPattern(p[0], p[1], scale, false);
+    for (const auto& p : apart) ScreenPattern(p[0], p[1], scale, true);
     for (int g = 0; g < 6; ++g) {
       CandidateList& l = g_candidates[g];
       const int closing = 1000 * (g + 1);

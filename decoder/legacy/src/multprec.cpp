@@ -78,9 +78,12 @@ int multprec_usub(unsigned short* r, const unsigned short* a, const unsigned sho
   return SubMagnitudes(r, Load(a), Load(b));
 }
 
-int multprec_add(unsigned short* r, const unsigned short* a, const unsigned short* b) {
-  const Number x = Load(a), y = Load(b);
-  if (x.w[5] == y.w[5]) {
+namespace {
+
+// x plus y where y counts with the sign y_sign: like signs add the magnitudes under x's sign, unlike
+// ones take the smaller from the larger under the larger one's sign.
+int AddSigned(unsigned short* r, const Number& x, const Number& y, bool same_sign, unsigned short y_sign) {
+  if (same_sign) {
     const int answer = AddMagnitudes(r, x, y);
     r[5] = x.w[5];
     return answer;
@@ -90,36 +93,26 @@ int multprec_add(unsigned short* r, const unsigned short* a, const unsigned shor
     SetZero(r);
     return 0;
   }
-  if (c < 0) {  // |a| > |b|
+  if (c < 0) {  // |x| > |y|
     const int answer = SubMagnitudes(r, x, y);
     r[5] = x.w[5];
     return answer;
   }
   const int answer = SubMagnitudes(r, y, x);
-  r[5] = y.w[5];
+  r[5] = y_sign;
   return answer;
+}
+
+}  // namespace
+
+int multprec_add(unsigned short* r, const unsigned short* a, const unsigned short* b) {
+  const Number x = Load(a), y = Load(b);
+  return AddSigned(r, x, y, x.w[5] == y.w[5], y.w[5]);
 }
 
 int multprec_sub(unsigned short* r, const unsigned short* a, const unsigned short* b) {
   const Number x = Load(a), y = Load(b);
-  if (x.w[5] != y.w[5]) {
-    const int answer = AddMagnitudes(r, x, y);
-    r[5] = x.w[5];
-    return answer;
-  }
-  const int c = multprec_ucmp(x.w, y.w);
-  if (c == 0) {
-    SetZero(r);
-    return 0;
-  }
-  if (c < 0) {
-    const int answer = SubMagnitudes(r, x, y);
-    r[5] = x.w[5];
-    return answer;
-  }
-  const int answer = SubMagnitudes(r, y, x);
-  r[5] = x.w[5] != 0 ? 0 : 1;
-  return answer;
+  return AddSigned(r, x, y, x.w[5] != y.w[5], x.w[5] != 0 ? 0 : 1);
 }
 
 int multprec_mul(unsigned short* r, const unsigned short* a, int m) {

@@ -88,12 +88,6 @@ Point QRFinderRegion::ModulePoint256(int a256, int b256) const {
 
 Point QRFinderRegion::ModulePoint(int a, int b) const { return ModulePoint256(a * 256, b * 256); }
 
-std::int32_t QRFinderRegion::ModulePitch() const {
-  std::int64_t sum = 0;
-  for (int i = 0; i < 4; ++i) sum += Geometry::CalcEuclideanDistance(region.corner[i], region.corner[(i + 1) & 3]);
-  return static_cast<std::int32_t>(sum / 24);
-}
-
 bool QRFinderRegion::CalcModuleSize(const StackInterface<QRFinderRegion>& finders, unsigned& size) {
   const unsigned n = finders.Count();
   if (n == 0) return false;

@@ -38,8 +38,6 @@ bool CalcModel2QRCodeMeshSubroutine::CalcBlockMesh(const GrayImage& image, const
   return grid.CalcMesh(image, offset, mesh);
 }
 
-std::int32_t CalcModel2QRCodeMeshSubroutine::CalcMiniFinderPosition(int index) const { return grid_[index]; }
-
 bool CalcModel2QRCodeMeshSubroutine::SetMainFinderPositions(const QRFinderRegion* ul, const QRFinderRegion* ur,
                                                             const QRFinderRegion* ll) const {
   const int k = k_;

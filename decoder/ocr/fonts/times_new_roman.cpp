@@ -347,7 +347,7 @@ constexpr CharacterSampleBlock kBlocks[67] = {
 
 constexpr CharacterSample kSamples[67] = {
     CharacterSample('0', kBlocks[0].signal48, 48, 0, 35, 23, 11, 3872, 2738, kBlocks[0].signal32, 32, 0, 23, 15, 7, 3159, 2234, 30500, 8852, 14342, kBlocks[0].profile, 4584, 135),
-    CharacterSample('1', kBlocks[1].signal48, 48, 0, 33, 25, 12, 5527, 3908, kBlocks[1].signal32, 32, 0, 21, 16, 8, 4474, 3164, 18066, 3921, 6314, kBlocks[1].profile, 3347, 135),
+    CharacterSample('1', kBlocks[1].signal48, 48, 0, 33, 25, 12, 5527, 3908, kBlocks[1].signal32, 32, 0, 21, 16, 8, 4474, 3164, 11174, 1360, 6028, kBlocks[1].profile, 3347, 135),
     CharacterSample('2', kBlocks[2].signal48, 48, 0, 32, 24, 9, 4939, 3492, kBlocks[2].signal32, 32, 0, 21, 16, 6, 3910, 2764, 50468, 8508, 14073, kBlocks[2].profile, 3475, 135),
     CharacterSample('3', kBlocks[3].signal48, 48, 0, 32, 23, 16, 4611, 3260, kBlocks[3].signal32, 32, 0, 21, 15, 10, 3701, 2617, 54822, 8743, 14279, kBlocks[3].profile, 3434, 135),
     CharacterSample('4', kBlocks[4].signal48, 48, 0, 40, 27, 10, 5241, 3706, kBlocks[4].signal32, 32, 0, 26, 18, 6, 4215, 2980, 33542, 9826, 14021, kBlocks[4].profile, 3436, 135),
@@ -364,7 +364,7 @@ constexpr CharacterSample kSamples[67] = {
     CharacterSample('F', kBlocks[15].signal48, 48, 0, 38, 19, 8, 4929, 3485, kBlocks[15].signal32, 32, 0, 25, 12, 5, 3852, 2724, 58840, 10476, 13923, kBlocks[15].profile, 3378, 135),
     CharacterSample('G', kBlocks[16].signal48, 48, 0, 40, 26, 6, 4802, 3395, kBlocks[16].signal32, 32, 0, 26, 17, 4, 3864, 2732, 66868, 13783, 14277, kBlocks[16].profile, 3424, 135),
     CharacterSample('H', kBlocks[17].signal48, 48, 0, 35, 23, 11, 4800, 3394, kBlocks[17].signal32, 32, 0, 23, 15, 7, 3658, 2587, 77968, 14166, 13934, kBlocks[17].profile, 3149, 135),
-    CharacterSample('I', kBlocks[18].signal48, 48, 0, 35, 23, 11, 4696, 3320, kBlocks[18].signal32, 32, 0, 23, 15, 7, 3817, 2699, 11128, 931, 6359, kBlocks[18].profile, 2501, 135),
+    CharacterSample('I', kBlocks[18].signal48, 48, 0, 35, 23, 11, 4696, 3320, kBlocks[18].signal32, 32, 0, 23, 15, 7, 3817, 2699, 11176, 1361, 6359, kBlocks[18].profile, 2501, 135),
     CharacterSample('J', kBlocks[19].signal48, 48, 0, 37, 24, 17, 4584, 3241, kBlocks[19].signal32, 32, 0, 24, 16, 11, 3690, 2609, 36486, 7344, 14113, kBlocks[19].profile, 3420, 135),
     CharacterSample('K', kBlocks[20].signal48, 48, 0, 33, 22, 13, 4502, 3183, kBlocks[20].signal32, 32, 0, 22, 15, 8, 3473, 2456, 74338, 14570, 13934, kBlocks[20].profile, 3314, 135),
     CharacterSample('L', kBlocks[21].signal48, 48, 0, 36, 29, 10, 5053, 3573, kBlocks[21].signal32, 32, 0, 24, 19, 6, 4085, 2888, 48794, 11137, 13934, kBlocks[21].profile, 3456, 135),
@@ -378,13 +378,13 @@ constexpr CharacterSample kSamples[67] = {
     CharacterSample('T', kBlocks[29].signal48, 48, 0, 31, 16, 8, 4848, 3428, kBlocks[29].signal32, 32, 0, 20, 10, 5, 3931, 2780, 53148, 12233, 13906, kBlocks[29].profile, 3555, 135),
     CharacterSample('U', kBlocks[30].signal48, 48, 0, 29, 12, 6, 4865, 3440, kBlocks[30].signal32, 32, 0, 19, 8, 4, 3795, 2683, 64854, 14388, 14134, kBlocks[30].profile, 3290, 135),
     CharacterSample('V', kBlocks[31].signal48, 48, 0, 29, 10, 5, 4457, 3152, kBlocks[31].signal32, 32, 0, 19, 7, 3, 3437, 2430, 57570, 14843, 14221, kBlocks[31].profile, 3577, 135),
-    CharacterSample('W', kBlocks[32].signal48, 48, 0, 31, 15, 7, 4379, 3097, kBlocks[32].signal32, 32, 0, 20, 10, 5, 3384, 2393, 90142, 19986, 14231, kBlocks[32].profile, 3570, 135),
+    CharacterSample('W', kBlocks[32].signal48, 48, 0, 31, 15, 7, 4379, 3097, kBlocks[32].signal32, 32, 0, 20, 10, 5, 3384, 2393, 90142, 18896, 14231, kBlocks[32].profile, 3570, 135),
     CharacterSample('X', kBlocks[33].signal48, 48, 0, 35, 24, 12, 4323, 3057, kBlocks[33].signal32, 32, 0, 23, 16, 8, 3338, 2360, 72916, 14472, 13921, kBlocks[33].profile, 3438, 135),
     CharacterSample('Y', kBlocks[34].signal48, 48, 0, 31, 15, 7, 4723, 3340, kBlocks[34].signal32, 32, 0, 20, 10, 5, 3728, 2636, 58678, 14560, 13923, kBlocks[34].profile, 3567, 135),
     CharacterSample('Z', kBlocks[35].signal48, 48, 0, 32, 24, 8, 4792, 3388, kBlocks[35].signal32, 32, 0, 21, 16, 5, 3775, 2669, 61832, 10766, 13904, kBlocks[35].profile, 3301, 135),
     CharacterSample('\x3C', kBlocks[36].signal48, 48, 0, 40, 23, 6, 4379, 3096, kBlocks[36].signal32, 32, 0, 26, 15, 4, 3552, 2512, 36140, 9934, 9975, kBlocks[36].profile, 3554, 135),
     CharacterSample('\x3E', kBlocks[37].signal48, 48, 0, 30, 23, 17, 4402, 3113, kBlocks[37].signal32, 32, 0, 19, 15, 11, 3570, 2524, 36140, 9947, 10016, kBlocks[37].profile, 3532, 135),
-    CharacterSample('\x40', kBlocks[38].signal48, 48, 0, 42, 37, 5, 4695, 3320, kBlocks[38].signal32, 32, 0, 27, 24, 3, 3732, 2639, 112032, 17309, 18149, kBlocks[38].profile, 3507, 135),
+    CharacterSample('\x40', kBlocks[38].signal48, 48, 0, 42, 37, 5, 4695, 3320, kBlocks[38].signal32, 32, 0, 27, 24, 3, 3732, 2639, 126132, 17309, 19150, kBlocks[38].profile, 3507, 135),
     CharacterSample('\x23', kBlocks[39].signal48, 48, 0, 34, 23, 11, 4772, 3374, kBlocks[39].signal32, 32, 0, 23, 15, 7, 3624, 2563, 57726, 9866, 13931, kBlocks[39].profile, 3526, 135),
     CharacterSample('\x24', kBlocks[40].signal48, 48, 0, 37, 23, 15, 4456, 3150, kBlocks[40].signal32, 32, 0, 24, 15, 10, 3511, 2482, 53366, 9053, 16972, kBlocks[40].profile, 3562, 135),
     CharacterSample('\x26', kBlocks[41].signal48, 48, 0, 38, 20, 8, 4546, 3215, kBlocks[41].signal32, 32, 0, 25, 13, 5, 3647, 2578, 59210, 15357, 14324, kBlocks[41].profile, 3491, 135),
@@ -411,7 +411,7 @@ constexpr CharacterSample kSamples[67] = {
     CharacterSample('R', kBlocks[62].signal48, 48, 0, 36, 30, 9, 4820, 3408, kBlocks[62].signal32, 32, 0, 24, 19, 5, 3820, 2701, 56868, 15379, 13902, kBlocks[62].profile, 3459, 135),
     CharacterSample('T', kBlocks[63].signal48, 48, 0, 31, 16, 9, 4934, 3489, kBlocks[63].signal32, 32, 0, 21, 10, 6, 4022, 2844, 54578, 12573, 13898, kBlocks[63].profile, 3502, 135),
     CharacterSample('T', kBlocks[64].signal48, 48, 0, 32, 16, 7, 4923, 3481, kBlocks[64].signal32, 32, 0, 21, 11, 4, 3963, 2802, 54742, 12575, 13900, kBlocks[64].profile, 3483, 135),
-    CharacterSample('W', kBlocks[65].signal48, 48, 0, 31, 15, 6, 4344, 3072, kBlocks[65].signal32, 32, 0, 20, 10, 4, 3484, 2464, 90096, 20003, 14204, kBlocks[65].profile, 3561, 135),
+    CharacterSample('W', kBlocks[65].signal48, 48, 0, 31, 15, 6, 4344, 3072, kBlocks[65].signal32, 32, 0, 20, 10, 4, 3484, 2464, 90096, 18897, 14204, kBlocks[65].profile, 3561, 135),
     CharacterSample('Y', kBlocks[66].signal48, 48, 0, 32, 15, 6, 4596, 3250, kBlocks[66].signal32, 32, 0, 21, 10, 4, 3579, 2531, 58088, 14586, 13933, kBlocks[66].profile, 3567, 135),
 };
 

@@ -46,6 +46,53 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   PostalDumbbellData joined;
   // Carried from one bar-height call to the next through all the passes.
   LineSegment previous{};
+
+  // The fine attempts: the joined line as found and shifted across the bars by a third of the pitch
+  // at either end. Each fills the state string from tracked bar lengths.
+  JointDumbbellData(stack, &joined);
+  const PostalDumbbellData base = joined;
+  const Point P = base.endPoints[0], Q = base.endPoints[1];
+  Vector w{0, 0};
+  process_->CalcApproximativeVector(image, P, Q, true, &w);
+  unsigned L = base.barWidth + base.spaceWidth;
+  if (L == 0) L = 1;
+  const Vector off{static_cast<int>(L) * w.x / 3, static_cast<int>(L) * w.y / 3};
+  const Point ends[5][2] = {{P, Q},
+                            {Point{P.x + off.x, P.y + off.y}, Q},
+                            {P, Point{Q.x + off.x, Q.y + off.y}},
+                            {Point{P.x - off.x, P.y - off.y}, Q},
+                            {P, Point{Q.x - off.x, Q.y - off.y}}};
+  auto fineAttempt = [&](const Point (&e)[2], unsigned kind) {
+    joined = base;
+    joined.endPoints[0] = e[0];
+    joined.endPoints[1] = e[1];
+    ExtendedLineSegment(2 * (base.barWidth + base.spaceWidth), &joined);
+    data->states.Clear();
+    if (!process_->IsInImage(image, 1, joined.scanLine)) return false;
+    return CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0;
+  };
+  // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars a single
+  // pixel wide show one or two depending on where they fall, so on every line the same bars drop
+  // out, periodically, and the 2-state string can still pass a check digit (all fives). With such
+  // bars a coarse 2-state read stands only when a fine attempt measures the same string.
+  auto fineConfirms = [&]() {
+    if (base.barWidth >= 2) return true;
+    char coarse[PostalDecodeData::kStates];
+    const unsigned n = data->states.Count();
+    for (unsigned i = 0; i < n; ++i) coarse[i] = data->states[i];
+    const bool reversed = data->reversed;
+    const Region region = data->symbolRegion;
+    bool same = false;
+    for (const auto& e : ends) {
+      if (!fineAttempt(e, 2) || data->states.Count() != n || data->reversed != reversed) continue;
+      same = true;
+      for (unsigned i = 0; i < n && same; ++i) same = data->states[i] == coarse[i];
+      if (same) break;
+    }
+    data->symbolRegion = region;
+    return same;
+  };
+
   for (unsigned kk = 0; kk < kindCount; ++kk) {
     const unsigned k = kinds[kk];
     for (unsigned j = 0; j < 4; ++j) {
@@ -57,7 +104,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && ConvertToCharacter(k, data, label) != 0) return lastPass_ = kCoarseJoined, 1;
+        if (ok != 0 && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
+          return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
       bool all = true;
@@ -69,38 +117,17 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         }
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
-      if (all && ConvertToCharacter(k, data, label) != 0) return lastPass_ = kCoarsePerRecord, 1;
+      if (all && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
+        return lastPass_ = kCoarsePerRecord, 1;
     }
   }
 
   if (!propertys_->IsApproximatelyEqualTotheBarNumber(maxStates)) return 0;
-  data->states.Clear();
-  JointDumbbellData(stack, &joined);
-  const Point P = joined.endPoints[0], Q = joined.endPoints[1];
-  Vector w{0, 0};
-  process_->CalcApproximativeVector(image, P, Q, true, &w);
-  unsigned L = joined.barWidth + joined.spaceWidth;
-  if (L == 0) L = 1;
-  const Vector off{static_cast<int>(L) * w.x / 3, static_cast<int>(L) * w.y / 3};
-  const Point ends[5][2] = {{P, Q},
-                            {Point{P.x + off.x, P.y + off.y}, Q},
-                            {P, Point{Q.x + off.x, Q.y + off.y}},
-                            {Point{P.x - off.x, P.y - off.y}, Q},
-                            {P, Point{Q.x - off.x, Q.y - off.y}}};
-  const PostalDumbbellData base = joined;
   static const unsigned kFineKinds[2] = {3, 2};
   for (unsigned kind : kFineKinds) {
     if (kind == 3 ? !three : !two) continue;
     for (const auto& e : ends) {
-      joined = base;
-      joined.endPoints[0] = e[0];
-      joined.endPoints[1] = e[1];
-      ExtendedLineSegment(2 * (base.barWidth + base.spaceWidth), &joined);
-      data->states.Clear();
-      if (!process_->IsInImage(image, 1, joined.scanLine)) continue;
-      if (CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0 &&
-          ConvertToCharacter(kind, data, label) != 0)
-        return lastPass_ = kFine, 1;
+      if (fineAttempt(e, kind) && ConvertToCharacter(kind, data, label) != 0) return lastPass_ = kFine, 1;
     }
   }
   return 0;

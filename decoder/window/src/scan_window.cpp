@@ -297,9 +297,6 @@ inline bool CommonPartialScanData::Settle(LevelRange& r, int p, bool reverse, bo
   }
 }
 
-bool CommonPartialScanData::CalcMagnitude(int p) { return Magnitude(p, false); }
-bool CommonPartialScanData::CalcReverceMagnitude(int p) { return Magnitude(p, true); }
-
 bool CommonPartialScanData::FillFrom(bool reverse, int p, bool weights) {
   const int d = Walk(iterator, reverse);
   // When the whole window lies on the line (its first and last element do), the copy needs no test

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "sigs.h"
+#include "base/sigs.h"
 
 class GpioKeyboard {
  public:

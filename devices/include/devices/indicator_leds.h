@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "app/timed_event.h"
+#include "base/timed_event.h"
 #include "devices/gpio_led.h"
 #include "settings/observer.h"
 

@@ -16,7 +16,7 @@
 
 #include "devices/gpio_led.h"
 #include "devices/isp.h"
-#include "sigs.h"
+#include "base/sigs.h"
 
 // The device file and a retrying ioctl.
 class V4L2Device {

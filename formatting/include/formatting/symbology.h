@@ -53,7 +53,7 @@ class Symbology {
             char lengthCommand);
   ~Symbology() = default;
   void AddSymbol(SymbologyIdentifier id);
-  void AddSymbols(std::initializer_list<int> ids);
+  void AddSymbols(std::initializer_list<SymbologyIdentifier> ids);
 
   // A bool as stored, an enumeration as its low 8 bits.
   static unsigned char Value(Handle const* h);

@@ -20,6 +20,7 @@ ssize_t write(int fd, const void* buffer, std::size_t length);
 int ioctl(int fd, unsigned long request, void* argument);
 int poll(struct pollfd* fds, nfds_t count, int timeoutMs);
 int pipe(int fds[2]);
+int isatty(int fd);
 void* mmap(void* address, std::size_t length, int protection, int flags, int fd, off_t offset);
 int munmap(void* address, std::size_t length);
 int stat(const char* path, struct stat* info);

@@ -39,11 +39,15 @@ unsigned NoiseReduction(const GrayImage& image, const std::uint16_t* pixel, unsi
   return (below || above) ? (n[0] + n[1] + n[2] + n[3]) >> 2 : c;
 }
 
+// The 1 2 1 / 2 4 2 / 1 2 1 kernel as the product of two 1 2 1 rows, summed cell by cell.
 unsigned WeightedMean(const GrayImage& image, const std::uint16_t* p) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  const unsigned sum = p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] + p[r - 1] +
-                       2u * p[r] + p[r + 1];
-  return sum >> 4;
+  static const unsigned kRow[3] = {1, 2, 1};
+  unsigned sum = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) sum += kRow[dy + 1] * kRow[dx + 1] * p[dy * r + dx];
+  }
+  return sum / 16;
 }
 
 unsigned Pick(const GrayImage& image, const std::uint16_t* p, int type) {

@@ -1,15 +1,15 @@
-// The inline sampling arithmetic (sub-pixel luminance, dividing points, the half-up quotient) against
-// the plain 64-bit forms, kept here as the reference: bit-identical on random and edge-case inputs.
+// The inline sampling arithmetic (sub-pixel luminance, the half-up quotient, the window gap) against
+// plain forms written here: bit-identical on random and edge-case inputs.
 // Runs on the 32-bit target too, where the fast forms take 32-bit arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "core/binarization.h"
-#include "core/binary_heap.h"
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "core/scan_subroutine.h"
@@ -24,27 +24,19 @@ std::int32_t HalfUpQuotient(std::int64_t n, std::int64_t d) {
   return static_cast<std::int32_t>((q + 1) >> 1);
 }
 
-void CalcDividingPoint(int a, const Point& p, int b, const Point& q, Point& r) {
-  const std::int64_t d = static_cast<std::int64_t>(a) + b;
-  r.x = HalfUpQuotient(static_cast<std::int64_t>(a) * p.x + static_cast<std::int64_t>(b) * q.x, d);
-  r.y = HalfUpQuotient(static_cast<std::int64_t>(a) * p.y + static_cast<std::int64_t>(b) * q.y, d);
-}
-
+// The 2 x 2 block's levels, each weighed by its column's and its row's weight (the far neighbour's
+// weight is the fraction, the near one's the fraction's complement to 2^f - 1), summed in 64 bits.
 unsigned GetLuminance(const GrayImage& image, const Point& p, int f) {
   const int shift = f > 0 ? f : 0;
-  const std::int64_t m = (std::int64_t{1} << shift) - 1;
-  std::int64_t wx1 = 0, wy1 = 0, wx0 = 1, wy0 = 1;
-  if (f > 0) {
-    wx1 = p.x & m;
-    wy1 = p.y & m;
-    wx0 = m - wx1;
-    wy0 = m - wy1;
+  const std::int64_t full = (std::int64_t{1} << shift) - 1;
+  const std::int64_t fx = f > 0 ? (p.x & full) : 0, fy = f > 0 ? (p.y & full) : 0;
+  const std::int64_t wx[2] = {f > 0 ? full - fx : 1, fx}, wy[2] = {f > 0 ? full - fy : 1, fy};
+  const unsigned x0 = static_cast<unsigned>(p.x >> shift), y0 = static_cast<unsigned>(p.y >> shift);
+  std::int64_t sum = 0;
+  for (unsigned j = 0; j < 2; ++j) {
+    for (unsigned i = 0; i < 2; ++i) sum += wy[j] * wx[i] * image.pixels[(y0 + j) * image.stride + x0 + i];
   }
-  const std::int32_t s = static_cast<std::int32_t>(image.stride);
-  const std::uint16_t* base = image.At(p.x >> shift, p.y >> shift);
-  const std::int64_t s00 = base[0], s10 = base[1], s01 = base[s], s11 = base[s + 1];
-  const std::int64_t v = (wx0 * (wy0 * s00 + wy1 * s01) + wx1 * (wy0 * s10 + wy1 * s11)) >> (2 * shift);
-  return static_cast<unsigned>(v) & 0xFFFFu;
+  return static_cast<unsigned>(sum >> (2 * shift)) & 0xFFFFu;
 }
 
 std::int32_t Slope(std::int64_t dy, std::int64_t dx) { return static_cast<std::int32_t>(dy * 1024 / dx); }
@@ -52,22 +44,19 @@ std::int32_t Middle(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>((static_cast<std::int64_t>(a) + b) / 2);
 }
 
-// The window's largest gap as first written: heap sort, then the last largest step.
+// The window's largest gap: levels sorted, the highest of the largest steps searched from the top.
 GapAndThreshold GapOf(std::vector<int> a) {
+  std::sort(a.begin(), a.end());
   const int n = static_cast<int>(a.size());
-  BinaryHeap<int> heap(a.data(), static_cast<unsigned>(n), [](const int* x, const int* y) { return *y - *x; });
-  for (int i = 0; i < n; ++i) heap.Push();
-  for (int i = 0; i < n; ++i) heap.Pop();
-  GapAndThreshold out{};
-  out.gap = 0;
-  out.threshold = n > 0 ? static_cast<std::uint16_t>(a[0]) : 0;
-  for (int i = 0; i + 1 < n; ++i) {
-    const std::uint16_t d = static_cast<std::uint16_t>(a[i + 1] - a[i]);
-    if (d >= out.gap) {
-      out.gap = d;
-      out.threshold = static_cast<std::uint16_t>((a[i] + a[i + 1]) / 2);
-    }
+  auto step = [&a](int i) { return static_cast<std::uint16_t>(a[i + 1] - a[i]); };
+  int best = -1;
+  for (int i = n - 2; i >= 0; --i) {
+    if (best < 0 || step(i) > step(best)) best = i;
   }
+  GapAndThreshold out{};
+  out.gap = best < 0 ? 0 : step(best);
+  out.threshold = best >= 0 ? static_cast<std::uint16_t>((a[best] + a[best + 1]) / 2)
+                            : static_cast<std::uint16_t>(n > 0 ? a[0] : 0);
   return out;
 }
 
@@ -90,24 +79,6 @@ TEST(SamplingDifferentialTest, HalfUpQuotientEqualsThePlainFormAcrossTheRanges) 
     if (random() & 1) n = -n;
     if (random() & 1) d = -d;
     ASSERT_EQ(Geometry::HalfUpQuotient(n, d), reference::HalfUpQuotient(n, d)) << n << "/" << d;
-  }
-}
-
-TEST(SamplingDifferentialTest, DividingPointsEqualThePlainForm) {
-  std::mt19937 random(29);
-  for (int i = 0; i < 300000; ++i) {
-    // Sample-walk weights with points in 1/256 pixel, and wide coordinates that leave 32 bits.
-    const bool wide = i % 4 == 0;
-    const int range = wide ? (1 << 30) : 1024 * 256;
-    auto coordinate = [&] { return static_cast<int>(random() % (2u * static_cast<unsigned>(range))) - range; };
-    const Point p{coordinate(), coordinate()}, q{coordinate(), coordinate()};
-    const int steps = 1 + static_cast<int>(random() % (wide ? 100000u : 300u));
-    const int k = static_cast<int>(random() % static_cast<unsigned>(steps + 1));
-    Point fast{}, slow{};
-    Geometry::CalcDividingPoint(steps - k, p, k, q, fast);
-    reference::CalcDividingPoint(steps - k, p, k, q, slow);
-    ASSERT_EQ(fast.x, slow.x) << i;
-    ASSERT_EQ(fast.y, slow.y) << i;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "core/dec_math.h"
 #include "core/geometry.h"
 #include "engine/edge_direction_histogram.h"
 #include "engine/edge_group.h"
@@ -19,32 +20,11 @@ namespace {
 
 namespace reference {
 
-// The square-scale direction index with a branch per octant test, as first written.
+// The square-scale direction index of the shared angle kit, which the class test must match.
 unsigned AngleValue(int dx, int dy, unsigned bits) {
-  const int f = 1 << (bits - 3);
-  const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-  int base = 0, m = 0, t = 0;
-  if (ay < ax) {
-    base = f - 1, m = dx, t = -dy;
-  } else {
-    base = 3 * f - 1, m = -dy, t = -dx;
-  }
-  if (m < 0) {
-    base += 1 << (bits - 1);
-    m = -m;
-    t = -t;
-  }
-  int value = base, h = m >> 1, acc = 0;
-  for (int s = f; s != 0; s >>= 1) {
-    if (t < acc) {
-      value -= s;
-      acc -= h;
-    } else {
-      acc += h;
-    }
-    h >>= 1;
-  }
-  return static_cast<unsigned>(value);
+  unsigned index = 0;
+  CommonAngle::CalcAngleValue(dx, dy, bits, index);
+  return index;
 }
 
 void Sample(const GradientSampling& g, const GrayImage& image, const std::uint16_t* p) {

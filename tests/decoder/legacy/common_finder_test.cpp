@@ -12,6 +12,8 @@
 #include "legacy/maxicode_finder.h"
 #include "support/scene.h"
 
+#include "legacy_scene.h"
+
 namespace {
 
 using namespace legacy;
@@ -21,11 +23,7 @@ class CommonFinderTest : public ::testing::Test {
   void SetUp() override { InitDecodeMainEx(); }
   void TearDown() override { decode_image_info.image = nullptr; }
   void Use(const testkit::Frame& f) {
-    decode_image_info.image = decode_image_info.orig_image = f.pixels.data();
-    decode_image_info.width = f.width;
-    decode_image_info.height = f.height;
-    reset_multi01();
-    calc_decode_regions();
+    legacy_test::UseFrame(f);
     current_region_id = 3;
   }
   static int Search(DECODE_EXEC_STATUS_st enables, POINT_st p1, POINT_st p2) {
@@ -39,17 +37,7 @@ class CommonFinderTest : public ::testing::Test {
   }
 };
 
-testkit::Scene MaxiScene(double module, double angle, double noise = 0, double blur = 0) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_MAXICODE;
-  o.option_1 = 4;
-  o.data = "Common finder search";
-  o.module = module;
-  o.angle = angle;
-  o.noise = noise;
-  o.blur = blur;
-  return testkit::RenderScene(o);
-}
+const char kText[] = "Common finder search";
 
 testkit::Point Centre(const testkit::Scene& s) {
   const testkit::Point a = s.ModuleCentre(16, 14), b = s.ModuleCentre(16, 15);
@@ -61,7 +49,7 @@ TEST_F(CommonFinderTest, MaxiCodeCrossedThroughTheBullseyeAtTwelveOrientations) 
   // orientation is found on some of them, and every find is the bullseye.
   for (int step = 0; step < 12; ++step) {
     const double angle = 30.0 * step;
-    const testkit::Scene s = MaxiScene(4, angle);
+    const testkit::Scene s = legacy_test::MaxiScene(kText, 4, angle);
     ASSERT_TRUE(s.ok) << s.error;
     Use(s.frame);
     const testkit::Point c = Centre(s);
@@ -79,7 +67,7 @@ TEST_F(CommonFinderTest, MaxiCodeCrossedThroughTheBullseyeAtTwelveOrientations) 
 }
 
 TEST_F(CommonFinderTest, EnablesAndImageEdges) {
-  const testkit::Scene s = MaxiScene(4, 0);
+  const testkit::Scene s = legacy_test::MaxiScene(kText, 4, 0);
   ASSERT_TRUE(s.ok);
   Use(s.frame);
   const testkit::Point c = Centre(s);

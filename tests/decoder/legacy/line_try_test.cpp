@@ -12,31 +12,17 @@
 #include "legacy/settings_getters.h"
 #include "support/scene.h"
 
+#include "legacy_scene.h"
+
 namespace {
 
 using namespace legacy;
-
-class Settings final : public LegacySettingsSource {
- public:
-  bool qr = false, maxi = true, aztec = false;
-  bool Flag(LegacyFlag which) const override {
-    switch (which) {
-      case LegacyFlag::kQrCode: return qr;
-      case LegacyFlag::kMaxiCode: return maxi;
-      case LegacyFlag::kAztecCode: return aztec;
-      default: return false;
-    }
-  }
-  bool Lengths(LegacyLengths, LegacyLengthRecord& out) const override {
-    out = {0, {}, 1, 8000};
-    return true;
-  }
-};
 
 class LineTryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDecodeMainEx();
+    settings_.maxi = true;
     SetLegacySettingsSource(&settings_);
     g_ = GetGrayImage();
     g_->info = &info_;
@@ -47,11 +33,7 @@ class LineTryTest : public ::testing::Test {
     decode_image_info.image = nullptr;
   }
   void Use(const testkit::Frame& f) {
-    decode_image_info.image = decode_image_info.orig_image = f.pixels.data();
-    decode_image_info.width = f.width;
-    decode_image_info.height = f.height;
-    reset_multi01();
-    calc_decode_regions();
+    legacy_test::UseFrame(f);
     info_ = NEW_DECODE_INFO_st{};
     info_.region_id = 3;
     info_.laplacian = 1;
@@ -67,22 +49,14 @@ class LineTryTest : public ::testing::Test {
     const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
     return std::string(reinterpret_cast<const char*>(e.result.data), static_cast<std::size_t>(e.result.length));
   }
-  Settings settings_;
+  legacy_test::Settings settings_;
   NEW_DECODE_INFO_st info_{};
   DECODE_EXEC_STATUS_st handled_{};
   tagGrayImage_t* g_ = nullptr;
 };
 
-testkit::Scene Maxi(const std::string& text, double module, double angle, double blur = 0, double noise = 0) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_MAXICODE;
-  o.option_1 = 4;
-  o.data = text;
-  o.module = module;
-  o.angle = angle;
-  o.blur = blur;
-  o.noise = noise;
-  return testkit::RenderScene(o);
+testkit::Scene Maxi(const std::string& text, double module, double angle) {
+  return legacy_test::MaxiScene(text, module, angle);
 }
 
 TEST_F(LineTryTest, EnablesDecideWhatIsSampledAndSearched) {

@@ -13,6 +13,8 @@
 #include "legacy/settings_getters.h"
 #include "support/scene.h"
 
+#include "legacy_scene.h"
+
 namespace {
 
 using namespace legacy;
@@ -55,23 +57,11 @@ class FinderTest : public ::testing::Test {
   void SetUp() override { InitDecodeMainEx(); }
   void TearDown() override { decode_image_info.image = nullptr; }
   void Use(const testkit::Scene& s) {
-    decode_image_info.image = decode_image_info.orig_image = s.frame.pixels.data();
-    decode_image_info.width = s.frame.width;
-    decode_image_info.height = s.frame.height;
-    reset_multi01();
-    calc_decode_regions();
+    legacy_test::UseFrame(s.frame);
   }
 };
 
-testkit::Scene Maxi(double module, double angle) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_MAXICODE;
-  o.option_1 = 4;
-  o.data = "Bullseye check";
-  o.module = module;
-  o.angle = angle;
-  return testkit::RenderScene(o);
-}
+testkit::Scene Maxi(double module, double angle) { return legacy_test::MaxiScene("Bullseye check", module, angle); }
 
 TEST_F(FinderTest, CentreCutIsConfirmed) {
   for (double module : {3.5, 4.0, 4.5, 5.0, 6.0}) {
@@ -154,31 +144,13 @@ using namespace legacy;
 
 class DecodeTest : public FinderTest {};
 
-testkit::Scene MaxiText(double module, double angle, const std::string& text) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_MAXICODE;
-  o.option_1 = 4;
-  o.data = text;
-  o.module = module;
-  o.angle = angle;
-  return testkit::RenderScene(o);
-}
-
-class AllLengths final : public LegacySettingsSource {
- public:
-  bool Flag(LegacyFlag) const override { return false; }
-  bool Lengths(LegacyLengths, LegacyLengthRecord& out) const override {
-    out = {0, {}, 1, 8000};
-    return true;
-  }
-};
 
 TEST_F(DecodeTest, FinderThenGridThenText) {
-  AllLengths settings;
+  legacy_test::Settings settings;
   SetLegacySettingsSource(&settings);
   const std::string text = "MaxiCode read from the image";
   for (double angle : {0.0, 20.0, 90.0}) {
-    const testkit::Scene s = MaxiText(4, angle, text);
+    const testkit::Scene s = legacy_test::MaxiScene(text, 4, angle);
     ASSERT_TRUE(s.ok);
     Use(s);
     const testkit::Point a = s.ModuleCentre(16, 14), b = s.ModuleCentre(16, 15);

@@ -16,18 +16,11 @@
 #include "legacy/settings_getters.h"
 #include "support/scene.h"
 
+#include "legacy_scene.h"
+
 namespace {
 
 using namespace legacy;
-
-class Settings final : public LegacySettingsSource {
- public:
-  bool Flag(LegacyFlag) const override { return false; }
-  bool Lengths(LegacyLengths, LegacyLengthRecord& out) const override {
-    out = {0, {}, 1, 8000};
-    return true;
-  }
-};
 
 class GridTest : public ::testing::Test {
  protected:
@@ -41,23 +34,13 @@ class GridTest : public ::testing::Test {
     decode_image_info.image = nullptr;
   }
   void Use(const testkit::Frame& f) {
-    decode_image_info.image = decode_image_info.orig_image = f.pixels.data();
-    decode_image_info.width = f.width;
-    decode_image_info.height = f.height;
-    reset_multi01();
-    calc_decode_regions();
+    legacy_test::UseFrame(f);
   }
-  Settings settings_;
+  legacy_test::Settings settings_;
 };
 
 testkit::Scene Maxi(double module, double angle, const std::string& data = "Module grid bands") {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_MAXICODE;
-  o.option_1 = 4;
-  o.data = data;
-  o.module = module;
-  o.angle = angle;
-  return testkit::RenderScene(o);
+  return legacy_test::MaxiScene(data, module, angle);
 }
 
 TEST_F(GridTest, ArcTable) {

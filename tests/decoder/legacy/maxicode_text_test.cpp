@@ -13,6 +13,7 @@
 #include "legacy/field_rs.h"
 #include "legacy/settings_getters.h"
 #include "gf64_encoder.h"
+#include "zint_maxicode.h"
 
 namespace {
 
@@ -36,26 +37,7 @@ struct Symbol {
 // zint's MaxiCode module matrix for the data in mode `mode`.
 Symbol Encode(const std::string& data, int mode, const std::string& primary = "", int eci = 0, int saIndex = 0,
               int saCount = 0) {
-  zint_symbol* z = ZBarcode_Create();
-  z->symbology = BARCODE_MAXICODE;
-  z->option_1 = mode;
-  z->eci = eci;
-  z->input_mode = DATA_MODE;
-  if (!primary.empty()) std::strncpy(z->primary, primary.c_str(), sizeof z->primary - 1);
-  if (saCount > 0) {
-    z->structapp.index = saIndex;
-    z->structapp.count = saCount;
-  }
-  const int error =
-      ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
-  Symbol s;
-  EXPECT_LT(error, ZINT_ERROR) << z->errtxt;
-  EXPECT_EQ(z->rows, 33);
-  EXPECT_EQ(z->width, 30);
-  for (int r = 0; r < 33; ++r)
-    for (int c = 0; c < 30; ++c) s.modules.push_back((z->encoded_data[r][c / 8] >> (c % 8)) & 1);
-  ZBarcode_Delete(z);
-  return s;
+  return Symbol{legacy_test::MaxiModules(data, mode, primary, eci, saIndex, saCount)};
 }
 
 class MaxiCodeText : public ::testing::Test {

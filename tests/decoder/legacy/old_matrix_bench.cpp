@@ -1,28 +1,18 @@
 // An upright sharp MaxiCode in a 640 x 480 frame, read/maxi_code on: the adapter's Start on the
 // segment through the bullseye (after OnNewImage) against zxing-cpp's ReadBarcode, MaxiCode only;
 // DEC2D_Main on it and on a turned scene; and DEC2D_Main on a blank frame with factory settings.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "../matrix/qr_reader.h"
 #include "handle/decoder_handle.h"
+#include "maxicode_bench.h"
 
 namespace {
 
-testkit::Scene MaxiFrame(double angle) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_MAXICODE;
-  o.option_1 = 4;
-  o.data = "Parcel 1Z999AA10123456784 to 1 Main St";
-  o.module = 4;
-  o.angle = angle;
-  o.blur = angle == 0 ? 0 : 0.6;
-  o.noise = angle == 0 ? 0 : 6;
-  return testkit::RenderScene(o);
-}
+using legacy_bench::MaxiFrame;
+using legacy_bench::ZxingMaxiCode;
 
 void MaxiOn() {
   qrtest::Handle();
@@ -43,18 +33,6 @@ void AdapterStart(benchmark::State& state) {
   for (auto _ : state) {
     h->oldMatrixDecoder.OnNewImage(image);
     labels += h->oldMatrixDecoder.Start(image, line, label) ? 1 : 0;
-  }
-  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
-}
-
-void ZxingMaxiCode(benchmark::State& state) {
-  const testkit::Scene scene = MaxiFrame(0);
-  std::vector<std::uint8_t> grey(scene.frame.pixels.size());
-  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(scene.frame.pixels[i] >> 2);
-  std::size_t labels = 0;
-  for (auto _ : state) {
-    const ZXing::ImageView view(grey.data(), 640, 480, ZXing::ImageFormat::Lum);
-    labels += ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::MaxiCode)).isValid();
   }
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }

@@ -16,6 +16,8 @@
 #include "legacy/engine_state.h"
 #include "support/scene.h"
 
+#include "zint_maxicode.h"
+
 namespace {
 
 using namespace legacy;
@@ -44,27 +46,6 @@ struct Words {
   }
 };
 
-// zint's MaxiCode module matrix (33 x 30, 1 dark).
-std::vector<std::uint8_t> Modules(const std::string& data, int mode, const std::string& primary, int eci, int saIndex,
-                                  int saCount) {
-  zint_symbol* z = ZBarcode_Create();
-  z->symbology = BARCODE_MAXICODE;
-  z->option_1 = mode;
-  z->eci = eci;
-  z->input_mode = DATA_MODE;
-  if (!primary.empty()) std::strncpy(z->primary, primary.c_str(), sizeof z->primary - 1);
-  z->structapp.index = saIndex;
-  z->structapp.count = saCount;
-  const int error =
-      ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
-  EXPECT_LT(error, ZINT_ERROR) << z->errtxt;
-  std::vector<std::uint8_t> m;
-  for (int r = 0; r < 33; ++r)
-    for (int c = 0; c < 30; ++c) m.push_back((z->encoded_data[r][c / 8] >> (c % 8)) & 1);
-  ZBarcode_Delete(z);
-  return m;
-}
-
 testkit::Scene Maxi(const std::string& data, double centreX = 320, int mode = 4, const std::string& primary = "",
                     int eci = 0, int saIndex = 0, int saCount = 0) {
   testkit::SceneOptions o;
@@ -73,7 +54,7 @@ testkit::Scene Maxi(const std::string& data, double centreX = 320, int mode = 4,
   o.data = "layout";
   o.given_rows = 33;
   o.given_cols = 30;
-  o.given_modules = Modules(data, mode, primary, eci, saIndex, saCount);
+  o.given_modules = legacy_test::MaxiModules(data, mode, primary, eci, saIndex, saCount);
   o.module = 3.5;
   o.angle = 10;
   o.blur = 0.6;

@@ -55,17 +55,17 @@ std::int64_t Correlate(const PickLineElement* a, std::int32_t averageA, const Pi
 
 // Every output worked out from its nine taps on the stretched, doubled line.
 void SharpenDoubled(const PickLineElement* s, unsigned count, PickLineElement* f) {
-  auto entry = [&](unsigned index) -> const PickLineElement& {
-    if (index < 7) return s[0];
-    if (index >= 7 + 2 * count) return s[count - 1];
-    return s[(index - 7) / 2];
-  };
-  static const int kTaps[9] = {-12, 16, -27, 81, 128, 81, -27, 16, -12};
-  static const unsigned kAt[9] = {0, 2, 4, 6, 7, 8, 10, 12, 14};
+  if (count == 0) return;
+  // The doubled line written out: seven copies of the first sample, every sample twice, and enough
+  // copies of the last for the last output's window.
+  std::vector<PickLineElement> line(7, s[0]);
+  for (unsigned i = 0; i < count; ++i) line.insert(line.end(), 2, s[i]);
+  line.resize(2 * count + 15, s[count - 1]);
+  static const int kFilter[15] = {-12, 0, 16, 0, -27, 0, 81, 128, 81, 0, -27, 0, 16, 0, -12};
   for (unsigned o = 0; o < 2 * count; ++o) {
     std::int64_t level = 0;
-    for (int t = 0; t < 9; ++t) level += kTaps[t] * entry(o + kAt[t]).level;
-    f[o] = PickLineElement{entry(o + 7).position, static_cast<std::int32_t>(level / 244)};
+    for (unsigned k = 0; k < 15; ++k) level += static_cast<std::int64_t>(kFilter[k]) * line[o + k].level;
+    f[o] = PickLineElement{line[o + 7].position, static_cast<std::int32_t>(level / 244)};
   }
 }
 

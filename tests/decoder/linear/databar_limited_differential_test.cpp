@@ -72,13 +72,47 @@ void InOrder(const MagnitudeAndIndex* r, unsigned (&out)[7]) {
   for (int k = 0; k < 7; ++k) out[r[k].index / 2] = r[k].moduleCount;
 }
 
+// n choose r (0 when r < 0 or r > n).
+unsigned Choose(int n, int r) {
+  if (r < 0 || r > n) return 0;
+  std::uint64_t c = 1;
+  for (int i = 1; i <= r; ++i) c = c * static_cast<std::uint64_t>(n - r + i) / static_cast<std::uint64_t>(i);
+  return static_cast<unsigned>(c);
+}
+
+// The value of a width pattern among the patterns of the same total and element count whose widths
+// stay within `widest` (and that hold a one-module element when one is required), counted as the
+// symbology's standard counts them: element by element, the patterns whose element is narrower.
 unsigned Value(const unsigned* modules, unsigned n, unsigned widest, bool narrowRequired) {
-  unsigned copy[7];
-  for (unsigned k = 0; k < n; ++k) copy[k] = modules[k];
-  const auto stack = StackInterface<unsigned>{copy, copy + n - 1, copy + n - 1};
-  unsigned v = 0;
-  RSSCalculation::CalcRSSValue(stack, widest, narrowRequired, v);
-  return v;
+  const int elements = static_cast<int>(n), maxWidth = static_cast<int>(widest);
+  int total = 0;
+  for (unsigned k = 0; k < n; ++k) total += static_cast<int>(modules[k]);
+  long long value = 0;
+  bool allWide = true;  // no one-module element so far
+  for (int bar = 0; bar < elements - 1; ++bar) {
+    int width = 1;
+    bool narrowHere = true;
+    for (; width < static_cast<int>(modules[bar]); ++width, narrowHere = false) {
+      const bool noNarrowYet = allWide && !narrowHere;
+      long long sub = Choose(total - width - 1, elements - bar - 2);
+      if (narrowRequired && noNarrowYet && total - width - (elements - bar - 1) >= elements - bar - 1) {
+        sub -= Choose(total - width - (elements - bar), elements - bar - 2);
+      }
+      if (elements - bar - 1 > 1) {
+        long long less = 0;
+        for (int widestRest = total - width - (elements - bar - 2); widestRest > maxWidth; --widestRest) {
+          less += Choose(total - width - widestRest - 1, elements - bar - 3);
+        }
+        sub -= less * (elements - 1 - bar);
+      } else if (total - width > maxWidth) {
+        --sub;
+      }
+      value += sub;
+    }
+    if (width == 1) allWide = false;
+    total -= static_cast<int>(modules[bar]);  // an empty element (no pattern has one) takes nothing
+  }
+  return static_cast<unsigned>(value);
 }
 
 bool CalcFinderBarSymbol(const CommonPartialScanData& w, bool colourZeroAddsRow, BarSymbolForRSSLimited& out) {

@@ -118,55 +118,51 @@ bool CalcBarSymbol(const CommonPartialScanData& w, int first, bool inverted, std
   if (semi1 < 0 || semi2 < 0) return false;
   const Split& w1 = splits[semi1];
   const Split& w2 = splits[2 + semi2];
-  const int decided = Select(w1, w2, t);
-  const Split* chosen;
-  const Split* rival;
-  bool ambiguous = false;
-  if (decided >= 0) {
-    chosen = decided == 0 ? &w1 : &w2;
-    rival = decided == 0 ? &w2 : &w1;
-  } else if (known != nullptr) {
-    unsigned c1 = 0, c2 = 0;
-    const bool first1 = MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{w1.bars, 2},
-                                                       VirtualArray<const MagnitudeAndIndex>{w1.spaces, 2}, false, c1) &&
-                        c1 == (*known & 127u);
-    if (!first1 && !(MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{w2.bars, 2},
-                                                     VirtualArray<const MagnitudeAndIndex>{w2.spaces, 2}, false, c2) &&
-                     c2 == (*known & 127u))) {
+  // Which semifinalist wins: the weights when they decide, else the known code, else the module
+  // sizes of the characters around (and then the pick stays in doubt).
+  auto spells = [&known](const Split& x) {
+    unsigned c = 0;
+    return MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{x.bars, 2},
+                                          VirtualArray<const MagnitudeAndIndex>{x.spaces, 2}, false, c) &&
+           c == (*known & 127u);
+  };
+  int pick = Select(w1, w2, t);
+  const bool ambiguous = pick < 0 && known == nullptr;
+  if (pick < 0 && known != nullptr) {
+    if (spells(w1)) {
+      pick = 0;
+    } else if (spells(w2)) {
+      pick = 1;
+    } else {
       return false;
     }
-    chosen = first1 ? &w1 : &w2;
-    rival = first1 ? &w2 : &w1;
-  } else {
-    const bool first = Misfit(w1.u, b, s, eb, es) < Misfit(w2.u, b, s, eb, es);
-    chosen = first ? &w1 : &w2;
-    rival = first ? &w2 : &w1;
-    ambiguous = true;
+  } else if (ambiguous) {
+    pick = Misfit(w1.u, b, s, eb, es) < Misfit(w2.u, b, s, eb, es) ? 0 : 1;
   }
-  const std::int64_t u = chosen->u;
-  if (t * (4 * u - 7) > 28 * b || 28 * b > t * (4 * u + 7)) return false;
-  if (known == nullptr && (8 * u * base.bars[0].magnitude < b || 8 * (7 - u) * base.spaces[0].magnitude < s)) {
-    return false;
-  }
+  const Split* chosen = pick == 0 ? &w1 : &w2;
+  const Split* rival = pick == 0 ? &w2 : &w1;
+  // The bars' share of the weight lies within a quarter of u / 7, and (without a known code) neither
+  // lighter element weighs under an eighth of its colour's module.
+  const std::int64_t u = chosen->u, barShare = 28 * b;
+  if (barShare < t * (4 * u - 7) || barShare > t * (4 * u + 7)) return false;
+  const bool thinBar = 8 * u * base.bars[0].magnitude < b;
+  const bool thinSpace = 8 * (7 - u) * base.spaces[0].magnitude < s;
+  if (known == nullptr && (thinBar || thinSpace)) return false;
   unsigned code = 0;
-  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{chosen->bars, 2},
-                                      VirtualArray<const MagnitudeAndIndex>{chosen->spaces, 2}, false, code) ||
-      code > 127) {
-    return false;
-  }
+  const VirtualArray<const MagnitudeAndIndex> chosenBars{chosen->bars, 2}, chosenSpaces{chosen->spaces, 2};
+  if (!MagnitudeAndIndex::CalcPattern(chosenBars, chosenSpaces, false, code) || code >= 128) return false;
+  const PartialScanElement* e = w.elements + first;
   out.symbol.value = code;
-  const PartialScanElement& a = w.elements[first];
-  const PartialScanElement& z = w.elements[first + 3];
-  out.symbol.begin = a.begin < z.begin ? a.begin : z.begin;
-  out.symbol.end = a.end > z.end ? a.end : z.end;
+  out.symbol.begin = std::min(e[0].begin, e[3].begin);
+  out.symbol.end = std::max(e[0].end, e[3].end);
   out.symbol.moduleWidth = static_cast<std::uint32_t>((out.symbol.end - out.symbol.begin) / 7);
   out.symbol.contrast = static_cast<std::uint32_t>(hi - lo);
   out.symbol.flag = 0;
-  out.barModules = chosen->u;
-  out.rivalModules = rival->u;
-  out.ambiguous = ambiguous;
   out.barSum = b;
   out.spaceSum = s;
+  out.ambiguous = ambiguous;
+  out.barModules = chosen->u;
+  out.rivalModules = rival->u;
   return true;
 }
 
@@ -175,23 +171,22 @@ bool WholePattern(const CommonPartialScanData& w, bool inverted, unsigned barMod
                   unsigned& pattern) {
   MagnitudeAndIndex bars[8], spaces[8];
   unsigned nb = 0, ns = 0;
+  // Each colour's elements in line order: more than eight of one colour, or more elements of a
+  // colour than its modules, make no whole pattern.
   for (int k = 0; k < w.count && k < 16; ++k) {
     const PartialScanElement& e = w.elements[k];
-    const MagnitudeAndIndex r{k, 0, e.weight, e.Width(), e.length};
-    if (IsBar(e, inverted)) {
-      if (nb == 8) return false;
-      bars[nb++] = r;
-    } else {
-      if (ns == 8) return false;
-      spaces[ns++] = r;
-    }
+    const bool bar = IsBar(e, inverted);
+    unsigned& n = bar ? nb : ns;
+    if (n == 8) return false;
+    (bar ? bars : spaces)[n++] = MagnitudeAndIndex{k, 0, e.weight, e.Width(), e.length};
   }
-  if (nb + ns != static_cast<unsigned>(w.count) || nb > barModules || ns > spaceModules) return false;
-  VirtualArray<MagnitudeAndIndex> bv{bars, nb}, sv{spaces, ns};
-  MagnitudeAndIndex::SortByMagnitude(bv);
-  MagnitudeAndIndex::SortByMagnitude(sv);
-  MagnitudeAndIndex::CalcUnitWidth(bv, barModules, 1, 4, 0);
-  MagnitudeAndIndex::CalcUnitWidth(sv, spaceModules, 1, 4, 0);
+  if (nb + ns != static_cast<unsigned>(w.count)) return false;
+  if (nb > barModules || ns > spaceModules) return false;
+  VirtualArray<MagnitudeAndIndex> barView{bars, nb}, spaceView{spaces, ns};
+  MagnitudeAndIndex::SortByMagnitude(barView);
+  MagnitudeAndIndex::SortByMagnitude(spaceView);
+  MagnitudeAndIndex::CalcUnitWidth(barView, barModules, 1, 4, 0);
+  MagnitudeAndIndex::CalcUnitWidth(spaceView, spaceModules, 1, 4, 0);
   return MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{bars, nb},
                                         VirtualArray<const MagnitudeAndIndex>{spaces, ns}, false, pattern);
 }

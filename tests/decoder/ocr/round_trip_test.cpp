@@ -186,11 +186,24 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
       {"HOT_PRINT_NUM", 4938, HotPrintNumTable::sampleTable, HotPrintNumTable::count},
       {"CABRION_LIGHT_NUM", 5427, CabrionLightNumTable::sampleTable, CabrionLightNumTable::count},
       {"TICKET_CONDENSED", 9874, TicketCondensedTable::sampleTable, TicketCondensedTable::count},
+      {"E_13B", 9699, MICRE13BTable::sampleTable, MICRE13BTable::count},
+      {"DOTCHAR", 11562, DotCharTable::sampleTable, DotCharTable::count},
+      {"DOTCHAR2", 12054, DotChar2Table::sampleTable, DotChar2Table::count},
+      {"DOTCHAR3", 12129, DotChar3Table::sampleTable, DotChar3Table::count},
+      {"DOTCHAR4", 14609, DotChar4Table::sampleTable, DotChar4Table::count},
+      {"DOTCHAR5", 4965, DotChar5Table::sampleTable, DotChar5Table::count},
+      {"DIGITAL_NUM1", 28158, DigitalNum1Table::sampleTable, DigitalNum1Table::count},
+      {"DIGITAL_NUM2", 9107, DigitalNum2Table::sampleTable, DigitalNum2Table::count},
+      {"WIN_PRODUCT_KEY", 5172, WinProductKeyTable::sampleTable, WinProductKeyTable::count},
+      {"IDS_CAD1", 5579, IDSCAD1Table::sampleTable, IDSCAD1Table::count},
+      {"IDS_CAD2", 5580, IDSCAD2Table::sampleTable, IDSCAD2Table::count},
+      {"LONG_BOLD_GOTHIC", 12648, LongBoldGothicTable::sampleTable, LongBoldGothicTable::count},
   };
   for (const Text& t : fonts) {
     std::string repertoire;
     for (unsigned i = 0; i < t.count; ++i)
-      if (repertoire.find(t.table[i]->character) == std::string::npos) repertoire += t.table[i]->character;
+      if (t.table[i]->signal48.count != 0 && repertoire.find(t.table[i]->character) == std::string::npos)
+        repertoire += t.table[i]->character;  // E-13B's symbols of separate parts trace as no one outline
     yenAtBackslash = t.yen;
     const Figures f = RoundTrip(t.key, t.height, t.table, t.count, repertoire, true);
     yenAtBackslash = false;

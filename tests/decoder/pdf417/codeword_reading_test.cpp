@@ -2,7 +2,9 @@
 // pixels, bars grown or shrunk by ink spread, and edges jittered, give back value and cluster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -129,16 +131,14 @@ bool PlainReadRap(const std::int32_t (&w)[6], std::uint8_t& address) {
   for (int k = 0; k < 6; ++k) total += w[k];
   if (total <= 0) return false;
   int m[6];
+  // Ten modules, one to five per element; the bars as runs of zeros, the spaces as runs of ones;
+  // the table holds the eight middle modules (the first is always a bar's, the last a space's).
   auto lookUp = [&]() {
-    int sum = 0;
+    if (std::any_of(m, m + 6, [](int v) { return v < 1 || v > 5; })) return false;
+    if (std::accumulate(m, m + 6, 0) != 10) return false;
     unsigned pattern = 0;
-    for (int k = 0; k < 6; ++k) {
-      if (m[k] < 1 || m[k] > 5) return false;
-      sum += m[k];
-      for (int j = 0; j < m[k]; ++j) pattern = pattern << 1 | static_cast<unsigned>(k % 2);
-    }
-    if (sum != 10) return false;
-    address = MicroPDFCharacterTable::table[(pattern >> 1) & 255];
+    for (int k = 0; k < 6; ++k) pattern = (pattern << m[k]) | (k % 2 == 1 ? (1u << m[k]) - 1 : 0u);
+    address = MicroPDFCharacterTable::table[(pattern / 2) % 256];
     return address != MicroPDFCharacterTable::kNone;
   };
   for (int k = 0; k < 6; ++k) m[k] = static_cast<int>((10 * static_cast<std::int64_t>(w[k]) + total / 2) / total);

@@ -28,29 +28,21 @@ constexpr std::int32_t kMinimumSlope = 24;
 unsigned SampleLine(const GrayImage& image, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy,
                     unsigned maxSamples, bool negative, unsigned& first, std::uint16_t* samples) {
   if (image.width < 2 || image.height < 2) return 0;
-  std::int64_t lo = 0, hi = static_cast<std::int64_t>(maxSamples) * 4;
-  const std::int64_t limit[2] = {static_cast<std::int64_t>(image.width - 2) << 16,
-                                 static_cast<std::int64_t>(image.height - 2) << 16};
-  const std::int64_t start[2] = {x, y};
-  const std::int64_t step[2] = {dx, dy};
-  for (int a = 0; a < 2; ++a) {
-    if (step[a] == 0) {
-      if (start[a] < 0 || start[a] > limit[a]) return 0;
-      continue;
+  // The first and the last step whose position lies in the sampled area (a point and its right and
+  // lower neighbours inside the frame), found by trying every step: the steps inside are one run.
+  const std::int64_t maxX = static_cast<std::int64_t>(image.width - 2) << 16;
+  const std::int64_t maxY = static_cast<std::int64_t>(image.height - 2) << 16;
+  std::int64_t lo = -1, hi = -1;
+  for (std::int64_t t = 0; t <= static_cast<std::int64_t>(maxSamples) * 4; ++t) {
+    const std::int64_t px = x + t * dx, py = y + t * dy;
+    if (px >= 0 && px <= maxX && py >= 0 && py <= maxY) {
+      if (lo < 0) lo = t;
+      hi = t;
+    } else if (lo >= 0) {
+      break;
     }
-    std::int64_t t0, t1;
-    if (step[a] > 0) {
-      t0 = start[a] >= 0 ? 0 : (-start[a] + step[a] - 1) / step[a];
-      t1 = (limit[a] - start[a]) >= 0 ? (limit[a] - start[a]) / step[a] : -1;
-    } else {
-      const std::int64_t s = -step[a];
-      t0 = start[a] <= limit[a] ? 0 : (start[a] - limit[a] + s - 1) / s;
-      t1 = start[a] >= 0 ? start[a] / s : -1;
-    }
-    if (t0 > lo) lo = t0;
-    if (t1 < hi) hi = t1;
   }
-  if (hi < lo) return 0;
+  if (lo < 0) return 0;
   std::int64_t n = hi - lo + 1;
   if (n > maxSamples) n = maxSamples;
   first = static_cast<unsigned>(lo);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,32 @@ TEST_F(PostalScenes, DecodingAllocatesNothing) {
   qrtest::ReadInto(s.frame.pixels, c);
   EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_EQ(c.calls, 1);
+}
+
+// A reader never sends a wrong text: over bar pitches 2.5 to 6 pixels and the five angles every
+// read is the symbol's data; a miss is allowed. Bars one pixel wide (pitch 3.6) once gave a coarse
+// 2-state string of lost tall bars that passed Planet's check digit: "55555555555".
+TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
+  const Symbol* symbols[] = {&kPostnet, &kPlanet};
+  const double angles[] = {0, 30, 90, 180, 270};
+  unsigned reads = 0, views = 0;
+  for (const Symbol* sym : symbols) {
+    for (int tenth = 25; tenth <= 60; ++tenth) {
+      for (double angle : angles) {
+        const View v{tenth / 20.0, angle, 0, 0};
+        testkit::Scene s = Render(*sym, v);
+        ASSERT_TRUE(s.ok) << s.error;
+        const Captured c = qrtest::Read(s.frame.pixels);
+        ++views;
+        if (c.calls == 0) continue;
+        ++reads;
+        EXPECT_EQ(c.data, sym->expected) << sym->data << " pitch " << tenth / 10.0 << " angle " << angle;
+        EXPECT_EQ(c.symbology, sym->tag) << sym->data << " pitch " << tenth / 10.0 << " angle " << angle;
+      }
+    }
+  }
+  std::printf("postal sweep: %u of %u views read\n", reads, views);
+  EXPECT_GE(2 * reads, views);  // reading nothing is not the answer
 }
 
 }  // namespace

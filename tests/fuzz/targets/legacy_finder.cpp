@@ -10,17 +10,12 @@
 #include "legacy/engine_state.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
+#include "legacy_reader.h"
 
 namespace {
 
 using namespace legacy;
-
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  int Byte() { return at < size ? data[at++] : 0; }
-};
+using legacy_fuzz::Reader;
 
 }  // namespace
 

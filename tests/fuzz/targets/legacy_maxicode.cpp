@@ -3,12 +3,15 @@
 // reached with any data stream), with a few errors added from the input.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "legacy/engine_state.h"
 #include "legacy/field_rs.h"
 #include "legacy/maxicode.h"
 #include "legacy/settings_getters.h"
+
+#include "../../decoder/legacy/gf64_encoder.h"
 
 namespace {
 
@@ -27,29 +30,10 @@ class Settings final : public LegacySettingsSource {
 
 // Checks of a GF(64) codeword (generator roots alpha^1 .. alpha^(n-k)), written after its data.
 void Encode(unsigned char* word, int n, int k) {
-  int exp[63], log[64] = {};
-  int v = 1;
-  for (int i = 0; i < 63; ++i) {
-    exp[i] = v;
-    log[v] = i;
-    v <<= 1;
-    if (v & 64) v ^= 0x43;
-  }
-  auto mul = [&](int a, int b) { return a == 0 || b == 0 ? 0 : exp[(log[a] + log[b]) % 63]; };
-  int g[64] = {1};
-  int degree = 0;
-  for (int r = 1; r <= n - k; ++r) {
-    for (int i = degree + 1; i > 0; --i) g[i] ^= mul(g[i - 1], exp[r % 63]);
-    ++degree;
-  }
-  int work[64] = {};
-  for (int i = 0; i < k; ++i) work[i] = word[i] & 63;
-  for (int i = 0; i < k; ++i) {
-    const int c = work[i];
-    if (c == 0) continue;
-    for (int j = 0; j <= degree; ++j) work[i + j] ^= mul(c, g[j]);
-  }
-  for (int i = k; i < n; ++i) word[i] = static_cast<unsigned char>(work[i]);
+  std::vector<unsigned short> data(word, word + k);
+  for (unsigned short& d : data) d &= 63;
+  const std::vector<unsigned short> coded = legacy_test::Gf64().Encode(data, n);
+  for (int i = k; i < n; ++i) word[i] = static_cast<unsigned char>(coded[i]);
 }
 
 void Place(const unsigned char* cw) {

@@ -8,18 +8,13 @@
 #include "legacy/engine_state.h"
 #include "legacy/geometry.h"
 #include "legacy/runlength.h"
+#include "legacy_reader.h"
 
 namespace {
 
 using namespace legacy;
 
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  int Byte() { return at < size ? data[at++] : 0; }
-  int Signed(int span) { return Byte() % (2 * span + 1) - span; }
-};
+using legacy_fuzz::Reader;
 
 // Every buffer gets a guard word after its capacity.
 constexpr unsigned short kGuard = 0xBEEF;

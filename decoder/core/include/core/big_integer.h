@@ -26,15 +26,8 @@ class CommonBigInteger {
   void Copy(unsigned long long value);  // needs count >= 2
   void Copy(long long value);           // needs count >= 2
 
-  void Invert();
-  void Increment();
-  void Decrement();
-  void Minus();
   void Add(const CommonBigInteger& other);
   void Sub(const CommonBigInteger& other);
-  void And(const CommonBigInteger& other);
-  void Or(const CommonBigInteger& other);
-  void XOr(const CommonBigInteger& other);
   void Mul(const CommonBigInteger& other, CommonBigInteger& product) const;
   void LeftShift(unsigned n);
   void RightShift(unsigned n);
@@ -42,10 +35,8 @@ class CommonBigInteger {
   // The divisor is used as work space and restored; this becomes the remainder. A zero divisor
   // does not trap (see the tests for what it gives).
   void Div(const CommonBigInteger& divisor, CommonBigInteger& quotient);
-  void Mod(const CommonBigInteger& divisor);
   // Quotient rounded towards minus infinity; what is left in this is not a corrected remainder.
   void DivSign(const CommonBigInteger& divisor, CommonBigInteger& quotient);
-  void ModSign(const CommonBigInteger& divisor);
 
   int GetInt() const { return static_cast<int>(words[0]); }
   unsigned GetUInt() const { return words[0]; }

@@ -88,8 +88,6 @@ class BinarizationSubroutine {
 
 class CommonBinarizationSubroutine {
  public:
-  // The threshold-calculator cell measure at p over the pair at a distance of two cells.
-  static bool CalcFirstGapAndThresholdMapPart(const CommonLuminanceMap& map, const Point& p, WeightLuminance& out);
   // Measures every second cell from (r.left - 3, r.top - 3) to (r.right + 3, r.bottom + 3).
   static bool CalcFirstGapAndThresholdMap(const CommonLuminanceMap& map, const Rectangle& r,
                                           CommonWeightLuminanceMap& out);

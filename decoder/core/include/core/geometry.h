@@ -67,7 +67,6 @@ class Geometry {
   static void CalcCenterPoint(const Point& p, const Point& q, Point& r) { CalcDividingPoint(1, p, 1, q, r); }
   static void CalcCenterPoint(int a, const Point& p, int b, const Point& q, Point& r) { CalcDividingPoint(a, p, b, q, r); }
   static void CalcCenterPoint(const Region& region, Point& r);
-  static void CalcExternallyDividingPoint(int a, const Point& p, int b, const Point& q, Point& r);
 
   static void CalcLine(const Point& p1, const Point& p2, Line& line);
   static bool CalcCrossPoint(const Line& l1, const Line& l2, Point& x);

@@ -97,8 +97,6 @@ void SweepOffset(const PickLineElement* a, const PickLineElement* b, const std::
                  std::int64_t* best, std::uint32_t* least, std::int32_t* shifts, bool wide = true,
                  const SweepLanes* lanes = nullptr);
 
-// Whether this host tells the sweep's sides apart four positions at a time when asked (wide).
-bool SweepHasWideLanes();
 
 // The pairs of lines the line correction correlates at offset i (0 .. 2d): the pair d apart, and
 // between the ends a pair a little closer; returns how many.

@@ -88,7 +88,6 @@ class WPCDecoder : public BarSymbolDecoder {
                                      bool allow2, bool allow5) const;
   // The orientation a block's voted pattern tells; false with fewer than three votes for it.
   static bool JudgeReverce(const MultiLineBlockData& block, bool& reversed);
-  bool IsEnableAnyAddon() const;
 
   // Check characters, each over the main characters walked from the check character.
   static bool CheckWPC12(const StackInterface<BarSymbol>& bars, bool reversed);

@@ -31,8 +31,6 @@ struct QRFinderRegion {
   // Point at module (a, b) of the finder's own frame, module (0, 0) at corner 0, in 1/256 pixel.
   Point ModulePoint(int a, int b) const;
   Point ModulePoint256(int a256, int b256) const;
-  // Mean side length in 1/256 pixel over six: the module pitch.
-  std::int32_t ModulePitch() const;
 
   static bool CalcModuleSize(const StackInterface<QRFinderRegion>& finders, unsigned& size);
 };

@@ -156,7 +156,6 @@ class CalcModel2QRCodeMeshSubroutine {
   bool CalcMiniFinders(const GrayImage& image, const QRFinderRegion* ul, const QRFinderRegion* ur,
                        const QRFinderRegion* ll, bool negative, unsigned version) const;
   bool CalcMiniFinder(int c, int r) const;
-  std::int32_t CalcMiniFinderPosition(int index) const;
   bool SearchNextMiniFinderOnTable(int c, int r, int direction, int& c1, int& r1, int& c2, int& r2) const;
   bool CorrectMiniFinder(const GrayImage& image, int c, int r, bool negative) const;
   void Grow(const GrayImage& image, bool negative, unsigned version, unsigned* front, unsigned count) const;

@@ -151,6 +151,12 @@ constexpr unsigned count = 61;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace MSMinchoTable
 
+// E_13B
+namespace MICRE13BTable {
+constexpr unsigned count = 14;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace MICRE13BTable
+
 // DELIVERY_SLIPS_NUM
 namespace DeliverySlipsNumTable {
 constexpr unsigned count = 10;
@@ -163,6 +169,36 @@ constexpr unsigned count = 12;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace HotPrintNumTable
 
+// DOTCHAR
+namespace DotCharTable {
+constexpr unsigned count = 39;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotCharTable
+
+// DOTCHAR2
+namespace DotChar2Table {
+constexpr unsigned count = 38;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar2Table
+
+// DOTCHAR3
+namespace DotChar3Table {
+constexpr unsigned count = 19;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar3Table
+
+// DOTCHAR4
+namespace DotChar4Table {
+constexpr unsigned count = 13;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar4Table
+
+// DOTCHAR5
+namespace DotChar5Table {
+constexpr unsigned count = 21;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DotChar5Table
+
 // CABRION_LIGHT_NUM
 namespace CabrionLightNumTable {
 constexpr unsigned count = 10;
@@ -174,5 +210,41 @@ namespace TicketCondensedTable {
 constexpr unsigned count = 11;
 extern const CharacterSample* const sampleTable[count];
 }  // namespace TicketCondensedTable
+
+// DIGITAL_NUM1
+namespace DigitalNum1Table {
+constexpr unsigned count = 10;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DigitalNum1Table
+
+// DIGITAL_NUM2
+namespace DigitalNum2Table {
+constexpr unsigned count = 10;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace DigitalNum2Table
+
+// WIN_PRODUCT_KEY
+namespace WinProductKeyTable {
+constexpr unsigned count = 27;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace WinProductKeyTable
+
+// IDS_CAD1
+namespace IDSCAD1Table {
+constexpr unsigned count = 36;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace IDSCAD1Table
+
+// IDS_CAD2
+namespace IDSCAD2Table {
+constexpr unsigned count = 36;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace IDSCAD2Table
+
+// LONG_BOLD_GOTHIC
+namespace LongBoldGothicTable {
+constexpr unsigned count = 42;
+extern const CharacterSample* const sampleTable[count];
+}  // namespace LongBoldGothicTable
 
 }  // namespace DEC2DZarn

@@ -38,9 +38,6 @@ class CommonPartialScanData {
   static constexpr int kMaxElements = 32;
   using LineIterator = ArrayIterator<const ScanElement>;
 
-  // Level statistics and weights of the current elements; p is the level before the window.
-  bool CalcMagnitude(int previousLevel);
-  bool CalcReverceMagnitude(int previousLevel);
 
   bool Set(const LineIterator& line);
   bool ReverceSet(const LineIterator& line);

@@ -55,13 +55,11 @@ constexpr std::size_t kLogEntries = 4096;
 // "S_PARM 0x1000 1/100", "S_FMT 640x480 0x20303159", "REQBUFS 5", "QUERYBUF 2", "MMAP 2",
 // "QBUF 2", "STREAMON", "DQBUF 2", "G_CTRL 0x980913", "STREAMOFF", "MUNMAP 2".
 std::vector<std::string> log();
-void clearLog();
 // Indices in QBUF order (the buffers the camera gave back).
 std::vector<int> queued();
 
 // The current value of a control (gain 0x009e0903, exposure 0x00980911, flips, strobe 0x00981901).
 int control(std::uint32_t id);
-void setControl(std::uint32_t id, int value);
 
 }  // namespace camera
 }  // namespace hostsim

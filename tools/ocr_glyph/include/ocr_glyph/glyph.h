@@ -1,5 +1,5 @@
 // Host only: unhinted glyph outlines loaded with FreeType (font units, y up), flattened to
-// polygons, and our own coverage sampler that fills them into 10-bit grey frames.
+// polygons (a bitmap face's pixels as round dots), and our own coverage sampler that fills them into 10-bit grey frames.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,7 @@ class Face {
  private:
   struct Impl;
   bool LoadIndex(unsigned index, Glyph& glyph) const;
+  bool LoadOutline(unsigned index, Glyph& glyph) const;
   std::unique_ptr<Impl> impl_;
   std::string error_;
 };
@@ -47,6 +48,10 @@ struct Affine {
   double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
   Pt Apply(const Pt& p) const { return Pt{a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
 };
+
+// Emboldens (or spreads the ink of) a glyph: the union of copies moved round a circle of the
+// radius (font units); nonzero winding makes the overlaps one shape.
+void Spread(Glyph& glyph, double radius);
 
 // Coverage of each pixel of a width x height frame by the polygons (pixel units, y down), in
 // 1/256: 16 x 16 samples a pixel, nonzero winding. Adds to cover, clamped at 256.

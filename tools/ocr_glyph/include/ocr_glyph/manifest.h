@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ocr_glyph/glyph.h"
+
 namespace ocrglyph {
 
 struct Variant {
@@ -42,9 +44,37 @@ struct Table {
     std::string face;
     double factor;
   };
-  std::map<unsigned char, Form> forms;  // the first sample of a code from another face, scaled
+  // An entry made equal to an entry of a table built before (all but its 32-point signal when
+  // keep32 is set: that one stays the entry's own).
+  struct Copy {
+    unsigned entry;
+    std::string table;
+    unsigned from;
+    bool keep32;
+  };
+  std::vector<Copy> copies;
+  // A quoted range of a measure (width, height, size, norm48, profile): the named entries carry
+  // its ends, every other entry lies inside.
+  struct Range {
+    std::string field;
+    long long min, max;
+    std::vector<unsigned> minEntries, maxEntries;
+    unsigned first = 0, last = ~0u;  // the entries it spans
+  };
+  std::vector<Range> ranges;
+  // Quoted measures of an entry that is not a character's first sample.
+  struct Pin {
+    unsigned entry;
+    int size, width, height;
+  };
+  std::vector<Pin> pins;
+  std::map<unsigned char, Form> forms;
+  // A table drawn without a face: per code rectangles (x0 y0 x1 y1, y up) on a grid.
+  std::map<unsigned char, std::vector<Pt>> rects;  // corner pairs
+  std::string profileOnly;  // codes stored as profile-only samples  // the first sample of a code from another face, scaled
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
   double widthScale = 1;    // across the reading direction, to the quoted proportions
+  double spread = 0;        // emboldened by this many font units of the main face
 };
 
 // Text with \xNN escapes as bytes.
@@ -53,7 +83,6 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
 
 }  // namespace ocrglyph
 
-#include "ocr_glyph/glyph.h"
 
 namespace ocrglyph {
 

@@ -1,4 +1,4 @@
-#include "app/timed_event.h"
+#include "base/timed_event.h"
 
 #include <chrono>
 

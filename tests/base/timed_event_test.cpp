@@ -1,5 +1,5 @@
 // Timer threads: fixed-rate deadlines, overlapping firings, restarts, one-shots and zero periods.
-#include "app/timed_event.h"
+#include "base/timed_event.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,0 +1,55 @@
+// What the legacy engine's scene tests share: MaxiCode scenes, a settings source with fixed
+// answers, and handing a frame to the engine.
+#pragma once
+
+#include <string>
+
+#include "legacy/decode_driver.h"
+#include "legacy/engine_state.h"
+#include "legacy/settings_getters.h"
+#include "support/scene.h"
+
+namespace legacy_test {
+
+// A mode 4 MaxiCode symbol of `data` photographed at `module` pixels a module, turned by `angle`.
+inline testkit::Scene MaxiScene(const std::string& data, double module, double angle = 0, double noise = 0,
+                                double blur = 0) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = 4;
+  o.data = data;
+  o.module = module;
+  o.angle = angle;
+  o.noise = noise;
+  o.blur = blur;
+  return testkit::RenderScene(o);
+}
+
+// The symbologies a test switches on (none by default) and any length accepted.
+class Settings final : public legacy::LegacySettingsSource {
+ public:
+  bool qr = false, maxi = false, aztec = false;
+  bool Flag(legacy::LegacyFlag which) const override {
+    switch (which) {
+      case legacy::LegacyFlag::kQrCode: return qr;
+      case legacy::LegacyFlag::kMaxiCode: return maxi;
+      case legacy::LegacyFlag::kAztecCode: return aztec;
+      default: return false;
+    }
+  }
+  bool Lengths(legacy::LegacyLengths, legacy::LegacyLengthRecord& out) const override {
+    out = {0, {}, 1, 8000};
+    return true;
+  }
+};
+
+// The frame becomes the engine's image, with its per-image state and decode regions reset.
+inline void UseFrame(const testkit::Frame& f) {
+  legacy::decode_image_info.image = legacy::decode_image_info.orig_image = f.pixels.data();
+  legacy::decode_image_info.width = f.width;
+  legacy::decode_image_info.height = f.height;
+  legacy::reset_multi01();
+  legacy::calc_decode_regions();
+}
+
+}  // namespace legacy_test

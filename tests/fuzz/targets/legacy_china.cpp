@@ -1,0 +1,98 @@
+// Han Xin data path of the legacy engine on arbitrary input: the text stage on arbitrary corrected
+// bytes (first byte even); the codeword reading on an arbitrary module map of a chosen version,
+// level and mask followed by the text stage (first byte 1 mod 4); the module sampling through an
+// arbitrary lattice over a small arbitrary frame, then the same (first byte 3 mod 4). Text stays
+// inside ans_DATA, the data bytes inside the byte sequence, and answers are 0 or -1.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fuzz_support.h"
+#include "legacy/china.h"
+#include "legacy/decode_driver.h"
+#include "legacy/engine_state.h"
+
+namespace {
+
+using namespace legacy;
+
+void CheckText() {
+  const int answer = develop_text_CHINA();
+  FUZZ_CHECK(answer == 0 || answer == -1, "text answer " + std::to_string(answer));
+  FUZZ_CHECK(CHINA_final_data == ans_DATA, "text written outside ans_DATA");
+  FUZZ_CHECK(CHINA_final_data_count >= 0 && CHINA_final_data_count <= kAnsData,
+             "text length " + std::to_string(CHINA_final_data_count));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static bool started = false;
+  if (!started) {
+    InitDecodeMainEx();
+    started = true;
+  }
+  if (size < 1) return 0;
+  if ((data[0] & 1) == 0) {
+    const std::size_t n = size - 1 < static_cast<std::size_t>(kChinaByteSequence) ? size - 1 : kChinaByteSequence;
+    std::memcpy(CHINA_byte_sequence, data + 1, n);
+    CHINA_total_byte_count = static_cast<int>(n);
+    CheckText();
+    return 0;
+  }
+  if (size < 4) return 0;
+  const bool sampled = (data[0] & 3) == 3;
+  const int version = sampled ? 4 + data[1] % 81 : 1 + data[1] % 84;
+  unsigned short word[8] = {static_cast<unsigned short>((version + 20) / 16),
+                            static_cast<unsigned short>((version + 20) % 16),
+                            static_cast<unsigned short>(data[2] & 15), 0, 0, 0, 0, 0};
+  CHINA_FUNCTION_INFO_st info{};
+  FUZZ_CHECK(set_CHINA_function_info(&info, word) == 0, "version refused");
+  reset_multi01();
+  if (sampled) {
+    // Lattice points anywhere within +-1,024 pixels; the frame's samples repeat the input.
+    std::size_t at = 3;
+    auto next = [&]() { return data[at < size ? at++ : (at = 3, at++)]; };
+    for (int i = 0; i < kChinaLattice; ++i) {
+      for (int j = 0; j < kChinaLattice; ++j) {
+        int v[4];
+        for (int& b : v) b = next();
+        CHINA_lattice_points[i][j] = POINT_st{static_cast<std::int16_t>(v[0] << 8 | v[1]),
+                                              static_cast<std::int16_t>(v[2] << 8 | v[3])};
+      }
+    }
+    static std::uint16_t pixels[64 * 48];
+    for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(next() * 4);
+    decode_image_info.image = decode_image_info.orig_image = pixels;
+    decode_image_info.width = decode_image_info.orig_width = 64;
+    decode_image_info.height = decode_image_info.orig_height = 48;
+    const int sampledAnswer = sample_CHINA_modules(&info, data[2] >> 7);
+    decode_image_info.image = decode_image_info.orig_image = nullptr;
+    FUZZ_CHECK(sampledAnswer == 0 || sampledAnswer == -1, "sampling answer " + std::to_string(sampledAnswer));
+    if (sampledAnswer != 0) return 0;
+    for (int r = 0; r < info.size; ++r) {
+      for (int c = 0; c < info.size; ++c) {
+        FUZZ_CHECK(CHINA_module_map[r * kChinaMapStride + c] <= 1, "module value");
+      }
+    }
+  } else {
+    // The module bits repeat over the map; the rest of the map (stride 189) is left as it was.
+    const std::size_t bits = (size - 3) * 8;
+    std::size_t at = 0;
+    for (int r = 0; r < info.size; ++r) {
+      for (int c = 0; c < info.size; ++c, ++at) {
+        const std::size_t b = at % bits;
+        CHINA_module_map[r * kChinaMapStride + c] = static_cast<unsigned short>((data[3 + b / 8] >> (b % 8)) & 1);
+      }
+    }
+  }
+  const int answer = read_CHINA_codewords(&info);
+  FUZZ_CHECK(answer == 0 || answer == -1, "reading answer " + std::to_string(answer));
+  FUZZ_CHECK(multiple_label_count == 0, "a failed symbol kept in the result table");
+  if (answer == 0) {
+    FUZZ_CHECK(CHINA_total_byte_count > 0 && CHINA_total_byte_count <= kChinaByteSequence,
+               "data bytes " + std::to_string(CHINA_total_byte_count));
+    CheckText();
+  }
+  return 0;
+}
