@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <utility>
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/dotcode_decoder.h"
@@ -97,7 +100,8 @@ void CalcStepVectorSubroutine::SearchSmallestTriangle(unsigned b, bool increment
   Point* p = centres_->first;
   while (list.Count() > 0) {
     const unsigned d = *list.top;
-    if (d > b && near_.Count() < kNearVectors) PushVectorStack(p[b], p[d]);
+    // A new centre's neighbours are all older: each of those pairs is met only here.
+    if ((d > b || incremental) && near_.Count() < kNearVectors) PushVectorStack(p[b], p[d]);
     if (list.Count() < 2) break;
     list.Pop();
     SearchRightTriangle(b, d, list, !incremental);
@@ -326,8 +330,84 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     }
   }
   if (IsZero(v1.v) || IsZero(v2.v)) return false;
-  steps = StepVectors{{v1.v, v2.v, Vector{-v1.v.x, -v1.v.y}, Vector{-v2.v.x, -v2.v.y}}};
+  if (HalfDiagonals(v1.v, v2.v)) {
+    // One module along each axis is the sum and the difference of the half diagonals.
+    Vector a{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
+    Vector b{v2.v.x - v1.v.x, v2.v.y - v1.v.y};
+    if (std::abs(a.y) > std::abs(a.x) || (std::abs(a.y) == std::abs(a.x) && std::abs(b.x) > std::abs(b.y))) {
+      std::swap(a, b);
+    }
+    if (a.x < 0) a = Vector{-a.x, -a.y};
+    if (b.y < 0) b = Vector{-b.x, -b.y};
+    v1.v = a;
+    v2.v = b;
+  }
+  const StepVectors found{{v1.v, v2.v, Vector{-v1.v.x, -v1.v.y}, Vector{-v2.v.x, -v2.v.y}}};
+  if (!ExplainsCentres(found)) return false;
+  steps = found;
   return true;
+}
+
+// Near pairs of collected centres measured in the basis (v1, v2): whole numbers of both odd,
+// both even, one odd and one even, or off the lattice.
+CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(const Vector& v1,
+                                                                              const Vector& v2) const {
+  LatticeCounts counts{};
+  const std::int64_t det = static_cast<std::int64_t>(v1.x) * v2.y - static_cast<std::int64_t>(v1.y) * v2.x;
+  if (det == 0) return counts;
+  const std::int64_t reach = 4 * (std::abs(v1.x) + std::abs(v1.y) + std::abs(v2.x) + std::abs(v2.y));
+  const Point* p = centres_->first;
+  const unsigned n = centres_->Count();
+  for (unsigned i = 0; i < n; ++i) {
+    for (unsigned j = i + 1; j < n; ++j) {
+      const std::int64_t dx = p[j].x - p[i].x;
+      const std::int64_t dy = p[j].y - p[i].y;
+      if (std::abs(dx) > reach || std::abs(dy) > reach || (dx == 0 && dy == 0)) continue;
+      // Coordinates in 1/256; only near pairs, as errors in the vectors grow with distance.
+      const std::int64_t a = (dx * v2.y - dy * v2.x) * 256 / det;
+      const std::int64_t b = (static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * 256 / det;
+      const std::int64_t ra = (a >= 0 ? a + 128 : a - 128) / 256;
+      const std::int64_t rb = (b >= 0 ? b + 128 : b - 128) / 256;
+      if (std::abs(ra) > 4 || std::abs(rb) > 4) continue;
+      if (std::abs(a - ra * 256) > 64 || std::abs(b - rb * 256) > 64) {
+        ++counts.off;
+      } else if ((ra & 1) != (rb & 1)) {
+        ++counts.mixed;
+      } else if ((ra & 1) != 0) {
+        ++counts.odd;
+      } else {
+        ++counts.even;
+      }
+    }
+  }
+  return counts;
+}
+
+// The neighbour box holds the diagonal neighbours of an upright symbol and the two-module
+// neighbours of one turned by 45 degrees, so the pair vectors are half diagonals or steps. Dots
+// one diagonal apart lie an odd number of steps apart along both axes; measured in half
+// diagonals every two dots lie an even number apart.
+bool CalcStepVectorSubroutine::HalfDiagonals(const Vector& v1, const Vector& v2) const {
+  if (!NearlySquare(v1, v2)) return false;
+  const LatticeCounts c = CountLattice(v1, v2);
+  return c.odd == 0 && c.mixed == 0 && c.even >= 2;
+}
+
+// As long as each other within 4:3 and square to each other within 15 degrees.
+bool CalcStepVectorSubroutine::NearlySquare(const Vector& v1, const Vector& v2) {
+  const std::int64_t l1 = static_cast<std::int64_t>(v1.x) * v1.x + static_cast<std::int64_t>(v1.y) * v1.y;
+  const std::int64_t l2 = static_cast<std::int64_t>(v2.x) * v2.x + static_cast<std::int64_t>(v2.y) * v2.y;
+  const std::int64_t dot = static_cast<std::int64_t>(v1.x) * v2.x + static_cast<std::int64_t>(v1.y) * v2.y;
+  return 16 * l1 >= 9 * l2 && 16 * l2 >= 9 * l1 && 4 * std::abs(dot) <= (l1 < l2 ? l1 : l2);
+}
+
+// Steps averaged from pairs of different kinds (half diagonals and steps, both in the box at 45
+// degrees) are skewed or do not explain the collected dots: no attempt is spent on them.
+bool CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps) const {
+  if (!NearlySquare(steps.s[0], steps.s[1])) return false;
+  const LatticeCounts c = CountLattice(steps.s[0], steps.s[1]);
+  const unsigned on = c.odd + c.even;
+  return c.mixed == 0 && on >= 2 && 4 * c.off <= on;
 }
 
 }  // namespace DEC2DZarn

@@ -28,7 +28,6 @@ struct Row {
   double angle;
   bool invert;
   double blur, noise, gradient;
-  bool miss;  // pinned misses, explained at the table
 };
 
 testkit::Scene Render(const Row& r) {
@@ -47,29 +46,22 @@ testkit::Scene Render(const Row& r) {
 }
 
 TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
-  // Misses: an attempt starts at the sixth dot the search reports, and an area that failed is
-  // not tried again in the image. "DOTCODE 0123456789" (27 x 18): the rows are grown first while
-  // the columns are only nine wide; one real row shows a single dot there, and the growth stops
-  // short of it. "Pitch four, turned": the search reports dots of 2 to 3 pixels, so diagonal
-  // neighbours of the turned symbol lie outside the neighbour box and the dot pairs give half
-  // steps. "12345678901234" (pitch 3.5): the first attempt takes steps of 1.7 modules, later ones
-  // half diagonals from the pairs.
+  // "DOTCODE 0123456789" (27 x 18) has an outer row with a single dot among the nine columns
+  // confirmed when the rows are grown: it is found when the rows are probed again across all
+  // columns. At pitch 4 turned and at pitch 3.5 the search's dots hold no right triangle: the
+  // steps come from neighbour pairs, half diagonals at these sizes.
   const Row rows[] = {
-      {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, 0, true},
-      {"Pitch four, turned", 4, 30, false, 0.6, 4, 0.2, true},
-      {"Upside down", 5, 180, false, 0.5, 3, 0, false},
-      {"Light on dark", 5, 270, true, 0.5, 3, 0, false},
-      {"Pitch six", 6, 90, false, 0.8, 4, 0, false},
-      {"12345678901234", 3.5, 0, false, 0.4, 2, 0, true},
+      {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, 0},
+      {"Pitch four, turned", 4, 30, false, 0.6, 4, 0.2},
+      {"Upside down", 5, 180, false, 0.5, 3, 0},
+      {"Light on dark", 5, 270, true, 0.5, 3, 0},
+      {"Pitch six", 6, 90, false, 0.8, 4, 0},
+      {"12345678901234", 3.5, 0, false, 0.4, 2, 0},
   };
   for (const Row& r : rows) {
     testkit::Scene s = Render(r);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = qrtest::Read(s.frame.pixels);
-    if (r.miss) {
-      EXPECT_EQ(c.calls, 0) << r.data << " now reads: unpin it";
-      continue;
-    }
     ASSERT_EQ(c.calls, 1) << r.data;
     EXPECT_EQ(c.data, r.data);
     EXPECT_EQ(c.symbology, 40u);
@@ -84,7 +76,7 @@ TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
 }
 
 TEST_F(DotCodeScenes, OffReadsNothingAndDecodingAllocatesNothing) {
-  testkit::Scene s = Render(Row{"Pitch six", 6, 90, false, 0.8, 4, 0, false});
+  testkit::Scene s = Render(Row{"Pitch six", 6, 90, false, 0.8, 4, 0});
   ASSERT_TRUE(s.ok) << s.error;
   qrtest::Set(R"("read":{"dot_code":false})");
   EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0);
