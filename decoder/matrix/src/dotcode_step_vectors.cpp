@@ -11,6 +11,13 @@ namespace {
 Point Plus(const Point& p, const Vector& v) { return Point{p.x + v.x, p.y + v.y}; }
 Vector Half(const Vector& v) { return Vector{v.x / 2, v.y / 2}; }
 bool IsZero(const Vector& v) { return v.x == 0 && v.y == 0; }
+// 1 when v is u within a fifth of its size, -1 when it is -u so, else 0.
+int Agrees(const Vector& v, const Vector& u) {
+  const std::int32_t t = (std::abs(u.x) + std::abs(u.y)) / 5;
+  if (std::abs(v.x - u.x) <= t && std::abs(v.y - u.y) <= t) return 1;
+  if (std::abs(v.x + u.x) <= t && std::abs(v.y + u.y) <= t) return -1;
+  return 0;
+}
 std::int64_t Euclid(const Point& p, const Point& q) {
   return Geometry::CalcEuclideanDistance(Vector{q.x - p.x, q.y - p.y});
 }
@@ -303,18 +310,35 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
       near_.Push(v1);
     }
   } else {
+    // Grouped around the entry most others agree with: those along it, and those square to it.
+    // Entries of another symbol in the same collection, or half diagonals mixed with steps at 45
+    // degrees, are left out. (Splitting at 45 degrees from the image axes would part the half
+    // diagonals of an upright symbol arbitrarily.)
     std::int64_t sum1x = 0, sum1y = 0, sum2x = 0, sum2y = 0;
     int n1 = 0, n2 = 0, threshold = 128;
+    const NearDotVector* ref = near_.first;
+    unsigned best = 0;
+    for (const NearDotVector* it = near_.first; it <= near_.top; ++it) {
+      unsigned agree = 0;
+      for (const NearDotVector* jt = near_.first; jt <= near_.top; ++jt) {
+        if (Agrees(jt->v, it->v) != 0 || Agrees(jt->v, Vector{-it->v.y, it->v.x}) != 0) ++agree;
+      }
+      if (agree > best) {
+        best = agree;
+        ref = it;
+      }
+    }
+    const Vector r = ref->v;
+    const Vector q{-r.y, r.x};
     for (const NearDotVector* it = near_.first; it <= near_.top; ++it) {
       if (it->contrast > threshold) threshold = it->contrast;
-      if (it->v.x > (it->v.y < 0 ? -it->v.y : it->v.y)) {
-        sum1x += it->v.x;
-        sum1y += it->v.y;
+      if (const int sign = Agrees(it->v, r)) {
+        sum1x += sign * it->v.x;
+        sum1y += sign * it->v.y;
         ++n1;
-      } else {
-        const int sign = it->v.y < 0 ? -1 : 1;
-        sum2x += sign * it->v.x;
-        sum2y += sign * it->v.y;
+      } else if (const int sign2 = Agrees(it->v, q)) {
+        sum2x += sign2 * it->v.x;
+        sum2y += sign2 * it->v.y;
         ++n2;
       }
     }
@@ -330,6 +354,10 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     }
   }
   if (IsZero(v1.v) || IsZero(v2.v)) return false;
+  // v1 the more horizontal, pointing right; v2 pointing down.
+  if (std::abs(v1.v.y) > std::abs(v1.v.x) && std::abs(v2.v.x) >= std::abs(v2.v.y)) std::swap(v1, v2);
+  if (v1.v.x < 0) v1.v = Vector{-v1.v.x, -v1.v.y};
+  if (v2.v.y < 0) v2.v = Vector{-v2.v.x, -v2.v.y};
   if (HalfDiagonals(v1.v, v2.v)) {
     // One module along each axis is the sum and the difference of the half diagonals.
     Vector a{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
@@ -390,7 +418,7 @@ CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(c
 bool CalcStepVectorSubroutine::HalfDiagonals(const Vector& v1, const Vector& v2) const {
   if (!NearlySquare(v1, v2)) return false;
   const LatticeCounts c = CountLattice(v1, v2);
-  return c.odd == 0 && c.mixed == 0 && c.even >= 2;
+  return c.even >= 2 && 4 * (c.odd + c.mixed) <= c.even;  // a few strays: noise, another symbol
 }
 
 // As long as each other within 4:3 and square to each other within 15 degrees.
@@ -402,12 +430,14 @@ bool CalcStepVectorSubroutine::NearlySquare(const Vector& v1, const Vector& v2) 
 }
 
 // Steps averaged from pairs of different kinds (half diagonals and steps, both in the box at 45
-// degrees) are skewed or do not explain the collected dots: no attempt is spent on them.
+// degrees), or half diagonals taken for steps, are skewed or do not explain the collected dots:
+// no attempt is spent on them.
 bool CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps) const {
   if (!NearlySquare(steps.s[0], steps.s[1])) return false;
   const LatticeCounts c = CountLattice(steps.s[0], steps.s[1]);
+  // Some dots are diagonal neighbours (odd along both axes); none lie one step apart.
   const unsigned on = c.odd + c.even;
-  return c.mixed == 0 && on >= 2 && 4 * c.off <= on;
+  return c.odd >= 1 && on >= 2 && 4 * c.mixed <= on && c.off <= on;
 }
 
 }  // namespace DEC2DZarn

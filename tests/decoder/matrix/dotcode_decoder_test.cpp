@@ -195,6 +195,60 @@ TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
   EXPECT_EQ(decoder->searched.Count(), searched);
 }
 
+bool ReadAll(DotCodeDecoder& decoder, const testkit::Scene& s, bool dark, DecodedLabel& label) {
+  GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+  decoder.ResetPerImage();
+  label.Reset();
+  for (const Dot& d : DotsOf(s, dark, 3)) {
+    if (decoder.Start(image, d, label)) return true;
+  }
+  return false;
+}
+
+TEST_F(Decoder, QualityRecordFallsForANoisyCopy) {
+  quality = true;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.data = "Quality 77";
+  o.module = 5;
+  o.quiet_zone = 6;
+  o.blur = 0.4;
+  const testkit::Scene clean = testkit::RenderScene(o);
+  o.noise = 90;
+  o.blur = 0.9;
+  const testkit::Scene noisy = testkit::RenderScene(o);
+  ASSERT_TRUE(clean.ok && noisy.ok);
+  ASSERT_TRUE(ReadAll(*decoder, clean, true, *label));
+  ASSERT_TRUE(label->tuningResult.valid);
+  const int cleanRatio = label->tuningResult.ratio;
+  ASSERT_TRUE(ReadAll(*decoder, noisy, true, *label));
+  EXPECT_EQ(Text(), "Quality 77");
+  ASSERT_TRUE(label->tuningResult.valid);
+  EXPECT_LT(label->tuningResult.ratio, cleanRatio);
+  quality = false;
+  ASSERT_TRUE(ReadAll(*decoder, clean, true, *label));
+  EXPECT_FALSE(label->tuningResult.valid);
+}
+
+TEST_F(Decoder, EmptyBandMustLieInTheFrame) {
+  // The grid grows three empty lines past the last dots on every side; a symbol whose band of
+  // empty lines would leave the frame is refused, the same symbol further in reads.
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.data = "Edge band";
+  o.module = 5;
+  o.quiet_zone = 1;
+  const testkit::Scene probe = testkit::RenderScene(o);
+  ASSERT_TRUE(probe.ok) << probe.error;
+  const double half = probe.symbol_width * o.module / 2;
+  for (const double gap : {1.5, 8.0}) {  // modules of paper between the symbol and the frame's edge
+    o.centre_x = 640 - half - gap * o.module;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(ReadAll(*decoder, s, true, *label), gap > 4) << gap << " modules to the edge";
+  }
+}
+
 TEST_F(Decoder, ReadsMirroredPrints) {
   for (const char* data : {"Mirror 1", "Mirrored DotCode 12345", "ABC"}) {
     testkit::Scene s = Symbol(data, 5);

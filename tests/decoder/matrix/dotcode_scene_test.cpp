@@ -3,6 +3,7 @@
 // polarities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
       {"Light on dark", 5, 270, true, 0.5, 3, 0},
       {"Pitch six", 6, 90, false, 0.8, 4, 0},
       {"12345678901234", 3.5, 0, false, 0.4, 2, 0},
+      {"Pitch 3", 3, 0, false, 0.4, 2, 0},
+      {"Light, pitch 4 at 45", 4, 45, true, 0.5, 3, 0.1},
+      {"Pitch 4.5 at 200", 4.5, 200, false, 0.6, 3, 0.3},
   };
   for (const Row& r : rows) {
     testkit::Scene s = Render(r);
@@ -73,6 +77,39 @@ TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
       EXPECT_NEAR(c.region.corner[k].y, s.corners[k].y, r.module) << r.data << " corner " << k;
     }
   }
+}
+
+// Records every label and refuses it, so that the search goes on through the frame.
+bool RecordAndRefuse(void* context, const tagDecodedLabel* label) {
+  static_cast<std::vector<std::string>*>(context)->emplace_back(label->data, label->length);
+  return false;
+}
+
+TEST_F(DotCodeScenes, TwoInOneFrame) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.module = 4;
+  o.quiet_zone = 6;
+  o.blur = 0.5;
+  o.noise = 3;
+  o.data = "LEFT ONE";
+  o.centre_x = 170;
+  const testkit::Scene a = testkit::RenderScene(o);
+  o.data = "RIGHT TWO 2";
+  o.centre_x = 470;
+  o.angle = 15;
+  o.module = 5;
+  const testkit::Scene b = testkit::RenderScene(o);
+  ASSERT_TRUE(a.ok && b.ok);
+  std::vector<std::uint16_t> both(a.frame.pixels.size());
+  for (std::size_t i = 0; i < both.size(); ++i) both[i] = std::min(a.frame.pixels[i], b.frame.pixels[i]);
+  std::vector<std::string> read;
+  DEC2D_HANDLE h = qrtest::Handle();
+  DEC2D_ImplementFormatter(h, &read, 0, 0, RecordAndRefuse);
+  DEC2D_OnTriggerDown(h);
+  DEC2D_Main(h, 640, 480, 640, both.data(), nullptr);
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::string>{"LEFT ONE", "RIGHT TWO 2"}));
 }
 
 TEST_F(DotCodeScenes, OffReadsNothingAndDecodingAllocatesNothing) {
