@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
       {"aztec", BARCODE_AZTEC, "Aztec seed", 4.0, 25, 1, 0x00, 0},
       {"aztec_full_range", BARCODE_AZTEC, "A full-range Aztec seed: its reference grid crosses the layers of data that lie around its bullseye, 5+", 3.0,
        300, 1, 0x08, 0},
+      {"aztec_rune", BARCODE_AZRUNE, "77", 5.0, 40, 1, 0x00, 0},
+      {"dotcode", BARCODE_DOTCODE, "DotCode seed 42", 4.0, 15, 1, 0x00, 0},
   };
   int failures = 0;
   for (const Seed& s : seeds) failures += Write(argv[1], s) ? 0 : 1;
