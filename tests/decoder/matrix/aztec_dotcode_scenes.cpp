@@ -1,7 +1,7 @@
 // Renders the Aztec and DotCode scene bench: every line of the table becomes NN.png (the camera
 // frame, 8-bit) and NN.txt (the text the picture must read, one line per symbol) in the output
-// directory.
-//   aztec_dotcode_scenes TABLE OUTDIR
+// directory; with CROPDIR also NN.png cut to the symbols and a margin (small sample pictures).
+//   aztec_dotcode_scenes TABLE OUTDIR [CROPDIR]
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -41,8 +41,8 @@ bool Render(const std::string& kind, testkit::SceneOptions o, const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: aztec_dotcode_scenes TABLE OUTDIR\n", stderr);
+  if (argc != 3 && argc != 4) {
+    std::fputs("usage: aztec_dotcode_scenes TABLE OUTDIR [CROPDIR]\n", stderr);
     return 2;
   }
   std::ifstream table(argv[1]);
@@ -105,6 +105,23 @@ int main(int argc, char** argv) {
     if (!testkit::WritePng(scene.frame, out + "/" + name + ".png")) {
       std::fprintf(stderr, "aztec_dotcode_scenes: cannot write %s/%s.png\n", out.c_str(), name);
       return 1;
+    }
+    if (argc == 4) {
+      // The symbols' corners (both of a pair) and a margin of 16 pixels.
+      double x0 = 640, y0 = 480, x1 = 0, y1 = 0;
+      for (const testkit::Point& p : scene.corners) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+      if (kind == "dot2") x0 = 0, x1 = 639;
+      const int l = std::max(0, static_cast<int>(x0) - 16), t = std::max(0, static_cast<int>(y0) - 16);
+      const int r = std::min(639, static_cast<int>(x1) + 16), b = std::min(479, static_cast<int>(y1) + 16);
+      testkit::Frame crop;
+      crop.width = r - l + 1;
+      crop.height = b - t + 1;
+      crop.pixels.clear();
+      for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x) crop.pixels.push_back(scene.frame.pixels[static_cast<std::size_t>(y) * 640 + x]);
+      if (!testkit::WritePng(crop, std::string(argv[3]) + "/" + name + ".png")) return 1;
     }
     std::ofstream text(out + "/" + name + ".txt");
     for (const std::string& t : texts) text << t << '\n';
