@@ -12,6 +12,11 @@
 
 #include "tools/decode_reader.h"
 
+#ifdef AZTEC_DOTCODE_ZXING
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+#endif
+
 namespace {
 
 const char kSettings[] = R"(set "read":{"aztec_runes":true,"dot_code":true})";
@@ -41,10 +46,21 @@ TEST(AztecDotCodeBench, ReadsAsListedAndEveryPictureItsText) {
   ASSERT_EQ(reader.Command(kSettings).find('\x15'), std::string::npos);
   std::string listing;
   std::vector<std::uint16_t> frame;
+  int aztecOurs = 0, aztecTheirs = 0;
   for (const std::string& name : pictures) {
     const std::string base = std::string(AZTEC_DOTCODE_BENCH) + "/" + name;
     ASSERT_TRUE(readerd_decode::LoadCameraFrame(base + ".png", frame)) << name;
+#ifdef AZTEC_DOTCODE_ZXING
+    // zxing-cpp on the same camera frame: its Aztec reads beside ours.
+    std::vector<std::uint8_t> grey(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
+    const ZXing::Result z = ZXing::ReadBarcode(ZXing::ImageView(grey.data(), 640, 480, ZXing::ImageFormat::Lum));
+    const std::vector<std::string> texts = Lines(base + ".txt");
+    const bool zxingAztec = z.isValid() && z.format() == ZXing::BarcodeFormat::Aztec && !texts.empty() && z.text() == texts[0];
+    aztecTheirs += zxingAztec;
+#endif
     const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
+    for (const readerd_decode::Label& label : labels) aztecOurs += label.symbology == 36 ? 1 : 0;  // Aztec
     std::vector<std::string> read;
     for (const readerd_decode::Label& label : labels) {
       listing += name + ".png: " + readerd_decode::Describe(label) + "\n";
@@ -54,6 +70,10 @@ TEST(AztecDotCodeBench, ReadsAsListedAndEveryPictureItsText) {
       EXPECT_NE(std::find(read.begin(), read.end(), text), read.end()) << name << " does not read " << text;
     }
   }
+#ifdef AZTEC_DOTCODE_ZXING
+  std::printf("Aztec pictures read: readerd %d, zxing-cpp %d\n", aztecOurs, aztecTheirs);
+  EXPECT_GE(aztecOurs, aztecTheirs);
+#endif
   std::ifstream in(AZTEC_DOTCODE_LISTING);
   std::stringstream want;
   want << in.rdbuf();
