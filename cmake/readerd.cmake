@@ -19,6 +19,9 @@ function(readerd_library name)
   endif()
 endfunction()
 
+# How test sources are optimised, after the configuration's own flags (empty: as the configuration).
+set(READERD_TEST_OPTIMIZE "" CACHE STRING "Optimisation flags for the tests' own sources, e.g. -O1")
+
 # readerd_test(NAME SOURCES... [LIBS targets...] [LABELS labels...] [HOST_ONLY] [TIMEOUT seconds])
 # One GoogleTest binary run as one CTest test. HOST_ONLY tests (those needing zxing-cpp, the host's
 # keyboard maps or 64-bit facts) are left out of the cross build.
@@ -32,6 +35,11 @@ function(readerd_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  if(READERD_TEST_OPTIMIZE)
+    # The code under test keeps its configuration's optimisation; -O3 on the test bodies (gtest's
+    # macros and tables) took most of a release build's compile time.
+    target_compile_options(${name} PRIVATE ${READERD_TEST_OPTIMIZE})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set(labels ${A_LABELS})
   if(NOT labels)

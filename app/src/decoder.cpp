@@ -7,9 +7,6 @@
 #include "settings/settings.h"
 #include "settings/tree/handles.h"
 
-// The OCR and postal add-ons come with the OCR readers; until then there is nothing to install.
-extern "C" __attribute__((weak)) void DEC2D_ADDONS_ImplementSingletonOCR(DEC2D_HANDLE) {}
-
 namespace {
 
 zarn_configuration::configuration::Handle& Tree() {

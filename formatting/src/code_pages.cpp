@@ -28,7 +28,7 @@ std::map<std::string, std::string> const& ToIconvName::eci_to_name() {
   static const std::map<std::string, std::string> names = [] {
     std::map<std::string, std::string> m;
     auto escape = [](int eci) {
-      char text[8];
+      char text[16];
       std::snprintf(text, sizeof text, "\\%06d", eci);
       return std::string(text);
     };

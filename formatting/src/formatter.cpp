@@ -18,6 +18,12 @@ Tree& T() { return zarn_configuration::RootAs<Tree>(); }
 
 constexpr unsigned char kHidInterface = 10;
 
+// Bytes [from, to) of b as a vector of their own (built, not assigned: GCC 12 takes an assign
+// into an empty vector for a copy to null).
+std::vector<unsigned char> Slice(std::vector<unsigned char> const& b, std::size_t from, std::size_t to) {
+  return std::vector<unsigned char>(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
 template <class E>
 unsigned EnumValue(zarn_configuration::PropertyHandle<E> const& h) {
   return static_cast<unsigned>(h.Get());
@@ -381,11 +387,11 @@ bool Formatter::FormatOutputBuffer(std::vector<OutputBufferData>& records, int& 
         }
         if (i > start) {
           OutputBufferData before(OutputBufferData::kSerial);
-          before.bytes.assign(b.begin() + static_cast<std::ptrdiff_t>(start), b.begin() + static_cast<std::ptrdiff_t>(i));
+          before.bytes = Slice(b, start, i);
           split.push_back(std::move(before));
         }
         OutputBufferData eci(OutputBufferData::kEci);
-        eci.bytes.assign(b.begin() + static_cast<std::ptrdiff_t>(i), b.begin() + static_cast<std::ptrdiff_t>(i + 7));
+        eci.bytes = Slice(b, i, i + 7);
         split.push_back(std::move(eci));
         i += 7;
         start = i;
@@ -394,7 +400,7 @@ bool Formatter::FormatOutputBuffer(std::vector<OutputBufferData>& records, int& 
         split.push_back(std::move(record));
       } else if (start < b.size()) {
         OutputBufferData after(OutputBufferData::kSerial);
-        after.bytes.assign(b.begin() + static_cast<std::ptrdiff_t>(start), b.end());
+        after.bytes = Slice(b, start, b.size());
         split.push_back(std::move(after));
       }
     }

@@ -49,6 +49,7 @@ struct Camera {
   std::vector<std::vector<std::uint16_t>> scenes;
   int selected = -1;
   std::size_t next = 0;
+  std::string showFile;  // READERD_HOSTSIM_CAMERA_SHOW: a file naming the scene to show, read per frame
   bool stepped = false;
   long released = 0;   // frames a stepped test let through
   long delivered = 0;
@@ -87,6 +88,17 @@ struct Camera {
     ready.clear();
   }
 
+  // The scene index the show file holds, -1 without one (a driving program steps the pictures so).
+  int ShownScene() const {
+    if (showFile.empty()) return -1;
+    FILE* f = std::fopen(showFile.c_str(), "r");
+    if (f == nullptr) return -1;
+    int index = -1;
+    if (std::fscanf(f, "%d", &index) != 1) index = -1;
+    std::fclose(f);
+    return index;
+  }
+
   // The next scene through the brightness model, into buffer i as the sensor writes it.
   void Fill(int i) {
     auto* out = static_cast<std::uint16_t*>(buffers[i].memory);
@@ -94,7 +106,10 @@ struct Camera {
     const std::int64_t gain = controls[V4L2_CID_ANALOGUE_GAIN], exposure = controls[V4L2_CID_EXPOSURE];
     const std::vector<std::uint16_t>* scene = nullptr;
     if (!scenes.empty()) {
-      const std::size_t k = selected >= 0 ? static_cast<std::size_t>(selected) % scenes.size() : next++ % scenes.size();
+      const int shown = ShownScene();
+      const std::size_t k = shown >= 0      ? static_cast<std::size_t>(shown) % scenes.size()
+                            : selected >= 0 ? static_cast<std::size_t>(selected) % scenes.size()
+                                            : next++ % scenes.size();
       scene = &scenes[k];
     }
     for (std::size_t p = 0; p < samples; ++p) {
@@ -124,6 +139,8 @@ bool ConfiguredFromEnvironment(Camera& c) {
     at = end + 1;
   }
   if (scenes.empty()) return false;
+  const char* show = std::getenv("READERD_HOSTSIM_CAMERA_SHOW");
+  c.showFile = show != nullptr ? show : "";
   c.scenes = std::move(scenes);
   c.configured = true;
   return true;
@@ -379,6 +396,7 @@ void reset() {
   c.scenes.clear();
   c.selected = -1;
   c.next = 0;
+  c.showFile.clear();
   c.stepped = false;
   c.released = c.delivered = 0;
   c.dequeueCalls = 0;

@@ -196,6 +196,34 @@ TEST(ReaderEndToEnd, TriggerReadsACameraScene) {
   EXPECT_EQ(ReadFor(d.usb, 1500), "NOREAD");
 }
 
+// The postal decoder is installed by the application: a KIX symbol reads once its switch is on.
+TEST(ReaderEndToEnd, TriggerReadsAPostalSymbol) {
+  Device d;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_KIX;
+  o.data = "1231FZ13XHS";
+  o.module = 2.2;
+  o.blur = 0.5;
+  o.noise = 4;
+  o.quiet_zone = 6;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  std::string const image = d.root.folder() + "/kix.png";
+  ASSERT_TRUE(testkit::WritePng(scene.frame, image));
+  d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":9}}");
+  Reader reader(d.root, image);
+  Key(d.keys, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Key(d.keys, false);
+  EXPECT_EQ(ReadFor(d.usb, 1000), "");  // off by default
+  Write(d.usb, "\x1Bset \"read\":{\"netherlands_kix\":true}\r");
+  ReadFor(d.usb, 500);
+  Key(d.keys, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Key(d.keys, false);
+  EXPECT_EQ(ReadFor(d.usb, 1500), "1231FZ13XHS\r");
+}
+
 // A 2D menu label that stores the user command line, as a QR code the camera sees.
 std::string MenuLabelImage(testkit::HostsimRoot& root, std::string const& line, int index) {
   testkit::SceneOptions o;

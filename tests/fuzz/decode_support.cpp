@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/dec2d_property.h"
+#include "handle/addons.h"
 #include "handle/decoder_handle.h"
 
 namespace fuzz {
@@ -87,6 +88,7 @@ FreshDecoder::FreshDecoder(const DEC2DZarn::DEC2DProperty* record) {
   }
   DEC2DZarn::DecoderHandle* handle = new (storage_) DEC2DZarn::DecoderHandle(record);
   handle_ = static_cast<DEC2DZarn::TwoDimensionDecoder*>(handle);
+  DEC2D_ADDONS_ImplementSingletonOCR(handle_);  // before the guard's copy: the add-ons belong to the handle
   guard_.reset(new PageGuard(storage_, Size()));
 }
 

@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
        300, 1, 0x08, 0},
       {"aztec_rune", BARCODE_AZRUNE, "77", 5.0, 40, 1, 0x00, 0},
       {"dotcode", BARCODE_DOTCODE, "DotCode seed 42", 4.0, 15, 1, 0x00, 0},
+      {"postnet", BARCODE_POSTNET, "12345678901", 2.5, 0, 6, 0x00, 0},
+      {"intelligent_mail", BARCODE_USPS_IMAIL, "01234567094987654321-01234567891", 2.25, 90, 4, 0x00, 0},
+      {"australia_post", BARCODE_AUSPOST, "96184209", 2.5, 180, 4, 0x00, 0},
+      {"kix", BARCODE_KIX, "1231FZ13XHS", 2.5, 0, 4, 0x00, 0},
+      {"mailmark", BARCODE_MAILMARK, "11210012341234567AB19XY1A", 2.25, 270, 4, 0x00, 0},
   };
   int failures = 0;
   for (const Seed& s : seeds) failures += Write(argv[1], s) ? 0 : 1;

@@ -16,6 +16,7 @@
 #include "decode_support.h"
 #include "frame_builder.h"
 #include "fuzz_support.h"
+#include "handle/addons.h"
 #include "handle/decoder_handle.h"
 #include "support/alloc_counter.h"
 
@@ -189,7 +190,8 @@ __attribute__((noinline)) void FillStack(unsigned char fill) {
 
 __attribute__((noinline)) void BuildAt(unsigned char* storage, const DEC2DZarn::DEC2DProperty* record) {
   std::memset(storage, 0, sizeof(DEC2DZarn::DecoderHandle));
-  new (storage) DEC2DZarn::DecoderHandle(record);
+  DEC2DZarn::DecoderHandle* handle = new (storage) DEC2DZarn::DecoderHandle(record);
+  DEC2D_ADDONS_ImplementSingletonOCR(static_cast<DEC2DZarn::TwoDimensionDecoder*>(handle));  // as FreshDecoder
 }
 
 TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
@@ -228,6 +230,7 @@ TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
       const fuzz::DecodeInput& input = inputs[pass == 0 ? n : inputs.size() - 1 - n];
       fuzz::ApplyDecodeSettings(input.settings);
       DEC2D_HANDLE brandNew = DEC2D_CreateDecoderHandle();
+      DEC2D_ADDONS_ImplementSingletonOCR(brandNew);
       const std::string expected = Read(brandNew, input);
       DEC2D_DeleteDecoderHandle(brandNew);
       std::size_t allocations = 0;

@@ -588,6 +588,8 @@ void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
 
 }  // namespace
 
+void FinishFrame(const SceneOptions& options, std::vector<float>& image, Frame& out) { Finish(options, image, out); }
+
 Frame Blank(int level, int width, int height) {
   Frame f;
   f.width = width;

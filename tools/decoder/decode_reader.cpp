@@ -7,6 +7,7 @@
 #include "commands/command_language.h"
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
+#include "handle/addons.h"
 #include "core/dec2d_property.h"
 #include "settings/settings.h"
 
@@ -75,6 +76,7 @@ DecodeReader::DecodeReader() : parts_(new Parts) {
   p.record.reset(new DEC2DZarn::DEC2DProperty(zarn_configuration::Root()));
   DEC2D_SetDec2DProperty(p.record.get());
   p.decoder = DEC2D_CreateDecoderHandle();  // with every decoder of the library in it
+  DEC2D_ADDONS_ImplementSingletonOCR(p.decoder);  // and the add-ons, as the application has them
 }
 
 DecodeReader::~DecodeReader() {

@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
   bool hid = false, asIs = false;
   const char* usage = "usage: readerd-decode [-c COMMAND]... [--raw | --format serial|hid] [--as-is] IMAGE...\n";
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc) {
       commands.push_back(argv[++i]);
     } else if (std::strcmp(argv[i], "--raw") == 0) {
       raw = true;
@@ -132,6 +135,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // 1 when a picture could not be read or held no code, so that scripts tell it from a read.
   int failures = 0;
   std::vector<std::uint16_t> frame;  // one frame's storage for every image
   for (const std::string& path : images) {
@@ -141,19 +145,26 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    if (serial) {
+    if (serial || hid) {
       host.bytes.clear();
-      reader.Decode(frame, false, FormatLabel, nullptr);
-      std::fwrite(host.bytes.data(), 1, host.bytes.size(), stdout);
-      continue;
-    }
-    if (hid) {
       keyboard.text.clear();
-      reader.Decode(frame, false, FormatLabel, nullptr);
-      std::fputs(keyboard.text.c_str(), stdout);
+      const bool found = !reader.Decode(frame, false, FormatLabel, nullptr).empty();
+      if (serial) std::fwrite(host.bytes.data(), 1, host.bytes.size(), stdout);
+      if (hid) std::fputs(keyboard.text.c_str(), stdout);
+      if (!found) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "no code found: %s\n", path.c_str());
+        ++failures;
+      }
       continue;
     }
-    for (const readerd_decode::Label& label : reader.Decode(frame)) {
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
+    if (labels.empty()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "no code found: %s\n", path.c_str());
+      ++failures;
+    }
+    for (const readerd_decode::Label& label : labels) {
       if (raw) {
         std::fwrite(label.data.data(), 1, label.data.size(), stdout);
         std::fputc('\n', stdout);

@@ -383,8 +383,8 @@ bool BinarizationSubroutine::Classify(const CommonLuminanceMap& map, const Recta
   // takes what is left, never more than a window's width: MakeMap tiles r so).
   const unsigned columns = map.columns;
   const unsigned flip = invert ? 1u : 0u;
-  const int cells = r.right - r.left + 1;
 #if defined(__SSE2__)
+  const int cells = r.right - r.left + 1;
   // Eight cells at a time in 16-bit lanes, the records spread cell by cell once per window row.
   const bool lanes = !portableCells && cells >= 8 && cells <= kLaneCells;
   std::int16_t gaps[kLaneCells], thresholds[kLaneCells];

@@ -21,7 +21,7 @@ LAYOUT = os.path.join(ROOT, "tests", "decoder", "core", "dec2d_property_layout.h
 HEADER = os.path.join(ROOT, "decoder", "core", "include", "core", "decoder_settings.h")
 FILL = os.path.join(ROOT, "decoder", "core", "property", "decoder_settings_fill.inc")
 ROWS = os.path.join(ROOT, "tests", "decoder", "handle", "decoder_settings_rows.inc")
-FIRST_LINE = first_line(SCRIPT, "decoder_settings.def beside it")
+FIRST_LINE = first_line(SCRIPT, SOURCE)
 problems = []
 
 

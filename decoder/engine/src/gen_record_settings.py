@@ -1,31 +1,34 @@
 #!/usr/bin/env python3
-"""Writes the engine's key-to-handle table (record_settings_handles.inc) and its test's key-to-path rows
+"""Writes the engine's settings keys (PropertyKey up to the constant words, engine/property_keys.inc),
+its key-to-handle table (record_settings_handles.inc) and its test's key-to-path rows
 (tests/decoder/engine/record_settings_rows.inc) from record_settings.def, their one description.
 
 Run it after changing the description and commit the files it writes; with --check it only compares
-them with what it would write. It also checks that the description lists the keys of PropertyKey up to
-the constant words, in that order, and that no member or path is named twice.
+them with what it would write. It also checks that no key, member or path is named twice.
 """
 import os
-import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from generated_files import first_line, run  # noqa: E402
-HEADER = os.path.join(HERE, "..", "include", "engine", "decoder_property.h")
-FIRST_CONSTANT = "kCode39Always"
-FIRST_LINE = first_line("decoder/engine/src/gen_record_settings.py", "record_settings.def beside it")
+FIRST_LINE = first_line("decoder/engine/src/gen_record_settings.py", "decoder/engine/src/record_settings.def")
 problems = []
 
 
 def read():
+    """[(key, member, path, note, heading lines)]"""
     rows = []
+    heading = []
     with open(os.path.join(HERE, "record_settings.def")) as f:
-        for n, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
+        for n, raw in enumerate(f, 1):
+            line, _, note = raw.partition("#")
+            line, note = line.strip(), note.strip()
             if not line:
+                # Comment lines right above a row head it in PropertyKey (the file's own head stands
+                # apart, before a blank line).
+                heading = heading + [note] if note else []
                 continue
             fields = line.split()
             if len(fields) != 3:
@@ -36,36 +39,15 @@ def read():
                 problems.append(f"record_settings.def line {n}: {key} needs both a member and a path, or neither")
             elif path != "-" and not path.startswith("/"):
                 problems.append(f"record_settings.def line {n}: {key}: path '{path}' is not absolute")
-            rows.append((key, None if member == "-" else member, None if path == "-" else path))
+            rows.append((key, None if member == "-" else member, None if path == "-" else path, note, heading))
+            heading = []
     return rows
-
-
-def keys_of_header():
-    with open(HEADER) as f:
-        text = f.read()
-    m = re.search(r"enum class PropertyKey\s*:\s*int\s*\{(.*?)\};", text, re.S)
-    if m is None:
-        problems.append("decoder_property.h: no PropertyKey enumeration")
-        return []
-    body = re.sub(r"//[^\n]*", "", m.group(1))
-    keys = [k.strip() for k in body.split(",") if k.strip()]
-    if FIRST_CONSTANT not in keys:
-        problems.append(f"decoder_property.h: PropertyKey has no {FIRST_CONSTANT}")
-        return keys
-    return keys[:keys.index(FIRST_CONSTANT)]
 
 
 def check_rows(rows):
     keys = [r[0] for r in rows]
-    want = keys_of_header()
-    if keys != want:
-        for i, (have, need) in enumerate(zip(keys, want)):
-            if have != need:
-                problems.append(f"record_settings.def: entry {i + 1} is {have}, PropertyKey has {need} there")
-                break
-        else:
-            problems.append(f"record_settings.def lists {len(keys)} keys, PropertyKey has {len(want)} "
-                            f"before {FIRST_CONSTANT}")
+    if len(set(keys)) != len(keys):
+        problems.append("record_settings.def: a key twice")
     for column, name in ((1, "member"), (2, "path")):
         seen = set()
         for r in rows:
@@ -77,7 +59,7 @@ def check_rows(rows):
 def handles(rows):
     out = [FIRST_LINE,
            "// One entry per key up to the constant words, in key order."]
-    for key, member, _ in rows:
+    for key, member, *_ in rows:
         if member is None:
             out.append(f"nullptr,  // {key}: not in the record")
         else:
@@ -88,15 +70,25 @@ def handles(rows):
 def test_rows(rows):
     out = [FIRST_LINE,
            "// Every key with the settings tree path of its handle (nullptr: not in the record)."]
-    for key, _, path in rows:
+    for key, _, path, *_ in rows:
         out.append(f"{{K::{key}, {'nullptr' if path is None else chr(34) + path + chr(34)}}},")
+    return "\n".join(out) + "\n"
+
+
+def keys(rows):
+    out = [FIRST_LINE,
+           "// PropertyKey's keys up to the constant words, in the description's order."]
+    for key, _, _, note, heading in rows:
+        out += [f"// {h}" for h in heading]
+        out.append(f"{key},{'  // ' + note if note else ''}")
     return "\n".join(out) + "\n"
 
 
 def build():
     rows = read()
     check_rows(rows)
-    return {os.path.join(HERE, "record_settings_handles.inc"): handles(rows),
+    return {os.path.join(HERE, "..", "include", "engine", "property_keys.inc"): keys(rows),
+            os.path.join(HERE, "record_settings_handles.inc"): handles(rows),
             os.path.join(ROOT, "tests", "decoder", "engine", "record_settings_rows.inc"): test_rows(rows)}
 
 

@@ -84,7 +84,10 @@ Values Dividing(int a, Point p, int b, Point q) {
 Values Corrected(Region r) {
   Geometry::CorrectRegion(r);
   Values v;
-  for (const Point& p : r.corner) v.insert(v.end(), {p.x, p.y});
+  for (const Point& p : r.corner) {
+    v.push_back(p.x);
+    v.push_back(p.y);
+  }
   return v;
 }
 Values Through(Line l, Rectangle r) {

@@ -128,8 +128,15 @@ testkit::Frame Draw(const Row& r) {
   if (r.symbology == BARCODE_MSI_PLESSEY) o.option_2 = 1;  // a modulo 10 check digit
   const bool matrix = r.symbology == BARCODE_QRCODE || r.symbology == BARCODE_DATAMATRIX ||
                       r.symbology == BARCODE_PDF417 || r.symbology == BARCODE_MICROPDF417;
-  o.module = matrix ? 3.5 : 2.0;
-  o.bar_height = matrix ? 0 : 25;
+  const bool postal = r.symbology == BARCODE_KIX || r.symbology == BARCODE_POSTNET ||
+                      r.symbology == BARCODE_AUSPOST || r.symbology == BARCODE_USPS_IMAIL;
+  o.module = matrix ? 3.5 : postal ? 2.5 : 2.0;
+  o.bar_height = matrix || postal ? 0 : 25;
+  if (r.symbology == BARCODE_CODABLOCKF) {
+    o.bar_height = 0;  // zint's row height
+    o.option_2 = 12;   // columns
+    o.quiet_zone = 12;
+  }
   o.angle = 4;
   o.blur = 0.6;
   o.noise = 6;
@@ -147,6 +154,7 @@ std::string FirstData(readerd_decode::DecodeReader& reader, const testkit::Frame
 
 TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
   const char* const kTelepen = R"(set "read":{"telepen":true})";
+  const char* const kCodablockF = R"(set "read":{"codablock_f":true})";
   const Row rows[] = {
       {nullptr, "detail", BARCODE_CODE128, "NEGATIVE 128", true,
        "/readable_medium/positive_and_negative_codes/all_1d_and_composite_codes", R"("POSITIVE")", R"("BOTH")", "",
@@ -155,6 +163,8 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
        nullptr},
       {nullptr, "gs1_128", BARCODE_GS1_128, "[10]ABC123", false, "/fixed_length/gs1_128", R"({"fix":[]})",
        R"({"fix":[4]})", "10ABC123", "", nullptr},
+      {kCodablockF, "codablockF", BARCODE_CODABLOCKF, "Codablock F route", false, "/fixed_length/codablock_f",
+       R"({"fix":[]})", R"({"fix":[3]})", "Codablock F route", "", nullptr},
       {nullptr, "code39", BARCODE_CODE39, "ROUTE39", false, "/code/code39/transmit_start_stop", "false", "true",
        "ROUTE39", "*ROUTE39*", nullptr},
       {nullptr, "code93", BARCODE_CODE93, "ROUTE93", false, "/read/code93", "true", "false", "ROUTE93", "", nullptr},
@@ -183,6 +193,10 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
        "ROUTE MICRO", nullptr},
       {nullptr, "qr", BARCODE_QRCODE, "ROUTE QR", true, "/readable_medium/positive_and_negative_codes/qr_code",
        R"("POSITIVE")", R"("BOTH")", "", "ROUTE QR", nullptr},
+      {nullptr, "postal", BARCODE_KIX, "1231FZ13XHS", false, "/read/netherlands_kix", "false", "true", "",
+       "1231FZ13XHS", nullptr},
+      {R"(set "read":{"postnet":true})", "postal (Postnet)", BARCODE_POSTNET, "12345678901", false,
+       "/code/postnet/transmit_check_digit", "false", "true", "12345678901", "123456789014", nullptr},
       {nullptr, "dataMatrix", BARCODE_DATAMATRIX, "ROUTE DM", false, "/read/data_matrix", "true", "false",
        "ROUTE DM", "", nullptr},
   };

@@ -13,6 +13,7 @@
 #include "core/dec2d_property.h"
 #include "core/decoded_label.h"
 #include "engine/dec2d_api.h"
+#include "handle/addons.h"
 #include "line_kit.h"
 #include "settings/settings.h"
 #include "support/alloc_counter.h"
@@ -58,6 +59,7 @@ struct Reader : ::testing::Test {
     static const DEC2DProperty record(zarn_configuration::Root());
     DEC2D_SetDec2DProperty(&record);
     handle = DEC2D_GetSingletonDecoderHandle();
+    DEC2D_ADDONS_ImplementSingletonOCR(handle);
   }
   static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
   // The factory settings with every linear symbology of these tests on and one read enough.

@@ -9,6 +9,7 @@
 #include "core/decoded_label.h"
 #include "core/value_types.h"
 #include "engine/dec2d_api.h"
+#include "handle/addons.h"
 #include "settings/settings.h"
 #include "support/scene.h"
 #include "support/set_command.h"
@@ -51,7 +52,9 @@ inline DEC2D_HANDLE Handle() {
     zarn_configuration::GetCommandLanguage();
     static const DEC2DZarn::DEC2DProperty record(zarn_configuration::Root());
     DEC2D_SetDec2DProperty(&record);
-    return DEC2D_CreateDecoderHandle();
+    DEC2D_HANDLE h = DEC2D_CreateDecoderHandle();
+    DEC2D_ADDONS_ImplementSingletonOCR(h);
+    return h;
   }();
   return handle;
 }

@@ -7,6 +7,7 @@
 
 #include "core/dec2d_property.h"
 #include "engine/dec2d_api.h"
+#include "handle/addons.h"
 #include "handle/decoder_handle.h"
 #include "settings/settings.h"
 #include "settings/tree/handles.h"
@@ -72,6 +73,7 @@ struct PdfHandle : ::testing::Test {
     DEC2D_SetDec2DProperty(&Record());
     handle = DEC2D_CreateDecoderHandle();
     ASSERT_NE(handle, nullptr);
+    DEC2D_ADDONS_ImplementSingletonOCR(handle);
   }
   void TearDown() override { DEC2D_DeleteDecoderHandle(handle); }
   DEC2D_HANDLE handle = nullptr;

@@ -1,4 +1,4 @@
-// Written by decoder/engine/src/gen_decoder_settings.py from decoder_settings.def beside it: edit that and run the script.
+// Written by decoder/engine/src/gen_decoder_settings.py from decoder/engine/src/decoder_settings.def: edit that and run the script.
 // The settings of every decoder family: each member names one setting of the decoder property
 // record and yields its value in the current bank at the moment of use (see SettingRef).
 #pragma once
@@ -245,6 +245,39 @@ struct DotCodeSettings {
   SettingRef ignoreEci;
 };
 
+// The eight postal symbologies, in the property record's order.
+struct PostalSymbologySettings {
+  SettingRef intelligentMailRead;
+  SettingRef intelligentMailDelimiter;
+  SettingRef intelligentMailDelimiterStyle;
+  SettingRef kixRead;
+  SettingRef kixDelimiter;
+  SettingRef kixDelimiterStyle;
+  SettingRef japanPostRead;
+  SettingRef japanPostCheckDigit;
+  SettingRef japanPostDelimiter;
+  SettingRef japanPostDelimiterStyle;
+  SettingRef postnetRead;
+  SettingRef postnetCheckDigit;
+  SettingRef postnetDelimiter;
+  SettingRef postnetDelimiterStyle;
+  SettingRef australiaPostRead;
+  SettingRef australiaPostRedundantSymbol;
+  SettingRef australiaPostDelimiter;
+  SettingRef australiaPostDelimiterStyle;
+  SettingRef australiaPostRawData;
+  SettingRef australiaPostOutputFormat;
+  SettingRef planetRead;
+  SettingRef planetCheckDigit;
+  SettingRef planetDelimiter;
+  SettingRef planetDelimiterStyle;
+  SettingRef ukPostalRead;
+  SettingRef ukPostalCheckDigit;
+  SettingRef ukPostalDelimiter;
+  SettingRef ukPostalDelimiterStyle;
+  SettingRef mailmarkRead;
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -269,6 +302,7 @@ struct DecoderSettings {
   DataMatrixSettings dataMatrix;
   AztecSettings aztec;
   DotCodeSettings dotCode;
+  PostalSymbologySettings postal;
 };
 
 }  // namespace DEC2DZarn

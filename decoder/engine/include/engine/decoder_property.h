@@ -10,55 +10,9 @@
 
 namespace DEC2DZarn {
 
-// Settings the engine reads, by path. Types: (b) bool, (u8), (u16), (s16), (e) enumeration/int,
-// (L) length node.
+// Settings the engine reads, by key: the keys and their types are listed in record_settings.def.
 enum class PropertyKey : int {
-  // /read/... (b), in the order of the linear enable test
-  kUpcA, kUpcAAddon2, kUpcAAddon5, kUpcE, kUpcEAddon2, kUpcEAddon5, kEan13, kEan13Addon2, kEan13Addon5,
-  kEan8, kEan8Addon2, kEan8Addon5, kCode39, kTrioptic, kCodabar, kIndustrial2of5, kInterleaved2of5, kSCode,
-  kMatrix2of5, kKoreanPostal, kIntelligentMail, kNetherlandsKix, kJapanesePostal, kPostnet,
-  kAustralianPostal, kPlanet, kUkPostalCustomerCode, kUkPostalMailMark, kIata, kMsiPlessey, kTelepen,
-  kUkPlessey, kCode128, kCode93, kCode11, kGs1DataBar, kGs1DataBarLimited, kGs1DataBarExpanded, kCodablockF,
-  // /read/... (b), stacked and matrix
-  kGs1Composite, kCompositeEan, kPdf417, kMicroPdf417, kQrCode, kMicroQr, kDataMatrix, kDataMatrixEcc000_140,
-  kAztecCode, kAztecRunes, kChineseSensibleCode, kMaxiCode, kDotCode,
-  // /read/... (b), OCR
-  kMachineReadablePassports, kMachineReadableVisasA, kMachineReadableVisasB, kOfficialTravelDocuments1,
-  kOfficialTravelDocuments2, kIsbn, kJapanBookKindAndPrice, kJapanDriversLicense, kJapanMyNumber,
-  kJapanStreetAddressCode, kOcrB, kOcrA, kMsGothic, kMsMincho, kE13b, kDynamicFont, kPaymentHandlingOcr,
-  kWinProductKey,
-  // /read/ocrg2_1 .. ocrg2_delivery_slips (b), their fast_mode (b) and is_dot (b, slots 1-6)
-  kOcrG2Read1, kOcrG2Read2, kOcrG2Read3, kOcrG2Read4, kOcrG2Read5, kOcrG2Read6, kOcrG2Read7,
-  kOcrG2Fast1, kOcrG2Fast2, kOcrG2Fast3, kOcrG2Fast4, kOcrG2Fast5, kOcrG2Fast6, kOcrG2Fast7,
-  kOcrG2Dot1, kOcrG2Dot2, kOcrG2Dot3, kOcrG2Dot4, kOcrG2Dot5, kOcrG2Dot6,
-  // /code/ocrg2/search/area/enable (b) and its corners (e); /code/ocrg2/filter/enable_1st..3rd (b) and
-  // its corners (e)
-  kOcrG2AreaEnable, kOcrG2AreaLeft, kOcrG2AreaTop, kOcrG2AreaRight, kOcrG2AreaBottom,
-  kOcrG2Filter1, kOcrG2Filter2, kOcrG2Filter3, kOcrG2FilterLeft, kOcrG2FilterTop, kOcrG2FilterRight,
-  kOcrG2FilterBottom,
-  // /code/ocrg2/<slot>/reverse and both_directions (b), slots 1-7
-  kOcrG2Reverse1, kOcrG2Reverse2, kOcrG2Reverse3, kOcrG2Reverse4, kOcrG2Reverse5, kOcrG2Reverse6, kOcrG2Reverse7,
-  kOcrG2Both1, kOcrG2Both2, kOcrG2Both3, kOcrG2Both4, kOcrG2Both5, kOcrG2Both6, kOcrG2Both7,
-  // /code/ocr/line_count (u8); /fixed_length/multi_line_ocr/first_line .. fourth_line (L)
-  kOcrLineCount, kMultiLineFirst, kMultiLineSecond, kMultiLineThird, kMultiLineFourth,
-  // /fixed_length/ocrb, ocra, ms_gothic, ms_mincho, e13b, dynamic_font (L)
-  kFixedOcrB, kFixedOcrA, kFixedMsGothic, kFixedMsMincho, kFixedE13b, kFixedDynamicFont,
-  // /data_edit_programming/free_line_ocr/enable (b) and fixed_length (L)
-  kFreeLineEnable, kFreeLineFixedLength,
-  // /code/ocr/show_hyphen_of_product_key, upside_down, double_sided, vertical_read (b)
-  kShowHyphenOfProductKey, kOcrUpsideDown, kOcrDoubleSided, kOcrVerticalRead,
-  // /detail_of_decoder/...
-  kCodeSearchMode,       // (e) MOVING 0, HANDY 1, FIX_MOUNT 2, SINGLE_LINE 3
-  kSingleLineDirection,  // (e) LEFT_TO_RIGHT 0, TOP_TO_BOTTOM 1
-  kSearchStep,           // (u8)
-  kSearchMarginTop, kSearchMarginRight, kSearchMarginBottom, kSearchMarginLeft,  // (u16)
-  kReferenceAngleTilt,   // (s16)
-  kCentralReading,       // /trigger/manual/central_reading/enable (b)
-  kOutputBadRead,        // /readable_medium/output_bad_read/enable (b)
-  // /detail_of_decoder/filters/{black_bold,white_bold,moving_average}/{enable (b),priority,diameter_x,diameter_y (u8)}
-  kBlackBoldEnable, kBlackBoldPriority, kBlackBoldDiameterX, kBlackBoldDiameterY,
-  kWhiteBoldEnable, kWhiteBoldPriority, kWhiteBoldDiameterX, kWhiteBoldDiameterY,
-  kMovingAverageEnable, kMovingAveragePriority, kMovingAverageDiameterX, kMovingAverageDiameterY,
+#include "engine/property_keys.inc"
   // constant words of the record (b): the linear and matrix searches keep running for menu labels
   kCode39Always, kCode128Always, kQrCodeAlways,
   kCount

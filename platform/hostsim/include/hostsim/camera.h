@@ -5,7 +5,8 @@
 // so the camera's opening pair (64, 10) shows the scene as it is. Control writes are brought into
 // the sensor's ranges (gain 16-1023, exposure 1-260 lines, flips 0-1) as its driver does.
 // Until it is given frames (here, or by READERD_HOSTSIM_CAMERA: image files separated by ':'),
-// the device does not exist.
+// the device does not exist. READERD_HOSTSIM_CAMERA_SHOW names a file holding the index of the
+// picture to show (read per frame); without it the pictures are shown in turn.
 #pragma once
 
 #include <cstddef>

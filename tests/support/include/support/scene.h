@@ -143,4 +143,8 @@ struct Scene {
 
 Scene RenderScene(const SceneOptions& options);
 
+// The photometry's last steps on a reflectance image of the options' frame size, row-major:
+// illumination gradient, blur, noise, rounding and clamping. Other renderers of the kit share it.
+void FinishFrame(const SceneOptions& options, std::vector<float>& image, Frame& out);
+
 }  // namespace testkit

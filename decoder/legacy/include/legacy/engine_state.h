@@ -1,0 +1,81 @@
+// Process-wide state the legacy engine's parts share: the image descriptor, the try phase and the
+// result table. The engine is plain functions over these; it is not re-entrant.
+#pragma once
+
+#include <cstdint>
+
+namespace legacy {
+
+struct DecodeImageInfo {
+  const std::uint16_t* orig_image;
+  int orig_width;
+  int orig_row_skip;
+  int orig_height;
+  std::uint16_t max_value;
+  const std::uint16_t* image;
+  int row_skip;
+  int width;
+  int height;
+};
+
+extern DecodeImageInfo decode_image_info;
+extern int decodePhase;
+
+// The largest image the engine addresses.
+constexpr int kMaxImageWidth = 1280;
+constexpr int kMaxImageHeight = 1024;
+
+struct LABEL_DATA_st {
+  std::uint8_t type;
+  std::uint8_t sub_type;
+  char aim_id[4];
+  unsigned char* data;
+  int length;
+};
+
+struct STRUCT_APPEND_st {
+  int type;
+  int mode;
+  int id;
+  void* data;
+  int index;
+  int total;
+  int offset;
+  int state;
+  int appended;
+  int extra[4];
+};
+
+struct MULTIPLE_LABEL_st {
+  int code_type;
+  STRUCT_APPEND_st struct_append;
+  int label_kind;
+  int label_status;
+  int x[4];
+  int y[4];
+  LABEL_DATA_st component;
+  LABEL_DATA_st result;
+};
+
+constexpr int kMultipleLabels = 20;
+constexpr int kLabelDataBytes = 8000;
+constexpr int kComponentBytes = 123;
+
+extern MULTIPLE_LABEL_st multiple_label[kMultipleLabels];
+extern int multiple_label_count;
+extern unsigned char ans_DATA16[kMultipleLabels][kLabelDataBytes];
+extern unsigned char ans_DATA16_1d[kMultipleLabels][kComponentBytes];
+
+void reset_multiple_label();
+void force_reset_multiple();
+void reset_struct_append();
+int init_struct_append(STRUCT_APPEND_st* sa);
+void invalidate_multiple_label(MULTIPLE_LABEL_st* label);
+void set_result2multiple_label(MULTIPLE_LABEL_st* label, const STRUCT_APPEND_st* sa, const int* xs, const int* ys,
+                               unsigned char* data, int length, const char* aim, int code_type, int type, int sub_type);
+int determine_multiple_label_status(MULTIPLE_LABEL_st* label);
+int register_multiple_label_data(MULTIPLE_LABEL_st* label);
+void copy_multiple_label(MULTIPLE_LABEL_st* dst, const MULTIPLE_LABEL_st* src);
+void set_aim_codeID(const char* aim, int length, int eci);
+
+}  // namespace legacy

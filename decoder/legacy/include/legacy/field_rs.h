@@ -1,0 +1,29 @@
+// The legacy engine's one Reed-Solomon corrector over a field given by its power and log tables
+// (MaxiCode GF(64), Han Xin GF(16) and GF(256)), and the MaxiCode field and block buffer.
+#pragma once
+
+namespace legacy {
+
+// Corrects the n symbols of a codeword (symbol 0 the highest power, syndromes at alpha^1 ...
+// alpha^(n-k)) in place. 0: already valid and untouched; the count of corrected symbols; -1: not
+// correctable, the codeword exactly as passed. Erasures and margin are not used by any caller.
+int CorrectErrs_COM(int kind, unsigned short* codeword, int* log, int* pwr, int q, int n, int k, int erasureCount,
+                    unsigned short* erasures, int margin);
+
+// Polynomials over the field of the last CorrectErrs_COM call (index = power of x).
+void GFconv_COM(int* a, int* b, int* c, int degA, int degB, int* degC);
+int GFdeconv_COM(int* num, int* den, int* quo, int* rem, int degN, int degD, int* degQ, int* degR);
+
+// Longest codeword the work polynomials hold.
+constexpr int kFieldRsMaxSymbols = 255;
+
+extern int gfpwr_MX[64];
+extern int gflog_MX[64];
+constexpr int kMxRsDataSize = 25000;
+extern unsigned short MX_RSdata[kMxRsDataSize];
+
+void InitTables_mx();
+// Block b of MX_RSdata starts at element 250 b.
+int CorrectErrs_mx(int block, int n, int k, int flag);
+
+}  // namespace legacy

@@ -1,0 +1,153 @@
+#include "postal/postal_decoder.h"
+
+#include "core/geometry.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+PostalConverterSettings Converter(const SettingRef& read, const SettingRef& check, const SettingRef& character,
+                                  const SettingRef& style) {
+  PostalConverterSettings s;
+  s.read = read;
+  s.transmitCheckDigit = check;
+  s.delimiterCharacter = character;
+  s.delimiterStyle = style;
+  return s;
+}
+
+}  // namespace
+
+PostalSettings PostalSettingsFrom(const PostalSymbologySettings& f) {
+  PostalSettings s;
+  const SettingRef none;
+  s.intelligentMail = Converter(f.intelligentMailRead, none, f.intelligentMailDelimiter, f.intelligentMailDelimiterStyle);
+  s.kix = Converter(f.kixRead, none, f.kixDelimiter, f.kixDelimiterStyle);
+  s.japanPost = Converter(f.japanPostRead, f.japanPostCheckDigit, f.japanPostDelimiter, f.japanPostDelimiterStyle);
+  s.postnet = Converter(f.postnetRead, f.postnetCheckDigit, f.postnetDelimiter, f.postnetDelimiterStyle);
+  s.australiaPost =
+      Converter(f.australiaPostRead, none, f.australiaPostDelimiter, f.australiaPostDelimiterStyle);
+  s.australiaPost.transmitRedundantSymbol = f.australiaPostRedundantSymbol;
+  s.australiaPost.transmitRawData = f.australiaPostRawData;
+  s.australiaPost.outputFormat = f.australiaPostOutputFormat;
+  s.planet = Converter(f.planetRead, f.planetCheckDigit, f.planetDelimiter, f.planetDelimiterStyle);
+  s.ukPostal = Converter(f.ukPostalRead, f.ukPostalCheckDigit, f.ukPostalDelimiter, f.ukPostalDelimiterStyle);
+  s.mailmark.read = f.mailmarkRead;
+  return s;
+}
+
+HeightFluctuationBarsDecoder::HeightFluctuationBarsDecoder(const PostalSettings& settings)
+    : pickStorage_{},
+      scratchStorage_{},
+      data_(),
+      converters_{},
+      intelligentMail_(settings.intelligentMail),
+      kix_(settings.kix),
+      japanPost_(settings.japanPost),
+      postnet_(settings.postnet),
+      australiaPost_(settings.australiaPost),
+      planet_(settings.planet),
+      ukPostal_(settings.ukPostal),
+      mailmark_(settings.mailmark),
+      propertys_(settings),
+      scan_(),
+      process_(),
+      analyzer_(process_, propertys_),
+      common_(),
+      heights_(process_, analyzer_, propertys_),
+      tracking_(process_),
+      frame_(process_, analyzer_, heights_, tracking_),
+      first_(scan_, frame_, common_, process_),
+      second_(scan_, frame_, common_, process_),
+      judgment_(scan_, common_, process_, analyzer_, frame_, propertys_, converters_, heights_),
+      trace_{} {
+  PostalConverter* const order[PostalConverterArray::kCount] = {&postnet_,       &planet_,   &japanPost_,
+                                                                 &kix_,           &australiaPost_, &ukPostal_,
+                                                                 &intelligentMail_, &mailmark_};
+  for (unsigned i = 0; i < PostalConverterArray::kCount; ++i) converters_.converter[i] = order[i];
+}
+
+int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& region, ENTRY_TYPE entry,
+                                        DecodedLabel& label) {
+  trace_ = Trace{};
+  PickLineToolSet tools(pickStorage_, scratchStorage_);
+  bool any = false;
+  for (PostalConverter* c : converters_.converter) {
+    if (c->IsEnabled()) {
+      any = true;
+      break;
+    }
+  }
+  if (!any) return 0;
+  data_.abort = false;
+
+  const bool three = propertys_.IsEnabledTypeThreeSymbol();
+  static const int kMiddleFirst[5] = {0, 2, -2, 1, -1};
+  static const int kBarEdgesFirst[5] = {1, -1, 2, -2, 0};
+  static const int kStackThirdsFirst[5] = {2, -2, 1, -1, 0};
+  const unsigned d = entry == kBarCode ? 2 : 6;
+  const int* offsets = three ? kMiddleFirst : (entry == kBarCode ? kBarEdgesFirst : kStackThirdsFirst);
+
+  if (image.width < 8 || image.height < 8) return 0;
+  const Rectangle work{3, 3, static_cast<int>(image.width) - 4, static_cast<int>(image.height) - 4};
+  Region cut = region;
+  if (!Geometry::IsIncluding(work, region)) {
+    if (process_.CutRegion(region, work, &cut) == 0) return 0;
+    if (!Geometry::IsIncluding(work, cut)) return 0;
+  }
+  LineSegment a{}, b{};
+  unsigned lenA = 0, lenB = 0;
+  process_.GetShortSideLine(cut, &a, &lenA, &b, &lenB);
+  if (lenA == 0 || lenB == 0) return 0;
+  // Kept as the unsigned test: sides of 1 or 2 pixels wrap round and average three lines.
+  unsigned g = 1;
+  if (!(lenA - 3u <= d - 1u)) {
+    g = lenA < 24 ? 3 : lenA / 8;
+    if (g > 5) g = 5;
+  }
+  PtrVector step{};
+  process_.CalcApproximativeVector(image, a.start, a.end, false, &step);
+  data_.threeLengths = false;
+  unsigned o = 6u * lenA >= 5u * lenB ? 1 : 0;
+  unsigned best = 0;
+  for (;;) {
+    for (unsigned i = 0; i < 5; ++i) {
+      ++trace_.tries;
+      LineSegment s{};
+      process_.CalcFirstScanLine(lenA, lenB, o, i, d, offsets, a, b, &s);
+      if (!Geometry::IsIncluding(work, s.start) || !Geometry::IsIncluding(work, s.end)) continue;
+      if (first_.FirstEncount(image, s, g, true, step, best, &tools, &best, &data_) == 0) continue;
+      ++trace_.firstEncounters;
+      bool ends[2] = {false, false};
+      bool found = true;
+      for (unsigned side = 0; side < 2 && found; ++side) {
+        int answer = 1;
+        while (!ends[side] && answer != 0) answer = second_.NextEncount(image, g, side == 0, true, step, &ends[side], &tools, &data_);
+        if (answer == 0 && data_.abort) return 0;
+        if (!ends[side]) found = false;
+      }
+      if (!found) continue;
+      ++trace_.judgments;
+      label.Reset();
+      if (judgment_.JudgePattern(image, true, &tools, &data_, label) == 0) continue;
+      label.region = data_.symbolRegion;
+      trace_.pass = judgment_.LastPass();
+      return 1;
+    }
+    if (o == 1) return 0;
+    o = 1;
+  }
+}
+
+PostalAddon::PostalAddon(const PostalSymbologySettings& settings)
+    : settings_(PostalSettingsFrom(settings)), decoder_(settings_) {}
+
+int PostalAddon::EntryAsStackCode(const GrayImage& image, const Region& region, DecodedLabel& label) {
+  return decoder_.Start(image, region, HeightFluctuationBarsDecoder::kStackCode, label);
+}
+
+int PostalAddon::EntryAsBarCode(const GrayImage& image, const Region& region, DecodedLabel& label) {
+  return decoder_.Start(image, region, HeightFluctuationBarsDecoder::kBarCode, label);
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,363 @@
+#include "core/memory.h"
+#include "postal/postal_pipeline.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+void RemoveRecord(StackInterface<PostalDumbbellData>* stack, unsigned index) {
+  const unsigned n = stack->Count();
+  if (index >= n) return;
+  Memory::Delete(stack->first, n * sizeof(PostalDumbbellData), sizeof(PostalDumbbellData), index);
+  stack->Pop();
+}
+
+}  // namespace
+
+int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, PickLineToolSet* tools,
+                                            PostalDecodeData* data, DecodedLabel& label) const {
+  lastPass_ = kNoPass;
+  StackInterface<PostalDumbbellData>& stack = data->stretches;
+  // The two end records show no bars beyond the symbol.
+  RemoveRecord(&stack, 0);
+  stack.Pop();
+  for (unsigned i = 0; i < stack.Count(); ++i) {
+    if (stack[i].firstEncounter && stack[i].barCount < 10) {
+      if (i != 0 && i + 1 != stack.Count()) RemoveRecord(&stack, i);
+      break;
+    }
+  }
+  if (stack.IsEmpty()) return 0;
+
+  const bool two = propertys_->IsEnabledTypeTwoSymbol(), three = propertys_->IsEnabledTypeThreeSymbol();
+  unsigned kinds[2] = {0, 0};
+  unsigned kindCount = 0;
+  if (data->threeLengths) {
+    if (three) kinds[kindCount++] = 3;
+  } else if (two) {
+    kinds[kindCount++] = 2;
+    if (three) kinds[kindCount++] = 3;
+  } else if (three) {
+    kinds[kindCount++] = 3;
+  }
+
+  CommonPostalDecoderOutputData output{};
+  unsigned maxStates = 0;
+  PostalDumbbellData joined;
+  // Carried from one bar-height call to the next through all the passes.
+  LineSegment previous{};
+  for (unsigned kk = 0; kk < kindCount; ++kk) {
+    const unsigned k = kinds[kk];
+    for (unsigned j = 0; j < 4; ++j) {
+      const auto judge = static_cast<BarHeightConverter::BAR_HEIGHT_JUDGE_TYPE>(j);
+      data->states.Clear();
+      JointDumbbellData(stack, &joined);
+      ExtendedLineSegment(joined.barWidth < joined.spaceWidth ? joined.barWidth : joined.spaceWidth, &joined);
+      if (process_->IsInImage(image, 1, joined.scanLine)) {
+        const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
+                                    &previous, data);
+        if (data->states.Count() > maxStates) maxStates = data->states.Count();
+        if (ok != 0 && ConvertToCharacter(k, data, label) != 0) return lastPass_ = kCoarseJoined, 1;
+      }
+      data->states.Clear();
+      bool all = true;
+      for (unsigned i = 0; i < stack.Count(); ++i) {
+        if (CalcBarHight(image, flag, k == 3, judge, kPerRecord, tools, stack[i], i, previous, &output, &previous,
+                         data) == 0) {
+          all = false;
+          break;
+        }
+      }
+      if (data->states.Count() > maxStates) maxStates = data->states.Count();
+      if (all && ConvertToCharacter(k, data, label) != 0) return lastPass_ = kCoarsePerRecord, 1;
+    }
+  }
+
+  if (!propertys_->IsApproximatelyEqualTotheBarNumber(maxStates)) return 0;
+  data->states.Clear();
+  JointDumbbellData(stack, &joined);
+  const Point P = joined.endPoints[0], Q = joined.endPoints[1];
+  Vector w{0, 0};
+  process_->CalcApproximativeVector(image, P, Q, true, &w);
+  unsigned L = joined.barWidth + joined.spaceWidth;
+  if (L == 0) L = 1;
+  const Vector off{static_cast<int>(L) * w.x / 3, static_cast<int>(L) * w.y / 3};
+  const Point ends[5][2] = {{P, Q},
+                            {Point{P.x + off.x, P.y + off.y}, Q},
+                            {P, Point{Q.x + off.x, Q.y + off.y}},
+                            {Point{P.x - off.x, P.y - off.y}, Q},
+                            {P, Point{Q.x - off.x, Q.y - off.y}}};
+  const PostalDumbbellData base = joined;
+  static const unsigned kFineKinds[2] = {3, 2};
+  for (unsigned kind : kFineKinds) {
+    if (kind == 3 ? !three : !two) continue;
+    for (const auto& e : ends) {
+      joined = base;
+      joined.endPoints[0] = e[0];
+      joined.endPoints[1] = e[1];
+      ExtendedLineSegment(2 * (base.barWidth + base.spaceWidth), &joined);
+      data->states.Clear();
+      if (!process_->IsInImage(image, 1, joined.scanLine)) continue;
+      if (CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0 &&
+          ConvertToCharacter(kind, data, label) != 0)
+        return lastPass_ = kFine, 1;
+    }
+  }
+  return 0;
+}
+
+int PostalLastPatternJudgment::ConvertToCharacter(unsigned kind, PostalDecodeData* data, DecodedLabel& label) const {
+  if (kind == 3) {
+    data->work.Clear();
+    if (!data->states.IsEmpty()) {
+      ArrayIterator<const char> backward{data->states.top, data->states.first, data->states.top, -1};
+      heights_->FlipVertical(&backward, &data->work);
+    }
+    for (PostalConverter* c : converters_->converter) {
+      if (!c->IsFourState()) continue;
+      bool usedRotated = false;
+      if (c->Start(data->states, data->work, &usedRotated, &label) != 0) {
+        process_->ReverseRegion(usedRotated, &data->symbolRegion);
+        return 1;
+      }
+    }
+    return 0;
+  }
+  for (PostalConverter* c : converters_->converter) {
+    if (c->IsFourState()) continue;
+    if (c->Start(data->reversed, data->states, &label) != 0) {
+      process_->ReverseRegion(data->reversed, &data->symbolRegion);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int PostalLastPatternJudgment::GetBlackAndWhitePoint(const GrayImage& image, bool flag, COMBINING_MODE mode,
+                                                     PickLineToolSet* tools, const PostalDumbbellData& record,
+                                                     ScanElements* iterator, CommonPostalDecoderOutputData* output,
+                                                     PostalDecodeData* data, StackInterface<unsigned>* positions) const {
+  tools->pick.Clear();
+  const unsigned n = mode == kPerRecord ? record.lineCount : 1;
+  const PtrVector v = mode == kPerRecord ? record.step : PtrVector{0};
+  if (!process_->CombineLine(image, record.scanLine, n, v, tools)) return 0;
+  if (!record.firstEncounter) {
+    process_->CalcExponentialMovingAverage(record.barWidth < record.spaceWidth ? record.barWidth : record.spaceWidth,
+                                           &tools->pick);
+  }
+  data->scan.Clear();
+  bool weak = false;
+  unsigned contrast = 0;
+  if (!scan_->Start(image, tools->pick, data->scan, true, 16, weak, contrast)) return 0;
+  StackInterface<ScanElement>& scan = data->scan;
+  const int count = static_cast<int>(scan.Count());
+  RegularIntervalInputData block = record.regularInterval;
+  int from = record.intervalStart;
+  if (record.firstEncounter) {
+    block.valid = true;
+    from = record.intervalEnd;
+  }
+  if (from < 0 || from >= count) return 0;
+  *iterator = ScanElements{scan.first, scan.top, scan.first + from, 1};
+  unsigned minBars = 0, maxBars = 0, t = 0, t2 = 0;
+  if (mode == kPerRecord) {
+    minBars = maxBars = record.barCount;
+    t = record.threshold;
+    t2 = record.halfThreshold;
+  } else {
+    if (iterator->current->bright) {
+      if (from + 1 >= count) return 0;
+      ++iterator->current;
+    }
+    minBars = 5;
+    t = contrast > 171 ? 85 : contrast / 2;
+    t2 = contrast > 171 ? 21 : contrast / 8;
+  }
+  positions->Clear();
+  tools->line.Set(image, record.scanLine);
+  return common_->CheckRegularIntervals(image, tools->line, *iterator, flag, minBars, maxBars, t, t2, block, output,
+                                        &scan, positions)
+             ? 1
+             : 0;
+}
+
+int PostalLastPatternJudgment::CalcBarHight(const GrayImage& image, bool flag, bool threeLengths,
+                                            BarHeightConverter::BAR_HEIGHT_JUDGE_TYPE judge, COMBINING_MODE mode,
+                                            PickLineToolSet* tools, const PostalDumbbellData& record, unsigned index,
+                                            const LineSegment& previous, CommonPostalDecoderOutputData* output,
+                                            LineSegment* sideOut, PostalDecodeData* data) const {
+  unsigned positionStorage[CommonPostalDecoderOutputData::kBars];
+  StackInterface<unsigned> positions = StackInterface<unsigned>::Over(positionStorage, CommonPostalDecoderOutputData::kBars);
+  ScanElements it{};
+  if (GetBlackAndWhitePoint(image, flag, mode, tools, record, &it, output, data, &positions) == 0) return 0;
+  StackInterface<ScanElement>& scan = data->scan;
+  it = ScanElements{scan.first, scan.top, scan.first, 1};
+  const unsigned count = scan.Count();
+  if (output->firstBar >= count || output->lastBar >= count) return 0;
+  unsigned s[2] = {0, 0}, r[2] = {0, 0};
+  if (judge == BarHeightConverter::kFromReach) {
+    for (unsigned i = 0; i < 2; ++i) {
+      s[i] = record.reach[i] < 10 ? record.lengths[0] + record.lengths[2] : record.reach[i] / 10;
+      r[i] = record.reach[2 + i] < 10 ? record.lengths[1] + record.lengths[3] : record.reach[2 + i] / 10;
+    }
+  } else {
+    const std::int32_t span = scan[count - 1].end - scan[0].begin;
+    if (span <= 0 || !heights_->EstimateBarEdgeHeight(static_cast<unsigned>(span), judge, positions, s, r)) return 0;
+  }
+  Point ends[2] = {Point{0, 0}, Point{0, 0}};
+  tools->line.CalcLineCoordPoint(image, scan[output->firstBar].begin, ends[0]);
+  tools->line.CalcLineCoordPoint(image, scan[output->lastBar].end, ends[1]);
+  LineSegment sideA[2] = {}, sideB[2] = {};
+  heights_->CalcSideLine(image, threeLengths, record, ends, s, r, sideA, sideB);
+  for (unsigned i = 0; i < 2; ++i) {
+    if (!process_->IsInImage(image, 1, sideA[i]) || !process_->IsInImage(image, 1, sideB[i])) return 0;
+  }
+  Region& region = data->symbolRegion;
+  if (mode == kPerRecord) {
+    heights_->SetPostalRegion(image, record.sideFlag, index, sideA, sideB, &region);
+  } else {
+    region.corner[0] = sideA[0].end;
+    region.corner[1] = sideB[0].end;
+    region.corner[2] = sideB[1].end;
+    region.corner[3] = sideA[1].end;
+    if (!threeLengths) {
+      if (record.orientationFlag) {
+        region.corner[0] = ends[0], region.corner[1] = ends[1];
+      } else {
+        region.corner[3] = ends[0], region.corner[2] = ends[1];
+      }
+    }
+  }
+  unsigned overlap = 0;
+  if (!heights_->CalcOverlapBarAmount(image, record, it, *output, *data, previous, *tools, &overlap)) return 0;
+  *sideOut = record.sideFlag ? sideA[0] : sideB[0];
+  if (output->barCount > BarHeightConverter::kMaxBars) return 0;
+  if (record.intervalStart < 0 || static_cast<unsigned>(record.intervalStart) >= count) return 0;
+  it.current = scan.first + record.intervalStart;
+  unsigned heights[2][BarHeightConverter::kMaxBars] = {};
+  heights_->CalcBarHeight(image, threeLengths, 6, s, r, record, *output, sideA, sideB, it, positions, tools, heights);
+  if (!heights_->ConvertBarHightToStateValue(threeLengths, record, 6, heights[0], heights[1], output->barCount, data))
+    return 0;
+  return heights_->CombineStateValueData(output->barCount, record, overlap, data) ? 1 : 0;
+}
+
+int PostalLastPatternJudgment::CalcBarHightFine(const GrayImage& image, bool flag, bool threeLengths,
+                                                COMBINING_MODE mode, PickLineToolSet* tools,
+                                                const PostalDumbbellData& record,
+                                                CommonPostalDecoderOutputData* output, PostalDecodeData* data) const {
+  unsigned positionStorage[CommonPostalDecoderOutputData::kBars];
+  StackInterface<unsigned> p = StackInterface<unsigned>::Over(positionStorage, CommonPostalDecoderOutputData::kBars);
+  ScanElements it{};
+  if (GetBlackAndWhitePoint(image, flag, mode, tools, record, &it, output, data, &p) == 0) return 0;
+  const unsigned a = output->barCount;
+  if (!propertys_->IsAnySymbol(a) || a > BarHeightConverter::kMaxBars || a == 0) return 0;
+  StackInterface<ScanElement>& scan = data->scan;
+  if (output->firstBar >= scan.Count()) return 0;
+  it = ScanElements{scan.first, scan.top, scan.first + output->firstBar, 1};
+  LineSegment barStorage[BarHeightConverter::kMaxBars];
+  StackInterface<LineSegment> bars = StackInterface<LineSegment>::Over(barStorage, BarHeightConverter::kMaxBars);
+  int widths[BarHeightConverter::kMaxBars] = {};
+  const LineSegment& line = record.scanLine;
+  for (unsigned k = 0; k < a; ++k) {
+    if (k + 1 >= p.Count()) return 0;
+    Point A{0, 0}, B{0, 0}, start{0, 0};
+    A = PostalLinePoint(line, static_cast<std::int32_t>(p[k]));
+    B = PostalLinePoint(line, static_cast<std::int32_t>(p[k + 1]));
+    const std::int64_t mid = (static_cast<std::int64_t>(static_cast<std::int32_t>(p[k])) +
+                              static_cast<std::int32_t>(p[k + 1])) / 2;
+    start = PostalLinePoint(line, static_cast<std::int32_t>(mid));
+    widths[k] = static_cast<int>(process_->CalcDistance(A, B));
+    unsigned short threshold = 0;
+    ScanElements probe = it;
+    if (!frame_->GetThreshold(&probe, &threshold)) return 0;
+    if (!frame_->TryContourTracking(image, line, start, static_cast<unsigned>(widths[k]), 1, &data->points, false,
+                                    threshold, &bars))
+      return 0;
+  }
+  ArrayIterator<LineSegment> barIt = ArrayIterator<LineSegment>::Forward(bars.first, bars.top);
+  if (!analyzer_->AlignBardirection(a, line, &barIt)) return 0;
+  data->symbolRegion.corner[0] = bars[0].start;
+  data->symbolRegion.corner[1] = bars[a - 1].start;
+  data->symbolRegion.corner[2] = bars[a - 1].end;
+  data->symbolRegion.corner[3] = bars[0].end;
+  IndexWithValue top[BarHeightConverter::kMaxBars], bottom[BarHeightConverter::kMaxBars],
+      total[BarHeightConverter::kMaxBars];
+  barIt = ArrayIterator<LineSegment>::Forward(bars.first, bars.top);
+  if (!analyzer_->MeasureBarHeight(line, a, 10, &barIt, top, bottom, total)) return 0;
+  int tops[BarHeightConverter::kMaxBars], bottoms[BarHeightConverter::kMaxBars], totals[BarHeightConverter::kMaxBars];
+  for (unsigned i = 0; i < a; ++i) {
+    tops[i] = top[i].value, bottoms[i] = bottom[i].value, totals[i] = total[i].value;
+  }
+  if (!heights_->ConvertBarLengthToStateValue(threeLengths, tops, bottoms, totals, 10, widths, a, data)) return 0;
+  return heights_->CombineStateValueData(a, record, 0, data) ? 1 : 0;
+}
+
+int PostalLastPatternJudgment::JointDumbbellData(const StackInterface<PostalDumbbellData>& records,
+                                                 PostalDumbbellData* joined) const {
+  const unsigned n = records.Count();
+  if (n == 0) return 1;
+  const PostalDumbbellData& R = records[0];
+  const PostalDumbbellData& T = records[n - 1];
+  joined->sideFlag = false;
+  joined->firstEncounter = false;
+  joined->intervalStart = 0;
+  if (R.sideFlag) {
+    joined->endPoints[0] = R.endPoints[1];
+    joined->reach[0] = R.reach[3];
+    joined->reach[1] = R.reach[2];
+    joined->sideLines[0] = R.sideLines[3];
+    joined->lengths[0] = R.lengths[1];
+    joined->lengths[2] = R.lengths[3];
+  } else {
+    joined->endPoints[0] = R.endPoints[0];
+    joined->reach[0] = R.reach[0];
+    joined->reach[1] = R.reach[1];
+    joined->sideLines[0] = R.sideLines[0];
+    joined->lengths[0] = R.lengths[0];
+    joined->lengths[2] = R.lengths[2];
+  }
+  joined->barLevel = R.barLevel;
+  joined->spaceLevel = R.spaceLevel;
+  if (T.sideFlag) {
+    joined->endPoints[1] = T.endPoints[0];
+    joined->reach[2] = T.reach[1];
+    joined->reach[3] = T.reach[0];
+    joined->sideLines[3] = T.sideLines[0];
+    joined->lengths[1] = T.lengths[0];
+    joined->lengths[3] = T.lengths[2];
+  } else {
+    joined->endPoints[1] = T.endPoints[1];
+    joined->reach[2] = T.reach[2];
+    joined->reach[3] = T.reach[3];
+    joined->sideLines[3] = T.sideLines[3];
+    joined->lengths[1] = T.lengths[1];
+    joined->lengths[3] = T.lengths[3];
+  }
+  unsigned bar = 4294967295u, space = 4294967295u, most = 0;
+  bool orientation = false;
+  for (unsigned i = 0; i < n; ++i) {
+    const PostalDumbbellData& r = records[i];
+    if (r.barWidth < bar) bar = r.barWidth;
+    if (r.spaceWidth < space) space = r.spaceWidth;
+    if (i == 0 || r.barCount > most) {
+      most = r.barCount;
+      orientation = r.orientationFlag != r.sideFlag;
+    }
+  }
+  joined->barWidth = bar;
+  joined->spaceWidth = space;
+  joined->orientationFlag = orientation;
+  joined->lineCount = 1;
+  return 1;
+}
+
+int PostalLastPatternJudgment::ExtendedLineSegment(unsigned length, PostalDumbbellData* record) const {
+  Point start{0, 0}, end{0, 0};
+  process_->ExtendedLineSegment(LineSegment{record->endPoints[0], record->endPoints[1]}, length, &start, &end);
+  record->endPoints[0] = start;
+  record->endPoints[1] = end;
+  record->scanLine = LineSegment{start, end};
+  return 1;
+}
+
+}  // namespace DEC2DZarn

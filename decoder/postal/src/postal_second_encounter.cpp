@@ -1,0 +1,197 @@
+#include "core/memory.h"
+#include "postal/postal_pipeline.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+Point PointAt(const LineSegment& line, std::int32_t coordinate) { return PostalLinePoint(line, coordinate); }
+
+unsigned Difference(unsigned a, unsigned b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
+int PostalSecondEncounter::CheckCandidateScanLine(const GrayImage& image, const LineSegment& line, const Point& anchor,
+                                                  unsigned lineCount, const PostalDumbbellData& record, bool strict,
+                                                  unsigned groupCount, unsigned* threshold, unsigned* count,
+                                                  CommonPostalDecoderOutputData* output,
+                                                  PatternInfoForPostalDecoder* pattern, ScanElements* iterator,
+                                                  PickLineToolSet* tools, StackInterface<unsigned>* positions,
+                                                  PostalDecodeData* data) const {
+  PtrVector v{};
+  process_->CalcApproximativeVector(image, line.start, line.end, true, &v);
+  if (!process_->CombineLine(image, line, lineCount, v, tools)) return 0;
+  process_->CalcExponentialMovingAverage(record.barWidth < record.spaceWidth ? record.barWidth : record.spaceWidth,
+                                         &tools->pick);
+  data->scan.Clear();
+  positions->Clear();
+  bool weak = false;
+  unsigned contrast = 0;
+  if (!scan_->Start(image, tools->pick, data->scan, true, 16, weak, contrast)) return 0;
+  if (data->scan.IsEmpty()) return 0;
+  *threshold = contrast > 171 ? 85 : contrast / 2;
+
+  StackInterface<ScanElement>& scan = data->scan;
+  *iterator = ScanElements{scan.first, scan.top, scan.first, 1};
+  const std::int32_t h = static_cast<std::int32_t>(
+      CommonPostalDecoder::ConvertPixelWidthToLineCoordWidth(process_->CalcDistance(line.start, anchor), line));
+  const unsigned n = scan.Count();
+  unsigned at = n;
+  for (unsigned i = 0; i < n; ++i) {
+    if (scan[i].end >= h) {
+      at = i;
+      break;
+    }
+  }
+  if (at < n && scan[at].bright) {
+    if (at == 0) {
+      at = 2 < n ? 2 : n;
+    } else {
+      at -= 1;
+    }
+  }
+  iterator->current = scan.first + at;
+  tools->line.Set(image, line);
+  if (!common_->CheckRegularIntervals(image, tools->line, *iterator, strict, groupCount > 0 ? groupCount - 1 : 0, 3,
+                                      *threshold, *threshold / 2, true, output, &scan, positions)) {
+    if (output->end) data->abort = true;
+    return 0;
+  }
+  // The check may have merged elements: the iterator runs over the stack as it is now.
+  *iterator = ScanElements{scan.first, scan.top, scan.first, 1};
+  const unsigned U = output->barCount;
+  if (U > 100 || U == 0) return 0;
+  *count = U < 7 ? U : 7;
+  const int from = static_cast<int>(output->lastBar) - 2 * static_cast<int>(*count) + 2;
+  if (from < 0 || output->lastBar >= scan.Count()) return 0;
+  iterator->current = scan.first + from;
+  common_->GetPatternInfo(*iterator, pattern, *count);
+  const unsigned W = CommonPostalDecoder::ConvertLineCoordWidthToPixelWidth(pattern->barWidth, line);
+  const unsigned S = CommonPostalDecoder::ConvertLineCoordWidthToPixelWidth(pattern->gapWidth, line);
+  const unsigned Z = record.barWidth, Y = record.spaceWidth;
+  const bool spacesAgree = (5u * Y < 6u * S && 5u * S < 6u * Y) || Difference(Y, S) < 4;
+  if (!spacesAgree && strict) return 0;
+  if (5u * Z < 6u * W && 5u * W < 6u * Z) return 1;
+  return Difference(Z, W) < 4 ? 1 : 0;
+}
+
+int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCount, bool atTop, bool strict,
+                                       const PtrVector& step, bool* end, PickLineToolSet* tools,
+                                       PostalDecodeData* data) const {
+  StackInterface<PostalDumbbellData>& stack = data->stretches;
+  const unsigned records = stack.Count();
+  if (records < 2) return 0;
+  PostalDumbbellData& R = atTop ? stack[records - 1] : stack[0];
+  PostalDumbbellData& N = atTop ? stack[records - 2] : stack[1];
+  StackInterface<CandidatePostalData>& candidates = data->ReferCandidatePostalData(R.sideFlag);
+  const unsigned n = R.beginPatternCount;
+
+  unsigned positionStorage[CommonPostalDecoderOutputData::kBars];
+  StackInterface<unsigned> positions = StackInterface<unsigned>::Over(positionStorage, CommonPostalDecoderOutputData::kBars);
+  CommonPostalDecoderOutputData output{};
+  PatternInfoForPostalDecoder pattern{};
+  ScanElements it{};
+  unsigned threshold = 0, count = 0;
+  int best = -1;
+  unsigned bestU = 0;
+  unsigned shortList[PostalDecodeData::kCandidates];
+  unsigned shortCount = 0;
+  for (unsigned i = 0; i < candidates.Count(); ++i) {
+    const CandidatePostalData& c = candidates[i];
+    if (c.scanLine.start == c.scanLine.end) continue;
+    if (!CheckCandidateScanLine(image, c.scanLine, c.anchor, lineCount, R, strict, n, &threshold, &count, &output,
+                                &pattern, &it, tools, &positions, data))
+      continue;
+    const unsigned U = output.barCount;
+    if (best < 0 || U > bestU) best = static_cast<int>(i), bestU = U;
+    if (U <= 7 && shortCount < PostalDecodeData::kCandidates) shortList[shortCount++] = i;
+  }
+  if (best < 0) return 0;
+  const CandidatePostalData chosen = candidates[static_cast<unsigned>(best)];
+  CheckCandidateScanLine(image, chosen.scanLine, chosen.anchor, lineCount, R, strict, n, &threshold, &count, &output,
+                         &pattern, &it, tools, &positions, data);
+  const unsigned U = output.barCount;
+  R.endPoints[0] = chosen.scanLine.start;
+  R.endPoints[1] = chosen.scanLine.end;
+  R.candidatePoint = chosen.anchor;
+  if (bestU > n) {
+    data->threeLengths = chosen.threeLengths;
+  } else {
+    bool all = true;
+    for (unsigned i = 0; i < shortCount; ++i) all = all && candidates[shortList[i]].threeLengths;
+    data->threeLengths = all;
+  }
+  R.scanLine = chosen.scanLine;
+  R.lineCount = lineCount;
+  R.step = step;
+  R.intervalStart = static_cast<int>(output.startIndex);
+  R.barCount = U;
+  R.threshold = threshold;
+  R.halfThreshold = threshold / 2;
+  frame_->CalcFringeStateValue(&R, &N);
+  if (output.lastBar >= data->scan.Count()) return 0;
+  it.current = data->scan.first + output.lastBar;
+
+  if (U == n || U + 1 == n) {
+    // No bars beyond the group: the symbol ends here when a quiet zone follows.
+    const unsigned margin =
+        static_cast<unsigned>(1.5 * (static_cast<double>(pattern.barWidth) + static_cast<double>(pattern.gapWidth)));
+    const unsigned level = (pattern.barLevel + pattern.gapLevel) / 2;
+    if (!common_->CheckEndMarginCarefully(margin, level, level, it)) return 0;
+    *end = true;
+    return 1;
+  }
+
+  // Track the new end group backward from the run's last bar.
+  ScanElements back{it.last, it.first, it.current, -it.step};
+  tools->line.Set(image, chosen.scanLine);
+  const LineSegment& line = chosen.scanLine;
+  R.endPoints[1] = PointAt(line, back.current->end);
+  LineSegment barStorage[PostalBarAnalyzer::kGroupBars];
+  StackInterface<LineSegment> bars = StackInterface<LineSegment>::Over(barStorage, PostalBarAnalyzer::kGroupBars);
+  int pos = static_cast<int>(positions.Count()) - 1;
+  const int total = static_cast<int>(data->scan.Count());
+  for (unsigned k = 0; k < count; ++k) {
+    const ScanElement& bar = *back.current;
+    const unsigned dist = process_->CalcDistance(PointAt(line, bar.end), PointAt(line, bar.end + (bar.end - bar.begin)));
+    if (pos < 1) return 0;
+    const std::int64_t mid = (static_cast<std::int64_t>(static_cast<std::int32_t>(positions[pos - 1])) +
+                              static_cast<std::int32_t>(positions[pos])) / 2;
+    const Point start = PointAt(line, static_cast<std::int32_t>(mid));
+    unsigned short t = 0;
+    if (!frame_->GetThreshold(&back, &t)) return 0;
+    if (!frame_->TryContourTracking(image, line, start, dist, 1, &data->points, true, t, &bars)) return 0;
+    const int after = static_cast<int>(back.current - data->scan.first) - 2;
+    if (after < 0 || after >= total) return 0;
+    back.current = data->scan.first + after;
+    --pos;
+  }
+  const Point edge = PointAt(line, (back.current + 2)->begin);
+  PostalDumbbellData added;
+  added.sideFlag = !atTop;
+  if (!frame_->CalcNextScanLineSegment(image, line, count, true, edge, R.endPoints[1], lineCount, &bars, &added,
+                                       &data->ReferCandidatePostalData(!atTop)))
+    return 0;
+  R.endPatternCount = added.beginPatternCount;
+  R.sideLines[3] = added.sideLines[1];
+  R.sideLines[2] = added.sideLines[0];
+  R.orientationFlag = added.orientationFlag;
+  R.lengths[1] = added.lengths[0];
+  R.lengths[3] = added.lengths[2];
+  R.reach[2] = added.reach[0];
+  R.reach[3] = added.reach[1];
+  added.barWidth = CommonPostalDecoder::ConvertLineCoordWidthToPixelWidth(pattern.barWidth, line);
+  added.spaceWidth = CommonPostalDecoder::ConvertLineCoordWidthToPixelWidth(pattern.gapWidth, line);
+  added.barLevel = pattern.barLevel;
+  added.spaceLevel = pattern.gapLevel;
+  if (stack.IsFull()) return 0;
+  if (atTop) {
+    stack.Push(added);
+  } else {
+    stack.Advance();
+    Memory::Insert(stack.first, stack.Count() * sizeof(PostalDumbbellData), sizeof(PostalDumbbellData), 0, &added);
+  }
+  return 1;
+}
+
+}  // namespace DEC2DZarn

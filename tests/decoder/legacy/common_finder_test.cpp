@@ -1,0 +1,123 @@
+// The common finder search on scenes: zint MaxiCode symbols crossed through the bullseye, and
+// frames that hold no MaxiCode.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "legacy/common_finder.h"
+#include "legacy/decode_driver.h"
+#include "legacy/engine_state.h"
+#include "legacy/maxicode.h"
+#include "legacy/maxicode_finder.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace legacy;
+
+class CommonFinderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitDecodeMainEx(); }
+  void TearDown() override { decode_image_info.image = nullptr; }
+  void Use(const testkit::Frame& f) {
+    decode_image_info.image = decode_image_info.orig_image = f.pixels.data();
+    decode_image_info.width = f.width;
+    decode_image_info.height = f.height;
+    reset_multi01();
+    calc_decode_regions();
+    current_region_id = 3;
+  }
+  static int Search(DECODE_EXEC_STATUS_st enables, POINT_st p1, POINT_st p2) {
+    const int mode = 2;
+    return COM_search_finder(&enables, &p1, &p2, &mode);
+  }
+  static DECODE_EXEC_STATUS_st Maxi() {
+    DECODE_EXEC_STATUS_st e{};
+    e.flag[2] = 1;
+    return e;
+  }
+};
+
+testkit::Scene MaxiScene(double module, double angle, double noise = 0, double blur = 0) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = 4;
+  o.data = "Common finder search";
+  o.module = module;
+  o.angle = angle;
+  o.noise = noise;
+  o.blur = blur;
+  return testkit::RenderScene(o);
+}
+
+testkit::Point Centre(const testkit::Scene& s) {
+  const testkit::Point a = s.ModuleCentre(16, 14), b = s.ModuleCentre(16, 15);
+  return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+TEST_F(CommonFinderTest, MaxiCodeCrossedThroughTheBullseyeAtTwelveOrientations) {
+  // Horizontal segments across the bullseye, as the code search lays them at some pitch: each
+  // orientation is found on some of them, and every find is the bullseye.
+  for (int step = 0; step < 12; ++step) {
+    const double angle = 30.0 * step;
+    const testkit::Scene s = MaxiScene(4, angle);
+    ASSERT_TRUE(s.ok) << s.error;
+    Use(s.frame);
+    const testkit::Point c = Centre(s);
+    const int x = static_cast<int>(std::lround(c.x));
+    int found = 0;
+    for (int dy = -14; dy <= 6; dy += 2) {
+      const int y = static_cast<int>(std::lround(c.y)) + dy;
+      if (Search(Maxi(), {x - 150, y}, {x + 150, y}) != 23) continue;
+      ++found;
+      EXPECT_NEAR(MX_finder.cx, c.x, 4) << "angle " << angle;
+      EXPECT_NEAR(MX_finder.cy, c.y, 4) << "angle " << angle;
+    }
+    EXPECT_GE(found, 1) << "angle " << angle;
+  }
+}
+
+TEST_F(CommonFinderTest, EnablesAndImageEdges) {
+  const testkit::Scene s = MaxiScene(4, 0);
+  ASSERT_TRUE(s.ok);
+  Use(s.frame);
+  const testkit::Point c = Centre(s);
+  const int x = static_cast<int>(c.x), y = static_cast<int>(c.y) - 4;
+  MULTI_PicLineInfo.count = 4242;
+  EXPECT_EQ(Search(DECODE_EXEC_STATUS_st{}, {x - 150, y}, {x + 150, y}), 129);
+  EXPECT_EQ(MULTI_PicLineInfo.count, 4242) << "nothing sampled";
+  DECODE_EXEC_STATUS_st aztec{};
+  aztec.flag[3] = 1;
+  EXPECT_EQ(Search(aztec, {x - 150, y}, {x + 150, y}), 129);
+  EXPECT_NE(MULTI_PicLineInfo.count, 4242) << "the lines were walked";
+  EXPECT_EQ(Search(Maxi(), {10, 472}, {600, 472}), 129) << "line 2 leaves the image";
+}
+
+TEST_F(CommonFinderTest, OtherSymbolsAndNoiseAreNoBullseye) {
+  const int symbologies[] = {BARCODE_QRCODE, BARCODE_DATAMATRIX, BARCODE_AZTEC};
+  for (int symbology : symbologies) {
+    testkit::SceneOptions o;
+    o.symbology = symbology;
+    o.data = "Not a MaxiCode at all, 0123456789";
+    o.module = 4;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    Use(s.frame);
+    for (int y = 140; y < 340; y += 6) {
+      EXPECT_NE(Search(Maxi(), {100, y}, {540, y}), 23) << symbology << " row " << y;
+    }
+  }
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "x";
+  o.module = 0.5;
+  o.noise = 200;
+  o.quiet_zone = 0;
+  const testkit::Scene noisy = testkit::RenderScene(o);
+  ASSERT_TRUE(noisy.ok);
+  Use(noisy.frame);
+  for (int y = 20; y < 460; y += 20) EXPECT_NE(Search(Maxi(), {10, y}, {630, y}), 23) << "noise row " << y;
+}
+
+}  // namespace

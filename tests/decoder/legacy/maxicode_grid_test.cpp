@@ -1,0 +1,254 @@
+// MaxiCode grid helpers: the arc table, parallelogram completion, respacing, sub-pixel reads, the
+// ring profile of a zint bullseye, and band sampling from guide lines laid on a scene's module
+// centres, read back to the symbol's text.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "legacy/decode_driver.h"
+#include "legacy/engine_state.h"
+#include "legacy/maxicode.h"
+#include "legacy/maxicode_finder.h"
+#include "legacy/maxicode_grid.h"
+#include "legacy/settings_getters.h"
+#include "support/scene.h"
+
+namespace {
+
+using namespace legacy;
+
+class Settings final : public LegacySettingsSource {
+ public:
+  bool Flag(LegacyFlag) const override { return false; }
+  bool Lengths(LegacyLengths, LegacyLengthRecord& out) const override {
+    out = {0, {}, 1, 8000};
+    return true;
+  }
+};
+
+class GridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDecodeMainEx();
+    MX_build_block_table();
+    SetLegacySettingsSource(&settings_);
+  }
+  void TearDown() override {
+    SetLegacySettingsSource(nullptr);
+    decode_image_info.image = nullptr;
+  }
+  void Use(const testkit::Frame& f) {
+    decode_image_info.image = decode_image_info.orig_image = f.pixels.data();
+    decode_image_info.width = f.width;
+    decode_image_info.height = f.height;
+    reset_multi01();
+    calc_decode_regions();
+  }
+  Settings settings_;
+};
+
+testkit::Scene Maxi(double module, double angle, const std::string& data = "Module grid bands") {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = 4;
+  o.data = data;
+  o.module = module;
+  o.angle = angle;
+  return testkit::RenderScene(o);
+}
+
+TEST_F(GridTest, ArcTable) {
+  struct Case {
+    int mask, direction;
+  };
+  const Case cases[] = {{0, -1}, {1, 0}, {3, 23}, {5, 45}, {9, 68}, {17, -1}, {31, 90}, {33, 293}, {63, -1},
+                        {0x80 | 1, 338}, {0xFF, -1}};
+  for (const Case& c : cases) EXPECT_EQ(BlockP[c.mask], c.direction) << c.mask;
+}
+
+TEST_F(GridTest, ParallelogramAndRespacing) {
+  Mx_Cxy = 5;
+  Mx_Xc = Mx_Yc = 0;
+  const XY_t p = Point4_Calc({100 << 16, 50 << 16}, {140 << 16, 90 << 16}, {130 << 16, 60 << 16}, {0, 0}, {0, 0});
+  EXPECT_EQ(p.x, 110 << 16);
+  EXPECT_EQ(p.y, 80 << 16);
+  Mx_Cxy = 0;
+  const XY_t q = Point4_Calc({100 << 16, 50 << 16}, {140 << 16, 90 << 16}, {130 << 16, 60 << 16}, {0, 0}, {0, 0});
+  EXPECT_EQ(q.x, 100 << 16) << "all weights 0: both divisors 1, the result p0";
+  tMod[5][2] = {10 << 16, 20 << 16};
+  tMod[5][8] = {70 << 16, 20 << 16};
+  Average(5, 2, 1, 6, 1);
+  const int step = ((60 << 16) >> 12) * 682;
+  EXPECT_EQ(tMod[5][8].x, (10 << 16) + 6 * step) << "the end is rewritten, slightly short";
+  EXPECT_LT(tMod[5][8].x, 70 << 16);
+  EXPECT_EQ(tMod[5][9].x, (10 << 16) + 7 * step);
+  EXPECT_EQ(tMod[5][1].x, (10 << 16) - step);
+  EXPECT_EQ(PowCos2A({0, 0}, {0, 0}, {0, 0}), 2147483647);
+  EXPECT_EQ(PowCos2A({0, 0}, {10 << 16, 0}, {20 << 16, 0}), (400 + 100) / 100);
+}
+
+TEST_F(GridTest, OrientationCircle) {
+  for (int& r : MX_ring_radius) r = 280 * 16;  // a ring of 16 pixels
+  // A vector of 6 units at 0 degrees: 60 x 6 x 280 x 16 / 65536 pixels along +x.
+  const int six = static_cast<int>((280LL * 16 * 65536 >> 16) * 60 * 6);
+  EXPECT_EQ(OnCircle({six, 0}, 60, 20).y, 0);
+  EXPECT_EQ(OnCircle({0, -six}, 60, 20).y, 90) << "up is 90 degrees";
+  EXPECT_EQ(OnCircle({-six, 0}, 60, 20).y, 180);
+  EXPECT_EQ(OnCircle({0, six}, 60, 20).y, 270);
+  EXPECT_EQ(OnCircle({six / 2, 0}, 60, 20).y, -1) << "too short for the circle";
+  EXPECT_EQ(OnCircle({0, 0}, 60, 20).y, -1) << "a null vector has no direction";
+}
+
+TEST_F(GridTest, MeetingPointTies) {
+  // A blank frame moves no point: every walk scores 0, and the ties decide.
+  testkit::Frame f;
+  for (auto& v : f.pixels) v = 800;
+  Use(f);
+  ADJPB = 1;
+  TH_SELECT = 1;
+  THRESHOLD2 = 400;
+  METHOD1 = 1;
+  std::memset(tModL, 0, sizeof tModL);
+  std::memset(tModR, 0, sizeof tModR);
+  // Line a: row 0 columns 12 -> 18; line d: row 5 columns 18 -> 12; their ends differ by 6 pixels.
+  tMod[0][12] = {100 << 16, 100 << 16};
+  tMod[0][18] = {160 << 16, 100 << 16};
+  tMod[5][18] = {160 << 16, 40 << 16};
+  tMod[5][12] = {166 << 16, 100 << 16};
+  SelectPoint(0, 12, 18, 5, 18, 12);
+  // Line d's walked end (166, 100) is taken; line d's respacing starts from it (column 12), line
+  // a's respacing ends near it.
+  EXPECT_NEAR(tMod[5][12].x / 65536.0, 166, 0.1);
+  EXPECT_NEAR(tMod[5][12].y / 65536.0, 100, 0.1);
+  EXPECT_NEAR(tMod[0][18].x / 65536.0, 166, 0.25);
+  // Three lines: the earlier line's end on a tie; each line is then respaced from its start.
+  tMod[1][0] = {100 << 16, 200 << 16};
+  tMod[1][6] = {160 << 16, 200 << 16};
+  tMod[2][0] = {220 << 16, 200 << 16};
+  tMod[2][6] = {166 << 16, 200 << 16};
+  tMod[3][0] = {160 << 16, 260 << 16};
+  tMod[3][6] = {163 << 16, 200 << 16};
+  SelectPoint3(1, 0, 6, 2, 0, 6, 3, 0, 6);
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_NEAR(tMod[row][6].x / 65536.0, 160, 0.25) << row;
+    EXPECT_NEAR(tMod[row][6].y / 65536.0, 200, 0.25) << row;
+  }
+}
+
+TEST_F(GridTest, SubPixelReads) {
+  testkit::Frame f;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) f.pixels[y * f.width + x] = static_cast<std::uint16_t>(x < 1 ? 100 : 300);
+  Use(f);
+  EXPECT_EQ(ImgValueAve(10 << 16, -(1 << 15)), 200) << "x = -0.5: halfway between columns 0 and 1";
+  EXPECT_EQ(ImgValueAve(10 << 16, 0), 100);
+  EXPECT_EQ(ImgValueAve(10 << 16, (1 << 16) + (1 << 15)), 300);
+  EXPECT_EQ(ImgValueAve(10 << 16, 5000 << 16), 300) << "clamped at the last column";
+  EXPECT_EQ(ImgValue0(-5, 700), 300);
+  THRESHOLD2 = 250;
+  TH_SELECT = 1;
+  for (int& t : Mx_Th) t = 0;
+  EXPECT_EQ(ImgValueTH(10 << 16, 0, 10).y, 1) << "THRESHOLD2 whatever Mx_Th holds";
+  TH_SELECT = 0;
+  EXPECT_EQ(ImgValueTH(10 << 16, 0, 10).y, 0);
+  Mx_Th[0] = 200;
+  EXPECT_EQ(ImgSame4(10 << 16, 0, 10).y, -1) << "100 and 300 around";
+  EXPECT_EQ(ImgSame4(10 << 16, 5 << 16, 10).y, 0);
+}
+
+TEST_F(GridTest, RingProfileOfAZintBullseye) {
+  const testkit::Scene s = Maxi(4, 0);
+  ASSERT_TRUE(s.ok) << s.error;
+  Use(s.frame);
+  const testkit::Point a = s.ModuleCentre(16, 14), b = s.ModuleCentre(16, 15);
+  const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
+  THRESHOLD2 = (120 + 820) / 2;
+  const int r = 18;  // about the outer ring's distance in pixels
+  CenterRadii(static_cast<int>(cx), static_cast<int>(cy), r, r, r, r);
+  // zint's bullseye centre lies about half a pixel left of module (16, 14)'s centre at this size.
+  EXPECT_NEAR(tCenter.x / 65536.0, a.x, 1.0);
+  EXPECT_NEAR(tCenter.y / 65536.0, a.y, 1.0);
+  EXPECT_EQ(AVE_SPAN, 32);
+  EXPECT_EQ(HALFPB, 0);
+  int lo = 1 << 30, hi = 0;
+  for (int t = 0; t < 360; ++t) {
+    lo = std::min(lo, MX_ring_radius[t]);
+    hi = std::max(hi, MX_ring_radius[t]);
+  }
+  EXPECT_LT(hi * 100, lo * 110) << "a round ring";
+  for (int t = 0; t < 360; ++t) EXPECT_EQ(MX_ring_skew[t], 8) << t;
+  CenterRadii(static_cast<int>(cx), static_cast<int>(cy), r, r - 4, r, r);
+  EXPECT_EQ(AVE_SPAN, 16);
+  EXPECT_EQ(HALFPB, 1);
+}
+
+TEST_F(GridTest, BothOrientationSearchesFindTheSameGroups) {
+  for (double angle : {0.0, 50.0, 200.0}) {
+    const testkit::Scene s = Maxi(4, angle);
+    ASSERT_TRUE(s.ok);
+    Use(s.frame);
+    const testkit::Point a = s.ModuleCentre(16, 14);
+    THRESHOLD2 = (120 + 820) / 2;
+    TH_SELECT = 0;
+    CenterRadii(static_cast<int>(a.x), static_cast<int>(a.y), 18, 18, 18, 18);
+    PatternFind();
+    ASSERT_GE(NumH2, 1) << "angle " << angle;
+    int first[6];
+    for (int g = 0; g < 6; ++g) first[g] = Hexagon2[0].dir[g];
+    // Consecutive groups 60 degrees apart, counter-clockwise.
+    for (int g = 0; g < 6; ++g) {
+      const int step = ((first[(g + 1) % 6] - first[g]) % 360 + 360) % 360;
+      EXPECT_NEAR(step, 60, 8) << "angle " << angle << " group " << g;
+    }
+    Lmax = 0;
+    Lcur = 0;
+    PatternSearch(0);
+    ASSERT_EQ(NumH2, 1) << "angle " << angle;
+    for (int g = 0; g < 6; ++g) {
+      int d = std::abs(Hexagon2[0].dir[g] - first[g]) % 360;
+      if (d > 180) d = 360 - d;
+      EXPECT_LE(d, 6) << "angle " << angle << " group " << g;
+    }
+  }
+}
+
+TEST_F(GridTest, BandsFromGuideLinesReadTheSymbol) {
+  for (double angle : {0.0, 25.0}) {
+    const std::string text = "Module grid bands read back";
+    const testkit::Scene s = Maxi(4, angle, text);
+    ASSERT_TRUE(s.ok) << s.error;
+    Use(s.frame);
+    // Guide lines of module rows 0, 4, 10, 16, 22, 28 and 32 on the scene's module centres.
+    const int lines[7][2] = {{12, 0}, {10, 4}, {0, 10}, {8, 16}, {3, 22}, {11, 28}, {13, 32}};
+    for (const auto& l : lines) {
+      for (int c = 1; c <= 30; ++c) {
+        const testkit::Point m = s.ModuleCentre(l[1], c - 1);
+        tMod[l[0]][c] = {static_cast<int>(std::lround(m.x * 65536)), static_cast<int>(std::lround(m.y * 65536))};
+      }
+    }
+    TH_SELECT = 0;
+    ModuleSet(12, 10, 4, 0);
+    ModuleSet(10, 0, 6, 4);
+    ModuleSet(0, 8, 6, 10);
+    ModuleSet(8, 3, 6, 16);
+    ModuleSet(3, 11, 6, 22);
+    ModuleSet(11, 13, 4, 28);
+    int wrong = 0;
+    for (int r = 0; r < 33; ++r)
+      for (int c = 0; c < 30; ++c)
+        if (maxbits[r][c] > 0) wrong += (MX_bits[r * 30 + c] == '1') != s.Module(r, c) ? 1 : 0;
+    EXPECT_EQ(wrong, 0) << "angle " << angle;
+    reset_max01();
+    EXPECT_EQ(MX_read_attempt(), 23) << "angle " << angle;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(MAX_ans), static_cast<std::size_t>(MAX_ans_cnt)), text);
+    // The module centres of odd rows lie between the rows around them, half a module right.
+    const testkit::Point odd = s.ModuleCentre(5, 7);
+    EXPECT_NEAR(Modl[5][7].x / 65536.0, odd.x, 0.6);
+    EXPECT_NEAR(Modl[5][7].y / 65536.0, odd.y, 0.6);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Postal symbols photographed by the scene renderer and read through DEC2D_Main as the application
+// reads them, with the add-ons installed: data, AIM identifier, code ID, symbology and corners in
+// reading order. Bar pitches 4.4 to 6 pixels (a module of 2.2 to 3), every quarter turn and 30
+// degrees, mild perspective, blur, noise and uneven light.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../matrix/qr_reader.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using qrtest::Captured;
+
+const char* kAllEight =
+    R"("read":{"postnet":true,"planet":true,"japanese_postal":true,"netherlands_kix":true,"australian_postal":true,)"
+    R"("uk_postal_customer_code":true,"intelligent_mail_barcode":true,"uk_postal_mail_mark":true})";
+
+struct PostalScenes : ::testing::Test {
+  void SetUp() override {
+    qrtest::Handle();  // with the add-ons installed
+    zarn_configuration::SetDefault();
+    qrtest::Set(kAllEight);
+  }
+  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
+};
+
+struct Symbol {
+  int symbology;
+  const char* data;
+  const char* expected;
+  char codeId;
+  std::uint32_t tag;
+};
+
+const Symbol kPostnet{BARCODE_POSTNET, "12345678901", "12345678901", '3', 24};
+const Symbol kPlanet{BARCODE_PLANET, "12345678901", "12345678901", '6', 25};
+const Symbol kJapanPost{BARCODE_JAPANPOST, "15400233-16-4-205", "15400233-16-4-205", '2', 23};
+const Symbol kKix{BARCODE_KIX, "1231FZ13XHS", "1231FZ13XHS", '1', 26};
+const Symbol kAustralia{BARCODE_AUSPOST, "96184209", "1196184209", '4', 27};
+const Symbol kAustraliaCustomer{BARCODE_AUSPOST, "5912345678123", "595912345678123", '4', 27};
+const Symbol kAustraliaReply{BARCODE_AUSREPLY, "12345678", "4512345678", '4', 27};
+const Symbol kAustraliaRouting{BARCODE_AUSROUTE, "34567890", "8734567890", '4', 27};
+const Symbol kAustraliaRedirect{BARCODE_AUSREDIRECT, "98765432", "9298765432", '4', 27};
+const Symbol kRm4scc{BARCODE_RM4SCC, "LU178XE1AD", "LU178XE1AD", '7', 28};
+const Symbol kIntelligentMail{BARCODE_USPS_IMAIL, "01234567094987654321-01234567891", "0123456709498765432101234567891",
+                              '0', 29};
+const Symbol kMailmark{BARCODE_MAILMARK, "11210012341234567AB19XY1A", "11210012341234567AB19XY1A ", '8', 28};
+
+struct View {
+  double module, angle, tilt, gradient;
+};
+
+testkit::Scene Render(const Symbol& s, const View& v, bool invert = false) {
+  testkit::SceneOptions o;
+  o.symbology = s.symbology;
+  o.data = s.data;
+  o.module = v.module;
+  o.angle = v.angle;
+  o.tilt_x = v.tilt;
+  o.blur = 0.5;
+  o.noise = 4;
+  o.gradient = v.gradient;
+  o.gradient_angle = v.angle + 30;
+  o.invert = invert;
+  o.quiet_zone = 6;
+  o.seed = static_cast<std::uint32_t>(v.angle * 7 + v.module * 3);
+  return testkit::RenderScene(o);
+}
+
+// The corners in reading order: the first edge runs along the symbol's reading direction and the
+// region lies over the symbol.
+void ExpectReadingOrder(const DEC2DZarn::Region& r, const testkit::Scene& s, double module) {
+  const double ux = s.corners[1].x - s.corners[0].x, uy = s.corners[1].y - s.corners[0].y;
+  const double rx = r.corner[1].x - r.corner[0].x, ry = r.corner[1].y - r.corner[0].y;
+  EXPECT_GT((ux * rx + uy * ry) / (std::hypot(ux, uy) * std::hypot(rx, ry)), 0.95);
+  double cx = 0, cy = 0, tx = 0, ty = 0;
+  for (int i = 0; i < 4; ++i) cx += r.corner[i].x / 4.0, cy += r.corner[i].y / 4.0;
+  for (int i = 0; i < 4; ++i) tx += s.corners[i].x / 4, ty += s.corners[i].y / 4;
+  EXPECT_LT(std::hypot(cx - tx, cy - ty), 4 * module + 4);
+  EXPECT_LT(std::hypot(r.corner[0].x - s.corners[0].x, r.corner[0].y - s.corners[0].y), s.symbol_height * module);
+}
+
+TEST_F(PostalScenes, EveryPostalSymbologyReads) {
+  struct Row {
+    const Symbol* symbol;
+    View view;
+  } rows[] = {
+      {&kPostnet, {2.5, 0, 0, 0}},           {&kPostnet, {2.5, 90, 8, 0.2}},        {&kPostnet, {3, 180, 0, 0}},
+      {&kPlanet, {3, 30, 0, 0}},             {&kPlanet, {2.5, 270, 0, 0}},          {&kPlanet, {3, 90, 8, 0.2}},
+      {&kJapanPost, {3, 270, 0, 0}},         {&kJapanPost, {3, 180, 8, 0.2}},       {&kJapanPost, {2.5, 90, 8, 0.2}},
+      {&kKix, {2.2, 0, 0, 0}},               {&kKix, {2.2, 180, 0, 0}},             {&kKix, {3, 90, 0, 0}},
+      {&kKix, {2.2, 270, 0, 0}},             {&kAustralia, {2.2, 90, 0, 0}},        {&kAustralia, {2.5, 180, 0, 0}},
+      {&kAustralia, {3, 0, 8, 0.2}},         {&kRm4scc, {2.2, 270, 0, 0}},          {&kRm4scc, {2.5, 180, 0, 0}},
+      {&kRm4scc, {3, 30, 0, 0}},           {&kRm4scc, {3, 0, 0, 0}},              {&kIntelligentMail, {2.2, 90, 0, 0}},
+      {&kIntelligentMail, {2.2, 180, 8, 0.2}}, {&kMailmark, {3, 0, 0, 0}},        {&kMailmark, {2.2, 90, 0, 0}},
+      {&kMailmark, {2.2, 180, 0, 0}},        {&kAustraliaCustomer, {3, 30, 0, 0}},  {&kAustraliaCustomer, {2.5, 90, 0, 0}},
+      {&kAustraliaReply, {2.5, 0, 8, 0.2}},  {&kAustraliaRouting, {2.2, 270, 0, 0}}, {&kAustraliaRedirect, {2.5, 90, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    const Symbol& sym = *row.symbol;
+    const View& v = row.view;
+    SCOPED_TRACE(testing::Message() << sym.data << " module " << v.module << " angle " << v.angle << " tilt " << v.tilt);
+    testkit::Scene s = Render(sym, v);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, sym.expected);
+    EXPECT_STREQ(c.aim, "]X0");
+    EXPECT_EQ(c.codeId, sym.codeId);
+    EXPECT_EQ(c.symbology, sym.tag);
+    EXPECT_FALSE(c.negative);
+    ExpectReadingOrder(c.region, s, v.module);
+  }
+}
+
+// Reads that fail today, kept so that a change shows: 4-state symbols at 30 degrees lose the
+// bar tracking at the ends (the smoothed continuation lines put the start points off the thin
+// bars), and finer pitches fail the same way.
+TEST_F(PostalScenes, PinnedMisses) {
+  const struct {
+    const Symbol* symbol;
+    View view;
+  } rows[] = {
+      {&kIntelligentMail, {2.5, 30, 0, 0}}, {&kJapanPost, {2.2, 30, 0, 0}}, {&kMailmark, {3, 30, 0, 0}},
+      {&kAustralia, {2.2, 30, 0, 0}},
+  };
+  for (const auto& row : rows) {
+    testkit::Scene s = Render(*row.symbol, row.view);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0) << row.symbol->data << " angle " << row.view.angle;
+  }
+}
+
+TEST_F(PostalScenes, InvertedSymbolsAreNotRead) {
+  for (const Symbol* sym : {&kKix, &kAustralia, &kPostnet}) {
+    testkit::Scene s = Render(*sym, View{3, 0, 0, 0}, true);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0) << sym->data;
+  }
+}
+
+TEST_F(PostalScenes, EachReadSettingSwitchesItsSymbology) {
+  const struct {
+    const Symbol* symbol;
+    const char* off;
+  } rows[] = {
+      {&kKix, R"("read":{"netherlands_kix":false})"},
+      {&kAustralia, R"("read":{"australian_postal":false})"},
+      {&kRm4scc, R"("read":{"uk_postal_customer_code":false})"},
+      {&kPostnet, R"("read":{"postnet":false})"},
+  };
+  const View views[] = {{2.2, 0, 0, 0}, {2.5, 180, 0, 0}, {3, 0, 0, 0}, {2.5, 0, 0, 0}};
+  for (unsigned i = 0; i < 4; ++i) {
+    testkit::Scene s = Render(*rows[i].symbol, views[i]);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(qrtest::Read(s.frame.pixels).calls, 1) << rows[i].symbol->data;
+    qrtest::Set(rows[i].off);
+    EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0) << rows[i].symbol->data;
+    qrtest::Set(kAllEight);
+  }
+}
+
+// The postal decoder comes first on every bar and stacked candidate: with all eight on, linear and
+// PDF417 symbols read as they do without it.
+TEST_F(PostalScenes, LinearAndStackedSymbolsReadTheSameWithAllEightOn) {
+  const struct {
+    int symbology;
+    const char* data;
+    double module, angle;
+  } rows[] = {
+      {BARCODE_CODE128, "POSTAL-0123", 2.5, 0},   {BARCODE_CODE128, "ABC123", 3, 90},
+      {BARCODE_EANX, "4901234567894", 3, 180},    {BARCODE_CODE39, "CODE39", 2.5, 30},
+      {BARCODE_PDF417, "PDF417 beside postal", 2.5, 0}, {BARCODE_UPCA, "01234567890", 3, 270},
+  };
+  for (const auto& r : rows) {
+    testkit::SceneOptions o;
+    o.symbology = r.symbology;
+    o.data = r.data;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.blur = 0.5;
+    o.noise = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    zarn_configuration::SetDefault();
+    const Captured off = qrtest::Read(s.frame.pixels);
+    qrtest::Set(kAllEight);
+    const Captured on = qrtest::Read(s.frame.pixels);
+    EXPECT_EQ(on.calls, off.calls) << r.data;
+    EXPECT_EQ(on.data, off.data) << r.data;
+    EXPECT_EQ(on.symbology, off.symbology) << r.data;
+    EXPECT_GT(off.calls, 0) << r.data;
+  }
+}
+
+TEST_F(PostalScenes, DecodingAllocatesNothing) {
+  testkit::Scene s = Render(kKix, View{2.2, 0, 0, 0});
+  ASSERT_TRUE(s.ok) << s.error;
+  Captured c;
+  qrtest::ReadInto(s.frame.pixels, c);  // warm: first-use statics
+  c = Captured{};
+  c.data.reserve(64);
+  testkit::AllocationCounter allocations;
+  qrtest::ReadInto(s.frame.pixels, c);
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_EQ(c.calls, 1);
+}
+
+}  // namespace

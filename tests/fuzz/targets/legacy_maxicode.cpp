@@ -1,0 +1,120 @@
+// MaxiCode module values to text, from outside bytes. The first byte picks the layout: raw module
+// bits, or codewords whose Reed-Solomon checks the harness computes (so that the data decoding is
+// reached with any data stream), with a few errors added from the input.
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz_support.h"
+#include "legacy/engine_state.h"
+#include "legacy/field_rs.h"
+#include "legacy/maxicode.h"
+#include "legacy/settings_getters.h"
+
+namespace {
+
+using namespace legacy;
+
+class Settings final : public LegacySettingsSource {
+ public:
+  bool ignoreEci = false;
+  LegacyLengthRecord lengths{0, {}, 0, 8000};
+  bool Flag(LegacyFlag which) const override { return which == LegacyFlag::kIgnoreEci ? ignoreEci : true; }
+  bool Lengths(LegacyLengths, LegacyLengthRecord& out) const override {
+    out = lengths;
+    return true;
+  }
+};
+
+// Checks of a GF(64) codeword (generator roots alpha^1 .. alpha^(n-k)), written after its data.
+void Encode(unsigned char* word, int n, int k) {
+  int exp[63], log[64] = {};
+  int v = 1;
+  for (int i = 0; i < 63; ++i) {
+    exp[i] = v;
+    log[v] = i;
+    v <<= 1;
+    if (v & 64) v ^= 0x43;
+  }
+  auto mul = [&](int a, int b) { return a == 0 || b == 0 ? 0 : exp[(log[a] + log[b]) % 63]; };
+  int g[64] = {1};
+  int degree = 0;
+  for (int r = 1; r <= n - k; ++r) {
+    for (int i = degree + 1; i > 0; --i) g[i] ^= mul(g[i - 1], exp[r % 63]);
+    ++degree;
+  }
+  int work[64] = {};
+  for (int i = 0; i < k; ++i) work[i] = word[i] & 63;
+  for (int i = 0; i < k; ++i) {
+    const int c = work[i];
+    if (c == 0) continue;
+    for (int j = 0; j <= degree; ++j) work[i + j] ^= mul(c, g[j]);
+  }
+  for (int i = k; i < n; ++i) word[i] = static_cast<unsigned char>(work[i]);
+}
+
+void Place(const unsigned char* cw) {
+  for (int i = 0; i < 144; ++i) {
+    for (int b = 0; b < 6; ++b) {
+      const int n = 6 * i + 1 + b;
+      MX_bits[imaxbits_y[n] * kMxCols + imaxbits_x[n]] = ((cw[i] >> (5 - b)) & 1) ? '1' : '0';
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static bool started = false;
+  if (!started) {
+    reset_max00();
+    started = true;
+  }
+  static Settings settings;
+  SetLegacySettingsSource(&settings);
+  if (size < 2) return 0;
+  const std::uint8_t how = data[0];
+  settings.ignoreEci = (how & 2) != 0;
+  data += 1;
+  size -= 1;
+  if ((how & 1) == 0) {
+    for (int i = 0; i < kMxRows * kMxCols; ++i) {
+      const std::size_t byte = static_cast<std::size_t>(i / 8);
+      MX_bits[i] = byte < size && ((data[byte] >> (i % 8)) & 1) ? '1' : '0';
+    }
+  } else {
+    unsigned char cw[144] = {};
+    for (std::size_t i = 0; i < 144 && i < size; ++i) cw[i] = data[i] & 63;
+    const int mode = cw[0] & 15;
+    Encode(cw, 20, 10);
+    const int k = mode == 5 ? 34 : 42;
+    unsigned char half[2][62];
+    for (int h = 0; h < 2; ++h) {
+      for (int i = 0; i < 62; ++i) half[h][i] = cw[20 + 2 * i + h];
+      Encode(half[h], 62, k);
+      for (int i = 0; i < 62; ++i) cw[20 + 2 * i + h] = half[h][i];
+    }
+    // Errors: pairs (codeword, value) after the codewords.
+    for (std::size_t i = 144; i + 1 < size && i < 144 + 40; i += 2) cw[data[i] % 144] ^= data[i + 1] & 63;
+    Place(cw);
+  }
+  reset_multiple_label();
+  reset_max01();
+  const int read = MX_read_attempt();
+  FUZZ_CHECK(read == -1 || read == 23 || read == 24 || read == 129, "attempt answer " + std::to_string(read));
+  if (read == 23 || read == 24) {
+    FUZZ_CHECK(MAX_ans_cnt >= 0 && MAX_ans_cnt < kMxTextSize, "text length " + std::to_string(MAX_ans_cnt));
+    FUZZ_CHECK(MX_datastream_len <= 93, "data stream length");
+  }
+  const int result = MX_register(read < 0 ? 129 : read);
+  FUZZ_CHECK(result == read || (read < 0 && result == 129), "registration answer");
+  if (result < 0x80) {
+    FUZZ_CHECK(multiple_label_count == 1, "a decoded label is kept");
+    const MULTIPLE_LABEL_st& e = multiple_label[0];
+    FUZZ_CHECK(e.result.length == MAX_ans_cnt && std::memcmp(e.result.data, MAX_ans, MAX_ans_cnt) == 0,
+               "the table holds the text");
+  } else {
+    FUZZ_CHECK(multiple_label_count == 0, "an undecoded label is not kept");
+  }
+  SetLegacySettingsSource(nullptr);
+  return 0;
+}

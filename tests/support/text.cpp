@@ -1,0 +1,112 @@
+#include "support/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ocr_glyph/glyph.h"
+#include "ocr_glyph/manifest.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+double Radians(double d) { return d * kPi / 180.0; }
+
+// RenderScene's steps 2-4 from a centred point.
+struct Camera {
+  double cosA, sinA, cosX, sinX, cosY, sinY, focal, cx, cy;
+  Point Map(double x, double y) const {
+    const double x1 = x * cosA - y * sinA, y1 = x * sinA + y * cosA;
+    const double y2 = y1 * cosX, z2 = -y1 * sinX;
+    const double x3 = x1 * cosY - z2 * sinY, z3 = z2 * cosY + x1 * sinY;
+    const double s = focal / (focal + z3);
+    return Point{cx + x3 * s, cy + y2 * s};
+  }
+};
+
+}  // namespace
+
+TextScene RenderText(const TextOptions& o) {
+  TextScene out;
+  const SceneOptions& so = o.scene;
+  if (o.text.empty() || !(o.height > 2 && o.height < 1000) || so.frame_width < 1 || so.frame_height < 1 ||
+      so.frame_width > 4096 || so.frame_height > 4096 || std::fabs(so.tilt_x) >= 90 || std::fabs(so.tilt_y) >= 90 ||
+      !(so.focal > 0)) {
+    out.error = "bad options";
+    return out;
+  }
+  std::vector<ocrglyph::Table> tables;
+  if (!ocrglyph::ParseManifest(o.manifest, tables, out.error)) return out;
+  const ocrglyph::Table* table = nullptr;
+  for (const auto& t : tables)
+    if (t.key == o.table) table = &t;
+  if (table == nullptr) {
+    out.error = "no table " + o.table;
+    return out;
+  }
+  ocrglyph::TableFaces faces;
+  if (!faces.Open(*table, out.error)) return out;
+  // Text space: glyphs at the requested height, on one baseline.
+  const double factor = o.height / (table->height / 256.0);
+  const double slant = std::tan(Radians(o.slant));
+  std::vector<std::vector<ocrglyph::Pt>> polygons;
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  double pen = 0, top = 1e300, bottom = -1e300;
+  for (char c : o.text) {
+    ocrglyph::Glyph g;
+    double scale = 0;
+    bool fallback = false;
+    if (!faces.Load(c, g, scale, fallback)) {
+      out.error = "no glyph for a code of the text";
+      return out;
+    }
+    const double s = scale * factor;
+    // x: slanted about the baseline, starting at the pen; y: down from the baseline.
+    const double left = (g.xMin + std::min(0.0, slant * g.yMin)) * s;
+    Box b{1e300, 1e300, -1e300, -1e300};
+    for (const auto& contour : g.contours) {
+      polygons.emplace_back();
+      for (const auto& p : contour) {
+        const ocrglyph::Pt q{pen + (p.x + slant * p.y) * s - left, -p.y * s};
+        polygons.back().push_back(q);
+        b.x0 = std::min(b.x0, q.x);
+        b.y0 = std::min(b.y0, q.y);
+        b.x1 = std::max(b.x1, q.x);
+        b.y1 = std::max(b.y1, q.y);
+      }
+    }
+    boxes.push_back(b);
+    top = std::min(top, b.y0);
+    bottom = std::max(bottom, b.y1);
+    pen = b.x1 + o.gap * o.height;
+  }
+  const double width = pen - o.gap * o.height;
+  const double midX = width / 2, midY = (top + bottom) / 2;
+  const Camera camera{std::cos(Radians(so.angle)), std::sin(Radians(so.angle)), std::cos(Radians(so.tilt_x)),
+                      std::sin(Radians(so.tilt_x)),  std::cos(Radians(so.tilt_y)), std::sin(Radians(so.tilt_y)),
+                      so.focal, so.centre_x, so.centre_y};
+  for (auto& poly : polygons) {
+    for (auto& p : poly) {
+      const Point f = camera.Map(p.x - midX, p.y - midY);
+      p = ocrglyph::Pt{f.x, f.y};
+    }
+  }
+  for (const Box& b : boxes) {
+    out.corners.push_back({camera.Map(b.x0 - midX, b.y0 - midY), camera.Map(b.x1 - midX, b.y0 - midY),
+                           camera.Map(b.x1 - midX, b.y1 - midY), camera.Map(b.x0 - midX, b.y1 - midY)});
+  }
+  std::vector<std::uint16_t> cover;
+  ocrglyph::Cover(polygons, so.frame_width, so.frame_height, cover);
+  const double ink = so.invert ? so.light : so.dark, paper = so.invert ? so.dark : so.light;
+  std::vector<float> image(cover.size());
+  for (std::size_t i = 0; i < cover.size(); ++i) image[i] = static_cast<float>(paper + (ink - paper) * cover[i] / 256.0);
+  FinishFrame(so, image, out.frame);
+  out.ok = true;
+  return out;
+}
+
+}  // namespace testkit

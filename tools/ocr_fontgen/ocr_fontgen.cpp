@@ -1,0 +1,438 @@
+// Writes the OCR font sample tables (decoder/ocr/fonts) from tools/ocr_fontgen/manifest.txt: each
+// glyph is drawn from its face's unhinted outline by our coverage sampler, traced and measured
+// with the decoder's own character measurement, checked, and written as constant records.
+//   ocr_fontgen ROOT --write [--tables DIR] [--only KEY] [--report]
+//   ocr_fontgen ROOT --check [--tables DIR] [--only KEY]
+// Without --only the header decoder/ocr/include/ocr/font_tables.h is written (checked) too; with
+// --tables it goes into that folder.
+// --check writes nothing and fails, naming the table, when a committed file differs from what
+// would be written, a face is missing or a package's version is not the manifest's.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/edge_tracer.h"
+#include "ocr/character_sample.h"
+#include "ocr/character_structure.h"
+#include "ocr/sample_features.h"
+#include "ocr_glyph/glyph.h"
+#include "ocr_glyph/manifest.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+
+constexpr std::uint16_t kPaper = 800;
+constexpr std::uint16_t kInk = 150;
+constexpr int kMarginPixels = 20;
+
+using ocrglyph::Quote;
+using ocrglyph::Table;
+using ocrglyph::Variant;
+using ocrglyph::ParseManifest;
+
+// The installed version of a Debian package, empty when it is not installed.
+std::string InstalledVersion(const std::string& package) {
+  for (char c : package) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+')) return "";
+  }
+  const std::string command = "dpkg-query -W -f='${Version}' " + package + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return "";
+  char buffer[256] = {};
+  const std::size_t n = fread(buffer, 1, sizeof buffer - 1, p);
+  pclose(p);
+  return std::string(buffer, n);
+}
+
+struct Drawn {
+  std::vector<std::uint16_t> pixels;
+  int width = 0, height = 0;
+};
+
+// The glyph at scale pixels per font unit, slanted, on paper with a margin all round.
+void Draw(const ocrglyph::Glyph& glyph, double scale, double widthScale, double degrees, Drawn& out) {
+  const double slant = std::tan(degrees * M_PI / 180.0);
+  const double yMid = (glyph.yMin + glyph.yMax) / 2;
+  ocrglyph::Affine a;
+  a.a = scale * widthScale;
+  a.b = scale * slant;
+  a.c = -scale * slant * yMid;
+  a.e = -scale;
+  std::vector<std::vector<ocrglyph::Pt>> polygons;
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const auto& c : glyph.contours) {
+    polygons.emplace_back();
+    for (const auto& p : c) {
+      const ocrglyph::Pt q = a.Apply(p);
+      polygons.back().push_back(q);
+      minX = std::min(minX, q.x);
+      minY = std::min(minY, q.y);
+      maxX = std::max(maxX, q.x);
+      maxY = std::max(maxY, q.y);
+    }
+  }
+  const double dx = kMarginPixels - std::floor(minX), dy = kMarginPixels - std::floor(minY);
+  for (auto& poly : polygons)
+    for (auto& p : poly) p = ocrglyph::Pt{p.x + dx, p.y + dy};
+  out.width = static_cast<int>(std::ceil(maxX + dx)) + kMarginPixels;
+  out.height = static_cast<int>(std::ceil(maxY + dy)) + kMarginPixels;
+  std::vector<std::uint16_t> cover;
+  ocrglyph::Cover(polygons, out.width, out.height, cover);
+  ocrglyph::Shade(cover, kPaper, kInk, out.pixels);
+}
+
+// Traces the drawn glyph from the left edge of a middle row; the outline that spans most is taken.
+bool Measure(Drawn& drawn, SampleFeatures& features, std::string& error) {
+  static CharacterStructure structure;
+  static ProfileCalculation calculation;
+  GrayImage image{static_cast<unsigned>(drawn.width), static_cast<unsigned>(drawn.height),
+                  static_cast<unsigned>(drawn.width), drawn.pixels.data(), nullptr};
+  const int middle = drawn.height / 2;
+  const std::uint16_t level = (kPaper + kInk) / 2;
+  for (int k = 0; k < 40; ++k) {
+    const int y = middle + ((k & 1) ? -(k + 1) / 2 : k / 2);
+    if (y < kMarginPixels / 2 || y >= drawn.height - kMarginPixels / 2) continue;
+    int x = 1;
+    while (x < drawn.width - 1 && drawn.pixels[static_cast<std::size_t>(y * drawn.width + x)] >= level) ++x;
+    if (x >= drawn.width - 1) continue;
+    EdgeTracer tracer;
+    tracer.Place(image, x - 1, y, 1, ThresholdCalculator::kNoiseReduction);
+    if (!structure.Set(image, false, tracer, 0, 65536, 0, 65536, 16, false)) continue;
+    if (!MeasureSample(image, structure, calculation, features)) continue;
+    return true;
+  }
+  error = "no outline could be traced";
+  return false;
+}
+
+std::string CharLiteral(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (std::isalnum(u)) return std::string("'") + c + "'";
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "'\\x%02X'", u);
+  return buffer;
+}
+
+std::string Printable(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 0x21 && u < 0x7F && u != 0x5C) return std::string(1, c);  // a backslash would join comment lines
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "0x%02X", u);
+  return buffer;
+}
+
+// Scales values towards a target root and nudges single values until the sum of squares S has
+// isqrt(S) == norm and, when half is set, isqrt(S / 2) == half. False when no such S is reached.
+bool PinNorm(std::int16_t* values, int count, long long norm, long long half) {
+  long long sum = 0;
+  for (int i = 0; i < count; ++i) sum += static_cast<long long>(values[i]) * values[i];
+  if (sum == 0) return false;
+  const double k = static_cast<double>(norm) / std::sqrt(static_cast<double>(sum));
+  for (int i = 0; i < count; ++i) values[i] = static_cast<std::int16_t>(std::lround(values[i] * k));
+  long long lo = norm * norm, hi = (norm + 1) * (norm + 1);
+  if (half != 0) {
+    lo = std::max(lo, 2 * half * half);
+    hi = std::min(hi, 2 * (half + 1) * (half + 1));
+  }
+  if (lo >= hi) return false;
+  for (int round = 0; round < 100000; ++round) {
+    sum = 0;
+    for (int i = 0; i < count; ++i) sum += static_cast<long long>(values[i]) * values[i];
+    if (sum >= lo && sum < hi) return true;
+    // The value whose step of one moves S the most without passing the far end of the interval.
+    int best = -1;
+    long long bestStep = 0;
+    for (int i = 0; i < count; ++i) {
+      const long long v = values[i] < 0 ? -values[i] : values[i];
+      const long long step = sum < lo ? 2 * v + 1 : 2 * v - 1;
+      if (sum >= hi && v == 0) continue;
+      if (sum < lo ? sum + step >= hi : sum - step < lo) continue;
+      if (step > bestStep) {
+        bestStep = step;
+        best = i;
+      }
+    }
+    if (best < 0) return false;
+    const int sign = values[best] < 0 ? -1 : 1;
+    values[best] = static_cast<std::int16_t>(values[best] + (sum < lo ? sign : -sign));
+  }
+  return false;
+}
+
+struct Sample {
+  char character;
+  double degrees;
+  SampleFeatures features;
+  bool fallback;
+};
+
+bool Build(const Table& t, std::vector<Sample>& samples, std::ostream& report, std::string& error) {
+  ocrglyph::TableFaces faces;
+  if (!faces.Open(t, error)) return false;
+  std::vector<Variant> order;
+  for (char c : t.codes) order.push_back(Variant{c, 0, 1, {}});
+  for (const Variant& v : t.variants) order.push_back(v);
+  std::string seen;
+  for (const Variant& v : order) {
+    ocrglyph::Glyph glyph;
+    double scale = 0;
+    bool fallback = false;
+    const bool firstSample = seen.find(v.character) == std::string::npos;
+    seen += v.character;
+    std::string formError;
+    if (firstSample && t.forms.count(static_cast<unsigned char>(v.character)) != 0) {
+      if (!faces.LoadForm(v.character, glyph, scale, formError)) {
+        error = formError;
+        return false;
+      }
+    } else if (!v.face.empty()) {
+      if (!faces.LoadFrom(v.face, v.character, glyph, scale, formError)) {
+        error = formError;
+        return false;
+      }
+    } else if (!faces.Load(v.character, glyph, scale, fallback)) {
+      error = t.key + ": no glyph for " + Printable(v.character);
+      return false;
+    }
+    Drawn drawn;
+    Draw(glyph, scale * v.factor, t.widthScale, v.degrees, drawn);
+    Sample s{v.character, v.degrees, {}, fallback};
+    std::string why;
+    if (!Measure(drawn, s.features, why)) {
+      error = t.key + ": " + Printable(v.character) + ": " + why;
+      return false;
+    }
+    samples.push_back(s);
+  }
+  for (const Quote& q : t.quotes) {
+    Sample* first = nullptr;
+    for (Sample& s : samples) {
+      if (s.character == q.character) {
+        first = &s;
+        break;
+      }
+    }
+    if (first == nullptr) {
+      error = t.key + ": quoted " + Printable(q.character) + " has no sample";
+      return false;
+    }
+    SampleFeatures& f = first->features;
+    report << t.key << " '" << Printable(q.character) << "' raw: size " << f.size << " (quoted " << q.size << ")";
+    if (q.width != 0) {
+      report << ", width " << f.width << " (" << q.width << "), height " << f.height << " (" << q.height << ")"
+             << ", width/height " << static_cast<double>(f.width) / f.height << " ("
+             << static_cast<double>(q.width) / q.height << ")";
+    }
+    report << ", offsets48 " << f.signal48.startOffsets[1] << "," << f.signal48.startOffsets[2] << ","
+           << f.signal48.startOffsets[3] << ", offsets32 " << f.signal32.startOffsets[1] << ","
+           << f.signal32.startOffsets[2] << "," << f.signal32.startOffsets[3] << ", norms " << f.signal48.norm << "/"
+           << f.signal48.halfNorm << " " << f.signal32.norm << "/" << f.signal32.halfNorm << " profile "
+           << f.profileNorm << ", steps " << f.steps << "\n";
+    if (q.size != 0) f.size = q.size;
+    if (q.width != 0) f.width = q.width;
+    if (q.height != 0) f.height = q.height;
+    for (int k = 0; k < 3; ++k) {
+      const int pins[2] = {q.offsets48[k], q.offsets32[k]};
+      DifferentialSignal* signals[2] = {&f.signal48, &f.signal32};
+      for (int j = 0; j < 2; ++j) {
+        if (pins[j] < 0) continue;
+        const int raw = static_cast<int>(signals[j]->startOffsets[k + 1]);
+        if (std::abs(raw - pins[j]) > t.offsetTolerance) {
+          error = t.key + ": " + Printable(q.character) + " offset " + std::to_string(raw) + " is not within " +
+                  std::to_string(t.offsetTolerance) + " of the quoted " + std::to_string(pins[j]);
+          return false;
+        }
+        signals[j]->startOffsets[k + 1] = static_cast<std::uint32_t>(pins[j]);
+      }
+    }
+    if (q.norm48 != 0) {
+      if (!PinNorm(&f.block.signal48[0].dx, 96, q.norm48, q.half48) ||
+          !PinNorm(&f.block.signal32[0].dx, 64, q.norm32, q.half32) ||
+          !PinNorm(f.block.profile, 135, q.profileNorm, 0)) {
+        error = t.key + ": " + Printable(q.character) + ": the quoted norms cannot be reached";
+        return false;
+      }
+      DifferentialSignal::CalcPowers(f.block.signal48, 48, f.signal48.norm, f.signal48.halfNorm);
+      DifferentialSignal::CalcPowers(f.block.signal32, 32, f.signal32.norm, f.signal32.halfNorm);
+      CharacterProfile2::CalcPower(VirtualArray<const short>{f.block.profile, 135}, f.profileNorm);
+    }
+  }
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const SampleFeatures& f = samples[i].features;
+    const CharacterSample record(samples[i].character, f.block.signal48, 48, f.signal48.startOffsets[0],
+                                 f.signal48.startOffsets[1], f.signal48.startOffsets[2], f.signal48.startOffsets[3],
+                                 f.signal48.norm, f.signal48.halfNorm, f.block.signal32, 32, f.signal32.startOffsets[0],
+                                 f.signal32.startOffsets[1], f.signal32.startOffsets[2], f.signal32.startOffsets[3],
+                                 f.signal32.norm, f.signal32.halfNorm, f.size, f.width, f.height, f.block.profile,
+                                 f.profileNorm, 135);
+    const SampleFault fault = ValidateSample(record, false);
+    if (fault != SampleFault::kNone) {
+      error = t.key + ": entry " + std::to_string(i) + " " + Printable(samples[i].character) + ": " + SampleFaultName(fault);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Emit(const Table& t, const std::vector<Sample>& samples) {
+  std::ostringstream o;
+  o << "// Generated by tools/ocr_fontgen from tools/ocr_fontgen/manifest.txt: do not edit.\n";
+  o << "// " << t.key << ": package " << t.package << " " << t.version << ", face " << t.face << "\n";
+  if (!t.fallbackPackage.empty()) {
+    o << "// fallback: package " << t.fallbackPackage << " " << t.fallbackVersion << ", face " << t.fallbackFace << "\n";
+  }
+  o << "#include \"ocr/font_tables.h\"\n\nnamespace DEC2DZarn {\nnamespace " << t.space << " {\nnamespace {\n\n";
+  o << "constexpr CharacterSampleBlock kBlocks[" << samples.size() << "] = {\n";
+  for (const Sample& s : samples) {
+    const SampleFeatures& f = s.features;
+    o << "    // " << Printable(s.character);
+    if (s.degrees != 0) o << (s.degrees > 0 ? ", forward " : ", back ") << std::fabs(s.degrees) << " degrees";
+    if (s.fallback) o << ", fallback face";
+    o << "\n    {{";
+    for (int i = 0; i < 135; ++i) o << (i ? "," : "") << f.block.profile[i];
+    o << "},\n     0,\n     {";
+    for (int i = 0; i < 32; ++i) o << (i ? "," : "") << "{" << f.block.signal32[i].dx << "," << f.block.signal32[i].dy << "}";
+    o << "},\n     {";
+    for (int i = 0; i < 48; ++i) o << (i ? "," : "") << "{" << f.block.signal48[i].dx << "," << f.block.signal48[i].dy << "}";
+    o << "}},\n";
+  }
+  o << "};\n\nconstexpr CharacterSample kSamples[" << samples.size() << "] = {\n";
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const SampleFeatures& f = samples[i].features;
+    const std::string b = "kBlocks[" + std::to_string(i) + "]";
+    o << "    CharacterSample(" << CharLiteral(samples[i].character) << ", " << b << ".signal48, 48, 0, "
+      << f.signal48.startOffsets[1] << ", " << f.signal48.startOffsets[2] << ", " << f.signal48.startOffsets[3] << ", "
+      << f.signal48.norm << ", " << f.signal48.halfNorm << ", " << b << ".signal32, 32, 0, " << f.signal32.startOffsets[1]
+      << ", " << f.signal32.startOffsets[2] << ", " << f.signal32.startOffsets[3] << ", " << f.signal32.norm << ", "
+      << f.signal32.halfNorm << ", " << f.size << ", " << f.width << ", " << f.height << ", " << b << ".profile, "
+      << f.profileNorm << ", 135),\n";
+  }
+  o << "};\n\n}  // namespace\n\nconstexpr const CharacterSample* const sampleTable[count] = {\n";
+  for (std::size_t i = 0; i < samples.size(); ++i) o << (i % 8 == 0 ? "    " : " ") << "&kSamples[" << i << "]," << (i % 8 == 7 || i + 1 == samples.size() ? "\n" : "");
+  o << "};\n\n// Built at compile time: nothing runs before main.\nstatic_assert(sampleTable[0]->character == "
+    << CharLiteral(samples[0].character) << " && sampleTable[count - 1]->profile.count == 135, \"constant table\");\n\n";
+  o << "}  // namespace " << t.space << "\n}  // namespace DEC2DZarn\n";
+  return o.str();
+}
+
+}  // namespace
+
+// The header naming every table of the manifest with its entry count.
+std::string EmitHeader(const std::vector<Table>& tables) {
+  std::ostringstream o;
+  o << "// Generated by tools/ocr_fontgen from tools/ocr_fontgen/manifest.txt: do not edit.\n"
+       "// The font sample tables: per font its records in table order (decoder/ocr/fonts), constant-\n"
+       "// initialised.\n#pragma once\n\n#include \"ocr/character_sample.h\"\n\nnamespace DEC2DZarn {\n";
+  for (const Table& t : tables) {
+    o << "\n// " << t.key << "\nnamespace " << t.space << " {\nconstexpr unsigned count = "
+      << t.codes.size() + t.variants.size() << ";\nextern const CharacterSample* const sampleTable[count];\n}  // namespace "
+      << t.space << "\n";
+  }
+  o << "\n}  // namespace DEC2DZarn\n";
+  return o.str();
+}
+
+bool Compare(const std::string& key, const std::string& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream committed;
+  committed << in.rdbuf();
+  if (in && committed.str() == text) return true;
+  std::istringstream a(committed.str()), b(text);
+  std::string la, lb;
+  int line = 0;
+  while (true) {
+    ++line;
+    const bool ga = static_cast<bool>(std::getline(a, la)), gb = static_cast<bool>(std::getline(b, lb));
+    if (!ga || !gb || la != lb) break;
+  }
+  std::cerr << key << ": " << path << " is not what ocr_fontgen writes (first difference on line " << line << ")\n";
+  return false;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: ocr_fontgen ROOT --write|--check [--tables DIR] [--only KEY] [--report]\n";
+    return 2;
+  }
+  const std::string root = argv[1];
+  bool check = false, report = false;
+  std::string tablesDir = root + "/decoder/ocr/fonts", only;
+  std::string header = root + "/decoder/ocr/include/ocr/font_tables.h";
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--check") check = true;
+    else if (a == "--write") check = false;
+    else if (a == "--report") report = true;
+    else if (a == "--tables" && i + 1 < argc) {
+      tablesDir = argv[++i];
+      header = tablesDir + "/font_tables.h";  // elsewhere, the header goes with the tables
+    }
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else {
+      std::cerr << "unknown argument " << a << "\n";
+      return 2;
+    }
+  }
+  std::vector<Table> tables;
+  std::string error;
+  if (!ParseManifest(root + "/tools/ocr_fontgen/manifest.txt", tables, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  int failures = 0;
+  for (const Table& t : tables) {
+    if (!only.empty() && t.key != only) continue;
+    const std::string installed = InstalledVersion(t.package);
+    if (installed != t.version) {
+      std::cerr << t.key << ": package " << t.package << " is " << (installed.empty() ? "not installed" : installed)
+                << ", the table was made from " << t.version << "\n";
+      ++failures;
+      continue;
+    }
+    if (!t.fallbackPackage.empty() && InstalledVersion(t.fallbackPackage) != t.fallbackVersion) {
+      std::cerr << t.key << ": fallback package " << t.fallbackPackage << " is not version " << t.fallbackVersion << "\n";
+      ++failures;
+      continue;
+    }
+    std::vector<Sample> samples;
+    std::ostringstream notes;
+    if (!Build(t, samples, notes, error)) {
+      std::cerr << error << "\n";
+      ++failures;
+      continue;
+    }
+    if (report) std::cout << notes.str();
+    const std::string text = Emit(t, samples);
+    const std::string path = tablesDir + "/" + t.file;
+    if (check) {
+      if (!Compare(t.key, path, text)) ++failures;
+    } else {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+      if (!out) {
+        std::cerr << t.key << ": cannot write " << path << "\n";
+        ++failures;
+      }
+    }
+  }
+  if (only.empty()) {
+    const std::string text = EmitHeader(tables);
+    if (check) {
+      if (!Compare("font_tables.h", header, text)) ++failures;
+    } else {
+      std::ofstream out(header, std::ios::binary);
+      out << text;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
