@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
       {"aztec", BARCODE_AZTEC, "Aztec seed", 4.0, 25, 1, 0x00, 0},
       {"aztec_full_range", BARCODE_AZTEC, "A full-range Aztec seed: its reference grid crosses the layers of data that lie around its bullseye, 5+", 3.0,
        300, 1, 0x08, 0},
+      {"aztec_rune", BARCODE_AZRUNE, "77", 5.0, 40, 1, 0x00, 0},
+      {"dotcode", BARCODE_DOTCODE, "DotCode seed 42", 4.0, 15, 1, 0x00, 0},
       {"postnet", BARCODE_POSTNET, "12345678901", 2.5, 0, 6, 0x00, 0},
       {"intelligent_mail", BARCODE_USPS_IMAIL, "01234567094987654321-01234567891", 2.25, 90, 4, 0x00, 0},
       {"australia_post", BARCODE_AUSPOST, "96184209", 2.5, 180, 4, 0x00, 0},

@@ -169,7 +169,10 @@ bool ModeBitsDecoder::DecodeSortedCompactModeBits(unsigned long long bits, bool 
     if (!runes) return false;
     const unsigned long long flipped = bits ^ kRuneMask;
     for (unsigned k = 0; k < 7; ++k) words[k] = static_cast<std::uint16_t>((flipped >> (24 - 4 * k)) & 15u);
-    if (!rs.CorrectErrorsModeMessage(words, 7, 2, 0, erasures, 0, corrected)) return false;
+    // A rune's message carries one byte under five check words: corrected, any bullseye-like
+    // square (a QR finder pattern, a patch of QR data) passes as a rune now and then, so a rune
+    // is taken only as read.
+    if (!rs.CorrectErrorsModeMessage(words, 7, 2, 0, erasures, 0, corrected) || corrected != 0) return false;
     rune = true;
     info.rune = true;
     info.runeValue = static_cast<unsigned char>(words[0] * 16 + words[1]);

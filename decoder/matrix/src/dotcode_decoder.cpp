@@ -105,9 +105,12 @@ void DotCodeDecoder::ResetCollection() {
 bool DotCodeDecoder::PushTempDotCenterStack(unsigned i) {
   const Dot& dot = dotStack.dots.first[i];
   if (dot.isBlack != dotStack.majorityDark || tempCentres.Count() >= kTempCentres) return false;
-  // A triangle of the mode size gives its centre and its two other dots.
-  bool pushed = dotStack.IsLegalSize(i) && tempCentres.Push(dot.center);
-  if (dotStack.IsEnableSeparate(i) && tempCentres.Push(dot.second)) {
+  // A triangle of the mode size gives its centre and its two other dots. A blob of the mode size
+  // is one dot: at small modes it also passes as two touching dots, and its split halves, a pixel
+  // apart, would make the smallest triangle.
+  const bool single = dotStack.IsLegalSize(i);
+  bool pushed = single && tempCentres.Push(dot.center);
+  if ((dot.kind != 1 || !single) && dotStack.IsEnableSeparate(i) && tempCentres.Push(dot.second)) {
     pushed = true;
     tempCentres.Push(dot.third);
   }
@@ -253,6 +256,18 @@ bool DotCodeDecoder::ExpandDataDotGrid(const GrayImage& image, bool light, int m
     const bool firstFirst = grid.Extent1() < grid.Extent2();
     if (!ExpamdTwoSideGrid(image, light, firstFirst, margin, minContrast)) return false;
     if (!ExpamdTwoSideGrid(image, light, !firstFirst, margin, minContrast)) return false;
+    // Lines probed while the crossing family was still short may hold too few dots of it: probe
+    // them again across the grown grid until neither family grows.
+    for (int round = 0; round < 4; ++round) {
+      const unsigned e1 = grid.Extent1(), e2 = grid.Extent2();
+      for (int k = 0; k < 2; ++k) {
+        const bool first = k == 0 ? firstFirst : !firstFirst;
+        if (!grid.DropOuterSegments(first) || !ExpamdTwoSideGrid(image, light, first, margin, minContrast)) {
+          return false;
+        }
+      }
+      if (grid.Extent1() == e1 && grid.Extent2() == e2) break;
+    }
   }
   return SizeAllowed(grid.Extent1(), grid.Extent2());
 }
@@ -342,7 +357,8 @@ void DotCodeDecoder::CalcSymbolRegion(const TableMap& map, unsigned w, unsigned 
   static const int kRows[2][4] = {{3, 2, 1, 0}, {0, 1, 2, 3}};
   static const int kColumns[2][4] = {{0, 3, 2, 1}, {3, 0, 1, 2}};
   const int* order = w >= h ? kRows[direction ? 1 : 0] : kColumns[direction ? 1 : 0];
-  for (int k = 0; k < 4; ++k) region.corner[k] = Point{p[order[k]].x / 256, p[order[k]].y / 256};
+  // Rounded to the nearest pixel: truncation pulls the right and lower corners inwards.
+  for (int k = 0; k < 4; ++k) region.corner[k] = Point{(p[order[k]].x + 128) >> 8, (p[order[k]].y + 128) >> 8};
 }
 
 int DotCodeDecoder::DecodeBinarizationTable(unsigned p, unsigned q, DecodedLabel& label) {

@@ -213,6 +213,32 @@ void DataDotGrid::CorrectCrossSegment(const Point& c, bool end, bool first, unsi
   }
 }
 
+bool DataDotGrid::DropOuterSegments(bool first) {
+  StackInterface<LineSegment>& a = first ? family1 : family2;
+  StackInterface<LineSegment>& b = first ? family2 : family1;
+  unsigned& f = first ? first1 : first2;
+  unsigned& l = first ? last1 : last2;
+  if (a.Count() < 2) return false;
+  while (a.Count() > l + 1) a.Pop();
+  while (f > 0) {
+    Delete(a, 0);
+    --f;
+    --l;
+    parity = !parity;
+  }
+  // The crossing family ends on the outermost segments again.
+  for (int side = 0; side < 2; ++side) {
+    const bool end = side == 1;
+    LineSegment& outer = end ? *a.top : a.first[0];
+    Line line{};
+    LineOf(outer, line);
+    LineSegment cut{};
+    if (!ExpandCrossSegmentStack(line, end, b, cut)) return false;
+    outer = cut;
+  }
+  return true;
+}
+
 void DataDotGrid::DeleteOuterSegment() {
   StackInterface<LineSegment>* families[2] = {&family1, &family2};
   for (StackInterface<LineSegment>* s : families) {

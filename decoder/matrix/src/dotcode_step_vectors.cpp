@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <utility>
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/dotcode_decoder.h"
@@ -8,6 +11,13 @@ namespace {
 Point Plus(const Point& p, const Vector& v) { return Point{p.x + v.x, p.y + v.y}; }
 Vector Half(const Vector& v) { return Vector{v.x / 2, v.y / 2}; }
 bool IsZero(const Vector& v) { return v.x == 0 && v.y == 0; }
+// 1 when v is u within a fifth of its size, -1 when it is -u so, else 0.
+int Agrees(const Vector& v, const Vector& u) {
+  const std::int32_t t = (std::abs(u.x) + std::abs(u.y)) / 5;
+  if (std::abs(v.x - u.x) <= t && std::abs(v.y - u.y) <= t) return 1;
+  if (std::abs(v.x + u.x) <= t && std::abs(v.y + u.y) <= t) return -1;
+  return 0;
+}
 std::int64_t Euclid(const Point& p, const Point& q) {
   return Geometry::CalcEuclideanDistance(Vector{q.x - p.x, q.y - p.y});
 }
@@ -97,7 +107,8 @@ void CalcStepVectorSubroutine::SearchSmallestTriangle(unsigned b, bool increment
   Point* p = centres_->first;
   while (list.Count() > 0) {
     const unsigned d = *list.top;
-    if (d > b && near_.Count() < kNearVectors) PushVectorStack(p[b], p[d]);
+    // A new centre's neighbours are all older: each of those pairs is met only here.
+    if ((d > b || incremental) && near_.Count() < kNearVectors) PushVectorStack(p[b], p[d]);
     if (list.Count() < 2) break;
     list.Pop();
     SearchRightTriangle(b, d, list, !incremental);
@@ -299,18 +310,35 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
       near_.Push(v1);
     }
   } else {
+    // Grouped around the entry most others agree with: those along it, and those square to it.
+    // Entries of another symbol in the same collection, or half diagonals mixed with steps at 45
+    // degrees, are left out. (Splitting at 45 degrees from the image axes would part the half
+    // diagonals of an upright symbol arbitrarily.)
     std::int64_t sum1x = 0, sum1y = 0, sum2x = 0, sum2y = 0;
     int n1 = 0, n2 = 0, threshold = 128;
+    const NearDotVector* ref = near_.first;
+    unsigned best = 0;
+    for (const NearDotVector* it = near_.first; it <= near_.top; ++it) {
+      unsigned agree = 0;
+      for (const NearDotVector* jt = near_.first; jt <= near_.top; ++jt) {
+        if (Agrees(jt->v, it->v) != 0 || Agrees(jt->v, Vector{-it->v.y, it->v.x}) != 0) ++agree;
+      }
+      if (agree > best) {
+        best = agree;
+        ref = it;
+      }
+    }
+    const Vector r = ref->v;
+    const Vector q{-r.y, r.x};
     for (const NearDotVector* it = near_.first; it <= near_.top; ++it) {
       if (it->contrast > threshold) threshold = it->contrast;
-      if (it->v.x > (it->v.y < 0 ? -it->v.y : it->v.y)) {
-        sum1x += it->v.x;
-        sum1y += it->v.y;
+      if (const int sign = Agrees(it->v, r)) {
+        sum1x += sign * it->v.x;
+        sum1y += sign * it->v.y;
         ++n1;
-      } else {
-        const int sign = it->v.y < 0 ? -1 : 1;
-        sum2x += sign * it->v.x;
-        sum2y += sign * it->v.y;
+      } else if (const int sign2 = Agrees(it->v, q)) {
+        sum2x += sign2 * it->v.x;
+        sum2y += sign2 * it->v.y;
         ++n2;
       }
     }
@@ -326,8 +354,90 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     }
   }
   if (IsZero(v1.v) || IsZero(v2.v)) return false;
-  steps = StepVectors{{v1.v, v2.v, Vector{-v1.v.x, -v1.v.y}, Vector{-v2.v.x, -v2.v.y}}};
+  // v1 the more horizontal, pointing right; v2 pointing down.
+  if (std::abs(v1.v.y) > std::abs(v1.v.x) && std::abs(v2.v.x) >= std::abs(v2.v.y)) std::swap(v1, v2);
+  if (v1.v.x < 0) v1.v = Vector{-v1.v.x, -v1.v.y};
+  if (v2.v.y < 0) v2.v = Vector{-v2.v.x, -v2.v.y};
+  if (HalfDiagonals(v1.v, v2.v)) {
+    // One module along each axis is the sum and the difference of the half diagonals.
+    Vector a{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
+    Vector b{v2.v.x - v1.v.x, v2.v.y - v1.v.y};
+    if (std::abs(a.y) > std::abs(a.x) || (std::abs(a.y) == std::abs(a.x) && std::abs(b.x) > std::abs(b.y))) {
+      std::swap(a, b);
+    }
+    if (a.x < 0) a = Vector{-a.x, -a.y};
+    if (b.y < 0) b = Vector{-b.x, -b.y};
+    v1.v = a;
+    v2.v = b;
+  }
+  const StepVectors found{{v1.v, v2.v, Vector{-v1.v.x, -v1.v.y}, Vector{-v2.v.x, -v2.v.y}}};
+  if (!ExplainsCentres(found)) return false;
+  steps = found;
   return true;
+}
+
+// Near pairs of collected centres measured in the basis (v1, v2): whole numbers of both odd,
+// both even, one odd and one even, or off the lattice.
+CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(const Vector& v1,
+                                                                              const Vector& v2) const {
+  LatticeCounts counts{};
+  const std::int64_t det = static_cast<std::int64_t>(v1.x) * v2.y - static_cast<std::int64_t>(v1.y) * v2.x;
+  if (det == 0) return counts;
+  const std::int64_t reach = 4 * (std::abs(v1.x) + std::abs(v1.y) + std::abs(v2.x) + std::abs(v2.y));
+  const Point* p = centres_->first;
+  const unsigned n = centres_->Count();
+  for (unsigned i = 0; i < n; ++i) {
+    for (unsigned j = i + 1; j < n; ++j) {
+      const std::int64_t dx = p[j].x - p[i].x;
+      const std::int64_t dy = p[j].y - p[i].y;
+      if (std::abs(dx) > reach || std::abs(dy) > reach || (dx == 0 && dy == 0)) continue;
+      // Coordinates in 1/256; only near pairs, as errors in the vectors grow with distance.
+      const std::int64_t a = (dx * v2.y - dy * v2.x) * 256 / det;
+      const std::int64_t b = (static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * 256 / det;
+      const std::int64_t ra = (a >= 0 ? a + 128 : a - 128) / 256;
+      const std::int64_t rb = (b >= 0 ? b + 128 : b - 128) / 256;
+      if (std::abs(ra) > 4 || std::abs(rb) > 4) continue;
+      if (std::abs(a - ra * 256) > 64 || std::abs(b - rb * 256) > 64) {
+        ++counts.off;
+      } else if ((ra & 1) != (rb & 1)) {
+        ++counts.mixed;
+      } else if ((ra & 1) != 0) {
+        ++counts.odd;
+      } else {
+        ++counts.even;
+      }
+    }
+  }
+  return counts;
+}
+
+// The neighbour box holds the diagonal neighbours of an upright symbol and the two-module
+// neighbours of one turned by 45 degrees, so the pair vectors are half diagonals or steps. Dots
+// one diagonal apart lie an odd number of steps apart along both axes; measured in half
+// diagonals every two dots lie an even number apart.
+bool CalcStepVectorSubroutine::HalfDiagonals(const Vector& v1, const Vector& v2) const {
+  if (!NearlySquare(v1, v2)) return false;
+  const LatticeCounts c = CountLattice(v1, v2);
+  return c.even >= 2 && 4 * (c.odd + c.mixed) <= c.even;  // a few strays: noise, another symbol
+}
+
+// As long as each other within 4:3 and square to each other within 15 degrees.
+bool CalcStepVectorSubroutine::NearlySquare(const Vector& v1, const Vector& v2) {
+  const std::int64_t l1 = static_cast<std::int64_t>(v1.x) * v1.x + static_cast<std::int64_t>(v1.y) * v1.y;
+  const std::int64_t l2 = static_cast<std::int64_t>(v2.x) * v2.x + static_cast<std::int64_t>(v2.y) * v2.y;
+  const std::int64_t dot = static_cast<std::int64_t>(v1.x) * v2.x + static_cast<std::int64_t>(v1.y) * v2.y;
+  return 16 * l1 >= 9 * l2 && 16 * l2 >= 9 * l1 && 4 * std::abs(dot) <= (l1 < l2 ? l1 : l2);
+}
+
+// Steps averaged from pairs of different kinds (half diagonals and steps, both in the box at 45
+// degrees), or half diagonals taken for steps, are skewed or do not explain the collected dots:
+// no attempt is spent on them.
+bool CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps) const {
+  if (!NearlySquare(steps.s[0], steps.s[1])) return false;
+  const LatticeCounts c = CountLattice(steps.s[0], steps.s[1]);
+  // Some dots are diagonal neighbours (odd along both axes); none lie one step apart.
+  const unsigned on = c.odd + c.even;
+  return c.odd >= 1 && on >= 2 && 4 * c.mixed <= on && c.off <= on;
 }
 
 }  // namespace DEC2DZarn

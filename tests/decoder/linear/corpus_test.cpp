@@ -524,3 +524,44 @@ TEST_F(Corpus, MaxiCodeAtThreeAngles) {
   for (int rotation = 0; rotation < 3; ++rotation) EXPECT_GE(reads[rotation], pinned[rotation]) << rotation * 90;
   EXPECT_EQ(read, 3);
 }
+
+// Aztec at 0, 90 and 180 degrees with runes on: every picture's text (the mixed-ECI symbol its
+// bytes as the formatter gives them back from the escapes), beside zxing-cpp's count.
+TEST_F(Corpus, AztecAtThreeAnglesAtLeastAsPinned) {
+  struct AztecRow {
+    const char* set;
+    int minimum[3];  // correct reads at 0, 90 and 180 degrees
+  };
+  // aztec-1 misses: #217 is drawn at one pixel per module; Z1-sequence4of7 closes its message ID
+  // in Digit mode ("Z1 "), which the header rules refuse (zxing-cpp reads it); the two reader
+  // initialisation symbols declare more data codewords than their layers hold (the flag sits in
+  // the count's top bit) and are refused as such (zxing-cpp reads some of them).
+  const AztecRow rows[] = {{"aztec-1", {9, 9, 9}}, {"aztec-2", {8, 8, 8}}};
+  reader->Command("set \"read\":{\"aztec_runes\":true}");
+  for (const AztecRow& row : rows) {
+    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
+    for (const std::string& image : Images(row.set)) {
+      std::string expected;
+      if (!Expected(image, expected)) continue;
+      for (int rotation = 0; rotation < 3; ++rotation) {
+        std::vector<std::uint16_t> frame;
+        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
+        if (rotation == 2) readerd_decode::Rotate180(frame);
+        const bool zxing = ZxingReads(frame, expected, false);
+        theirs[rotation] += zxing;
+        const auto labels = reader->Decode(frame);
+        const bool read = !labels.empty() && labels.front().data == expected;
+        ours[rotation] += read;
+        if (zxing != read) {
+          std::printf("  %s: %s at %d%s\n", zxing ? "zxing only" : "readerd only", image.c_str(), rotation * 90,
+                      labels.empty() ? "" : (" read as " + labels.front().data.substr(0, 40)).c_str());
+        }
+      }
+    }
+    for (int rotation = 0; rotation < 3; ++rotation) {
+      std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
+      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
+    }
+  }
+  reader->Command("set \"read\":{\"aztec_runes\":false}");
+}

@@ -294,6 +294,27 @@ TEST_F(Decoder, RunesOnlyWithTheirSetting) {
   EXPECT_EQ(decoder->searchedCount(), 0u);
 }
 
+TEST_F(Decoder, RegionsBeyondTheSearchedStackAreReadNotRecorded) {
+  // One small symbol placed anew for each candidate, all in one image's bookkeeping: the first
+  // 256 regions are recorded, the 257th still reads and leaves the stack as it was.
+  decoder->ResetPerImage();
+  testkit::SceneOptions o = Aztec("Many", 1, 3);
+  o.quiet_zone = 1;
+  int placed = 0;
+  for (int y = 30; y <= 450 && placed < 257; y += 24) {
+    for (int x = 30; x <= 610 && placed < 257; x += 24, ++placed) {
+      o.centre_x = x;
+      o.centre_y = y;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      ASSERT_TRUE(decoder->Start(Image(s), Ring(s, 3), *label)) << "symbol " << placed << " at " << x << "," << y;
+      EXPECT_EQ(Text(), "Many");
+      EXPECT_EQ(decoder->searchedCount(), placed < 256 ? static_cast<unsigned>(placed + 1) : 256u);
+    }
+  }
+  EXPECT_EQ(placed, 257);
+}
+
 TEST_F(Decoder, RegionInsideAReadSymbolIsRefusedAtOnce) {
   testkit::Scene s = testkit::RenderScene(Aztec("ONCE", 2, 4));
   ASSERT_TRUE(s.ok);

@@ -254,6 +254,27 @@ TEST_F(Reader, RunesReadAsThreeDigitsOnlyWhenAllowed) {
   }
 }
 
+TEST_F(Reader, RunesNeedAMessageReadWithoutCorrection) {
+  // One byte under five check words: corrected messages let bullseye-like squares in QR codes
+  // pass as runes, so a rune is taken only as read; other compact messages are still corrected.
+  Options o;
+  o.symbology = BARCODE_AZRUNE;
+  Matrix rune = Encode("68", o);
+  ASSERT_TRUE(rune.ok);
+  ASSERT_EQ(Read(rune, true, true), 1);
+  EXPECT_EQ(Text(), "068");
+  rune.dark[5] ^= 1;  // a data module of the mode ring's top side
+  EXPECT_FALSE(ReadMode(rune, true, true));
+  Options c;
+  c.size = 1;
+  Matrix compact = Encode("Compact", c);
+  ASSERT_TRUE(compact.ok);
+  ASSERT_EQ(compact.size, 15);
+  compact.dark[2 * 15 + 7] ^= 1;
+  ASSERT_EQ(Read(compact, true, true), 1);
+  EXPECT_EQ(Text(), "Compact");
+}
+
 TEST_F(Reader, ModeMessageCountsOfACompactSymbolAreBounded) {
   // Six bits count the data codewords of a compact symbol; the capacity bounds them too.
   EXPECT_TRUE(info.SetModeMessageData(4, 76, true));

@@ -195,6 +195,60 @@ TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
   EXPECT_EQ(decoder->searched.Count(), searched);
 }
 
+bool ReadAll(DotCodeDecoder& decoder, const testkit::Scene& s, bool dark, DecodedLabel& label) {
+  GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+  decoder.ResetPerImage();
+  label.Reset();
+  for (const Dot& d : DotsOf(s, dark, 3)) {
+    if (decoder.Start(image, d, label)) return true;
+  }
+  return false;
+}
+
+TEST_F(Decoder, QualityRecordFallsForANoisyCopy) {
+  quality = true;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.data = "Quality 77";
+  o.module = 5;
+  o.quiet_zone = 6;
+  o.blur = 0.4;
+  const testkit::Scene clean = testkit::RenderScene(o);
+  o.noise = 90;
+  o.blur = 0.9;
+  const testkit::Scene noisy = testkit::RenderScene(o);
+  ASSERT_TRUE(clean.ok && noisy.ok);
+  ASSERT_TRUE(ReadAll(*decoder, clean, true, *label));
+  ASSERT_TRUE(label->tuningResult.valid);
+  const int cleanRatio = label->tuningResult.ratio;
+  ASSERT_TRUE(ReadAll(*decoder, noisy, true, *label));
+  EXPECT_EQ(Text(), "Quality 77");
+  ASSERT_TRUE(label->tuningResult.valid);
+  EXPECT_LT(label->tuningResult.ratio, cleanRatio);
+  quality = false;
+  ASSERT_TRUE(ReadAll(*decoder, clean, true, *label));
+  EXPECT_FALSE(label->tuningResult.valid);
+}
+
+TEST_F(Decoder, EmptyBandMustLieInTheFrame) {
+  // The grid grows three empty lines past the last dots on every side; a symbol whose band of
+  // empty lines would leave the frame is refused, the same symbol further in reads.
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.data = "Edge band";
+  o.module = 5;
+  o.quiet_zone = 1;
+  const testkit::Scene probe = testkit::RenderScene(o);
+  ASSERT_TRUE(probe.ok) << probe.error;
+  const double half = probe.symbol_width * o.module / 2;
+  for (const double gap : {1.5, 8.0}) {  // modules of paper between the symbol and the frame's edge
+    o.centre_x = 640 - half - gap * o.module;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(ReadAll(*decoder, s, true, *label), gap > 4) << gap << " modules to the edge";
+  }
+}
+
 TEST_F(Decoder, ReadsMirroredPrints) {
   for (const char* data : {"Mirror 1", "Mirrored DotCode 12345", "ABC"}) {
     testkit::Scene s = Symbol(data, 5);
@@ -276,10 +330,7 @@ TEST_F(Decoder, ReadsAtAnyAngle) {
             break;
           }
         }
-        // Pinned: fed from the middle at 210 degrees and pitch 5 the grid is found and sampled,
-        // but that first table does not read and the area is then taken as searched.
-        const bool pinned = angle == 210.0 && module == 5.0 && order == 0;
-        EXPECT_EQ(done, !pinned) << angle << " degrees, pitch " << module << ", order " << order;
+        EXPECT_TRUE(done) << angle << " degrees, pitch " << module << ", order " << order;
         if (done) {
           EXPECT_EQ(Text(), "Angle test 123");
         }
@@ -308,6 +359,81 @@ TEST_F(Decoder, PairsAndTrianglesGiveTheirDots) {
   EXPECT_EQ(decoder->tempCentres.Count(), 10u);
   EXPECT_FALSE(decoder->Start(image, dot(300, 200, 9, 0), *label));  // neither: nothing
   EXPECT_EQ(decoder->tempCentres.Count(), 10u);
+  // At mode 3 a blob of 4 passes as one dot and as two touching ones: it is one dot, else its
+  // halves, a pixel or two apart, make the smallest triangle.
+  decoder->ResetPerImage();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(decoder->Start(image, dot(100 + 40 * i, 300, 3, 0), *label));
+  EXPECT_FALSE(decoder->Start(image, dot(100, 400, 4, 1), *label));
+  ASSERT_EQ(decoder->tempCentres.Count(), 6u);
+  EXPECT_EQ(decoder->tempCentres.first[5].x, 100 * 256);
+}
+
+// Dots as a code search reports them when it skips the surroundings of each find: no three of
+// them form a right triangle, so the steps come from pairs of neighbours alone.
+std::vector<Dot> WithoutTriangles(const std::vector<Dot>& dots, double box) {
+  std::vector<Dot> kept;
+  auto near = [&](const Dot& a, const Dot& b) {
+    return std::abs(a.center.x - b.center.x) <= box * 256 && std::abs(a.center.y - b.center.y) <= box * 256;
+  };
+  auto right = [](const Dot& a, const Dot& b, const Dot& c) {
+    const double ux = b.center.x - a.center.x, uy = b.center.y - a.center.y;
+    const double vx = c.center.x - a.center.x, vy = c.center.y - a.center.y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (lu == 0 || lv == 0 || 3 * lu < 2 * lv || 3 * lv < 2 * lu) return false;
+    return std::abs(ux * vx + uy * vy) / (lu * lv) < 0.5;
+  };
+  for (const Dot& d : dots) {
+    bool triangle = false;
+    for (size_t i = 0; i < kept.size() && !triangle; ++i) {
+      for (size_t j = i + 1; j < kept.size() && !triangle; ++j) {
+        const Dot& a = kept[i];
+        const Dot& b = kept[j];
+        if (!(near(d, a) || near(d, b) || near(a, b))) continue;
+        triangle = right(d, a, b) || right(a, b, d) || right(b, d, a);
+      }
+    }
+    if (!triangle) kept.push_back(d);
+  }
+  return kept;
+}
+
+TEST_F(Decoder, StepsFromNeighbourPairsWithoutATriangle) {
+  // Upright, the neighbour box holds diagonal neighbours (half diagonals); at 45 degrees it holds
+  // those two modules apart along an axis as well.
+  struct Case {
+    double module, angle;
+  };
+  for (const Case& c : {Case{4, 0}, Case{3.5, 0}, Case{5, 0}, Case{4, 30}, Case{4, 45}, Case{5, 120}}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DOTCODE;
+    o.data = "Pairs only 42";
+    o.module = c.module;
+    o.angle = c.angle;
+    o.blur = 0.5;
+    o.noise = 2;
+    o.quiet_zone = 6;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
+    const std::vector<Dot> all = DotsOf(s, true, 3);
+    const std::vector<Dot> dots = WithoutTriangles(all, 2.0 * all.front().size);
+    decoder->ResetPerImage();
+    label->Reset();
+    bool done = false;
+    for (const Dot& d : dots) {
+      if (decoder->Start(image, d, *label)) {
+        done = true;
+        break;
+      }
+    }
+    ASSERT_TRUE(done) << c.module << " px at " << c.angle << " degrees, " << dots.size() << " dots";
+    EXPECT_EQ(Text(), "Pairs only 42");
+    // One module along each axis, not half a diagonal.
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(std::hypot(decoder->steps.s[k].x, decoder->steps.s[k].y) / 256.0, c.module, 0.25)
+          << c.module << " px at " << c.angle << " degrees, step " << k;
+    }
+  }
 }
 
 TEST_F(Decoder, ModeSizeFromTheHistogram) {

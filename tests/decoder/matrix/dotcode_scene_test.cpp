@@ -3,6 +3,7 @@
 // polarities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@ struct Row {
   double angle;
   bool invert;
   double blur, noise, gradient;
-  bool miss;  // pinned misses, explained at the table
 };
 
 testkit::Scene Render(const Row& r) {
@@ -47,29 +47,25 @@ testkit::Scene Render(const Row& r) {
 }
 
 TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
-  // Misses: an attempt starts at the sixth dot the search reports, and an area that failed is
-  // not tried again in the image. "DOTCODE 0123456789" (27 x 18): the rows are grown first while
-  // the columns are only nine wide; one real row shows a single dot there, and the growth stops
-  // short of it. "Pitch four, turned": the search reports dots of 2 to 3 pixels, so diagonal
-  // neighbours of the turned symbol lie outside the neighbour box and the dot pairs give half
-  // steps. "12345678901234" (pitch 3.5): the first attempt takes steps of 1.7 modules, later ones
-  // half diagonals from the pairs.
+  // "DOTCODE 0123456789" (27 x 18) has an outer row with a single dot among the nine columns
+  // confirmed when the rows are grown: it is found when the rows are probed again across all
+  // columns. At pitch 4 turned and at pitch 3.5 the search's dots hold no right triangle: the
+  // steps come from neighbour pairs, half diagonals at these sizes.
   const Row rows[] = {
-      {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, 0, true},
-      {"Pitch four, turned", 4, 30, false, 0.6, 4, 0.2, true},
-      {"Upside down", 5, 180, false, 0.5, 3, 0, false},
-      {"Light on dark", 5, 270, true, 0.5, 3, 0, false},
-      {"Pitch six", 6, 90, false, 0.8, 4, 0, false},
-      {"12345678901234", 3.5, 0, false, 0.4, 2, 0, true},
+      {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, 0},
+      {"Pitch four, turned", 4, 30, false, 0.6, 4, 0.2},
+      {"Upside down", 5, 180, false, 0.5, 3, 0},
+      {"Light on dark", 5, 270, true, 0.5, 3, 0},
+      {"Pitch six", 6, 90, false, 0.8, 4, 0},
+      {"12345678901234", 3.5, 0, false, 0.4, 2, 0},
+      {"Pitch 3", 3, 0, false, 0.4, 2, 0},
+      {"Light, pitch 4 at 45", 4, 45, true, 0.5, 3, 0.1},
+      {"Pitch 4.5 at 200", 4.5, 200, false, 0.6, 3, 0.3},
   };
   for (const Row& r : rows) {
     testkit::Scene s = Render(r);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = qrtest::Read(s.frame.pixels);
-    if (r.miss) {
-      EXPECT_EQ(c.calls, 0) << r.data << " now reads: unpin it";
-      continue;
-    }
     ASSERT_EQ(c.calls, 1) << r.data;
     EXPECT_EQ(c.data, r.data);
     EXPECT_EQ(c.symbology, 40u);
@@ -83,8 +79,41 @@ TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
   }
 }
 
+// Records every label and refuses it, so that the search goes on through the frame.
+bool RecordAndRefuse(void* context, const tagDecodedLabel* label) {
+  static_cast<std::vector<std::string>*>(context)->emplace_back(label->data, label->length);
+  return false;
+}
+
+TEST_F(DotCodeScenes, TwoInOneFrame) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.module = 4;
+  o.quiet_zone = 6;
+  o.blur = 0.5;
+  o.noise = 3;
+  o.data = "LEFT ONE";
+  o.centre_x = 170;
+  const testkit::Scene a = testkit::RenderScene(o);
+  o.data = "RIGHT TWO 2";
+  o.centre_x = 470;
+  o.angle = 15;
+  o.module = 5;
+  const testkit::Scene b = testkit::RenderScene(o);
+  ASSERT_TRUE(a.ok && b.ok);
+  std::vector<std::uint16_t> both(a.frame.pixels.size());
+  for (std::size_t i = 0; i < both.size(); ++i) both[i] = std::min(a.frame.pixels[i], b.frame.pixels[i]);
+  std::vector<std::string> read;
+  DEC2D_HANDLE h = qrtest::Handle();
+  DEC2D_ImplementFormatter(h, &read, 0, 0, RecordAndRefuse);
+  DEC2D_OnTriggerDown(h);
+  DEC2D_Main(h, 640, 480, 640, both.data(), nullptr);
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::string>{"LEFT ONE", "RIGHT TWO 2"}));
+}
+
 TEST_F(DotCodeScenes, OffReadsNothingAndDecodingAllocatesNothing) {
-  testkit::Scene s = Render(Row{"Pitch six", 6, 90, false, 0.8, 4, 0, false});
+  testkit::Scene s = Render(Row{"Pitch six", 6, 90, false, 0.8, 4, 0});
   ASSERT_TRUE(s.ok) << s.error;
   qrtest::Set(R"("read":{"dot_code":false})");
   EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0);

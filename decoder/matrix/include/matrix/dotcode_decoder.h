@@ -78,6 +78,13 @@ class CalcStepVectorSubroutine {
   int CalcStepVectorFromContrast(const Vector& u, int threshold, unsigned from, NearDotVector& found);
   bool CalcStepVectorFromContrast(const Vector& g, int threshold, unsigned from, bool five, NearDotVector& found);
   bool CalcStepVectorsFromDetachedVectors(unsigned probe, StepVectors& steps);
+  struct LatticeCounts {
+    unsigned odd, even, mixed, off;
+  };
+  LatticeCounts CountLattice(const Vector& v1, const Vector& v2) const;
+  bool HalfDiagonals(const Vector& v1, const Vector& v2) const;
+  bool ExplainsCentres(const StepVectors& steps) const;
+  static bool NearlySquare(const Vector& v1, const Vector& v2);
   bool InImage(const Point& p) const;
   bool InBox(const Point& centre, const Point& p) const;
   unsigned Luminance(const Point& p) const;
@@ -126,6 +133,8 @@ class DataDotGrid {
   bool PushOuterSegment(const Line& line, bool end, bool first);
   void CorrectCrossSegment(const Point& c, bool end, bool first, unsigned j);
   void DeleteOuterSegment();
+  // Drops a family's unconfirmed segments, so that its sides can be probed again.
+  bool DropOuterSegments(bool first);
   unsigned Extent1() const { return last1 - first1 + 1; }
   unsigned Extent2() const { return last2 - first2 + 1; }
   // The outline: first segment's start, last segment's start and end, first segment's end.
