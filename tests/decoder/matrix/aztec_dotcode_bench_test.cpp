@@ -46,7 +46,10 @@ TEST(AztecDotCodeBench, ReadsAsListedAndEveryPictureItsText) {
   ASSERT_EQ(reader.Command(kSettings).find('\x15'), std::string::npos);
   std::string listing;
   std::vector<std::uint16_t> frame;
-  int aztecOurs = 0, aztecTheirs = 0;
+  [[maybe_unused]] int aztecOurs = 0;
+#ifdef AZTEC_DOTCODE_ZXING
+  int aztecTheirs = 0;  // zxing-cpp is a host library: the cross build counts ours only
+#endif
   for (const std::string& name : pictures) {
     const std::string base = std::string(AZTEC_DOTCODE_BENCH) + "/" + name;
     ASSERT_TRUE(readerd_decode::LoadCameraFrame(base + ".png", frame)) << name;
