@@ -96,8 +96,9 @@ bool Mailmark4StateConverter::Attempt(BAR_CODE_TYPE type, int shift, const Array
   unsigned erasureCount = 0;
   ConvertToExtenderGroups(shift, bars, type, it, groups, missing);
   ConvertToSymbol(type, groups, missing, symbols, &erasureCount, erasures, erased);
+  const unsigned missingCount = erasureCount;
   ConvertToCodeWord(type, symbols, erased, &erasureCount, erasures);
-  if (!DecodeRS(type, symbols, erasureCount, erasures)) return false;
+  if (!DecodeRS(type, symbols, erasureCount, erasures, missingCount)) return false;
   Array<unsigned, 12> data;
   InternalUserField internal{};
   ExternalUserField external{};
@@ -173,7 +174,8 @@ void Mailmark4StateConverter::ConvertToCodeWord(BAR_CODE_TYPE type, std::uint16_
   }
 }
 
-bool Mailmark4StateConverter::DecodeRS(BAR_CODE_TYPE type, std::uint16_t* symbols, unsigned erasureCount, int* erasures) {
+bool Mailmark4StateConverter::DecodeRS(BAR_CODE_TYPE type, std::uint16_t* symbols, unsigned erasureCount, int* erasures,
+                                       unsigned missingCount) {
   const TypeInfo& info = kTypes[type];
   const unsigned checks = info.n - info.k;
   if (erasureCount >= checks) return false;
@@ -183,8 +185,12 @@ bool Mailmark4StateConverter::DecodeRS(BAR_CODE_TYPE type, std::uint16_t* symbol
     return false;
   }
   const unsigned c = corrected > 0 ? static_cast<unsigned>(corrected) : 0;
-  // An erasure weighs one, an error two; one below the code's capacity keeps a margin.
-  const unsigned weight = c < erasureCount ? erasureCount : erasureCount + 2 * (c - erasureCount);
+  // A missing group weighs one, an error two; one below the code's capacity keeps a margin. A group
+  // whose bars were all read but give an invalid value is a misread bar: its position helps the
+  // correction, but it weighs as an error. Counted as one, a badly damaged string of another
+  // symbology (a 37-bar Australia Post with four such groups) was corrected into a short Mailmark.
+  if (missingCount > erasureCount) missingCount = erasureCount;
+  const unsigned weight = missingCount + 2 * (erasureCount - missingCount) + (c > erasureCount ? 2 * (c - erasureCount) : 0);
   return weight < checks;
 }
 

@@ -41,6 +41,13 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     kinds[kindCount++] = 3;
   }
 
+  // The joined line spans every stretch, so it crosses at least as many bars as the longest one. A
+  // joined line that drifts off the tracker band at a tilted end loses the last bars; what is left
+  // can still pass a weak check (RM4SCC read its last data character as the check character).
+  unsigned longest = 0;
+  for (unsigned i = 0; i < stack.Count(); ++i) longest = stack[i].barCount > longest ? stack[i].barCount : longest;
+  auto wholeLine = [&]() { return data->states.Count() >= longest; };
+
   CommonPostalDecoderOutputData output{};
   unsigned maxStates = 0;
   PostalDumbbellData joined;
@@ -69,7 +76,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     ExtendedLineSegment(2 * (base.barWidth + base.spaceWidth), &joined);
     data->states.Clear();
     if (!process_->IsInImage(image, 1, joined.scanLine)) return false;
-    return CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0;
+    return CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0 && wholeLine();
   };
   // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars a single
   // pixel wide show one or two depending on where they fall, so on every line the same bars drop
@@ -104,7 +111,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
+        if (ok != 0 && wholeLine() && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();

@@ -234,8 +234,15 @@ TEST(MailmarkConverterTest, ErrorsLengthsAndShifts) {
   EXPECT_EQ(Run4(*box.converter, s).answer, 0);  // weight 7: refused though the code could correct it
   // A bar with one wrong half makes its group an erasure.
   s = l;
-  s[10] = s[10] == kFullBar ? kAscender : s[10] == kAscender ? kFullBar : s[10] == kDescender ? kTracker : kDescender;
+  auto half = [](char b) { return b == kFullBar ? kAscender : b == kAscender ? kFullBar : b == kDescender ? kTracker : kDescender; };
+  s[10] = half(s[10]);
   EXPECT_EQ(Run4(*box.converter, s).text, kText);
+  // Such a group is a misread, not a missing bar: it weighs two. Three are corrected (weight 6),
+  // four are refused (weight 8; as erasures of weight one they were taken).
+  s[1] = half(s[1]), s[31] = half(s[31]);
+  EXPECT_EQ(Run4(*box.converter, s).text, kText);
+  s[61] = half(s[61]);
+  EXPECT_EQ(Run4(*box.converter, s).answer, 0);
   // Type choice and shifts.
   Mailmark4StateConverter& m = *box.converter;
   bool tried[4] = {};

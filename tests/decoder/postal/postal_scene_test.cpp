@@ -211,14 +211,35 @@ TEST_F(PostalScenes, DecodingAllocatesNothing) {
   EXPECT_EQ(c.calls, 1);
 }
 
+// Views that once gave a wrong text: a damaged 37-bar Australia Post string corrected into a
+// 36-bar Mailmark, and an RM4SCC line that lost its last four bars, check character and stop bar,
+// so that the last data character passed as the check.
+TEST_F(PostalScenes, DamagedStringsAreNotReadAsAnotherText) {
+  const struct {
+    const Symbol* symbol;
+    View view;
+  } rows[] = {{&kAustralia, {2.75, 30, 0, 0}}, {&kRm4scc, {2.95, 0, 0, 0}}};
+  for (const auto& row : rows) {
+    testkit::Scene s = Render(*row.symbol, row.view);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    if (c.calls == 0) continue;
+    EXPECT_EQ(c.data, row.symbol->expected);
+    EXPECT_EQ(c.symbology, row.symbol->tag);
+  }
+}
+
 // A reader never sends a wrong text: over bar pitches 2.5 to 6 pixels and the five angles every
-// read is the symbol's data; a miss is allowed. Bars one pixel wide (pitch 3.6) once gave a coarse
-// 2-state string of lost tall bars that passed Planet's check digit: "55555555555".
+// read of every postal symbol is its data; a miss is allowed. Bars one pixel wide (pitch 3.6) once
+// gave a coarse 2-state string of lost tall bars that passed Planet's check digit: "55555555555".
+// About a third of the views read today; the floors keep a decoder that reads nothing from passing.
 TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
-  const Symbol* symbols[] = {&kPostnet, &kPlanet};
+  const Symbol* symbols[] = {&kPostnet, &kPlanet,    &kJapanPost,        &kKix,     &kAustralia,
+                             &kRm4scc,  &kIntelligentMail, &kMailmark, &kAustraliaCustomer};
   const double angles[] = {0, 30, 90, 180, 270};
   unsigned reads = 0, views = 0;
   for (const Symbol* sym : symbols) {
+    unsigned symbolReads = 0;
     for (int tenth = 25; tenth <= 60; ++tenth) {
       for (double angle : angles) {
         const View v{tenth / 20.0, angle, 0, 0};
@@ -227,14 +248,16 @@ TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
         const Captured c = qrtest::Read(s.frame.pixels);
         ++views;
         if (c.calls == 0) continue;
-        ++reads;
+        ++reads, ++symbolReads;
         EXPECT_EQ(c.data, sym->expected) << sym->data << " pitch " << tenth / 10.0 << " angle " << angle;
         EXPECT_EQ(c.symbology, sym->tag) << sym->data << " pitch " << tenth / 10.0 << " angle " << angle;
       }
     }
+    std::printf("postal sweep: %s %u of 180 views read\n", sym->data, symbolReads);
+    EXPECT_GE(symbolReads, 20u) << sym->data;  // each symbology reads somewhere
   }
   std::printf("postal sweep: %u of %u views read\n", reads, views);
-  EXPECT_GE(2 * reads, views);  // reading nothing is not the answer
+  EXPECT_GE(3 * reads, views);  // reading nothing is not the answer
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ class Mailmark4StateConverter : public PostalConverter {
                        unsigned* erasureCount, int* erasures, bool* erased) const;
   void ConvertToCodeWord(BAR_CODE_TYPE type, std::uint16_t* symbols, const bool* erased, unsigned* erasureCount,
                          int* erasures) const;
-  bool DecodeRS(BAR_CODE_TYPE type, std::uint16_t* symbols, unsigned erasureCount, int* erasures);
+  // missingCount: the first erasures, those of groups with bars missing from the string.
+  bool DecodeRS(BAR_CODE_TYPE type, std::uint16_t* symbols, unsigned erasureCount, int* erasures, unsigned missingCount);
   bool ConvertToConsolidatedData(BAR_CODE_TYPE type, const std::uint16_t* symbols, Array<unsigned, 12>* data) const;
   bool ConvertToInternalUserField(BAR_CODE_TYPE type, Array<unsigned, 12>* data, InternalUserField* field) const;
   bool ConvertToExternalUserField(BAR_CODE_TYPE type, const InternalUserField& field, ExternalUserField* out) const;
