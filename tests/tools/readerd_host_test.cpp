@@ -56,11 +56,13 @@ TEST(ReaderdHostInteractive, PortAnswersTriggerReadsCtrlCCleansUp) {
     _exit(127);
   }
   std::string screen;
+  // A match points into the screen text, which the next wait extends: take its text at once.
   std::smatch const folder = WaitFor(terminal, screen, std::regex("runs \\(pid \\d+\\) in (\\S+)"), 20000);
-  std::smatch const port = WaitFor(terminal, screen, std::regex("USB CDC port: (\\S+)"), 5000);
   ASSERT_FALSE(folder.empty()) << screen;
+  std::string const root = folder[1];
+  std::smatch const port = WaitFor(terminal, screen, std::regex("USB CDC port: (\\S+)"), 5000);
   ASSERT_FALSE(port.empty()) << screen;
-  std::string const root = folder[1], path = port[1];
+  std::string const path = port[1];
   EXPECT_TRUE(Exists(root));
 
   // The user's own port, as picocom opens it.
