@@ -172,46 +172,62 @@ bool Face::LoadOutline(unsigned index, Glyph& glyph) const {
 void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, std::vector<std::uint16_t>& cover) {
   constexpr int kSub = 16;
   cover.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  if (width <= 0 || height <= 0) return;
+  struct Edge {
+    Pt p, q;
+  };
   struct Crossing {
     double x;
     int winding;
   };
+  // Each row looks only at the edges whose height range meets it, in outline order, so a frame
+  // costs what its outlines cross rather than rows times every edge.
+  std::vector<Edge> edges;
+  std::vector<std::vector<std::uint32_t>> rows(static_cast<std::size_t>(height));
+  for (const auto& poly : polygons) {
+    const std::size_t n = poly.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Pt& p = poly[i];
+      const Pt& q = poly[(i + 1) % n];
+      if (!(p.y < q.y) && !(p.y > q.y)) continue;  // level (or NaN): crosses no sample row
+      const double lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
+      if (hi < 0 || lo >= height) continue;
+      const int first = std::max(0, static_cast<int>(std::floor(lo)));
+      const int last = std::min(height - 1, static_cast<int>(std::floor(hi)));
+      for (int y = first; y <= last; ++y) rows[static_cast<std::size_t>(y)].push_back(static_cast<std::uint32_t>(edges.size()));
+      edges.push_back(Edge{p, q});
+    }
+  }
   std::vector<Crossing> crossings;
-  std::vector<int> columns(static_cast<std::size_t>(width) * kSub + 1);
+  std::vector<int> row(static_cast<std::size_t>(width));
+  const long limit = static_cast<long>(width) * kSub;
   for (int y = 0; y < height; ++y) {
-    std::vector<int> row(static_cast<std::size_t>(width), 0);
+    const std::vector<std::uint32_t>& candidates = rows[static_cast<std::size_t>(y)];
+    if (candidates.empty()) continue;
+    std::fill(row.begin(), row.end(), 0);
     for (int k = 0; k < kSub; ++k) {
       const double sy = y + (k + 0.5) / kSub;
       crossings.clear();
-      for (const auto& poly : polygons) {
-        const std::size_t n = poly.size();
-        for (std::size_t i = 0; i < n; ++i) {
-          const Pt& p = poly[i];
-          const Pt& q = poly[(i + 1) % n];
-          if ((p.y <= sy) == (q.y <= sy)) continue;
-          const double x = p.x + (sy - p.y) * (q.x - p.x) / (q.y - p.y);
-          crossings.push_back(Crossing{x, q.y > p.y ? 1 : -1});
-        }
+      for (std::uint32_t e : candidates) {
+        const Pt& p = edges[e].p;
+        const Pt& q = edges[e].q;
+        if ((p.y <= sy) == (q.y <= sy)) continue;
+        const double x = p.x + (sy - p.y) * (q.x - p.x) / (q.y - p.y);
+        crossings.push_back(Crossing{x, q.y > p.y ? 1 : -1});
       }
       std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-      std::fill(columns.begin(), columns.end(), 0);
       int winding = 0;
       for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
         winding += crossings[i].winding;
         if (winding == 0) continue;
-        // Sub-columns whose centre lies in [x0, x1).
+        // Sub-columns whose centre lies in [x0, x1); the spans of one sample row never overlap.
         const double x0 = crossings[i].x * kSub - 0.5, x1 = crossings[i + 1].x * kSub - 0.5;
         long a = static_cast<long>(std::ceil(x0)), b = static_cast<long>(std::ceil(x1));
         a = std::max(a, 0L);
-        b = std::min(b, static_cast<long>(width) * kSub);
+        b = std::min(b, limit);
         if (a >= b) continue;
-        columns[static_cast<std::size_t>(a)] += 1;
-        columns[static_cast<std::size_t>(b)] -= 1;
-      }
-      int run = 0;
-      for (int x = 0; x < width * kSub; ++x) {
-        run += columns[static_cast<std::size_t>(x)];
-        if (run > 0) row[static_cast<std::size_t>(x / kSub)] += 1;
+        for (long px = a / kSub; px <= (b - 1) / kSub; ++px)
+          row[static_cast<std::size_t>(px)] += static_cast<int>(std::min(b, (px + 1) * kSub) - std::max(a, px * kSub));
       }
     }
     for (int x = 0; x < width; ++x) {
