@@ -1,75 +1,130 @@
-// The DataBar Limited check-character recognition against its straightforward form, which weighs the
-// nine-module split against its rival before reading any value: on every window of camera lines of
+// The DataBar Limited check-character recognition against a reference written here from its
+// description, with its own weight sort, module split and choice between the nine-module split and
+// its rival, and the standard's width-set value: on every window of camera lines of
 // Limited symbols and of random lines, and on the windows their noise deletions leave, both must
 // agree on the result and on the symbol.
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line_kit.h"
 #include "linear/databar_limited.h"
 #include "linear/databar_values.h"
-#include "linear/module_width.h"
 
 namespace DEC2DZarn {
 namespace {
 
 namespace reference {
 
-std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+// A parity's seven records (window index, biased weight, raw width) and the module counts a split
+// gives them; the sort, the split and the choice between two splits are this file's own.
+struct Record {
+  int index;
+  std::int64_t weight, raw, modules;
+};
+using Parity = std::array<Record, 7>;
+
+// Push all, pop all through a heap whose top is the heaviest: ascending weights, ties in the heap's
+// order.
+void SortByWeight(Parity& r) {
+  auto above = [](const Record& a, const Record& b) { return a.weight > b.weight; };
+  for (std::size_t size = 1; size <= r.size(); ++size) {
+    for (std::size_t child = size - 1; child > 0 && above(r[child], r[(child - 1) / 2]); child = (child - 1) / 2) {
+      std::swap(r[child], r[(child - 1) / 2]);
+    }
+  }
+  for (std::size_t heap = r.size() - 1; heap > 0; --heap) {
+    std::swap(r[0], r[heap]);
+    for (std::size_t at = 0;;) {
+      const std::size_t left = 2 * at + 1, right = left + 1;
+      if (left >= heap) break;
+      const std::size_t pick = right < heap && above(r[right], r[left]) ? right : left;
+      if (!above(r[pick], r[at])) break;
+      std::swap(r[pick], r[at]);
+      at = pick;
+    }
+  }
+}
+
+// total modules over records sorted by weight, one to most each: the weight decides which are one
+// module wide, the raw width shares out the rest.
+void Share(Parity& r, std::int64_t total, std::int64_t most) {
+  std::int64_t s = 0, widths = 0;
+  for (const Record& x : r) s += std::max<std::int64_t>(0, x.weight), widths += x.raw;
+  std::int64_t left = total;
+  for (std::size_t i = 0; i + 1 < r.size(); ++i) {
+    const std::int64_t k = static_cast<std::int64_t>(r.size() - i);
+    const std::uint64_t twelfths =
+        s == 0 ? 0 : static_cast<std::uint64_t>(r[i].weight * left * 12) / static_cast<std::uint64_t>(s);
+    const std::int64_t byWidth = widths == 0 ? 0 : (left * r[i].raw + widths / 2) / widths;
+    const std::int64_t v = twelfths < 17 ? static_cast<std::int64_t>((twelfths + 6) / 12) : byWidth;
+    r[i].modules = std::min(std::max({std::int64_t{1}, left - most * (k - 1), v}), left / k);
+    left -= r[i].modules;
+    s -= std::max<std::int64_t>(0, r[i].weight);
+    widths -= r[i].raw;
+  }
+  r.back().modules = left;
+}
 
 struct Split {
-  MagnitudeAndIndex odd[7];
-  MagnitudeAndIndex even[7];
-  unsigned oddModules = 0, evenModules = 0;
+  Parity odd, even;
+  std::int64_t oddModules, evenModules;
 };
 
-Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, unsigned oddModules,
-                 unsigned evenModules, unsigned widestOdd, unsigned widestEven) {
-  Split s;
-  for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
-  s.oddModules = oddModules, s.evenModules = evenModules;
-  VirtualArray<MagnitudeAndIndex> o{s.odd, 7}, e{s.even, 7};
-  MagnitudeAndIndex::CalcUnitWidth(o, oddModules, 1, widestOdd + 1, 0);
-  MagnitudeAndIndex::CalcUnitWidth(e, evenModules, 1, widestEven + 1, 0);
+Split Distribute(const Parity& odd, const Parity& even, std::int64_t oddModules, std::int64_t evenModules) {
+  Split s{odd, even, oddModules, evenModules};
+  Share(s.odd, oddModules, 4);  // the widest element (3) plus one
+  Share(s.even, evenModules, 4);
   return s;
 }
 
-int SelectPatternCandidate(const Split& a, const Split& b, unsigned modules) {
-  std::int64_t h = 0, sOdd = 0, sEven = 0, sameCount = 0, diffA = 0, diffB = 0;
-  for (int k = 0; k < 7; ++k) {
-    const std::int64_t o = a.odd[k].magnitude, e = a.even[k].magnitude;
-    sOdd += o, sEven += e;
-    if (a.odd[k].moduleCount == b.odd[k].moduleCount) {
-      h += o, sameCount += a.odd[k].moduleCount;
+// 0 when a explains the weights better, 1 for b (also on a tie), -1 when the winner is refused: its
+// lead is small and the weights lean the other way.
+int SelectPatternCandidate(const Split& a, const Split& b) {
+  std::int64_t h = 0, total = 0, same = 0, apart[2] = {0, 0}, sOdd = 0, sEven = 0;
+  for (std::size_t i = 0; i < 7; ++i) {
+    const std::int64_t o = a.odd[i].weight, e = a.even[i].weight;
+    total += o + e;
+    sOdd += o;
+    sEven += e;
+    if (a.odd[i].modules == b.odd[i].modules) {
+      h += o;
+      same += a.odd[i].modules;
     } else {
-      h -= o, diffA -= a.odd[k].moduleCount, diffB -= b.odd[k].moduleCount;
+      h -= o;
+      apart[0] -= a.odd[i].modules;
+      apart[1] -= b.odd[i].modules;
     }
-    if (a.even[k].moduleCount == b.even[k].moduleCount) {
-      h -= e, sameCount -= a.even[k].moduleCount;
+    if (a.even[i].modules == b.even[i].modules) {
+      h -= e;
+      same -= a.even[i].modules;
     } else {
-      h += e, diffA += a.even[k].moduleCount, diffB += b.even[k].moduleCount;
+      h += e;
+      apart[0] += a.even[i].modules;
+      apart[1] += b.even[i].modules;
     }
   }
-  const std::int64_t tot = sOdd + sEven;
-  const std::int64_t la = Abs64(h - tot * (sameCount + diffA) / modules);
-  const std::int64_t lb = Abs64(h - tot * (sameCount + diffB) / modules);
-  const int winner = la < lb ? 0 : 1;
+  // The prediction per module of the candidates' total (18 for a check character).
+  const std::int64_t modules = a.oddModules + a.evenModules;
+  const std::int64_t miss[2] = {std::llabs(h - total * (same + apart[0]) / modules),
+                                std::llabs(h - total * (same + apart[1]) / modules)};
+  const int winner = miss[0] < miss[1] ? 0 : 1;
   const Split& w = winner == 0 ? a : b;
-  const std::int64_t lw = winner == 0 ? la : lb, ll = winner == 0 ? lb : la;
-  if (3 * ll < 4 * lw && sOdd * (static_cast<std::int64_t>(w.evenModules) + 1) <
-                             sEven * (static_cast<std::int64_t>(w.oddModules) - 1)) {
-    return -1;
-  }
+  const bool narrowLead = 3 * miss[1 - winner] < 4 * miss[winner];
+  if (narrowLead && sOdd * (w.evenModules + 1) < sEven * (w.oddModules - 1)) return -1;
   return winner;
 }
 
-void InOrder(const MagnitudeAndIndex* r, unsigned (&out)[7]) {
-  for (int k = 0; k < 7; ++k) out[r[k].index / 2] = r[k].moduleCount;
+void InOrder(const Parity& r, unsigned (&out)[7]) {
+  for (const Record& x : r) out[x.index / 2] = static_cast<unsigned>(x.modules);
 }
 
 // n choose r (0 when r < 0 or r > n).
@@ -125,32 +180,27 @@ bool CalcFinderBarSymbol(const CommonPartialScanData& w, bool colourZeroAddsRow,
   if (8 * least[0] < sums[0] / 9 || 8 * least[1] < sums[1] / 9) return false;
   if (sums[0] > 5 * sums[1] || sums[1] > 5 * sums[0]) return false;
   const std::int64_t bias = (sums[1] - sums[0]) / 14;
-  MagnitudeAndIndex odd[7], even[7];
+  Parity odd{}, even{};
   std::int64_t sOdd = 0, sEven = 0;
   for (int k = 0; k < 14; ++k) {
     const PartialScanElement& e = elements[k];
     const std::int64_t m = static_cast<std::int64_t>(e.weight) + (k % 2 == 0 ? bias : -bias);
-    if (m < 0 || m > INT32_MAX) return false;
-    const MagnitudeAndIndex r{k, 0, static_cast<std::int32_t>(m), e.Width(), e.length};
-    if (k % 2 == 0) {
-      odd[k / 2] = r, sOdd += m;
-    } else {
-      even[k / 2] = r, sEven += m;
-    }
+    if (m < 0 || m > INT32_MAX) return false;  // the decoder's weights are 32-bit
+    (k % 2 == 0 ? odd : even)[static_cast<std::size_t>(k / 2)] = Record{k, m, e.Width(), 0};
+    (k % 2 == 0 ? sOdd : sEven) += m;
   }
   if (sOdd <= 0 || sEven <= 0) return false;
-  std::int64_t lo[2] = {INT64_MAX, INT64_MAX};
-  for (int k = 0; k < 7; ++k) {
-    lo[0] = odd[k].magnitude < lo[0] ? odd[k].magnitude : lo[0];
-    lo[1] = even[k].magnitude < lo[1] ? even[k].magnitude : lo[1];
-  }
-  if (2 * lo[0] < sOdd / 9 || 2 * lo[1] < sEven / 9) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
-  const Split nine = Distribute(odd, even, 9, 9, 3, 3);
-  const Split foil = sEven < sOdd ? Distribute(odd, even, 11, 7, 3, 3) : Distribute(odd, even, 7, 11, 3, 3);
-  if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
+  auto lightest = [](const Parity& p) {
+    std::int64_t lo = INT64_MAX;
+    for (const Record& r : p) lo = std::min(lo, r.weight);
+    return lo;
+  };
+  if (2 * lightest(odd) < sOdd / 9 || 2 * lightest(even) < sEven / 9) return false;
+  SortByWeight(odd);
+  SortByWeight(even);
+  const Split nine = Distribute(odd, even, 9, 9);
+  const Split foil = sEven < sOdd ? Distribute(odd, even, 11, 7) : Distribute(odd, even, 7, 11);
+  if (SelectPatternCandidate(nine, foil) != 0) return false;
   unsigned o[7], e[7];
   InOrder(nine.odd, o);
   InOrder(nine.even, e);
@@ -201,7 +251,7 @@ int ExpectSameAlong(const std::vector<ScanElement>& line, const std::string& nam
   return found;
 }
 
-TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnCameraAndRandomLines) {
+TEST(DataBarLimitedDifferential, CheckCharacterMatchesTheReferenceOnCameraAndRandomLines) {
   int found = 0;
   const char* data[] = {"0123456789012", "1501234567890", "0000000000000"};
   int k = 0;
@@ -234,7 +284,7 @@ TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnCameraAndRan
 namespace DEC2DZarn {
 namespace {
 
-TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnRandomWeights) {
+TEST(DataBarLimitedDifferential, CheckCharacterMatchesTheReferenceOnRandomWeights) {
   // Check-character-like weights (1 to 3 modules of 16, jittered) with one element now and then
   // made small or large, so the weight tests before the split are met on both sides; and weights
   // of a few exact values over uneven widths, so that the heaviest of a parity tie with each other
