@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "line_kit.h"
+#include "module_share_reference.h"
 #include "window_differs.h"
 #include "linear/code128.h"
 #include "linear/code128_window.h"
@@ -28,82 +29,13 @@ namespace {
 
 namespace reference {
 
-// Code 128 character recognition written from its description: the records, their sort by weight
-// (a binary heap, whose order settles ties), the module shares and the pattern word are all this
-// file's own, so that a fault in the decoder's helpers is not repeated here.
-struct Record {
-  int index;
-  std::int64_t weight, raw, span;
-  std::int64_t modules;
-};
-
-// Push all, pop all through a heap whose top is the heaviest: ascending weights, ties in the heap's
-// order.
-void SortByWeight(std::vector<Record>& r) {
-  auto above = [](const Record& a, const Record& b) { return a.weight > b.weight; };  // nearer the top
-  const std::size_t n = r.size();
-  for (std::size_t size = 1; size <= n; ++size) {
-    for (std::size_t child = size - 1; child > 0;) {
-      const std::size_t parent = (child - 1) / 2;
-      if (!above(r[child], r[parent])) break;
-      std::swap(r[child], r[parent]);
-      child = parent;
-    }
-  }
-  for (std::size_t size = n; size > 1; --size) {
-    std::swap(r[0], r[size - 1]);
-    const std::size_t heap = size - 1;
-    for (std::size_t at = 0;;) {
-      const std::size_t left = 2 * at + 1, right = left + 1;
-      if (left >= heap) break;
-      const std::size_t pick = right < heap && above(r[right], r[left]) ? right : left;
-      if (!above(r[pick], r[at])) break;
-      std::swap(r[pick], r[at]);
-      at = pick;
-    }
-  }
-}
-
-void SortByIndex(std::vector<Record>& r) {
-  std::sort(r.begin(), r.end(), [](const Record& a, const Record& b) { return a.index < b.index; });
-}
-
-enum class Share { kMixed, kRawWidth, kWeight };
-
-// total modules over the records (sorted by weight), each at least least and at most most.
-void Distribute(std::vector<Record>& r, std::int64_t total, std::int64_t least, std::int64_t most, std::int64_t offset,
-                Share share) {
-  std::int64_t s = 0, widths = 0;
-  for (const Record& x : r) {
-    s += std::max<std::int64_t>(0, offset + x.weight);
-    widths += x.raw;
-  }
-  std::int64_t left = total;
-  for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-    const std::int64_t k = static_cast<std::int64_t>(r.size() - i);
-    const std::int64_t own = offset + r[i].weight;
-    const std::int64_t byWidth = widths == 0 ? 0 : (left * r[i].raw + widths / 2) / widths;
-    std::int64_t v;
-    if (share == Share::kRawWidth) {
-      v = byWidth;
-    } else if (share == Share::kWeight) {
-      v = s == 0 ? 0 : (s / 2 + std::max<std::int64_t>(0, own) * left) / s;
-    } else {
-      // Twelfths of a module by weight, divided unsigned (a negative weight gives a huge estimate).
-      const std::uint64_t twelfths =
-          s == 0 ? 0 : static_cast<std::uint64_t>(own * left * 12) / static_cast<std::uint64_t>(s);
-      v = twelfths < static_cast<std::uint64_t>(12 * least + 5) ? static_cast<std::int64_t>((twelfths + 6) / 12)
-                                                                : byWidth;
-    }
-    std::int64_t count = std::max({least, left - most * (k - 1), v});
-    count = std::min(count, left / k);
-    r[i].modules = count;
-    left -= count;
-    s -= std::max<std::int64_t>(0, own);
-    widths -= r[i].raw;
-  }
-  if (!r.empty()) r.back().modules = left;
-}
+// Code 128 character recognition written from its description, over the module shares of
+// module_share_reference.h and its own pattern word.
+using module_share_reference::Distribute;
+using module_share_reference::Record;
+using module_share_reference::Share;
+using module_share_reference::SortByIndex;
+using module_share_reference::SortByWeight;
 
 // Bars (0 bits) and spaces (1 bits) placed by index, most significant first.
 unsigned Pattern(const std::vector<Record>& bars, const std::vector<Record>& spaces) {
@@ -148,7 +80,7 @@ bool CalcBarSymbolPart(const CommonPartialScanData& w, bool reversed, BarSymbol&
   std::vector<Record> bars, spaces;
   for (int k = 0; k < 6; ++k) {
     const PartialScanElement& e = Read(w, reversed, k);
-    (k % 2 == 0 ? bars : spaces).push_back(Record{k, e.weight, e.Width(), e.length, 0});
+    (k % 2 == 0 ? bars : spaces).push_back(Record{k, e.weight, e.Width(), 0});
   }
   std::int64_t ld = 0, ls = 0;
   for (const Record& r : bars) ld += r.weight;
@@ -222,7 +154,7 @@ bool CalcBarSymbolForBigger(const CommonPartialScanData& w, bool reversed, BarSy
   std::vector<Record> bars, spaces;
   for (int k = 0; k < 6; ++k) {
     const PartialScanElement& e = Read(w, reversed, k);
-    (k % 2 == 0 ? bars : spaces).push_back(Record{k, e.weight, e.Width(), e.length, 0});
+    (k % 2 == 0 ? bars : spaces).push_back(Record{k, e.weight, e.Width(), 0});
   }
   const bool byWeight =
       (w.minWhite - w.maxBlack) < ((w.maxBlack + w.maxWhite) / 2 - (w.minWhite + w.minBlack) / 2);
@@ -233,8 +165,7 @@ bool CalcBarSymbolForBigger(const CommonPartialScanData& w, bool reversed, BarSy
     for (int k = 0; k < 3; ++k) {
       const PartialScanElement& a = Read(w, reversed, (2 * k + set) % 6);
       const PartialScanElement& c = Read(w, reversed, (2 * k + set + 1) % 6);
-      pairs.push_back(Record{k, std::int64_t{a.weight} + c.weight, std::int64_t{a.Width()} + c.Width(),
-                             std::int64_t{a.length} + c.length, 0});
+      pairs.push_back(Record{k, std::int64_t{a.weight} + c.weight, std::int64_t{a.Width()} + c.Width(), 0});
     }
     SortByWeight(pairs);
     Distribute(pairs, 11, 2, 7, 0, byWeight ? Share::kMixed : Share::kRawWidth);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "line_kit.h"
+#include "module_share_reference.h"
 #include "linear/code93.h"
 
 namespace DEC2DZarn {
@@ -21,54 +22,17 @@ namespace {
 
 namespace reference {
 
-// Code 93 character recognition written from its description: its own weight sort (a binary heap,
-// whose order settles ties), module shares, choice between splits and pattern word.
-struct Record {
-  int position;
-  std::int64_t weight, raw, modules;
-};
+// Code 93 character recognition written from its description, over the module shares of
+// module_share_reference.h with its own choice between splits and pattern word.
+using module_share_reference::Record;
 using Group = std::array<Record, 3>;
 
-void SortByWeight(Group& r) {
-  auto above = [](const Record& a, const Record& b) { return a.weight > b.weight; };
-  for (std::size_t size = 1; size <= r.size(); ++size) {
-    for (std::size_t child = size - 1; child > 0 && above(r[child], r[(child - 1) / 2]); child = (child - 1) / 2) {
-      std::swap(r[child], r[(child - 1) / 2]);
-    }
-  }
-  for (std::size_t heap = r.size() - 1; heap > 0; --heap) {
-    std::swap(r[0], r[heap]);
-    for (std::size_t at = 0;;) {
-      const std::size_t left = 2 * at + 1, right = left + 1;
-      if (left >= heap) break;
-      const std::size_t pick = right < heap && above(r[right], r[left]) ? right : left;
-      if (!above(r[pick], r[at])) break;
-      std::swap(r[pick], r[at]);
-      at = pick;
-    }
-  }
-}
-
-// total modules over a group sorted by weight, one to four each: the weight decides which are one
-// module wide, the raw width shares out the rest. Counts come back in position order.
+// total modules over a group sorted by weight, one to four each; the counts come back in position
+// order.
 std::array<int, 3> Share(Group r, std::int64_t total) {
-  std::int64_t s = 0, widths = 0;
-  for (const Record& x : r) s += std::max<std::int64_t>(0, x.weight), widths += x.raw;
-  std::int64_t left = total;
-  for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-    const std::int64_t k = static_cast<std::int64_t>(r.size() - i);
-    const std::uint64_t twelfths =
-        s == 0 ? 0 : static_cast<std::uint64_t>(r[i].weight * left * 12) / static_cast<std::uint64_t>(s);
-    const std::int64_t byWidth = widths == 0 ? 0 : (left * r[i].raw + widths / 2) / widths;
-    const std::int64_t v = twelfths < 17 ? static_cast<std::int64_t>((twelfths + 6) / 12) : byWidth;
-    r[i].modules = std::min(std::max({std::int64_t{1}, left - 4 * (k - 1), v}), left / k);
-    left -= r[i].modules;
-    s -= std::max<std::int64_t>(0, r[i].weight);
-    widths -= r[i].raw;
-  }
-  r.back().modules = left;
+  module_share_reference::Distribute(r, total, 1, 4);
   std::array<int, 3> counts{};
-  for (const Record& x : r) counts[static_cast<std::size_t>(x.position / 2)] = static_cast<int>(x.modules);
+  for (const Record& x : r) counts[static_cast<std::size_t>(x.index / 2)] = static_cast<int>(x.modules);
   return counts;
 }
 
@@ -119,8 +83,8 @@ bool CalcBarSymbol(const CommonPartialScanData& w, bool reversed, BarSymbol& out
     (bar ? bars : spaces)[static_cast<std::size_t>(i / 2)] = Record{i, e.weight, e.Width(), 0};
     (bar ? barWidths : spaceWidths)[static_cast<std::size_t>(i / 2)] = e.Width();
   }
-  SortByWeight(bars);
-  SortByWeight(spaces);
+  module_share_reference::SortByWeight(bars);
+  module_share_reference::SortByWeight(spaces);
   Split splits[4];  // A, B, C, D: three to six bar modules of nine
   for (int b = 3; b <= 6; ++b) splits[b - 3] = Split{Share(bars, b), Share(spaces, 9 - b)};
   const Split first = Select(splits[0], splits[2], barWidths, spaceWidths);

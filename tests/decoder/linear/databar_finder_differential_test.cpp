@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "line_kit.h"
+#include "module_share_reference.h"
 #include "linear/databar.h"
 #include "linear/databar_values.h"
 
@@ -167,58 +168,11 @@ const Group kInside[4] = {{11, 4, 8, 1, 81, 1516}, {9, 6, 6, 3, 48, 1036}, {7, 8
 const Group kExpanded[5] = {{12, 5, 7, 2, 4, 0},      {10, 7, 5, 4, 20, 348},  {8, 9, 4, 5, 52, 1388},
                             {6, 11, 3, 6, 104, 2948}, {4, 13, 1, 8, 204, 3988}};
 
-struct Record {
-  int index;
-  std::int64_t weight, raw, modules;
-};
+using module_share_reference::Distribute;
+using module_share_reference::Record;
+using module_share_reference::SortByIndex;
+using module_share_reference::SortByWeight;
 using Parity = std::array<Record, 4>;
-
-// Push all, pop all through a heap whose top is the heaviest: ascending weights, ties in the heap's
-// order.
-void SortByWeight(Parity& r) {
-  auto above = [](const Record& a, const Record& b) { return a.weight > b.weight; };
-  for (std::size_t size = 1; size <= r.size(); ++size) {
-    for (std::size_t child = size - 1; child > 0 && above(r[child], r[(child - 1) / 2]); child = (child - 1) / 2) {
-      std::swap(r[child], r[(child - 1) / 2]);
-    }
-  }
-  for (std::size_t heap = r.size() - 1; heap > 0; --heap) {
-    std::swap(r[0], r[heap]);
-    for (std::size_t at = 0;;) {
-      const std::size_t left = 2 * at + 1, right = left + 1;
-      if (left >= heap) break;
-      const std::size_t pick = right < heap && above(r[right], r[left]) ? right : left;
-      if (!above(r[pick], r[at])) break;
-      std::swap(r[pick], r[at]);
-      at = pick;
-    }
-  }
-}
-
-void SortByIndex(Parity& r) {
-  std::sort(r.begin(), r.end(), [](const Record& a, const Record& b) { return a.index < b.index; });
-}
-
-// total modules over the records sorted by weight, one to most each: the weight decides which are
-// one module wide, the raw width shares out the rest.
-void Distribute(Parity& r, std::int64_t total, std::int64_t most) {
-  std::int64_t s = 0, widths = 0;
-  for (const Record& x : r) s += std::max<std::int64_t>(0, x.weight), widths += x.raw;
-  std::int64_t left = total;
-  for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-    const std::int64_t k = static_cast<std::int64_t>(r.size() - i);
-    const std::uint64_t twelfths =
-        s == 0 ? 0 : static_cast<std::uint64_t>(r[i].weight * left * 12) / static_cast<std::uint64_t>(s);
-    const std::int64_t byWidth = widths == 0 ? 0 : (left * r[i].raw + widths / 2) / widths;
-    const std::int64_t v = twelfths < 17 ? static_cast<std::int64_t>((twelfths + 6) / 12) : byWidth;
-    const std::int64_t count = std::min(std::max({std::int64_t{1}, left - most * (k - 1), v}), left / k);
-    r[i].modules = count;
-    left -= count;
-    s -= std::max<std::int64_t>(0, r[i].weight);
-    widths -= r[i].raw;
-  }
-  r.back().modules = left;
-}
 
 std::int64_t Combinations(std::int64_t n, std::int64_t r) {
   if (r < 0 || n < r) return 0;
@@ -363,8 +317,8 @@ bool Character(const RSSPartialScanData& w, int modules, unsigned weightRow, uns
   std::array<Candidate, 4> c;
   for (std::size_t i = 0; i < 4; ++i) {
     c[i] = Candidate{&groups[i], odd, even};
-    Distribute(c[i].odd, groups[i].odd, groups[i].widestOdd);
-    Distribute(c[i].even, groups[i].even, groups[i].widestEven);
+    Distribute(c[i].odd, groups[i].odd, 1, groups[i].widestOdd);
+    Distribute(c[i].even, groups[i].even, 1, groups[i].widestEven);
   }
   auto acceptable = [&](const Candidate& x) {
     return Qualifies(x, modules) && 8 * odd[0].weight * x.group->odd >= sOdd &&

@@ -1,6 +1,7 @@
 // The DataBar Limited check character as its description reads, shared by the differential tests
-// of its recognition and of the start search: its own weight sort, module split, choice between the
-// nine-module split and its rival, and the standard's width-set value; none of the decoder's helpers.
+// of its recognition and of the start search: the module shares of module_share_reference.h, the
+// choice between the nine-module split and its rival, and the standard's width-set value; none of
+// the decoder's helpers.
 #pragma once
 
 #include <algorithm>
@@ -12,60 +13,17 @@
 
 #include "linear/databar_limited.h"
 #include "linear/databar_values.h"
+#include "module_share_reference.h"
 
 namespace DEC2DZarn {
 namespace databar_limited_reference {
 
 
 // A parity's seven records (window index, biased weight, raw width) and the module counts a split
-// gives them; the sort, the split and the choice between two splits are this file's own.
-struct Record {
-  int index;
-  std::int64_t weight, raw, modules;
-};
+// gives them.
+using module_share_reference::Record;
+using module_share_reference::SortByWeight;
 using Parity = std::array<Record, 7>;
-
-// Push all, pop all through a heap whose top is the heaviest: ascending weights, ties in the heap's
-// order.
-inline void SortByWeight(Parity& r) {
-  auto above = [](const Record& a, const Record& b) { return a.weight > b.weight; };
-  for (std::size_t size = 1; size <= r.size(); ++size) {
-    for (std::size_t child = size - 1; child > 0 && above(r[child], r[(child - 1) / 2]); child = (child - 1) / 2) {
-      std::swap(r[child], r[(child - 1) / 2]);
-    }
-  }
-  for (std::size_t heap = r.size() - 1; heap > 0; --heap) {
-    std::swap(r[0], r[heap]);
-    for (std::size_t at = 0;;) {
-      const std::size_t left = 2 * at + 1, right = left + 1;
-      if (left >= heap) break;
-      const std::size_t pick = right < heap && above(r[right], r[left]) ? right : left;
-      if (!above(r[pick], r[at])) break;
-      std::swap(r[pick], r[at]);
-      at = pick;
-    }
-  }
-}
-
-// total modules over records sorted by weight, one to most each: the weight decides which are one
-// module wide, the raw width shares out the rest.
-inline void Share(Parity& r, std::int64_t total, std::int64_t most) {
-  std::int64_t s = 0, widths = 0;
-  for (const Record& x : r) s += std::max<std::int64_t>(0, x.weight), widths += x.raw;
-  std::int64_t left = total;
-  for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-    const std::int64_t k = static_cast<std::int64_t>(r.size() - i);
-    const std::uint64_t twelfths =
-        s == 0 ? 0 : static_cast<std::uint64_t>(r[i].weight * left * 12) / static_cast<std::uint64_t>(s);
-    const std::int64_t byWidth = widths == 0 ? 0 : (left * r[i].raw + widths / 2) / widths;
-    const std::int64_t v = twelfths < 17 ? static_cast<std::int64_t>((twelfths + 6) / 12) : byWidth;
-    r[i].modules = std::min(std::max({std::int64_t{1}, left - most * (k - 1), v}), left / k);
-    left -= r[i].modules;
-    s -= std::max<std::int64_t>(0, r[i].weight);
-    widths -= r[i].raw;
-  }
-  r.back().modules = left;
-}
 
 struct Split {
   Parity odd, even;
@@ -74,8 +32,8 @@ struct Split {
 
 inline Split Distribute(const Parity& odd, const Parity& even, std::int64_t oddModules, std::int64_t evenModules) {
   Split s{odd, even, oddModules, evenModules};
-  Share(s.odd, oddModules, 4);  // the widest element (3) plus one
-  Share(s.even, evenModules, 4);
+  module_share_reference::Distribute(s.odd, oddModules, 1, 4);  // the widest element (3) plus one
+  module_share_reference::Distribute(s.even, evenModules, 1, 4);
   return s;
 }
 
