@@ -1,7 +1,8 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
 // quiet-zone walk, the single deletion, whole chains of noise deletions, the blur correction, the
-// narrowest width and the level statistics and noise weights against their plain forms. A window
+// narrowest width and the level statistics and noise weights against a reference written here
+// from their description. A window
 // filled at every position of a line, forward and reverse, in all three modes, must hold the same
 // elements, statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
@@ -39,10 +40,9 @@ bool InLine(const LineIterator& it, const ScanElement* p) {
   return p >= lo && p <= hi;
 }
 
-// ---- The window's statistics, fill, quiet-zone test, narrowest width and blur correction written
-// from their description: each element and the one that follows the window as (index, element)
-// items, ties settled by the higher index. The deletions below are the plain forms of the editing
-// operations. ----
+// ---- The window's statistics, fill, deletions, quiet-zone test, narrowest width and blur correction
+// written from their description: each element and the one that follows the window as (index,
+// element) items, ties settled by the higher index. ----
 struct Item {
   int index;  // window order; the follower is N forward and -1 backward
   bool bright;
@@ -157,84 +157,84 @@ bool Fill(Window& w, const LineIterator& line, bool reverse) {
 }
 
 
-// Deleting the element at a walking-order index as first written: every slot reached through the
-// walking-order-to-slot map, the merged neighbour kept, the far end refilled by checked steps.
-bool Delete(Window& w, int index, bool force, bool reverse) {
+// Deleting element i as its description reads: forward, i and the element after it merge into
+// i - 1 and two elements of the line come in at the window's end; mirrored, i and the element before
+// it merge into i + 1 and the line's elements come in at the front.
+bool Delete(Window& w, int i, bool force, bool reverse) {
   const int n = w.count;
-  auto real = [&](int v) { return reverse ? n - 1 - v : v; };
-  const int v = reverse ? n - 1 - index : index;
-  if (v <= 0 || v > n) return false;
+  if (reverse ? (i >= n - 1 || i < -1) : (i <= 0 || i > n)) return false;
   const int d = reverse ? -w.iterator.step : w.iterator.step;
-  auto take = [&](PartialScanElement& out) {
+  auto fromLine = [&w, d](PartialScanElement& out) {
     if (!InLine(w.iterator, w.iterator.current)) return false;
     const ScanElement& s = *w.iterator.current;
     out = PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
     w.iterator.current += d;
     return true;
   };
-  PartialScanElement removed, absorbed;
-  if (v < n - 1) {
-    removed = w.elements[real(v)];
-    absorbed = w.elements[real(v + 1)];
-  } else if (v == n - 1) {
-    removed = w.elements[real(v)];
-    if (!take(absorbed)) return false;
-  } else {
-    if (!take(removed) || !take(absorbed)) return false;
+  // The removed element R, the absorbed one A beyond it, the survivor S on its other side.
+  const int beyond = reverse ? i - 1 : i + 1, survivor = reverse ? i + 1 : i - 1;
+  auto inWindow = [n](int k) { return k >= 0 && k < n; };
+  PartialScanElement r, a;
+  if (inWindow(i)) {
+    r = w.elements[i];
+  } else if (!fromLine(r)) {
+    return false;
   }
-  PartialScanElement& survivor = w.elements[real(v - 1)];
-  if (reverse) {
-    survivor.begin = absorbed.begin;
-  } else {
-    survivor.end = absorbed.end;
+  if (inWindow(beyond)) {
+    a = w.elements[beyond];
+  } else if (!fromLine(a)) {
+    return false;
   }
-  survivor.length += absorbed.length;
-  if (survivor.bright ? absorbed.level > survivor.level : absorbed.level < survivor.level) survivor.level = absorbed.level;
-  const std::int64_t level = removed.level;
+  PartialScanElement& s = w.elements[survivor];
+  (reverse ? s.begin : s.end) = reverse ? a.begin : a.end;
+  s.length += a.length;
+  s.level = s.bright ? std::max(s.level, a.level) : std::min(s.level, a.level);
+  const std::int64_t level = r.level;
   if (!force) {
-    const std::int64_t dist = reverse && w.mode != 0 ? (removed.bright ? level - survivor.level : survivor.level - level)
-                                                     : (removed.bright ? level - w.minBlack : w.maxWhite - level);
-    const std::int64_t c = w.contrast;
-    bool refuse;
+    std::int64_t distance = r.bright ? level - w.minBlack : w.maxWhite - level;
+    if (reverse && w.mode != 0) distance = r.bright ? level - s.level : s.level - level;
+    const std::int64_t contrast = w.contrast;
+    bool refused;
     if (w.mode == 0) {
       const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
-      refuse = c < 5 * dist && (removed.bright ? level > mid : level < mid);
+      refused = contrast < 5 * distance && (r.bright ? level > mid : level < mid);
     } else {
-      refuse = c < (w.mode == 1 ? 3 : 2) * dist;
+      refused = contrast < (w.mode == 1 ? 3 : 2) * distance;
     }
-    if (refuse) return false;
+    if (refused) return false;
   }
-  const int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
-  for (int k = v; k + freed < n; ++k) w.elements[real(k)] = w.elements[real(k + freed)];
-  for (int k = n - freed; k < n; ++k) {
-    if (!take(w.elements[real(k)])) return false;
+  // Close the gap the two leave and refill the freed slots from the line.
+  const int freed = static_cast<int>(inWindow(i)) + static_cast<int>(inWindow(beyond));
+  if (!reverse) {
+    for (int k = i; k + freed < n; ++k) w.elements[k] = w.elements[k + freed];
+    for (int k = n - freed; k < n; ++k) {
+      if (!fromLine(w.elements[k])) return false;
+    }
+  } else {
+    for (int k = i; k - freed >= 0; --k) w.elements[k] = w.elements[k - freed];
+    for (int k = freed - 1; k >= 0; --k) {
+      if (!fromLine(w.elements[k])) return false;
+    }
   }
-  const int p = !w.elements[real(0)].bright ? w.highLevel : w.lowLevel;
-  const bool ok = Magnitude(w, p, reverse);
-  const std::int32_t dist = removed.bright ? removed.level - w.minBlack : w.maxWhite - removed.level;
-  const std::int32_t weight = w.mode == 2 ? dist : ((dist >> 2) & 0xFF) * removed.Width();
-  (removed.bright ? w.deletedWhiteWeight : w.deletedBlackWeight) = weight;
+  const bool darkOuter = !w.elements[reverse ? n - 1 : 0].bright;
+  const bool ok = Magnitude(w, darkOuter ? w.highLevel : w.lowLevel, reverse);
+  const std::int32_t distance = r.bright ? r.level - w.minBlack : w.maxWhite - r.level;
+  (r.bright ? w.deletedWhiteWeight : w.deletedBlackWeight) =
+      w.mode == 2 ? distance : ((distance >> 2) & 0xFF) * (r.end - r.begin);
   return ok;
 }
 
-// DeleteNoise (and its single-step form) over the plain deletion: the weakest element of the
-// preferred colour removed while the next weakest stays within twice the removed one's weight.
+// DeleteNoise (once: ForceDeleteNoise): the weakest element of the preferred colour deleted, again
+// while the next weakest of that colour weighs at most twice the deleted one.
 bool DeleteNoise(Window& w, bool reverse, bool once) {
   for (;;) {
     const bool white = w.preferWhite;
-    int index;
-    if (white) {
-      w.deletedWhiteWeight = w.weakestWhiteWeight;
-      index = w.weakestWhiteIndex;
-    } else {
-      w.deletedBlackWeight = w.weakestBlackWeight;
-      index = w.weakestBlackIndex;
-    }
-    if (!Delete(w, index, false, reverse)) return false;
+    std::int32_t& deleted = white ? w.deletedWhiteWeight : w.deletedBlackWeight;
+    deleted = white ? w.weakestWhiteWeight : w.weakestBlackWeight;
+    if (!Delete(w, white ? w.weakestWhiteIndex : w.weakestBlackIndex, false, reverse)) return false;
     if (once) return true;
-    const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
-                             : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;
-    if (!again) return true;
+    const std::int64_t weakest = white ? w.weakestWhiteWeight : w.weakestBlackWeight;
+    if (weakest > 2 * static_cast<std::int64_t>(deleted)) return true;
   }
 }
 
