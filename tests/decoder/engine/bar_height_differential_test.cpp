@@ -442,8 +442,52 @@ TEST(BarHeightDifferential, CrossLevelRunInLanesAsThePixelWalk) {
   }
 }
 
-// The height measure as first written: both belts walked section by section through the belt entry,
-// the section through the start sampled in each.
+// The walk along a belt as its description reads: the cross section at every along position, and
+// at the pixel between the two halves of a diagonal step, through the plain cross-section test.
+bool PlainBelt(const BarHeightAnalysis& a, const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
+               unsigned tolerance, unsigned failLimit, unsigned spacing, PtrPoint& lastGood) {
+  a.histogram.Clear();
+  a.failCount = 0;
+  a.maxContrast = 0;
+  a.skipCount = 0;
+  a.direction = dir;
+  a.tolerance = tolerance;
+  a.failLimit = failLimit;
+  a.spacing = spacing;
+  a.lastGood = &lastGood;
+  lastGood = PtrPoint{belt.along.start.pixel};
+  auto section = [&](std::uint16_t* at) {
+    CyclePatternSegment<5u> cross = belt.cross;
+    cross.start = PtrPoint{at + belt.offset};
+    return PlainCrossSection(a, image, cross, PtrPoint{at});
+  };
+  const std::int32_t s = static_cast<std::int32_t>(image.stride);
+  std::uint16_t* p = belt.along.start.pixel;
+  for (unsigned i = 0;;) {
+    if (section(p)) return true;
+    if (++i >= belt.along.count) return false;
+    const std::int32_t d = belt.along.steps[i % 4];
+    // A diagonal step as two 4-connected ones, the pixel between them tested too.
+    std::int32_t first = d, second = 0;
+    if (d == 1 - s) {
+      first = 1, second = -s;
+    } else if (d == -s - 1) {
+      first = -s, second = -1;
+    } else if (d == s - 1) {
+      first = -1, second = s;
+    } else if (d == s + 1) {
+      first = s, second = 1;
+    }
+    p += first;
+    if (second != 0) {
+      if (section(p)) return true;
+      p += second;
+    }
+  }
+}
+
+// The height measure as its description reads: both belts walked by the plain belt walk above, the
+// section through the start sampled in each.
 bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const RectangleBorder& border,
                   const PtrPoint& start, Direction<4u> dir, unsigned step, unsigned tol, unsigned crossLength,
                   unsigned skip, unsigned shortLimit, unsigned shortWidth, LineSegmentWithWidth& out) {
@@ -468,10 +512,10 @@ bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const Rect
   a.total.Clear();
   PtrPoint e1, e0;
   a.skipBudget = skip;
-  if (!a.Start(image, front, dir, tol, limit, step, e1)) a.state = 1;
+  if (!PlainBelt(a, image, front, dir, tol, limit, step, e1)) a.state = 1;
   image.ToCoordinates(e1.pixel, out.lineSegment.end.x, out.lineSegment.end.y);
   a.skipBudget = skip;
-  if (!a.Start(image, back, dir, tol, limit, step, e0)) a.state = 1;
+  if (!PlainBelt(a, image, back, dir, tol, limit, step, e0)) a.state = 1;
   image.ToCoordinates(e0.pixel, out.lineSegment.start.x, out.lineSegment.start.y);
   if (a.contrastCount == 0) return false;
   const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(out.lineSegment));
@@ -638,7 +682,8 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
   }
 }
 
-// The walk between two boundary lines as first written: every length taken again at each position.
+// The walk between two boundary lines as first written: every length taken again at each position,
+// each position's line checked by the plain segment test.
 bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
                        const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
                        unsigned tol, unsigned limit, Line& out) {
@@ -671,7 +716,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (a.Start(image, t, border, 2 * length)) return true;
+    if (PlainSegment(a, image, t, border, 2 * length)) return true;
   }
   return false;
 }
