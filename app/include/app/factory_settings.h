@@ -34,8 +34,6 @@ class FactorySettings : public ParameterObject {
   bool SaveModelConfig();
 
   void ConnectSetToDefault(std::function<void()> slot) { setToDefaultSignal_.connect(std::move(slot)); }
-  void ConnectToSaveCustomDefault(std::function<void()> slot) { saveCustomDefaultSignal_.connect(std::move(slot)); }
-  void ConnectToLoadCustomDefault(std::function<void()> slot) { loadCustomDefaultSignal_.connect(std::move(slot)); }
 
   // Read by other threads without a lock, hence atomic.
   std::atomic<bool> factoryMode{false};

@@ -27,8 +27,6 @@ class TimedEvent {
   bool Fired();
   // Waits until no callback thread runs any more (call after Stop to be sure none starts).
   void WaitIdle();
-  // The lock that guards the period and the flags, for callers that test and act on `fired`.
-  std::recursive_mutex& FlagMutex() { return flagMutex; }
 
  private:
   void Loop();

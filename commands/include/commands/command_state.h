@@ -52,7 +52,6 @@ class ParameterReader {
   long long const* Values() const { return values_; }
   long long Number() const { return number_; }
   bool IsComplete() const { return complete_; }
-  bool IsCharacterMode() const { return characterMode_; }
 
  private:
   void Reset(unsigned minimumCount, unsigned maximumCount);
@@ -97,7 +96,6 @@ class CommonUniversalCommand {
   bool ReadStrings(char const* text, unsigned length);
   bool ReadBreak();
 
-  std::uint32_t MainCode() const { return code_; }
   std::uint32_t SubId() const { return subId_; }
   unsigned ParameterCount() const { return parameterCount_; }
   ParameterReader const& Parameter(unsigned i) const { return readers_[i]; }
@@ -109,7 +107,6 @@ class CommonUniversalCommand {
 
   SubIdReader& SubIdReaderRef() { return subIdReader_; }
   ParameterReader& Reader(unsigned i) { return readers_[i]; }
-  UndefinedCommandExecutor* UndefinedExecutor() const { return undefined_; }
 
  private:
   ParameterReader* OpenReader();

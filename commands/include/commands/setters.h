@@ -142,11 +142,6 @@ bool SetNoBankCount(CommonPropertyHandle const& list, unsigned n) {
   return n > SettingShape<S>::kCapacity || SetTail<S>(list, n, true);
 }
 
-template <class S>
-bool SetNoBankLength(CommonPropertyHandle const& text, unsigned n) {
-  return SetNoBankCount<S>(text, n);
-}
-
 // Callers keep n within the capacity.
 template <class S, class V>
 bool SetNoBankFromParameter(CommonPropertyHandle const& text, V const* values, unsigned n) {

@@ -1,5 +1,5 @@
-// What the UPC/EAN character split and the line reading share: an element's colour and measure,
-// and how far a split's module sizes lie from the expected ones.
+// What the UPC/EAN character split and the line readings share: an element's colour and measure,
+// how far a split's module sizes lie from the expected ones, and a guard's module sizes.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,21 @@ inline std::int32_t Magnitude(const PartialScanElement& e) { return e.weight; }
 // How far the module magnitudes of a split lie from the expected ones.
 inline std::int64_t Misfit(unsigned u, std::int64_t barSum, std::int64_t spaceSum, std::int64_t eb, std::int64_t es) {
   return Abs64(es - spaceSum / (7 - static_cast<std::int64_t>(u))) + Abs64(eb - barSum / static_cast<std::int64_t>(u));
+}
+
+// A guard's bar and space module magnitudes: mean of the bars and of the spaces among the elements.
+inline void GuardModules(const CommonPartialScanData& w, int from, int n, bool inverted, std::int64_t& eb,
+                         std::int64_t& es) {
+  std::int64_t b = 0, s = 0, nb = 0, ns = 0;
+  for (int k = from; k < from + n; ++k) {
+    if (IsBar(w.elements[k], inverted)) {
+      b += Magnitude(w.elements[k]), ++nb;
+    } else {
+      s += Magnitude(w.elements[k]), ++ns;
+    }
+  }
+  eb = nb > 0 ? b / nb : 0;
+  es = ns > 0 ? s / ns : 0;
 }
 
 }  // namespace wpc_kit

@@ -31,8 +31,6 @@ class GpioKeyboard {
   void start();
 
   KeySignal& triggerSignal() { return trigger_; }
-  KeySignal& aimWakeupSignal() { return aimWakeup_; }
-  KeySignal& hallEffectSignal() { return hallEffect_; }
   // False once the listener has ended (device missing or gone).
   bool listening() const { return listening_; }
 

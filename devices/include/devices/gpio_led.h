@@ -17,7 +17,6 @@ class GPIOLed {
   int state() const { return state_; }
   // Writes the LED's active_low attribute.
   void setActiveLevel(int level);
-  int activeLevel() const { return activeLevel_; }
 
  private:
   std::string name_;

@@ -78,8 +78,6 @@ class IndicatorLeds {
   // Bits of Action, taken in the order 1, 2, 4, 8; a zero duration stops and switches off.
   void doAction(int action, std::int64_t durationMs);
 
-  GPIOLed& goodReadLed() { return goodRead_.led(); }
-  GPIOLed& errorLed() { return error_.led(); }
 
  private:
   bool OnInvertChanged();

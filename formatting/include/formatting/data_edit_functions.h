@@ -36,9 +36,7 @@ class DataWitchFunctionExecutor {
   bool ExecuteFunction(Character marker, SubString<Character>& arg);
 
   void SetTriggerUp(bool up) { triggerUp_ = up; }
-  bool TriggerUp() const { return triggerUp_; }
   int SignalState() const { return signal_; }
-  NumericFormat const& CurrentFormat() const { return current_; }
   // The time source of "TIME" (seconds since the epoch); null: the system clock.
   void SetClock(std::time_t (*clock)()) { clock_ = clock; }
 

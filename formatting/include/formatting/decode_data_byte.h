@@ -98,19 +98,11 @@ class DecodeDataByte {
   DecodeDataByte& NewCharacter(char c1, char c2, char c3, char c4);
   DecodeDataByte& NewCharacter(unsigned long raw);
   DecodeDataByte& EmptyOut() { return Raw(0x00FFFF00u); }
-  DecodeDataByte& SetKey(unsigned char k) { return Raw(0x00E00000u | k); }
-  DecodeDataByte& SetKey() { return Raw(0x00E00000u | (value & 0xFFu)); }
-  DecodeDataByte& SetDelay(unsigned char d) { return Raw(0x00E00100u | d); }
   DecodeDataByte& SetSingleChar(unsigned char c) { return Raw(c); }
-  DecodeDataByte& SetHankakuKana(unsigned char k) { return Raw(0x00E00200u | k); }
   DecodeDataByte& SetDoubleChar(unsigned short c) { return Raw(0x60000000u | c); }
   DecodeDataByte& SetDoubleChar(unsigned char const* bytes) {
     return SetDoubleChar(static_cast<unsigned short>((bytes[0] << 8) | bytes[1]));
   }
-  DecodeDataByte& SetTripleChar(unsigned int c) { return Raw(0x61000000u | (c & 0xFFFFFFu)); }
-  DecodeDataByte& SetQuadChar(unsigned int c) { return Raw(c); }
-  DecodeDataByte& SetFormatSpec(unsigned int spec) { return Raw(0x60020000u | (spec & 0xFFFFu)); }
-  DecodeDataByte& SetFormattedNumber(unsigned int n) { return Raw(0x62000000u | (n & 0xFFFFFFu)); }
 
   static DecodeDataByte Of(std::uint32_t raw) { return DecodeDataByte{raw}; }
 
@@ -163,7 +155,6 @@ class DecodeDataByte {
   static bool Utf16ToUnicode(unsigned long* cp, unsigned char a, unsigned char b, unsigned char c, unsigned char d);
 
   static void SetEncodeMethod(EncodeType type) { encodeType = type; }
-  static EncodeType GetEncodeMethod() { return encodeType; }
 
   bool operator==(DecodeDataByte other) const { return value == other.value; }
   bool operator!=(DecodeDataByte other) const { return value != other.value; }

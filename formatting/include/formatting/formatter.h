@@ -119,7 +119,6 @@ class Formatter {
 
   SymbologyIdentifier Identifier() const { return result_.identifier; }
   DecodeResult const& Result() const { return result_; }
-  DecodeResult& MutableResult() { return result_; }
   std::vector<ECI_LIST> const& EciList() const { return eciList_; }
 
   static bool IsGS1(char const* aim);
@@ -148,7 +147,6 @@ class Formatter {
   // when the engine refuses the sentences.
   int SetGS1DataString(unsigned char const* pattern, unsigned char const* format);
   zarn_data_edit::DataWitch& DataEdit() { return engine_; }
-  zarn_string_library::DataWitchFunctionExecutor& FunctionExecutor() { return executor_; }
 
   std::size_t HeldPieces() const { return pieces_.size(); }
   std::size_t AppendSlots() const { return slots_.size(); }
@@ -159,7 +157,6 @@ class Formatter {
   bool AppendLabelText();
   void FreePieces();
   void FreeSlots();
-  bool HoldPiece();
   bool SamePiece(DECODE_DATA const& piece) const;
   bool JoinPieces();
   int StructuredAppend();

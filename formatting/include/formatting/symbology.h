@@ -39,7 +39,6 @@ class Symbology {
   virtual void GetCommandCodeDC(char* code);
   virtual void ExecuteEffectOfCodeOption(DecodeResult&) {}
   virtual bool IsEnabled() { return GetEnable(); }
-  virtual void ReservedOperation() {}
 
   // The object registered for the identifier; null for none (and for numbers beyond the registry).
   static Symbology* GetSymbology(SymbologyIdentifier id);

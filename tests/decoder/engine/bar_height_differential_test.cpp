@@ -1,9 +1,13 @@
 // The bar-height and direction-bar walks against their plain forms (a level walk, then a gradient
-// walk through GradientSampling::Sample): the same answers and the same analysis state, section by
-// section, on noise, bars of both orientations and a flat frame.
+// walk with the gradient sample and the direction-bar test written here from their description):
+// the same answers and the same analysis state, section by section, on noise, bars of both
+// orientations and a flat frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -71,6 +75,70 @@ EdgeDirectionHistogram Preloaded(std::mt19937& random) {
   return h;
 }
 
+namespace reference {
+
+// The gradient sample and the direction-bar test as their description reads, so that the plain
+// walks below share neither with the decoder.
+
+// Orientation of (x, y), 16 steps per half turn on the square scale: 0 and 15 either side of
+// horizontal, 7 and 8 either side of vertical; a vector and its opposite alike.
+int Orientation(std::int64_t x, std::int64_t y) {
+  int g;
+  std::int64_t m, t;
+  if (std::llabs(y) < std::llabs(x)) {
+    g = 3, m = x, t = -y;
+  } else {
+    g = 11, m = -y, t = -x;
+  }
+  if (m < 0) m = -m, t = -t;
+  // Three halvings place t / m among eight steps.
+  std::int64_t half = m >> 1, acc = 0;
+  for (int step : {4, 2, 1}) {
+    if (t < acc) {
+      g -= step;
+      acc -= half;
+    } else {
+      acc += half;
+    }
+    half >>= 1;
+  }
+  return ((g % 16) + 16) % 16;
+}
+
+// The 2 x 2 gradient at p with spacing s into h when its magnitude exceeds the threshold.
+void Sample(const GrayImage& image, const std::uint16_t* p, unsigned s, unsigned threshold, EdgeDirectionHistogram& h) {
+  const std::ptrdiff_t below = static_cast<std::ptrdiff_t>(s) * static_cast<std::ptrdiff_t>(image.stride);
+  const std::int64_t a = p[0], b = p[s], c = p[below], d = p[below + static_cast<std::ptrdiff_t>(s)];
+  const std::int64_t gy = a + b - c - d, gx = b + d - a - c;
+  const std::int64_t magnitude = (std::llabs(gy) + std::llabs(gx)) >> 1;
+  if (magnitude <= static_cast<std::int64_t>(threshold)) return;
+  const int k = Orientation(gy, gx);
+  h.bins[k] += static_cast<std::uint32_t>(magnitude);
+  h.largest = std::max<std::uint32_t>(h.largest, static_cast<std::uint32_t>(magnitude));
+  h.count += 1;
+  h.secondCount += 1;
+}
+
+// Edges near the bar orientation weigh more than twice those away from it, each bin weighed by how
+// far it lies from the orientation (most at it and, away, at the perpendicular).
+bool DirectionBar(const EdgeDirectionHistogram& h, Direction<4u> dir, unsigned tolerance) {
+  static const std::uint32_t kWeights[4][16] = {{4, 3, 2, 1, 1, 2, 3, 4, 4, 4, 3, 2, 1, 1, 2, 3},
+                                                {4, 4, 3, 2, 1, 1, 2, 3, 4, 3, 2, 1, 1, 2, 3, 4},
+                                                {4, 4, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1, 2, 3, 4, 4},
+                                                {4, 4, 4, 4, 3, 2, 1, 1, 2, 1, 1, 2, 3, 4, 4, 4}};
+  // The table has rows for 3 to 6; no caller passes more, the decoder takes 6 then as well.
+  const unsigned t = std::min(std::max(tolerance, 3u), 6u);
+  std::uint32_t near = 0, off = 0;
+  for (int k = 0; k < 16; ++k) {
+    const unsigned i = static_cast<unsigned>(((k - dir.value) % 16 + 16) % 16);
+    const std::uint32_t v = kWeights[t - 3][i] * h.bins[k];
+    (i <= t || i >= 16 - t ? near : off) += v;
+  }
+  return 2 * off < near;
+}
+
+}  // namespace reference
+
 // The cross section as first written: the levels walked one pixel at a time for the contrast, then
 // the gradients walked again into the histogram once the section passed.
 bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
@@ -95,10 +163,10 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
   a.sampling->histogram = &a.histogram;
   a.sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
   cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    a.sampling->Sample(image, p);
+    reference::Sample(image, p, a.sampling->spacing, a.sampling->threshold, a.histogram);
     return false;
   });
-  if (a.histogram.IsDirectionBar(a.direction, a.tolerance)) {
+  if (reference::DirectionBar(a.histogram, a.direction, a.tolerance)) {
     *a.lastGood = at;
     for (int k = 0; k < 16; ++k) a.total.bins[k] += a.histogram.bins[k];
     if (a.histogram.largest > a.total.largest) a.total.largest = a.histogram.largest;
@@ -125,8 +193,10 @@ bool PlainSegment(const BarHeightAnalysis& a, const GrayImage& image, const Line
   a.sampling->histogram = &a.histogram;
   a.sampling->spacing = a.spacing >> 1 > 1 ? a.spacing >> 1 : 1;
   walk.Walk(static_cast<int>(a.spacing == 0 ? 1 : a.spacing),
-            [&](std::uint16_t* p, std::int32_t) { a.sampling->Sample(image, p); });
-  if (minimum < (a.spacing * a.histogram.secondCount) / 2 && a.histogram.ExistDirectionBar(a.direction, a.tolerance)) {
+            [&](std::uint16_t* p, std::int32_t) {
+              reference::Sample(image, p, a.sampling->spacing, a.sampling->threshold, a.histogram);
+            });
+  if (minimum < (a.spacing * a.histogram.secondCount) / 2 && reference::DirectionBar(a.histogram, a.direction, a.tolerance)) {
     a.histogram.Clear();
     a.failCount = 0;
     return false;
@@ -245,13 +315,13 @@ TEST(BarHeightDifferential, DirectionBarHistogramsAsTheSampleWalk) {
       searcher.tolerance = 3 + random() % 4;
       searcher.histogram = Preloaded(random);
       EdgeDirectionHistogram plain{};
-      GradientSampling reference{sampling.threshold, &plain, 1};
+      GradientSampling plainSampling{sampling.threshold, &plain, 1};
       const std::string where = f.name + " trial " + std::to_string(trial);
       if (trial % 2 == 0) {
         const CyclePatternSegment<5u> cross = RandomCross(random, f.pixels, trial % 14 == 0);
-        reference.spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+        plainSampling.spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
         cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-          reference.Sample(image, p);
+          reference::Sample(image, p, plainSampling.spacing, plainSampling.threshold, plain);
           return false;
         });
         searcher.Start(image, cross, PtrPoint{cross.start.pixel});
@@ -261,12 +331,14 @@ TEST(BarHeightDifferential, DirectionBarHistogramsAsTheSampleWalk) {
         PtrLineSegment line;
         line.Set(image, LineSegment{{x0, y0}, {x1, y1}});
         searcher.step = 1 + random() % 4;
-        reference.spacing = searcher.step >> 1 > 1 ? searcher.step >> 1 : 1;
-        line.Walk(static_cast<int>(searcher.step), [&](std::uint16_t* p, std::int32_t) { reference.Sample(image, p); });
+        plainSampling.spacing = searcher.step >> 1 > 1 ? searcher.step >> 1 : 1;
+        line.Walk(static_cast<int>(searcher.step), [&](std::uint16_t* p, std::int32_t) {
+          reference::Sample(image, p, plainSampling.spacing, plainSampling.threshold, plain);
+        });
         searcher.Start(image, line);
       }
       ExpectSameHistogram(searcher.histogram, plain, where);
-      ASSERT_EQ(sampling.spacing, reference.spacing) << where;
+      ASSERT_EQ(sampling.spacing, plainSampling.spacing) << where;
       ASSERT_EQ(sampling.histogram, &searcher.histogram) << where;
     }
   }
@@ -370,8 +442,52 @@ TEST(BarHeightDifferential, CrossLevelRunInLanesAsThePixelWalk) {
   }
 }
 
-// The height measure as first written: both belts walked section by section through the belt entry,
-// the section through the start sampled in each.
+// The walk along a belt as its description reads: the cross section at every along position, and
+// at the pixel between the two halves of a diagonal step, through the plain cross-section test.
+bool PlainBelt(const BarHeightAnalysis& a, const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
+               unsigned tolerance, unsigned failLimit, unsigned spacing, PtrPoint& lastGood) {
+  a.histogram.Clear();
+  a.failCount = 0;
+  a.maxContrast = 0;
+  a.skipCount = 0;
+  a.direction = dir;
+  a.tolerance = tolerance;
+  a.failLimit = failLimit;
+  a.spacing = spacing;
+  a.lastGood = &lastGood;
+  lastGood = PtrPoint{belt.along.start.pixel};
+  auto section = [&](std::uint16_t* at) {
+    CyclePatternSegment<5u> cross = belt.cross;
+    cross.start = PtrPoint{at + belt.offset};
+    return PlainCrossSection(a, image, cross, PtrPoint{at});
+  };
+  const std::int32_t s = static_cast<std::int32_t>(image.stride);
+  std::uint16_t* p = belt.along.start.pixel;
+  for (unsigned i = 0;;) {
+    if (section(p)) return true;
+    if (++i >= belt.along.count) return false;
+    const std::int32_t d = belt.along.steps[i % 4];
+    // A diagonal step as two 4-connected ones, the pixel between them tested too.
+    std::int32_t first = d, second = 0;
+    if (d == 1 - s) {
+      first = 1, second = -s;
+    } else if (d == -s - 1) {
+      first = -s, second = -1;
+    } else if (d == s - 1) {
+      first = -1, second = s;
+    } else if (d == s + 1) {
+      first = s, second = 1;
+    }
+    p += first;
+    if (second != 0) {
+      if (section(p)) return true;
+      p += second;
+    }
+  }
+}
+
+// The height measure as its description reads: both belts walked by the plain belt walk above, the
+// section through the start sampled in each.
 bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const RectangleBorder& border,
                   const PtrPoint& start, Direction<4u> dir, unsigned step, unsigned tol, unsigned crossLength,
                   unsigned skip, unsigned shortLimit, unsigned shortWidth, LineSegmentWithWidth& out) {
@@ -396,10 +512,10 @@ bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const Rect
   a.total.Clear();
   PtrPoint e1, e0;
   a.skipBudget = skip;
-  if (!a.Start(image, front, dir, tol, limit, step, e1)) a.state = 1;
+  if (!PlainBelt(a, image, front, dir, tol, limit, step, e1)) a.state = 1;
   image.ToCoordinates(e1.pixel, out.lineSegment.end.x, out.lineSegment.end.y);
   a.skipBudget = skip;
-  if (!a.Start(image, back, dir, tol, limit, step, e0)) a.state = 1;
+  if (!PlainBelt(a, image, back, dir, tol, limit, step, e0)) a.state = 1;
   image.ToCoordinates(e0.pixel, out.lineSegment.start.x, out.lineSegment.start.y);
   if (a.contrastCount == 0) return false;
   const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(out.lineSegment));
@@ -566,7 +682,8 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
   }
 }
 
-// The walk between two boundary lines as first written: every length taken again at each position.
+// The walk between two boundary lines as first written: every length taken again at each position,
+// each position's line checked by the plain segment test.
 bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
                        const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
                        unsigned tol, unsigned limit, Line& out) {
@@ -599,7 +716,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (a.Start(image, t, border, 2 * length)) return true;
+    if (PlainSegment(a, image, t, border, 2 * length)) return true;
   }
   return false;
 }

@@ -1,5 +1,5 @@
-// The Code 128 character recognition by element weights against its straightforward form (every
-// sort and module share through the shared helpers, the pattern placed by CalcPattern): on every
+// The Code 128 character recognition by element weights against a reference written here from its
+// description (its own sort, module shares and pattern word, none of the decoder's helpers): on every
 // window of camera lines of Code 128 symbols, blur-corrected or not, on the windows their noise
 // deletions leave, and on windows with random weights (equal ones included), both must agree on the
 // result and on the symbol; so must the recognition by pairs. The start search's forms of both must
@@ -11,11 +11,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line_kit.h"
+#include "module_share_reference.h"
 #include "window_differs.h"
 #include "linear/code128.h"
 #include "linear/code128_window.h"
@@ -26,28 +29,45 @@ namespace {
 
 namespace reference {
 
-std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
+// Code 128 character recognition written from its description, over the module shares of
+// module_share_reference.h and its own pattern word.
+using module_share_reference::Distribute;
+using module_share_reference::Record;
+using module_share_reference::Share;
+using module_share_reference::SortByIndex;
+using module_share_reference::SortByWeight;
+
+// Bars (0 bits) and spaces (1 bits) placed by index, most significant first.
+unsigned Pattern(const std::vector<Record>& bars, const std::vector<Record>& spaces) {
+  std::vector<std::pair<int, unsigned>> seq;  // index, bit
+  std::vector<std::int64_t> counts(bars.size() + spaces.size());
+  for (const Record& b : bars) counts[static_cast<std::size_t>(b.index)] = b.modules;
+  for (const Record& s : spaces) counts[static_cast<std::size_t>(s.index)] = s.modules;
+  unsigned value = 0;
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    for (std::int64_t m = 0; m < counts[k]; ++m) value = (value << 1) | static_cast<unsigned>(k % 2);
+  }
+  return value;
+}
 
 const PartialScanElement& Read(const CommonPartialScanData& w, bool reversed, int k) {
   return w.elements[reversed ? w.count - 1 - k : k];
 }
 
-bool Plausible(const std::int32_t* barWeights, const std::int32_t* spaceWeights, std::int64_t ld, std::int64_t ls,
-               std::int64_t m) {
+// Bar and space weights within bounds of the mean module the chosen bar modules m give.
+bool Plausible(const std::vector<Record>& bars, const std::vector<Record>& spaces, std::int64_t m) {
   if (m <= 0 || m >= 11) return false;
-  std::int64_t minBar = INT64_MAX, maxBar = INT64_MIN, minSpace = INT64_MAX, maxSpace = INT64_MIN;
-  for (int i = 0; i < 3; ++i) {
-    if (barWeights[i] < minBar) minBar = barWeights[i];
-    if (barWeights[i] > maxBar) maxBar = barWeights[i];
-    if (spaceWeights[i] < minSpace) minSpace = spaceWeights[i];
-    if (spaceWeights[i] > maxSpace) maxSpace = spaceWeights[i];
-  }
-  if (8 * minBar < ld / m || 8 * minSpace < ls / (11 - m)) return false;
-  if (maxBar >= 5 * ld / m || maxSpace >= 5 * ls / (11 - m)) return false;
-  return true;
+  auto extremes = [](const std::vector<Record>& v, std::int64_t& lo, std::int64_t& hi, std::int64_t& sum) {
+    lo = INT64_MAX, hi = INT64_MIN, sum = 0;
+    for (const Record& r : v) lo = std::min(lo, r.weight), hi = std::max(hi, r.weight), sum += r.weight;
+  };
+  std::int64_t barLo, barHi, ld, spaceLo, spaceHi, ls;
+  extremes(bars, barLo, barHi, ld);
+  extremes(spaces, spaceLo, spaceHi, ls);
+  return !(8 * barLo < ld / m || 8 * spaceLo < ls / (11 - m) || barHi >= 5 * ld / m || spaceHi >= 5 * ls / (11 - m));
 }
 
-void FillSymbol(const CommonPartialScanData& w, std::uint32_t value, BarSymbol& out) {
+void FillSymbol(const CommonPartialScanData& w, unsigned value, BarSymbol& out) {
   out.value = value;
   out.begin = w.elements[0].begin;
   out.end = w.elements[w.count - 1].end;
@@ -57,140 +77,112 @@ void FillSymbol(const CommonPartialScanData& w, std::uint32_t value, BarSymbol& 
 }
 
 bool CalcBarSymbolPart(const CommonPartialScanData& w, bool reversed, BarSymbol& out) {
-  MagnitudeAndIndex bars[3], spaces[3];
-  std::int32_t barWeights[3], spaceWeights[3];
-  std::int64_t ld = 0, ls = 0;
+  std::vector<Record> bars, spaces;
   for (int k = 0; k < 6; ++k) {
     const PartialScanElement& e = Read(w, reversed, k);
-    const MagnitudeAndIndex r{k, 0, e.weight, e.Width(), e.length};
-    if (k % 2 == 0) {
-      bars[k / 2] = r;
-      barWeights[k / 2] = e.weight;
-      ld += e.weight;
-    } else {
-      spaces[k / 2] = r;
-      spaceWeights[k / 2] = e.weight;
-      ls += e.weight;
-    }
+    (k % 2 == 0 ? bars : spaces).push_back(Record{k, e.weight, e.Width(), 0});
   }
+  std::int64_t ld = 0, ls = 0;
+  for (const Record& r : bars) ld += r.weight;
+  for (const Record& r : spaces) ls += r.weight;
   const std::int64_t t = ld + ls;
   if (t <= 0) return false;
-  VirtualArray<MagnitudeAndIndex> barView{bars, 3}, spaceView{spaces, 3};
-  MagnitudeAndIndex::SortByMagnitude(barView);
-  MagnitudeAndIndex::SortByMagnitude(spaceView);
-
-  // Two hypotheses for the (even) number of bar modules.
-  const int x = 5 * ld < 6 * ls ? 4 : 6;
-  const int y = x + 2;
-  MagnitudeAndIndex bx[3], sx[3], by[3], sy[3];
-  auto distribute = [&](int h, MagnitudeAndIndex* b, MagnitudeAndIndex* s) {
-    for (int i = 0; i < 3; ++i) b[i] = bars[i], s[i] = spaces[i];
-    const int offset = static_cast<int>((h * t / 11 - ld) / 3);
-    VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
-    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(bv, static_cast<unsigned>(h), 1, 4, offset);
-    MagnitudeAndIndex::CalcUnitWidthOnlyMagnitude(sv, static_cast<unsigned>(11 - h), 1, 4, -offset);
+  SortByWeight(bars);
+  SortByWeight(spaces);
+  // The two even bar-module counts the weights allow.
+  const std::int64_t x = 5 * ld < 6 * ls ? 4 : 6, y = x + 2;
+  auto hypothesis = [&](std::int64_t h, std::vector<Record>& b, std::vector<Record>& s) {
+    b = bars;
+    s = spaces;
+    const std::int64_t offset = static_cast<int>((h * t / 11 - ld) / 3);
+    Distribute(b, h, 1, 4, offset, Share::kWeight);
+    Distribute(s, 11 - h, 1, 4, -offset, Share::kWeight);
   };
-  distribute(x, bx, sx);
-  distribute(y, by, sy);
-
-  // Residual of each hypothesis against the weights.
+  std::vector<Record> bx, sx, by, sy;
+  hypothesis(x, bx, sx);
+  hypothesis(y, by, sy);
+  // Where the two agree and where they part, per colour.
   std::int64_t i = 0, md = 0, dd = 0, wd = 0, nd = 0, pd = 0, qd = 0;
   std::int64_t j = 0, ms = 0, ds = 0, ws = 0, ns = 0, os = 0, qs = 0;
-  for (int k = 0; k < 3; ++k) {
-    if (bx[k].moduleCount == by[k].moduleCount) {
-      i += bx[k].moduleCount, ++md, dd += bx[k].magnitude;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (bx[k].modules == by[k].modules) {
+      i += bx[k].modules;
+      ++md;
+      dd += bx[k].weight;
     } else {
-      wd += bx[k].magnitude, ++nd, pd += bx[k].moduleCount, qd += by[k].moduleCount;
+      wd += bx[k].weight;
+      ++nd;
+      pd += bx[k].modules;
+      qd += by[k].modules;
     }
-    if (sx[k].moduleCount == sy[k].moduleCount) {
-      j += sx[k].moduleCount, ++ms, ds += sx[k].magnitude;
+    if (sx[k].modules == sy[k].modules) {
+      j += sx[k].modules;
+      ++ms;
+      ds += sx[k].weight;
     } else {
-      ws += sx[k].magnitude, ++ns, os += sx[k].moduleCount, qs += sy[k].moduleCount;
+      ws += sx[k].weight;
+      ++ns;
+      os += sx[k].modules;
+      qs += sy[k].modules;
     }
   }
   if (md != ns && md + ms != 0) {
-    std::int64_t r = (dd - t * i / 11 + t * j / 11 - ds) / (md + ms);
     const std::int64_t limit = t / 44;
-    if (r > limit) r = limit;
-    if (r < -limit) r = -limit;
+    const std::int64_t r = std::min(limit, std::max(-limit, (dd - t * i / 11 + t * j / 11 - ds) / (md + ms)));
     ds += ms * r;
     dd -= md * r;
     ws += ns * r;
     wd -= nd * r;
   }
   const std::int64_t base = dd + ws - wd - ds;
-  const std::int64_t scoreX = base - t * (i + os - pd - j) / 11;
-  const std::int64_t scoreY = base - (i + qs - qd - j) * t / 11;
-  const bool takeX = Abs64(scoreX) < Abs64(scoreY);
-  MagnitudeAndIndex* b = takeX ? bx : by;
-  MagnitudeAndIndex* s = takeX ? sx : sy;
-  VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
-  MagnitudeAndIndex::SortByIndex(bv);
-  MagnitudeAndIndex::SortByIndex(sv);
-  unsigned value = 0;
-  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{b, 3},
-                                      VirtualArray<const MagnitudeAndIndex>{s, 3}, false, value)) {
-    return false;
-  }
-  if (!Plausible(barWeights, spaceWeights, ld, ls, takeX ? x : y)) return false;
+  const std::int64_t scoreX = base - t * (i + os - pd - j) / 11, scoreY = base - (i + qs - qd - j) * t / 11;
+  const bool takeX = std::llabs(scoreX) < std::llabs(scoreY);
+  std::vector<Record>& b = takeX ? bx : by;
+  std::vector<Record>& s = takeX ? sx : sy;
+  SortByIndex(b);
+  SortByIndex(s);
+  const unsigned value = Pattern(b, s);
+  if (!Plausible(bars, spaces, takeX ? x : y)) return false;
   FillSymbol(w, value, out);
   return true;
 }
 
 bool CalcBarSymbolForBigger(const CommonPartialScanData& w, bool reversed, BarSymbol& out) {
-  std::int32_t span = 0;
-  const PartialScanElement* e[6];
-  for (int k = 0; k < 6; ++k) {
-    e[k] = &Read(w, reversed, k);
-    span += e[k]->length;
-  }
+  std::int64_t span = 0;
+  for (int k = 0; k < 6; ++k) span += Read(w, reversed, k).length;
   if (span <= 16) return false;
-  std::int32_t barWeights[3], spaceWeights[3];
-  std::int64_t ld = 0, ls = 0;
-  for (int k = 0; k < 3; ++k) {
-    barWeights[k] = e[2 * k]->weight;
-    spaceWeights[k] = e[2 * k + 1]->weight;
-    ld += barWeights[k];
-    ls += spaceWeights[k];
+  std::vector<Record> bars, spaces;
+  for (int k = 0; k < 6; ++k) {
+    const PartialScanElement& e = Read(w, reversed, k);
+    (k % 2 == 0 ? bars : spaces).push_back(Record{k, e.weight, e.Width(), 0});
   }
-  const bool byMagnitude =
+  const bool byWeight =
       (w.minWhite - w.maxBlack) < ((w.maxBlack + w.maxWhite) / 2 - (w.minWhite + w.minBlack) / 2);
-  // Pair sets: (e0+e1, e2+e3, e4+e5) and (e1+e2, e3+e4, e5+e0).
-  std::int32_t modules[2][3];
+  // Bar-and-space pairs starting at element 0 (first set) and at element 1 (second set).
+  std::int64_t p[2][3];
   for (int set = 0; set < 2; ++set) {
-    MagnitudeAndIndex pairs[3];
+    std::vector<Record> pairs;
     for (int k = 0; k < 3; ++k) {
-      const PartialScanElement& a = *e[(2 * k + set) % 6];
-      const PartialScanElement& b = *e[(2 * k + set + 1) % 6];
-      pairs[k] = MagnitudeAndIndex{k, 0, a.weight + b.weight, a.Width() + b.Width(), a.length + b.length};
+      const PartialScanElement& a = Read(w, reversed, (2 * k + set) % 6);
+      const PartialScanElement& c = Read(w, reversed, (2 * k + set + 1) % 6);
+      pairs.push_back(Record{k, std::int64_t{a.weight} + c.weight, std::int64_t{a.Width()} + c.Width(), 0});
     }
-    VirtualArray<MagnitudeAndIndex> view{pairs, 3};
-    MagnitudeAndIndex::SortByMagnitude(view);
-    if (byMagnitude) {
-      MagnitudeAndIndex::CalcUnitWidth(view, 11, 2, 7, 0);
-    } else {
-      MagnitudeAndIndex::CalcUnitWidthOnlyRawWidth(view, 11, 2, 7, 0);
-    }
-    MagnitudeAndIndex::SortByIndex(view);
-    for (int k = 0; k < 3; ++k) modules[set][k] = static_cast<std::int32_t>(pairs[k].moduleCount);
+    SortByWeight(pairs);
+    Distribute(pairs, 11, 2, 7, 0, byWeight ? Share::kMixed : Share::kRawWidth);
+    SortByIndex(pairs);
+    for (int k = 0; k < 3; ++k) p[set][k] = pairs[static_cast<std::size_t>(k)].modules;
   }
-  const std::int32_t p0 = modules[0][0], p2 = modules[0][1], p1 = modules[1][0], p3 = modules[1][1];
-  std::int32_t d = 0;
-  for (std::int32_t c : {1 + p1 + p3, 1 + p0 + p3, 1 + p0 + p2}) {
-    if (c > d) d = c;
-  }
-  std::int32_t m[6] = {d - p1 - p3, p0 + p1 + p3 - d, d - p0 - p3, p0 + p2 + p3 - d, d - p0 - p2, 11 - d};
+  const std::int64_t p0 = p[0][0], p2 = p[0][1], p1 = p[1][0], p3 = p[1][1];
+  const std::int64_t d = std::max({std::int64_t{0}, 1 + p1 + p3, 1 + p0 + p3, 1 + p0 + p2});
+  std::int64_t m[6] = {d - p1 - p3, p0 + p1 + p3 - d, d - p0 - p3, p0 + p2 + p3 - d, d - p0 - p2, 11 - d};
   if ((m[0] + m[2] + m[4]) % 2 != 0) {
     for (int k = 0; k < 6; ++k) m[k] += k % 2 == 0 ? 1 : -1;
   }
   if (m[1] <= 0 || m[3] <= 0 || m[5] <= 0) return false;
+  if (!Plausible(bars, spaces, m[0] + m[2] + m[4])) return false;
   if (m[0] + m[1] + m[2] + m[3] + m[4] + m[5] != 11) return false;
-  if (!Plausible(barWeights, spaceWeights, ld, ls, m[0] + m[2] + m[4])) return false;
-  unsigned value = 0;
-  for (int k = 0; k < 6; ++k) {
-    for (int n = 0; n < m[k]; ++n) value = (value << 1) | static_cast<unsigned>(k % 2);
-  }
-  FillSymbol(w, value, out);
+  for (int k = 0; k < 6; ++k) (k % 2 == 0 ? bars : spaces)[static_cast<std::size_t>(k / 2)].modules = m[k];
+  FillSymbol(w, Pattern(bars, spaces), out);
   return true;
 }
 
@@ -267,7 +259,7 @@ void ExpectSame(const Code128PartialScanData& w, const char* what, unsigned& rea
   }
 }
 
-TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
+TEST(Code128Differential, WeightRecognitionMatchesTheReferenceOnCameraLines) {
   const char* texts[] = {"Code 128", "12345678901234", "ABC-abc-0042", "\x1DGS1 style"};
   unsigned reads = 0, windows = 0, openings = 0, pairsOpenings = 0, correctedOpenings = 0;
   for (const char* text : texts) {
@@ -296,7 +288,7 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnCameraLines) {
   EXPECT_GT(correctedOpenings, 50u) << reads;
 }
 
-TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
+TEST(Code128Differential, WeightRecognitionMatchesTheReferenceOnRandomWeights) {
   std::mt19937 random(128);
   const auto runs = linetest::ZintRuns(BARCODE_CODE128, "random");
   const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
@@ -327,7 +319,7 @@ TEST(Code128Differential, WeightRecognitionMatchesThePlainFormOnRandomWeights) {
 // Windows the correction leaves as they are (levels at the extremes, weights their widths' worth)
 // with widths of one to three modules: equal bar weights are common, so the start search's refusal
 // before the recognition meets every tie of the bar sorted heaviest.
-TEST(Code128Differential, CorrectedOpeningMatchesThePlainFormOnEqualWidths) {
+TEST(Code128Differential, CorrectedOpeningMatchesTheReferenceOnEqualWidths) {
   std::mt19937 random(1128);
   const auto runs = linetest::ZintRuns(BARCODE_CODE128, "ties");
   const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));
@@ -354,7 +346,7 @@ TEST(Code128Differential, CorrectedOpeningMatchesThePlainFormOnEqualWidths) {
 // Openings read by pairs whose pair sums tie: the starts' and the stop's modules at two to four
 // units, a little jitter, then one pair's sum set equal to the heaviest other one, so that the
 // order of equal pairs (the heaviest takes four modules or more) decides what is read.
-TEST(Code128Differential, PairOpeningMatchesThePlainFormOnTiedPairs) {
+TEST(Code128Differential, PairOpeningMatchesTheReferenceOnTiedPairs) {
   std::mt19937 random(2128);
   const auto runs = linetest::ZintRuns(BARCODE_CODE128, "ties");
   const auto line = linetest::MakeLine(runs, linetest::Look(2.0, 0, 0));

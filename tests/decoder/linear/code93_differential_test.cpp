@@ -1,85 +1,111 @@
-// The Code 93 character recognition against its straightforward form (module splits put back in
-// position order by sorting), and the start/stop search's early refusal against "the full reading,
-// then the value compared": on every window of camera lines of Code 93 symbols, on the windows their
+// The Code 93 character recognition against a reference written here from its description (its own
+// weight sort, module shares, choice between splits and pattern word), and the start/stop search's
+// early refusal against "the full reading, then the value compared": on every window of camera lines of Code 93 symbols, on the windows their
 // noise deletions leave, and on windows with random weights (equal ones included).
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "line_kit.h"
+#include "module_share_reference.h"
 #include "linear/code93.h"
-#include "linear/module_width.h"
 
 namespace DEC2DZarn {
 namespace {
 
 namespace reference {
 
+// Code 93 character recognition written from its description, over the module shares of
+// module_share_reference.h with its own choice between splits and pattern word.
+using module_share_reference::Record;
+using Group = std::array<Record, 3>;
+
+// total modules over a group sorted by weight, one to four each; the counts come back in position
+// order.
+std::array<int, 3> Share(Group r, std::int64_t total) {
+  module_share_reference::Distribute(r, total, 1, 4);
+  std::array<int, 3> counts{};
+  for (const Record& x : r) counts[static_cast<std::size_t>(x.index / 2)] = static_cast<int>(x.modules);
+  return counts;
+}
+
 struct Split {
-  int bars[3];
-  int spaces[3];
+  std::array<int, 3> bars, spaces;
+  int BarTotal() const { return bars[0] + bars[1] + bars[2]; }
 };
 
-Split Distribute(const MagnitudeAndIndex* bars, const MagnitudeAndIndex* spaces, unsigned barTotal) {
-  MagnitudeAndIndex b[3] = {bars[0], bars[1], bars[2]}, s[3] = {spaces[0], spaces[1], spaces[2]};
-  VirtualArray<MagnitudeAndIndex> bv{b, 3}, sv{s, 3};
-  MagnitudeAndIndex::CalcUnitWidth(bv, barTotal, 1, 4, 0);
-  MagnitudeAndIndex::CalcUnitWidth(sv, 9 - barTotal, 1, 4, 0);
-  MagnitudeAndIndex::SortByIndex(bv);
-  MagnitudeAndIndex::SortByIndex(sv);
-  Split out;
-  for (int i = 0; i < 3; ++i) {
-    out.bars[i] = static_cast<int>(b[i].moduleCount);
-    out.spaces[i] = static_cast<int>(s[i].moduleCount);
+// The split whose module counts explain the raw widths better, the second on a tie.
+Split Select(const Split& one, const Split& two, const std::array<int, 3>& barWidths,
+             const std::array<int, 3>& spaceWidths) {
+  std::int64_t d = 0;
+  for (int i = 0; i < 3; ++i) d += barWidths[static_cast<std::size_t>(i)] + spaceWidths[static_cast<std::size_t>(i)];
+  std::int64_t wab = 0, mab = 0, nab = 0, wdb = 0, m1b = 0, m2b = 0, ndb = 0;
+  std::int64_t was = 0, mas = 0, nas = 0, wds = 0, m1s = 0, m2s = 0, nds = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (one.bars[i] == two.bars[i]) {
+      wab += barWidths[i], mab += one.bars[i], ++nab;
+    } else {
+      wdb += barWidths[i], m1b += one.bars[i], m2b += two.bars[i], ++ndb;
+    }
+    if (one.spaces[i] == two.spaces[i]) {
+      was += spaceWidths[i], mas += one.spaces[i], ++nas;
+    } else {
+      wds += spaceWidths[i], m1s += one.spaces[i], m2s += two.spaces[i], ++nds;
+    }
   }
-  return out;
+  if (nab != nds && nab + nas != 0) {
+    const std::int64_t c = std::clamp(((wab - mab * d / 9) + (d * mas / 9 - was)) / (nab + nas), -(d / 9), d / 9);
+    wab -= c * nab;
+    wdb -= c * ndb;
+    was += c * nas;
+    wds += c * nds;
+  }
+  const std::int64_t base = (wab - wdb) - (was - wds);
+  const std::int64_t error1 = std::llabs(base - ((mab - m1b) - (mas - m1s)) * d / 9);
+  const std::int64_t error2 = std::llabs(base - ((mab - m2b) - (mas - m2s)) * d / 9);
+  return error2 <= error1 ? two : one;
 }
 
 bool CalcBarSymbol(const CommonPartialScanData& w, bool reversed, BarSymbol& out) {
   const int barParity = reversed ? 1 : 0;
-  MagnitudeAndIndex bars[3], spaces[3];
-  int barWidths[3], spaceWidths[3];
+  Group bars{}, spaces{};
+  std::array<int, 3> barWidths{}, spaceWidths{};
   for (int i = 0; i < 6; ++i) {
     const PartialScanElement& e = w.elements[i];
-    const MagnitudeAndIndex r{i, 0, e.weight, e.Width(), e.length};
-    if (i % 2 == barParity) {
-      bars[i / 2] = r;
-      barWidths[i / 2] = e.Width();
-    } else {
-      spaces[i / 2] = r;
-      spaceWidths[i / 2] = e.Width();
-    }
+    const bool bar = i % 2 == barParity;
+    (bar ? bars : spaces)[static_cast<std::size_t>(i / 2)] = Record{i, e.weight, e.Width(), 0};
+    (bar ? barWidths : spaceWidths)[static_cast<std::size_t>(i / 2)] = e.Width();
   }
-  VirtualArray<MagnitudeAndIndex> bv{bars, 3}, sv{spaces, 3};
-  MagnitudeAndIndex::SortByMagnitude(bv);
-  MagnitudeAndIndex::SortByMagnitude(sv);
-  const Split a = Distribute(bars, spaces, 3), b = Distribute(bars, spaces, 4), c = Distribute(bars, spaces, 5),
-              d = Distribute(bars, spaces, 6);
-  Split first, second, result;
-  Code93PartialScanData::SelectPatternCandidate(a.bars, a.spaces, c.bars, c.spaces, barWidths, spaceWidths,
-                                                first.bars, first.spaces);
-  Code93PartialScanData::SelectPatternCandidate(b.bars, b.spaces, d.bars, d.spaces, barWidths, spaceWidths,
-                                                second.bars, second.spaces);
-  auto sum = [](const int* v) { return v[0] + v[1] + v[2]; };
-  if (sum(first.bars) == 3 && sum(second.bars) == 6) {
-    const bool even = d.bars[0] == 2 && d.bars[1] == 2 && d.bars[2] == 2;
-    result = even ? a : d;
+  module_share_reference::SortByWeight(bars);
+  module_share_reference::SortByWeight(spaces);
+  Split splits[4];  // A, B, C, D: three to six bar modules of nine
+  for (int b = 3; b <= 6; ++b) splits[b - 3] = Split{Share(bars, b), Share(spaces, 9 - b)};
+  const Split first = Select(splits[0], splits[2], barWidths, spaceWidths);
+  const Split second = Select(splits[1], splits[3], barWidths, spaceWidths);
+  Split result;
+  if (first.BarTotal() == 3 && second.BarTotal() == 6) {
+    result = splits[3].bars == std::array<int, 3>{2, 2, 2} ? splits[0] : splits[3];
   } else {
-    Code93PartialScanData::SelectPatternCandidate(first.bars, first.spaces, second.bars, second.spaces, barWidths,
-                                                  spaceWidths, result.bars, result.spaces);
+    result = Select(first, second, barWidths, spaceWidths);
   }
-  MagnitudeAndIndex pb[3], ps[3];
-  for (int i = 0; i < 3; ++i) {
-    pb[i] = MagnitudeAndIndex{2 * i + barParity, static_cast<std::uint32_t>(result.bars[i]), 0, 0, 0};
-    ps[i] = MagnitudeAndIndex{2 * i + 1 - barParity, static_cast<std::uint32_t>(result.spaces[i]), 0, 0, 0};
+  // Module counts by position, read from the far end when reversed; bars 0 bits, spaces 1 bits.
+  int modules[6];
+  for (int i = 0; i < 6; ++i) {
+    const bool bar = i % 2 == barParity;
+    modules[i] = (bar ? result.bars : result.spaces)[static_cast<std::size_t>(i / 2)];
   }
   unsigned value = 0;
-  if (!MagnitudeAndIndex::CalcPattern(VirtualArray<const MagnitudeAndIndex>{pb, 3},
-                                      VirtualArray<const MagnitudeAndIndex>{ps, 3}, reversed, value)) {
-    return false;
+  for (int k = 0; k < 6; ++k) {
+    const int i = reversed ? 5 - k : k;
+    const unsigned bit = i % 2 == barParity ? 0u : 1u;
+    for (int m = 0; m < modules[i]; ++m) value = (value << 1) | bit;
   }
   out.value = value;
   out.begin = w.elements[0].begin;
@@ -118,7 +144,7 @@ void ExpectSame(const Code93PartialScanData& w, Counts& n) {
   }
 }
 
-TEST(Code93Differential, RecognitionMatchesThePlainFormOnCameraLines) {
+TEST(Code93Differential, RecognitionMatchesTheReferenceOnCameraLines) {
   const char* texts[] = {"CODE 93", "12345", "A-Z $/+%", "abc"};
   Counts n;
   for (const char* text : texts) {
@@ -139,7 +165,7 @@ TEST(Code93Differential, RecognitionMatchesThePlainFormOnCameraLines) {
   EXPECT_GT(n.starts, 20u);
 }
 
-TEST(Code93Differential, RecognitionMatchesThePlainFormOnRandomWeights) {
+TEST(Code93Differential, RecognitionMatchesTheReferenceOnRandomWeights) {
   std::mt19937 random(93);
   const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE93, "RANDOM"), linetest::Look(2.0, 0, 0));
   Counts n;

@@ -1,37 +1,114 @@
-// The DataBar finder recognition against its straightforward form, which enters the part for both
-// reading directions whenever the weight test passes: on every window of camera lines of DataBar
-// and DataBar Expanded symbols, on the windows their noise deletions leave, and on random weights
-// around the part's first test, both must agree on the result, the direction and the symbol.
-// The data character against its straightforward form (below) on random windows of each kind.
+// The DataBar finder recognition against a reference written here from its description (the weight
+// test, then the classification by two width differences in each reading direction): on every
+// window of camera lines of DataBar and DataBar Expanded symbols, on the windows their noise
+// deletions leave, and on random weights, both must agree on the result, the direction and the
+// symbol. The data character against its own reference (below) on random windows of each kind.
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line_kit.h"
+#include "module_share_reference.h"
 #include "linear/databar.h"
 #include "linear/databar_values.h"
-#include "linear/module_width.h"
 
 namespace DEC2DZarn {
 namespace {
 
-bool PlainFinder(const RSSFinderPartialScanData& w, BarSymbol& out, bool& reversed) {
+// ---- References written from the description of the finder and character recognition, with their
+// own sort, module shares and value computation (none of the decoder's helpers). ----
+
+// The finder classification in one reading direction: the two width differences d and c of the
+// first four elements, each held to a band of about one module around a finder's nominal values.
+bool ReferenceFinderPart(const RSSFinderPartialScanData& w, bool reversed, BarSymbol& out) {
+  std::int64_t e[5];
+  for (int k = 0; k < 5; ++k) e[k] = w.elements[reversed ? 4 - k : k].weight;
+  const std::int64_t f = e[0] + e[1] + e[2] + e[3];
+  if (5 * f / 28 < e[3] + e[4]) return false;
+  const std::int64_t d = e[0] + e[1] - e[2] - e[3], c = e[1] + e[4] - e[0] - e[3];
+  if (d < -(f / 2)) return false;
+  const int k = w.elements[0].bright ? 1 : 0;
+  // n/56ths and n/14ths of f, floored toward zero as the window's integer divisions are.
+  auto q56 = [f](std::int64_t n) { return n * f / 56; };
+  auto q14 = [f](std::int64_t n) { return n * f / 14; };
+  auto within = [c](std::int64_t lo, std::int64_t hi) { return lo <= c && c <= hi; };
+  int value = -1;
+  if (d < -q14(5)) {
+    if (c < -q14(3)) {
+    } else if (c < -q14(1)) {
+      if (within(-q56(11), -q56(5))) value = 3;
+    } else if (c < q14(1)) {
+      if (within(-q56(3), q56(3))) value = 20 - k;
+    } else if (c < q14(3) && within(q56(5), q56(11))) {
+      value = 8;
+    }
+  } else if (d < -q14(3)) {
+    if (c < -(f / 7)) {
+    } else if (c < 0) {
+      if (within(-(f / 8), -q56(1))) value = 16 - k;
+    } else if (c < f / 7 && within(q56(1), f / 8)) {
+      value = 6;
+    }
+  } else if (d < -q14(1)) {
+    if (c < -q14(1)) {
+    } else if (c < q14(1)) {
+      if (within(-q56(3), q56(3))) value = 2;
+    } else if (q14(3) <= c && c < q14(5) && within(q56(13), q56(19))) {
+      value = 7;
+    }
+  } else if (d < q14(1)) {
+    if (c < 0) {
+    } else if (c < f / 7) {
+      if (within(q56(1), f / 8)) value = 14 - k;
+    } else if (c < q14(4) && within(q56(9), q56(15))) {
+      value = 5;
+    }
+  } else if (d < q14(3)) {
+    if (c < q14(1)) {
+    } else if (c < q14(3)) {
+      if (within(q56(5), q56(11))) value = 1;
+    } else if (c < q14(5) && within(q56(13), q56(19))) {
+      value = 18 - k;
+    }
+  } else if (d < q14(5)) {
+    if (c < f / 7) {
+    } else if (c < q14(4)) {
+      if (within(q56(9), q56(15))) value = 12 - k;
+    } else if (c >= q14(6)) {
+      if (c < q14(8) && within(q56(25), q56(31))) value = 10 - k;
+    } else if (within(q56(17), q56(23))) {
+      value = 4;
+    }
+  } else if (f / 2 <= d && d < q14(9) && q14(4) <= c && c < q14(6) && within(q56(17), q56(23))) {
+    value = 0;
+  }
+  if (value < 0) return false;
+  out.value = static_cast<std::uint32_t>(value);
+  out.begin = w.elements[0].begin;
+  out.end = w.elements[4].end;
+  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 15);
+  out.flag = 0;
+  return true;
+}
+
+bool ReferenceFinder(const RSSFinderPartialScanData& w, BarSymbol& out, bool& reversed) {
   std::int64_t e[5], sum = 0;
   for (int k = 0; k < 5; ++k) sum += e[k] = w.elements[k].weight;
   const std::int64_t u = sum / 15;
-  auto min3 = [](std::int64_t a, std::int64_t b, std::int64_t c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); };
-  if (16 * min3(e[0], e[2], e[4]) < u || 16 * (e[1] < e[3] ? e[1] : e[3]) < u) return false;
-  if (w.CalcFinderBarSymbolPart(false, out)) {
-    reversed = false;
-    return true;
-  }
-  if (w.CalcFinderBarSymbolPart(true, out)) {
-    reversed = true;
-    return true;
+  if (16 * std::min({e[0], e[2], e[4]}) < u || 16 * std::min(e[1], e[3]) < u) return false;
+  for (bool backwards : {false, true}) {
+    if (ReferenceFinderPart(w, backwards, out)) {
+      reversed = backwards;
+      return true;
+    }
   }
   return false;
 }
@@ -39,7 +116,7 @@ bool PlainFinder(const RSSFinderPartialScanData& w, BarSymbol& out, bool& revers
 int ExpectSame(const RSSFinderPartialScanData& w, const std::string& where) {
   BarSymbol fast{}, plain{};
   bool fastReversed = false, plainReversed = false;
-  const bool a = w.CalcFinderBarSymbol(fast, fastReversed), b = PlainFinder(w, plain, plainReversed);
+  const bool a = w.CalcFinderBarSymbol(fast, fastReversed), b = ReferenceFinder(w, plain, plainReversed);
   EXPECT_EQ(a, b) << where;
   if (!a || !b) return 0;
   EXPECT_TRUE(fastReversed == plainReversed && fast.value == plain.value && fast.begin == plain.begin &&
@@ -61,7 +138,7 @@ int ExpectSameAlong(const std::vector<ScanElement>& line, const std::string& nam
   return found;
 }
 
-TEST(DataBarFinderDifferential, FinderMatchesThePlainFormOnCameraLines) {
+TEST(DataBarFinderDifferential, FinderMatchesTheReferenceOnCameraLines) {
   int found = 0, k = 0;
   const std::vector<int> symbols[] = {
       linetest::ZintRuns(BARCODE_DBAR_OMN, "0012345678905"),
@@ -77,9 +154,9 @@ TEST(DataBarFinderDifferential, FinderMatchesThePlainFormOnCameraLines) {
   EXPECT_GT(found, 0);  // windows that hold a finder were compared
 }
 
-// The character's straightforward form: every group's split by the general distribution, the value
-// by the combinatorial walk, reading order by sorting.
-namespace plain {
+// The character's reference: the four group hypotheses split by module shares, the knock-out
+// between them, the standard's value of each parity's widths and the checksum contribution.
+namespace reference {
 
 struct Group {
   unsigned odd, even, widestOdd, widestEven, t, gsum;
@@ -91,129 +168,165 @@ const Group kInside[4] = {{11, 4, 8, 1, 81, 1516}, {9, 6, 6, 3, 48, 1036}, {7, 8
 const Group kExpanded[5] = {{12, 5, 7, 2, 4, 0},      {10, 7, 5, 4, 20, 348},  {8, 9, 4, 5, 52, 1388},
                             {6, 11, 3, 6, 104, 2948}, {4, 13, 1, 8, 204, 3988}};
 
+using module_share_reference::Distribute;
+using module_share_reference::Record;
+using module_share_reference::SortByIndex;
+using module_share_reference::SortByWeight;
+using Parity = std::array<Record, 4>;
+
+std::int64_t Combinations(std::int64_t n, std::int64_t r) {
+  if (r < 0 || n < r) return 0;
+  std::int64_t v = 1;
+  for (std::int64_t i = 1; i <= r; ++i) v = v * (n - r + i) / i;
+  return v;
+}
+
+// The standard's value of one parity's widths: the widths that come before them in its enumeration
+// of width sets with this total, none wider than widest and, where narrowRequired, with a one.
+std::int64_t WidthsValue(const std::array<std::int64_t, 4>& widths, std::int64_t widest, bool narrowRequired) {
+  const std::int64_t elements = 4;
+  std::int64_t n = 0, value = 0;
+  for (std::int64_t w : widths) n += w;
+  bool narrowSeen = false;  // a one-module element before this one
+  for (std::int64_t e = 0; e + 1 < elements; ++e) {
+    const std::int64_t rest = elements - e - 1;  // elements after this one
+    std::int64_t width = 1;
+    for (; width < widths[static_cast<std::size_t>(e)]; ++width) {
+      // Width sets that put `width` here (smaller than the actual width) and any widths after it.
+      std::int64_t sets = Combinations(n - width - 1, rest - 1);
+      // Without a one-module element so far and this one wider, the sets whose rest has none go.
+      if (narrowRequired && !narrowSeen && width > 1 && n - width - rest >= rest) {
+        sets -= Combinations(n - width - rest - 1, rest - 1);
+      }
+      if (rest > 1) {
+        std::int64_t tooWide = 0;
+        for (std::int64_t big = n - width - (rest - 1); big > widest; --big) {
+          tooWide += Combinations(n - width - big - 1, rest - 2);
+        }
+        sets -= tooWide * rest;
+      } else if (n - width > widest) {
+        --sets;
+      }
+      value += sets;
+    }
+    if (width == 1) narrowSeen = true;
+    n -= width;
+  }
+  return value;
+}
+
 struct Candidate {
   const Group* group = nullptr;
-  MagnitudeAndIndex odd[4];
-  MagnitudeAndIndex even[4];
+  Parity odd{}, even{};
 };
 
-// The narrow-element rule holds for the even elements of an outside character and the odd ones of an
-// inside or expanded character: a valid character has a one-module element there.
 bool NarrowOdd(int modules) { return modules != 16; }
 
 bool Qualifies(const Candidate& c, int modules) {
-  const MagnitudeAndIndex* r = NarrowOdd(modules) ? c.odd : c.even;
-  unsigned least = 99;
-  for (int k = 0; k < 4; ++k) least = r[k].moduleCount < least ? r[k].moduleCount : least;
-  return least == 1;
+  const Parity& r = NarrowOdd(modules) ? c.odd : c.even;
+  return std::min({r[0].modules, r[1].modules, r[2].modules, r[3].modules}) == 1;
 }
 
-std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
-
-// How far a hypothesis lies from the measured weights, summed over the eight elements.
-std::int64_t Distance(int n, const Candidate& c) {
-  std::int64_t tot = 0, d = 0;
-  for (int k = 0; k < 4; ++k) tot += static_cast<std::int64_t>(c.odd[k].magnitude) + c.even[k].magnitude;
-  for (int k = 0; k < 4; ++k) {
-    d += Abs64(n * static_cast<std::int64_t>(c.odd[k].magnitude) - tot * c.odd[k].moduleCount);
-    d += Abs64(n * static_cast<std::int64_t>(c.even[k].magnitude) - tot * c.even[k].moduleCount);
-  }
-  return d;
-}
-
-// The better of two group hypotheses by the measured weights; false when neither can be told.
-bool SelectCharacterCandidate(int n, const Candidate& a, const Candidate& b, Candidate& out) {
+// The better of two hypotheses by the measured weights; false when neither can be told.
+bool Select(int n, const Candidate& a, const Candidate& b, Candidate& out) {
   const bool qa = Qualifies(a, n), qb = Qualifies(b, n);
-  if (!qa && !qb) return false;
-  if (qa != qb) {
-    out = qa ? a : b;
-    return true;
+  if (!qa || !qb) {
+    if (qa || qb) out = qa ? a : b;
+    return qa || qb;
   }
-  std::int64_t tot = 0;
-  std::int64_t aoEq = 0, aoNe = 0, ooEq = 0, oaNe = 0, obNe = 0, noEq = 0, noNe = 0;
+  std::int64_t tot = 0, aoEq = 0, aoNe = 0, ooEq = 0, oaNe = 0, obNe = 0, noEq = 0, noNe = 0;
   std::int64_t beEq = 0, beNe = 0, eeEq = 0, eaNe = 0, ebNe = 0, neEq = 0, neNe = 0;
-  for (int k = 0; k < 4; ++k) {
-    const std::int64_t A = a.odd[k].magnitude, B = a.even[k].magnitude;
-    tot += A + B;
-    if (a.odd[k].moduleCount == b.odd[k].moduleCount) {
-      aoEq += A, ooEq += a.odd[k].moduleCount, ++noEq;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::int64_t oddWeight = a.odd[k].weight, evenWeight = a.even[k].weight;
+    tot += oddWeight + evenWeight;
+    if (a.odd[k].modules == b.odd[k].modules) {
+      aoEq += oddWeight;
+      ooEq += a.odd[k].modules;
+      ++noEq;
     } else {
-      aoNe += A, oaNe += a.odd[k].moduleCount, obNe += b.odd[k].moduleCount, ++noNe;
+      aoNe += oddWeight;
+      oaNe += a.odd[k].modules;
+      obNe += b.odd[k].modules;
+      ++noNe;
     }
-    if (a.even[k].moduleCount == b.even[k].moduleCount) {
-      beEq += B, eeEq += a.even[k].moduleCount, ++neEq;
+    if (a.even[k].modules == b.even[k].modules) {
+      beEq += evenWeight;
+      eeEq += a.even[k].modules;
+      ++neEq;
     } else {
-      beNe += B, eaNe += a.even[k].moduleCount, ebNe += b.even[k].moduleCount, ++neNe;
+      beNe += evenWeight;
+      eaNe += a.even[k].modules;
+      ebNe += b.even[k].modules;
+      ++neNe;
     }
   }
   if (neEq == 0 && noEq == 0) return false;
   if (neNe != noEq && neNe + noEq != 0) {
     const std::int64_t u = tot / n;
-    std::int64_t g = ((aoEq - tot * ooEq / n) + (tot * eeEq / n - beEq)) / (neNe + noEq);
-    if (g > u) g = u;
-    if (g < -u) g = -u;
-    aoEq -= g * noEq, aoNe -= g * noNe, beEq += g * neEq, beNe += g * neNe;
+    const std::int64_t g =
+        std::clamp(((aoEq - tot * ooEq / n) + (tot * eeEq / n - beEq)) / (neNe + noEq), -u, u);
+    aoEq -= g * noEq;
+    aoNe -= g * noNe;
+    beEq += g * neEq;
+    beNe += g * neNe;
   }
   const std::int64_t r = n * ((aoEq - aoNe) - (beEq - beNe));
-  const std::int64_t da = Abs64(r - tot * ((ooEq - oaNe) - (eeEq - eaNe)));
-  const std::int64_t db = Abs64(r - tot * ((ooEq - obNe) - (eeEq - ebNe)));
+  const std::int64_t da = std::llabs(r - tot * ((ooEq - oaNe) - (eeEq - eaNe)));
+  const std::int64_t db = std::llabs(r - tot * ((ooEq - obNe) - (eeEq - ebNe)));
   out = da < db ? a : b;
   return true;
 }
 
+// How far a hypothesis lies from the measured weights (the decoder's fallback when the knock-out
+// settles on a hypothesis its tests refuse).
+std::int64_t Distance(int n, const Candidate& c) {
+  std::int64_t tot = 0, d = 0;
+  for (std::size_t k = 0; k < 4; ++k) tot += c.odd[k].weight + c.even[k].weight;
+  for (std::size_t k = 0; k < 4; ++k) {
+    d += std::llabs(n * c.odd[k].weight - tot * c.odd[k].modules) + std::llabs(n * c.even[k].weight - tot * c.even[k].modules);
+  }
+  return d;
+}
 
-bool PlainCharacter(const RSSPartialScanData& w, int modules, unsigned weightRow, unsigned pairedRow, bool farSide,
-                    unsigned regionIndex, BarSymbolForRSS& first, BarSymbolForRSS& second) {
-  const int count = w.count;
-  const PartialScanElement* const elements = w.elements;
-  if (count != 8 || regionIndex > 15) return false;
-  MagnitudeAndIndex odd[4], even[4];
+bool Character(const RSSPartialScanData& w, int modules, unsigned weightRow, unsigned pairedRow, bool farSide,
+               unsigned regionIndex, BarSymbolForRSS& first, BarSymbolForRSS& second) {
+  if (w.count != 8 || regionIndex > 15) return false;
+  Parity odd{}, even{};
   std::int64_t sOdd = 0, sEven = 0;
   for (int k = 0; k < 8; ++k) {
-    const PartialScanElement& e = elements[farSide ? 7 - k : k];
-    const MagnitudeAndIndex r{k, 0, e.weight, e.Width(), e.length};
-    if (k % 2 == 0) {
-      odd[k / 2] = r, sOdd += e.weight;
-    } else {
-      even[k / 2] = r, sEven += e.weight;
-    }
+    const PartialScanElement& e = w.elements[farSide ? 7 - k : k];
+    Record& r = (k % 2 == 0 ? odd : even)[static_cast<std::size_t>(k / 2)];
+    r = Record{k, e.weight, e.Width(), 0};
+    (k % 2 == 0 ? sOdd : sEven) += e.weight;
   }
   if (sOdd <= 0 || sEven <= 0) return false;
-  MagnitudeAndIndex::SortByMagnitudeOf<4>(odd);
-  MagnitudeAndIndex::SortByMagnitudeOf<4>(even);
-
-  const Group* groups;
-  unsigned m;
+  SortByWeight(odd);
+  SortByWeight(even);
+  const Group* groups = nullptr;
+  std::int64_t m = 79;
   if (modules == 16) {
     groups = sEven < sOdd ? kOutside : kOutside + 1;
-    m = 79;
   } else if (modules == 15) {
     groups = kInside;
-    m = 79;
   } else if (modules == 17) {
     groups = 8 * sEven < 9 * sOdd ? kExpanded : kExpanded + 1;
     m = 211;
   } else {
     return false;
   }
-  Candidate c[4];
-  for (int i = 0; i < 4; ++i) {
-    c[i].group = &groups[i];
-    for (int k = 0; k < 4; ++k) c[i].odd[k] = odd[k], c[i].even[k] = even[k];
-    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].odd, groups[i].odd, 1, groups[i].widestOdd, 0);
-    MagnitudeAndIndex::CalcUnitWidthOf<4>(c[i].even, groups[i].even, 1, groups[i].widestEven, 0);
+  std::array<Candidate, 4> c;
+  for (std::size_t i = 0; i < 4; ++i) {
+    c[i] = Candidate{&groups[i], odd, even};
+    Distribute(c[i].odd, groups[i].odd, 1, groups[i].widestOdd);
+    Distribute(c[i].even, groups[i].even, 1, groups[i].widestEven);
   }
   auto acceptable = [&](const Candidate& x) {
-    return Qualifies(x, modules) && 8 * static_cast<std::int64_t>(odd[0].magnitude) * x.group->odd >= sOdd &&
-           8 * static_cast<std::int64_t>(even[0].magnitude) * x.group->even >= sEven;
+    return Qualifies(x, modules) && 8 * odd[0].weight * x.group->odd >= sOdd &&
+           8 * even[0].weight * x.group->even >= sEven;
   };
-  Candidate w1, w2, chosen;
-  const bool knockedOut = SelectCharacterCandidate(modules, c[0], c[1], w1) &&
-                          SelectCharacterCandidate(modules, c[2], c[3], w2) &&
-                          SelectCharacterCandidate(modules, w1, w2, chosen);
-  if (!knockedOut || !acceptable(chosen)) {
-    // The knock-out can settle on a group whose split the tests then refuse, though a valid
-    // character lies among the four: take the acceptable hypothesis nearest the measured weights.
+  Candidate left, right, chosen;
+  if (!(Select(modules, c[0], c[1], left) && Select(modules, c[2], c[3], right) &&
+        Select(modules, left, right, chosen) && acceptable(chosen))) {
     const Candidate* nearest = nullptr;
     for (const Candidate& x : c) {
       if (acceptable(x) && (nearest == nullptr || Distance(modules, x) < Distance(modules, *nearest))) nearest = &x;
@@ -222,40 +335,30 @@ bool PlainCharacter(const RSSPartialScanData& w, int modules, unsigned weightRow
     chosen = *nearest;
   }
   const Group& g = *chosen.group;
-  // Back into reading order.
-  VirtualArray<MagnitudeAndIndex> co{chosen.odd, 4}, ce{chosen.even, 4};
-  MagnitudeAndIndex::SortByIndex(co);
-  MagnitudeAndIndex::SortByIndex(ce);
-  unsigned oddModules[4], evenModules[4];
-  for (int k = 0; k < 4; ++k) oddModules[k] = chosen.odd[k].moduleCount, evenModules[k] = chosen.even[k].moduleCount;
-  const auto oddStack = StackInterface<unsigned>{oddModules, oddModules + 3, oddModules + 3};
-  const auto evenStack = StackInterface<unsigned>{evenModules, evenModules + 3, evenModules + 3};
-  unsigned vOdd = 0, vEven = 0;
-  RSSCalculation::CalcRSSValue(oddStack, g.widestOdd, NarrowOdd(modules), vOdd);
-  RSSCalculation::CalcRSSValue(evenStack, g.widestEven, !NarrowOdd(modules), vEven);
-  const unsigned value = modules == 15 ? g.gsum + g.t * vEven + vOdd : g.gsum + g.t * vOdd + vEven;
-
-  auto contribution = [&](unsigned row) -> unsigned {
-    unsigned sum = 0;
-    for (int i = 0; i < 4; ++i) {
-      const std::uint8_t* w = modules == 17 ? DataBarExpandedWeights()[row % 24] : DataBarOmniWeights()[row & 3];
-      sum += w[2 * i] * oddModules[i] + w[2 * i + 1] * evenModules[i];
-    }
+  SortByIndex(chosen.odd);
+  SortByIndex(chosen.even);
+  std::array<std::int64_t, 4> oddModules{}, evenModules{};
+  for (std::size_t k = 0; k < 4; ++k) oddModules[k] = chosen.odd[k].modules, evenModules[k] = chosen.even[k].modules;
+  const std::int64_t vOdd = WidthsValue(oddModules, g.widestOdd, NarrowOdd(modules));
+  const std::int64_t vEven = WidthsValue(evenModules, g.widestEven, !NarrowOdd(modules));
+  const std::int64_t value = modules == 15 ? g.gsum + g.t * vEven + vOdd : g.gsum + g.t * vOdd + vEven;
+  auto contribution = [&](unsigned row) {
+    const std::uint8_t* weights = modules == 17 ? DataBarExpandedWeights()[row % 24] : DataBarOmniWeights()[row & 3];
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < 4; ++i) sum += weights[2 * i] * oddModules[i] + weights[2 * i + 1] * evenModules[i];
     return sum % m;
   };
   const std::uint32_t base = (static_cast<std::uint32_t>(regionIndex) << 28) | (farSide ? RSSValue::kFar : 0u);
-  const PartialScanElement& a = elements[0];
-  const PartialScanElement& z = elements[7];
-  first.begin = second.begin = a.begin;
-  first.end = second.end = z.end;
-  first.value = base | (value * m + contribution(weightRow));
-  second.value = base | (value * m + contribution(pairedRow));
+  first.begin = second.begin = w.elements[0].begin;
+  first.end = second.end = w.elements[7].end;
+  first.value = base | static_cast<std::uint32_t>(value * m + contribution(weightRow));
+  second.value = base | static_cast<std::uint32_t>(value * m + contribution(pairedRow));
   return true;
 }
 
-}  // namespace plain
+}  // namespace reference
 
-TEST(DataBarFinderDifferential, FinderMatchesThePlainFormOnRandomWeights) {
+TEST(DataBarFinderDifferential, FinderMatchesTheReferenceOnRandomWeights) {
   // Finder-like weights (1 to 8 modules of 16) with jitter, free ones with zeros and large values,
   // and some below zero (sums of either sign), so both sides of every test of the part are met.
   std::mt19937 rng(23);
@@ -280,7 +383,7 @@ TEST(DataBarFinderDifferential, FinderMatchesThePlainFormOnRandomWeights) {
   EXPECT_GT(found, 0);
 }
 
-TEST(DataBarFinderDifferential, CharacterMatchesThePlainFormOnRandomWeights) {
+TEST(DataBarFinderDifferential, CharacterMatchesTheReferenceOnRandomWeights) {
   // Character-like windows (1 to 8 modules an element, jittered), free weights with zeros, negative and
   // large ones, for each character kind, both sides, every check row and region indexes past the last.
   std::mt19937 rng(91);
@@ -311,7 +414,7 @@ TEST(DataBarFinderDifferential, CharacterMatchesThePlainFormOnRandomWeights) {
     const bool far = (trial / 3) % 2 == 1;
     BarSymbolForRSS fast[2] = {}, slow[2] = {};
     const bool a = w.CalcBarSymbol(modules, row, paired, far, region, fast[0], fast[1]);
-    const bool b = plain::PlainCharacter(w, modules, row, paired, far, region, slow[0], slow[1]);
+    const bool b = reference::Character(w, modules, row, paired, far, region, slow[0], slow[1]);
     ASSERT_EQ(a, b) << "trial " << trial;
     if (!a) continue;
     ++read;

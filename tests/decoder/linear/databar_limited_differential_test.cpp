@@ -1,5 +1,5 @@
-// The DataBar Limited check-character recognition against its straightforward form, which weighs the
-// nine-module split against its rival before reading any value: on every window of camera lines of
+// The DataBar Limited check-character recognition against the reference written from its
+// description (databar_limited_reference.h): on every window of camera lines of
 // Limited symbols and of random lines, and on the windows their noise deletions leave, both must
 // agree on the result and on the symbol.
 #include <gtest/gtest.h>
@@ -10,171 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "databar_limited_reference.h"
 #include "line_kit.h"
 #include "linear/databar_limited.h"
 #include "linear/databar_values.h"
-#include "linear/module_width.h"
 
 namespace DEC2DZarn {
 namespace {
 
-namespace reference {
-
-std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
-
-struct Split {
-  MagnitudeAndIndex odd[7];
-  MagnitudeAndIndex even[7];
-  unsigned oddModules = 0, evenModules = 0;
-};
-
-Split Distribute(const MagnitudeAndIndex* odd, const MagnitudeAndIndex* even, unsigned oddModules,
-                 unsigned evenModules, unsigned widestOdd, unsigned widestEven) {
-  Split s;
-  for (int k = 0; k < 7; ++k) s.odd[k] = odd[k], s.even[k] = even[k];
-  s.oddModules = oddModules, s.evenModules = evenModules;
-  VirtualArray<MagnitudeAndIndex> o{s.odd, 7}, e{s.even, 7};
-  MagnitudeAndIndex::CalcUnitWidth(o, oddModules, 1, widestOdd + 1, 0);
-  MagnitudeAndIndex::CalcUnitWidth(e, evenModules, 1, widestEven + 1, 0);
-  return s;
-}
-
-int SelectPatternCandidate(const Split& a, const Split& b, unsigned modules) {
-  std::int64_t h = 0, sOdd = 0, sEven = 0, sameCount = 0, diffA = 0, diffB = 0;
-  for (int k = 0; k < 7; ++k) {
-    const std::int64_t o = a.odd[k].magnitude, e = a.even[k].magnitude;
-    sOdd += o, sEven += e;
-    if (a.odd[k].moduleCount == b.odd[k].moduleCount) {
-      h += o, sameCount += a.odd[k].moduleCount;
-    } else {
-      h -= o, diffA -= a.odd[k].moduleCount, diffB -= b.odd[k].moduleCount;
-    }
-    if (a.even[k].moduleCount == b.even[k].moduleCount) {
-      h -= e, sameCount -= a.even[k].moduleCount;
-    } else {
-      h += e, diffA += a.even[k].moduleCount, diffB += b.even[k].moduleCount;
-    }
-  }
-  const std::int64_t tot = sOdd + sEven;
-  const std::int64_t la = Abs64(h - tot * (sameCount + diffA) / modules);
-  const std::int64_t lb = Abs64(h - tot * (sameCount + diffB) / modules);
-  const int winner = la < lb ? 0 : 1;
-  const Split& w = winner == 0 ? a : b;
-  const std::int64_t lw = winner == 0 ? la : lb, ll = winner == 0 ? lb : la;
-  if (3 * ll < 4 * lw && sOdd * (static_cast<std::int64_t>(w.evenModules) + 1) <
-                             sEven * (static_cast<std::int64_t>(w.oddModules) - 1)) {
-    return -1;
-  }
-  return winner;
-}
-
-void InOrder(const MagnitudeAndIndex* r, unsigned (&out)[7]) {
-  for (int k = 0; k < 7; ++k) out[r[k].index / 2] = r[k].moduleCount;
-}
-
-// n choose r (0 when r < 0 or r > n).
-unsigned Choose(int n, int r) {
-  if (r < 0 || r > n) return 0;
-  std::uint64_t c = 1;
-  for (int i = 1; i <= r; ++i) c = c * static_cast<std::uint64_t>(n - r + i) / static_cast<std::uint64_t>(i);
-  return static_cast<unsigned>(c);
-}
-
-// The value of a width pattern among the patterns of the same total and element count whose widths
-// stay within `widest` (and that hold a one-module element when one is required), counted as the
-// symbology's standard counts them: element by element, the patterns whose element is narrower.
-unsigned Value(const unsigned* modules, unsigned n, unsigned widest, bool narrowRequired) {
-  const int elements = static_cast<int>(n), maxWidth = static_cast<int>(widest);
-  int total = 0;
-  for (unsigned k = 0; k < n; ++k) total += static_cast<int>(modules[k]);
-  long long value = 0;
-  bool allWide = true;  // no one-module element so far
-  for (int bar = 0; bar < elements - 1; ++bar) {
-    int width = 1;
-    bool narrowHere = true;
-    for (; width < static_cast<int>(modules[bar]); ++width, narrowHere = false) {
-      const bool noNarrowYet = allWide && !narrowHere;
-      long long sub = Choose(total - width - 1, elements - bar - 2);
-      if (narrowRequired && noNarrowYet && total - width - (elements - bar - 1) >= elements - bar - 1) {
-        sub -= Choose(total - width - (elements - bar), elements - bar - 2);
-      }
-      if (elements - bar - 1 > 1) {
-        long long less = 0;
-        for (int widestRest = total - width - (elements - bar - 2); widestRest > maxWidth; --widestRest) {
-          less += Choose(total - width - widestRest - 1, elements - bar - 3);
-        }
-        sub -= less * (elements - 1 - bar);
-      } else if (total - width > maxWidth) {
-        --sub;
-      }
-      value += sub;
-    }
-    if (width == 1) allWide = false;
-    total -= static_cast<int>(modules[bar]);  // an empty element (no pattern has one) takes nothing
-  }
-  return static_cast<unsigned>(value);
-}
-
-bool CalcFinderBarSymbol(const CommonPartialScanData& w, bool colourZeroAddsRow, BarSymbolForRSSLimited& out) {
-  const PartialScanElement* elements = w.elements;
-  std::int64_t sums[2] = {0, 0}, least[2] = {INT64_MAX, INT64_MAX};
-  for (int k = 0; k < 14; ++k) {
-    sums[k % 2] += elements[k].weight;
-    if (elements[k].weight < least[k % 2]) least[k % 2] = elements[k].weight;
-  }
-  if (8 * least[0] < sums[0] / 9 || 8 * least[1] < sums[1] / 9) return false;
-  if (sums[0] > 5 * sums[1] || sums[1] > 5 * sums[0]) return false;
-  const std::int64_t bias = (sums[1] - sums[0]) / 14;
-  MagnitudeAndIndex odd[7], even[7];
-  std::int64_t sOdd = 0, sEven = 0;
-  for (int k = 0; k < 14; ++k) {
-    const PartialScanElement& e = elements[k];
-    const std::int64_t m = static_cast<std::int64_t>(e.weight) + (k % 2 == 0 ? bias : -bias);
-    if (m < 0 || m > INT32_MAX) return false;
-    const MagnitudeAndIndex r{k, 0, static_cast<std::int32_t>(m), e.Width(), e.length};
-    if (k % 2 == 0) {
-      odd[k / 2] = r, sOdd += m;
-    } else {
-      even[k / 2] = r, sEven += m;
-    }
-  }
-  if (sOdd <= 0 || sEven <= 0) return false;
-  std::int64_t lo[2] = {INT64_MAX, INT64_MAX};
-  for (int k = 0; k < 7; ++k) {
-    lo[0] = odd[k].magnitude < lo[0] ? odd[k].magnitude : lo[0];
-    lo[1] = even[k].magnitude < lo[1] ? even[k].magnitude : lo[1];
-  }
-  if (2 * lo[0] < sOdd / 9 || 2 * lo[1] < sEven / 9) return false;
-  VirtualArray<MagnitudeAndIndex> ov{odd, 7}, ev{even, 7};
-  MagnitudeAndIndex::SortByMagnitude(ov);
-  MagnitudeAndIndex::SortByMagnitude(ev);
-  const Split nine = Distribute(odd, even, 9, 9, 3, 3);
-  const Split foil = sEven < sOdd ? Distribute(odd, even, 11, 7, 3, 3) : Distribute(odd, even, 7, 11, 3, 3);
-  if (SelectPatternCandidate(nine, foil, 18) != 0) return false;
-  unsigned o[7], e[7];
-  InOrder(nine.odd, o);
-  InOrder(nine.even, e);
-  out.forward = out.reverse = -1;
-  if (o[6] == 1 && e[6] == 1) {
-    const unsigned n = Value(o, 6, 3, false) * 21 + Value(e, 6, 3, true);
-    const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
-    if (v != 255) out.forward = v + ((!elements[0].bright) == colourZeroAddsRow ? 89 : 0);
-  }
-  if (o[0] == 1 && e[0] == 1) {
-    unsigned ro[7], re[7];
-    for (int k = 0; k < 7; ++k) ro[k] = e[6 - k], re[k] = o[6 - k];
-    const unsigned n = Value(ro, 6, 3, false) * 21 + Value(re, 6, 3, true);
-    const std::uint8_t v = n < 338 ? DataBarLimitedCheckValue(n) : 255;
-    if (v != 255) out.reverse = v + (elements[0].bright == colourZeroAddsRow ? 89 : 0);
-  }
-  if (out.forward < 0 && out.reverse < 0) return false;
-  out.begin = elements[0].begin;
-  out.end = elements[13].end;
-  out.moduleWidth = static_cast<std::uint32_t>((out.end - out.begin) / 18);
-  return true;
-}
-
-}  // namespace reference
+namespace reference = databar_limited_reference;
 
 // Every window of the line and the windows its noise deletions leave, both colour conventions.
 int ExpectSameAlong(const std::vector<ScanElement>& line, const std::string& name) {
@@ -201,7 +45,7 @@ int ExpectSameAlong(const std::vector<ScanElement>& line, const std::string& nam
   return found;
 }
 
-TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnCameraAndRandomLines) {
+TEST(DataBarLimitedDifferential, CheckCharacterMatchesTheReferenceOnCameraAndRandomLines) {
   int found = 0;
   const char* data[] = {"0123456789012", "1501234567890", "0000000000000"};
   int k = 0;
@@ -234,7 +78,7 @@ TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnCameraAndRan
 namespace DEC2DZarn {
 namespace {
 
-TEST(DataBarLimitedDifferential, CheckCharacterMatchesThePlainFormOnRandomWeights) {
+TEST(DataBarLimitedDifferential, CheckCharacterMatchesTheReferenceOnRandomWeights) {
   // Check-character-like weights (1 to 3 modules of 16, jittered) with one element now and then
   // made small or large, so the weight tests before the split are met on both sides; and weights
   // of a few exact values over uneven widths, so that the heaviest of a parity tie with each other

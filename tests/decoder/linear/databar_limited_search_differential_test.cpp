@@ -1,6 +1,7 @@
-// The DataBar Limited start search of one candidate against its plain form, which walks every chain
-// to its end: from every element of camera lines of Limited symbols cut short at every place past
-// their middle, and of random lines, in both walking directions. Where both find a check window it
+// The DataBar Limited start search of one candidate against a plain search that walks every chain to
+// its end with the window's own Set and DeleteNoise and reads each window by the check character's
+// reference (databar_limited_reference.h): from every element of camera lines of Limited symbols
+// cut short at every place past their middle, and of random lines, in both walking directions. Where both find a check window it
 // must be the same window, read alike; where only the plain form finds one, the right character's
 // window must not fit on the line after it (the reading ends there either way).
 #include <gtest/gtest.h>
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "databar_limited_reference.h"
 #include "line_kit.h"
 #include "window_differs.h"
 #include "linear/databar_limited.h"
-#include "linear/databar_window.h"
 
 namespace DEC2DZarn {
 namespace {
@@ -24,19 +25,20 @@ using Iterator = ArrayIterator<const ScanElement>;
 
 namespace reference {
 
+// Every chain walked to its end by the window's own Set and DeleteNoise, each window read by the
+// check character's reference; the last window read is the one kept.
 bool FindLimitedCheckWindow(const Iterator& line, RSSLimitedStartPartialScanData& check, BarSymbolForRSSLimited& c) {
   RSSLimitedStartPartialScanData window;
-  bool alternating;
-  if (!SetStartWindow<14>(window, line, alternating)) return false;
+  if (!window.Set(line)) return false;
   bool found = false;
   do {
     BarSymbolForRSSLimited x;
-    if (window.CalcFinderBarSymbol(true, x)) {
+    if (databar_limited_reference::CalcFinderBarSymbol(window, true, x)) {
       check = window;
       c = x;
       found = true;
     }
-  } while (DeleteStartWindowNoise<14>(window, alternating));
+  } while (window.DeleteNoise());
   return found;
 }
 

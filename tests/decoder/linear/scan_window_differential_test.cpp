@@ -1,7 +1,8 @@
 // The window's fill against the checked walk it short-cuts: every element taken one at a time with
 // its own line test; the fill in two steps (levels, then weights) against the fill in one; and the
 // quiet-zone walk, the single deletion, whole chains of noise deletions, the blur correction, the
-// narrowest width and the level statistics and noise weights against their plain forms. A window
+// narrowest width and the level statistics and noise weights against a reference written here
+// from their description. A window
 // filled at every position of a line, forward and reverse, in all three modes, must hold the same
 // elements, statistics and iterator, on random lines and picture rows.
 #include <gtest/gtest.h>
@@ -39,266 +40,279 @@ bool InLine(const LineIterator& it, const ScanElement* p) {
   return p >= lo && p <= hi;
 }
 
-// The level statistics and noise weights as first written: every comparison with its own tie rule.
-std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
+// ---- The window's statistics, fill, deletions, quiet-zone test, narrowest width and blur correction
+// written from their description: each element and the one that follows the window as (index,
+// element) items, ties settled by the higher index. ----
+struct Item {
+  int index;  // window order; the follower is N forward and -1 backward
+  bool bright;
+  std::int32_t level, width;
+};
 
-void Weights(Window& w, bool reverse) {
-  const ScanElement& follow = *w.iterator.current;
-  const int followIndex = reverse ? -1 : w.count;
-  w.weakestBlackWeight = INT_MAX;
-  w.weakestWhiteWeight = INT_MAX;
-  w.weakestBlackIndex = followIndex;
-  w.weakestWhiteIndex = followIndex;
-  std::int32_t weakBlackLevel = follow.level, weakWhiteLevel = follow.level;
-  auto distance = [&](bool bright, std::int32_t level) { return bright ? level - w.minBlack : w.maxWhite - level; };
-  auto compete = [&](bool bright, std::int32_t weight, std::int32_t level, int index, bool winsTies) {
-    std::int32_t& best = bright ? w.weakestWhiteWeight : w.weakestBlackWeight;
-    if (weight < best || (winsTies && weight == best)) {
-      best = weight;
-      (bright ? w.weakestWhiteIndex : w.weakestBlackIndex) = index;
-      (bright ? weakWhiteLevel : weakBlackLevel) = level;
-    }
-  };
+// Items of the window and its follower; false when the follower lies off the line.
+bool Items(const Window& w, bool reverse, std::vector<Item>& items) {
+  if (!InLine(w.iterator, w.iterator.current)) return false;
+  items.clear();
   for (int i = 0; i < w.count; ++i) {
-    PartialScanElement& e = w.elements[i];
-    e.weight = NoiseWeight(distance(e.bright, e.level), e.Width()) + 1;
-    compete(e.bright, e.weight, e.level, i, true);
+    const PartialScanElement& e = w.elements[i];
+    items.push_back(Item{i, e.bright, e.level, e.end - e.begin});
   }
-  compete(follow.bright, NoiseWeight(distance(follow.bright, follow.level), follow.end - follow.begin), follow.level,
-          followIndex, !reverse);
-  w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
-  if (w.mode == 2) {
-    w.weakestBlackWeight = w.highLevel - weakBlackLevel;
-    w.weakestWhiteWeight = weakWhiteLevel - w.lowLevel;
-    int lightestBlack = followIndex, darkestWhite = followIndex;
-    std::int32_t lb = INT_MIN, dw = INT_MAX;
-    auto pick = [&](bool bright, std::int32_t level, int index, bool winsTies) {
-      if (bright) {
-        if (level < dw || (winsTies && level == dw)) dw = level, darkestWhite = index;
-      } else {
-        if (level > lb || (winsTies && level == lb)) lb = level, lightestBlack = index;
-      }
-    };
-    for (int i = 0; i < w.count; ++i) pick(w.elements[i].bright, w.elements[i].level, i, true);
-    pick(follow.bright, follow.level, followIndex, !reverse);
-    w.weakestBlackIndex = lightestBlack;
-    w.weakestWhiteIndex = darkestWhite;
+  const ScanElement& f = *w.iterator.current;
+  items.push_back(Item{reverse ? -1 : w.count, f.bright, f.level, f.end - f.begin});
+  return true;
+}
+
+// The item with the least key, the higher index winning a tie; -2 (and no change) when none.
+template <typename Key>
+int Least(const std::vector<Item>& items, Key key, std::int64_t& best) {
+  int at = -2;
+  for (const Item& x : items) {
+    std::int64_t k;
+    if (!key(x, k)) continue;
+    if (at == -2 || k < best || (k == best && x.index > at)) best = k, at = x.index;
   }
+  return at;
 }
 
 bool Magnitude(Window& w, int p, bool reverse) {
-  if (!InLine(w.iterator, w.iterator.current)) return false;
+  std::vector<Item> items;
+  if (!Items(w, reverse, items)) return false;
   w.previousLevel = p;
-  const ScanElement& follow = *w.iterator.current;
-  w.maxWhite = INT_MIN;
-  w.minWhite = INT_MAX;
-  w.minBlack = INT_MAX;
-  w.maxBlack = INT_MIN;
-  auto levels = [&](bool bright, std::int32_t level, bool winsTies) {
-    if (bright) {
-      if (level > w.maxWhite || (winsTies && level == w.maxWhite)) w.maxWhite = level;
-      if (level < w.minWhite || (winsTies && level == w.minWhite)) w.minWhite = level;
+  // Extremes per colour.
+  w.maxWhite = INT_MIN, w.minWhite = INT_MAX, w.minBlack = INT_MAX, w.maxBlack = INT_MIN;
+  for (const Item& x : items) {
+    if (x.bright) {
+      w.maxWhite = std::max(w.maxWhite, x.level);
+      w.minWhite = std::min(w.minWhite, x.level);
     } else {
-      if (level < w.minBlack || (winsTies && level == w.minBlack)) w.minBlack = level;
-      if (level > w.maxBlack || (winsTies && level == w.maxBlack)) w.maxBlack = level;
+      w.minBlack = std::min(w.minBlack, x.level);
+      w.maxBlack = std::max(w.maxBlack, x.level);
     }
-  };
-  for (int i = 0; i < w.count; ++i) levels(w.elements[i].bright, w.elements[i].level, true);
-  levels(follow.bright, follow.level, !reverse);
-  w.highLevel = w.maxWhite > p ? w.maxWhite : p;
-  w.lowLevel = w.minBlack < p ? w.minBlack : p;
+  }
+  w.highLevel = std::max(w.maxWhite, p);
+  w.lowLevel = std::min(w.minBlack, p);
   w.contrast = static_cast<std::uint32_t>(w.highLevel - w.lowLevel);
   if (w.highLevel - w.lowLevel <= 62) return false;
   if (w.maxBlack < w.minWhite) {
     w.maxWhite = w.highLevel;
     w.minBlack = w.lowLevel;
   }
-  Weights(w, reverse);
+  // Noise weights: the level distance from the other colour, a quarter of it to eight bits, times
+  // the width; the window's own elements one more.
+  auto weightOf = [&w](const Item& x) {
+    const std::int32_t d = x.bright ? x.level - w.minBlack : w.maxWhite - x.level;
+    return ((d >> 2) & 0xFF) * x.width;
+  };
+  for (int i = 0; i < w.count; ++i) w.elements[i].weight = weightOf(items[static_cast<std::size_t>(i)]) + 1;
+  auto weighed = [&](bool bright) {
+    return [&, bright](const Item& x, std::int64_t& k) {
+      if (x.bright != bright) return false;
+      const bool follower = x.index < 0 || x.index >= w.count;
+      k = follower ? weightOf(x) : w.elements[x.index].weight;
+      return true;
+    };
+  };
+  std::int64_t black = INT_MAX, white = INT_MAX;
+  const int blackAt = Least(items, weighed(false), black), whiteAt = Least(items, weighed(true), white);
+  const int none = reverse ? -1 : w.count;  // neither colour among the items: the follower's slot
+  w.weakestBlackIndex = blackAt == -2 ? none : blackAt;
+  w.weakestWhiteIndex = whiteAt == -2 ? none : whiteAt;
+  w.weakestBlackWeight = static_cast<std::int32_t>(black);
+  w.weakestWhiteWeight = static_cast<std::int32_t>(white);
+  auto levelAt = [&](int index) {
+    for (const Item& x : items) {
+      if (x.index == index) return x.level;
+    }
+    return w.iterator.current->level;
+  };
+  const std::int32_t weakBlackLevel = levelAt(w.weakestBlackIndex), weakWhiteLevel = levelAt(w.weakestWhiteIndex);
+  w.preferWhite = (weakWhiteLevel - w.lowLevel) < (w.highLevel - weakBlackLevel);
+  if (w.mode == 2) {
+    w.weakestBlackWeight = w.highLevel - weakBlackLevel;
+    w.weakestWhiteWeight = weakWhiteLevel - w.lowLevel;
+    std::int64_t unused = 0;
+    // The lightest dark element (least negated level) and the darkest light one.
+    const int lightestBlack = Least(items, [](const Item& x, std::int64_t& k) { k = -std::int64_t{x.level}; return !x.bright; }, unused);
+    const int darkestWhite = Least(items, [](const Item& x, std::int64_t& k) { k = x.level; return x.bright; }, unused);
+    w.weakestBlackIndex = lightestBlack == -2 ? none : lightestBlack;
+    w.weakestWhiteIndex = darkestWhite == -2 ? none : darkestWhite;
+  }
   return true;
 }
 
-// Set / ReverceSet by single checked steps.
+// Set (forward) or ReverceSet: the element before the start gives p, then N elements in walking
+// order (backwards into the window's last slots when reverse).
 bool Fill(Window& w, const LineIterator& line, bool reverse) {
   w.iterator = line;
   const int d = reverse ? -line.step : line.step;
-  const ScanElement* before = line.current - d;
-  if (!InLine(line, before)) return false;
-  for (int k = 0; k < w.count; ++k) {
+  if (!InLine(line, line.current - d)) return false;
+  const std::int32_t p = (line.current - d)->level;
+  for (int k = 0; k < w.count; ++k, w.iterator.current += d) {
     if (!InLine(w.iterator, w.iterator.current)) return false;
     const ScanElement& s = *w.iterator.current;
     w.elements[reverse ? w.count - 1 - k : k] = PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
-    w.iterator.current += d;
   }
-  w.deletedBlackWeight = 0;
-  w.deletedWhiteWeight = 0;
-  return Magnitude(w, before->level, reverse);
+  w.deletedBlackWeight = w.deletedWhiteWeight = 0;
+  return Magnitude(w, p, reverse);
 }
 
-// The quiet-zone test as first written: every step checked against both ends of the line.
-bool Margin(const Window& w, unsigned length, bool after, bool innerLevels, unsigned skip, bool darkZone) {
-  LineIterator it = w.iterator;
-  int d = it.step;
-  if (!after) {
-    d = -it.step;
-    while (InLine(it, it.current) && it.current->begin >= w.elements[0].begin) it.current += d;
-    if (!InLine(it, it.current)) return false;
-  } else if (!InLine(it, it.current)) {
-    return false;
-  }
-  const std::int32_t threshold = darkZone ? (w.minBlack + (innerLevels ? w.minWhite : w.maxWhite)) / 2
-                                          : (w.maxWhite + (innerLevels ? w.maxBlack : w.minBlack)) / 2;
-  auto zoneColour = [&](const ScanElement& e) { return darkZone ? !e.bright : e.bright; };
-  const ScanElement* p = it.current;
-  if (!zoneColour(*p)) {
-    for (;;) {
-      p += d;
-      if (!InLine(it, p)) return false;
-      if (zoneColour(*p) && (darkZone ? p->level < threshold : p->level >= threshold)) break;
-    }
-  }
-  const std::int32_t reference = after ? p->begin : p->end;
-  const std::int32_t tolerance = innerLevels ? (w.minWhite - w.maxBlack) / 2 : (w.maxWhite - w.minBlack) / 4;
-  std::int32_t limit = threshold;
-  unsigned intrusion = 0;
-  for (;;) {
-    p += d;
-    if (!InLine(it, p)) return true;
-    const bool intrudes = darkZone ? (p->bright && p->level > limit) : (!p->bright && p->level <= limit);
-    if (!intrudes) continue;
-    if (intrusion == skip) {
-      const std::int64_t margin =
-          after ? static_cast<std::int64_t>(p->begin) - reference : static_cast<std::int64_t>(reference) - p->end;
-      return margin >= static_cast<std::int64_t>(length);
-    }
-    const ScanElement* close = p;
-    for (;;) {
-      const ScanElement* prev = close;
-      close += d;
-      if (!InLine(it, close)) return true;
-      if (zoneColour(*close) &&
-          (darkZone ? close->level < prev->level - tolerance : close->level >= prev->level + tolerance)) {
-        break;
-      }
-    }
-    ++intrusion;
-    limit = darkZone ? close->level + tolerance : close->level - tolerance;
-    p = close;
-  }
-}
 
-// Deleting the element at a walking-order index as first written: every slot reached through the
-// walking-order-to-slot map, the merged neighbour kept, the far end refilled by checked steps.
-bool Delete(Window& w, int index, bool force, bool reverse) {
+// Deleting element i as its description reads: forward, i and the element after it merge into
+// i - 1 and two elements of the line come in at the window's end; mirrored, i and the element before
+// it merge into i + 1 and the line's elements come in at the front.
+bool Delete(Window& w, int i, bool force, bool reverse) {
   const int n = w.count;
-  auto real = [&](int v) { return reverse ? n - 1 - v : v; };
-  const int v = reverse ? n - 1 - index : index;
-  if (v <= 0 || v > n) return false;
+  if (reverse ? (i >= n - 1 || i < -1) : (i <= 0 || i > n)) return false;
   const int d = reverse ? -w.iterator.step : w.iterator.step;
-  auto take = [&](PartialScanElement& out) {
+  auto fromLine = [&w, d](PartialScanElement& out) {
     if (!InLine(w.iterator, w.iterator.current)) return false;
     const ScanElement& s = *w.iterator.current;
     out = PartialScanElement{s.bright, s.level, s.begin, s.end, s.length, 0};
     w.iterator.current += d;
     return true;
   };
-  PartialScanElement removed, absorbed;
-  if (v < n - 1) {
-    removed = w.elements[real(v)];
-    absorbed = w.elements[real(v + 1)];
-  } else if (v == n - 1) {
-    removed = w.elements[real(v)];
-    if (!take(absorbed)) return false;
-  } else {
-    if (!take(removed) || !take(absorbed)) return false;
+  // The removed element R, the absorbed one A beyond it, the survivor S on its other side.
+  const int beyond = reverse ? i - 1 : i + 1, survivor = reverse ? i + 1 : i - 1;
+  auto inWindow = [n](int k) { return k >= 0 && k < n; };
+  PartialScanElement r, a;
+  if (inWindow(i)) {
+    r = w.elements[i];
+  } else if (!fromLine(r)) {
+    return false;
   }
-  PartialScanElement& survivor = w.elements[real(v - 1)];
-  if (reverse) {
-    survivor.begin = absorbed.begin;
-  } else {
-    survivor.end = absorbed.end;
+  if (inWindow(beyond)) {
+    a = w.elements[beyond];
+  } else if (!fromLine(a)) {
+    return false;
   }
-  survivor.length += absorbed.length;
-  if (survivor.bright ? absorbed.level > survivor.level : absorbed.level < survivor.level) survivor.level = absorbed.level;
-  const std::int64_t level = removed.level;
+  PartialScanElement& s = w.elements[survivor];
+  (reverse ? s.begin : s.end) = reverse ? a.begin : a.end;
+  s.length += a.length;
+  s.level = s.bright ? std::max(s.level, a.level) : std::min(s.level, a.level);
+  const std::int64_t level = r.level;
   if (!force) {
-    const std::int64_t dist = reverse && w.mode != 0 ? (removed.bright ? level - survivor.level : survivor.level - level)
-                                                     : (removed.bright ? level - w.minBlack : w.maxWhite - level);
-    const std::int64_t c = w.contrast;
-    bool refuse;
+    std::int64_t distance = r.bright ? level - w.minBlack : w.maxWhite - level;
+    if (reverse && w.mode != 0) distance = r.bright ? level - s.level : s.level - level;
+    const std::int64_t contrast = w.contrast;
+    bool refused;
     if (w.mode == 0) {
       const std::int64_t mid = (static_cast<std::int64_t>(w.maxBlack) + w.minWhite) / 2;
-      refuse = c < 5 * dist && (removed.bright ? level > mid : level < mid);
+      refused = contrast < 5 * distance && (r.bright ? level > mid : level < mid);
     } else {
-      refuse = c < (w.mode == 1 ? 3 : 2) * dist;
+      refused = contrast < (w.mode == 1 ? 3 : 2) * distance;
     }
-    if (refuse) return false;
+    if (refused) return false;
   }
-  const int freed = v < n - 1 ? 2 : (v == n - 1 ? 1 : 0);
-  for (int k = v; k + freed < n; ++k) w.elements[real(k)] = w.elements[real(k + freed)];
-  for (int k = n - freed; k < n; ++k) {
-    if (!take(w.elements[real(k)])) return false;
+  // Close the gap the two leave and refill the freed slots from the line.
+  const int freed = static_cast<int>(inWindow(i)) + static_cast<int>(inWindow(beyond));
+  if (!reverse) {
+    for (int k = i; k + freed < n; ++k) w.elements[k] = w.elements[k + freed];
+    for (int k = n - freed; k < n; ++k) {
+      if (!fromLine(w.elements[k])) return false;
+    }
+  } else {
+    for (int k = i; k - freed >= 0; --k) w.elements[k] = w.elements[k - freed];
+    for (int k = freed - 1; k >= 0; --k) {
+      if (!fromLine(w.elements[k])) return false;
+    }
   }
-  const int p = !w.elements[real(0)].bright ? w.highLevel : w.lowLevel;
-  const bool ok = Magnitude(w, p, reverse);
-  const std::int32_t dist = removed.bright ? removed.level - w.minBlack : w.maxWhite - removed.level;
-  const std::int32_t weight = w.mode == 2 ? dist : ((dist >> 2) & 0xFF) * removed.Width();
-  (removed.bright ? w.deletedWhiteWeight : w.deletedBlackWeight) = weight;
+  const bool darkOuter = !w.elements[reverse ? n - 1 : 0].bright;
+  const bool ok = Magnitude(w, darkOuter ? w.highLevel : w.lowLevel, reverse);
+  const std::int32_t distance = r.bright ? r.level - w.minBlack : w.maxWhite - r.level;
+  (r.bright ? w.deletedWhiteWeight : w.deletedBlackWeight) =
+      w.mode == 2 ? distance : ((distance >> 2) & 0xFF) * (r.end - r.begin);
   return ok;
 }
 
-// DeleteNoise (and its single-step form) over the plain deletion: the weakest element of the
-// preferred colour removed while the next weakest stays within twice the removed one's weight.
+// DeleteNoise (once: ForceDeleteNoise): the weakest element of the preferred colour deleted, again
+// while the next weakest of that colour weighs at most twice the deleted one.
 bool DeleteNoise(Window& w, bool reverse, bool once) {
   for (;;) {
     const bool white = w.preferWhite;
-    int index;
-    if (white) {
-      w.deletedWhiteWeight = w.weakestWhiteWeight;
-      index = w.weakestWhiteIndex;
-    } else {
-      w.deletedBlackWeight = w.weakestBlackWeight;
-      index = w.weakestBlackIndex;
-    }
-    if (!Delete(w, index, false, reverse)) return false;
+    std::int32_t& deleted = white ? w.deletedWhiteWeight : w.deletedBlackWeight;
+    deleted = white ? w.weakestWhiteWeight : w.weakestBlackWeight;
+    if (!Delete(w, white ? w.weakestWhiteIndex : w.weakestBlackIndex, false, reverse)) return false;
     if (once) return true;
-    const bool again = white ? static_cast<std::int64_t>(w.weakestWhiteWeight) <= 2ll * w.deletedWhiteWeight
-                             : static_cast<std::int64_t>(w.weakestBlackWeight) <= 2ll * w.deletedBlackWeight;
-    if (!again) return true;
+    const std::int64_t weakest = white ? w.weakestWhiteWeight : w.weakestBlackWeight;
+    if (weakest > 2 * static_cast<std::int64_t>(deleted)) return true;
   }
 }
 
-// The narrowest element's width as first written: one plain pass.
+// CheckMargin (darkZone false) and CheckBlackMargin (true). The dark zone's test is the light
+// zone's with the colours exchanged and strict comparisons where the light one's are inclusive.
+bool Margin(const Window& w, unsigned length, bool after, bool innerLevels, unsigned skip, bool darkZone) {
+  const LineIterator& it = w.iterator;
+  const int d = after ? it.step : -it.step;
+  const ScanElement* e = it.current;
+  if (!after) {
+    while (InLine(it, e) && e->begin >= w.elements[0].begin) e += d;
+  }
+  if (!InLine(it, e)) return false;
+  auto zoneColour = [darkZone](const ScanElement& x) { return x.bright != darkZone; };
+  // a lies on the zone's side of b (lighter for a light zone, darker for a dark one).
+  auto zoneSide = [darkZone](std::int32_t a, std::int32_t b) { return darkZone ? a < b : a >= b; };
+  const std::int32_t threshold = darkZone ? (w.minBlack + (innerLevels ? w.minWhite : w.maxWhite)) / 2
+                                          : (w.maxWhite + (innerLevels ? w.maxBlack : w.minBlack)) / 2;
+  if (!zoneColour(*e)) {
+    do {
+      e += d;
+      if (!InLine(it, e)) return false;
+    } while (!(zoneColour(*e) && zoneSide(e->level, threshold)));
+  }
+  const std::int64_t reference = after ? e->begin : e->end;
+  const std::int32_t tolerance = innerLevels ? (w.minWhite - w.maxBlack) / 2 : (w.maxWhite - w.minBlack) / 4;
+  const std::int32_t toward = darkZone ? tolerance : -tolerance;  // from a zone level towards the other colour
+  std::int32_t limit = threshold;
+  for (unsigned intrusion = 0;; ++intrusion) {
+    // The next intrusion: an element of the other colour at or past the limit.
+    auto intrudes = [&](const ScanElement& x) {
+      return !zoneColour(x) && (darkZone ? x.level > limit : x.level <= limit);
+    };
+    do {
+      e += d;
+      if (!InLine(it, e)) return true;
+    } while (!intrudes(*e));
+    // The zone reaches to the intrusion's near edge.
+    if (intrusion == skip) {
+      const std::int64_t margin = after ? e->begin - reference : reference - e->end;
+      return margin >= static_cast<std::int64_t>(length);
+    }
+    // Passed over: on to the first zone element that stands a tolerance clear of the one before it.
+    const ScanElement* before = e;
+    for (e += d;; before = e, e += d) {
+      if (!InLine(it, e)) return true;
+      if (zoneColour(*e) && zoneSide(e->level, before->level - toward)) break;
+    }
+    limit = e->level + toward;
+  }
+}
+
+// GetMinWidth: 0xFFFFFFFF for an empty window.
 unsigned MinWidth(const Window& w) {
-  unsigned smallest = 0xFFFFFFFFu;
-  for (int i = 0; i < w.count; ++i) {
-    smallest = std::min(smallest, static_cast<unsigned>(w.elements[i].end - w.elements[i].begin));
-  }
-  return smallest;
+  std::uint64_t least = 0xFFFFFFFFu;
+  for (int i = 0; i < w.count; ++i) least = std::min<std::uint64_t>(least, static_cast<std::uint32_t>(w.elements[i].end - w.elements[i].begin));
+  return static_cast<unsigned>(least);
 }
 
-// The blur correction as first written: all elements narrowed to their weights, then every shared
-// edge placed by the two strengths, then the weights and levels set.
+// Correct: each element re-centred at the width its weight gives, the shared edges placed by the
+// two neighbours' strengths, then widths weighed again at full contrast.
 void Correct(Window& w) {
   const std::int32_t c = ((w.maxWhite - w.minBlack) >> 2) & 0xFF;
   if (c == 0) return;
   for (int i = 0; i < w.count; ++i) {
     PartialScanElement& e = w.elements[i];
-    const std::int32_t half = e.weight / c / 2;
-    const std::int32_t centre = (e.begin + e.end) / 2;
-    e.begin = centre - half;
-    e.end = centre + half;
+    const std::int32_t width = e.weight / c, centre = (e.begin + e.end) / 2;
+    e.begin = centre - width / 2;
+    e.end = centre + width / 2;
   }
-  auto strength = [&](const PartialScanElement& e) -> std::int64_t {
-    return e.bright ? (w.maxWhite - e.level) + 1 : (e.level - w.minBlack) + 1;
+  auto strength = [&w](const PartialScanElement& x) -> std::int64_t {
+    return (x.bright ? w.maxWhite - x.level : x.level - w.minBlack) + 1;
   };
-  for (int i = 0; i + 1 < w.count; ++i) {
-    PartialScanElement& a = w.elements[i];
-    PartialScanElement& b = w.elements[i + 1];
-    const std::int64_t ea = strength(a), eb = strength(b);
-    const std::int64_t sum = ea + eb;
-    const std::int32_t edge = sum != 0 ? static_cast<std::int32_t>((ea * a.end + eb * b.begin) / sum) : a.end;
-    a.end = edge;
-    b.begin = edge;
+  for (int i = 1; i < w.count; ++i) {
+    PartialScanElement &a = w.elements[i - 1], &b = w.elements[i];
+    const std::int64_t sa = strength(a), sb = strength(b);
+    const std::int32_t edge = sa + sb == 0 ? a.end : static_cast<std::int32_t>((sa * a.end + sb * b.begin) / (sa + sb));
+    a.end = b.begin = edge;
   }
   for (int i = 0; i < w.count; ++i) {
     PartialScanElement& e = w.elements[i];

@@ -14,9 +14,7 @@ class CommonBigInteger {
   void CalcMostSignificantBitNumber(unsigned& n) const;
   void CalcSignedMostSignificantBitNumber(unsigned& n) const;
   bool IsSmallerThan(const CommonBigInteger& other) const;
-  bool IsBiggerThan(const CommonBigInteger& other) const { return other.IsSmallerThan(*this); }
   bool IsSignedSmallerThan(const CommonBigInteger& other) const;
-  bool IsSignedBiggerThan(const CommonBigInteger& other) const { return other.IsSignedSmallerThan(*this); }
   bool IsEqualTo(const CommonBigInteger& other) const;
   bool IsNegative() const { return count != 0 && (words[count - 1] & 0x80000000u) != 0; }
 

@@ -131,9 +131,8 @@ class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public
   static bool SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, CommonLuminanceMap& map,
                          bool portable = false);
 
-  // The mesh builders; tests reach their switches and findings through these.
+  // The Model 2 mesh builder; tests reach its switches and findings through it.
   CalcModel2QRCodeMeshSubroutine& model2Mesh() { return model2Mesh_; }
-  const CalcModel1QRCodeMeshSubroutine& model1Mesh() const { return model1Mesh_; }
 
  private:
   bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);

@@ -37,9 +37,6 @@ class BitstreamConvert {
   static const char mixedCharSet[25];
   static const char punctuationCharSet[29];
 
-  // The converter's own identifier copy, with the marks of the MicroPDF417-only codewords.
-  const MicroPDFIdentifier& IdentifierCopy() const { return identifier_; }
-
  private:
   bool HasNext() const { return pos_ < count_; }
   unsigned short Peek(unsigned ahead = 0) const { return cw_[pos_ + ahead]; }

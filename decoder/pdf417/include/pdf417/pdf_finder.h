@@ -24,7 +24,7 @@ class SearchFinderSubroutine {
   SearchFinderSubroutine(ScanBuffer* buffers, const ScanSubroutine* scan) : buffers_(buffers), scan_(scan) {}
 
   // Searches the line and tracks every PDF417 candidate into the start/stop stack. MicroPDF417
-  // candidates are collected (see MicroCandidates) for the row-address tracking.
+  // candidates are collected for the row-address tracking.
   int Start(const GrayImage& image, const LineSegment& line, unsigned margin, bool pdfWanted, bool microWanted,
             bool notLineMode, bool positive, bool negative, bool lineMode, StartStopColumnDataStack& columns,
             MicroFinderColumnDataStack* microColumns = nullptr);
@@ -61,9 +61,7 @@ class SearchFinderSubroutine {
                                           FinderCandidate& out);
 
   const StackInterface<FinderCandidate>& PdfCandidates() const { return pdfStack_; }
-  const StackInterface<FinderCandidate>& MicroCandidates() const { return microStack_; }
   const PDFScanLineWithScanBuffer& ScannedLine(unsigned i) const { return lines_[i]; }
-  ColumnData::SortType LastSortType() const { return sortType_; }
   // Row address candidates the last search found on its line, before their confirmation.
   unsigned RawMicroCandidates() const { return rawMicro_; }
   // The edge threshold of a scanned line.

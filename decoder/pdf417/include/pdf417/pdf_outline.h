@@ -95,8 +95,6 @@ class CalcSymbolOutlineSubroutine {
                             const CommonCharacterStack* right, unsigned columns, unsigned ratio, bool& narrow,
                             DataStackArray& array) const;
 
-  RowIndicatorStack& LeftStack() const { return left_; }
-  RowIndicatorStack& RightStack() const { return right_; }
   const CalcDataRegionSubroutine& Regions() const { return region_; }
 
  private:

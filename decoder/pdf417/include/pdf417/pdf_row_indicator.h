@@ -91,8 +91,6 @@ class RowIndicatorPickSubroutine {
   // Appends picked elements to the output column and votes them.
   bool Register(const ColumnData& picked, RowIndicatorColumnData& out);
 
-  const PDFColumn& Located(bool rightSide) const { return rightSide ? rightColumn_ : leftColumn_; }
-
  private:
   // The pattern column and the row-indicator column inward of it; false when either is missing.
   bool Locate(const GrayImage& image, const Vector& codeVector, const StartStopColumnData& pattern, bool rightSide,

@@ -1,0 +1,243 @@
+// The 2- and 5-digit add-on: its reading on a line and across lines, when a main symbol must have
+// one, and its digits as sent.
+#include "linear/wpc.h"
+
+#include "wpc_digits.h"
+#include "wpc_kit.h"
+
+namespace DEC2DZarn {
+
+using wpc_kit::IsBar;
+using wpc_kit::Magnitude;
+using wpc_digits::DigitAt;
+using wpc_digits::LeadingDigit;
+using wpc_digits::PushDigit;
+
+namespace {
+
+// A window with its elements in the opposite order, so that a symbol lying backwards on the line
+// is recognised as printed.
+template <int N>
+PartialScanData<N> Mirrored(const PartialScanData<N>& w) {
+  PartialScanData<N> m = w;
+  for (int k = 0; k < w.count; ++k) m.elements[k] = w.elements[w.count - 1 - k];
+  return m;
+}
+
+// The add-on guard (bar, space, two-module bar) and first character of a window in printed order;
+// the value is the 11-bit pattern of both.
+bool AddonStart(const CommonPartialScanData& start, bool inverted, BarSymbolForWPC& c) {
+  if (start.count != 7 || !IsBar(start.elements[0], inverted)) return false;
+  const std::int64_t eb = (Magnitude(start.elements[0]) + Magnitude(start.elements[2])) / 3, es = Magnitude(start.elements[1]);
+  unsigned pattern = 0;
+  if (!WpcCharacter(start, 3, inverted, eb, es, c) ||
+      !WpcWholePattern(start, inverted, c.barModules + 3, 8 - c.barModules, pattern) || (pattern >> 7) != 4u ||
+      (pattern & 127u) != c.symbol.value || WPCDecoder::Lookup(c.symbol.value).digit == WPCDecoder::kNone) {
+    return false;
+  }
+  c.symbol.value = pattern;
+  return true;
+}
+
+// A separator (space, bar) and add-on character in printed order; the value is the 9-bit pattern.
+bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolForWPC& d) {
+  if (next.count != 6 || IsBar(next.elements[0], inverted)) return false;
+  // The separator's space and bar are one module each.
+  const std::int64_t es = Magnitude(next.elements[0]), eb = Magnitude(next.elements[1]);
+  unsigned pattern = 0;
+  if (!WpcCharacter(next, 2, inverted, eb, es, d) ||
+      !WpcWholePattern(next, inverted, d.barModules + 1, 8 - d.barModules, pattern) || (pattern >> 7) != 2u ||
+      (pattern & 127u) != d.symbol.value || WPCDecoder::Lookup(d.symbol.value).digit == WPCDecoder::kNone) {
+    return false;
+  }
+  d.symbol.value = pattern;
+  return true;
+}
+
+}  // namespace
+
+bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
+                           std::uint32_t moduleWidth, StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const {
+  if (moduleWidth == 0 || from.count == 0) return false;
+  const std::int64_t m = moduleWidth;
+  const unsigned before = bars.Count();
+  BarSymbol found[5];
+  unsigned n = 0;
+  auto keep = [&](BarSymbol symbol) {
+    // Read backwards, the value carries a marker bit in place of the guard's or separator's modules.
+    if (backwards) symbol.value = (symbol.value & 127u) + 256u;
+    found[n++] = symbol;
+  };
+  // The add-on guard (bar, space, two-module bar) and the first character, 7 to 12 modules off the
+  // main symbol: after its end guard, or before its start guard when the line met it backwards.
+  PartialScanData<7> line7;
+  bool set;
+  if (backwards) {
+    ScanLineIterator it = from.iterator;
+    it.current = it.first;
+    const int guardBegin = from.elements[0].begin;
+    set = line7.ReverceSet(it, inverted, guardBegin - static_cast<int>(5 * m), from.contrast,
+                           static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2)) &&
+          line7.elements[line7.count - 1].end >= guardBegin - static_cast<int>(14 * m);
+  } else {
+    const int guardEnd = from.elements[from.count - 1].end;
+    set = line7.Set(from.iterator, inverted, guardEnd + static_cast<int>(5 * m), from.contrast,
+                    static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2), static_cast<unsigned>(9 * m));
+  }
+  if (!set) return false;
+  BarSymbolForWPC c;
+  if (!AddonStart(backwards ? Mirrored(line7) : line7, inverted, c)) return false;
+  keep(c.symbol);
+  // Separator (space, bar) and character, up to five characters.
+  PartialScanData<6> line6, kept;  // a failed attempt overwrites line6; kept holds the last character read
+  const CommonPartialScanData* last = &line7;
+  BarSymbolForWPC previous = c;
+  for (unsigned k = 1; k < 5; ++k) {
+    const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+    const unsigned lo = static_cast<unsigned>(w * 15 / 14), hi = static_cast<unsigned>(w * 21 / 14);
+    if (backwards) {
+      set = line6.ReverceSetNextRunLengthData(*last, lo, hi);
+    } else {
+      set = line6.SetNextRunLengthData(*last, lo, hi);
+    }
+    BarSymbolForWPC d;
+    if (!set || !AddonCharacter(backwards ? Mirrored(line6) : line6, inverted, d)) {
+      // Two characters and no third: a two-digit add-on.
+      if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted)) break;
+      return false;
+    }
+    keep(d.symbol);
+    previous = d;
+    kept = line6;
+    last = &kept;
+  }
+  if (n == 5 && (!allow5 || !Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted))) return false;
+  for (unsigned k = 0; k < n; ++k) {
+    if (!bars.Push(found[k])) {
+      while (bars.Count() > before) bars.Pop();
+      return false;
+    }
+  }
+  if (n == 2 ? CheckAddon2(bars.first + before) : CheckAddon5(bars.first + before)) return true;
+  while (bars.Count() > before) bars.Pop();
+  return false;
+}
+
+bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIterator>& lines,
+                                               StackInterface<MultiLineBlockData>& blocks, bool inverted,
+                                               bool reversed, bool allow2, bool allow5) const {
+  const unsigned b = blocks.Count();
+  if (b != 6 && b != 8 && b != 12) return false;
+  unsigned digits = 0;  // 2 or 5 once a line saw the add-on end there
+  for (unsigned k = 0; k < 5; ++k) {
+    const MultiLineBlockData& previous = blocks.Top();
+    const MultiLineBlockData& reference = reversed ? *blocks.first : blocks.first[b - 1];
+    MultiLineBlockData* block = blocks.PushSlot();
+    if (block == nullptr) break;
+    block->Clear();
+    bool ended = false;
+    for (unsigned i = 0; i < lines.Count(); ++i) {
+      const std::int32_t line = static_cast<std::int32_t>(i);
+      unsigned known = 0;
+      if (!previous.GetPattern(line, known)) continue;
+      BarSymbolForWPC c;
+      bool ok = false;
+      PartialScanData<6> line6;
+      if (k == 0) {
+        // The guard lies past the main symbol's end guard (the UPC-E guard is wider) and its gap.
+        const std::int32_t rb = reference.GetBeginLineCoord(line), re = reference.GetEndLineCoord(line);
+        const std::int64_t w = re - rb;
+        if (w <= 0) continue;
+        const std::int64_t off = w * (b == 6 ? 15 : 12) / 14;
+        const unsigned lo = static_cast<unsigned>(44 * w / 35), hi = static_cast<unsigned>(66 * w / 35);
+        PartialScanData<7> line7;
+        if (reversed) {
+          ok = line7.ReverceSet(lines[i], inverted, static_cast<int>(rb - off), reference.GetContrast(line), lo, hi) &&
+               AddonStart(Mirrored(line7), inverted, c);
+        } else {
+          ok = line7.Set(lines[i], inverted, static_cast<int>(re + off), reference.GetContrast(line), lo, hi,
+                         0xFFFFFFFFu) &&
+               AddonStart(line7, inverted, c);
+        }
+      } else {
+        const std::int32_t pb = previous.GetBeginLineCoord(line), pe = previous.GetEndLineCoord(line);
+        const std::int64_t w = pe - pb, tolerance = previous.elementWidth;
+        if (w <= 0) continue;
+        const unsigned lo = static_cast<unsigned>(36 * w / 35), hi = static_cast<unsigned>(54 * w / 35);
+        if (reversed) {
+          ok = line6.ReverceSet(lines[i], !inverted, static_cast<int>(pb + tolerance), previous.GetContrast(line), lo,
+                                hi) &&
+               line6.elements[line6.count - 1].end + tolerance >= pb && AddonCharacter(Mirrored(line6), inverted, c);
+        } else {
+          ok = line6.Set(lines[i], !inverted, static_cast<int>(pe - tolerance), previous.GetContrast(line), lo, hi,
+                         static_cast<unsigned>(2 * tolerance)) &&
+               AddonCharacter(line6, inverted, c);
+        }
+        // Past the second and the fifth character a quiet zone ends the add-on.
+        if (ok && (k == 1 || k == 4) &&
+            (Margin(line6, line6.Width() * 7 / 9, !reversed, false, false, inverted) ||
+             Margin(line6, line6.Width(), !reversed, false, true, inverted))) {
+          ended = true;
+        }
+      }
+      if (!ok) continue;
+      if (reversed) c.symbol.value = (c.symbol.value & 127u) + 256u;
+      block->records.Push(BlockRecord{c.symbol, line});
+    }
+    if (!block->Adjust(&previous)) {
+      blocks.Pop();
+      break;
+    }
+    if (ended) digits = k + 1;
+  }
+  unsigned n = digits == 5 ? (allow5 ? 5 : 0) : digits == 2 && allow2 ? 2 : 0;
+  if (blocks.Count() < b + n) n = 0;
+  while (blocks.Count() > b + n) blocks.Pop();
+  return n != 0;
+}
+
+unsigned WPCDecoder::CheckForcedAddon(const StackInterface<BarSymbol>& bars, bool reversed) const {
+  const bool one = s_.enableForcedAddon1.Bool(), two = s_.enableForcedAddon2.Bool(), magazine = s_.magazineCode.Bool();
+  const WpcHeaderList h2 = s_.forcedAddon2Headers.Get<WpcHeaderList>();
+  const WpcHeaderList h5 = s_.forcedAddon5Headers.Get<WpcHeaderList>();
+  if (!one && !two && !magazine && h2.count == 0 && h5.count == 0) return 0;
+  const std::uint8_t lead = LeadingDigit(bars, reversed);
+  if (lead > 9) return 0;
+  const unsigned d1 = DigitAt(bars, reversed, 12, 11), d2 = DigitAt(bars, reversed, 12, 10);
+  if (d1 > 9 || d2 > 9) return 0;
+  const unsigned prefix = lead * 100u + d1 * 10u + d2;
+  static const struct {
+    unsigned prefix, bit, answer;
+  } kFixed[] = {{378, 1, 3},  {379, 2, 3},  {529, 4, 3},   {434, 8, 3},   {439, 16, 3},
+                {414, 32, 3}, {419, 64, 3}, {977, 128, 3}, {978, 256, 3}, {491, 512, 2}};
+  unsigned enabled = 1023;
+  if (!one) enabled &= ~7u;
+  if (!two) enabled &= ~504u;
+  if (!magazine) enabled &= ~512u;
+  for (const auto& f : kFixed) {
+    if (f.prefix == prefix && (enabled & f.bit) != 0) return f.answer;
+  }
+  const char text[3] = {static_cast<char>('0' + lead), static_cast<char>('0' + d1), static_cast<char>('0' + d2)};
+  auto matches = [&](const WpcHeaderList& list) {
+    const unsigned n = list.count < 10 ? list.count : 10;
+    for (unsigned i = 0; i < n; ++i) {
+      const WpcHeaderList::Text& t = list.texts[i];
+      if (t.count == 0 || t.count > 3) continue;
+      bool same = true;
+      for (unsigned k = 0; k < t.count; ++k) same = same && t.codes[k] == static_cast<unsigned char>(text[k]);
+      if (same) return true;
+    }
+    return false;
+  };
+  return (matches(h2) ? 1u : 0u) + (matches(h5) ? 2u : 0u);
+}
+
+bool WPCDecoder::WriteAddon(const BarSymbol* addon, unsigned n, StackInterface<char>& out) {
+  for (unsigned k = 0; k < n; ++k) {
+    const std::uint8_t d = Lookup(addon[k].value).digit;
+    if (d > 9 || !PushDigit(out, d)) return false;
+  }
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,112 @@
+// UPC-E: its reading from the right-hand guard, its digits as sent and its conversion to UPC-A.
+#include "linear/wpc.h"
+
+#include "wpc_digits.h"
+#include "wpc_kit.h"
+
+namespace DEC2DZarn {
+
+using wpc_kit::GuardModules;
+using wpc_digits::ExpandUpcE;
+using wpc_digits::PushDigit;
+using wpc_digits::UpcEDigits;
+using wpc_digits::UpcEParity;
+
+bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
+                                   bool inverted) const {
+  const std::int64_t q = QuietZone();
+  PartialScanData<10> start;
+  if (!start.SetLevels(line)) return false;
+  // When no deletion can pass, the first window is the only one: most fail its margin, which needs
+  // no noise weights.
+  const bool marginTested = start.DeletionRefused();
+  if (marginTested && !Margin(start, q * (start.Width() * 9 / 13) / 7, false, false, false, inverted)) return false;
+  start.SetWeights();
+  PartialScanData<10> kept;
+  BarSymbolForWPC first;
+  bool found = false, firstWindow = true;
+  do {
+    const std::int64_t width = start.Width();
+    const bool tested = firstWindow && marginTested;
+    firstWindow = false;
+    if (!tested && !Margin(start, q * (width * 9 / 13) / 7, false, false, false, inverted)) continue;
+    std::int64_t eb, es;
+    GuardModules(start, 0, 6, inverted, eb, es);
+    BarSymbolForWPC c;
+    if (!WpcCharacter(start, 6, inverted, eb, es, c)) continue;
+    unsigned pattern = 0;
+    if (!WpcWholePattern(start, inverted, c.barModules + 3, 10 - c.barModules, pattern)) continue;
+    if ((pattern >> 6) != 42u || (pattern & 127u) != c.symbol.value) continue;
+    if (!Margin(start, q * ((c.symbol.end - c.symbol.begin) * 9 / 7) / 7, false, true, false, inverted)) continue;
+    c.symbol.value = pattern;
+    first = c;
+    kept = start;
+    found = true;
+  } while (start.DeleteNoise());
+  if (!found || Lookup(first.symbol.value).digit == kNone) return false;
+  bars.Clear();
+  if (!bars.Push(first.symbol)) return false;
+  Tuning().Push(kept);
+
+  PartialScanData<8> pair;
+  BarSymbolForWPC previous = first;
+  bool afterGuard = true;
+  while (bars.Count() < 6) {
+    if (!NextCharacter(afterGuard ? static_cast<const CommonPartialScanData&>(kept) : pair, afterGuard, inverted, pair,
+                       previous, bars)) {
+      return false;
+    }
+    afterGuard = false;
+  }
+  PartialScanData<7> end;
+  if (!EndGuard(pair, previous, false, inverted, end)) return false;
+  const bool e1 = IsUpcE1(bars, true);
+  const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
+  const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
+  if ((a2 || a5) && ReadAddon(kept, true, inverted, previous.symbol.moduleWidth, bars, a2, a5)) return true;
+  return e1 ? s_.upcE1.Bool() : s_.upcE.Bool();
+}
+
+bool WPCDecoder::IsUpcE1(const StackInterface<BarSymbol>& bars, bool reversed) {
+  if (bars.Count() < 6) return false;
+  return Lookup(bars.first[reversed ? 5 : 0].value).parity == 0;
+}
+
+bool WPCDecoder::WriteWPC6(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& out,
+                           bool& e1) const {
+  std::uint8_t d[6];
+  unsigned pattern = 0;
+  if (!UpcEDigits(bars, reversed, d, pattern)) return false;
+  e1 = IsUpcE1(bars, reversed);
+  if (e1 && !s_.upcE1.Bool() && !s_.upcE1Addon2.Bool() && !s_.upcE1Addon5.Bool()) return false;
+  if (s_.upcETransmitLeadingDigit.Bool() && !PushDigit(out, e1 ? 1 : 0)) return false;
+  for (unsigned k = 0; k < 6; ++k) {
+    if (!PushDigit(out, d[k])) return false;
+  }
+  if (s_.upcETransmitCheckDigit.Bool()) {
+    unsigned system = 0, check = 0;
+    if (!UpcEParity(pattern, system, check) || !PushDigit(out, check)) return false;
+  }
+  return true;
+}
+
+bool WPCDecoder::UpcaConversion(const StackInterface<BarSymbol>& bars, bool reversed, StackInterface<char>& out,
+                                bool& e1) const {
+  std::uint8_t d[6];
+  unsigned pattern = 0;
+  if (!UpcEDigits(bars, reversed, d, pattern)) return false;
+  e1 = IsUpcE1(bars, reversed);
+  std::uint8_t x[11];
+  x[0] = e1 ? 1 : 0;
+  ExpandUpcE(d, x + 1);
+  if (s_.upcATransmitLeadingDigit.Bool() && !PushDigit(out, 0)) return false;
+  unsigned sum = 0;
+  for (unsigned k = 0; k < 11; ++k) {
+    if (!PushDigit(out, x[k])) return false;
+    sum += (k % 2 == 0) ? 3u * x[k] : x[k];
+  }
+  if (s_.upcATransmitCheckDigit.Bool() && !PushDigit(out, (10 - sum % 10) % 10)) return false;
+  return true;
+}
+
+}  // namespace DEC2DZarn
