@@ -15,6 +15,7 @@
 #include "ocr/font_tables.h"
 #include "search_fixture.h"
 #include "settings/settings.h"
+#include "support/alloc_counter.h"
 #include "support/set_command.h"
 
 namespace DEC2DZarn {
@@ -262,9 +263,15 @@ TEST(EdgeTracerStringSearcherTest, ReadsThroughTheCodeSearch) {
   testkit::TextScene scene = Text(kText, 2, 26);
   ASSERT_TRUE(scene.ok);
   std::vector<std::pair<unsigned, std::string>> read;
+  read.reserve(8);
   DEC2D_ImplementFormatter(h, &read, 0, 0, Capture);
   DEC2D_OnTriggerDown(h);
-  DEC2D_Main(h, 640, 480, 640, scene.frame.pixels.data(), nullptr);
+  {
+    // The search and its reading allocate nothing (the capture's text aside, made in the callback).
+    testkit::AllocationCounter counter;
+    DEC2D_Main(h, 640, 480, 640, scene.frame.pixels.data(), nullptr);
+    EXPECT_LE(counter.Count(), read.size());
+  }
   ASSERT_FALSE(read.empty());
   EXPECT_EQ(read[0].first, 60u);
   EXPECT_EQ(read[0].second, kText);

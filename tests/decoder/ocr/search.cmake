@@ -11,7 +11,7 @@ endif()
 if(TARGET testkit_text AND TARGET decoder_ocr_fonts AND TARGET decoder_property_fill)
   readerd_test(ocr_edge_tracer_string_searcher_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/edge_tracer_string_searcher_test.cpp
-    LIBS decoder_ocr_search decoder_ocr_fonts decoder_handle decoder_property_fill commands testkit_text HOST_ONLY)
+    LIBS decoder_ocr_search decoder_ocr_fonts decoder_handle decoder_property_fill commands testkit_text testkit_alloc HOST_ONLY)
   target_compile_definitions(ocr_edge_tracer_string_searcher_test PRIVATE
     OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
