@@ -12,6 +12,7 @@ namespace {
 constexpr std::int32_t kMinInt = -2147483647 - 1;
 constexpr std::int32_t kMaxInt = 2147483647;
 constexpr int kUnknownCorrelation = 39321;  // 0.6
+constexpr int kMaxPieces = 8;               // regions in one composite
 
 using Cell = StringSearcherRecords::CharacterAndRegionAndRange;
 
@@ -207,6 +208,10 @@ bool CharacterReading::ReadCharacters(const GrayImage& image, int seedPos, bool 
       }
       const std::int64_t width = static_cast<std::int64_t>(cell.along.last) - cell.along.first;
       const std::int64_t height = static_cast<std::int64_t>(cell.across.last) - cell.across.first;
+      // A character is broken into a few pieces at most, and none is wider than the width limit of
+      // the search height: composites beyond either end. Small marks are not held to their own
+      // height, so without this every run of fragments would be read to the end of the line.
+      if (t - s >= kMaxPieces || (t != s && width * 100 > static_cast<std::int64_t>(h) * slot.maxWidth)) break;
       bool smallMark = false;
       if (CharacterRegions::JudgeRange(slot.minChar, h, cell.along, cell.across)) {
         if (t != s && width * 100 > height * slot.maxWidth) break;
