@@ -1,0 +1,29 @@
+// The checks an OCR G2 edge-tracer reading must pass and the label made from it: accepted length
+// and templates, the bar-code test that turns away rows of bars read as 1, I and l, the label with
+// the slot's symbology (59 + slot), and the delivery-slip number with its modulus-7 check digit.
+#pragma once
+
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "ocr/character_reading.h"
+#include "ocr/string_search_records.h"
+
+namespace DEC2DZarn {
+
+class ResultChecks : public StringSearcherRecords {
+ public:
+  using Reading = StackInterface<CharacterAndRegionAndRange>;
+
+  // Nonzero when the reading is acceptable: length, then the first matching template when the
+  // format list is on.
+  static int CheckResult(const CharacterReading::LengthChecker& length, bool enableFormatList,
+                         const CharacterReading::CharacterLists& formats, const Reading& reading);
+  static bool CheckCharacterWidth(const Reading& reading);
+  static bool CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading);
+  // The label of a checked reading: identifier 59 + slot, the characters as data, corners and
+  // quality cleared. checked: CheckResult's value; 0 writes nothing.
+  static int MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label);
+  static bool ExtractDeliverySlipsFormat(StackInterface<char>& data);
+};
+
+}  // namespace DEC2DZarn

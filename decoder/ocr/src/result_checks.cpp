@@ -1,0 +1,160 @@
+#include "ocr/result_checks.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+using Cell = StringSearcherRecords::CharacterAndRegionAndRange;
+
+std::int64_t WidthOf(const Cell& c) { return static_cast<std::int64_t>(c.along.last) - c.along.first; }
+std::int64_t HeightOf(const Cell& c) { return static_cast<std::int64_t>(c.across.last) - c.across.first; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int ResultChecks::CheckResult(const CharacterReading::LengthChecker& length, bool enableFormatList,
+                              const CharacterReading::CharacterLists& formats, const Reading& reading) {
+  if (reading.IsEmpty()) return 0;
+  const unsigned n = reading.Count() & 0xFFFFu;
+  if (!length.Accepts(n)) return 0;
+  if (!enableFormatList) return 1;
+  return CharacterReading::CheckFormat(formats, reading);
+}
+
+bool ResultChecks::CheckCharacterWidth(const Reading& reading) {
+  struct Spread {
+    char c;
+    int numerator, denominator;  // refused when denominator * largest > numerator * smallest
+    unsigned count;
+    std::int64_t smallest, largest;
+  };
+  Spread spreads[4] = {{'1', 2, 1, 0, 0, 0}, {'I', 5, 2, 0, 0, 0}, {'M', 3, 2, 0, 0, 0}, {'W', 3, 2, 0, 0, 0}};
+  for (unsigned i = 0; i < reading.Count(); ++i) {
+    for (Spread& s : spreads) {
+      if (reading[i].character != s.c) continue;
+      const std::int64_t w = WidthOf(reading[i]);
+      if (s.count == 0 || w < s.smallest) s.smallest = w;
+      if (s.count == 0 || w > s.largest) s.largest = w;
+      ++s.count;
+    }
+  }
+  for (const Spread& s : spreads) {
+    if (s.count >= 2 && s.denominator * s.largest > s.numerator * s.smallest) return false;
+  }
+  return true;
+}
+
+bool ResultChecks::CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading) {
+  if (!CheckCharacterWidth(reading)) return true;
+  const int n = static_cast<int>(reading.Count());
+  if (n < 2) return false;
+  std::int64_t maxH = 0;
+  for (int k = 1; k < n; ++k) maxH = HeightOf(reading[static_cast<unsigned>(k)]) > maxH ? HeightOf(reading[static_cast<unsigned>(k)]) : maxH;
+  if (maxH == 0) return false;
+  auto barLike = [&](int k) {
+    const Cell& c = reading[static_cast<unsigned>(k)];
+    const std::int64_t w = WidthOf(c), h = HeightOf(c);
+    return 2 * w < h && (3 * h > 2 * maxH || 10 * w < h);
+  };
+  auto pair = [&](int k) {
+    if (!barLike(k) || !barLike(k + 1)) return false;
+    const Cell& a = reading[static_cast<unsigned>(k)];
+    const Cell& b = reading[static_cast<unsigned>(k + 1)];
+    const std::int64_t gap = static_cast<std::int64_t>(b.along.first) - a.along.last;
+    const std::int64_t wider = WidthOf(a) > WidthOf(b) ? WidthOf(a) : WidthOf(b);
+    return gap < 2 * wider;
+  };
+  int i = -1;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (pair(k)) {
+      i = k;
+      break;
+    }
+  }
+  if (i < 0) return false;
+  int e = -1;
+  for (int k = n - 2; k > i; --k) {
+    if (pair(k)) {
+      e = k + 1;
+      break;
+    }
+  }
+  if (e < 0) return false;
+  std::int64_t previousHeight = 0;
+  bool previousThin = false;
+  std::uint32_t sumW = 0;
+  for (int k = i; k <= e; ++k) {
+    const Cell& c = reading[static_cast<unsigned>(k)];
+    const std::int64_t w = WidthOf(c), h = HeightOf(c);
+    const bool thin = 24 * w < maxH;
+    if ((thin && 19 * h < 20 * previousHeight) || (previousThin && 19 * previousHeight < 20 * h)) return true;
+    sumW += static_cast<std::uint32_t>(w);
+    previousHeight = h;
+    previousThin = thin;
+  }
+  const Cell& first = reading[static_cast<unsigned>(i)];
+  const Cell& last = reading[static_cast<unsigned>(e)];
+  // Twice the run's length from the near edge of the first bar to the far edge of the last.
+  const std::int64_t span =
+      vertical ? (static_cast<std::int64_t>(last.region.corner[1].y) + last.region.corner[2].y) -
+                     (static_cast<std::int64_t>(first.region.corner[0].y) + first.region.corner[3].y)
+               : (static_cast<std::int64_t>(last.region.corner[1].x) + last.region.corner[2].x) -
+                     (static_cast<std::int64_t>(first.region.corner[0].x) + first.region.corner[3].x);
+  if (!fromOtherPolarity) {
+    if (span < 0) return false;
+    const std::uint64_t half = static_cast<std::uint64_t>(span >> 1);
+    if (5 * half > 11ull * sumW) return false;  // the bars cover less than about 45 % of the run
+  }
+  const std::uint32_t mean = sumW / static_cast<std::uint32_t>(e - i + 1);
+  return 40ull * mean < 9ull * static_cast<std::uint64_t>(maxH);
+}
+
+int ResultChecks::MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label) {
+  if (checked == 0) return 0;
+  const int s = slot >= 1 && slot <= 7 ? slot : 7;
+  label.SetIdentifier(OCRG2Identifier(static_cast<tagSymbology>(SYMBOLOGY_SHUNO_DAIKO + s), 0));
+  label.dataStack.Clear();
+  label.region = Region{};
+  label.structuredAppend = tagStructuredAppend{0, 0, 0, 0};
+  label.tuningResult.valid = false;
+  label.moduleCount = 0;
+  label.reserved = 0;
+  label.negative = false;
+  for (unsigned i = 0; i < reading.Count(); ++i) {
+    if (!label.Append(reading[i].character)) return 0;
+  }
+  return checked;
+}
+
+bool ResultChecks::ExtractDeliverySlipsFormat(StackInterface<char>& data) {
+  const int L = static_cast<int>(data.Count());
+  if (L - 1 <= 10) return false;
+  int c = L - 1;
+  while (c > 10 && !IsDigit(data[static_cast<unsigned>(c)])) --c;
+  if (c <= 10 || !IsDigit(data[static_cast<unsigned>(c)])) return false;
+  int f = 0;
+  while (f < c && !IsDigit(data[static_cast<unsigned>(f)])) ++f;
+  if (!(f + 11 <= c && f < c)) return false;
+  std::uint64_t number = 0;
+  int digits = 0;
+  bool afterSeparator = false;
+  for (int k = f; k < c; ++k) {
+    const char ch = data[static_cast<unsigned>(k)];
+    if (IsDigit(ch)) {
+      number = number * 10 + static_cast<unsigned>(ch - '0');
+      if (++digits > 12) return false;
+      afterSeparator = false;
+    } else {
+      if (afterSeparator) return false;  // two separators in a row
+      afterSeparator = true;
+    }
+  }
+  if (digits < 9 || number % 7 != static_cast<unsigned>(data[static_cast<unsigned>(c)] - '0')) return false;
+  // From the first digit of the number to the check digit.
+  const unsigned kept = static_cast<unsigned>(c - f + 1);
+  for (unsigned k = 0; k < kept; ++k) data[k] = data[static_cast<unsigned>(f) + k];
+  while (data.Count() > kept) data.Pop();
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,166 @@
+#include "ocr/result_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace DEC2DZarn {
+namespace {
+
+using Cell = ResultChecks::CharacterAndRegionAndRange;
+using Reading = ResultChecks::Reading;
+
+struct Bar {
+  char c;
+  int first, last;  // along, pixels
+  int height;       // pixels, centred on the line
+};
+
+// Cells of horizontal text from along and height in pixels (stored in 1/256 pixel).
+Reading Cells(Cell* storage, const std::vector<Bar>& bars) {
+  auto s = Reading::Over(storage, 32);
+  for (const Bar& b : bars) {
+    Cell c{};
+    c.character = b.c;
+    c.correlation = 50000;
+    c.along = ResultChecks::Range{b.first * 256, b.last * 256};
+    c.across = ResultChecks::Range{-b.height * 128, b.height * 128};
+    c.region = Region{{{b.first * 256, -b.height * 128}, {b.last * 256, -b.height * 128}, {b.last * 256, b.height * 128},
+                       {b.first * 256, b.height * 128}}};
+    s.Push(c);
+  }
+  return s;
+}
+
+std::unique_ptr<CharacterReading::CharacterLists> Formats(const std::vector<std::string>& entries) {
+  auto l = std::make_unique<CharacterReading::CharacterLists>();
+  std::memset(l.get(), 0, sizeof(CharacterReading::CharacterLists));
+  for (const std::string& e : entries) {
+    auto& t = l->elements[l->count++];
+    for (unsigned char c : e) t.codes[t.count++] = c;
+  }
+  return l;
+}
+
+std::string DataOf(const StackInterface<char>& d) { return std::string(d.first, d.Count()); }
+
+TEST(ResultChecksTest, LengthAndTemplates) {
+  Cell storage[32];
+  const auto none = Formats({});
+  const auto dates = Formats({"00-00", "AA0"});
+  const CharacterReading::LengthChecker any{0, {}, 1, 65535};
+  const CharacterReading::LengthChecker nothing{0, {}, 0, 0};
+  const CharacterReading::LengthChecker three{1, {3}, 0, 0};
+  auto abc = Cells(storage, {{'A', 0, 8, 20}, {'B', 10, 18, 20}, {'7', 20, 28, 20}});
+  EXPECT_EQ(ResultChecks::CheckResult(any, false, *none, abc), 1);
+  EXPECT_EQ(ResultChecks::CheckResult(nothing, false, *none, abc), 0);
+  EXPECT_EQ(ResultChecks::CheckResult(three, false, *none, abc), 1);
+  EXPECT_EQ(ResultChecks::CheckResult(any, true, *none, abc), 0);  // an empty list matches nothing
+  EXPECT_EQ(ResultChecks::CheckResult(any, true, *dates, abc), 1);
+  auto empty = Reading::Over(storage, 32);
+  EXPECT_EQ(ResultChecks::CheckResult(any, false, *none, empty), 0);
+  EXPECT_EQ(ResultChecks::CheckResult(CharacterReading::LengthChecker{0, {}, 0, 10}, false, *none, empty), 0);
+}
+
+// Slot 1 makes symbology 60 with code ID 'z' and "]X0"; slot 7 (and any number beyond) 66.
+TEST(ResultChecksTest, LabelsCarryTheSlotSymbology) {
+  Cell storage[32];
+  auto text = Cells(storage, {{'A', 0, 8, 20}, {' ', 8, 12, 20}, {'7', 12, 20, 20}});
+  for (int slot : {1, 4, 7, 9}) {
+    DecodedLabel label;
+    label.Append("old", 3);
+    label.region.corner[0] = Point{5, 5};
+    label.tuningResult.valid = true;
+    ASSERT_EQ(ResultChecks::MakeDecodedLabel(slot, 1, text, label), 1);
+    EXPECT_EQ(label.identifier.symbology, static_cast<tagSymbology>(59 + (slot <= 7 ? slot : 7)));
+    EXPECT_EQ(label.identifier.modifier, 0u);
+    EXPECT_EQ(label.identifier.GetZarnIdentifier(), 'z');
+    char aim[8] = {};
+    ASSERT_EQ(label.identifier.GetAIMIdentifier(aim, sizeof aim), 1);
+    EXPECT_STREQ(aim, "]X0");
+    EXPECT_EQ(DataOf(label.dataStack), "A 7");
+    EXPECT_EQ(label.region.corner[0], (Point{0, 0}));
+    EXPECT_FALSE(label.tuningResult.valid);
+  }
+  DecodedLabel untouched;
+  untouched.Append("old", 3);
+  EXPECT_EQ(ResultChecks::MakeDecodedLabel(1, 0, text, untouched), 0);
+  EXPECT_EQ(DataOf(untouched.dataStack), "old");
+}
+
+// Rows of thin strokes read as 1, I or l are bars; real text is not.
+TEST(ResultChecksTest, BarCodeTest) {
+  Cell storage[32];
+  struct Case {
+    const char* name;
+    std::vector<Bar> bars;
+    bool fromOther;
+    bool bars_;
+  };
+  const Case cases[] = {
+      // Four strokes of equal height, each narrower than a 24th of it, closer than twice their width.
+      {"thin ones", {{'1', 0, 1, 30}, {'1', 2, 3, 30}, {'1', 4, 5, 30}, {'1', 6, 7, 30}}, false, true},
+      // '1's more than twice as wide as each other.
+      {"uneven ones", {{'1', 0, 2, 30}, {'A', 10, 25, 30}, {'1', 30, 35, 30}}, false, true},
+      {"text", {{'A', 0, 15, 30}, {'B', 20, 35, 30}, {'1', 40, 50, 30}, {'C', 55, 70, 30}}, false, false},
+      // Strokes apart: the run is mostly paper (not asked of the opposite polarity).
+      {"spread", {{'I', 0, 4, 30}, {'I', 11, 15, 30}, {'I', 22, 26, 30}, {'I', 33, 37, 30}}, false, false},
+      {"spread, other polarity", {{'I', 0, 4, 30}, {'I', 11, 15, 30}, {'I', 22, 26, 30}, {'I', 33, 37, 30}}, true, true},
+      {"two", {{'1', 0, 1, 30}, {'1', 2, 3, 30}}, false, false},
+      // Close bars of 5 pixels: wider than 9/40 of the height only above 22 pixels.
+      {"close", {{'I', 0, 5, 30}, {'I', 6, 11, 30}, {'I', 12, 17, 30}, {'I', 18, 23, 30}}, false, true},
+      {"wide close", {{'I', 0, 7, 30}, {'I', 8, 15, 30}, {'I', 16, 23, 30}, {'I', 24, 31, 30}}, false, false},
+  };
+  for (const Case& c : cases) {
+    auto r = Cells(storage, c.bars);
+    EXPECT_EQ(ResultChecks::CheckIsBarCode(false, c.fromOther, r), c.bars_) << c.name;
+  }
+  auto uneven = Cells(storage, {{'I', 0, 2, 30}, {'I', 10, 16, 30}});
+  EXPECT_FALSE(ResultChecks::CheckCharacterWidth(uneven));
+  auto even = Cells(storage, {{'I', 0, 2, 30}, {'I', 10, 15, 30}, {'M', 20, 30, 30}, {'M', 40, 55, 30}});
+  EXPECT_TRUE(ResultChecks::CheckCharacterWidth(even));
+  auto wide = Cells(storage, {{'W', 0, 10, 30}, {'W', 20, 36, 30}});
+  EXPECT_FALSE(ResultChecks::CheckCharacterWidth(wide));
+}
+
+// 7DR: the number before the check digit modulo 7; 12345678901 mod 7 = 3.
+TEST(ResultChecksTest, DeliverySlipNumbers) {
+  struct Case {
+    std::string data;
+    bool ok;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"12345678901-3", true, "12345678901-3"},
+      {"No.1234-5678-901-3*", true, "1234-5678-901-3"},
+      {"123456789013", true, "123456789013"},
+      {"12345678901-2", false, ""},
+      {"123456780-1xxxxx", false, ""},   // 8 digits and a check digit (12 characters with the tail)
+      {"1234567890123-4", false, ""},    // 13 digits
+      {"1234--5678901-3", false, ""},    // two separators in a row
+      {"12345678901", false, ""},        // 11 characters
+      {"ABCDEFGHIJK1", false, ""},
+  };
+  for (const Case& c : cases) {
+    char storage[64];
+    auto d = StackInterface<char>::Over(storage, 64);
+    for (char ch : c.data) d.Push(ch);
+    EXPECT_EQ(ResultChecks::ExtractDeliverySlipsFormat(d), c.ok) << c.data;
+    EXPECT_EQ(DataOf(d), c.ok ? c.kept : c.data) << c.data;
+  }
+  // 13 digits fail even with a matching remainder.
+  const std::string thirteen = "1234567890123";
+  char storage[64];
+  auto d = StackInterface<char>::Over(storage, 64);
+  for (char ch : thirteen) d.Push(ch);
+  unsigned long long n = 1234567890123ull;
+  d.Push('-');
+  d.Push(static_cast<char>('0' + n % 7));
+  EXPECT_FALSE(ResultChecks::ExtractDeliverySlipsFormat(d));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn

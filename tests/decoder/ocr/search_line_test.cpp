@@ -1,0 +1,184 @@
+#include "ocr/search_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "search_fixture.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using searchtest::ImageOf;
+using searchtest::SeedOn;
+using searchtest::Text;
+using searchtest::Work;
+
+// The tracer moves by pattern, written out as the reader's contour rules give them: after a move
+// down, left, up, right, and fresh in either sense ('x': the tracer ends).
+TEST(SearchLineTest, MovesByPatternAndDirection) {
+  const char* rows[16] = {"------", "RDRRRD", "DDLDDL", "RLRRRL", "RUUUUR", "DUUUUD", "RULDxx", "LUUUUL",
+                          "LLLULU", "LDRUxx", "DDUDDU", "RURRRU", "LLLRLR", "LLLDLD", "DDRDDR", "------"};
+  for (unsigned pattern = 0; pattern < 16; ++pattern) {
+    for (unsigned d = 0; d < 6; ++d) {
+      const char c = rows[pattern][d];
+      const int expected = c == 'D'   ? SearchLine::kDown
+                           : c == 'L' ? SearchLine::kLeft
+                           : c == 'U' ? SearchLine::kUp
+                           : c == 'R' ? SearchLine::kRight
+                           : c == 'x' ? SearchLine::kEnd
+                                      : SearchLine::kNone;
+      EXPECT_EQ(SearchLine::NextMove(pattern, d), expected) << pattern << " " << d;
+    }
+  }
+  EXPECT_EQ(SearchLine::NextMove(16, 0), SearchLine::kNone);
+  EXPECT_EQ(SearchLine::NextMove(3, 6), SearchLine::kNone);
+}
+
+double AngleOf(const Line& l) { return std::atan2(-static_cast<double>(l.a), static_cast<double>(l.b)) * 180 / M_PI; }
+
+// The line through the middle of rendered text: its slant within half a degree and the height of
+// the capitals within a tenth, at the angles the search accepts.
+TEST(SearchLineTest, FitsTheLineThroughRenderedText) {
+  const SearchLine::Reach reach{150, 100, 100, false};
+  for (double angle : {0.0, 3.0, -5.0}) {
+    for (double height : {20.0, 30.0}) {
+      testkit::TextScene s = Text("HE2024TAX81", angle, height);
+      ASSERT_TRUE(s.ok) << s.error;
+      Work w;
+      EdgeTracer seed;
+      ASSERT_TRUE(SeedOn(s, 3, seed));
+      GrayImage image = ImageOf(s.frame);
+      w.line->Begin(seed, w.active);
+      SearchLine::Result r{};
+      ASSERT_TRUE(w.line->Search(image, false, seed, reach, w.active, r)) << angle;
+      double measured = AngleOf(r.line);
+      if (measured > 90) measured -= 180;
+      if (measured < -90) measured += 180;
+      EXPECT_NEAR(measured, angle, 0.5) << angle << " " << height;
+      EXPECT_NEAR(r.height / 256.0, height, height / 10) << angle << " " << height;
+      // The line runs through the middle of the seed's character.
+      const auto& box = s.corners[3];
+      const double cx = (box[0].x + box[1].x + box[2].x + box[3].x) / 4, cy = (box[0].y + box[1].y + box[2].y + box[3].y) / 4;
+      const double v = (static_cast<double>(r.line.a) * cx * 256 + static_cast<double>(r.line.b) * cy * 256 + r.line.c) /
+                       std::hypot(r.line.a, r.line.b) / 256;
+      EXPECT_LT(std::fabs(v), height / 5) << angle << " " << height;
+      // The extent covers the whole text and nothing far beyond it.
+      EXPECT_LE(r.extent.first, s.corners.front()[0].x + height / 10);
+      EXPECT_GE(r.extent.last, s.corners.back()[1].x - height / 10);
+      EXPECT_GT(r.extent.first, s.corners.front()[0].x - height);
+      EXPECT_LT(r.extent.last, s.corners.back()[1].x + height);
+    }
+  }
+}
+
+TEST(SearchLineTest, RefusesSeedsWithoutTextOrTooNearTheStart) {
+  const SearchLine::Reach reach{150, 100, 100, false};
+  testkit::TextScene s = Text("HE2024", 0, 24, 60, 240);
+  ASSERT_TRUE(s.ok) << s.error;
+  GrayImage image = ImageOf(s.frame);
+  Work w;
+  SearchLine::Result r{};
+  // A seed in the blank paper: no ink, no line.
+  EdgeTracer blank;
+  blank.Place(image, 400, 100, 1, ThresholdCalculator::kNoiseReduction);
+  w.line->Begin(blank, w.active);
+  EXPECT_FALSE(w.line->Search(image, false, blank, reach, w.active, r));
+  // A seed at x 8 (or y 8 for vertical text) is refused before any walk.
+  EdgeTracer near;
+  near.Place(image, 8, 240, 1, ThresholdCalculator::kNoiseReduction);
+  w.line->Begin(near, w.active);
+  EXPECT_FALSE(w.line->Search(image, false, near, reach, w.active, r));
+  near.Place(image, 200, 8, 1, ThresholdCalculator::kNoiseReduction);
+  w.line->Begin(near, w.active);
+  EXPECT_FALSE(w.line->Search(image, true, near, reach, w.active, r));
+  // Text at the left margin: the range stops at 9.
+  testkit::TextScene edge = Text("HE2024", 0, 24, 74, 240);
+  ASSERT_TRUE(edge.ok);
+  EdgeTracer seed;
+  ASSERT_TRUE(SeedOn(edge, 0, seed));
+  GrayImage edgeImage = ImageOf(edge.frame);
+  w.line->Begin(seed, w.active);
+  ASSERT_TRUE(w.line->Search(edgeImage, false, seed, reach, w.active, r));
+  EXPECT_GE(r.range.first, 9);
+  for (unsigned i = 0; i < w.tables.edgePoints.Count(); ++i) {
+    EXPECT_GE(w.tables.edgePoints[i].point.x, 9 * 256);
+  }
+}
+
+// Frames beyond the bitmaps are refused; every point stays inside the frame's margin.
+TEST(SearchLineTest, StaysInsideTheMapsAndTheMargin) {
+  testkit::TextScene s = Text("HE2024TAX", 0, 24, 320, 14);
+  ASSERT_TRUE(s.ok);
+  GrayImage image = ImageOf(s.frame);
+  Work w;
+  const SearchLine::Reach reach{150, 100, 100, true};
+  EdgeTracer seed;
+  ASSERT_TRUE(SeedOn(s, 2, seed));
+  w.line->Begin(seed, w.active);
+  SearchLine::Result r{};
+  w.line->Search(image, false, seed, reach, w.active, r);
+  for (unsigned i = 0; i < w.tables.edgePoints.Count(); ++i) {
+    const Point& p = w.tables.edgePoints[i].point;
+    EXPECT_GE(p.y, 9 * 256);
+    EXPECT_LE(p.y, (static_cast<int>(image.height) - 9) * 256);
+  }
+  GrayImage big = image;
+  big.width = 800;
+  big.stride = 800;
+  EXPECT_FALSE(SearchLine::Covers(big));
+  big.width = 640;
+  big.height = 481;
+  EXPECT_FALSE(SearchLine::Covers(big));
+}
+
+// A long rule (an underline) met by a tracer of the wide phase: the walk crosses the whole range
+// and ends, and none of its points stay; the same walk in the narrow phase pauses at the range's
+// end and keeps them.
+TEST(SearchLineTest, DropsTheWidePhasePointsOfAnUnderline) {
+  testkit::Frame frame = testkit::Blank(820, 320, 120);
+  for (int y = 60; y < 63; ++y)
+    for (int x = 40; x < 280; ++x) frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = 120;
+  GrayImage image = ImageOf(frame);
+  for (bool narrow : {false, true}) {
+    Work w;
+    w.line->Reset();
+    EdgeTracer at;
+    at.Place(image, 39, 60, 1, ThresholdCalculator::kNoiseReduction);
+    ASSERT_NE(at.pattern, 0);
+    ASSERT_NE(at.pattern, 15);
+    SearchLine::EdgeTracerAndDirection t{at, 4, 1, 7, 0, false};
+    SearchLine::Range extent{30, 100};
+    const SearchLine::Range range{30, 120};
+    const int kept = w.line->MoveUntilRange(image, false, range, 1, 24 * 256, t, narrow, extent);
+    if (narrow) {
+      EXPECT_EQ(kept, 1);
+      EXPECT_EQ(t.state, 0);  // paused beyond the high end
+      EXPECT_GT(w.tables.edgePoints.Count(), 60u);
+    } else {
+      EXPECT_EQ(kept, 0);
+      EXPECT_EQ(w.tables.edgePoints.Count(), 0u);
+      EXPECT_EQ(w.tables.ink[60].first, SearchLine::Range::Empty().first);
+    }
+  }
+}
+
+TEST(SearchLineTest, RemoveIdKeepsTheOrderOfTheRest) {
+  SearchLine::PointAndEdgePatternAndCoord storage[8]{};
+  auto points = StackInterface<SearchLine::PointAndEdgePatternAndCoord>::Over(storage, 8);
+  const std::uint32_t ids[] = {1, 2, 1, 3, 2, 1};
+  for (unsigned i = 0; i < 6; ++i) {
+    SearchLine::PointAndEdgePatternAndCoord p{};
+    p.id = ids[i];
+    p.along = static_cast<int>(i);
+    points.Push(p);
+  }
+  SearchLine::RemoveId(1, 1, points);
+  ASSERT_EQ(points.Count(), 4u);
+  const int along[] = {0, 1, 3, 4};
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(points[i].along, along[i]);
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
