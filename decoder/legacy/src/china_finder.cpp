@@ -236,6 +236,20 @@ int CHINA_check_corner_angles(const POINT_st corners[4]) {
   return 0;
 }
 
+namespace {
+
+// Whether a 1/32-pixel point lies within half a module (and a pixel) of the line a-b (pixels).
+bool NearSide(const POINT_st& e, const POINT_st& a, const POINT_st& b) {
+  const long long ux = b.x - a.x, uy = b.y - a.y, len2 = ux * ux + uy * uy;
+  if (len2 == 0) return true;
+  const long long px = e.x - 32LL * a.x, py = e.y - 32LL * a.y;
+  const long long cross = px * uy - py * ux;  // 32 * pixel distance * |ab|
+  const long long limit = 32 * (int_sqrt33(static_cast<int>(len2)) / 14 + 1);
+  return cross * cross <= limit * limit * len2;
+}
+
+}  // namespace
+
 int CHINA_refine_side(const POINT_st* corner_a, const POINT_st* corner_b, const POINT_st* across, POINT_st* out_end,
                       CHINA_FINDER_INFO_st* slot, int side) {
   CHINA_RUNLENGTH_st& line = CHINA_runlength_info_VERIFY;
@@ -271,7 +285,8 @@ int CHINA_refine_side(const POINT_st* corner_a, const POINT_st* corner_b, const 
       const POINT_st e = At32(line, s);
       const int ex = e.x - c32.x, ey = e.y - c32.y;
       if (stored < 5 || !fitted) {
-        taken = true;
+        // Inner sides are ragged (bars end there): the first points must lie near the outline's side.
+        taken = NearSide(e, *corner_a, *corner_b);
       } else {
         const int dl = PixelDistance(fit, ex, ey);
         const int dx = (e.x - p.x * 32) >> 5, dy = (e.y - p.y * 32) >> 5;

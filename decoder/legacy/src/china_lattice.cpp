@@ -44,13 +44,9 @@ bool LayOff(POINT_st* out, int distance, const POINT_st& a, const POINT_st& b) {
   return true;
 }
 
-POINT_st Seventh(const POINT_st& a, const POINT_st& b, int k) {
-  return POINT_st{static_cast<int>((static_cast<long long>(7 - k) * a.x + static_cast<long long>(k) * b.x + 3) / 7),
-                  static_cast<int>((static_cast<long long>(7 - k) * a.y + static_cast<long long>(k) * b.y + 3) / 7)};
-}
 
 // One edge of the symbol as a one-dimensional perspective map: module position t (0 .. n) from
-// `from` towards `to`, through a third point `mid` at module tm.
+// `from` towards `to`, through a third point `mid` at half-module hm.
 struct Edge {
   POINT_st from, to;
   int scale[2 * 190 + 2];
@@ -58,14 +54,14 @@ struct Edge {
 };
 Edge g_edges[4];  // 0 bottom (map row line 0), 1 top, 2 left (map column line 0), 3 right
 
-bool BuildEdge(Edge* e, const POINT_st& from, const POINT_st& to, const POINT_st& mid, int tm, int n, int mode) {
+bool BuildEdge(Edge* e, const POINT_st& from, const POINT_st& to, const POINT_st& mid, int hm, int n, int mode) {
   e->ok = false;
   e->from = from;
   e->to = to;
   const int span = Dominant(from, to);
   if (span < 32) return false;
   int coord[2 * 190 + 2];
-  int index[3] = {0, 2 * tm, 2 * n};
+  int index[3] = {0, hm, 2 * n};
   coord[0] = 0;
   coord[1] = Dominant(from, mid);
   coord[2] = span;
@@ -250,24 +246,28 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
   if (!has[2] && has[0] && has[1] && has[3]) BR = POINT_st{TR.x + BL.x - TL.x, TR.y + BL.y - TL.y}, has[2] = true;
   if (!has[3] && has[0] && has[1] && has[2]) BL = POINT_st{TL.x + BR.x - TR.x, TL.y + BR.y - TR.y}, has[3] = true;
   if (!(has[0] && has[1] && has[2] && has[3])) return -1;
-  // Seven-module points on each edge, from a found finder at either end (else a straight scale).
-  struct Ref {
-    POINT_st p;
-    int t;
+  // Each edge's perspective map through its corners and its midpoint, which lies on the line from
+  // the symbol's centre towards the vanishing point of the crossing edges (or parallel to them).
+  POINT_st centre{};
+  if (!Cross(TL, BR, TR, BL, &centre)) return -1;
+  auto middle = [&](const POINT_st& a, const POINT_st& b, const POINT_st& c0, const POINT_st& c1, const POINT_st& d0,
+                    const POINT_st& d1, POINT_st* out) {
+    POINT_st vanish{};
+    POINT_st towards{};
+    if (Cross(c0, c1, d0, d1, &vanish) && (vanish.x != centre.x || vanish.y != centre.y)) {
+      towards = vanish;
+    } else {
+      towards = POINT_st{centre.x + (c1.x - c0.x) + (d1.x - d0.x), centre.y + (c1.y - c0.y) + (d1.y - d0.y)};
+    }
+    return Cross(a, b, centre, towards, out);
   };
-  auto along = [&](const POINT_st& a, const POINT_st& b, int t) {
-    return POINT_st{static_cast<int>(a.x + (static_cast<long long>(b.x) - a.x) * t / n),
-                    static_cast<int>(a.y + (static_cast<long long>(b.y) - a.y) * t / n)};
-  };
-  const Ref bottom = f[3].found ? Ref{f[3].edge[1], 7} : f[2].found ? Ref{f[2].edge[1], n - 7} : Ref{along(BL, BR, 7), 7};
-  const Ref top = f[0].found ? Ref{f[0].edge[1], 7} : f[1].found ? Ref{f[1].edge[3], n - 7} : Ref{along(TL, TR, 7), 7};
-  const Ref left = f[3].found ? Ref{f[3].edge[3], 7} : f[0].found ? Ref{f[0].edge[3], n - 7} : Ref{along(BL, TL, 7), 7};
-  const Ref right = f[2].found ? Ref{f[2].edge[3], 7} : f[1].found ? Ref{f[1].edge[1], n - 7} : Ref{along(BR, TR, 7), 7};
-  const int edgeMode = found == 4 ? mode : 1;
-  if (!BuildEdge(&g_edges[0], BL, BR, bottom.p, bottom.t, n, edgeMode) ||
-      !BuildEdge(&g_edges[1], TL, TR, top.p, top.t, n, edgeMode) ||
-      !BuildEdge(&g_edges[2], BL, TL, left.p, left.t, n, edgeMode) ||
-      !BuildEdge(&g_edges[3], BR, TR, right.p, right.t, n, edgeMode)) {
+  POINT_st mb{}, mt{}, ml{}, mr{};
+  if (!middle(BL, BR, BL, TL, BR, TR, &mb) || !middle(TL, TR, BL, TL, BR, TR, &mt) ||
+      !middle(BL, TL, BL, BR, TL, TR, &ml) || !middle(BR, TR, BL, BR, TL, TR, &mr)) {
+    return -1;
+  }
+  if (!BuildEdge(&g_edges[0], BL, BR, mb, n, n, mode) || !BuildEdge(&g_edges[1], TL, TR, mt, n, n, mode) ||
+      !BuildEdge(&g_edges[2], BL, TL, ml, n, n, mode) || !BuildEdge(&g_edges[3], BR, TR, mr, n, n, mode)) {
     return -1;
   }
   // Lattice line l sits at module boundary P(l): map row line i at printed height n - P(i),
@@ -288,23 +288,16 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
       SetStatus(i, j, 1);
     }
   }
-  // The four lattice corners as the finders give them.
+  // The four lattice corners stand as the finders give them.
   SetStatus(0, 0, 2);
   SetStatus(0, last, 2);
   SetStatus(last, 0, 2);
   SetStatus(last, last, 2);
-  if (f[2].found != 0) CHINA_lattice_points[0][last] = Seventh(f[2].edge[0], f[2].edge[1], 1);
-  if (f[0].found != 0) CHINA_lattice_points[last][0] = Seventh(f[0].edge[0], f[0].edge[3], 1);
-  if (f[1].found != 0) {
-    const POINT_st a = Seventh(f[1].edge[0], f[1].edge[1], 1);
-    CHINA_lattice_points[last][last] = POINT_st{a.x + Seventh(f[1].edge[0], f[1].edge[3], 1).x - f[1].edge[0].x,
-                                                a.y + Seventh(f[1].edge[0], f[1].edge[3], 1).y - f[1].edge[0].y};
-  }
-  const POINT_st centre{(CHINA_lattice_points[0][0].x + CHINA_lattice_points[0][last].x +
+  const POINT_st mean{(CHINA_lattice_points[0][0].x + CHINA_lattice_points[0][last].x +
                          CHINA_lattice_points[last][0].x + CHINA_lattice_points[last][last].x) / 4,
                         (CHINA_lattice_points[0][0].y + CHINA_lattice_points[0][last].y +
                          CHINA_lattice_points[last][0].y + CHINA_lattice_points[last][last].y) / 4};
-  if (point_in_inner_frame(centre.x >> 5, centre.y >> 5, 0) == 0) return -1;
+  if (point_in_inner_frame(mean.x >> 5, mean.y >> 5, 0) == 0) return -1;
   // Tracking tolerances from the finders' runs: one module.
   const CHINA_FINDER_INFO_st& anchor = f[3].found ? f[3] : f[1].found ? f[1] : f[0].found ? f[0] : f[2];
   int S = 0;
@@ -341,11 +334,11 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
       Complete(last);
     }
   } else {
-    // Module centres straight from the edges: seven-module references of the four lattice lines.
-    CHINA_m0_reference[0][0] = Dominant(CHINA_lattice_points[0][0], bottom.t == 7 ? bottom.p : along(BL, BR, 7));
-    CHINA_m0_reference[0][1] = Dominant(CHINA_lattice_points[1][0], top.t == 7 ? top.p : along(TL, TR, 7));
-    CHINA_m0_reference[1][0] = Dominant(CHINA_lattice_points[0][0], left.t == 7 ? left.p : along(BL, TL, 7));
-    CHINA_m0_reference[1][1] = Dominant(CHINA_lattice_points[0][1], right.t == 7 ? right.p : along(BR, TR, 7));
+    // Module centres straight from the edges: where seven modules lie along each lattice line.
+    CHINA_m0_reference[0][0] = g_edges[0].scale[14];
+    CHINA_m0_reference[0][1] = g_edges[1].scale[14];
+    CHINA_m0_reference[1][0] = g_edges[2].scale[14];
+    CHINA_m0_reference[1][1] = g_edges[3].scale[14];
   }
   if (sample_CHINA_modules(info, mode) != 0) return -1;
   return read_CHINA_codewords(info);

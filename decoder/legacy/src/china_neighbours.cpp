@@ -38,8 +38,12 @@ int ScanAcross(const POINT_st& G, const POINT_st& X, const POINT_st& V, const CH
   CopyParams(&scan, line);
   scan.runs = CHINA_runlength_int;
   scan.capacity = kChinaRunlengthInt;
-  const POINT_st a0{G.x - X.x - V.x, G.y - X.y - V.y}, a1{G.x - X.x + V.x, G.y - X.y + V.y};
-  const POINT_st b0{G.x + X.x - V.x, G.y + X.y - V.y}, b1{G.x + X.x + V.x, G.y + X.y + V.y};
+  // Around G, then six modules further back: the edge that agrees is often the neighbour's far
+  // edge, and its core lies up to seven modules before it.
+  for (int back = 0; back < 2; ++back) {
+  const POINT_st c{G.x - (6 * back * V.x) / 7, G.y - (6 * back * V.y) / 7};
+  const POINT_st a0{c.x - X.x - V.x, c.y - X.y - V.y}, a1{c.x - X.x + V.x, c.y - X.y + V.y};
+  const POINT_st b0{c.x + X.x - V.x, c.y + X.y - V.y}, b1{c.x + X.x + V.x, c.y + X.y + V.y};
   for (int k = 1; k <= 13; ++k) {
     POINT_st s{((14 - k) * a0.x + k * a1.x + 7) / 14, ((14 - k) * a0.y + k * a1.y + 7) / 14};
     POINT_st e{((14 - k) * b0.x + k * b1.x + 7) / 14, ((14 - k) * b0.y + k * b1.y + 7) / 14};
@@ -49,7 +53,39 @@ int ScanAcross(const POINT_st& G, const POINT_st& X, const POINT_st& V, const CH
     if (china_make_runlength(&scan) != 0) continue;
     if (CHINA_scan_finder_runs(&s, &e, scan.line_mode, scan.runs, scan.run_count, role) == 0) return 0;
   }
+  }
   return -1;
+}
+
+// Where the dark bar crossing the band at p (reference line s-e, four modules in) meets the
+// symbol's outer edge: the first dark run on lines coming in from outside (X: a finder width
+// outwards), a quarter, a half and three quarters of a module into the bar; their mean.
+bool EdgeOfBar(POINT_st* out, const POINT_st& s, const POINT_st& e, int p, int tolerance, const POINT_st& X,
+               const CHINA_RUNLENGTH_st& params) {
+  CHINA_RUNLENGTH_st& probe = CHINA_runlength_info_2ND;
+  CopyParams(&probe, params);
+  probe.runs = CHINA_runlength_int;
+  probe.capacity = kChinaRunlengthInt;
+  long long sx = 0, sy = 0;
+  int count = 0;
+  for (int k = 1; k <= 3; ++k) {
+    POINT_st g = s;
+    transfer_ryo2xyB(&g.x, &g.y, p + k * tolerance / 4, s.x, s.y, e.x, e.y);
+    POINT_st from{g.x + X.x, g.y + X.y};
+    POINT_st to = g;
+    if (point_in_inner_frame(from.x, from.y, 0) == 0 || point_in_inner_frame(to.x, to.y, 0) == 0) continue;
+    probe.start = from;
+    probe.end = to;
+    if (china_make_runlength(&probe) != 0 || probe.run_count < 3 || probe.runs[0] <= 0) continue;
+    POINT_st at = from;
+    transfer_ryo2xyB(&at.x, &at.y, probe.runs[0], from.x, from.y, to.x, to.y);
+    sx += at.x;
+    sy += at.y;
+    ++count;
+  }
+  if (count == 0) return false;
+  *out = POINT_st{static_cast<int>((sx + count / 2) / count), static_cast<int>((sy + count / 2) / count)};
+  return true;
 }
 
 }  // namespace
@@ -136,9 +172,10 @@ int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st
         } else {
           // The farthest bar crossing the band, where it meets the symbol's outer edge, is where
           // the next band starts when this one holds no neighbour.
-          const POINT_st across[2] = {G, POINT_st{G.x + X.x, G.y + X.y}}, edge[2] = {b0, b1};
+          // The finder's edge drifts over a long band: the crossing is taken where the bar's dark
+          // column actually meets the quiet zone, on probe lines coming in from outside.
           POINT_st at{};
-          if (Calc_Intsec3(0, &at, across, edge) == 0 && point_in_inner_frame(at.x, at.y, 0) != 0) {
+          if (EdgeOfBar(&at, starts[ref], ends[ref], p, tolerance, X, *line)) {
             endPoint = at;
             haveEnd = true;
           }
