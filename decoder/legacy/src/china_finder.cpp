@@ -285,12 +285,12 @@ int CHINA_refine_side(const POINT_st* corner_a, const POINT_st* corner_b, const 
       const POINT_st e = At32(line, s);
       const int ex = e.x - c32.x, ey = e.y - c32.y;
       if (stored < 5 || !fitted) {
-        // Inner sides are ragged (bars end there): the first points must lie near the outline's side.
+        // Inner sides are ragged (bars end there): every point must lie near the outline's side.
         taken = NearSide(e, *corner_a, *corner_b);
       } else {
         const int dl = PixelDistance(fit, ex, ey);
         const int dx = (e.x - p.x * 32) >> 5, dy = (e.y - p.y * 32) >> 5;
-        taken = dl <= 9 * lastDistance || dx * dx + dy * dy <= 9 * lastDistance;
+        taken = NearSide(e, *corner_a, *corner_b) && (dl <= 9 * lastDistance || dx * dx + dy * dy <= 9 * lastDistance);
         if (taken) lastDistance = dl < 4 ? 4 : dl;
       }
       if (!taken) continue;

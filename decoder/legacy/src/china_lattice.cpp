@@ -181,7 +181,7 @@ bool Locate(const CHINA_FUNCTION_INFO_st* info, int i, int j, int tolerance, POI
 
 // Points not located: crossing of the lines through the two nearest usable neighbours in their
 // row and column, else the prediction.
-void Complete(int last) {
+void Complete(int last, const int* p) {
   const int count = last + 1;
   for (int i = 0; i <= last; ++i) {
     for (int j = 0; j <= last; ++j) {
@@ -189,13 +189,30 @@ void Complete(int last) {
       g_nextStatus[i * kChinaLattice + j] = Status(i, j);
       if (Status(i, j) == 2) continue;
       int row[2], col[2];
-      if (QR_get_2nn_index(6, 0, row, j, i, count) == 0 && QR_get_2nn_index(6, 1, col, j, i, count) == 0) {
-        const POINT_st a[2] = {CHINA_lattice_points[i][row[0]], CHINA_lattice_points[i][row[1]]};
-        const POINT_st b[2] = {CHINA_lattice_points[col[0]][j], CHINA_lattice_points[col[1]][j]};
-        POINT_st at{};
-        if (Calc_Intsec3(0, &at, a, b) == 0 && Abs(at.x) < kChinaMaxPoint && Abs(at.y) < kChinaMaxPoint) {
-          g_next[i][j] = at;
-          g_nextStatus[i * kChinaLattice + j] = 3;
+      const bool inRow = QR_get_2nn_index(6, 0, row, j, i, count) == 0;
+      const bool inColumn = QR_get_2nn_index(6, 1, col, j, i, count) == 0;
+      // Without two usable points in a direction, that direction's line is the predicted one.
+      const POINT_st a[2] = {inRow ? CHINA_lattice_points[i][row[0]] : g_predicted[i][0],
+                             inRow ? CHINA_lattice_points[i][row[1]] : g_predicted[i][last]};
+      const POINT_st b[2] = {inColumn ? CHINA_lattice_points[col[0]][j] : g_predicted[0][j],
+                             inColumn ? CHINA_lattice_points[col[1]][j] : g_predicted[last][j]};
+      POINT_st at{};
+      if (inRow && inColumn && Calc_Intsec3(0, &at, a, b) == 0 && Abs(at.x) < kChinaMaxPoint &&
+          Abs(at.y) < kChinaMaxPoint) {
+        g_next[i][j] = at;
+        g_nextStatus[i * kChinaLattice + j] = 3;
+        continue;
+      }
+      if (inRow != inColumn) {
+        // One direction only: its two points give the spacing, laid off by module positions.
+        const int k0 = inRow ? row[0] : col[0], k1 = inRow ? row[1] : col[1], k = inRow ? j : i;
+        const POINT_st& u = inRow ? a[0] : b[0];
+        const POINT_st& v = inRow ? a[1] : b[1];
+        if (p[k1] != p[k0]) {
+          const long long num = p[k] - p[k0], den = p[k1] - p[k0];
+          g_next[i][j] = POINT_st{static_cast<int>(u.x + (static_cast<long long>(v.x) - u.x) * num / den),
+                                  static_cast<int>(u.y + (static_cast<long long>(v.y) - u.y) * num / den)};
+          g_nextStatus[i * kChinaLattice + j] = 4;
           continue;
         }
       }
@@ -232,7 +249,8 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
   POINT_st TL{}, TR{}, BR{}, BL{};
   bool has[4] = {Corner(f[0], 0, &TL), Corner(f[1], 0, &TR), Corner(f[2], 0, &BR), Corner(f[3], 2, &BL)};
   const int found = has[0] + has[1] + has[2] + has[3];
-  if (found < 2) return -1;
+  if (found < 1) return -1;
+  const bool given[4] = {has[0], has[1], has[2], has[3]};
   // Points seven modules along each edge from the corner that a found finder marks.
   // Missing corners: where the two symbol edges through them meet, else the parallelogram.
   for (int pass = 0; pass < 2; ++pass) {
@@ -245,6 +263,24 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
   if (!has[1] && has[0] && has[2] && has[3]) TR = POINT_st{TL.x + BR.x - BL.x, TL.y + BR.y - BL.y}, has[1] = true;
   if (!has[2] && has[0] && has[1] && has[3]) BR = POINT_st{TR.x + BL.x - TL.x, TR.y + BL.y - TL.y}, has[2] = true;
   if (!has[3] && has[0] && has[1] && has[2]) BL = POINT_st{TL.x + BR.x - TR.x, TL.y + BR.y - TR.y}, has[3] = true;
+  // Still missing: the symbol's side (n modules) laid off along a found finder's outer edge,
+  // seven modules of it measured on the finder itself.
+  auto extend = [&](bool from, const POINT_st& c, const POINT_st& towards, POINT_st* out, bool* have) {
+    if (*have || !from) return;
+    *out = POINT_st{static_cast<int>(c.x + (static_cast<long long>(towards.x) - c.x) * n / 7),
+                    static_cast<int>(c.y + (static_cast<long long>(towards.y) - c.y) * n / 7)};
+    *have = Abs(out->x) < kChinaMaxPoint && Abs(out->y) < kChinaMaxPoint;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    extend(has[1] && f[1].found, f[1].edge[0], f[1].edge[3], &TL, &has[0]);
+    extend(has[3] && f[3].found, f[3].edge[2], f[3].edge[3], &TL, &has[0]);
+    extend(has[0] && f[0].found, f[0].edge[0], f[0].edge[1], &TR, &has[1]);
+    extend(has[2] && f[2].found, f[2].edge[0], f[2].edge[3], &TR, &has[1]);
+    extend(has[1] && f[1].found, f[1].edge[0], f[1].edge[1], &BR, &has[2]);
+    extend(has[3] && f[3].found, f[3].edge[2], f[3].edge[1], &BR, &has[2]);
+    extend(has[0] && f[0].found, f[0].edge[0], f[0].edge[3], &BL, &has[3]);
+    extend(has[2] && f[2].found, f[2].edge[0], f[2].edge[1], &BL, &has[3]);
+  }
   if (!(has[0] && has[1] && has[2] && has[3])) return -1;
   // Each edge's perspective map through its corners and its midpoint, which lies on the line from
   // the symbol's centre towards the vanishing point of the crossing edges (or parallel to them).
@@ -289,10 +325,11 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
     }
   }
   // The four lattice corners stand as the finders give them.
-  SetStatus(0, 0, 2);
-  SetStatus(0, last, 2);
-  SetStatus(last, 0, 2);
-  SetStatus(last, last, 2);
+  // Corners laid off from another finder are only predictions: completion may move them.
+  SetStatus(0, 0, given[3] ? 2 : 1);
+  SetStatus(0, last, given[2] ? 2 : 1);
+  SetStatus(last, 0, given[0] ? 2 : 1);
+  SetStatus(last, last, given[1] ? 2 : 1);
   const POINT_st mean{(CHINA_lattice_points[0][0].x + CHINA_lattice_points[0][last].x +
                          CHINA_lattice_points[last][0].x + CHINA_lattice_points[last][last].x) / 4,
                         (CHINA_lattice_points[0][0].y + CHINA_lattice_points[0][last].y +
@@ -331,7 +368,21 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
           ++CHINA_lattice_located;
         }
       }
-      Complete(last);
+      Complete(last, p);
+    }
+    // Corners laid off from another finder: where the completed boundary lines meet.
+    for (int ci = 0; ci < 4 && last >= 3; ++ci) {
+      const int i = ci < 2 ? 0 : last, j = (ci & 1) == 0 ? 0 : last;
+      if (Status(i, j) == 2) continue;
+      const int i1 = i == 0 ? 1 : last - 1, i2 = i == 0 ? 2 : last - 2, j1 = j == 0 ? 1 : last - 1,
+                j2 = j == 0 ? 2 : last - 2;
+      const POINT_st a[2] = {CHINA_lattice_points[i][j1], CHINA_lattice_points[i][j2]};
+      const POINT_st b[2] = {CHINA_lattice_points[i1][j], CHINA_lattice_points[i2][j]};
+      POINT_st at{};
+      if (Calc_Intsec3(0, &at, a, b) == 0 && Abs(at.x) < kChinaMaxPoint && Abs(at.y) < kChinaMaxPoint) {
+        CHINA_lattice_points[i][j] = at;
+        SetStatus(i, j, 4);
+      }
     }
   } else {
     // Module centres straight from the edges: where seven modules lie along each lattice line.
