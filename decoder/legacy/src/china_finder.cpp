@@ -623,7 +623,9 @@ int search_finder_CHINA(const POINT_st* p1, const POINT_st* p2, int laplacian) {
   if (r.runs == nullptr || r.count < 1 || r.count + 2 > kChinaRunlengthInt) return -1;
   for (int i = 0; i < r.count; ++i) g_driverRuns[i] = r.runs[i];
   g_driverRuns[r.count] = g_driverRuns[r.count + 1] = g_driverRuns[r.count + 2] = 0xFFFF;
-  const int count = ex_cut_noize(g_driverRuns, nullptr, 64, 0);
+  // Runs under a pixel and a half are noise; at two pixels, as for wider codes, the one-module
+  // runs of symbols printed at 2.2-2.7 pixels a module would merge away.
+  const int count = ex_cut_noize(g_driverRuns, nullptr, 48, 0);
   for (int i = 0; i < count; ++i) CHINA_runlength_int[i] = g_driverRuns[i];
   CHINA_runlength_int[count] = CHINA_runlength_int[count + 1] = 0xFFFF;
   CHINA_finder_in_use = CHINA_finder;
