@@ -107,6 +107,7 @@ int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st
   if (w <= 0) return -1;
   int e = 7;
   const int tolerance = w < 452 ? 64 : (w + 3) / 7;
+  bool moved = false;
   for (int attempt = 0; attempt < 7; ++attempt) {
     POINT_st b0 = Between(A, B, e + 3, e), b1 = Between(A, B, e + 73, e);
     POINT_st c0 = Between(D, C, e + 3, e), c1 = Between(D, C, e + 73, e);
@@ -165,7 +166,10 @@ int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st
           int sa = 0, sb = 0;
           CHINA_facing_sides(&sa, &sb, from, &found);
           *relation = (4 - sa + sb) & 3;
-          if (*relation == allowed[0] || *relation == allowed[1]) return 0;
+          if (*relation == allowed[0] || *relation == allowed[1]) {
+            if (moved) ++CHINA_edge_follow_count;
+            return 0;
+          }
           found.found = 0;
           --CHINA_finder_count;
           restart = true;
@@ -187,7 +191,7 @@ int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st
     transfer_xy2ryo(A.x, A.y, endPoint.x, endPoint.y, &t);
     // Only a crossing beyond the finder moves the band on.
     if (!haveEnd || t <= w) return -1;
-    ++CHINA_edge_follow_count;
+    moved = true;
     e = (7 * t + w / 2) / w;
     if (e < 8) return -1;
     B = endPoint;

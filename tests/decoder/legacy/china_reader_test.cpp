@@ -167,4 +167,115 @@ TEST_F(ChinaReaderTest, EverySizeClassFromEachFinder) {
   }
 }
 
+// A symbol's module matrix (zint's rows, 1 dark) changed by `edit`, then photographed.
+template <typename Edit>
+testkit::Scene Edited(const Row& r, const std::string& data, Edit edit) {
+  testkit::Scene plain = testkit::RenderScene(Options(r, data));
+  testkit::SceneOptions o = Options(r, data);
+  o.given_rows = plain.rows;
+  o.given_cols = plain.cols;
+  o.given_modules = plain.modules;
+  edit(plain.rows, o.given_modules);
+  return testkit::RenderScene(o);
+}
+
+// Paper over a finder slot's 7 x 7 pattern (slots 0-3: top left, top right, bottom right, bottom
+// left as printed).
+void Hide(int n, std::vector<std::uint8_t>& m, int slot) {
+  const int r0 = slot == 2 || slot == 3 ? n - 7 : 0, c0 = slot == 1 || slot == 2 ? n - 7 : 0;
+  for (int r = r0; r < r0 + 7; ++r) {
+    for (int c = c0; c < c0 + 7; ++c) m[static_cast<std::size_t>(r * n + c)] = 0;
+  }
+}
+
+TEST_F(ChinaReaderTest, HiddenFindersAreSettledFromTheOthers) {
+  struct Case {
+    int version;
+    std::vector<int> hidden;
+    int through;
+  };
+  const Case cases[] = {{10, {2}, 0}, {21, {1}, 3}, {10, {0}, 2}, {31, {3}, 1},
+                        {10, {2, 3}, 0}, {21, {1, 2}, 0}, {21, {0, 1}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "v" << c.version << " hidden " << c.hidden[0] << " of " << c.hidden.size()
+                                    << " through " << c.through);
+    const Row r{c.version, 2, 3.5, 20, 0, 0.5, 4, 0};
+    const std::string data = Text(c.version, 2);
+    testkit::Scene s = Edited(r, data, [&](int n, std::vector<std::uint8_t>& m) {
+      for (int slot : c.hidden) Hide(n, m, slot);
+    });
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(ReadThrough(s, c.through), OldMatrixDecoder::kCopied);
+    EXPECT_EQ(Data(label_), GbText(data));
+    EXPECT_LE(CHINA_finder_count, 4 - static_cast<int>(c.hidden.size()));
+  }
+}
+
+TEST_F(ChinaReaderTest, AStainBeyondCorrectionLeavesTheSymbolLocatedOnly) {
+  const Row r{10, 1, 3.5, 0, 0, 0.5, 4, 0};
+  const std::string data = Text(10, 1);
+  // A checkered square inside one lattice cell: far more wrong codewords than the blocks correct.
+  testkit::Scene s = Edited(r, data, [](int n, std::vector<std::uint8_t>& m) {
+    for (int row = 22; row < 32; ++row) {
+      for (int col = 22; col < 32; ++col) m[static_cast<std::size_t>(row * n + col)] = (row + col) & 1;
+    }
+  });
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kFinderOnly);
+  EXPECT_EQ(label_.DataLength(), 0u);
+  // Offered to the result table as located, not decoded (which this table does not keep).
+  EXPECT_EQ(CHINA_multiple_label.code_type, 53);
+  EXPECT_EQ(CHINA_multiple_label.result.length, 0);
+  EXPECT_EQ(CHINA_multiple_label.result.type, 129);
+  EXPECT_EQ(CHINA_multiple_label.label_kind, 3) << "more than one finder was found";
+  EXPECT_EQ(multiple_label_count, 0);
+  // The area offered is the symbol's, within a module and a half of each corner.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_LT(std::hypot(CHINA_multiple_label.x[i] - s.corners[i].x, CHINA_multiple_label.y[i] - s.corners[i].y), 6.5);
+  }
+}
+
+TEST_F(ChinaReaderTest, LargeSymbolsMoveTheSearchBandAlongTheirEdge) {
+  // Beyond about 80 modules the neighbouring finders lie past the first search band.
+  for (const Row& r : {Row{34, 1, 2.6, 0, 0, 0.5, 4, 0}, Row{40, 4, 2.4, 90, 0, 0.5, 4, 0}, Row{84, 1, 2.2, 0, 0, 0.5, 4, 0}}) {
+    SCOPED_TRACE(testing::Message() << "v" << r.version);
+    const std::string data = Text(r.version, r.level);
+    testkit::Scene s = testkit::RenderScene(Options(r, data));
+    ASSERT_TRUE(s.ok);
+    CHINA_edge_follow_count = 0;
+    EXPECT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
+    EXPECT_EQ(Data(label_), GbText(data));
+    EXPECT_GE(CHINA_finder_count, 3);
+    EXPECT_GT(CHINA_edge_follow_count, 0);
+    // Every alignment crossing inside the symbol was located on its bars or from its neighbours.
+    EXPECT_GE(CHINA_lattice_located, CHINA_function_info.param_M * CHINA_function_info.param_M / 2);
+  }
+  // Small ones find their neighbours in the first band.
+  const Row small{21, 1, 3.0, 0, 0, 0.5, 4, 0};
+  testkit::Scene s = testkit::RenderScene(Options(small, Text(21, 1)));
+  CHINA_edge_follow_count = 0;
+  EXPECT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
+  EXPECT_EQ(CHINA_edge_follow_count, 0);
+}
+
+TEST_F(ChinaReaderTest, LightOnDarkIsNotRead) {
+  testkit::SceneOptions o = Options(Row{10, 1, 3.5, 0, 0, 0.5, 4, 0}, "inverted");
+  o.invert = true;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_NE(ReadThrough(s, slot), OldMatrixDecoder::kCopied);
+}
+
+TEST_F(ChinaReaderTest, AnEciKeepsTheIdentifierModifierZero) {
+  testkit::SceneOptions o = Options(Row{10, 1, 3.5, 0, 0, 0.5, 4, 0}, "ECI \\ text");
+  o.eci = 26;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  ASSERT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
+  EXPECT_EQ(Data(label_), "\\000026ECI \\\\ text");
+  char aim[8] = {};
+  label_.identifier.GetAIMIdentifier(aim, sizeof aim);
+  EXPECT_STREQ(aim, "]X0");
+}
+
 }  // namespace

@@ -185,7 +185,7 @@ extern int CHINA_searched_area[kChinaSearchedAreas][8];
 extern int CHINA_searched_area_count;
 extern int CHINA_found_area[kChinaFoundAreas][8];
 extern int CHINA_found_area_count;
-// Band restarts from a followed edge, counted for tests.
+// Neighbours found on a band moved along the symbol's edge, counted for tests.
 extern int CHINA_edge_follow_count;
 
 void init_CHINA_searched_area();
