@@ -47,6 +47,22 @@ int g_sideFallbackContrast = 0;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
+// The angle between two vectors, each first shortened (its direction kept) so that the angle's
+// products stay inside 64 bits.
+int Angle(int* angle, long long ax, long long ay, long long bx, long long by) {
+  auto shorten = [](long long& x, long long& y) {
+    while (x >= 2048 || x <= -2048 || y >= 2048 || y <= -2048) {
+      x /= 2;
+      y /= 2;
+    }
+  };
+  shorten(ax, ay);
+  shorten(bx, by);
+  int fraction = 0;
+  return COM_calc_angle(angle, &fraction, static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx),
+                        static_cast<int>(by));
+}
+
 POINT_st Rot(int degrees, POINT_st v) {
   POINT_st r{};
   Rotate_Vector104_33(degrees, v.x, v.y, &r.x, &r.y);
@@ -133,8 +149,9 @@ bool FirstDivision(const POINT_st& q, int n, POINT_st corners[4]) {
   for (int step = 1; step <= n && side < 4; ++step) {
     const POINT_st q0 = Rel(first + step - 1, n, q), q1 = Rel(first + step, n, q), q2 = Rel(first + step + 1, n, q);
     const bool last = step == n;
-    int angle = 0, fraction = 0;
-    if (COM_calc_angle(&angle, &fraction, q1.x - sideStart.x, q1.y - sideStart.y, q2.x - q0.x, q2.y - q0.y) == 0) {
+    int angle = 0;
+    if (Angle(&angle, static_cast<long long>(q1.x) - sideStart.x, static_cast<long long>(q1.y) - sideStart.y,
+              static_cast<long long>(q2.x) - q0.x, static_cast<long long>(q2.y) - q0.y) == 0) {
       if (stored < kSidePoints) {
         xs[stored] = q1.x;
         ys[stored++] = q1.y;
@@ -159,8 +176,11 @@ bool SecondDivision(const POINT_st& q, int n, POINT_st corners[4]) {
   int turn[kContour];
   for (int i = 0; i < n; ++i) {
     const POINT_st a = Rel(i - 2, n, q), b = Rel(i, n, q), c = Rel(i + 2, n, q);
-    int angle = 0, fraction = 0;
-    turn[i] = COM_calc_angle(&angle, &fraction, b.x - a.x, b.y - a.y, c.x - b.x, c.y - b.y) == 0 ? angle : -1;
+    int angle = 0;
+    turn[i] = Angle(&angle, static_cast<long long>(b.x) - a.x, static_cast<long long>(b.y) - a.y,
+                    static_cast<long long>(c.x) - b.x, static_cast<long long>(c.y) - b.y) == 0
+                  ? angle
+                  : -1;
   }
   int picked[4], count = 0;
   const int apart = n / 8 > 1 ? n / 8 : 1;
@@ -229,8 +249,11 @@ int CHINA_check_corner_angles(const POINT_st corners[4]) {
     const POINT_st& c = corners[k];
     const POINT_st& a = corners[(k + 3) % 4];
     const POINT_st& b = corners[(k + 1) % 4];
-    int angle = 0, fraction = 0;
-    if (COM_calc_angle(&angle, &fraction, a.x - c.x, a.y - c.y, b.x - c.x, b.y - c.y) != 0) return -1;
+    int angle = 0;
+    if (Angle(&angle, static_cast<long long>(a.x) - c.x, static_cast<long long>(a.y) - c.y,
+              static_cast<long long>(b.x) - c.x, static_cast<long long>(b.y) - c.y) != 0) {
+      return -1;
+    }
     if (angle < 45 || angle > 135) return -1;
   }
   return 0;

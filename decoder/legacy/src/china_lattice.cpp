@@ -78,7 +78,8 @@ bool EdgePoint(const Edge& e, int h, POINT_st* out) { return LayOff(out, e.scale
 // (towards the dark side). The fitted line's points go to g_edgeX/Y; false when no edge agrees.
 bool FitBar(const POINT_st& a, const POINT_st& b, const POINT_st& dir, int tolerance, Line_st* line) {
   const int dx = b.x - a.x, dy = b.y - a.y;
-  if (Abs(dx) > 1 << 15 || Abs(dy) > 1 << 15) return false;
+  // dx * dx + dy * dy stays inside an int.
+  if (Abs(dx) >= 1 << 15 || Abs(dy) >= 1 << 15) return false;
   const int length = int_sqrt33(dx * dx + dy * dy);
   if (length < 64) return false;
   POINT_st n{-dy, dx};
