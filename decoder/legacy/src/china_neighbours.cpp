@@ -228,12 +228,12 @@ int search_remaining_finders_CHINA(CHINA_FINDER_INFO_st* base, CHINA_RUNLENGTH_s
   static const int kAllowed[4][2] = {{1, 3}, {1, 3}, {3, 3}, {1, 1}};
   static const int kRole[4] = {1, 3, 1, 3};
   int counts[2] = {CHINA_finder_count, CHINA_finder_count};
-  for (int r = 0; r < 4; ++r) {
+  // Four finders end the whole search.
+  for (int r = 0; r < 4 && counts[0] < 4 && counts[1] < 4; ++r) {
     int& c = counts[r / 2];
-    if (c >= 4) continue;
     int relation = 0;
     if (CHINA_search_neighbour_finder(base, line, &relation, kAllowed[r], kRole[r], r) != 0) continue;
-    if (++c >= 4) continue;
+    if (++c >= 4) break;
     int allowed[2], side;
     switch (r) {
       case 0:
