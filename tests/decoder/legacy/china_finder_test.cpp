@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "legacy/china.h"
+#include "legacy/common_finder.h"
 #include "legacy/common_helpers.h"
 #include "legacy/decode_driver.h"
 #include "legacy_scene.h"
@@ -334,6 +335,68 @@ TEST_F(ChinaFinderTest, ArrangementOfFewerFinders) {
   // No finder: nothing to arrange.
   CHINA_finder_count = 0;
   EXPECT_EQ(adjust_finder_circulation_CHINA(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The common finder search (three parallel lines) hands a Han Xin finder it crosses aslant to
+// the vertical check through its centre.
+TEST_F(ChinaFinderTest, CommonSearchAnswers53ForAFinderCrossedAslant) {
+  Use(HanXin(10, 4, 0, 0, 0.5, 4));
+  current_region_id = 3;
+  // Lines 20, 30 and 40 degrees aslant through points of the top-left finder.
+  for (int degrees = 20; degrees <= 40; degrees += 10) {
+    SCOPED_TRACE(degrees);
+    int found = 0;
+    for (double u = 1; u <= 7; ++u) {
+      for (double v = 1; v <= 7; ++v) {
+        const double r = degrees * 3.14159265358979 / 180;
+        const testkit::Point c = scene_.ToFrame(u, v);
+        const POINT_st p1{static_cast<int>(c.x - 45 * std::cos(r)), static_cast<int>(c.y - 45 * std::sin(r))};
+        const POINT_st p2{static_cast<int>(c.x + 45 * std::cos(r)), static_cast<int>(c.y + 45 * std::sin(r))};
+        DECODE_EXEC_STATUS_st enables{};
+        enables.flag[8] = 1;
+        const int mode = 1;
+        reset_china01();
+        const int answer = COM_search_finder(&enables, &p1, &p2, &mode);
+        ASSERT_TRUE(answer == 53 || answer == 129) << answer;
+        if (answer != 53) continue;
+        ++found;
+        EXPECT_EQ(CHINA_finder_count, 1);
+        int slot = -1;
+        EXPECT_LT(Match(CHINA_finder[0], &slot), 3.0);
+        EXPECT_EQ(slot, 0);
+      }
+    }
+    EXPECT_GE(found, 2);
+  }
+  // Han Xin off: nothing for it.
+  DECODE_EXEC_STATUS_st off{};
+  off.flag[2] = 1;
+  const testkit::Point c = scene_.ToFrame(4, 4);
+  const POINT_st p1{static_cast<int>(c.x) - 35, static_cast<int>(c.y) - 29};
+  const POINT_st p2{static_cast<int>(c.x) + 35, static_cast<int>(c.y) + 29};
+  const int mode = 1;
+  reset_china01();
+  EXPECT_NE(COM_search_finder(&off, &p1, &p2, &mode), 53);
+  EXPECT_EQ(CHINA_finder_count, 0);
+}
+
+TEST_F(ChinaFinderTest, VerticalCheckThroughACentre) {
+  Use(HanXin(10, 4, 0, 0, 0.5, 4));
+  const testkit::Point c = scene_.ToFrame(5.5, 4.6);
+  const POINT_st centre{static_cast<int>(c.x), static_cast<int>(c.y)};
+  reset_china01();
+  EXPECT_EQ(CHINA_check_finderH3(&centre, 0, 640, 1), 129) << "no module count, no sampling";
+  EXPECT_EQ(CHINA_finder_count, 0);
+  // Seven modules of 4 pixels (1/32 pixel each).
+  EXPECT_EQ(CHINA_check_finderH3(&centre, 7, 7 * 128, 5), 53);
+  EXPECT_EQ(CHINA_line_mode, 1) << "a mode other than 2 counts as grey";
+  EXPECT_EQ(CHINA_finder_count, 1);
+  // Its line is vertical: the same centre's line runs through the finder whatever the scan was.
+  EXPECT_EQ(CHINA_runlength_info_2ND.start.x, CHINA_runlength_info_2ND.end.x);
 }
 
 }  // namespace

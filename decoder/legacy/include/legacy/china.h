@@ -1,5 +1,5 @@
-// Han Xin Code (ChineseSensible) on the legacy engine: text stage, error correction tables,
-// function information and codeword reading.
+// Han Xin Code (ChineseSensible) on the legacy engine: finder search and placement, function
+// information, alignment lattice, module sampling, codeword reading, error correction and text.
 #pragma once
 
 #include <cstdint>
