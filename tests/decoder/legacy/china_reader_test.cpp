@@ -112,12 +112,17 @@ class ChinaReaderTest : public ::testing::Test {
     return code;
   }
   static std::string Data(const DecodedLabel& l) { return std::string(l.data, l.DataLength()); }
-  // The label's corners in the engine's order (the symbol's top left, top right, bottom right,
-  // bottom left as printed), each within a module and a half.
+  // The label's corners in the engine's order: the first module centres along the outermost
+  // lattice row lines (one module in from the top edge, and the bottom edge), left and right, as
+  // printed: top left, top right, bottom right, bottom left; each within a module (pixel values
+  // stand at whole pixels, frame points at their centres).
   void ExpectCorners(const testkit::Scene& s, double module) {
+    const double n = s.symbol_width;
+    const testkit::Point expected[4] = {s.ToFrame(0.5, 1), s.ToFrame(n - 0.5, 1), s.ToFrame(n - 0.5, n),
+                                        s.ToFrame(0.5, n)};
     for (int i = 0; i < 4; ++i) {
-      EXPECT_LT(std::hypot(label_.region.corner[i].x - s.corners[i].x, label_.region.corner[i].y - s.corners[i].y),
-                1.5 * module + 1)
+      EXPECT_LT(std::hypot(label_.region.corner[i].x + 0.5 - expected[i].x, label_.region.corner[i].y + 0.5 - expected[i].y),
+                module)
           << "corner " << i;
     }
   }

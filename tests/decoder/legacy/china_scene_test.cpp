@@ -76,20 +76,16 @@ std::string GbText(std::string s) {
   return s;
 }
 
-// The corners the engine reports, against the symbol's outline: each lies within a module of
-// a distinct outline corner.
+// The corners the engine reports, in its order: the first module centres along the outermost
+// lattice row lines (one module in from the top edge, and the bottom edge), left and right, as
+// printed; each within a module (pixel values stand at whole pixels, frame points at centres).
 void ExpectCorners(const DEC2DZarn::Region& region, const testkit::Scene& s, double module) {
-  bool used[4] = {false, false, false, false};
+  const double n = s.symbol_width;
+  const testkit::Point expected[4] = {s.ToFrame(0.5, 1), s.ToFrame(n - 0.5, 1), s.ToFrame(n - 0.5, n),
+                                      s.ToFrame(0.5, n)};
   for (int i = 0; i < 4; ++i) {
-    int best = 0;
-    double d = 1e9;
-    for (int k = 0; k < 4; ++k) {
-      const double e = std::hypot(region.corner[i].x - s.corners[k].x, region.corner[i].y - s.corners[k].y);
-      if (e < d) d = e, best = k;
-    }
-    EXPECT_LT(d, 1.5 * module + 1.5) << "corner " << i;
-    EXPECT_FALSE(used[best]) << "corner " << i;
-    used[best] = true;
+    EXPECT_LT(std::hypot(region.corner[i].x + 0.5 - expected[i].x, region.corner[i].y + 0.5 - expected[i].y), module)
+        << "corner " << i;
   }
 }
 
