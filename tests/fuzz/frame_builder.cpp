@@ -170,7 +170,8 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
                  ",\"diameter_x\":2,\"diameter_y\":1}}}\r"
                  "\x1bset \"readable_medium\":{\"positive_and_negative_codes\":{\"all_1d_and_composite_codes\":\"" +
                  kPolarity[(h.settings >> 2) & 3] + "\"}}\r"
-                 "\x1bset \"read\":{\"maxi_code\":true}\r";  // the legacy engine on every frame
+                 "\x1bset \"read\":{\"maxi_code\":true}\r"  // the legacy engine on every frame
+                 "\x1bset \"read\":{\"chinese_sensible_code\":true}\r";
 
   out.useOption = (h.option & 1) != 0;
   DEC2DZarn::tagDecodeOption& o = out.option;

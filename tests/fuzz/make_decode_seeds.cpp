@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
       {"australia_post", BARCODE_AUSPOST, "96184209", 2.5, 180, 4, 0x00, 0},
       {"kix", BARCODE_KIX, "1231FZ13XHS", 2.5, 0, 4, 0x00, 0},
       {"mailmark", BARCODE_MAILMARK, "11210012341234567AB19XY1A", 2.25, 270, 4, 0x00, 0},
+      {"hanxin", BARCODE_HANXIN, "Han Xin seed", 3.5, 20, 1, 0x00, 0},
+      {"hanxin_large", BARCODE_HANXIN,
+       "A Han Xin seed of some size: its finders lie beyond the first search band, so the band moves along the "
+       "symbol's edge to them; alignment bars cross it every fourteen modules or so. 0123456789 0123456789",
+       2.5, 0, 1, 0x00, 0},
   };
   int failures = 0;
   for (const Seed& s : seeds) failures += Write(argv[1], s) ? 0 : 1;

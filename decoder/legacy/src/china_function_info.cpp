@@ -103,17 +103,25 @@ POINT_st Intermediate(const POINT_st& a, const POINT_st& b, int k, int n) {
 void MeasureSide(CHINA_FINDER_INFO_st* f, int d, int* runs) {
   static const int kRatios[3] = {11, 10, 12};
   const POINT_st* o = f->outline;
-  for (int t = 0; t < 3; ++t) {
-    const POINT_st p = Intermediate(o[0], o[d], kRatios[t], 14);
-    const POINT_st q = Intermediate(o[(d + 2) % 4], o[2], kRatios[t], 14);
-    POINT_st start{p.x - (q.x - p.x) / 2, p.y - (q.y - p.y) / 2};
-    POINT_st end{q.x + (q.x - p.x) / 2, q.y + (q.y - p.y) / 2};
-    POINT_st mark = Intermediate(p, q, 11, 14);
-    POINT_st points[3];
-    CHINA_verify_strict = 1;
-    // After three failed tries the last runs stand as they are.
-    if (verify_china_finder_sequence(&start, &end, &mark, &CHINA_runlength_info_2ND, points, runs) == 0) return;
+  // Strictly first; small symbols blur the 1:1:1:1:3 runs, so then leniently.
+  for (int strict = 1; strict >= 0; --strict) {
+    for (int t = 0; t < 3; ++t) {
+      const POINT_st p = Intermediate(o[0], o[d], kRatios[t], 14);
+      const POINT_st q = Intermediate(o[(d + 2) % 4], o[2], kRatios[t], 14);
+      POINT_st start{p.x - (q.x - p.x) / 2, p.y - (q.y - p.y) / 2};
+      POINT_st end{q.x + (q.x - p.x) / 2, q.y + (q.y - p.y) / 2};
+      POINT_st mark = Intermediate(p, q, 11, 14);
+      POINT_st points[3];
+      CHINA_verify_strict = strict;
+      if (verify_china_finder_sequence(&start, &end, &mark, &CHINA_runlength_info_2ND, points, runs) == 0) return;
+    }
   }
+  // No line shows the sequence: the nominal runs over the finder's edge, never runs of an earlier
+  // symbol left in the record.
+  int w = 0;
+  transfer_xy2ryo(f->edge[0].x, f->edge[0].y, f->edge[d].x, f->edge[d].y, &w);
+  w /= 32;
+  for (int k = 0; k < 5; ++k) runs[k] = (w * (k == 4 ? 3 : 1) + 3) / 7;
 }
 
 // The 17 bits of one found finder's slot; false when the reading cannot be laid out.
@@ -184,7 +192,8 @@ int get_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, CHINA_FI
     for (unsigned char& bit : CHINA_fi_bits[slot]) bit = 0;
     CHINA_fi_read[slot] = 0;
     if (finders[slot].found == 0) continue;
-    if (!ReadSlot(slot, &finders[slot])) return -1;
+    // A finder whose reading cannot be laid out leaves its slot unread; the others may still agree.
+    if (!ReadSlot(slot, &finders[slot])) continue;
     CHINA_fi_read[slot] = 1;
   }
   return combine_CHINA_function_info(quality, info, finders, count);

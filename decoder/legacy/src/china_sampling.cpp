@@ -15,7 +15,7 @@ POINT_st g_rowLinePoints[kChinaLattice][kChinaMaxSize];
 POINT_st g_colLinePoints[kChinaLattice][kChinaMaxSize];
 unsigned short g_samples[kChinaMapStride * kChinaMaxSize];
 unsigned short g_sharp[kChinaMapStride * kChinaMaxSize];
-int g_scale[128];
+int g_scale[512];
 
 int Dominant(const POINT_st& a, const POINT_st& b) {
   const int dx = a.x > b.x ? a.x - b.x : b.x - a.x, dy = a.y > b.y ? a.y - b.y : b.y - a.y;
@@ -37,8 +37,24 @@ bool LayOff(POINT_st* out, int distance, const POINT_st& a, const POINT_st& b) {
 }
 
 // Module centres of one lattice line whose lattice points are pts[0 .. m + 1].
-bool LinePoints(POINT_st* out, const POINT_st* pts, const int* p, const CHINA_FUNCTION_INFO_st* info, int mode) {
+bool LinePoints(POINT_st* out, const POINT_st* pts, const int* p, const CHINA_FUNCTION_INFO_st* info, int mode,
+                int seven) {
   const int m = info->param_M;
+  if (m == 0) {
+    // One interval: the scale through the line's ends and the point seven modules along it.
+    const int span = Dominant(pts[0], pts[1]);
+    int index[3] = {0, 14, 2 * (info->size - 1)};
+    const int count = 2 * info->size;
+    if (count >= static_cast<int>(sizeof g_scale / sizeof g_scale[0])) return false;
+    g_scale[0] = 0;
+    g_scale[1] = seven;
+    g_scale[2] = span;
+    if (QR_calc_scale(g_scale, index, count, mode) != 0) return false;
+    for (int module = 0; module < info->size; ++module) {
+      if (!LayOff(&out[module], g_scale[2 * module + 1], pts[0], pts[1])) return false;
+    }
+    return true;
+  }
   for (int j = 0; j <= m; ++j) {
     const int pair = j < m ? j : m - 1;
     const int w = p[pair + 1] - p[pair], k = p[pair + 2] - p[pair + 1];
@@ -79,15 +95,15 @@ int Grey(const POINT_st& pt) {
 
 int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode) {
   const int m = info->param_M, size = info->size;
-  if (m < 1 || m + 2 > kChinaLattice || size > kChinaMaxSize) return -1;
+  if (m < 0 || m + 2 > kChinaLattice || size > kChinaMaxSize) return -1;
   int p[kChinaLattice];
   p[0] = 0;
-  for (int l = 1; l <= m + 1; ++l) p[l] = info->param_R - 1 + info->param_K * (l - 1);
+  for (int l = 1; l <= m + 1; ++l) p[l] = m == 0 ? size - 1 : info->param_R - 1 + info->param_K * (l - 1);
   POINT_st line[kChinaLattice];
   for (int i = 0; i <= m + 1; ++i) {
-    if (!LinePoints(g_rowLinePoints[i], CHINA_lattice_points[i], p, info, mode)) return -1;
+    if (!LinePoints(g_rowLinePoints[i], CHINA_lattice_points[i], p, info, mode, CHINA_m0_reference[0][i & 1])) return -1;
     for (int j = 0; j <= m + 1; ++j) line[j] = CHINA_lattice_points[j][i];
-    if (!LinePoints(g_colLinePoints[i], line, p, info, mode)) return -1;
+    if (!LinePoints(g_colLinePoints[i], line, p, info, mode, CHINA_m0_reference[1][i & 1])) return -1;
   }
   // The decoded area: the ends of the last and the first row line, in whole pixels.
   const POINT_st corners[4] = {g_rowLinePoints[m + 1][0], g_rowLinePoints[m + 1][size - 1],

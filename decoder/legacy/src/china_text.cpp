@@ -249,7 +249,11 @@ void reset_china00() {
   reset_china01();
 }
 
-void reset_china01() { reset_china02(); }
+void reset_china01() {
+  init_CHINA_searched_area();
+  init_CHINA_found_finder_count();
+  reset_china02();
+}
 
 void reset_china02() {
   init_CHINA_finder();

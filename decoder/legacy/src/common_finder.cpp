@@ -154,7 +154,6 @@ int BullseyeTest() {
 
 }  // namespace
 
-int CHINA_check_finderH3(const POINT_st* /*centre*/, int /*modules*/, int /*width*/, int /*mode*/) { return 129; }
 
 int COM_get_plural_lines(int* offset_kind, POINT_st* starts, POINT_st* ends, int count, const POINT_st* p1,
                          const POINT_st* p2) {

@@ -1,5 +1,6 @@
 #include "legacy/line_try.h"
 
+#include "legacy/china.h"
 #include "legacy/common_finder.h"
 #include "legacy/engine_state.h"
 #include "legacy/maxicode.h"
@@ -15,8 +16,6 @@ tagGrayImage_t sGrayImage;
 
 tagGrayImage_t* GetGrayImage() { return &sGrayImage; }
 
-int search_finder_CHINA(const POINT_st* /*start*/, const POINT_st* /*end*/, int /*laplacian*/) { return -1; }
-unsigned char decode_china(int /*kind*/) { return 0x81; }
 
 unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STATUS_st* completed,
                                 PICLINE_INFO* line) {

@@ -53,8 +53,11 @@ class ChinaSamplingTest : public ::testing::Test {
   }
 };
 
-testkit::Scene HanXin(int version, int level, int mask, const std::string& data, double module) {
+testkit::Scene HanXin(int version, int level, int mask, const std::string& data, double module, double angle = 0,
+                      double tilt = 0) {
   testkit::SceneOptions o;
+  o.angle = angle;
+  o.tilt_x = tilt;
   o.symbology = BARCODE_HANXIN;
   o.input_mode = UNICODE_MODE;
   o.option_1 = level;
@@ -134,12 +137,27 @@ TEST_F(ChinaSamplingTest, ModulesOutsideTheImageReadDark) {
   EXPECT_EQ(dark, 41);
 }
 
-TEST_F(ChinaSamplingTest, SymbolsWithoutAlignmentLinesAreNotSampledHere) {
-  const testkit::Scene s = HanXin(2, 1, 0, "v2", 4);
-  ASSERT_TRUE(s.ok);
-  int answer = 0;
-  Read(s, 2, 0, 0, &answer);
-  EXPECT_EQ(answer, -1);
+TEST_F(ChinaSamplingTest, SymbolsWithoutAlignmentLinesThroughTheirSevenModulePoints) {
+  // Versions 1-3: one cell, module centres from the lines' ends and the points seven modules in.
+  for (int version = 1; version <= 3; ++version) {
+    const std::string data = "v" + std::to_string(version);
+    const testkit::Scene s = HanXin(version, 1, 0, data, 4, 10, 25);
+    ASSERT_TRUE(s.ok);
+    const double n = s.symbol_width;
+    auto dominant = [&](double u0, double v0, double u1, double v1) {
+      const testkit::Point a = s.ToFrame(u0, v0), b = s.ToFrame(u1, v1);
+      return static_cast<int>(std::lround(32 * std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y))));
+    };
+    CHINA_m0_reference[0][0] = dominant(0, n, 7, n);
+    CHINA_m0_reference[0][1] = dominant(0, 1, 7, 1);
+    CHINA_m0_reference[1][0] = dominant(0, n, 0, n - 7);
+    CHINA_m0_reference[1][1] = dominant(n - 1, n, n - 1, n - 7);
+    for (int mode : {0, 1}) {
+      int answer = -1;
+      EXPECT_EQ(Read(s, version, 0, 0, &answer, mode), data) << version << " mode " << mode;
+      EXPECT_EQ(answer, 0);
+    }
+  }
 }
 
 }  // namespace

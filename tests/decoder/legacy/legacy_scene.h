@@ -28,12 +28,13 @@ inline testkit::Scene MaxiScene(const std::string& data, double module, double a
 // The symbologies a test switches on (none by default) and any length accepted.
 class Settings final : public legacy::LegacySettingsSource {
  public:
-  bool qr = false, maxi = false, aztec = false;
+  bool qr = false, maxi = false, aztec = false, hanxin = false;
   bool Flag(legacy::LegacyFlag which) const override {
     switch (which) {
       case legacy::LegacyFlag::kQrCode: return qr;
       case legacy::LegacyFlag::kMaxiCode: return maxi;
       case legacy::LegacyFlag::kAztecCode: return aztec;
+      case legacy::LegacyFlag::kChineseSensible: return hanxin;
       default: return false;
     }
   }

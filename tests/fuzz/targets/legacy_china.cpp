@@ -1,16 +1,20 @@
 // Han Xin data path of the legacy engine on arbitrary input: the text stage on arbitrary corrected
 // bytes (first byte even); the codeword reading on an arbitrary module map of a chosen version,
 // level and mask followed by the text stage (first byte 1 mod 4); the module sampling through an
-// arbitrary lattice over a small arbitrary frame, then the same (first byte 3 mod 4). Text stays
-// inside ans_DATA, the data bytes inside the byte sequence, and answers are 0 or -1.
+// arbitrary lattice over a small arbitrary frame, then the same (first byte 3 mod 4); the finder
+// search, the remaining finders, the lattice and the whole decoder on a frame of modules drawn
+// from the input (first byte 5 mod 8). Text stays inside ans_DATA, the data bytes inside the byte
+// sequence, and answers are 0 or -1 (53 or 0x81 for the decoder).
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "fuzz_support.h"
 #include "legacy/china.h"
+#include "legacy/common_finder.h"
 #include "legacy/decode_driver.h"
 #include "legacy/engine_state.h"
+#include "legacy/settings_getters.h"
 
 namespace {
 
@@ -22,6 +26,66 @@ void CheckText() {
   FUZZ_CHECK(CHINA_final_data == ans_DATA, "text written outside ans_DATA");
   FUZZ_CHECK(CHINA_final_data_count >= 0 && CHINA_final_data_count <= kAnsData,
              "text length " + std::to_string(CHINA_final_data_count));
+}
+
+class HanXinOn final : public LegacySettingsSource {
+ public:
+  bool Flag(LegacyFlag which) const override { return which == LegacyFlag::kChineseSensible; }
+  bool Lengths(LegacyLengths, LegacyLengthRecord& out) const override {
+    out = {0, {}, 1, 8000};
+    return true;
+  }
+};
+
+// A 160 x 120 frame of 3-pixel modules, one input bit each; a row across it searched for a finder
+// and, when one is recorded, the symbol decoded; then the check through a candidate centre.
+void FinderSearch(const std::uint8_t* data, std::size_t size) {
+  static HanXinOn on;
+  static std::uint16_t pixels[160 * 120];
+  const std::size_t bits = (size - 3) * 8;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      const std::size_t b = static_cast<std::size_t>((y / 3) * 54 + x / 3) % bits;
+      pixels[y * 160 + x] = ((data[3 + b / 8] >> (b % 8)) & 1) != 0 ? 120 : 820;
+    }
+  }
+  SetLegacySettingsSource(&on);
+  decode_image_info.image = decode_image_info.orig_image = pixels;
+  decode_image_info.width = decode_image_info.orig_width = 160;
+  decode_image_info.height = decode_image_info.orig_height = 120;
+  reset_multi01();
+  calc_decode_regions();
+  const int row = data[1] % 120;
+  POINT_st a{0, row}, b{159, row};
+  CHINA_RUNLENGTH_st& line = CHINA_runlength_info_2ND;
+  line.start = a;
+  line.end = b;
+  line.line_mode = (data[2] & 1) != 0 ? 2 : 1;
+  line.quarter_module = 24;
+  line.feature_size = 10;
+  line.min_contrast = 120;
+  line.runs = CHINA_runlength_int;
+  line.capacity = kChinaRunlengthInt;
+  CHINA_line_mode = line.line_mode;
+  CHINA_finder_in_use = CHINA_finder;
+  if (china_make_runlength(&line) == 0 &&
+      CHINA_scan_finder_runs(&a, &b, line.line_mode, CHINA_runlength_int, line.run_count, 0) == 0) {
+    FUZZ_CHECK(CHINA_finder_count == 1, "finders " + std::to_string(CHINA_finder_count));
+    const unsigned char r = decode_china(line.line_mode);
+    FUZZ_CHECK(r == 53 || r == 0x81, "decoder answer " + std::to_string(r));
+    FUZZ_CHECK(CHINA_finder_count >= 1 && CHINA_finder_count <= kChinaFinders, "finders after the decoder");
+    FUZZ_CHECK(multiple_label_count == (r == 53 ? 1 : 0), "result table");
+    if (r == 53) {
+      FUZZ_CHECK(multiple_label[0].result.length >= 0 && multiple_label[0].result.length <= kAnsData, "label length");
+    }
+  }
+  reset_china02();
+  const POINT_st centre{data[1] % 160, data[2] % 120};
+  const int h3 = CHINA_check_finderH3(&centre, 1 + data[2] % 9, 64 + data[1] * 4, data[2] >> 6);
+  FUZZ_CHECK(h3 == 53 || h3 == 129, "finder check " + std::to_string(h3));
+  FUZZ_CHECK(CHINA_searched_area_count <= kChinaSearchedAreas && CHINA_found_area_count <= kChinaFoundAreas, "areas");
+  decode_image_info.image = decode_image_info.orig_image = nullptr;
+  SetLegacySettingsSource(nullptr);
 }
 
 }  // namespace
@@ -41,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (size < 4) return 0;
+  if ((data[0] & 7) == 5) {
+    FinderSearch(data, size);
+    return 0;
+  }
   const bool sampled = (data[0] & 3) == 3;
   const int version = sampled ? 4 + data[1] % 81 : 1 + data[1] % 84;
   unsigned short word[8] = {static_cast<unsigned short>((version + 20) / 16),

@@ -1,5 +1,5 @@
-// Han Xin Code (ChineseSensible) on the legacy engine: text stage, error correction tables,
-// function information and codeword reading.
+// Han Xin Code (ChineseSensible) on the legacy engine: finder search and placement, function
+// information, alignment lattice, module sampling, codeword reading, error correction and text.
 #pragma once
 
 #include <cstdint>
@@ -170,6 +170,58 @@ int get_param_R(int* out, int version);
 int get_size_CHINA(int* out, int version);
 int get_param_K(int* out, int version);
 int set_CHINA_function_info(CHINA_FUNCTION_INFO_st* info, const unsigned short* symbols);
+
+// --- Finder search and placement ----------------------------------------------------------------
+
+constexpr int kChinaSearchedAreas = 40;
+constexpr int kChinaFoundAreas = 20;
+extern CHINA_RUNLENGTH_st CHINA_runlength_info_VERIFY;
+extern CHINA_RUNLENGTH_st CHINA_runlength_info_REMAINING;
+// The finder a new measurement is related to, and the facing relations it may have to it.
+extern const CHINA_FINDER_INFO_st* CHINA_finder_in_use;
+extern int CHINA_allowed_relation[2];
+// Quadrilaterals (four x, then four y): candidates already examined, and finders already used.
+extern int CHINA_searched_area[kChinaSearchedAreas][8];
+extern int CHINA_searched_area_count;
+extern int CHINA_found_area[kChinaFoundAreas][8];
+extern int CHINA_found_area_count;
+// Neighbours found on a band moved along the symbol's edge, counted for tests.
+extern int CHINA_edge_follow_count;
+
+void init_CHINA_searched_area();
+void init_CHINA_found_finder_count();
+void CHINA_add_searched_area(const int quad[8]);
+int CHINA_in_known_area(int x, int y);
+int CHINA_check_corner_angles(const POINT_st corners[4]);
+// A finder on the driver's segment: 0 when one was measured and recorded, else -1.
+int search_finder_CHINA(const POINT_st* start, const POINT_st* end, int laplacian);
+// The 1:1:1:1:3 ratio looked for in either direction on a run list (light run first).
+int CHINA_scan_finder_runs(const POINT_st* start, const POINT_st* end, int line_mode, const int* runs, int run_count,
+                           int role);
+// A candidate confirmed on lines through its core and measured into `slot`: 0, or -1.
+int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end_and_centre[2], const int* five_runs,
+                         int wide_last, int line_mode, int role, CHINA_FINDER_INFO_st* slot);
+int CHINA_refine_side(const POINT_st* corner_a, const POINT_st* corner_b, const POINT_st* across, POINT_st* out_end,
+                      CHINA_FINDER_INFO_st* slot, int side);
+int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st* line, int* relation,
+                                  const int allowed[2], int role, int side);
+void CHINA_register_found_finders(const int counts[2]);
+int search_remaining_finders_CHINA(CHINA_FINDER_INFO_st* base, CHINA_RUNLENGTH_st* line);
+// Puts the finders in role order around the symbol: 0, or -1 when they cannot be arranged.
+int adjust_finder_circulation_CHINA();
+
+// --- Lattice and the decoder ---------------------------------------------------------------------
+
+// Symbols without alignment lines: per direction and lattice line, the distance (1/32 pixel,
+// dominant axis) from the line's first lattice point to the module boundary seven modules along.
+extern int CHINA_m0_reference[2][2];
+// Lattice points located on their alignment bars by the last call, counted for tests.
+extern int CHINA_lattice_located;
+// Reads the symbol described by info with the finders of slots 0-3: 0 with the corrected data in
+// CHINA_byte_sequence, or -1. Mode 1 fits the edge scales as straight lines, 0 as perspective maps.
+int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* finders);
+// The Han Xin decoder after a recorded finder: 53 with the label registered, else 0x81.
+unsigned char decode_china(int kind);
 
 // --- Codeword reading ---------------------------------------------------------------------------
 

@@ -35,7 +35,8 @@ void COM_point_on_plural_line(POINT_st* out, const POINT_st* start, const POINT_
 int COM_check_edge_pair(int slant_class, int parity);
 int COM_search_second_edge(const int* counts, int slant_class, int parity);
 
-// Han Xin Code's finder check; its decoder is not part of this engine yet, so it finds nothing.
+// Han Xin Code's finder check on the vertical line through a candidate centre: 53 when a finder was
+// recorded, else 129.
 int CHINA_check_finderH3(const POINT_st* centre, int modules, int width, int mode);
 
 }  // namespace legacy

@@ -40,7 +40,7 @@ int point_in_bar_likeH(int x);
 int point_in_multiple_label_area(int x, int y, int kind);
 int get_target_multiple_label_count();
 
-// Han Xin Code's share of the start-up and resets; its decoder is not part of this engine yet.
+// Han Xin Code's share of the start-up and resets.
 void reset_china00();
 void reset_china01();
 void reset_china02();

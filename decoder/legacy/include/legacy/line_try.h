@@ -31,8 +31,7 @@ unsigned char decmulti_all(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STA
 int TryDecodeOnLineForFix2DEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2);
 int TryDecodeOnLineEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2);
 
-// Han Xin Code's share of the driver; its decoder is not part of this engine yet: no finder is
-// found and nothing is decoded.
+// Han Xin Code's share of the driver: the finder search on the segment and the decoder.
 int search_finder_CHINA(const POINT_st* start, const POINT_st* end, int laplacian);
 unsigned char decode_china(int kind);
 
