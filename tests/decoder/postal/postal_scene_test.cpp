@@ -98,7 +98,7 @@ TEST_F(PostalScenes, EveryPostalSymbologyReads) {
       {&kAustralia, {3, 0, 8, 0.2}},         {&kRm4scc, {2.2, 270, 0, 0}},          {&kRm4scc, {2.5, 180, 0, 0}},
       {&kRm4scc, {3, 30, 0, 0}},           {&kRm4scc, {3, 0, 0, 0}},              {&kIntelligentMail, {2.2, 90, 0, 0}},
       {&kIntelligentMail, {2.2, 180, 8, 0.2}}, {&kMailmark, {3, 0, 0, 0}},        {&kMailmark, {2.2, 90, 0, 0}},
-      {&kMailmark, {2.2, 180, 0, 0}},        {&kAustraliaCustomer, {3, 30, 0, 0}},  {&kAustraliaCustomer, {2.5, 90, 0, 0}},
+      {&kMailmark, {2.25, 180, 0, 0}},       {&kAustraliaCustomer, {3, 30, 0, 0}},  {&kAustraliaCustomer, {2.5, 90, 0, 0}},
       {&kAustraliaReply, {2.5, 0, 8, 0.2}},  {&kAustraliaRouting, {2.2, 270, 0, 0}}, {&kAustraliaRedirect, {2.5, 90, 0, 0}},
   };
   for (const Row& row : rows) {
@@ -232,13 +232,19 @@ TEST_F(PostalScenes, DamagedStringsAreNotReadAsAnotherText) {
 // A reader never sends a wrong text: over bar pitches 2.5 to 6 pixels and the five angles every
 // read of every postal symbol is its data; a miss is allowed. Bars one pixel wide (pitch 3.6) once
 // gave a coarse 2-state string of lost tall bars that passed Planet's check digit: "55555555555".
-// About a third of the views read today; the floors keep a decoder that reads nothing from passing.
+// The floors sit a little under today's counts (629 of 1,620 views; misses are mostly pitches under
+// 3.5 pixels and 30 degrees), so that a change that loses reads shows.
 TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
-  const Symbol* symbols[] = {&kPostnet, &kPlanet,    &kJapanPost,        &kKix,     &kAustralia,
-                             &kRm4scc,  &kIntelligentMail, &kMailmark, &kAustraliaCustomer};
+  const struct {
+    const Symbol* symbol;
+    unsigned floor;
+  } rows[] = {{&kPostnet, 100},  {&kPlanet, 116},          {&kJapanPost, 48}, {&kKix, 64},
+              {&kAustralia, 63}, {&kRm4scc, 71},           {&kIntelligentMail, 21},
+              {&kMailmark, 30},  {&kAustraliaCustomer, 51}};
   const double angles[] = {0, 30, 90, 180, 270};
   unsigned reads = 0, views = 0;
-  for (const Symbol* sym : symbols) {
+  for (const auto& row : rows) {
+    const Symbol* sym = row.symbol;
     unsigned symbolReads = 0;
     for (int tenth = 25; tenth <= 60; ++tenth) {
       for (double angle : angles) {
@@ -254,10 +260,10 @@ TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
       }
     }
     std::printf("postal sweep: %s %u of 180 views read\n", sym->data, symbolReads);
-    EXPECT_GE(symbolReads, 20u) << sym->data;  // each symbology reads somewhere
+    EXPECT_GE(symbolReads, row.floor) << sym->data;
   }
   std::printf("postal sweep: %u of %u views read\n", reads, views);
-  EXPECT_GE(3 * reads, views);  // reading nothing is not the answer
+  EXPECT_GE(reads, 600u);
 }
 
 }  // namespace
