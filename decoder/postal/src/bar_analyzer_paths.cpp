@@ -282,15 +282,18 @@ bool PostalBarAnalyzer::GetNextScanLineSegment(const GrayImage& image, const Lin
       Geometry::CalcLineX(it, boundary[i], static_cast<int>(k));
     }
   }
-  // The middle of the two boundaries at a coordinate along the scan direction.
+  // The middle of the two boundaries at a coordinate along the scan direction. Each boundary's
+  // coordinate is rounded to the nearest pixel: -(a t + c + b/2) / b, half a pixel taken off and then
+  // truncated, put every line a pixel off the tracker's middle (towards the top of the frame), at
+  // the band's edge when the tracker is three or four pixels high.
   const auto mid = [&](std::int64_t t) {
     std::int64_t sum = 0;
     for (const Line& l : boundary) {
       const std::int64_t a = l.a, b = l.b, c = l.c;
       if (v.x != 0) {
-        sum += b == 0 ? 0 : -(a * t + c + b / 2) / b;
+        sum += b == 0 ? 0 : -(a * t + c - b / 2) / b;
       } else {
-        sum += a == 0 ? 0 : -(b * t + c + a / 2) / a;
+        sum += a == 0 ? 0 : -(b * t + c - a / 2) / a;
       }
     }
     return static_cast<int>(sum / 2);

@@ -97,10 +97,11 @@ TEST_F(Paths, BarIntervalAndNextScanLine) {
   CandidatePostalData candidate;
   ASSERT_TRUE(analyzer.GetNextScanLineSegment(image, LineSegment{{0, 50}, {100, 50}}, 5, true, rows, paths, counts,
                                               Point{52, 50}, 3, &stretch, &candidate));
-  // Boundaries near y = 40 and 60 (their rounding gives 40 and 59): the tracker's middle is 49.
-  EXPECT_EQ(candidate.anchor, (Point{50, 49}));
-  EXPECT_EQ(candidate.scanLine.start, (Point{44, 49}));
-  EXPECT_EQ(candidate.scanLine.end, (Point{196, 49}));  // to the picture's side, cut to the margin rectangle
+  // Boundaries at y = 40 and 60, each rounded to the nearest pixel: the tracker's middle is 50 (a
+  // rounding that took half a pixel off put it at 49).
+  EXPECT_EQ(candidate.anchor, (Point{50, 50}));
+  EXPECT_EQ(candidate.scanLine.start, (Point{44, 50}));
+  EXPECT_EQ(candidate.scanLine.end, (Point{196, 50}));  // to the picture's side, cut to the margin rectangle
   CandidatePostalData other;
   ASSERT_TRUE(analyzer.GetNextScanLineSegment(image, LineSegment{{0, 50}, {100, 50}}, 5, false, rows, paths, counts,
                                               Point{52, 50}, 3, &stretch, &other));
@@ -111,8 +112,8 @@ TEST_F(Paths, BarIntervalAndNextScanLine) {
   CandidatePostalData pair[2];
   candidate.threeLengths = true;
   ASSERT_TRUE(analyzer.CreateNextScanLineSegmentEachHand(image, candidate, 4, 3, pair));
-  EXPECT_EQ(pair[0].scanLine.start.y + pair[1].scanLine.start.y, 98);
-  EXPECT_EQ(std::abs(pair[0].scanLine.start.y - 49), 4);
+  EXPECT_EQ(pair[0].scanLine.start.y + pair[1].scanLine.start.y, 100);
+  EXPECT_EQ(std::abs(pair[0].scanLine.start.y - 50), 4);
   EXPECT_EQ(pair[0].scanLine.end.y, pair[0].scanLine.start.y);
   EXPECT_TRUE(pair[1].threeLengths);
   EXPECT_LE(pair[1].scanLine.end.x, 196);
