@@ -55,6 +55,14 @@ TEST_F(Paths, SettledPath) {
   Group("TAD");
   EXPECT_FALSE(analyzer.CheckSettledPath(image, 3, 1, rows, paths, counts));
   EXPECT_FALSE(analyzer.CheckSettledPath(image, 3, 2, rows, paths, counts));
+  // Rows as the sub-frame hands them over, every point after a row's end at x = -1: a three-point
+  // row (its points 1 and 2 are a descender's middle and end) stays out of the paths.
+  Group("TDTF");
+  for (auto& row : rows)
+    for (unsigned k = PostalBarAnalyzer::CountPathAmount(row); k < 5; ++k) row[k].x = -1;
+  ASSERT_TRUE(analyzer.CheckSettledPath(image, 4, 3, rows, paths, counts));
+  EXPECT_EQ(Path(1), (std::vector<Point>{{10, 40}, {30, 40}, {40, 41}}));
+  EXPECT_EQ(Path(2), (std::vector<Point>{{10, 60}, {30, 60}, {40, 59}}));
 }
 
 TEST_F(Paths, MinimumDistanceAndAnglePaths) {
