@@ -291,7 +291,7 @@ bool PostalBarAnalyzer::GetNextScanLineSegment(const GrayImage& image, const Lin
   }
   // The middle of the two boundaries at a coordinate along the scan direction. Each boundary's
   // coordinate is rounded to the nearest pixel: -(a t + c + b/2) / b, half a pixel taken off and then
-  // truncated, put every line a pixel off the tracker's middle (towards the top of the frame), at
+  // truncated, put every line a pixel off the tracker's middle (towards the frame's origin), at
   // the band's edge when the tracker is three or four pixels high.
   const auto mid = [&](std::int64_t t) {
     std::int64_t sum = 0;
