@@ -50,7 +50,13 @@ bool PostalBarAnalyzer::CheckSettledPath(const GrayImage&, unsigned n, unsigned 
                                          Array<Point, 14>* paths, unsigned* counts) const {
   if (known < 2 || n == 0) return false;
   n = n < kGroupBars ? n : kGroupBars;
-  const auto settled = [rows](unsigned i) { return rows[i][2].x == -1 || rows[i][4].x == -1; };
+  // Short bars (two points) and full bars (four) mark both tracker edges. A three-point row ends
+  // before point 4 as well, but its points 1 and 2 are the middle and the end of an ascender or a
+  // descender: taken as tracker edges they pulled the boundary lines off the tracker.
+  const auto settled = [rows](unsigned i) {
+    const unsigned k = CountPathAmount(rows[i]);
+    return k == 2 || k == 4;
+  };
   int f = -1, l = -1;
   for (unsigned i = 0; i < n; ++i) {
     if (!settled(i)) continue;
@@ -63,9 +69,10 @@ bool PostalBarAnalyzer::CheckSettledPath(const GrayImage&, unsigned n, unsigned 
   unsigned k = 0;
   for (int i = f; i <= l; ++i) {
     const Point* row = rows[i];
-    if (row[2].x == -1) {
+    const unsigned points = CountPathAmount(row);
+    if (points == 2) {
       first[k] = row[0], second[k++] = row[1];
-    } else if (row[4].x == -1) {
+    } else if (points == 4) {
       first[k] = row[1], second[k++] = row[2];
     }
   }
@@ -282,15 +289,18 @@ bool PostalBarAnalyzer::GetNextScanLineSegment(const GrayImage& image, const Lin
       Geometry::CalcLineX(it, boundary[i], static_cast<int>(k));
     }
   }
-  // The middle of the two boundaries at a coordinate along the scan direction.
+  // The middle of the two boundaries at a coordinate along the scan direction. Each boundary's
+  // coordinate is rounded to the nearest pixel: -(a t + c + b/2) / b, half a pixel taken off and then
+  // truncated, put every line a pixel off the tracker's middle (towards the frame's origin), at
+  // the band's edge when the tracker is three or four pixels high.
   const auto mid = [&](std::int64_t t) {
     std::int64_t sum = 0;
     for (const Line& l : boundary) {
       const std::int64_t a = l.a, b = l.b, c = l.c;
       if (v.x != 0) {
-        sum += b == 0 ? 0 : -(a * t + c + b / 2) / b;
+        sum += b == 0 ? 0 : -(a * t + c - b / 2) / b;
       } else {
-        sum += a == 0 ? 0 : -(b * t + c + a / 2) / a;
+        sum += a == 0 ? 0 : -(b * t + c - a / 2) / a;
       }
     }
     return static_cast<int>(sum / 2);

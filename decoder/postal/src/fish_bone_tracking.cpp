@@ -54,12 +54,12 @@ bool FishBoneTracking::Enter(const GrayImage& image, const PtrPoint& start, unsi
   const Rectangle area{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
   bool found = false;
   for (unsigned step = 0; step < 7 * reach; ++step) {
-    Point first[2] = {c, c}, last[2] = {c, c};
+    Point last[2] = {c, c};
     bool any[2] = {false, false};
     for (unsigned s = 0; s < 2; ++s) {
       Point p = c;
       for (unsigned i = 0; i < reach && CheckInnerPoint(image, p, area, threshold, true); ++i) {
-        if (!any[s]) first[s] = p, any[s] = true;
+        any[s] = true;
         last[s] = p;
         p = Point{p.x + sides[s].x, p.y + sides[s].y};
       }
@@ -69,7 +69,12 @@ bool FishBoneTracking::Enter(const GrayImage& image, const PtrPoint& start, unsi
     if (!points->Push(last[0]) || !points->Push(last[1])) return false;
     UpdateMax(last[0], max), UpdateMin(last[0], min);
     UpdateMax(last[1], max), UpdateMin(last[1], min);
-    c = Point{(first[0].x + first[1].x) / 2 + main.x, (first[0].y + first[1].y) / 2 + main.y};
+    // Both ribs start at c, so their first dark pixels are c itself and their middle never moves
+    // the spine: a bar leaning against the king move (30 degrees off it) was lost after a few rows.
+    // The spine moves by half the ribs' difference instead, truncated towards c, so a bar along the
+    // step keeps its spine where it was.
+    c = Point{c.x + ((last[0].x - c.x) + (last[1].x - c.x)) / 2 + main.x,
+              c.y + ((last[0].y - c.y) + (last[1].y - c.y)) / 2 + main.y};
   }
   return found;
 }

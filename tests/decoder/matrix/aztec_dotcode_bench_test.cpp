@@ -1,6 +1,8 @@
 // The Aztec and DotCode scene bench (rendered at build time from scenes/aztec_dotcode_table.txt):
 // every picture read as readerd-decode reads it with Aztec runes and DotCode switched on, the
 // labels compared line by line with the committed listing, and every picture's own text read.
+// Another bench builds it with its own BENCH_SUITE, BENCH_SETTINGS and BENCH_MISSES (the pictures,
+// "07,10", that do not read their text yet).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,19 @@
 
 namespace {
 
+#ifndef BENCH_SUITE
+#define BENCH_SUITE AztecDotCodeBench
+#endif
+#ifdef BENCH_SETTINGS
+const char kSettings[] = BENCH_SETTINGS;
+#else
 const char kSettings[] = R"(set "read":{"aztec_runes":true,"dot_code":true})";
+#endif
+#ifdef BENCH_MISSES
+const std::string kMisses = BENCH_MISSES;
+#else
+const std::string kMisses;
+#endif
 
 std::vector<std::string> Pictures() {
   std::vector<std::string> names;
@@ -39,7 +53,7 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-TEST(AztecDotCodeBench, ReadsAsListedAndEveryPictureItsText) {
+TEST(BENCH_SUITE, ReadsAsListedAndEveryPictureItsText) {
   const std::vector<std::string> pictures = Pictures();
   ASSERT_GE(pictures.size(), 25u) << "bench missing in " << AZTEC_DOTCODE_BENCH;
   readerd_decode::DecodeReader reader;
@@ -69,8 +83,11 @@ TEST(AztecDotCodeBench, ReadsAsListedAndEveryPictureItsText) {
       listing += name + ".png: " + readerd_decode::Describe(label) + "\n";
       read.push_back(label.data);
     }
+    const bool pinned = kMisses.find(name) != std::string::npos;
     for (const std::string& text : Lines(base + ".txt")) {
-      EXPECT_NE(std::find(read.begin(), read.end(), text), read.end()) << name << " does not read " << text;
+      const bool found = std::find(read.begin(), read.end(), text) != read.end();
+      EXPECT_TRUE(found || pinned) << name << " does not read " << text;
+      EXPECT_FALSE(found && pinned) << name << " reads " << text << " now: take it off the misses";
     }
   }
 #ifdef AZTEC_DOTCODE_ZXING

@@ -1,6 +1,8 @@
-// Renders the Aztec and DotCode scene bench: every line of the table becomes NN.png (the camera
-// frame, 8-bit) and NN.txt (the text the picture must read, one line per symbol) in the output
-// directory; with CROPDIR also NN.png cut to the symbols and a margin (small sample pictures).
+// Renders a scene bench (the Aztec and DotCode one, the postal one): every line of the table becomes
+// NN.png (the camera frame, 8-bit) and NN.txt (the text the picture must read, one line per symbol)
+// in the output directory; with CROPDIR also NN.png cut to the symbols and a margin (small sample
+// pictures). Postal and Code 128 lines: "DATA -> TEXT" when the text read is not the data; a kind
+// "a+b" puts two symbols one above the other, their data split by " | ".
 //   aztec_dotcode_scenes TABLE OUTDIR [CROPDIR]
 #include <algorithm>
 #include <cstdio>
@@ -20,9 +22,26 @@ std::string Filler(unsigned length) {
   return s;
 }
 
+// The bar codes a bench line may name, drawn with a quiet zone of six modules.
+int BarSymbology(const std::string& kind) {
+  static const struct {
+    const char* kind;
+    int symbology;
+  } kKinds[] = {{"postnet", BARCODE_POSTNET},   {"planet", BARCODE_PLANET},        {"japan", BARCODE_JAPANPOST},
+                {"kix", BARCODE_KIX},           {"aus", BARCODE_AUSPOST},          {"ausreply", BARCODE_AUSREPLY},
+                {"ausroute", BARCODE_AUSROUTE}, {"ausredirect", BARCODE_AUSREDIRECT}, {"rm4scc", BARCODE_RM4SCC},
+                {"imb", BARCODE_USPS_IMAIL},    {"mailmark", BARCODE_MAILMARK},    {"c128", BARCODE_CODE128}};
+  for (const auto& k : kKinds)
+    if (kind == k.kind) return k.symbology;
+  return 0;
+}
+
 bool Render(const std::string& kind, testkit::SceneOptions o, const std::string& data, testkit::Scene& scene) {
   o.data = data;
-  if (kind == "rune") {
+  if (BarSymbology(kind) != 0) {
+    o.symbology = BarSymbology(kind);
+    o.quiet_zone = 6;
+  } else if (kind == "rune") {
     o.symbology = BARCODE_AZRUNE;
   } else if (kind == "dot" || kind == "dot2") {
     o.symbology = BARCODE_DOTCODE;
@@ -87,6 +106,36 @@ int main(int argc, char** argv) {
       for (std::size_t i = 0; i < scene.frame.pixels.size(); ++i) {
         scene.frame.pixels[i] = std::min(scene.frame.pixels[i], right.frame.pixels[i]);
       }
+    } else if (kind.find('+') != std::string::npos) {
+      // Two bar codes, the first above the second.
+      const std::size_t plus = kind.find('+'), bar = data.find(" | ");
+      if (bar == std::string::npos) {
+        std::fprintf(stderr, "aztec_dotcode_scenes: %s: two texts needed\n", line.c_str());
+        return 1;
+      }
+      std::string parts[2] = {data.substr(0, bar), data.substr(bar + 3)};
+      const std::string kinds[2] = {kind.substr(0, plus), kind.substr(plus + 1)};
+      testkit::Scene second;
+      testkit::Scene* scenes[2] = {&scene, &second};
+      for (int i = 0; i < 2; ++i) {
+        const std::size_t arrow = parts[i].find(" -> ");
+        texts.push_back(arrow == std::string::npos ? parts[i] : parts[i].substr(arrow + 4));
+        o.centre_y = i == 0 ? 150 : 330;
+        if (!Render(kinds[i], o, parts[i].substr(0, arrow), *scenes[i])) {
+          std::fprintf(stderr, "aztec_dotcode_scenes: %s: %s\n", line.c_str(), scenes[i]->error.c_str());
+          return 1;
+        }
+      }
+      for (std::size_t i = 0; i < scene.frame.pixels.size(); ++i) {
+        scene.frame.pixels[i] = std::min(scene.frame.pixels[i], second.frame.pixels[i]);
+      }
+    } else if (BarSymbology(kind) != 0) {
+      const std::size_t arrow = data.find(" -> ");
+      texts = {arrow == std::string::npos ? data : data.substr(arrow + 4)};
+      if (!Render(kind, o, data.substr(0, arrow), scene)) {
+        std::fprintf(stderr, "aztec_dotcode_scenes: %s: %s\n", line.c_str(), scene.error.c_str());
+        return 1;
+      }
     } else {
       texts = {data};
       if (!Render(kind, o, data, scene)) {
@@ -113,6 +162,7 @@ int main(int argc, char** argv) {
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
       }
       if (kind == "dot2") x0 = 0, x1 = 639;
+      if (kind.find('+') != std::string::npos) x0 = 0, y0 = 0, x1 = 639, y1 = 479;
       const int l = std::max(0, static_cast<int>(x0) - 16), t = std::max(0, static_cast<int>(y0) - 16);
       const int r = std::min(639, static_cast<int>(x1) + 16), b = std::min(479, static_cast<int>(y1) + 16);
       testkit::Frame crop;

@@ -55,6 +55,14 @@ TEST_F(Paths, SettledPath) {
   Group("TAD");
   EXPECT_FALSE(analyzer.CheckSettledPath(image, 3, 1, rows, paths, counts));
   EXPECT_FALSE(analyzer.CheckSettledPath(image, 3, 2, rows, paths, counts));
+  // Rows as the sub-frame hands them over, every point after a row's end at x = -1: a three-point
+  // row (its points 1 and 2 are a descender's middle and end) stays out of the paths.
+  Group("TDTF");
+  for (auto& row : rows)
+    for (unsigned k = PostalBarAnalyzer::CountPathAmount(row); k < 5; ++k) row[k].x = -1;
+  ASSERT_TRUE(analyzer.CheckSettledPath(image, 4, 3, rows, paths, counts));
+  EXPECT_EQ(Path(1), (std::vector<Point>{{10, 40}, {30, 40}, {40, 41}}));
+  EXPECT_EQ(Path(2), (std::vector<Point>{{10, 60}, {30, 60}, {40, 59}}));
 }
 
 TEST_F(Paths, MinimumDistanceAndAnglePaths) {
@@ -97,10 +105,11 @@ TEST_F(Paths, BarIntervalAndNextScanLine) {
   CandidatePostalData candidate;
   ASSERT_TRUE(analyzer.GetNextScanLineSegment(image, LineSegment{{0, 50}, {100, 50}}, 5, true, rows, paths, counts,
                                               Point{52, 50}, 3, &stretch, &candidate));
-  // Boundaries near y = 40 and 60 (their rounding gives 40 and 59): the tracker's middle is 49.
-  EXPECT_EQ(candidate.anchor, (Point{50, 49}));
-  EXPECT_EQ(candidate.scanLine.start, (Point{44, 49}));
-  EXPECT_EQ(candidate.scanLine.end, (Point{196, 49}));  // to the picture's side, cut to the margin rectangle
+  // Boundaries at y = 40 and 60, each rounded to the nearest pixel: the tracker's middle is 50 (a
+  // rounding that took half a pixel off put it at 49).
+  EXPECT_EQ(candidate.anchor, (Point{50, 50}));
+  EXPECT_EQ(candidate.scanLine.start, (Point{44, 50}));
+  EXPECT_EQ(candidate.scanLine.end, (Point{196, 50}));  // to the picture's side, cut to the margin rectangle
   CandidatePostalData other;
   ASSERT_TRUE(analyzer.GetNextScanLineSegment(image, LineSegment{{0, 50}, {100, 50}}, 5, false, rows, paths, counts,
                                               Point{52, 50}, 3, &stretch, &other));
@@ -111,8 +120,8 @@ TEST_F(Paths, BarIntervalAndNextScanLine) {
   CandidatePostalData pair[2];
   candidate.threeLengths = true;
   ASSERT_TRUE(analyzer.CreateNextScanLineSegmentEachHand(image, candidate, 4, 3, pair));
-  EXPECT_EQ(pair[0].scanLine.start.y + pair[1].scanLine.start.y, 98);
-  EXPECT_EQ(std::abs(pair[0].scanLine.start.y - 49), 4);
+  EXPECT_EQ(pair[0].scanLine.start.y + pair[1].scanLine.start.y, 100);
+  EXPECT_EQ(std::abs(pair[0].scanLine.start.y - 50), 4);
   EXPECT_EQ(pair[0].scanLine.end.y, pair[0].scanLine.start.y);
   EXPECT_TRUE(pair[1].threeLengths);
   EXPECT_LE(pair[1].scanLine.end.x, 196);

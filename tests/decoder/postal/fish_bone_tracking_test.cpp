@@ -64,6 +64,34 @@ TEST(FishBoneTrackingTest, FollowsABarToItsEnd) {
   EXPECT_FALSE(fish.Enter(pic.image, pic.At(12, 20), 5, 400, up, sides, &small, &max, &min));
 }
 
+// A bar leaning 30 degrees against the spine's step (a symbol turned 30 degrees gets an axis step):
+// the spine moves with the bar's middle and reaches both of its ends. A spine that keeps its column
+// runs off the bar after a few rows.
+TEST(FishBoneTrackingTest, FollowsALeaningBarToBothEnds) {
+  PostalSequentialProcess process;
+  FishBoneTracking fish(process);
+  Picture pic(60, 60);
+  for (int y = 10; y <= 40; ++y) {
+    const int left = 20 + (40 - y) * 577 / 1000;  // tan 30 degrees
+    pic.Fill(left, y, left + 3, y, 100);
+  }
+  Point storage[200];
+  auto points = StackInterface<Point>::Over(storage, 200);
+  Point max{}, min{};
+  const Vector up{0, -1}, upSides[2] = {{-1, 0}, {1, 0}};
+  ASSERT_TRUE(fish.Enter(pic.image, pic.At(30, 25), 4, 400, up, upSides, &points, &max, &min));
+  EXPECT_EQ(min.y, 10);
+  const Vector down{0, 1}, downSides[2] = {{1, 0}, {-1, 0}};
+  ASSERT_TRUE(fish.Enter(pic.image, pic.At(30, 25), 4, 400, down, downSides, &points, &max, &min));
+  EXPECT_EQ(max.y, 40);
+  // Every edge point lies on the bar's edges.
+  for (unsigned i = 0; i < points.Count(); ++i) {
+    const Point p = storage[i];
+    const int left = 20 + (40 - p.y) * 577 / 1000;
+    EXPECT_TRUE(p.x >= left && p.x <= left + 3) << p.x << "," << p.y;
+  }
+}
+
 TEST(FishBoneTrackingTest, StopsAtTheImageEdgesWithoutWrapping) {
   PostalSequentialProcess process;
   FishBoneTracking fish(process);

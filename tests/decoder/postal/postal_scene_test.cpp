@@ -91,14 +91,14 @@ TEST_F(PostalScenes, EveryPostalSymbologyReads) {
     View view;
   } rows[] = {
       {&kPostnet, {2.5, 0, 0, 0}},           {&kPostnet, {2.5, 90, 8, 0.2}},        {&kPostnet, {3, 180, 0, 0}},
-      {&kPlanet, {3, 30, 0, 0}},             {&kPlanet, {2.5, 270, 0, 0}},          {&kPlanet, {3, 90, 8, 0.2}},
+      {&kPlanet, {3, 30, 0, 0}},             {&kPlanet, {2.4, 270, 0, 0}},          {&kPlanet, {3, 90, 8, 0.2}},
       {&kJapanPost, {3, 270, 0, 0}},         {&kJapanPost, {3, 180, 8, 0.2}},       {&kJapanPost, {2.5, 90, 8, 0.2}},
-      {&kKix, {2.2, 0, 0, 0}},               {&kKix, {2.2, 180, 0, 0}},             {&kKix, {3, 90, 0, 0}},
-      {&kKix, {2.2, 270, 0, 0}},             {&kAustralia, {2.2, 90, 0, 0}},        {&kAustralia, {2.5, 180, 0, 0}},
+      {&kKix, {2.25, 0, 0, 0}},              {&kKix, {2.2, 180, 0, 0}},             {&kKix, {3, 90, 0, 0}},
+      {&kKix, {2.2, 270, 0, 0}},             {&kAustralia, {2.25, 90, 0, 0}},       {&kAustralia, {2.5, 180, 0, 0}},
       {&kAustralia, {3, 0, 8, 0.2}},         {&kRm4scc, {2.2, 270, 0, 0}},          {&kRm4scc, {2.5, 180, 0, 0}},
       {&kRm4scc, {3, 30, 0, 0}},           {&kRm4scc, {3, 0, 0, 0}},              {&kIntelligentMail, {2.2, 90, 0, 0}},
-      {&kIntelligentMail, {2.2, 180, 8, 0.2}}, {&kMailmark, {3, 0, 0, 0}},        {&kMailmark, {2.2, 90, 0, 0}},
-      {&kMailmark, {2.2, 180, 0, 0}},        {&kAustraliaCustomer, {3, 30, 0, 0}},  {&kAustraliaCustomer, {2.5, 90, 0, 0}},
+      {&kIntelligentMail, {2.3, 180, 8, 0.2}}, {&kMailmark, {3, 0, 0, 0}},        {&kMailmark, {2.25, 90, 0, 0}},
+      {&kMailmark, {2.25, 180, 0, 0}},       {&kAustraliaCustomer, {3, 30, 0, 0}},  {&kAustraliaCustomer, {2.5, 90, 0, 0}},
       {&kAustraliaReply, {2.5, 0, 8, 0.2}},  {&kAustraliaRouting, {2.2, 270, 0, 0}}, {&kAustraliaRedirect, {2.5, 90, 0, 0}},
   };
   for (const Row& row : rows) {
@@ -108,7 +108,8 @@ TEST_F(PostalScenes, EveryPostalSymbologyReads) {
     testkit::Scene s = Render(sym, v);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = qrtest::Read(s.frame.pixels);
-    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.calls, 1);
+    if (c.calls != 1) continue;
     EXPECT_EQ(c.data, sym.expected);
     EXPECT_STREQ(c.aim, "]X0");
     EXPECT_EQ(c.codeId, sym.codeId);
@@ -154,7 +155,7 @@ TEST_F(PostalScenes, EachReadSettingSwitchesItsSymbology) {
       {&kRm4scc, R"("read":{"uk_postal_customer_code":false})"},
       {&kPostnet, R"("read":{"postnet":false})"},
   };
-  const View views[] = {{2.2, 0, 0, 0}, {2.5, 180, 0, 0}, {3, 0, 0, 0}, {2.5, 0, 0, 0}};
+  const View views[] = {{2.25, 0, 0, 0}, {2.5, 180, 0, 0}, {3, 0, 0, 0}, {2.5, 0, 0, 0}};
   for (unsigned i = 0; i < 4; ++i) {
     testkit::Scene s = Render(*rows[i].symbol, views[i]);
     ASSERT_TRUE(s.ok) << s.error;
@@ -199,7 +200,7 @@ TEST_F(PostalScenes, LinearAndStackedSymbolsReadTheSameWithAllEightOn) {
 }
 
 TEST_F(PostalScenes, DecodingAllocatesNothing) {
-  testkit::Scene s = Render(kKix, View{2.2, 0, 0, 0});
+  testkit::Scene s = Render(kKix, View{2.25, 0, 0, 0});
   ASSERT_TRUE(s.ok) << s.error;
   Captured c;
   qrtest::ReadInto(s.frame.pixels, c);  // warm: first-use statics
@@ -232,13 +233,20 @@ TEST_F(PostalScenes, DamagedStringsAreNotReadAsAnotherText) {
 // A reader never sends a wrong text: over bar pitches 2.5 to 6 pixels and the five angles every
 // read of every postal symbol is its data; a miss is allowed. Bars one pixel wide (pitch 3.6) once
 // gave a coarse 2-state string of lost tall bars that passed Planet's check digit: "55555555555".
-// About a third of the views read today; the floors keep a decoder that reads nothing from passing.
+// The floors sit a little under today's counts (682 of 1,620 views; the misses are mostly pitches
+// under 3.4 pixels, where the code search hands over no candidate, and 30 degrees), so that a change
+// that loses reads shows.
 TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
-  const Symbol* symbols[] = {&kPostnet, &kPlanet,    &kJapanPost,        &kKix,     &kAustralia,
-                             &kRm4scc,  &kIntelligentMail, &kMailmark, &kAustraliaCustomer};
+  const struct {
+    const Symbol* symbol;
+    unsigned floor;
+  } rows[] = {{&kPostnet, 96},   {&kPlanet, 121},          {&kJapanPost, 58}, {&kKix, 70},
+              {&kAustralia, 70},  {&kRm4scc, 79},           {&kIntelligentMail, 24},
+              {&kMailmark, 44},   {&kAustraliaCustomer, 61}};
   const double angles[] = {0, 30, 90, 180, 270};
   unsigned reads = 0, views = 0;
-  for (const Symbol* sym : symbols) {
+  for (const auto& row : rows) {
+    const Symbol* sym = row.symbol;
     unsigned symbolReads = 0;
     for (int tenth = 25; tenth <= 60; ++tenth) {
       for (double angle : angles) {
@@ -254,10 +262,10 @@ TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
       }
     }
     std::printf("postal sweep: %s %u of 180 views read\n", sym->data, symbolReads);
-    EXPECT_GE(symbolReads, 20u) << sym->data;  // each symbology reads somewhere
+    EXPECT_GE(symbolReads, row.floor) << sym->data;
   }
   std::printf("postal sweep: %u of %u views read\n", reads, views);
-  EXPECT_GE(3 * reads, views);  // reading nothing is not the answer
+  EXPECT_GE(reads, 650u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Follows one bar from a point inside it: a spine of single steps along the bar and, at each step,
 // ribs sideways in both directions as far as the pixels stay dark. The ribs' last dark pixels are
-// the bar's edges; the next step starts between the ribs' first dark pixels.
+// the bar's edges; the next step starts half way between them (rounded towards the spine), so the
+// spine follows a bar that leans against its step.
 #pragma once
 
 #include "core/containers.h"
