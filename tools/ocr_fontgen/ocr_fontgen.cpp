@@ -91,7 +91,7 @@ void Draw(const ocrglyph::Glyph& glyph, double scale, double widthScale, double 
   ocrglyph::Shade(cover, kPaper, kInk, out.pixels);
 }
 
-// Traces the drawn glyph from the left edge of a middle row; the outline that spans most is taken.
+// Traces the drawn glyph from the left edge of a middle row; the first outline measured is taken.
 bool Measure(Drawn& drawn, SampleFeatures& features, std::string& error) {
   static CharacterStructure structure;
   static ProfileCalculation calculation;
