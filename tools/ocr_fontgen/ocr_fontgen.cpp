@@ -347,13 +347,17 @@ bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std
       for (int j = 0; j < 2; ++j) {
         if (pins[j] < 0) continue;
         const int raw = static_cast<int>(signals[j]->startOffsets[k + 1]);
-        if (std::abs(raw - pins[j]) > t.offsetTolerance) {
+        const bool apart = t.offsetsApart.find(q.character) != std::string::npos;
+        if (!apart && std::abs(raw - pins[j]) > t.offsetTolerance) {
           error = t.key + ": " + Printable(q.character) + " offset " + std::to_string(raw) + " is not within " +
                   std::to_string(t.offsetTolerance) + " of the quoted " + std::to_string(pins[j]);
           return false;
         }
         signals[j]->startOffsets[k + 1] = static_cast<std::uint32_t>(pins[j]);
       }
+    }
+    if (t.offsetsApart.find(q.character) != std::string::npos) {
+      report << t.key << " '" << Printable(q.character) << "' quoted offsets pinned apart from the raw ones\n";
     }
     if (first->profileOnly) {
       if (q.profileNorm != 0 && !PinNorm(f.block.profile, 135, q.profileNorm, 0)) {

@@ -123,6 +123,10 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       s >> t->spread;
     } else if (word == "tolerance") {
       s >> t->offsetTolerance;
+    } else if (word == "apart") {
+      std::string codes;
+      s >> codes;
+      t->offsetsApart += Decode(codes);
     } else if (word == "quote") {
       std::string c, o48, o32;
       Quote q{};

@@ -61,7 +61,7 @@ constexpr CharacterSampleBlock kBlocks[10] = {
 
 constexpr CharacterSample kSamples[10] = {
     CharacterSample('0', kBlocks[0].signal48, 48, 0, 36, 24, 11, 2464, 1742, kBlocks[0].signal32, 32, 0, 23, 16, 7, 2010, 1421, 12276, 3697, 5427, kBlocks[0].profile, 1936, 135),
-    CharacterSample('1', kBlocks[1].signal48, 48, 0, 31, 24, 11, 3749, 2651, kBlocks[1].signal32, 32, 0, 20, 15, 7, 3003, 2123, 15548, 3183, 5294, kBlocks[1].profile, 2234, 135),
+    CharacterSample('1', kBlocks[1].signal48, 48, 0, 31, 19, 41, 3749, 2651, kBlocks[1].signal32, 32, 0, 20, 12, 27, 3003, 2123, 15548, 3183, 5294, kBlocks[1].profile, 2234, 135),
     CharacterSample('2', kBlocks[2].signal48, 48, 0, 33, 25, 9, 3974, 2810, kBlocks[2].signal32, 32, 0, 21, 17, 6, 3204, 2265, 20788, 3732, 5415, kBlocks[2].profile, 2405, 135),
     CharacterSample('3', kBlocks[3].signal48, 48, 0, 31, 24, 17, 3820, 2701, kBlocks[3].signal32, 32, 0, 20, 16, 11, 3066, 2168, 21332, 3781, 5492, kBlocks[3].profile, 2283, 135),
     CharacterSample('4', kBlocks[4].signal48, 48, 0, 40, 28, 10, 3862, 2731, kBlocks[4].signal32, 32, 0, 26, 18, 6, 3122, 2207, 12512, 3930, 5183, kBlocks[4].profile, 2693, 135),

@@ -67,7 +67,7 @@ constexpr CharacterSample kSamples[10] = {
     CharacterSample('4', kBlocks[4].signal48, 48, 0, 32, 18, 4, 2418, 1709, kBlocks[4].signal32, 32, 0, 21, 12, 3, 4011, 2836, 80540, 19153, 26838, kBlocks[4].profile, 4247, 135),
     CharacterSample('5', kBlocks[5].signal48, 48, 0, 39, 23, 16, 2101, 1485, kBlocks[5].signal32, 32, 0, 26, 15, 10, 4075, 2881, 128862, 18132, 28157, kBlocks[5].profile, 4247, 135),
     CharacterSample('6', kBlocks[6].signal48, 48, 0, 38, 18, 9, 2418, 1710, kBlocks[6].signal32, 32, 0, 25, 12, 6, 4228, 2989, 87012, 19115, 28157, kBlocks[6].profile, 4246, 135),
-    CharacterSample('7', kBlocks[7].signal48, 48, 0, 37, 28, 8, 2418, 1710, kBlocks[7].signal32, 32, 0, 24, 18, 5, 4077, 2883, 83832, 19153, 26909, kBlocks[7].profile, 4247, 135),
+    CharacterSample('7', kBlocks[7].signal48, 48, 0, 30, 18, 39, 2418, 1710, kBlocks[7].signal32, 32, 0, 20, 12, 26, 4077, 2883, 83832, 19153, 26909, kBlocks[7].profile, 4247, 135),
     CharacterSample('8', kBlocks[8].signal48, 48, 0, 35, 23, 12, 2418, 1709, kBlocks[8].signal32, 32, 0, 23, 15, 8, 4369, 3089, 69538, 19873, 28157, kBlocks[8].profile, 4247, 135),
     CharacterSample('9', kBlocks[9].signal48, 48, 0, 38, 28, 19, 2418, 1709, kBlocks[9].signal32, 32, 0, 25, 18, 12, 4232, 2992, 86894, 19153, 28157, kBlocks[9].profile, 4247, 135),
 };

@@ -67,7 +67,7 @@ constexpr CharacterSample kSamples[10] = {
     CharacterSample('4', kBlocks[4].signal48, 48, 0, 32, 18, 4, 3402, 2405, kBlocks[4].signal32, 32, 0, 21, 12, 2, 3753, 2653, 24676, 5268, 7480, kBlocks[4].profile, 3295, 135),
     CharacterSample('5', kBlocks[5].signal48, 48, 0, 39, 23, 15, 3402, 2405, kBlocks[5].signal32, 32, 0, 25, 15, 10, 3819, 2700, 29468, 5256, 9061, kBlocks[5].profile, 3295, 135),
     CharacterSample('6', kBlocks[6].signal48, 48, 0, 37, 18, 9, 3402, 2405, kBlocks[6].signal32, 32, 0, 24, 12, 6, 3960, 2800, 25830, 5342, 9057, kBlocks[6].profile, 3295, 135),
-    CharacterSample('7', kBlocks[7].signal48, 48, 0, 37, 28, 8, 3402, 2405, kBlocks[7].signal32, 32, 0, 24, 18, 5, 3808, 2692, 25476, 5250, 8649, kBlocks[7].profile, 4175, 135),
+    CharacterSample('7', kBlocks[7].signal48, 48, 0, 30, 18, 40, 3402, 2405, kBlocks[7].signal32, 32, 0, 19, 12, 26, 3808, 2692, 25476, 5250, 8649, kBlocks[7].profile, 4175, 135),
     CharacterSample('8', kBlocks[8].signal48, 48, 0, 35, 23, 11, 3402, 2405, kBlocks[8].signal32, 32, 0, 23, 15, 7, 3984, 2817, 20820, 5250, 9057, kBlocks[8].profile, 3295, 135),
     CharacterSample('9', kBlocks[9].signal48, 48, 0, 37, 27, 18, 3402, 2405, kBlocks[9].signal32, 32, 0, 24, 18, 12, 3812, 2695, 25830, 5248, 9061, kBlocks[9].profile, 3295, 135),
 };

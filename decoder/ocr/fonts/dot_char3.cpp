@@ -106,7 +106,7 @@ constexpr CharacterSampleBlock kBlocks[19] = {
 
 constexpr CharacterSample kSamples[19] = {
     CharacterSample('0', kBlocks[0].signal48, 48, 0, 35, 23, 12, 5241, 3706, kBlocks[0].signal32, 32, 0, 23, 15, 8, 4243, 3000, 29044, 6160, 12129, kBlocks[0].profile, 4906, 135),
-    CharacterSample('1', kBlocks[1].signal48, 48, 0, 32, 24, 12, 5509, 3895, kBlocks[1].signal32, 32, 0, 21, 16, 8, 4025, 2846, 33686, 4357, 12051, kBlocks[1].profile, 4273, 135),
+    CharacterSample('1', kBlocks[1].signal48, 48, 0, 31, 18, 43, 5509, 3895, kBlocks[1].signal32, 32, 0, 19, 12, 28, 4025, 2846, 33686, 4357, 12051, kBlocks[1].profile, 4273, 135),
     CharacterSample('2', kBlocks[2].signal48, 48, 0, 31, 23, 9, 4825, 3412, kBlocks[2].signal32, 32, 0, 20, 15, 6, 3803, 2689, 53386, 8228, 12061, kBlocks[2].profile, 4273, 135),
     CharacterSample('3', kBlocks[3].signal48, 48, 0, 32, 23, 15, 4767, 3371, kBlocks[3].signal32, 32, 0, 21, 15, 10, 3732, 2638, 50690, 8228, 12055, kBlocks[3].profile, 4273, 135),
     CharacterSample('4', kBlocks[4].signal48, 48, 0, 37, 24, 8, 4953, 3502, kBlocks[4].signal32, 32, 0, 24, 16, 5, 3947, 2790, 29614, 9488, 12046, kBlocks[4].profile, 4273, 135),

@@ -239,7 +239,7 @@ constexpr CharacterSample kSamples[42] = {
     CharacterSample('G', kBlocks[16].signal48, 48, 0, 40, 13, 6, 4393, 3106, kBlocks[16].signal32, 32, 0, 26, 8, 4, 4056, 2868, 42034, 4305, 12631, kBlocks[16].profile, 3081, 135),
     CharacterSample('H', kBlocks[17].signal48, 48, 0, 35, 23, 11, 4393, 3106, kBlocks[17].signal32, 32, 0, 23, 15, 7, 3857, 2727, 42892, 4510, 12415, kBlocks[17].profile, 2917, 135),
     CharacterSample('I', kBlocks[18].signal48, 48, 0, 35, 23, 11, 4393, 3106, kBlocks[18].signal32, 32, 0, 23, 15, 7, 4429, 3132, 19928, 1033, 12089, kBlocks[18].profile, 2916, 135),
-    CharacterSample('J', kBlocks[19].signal48, 48, 0, 7, 25, 14, 4393, 3106, kBlocks[19].signal32, 32, 0, 4, 16, 9, 3621, 2560, 22302, 2738, 12428, kBlocks[19].profile, 3309, 135),
+    CharacterSample('J', kBlocks[19].signal48, 48, 0, 6, 29, 20, 4393, 3106, kBlocks[19].signal32, 32, 0, 4, 19, 13, 3621, 2560, 22302, 2738, 12428, kBlocks[19].profile, 3309, 135),
     CharacterSample('K', kBlocks[20].signal48, 48, 0, 33, 23, 12, 4393, 3106, kBlocks[20].signal32, 32, 0, 21, 15, 8, 3893, 2752, 42526, 4747, 12419, kBlocks[20].profile, 3144, 135),
     CharacterSample('L', kBlocks[21].signal48, 48, 0, 20, 28, 12, 4393, 3106, kBlocks[21].signal32, 32, 0, 13, 18, 8, 4549, 3217, 24846, 3829, 12414, kBlocks[21].profile, 3346, 135),
     CharacterSample('M', kBlocks[22].signal48, 48, 0, 37, 28, 13, 3349, 2368, kBlocks[22].signal32, 32, 0, 24, 18, 9, 3966, 2804, 48814, 5656, 12398, kBlocks[22].profile, 2917, 135),

@@ -248,16 +248,26 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
     EXPECT_EQ(s->width, d.width) << d.character;
     EXPECT_EQ(s->height, d.height) << d.character;
   }
-  // Start offsets that do not fall, pinned where the substitute face comes within two of them.
+  // Every quoted run of start offsets that does not fall, on the character's first sample.
   struct Rising {
-    int table;
+    const char* table;
     char character;
     unsigned o48[3], o32[3];
   };
-  for (const Rising& r : {Rising{30, 'J', {6, 26, 15}, {3, 17, 10}}, Rising{31, 'L', {23, 28, 10}, {15, 19, 7}},
-                          Rising{33, '1', {34, 20, 42}, {22, 13, 27}}, Rising{33, 'L', {20, 28, 12}, {13, 18, 8}},
-                          Rising{34, 'L', {22, 29, 12}, {14, 19, 8}}, Rising{35, 'L', {23, 30, 11}, {15, 20, 7}}}) {
-    const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
+  const Rising rising[] = {
+      Rising{"CABRION_LIGHT_NUM", '1', {31, 19, 41}, {20, 12, 27}}, Rising{"DIGITAL_NUM1", '7', {30, 18, 39}, {20, 12, 26}},
+      Rising{"DIGITAL_NUM2", '7', {30, 18, 40}, {19, 12, 26}}, Rising{"WIN_PRODUCT_KEY", 'J', {6, 26, 15}, {3, 17, 10}},
+      Rising{"IDS_CAD1", 'L', {23, 28, 10}, {15, 19, 7}}, Rising{"IDS_CAD2", 'J', {9, 31, 20}, {5, 20, 13}},
+      Rising{"IDS_CAD2", 'L', {22, 31, 11}, {14, 20, 7}}, Rising{"LONG_BOLD_GOTHIC", '1', {34, 20, 42}, {22, 13, 27}},
+      Rising{"LONG_BOLD_GOTHIC", 'J', {6, 29, 20}, {4, 19, 13}}, Rising{"LONG_BOLD_GOTHIC", 'L', {20, 28, 12}, {13, 18, 8}},
+      Rising{"DOTCHAR", 'L', {22, 29, 12}, {14, 19, 8}}, Rising{"DOTCHAR2", 'L', {23, 30, 11}, {15, 20, 7}},
+      Rising{"DOTCHAR3", '1', {31, 18, 43}, {19, 12, 28}},
+  };
+  for (const Rising& r : rising) {
+    const auto t = std::find_if(Tables().begin(), Tables().end(),
+                                [&](const TableView& v) { return std::string(v.key) == r.table; });
+    ASSERT_NE(t, Tables().end()) << r.table;
+    const CharacterSample* s = First(*t, r.character);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(s->signal48.startOffsets[k + 1], r.o48[k]) << r.table << r.character;
       EXPECT_EQ(s->signal32.startOffsets[k + 1], r.o32[k]) << r.table << r.character;

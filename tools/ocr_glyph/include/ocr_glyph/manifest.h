@@ -73,6 +73,7 @@ struct Table {
   std::map<unsigned char, std::vector<Pt>> rects;  // corner pairs
   std::string profileOnly;  // codes stored as profile-only samples  // the first sample of a code from another face, scaled
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
+  std::string offsetsApart;  // codes whose quoted offsets are pinned further from the raw ones
   double widthScale = 1;    // across the reading direction, to the quoted proportions
   double spread = 0;        // emboldened by this many font units of the main face
 };
