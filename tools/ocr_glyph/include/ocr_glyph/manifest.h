@@ -40,6 +40,7 @@ struct Table {
   std::vector<Variant> variants;
   std::vector<Quote> quotes;
   std::map<unsigned char, std::string> names;  // a named glyph of the main face for a code
+  std::map<unsigned char, std::vector<unsigned>> drops;  // contours of a main-face glyph left out
   struct Form {
     std::string face;
     double factor;
