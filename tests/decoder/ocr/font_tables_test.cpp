@@ -539,8 +539,8 @@ TEST(FontTablesTest, QuotedRangesEndOnTheirNamedSamples) {
 
 TEST(FontTablesTest, E13BSymbolsAreProfilesOfSeparateParts) {
   const long long norms[4] = {4778, 4997, 4367, 3871};
-  // Ink columns of the 9 x 15 mesh: the transit's bar on the left and its blocks on the right
-  // leave a white gap between them across the middle rows; the dash is bars side by side.
+  // Ink of the 9 x 15 mesh: the transit's bar on the left and its blocks on the right leave a
+  // white gap between them across the middle rows; the dash is bars side by side.
   auto inkAt = [](const CharacterSample& s, unsigned row, unsigned column) { return s.profile[row * 9 + column] < 0; };
   for (unsigned k = 0; k < 4; ++k) {
     const CharacterSample& s = *MICRE13BTable::sampleTable[10 + k];
@@ -552,6 +552,22 @@ TEST(FontTablesTest, E13BSymbolsAreProfilesOfSeparateParts) {
   EXPECT_FALSE(inkAt(transit, 7, 6));
   EXPECT_TRUE(inkAt(transit, 1, 6));
   EXPECT_TRUE(inkAt(transit, 12, 6));
+  // The amount: a block at the top right, a thin bar in the middle, a block at the bottom left.
+  const CharacterSample& amount = *MICRE13BTable::sampleTable[11];
+  EXPECT_TRUE(inkAt(amount, 1, 6));
+  EXPECT_FALSE(inkAt(amount, 1, 1));
+  EXPECT_TRUE(inkAt(amount, 12, 1));
+  EXPECT_FALSE(inkAt(amount, 12, 6));
+  EXPECT_TRUE(inkAt(amount, 7, 4));
+  EXPECT_FALSE(inkAt(amount, 7, 2));
+  EXPECT_FALSE(inkAt(amount, 7, 6));
+  // The on-us: a block at the top right with bars to its left, white below the block.
+  const CharacterSample& onUs = *MICRE13BTable::sampleTable[12];
+  EXPECT_TRUE(inkAt(onUs, 2, 6));
+  EXPECT_FALSE(inkAt(onUs, 12, 6));
+  EXPECT_TRUE(inkAt(onUs, 7, 0));
+  EXPECT_FALSE(inkAt(onUs, 7, 1));
+  EXPECT_TRUE(inkAt(onUs, 12, 3));
   const CharacterSample& dash = *MICRE13BTable::sampleTable[13];
   int changes = 0;
   for (unsigned c = 1; c < 9; ++c) changes += inkAt(dash, 7, c) != inkAt(dash, 7, c - 1) ? 1 : 0;
