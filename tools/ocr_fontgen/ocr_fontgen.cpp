@@ -338,6 +338,23 @@ bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std
            << f.signal32.startOffsets[2] << "," << f.signal32.startOffsets[3] << ", norms " << f.signal48.norm << "/"
            << f.signal48.halfNorm << " " << f.signal32.norm << "/" << f.signal32.halfNorm << " profile "
            << f.profileNorm << ", steps " << f.steps << "\n";
+    // Raw measures the face must come near before they are pinned: the font's own face (offsets
+    // within one) holds the '0' proportions within 5% and the '0' and 'O' sizes within 2%, a
+    // substitute the '0' proportions within 20%.
+    const bool ownFace = t.offsetTolerance <= 1;
+    if (q.character == '0' && q.width != 0 && q.height != 0 && f.height != 0) {
+      const double deviation = (static_cast<double>(f.width) / f.height) / (static_cast<double>(q.width) / q.height) - 1;
+      if (std::fabs(deviation) > (ownFace ? 0.05 : 0.20)) {
+        error = t.key + ": the '0' width to height is " + std::to_string(deviation * 100) + "% off the quoted one";
+        return false;
+      }
+    }
+    if (ownFace && (q.character == '0' || q.character == 'O') && q.size != 0 &&
+        std::fabs(static_cast<double>(f.size) / q.size - 1) > 0.02) {
+      error = t.key + ": " + Printable(q.character) + " size " + std::to_string(f.size) + " is not within 2% of the quoted " +
+              std::to_string(q.size);
+      return false;
+    }
     if (q.size != 0) f.size = q.size;
     if (q.width != 0) f.width = q.width;
     if (q.height != 0) f.height = q.height;
