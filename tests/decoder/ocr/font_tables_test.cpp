@@ -131,6 +131,14 @@ TEST(FontTablesTest, RepertoireOrderAndEveryInvariant) {
   EXPECT_EQ(profileOnly, 4u);
   EXPECT_EQ(arrays.size(), 3u * (samples - profileOnly) + profileOnly);
   EXPECT_EQ(arrays.size(), 5287u);
+  // Together the tables use the 59 codes and no other: digits, capitals, sixteen symbols, the
+  // three special codes and E-13B's four symbol letters.
+  std::set<char> codes;
+  for (const TableView& t : Tables())
+    for (unsigned i = 0; i < t.count; ++i) codes.insert(t.samples[i]->character);
+  const std::string all = kBase + "\xA3\xAC\xE5" + "taod";
+  EXPECT_EQ(codes, std::set<char>(all.begin(), all.end()));
+  EXPECT_EQ(codes.size(), 59u);
   // The byte codes above 0x7F are negative chars.
   EXPECT_EQ(OCRBTable::sampleTable[52]->character, -93);
   EXPECT_EQ(OCRBTable::sampleTable[53]->character, -84);
