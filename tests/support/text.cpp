@@ -60,18 +60,22 @@ TextScene RenderText(const TextOptions& o) {
     ocrglyph::Glyph g;
     double scale = 0;
     bool fallback = false;
-    if (!faces.Load(c, g, scale, fallback)) {
-      out.error = "no glyph for a code of the text";
+    // A code's first sample, as the generator draws it: its own form where the table gives one.
+    std::string formError;
+    const bool hasForm = table->forms.count(static_cast<unsigned char>(c)) != 0;
+    if (hasForm ? !faces.LoadForm(c, g, scale, formError) : !faces.Load(c, g, scale, fallback)) {
+      out.error = hasForm ? formError : "no glyph for a code of the text";
       return out;
     }
     const double s = scale * factor;
     // x: slanted about the baseline, starting at the pen; y: down from the baseline.
-    const double left = (g.xMin + std::min(0.0, slant * g.yMin)) * s;
+    const double w = table->widthScale;
+    const double left = (g.xMin * w + std::min(0.0, slant * g.yMin)) * s;
     Box b{1e300, 1e300, -1e300, -1e300};
     for (const auto& contour : g.contours) {
       polygons.emplace_back();
       for (const auto& p : contour) {
-        const ocrglyph::Pt q{pen + (p.x + slant * p.y) * s - left, -p.y * s};
+        const ocrglyph::Pt q{pen + (p.x * w + slant * p.y) * s - left, -p.y * s};
         polygons.back().push_back(q);
         b.x0 = std::min(b.x0, q.x);
         b.y0 = std::min(b.y0, q.y);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The font table generator's own gates: two runs write identical files, and --check fails, naming
-the table, on one changed value, one changed rounding, a missing face and a changed package version.
+the table, on one changed value, one changed rounding, a missing face, a changed package version
+and raw measures too far from the quoted ones.
 
     check_test.py GENERATOR ROOT
 """
@@ -63,6 +64,13 @@ with tempfile.TemporaryDirectory() as tmp:
     for what, text, needle in (
         ("missing face", manifest.replace("/OCRA.ttf", "/NoSuchFace.ttf"), "OCR_A: face"),
         ("changed version", manifest.replace("fonts-ocr-a 1.0-10", "fonts-ocr-a 1.0-11"), "OCR_A: package fonts-ocr-a"),
+        # Raw measures too far from the quoted ones: the '0' proportions of the font's own face
+        # (5%) and of a substitute (20%), and OCR-B's 'O' size (2%).
+        ("own '0' proportions", manifest.replace("quote 0 11548 3336 5064", "quote 0 11548 3536 5064"),
+         "OCR_B: the '0' width to height"),
+        ("substitute '0' proportions", manifest.replace("quote 0 29044 6160 12129", "quote 0 29044 5000 12129"),
+         "DOTCHAR3: the '0' width to height"),
+        ("'O' size", manifest.replace("quote O 10558 ", "quote O 10858 "), "OCR_B: O size"),
     ):
         fake = os.path.join(tmp, what.replace(" ", "_"))
         os.makedirs(os.path.join(fake, "tools", "ocr_fontgen"))

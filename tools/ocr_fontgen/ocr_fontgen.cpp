@@ -91,7 +91,7 @@ void Draw(const ocrglyph::Glyph& glyph, double scale, double widthScale, double 
   ocrglyph::Shade(cover, kPaper, kInk, out.pixels);
 }
 
-// Traces the drawn glyph from the left edge of a middle row; the outline that spans most is taken.
+// Traces the drawn glyph from the left edge of a middle row; the first outline measured is taken.
 bool Measure(Drawn& drawn, SampleFeatures& features, std::string& error) {
   static CharacterStructure structure;
   static ProfileCalculation calculation;
@@ -338,6 +338,23 @@ bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std
            << f.signal32.startOffsets[2] << "," << f.signal32.startOffsets[3] << ", norms " << f.signal48.norm << "/"
            << f.signal48.halfNorm << " " << f.signal32.norm << "/" << f.signal32.halfNorm << " profile "
            << f.profileNorm << ", steps " << f.steps << "\n";
+    // Raw measures the face must come near before they are pinned: the font's own face (offsets
+    // within one) holds the '0' proportions within 5% and the '0' and 'O' sizes within 2%, a
+    // substitute the '0' proportions within 20%.
+    const bool ownFace = t.offsetTolerance <= 1;
+    if (q.character == '0' && q.width != 0 && q.height != 0 && f.height != 0) {
+      const double deviation = (static_cast<double>(f.width) / f.height) / (static_cast<double>(q.width) / q.height) - 1;
+      if (std::fabs(deviation) > (ownFace ? 0.05 : 0.20)) {
+        error = t.key + ": the '0' width to height is " + std::to_string(deviation * 100) + "% off the quoted one";
+        return false;
+      }
+    }
+    if (ownFace && (q.character == '0' || q.character == 'O') && q.size != 0 &&
+        std::fabs(static_cast<double>(f.size) / q.size - 1) > 0.02) {
+      error = t.key + ": " + Printable(q.character) + " size " + std::to_string(f.size) + " is not within 2% of the quoted " +
+              std::to_string(q.size);
+      return false;
+    }
     if (q.size != 0) f.size = q.size;
     if (q.width != 0) f.width = q.width;
     if (q.height != 0) f.height = q.height;
@@ -347,13 +364,17 @@ bool Build(const Table& t, const Built& built, std::vector<Sample>& samples, std
       for (int j = 0; j < 2; ++j) {
         if (pins[j] < 0) continue;
         const int raw = static_cast<int>(signals[j]->startOffsets[k + 1]);
-        if (std::abs(raw - pins[j]) > t.offsetTolerance) {
+        const bool apart = t.offsetsApart.find(q.character) != std::string::npos;
+        if (!apart && std::abs(raw - pins[j]) > t.offsetTolerance) {
           error = t.key + ": " + Printable(q.character) + " offset " + std::to_string(raw) + " is not within " +
                   std::to_string(t.offsetTolerance) + " of the quoted " + std::to_string(pins[j]);
           return false;
         }
         signals[j]->startOffsets[k + 1] = static_cast<std::uint32_t>(pins[j]);
       }
+    }
+    if (t.offsetsApart.find(q.character) != std::string::npos) {
+      report << t.key << " '" << Printable(q.character) << "' quoted offsets pinned apart from the raw ones\n";
     }
     if (first->profileOnly) {
       if (q.profileNorm != 0 && !PinNorm(f.block.profile, 135, q.profileNorm, 0)) {

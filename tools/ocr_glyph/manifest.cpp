@@ -123,6 +123,16 @@ bool ParseManifest(const std::string& path, std::vector<Table>& tables, std::str
       s >> t->spread;
     } else if (word == "tolerance") {
       s >> t->offsetTolerance;
+    } else if (word == "drop") {
+      std::string c;
+      s >> c;
+      const std::string code = Decode(c);
+      unsigned index = 0;
+      while (code.size() == 1 && s >> index) t->drops[static_cast<unsigned char>(code[0])].push_back(index);
+    } else if (word == "apart") {
+      std::string codes;
+      s >> codes;
+      t->offsetsApart += Decode(codes);
     } else if (word == "quote") {
       std::string c, o48, o32;
       Quote q{};
@@ -174,6 +184,23 @@ bool GridGlyph(const Table& t, unsigned char code, Glyph& glyph) {
     glyph.yMax = std::max({glyph.yMax, a.y, b.y});
   }
   return true;
+}
+
+// Leaves out the contours of the given indices and bounds the rest.
+void Drop(Glyph& glyph, const std::vector<unsigned>& indices) {
+  std::vector<std::vector<Pt>> kept;
+  for (unsigned i = 0; i < glyph.contours.size(); ++i)
+    if (std::find(indices.begin(), indices.end(), i) == indices.end()) kept.push_back(glyph.contours[i]);
+  glyph.contours = kept;
+  glyph.xMin = glyph.yMin = 1e300;
+  glyph.xMax = glyph.yMax = -1e300;
+  for (const auto& c : glyph.contours)
+    for (const Pt& p : c) {
+      glyph.xMin = std::min(glyph.xMin, p.x);
+      glyph.yMin = std::min(glyph.yMin, p.y);
+      glyph.xMax = std::max(glyph.xMax, p.x);
+      glyph.yMax = std::max(glyph.yMax, p.y);
+    }
 }
 
 }  // namespace
@@ -232,6 +259,8 @@ bool TableFaces::Load(char code, Glyph& glyph, double& scale, bool& fallback) co
     loaded = main_.LoadNamed(named->second, glyph);
   } else if (main_.Load(point, glyph)) {
     loaded = true;
+    const auto drop = table_->drops.find(u);
+    if (drop != table_->drops.end()) Drop(glyph, drop->second);
   } else {
     fallback = true;
     scale = fallbackScale_;

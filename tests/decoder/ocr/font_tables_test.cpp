@@ -131,6 +131,14 @@ TEST(FontTablesTest, RepertoireOrderAndEveryInvariant) {
   EXPECT_EQ(profileOnly, 4u);
   EXPECT_EQ(arrays.size(), 3u * (samples - profileOnly) + profileOnly);
   EXPECT_EQ(arrays.size(), 5287u);
+  // Together the tables use the 59 codes and no other: digits, capitals, sixteen symbols, the
+  // three special codes and E-13B's four symbol letters.
+  std::set<char> codes;
+  for (const TableView& t : Tables())
+    for (unsigned i = 0; i < t.count; ++i) codes.insert(t.samples[i]->character);
+  const std::string all = kBase + "\xA3\xAC\xE5" + "taod";
+  EXPECT_EQ(codes, std::set<char>(all.begin(), all.end()));
+  EXPECT_EQ(codes.size(), 59u);
   // The byte codes above 0x7F are negative chars.
   EXPECT_EQ(OCRBTable::sampleTable[52]->character, -93);
   EXPECT_EQ(OCRBTable::sampleTable[53]->character, -84);
@@ -248,16 +256,26 @@ TEST(FontTablesTest, QuotedRowsArePinnedExactly) {
     EXPECT_EQ(s->width, d.width) << d.character;
     EXPECT_EQ(s->height, d.height) << d.character;
   }
-  // Start offsets that do not fall, pinned where the substitute face comes within two of them.
+  // Every quoted run of start offsets that does not fall, on the character's first sample.
   struct Rising {
-    int table;
+    const char* table;
     char character;
     unsigned o48[3], o32[3];
   };
-  for (const Rising& r : {Rising{30, 'J', {6, 26, 15}, {3, 17, 10}}, Rising{31, 'L', {23, 28, 10}, {15, 19, 7}},
-                          Rising{33, '1', {34, 20, 42}, {22, 13, 27}}, Rising{33, 'L', {20, 28, 12}, {13, 18, 8}},
-                          Rising{34, 'L', {22, 29, 12}, {14, 19, 8}}, Rising{35, 'L', {23, 30, 11}, {15, 20, 7}}}) {
-    const CharacterSample* s = First(Tables()[static_cast<unsigned>(r.table)], r.character);
+  const Rising rising[] = {
+      Rising{"CABRION_LIGHT_NUM", '1', {31, 19, 41}, {20, 12, 27}}, Rising{"DIGITAL_NUM1", '7', {30, 18, 39}, {20, 12, 26}},
+      Rising{"DIGITAL_NUM2", '7', {30, 18, 40}, {19, 12, 26}}, Rising{"WIN_PRODUCT_KEY", 'J', {6, 26, 15}, {3, 17, 10}},
+      Rising{"IDS_CAD1", 'L', {23, 28, 10}, {15, 19, 7}}, Rising{"IDS_CAD2", 'J', {9, 31, 20}, {5, 20, 13}},
+      Rising{"IDS_CAD2", 'L', {22, 31, 11}, {14, 20, 7}}, Rising{"LONG_BOLD_GOTHIC", '1', {34, 20, 42}, {22, 13, 27}},
+      Rising{"LONG_BOLD_GOTHIC", 'J', {6, 29, 20}, {4, 19, 13}}, Rising{"LONG_BOLD_GOTHIC", 'L', {20, 28, 12}, {13, 18, 8}},
+      Rising{"DOTCHAR", 'L', {22, 29, 12}, {14, 19, 8}}, Rising{"DOTCHAR2", 'L', {23, 30, 11}, {15, 20, 7}},
+      Rising{"DOTCHAR3", '1', {31, 18, 43}, {19, 12, 28}},
+  };
+  for (const Rising& r : rising) {
+    const auto t = std::find_if(Tables().begin(), Tables().end(),
+                                [&](const TableView& v) { return std::string(v.key) == r.table; });
+    ASSERT_NE(t, Tables().end()) << r.table;
+    const CharacterSample* s = First(*t, r.character);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(s->signal48.startOffsets[k + 1], r.o48[k]) << r.table << r.character;
       EXPECT_EQ(s->signal32.startOffsets[k + 1], r.o32[k]) << r.table << r.character;
@@ -529,8 +547,8 @@ TEST(FontTablesTest, QuotedRangesEndOnTheirNamedSamples) {
 
 TEST(FontTablesTest, E13BSymbolsAreProfilesOfSeparateParts) {
   const long long norms[4] = {4778, 4997, 4367, 3871};
-  // Ink columns of the 9 x 15 mesh: the transit's bar on the left and its blocks on the right
-  // leave a white gap between them across the middle rows; the dash is bars side by side.
+  // Ink of the 9 x 15 mesh: the transit's bar on the left and its blocks on the right leave a
+  // white gap between them across the middle rows; the dash is bars side by side.
   auto inkAt = [](const CharacterSample& s, unsigned row, unsigned column) { return s.profile[row * 9 + column] < 0; };
   for (unsigned k = 0; k < 4; ++k) {
     const CharacterSample& s = *MICRE13BTable::sampleTable[10 + k];
@@ -542,6 +560,22 @@ TEST(FontTablesTest, E13BSymbolsAreProfilesOfSeparateParts) {
   EXPECT_FALSE(inkAt(transit, 7, 6));
   EXPECT_TRUE(inkAt(transit, 1, 6));
   EXPECT_TRUE(inkAt(transit, 12, 6));
+  // The amount: a block at the top right, a thin bar in the middle, a block at the bottom left.
+  const CharacterSample& amount = *MICRE13BTable::sampleTable[11];
+  EXPECT_TRUE(inkAt(amount, 1, 6));
+  EXPECT_FALSE(inkAt(amount, 1, 1));
+  EXPECT_TRUE(inkAt(amount, 12, 1));
+  EXPECT_FALSE(inkAt(amount, 12, 6));
+  EXPECT_TRUE(inkAt(amount, 7, 4));
+  EXPECT_FALSE(inkAt(amount, 7, 2));
+  EXPECT_FALSE(inkAt(amount, 7, 6));
+  // The on-us: a block at the top right with bars to its left, white below the block.
+  const CharacterSample& onUs = *MICRE13BTable::sampleTable[12];
+  EXPECT_TRUE(inkAt(onUs, 2, 6));
+  EXPECT_FALSE(inkAt(onUs, 12, 6));
+  EXPECT_TRUE(inkAt(onUs, 7, 0));
+  EXPECT_FALSE(inkAt(onUs, 7, 1));
+  EXPECT_TRUE(inkAt(onUs, 12, 3));
   const CharacterSample& dash = *MICRE13BTable::sampleTable[13];
   int changes = 0;
   for (unsigned c = 1; c < 9; ++c) changes += inkAt(dash, 7, c) != inkAt(dash, 7, c - 1) ? 1 : 0;

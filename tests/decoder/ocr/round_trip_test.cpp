@@ -155,8 +155,7 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
     double height;
     const CharacterSample* const* table;
     unsigned count;
-    bool yen = false;   // 0x5C draws a yen sign
-    double floor = 90;  // percent read right
+    bool yen = false;  // 0x5C draws a yen sign
   };
   const Text fonts[] = {
       {"ARIAL", 5233, ArialTable::sampleTable, ArialTable::count},
@@ -171,10 +170,9 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
       {"CAMBRIA", 4750, CambriaTable::sampleTable, CambriaTable::count},
       {"ROCKWELL", 4908, RockwellTable::sampleTable, RockwellTable::count},
       {"TIMES_NEW_ROMAN", 14342, TimesNewRomanTable::sampleTable, TimesNewRomanTable::count},
-      // Brush strokes and hairlines of these two substitutes fade at 0.7 times their size: below 90%.
-      {"HGP_KYOUKASHOTAI", 4961, HGPKyoukasyotaiTable::sampleTable, HGPKyoukasyotaiTable::count, true, 75},
+      {"HGP_KYOUKASHOTAI", 4961, HGPKyoukasyotaiTable::sampleTable, HGPKyoukasyotaiTable::count, true},
       {"YU_GOTHIC", 5323, YuGothicTable::sampleTable, YuGothicTable::count, true},
-      {"YU_MINCHO", 6233, YuMinchoTable::sampleTable, YuMinchoTable::count, true, 80},
+      {"YU_MINCHO", 6233, YuMinchoTable::sampleTable, YuMinchoTable::count, true},
       {"BATANG", 8040, BatangTable::sampleTable, BatangTable::count},
       {"DF_KAI_SB", 9107, DFKaiSBTable::sampleTable, DFKaiSBTable::count},
       {"HG_MARU_GOTHIC_MPRO", 5843, HGMaruGothicMPROTable::sampleTable, HGMaruGothicMPROTable::count, true},
@@ -208,7 +206,7 @@ TEST(FontRoundTripTest, TextAndDigitFontsReadTheirOwnPhotographs) {
     const Figures f = RoundTrip(t.key, t.height, t.table, t.count, repertoire, true);
     yenAtBackslash = false;
     std::printf("%s: %d of %d right (%.1f%%), %d not traced\n", t.key, f.right, f.renders, f.Rate(), f.untraced);
-    EXPECT_GE(f.Rate(), t.floor) << t.key;
+    EXPECT_GE(f.Rate(), 90.0) << t.key;
   }
 }
 

@@ -40,6 +40,7 @@ struct Table {
   std::vector<Variant> variants;
   std::vector<Quote> quotes;
   std::map<unsigned char, std::string> names;  // a named glyph of the main face for a code
+  std::map<unsigned char, std::vector<unsigned>> drops;  // contours of a main-face glyph left out
   struct Form {
     std::string face;
     double factor;
@@ -73,6 +74,7 @@ struct Table {
   std::map<unsigned char, std::vector<Pt>> rects;  // corner pairs
   std::string profileOnly;  // codes stored as profile-only samples  // the first sample of a code from another face, scaled
   int offsetTolerance = 1;  // raw offsets may differ this much from quoted ones
+  std::string offsetsApart;  // codes whose quoted offsets are pinned further from the raw ones
   double widthScale = 1;    // across the reading direction, to the quoted proportions
   double spread = 0;        // emboldened by this many font units of the main face
 };
