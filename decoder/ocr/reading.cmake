@@ -17,5 +17,7 @@ if(TARGET decoder_ocr_fonts)
   readerd_library(decoder_ocr_fontset
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/src/classic_fonts.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/ocrg2_slot.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/font_list.cpp
     DEPS decoder_ocr_reading decoder_ocr_fonts)
 endif()

@@ -25,3 +25,7 @@ if(TARGET decoder_ocr_fonts)
   readerd_test(ocr_dynamic_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dynamic_font_test.cpp
     LIBS decoder_ocr_reading decoder_ocr_fonts)
 endif()
+if(TARGET decoder_ocr_fontset)
+  readerd_test(ocr_font_list_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_list_test.cpp
+    LIBS decoder_ocr_fontset decoder_property_fill)
+endif()
