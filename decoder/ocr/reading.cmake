@@ -21,3 +21,11 @@ if(TARGET decoder_ocr_fonts)
       ${CMAKE_CURRENT_LIST_DIR}/src/font_list.cpp
     DEPS decoder_ocr_reading decoder_ocr_fonts)
 endif()
+
+# The string reader over the font registry: the cell walk, candidates and the OCR G2 line reading.
+if(TARGET decoder_ocr_fontset)
+  readerd_library(decoder_ocr_reader
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/src/string_reader.cpp
+    DEPS decoder_ocr_fontset decoder_engine)
+endif()

@@ -29,3 +29,9 @@ if(TARGET decoder_ocr_fontset)
   readerd_test(ocr_font_list_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_list_test.cpp
     LIBS decoder_ocr_fontset decoder_property_fill)
 endif()
+if(TARGET decoder_ocr_reader AND TARGET testkit_text)
+  readerd_test(ocr_string_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/string_reader_test.cpp
+    LIBS decoder_ocr_reader testkit_text HOST_ONLY)
+  target_compile_definitions(ocr_string_reader_test PRIVATE
+    OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+endif()
