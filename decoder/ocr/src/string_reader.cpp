@@ -205,8 +205,12 @@ bool StringReader::Start(const GrayImage& image, int x, int y) const {
   }
   if (!measured) return false;
   const Region& cell = structure_.region;
+  if (!cells_.IsEmpty() && cells_[cells_.Count() - 1] == cell) return false;  // the cell just read
   if (centreCount_ > 0) {
-    if (expected >= centreCount_) return true;
+    if (expected >= centreCount_) {
+      lineDone_ = true;  // past the last position: the next segment's character, not this line's
+      return true;
+    }
     auto inside = [&](unsigned k) {
       return Geometry::IsIncluding(cell, Point{centres_[k].x * 256, centres_[k].y * 256});
     };
@@ -429,8 +433,10 @@ int StringReader::Walk(const GrayImage& image, const StringLine& line) const {
   Point from = line.start;
   const Point to = line.end;
   int count = 0;
+  lineDone_ = false;
   while (WalkSegment(image, from, to)) {
     if (status_ != kGoingOn) return -1;
+    if (lineDone_) break;
     ++count;
     if (count > static_cast<int>(kCells)) return -1;
     // The next walk starts at the cell's far point along its middle.
@@ -440,10 +446,28 @@ int StringReader::Walk(const GrayImage& image, const StringLine& line) const {
     Geometry::CalcLine(a, b, middle);
     Point far = b;
     if (!structure_.CalcRightPoint(middle, far)) far = b;
+    // A pixel past the outline, so that the next walk does not start on its edge.
     Point next{Round256(far.x), Round256(far.y)};
+    if (steep_) {
+      next.y += ey > 0 ? 1 : -1;
+    } else {
+      next.x += ex > 0 ? 1 : -1;
+    }
     // Always forward along the line, at least a pixel.
     const std::int64_t ahead = (static_cast<std::int64_t>(next.x) - from.x) * ex + (static_cast<std::int64_t>(next.y) - from.y) * ey;
     if (ahead <= 0) {
+      // The outline's far point lies behind (the cell's frame turned against the walk): take the
+      // cell's corner farthest along the line instead.
+      std::int64_t reach = 0;
+      for (int k = 0; k < 4; ++k) {
+        const std::int64_t d = (static_cast<std::int64_t>(Round256(r.corner[k].x)) - from.x) * ex +
+                               (static_cast<std::int64_t>(Round256(r.corner[k].y)) - from.y) * ey;
+        if (d > reach) reach = d;
+      }
+      const std::int64_t e2 = ex * ex + ey * ey;
+      next = Point{static_cast<std::int32_t>(from.x + ex * reach / e2), static_cast<std::int32_t>(from.y + ey * reach / e2)};
+    }
+    if ((static_cast<std::int64_t>(next.x) - from.x) * ex + (static_cast<std::int64_t>(next.y) - from.y) * ey <= 0) {
       next = from;
       if (steep_) {
         next.y += ey > 0 ? 1 : -1;

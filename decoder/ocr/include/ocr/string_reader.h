@@ -156,6 +156,7 @@ class StringReader {
 
   // The walk.
   mutable bool walking_ = false;
+  mutable bool lineDone_ = false;
   mutable int walkX_ = 0, walkY_ = 0;
   mutable EdgeTracer tracer_{};
   mutable EdgeTracer copy_{};
