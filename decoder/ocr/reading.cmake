@@ -27,5 +27,6 @@ if(TARGET decoder_ocr_fontset)
   readerd_library(decoder_ocr_reader
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/src/string_reader.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/multi_font_reader.cpp
     DEPS decoder_ocr_fontset decoder_engine)
 endif()

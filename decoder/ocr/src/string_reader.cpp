@@ -69,14 +69,21 @@ StringReader::StringReader(SharedMemoryDistributor& scratch, const OcrSettings& 
            pointers != nullptr && results_ != nullptr && zeroO_ != nullptr && cells != nullptr;
   carved_ = scratch.offset - before;
   if (!ready_) return;
+  characterStorage_ = characters;
+  pointerStorage_ = pointers;
+  cellStorage_ = cells;
+  LayTables();
+}
+
+void StringReader::LayTables() const {
   for (unsigned i = 0; i < kCandidates; ++i) {
     fontOf_[i] = nullptr;
     cursors_[i] = KindCursor{nullptr, nullptr, nullptr};
     lastCentre_[i] = Point{0, 0};
-    results_[i] = StackInterface<OCRCharacter>::Over(characters + i * kCharacters, kCharacters);
-    zeroO_[i] = StackInterface<OCRCharacter*>::Over(pointers + i * kCharacters, kCharacters);
+    results_[i] = StackInterface<OCRCharacter>::Over(characterStorage_ + i * kCharacters, kCharacters);
+    zeroO_[i] = StackInterface<OCRCharacter*>::Over(pointerStorage_ + i * kCharacters, kCharacters);
   }
-  cells_ = StackInterface<Region>::Over(cells, kCells);
+  cells_ = StackInterface<Region>::Over(cellStorage_, kCells);
 }
 
 void StringReader::Initialize() const { fonts_.UpdateDynamicFont(); }
@@ -579,6 +586,7 @@ bool StringReader::Start(const GrayImage& image, bool positive, bool negative,
                          LineSegment& readSegment, int& winner, bool allowBlanks) const {
   winner = 0;
   if (!ready_ || lines.count == 0 || candidates.count == 0 || candidates.count > kCandidates) return false;
+  LayTables();
   positive_ = positive;
   negative_ = negative;
   ocrG2_ = false;
@@ -729,6 +737,7 @@ bool StringReader::StartForOCRG2(const GrayImage& image, const VirtualArray<cons
                                  bool gaussian, bool& lastNegative, StackInterface<CharacterOptionalData>* details,
                                  StackInterface<char>& text) const {
   if (!ready_) return false;
+  LayTables();
   ocrG2_ = true;
   slot_ = slot;
   const bool negative = GetOCRG2Negative(slots_, slot), both = GetOCRG2BothPositiveNegative(slots_, slot);

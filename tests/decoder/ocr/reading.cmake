@@ -35,3 +35,9 @@ if(TARGET decoder_ocr_reader AND TARGET testkit_text)
   target_compile_definitions(ocr_string_reader_test PRIVATE
     OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
+if(TARGET decoder_ocr_reader AND TARGET testkit_text)
+  readerd_test(ocr_multi_font_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/multi_font_reader_test.cpp
+    LIBS decoder_ocr_reader decoder_ocr_lines testkit_text testkit_alloc HOST_ONLY)
+  target_compile_definitions(ocr_multi_font_reader_test PRIVATE
+    OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+endif()

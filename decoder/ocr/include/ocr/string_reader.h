@@ -127,6 +127,12 @@ class StringReader {
   StackInterface<OCRCharacter>* results_ = nullptr;
   StackInterface<OCRCharacter*>* zeroO_ = nullptr;
   mutable StackInterface<Region> cells_{};
+  OCRCharacter* characterStorage_ = nullptr;
+  OCRCharacter** pointerStorage_ = nullptr;
+  Region* cellStorage_ = nullptr;
+  // The stack headers live in the shared work area, which others use between calls: laid anew at
+  // every reading.
+  void LayTables() const;
 
   // The current call.
   mutable bool positive_ = true, negative_ = false, lastLight_ = false;

@@ -1,0 +1,233 @@
+// The multi-font line reader: alone on built lines (candidates, threshold, lengths, suffix, filter
+// correction, identifiers, blocks) and through the decode entry with the line searcher and the
+// reader in the code searcher's slots.
+#include "ocr/multi_font_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../engine/fake_settings.h"
+#include "engine/two_dimension_decoder.h"
+#include "ocr/string_line_searcher.h"
+#include "support/text.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using zarn_configuration::configuration::font::Enum;
+using enginetest::FakeSettings;
+using K = PropertyKey;
+
+struct Values {
+  std::uint8_t reads[6]{};
+  zarn_configuration::Array<std::int32_t, 64> kinds[6]{};
+  FixedLengthNode lengths[6]{};
+  zarn_configuration::Array<std::int32_t, 64> lineKinds[4]{};
+  FixedLengthNode lineLengths[4]{};
+  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
+  std::uint8_t insertingSpace = 0, rate = 0, middle = 0, high = 0, region = 0, all = 0, maxMin = 0;
+  std::uint8_t filter[3][4]{};  // black bold, white bold, moving average: enable, priority, x, y
+  OcrSettings ocr{};
+  OcrG2SlotSettings slots{};
+  Values() {
+    for (unsigned i = 0; i < 6; ++i) {
+      ocr.read[i] = SettingRef::Constant(&reads[i]);
+      ocr.characterKind[i] = SettingRef::Constant(&kinds[i]);
+      ocr.fixedLength[i] = SettingRef::Constant(&lengths[i]);
+      lengths[i].max = 64;
+    }
+    for (unsigned i = 0; i < 4; ++i) {
+      ocr.lineCharacterKind[i] = SettingRef::Constant(&lineKinds[i]);
+      ocr.lineFixedLength[i] = SettingRef::Constant(&lineLengths[i]);
+      lineLengths[i].max = 64;
+    }
+    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
+    ocr.insertingSpace = SettingRef::Constant(&insertingSpace);
+    ocr.enableAccuracyRate = SettingRef::Constant(&rate);
+    ocr.middleAccuracyThreshold = SettingRef::Constant(&middle);
+    ocr.highAccuracyThreshold = SettingRef::Constant(&high);
+    ocr.showCharacterRegion = SettingRef::Constant(&region);
+    ocr.showAllAccuracy = SettingRef::Constant(&all);
+    ocr.showMaxMinAccuracy = SettingRef::Constant(&maxMin);
+    SettingRef* f[3][4] = {{&ocr.blackBoldEnable, &ocr.blackBoldPriority, &ocr.blackBoldDiameterX, &ocr.blackBoldDiameterY},
+                           {&ocr.whiteBoldEnable, &ocr.whiteBoldPriority, &ocr.whiteBoldDiameterX, &ocr.whiteBoldDiameterY},
+                           {&ocr.movingAverageEnable, &ocr.movingAveragePriority, &ocr.movingAverageDiameterX,
+                            &ocr.movingAverageDiameterY}};
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 4; ++b) *f[a][b] = SettingRef::Constant(&filter[a][b]);
+  }
+};
+
+// The reader's parts over a work area of their own.
+struct Parts {
+  std::unique_ptr<Values> v = std::make_unique<Values>();
+  std::unique_ptr<FontList> fonts = std::make_unique<FontList>(v->ocr, v->slots);
+  std::vector<unsigned char> area = std::vector<unsigned char>(200000);
+  SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 200000});
+  std::unique_ptr<StringReader> strings = std::make_unique<StringReader>(scratch, v->ocr, v->slots, *fonts);
+  std::unique_ptr<MultiFontLineReader> reader = std::make_unique<MultiFontLineReader>(scratch, *strings, v->ocr);
+};
+
+CharacterOptionalData Record(int correlation, int x0, int y0, int x1, int y1) {
+  CharacterOptionalData d{};
+  d.correlation = correlation;
+  d.corners[0] = Point{x0, y0};
+  d.corners[1] = Point{x1, y0};
+  d.corners[2] = Point{x1, y1};
+  d.corners[3] = Point{x0, y1};
+  return d;
+}
+
+std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
+
+TEST(MultiFontReaderTest, CandidatesInFontOrderWithTheirKinds) {
+  Parts p;
+  p.v->reads[4] = 1;  // E-13B alone, no kinds: NUMERIC_SIGN
+  StringReader::FontFormat storage[41];
+  auto stack = StackInterface<StringReader::FontFormat>::Over(storage, 41);
+  ASSERT_TRUE(p.reader->CalcFontsStack(false, stack));
+  ASSERT_EQ(stack.Count(), 1u);
+  EXPECT_EQ(stack[0].font, 4u);
+  ASSERT_EQ(stack[0].kinds.count, 1u);
+  EXPECT_EQ(stack[0].kinds[0], 5);
+  // All on: 0..4 then the dynamic font; own kinds, or the first line's for a block.
+  for (unsigned i = 0; i < 6; ++i) p.v->reads[i] = 1;
+  p.v->kinds[1].count = 2;
+  p.v->kinds[1].elements[0] = 1;
+  p.v->kinds[1].elements[1] = 2;
+  p.v->lineKinds[0].count = 1;
+  p.v->lineKinds[0].elements[0] = 7;
+  stack.Clear();
+  ASSERT_TRUE(p.reader->CalcFontsStack(false, stack));
+  ASSERT_EQ(stack.Count(), 6u);
+  const unsigned fonts[] = {0, 1, 2, 3, 4, 40};
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(stack[i].font, fonts[i]);
+  EXPECT_EQ(stack[1].kinds.count, 2u);
+  EXPECT_EQ(stack[0].kinds[0], 3);
+  stack.Clear();
+  ASSERT_TRUE(p.reader->CalcFontsStack(true, stack));
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(stack[i].kinds[0], 7);
+  ASSERT_TRUE(p.reader->CalcAnotherFontsStack(1, stack));
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(stack[i].kinds[0], 3);  // the second line's list is empty
+  EXPECT_FALSE(p.reader->CalcAnotherFontsStack(4, stack));
+  for (unsigned i = 0; i < 6; ++i) p.v->reads[i] = 0;
+  stack.Clear();
+  EXPECT_FALSE(p.reader->CalcFontsStack(false, stack));
+}
+
+TEST(MultiFontReaderTest, AccuracyThresholdChoice) {
+  Parts p;
+  struct Case {
+    std::uint8_t rate, middle, high;
+    unsigned want;
+  };
+  const Case cases[] = {{0, 80, 60, 0}, {1, 80, 60, 80u * 65535 / 100}, {2, 80, 60, 80u * 65535 / 100},
+                        {2, 60, 80, 80u * 65535 / 100}, {1, 60, 80, 39321}, {7, 60, 60, 39321}};
+  for (const Case& c : cases) {
+    p.v->rate = c.rate;
+    p.v->middle = c.middle;
+    p.v->high = c.high;
+    EXPECT_EQ(p.reader->AccuracyThreshold(), c.want) << int(c.rate) << " " << int(c.middle) << " " << int(c.high);
+  }
+}
+
+TEST(MultiFontReaderTest, SuffixesByteExact) {
+  Parts p;
+  CharacterOptionalData storage[4];
+  auto records = StackInterface<CharacterOptionalData>::Over(storage, 4);
+  records.Push(Record(65535, 12, 34, 56, 78));
+  records.Push(Record(39321, 1, 2, 3, 4));
+  struct Case {
+    std::uint8_t region, all, maxMin;
+    bool empty;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, 0, 0, false, "\n012/034:056/034:056/078:012/078\n001/002:003/002:003/004:001/004"},
+      {0, 1, 0, false, ":100:060"},
+      {0, 0, 1, false, ":100:060"},
+      {0, 1, 1, false, ":100:060"},
+      {0, 0, 1, true, ":000:100"},
+      {0, 0, 0, false, ""},
+      {1, 0, 1, false, "\n012/034:056/034:056/078:012/078\n001/002:003/002:003/004:001/004:100:060"},
+  };
+  for (const Case& c : cases) {
+    p.v->region = c.region;
+    p.v->all = c.all;
+    p.v->maxMin = c.maxMin;
+    DecodedLabel label;
+    CharacterOptionalData none[1];
+    auto empty = StackInterface<CharacterOptionalData>::Over(none, 1);
+    p.reader->AddSuffix(c.empty ? empty : records, label);
+    EXPECT_EQ(Data(label), c.want);
+  }
+  // Writing stops at the label's capacity.
+  p.v->region = 1;
+  DecodedLabel full;
+  while (full.Append('x')) {
+  }
+  p.reader->AddSuffix(records, full);
+  EXPECT_EQ(full.DataLength(), DecodedLabel::kDataCapacity);
+}
+
+TEST(MultiFontReaderTest, FilterCorrectionOfTheCorners) {
+  Parts p;
+  // Black bold priority 2, diameters 4 and 6; white bold priority 1, diameters 2 and 2.
+  const std::uint8_t black[4] = {1, 2, 4, 6}, white[4] = {1, 1, 2, 2};
+  for (int k = 0; k < 4; ++k) p.v->filter[0][k] = black[k], p.v->filter[1][k] = white[k];
+  CharacterOptionalData storage[1];
+  auto records = StackInterface<CharacterOptionalData>::Over(storage, 1);
+  records.Push(Record(0, 10, 10, 20, 20));
+  p.reader->AddFiltersOffsetRegion(records);
+  EXPECT_EQ(records[0].corners[0], (Point{12, 13}));
+  EXPECT_EQ(records[0].corners[1], (Point{21, 13}));
+  EXPECT_EQ(records[0].corners[2], (Point{21, 21}));
+  EXPECT_EQ(records[0].corners[3], (Point{12, 21}));
+  // With a moving average of 3 x 5 on top, and white bold winning the priority.
+  p.v->filter[1][1] = 3;
+  p.v->filter[2][0] = 1;
+  p.v->filter[2][2] = 3;
+  p.v->filter[2][3] = 5;
+  records[0] = Record(0, 10, 10, 20, 20);
+  p.reader->AddFiltersOffsetRegion(records);
+  EXPECT_EQ(records[0].corners[0], (Point{12, 13}));  // (1 + 1, 2 + 1)
+  EXPECT_EQ(records[0].corners[2], (Point{23, 25}));  // (1 + 2, 2 + 3)
+}
+
+TEST(MultiFontReaderTest, IdentifiersByWinningFont) {
+  const struct {
+    unsigned font;
+    int symbology;
+  } cases[] = {{0, 53}, {1, 54}, {2, 55}, {3, 56}, {4, 57}, {40, 57}};
+  for (const auto& c : cases) {
+    DecodedLabel label;
+    MultiFontLineReader::SetSymbologyIdentifier(c.font, label);
+    EXPECT_EQ(static_cast<int>(label.identifier.symbology), c.symbology);
+    char aim[8] = {};
+    label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, "]X0");
+    EXPECT_EQ(label.identifier.GetZarnIdentifier(), 'z');
+  }
+}
+
+TEST(MultiFontReaderTest, CombineStopsAtAFullTable) {
+  char t[3] = {'a', 'b', 'c'};
+  auto text = StackInterface<char>::Over(t, 3);
+  text.Push('a');
+  text.Push('b');
+  CharacterOptionalData r[2];
+  auto records = StackInterface<CharacterOptionalData>::Over(r, 2);
+  records.Push(Record(1, 0, 0, 1, 1));
+  char d[2];
+  auto data = StackInterface<char>::Over(d, 2);
+  CharacterOptionalData c[1];
+  auto combined = StackInterface<CharacterOptionalData>::Over(c, 1);
+  EXPECT_TRUE(MultiFontLineReader::CombineData(text, records, data, combined));
+  EXPECT_FALSE(MultiFontLineReader::CombineData(text, records, data, combined));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
