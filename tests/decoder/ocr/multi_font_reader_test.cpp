@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../engine/fake_settings.h"
+#include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
 #include "ocr/string_line_searcher.h"
 #include "support/text.h"
@@ -227,6 +228,109 @@ TEST(MultiFontReaderTest, CombineStopsAtAFullTable) {
   auto combined = StackInterface<CharacterOptionalData>::Over(c, 1);
   EXPECT_TRUE(MultiFontLineReader::CombineData(text, records, data, combined));
   EXPECT_FALSE(MultiFontLineReader::CombineData(text, records, data, combined));
+}
+
+// The whole road: the handle's code search finds the line, the line searcher delivers it and the
+// multi-font reader, in the searcher's slots, reads it. The readers' tables come from the handle's
+// scratch area as the add-on takes them.
+struct Road {
+  FakeSettings settings;
+  std::unique_ptr<TwoDimensionDecoder> decoder;
+  std::unique_ptr<Values> v = std::make_unique<Values>();
+  std::unique_ptr<FontList> fonts = std::make_unique<FontList>(v->ocr, v->slots);
+  std::uint8_t longSpace = 0, inserting = 0;
+  std::unique_ptr<ClassicStringLineSearcher> lines;
+  std::unique_ptr<StringReader> strings;
+  std::unique_ptr<MultiFontLineReader> reader;
+  std::vector<std::string> read;
+  std::vector<int> symbologies;
+
+  static bool Collect(void* context, const tagDecodedLabel*) {
+    Road& r = *static_cast<Road*>(context);
+    r.read.push_back(Data(r.decoder->label));
+    r.symbologies.push_back(static_cast<int>(r.decoder->label.identifier.symbology));
+    return true;
+  }
+
+  Road() {
+    settings.Set<std::uint8_t>(K::kSearchStep, 1);
+    settings.Set<std::uint8_t>(K::kOcrLineCount, 1);
+    FixedLengthValue any{};
+    any.max = 64;
+    for (K k : {K::kFixedOcrB, K::kFixedOcrA, K::kFixedMsGothic, K::kFixedMsMincho, K::kFixedE13b, K::kFixedDynamicFont})
+      settings.Set(k, any);
+    decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    SharedMemoryDistributor scratch =
+        SharedMemoryDistributor::Over(VirtualArray<unsigned char>{decoder->scratch, TwoDimensionDecoder::kScratchSize});
+    strings = std::make_unique<StringReader>(scratch, v->ocr, v->slots, *fonts);
+    reader = std::make_unique<MultiFontLineReader>(scratch, *strings, v->ocr);
+    ClassicStringLineSearcher::Settings s{SettingRef::Constant(&longSpace), SettingRef::Constant(&inserting)};
+    lines = std::make_unique<ClassicStringLineSearcher>(s);
+    decoder->codeSearcher.readers.lineSearcher = lines.get();
+    decoder->codeSearcher.readers.multiFont = reader.get();
+    DEC2D_ImplementFormatter(decoder.get(), this, 0, 0, Collect);
+  }
+  // Turns a classic font on in both the engine's and the reader's settings.
+  void Enable(unsigned font) {
+    static const K keys[] = {K::kOcrB, K::kOcrA, K::kMsGothic, K::kMsMincho, K::kE13b, K::kDynamicFont};
+    const unsigned k = font == 40 ? 5 : font;
+    settings.On(keys[k]);
+    v->reads[k] = 1;
+  }
+  bool Read(testkit::TextScene& scene) {
+    read.clear();
+    symbologies.clear();
+    DEC2D_Main(decoder.get(), static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height - 1),
+               static_cast<unsigned>(scene.frame.width), scene.frame.pixels.data(), nullptr);
+    return !read.empty();
+  }
+};
+
+testkit::TextScene Scene(const std::string& table, const std::string& text, double height, bool invert = false,
+                         double angle = 0) {
+  testkit::TextOptions o;
+  o.manifest = OCR_MANIFEST;
+  o.table = table;
+  o.text = text;
+  o.height = height;
+  o.scene.blur = 0.8;
+  o.scene.noise = 6;
+  o.scene.gradient = 0.2;
+  o.scene.invert = invert;
+  o.scene.angle = angle;
+  testkit::TextScene s = testkit::RenderText(o);
+  EXPECT_TRUE(s.ok) << s.error;
+  return s;
+}
+
+TEST(MultiFontReaderTest, LinesOfEachFontThroughTheDecodeEntry) {
+  struct Case {
+    const char* table;
+    unsigned font;
+    const char* text;
+    int symbology;
+  };
+  const Case cases[] = {
+      {"OCR_B", 0, "AB12CD34", 53},
+      {"OCR_A", 1, "XY7890ZK", 54},
+  };
+  for (const Case& c : cases) {
+    Road road;
+    road.Enable(0);
+    road.Enable(1);
+    testkit::TextScene scene = Scene(c.table, c.text, 28);
+    ASSERT_TRUE(road.Read(scene)) << c.table;
+    EXPECT_EQ(road.read[0], c.text);
+    EXPECT_EQ(road.symbologies[0], c.symbology);
+    char aim[8] = {};
+    road.decoder->label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, "]X0");
+    // The label's corners: the first character's left side, the last one's right side.
+    const Region& r = road.decoder->label.region;
+    EXPECT_NEAR(r.corner[0].x, scene.corners[0][0].x, 4.0);
+    EXPECT_NEAR(r.corner[1].x, scene.corners.back()[1].x, 4.0);
+    EXPECT_NEAR(r.corner[2].y, scene.corners.back()[2].y, 4.0);
+  }
 }
 
 }  // namespace
