@@ -313,11 +313,17 @@ TEST(MultiFontReaderTest, LinesOfEachFontThroughTheDecodeEntry) {
   const Case cases[] = {
       {"OCR_B", 0, "AB12CD34", 53},
       {"OCR_A", 1, "XY7890ZK", 54},
+      {"MS_GOTHIC", 2, "KP3456EF", 55},
+      {"MS_MINCHO", 3, "ACEF2389", 56},
+      {"ARIAL", 40, "RS6789LT", 57},
   };
   for (const Case& c : cases) {
     Road road;
-    road.Enable(0);
-    road.Enable(1);
+    road.Enable(c.font);
+    if (c.font == 40) {
+      road.v->dynamicList.count = 1;
+      road.v->dynamicList.elements[0] = Enum::ARIAL;
+    }
     testkit::TextScene scene = Scene(c.table, c.text, 28);
     ASSERT_TRUE(road.Read(scene)) << c.table;
     EXPECT_EQ(road.read[0], c.text);
