@@ -13,6 +13,7 @@
 #include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
 #include "ocr/string_line_searcher.h"
+#include "support/alloc_counter.h"
 #include "support/text.h"
 
 namespace DEC2DZarn {
@@ -337,6 +338,119 @@ TEST(MultiFontReaderTest, LinesOfEachFontThroughTheDecodeEntry) {
     EXPECT_NEAR(r.corner[1].x, scene.corners.back()[1].x, 4.0);
     EXPECT_NEAR(r.corner[2].y, scene.corners.back()[2].y, 4.0);
   }
+}
+
+TEST(MultiFontReaderTest, LengthsThresholdAndSuffixOnTheRoad) {
+  Road road;
+  road.Enable(0);
+  testkit::TextScene scene = Scene("OCR_B", "AB12CD34", 28);
+  // The winner's fixed lengths: only nine characters.
+  road.v->lengths[0].count = 1;
+  road.v->lengths[0].fix[0] = 9;
+  EXPECT_FALSE(road.Read(scene)) << road.read[0];
+  road.v->lengths[0].count = 2;
+  road.v->lengths[0].fix[0] = 6;
+  road.v->lengths[0].fix[1] = 8;
+  ASSERT_TRUE(road.Read(scene));
+  EXPECT_EQ(road.read[0], "AB12CD34");
+  // A threshold no character reaches: refused where the kind has no UNKNOWN, byte 0 where it has.
+  road.v->rate = 1;
+  road.v->middle = 100;
+  EXPECT_FALSE(road.Read(scene));
+  road.v->kinds[0].count = 2;
+  road.v->kinds[0].elements[0] = 3;
+  road.v->kinds[0].elements[1] = 11;  // from the second position on
+  EXPECT_FALSE(road.Read(scene));     // the first is below it too
+  road.v->kinds[0].elements[0] = 11;
+  ASSERT_TRUE(road.Read(scene));
+  EXPECT_EQ(road.read[0], std::string(8, '\0'));
+  road.v->rate = 0;
+  // The max/min suffix: two three-digit accuracies after the text.
+  road.v->maxMin = 1;
+  ASSERT_TRUE(road.Read(scene));
+  ASSERT_EQ(road.read[0].size(), 16u);
+  EXPECT_EQ(road.read[0].substr(0, 8), "AB12CD34");
+  EXPECT_EQ(road.read[0][8], ':');
+  EXPECT_EQ(road.read[0][12], ':');
+  EXPECT_GE(road.read[0].substr(9, 3), road.read[0].substr(13, 3));
+  EXPECT_GE(road.read[0].substr(13, 3), "060");
+}
+
+TEST(MultiFontReaderTest, PolaritiesAndAnglesOnTheRoadAllocateNothing) {
+  Road road;
+  road.Enable(0);
+  road.Enable(1);
+  road.Enable(40);
+  road.v->dynamicList.count = 2;
+  road.v->dynamicList.elements[0] = Enum::OCR_B;
+  road.v->dynamicList.elements[1] = Enum::OCR_A;
+  for (bool invert : {false, true}) {
+    for (double angle : {0.0, 15.0, -30.0}) {
+      testkit::TextScene scene = Scene("OCR_B", "P4X7K2M9", 30, invert, angle);
+      testkit::AllocationCounter counter;
+      const bool read = road.Read(scene);
+      const std::size_t allocations = counter.Count();
+      ASSERT_TRUE(read) << invert << " " << angle;
+      EXPECT_EQ(road.read[0], "P4X7K2M9") << invert << " " << angle;
+      EXPECT_EQ(road.symbologies[0], 53);
+      // The collected strings are the test's own; nothing else may allocate.
+      EXPECT_LE(allocations, 2u * road.read.size() + 1) << invert << " " << angle;
+    }
+  }
+}
+
+// A block of lines stacked in one frame: the first line's winner names it, 0x1D between lines.
+TEST(MultiFontReaderTest, BlocksOfLines) {
+  Parts p;
+  p.v->reads[0] = 1;
+  const char* texts[3] = {"L1AB", "L2CD", "L3EF"};
+  testkit::TextScene scenes[3];
+  for (int i = 0; i < 3; ++i) scenes[i] = Scene("OCR_B", texts[i], 26);
+  const int w = scenes[0].frame.width, h = scenes[0].frame.height;
+  // Each scene's text row band (its boxes' height and a margin) copied into one frame, 45 px apart.
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h, 820);
+  std::vector<std::vector<Point>> centres(3);
+  std::vector<std::vector<char>> flags(3);
+  Array<StringLine, 4> lines{};
+  for (int i = 0; i < 3; ++i) {
+    const auto& c = scenes[i].corners;
+    const int top = static_cast<int>(c[0][0].y) - 8, bottom = static_cast<int>(c[0][2].y) + 8;
+    const int shift = (i - 1) * 45;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < w; ++x)
+        pixels[static_cast<std::size_t>(y + shift) * w + x] = scenes[i].frame.pixels[static_cast<std::size_t>(y) * w + x];
+    for (const auto& box : c)
+      centres[i].push_back(Point{static_cast<int>((box[0].x + box[2].x) / 2 + 0.5),
+                                 static_cast<int>((box[0].y + box[2].y) / 2 + 0.5) + shift});
+    flags[i].assign(centres[i].size(), 0);
+    StringLine& l = lines[i];
+    l.centres = centres[i].data();
+    l.centreCount = l.characterCount = static_cast<unsigned>(centres[i].size());
+    l.blockFlags = reinterpret_cast<const bool*>(flags[i].data());
+    l.blockFlagCount = l.centreCount;
+    const Point a = centres[i].front(), b = centres[i].back();
+    const int n = static_cast<int>(l.centreCount) - 1;
+    l.start = Point{a.x - (b.x - a.x) / n, a.y};
+    l.end = Point{b.x + (b.x - a.x) / n, b.y};
+  }
+  GrayImage image{static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<unsigned>(w), pixels.data(), nullptr};
+  DecodedLabel label;
+  ASSERT_TRUE(p.reader->Start(image, lines, 3, false, label));
+  EXPECT_EQ(Data(label), std::string("L1AB\x1DL2CD\x1DL3EF"));
+  EXPECT_EQ(static_cast<int>(label.identifier.symbology), 53);
+  EXPECT_LT(label.region.corner[0].y, label.region.corner[3].y - 80);  // the block spans the three lines
+  // Two lines only; a line-length rule refusing the second.
+  ASSERT_TRUE(p.reader->Start(image, lines, 2, false, label));
+  EXPECT_EQ(Data(label), std::string("L1AB\x1DL2CD"));
+  p.v->lineLengths[1].max = 3;
+  EXPECT_FALSE(p.reader->Start(image, lines, 2, false, label));
+  p.v->lineLengths[1].max = 64;
+  // The same line twice: its middle lies inside what was read.
+  Array<StringLine, 4> twice = lines;
+  twice[1] = lines[0];
+  EXPECT_FALSE(p.reader->Start(image, twice, 2, false, label));
+  EXPECT_FALSE(p.reader->Start(image, lines, 1, false, label));
+  EXPECT_FALSE(p.reader->Start(image, lines, 5, false, label));
 }
 
 }  // namespace
