@@ -41,3 +41,9 @@ if(TARGET decoder_ocr_reader AND TARGET testkit_text)
   target_compile_definitions(ocr_multi_font_reader_test PRIVATE
     OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
+if(TARGET decoder_ocr_reader AND TARGET testkit_text)
+  readerd_test(ocr_reading_accuracy_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reading_accuracy_test.cpp
+    LIBS decoder_ocr_reader decoder_property_fill testkit_text HOST_ONLY LABELS long TIMEOUT 1200)
+  target_compile_definitions(ocr_reading_accuracy_test PRIVATE
+    OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+endif()
