@@ -375,3 +375,35 @@ TEST(StringReaderTest, TheWorkAreaCarve) {
 
 }  // namespace
 }  // namespace DEC2DZarn
+
+namespace DEC2DZarn {
+namespace {
+
+// A cheque line with E-13B symbols at block positions: the digits traced, each symbol fitted in the
+// gap before the next cell (the first one before the line's first digit) and read from its bare
+// region by the one font that reads blocks; a candidate that cannot read blocks dies there.
+TEST(StringReaderTest, E13BSymbolsAtBlockPositions) {
+  Reader r;
+  const std::string text = "t0123t456a78o9d0";
+  auto line = Render("E_13B", text, 30);
+  for (unsigned i = 0; i < text.size(); ++i) line->flags[i] = text[i] >= 'a' ? 1 : 0;
+  line->line.characterCount = 11;
+  line->line.blockCount = 5;
+  const std::int32_t kinds[] = {5};
+  const StringReader::FontFormat formats[] = {{Enum::E_13B, {kinds, 1}}, {Enum::OCR_B, {kinds, 1}}};
+  Output out;
+  int winner = -1;
+  ASSERT_TRUE(r.reader->Start(line->image, VirtualArray<const StringLine>{&line->line, 1},
+                              VirtualArray<const StringReader::FontFormat>{formats, 2}, false, &out.details, out.stack,
+                              winner, false));
+  EXPECT_EQ(out.Text(), text);
+  EXPECT_EQ(winner, 0);
+  EXPECT_EQ(out.details.Count(), text.size());
+  // Alone, OCR-B cannot read the symbols: the line fails.
+  EXPECT_FALSE(r.reader->Start(line->image, VirtualArray<const StringLine>{&line->line, 1},
+                               VirtualArray<const StringReader::FontFormat>{formats + 1, 1}, false, &out.details,
+                               out.stack, winner, false));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
