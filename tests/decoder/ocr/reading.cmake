@@ -47,3 +47,6 @@ if(TARGET decoder_ocr_reader AND TARGET testkit_text)
   target_compile_definitions(ocr_reading_accuracy_test PRIVATE
     OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
+if(TARGET decoder_ocr_reader)
+  readerd_test(ocr_reader_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reader_tables_test.cpp LIBS decoder_ocr_reader)
+endif()

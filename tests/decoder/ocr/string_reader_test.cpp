@@ -354,25 +354,6 @@ TEST(StringReaderTest, LinesCutByTheFrameReadNothingOutsideIt) {
   }
 }
 
-TEST(StringReaderTest, TheWorkAreaCarve) {
-  Reader r;
-  if (sizeof(void*) == 4) {
-    EXPECT_EQ(r.reader->CarvedBytes(), 111032u);
-  }
-  EXPECT_TRUE(r.reader->Ready());
-  // Too small an area: every reading fails.
-  std::vector<unsigned char> small(1000);
-  SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{small.data(), 1000});
-  StringReader starved(scratch, r.v->ocr, r.v->slots, *r.fonts);
-  EXPECT_FALSE(starved.Ready());
-  auto line = Render("OCR_B", "AB12CD", 30);
-  Output out;
-  int winner = -1;
-  EXPECT_FALSE(starved.Start(line->image, VirtualArray<const StringLine>{&line->line, 1},
-                             VirtualArray<const StringReader::FontFormat>{kOcrB, 1}, false, nullptr, out.stack, winner,
-                             false));
-}
-
 }  // namespace
 }  // namespace DEC2DZarn
 
