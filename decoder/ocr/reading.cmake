@@ -10,6 +10,7 @@ readerd_library(decoder_ocr_reading
 readerd_library(decoder_ocr_lines
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/string_line_searcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/multi_line_grouping.cpp
   DEPS decoder_ocr decoder_engine)
 
 # The classic fonts with their own checks, over the generated sample tables.

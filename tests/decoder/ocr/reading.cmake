@@ -50,3 +50,5 @@ endif()
 if(TARGET decoder_ocr_reader)
   readerd_test(ocr_reader_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reader_tables_test.cpp LIBS decoder_ocr_reader)
 endif()
+readerd_test(ocr_multi_line_grouping_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/multi_line_grouping_test.cpp
+  LIBS decoder_ocr_lines)
