@@ -58,3 +58,9 @@ if(TARGET decoder_ocr_reader AND TARGET testkit_text AND READERD_BENCHMARKS AND 
   target_link_libraries(ocr_multi_font_bench PRIVATE decoder_ocr_reader testkit_text benchmark::benchmark)
   target_compile_definitions(ocr_multi_font_bench PRIVATE OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
+if(TARGET testkit_text)
+  readerd_test(ocr_ocrg2_line_searcher_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocrg2_line_searcher_test.cpp
+    LIBS decoder_ocr_lines testkit_text HOST_ONLY)
+  target_compile_definitions(ocr_ocrg2_line_searcher_test PRIVATE
+    OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+endif()

@@ -329,7 +329,7 @@ struct OcrSettings {
 };
 
 // The seven OCR G2 slots, each array in slot order 1..7 (ocrg2_1 .. ocrg2_4, date, dot date, delivery
-// slips); is_dot has slots 1-6 only.
+// slips); is_dot has slots 1-6 only. Then the filter rectangle the dot slots search in.
 struct OcrG2SlotSettings {
   static constexpr unsigned kReadCount = 7;
   static constexpr unsigned kFixedLengthCount = 7;
@@ -356,6 +356,10 @@ struct OcrG2SlotSettings {
   static constexpr unsigned kEnableSmartReadingCount = 7;
   static constexpr unsigned kCheckBarcodeCount = 7;
   static constexpr unsigned kSplitUnderlineCount = 7;
+  SettingRef filterLeft;
+  SettingRef filterTop;
+  SettingRef filterRight;
+  SettingRef filterBottom;
   SettingRef read[kReadCount];
   SettingRef fixedLength[kFixedLengthCount];
   SettingRef characterList[kCharacterListCount];
