@@ -38,8 +38,8 @@ struct World {
   std::uint8_t on = 1;
   OcrSettings ocr{};
   OcrG2SlotSettings slots{};
-  std::vector<unsigned char> area = std::vector<unsigned char>(130000);
-  SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 130000});
+  std::vector<unsigned char> area = std::vector<unsigned char>(300000);
+  SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 300000});
   FontList* fonts;
   StringReader* strings;
   MultiFontLineReader* reader;
@@ -80,6 +80,7 @@ struct World {
     fonts = new FontList(ocr, slots);
     strings = new StringReader(scratch, ocr, slots, *fonts);
     reader = new MultiFontLineReader(scratch, *strings, ocr);
+    CHECK(strings->Ready() && reader->Ready());
   }
 };
 
