@@ -257,4 +257,61 @@ bool MSMincho::Start(const GrayImage& image, bool negative, const CharacterStruc
   return true;
 }
 
+// MICR E-13B
+
+MICRE13B::MICRE13B(CalcCharacterCorrelation& engine)
+    : CheckedFont(engine, MICRE13BTable::sampleTable, MICRE13BTable::count, false) {
+  while (outlined_ < MICRE13BTable::count && MICRE13BTable::sampleTable[outlined_]->signal48.count != 0) ++outlined_;
+}
+
+bool MICRE13B::CheckProfileCorrelation(char, int v) const { return v > k06; }
+
+bool MICRE13B::CheckDifferentialCorrelation(char, int v) const { return v > k07; }
+
+bool MICRE13B::CheckCharacterCandidate(char, int limit) const {
+  StackInterface<char> list{};
+  return ListByScore(limit, list) && list.Count() == 1;
+}
+
+bool MICRE13B::CheckCharacterCandidateProfile(char, int limit) const {
+  StackInterface<char> list{};
+  return ListByProfile(limit, list) && list.Count() == 1;
+}
+
+bool MICRE13B::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                     char& character, int& correlation) const {
+  Engine().Initialize(image, structure.region, VirtualArray<const CharacterSample* const>{MICRE13BTable::sampleTable, outlined_},
+                      kind, false);
+  Winner w{0, 0, 0, 0};
+  if (!Engine().CompareProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+  if (!CheckProfileCorrelation(w.c, w.p) || !CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) return false;
+  character = w.c;
+  correlation = w.p;
+  return true;
+}
+
+bool MICRE13B::Start(const GrayImage& image, bool negative, const Region& region, Kind kind, char& character,
+                     int& correlation) const {
+  Region pixels = region;
+  for (Point& p : pixels.corner) {
+    p = Point{p.x / 256, p.y / 256};
+    if (p.x < 0 || p.y < 0 || p.x >= static_cast<int>(image.width) || p.y >= static_cast<int>(image.height)) return false;
+  }
+  unsigned short threshold = 0;
+  if (!Engine().Threshold().Start(image, pixels, threshold)) return false;
+  StackInterface<short> profile = StackInterface<short>::Over(profileStorage_, 135);
+  if (!Engine().Profiles().GetProfile(image, region, threshold, false, profile)) return false;
+  CharacterProfile2 measured{VirtualArray<const short>{profile.first, profile.Count()}, 0};
+  CharacterProfile2::CalcPower(measured.profile, measured.power);
+  Engine().Initialize(image, region, GetCharacterSampleArray(), kind, false);
+  int d = 0, p = 0, s = 0;
+  const CharacterSample* best = nullptr;
+  if (!Engine().CompareProfile(image, negative, measured, d, p, s, best)) return false;
+  if (!CheckProfileCorrelation(best->character, p) || !CheckCharacterCandidateProfile(best->character, NineTenths(p)))
+    return false;
+  character = best->character;
+  correlation = p;
+  return true;
+}
+
 }  // namespace DEC2DZarn

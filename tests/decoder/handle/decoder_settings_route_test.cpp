@@ -55,7 +55,11 @@ std::vector<unsigned char> Read(const SettingRef& ref, unsigned length) {
     case 4: return ReadAs<4>(ref);
     case sizeof(FixedLengthNode): return ReadAs<sizeof(FixedLengthNode)>(ref);
     case 164: return ReadAs<164>(ref);  // the forced add-on header lists
-    default: ADD_FAILURE() << "a setting of " << length << " bytes"; return {};
+    default: {  // lists, read in place
+      const unsigned char* at = static_cast<const unsigned char*>(ref.Address());
+      if (at == nullptr) return {};
+      return std::vector<unsigned char>(at, at + length);
+    }
   }
 }
 

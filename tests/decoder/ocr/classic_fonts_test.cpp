@@ -199,3 +199,116 @@ TEST(ClassicFontsTest, ClearanceRulesPerFont) {
 
 }  // namespace
 }  // namespace DEC2DZarn
+
+#ifdef OCR_MANIFEST
+#include "support/text.h"
+#endif
+
+namespace DEC2DZarn {
+namespace {
+
+TEST(ClassicFontsTest, E13BLimitsClearanceAndBlockSupport) {
+  Fonts f;
+  MICRE13B e13b{*f.engine};
+  for (char c : std::string("0123456789taod")) {
+    EXPECT_FALSE(e13b.CheckProfileCorrelation(c, 39320)) << c;
+    EXPECT_TRUE(e13b.CheckProfileCorrelation(c, 39321)) << c;
+  }
+  EXPECT_TRUE(e13b.IsSupportBlockSymbolReading());
+  EXPECT_FALSE(f.ocrb.IsSupportBlockSymbolReading());
+  // Exactly one entry: {0, O} is no excuse here.
+  GrayImage image{};
+  for (const char* admitted : {"7", "t", "07", "ta"}) {
+    CalcCharacterCorrelation::CharacterList list{};
+    for (const char* a = admitted; *a != 0; ++a) list.codes[list.count++] = static_cast<unsigned char>(*a);
+    f.engine->Initialize(image, Region{},
+                         VirtualArray<const CharacterSample* const>{MICRE13BTable::sampleTable, MICRE13BTable::count},
+                         list, false);
+    EXPECT_EQ(e13b.CheckCharacterCandidateProfile('x', 0), admitted[1] == 0) << admitted;
+  }
+  // Nine tenths of an odd value truncate.
+  EXPECT_EQ(39321 * 9 / 10, 35388);
+}
+
+TEST(ClassicFontsTest, E13BNeverReadsAHyphenAndTracedCellsNeverSymbols) {
+  Fonts f;
+  MICRE13B e13b{*f.engine};
+  GrayImage image{};
+  // A flat cell: an engine with the hyphen test takes it as '-' at once; E-13B compares profiles.
+  const CharacterSample* seven = Find(MICRE13BTable::sampleTable, MICRE13BTable::count, '7');
+  ASSERT_NE(seven, nullptr);
+  Cell flat;
+  flat.Set(*seven);
+  flat.structure->region = Region{{{0, 0}, {40 * 256, 0}, {40 * 256, 5 * 256}, {0, 5 * 256}}};
+  char c = 0;
+  int r = 0;
+  int d = 0, s = 0;
+  f.engine->Initialize(image, flat.structure->region,
+                       VirtualArray<const CharacterSample* const>{MICRE13BTable::sampleTable, MICRE13BTable::count},
+                       Kind::NUMERIC_SIGN, true);
+  ASSERT_TRUE(f.engine->CompareProfile(image, false, *flat.structure, d, r, s, c));
+  EXPECT_EQ(c, '-');
+  c = 0;
+  ASSERT_TRUE(e13b.Start(image, false, *flat.structure, Kind::NUMERIC_SIGN, c, r));
+  EXPECT_EQ(c, '7');
+  for (char digit : std::string("0123456789")) {
+    Cell cell;
+    cell.Set(*Find(MICRE13BTable::sampleTable, MICRE13BTable::count, digit));
+    c = 0;
+    EXPECT_TRUE(e13b.Start(image, false, *cell.structure, Kind::NUMERIC_SIGN, c, r)) << digit;
+    EXPECT_EQ(c, digit);
+  }
+  // A traced cell with a symbol's own profile still reads no symbol.
+  for (unsigned k = 0; k < 4; ++k) {
+    const CharacterSample& symbol = *MICRE13BTable::sampleTable[10 + k];
+    std::vector<short> values(symbol.profile.data, symbol.profile.data + 135);
+    Cell cell;
+    cell.Set(*seven, &values);
+    c = 0;
+    if (e13b.Start(image, false, *cell.structure, Kind::NUMERIC_SIGN, c, r)) {
+      EXPECT_TRUE(c >= '0' && c <= '9') << c;
+    }
+  }
+}
+
+#ifdef OCR_MANIFEST
+// The symbols drawn and read from their ink boxes (1/256 pixel), both polarities, at two sizes.
+TEST(ClassicFontsTest, E13BReadsItsSymbolsFromBareRegions) {
+  Fonts f;
+  MICRE13B e13b{*f.engine};
+  for (double height : {28.0, 40.0}) {
+    for (bool invert : {false, true}) {
+      testkit::TextOptions o;
+      o.manifest = OCR_MANIFEST;
+      o.table = "E_13B";
+      o.text = "tao1d";
+      o.height = height;
+      o.scene.blur = 0.7;
+      o.scene.noise = 6;
+      o.scene.invert = invert;
+      testkit::TextScene s = testkit::RenderText(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                      static_cast<unsigned>(s.frame.width), s.frame.pixels.data(), nullptr};
+      for (unsigned i = 0; i < o.text.size(); ++i) {
+        Region region;
+        for (int k = 0; k < 4; ++k)
+          region.corner[k] = Point{static_cast<int>(s.corners[i][k].x * 256), static_cast<int>(s.corners[i][k].y * 256)};
+        char c = 0;
+        int r = 0;
+        ASSERT_TRUE(e13b.Start(image, invert, region, Kind::NUMERIC_SIGN, c, r)) << height << invert << i;
+        EXPECT_EQ(c, o.text[i]) << height << invert;
+        EXPECT_GT(r, 39320);
+      }
+      // Out of the frame: refused, nothing read outside it.
+      Region outside{{{-256, 0}, {2560, 0}, {2560, 2560}, {-256, 2560}}};
+      char c = 0;
+      int r = 0;
+      EXPECT_FALSE(e13b.Start(image, invert, outside, Kind::NUMERIC_SIGN, c, r));
+    }
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace DEC2DZarn

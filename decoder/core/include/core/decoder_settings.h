@@ -292,6 +292,101 @@ struct LegacySettings {
   SettingRef ignoreEci;
 };
 
+// The classic OCR readings: per font (OCR-B, OCR-A, MS Gothic, MS Mincho, E-13B, the dynamic font) its
+// switch, character kinds and lengths; the dynamic font's list; the line options and the filters the
+// character corners are corrected for.
+struct OcrSettings {
+  static constexpr unsigned kReadCount = 6;
+  static constexpr unsigned kCharacterKindCount = 6;
+  static constexpr unsigned kFixedLengthCount = 6;
+  static constexpr unsigned kLineCharacterKindCount = 4;
+  static constexpr unsigned kLineFixedLengthCount = 4;
+  SettingRef read[kReadCount];
+  SettingRef characterKind[kCharacterKindCount];
+  SettingRef fixedLength[kFixedLengthCount];
+  SettingRef dynamicFontList;
+  SettingRef insertingSpace;
+  SettingRef lineCharacterKind[kLineCharacterKindCount];
+  SettingRef lineFixedLength[kLineFixedLengthCount];
+  SettingRef enableAccuracyRate;
+  SettingRef middleAccuracyThreshold;
+  SettingRef highAccuracyThreshold;
+  SettingRef showCharacterRegion;
+  SettingRef showAllAccuracy;
+  SettingRef showMaxMinAccuracy;
+  SettingRef blackBoldEnable;
+  SettingRef blackBoldPriority;
+  SettingRef blackBoldDiameterX;
+  SettingRef blackBoldDiameterY;
+  SettingRef whiteBoldEnable;
+  SettingRef whiteBoldPriority;
+  SettingRef whiteBoldDiameterX;
+  SettingRef whiteBoldDiameterY;
+  SettingRef movingAverageEnable;
+  SettingRef movingAveragePriority;
+  SettingRef movingAverageDiameterX;
+  SettingRef movingAverageDiameterY;
+};
+
+// The seven OCR G2 slots, each array in slot order 1..7 (ocrg2_1 .. ocrg2_4, date, dot date, delivery
+// slips); is_dot has slots 1-6 only. Then the filter rectangle the dot slots search in.
+struct OcrG2SlotSettings {
+  static constexpr unsigned kReadCount = 7;
+  static constexpr unsigned kFixedLengthCount = 7;
+  static constexpr unsigned kCharacterListCount = 7;
+  static constexpr unsigned kFontListCount = 7;
+  static constexpr unsigned kReverseCount = 7;
+  static constexpr unsigned kBothDirectionsCount = 7;
+  static constexpr unsigned kNegativeCount = 7;
+  static constexpr unsigned kBothPositiveNegativeCount = 7;
+  static constexpr unsigned kInsertSpaceCount = 7;
+  static constexpr unsigned kSpaceDistanceCount = 7;
+  static constexpr unsigned kSeparateDistanceLeftCount = 7;
+  static constexpr unsigned kSeparateDistanceRightCount = 7;
+  static constexpr unsigned kMinCharacterCount = 7;
+  static constexpr unsigned kIsDotCount = 6;
+  static constexpr unsigned kEnableSmallCharactersCount = 7;
+  static constexpr unsigned kEnableUpperDownerSearchCount = 7;
+  static constexpr unsigned kSpaceCharacterCount = 7;
+  static constexpr unsigned kUnknownCharacterCount = 7;
+  static constexpr unsigned kMaxCharacterWidthCount = 7;
+  static constexpr unsigned kFastModeCount = 7;
+  static constexpr unsigned kEnableFormatListCount = 7;
+  static constexpr unsigned kFormatListCount = 7;
+  static constexpr unsigned kEnableSmartReadingCount = 7;
+  static constexpr unsigned kCheckBarcodeCount = 7;
+  static constexpr unsigned kSplitUnderlineCount = 7;
+  SettingRef filterLeft;
+  SettingRef filterTop;
+  SettingRef filterRight;
+  SettingRef filterBottom;
+  SettingRef read[kReadCount];
+  SettingRef fixedLength[kFixedLengthCount];
+  SettingRef characterList[kCharacterListCount];
+  SettingRef fontList[kFontListCount];
+  SettingRef reverse[kReverseCount];
+  SettingRef bothDirections[kBothDirectionsCount];
+  SettingRef negative[kNegativeCount];
+  SettingRef bothPositiveNegative[kBothPositiveNegativeCount];
+  SettingRef insertSpace[kInsertSpaceCount];
+  SettingRef spaceDistance[kSpaceDistanceCount];
+  SettingRef separateDistanceLeft[kSeparateDistanceLeftCount];
+  SettingRef separateDistanceRight[kSeparateDistanceRightCount];
+  SettingRef minCharacter[kMinCharacterCount];
+  SettingRef isDot[kIsDotCount];
+  SettingRef enableSmallCharacters[kEnableSmallCharactersCount];
+  SettingRef enableUpperDownerSearch[kEnableUpperDownerSearchCount];
+  SettingRef spaceCharacter[kSpaceCharacterCount];
+  SettingRef unknownCharacter[kUnknownCharacterCount];
+  SettingRef maxCharacterWidth[kMaxCharacterWidthCount];
+  SettingRef fastMode[kFastModeCount];
+  SettingRef enableFormatList[kEnableFormatListCount];
+  SettingRef formatList[kFormatListCount];
+  SettingRef enableSmartReading[kEnableSmartReadingCount];
+  SettingRef checkBarcode[kCheckBarcodeCount];
+  SettingRef splitUnderline[kSplitUnderlineCount];
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -318,6 +413,8 @@ struct DecoderSettings {
   DotCodeSettings dotCode;
   PostalSymbologySettings postal;
   LegacySettings legacy;
+  OcrSettings ocr;
+  OcrG2SlotSettings ocrG2Slots;
 };
 
 }  // namespace DEC2DZarn

@@ -27,6 +27,8 @@ class SettingRef {
   bool Bool() const { return Get<std::uint8_t>() != 0; }
 
   unsigned U8() const { return Get<std::uint8_t>(); }
+  // Where the value lives now, for list settings read in place (nullptr: no setting backs it).
+  const void* Address() const { return Place(); }
   int Enum() const { return Get<std::int32_t>(); }
 
   // One scan line's decoding is a round: a setting read many times in it (once per decoder and

@@ -97,4 +97,26 @@ class MSMincho final : public CheckedFont {
   bool CheckCharacterCandidateProfile(char c, int limit) const override;
 };
 
+// MICR E-13B: profile only, no hyphen by shape; its four symbols are read from a bare region
+// since they are ink blocks a contour cannot follow as one outline.
+class MICRE13B final : public CheckedFont {
+ public:
+  explicit MICRE13B(CalcCharacterCorrelation& engine);
+  bool Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind, char& character,
+             int& correlation) const override;
+  bool Start(const GrayImage& image, bool negative, const Region& region, Kind kind, char& character,
+             int& correlation) const override;
+  using CheckedFont::Start;
+  bool IsSupportBlockSymbolReading() const override { return true; }
+  bool CheckProfileCorrelation(char c, int correlation) const override;
+  bool CheckDifferentialCorrelation(char c, int correlation) const override;
+  bool CheckCharacterCandidate(char c, int limit) const override;
+  bool CheckCharacterCandidateProfile(char c, int limit) const override;
+
+ private:
+  // The table's leading samples that carry outlines: a traced cell is compared with these only.
+  unsigned outlined_ = 0;
+  mutable short profileStorage_[135] = {};
+};
+
 }  // namespace DEC2DZarn

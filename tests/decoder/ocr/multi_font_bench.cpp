@@ -1,0 +1,134 @@
+// The multi-font reader with OCR-B, OCR-A and the dynamic font (OCR-B and OCR-A) on a found
+// 44-character OCR-B line, and a 20-character OCR G2 slot line read with the factory slot list
+// (1,384 samples) and with a longer one.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ocr/multi_font_reader.h"
+#include "ocr/ocrg2_slot.h"
+#include "support/text.h"
+
+namespace {
+
+using namespace DEC2DZarn;
+using zarn_configuration::configuration::font::Enum;
+
+struct Bench {
+  std::uint8_t on = 1;
+  FixedLengthNode any{};
+  zarn_configuration::Array<std::int32_t, 64> kinds{};
+  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
+  zarn_configuration::Array<std::uint32_t, 33> slotList{};
+  OcrG2CharacterLists characters{};
+  OcrSettings ocr{};
+  OcrG2SlotSettings slots{};
+  std::unique_ptr<FontList> fonts;
+  std::vector<unsigned char> area = std::vector<unsigned char>(200000);
+  SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 200000});
+  std::unique_ptr<StringReader> strings;
+  std::unique_ptr<MultiFontLineReader> reader;
+  testkit::TextScene scene;
+  std::vector<Point> centres;
+  std::vector<char> flags;
+  StringLine line{};
+
+  explicit Bench(unsigned length) {
+    any.max = 64;
+    for (unsigned i : {0u, 1u, 5u}) {
+      ocr.read[i] = SettingRef::Constant(&on);
+      ocr.fixedLength[i] = SettingRef::Constant(&any);
+      ocr.characterKind[i] = SettingRef::Constant(&kinds);
+    }
+    kinds.count = 1;
+    kinds.elements[0] = 7;  // letters, digits and '<'
+
+    dynamicList.count = 2;
+    dynamicList.elements[0] = Enum::OCR_B;
+    dynamicList.elements[1] = Enum::OCR_A;
+    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
+    slots.fontList[0] = SettingRef::Constant(&slotList);
+    slots.characterList[0] = SettingRef::Constant(&characters);
+    characters.count = 1;
+    const char* all = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ<";
+    for (unsigned k = 0; all[k] != 0; ++k) characters.elements[0].codes[characters.elements[0].count++] = all[k];
+    fonts = std::make_unique<FontList>(ocr, slots);
+    strings = std::make_unique<StringReader>(scratch, ocr, slots, *fonts);
+    reader = std::make_unique<MultiFontLineReader>(scratch, *strings, ocr);
+    testkit::TextOptions o;
+    o.manifest = OCR_MANIFEST;
+    o.table = "OCR_B";
+    const char* mrz = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
+    o.text = std::string(mrz, length);
+    o.height = length > 30 ? 15 : 22;
+    o.scene.blur = 0.7;
+    o.scene.noise = 5;
+    scene = testkit::RenderText(o);
+    for (const auto& c : scene.corners)
+      centres.push_back(Point{static_cast<int>((c[0].x + c[2].x) / 2 + 0.5), static_cast<int>((c[0].y + c[2].y) / 2 + 0.5)});
+    flags.assign(centres.size(), 0);
+    const int n = static_cast<int>(centres.size());
+    line.centres = centres.data();
+    line.centreCount = line.characterCount = static_cast<unsigned>(n);
+    line.blockFlags = reinterpret_cast<const bool*>(flags.data());
+    line.blockFlagCount = line.centreCount;
+    const Point a = centres.front(), b = centres.back();
+    line.start = Point{a.x - (b.x - a.x) / (n - 1), a.y};
+    line.end = Point{b.x + (b.x - a.x) / (n - 1), b.y};
+  }
+  GrayImage Image() {
+    return GrayImage{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
+                     static_cast<unsigned>(scene.frame.width), scene.frame.pixels.data(), nullptr};
+  }
+};
+
+void BM_MultiFontReader44(benchmark::State& state) {
+  Bench b(44);
+  DecodedLabel label;
+  const GrayImage image = b.Image();
+  if (!b.reader->Start(image, VirtualArray<const StringLine>{&b.line, 1}, false, label) ||
+      std::string(label.data, label.DataLength()) != "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<") {
+    state.SkipWithError("misread");
+    return;
+  }
+  for (auto _ : state) {
+    const bool ok = b.reader->Start(image, VirtualArray<const StringLine>{&b.line, 1}, false, label);
+    if (!ok) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(label.DataLength());
+  }
+}
+BENCHMARK(BM_MultiFontReader44)->Unit(benchmark::kMillisecond);
+
+void BM_SlotLine20(benchmark::State& state) {
+  Bench b(20);
+  // The factory list of slots 1-4, then (for the longer list) the same fonts again up to 33 entries.
+  const Enum factory[] = {Enum::OCR_B, Enum::OCR_A, Enum::MS_GOTHIC, Enum::MS_MINCHO, Enum::DELIVERY_SLIPS_NUM,
+                          Enum::ARIAL, Enum::CENTURY, Enum::CENTURY_GOTHIC, Enum::CONSOLAS, Enum::ROBOTO,
+                          Enum::ROBOTO_MONO, Enum::SANFRANCISCO, Enum::SANFRANCISCO_MONO, Enum::TIMES_NEW_ROMAN,
+                          Enum::VERDANA, Enum::HGP_KYOUKASHOTAI, Enum::YU_GOTHIC, Enum::YU_MINCHO, Enum::HOT_PRINT_NUM,
+                          Enum::BATANG, Enum::DF_KAI_SB, Enum::HG_MARU_GOTHIC_MPRO, Enum::DOTUM, Enum::GARAMOND,
+                          Enum::CAMBRIA};
+  b.slotList.count = 0;
+  for (Enum f : factory) b.slotList.elements[b.slotList.count++] = f;
+  for (unsigned i = 0; b.slotList.count < static_cast<unsigned>(state.range(0)); ++i)
+    b.slotList.elements[b.slotList.count++] = factory[i];
+  b.fonts->UpdateOCRG2(1);
+  state.counters["samples"] = b.fonts->ReferOCRG2(1).GetCharacterSampleArray().count;
+  const GrayImage image = b.Image();
+  char text[64];
+  for (auto _ : state) {
+    auto stack = StackInterface<char>::Over(text, 64);
+    bool negative = false;
+    const bool ok = b.strings->StartForOCRG2(image, VirtualArray<const StringLine>{&b.line, 1}, 1, false, negative,
+                                             nullptr, stack);
+    if (!ok) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(stack.Count());
+  }
+}
+BENCHMARK(BM_SlotLine20)->Arg(25)->Arg(33)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,457 @@
+// The multi-font line reader: alone on built lines (candidates, threshold, lengths, suffix, filter
+// correction, identifiers, blocks) and through the decode entry with the line searcher and the
+// reader in the code searcher's slots.
+#include "ocr/multi_font_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../engine/fake_settings.h"
+#include "engine/dec2d_api.h"
+#include "engine/two_dimension_decoder.h"
+#include "ocr/string_line_searcher.h"
+#include "support/alloc_counter.h"
+#include "support/text.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using zarn_configuration::configuration::font::Enum;
+using enginetest::FakeSettings;
+using K = PropertyKey;
+
+struct Values {
+  std::uint8_t reads[6]{};
+  zarn_configuration::Array<std::int32_t, 64> kinds[6]{};
+  FixedLengthNode lengths[6]{};
+  zarn_configuration::Array<std::int32_t, 64> lineKinds[4]{};
+  FixedLengthNode lineLengths[4]{};
+  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
+  std::uint8_t insertingSpace = 0, rate = 0, middle = 0, high = 0, region = 0, all = 0, maxMin = 0;
+  std::uint8_t filter[3][4]{};  // black bold, white bold, moving average: enable, priority, x, y
+  OcrSettings ocr{};
+  OcrG2SlotSettings slots{};
+  Values() {
+    for (unsigned i = 0; i < 6; ++i) {
+      ocr.read[i] = SettingRef::Constant(&reads[i]);
+      ocr.characterKind[i] = SettingRef::Constant(&kinds[i]);
+      ocr.fixedLength[i] = SettingRef::Constant(&lengths[i]);
+      lengths[i].max = 64;
+    }
+    for (unsigned i = 0; i < 4; ++i) {
+      ocr.lineCharacterKind[i] = SettingRef::Constant(&lineKinds[i]);
+      ocr.lineFixedLength[i] = SettingRef::Constant(&lineLengths[i]);
+      lineLengths[i].max = 64;
+    }
+    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
+    ocr.insertingSpace = SettingRef::Constant(&insertingSpace);
+    ocr.enableAccuracyRate = SettingRef::Constant(&rate);
+    ocr.middleAccuracyThreshold = SettingRef::Constant(&middle);
+    ocr.highAccuracyThreshold = SettingRef::Constant(&high);
+    ocr.showCharacterRegion = SettingRef::Constant(&region);
+    ocr.showAllAccuracy = SettingRef::Constant(&all);
+    ocr.showMaxMinAccuracy = SettingRef::Constant(&maxMin);
+    SettingRef* f[3][4] = {{&ocr.blackBoldEnable, &ocr.blackBoldPriority, &ocr.blackBoldDiameterX, &ocr.blackBoldDiameterY},
+                           {&ocr.whiteBoldEnable, &ocr.whiteBoldPriority, &ocr.whiteBoldDiameterX, &ocr.whiteBoldDiameterY},
+                           {&ocr.movingAverageEnable, &ocr.movingAveragePriority, &ocr.movingAverageDiameterX,
+                            &ocr.movingAverageDiameterY}};
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 4; ++b) *f[a][b] = SettingRef::Constant(&filter[a][b]);
+  }
+};
+
+// The reader's parts over a work area of their own.
+struct Parts {
+  std::unique_ptr<Values> v = std::make_unique<Values>();
+  std::unique_ptr<FontList> fonts = std::make_unique<FontList>(v->ocr, v->slots);
+  std::vector<unsigned char> area = std::vector<unsigned char>(200000);
+  SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 200000});
+  std::unique_ptr<StringReader> strings = std::make_unique<StringReader>(scratch, v->ocr, v->slots, *fonts);
+  std::unique_ptr<MultiFontLineReader> reader = std::make_unique<MultiFontLineReader>(scratch, *strings, v->ocr);
+};
+
+CharacterOptionalData Record(int correlation, int x0, int y0, int x1, int y1) {
+  CharacterOptionalData d{};
+  d.correlation = correlation;
+  d.corners[0] = Point{x0, y0};
+  d.corners[1] = Point{x1, y0};
+  d.corners[2] = Point{x1, y1};
+  d.corners[3] = Point{x0, y1};
+  return d;
+}
+
+std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
+
+TEST(MultiFontReaderTest, CandidatesInFontOrderWithTheirKinds) {
+  Parts p;
+  p.v->reads[4] = 1;  // E-13B alone, no kinds: NUMERIC_SIGN
+  StringReader::FontFormat storage[41];
+  auto stack = StackInterface<StringReader::FontFormat>::Over(storage, 41);
+  ASSERT_TRUE(p.reader->CalcFontsStack(false, stack));
+  ASSERT_EQ(stack.Count(), 1u);
+  EXPECT_EQ(stack[0].font, 4u);
+  ASSERT_EQ(stack[0].kinds.count, 1u);
+  EXPECT_EQ(stack[0].kinds[0], 5);
+  // All on: 0..4 then the dynamic font; own kinds, or the first line's for a block.
+  for (unsigned i = 0; i < 6; ++i) p.v->reads[i] = 1;
+  p.v->kinds[1].count = 2;
+  p.v->kinds[1].elements[0] = 1;
+  p.v->kinds[1].elements[1] = 2;
+  p.v->lineKinds[0].count = 1;
+  p.v->lineKinds[0].elements[0] = 7;
+  stack.Clear();
+  ASSERT_TRUE(p.reader->CalcFontsStack(false, stack));
+  ASSERT_EQ(stack.Count(), 6u);
+  const unsigned fonts[] = {0, 1, 2, 3, 4, 40};
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(stack[i].font, fonts[i]);
+  EXPECT_EQ(stack[1].kinds.count, 2u);
+  EXPECT_EQ(stack[0].kinds[0], 3);
+  stack.Clear();
+  ASSERT_TRUE(p.reader->CalcFontsStack(true, stack));
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(stack[i].kinds[0], 7);
+  ASSERT_TRUE(p.reader->CalcAnotherFontsStack(1, stack));
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(stack[i].kinds[0], 3);  // the second line's list is empty
+  EXPECT_FALSE(p.reader->CalcAnotherFontsStack(4, stack));
+  for (unsigned i = 0; i < 6; ++i) p.v->reads[i] = 0;
+  stack.Clear();
+  EXPECT_FALSE(p.reader->CalcFontsStack(false, stack));
+}
+
+TEST(MultiFontReaderTest, AccuracyThresholdChoice) {
+  Parts p;
+  struct Case {
+    std::uint8_t rate, middle, high;
+    unsigned want;
+  };
+  const Case cases[] = {{0, 80, 60, 0}, {1, 80, 60, 80u * 65535 / 100}, {2, 80, 60, 80u * 65535 / 100},
+                        {2, 60, 80, 80u * 65535 / 100}, {1, 60, 80, 39321}, {7, 60, 60, 39321}};
+  for (const Case& c : cases) {
+    p.v->rate = c.rate;
+    p.v->middle = c.middle;
+    p.v->high = c.high;
+    EXPECT_EQ(p.reader->AccuracyThreshold(), c.want) << int(c.rate) << " " << int(c.middle) << " " << int(c.high);
+  }
+}
+
+TEST(MultiFontReaderTest, SuffixesByteExact) {
+  Parts p;
+  CharacterOptionalData storage[4];
+  auto records = StackInterface<CharacterOptionalData>::Over(storage, 4);
+  records.Push(Record(65535, 12, 34, 56, 78));
+  records.Push(Record(39321, 1, 2, 3, 4));
+  struct Case {
+    std::uint8_t region, all, maxMin;
+    bool empty;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, 0, 0, false, "\n012/034:056/034:056/078:012/078\n001/002:003/002:003/004:001/004"},
+      {0, 1, 0, false, ":100:060"},
+      {0, 0, 1, false, ":100:060"},
+      {0, 1, 1, false, ":100:060"},
+      {0, 0, 1, true, ":000:100"},
+      {0, 0, 0, false, ""},
+      {1, 0, 1, false, "\n012/034:056/034:056/078:012/078\n001/002:003/002:003/004:001/004:100:060"},
+  };
+  for (const Case& c : cases) {
+    p.v->region = c.region;
+    p.v->all = c.all;
+    p.v->maxMin = c.maxMin;
+    DecodedLabel label;
+    CharacterOptionalData none[1];
+    auto empty = StackInterface<CharacterOptionalData>::Over(none, 1);
+    p.reader->AddSuffix(c.empty ? empty : records, label);
+    EXPECT_EQ(Data(label), c.want);
+  }
+  // Writing stops at the label's capacity.
+  p.v->region = 1;
+  DecodedLabel full;
+  while (full.Append('x')) {
+  }
+  p.reader->AddSuffix(records, full);
+  EXPECT_EQ(full.DataLength(), DecodedLabel::kDataCapacity);
+}
+
+TEST(MultiFontReaderTest, FilterCorrectionOfTheCorners) {
+  Parts p;
+  // Black bold priority 2, diameters 4 and 6; white bold priority 1, diameters 2 and 2.
+  const std::uint8_t black[4] = {1, 2, 4, 6}, white[4] = {1, 1, 2, 2};
+  for (int k = 0; k < 4; ++k) p.v->filter[0][k] = black[k], p.v->filter[1][k] = white[k];
+  CharacterOptionalData storage[1];
+  auto records = StackInterface<CharacterOptionalData>::Over(storage, 1);
+  records.Push(Record(0, 10, 10, 20, 20));
+  p.reader->AddFiltersOffsetRegion(records);
+  EXPECT_EQ(records[0].corners[0], (Point{12, 13}));
+  EXPECT_EQ(records[0].corners[1], (Point{21, 13}));
+  EXPECT_EQ(records[0].corners[2], (Point{21, 21}));
+  EXPECT_EQ(records[0].corners[3], (Point{12, 21}));
+  // With a moving average of 3 x 5 on top, and white bold winning the priority.
+  p.v->filter[1][1] = 3;
+  p.v->filter[2][0] = 1;
+  p.v->filter[2][2] = 3;
+  p.v->filter[2][3] = 5;
+  records[0] = Record(0, 10, 10, 20, 20);
+  p.reader->AddFiltersOffsetRegion(records);
+  EXPECT_EQ(records[0].corners[0], (Point{12, 13}));  // (1 + 1, 2 + 1)
+  EXPECT_EQ(records[0].corners[2], (Point{23, 25}));  // (1 + 2, 2 + 3)
+}
+
+TEST(MultiFontReaderTest, IdentifiersByWinningFont) {
+  const struct {
+    unsigned font;
+    int symbology;
+  } cases[] = {{0, 53}, {1, 54}, {2, 55}, {3, 56}, {4, 57}, {40, 57}};
+  for (const auto& c : cases) {
+    DecodedLabel label;
+    MultiFontLineReader::SetSymbologyIdentifier(c.font, label);
+    EXPECT_EQ(static_cast<int>(label.identifier.symbology), c.symbology);
+    char aim[8] = {};
+    label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, "]X0");
+    EXPECT_EQ(label.identifier.GetZarnIdentifier(), 'z');
+  }
+}
+
+TEST(MultiFontReaderTest, CombineStopsAtAFullTable) {
+  char t[3] = {'a', 'b', 'c'};
+  auto text = StackInterface<char>::Over(t, 3);
+  text.Push('a');
+  text.Push('b');
+  CharacterOptionalData r[2];
+  auto records = StackInterface<CharacterOptionalData>::Over(r, 2);
+  records.Push(Record(1, 0, 0, 1, 1));
+  char d[2];
+  auto data = StackInterface<char>::Over(d, 2);
+  CharacterOptionalData c[1];
+  auto combined = StackInterface<CharacterOptionalData>::Over(c, 1);
+  EXPECT_TRUE(MultiFontLineReader::CombineData(text, records, data, combined));
+  EXPECT_FALSE(MultiFontLineReader::CombineData(text, records, data, combined));
+}
+
+// The whole road: the handle's code search finds the line, the line searcher delivers it and the
+// multi-font reader, in the searcher's slots, reads it. The readers' tables come from the handle's
+// scratch area as the add-on takes them.
+struct Road {
+  FakeSettings settings;
+  std::unique_ptr<TwoDimensionDecoder> decoder;
+  std::unique_ptr<Values> v = std::make_unique<Values>();
+  std::unique_ptr<FontList> fonts = std::make_unique<FontList>(v->ocr, v->slots);
+  std::uint8_t longSpace = 0, inserting = 0;
+  std::unique_ptr<ClassicStringLineSearcher> lines;
+  std::unique_ptr<StringReader> strings;
+  std::unique_ptr<MultiFontLineReader> reader;
+  std::vector<std::string> read;
+  std::vector<int> symbologies;
+
+  static bool Collect(void* context, const tagDecodedLabel*) {
+    Road& r = *static_cast<Road*>(context);
+    r.read.push_back(Data(r.decoder->label));
+    r.symbologies.push_back(static_cast<int>(r.decoder->label.identifier.symbology));
+    return true;
+  }
+
+  Road() {
+    settings.Set<std::uint8_t>(K::kSearchStep, 1);
+    settings.Set<std::uint8_t>(K::kOcrLineCount, 1);
+    FixedLengthValue any{};
+    any.max = 64;
+    for (K k : {K::kFixedOcrB, K::kFixedOcrA, K::kFixedMsGothic, K::kFixedMsMincho, K::kFixedE13b, K::kFixedDynamicFont})
+      settings.Set(k, any);
+    decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    SharedMemoryDistributor scratch =
+        SharedMemoryDistributor::Over(VirtualArray<unsigned char>{decoder->scratch, TwoDimensionDecoder::kScratchSize});
+    strings = std::make_unique<StringReader>(scratch, v->ocr, v->slots, *fonts);
+    reader = std::make_unique<MultiFontLineReader>(scratch, *strings, v->ocr);
+    ClassicStringLineSearcher::Settings s{SettingRef::Constant(&longSpace), SettingRef::Constant(&inserting)};
+    lines = std::make_unique<ClassicStringLineSearcher>(s);
+    decoder->codeSearcher.readers.lineSearcher = lines.get();
+    decoder->codeSearcher.readers.multiFont = reader.get();
+    DEC2D_ImplementFormatter(decoder.get(), this, 0, 0, Collect);
+  }
+  // Turns a classic font on in both the engine's and the reader's settings.
+  void Enable(unsigned font) {
+    static const K keys[] = {K::kOcrB, K::kOcrA, K::kMsGothic, K::kMsMincho, K::kE13b, K::kDynamicFont};
+    const unsigned k = font == 40 ? 5 : font;
+    settings.On(keys[k]);
+    v->reads[k] = 1;
+  }
+  bool Read(testkit::TextScene& scene) {
+    read.clear();
+    symbologies.clear();
+    DEC2D_Main(decoder.get(), static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height - 1),
+               static_cast<unsigned>(scene.frame.width), scene.frame.pixels.data(), nullptr);
+    return !read.empty();
+  }
+};
+
+testkit::TextScene Scene(const std::string& table, const std::string& text, double height, bool invert = false,
+                         double angle = 0) {
+  testkit::TextOptions o;
+  o.manifest = OCR_MANIFEST;
+  o.table = table;
+  o.text = text;
+  o.height = height;
+  o.scene.blur = 0.8;
+  o.scene.noise = 6;
+  o.scene.gradient = 0.2;
+  o.scene.invert = invert;
+  o.scene.angle = angle;
+  testkit::TextScene s = testkit::RenderText(o);
+  EXPECT_TRUE(s.ok) << s.error;
+  return s;
+}
+
+TEST(MultiFontReaderTest, LinesOfEachFontThroughTheDecodeEntry) {
+  struct Case {
+    const char* table;
+    unsigned font;
+    const char* text;
+    int symbology;
+  };
+  const Case cases[] = {
+      {"OCR_B", 0, "AB12CD34", 53},
+      {"OCR_A", 1, "XY7890ZK", 54},
+      {"MS_GOTHIC", 2, "KP3456EF", 55},
+      {"MS_MINCHO", 3, "ACEF2389", 56},
+      {"ARIAL", 40, "RS6789LT", 57},
+  };
+  for (const Case& c : cases) {
+    Road road;
+    road.Enable(c.font);
+    if (c.font == 40) {
+      road.v->dynamicList.count = 1;
+      road.v->dynamicList.elements[0] = Enum::ARIAL;
+    }
+    testkit::TextScene scene = Scene(c.table, c.text, 28);
+    ASSERT_TRUE(road.Read(scene)) << c.table;
+    EXPECT_EQ(road.read[0], c.text);
+    EXPECT_EQ(road.symbologies[0], c.symbology);
+    char aim[8] = {};
+    road.decoder->label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, "]X0");
+    // The label's corners: the first character's left side, the last one's right side.
+    const Region& r = road.decoder->label.region;
+    EXPECT_NEAR(r.corner[0].x, scene.corners[0][0].x, 4.0);
+    EXPECT_NEAR(r.corner[1].x, scene.corners.back()[1].x, 4.0);
+    EXPECT_NEAR(r.corner[2].y, scene.corners.back()[2].y, 4.0);
+  }
+}
+
+TEST(MultiFontReaderTest, LengthsThresholdAndSuffixOnTheRoad) {
+  Road road;
+  road.Enable(0);
+  testkit::TextScene scene = Scene("OCR_B", "AB12CD34", 28);
+  // The winner's fixed lengths: only nine characters.
+  road.v->lengths[0].count = 1;
+  road.v->lengths[0].fix[0] = 9;
+  EXPECT_FALSE(road.Read(scene)) << road.read[0];
+  road.v->lengths[0].count = 2;
+  road.v->lengths[0].fix[0] = 6;
+  road.v->lengths[0].fix[1] = 8;
+  ASSERT_TRUE(road.Read(scene));
+  EXPECT_EQ(road.read[0], "AB12CD34");
+  // A threshold no character reaches: refused where the kind has no UNKNOWN, byte 0 where it has.
+  road.v->rate = 1;
+  road.v->middle = 100;
+  EXPECT_FALSE(road.Read(scene));
+  road.v->kinds[0].count = 2;
+  road.v->kinds[0].elements[0] = 3;
+  road.v->kinds[0].elements[1] = 11;  // from the second position on
+  EXPECT_FALSE(road.Read(scene));     // the first is below it too
+  road.v->kinds[0].elements[0] = 11;
+  ASSERT_TRUE(road.Read(scene));
+  EXPECT_EQ(road.read[0], std::string(8, '\0'));
+  road.v->rate = 0;
+  // The max/min suffix: two three-digit accuracies after the text.
+  road.v->maxMin = 1;
+  ASSERT_TRUE(road.Read(scene));
+  ASSERT_EQ(road.read[0].size(), 16u);
+  EXPECT_EQ(road.read[0].substr(0, 8), "AB12CD34");
+  EXPECT_EQ(road.read[0][8], ':');
+  EXPECT_EQ(road.read[0][12], ':');
+  EXPECT_GE(road.read[0].substr(9, 3), road.read[0].substr(13, 3));
+  EXPECT_GE(road.read[0].substr(13, 3), "060");
+}
+
+TEST(MultiFontReaderTest, PolaritiesAndAnglesOnTheRoadAllocateNothing) {
+  Road road;
+  road.Enable(0);
+  road.Enable(1);
+  road.Enable(40);
+  road.v->dynamicList.count = 2;
+  road.v->dynamicList.elements[0] = Enum::OCR_B;
+  road.v->dynamicList.elements[1] = Enum::OCR_A;
+  for (bool invert : {false, true}) {
+    for (double angle : {0.0, 15.0, -30.0}) {
+      testkit::TextScene scene = Scene("OCR_B", "P4X7K2M9", 30, invert, angle);
+      testkit::AllocationCounter counter;
+      const bool read = road.Read(scene);
+      const std::size_t allocations = counter.Count();
+      ASSERT_TRUE(read) << invert << " " << angle;
+      EXPECT_EQ(road.read[0], "P4X7K2M9") << invert << " " << angle;
+      EXPECT_EQ(road.symbologies[0], 53);
+      // The collected strings are the test's own; nothing else may allocate.
+      EXPECT_LE(allocations, 2u * road.read.size() + 1) << invert << " " << angle;
+    }
+  }
+}
+
+// A block of lines stacked in one frame: the first line's winner names it, 0x1D between lines.
+TEST(MultiFontReaderTest, BlocksOfLines) {
+  Parts p;
+  p.v->reads[0] = 1;
+  const char* texts[3] = {"L1AB", "L2CD", "L3EF"};
+  testkit::TextScene scenes[3];
+  for (int i = 0; i < 3; ++i) scenes[i] = Scene("OCR_B", texts[i], 26);
+  const int w = scenes[0].frame.width, h = scenes[0].frame.height;
+  // Each scene's text row band (its boxes' height and a margin) copied into one frame, 45 px apart.
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h, 820);
+  std::vector<std::vector<Point>> centres(3);
+  std::vector<std::vector<char>> flags(3);
+  Array<StringLine, 4> lines{};
+  for (int i = 0; i < 3; ++i) {
+    const auto& c = scenes[i].corners;
+    const int top = static_cast<int>(c[0][0].y) - 8, bottom = static_cast<int>(c[0][2].y) + 8;
+    const int shift = (i - 1) * 45;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < w; ++x)
+        pixels[static_cast<std::size_t>(y + shift) * w + x] = scenes[i].frame.pixels[static_cast<std::size_t>(y) * w + x];
+    for (const auto& box : c)
+      centres[i].push_back(Point{static_cast<int>((box[0].x + box[2].x) / 2 + 0.5),
+                                 static_cast<int>((box[0].y + box[2].y) / 2 + 0.5) + shift});
+    flags[i].assign(centres[i].size(), 0);
+    StringLine& l = lines[i];
+    l.centres = centres[i].data();
+    l.centreCount = l.characterCount = static_cast<unsigned>(centres[i].size());
+    l.blockFlags = reinterpret_cast<const bool*>(flags[i].data());
+    l.blockFlagCount = l.centreCount;
+    const Point a = centres[i].front(), b = centres[i].back();
+    const int n = static_cast<int>(l.centreCount) - 1;
+    l.start = Point{a.x - (b.x - a.x) / n, a.y};
+    l.end = Point{b.x + (b.x - a.x) / n, b.y};
+  }
+  GrayImage image{static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<unsigned>(w), pixels.data(), nullptr};
+  DecodedLabel label;
+  ASSERT_TRUE(p.reader->Start(image, lines, 3, false, label));
+  EXPECT_EQ(Data(label), std::string("L1AB\x1DL2CD\x1DL3EF"));
+  EXPECT_EQ(static_cast<int>(label.identifier.symbology), 53);
+  EXPECT_LT(label.region.corner[0].y, label.region.corner[3].y - 80);  // the block spans the three lines
+  // Two lines only; a line-length rule refusing the second.
+  ASSERT_TRUE(p.reader->Start(image, lines, 2, false, label));
+  EXPECT_EQ(Data(label), std::string("L1AB\x1DL2CD"));
+  p.v->lineLengths[1].max = 3;
+  EXPECT_FALSE(p.reader->Start(image, lines, 2, false, label));
+  p.v->lineLengths[1].max = 64;
+  // The same line twice: its middle lies inside what was read.
+  Array<StringLine, 4> twice = lines;
+  twice[1] = lines[0];
+  EXPECT_FALSE(p.reader->Start(image, twice, 2, false, label));
+  EXPECT_FALSE(p.reader->Start(image, lines, 1, false, label));
+  EXPECT_FALSE(p.reader->Start(image, lines, 5, false, label));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
