@@ -1,0 +1,7 @@
+# The document readers over the string reader (travel documents) and the OCR add-on.
+if(TARGET decoder_ocr_reader)
+  readerd_library(decoder_ocr_readers
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/src/passport_reader.cpp
+    DEPS decoder_ocr_reader decoder_ocr_documents)
+endif()
