@@ -5,3 +5,8 @@ if(TARGET decoder_ocr_reader)
       ${CMAKE_CURRENT_LIST_DIR}/src/passport_reader.cpp
     DEPS decoder_ocr_reader decoder_ocr_documents)
 endif()
+if(TARGET decoder_ocr_readers)
+  readerd_library(decoder_ocr_addon
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/src/ocr_addon.cpp
+    DEPS decoder_ocr_readers decoder_ocr_search decoder_ocr_lines decoder_property)
+endif()

@@ -5,3 +5,8 @@ if(TARGET decoder_ocr_readers AND TARGET testkit_text)
   target_compile_definitions(ocr_passport_reader_test PRIVATE
     OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
+if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_fill)
+  readerd_test(ocr_addon_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocr_addon_test.cpp
+    LIBS decoder_ocr_addon decoder_handle decoder_property_fill commands testkit_text testkit_alloc HOST_ONLY)
+  target_compile_definitions(ocr_addon_test PRIVATE OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+endif()

@@ -1,0 +1,79 @@
+#include "ocr/ocr_addon.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
+
+SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
+
+// Skips a block of the carve order whose owner is not built.
+unsigned Skip(SharedMemoryDistributor& scratch, unsigned bytes) {
+  const unsigned at = scratch.offset;
+  scratch.Take<unsigned char>(bytes);
+  return at;
+}
+
+}  // namespace
+
+TravelDocumentSettings OCRAddon::TravelSettings(const DEC2DProperty* record) {
+  TravelDocumentSettings s{};
+  if (record == nullptr) return s;
+  s.passports = Ref(record->passport.read);
+  s.passportJson = Ref(record->passport.enablePassportJsonFormat);
+  s.visasA = Ref(record->visas.machineReadableVisasA);
+  s.visasB = Ref(record->visas.machineReadableVisasB);
+  s.travelDocuments1 = Ref(record->travelDocuments.officialTravelDocuments1);
+  s.travelDocuments2 = Ref(record->travelDocuments.officialTravelDocuments2);
+  return s;
+}
+
+ClassicStringLineSearcher::Settings OCRAddon::LineSettings(const DEC2DProperty* record,
+                                                           const DecoderSettings& settings) {
+  ClassicStringLineSearcher::Settings s{};
+  if (record != nullptr) s.enableLongSpace = Ref(record->commonLineOcr.enableLongSpace);
+  s.insertingSpace = settings.ocr.insertingSpace;
+  return s;
+}
+
+// Members are built in declaration order; the offsets are noted between the carving ones.
+OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings, VirtualArray<unsigned char>& area)
+    : ocr_(settings.ocr),
+      slots_(settings.ocrG2Slots),
+      scratch_(SharedMemoryDistributor::Over(area)),
+      fonts_(ocr_, slots_),
+      strings_((offsets_.stringReader = scratch_.offset, scratch_), ocr_, slots_, fonts_),
+      travel_(TravelSettings(record)),
+      passport_((offsets_.passport = scratch_.offset, scratch_), strings_, travel_),
+      multiFont_((offsets_.isbn = Skip(scratch_, kIsbnBytes), offsets_.commonLine = Skip(scratch_, kCommonLineBytes),
+                  offsets_.multiFont = scratch_.offset, scratch_),
+                 strings_, ocr_),
+      lines_(LineSettings(record, settings)),
+      linesForOcrG2_(slots_),
+      grouping_(),
+      slotFonts_(fonts_) {
+  offsets_.fastOcrG2 = Skip(scratch_, kFastOcrG2Bytes);
+  offsets_.paymentSlip = Skip(scratch_, kPaymentSlipBytes);
+  offsets_.productKey = Skip(scratch_, kProductKeyBytes);
+  offsets_.end = scratch_.offset;
+  if (record != nullptr) searcher_ = new (searcherStorage_) EdgeTracerStringSearcher(*record, area, slotFonts_);
+}
+
+OCRAddon::~OCRAddon() {
+  if (searcher_ != nullptr) searcher_->~EdgeTracerStringSearcher();
+}
+
+bool OCRAddon::Attach(CodeSearcher& searcher, const VirtualArray<unsigned char>& area) {
+  if (area.data != scratch_.base) return false;
+  OcrReaders& r = searcher.readers;
+  r.passPort = passport_.Ready() ? &passport_ : nullptr;
+  r.multiFont = multiFont_.Ready() ? &multiFont_ : nullptr;
+  r.stringSearcher = searcher_ != nullptr && searcher_->Laid() ? searcher_ : nullptr;
+  r.lineSearcher = &lines_;
+  r.lineSearcherForOcrG2 = &linesForOcrG2_;
+  r.multiLine = &grouping_;
+  return true;
+}
+
+}  // namespace DEC2DZarn
