@@ -3,6 +3,8 @@ if(TARGET decoder_ocr_reader)
   readerd_library(decoder_ocr_readers
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/src/passport_reader.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/isbn_reader.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/payment_slip_reader.cpp
     DEPS decoder_ocr_reader decoder_ocr_documents)
 endif()
 if(TARGET decoder_ocr_readers)

@@ -63,6 +63,10 @@ TextScene RenderText(const TextOptions& o) {
       baseline += o.line_pitch * o.height;
       continue;
     }
+    if (c == ' ' && cell > 0) {  // an empty cell
+      pen += cell;
+      continue;
+    }
     ocrglyph::Glyph g;
     double scale = 0;
     bool fallback = false;

@@ -29,6 +29,22 @@ TravelDocumentSettings OCRAddon::TravelSettings(const DEC2DProperty* record) {
   return s;
 }
 
+IsbnSettings OCRAddon::IsbnSwitches(const DEC2DProperty* record) {
+  IsbnSettings s{};
+  if (record == nullptr) return s;
+  s.isbn = Ref(record->isbn.isbn);
+  s.japanBookKindAndPrice = Ref(record->isbn.japanBookKindAndPrice);
+  return s;
+}
+
+PaymentSlipSettings OCRAddon::PaymentSwitches(const DEC2DProperty* record) {
+  PaymentSlipSettings s{};
+  if (record == nullptr) return s;
+  s.read = Ref(record->paymentHandling.read);
+  s.json = Ref(record->paymentHandling.enablePaymentHandringJsonFormat);
+  return s;
+}
+
 ClassicStringLineSearcher::Settings OCRAddon::LineSettings(const DEC2DProperty* record,
                                                            const DecoderSettings& settings) {
   ClassicStringLineSearcher::Settings s{};
@@ -46,15 +62,18 @@ OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings,
       strings_((offsets_.stringReader = scratch_.offset, scratch_), ocr_, slots_, fonts_),
       travel_(TravelSettings(record)),
       passport_((offsets_.passport = scratch_.offset, scratch_), strings_, travel_),
-      multiFont_((offsets_.isbn = Skip(scratch_, kIsbnBytes), offsets_.commonLine = Skip(scratch_, kCommonLineBytes),
-                  offsets_.multiFont = scratch_.offset, scratch_),
+      isbnSettings_(IsbnSwitches(record)),
+      isbn_(strings_, isbnSettings_,
+            (offsets_.isbn = scratch_.offset, scratch_.Take<char>(ISBNLineReader::kTableBytes))),
+      multiFont_((offsets_.commonLine = Skip(scratch_, kCommonLineBytes), offsets_.multiFont = scratch_.offset, scratch_),
                  strings_, ocr_),
+      paymentSettings_(PaymentSwitches(record)),
+      payment_((offsets_.fastOcrG2 = Skip(scratch_, kFastOcrG2Bytes), offsets_.paymentSlip = scratch_.offset, scratch_),
+               strings_, paymentSettings_),
       lines_(LineSettings(record, settings)),
       linesForOcrG2_(slots_),
       grouping_(),
       slotFonts_(fonts_) {
-  offsets_.fastOcrG2 = Skip(scratch_, kFastOcrG2Bytes);
-  offsets_.paymentSlip = Skip(scratch_, kPaymentSlipBytes);
   offsets_.productKey = Skip(scratch_, kProductKeyBytes);
   offsets_.end = scratch_.offset;
   if (record != nullptr) searcher_ = new (searcherStorage_) EdgeTracerStringSearcher(*record, area, slotFonts_);
@@ -68,7 +87,9 @@ bool OCRAddon::Attach(CodeSearcher& searcher, const VirtualArray<unsigned char>&
   if (area.data != scratch_.base) return false;
   OcrReaders& r = searcher.readers;
   r.passPort = passport_.Ready() ? &passport_ : nullptr;
+  r.isbn = &isbn_;
   r.multiFont = multiFont_.Ready() ? &multiFont_ : nullptr;
+  r.shunoDaiko = payment_.Ready() ? &payment_ : nullptr;
   r.stringSearcher = searcher_ != nullptr && searcher_->Laid() ? searcher_ : nullptr;
   r.lineSearcher = &lines_;
   r.lineSearcherForOcrG2 = &linesForOcrG2_;

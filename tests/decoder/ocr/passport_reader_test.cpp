@@ -247,7 +247,9 @@ TEST(PassPortReaderTest, CheckDigitsDecideOnTheReadText) {
     Zone zone = RenderZone({kTd3Line1, c.line2});
     DecodedLabel label;
     ASSERT_EQ(ReadGiven(road, zone, label), c.read) << c.line2;
-    if (c.read) EXPECT_EQ(Data(label), std::string(kTd3Line1) + c.want);
+    if (c.read) {
+      EXPECT_EQ(Data(label), std::string(kTd3Line1) + c.want);
+    }
   }
 }
 

@@ -12,10 +12,12 @@
 #include "engine/code_searcher.h"
 #include "ocr/edge_tracer_string_searcher.h"
 #include "ocr/font_list.h"
+#include "ocr/isbn_reader.h"
 #include "ocr/multi_font_reader.h"
 #include "ocr/multi_line_grouping.h"
 #include "ocr/ocrg2_line_searcher.h"
 #include "ocr/passport_reader.h"
+#include "ocr/payment_slip_reader.h"
 #include "ocr/string_line_searcher.h"
 #include "ocr/string_reader.h"
 
@@ -37,10 +39,8 @@ class OCRAddon {
  public:
   // Block offsets of the readers' tables (bytes from the area's start; the figures hold on the
   // 32-bit target). Readers not built yet keep their blocks so the others stay where they belong.
-  static constexpr unsigned kIsbnBytes = 48;
   static constexpr unsigned kCommonLineBytes = 384;
   static constexpr unsigned kFastOcrG2Bytes = 6144;
-  static constexpr unsigned kPaymentSlipBytes = 8404;
   static constexpr unsigned kProductKeyBytes = 1392;
 
   // record may be null (no settings: every reader off, no string searcher).
@@ -64,6 +64,8 @@ class OCRAddon {
 
  private:
   static TravelDocumentSettings TravelSettings(const DEC2DProperty* record);
+  static IsbnSettings IsbnSwitches(const DEC2DProperty* record);
+  static PaymentSlipSettings PaymentSwitches(const DEC2DProperty* record);
   static ClassicStringLineSearcher::Settings LineSettings(const DEC2DProperty* record, const DecoderSettings& settings);
 
   Offsets offsets_{};
@@ -75,7 +77,11 @@ class OCRAddon {
   StringReader strings_;
   TravelDocumentSettings travel_;
   PassPortZoneReader passport_;
+  IsbnSettings isbnSettings_;
+  ISBNLineReader isbn_;
   MultiFontLineReader multiFont_;
+  PaymentSlipSettings paymentSettings_;
+  PaymentSlipReader payment_;
   ClassicStringLineSearcher lines_;
   OCRG2StringLineSearcher linesForOcrG2_;
   MultiLineGrouping grouping_;

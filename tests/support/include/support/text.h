@@ -31,7 +31,7 @@ struct TextOptions {
   double height = 24;   // the table's '0' height in pixels
   double gap = 0.25;    // between two characters' ink, in heights
   double slant = 0;     // degrees, positive: tops to the right
-  double pitch = 0;     // when above 0: a fixed advance in heights, each ink centred in its cell
+  double pitch = 0;     // when above 0: a fixed advance in heights, each ink centred in its cell, ' ' empty
   double line_pitch = 1.8;  // baseline to baseline in heights; '\n' in the text starts a line
 };
 
@@ -39,7 +39,7 @@ struct TextScene {
   bool ok = false;
   std::string error;
   Frame frame;
-  // Per character ('\n' excluded) its ink box in the frame: top-left, top-right, bottom-right, bottom-left.
+  // Per character ('\n' and a fixed pitch's ' ' excluded) its ink box in the frame: top-left, top-right, bottom-right, bottom-left.
   std::vector<std::array<Point, 4>> corners;
 };
 
