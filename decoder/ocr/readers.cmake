@@ -5,6 +5,7 @@ if(TARGET decoder_ocr_reader)
       ${CMAKE_CURRENT_LIST_DIR}/src/passport_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/isbn_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/payment_slip_reader.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/product_key_reader.cpp
     DEPS decoder_ocr_reader decoder_ocr_documents)
 endif()
 if(TARGET decoder_ocr_readers)

@@ -45,6 +45,10 @@ PaymentSlipSettings OCRAddon::PaymentSwitches(const DEC2DProperty* record) {
   return s;
 }
 
+bool OCRAddon::JsonSwitch(const DEC2DProperty* record) {
+  return record != nullptr && Ref(record->ocrG2.enableJsonFormat).Bool();
+}
+
 ClassicStringLineSearcher::Settings OCRAddon::LineSettings(const DEC2DProperty* record,
                                                            const DecoderSettings& settings) {
   ClassicStringLineSearcher::Settings s{};
@@ -70,11 +74,11 @@ OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings,
       paymentSettings_(PaymentSwitches(record)),
       payment_((offsets_.fastOcrG2 = Skip(scratch_, kFastOcrG2Bytes), offsets_.paymentSlip = scratch_.offset, scratch_),
                strings_, paymentSettings_),
+      productKey_((offsets_.productKey = scratch_.offset, scratch_), strings_, JsonSwitch(record)),
       lines_(LineSettings(record, settings)),
       linesForOcrG2_(slots_),
       grouping_(),
       slotFonts_(fonts_) {
-  offsets_.productKey = Skip(scratch_, kProductKeyBytes);
   offsets_.end = scratch_.offset;
   if (record != nullptr) searcher_ = new (searcherStorage_) EdgeTracerStringSearcher(*record, area, slotFonts_);
 }
@@ -90,6 +94,7 @@ bool OCRAddon::Attach(CodeSearcher& searcher, const VirtualArray<unsigned char>&
   r.isbn = &isbn_;
   r.multiFont = multiFont_.Ready() ? &multiFont_ : nullptr;
   r.shunoDaiko = payment_.Ready() ? &payment_ : nullptr;
+  r.productKey = productKey_.Ready() ? &productKey_ : nullptr;
   r.stringSearcher = searcher_ != nullptr && searcher_->Laid() ? searcher_ : nullptr;
   r.lineSearcher = &lines_;
   r.lineSearcherForOcrG2 = &linesForOcrG2_;

@@ -39,9 +39,9 @@ DecoderHandle& Singleton() {
 }
 
 struct Slots {
-  const void* p[10];
+  const void* p[11];
   bool operator==(const Slots& o) const {
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 11; ++i)
       if (p[i] != o.p[i]) return false;
     return true;
   }
@@ -50,7 +50,7 @@ struct Slots {
 Slots SlotsOf(DecoderHandle& h) {
   const OcrReaders& r = h.codeSearcher.readers;
   return Slots{{r.passPort, r.multiFont, r.stringSearcher, r.lineSearcher, r.lineSearcherForOcrG2, r.multiLine,
-                h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko}};
+                h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko, r.productKey}};
 }
 
 TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
@@ -60,7 +60,7 @@ TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
   for (int i = 0; i < 8; ++i) threads.emplace_back([&h] { DEC2D_ADDONS_ImplementSingletonOCR(&h); });
   for (std::thread& t : threads) t.join();
   const Slots first = SlotsOf(h);
-  for (int i = 0; i < 10; ++i) EXPECT_NE(first.p[i], nullptr) << i;
+  for (int i = 0; i < 11; ++i) EXPECT_NE(first.p[i], nullptr) << i;
   DEC2D_ADDONS_ImplementSingletonOCR(&h);
   EXPECT_TRUE(SlotsOf(h) == first);
   // The readers' tables lie in the first byte range of the handle's scratch area.
@@ -96,7 +96,7 @@ TEST(OcrAddonTest, ReaderTablesInCarveOrder) {
   EXPECT_EQ(o.commonLine - o.isbn, ISBNLineReader::kTableBytes);
   EXPECT_EQ(o.multiFont - o.commonLine, OCRAddon::kCommonLineBytes);
   EXPECT_EQ(o.productKey - o.paymentSlip, PaymentSlipReader::kTableBytes);
-  EXPECT_EQ(o.end - o.productKey, OCRAddon::kProductKeyBytes);
+  EXPECT_EQ(o.end - o.productKey, ProductKeyLineReader::kTableBytes);
   if (sizeof(void*) == 4) {
     // The target's figures.
     const unsigned want[] = {0, 111032, 122172, 122220, 122604, 132376, 138520, 146924, 148316};

@@ -18,6 +18,7 @@
 #include "ocr/ocrg2_line_searcher.h"
 #include "ocr/passport_reader.h"
 #include "ocr/payment_slip_reader.h"
+#include "ocr/product_key_reader.h"
 #include "ocr/string_line_searcher.h"
 #include "ocr/string_reader.h"
 
@@ -41,7 +42,6 @@ class OCRAddon {
   // 32-bit target). Readers not built yet keep their blocks so the others stay where they belong.
   static constexpr unsigned kCommonLineBytes = 384;
   static constexpr unsigned kFastOcrG2Bytes = 6144;
-  static constexpr unsigned kProductKeyBytes = 1392;
 
   // record may be null (no settings: every reader off, no string searcher).
   OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings, VirtualArray<unsigned char>& area);
@@ -66,6 +66,7 @@ class OCRAddon {
   static TravelDocumentSettings TravelSettings(const DEC2DProperty* record);
   static IsbnSettings IsbnSwitches(const DEC2DProperty* record);
   static PaymentSlipSettings PaymentSwitches(const DEC2DProperty* record);
+  static bool JsonSwitch(const DEC2DProperty* record);
   static ClassicStringLineSearcher::Settings LineSettings(const DEC2DProperty* record, const DecoderSettings& settings);
 
   Offsets offsets_{};
@@ -82,6 +83,7 @@ class OCRAddon {
   MultiFontLineReader multiFont_;
   PaymentSlipSettings paymentSettings_;
   PaymentSlipReader payment_;
+  ProductKeyLineReader productKey_;
   ClassicStringLineSearcher lines_;
   OCRG2StringLineSearcher linesForOcrG2_;
   MultiLineGrouping grouping_;
