@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "commands/command_language.h"
-#include "core/decoder_settings_record.h"
 #include "engine/dec2d_api.h"
 #include "handle/addons.h"
 #include "handle/decoder_handle.h"
@@ -82,32 +81,6 @@ TEST(OcrAddonTest, OtherHandlesGetNoReaders) {
   EXPECT_EQ(h.codeSearcher.readers.stringSearcher, nullptr);
   EXPECT_EQ(h.stackAndPostalDecoder.postal, singleton.stackAndPostalDecoder.postal);
   DEC2D_DeleteDecoderHandle(other);
-}
-
-TEST(OcrAddonTest, ReaderTablesInCarveOrder) {
-  std::vector<unsigned char> area(TwoDimensionDecoder::kScratchSize);
-  VirtualArray<unsigned char> view{area.data(), static_cast<unsigned>(area.size())};
-  DecoderSettings settings = DecoderSettingsFromRecord(&Record());
-  auto addon = std::make_unique<OCRAddon>(&Record(), settings, view);
-  const OCRAddon::Offsets& o = addon->BlockOffsets();
-  EXPECT_EQ(o.stringReader, 0u);
-  EXPECT_EQ(o.passport, addon->Strings().CarvedBytes());
-  EXPECT_EQ(o.isbn - o.passport, PassPortZoneReader::kTableBytes);
-  EXPECT_EQ(o.commonLine - o.isbn, ISBNLineReader::kTableBytes);
-  EXPECT_EQ(o.multiFont - o.commonLine, OCRAddon::kCommonLineBytes);
-  EXPECT_EQ(o.productKey - o.paymentSlip, PaymentSlipReader::kTableBytes);
-  EXPECT_EQ(o.end - o.productKey, ProductKeyLineReader::kTableBytes);
-  if (sizeof(void*) == 4) {
-    // The target's figures.
-    const unsigned want[] = {0, 111032, 122172, 122220, 122604, 132376, 138520, 146924, 148316};
-    const unsigned got[] = {o.stringReader, o.passport, o.isbn, o.commonLine, o.multiFont, o.fastOcrG2,
-                            o.paymentSlip, o.productKey, o.end};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], want[i]) << i;
-    EXPECT_EQ(addon->StringSearcherOrNull()->UsedBytes(), 4222272u);
-  }
-  // Without a record: the readers over settings that read off, no string searcher.
-  auto bare = std::make_unique<OCRAddon>(nullptr, DecoderSettings{}, view);
-  EXPECT_EQ(bare->StringSearcherOrNull(), nullptr);
 }
 
 struct Capture {

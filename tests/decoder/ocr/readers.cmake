@@ -17,3 +17,7 @@ if(TARGET decoder_ocr_readers AND TARGET testkit_text)
     target_compile_definitions(ocr_${name}_test PRIVATE OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
   endforeach()
 endif()
+if(TARGET decoder_ocr_addon AND TARGET decoder_property_fill)
+  readerd_test(ocr_addon_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocr_addon_tables_test.cpp
+    LIBS decoder_ocr_addon decoder_property_fill commands)
+endif()
