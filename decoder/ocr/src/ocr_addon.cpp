@@ -71,8 +71,9 @@ OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings,
             (offsets_.isbn = scratch_.offset, scratch_.Take<char>(ISBNLineReader::kTableBytes))),
       multiFont_((offsets_.commonLine = Skip(scratch_, kCommonLineBytes), offsets_.multiFont = scratch_.offset, scratch_),
                  strings_, ocr_),
+      fastOcrG2_((offsets_.fastOcrG2 = scratch_.offset, scratch_), strings_, record),
       paymentSettings_(PaymentSwitches(record)),
-      payment_((offsets_.fastOcrG2 = Skip(scratch_, kFastOcrG2Bytes), offsets_.paymentSlip = scratch_.offset, scratch_),
+      payment_((offsets_.paymentSlip = scratch_.offset, scratch_),
                strings_, paymentSettings_),
       productKey_((offsets_.productKey = scratch_.offset, scratch_), strings_, JsonSwitch(record)),
       lines_(LineSettings(record, settings)),
@@ -95,6 +96,7 @@ bool OCRAddon::Attach(CodeSearcher& searcher, const VirtualArray<unsigned char>&
   r.multiFont = multiFont_.Ready() ? &multiFont_ : nullptr;
   r.shunoDaiko = payment_.Ready() ? &payment_ : nullptr;
   r.productKey = productKey_.Ready() ? &productKey_ : nullptr;
+  r.fastOcrG2 = fastOcrG2_.Ready() ? &fastOcrG2_ : nullptr;
   r.stringSearcher = searcher_ != nullptr && searcher_->Laid() ? searcher_ : nullptr;
   r.lineSearcher = &lines_;
   r.lineSearcherForOcrG2 = &linesForOcrG2_;

@@ -38,9 +38,9 @@ DecoderHandle& Singleton() {
 }
 
 struct Slots {
-  const void* p[11];
+  const void* p[12];
   bool operator==(const Slots& o) const {
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 12; ++i)
       if (p[i] != o.p[i]) return false;
     return true;
   }
@@ -49,7 +49,7 @@ struct Slots {
 Slots SlotsOf(DecoderHandle& h) {
   const OcrReaders& r = h.codeSearcher.readers;
   return Slots{{r.passPort, r.multiFont, r.stringSearcher, r.lineSearcher, r.lineSearcherForOcrG2, r.multiLine,
-                h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko, r.productKey}};
+                h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko, r.productKey, r.fastOcrG2}};
 }
 
 TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
@@ -59,7 +59,7 @@ TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
   for (int i = 0; i < 8; ++i) threads.emplace_back([&h] { DEC2D_ADDONS_ImplementSingletonOCR(&h); });
   for (std::thread& t : threads) t.join();
   const Slots first = SlotsOf(h);
-  for (int i = 0; i < 11; ++i) EXPECT_NE(first.p[i], nullptr) << i;
+  for (int i = 0; i < 12; ++i) EXPECT_NE(first.p[i], nullptr) << i;
   DEC2D_ADDONS_ImplementSingletonOCR(&h);
   EXPECT_TRUE(SlotsOf(h) == first);
   // The readers' tables lie in the first byte range of the handle's scratch area.
@@ -149,6 +149,18 @@ TEST(OcrAddonTest, ZoneAndSlotLineThroughTheDecodeEntry) {
   ASSERT_FALSE(capture.read.empty());
   EXPECT_EQ(capture.read[0].first, 60u);
   EXPECT_EQ(capture.read[0].second, "HE2024TAX81");
+  // The same slot in fast mode: the fast reader, 57 for every slot; its format templates.
+  Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true,"enable_format_list":true,"format_list":["AA0000AAA00"]}}})");
+  capture.read.clear();
+  DEC2D_Main(&h, 640, 480, 640, line.frame.pixels.data(), nullptr);
+  ASSERT_FALSE(capture.read.empty());
+  EXPECT_EQ(capture.read[0].first, 57u);
+  EXPECT_EQ(capture.read[0].second, "HE2024TAX81");
+  Set(R"("code":{"ocrg2":{"ocrg2_1":{"format_list":["AA0000AAA0"]}}})");
+  capture.read.clear();
+  DEC2D_Main(&h, 640, 480, 640, line.frame.pixels.data(), nullptr);
+  EXPECT_TRUE(capture.read.empty());
+  Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false,"enable_format_list":false,"format_list":[]}}})");
   Set(R"("read":{"ocrg2_1":false})");
   Set(R"("code":{"ocrg2":{"search":{"area":{"enable":false}}}})");
 }

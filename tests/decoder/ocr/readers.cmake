@@ -21,3 +21,7 @@ if(TARGET decoder_ocr_addon AND TARGET decoder_property_fill)
   readerd_test(ocr_addon_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocr_addon_tables_test.cpp
     LIBS decoder_ocr_addon decoder_property_fill commands)
 endif()
+if(TARGET decoder_ocr_readers)
+  readerd_test(ocr_fast_ocrg2_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fast_ocrg2_reader_test.cpp
+    LIBS decoder_ocr_readers)
+endif()

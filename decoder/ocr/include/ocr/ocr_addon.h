@@ -11,6 +11,7 @@
 #include "core/decoder_settings.h"
 #include "engine/code_searcher.h"
 #include "ocr/edge_tracer_string_searcher.h"
+#include "ocr/fast_ocrg2_reader.h"
 #include "ocr/font_list.h"
 #include "ocr/isbn_reader.h"
 #include "ocr/multi_font_reader.h"
@@ -41,7 +42,6 @@ class OCRAddon {
   // Block offsets of the readers' tables (bytes from the area's start; the figures hold on the
   // 32-bit target). Readers not built yet keep their blocks so the others stay where they belong.
   static constexpr unsigned kCommonLineBytes = 384;
-  static constexpr unsigned kFastOcrG2Bytes = 6144;
 
   // record may be null (no settings: every reader off, no string searcher).
   OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings, VirtualArray<unsigned char>& area);
@@ -81,6 +81,7 @@ class OCRAddon {
   IsbnSettings isbnSettings_;
   ISBNLineReader isbn_;
   MultiFontLineReader multiFont_;
+  FastOCRG2LineReader fastOcrG2_;
   PaymentSlipSettings paymentSettings_;
   PaymentSlipReader payment_;
   ProductKeyLineReader productKey_;
