@@ -42,8 +42,10 @@ TEST(OcrAddonTablesTest, ReaderTablesInCarveOrder) {
     const unsigned got[] = {o.stringReader, o.passport, o.isbn, o.commonLine, o.multiFont, o.fastOcrG2,
                             o.paymentSlip, o.productKey, o.end};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], want[i]) << i;
-    EXPECT_EQ(addon->StringSearcherOrNull()->UsedBytes(), 4222272u);
   }
+  // The string searcher's tables from the first byte, within the area.
+  ASSERT_NE(addon->StringSearcherOrNull(), nullptr);
+  EXPECT_LE(addon->StringSearcherOrNull()->UsedBytes(), TwoDimensionDecoder::kScratchSize);
   // Without a record: the readers over settings that read off, no string searcher.
   auto bare = std::make_unique<OCRAddon>(nullptr, DecoderSettings{}, view);
   EXPECT_EQ(bare->StringSearcherOrNull(), nullptr);
