@@ -7,6 +7,7 @@ if(TARGET decoder_ocr_reader)
       ${CMAKE_CURRENT_LIST_DIR}/src/payment_slip_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/product_key_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/fast_ocrg2_reader.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/common_line_reader.cpp
     DEPS decoder_ocr_reader decoder_ocr_documents decoder_ocr_search decoder_property)
 endif()
 if(TARGET decoder_ocr_readers)

@@ -8,13 +8,6 @@ const void* Resolve(const void* handle) { return CurrentValue(static_cast<const 
 
 SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
 
-// Skips a block of the carve order whose owner is not built.
-unsigned Skip(SharedMemoryDistributor& scratch, unsigned bytes) {
-  const unsigned at = scratch.offset;
-  scratch.Take<unsigned char>(bytes);
-  return at;
-}
-
 }  // namespace
 
 TravelDocumentSettings OCRAddon::TravelSettings(const DEC2DProperty* record) {
@@ -34,6 +27,19 @@ IsbnSettings OCRAddon::IsbnSwitches(const DEC2DProperty* record) {
   if (record == nullptr) return s;
   s.isbn = Ref(record->isbn.isbn);
   s.japanBookKindAndPrice = Ref(record->isbn.japanBookKindAndPrice);
+  return s;
+}
+
+CommonLineSettings OCRAddon::CommonSwitches(const DEC2DProperty* record) {
+  CommonLineSettings s{};
+  if (record == nullptr) return s;
+  const CommonLineOcrGroup& g = record->commonLineOcr;
+  s.driversLicense = Ref(g.japanDriversLicense);
+  s.myNumber = Ref(g.japanMyNumber);
+  s.freeLine = Ref(g.enable);
+  s.streetAddress = Ref(g.japanStreetAddressCode);
+  s.freeLineFixedLength = Ref(g.fixedLength);
+  s.freeLineFont = Ref(g.font);
   return s;
 }
 
@@ -69,8 +75,9 @@ OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings,
       isbnSettings_(IsbnSwitches(record)),
       isbn_(strings_, isbnSettings_,
             (offsets_.isbn = scratch_.offset, scratch_.Take<char>(ISBNLineReader::kTableBytes))),
-      multiFont_((offsets_.commonLine = Skip(scratch_, kCommonLineBytes), offsets_.multiFont = scratch_.offset, scratch_),
-                 strings_, ocr_),
+      commonSettings_(CommonSwitches(record)),
+      commonLine_((offsets_.commonLine = scratch_.offset, scratch_), strings_, commonSettings_),
+      multiFont_((offsets_.multiFont = scratch_.offset, scratch_), strings_, ocr_),
       fastOcrG2_((offsets_.fastOcrG2 = scratch_.offset, scratch_), strings_, record),
       paymentSettings_(PaymentSwitches(record)),
       payment_((offsets_.paymentSlip = scratch_.offset, scratch_),
@@ -93,6 +100,7 @@ bool OCRAddon::Attach(CodeSearcher& searcher, const VirtualArray<unsigned char>&
   OcrReaders& r = searcher.readers;
   r.passPort = passport_.Ready() ? &passport_ : nullptr;
   r.isbn = &isbn_;
+  r.commonLine = commonLine_.Ready() ? &commonLine_ : nullptr;
   r.multiFont = multiFont_.Ready() ? &multiFont_ : nullptr;
   r.shunoDaiko = payment_.Ready() ? &payment_ : nullptr;
   r.productKey = productKey_.Ready() ? &productKey_ : nullptr;

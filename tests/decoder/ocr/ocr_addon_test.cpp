@@ -38,9 +38,9 @@ DecoderHandle& Singleton() {
 }
 
 struct Slots {
-  const void* p[12];
+  const void* p[13];
   bool operator==(const Slots& o) const {
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 13; ++i)
       if (p[i] != o.p[i]) return false;
     return true;
   }
@@ -49,7 +49,7 @@ struct Slots {
 Slots SlotsOf(DecoderHandle& h) {
   const OcrReaders& r = h.codeSearcher.readers;
   return Slots{{r.passPort, r.multiFont, r.stringSearcher, r.lineSearcher, r.lineSearcherForOcrG2, r.multiLine,
-                h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko, r.productKey, r.fastOcrG2}};
+                h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko, r.productKey, r.fastOcrG2, r.commonLine}};
 }
 
 TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
@@ -59,7 +59,7 @@ TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
   for (int i = 0; i < 8; ++i) threads.emplace_back([&h] { DEC2D_ADDONS_ImplementSingletonOCR(&h); });
   for (std::thread& t : threads) t.join();
   const Slots first = SlotsOf(h);
-  for (int i = 0; i < 12; ++i) EXPECT_NE(first.p[i], nullptr) << i;
+  for (int i = 0; i < 13; ++i) EXPECT_NE(first.p[i], nullptr) << i;
   DEC2D_ADDONS_ImplementSingletonOCR(&h);
   EXPECT_TRUE(SlotsOf(h) == first);
   // The readers' tables lie in the first byte range of the handle's scratch area.

@@ -11,7 +11,7 @@ if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_
   target_compile_definitions(ocr_addon_test PRIVATE OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
 if(TARGET decoder_ocr_readers AND TARGET testkit_text)
-  foreach(name isbn_reader payment_slip_reader product_key_reader)
+  foreach(name isbn_reader payment_slip_reader product_key_reader common_line_reader)
     readerd_test(ocr_${name}_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp
       LIBS decoder_ocr_readers testkit_text HOST_ONLY)
     target_compile_definitions(ocr_${name}_test PRIVATE OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")

@@ -10,6 +10,7 @@
 #include "core/dec2d_property.h"
 #include "core/decoder_settings.h"
 #include "engine/code_searcher.h"
+#include "ocr/common_line_reader.h"
 #include "ocr/edge_tracer_string_searcher.h"
 #include "ocr/fast_ocrg2_reader.h"
 #include "ocr/font_list.h"
@@ -39,9 +40,6 @@ class FontListOCRG2Source final : public OCRG2FontSource {
 
 class OCRAddon {
  public:
-  // Block offsets of the readers' tables (bytes from the area's start; the figures hold on the
-  // 32-bit target). Readers not built yet keep their blocks so the others stay where they belong.
-  static constexpr unsigned kCommonLineBytes = 384;
 
   // record may be null (no settings: every reader off, no string searcher).
   OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings, VirtualArray<unsigned char>& area);
@@ -65,6 +63,7 @@ class OCRAddon {
  private:
   static TravelDocumentSettings TravelSettings(const DEC2DProperty* record);
   static IsbnSettings IsbnSwitches(const DEC2DProperty* record);
+  static CommonLineSettings CommonSwitches(const DEC2DProperty* record);
   static PaymentSlipSettings PaymentSwitches(const DEC2DProperty* record);
   static bool JsonSwitch(const DEC2DProperty* record);
   static ClassicStringLineSearcher::Settings LineSettings(const DEC2DProperty* record, const DecoderSettings& settings);
@@ -80,6 +79,8 @@ class OCRAddon {
   PassPortZoneReader passport_;
   IsbnSettings isbnSettings_;
   ISBNLineReader isbn_;
+  CommonLineSettings commonSettings_;
+  CommonLineTextReader commonLine_;
   MultiFontLineReader multiFont_;
   FastOCRG2LineReader fastOcrG2_;
   PaymentSlipSettings paymentSettings_;
