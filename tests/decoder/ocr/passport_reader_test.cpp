@@ -7,6 +7,8 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -361,6 +363,68 @@ TEST(PassPortReaderTest, Td3ZonesThroughTheDecodeEntry) {
     EXPECT_EQ(road.symbologies[0], 42) << c.name;
     EXPECT_LE(allocations, road.read.size()) << c.name;  // the collected strings only
   }
+}
+
+int Value(char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : 0; }
+char Check(const std::string& field) {
+  static const int w[3] = {7, 3, 1};
+  int s = 0;
+  for (std::size_t i = 0; i < field.size(); ++i) s += Value(field[i]) * w[i % 3];
+  return static_cast<char>('0' + s % 10);
+}
+
+// Passport zones of random holders, numbers and dates, each photographed at its own angle, blur and
+// light: every label read is the printed zone but for the letter O read where a digit 0 was printed
+// in a field that admits both; the shares are reported.
+TEST(PassPortReaderTest, GeneratedZones) {
+  std::mt19937 random(20261214);
+  auto pick = [&](const char* set, int n) {
+    std::string s;
+    const int size = static_cast<int>(std::string(set).size());
+    for (int i = 0; i < n; ++i) s += set[std::uniform_int_distribution<int>(0, size - 1)(random)];
+    return s;
+  };
+  const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const char* digits = "0123456789";
+  Road road;
+  int read = 0, letterForDigit = 0;
+  const int zones = 200;
+  const auto kinds = PassPortReaderChecks::PassportLine2Kinds();
+  for (int z = 0; z < zones; ++z) {
+    std::string line1 = "P<" + pick(letters, 3) + pick(letters, 6) + "<<" + pick(letters, 5);
+    line1.resize(44, '<');
+    const std::string number = pick(letters, 2) + pick(digits, 7);
+    const std::string birth = pick("0123456", 1) + pick(digits, 1) + "0" + pick("19", 1) + "1" + pick("0123456789", 1);
+    const std::string expiry = "3" + pick(digits, 1) + "1" + pick("012", 1) + "2" + pick("0123456789", 1);
+    std::string personal = pick(digits, 8);
+    personal.resize(14, '<');
+    std::string line2 = number + Check(number) + pick(letters, 3) + birth + Check(birth) + pick("MF<", 1) + expiry +
+                        Check(expiry) + personal + Check(personal);
+    line2 += Check(line2.substr(0, 10) + line2.substr(13, 7) + line2.substr(21, 22));
+    ZoneOptions o;
+    o.angle = std::uniform_real_distribution<double>(-8, 8)(random);
+    o.blur = std::uniform_real_distribution<double>(0.5, 1.0)(random);
+    o.noise = std::uniform_real_distribution<double>(3, 10)(random);
+    o.gradient = std::uniform_real_distribution<double>(0, 0.4)(random);
+    Zone zone = RenderZone({line1, line2}, o);
+    if (!road.Read(zone.frame)) continue;
+    ++read;
+    const std::string& got = road.read[0];
+    ASSERT_EQ(got.size(), 88u);
+    EXPECT_EQ(got.substr(0, 44), line1);
+    // The only difference allowed: a printed '0' read as 'O' where the field admits both and the
+    // 7-3-1 sums cannot tell them apart (several such places whose weights add up to a multiple of 10).
+    bool swapped = false;
+    for (unsigned i = 0; i < 44; ++i) {
+      const char want = line2[i], have = got[44 + i];
+      if (want == have) continue;
+      EXPECT_TRUE(want == '0' && have == 'O' && (kinds[i] & 3u) == 3u) << line2 << "\n" << got.substr(44);
+      swapped = true;
+    }
+    letterForDigit += swapped ? 1 : 0;
+  }
+  std::printf("generated zones read: %d of %d, %d of them with 'O' for a printed '0'\n", read, zones, letterForDigit);
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace
