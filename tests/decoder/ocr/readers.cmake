@@ -25,3 +25,11 @@ if(TARGET decoder_ocr_readers)
   readerd_test(ocr_fast_ocrg2_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fast_ocrg2_reader_test.cpp
     LIBS decoder_ocr_readers)
 endif()
+if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_fill AND READERD_BENCHMARKS
+   AND NOT CMAKE_CROSSCOMPILING)
+  find_package(benchmark REQUIRED)
+  add_executable(ocr_addon_bench ${CMAKE_CURRENT_LIST_DIR}/ocr_addon_bench.cpp)
+  target_link_libraries(ocr_addon_bench PRIVATE decoder_ocr_addon decoder_handle decoder_property_fill commands
+                        testkit_text benchmark::benchmark)
+  target_compile_definitions(ocr_addon_bench PRIVATE OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+endif()
