@@ -162,6 +162,20 @@ TEST(OcrAddonTest, ZoneAndSlotLineThroughTheDecodeEntry) {
   EXPECT_TRUE(capture.read.empty());
   Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false,"enable_format_list":false,"format_list":[]}}})");
   Set(R"("read":{"ocrg2_1":false})");
+
+  // A date on the date slot in fast mode: found, rewritten in the output order and separator.
+  Set(R"("read":{"ocrg2_date":true})");
+  Set(R"("code":{"ocrg2":{"ocrg2_date":{"fast_mode":true,"is_dot":false,"font_list":["SANFRANCISCO_MONO"]}},"ocr":{"date_format":{"output_order":"DAY_MONTH_YEAR","date_separator":"PERIOD"}}})");
+  t.text = "2024/03/05";
+  testkit::TextScene date = testkit::RenderText(t);
+  ASSERT_TRUE(date.ok) << date.error;
+  capture.read.clear();
+  DEC2D_Main(&h, 640, 480, 640, date.frame.pixels.data(), nullptr);
+  ASSERT_FALSE(capture.read.empty());
+  EXPECT_EQ(capture.read[0].first, 57u);
+  EXPECT_EQ(capture.read[0].second, "05.03.2024");
+  Set(R"("code":{"ocr":{"date_format":{"output_order":"YEAR_MONTH_DAY","date_separator":"HYPHEN"}}})");
+  Set(R"("read":{"ocrg2_date":false})");
   Set(R"("code":{"ocrg2":{"search":{"area":{"enable":false}}}})");
 }
 
