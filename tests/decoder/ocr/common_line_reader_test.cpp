@@ -97,5 +97,35 @@ TEST(CommonLineReaderTest, FreeLineCells) {
   EXPECT_FALSE(t.reader->Start(image, both, false, label));
 }
 
+TEST(CommonLineReaderTest, StreetAddressCodeInBrackets) {
+  Common t;
+  t.street = 1;
+  testkit::TextOptions o;
+  o.manifest = OCR_MANIFEST;
+  o.table = "MS_MINCHO";
+  o.text = "[12345 6789 012]";
+  o.height = 22;
+  o.pitch = 0.9;
+  o.scene.blur = 0.6;
+  o.scene.noise = 4;
+  testkit::TextScene scene = testkit::RenderText(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  Lines three(scene, {{0u, 6u}, {6u, 4u}, {10u, 4u}});
+  Lines two(scene, {{0u, 6u}, {6u, 4u}});
+  DecodedLabel label;
+  const GrayImage image = Image(scene.frame);
+  ASSERT_TRUE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{three.lines.data(), 3},
+                                                          false, label))
+      << Data(label);
+  EXPECT_EQ(Data(label), "[12345 6789 012]");
+  EXPECT_EQ(static_cast<int>(label.identifier.symbology), 52);
+  // Two segments: the second must hold five positions (four digits and the bracket); this one has four.
+  EXPECT_FALSE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{two.lines.data(), 2},
+                                                           false, label));
+  t.street = 0;
+  EXPECT_FALSE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{three.lines.data(), 3},
+                                                           false, label));
+}
+
 }  // namespace
 }  // namespace DEC2DZarn
