@@ -16,6 +16,7 @@
 #include "support/hid_replay.h"
 #include "support/image_io.h"
 #include "support/scene.h"
+#include "support/text.h"
 
 namespace {
 
@@ -222,6 +223,34 @@ TEST(ReaderEndToEnd, TriggerReadsAPostalSymbol) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Key(d.keys, false);
   EXPECT_EQ(ReadFor(d.usb, 1500), "1231FZ13XHS\r");
+}
+
+// The OCR add-on is installed by the application: a passport's zone reads once its switch is on,
+// its 88 bytes with the passport identifier's suffix.
+TEST(ReaderEndToEnd, TriggerReadsATravelDocumentZone) {
+  Device d;
+  testkit::TextOptions o;
+  o.manifest = OCR_MANIFEST;
+  o.table = "OCR_B";
+  o.text = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\nL898902C36UTO7408122F1204159ZE184226B<<<<<10";
+  o.height = 14;
+  o.pitch = 0.95;
+  o.scene.angle = 3;
+  o.scene.blur = 0.4;
+  o.scene.noise = 5;
+  testkit::TextScene zone = testkit::RenderText(o);
+  ASSERT_TRUE(zone.ok) << zone.error;
+  std::string const image = d.root.folder() + "/zone.png";
+  ASSERT_TRUE(testkit::WritePng(zone.frame, image));
+  d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":9}}");
+  Reader reader(d.root, image);
+  Write(d.usb, "\x1Bset \"read\":{\"machine_readable_passports\":true}\r");
+  ReadFor(d.usb, 500);
+  Key(d.keys, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Key(d.keys, false);
+  EXPECT_EQ(ReadFor(d.usb, 1500),
+            "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<L898902C36UTO7408122F1204159ZE184226B<<<<<10\r");
 }
 
 // A 2D menu label that stores the user command line, as a QR code the camera sees.

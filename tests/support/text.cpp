@@ -55,8 +55,18 @@ TextScene RenderText(const TextOptions& o) {
     double x0, y0, x1, y1;
   };
   std::vector<Box> boxes;
-  double pen = 0, top = 1e300, bottom = -1e300;
+  double pen = 0, top = 1e300, bottom = -1e300, baseline = 0, right = 0;
+  const double cell = o.pitch * o.height;
   for (char c : o.text) {
+    if (c == '\n') {
+      pen = 0;
+      baseline += o.line_pitch * o.height;
+      continue;
+    }
+    if (c == ' ' && cell > 0) {  // an empty cell
+      pen += cell;
+      continue;
+    }
     ocrglyph::Glyph g;
     double scale = 0;
     bool fallback = false;
@@ -72,10 +82,11 @@ TextScene RenderText(const TextOptions& o) {
     const double w = table->widthScale;
     const double left = (g.xMin * w + std::min(0.0, slant * g.yMin)) * s;
     Box b{1e300, 1e300, -1e300, -1e300};
+    const std::size_t firstPolygon = polygons.size();
     for (const auto& contour : g.contours) {
       polygons.emplace_back();
       for (const auto& p : contour) {
-        const ocrglyph::Pt q{pen + (p.x * w + slant * p.y) * s - left, -p.y * s};
+        const ocrglyph::Pt q{pen + (p.x * w + slant * p.y) * s - left, baseline - p.y * s};
         polygons.back().push_back(q);
         b.x0 = std::min(b.x0, q.x);
         b.y0 = std::min(b.y0, q.y);
@@ -83,12 +94,21 @@ TextScene RenderText(const TextOptions& o) {
         b.y1 = std::max(b.y1, q.y);
       }
     }
+    if (cell > 0) {
+      // Fixed pitch: the ink centred in its cell.
+      const double dx = pen + (cell - (b.x1 - b.x0)) / 2 - b.x0;
+      for (std::size_t k = firstPolygon; k < polygons.size(); ++k)
+        for (auto& q : polygons[k]) q.x += dx;
+      b.x0 += dx;
+      b.x1 += dx;
+    }
     boxes.push_back(b);
     top = std::min(top, b.y0);
     bottom = std::max(bottom, b.y1);
-    pen = b.x1 + o.gap * o.height;
+    right = std::max(right, b.x1);
+    pen = cell > 0 ? pen + cell : b.x1 + o.gap * o.height;
   }
-  const double width = pen - o.gap * o.height;
+  const double width = right;
   const double midX = width / 2, midY = (top + bottom) / 2;
   const Camera camera{std::cos(Radians(so.angle)), std::sin(Radians(so.angle)), std::cos(Radians(so.tilt_x)),
                       std::sin(Radians(so.tilt_x)),  std::cos(Radians(so.tilt_y)), std::sin(Radians(so.tilt_y)),

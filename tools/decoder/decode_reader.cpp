@@ -117,6 +117,11 @@ const char* SymbologyName(std::uint32_t symbology) {
       "Postnet",       "Planet",         "KIX",            "Australia Post",   "UK 4-state",     "Intelligent Mail",
       "",              "PDF417",         "MicroPDF417",    "QR Code",          "Micro QR",       "Data Matrix",
       "Aztec",         "Han Xin",        "MaxiCode",       "GS1 Composite",    "DotCode",        "Codablock F",
+      "Passport",      "Visa A",         "Visa B",         "Travel document 1", "Travel document 2", "ISBN",
+      "Japanese book price", "Japanese driving licence", "Japanese personal number", "Free line OCR",
+      "Japanese street address", "OCR-B", "OCR-A", "MS Gothic", "MS Mincho", "MICR E-13B", "",
+      "Payment slip",  "OCR G2 slot 1",  "OCR G2 slot 2",  "OCR G2 slot 3",    "OCR G2 slot 4",  "OCR G2 date",
+      "OCR G2 dot date", "OCR G2 delivery slip",
   };
   return symbology < sizeof kNames / sizeof kNames[0] ? kNames[symbology] : "OCR";
 }

@@ -217,8 +217,8 @@ bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, b
   return ok;
 }
 
-DateFormatProperty EdgeTracerStringSearcher::DateFormat() const {
-  const DateFormatGroup& g = property_.dateFormat;
+DateFormatProperty EdgeTracerStringSearcher::DateFormatOf(const DEC2DProperty& property) {
+  const DateFormatGroup& g = property.dateFormat;
   DateFormatProperty p;
   p.space = Flag(g.space);
   p.slash = Flag(g.slash);

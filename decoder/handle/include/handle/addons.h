@@ -1,4 +1,4 @@
-// The add-ons installer: the postal decoder (and, with the OCR readers, the OCR add-on) built once
+// The add-ons installer: the OCR add-on and the postal decoder built once
 // per process and attached to a decoder handle. Every caller that builds its own handle calls it.
 #pragma once
 

@@ -128,7 +128,13 @@ class EdgeTracerStringSearcher final : public StringSearcher, public StringSearc
   bool ReadSlot(const GrayImage& image, bool vertical, bool negative, const OCRG2SlotSettings& s, int h,
                 const Line& line, const EdgeTracer& seed, const Regions& regions, const DynamicFont& font,
                 SlotResult& result, bool& cutFailed) const;
-  DateFormatProperty DateFormat() const;
+  DateFormatProperty DateFormat() const { return DateFormatOf(property_); }
+
+ public:
+  // The date-format settings group as the date extraction takes it.
+  static DateFormatProperty DateFormatOf(const DEC2DProperty& property);
+
+ private:
 
   const DEC2DProperty& property_;
   OCRG2FontSource& fonts_;

@@ -13,6 +13,7 @@
 #include "engine/ocr_interfaces.h"
 #include "ocr/cell_subroutines.h"
 #include "ocr/character_structure.h"
+#include "ocr/document_records.h"
 #include "ocr/font_list.h"
 
 namespace DEC2DZarn {
@@ -25,14 +26,6 @@ struct OCRCharacter {
   std::int32_t correlation;
 };
 
-// What a reader reports per character besides the text; corners in whole pixels.
-struct CharacterOptionalData {
-  std::int32_t correlation;
-  Point corners[4];
-  char character;
-  std::int32_t width;
-  std::int32_t height;
-};
 
 class StringReader {
  public:

@@ -31,13 +31,15 @@ struct TextOptions {
   double height = 24;   // the table's '0' height in pixels
   double gap = 0.25;    // between two characters' ink, in heights
   double slant = 0;     // degrees, positive: tops to the right
+  double pitch = 0;     // when above 0: a fixed advance in heights, each ink centred in its cell, ' ' empty
+  double line_pitch = 1.8;  // baseline to baseline in heights; '\n' in the text starts a line
 };
 
 struct TextScene {
   bool ok = false;
   std::string error;
   Frame frame;
-  // Per character its ink box in the frame: top-left, top-right, bottom-right, bottom-left.
+  // Per character ('\n' and a fixed pitch's ' ' excluded) its ink box in the frame: top-left, top-right, bottom-right, bottom-left.
   std::vector<std::array<Point, 4>> corners;
 };
 

@@ -1,0 +1,56 @@
+// Common printed lines: the free OCR line of the data-edit programming (three readings per
+// position), the Japanese driving-licence number, the personal number in three groups of four and
+// the bracketed street-address code.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/setting_ref.h"
+#include "engine/ocr_interfaces.h"
+#include "ocr/string_reader.h"
+
+namespace DEC2DZarn {
+
+struct CommonLineSettings {
+  SettingRef driversLicense;       // /read/japan_drivers_license
+  SettingRef myNumber;             // /read/japan_my_number
+  SettingRef freeLine;             // /data_edit_programming/free_line_ocr/enable
+  SettingRef streetAddress;        // /read/japan_street_address_code
+  SettingRef freeLineFixedLength;  // /data_edit_programming/free_line_ocr/fixed_length
+  SettingRef freeLineFont;         // /data_edit_programming/free_line_ocr/font
+};
+
+class CommonLineTextReader final : public CommonLineReader {
+ public:
+  static constexpr unsigned kText = 128;
+  static constexpr unsigned kTableBytes = 3 * kText;
+
+  CommonLineTextReader(SharedMemoryDistributor& scratch, StringReader& reader, const CommonLineSettings& settings);
+  CommonLineTextReader(const CommonLineTextReader&) = delete;
+  CommonLineTextReader& operator=(const CommonLineTextReader&) = delete;
+
+  bool Ready() const { return ready_; }
+
+  bool Start(const GrayImage& image, const VirtualArray<const StringLine>& lines, bool gaussian,
+             DecodedLabel& label) const override;
+  bool StartForJapaneseDrivingLicense(const GrayImage& image, const StringLine& line, bool gaussian,
+                                      DecodedLabel& label) const override;
+  bool StartForJapanesePrivateNumber(const GrayImage& image, const StringLine& a, const StringLine& b,
+                                     const StringLine& c, bool gaussian, DecodedLabel& label) const override;
+  bool StartForJapaneseStreetAddressCode(const GrayImage& image, const VirtualArray<const StringLine>& lines,
+                                         bool gaussian, DecodedLabel& label) const override;
+
+ private:
+  bool Read(const GrayImage& image, const StringLine& line, std::uint32_t font, std::int32_t kind, bool gaussian,
+            StackInterface<char>* numeric, StackInterface<char>* alphabet, StackInterface<char>& text,
+            LineSegment& segment) const;
+
+  StringReader& reader_;
+  const CommonLineSettings& settings_;
+  bool ready_ = false;
+  mutable StackInterface<char> main_{}, numeric_{}, alphabet_{};
+};
+
+}  // namespace DEC2DZarn

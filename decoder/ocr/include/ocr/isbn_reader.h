@@ -1,0 +1,45 @@
+// The ISBN line of a book in OCR-B ("ISBN" and the hyphenated number, read segment by segment and
+// checked as ISBN-10 or ISBN-13), and the Japanese classification-and-price line after it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/setting_ref.h"
+#include "engine/ocr_interfaces.h"
+#include "ocr/string_reader.h"
+
+namespace DEC2DZarn {
+
+struct IsbnSettings {
+  SettingRef isbn;                  // /read/isbn
+  SettingRef japanBookKindAndPrice; // /read/japan_book_kind_and_price
+};
+
+class ISBNLineReader final : public ISBNReader {
+ public:
+  static constexpr unsigned kSegmentText = 21;
+  static constexpr unsigned kClassificationText = 13;
+  static constexpr unsigned kPriceText = 7;
+
+  ISBNLineReader(const StringReader& reader, const IsbnSettings& settings, char* tables);
+  static constexpr unsigned kTableBytes = 48;  // kSegmentText + 16 + 8: the blocks as carved
+
+  bool Start(const GrayImage& image, const StackInterface<StringLine>& segments, bool gaussian,
+             DecodedLabel& label) const override;
+  bool StartForJPN(const GrayImage& image, const StackInterface<StringLine>& segments, bool gaussian,
+                   DecodedLabel& label) const override;
+
+ private:
+  bool Read(const GrayImage& image, const StringLine& line, const VirtualArray<const std::int32_t>& kinds,
+            bool gaussian, StackInterface<char>& text, LineSegment& segment) const;
+
+  const StringReader& reader_;
+  const IsbnSettings& settings_;
+  mutable StackInterface<char> segment_{};
+  mutable StackInterface<char> classification_{};
+  mutable StackInterface<char> price_{};
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,130 @@
+#include "ocr/common_line_reader.h"
+
+#include "ocr/document_checks.h"
+#include "settings/enumerations.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+using FontIndex = zarn_configuration::configuration::font::Enum;
+using Checks = CommonLineReaderChecks;
+
+constexpr std::int32_t kNumeric = 1;
+constexpr std::int32_t kUnknownAlphabetNumeric = 11;  // the kind that yields the three readings
+constexpr std::int32_t kStreetBracketsNumeric = 33;
+
+}  // namespace
+
+CommonLineTextReader::CommonLineTextReader(SharedMemoryDistributor& scratch, StringReader& reader,
+                                           const CommonLineSettings& settings)
+    : reader_(reader), settings_(settings) {
+  char* main = scratch.Take<char>(kText);
+  char* numeric = scratch.Take<char>(kText);
+  char* alphabet = scratch.Take<char>(kText);
+  ready_ = main != nullptr && numeric != nullptr && alphabet != nullptr;
+  if (!ready_) return;
+  main_ = StackInterface<char>::Over(main, kText);
+  numeric_ = StackInterface<char>::Over(numeric, kText);
+  alphabet_ = StackInterface<char>::Over(alphabet, kText);
+}
+
+bool CommonLineTextReader::Read(const GrayImage& image, const StringLine& line, std::uint32_t font, std::int32_t kind,
+                                bool gaussian, StackInterface<char>* numeric, StackInterface<char>* alphabet,
+                                StackInterface<char>& text, LineSegment& segment) const {
+  text.Clear();
+  if (numeric != nullptr) numeric->Clear();
+  if (alphabet != nullptr) alphabet->Clear();
+  const StringReader::FontFormat format{font, VirtualArray<const std::int32_t>{&kind, 1}};
+  int winner = 0;
+  segment = LineSegment{line.start, line.end};
+  return reader_.Start(image, true, true, VirtualArray<const StringLine>{&line, 1}, nullptr,
+                       VirtualArray<const StringReader::FontFormat>{&format, 1}, gaussian, numeric, alphabet, nullptr,
+                       text, segment, winner, false);
+}
+
+bool CommonLineTextReader::Start(const GrayImage& image, const VirtualArray<const StringLine>& lines, bool gaussian,
+                                 DecodedLabel& label) const {
+  if (!ready_ || !settings_.freeLine.Bool() || lines.count == 0) return false;
+  unsigned n = lines.count - 1;
+  for (unsigned i = 0; i < lines.count; ++i) n += lines[i].characterCount;
+  if (n == 0) return false;
+  const std::uint32_t font = static_cast<std::uint32_t>(settings_.freeLineFont.Enum());
+  if (font >= FontList::kFonts) return false;
+  if (font == FontIndex::DYNAMIC) reader_.Initialize();
+  label.Reset();
+  for (unsigned i = 0; i < lines.count; ++i) {
+    LineSegment segment{};
+    if (!Read(image, lines[i], font, kUnknownAlphabetNumeric, gaussian, &numeric_, &alphabet_, main_, segment)) {
+      return false;
+    }
+    int left = 0, right = 0;
+    Checks::CheckMargin(static_cast<int>(image.width), static_cast<int>(image.height), segment, main_.Count(),
+                        gaussian ? 2 : 1, left, right);
+    if (!Checks::AppendFreeLineCells(numeric_, alphabet_, main_, left, right, label.dataStack)) return false;
+  }
+  const FixedLengthNode node = settings_.freeLineFixedLength.Get<FixedLengthNode>();
+  Checks::FixedLength length{node.count, {}, node.min, node.max};
+  for (unsigned i = 0; i < 16; ++i) length.fix[i] = node.fix[i];
+  if (!Checks::LengthAccepted(length, label.DataLength() / 3)) return false;
+  label.SetIdentifier(FreeLineIdentifier(static_cast<tagSymbology>(51)));
+  return ISBNReaderChecks::CalcRegion(LineSegment{lines[0].start, lines[lines.count - 1].end}, n, label.region);
+}
+
+bool CommonLineTextReader::StartForJapaneseDrivingLicense(const GrayImage& image, const StringLine& line,
+                                                          bool gaussian, DecodedLabel& label) const {
+  if (!ready_ || !settings_.driversLicense.Bool()) return false;
+  label.Reset();
+  LineSegment segment{};
+  if (!Read(image, line, FontIndex::OCR_B, kNumeric, gaussian, nullptr, nullptr, label.dataStack, segment)) return false;
+  if (!Checks::CheckJapaneseDrivingLicenseCheckDigit(label.dataStack)) return false;
+  if (!ISBNReaderChecks::CalcRegion(segment, 12, label.region)) return false;
+  label.SetIdentifier(JapaneseDrivingLicenseIdentifier(static_cast<tagSymbology>(49)));
+  return true;
+}
+
+bool CommonLineTextReader::StartForJapanesePrivateNumber(const GrayImage& image, const StringLine& a,
+                                                         const StringLine& b, const StringLine& c, bool gaussian,
+                                                         DecodedLabel& label) const {
+  if (!ready_ || !settings_.myNumber.Bool()) return false;
+  label.Reset();
+  const StringLine* groups[3] = {&a, &b, &c};
+  LineSegment segments[3]{};
+  for (unsigned i = 0; i < 3; ++i) {
+    if (!Read(image, *groups[i], FontIndex::OCR_B, kNumeric, gaussian, nullptr, nullptr, i == 0 ? numeric_ : i == 1 ? alphabet_ : main_,
+              segments[i])) {
+      return false;
+    }
+  }
+  if (!Checks::JoinPrivateNumber(numeric_, alphabet_, main_, label.dataStack)) return false;
+  if (!ISBNReaderChecks::CalcRegion(LineSegment{segments[0].start, segments[2].end}, 14, label.region)) return false;
+  label.SetIdentifier(JapanesePublicNumberIdentifier(static_cast<tagSymbology>(50)));
+  return true;
+}
+
+bool CommonLineTextReader::StartForJapaneseStreetAddressCode(const GrayImage& image,
+                                                             const VirtualArray<const StringLine>& lines, bool gaussian,
+                                                             DecodedLabel& label) const {
+  if (!ready_ || !settings_.streetAddress.Bool()) return false;
+  label.Reset();
+  const unsigned k = lines.count;
+  if (k < 1 || k > 3) return false;
+  LineSegment first{}, last{};
+  for (unsigned j = 0; j < k; ++j) {
+    const StringLine& l = lines[j];
+    if (!Checks::StreetAddressSegmentFits(k, j, l.characterCount, l.startTouchesLarge, l.endTouchesLarge)) return false;
+    LineSegment segment{};
+    if (!Read(image, l, FontIndex::MS_MINCHO, kStreetBracketsNumeric, gaussian, nullptr, nullptr, main_, segment) ||
+        main_.IsEmpty()) {
+      return false;
+    }
+    if (!Checks::AppendStreetAddressGroup(k, j, main_, label.dataStack)) return false;
+    if (j == 0) first = segment;
+    last = segment;
+  }
+  if (!ISBNReaderChecks::CalcRegion(LineSegment{first.start, last.end}, label.DataLength(), label.region)) return false;
+  label.SetIdentifier(JapanStreetAddressCodeIdentifier(static_cast<tagSymbology>(52)));
+  return true;
+}
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,167 @@
+#include "ocr/passport_reader.h"
+
+#include "ocr/ocr_json.h"
+#include "settings/enumerations.h"
+
+namespace DEC2DZarn {
+
+namespace {
+
+using FontIndex = zarn_configuration::configuration::font::Enum;
+using Checks = PassPortReaderChecks;
+
+constexpr std::int32_t kAlphabetFiller = 18;
+constexpr std::int32_t kNameKinds[] = {kAlphabetFiller};
+
+template <unsigned N>
+void CopyKinds(const VirtualArray<const CharacterKindValue>& from, std::int32_t (&to)[N]) {
+  for (unsigned i = 0; i < N; ++i) to[i] = static_cast<std::int32_t>(from[i < from.count ? i : from.count - 1]);
+}
+
+// Corners 0 and 1 on the first line read, 2 and 3 on the last, pushed outwards by side / divisor.
+Region ZoneRegion(const LineSegment& first, const LineSegment& last, int divisor) {
+  Region r{{first.start, first.end, last.end, last.start}};
+  Checks::WidenRegion(r, divisor);
+  return r;
+}
+
+}  // namespace
+
+PassPortZoneReader::PassPortZoneReader(SharedMemoryDistributor& scratch, const StringReader& reader,
+                                       const TravelDocumentSettings& settings)
+    : reader_(reader), settings_(settings) {
+  CopyKinds(Checks::PassportLine2Kinds(), passportKinds_);
+  CopyKinds(Checks::VisaLine2Kinds(), visaKinds_);
+  CopyKinds(Checks::TravelDocument2Line2Kinds(), travel2Kinds_);
+  CopyKinds(Checks::TravelDocument1Kinds(), travel1Kinds_);
+  const unsigned before = scratch.offset;
+  char* texts[3];
+  CharacterOptionalData* records[3];
+  for (char*& t : texts) t = scratch.Take<char>(kLine);
+  for (CharacterOptionalData*& r : records) r = scratch.Take<CharacterOptionalData>(kLine);
+  CharacterOptionalData* json = scratch.Take<CharacterOptionalData>(kJsonRecords);
+  Vector* vectors = scratch.Take<Vector>(kLine);
+  carved_ = scratch.offset - before;
+  ready_ = json != nullptr && vectors != nullptr;
+  for (unsigned i = 0; i < 3; ++i) ready_ = ready_ && texts[i] != nullptr && records[i] != nullptr;
+  if (!ready_) return;
+  for (unsigned i = 0; i < 3; ++i) {
+    text_[i] = StackInterface<char>::Over(texts[i], kLine);
+    records_[i] = StackInterface<CharacterOptionalData>::Over(records[i], kLine);
+  }
+  json_ = StackInterface<CharacterOptionalData>::Over(json, kJsonRecords);
+  vectors_ = VariableLengthVirtualArray<Vector>{vectors, 0};
+}
+
+bool PassPortZoneReader::CalcScaleVectors(const StringLine& from, const StringLine& to, unsigned count,
+                                          VariableLengthVirtualArray<Vector>& vectors) {
+  vectors.length = 0;
+  if (from.centres == nullptr || to.centres == nullptr || from.centreCount == 0 || to.centreCount == 0) return false;
+  for (unsigned i = 0; i < count; ++i) {
+    const Point a = from.centres[i < from.centreCount ? i : from.centreCount - 1];
+    const Point b = to.centres[i < to.centreCount ? i : to.centreCount - 1];
+    vectors[i] = Vector{b.x - a.x, b.y - a.y};
+  }
+  vectors.length = count;
+  return true;
+}
+
+bool PassPortZoneReader::ReadLine(const GrayImage& image, const StringLine& line,
+                                  const VirtualArray<const std::int32_t>& kinds, bool gaussian,
+                                  StackInterface<CharacterOptionalData>& records, StackInterface<char>& text,
+                                  LineSegment& segment) const {
+  records.Clear();
+  text.Clear();
+  const StringReader::FontFormat font{FontIndex::OCR_B, kinds};
+  const VirtualArray<const Vector> vectors{vectors_.data, vectors_.length};
+  int winner = 0;
+  segment = LineSegment{line.start, line.end};
+  if (reader_.Start(image, true, false, VirtualArray<const StringLine>{&line, 1}, &vectors,
+                    VirtualArray<const StringReader::FontFormat>{&font, 1}, gaussian, nullptr, nullptr, &records, text,
+                    segment, winner, false)) {
+    return true;
+  }
+  return reader_.LineStatus() == StringReader::kFull;
+}
+
+bool PassPortZoneReader::WriteJson(unsigned lines, DecodedLabel& label) const {
+  json_.Clear();
+  for (unsigned l = 0; l < lines; ++l) {
+    for (unsigned i = 0; i < records_[l].Count(); ++i) {
+      if (!json_.Push(records_[l][i])) return false;
+    }
+  }
+  return SetJSONFormatSubroutine().Start(json_, label.dataStack);
+}
+
+bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& line1, const StringLine& line2,
+                                   unsigned count, bool gaussian, DecodedLabel& label) const {
+  label.Reset();
+  if (!CalcScaleVectors(line1, line2, count, vectors_)) return false;
+  LineSegment first{}, second{};
+  if (!ReadLine(image, line1, Kinds(kNameKinds, 1), gaussian, records_[0], text_[0], first)) return false;
+  const Checks::Enabled enabled{settings_.passports.Bool(), settings_.visasA.Bool(), settings_.visasB.Bool(), false,
+                                settings_.travelDocuments2.Bool()};
+  const Checks::Kind kind = Checks::KindOfLine1(text_[0], enabled);
+  VirtualArray<const std::int32_t> kinds{nullptr, 0};
+  switch (kind) {
+    case Checks::kPassport: kinds = Kinds(passportKinds_, 44); break;
+    case Checks::kVisaA:
+    case Checks::kVisaB: kinds = Kinds(visaKinds_, 44); break;
+    case Checks::kTravelDocument2: kinds = Kinds(travel2Kinds_, 36); break;
+    default: return false;
+  }
+  if (!ReadLine(image, line2, kinds, gaussian, records_[1], text_[1], second)) return false;
+  if (!Checks::CheckTwoLineZone(kind, text_[0], text_[1], label.dataStack)) return false;
+  if (settings_.passportJson.Bool() && !WriteJson(2, label)) return false;
+  switch (kind) {
+    case Checks::kPassport: label.SetIdentifier(PassPortIdentifier(static_cast<tagSymbology>(42))); break;
+    case Checks::kVisaA: label.SetIdentifier(VisasAIdentifier(static_cast<tagSymbology>(43))); break;
+    case Checks::kVisaB: label.SetIdentifier(VisasBIdentifier(static_cast<tagSymbology>(44))); break;
+    default: label.SetIdentifier(TravelDocuments2Identifier(static_cast<tagSymbology>(46))); break;
+  }
+  label.region = ZoneRegion(first, second, 2);
+  return true;
+}
+
+bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& line1, const StringLine& line2,
+                                   const StringLine& line3, unsigned count, bool gaussian, DecodedLabel& label) const {
+  if (!settings_.travelDocuments1.Bool()) return false;
+  label.Reset();
+  if (!CalcScaleVectors(line1, line3, count, vectors_)) return false;
+  LineSegment first{}, second{}, third{};
+  if (!ReadLine(image, line1, Kinds(travel1Kinds_, 30), gaussian, records_[0], text_[0], first) ||
+      text_[0].Count() != 30) {
+    return false;
+  }
+  if (!ReadLine(image, line2, Kinds(travel1Kinds_ + 30, 30), gaussian, records_[1], text_[1], second) ||
+      text_[1].Count() != 30) {
+    return false;
+  }
+  if (!ReadLine(image, line3, Kinds(kNameKinds, 1), gaussian, records_[2], text_[2], third)) return false;
+  if (!Checks::CheckThreeLineZone(text_[0], text_[1], text_[2], label.dataStack)) return false;
+  if (settings_.passportJson.Bool() && !WriteJson(3, label)) return false;
+  label.SetIdentifier(TravelDocuments1Identifier(static_cast<tagSymbology>(45)));
+  label.region = ZoneRegion(first, third, 4);
+  return true;
+}
+
+bool PassPortZoneReader::Start(const GrayImage& image, const StringLine& line1, const StringLine& line2, unsigned count,
+                               bool gaussian, DecodedLabel& label) const {
+  if (!ready_ || !Checks::CountFits(count)) return false;
+  if (!settings_.passports.Bool() && !settings_.visasA.Bool() && !settings_.visasB.Bool() &&
+      !settings_.travelDocuments2.Bool()) {
+    return false;
+  }
+  if (StartPart(image, line1, line2, count, gaussian, label)) return true;
+  return gaussian && StartPart(image, line1, line2, count, false, label);
+}
+
+bool PassPortZoneReader::Start(const GrayImage& image, const StringLine& line1, const StringLine& line2,
+                               const StringLine& line3, unsigned count, bool gaussian, DecodedLabel& label) const {
+  if (!ready_ || !Checks::CountFits(count) || !settings_.travelDocuments1.Bool()) return false;
+  if (StartPart(image, line1, line2, line3, count, gaussian, label)) return true;
+  return gaussian && StartPart(image, line1, line2, line3, count, false, label);
+}
+
+}  // namespace DEC2DZarn

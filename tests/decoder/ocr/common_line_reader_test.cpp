@@ -1,0 +1,131 @@
+// The common line reader on rendered OCR-B lines: the driving-licence number, the personal number
+// in three groups and the free line's cells.
+#include "ocr/common_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reader_fixture.h"
+
+namespace DEC2DZarn {
+namespace {
+
+using readertest::Image;
+using readertest::Lines;
+using readertest::Reading;
+using readertest::Render;
+
+struct Common {
+  Reading reading;
+  std::uint8_t licence = 1, number = 1, free = 1, street = 0;
+  std::int32_t font = 0;  // OCR-B
+  FixedLengthNode length{0, {}, 0, 200};
+  CommonLineSettings settings{SettingRef::Constant(&licence), SettingRef::Constant(&number),
+                              SettingRef::Constant(&free),    SettingRef::Constant(&street),
+                              SettingRef::Constant(&length),  SettingRef::Constant(&font)};
+  std::unique_ptr<CommonLineTextReader> reader =
+      std::make_unique<CommonLineTextReader>(reading.scratch, *reading.strings, settings);
+};
+
+std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
+
+TEST(CommonLineReaderTest, DrivingLicenceEleventhDigitChecked) {
+  struct Case {
+    const char* number;
+    bool read;
+  };
+  // Weights 5,4,3,2,7,6,5,4,3,2 over 1234567890: 195, (11 - 195 mod 11) mod 10 = 3.
+  const Case cases[] = {{"123456789035", true}, {"123456789030", true}, {"123456789045", false}, {"12345678903", false}};
+  for (const Case& c : cases) {
+    Common t;
+    testkit::TextScene scene = Render(c.number, 20);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    Lines lines(scene, {{0u, static_cast<unsigned>(std::string(c.number).size())}});
+    DecodedLabel label;
+    ASSERT_EQ(t.reader->StartForJapaneseDrivingLicense(Image(scene.frame), lines.lines[0], false, label), c.read)
+        << c.number << " -> " << Data(label);
+    if (c.read) {
+      EXPECT_EQ(Data(label), c.number);
+      EXPECT_EQ(static_cast<int>(label.identifier.symbology), 49);
+    }
+    t.licence = 0;
+    EXPECT_FALSE(t.reader->StartForJapaneseDrivingLicense(Image(scene.frame), lines.lines[0], false, label));
+  }
+}
+
+TEST(CommonLineReaderTest, PersonalNumberOfThreeGroups) {
+  Common t;
+  testkit::TextScene scene = Render("1234 5678 90123", 20);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  Lines four(scene, {{0u, 4u}, {4u, 4u}, {8u, 4u}});
+  Lines five(scene, {{0u, 4u}, {4u, 4u}, {8u, 5u}});
+  DecodedLabel label;
+  const GrayImage image = Image(scene.frame);
+  ASSERT_TRUE(t.reader->StartForJapanesePrivateNumber(image, four.lines[0], four.lines[1], four.lines[2], false, label));
+  EXPECT_EQ(Data(label), "1234 5678 9012");
+  EXPECT_EQ(static_cast<int>(label.identifier.symbology), 50);
+  EXPECT_FALSE(t.reader->StartForJapanesePrivateNumber(image, five.lines[0], five.lines[1], five.lines[2], false, label));
+}
+
+TEST(CommonLineReaderTest, FreeLineCells) {
+  Common t;
+  testkit::TextScene scene = Render("AB12 C3", 22);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  Lines lines(scene, {{0u, 4u}, {4u, 2u}});
+  DecodedLabel label;
+  const GrayImage image = Image(scene.frame);
+  const VirtualArray<const StringLine> both{lines.lines.data(), 2};
+  ASSERT_TRUE(t.reader->Start(image, both, false, label)) << Data(label);
+  const std::string d = Data(label);
+  // Room on both sides inside the frame: no edge markers; one blank cell between the segments.
+  ASSERT_EQ(d.size(), 3u * 7) << d;
+  EXPECT_EQ(d[2], 'A');
+  EXPECT_EQ(d[5], 'B');
+  EXPECT_EQ(d[6], '1');  // the numeric reading of '1'
+  EXPECT_EQ(d.substr(12, 3), "   ");
+  EXPECT_EQ(d[17], 'C');
+  EXPECT_EQ(static_cast<int>(label.identifier.symbology), 51);
+  // The cell count against the fixed length.
+  t.length = FixedLengthNode{1, {6}, 0, 0};
+  EXPECT_FALSE(t.reader->Start(image, both, false, label));
+  t.length = FixedLengthNode{1, {7}, 0, 0};
+  EXPECT_TRUE(t.reader->Start(image, both, false, label));
+  t.free = 0;
+  EXPECT_FALSE(t.reader->Start(image, both, false, label));
+}
+
+TEST(CommonLineReaderTest, StreetAddressCodeInBrackets) {
+  Common t;
+  t.street = 1;
+  testkit::TextOptions o;
+  o.manifest = OCR_MANIFEST;
+  o.table = "MS_MINCHO";
+  o.text = "[12345 6789 012]";
+  o.height = 22;
+  o.pitch = 0.9;
+  o.scene.blur = 0.6;
+  o.scene.noise = 4;
+  testkit::TextScene scene = testkit::RenderText(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  Lines three(scene, {{0u, 6u}, {6u, 4u}, {10u, 4u}});
+  Lines two(scene, {{0u, 6u}, {6u, 4u}});
+  DecodedLabel label;
+  const GrayImage image = Image(scene.frame);
+  ASSERT_TRUE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{three.lines.data(), 3},
+                                                          false, label))
+      << Data(label);
+  EXPECT_EQ(Data(label), "[12345 6789 012]");
+  EXPECT_EQ(static_cast<int>(label.identifier.symbology), 52);
+  // Two segments: the second must hold five positions (four digits and the bracket); this one has four.
+  EXPECT_FALSE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{two.lines.data(), 2},
+                                                           false, label));
+  t.street = 0;
+  EXPECT_FALSE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{three.lines.data(), 3},
+                                                           false, label));
+}
+
+}  // namespace
+}  // namespace DEC2DZarn
