@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,7 @@ void ExpectCorners(const DEC2DZarn::Region& region, const testkit::Scene& s, dou
   }
 }
 
-// The code search finds the bullseye of symbols from 4 pixels a module (the engine itself reads
-// smaller ones on a segment through the bullseye: the adapter's tests).
+// Symbols from 4 pixels a module at every angle; smaller ones below.
 TEST_F(MaxiScenes, ReadAtEveryAngleAsACameraSeesThem) {
   std::vector<Row> rows = {{4.0, 0, 0, 0.6, 6, 0},    {4.5, 30, 0, 0.7, 8, 0.2}, {4.0, 90, 0, 0.6, 6, 0},
                            {4.25, 180, 0, 0.5, 4, 0}, {5.0, 270, 0, 0.8, 8, 0.3}, {4.5, 15, 12, 0.6, 6, 0},
@@ -86,6 +86,33 @@ TEST_F(MaxiScenes, ReadAtEveryAngleAsACameraSeesThem) {
     EXPECT_EQ(c.append.present, 0);
     ExpectCorners(c.region, s, r.module);
   }
+}
+
+// Below 4 pixels a module the bullseye is only a few pixels across: the engine reads it when its
+// three scan lines straddle the centre, the middle one on the line the code search hands over.
+TEST_F(MaxiScenes, SmallModulesReadTurnedThroughMain) {
+  int read = 0, total = 0;
+  for (double module : {3.25, 3.5, 3.75}) {
+    for (int angle = 0; angle < 360; angle += 20) {
+      SCOPED_TRACE(testing::Message() << "module " << module << " angle " << angle);
+      const Row r{module, double(angle), 0, 0.6, 5, 0};
+      const std::string data = "Small parcel " + std::to_string(angle);
+      testkit::Scene s = Render(r, data);
+      ASSERT_TRUE(s.ok) << s.error;
+      ++total;
+      const Captured c = qrtest::Read(s.frame.pixels);
+      if (c.calls == 0) {
+        std::printf("  not read: module %.2f angle %d\n", module, angle);
+        continue;
+      }
+      ++read;
+      EXPECT_EQ(c.data, data);
+      EXPECT_EQ(c.symbology, 38u);
+      ExpectCorners(c.region, s, module);
+    }
+  }
+  std::printf("read %d of %d\n", read, total);
+  EXPECT_GE(read, 48);
 }
 
 TEST_F(MaxiScenes, ModesAndEciGiveTheirIdentifiers) {
