@@ -26,6 +26,11 @@ std::string EveryReadSwitchOn() {
   zarn_configuration::Evaluate("\x1bget /read\r", out);
   std::string read = out.text.substr(0, out.text.find('\r'));
   for (std::size_t at; (at = read.find("false")) != std::string::npos;) read.replace(at, 5, "true");
+  // MaxiCode runs the legacy engine on every scan line, many times slower than the rest: the frame's
+  // header switches it on (frame_builder.h).
+  const std::string maxi = "\"maxi_code\":true";
+  const std::size_t at = read.find(maxi);
+  if (at != std::string::npos) read.replace(at, maxi.size(), "\"maxi_code\":false");
   return read;
 }
 

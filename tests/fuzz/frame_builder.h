@@ -8,7 +8,8 @@
 //   byte 7      bits 0-1 blur passes, bits 2-6 noise amplitude (over the label and its surround)
 //   bytes 8-9   columns and rows of the grid (0 counts as 1)
 //   byte 10     height of every grid row in modules: 1 + b % 64 (tall rows for bar codes)
-//   byte 11     quiet zone in modules: b % 16
+//   byte 11     quiet zone in modules: b % 16; bit 7 MaxiCode read on (the legacy engine runs on
+//               the frame's scan lines, many times slower: only frames that ask for it)
 //   byte 12     settings: bits 0-1 redundancy, 2-3 light-on-dark (positive, negative, both,
 //               positive), 4-5 bar-code decode mode, 6 moving-average filter, 7 code search mode
 //               fixed mount instead of handheld
@@ -38,6 +39,7 @@ struct GridHeader {
   int ink = 100, paper = 800;
   int blur = 1, noise = 8;
   int cols = 1, rows = 1, rowHeight = 1, quiet = 10;
+  bool maxiCode = false;
   std::uint8_t settings = 0, option = 0, margins = 0;
   std::uint16_t seed = 1;
 };

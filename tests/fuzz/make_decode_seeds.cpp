@@ -81,6 +81,7 @@ bool WriteMaxi(const std::string& folder, const char* name, const std::string& d
   h.blur = 1;
   h.noise = 6;
   h.quiet = 12;
+  h.maxiCode = true;
   std::vector<std::uint8_t> modules;
   for (int i = 0; i < h.cols * h.rows; ++i) modules.push_back(z->bitmap[3 * i] < 128 ? 1 : 0);
   ZBarcode_Delete(z);

@@ -292,10 +292,26 @@ std::string Get(const char* path) {
   return out.text.substr(0, out.text.find('\r'));
 }
 
+// The legacy engine is many times slower than the rest of a frame's search: it reads MaxiCode only
+// on frames whose header asks for it.
+TEST(FuzzDecoderReset, MaxiCodeOnlyWhenTheHeaderAsks) {
+  fuzz::DecodeRecord();
+  for (const unsigned char byte11 : {0x00, 0x0C, 0x80, 0x8C, 0x7F}) {
+    std::string bytes(fuzz::kHeaderSize, '\0');
+    bytes[11] = static_cast<char>(byte11);
+    fuzz::DecodeInput input;
+    fuzz::BuildDecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), input);
+    fuzz::ApplyDecodeSettings(input.settings);
+    EXPECT_EQ((byte11 & 0x80) != 0 ? "true" : "false", Get("/read/maxi_code")) << int{byte11};
+    EXPECT_EQ("true", Get("/read/aztec_code")) << int{byte11};
+    EXPECT_EQ(fuzz::ReadHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()).quiet, byte11 % 16);
+  }
+}
+
 TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
   // Every settings byte of the header, each after another input's settings and a stray change
   // (a switch off, a member no input sets): the images equal those of factory settings, every
-  // read switch on and the input's commands, and what the header chose is what the tree holds.
+  // read switch but MaxiCode on and the input's commands, and what the header chose is what the tree holds.
   zarn_configuration::CommandSystem& system = zarn_configuration::GetCommandSystem();
   fuzz::DecodeRecord();
   const std::size_t size = std::size_t{system.RecordSize()} * ConfigurationManager::kImages;
@@ -327,7 +343,11 @@ TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
     EXPECT_EQ((settings & 0x80) != 0 ? "\"FIX_MOUNT\"" : "\"HANDY\"", Get("/detail_of_decoder/code_search_mode"));
     EXPECT_EQ((settings & 0x40) != 0 ? "true" : "false", Get("/detail_of_decoder/filters/moving_average/enable"));
     EXPECT_EQ(polarity[(settings >> 2) & 3], Get("/readable_medium/positive_and_negative_codes/all_1d_and_composite_codes"));
-    EXPECT_EQ(std::string::npos, Get("/read").find("false"));
+    std::string read = Get("/read");
+    const std::size_t maxi = read.find("\"maxi_code\":false");  // the header's to switch on
+    ASSERT_NE(std::string::npos, maxi);
+    read.erase(maxi, std::strlen("\"maxi_code\":false"));
+    EXPECT_EQ(std::string::npos, read.find("false"));
     EXPECT_NE(std::string::npos, factory.find("false"));  // the factory has switches off
 
     fuzz::ApplyDecodeSettingsInFull(commands(settings));

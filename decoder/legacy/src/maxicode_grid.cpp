@@ -83,23 +83,28 @@ std::int16_t BlockP[256];
 
 namespace {
 
-int Width() { return decode_image_info.width; }
-int Height() { return decode_image_info.height; }
-
 struct Four {
   int g00, g10, g01, g11;
 };
 
 // The four pixels around a 16.16 position: the integer part clamped below at 0 and at the last
-// column or row, the fraction kept.
+// column or row, the fraction kept. The grid reads most of a try's pixels here: once the image is
+// one the engine can address, the clamped places are read directly.
 Four Around(int y, int x) {
+  const DecodeImageInfo& d = decode_image_info;
+  if (d.image == nullptr || d.width <= 0 || d.height <= 0 || d.width > kMaxImageWidth || d.height > kMaxImageHeight) {
+    return {1023, 1023, 1023, 1023};  // what the pixel reader answers off the image
+  }
   int x0 = x >> 16, y0 = y >> 16;
   if (x0 < 0) x0 = 0;
   if (y0 < 0) y0 = 0;
   int x1 = x0 + 1, y1 = y0 + 1;
-  if (x0 >= Width() - 1) x0 = x1 = Width() - 1;
-  if (y0 >= Height() - 1) y0 = y1 = Height() - 1;
-  return {ImgGrayValue(x0, y0), ImgGrayValue(x1, y0), ImgGrayValue(x0, y1), ImgGrayValue(x1, y1)};
+  if (x0 >= d.width - 1) x0 = x1 = d.width - 1;
+  if (y0 >= d.height - 1) y0 = y1 = d.height - 1;
+  const long stride = d.width + d.row_skip;
+  const std::uint16_t* r0 = d.image + y0 * stride;
+  const std::uint16_t* r1 = d.image + y1 * stride;
+  return {r0[x0], r0[x1], r1[x0], r1[x1]};
 }
 
 int Sector(int dir) {

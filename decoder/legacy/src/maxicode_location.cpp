@@ -39,7 +39,12 @@ const P4Row kP4[6] = {
 struct W {
   int a, b;
 };
-int Wt(W w) { return w.a * Mx_Xc + w.b * Mx_Yc; }
+// a Xc + b Yc: for a badly distorted bullseye the products leave 32 bits; kept in the int range.
+int Weigh(int a, int b) {
+  const long long v = static_cast<long long>(a) * Mx_Xc + static_cast<long long>(b) * Mx_Yc;
+  return static_cast<int>(std::max(-2147483647LL, std::min(2147483647LL, v)));
+}
+int Wt(W w) { return Weigh(w.a, w.b); }
 
 XY_t E(XY_t p0, XY_t p1, XY_t p2, W d, W e, W f) { return Point4_Calc(p0, p1, p2, {Wt(d), Wt(e)}, {Wt(f), 0}); }
 XY_t E(Cell p0, Cell p1, Cell p2, W d, W e, W f) { return E(T(p0), T(p1), T(p2), d, e, f); }
@@ -80,8 +85,8 @@ void GroupToCells(int g) {
 
 int Calc_P4(int g) {
   const P4Row& r = kP4[g];
-  const XY_t v = Point4_Calc(T(r.p0), T(r.p1), T(r.p2), {r.w[0] * Mx_Xc + r.w[1] * Mx_Yc, r.w[2] * Mx_Xc + r.w[3] * Mx_Yc},
-                             {r.w[4] * Mx_Xc + r.w[5] * Mx_Yc, 0});
+  const XY_t v = Point4_Calc(T(r.p0), T(r.p1), T(r.p2), {Weigh(r.w[0], r.w[1]), Weigh(r.w[2], r.w[3])},
+                             {Weigh(r.w[4], r.w[5]), 0});
   for (Cell c : r.target) T(c) = v;
   tMod[9][g].x = ClampPosition(static_cast<long long>(tMod[9][g].x) + v.x);
   tMod[9][g].y = ClampPosition(static_cast<long long>(tMod[9][g].y) + v.y);

@@ -396,6 +396,11 @@ int MX_mode0_translate() {
 
 int MX_read_attempt() {
   if (MX_read_codewords() != 0) return -1;
+  // A grid read with (almost) no dark data module corrects to all-zero codewords, which every
+  // Reed-Solomon check accepts: a failed threshold, not a symbol.
+  bool zero = true;
+  for (int i = 0; i < 20 && zero; ++i) zero = MX_codewords[i] == 0;
+  if (zero) return -1;
   MX_mode = MX_codewords[0] & 15;
   if (MX_mode == 1 || MX_mode > 6) return -1;
   int result = 23;

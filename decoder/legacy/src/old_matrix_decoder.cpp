@@ -1,5 +1,6 @@
 #include "legacy/old_matrix_decoder.h"
 
+#include "legacy/common_finder.h"
 #include "legacy/maxicode.h"
 
 using namespace legacy;
@@ -53,7 +54,10 @@ void OldMatrixDecoder::OnNewImage(const DEC2DZarn::GrayImage& image) {
 
 bool OldMatrixDecoder::Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
                              DEC2DZarn::DecodedLabel& label) {
-  if (Accepts(image) && Start(image.pixels, image.width, image.height, image.stride, line, label) == kCopied) {
+  // The search hands the line through a candidate's middle; the engine lays its other two lines one
+  // and two pitches to one side, which misses a small bullseye. Centring them keeps it in all three.
+  if (Accepts(image) && Start(image.pixels, image.width, image.height, image.stride,
+                              CentredStart(line, image.width, image.height), label) == kCopied) {
     return true;
   }
   label.dataStack.Clear();
@@ -91,6 +95,25 @@ int OldMatrixDecoder::Start(const std::uint16_t* pixels, unsigned width, unsigne
     return kCopied;
   }
   return decodePhase == 1 ? kFinderOnly : kNoFinder;
+}
+
+DEC2DZarn::LineSegment OldMatrixDecoder::CentredStart(const DEC2DZarn::LineSegment& line, unsigned width,
+                                                     unsigned height) {
+  // The engine's own offset between neighbouring lines for this direction.
+  const POINT_st p1{line.start.x, line.start.y}, p2{line.end.x, line.end.y};
+  POINT_st starts[2], ends[2];
+  int kind = 0;
+  COM_get_plural_lines(&kind, starts, ends, 2, &p1, &p2);
+  const int dx = starts[1].x - starts[0].x, dy = starts[1].y - starts[0].y;
+  const DEC2DZarn::LineSegment moved{{line.start.x - dx, line.start.y - dy}, {line.end.x - dx, line.end.y - dy}};
+  // A line the engine would clip anyway stays clipped; only a move out of the image is refused.
+  auto leaves = [](int before, int after, unsigned size) {
+    const int n = static_cast<int>(size);
+    return before >= 0 && before < n && (after < 0 || after >= n);
+  };
+  const bool out = leaves(line.start.x, moved.start.x, width) || leaves(line.start.y, moved.start.y, height) ||
+                   leaves(line.end.x, moved.end.x, width) || leaves(line.end.y, moved.end.y, height);
+  return out ? line : moved;
 }
 
 void OldMatrixDecoder::InitializeDecoder(const std::uint16_t* pixels, unsigned width, unsigned height) {

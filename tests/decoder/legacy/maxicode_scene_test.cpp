@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../matrix/qr_reader.h"
 #include "legacy/maxicode.h"
+#include "legacy/maxicode_grid.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
 using qrtest::Captured;
+
+// The grid attempt that read the last symbol: its threshold choice and tie rule are left behind in
+// the engine's state.
+int GridAttempt() { return (legacy::METHOD1 != 0 ? 0 : 2) + (legacy::TH_SELECT != 0 ? 1 : 0); }
 
 struct MaxiScenes : ::testing::Test {
   void SetUp() override {
@@ -65,8 +71,7 @@ void ExpectCorners(const DEC2DZarn::Region& region, const testkit::Scene& s, dou
   }
 }
 
-// The code search finds the bullseye of symbols from 4 pixels a module (the engine itself reads
-// smaller ones on a segment through the bullseye: the adapter's tests).
+// Symbols from 4 pixels a module at every angle; smaller ones below.
 TEST_F(MaxiScenes, ReadAtEveryAngleAsACameraSeesThem) {
   std::vector<Row> rows = {{4.0, 0, 0, 0.6, 6, 0},    {4.5, 30, 0, 0.7, 8, 0.2}, {4.0, 90, 0, 0.6, 6, 0},
                            {4.25, 180, 0, 0.5, 4, 0}, {5.0, 270, 0, 0.8, 8, 0.3}, {4.5, 15, 12, 0.6, 6, 0},
@@ -85,6 +90,91 @@ TEST_F(MaxiScenes, ReadAtEveryAngleAsACameraSeesThem) {
     EXPECT_EQ(c.symbology, 38u);
     EXPECT_EQ(c.append.present, 0);
     ExpectCorners(c.region, s, r.module);
+    EXPECT_EQ(GridAttempt(), 0) << "the first grid attempt reads these";
+  }
+}
+
+// Below 4 pixels a module the bullseye is only a few pixels across: the engine reads it when its
+// three scan lines straddle the centre, the middle one on the line the code search hands over.
+TEST_F(MaxiScenes, SmallModulesReadTurnedThroughMain) {
+  int read = 0, total = 0;
+  for (double module : {3.25, 3.5, 3.75}) {
+    for (int angle = 0; angle < 360; angle += 20) {
+      SCOPED_TRACE(testing::Message() << "module " << module << " angle " << angle);
+      const Row r{module, double(angle), 0, 0.6, 5, 0};
+      const std::string data = "Small parcel " + std::to_string(angle);
+      testkit::Scene s = Render(r, data);
+      ASSERT_TRUE(s.ok) << s.error;
+      ++total;
+      const Captured c = qrtest::Read(s.frame.pixels);
+      if (c.calls == 0) {
+        std::printf("  not read: module %.2f angle %d\n", module, angle);
+        continue;
+      }
+      ++read;
+      EXPECT_EQ(c.data, data);
+      EXPECT_EQ(c.symbology, 38u);
+      ExpectCorners(c.region, s, module);
+      EXPECT_EQ(GridAttempt(), 0);
+    }
+  }
+  std::printf("read %d of %d\n", read, total);
+  EXPECT_GE(read, 48);
+}
+
+// Heavy ink and soft focus defeat the first grid attempt (local thresholds, first tie rule); the
+// global threshold (1), the other tie rule (2) or both (3) read the symbol then.
+TEST_F(MaxiScenes, LaterGridAttemptsReadWhatTheFirstMisses) {
+  struct Case {
+    double spread, gradient, blur, angle;
+    int attempt;
+  };
+  const Case cases[] = {{0.0, 0.0, 0.6, 30, 0}, {0.4, 0.0, 1.2, 0, 1}, {0.4, 0.5, 1.2, 180, 1},
+                        {0.4, 0.5, 1.6, 90, 2}, {0.4, 0.7, 1.6, 45, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "spread " << k.spread << " gradient " << k.gradient << " blur " << k.blur
+                                    << " angle " << k.angle);
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MAXICODE;
+    o.option_1 = 4;
+    o.data = "Parcel " + std::to_string(static_cast<int>(k.angle));
+    o.module = 4.5;
+    o.angle = k.angle;
+    o.spread = k.spread;
+    o.gradient = k.gradient;
+    o.gradient_angle = k.angle + 40;
+    o.blur = k.blur;
+    o.noise = 6;
+    o.quiet_zone = 4;
+    o.seed = static_cast<std::uint32_t>(k.angle + 1);
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, o.data);
+    EXPECT_EQ(GridAttempt(), k.attempt);
+  }
+}
+
+// Thin ink under soft focus: the grid once read nothing dark and the all-zero codewords passed
+// every check as a mode 0 symbol. Such a frame reads its own text or nothing.
+TEST_F(MaxiScenes, ThinInkInSoftFocusIsNeverMisread) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = 4;
+  o.data = "Parcel 135";
+  o.module = 4.5;
+  o.angle = 135;
+  o.spread = -0.4;
+  o.blur = 1.6;
+  o.noise = 6;
+  o.quiet_zone = 4;
+  o.seed = 136;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const Captured c = qrtest::Read(s.frame.pixels);
+  if (c.calls == 1) {
+    EXPECT_EQ(c.data, o.data);
   }
 }
 

@@ -2,6 +2,7 @@
 // decoding's code sets, ECI, numeric shifts and structured append, and the carrier message.
 #include "legacy/maxicode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -226,6 +227,17 @@ TEST_F(MaxiCodeText, ModeOneAndRefusedLengthsGiveNothing) {
   PutCodewords(one, cw);
   EXPECT_EQ(Decode(one), 129);
   EXPECT_EQ(GetMaxiMode(), 9);
+}
+
+// An all-light reading, or one a few modules off it, corrects to codewords of zeros: no symbol.
+TEST_F(MaxiCodeText, AnAllLightReadingIsNoSymbol) {
+  Symbol light = Encode("anything", 4);
+  std::fill(light.modules.begin(), light.modules.end(), 0);
+  const int before = multiple_label_count;
+  EXPECT_EQ(Decode(light), 129);
+  for (int n = 1; n <= 5; ++n) FlipCodeword(light, 2 * n);  // five primary errors on nothing
+  EXPECT_EQ(Decode(light), 129);
+  EXPECT_EQ(multiple_label_count, before);
 }
 
 TEST_F(MaxiCodeText, ModeZeroFromThePartsTables) {

@@ -25,8 +25,9 @@ void AdapterStart(benchmark::State& state) {
   MaxiOn();
   DEC2DZarn::DecoderHandle* h = DEC2DZarn::DecoderHandle::From(qrtest::Handle());
   const DEC2DZarn::GrayImage image{640, 480, 640, scene.frame.pixels.data(), nullptr};
+  // The row just below the bullseye centre: there the engine's three lines, laid around it, read.
   const testkit::Point a = scene.ModuleCentre(16, 14);
-  const int x = static_cast<int>(a.x), y = static_cast<int>(a.y);
+  const int x = static_cast<int>(a.x), y = static_cast<int>(a.y) + 1;
   const DEC2DZarn::LineSegment line{{x - 160, y}, {x + 160, y}};
   DEC2DZarn::DecodedLabel label;
   std::size_t labels = 0;

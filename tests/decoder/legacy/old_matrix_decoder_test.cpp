@@ -309,3 +309,69 @@ TEST_F(OldMatrixDecoderTest, TheRegionEntriesAnswerNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine lays its second and third scan lines one and two pitches (4 pixels) to one side of the
+// segment it starts on; the line entry starts it one pitch back so that the middle line is the
+// code search's, unless that start would leave the image.
+TEST(OldMatrixDecoderCentring, TheMiddleScanLineIsTheSegmentHandedOver) {
+  struct Case {
+    LineSegment in, out;
+  };
+  const Case cases[] = {
+      {{{100, 200}, {300, 200}}, {{100, 196}, {300, 196}}},  // horizontal: lines below it
+      {{{300, 200}, {100, 200}}, {{300, 196}, {100, 196}}},
+      {{{100, 50}, {100, 250}}, {{96, 50}, {96, 250}}},       // vertical: lines to the right
+      {{{100, 100}, {200, 200}}, {{104, 96}, {204, 196}}},    // 45 degrees: lines down and left
+      {{{100, 100}, {300, 150}}, {{96, 96}, {296, 146}}},     // any other slope: down and right
+      {{{100, 3}, {300, 3}}, {{100, 3}, {300, 3}}},           // the start would leave the top row
+      {{{2, 50}, {2, 250}}, {{2, 50}, {2, 250}}},             // ... or the first column
+      {{{-30, 200}, {700, 200}}, {{-30, 196}, {700, 196}}},   // clipped by the engine either way
+  };
+  for (const Case& c : cases) {
+    const LineSegment got = OldMatrixDecoder::CentredStart(c.in, 640, 480);
+    EXPECT_EQ(got.start.x, c.out.start.x) << c.in.start.x << "," << c.in.start.y;
+    EXPECT_EQ(got.start.y, c.out.start.y) << c.in.start.x << "," << c.in.start.y;
+    EXPECT_EQ(got.end.x, c.out.end.x) << c.in.start.x << "," << c.in.start.y;
+    EXPECT_EQ(got.end.y, c.out.end.y) << c.in.start.x << "," << c.in.start.y;
+  }
+}
+
+}  // namespace
+
+// Small turned symbols through the line entry on the row through the bullseye centre, as the code
+// search hands it: the engine's three lines straddle the bullseye, and most read.
+TEST_F(OldMatrixDecoderTest, SmallBullseyeReadsOnTheLineThroughItsCentre) {
+  int read = 0, total = 0;
+  for (int seed = 1; seed <= 3; ++seed) {
+    for (double module : {3.25, 3.5}) {
+      for (int angle = 0; angle < 360; angle += 15) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_MAXICODE;
+        o.option_1 = 4;
+        o.data = "Centre " + std::to_string(angle);
+        o.module = module;
+        o.angle = angle;
+        o.blur = 0.6;
+        o.noise = 5;
+        o.quiet_zone = 4;
+        o.seed = static_cast<std::uint32_t>(angle + 1 + 1000 * seed);
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        // The bullseye sits half a module left of the symbol's middle.
+        const testkit::Point c = s.ToFrame(s.symbol_width / 2 - 0.5, s.symbol_height / 2);
+        const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+        GrayImage image = Image(s.frame);
+        adapter_.OnNewImage(image);
+        ++total;
+        if (adapter_.Start(image, LineSegment{{x - 25, y}, {x + 25, y}}, label_)) {
+          ++read;
+          EXPECT_EQ(Data(label_), o.data);
+        }
+      }
+    }
+  }
+  std::printf("read %d of %d\n", read, total);
+  EXPECT_GE(read, 110);  // 104 with the engine's lines all on one side of the segment
+}

@@ -519,8 +519,8 @@ TEST_F(Corpus, MaxiCodeAtThreeAngles) {
   }
   reader->Command("set \"read\":{\"maxi_code\":false}");
   if (found == 0) GTEST_SKIP() << "no MaxiCode pictures at " << Root();
-  // Every picture reads upright and half turned; the tight crop does not yet read a quarter turned.
-  const int pinned[3] = {3, 2, 3};
+  // Every picture reads at every angle.
+  const int pinned[3] = {3, 3, 3};
   for (int rotation = 0; rotation < 3; ++rotation) EXPECT_GE(reads[rotation], pinned[rotation]) << rotation * 90;
   EXPECT_EQ(read, 3);
 }

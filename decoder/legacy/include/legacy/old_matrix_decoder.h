@@ -50,6 +50,10 @@ class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
   // The engine addresses rows at a pitch of the width, up to this size.
   static bool Accepts(const DEC2DZarn::GrayImage& image);
 
+  // The segment the engine starts its three parallel scan lines on so that the middle one runs on
+  // `line`; `line` itself when that start would leave the image.
+  static DEC2DZarn::LineSegment CentredStart(const DEC2DZarn::LineSegment& line, unsigned width, unsigned height);
+
  private:
   static void InitializeDecoder(const std::uint16_t* pixels, unsigned width, unsigned height);
   static void InitializeGrayImage(legacy::tagGrayImage_t** out, const std::uint16_t* pixels,
