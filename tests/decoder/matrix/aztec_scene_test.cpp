@@ -135,6 +135,29 @@ TEST_F(AztecScenes, SymbolsOnACylinderReadOnlyThroughCurvedPaths) {
   }
 }
 
+// Reader initialisation symbols as zint prints them (the count's top bit set) read as any other.
+TEST_F(AztecScenes, ReaderInitialisationSymbolsRead) {
+  for (int size : {1, 6}) {
+    SCOPED_TRACE(size);
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_AZTEC;
+    o.data = "PROGRAM 12";
+    o.option_2 = size;
+    o.output_options = READER_INIT;
+    o.module = 3.5;
+    o.angle = 20;
+    o.blur = 0.5;
+    o.noise = 4;
+    o.quiet_zone = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, "PROGRAM 12");
+    EXPECT_STREQ(c.aim, "]z0");
+  }
+}
+
 TEST_F(AztecScenes, RunesReadOnlyWithTheirSetting) {
   const Row r{0, 5.0, 20, 0, 0.6, 6, 0, false};
   testkit::Scene s = Render(r, "42", BARCODE_AZRUNE);
