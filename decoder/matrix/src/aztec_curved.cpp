@@ -154,8 +154,21 @@ bool CalcCurvedCompactTableSubroutine::ConfirmGridByScan(const GrayImage& image,
   }
   if (measured == 0) return false;
   if (ring > 0) {
-    grid.grid.ConfirmGrid(Vector{static_cast<int>(sx / measured), static_cast<int>(sy / measured)}, d,
-                          static_cast<unsigned>(ring));
+    const int reached = grid.grid.extent[d] < 0 ? -grid.grid.extent[d] : grid.grid.extent[d];
+    const Vector vec{static_cast<int>(sx / measured), static_cast<int>(sy / measured)};
+    grid.grid.ConfirmGrid(vec, d, static_cast<unsigned>(ring));
+    // Where the modules narrow towards the edge (a curved surface) the mean width from the centre
+    // overshoots the next ring: go on with the width of the last two rings when it is shorter.
+    // Only rings measured across move the step; a scan along a line measures no width.
+    if (across && ring >= 3 && reached >= ring - 2) {
+      Vector inner;
+      grid.grid.CalcTempVector(d < 2 ? ring - 2 : 2 - ring, (d & 1) != 0, inner);
+      const Vector local{(vec.x - inner.x) / 2, (vec.y - inner.y) / 2};
+      const Vector& mean = grid.grid.step[d];
+      const std::int64_t ll = std::int64_t{local.x} * local.x + std::int64_t{local.y} * local.y;
+      const std::int64_t lm = std::int64_t{mean.x} * mean.x + std::int64_t{mean.y} * mean.y;
+      if (ll <= lm) grid.grid.step[d] = local;
+    }
   }
   return true;
 }

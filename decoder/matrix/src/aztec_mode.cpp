@@ -154,6 +154,20 @@ void ModeBitsDecoder::SortRunesBitsAgain(const OrientationPattern& pattern, unsi
   ring = RotateLeft(ring, (40 - 10 * a) % 40, 40);
 }
 
+namespace {
+
+// A reader initialisation symbol (a one-layer compact or a full-range symbol of up to 22 layers)
+// sets the top bit of the data codeword count; its count beyond the capacity is the rest.
+unsigned ReaderInitialisationCount(unsigned layers, unsigned data, bool compact) {
+  if (compact ? layers != 1 : (layers < 1 || layers > 22)) return data;
+  const unsigned top = compact ? 32u : 1024u;
+  const unsigned total = compact ? ModeMessageInformation::CompactMaxWordCount[layers - 1]
+                                 : ModeMessageInformation::FullRangeMaxWordCount[layers - 1];
+  return data > total && data > top ? data - top : data;
+}
+
+}  // namespace
+
 bool ModeBitsDecoder::DecodeSortedCompactModeBits(unsigned long long bits, bool runes, bool wantIdealRing,
                                                   RSdecodingOfAztec& rs, ModeMessageInformation& info,
                                                   unsigned long long& idealRing) {
@@ -163,8 +177,12 @@ bool ModeBitsDecoder::DecodeSortedCompactModeBits(unsigned long long bits, bool 
   int corrected = 0;
   bool rune = false;
   for (unsigned k = 0; k < 7; ++k) words[k] = static_cast<std::uint16_t>((bits >> (24 - 4 * k)) & 15u);
-  bool ok = rs.CorrectErrorsModeMessage(words, 7, 2, 0, erasures, 0, corrected) &&
-            info.SetModeMessageData((words[0] >> 2) + 1u, (((words[0] & 3u) << 4) | words[1]) + 1u, true);
+  bool ok = rs.CorrectErrorsModeMessage(words, 7, 2, 0, erasures, 0, corrected);
+  if (ok) {
+    const unsigned layers = (words[0] >> 2) + 1u;
+    const unsigned data = (((words[0] & 3u) << 4) | words[1]) + 1u;
+    ok = info.SetModeMessageData(layers, ReaderInitialisationCount(layers, data, true), true);
+  }
   if (!ok) {
     if (!runes) return false;
     const unsigned long long flipped = bits ^ kRuneMask;
@@ -195,7 +213,7 @@ bool ModeBitsDecoder::DecodeSortedFullRangeModeBits(unsigned long long bits, boo
   if (!rs.CorrectErrorsModeMessage(words, 10, 4, 0, erasures, 0, corrected)) return false;
   const unsigned layers = ((words[0] << 1) | (words[1] >> 3)) + 1u;
   const unsigned data = (((words[1] & 7u) << 8) | (words[2] << 4) | words[3]) + 1u;
-  if (!info.SetModeMessageData(layers, data, false)) return false;
+  if (!info.SetModeMessageData(layers, ReaderInitialisationCount(layers, data, false), false)) return false;
   if (wantIdealRing) {
     unsigned long long all = 0;
     for (unsigned k = 0; k < 10; ++k) all = (all << 4) | words[k];

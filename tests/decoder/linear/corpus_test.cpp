@@ -532,11 +532,10 @@ TEST_F(Corpus, AztecAtThreeAnglesAtLeastAsPinned) {
     const char* set;
     int minimum[3];  // correct reads at 0, 90 and 180 degrees
   };
-  // aztec-1 misses: #217 is drawn at one pixel per module; Z1-sequence4of7 closes its message ID
-  // in Digit mode ("Z1 "), which the header rules refuse (zxing-cpp reads it); the two reader
-  // initialisation symbols declare more data codewords than their layers hold (the flag sits in
-  // the count's top bit) and are refused as such (zxing-cpp reads some of them).
-  const AztecRow rows[] = {{"aztec-1", {9, 9, 9}}, {"aztec-2", {8, 8, 8}}};
+  // aztec-1 misses: #217 and the compact reader initialisation symbol are drawn at one pixel per
+  // module (zxing-cpp reads the latter half turned); Z1-sequence4of7 closes its message ID in
+  // Digit mode ("Z1 "), which the header rules refuse (zxing-cpp reads it).
+  const AztecRow rows[] = {{"aztec-1", {10, 10, 10}}, {"aztec-2", {8, 8, 8}}};
   reader->Command("set \"read\":{\"aztec_runes\":true}");
   for (const AztecRow& row : rows) {
     int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};

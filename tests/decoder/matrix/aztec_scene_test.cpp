@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "handle/decoder_handle.h"
 #include "qr_reader.h"
 #include "support/alloc_counter.h"
 
@@ -90,6 +91,70 @@ TEST_F(AztecScenes, HighLayerSymbolsRead) {
     EXPECT_EQ(c.negative, r.invert);
     for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), r.module + 2) << i;
     zarn_configuration::SetDefault();
+  }
+}
+
+// Wrapped round a tight cylinder, one perspective grid no longer fits: these read only through the
+// curved samplers, line by line for a compact symbol (path 3), split cells for many layers (5).
+TEST_F(AztecScenes, SymbolsOnACylinderReadOnlyThroughCurvedPaths) {
+  struct Case {
+    int size;
+    double module, radius, angle;
+    unsigned length;
+    int path;
+  };
+  const Case cases[] = {{4, 3.5, 55, 0, 48, 3},   {4, 4.0, 60, 180, 48, 3},     {4, 4.0, 65, 180, 48, 3},
+                        {13, 3.0, 200, 0, 450, 5}, {36, 2.4, 160, 0, 1600, 5}};
+  DEC2DZarn::AztecCodeDecoder& aztec = DEC2DZarn::DecoderHandle::From(qrtest::Handle())->aztecDecoder;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "size " << k.size << " radius " << k.radius << " angle " << k.angle);
+    std::string data;
+    for (unsigned i = 0; data.size() < k.length; ++i) data.push_back(static_cast<char>('A' + (i * 7) % 26));
+    Row r{k.size, k.module, k.angle, 0, 0.5, 4, 0, false};
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_AZTEC;
+    o.data = data;
+    o.option_2 = r.size;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.blur = r.blur;
+    o.noise = r.noise;
+    o.quiet_zone = 4;
+    o.cylinder = k.radius;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    aztec.lastPath = 0;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, data);
+    EXPECT_STREQ(c.aim, "]z0");
+    EXPECT_EQ(aztec.lastPath, k.path);
+    // The 32-layer mesh keeps its outer corners where the flat grid put them (known weak point).
+    if (k.size == 36) continue;
+    for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), k.module + 2) << i;
+  }
+}
+
+// Reader initialisation symbols as zint prints them (the count's top bit set) read as any other.
+TEST_F(AztecScenes, ReaderInitialisationSymbolsRead) {
+  for (int size : {1, 6}) {
+    SCOPED_TRACE(size);
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_AZTEC;
+    o.data = "PROGRAM 12";
+    o.option_2 = size;
+    o.output_options = READER_INIT;
+    o.module = 3.5;
+    o.angle = 20;
+    o.blur = 0.5;
+    o.noise = 4;
+    o.quiet_zone = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, "PROGRAM 12");
+    EXPECT_STREQ(c.aim, "]z0");
   }
 }
 

@@ -210,19 +210,82 @@ TEST_F(Reader, EciGs1StructuredAppendAndReaderInitConvertBack) {
   }
 }
 
-// zint marks reader initialisation in the top bit of the data codeword count, which then exceeds
-// the symbol's codewords: the mode message is refused as any count beyond the capacity.
-TEST_F(Reader, ReaderInitialisationCountIsRefused) {
+// A reader initialisation symbol (one-layer compact, or full range up to 22 layers) sets the top
+// bit of the data codeword count; the rest is the count, and the data reads as any other.
+TEST_F(Reader, ReaderInitialisationSymbolsRead) {
+  struct Case {
+    int size;
+    unsigned length;
+    bool compact;
+    unsigned layers;
+  };
+  // zint makes one-layer compact or full-range reader initialisation symbols only.
+  const Case cases[] = {{1, 6, true, 1}, {5, 4, false, 1}, {10, 60, false, 6}, {26, 900, false, 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string data;
+    for (unsigned i = 0; data.size() < c.length; ++i) data.push_back(static_cast<char>('A' + (i * 7) % 26));
+    Options o;
+    o.size = c.size;
+    o.outputOptions = READER_INIT;
+    const Matrix m = Encode(data, o);
+    ASSERT_TRUE(m.ok) << m.error;
+    for (int quarters = 0; quarters < 4; ++quarters) {
+      for (bool mirror : {false, true}) {
+        SCOPED_TRACE(quarters * 2 + mirror);
+        ASSERT_EQ(Read(Turn(m, quarters, mirror), c.compact), 1);
+        EXPECT_EQ(info.layers, c.layers);
+        EXPECT_LT(info.data, info.total);
+        EXPECT_EQ(Text(), data);
+        EXPECT_EQ(Aim(), "]z0");
+      }
+    }
+  }
+  // The top bit stands for reader initialisation only where no count reaches it: a two-layer
+  // compact count of 46 (top bit set) is beyond the capacity of 40 and refused; a one-layer
+  // count of 36 is the reader initialisation count 4; a 23-layer full-range count past 1,024 is
+  // the symbol's own and too large for it.
+  const FiniteField& f = rs->ModeMessageField();
+  const OrientationPattern upright{0, false};
+  const ModeBitsDecoder decoder;
+  struct Count {
+    bool compact;
+    unsigned layers, raw;
+    bool read;
+    unsigned data;
+  };
+  const Count counts[] = {{true, 2, 45, false, 0}, {true, 1, 35, true, 4}, {true, 1, 31, false, 0},
+                          {false, 22, 1024 + 99, true, 100}, {false, 23, 1024 + 99, false, 0},
+                          {false, 1, 1024 + 21, false, 0}};
+  for (const Count& k : counts) {
+    SCOPED_TRACE(testing::Message() << k.layers << " layers, raw count " << k.raw);
+    const unsigned l = k.layers - 1;
+    const unsigned long long bits =
+        k.compact ? EncodeModeMessage(f, {(l << 2) | (k.raw >> 4), k.raw & 15u}, 7)
+                  : EncodeModeMessage(f, {l >> 1, ((l & 1u) << 3) | (k.raw >> 8), (k.raw >> 4) & 15u, k.raw & 15u}, 10);
+    info = ModeMessageInformation{};
+    ASSERT_EQ(decoder.Start(bits, k.compact, upright, false, false, *rs, info, ring), k.read);
+    if (k.read) {
+      EXPECT_EQ(info.data, k.data);
+    }
+  }
+}
+
+// zint writes a digit message ID in Digit mode and closes it with Digit mode's space; the header
+// must close in Upper, so such a symbol is refused (a letter ID beside it reads).
+TEST_F(Reader, StructuredAppendIdClosingInDigitModeIsRefused) {
   Options o;
-  o.size = 5;
-  o.outputOptions = READER_INIT;
-  const Matrix m = Encode("SET1", o);
-  ASSERT_TRUE(m.ok) << m.error;
-  EXPECT_FALSE(ReadMode(m, false, true));
-  EXPECT_EQ(info.total, 21u);  // one layer, the count refused against it
-  o.outputOptions = 0;
-  ASSERT_EQ(Read(Encode("SET1", o), false), 1);
-  EXPECT_EQ(Text(), "SET1");
+  o.size = 3;
+  o.saIndex = 1;
+  o.saCount = 2;
+  o.saId = "123";
+  const Matrix digits = Encode("DATA", o);
+  ASSERT_TRUE(digits.ok) << digits.error;
+  EXPECT_EQ(Read(digits, true), 0);
+  o.saId = "ABC";
+  ASSERT_EQ(Read(Encode("DATA", o), true), 1);
+  EXPECT_EQ(Text(), "DATA");
+  EXPECT_EQ(label->structuredAppend.present, 1);
 }
 
 TEST_F(Reader, IgnoredEciLeavesNoEscape) {

@@ -149,10 +149,12 @@ TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
   GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
   const std::vector<Dot> dots = DotsOf(s, true, 3);
 
-  read = false;  // nothing collected
+  read = false;  // nothing collected, and the code search is told to make no dot candidates
+  EXPECT_FALSE(decoder->Reads());
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(decoder->Start(image, dots[i], *label));
   EXPECT_EQ(decoder->dotStack.dots.Count(), 0u);
   read = true;
+  EXPECT_TRUE(decoder->Reads());
 
   decoder->ResetPerImage();
   for (int i = 0; i < 5; ++i) {
