@@ -56,9 +56,15 @@ bool OldMatrixDecoder::Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn:
                              DEC2DZarn::DecodedLabel& label) {
   // The search hands the line through a candidate's middle; the engine lays its other two lines one
   // and two pitches to one side, which misses a small bullseye. Centring them keeps it in all three.
-  if (Accepts(image) && Start(image.pixels, image.width, image.height, image.stride,
-                              CentredStart(line, image.width, image.height), label) == kCopied) {
-    return true;
+  // Where the centred lines meet no finder, the line as handed over still may (a Han Xin finder
+  // core crossed by that line alone).
+  if (Accepts(image)) {
+    const DEC2DZarn::LineSegment centred = CentredStart(line, image.width, image.height);
+    int result = Start(image.pixels, image.width, image.height, image.stride, centred, label);
+    const bool moved = centred.start.x != line.start.x || centred.start.y != line.start.y ||
+                       centred.end.x != line.end.x || centred.end.y != line.end.y;
+    if (result == kNoFinder && moved) result = Start(image.pixels, image.width, image.height, image.stride, line, label);
+    if (result == kCopied) return true;
   }
   label.dataStack.Clear();
   return false;
