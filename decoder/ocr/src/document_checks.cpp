@@ -211,19 +211,18 @@ PassPortReaderChecks::Kind PassPortReaderChecks::KindOfLine1(const StackInterfac
 
 bool PassPortReaderChecks::CheckTwoLineZone(Kind kind, const StackInterface<char>& line1, StackInterface<char>& line2,
                                             StackInterface<char>& data) {
-  bool (*check)(const StackInterface<char>&) = nullptr;
   const CheckLayout* layout = nullptr;
   VirtualArray<const CharacterKindValue> kinds{nullptr, 0};
   unsigned length = 0;
   switch (kind) {
-    case kPassport: check = CheckCheckDigitP, layout = &kLayoutP, kinds = PassportLine2Kinds(), length = 44; break;
+    case kPassport: layout = &kLayoutP, kinds = PassportLine2Kinds(), length = 44; break;
     case kVisaA:
-    case kVisaB: check = CheckCheckDigitV, layout = &kLayoutV, kinds = VisaLine2Kinds(), length = line1.Count(); break;
-    case kTravelDocument2: check = CheckCheckDigitI1, layout = &kLayoutI1, kinds = TravelDocument2Line2Kinds(), length = 36; break;
+    case kVisaB: layout = &kLayoutV, kinds = VisaLine2Kinds(), length = line1.Count(); break;
+    case kTravelDocument2: layout = &kLayoutI1, kinds = TravelDocument2Line2Kinds(), length = 36; break;
     default: return false;
   }
   if (line2.Count() != length) return false;
-  if (!check(line2) && !(CahgeOTo0(kinds, line2) && check(line2))) return false;
+  if (!CheckWith(*layout, line2) && !(CahgeOTo0(kinds, line2) && CheckWith(*layout, line2))) return false;
   if (!OnlyPassingChoiceOf0O(*layout, kinds, line2)) return false;
   data.Clear();
   return PushAll(line1, data) && PushAll(line2, data);

@@ -411,7 +411,8 @@ TEST(PassPortReaderTest, GeneratedZones) {
     EXPECT_EQ(road.read[0], line1 + line2);
   }
   std::printf("generated zones read: %d of %d\n", read, zones);
-  EXPECT_GT(read, 0);
+  // 175 here: 24 of the prints hold '0'/'O' places whose swaps their check digits cannot see.
+  EXPECT_GE(read, 165);
 }
 
 }  // namespace
