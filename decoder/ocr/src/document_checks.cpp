@@ -88,6 +88,64 @@ bool CheckWith(const CheckLayout& layout, const StackInterface<char>& text) {
   return true;
 }
 
+// OCR-B's '0' and 'O' differ too little for the font to part them reliably, and a change between
+// them moves a 7-3-1 sum by 24 times the weight, so a few of them can cancel out. A zone that passes
+// is taken only when no other choice of '0'/'O' at the places that admit both passes as well.
+bool OnlyPassingChoiceOf0O(const CheckLayout& layout, const VirtualArray<const CharacterKindValue>& kinds,
+                           const StackInterface<char>& text) {
+  constexpr unsigned kChecks = 5;  // up to four fields and the composite
+  constexpr unsigned kStates = 5 * 5 * 5 * 5 * 5;
+  const unsigned n = text.Count() < kinds.count ? text.Count() : kinds.count;
+  // Checks that the text reaches and tests: their ranges and where the composite's weights fall.
+  bool active[kChecks] = {};
+  for (unsigned f = 0; f < layout.fieldCount; ++f) {
+    const Field& field = layout.fields[f];
+    active[f] = field.check < text.Count() &&
+                !(static_cast<int>(field.check) == layout.fillerPass && text[field.check] == '<');
+  }
+  active[kChecks - 1] = layout.composite >= 0 && static_cast<unsigned>(layout.composite) < text.Count();
+  // Ways (0, 1, or 2 for "more than one") to reach each combination of sum changes; a change is
+  // always even, so each sum is followed as change / 2 mod 5.
+  std::uint8_t ways[2][kStates] = {};
+  ways[0][0] = 1;
+  unsigned from = 0;
+  unsigned compositeIndex = 0;
+  for (unsigned p = 0; p < n; ++p) {
+    const bool inComposite = active[kChecks - 1] && p >= layout.compositeFirst &&
+                             p < static_cast<unsigned>(layout.composite) && !Skipped(layout, p);
+    const unsigned compositeWeight = inComposite ? static_cast<unsigned>(kWeights[compositeIndex++ % 3]) : 0u;
+    if ((kinds[p] & kKindNumeric) == 0 || (kinds[p] & kKindAlphabet) == 0) continue;
+    if (text[p] != '0' && text[p] != 'O') continue;
+    const unsigned change = text[p] == '0' ? 24u : 6u;  // +24 or -24, mod 10
+    unsigned step = 0;
+    for (unsigned c = kChecks; c-- > 0;) {
+      unsigned weight = 0;
+      if (c == kChecks - 1) {
+        weight = compositeWeight;
+      } else if (c < layout.fieldCount && active[c] && p >= layout.fields[c].first && p <= layout.fields[c].last) {
+        weight = static_cast<unsigned>(kWeights[(p - layout.fields[c].first) % 3]);
+      }
+      step = step * 5 + (change * weight % 10) / 2;
+    }
+    if (step == 0) continue;  // no check sees this place
+    const unsigned to = from ^ 1u;
+    // Transition: with or without this place.
+    for (unsigned s = 0; s < kStates; ++s) ways[to][s] = ways[from][s];
+    for (unsigned s = 0; s < kStates; ++s) {
+      if (ways[from][s] == 0) continue;
+      unsigned sum = 0, a = s, b = step, scale = 1;
+      for (unsigned c = 0; c < kChecks; ++c) {  // digit by digit, mod 5 each
+        sum += ((a % 5 + b % 5) % 5) * scale;
+        a /= 5, b /= 5, scale *= 5;
+      }
+      const unsigned total = ways[to][sum] + ways[from][s];
+      ways[to][sum] = static_cast<std::uint8_t>(total > 2 ? 2 : total);
+    }
+    from = to;
+  }
+  return ways[from][0] == 1;
+}
+
 template <unsigned N>
 VirtualArray<const CharacterKindValue> View(const CharacterKindValue (&table)[N]) {
   return VirtualArray<const CharacterKindValue>{table, N};
@@ -153,18 +211,19 @@ PassPortReaderChecks::Kind PassPortReaderChecks::KindOfLine1(const StackInterfac
 
 bool PassPortReaderChecks::CheckTwoLineZone(Kind kind, const StackInterface<char>& line1, StackInterface<char>& line2,
                                             StackInterface<char>& data) {
-  bool (*check)(const StackInterface<char>&) = nullptr;
+  const CheckLayout* layout = nullptr;
   VirtualArray<const CharacterKindValue> kinds{nullptr, 0};
   unsigned length = 0;
   switch (kind) {
-    case kPassport: check = CheckCheckDigitP, kinds = PassportLine2Kinds(), length = 44; break;
+    case kPassport: layout = &kLayoutP, kinds = PassportLine2Kinds(), length = 44; break;
     case kVisaA:
-    case kVisaB: check = CheckCheckDigitV, kinds = VisaLine2Kinds(), length = line1.Count(); break;
-    case kTravelDocument2: check = CheckCheckDigitI1, kinds = TravelDocument2Line2Kinds(), length = 36; break;
+    case kVisaB: layout = &kLayoutV, kinds = VisaLine2Kinds(), length = line1.Count(); break;
+    case kTravelDocument2: layout = &kLayoutI1, kinds = TravelDocument2Line2Kinds(), length = 36; break;
     default: return false;
   }
   if (line2.Count() != length) return false;
-  if (!check(line2) && !(CahgeOTo0(kinds, line2) && check(line2))) return false;
+  if (!CheckWith(*layout, line2) && !(CahgeOTo0(kinds, line2) && CheckWith(*layout, line2))) return false;
+  if (!OnlyPassingChoiceOf0O(*layout, kinds, line2)) return false;
   data.Clear();
   return PushAll(line1, data) && PushAll(line2, data);
 }
@@ -177,6 +236,7 @@ bool PassPortReaderChecks::CheckThreeLineZone(const StackInterface<char>& line1,
   if (!CheckCheckDigitI2(data) && !(CahgeOTo0(TravelDocument1Kinds(), data) && CheckCheckDigitI2(data))) {
     return false;
   }
+  if (!OnlyPassingChoiceOf0O(kLayoutI2, TravelDocument1Kinds(), data)) return false;
   return PushAll(line3, data);
 }
 

@@ -169,6 +169,44 @@ TEST(TravelDocument, LetterOInTheDocumentNumber) {
   EXPECT_FALSE(Zone::CheckTwoLineZone(Zone::kPassport, n1.stack, n2.stack, nd.stack));
 }
 
+// Swapping '0' and 'O' moves a 7-3-1 sum by 24 times the weight, so a few swaps can cancel: a zone
+// whose check digits would pass another choice of '0'/'O' at the places that admit both is refused,
+// whichever way it was read. A single such place, or places no check covers, stay as read.
+TEST(TravelDocument, ZeroOrOTheCheckDigitsCannotSettleIsRefused) {
+  struct Case {
+    Zone::Kind kind;  // kNone: a three-line zone of these two lines and kTd1's third
+    std::string line1, line2;
+    bool read;
+  };
+  const Case cases[] = {
+      // Printed 0s at 2, 4 and 5 (weights 1, 3, 1 in field and composite): read right or read as O.
+      {Zone::kPassport, kTd3Line1, "LG02008315GJL4401166<331224529590628<<<<<<36", false},
+      {Zone::kPassport, kTd3Line1, "LGO2OO8315GJL4401166<331224529590628<<<<<<36", false},
+      // A letter O at 0 and a digit 0 at 3 share weight 7: their swap passes too.
+      {Zone::kPassport, kTd3Line1, "O120456781UTO7408122F1204159ZE184226B<<<<<10", false},
+      {Zone::kPassport, kTd3Line1, kTd3Line2, true},  // one 0 at 5: no other choice passes
+      {Zone::kTravelDocument2, kTd2Line1, "0031458900UTO7408122F1204159<<<<<<<0", false},
+      {Zone::kTravelDocument2, kTd2Line1, kTd2Line2, true},
+      {Zone::kNone, "I<UTO0031458900<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<0", false},
+      {Zone::kNone, "I<UTOOO31458900<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<0", false},
+      {Zone::kNone, kTd1[0], kTd1[1], true},
+      // A visa's optional data (from 28) is under no check: its 0 and O stay as read.
+      {Zone::kVisaA, kVisaALine1, With(With(kVisaALine2, 30, '0'), 31, 'O'), true},
+  };
+  for (const Case& c : cases) {
+    Text data;
+    bool read;
+    if (c.kind == Zone::kNone) {
+      Text a(c.line1), b(c.line2), d(kTd1[2]);
+      read = Zone::CheckThreeLineZone(a.stack, b.stack, d.stack, data.stack);
+    } else {
+      Text l1(c.line1), l2(c.line2);
+      read = Zone::CheckTwoLineZone(c.kind, l1.stack, l2.stack, data.stack);
+    }
+    EXPECT_EQ(read, c.read) << c.line1 << " " << c.line2;
+  }
+}
+
 TEST(TravelDocument, CahgeOTo0OnlyWhereDigitAndLetterMayStand) {
   Text t("OOOOOOOOOOOOO");
   ASSERT_TRUE(Zone::CahgeOTo0(Zone::PassportLine2Kinds(), t.stack));

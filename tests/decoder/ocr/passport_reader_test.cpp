@@ -374,8 +374,7 @@ char Check(const std::string& field) {
 }
 
 // Passport zones of random holders, numbers and dates, each photographed at its own angle, blur and
-// light: every label read is the printed zone but for the letter O read where a digit 0 was printed
-// in a field that admits both; the shares are reported.
+// light: every label read is exactly the printed zone; the share read is reported.
 TEST(PassPortReaderTest, GeneratedZones) {
   std::mt19937 random(20261214);
   auto pick = [&](const char* set, int n) {
@@ -387,9 +386,8 @@ TEST(PassPortReaderTest, GeneratedZones) {
   const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   const char* digits = "0123456789";
   Road road;
-  int read = 0, letterForDigit = 0;
+  int read = 0;
   const int zones = 200;
-  const auto kinds = PassPortReaderChecks::PassportLine2Kinds();
   for (int z = 0; z < zones; ++z) {
     std::string line1 = "P<" + pick(letters, 3) + pick(letters, 6) + "<<" + pick(letters, 5);
     line1.resize(44, '<');
@@ -409,22 +407,12 @@ TEST(PassPortReaderTest, GeneratedZones) {
     Zone zone = RenderZone({line1, line2}, o);
     if (!road.Read(zone.frame)) continue;
     ++read;
-    const std::string& got = road.read[0];
-    ASSERT_EQ(got.size(), 88u);
-    EXPECT_EQ(got.substr(0, 44), line1);
-    // The only difference allowed: a printed '0' read as 'O' where the field admits both and the
-    // 7-3-1 sums cannot tell them apart (several such places whose weights add up to a multiple of 10).
-    bool swapped = false;
-    for (unsigned i = 0; i < 44; ++i) {
-      const char want = line2[i], have = got[44 + i];
-      if (want == have) continue;
-      EXPECT_TRUE(want == '0' && have == 'O' && (kinds[i] & 3u) == 3u) << line2 << "\n" << got.substr(44);
-      swapped = true;
-    }
-    letterForDigit += swapped ? 1 : 0;
+    // Every label delivered is the print: a zone the reader cannot settle is refused, never misread.
+    EXPECT_EQ(road.read[0], line1 + line2);
   }
-  std::printf("generated zones read: %d of %d, %d of them with 'O' for a printed '0'\n", read, zones, letterForDigit);
-  EXPECT_GT(read, 0);
+  std::printf("generated zones read: %d of %d\n", read, zones);
+  // 175 here: 24 of the prints hold '0'/'O' places whose swaps their check digits cannot see.
+  EXPECT_GE(read, 165);
 }
 
 }  // namespace
