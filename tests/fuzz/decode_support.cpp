@@ -31,6 +31,10 @@ std::string EveryReadSwitchOn() {
   const std::string maxi = "\"maxi_code\":true";
   const std::size_t at = read.find(maxi);
   if (at != std::string::npos) read.replace(at, maxi.size(), "\"maxi_code\":false");
+  // The OCR readings, last in the group, read every line the search finds: the header switches them on too.
+  const std::size_t ocr = read.find("\"machine_readable_passports\"");
+  for (std::size_t on = ocr; on != std::string::npos && (on = read.find("true", on)) != std::string::npos;)
+    read.replace(on, 4, "false");
   return read;
 }
 

@@ -22,6 +22,7 @@ GridHeader ReadHeader(const std::uint8_t* data, std::size_t size) {
   h.rowHeight = 1 + b[10] % 64;
   h.quiet = b[11] % 16;
   h.maxiCode = (b[11] & 0x80) != 0;
+  h.ocrGroup = (b[11] >> 4) & 7;
   h.settings = b[12];
   h.option = b[13];
   h.seed = static_cast<std::uint16_t>(b[14] | b[15] << 8);
@@ -173,6 +174,9 @@ void BuildDecodeInput(const std::uint8_t* data, std::size_t size, DecodeInput& o
                  kPolarity[(h.settings >> 2) & 3] + "\"}}\r"
                  "\x1bset \"read\":{\"chinese_sensible_code\":true}\r";
   if (h.maxiCode) out.settings += "\x1bset \"read\":{\"maxi_code\":true}\r";
+  if (h.ocrGroup > 0)
+    for (const char* const* key = kOcrGroups[h.ocrGroup - 1]; *key != nullptr; ++key)
+      out.settings += std::string("\x1bset \"read\":{\"") + *key + "\":true}\r";
 
   out.useOption = (h.option & 1) != 0;
   DEC2DZarn::tagDecodeOption& o = out.option;
@@ -203,7 +207,7 @@ std::string EncodeGrid(const GridHeader& h, const std::vector<std::uint8_t>& mod
   bytes[8] = static_cast<char>(h.cols & 0xFF);
   bytes[9] = static_cast<char>(h.rows & 0xFF);
   bytes[10] = static_cast<char>((h.rowHeight - 1) % 64);
-  bytes[11] = static_cast<char>(h.quiet % 16 | (h.maxiCode ? 0x80 : 0));
+  bytes[11] = static_cast<char>(h.quiet % 16 | (h.ocrGroup & 7) << 4 | (h.maxiCode ? 0x80 : 0));
   bytes[12] = static_cast<char>(h.settings);
   bytes[13] = static_cast<char>(h.option);
   bytes[14] = static_cast<char>(h.seed & 0xFF);

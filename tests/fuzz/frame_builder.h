@@ -8,8 +8,9 @@
 //   byte 7      bits 0-1 blur passes, bits 2-6 noise amplitude (over the label and its surround)
 //   bytes 8-9   columns and rows of the grid (0 counts as 1)
 //   byte 10     height of every grid row in modules: 1 + b % 64 (tall rows for bar codes)
-//   byte 11     quiet zone in modules: b % 16; bit 7 MaxiCode read on (the legacy engine runs on
-//               the frame's scan lines, many times slower: only frames that ask for it)
+//   byte 11     quiet zone in modules: b % 16; bits 4-6 one group of OCR readings on (0: none; each
+//               reads every line the search finds), bit 7 MaxiCode read on (the legacy engine runs
+//               on the frame's scan lines, many times slower: only frames that ask for either)
 //   byte 12     settings: bits 0-1 redundancy, 2-3 light-on-dark (positive, negative, both,
 //               positive), 4-5 bar-code decode mode, 6 moving-average filter, 7 code search mode
 //               fixed mount instead of handheld
@@ -32,6 +33,19 @@ constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 constexpr std::size_t kHeaderSize = 17;
 
+// The OCR readings a header can switch on, a group at a time (null-terminated).
+inline constexpr const char* kOcrGroups[7][6] = {
+    {"machine_readable_passports", "machine_readable_visas_a", "machine_readable_visas_b",
+     "official_travel_documents1", "official_travel_documents2", nullptr},
+    {"isbn", "japan_book_kind_and_price", "japan_drivers_license", "japan_my_number", "japan_street_address_code",
+     nullptr},
+    {"ocrb", "ocra", "e13b", nullptr},
+    {"ms_gothic", "ms_mincho", "dynamic_font", nullptr},
+    {"win_product_key", "payment_handling_ocr", nullptr},
+    {"ocrg2_1", "ocrg2_2", "ocrg2_3", "ocrg2_4", nullptr},
+    {"ocrg2_date", "ocrg2_dot_date", "ocrg2_delivery_slips", nullptr},
+};
+
 struct GridHeader {
   double module = 2;  // pixels
   int angle = 0;
@@ -40,6 +54,7 @@ struct GridHeader {
   int blur = 1, noise = 8;
   int cols = 1, rows = 1, rowHeight = 1, quiet = 10;
   bool maxiCode = false;
+  int ocrGroup = 0;  // 1-7: the OCR readings of kOcrGroups[ocrGroup - 1] on
   std::uint8_t settings = 0, option = 0, margins = 0;
   std::uint16_t seed = 1;
 };

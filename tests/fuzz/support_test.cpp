@@ -286,9 +286,9 @@ TEST(FuzzDecoderResetDeathTest, AccessOffTheHandleEndsIsAFinding) {
   fresh.Handle();
 }
 
-std::string Get(const char* path) {
+std::string Get(const std::string& path) {
   fuzz::Output out;
-  zarn_configuration::Evaluate(("\x1bget " + std::string(path) + "\r").c_str(), out);
+  zarn_configuration::Evaluate(("\x1bget " + path + "\r").c_str(), out);
   return out.text.substr(0, out.text.find('\r'));
 }
 
@@ -308,10 +308,28 @@ TEST(FuzzDecoderReset, MaxiCodeOnlyWhenTheHeaderAsks) {
   }
 }
 
+// The OCR readings read every line the search finds: off unless the header names a group, and then
+// that group's readings alone.
+TEST(FuzzDecoderReset, OcrReadingsOnlyAsTheHeaderGroups) {
+  fuzz::DecodeRecord();
+  for (int group = 0; group <= 7; ++group) {
+    std::string bytes(fuzz::kHeaderSize, '\0');
+    bytes[11] = static_cast<char>(0x05 | group << 4);
+    fuzz::DecodeInput input;
+    fuzz::BuildDecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), input);
+    fuzz::ApplyDecodeSettings(input.settings);
+    EXPECT_EQ(fuzz::ReadHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()).ocrGroup, group);
+    for (int g = 1; g <= 7; ++g)
+      for (const char* const* key = fuzz::kOcrGroups[g - 1]; *key != nullptr; ++key)
+        EXPECT_EQ(g == group ? "true" : "false", Get(std::string("/read/") + *key)) << group << " " << *key;
+    EXPECT_EQ("true", Get("/read/qr_code")) << group;
+  }
+}
+
 TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
   // Every settings byte of the header, each after another input's settings and a stray change
   // (a switch off, a member no input sets): the images equal those of factory settings, every
-  // read switch but MaxiCode on and the input's commands, and what the header chose is what the tree holds.
+  // read switch but MaxiCode and OCR on and the input's commands, and what the header chose is what the tree holds.
   zarn_configuration::CommandSystem& system = zarn_configuration::GetCommandSystem();
   fuzz::DecodeRecord();
   const std::size_t size = std::size_t{system.RecordSize()} * ConfigurationManager::kImages;
@@ -347,6 +365,10 @@ TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
     const std::size_t maxi = read.find("\"maxi_code\":false");  // the header's to switch on
     ASSERT_NE(std::string::npos, maxi);
     read.erase(maxi, std::strlen("\"maxi_code\":false"));
+    const std::size_t ocr = read.find("\"machine_readable_passports\"");  // the OCR readings too, last
+    ASSERT_NE(std::string::npos, ocr);
+    EXPECT_EQ(std::string::npos, read.find("true", ocr));
+    read.erase(ocr);
     EXPECT_EQ(std::string::npos, read.find("false"));
     EXPECT_NE(std::string::npos, factory.find("false"));  // the factory has switches off
 
