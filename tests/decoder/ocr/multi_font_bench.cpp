@@ -1,8 +1,11 @@
 // The multi-font reader with OCR-B, OCR-A and the dynamic font (OCR-B and OCR-A) on a found
 // 44-character OCR-B line, and a 20-character OCR G2 slot line read with the factory slot list
-// (1,384 samples) and with a longer one.
+// (1,384 samples) and with a longer one. Where libtesseract is found, it reads an 8-bit crop of the
+// same 44-character line in one-line mode as the peer to compare with.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +14,16 @@
 #include "ocr/ocrg2_slot.h"
 #include "support/text.h"
 
+#ifdef OCR_TESSERACT
+#include <tesseract/baseapi.h>
+#endif
+
 namespace {
 
 using namespace DEC2DZarn;
 using zarn_configuration::configuration::font::Enum;
+
+constexpr char kMrz[] = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
 
 struct Bench {
   std::uint8_t on = 1;
@@ -60,8 +69,7 @@ struct Bench {
     testkit::TextOptions o;
     o.manifest = OCR_MANIFEST;
     o.table = "OCR_B";
-    const char* mrz = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
-    o.text = std::string(mrz, length);
+    o.text = std::string(kMrz, length);
     o.height = length > 30 ? 15 : 22;
     o.scene.blur = 0.7;
     o.scene.noise = 5;
@@ -89,7 +97,7 @@ void BM_MultiFontReader44(benchmark::State& state) {
   DecodedLabel label;
   const GrayImage image = b.Image();
   if (!b.reader->Start(image, VirtualArray<const StringLine>{&b.line, 1}, false, label) ||
-      std::string(label.data, label.DataLength()) != "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<") {
+      std::string(label.data, label.DataLength()) != kMrz) {
     state.SkipWithError("misread");
     return;
   }
@@ -100,6 +108,62 @@ void BM_MultiFontReader44(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MultiFontReader44)->Unit(benchmark::kMillisecond);
+
+#ifdef OCR_TESSERACT
+// libtesseract (single-line mode, English data) on the same line: its ink box plus one character
+// height of paper, cut to the frame, at 8 bits. The label shows what it read.
+void BM_TesseractLine44(benchmark::State& state) {
+  Bench b(44);
+  const testkit::Frame& f = b.scene.frame;
+  double left = f.width, top = f.height, right = 0, bottom = 0;
+  for (const auto& c : b.scene.corners)
+    for (const auto& p : c) {
+      left = std::min(left, p.x);
+      top = std::min(top, p.y);
+      right = std::max(right, p.x);
+      bottom = std::max(bottom, p.y);
+    }
+  const int margin = static_cast<int>(std::ceil(bottom - top));
+  const int x0 = std::max(0, static_cast<int>(std::floor(left)) - margin);
+  const int y0 = std::max(0, static_cast<int>(std::floor(top)) - margin);
+  const int x1 = std::min(f.width, static_cast<int>(std::ceil(right)) + margin);
+  const int y1 = std::min(f.height, static_cast<int>(std::ceil(bottom)) + margin);
+  const int w = x1 - x0, h = y1 - y0;
+  std::vector<unsigned char> crop(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) crop[static_cast<std::size_t>(y) * w + x] = static_cast<unsigned char>(f.At(x0 + x, y0 + y) >> 2);
+
+  tesseract::TessBaseAPI api;
+  if (api.Init(nullptr, "eng") != 0) {
+    state.SkipWithError("no English data for tesseract");
+    return;
+  }
+  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  // The alphabet our reader is given: letters, digits and '<'.
+  api.SetVariable("tessedit_char_whitelist", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789<");
+  const auto read = [&] {
+    api.SetImage(crop.data(), w, h, 1, w);
+    api.SetSourceResolution(300);
+    char* t = api.GetUTF8Text();
+    std::string text = t != nullptr ? t : "";
+    delete[] t;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  };
+  const std::string first = read();
+  if (first.empty()) {
+    state.SkipWithError("tesseract read nothing");
+    return;
+  }
+  state.SetLabel(first);
+  for (auto _ : state) {
+    const std::string text = read();
+    benchmark::DoNotOptimize(text.size());
+  }
+  api.End();
+}
+BENCHMARK(BM_TesseractLine44)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_SlotLine20(benchmark::State& state) {
   Bench b(20);

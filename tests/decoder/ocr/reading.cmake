@@ -57,6 +57,13 @@ if(TARGET decoder_ocr_reader AND TARGET testkit_text AND READERD_BENCHMARKS AND 
   add_executable(ocr_multi_font_bench ${CMAKE_CURRENT_LIST_DIR}/multi_font_bench.cpp)
   target_link_libraries(ocr_multi_font_bench PRIVATE decoder_ocr_reader testkit_text benchmark::benchmark)
   target_compile_definitions(ocr_multi_font_bench PRIVATE OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
+  # libtesseract as a peer to time against (benchmark only, never in the system's libraries); optional.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TESSERACT QUIET IMPORTED_TARGET tesseract)
+  if(TESSERACT_FOUND)
+    target_link_libraries(ocr_multi_font_bench PRIVATE PkgConfig::TESSERACT)
+    target_compile_definitions(ocr_multi_font_bench PRIVATE OCR_TESSERACT=1)
+  endif()
 endif()
 if(TARGET testkit_text)
   readerd_test(ocr_ocrg2_line_searcher_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocrg2_line_searcher_test.cpp
