@@ -4,6 +4,10 @@
 #include "ocr/ocr_addon.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <string>
 #include <thread>
@@ -177,6 +181,186 @@ TEST(OcrAddonTest, ZoneAndSlotLineThroughTheDecodeEntry) {
   Set(R"("code":{"ocr":{"date_format":{"output_order":"YEAR_MONTH_DAY","date_separator":"HYPHEN"}}})");
   Set(R"("read":{"ocrg2_date":false})");
   Set(R"("code":{"ocrg2":{"search":{"area":{"enable":false}}}})");
+}
+
+testkit::TextScene Zone(const std::vector<std::string>& lines, double angle) {
+  testkit::TextOptions o;
+  o.manifest = OCR_MANIFEST;
+  o.table = "OCR_B";
+  for (const std::string& l : lines) o.text += (o.text.empty() ? "" : "\n") + l;
+  o.height = 15;
+  o.pitch = 0.95;
+  o.scene.frame_width = 752;
+  o.scene.frame_height = 480;
+  o.scene.centre_x = 376;
+  o.scene.centre_y = 240;
+  o.scene.angle = angle;
+  o.scene.blur = 0.7;
+  o.scene.noise = 6;
+  return testkit::RenderText(o);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l;
+  return all;
+}
+
+// The other zone layouts of ICAO 9303's specimens, each under its own switch only, through the
+// decode entry of the installed handle; the visa sizes refused under each other's switch.
+TEST(OcrAddonTest, TravelLayoutsThroughTheDecodeEntry) {
+  DecoderHandle& h = Singleton();
+  DEC2D_ADDONS_ImplementSingletonOCR(&h);
+  Capture capture;
+  capture.read.reserve(8);
+  DEC2D_ImplementFormatter(&h, &capture, 0, 0, Capture::Take);
+  DEC2D_OnTriggerDown(&h);
+  const char* kOff = R"("read":{"machine_readable_passports":false,"machine_readable_visas_a":false,"machine_readable_visas_b":false,"official_travel_documents1":false,"official_travel_documents2":false})";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* on;
+    unsigned symbology;
+  };
+  const Case cases[] = {
+      {"visa A",
+       {"V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L8988901C4XXX4009078F96121096ZE184226B<<<<<<"},
+       R"("read":{"machine_readable_visas_a":true})",
+       43},
+      {"visa B",
+       {"V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "L8988901C4XXX4009078F9612109<<<<<<<<"},
+       R"("read":{"machine_readable_visas_b":true})",
+       44},
+      {"TD1",
+       {"I<UTOD231458907<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<6", "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"},
+       R"("read":{"official_travel_documents1":true})",
+       45},
+      {"TD2",
+       {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "D231458907UTO7408122F1204159<<<<<<<6"},
+       R"("read":{"official_travel_documents2":true})",
+       46},
+  };
+  for (const Case& c : cases) {
+    for (double angle : {0.0, 4.0}) {
+      testkit::TextScene zone = Zone(c.lines, angle);
+      ASSERT_TRUE(zone.ok) << zone.error;
+      Set(kOff);
+      Set(c.on);
+      capture.read.clear();
+      DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
+      ASSERT_EQ(capture.read.size(), 1u) << c.name << " at " << angle;
+      EXPECT_EQ(capture.read[0].first, c.symbology) << c.name;
+      EXPECT_EQ(capture.read[0].second, Joined(c.lines)) << c.name;
+      // Every other layout's switch on, its own off: nothing.
+      Set(R"("read":{"machine_readable_passports":true,"machine_readable_visas_a":true,"machine_readable_visas_b":true,"official_travel_documents1":true,"official_travel_documents2":true})");
+      Set(std::string(c.on).replace(std::string(c.on).find("true"), 4, "false").c_str());
+      capture.read.clear();
+      DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
+      EXPECT_TRUE(capture.read.empty()) << c.name << " read as " << (capture.read.empty() ? "" : capture.read[0].second);
+    }
+  }
+  Set(kOff);
+}
+
+// The JSON switch turned on and off after start-up takes effect on the next frame.
+TEST(OcrAddonTest, ZoneJsonSwitchReadAtEveryCall) {
+  DecoderHandle& h = Singleton();
+  DEC2D_ADDONS_ImplementSingletonOCR(&h);
+  Capture capture;
+  capture.read.reserve(8);
+  DEC2D_ImplementFormatter(&h, &capture, 0, 0, Capture::Take);
+  DEC2D_OnTriggerDown(&h);
+  const std::vector<std::string> td2 = {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "D231458907UTO7408122F1204159<<<<<<<6"};
+  testkit::TextScene zone = Zone(td2, 2);
+  ASSERT_TRUE(zone.ok) << zone.error;
+  Set(R"("read":{"official_travel_documents2":true})");
+  for (bool json : {true, false, true}) {
+    Set(json ? R"("code":{"ocr":{"enable_passport_json_format":true}})" : R"("code":{"ocr":{"enable_passport_json_format":false}})");
+    capture.read.clear();
+    DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
+    ASSERT_EQ(capture.read.size(), 1u) << json;
+    EXPECT_EQ(capture.read[0].first, 46u);
+    if (!json) {
+      EXPECT_EQ(capture.read[0].second, Joined(td2));
+      continue;
+    }
+    rapidjson::Document d;
+    d.Parse(capture.read[0].second.c_str(), capture.read[0].second.size());
+    ASSERT_FALSE(d.HasParseError()) << capture.read[0].second;
+    EXPECT_EQ(std::string(d["output_data"].GetString()), Joined(td2));
+    EXPECT_EQ(d["ocr_region"].Size(), 72u * 4);
+  }
+  Set(R"("code":{"ocr":{"enable_passport_json_format":false}})");
+  Set(R"("read":{"official_travel_documents2":false})");
+}
+
+// Text as a dot-matrix printer leaves it: round dots on a grid where the glyphs' ink is, no blur.
+void DotPrint(testkit::TextScene& scene, int period) {
+  testkit::Frame& f = scene.frame;
+  const std::vector<std::uint16_t> ink = f.pixels;
+  const int w = f.width, h = f.height, r = period * 2 / 5;
+  std::fill(f.pixels.begin(), f.pixels.end(), static_cast<std::uint16_t>(820));
+  for (int cy = period / 2; cy < h; cy += period)
+    for (int cx = period / 2; cx < w; cx += period) {
+      if (ink[static_cast<std::size_t>(cy * w + cx)] > 470) continue;
+      for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y)
+        for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x)
+          if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) f.pixels[static_cast<std::size_t>(y * w + x)] = 120;
+    }
+}
+
+// The dot-date slot on a dot-printed date and the delivery-slip slot on a slip number, both in
+// fast mode through the decode entry: 57 for every slot.
+TEST(OcrAddonTest, DotDateAndDeliverySlipSlots) {
+  DecoderHandle& h = Singleton();
+  DEC2D_ADDONS_ImplementSingletonOCR(&h);
+  Capture capture;
+  capture.read.reserve(8);
+  DEC2D_ImplementFormatter(&h, &capture, 0, 0, Capture::Take);
+  DEC2D_OnTriggerDown(&h);
+  const char* kSlotsOff = R"("read":{"ocrg2_1":false,"ocrg2_2":false,"ocrg2_3":false,"ocrg2_4":false,"ocrg2_date":false,"ocrg2_dot_date":false,"ocrg2_delivery_slips":false})";
+  Set(kSlotsOff);
+  Set(R"("code":{"ocr":{"date_format":{"output_order":"DAY_MONTH_YEAR","date_separator":"PERIOD"}}})");
+  // Dot-printed text is searched on the filtered copies, within the filter rectangle.
+  Set(R"("read":{"ocrg2_dot_date":true})");
+  Set(R"("code":{"ocrg2":{"ocrg2_dot_date":{"fast_mode":true,"is_dot":true,"font_list":["SANFRANCISCO_MONO"]},"filter":{"enable_1st":true,"enable_2nd":true,"enable_3rd":true,"top-left-x":0,"top-left-y":0,"bottom-right-x":639,"bottom-right-y":479}}})");
+  testkit::TextOptions t;
+  t.manifest = OCR_MANIFEST;
+  t.table = "SANFRANCISCO_MONO";
+  t.text = "2024/03/05";
+  const struct {
+    int period;
+    double height;
+  } prints[] = {{3, 36}, {3, 48}, {4, 36}, {4, 48}};
+  for (const auto& p : prints) {
+    t.height = p.height;
+    testkit::TextScene date = testkit::RenderText(t);
+    ASSERT_TRUE(date.ok) << date.error;
+    DotPrint(date, p.period);
+    capture.read.clear();
+    DEC2D_Main(&h, 640, 480, 640, date.frame.pixels.data(), nullptr);
+    ASSERT_FALSE(capture.read.empty()) << p.period << " " << p.height;
+    EXPECT_EQ(capture.read[0].first, 57u);
+    EXPECT_EQ(capture.read[0].second, "05.03.2024");
+  }
+  Set(kSlotsOff);
+  Set(R"("code":{"ocrg2":{"filter":{"top-left-x":80,"top-left-y":160,"bottom-right-x":560,"bottom-right-y":320}}})");
+
+  t.height = 26;
+  t.text = "123456789013";
+  t.scene.angle = 2;
+  t.scene.blur = 0.6;
+  testkit::TextScene slip = testkit::RenderText(t);
+  ASSERT_TRUE(slip.ok) << slip.error;
+  Set(R"("read":{"ocrg2_delivery_slips":true})");
+  Set(R"("code":{"ocrg2":{"ocrg2_delivery_slips":{"fast_mode":true,"font_list":["SANFRANCISCO_MONO"]}}})");
+  capture.read.clear();
+  DEC2D_Main(&h, 640, 480, 640, slip.frame.pixels.data(), nullptr);
+  ASSERT_FALSE(capture.read.empty());
+  EXPECT_EQ(capture.read[0].first, 57u);
+  EXPECT_EQ(capture.read[0].second, "123456789013");
+  Set(kSlotsOff);
+  Set(R"("code":{"ocr":{"date_format":{"output_order":"YEAR_MONTH_DAY","date_separator":"HYPHEN"}}})");
 }
 
 }  // namespace
