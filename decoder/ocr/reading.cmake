@@ -10,6 +10,7 @@ readerd_library(decoder_ocr_reading
 # the grouping of lines into layouts and the OCR G2 slot settings.
 readerd_library(decoder_ocr_lines
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/src/line_search_kit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/string_line_searcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/multi_line_grouping.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/ocrg2_line_searcher.cpp

@@ -7,21 +7,12 @@
 #include <string>
 
 #include "imagefile/image_io.h"
+#include "run_tool.h"
 #include "support/text.h"
 
 namespace {
 
-std::string RunTool(std::string const& arguments) {
-  std::string const command = std::string(READERD_DECODE) + " " + arguments + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
+using tooltest::RunTool;
 
 const char kZone[] = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<L898902C36UTO7408122F1204159ZE184226B<<<<<10";
 

@@ -7,21 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "run_tool.h"
 #include "support/hid_replay.h"
 
 namespace {
 
-std::string RunTool(std::string const& arguments) {
-  std::string const command = std::string(READERD_DECODE) + " " + arguments + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
+using tooltest::RunTool;
 
 // "02 00 15 00 00 00 00 00" lines back into reports; false on a malformed line.
 bool ParseReports(std::string const& text, std::vector<testkit::HidReportBytes>& reports) {

@@ -1,7 +1,7 @@
 #include "ocr/ocrg2_line_searcher.h"
 
+#include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "core/geometry.h"
 #include "ocr/contour_walk.h"
@@ -10,41 +10,16 @@
 
 namespace DEC2DZarn {
 
-namespace {
-
-std::int64_t Square(std::int64_t v) { return v * v; }
-
-std::int64_t SquaredDistance(const Point& a, const Point& b) {
-  return Square(static_cast<std::int64_t>(b.x) - a.x) + Square(static_cast<std::int64_t>(b.y) - a.y);
-}
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-bool Contains(const Rectangle& r, const Point& p) {
-  return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
-}
-
-unsigned Binomial(const GrayImage& image, const std::uint16_t* p) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  return (p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] + p[r - 1] + 2u * p[r] + p[r + 1]) >>
-         4;
-}
-
-unsigned Cross(const GrayImage& image, const std::uint16_t* p, bool smooth) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  if (!smooth) return (4u * p[0] + p[-r] + p[r] + p[-1] + p[1]) >> 3;
-  return (Binomial(image, p - 1) + Binomial(image, p + 1) + Binomial(image, p - r) + 4u * Binomial(image, p) +
-          Binomial(image, p + r)) >>
-         3;
-}
-
-}  // namespace
+using LineSearch::Abs;
+using LineSearch::Contains;
+using LineSearch::Square;
+using LineSearch::SquaredDistance;
 
 OCRG2StringLineSearcher::OCRG2StringLineSearcher(const OcrG2SlotSettings& slots)
     : slots_(slots), searcher_(), first_(), met_(), visited_(), positions_(), segmentTable_(), reversed_(), current_() {}
 
 void OCRG2StringLineSearcher::Initialize() {
-  std::memset(visited_, 0, sizeof visited_);
+  visited_.Clear();
   std::memset(positions_.blockFlags, 0, sizeof positions_.blockFlags);
 }
 
@@ -65,60 +40,10 @@ bool OCRG2StringLineSearcher::SearchArea(const GrayImage& image, int slot, int s
   return area.left <= area.right && area.top <= area.bottom;
 }
 
-bool OCRG2StringLineSearcher::Visited(int x, int y) const {
-  return x >= 0 && y >= 0 && x < kMapWidth && y < kMapHeight && visited_[y][x] != 0;
-}
-
-void OCRG2StringLineSearcher::MarkVisited(int x, int y) const {
-  if (x >= 0 && y >= 0 && x < kMapWidth && y < kMapHeight) visited_[y][x] = 1;
-}
-
-unsigned OCRG2StringLineSearcher::Contrast(const GrayImage& image, const EdgeTracer& tracer) const {
-  const std::uint16_t* tl = tracer.pixel.pixel;
-  const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step_) * static_cast<std::ptrdiff_t>(image.stride);
-  const int vtl = static_cast<int>(Cross(image, tl, stepTwo_));
-  const int vtr = static_cast<int>(Cross(image, tl + step_, stepTwo_));
-  const int vbl = static_cast<int>(Cross(image, tl + down, stepTwo_));
-  const int vbr = static_cast<int>(Cross(image, tl + down + step_, stepTwo_));
-  const int gx = vtr + vbr - vtl - vbl, gy = vbl + vbr - vtl - vtr;
-  return static_cast<unsigned>(Abs(gx >> 1) + Abs(gy >> 1));
-}
-
 bool OCRG2StringLineSearcher::CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer,
                                                       Outline& outline) const {
-  outline.count = 0;
-  outline.overflow = false;
-  outline.edgeStrength = 0;
-  if (Visited(tracer.x, tracer.y)) return false;
-  const std::uint16_t* const start = tracer.pixel.pixel;
-  int direction = polarity ? ContourWalk::kStartLight : ContourWalk::kStartDark;
-  int length = 0;
-  std::uint64_t contrast = 0;
-  unsigned steps = 0;
-  Rectangle box{tracer.x, tracer.y, tracer.x, tracer.y};
-  do {
-    if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
-        tracer.calculator[3].flat) {
-      return false;
-    }
-    if (!Contains(area_, Point{tracer.x, tracer.y})) return false;
-    MarkVisited(tracer.x, tracer.y);
-    if (outline.count == kOutline) {
-      outline.overflow = true;
-      break;
-    }
-    outline.points[outline.count++] = Point{tracer.x, tracer.y};
-    if (tracer.x < box.left) box.left = tracer.x;
-    if (tracer.x > box.right) box.right = tracer.x;
-    if (tracer.y < box.top) box.top = tracer.y;
-    if (tracer.y > box.bottom) box.bottom = tracer.y;
-    ContourWalk::Move(image, tracer, direction, length);
-    contrast += Contrast(image, tracer);
-    ++steps;
-  } while (tracer.pixel.pixel != start);
-  outline.box = box;
-  outline.edgeStrength = steps == 0 ? 0u : static_cast<std::uint32_t>(contrast / steps);
-  return true;
+  return LineSearch::TraceOutline(image, polarity, tracer, area_, step_, stepTwo_, visited_, outline,
+                                  [](const EdgeTracer&, unsigned) {});
 }
 
 bool OCRG2StringLineSearcher::CalcCharacterArea(const Outline& outline, const Vector& direction,
@@ -128,51 +53,7 @@ bool OCRG2StringLineSearcher::CalcCharacterArea(const Outline& outline, const Ve
   const std::int64_t height = static_cast<std::int64_t>(outline.box.bottom) - outline.box.top;
   const std::int64_t limit = GetOCRG2MaxCharacterWidth(slots_, slot_);
   if (!vertical_ ? height * limit < width * 100 : width * limit < height * 100) return false;
-  area.edgeStrength = outline.edgeStrength;
-  area.box = outline.box;
-  area.direction = direction;
-  area.centre = Point{(outline.box.left + outline.box.right) / 2, (outline.box.top + outline.box.bottom) / 2};
-  std::int64_t farthest = 0;
-  for (unsigned i = 0; i < outline.count; ++i) {
-    const std::int64_t d = SquaredDistance(area.centre, outline.points[i]);
-    if (d > farthest) farthest = d;
-  }
-  area.radius = static_cast<std::uint32_t>(OcrSquareRoot(farthest));
-  if (outline.count == 0 || area.radius < 4) return false;
-  Line line;
-  Geometry::CalcLine(area.centre, Point{area.centre.x + direction.x, area.centre.y + direction.y}, line);
-  const bool alongX = Abs(direction.x) >= Abs(direction.y);
-  const bool negated = alongX ? direction.x < 0 : direction.y < 0;
-  bool any = false;
-  std::int32_t most = 0, least = 0;
-  for (unsigned i = 0; i < outline.count; ++i) {
-    const Point& p = outline.points[i];
-    if (Geometry::CalcChebyshevDistance(p, line) >= step_) continue;
-    std::int32_t v = alongX ? p.x : p.y;
-    if (negated) v = -v;
-    if (!any || v > most) {
-      most = v;
-      area.front = p;
-    }
-    if (!any || v < least) {
-      least = v;
-      area.back = p;
-    }
-    any = true;
-  }
-  return any;
-}
-
-bool OCRG2StringLineSearcher::JudgeEdge(const CharacterArea& a, const CharacterArea& b) {
-  const std::uint64_t lo = a.edgeStrength < b.edgeStrength ? a.edgeStrength : b.edgeStrength;
-  const std::uint64_t hi = a.edgeStrength < b.edgeStrength ? b.edgeStrength : a.edgeStrength;
-  return 3 * lo >= 2 * hi;
-}
-
-bool OCRG2StringLineSearcher::JudgeRadius(const CharacterArea& a, const CharacterArea& b) {
-  const std::uint64_t lo = a.radius < b.radius ? a.radius : b.radius;
-  const std::uint64_t hi = a.radius < b.radius ? b.radius : a.radius;
-  return 2 * lo >= hi;
+  return LineSearch::Measure(outline, false, direction, step_, area);
 }
 
 int OCRG2StringLineSearcher::Start(const GrayImage& image, bool polarity, const EdgeTracer& found) const {
@@ -189,11 +70,11 @@ int OCRG2StringLineSearcher::Start(const GrayImage& image, bool polarity, const 
     enclosesCurrent_ = true;
     return 1;
   }
-  const Point centre{(met_.box.left + met_.box.right) / 2, (met_.box.top + met_.box.bottom) / 2};
+  const Point centre = LineSearch::CentreOf(met_.box);
   Vector direction{centre.x - current_.centre.x, centre.y - current_.centre.y};
   if (direction.x == 0 && direction.y == 0) direction = current_.direction;
-  if (!CalcCharacterArea(met_, direction, *output_) || !JudgeEdge(current_, *output_)) return 0;
-  accepted_ = JudgeRadius(current_, *output_);
+  if (!CalcCharacterArea(met_, direction, *output_) || !LineSearch::JudgeEdge(current_, *output_)) return 0;
+  accepted_ = LineSearch::JudgeRadius(current_, *output_);
   enclosesCurrent_ = false;
   return 1;
 }
@@ -209,10 +90,9 @@ bool OCRG2StringLineSearcher::SearchNextCharacterArea(const GrayImage& image, co
       backward ? GetOCRG2SeparateDistanceLeft(slots_, slot_) : GetOCRG2SeparateDistanceRight(slots_, slot_);
   const std::int64_t r = across * distance / 100;
   if (r <= 0) return false;
-  std::int64_t norm = OcrSquareRoot(Square(current.direction.x) + Square(current.direction.y));
+  const std::int64_t norm = LineSearch::Length(current.direction);
   if (norm == 0) return false;
-  const Vector reach{static_cast<std::int32_t>(r * current.direction.x / norm),
-                     static_cast<std::int32_t>(r * current.direction.y / norm)};
+  const Vector reach = LineSearch::Scale(current.direction, r, norm);
   const LineSegment segment{current.front, Point{current.front.x + reach.x, current.front.y + reach.y}};
   LineSegment clipped;
   if (!Geometry::TrimLineSegment(segment, RectangleBorder::FromRectangle(area_), clipped)) return false;
@@ -262,70 +142,25 @@ bool OCRG2StringLineSearcher::CountSpace(bool startTouchesLarge, bool endTouches
   const unsigned n = positions_.count;
   if (n < 3) return false;
   const std::int64_t a = GetOCRG2SpaceDistance(slots_, slot_);
-  unsigned first = 0;
-  StringLine segment{};
-  segment.start = positions_.centres[0];
-  auto close = [&](unsigned last) {
-    segment.centres = &positions_.centres[first];
-    segment.blockFlags = &positions_.blockFlags[first];
-    segment.centreCount = segment.blockFlagCount = last - first + 1;
-    segmentTable_[segmentCount_++] = segment;
-  };
-  for (unsigned k = 0; k < n; ++k) {
-    segment.end = positions_.centres[k];
-    ++segment.characterCount;
-    if (k + 1 == n) break;
-    const Rectangle& p = positions_.boxes[k];
-    const Rectangle& q = positions_.boxes[k + 1];
-    // The gap in reading order, whichever way the positions run.
-    const bool forward = vertical_ ? positions_.centres[k + 1].y >= positions_.centres[k].y
-                                   : positions_.centres[k + 1].x >= positions_.centres[k].x;
-    std::int64_t size, gap;
-    if (!vertical_) {
-      size = static_cast<std::int64_t>(p.bottom - p.top) + (q.bottom - q.top);
-      gap = forward ? static_cast<std::int64_t>(q.left) - p.right : static_cast<std::int64_t>(p.left) - q.right;
-    } else {
-      size = static_cast<std::int64_t>(p.right - p.left) + (q.right - q.left);
-      gap = forward ? static_cast<std::int64_t>(q.top) - p.bottom : static_cast<std::int64_t>(p.top) - q.bottom;
-    }
-    if (!(a * size < gap * 200)) continue;
-    close(k);
-    ++spaces;
-    first = k + 1;
-    segment = StringLine{};
-    segment.start = positions_.centres[k + 1];
-  }
-  close(n - 1);
-  segmentTable_[0].startTouchesLarge = startTouchesLarge;
-  segmentTable_[segmentCount_ - 1].endTouchesLarge = endTouchesLarge;
+  segmentCount_ = LineSearch::SplitAtSpaces(
+      positions_.centres, positions_.blockFlags, n, startTouchesLarge, endTouchesLarge, segmentTable_, spaces,
+      [&](unsigned k) {
+        const Rectangle& p = positions_.boxes[k];
+        const Rectangle& q = positions_.boxes[k + 1];
+        // The gap in reading order, whichever way the positions run.
+        const bool forward = vertical_ ? positions_.centres[k + 1].y >= positions_.centres[k].y
+                                       : positions_.centres[k + 1].x >= positions_.centres[k].x;
+        std::int64_t size, gap;
+        if (!vertical_) {
+          size = static_cast<std::int64_t>(p.bottom - p.top) + (q.bottom - q.top);
+          gap = forward ? static_cast<std::int64_t>(q.left) - p.right : static_cast<std::int64_t>(p.left) - q.right;
+        } else {
+          size = static_cast<std::int64_t>(p.right - p.left) + (q.right - q.left);
+          gap = forward ? static_cast<std::int64_t>(q.top) - p.bottom : static_cast<std::int64_t>(p.top) - q.bottom;
+        }
+        return a * size < gap * 200;
+      });
   return true;
-}
-
-void OCRG2StringLineSearcher::CalcReverseStringLines(const StackInterface<StringLine>& segments, const StringLine& line,
-                                                     StackInterface<StringLine>& reversedSegments,
-                                                     StringLine& reversedLine) const {
-  const unsigned n = line.centreCount < kPositions ? line.centreCount : kPositions;
-  for (unsigned i = 0; i < n; ++i) reversed_[i] = line.centres[n - 1 - i];
-  reversedSegments.Clear();
-  unsigned offset = 0;
-  for (unsigned k = segments.Count(); k-- > 0;) {
-    StringLine r = segments[k];
-    r.start = segments[k].end;
-    r.end = segments[k].start;
-    r.startTouchesLarge = segments[k].endTouchesLarge;
-    r.endTouchesLarge = segments[k].startTouchesLarge;
-    r.centres = &reversed_[offset < kPositions ? offset : 0];
-    r.centreCount = r.characterCount + r.blockCount;
-    offset += r.centreCount;
-    if (!reversedSegments.Push(r)) break;
-  }
-  reversedLine = line;
-  reversedLine.start = line.end;
-  reversedLine.end = line.start;
-  reversedLine.startTouchesLarge = line.endTouchesLarge;
-  reversedLine.endTouchesLarge = line.startTouchesLarge;
-  reversedLine.centres = reversed_;
-  reversedLine.centreCount = offset;
 }
 
 bool OCRG2StringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& group, int slot, bool verticalRead,
@@ -339,19 +174,9 @@ bool OCRG2StringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& gr
   vertical_ = verticalRead;
   if (!SearchArea(image, slot, step_, area_)) return false;
 
-  Region region, diagonal;
-  group.CalcRegions(region, diagonal);
-  std::int32_t longest = 0;
-  for (const Region* r : {&region, &diagonal}) {
-    for (int i = 0; i < 2; ++i) {
-      const std::int32_t d = Geometry::CalcChebyshevDistance(r->corner[i], r->corner[i + 2]);
-      if (d > longest) longest = d;
-    }
-  }
-  if (longest < 8 * step_) return false;
+  int x0, y0;
   Rectangle rectangle;
-  group.CalcRectangle(rectangle);
-  const int x0 = region.corner[0].x - region.corner[0].x % step_, y0 = region.corner[0].y - region.corner[0].y % step_;
+  if (!LineSearch::TraceStart(group, step_, x0, y0, rectangle)) return false;
   if (!Contains(area_, Point{x0, y0})) return false;
   EdgeTracer tracer;
   tracer.Place(image, x0, y0, step_, stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
@@ -376,11 +201,9 @@ bool OCRG2StringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& gr
   bool encloses = false, accepted = false;
   if (!SearchNextCharacterArea(image, firstArea, second, encloses, accepted) || !accepted) {
     if (encloses) return false;
-    CharacterArea backwards = firstArea;
-    backwards.direction = Vector{-firstArea.direction.x, -firstArea.direction.y};
-    backwards.front = firstArea.back;
-    backwards.back = firstArea.front;
-    if (!SearchNextCharacterArea(image, backwards, second, encloses, accepted) || !accepted) return false;
+    if (!SearchNextCharacterArea(image, LineSearch::Backwards(firstArea), second, encloses, accepted) || !accepted) {
+      return false;
+    }
   }
   const Vector v{firstArea.centre.x - second.centre.x, firstArea.centre.y - second.centre.y};
   if (verticalRead ? Abs(v.y) < Abs(v.x) : Abs(v.x) < Abs(v.y)) return false;
@@ -395,64 +218,23 @@ bool OCRG2StringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& gr
   Point start, end;
   bool startTouchesLarge = false, endTouchesLarge = false;
   if (SearchStringLineEndPoint(image, firstArea, start, startTouchesLarge) == 0) return false;
-  const unsigned n = positions_.count;
-  for (unsigned i = 0; i < n / 2; ++i) {
-    const unsigned j = n - 1 - i;
-    const Point c = positions_.centres[i];
-    positions_.centres[i] = positions_.centres[j];
-    positions_.centres[j] = c;
-    const Rectangle b = positions_.boxes[i];
-    positions_.boxes[i] = positions_.boxes[j];
-    positions_.boxes[j] = b;
-  }
+  std::reverse(positions_.centres, positions_.centres + positions_.count);
+  std::reverse(positions_.boxes, positions_.boxes + positions_.count);
   if (SearchStringLineEndPoint(image, second, end, endTouchesLarge) == 0) return false;
 
   unsigned spaces = 0;
   if (!GetOCRG2InsertSpace(slots_, slot) || !CountSpace(startTouchesLarge, endTouchesLarge, spaces)) {
     spaces = 0;
-    StringLine one{};
-    one.start = start;
-    one.end = end;
-    one.characterCount = positions_.count;
-    one.startTouchesLarge = startTouchesLarge;
-    one.endTouchesLarge = endTouchesLarge;
-    one.centres = positions_.centres;
-    one.blockFlags = positions_.blockFlags;
-    one.centreCount = one.blockFlagCount = positions_.count;
-    segmentTable_[0] = one;
+    segmentTable_[0] = LineSearch::LineOver(start, end, positions_.count, startTouchesLarge, endTouchesLarge,
+                                            positions_.centres, positions_.blockFlags, positions_.count);
     segmentCount_ = 1;
   }
-  StringLine whole{};
-  whole.start = start;
-  whole.end = end;
-  whole.characterCount = positions_.count + spaces;
-  whole.startTouchesLarge = startTouchesLarge;
-  whole.endTouchesLarge = endTouchesLarge;
-  whole.centres = positions_.centres;
-  whole.blockFlags = positions_.blockFlags;
-  whole.centreCount = whole.blockFlagCount = positions_.count;
+  const StringLine whole = LineSearch::LineOver(start, end, positions_.count + spaces, startTouchesLarge,
+                                                endTouchesLarge, positions_.centres, positions_.blockFlags,
+                                                positions_.count);
   if (whole.characterCount < 2) return false;
-
-  StackInterface<StringLine> made = StackInterface<StringLine>::Over(segmentTable_, segmentCount_);
-  made.top = made.first + (segmentCount_ - 1);
-  const Vector w{end.x - start.x, end.y - start.y};
-  const bool backwards = Abs(w.x) >= Abs(w.y) ? w.x < 0 : w.y < 0;
-  if (!backwards) {
-    segments.Clear();
-    for (unsigned k = 0; k < segmentCount_; ++k) {
-      if (!segments.Push(segmentTable_[k])) return false;
-    }
-    line = whole;
-    CalcReverseStringLines(made, whole, reversedSegments, reversedLine);
-  } else {
-    reversedSegments.Clear();
-    for (unsigned k = 0; k < segmentCount_; ++k) {
-      if (!reversedSegments.Push(segmentTable_[k])) return false;
-    }
-    reversedLine = whole;
-    CalcReverseStringLines(made, whole, segments, line);
-  }
-  return true;
+  return LineSearch::Deliver(segmentTable_, segmentCount_, whole, reversed_, segments, line, reversedSegments,
+                             reversedLine);
 }
 
 }  // namespace DEC2DZarn

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "core/geometry.h"
 #include "ocr/contour_walk.h"
@@ -10,38 +9,11 @@
 
 namespace DEC2DZarn {
 
-namespace {
-
-std::int64_t Square(std::int64_t v) { return v * v; }
-
-std::int64_t SquaredDistance(const Point& a, const Point& b) {
-  return Square(static_cast<std::int64_t>(b.x) - a.x) + Square(static_cast<std::int64_t>(b.y) - a.y);
-}
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-bool Contains(const Rectangle& r, const Point& p) {
-  return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
-}
-
-Point Middle(const Point& a, const Point& b) { return Point{(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-
-// 3 x 3 binomial smoothing of the raw samples.
-unsigned Binomial(const GrayImage& image, const std::uint16_t* p) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  return (p[-r - 1] + 2u * p[-r] + p[-r + 1] + 2u * p[-1] + 4u * p[0] + 2u * p[1] + p[r - 1] + 2u * p[r] + p[r + 1]) >>
-         4;
-}
-
-unsigned Cross(const GrayImage& image, const std::uint16_t* p, bool smooth) {
-  const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
-  if (!smooth) return (4u * p[0] + p[-r] + p[r] + p[-1] + p[1]) >> 3;
-  return (Binomial(image, p - 1) + Binomial(image, p + 1) + Binomial(image, p - r) + 4u * Binomial(image, p) +
-          Binomial(image, p + r)) >>
-         3;
-}
-
-}  // namespace
+using LineSearch::Abs;
+using LineSearch::Contains;
+using LineSearch::Middle;
+using LineSearch::Square;
+using LineSearch::SquaredDistance;
 
 ClassicStringLineSearcher::ClassicStringLineSearcher(const Settings& settings)
     : settings_(settings),
@@ -55,78 +27,30 @@ ClassicStringLineSearcher::ClassicStringLineSearcher(const Settings& settings)
       current_() {}
 
 void ClassicStringLineSearcher::Initialize() {
-  std::memset(visited_, 0, sizeof visited_);
+  visited_.Clear();
   std::memset(positions_.blockFlags, 0, sizeof positions_.blockFlags);
-}
-
-bool ClassicStringLineSearcher::Visited(int x, int y) const {
-  return x >= 0 && y >= 0 && x < kMapWidth && y < kMapHeight && visited_[y][x] != 0;
-}
-
-void ClassicStringLineSearcher::MarkVisited(int x, int y) const {
-  if (x >= 0 && y >= 0 && x < kMapWidth && y < kMapHeight) visited_[y][x] = 1;
-}
-
-unsigned ClassicStringLineSearcher::Contrast(const GrayImage& image, const EdgeTracer& tracer) const {
-  const std::uint16_t* tl = tracer.pixel.pixel;
-  const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step_) * static_cast<std::ptrdiff_t>(image.stride);
-  const int vtl = static_cast<int>(Cross(image, tl, stepTwo_));
-  const int vtr = static_cast<int>(Cross(image, tl + step_, stepTwo_));
-  const int vbl = static_cast<int>(Cross(image, tl + down, stepTwo_));
-  const int vbr = static_cast<int>(Cross(image, tl + down + step_, stepTwo_));
-  const int gx = vtr + vbr - vtl - vbl, gy = vbl + vbr - vtl - vtr;
-  return static_cast<unsigned>(Abs(gx >> 1) + Abs(gy >> 1));
 }
 
 bool ClassicStringLineSearcher::CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer,
                                                         Outline& outline) const {
-  outline.count = 0;
-  outline.overflow = false;
   outline.block = false;
-  outline.edgeStrength = 0;
-  if (Visited(tracer.x, tracer.y)) return false;
-  const int margin = 9 * step_;
-  const int right = static_cast<int>(image.width) - 1 - margin, bottom = static_cast<int>(image.height) - 1 - margin;
-  const std::uint16_t* const start = tracer.pixel.pixel;
-  int direction = polarity ? ContourWalk::kStartLight : ContourWalk::kStartDark;
-  int length = 0;
-  std::uint64_t contrast = 0;
-  unsigned steps = 0;
-  Rectangle box{tracer.x, tracer.y, tracer.x, tracer.y};
   outline.threshold = polarity ? 1023 : 0;
-  do {
-    if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
-        tracer.calculator[3].flat) {
-      return false;
-    }
-    if (tracer.x < margin || tracer.x > right || tracer.y < margin || tracer.y > bottom) return false;
-    MarkVisited(tracer.x, tracer.y);
-    if (outline.count == kOutline) {
-      outline.overflow = true;
-      break;
-    }
-    if (e13b_) {
-      Point edge;
-      if (!tracer.CalcEdgePoint(image, 8, edge)) edge = Point{tracer.x * 256, tracer.y * 256};
-      outline.edges[outline.count] = PointAndEdgePattern{edge, tracer.pattern};
-    }
-    outline.points[outline.count++] = Point{tracer.x, tracer.y};
-    const std::uint32_t mean = ((static_cast<std::uint32_t>(tracer.calculator[0].threshold) + tracer.calculator[1].threshold +
-                                 tracer.calculator[2].threshold + tracer.calculator[3].threshold) &
-                                0x3FFFFu) /
-                               4;
-    if (polarity ? mean < outline.threshold : mean > outline.threshold) outline.threshold = static_cast<std::uint16_t>(mean);
-    if (tracer.x < box.left) box.left = tracer.x;
-    if (tracer.x > box.right) box.right = tracer.x;
-    if (tracer.y < box.top) box.top = tracer.y;
-    if (tracer.y > box.bottom) box.bottom = tracer.y;
-    // Patterns 0 and 15 do not move: such a walk ends when the table is full.
-    ContourWalk::Move(image, tracer, direction, length);
-    contrast += Contrast(image, tracer);
-    ++steps;
-  } while (tracer.pixel.pixel != start);
-  outline.box = box;
-  outline.edgeStrength = steps == 0 ? 0u : static_cast<std::uint32_t>(contrast / steps);
+  const bool traced = LineSearch::TraceOutline(
+      image, polarity, tracer, area_, step_, stepTwo_, visited_, outline, [&](const EdgeTracer& t, unsigned index) {
+        if (e13b_) {
+          Point edge;
+          if (!t.CalcEdgePoint(image, 8, edge)) edge = Point{t.x * 256, t.y * 256};
+          outline.edges[index] = PointAndEdgePattern{edge, t.pattern};
+        }
+        const std::uint32_t mean = ((static_cast<std::uint32_t>(t.calculator[0].threshold) + t.calculator[1].threshold +
+                                     t.calculator[2].threshold + t.calculator[3].threshold) &
+                                    0x3FFFFu) /
+                                   4;
+        if (polarity ? mean < outline.threshold : mean > outline.threshold) {
+          outline.threshold = static_cast<std::uint16_t>(mean);
+        }
+      });
+  if (!traced) return false;
   if (e13b_ && outline.count > 0) outline.block = IsBlock(image, polarity, outline);
   return true;
 }
@@ -178,51 +102,7 @@ bool ClassicStringLineSearcher::IsBlock(const GrayImage& image, bool polarity, O
 
 bool ClassicStringLineSearcher::CalcCharacterArea(const Outline& outline, bool allowSmall, const Vector& direction,
                                                   CharacterArea& area) const {
-  area.edgeStrength = outline.edgeStrength;
-  area.box = outline.box;
-  area.direction = direction;
-  area.centre = Point{(outline.box.left + outline.box.right) / 2, (outline.box.top + outline.box.bottom) / 2};
-  std::int64_t farthest = 0;
-  for (unsigned i = 0; i < outline.count; ++i) {
-    const std::int64_t d = SquaredDistance(area.centre, outline.points[i]);
-    if (d > farthest) farthest = d;
-  }
-  area.radius = static_cast<std::uint32_t>(OcrSquareRoot(farthest));
-  if (!allowSmall && (outline.count == 0 || area.radius < 4)) return false;
-  Line line;
-  Geometry::CalcLine(area.centre, Point{area.centre.x + direction.x, area.centre.y + direction.y}, line);
-  const bool alongX = Abs(direction.x) >= Abs(direction.y);
-  const bool negated = alongX ? direction.x < 0 : direction.y < 0;
-  bool any = false;
-  std::int32_t most = 0, least = 0;
-  for (unsigned i = 0; i < outline.count; ++i) {
-    const Point& p = outline.points[i];
-    if (Geometry::CalcChebyshevDistance(p, line) >= step_) continue;
-    std::int32_t v = alongX ? p.x : p.y;
-    if (negated) v = -v;
-    if (!any || v > most) {
-      most = v;
-      area.front = p;
-    }
-    if (!any || v < least) {
-      least = v;
-      area.back = p;
-    }
-    any = true;
-  }
-  return any;
-}
-
-bool ClassicStringLineSearcher::JudgeEdge(const CharacterArea& a, const CharacterArea& b) {
-  const std::uint64_t lo = a.edgeStrength < b.edgeStrength ? a.edgeStrength : b.edgeStrength;
-  const std::uint64_t hi = a.edgeStrength < b.edgeStrength ? b.edgeStrength : a.edgeStrength;
-  return 3 * lo >= 2 * hi;
-}
-
-bool ClassicStringLineSearcher::JudgeRadius(const CharacterArea& a, const CharacterArea& b) {
-  const std::uint64_t lo = a.radius < b.radius ? a.radius : b.radius;
-  const std::uint64_t hi = a.radius < b.radius ? b.radius : a.radius;
-  return 2 * lo >= hi;
+  return LineSearch::Measure(outline, allowSmall, direction, step_, area);
 }
 
 int ClassicStringLineSearcher::Start(const GrayImage& image, bool polarity, const EdgeTracer& found) const {
@@ -244,11 +124,11 @@ int ClassicStringLineSearcher::Start(const GrayImage& image, bool polarity, cons
     block_ = met_.block;
     return 1;
   }
-  const Point centre{(met_.box.left + met_.box.right) / 2, (met_.box.top + met_.box.bottom) / 2};
+  const Point centre = LineSearch::CentreOf(met_.box);
   Vector direction{centre.x - current_.centre.x, centre.y - current_.centre.y};
   if (direction.x == 0 && direction.y == 0) direction = current_.direction;
-  if (!CalcCharacterArea(met_, false, direction, *output_) || !JudgeEdge(current_, *output_)) return 0;
-  accepted_ = met_.block || JudgeRadius(current_, *output_);
+  if (!CalcCharacterArea(met_, false, direction, *output_) || !LineSearch::JudgeEdge(current_, *output_)) return 0;
+  accepted_ = met_.block || LineSearch::JudgeRadius(current_, *output_);
   enclosesCurrent_ = false;
   overflow_ = false;
   block_ = met_.block;
@@ -258,7 +138,7 @@ int ClassicStringLineSearcher::Start(const GrayImage& image, bool polarity, cons
 int ClassicStringLineSearcher::RunSearch(const GrayImage& image, const CharacterArea& from, const Vector& reach) const {
   const LineSegment segment{from.front, Point{from.front.x + reach.x, from.front.y + reach.y}};
   LineSegment clipped;
-  if (!Geometry::TrimLineSegment(segment, RectangleBorder::FromImage(image, 9 * step_), clipped)) return -1;
+  if (!Geometry::TrimLineSegment(segment, RectangleBorder::FromRectangle(area_), clipped)) return -1;
   current_ = from;
   accepted_ = enclosesCurrent_ = overflow_ = block_ = false;
   return searcher_.Start(image, clipped, *this, static_cast<unsigned>(step_));
@@ -269,10 +149,9 @@ int ClassicStringLineSearcher::SearchNextCharacterArea(const GrayImage& image, c
                                                        NextSearch& result) const {
   result = NextSearch{false, false, false, false};
   const std::int64_t r = 2 * static_cast<std::int64_t>(reachFactor) * current.radius;
-  std::int64_t norm = OcrSquareRoot(Square(current.direction.x) + Square(current.direction.y));
+  std::int64_t norm = LineSearch::Length(current.direction);
   if (norm == 0) norm = 1;
-  const Vector reach{static_cast<std::int32_t>(r * current.direction.x / norm),
-                     static_cast<std::int32_t>(r * current.direction.y / norm)};
+  const Vector reach = LineSearch::Scale(current.direction, r, norm);
   output_ = &next;
   const int answer = RunSearch(image, current, reach);
   if (answer <= 0) {
@@ -366,65 +245,13 @@ bool ClassicStringLineSearcher::CountSpace(bool startTouchesLarge, bool endTouch
   const std::uint32_t mean = (narrowest + widest) / 2;
   auto width = [&](unsigned i) { return positions_.halfWidths[i] > limit ? positions_.halfWidths[i] : mean; };
 
-  unsigned first = 0;
-  StringLine segment{};
-  segment.start = positions_.centres[0];
-  auto close = [&](unsigned last) {
-    segment.centres = &positions_.centres[first];
-    segment.blockFlags = &positions_.blockFlags[first];
-    segment.centreCount = segment.blockFlagCount = last - first + 1;
-    segmentTable_[segmentCount_++] = segment;
-  };
-  for (unsigned k = 0; k < n; ++k) {
-    segment.end = positions_.centres[k];
-    if (positions_.blockFlags[k]) {
-      ++segment.blockCount;
-    } else {
-      ++segment.characterCount;
-    }
-    if (k + 1 == n) break;
-    const std::int64_t t = Geometry::CalcChebyshevDistance(positions_.centres[k], positions_.centres[k + 1]);
-    const bool space = useWidths ? 2 * (static_cast<std::int64_t>(width(k)) + width(k + 1)) < t : 3 * closest < 2 * t;
-    if (!space) continue;
-    close(k);
-    ++spaces;
-    first = k + 1;
-    segment = StringLine{};
-    // A segment starts at its own first centre, so that its pitch spans its own characters.
-    segment.start = positions_.centres[k + 1];
-  }
-  close(n - 1);
-  segmentTable_[0].startTouchesLarge = startTouchesLarge;
-  segmentTable_[segmentCount_ - 1].endTouchesLarge = endTouchesLarge;
+  segmentCount_ = LineSearch::SplitAtSpaces(
+      positions_.centres, positions_.blockFlags, n, startTouchesLarge, endTouchesLarge, segmentTable_, spaces,
+      [&](unsigned k) {
+        const std::int64_t t = Geometry::CalcChebyshevDistance(positions_.centres[k], positions_.centres[k + 1]);
+        return useWidths ? 2 * (static_cast<std::int64_t>(width(k)) + width(k + 1)) < t : 3 * closest < 2 * t;
+      });
   return true;
-}
-
-void ClassicStringLineSearcher::CalcReverseStringLines(const StackInterface<StringLine>& segments,
-                                                       const StringLine& line,
-                                                       StackInterface<StringLine>& reversedSegments,
-                                                       StringLine& reversedLine) const {
-  const unsigned n = line.centreCount < kPositions ? line.centreCount : kPositions;
-  for (unsigned i = 0; i < n; ++i) reversed_[i] = line.centres[n - 1 - i];
-  reversedSegments.Clear();
-  unsigned offset = 0;
-  for (unsigned k = segments.Count(); k-- > 0;) {
-    StringLine r = segments[k];
-    r.start = segments[k].end;
-    r.end = segments[k].start;
-    r.startTouchesLarge = segments[k].endTouchesLarge;
-    r.endTouchesLarge = segments[k].startTouchesLarge;
-    r.centres = &reversed_[offset < kPositions ? offset : 0];
-    r.centreCount = r.characterCount + r.blockCount;
-    offset += r.centreCount;
-    if (!reversedSegments.Push(r)) break;
-  }
-  reversedLine = line;
-  reversedLine.start = line.end;
-  reversedLine.end = line.start;
-  reversedLine.startTouchesLarge = line.endTouchesLarge;
-  reversedLine.endTouchesLarge = line.startTouchesLarge;
-  reversedLine.centres = reversed_;
-  reversedLine.centreCount = offset;
 }
 
 bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& group, bool verticalRead,
@@ -437,25 +264,13 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
   stepTwo_ = stepTwo;
   step_ = static_cast<int>(step);
 
-  Region region, diagonal;
-  group.CalcRegions(region, diagonal);
-  std::int32_t longest = 0;
-  for (const Region* r : {&region, &diagonal}) {
-    for (int i = 0; i < 2; ++i) {
-      const std::int32_t d = Geometry::CalcChebyshevDistance(r->corner[i], r->corner[i + 2]);
-      if (d > longest) longest = d;
-    }
-  }
-  if (longest < 8 * step_) return false;
+  area_ = LineSearch::Inset(image, 9 * step_);
+  int x0, y0;
   Rectangle rectangle;
-  group.CalcRectangle(rectangle);
-  const int x0 = region.corner[0].x - region.corner[0].x % step_, y0 = region.corner[0].y - region.corner[0].y % step_;
+  if (!LineSearch::TraceStart(group, step_, x0, y0, rectangle)) return false;
   // A trace must stay 9 steps inside the frame: a start outside fails anyway, and placing the
   // tracer there would let its windows read past the border.
-  if (x0 < 9 * step_ || y0 < 9 * step_ || x0 > static_cast<int>(image.width) - 1 - 9 * step_ ||
-      y0 > static_cast<int>(image.height) - 1 - 9 * step_) {
-    return false;
-  }
+  if (!Contains(area_, Point{x0, y0})) return false;
   EdgeTracer tracer;
   tracer.Place(image, x0, y0, step_, stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
   bool polarity;
@@ -479,12 +294,7 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
   const int forward = SearchNextCharacterArea(image, firstArea, reachFactor, second, found);
   if (forward == 0 && found.enclosesCurrent) return false;
   if (!found.found || found.overflow) {
-    CharacterArea backwards = firstArea;
-    backwards.direction = Vector{-firstArea.direction.x, -firstArea.direction.y};
-    // The front of the reversed direction is the old back.
-    backwards.front = firstArea.back;
-    backwards.back = firstArea.front;
-    SearchNextCharacterArea(image, backwards, reachFactor, second, found);
+    SearchNextCharacterArea(image, LineSearch::Backwards(firstArea), reachFactor, second, found);
     if (!found.found || found.overflow) return false;
   }
   const bool secondAcrossBlock = found.block;
@@ -501,72 +311,27 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
   Point start, end;
   bool startTouchesLarge = false, endTouchesLarge = false;
   if (SearchStringLineEndPoint(image, firstArea, reachFactor, start, startTouchesLarge) == 0) return false;
-  const unsigned n = positions_.count;
-  for (unsigned i = 0; i < n / 2; ++i) {
-    const unsigned j = n - 1 - i;
-    const Point c = positions_.centres[i];
-    positions_.centres[i] = positions_.centres[j];
-    positions_.centres[j] = c;
-    const std::uint32_t w = positions_.halfWidths[i];
-    positions_.halfWidths[i] = positions_.halfWidths[j];
-    positions_.halfWidths[j] = w;
-    const bool b = positions_.blockFlags[i];
-    positions_.blockFlags[i] = positions_.blockFlags[j];
-    positions_.blockFlags[j] = b;
-  }
+  std::reverse(positions_.centres, positions_.centres + positions_.count);
+  std::reverse(positions_.halfWidths, positions_.halfWidths + positions_.count);
+  std::reverse(positions_.blockFlags, positions_.blockFlags + positions_.count);
   if (SearchStringLineEndPoint(image, second, reachFactor, end, endTouchesLarge) == 0) return false;
 
   unsigned spaces = 0;
   if (!settings_.insertingSpace.Bool() || !CountSpace(startTouchesLarge, endTouchesLarge, start, end, spaces)) {
     spaces = 0;
-    StringLine one{};
-    one.start = start;
-    one.end = end;
-    one.characterCount = positions_.count;
-    one.startTouchesLarge = startTouchesLarge;
-    one.endTouchesLarge = endTouchesLarge;
-    one.centres = positions_.centres;
-    one.blockFlags = positions_.blockFlags;
-    one.centreCount = one.blockFlagCount = positions_.count;
-    segmentTable_[0] = one;
+    segmentTable_[0] = LineSearch::LineOver(start, end, positions_.count, startTouchesLarge, endTouchesLarge,
+                                            positions_.centres, positions_.blockFlags, positions_.count);
     segmentCount_ = 1;
   }
   unsigned blocks = 0;
   for (unsigned i = 0; i < positions_.count; ++i) blocks += positions_.blockFlags[i] ? 1u : 0u;
-  StringLine whole{};
-  whole.start = start;
-  whole.end = end;
-  whole.characterCount = positions_.count + spaces;
+  StringLine whole = LineSearch::LineOver(start, end, positions_.count + spaces, startTouchesLarge, endTouchesLarge,
+                                          positions_.centres, positions_.blockFlags, positions_.count);
   whole.blockCount = blocks;
-  whole.startTouchesLarge = startTouchesLarge;
-  whole.endTouchesLarge = endTouchesLarge;
-  whole.centres = positions_.centres;
-  whole.blockFlags = positions_.blockFlags;
-  whole.centreCount = whole.blockFlagCount = positions_.count;
   const unsigned shortest = minimumLength < 2 ? minimumLength : 2;
   if (whole.characterCount < shortest) return false;
-
-  const StackInterface<StringLine> found2 = StackInterface<StringLine>::Over(segmentTable_, segmentCount_);
-  StackInterface<StringLine> made = found2;
-  made.top = made.first + (segmentCount_ - 1);
-  const Vector w{end.x - start.x, end.y - start.y};
-  const bool backwards = Abs(w.x) >= Abs(w.y) ? w.x < 0 : w.y < 0;
-  if (!backwards) {
-    segments.Clear();
-    for (unsigned k = 0; k < segmentCount_; ++k) {
-      if (!segments.Push(segmentTable_[k])) return false;
-    }
-    line = whole;
-    CalcReverseStringLines(made, whole, reversedSegments, reversedLine);
-  } else {
-    reversedSegments.Clear();
-    for (unsigned k = 0; k < segmentCount_; ++k) {
-      if (!reversedSegments.Push(segmentTable_[k])) return false;
-    }
-    reversedLine = whole;
-    CalcReverseStringLines(made, whole, segments, line);
-  }
-  return true;
+  return LineSearch::Deliver(segmentTable_, segmentCount_, whole, reversed_, segments, line, reversedSegments,
+                             reversedLine);
 }
 
 }  // namespace DEC2DZarn

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/decoded_label.h"
+#include "fuzz_support.h"
 #include "ocr/common_line_reader.h"
 #include "ocr/isbn_reader.h"
 #include "ocr/passport_reader.h"
@@ -21,13 +22,6 @@
 namespace {
 
 using namespace DEC2DZarn;
-
-void Fail(int line) {
-  std::fprintf(stderr, "ocr_documents: check at line %d failed\n", line);
-  std::abort();
-}
-#define CHECK(ok) \
-  if (!(ok)) Fail(__LINE__)
 
 struct World {
   std::uint8_t on = 1, json = 0;
@@ -63,12 +57,17 @@ struct World {
     paymentReader = new PaymentSlipReader(scratch, *strings, payment);
     productKey = new ProductKeyLineReader(scratch, *strings, true);
     commonLine = new CommonLineTextReader(scratch, *strings, common);
-    CHECK(strings->Ready() && passport->Ready() && paymentReader->Ready() && productKey->Ready() && commonLine->Ready());
+    FUZZ_CHECK(strings->Ready() && passport->Ready() && paymentReader->Ready() && productKey->Ready() &&
+                   commonLine->Ready(),
+               "a reader found no room in the scratch area");
   }
 };
 
 void CheckLabel(bool read, const DecodedLabel& label) {
-  if (read) CHECK(label.DataLength() >= 1 && label.DataLength() <= DecodedLabel::kDataCapacity);
+  if (read) {
+    FUZZ_CHECK(label.DataLength() >= 1 && label.DataLength() <= DecodedLabel::kDataCapacity,
+               "a label read empty or past its capacity");
+  }
 }
 
 }  // namespace

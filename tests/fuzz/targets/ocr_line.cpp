@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/decoded_label.h"
+#include "fuzz_support.h"
 #include "ocr/multi_font_reader.h"
 #include "ocr/ocrg2_slot.h"
 #include "ocr/string_reader.h"
@@ -18,13 +19,6 @@
 namespace {
 
 using namespace DEC2DZarn;
-
-void Fail(int line) {
-  std::fprintf(stderr, "ocr_line: check at line %d failed\n", line);
-  std::abort();
-}
-#define CHECK(ok) \
-  if (!(ok)) Fail(__LINE__)
 
 struct World {
   std::uint8_t reads[6]{};
@@ -80,7 +74,7 @@ struct World {
     fonts = new FontList(ocr, slots);
     strings = new StringReader(scratch, ocr, slots, *fonts);
     reader = new MultiFontLineReader(scratch, *strings, ocr);
-    CHECK(strings->Ready() && reader->Ready());
+    FUZZ_CHECK(strings->Ready() && reader->Ready(), "a reader found no room in the scratch area");
   }
 };
 
@@ -134,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static DecodedLabel label;
   if (w.reader->Start(image, VirtualArray<const StringLine>{lines, 1u + (p[5] >> 7u)}, (p[4] & 16) != 0, label)) {
-    CHECK(label.DataLength() >= 1 && label.DataLength() <= DecodedLabel::kDataCapacity);
+    FUZZ_CHECK(label.DataLength() >= 1 && label.DataLength() <= DecodedLabel::kDataCapacity,
+               "a label read empty or past its capacity");
   }
   char text[300];
   auto stack = StackInterface<char>::Over(text, 300);
@@ -143,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool lastNegative = false;
   if (w.strings->StartForOCRG2(image, VirtualArray<const StringLine>{lines, 1u + ((p[5] >> 6u) & 1u)}, slot,
                                (p[4] & 32) != 0, lastNegative, &details, stack)) {
-    CHECK(details.Count() <= stack.Count());
+    FUZZ_CHECK(details.Count() <= stack.Count(), "more character details than characters");
   }
   return 0;
 }

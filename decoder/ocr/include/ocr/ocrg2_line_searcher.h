@@ -6,31 +6,19 @@
 
 #include <cstdint>
 
-#include "core/containers.h"
 #include "core/decoder_settings.h"
-#include "core/edge_tracer.h"
-#include "core/value_types.h"
-#include "engine/edge_group.h"
-#include "engine/ocr_interfaces.h"
+#include "ocr/line_search_kit.h"
 
 namespace DEC2DZarn {
 
 class OCRG2StringLineSearcher final : public StringLineSearcherForOCRG2, public AbstractEdgeTracerSubroutine {
  public:
-  static constexpr unsigned kPositions = 128;
-  static constexpr unsigned kOutline = 1024;
-  static constexpr int kMapWidth = 752;
-  static constexpr int kMapHeight = 480;
+  static constexpr unsigned kPositions = LineSearch::kPositions;
+  static constexpr unsigned kOutline = LineSearch::kOutline;
+  static constexpr int kMapWidth = LineSearch::kMapWidth;
+  static constexpr int kMapHeight = LineSearch::kMapHeight;
 
-  struct CharacterArea {
-    std::uint32_t edgeStrength;
-    Rectangle box;
-    Point centre;
-    Point front;
-    Point back;
-    Vector direction;
-    std::uint32_t radius;
-  };
+  using CharacterArea = LineSearch::CharacterArea;
 
   explicit OCRG2StringLineSearcher(const OcrG2SlotSettings& slots);
   OCRG2StringLineSearcher(const OCRG2StringLineSearcher&) = delete;
@@ -48,13 +36,7 @@ class OCRG2StringLineSearcher final : public StringLineSearcherForOCRG2, public 
   bool SearchArea(const GrayImage& image, int slot, int step, Rectangle& area) const;
 
  private:
-  struct Outline {
-    Point points[kOutline];
-    unsigned count;
-    Rectangle box;
-    std::uint32_t edgeStrength;
-    bool overflow;
-  };
+  using Outline = LineSearch::Trace;
   struct Positions {
     Point centres[kPositions];
     Rectangle boxes[kPositions];
@@ -62,27 +44,20 @@ class OCRG2StringLineSearcher final : public StringLineSearcherForOCRG2, public 
     unsigned count;
   };
 
-  bool Visited(int x, int y) const;
-  void MarkVisited(int x, int y) const;
-  unsigned Contrast(const GrayImage& image, const EdgeTracer& tracer) const;
   bool CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer, Outline& outline) const;
   bool CalcCharacterArea(const Outline& outline, const Vector& direction, CharacterArea& area) const;
-  static bool JudgeEdge(const CharacterArea& a, const CharacterArea& b);
-  static bool JudgeRadius(const CharacterArea& a, const CharacterArea& b);
   // Answers whether the edge search answered; encloses and accepted as the callback left them.
   bool SearchNextCharacterArea(const GrayImage& image, const CharacterArea& current, CharacterArea& next,
                                bool& enclosesCurrent, bool& accepted) const;
   bool Record(const Point& centre, const Rectangle& box) const;
   int SearchStringLineEndPoint(const GrayImage& image, const CharacterArea& area, Point& end, bool& touchesLarge) const;
   bool CountSpace(bool startTouchesLarge, bool endTouchesLarge, unsigned& spaces) const;
-  void CalcReverseStringLines(const StackInterface<StringLine>& segments, const StringLine& line,
-                              StackInterface<StringLine>& reversedSegments, StringLine& reversedLine) const;
 
   const OcrG2SlotSettings& slots_;
   EdgeSearcher searcher_;
   mutable Outline first_;
   mutable Outline met_;
-  mutable std::uint8_t visited_[kMapHeight][kMapWidth];
+  mutable LineSearch::VisitedMap visited_;
   mutable Positions positions_;
   mutable StringLine segmentTable_[kPositions];
   mutable unsigned segmentCount_ = 0;

@@ -6,21 +6,17 @@
 
 #include <cstdint>
 
-#include "core/containers.h"
-#include "core/edge_tracer.h"
 #include "core/setting_ref.h"
-#include "core/value_types.h"
-#include "engine/edge_group.h"
-#include "engine/ocr_interfaces.h"
+#include "ocr/line_search_kit.h"
 
 namespace DEC2DZarn {
 
 class ClassicStringLineSearcher final : public StringLineSearcher, public AbstractEdgeTracerSubroutine {
  public:
-  static constexpr unsigned kPositions = 128;
-  static constexpr unsigned kOutline = 1024;
-  static constexpr int kMapWidth = 752;
-  static constexpr int kMapHeight = 480;
+  static constexpr unsigned kPositions = LineSearch::kPositions;
+  static constexpr unsigned kOutline = LineSearch::kOutline;
+  static constexpr int kMapWidth = LineSearch::kMapWidth;
+  static constexpr int kMapHeight = LineSearch::kMapHeight;
 
   // The two settings read at each search.
   struct Settings {
@@ -28,15 +24,7 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
     SettingRef insertingSpace;
   };
 
-  struct CharacterArea {
-    std::uint32_t edgeStrength;
-    Rectangle box;
-    Point centre;
-    Point front;
-    Point back;
-    Vector direction;
-    std::uint32_t radius;
-  };
+  using CharacterArea = LineSearch::CharacterArea;
 
   explicit ClassicStringLineSearcher(const Settings& settings);
   ClassicStringLineSearcher(const ClassicStringLineSearcher&) = delete;
@@ -51,14 +39,9 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
   int Start(const GrayImage& image, bool polarity, const EdgeTracer& tracer) const override;
 
  private:
-  struct Outline {
-    Point points[kOutline];
+  struct Outline : LineSearch::Trace {
     PointAndEdgePattern edges[kOutline];  // sub-pixel edge points, recorded for E-13B only
-    unsigned count;
     std::uint16_t threshold;  // the character side's extreme of the tracer's mean thresholds
-    Rectangle box;
-    std::uint32_t edgeStrength;
-    bool overflow;
     bool block;
   };
   struct Positions {
@@ -74,15 +57,10 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
     bool found;
   };
 
-  bool Visited(int x, int y) const;
-  void MarkVisited(int x, int y) const;
-  unsigned Contrast(const GrayImage& image, const EdgeTracer& tracer) const;
   bool CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer, Outline& outline) const;
   // A solid blob without inward bends, as the block elements of E-13B are.
   static bool IsBlock(const GrayImage& image, bool polarity, Outline& outline);
   bool CalcCharacterArea(const Outline& outline, bool allowSmall, const Vector& direction, CharacterArea& area) const;
-  static bool JudgeEdge(const CharacterArea& a, const CharacterArea& b);
-  static bool JudgeRadius(const CharacterArea& a, const CharacterArea& b);
   int SearchNextCharacterArea(const GrayImage& image, const CharacterArea& current, unsigned reachFactor,
                               CharacterArea& next, NextSearch& result) const;
   int RunSearch(const GrayImage& image, const CharacterArea& from, const Vector& reach) const;
@@ -91,14 +69,12 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
                                bool& touchesLarge) const;
   bool CountSpace(bool startTouchesLarge, bool endTouchesLarge, const Point& start, const Point& end,
                   unsigned& spaces) const;
-  void CalcReverseStringLines(const StackInterface<StringLine>& segments, const StringLine& line,
-                              StackInterface<StringLine>& reversedSegments, StringLine& reversedLine) const;
 
   Settings settings_;
   EdgeSearcher searcher_;
   mutable Outline first_;
   mutable Outline met_;
-  mutable std::uint8_t visited_[kMapHeight][kMapWidth];
+  mutable LineSearch::VisitedMap visited_;
   mutable Positions positions_;
   mutable StringLine segmentTable_[kPositions];
   mutable unsigned segmentCount_ = 0;
@@ -113,6 +89,7 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
   mutable int step_ = 1;
   mutable bool stepTwo_ = false;
   mutable bool e13b_ = false;
+  mutable Rectangle area_{};  // the image less 9 steps: every traced pixel lies inside
 };
 
 }  // namespace DEC2DZarn
