@@ -77,6 +77,7 @@ TextScene RenderText(const TextOptions& o) {
       out.error = hasForm ? formError : "no glyph for a code of the text";
       return out;
     }
+    if (hasForm && o.forms_at_text_size) scale /= table->forms.at(static_cast<unsigned char>(c)).factor;
     const double s = scale * factor;
     // x: slanted about the baseline, starting at the pen; y: down from the baseline.
     const double w = table->widthScale;

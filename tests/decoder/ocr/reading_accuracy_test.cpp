@@ -91,6 +91,7 @@ void ReadLines(Bench& s, const char* key, unsigned font, const std::string& repe
         o.table = key;
         o.text = text;
         o.height = height;
+        o.forms_at_text_size = true;
         o.scene.angle = variant < 2 ? 4 : -7;
         o.scene.tilt_y = variant < 2 ? 15 : -20;
         o.scene.blur = 0.8;
@@ -135,6 +136,29 @@ void ReadLines(Bench& s, const char* key, unsigned font, const std::string& repe
   }
 }
 
+// The lines are printed text: a code the table draws in a small form of its own (the serif face's
+// '1' as a bar at 0.43 of the size) stands as tall as its neighbours, as in print.
+TEST(ReadingAccuracyTest, FormsDrawnAtTextSizeOnPrintedLines) {
+  auto heights = [](bool atTextSize, double& zero, double& one) {
+    testkit::TextOptions o;
+    o.manifest = OCR_MANIFEST;
+    o.table = "TIMES_NEW_ROMAN";
+    o.text = "01";
+    o.height = 30;
+    o.forms_at_text_size = atTextSize;
+    const testkit::TextScene scene = testkit::RenderText(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    ASSERT_EQ(scene.corners.size(), 2u);
+    zero = scene.corners[0][3].y - scene.corners[0][0].y;
+    one = scene.corners[1][3].y - scene.corners[1][0].y;
+  };
+  double zero = 0, one = 0;
+  heights(false, zero, one);
+  EXPECT_LT(one, 0.6 * zero);  // the sample's own size, as the generator draws it
+  heights(true, zero, one);
+  EXPECT_GT(one, 0.9 * zero);
+}
+
 TEST(ReadingAccuracyTest, PerFontOnRenderedLines) {
   Bench s;
   const bool quick = std::getenv("OCR_ACCURACY_FULL") == nullptr;
@@ -150,22 +174,33 @@ TEST(ReadingAccuracyTest, PerFontOnRenderedLines) {
       EXPECT_GE(f.Rate(), 97.0) << kKeys[font];
       for (char c : std::string("0123456789<")) EXPECT_EQ(f.wrong.count(c), 0u) << kKeys[font] << " " << c;
     }
+    // Still short of 90% (serif hairlines at 24 px): held at their figures until they are mended.
+    const double floor = font == Enum::MS_MINCHO ? 82.0 : font == Enum::DF_KAI_SB ? 86.5 : 90.0;
+    EXPECT_GE(f.Rate(), floor) << kKeys[font];
     if (f.Rate() < 90.0) low.emplace_back(kKeys[font], f.Rate());
   }
   for (const auto& l : low) std::printf("under 90%%: %s %.1f%%\n", l.first.c_str(), l.second);
 }
 
+// Each list reads lines of its own first font: slot 7's list (MS Gothic and the delivery-slip digits)
+// holds no OCR-B sample, so OCR-B lines would measure how alike two faces are, not the reading.
 TEST(ReadingAccuracyTest, FactorySlotListsAsTheDynamicFont) {
   Bench s;
   for (int slot = 1; slot <= 7; slot += 3) {
     const auto list = GetOCRG2FontList(s.settings.ocrG2Slots, slot);
+    ASSERT_GT(list.count, 0u);
     s.dynamicList.count = list.count < 16 ? list.count : 16;
     for (unsigned i = 0; i < s.dynamicList.count; ++i) s.dynamicList.elements[i] = list[i];
     s.reader->Initialize();
+    const char* key = kKeys[list[0]];
     Figures f;
-    ReadLines(s, "OCR_B", Enum::DYNAMIC, "0123456789ABCEFGHJKLMNPRSTUVWXYZ", true, f);
-    std::printf("slot %d list (first %u fonts, %u samples) on OCR-B: %5.1f%% of %d\n", slot, s.dynamicList.count,
-                s.fonts->Dynamic().GetCharacterSampleArray().count, f.Rate(), f.characters);
+    ReadLines(s, key, Enum::DYNAMIC, "0123456789ABCEFGHJKLMNPRSTUVWXYZ", true, f);
+    std::string misses;
+    for (const auto& w : f.wrong) misses += w.first;
+    std::printf("slot %d list (first %u fonts, %u samples) on %s: %5.1f%% of %d  missed: %s\n", slot,
+                s.dynamicList.count, s.fonts->Dynamic().GetCharacterSampleArray().count, key, f.Rate(), f.characters,
+                misses.c_str());
+    EXPECT_GE(f.Rate(), 97.0) << "slot " << slot;
   }
 }
 

@@ -33,6 +33,9 @@ struct TextOptions {
   double slant = 0;     // degrees, positive: tops to the right
   double pitch = 0;     // when above 0: a fixed advance in heights, each ink centred in its cell, ' ' empty
   double line_pitch = 1.8;  // baseline to baseline in heights; '\n' in the text starts a line
+  // A code the table draws in its own form (e.g. a narrow bar at 0.43 of the face) is drawn at the
+  // face's size, as on a printed line, instead of at the sample's size.
+  bool forms_at_text_size = false;
 };
 
 struct TextScene {
