@@ -49,6 +49,58 @@ void LandmarkOf(char c, int& landmark, bool& earlyStop) {
 
 VirtualArray<const short> View(const StackInterface<short>& s) { return VirtualArray<const short>{s.first, s.Count()}; }
 
+using Candidate = CalcCharacterCorrelation::Candidate;
+
+// One comparison over the admitted candidates: factor(i, candidate, f) gives candidate i's correlation f,
+// which multiplies into its running score (false, or a disabled candidate, zeroes the score). Returns
+// the first candidate with the highest score if that score is at least `least`, count otherwise.
+template <typename Factor>
+unsigned Correlate(Candidate* candidates, unsigned count, std::int64_t least, Factor factor) {
+  std::int64_t best = kLowest;
+  unsigned bestIndex = count;
+  for (unsigned i = 0; i < count; ++i) {
+    Candidate& c = candidates[i];
+    std::int64_t f = 0;
+    if (!c.enabled || !factor(i, c, f)) {
+      c.score = 0;
+      continue;
+    }
+    c.score = Multiply(c.score, f);
+    if (c.score > best) {
+      best = c.score;
+      bestIndex = i;
+    }
+  }
+  return bestIndex != count && best >= least ? bestIndex : count;
+}
+
+// The first enabled candidate that `admit` takes with the highest positive key; count if none.
+template <typename Admit>
+unsigned Strongest(const Candidate* candidates, unsigned count, std::int64_t Candidate::*key, Admit admit) {
+  std::int64_t best = 0;
+  unsigned bestIndex = count;
+  for (unsigned i = 0; i < count; ++i) {
+    const Candidate& c = candidates[i];
+    if (c.enabled && admit(c) && c.*key > best) {
+      best = c.*key;
+      bestIndex = i;
+    }
+  }
+  return bestIndex;
+}
+
+// Hands out candidate i's correlations and character; false when there is no winner (i == count).
+bool Deliver(const Candidate* candidates, unsigned count, unsigned i, int& outline, int& profile, int& score,
+             char& character) {
+  if (i == count) return false;
+  const Candidate& c = candidates[i];
+  outline = static_cast<int>(c.outlineCorrelation);
+  profile = static_cast<int>(c.profileCorrelation);
+  score = static_cast<int>(c.score);
+  character = c.character;
+  return true;
+}
+
 }  // namespace
 
 CalcCharacterCorrelation::CalcCharacterCorrelation()
@@ -105,12 +157,6 @@ bool CalcCharacterCorrelation::CheckFormat(const CharacterList& list, char c) {
   return false;
 }
 
-void CalcCharacterCorrelation::Report(unsigned i, int& outline, int& profile, int& score) const {
-  outline = static_cast<int>(candidates_[i].outlineCorrelation);
-  profile = static_cast<int>(candidates_[i].profileCorrelation);
-  score = static_cast<int>(candidates_[i].score);
-}
-
 bool CalcCharacterCorrelation::CompareProfile(const GrayImage& image, bool negative,
                                               const CharacterStructure& structure, int& outline, int& profile,
                                               int& score, char& character, const CharacterSample*& sample) const {
@@ -141,27 +187,17 @@ bool CalcCharacterCorrelation::CompareProfile(const GrayImage& image, bool negat
 bool CalcCharacterCorrelation::CompareProfile(const GrayImage&, bool negative, const CharacterProfile2& measured,
                                               int& outline, int& profile, int& score,
                                               const CharacterSample*& sample) const {
-  std::int64_t best = kLowest;
-  unsigned bestIndex = count_;
-  for (unsigned i = 0; i < count_; ++i) {
-    Candidate& c = candidates_[i];
-    if (!c.enabled) {
-      c.score = 0;
-      continue;
-    }
-    const CharacterSample& s = *samples_[i];
+  const unsigned i = Correlate(candidates_, count_, 0, [&](unsigned k, Candidate& c, std::int64_t& factor) {
+    const CharacterSample& s = *samples_[k];
     int correlation = 0;
     CharacterProfile2::Compare(negative, s.profile, s.profileNorm, measured.profile, measured.power, correlation);
     c.profileCorrelation = correlation;
-    c.score = Multiply(c.score, correlation);
-    if (c.score > best) {
-      best = c.score;
-      bestIndex = i;
-    }
-  }
-  if (bestIndex == count_ || best < 0) return false;
-  Report(bestIndex, outline, profile, score);
-  sample = samples_[bestIndex];
+    factor = correlation;
+    return true;
+  });
+  char character = 0;
+  if (!Deliver(candidates_, count_, i, outline, profile, score, character)) return false;
+  sample = samples_[i];
   return true;
 }
 
@@ -170,15 +206,8 @@ bool CalcCharacterCorrelation::CompareDifferentialSignal(const GrayImage&, bool 
                                                          int maxShift, int& outline, int& profile, int& score,
                                                          char& character) const {
   const DifferentialSignal& measured = structure.GetDifferentialSignal();
-  std::int64_t best = 0;
-  unsigned bestIndex = count_;
-  for (unsigned i = 0; i < count_; ++i) {
-    Candidate& c = candidates_[i];
-    if (!c.enabled) {
-      c.score = 0;
-      continue;
-    }
-    const CharacterSample& s = *samples_[i];
+  const unsigned i = Correlate(candidates_, count_, 1, [&](unsigned k, Candidate& c, std::int64_t& factor) {
+    const CharacterSample& s = *samples_[k];
     const DifferentialSignal& reference = measured.count == 48 ? s.signal48 : s.signal32;
     int landmark = 0;
     bool earlyStop = true;
@@ -188,16 +217,10 @@ bool CalcCharacterCorrelation::CompareDifferentialSignal(const GrayImage&, bool 
                                 static_cast<int>(measured.startOffsets[landmark]), measured, minShift, maxShift,
                                 earlyStop, correlation);
     c.outlineCorrelation = correlation;
-    c.score = Multiply(c.score, correlation);
-    if (c.score > best) {
-      best = c.score;
-      bestIndex = i;
-    }
-  }
-  if (bestIndex == count_) return false;
-  Report(bestIndex, outline, profile, score);
-  character = candidates_[bestIndex].character;
-  return true;
+    factor = correlation;
+    return true;
+  });
+  return Deliver(candidates_, count_, i, outline, profile, score, character);
 }
 
 bool CalcCharacterCorrelation::CompareWidth(const GrayImage&, const CharacterStructure& structure, int& outline,
@@ -207,31 +230,15 @@ bool CalcCharacterCorrelation::CompareWidth(const GrayImage&, const CharacterStr
   if (h == 0) return false;
   // The ratio in 64 bits: a wide cell's width shifted by 16 leaves 32 bits.
   const std::int64_t ratio = (w << 16) / h;
-  std::int64_t best = kLowest;
-  unsigned bestIndex = count_;
-  for (unsigned i = 0; i < count_; ++i) {
-    Candidate& c = candidates_[i];
-    if (!c.enabled) {
-      c.score = 0;
-      continue;
-    }
-    const CharacterSample& s = *samples_[i];
-    if (s.height <= 0) {
-      c.score = 0;
-      continue;
-    }
+  const unsigned i = Correlate(candidates_, count_, 0, [&](unsigned k, Candidate&, std::int64_t& factor) {
+    const CharacterSample& s = *samples_[k];
+    if (s.height <= 0) return false;
     std::int64_t d = Abs(ratio - (static_cast<std::int64_t>(s.width) << 16) / s.height);
     if (d > kWidthDifferenceLimit) d = kWidthDifferenceLimit;
-    c.score = Multiply(c.score, kOne - d);
-    if (c.score > best) {
-      best = c.score;
-      bestIndex = i;
-    }
-  }
-  if (bestIndex == count_ || best < 0) return false;
-  Report(bestIndex, outline, profile, score);
-  character = candidates_[bestIndex].character;
-  return true;
+    factor = kOne - d;
+    return true;
+  });
+  return Deliver(candidates_, count_, i, outline, profile, score, character);
 }
 
 bool CalcCharacterCorrelation::CompareEdgeProfile(const GrayImage& image, bool negative,
@@ -243,74 +250,41 @@ bool CalcCharacterCorrelation::CompareEdgeProfile(const GrayImage& image, bool n
   if (!CharacterProfile2::CalcEdgeProfile(measured.profile, edge)) return false;
   long long power = 0;
   CharacterProfile2::CalcPower(View(edge), power);
-  std::int64_t best = kLowest;
-  unsigned bestIndex = count_;
-  for (unsigned i = 0; i < count_; ++i) {
-    Candidate& c = candidates_[i];
-    if (!c.enabled) {
-      c.score = 0;
-      continue;
-    }
+  const unsigned i = Correlate(candidates_, count_, 0, [&](unsigned k, Candidate&, std::int64_t& factor) {
     int correlation = 0;
-    if (CharacterProfile2::CalcEdgeProfile(samples_[i]->profile, sampleEdge)) {
+    if (CharacterProfile2::CalcEdgeProfile(samples_[k]->profile, sampleEdge)) {
       long long samplePower = 0;
       CharacterProfile2::CalcPower(View(sampleEdge), samplePower);
       CharacterProfile2::Compare(negative, View(edge), power, View(sampleEdge), samplePower, correlation);
     }
-    c.score = Multiply(c.score, correlation);
-    if (c.score > best) {
-      best = c.score;
-      bestIndex = i;
-    }
-  }
-  if (bestIndex == count_ || best < 0) return false;
-  Report(bestIndex, outline, profile, score);
-  character = candidates_[bestIndex].character;
-  return true;
-}
-
-template <typename Key>
-bool CalcCharacterCorrelation::Select(Key key, int& outline, int& profile, int& score, char& character) const {
-  std::int64_t best = 0;
-  unsigned bestIndex = count_;
-  for (unsigned i = 0; i < count_; ++i) {
-    const Candidate& c = candidates_[i];
-    if (c.enabled && c.*key > best) {
-      best = c.*key;
-      bestIndex = i;
-    }
-  }
-  if (bestIndex == count_) return false;
-  Report(bestIndex, outline, profile, score);
-  character = candidates_[bestIndex].character;
-  return true;
+    factor = correlation;
+    return true;
+  });
+  return Deliver(candidates_, count_, i, outline, profile, score, character);
 }
 
 bool CalcCharacterCorrelation::SelectCharacter(int& outline, int& profile, int& score, char& character) {
-  return Select(&Candidate::score, outline, profile, score, character);
+  const unsigned i = Strongest(candidates_, count_, &Candidate::score, [](const Candidate&) { return true; });
+  return Deliver(candidates_, count_, i, outline, profile, score, character);
 }
 
 bool CalcCharacterCorrelation::SelectDifferentialCharacter(int& outline, int& profile, int& score, char& character) {
-  return Select(&Candidate::outlineCorrelation, outline, profile, score, character);
+  const unsigned i =
+      Strongest(candidates_, count_, &Candidate::outlineCorrelation, [](const Candidate&) { return true; });
+  return Deliver(candidates_, count_, i, outline, profile, score, character);
 }
 
 bool CalcCharacterCorrelation::SelectProfileCharacter(int& outline, int& profile, int& score, char& character) {
-  return Select(&Candidate::profileCorrelation, outline, profile, score, character);
+  const unsigned i =
+      Strongest(candidates_, count_, &Candidate::profileCorrelation, [](const Candidate&) { return true; });
+  return Deliver(candidates_, count_, i, outline, profile, score, character);
 }
 
 bool CalcCharacterCorrelation::GetCorrelation(char character, int& outline, int& profile, int& score) const {
-  std::int64_t best = 0;
-  unsigned bestIndex = count_;
-  for (unsigned i = 0; i < count_; ++i) {
-    const Candidate& c = candidates_[i];
-    if (c.enabled && c.character == character && c.profileCorrelation > best) {
-      best = c.profileCorrelation;
-      bestIndex = i;
-    }
-  }
-  if (bestIndex == count_) return false;
-  Report(bestIndex, outline, profile, score);
-  return true;
+  const unsigned i = Strongest(candidates_, count_, &Candidate::profileCorrelation,
+                               [character](const Candidate& c) { return c.character == character; });
+  char found = 0;
+  return Deliver(candidates_, count_, i, outline, profile, score, found);
 }
 
 bool CalcCharacterCorrelation::GetCharacterAndCorrelations(StackInterface<CharacterAndCorrelation>& list) {

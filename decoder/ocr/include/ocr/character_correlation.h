@@ -75,9 +75,6 @@ class CalcCharacterCorrelation {
 
  private:
   void Load(const VirtualArray<const CharacterSample* const>& samples, bool hyphenTest);
-  void Report(unsigned i, int& outline, int& profile, int& score) const;
-  template <typename Key>
-  bool Select(Key key, int& outline, int& profile, int& score, char& character) const;
 
   bool hyphenTest_ = false;
   Kind kind_;
