@@ -1,5 +1,6 @@
 #include "legacy/geometry.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +36,23 @@ int ToInt(const unsigned short* x) {
 long long Div64(long long a, long long b) { return b == 0 ? 0 : a / b; }
 
 bool Large(int v) { return v < -999999 || v > 999999; }
+
+// r := a b - c d; true when it leaves 64 bits.
+bool MulSub(long long a, long long b, long long c, long long d, long long& r) {
+  long long ab, cd;
+  return __builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(c, d, &cd) || __builtin_sub_overflow(ab, cd, &r);
+}
+
+// x := a b, exactly: the product of two ints can leave 32 bits.
+void InitProduct(unsigned short* x, int a, int b) {
+  const long long p = static_cast<long long>(a) * b;
+  if (p >= INT_MIN && p <= INT_MAX) {
+    multprec_init(x, static_cast<int>(p));
+  } else {
+    multprec_init(x, a);
+    multprec_mul(x, x, b);
+  }
+}
 
 // A line along the axis a (|da| >= |db|) through (a0, b0): b = slope * a / s + intercept / s. The
 // intercept is worked out in multiple precision, where s * da * b0 cannot overflow.
@@ -139,15 +157,33 @@ int Calc_Intsec2(int s, const Line_st* a, const Line_st* b, int* x, int* y) {
 }
 
 int Calc_Intsec3(int shift, POINT_st* out, const POINT_st line_a[2], const POINT_st line_b[2]) {
-  const long long d1x = line_a[1].x - line_a[0].x, d1y = line_a[1].y - line_a[0].y;
-  const long long d2x = line_b[1].x - line_b[0].x, d2y = line_b[1].y - line_b[0].y;
-  const long long den = d1x * d2y - d1y * d2x;
-  if (den == 0) return -1;
-  const long long u =
-      static_cast<long long>(line_b[0].x - line_a[0].x) * d2y - static_cast<long long>(line_b[0].y - line_a[0].y) * d2x;
+  const long long d1x = static_cast<long long>(line_a[1].x) - line_a[0].x;
+  const long long d1y = static_cast<long long>(line_a[1].y) - line_a[0].y;
+  const long long d2x = static_cast<long long>(line_b[1].x) - line_b[0].x;
+  const long long d2y = static_cast<long long>(line_b[1].y) - line_b[0].y;
+  const long long ex = static_cast<long long>(line_b[0].x) - line_a[0].x;
+  const long long ey = static_cast<long long>(line_b[0].y) - line_a[0].y;
+  // Far points can leave 64 bits in the products, and a near-parallel pair can cross outside the
+  // int range: both are refused like parallel lines.
+  long long p, q, den, u, nx, ny;
+  if (MulSub(d1x, d2y, d1y, d2x, den) || den == 0 || MulSub(ex, d2y, ey, d2x, u)) return -1;
+  if (shift < 0 || shift > 62) return -1;
   const long long scale = 1LL << shift;
-  out->x = static_cast<int>(((line_a[0].x * den + d1x * u) * scale + den / 2) / den);
-  out->y = static_cast<int>(((line_a[0].y * den + d1y * u) * scale + den / 2) / den);
+  if (__builtin_mul_overflow(line_a[0].x, den, &p) || __builtin_mul_overflow(d1x, u, &q) ||
+      __builtin_add_overflow(p, q, &nx) || __builtin_mul_overflow(nx, scale, &nx) ||
+      __builtin_add_overflow(nx, den / 2, &nx)) {
+    return -1;
+  }
+  if (__builtin_mul_overflow(line_a[0].y, den, &p) || __builtin_mul_overflow(d1y, u, &q) ||
+      __builtin_add_overflow(p, q, &ny) || __builtin_mul_overflow(ny, scale, &ny) ||
+      __builtin_add_overflow(ny, den / 2, &ny)) {
+    return -1;
+  }
+  if (den == -1 && (nx == LLONG_MIN || ny == LLONG_MIN)) return -1;  // the quotient leaves 64 bits
+  const long long x = nx / den, y = ny / den;
+  if (x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) return -1;
+  out->x = static_cast<int>(x);
+  out->y = static_cast<int>(y);
   return 0;
 }
 
@@ -227,20 +263,21 @@ int int_sqrt33(int v) { return v < 0 ? 0 : static_cast<int>(std::sqrt(static_cas
 
 int COM_Least_Sqr66(int shift, const int* xs, const int* ys, int n, Line_st* line, int y_on_x) {
   line->type = -1;
-  if (n < 2) return -1;
+  // A shift the multi-precision shifts refuse would leave the sums unreduced and the slope unset.
+  if (n < 2 || shift < -63 || shift > 63) return -1;
   int sx = 0, sy = 0;
   Big sxy, sxx, syy, t;
   multprec_init(sxy, 0);
   multprec_init(sxx, 0);
   multprec_init(syy, 0);
   for (int i = 0; i < n; ++i) {
-    sx += xs[i];
-    sy += ys[i];
-    multprec_init(t, xs[i] * ys[i]);
+    // Coordinate sums that leave an int cannot be fitted.
+    if (__builtin_add_overflow(sx, xs[i], &sx) || __builtin_add_overflow(sy, ys[i], &sy)) return -1;
+    InitProduct(t, xs[i], ys[i]);
     multprec_add(sxy, sxy, t);
-    multprec_init(t, xs[i] * xs[i]);
+    InitProduct(t, xs[i], xs[i]);
     multprec_add(sxx, sxx, t);
-    multprec_init(t, ys[i] * ys[i]);
+    InitProduct(t, ys[i], ys[i]);
     multprec_add(syy, syy, t);
   }
   Big cxy, cxx, cyy;
@@ -268,7 +305,7 @@ int COM_Least_Sqr66(int shift, const int* xs, const int* ys, int n, Line_st* lin
   if (y_on_x == 1) {
     if (ixx == 0) return -1;
     type = 0;
-  } else if (std::abs(iyy) < std::abs(ixx)) {
+  } else if (std::llabs(iyy) < std::llabs(ixx)) {  // in 64 bits: INT_MIN has no int magnitude
     type = 0;
   } else if (iyy != 0) {
     type = 1;

@@ -2,6 +2,7 @@
 // rotation, fits, clipping and line positions.
 #include "legacy/geometry.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -138,6 +139,65 @@ TEST_F(GeometryTest, LeastSquares) {
   EXPECT_EQ(Least_Sqr66(10, bx, by, 4, &line), 0);
   EXPECT_EQ(line.slope, 512);
   EXPECT_EQ(line.intercept, 500 * 1024);
+}
+
+// Far points: products past 32 bits are formed exactly, and what cannot be held (sums past an int,
+// 64-bit products, a crossing outside the int range) is refused rather than wrapped.
+TEST_F(GeometryTest, FarPointsFitOrAreRefused) {
+  struct Crossing {
+    POINT_st a[2], b[2];
+    int answer, x, y;
+  };
+  const Crossing crossings[] = {
+      {{{-1500000000, 5}, {1500000000, 5}}, {{7, -1}, {7, 1}}, 0, 7, 5},  // differences past an int
+      {{{1000000, 1000000}, {1000010, 1000010}}, {{1000000, 1000010}, {1000010, 1000000}}, 0, 1000005, 1000005},
+      {{{-2000000000, 0}, {2000000000, 0}}, {{0, -1000000000}, {0, 1000000000}}, -1, 0, 0},  // past 64 bits
+      {{{0, 0}, {1000000, 1}}, {{0, 1}, {1000001, 2}}, -1, 0, 0},  // nearly parallel: crosses past an int
+      {{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}, {{INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}}, -1, 0, 0},
+  };
+  for (const Crossing& c : crossings) {
+    POINT_st out{-7, -7};
+    EXPECT_EQ(Calc_Intsec3(0, &out, c.a, c.b), c.answer) << c.a[0].x << "," << c.b[1].x;
+    if (c.answer == 0) {
+      EXPECT_EQ(out.x, c.x);
+      EXPECT_EQ(out.y, c.y);
+    } else {
+      EXPECT_EQ(out.x, -7) << "a refused crossing leaves the point alone";
+    }
+  }
+
+  // Five points (x0 + i, y0 + 2i): far out their squares leave 32 bits, and the line is the one the
+  // same points give near 0 (y on x: slope 2, x on y: slope 1/2, intercepts in 1/1024).
+  struct Fit {
+    int x0, y0, answer, yIntercept, xIntercept;
+  };
+  const Fit fits[] = {
+      {0, 5, 0, 5 * 1024, -2560},
+      {100000, 200005, 0, 5 * 1024, -2560},
+      {-1000000, -1999995, 0, 5 * 1024, -2560},
+      {46341, 0, 0, (0 - 2 * 46341) * 1024, 46341 * 1024},
+      {1000000000, 0, -1, 0, 0},  // the sum of the x leaves an int
+  };
+  for (const Fit& f : fits) {
+    int xs[5], ys[5];
+    for (int i = 0; i < 5; ++i) {
+      xs[i] = f.x0 + i;
+      ys[i] = f.y0 + 2 * i;
+    }
+    int slope = 0, intercept = 0;
+    EXPECT_EQ(Simple_Least_Sqr66(10, xs, ys, 5, &slope, &intercept), f.answer) << f.x0;
+    Line_st line{};
+    EXPECT_EQ(Least_Sqr66(10, xs, ys, 5, &line), f.answer) << f.x0;
+    if (f.answer != 0) {
+      EXPECT_EQ(line.type, -1);
+      continue;
+    }
+    EXPECT_EQ(slope, 2048) << f.x0;
+    EXPECT_EQ(intercept, f.yIntercept) << f.x0;
+    EXPECT_EQ(line.type, 1) << f.x0;
+    EXPECT_EQ(line.slope, 512) << f.x0;
+    EXPECT_EQ(line.intercept, f.xIntercept) << f.x0;
+  }
 }
 
 TEST_F(GeometryTest, SmallHelpers) {
