@@ -13,6 +13,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+// Under UBSan a report ends the replay even from a check compiled to recover (the default of
+// several checks): a finding that only prints would otherwise pass.
+extern "C" __attribute__((used, visibility("default"))) const char* __ubsan_default_options() {
+  return "halt_on_error=1:print_stacktrace=1";
+}
+
 namespace {
 
 std::vector<std::string> Files(const std::string& folder) {
