@@ -104,6 +104,7 @@ std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame, bool 
   if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(kWidth) * kHeight) return {};
   DEC2D_ImplementFormatter(parts_->decoder, &collection, 0, 0, Collect);
   DEC2D_OnTriggerDown(parts_->decoder);
+  // As the application calls it: the frame's row count minus one as the height.
   DEC2D_Main(parts_->decoder, kWidth, kHeight - 1, kWidth, frame.data(), nullptr);
   return std::move(collection.labels);
 }
