@@ -110,6 +110,19 @@ void DataStreamConversionForDotCode::Latch(Set target) {
   shift_ = 0;
 }
 
+// The codewords every set shares from its switches on: up to 105 shift to `other` for cw - 101
+// characters, 106 latches to it, the rest are functions.
+bool DataStreamConversionForDotCode::SwitchOrFunction(Set other, unsigned cw, DecodedLabel& label) {
+  if (cw <= 105) {
+    Shift(other, cw - 101);
+  } else if (cw == 106) {
+    Latch(other);
+  } else {
+    return Function(cw, label);
+  }
+  return true;
+}
+
 bool DataStreamConversionForDotCode::ModeA(unsigned cw, DecodedLabel& label) {
   if (shift_ > 0 && cw >= 96) return false;
   if (cw < 64) return Put(cw + 32, label) && Character();
@@ -118,12 +131,8 @@ bool DataStreamConversionForDotCode::ModeA(unsigned cw, DecodedLabel& label) {
     Shift(kB, cw - 95);
   } else if (cw == 102) {
     Latch(kB);
-  } else if (cw <= 105) {
-    Shift(kC, cw - 101);
-  } else if (cw == 106) {
-    Latch(kC);
   } else {
-    return Function(cw, label);
+    return SwitchOrFunction(kC, cw, label);
   }
   return true;
 }
@@ -145,12 +154,8 @@ bool DataStreamConversionForDotCode::ModeB(unsigned cw, DecodedLabel& label) {
     Shift(kA, 1);
   } else if (cw == 102) {
     Latch(kA);
-  } else if (cw <= 105) {
-    Shift(kC, cw - 101);
-  } else if (cw == 106) {
-    Latch(kC);
   } else {
-    return Function(cw, label);
+    return SwitchOrFunction(kC, cw, label);
   }
   return true;
 }
@@ -170,14 +175,9 @@ bool DataStreamConversionForDotCode::ModeC(unsigned cw, DecodedLabel& label) {
   }
   if (cw == 101) {
     Latch(kA);
-  } else if (cw <= 105) {
-    Shift(kB, cw == 102 ? 1 : cw - 101);
-  } else if (cw == 106) {
-    Latch(kB);
-  } else {
-    return Function(cw, label);
+    return true;
   }
-  return true;
+  return SwitchOrFunction(kB, cw, label);
 }
 
 bool DataStreamConversionForDotCode::UpperShift(unsigned cw, DecodedLabel& label) {

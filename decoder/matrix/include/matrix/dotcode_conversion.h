@@ -43,6 +43,7 @@ class DataStreamConversionForDotCode {
   bool Function(unsigned cw, DecodedLabel& label);
   void Shift(Set target, unsigned count);
   void Latch(Set target);
+  bool SwitchOrFunction(Set other, unsigned cw, DecodedLabel& label);
   bool Escaping() const { return (modifier_ & 4u) != 0; }
 
   const DotCodeSettings& settings_;
