@@ -8,35 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "bench_frames.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
 
 namespace {
 
 std::vector<std::uint16_t> Frame(int kind) {
-  testkit::SceneOptions o;
-  o.blur = 0.6;
-  o.noise = 6;
-  switch (kind) {
-    case 0:
-      o.symbology = BARCODE_DOTCODE;
-      o.data = "DotCode bench 0123456789";
-      o.module = 5;
-      o.quiet_zone = 6;
-      break;
-    case 2:
-      o.symbology = BARCODE_QRCODE;
-      o.data = "https://example.com/bench/qr";
-      break;
-    case 3:
-      o.symbology = BARCODE_DATAMATRIX;
-      o.data = "Data Matrix bench 1234";
-      break;
-    default:
-      o.symbology = BARCODE_CODE128;
-      o.data = "Code128 bench";
-      o.module = 2.5;
-      break;
+  // The scattered dots (1) are drawn over whatever scene is rendered.
+  static const int kSymbologies[] = {BARCODE_DOTCODE, BARCODE_CODE128, BARCODE_QRCODE, BARCODE_DATAMATRIX,
+                                     BARCODE_CODE128};
+  testkit::SceneOptions o = benchframes::Scene(kSymbologies[kind]);
+  if (kind == 0) {
+    o.data = "DotCode bench 0123456789";
+    o.module = 5;
+    o.quiet_zone = 6;
   }
   std::vector<std::uint16_t> frame = testkit::RenderScene(o).frame.pixels;
   if (kind == 1) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_frames.h"
 #include "core/dec2d_property.h"
 #include "engine/dec2d_api.h"
 #include "handle/addons.h"
@@ -98,25 +99,8 @@ bool Count(void* context, const tagDecodedLabel*) {
 }
 
 std::vector<std::uint16_t> Frame(int kind) {
-  testkit::SceneOptions o;
-  o.blur = 0.6;
-  o.noise = 6;
-  switch (kind) {
-    case 0:
-      o.symbology = BARCODE_QRCODE;
-      o.data = "https://example.com/bench/qr";
-      break;
-    case 1:
-      o.symbology = BARCODE_DATAMATRIX;
-      o.data = "Data Matrix bench 1234";
-      break;
-    default:
-      o.symbology = BARCODE_CODE128;
-      o.data = "Code128 bench";
-      o.module = 2.5;
-      break;
-  }
-  return testkit::RenderScene(o).frame.pixels;
+  static const int kSymbologies[] = {BARCODE_QRCODE, BARCODE_DATAMATRIX, BARCODE_CODE128};
+  return testkit::RenderScene(benchframes::Scene(kSymbologies[kind])).frame.pixels;
 }
 
 void Decode(benchmark::State& state, int kind) {
