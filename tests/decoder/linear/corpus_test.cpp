@@ -368,16 +368,19 @@ bool LoadFrameTurned(const std::string& path, std::vector<std::uint16_t>& frame)
   return true;
 }
 
-TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
-  struct QrRow {
-    const char* set;
-    int minimum[3];  // correct reads at 0, 90 and 180 degrees
-  };
-  const QrRow rows[] = {{"qrcode-1", {5, 5, 5}}, {"qrcode-2", {20, 20, 20}}, {"qrcode-3", {9, 9, 9}},
-                        {"qrcode-4", {12, 10, 11}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
-                        {"microqrcode-1", {4, 4, 4}}};
-  reader->Command("set \"read\":{\"micro_qr\":true}");
-  for (const QrRow& row : rows) {
+// Each picture of the rows' sets at 0, 90 and 180 degrees through reader, the correct reads counted
+// beside zxing-cpp's and held to the pinned minimum. matches(label text, expected) says a read is
+// correct; withOwn also lists the pictures only readerd reads, with what it read.
+struct AngleRow {
+  const char* set;
+  int minimum[3];  // correct reads at 0, 90 and 180 degrees
+};
+
+template <typename Matches>
+void ExpectThreeAngles(readerd_decode::DecodeReader& reader, const AngleRow* rows, std::size_t n, Matches matches,
+                       bool withOwn = false) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const AngleRow& row = rows[i];
     int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
     for (const std::string& image : Images(row.set)) {
       std::string expected;
@@ -388,10 +391,15 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
         if (rotation == 2) readerd_decode::Rotate180(frame);
         const bool zxing = ZxingReads(frame, expected, false);
         theirs[rotation] += zxing;
-        const auto labels = reader->Decode(frame);
-        const bool read = !labels.empty() && (labels.front().data == expected || FromCp932(labels.front().data) == expected);
+        const auto labels = reader.Decode(frame);
+        const bool read = !labels.empty() && matches(labels.front().data, expected);
         ours[rotation] += read;
-        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 90);
+        if (withOwn && zxing != read) {
+          std::printf("  %s: %s at %d%s\n", zxing ? "zxing only" : "readerd only", image.c_str(), rotation * 90,
+                      labels.empty() ? "" : (" read as " + labels.front().data.substr(0, 40)).c_str());
+        } else if (zxing && !read) {
+          std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 90);
+        }
       }
     }
     for (int rotation = 0; rotation < 3; ++rotation) {
@@ -399,6 +407,18 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
       EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
     }
   }
+}
+
+bool SameText(const std::string& read, const std::string& expected) { return read == expected; }
+
+TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
+  const AngleRow rows[] = {{"qrcode-1", {5, 5, 5}}, {"qrcode-2", {20, 20, 20}}, {"qrcode-3", {9, 9, 9}},
+                          {"qrcode-4", {12, 10, 11}}, {"qrcode-5", {7, 7, 7}}, {"qrcode-6", {7, 7, 7}},
+                          {"microqrcode-1", {4, 4, 4}}};
+  reader->Command("set \"read\":{\"micro_qr\":true}");
+  ExpectThreeAngles(*reader, rows, sizeof rows / sizeof rows[0], [](const std::string& read, const std::string& expected) {
+    return read == expected || FromCp932(read) == expected;
+  });
   // The Model 1 photograph says so in its identifier.
   {
     std::vector<std::uint16_t> frame;
@@ -424,36 +444,11 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
 
 // Data Matrix at 0, 90 and 180 degrees with the factory settings.
 TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
-  struct DmRow {
-    const char* set;
-    int minimum[3];  // correct reads at 0, 90 and 180 degrees
-  };
   // datamatrix-3/dm-9 is sheared to diagonals of 2:1, the most an outline may have: the traced
   // clock edges put it a fraction of a pixel beyond.
-  const DmRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {5, 5, 5}},
-                        {"datamatrix-5", {1, 1, 0}}};
-  for (const DmRow& row : rows) {
-    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
-    for (const std::string& image : Images(row.set)) {
-      std::string expected;
-      if (!Expected(image, expected)) continue;
-      for (int rotation = 0; rotation < 3; ++rotation) {
-        std::vector<std::uint16_t> frame;
-        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
-        if (rotation == 2) readerd_decode::Rotate180(frame);
-        const bool zxing = ZxingReads(frame, expected, false);
-        theirs[rotation] += zxing;
-        const auto labels = reader->Decode(frame);
-        const bool read = !labels.empty() && labels.front().data == expected;
-        ours[rotation] += read;
-        if (zxing && !read) std::printf("  zxing only: %s at %d\n", image.c_str(), rotation * 90);
-      }
-    }
-    for (int rotation = 0; rotation < 3; ++rotation) {
-      std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
-      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
-    }
-  }
+  const AngleRow rows[] = {{"datamatrix-1", {1, 1, 1}}, {"datamatrix-2", {6, 6, 6}}, {"datamatrix-3", {5, 5, 5}},
+                           {"datamatrix-5", {1, 1, 0}}};
+  ExpectThreeAngles(*reader, rows, sizeof rows / sizeof rows[0], SameText);
 }
 
 // MaxiCode (off at the factory) at 0, 90 and 180 degrees: the text, the AIM identifier that zxing-cpp
@@ -528,39 +523,11 @@ TEST_F(Corpus, MaxiCodeAtThreeAngles) {
 // Aztec at 0, 90 and 180 degrees with runes on: every picture's text (the mixed-ECI symbol its
 // bytes as the formatter gives them back from the escapes), beside zxing-cpp's count.
 TEST_F(Corpus, AztecAtThreeAnglesAtLeastAsPinned) {
-  struct AztecRow {
-    const char* set;
-    int minimum[3];  // correct reads at 0, 90 and 180 degrees
-  };
   // aztec-1 misses: #217 and the compact reader initialisation symbol are drawn at one pixel per
   // module (zxing-cpp reads the latter half turned); Z1-sequence4of7 closes its message ID in
   // Digit mode ("Z1 "), which the header rules refuse (zxing-cpp reads it).
-  const AztecRow rows[] = {{"aztec-1", {10, 10, 10}}, {"aztec-2", {8, 8, 8}}};
+  const AngleRow rows[] = {{"aztec-1", {10, 10, 10}}, {"aztec-2", {8, 8, 8}}};
   reader->Command("set \"read\":{\"aztec_runes\":true}");
-  for (const AztecRow& row : rows) {
-    int ours[3] = {0, 0, 0}, theirs[3] = {0, 0, 0};
-    for (const std::string& image : Images(row.set)) {
-      std::string expected;
-      if (!Expected(image, expected)) continue;
-      for (int rotation = 0; rotation < 3; ++rotation) {
-        std::vector<std::uint16_t> frame;
-        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
-        if (rotation == 2) readerd_decode::Rotate180(frame);
-        const bool zxing = ZxingReads(frame, expected, false);
-        theirs[rotation] += zxing;
-        const auto labels = reader->Decode(frame);
-        const bool read = !labels.empty() && labels.front().data == expected;
-        ours[rotation] += read;
-        if (zxing != read) {
-          std::printf("  %s: %s at %d%s\n", zxing ? "zxing only" : "readerd only", image.c_str(), rotation * 90,
-                      labels.empty() ? "" : (" read as " + labels.front().data.substr(0, 40)).c_str());
-        }
-      }
-    }
-    for (int rotation = 0; rotation < 3; ++rotation) {
-      std::printf("%-13s %3d deg: readerd %d, zxing %d\n", row.set, rotation * 90, ours[rotation], theirs[rotation]);
-      EXPECT_GE(ours[rotation], row.minimum[rotation]) << row.set << " at " << rotation * 90;
-    }
-  }
+  ExpectThreeAngles(*reader, rows, sizeof rows / sizeof rows[0], SameText, true);
   reader->Command("set \"read\":{\"aztec_runes\":false}");
 }
