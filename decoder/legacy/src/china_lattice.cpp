@@ -226,7 +226,8 @@ bool Locate(const CHINA_FUNCTION_INFO_st* info, int i, int j, int tolerance, POI
 
 // Points not located: crossing of the lines through the two nearest usable neighbours in their
 // row and column, else the prediction.
-void Complete(int last, const int* p) {
+void Complete(int last) {
+  const int* p = g_a.p;
   const int count = last + 1;
   for (int i = 0; i <= last; ++i) {
     for (int j = 0; j <= last; ++j) {
@@ -248,21 +249,32 @@ void Complete(int last, const int* p) {
         g_nextStatus[i * kChinaLattice + j] = 3;
         continue;
       }
-      if (inRow != inColumn) {
-        // One direction only: its two points give the spacing, laid off by module positions.
+      // Still missing: the row's or the column's prediction, from the line with more located
+      // points. Only inner lines qualify: the outer predictions may run along the symbol's edge.
+      const int ia = MapRow(i), ja = MapCol(j);
+      int rowLocated = 0, colLocated = 0;
+      for (int k = 0; k <= last; ++k) {
+        rowLocated += Status(i, k) == 2 || Status(i, k) == 3 ? 1 : 0;
+        colLocated += Status(k, j) == 2 || Status(k, j) == 3 ? 1 : 0;
+      }
+      const bool rowFit = ia > 0 && ia < last && g_predStatus[0][ia] == 2;
+      const bool colFit = ja > 0 && ja < last && g_predStatus[1][ja] == 2;
+      g_nextStatus[i * kChinaLattice + j] = 4;
+      if (rowFit && (!colFit || rowLocated >= colLocated)) {
+        g_next[i][j] = g_pred[0][ia][ja];
+      } else if (colFit) {
+        g_next[i][j] = g_pred[1][ja][ia];
+      } else if (inRow != inColumn && p[inRow ? row[1] : col[1]] != p[inRow ? row[0] : col[0]]) {
+        // No refitted line: the two usable points of the one direction, by module positions.
         const int k0 = inRow ? row[0] : col[0], k1 = inRow ? row[1] : col[1], k = inRow ? j : i;
         const POINT_st& u = inRow ? a[0] : b[0];
         const POINT_st& v = inRow ? a[1] : b[1];
-        if (p[k1] != p[k0]) {
-          const long long num = p[k] - p[k0], den = p[k1] - p[k0];
-          g_next[i][j] = POINT_st{static_cast<int>(u.x + (static_cast<long long>(v.x) - u.x) * num / den),
-                                  static_cast<int>(u.y + (static_cast<long long>(v.y) - u.y) * num / den)};
-          g_nextStatus[i * kChinaLattice + j] = 4;
-          continue;
-        }
+        const long long num = p[k] - p[k0], den = p[k1] - p[k0];
+        g_next[i][j] = POINT_st{static_cast<int>(u.x + (static_cast<long long>(v.x) - u.x) * num / den),
+                                static_cast<int>(u.y + (static_cast<long long>(v.y) - u.y) * num / den)};
+      } else {
+        g_next[i][j] = g_predicted[i][j];
       }
-      g_next[i][j] = g_predicted[i][j];
-      g_nextStatus[i * kChinaLattice + j] = 4;
     }
   }
   for (int i = 0; i <= last; ++i) {
@@ -600,7 +612,7 @@ int BuildLattice(const CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* f, in
       }
     }
   }
-  Complete(last, g_a.p);
+  Complete(last);
   // A corner no finder gave: where its completed boundary row and column meet (their fits).
   for (int c = 0; c < 4 && last >= 3; ++c) {
     const int i = c < 2 ? 0 : last, j = (c & 1) == 0 ? 0 : last;
