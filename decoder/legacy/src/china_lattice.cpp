@@ -57,6 +57,7 @@ Anchor g_a;
 POINT_st g_pred[2][kChinaLattice][kChinaLattice];
 int g_predStatus[2][kChinaLattice];
 POINT_st g_line[kChinaLattice];
+POINT_st g_before[kChinaLattice];
 int g_fit[kChinaEdgeTable];
 
 int Abs(int v) { return v < 0 ? -v : v; }
@@ -369,10 +370,16 @@ int find_CHINA_nearest_line(int d, int index) {
 // The four corners are seeded from their own finders.
 bool build_CHINA_lattice_points(const CHINA_FINDER_INFO_st* f) {
   const int last = g_a.last;
+  int nearest[2][kChinaLattice];
+  for (int d = 0; d < 2; ++d) {
+    for (int k = 0; k <= last; ++k) {
+      nearest[d][k] = find_CHINA_nearest_line(d, k);
+      if (nearest[d][k] < 0) return false;
+    }
+  }
   for (int ia = 0; ia <= last; ++ia) {
     for (int ja = 0; ja <= last; ++ja) {
-      const int kr = find_CHINA_nearest_line(0, ia), kc = find_CHINA_nearest_line(1, ja);
-      if (kr < 0 || kc < 0) return false;
+      const int kr = nearest[0][ia], kc = nearest[1][ja];
       const int i = MapRow(ia), j = MapCol(ja);
       if (!Cross(g_pred[0][0][ja], g_pred[0][kr][ja], g_pred[1][0][ia], g_pred[1][kc][ia], &g_predicted[i][j])) {
         return false;
@@ -489,7 +496,7 @@ int track_CHINA_alignment(const CHINA_FUNCTION_INFO_st* info, int d, int s, int 
     if (Status(i, j) == 2) continue;
     const POINT_st& p = CHINA_lattice_points[i][j];
     // A crossing that failed where it still stands is not tried again.
-    if (g_tried[at] != 0 && Abs(p.x - g_triedAt[at].x) + Abs(p.y - g_triedAt[at].y) < g_a.tolerance / 2) {
+    if (g_tried[at] != 0 && Abs(p.x - g_triedAt[at].x) + Abs(p.y - g_triedAt[at].y) < g_a.tolerance) {
       answer = -1;
       continue;
     }
@@ -513,7 +520,12 @@ bool Refit(const CHINA_FINDER_INFO_st* f, int s) {
   for (int d = 0; d < 2; ++d) {
     for (int n = 0; n < 3; ++n) {
       if (n > 0 && lines[n] == lines[n - 1]) continue;
-      if (predict_CHINA_lattice_line(d, lines[n]) == 0 && !build_CHINA_lattice_points(f)) return false;
+      // A refit that leaves the line where it was would rebuild the same lattice.
+      const bool had = g_predStatus[d][lines[n]] != 0;
+      std::memcpy(g_before, g_pred[d][lines[n]], sizeof g_before);
+      if (predict_CHINA_lattice_line(d, lines[n]) != 0) continue;
+      if (had && std::memcmp(g_before, g_pred[d][lines[n]], sizeof g_before) == 0) continue;
+      if (!build_CHINA_lattice_points(f)) return false;
     }
   }
   return true;
