@@ -657,9 +657,10 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
   for (int slot : kOrder) {
     if (anchor < 0 && f[slot].found != 0) anchor = slot;
   }
-  if (anchor < 0) return -1;
   CHINA_lattice_located = 0;
   CHINA_edge_table_reach = 0;
+  CHINA_lattice_anchor = -1;
+  if (anchor < 0) return -1;
   auto attempt = [&](int a) {
     return BuildLattice(info, f, a, mode) == 0 && sample_CHINA_modules(info, mode) == 0 && read_CHINA_codewords(info) == 0;
   };
