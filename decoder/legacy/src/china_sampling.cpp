@@ -36,22 +36,21 @@ bool LayOff(POINT_st* out, int distance, const POINT_st& a, const POINT_st& b) {
   return true;
 }
 
-// Module centres of one lattice line whose lattice points are pts[0 .. m + 1].
+// Module centres of one lattice line whose lattice points are pts[0 .. m + 1]; `scale` is the
+// module scale along the line for symbols without alignment lines.
 bool LinePoints(POINT_st* out, const POINT_st* pts, const int* p, const CHINA_FUNCTION_INFO_st* info, int mode,
-                int seven) {
+                const int* scale) {
   const int m = info->param_M;
   if (m == 0) {
-    // One interval: the scale through the line's ends and the point seven modules along it.
-    const int span = Dominant(pts[0], pts[1]);
-    int index[3] = {0, 14, 2 * (info->size - 1)};
-    const int count = 2 * info->size;
-    if (count >= static_cast<int>(sizeof g_scale / sizeof g_scale[0])) return false;
-    g_scale[0] = 0;
-    g_scale[1] = seven;
-    g_scale[2] = span;
-    if (QR_calc_scale(g_scale, index, count, mode) != 0) return false;
+    // One interval: the odd half-modules, rescaled so that the line's second point falls on
+    // half-module 2 x (size - 1).
+    const long long span = static_cast<long long>(scale[2 * (info->size - 1)]) - scale[0];
+    if (span < 1) return false;
+    const long long length = Dominant(pts[0], pts[1]);
     for (int module = 0; module < info->size; ++module) {
-      if (!LayOff(&out[module], g_scale[2 * module + 1], pts[0], pts[1])) return false;
+      const long long d = (static_cast<long long>(scale[2 * module + 1]) - scale[0]) * length / span;
+      if (d > kChinaMaxPoint || d < -kChinaMaxPoint) return false;
+      if (!LayOff(&out[module], static_cast<int>(d), pts[0], pts[1])) return false;
     }
     return true;
   }
@@ -101,9 +100,9 @@ int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode) {
   for (int l = 1; l <= m + 1; ++l) p[l] = m == 0 ? size - 1 : info->param_R - 1 + info->param_K * (l - 1);
   POINT_st line[kChinaLattice];
   for (int i = 0; i <= m + 1; ++i) {
-    if (!LinePoints(g_rowLinePoints[i], CHINA_lattice_points[i], p, info, mode, CHINA_m0_reference[0][i & 1])) return -1;
+    if (!LinePoints(g_rowLinePoints[i], CHINA_lattice_points[i], p, info, mode, CHINA_module_scale[0])) return -1;
     for (int j = 0; j <= m + 1; ++j) line[j] = CHINA_lattice_points[j][i];
-    if (!LinePoints(g_colLinePoints[i], line, p, info, mode, CHINA_m0_reference[1][i & 1])) return -1;
+    if (!LinePoints(g_colLinePoints[i], line, p, info, mode, CHINA_module_scale[1])) return -1;
   }
   // The decoded area: the ends of the last and the first row line, in whole pixels.
   const POINT_st corners[4] = {g_rowLinePoints[m + 1][0], g_rowLinePoints[m + 1][size - 1],

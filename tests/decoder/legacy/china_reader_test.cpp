@@ -254,6 +254,8 @@ TEST_F(ChinaReaderTest, LargeSymbolsMoveTheSearchBandAlongTheirEdge) {
     EXPECT_GT(CHINA_edge_follow_count, 0);
     // Every alignment crossing inside the symbol was located on its bars or from its neighbours.
     EXPECT_GE(CHINA_lattice_located, CHINA_function_info.param_M * CHINA_function_info.param_M / 2);
+    // The edge tables reach half a module past the far edge: 2 x (size + 1), 380 for version 84.
+    EXPECT_EQ(CHINA_edge_table_reach, 2 * (CHINA_function_info.size + 1));
   }
   // Small ones find their neighbours in the first band.
   const Row small{21, 1, 3.0, 0, 0, 0.5, 4, 0};

@@ -137,21 +137,22 @@ TEST_F(ChinaSamplingTest, ModulesOutsideTheImageReadDark) {
   EXPECT_EQ(dark, 41);
 }
 
-TEST_F(ChinaSamplingTest, SymbolsWithoutAlignmentLinesThroughTheirSevenModulePoints) {
-  // Versions 1-3: one cell, module centres from the lines' ends and the points seven modules in.
+TEST_F(ChinaSamplingTest, SymbolsWithoutAlignmentLinesThroughTheirModuleScales) {
+  // Versions 1-3: one cell, module centres from the module scales along the two directions.
   for (int version = 1; version <= 3; ++version) {
     const std::string data = "v" + std::to_string(version);
     const testkit::Scene s = HanXin(version, 1, 0, data, 4, 10, 25);
     ASSERT_TRUE(s.ok);
     const double n = s.symbol_width;
+    // Module scales as the lattice hands them over: along the bottom edge and up the left one.
     auto dominant = [&](double u0, double v0, double u1, double v1) {
       const testkit::Point a = s.ToFrame(u0, v0), b = s.ToFrame(u1, v1);
       return static_cast<int>(std::lround(32 * std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y))));
     };
-    CHINA_m0_reference[0][0] = dominant(0, n, 7, n);
-    CHINA_m0_reference[0][1] = dominant(0, 1, 7, 1);
-    CHINA_m0_reference[1][0] = dominant(0, n, 0, n - 7);
-    CHINA_m0_reference[1][1] = dominant(n - 1, n, n - 1, n - 7);
+    for (int h = 0; h <= 2 * static_cast<int>(n); ++h) {
+      CHINA_module_scale[0][h] = dominant(0, n, h / 2.0, n);
+      CHINA_module_scale[1][h] = dominant(0, n, 0, n - h / 2.0);
+    }
     for (int mode : {0, 1}) {
       int answer = -1;
       EXPECT_EQ(Read(s, version, 0, 0, &answer, mode), data) << version << " mode " << mode;

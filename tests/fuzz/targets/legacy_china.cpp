@@ -1,9 +1,10 @@
 // Han Xin data path of the legacy engine on arbitrary input: the text stage on arbitrary corrected
 // bytes (first byte even); the codeword reading on an arbitrary module map of a chosen version,
 // level and mask followed by the text stage (first byte 1 mod 4); the module sampling through an
-// arbitrary lattice over a small arbitrary frame, then the same (first byte 3 mod 4); the finder
-// search, the remaining finders, the lattice and the whole decoder on a frame of modules drawn
-// from the input (first byte 5 mod 8). Text stays inside ans_DATA, the data bytes inside the byte
+// arbitrary lattice over a small arbitrary frame, then the same (first byte 3 mod 8); the lattice
+// from arbitrary finder records over such a frame (first byte 7 mod 8); the finder search, the
+// remaining finders, the lattice and the whole decoder on a frame of modules drawn from the input
+// (first byte 5 mod 8). Text stays inside ans_DATA, the data bytes inside the byte
 // sequence, and answers are 0 or -1 (53 or 0x81 for the decoder).
 #include <cstdint>
 #include <cstring>
@@ -88,6 +89,45 @@ void FinderSearch(const std::uint8_t* data, std::size_t size) {
   SetLegacySettingsSource(nullptr);
 }
 
+// Finder records in slots 0-3 with corners within +-1,024 pixels and arbitrary runs, over a
+// 64 x 48 frame repeating the input: the lattice, sampling and codeword reading of any version.
+void Lattice(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 3;
+  auto next = [&]() { return data[at < size ? at++ : (at = 3, at++)]; };
+  auto coordinate = [&]() { return static_cast<int>(static_cast<std::int16_t>(next() << 8 | next())); };
+  const int version = 1 + data[1] % 84;
+  const unsigned short word[8] = {static_cast<unsigned short>((version + 20) / 16),
+                                  static_cast<unsigned short>((version + 20) % 16),
+                                  static_cast<unsigned short>(data[2] & 15), 0, 0, 0, 0, 0};
+  CHINA_FUNCTION_INFO_st info{};
+  FUZZ_CHECK(set_CHINA_function_info(&info, word) == 0, "version refused");
+  CHINA_FINDER_INFO_st finders[kChinaFinders] = {};
+  for (int slot = 0; slot < 4; ++slot) {
+    CHINA_FINDER_INFO_st& f = finders[slot];
+    f.found = (data[2] >> (4 + slot)) & 1;
+    for (POINT_st& p : f.edge) p = POINT_st{coordinate(), coordinate()};
+    for (int k = 0; k < 5; ++k) f.runs_first[k] = next() * 4, f.runs_second[k] = next() * 4;
+    f.inner_corner = POINT_st{coordinate(), coordinate()};
+  }
+  static std::uint16_t pixels[64 * 48];
+  for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(next() * 4);
+  decode_image_info.image = decode_image_info.orig_image = pixels;
+  decode_image_info.width = decode_image_info.orig_width = 64;
+  decode_image_info.height = decode_image_info.orig_height = 48;
+  reset_multi01();
+  CHINA_line_mode = (data[1] & 1) != 0 ? 2 : 1;
+  const int answer = get_CHINA_alignment_pattern(data[1] >> 7, &info, finders);
+  decode_image_info.image = decode_image_info.orig_image = nullptr;
+  FUZZ_CHECK(answer == 0 || answer == -1, "lattice answer " + std::to_string(answer));
+  FUZZ_CHECK(CHINA_edge_table_reach <= 2 * (info.size + 1), "edge table reach " + std::to_string(CHINA_edge_table_reach));
+  for (int k = 0; k < kChinaLattice * kChinaLattice; ++k) {
+    FUZZ_CHECK(CHINA_lattice_status[k] >= 0 && CHINA_lattice_status[k] <= 4, "lattice status");
+  }
+  if (answer == 0) {
+    FUZZ_CHECK(CHINA_total_byte_count > 0 && CHINA_total_byte_count <= kChinaByteSequence, "data bytes");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,6 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   if ((data[0] & 7) == 5) {
     FinderSearch(data, size);
+    return 0;
+  }
+  if ((data[0] & 7) == 7) {
+    Lattice(data, size);
     return 0;
   }
   const bool sampled = (data[0] & 3) == 3;

@@ -212,9 +212,17 @@ int adjust_finder_circulation_CHINA();
 
 // --- Lattice and the decoder ---------------------------------------------------------------------
 
-// Symbols without alignment lines: per direction and lattice line, the distance (1/32 pixel,
-// dominant axis) from the line's first lattice point to the module boundary seven modules along.
-extern int CHINA_m0_reference[2][2];
+// Edge tables per lattice direction (0 from the anchor finder towards its first neighbour, 1
+// towards its second), two copies each: half-module h (0 .. 2 x (size + 1)) -> distance in 1/32
+// pixel from the anchor's edge. 2 x (189 + 1) + 1 entries for the largest symbol.
+constexpr int kChinaEdgeTable = 2 * (189 + 1) + 1;
+extern int CHINA_edge_table[2][2][kChinaEdgeTable];
+// The first copies turned to the module map (0 along a row, 1 along a column): half-module ->
+// distance from the map's first lattice line. Symbols without alignment lines sample through them.
+extern int CHINA_module_scale[2][kChinaEdgeTable];
+// Highest half-module written into the edge tables by the last call, and its anchor slot.
+extern int CHINA_edge_table_reach;
+extern int CHINA_lattice_anchor;
 // Lattice points located on their alignment bars by the last call, counted for tests.
 extern int CHINA_lattice_located;
 // Reads the symbol described by info with the finders of slots 0-3: 0 with the corrected data in
@@ -232,9 +240,9 @@ extern unsigned short CHINA_module_map[kChinaMapStride * kChinaMaxSize];
 
 // Samples every module through the lattice of CHINA_lattice_points into CHINA_module_map (0 light,
 // 1 dark): module centres along each lattice line fitted per pair of intervals (mode as
-// QR_calc_scale), one intersection per module, sharpened samples against one threshold per
-// lattice cell. Also sets the decoded area's corners. Symbols with alignment lines only; -1 on a
-// degenerate fit or parallel lines.
+// QR_calc_scale), or for symbols without alignment lines read from CHINA_module_scale; one
+// intersection per module, sharpened samples against one threshold per lattice cell. Also sets
+// the decoded area's corners. -1 on a degenerate fit or parallel lines.
 int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode);
 
 // Marks the function modules of the symbol with 2. -1 for a record out of range.
