@@ -12,19 +12,13 @@
 #include "dm_symbols.h"
 #include "handle/decoder_handle.h"
 #include "qr_reader.h"
+#include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
 using qrtest::Captured;
-
-struct DmScenes : ::testing::Test {
-  void SetUp() override {
-    qrtest::Handle();
-    zarn_configuration::SetDefault();
-  }
-  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
-};
+using DmScenes = qrtest::SceneTest;
 
 struct SceneRow {
   int size;  // zint option_2
@@ -36,22 +30,9 @@ struct SceneRow {
 };
 
 testkit::Scene Render(const SceneRow& r, const std::string& data) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_DATAMATRIX;
-  o.data = data;
-  o.option_2 = r.size;
-  o.module = r.module;
-  o.angle = r.angle;
-  o.tilt_x = r.tiltX;
-  o.tilt_y = r.tiltY;
-  o.blur = r.blur;
-  o.noise = r.noise;
-  o.gradient = r.gradient;
-  o.gradient_angle = r.angle + 30;
-  o.invert = r.invert;
-  o.quiet_zone = 4;
-  o.seed = static_cast<std::uint32_t>(r.size * 7 + r.angle);
-  return testkit::RenderScene(o);
+  return qrtest::Photograph(
+      {BARCODE_DATAMATRIX, r.size, r.module, r.angle, r.tiltX, r.tiltY, r.blur, r.noise, r.gradient, r.invert}, data,
+      static_cast<std::uint32_t>(r.size * 7 + r.angle));
 }
 
 // Text that fills most of the size.
