@@ -202,23 +202,7 @@ TEST_F(QrScenes, DecodingAllocatesNothingAndNoiseGivesNoLabel) {
   const SceneRow r{BARCODE_QRCODE, 10, 2.5, 30, 10, 0, 0.6, 6, 0.2, false};
   testkit::Scene s = Render(r, DataFor(10));
   ASSERT_TRUE(s.ok);
-  qrtest::Read(s.frame.pixels);  // first use settles lazily built state
-  std::vector<std::uint16_t> frame = s.frame.pixels;
-  Captured c;
-  c.data.reserve(8192);
-  {
-    testkit::AllocationCounter counter;
-    qrtest::ReadInto(frame, c);
-    EXPECT_EQ(counter.Count(), 0u);
-  }
-  EXPECT_EQ(c.calls, 1);
-  std::mt19937 rng(11);
-  for (int k = 0; k < 4; ++k) {
-    std::vector<std::uint16_t> noise(640 * 480);
-    for (auto& p : noise) p = static_cast<std::uint16_t>(k % 2 == 0 ? rng() % 1024 : ((rng() % 8) < 4 ? 100 : 900));
-    const Captured n = qrtest::Read(noise);
-    EXPECT_EQ(n.calls, 0) << k << ": symbology " << n.symbology << " " << n.data;
-  }
+  qrtest::ExpectQuietReads(s, 11);
 }
 
 // The decoder on its own, with every setting it reads held in the test.

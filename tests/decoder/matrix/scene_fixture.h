@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "qr_reader.h"
+#include "support/alloc_counter.h"
 
 namespace qrtest {
 
@@ -55,5 +58,28 @@ inline testkit::Scene Photograph(const SceneRow& r, const std::string& data, std
 
 // How far a reported corner lies from the renderer's.
 inline double Distance(const DEC2DZarn::Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y); }
+
+// The scene's one label read with nothing allocated (after a first read, which may filter the frame in
+// place, settles lazily built state), and none from four frames of noise, uniform and two-level,
+// drawn from seed.
+inline void ExpectQuietReads(testkit::Scene& s, std::uint32_t seed) {
+  Read(s.frame.pixels);
+  std::vector<std::uint16_t> frame = s.frame.pixels;
+  Captured c;
+  c.data.reserve(8192);
+  {
+    testkit::AllocationCounter counter;
+    ReadInto(frame, c);
+    EXPECT_EQ(counter.Count(), 0u);
+  }
+  EXPECT_EQ(c.calls, 1);
+  std::mt19937 rng(seed);
+  for (int k = 0; k < 4; ++k) {
+    std::vector<std::uint16_t> noise(640 * 480);
+    for (auto& p : noise) p = static_cast<std::uint16_t>(k % 2 == 0 ? rng() % 1024 : ((rng() % 8) < 4 ? 100 : 900));
+    const Captured n = Read(noise);
+    EXPECT_EQ(n.calls, 0) << k << ": symbology " << n.symbology << " " << n.data;
+  }
+}
 
 }  // namespace qrtest
