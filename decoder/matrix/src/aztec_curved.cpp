@@ -1,5 +1,6 @@
 #include "matrix/aztec_curved.h"
 
+#include "aztec_steps.h"
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 
@@ -7,13 +8,8 @@ namespace DEC2DZarn {
 
 namespace {
 
-Vector Step(unsigned d, int n = 1) {
-  int h, v;
-  StepToDirection::Get(d & 3, n, h, v);
-  return Vector{h, v};
-}
-
-Vector Plus(const Vector& a, const Vector& b) { return Vector{a.x + b.x, a.y + b.y}; }
+using aztec::Plus;
+using aztec::Step;
 
 Rectangle Inside(const GrayImage& image) {
   return Rectangle{256, 256, static_cast<std::int32_t>((image.width - 2) * 256),

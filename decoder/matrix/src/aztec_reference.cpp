@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "aztec_steps.h"
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/aztec_mode.h"
@@ -10,13 +11,9 @@ namespace DEC2DZarn {
 
 namespace {
 
-Vector Step(unsigned d, int n = 1) {
-  int h, v;
-  StepToDirection::Get(d & 3, n, h, v);
-  return Vector{h, v};
-}
+using aztec::Plus;
+using aztec::Step;
 
-Vector Plus(const Vector& a, const Vector& b) { return Vector{a.x + b.x, a.y + b.y}; }
 Vector Times(const Vector& a, int n) { return Vector{a.x * n, a.y * n}; }
 Vector Over(const Vector& a, int n) { return Vector{a.x / n, a.y / n}; }
 Vector Between(const Point& from, const Point& to) { return Vector{to.x - from.x, to.y - from.y}; }

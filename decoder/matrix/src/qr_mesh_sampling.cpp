@@ -79,6 +79,20 @@ constexpr bool kWideLanes = false;
 
 #if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QR_SAMPLE_PAIRS 1
+// Two points [xa ya xb yb] (8 fraction bits) as loaded, and the pixels (x >> 8) + (y >> 8) s of both,
+// their offsets formed in one register.
+__attribute__((target("avx2"), always_inline)) inline __m128i PairPixels(const std::uint16_t* pixels, __m128i strides,
+                                                                         const Point* at, const std::uint16_t*& qa,
+                                                                         const std::uint16_t*& qb) {
+  const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i whole = _mm_srai_epi32(p, 8);
+  const __m128i offsets =
+      _mm_add_epi32(whole, _mm_mullo_epi32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 1, 1)), strides));
+  qa = pixels + _mm_cvtsi128_si32(offsets);
+  qb = pixels + _mm_extract_epi32(offsets, 2);
+  return p;
+}
+
 // LapLevelWide for two points at once, one per 128-bit half of 256-bit lanes; levels[i] for every
 // point i below count & ~1 (the caller samples an odd last one). In each half the four sharpened
 // pixels (centres a b c d) are 5 centre - (horizontal pair + vertical pair); the row blend is the
@@ -92,13 +106,8 @@ __attribute__((target("avx2"))) void LapLevelPairs(const std::uint16_t* pixels, 
   const __m256i halves = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
   const Point* const end = points + (count & ~1u);
   for (const Point* at = points; at != end; at += 2, levels += 2) {
-    // Both points' pixel offsets (x >> 8) + (y >> 8) s in one register.
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i whole = _mm_srai_epi32(p, 8);
-    const __m128i offsets =
-        _mm_add_epi32(whole, _mm_mullo_epi32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 1, 1)), strides));
-    const std::uint16_t* const qa = pixels + _mm_cvtsi128_si32(offsets);
-    const std::uint16_t* const qb = pixels + _mm_extract_epi32(offsets, 2);
+    const std::uint16_t *qa, *qb;
+    const __m128i p = PairPixels(pixels, strides, at, qa, qb);
     // Rows [L a b R] and [L c d R] of both points, and [up a, up b, down c, down d].
     __m128i row0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(qa - 1));
     row0 = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(row0), reinterpret_cast<const double*>(qb - 1)));
@@ -147,13 +156,8 @@ __attribute__((target("avx2"))) void PlainLevelPairs(const std::uint16_t* pixels
   const __m128i strides = _mm_set1_epi32(s);
   const Point* const end = points + (count & ~1u);
   for (const Point* at = points; at != end; at += 2, levels += 2) {
-    // Both points' pixel offsets (x >> 8) + (y >> 8) s in one register.
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i whole = _mm_srai_epi32(p, 8);
-    const __m128i offsets =
-        _mm_add_epi32(whole, _mm_mullo_epi32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 1, 1)), strides));
-    const std::uint16_t* const qa = pixels + _mm_cvtsi128_si32(offsets);
-    const std::uint16_t* const qb = pixels + _mm_extract_epi32(offsets, 2);
+    const std::uint16_t *qa, *qb;
+    const __m128i p = PairPixels(pixels, strides, at, qa, qb);
     std::uint32_t a0, a1, b0, b1;
     std::memcpy(&a0, qa, 4);
     std::memcpy(&a1, qa + s, 4);

@@ -1,8 +1,6 @@
 // A compact (3 layers) and a full-range (15 layers) Aztec symbol in a 640 x 480 frame: the Aztec
 // decoder alone on the bullseye's candidate region, DEC2D_Main (factory settings), and zxing-cpp's
 // ReadBarcode with default options on the same frame (upright: at 12 degrees it read neither).
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_frames.h"
 #include "matrix/aztec_decoder.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
@@ -17,14 +16,10 @@
 namespace {
 
 testkit::Scene AztecScene(int size) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_AZTEC;
+  testkit::SceneOptions o = benchframes::PeerScene(
+      BARCODE_AZTEC, size <= 4 ? "https://example.com/bench/aztec/compact" : std::string(600, 'a') + "ztec full range",
+      size <= 4 ? 4.0 : 3.5, 0);
   o.option_2 = size;
-  o.data = size <= 4 ? "https://example.com/bench/aztec/compact" : std::string(600, 'a') + "ztec full range";
-  o.module = size <= 4 ? 4.0 : 3.5;
-  o.angle = 0;
-  o.blur = 0.7;
-  o.noise = 8;
   return testkit::RenderScene(o);
 }
 
@@ -71,28 +66,11 @@ void AztecDecoderOnly(benchmark::State& state) {
 
 void Dec2dMainAztec(benchmark::State& state) {
   static readerd_decode::DecodeReader reader;
-  const std::vector<std::uint16_t> source = AztecScene(static_cast<int>(state.range(0))).frame.pixels;
-  std::vector<std::uint16_t> frame;
-  std::size_t labels = 0;
-  for (auto _ : state) {
-    state.PauseTiming();  // the copy is not the decoder's time
-    frame = source;
-    state.ResumeTiming();
-    labels += reader.Decode(frame, true).size();
-  }
-  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+  benchframes::TimeDecode(state, reader, AztecScene(static_cast<int>(state.range(0))).frame.pixels);
 }
 
 void ZxingAztec(benchmark::State& state) {
-  const std::vector<std::uint16_t> source = AztecScene(static_cast<int>(state.range(0))).frame.pixels;
-  std::vector<std::uint8_t> grey(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) grey[i] = static_cast<std::uint8_t>(source[i] >> 2);
-  std::size_t labels = 0;
-  for (auto _ : state) {
-    const ZXing::ImageView view(grey.data(), 640, 480, ZXing::ImageFormat::Lum);
-    labels += ZXing::ReadBarcode(view, ZXing::DecodeHints()).isValid();
-  }
-  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+  benchframes::TimeZxing(state, AztecScene(static_cast<int>(state.range(0))).frame.pixels);
 }
 
 // zint's option_2: 3 compact layers, 19 = 15 full-range layers.

@@ -8,19 +8,14 @@
 
 #include "handle/decoder_handle.h"
 #include "qr_reader.h"
+#include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
 using qrtest::Captured;
-
-struct AztecScenes : ::testing::Test {
-  void SetUp() override {
-    qrtest::Handle();
-    zarn_configuration::SetDefault();
-  }
-  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
-};
+using qrtest::Distance;
+using AztecScenes = qrtest::SceneTest;
 
 struct Row {
   int size;  // zint option_2
@@ -29,24 +24,9 @@ struct Row {
 };
 
 testkit::Scene Render(const Row& r, const std::string& data, int symbology = BARCODE_AZTEC) {
-  testkit::SceneOptions o;
-  o.symbology = symbology;
-  o.data = data;
-  o.option_2 = r.size;
-  o.module = r.module;
-  o.angle = r.angle;
-  o.tilt_x = r.tilt;
-  o.blur = r.blur;
-  o.noise = r.noise;
-  o.gradient = r.gradient;
-  o.gradient_angle = r.angle + 30;
-  o.invert = r.invert;
-  o.quiet_zone = 4;
-  o.seed = static_cast<std::uint32_t>(r.size * 11 + r.angle);
-  return testkit::RenderScene(o);
+  return qrtest::Photograph({symbology, r.size, r.module, r.angle, r.tilt, 0, r.blur, r.noise, r.gradient, r.invert},
+                            data, static_cast<std::uint32_t>(r.size * 11 + r.angle));
 }
-
-double Distance(const DEC2DZarn::Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
 TEST_F(AztecScenes, CompactAndLowLayerFullRangeSymbolsRead) {
   const Row rows[] = {

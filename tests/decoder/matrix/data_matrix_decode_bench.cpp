@@ -1,13 +1,12 @@
 // One 24 x 24 Data Matrix in a 640 x 480 frame: DEC2D_Main (factory settings) against zxing-cpp's
 // ReadBarcode with default options on the same frame.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench_frames.h"
 #include "matrix/data_matrix_ecc000.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
@@ -15,42 +14,17 @@
 namespace {
 
 std::vector<std::uint16_t> DataMatrixFrame() {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_DATAMATRIX;
-  o.data = "https://example.com/bench/dm/24x24";
+  testkit::SceneOptions o = benchframes::PeerScene(BARCODE_DATAMATRIX, "https://example.com/bench/dm/24x24", 5.0, 12);
   o.option_2 = 8;  // 24 x 24
-  o.module = 5.0;
-  o.angle = 12;
-  o.blur = 0.7;
-  o.noise = 8;
   return testkit::RenderScene(o).frame.pixels;
 }
 
 void Dec2dMainDataMatrix(benchmark::State& state) {
   static readerd_decode::DecodeReader reader;
-  const std::vector<std::uint16_t> source = DataMatrixFrame();
-  std::vector<std::uint16_t> frame;
-  std::size_t labels = 0;
-  for (auto _ : state) {
-    state.PauseTiming();  // the copy is not the decoder's time
-    frame = source;  // DEC2D_Main may filter the frame in place
-    state.ResumeTiming();
-    labels += reader.Decode(frame, true).size();
-  }
-  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+  benchframes::TimeDecode(state, reader, DataMatrixFrame());
 }
 
-void ZxingDataMatrix(benchmark::State& state) {
-  const std::vector<std::uint16_t> source = DataMatrixFrame();
-  std::vector<std::uint8_t> grey(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) grey[i] = static_cast<std::uint8_t>(source[i] >> 2);
-  std::size_t labels = 0;
-  for (auto _ : state) {
-    const ZXing::ImageView view(grey.data(), 640, 480, ZXing::ImageFormat::Lum);
-    labels += ZXing::ReadBarcode(view, ZXing::DecodeHints()).isValid();
-  }
-  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
-}
+void ZxingDataMatrix(benchmark::State& state) { benchframes::TimeZxing(state, DataMatrixFrame()); }
 
 // The sequential decoder on a 49 x 49 stream of code 8 (rate 1/4, 547 steps) with 35 % of its
 // bits flipped: it runs to its move budget and gives up.

@@ -12,19 +12,13 @@
 #include "dm_symbols.h"
 #include "handle/decoder_handle.h"
 #include "qr_reader.h"
+#include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
 using qrtest::Captured;
-
-struct DmScenes : ::testing::Test {
-  void SetUp() override {
-    qrtest::Handle();
-    zarn_configuration::SetDefault();
-  }
-  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
-};
+using DmScenes = qrtest::SceneTest;
 
 struct SceneRow {
   int size;  // zint option_2
@@ -36,22 +30,9 @@ struct SceneRow {
 };
 
 testkit::Scene Render(const SceneRow& r, const std::string& data) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_DATAMATRIX;
-  o.data = data;
-  o.option_2 = r.size;
-  o.module = r.module;
-  o.angle = r.angle;
-  o.tilt_x = r.tiltX;
-  o.tilt_y = r.tiltY;
-  o.blur = r.blur;
-  o.noise = r.noise;
-  o.gradient = r.gradient;
-  o.gradient_angle = r.angle + 30;
-  o.invert = r.invert;
-  o.quiet_zone = 4;
-  o.seed = static_cast<std::uint32_t>(r.size * 7 + r.angle);
-  return testkit::RenderScene(o);
+  return qrtest::Photograph(
+      {BARCODE_DATAMATRIX, r.size, r.module, r.angle, r.tiltX, r.tiltY, r.blur, r.noise, r.gradient, r.invert}, data,
+      static_cast<std::uint32_t>(r.size * 7 + r.angle));
 }
 
 // Text that fills most of the size.
@@ -233,23 +214,7 @@ TEST_F(DmScenes, DecodingAllocatesNothingAndNoiseGivesNoLabel) {
   const SceneRow r{8, 4, 30, 10, 0, 0.6, 6, 0.2, false};
   testkit::Scene s = Render(r, DataFor(8));
   ASSERT_TRUE(s.ok);
-  qrtest::Read(s.frame.pixels);
-  std::vector<std::uint16_t> frame = s.frame.pixels;
-  Captured c;
-  c.data.reserve(8192);
-  {
-    testkit::AllocationCounter counter;
-    qrtest::ReadInto(frame, c);
-    EXPECT_EQ(counter.Count(), 0u);
-  }
-  EXPECT_EQ(c.calls, 1);
-  std::mt19937 rng(5);
-  for (int k = 0; k < 4; ++k) {
-    std::vector<std::uint16_t> noise(640 * 480);
-    for (auto& p : noise) p = static_cast<std::uint16_t>(k % 2 == 0 ? rng() % 1024 : ((rng() % 8) < 4 ? 100 : 900));
-    const Captured n = qrtest::Read(noise);
-    EXPECT_EQ(n.calls, 0) << k << ": symbology " << n.symbology << " " << n.data;
-  }
+  qrtest::ExpectQuietReads(s, 5);
 }
 
 // The recorded ECC 000 symbols photographed, read only with ECC 000-140 on.

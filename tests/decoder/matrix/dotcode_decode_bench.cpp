@@ -42,16 +42,7 @@ std::vector<std::uint16_t> Frame(int kind) {
 void Decode(benchmark::State& state, int kind) {
   static readerd_decode::DecodeReader reader;
   reader.Command(state.range(0) != 0 ? R"(set "read":{"dot_code":true})" : R"(set "read":{"dot_code":false})");
-  const std::vector<std::uint16_t> source = Frame(kind);
-  std::vector<std::uint16_t> frame;
-  std::size_t labels = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    frame = source;
-    state.ResumeTiming();
-    labels += reader.Decode(frame, true).size();
-  }
-  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+  benchframes::TimeDecode(state, reader, Frame(kind));
 }
 
 void DotCodeSymbol(benchmark::State& state) { Decode(state, 0); }

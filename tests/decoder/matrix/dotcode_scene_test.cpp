@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "qr_reader.h"
+#include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
 using qrtest::Captured;
 
-struct DotCodeScenes : ::testing::Test {
+struct DotCodeScenes : qrtest::SceneTest {
   void SetUp() override {
-    qrtest::Handle();
-    zarn_configuration::SetDefault();
+    SceneTest::SetUp();
     qrtest::Set(R"("read":{"dot_code":true})");
   }
-  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
 };
 
 struct Row {

@@ -15,48 +15,18 @@
 #include "matrix/qr_tables.h"
 #include "qr_reader.h"
 #include "qr_zint.h"
+#include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
 using qrtest::Captured;
-
-struct QrScenes : ::testing::Test {
-  void SetUp() override {
-    qrtest::Handle();
-    zarn_configuration::SetDefault();
-  }
-  static void TearDownTestSuite() { zarn_configuration::SetDefault(); }
-};
-
-struct SceneRow {
-  int symbology;
-  int version;  // zint option_2; 0 = smallest
-  double module;
-  double angle;
-  double tiltX, tiltY;
-  double blur, noise, gradient;
-  bool invert;
-};
+using qrtest::Distance;
+using qrtest::SceneRow;
+using QrScenes = qrtest::SceneTest;
 
 testkit::Scene Render(const SceneRow& r, const std::string& data, int level = 2) {
-  testkit::SceneOptions o;
-  o.symbology = r.symbology;
-  o.data = data;
-  o.option_1 = level;
-  o.option_2 = r.version;
-  o.module = r.module;
-  o.angle = r.angle;
-  o.tilt_x = r.tiltX;
-  o.tilt_y = r.tiltY;
-  o.blur = r.blur;
-  o.noise = r.noise;
-  o.gradient = r.gradient;
-  o.gradient_angle = r.angle + 30;
-  o.invert = r.invert;
-  o.quiet_zone = 4;
-  o.seed = static_cast<std::uint32_t>(r.version * 7 + r.angle);
-  return testkit::RenderScene(o);
+  return qrtest::Photograph(r, data, static_cast<std::uint32_t>(r.size * 7 + r.angle), level);
 }
 
 // Bytes that fill most of the symbol at level M.
@@ -66,8 +36,6 @@ std::string DataFor(int version) {
   for (int i = 0; static_cast<int>(s.size()) < bytes; ++i) s.push_back(static_cast<char>('a' + (i * 7 + version) % 26));
   return s;
 }
-
-double Distance(const DEC2DZarn::Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
 TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
   const SceneRow rows[] = {
@@ -80,10 +48,10 @@ TEST_F(QrScenes, Model2ScenesReadWithDataIdentifierAndCorners) {
       {BARCODE_QRCODE, 30, 2.2, 0, 0, 15, 0.4, 3, 0, false},   {BARCODE_QRCODE, 12, 3.0, 200, 15, 15, 0.6, 6, 0.3, false},
   };
   for (const SceneRow& r : rows) {
-    SCOPED_TRACE(testing::Message() << "version " << r.version << " angle " << r.angle << " tilt " << r.tiltX << "/"
+    SCOPED_TRACE(testing::Message() << "version " << r.size << " angle " << r.angle << " tilt " << r.tiltX << "/"
                                     << r.tiltY << (r.invert ? " inverted" : ""));
     // Light-on-dark symbols read with the factory polarity setting (BOTH).
-    const std::string data = DataFor(r.version);
+    const std::string data = DataFor(r.size);
     testkit::Scene s = Render(r, data);
     ASSERT_TRUE(s.ok) << s.error;
     const Captured c = qrtest::Read(s.frame.pixels);
@@ -234,23 +202,7 @@ TEST_F(QrScenes, DecodingAllocatesNothingAndNoiseGivesNoLabel) {
   const SceneRow r{BARCODE_QRCODE, 10, 2.5, 30, 10, 0, 0.6, 6, 0.2, false};
   testkit::Scene s = Render(r, DataFor(10));
   ASSERT_TRUE(s.ok);
-  qrtest::Read(s.frame.pixels);  // first use settles lazily built state
-  std::vector<std::uint16_t> frame = s.frame.pixels;
-  Captured c;
-  c.data.reserve(8192);
-  {
-    testkit::AllocationCounter counter;
-    qrtest::ReadInto(frame, c);
-    EXPECT_EQ(counter.Count(), 0u);
-  }
-  EXPECT_EQ(c.calls, 1);
-  std::mt19937 rng(11);
-  for (int k = 0; k < 4; ++k) {
-    std::vector<std::uint16_t> noise(640 * 480);
-    for (auto& p : noise) p = static_cast<std::uint16_t>(k % 2 == 0 ? rng() % 1024 : ((rng() % 8) < 4 ? 100 : 900));
-    const Captured n = qrtest::Read(noise);
-    EXPECT_EQ(n.calls, 0) << k << ": symbology " << n.symbology << " " << n.data;
-  }
+  qrtest::ExpectQuietReads(s, 11);
 }
 
 // The decoder on its own, with every setting it reads held in the test.
