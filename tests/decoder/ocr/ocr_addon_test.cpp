@@ -214,7 +214,9 @@ void DotPrint(testkit::TextScene& scene, int period) {
 }
 
 // The dot-date slot on a dot-printed date and the delivery-slip slot on a slip number, both in
-// fast mode through the decode entry: 57 for every slot.
+// fast mode through the decode entry: 57 for every slot. The dots are sampled from the glyphs at
+// their centres: with fewer than about ten dots a character a thin stroke can fall between two
+// rows (a '2' loses its base and is rightly read as '7'), so the prints here stay above that.
 TEST(OcrAddonTest, DotDateAndDeliverySlipSlots) {
   AddonReader reader;
   const char* kSlotsOff = R"("read":{"ocrg2_1":false,"ocrg2_2":false,"ocrg2_3":false,"ocrg2_4":false,"ocrg2_date":false,"ocrg2_dot_date":false,"ocrg2_delivery_slips":false})";
@@ -229,7 +231,7 @@ TEST(OcrAddonTest, DotDateAndDeliverySlipSlots) {
   const struct {
     int period;
     double height;
-  } prints[] = {{3, 36}, {3, 48}, {4, 36}, {4, 48}};
+  } prints[] = {{2, 24}, {2, 60}, {3, 36}, {3, 48}, {3, 60}, {4, 36}, {4, 48}, {4, 60}, {5, 60}};
   for (const auto& p : prints) {
     t.height = p.height;
     testkit::TextScene date = testkit::RenderText(t);
