@@ -30,6 +30,7 @@ class StringOutput : public zarn_configuration::OutputStream {
 struct Collection {
   std::vector<Label> labels;
   bool takeFirst = false;
+  bool productKeys = false;  // /read/win_product_key
   DecodeReader::LabelHook hook = nullptr;
   void* hookContext = nullptr;
 };
@@ -60,6 +61,9 @@ bool Collect(void* context, const tagDecodedLabel* label) {
   }
   labels.push_back(l);
   if (collection.hook != nullptr) collection.hook(collection.hookContext, label);
+  // The engine looks for the key above a Code 128 of 15 bytes only once the Code 128 was taken, as
+  // the reader's application takes it: the search for further symbols ends there.
+  if (collection.productKeys && l.symbology == 4 && l.data.size() == 15) return true;
   return collection.takeFirst;  // false: look on for further symbols
 }
 
@@ -101,6 +105,7 @@ std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame, bool 
   collection.takeFirst = takeFirst;
   collection.hook = hook;
   collection.hookContext = context;
+  collection.productKeys = Command("get /read/win_product_key").find("true") != std::string::npos;
   if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(kWidth) * kHeight) return {};
   DEC2D_ImplementFormatter(parts_->decoder, &collection, 0, 0, Collect);
   DEC2D_OnTriggerDown(parts_->decoder);

@@ -5,17 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_language.h"
-#include "engine/dec2d_api.h"
-#include "handle/addons.h"
-#include "handle/decoder_handle.h"
-#include "settings/settings.h"
+#include "addon_fixture.h"
 #include "support/set_command.h"
-#include "support/text.h"
 
 namespace {
-
-using namespace DEC2DZarn;
 
 const char kOcrOn[] =
     R"("read":{"machine_readable_passports":true,"machine_readable_visas_a":true,"machine_readable_visas_b":true,)"
@@ -28,64 +21,38 @@ const char kOcrOff[] =
     R"("japan_drivers_license":false,"japan_my_number":false,"japan_street_address_code":false,"payment_handling_ocr":false,)"
     R"("ocrb":false,"ocra":false,"ocrg2_1":false})";
 
-DecoderHandle& Handle() {
-  static DecoderHandle* h = [] {
-    zarn_configuration::GetCommandLanguage();
-    static DEC2DProperty record(zarn_configuration::Root());
-    DEC2D_SetDec2DProperty(&record);
-    DecoderHandle* handle = DecoderHandle::From(DEC2D_GetSingletonDecoderHandle());
-    DEC2D_ADDONS_ImplementSingletonOCR(handle);
-    return handle;
-  }();
-  return *h;
+// The reader is made once: its formatter stays installed for every benchmark.
+addontest::AddonReader& Reader() {
+  static addontest::AddonReader* reader = new addontest::AddonReader();
+  return *reader;
 }
 
-int reads = 0;
-bool Count(void*, const tagDecodedLabel*) {
-  ++reads;
-  return true;
-}
-
-void Run(benchmark::State& state, std::vector<std::uint16_t>& pixels, bool expectRead) {
-  DecoderHandle& h = Handle();
-  DEC2D_ImplementFormatter(&h, nullptr, 0, 0, Count);
+// The frame is copied into the decoder's work buffer on every run (as the camera's buffer would be
+// filled): a few tens of microseconds beside the decode.
+void Run(benchmark::State& state, const testkit::Frame& frame, bool expectRead) {
+  addontest::AddonReader& reader = Reader();
   for (auto _ : state) {
-    reads = 0;
-    DEC2D_OnTriggerDown(&h);
-    DEC2D_Main(&h, 752, 480, 752, pixels.data(), nullptr);
-    if (expectRead && reads == 0) state.SkipWithError("not read");
+    if (reader.Decode(frame).empty() && expectRead) state.SkipWithError("not read");
   }
 }
 
 void BM_PassportZone(benchmark::State& state) {
-  Handle();
+  Reader();
   testkit::Set(kOcrOff);
   testkit::Set(R"("read":{"machine_readable_passports":true})");
-  testkit::TextOptions o;
-  o.manifest = OCR_MANIFEST;
-  o.table = "OCR_B";
-  o.text = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\nL898902C36UTO7408122F1204159ZE184226B<<<<<10";
-  o.height = 15;
-  o.pitch = 0.95;
-  o.scene.frame_width = 752;
-  o.scene.frame_height = 480;
-  o.scene.centre_x = 376;
-  o.scene.centre_y = 240;
-  o.scene.angle = 3;
-  o.scene.blur = 0.7;
-  o.scene.noise = 6;
-  testkit::TextScene s = testkit::RenderText(o);
+  const testkit::TextScene s = ocrscene::Zone(
+      {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L898902C36UTO7408122F1204159ZE184226B<<<<<10"}, 3);
   if (!s.ok) {
     state.SkipWithError(s.error.c_str());
     return;
   }
-  Run(state, s.frame.pixels, true);
+  Run(state, s.frame, true);
 }
 
 void BM_BlankFrame(benchmark::State& state) {
-  Handle();
+  Reader();
   testkit::Set(state.range(0) != 0 ? kOcrOn : kOcrOff);
-  std::vector<std::uint16_t> blank(752 * 480, 800);
+  const testkit::Frame blank = testkit::Blank(800, 752, 480);
   Run(state, blank, false);
   testkit::Set(kOcrOff);
 }

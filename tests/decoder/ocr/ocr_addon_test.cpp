@@ -14,32 +14,18 @@
 #include <utility>
 #include <vector>
 
-#include "commands/command_language.h"
-#include "engine/dec2d_api.h"
-#include "handle/addons.h"
-#include "handle/decoder_handle.h"
-#include "settings/settings.h"
+#include "addon_fixture.h"
 #include "support/alloc_counter.h"
 #include "support/set_command.h"
-#include "support/text.h"
 
 namespace DEC2DZarn {
 namespace {
 
+using addontest::AddonReader;
+using addontest::Singleton;
+using ocrscene::Joined;
+using ocrscene::Zone;
 using testkit::Set;
-
-const DEC2DProperty& Record() {
-  static const DEC2DProperty* record = [] {
-    zarn_configuration::GetCommandLanguage();
-    return new DEC2DProperty(zarn_configuration::Root());
-  }();
-  return *record;
-}
-
-DecoderHandle& Singleton() {
-  DEC2D_SetDec2DProperty(&Record());
-  return *DecoderHandle::From(DEC2D_GetSingletonDecoderHandle());
-}
 
 struct Slots {
   const void* p[13];
@@ -87,134 +73,61 @@ TEST(OcrAddonTest, OtherHandlesGetNoReaders) {
   DEC2D_DeleteDecoderHandle(other);
 }
 
-struct Capture {
-  std::vector<std::pair<unsigned, std::string>> read;
-  static bool Take(void* context, const tagDecodedLabel* label) {
-    static_cast<Capture*>(context)->read.emplace_back(DEC2D_GetSymbology(label->identifier),
-                                                      std::string(label->data, label->length));
-    return true;
-  }
-};
 
 // A TD3 zone and an OCR G2 slot line, read through the decode entry of the installed handle.
 TEST(OcrAddonTest, ZoneAndSlotLineThroughTheDecodeEntry) {
-  DecoderHandle& h = Singleton();
-  DEC2D_ADDONS_ImplementSingletonOCR(&h);
-  Capture capture;
-  capture.read.reserve(8);
-  DEC2D_ImplementFormatter(&h, &capture, 0, 0, Capture::Take);
-  DEC2D_OnTriggerDown(&h);
-
+  AddonReader reader;
   Set(R"("read":{"machine_readable_passports":true})");
-  testkit::TextOptions o;
-  o.manifest = OCR_MANIFEST;
-  o.table = "OCR_B";
-  o.text = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\nL898902C36UTO7408122F1204159ZE184226B<<<<<10";
-  o.height = 15;
-  o.pitch = 0.95;
-  o.scene.frame_width = 752;
-  o.scene.frame_height = 480;
-  o.scene.centre_x = 376;
-  o.scene.centre_y = 240;
-  o.scene.angle = 4;
-  o.scene.blur = 0.7;
-  o.scene.noise = 6;
-  testkit::TextScene zone = testkit::RenderText(o);
+  const std::vector<std::string> td3 = {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
+                                        "L898902C36UTO7408122F1204159ZE184226B<<<<<10"};
+  const testkit::TextScene zone = Zone(td3, 4);
   ASSERT_TRUE(zone.ok) << zone.error;
   {
     testkit::AllocationCounter counter;
-    DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
-    EXPECT_LE(counter.Count(), capture.read.size());
+    reader.Decode(zone.frame);
+    EXPECT_LE(counter.Count(), reader.Reads().size());
   }
-  ASSERT_EQ(capture.read.size(), 1u);
-  EXPECT_EQ(capture.read[0].first, 42u);
-  EXPECT_EQ(capture.read[0].second,
-            "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<L898902C36UTO7408122F1204159ZE184226B<<<<<10");
+  ASSERT_EQ(reader.Reads().size(), 1u);
+  EXPECT_EQ(reader.Reads()[0], std::make_pair(42u, Joined(td3)));
   // Off again: nothing.
   Set(R"("read":{"machine_readable_passports":false})");
-  capture.read.clear();
-  DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
-  EXPECT_TRUE(capture.read.empty());
+  EXPECT_TRUE(reader.Decode(zone.frame).empty());
 
   // Slot 1 through the string searcher, its font from the registry's slot font.
   Set(R"("read":{"ocrg2_1":true,"ocrg2_2":false,"ocrg2_3":false,"ocrg2_4":false,"ocrg2_date":false,"ocrg2_dot_date":false,"ocrg2_delivery_slips":false})");
   Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false,"is_dot":false,"font_list":["SANFRANCISCO_MONO"]},"search":{"area":{"enable":true,"top-left-x":288,"top-left-y":216,"bottom-right-x":352,"bottom-right-y":264}},"enable_json_format":false}})");
-  testkit::TextOptions t;
-  t.manifest = OCR_MANIFEST;
-  t.table = "SANFRANCISCO_MONO";
-  t.text = "HE2024TAX81";
-  t.height = 26;
-  t.scene.angle = 2;
-  t.scene.blur = 0.6;
-  testkit::TextScene line = testkit::RenderText(t);
+  const testkit::TextScene line = ocrscene::SlotLine("HE2024TAX81");
   ASSERT_TRUE(line.ok) << line.error;
-  capture.read.clear();
-  DEC2D_Main(&h, 640, 480, 640, line.frame.pixels.data(), nullptr);
-  ASSERT_FALSE(capture.read.empty());
-  EXPECT_EQ(capture.read[0].first, 60u);
-  EXPECT_EQ(capture.read[0].second, "HE2024TAX81");
+  const auto& read = reader.Decode(line.frame);
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read[0], std::make_pair(60u, std::string("HE2024TAX81")));
   // The same slot in fast mode: the fast reader, 57 for every slot; its format templates.
   Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true,"enable_format_list":true,"format_list":["AA0000AAA00"]}}})");
-  capture.read.clear();
-  DEC2D_Main(&h, 640, 480, 640, line.frame.pixels.data(), nullptr);
-  ASSERT_FALSE(capture.read.empty());
-  EXPECT_EQ(capture.read[0].first, 57u);
-  EXPECT_EQ(capture.read[0].second, "HE2024TAX81");
+  reader.Decode(line.frame);
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read[0], std::make_pair(57u, std::string("HE2024TAX81")));
   Set(R"("code":{"ocrg2":{"ocrg2_1":{"format_list":["AA0000AAA0"]}}})");
-  capture.read.clear();
-  DEC2D_Main(&h, 640, 480, 640, line.frame.pixels.data(), nullptr);
-  EXPECT_TRUE(capture.read.empty());
+  EXPECT_TRUE(reader.Decode(line.frame).empty());
   Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false,"enable_format_list":false,"format_list":[]}}})");
   Set(R"("read":{"ocrg2_1":false})");
 
   // A date on the date slot in fast mode: found, rewritten in the output order and separator.
   Set(R"("read":{"ocrg2_date":true})");
   Set(R"("code":{"ocrg2":{"ocrg2_date":{"fast_mode":true,"is_dot":false,"font_list":["SANFRANCISCO_MONO"]}},"ocr":{"date_format":{"output_order":"DAY_MONTH_YEAR","date_separator":"PERIOD"}}})");
-  t.text = "2024/03/05";
-  testkit::TextScene date = testkit::RenderText(t);
+  const testkit::TextScene date = ocrscene::SlotLine("2024/03/05");
   ASSERT_TRUE(date.ok) << date.error;
-  capture.read.clear();
-  DEC2D_Main(&h, 640, 480, 640, date.frame.pixels.data(), nullptr);
-  ASSERT_FALSE(capture.read.empty());
-  EXPECT_EQ(capture.read[0].first, 57u);
-  EXPECT_EQ(capture.read[0].second, "05.03.2024");
+  reader.Decode(date.frame);
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read[0], std::make_pair(57u, std::string("05.03.2024")));
   Set(R"("code":{"ocr":{"date_format":{"output_order":"YEAR_MONTH_DAY","date_separator":"HYPHEN"}}})");
   Set(R"("read":{"ocrg2_date":false})");
   Set(R"("code":{"ocrg2":{"search":{"area":{"enable":false}}}})");
 }
 
-testkit::TextScene Zone(const std::vector<std::string>& lines, double angle) {
-  testkit::TextOptions o;
-  o.manifest = OCR_MANIFEST;
-  o.table = "OCR_B";
-  for (const std::string& l : lines) o.text += (o.text.empty() ? "" : "\n") + l;
-  o.height = 15;
-  o.pitch = 0.95;
-  o.scene.frame_width = 752;
-  o.scene.frame_height = 480;
-  o.scene.centre_x = 376;
-  o.scene.centre_y = 240;
-  o.scene.angle = angle;
-  o.scene.blur = 0.7;
-  o.scene.noise = 6;
-  return testkit::RenderText(o);
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& l : lines) all += l;
-  return all;
-}
-
 // The other zone layouts of ICAO 9303's specimens, each under its own switch only, through the
 // decode entry of the installed handle; the visa sizes refused under each other's switch.
 TEST(OcrAddonTest, TravelLayoutsThroughTheDecodeEntry) {
-  DecoderHandle& h = Singleton();
-  DEC2D_ADDONS_ImplementSingletonOCR(&h);
-  Capture capture;
-  capture.read.reserve(8);
-  DEC2D_ImplementFormatter(&h, &capture, 0, 0, Capture::Take);
-  DEC2D_OnTriggerDown(&h);
+  AddonReader reader;
   const char* kOff = R"("read":{"machine_readable_passports":false,"machine_readable_visas_a":false,"machine_readable_visas_b":false,"official_travel_documents1":false,"official_travel_documents2":false})";
   struct Case {
     const char* name;
@@ -242,21 +155,18 @@ TEST(OcrAddonTest, TravelLayoutsThroughTheDecodeEntry) {
   };
   for (const Case& c : cases) {
     for (double angle : {0.0, 4.0}) {
-      testkit::TextScene zone = Zone(c.lines, angle);
+      const testkit::TextScene zone = Zone(c.lines, angle);
       ASSERT_TRUE(zone.ok) << zone.error;
       Set(kOff);
       Set(c.on);
-      capture.read.clear();
-      DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
-      ASSERT_EQ(capture.read.size(), 1u) << c.name << " at " << angle;
-      EXPECT_EQ(capture.read[0].first, c.symbology) << c.name;
-      EXPECT_EQ(capture.read[0].second, Joined(c.lines)) << c.name;
+      const auto& read = reader.Decode(zone.frame);
+      ASSERT_EQ(read.size(), 1u) << c.name << " at " << angle;
+      EXPECT_EQ(read[0], std::make_pair(c.symbology, Joined(c.lines))) << c.name;
       // Every other layout's switch on, its own off: nothing.
       Set(R"("read":{"machine_readable_passports":true,"machine_readable_visas_a":true,"machine_readable_visas_b":true,"official_travel_documents1":true,"official_travel_documents2":true})");
       Set(std::string(c.on).replace(std::string(c.on).find("true"), 4, "false").c_str());
-      capture.read.clear();
-      DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
-      EXPECT_TRUE(capture.read.empty()) << c.name << " read as " << (capture.read.empty() ? "" : capture.read[0].second);
+      reader.Decode(zone.frame);
+      EXPECT_TRUE(read.empty()) << c.name << " read as " << (read.empty() ? "" : read[0].second);
     }
   }
   Set(kOff);
@@ -264,29 +174,23 @@ TEST(OcrAddonTest, TravelLayoutsThroughTheDecodeEntry) {
 
 // The JSON switch turned on and off after start-up takes effect on the next frame.
 TEST(OcrAddonTest, ZoneJsonSwitchReadAtEveryCall) {
-  DecoderHandle& h = Singleton();
-  DEC2D_ADDONS_ImplementSingletonOCR(&h);
-  Capture capture;
-  capture.read.reserve(8);
-  DEC2D_ImplementFormatter(&h, &capture, 0, 0, Capture::Take);
-  DEC2D_OnTriggerDown(&h);
+  AddonReader reader;
   const std::vector<std::string> td2 = {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "D231458907UTO7408122F1204159<<<<<<<6"};
-  testkit::TextScene zone = Zone(td2, 2);
+  const testkit::TextScene zone = Zone(td2, 2);
   ASSERT_TRUE(zone.ok) << zone.error;
   Set(R"("read":{"official_travel_documents2":true})");
   for (bool json : {true, false, true}) {
     Set(json ? R"("code":{"ocr":{"enable_passport_json_format":true}})" : R"("code":{"ocr":{"enable_passport_json_format":false}})");
-    capture.read.clear();
-    DEC2D_Main(&h, 752, 480, 752, zone.frame.pixels.data(), nullptr);
-    ASSERT_EQ(capture.read.size(), 1u) << json;
-    EXPECT_EQ(capture.read[0].first, 46u);
+    const auto& read = reader.Decode(zone.frame);
+    ASSERT_EQ(read.size(), 1u) << json;
+    EXPECT_EQ(read[0].first, 46u);
     if (!json) {
-      EXPECT_EQ(capture.read[0].second, Joined(td2));
+      EXPECT_EQ(read[0].second, Joined(td2));
       continue;
     }
     rapidjson::Document d;
-    d.Parse(capture.read[0].second.c_str(), capture.read[0].second.size());
-    ASSERT_FALSE(d.HasParseError()) << capture.read[0].second;
+    d.Parse(read[0].second.c_str(), read[0].second.size());
+    ASSERT_FALSE(d.HasParseError()) << read[0].second;
     EXPECT_EQ(std::string(d["output_data"].GetString()), Joined(td2));
     EXPECT_EQ(d["ocr_region"].Size(), 72u * 4);
   }
@@ -310,57 +214,97 @@ void DotPrint(testkit::TextScene& scene, int period) {
 }
 
 // The dot-date slot on a dot-printed date and the delivery-slip slot on a slip number, both in
-// fast mode through the decode entry: 57 for every slot.
+// fast mode through the decode entry: 57 for every slot. The dots are sampled from the glyphs at
+// their centres: with fewer than about ten dots a character a thin stroke can fall between two
+// rows (a '2' loses its base and is rightly read as '7'), so the prints here stay above that.
 TEST(OcrAddonTest, DotDateAndDeliverySlipSlots) {
-  DecoderHandle& h = Singleton();
-  DEC2D_ADDONS_ImplementSingletonOCR(&h);
-  Capture capture;
-  capture.read.reserve(8);
-  DEC2D_ImplementFormatter(&h, &capture, 0, 0, Capture::Take);
-  DEC2D_OnTriggerDown(&h);
+  AddonReader reader;
   const char* kSlotsOff = R"("read":{"ocrg2_1":false,"ocrg2_2":false,"ocrg2_3":false,"ocrg2_4":false,"ocrg2_date":false,"ocrg2_dot_date":false,"ocrg2_delivery_slips":false})";
   Set(kSlotsOff);
   Set(R"("code":{"ocr":{"date_format":{"output_order":"DAY_MONTH_YEAR","date_separator":"PERIOD"}}})");
   // Dot-printed text is searched on the filtered copies, within the filter rectangle.
   Set(R"("read":{"ocrg2_dot_date":true})");
   Set(R"("code":{"ocrg2":{"ocrg2_dot_date":{"fast_mode":true,"is_dot":true,"font_list":["SANFRANCISCO_MONO"]},"filter":{"enable_1st":true,"enable_2nd":true,"enable_3rd":true,"top-left-x":0,"top-left-y":0,"bottom-right-x":639,"bottom-right-y":479}}})");
-  testkit::TextOptions t;
-  t.manifest = OCR_MANIFEST;
-  t.table = "SANFRANCISCO_MONO";
-  t.text = "2024/03/05";
+  testkit::TextOptions t = ocrscene::SlotLineOptions("2024/03/05");
+  t.scene.angle = 0;
+  t.scene.blur = 0;
   const struct {
     int period;
     double height;
-  } prints[] = {{3, 36}, {3, 48}, {4, 36}, {4, 48}};
+  } prints[] = {{2, 24}, {2, 60}, {3, 36}, {3, 48}, {3, 60}, {4, 36}, {4, 48}, {4, 60}, {5, 60}};
   for (const auto& p : prints) {
     t.height = p.height;
     testkit::TextScene date = testkit::RenderText(t);
     ASSERT_TRUE(date.ok) << date.error;
     DotPrint(date, p.period);
-    capture.read.clear();
-    DEC2D_Main(&h, 640, 480, 640, date.frame.pixels.data(), nullptr);
-    ASSERT_FALSE(capture.read.empty()) << p.period << " " << p.height;
-    EXPECT_EQ(capture.read[0].first, 57u);
-    EXPECT_EQ(capture.read[0].second, "05.03.2024");
+    const auto& read = reader.Decode(date.frame);
+    ASSERT_FALSE(read.empty()) << p.period << " " << p.height;
+    EXPECT_EQ(read[0], std::make_pair(57u, std::string("05.03.2024")));
   }
   Set(kSlotsOff);
   Set(R"("code":{"ocrg2":{"filter":{"top-left-x":80,"top-left-y":160,"bottom-right-x":560,"bottom-right-y":320}}})");
 
-  t.height = 26;
-  t.text = "123456789013";
-  t.scene.angle = 2;
-  t.scene.blur = 0.6;
-  testkit::TextScene slip = testkit::RenderText(t);
+  const testkit::TextScene slip = ocrscene::SlotLine("123456789013");
   ASSERT_TRUE(slip.ok) << slip.error;
   Set(R"("read":{"ocrg2_delivery_slips":true})");
   Set(R"("code":{"ocrg2":{"ocrg2_delivery_slips":{"fast_mode":true,"font_list":["SANFRANCISCO_MONO"]}}})");
-  capture.read.clear();
-  DEC2D_Main(&h, 640, 480, 640, slip.frame.pixels.data(), nullptr);
-  ASSERT_FALSE(capture.read.empty());
-  EXPECT_EQ(capture.read[0].first, 57u);
-  EXPECT_EQ(capture.read[0].second, "123456789013");
+  const auto& read = reader.Decode(slip.frame);
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read[0], std::make_pair(57u, std::string("123456789013")));
   Set(kSlotsOff);
   Set(R"("code":{"ocr":{"date_format":{"output_order":"YEAR_MONTH_DAY","date_separator":"HYPHEN"}}})");
+}
+
+// The engine's product-key pass: a Code 128 of 15 bytes with the key printed above it. The Code
+// 128 goes out first (the callback takes it, which starts the pass), then the key (53), with '-'
+// between its groups or without. A misplaced group or a key read without its blanks gives no key,
+// nor does a Code 128 of another length start the pass. The key reader's JSON switch stays as it
+// was when the add-on was built.
+TEST(OcrAddonTest, ProductKeyBesideItsCode128) {
+  addontest::AddonReader reader;
+  const char* kOff = R"("code":{"ocr":{"show_hyphen_of_product_key":false,"inserting_space":true},"ocrg2":{"enable_json_format":false}})";
+  const char* kHyphens = R"("code":{"ocr":{"show_hyphen_of_product_key":true}})";
+  struct Case {
+    const char* name;
+    std::string code, key;
+    const char* settings;
+    const char* read;  // the key as delivered, null: none
+  };
+  const Case cases[] = {
+      {"hyphens", "KEYLABEL-ABCDEF", "BCDFG-HJKMP-QRTVW-XY234-6789B", kHyphens, "BCDFG-HJKMP-QRTVW-XY234-6789B"},
+      {"no hyphens", "KEYLABEL-ABCDEF", "BCDFG-HJKMP-QRTVW-XY234-6789B", nullptr, "BCDFGHJKMPQRTVWXY2346789B"},
+      {"'0' as 'Q', an 'N'", "KEYLABEL-ABCDEF", "BCDFG-HJKMN-0RTVW-XY234-6789B", kHyphens,
+       "BCDFG-HJKMN-QRTVW-XY234-6789B"},
+      {"JSON switched on after start-up", "KEYLABEL-ABCDEF", "BCDFG-HJKMP-QRTVW-XY234-6789B",
+       R"("code":{"ocrg2":{"enable_json_format":true}})", "BCDFGHJKMPQRTVWXY2346789B"},
+      {"first blank at 4", "KEYLABEL-ABCDEF", "BCDF-GHJKMP-QRTVW-XY234-6789B", kHyphens, nullptr},
+      {"inserting_space off", "KEYLABEL-ABCDEF", "BCDFG-HJKMP-QRTVW-XY234-6789B",
+       R"("code":{"ocr":{"show_hyphen_of_product_key":true,"inserting_space":false}})", nullptr},
+      {"Code 128 of 14 bytes", "KEYLABEL-ABCDE", "BCDFG-HJKMP-QRTVW-XY234-6789B", kHyphens, nullptr},
+  };
+  Set(R"("read":{"win_product_key":true,"code128":true})");
+  for (const Case& c : cases) {
+    ocrscene::KeyLabelOptions k;
+    k.code = c.code;
+    k.key = c.key;
+    std::string error;
+    const testkit::Frame label = ocrscene::KeyLabel(k, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    Set(kOff);
+    if (c.settings != nullptr) Set(c.settings);
+    const auto& read = reader.Decode(label);
+    ASSERT_EQ(read.size(), c.read != nullptr ? 2u : 1u) << c.name << ": " << read.back().second;
+    EXPECT_EQ(read[0], std::make_pair(4u, c.code)) << c.name;
+    if (c.read != nullptr) {
+      EXPECT_EQ(read[1], std::make_pair(53u, std::string(c.read))) << c.name;
+    }
+  }
+  // Without the product-key switch only the Code 128.
+  Set(kOff);
+  Set(R"("read":{"win_product_key":false})");
+  const auto& read = reader.Decode(ocrscene::KeyLabel(ocrscene::KeyLabelOptions{}));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0], std::make_pair(4u, std::string("KEYLABEL-ABCDEF")));
 }
 
 }  // namespace

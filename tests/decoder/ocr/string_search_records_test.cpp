@@ -26,6 +26,14 @@ TEST(StringSearchTables, LaidInOrderFromTheFirstByteWithoutOverlap) {
   ASSERT_TRUE(t.Lay(VirtualArray<unsigned char>{area.data(), kScratch}));
   EXPECT_EQ(Address(t.tracerPool), Address(area.data()));
   EXPECT_LE(t.usedBytes, kScratch);
+  if (sizeof(void*) == 4) {
+    // The target's figures: 4,222,272 bytes for tracers of 688 bytes (four threshold windows of 160)
+    // and the 752 candidate blocks alone. Ours differ only there: the core tracer carries its
+    // measure-map fields (now 64 bytes a tracer more) and each block's list view is kept beside
+    // the blocks (752 x 12 bytes), 13,120 bytes more in all.
+    EXPECT_EQ(t.usedBytes, 4222272u + 64u * (sizeof(Tables::EdgeTracerAndDirection) - 688u) +
+                               752u * sizeof(Tables::CharacterReadingData));
+  }
 
   struct Block {
     const void* start;
