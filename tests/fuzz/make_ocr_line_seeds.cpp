@@ -29,6 +29,7 @@ bool Write(const std::string& manifest, const std::string& folder, const Seed& s
   o.height = seed.height;
   o.forms_at_text_size = true;
   if (std::string(seed.text).find(' ') != std::string::npos) o.pitch = 0.8;  // a space is a cell left empty
+  if (std::string(seed.table) == "E_13B") o.pitch = 1.07;  // its fixed pitch: 0.125 inch for 0.117 inch high
   o.scene.frame_width = seed.width;
   o.scene.frame_height = seed.frameHeight;
   o.scene.centre_x = seed.width / 2.0;
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
       {"ocra_light", "OCR_A", "P<UTO0123", 24, -6, 260, 80, 0x23, 0x40, 0x02, 0x00, true},
       {"gothic", "MS_GOTHIC", "1I0O8B", 26, 0, 200, 56, 0x04, 0x80, 0x03, 0x00, false},
       {"mincho", "MS_MINCHO", "[A12]", 28, 3, 180, 76, 0x08, 0x00, 0x07, 0x00, false},
-      {"e13b", "E_13B", "1t23a45o6d7", 24, 0, 300, 56, 0x10, 0x0a, 0x44, 0x00, false},
+      {"e13b", "E_13B", "01t23a45o6d", 24, 0, 320, 56, 0x10, 0x0a, 0x04, 0x00, false},
       {"dynamic", "OCR_B", "0123456789", 20, -20, 240, 110, 0x21, 0x02, 0x08, 0x00, false},
   };
   bool ok = true;
