@@ -1,6 +1,7 @@
 // The multi-font reader with OCR-B, OCR-A and the dynamic font (OCR-B and OCR-A) on a found
 // 44-character OCR-B line, and a 20-character OCR G2 slot line read with the factory slot list
-// (1,384 samples) and with a longer one. Where libtesseract is found, it reads an 8-bit crop of the
+// (1,384 samples), with a longer one and with 33 of the largest tables (2,211 samples, the most a
+// slot's list can load) on a line of the first of them. Where libtesseract is found, it reads an 8-bit crop of the
 // same 44-character line in one-line mode as the peer to compare with.
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,7 @@ struct Bench {
   std::vector<char> flags;
   StringLine line{};
 
-  explicit Bench(unsigned length) {
+  explicit Bench(unsigned length, const char* table = "OCR_B", const char* text = kMrz) {
     any.max = 64;
     for (unsigned i : {0u, 1u, 5u}) {
       ocr.read[i] = SettingRef::Constant(&on);
@@ -68,8 +69,8 @@ struct Bench {
     reader = std::make_unique<MultiFontLineReader>(scratch, *strings, ocr);
     testkit::TextOptions o;
     o.manifest = OCR_MANIFEST;
-    o.table = "OCR_B";
-    o.text = std::string(kMrz, length);
+    o.table = table;
+    o.text = std::string(text, length);
     o.height = length > 30 ? 15 : 22;
     o.scene.blur = 0.7;
     o.scene.noise = 5;
@@ -165,19 +166,10 @@ void BM_TesseractLine44(benchmark::State& state) {
 BENCHMARK(BM_TesseractLine44)->Unit(benchmark::kMillisecond);
 #endif
 
-void BM_SlotLine20(benchmark::State& state) {
-  Bench b(20);
-  // The factory list of slots 1-4, then (for the longer list) the same fonts again up to 33 entries.
-  const Enum factory[] = {Enum::OCR_B, Enum::OCR_A, Enum::MS_GOTHIC, Enum::MS_MINCHO, Enum::DELIVERY_SLIPS_NUM,
-                          Enum::ARIAL, Enum::CENTURY, Enum::CENTURY_GOTHIC, Enum::CONSOLAS, Enum::ROBOTO,
-                          Enum::ROBOTO_MONO, Enum::SANFRANCISCO, Enum::SANFRANCISCO_MONO, Enum::TIMES_NEW_ROMAN,
-                          Enum::VERDANA, Enum::HGP_KYOUKASHOTAI, Enum::YU_GOTHIC, Enum::YU_MINCHO, Enum::HOT_PRINT_NUM,
-                          Enum::BATANG, Enum::DF_KAI_SB, Enum::HG_MARU_GOTHIC_MPRO, Enum::DOTUM, Enum::GARAMOND,
-                          Enum::CAMBRIA};
+// The slot line read with the slot's dynamic font loaded from the given list.
+void ReadSlotLine(benchmark::State& state, Bench& b, const Enum* list, unsigned count) {
   b.slotList.count = 0;
-  for (Enum f : factory) b.slotList.elements[b.slotList.count++] = f;
-  for (unsigned i = 0; b.slotList.count < static_cast<unsigned>(state.range(0)); ++i)
-    b.slotList.elements[b.slotList.count++] = factory[i];
+  for (unsigned i = 0; i < count; ++i) b.slotList.elements[b.slotList.count++] = list[i];
   b.fonts->UpdateOCRG2(1);
   state.counters["samples"] = b.fonts->ReferOCRG2(1).GetCharacterSampleArray().count;
   const GrayImage image = b.Image();
@@ -191,7 +183,31 @@ void BM_SlotLine20(benchmark::State& state) {
     benchmark::DoNotOptimize(stack.Count());
   }
 }
+
+void BM_SlotLine20(benchmark::State& state) {
+  Bench b(20);
+  // The factory list of slots 1-4, then (for the longer list) the same fonts again up to 33 entries.
+  const Enum factory[] = {Enum::OCR_B, Enum::OCR_A, Enum::MS_GOTHIC, Enum::MS_MINCHO, Enum::DELIVERY_SLIPS_NUM,
+                          Enum::ARIAL, Enum::CENTURY, Enum::CENTURY_GOTHIC, Enum::CONSOLAS, Enum::ROBOTO,
+                          Enum::ROBOTO_MONO, Enum::SANFRANCISCO, Enum::SANFRANCISCO_MONO, Enum::TIMES_NEW_ROMAN,
+                          Enum::VERDANA, Enum::HGP_KYOUKASHOTAI, Enum::YU_GOTHIC, Enum::YU_MINCHO, Enum::HOT_PRINT_NUM,
+                          Enum::BATANG, Enum::DF_KAI_SB, Enum::HG_MARU_GOTHIC_MPRO, Enum::DOTUM, Enum::GARAMOND,
+                          Enum::CAMBRIA};
+  Enum list[33];
+  const unsigned count = static_cast<unsigned>(state.range(0));
+  for (unsigned i = 0; i < count; ++i) list[i] = factory[i % 25];
+  ReadSlotLine(state, b, list, count);
+}
 BENCHMARK(BM_SlotLine20)->Arg(25)->Arg(33)->Unit(benchmark::kMillisecond);
+
+// The largest load: 33 entries of the two 67-sample tables.
+void BM_SlotLine20Largest(benchmark::State& state) {
+  Bench b(20, "TIMES_NEW_ROMAN", "0123456789ABCDEFGHJK");
+  Enum list[33];
+  for (unsigned i = 0; i < 33; ++i) list[i] = i % 2 == 0 ? Enum::TIMES_NEW_ROMAN : Enum::YU_MINCHO;
+  ReadSlotLine(state, b, list, 33);
+}
+BENCHMARK(BM_SlotLine20Largest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -340,6 +340,46 @@ TEST(MultiFontReaderTest, LinesOfEachFontThroughTheDecodeEntry) {
   }
 }
 
+// A cheque line in E-13B (on its fixed pitch) with its four symbols, through the decode entry. The
+// searcher counts the symbols' block positions only where it splits the line for spaces: with
+// inserting_space the reader reads them there as t, a, o and d; an unsplit line carries no block
+// count, and its symbols are no characters of any font.
+TEST(MultiFontReaderTest, AnE13BChequeLineThroughTheDecodeEntry) {
+  const std::string text = "t0123t456a78o9d";
+  for (bool inserting : {true, false}) {
+    Road road;
+    road.Enable(4);
+    road.inserting = inserting ? 1 : 0;
+    road.v->insertingSpace = inserting ? 1 : 0;
+    testkit::TextOptions o;
+    o.manifest = OCR_MANIFEST;
+    o.table = "E_13B";
+    o.text = text;
+    o.height = 30;
+    o.pitch = 1.07;  // 0.125 inch for characters 0.117 inch high
+    o.scene.blur = 0.8;
+    o.scene.noise = 6;
+    o.scene.gradient = 0.2;
+    testkit::TextScene scene = testkit::RenderText(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    if (!inserting) {
+      EXPECT_FALSE(road.Read(scene));
+      continue;
+    }
+    ASSERT_TRUE(road.Read(scene));
+    EXPECT_EQ(road.read[0], text);
+    EXPECT_EQ(road.symbologies[0], 57);
+    char aim[8] = {};
+    road.decoder->label.identifier.GetAIMIdentifier(aim, sizeof aim);
+    EXPECT_STREQ(aim, "]X0");
+    EXPECT_EQ(road.decoder->label.identifier.GetZarnIdentifier(), 'z');
+    // The label's corners: the first symbol's left side, the last one's right side.
+    const Region& r = road.decoder->label.region;
+    EXPECT_NEAR(r.corner[0].x, scene.corners[0][0].x, 4.0);
+    EXPECT_NEAR(r.corner[1].x, scene.corners.back()[1].x, 4.0);
+  }
+}
+
 TEST(MultiFontReaderTest, LengthsThresholdAndSuffixOnTheRoad) {
   Road road;
   road.Enable(0);

@@ -162,7 +162,6 @@ TEST(ReadingAccuracyTest, FormsDrawnAtTextSizeOnPrintedLines) {
 TEST(ReadingAccuracyTest, PerFontOnRenderedLines) {
   Bench s;
   const bool quick = std::getenv("OCR_ACCURACY_FULL") == nullptr;
-  std::vector<std::pair<std::string, double>> low;
   for (unsigned font = 0; font < 40; ++font) {
     const std::string repertoire = Repertoire(*s.fonts->Font(font));
     Figures f;
@@ -174,12 +173,8 @@ TEST(ReadingAccuracyTest, PerFontOnRenderedLines) {
       EXPECT_GE(f.Rate(), 97.0) << kKeys[font];
       for (char c : std::string("0123456789<")) EXPECT_EQ(f.wrong.count(c), 0u) << kKeys[font] << " " << c;
     }
-    // Still short of 90% (serif hairlines at 24 px): held at their figures until they are mended.
-    const double floor = font == Enum::MS_MINCHO ? 82.0 : font == Enum::DF_KAI_SB ? 86.5 : 90.0;
-    EXPECT_GE(f.Rate(), floor) << kKeys[font];
-    if (f.Rate() < 90.0) low.emplace_back(kKeys[font], f.Rate());
+    EXPECT_GE(f.Rate(), 90.0) << kKeys[font];
   }
-  for (const auto& l : low) std::printf("under 90%%: %s %.1f%%\n", l.first.c_str(), l.second);
 }
 
 // Each list reads lines of its own first font: slot 7's list (MS Gothic and the delivery-slip digits)
