@@ -180,19 +180,6 @@ bool StringReader::Start(const GrayImage& image, int x, int y) const {
 
   // Entry: measure the character on a copy of the tracer.
   copy_ = tracer_;
-  if (light && !dark && tracer_.pickType == ThresholdCalculator::kBlackBold) {
-    // The black-bold smoothing spreads dark ink: it thickens a dark character's hairlines and
-    // wears a light one's away. A light character is traced on the plain samples, from the cell
-    // where they enter it (here, or a cell back: the plain stroke is the wider).
-    const ThresholdCalculator::PickType plain =
-        gaussian_ ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction;
-    bool entered = false;
-    for (int back = 0; back < 2 && !entered; ++back) {
-      copy_.Place(image, x - back * dx, y - back * dy, 1, plain);
-      entered = In(kLightEntry[direction], copy_.pattern);
-    }
-    if (!entered) copy_ = tracer_;
-  }
   std::int64_t c = dirX_, s = dirY_;
   if (scaleVectors_ != nullptr && scaleVectors_->count > 0 && candidateCount_ > 0) {
     unsigned k = results_[0].Count();

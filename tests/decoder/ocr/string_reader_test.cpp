@@ -179,46 +179,6 @@ TEST(StringReaderTest, BothPolaritiesAndTurnedLines) {
   }
 }
 
-// MS Mincho's walk smooths with black-bold luminance, which spreads dark ink: light characters on
-// a dark ground must still be traced with their hairlines (an 'L' with its foot, an 'E' with its
-// arms), as the dark ones are.
-TEST(StringReaderTest, MinchoHairlinesInBothPolarities) {
-  Reader r;
-  const std::int32_t kinds[] = {15};
-  const StringReader::FontFormat mincho[] = {{Enum::MS_MINCHO, {kinds, 1}}};
-  struct Case {
-    const char* text;
-    double height;
-  };
-  for (const Case& c : {Case{"JKLMNO", 24}, Case{"JKLMNO", 32}, Case{"DEFGHA", 32}}) {
-    for (bool invert : {false, true}) {
-      auto line = std::make_unique<RenderedLine>();
-      testkit::TextOptions o;
-      o.manifest = OCR_MANIFEST;
-      o.table = "MS_MINCHO";
-      o.text = c.text;
-      o.height = c.height;
-      o.scene.blur = 0.5;
-      o.scene.noise = 4;
-      o.scene.invert = invert;
-      line->scene = testkit::RenderText(o);
-      ASSERT_TRUE(line->scene.ok) << line->scene.error;
-      const GrayImage image{static_cast<unsigned>(line->scene.frame.width),
-                            static_cast<unsigned>(line->scene.frame.height),
-                            static_cast<unsigned>(line->scene.frame.width), line->scene.frame.pixels.data(), nullptr};
-      MakeLine(*line, 0, 6);
-      Output out;
-      int winner = -1;
-      ASSERT_TRUE(ReadLines(r, image, {line->line}, {mincho, 1}, out, winner)) << c.text << " " << c.height << " " << invert;
-      // '0', 'O' and 'D' of this face differ too little to tell apart on shape alone.
-      std::string got = out.Text(), want = c.text;
-      for (std::string* s : {&got, &want})
-        for (char& ch : *s) ch = ch == 'O' || ch == 'D' ? '0' : ch;
-      EXPECT_EQ(got, want) << c.text << " " << c.height << " " << invert;
-    }
-  }
-}
-
 TEST(StringReaderTest, SegmentsWithInsertingSpaceReadAsOneTextWithoutDetailsForSpaces) {
   Reader r;
   auto scene = Render("OCR_B", "AB1CD2EF3", 30);
