@@ -34,6 +34,21 @@ int ToInt(const unsigned short* x) {
 
 long long Div64(long long a, long long b) { return b == 0 ? 0 : a / b; }
 
+// An int product as the engine's 32-bit arithmetic gives it (wrapping).
+int WrappedProduct(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) * static_cast<unsigned>(b));
+}
+
+// A 64-bit value as a wide number: magnitude in 15-bit words, zero always positive.
+void SetWide(unsigned short* x, long long v) {
+  unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  for (int i = 0; i < 5; ++i) {
+    x[i] = static_cast<unsigned short>(m & 0x7FFF);
+    m >>= 15;
+  }
+  x[5] = v < 0 ? 1 : 0;
+}
+
 bool Large(int v) { return v < -999999 || v > 999999; }
 
 // A line along the axis a (|da| >= |db|) through (a0, b0): b = slope * a / s + intercept / s. The
@@ -229,20 +244,20 @@ int COM_Least_Sqr66(int shift, const int* xs, const int* ys, int n, Line_st* lin
   line->type = -1;
   if (n < 2) return -1;
   int sx = 0, sy = 0;
-  Big sxy, sxx, syy, t;
-  multprec_init(sxy, 0);
-  multprec_init(sxx, 0);
-  multprec_init(syy, 0);
+  // Products of ints summed in 64 bits: n products of at most 2^31 each cannot overflow, and the
+  // sums go into the wide numbers once instead of point by point.
+  long long pxy = 0, pxx = 0, pyy = 0;
   for (int i = 0; i < n; ++i) {
     sx += xs[i];
     sy += ys[i];
-    multprec_init(t, xs[i] * ys[i]);
-    multprec_add(sxy, sxy, t);
-    multprec_init(t, xs[i] * xs[i]);
-    multprec_add(sxx, sxx, t);
-    multprec_init(t, ys[i] * ys[i]);
-    multprec_add(syy, syy, t);
+    pxy += WrappedProduct(xs[i], ys[i]);
+    pxx += WrappedProduct(xs[i], xs[i]);
+    pyy += WrappedProduct(ys[i], ys[i]);
   }
+  Big sxy, sxx, syy, t;
+  SetWide(sxy, pxy);
+  SetWide(sxx, pxx);
+  SetWide(syy, pyy);
   Big cxy, cxx, cyy;
   multprec_mul(cxy, sxy, n);
   multprec_init(t, sx);
