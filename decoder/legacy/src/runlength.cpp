@@ -105,9 +105,6 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
   unsigned short* g = PCf_gray_data;
   for (int i = 0; i < n; ++i) g[i] = p->gray[i];
   unsigned short* t = m->thresh_trace;
-  int max = 0, min = 0;
-  MaxMin(g, 0, n, max, min);
-  const int mid = (max + min) >> 1;
   if (m->thresh_mode == 0) {
     int w = m->window;
     int e = w < 30 ? 1 : (w < 63 ? 2 : 4);
@@ -122,6 +119,7 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
     unsigned short* flo = PCf_fwd_lo;
     unsigned short* bhi = PCf_back_hi;
     unsigned short* blo = PCf_back_lo;
+    unsigned short line_hi = g[0], line_lo = g[0];
     for (int block = 0; block < n; block += w) {
       const int stop = block + w < n ? block + w : n;
       unsigned short hi = g[block], lo = g[block];
@@ -132,6 +130,8 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
         fhi[i] = hi;
         flo[i] = lo;
       }
+      line_hi = hi > line_hi ? hi : line_hi;
+      line_lo = lo < line_lo ? lo : line_lo;
       hi = g[stop - 1];
       lo = hi;
       for (int i = stop - 1; i >= block; --i) {
@@ -143,17 +143,24 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
       }
     }
     // Levels of the windows; a window without contrast takes the line's middle level.
+    const int mid = (line_hi + line_lo) >> 1;
     unsigned short* a = PCf_aSHa;
     const int positions = n - w + 1;
     const int min_contrast = m->min_contrast;
-    for (int pos = 0; pos < positions; pos += e) {
+    auto level = [&](int pos) {
       const int end = pos + w - 1;
       const int hi = bhi[pos] > fhi[end] ? bhi[pos] : fhi[end];
       const int lo = blo[pos] < flo[end] ? blo[pos] : flo[end];
-      int v = hi - lo < min_contrast ? 0 : (hi + lo) >> 1;
-      if (v == 0) v = mid;
-      a[pos] = static_cast<unsigned short>(v);
-      for (int i = pos + 1; i < pos + e && i < positions; ++i) a[i] = static_cast<unsigned short>(v);
+      const int v = hi - lo < min_contrast ? 0 : (hi + lo) >> 1;
+      return static_cast<unsigned short>(v == 0 ? mid : v);
+    };
+    if (e == 1) {
+      for (int pos = 0; pos < positions; ++pos) a[pos] = level(pos);
+    } else {
+      for (int pos = 0; pos < positions; pos += e) {
+        const unsigned short v = level(pos);
+        for (int i = pos; i < pos + e && i < positions; ++i) a[i] = v;
+      }
     }
     const int c = n - w + 2 - M;
     if (c <= 0) return -1;
@@ -176,6 +183,9 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
     for (int i = body; i < n; ++i) t[i] = b[c - 1];
     return 0;
   }
+  int max = 0, min = 0;
+  MaxMin(g, 0, n, max, min);
+  const int mid = (max + min) >> 1;
   if (m->thresh_mode == 1) {
     const long long d = PowerOfTwo(m->log2_len);
     const int M = d < n ? static_cast<int>(d) : n;
