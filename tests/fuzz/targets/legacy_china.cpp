@@ -1,5 +1,6 @@
 // Han Xin data path of the legacy engine on arbitrary input: the text stage on arbitrary corrected
-// bytes (first byte even); the codeword reading on an arbitrary module map of a chosen version,
+// bytes (first byte 0, 2 or 4 mod 8); the function-information word from arbitrary slot readings
+// (first byte 6 mod 8); the codeword reading on an arbitrary module map of a chosen version,
 // level and mask followed by the text stage (first byte 1 mod 4); the module sampling through an
 // arbitrary lattice over a small arbitrary frame, then the same (first byte 3 mod 4); the finder
 // search, the remaining finders, the lattice and the whole decoder on a frame of modules drawn
@@ -88,6 +89,42 @@ void FinderSearch(const std::uint8_t* data, std::size_t size) {
   SetLegacySettingsSource(nullptr);
 }
 
+// The function-information word: the 17 bits read next to each finder slot, which slots were read
+// and the finders' edge corners (1/32 pixel, within +-32,767) from the input, then the combination
+// with its corrections and its size fallback.
+void FunctionInformation(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 1;
+  auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
+  const int count = 1 + next() % 4;
+  const std::uint8_t read = next();
+  for (int slot = 0; slot < 4; ++slot) {
+    CHINA_fi_read[slot] = (read >> slot) & 1;
+    std::uint32_t bits = static_cast<std::uint32_t>(next()) | static_cast<std::uint32_t>(next()) << 8 |
+                         static_cast<std::uint32_t>(next()) << 16;
+    for (int i = 0; i < 17; ++i) CHINA_fi_bits[slot][i] = static_cast<unsigned char>((bits >> i) & 1);
+  }
+  static CHINA_FINDER_INFO_st finders[4];
+  for (CHINA_FINDER_INFO_st& f : finders) {
+    f = CHINA_FINDER_INFO_st{};
+    f.found = 1;
+    for (POINT_st& p : f.edge) {
+      p.x = static_cast<std::int16_t>(next() | next() << 8);
+      p.y = static_cast<std::int16_t>(next() | next() << 8);
+    }
+  }
+  int quality = -1;
+  CHINA_FUNCTION_INFO_st info{};
+  const int answer = combine_CHINA_function_info(&quality, &info, finders, count);
+  FUZZ_CHECK(answer == 0 || answer == -1, "function information answer " + std::to_string(answer));
+  if (answer == 0) {
+    FUZZ_CHECK(info.version >= 1 && info.version <= 84 && info.size == 2 * info.version + 21,
+               "version " + std::to_string(info.version));
+    FUZZ_CHECK(info.ecc_level >= 0 && info.ecc_level <= 3 && info.mask >= 0 && info.mask <= 3, "level or mask");
+    FUZZ_CHECK((quality >= 0 && quality <= 1) || (quality >= 3 && quality <= 12) || quality == 100,
+               "quality " + std::to_string(quality));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     started = true;
   }
   if (size < 1) return 0;
+  if ((data[0] & 7) == 6) {
+    FunctionInformation(data, size);
+    return 0;
+  }
   if ((data[0] & 1) == 0) {
     const std::size_t n = size - 1 < static_cast<std::size_t>(kChinaByteSequence) ? size - 1 : kChinaByteSequence;
     std::memcpy(CHINA_byte_sequence, data + 1, n);
