@@ -21,6 +21,57 @@ namespace {
 
 using namespace legacy;
 
+// The harness's own loops (drawing frames, filling maps from the input) are neither coverage to
+// chase nor code under test: plain code keeps the target fast.
+#if defined(__clang__)
+#define HARNESS_ONLY __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define HARNESS_ONLY
+#endif
+
+// A 160 x 120 frame of 3-pixel modules, one input bit each (bits repeat).
+HARNESS_ONLY void DrawModules(const std::uint8_t* bytes, std::size_t bits, std::uint16_t* pixels) {
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      const std::size_t b = static_cast<std::size_t>((y / 3) * 54 + x / 3) % bits;
+      pixels[y * 160 + x] = ((bytes[b / 8] >> (b % 8)) & 1) != 0 ? 120 : 820;
+    }
+  }
+}
+
+// The module map of a size x size symbol from input bits (repeating); the rest of the map (stride
+// 189) is left as it was.
+HARNESS_ONLY void FillModuleMap(const std::uint8_t* bytes, std::size_t bits, int size) {
+  std::size_t at = 0;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c, ++at) {
+      const std::size_t b = at % bits;
+      CHINA_module_map[r * kChinaMapStride + c] = static_cast<unsigned short>((bytes[b / 8] >> (b % 8)) & 1);
+    }
+  }
+}
+
+// Lattice points anywhere within +-32,767 pixels and a 64 x 48 frame, both from the input bytes from
+// byte 3 on (repeating).
+HARNESS_ONLY void FillLattice(const std::uint8_t* data, std::size_t size, std::uint16_t* pixels) {
+  std::size_t at = 3;
+  int v[4];
+  for (int i = 0; i < kChinaLattice; ++i) {
+    for (int j = 0; j < kChinaLattice; ++j) {
+      for (int& b : v) {
+        if (at >= size) at = 3;
+        b = data[at++];
+      }
+      CHINA_lattice_points[i][j] =
+          POINT_st{static_cast<std::int16_t>(v[0] << 8 | v[1]), static_cast<std::int16_t>(v[2] << 8 | v[3])};
+    }
+  }
+  for (int k = 0; k < 64 * 48; ++k) {
+    if (at >= size) at = 3;
+    pixels[k] = static_cast<std::uint16_t>(data[at++] * 4);
+  }
+}
+
 void CheckText() {
   const int answer = develop_text_CHINA();
   FUZZ_CHECK(answer == 0 || answer == -1, "text answer " + std::to_string(answer));
@@ -43,13 +94,7 @@ class HanXinOn final : public LegacySettingsSource {
 void FinderSearch(const std::uint8_t* data, std::size_t size) {
   static HanXinOn on;
   static std::uint16_t pixels[160 * 120];
-  const std::size_t bits = (size - 3) * 8;
-  for (int y = 0; y < 120; ++y) {
-    for (int x = 0; x < 160; ++x) {
-      const std::size_t b = static_cast<std::size_t>((y / 3) * 54 + x / 3) % bits;
-      pixels[y * 160 + x] = ((data[3 + b / 8] >> (b % 8)) & 1) != 0 ? 120 : 820;
-    }
-  }
+  DrawModules(data + 3, (size - 3) * 8, pixels);
   SetLegacySettingsSource(&on);
   decode_image_info.image = decode_image_info.orig_image = pixels;
   decode_image_info.width = decode_image_info.orig_width = 160;
@@ -159,19 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(set_CHINA_function_info(&info, word) == 0, "version refused");
   reset_multi01();
   if (sampled) {
-    // Lattice points anywhere within +-1,024 pixels; the frame's samples repeat the input.
-    std::size_t at = 3;
-    auto next = [&]() { return data[at < size ? at++ : (at = 3, at++)]; };
-    for (int i = 0; i < kChinaLattice; ++i) {
-      for (int j = 0; j < kChinaLattice; ++j) {
-        int v[4];
-        for (int& b : v) b = next();
-        CHINA_lattice_points[i][j] = POINT_st{static_cast<std::int16_t>(v[0] << 8 | v[1]),
-                                              static_cast<std::int16_t>(v[2] << 8 | v[3])};
-      }
-    }
     static std::uint16_t pixels[64 * 48];
-    for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(next() * 4);
+    FillLattice(data, size, pixels);
     decode_image_info.image = decode_image_info.orig_image = pixels;
     decode_image_info.width = decode_image_info.orig_width = 64;
     decode_image_info.height = decode_image_info.orig_height = 48;
@@ -185,15 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   } else {
-    // The module bits repeat over the map; the rest of the map (stride 189) is left as it was.
-    const std::size_t bits = (size - 3) * 8;
-    std::size_t at = 0;
-    for (int r = 0; r < info.size; ++r) {
-      for (int c = 0; c < info.size; ++c, ++at) {
-        const std::size_t b = at % bits;
-        CHINA_module_map[r * kChinaMapStride + c] = static_cast<unsigned short>((data[3 + b / 8] >> (b % 8)) & 1);
-      }
-    }
+    FillModuleMap(data + 3, (size - 3) * 8, info.size);
   }
   const int answer = read_CHINA_codewords(&info);
   FUZZ_CHECK(answer == 0 || answer == -1, "reading answer " + std::to_string(answer));
