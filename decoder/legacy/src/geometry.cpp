@@ -32,8 +32,17 @@ int ToInt(const unsigned short* x) {
   return v;
 }
 
-
 long long Div64(long long a, long long b) { return b == 0 ? 0 : a / b; }
+
+// A 64-bit value as a wide number: magnitude in 15-bit words, zero always positive.
+void SetWide(unsigned short* x, long long v) {
+  unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  for (int i = 0; i < 5; ++i) {
+    x[i] = static_cast<unsigned short>(m & 0x7FFF);
+    m >>= 15;
+  }
+  x[5] = v < 0 ? 1 : 0;
+}
 
 bool Large(int v) { return v < -999999 || v > 999999; }
 
@@ -41,17 +50,6 @@ bool Large(int v) { return v < -999999 || v > 999999; }
 bool MulSub(long long a, long long b, long long c, long long d, long long& r) {
   long long ab, cd;
   return __builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(c, d, &cd) || __builtin_sub_overflow(ab, cd, &r);
-}
-
-// x := a b, exactly: the product of two ints can leave 32 bits.
-void InitProduct(unsigned short* x, int a, int b) {
-  const long long p = static_cast<long long>(a) * b;
-  if (p >= INT_MIN && p <= INT_MAX) {
-    multprec_init(x, static_cast<int>(p));
-  } else {
-    multprec_init(x, a);
-    multprec_mul(x, x, b);
-  }
 }
 
 // A line along the axis a (|da| >= |db|) through (a0, b0): b = slope * a / s + intercept / s. The
@@ -266,20 +264,20 @@ int COM_Least_Sqr66(int shift, const int* xs, const int* ys, int n, Line_st* lin
   // A shift the multi-precision shifts refuse would leave the sums unreduced and the slope unset.
   if (n < 2 || shift < -63 || shift > 63) return -1;
   int sx = 0, sy = 0;
-  Big sxy, sxx, syy, t;
-  multprec_init(sxy, 0);
-  multprec_init(sxx, 0);
-  multprec_init(syy, 0);
+  // Exact products summed in 64 bits, put into the wide numbers once instead of point by point.
+  long long pxy = 0, pxx = 0, pyy = 0;
   for (int i = 0; i < n; ++i) {
-    // Coordinate sums that leave an int cannot be fitted.
-    if (__builtin_add_overflow(sx, xs[i], &sx) || __builtin_add_overflow(sy, ys[i], &sy)) return -1;
-    InitProduct(t, xs[i], ys[i]);
-    multprec_add(sxy, sxy, t);
-    InitProduct(t, xs[i], xs[i]);
-    multprec_add(sxx, sxx, t);
-    InitProduct(t, ys[i], ys[i]);
-    multprec_add(syy, syy, t);
+    // Coordinate sums that leave an int, or product sums that leave 64 bits, cannot be fitted.
+    if (__builtin_add_overflow(sx, xs[i], &sx) || __builtin_add_overflow(sy, ys[i], &sy) ||
+        __builtin_add_overflow(pxy, static_cast<long long>(xs[i]) * ys[i], &pxy) ||
+        __builtin_add_overflow(pxx, static_cast<long long>(xs[i]) * xs[i], &pxx) ||
+        __builtin_add_overflow(pyy, static_cast<long long>(ys[i]) * ys[i], &pyy))
+      return -1;
   }
+  Big sxy, sxx, syy, t;
+  SetWide(sxy, pxy);
+  SetWide(sxx, pxx);
+  SetWide(syy, pyy);
   Big cxy, cxx, cyy;
   multprec_mul(cxy, sxy, n);
   multprec_init(t, sx);

@@ -28,6 +28,14 @@ int Crossing(bool falling, int p, int t, int l) {
   return f;
 }
 
+template <int C, int D, int H>
+void ThreeTap(unsigned short* buf, int n) {
+  for (int i = 1; i < n - 1; ++i) {
+    const int c = buf[2 * i], l = buf[2 * i - 2], r = buf[2 * i + 2];
+    buf[2 * i + 1] = Clamp(C * c - ((D * l) >> H) - ((D * r) >> H));
+  }
+}
+
 unsigned short Run(int a) { return static_cast<unsigned short>(a > 0xFFFE ? 0xFFFE : a); }
 
 template <bool kLevels>
@@ -59,13 +67,23 @@ int MakeRuns(int* countOut, unsigned short* runs, unsigned short* levels, int* f
   int count = 0;
   int t = 0;
   for (int i = 0; i < n; ++i) {
-    t = threshold(i);
-    const int l = line[i * lineStep];
-    if ((above && t < l) || (!above && l <= t)) {
-      a += 32;
-      p = l;
-      continue;
+    // Samples on the same side as the last one only lengthen the run: stepped through without
+    // the crossing's bookkeeping.
+    int l;
+    if (above) {
+      while ((t = threshold(i)) < (l = line[i * lineStep])) {
+        a += 32;
+        p = l;
+        if (++i == n) break;
+      }
+    } else {
+      while ((l = line[i * lineStep]) <= (t = threshold(i))) {
+        a += 32;
+        p = l;
+        if (++i == n) break;
+      }
     }
+    if (i == n) break;
     int f = Crossing(above, p, t, l);
     if (!kLevels && f == 32) f = 31;
     runs[count] = Run(a + f);
@@ -92,12 +110,16 @@ int lineLAP(unsigned short* buf, int n, int mode) {
   const int t = (mode >> 4) & 3;
   if (t == 0) {
     if (n < 1) return 0;
-    const Weights w = WeightsOf(mode);
     buf[1] = buf[0];
     buf[2 * (n - 1) + 1] = buf[2 * (n - 1)];
-    for (int i = 1; i < n - 1; ++i) {
-      const int c = buf[2 * i], l = buf[2 * i - 2], r = buf[2 * i + 2];
-      buf[2 * i + 1] = Clamp(w.c * c - ((w.d * l) >> w.h) - ((w.d * r) >> w.h));
+    // The weight sets as constants: each loop is a few adds per sample.
+    const int set = mode;
+    if (set == 1) {
+      ThreeTap<2, 1, 1>(buf, n);
+    } else if (set == 2) {
+      ThreeTap<3, 1, 0>(buf, n);
+    } else {
+      ThreeTap<5, 2, 0>(buf, n);
     }
     return 0;
   }

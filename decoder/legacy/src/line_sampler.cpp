@@ -27,6 +27,22 @@ int Sign(int v) { return v < 0 ? -1 : 1; }
 // The pixel at a along the major axis and b across it.
 int PixelAlong(bool xMajor, int a, int b) { return xMajor ? Pixel(a, b) : Pixel(b, a); }
 
+// True when (x, y) reads a real pixel (Pixel answers no white for it).
+bool Inside(int x, int y) {
+  const DecodeImageInfo& d = decode_image_info;
+  return d.image != nullptr && x >= 0 && y >= 0 && x < d.width && y < d.height && x < kMaxImageWidth &&
+         y < kMaxImageHeight;
+}
+
+// A line between two readable pixels stays on readable pixels: its samples are read straight
+// from the image, one step in memory apart.
+void ReadInside(unsigned short* buf, int n, int x0, int y0, int stepX, int stepY) {
+  const int stride = Stride();
+  const std::uint16_t* at = decode_image_info.image + x0 + static_cast<long>(y0) * stride;
+  const long step = stepX + static_cast<long>(stepY) * stride;
+  for (int k = 0; k < n; ++k) buf[2 * k] = at[k * step];
+}
+
 // Gray samples from a0 to a1 on the major axis at b across it.
 int StraightLine(int* count, unsigned short* buf, int a0, int a1, int b, bool xMajor) {
   const int n = std::abs(a1 - a0) + 1;
@@ -35,7 +51,11 @@ int StraightLine(int* count, unsigned short* buf, int a0, int a1, int b, bool xM
     return -1;
   }
   const int step = a1 >= a0 ? 1 : -1;
-  for (int k = 0; k < n; ++k) buf[2 * k] = static_cast<unsigned short>(PixelAlong(xMajor, a0 + k * step, b));
+  if (xMajor ? Inside(a0, b) && Inside(a1, b) : Inside(b, a0) && Inside(b, a1)) {
+    ReadInside(buf, n, xMajor ? a0 : b, xMajor ? b : a0, xMajor ? step : 0, xMajor ? 0 : step);
+  } else {
+    for (int k = 0; k < n; ++k) buf[2 * k] = static_cast<unsigned short>(PixelAlong(xMajor, a0 + k * step, b));
+  }
   *count = n;
   return 0;
 }
@@ -47,10 +67,19 @@ int SlantedLine(int* count, unsigned short* buf, int a0, int b0, int da, int db,
   if (n > kGrayLine) return -1;
   const long long inc = static_cast<long long>(db) * 65536 / da;
   const int s = Sign(da);
+  // The walk across stays between b0 and b0 + db (the slope is truncated toward zero), so both ends
+  // readable means every sample is.
+  const bool inside = xMajor ? Inside(a0, b0) && Inside(a0 + da, b0 + db) : Inside(b0, a0) && Inside(b0 + db, a0 + da);
+  const int stride = Stride();
+  const std::uint16_t* image = decode_image_info.image;
   for (int k = 0; k < n; ++k) {
     const int a = a0 + k * s;
     const int b = static_cast<int>((static_cast<long long>(b0) * 65536 + k * inc * s) >> 16);
-    buf[2 * k] = static_cast<unsigned short>(PixelAlong(xMajor, a, b));
+    if (inside) {
+      buf[2 * k] = xMajor ? image[a + static_cast<long>(b) * stride] : image[b + static_cast<long>(a) * stride];
+    } else {
+      buf[2 * k] = static_cast<unsigned short>(PixelAlong(xMajor, a, b));
+    }
   }
   *count = n;
   return 0;

@@ -11,6 +11,10 @@ namespace {
 unsigned short PCf_gray_data[kLineSamples];
 unsigned short PCf_aSHa[kLineSamples + 8];
 unsigned short PCf_aSHb[kLineSamples + 8];
+unsigned short PCf_fwd_hi[kLineSamples];
+unsigned short PCf_fwd_lo[kLineSamples];
+unsigned short PCf_back_hi[kLineSamples];
+unsigned short PCf_back_lo[kLineSamples];
 PICLINE_INFO g_extended;  // the line lengthened or shortened by one sample
 
 long long PowerOfTwo(int l) { return l <= 0 ? 1 : (l >= 40 ? (1LL << 40) : (1LL << l)); }
@@ -18,12 +22,13 @@ long long PowerOfTwo(int l) { return l <= 0 ? 1 : (l >= 40 ? (1LL << 40) : (1LL 
 int Sign(int v) { return v < 0 ? -1 : 1; }
 
 void MaxMin(const unsigned short* a, int from, int to, int& max, int& min) {
-  max = a[from];
-  min = a[from];
+  unsigned short hi = a[from], lo = a[from];
   for (int i = from + 1; i < to; ++i) {
-    if (a[i] > max) max = a[i];
-    else if (a[i] < min) min = a[i];
+    hi = a[i] > hi ? a[i] : hi;
+    lo = a[i] < lo ? a[i] : lo;
   }
+  max = hi;
+  min = lo;
 }
 
 // Brings a run list made of the extended line back to n samples.
@@ -100,9 +105,6 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
   unsigned short* g = PCf_gray_data;
   for (int i = 0; i < n; ++i) g[i] = p->gray[i];
   unsigned short* t = m->thresh_trace;
-  int max = 0, min = 0;
-  MaxMin(g, 0, n, max, min);
-  const int mid = (max + min) >> 1;
   if (m->thresh_mode == 0) {
     int w = m->window;
     int e = w < 30 ? 1 : (w < 63 ? 2 : 4);
@@ -110,33 +112,80 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
     if (w < 1) w = 1;
     const int M = m->log2_len <= 0 ? 1 : (m->log2_len <= 8 ? 1 << m->log2_len : 32);
     if (n - w < 0) return -1;
-    unsigned short* a = PCf_aSHa;
-    for (int pos = 0; pos <= n - w; pos += e) {
-      int hi = 0, lo = 0;
-      MaxMin(g, pos, pos + w, hi, lo);
-      const unsigned short v = static_cast<unsigned short>(hi - lo < m->min_contrast ? 0 : (hi + lo) >> 1);
-      for (int i = pos; i < pos + e && i < kLineSamples; ++i) a[i] = v;
+    // Window extremes by blocks of w samples (running extremes forwards and backwards inside each
+    // block): any window of w samples spans at most two blocks, so every window costs two lookups
+    // whatever w is.
+    unsigned short* fhi = PCf_fwd_hi;
+    unsigned short* flo = PCf_fwd_lo;
+    unsigned short* bhi = PCf_back_hi;
+    unsigned short* blo = PCf_back_lo;
+    unsigned short line_hi = g[0], line_lo = g[0];
+    for (int block = 0; block < n; block += w) {
+      const int stop = block + w < n ? block + w : n;
+      unsigned short hi = g[block], lo = g[block];
+      for (int i = block; i < stop; ++i) {
+        const unsigned short v = g[i];
+        hi = v > hi ? v : hi;
+        lo = v < lo ? v : lo;
+        fhi[i] = hi;
+        flo[i] = lo;
+      }
+      line_hi = hi > line_hi ? hi : line_hi;
+      line_lo = lo < line_lo ? lo : line_lo;
+      hi = g[stop - 1];
+      lo = hi;
+      for (int i = stop - 1; i >= block; --i) {
+        const unsigned short v = g[i];
+        hi = v > hi ? v : hi;
+        lo = v < lo ? v : lo;
+        bhi[i] = hi;
+        blo[i] = lo;
+      }
     }
-    for (int i = 0; i <= n - w; ++i) {
-      if (a[i] == 0) a[i] = static_cast<unsigned short>(mid);
+    // Levels of the windows; a window without contrast takes the line's middle level.
+    const int mid = (line_hi + line_lo) >> 1;
+    unsigned short* a = PCf_aSHa;
+    const int positions = n - w + 1;
+    const int min_contrast = m->min_contrast;
+    auto level = [&](int pos) {
+      const int end = pos + w - 1;
+      const int hi = bhi[pos] > fhi[end] ? bhi[pos] : fhi[end];
+      const int lo = blo[pos] < flo[end] ? blo[pos] : flo[end];
+      const int v = hi - lo < min_contrast ? 0 : (hi + lo) >> 1;
+      return static_cast<unsigned short>(v == 0 ? mid : v);
+    };
+    if (e == 1) {
+      for (int pos = 0; pos < positions; ++pos) a[pos] = level(pos);
+    } else {
+      for (int pos = 0; pos < positions; pos += e) {
+        const unsigned short v = level(pos);
+        for (int i = pos; i < pos + e && i < positions; ++i) a[i] = v;
+      }
     }
     const int c = n - w + 2 - M;
     if (c <= 0) return -1;
+    // Moving average over M levels (M a power of two, the sum never negative).
+    int shift = 0;
+    while ((1 << shift) < M) ++shift;
     unsigned short* b = PCf_aSHb;
     long sum = 0;
     for (int i = 0; i < M; ++i) sum += a[i];
-    for (int i = 0; i < c; ++i) {
-      if (i > 0) sum += a[i + M - 1] - a[i - 1];
-      b[i] = static_cast<unsigned short>(sum / M);
+    b[0] = static_cast<unsigned short>(sum >> shift);
+    for (int i = 1; i < c; ++i) {
+      sum += a[i + M - 1] - a[i - 1];
+      b[i] = static_cast<unsigned short>(sum >> shift);
     }
     const int s = w + M - 2 < 2 ? 0 : (w + M - 2) / 2;
-    for (int i = 0; i < n; ++i) {
-      if (i < s) t[i] = b[0];
-      else if (i < s + c) t[i] = b[i - s];
-      else t[i] = b[c - 1];
-    }
+    const int lead = s < n ? s : n;
+    const int body = s + c < n ? s + c : n;
+    for (int i = 0; i < lead; ++i) t[i] = b[0];
+    for (int i = lead; i < body; ++i) t[i] = b[i - s];
+    for (int i = body; i < n; ++i) t[i] = b[c - 1];
     return 0;
   }
+  int max = 0, min = 0;
+  MaxMin(g, 0, n, max, min);
+  const int mid = (max + min) >> 1;
   if (m->thresh_mode == 1) {
     const long long d = PowerOfTwo(m->log2_len);
     const int M = d < n ? static_cast<int>(d) : n;

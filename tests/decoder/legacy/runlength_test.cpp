@@ -1,6 +1,7 @@
 // The threshold-driven run-length maker and its helpers, on small synthetic images.
 #include "legacy/runlength.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,68 @@ TEST_F(MakerTest, WindowAndBlockThresholds) {
   m_.thresh_mode = 0;
   m_.window = 8;
   EXPECT_EQ(ex_DS_threshold(&p_, &m_), -1) << "window longer than the line";
+}
+
+// The window threshold written the plain way: extremes of every window, mid-range where a window
+// lacks contrast, a moving average of M, held at both ends.
+std::vector<int> PlainWindowThreshold(const std::vector<int>& g, int w, int log2, int min_contrast) {
+  const int n = static_cast<int>(g.size());
+  const int e = w < 30 ? 1 : (w < 63 ? 2 : 4);
+  const int M = log2 <= 0 ? 1 : (log2 <= 8 ? 1 << log2 : 32);
+  int lmax = g[0], lmin = g[0];
+  for (int v : g) lmax = std::max(lmax, v), lmin = std::min(lmin, v);
+  std::vector<int> a(n - w + 1);
+  for (int pos = 0; pos <= n - w; pos += e) {
+    int hi = g[pos], lo = g[pos];
+    for (int i = pos; i < pos + w; ++i) hi = std::max(hi, g[i]), lo = std::min(lo, g[i]);
+    int v = hi - lo < min_contrast ? 0 : (hi + lo) >> 1;
+    if (v == 0) v = (lmax + lmin) >> 1;
+    for (int i = pos; i < pos + e && i <= n - w; ++i) a[i] = v;
+  }
+  const int c = n - w + 2 - M;
+  std::vector<int> b(c);
+  for (int i = 0; i < c; ++i) {
+    long sum = 0;
+    for (int k = 0; k < M; ++k) sum += a[i + k];
+    b[i] = static_cast<int>(sum / M);
+  }
+  const int s = w + M - 2 < 2 ? 0 : (w + M - 2) / 2;
+  std::vector<int> t(n);
+  for (int i = 0; i < n; ++i) t[i] = i < s ? b[0] : (i < s + c ? b[i - s] : b[c - 1]);
+  return t;
+}
+
+TEST_F(MakerTest, WindowThresholdMatchesPlainWindows) {
+  // Random lines of every length class, windows across the three step sizes (1, 2, 4 samples).
+  unsigned seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+  };
+  Image(64, 4);
+  for (int round = 0; round < 400; ++round) {
+    const int n = 8 + next(1200);
+    const int w = 1 + next(std::min(n, 128));
+    const int log2 = next(10);
+    const int M = log2 <= 0 ? 1 : (log2 <= 8 ? 1 << log2 : 32);
+    if (n - w + 2 - M <= 0) continue;
+    std::vector<int> g(n);
+    const int level = next(600), swing = 1 + next(400);
+    for (int i = 0; i < n; ++i) g[i] = level + ((i / (1 + next(9))) & 1) * swing + next(40);
+    for (int i = 0; i < n; ++i) gray_[i] = static_cast<unsigned short>(g[i]);
+    p_ = PICLINE_INFO{};
+    p_.count = n;
+    p_.gray = gray_;
+    m_ = MAKETH_INFO{};
+    m_.thresh_trace = trace_;
+    m_.thresh_mode = 0;
+    m_.window = w;
+    m_.log2_len = log2;
+    m_.min_contrast = next(300);
+    ASSERT_EQ(ex_DS_threshold(&p_, &m_), 0);
+    const std::vector<int> want = PlainWindowThreshold(g, w, log2, m_.min_contrast);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(trace_[i], want[i]) << "n " << n << " w " << w << " at " << i;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Han Xin data path of the legacy engine on arbitrary input: the text stage on arbitrary corrected
-// bytes (first byte even); the codeword reading on an arbitrary module map of a chosen version,
+// bytes (first byte 0, 2 or 4 mod 8); the function-information word from arbitrary slot readings
+// (first byte 6 mod 8); the codeword reading on an arbitrary module map of a chosen version,
 // level and mask followed by the text stage (first byte 1 mod 4); the module sampling through an
 // arbitrary lattice over a small arbitrary frame, then the same (first byte 3 mod 8); the lattice
 // from arbitrary finder records over such a frame (first byte 7 mod 8); the finder search, the
@@ -20,6 +21,57 @@
 namespace {
 
 using namespace legacy;
+
+// The harness's own loops (drawing frames, filling maps from the input) are neither coverage to
+// chase nor code under test: plain code keeps the target fast.
+#if defined(__clang__)
+#define HARNESS_ONLY __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define HARNESS_ONLY
+#endif
+
+// A 160 x 120 frame of 3-pixel modules, one input bit each (bits repeat).
+HARNESS_ONLY void DrawModules(const std::uint8_t* bytes, std::size_t bits, std::uint16_t* pixels) {
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      const std::size_t b = static_cast<std::size_t>((y / 3) * 54 + x / 3) % bits;
+      pixels[y * 160 + x] = ((bytes[b / 8] >> (b % 8)) & 1) != 0 ? 120 : 820;
+    }
+  }
+}
+
+// The module map of a size x size symbol from input bits (repeating); the rest of the map (stride
+// 189) is left as it was.
+HARNESS_ONLY void FillModuleMap(const std::uint8_t* bytes, std::size_t bits, int size) {
+  std::size_t at = 0;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c, ++at) {
+      const std::size_t b = at % bits;
+      CHINA_module_map[r * kChinaMapStride + c] = static_cast<unsigned short>((bytes[b / 8] >> (b % 8)) & 1);
+    }
+  }
+}
+
+// Lattice points anywhere within +-32,767 pixels and a 64 x 48 frame, both from the input bytes from
+// byte 3 on (repeating).
+HARNESS_ONLY void FillLattice(const std::uint8_t* data, std::size_t size, std::uint16_t* pixels) {
+  std::size_t at = 3;
+  int v[4];
+  for (int i = 0; i < kChinaLattice; ++i) {
+    for (int j = 0; j < kChinaLattice; ++j) {
+      for (int& b : v) {
+        if (at >= size) at = 3;
+        b = data[at++];
+      }
+      CHINA_lattice_points[i][j] =
+          POINT_st{static_cast<std::int16_t>(v[0] << 8 | v[1]), static_cast<std::int16_t>(v[2] << 8 | v[3])};
+    }
+  }
+  for (int k = 0; k < 64 * 48; ++k) {
+    if (at >= size) at = 3;
+    pixels[k] = static_cast<std::uint16_t>(data[at++] * 4);
+  }
+}
 
 void CheckText() {
   const int answer = develop_text_CHINA();
@@ -43,13 +95,7 @@ class HanXinOn final : public LegacySettingsSource {
 void FinderSearch(const std::uint8_t* data, std::size_t size) {
   static HanXinOn on;
   static std::uint16_t pixels[160 * 120];
-  const std::size_t bits = (size - 3) * 8;
-  for (int y = 0; y < 120; ++y) {
-    for (int x = 0; x < 160; ++x) {
-      const std::size_t b = static_cast<std::size_t>((y / 3) * 54 + x / 3) % bits;
-      pixels[y * 160 + x] = ((data[3 + b / 8] >> (b % 8)) & 1) != 0 ? 120 : 820;
-    }
-  }
+  DrawModules(data + 3, (size - 3) * 8, pixels);
   SetLegacySettingsSource(&on);
   decode_image_info.image = decode_image_info.orig_image = pixels;
   decode_image_info.width = decode_image_info.orig_width = 160;
@@ -87,6 +133,42 @@ void FinderSearch(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(CHINA_searched_area_count <= kChinaSearchedAreas && CHINA_found_area_count <= kChinaFoundAreas, "areas");
   decode_image_info.image = decode_image_info.orig_image = nullptr;
   SetLegacySettingsSource(nullptr);
+}
+
+// The function-information word: the 17 bits read next to each finder slot, which slots were read
+// and the finders' edge corners (1/32 pixel, within +-32,767) from the input, then the combination
+// with its corrections and its size fallback.
+void FunctionInformation(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 1;
+  auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
+  const int count = 1 + next() % 4;
+  const std::uint8_t read = next();
+  for (int slot = 0; slot < 4; ++slot) {
+    CHINA_fi_read[slot] = (read >> slot) & 1;
+    std::uint32_t bits = static_cast<std::uint32_t>(next()) | static_cast<std::uint32_t>(next()) << 8 |
+                         static_cast<std::uint32_t>(next()) << 16;
+    for (int i = 0; i < 17; ++i) CHINA_fi_bits[slot][i] = static_cast<unsigned char>((bits >> i) & 1);
+  }
+  static CHINA_FINDER_INFO_st finders[4];
+  for (CHINA_FINDER_INFO_st& f : finders) {
+    f = CHINA_FINDER_INFO_st{};
+    f.found = 1;
+    for (POINT_st& p : f.edge) {
+      p.x = static_cast<std::int16_t>(next() | next() << 8);
+      p.y = static_cast<std::int16_t>(next() | next() << 8);
+    }
+  }
+  int quality = -1;
+  CHINA_FUNCTION_INFO_st info{};
+  const int answer = combine_CHINA_function_info(&quality, &info, finders, count);
+  FUZZ_CHECK(answer == 0 || answer == -1, "function information answer " + std::to_string(answer));
+  if (answer == 0) {
+    FUZZ_CHECK(info.version >= 1 && info.version <= 84 && info.size == 2 * info.version + 21,
+               "version " + std::to_string(info.version));
+    FUZZ_CHECK(info.ecc_level >= 0 && info.ecc_level <= 3 && info.mask >= 0 && info.mask <= 3, "level or mask");
+    FUZZ_CHECK((quality >= 0 && quality <= 1) || (quality >= 3 && quality <= 12) || quality == 100,
+               "quality " + std::to_string(quality));
+  }
 }
 
 // Finder records in slots 0-3 with corners within +-1,024 pixels and arbitrary runs, over a
@@ -137,6 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     started = true;
   }
   if (size < 1) return 0;
+  if ((data[0] & 7) == 6) {
+    FunctionInformation(data, size);
+    return 0;
+  }
   if ((data[0] & 1) == 0) {
     const std::size_t n = size - 1 < static_cast<std::size_t>(kChinaByteSequence) ? size - 1 : kChinaByteSequence;
     std::memcpy(CHINA_byte_sequence, data + 1, n);
@@ -162,19 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(set_CHINA_function_info(&info, word) == 0, "version refused");
   reset_multi01();
   if (sampled) {
-    // Lattice points anywhere within +-1,024 pixels; the frame's samples repeat the input.
-    std::size_t at = 3;
-    auto next = [&]() { return data[at < size ? at++ : (at = 3, at++)]; };
-    for (int i = 0; i < kChinaLattice; ++i) {
-      for (int j = 0; j < kChinaLattice; ++j) {
-        int v[4];
-        for (int& b : v) b = next();
-        CHINA_lattice_points[i][j] = POINT_st{static_cast<std::int16_t>(v[0] << 8 | v[1]),
-                                              static_cast<std::int16_t>(v[2] << 8 | v[3])};
-      }
-    }
     static std::uint16_t pixels[64 * 48];
-    for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(next() * 4);
+    FillLattice(data, size, pixels);
     decode_image_info.image = decode_image_info.orig_image = pixels;
     decode_image_info.width = decode_image_info.orig_width = 64;
     decode_image_info.height = decode_image_info.orig_height = 48;
@@ -188,15 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   } else {
-    // The module bits repeat over the map; the rest of the map (stride 189) is left as it was.
-    const std::size_t bits = (size - 3) * 8;
-    std::size_t at = 0;
-    for (int r = 0; r < info.size; ++r) {
-      for (int c = 0; c < info.size; ++c, ++at) {
-        const std::size_t b = at % bits;
-        CHINA_module_map[r * kChinaMapStride + c] = static_cast<unsigned short>((data[3 + b / 8] >> (b % 8)) & 1);
-      }
-    }
+    FillModuleMap(data + 3, (size - 3) * 8, info.size);
   }
   const int answer = read_CHINA_codewords(&info);
   FUZZ_CHECK(answer == 0 || answer == -1, "reading answer " + std::to_string(answer));
