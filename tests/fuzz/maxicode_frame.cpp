@@ -19,54 +19,66 @@ constexpr double kQuiet = 3;
 // The bullseye: a light centre 2/sqrt3 across, then five rings of equal width to 9 modules across.
 constexpr double kCentre = 1 / kSqrt3, kRing = (9 - 2 / kSqrt3) / 10;
 
-struct Drawing {
-  const std::uint8_t* modules;  // 990 bits, may be short
-  std::size_t bits;
-  double spread;  // modules, added to every dark shape's radius
-  int bullseye;
+// The symbol as printed, drawn once an input into a raster of kRes cells a module: the frame's
+// samples look it up (a sample costs a lookup, not a walk over nearby hexagons).
+constexpr int kRes = 8;
+constexpr int kRasterWidth = static_cast<int>(kSymbolWidth * kRes) + 2;
+constexpr int kRasterHeight = static_cast<int>(kSymbolHeight * kRes) + 2;
 
-  bool Module(int r, int c) const {
-    const std::size_t bit = static_cast<std::size_t>(r) * kMaxiCols + static_cast<std::size_t>(c);
-    return bit < bits && ((modules[bit / 8] >> (bit % 8)) & 1) != 0;
-  }
+struct Raster {
+  std::uint8_t cells[kRasterHeight][kRasterWidth];
 
-  bool Hexagons(double u, double v) const {
-    const double apothem = kSqrt3 / 4 + spread;
-    if (apothem <= 0) return false;
-    const int row = static_cast<int>(std::floor((v - kRow0) / kRowPitch + 0.5));
-    for (int r = std::max(0, row - 1); r <= std::min(kMaxiRows - 1, row + 1); ++r) {
-      const double shift = (r & 1) != 0 ? 1.0 : 0.5;
-      const int col = static_cast<int>(std::floor(u - shift + 0.5));
-      for (int c = std::max(0, col - 1); c <= std::min(kMaxiCols - 1, col + 1); ++c) {
-        if (!Module(r, c)) continue;
-        const double dx = u - (c + shift), dy = v - (kRow0 + r * kRowPitch);
-        if (std::fabs(dx) <= apothem && std::fabs(0.5 * dx + 0.5 * kSqrt3 * dy) <= apothem &&
-            std::fabs(-0.5 * dx + 0.5 * kSqrt3 * dy) <= apothem)
-          return true;
+  // Paints the cells whose centres lie in a shape, within the box (u0, v0) - (u1, v1).
+  template <typename Inside>
+  void Paint(double u0, double v0, double u1, double v1, Inside inside) {
+    const int i0 = std::max(0, static_cast<int>(std::floor(u0 * kRes))), i1 = std::min(kRasterWidth - 1, static_cast<int>(u1 * kRes));
+    const int j0 = std::max(0, static_cast<int>(std::floor(v0 * kRes))), j1 = std::min(kRasterHeight - 1, static_cast<int>(v1 * kRes));
+    for (int j = j0; j <= j1; ++j) {
+      for (int i = i0; i <= i1; ++i) {
+        const int dark = inside((i + 0.5) / kRes, (j + 0.5) / kRes);
+        if (dark >= 0) cells[j][i] = static_cast<std::uint8_t>(dark);
       }
     }
-    return false;
   }
 
-  // -1 outside the bullseye, else whether (u, v) is dark in it.
-  int Bullseye(double u, double v) const {
-    if (bullseye == 1) return -1;
-    const double reach = kCentre + 5 * kRing + std::max(0.0, spread);
-    const double d2 = (u - kBullX) * (u - kBullX) + (v - kBullY) * (v - kBullY);
-    if (d2 > reach * reach) return -1;
-    const double d = std::sqrt(d2);
-    const double width = bullseye == 3 ? kRing / 2 : kRing;
-    for (int k = 0; k < 3; ++k) {
-      const double inner = kCentre + 2 * k * kRing;
-      if (d >= inner - spread && d <= inner + width + spread) return 1;
+  void Draw(const std::uint8_t* modules, std::size_t bits, double spread, int bullseye) {
+    std::fill(&cells[0][0], &cells[0][0] + sizeof cells, std::uint8_t{0});
+    const double apothem = kSqrt3 / 4 + spread;
+    if (apothem > 0) {
+      const double reach = apothem * 2 / kSqrt3;
+      for (int r = 0; r < kMaxiRows; ++r) {
+        for (int c = 0; c < kMaxiCols; ++c) {
+          const std::size_t bit = static_cast<std::size_t>(r) * kMaxiCols + static_cast<std::size_t>(c);
+          if (bit >= bits || ((modules[bit / 8] >> (bit % 8)) & 1) == 0) continue;
+          const double x = c + ((r & 1) != 0 ? 1.0 : 0.5), y = kRow0 + r * kRowPitch;
+          Paint(x - reach, y - reach, x + reach, y + reach, [&](double u, double v) {
+            const double dx = u - x, dy = v - y;  // pointy top: vertical flat sides
+            return std::fabs(dx) <= apothem && std::fabs(0.5 * dx + 0.5 * kSqrt3 * dy) <= apothem &&
+                           std::fabs(-0.5 * dx + 0.5 * kSqrt3 * dy) <= apothem
+                       ? 1
+                       : -1;
+          });
+        }
+      }
     }
-    return bullseye == 2 ? 0 : -1;
+    if (bullseye == 1) return;
+    const double outer = kCentre + 5 * kRing + std::max(0.0, spread);
+    const double width = bullseye == 3 ? kRing / 2 : kRing;
+    Paint(kBullX - outer, kBullY - outer, kBullX + outer, kBullY + outer, [&](double u, double v) {
+      const double d = std::hypot(u - kBullX, v - kBullY);
+      if (d > outer) return -1;
+      for (int k = 0; k < 3; ++k) {
+        const double inner = kCentre + 2 * k * kRing;
+        if (d >= inner - spread && d <= inner + width + spread) return 1;
+      }
+      return bullseye == 2 ? 0 : -1;  // light zones painted over the hexagons, or left as they are
+    });
   }
 
   bool Dark(double u, double v) const {
-    const int b = Bullseye(u, v);
-    if (b >= 0 && (b == 1 || bullseye == 2)) return b == 1;
-    return Hexagons(u, v);
+    if (!(u >= 0 && v >= 0)) return false;
+    const int i = static_cast<int>(u * kRes), j = static_cast<int>(v * kRes);
+    return i < kRasterWidth && j < kRasterHeight && cells[j][i] != 0;
   }
 };
 
@@ -109,6 +121,7 @@ MaxiHeader ReadMaxiHeader(const std::uint8_t* data, std::size_t size) {
   h.bullseye = b[13] & 3;
   h.redundancy = (b[13] >> 2) & 3;
   h.polarity = (b[13] >> 4) & 3;
+  h.lookOn = (b[13] & 0x40) != 0;
   h.everySymbology = (b[13] & 0xC0) == 0xC0;
   h.seed = static_cast<std::uint16_t>(b[14] | b[15] << 8);
   return h;
@@ -116,8 +129,9 @@ MaxiHeader ReadMaxiHeader(const std::uint8_t* data, std::size_t size) {
 
 void BuildMaxiInput(const std::uint8_t* data, std::size_t size, MaxiInput& out) {
   const MaxiHeader h = ReadMaxiHeader(data, size);
-  const Drawing d{size > kMaxiHeaderSize ? data + kMaxiHeaderSize : nullptr,
-                  size > kMaxiHeaderSize ? (size - kMaxiHeaderSize) * 8 : 0, h.spread / 64.0, h.bullseye};
+  static Raster d;
+  d.Draw(size > kMaxiHeaderSize ? data + kMaxiHeaderSize : nullptr, size > kMaxiHeaderSize ? (size - kMaxiHeaderSize) * 8 : 0,
+         h.spread / 64.0, h.bullseye);
   out.width = h.width;
   out.height = h.height;
   const int ink = h.inverted ? h.paper : h.ink, paper = h.inverted ? h.ink : h.paper;
@@ -172,6 +186,7 @@ void BuildMaxiInput(const std::uint8_t* data, std::size_t size, MaxiInput& out) 
                  "}\r\x1bset \"readable_medium\":{\"positive_and_negative_codes\":{\"decode_image\":{"
                  "\"nega_posi_of_image\":\"" + kPolarity[h.polarity] + "\"}}}\r";
   out.everySymbology = h.everySymbology;
+  out.lookOn = h.lookOn;
 }
 
 std::string EncodeMaxi(const MaxiHeader& h, const std::vector<std::uint8_t>& modules) {
@@ -190,7 +205,7 @@ std::string EncodeMaxi(const MaxiHeader& h, const std::vector<std::uint8_t>& mod
   bytes[11] = static_cast<char>((h.blur & 3) | (std::min(31, h.noise) << 2) | (h.inverted ? 0x80 : 0));
   bytes[12] = static_cast<char>(static_cast<std::int8_t>(h.spread * 4));
   bytes[13] = static_cast<char>((h.bullseye & 3) | (h.redundancy & 3) << 2 | (h.polarity & 3) << 4 |
-                                (h.everySymbology ? 0xC0 : 0));
+                                (h.lookOn ? 0x40 : 0) | (h.everySymbology ? 0xC0 : 0));
   bytes[14] = static_cast<char>(h.seed & 0xFF);
   bytes[15] = static_cast<char>(h.seed >> 8);
   std::string grid((kMaxiRows * kMaxiCols + 7) / 8, '\0');

@@ -14,7 +14,8 @@
 //   byte 12     ink spread in 1/64 module, signed (dark shapes grow, or shrink)
 //   byte 13     bits 0-1 bullseye: printed, missing, light zones painted over the hexagons, rings
 //               only at half width; bits 2-3 redundancy; bits 4-5 light-on-dark setting (positive,
-//               negative, both, positive); bits 6-7 all three: every other symbology on too
+//               negative, both, positive); bit 6 look on for further labels after the first; bits
+//               6-7 both: every other symbology on too
 //   bytes 14-15 noise seed
 //   then        the modules, row after row, least significant bit first; missing bits are paper
 #pragma once
@@ -41,7 +42,7 @@ struct MaxiHeader {
   bool inverted = false;
   int spread = 0;  // 1/64 module
   int bullseye = 0, redundancy = 0, polarity = 0;
-  bool everySymbology = false;
+  bool everySymbology = false, lookOn = false;
   std::uint16_t seed = 1;
 };
 
@@ -49,7 +50,7 @@ struct MaxiInput {
   int width = 0, height = 0;
   std::vector<std::uint16_t> frame;  // width x height, 10-bit samples
   std::string settings;              // "set" commands of the header's settings
-  bool everySymbology = false;
+  bool everySymbology = false, lookOn = false;
 };
 
 MaxiHeader ReadMaxiHeader(const std::uint8_t* data, std::size_t size);

@@ -10,9 +10,13 @@
 
 namespace {
 
+bool lookOn = false;
+
 bool Check(void*, const tagDecodedLabel* label) {
   FUZZ_CHECK(label->length <= 8192, "label longer than its capacity");
-  return false;
+  // Every scan line through a readable bullseye reads the symbol again: most inputs stop at the
+  // first label, which keeps the target fast; the header asks for the rest.
+  return !lookOn;
 }
 
 // The read switches as the target's settings start (every one on), all off but MaxiCode.
@@ -38,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::FreshDecoder decoder(fuzz::DecodeRecord());
   static fuzz::MaxiInput input;
   fuzz::BuildMaxiInput(data, size, input);
+  lookOn = input.lookOn;
   fuzz::ApplyDecodeSettings(input.settings +
                             (input.everySymbology ? "\x1bset \"read\":{\"maxi_code\":true}\r" : MaxiCodeOnly()));
   DEC2D_HANDLE handle = decoder.Handle();
