@@ -1,5 +1,6 @@
-// Writes the decoder target's seeds: zint symbols as module grids in the target's input format.
-//   fuzz_make_decode_seeds FOLDER
+// Writes the decoder target's seeds: zint symbols as module grids in the target's input format;
+// with a second folder, the MaxiCode target's too (zint's 33 x 30 modules).
+//   fuzz_make_decode_seeds FOLDER [MAXICODE_FOLDER]
 #include <zint.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "frame_builder.h"
+#include "maxicode_frame.h"
 
 namespace {
 
@@ -93,11 +95,55 @@ bool WriteMaxi(const std::string& folder, const char* name, const std::string& d
   return true;
 }
 
+// A MaxiCode symbol's modules drawn by the MaxiCode target's harness.
+struct MaxiSeed {
+  const char* name;
+  const char* data;
+  int mode;
+  const char* primary;
+  double module;
+  int angle, tilt, blur, noise, spread;
+};
+
+bool WriteMaxiModules(const std::string& folder, const MaxiSeed& seed) {
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = BARCODE_MAXICODE;
+  z->option_1 = seed.mode;
+  if (seed.primary != nullptr) std::snprintf(z->primary, sizeof z->primary, "%s", seed.primary);
+  const std::string data = seed.data;
+  if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) >=
+          ZINT_ERROR ||
+      z->rows != fuzz::kMaxiRows || z->width != fuzz::kMaxiCols) {
+    std::fprintf(stderr, "%s: %s\n", seed.name, z->errtxt);
+    ZBarcode_Delete(z);
+    return false;
+  }
+  std::vector<std::uint8_t> modules;
+  for (int r = 0; r < z->rows; ++r)
+    for (int c = 0; c < z->width; ++c) modules.push_back((z->encoded_data[r][c / 8] >> (c % 8)) & 1);
+  ZBarcode_Delete(z);
+  fuzz::MaxiHeader h;
+  h.width = 256;
+  h.height = 240;
+  h.module = seed.module;
+  h.angle = seed.angle;
+  h.tiltX = seed.tilt;
+  h.blur = seed.blur;
+  h.noise = seed.noise;
+  h.spread = seed.spread;
+  const std::string bytes = fuzz::EncodeMaxi(h, modules);
+  FILE* f = std::fopen((folder + "/" + seed.name).c_str(), "wb");
+  if (f == nullptr) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_make_decode_seeds FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: fuzz_make_decode_seeds FOLDER [MAXICODE_FOLDER]\n");
     return 2;
   }
   const Seed seeds[] = {
@@ -130,5 +176,16 @@ int main(int argc, char** argv) {
   for (const Seed& s : seeds) failures += Write(argv[1], s) ? 0 : 1;
   failures += WriteMaxi(argv[1], "maxicode", "MaxiCode seed", 4, nullptr, 1.5, 30) ? 0 : 1;
   failures += WriteMaxi(argv[1], "maxicode_mode2", "[)>\x1e" "01\x1d" "96 parcel", 2, "152382802840001", 1.75, 200) ? 0 : 1;
+  if (argc == 3) {
+    const MaxiSeed maxi[] = {
+        {"mode4", "MaxiCode seed", 4, nullptr, 4.0, 0, 0, 1, 6, 0},
+        {"mode4_small", "Small parcel 40", 4, nullptr, 3.0, 40, 0, 1, 4, 0},
+        {"mode2", "[)>\x1e" "01\x1d" "96 parcel", 2, "152382802840001", 3.5, 200, 0, 1, 6, 4},
+        {"mode3", "Mode three", 3, "B1050056999", 4.5, 90, 20, 2, 8, -4},
+        {"mode5", "Mode five: more checks", 5, nullptr, 5.0, 300, -30, 1, 10, 0},
+        {"mode6", "Reader program", 6, nullptr, 2.5, 125, 0, 0, 2, 0},
+    };
+    for (const MaxiSeed& m : maxi) failures += WriteMaxiModules(argv[2], m) ? 0 : 1;
+  }
   return failures == 0 ? 0 : 1;
 }

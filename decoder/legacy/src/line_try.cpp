@@ -16,6 +16,23 @@ tagGrayImage_t sGrayImage;
 
 tagGrayImage_t* GetGrayImage() { return &sGrayImage; }
 
+void COM_centred_start(const POINT_st* p1, const POINT_st* p2, int width, int height, POINT_st* start,
+                       POINT_st* end) {
+  // The engine's own offset between neighbouring lines for this direction.
+  POINT_st starts[2], ends[2];
+  int kind = 0;
+  COM_get_plural_lines(&kind, starts, ends, 2, p1, p2);
+  const int dx = starts[1].x - starts[0].x, dy = starts[1].y - starts[0].y;
+  const POINT_st s{p1->x - dx, p1->y - dy}, e{p2->x - dx, p2->y - dy};
+  // A line the engine would clip anyway stays clipped; only a move out of the image is refused.
+  auto leaves = [](int before, int after, int size) {
+    return before >= 0 && before < size && (after < 0 || after >= size);
+  };
+  const bool out = leaves(p1->x, s.x, width) || leaves(p1->y, s.y, height) || leaves(p2->x, e.x, width) ||
+                   leaves(p2->y, e.y, height);
+  *start = out ? *p1 : s;
+  *end = out ? *p2 : e;
+}
 
 unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STATUS_st* completed,
                                 PICLINE_INFO* line) {
@@ -34,7 +51,23 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
   if (!open) return 0x81;
   int kind = get_new_decode_laplacian() == 1 ? 2 : 1;
   int result = 0x81;
-  switch (COM_search_finder(enables, &P, &Q, &kind)) {
+  // The common search's three lines lie one and two pitches to one side of the segment it starts
+  // on. With MaxiCode on, a small bullseye needs the segment near the middle line: the lines are
+  // laid round the segment first, then on it and its one side, then on its other side, each
+  // placement only while none before met a finder. Han Xin's finders are met with the segment as
+  // handed over (its own search above runs on it alone).
+  POINT_st S = P, E = Q;
+  if (maxi) COM_centred_start(&P, &Q, decode_image_info.width, decode_image_info.height, &S, &E);
+  int found = COM_search_finder(enables, &S, &E, &kind);
+  if (maxi && found == 129 && (S.x != P.x || S.y != P.y)) {
+    found = COM_search_finder(enables, &P, &Q, &kind);
+    if (found == 129) {
+      POINT_st S2 = S, E2 = E;
+      COM_centred_start(&S, &E, decode_image_info.width, decode_image_info.height, &S2, &E2);
+      if (S2.x != S.x || S2.y != S.y) found = COM_search_finder(enables, &S2, &E2, &kind);
+    }
+  }
+  switch (found) {
     case 40:
       decodePhase = 1;
       return 0x81;

@@ -1,6 +1,7 @@
 #include "legacy/old_matrix_decoder.h"
 
 #include "legacy/common_finder.h"
+#include "legacy/line_try.h"
 #include "legacy/maxicode.h"
 
 using namespace legacy;
@@ -54,17 +55,9 @@ void OldMatrixDecoder::OnNewImage(const DEC2DZarn::GrayImage& image) {
 
 bool OldMatrixDecoder::Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
                              DEC2DZarn::DecodedLabel& label) {
-  // The search hands the line through a candidate's middle; the engine lays its other two lines one
-  // and two pitches to one side, which misses a small bullseye. Centring them keeps it in all three.
-  // Where the centred lines meet no finder, the line as handed over still may (a Han Xin finder
-  // core crossed by that line alone).
-  if (Accepts(image)) {
-    const DEC2DZarn::LineSegment centred = CentredStart(line, image.width, image.height);
-    int result = Start(image.pixels, image.width, image.height, image.stride, centred, label);
-    const bool moved = centred.start.x != line.start.x || centred.start.y != line.start.y ||
-                       centred.end.x != line.end.x || centred.end.y != line.end.y;
-    if (result == kNoFinder && moved) result = Start(image.pixels, image.width, image.height, image.stride, line, label);
-    if (result == kCopied) return true;
+  // The engine lays its scan lines round the segment itself where a symbology asks for it: one try.
+  if (Accepts(image) && Start(image.pixels, image.width, image.height, image.stride, line, label) == kCopied) {
+    return true;
   }
   label.dataStack.Clear();
   return false;
@@ -105,21 +98,10 @@ int OldMatrixDecoder::Start(const std::uint16_t* pixels, unsigned width, unsigne
 
 DEC2DZarn::LineSegment OldMatrixDecoder::CentredStart(const DEC2DZarn::LineSegment& line, unsigned width,
                                                      unsigned height) {
-  // The engine's own offset between neighbouring lines for this direction.
   const POINT_st p1{line.start.x, line.start.y}, p2{line.end.x, line.end.y};
-  POINT_st starts[2], ends[2];
-  int kind = 0;
-  COM_get_plural_lines(&kind, starts, ends, 2, &p1, &p2);
-  const int dx = starts[1].x - starts[0].x, dy = starts[1].y - starts[0].y;
-  const DEC2DZarn::LineSegment moved{{line.start.x - dx, line.start.y - dy}, {line.end.x - dx, line.end.y - dy}};
-  // A line the engine would clip anyway stays clipped; only a move out of the image is refused.
-  auto leaves = [](int before, int after, unsigned size) {
-    const int n = static_cast<int>(size);
-    return before >= 0 && before < n && (after < 0 || after >= n);
-  };
-  const bool out = leaves(line.start.x, moved.start.x, width) || leaves(line.start.y, moved.start.y, height) ||
-                   leaves(line.end.x, moved.end.x, width) || leaves(line.end.y, moved.end.y, height);
-  return out ? line : moved;
+  POINT_st s{}, e{};
+  COM_centred_start(&p1, &p2, static_cast<int>(width), static_cast<int>(height), &s, &e);
+  return DEC2DZarn::LineSegment{{s.x, s.y}, {e.x, e.y}};
 }
 
 void OldMatrixDecoder::InitializeDecoder(const std::uint16_t* pixels, unsigned width, unsigned height) {

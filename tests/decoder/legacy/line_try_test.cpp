@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "legacy/common_finder.h"
 #include "legacy/decode_driver.h"
 #include "legacy/engine_state.h"
 #include "legacy/line_try.h"
@@ -101,3 +102,36 @@ TEST_F(LineTryTest, MaxiCodeReadOnALine) {
 }
 
 }  // namespace
+
+// The common search's three lines are laid per symbology: with MaxiCode on round the segment, then
+// on it and its one side, then on its other side, each placement only while none before met a
+// finder; with Han Xin alone once, on the segment as handed over. The last placement searched shows
+// in the walking state's first line.
+TEST_F(LineTryTest, TheCommonSearchLinesArePlacedPerSymbology) {
+  const testkit::Scene s = Maxi("Placements", 4, 0);
+  ASSERT_TRUE(s.ok);
+  Use(s.frame);
+  struct Case {
+    bool maxi, hanxin;
+    int row;     // module row the segment crosses (16: the bullseye's)
+    int firstY;  // the last searched placement's first line, from the segment's row
+    int phase;
+  };
+  const Case cases[] = {
+      {true, false, 16, -4, 1},  // the bullseye met by the lines laid round the segment
+      {true, false, 2, -8, 0},   // no finder: all three placements, the other side last
+      {false, true, 2, 0, 0},    // Han Xin alone: the segment itself, once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "maxi " << c.maxi << " row " << c.row);
+    settings_.maxi = c.maxi;
+    settings_.hanxin = c.hanxin;
+    const testkit::Point p = s.ModuleCentre(c.row, 14);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    COM_scan.line_starts = nullptr;
+    TryDecodeOnLineForFix2DEx(g_, x - 150, y, x + 150, y);
+    ASSERT_NE(COM_scan.line_starts, nullptr) << "the common search walked its lines";
+    EXPECT_EQ(COM_scan.line_starts[0].y, y + c.firstY);
+    EXPECT_EQ(decodePhase, c.phase);
+  }
+}

@@ -119,7 +119,46 @@ TEST_F(MaxiScenes, SmallModulesReadTurnedThroughMain) {
     }
   }
   std::printf("read %d of %d\n", read, total);
-  EXPECT_GE(read, 48);
+  EXPECT_GE(read, 50);
+}
+
+// Fractional module sizes down to 2.75 pixels, every 15 degrees, four placements and noise seeds:
+// what is read is read right, and the share read at each size is held. Below 3.25 pixels the misses
+// are lost at the bullseye: its rings come out at about two pixels, where the common search's run
+// merging starts, and only lines close to its centre see all nine crossings.
+TEST_F(MaxiScenes, FractionalSmallModulesAtEveryAngle) {
+  struct Size {
+    double module;
+    int floor;  // of 96
+  };
+  const Size sizes[] = {{2.75, 66}, {3.0, 75}, {3.25, 87}, {3.5, 93}};
+  for (const Size& z : sizes) {
+    int read = 0;
+    for (int angle = 0; angle < 360; angle += 15) {
+      for (int seed = 0; seed < 4; ++seed) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_MAXICODE;
+        o.option_1 = 4;
+        o.data = "Small " + std::to_string(angle) + "/" + std::to_string(seed);
+        o.module = z.module;
+        o.angle = angle + 0.37 * seed;
+        o.blur = 0.6;
+        o.noise = 5;
+        o.quiet_zone = 4;
+        o.centre_x = 320 + 7 * seed;
+        o.centre_y = 240 - 5 * seed;
+        o.seed = static_cast<std::uint32_t>(1000 * seed + angle);
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const Captured c = qrtest::Read(s.frame.pixels);
+        if (c.calls == 0) continue;
+        ++read;
+        EXPECT_EQ(c.data, o.data) << "module " << z.module << " angle " << angle << " seed " << seed;
+      }
+    }
+    std::printf("module %.2f: read %d of 96\n", z.module, read);
+    EXPECT_GE(read, z.floor) << "module " << z.module;
+  }
 }
 
 // Heavy ink and soft focus defeat the first grid attempt (local thresholds, first tie rule); the

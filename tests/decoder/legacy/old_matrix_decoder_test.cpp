@@ -313,8 +313,8 @@ TEST_F(OldMatrixDecoderTest, TheRegionEntriesAnswerNothing) {
 namespace {
 
 // The engine lays its second and third scan lines one and two pitches (4 pixels) to one side of the
-// segment it starts on; the line entry starts it one pitch back so that the middle line is the
-// code search's, unless that start would leave the image.
+// segment it starts on; with MaxiCode on it first starts them one pitch back so that the middle line
+// is the code search's, unless that start would leave the image.
 TEST(OldMatrixDecoderCentring, TheMiddleScanLineIsTheSegmentHandedOver) {
   struct Case {
     LineSegment in, out;
@@ -373,5 +373,5 @@ TEST_F(OldMatrixDecoderTest, SmallBullseyeReadsOnTheLineThroughItsCentre) {
     }
   }
   std::printf("read %d of %d\n", read, total);
-  EXPECT_GE(read, 110);  // 104 with the engine's lines all on one side of the segment
+  EXPECT_GE(read, 126);  // 104 with the engine's lines all on one side of the segment
 }

@@ -25,6 +25,10 @@ struct tagGrayImage_t {
 };
 
 tagGrayImage_t* GetGrayImage();
+// The segment the common search starts its three parallel lines on so that the middle one runs on
+// p1-p2; p1-p2 itself when that start would leave a width x height image.
+void COM_centred_start(const POINT_st* p1, const POINT_st* p2, int width, int height, POINT_st* start,
+                       POINT_st* end);
 unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STATUS_st* completed,
                                 PICLINE_INFO* line);
 unsigned char decmulti_all(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STATUS_st* completed, PICLINE_INFO* line);
