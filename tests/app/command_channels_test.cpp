@@ -129,16 +129,16 @@ TEST_F(Channels, AnOverlongFrameIsRefusedAndTheNextAnswered) {
   std::thread channel = serve(2);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   write(huge);
-  EXPECT_EQ(Drain(d.usb, 1000), "\x15");
+  EXPECT_EQ(DrainAtLeast(d.usb, 1), "\x15");
   write("\x1BZ1\r");
-  EXPECT_EQ(Drain(d.usb, 1000), "KQLM0002\r\x06");
+  EXPECT_EQ(DrainAtLeast(d.usb, 10), "KQLM0002\r\x06");
   channel.join();
 
   UniversalResponse(false);
   channel = serve(2);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   write(huge + "\x1BZ1\r");
-  EXPECT_EQ(Drain(d.usb, 1000), "KQLM0002\r");  // no NAK when answers are off
+  EXPECT_EQ(DrainAtLeast(d.usb, 9), "KQLM0002\r");  // no NAK when answers are off
   channel.join();
 }
 

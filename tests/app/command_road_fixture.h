@@ -85,6 +85,19 @@ inline std::string Drain(int master, int waitMs = 150) {
   }
 }
 
+// At least `want` bytes within `timeoutMs` (a loaded machine can take long over a large frame), then
+// anything that follows within a short wait, so a stray extra byte still shows.
+inline std::string DrainAtLeast(int master, std::size_t want, int timeoutMs = 10000) {
+  std::string got;
+  auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (got.size() < want) {
+    auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return got;
+    got += Drain(master, static_cast<int>(left < 50 ? left : 50));
+  }
+  return got + Drain(master, 50);
+}
+
 // A stand-in for the output multiplexer as the memory channel's reply stream.
 using RecordingStream = StringOutputStream;
 
