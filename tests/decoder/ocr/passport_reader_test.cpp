@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../engine/fake_settings.h"
+#include "reader_fixture.h"
 #include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
 #include "ocr/multi_line_grouping.h"
@@ -130,35 +131,9 @@ Zone RenderZone(const std::vector<std::string>& texts, const ZoneOptions& z = Zo
   return zone;
 }
 
-// The lines of a zone as the line search reports them: cell centres, ends one pitch beyond.
-struct ZoneLines {
-  std::vector<std::vector<Point>> centres;
-  std::vector<std::vector<char>> flags;
-  std::vector<StringLine> lines;
-  explicit ZoneLines(const Zone& zone) : centres(zone.boxes.size()), flags(zone.boxes.size()), lines(zone.boxes.size()) {
-    for (std::size_t i = 0; i < zone.boxes.size(); ++i) {
-      for (const auto& box : zone.boxes[i])
-        centres[i].push_back(Point{static_cast<int>((box[0].x + box[2].x) / 2 + 0.5),
-                                   static_cast<int>((box[0].y + box[2].y) / 2 + 0.5)});
-      flags[i].assign(centres[i].size(), 0);
-      StringLine& l = lines[i];
-      l = StringLine{};
-      l.centres = centres[i].data();
-      l.centreCount = l.characterCount = static_cast<unsigned>(centres[i].size());
-      l.blockFlags = reinterpret_cast<const bool*>(flags[i].data());
-      l.blockFlagCount = l.centreCount;
-      const Point a = centres[i].front(), b = centres[i].back();
-      const int n = static_cast<int>(l.centreCount) - 1;
-      l.start = Point{a.x - (b.x - a.x) / n, a.y - (b.y - a.y) / n};
-      l.end = Point{b.x + (b.x - a.x) / n, b.y + (b.y - a.y) / n};
-    }
-  }
-};
-
-GrayImage Image(testkit::Frame& f) {
-  return GrayImage{static_cast<unsigned>(f.width), static_cast<unsigned>(f.height), static_cast<unsigned>(f.width),
-                   f.pixels.data(), nullptr};
-}
+// The lines of a zone as the line search reports them.
+using ZoneLines = readertest::Lines;
+using readertest::Image;
 
 std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
 
@@ -178,7 +153,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 bool ReadGiven(Road& road, Zone& zone, DecodedLabel& label, bool gaussian = false) {
-  ZoneLines z(zone);
+  ZoneLines z(zone.boxes);
   const unsigned count = z.lines[0].characterCount;
   if (z.lines.size() == 3) return road.reader->Start(Image(zone.frame), z.lines[0], z.lines[1], z.lines[2], count, gaussian, label);
   return road.reader->Start(Image(zone.frame), z.lines[0], z.lines[1], count, gaussian, label);
@@ -301,7 +276,7 @@ TEST(PassPortReaderTest, JsonObjectAndCorners) {
 TEST(PassPortReaderTest, CountsAndLinesItCannotTake) {
   Road road;
   Zone zone = RenderZone(kTd3);
-  ZoneLines z(zone);
+  ZoneLines z(zone.boxes);
   DecodedLabel label;
   const GrayImage image = Image(zone.frame);
   EXPECT_FALSE(road.reader->Start(image, z.lines[0], z.lines[1], 45, false, label));  // beyond the vector store

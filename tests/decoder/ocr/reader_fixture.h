@@ -2,6 +2,7 @@
 // fixed-pitch OCR-B rendered as one scene, and the found lines built from the characters' boxes.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,20 +48,22 @@ inline GrayImage Image(testkit::Frame& f) {
                    f.pixels.data(), nullptr};
 }
 
-// Lines over ranges of the scene's character boxes: centres, ends one pitch beyond.
+// Lines over groups of character boxes: centres, ends one pitch beyond.
 struct Lines {
+  using Boxes = std::vector<std::array<testkit::Point, 4>>;
   std::vector<std::vector<Point>> centres;
   std::vector<std::vector<char>> flags;
   std::vector<StringLine> lines;
   // ranges: {first box, count} per line.
   Lines(const testkit::TextScene& s, const std::vector<std::pair<unsigned, unsigned>>& ranges)
-      : centres(ranges.size()), flags(ranges.size()), lines(ranges.size()) {
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-      for (unsigned k = ranges[i].first; k < ranges[i].first + ranges[i].second; ++k) {
-        const auto& box = s.corners[k];
+      : Lines(Grouped(s, ranges)) {}
+  // groups: the boxes of each line.
+  explicit Lines(const std::vector<Boxes>& groups)
+      : centres(groups.size()), flags(groups.size()), lines(groups.size()) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      for (const auto& box : groups[i])
         centres[i].push_back(Point{static_cast<int>((box[0].x + box[2].x) / 2 + 0.5),
                                    static_cast<int>((box[0].y + box[2].y) / 2 + 0.5)});
-      }
       flags[i].assign(centres[i].size(), 0);
       StringLine& l = lines[i];
       l = StringLine{};
@@ -74,6 +77,14 @@ struct Lines {
       l.start = Point{a.x - p.x, a.y - p.y};
       l.end = Point{b.x + p.x, b.y + p.y};
     }
+  }
+  static std::vector<Boxes> Grouped(const testkit::TextScene& s,
+                                    const std::vector<std::pair<unsigned, unsigned>>& ranges) {
+    std::vector<Boxes> groups;
+    for (const auto& r : ranges)
+      groups.emplace_back(s.corners.begin() + static_cast<long>(r.first),
+                          s.corners.begin() + static_cast<long>(r.first + r.second));
+    return groups;
   }
   // The lines as the code search hands segments over.
   StackInterface<StringLine> Stack() {
