@@ -11,7 +11,6 @@ namespace {
 
 using namespace DEC2DZarn;
 using postaltest::Letters;
-using postaltest::Rotated;
 using postaltest::Run4;
 using postaltest::ZintStates;
 
@@ -40,15 +39,8 @@ TEST(JapanPostConverterTest, ZintSymbolsGiveTheirInput) {
     JapanesePostConverter converter(box.settings);
     const std::string states = ZintStates(BARCODE_JAPANPOST, input);
     ASSERT_EQ(states.size(), 67u);
-    auto r = Run4(converter, states);
-    EXPECT_EQ(r.answer, 1);
-    EXPECT_FALSE(r.usedRotated);
-    EXPECT_EQ(r.text, input);
-    // Upside down: the start and stop bars fail, the rotated string reads.
-    r = Run4(converter, Rotated(states));
-    EXPECT_EQ(r.answer, 1);
-    EXPECT_TRUE(r.usedRotated);
-    EXPECT_EQ(r.text, input);
+    // Upside down the start and stop bars fail and the rotated string reads.
+    postaltest::ExpectReadBothWays(converter, states, input);
   }
 }
 

@@ -2,6 +2,8 @@
 // runner that hands a state string and its rotation to a converter.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -40,5 +42,18 @@ Result Run4(DEC2DZarn::PostalConverter& converter, const std::string& states, DE
 Result Run4(DEC2DZarn::PostalConverter& converter, const std::string& states);
 Result Run2(DEC2DZarn::PostalConverter& converter, const std::string& states, bool reverse = false);
 std::string Text(const DEC2DZarn::DecodedLabel& label);
+
+// The symbol's states read as `text` the right way up, and upside down from the rotated string.
+inline void ExpectReadBothWays(DEC2DZarn::PostalConverter& converter, const std::string& states,
+                               const std::string& text) {
+  auto r = Run4(converter, states);
+  EXPECT_EQ(r.answer, 1);
+  EXPECT_FALSE(r.usedRotated);
+  EXPECT_EQ(r.text, text);
+  r = Run4(converter, Rotated(states));
+  EXPECT_EQ(r.answer, 1);
+  EXPECT_TRUE(r.usedRotated);
+  EXPECT_EQ(r.text, text);
+}
 
 }  // namespace postaltest

@@ -8,7 +8,6 @@
 namespace {
 
 using namespace DEC2DZarn;
-using postaltest::Rotated;
 using postaltest::Run4;
 using postaltest::ZintStates;
 
@@ -20,15 +19,8 @@ TEST(Rm4sccConverterTest, UkSymbolsOfZint) {
     UKPostalConverter converter(box.settings);
     const std::string states = ZintStates(BARCODE_RM4SCC, input);
     ASSERT_FALSE(states.empty());
-    auto r = Run4(converter, states);
-    EXPECT_EQ(r.answer, 1);
-    EXPECT_FALSE(r.usedRotated);
-    EXPECT_EQ(r.text, input);
     // Upside down: a full bar first and a descender last; read from the rotated string.
-    r = Run4(converter, Rotated(states));
-    EXPECT_EQ(r.answer, 1);
-    EXPECT_TRUE(r.usedRotated);
-    EXPECT_EQ(r.text, input);
+    postaltest::ExpectReadBothWays(converter, states, input);
   }
 }
 
@@ -87,16 +79,12 @@ TEST(Rm4sccConverterTest, KixSymbolsAndAddressLayout) {
     SCOPED_TRACE(c.input);
     const std::string states = ZintStates(BARCODE_KIX, c.input);
     ASSERT_FALSE(states.empty());
-    auto r = Run4(converter, states);
-    EXPECT_EQ(r.answer, c.answer);
-    if (c.answer == 0) continue;
-    EXPECT_FALSE(r.usedRotated);
-    EXPECT_EQ(r.text, c.input);
+    if (c.answer == 0) {
+      EXPECT_EQ(Run4(converter, states).answer, 0);
+      continue;
+    }
     // Upside down every character still converts; the layout test sends the read to the rotated string.
-    r = Run4(converter, Rotated(states));
-    EXPECT_EQ(r.answer, 1);
-    EXPECT_TRUE(r.usedRotated);
-    EXPECT_EQ(r.text, c.input);
+    postaltest::ExpectReadBothWays(converter, states, c.input);
   }
   box.Delimit(kDelimiterComma);
   DecodedLabel label;
