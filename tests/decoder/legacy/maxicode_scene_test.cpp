@@ -10,7 +10,6 @@
 #include "../matrix/qr_reader.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_grid.h"
-#include "support/alloc_counter.h"
 
 namespace {
 
@@ -259,14 +258,10 @@ TEST_F(MaxiScenes, NothingIsAllocatedInsideMain) {
   ASSERT_TRUE(s.ok);
   Captured c;
   c.data.reserve(64);
-  qrtest::ReadInto(s.frame.pixels, c);  // warm: first-use statics
+  qrtest::ReadInto(s.frame.pixels, c);
   ASSERT_EQ(c.calls, 1);
   ASSERT_EQ(qrtest::Read(s.frame.pixels).calls, 1);
-  c = Captured{};
-  c.data.reserve(64);
-  testkit::AllocationCounter allocations;
-  qrtest::ReadInto(s.frame.pixels, c);
-  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_EQ(qrtest::AllocationsOfAWarmRead(s.frame.pixels, c), 0u);
   EXPECT_EQ(c.calls, 1);
 }
 

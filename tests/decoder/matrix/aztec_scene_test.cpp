@@ -9,7 +9,6 @@
 #include "handle/decoder_handle.h"
 #include "qr_reader.h"
 #include "scene_fixture.h"
-#include "support/alloc_counter.h"
 
 namespace {
 
@@ -162,13 +161,7 @@ TEST_F(AztecScenes, NothingIsAllocatedInsideMain) {
   testkit::Scene s = Render(Row{7, 3.0, 10, 0, 0.5, 4, 0, false}, "no allocation in main");
   ASSERT_TRUE(s.ok);
   Captured c;
-  c.data.reserve(64);
-  qrtest::ReadInto(s.frame.pixels, c);  // warm: first-use statics
-  c = Captured{};
-  c.data.reserve(64);
-  testkit::AllocationCounter allocations;
-  qrtest::ReadInto(s.frame.pixels, c);
-  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_EQ(qrtest::AllocationsOfAWarmRead(s.frame.pixels, c), 0u);
   EXPECT_EQ(c.calls, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/dec2d_api.h"
 #include "handle/addons.h"
 #include "settings/settings.h"
+#include "support/alloc_counter.h"
 #include "support/scene.h"
 #include "support/set_command.h"
 
@@ -75,6 +76,19 @@ inline Captured Read(std::vector<std::uint16_t>& pixels, int width = 640, int he
   DEC2D_Main(h, static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(width),
              pixels.data(), nullptr);
   return c;
+}
+
+// The allocations of a read made after a first one has set up first-use statics; `c` holds the
+// second read.
+inline std::size_t AllocationsOfAWarmRead(std::vector<std::uint16_t>& pixels, Captured& c) {
+  c = Captured{};
+  c.data.reserve(64);
+  ReadInto(pixels, c);
+  c = Captured{};
+  c.data.reserve(64);
+  testkit::AllocationCounter allocations;
+  ReadInto(pixels, c);
+  return allocations.Count();
 }
 
 }  // namespace qrtest

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../matrix/qr_reader.h"
-#include "support/alloc_counter.h"
 
 namespace {
 
@@ -203,12 +202,7 @@ TEST_F(PostalScenes, DecodingAllocatesNothing) {
   testkit::Scene s = Render(kKix, View{2.25, 0, 0, 0});
   ASSERT_TRUE(s.ok) << s.error;
   Captured c;
-  qrtest::ReadInto(s.frame.pixels, c);  // warm: first-use statics
-  c = Captured{};
-  c.data.reserve(64);
-  testkit::AllocationCounter allocations;
-  qrtest::ReadInto(s.frame.pixels, c);
-  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_EQ(qrtest::AllocationsOfAWarmRead(s.frame.pixels, c), 0u);
   EXPECT_EQ(c.calls, 1);
 }
 
