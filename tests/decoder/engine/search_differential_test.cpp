@@ -162,6 +162,31 @@ void ExpectSameHistogram(const EdgeDirectionHistogram& got, const EdgeDirectionH
 }
 
 // Every gradient a 2 x 2 sample of 10-bit levels can have, and random wide ones.
+// The same state before the first walk: sides refused early leave it as it was.
+void SameState(const JudgeEdgeLineSubroutine& fast, reference::Judge& plain) {
+  plain.strength = fast.strength;
+  plain.maxGradient = fast.maxGradient;
+  plain.minGradient = fast.minGradient;
+  plain.strongCount = fast.strongCount;
+  plain.offset = fast.offset;
+}
+
+// Both judges on side i: the same answer, state and gradients; bright gets the fast judge's
+// brightness and the plain one's.
+void JudgeAlike(JudgeEdgeLineSubroutine& fast, reference::Judge& plain, const GrayImage& image, const LineSegment& side,
+                unsigned s, bool diagonal, int i, bool& got, bool (&bright)[2]) {
+  got = fast.Start(image, side, s, diagonal, bright[0]);
+  const bool want = plain.Start(image, side, s, diagonal, bright[1]);
+  ASSERT_EQ(got, want) << i;
+  ASSERT_EQ(fast.strength, plain.strength) << i;
+  ASSERT_EQ(fast.strongCount, plain.strongCount) << i;
+  ASSERT_EQ(fast.offset, plain.offset) << i;
+  ASSERT_EQ(fast.maxGradient, plain.maxGradient) << i;
+  ASSERT_EQ(fast.minGradient, plain.minGradient) << i;
+  ASSERT_EQ(fast.gradientStack.Count(), plain.gradients.size()) << i;
+  for (unsigned k = 0; k < plain.gradients.size(); ++k) ASSERT_EQ(fast.gradients[k], plain.gradients[k]) << i;
+}
+
 TEST(SearchDifferential, OrientationClassEqualsTheBranchingAngle) {
   for (int gy = -2046; gy <= 2046; ++gy) {
     for (int gx = -2046; gx <= 2046; ++gx) {
@@ -226,12 +251,7 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainForm) {
     const GrayImage image{640, 480, 640, pixels.data(), nullptr};
     JudgeEdgeLineSubroutine fast;
     reference::Judge plain;
-    // The same state before the first walk: sides refused early leave it as it was.
-    plain.strength = fast.strength;
-    plain.maxGradient = fast.maxGradient;
-    plain.minGradient = fast.minGradient;
-    plain.strongCount = fast.strongCount;
-    plain.offset = fast.offset;
+    SameState(fast, plain);
     for (int i = 0; i < 20000; ++i) {
       const unsigned s = 1 + rng() % 4;
       const Point a{static_cast<int>(rng() % 640), static_cast<int>(rng() % 480)};
@@ -240,19 +260,10 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainForm) {
                     a.y + static_cast<int>(rng() % (2 * reach + 1)) - reach};
       if (b.x < 0 || b.x >= 640 || b.y < 0 || b.y >= 480) continue;
       const bool diagonal = rng() % 2 == 0;
-      bool fastBright = false, plainBright = false;
-      const bool got = fast.Start(image, LineSegment{a, b}, s, diagonal, fastBright);
-      const bool want = plain.Start(image, LineSegment{a, b}, s, diagonal, plainBright);
-      ASSERT_EQ(got, want) << i;
-      ASSERT_EQ(fast.strength, plain.strength) << i;
-      ASSERT_EQ(fast.strongCount, plain.strongCount) << i;
-      ASSERT_EQ(fast.offset, plain.offset) << i;
-      ASSERT_EQ(fast.maxGradient, plain.maxGradient) << i;
-      ASSERT_EQ(fast.minGradient, plain.minGradient) << i;
-      ASSERT_EQ(fast.gradientStack.Count(), plain.gradients.size()) << i;
-      for (unsigned k = 0; k < plain.gradients.size(); ++k) ASSERT_EQ(fast.gradients[k], plain.gradients[k]) << i;
+      bool got = false, bright[2] = {};
+      ASSERT_NO_FATAL_FAILURE(JudgeAlike(fast, plain, image, LineSegment{a, b}, s, diagonal, i, got, bright));
       if (got) {
-        ASSERT_EQ(fastBright, plainBright) << i;
+        ASSERT_EQ(bright[0], bright[1]) << i;
         ++judged;
       }
     }
@@ -283,11 +294,7 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainFormOnOtherShapes) {
     const GrayImage image{shape.width, shape.height, shape.stride, pixels.data(), nullptr};
     JudgeEdgeLineSubroutine fast;
     reference::Judge plain;
-    plain.strength = fast.strength;
-    plain.maxGradient = fast.maxGradient;
-    plain.minGradient = fast.minGradient;
-    plain.strongCount = fast.strongCount;
-    plain.offset = fast.offset;
+    SameState(fast, plain);
     const int w = static_cast<int>(shape.width), h = static_cast<int>(shape.height);
     for (int i = 0; i < 4000; ++i) {
       const unsigned s = 1 + rng() % 4;
@@ -306,18 +313,9 @@ TEST(SearchDifferential, EdgeJudgeEqualsThePlainFormOnOtherShapes) {
         }
       }
       const bool diagonal = rng() % 4 == 0;
-      bool fastBright = false, plainBright = false;
-      const bool got = fast.Start(image, LineSegment{a, b}, s, diagonal, fastBright);
-      const bool want = plain.Start(image, LineSegment{a, b}, s, diagonal, plainBright);
-      ASSERT_EQ(got, want) << i;
-      ASSERT_EQ(fast.strength, plain.strength) << i;
-      ASSERT_EQ(fast.strongCount, plain.strongCount) << i;
-      ASSERT_EQ(fast.offset, plain.offset) << i;
-      ASSERT_EQ(fast.maxGradient, plain.maxGradient) << i;
-      ASSERT_EQ(fast.minGradient, plain.minGradient) << i;
+      bool got = false, bright[2] = {};
+      ASSERT_NO_FATAL_FAILURE(JudgeAlike(fast, plain, image, LineSegment{a, b}, s, diagonal, i, got, bright));
       ASSERT_EQ(fast.brightLeft, plain.brightLeft) << i;
-      ASSERT_EQ(fast.gradientStack.Count(), plain.gradients.size()) << i;
-      for (unsigned k = 0; k < plain.gradients.size(); ++k) ASSERT_EQ(fast.gradients[k], plain.gradients[k]) << i;
       if (got) ++judged;
       if (plain.gradients.size() == JudgeEdgeLineSubroutine::kCapacity) ++full;
     }
