@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/edge_tracer.h"
+#include "edge_rows.h"
 #include "ocr/character_structure.h"
 #include "ocr/font_tables.h"
 #include "ocr/sample_features.h"
@@ -27,27 +28,12 @@ struct Reading {
 
 // Traces the character around box centre row and reads it against a table by profile.
 bool Trace(testkit::Frame& frame, const std::array<testkit::Point, 4>& box, bool negative, CharacterStructure& cs) {
-  GrayImage image{static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height),
-                  static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr};
   const int middle = static_cast<int>((box[0].y + box[3].y) / 2);
   const int x0 = std::max(1, static_cast<int>(std::min(box[0].x, box[3].x)) - 6);
   const int x1 = std::min(frame.width - 2, static_cast<int>(std::max(box[1].x, box[2].x)) + 6);
-  for (int k = 0; k < 12; ++k) {
-    const int y = middle + ((k & 1) ? -(k + 1) / 2 : k / 2);
-    int lo = 1023, hi = 0;
-    for (int x = x0; x <= x1; ++x) {
-      lo = std::min<int>(lo, frame.At(x, y));
-      hi = std::max<int>(hi, frame.At(x, y));
-    }
-    const int level = (lo + hi) / 2;
-    int x = x0;
-    while (x <= x1 && (negative ? frame.At(x, y) <= level : frame.At(x, y) >= level)) ++x;
-    if (x > x1 || hi - lo < 100) continue;
-    EdgeTracer tracer;
-    tracer.Place(image, x - 1, y, 1, ThresholdCalculator::kNoiseReduction);
-    if (cs.Set(image, negative, tracer, 0, 65536, 0, 65536, 16, false)) return true;
-  }
-  return false;
+  return linetest::OnRowsNearMiddle(frame, middle, x0, x1, negative, [&](const GrayImage& image, EdgeTracer& tracer) {
+    return cs.Set(image, negative, tracer, 0, 65536, 0, 65536, 16, false);
+  });
 }
 
 Reading Read(testkit::Frame& frame, const std::array<testkit::Point, 4>& box, bool negative,
@@ -56,8 +42,7 @@ Reading Read(testkit::Frame& frame, const std::array<testkit::Point, 4>& box, bo
   static ProfileCalculation calculation;
   Reading r;
   if (!Trace(frame, box, negative, cs)) return r;
-  GrayImage image{static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height),
-                  static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr};
+  GrayImage image = linetest::ImageOf(frame);
   const CharacterProfile2& p = cs.GetProfile(image, calculation);
   if (!cs.profileReady) return r;
   r.traced = true;

@@ -21,9 +21,10 @@
 #include "core/edge_tracer.h"
 #include "engine/edge_group.h"
 #include "engine/ocr_interfaces.h"
-#include "ocr/contour_walk.h"
 #include "ocr/string_line_searcher.h"
 #include "ocr_reader_world.h"
+
+#include "../../decoder/ocr/outline_group.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ using namespace DEC2DZarn;
 
 constexpr int kMargin = 9;  // the tracer's windows stay inside the frame from here on
 
-// The edge group the code search would hand over for the outline met on row y: its box, and as
-// corner 0 an outline cell whose pattern marks a top-left (14 dark on light, 1 light on dark).
+// The edge group the code search would hand over for the outline met on row y, its walk kept off
+// the frame's margin.
 bool GroupOnRow(const GrayImage& image, int y, bool light, EdgeGroup2& group) {
   const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
   if (y < kMargin || y >= h - kMargin) return false;
@@ -46,38 +47,10 @@ bool GroupOnRow(const GrayImage& image, int y, bool light, EdgeGroup2& group) {
   if (x >= w - kMargin) return false;
   EdgeTracer tracer;
   tracer.Place(image, x - 1, y, 1, ThresholdCalculator::kNoiseReduction);
-  const std::uint16_t* start = tracer.pixel.pixel;
-  int direction = light ? ContourWalk::kStartLight : ContourWalk::kStartDark, length = 0;
-  Rectangle r{tracer.x, tracer.y, tracer.x, tracer.y};
-  bool corner = false;
-  Point top{};
-  for (int steps = 0; steps < 4000; ++steps) {
-    r.left = std::min(r.left, tracer.x);
-    r.right = std::max(r.right, tracer.x);
-    r.top = std::min(r.top, tracer.y);
-    r.bottom = std::max(r.bottom, tracer.y);
-    if (!corner && tracer.pattern == (light ? 1 : 14)) {
-      corner = true;
-      top = Point{tracer.x, tracer.y};
-    }
-    if (tracer.x <= kMargin || tracer.y <= kMargin || tracer.x >= w - kMargin - 1 || tracer.y >= h - kMargin - 1)
-      return false;
-    if (!ContourWalk::Move(image, tracer, direction, length)) return false;
-    if (tracer.pixel.pixel == start) break;
-  }
-  if (tracer.pixel.pixel != start || !corner) return false;
-  group = EdgeGroup2{};
-  group.leftmost = Point{r.left, top.y};
-  group.rightmost = Point{r.right, top.y};
-  group.topmost = Point{top.x, r.top};
-  group.bottommost = Point{top.x, r.bottom};
-  group.topLeft = top;
-  group.topRight = Point{r.right, r.top};
-  group.bottomRight = Point{r.right, r.bottom};
-  group.bottomLeft = Point{r.left, r.bottom};
-  group.centre = Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  group.contrast = 100;
-  return true;
+  const auto inside = [&](int tx, int ty) {
+    return tx > kMargin && ty > kMargin && tx < w - kMargin - 1 && ty < h - kMargin - 1;
+  };
+  return linetest::OutlineGroup(image, tracer, light, inside, group);
 }
 
 struct Search {
