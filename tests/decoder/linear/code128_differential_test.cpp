@@ -19,6 +19,7 @@
 
 #include "line_kit.h"
 #include "module_share_reference.h"
+#include "noisy_line.h"
 #include "window_differs.h"
 #include "linear/code128.h"
 #include "linear/code128_window.h"
@@ -451,31 +452,6 @@ void ExpectSameStartChains(const std::vector<ScanElement>& line, bool backward, 
   }
 }
 
-std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int highDark, int spread) {
-  std::vector<ScanElement> line;
-  std::int32_t x = 0;
-  bool bright = rng() % 2 == 0;
-  for (int i = 0; i < n; ++i) {
-    // Mostly one to four modules of three units, now and then a thin speck or an empty element,
-    // and a level pulled towards the other colour's (noise the deletions take); light levels may
-    // fall below dark ones, and levels repeat often enough to tie.
-    std::int32_t width = static_cast<std::int32_t>(1 + rng() % 4) * 3 + static_cast<std::int32_t>(rng() % 3);
-    if (rng() % 6 == 0) width = static_cast<std::int32_t>(rng() % 2);
-    std::int32_t level = bright ? lowLight + static_cast<std::int32_t>(rng() % spread)
-                                : highDark - static_cast<std::int32_t>(rng() % spread);
-    if (rng() % 4 == 0) {
-      const std::int32_t near = static_cast<std::int32_t>(rng() % 40);
-      level = bright ? highDark - near : lowLight + near;
-    }
-    if (rng() % 5 == 0) level = bright ? lowLight + spread / 2 : highDark - spread / 2;
-    const std::int32_t end = (x + width) * 16 + static_cast<std::int32_t>(rng() % 16);
-    line.push_back(ScanElement{bright, level, line.empty() ? x * 16 : line.back().end, end, width});
-    x += width;
-    bright = !bright;
-  }
-  return line;
-}
-
 TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnCameraLines) {
   const char* texts[] = {"Code 128", "12345678901234", "ABC-abc-0042", "\x1DGS1 style"};
   ChainTally t;
@@ -517,7 +493,9 @@ TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnRandomLines) {
     std::mt19937 rng(static_cast<unsigned>(c.length * 131 + c.spread));
     ChainTally t;
     for (int trial = 0; trial < 300; ++trial) {
-      const std::vector<ScanElement> line = RandomLine(rng, c.length, c.lowLight, c.highDark, c.spread);
+      // One to four modules, levels that repeat often enough to tie.
+      const std::vector<ScanElement> line =
+          NoisyLine(rng, c.length, NoisyLineLook{c.lowLight, c.highDark, c.spread, 4, true, 0});
       const std::string name = std::string(c.name) + " " + std::to_string(trial);
       for (bool backward : {false, true}) ExpectSameStartChains(line, backward, name, t);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "line_kit.h"
+#include "noisy_line.h"
 #include "window_differs.h"
 #include "linear/databar.h"
 #include "linear/databar_limited.h"
@@ -70,34 +71,6 @@ void ExpectSameChains(const std::vector<ScanElement>& line, bool backward, const
   }
 }
 
-// repeatOneIn: now and then (one element in so many; 0: never) an element of the same colour as the
-// one before, which no scanned line holds but the windows must still take as their own do.
-std::vector<ScanElement> RandomLine(std::mt19937& rng, int n, int lowLight, int highDark, int spread,
-                                    int repeatOneIn) {
-  std::vector<ScanElement> line;
-  std::int32_t x = 0;
-  bool bright = rng() % 2 == 0;
-  for (int i = 0; i < n; ++i) {
-    // Mostly one to three modules of three units, now and then a thin speck or an empty element,
-    // and a level pulled towards the other colour's (noise the deletions take); light levels may
-    // fall below dark ones.
-    std::int32_t width = static_cast<std::int32_t>(1 + rng() % 3) * 3 + static_cast<std::int32_t>(rng() % 3);
-    if (rng() % 6 == 0) width = static_cast<std::int32_t>(rng() % 2);
-    std::int32_t level = bright ? lowLight + static_cast<std::int32_t>(rng() % spread)
-                                : highDark - static_cast<std::int32_t>(rng() % spread);
-    if (rng() % 4 == 0) {
-      const std::int32_t near = static_cast<std::int32_t>(rng() % 40);
-      level = bright ? highDark - near : lowLight + near;
-    }
-    // Edges off the unit grid, so that the weights of elements and follower can tie.
-    const std::int32_t end = (x + width) * 16 + static_cast<std::int32_t>(rng() % 16);
-    line.push_back(ScanElement{bright, level, line.empty() ? x * 16 : line.back().end, end, width});
-    x += width;
-    if (repeatOneIn == 0 || rng() % static_cast<unsigned>(repeatOneIn) != 0) bright = !bright;
-  }
-  return line;
-}
-
 TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnCameraLines) {
   const std::vector<int> symbols[] = {
       linetest::ZintRuns(BARCODE_DBAR_LTD, "0123456789012"),
@@ -148,7 +121,8 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
     std::mt19937 rng(static_cast<unsigned>(c.length * 131 + c.spread));
     Tally limited, finder;
     for (int trial = 0; trial < 150; ++trial) {
-      const std::vector<ScanElement> line = RandomLine(rng, c.length, c.lowLight, c.highDark, c.spread, c.repeatOneIn);
+      const std::vector<ScanElement> line =
+          NoisyLine(rng, c.length, NoisyLineLook{c.lowLight, c.highDark, c.spread, 3, false, c.repeatOneIn});
       const std::string name = std::string(c.name) + " " + std::to_string(trial);
       for (bool backward : {false, true}) {
         ExpectSameChains<RSSLimitedStartPartialScanData, 14>(line, backward, name, limited);
