@@ -462,20 +462,36 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
   }
 }
 
+// A random line of alternating runs 1 to 30 wide, minLength + rng() % spread of them; element
+// makes each run's element once its width is drawn.
+struct LineRun {
+  bool bright;
+  std::int32_t x, width;
+  int index, count;
+};
+template <typename Element>
+std::vector<ScanElement> AlternatingLine(std::mt19937& rng, int minLength, unsigned spread, Element element) {
+  std::vector<ScanElement> line;
+  bool bright = rng() % 2 == 0;
+  std::int32_t x = 0;
+  const int length = minLength + static_cast<int>(rng() % spread);
+  for (int i = 0; i < length; ++i) {
+    const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+    line.push_back(element(LineRun{bright, x, width, i, length}));
+    x += width;
+    bright = !bright;
+  }
+  return line;
+}
+
 TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnRandomLines) {
   std::mt19937 rng(43);
   for (int trial = 0; trial < 60; ++trial) {
-    std::vector<ScanElement> line;
-    bool bright = rng() % 2 == 0;
-    std::int32_t x = 0;
-    const int length = 1 + static_cast<int>(rng() % 50);
     const int levels = trial % 2 == 0 ? 5 : 1024;
-    for (int i = 0; i < length; ++i) {
-      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
-      line.push_back(ScanElement{bright, static_cast<std::int32_t>(rng() % levels) * (1024 / levels), x, x + width, width});
-      x += width;
-      bright = !bright;
-    }
+    const std::vector<ScanElement> line = AlternatingLine(rng, 1, 50, [&](const LineRun& r) {
+      return ScanElement{r.bright, static_cast<std::int32_t>(rng() % levels) * (1024 / levels), r.x, r.x + r.width,
+                         r.width};
+    });
     for (int n : {1, 2, 4, 7, 11, 32}) ExpectSameAlong(line, n, trial % 3);
   }
 }
@@ -485,18 +501,11 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnRandomLines) {
 TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnOvershootingAndTiedLines) {
   std::mt19937 rng(47);
   for (int trial = 0; trial < 40; ++trial) {
-    std::vector<ScanElement> line;
-    bool bright = rng() % 2 == 0;
-    std::int32_t x = 0;
-    const int length = 1 + static_cast<int>(rng() % 40);
-    for (int i = 0; i < length; ++i) {
-      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+    const std::vector<ScanElement> line = AlternatingLine(rng, 1, 40, [&](const LineRun& r) {
       const std::int32_t level = trial % 2 == 0 ? -3000 + static_cast<std::int32_t>(rng() % 8001)
                                                 : static_cast<std::int32_t>(rng() % 4) * 300;
-      line.push_back(ScanElement{bright, level, x, x + width, width});
-      x += width;
-      bright = !bright;
-    }
+      return ScanElement{r.bright, level, r.x, r.x + r.width, r.width};
+    });
     for (int n : {1, 3, 6, 9, 32}) ExpectSameAlong(line, n, trial % 3);
   }
 }
@@ -508,18 +517,11 @@ TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
   std::mt19937 rng(29);
   for (int trial = 0; trial < 80; ++trial) {
     const bool ordered = trial % 2 == 0;
-    std::vector<ScanElement> line;
-    bool bright = rng() % 2 == 0;
-    std::int32_t x = 0;
-    const int length = 4 + static_cast<int>(rng() % 60);
-    for (int i = 0; i < length; ++i) {
-      const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
-      const std::int32_t begin = ordered ? x : static_cast<std::int32_t>(rng() % 400);
+    const std::vector<ScanElement> line = AlternatingLine(rng, 4, 60, [&](const LineRun& r) {
+      const std::int32_t begin = ordered ? r.x : static_cast<std::int32_t>(rng() % 400);
       const std::int32_t level = static_cast<std::int32_t>(rng() % (trial % 4 < 2 ? 6 : 1024)) * (trial % 4 < 2 ? 170 : 1);
-      line.push_back(ScanElement{bright, level, begin, begin + width, width});
-      x += width;
-      bright = !bright;
-    }
+      return ScanElement{r.bright, level, begin, begin + r.width, r.width};
+    });
     const ScanElement* first = line.data();
     const ScanElement* last = line.data() + line.size() - 1;
     for (const LineIterator& walk : {LineIterator::Forward(first, last), LineIterator::Backward(last, first)}) {
@@ -545,33 +547,25 @@ TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
   }
 }
 
-// A random line of alternating runs 1 to 30 wide, shortest minLength, with levels stepped to `levels`
+// A random alternating line, shortest minLength, with levels stepped to `levels`
 // values (0: anywhere in an overshooting range): light runs up to `top` below it, dark ones as far
 // above `bottom`, some pulled towards the middle; a drift widens (or, negative, narrows) the swing
 // by that much a run.
 std::vector<ScanElement> SteppedLine(std::mt19937& rng, int minLength, int spread, int levels, int weakPercent,
                                      std::int32_t top, std::int32_t bottom, int drift) {
-  std::vector<ScanElement> line;
-  bool bright = rng() % 2 == 0;
-  std::int32_t x = 0;
-  const int length = minLength + static_cast<int>(rng() % static_cast<unsigned>(spread));
-  for (int i = 0; i < length; ++i) {
-    const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 30);
+  return AlternatingLine(rng, minLength, static_cast<unsigned>(spread), [&](const LineRun& r) {
     std::int32_t level;
     if (levels == 0) {
       level = -3000 + static_cast<std::int32_t>(rng() % 8001);
     } else {
       const std::int32_t step = 1024 / levels;
-      const std::int32_t d = drift * (drift > 0 ? i : i - length);
+      const std::int32_t d = drift * (drift > 0 ? r.index : r.index - r.count);
       const std::int32_t off = static_cast<std::int32_t>(rng() % 200) / step * step;
-      level = bright ? top + d - off : bottom - d + off;
+      level = r.bright ? top + d - off : bottom - d + off;
       if (static_cast<int>(rng() % 100) < weakPercent) level = (level + 512) / 2;
     }
-    line.push_back(ScanElement{bright, level, x, x + width, width});
-    x += width;
-    bright = !bright;
-  }
-  return line;
+    return ScanElement{r.bright, level, r.x, r.x + r.width, r.width};
+  });
 }
 
 // A window that reports its noise deletion refused (from its level statistics alone, before the
