@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -714,18 +715,21 @@ TEST(ModuleWidth, PatternWordPlacesRecordsByIndex) {
   EXPECT_TRUE(MagnitudeAndIndex::CheckUnitWidth(empty, 0));
 }
 
+// A line of clean levels from a light run on: elements of these module widths, 20 pixels a module.
+std::vector<ScanElement> CleanLine(std::initializer_list<int> widths) {
+  std::vector<ScanElement> l;
+  int x = 0;
+  for (const int w : widths) {
+    const bool light = l.size() % 2 == 0;
+    l.push_back(ScanElement{light, light ? 900 : 100, x, x + w * 20, w});
+    x += w * 20;
+  }
+  return l;
+}
+
 TEST(ModuleWidth, TwoWidthClassificationSplitsAtTheLargestGap) {
   // Bars of widths 1 3 1 3 1 (Code 39 style) with clean levels.
-  const auto line = [] {
-    std::vector<ScanElement> l;
-    const int widths[] = {8, 1, 1, 3, 1, 1, 1, 3, 1, 8};
-    int x = 0;
-    for (int i = 0; i < 10; ++i) {
-      l.push_back(ScanElement{i % 2 == 0, i % 2 == 0 ? 900 : 100, x, x + widths[i] * 20, widths[i]});
-      x += widths[i] * 20;
-    }
-    return l;
-  }();
+  const std::vector<ScanElement> line = CleanLine({8, 1, 1, 3, 1, 1, 1, 3, 1, 8});
   PartialScanData<8> w;
   ASSERT_TRUE(w.Set(linetest::At(line, 1)));
   TwoValuePattern p{};
@@ -741,16 +745,7 @@ TEST(ModuleWidth, TwoWidthClassificationSplitsAtTheLargestGap) {
 }
 
 TEST(ModuleWidth, SpacesBelowThreeSeventhsOfTheBarsAreNarrow) {
-  const auto line = [] {
-    std::vector<ScanElement> l;
-    const int widths[] = {8, 1, 2, 3, 2, 1, 8};
-    int x = 0;
-    for (int i = 0; i < 7; ++i) {
-      l.push_back(ScanElement{i % 2 == 0, i % 2 == 0 ? 900 : 100, x, x + widths[i] * 20, widths[i]});
-      x += widths[i] * 20;
-    }
-    return l;
-  }();
+  const std::vector<ScanElement> line = CleanLine({8, 1, 2, 3, 2, 1, 8});
   PartialScanData<5> w;
   ASSERT_TRUE(w.Set(linetest::At(line, 1)));
   TwoValuePattern p{};
