@@ -483,6 +483,30 @@ int predict_CHINA_lattice_line(int d, int l) {
   return 0;
 }
 
+// How far the located neighbours of (i, j) lie from their predictions, on average: the straight
+// edge scales drift smoothly under perspective, so a crossing is looked for where its neighbours'
+// drift carries it. Corners are seeded from the finders, not located on bars, and do not count.
+POINT_st NeighbourShift(int i, int j) {
+  const int last = g_a.last;
+  static const int kStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  long long sx = 0, sy = 0;
+  int count = 0;
+  for (const auto& d : kStep) {
+    const int a = i + d[0], b = j + d[1];
+    if (a < 0 || a > last || b < 0 || b > last || Status(a, b) != 2) continue;
+    if ((a == 0 || a == last) && (b == 0 || b == last)) continue;
+    sx += CHINA_lattice_points[a][b].x - g_predicted[a][b].x;
+    sy += CHINA_lattice_points[a][b].y - g_predicted[a][b].y;
+    ++count;
+  }
+  if (count == 0) return POINT_st{0, 0};
+  const long long x = DivRound(sx, count), y = DivRound(sy, count);
+  // A drift beyond a few modules is a neighbour located on the wrong bar, not perspective.
+  const long long limit = 4LL * g_a.tolerance;
+  if (x > limit || x < -limit || y > limit || y < -limit) return POINT_st{0, 0};
+  return POINT_st{static_cast<int>(x), static_cast<int>(y)};
+}
+
 // Locates the alignment crossings of lattice line s of direction d (only `only` when it is not
 // negative): 0 when none is left to locate. Every crossing carries two bars, so all are tried.
 int track_CHINA_alignment(const CHINA_FUNCTION_INFO_st* info, int d, int s, int only) {
@@ -501,13 +525,17 @@ int track_CHINA_alignment(const CHINA_FUNCTION_INFO_st* info, int d, int s, int 
       continue;
     }
     POINT_st found{};
+    const POINT_st predicted = p;
+    const POINT_st shift = Status(i, j) == 1 ? NeighbourShift(i, j) : POINT_st{0, 0};
+    CHINA_lattice_points[i][j] = POINT_st{p.x + shift.x, p.y + shift.y};
     if (Locate(info, i, j, g_a.tolerance, &found)) {
       CHINA_lattice_points[i][j] = found;
       SetStatus(i, j, 2);
       ++CHINA_lattice_located;
     } else {
+      CHINA_lattice_points[i][j] = predicted;
       g_tried[at] = 1;
-      g_triedAt[at] = p;
+      g_triedAt[at] = predicted;
       answer = -1;
     }
   }

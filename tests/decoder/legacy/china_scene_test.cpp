@@ -29,6 +29,7 @@ struct HanXinScenes : ::testing::Test {
 struct Row {
   int version, level;
   double module, angle, tilt, blur, noise, gradient;
+  bool large = false;  // a 1280x960 frame, where a large version turned aslant fits
 };
 
 testkit::Scene Render(const Row& r, const std::string& data, bool invert = false) {
@@ -47,6 +48,10 @@ testkit::Scene Render(const Row& r, const std::string& data, bool invert = false
   o.gradient_angle = r.angle + 40;
   o.invert = invert;
   o.quiet_zone = 4;
+  if (r.large) {
+    o.frame_width = 1280, o.frame_height = 960;
+    o.centre_x = 640, o.centre_y = 480;
+  }
   o.seed = static_cast<std::uint32_t>(r.version * 31 + r.angle * 7 + r.module * 10);
   return testkit::RenderScene(o);
 }
@@ -101,6 +106,13 @@ TEST_F(HanXinScenes, VersionsAndAnglesAsACameraSeesThem) {
       {57, 4, 2.5, 0, 0, 0.5, 4, 0.1},    {65, 4, 2.5, 90, 0, 0.5, 4, 0},     {65, 1, 2.5, 180, 0, 0.5, 4, 0},
       {74, 1, 2.2, 90, 0, 0.5, 4, 0},     {74, 4, 2.5, 270, 0, 0.5, 4, 0},    {81, 1, 2.3, 0, 0, 0.5, 4, 0},
       {81, 4, 2.3, 180, 0, 0.5, 4, 0},    {84, 1, 2.2, 0, 0, 0.5, 4, 0},      {84, 4, 2.2, 270, 0, 0.5, 4, 0},
+      // Large versions at 30 degrees, and tilted.
+      {40, 1, 2.8, 30, 0, 0.5, 4, 0.1},   {48, 4, 2.4, 30, 0, 0.5, 4, 0},     {57, 1, 3.0, 30, 0, 0.5, 4, 0, true},
+      {65, 1, 3.0, 30, 0, 0.5, 4, 0, true}, {74, 4, 3.0, 30, 0, 0.5, 4, 0, true}, {81, 1, 3.0, 30, 0, 0.5, 4, 0, true},
+      {84, 1, 3.0, 30, 0, 0.5, 4, 0.1, true}, {61, 1, 3.0, 30, 0, 0.5, 4, 0, true}, {70, 1, 3.0, 30, 0, 0.5, 4, 0, true},
+      {35, 1, 3.5, 30, 8, 0.5, 4, 0, true}, {40, 4, 3.5, 0, 8, 0.5, 4, 0, true},  {44, 1, 3.5, 30, 8, 0.5, 4, 0, true},
+      {48, 4, 3.5, 90, 8, 0.5, 4, 0, true}, {52, 4, 3.5, 15, 8, 0.5, 4, 0, true}, {40, 1, 3.5, 15, 8, 0.5, 4, 0, true},
+      {31, 4, 2.5, 30, 15, 0.5, 4, 0, true}, {35, 1, 2.5, 90, 15, 0.5, 4, 0, true},
   };
 
   for (const Row& r : rows) {
@@ -109,7 +121,7 @@ TEST_F(HanXinScenes, VersionsAndAnglesAsACameraSeesThem) {
     const std::string data = Text(r.version, r.level);
     testkit::Scene s = Render(r, data);
     ASSERT_TRUE(s.ok) << s.error;
-    const Captured c = qrtest::Read(s.frame.pixels);
+    const Captured c = qrtest::Read(s.frame.pixels, s.frame.width, s.frame.height);
     EXPECT_EQ(c.calls, 1);
     if (c.calls != 1) continue;
     EXPECT_EQ(c.data, GbText(data));
