@@ -22,11 +22,12 @@ endfunction()
 # How test sources are optimised, after the configuration's own flags (empty: as the configuration).
 set(READERD_TEST_OPTIMIZE "" CACHE STRING "Optimisation flags for the tests' own sources, e.g. -O1")
 
-# readerd_test(NAME SOURCES... [LIBS targets...] [LABELS labels...] [HOST_ONLY] [TIMEOUT seconds])
+# readerd_test(NAME SOURCES... [LIBS targets...] [LABELS labels...] [HOST_ONLY] [TIMEOUT seconds] [COST n])
 # One GoogleTest binary run as one CTest test. HOST_ONLY tests (those needing zxing-cpp, the host's
-# keyboard maps or 64-bit facts) are left out of the cross build.
+# keyboard maps or 64-bit facts) are left out of the cross build. COST: a unit suite that takes a minute
+# or more starts right after the long ones.
 function(readerd_test name)
-  cmake_parse_arguments(A "HOST_ONLY;TARGET_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "HOST_ONLY;TARGET_ONLY" "TIMEOUT;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   if(CMAKE_CROSSCOMPILING AND A_HOST_ONLY)
     return()
   endif()
@@ -51,6 +52,8 @@ function(readerd_test name)
     # A fresh checkout has no timings for CTest to order by: the long suites start first, so that
     # none of them is left running alone at the end of a parallel run.
     set_tests_properties(${name} PROPERTIES COST 1000)
+  elseif(A_COST)
+    set_tests_properties(${name} PROPERTIES COST ${A_COST})
   endif()
   if(A_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})

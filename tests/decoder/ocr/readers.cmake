@@ -1,7 +1,7 @@
 # Tests of the document readers: zones rendered with the text kit (host only).
 if(TARGET decoder_ocr_readers AND TARGET testkit_text)
   readerd_test(ocr_passport_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/passport_reader_test.cpp
-    LIBS decoder_ocr_readers decoder_ocr_lines testkit_text testkit_alloc HOST_ONLY)
+    LIBS decoder_ocr_readers decoder_ocr_lines testkit_text testkit_alloc HOST_ONLY COST 500)
   target_compile_definitions(ocr_passport_reader_test PRIVATE
     OCR_MANIFEST="${CMAKE_SOURCE_DIR}/tools/ocr_fontgen/manifest.txt")
 endif()
