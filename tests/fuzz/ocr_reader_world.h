@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/decoded_label.h"
 #include "fuzz_support.h"
 #include "ocr/multi_font_reader.h"
 #include "ocr/ocrg2_slot.h"
@@ -70,6 +71,27 @@ struct OcrReaderWorld {
     strings = new StringReader(scratch, ocr, slots, *fonts);
     reader = new MultiFontLineReader(scratch, *strings, ocr);
     FUZZ_CHECK(strings->Ready() && reader->Ready(), "a reader found no room in the scratch area");
+  }
+
+  // The multi-font reader over the lines: a label it reads holds one character at least and fits.
+  void ReadLabel(const GrayImage& image, const VirtualArray<const StringLine>& lines, bool gaussian) {
+    static DecodedLabel label;
+    if (reader->Start(image, lines, gaussian, label)) {
+      FUZZ_CHECK(label.DataLength() >= 1 && label.DataLength() <= DecodedLabel::kDataCapacity,
+                 "a label read empty or past its capacity");
+    }
+  }
+
+  // The OCR G2 reading of one slot: never more character details than characters.
+  void ReadSlot(const GrayImage& image, const VirtualArray<const StringLine>& lines, int slot, bool gaussian) {
+    char text[300];
+    auto stack = StackInterface<char>::Over(text, 300);
+    CharacterOptionalData records[128];
+    auto details = StackInterface<CharacterOptionalData>::Over(records, 128);
+    bool lastNegative = false;
+    if (strings->StartForOCRG2(image, lines, slot, gaussian, lastNegative, &details, stack)) {
+      FUZZ_CHECK(details.Count() <= stack.Count(), "more character details than characters");
+    }
   }
 };
 

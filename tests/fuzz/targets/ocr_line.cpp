@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/decoded_label.h"
 #include "ocr_reader_world.h"
 
 namespace {
@@ -66,19 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   GrayImage image{width, height, width, frame.data(), nullptr};
 
-  static DecodedLabel label;
-  if (w.reader->Start(image, VirtualArray<const StringLine>{lines, 1u + (p[5] >> 7u)}, (p[4] & 16) != 0, label)) {
-    FUZZ_CHECK(label.DataLength() >= 1 && label.DataLength() <= DecodedLabel::kDataCapacity,
-               "a label read empty or past its capacity");
-  }
-  char text[300];
-  auto stack = StackInterface<char>::Over(text, 300);
-  CharacterOptionalData records[128];
-  auto details = StackInterface<CharacterOptionalData>::Over(records, 128);
-  bool lastNegative = false;
-  if (w.strings->StartForOCRG2(image, VirtualArray<const StringLine>{lines, 1u + ((p[5] >> 6u) & 1u)}, slot,
-                               (p[4] & 32) != 0, lastNegative, &details, stack)) {
-    FUZZ_CHECK(details.Count() <= stack.Count(), "more character details than characters");
-  }
+  w.ReadLabel(image, VirtualArray<const StringLine>{lines, 1u + (p[5] >> 7u)}, (p[4] & 16) != 0);
+  w.ReadSlot(image, VirtualArray<const StringLine>{lines, 1u + ((p[5] >> 6u) & 1u)}, slot, (p[4] & 32) != 0);
   return 0;
 }

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/decoded_label.h"
 #include "core/edge_tracer.h"
 #include "engine/edge_group.h"
 #include "engine/ocr_interfaces.h"
@@ -121,23 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExtendStringLines(segments, s.line);
   ExtendStringLines(reversed, s.reversedLine);
   const bool gaussian = (p[4] & 64) != 0;
-  static DecodedLabel label;
   const VirtualArray<const StringLine> forward{s.segmentTable, segments.Count()};
-  const VirtualArray<const StringLine> backward{s.reversedTable, reversed.Count()};
-  for (const auto* lines : {&forward, &backward}) {
-    if (lines == &backward && (p[4] & 128) == 0) break;
-    if (w.reader->Start(image, *lines, gaussian, label)) {
-      FUZZ_CHECK(label.DataLength() >= 1 && label.DataLength() <= DecodedLabel::kDataCapacity,
-                 "a label read empty or past its capacity");
-    }
-  }
-  char text[300];
-  auto stack = StackInterface<char>::Over(text, 300);
-  CharacterOptionalData records[128];
-  auto details = StackInterface<CharacterOptionalData>::Over(records, 128);
-  bool lastNegative = false;
-  if (w.strings->StartForOCRG2(image, forward, slot, gaussian, lastNegative, &details, stack)) {
-    FUZZ_CHECK(details.Count() <= stack.Count(), "more character details than characters");
-  }
+  w.ReadLabel(image, forward, gaussian);
+  if ((p[4] & 128) != 0) w.ReadLabel(image, VirtualArray<const StringLine>{s.reversedTable, reversed.Count()}, gaussian);
+  w.ReadSlot(image, forward, slot, gaussian);
   return 0;
 }
