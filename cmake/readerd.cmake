@@ -130,7 +130,17 @@ function(readerd_test_precompiled_headers)
       if(kind MATCHES "_offset64$")
         target_compile_definitions(${pch} PRIVATE _FILE_OFFSET_BITS=64)
       endif()
+      # ccache hashes this checksum instead of the whole header (about 90 MB) for every test source.
+      set(gch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.gch)
+      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set(gch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
+      endif()
+      add_custom_command(OUTPUT ${gch}.sum
+                         COMMAND ${CMAKE_COMMAND} -DGCH=${gch} -P ${PROJECT_SOURCE_DIR}/cmake/pch-checksum.cmake
+                         DEPENDS ${gch} ${pch} ${PROJECT_SOURCE_DIR}/cmake/pch-checksum.cmake)
+      add_custom_target(${pch}_checksum DEPENDS ${gch}.sum)
     endif()
     target_precompile_headers(${t} REUSE_FROM ${pch})
+    add_dependencies(${t} ${pch}_checksum)
   endforeach()
 endfunction()
