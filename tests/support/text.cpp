@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
 
 #include "ocr_glyph/glyph.h"
 #include "ocr_glyph/manifest.h"
@@ -25,6 +30,87 @@ struct Camera {
   }
 };
 
+// A table's faces and the glyphs drawn from them, kept for the process: a suite renders thousands
+// of lines from a few tables, and parsing the manifest, opening the faces and flattening (and
+// emboldening) an outline cost more than a small frame's drawing.
+struct LoadedGlyph {
+  bool ok = false;
+  std::string error;
+  ocrglyph::Glyph glyph;
+  double scale = 0;
+};
+
+struct OpenTable {
+  const ocrglyph::Table* table = nullptr;
+  ocrglyph::TableFaces faces;
+  std::map<unsigned char, LoadedGlyph> glyphs;
+};
+
+struct Manifest {
+  std::string text;  // the file as parsed: a changed file is parsed again
+  std::vector<ocrglyph::Table> tables;
+  std::map<std::string, std::unique_ptr<OpenTable>> open;
+};
+
+std::mutex cacheLock;
+std::map<std::string, std::unique_ptr<Manifest>> manifests;
+
+// The table of the manifest with its faces open; nullptr with the error when there is none.
+OpenTable* Table(const std::string& path, const std::string& key, std::string& error) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  std::unique_ptr<Manifest>& m = manifests[path];
+  if (!m || m->text != text) {
+    auto parsed = std::make_unique<Manifest>();
+    if (!ocrglyph::ParseManifest(path, parsed->tables, error)) {
+      m.reset();
+      return nullptr;
+    }
+    parsed->text = std::move(text);
+    m = std::move(parsed);
+  }
+  std::unique_ptr<OpenTable>& open = m->open[key];
+  if (!open) {
+    const ocrglyph::Table* table = nullptr;
+    for (const auto& t : m->tables)
+      if (t.key == key) table = &t;
+    if (table == nullptr) {
+      error = "no table " + key;
+      m->open.erase(key);
+      return nullptr;
+    }
+    auto opened = std::make_unique<OpenTable>();
+    opened->table = table;
+    if (!opened->faces.Open(*table, error)) {
+      m->open.erase(key);
+      return nullptr;
+    }
+    open = std::move(opened);
+  }
+  return open.get();
+}
+
+// A code's first sample, as the generator draws it: its own form where the table gives one.
+const LoadedGlyph& Glyph(OpenTable& t, char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  auto found = t.glyphs.find(u);
+  if (found != t.glyphs.end()) return found->second;
+  LoadedGlyph& g = t.glyphs[u];
+  if (t.table->forms.count(u) != 0) {
+    g.ok = t.faces.LoadForm(c, g.glyph, g.scale, g.error);
+  } else {
+    bool fallback = false;
+    g.ok = t.faces.Load(c, g.glyph, g.scale, fallback);
+    if (!g.ok) g.error = "no glyph for a code of the text";
+  }
+  return g;
+}
+
 }  // namespace
 
 TextScene RenderText(const TextOptions& o) {
@@ -36,17 +122,10 @@ TextScene RenderText(const TextOptions& o) {
     out.error = "bad options";
     return out;
   }
-  std::vector<ocrglyph::Table> tables;
-  if (!ocrglyph::ParseManifest(o.manifest, tables, out.error)) return out;
-  const ocrglyph::Table* table = nullptr;
-  for (const auto& t : tables)
-    if (t.key == o.table) table = &t;
-  if (table == nullptr) {
-    out.error = "no table " + o.table;
-    return out;
-  }
-  ocrglyph::TableFaces faces;
-  if (!faces.Open(*table, out.error)) return out;
+  std::unique_lock<std::mutex> lock(cacheLock);
+  OpenTable* open = Table(o.manifest, o.table, out.error);
+  if (open == nullptr) return out;
+  const ocrglyph::Table* table = open->table;
   // Text space: glyphs at the requested height, on one baseline.
   const double factor = o.height / (table->height / 256.0);
   const double slant = std::tan(Radians(o.slant));
@@ -67,16 +146,14 @@ TextScene RenderText(const TextOptions& o) {
       pen += cell;
       continue;
     }
-    ocrglyph::Glyph g;
-    double scale = 0;
-    bool fallback = false;
-    // A code's first sample, as the generator draws it: its own form where the table gives one.
-    std::string formError;
-    const bool hasForm = table->forms.count(static_cast<unsigned char>(c)) != 0;
-    if (hasForm ? !faces.LoadForm(c, g, scale, formError) : !faces.Load(c, g, scale, fallback)) {
-      out.error = hasForm ? formError : "no glyph for a code of the text";
+    const LoadedGlyph& loaded = Glyph(*open, c);
+    if (!loaded.ok) {
+      out.error = loaded.error;
       return out;
     }
+    const ocrglyph::Glyph& g = loaded.glyph;
+    double scale = loaded.scale;
+    const bool hasForm = table->forms.count(static_cast<unsigned char>(c)) != 0;
     if (hasForm && o.forms_at_text_size) scale /= table->forms.at(static_cast<unsigned char>(c)).factor;
     const double s = scale * factor;
     // x: slanted about the baseline, starting at the pen; y: down from the baseline.
@@ -109,6 +186,7 @@ TextScene RenderText(const TextOptions& o) {
     right = std::max(right, b.x1);
     pen = cell > 0 ? pen + cell : b.x1 + o.gap * o.height;
   }
+  lock.unlock();
   const double width = right;
   const double midX = width / 2, midY = (top + bottom) / 2;
   const Camera camera{std::cos(Radians(so.angle)), std::sin(Radians(so.angle)), std::cos(Radians(so.tilt_x)),
