@@ -202,10 +202,13 @@ TextScene RenderText(const TextOptions& o) {
     out.corners.push_back({camera.Map(b.x0 - midX, b.y0 - midY), camera.Map(b.x1 - midX, b.y0 - midY),
                            camera.Map(b.x1 - midX, b.y1 - midY), camera.Map(b.x0 - midX, b.y1 - midY)});
   }
-  std::vector<std::uint16_t> cover;
+  // Kept between calls: a frame's fresh pages would be faulted in on every call.
+  thread_local std::vector<std::uint16_t> cover;
+  thread_local std::vector<float> image;
+  cover.assign(static_cast<std::size_t>(so.frame_width) * static_cast<std::size_t>(so.frame_height), 0);
   ocrglyph::Cover(polygons, so.frame_width, so.frame_height, cover);
   const double ink = so.invert ? so.light : so.dark, paper = so.invert ? so.dark : so.light;
-  std::vector<float> image(cover.size());
+  image.resize(cover.size());
   for (std::size_t i = 0; i < cover.size(); ++i) image[i] = static_cast<float>(paper + (ink - paper) * cover[i] / 256.0);
   FinishFrame(so, image, out.frame);
   out.ok = true;

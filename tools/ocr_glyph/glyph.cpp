@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace ocrglyph {
 
@@ -170,17 +169,34 @@ bool Face::LoadOutline(unsigned index, Glyph& glyph) const {
   return FT_Outline_Decompose(&face->glyph->outline, &funcs, &f) == 0;
 }
 
+namespace {
+
+constexpr int kSub = 16;  // samples a pixel across and down
+
+struct Edge {
+  Pt p, q;
+};
+
+struct Crossing {
+  long column;  // the first sub-column whose centre lies at or right of it
+  int winding;
+};
+
+// Cover's working arrays, kept between calls: a line of emboldened text needs tens of megabytes
+// of them, whose fresh pages would be faulted in on every call.
+struct CoverScratch {
+  std::vector<std::size_t> start, fill;
+  std::vector<Edge> edges;
+  std::vector<Crossing> crossings[kSub];
+  std::vector<int> row, steps;
+};
+
+}  // namespace
+
 void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, std::vector<std::uint16_t>& cover) {
-  constexpr int kSub = 16;
   cover.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   if (width <= 0 || height <= 0) return;
-  struct Edge {
-    Pt p, q;
-  };
-  struct Crossing {
-    double x;
-    int winding;
-  };
+  thread_local CoverScratch scratch;
   // Each row looks only at the edges whose height range meets it, in outline order, so a frame
   // costs what its outlines cross rather than rows times every edge. The rows' edges lie in one
   // array, counted first: an emboldened line of text has millions of edges.
@@ -192,7 +208,8 @@ void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, 
     last = hi >= height - 1 ? height - 1 : static_cast<int>(std::floor(hi));
     return true;
   };
-  std::vector<std::size_t> start(static_cast<std::size_t>(height) + 1, 0);
+  std::vector<std::size_t>& start = scratch.start;
+  start.assign(static_cast<std::size_t>(height) + 1, 0);
   for (const auto& poly : polygons) {
     const std::size_t n = poly.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -202,9 +219,11 @@ void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, 
     }
   }
   for (int y = 0; y < height; ++y) start[static_cast<std::size_t>(y) + 1] += start[static_cast<std::size_t>(y)];
-  std::unique_ptr<Edge[]> edges(new Edge[start.back()]);  // each filled below
+  std::vector<Edge>& edges = scratch.edges;
+  edges.resize(start.back());
   {
-    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    std::vector<std::size_t>& fill = scratch.fill;
+    fill.assign(start.begin(), start.end() - 1);
     for (const auto& poly : polygons) {
       const std::size_t n = poly.size();
       for (std::size_t i = 0; i < n; ++i) {
@@ -219,10 +238,12 @@ void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, 
   // A sub-column is covered when the crossings at or left of its centre wind to other than zero
   // and one lies right of it: the crossings' windings are summed into the sub-columns where they
   // begin, which walking the sorted crossings span by span would count the same.
-  std::vector<Crossing> crossings[kSub];
+  std::vector<Crossing>* crossings = scratch.crossings;
   const long limit = static_cast<long>(width) * kSub;
-  std::vector<int> row(static_cast<std::size_t>(width));
-  std::vector<int> steps(static_cast<std::size_t>(limit) + 1, 0);
+  std::vector<int>& row = scratch.row;
+  row.assign(static_cast<std::size_t>(width), 0);
+  std::vector<int>& steps = scratch.steps;
+  steps.assign(static_cast<std::size_t>(limit) + 1, 0);
   auto column = [limit](double x) {  // the first sub-column whose centre lies at or right of x
     const double c = x * kSub - 0.5;
     return !(c > 0) ? 0L : c >= static_cast<double>(limit) ? limit : static_cast<long>(std::ceil(c));
@@ -231,7 +252,7 @@ void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, 
     const std::size_t e0 = start[static_cast<std::size_t>(y)], e1 = start[static_cast<std::size_t>(y) + 1];
     if (e0 == e1) continue;
     std::fill(row.begin(), row.end(), 0);
-    for (auto& c : crossings) c.clear();
+    for (int k = 0; k < kSub; ++k) crossings[k].clear();
     for (std::size_t e = e0; e < e1; ++e) {
       const Pt& p = edges[e].p;
       const Pt& q = edges[e].q;
@@ -244,14 +265,15 @@ void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, 
         const double sy = y + (k + 0.5) / kSub;
         if ((p.y <= sy) == (q.y <= sy)) continue;
         const double x = p.x + (sy - p.y) * (q.x - p.x) / (q.y - p.y);
-        crossings[k].push_back(Crossing{x, q.y > p.y ? 1 : -1});
+        crossings[k].push_back(Crossing{column(x), q.y > p.y ? 1 : -1});
       }
     }
-    for (auto& sample : crossings) {
+    for (int k = 0; k < kSub; ++k) {
+      const std::vector<Crossing>& sample = crossings[k];
       if (sample.size() < 2) continue;
       long first = limit, last = 0;
       for (const Crossing& c : sample) {
-        const long a = column(c.x);
+        const long a = c.column;
         steps[static_cast<std::size_t>(a)] += c.winding;
         first = std::min(first, a);
         last = std::max(last, a);
