@@ -111,20 +111,18 @@ const LoadedGlyph& Glyph(OpenTable& t, char c) {
   return g;
 }
 
-}  // namespace
-
-TextScene RenderText(const TextOptions& o) {
-  TextScene out;
+// Draws into out, which holds an empty frame; out.ok when it is drawn.
+void Draw(const TextOptions& o, TextScene& out) {
   const SceneOptions& so = o.scene;
   if (o.text.empty() || !(o.height > 2 && o.height < 1000) || so.frame_width < 1 || so.frame_height < 1 ||
       so.frame_width > 4096 || so.frame_height > 4096 || std::fabs(so.tilt_x) >= 90 || std::fabs(so.tilt_y) >= 90 ||
       !(so.focal > 0)) {
     out.error = "bad options";
-    return out;
+    return;
   }
   std::unique_lock<std::mutex> lock(cacheLock);
   OpenTable* open = Table(o.manifest, o.table, out.error);
-  if (open == nullptr) return out;
+  if (open == nullptr) return;
   const ocrglyph::Table* table = open->table;
   // Text space: glyphs at the requested height, on one baseline.
   const double factor = o.height / (table->height / 256.0);
@@ -149,7 +147,7 @@ TextScene RenderText(const TextOptions& o) {
     const LoadedGlyph& loaded = Glyph(*open, c);
     if (!loaded.ok) {
       out.error = loaded.error;
-      return out;
+      return;
     }
     const ocrglyph::Glyph& g = loaded.glyph;
     double scale = loaded.scale;
@@ -212,6 +210,16 @@ TextScene RenderText(const TextOptions& o) {
   for (std::size_t i = 0; i < cover.size(); ++i) image[i] = static_cast<float>(paper + (ink - paper) * cover[i] / 256.0);
   FinishFrame(so, image, out.frame);
   out.ok = true;
+}
+
+}  // namespace
+
+TextScene RenderText(const TextOptions& o) {
+  // A default frame holds a zeroed full-size picture: one allocation and clearing a call that
+  // FinishFrame replaces. A refused call still returns the default frame.
+  TextScene out{false, {}, Frame{0, 0, {}}, {}};
+  Draw(o, out);
+  if (!out.ok) out.frame = Frame();
   return out;
 }
 
