@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
 
 #include "ocr_glyph/glyph.h"
 #include "ocr_glyph/manifest.h"
@@ -25,28 +30,100 @@ struct Camera {
   }
 };
 
-}  // namespace
+// A table's faces and the glyphs drawn from them, kept for the process: a suite renders thousands
+// of lines from a few tables, and parsing the manifest, opening the faces and flattening (and
+// emboldening) an outline cost more than a small frame's drawing.
+struct LoadedGlyph {
+  bool ok = false;
+  std::string error;
+  ocrglyph::Glyph glyph;
+  double scale = 0;
+};
 
-TextScene RenderText(const TextOptions& o) {
-  TextScene out;
+struct OpenTable {
+  const ocrglyph::Table* table = nullptr;
+  ocrglyph::TableFaces faces;
+  std::map<unsigned char, LoadedGlyph> glyphs;
+};
+
+struct Manifest {
+  std::string text;  // the file as parsed: a changed file is parsed again
+  std::vector<ocrglyph::Table> tables;
+  std::map<std::string, std::unique_ptr<OpenTable>> open;
+};
+
+std::mutex cacheLock;
+std::map<std::string, std::unique_ptr<Manifest>> manifests;
+
+// The table of the manifest with its faces open; nullptr with the error when there is none.
+OpenTable* Table(const std::string& path, const std::string& key, std::string& error) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  std::unique_ptr<Manifest>& m = manifests[path];
+  if (!m || m->text != text) {
+    auto parsed = std::make_unique<Manifest>();
+    if (!ocrglyph::ParseManifest(path, parsed->tables, error)) {
+      m.reset();
+      return nullptr;
+    }
+    parsed->text = std::move(text);
+    m = std::move(parsed);
+  }
+  std::unique_ptr<OpenTable>& open = m->open[key];
+  if (!open) {
+    const ocrglyph::Table* table = nullptr;
+    for (const auto& t : m->tables)
+      if (t.key == key) table = &t;
+    if (table == nullptr) {
+      error = "no table " + key;
+      m->open.erase(key);
+      return nullptr;
+    }
+    auto opened = std::make_unique<OpenTable>();
+    opened->table = table;
+    if (!opened->faces.Open(*table, error)) {
+      m->open.erase(key);
+      return nullptr;
+    }
+    open = std::move(opened);
+  }
+  return open.get();
+}
+
+// A code's first sample, as the generator draws it: its own form where the table gives one.
+const LoadedGlyph& Glyph(OpenTable& t, char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  auto found = t.glyphs.find(u);
+  if (found != t.glyphs.end()) return found->second;
+  LoadedGlyph& g = t.glyphs[u];
+  if (t.table->forms.count(u) != 0) {
+    g.ok = t.faces.LoadForm(c, g.glyph, g.scale, g.error);
+  } else {
+    bool fallback = false;
+    g.ok = t.faces.Load(c, g.glyph, g.scale, fallback);
+    if (!g.ok) g.error = "no glyph for a code of the text";
+  }
+  return g;
+}
+
+// Draws into out, which holds an empty frame; out.ok when it is drawn.
+void Draw(const TextOptions& o, TextScene& out) {
   const SceneOptions& so = o.scene;
   if (o.text.empty() || !(o.height > 2 && o.height < 1000) || so.frame_width < 1 || so.frame_height < 1 ||
       so.frame_width > 4096 || so.frame_height > 4096 || std::fabs(so.tilt_x) >= 90 || std::fabs(so.tilt_y) >= 90 ||
       !(so.focal > 0)) {
     out.error = "bad options";
-    return out;
+    return;
   }
-  std::vector<ocrglyph::Table> tables;
-  if (!ocrglyph::ParseManifest(o.manifest, tables, out.error)) return out;
-  const ocrglyph::Table* table = nullptr;
-  for (const auto& t : tables)
-    if (t.key == o.table) table = &t;
-  if (table == nullptr) {
-    out.error = "no table " + o.table;
-    return out;
-  }
-  ocrglyph::TableFaces faces;
-  if (!faces.Open(*table, out.error)) return out;
+  std::unique_lock<std::mutex> lock(cacheLock);
+  OpenTable* open = Table(o.manifest, o.table, out.error);
+  if (open == nullptr) return;
+  const ocrglyph::Table* table = open->table;
   // Text space: glyphs at the requested height, on one baseline.
   const double factor = o.height / (table->height / 256.0);
   const double slant = std::tan(Radians(o.slant));
@@ -67,16 +144,14 @@ TextScene RenderText(const TextOptions& o) {
       pen += cell;
       continue;
     }
-    ocrglyph::Glyph g;
-    double scale = 0;
-    bool fallback = false;
-    // A code's first sample, as the generator draws it: its own form where the table gives one.
-    std::string formError;
-    const bool hasForm = table->forms.count(static_cast<unsigned char>(c)) != 0;
-    if (hasForm ? !faces.LoadForm(c, g, scale, formError) : !faces.Load(c, g, scale, fallback)) {
-      out.error = hasForm ? formError : "no glyph for a code of the text";
-      return out;
+    const LoadedGlyph& loaded = Glyph(*open, c);
+    if (!loaded.ok) {
+      out.error = loaded.error;
+      return;
     }
+    const ocrglyph::Glyph& g = loaded.glyph;
+    double scale = loaded.scale;
+    const bool hasForm = table->forms.count(static_cast<unsigned char>(c)) != 0;
     if (hasForm && o.forms_at_text_size) scale /= table->forms.at(static_cast<unsigned char>(c)).factor;
     const double s = scale * factor;
     // x: slanted about the baseline, starting at the pen; y: down from the baseline.
@@ -109,6 +184,7 @@ TextScene RenderText(const TextOptions& o) {
     right = std::max(right, b.x1);
     pen = cell > 0 ? pen + cell : b.x1 + o.gap * o.height;
   }
+  lock.unlock();
   const double width = right;
   const double midX = width / 2, midY = (top + bottom) / 2;
   const Camera camera{std::cos(Radians(so.angle)), std::sin(Radians(so.angle)), std::cos(Radians(so.tilt_x)),
@@ -124,13 +200,26 @@ TextScene RenderText(const TextOptions& o) {
     out.corners.push_back({camera.Map(b.x0 - midX, b.y0 - midY), camera.Map(b.x1 - midX, b.y0 - midY),
                            camera.Map(b.x1 - midX, b.y1 - midY), camera.Map(b.x0 - midX, b.y1 - midY)});
   }
-  std::vector<std::uint16_t> cover;
+  // Kept between calls: a frame's fresh pages would be faulted in on every call.
+  thread_local std::vector<std::uint16_t> cover;
+  thread_local std::vector<float> image;
+  cover.assign(static_cast<std::size_t>(so.frame_width) * static_cast<std::size_t>(so.frame_height), 0);
   ocrglyph::Cover(polygons, so.frame_width, so.frame_height, cover);
   const double ink = so.invert ? so.light : so.dark, paper = so.invert ? so.dark : so.light;
-  std::vector<float> image(cover.size());
+  image.resize(cover.size());
   for (std::size_t i = 0; i < cover.size(); ++i) image[i] = static_cast<float>(paper + (ink - paper) * cover[i] / 256.0);
   FinishFrame(so, image, out.frame);
   out.ok = true;
+}
+
+}  // namespace
+
+TextScene RenderText(const TextOptions& o) {
+  // A default frame holds a zeroed full-size picture: one allocation and clearing a call that
+  // FinishFrame replaces. A refused call still returns the default frame.
+  TextScene out{false, {}, Frame{0, 0, {}}, {}};
+  Draw(o, out);
+  if (!out.ok) out.frame = Frame();
   return out;
 }
 

@@ -40,18 +40,43 @@ using ocrglyph::Table;
 using ocrglyph::Variant;
 using ocrglyph::ParseManifest;
 
-// The installed version of a Debian package, empty when it is not installed.
-std::string InstalledVersion(const std::string& package) {
-  for (char c : package) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+')) return "";
+// The installed versions of the tables' Debian packages (empty when not installed), asked in one
+// query: each query reads the whole package database, and the tables name a few packages often.
+std::map<std::string, std::string> InstalledVersions(const std::vector<Table>& tables) {
+  std::map<std::string, std::string> versions;
+  std::string command = "dpkg-query -W -f='${Package}\\t${Version}\\n'";
+  for (const Table& t : tables) {
+    for (const std::string* package : {&t.package, &t.fallbackPackage}) {
+      if (package->empty() || versions.count(*package) != 0) continue;
+      if (!std::all_of(package->begin(), package->end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+';
+          }))
+        continue;
+      versions[*package];
+      command += " " + *package;
+    }
   }
-  const std::string command = "dpkg-query -W -f='${Version}' " + package + " 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return "";
-  char buffer[256] = {};
-  const std::size_t n = fread(buffer, 1, sizeof buffer - 1, p);
+  if (versions.empty()) return versions;
+  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return versions;
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
   pclose(p);
-  return std::string(buffer, n);
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    // A package of two architectures gives two lines: both versions, as a query of it alone prints them.
+    const auto found = versions.find(line.substr(0, tab));
+    if (found != versions.end()) found->second += line.substr(tab + 1);
+  }
+  return versions;
+}
+
+std::string VersionOf(const std::map<std::string, std::string>& versions, const std::string& package) {
+  const auto found = versions.find(package);
+  return found != versions.end() ? found->second : std::string();
 }
 
 struct Drawn {
@@ -587,6 +612,7 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return 1;
   }
+  const std::map<std::string, std::string> versions = InstalledVersions(tables);
   int failures = 0;
   Built built;
   // With --only, the tables it copies entries from are built first (not written).
@@ -601,14 +627,14 @@ int main(int argc, char** argv) {
   }
   for (const Table& t : tables) {
     if (!only.empty() && std::find(wanted.begin(), wanted.end(), t.key) == wanted.end()) continue;
-    const std::string installed = t.package.empty() ? std::string() : InstalledVersion(t.package);
+    const std::string installed = VersionOf(versions, t.package);
     if (!t.package.empty() && installed != t.version) {
       std::cerr << t.key << ": package " << t.package << " is " << (installed.empty() ? "not installed" : installed)
                 << ", the table was made from " << t.version << "\n";
       ++failures;
       continue;
     }
-    if (!t.fallbackPackage.empty() && InstalledVersion(t.fallbackPackage) != t.fallbackVersion) {
+    if (!t.fallbackPackage.empty() && VersionOf(versions, t.fallbackPackage) != t.fallbackVersion) {
       std::cerr << t.key << ": fallback package " << t.fallbackPackage << " is not version " << t.fallbackVersion << "\n";
       ++failures;
       continue;

@@ -169,66 +169,127 @@ bool Face::LoadOutline(unsigned index, Glyph& glyph) const {
   return FT_Outline_Decompose(&face->glyph->outline, &funcs, &f) == 0;
 }
 
+namespace {
+
+constexpr int kSub = 16;  // samples a pixel across and down
+
+struct Edge {
+  Pt p, q;
+};
+
+struct Crossing {
+  long column;  // the first sub-column whose centre lies at or right of it
+  int winding;
+};
+
+// Cover's working arrays, kept between calls: a line of emboldened text needs tens of megabytes
+// of them, whose fresh pages would be faulted in on every call.
+struct CoverScratch {
+  std::vector<std::size_t> start, fill;
+  std::vector<Edge> edges;
+  std::vector<Crossing> crossings[kSub];
+  std::vector<int> row, steps;
+};
+
+}  // namespace
+
 void Cover(const std::vector<std::vector<Pt>>& polygons, int width, int height, std::vector<std::uint16_t>& cover) {
-  constexpr int kSub = 16;
   cover.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   if (width <= 0 || height <= 0) return;
-  struct Edge {
-    Pt p, q;
-  };
-  struct Crossing {
-    double x;
-    int winding;
-  };
+  thread_local CoverScratch scratch;
   // Each row looks only at the edges whose height range meets it, in outline order, so a frame
-  // costs what its outlines cross rather than rows times every edge.
-  std::vector<Edge> edges;
-  std::vector<std::vector<std::uint32_t>> rows(static_cast<std::size_t>(height));
+  // costs what its outlines cross rather than rows times every edge. The rows' edges lie in one
+  // array, counted first: an emboldened line of text has millions of edges.
+  auto rowsOf = [height](const Pt& p, const Pt& q, int& first, int& last) {
+    if (!(p.y < q.y) && !(p.y > q.y)) return false;  // level (or NaN): crosses no sample row
+    const double lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
+    if (hi < 0 || lo >= height) return false;
+    first = lo <= 0 ? 0 : static_cast<int>(std::floor(lo));
+    last = hi >= height - 1 ? height - 1 : static_cast<int>(std::floor(hi));
+    return true;
+  };
+  std::vector<std::size_t>& start = scratch.start;
+  start.assign(static_cast<std::size_t>(height) + 1, 0);
   for (const auto& poly : polygons) {
     const std::size_t n = poly.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const Pt& p = poly[i];
-      const Pt& q = poly[(i + 1) % n];
-      if (!(p.y < q.y) && !(p.y > q.y)) continue;  // level (or NaN): crosses no sample row
-      const double lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
-      if (hi < 0 || lo >= height) continue;
-      const int first = std::max(0, static_cast<int>(std::floor(lo)));
-      const int last = std::min(height - 1, static_cast<int>(std::floor(hi)));
-      for (int y = first; y <= last; ++y) rows[static_cast<std::size_t>(y)].push_back(static_cast<std::uint32_t>(edges.size()));
-      edges.push_back(Edge{p, q});
+      int first = 0, last = 0;
+      if (!rowsOf(poly[i], poly[(i + 1) % n], first, last)) continue;
+      for (int y = first; y <= last; ++y) ++start[static_cast<std::size_t>(y) + 1];
     }
   }
-  std::vector<Crossing> crossings;
-  std::vector<int> row(static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) start[static_cast<std::size_t>(y) + 1] += start[static_cast<std::size_t>(y)];
+  std::vector<Edge>& edges = scratch.edges;
+  edges.resize(start.back());
+  {
+    std::vector<std::size_t>& fill = scratch.fill;
+    fill.assign(start.begin(), start.end() - 1);
+    for (const auto& poly : polygons) {
+      const std::size_t n = poly.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        const Pt& p = poly[i];
+        const Pt& q = poly[(i + 1) % n];
+        int first = 0, last = 0;
+        if (!rowsOf(p, q, first, last)) continue;
+        for (int y = first; y <= last; ++y) edges[fill[static_cast<std::size_t>(y)]++] = Edge{p, q};
+      }
+    }
+  }
+  // A sub-column is covered when the crossings at or left of its centre wind to other than zero
+  // and one lies right of it: the crossings' windings are summed into the sub-columns where they
+  // begin, which walking the sorted crossings span by span would count the same.
+  std::vector<Crossing>* crossings = scratch.crossings;
   const long limit = static_cast<long>(width) * kSub;
+  std::vector<int>& row = scratch.row;
+  row.assign(static_cast<std::size_t>(width), 0);
+  std::vector<int>& steps = scratch.steps;
+  steps.assign(static_cast<std::size_t>(limit) + 1, 0);
+  auto column = [limit](double x) {  // the first sub-column whose centre lies at or right of x
+    const double c = x * kSub - 0.5;
+    return !(c > 0) ? 0L : c >= static_cast<double>(limit) ? limit : static_cast<long>(std::ceil(c));
+  };
   for (int y = 0; y < height; ++y) {
-    const std::vector<std::uint32_t>& candidates = rows[static_cast<std::size_t>(y)];
-    if (candidates.empty()) continue;
+    const std::size_t e0 = start[static_cast<std::size_t>(y)], e1 = start[static_cast<std::size_t>(y) + 1];
+    if (e0 == e1) continue;
     std::fill(row.begin(), row.end(), 0);
-    for (int k = 0; k < kSub; ++k) {
-      const double sy = y + (k + 0.5) / kSub;
-      crossings.clear();
-      for (std::uint32_t e : candidates) {
-        const Pt& p = edges[e].p;
-        const Pt& q = edges[e].q;
+    for (int k = 0; k < kSub; ++k) crossings[k].clear();
+    for (std::size_t e = e0; e < e1; ++e) {
+      const Pt& p = edges[e].p;
+      const Pt& q = edges[e].q;
+      // The sample rows near the edge's height range (one more each way against rounding); the
+      // test below decides.
+      const double lo = (std::min(p.y, q.y) - y) * kSub - 0.5, hi = (std::max(p.y, q.y) - y) * kSub - 0.5;
+      const int k0 = lo <= 1 ? 0 : static_cast<int>(lo) - 1;
+      const int k1 = hi >= kSub - 2 ? kSub - 1 : static_cast<int>(hi) + 1;
+      for (int k = k0; k <= k1; ++k) {
+        const double sy = y + (k + 0.5) / kSub;
         if ((p.y <= sy) == (q.y <= sy)) continue;
         const double x = p.x + (sy - p.y) * (q.x - p.x) / (q.y - p.y);
-        crossings.push_back(Crossing{x, q.y > p.y ? 1 : -1});
+        crossings[k].push_back(Crossing{column(x), q.y > p.y ? 1 : -1});
       }
-      std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    }
+    for (int k = 0; k < kSub; ++k) {
+      const std::vector<Crossing>& sample = crossings[k];
+      if (sample.size() < 2) continue;
+      long first = limit, last = 0;
+      for (const Crossing& c : sample) {
+        const long a = c.column;
+        steps[static_cast<std::size_t>(a)] += c.winding;
+        first = std::min(first, a);
+        last = std::max(last, a);
+      }
       int winding = 0;
-      for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-        winding += crossings[i].winding;
-        if (winding == 0) continue;
-        // Sub-columns whose centre lies in [x0, x1); the spans of one sample row never overlap.
-        const double x0 = crossings[i].x * kSub - 0.5, x1 = crossings[i + 1].x * kSub - 0.5;
-        long a = static_cast<long>(std::ceil(x0)), b = static_cast<long>(std::ceil(x1));
-        a = std::max(a, 0L);
-        b = std::min(b, limit);
-        if (a >= b) continue;
-        for (long px = a / kSub; px <= (b - 1) / kSub; ++px)
-          row[static_cast<std::size_t>(px)] += static_cast<int>(std::min(b, (px + 1) * kSub) - std::max(a, px * kSub));
+      for (long px = first / kSub; px * kSub < last; ++px) {
+        const long a0 = std::max(first, px * kSub), a1 = std::min(last, (px + 1) * kSub);
+        int covered = 0;
+        for (long a = a0; a < a1; ++a) {
+          winding += steps[static_cast<std::size_t>(a)];
+          steps[static_cast<std::size_t>(a)] = 0;
+          covered += winding != 0;
+        }
+        row[static_cast<std::size_t>(px)] += covered;
       }
+      steps[static_cast<std::size_t>(last)] = 0;
     }
     for (int x = 0; x < width; ++x) {
       std::uint16_t& c = cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
