@@ -112,10 +112,17 @@ struct Camera {
                                             : next++ % scenes.size();
       scene = &scenes[k];
     }
-    for (std::size_t p = 0; p < samples; ++p) {
-      const std::int64_t s = scene != nullptr && p < scene->size() ? (*scene)[p] : 0;
+    auto model = [&](std::int64_t s) {
       const std::int64_t level = std::max<std::int64_t>(0, std::min<std::int64_t>(1023, s * gain * exposure / 640));
-      out[p] = static_cast<std::uint16_t>(level << 6);
+      return static_cast<std::uint16_t>(level << 6);
+    };
+    // The model per 10-bit level once a frame, not a division per sample (100 frames a second
+    // while the reader runs).
+    std::uint16_t table[1024];
+    for (int s = 0; s < 1024; ++s) table[s] = model(s);
+    for (std::size_t p = 0; p < samples; ++p) {
+      const std::uint16_t s = scene != nullptr && p < scene->size() ? (*scene)[p] : 0;
+      out[p] = s < 1024 ? table[s] : model(s);
     }
   }
 };

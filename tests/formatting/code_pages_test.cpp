@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,35 +18,41 @@ struct Code {
 };
 
 // Every code Python's codec decodes strictly to one character: all single bytes, and for
-// double-byte pages every lead byte 0x81-0xFE with every trail byte 0x40-0xFE.
-bool PythonCodes(std::string const& codec, bool doubleByte, std::vector<Code>& codes) {
+// double-byte pages every lead byte 0x81-0xFE with every trail byte 0x40-0xFE. One Python run
+// lists every codec asked for (each start of the interpreter cost more than its listing).
+bool PythonCodes(std::vector<std::pair<std::string, bool>> const& codecs, std::map<std::string, std::vector<Code>>& tables) {
+  std::string list;
+  for (auto const& [codec, doubleByte] : codecs) list += "('" + codec + "'," + (doubleByte ? "1" : "0") + "),";
   const std::string script =
       "python3 -c \"\n"
-      "import codecs\n"
-      "c='" + codec + "'\n"
-      "cand=[bytes([b]) for b in range(256)]\n" +
-      (doubleByte ? "cand+=[bytes([l,t]) for l in range(0x81,0xff) for t in range(0x40,0xff)]\n" : "") +
-      "for b in cand:\n"
-      "  try: s=b.decode(c)\n"
-      "  except Exception: continue\n"
-      "  if len(s)!=1: continue\n"
-      "  print(b.hex(), ord(s))\n"
+      "import sys\n"
+      "out=[]\n"
+      "for c,d in [" + list + "]:\n"
+      "  cand=[bytes([b]) for b in range(256)]\n"
+      "  if d: cand+=[bytes([l,t]) for l in range(0x81,0xff) for t in range(0x40,0xff)]\n"
+      "  for b in cand:\n"
+      "    try: s=b.decode(c)\n"
+      "    except Exception: continue\n"
+      "    if len(s)!=1: continue\n"
+      "    out.append('%s %s %d' % (c, b.hex(), ord(s)))\n"
+      "sys.stdout.write('\\n'.join(out) + '\\n')\n"
       "\"";
   FILE* p = popen(script.c_str(), "r");
   if (p == nullptr) return false;
+  std::setvbuf(p, nullptr, _IOFBF, 1 << 20);  // some 200,000 lines: few large reads
   char line[64];
   while (std::fgets(line, sizeof line, p) != nullptr) {
     std::istringstream in(line);
-    std::string hex;
+    std::string codec, hex;
     std::uint32_t cp = 0;
-    in >> hex >> cp;
+    in >> codec >> hex >> cp;
     Code code;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
       code.bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     code.points.push_back(cp);
-    codes.push_back(code);
+    tables[codec].push_back(code);
   }
-  return pclose(p) == 0 && !codes.empty();
+  return pclose(p) == 0;
 }
 
 TEST(CodePages, EveryCodeAgainstPython) {
@@ -67,10 +75,17 @@ TEST(CodePages, EveryCodeAgainstPython) {
       {"SHIFT_JIS", "shift_jis", true, 2}, {"BIG5", "big5", true, 260},     {"GB18030", "gb18030", true, 25},
       {"EUC-KR", "euc_kr", true, 0},    {"US-ASCII", "ascii", false, 0},
   };
+  std::vector<std::pair<std::string, bool>> codecs;
+  for (Row const& r : rows) {
+    if (std::find(codecs.begin(), codecs.end(), std::make_pair(r.codec, r.doubleByte)) == codecs.end())
+      codecs.emplace_back(r.codec, r.doubleByte);
+  }
+  std::map<std::string, std::vector<Code>> tables;
+  if (!PythonCodes(codecs, tables)) GTEST_SKIP() << "python3 is not available";
   for (Row const& r : rows) {
     SCOPED_TRACE(r.iconvName);
-    std::vector<Code> codes;
-    if (!PythonCodes(r.codec, r.doubleByte, codes)) GTEST_SKIP() << "python3 is not available";
+    std::vector<Code> const& codes = tables[r.codec];
+    ASSERT_FALSE(codes.empty()) << r.codec;
     unsigned differences = 0;
     std::string examples;
     for (Code const& code : codes) {

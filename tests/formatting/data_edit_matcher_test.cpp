@@ -7,11 +7,11 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "formatting/data_edit_pattern.h"
+#include "regex_oracle.h"
 
 namespace {
 
@@ -197,9 +197,8 @@ TEST_F(MatcherTest, DifferentialAgainstStdRegex) {
     const std::string p = gen(0);
     std::string text;
     for (int k = pick(9); k > 0; --k) text.push_back("abc"[pick(3)]);
-    std::regex re(p, std::regex::ECMAScript);
-    std::smatch m;
-    const bool matched = std::regex_search(text, m, re, std::regex_constants::match_continuous);
+    const regex_oracle::Match m = regex_oracle::SearchAtStart(p, text);
+    const bool matched = m.matched;
     Result r = Match(p, text);
     ASSERT_NE(r.code, 3) << p;
     if (r.code == 2) {  // the step budget: nested lazy loops re-entered without end
@@ -208,17 +207,17 @@ TEST_F(MatcherTest, DifferentialAgainstStdRegex) {
       continue;
     }
     ++compared;
-    if ((r.code == 0) != matched || (matched && r.output != m.str(0))) {
+    if ((r.code == 0) != matched || (matched && r.output != m.groups[0])) {
       if (std::getenv("DIFF_SHOW"))
         std::printf("prefix: %s on %s: ours %d '%s' std %d '%s'\n", p.c_str(), text.c_str(), r.code, r.output.c_str(),
-                    matched, matched ? m.str(0).c_str() : "");
+                    matched, matched ? m.groups[0].c_str() : "");
       ++prefixDiffer;
       continue;
     }
     if (!matched) continue;
-    for (unsigned g = 1; g < m.size(); ++g) {
-      if (!m[g].matched || r.last.count(g) == 0) continue;
-      if (r.last[g] != m.str(g)) {
+    for (unsigned g = 1; g < m.groups.size(); ++g) {
+      if (!m.groupMatched[g] || r.last.count(g) == 0) continue;
+      if (r.last[g] != m.groups[g]) {
         ++captureDiffer;
         break;
       }

@@ -39,7 +39,9 @@ const char kProbe[] = "\x1bget /\r\x1bget -ih /interface/uart\r";
 State Show(fuzz::Settings& s) {
   State state;
   zarn_configuration::CommandSystem& system = s.System();
-  state.images.assign(system.Image(0), system.Image(0) + std::size_t{system.RecordSize()} * ConfigurationManager::kImages);
+  // memcpy, not a range copy: the sanitizers' memmove copies byte by byte.
+  state.images.resize(std::size_t{system.RecordSize()} * ConfigurationManager::kImages);
+  std::memcpy(state.images.data(), system.Image(0), state.images.size());
   state.bank = system.GetBank();
   state.undoEmpty = system.Backups().Empty();
   state.banks = s.Export();
@@ -51,7 +53,7 @@ State Show(fuzz::Settings& s) {
 void ExpectSame(const State& built, fuzz::Settings& s, const std::string& after) {
   const State state = Show(s);
   ASSERT_EQ(built.images.size(), state.images.size());
-  std::size_t differ = 0;
+  std::size_t differ = std::memcmp(built.images.data(), state.images.data(), built.images.size()) == 0 ? built.images.size() : 0;
   while (differ < built.images.size() && built.images[differ] == state.images[differ]) ++differ;
   EXPECT_EQ(built.images.size(), differ) << "first byte left changed at " << differ << " after " << after;
   EXPECT_EQ(built.bank, state.bank) << after;
@@ -333,12 +335,18 @@ TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
   zarn_configuration::CommandSystem& system = zarn_configuration::GetCommandSystem();
   fuzz::DecodeRecord();
   const std::size_t size = std::size_t{system.RecordSize()} * ConfigurationManager::kImages;
-  auto images = [&] { return std::vector<unsigned char>(system.Image(0), system.Image(0) + size); };
-  auto commands = [](unsigned settings) {
+  // Two buffers for the whole loop, filled by memcpy: a fresh image-sized block per snapshot was
+  // mapped and faulted in anew by the sanitizers' allocator, and their memmove copies byte by byte.
+  std::vector<unsigned char> cheap(size), full(size);
+  auto images = [&](std::vector<unsigned char>& into) { std::memcpy(into.data(), system.Image(0), size); };
+  std::vector<std::uint16_t> frame;  // the frames' storage, reused (they are drawn in full each time)
+  auto commands = [&frame](unsigned settings) {
     std::string bytes(fuzz::kHeaderSize, '\0');
     bytes[12] = static_cast<char>(settings);
     fuzz::DecodeInput input;
+    input.frame.swap(frame);
     fuzz::BuildDecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), input);
+    frame.swap(input.frame);
     return input.settings;
   };
   const char* const polarity[] = {"\"POSITIVE\"", "\"NEGATIVE\"", "\"BOTH\"", "\"POSITIVE\""};
@@ -354,7 +362,7 @@ TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
     ASSERT_EQ(std::string::npos, out.text.find('\x15')) << out.text;
 
     fuzz::ApplyDecodeSettings(commands(settings));
-    const std::vector<unsigned char> cheap = images();
+    images(cheap);
     const int bank = system.GetBank();
     EXPECT_EQ(std::to_string(settings & 3), Get("/detail_of_decoder/redundancy")) << settings;
     EXPECT_EQ(mode[(settings >> 4) & 3], Get("/detail_of_decoder/barcode_decode_mode")) << settings;
@@ -373,8 +381,8 @@ TEST(FuzzDecoderReset, SettingsAsTheFullWayLeavesThem) {
     EXPECT_NE(std::string::npos, factory.find("false"));  // the factory has switches off
 
     fuzz::ApplyDecodeSettingsInFull(commands(settings));
-    const std::vector<unsigned char> full = images();
-    std::size_t differ = 0;
+    images(full);
+    std::size_t differ = std::memcmp(cheap.data(), full.data(), size) == 0 ? size : 0;
     while (differ < size && cheap[differ] == full[differ]) ++differ;
     EXPECT_EQ(size, differ) << "first byte unlike the full way at " << differ << ", settings " << settings;
     EXPECT_EQ(system.GetBank(), bank);

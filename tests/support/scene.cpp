@@ -361,8 +361,11 @@ void GaussianBlur(std::vector<float>& img, int width, int height, double sigma) 
   double sum = 0;
   for (int i = -radius; i <= radius; ++i) sum += k[i + radius] = static_cast<float>(std::exp(-i * i / (2 * sigma * sigma)));
   for (float& v : k) v = static_cast<float>(v / sum);
-  std::vector<float> tmp(img.size());
-  std::vector<float> line(std::max(width, height) + 2 * radius);
+  // Kept between frames: a fresh frame-sized buffer per scene was returned to the system and
+  // page-faulted back every time.
+  thread_local std::vector<float> tmp, line;
+  tmp.resize(img.size());
+  line.resize(std::max(width, height) + 2 * radius);
   auto pass = [&](const std::vector<float>& src, std::vector<float>& dst, int n, int lines, int step, int stride) {
     for (int l = 0; l < lines; ++l) {
       const float* s = &src[static_cast<std::size_t>(l) * stride];
@@ -582,8 +585,11 @@ void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
   out.width = W;
   out.height = H;
   out.pixels.resize(img.size());
-  for (std::size_t i = 0; i < img.size(); ++i)
-    out.pixels[i] = static_cast<std::uint16_t>(std::lround(std::clamp(img[i], 0.0f, float(kMaxSample))));
+  for (std::size_t i = 0; i < img.size(); ++i) {
+    // lround's halves away from zero on 0..1023 without the library call (NaN gives 0 as before).
+    const float v = std::clamp(img[i], 0.0f, float(kMaxSample));
+    out.pixels[i] = v >= 0 ? static_cast<std::uint16_t>(static_cast<double>(v) + 0.5) : 0;
+  }
 }
 
 }  // namespace
@@ -710,7 +716,7 @@ Scene RenderScene(const SceneOptions& o) {
   s.corners = {s.ToFrame(0, 0), s.ToFrame(model.width, 0), s.ToFrame(model.width, model.height),
                s.ToFrame(0, model.height)};
 
-  std::vector<float> img;
+  thread_local std::vector<float> img;  // reused, as the blur's buffers
   Photograph(o, model, hinv, img);
   Finish(o, img, s.frame);
   s.ok = true;

@@ -50,16 +50,18 @@ struct Texts {
 
 // A command that fails changes no image at all.
 inline void ExpectRefused(Reader& r, std::string const& command) {
-  std::vector<unsigned char> const before = r.Snapshot();
+  thread_local std::vector<unsigned char> before;
+  r.SnapshotInto(before);
   EXPECT_FALSE(r.Command(command)) << command;
-  EXPECT_TRUE(r.Snapshot() == before) << command;
+  EXPECT_TRUE(r.Unchanged(before)) << command;
 }
 
 // A command that succeeds and changes nothing.
 inline void ExpectUnchanged(Reader& r, std::string const& command) {
-  std::vector<unsigned char> const before = r.Snapshot();
+  thread_local std::vector<unsigned char> before;
+  r.SnapshotInto(before);
   EXPECT_TRUE(r.Command(command)) << command;
-  EXPECT_TRUE(r.Snapshot() == before) << command;
+  EXPECT_TRUE(r.Unchanged(before)) << command;
 }
 
 // The images in which bytes differ between two snapshots.

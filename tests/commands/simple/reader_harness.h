@@ -68,6 +68,16 @@ class Reader {
   static constexpr unsigned kRecord = sizeof(Instance::Struct);
 
   std::vector<unsigned char> Snapshot() { return std::vector<unsigned char>(Image(0), Image(0) + kImages * kRecord); }
+  // Into a buffer kept by the caller: the sanitizers' allocator maps every fresh snapshot-sized
+  // block anew and faults it in, which took most of these suites' time.
+  void SnapshotInto(std::vector<unsigned char>& bytes) {
+    bytes.resize(kImages * kRecord);
+    std::memcpy(bytes.data(), Image(0), bytes.size());
+  }
+  // The images as they are now equal `snapshot`.
+  bool Unchanged(std::vector<unsigned char> const& snapshot) {
+    return snapshot.size() == kImages * kRecord && std::memcmp(snapshot.data(), Image(0), snapshot.size()) == 0;
+  }
 
  private:
   std::unique_ptr<Instance> settings_;
@@ -110,9 +120,10 @@ inline void CheckRow(Reader& r, Row const& row, bool customDefault) {
     // A value no command writes, in every image but the factory defaults, so that each write shows.
     for (unsigned i = 1; i < Reader::kImages; ++i) std::memset(r.Image(i) + offset, 0xA5, h.Length());
   }
-  std::vector<unsigned char> expected = r.Snapshot();
+  thread_local std::vector<unsigned char> expected, after;
+  r.SnapshotInto(expected);
   ASSERT_TRUE(r.Command(row.command));
-  std::vector<unsigned char> const after = r.Snapshot();
+  r.SnapshotInto(after);
   unsigned const current = customDefault ? kCustomDefault : BankImage(3);
   for (unsigned i = 0; i < row.writes.size(); ++i) {
     Write const& w = row.writes[i];
@@ -124,6 +135,7 @@ inline void CheckRow(Reader& r, Row const& row, bool customDefault) {
                   &after[current * Reader::kRecord + fields[i].first], fields[i].second);
     }
   }
+  if (std::memcmp(after.data(), expected.data(), after.size()) == 0) return;  // the byte loop only to name the first
   for (std::size_t b = 0; b < after.size(); ++b) {
     if (after[b] != expected[b]) {
       ADD_FAILURE() << "image " << b / Reader::kRecord << " offset " << b % Reader::kRecord
