@@ -361,7 +361,9 @@ void GaussianBlur(std::vector<float>& img, int width, int height, double sigma) 
   double sum = 0;
   for (int i = -radius; i <= radius; ++i) sum += k[i + radius] = static_cast<float>(std::exp(-i * i / (2 * sigma * sigma)));
   for (float& v : k) v = static_cast<float>(v / sum);
-  std::vector<float> tmp(img.size());
+  // Kept across scenes: a frame-sized buffer fresh per scene is paged in anew each time.
+  static thread_local std::vector<float> tmp;
+  tmp.resize(img.size());  // every element is written by the first pass
   std::vector<float> line(std::max(width, height) + 2 * radius);
   auto pass = [&](const std::vector<float>& src, std::vector<float>& dst, int n, int lines, int step, int stride) {
     for (int l = 0; l < lines; ++l) {
@@ -710,7 +712,7 @@ Scene RenderScene(const SceneOptions& o) {
   s.corners = {s.ToFrame(0, 0), s.ToFrame(model.width, 0), s.ToFrame(model.width, model.height),
                s.ToFrame(0, model.height)};
 
-  std::vector<float> img;
+  static thread_local std::vector<float> img;  // Photograph sets every element; kept as tmp above
   Photograph(o, model, hinv, img);
   Finish(o, img, s.frame);
   s.ok = true;
