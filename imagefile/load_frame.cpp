@@ -33,10 +33,22 @@ std::vector<std::uint16_t> ScaleDown(const std::vector<std::uint16_t>& pixels, i
     std::uint16_t* row = &rows[static_cast<std::size_t>(y) * sw];
     AverageAxis(w, sw, [in](int k) { return in[k]; }, [row](int i, std::uint16_t v) { row[i] = v; });
   }
-  for (int x = 0; x < sw; ++x) {
-    AverageAxis(
-        h, sh, [&](int k) { return rows[static_cast<std::size_t>(k) * sw + x]; },
-        [&](int i, std::uint16_t v) { out[static_cast<std::size_t>(i) * sw + x] = v; });
+  // The vertical pass as AverageAxis weighs it, a whole row at a time: column by column it would
+  // stride through the rows.
+  std::vector<std::uint64_t> sums(static_cast<std::size_t>(sw));
+  for (int i = 0; i < sh; ++i) {
+    const std::int64_t lo = static_cast<std::int64_t>(i) * h, hi = lo + h;
+    std::fill(sums.begin(), sums.end(), 0);
+    for (std::int64_t k = lo / sh; k < h && k * sh < hi; ++k) {
+      const std::uint64_t weight = static_cast<std::uint64_t>(std::min(hi, (k + 1) * sh) - std::max(lo, k * sh));
+      const std::uint16_t* row = &rows[static_cast<std::size_t>(k) * sw];
+      for (int x = 0; x < sw; ++x) sums[static_cast<std::size_t>(x)] += weight * row[x];
+    }
+    std::uint16_t* to = &out[static_cast<std::size_t>(i) * sw];
+    for (int x = 0; x < sw; ++x) {
+      to[x] = static_cast<std::uint16_t>((sums[static_cast<std::size_t>(x)] + static_cast<std::uint64_t>(h) / 2) /
+                                         static_cast<std::uint64_t>(h));
+    }
   }
   return out;
 }

@@ -26,16 +26,17 @@ std::string Listing() {
   readerd_decode::DecodeReader reader;
   std::string out;
   const char* const modes[2] = {"factory", "linear"};
+  // Kept across pictures: frames fresh per picture are paged in anew each time.
+  std::vector<std::uint16_t> source, frame;
   for (const std::string& picture : Pictures()) {
     for (int turns = 0; turns < 4; ++turns) {
-      std::vector<std::uint16_t> source;
       if (!readerd_decode::LoadFrame(Root() + picture, source, turns)) {
         out += picture + " unreadable\n";
         break;
       }
       for (int mode = 0; mode < 2; ++mode) {
         if (mode == 1) reader.Command(kLinearOn);
-        std::vector<std::uint16_t> frame = source;
+        frame.assign(source.begin(), source.end());
         const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
         if (mode == 1) reader.Command(kLinearOff);
         const std::string head = picture + " " + std::to_string(turns * 90) + " " + modes[mode] + ": ";

@@ -74,7 +74,8 @@ std::string AsUpcA(const ZXing::Result& r) {
 
 // zxing-cpp on the same 640 x 480 frame, its samples back to 8 bits.
 bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expected, bool addons) {
-  std::vector<std::uint8_t> grey(frame.size());
+  static std::vector<std::uint8_t> grey;  // kept across calls: a fresh buffer per frame is paged in anew
+  grey.resize(frame.size());
   for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
   const ZXing::ImageView view(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight, ZXing::ImageFormat::Lum);
   ZXing::DecodeHints hints;
@@ -84,20 +85,37 @@ bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expe
 }
 
 // A quarter turn: the turned frame is scaled by 3/4 to fit and centred on its border colour.
-std::vector<std::uint16_t> Rotate90(const std::vector<std::uint16_t>& frame) {
+void Rotate90(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t>& out) {
   const int w = readerd_decode::kWidth, h = readerd_decode::kHeight;
-  std::vector<std::uint16_t> turned(frame.size());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) turned[static_cast<std::size_t>(x) * h + (h - 1 - y)] = frame[static_cast<std::size_t>(y) * w + x];
+  static std::vector<std::uint16_t> turned;
+  turned.resize(frame.size());
+  // In tiles: column by column the writes would stride through the whole frame.
+  constexpr int kTile = 32;
+  for (int y0 = 0; y0 < h; y0 += kTile) {
+    for (int x0 = 0; x0 < w; x0 += kTile) {
+      for (int y = y0; y < std::min(h, y0 + kTile); ++y) {
+        for (int x = x0; x < std::min(w, x0 + kTile); ++x) {
+          turned[static_cast<std::size_t>(x) * h + (h - 1 - y)] = frame[static_cast<std::size_t>(y) * w + x];
+        }
+      }
+    }
   }
   const int sw = h * h / w, sh = h;
   const std::vector<std::uint16_t> small = readerd_decode::ScaleDown(turned, h, w, sw, sh);
-  std::vector<std::uint16_t> out(frame.size(), readerd_decode::BorderColour(turned, h, w));
+  out.assign(frame.size(), readerd_decode::BorderColour(turned, h, w));
   const int left = (w - sw) / 2;
   for (int y = 0; y < sh; ++y) {
     for (int x = 0; x < sw; ++x) out[static_cast<std::size_t>(y) * w + left + x] = small[static_cast<std::size_t>(y) * sw + x];
   }
-  return out;
+}
+
+// The frame at 0, 180, 90 and 270 degrees, into buffers kept across pictures.
+void FourTurns(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t> (&frames)[4]) {
+  frames[0].assign(frame.begin(), frame.end());
+  frames[1].assign(frame.begin(), frame.end());
+  readerd_decode::Rotate180(frames[1]);
+  Rotate90(frames[0], frames[2]);
+  Rotate90(frames[1], frames[3]);
 }
 
 // One sample set: its correct-read minimums at 0, 180, 90 and 270 degrees, and up to two command
@@ -200,23 +218,21 @@ void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std:
     for (const char* command : row.on) {
       if (command != nullptr) reader.Command(command);
     }
+    std::vector<std::uint16_t> frame, frames[4], copy;
     for (const std::string& image : Images(row.set)) {
       std::string expected;
-      std::vector<std::uint16_t> frame;
       if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
-      std::vector<std::uint16_t> turned = frame;
-      readerd_decode::Rotate180(turned);
-      std::vector<std::uint16_t> frames[4] = {frame, turned, Rotate90(frame), Rotate90(turned)};
+      if (!camera) FourTurns(frame, frames);
       for (int rotation = 0; camera && rotation < 4; ++rotation) {
         const int quarterTurns[4] = {0, 2, 1, 3};
         ASSERT_TRUE(readerd_decode::LoadCameraFrame(image, frames[rotation], quarterTurns[rotation])) << image;
       }
       for (int rotation = 0; rotation < 4; ++rotation) {
-        frame = frames[rotation];
+        const std::vector<std::uint16_t>& shown = frames[rotation];
         // zxing-cpp 1.4 fails an assertion of its own on a UPC-E frame at 270 degrees: asked at three.
-        const bool zxing = rotation < 3 && ZxingReads(frame, expected, row.on[0] == kAddonsOn);
+        const bool zxing = rotation < 3 && ZxingReads(shown, expected, row.on[0] == kAddonsOn);
         theirs[rotation] += zxing;
-        std::vector<std::uint16_t> copy = frame;
+        copy.assign(shown.begin(), shown.end());
         const auto labels = reader.Decode(copy);
         const bool read = !labels.empty() && labels.front().data == expected;
         ours[rotation] += read;
@@ -305,15 +321,13 @@ TEST_F(Corpus, FalsePositivesGiveNothing) {
   // With the symbologies that are off at the factory switched on as well.
   reader->Command(kRareOn);
   reader->Command(kMicroPdfOn);
+  std::vector<std::uint16_t> frame, frames[4], copy;
   for (const char* set : {"falsepositives-1", "falsepositives-2"}) {
     for (const std::string& image : Images(set)) {
-      std::vector<std::uint16_t> frame;
       if (!readerd_decode::LoadFrame(image, frame)) continue;
-      std::vector<std::uint16_t> turned = frame;
-      readerd_decode::Rotate180(turned);
-      const std::vector<std::uint16_t> frames[4] = {frame, turned, Rotate90(frame), Rotate90(turned)};
+      FourTurns(frame, frames);
       for (int rotation = 0; rotation < 4; ++rotation) {
-        std::vector<std::uint16_t> copy = frames[rotation];
+        copy.assign(frames[rotation].begin(), frames[rotation].end());
         const auto labels = reader->Decode(copy);
         EXPECT_TRUE(labels.empty()) << image << " at " << kDegrees[rotation] << ": "
                                     << (labels.empty() ? "" : labels.front().data);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -323,9 +324,32 @@ void Correct(Window& w) {
 
 }  // namespace reference
 
+// A check's place in words, put together only when a failing check prints it: the place it extends,
+// a text and maybe a number. Built as strings, the places of the many passing checks cost more
+// than the checks.
+struct Where {
+  Where(const std::string& text) : text(text.c_str()) {}  // NOLINT: a place given whole
+  Where(const char* text) : text(text) {}                 // NOLINT
+  Where(const char* text, long long number) : text(text), numbered(true), number(number) {}
+  Where(const Where& before, const char* text) : before(&before), text(text) {}
+  Where(const Where& before, const char* text, long long number)
+      : before(&before), text(text), numbered(true), number(number) {}
+  const Where* before = nullptr;
+  const char* text;
+  bool numbered = false;
+  long long number = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Where& where) {
+  if (where.before != nullptr) out << *where.before;
+  out << where.text;
+  if (where.numbered) out << where.number;
+  return out;
+}
+
 // Every quiet-zone test of a window against the plain walk: both colours, both sides, inner and
 // outer levels, lengths around the window's width, up to two intrusions let pass.
-void ExpectSameMargins(const Window& w, const std::string& where) {
+void ExpectSameMargins(const Window& w, const Where& where) {
   const unsigned width = static_cast<unsigned>(w.Width());
   for (unsigned length : {0u, width / 4, width, 3 * width}) {
     for (int k = 0; k < 24; ++k) {
@@ -338,7 +362,7 @@ void ExpectSameMargins(const Window& w, const std::string& where) {
   }
 }
 
-void ExpectSameWindows(const Window& a, const Window& b, const std::string& where) {
+void ExpectSameWindows(const Window& a, const Window& b, const Where& where) {
   ASSERT_EQ(a.iterator.current, b.iterator.current) << where;
   ASSERT_EQ(a.contrast, b.contrast) << where;
   ASSERT_EQ(a.maxWhite, b.maxWhite) << where;
@@ -367,7 +391,7 @@ void ExpectSameWindows(const Window& a, const Window& b, const std::string& wher
 
 // SetLevels then SetWeights against Set: the quiet-zone tests read between the steps, and the whole
 // window after the second.
-void ExpectSameInTwoSteps(const Window& set, const LineIterator& it, const std::string& where) {
+void ExpectSameInTwoSteps(const Window& set, const LineIterator& it, const Where& where) {
   Window split(set.mode);
   split.count = set.count;
   const bool ok = split.SetLevels(it);
@@ -388,7 +412,7 @@ void ExpectSameInTwoSteps(const Window& set, const LineIterator& it, const std::
     }
   }
   split.SetWeights();
-  ExpectSameWindows(split, set, where + " two steps");
+  ExpectSameWindows(split, set, Where(where, " two steps"));
 }
 
 // Windows of n elements at every position, the line walked forward and backward, filled both ways;
@@ -405,9 +429,8 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
         fast.count = plain.count = n;
         const bool a = reverse ? fast.ReverceSet(it) : fast.Set(it);
         const bool b = reference::Fill(plain, it, reverse != 0);
-        const std::string where = "n " + std::to_string(n) + " mode " + std::to_string(mode) + " at " +
-                                  std::to_string(at) + (walk.step > 0 ? " walk+" : " walk-") +
-                                  (reverse ? " reverse" : " forward");
+        const Where size("n ", n), inMode(size, " mode ", mode), place(inMode, " at ", static_cast<long long>(at)),
+            walked(place, walk.step > 0 ? " walk+" : " walk-"), where(walked, reverse ? " reverse" : " forward");
         ASSERT_EQ(a, b) << where;
         ExpectSameWindows(fast, plain, where);
         if (reverse == 0) ExpectSameInTwoSteps(fast, it, where);
@@ -417,13 +440,13 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
         edited.count = n;  // a copy takes the target's element count
         edited = fast;
         for (int step = 0; step < 3; ++step) {
-          ExpectSameMargins(edited, where + " deletions " + std::to_string(step));
+          ExpectSameMargins(edited, Where(where, " deletions ", step));
           ASSERT_EQ(edited.GetMinWidth(), reference::MinWidth(edited)) << where << " deletions " << step;
           // A copy holds every field and element of its source.
           Window copy(mode == 0 ? 1 : 0);
           copy.count = n;
           copy = edited;
-          ExpectSameWindows(copy, edited, where + " copy " + std::to_string(step));
+          ExpectSameWindows(copy, edited, Where(where, " copy ", step));
           ASSERT_EQ(copy.mode, edited.mode) << where;
           ASSERT_EQ(copy.deletedWhiteWeight, edited.deletedWhiteWeight) << where;
           ASSERT_EQ(copy.Width(), edited.Width()) << where;
@@ -433,15 +456,15 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
           corrected = edited, plainCorrected = edited;
           corrected.Correct();
           reference::Correct(plainCorrected);
-          ExpectSameWindows(corrected, plainCorrected, where + " corrected " + std::to_string(step));
+          ExpectSameWindows(corrected, plainCorrected, Where(where, " corrected ", step));
           // Corrected into another array: the same elements, the window itself unchanged.
           Window into(mode);
           into.count = n;
           into = plainCorrected;
           for (int i = 0; i < n; ++i) into.elements[i] = PartialScanElement{};
           edited.CorrectInto(into.elements);
-          ExpectSameWindows(into, plainCorrected, where + " corrected into " + std::to_string(step));
-          ExpectSameWindows(edited, copy, where + " left by the correction " + std::to_string(step));
+          ExpectSameWindows(into, plainCorrected, Where(where, " corrected into ", step));
+          ExpectSameWindows(edited, copy, Where(where, " left by the correction ", step));
           // Each single deletion, forced or not, against the plain form.
           for (int index = -1; index <= n + 1; ++index) {
             for (int force = 0; force < 2; ++force) {
@@ -449,7 +472,7 @@ void ExpectSameAlong(const std::vector<ScanElement>& line, int n, int mode) {
               one.count = other.count = n;
               one = edited, other = edited;
               const bool x = reverse ? one.ReverceDelete(index, force != 0) : one.Delete(index, force != 0);
-              const std::string at = where + " delete " + std::to_string(index) + (force ? " forced" : "");
+              const Where deleted(where, " delete ", index), at(deleted, force ? " forced" : "");
               ASSERT_EQ(x, reference::Delete(other, index, force != 0, reverse != 0)) << at;
               ExpectSameWindows(one, other, at);
               ASSERT_EQ(one.deletedWhiteWeight, other.deletedWhiteWeight) << at;
@@ -534,9 +557,9 @@ TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
             w.count = n;
             if (!(reverse ? w.ReverceSet(it) : w.Set(it))) continue;
             for (int step = 0; step < 40; ++step) {
-              ExpectSameMargins(w, "trial " + std::to_string(trial) + " at " + std::to_string(at) + " n " +
-                                       std::to_string(n) + (walk.step > 0 ? " walk+" : " walk-") +
-                                       (reverse ? " reverse" : " forward") + " deletions " + std::to_string(step));
+              const Where drawn("trial ", trial), place(drawn, " at ", static_cast<long long>(at)), size(place, " n ", n),
+                  walked(size, walk.step > 0 ? " walk+" : " walk-"), way(walked, reverse ? " reverse" : " forward");
+              ExpectSameMargins(w, Where(way, " deletions ", step));
               if (::testing::Test::HasFatalFailure()) return;
               if (!(reverse ? w.ReverceDeleteNoise() : w.DeleteNoise())) break;
             }
@@ -814,16 +837,15 @@ TEST(ScanWindowDifferential, DeletionChainsMatchThePlainDeletion) {
                 fast.SetWeights();
               }
               plain = fast;
-              const std::string where = std::string(c.name) + " trial " + std::to_string(trial) + " at " +
-                                        std::to_string(at) + " n " + std::to_string(n) + " mode " +
-                                        std::to_string(mode) + (walk.step > 0 ? " walk+" : " walk-") +
-                                        (reverse ? " reverse" : start ? " two steps" : " forward");
+              const Where named(c.name), drawn(named, " trial ", trial), place(drawn, " at ", static_cast<long long>(at)),
+                  size(place, " n ", n), inMode(size, " mode ", mode), walked(inMode, walk.step > 0 ? " walk+" : " walk-"),
+                  where(walked, reverse ? " reverse" : start ? " two steps" : " forward");
               // Every fourth chain opens with a forced deletion of its middle element.
               if ((at + static_cast<std::size_t>(n)) % 4 == 0) {
                 const int index = n / 2;
                 const bool a = reverse ? fast.ReverceDelete(index, true) : fast.Delete(index, true);
                 ASSERT_EQ(a, reference::Delete(plain, index, true, reverse)) << where << " forced";
-                ExpectSameWindows(fast, plain, where + " forced");
+                ExpectSameWindows(fast, plain, Where(where, " forced"));
                 if (!a) continue;
               }
               for (int step = 0; step < 40; ++step) {
@@ -831,7 +853,7 @@ TEST(ScanWindowDifferential, DeletionChainsMatchThePlainDeletion) {
                 const bool once = step % 5 == 4;
                 const bool a = once ? (reverse ? fast.ReverceForceDeleteNoise() : fast.ForceDeleteNoise())
                                     : (reverse ? fast.ReverceDeleteNoise() : fast.DeleteNoise());
-                const std::string here = where + " deletions " + std::to_string(step);
+                const Where here(where, " deletions ", step);
                 ASSERT_EQ(a, reference::DeleteNoise(plain, reverse, once)) << here;
                 ExpectSameWindows(fast, plain, here);
                 if (::testing::Test::HasFatalFailure()) return;
