@@ -11,6 +11,8 @@
 #include "legacy/china.h"
 #include "legacy/engine_state.h"
 
+namespace china_codewords_test {
+
 namespace {
 
 using namespace legacy;
@@ -264,3 +266,5 @@ TEST_F(ChinaCodewordsTest, EveryVersionAndLevelFilled) {
 }
 
 }  // namespace
+
+}  // namespace china_codewords_test

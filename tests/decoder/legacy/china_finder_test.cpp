@@ -13,6 +13,8 @@
 #include "legacy/decode_driver.h"
 #include "legacy_scene.h"
 
+namespace china_finder_test {
+
 namespace {
 
 using namespace legacy;
@@ -400,3 +402,5 @@ TEST_F(ChinaFinderTest, VerticalCheckThroughACentre) {
 }
 
 }  // namespace
+
+}  // namespace china_finder_test

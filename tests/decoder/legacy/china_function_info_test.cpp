@@ -14,6 +14,8 @@
 #include "legacy/engine_state.h"
 #include "support/scene.h"
 
+namespace china_function_info_test {
+
 namespace {
 
 using namespace legacy;
@@ -309,3 +311,5 @@ TEST_F(ChinaFunctionInfoTest, FacingSidesOfNeighbours) {
 }
 
 }  // namespace
+
+}  // namespace china_function_info_test

@@ -12,6 +12,8 @@
 #include "legacy/engine_state.h"
 #include "support/scene.h"
 
+namespace china_lattice_test {
+
 namespace {
 
 using namespace legacy;
@@ -178,3 +180,5 @@ TEST_F(ChinaLatticeTest, LargestSymbolsFillTheirEdgeTablesToTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace china_lattice_test

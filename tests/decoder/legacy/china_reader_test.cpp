@@ -17,6 +17,8 @@
 #include "legacy/engine_state.h"
 #include "support/scene.h"
 
+namespace china_reader_test {
+
 namespace {
 
 using namespace legacy;
@@ -286,3 +288,5 @@ TEST_F(ChinaReaderTest, AnEciKeepsTheIdentifierModifierZero) {
 }
 
 }  // namespace
+
+}  // namespace china_reader_test

@@ -7,6 +7,8 @@
 #include "legacy/decode_driver.h"
 #include "legacy/engine_state.h"
 
+namespace china_runlength_test {
+
 namespace {
 
 using namespace legacy;
@@ -94,3 +96,5 @@ TEST_F(ChinaRunlengthTest, SequenceStrictAndLenient) {
 }
 
 }  // namespace
+
+}  // namespace china_runlength_test

@@ -10,6 +10,8 @@
 #include "legacy/engine_state.h"
 #include "support/scene.h"
 
+namespace china_sampling_test {
+
 namespace {
 
 using namespace legacy;
@@ -162,3 +164,5 @@ TEST_F(ChinaSamplingTest, SymbolsWithoutAlignmentLinesThroughTheirModuleScales) 
 }
 
 }  // namespace
+
+}  // namespace china_sampling_test

@@ -13,6 +13,8 @@
 #include "support/alloc_counter.h"
 #include "support/image_io.h"
 
+namespace china_scene_test {
+
 namespace {
 
 using qrtest::Captured;
@@ -180,3 +182,5 @@ TEST_F(HanXinScenes, NothingIsAllocatedInsideMain) {
 }
 
 }  // namespace
+
+}  // namespace china_scene_test

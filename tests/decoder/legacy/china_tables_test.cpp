@@ -9,6 +9,8 @@
 #include "legacy/decode_driver.h"
 #include "legacy/field_rs.h"
 
+namespace china_tables_test {
+
 namespace {
 
 using namespace legacy;
@@ -252,3 +254,5 @@ TEST(ChinaResetTest, StartUpAndPerSearch) {
 }
 
 }  // namespace
+
+}  // namespace china_tables_test

@@ -7,6 +7,8 @@
 
 #include "legacy/china.h"
 
+namespace china_text_test {
+
 namespace {
 
 using namespace legacy;
@@ -226,3 +228,5 @@ TEST(ChinaScaleTest, CalcScale) {
 }
 
 }  // namespace
+
+}  // namespace china_text_test

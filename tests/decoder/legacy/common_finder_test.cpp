@@ -14,6 +14,8 @@
 
 #include "legacy_scene.h"
 
+namespace common_finder_test {
+
 namespace {
 
 using namespace legacy;
@@ -109,3 +111,5 @@ TEST_F(CommonFinderTest, OtherSymbolsAndNoiseAreNoBullseye) {
 }
 
 }  // namespace
+
+}  // namespace common_finder_test

@@ -10,6 +10,8 @@
 #include "legacy/maxicode.h"
 #include "legacy/settings_getters.h"
 
+namespace engine_test {
+
 namespace {
 
 using namespace legacy;
@@ -175,3 +177,5 @@ TEST(LegacyGetters, ReadAtEveryCall) {
 }
 
 }  // namespace
+
+}  // namespace engine_test

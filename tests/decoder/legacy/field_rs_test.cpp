@@ -9,6 +9,8 @@
 
 #include "gf64_encoder.h"
 
+namespace field_rs_test {
+
 namespace {
 
 using namespace legacy;
@@ -143,3 +145,5 @@ TEST_F(FieldRsTest, PolynomialDivisionAndProduct) {
 }
 
 }  // namespace
+
+}  // namespace field_rs_test

@@ -12,6 +12,8 @@
 #include "legacy/common_helpers.h"
 #include "legacy/engine_state.h"
 
+namespace geometry_test {
+
 namespace {
 
 using namespace legacy;
@@ -322,3 +324,5 @@ TEST_F(GeometryTest, ContrastAlongALine) {
 }
 
 }  // namespace
+
+}  // namespace geometry_test

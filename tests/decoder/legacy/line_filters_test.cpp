@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace line_filters_test {
+
 namespace {
 
 using namespace legacy;
@@ -145,3 +147,5 @@ TEST(RunLength32, ClippedThresholdAndMinimumNewRun) {
 }
 
 }  // namespace
+
+}  // namespace line_filters_test

@@ -6,6 +6,8 @@
 
 #include "legacy/engine_state.h"
 
+namespace line_sampler_test {
+
 namespace {
 
 using namespace legacy;
@@ -135,3 +137,5 @@ TEST_F(SamplerTest, PatchSharpening) {
 }
 
 }  // namespace
+
+}  // namespace line_sampler_test

@@ -15,6 +15,8 @@
 
 #include "legacy_scene.h"
 
+namespace line_try_test {
+
 namespace {
 
 using namespace legacy;
@@ -101,8 +103,6 @@ TEST_F(LineTryTest, MaxiCodeReadOnALine) {
   }
 }
 
-}  // namespace
-
 // The common search's three lines are laid per symbology: with MaxiCode on round the segment, then
 // on it and its one side, then on its other side, each placement only while none before met a
 // finder; with Han Xin alone once, on the segment as handed over. The last placement searched shows
@@ -135,3 +135,7 @@ TEST_F(LineTryTest, TheCommonSearchLinesArePlacedPerSymbology) {
     EXPECT_EQ(decodePhase, c.phase);
   }
 }
+
+}  // namespace
+
+}  // namespace line_try_test

@@ -9,6 +9,8 @@
 #include "legacy/maxicode.h"
 #include "legacy/settings_getters.h"
 
+namespace maxicode_data_test {
+
 namespace {
 
 using namespace legacy;
@@ -206,3 +208,5 @@ TEST_F(MaxiCodeData, AimIdentifiers) {
 }
 
 }  // namespace
+
+}  // namespace maxicode_data_test

@@ -15,6 +15,8 @@
 
 #include "legacy_scene.h"
 
+namespace maxicode_finder_test {
+
 namespace {
 
 using namespace legacy;
@@ -166,3 +168,5 @@ TEST_F(DecodeTest, FinderThenGridThenText) {
 }
 
 }  // namespace
+
+}  // namespace maxicode_finder_test

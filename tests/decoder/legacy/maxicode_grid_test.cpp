@@ -18,6 +18,8 @@
 
 #include "legacy_scene.h"
 
+namespace maxicode_grid_test {
+
 namespace {
 
 using namespace legacy;
@@ -335,3 +337,5 @@ TEST_F(GridTest, HeadOnConstructionIsParallelogramCompletionPhaseByPhase) {
 }
 
 }  // namespace
+
+}  // namespace maxicode_grid_test

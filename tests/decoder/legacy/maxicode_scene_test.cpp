@@ -11,6 +11,8 @@
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_grid.h"
 
+namespace maxicode_scene_test {
+
 namespace {
 
 using qrtest::Captured;
@@ -266,3 +268,5 @@ TEST_F(MaxiScenes, NothingIsAllocatedInsideMain) {
 }
 
 }  // namespace
+
+}  // namespace maxicode_scene_test

@@ -16,6 +16,8 @@
 #include "gf64_encoder.h"
 #include "zint_maxicode.h"
 
+namespace maxicode_text_test {
+
 namespace {
 
 using namespace legacy;
@@ -296,3 +298,5 @@ TEST_F(MaxiCodeText, ModeZeroFromThePartsTables) {
 }
 
 }  // namespace
+
+}  // namespace maxicode_text_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace multprec_test {
+
 namespace {
 
 using namespace legacy;
@@ -142,3 +144,5 @@ TEST(Multprec, Clip) {
 }
 
 }  // namespace
+
+}  // namespace multprec_test

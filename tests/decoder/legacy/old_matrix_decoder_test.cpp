@@ -18,6 +18,8 @@
 
 #include "zint_maxicode.h"
 
+namespace old_matrix_decoder_test {
+
 namespace {
 
 using namespace legacy;
@@ -338,8 +340,6 @@ TEST(OldMatrixDecoderCentring, TheMiddleScanLineIsTheSegmentHandedOver) {
   }
 }
 
-}  // namespace
-
 // Small turned symbols through the line entry on the row through the bullseye centre, as the code
 // search hands it: the engine's three lines straddle the bullseye, and most read.
 TEST_F(OldMatrixDecoderTest, SmallBullseyeReadsOnTheLineThroughItsCentre) {
@@ -375,3 +375,7 @@ TEST_F(OldMatrixDecoderTest, SmallBullseyeReadsOnTheLineThroughItsCentre) {
   std::printf("read %d of %d\n", read, total);
   EXPECT_GE(read, 126);  // 104 with the engine's lines all on one side of the segment
 }
+
+}  // namespace
+
+}  // namespace old_matrix_decoder_test

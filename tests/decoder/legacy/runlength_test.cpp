@@ -8,6 +8,8 @@
 
 #include "legacy/engine_state.h"
 
+namespace runlength_test {
+
 namespace {
 
 using namespace legacy;
@@ -290,3 +292,5 @@ TEST_F(MakerTest, WindowThresholdMatchesPlainWindows) {
 }
 
 }  // namespace
+
+}  // namespace runlength_test

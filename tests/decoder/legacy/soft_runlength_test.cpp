@@ -6,6 +6,8 @@
 #include "legacy/engine_state.h"
 #include "legacy/runlength.h"
 
+namespace soft_runlength_test {
+
 namespace {
 
 using namespace legacy;
@@ -131,3 +133,5 @@ TEST_F(SoftTest, TwoRunListsStartingLight) {
 }
 
 }  // namespace
+
+}  // namespace soft_runlength_test
