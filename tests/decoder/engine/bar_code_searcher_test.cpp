@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace bar_code_searcher_test {
 namespace {
 
 constexpr unsigned kSize = 160;
@@ -290,4 +291,5 @@ TEST(StackHeightAnalysis, CrossSectionsAsThePlainWalk) {
   }
 }
 
+}  // namespace bar_code_searcher_test
 }  // namespace DEC2DZarn

@@ -21,6 +21,7 @@
 #include "engine/stack_code_searcher.h"
 
 namespace DEC2DZarn {
+namespace bar_height_differential_test {
 namespace {
 
 constexpr unsigned kSize = 160;
@@ -760,4 +761,5 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
 }
 
 }  // namespace
+}  // namespace bar_height_differential_test
 }  // namespace DEC2DZarn

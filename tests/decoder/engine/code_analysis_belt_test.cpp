@@ -8,6 +8,7 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace code_analysis_belt_test {
 namespace {
 
 constexpr unsigned kStride = 100;
@@ -240,4 +241,5 @@ TEST(DirectionBarSearcher, CentreLineWalkOfADegenerateRegion) {
 }
 
 }  // namespace
+}  // namespace code_analysis_belt_test
 }  // namespace DEC2DZarn

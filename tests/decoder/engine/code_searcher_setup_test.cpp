@@ -8,6 +8,7 @@
 #include "engine/code_searcher.h"
 
 namespace enginetest {
+namespace code_searcher_setup_test {
 namespace {
 
 using K = PropertyKey;
@@ -178,4 +179,5 @@ TEST(CodeSearcherSetup, FailedCentres) {
 }
 
 }  // namespace
+}  // namespace code_searcher_setup_test
 }  // namespace enginetest

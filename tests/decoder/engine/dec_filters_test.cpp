@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace dec_filters_test {
 namespace {
 
 struct Frame {
@@ -124,4 +125,5 @@ TEST(DecFilters, WindowOutsideTheImageIsClipped) {
 }
 
 }  // namespace
+}  // namespace dec_filters_test
 }  // namespace DEC2DZarn

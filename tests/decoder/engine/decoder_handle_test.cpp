@@ -15,6 +15,7 @@
 #include "support/alloc_counter.h"
 
 namespace enginetest {
+namespace decoder_handle_test {
 namespace {
 
 using K = PropertyKey;
@@ -354,4 +355,5 @@ TEST(DecoderDriver, MainAllocatesNothing) {
 }
 
 }  // namespace
+}  // namespace decoder_handle_test
 }  // namespace enginetest

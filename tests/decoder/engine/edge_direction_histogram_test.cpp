@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace edge_direction_histogram_test {
 namespace {
 
 EdgeDirectionHistogram With(std::vector<std::pair<int, std::uint32_t>> bins) {
@@ -168,4 +169,5 @@ TEST(EdgeDirectionHistogram, GradientSampleFollowsTheEdge) {
 }
 
 }  // namespace
+}  // namespace edge_direction_histogram_test
 }  // namespace DEC2DZarn

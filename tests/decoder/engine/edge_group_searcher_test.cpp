@@ -11,6 +11,7 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace edge_group_searcher_test {
 namespace {
 
 struct Scene {
@@ -496,4 +497,5 @@ TEST(ScanMap, ResetClearsEverySlotItsRingCanReach) {
 }
 
 }  // namespace
+}  // namespace edge_group_searcher_test
 }  // namespace DEC2DZarn

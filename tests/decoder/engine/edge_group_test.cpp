@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace edge_group_test {
 namespace {
 
 Region Quad(Point a, Point b, Point c, Point d) { return Region{{a, b, c, d}}; }
@@ -231,4 +232,5 @@ TEST(DotCheck, TrianglePoints) {
 }
 
 }  // namespace
+}  // namespace edge_group_test
 }  // namespace DEC2DZarn

@@ -7,6 +7,7 @@
 #include "engine/dec_filters.h"
 
 namespace enginetest {
+namespace filter_search_test {
 namespace {
 
 using K = PropertyKey;
@@ -195,4 +196,5 @@ TEST(FilterSearch, SeedsOnTheFilterPath) {
 }
 
 }  // namespace
+}  // namespace filter_search_test
 }  // namespace enginetest

@@ -6,6 +6,7 @@
 #include "doubles.h"
 
 namespace enginetest {
+namespace ocr_dispatch_test {
 namespace {
 
 using K = PropertyKey;
@@ -342,4 +343,5 @@ TEST(OcrG2Entries, DotEntryGates) {
 }
 
 }  // namespace
+}  // namespace ocr_dispatch_test
 }  // namespace enginetest

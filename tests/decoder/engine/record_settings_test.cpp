@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 
 namespace DEC2DZarn {
+namespace record_settings_test {
 namespace {
 
 using K = PropertyKey;
@@ -51,4 +52,5 @@ TEST(RecordSettings, EveryKeyReadsItsSetting) {
 }
 
 }  // namespace
+}  // namespace record_settings_test
 }  // namespace DEC2DZarn

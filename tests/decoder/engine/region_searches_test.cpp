@@ -5,6 +5,7 @@
 #include "doubles.h"
 
 namespace enginetest {
+namespace region_searches_test {
 namespace {
 
 struct Flat {
@@ -92,4 +93,5 @@ TEST(RegionSearches, CentralProbeTrigger) {
 }
 
 }  // namespace
+}  // namespace region_searches_test
 }  // namespace enginetest

@@ -15,6 +15,7 @@
 #include "support/scene.h"
 
 namespace enginetest {
+namespace scene_search_test {
 namespace {
 
 using K = PropertyKey;
@@ -405,4 +406,5 @@ TEST(SceneSearch, SymbolFramesAllocateNothing) {
 }
 
 }  // namespace
+}  // namespace scene_search_test
 }  // namespace enginetest

@@ -16,6 +16,7 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace search_differential_test {
 namespace {
 
 namespace reference {
@@ -335,4 +336,5 @@ TEST(SearchDifferential, CellContrastEqualsTheLoop) {
 }
 
 }  // namespace
+}  // namespace search_differential_test
 }  // namespace DEC2DZarn

@@ -12,6 +12,7 @@
 #include "support/scene.h"
 
 namespace enginetest {
+namespace search_plan_test {
 namespace {
 
 using K = PropertyKey;
@@ -195,4 +196,5 @@ TEST(SearchPlan, SpentPoolStartsNothing) {
 }
 
 }  // namespace
+}  // namespace search_plan_test
 }  // namespace enginetest
