@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace alloc_counter_test {
+
 TEST(AllocationCounter, CatchesVectorPush) {
   std::vector<int> v;
   testkit::AllocationCounter counter;
@@ -44,3 +46,5 @@ TEST(AllocationCounter, ResetAndNesting) {
   outer.Reset();
   EXPECT_EQ(0u, outer.Count());
 }
+
+}  // namespace alloc_counter_test

@@ -14,6 +14,8 @@
 #include <png.h>
 #include <unistd.h>
 
+namespace image_io_test {
+
 namespace {
 
 using testkit::Frame;
@@ -178,3 +180,5 @@ TEST(LoadImageFile, LoadsEveryCorpusImage) {
 }
 
 }  // namespace
+
+}  // namespace image_io_test

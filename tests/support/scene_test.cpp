@@ -12,6 +12,8 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+namespace scene_test {
+
 namespace {
 
 using testkit::Frame;
@@ -442,3 +444,7 @@ TEST(Scene, RefusesWhatItCannotPhotograph) {
 }
 
 }  // namespace
+
+}  // namespace scene_test
+
+#undef ZX_USE_UTF8
