@@ -10,6 +10,7 @@
 #include "core/dec_math.h"
 
 namespace DEC2DZarn {
+namespace arithmetic_differential_test {
 namespace {
 
 using u128 = unsigned __int128;
@@ -160,4 +161,5 @@ TEST(DecMathDifferential, ATan2IsWithinOneStep) {
 }
 
 }  // namespace
+}  // namespace arithmetic_differential_test
 }  // namespace DEC2DZarn

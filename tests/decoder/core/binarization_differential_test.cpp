@@ -14,6 +14,7 @@
 #include "support/image_io.h"
 
 namespace DEC2DZarn {
+namespace binarization_differential_test {
 namespace {
 
 // ---- The plain form, as it stood before its loops were tightened. ----
@@ -404,4 +405,5 @@ TEST(BinarizationDifferentialTest, InnerProductEqualsThePlainFormOnRandomTables)
 }
 
 }  // namespace
+}  // namespace binarization_differential_test
 }  // namespace DEC2DZarn

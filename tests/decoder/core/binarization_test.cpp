@@ -13,6 +13,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace binarization_test {
 namespace {
 
 template <typename T>
@@ -317,4 +318,5 @@ INSTANTIATE_TEST_SUITE_P(Version3, QrBinarizationTest,
                          [](const ::testing::TestParamInfo<QrCase>& info) { return std::to_string(info.index); });
 
 }  // namespace
+}  // namespace binarization_test
 }  // namespace DEC2DZarn

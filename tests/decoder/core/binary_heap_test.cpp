@@ -10,6 +10,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace binary_heap_test {
 namespace {
 
 struct Candidate {
@@ -144,4 +145,5 @@ TEST(BinaryHeap, TypedPushAndPopMoveEveryElementAsTheWordWiseHeapDoes) {
 }
 
 }  // namespace
+}  // namespace binary_heap_test
 }  // namespace DEC2DZarn

@@ -11,6 +11,7 @@
 #include "core/geometry.h"
 
 namespace DEC2DZarn {
+namespace code_grid_test {
 namespace {
 
 struct Lines {
@@ -411,4 +412,5 @@ TEST_F(TimingFitTest, AdjustEqualsThePlainFormOnRandomMeshes) {
 }
 
 }  // namespace
+}  // namespace code_grid_test
 }  // namespace DEC2DZarn

@@ -8,6 +8,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace containers_test {
 namespace {
 
 TEST(StackInterface, EmptyFullAndRefusedPush) {
@@ -138,4 +139,5 @@ TEST(RectangleBorder, ImageInsetByAMargin) {
 }
 
 }  // namespace
+}  // namespace containers_test
 }  // namespace DEC2DZarn

@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 
 namespace DEC2DZarn {
+namespace dec2d_property_test {
 namespace {
 
 using zarn_configuration::CommonPropertyHandle;
@@ -194,4 +195,5 @@ TEST(FiltersProperty, DynamicFiltersReadTheBytesOfOneWord) {
 }
 
 }  // namespace
+}  // namespace dec2d_property_test
 }  // namespace DEC2DZarn

@@ -10,6 +10,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace decoded_label_test {
 namespace {
 
 struct Row {
@@ -282,4 +283,5 @@ TEST(DecodedLabel, CopyKeepsItsOwnDataStack) {
 }
 
 }  // namespace
+}  // namespace decoded_label_test
 }  // namespace DEC2DZarn

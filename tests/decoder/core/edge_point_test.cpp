@@ -12,6 +12,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace edge_point_test {
 namespace {
 
 using coretest::Canvas;
@@ -197,4 +198,5 @@ TEST_F(PickTest, ProfileMeansEqualThePlainWalks) {
 }
 
 }  // namespace
+}  // namespace edge_point_test
 }  // namespace DEC2DZarn

@@ -11,6 +11,7 @@
 #include "core/edge_tracer.h"
 
 namespace DEC2DZarn {
+namespace edge_tracer_differential_test {
 namespace {
 
 // ---- The straightforward tracer, kept as the reference. ----
@@ -761,4 +762,5 @@ TEST(EdgeTracerDifferentialTest, RunBoxesEqualTheirPlainExtremesAndFlatOnesMeasu
 }
 
 }  // namespace
+}  // namespace edge_tracer_differential_test
 }  // namespace DEC2DZarn

@@ -14,6 +14,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace edge_tracer_test {
 namespace {
 
 using coretest::Canvas;
@@ -480,4 +481,5 @@ TEST(EdgeSearcherTest, WalkAlongAnEdgeReportsNothing) {
 }
 
 }  // namespace
+}  // namespace edge_tracer_test
 }  // namespace DEC2DZarn

@@ -7,6 +7,7 @@
 #include "canvas.h"
 
 namespace DEC2DZarn {
+namespace frame_color_test {
 namespace {
 
 using coretest::Canvas;
@@ -93,4 +94,5 @@ TEST(SearchedRegionStackTest, RemembersRegionsTried) {
 }
 
 }  // namespace
+}  // namespace frame_color_test
 }  // namespace DEC2DZarn

@@ -11,6 +11,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace geometry_test {
 namespace {
 
 const RectangleBorder kBox = RectangleBorder::FromRectangle(Rectangle{0, 0, 10, 10});
@@ -459,4 +460,5 @@ TEST(Geometry, NothingAllocates) {
 }
 
 }  // namespace
+}  // namespace geometry_test
 }  // namespace DEC2DZarn

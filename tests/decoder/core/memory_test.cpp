@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace DEC2DZarn {
+namespace memory_test {
 namespace {
 
 TEST(Memory, StringCopyReportsWhetherTheTerminatorFit) {
@@ -72,4 +73,5 @@ TEST(Memory, ClearingABitAlsoClearsTheHighHalf) {
 }
 
 }  // namespace
+}  // namespace memory_test
 }  // namespace DEC2DZarn

@@ -8,6 +8,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace pixel_walk_test {
 namespace {
 
 constexpr unsigned kStride = 32;
@@ -235,4 +236,5 @@ TEST(PickLineStackForAverageScan, AddMatchesThePlainClampedSum) {
 }
 
 }  // namespace
+}  // namespace pixel_walk_test
 }  // namespace DEC2DZarn

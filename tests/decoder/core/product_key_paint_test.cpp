@@ -7,6 +7,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace product_key_paint_test {
 namespace {
 
 constexpr int kPaper = 850;
@@ -113,4 +114,5 @@ TEST(PaintForProductKeyTest, PaintRectangleSetsOrCapsWithinTheImage) {
 }
 
 }  // namespace
+}  // namespace product_key_paint_test
 }  // namespace DEC2DZarn

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace DEC2DZarn {
+namespace rate_for_tuning_test {
 namespace {
 
 struct Element {
@@ -106,4 +107,5 @@ TEST(RateForTuning, ResetMatchesANewCalculatorAfterAnyHistory) {
 }
 
 }  // namespace
+}  // namespace rate_for_tuning_test
 }  // namespace DEC2DZarn

@@ -13,6 +13,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace reed_solomon_test {
 namespace {
 
 using Words = std::vector<std::uint16_t>;
@@ -661,4 +662,5 @@ TEST(PrimeField, LogTableEqualsTheFirstMatchingPower) {
 }
 
 }  // namespace
+}  // namespace reed_solomon_test
 }  // namespace DEC2DZarn

@@ -15,6 +15,7 @@
 #include "core/scan_subroutine.h"
 
 namespace DEC2DZarn {
+namespace sampling_differential_test {
 namespace {
 
 namespace reference {
@@ -149,4 +150,5 @@ TEST(SamplingDifferentialTest, WindowGapEqualsTheHeapSortedForm) {
 }
 
 }  // namespace
+}  // namespace sampling_differential_test
 }  // namespace DEC2DZarn

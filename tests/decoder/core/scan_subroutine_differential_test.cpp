@@ -15,6 +15,7 @@
 #include "core/scan_subroutine.h"
 
 namespace DEC2DZarn {
+namespace scan_subroutine_differential_test {
 namespace {
 
 // ---- The reference: the line's runs as the scan step is described, step by step over plain
@@ -418,4 +419,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, ScanSubroutineLanes, ::testing::Values(false, tr
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Plain"; });
 
 }  // namespace
+}  // namespace scan_subroutine_differential_test
 }  // namespace DEC2DZarn

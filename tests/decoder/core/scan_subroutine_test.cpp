@@ -15,6 +15,7 @@
 #include "support/image_io.h"
 
 namespace DEC2DZarn {
+namespace scan_subroutine_test {
 namespace {
 
 struct Line {
@@ -317,4 +318,5 @@ TEST(ScanPhotographTest, Code128RunsFormWholeCharacters) {
 }
 
 }  // namespace
+}  // namespace scan_subroutine_test
 }  // namespace DEC2DZarn

@@ -10,6 +10,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace worked_values_test {
 namespace {
 
 using Values = std::vector<long long>;
@@ -223,4 +224,5 @@ TEST(WorkedValues, ArithmeticAllocatesNothing) {
 }
 
 }  // namespace
+}  // namespace worked_values_test
 }  // namespace DEC2DZarn

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "support/scene.h"
 
+namespace decoder_handle_test {
 namespace {
 
 using DEC2DZarn::DEC2DProperty;
@@ -122,3 +123,4 @@ TEST_F(HandleApi, WithoutARecordNothingIsRead) {
 }
 
 }  // namespace
+}  // namespace decoder_handle_test

@@ -16,6 +16,7 @@
 #include "tools/decode_reader.h"
 
 namespace DEC2DZarn {
+namespace decoder_settings_route_test {
 namespace {
 
 using zarn_configuration::CommonPropertyHandle;
@@ -224,4 +225,5 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
 }
 
 }  // namespace
+}  // namespace decoder_settings_route_test
 }  // namespace DEC2DZarn

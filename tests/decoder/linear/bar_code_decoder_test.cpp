@@ -11,6 +11,7 @@
 #include "line_kit.h"
 #include "support/scene.h"
 
+namespace bar_code_decoder_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -572,3 +573,4 @@ TEST_F(Walk, BlankRegionGivesNothing) {
 }
 
 }  // namespace
+}  // namespace bar_code_decoder_test

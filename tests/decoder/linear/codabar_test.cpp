@@ -5,6 +5,7 @@
 
 #include "line_kit.h"
 
+namespace codabar_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -187,3 +188,4 @@ TEST_F(CodabarFixture, SharedRefusalChangesNoRead) {
 }
 
 }  // namespace
+}  // namespace codabar_test

@@ -8,6 +8,7 @@
 #include "line_kit.h"
 #include "linear/code128.h"
 
+namespace codablock_f_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -124,3 +125,4 @@ TEST_F(CodablockFixture, RowIndicators) {
 }
 
 }  // namespace
+}  // namespace codablock_f_test

@@ -6,6 +6,7 @@
 #include "core/decoded_label.h"
 #include "line_kit.h"
 
+namespace code11_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -125,3 +126,4 @@ TEST_F(Code11Fixture, FullStoresRefuseTheRead) {
 }
 
 }  // namespace
+}  // namespace code11_test

@@ -26,6 +26,7 @@
 #include "linear/module_width.h"
 
 namespace DEC2DZarn {
+namespace code128_differential_test {
 namespace {
 
 namespace reference {
@@ -508,4 +509,5 @@ TEST(Code128Differential, StartWindowDeletionsMatchTheWindowsOwnOnRandomLines) {
 }
 
 }  // namespace
+}  // namespace code128_differential_test
 }  // namespace DEC2DZarn

@@ -10,6 +10,7 @@
 
 #include "line_kit.h"
 
+namespace code128_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -565,3 +566,4 @@ TEST_F(Code128Fixture, RefusesMoreSymbolsThanTheStackHolds) {
 }
 
 }  // namespace
+}  // namespace code128_test

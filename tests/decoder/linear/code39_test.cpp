@@ -10,6 +10,7 @@
 
 #include "line_kit.h"
 
+namespace code39_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -254,3 +255,4 @@ TEST(Code39Opening, EarlyRefusalKeepsEveryOpeningOnRandomWeights) {
 }
 
 }  // namespace
+}  // namespace code39_test

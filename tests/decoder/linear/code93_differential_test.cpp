@@ -18,6 +18,7 @@
 #include "linear/code93.h"
 
 namespace DEC2DZarn {
+namespace code93_differential_test {
 namespace {
 
 namespace reference {
@@ -189,4 +190,5 @@ TEST(Code93Differential, RecognitionMatchesTheReferenceOnRandomWeights) {
 }
 
 }  // namespace
+}  // namespace code93_differential_test
 }  // namespace DEC2DZarn

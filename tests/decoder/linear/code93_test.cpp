@@ -5,6 +5,7 @@
 
 #include "line_kit.h"
 
+namespace code93_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -98,3 +99,4 @@ TEST_F(Code93Fixture, LowerCaseCountsOnceForTheLength) {
 }
 
 }  // namespace
+}  // namespace code93_test

@@ -21,6 +21,7 @@
 #endif
 
 namespace DEC2DZarn {
+namespace composite_line_differential_test {
 namespace {
 
 // ---- The straightforward forms, kept as the reference. ----
@@ -1365,4 +1366,5 @@ TEST(CompositeLineDifferential, MergeAndMovingAverageMatchOnPictureRows) {
 #endif
 
 }  // namespace
+}  // namespace composite_line_differential_test
 }  // namespace DEC2DZarn

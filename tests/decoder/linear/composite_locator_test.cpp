@@ -7,6 +7,7 @@
 
 #include "line_kit.h"
 
+namespace composite_locator_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -109,3 +110,4 @@ TEST_F(Composite, JoinedLengthObeysTheFixedLength) {
 }
 
 }  // namespace
+}  // namespace composite_locator_test

@@ -18,6 +18,7 @@
 #include "engine/dec2d_types.h"
 #include "tools/decode_reader.h"
 
+namespace corpus_test {
 namespace {
 
 std::string Root() {
@@ -454,8 +455,6 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
   reader->Command("set \"read\":{\"micro_qr\":false}");
 }
 
-}  // namespace
-
 // Data Matrix at 0, 90 and 180 degrees with the factory settings.
 TEST_F(Corpus, DataMatrixAtThreeAnglesAtLeastAsPinned) {
   // datamatrix-3/dm-9 is sheared to diagonals of 2:1, the most an outline may have: the traced
@@ -545,3 +544,7 @@ TEST_F(Corpus, AztecAtThreeAnglesAtLeastAsPinned) {
   ExpectThreeAngles(*reader, rows, sizeof rows / sizeof rows[0], SameText, true);
   reader->Command("set \"read\":{\"aztec_runes\":false}");
 }
+
+}  // namespace
+}  // namespace corpus_test
+#undef ZX_USE_UTF8

@@ -21,6 +21,7 @@
 #include "linear/databar_values.h"
 
 namespace DEC2DZarn {
+namespace databar_finder_differential_test {
 namespace {
 
 // ---- References written from the description of the finder and character recognition, with their
@@ -427,4 +428,5 @@ TEST(DataBarFinderDifferential, CharacterMatchesTheReferenceOnRandomWeights) {
 }
 
 }  // namespace
+}  // namespace databar_finder_differential_test
 }  // namespace DEC2DZarn

@@ -16,6 +16,7 @@
 #include "linear/databar_values.h"
 
 namespace DEC2DZarn {
+namespace databar_limited_differential_test {
 namespace {
 
 namespace reference = databar_limited_reference;
@@ -73,9 +74,11 @@ TEST(DataBarLimitedDifferential, CheckCharacterMatchesTheReferenceOnCameraAndRan
 }
 
 }  // namespace
+}  // namespace databar_limited_differential_test
 }  // namespace DEC2DZarn
 
 namespace DEC2DZarn {
+namespace databar_limited_differential_test {
 namespace {
 
 TEST(DataBarLimitedDifferential, CheckCharacterMatchesTheReferenceOnRandomWeights) {
@@ -149,4 +152,5 @@ TEST(DataBarLimitedDifferential, CheckValueOfSixWidthsMatchesTheValues) {
 }
 
 }  // namespace
+}  // namespace databar_limited_differential_test
 }  // namespace DEC2DZarn

@@ -19,6 +19,7 @@
 #include "linear/databar_limited.h"
 
 namespace DEC2DZarn {
+namespace databar_limited_search_differential_test {
 namespace {
 
 using Iterator = ArrayIterator<const ScanElement>;
@@ -157,4 +158,5 @@ TEST(DataBarLimitedSearchDifferential, MatchesThePlainSearchOnRandomLines) {
 }
 
 }  // namespace
+}  // namespace databar_limited_search_differential_test
 }  // namespace DEC2DZarn

@@ -14,6 +14,7 @@
 #include "core/pixel_walk.h"
 #include "line_kit.h"
 
+namespace databar_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -507,3 +508,4 @@ TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
 }
 
 }  // namespace
+}  // namespace databar_test

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+namespace databar_values_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -78,3 +79,4 @@ TEST(DataBarValues, SegmentFollowsTheReadingDirection) {
 }
 
 }  // namespace
+}  // namespace databar_values_test

@@ -20,6 +20,7 @@
 #include "linear/databar_window.h"
 
 namespace DEC2DZarn {
+namespace databar_window_differential_test {
 namespace {
 
 using Iterator = ArrayIterator<const ScanElement>;
@@ -145,4 +146,5 @@ TEST(DataBarWindowDifferential, DeletionsMatchTheWindowsOwnOnRandomLines) {
 }
 
 }  // namespace
+}  // namespace databar_window_differential_test
 }  // namespace DEC2DZarn

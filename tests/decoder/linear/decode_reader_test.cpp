@@ -11,6 +11,7 @@
 #include "support/scene.h"
 #include "tools/decode_reader.h"
 
+namespace decode_reader_test {
 namespace {
 
 using readerd_decode::ScaleDown;
@@ -211,3 +212,4 @@ TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
 }
 
 }  // namespace
+}  // namespace decode_reader_test

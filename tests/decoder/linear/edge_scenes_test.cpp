@@ -9,6 +9,7 @@
 #include "support/scene.h"
 #include "tools/decode_reader.h"
 
+namespace edge_scenes_test {
 namespace {
 
 struct Place {
@@ -65,3 +66,4 @@ TEST(EdgeScenes, RegressionPicturesDecodeQuietly) {
 }
 
 }  // namespace
+}  // namespace edge_scenes_test

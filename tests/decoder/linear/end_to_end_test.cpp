@@ -20,6 +20,7 @@
 #include "support/scene.h"
 #include "support/set_command.h"
 
+namespace end_to_end_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -846,8 +847,6 @@ TEST_F(Reader, DataBarChecksumSeventyOneReads) {
   }
 }
 
-}  // namespace
-
 // Blurred retail symbols with the bars grown or thinned by the print: narrow elements never reach
 // full contrast, and only their level distance, not their width, shows them as one module.
 TEST_F(Reader, RetailSymbolsReadBlurredWithInkSpread) {
@@ -909,3 +908,7 @@ TEST_F(Reader, DoubtfulSevensAreNotReadAsOnes) {
     }
   }
 }
+
+}  // namespace
+}  // namespace end_to_end_test
+#undef MSI

@@ -9,6 +9,7 @@
 
 #include "line_kit.h"
 
+namespace korean_postal_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -198,3 +199,4 @@ TEST_F(KoreanFixture, FullStoreRefusesTheRead) {
 }
 
 }  // namespace
+}  // namespace korean_postal_test

@@ -21,6 +21,7 @@
 #include "support/set_command.h"
 
 namespace DEC2DZarn {
+namespace line_order_differential_test {
 namespace {
 
 using testkit::Set;
@@ -313,4 +314,5 @@ TEST_F(LineOrder, BlockedOrderLeavesWhatThePlainOrderLeavesOnPictures) {
 #endif
 
 }  // namespace
+}  // namespace line_order_differential_test
 }  // namespace DEC2DZarn

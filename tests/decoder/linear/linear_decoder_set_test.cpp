@@ -9,6 +9,7 @@
 #include "linear/linear_decoder_set.h"
 
 namespace DEC2DZarn {
+namespace linear_decoder_set_test {
 namespace {
 
 TEST(LinearDecoderSet, RegistryRunsAndOrder) {
@@ -38,4 +39,5 @@ TEST(LinearDecoderSet, RegistryRunsAndOrder) {
 }
 
 }  // namespace
+}  // namespace linear_decoder_set_test
 }  // namespace DEC2DZarn

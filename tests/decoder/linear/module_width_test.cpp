@@ -15,6 +15,7 @@
 #include "line_kit.h"
 #include "linear/start_search.h"
 
+namespace module_width_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -805,3 +806,4 @@ TEST(TuningCalculator, DivideRoundsUp) {
 }
 
 }  // namespace
+}  // namespace module_width_test

@@ -5,6 +5,7 @@
 #include "line_kit.h"
 #include "linear/plessey.h"
 
+namespace msi_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -160,3 +161,4 @@ TEST_F(MSIFixture, FullStoreRefusesTheRead) {
 }
 
 }  // namespace
+}  // namespace msi_test

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+namespace multi_line_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -68,3 +69,4 @@ TEST(MultiLineBlock, AdjustVotesFitsAndKeepsTheRecordsOnTheLines) {
 }
 
 }  // namespace
+}  // namespace multi_line_test

@@ -8,6 +8,7 @@
 #include "linear/databar_limited.h"
 #include "linear/wpc.h"
 
+namespace retail_tables_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -97,3 +98,4 @@ TEST(RetailTables, DataBarRegionCollectorNeverOverwrites) {
 }
 
 }  // namespace
+}  // namespace retail_tables_test

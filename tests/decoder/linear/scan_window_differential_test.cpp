@@ -22,6 +22,7 @@
 #endif
 
 namespace DEC2DZarn {
+namespace scan_window_differential_test {
 namespace {
 
 // Windows leave their storage unset; these start zeroed, so that the slots a refused fill leaves
@@ -893,4 +894,5 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnPictureRows) {
 #endif
 
 }  // namespace
+}  // namespace scan_window_differential_test
 }  // namespace DEC2DZarn

@@ -9,6 +9,7 @@
 #include "line_kit.h"
 #include "linear/linear_decoder_set.h"
 
+namespace scan_window_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -225,3 +226,4 @@ TEST(ScanWindow, DecodersReadNoStorageTheyDidNotFill) {
 }
 
 }  // namespace
+}  // namespace scan_window_test

@@ -9,6 +9,7 @@
 #include "linear/settings.h"
 
 namespace DEC2DZarn {
+namespace setting_round_test {
 namespace {
 
 // Two banks of one setting; the resolver counts its look-ups and answers from the current bank.
@@ -104,4 +105,5 @@ TEST(SettingRound, UnbackedRefsReadZeroAndConstantsTheirWord) {
 }
 
 }  // namespace
+}  // namespace setting_round_test
 }  // namespace DEC2DZarn

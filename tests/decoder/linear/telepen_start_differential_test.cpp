@@ -20,6 +20,7 @@
 #endif
 
 namespace DEC2DZarn {
+namespace telepen_start_differential_test {
 namespace {
 
 using LineIterator = CommonPartialScanData::LineIterator;
@@ -231,4 +232,5 @@ TEST(TelepenStartDifferential, MatchesThePlainFormOnPictureRows) {
 #endif
 
 }  // namespace
+}  // namespace telepen_start_differential_test
 }  // namespace DEC2DZarn

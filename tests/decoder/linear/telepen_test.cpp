@@ -9,6 +9,7 @@
 #include "line_kit.h"
 #include "linear/start_search.h"
 
+namespace telepen_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -303,3 +304,4 @@ TEST(TelepenStart, SplitSearchMatchesTheSearchInOnePiece) {
 }
 
 }  // namespace
+}  // namespace telepen_test

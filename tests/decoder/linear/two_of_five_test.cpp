@@ -7,6 +7,7 @@
 
 #include "line_kit.h"
 
+namespace two_of_five_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -588,3 +589,4 @@ TEST_F(TwoOfFiveFixture, TwoStepStartReadingMatchesTheOneStep) {
 }
 
 }  // namespace
+}  // namespace two_of_five_test

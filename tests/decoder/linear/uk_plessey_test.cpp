@@ -4,6 +4,7 @@
 #include "line_kit.h"
 #include "linear/plessey.h"
 
+namespace uk_plessey_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -158,3 +159,4 @@ TEST_F(UKPlesseyFixture, TerminationFeedsNoLevelStatistics) {
 }
 
 }  // namespace
+}  // namespace uk_plessey_test

@@ -21,6 +21,7 @@
 #endif
 
 namespace DEC2DZarn {
+namespace wpc_character_differential_test {
 namespace {
 
 namespace reference {
@@ -370,4 +371,5 @@ TEST(WpcCharacterDifferential, MatchesThePlainFormOnPictureRows) {
 #endif
 
 }  // namespace
+}  // namespace wpc_character_differential_test
 }  // namespace DEC2DZarn

@@ -13,6 +13,7 @@
 
 #include "line_kit.h"
 
+namespace wpc_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -709,3 +710,4 @@ TEST(WpcBlocks, FittedStartBlocksAlwaysDecideTheOrientation) {
 }
 
 }  // namespace
+}  // namespace wpc_test

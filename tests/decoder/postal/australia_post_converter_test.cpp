@@ -5,6 +5,7 @@
 
 #include "postal_kit.h"
 
+namespace australia_post_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -151,3 +152,4 @@ TEST(AustraliaPostConverterTest, Refusals) {
 }
 
 }  // namespace
+}  // namespace australia_post_converter_test

@@ -7,6 +7,7 @@
 
 #include "postal/bar_analyzer.h"
 
+namespace bar_analyzer_paths_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -143,3 +144,4 @@ TEST_F(Paths, EdgeLines) {
 }
 
 }  // namespace
+}  // namespace bar_analyzer_paths_test

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace bar_analyzer_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -165,3 +166,4 @@ TEST(IndexWithValueTest, SortsAscending) {
 }
 
 }  // namespace
+}  // namespace bar_analyzer_test

@@ -9,6 +9,7 @@
 
 #include "postal/common_postal_decoder.h"
 
+namespace bar_height_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -253,3 +254,4 @@ TEST(BarHeightConverterTest, SingleDarkSampleDoesNotCount) {
 }
 
 }  // namespace
+}  // namespace bar_height_converter_test

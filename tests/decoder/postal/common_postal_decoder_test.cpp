@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+namespace common_postal_decoder_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -173,3 +174,4 @@ TEST(CommonPostalDecoderTest, EndMarginConversionsAndAverages) {
 }
 
 }  // namespace
+}  // namespace common_postal_decoder_test

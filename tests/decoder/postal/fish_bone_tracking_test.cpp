@@ -4,6 +4,7 @@
 
 #include <vector>
 
+namespace fish_bone_tracking_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -115,3 +116,4 @@ TEST(FishBoneTrackingTest, StopsAtTheImageEdgesWithoutWrapping) {
 }
 
 }  // namespace
+}  // namespace fish_bone_tracking_test

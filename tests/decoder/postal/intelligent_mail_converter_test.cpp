@@ -7,6 +7,7 @@
 
 #include "postal_kit.h"
 
+namespace intelligent_mail_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -131,3 +132,4 @@ TEST(IntelligentMailConverterTest, Tables) {
 }
 
 }  // namespace
+}  // namespace intelligent_mail_converter_test

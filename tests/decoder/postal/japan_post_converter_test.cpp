@@ -7,6 +7,7 @@
 
 #include "postal_kit.h"
 
+namespace japan_post_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -120,3 +121,4 @@ TEST(JapanPostConverterTest, Refusals) {
 }
 
 }  // namespace
+}  // namespace japan_post_converter_test

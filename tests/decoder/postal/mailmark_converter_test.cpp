@@ -9,6 +9,7 @@
 #include "postal/byte_number.h"
 #include "postal_kit.h"
 
+namespace mailmark_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -277,3 +278,4 @@ TEST(MailmarkConverterTest, ErrorsLengthsAndShifts) {
 }
 
 }  // namespace
+}  // namespace mailmark_converter_test

@@ -16,6 +16,7 @@
 #include "postal_kit.h"
 #include "support/alloc_counter.h"
 
+namespace postal_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -157,3 +158,4 @@ TEST(PostalConverterTest, AllocatesNothing) {
 }
 
 }  // namespace
+}  // namespace postal_converter_test

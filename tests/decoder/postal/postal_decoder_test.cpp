@@ -12,6 +12,7 @@
 #include "support/alloc_counter.h"
 #include "support/scene.h"
 
+namespace postal_decoder_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -206,3 +207,4 @@ TEST(PostalDriver, RandomFramesAndRegionsStayInBounds) {
 }
 
 }  // namespace
+}  // namespace postal_decoder_test

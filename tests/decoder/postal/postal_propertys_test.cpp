@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace postal_propertys_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -121,3 +122,4 @@ TEST(PostalPropertysTest, BarCounts) {
 }
 
 }  // namespace
+}  // namespace postal_propertys_test

@@ -11,6 +11,7 @@
 
 #include "../matrix/qr_reader.h"
 
+namespace postal_scene_test {
 namespace {
 
 using qrtest::Captured;
@@ -263,3 +264,4 @@ TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
 }
 
 }  // namespace
+}  // namespace postal_scene_test

@@ -5,6 +5,7 @@
 
 #include "postal_kit.h"
 
+namespace postnet_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -148,3 +149,4 @@ TEST(PostnetConverterTest, DisabledAnswersZeroAndLeavesTheLabel) {
 }
 
 }  // namespace
+}  // namespace postnet_converter_test

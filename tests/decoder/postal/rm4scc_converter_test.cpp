@@ -5,6 +5,7 @@
 
 #include "postal_kit.h"
 
+namespace rm4scc_converter_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -108,3 +109,4 @@ TEST(Rm4sccConverterTest, KixTableHoldsTheThirtySixCharacters) {
 }
 
 }  // namespace
+}  // namespace rm4scc_converter_test

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+namespace sequential_process_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -190,3 +191,4 @@ TEST(PostalSequentialProcessTest, SmoothingDistancesAndPoints) {
 }
 
 }  // namespace
+}  // namespace sequential_process_test
