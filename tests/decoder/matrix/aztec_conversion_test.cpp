@@ -10,6 +10,7 @@
 #include "matrix/aztec_conversion.h"
 
 namespace DEC2DZarn {
+namespace aztec_conversion_test {
 namespace {
 
 using aztectest::BitStream;
@@ -22,7 +23,7 @@ constexpr unsigned UL_D = 14;                                           // Digit
 unsigned U(char c) { return static_cast<unsigned>(c - 'A' + 2); }
 unsigned D(char c) { return static_cast<unsigned>(c - '0' + 2); }
 
-struct Conversion : ::testing::Test {
+struct AztecConversion : ::testing::Test {
   FixedLengthNode length{0, {}, 0, 0xFFFF};
   bool ignoreEci = false;
   AztecSettings settings{};
@@ -30,7 +31,7 @@ struct Conversion : ::testing::Test {
   std::unique_ptr<DecodedLabel> label{new DecodedLabel()};
   std::vector<std::uint16_t> words;
 
-  Conversion() {
+  AztecConversion() {
     settings.ignoreEci = SettingRef::Constant(&ignoreEci);
     settings.fixedLength = SettingRef::Constant(&length);
   }
@@ -47,7 +48,7 @@ struct Conversion : ::testing::Test {
   std::string Aim() const { return label->identifier.aim; }
 };
 
-TEST_F(Conversion, ModesShiftsAndLatchesWriteTheirCharacters) {
+TEST_F(AztecConversion, ModesShiftsAndLatchesWriteTheirCharacters) {
   struct Case {
     const char* name;
     BitStream stream;
@@ -78,7 +79,7 @@ TEST_F(Conversion, ModesShiftsAndLatchesWriteTheirCharacters) {
   }
 }
 
-TEST_F(Conversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
+TEST_F(AztecConversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
   ASSERT_EQ(Run(BitStream().Chars({ML, UL_M, SP, U('A'), U('B'), U('C'), SP, U('B'), U('D'), U('X'), U('Y')})), 1);
   EXPECT_EQ(Text(), "XY");
   EXPECT_EQ(label->structuredAppend.present, 1);
@@ -93,7 +94,7 @@ TEST_F(Conversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
   EXPECT_EQ(label->structuredAppend.present, 0);
 }
 
-TEST_F(Conversion, MalformedStructuredAppendHeadersAreRefused) {
+TEST_F(AztecConversion, MalformedStructuredAppendHeadersAreRefused) {
   const BitStream cases[] = {
       BitStream().Chars({ML, UL_M, U('A'), U('B')}),                      // no space before the ID
       BitStream().Chars({ML, UL_M, SP, SP, U('A'), U('B')}),              // empty ID
@@ -109,7 +110,7 @@ TEST_F(Conversion, MalformedStructuredAppendHeadersAreRefused) {
   }
 }
 
-TEST_F(Conversion, FNC1ByPositionSetsTheModifierOrWritesGS) {
+TEST_F(AztecConversion, FNC1ByPositionSetsTheModifierOrWritesGS) {
   struct Case {
     BitStream stream;
     std::string text;
@@ -138,7 +139,7 @@ TEST_F(Conversion, FNC1ByPositionSetsTheModifierOrWritesGS) {
   }
 }
 
-TEST_F(Conversion, EciEscapeDoublesBackslashesBeforeAndAfter) {
+TEST_F(AztecConversion, EciEscapeDoublesBackslashesBeforeAndAfter) {
   // "\" (Mixed), FLG(2) 2 6, "\" (Mixed), then a byte run with 0x5C.
   const BitStream s = BitStream()
                           .Chars({ML, BACKSLASH_M, PS, FLG})
@@ -167,7 +168,7 @@ TEST_F(Conversion, EciEscapeDoublesBackslashesBeforeAndAfter) {
   EXPECT_EQ(Text(), "\\000003A");
 }
 
-TEST_F(Conversion, DesignatorCharacterOutsideTheDigitsIsRefused) {
+TEST_F(AztecConversion, DesignatorCharacterOutsideTheDigitsIsRefused) {
   for (unsigned bad : {0u, 1u, 12u, 13u, 14u, 15u}) {
     SCOPED_TRACE(bad);
     const BitStream s = BitStream().Chars({PS, FLG}).Put(2, 3).Digits({D('2'), bad}).Chars({U('A')});
@@ -178,7 +179,7 @@ TEST_F(Conversion, DesignatorCharacterOutsideTheDigitsIsRefused) {
   }
 }
 
-TEST_F(Conversion, ByteRunsShortLongAndCutByTheEnd) {
+TEST_F(AztecConversion, ByteRunsShortLongAndCutByTheEnd) {
   BitStream shortRun = BitStream().Chars({U('A'), BS, 3}).Put(0xC3, 8).Put(0x00, 8).Put(0xFF, 8).Chars({U('B')});
   ASSERT_EQ(Run(shortRun), 1);
   EXPECT_EQ(Text(), std::string("A\xC3\x00\xFF" "B", 5));
@@ -198,7 +199,7 @@ TEST_F(Conversion, ByteRunsShortLongAndCutByTheEnd) {
   EXPECT_EQ(Text(), "Axy");
 }
 
-TEST_F(Conversion, StuffedCodewordsGiveOneBitLess) {
+TEST_F(AztecConversion, StuffedCodewordsGiveOneBitLess) {
   // P/S (00000) starts a codeword: the encoder stuffs it to 000001.
   ASSERT_EQ(Run(BitStream().Chars({PS, 1, U('A')}), 6), 1);
   EXPECT_EQ(Text(), "\rA");
@@ -211,7 +212,7 @@ TEST_F(Conversion, StuffedCodewordsGiveOneBitLess) {
   EXPECT_EQ(Text(), "AB");
 }
 
-TEST_F(Conversion, PaddingOnesReadAsCharactersWriteNothingBeyondTheData) {
+TEST_F(AztecConversion, PaddingOnesReadAsCharactersWriteNothingBeyondTheData) {
   // "AB" in 8-bit codewords: 10 bits + 6 padding ones: B/S (11111) then no room for a byte.
   ASSERT_EQ(Run(BitStream().Chars({U('A'), U('B')})), 1);
   EXPECT_EQ(Text(), "AB");
@@ -219,7 +220,7 @@ TEST_F(Conversion, PaddingOnesReadAsCharactersWriteNothingBeyondTheData) {
   EXPECT_EQ(Text(), "a");
 }
 
-TEST_F(Conversion, FixedLengthAndLabelCapacityRefuse) {
+TEST_F(AztecConversion, FixedLengthAndLabelCapacityRefuse) {
   const BitStream s = BitStream().Chars({U('A'), U('B'), U('C')});
   length = FixedLengthNode{2, {2, 4}, 0, 0xFFFF};
   EXPECT_EQ(Run(s), 0);
@@ -238,7 +239,7 @@ TEST_F(Conversion, FixedLengthAndLabelCapacityRefuse) {
   EXPECT_EQ(RunWords(12, 1664), 0);
 }
 
-TEST_F(Conversion, RunesAreThreeDigitsWithTheirOwnIdentifier) {
+TEST_F(AztecConversion, RunesAreThreeDigitsWithTheirOwnIdentifier) {
   for (unsigned v : {0u, 7u, 99u, 255u}) {
     conversion.StartForRunes(static_cast<unsigned char>(v), *label);
     char want[4];
@@ -249,7 +250,7 @@ TEST_F(Conversion, RunesAreThreeDigitsWithTheirOwnIdentifier) {
   }
 }
 
-TEST_F(Conversion, StreamsPastTheCodewordsOrOfBadWidthAreRefused) {
+TEST_F(AztecConversion, StreamsPastTheCodewordsOrOfBadWidthAreRefused) {
   words = {0x12, 0x34};
   EXPECT_EQ(RunWords(8, 3), 0);  // more data codewords than present
   EXPECT_EQ(RunWords(0, 2), 0);
@@ -257,4 +258,5 @@ TEST_F(Conversion, StreamsPastTheCodewordsOrOfBadWidthAreRefused) {
 }
 
 }  // namespace
+}  // namespace aztec_conversion_test
 }  // namespace DEC2DZarn

@@ -13,6 +13,7 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace aztec_decoder_test {
 namespace {
 
 struct Decoder : ::testing::Test {
@@ -338,4 +339,5 @@ TEST_F(Decoder, NothingIsAllocatedWhileDecoding) {
 }
 
 }  // namespace
+}  // namespace aztec_decoder_test
 }  // namespace DEC2DZarn

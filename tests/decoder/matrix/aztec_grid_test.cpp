@@ -12,6 +12,7 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace aztec_grid_test {
 namespace {
 
 TEST(AztecVectorGrid, ExtrapolatesBeyondTheConfirmedRingsWithTheLastStep) {
@@ -231,4 +232,5 @@ TEST(AztecOuterCodeRegion, MeshInsideTheWindowIsKept) {
 }
 
 }  // namespace
+}  // namespace aztec_grid_test
 }  // namespace DEC2DZarn

@@ -10,6 +10,7 @@
 #include "qr_reader.h"
 #include "scene_fixture.h"
 
+namespace aztec_scene_test {
 namespace {
 
 using qrtest::Captured;
@@ -166,3 +167,4 @@ TEST_F(AztecScenes, NothingIsAllocatedInsideMain) {
 }
 
 }  // namespace
+}  // namespace aztec_scene_test

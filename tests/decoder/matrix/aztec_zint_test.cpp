@@ -15,6 +15,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace aztec_zint_test {
 namespace {
 
 using aztectest::Encode;
@@ -548,4 +549,5 @@ TEST_F(Reader, TablesSmallerThanTheSymbolAreRefused) {
 }
 
 }  // namespace
+}  // namespace aztec_zint_test
 }  // namespace DEC2DZarn

@@ -15,6 +15,7 @@
 #include "matrix/data_matrix_conversion.h"
 
 namespace DEC2DZarn {
+namespace data_matrix_codeword_test {
 namespace {
 
 // GF(256) with x^8 + x^5 + x^3 + x^2 + 1 and check words from the roots alpha^1 .. alpha^E.
@@ -236,4 +237,5 @@ TEST_F(Codeword, MirroredReadingOfSquareSizes) {
 }
 
 }  // namespace
+}  // namespace data_matrix_codeword_test
 }  // namespace DEC2DZarn

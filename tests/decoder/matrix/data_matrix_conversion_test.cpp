@@ -9,17 +9,18 @@
 #include "matrix/data_matrix_conversion.h"
 
 namespace DEC2DZarn {
+namespace data_matrix_conversion_test {
 namespace {
 
 using dmtest::Codewords;
 
-struct Conversion : ::testing::Test {
+struct DmConversion : ::testing::Test {
   bool ignoreEci = false;
   DataMatrixSettings settings{};
   std::unique_ptr<DataStreamConversionForECC200> conversion;
   std::unique_ptr<DecodedLabel> label{new DecodedLabel()};
 
-  Conversion() {
+  DmConversion() {
     settings.ignoreEci = SettingRef::Constant(&ignoreEci);
     conversion.reset(new DataStreamConversionForECC200(settings));
   }
@@ -47,7 +48,7 @@ std::string Bytes(unsigned length, unsigned fill) {
   return s;
 }
 
-TEST_F(Conversion, EncodationsAndFunctionCodewords) {
+TEST_F(DmConversion, EncodationsAndFunctionCodewords) {
   struct Case {
     const char* name;
     Codewords stream;
@@ -107,7 +108,7 @@ TEST_F(Conversion, EncodationsAndFunctionCodewords) {
   }
 }
 
-TEST_F(Conversion, StructuredAppendAndReaderProgramming) {
+TEST_F(DmConversion, StructuredAppendAndReaderProgramming) {
   ASSERT_EQ(Run(Codewords().Put({233, 0x21, 1, 2}).Ascii("x")), 1);
   EXPECT_EQ(Text(), "x");
   EXPECT_EQ(label->structuredAppend.present, 1);
@@ -121,7 +122,7 @@ TEST_F(Conversion, StructuredAppendAndReaderProgramming) {
   EXPECT_EQ(label->structuredAppend.present, 0);  // nothing left from the call before
 }
 
-TEST_F(Conversion, InvalidStreamsGiveNoLabel) {
+TEST_F(DmConversion, InvalidStreamsGiveNoLabel) {
   struct Case {
     const char* name;
     Codewords stream;
@@ -151,7 +152,7 @@ TEST_F(Conversion, InvalidStreamsGiveNoLabel) {
   }
 }
 
-TEST_F(Conversion, DataBeyondTheLabelFailsInsteadOfTruncating) {
+TEST_F(DmConversion, DataBeyondTheLabelFailsInsteadOfTruncating) {
   Codewords fits;
   for (unsigned i = 0; i < DecodedLabel::kDataCapacity; ++i) fits.Ascii("x");
   EXPECT_EQ(Run(fits), 1);
@@ -178,4 +179,5 @@ TEST(Base256, UnrandomizingInvertsTheEncoder) {
 }
 
 }  // namespace
+}  // namespace data_matrix_conversion_test
 }  // namespace DEC2DZarn

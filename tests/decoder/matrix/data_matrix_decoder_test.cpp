@@ -15,6 +15,7 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace data_matrix_decoder_test {
 namespace {
 
 struct Direct : ::testing::Test {
@@ -503,4 +504,5 @@ TEST_F(Direct, LaplacianReadKeepsThePlainMapQuality) {
 }
 
 }  // namespace
+}  // namespace data_matrix_decoder_test
 }  // namespace DEC2DZarn

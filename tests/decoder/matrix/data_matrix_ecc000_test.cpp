@@ -14,6 +14,7 @@
 #include "matrix/data_matrix_ecc000.h"
 
 namespace DEC2DZarn {
+namespace data_matrix_ecc000_test {
 namespace {
 
 std::string Digits(unsigned count) {
@@ -336,4 +337,5 @@ TEST(Ecc000, FanoStopsAtItsBudgetOnNoise) {
 }
 
 }  // namespace
+}  // namespace data_matrix_ecc000_test
 }  // namespace DEC2DZarn

@@ -15,6 +15,7 @@
 #include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
+namespace data_matrix_scene_test {
 namespace {
 
 using qrtest::Captured;
@@ -326,3 +327,4 @@ TEST_F(DmScenes, TheLReachesTheDecoderCornerOutwardFirst) {
 }
 
 }  // namespace
+}  // namespace data_matrix_scene_test

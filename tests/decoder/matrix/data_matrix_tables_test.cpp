@@ -9,6 +9,7 @@
 #include "matrix/data_matrix_version.h"
 
 namespace DEC2DZarn {
+namespace data_matrix_tables_test {
 namespace {
 
 TEST(DataMatrixSizes, LayoutAndCapacityFollowTheRegions) {
@@ -84,4 +85,5 @@ TEST(DataMatrixSizes, SteppedDivisionEqualsTheQuotients) {
 }
 
 }  // namespace
+}  // namespace data_matrix_tables_test
 }  // namespace DEC2DZarn

@@ -11,6 +11,7 @@
 #include "dm_timing_reference.h"
 
 namespace DEC2DZarn {
+namespace data_matrix_timing_test {
 namespace {
 
 TEST(DataMatrixTimingProfile, EqualsThePlainFormOnRandomFrames) {
@@ -180,4 +181,5 @@ TEST(DataMatrixClockTrackLevels, EqualTheWeightedPointsOneByOne) {
 }
 
 }  // namespace
+}  // namespace data_matrix_timing_test
 }  // namespace DEC2DZarn

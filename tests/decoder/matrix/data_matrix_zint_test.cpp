@@ -11,6 +11,7 @@
 #include "matrix/data_matrix_conversion.h"
 
 namespace DEC2DZarn {
+namespace data_matrix_zint_test {
 namespace {
 
 struct Codeword : ::testing::Test {
@@ -121,4 +122,5 @@ TEST_F(Codeword, MirroredSquareReadsThroughTheReflectedReading) {
 }
 
 }  // namespace
+}  // namespace data_matrix_zint_test
 }  // namespace DEC2DZarn

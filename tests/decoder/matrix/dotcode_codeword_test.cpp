@@ -12,6 +12,7 @@
 #include "matrix/dotcode_codeword.h"
 
 namespace DEC2DZarn {
+namespace dotcode_codeword_test {
 namespace {
 
 using dctest::Encode;
@@ -59,7 +60,7 @@ TEST(DotCodeSizeRule, CountsOfATable) {
   }
 }
 
-struct Reader : ::testing::Test {
+struct DotCodeReader : ::testing::Test {
   bool quality = false;
   bool ignoreEci = false;
   FixedLengthNode length{0, {}, 1, 65535};
@@ -67,7 +68,7 @@ struct Reader : ::testing::Test {
   std::unique_ptr<DotCodeSymbolReader> reader;
   std::unique_ptr<DecodedLabel> label{new DecodedLabel()};
 
-  Reader() {
+  DotCodeReader() {
     settings.quality = SettingRef::Constant(&quality);
     settings.ignoreEci = SettingRef::Constant(&ignoreEci);
     settings.fixedLength = SettingRef::Constant(&length);
@@ -97,7 +98,7 @@ std::string Chars(unsigned n, unsigned seed) {
   return s;
 }
 
-TEST_F(Reader, ZintSymbolsGiveTheirDataAndIdentifier) {
+TEST_F(DotCodeReader, ZintSymbolsGiveTheirDataAndIdentifier) {
   struct Case {
     const char* name;
     Options options;
@@ -216,7 +217,7 @@ void Spoil(BinarizationTableForDotCode& t, unsigned i, bool erase, bool directio
   }
 }
 
-TEST_F(Reader, OneBlockCorrectsUpToItsCheckCodewordsLessTwo) {
+TEST_F(DotCodeReader, OneBlockCorrectsUpToItsCheckCodewordsLessTwo) {
   Options o;
   o.columns = 28;
   o.mask = 0;
@@ -249,7 +250,7 @@ TEST_F(Reader, OneBlockCorrectsUpToItsCheckCodewordsLessTwo) {
   }
 }
 
-TEST_F(Reader, InterleavedBlocksEachCorrectTheirOwnErrors) {
+TEST_F(DotCodeReader, InterleavedBlocksEachCorrectTheirOwnErrors) {
   Options o;
   o.data = Chars(300, 11);
   o.mask = 0;
@@ -279,7 +280,7 @@ TEST_F(Reader, InterleavedBlocksEachCorrectTheirOwnErrors) {
   EXPECT_EQ(reader->DecodeBinarizationTable(false, spoilt.table, direction, *label), 0);
 }
 
-TEST_F(Reader, CornerForcingMasksReadThroughCorrection) {
+TEST_F(DotCodeReader, CornerForcingMasksReadThroughCorrection) {
   unsigned corrected = 0;
   for (int mask = 4; mask < 8; ++mask) {
     for (unsigned length = 5; length < 25; ++length) {
@@ -296,7 +297,7 @@ TEST_F(Reader, CornerForcingMasksReadThroughCorrection) {
   EXPECT_GT(corrected, 0u);
 }
 
-TEST_F(Reader, RefusesTablesItCannotRead) {
+TEST_F(DotCodeReader, RefusesTablesItCannotRead) {
   Table blank(28, 21);
   bool direction = false;
   EXPECT_EQ(reader->DecodeBinarizationTable(false, blank.table, direction, *label), 0);  // every pattern unreadable
@@ -316,7 +317,7 @@ TEST_F(Reader, RefusesTablesItCannotRead) {
   EXPECT_EQ(Read(m), 0);
 }
 
-TEST_F(Reader, QualityRedrawsTheIdealTable) {
+TEST_F(DotCodeReader, QualityRedrawsTheIdealTable) {
   Options o;
   o.data = "IDEAL 123";
   o.mask = 1;
@@ -338,4 +339,5 @@ TEST_F(Reader, QualityRedrawsTheIdealTable) {
 }
 
 }  // namespace
+}  // namespace dotcode_codeword_test
 }  // namespace DEC2DZarn

@@ -11,6 +11,7 @@
 #include "matrix/dotcode_conversion.h"
 
 namespace DEC2DZarn {
+namespace dotcode_conversion_test {
 namespace {
 
 // Data codewords after a mask indicator of 0; B(text) latches to Code Set B from C first.
@@ -47,14 +48,14 @@ struct Stream {
   }
 };
 
-struct Conversion : ::testing::Test {
+struct DotCodeConversion : ::testing::Test {
   bool ignoreEci = false;
   FixedLengthNode length{0, {}, 1, 65535};
   DotCodeSettings settings{};
   std::unique_ptr<DataStreamConversionForDotCode> conversion;
   std::unique_ptr<DecodedLabel> label{new DecodedLabel()};
 
-  Conversion() {
+  DotCodeConversion() {
     settings.ignoreEci = SettingRef::Constant(&ignoreEci);
     settings.fixedLength = SettingRef::Constant(&length);
     conversion.reset(new DataStreamConversionForDotCode(settings));
@@ -70,7 +71,7 @@ struct Conversion : ::testing::Test {
 
 const std::string kMacro05 = "[)>\x1E" "05\x1D";
 
-TEST_F(Conversion, CodeSetsShiftsAndFunctions) {
+TEST_F(DotCodeConversion, CodeSetsShiftsAndFunctions) {
   struct Case {
     const char* name;
     Stream stream;
@@ -127,7 +128,7 @@ TEST_F(Conversion, CodeSetsShiftsAndFunctions) {
   }
 }
 
-TEST_F(Conversion, MasksAreRemovedFromTheDataCodewords) {
+TEST_F(DotCodeConversion, MasksAreRemovedFromTheDataCodewords) {
   for (unsigned mask = 0; mask < 4; ++mask) {
     Stream s;
     s.Put({106}).Chars("MASKED data 0123456789 ~").Mask(mask);
@@ -140,7 +141,7 @@ TEST_F(Conversion, MasksAreRemovedFromTheDataCodewords) {
   EXPECT_EQ(Run(s), 0);
 }
 
-TEST_F(Conversion, ReaderInitialisationAndStructuredAppend) {
+TEST_F(DotCodeConversion, ReaderInitialisationAndStructuredAppend) {
   ASSERT_EQ(Run(Stream().Put({109, 106}).Chars("X")), 1);
   EXPECT_EQ(label->identifier.modifier, 8u);
   EXPECT_EQ(Aim(), "]J0");
@@ -163,7 +164,7 @@ TEST_F(Conversion, ReaderInitialisationAndStructuredAppend) {
   }
 }
 
-TEST_F(Conversion, InvalidStreamsFail) {
+TEST_F(DotCodeConversion, InvalidStreamsFail) {
   struct Case {
     const char* name;
     Stream stream;
@@ -196,7 +197,7 @@ TEST_F(Conversion, InvalidStreamsFail) {
   for (const Case& k : cases) EXPECT_EQ(Run(k.stream), 0) << k.name;
 }
 
-TEST_F(Conversion, LengthRuleAndWorkArrayBound) {
+TEST_F(DotCodeConversion, LengthRuleAndWorkArrayBound) {
   length = FixedLengthNode{2, {3, 7}, 1, 65535};
   EXPECT_EQ(Run(Stream().Put({106}).Chars("ABC")), 1);
   EXPECT_EQ(Run(Stream().Put({106}).Chars("ABCD")), 0);
@@ -211,4 +212,5 @@ TEST_F(Conversion, LengthRuleAndWorkArrayBound) {
 }
 
 }  // namespace
+}  // namespace dotcode_conversion_test
 }  // namespace DEC2DZarn

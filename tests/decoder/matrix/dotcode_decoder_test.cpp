@@ -14,9 +14,10 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace dotcode_decoder_test {
 namespace {
 
-struct Decoder : ::testing::Test {
+struct DotCodeDecoding : ::testing::Test {
   bool read = true;
   bool quality = false;
   bool ignoreEci = false;
@@ -25,7 +26,7 @@ struct Decoder : ::testing::Test {
   std::unique_ptr<DotCodeDecoder> decoder;
   std::unique_ptr<DecodedLabel> label{new DecodedLabel()};
 
-  Decoder() {
+  DotCodeDecoding() {
     settings.read = SettingRef::Constant(&read);
     settings.quality = SettingRef::Constant(&quality);
     settings.ignoreEci = SettingRef::Constant(&ignoreEci);
@@ -77,7 +78,7 @@ struct Row {
   bool centralMiss;  // pinned: see below
 };
 
-TEST_F(Decoder, ReadsPhotographedSymbolsFromTheirDots) {
+TEST_F(DotCodeDecoding, ReadsPhotographedSymbolsFromTheirDots) {
   const Row rows[] = {
       {"DotCode 1234", 5, 0, false, 0, 0, false},
       {"DOTCODE 0123456789", 5, 0, false, 0.5, 3, false},
@@ -143,7 +144,7 @@ testkit::Scene Symbol(const char* data, double module, bool invert = false) {
   return testkit::RenderScene(o);
 }
 
-TEST_F(Decoder, EntryCollectsDotsBeforeAnAttempt) {
+TEST_F(DotCodeDecoding, EntryCollectsDotsBeforeAnAttempt) {
   const testkit::Scene s = Symbol("ENTRY 42", 5);
   ASSERT_TRUE(s.ok) << s.error;
   GrayImage image{640, 480, 640, const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
@@ -207,7 +208,7 @@ bool ReadAll(DotCodeDecoder& decoder, const testkit::Scene& s, bool dark, Decode
   return false;
 }
 
-TEST_F(Decoder, QualityRecordFallsForANoisyCopy) {
+TEST_F(DotCodeDecoding, QualityRecordFallsForANoisyCopy) {
   quality = true;
   testkit::SceneOptions o;
   o.symbology = BARCODE_DOTCODE;
@@ -232,7 +233,7 @@ TEST_F(Decoder, QualityRecordFallsForANoisyCopy) {
   EXPECT_FALSE(label->tuningResult.valid);
 }
 
-TEST_F(Decoder, EmptyBandMustLieInTheFrame) {
+TEST_F(DotCodeDecoding, EmptyBandMustLieInTheFrame) {
   // The grid grows three empty lines past the last dots on every side; a symbol whose band of
   // empty lines would leave the frame is refused, the same symbol further in reads.
   testkit::SceneOptions o;
@@ -251,7 +252,7 @@ TEST_F(Decoder, EmptyBandMustLieInTheFrame) {
   }
 }
 
-TEST_F(Decoder, ReadsMirroredPrints) {
+TEST_F(DotCodeDecoding, ReadsMirroredPrints) {
   for (const char* data : {"Mirror 1", "Mirrored DotCode 12345", "ABC"}) {
     testkit::Scene s = Symbol(data, 5);
     ASSERT_TRUE(s.ok) << s.error;
@@ -275,7 +276,7 @@ TEST_F(Decoder, ReadsMirroredPrints) {
   }
 }
 
-TEST_F(Decoder, TwoSymbolsInOneFrame) {
+TEST_F(DotCodeDecoding, TwoSymbolsInOneFrame) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_DOTCODE;
   o.module = 4;
@@ -309,7 +310,7 @@ TEST_F(Decoder, TwoSymbolsInOneFrame) {
 
 // Rotations put the diagonal neighbours anywhere within 1.41 modules along an axis: the
 // neighbour box must reach them for the step vectors to form.
-TEST_F(Decoder, ReadsAtAnyAngle) {
+TEST_F(DotCodeDecoding, ReadsAtAnyAngle) {
   for (double angle : {20.0, 30.0, 45.0, 60.0, 135.0, 210.0, 300.0}) {
     for (double module : {4.0, 5.0}) {
       testkit::SceneOptions o;
@@ -341,7 +342,7 @@ TEST_F(Decoder, ReadsAtAnyAngle) {
   }
 }
 
-TEST_F(Decoder, PairsAndTrianglesGiveTheirDots) {
+TEST_F(DotCodeDecoding, PairsAndTrianglesGiveTheirDots) {
   std::vector<std::uint16_t> blank(640 * 480, 800);
   GrayImage image{640, 480, 640, blank.data(), nullptr};
   auto dot = [](int x, int y, unsigned size, unsigned kind) {
@@ -399,7 +400,7 @@ std::vector<Dot> WithoutTriangles(const std::vector<Dot>& dots, double box) {
   return kept;
 }
 
-TEST_F(Decoder, StepsFromNeighbourPairsWithoutATriangle) {
+TEST_F(DotCodeDecoding, StepsFromNeighbourPairsWithoutATriangle) {
   // Upright, the neighbour box holds diagonal neighbours (half diagonals); at 45 degrees it holds
   // those two modules apart along an axis as well.
   struct Case {
@@ -438,7 +439,7 @@ TEST_F(Decoder, StepsFromNeighbourPairsWithoutATriangle) {
   }
 }
 
-TEST_F(Decoder, ModeSizeFromTheHistogram) {
+TEST_F(DotCodeDecoding, ModeSizeFromTheHistogram) {
   DotStack stack;
   stack.maxSize = 24;
   auto dot = [](unsigned size, unsigned kind, bool dark) {
@@ -475,4 +476,5 @@ TEST(DotCodeSizeRuleOfTheGrid, ExtentsThatHoldASymbol) {
 }
 
 }  // namespace
+}  // namespace dotcode_decoder_test
 }  // namespace DEC2DZarn

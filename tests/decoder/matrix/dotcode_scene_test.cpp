@@ -11,6 +11,7 @@
 #include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
+namespace dotcode_scene_test {
 namespace {
 
 using qrtest::Captured;
@@ -129,3 +130,4 @@ TEST_F(DotCodeScenes, OffReadsNothingAndDecodingAllocatesNothing) {
 }
 
 }  // namespace
+}  // namespace dotcode_scene_test

@@ -15,6 +15,7 @@
 #include "qr_zint.h"
 
 namespace DEC2DZarn {
+namespace qr_codeword_test {
 namespace {
 
 using qrtest::Fixture;
@@ -642,4 +643,5 @@ TEST(QRErasureCandidates, FlatCodewordsAndLowContrastComeFirst) {
 }
 
 }  // namespace
+}  // namespace qr_codeword_test
 }  // namespace DEC2DZarn

@@ -10,6 +10,7 @@
 #include "qr_symbols.h"
 
 namespace DEC2DZarn {
+namespace qr_conversion_test {
 namespace {
 
 using qrtest::BitWriter;
@@ -190,4 +191,5 @@ TEST_F(Conversion, RandomStreamsNeverOverrunTheLabel) {
 }
 
 }  // namespace
+}  // namespace qr_conversion_test
 }  // namespace DEC2DZarn

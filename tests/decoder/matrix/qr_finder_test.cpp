@@ -16,6 +16,7 @@
 #include "support/scene.h"
 
 namespace DEC2DZarn {
+namespace qr_finder_test {
 namespace {
 
 constexpr int kW = 640, kH = 480;
@@ -467,4 +468,5 @@ TEST(QrFinder, SearchedRegionsStackRecordsTwoHundredFiftySixFinders) {
 }
 
 }  // namespace
+}  // namespace qr_finder_test
 }  // namespace DEC2DZarn

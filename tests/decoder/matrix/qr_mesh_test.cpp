@@ -18,6 +18,7 @@
 #include "matrix/qr_finder.h"
 #include "matrix/qr_mesh.h"
 
+namespace qr_mesh_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -808,3 +809,4 @@ TEST(QrNextFinder, PredictsTheFinderAcrossEachSide) {
 }
 
 }  // namespace
+}  // namespace qr_mesh_test

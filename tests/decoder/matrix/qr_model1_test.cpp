@@ -15,6 +15,7 @@
 #include "matrix/qr_tables.h"
 #include "qr_reader.h"
 
+namespace qr_model1_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -296,3 +297,4 @@ TEST(Model1Mesh, ExtensionRunsAndTheCornerModulePlaceEveryModule) {
 }
 
 }  // namespace
+}  // namespace qr_model1_test

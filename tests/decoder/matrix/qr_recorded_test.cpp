@@ -7,6 +7,7 @@
 #include "qr_codeword_fixture.h"
 #include "qr_recorded_symbols.h"
 
+namespace qr_recorded_test {
 namespace {
 
 using Recorded = qrtest::Fixture;
@@ -50,3 +51,4 @@ TEST_F(Recorded, RecordedSymbolWithBurstDamageCorrectsUpToItsBudget) {
 }
 
 }  // namespace
+}  // namespace qr_recorded_test

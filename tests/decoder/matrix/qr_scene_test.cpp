@@ -18,6 +18,7 @@
 #include "scene_fixture.h"
 #include "support/alloc_counter.h"
 
+namespace qr_scene_test {
 namespace {
 
 using qrtest::Captured;
@@ -667,3 +668,4 @@ TEST_F(QrScenes, HanziSegmentReadsAsGb2312Bytes) {
 }
 
 }  // namespace
+}  // namespace qr_scene_test

@@ -11,6 +11,7 @@
 #include "matrix/qr_tables.h"
 
 namespace DEC2DZarn {
+namespace qr_tables_test {
 namespace {
 
 unsigned DataModules(QRModel model, unsigned version) {
@@ -180,4 +181,5 @@ TEST(QRFormatWords, MicroSymbolNumbersGiveVersionAndLevel) {
 }
 
 }  // namespace
+}  // namespace qr_tables_test
 }  // namespace DEC2DZarn

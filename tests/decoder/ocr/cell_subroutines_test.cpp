@@ -7,6 +7,7 @@
 #include "ocr_frame.h"
 
 namespace DEC2DZarn {
+namespace cell_subroutines_test {
 namespace {
 
 Region Box(int x0, int y0, int x1, int y1, int scale = 1) {
@@ -116,4 +117,5 @@ TEST(CharacterAndCorrelationTest, MaxCorrelationTakesTheFirstOfEqualOnes) {
 }
 
 }  // namespace
+}  // namespace cell_subroutines_test
 }  // namespace DEC2DZarn

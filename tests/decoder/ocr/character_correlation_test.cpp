@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace character_correlation_test {
 namespace {
 
 using Kind = CalcCharacterCorrelation::Kind;
@@ -312,4 +313,5 @@ TEST(CalcCharacterCorrelationTest, EmptyListRefusesEverything) {
 }
 
 }  // namespace
+}  // namespace character_correlation_test
 }  // namespace DEC2DZarn

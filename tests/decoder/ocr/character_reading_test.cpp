@@ -12,6 +12,7 @@
 #include "search_fixture.h"
 
 namespace DEC2DZarn {
+namespace character_reading_test {
 namespace {
 
 using Reading = CharacterReading;
@@ -284,4 +285,5 @@ TEST(CharacterReadingTest, CheckSize) {
 }
 
 }  // namespace
+}  // namespace character_reading_test
 }  // namespace DEC2DZarn

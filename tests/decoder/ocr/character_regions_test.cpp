@@ -8,6 +8,7 @@
 #include "search_fixture.h"
 
 namespace DEC2DZarn {
+namespace character_regions_test {
 namespace {
 
 using R = CharacterRegions;
@@ -271,4 +272,5 @@ TEST(CharacterRegionsTest, CompositeCellsAndTheirReverse) {
 }
 
 }  // namespace
+}  // namespace character_regions_test
 }  // namespace DEC2DZarn

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 namespace DEC2DZarn {
+namespace character_sample_test {
 namespace {
 
 // One full sample's constant block: a profile of 135 values and both signals.
@@ -138,4 +139,5 @@ TEST(CharacterSampleTest, ValidatorRefusesOneCraftedSamplePerInvariant) {
 }
 
 }  // namespace
+}  // namespace character_sample_test
 }  // namespace DEC2DZarn

@@ -9,6 +9,7 @@
 #include "support/alloc_counter.h"
 
 namespace DEC2DZarn {
+namespace character_structure_test {
 namespace {
 
 constexpr int kOne = 65536;
@@ -213,4 +214,5 @@ TEST(CharacterStructureTest, RotationsRoundTrip) {
 }
 
 }  // namespace
+}  // namespace character_structure_test
 }  // namespace DEC2DZarn

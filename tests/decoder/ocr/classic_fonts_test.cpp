@@ -9,6 +9,7 @@
 #include "ocr/font_tables.h"
 
 namespace DEC2DZarn {
+namespace classic_fonts_test {
 namespace {
 
 using Kind = CharacterFont::Kind;
@@ -151,9 +152,11 @@ TEST(ClassicFontsTest, UnclearSIsRefusedByOcrBAndTriedByOutlineInOcrA) {
 }
 
 }  // namespace
+}  // namespace classic_fonts_test
 }  // namespace DEC2DZarn
 
 namespace DEC2DZarn {
+namespace classic_fonts_test {
 namespace {
 
 // The clearance rules on lists the engine makes from candidates admitted by a character list (no
@@ -198,6 +201,7 @@ TEST(ClassicFontsTest, ClearanceRulesPerFont) {
 }
 
 }  // namespace
+}  // namespace classic_fonts_test
 }  // namespace DEC2DZarn
 
 #ifdef OCR_MANIFEST
@@ -205,6 +209,7 @@ TEST(ClassicFontsTest, ClearanceRulesPerFont) {
 #endif
 
 namespace DEC2DZarn {
+namespace classic_fonts_test {
 namespace {
 
 TEST(ClassicFontsTest, E13BLimitsClearanceAndBlockSupport) {
@@ -311,4 +316,5 @@ TEST(ClassicFontsTest, E13BReadsItsSymbolsFromBareRegions) {
 #endif
 
 }  // namespace
+}  // namespace classic_fonts_test
 }  // namespace DEC2DZarn

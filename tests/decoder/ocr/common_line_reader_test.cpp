@@ -11,6 +11,7 @@
 #include "reader_fixture.h"
 
 namespace DEC2DZarn {
+namespace common_line_reader_test {
 namespace {
 
 using readertest::Image;
@@ -128,4 +129,5 @@ TEST(CommonLineReaderTest, StreetAddressCodeInBrackets) {
 }
 
 }  // namespace
+}  // namespace common_line_reader_test
 }  // namespace DEC2DZarn

@@ -5,6 +5,7 @@
 #include "ocr_frame.h"
 
 namespace DEC2DZarn {
+namespace contour_walk_test {
 namespace {
 
 using W = ContourWalk;
@@ -113,4 +114,5 @@ TEST(ContourWalkTest, CalculatorsAreHandedOverOnOddMultiplesAndSlideOnEven) {
 }
 
 }  // namespace
+}  // namespace contour_walk_test
 }  // namespace DEC2DZarn

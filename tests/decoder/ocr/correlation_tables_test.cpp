@@ -8,6 +8,7 @@
 #include "ocr/font_tables.h"
 
 namespace DEC2DZarn {
+namespace correlation_tables_test {
 namespace {
 
 using Kind = CalcCharacterCorrelation::Kind;
@@ -49,4 +50,5 @@ TEST(CorrelationOnTablesTest, EverySampleReadsItselfByOutlineAndProfile) {
 }
 
 }  // namespace
+}  // namespace correlation_tables_test
 }  // namespace DEC2DZarn

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace date_extraction_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -308,3 +309,4 @@ TEST(DateExtraction, RandomTextsStayInBounds) {
 }
 
 }  // namespace
+}  // namespace date_extraction_test

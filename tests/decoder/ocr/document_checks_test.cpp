@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace document_checks_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -537,3 +538,4 @@ TEST(PaymentSlip, BothLinesChecked) {
 }
 
 }  // namespace
+}  // namespace document_checks_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace document_format_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -96,3 +97,4 @@ TEST(DocumentFormat, DateSlotsNeedFiveCharacters) {
 }
 
 }  // namespace
+}  // namespace document_format_test

@@ -9,6 +9,7 @@
 #include "ocr_frame.h"
 
 namespace DEC2DZarn {
+namespace dynamic_font_test {
 namespace {
 
 using List = DynamicFont::CharacterList;
@@ -200,4 +201,5 @@ TEST(DynamicFontTest, FixedAnswers) {
 }
 
 }  // namespace
+}  // namespace dynamic_font_test
 }  // namespace DEC2DZarn

@@ -19,6 +19,7 @@
 #include "support/set_command.h"
 
 namespace DEC2DZarn {
+namespace edge_tracer_string_searcher_test {
 namespace {
 
 using searchtest::ImageOf;
@@ -281,4 +282,5 @@ TEST(EdgeTracerStringSearcherTest, ReadsThroughTheCodeSearch) {
 }
 
 }  // namespace
+}  // namespace edge_tracer_string_searcher_test
 }  // namespace DEC2DZarn

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace fast_ocrg2_reader_test {
 namespace {
 
 // A record of a cell at x with width w and height h, on the baseline y = 100.
@@ -60,4 +61,5 @@ TEST(FastOcrG2ReaderTest, BarCoverageAndPolarity) {
 }
 
 }  // namespace
+}  // namespace fast_ocrg2_reader_test
 }  // namespace DEC2DZarn

@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 
 namespace DEC2DZarn {
+namespace font_list_test {
 namespace {
 
 using zarn_configuration::configuration::font::Enum;
@@ -235,4 +236,5 @@ TEST(FontListTest, FactorySlotListsFillTheSlotFonts) {
 }
 
 }  // namespace
+}  // namespace font_list_test
 }  // namespace DEC2DZarn

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace font_tables_test {
 namespace {
 
 struct TableView {
@@ -610,4 +611,7 @@ TEST(FontTablesTest, SlantedFurtherSamplesLeanTheirWay) {
 }
 
 }  // namespace
+}  // namespace font_tables_test
 }  // namespace DEC2DZarn
+
+#undef TABLE

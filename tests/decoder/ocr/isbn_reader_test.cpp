@@ -10,6 +10,7 @@
 #include "reader_fixture.h"
 
 namespace DEC2DZarn {
+namespace isbn_reader_test {
 namespace {
 
 using readertest::Image;
@@ -128,4 +129,5 @@ TEST(IsbnReaderTest, ClassificationAndPrice) {
 }
 
 }  // namespace
+}  // namespace isbn_reader_test
 }  // namespace DEC2DZarn

@@ -17,6 +17,7 @@
 #include "support/text.h"
 
 namespace DEC2DZarn {
+namespace multi_font_reader_test {
 namespace {
 
 using zarn_configuration::configuration::font::Enum;
@@ -494,4 +495,5 @@ TEST(MultiFontReaderTest, BlocksOfLines) {
 }
 
 }  // namespace
+}  // namespace multi_font_reader_test
 }  // namespace DEC2DZarn

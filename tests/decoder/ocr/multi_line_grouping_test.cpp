@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace multi_line_grouping_test {
 namespace {
 
 // A horizontal line of n characters at height y from x0, pitch p, left to right (or right to left).
@@ -172,4 +173,5 @@ TEST(MultiLineGroupingTest, GaussianAdviceByCharacterSpacing) {
 }
 
 }  // namespace
+}  // namespace multi_line_grouping_test
 }  // namespace DEC2DZarn

@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 
 namespace DEC2DZarn {
+namespace ocr_addon_tables_test {
 namespace {
 
 const DEC2DProperty& Record() {
@@ -52,4 +53,5 @@ TEST(OcrAddonTablesTest, ReaderTablesInCarveOrder) {
 }
 
 }  // namespace
+}  // namespace ocr_addon_tables_test
 }  // namespace DEC2DZarn

@@ -19,6 +19,7 @@
 #include "support/set_command.h"
 
 namespace DEC2DZarn {
+namespace ocr_addon_test {
 namespace {
 
 using addontest::AddonReader;
@@ -308,4 +309,5 @@ TEST(OcrAddonTest, ProductKeyBesideItsCode128) {
 }
 
 }  // namespace
+}  // namespace ocr_addon_test
 }  // namespace DEC2DZarn

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+namespace ocr_json_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -182,3 +183,4 @@ TEST(OcrJson, ZoneOfEightyEightCharacters) {
 }
 
 }  // namespace
+}  // namespace ocr_json_test

@@ -13,6 +13,7 @@
 #include "support/text.h"
 
 namespace DEC2DZarn {
+namespace ocrg2_line_searcher_test {
 namespace {
 
 using linetest::GroupOf;
@@ -188,4 +189,5 @@ TEST(OcrG2LineSearcherTest, DotSlotsSearchInsideTheFilterRectangle) {
 }
 
 }  // namespace
+}  // namespace ocrg2_line_searcher_test
 }  // namespace DEC2DZarn

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace outline_signal_test {
 namespace {
 
 // floor(sqrtl(n)) corrected by one either way, the reference for the integer root.
@@ -224,4 +225,5 @@ TEST(CharacterProfile2Test, CorrelationPowerAndEdgeProfile) {
 }
 
 }  // namespace
+}  // namespace outline_signal_test
 }  // namespace DEC2DZarn

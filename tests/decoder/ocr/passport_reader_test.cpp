@@ -23,6 +23,7 @@
 #include "support/text.h"
 
 namespace DEC2DZarn {
+namespace passport_reader_test {
 namespace {
 
 using enginetest::FakeSettings;
@@ -391,4 +392,5 @@ TEST(PassPortReaderTest, GeneratedZones) {
 }
 
 }  // namespace
+}  // namespace passport_reader_test
 }  // namespace DEC2DZarn

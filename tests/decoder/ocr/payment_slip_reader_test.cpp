@@ -11,6 +11,7 @@
 #include "reader_fixture.h"
 
 namespace DEC2DZarn {
+namespace payment_slip_reader_test {
 namespace {
 
 using readertest::Image;
@@ -115,4 +116,5 @@ TEST(PaymentSlipReaderTest, ScaleVectors) {
 }
 
 }  // namespace
+}  // namespace payment_slip_reader_test
 }  // namespace DEC2DZarn

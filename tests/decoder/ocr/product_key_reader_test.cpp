@@ -10,6 +10,7 @@
 #include "reader_fixture.h"
 
 namespace DEC2DZarn {
+namespace product_key_reader_test {
 namespace {
 
 using readertest::Image;
@@ -89,4 +90,5 @@ TEST(ProductKeyReaderTest, JsonSwitchFixedAtConstruction) {
 }
 
 }  // namespace
+}  // namespace product_key_reader_test
 }  // namespace DEC2DZarn

@@ -9,6 +9,7 @@
 #include "ocr/string_reader.h"
 
 namespace DEC2DZarn {
+namespace reader_tables_test {
 namespace {
 
 struct Tables {
@@ -54,4 +55,5 @@ TEST(ReaderTablesTest, TooSmallAnAreaFailsEveryReading) {
 }
 
 }  // namespace
+}  // namespace reader_tables_test
 }  // namespace DEC2DZarn

@@ -19,6 +19,7 @@
 #include "support/text.h"
 
 namespace DEC2DZarn {
+namespace reading_accuracy_test {
 namespace {
 
 using zarn_configuration::configuration::font::Enum;
@@ -204,4 +205,5 @@ TEST(ReadingAccuracyTest, FactorySlotListsAsTheDynamicFont) {
 }
 
 }  // namespace
+}  // namespace reading_accuracy_test
 }  // namespace DEC2DZarn

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace DEC2DZarn {
+namespace result_checks_test {
 namespace {
 
 using Cell = ResultChecks::CharacterAndRegionAndRange;
@@ -163,4 +164,5 @@ TEST(ResultChecksTest, DeliverySlipNumbers) {
 }
 
 }  // namespace
+}  // namespace result_checks_test
 }  // namespace DEC2DZarn

@@ -16,6 +16,7 @@
 #include "support/text.h"
 
 namespace DEC2DZarn {
+namespace round_trip_test {
 namespace {
 
 const char* const kManifest = OCR_MANIFEST;
@@ -235,4 +236,5 @@ TEST(FontRoundTripTest, SampleFeaturesEqualWhatReadingComputes) {
 }
 
 }  // namespace
+}  // namespace round_trip_test
 }  // namespace DEC2DZarn

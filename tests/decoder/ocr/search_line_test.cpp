@@ -8,6 +8,7 @@
 #include "search_fixture.h"
 
 namespace DEC2DZarn {
+namespace search_line_test {
 namespace {
 
 using searchtest::ImageOf;
@@ -181,4 +182,5 @@ TEST(SearchLineTest, RemoveIdKeepsTheOrderOfTheRest) {
 }
 
 }  // namespace
+}  // namespace search_line_test
 }  // namespace DEC2DZarn

@@ -8,6 +8,7 @@
 #include "ocr/font_tables.h"
 
 namespace DEC2DZarn {
+namespace static_font_test {
 namespace {
 
 using Kind = CharacterFont::Kind;
@@ -141,4 +142,5 @@ TEST(CommonStaticFontTest, EqualSamplesFirstWinsAndTheFixedAnswers) {
 }
 
 }  // namespace
+}  // namespace static_font_test
 }  // namespace DEC2DZarn

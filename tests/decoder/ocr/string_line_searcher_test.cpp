@@ -12,6 +12,7 @@
 #include "support/text.h"
 
 namespace DEC2DZarn {
+namespace string_line_searcher_test {
 namespace {
 
 using linetest::GroupOf;
@@ -430,4 +431,5 @@ TEST(ClassicStringLineSearcherTest, ExtendStringLinesMovesEndsByOnePitch) {
 }
 
 }  // namespace
+}  // namespace string_line_searcher_test
 }  // namespace DEC2DZarn

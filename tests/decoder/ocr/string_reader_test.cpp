@@ -13,6 +13,7 @@
 #include "support/text.h"
 
 namespace DEC2DZarn {
+namespace string_reader_test {
 namespace {
 
 using zarn_configuration::configuration::font::Enum;
@@ -355,9 +356,11 @@ TEST(StringReaderTest, LinesCutByTheFrameReadNothingOutsideIt) {
 }
 
 }  // namespace
+}  // namespace string_reader_test
 }  // namespace DEC2DZarn
 
 namespace DEC2DZarn {
+namespace string_reader_test {
 namespace {
 
 // A cheque line with E-13B symbols at block positions: the digits traced, each symbol fitted in the
@@ -387,4 +390,5 @@ TEST(StringReaderTest, E13BSymbolsAtBlockPositions) {
 }
 
 }  // namespace
+}  // namespace string_reader_test
 }  // namespace DEC2DZarn

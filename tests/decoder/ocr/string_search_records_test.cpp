@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace string_search_records_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -116,3 +117,4 @@ TEST(StringSearchTables, BitmapsStayInside752By480) {
 }
 
 }  // namespace
+}  // namespace string_search_records_test

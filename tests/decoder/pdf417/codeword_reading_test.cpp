@@ -12,6 +12,7 @@
 #include "pdf417/pdf_character.h"
 #include "pdf417/pdf_decoder.h"
 
+namespace codeword_reading_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -249,3 +250,4 @@ TEST(PdfCodewordReading, RowAddressRoundingMatchesThePlainForm) {
 }
 
 }  // namespace
+}  // namespace codeword_reading_test

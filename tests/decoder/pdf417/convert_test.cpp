@@ -8,6 +8,7 @@
 #include "pdf417/bitstream_convert.h"
 #include "pdf417/cc_abc_decoder.h"
 
+namespace convert_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -258,3 +259,4 @@ TEST(CompositeComponent, CcaGroupsAreExactBase928) {
 }
 
 }  // namespace
+}  // namespace convert_test

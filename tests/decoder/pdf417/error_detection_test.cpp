@@ -7,6 +7,7 @@
 #include "pdf417/pdf_error_detection.h"
 #include "zint_codewords.h"
 
+namespace error_detection_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -122,3 +123,4 @@ TEST(PdfErrorDetection, SetFillers) {
 }
 
 }  // namespace
+}  // namespace error_detection_test

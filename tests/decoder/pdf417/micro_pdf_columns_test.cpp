@@ -7,6 +7,7 @@
 
 #include "pdf417/micro_pdf_columns.h"
 
+namespace micro_pdf_columns_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -297,3 +298,4 @@ TEST(MicroPdfColumns, ChoiceOfLeftCentreAndRight) {
 }
 
 }  // namespace
+}  // namespace micro_pdf_columns_test

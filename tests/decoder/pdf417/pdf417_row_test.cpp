@@ -16,6 +16,7 @@
 #include "support/alloc_counter.h"
 #include "support/scene.h"
 
+namespace pdf417_row_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -330,3 +331,4 @@ TEST_F(RowFixture, ReadsEveryCandidateAsThePlainReader) {
 }
 
 }  // namespace
+}  // namespace pdf417_row_test

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+namespace pdf_character_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -642,3 +643,4 @@ TEST_F(PdfCharacter, SmallModuleReadingMatchesThePlainForm) {
 }
 
 }  // namespace
+}  // namespace pdf_character_test

@@ -7,6 +7,7 @@
 
 #include "pdf417/pdf_column.h"
 
+namespace pdf_column_data_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -245,3 +246,4 @@ TEST(PdfColumnData, ColumnGeometryFromAPattern) {
 }
 
 }  // namespace
+}  // namespace pdf_column_data_test

@@ -8,6 +8,7 @@
 #include "pdf417/pdf_row_indicator.h"
 #include "pdf_pipeline_scene.h"
 
+namespace pdf_column_pick_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -231,3 +232,4 @@ TEST(PdfColumnPick, RowStatisticsByRuns) {
 }
 
 }  // namespace
+}  // namespace pdf_column_pick_test

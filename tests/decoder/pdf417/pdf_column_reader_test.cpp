@@ -18,6 +18,7 @@
 #include "pdf417/pdf_row_scan.h"
 #include "support/scene.h"
 
+namespace pdf_column_reader_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -493,7 +494,7 @@ TEST(PdfColumnStages, NoiseFramesAndWildColumnsStayInside) {
   }
 }
 
-TEST(MicroPdfSizes, SizeVoteAtEveryAngle) {
+TEST(MicroPdfReaderSizes, SizeVoteAtEveryAngle) {
   static MicroFinderColumnData left, centre, right;
   static MicroFinderColumnDataStack stack;
   static MicroPDFVersionBallotBox::Entry store[MicroPDFVersionBallotBox::kEntries];
@@ -591,3 +592,4 @@ TEST(PdfScanReader, CoveredColumnEndsTheReadingWithoutCorrection) {
     }
   }
 }
+}  // namespace pdf_column_reader_test

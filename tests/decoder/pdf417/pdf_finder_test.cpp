@@ -9,6 +9,7 @@
 
 #include "pdf_pipeline_scene.h"
 
+namespace pdf_finder_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -230,3 +231,4 @@ TEST(PdfFinder, RowAddressColumnThroughTheWrap) {
 }
 
 }  // namespace
+}  // namespace pdf_finder_test

@@ -13,6 +13,7 @@
 #include "pdf417/pdf_row_scan.h"
 #include "pdf417/pdf_stacks.h"
 
+namespace pdf_grid_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -561,3 +562,4 @@ TEST(PdfOutlineEdges, QuietZoneSearchLeavingTheImageFails) {
 }
 
 }  // namespace
+}  // namespace pdf_grid_test

@@ -15,6 +15,7 @@
 #include "support/alloc_counter.h"
 #include "support/scene.h"
 
+namespace pdf_handle_test {
 namespace {
 
 using DEC2DZarn::DEC2DProperty;
@@ -296,3 +297,4 @@ TEST_F(PdfHandle, NoiseGivesNoLabel) {
 }
 
 }  // namespace
+}  // namespace pdf_handle_test

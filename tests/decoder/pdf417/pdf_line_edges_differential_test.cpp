@@ -17,6 +17,7 @@
 #endif
 
 namespace DEC2DZarn {
+namespace pdf_line_edges_differential_test {
 namespace {
 
 // ---- The straightforward forms, kept as the reference. ----
@@ -280,4 +281,5 @@ TEST(PdfLineEdgesDifferential, SamplesAndEdgesMatchOnPictures) {
 #endif
 
 }  // namespace
+}  // namespace pdf_line_edges_differential_test
 }  // namespace DEC2DZarn

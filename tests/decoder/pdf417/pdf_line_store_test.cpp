@@ -10,6 +10,7 @@
 #include "pdf_scratch.h"
 #include "support/scene.h"
 
+namespace pdf_line_store_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -99,3 +100,4 @@ TEST(PdfLineStore, ReadsAsSamplingAfresh) {
 }
 
 }  // namespace
+}  // namespace pdf_line_store_test

@@ -14,6 +14,7 @@
 #include "pdf_scratch.h"
 #include "support/alloc_counter.h"
 
+namespace pdf_pipeline_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -385,3 +386,4 @@ TEST(PdfPipeline, NoAllocationAndNoiseFrames) {
 }
 
 }  // namespace
+}  // namespace pdf_pipeline_test

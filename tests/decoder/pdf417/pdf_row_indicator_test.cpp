@@ -8,6 +8,7 @@
 #include "pdf417/pdf_row_indicator.h"
 #include "pdf_pipeline_scene.h"
 
+namespace pdf_row_indicator_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -224,3 +225,4 @@ TEST(PdfRowIndicator, ReadersFindTheSymbolParameters) {
 }
 
 }  // namespace
+}  // namespace pdf_row_indicator_test

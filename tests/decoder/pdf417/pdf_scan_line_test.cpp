@@ -12,6 +12,7 @@
 #include "pdf417/pdf_column.h"
 
 namespace DEC2DZarn {
+namespace pdf_scan_line_test {
 namespace {
 
 LineSegment Moved(const LineSegment& s, const Vector& v) {
@@ -97,4 +98,5 @@ TEST(PdfScanLine, AveragedBandEqualsEveryParallelLineWalked) {
 }
 
 }  // namespace
+}  // namespace pdf_scan_line_test
 }  // namespace DEC2DZarn

@@ -14,6 +14,7 @@
 #include "support/scene.h"
 #include "pdf_pipeline_scene.h"
 
+namespace pdf_scene_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -414,3 +415,4 @@ TEST(PdfScene, LineReaderKeepsNothingInTheScratchArea) {
 }
 
 }  // namespace
+}  // namespace pdf_scene_test

@@ -9,6 +9,7 @@
 #include "pdf417/pdf_error_detection.h"
 #include "zint_codewords.h"
 
+namespace zint_convert_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -146,3 +147,4 @@ TEST(PdfZintConvert, CompositeCcC) {
 }
 
 }  // namespace
+}  // namespace zint_convert_test

@@ -10,6 +10,7 @@
 #include "line_kit.h"
 #include "pdf417/pdf_character.h"
 
+namespace zint_rows_test {
 namespace {
 
 using namespace DEC2DZarn;
@@ -77,3 +78,4 @@ TEST(PdfZintRows, CodewordsReadBackThroughTheTable) {
 }
 
 }  // namespace
+}  // namespace zint_rows_test
