@@ -11,6 +11,8 @@
 #include "settings/tree/handles.h"
 #include "settings_writer.h"
 
+namespace addon_wait_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -117,3 +119,5 @@ TEST_F(AddonWaitTest, ChecksAndResetsFromTwoThreadsAreSafe) {
 }
 
 }  // namespace
+
+}  // namespace addon_wait_test

@@ -6,6 +6,7 @@
 #include "command_road_fixture.h"
 
 namespace apptest {
+namespace command_channels_test {
 namespace {
 
 std::vector<std::string> Frames(std::string const& bytes) {
@@ -243,4 +244,5 @@ TEST_F(Channels, RandomBytesBreakNothing) {
 }
 
 }  // namespace
+}  // namespace command_channels_test
 }  // namespace apptest

@@ -6,6 +6,7 @@
 #include "formatting/gs1_conversion.h"
 
 namespace apptest {
+namespace formatting_objects_test {
 namespace {
 
 class FormattingObjects : public ::testing::Test {
@@ -111,4 +112,5 @@ TEST_F(FormattingObjects, MemoryProgrammingWaitsForTheFormatter) {
 }
 
 }  // namespace
+}  // namespace formatting_objects_test
 }  // namespace apptest

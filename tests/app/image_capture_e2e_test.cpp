@@ -13,6 +13,8 @@
 #include "image_host.h"
 #include "support/image_io.h"
 
+namespace image_capture_e2e_test {
+
 namespace {
 
 TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
@@ -72,3 +74,5 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
 }
 
 }  // namespace
+
+}  // namespace image_capture_e2e_test

@@ -14,6 +14,8 @@
 #include "jpeg_check.h"
 #include "settings_writer.h"
 
+namespace image_capture_test {
+
 namespace {
 
 using apptest::Esc;
@@ -236,3 +238,5 @@ TEST_F(ImageCommands, De1OnTheUartSendsTheUsedFrameAndKeepsTheLine) {
 }
 
 }  // namespace
+
+}  // namespace image_capture_test

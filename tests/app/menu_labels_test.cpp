@@ -5,6 +5,8 @@
 
 #include "app/menu_labels.h"
 
+namespace menu_labels_test {
+
 namespace {
 
 TEST(MenuLabels, KindsAndCommandBytes) {
@@ -53,3 +55,5 @@ TEST(MenuLabels, KindsAndCommandBytes) {
 }
 
 }  // namespace
+
+}  // namespace menu_labels_test

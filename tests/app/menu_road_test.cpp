@@ -10,6 +10,7 @@
 #include "reading_fixture.h"
 
 namespace apptest {
+namespace menu_road_test {
 namespace {
 
 // Code 39 element patterns (nine elements, bar first, 1 = wide) of the characters the menu labels
@@ -161,4 +162,5 @@ TEST_F(MenuRoad, APrintedLabelCannotSwitchTheBootMode) {
 }
 
 }  // namespace
+}  // namespace menu_road_test
 }  // namespace apptest

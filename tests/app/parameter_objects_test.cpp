@@ -6,6 +6,7 @@
 #include "command_road_fixture.h"
 
 namespace apptest {
+namespace parameter_objects_test {
 namespace {
 
 class ParameterObjects : public ::testing::Test {
@@ -389,4 +390,5 @@ TEST_F(ParameterObjects, UartLineSettingsAreGuarded) {
 }
 
 }  // namespace
+}  // namespace parameter_objects_test
 }  // namespace apptest

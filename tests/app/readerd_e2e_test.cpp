@@ -18,6 +18,8 @@
 #include "support/scene.h"
 #include "support/text.h"
 
+namespace readerd_e2e_test {
+
 namespace {
 
 std::string ReadFor(int fd, int ms, std::size_t want = 1u << 20) {
@@ -327,3 +329,5 @@ TEST(ReaderEndToEnd, StoredCommandLinesNeverRunWithAHostsRights) {
 }
 
 }  // namespace
+
+}  // namespace readerd_e2e_test

@@ -13,6 +13,7 @@
 #include "devices/v4l2_camera.h"
 
 namespace apptest {
+namespace reading_test {
 namespace {
 
 // A label identifier as the library hands it over.
@@ -297,4 +298,5 @@ TEST_F(Reading, MenuModeCollectsOneFrame) {
 }
 
 }  // namespace
+}  // namespace reading_test
 }  // namespace apptest

@@ -4,6 +4,7 @@
 #include "command_road_fixture.h"
 
 namespace apptest {
+namespace settings_files_test {
 namespace {
 
 class SettingsFiles : public ::testing::Test {
@@ -94,4 +95,5 @@ TEST_F(SettingsFiles, AFailedSaveIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+}  // namespace settings_files_test
 }  // namespace apptest

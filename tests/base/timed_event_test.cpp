@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace timed_event_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -139,3 +141,5 @@ TEST(TimedEvent, AnEmptyCallbackStillMarksTheExpiry) {
 }
 
 }  // namespace
+
+}  // namespace timed_event_test

@@ -7,6 +7,7 @@
 #include "recording_command.h"
 
 namespace zarn_configuration {
+namespace command_grammar_test {
 namespace {
 
 using testing_support::Code;
@@ -215,4 +216,5 @@ TEST(Schemas, PinnedCases) {
 }
 
 }  // namespace
+}  // namespace command_grammar_test
 }  // namespace zarn_configuration

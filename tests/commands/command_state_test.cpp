@@ -5,6 +5,7 @@
 #include "recording_command.h"
 
 namespace zarn_configuration {
+namespace command_state_test {
 namespace {
 
 using testing_support::Code;
@@ -198,4 +199,5 @@ TEST(CommandStateTest, HandDrivenSteps) {
 }
 
 }  // namespace
+}  // namespace command_state_test
 }  // namespace zarn_configuration

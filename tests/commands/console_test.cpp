@@ -10,6 +10,8 @@
 #include "support/alloc_counter.h"
 #include "test_support.h"
 
+namespace console_test {
+
 namespace {
 
 using namespace zarn_configuration;
@@ -109,3 +111,5 @@ TEST_F(ConsoleTest, RunsTheSimpleExecutors) {
 }
 
 }  // namespace
+
+}  // namespace console_test

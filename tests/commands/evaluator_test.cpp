@@ -12,6 +12,7 @@
 #include "support/alloc_counter.h"
 
 namespace zarn_configuration {
+namespace evaluator_test {
 namespace {
 
 using testing_support::RecordingCommand;
@@ -222,4 +223,5 @@ TEST(EvaluatorTest, NothingAllocatedWhileEvaluating) {
 }
 
 }  // namespace
+}  // namespace evaluator_test
 }  // namespace zarn_configuration

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace zarn_configuration {
+namespace parameter_codes_test {
 namespace {
 
 std::uint32_t Pack(std::string const& s) { return PackCode(s.data(), static_cast<unsigned>(s.size())); }
@@ -136,4 +137,5 @@ TEST(NumberTokens, Table) {
 }
 
 }  // namespace
+}  // namespace parameter_codes_test
 }  // namespace zarn_configuration

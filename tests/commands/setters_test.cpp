@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 namespace zarn_configuration {
+namespace setters_test {
 namespace {
 
 using Lengths = Array<unsigned short, 16u>;
@@ -117,4 +118,5 @@ TEST_F(Setters, ScalarsInTheirWidthAndBankMode) {
 }
 
 }  // namespace
+}  // namespace setters_test
 }  // namespace zarn_configuration

@@ -5,6 +5,7 @@
 #include "command_harness.h"
 
 namespace zarn_configuration {
+namespace universal_command_test {
 namespace {
 
 using testing_support::CountingObserver;
@@ -170,4 +171,5 @@ TEST(WritePattern, FamiliesNotBuiltYetFail) {
 }
 
 }  // namespace
+}  // namespace universal_command_test
 }  // namespace zarn_configuration

@@ -4,6 +4,7 @@
 #include "command_harness.h"
 
 namespace zarn_configuration {
+namespace word_commands_test {
 namespace {
 
 using testing_support::CountingObserver;
@@ -109,4 +110,5 @@ TEST(WordCommands, ActionWords) {
 }
 
 }  // namespace
+}  // namespace word_commands_test
 }  // namespace zarn_configuration

@@ -15,6 +15,8 @@
 
 #include "hostsim_harness.h"
 
+namespace gpio_keyboard_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -197,3 +199,5 @@ TEST(GpioKeyboardStop, StopsAListenerThatNeverSawAnEvent) {
 }
 
 }  // namespace
+
+}  // namespace gpio_keyboard_test

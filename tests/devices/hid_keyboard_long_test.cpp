@@ -13,6 +13,8 @@
 #include "hostsim_harness.h"
 #include "settings_helper.h"
 
+namespace hid_keyboard_long_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -70,3 +72,5 @@ TEST(HidKeyboardLong, LongPauseBecomesMarkersAddingUpToIt) {
 }
 
 }  // namespace
+
+}  // namespace hid_keyboard_long_test

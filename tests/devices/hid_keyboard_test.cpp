@@ -20,6 +20,7 @@
 #include "support/hid_replay.h"
 
 namespace devices_test {
+namespace hid_keyboard_test {
 namespace {
 
 using Language = zarn_configuration::configuration::interface::usb_hid::keyboard::language::Enum;
@@ -238,4 +239,5 @@ TEST_F(HidKeyboardTest, ProducersKeepTheirOrder) {
 }
 
 }  // namespace
+}  // namespace hid_keyboard_test
 }  // namespace devices_test

@@ -9,6 +9,7 @@
 #include "settings_helper.h"
 
 namespace devices_test {
+namespace hid_layouts_test {
 namespace {
 
 using UpperAscii = zarn_configuration::configuration::interface::usb_hid::upper_ascii_output::mode::Enum;
@@ -184,4 +185,5 @@ TEST(HidLayouts, CodePageValues) {
 }
 
 }  // namespace
+}  // namespace hid_layouts_test
 }  // namespace devices_test

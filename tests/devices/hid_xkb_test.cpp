@@ -13,6 +13,7 @@
 #include "support/hid_replay.h"
 
 namespace devices_test {
+namespace hid_xkb_test {
 namespace {
 
 using testkit::HidReplayer;
@@ -225,4 +226,5 @@ TEST(HidRoundTrip, AltEntriesCarryTheCodePageValue) {
 }
 
 }  // namespace
+}  // namespace hid_xkb_test
 }  // namespace devices_test

@@ -13,6 +13,8 @@
 #include "jpeg_check.h"
 #include "settings_writer.h"
 
+namespace image_format_test {
+
 namespace {
 
 using namespace image_format;
@@ -270,3 +272,5 @@ TEST(ImageFormat, SettingsAndTheirReport) {
 }
 
 }  // namespace
+
+}  // namespace image_format_test

@@ -17,6 +17,8 @@
 #include "hostsim_harness.h"
 #include "image_host.h"
 
+namespace image_transfer_test {
+
 namespace {
 
 using testkit::Bytes;
@@ -187,3 +189,5 @@ TEST_F(Transfer, NothingIsSentForABadFrameOrWindow) {
 }
 
 }  // namespace
+
+}  // namespace image_transfer_test

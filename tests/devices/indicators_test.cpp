@@ -15,6 +15,8 @@
 #include "settings/tree/handles.h"
 #include "settings_writer.h"
 
+namespace indicators_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -352,3 +354,5 @@ TEST_F(CameraTriggerTest, OnWritesThePeriodBeforeEnabling) {
 }
 
 }  // namespace
+
+}  // namespace indicators_test

@@ -7,6 +7,8 @@
 
 #include "devices/isp.h"
 
+namespace isp_test {
+
 namespace {
 
 constexpr int kW = 640, kH = 480;
@@ -168,3 +170,5 @@ TEST(Isp, ClosedLoopEntersTheWindowFromAnyStart) {
 }
 
 }  // namespace
+
+}  // namespace isp_test

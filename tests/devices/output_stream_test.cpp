@@ -24,6 +24,7 @@
 #include "settings_helper.h"
 
 namespace devices_test {
+namespace output_stream_test {
 namespace {
 
 std::atomic<unsigned char> interfaceCode{InterfaceOutputStream::kInterfaceUsbCdc};
@@ -359,4 +360,5 @@ TEST_F(OutputStreamTest, ProducersKeepTheirOrder) {
 }
 
 }  // namespace
+}  // namespace output_stream_test
 }  // namespace devices_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace serial_port_linux_test {
+
 #if defined(__mips__)
 // The carrier-detect bit is 0x100 on the device; x86 numbers it 0x040.
 static_assert(TIOCM_CD == 0x100, "device modem bit layout");
@@ -25,3 +27,5 @@ TEST(SerialPortLinux, PtyRefusesTheModemLines) {
   EXPECT_FALSE(port.setDcd(true));
   ::close(master);
 }
+
+}  // namespace serial_port_linux_test

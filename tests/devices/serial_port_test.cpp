@@ -16,6 +16,8 @@
 #include "hostsim/hostsim.h"
 #include "hostsim_harness.h"
 
+namespace serial_port_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -287,3 +289,5 @@ TEST_F(FileTest, HidReportsGoOneWritePerReport) {
 }
 
 }  // namespace
+
+}  // namespace serial_port_test

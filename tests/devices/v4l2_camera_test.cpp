@@ -19,6 +19,8 @@
 #include "hostsim_harness.h"
 #include "support/image_io.h"
 
+namespace v4l2_camera_test {
+
 namespace {
 
 namespace fake = hostsim::camera;
@@ -419,3 +421,5 @@ TEST_F(Camera, ImageFilesServedInTurnOrSelected) {
 }
 
 }  // namespace
+
+}  // namespace v4l2_camera_test

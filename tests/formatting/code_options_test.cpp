@@ -1,6 +1,8 @@
 #include "formatting/symbology.h"
 #include "formatting_fixture.h"
 
+namespace code_options_test {
+
 namespace {
 
 using fmt_test::Identifier;
@@ -261,3 +263,5 @@ TEST_F(CodeOptionsTest, TwoLineBookCode) {
 }
 
 }  // namespace
+
+}  // namespace code_options_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace code_pages_test {
+
 namespace {
 
 struct Code {
@@ -132,3 +134,5 @@ TEST(CodePages, NameTables) {
 }
 
 }  // namespace
+
+}  // namespace code_pages_test

@@ -14,6 +14,8 @@
 #include "formatting/formatter.h"
 #include "support/alloc_counter.h"
 
+namespace data_edit_abuse_test {
+
 namespace {
 
 using namespace zarn_data_edit;
@@ -158,3 +160,5 @@ TEST(DataEditAbuse, MutatedSettingsFiles) {
 }
 
 }  // namespace
+
+}  // namespace data_edit_abuse_test

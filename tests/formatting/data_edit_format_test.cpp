@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace data_edit_format_test {
+
 namespace {
 
 using namespace zarn_data_edit;
@@ -117,3 +119,5 @@ TEST_F(FormatTest, ElementsAndOlderCaptures) {
 }
 
 }  // namespace
+
+}  // namespace data_edit_format_test

@@ -8,6 +8,8 @@
 
 #include "formatting_fixture.h"
 
+namespace data_edit_functions_test {
+
 namespace {
 
 using zarn_string_library::DataWitchFunctionExecutor;
@@ -367,3 +369,5 @@ TEST_F(FunctionTest, RegisterKeepsWithinItsText) {
 }
 
 }  // namespace
+
+}  // namespace data_edit_functions_test

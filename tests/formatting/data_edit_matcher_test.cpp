@@ -13,6 +13,8 @@
 #include "formatting/data_edit_pattern.h"
 #include "regex_oracle.h"
 
+namespace data_edit_matcher_test {
+
 namespace {
 
 using namespace zarn_data_edit;
@@ -238,3 +240,5 @@ TEST_F(MatcherTest, DifferentialAgainstStdRegex) {
 }
 
 }  // namespace
+
+}  // namespace data_edit_matcher_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace data_edit_pattern_test {
+
 namespace {
 
 using namespace zarn_data_edit;
@@ -81,3 +83,5 @@ TEST(PatternSentences, GroupsAndStates) {
 }
 
 }  // namespace
+
+}  // namespace data_edit_pattern_test

@@ -3,6 +3,8 @@
 #include "engine/dec2d_types.h"
 #include "formatting_fixture.h"
 
+namespace data_edit_test {
+
 namespace {
 
 using fmt_test::FormatterTest;
@@ -164,3 +166,5 @@ TEST_F(DataEditTest, OutputThatDoesNotFitIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace data_edit_test

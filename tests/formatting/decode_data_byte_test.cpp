@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace decode_data_byte_test {
+
 namespace {
 
 using D = DecodeDataByte;
@@ -270,3 +272,5 @@ TEST(DecodeDataByte, Readers) {
 }
 
 }  // namespace
+
+}  // namespace decode_data_byte_test

@@ -8,6 +8,8 @@
 #include "formatting/symbology.h"
 #include "formatting_fixture.h"
 
+namespace formatter_robustness_test {
+
 namespace {
 
 using fmt_test::Identifier;
@@ -98,3 +100,5 @@ TEST(FormatterRobustness, StopFromAnotherThread) {
 }
 
 }  // namespace
+
+}  // namespace formatter_robustness_test

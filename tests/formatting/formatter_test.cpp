@@ -3,6 +3,8 @@
 #include "formatting/symbology.h"
 #include "formatting_fixture.h"
 
+namespace formatter_test {
+
 namespace {
 
 using fmt_test::FormatterTest;
@@ -282,3 +284,5 @@ TEST_F(FormatterTest, LongLabelsGoOutWhole) {
 }
 
 }  // namespace
+
+}  // namespace formatter_test

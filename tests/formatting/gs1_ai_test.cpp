@@ -10,6 +10,8 @@
 
 #include "formatting/data_edit_functions.h"
 
+namespace gs1_ai_test {
+
 namespace {
 
 using Chars = std::vector<DecodeDataByte>;
@@ -246,3 +248,5 @@ TEST(Gs1Ai, EveryIdentifierAgainstZint) {
 }
 
 }  // namespace
+
+}  // namespace gs1_ai_test

@@ -1,6 +1,11 @@
 #include "formatting/gs1_conversion.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "formatting_fixture.h"
+
+namespace gs1_conversion_test {
 
 namespace {
 
@@ -167,9 +172,6 @@ TEST(Gs1Conversion, ConvertsThroughMemoryFive) {
 
 }  // namespace
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 namespace {
 
 std::string Json(rapidjson::Document const& d) {
@@ -321,3 +323,5 @@ TEST(Gs1ConversionInstance, BuiltOnceWithTheFormatter) {
 }
 
 }  // namespace
+
+}  // namespace gs1_conversion_test

@@ -4,6 +4,8 @@
 #include "formatting/decode_data_byte.h"
 #include "formatting/gs1_ai.h"
 
+namespace record_sizes_test {
+
 TEST(FormattingRecordSizes, ThirtyTwoBitLayouts) {
   EXPECT_EQ(sizeof(void*), 4u);
   EXPECT_EQ(sizeof(DecodeDataByte), 4u);
@@ -13,3 +15,5 @@ TEST(FormattingRecordSizes, ThirtyTwoBitLayouts) {
   EXPECT_EQ(sizeof(ApplicationFormat), 12u);
   EXPECT_EQ(sizeof(ApplicationIdentifierData), 28u);
 }
+
+}  // namespace record_sizes_test

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/dec2d_types.h"
+#include "formatting/gs1_conversion.h"
 #include "formatting_fixture.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
+
+namespace scene_records_test {
 
 namespace {
 
@@ -57,8 +60,6 @@ TEST(SceneRecords, LinearSymbolsGiveTheExactRecords) {
 
 }  // namespace
 
-#include "formatting/gs1_conversion.h"
-
 namespace {
 
 TEST(SceneRecords, Gs1ConversionOfAScene) {
@@ -91,3 +92,5 @@ TEST(SceneRecords, Gs1ConversionOfAScene) {
 }
 
 }  // namespace
+
+}  // namespace scene_records_test

@@ -5,6 +5,8 @@
 
 #include "formatting_fixture.h"
 
+namespace symbology_test {
+
 namespace {
 
 using fmt_test::ResetSettings;
@@ -293,3 +295,5 @@ TEST_F(SymbologyTest, EnableRules) {
 }
 
 }  // namespace
+
+}  // namespace symbology_test

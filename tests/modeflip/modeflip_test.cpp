@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace modeflip_test {
+
 namespace {
 
 const std::string kDevice = MODEFLIP_DEVICE;
@@ -266,3 +268,5 @@ TEST_F(ModeflipTest, MappingFollowsThePageSize) {
 }
 
 }  // namespace
+
+}  // namespace modeflip_test

@@ -13,6 +13,8 @@
 #include "hostsim_harness.h"
 #include "platform/platform.h"
 
+namespace hostsim_test {
+
 namespace {
 
 class Hostsim : public ::testing::Test {
@@ -203,3 +205,5 @@ TEST_F(Hostsim, ThreadNamesAreKeptToFifteenCharacters) {
 }
 
 }  // namespace
+
+}  // namespace hostsim_test

@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace platform_linux_test {
+
 namespace {
 
 TEST(PlatformLinux, RunProcessPassesArgumentsWithoutAShell) {
@@ -30,3 +32,5 @@ TEST(PlatformLinux, RunProcessPassesArgumentsWithoutAShell) {
 }
 
 }  // namespace
+
+}  // namespace platform_linux_test

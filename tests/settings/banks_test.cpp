@@ -2,6 +2,8 @@
 
 #include "test_streams.h"
 
+namespace banks_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -150,3 +152,5 @@ TEST_F(Banks, CopyBankChangesValuesSilently) {
 }
 
 }  // namespace
+
+}  // namespace banks_test

@@ -5,6 +5,8 @@
 #include "enum_table.h"
 #include "test_streams.h"
 
+namespace enumerations_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -162,3 +164,5 @@ TEST_F(EnumProperties, PropertiesAndListsByName) {
 }
 
 }  // namespace
+
+}  // namespace enumerations_test

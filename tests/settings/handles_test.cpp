@@ -2,6 +2,8 @@
 
 #include "test_streams.h"
 
+namespace handles_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -179,3 +181,5 @@ TEST_F(Handles, DefaultOperationsQueueChangedLeaves) {
 }
 
 }  // namespace
+
+}  // namespace handles_test

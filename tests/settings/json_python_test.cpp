@@ -5,6 +5,8 @@
 
 #include "test_streams.h"
 
+namespace json_python_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -37,3 +39,5 @@ TEST(JsonDifferential, PythonReadsWhatWeWrite) {
 }
 
 }  // namespace
+
+}  // namespace json_python_test

@@ -4,6 +4,8 @@
 
 #include "test_streams.h"
 
+namespace json_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -210,3 +212,5 @@ TEST(JsonSkip, SkipsValuesWithinDepth) {
 }
 
 }  // namespace
+
+}  // namespace json_test

@@ -4,6 +4,8 @@
 #include "support/alloc_counter.h"
 #include "test_streams.h"
 
+namespace library_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -105,3 +107,5 @@ TEST(Library, NothingAllocates) {
 }
 
 }  // namespace
+
+}  // namespace library_test

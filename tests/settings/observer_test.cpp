@@ -2,6 +2,8 @@
 
 #include "test_streams.h"
 
+namespace observer_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -90,3 +92,5 @@ TEST(DelegateObserver, UnboundAcceptsBoundCallsMember) {
 }
 
 }  // namespace
+
+}  // namespace observer_test

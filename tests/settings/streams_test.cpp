@@ -2,6 +2,8 @@
 
 #include "test_streams.h"
 
+namespace streams_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -98,3 +100,5 @@ TEST(JSONOutputStream, PassesRefusalOn) {
 }
 
 }  // namespace
+
+}  // namespace streams_test

@@ -2,6 +2,8 @@
 
 #include "test_streams.h"
 
+namespace transactions_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -129,3 +131,5 @@ TEST_F(Transactions, ChangeTooLargeForTheUndoStackIsRefusedWhole) {
 }
 
 }  // namespace
+
+}  // namespace transactions_test

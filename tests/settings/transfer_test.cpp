@@ -4,6 +4,8 @@
 
 #include "test_streams.h"
 
+namespace transfer_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -203,3 +205,5 @@ TEST_F(Transfer, CustomDefaultLine) {
 }
 
 }  // namespace
+
+}  // namespace transfer_test

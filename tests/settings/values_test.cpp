@@ -2,6 +2,8 @@
 
 #include "test_streams.h"
 
+namespace values_test {
+
 namespace {
 
 using namespace testing_settings;
@@ -169,3 +171,5 @@ TEST(ValueLayout, WidthsAreFixed) {
 }
 
 }  // namespace
+
+}  // namespace values_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace target_facts_test {
+
 TEST(TargetFacts, WordSizes) {
   EXPECT_EQ(4u, sizeof(void*));
   EXPECT_EQ(4u, sizeof(long));
@@ -31,3 +33,5 @@ TEST(TargetFacts, PlainCharIsSigned) {
   EXPECT_LT(static_cast<int>(c), 0);
   EXPECT_EQ(0xC3, static_cast<int>(static_cast<unsigned char>(c)));
 }
+
+}  // namespace target_facts_test

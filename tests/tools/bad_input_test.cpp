@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+namespace bad_input_test {
+
 namespace {
 
 struct Result {
@@ -110,3 +112,5 @@ TEST_F(BadInput, RelativePathWithColonIsShown) {
 }
 
 }  // namespace
+
+}  // namespace bad_input_test

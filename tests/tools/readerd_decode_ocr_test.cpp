@@ -13,6 +13,8 @@
 #include "run_tool.h"
 #include "support/text.h"
 
+namespace readerd_decode_ocr_test {
+
 namespace {
 
 using tooltest::RunTool;
@@ -122,3 +124,5 @@ TEST(ReaderdDecodeOcr, IdentifiersAndTheirPrefixAndSuffix) {
 }
 
 }  // namespace
+
+}  // namespace readerd_decode_ocr_test

@@ -10,6 +10,8 @@
 #include "run_tool.h"
 #include "support/hid_replay.h"
 
+namespace readerd_decode_test {
+
 namespace {
 
 using tooltest::RunTool;
@@ -70,3 +72,5 @@ TEST(ReaderdDecodeHid, UnknownFormatIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace readerd_decode_test

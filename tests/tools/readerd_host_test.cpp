@@ -16,6 +16,8 @@
 #include <regex>
 #include <string>
 
+namespace readerd_host_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -114,3 +116,5 @@ TEST(ReaderdHostInteractive, PortAnswersTriggerReadsCtrlCCleansUp) {
 }
 
 }  // namespace
+
+}  // namespace readerd_host_test

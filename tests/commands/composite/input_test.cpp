@@ -10,6 +10,7 @@
 #include "support/alloc_counter.h"
 
 namespace zarn_configuration {
+namespace input_test {
 namespace {
 
 using composite_test::BankImage;
@@ -806,4 +807,5 @@ TEST(CompositeExecutors, AllocateNothing) {
 }
 
 }  // namespace
+}  // namespace input_test
 }  // namespace zarn_configuration

@@ -12,6 +12,7 @@
 #include "composite_harness.h"
 
 namespace zarn_configuration {
+namespace selection_test {
 namespace {
 
 using composite_test::BankImage;
@@ -569,4 +570,5 @@ TEST(CompositeResets, DateFormatOnlyWithTheWholeDateReset) {
 }
 
 }  // namespace
+}  // namespace selection_test
 }  // namespace zarn_configuration

@@ -10,6 +10,7 @@
 #include "reader_harness.h"
 
 namespace zarn_configuration {
+namespace simple_executors_test {
 namespace {
 
 using simple_test::Reader;
@@ -1291,4 +1292,5 @@ TEST(SimpleRows, EveryRowIsACommandOfTheSet) {
 }
 
 }  // namespace
+}  // namespace simple_executors_test
 }  // namespace zarn_configuration

@@ -6,6 +6,7 @@
 #include "tree_support.h"
 
 namespace tree_test {
+namespace tree_banks_test {
 namespace {
 
 bool EqualsFactory(CommonPropertyHandle const& h, unsigned bank) {
@@ -99,4 +100,5 @@ TEST(SettingsTreeBanks, TypedAccessThroughTheChildMembers) {
 }
 
 }  // namespace
+}  // namespace tree_banks_test
 }  // namespace tree_test

@@ -8,6 +8,7 @@
 #include "tree_support.h"
 
 namespace tree_test {
+namespace tree_defaults_test {
 namespace {
 
 struct Spot {
@@ -231,4 +232,5 @@ TEST(SettingsTreeDefaults, HiddenHandlesAreLeftOutWithoutTheHiddenFlag) {
 }
 
 }  // namespace
+}  // namespace tree_defaults_test
 }  // namespace tree_test

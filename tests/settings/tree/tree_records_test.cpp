@@ -7,6 +7,8 @@
 
 #include "settings/tree/records.h"
 
+namespace tree_records_test {
+
 namespace {
 
 using namespace zarn_configuration::configuration;
@@ -46,3 +48,7 @@ TEST(SettingsRecords, SizesAreFixed) {
 }
 
 }  // namespace
+
+#undef RECORD
+
+}  // namespace tree_records_test

@@ -11,6 +11,7 @@
 #include "tree_support.h"
 
 namespace tree_test {
+namespace tree_structure_test {
 namespace {
 
 // Visits every handle below the root with its path.
@@ -187,4 +188,5 @@ TEST(SettingsTree, UnknownPathsNameNothing) {
 }
 
 }  // namespace
+}  // namespace tree_structure_test
 }  // namespace tree_test
