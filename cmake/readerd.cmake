@@ -324,6 +324,11 @@ function(readerd_test_precompiled_headers)
       if(kind MATCHES "_offset64$")
         target_compile_definitions(${pch} PRIVATE _FILE_OFFSET_BITS=64)
       endif()
+      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        # Clang stamps the header's build time into it, so no other clone's build could reuse it
+        # from the compiler cache.
+        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      endif()
       # ccache hashes this checksum instead of the whole header (about 90 MB) for every test source.
       set(gch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.gch)
       if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
