@@ -335,8 +335,10 @@ function(readerd_test_precompiled_headers)
       endif()
       if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         # Clang stamps the header's build time into it, so no other clone's build could reuse it
-        # from the compiler cache.
-        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+        # from the compiler cache; and it names the files it was made from by their absolute paths,
+        # which another clone lacks: it carries them instead.
+        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp"
+                               "SHELL:-Xclang -fmodules-embed-all-files")
         if(CMAKE_GENERATOR MATCHES "Ninja")
           target_compile_options(${pch} PRIVATE "SHELL:-Xclang -include -Xclang CMakeFiles/${pch}.dir/cmake_pch.hxx")
         endif()
