@@ -290,6 +290,15 @@ function(_readerd_without_rtti target options_property links_property out)
   endforeach()
 endfunction()
 
+# CMake names clang's precompiled header by its absolute path after -Xclang, where ccache does not
+# make it relative, so that no other clone's build would find the tests in the cache: the header is
+# included by its path from the build folder (readerd_test_precompiled_headers), and its users need
+# only the precompiled header, which holds all of it.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_GENERATOR MATCHES "Ninja")
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+endif()
+
 # Every test body starts by parsing GoogleTest and the usual standard headers (about two thirds of a
 # test source's compile time): shared precompiled headers are reused by every test binary, one per
 # setting GCC refuses to mix (RTTI, 64-bit file offsets). Call once, after all folders.
@@ -323,6 +332,16 @@ function(readerd_test_precompiled_headers)
       endif()
       if(kind MATCHES "_offset64$")
         target_compile_definitions(${pch} PRIVATE _FILE_OFFSET_BITS=64)
+      endif()
+      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        # Clang stamps the header's build time into it, so no other clone's build could reuse it
+        # from the compiler cache; and it names the files it was made from by their absolute paths,
+        # which another clone lacks: it carries them instead.
+        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp"
+                               "SHELL:-Xclang -fmodules-embed-all-files")
+        if(CMAKE_GENERATOR MATCHES "Ninja")
+          target_compile_options(${pch} PRIVATE "SHELL:-Xclang -include -Xclang CMakeFiles/${pch}.dir/cmake_pch.hxx")
+        endif()
       endif()
       # ccache hashes this checksum instead of the whole header (about 90 MB) for every test source.
       set(gch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.gch)

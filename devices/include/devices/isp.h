@@ -17,8 +17,7 @@ class Isp {
   // What calculateGainExposure found.
   enum Result : int { NEW_EXPOSURE_VALUE = 0, REBALANCED = 1, UNCHANGED = 2 };
 
-  Isp(unsigned width, unsigned height, std::int16_t left, std::int16_t top, std::int16_t right,
-      std::int16_t bottom);
+  Isp(unsigned width, unsigned height);
 
   // Measures the frame (width x height samples of 0..1023, stride width) and computes the next pair
   // from the stored one (bright enough) or from the sensor's current pair gainIn/exposureIn (too
@@ -49,7 +48,6 @@ class Isp {
   std::int32_t exposure_ = 0;
   std::uint16_t maximum_ = 0;
   float topQuantileMean_ = 0.0f;
-  std::int16_t region_[4];
   const std::int32_t minGain_ = 16, maxGain_ = 1023, minExposure_ = 1, maxExposure_ = 260;
   std::uint32_t histogram_[1024] = {};
   std::uint32_t samples_ = 0;

@@ -520,12 +520,8 @@ class MachineReadableSymbology : public Symbology {
   bool IsMachineReadable() override { return true; }
 
  protected:
-  MachineReadableSymbology(Handle const* enable, Handle const* prefix, Handle const* suffix, Handle const* lengths,
-                           unsigned char code1, unsigned char code2)
-      : Symbology(enable, prefix, suffix, lengths, 0), code1_(code1), code2_(code2) {}
-
- private:
-  unsigned char code1_, code2_;
+  MachineReadableSymbology(Handle const* enable, Handle const* prefix, Handle const* suffix, Handle const* lengths)
+      : Symbology(enable, prefix, suffix, lengths, 0) {}
 };
 
 #define READERD_MACHINE_READABLE(Name) \

@@ -21,8 +21,7 @@ struct Picture {
 };
 
 TEST(FishBoneTrackingTest, StepVectors) {
-  PostalSequentialProcess process;
-  FishBoneTracking fish(process);
+  FishBoneTracking fish;
   Vector m{}, s0{}, s1{};
   fish.CalcStepVector(LineSegment{{0, 0}, {10, 0}}, &m, &s0, &s1);
   EXPECT_EQ(m.x, 0);
@@ -37,8 +36,7 @@ TEST(FishBoneTrackingTest, StepVectors) {
 }
 
 TEST(FishBoneTrackingTest, FollowsABarToItsEnd) {
-  PostalSequentialProcess process;
-  FishBoneTracking fish(process);
+  FishBoneTracking fish;
   Picture pic(40, 40);
   pic.Fill(10, 10, 14, 29, 100);  // a bar 5 wide and 20 high
   Point storage[200];
@@ -69,8 +67,7 @@ TEST(FishBoneTrackingTest, FollowsABarToItsEnd) {
 // the spine moves with the bar's middle and reaches both of its ends. A spine that keeps its column
 // runs off the bar after a few rows.
 TEST(FishBoneTrackingTest, FollowsALeaningBarToBothEnds) {
-  PostalSequentialProcess process;
-  FishBoneTracking fish(process);
+  FishBoneTracking fish;
   Picture pic(60, 60);
   for (int y = 10; y <= 40; ++y) {
     const int left = 20 + (40 - y) * 577 / 1000;  // tan 30 degrees
@@ -94,8 +91,7 @@ TEST(FishBoneTrackingTest, FollowsALeaningBarToBothEnds) {
 }
 
 TEST(FishBoneTrackingTest, StopsAtTheImageEdgesWithoutWrapping) {
-  PostalSequentialProcess process;
-  FishBoneTracking fish(process);
+  FishBoneTracking fish;
   Picture pic(20, 20);
   // A bar touching the last row, and dark pixels at the start of the next rows' left edge that a
   // pointer walk past the right edge would reach.

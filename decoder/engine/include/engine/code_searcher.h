@@ -83,7 +83,7 @@ struct SearcherDecoders {
   AbstractDotDecoder* dot;
 };
 
-class CodeSearcher : public AbstractCodeSearcher {
+class CodeSearcher final : public AbstractCodeSearcher {
  public:
   CodeSearcher(const tagDecodeOption& option, const EngineSettings& settings, const Formatter& formatter,
                DecodedLabel& label, const SearcherDecoders& decoders);

@@ -59,7 +59,7 @@ class CalcOuterCodeRegionSubroutine {
   CalcModuleCenterSubroutine centre_;
 };
 
-class AztecCodeDecoder : public AbstractRegionDecoder, public PerImageState {
+class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageState {
  public:
   static constexpr unsigned kMeshSide = 256;
   static constexpr unsigned kSearchedRegions = 256;

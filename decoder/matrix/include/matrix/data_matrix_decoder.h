@@ -160,7 +160,7 @@ struct SteppedDivision {
   }
 };
 
-class DataMatrixDecoder : public AbstractLPatternDecoder {
+class DataMatrixDecoder final : public AbstractLPatternDecoder {
  public:
   DataMatrixDecoder(const tagDecodeOption& option, const DataMatrixSettings& settings);
   DataMatrixDecoder(const DataMatrixDecoder&) = delete;

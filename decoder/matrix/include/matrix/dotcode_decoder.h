@@ -203,7 +203,7 @@ struct DotStack {
   bool IsEnableSeparate(unsigned i) const;
 };
 
-class DotCodeDecoder : public AbstractDotDecoder, public PerImageState {
+class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
  public:
   static constexpr unsigned kTempCentres = 128;
   static constexpr unsigned kCentres = 128;

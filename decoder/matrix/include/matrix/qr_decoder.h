@@ -72,7 +72,7 @@ class QRCodeVersionReader {
   mutable VariableSizeVirtualTable<bool> bits_;
 };
 
-class QRCodeDecoder : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
+class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
  public:
   static constexpr unsigned kTableCells = 256 * 256;
 

@@ -12,8 +12,6 @@ namespace DEC2DZarn {
 
 class FishBoneTracking {
  public:
-  explicit FishBoneTracking(const PostalSequentialProcess& process) : process_(&process) {}
-
   // Main step across the scan line, side steps along it.
   bool CalcStepVector(const LineSegment& scan, Vector* main, Vector* side0, Vector* side1) const;
   // Tracks from one main step beyond start; reach bounds each rib and (7 times) the spine.
@@ -23,9 +21,6 @@ class FishBoneTracking {
                        bool dark) const;
   void UpdateMax(const Point& p, Point* max) const;
   void UpdateMin(const Point& p, Point* min) const;
-
- private:
-  const PostalSequentialProcess* process_;
 };
 
 }  // namespace DEC2DZarn
