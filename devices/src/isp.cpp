@@ -16,7 +16,9 @@ int ClampTruncate(double v, int lo, int hi) { return v < lo ? lo : v > hi ? hi :
 
 }  // namespace
 
-Isp::Isp(unsigned width, unsigned height) : width_(width), height_(height) {}
+Isp::Isp(unsigned width, unsigned height, std::int16_t left, std::int16_t top, std::int16_t right,
+         std::int16_t bottom)
+    : width_(width), height_(height), region_{left, top, right, bottom} {}
 
 void Isp::measure(const std::uint16_t* pixels) {
   for (std::uint32_t& count : histogram_) count = 0;

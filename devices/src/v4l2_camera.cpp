@@ -98,7 +98,7 @@ struct V4L2Camera::Requeue {
 // --- V4L2Camera ---
 
 V4L2Camera::V4L2Camera(const std::string& path)
-    : V4L2Device(path), aimLed_("led_aim"), isp_(kWidth, kHeight), requeue_(new Requeue) {
+    : V4L2Device(path), aimLed_("led_aim"), isp_(kWidth, kHeight, 160, 120, 479, 359), requeue_(new Requeue) {
   requeue_->camera = this;
 }
 

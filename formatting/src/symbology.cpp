@@ -393,23 +393,23 @@ GS1128Symbol::GS1128Symbol() : Symbology(nullptr, TEXT(gs1_128), &T().fixed_leng
   AddSymbols({SYMBOLOGY_ID_GS1_128});
 }
 
-#define MRZ(Class, key, lengths, id)                                            \
-  Class::Class() : MachineReadableSymbology(&T().read.key, TEXT(key), lengths) { \
-    AddSymbols({id});                                                            \
+#define MRZ(Class, key, lengths, code1, code2, id)                                  \
+  Class::Class() : MachineReadableSymbology(&T().read.key, TEXT(key), lengths, code1, code2) { \
+    AddSymbols({id});                                                        \
   }
-MRZ(PassportsSymbology, machine_readable_passports, nullptr, SYMBOLOGY_ID_PASSPORTS)
-MRZ(VisasASymbology, machine_readable_visas_a, nullptr, SYMBOLOGY_ID_VISAS_A)
-MRZ(VisasBSymbology, machine_readable_visas_b, nullptr, SYMBOLOGY_ID_VISAS_B)
-MRZ(TravelDocuments1Symbology, official_travel_documents1, nullptr, SYMBOLOGY_ID_TRAVEL_DOCUMENTS1)
-MRZ(TravelDocuments2Symbology, official_travel_documents2, nullptr, SYMBOLOGY_ID_TRAVEL_DOCUMENTS2)
-MRZ(ISBNSymbology, isbn, nullptr, SYMBOLOGY_ID_ISBN_OCR)
-MRZ(JapanBookKindPriceSymbology, japan_book_kind_and_price, nullptr, SYMBOLOGY_ID_JAPAN_BOOK_KIND_PRICE)
-MRZ(JapaneseDrivingLicenseSymbology, japan_drivers_license, nullptr, SYMBOLOGY_ID_JAPANESE_DRIVING_LICENSE)
-MRZ(JapanesePrivateNumberSymbology, japan_my_number, nullptr, SYMBOLOGY_ID_JAPANESE_PRIVATE_NUMBER)
-MRZ(OCRASymbology, ocra, &T().fixed_length.ocra, SYMBOLOGY_ID_OCRA)
-MRZ(OCRBSymbology, ocrb, &T().fixed_length.ocrb, SYMBOLOGY_ID_OCRB)
-MRZ(MICRE13BSymbology, e13b, &T().fixed_length.e13b, SYMBOLOGY_ID_MICR_E13B)
-MRZ(PaymentHandlingSymbology, payment_handling_ocr, nullptr, SYMBOLOGY_ID_PAYMENT_HANDLING_OCR)
+MRZ(PassportsSymbology, machine_readable_passports, nullptr, 0, 0, SYMBOLOGY_ID_PASSPORTS)
+MRZ(VisasASymbology, machine_readable_visas_a, nullptr, 0, 0, SYMBOLOGY_ID_VISAS_A)
+MRZ(VisasBSymbology, machine_readable_visas_b, nullptr, 0, 0, SYMBOLOGY_ID_VISAS_B)
+MRZ(TravelDocuments1Symbology, official_travel_documents1, nullptr, 0, 0, SYMBOLOGY_ID_TRAVEL_DOCUMENTS1)
+MRZ(TravelDocuments2Symbology, official_travel_documents2, nullptr, 0, 0, SYMBOLOGY_ID_TRAVEL_DOCUMENTS2)
+MRZ(ISBNSymbology, isbn, nullptr, 0, 0, SYMBOLOGY_ID_ISBN_OCR)
+MRZ(JapanBookKindPriceSymbology, japan_book_kind_and_price, nullptr, 0, 0, SYMBOLOGY_ID_JAPAN_BOOK_KIND_PRICE)
+MRZ(JapaneseDrivingLicenseSymbology, japan_drivers_license, nullptr, 0, 0, SYMBOLOGY_ID_JAPANESE_DRIVING_LICENSE)
+MRZ(JapanesePrivateNumberSymbology, japan_my_number, nullptr, 0, 0, SYMBOLOGY_ID_JAPANESE_PRIVATE_NUMBER)
+MRZ(OCRASymbology, ocra, &T().fixed_length.ocra, 0, 1, SYMBOLOGY_ID_OCRA)
+MRZ(OCRBSymbology, ocrb, &T().fixed_length.ocrb, 0, 1, SYMBOLOGY_ID_OCRB)
+MRZ(MICRE13BSymbology, e13b, &T().fixed_length.e13b, 1, 1, SYMBOLOGY_ID_MICR_E13B)
+MRZ(PaymentHandlingSymbology, payment_handling_ocr, nullptr, 0, 0, SYMBOLOGY_ID_PAYMENT_HANDLING_OCR)
 #undef MRZ
 #undef TEXT
 

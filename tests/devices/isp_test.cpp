@@ -14,7 +14,7 @@ namespace {
 constexpr int kW = 640, kH = 480;
 
 struct TestIsp : Isp {
-  TestIsp() : Isp(kW, kH) {}
+  TestIsp() : Isp(kW, kH, 160, 120, 479, 359) {}
   using Isp::setStoredPair;
 };
 

@@ -55,7 +55,7 @@ HeightFluctuationBarsDecoder::HeightFluctuationBarsDecoder(const PostalSettings&
       analyzer_(process_, propertys_),
       common_(),
       heights_(process_, analyzer_, propertys_),
-      tracking_(),
+      tracking_(process_),
       frame_(process_, analyzer_, heights_, tracking_),
       first_(scan_, frame_, common_, process_),
       second_(scan_, frame_, common_, process_),

@@ -17,7 +17,8 @@ class Isp {
   // What calculateGainExposure found.
   enum Result : int { NEW_EXPOSURE_VALUE = 0, REBALANCED = 1, UNCHANGED = 2 };
 
-  Isp(unsigned width, unsigned height);
+  Isp(unsigned width, unsigned height, std::int16_t left, std::int16_t top, std::int16_t right,
+      std::int16_t bottom);
 
   // Measures the frame (width x height samples of 0..1023, stride width) and computes the next pair
   // from the stored one (bright enough) or from the sensor's current pair gainIn/exposureIn (too
@@ -48,6 +49,7 @@ class Isp {
   std::int32_t exposure_ = 0;
   std::uint16_t maximum_ = 0;
   float topQuantileMean_ = 0.0f;
+  [[maybe_unused]] std::int16_t region_[4];  // the metering window; the fixed grid lies inside it
   const std::int32_t minGain_ = 16, maxGain_ = 1023, minExposure_ = 1, maxExposure_ = 260;
   std::uint32_t histogram_[1024] = {};
   std::uint32_t samples_ = 0;

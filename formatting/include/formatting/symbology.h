@@ -520,8 +520,12 @@ class MachineReadableSymbology : public Symbology {
   bool IsMachineReadable() override { return true; }
 
  protected:
-  MachineReadableSymbology(Handle const* enable, Handle const* prefix, Handle const* suffix, Handle const* lengths)
-      : Symbology(enable, prefix, suffix, lengths, 0) {}
+  MachineReadableSymbology(Handle const* enable, Handle const* prefix, Handle const* suffix, Handle const* lengths,
+                           unsigned char code1, unsigned char code2)
+      : Symbology(enable, prefix, suffix, lengths, 0), code1_(code1), code2_(code2) {}
+
+ private:
+  [[maybe_unused]] unsigned char code1_, code2_;  // the symbology's code pair, not read yet
 };
 
 #define READERD_MACHINE_READABLE(Name) \

@@ -21,7 +21,8 @@ struct Picture {
 };
 
 TEST(FishBoneTrackingTest, StepVectors) {
-  FishBoneTracking fish;
+  PostalSequentialProcess process;
+  FishBoneTracking fish(process);
   Vector m{}, s0{}, s1{};
   fish.CalcStepVector(LineSegment{{0, 0}, {10, 0}}, &m, &s0, &s1);
   EXPECT_EQ(m.x, 0);
@@ -36,7 +37,8 @@ TEST(FishBoneTrackingTest, StepVectors) {
 }
 
 TEST(FishBoneTrackingTest, FollowsABarToItsEnd) {
-  FishBoneTracking fish;
+  PostalSequentialProcess process;
+  FishBoneTracking fish(process);
   Picture pic(40, 40);
   pic.Fill(10, 10, 14, 29, 100);  // a bar 5 wide and 20 high
   Point storage[200];
@@ -67,7 +69,8 @@ TEST(FishBoneTrackingTest, FollowsABarToItsEnd) {
 // the spine moves with the bar's middle and reaches both of its ends. A spine that keeps its column
 // runs off the bar after a few rows.
 TEST(FishBoneTrackingTest, FollowsALeaningBarToBothEnds) {
-  FishBoneTracking fish;
+  PostalSequentialProcess process;
+  FishBoneTracking fish(process);
   Picture pic(60, 60);
   for (int y = 10; y <= 40; ++y) {
     const int left = 20 + (40 - y) * 577 / 1000;  // tan 30 degrees
@@ -91,7 +94,8 @@ TEST(FishBoneTrackingTest, FollowsALeaningBarToBothEnds) {
 }
 
 TEST(FishBoneTrackingTest, StopsAtTheImageEdgesWithoutWrapping) {
-  FishBoneTracking fish;
+  PostalSequentialProcess process;
+  FishBoneTracking fish(process);
   Picture pic(20, 20);
   // A bar touching the last row, and dark pixels at the start of the next rows' left edge that a
   // pointer walk past the right edge would reach.

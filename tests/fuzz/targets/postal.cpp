@@ -143,7 +143,8 @@ void RunFishBone(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint16_t> pixels(w * h);
   for (unsigned i = 0; i < w * h; ++i) pixels[i] = (8 + i < size) ? static_cast<std::uint16_t>(data[8 + i] * 4) : 900;
   GrayImage image{w, h, w, pixels.data(), nullptr};
-  FishBoneTracking fish;
+  PostalSequentialProcess process;
+  FishBoneTracking fish(process);
   Vector main{}, sides[2]{};
   fish.CalcStepVector(LineSegment{{0, 0}, {static_cast<std::int8_t>(data[3]), static_cast<std::int8_t>(data[4])}}, &main,
                       &sides[0], &sides[1]);

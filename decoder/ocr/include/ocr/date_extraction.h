@@ -157,6 +157,7 @@ class DateCharacterExtractor {
   Array<CharacterAndHeight, 64> spaced_{};  // with blanks
   unsigned spacedCount_ = 0;
   Array<std::int32_t, 63> gaps_{};
+  [[maybe_unused]] Array<bool, 63> gapDefined_{};  // which gaps are known; nothing uses it yet
   Array<Number, 12> numbers_{};
   unsigned numberCount_ = 0;
   Array<std::uint8_t, 8> separatorKinds_{};

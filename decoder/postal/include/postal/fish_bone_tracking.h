@@ -12,6 +12,8 @@ namespace DEC2DZarn {
 
 class FishBoneTracking {
  public:
+  explicit FishBoneTracking(const PostalSequentialProcess& process) : process_(&process) {}
+
   // Main step across the scan line, side steps along it.
   bool CalcStepVector(const LineSegment& scan, Vector* main, Vector* side0, Vector* side1) const;
   // Tracks from one main step beyond start; reach bounds each rib and (7 times) the spine.
@@ -21,6 +23,9 @@ class FishBoneTracking {
                        bool dark) const;
   void UpdateMax(const Point& p, Point* max) const;
   void UpdateMin(const Point& p, Point* min) const;
+
+ private:
+  [[maybe_unused]] const PostalSequentialProcess* process_;  // the process it belongs to, not read yet
 };
 
 }  // namespace DEC2DZarn
