@@ -22,6 +22,16 @@ endfunction()
 # How test sources are optimised, after the configuration's own flags (empty: as the configuration).
 set(READERD_TEST_OPTIMIZE "" CACHE STRING "Optimisation flags for the tests' own sources, e.g. -O1")
 
+# Tests labelled `waits` spend their time waiting on timers, the reader's processes or its
+# channels, not computing. Every other test takes a slot of the resource `cpu`: scripts/test gives
+# CTest as many slots as jobs and a few more jobs than that, so waiting tests run beside the
+# computing ones instead of holding a core idle. Without a resource file CTest ignores the slots.
+function(readerd_test_uses_cpu name)
+  if(NOT "waits" IN_LIST ARGN)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS cpu:1)
+  endif()
+endfunction()
+
 # readerd_test(NAME SOURCES... [LIBS targets...] [LABELS labels...] [HOST_ONLY] [TIMEOUT seconds] [COST n])
 # One GoogleTest binary run as one CTest test. HOST_ONLY tests (those needing zxing-cpp, the host's
 # keyboard maps or 64-bit facts) are left out of the cross build. COST: a unit suite that takes a minute
@@ -62,6 +72,7 @@ function(readerd_test name)
     set(labels unit)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  readerd_test_uses_cpu(${name} ${labels})
   if("long" IN_LIST labels)
     # A fresh checkout has no timings for CTest to order by: the long suites start first, so that
     # none of them is left running alone at the end of a parallel run.
@@ -252,6 +263,7 @@ function(_readerd_test_batches)
       add_test(NAME ${b}_check COMMAND ${CMAKE_COMMAND} "-DRUN=${run}" "-DFILTERS=${filters}"
                -P ${PROJECT_SOURCE_DIR}/cmake/check-test-batch.cmake)
       set_tests_properties(${b}_check PROPERTIES LABELS unit)
+      readerd_test_uses_cpu(${b}_check unit)
       set(dependencies "")
     endforeach()
   endforeach()
