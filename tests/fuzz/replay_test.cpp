@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// The target's own folders come from a small source of each replay, so that this one compiles once.
+extern const char* const kFuzzRegressions;
+extern const char* const kFuzzSeeds;
 
 // Under UBSan a report ends the replay even from a check compiled to recover (the default of
 // several checks): a finding that only prints would otherwise pass.
@@ -48,14 +51,14 @@ std::vector<std::uint8_t> Bytes(const std::string& path) {
 
 TEST(FuzzReplay, SeedsAndFindingsRunClean) {
   // A broken oracle aborts inside the entry, which fails this test with the input's name printed.
-  for (const char* folder : {FUZZ_REGRESSIONS, FUZZ_SEEDS}) {
+  for (const char* folder : {kFuzzRegressions, kFuzzSeeds}) {
     for (const std::string& path : Files(folder)) {
       std::fprintf(stderr, "replay %s\n", path.c_str());
       const std::vector<std::uint8_t> bytes = Bytes(path);
       EXPECT_EQ(0, LLVMFuzzerTestOneInput(bytes.data(), bytes.size())) << path;
     }
   }
-  EXPECT_FALSE(Files(FUZZ_SEEDS).empty()) << "no seeds in " << FUZZ_SEEDS;
+  EXPECT_FALSE(Files(kFuzzSeeds).empty()) << "no seeds in " << kFuzzSeeds;
 }
 
 }  // namespace
