@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,7 @@ TEST(SceneFrames, SameOptionsDrawTheRecordedFrames) {
     SCOPED_TRACE(c.name);
     const testkit::Scene s = testkit::RenderScene(c.options);
     ASSERT_TRUE(s.ok) << s.error;
-    const std::uint64_t h = Hash(s.frame);
-    EXPECT_EQ(h, c.hash);
+    EXPECT_EQ(Hash(s.frame), c.hash);
   }
 }
 
