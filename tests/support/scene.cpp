@@ -371,9 +371,23 @@ void GaussianBlur(std::vector<float>& img, int width, int height, double sigma) 
       const float* s = &src[static_cast<std::size_t>(l) * stride];
       for (int i = -radius; i < n + radius; ++i) line[i + radius] = s[static_cast<std::size_t>(std::clamp(i, 0, n - 1)) * step];
       float* d = &dst[static_cast<std::size_t>(l) * stride];
+      // Where the window and the previous one hold one value, the sum is the previous one: the same
+      // products in the same order. (Compared as bits: cheap where floats are emulated.)
+      auto bits = [](float v) {
+        std::uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+      };
+      int run = 1;
+      for (int t = 1; t < 2 * radius; ++t) run = bits(line[t]) == bits(line[t - 1]) ? run + 1 : 1;
+      float acc = 0;
       for (int i = 0; i < n; ++i) {
-        float acc = 0;
-        for (int t = 0; t <= 2 * radius; ++t) acc += k[t] * line[i + t];
+        const int last = i + 2 * radius;
+        if (last > 0) run = bits(line[last]) == bits(line[last - 1]) ? run + 1 : 1;
+        if (run <= 2 * radius + 1 || i == 0) {
+          acc = 0;
+          for (int t = 0; t <= 2 * radius; ++t) acc += k[t] * line[i + t];
+        }
         d[static_cast<std::size_t>(i) * step] = acc;
       }
     }
@@ -418,23 +432,26 @@ void Bend(double r, double cx, double cy, double focal, double& x, double& y) {
   y = cy + (y - cy) * k;
 }
 
-// Back from the drawn point to the flat one; beyond the cylinder's visible half, far outside.
-void Unbend(const SceneOptions& o, double& x, double& y) {
-  if (o.cylinder <= 0) return;
+// Back from the drawn point to the flat one; beyond the cylinder's visible half, far outside. The
+// bend depends on x alone, so a column is unbent once per frame (UnbendX) and each row only applies
+// the column's scale to its y (Unbent::Y).
+struct Unbent {
+  double x, k;
+  bool beyond;
+  double Y(const SceneOptions& o, double y) const { return beyond ? y : o.centre_y + (y - o.centre_y) / k; }
+};
+
+Unbent UnbendX(const SceneOptions& o, double x) {
   const double r = o.cylinder, target = x - o.centre_x;
   double lo = -M_PI / 2, hi = M_PI / 2;
   auto drawn = [&](double t) { return r * std::sin(t) * o.focal / (o.focal + r * (1 - std::cos(t))); };
-  if (target <= drawn(lo) || target >= drawn(hi)) {
-    x = target < 0 ? -1e9 : 1e9;
-    return;
-  }
+  if (target <= drawn(lo) || target >= drawn(hi)) return {target < 0 ? -1e9 : 1e9, 1, true};
   for (int i = 0; i < 40; ++i) {
     const double mid = (lo + hi) / 2;
     (drawn(mid) < target ? lo : hi) = mid;
   }
   const double t = (lo + hi) / 2, k = o.focal / (o.focal + r * (1 - std::cos(t)));
-  x = o.centre_x + r * t;
-  y = o.centre_y + (y - o.centre_y) / k;
+  return {o.centre_x + r * t, k, false};
 }
 
 void Photograph(const SceneOptions& o, const Model& model, const double hinv[9], std::vector<float>& img) {
@@ -472,59 +489,102 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
   };
   const int n = px1 - px0 + 1;
   std::vector<Corner> top(n), bottom(n);
+  const bool bent = o.cylinder > 0;
+  // Bent frames: the pixel corners' columns, and the samples' columns as first needed.
+  std::vector<Unbent> corner_cols, sample_cols;
+  std::vector<std::array<double, 3>> sample_x;  // their x products, as `column` below
+  std::vector<std::uint8_t> sampled;
+  if (bent) {
+    corner_cols.resize(n);
+    for (int i = 0; i < n; ++i) corner_cols[i] = UnbendX(o, px0 + i);
+    sample_cols.resize(static_cast<std::size_t>(n) * kSamples);
+    sample_x.resize(sample_cols.size());
+    sampled.assign(n, 0);
+  }
+  // The x products of a corner column are the same on every row: made once per frame.
+  std::vector<std::array<double, 3>> column(n);
+  for (int i = 0; i < n; ++i) {
+    const double x = bent ? corner_cols[i].x : px0 + i;
+    column[i] = {hinv[0] * x, hinv[3] * x, hinv[6] * x};
+  }
   auto map_row = [&](int y, std::vector<Corner>& row) {
+    const double flat[3] = {hinv[1] * y, hinv[4] * y, hinv[7] * y};
     for (int i = 0; i < n; ++i) {
-      double x = px0 + i, yy = y;
-      Unbend(o, x, yy);
-      const double w = hinv[6] * x + hinv[7] * yy + hinv[8];
-      row[i] = {(hinv[0] * x + hinv[1] * yy + hinv[2]) / w, (hinv[3] * x + hinv[4] * yy + hinv[5]) / w, w > 0};
+      const double* b = flat;
+      double local[3];
+      if (bent) {
+        const double yy = corner_cols[i].Y(o, y);
+        local[0] = hinv[1] * yy;
+        local[1] = hinv[4] * yy;
+        local[2] = hinv[7] * yy;
+        b = local;
+      }
+      const auto& a = column[i];
+      const double w = a[2] + b[2] + hinv[8];
+      row[i] = {(a[0] + b[0] + hinv[2]) / w, (a[1] + b[1] + hinv[5]) / w, w > 0};
     }
   };
+  // Each vertical pixel edge's box, shared by the two pixels beside it.
+  struct Span {
+    double u0, u1, v0, v1;
+    bool front;
+  };
+  std::vector<Span> spans(n);
   map_row(py0, bottom);
   const float inv = 1.0f / kSamples;
+  const float ink_level = static_cast<float>(ink), paper_level = static_cast<float>(paper),
+              bg_level = static_cast<float>(bg);
   for (int py = py0; py < py1; ++py) {
     std::swap(top, bottom);
     map_row(py + 1, bottom);
+    for (int i = 0; i < n; ++i) {
+      const Corner &a = top[i], &b = bottom[i];
+      spans[i] = {std::min(a.u, b.u), std::max(a.u, b.u), std::min(a.v, b.v), std::max(a.v, b.v), a.front && b.front};
+    }
+    const double row_u = hinv[1] * py, row_v = hinv[4] * py, row_w = hinv[7] * py;
     for (int px = px0; px < px1; ++px) {
       // Most pixels of a large symbol lie inside one module: their projected quad (inside the box
       // of its corners, by convexity) has one colour, so one value stands for all 16 samples.
-      const Corner* c[4] = {&top[px - px0], &top[px - px0 + 1], &bottom[px - px0], &bottom[px - px0 + 1]};
-      if (c[0]->front && c[1]->front && c[2]->front && c[3]->front) {
-        double u0 = c[0]->u, u1 = u0, v0 = c[0]->v, v1 = v0;
-        for (int k = 1; k < 4; ++k) {
-          u0 = std::min(u0, c[k]->u);
-          u1 = std::max(u1, c[k]->u);
-          v0 = std::min(v0, c[k]->v);
-          v1 = std::max(v1, c[k]->v);
-        }
+      const Span &l = spans[px - px0], &r = spans[px - px0 + 1];
+      if (l.front && r.front) {
+        const double u0 = std::min(l.u0, r.u0), u1 = std::max(l.u1, r.u1);
+        const double v0 = std::min(l.v0, r.v0), v1 = std::max(l.v1, r.v1);
         const int colour = model.Uniform(u0, v0, u1, v1);
         const bool inside = region(u0, v0) && region(u1, v1);
         const bool outside = u1 < -q || v1 < -q || u0 > model.width + q || v0 > model.height + q;
         if (colour == 1 || (colour == 0 && (inside || outside))) {
-          img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(colour ? ink : inside ? paper : bg);
+          img[static_cast<std::size_t>(py) * W + px] = colour ? ink_level : inside ? paper_level : bg_level;
           continue;
         }
       }
-      const double bu = hinv[0] * px + hinv[1] * py + hinv[2];
-      const double bv = hinv[3] * px + hinv[4] * py + hinv[5];
-      const double bw = hinv[6] * px + hinv[7] * py + hinv[8];
       double sum = 0;
-      if (o.cylinder > 0) {
+      if (bent) {
         // Bent: each sample is unbent on its own.
+        const std::size_t first = static_cast<std::size_t>(px - px0) * kSamples;
+        Unbent* col = &sample_cols[first];
+        std::array<double, 3>* xs = &sample_x[first];
+        if (!sampled[px - px0]) {
+          for (int k = 0; k < kSamples; ++k) {
+            col[k] = UnbendX(o, px + (k + 0.5) / kSamples);
+            xs[k] = {hinv[0] * col[k].x, hinv[3] * col[k].x, hinv[6] * col[k].x};
+          }
+          sampled[px - px0] = 1;
+        }
         for (int k = 0; k < kSamples; ++k) {
-          double sx = px + (k + 0.5) / kSamples, sy = py + ((k * 5) % kSamples + 0.5) / kSamples;
-          Unbend(o, sx, sy);
-          const double w = hinv[6] * sx + hinv[7] * sy + hinv[8];
+          const double sy = col[k].Y(o, py + ((k * 5) % kSamples + 0.5) / kSamples);
+          const double w = xs[k][2] + hinv[7] * sy + hinv[8];
           if (w <= 0) {
             sum += bg;
             continue;
           }
-          const double u = (hinv[0] * sx + hinv[1] * sy + hinv[2]) / w, v = (hinv[3] * sx + hinv[4] * sy + hinv[5]) / w;
+          const double u = (xs[k][0] + hinv[1] * sy + hinv[2]) / w, v = (xs[k][1] + hinv[4] * sy + hinv[5]) / w;
           sum += model.Dark(u, v) ? ink : region(u, v) ? paper : bg;
         }
         img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(sum) * inv;
         continue;
       }
+      const auto& xs = column[px - px0];  // the x products of this pixel's left edge: x = px
+      const double bu = xs[0] + row_u + hinv[2], bv = xs[1] + row_v + hinv[5], bw = xs[2] + row_w + hinv[8];
       for (int k = 0; k < kSamples; ++k) {
         const double w = bw + off[k][2];
         if (w <= 0) {  // beyond the horizon of the tilted plane
@@ -556,6 +616,20 @@ const std::vector<float>& NormalTable() {
   return table;
 }
 
+// The sample nearest to v on 0..1023, halves up (NaN gives 0), worked out on the float's bits: where
+// floats are emulated, integer steps cost a fraction of a clamp and a rounding.
+std::uint16_t Level(float v) {
+  std::uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  constexpr std::uint32_t kInf = 0x7f800000, kTop = 0x447fc000;  // +infinity, 1023.0f
+  if (b > kInf) return 0;  // NaN, or negative (sign bit set)
+  if (b >= kTop) return kMaxSample;
+  const int e = static_cast<int>(b >> 23) - 127;  // v = m 2^(e - 23)
+  if (e < -1) return 0;  // below one half
+  const std::uint32_t m = (b & 0x7fffff) | 0x800000;
+  return static_cast<std::uint16_t>((m + (1u << (22 - e))) >> (23 - e));
+}
+
 void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
   const int W = o.frame_width, H = o.frame_height;
   if (o.gradient > 0) {
@@ -567,29 +641,38 @@ void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
         t0 = std::min(t0, cx * dx + cy * dy);
         t1 = std::max(t1, cx * dx + cy * dy);
       }
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        const double t = ((x + 0.5) * dx + (y + 0.5) * dy - t0) / (t1 - t0);
-        img[static_cast<std::size_t>(y) * W + x] *= static_cast<float>(1 - o.gradient * t);
-      }
+    // The column's term once per frame, the row's once per row: the same products, summed in order.
+    thread_local std::vector<double> column;
+    column.resize(W);
+    for (int x = 0; x < W; ++x) column[x] = (x + 0.5) * dx;
+    const double span = t1 - t0;
+    for (int y = 0; y < H; ++y) {
+      const double row = (y + 0.5) * dy;
+      float* line = &img[static_cast<std::size_t>(y) * W];
+      for (int x = 0; x < W; ++x) line[x] *= static_cast<float>(1 - o.gradient * ((column[x] + row - t0) / span));
+    }
   }
   if (o.blur > 0) GaussianBlur(img, W, H, o.blur);
   if (o.noise > 0) {
     // Table lookups keep noise cheap next to the rendering; mt19937's raw output makes the frame
     // the same on every standard library.
+    // The table scaled by sigma once, kept while the noise level repeats (the products as before).
     const std::vector<float>& normal = NormalTable();
     std::mt19937 gen(o.seed);
     const float sigma = static_cast<float>(o.noise);
-    for (float& v : img) v += sigma * normal[gen() >> (32 - kNormalBits)];
+    thread_local std::vector<float> scaled;
+    thread_local float scaled_sigma = 0;
+    if (scaled.empty() || scaled_sigma != sigma) {
+      scaled.resize(normal.size());
+      for (std::size_t i = 0; i < normal.size(); ++i) scaled[i] = sigma * normal[i];
+      scaled_sigma = sigma;
+    }
+    for (float& v : img) v += scaled[gen() >> (32 - kNormalBits)];
   }
   out.width = W;
   out.height = H;
   out.pixels.resize(img.size());
-  for (std::size_t i = 0; i < img.size(); ++i) {
-    // lround's halves away from zero on 0..1023 without the library call (NaN gives 0 as before).
-    const float v = std::clamp(img[i], 0.0f, float(kMaxSample));
-    out.pixels[i] = v >= 0 ? static_cast<std::uint16_t>(static_cast<double>(v) + 0.5) : 0;
-  }
+  for (std::size_t i = 0; i < img.size(); ++i) out.pixels[i] = Level(img[i]);
 }
 
 }  // namespace
