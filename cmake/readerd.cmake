@@ -32,12 +32,16 @@ function(readerd_test_uses_cpu name)
   endif()
 endfunction()
 
-# readerd_test(NAME SOURCES... [LIBS targets...] [LABELS labels...] [HOST_ONLY] [TIMEOUT seconds] [COST n])
+# readerd_test(NAME SOURCES... [LIBS targets...] [LABELS labels...] [HOST_ONLY] [TIMEOUT seconds] [COST n]
+#              [OPTIMIZED])
 # One GoogleTest binary run as one CTest test. HOST_ONLY tests (those needing zxing-cpp, the host's
 # keyboard maps or 64-bit facts) are left out of the cross build. COST: a unit suite that takes a minute
-# or more starts right after the long ones.
+# or more starts right after the long ones. OPTIMIZED: the test's own code is compiled at -O1 at least
+# (READERD_TEST_OPTIMIZE=-O0 gives it -O1), for tests that reshape whole pictures: the linker keeps one
+# copy of each inline library function (vector::operator[], std::fill), the test's, and the libraries
+# that call it out of line then run it unoptimised too.
 function(readerd_test name)
-  cmake_parse_arguments(A "HOST_ONLY;TARGET_ONLY" "TIMEOUT;COST" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "HOST_ONLY;TARGET_ONLY;OPTIMIZED" "TIMEOUT;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   if(CMAKE_CROSSCOMPILING AND A_HOST_ONLY)
     return()
   endif()
@@ -49,7 +53,12 @@ function(readerd_test name)
   if(READERD_TEST_OPTIMIZE)
     # The code under test keeps its configuration's optimisation; -O3 on the test bodies (gtest's
     # macros and tables) took most of a release build's compile time.
-    target_compile_options(${name} PRIVATE ${READERD_TEST_OPTIMIZE})
+    set(optimize ${READERD_TEST_OPTIMIZE})
+    if(A_OPTIMIZED AND "${optimize}" STREQUAL "-O0")
+      set(optimize -O1)
+    endif()
+    target_compile_options(${name} PRIVATE ${optimize})
+    set_target_properties(${name} PROPERTIES READERD_TEST_OPTIMIZE "${optimize}")
   endif()
   # The test runs the binary its target names in READERD_RUNNER, itself unless the folder's tests
   # share one (_readerd_test_batches), with READERD_FILTER_ARG choosing its suites there.
@@ -244,7 +253,7 @@ function(_readerd_test_batches)
         endif()
       endforeach()
       add_executable(${b} ${compiled})
-      foreach(p LINK_LIBRARIES COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_OPTIONS)
+      foreach(p LINK_LIBRARIES COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_OPTIONS READERD_TEST_OPTIMIZE)
         get_target_property(v ${first} ${p})
         if(v)
           set_target_properties(${b} PROPERTIES ${p} "${v}")
@@ -331,18 +340,27 @@ function(readerd_test_precompiled_headers)
     if(definitions AND "_FILE_OFFSET_BITS=64" IN_LIST definitions)
       string(APPEND kind _offset64)
     endif()
+    # Clang refuses a precompiled header built at another optimisation level.
+    get_target_property(optimize ${t} READERD_TEST_OPTIMIZE)
+    if(NOT optimize)
+      set(optimize "${READERD_TEST_OPTIMIZE}")
+    endif()
+    if(NOT "${optimize}" STREQUAL "${READERD_TEST_OPTIMIZE}")
+      string(MAKE_C_IDENTIFIER "${optimize}" level)
+      string(APPEND kind ${level})
+    endif()
     set(pch readerd_test_pch_${kind})
     if(NOT TARGET ${pch})
       add_library(${pch} OBJECT ${pch_source})
       target_link_libraries(${pch} PRIVATE GTest::gtest)
       target_precompile_headers(${pch} PRIVATE ${headers})
-      if(READERD_TEST_OPTIMIZE)
-        target_compile_options(${pch} PRIVATE ${READERD_TEST_OPTIMIZE})
+      if(optimize)
+        target_compile_options(${pch} PRIVATE ${optimize})
       endif()
       if(without)
         target_compile_options(${pch} PRIVATE -fno-rtti)
       endif()
-      if(kind MATCHES "_offset64$")
+      if(kind MATCHES "_offset64")
         target_compile_definitions(${pch} PRIVATE _FILE_OFFSET_BITS=64)
       endif()
       if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

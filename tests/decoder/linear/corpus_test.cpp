@@ -77,7 +77,10 @@ std::string AsUpcA(const ZXing::Result& r) {
 bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expected, bool addons) {
   static std::vector<std::uint8_t> grey;  // kept across calls: a fresh buffer per frame is paged in anew
   grey.resize(frame.size());
-  for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
+  // Through pointers: per pixel, the vector's checked accessors cost more than the read itself.
+  const std::uint16_t* from = frame.data();
+  std::uint8_t* to = grey.data();
+  for (std::size_t i = 0, n = frame.size(); i < n; ++i) to[i] = static_cast<std::uint8_t>(from[i] >> 2);
   const ZXing::ImageView view(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight, ZXing::ImageFormat::Lum);
   ZXing::DecodeHints hints;
   if (addons) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
@@ -92,12 +95,13 @@ void Rotate90(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t
   turned.resize(frame.size());
   // In tiles: column by column the writes would stride through the whole frame.
   constexpr int kTile = 32;
+  const std::uint16_t* from = frame.data();
+  std::uint16_t* to = turned.data();
   for (int y0 = 0; y0 < h; y0 += kTile) {
     for (int x0 = 0; x0 < w; x0 += kTile) {
-      for (int y = y0; y < std::min(h, y0 + kTile); ++y) {
-        for (int x = x0; x < std::min(w, x0 + kTile); ++x) {
-          turned[static_cast<std::size_t>(x) * h + (h - 1 - y)] = frame[static_cast<std::size_t>(y) * w + x];
-        }
+      const int y1 = std::min(h, y0 + kTile), x1 = std::min(w, x0 + kTile);
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) to[static_cast<std::size_t>(x) * h + (h - 1 - y)] = from[static_cast<std::size_t>(y) * w + x];
       }
     }
   }
@@ -106,7 +110,7 @@ void Rotate90(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t
   out.assign(frame.size(), readerd_decode::BorderColour(turned, h, w));
   const int left = (w - sw) / 2;
   for (int y = 0; y < sh; ++y) {
-    for (int x = 0; x < sw; ++x) out[static_cast<std::size_t>(y) * w + left + x] = small[static_cast<std::size_t>(y) * sw + x];
+    std::copy_n(small.data() + static_cast<std::size_t>(y) * sw, sw, out.data() + static_cast<std::size_t>(y) * w + left);
   }
 }
 
