@@ -29,14 +29,17 @@ PartialScanElement FromScan(const ScanElement& s) {
 static_assert(sizeof(ScanElement) == 20 && offsetof(ScanElement, length) == 16, "scan element layout");
 static_assert(offsetof(PartialScanElement, length) == 16 && offsetof(PartialScanElement, weight) == 20,
               "window element layout");
+// The alignments are stated: without them a strict-alignment target (the device's MIPS) copies
+// with pairs of unaligned word loads and stores.
 inline void CopyScan(PartialScanElement& to, const ScanElement& s) {
-  std::memcpy(static_cast<void*>(&to), &s, 16);
+  std::memcpy(__builtin_assume_aligned(static_cast<void*>(&to), alignof(PartialScanElement)),
+              __builtin_assume_aligned(&s, alignof(ScanElement)), 16);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   const std::uint64_t lengthAndWeight = static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.length)) << 32;
 #else
   const std::uint64_t lengthAndWeight = static_cast<std::uint32_t>(s.length);
 #endif
-  std::memcpy(&to.length, &lengthAndWeight, 8);
+  std::memcpy(__builtin_assume_aligned(&to.length, alignof(PartialScanElement)), &lengthAndWeight, 8);
 }
 
 std::int32_t NoiseWeight(std::int32_t distance, std::int32_t width) { return ((distance >> 2) & 0xFF) * width; }
