@@ -99,7 +99,8 @@ endfunction()
 
 # Linking and loading a binary per test cost a cold build more than compiling the tests: a folder's
 # tests with the same build settings are linked as one binary ("batch", at most READERD_TEST_BATCH
-# tests) whose sources are compiled READERD_TEST_UNITY at a time, in one translation unit. Each test
+# tests) whose sources are compiled READERD_TEST_UNITY at a time, in one translation unit (a whole
+# batch: two thirds of the compile time of six at a time, with GCC). Each test
 # stays one CTest test that runs only its own suites (--gtest_filter); the suites come from the TEST
 # lines of its sources, and the folder's *_batch_check test proves every test of a batch runs under
 # exactly one of them. A test whose sources share a suite or a file with a batch's goes to another.
@@ -107,7 +108,7 @@ endfunction()
 # SKIP_UNITY_BUILD_INCLUSION on a source compiles it alone. Sources in one translation unit share
 # their file-local names, so each test source keeps its helpers in a namespace of its own.
 set(READERD_TEST_BATCH 12 CACHE STRING "Most tests linked into one binary (1: a binary per test)")
-set(READERD_TEST_UNITY 6 CACHE STRING "Test sources compiled as one translation unit (1: each alone)")
+set(READERD_TEST_UNITY 12 CACHE STRING "Test sources compiled as one translation unit (1: each alone)")
 
 # The suites a test source defines, as a --gtest_filter pattern list in `out`.
 function(_readerd_test_suites source out)
@@ -320,13 +321,27 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_GENERATOR MATCHES "Ninja")
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
 
-# Every test body starts by parsing GoogleTest and the usual standard headers (about two thirds of a
-# test source's compile time): shared precompiled headers are reused by every test binary, one per
-# setting GCC refuses to mix (RTTI, 64-bit file offsets). Call once, after all folders.
+# Every test source sees GoogleTest and the usual standard headers. With clang they come precompiled,
+# shared by every test binary, one per setting the compiler refuses to mix (RTTI, 64-bit file offsets,
+# optimisation level). GCC parses them instead: its precompiled header (about 90 MB, loaded whole by
+# every translation unit) cost more than parsing, a quarter of the tests' compile time. Call once,
+# after all folders.
 function(readerd_test_precompiled_headers)
   get_property(tests GLOBAL PROPERTY READERD_TEST_TARGETS)
   set(headers <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
       <memory> <random> <set> <string> <vector>)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(prelude ${CMAKE_BINARY_DIR}/readerd_test_prelude.h)
+    set(text "// The headers every test source sees.\n#pragma GCC system_header\n")
+    foreach(h IN LISTS headers)
+      string(APPEND text "#include ${h}\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${prelude} CONTENT "${text}" @ONLY)
+    foreach(t IN LISTS tests)
+      target_compile_options(${t} PRIVATE "SHELL:-include ${prelude}")
+    endforeach()
+    return()
+  endif()
   set(pch_source ${CMAKE_BINARY_DIR}/readerd_test_pch.cpp)
   file(WRITE ${pch_source} "// The precompiled headers' own translation unit.\n")
   foreach(t IN LISTS tests)
@@ -363,21 +378,16 @@ function(readerd_test_precompiled_headers)
       if(kind MATCHES "_offset64")
         target_compile_definitions(${pch} PRIVATE _FILE_OFFSET_BITS=64)
       endif()
-      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        # Clang stamps the header's build time into it, so no other clone's build could reuse it
-        # from the compiler cache; and it names the files it was made from by their absolute paths,
-        # which another clone lacks: it carries them instead.
-        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp"
-                               "SHELL:-Xclang -fmodules-embed-all-files")
-        if(CMAKE_GENERATOR MATCHES "Ninja")
-          target_compile_options(${pch} PRIVATE "SHELL:-Xclang -include -Xclang CMakeFiles/${pch}.dir/cmake_pch.hxx")
-        endif()
+      # Clang stamps the header's build time into it, so no other clone's build could reuse it from
+      # the compiler cache; and it names the files it was made from by their absolute paths, which
+      # another clone lacks: it carries them instead.
+      target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp"
+                             "SHELL:-Xclang -fmodules-embed-all-files")
+      if(CMAKE_GENERATOR MATCHES "Ninja")
+        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -include -Xclang CMakeFiles/${pch}.dir/cmake_pch.hxx")
       endif()
-      # ccache hashes this checksum instead of the whole header (about 90 MB) for every test source.
-      set(gch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.gch)
-      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        set(gch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
-      endif()
+      # ccache hashes this checksum instead of the whole header (about 20 MB) for every test source.
+      set(gch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
       add_custom_command(OUTPUT ${gch}.sum
                          COMMAND ${CMAKE_COMMAND} -DGCH=${gch} -P ${PROJECT_SOURCE_DIR}/cmake/pch-checksum.cmake
                          DEPENDS ${gch} ${pch} ${PROJECT_SOURCE_DIR}/cmake/pch-checksum.cmake)
