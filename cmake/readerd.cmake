@@ -99,11 +99,10 @@ endfunction()
 
 # Linking and loading a binary per test cost a cold build more than compiling the tests: a folder's
 # tests with the same build settings are linked as one binary ("batch", at most READERD_TEST_BATCH
-# tests) whose sources are compiled READERD_TEST_UNITY at a time, in one translation unit (a whole
-# batch: two thirds of the compile time of six at a time, with GCC). Each test
-# stays one CTest test that runs only its own suites (--gtest_filter); the suites come from the TEST
-# lines of its sources, and the folder's *_batch_check test proves every test of a batch runs under
-# exactly one of them. A test whose sources share a suite or a file with a batch's goes to another.
+# tests) whose sources are compiled READERD_TEST_UNITY at a time (by default the whole batch), in one
+# translation unit. Each test stays one CTest test that runs only its own suites (--gtest_filter); the
+# suites come from the TEST lines of its sources, and the folder's *_batch_check test proves every
+# test of a batch runs under exactly one of them. A test whose sources share a suite or a file with a batch's goes to another.
 # READERD_NO_BATCH on a test's target keeps its own binary (a test run with a filter of its own);
 # SKIP_UNITY_BUILD_INCLUSION on a source compiles it alone. Sources in one translation unit share
 # their file-local names, so each test source keeps its helpers in a namespace of its own.
@@ -324,8 +323,8 @@ endif()
 # Every test source sees GoogleTest and the usual standard headers. With clang they come precompiled,
 # shared by every test binary, one per setting the compiler refuses to mix (RTTI, 64-bit file offsets,
 # optimisation level). GCC parses them instead: its precompiled header (about 90 MB, loaded whole by
-# every translation unit) cost more than parsing, a quarter of the tests' compile time. Call once,
-# after all folders.
+# every translation unit) cost more than parsing them, most of all with many compiles side by side.
+# Call once, after all folders.
 function(readerd_test_precompiled_headers)
   get_property(tests GLOBAL PROPERTY READERD_TEST_TARGETS)
   set(headers <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
