@@ -129,6 +129,7 @@ bool MenuCmdHandler::Execute(char const* token, unsigned length, zarn_configurat
     pendingCode_ = 0;
     ownerId_ = -1;
     params_.clear();
+    pendingFromLabel_ = false;  // what the host's token leaves pending is the host's own
   }
   bool const accepted = ExecuteToken(token, length, in, out);
   pendingFromLabel_ = pendingCode_ != 0 && (label || pendingFromLabel_);

@@ -347,10 +347,15 @@ TEST_F(ParameterObjects, ALabelsPendingCommandIsNotCompletedByAHost) {
   Send(CHANNEL_MEMORY, Esc("[EFYget \"universal_response\""));
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("'Z1'")), "\x15");
   EXPECT_EQ(f.CommandLine(FactorySettings::LINE_USER), "");
-  // A host's own pending command still takes its parameters from its next frame.
+  // A host's own pending command still takes its parameters from its next frame, also when it
+  // replaced one a label left.
   Send(CHANNEL_USBCOM, Esc("[SS:get \"universal_response\""));
   Send(CHANNEL_USBCOM, Esc("'X9'"));
   EXPECT_EQ(f.serialNumber, "X9");
+  Send(CHANNEL_MEMORY, Esc("[EH1get \"universal_response\""));
+  Send(CHANNEL_USBCOM, Esc("[SS:get \"universal_response\""));
+  Send(CHANNEL_USBCOM, Esc("'X8'"));
+  EXPECT_EQ(f.serialNumber, "X8");
 }
 
 TEST_F(ParameterObjects, UartLineSettingsAreGuarded) {
