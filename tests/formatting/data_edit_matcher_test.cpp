@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,13 +194,20 @@ TEST_F(MatcherTest, DifferentialAgainstStdRegex) {
     }
     return s;
   };
-  int compared = 0, prefixDiffer = 0, captureDiffer = 0, budget = 0;
+  int compared = 0, prefixDiffer = 0, captureDiffer = 0, budget = 0, oracleGaveUp = 0;
   const int total = std::getenv("DIFF_N") ? std::atoi(std::getenv("DIFF_N")) : 2000;
   for (int n = 0; n < total; ++n) {
     const std::string p = gen(0);
     std::string text;
     for (int k = pick(9); k > 0; --k) text.push_back("abc"[pick(3)]);
-    const regex_oracle::Match m = regex_oracle::SearchAtStart(p, text);
+    // Two of the release run's patterns keep std::regex busy for half a minute each.
+    const std::optional<regex_oracle::Match> oracle = regex_oracle::SearchAtStartWithin(p, text, 2000);
+    if (!oracle) {
+      if (std::getenv("DIFF_SHOW")) std::printf("oracle gave up: %s on %s\n", p.c_str(), text.c_str());
+      ++oracleGaveUp;
+      continue;
+    }
+    const regex_oracle::Match& m = *oracle;
     const bool matched = m.matched;
     Result r = Match(p, text);
     ASSERT_NE(r.code, 3) << p;
@@ -229,14 +237,16 @@ TEST_F(MatcherTest, DifferentialAgainstStdRegex) {
   // as the sentence language defines; where nested quantifiers are re-entered that gives other
   // answers than ECMAScript (about 4 % of these patterns), and a few such patterns run into the
   // step budget.
-  EXPECT_EQ(compared + budget, total);
+  EXPECT_EQ(compared + budget + oracleGaveUp, total);
+  EXPECT_LE(oracleGaveUp, total / 200);
   EXPECT_LT(budget, compared * 3 / 100);
   EXPECT_LT(prefixDiffer, compared * 6 / 100) << prefixDiffer << " prefixes differ";
   EXPECT_LT(captureDiffer, compared * 4 / 100) << captureDiffer << " captures differ";
   RecordProperty("prefix_divergences", prefixDiffer);
   RecordProperty("capture_divergences", captureDiffer);
-  std::printf("differential: %d patterns, %d prefixes and %d captures differ, %d over the step budget\n", compared,
-              prefixDiffer, captureDiffer, budget);
+  std::printf("differential: %d patterns, %d prefixes and %d captures differ, %d over the step budget, %d over the "
+              "oracle's time\n",
+              compared, prefixDiffer, captureDiffer, budget, oracleGaveUp);
 }
 
 }  // namespace
