@@ -677,6 +677,7 @@ TEST_F(Reader, RetailQuietZoneFollowsTheSetting) {
 
 TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
   std::mt19937 rng(11);
+  std::uint32_t noise = 2463534242u;
   std::vector<std::uint16_t> frame(640 * 480);
   Captured c;
   DEC2D_ImplementFormatter(handle, &c, 0, 0, Capture);
@@ -684,7 +685,14 @@ TEST_F(Reader, NoiseFramesGiveNoLabelAndAllocateNothing) {
   for (int i = 0; i < frames; ++i) {
     const int base = static_cast<int>(rng() % 700);
     const int spread = static_cast<int>(rng() % 600) + 1;
-    for (auto& p : frame) p = static_cast<std::uint16_t>((base + static_cast<int>(rng() % spread)) % 1024);
+    // The pixels' noise from a xorshift on a plain pointer: mt19937 per pixel was a quarter of the
+    // test under the emulator and the sanitizers.
+    std::uint16_t* const pixels = frame.data();
+    const std::size_t count = frame.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+      pixels[k] = static_cast<std::uint16_t>((base + static_cast<int>(noise % static_cast<unsigned>(spread))) % 1024);
+    }
     // Random bar-like stripes in a random region.
     const int x0 = static_cast<int>(rng() % 500), y0 = static_cast<int>(rng() % 400);
     for (int y = y0; y < y0 + 60 && y < 480; ++y)
