@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/addon_wait.h"
@@ -206,6 +207,9 @@ void ReadBarcode::startReading() {
 }
 
 void ReadBarcode::triggerPressedCallback(bool pressed) {
+  // A press stops the formatter: the formatting lock comes before the timer's, as in a command frame.
+  std::optional<FormattingScope> formatting;
+  if (pressed) formatting.emplace();
   std::lock_guard<std::recursive_mutex> lock(readTimerMutex_);
   if (pressed) {
     if (readMode_ == CONTINUOUS_READ || !triggerRepeat_ || imager_->isAimEnabled()) {
@@ -230,21 +234,27 @@ void ReadBarcode::triggerPressedCallback(bool pressed) {
 }
 
 void ReadBarcode::doHeartBeat() {
-  std::lock_guard<std::recursive_mutex> lock(readTimerMutex_);
-  if (readTimer_ != 0 && readTimer_ != kNoLimit && --readTimer_ == 0) {
-    decoder_->stopDecoder(false);
-    setState(IDLE);
-    if (readMode_ == MULTIPLE_READ) lastBarcode_.clear();
-    stopFormatter();
-  }
-  if (menuMode_) {
-    if (menuBeepCountdown_ == 0) {
-      Buzzer::getInstance().play(3, 127);
-      menuBeepCountdown_ = 99;
-    } else {
-      --menuBeepCountdown_;
+  bool expired = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(readTimerMutex_);
+    if (readTimer_ != 0 && readTimer_ != kNoLimit && --readTimer_ == 0) {
+      decoder_->stopDecoder(false);
+      setState(IDLE);
+      if (readMode_ == MULTIPLE_READ) lastBarcode_.clear();
+      expired = true;
+    }
+    if (menuMode_) {
+      if (menuBeepCountdown_ == 0) {
+        Buzzer::getInstance().play(3, 127);
+        menuBeepCountdown_ = 99;
+      } else {
+        --menuBeepCountdown_;
+      }
     }
   }
+  // Outside the timer's lock: a command frame takes the formatting lock first and the timer's after
+  // it (a read mode it sets), so taking them the other way round here could block both for good.
+  if (expired) stopFormatter();
 }
 
 void ReadBarcode::stopReading() {

@@ -2,7 +2,10 @@
 // what reaches the library, the timing of a read, the same-code check and menu mode.
 #include <atomic>
 #include <cstring>
+#include <future>
+#include <thread>
 
+#include "app/formatting_scope.h"
 #include "app/menu_labels.h"
 #include "core/decoded_label.h"
 #include "app/read_barcode.h"
@@ -239,6 +242,41 @@ TEST_F(Reading, ModesSetTheReadTimer) {
   // A very long read time stays finite.
   Set("\"trigger\":{\"manual\":{\"trigger_repeat\":{\"enable\":false},\"extended_read_time\":{\"time\":65535,\"unit\":100}}}");
   EXPECT_EQ(reader_->readTime(), 0xFFFE);
+}
+
+// A command frame holds the formatting lock and then takes the read timer's (a read mode it sets).
+// The timer running out and a trigger press both stop the formatter: neither may hold the timer's
+// lock while it waits for the frame, or both wait for good.
+TEST_F(Reading, TimeoutsAndPressesMeetingACommandFrameLeaveTheTimerFree) {
+  auto timerAnswersWhileAFrameRuns = [&](auto&& during) {
+    std::future<std::uint16_t> timer;
+    bool answered = false;
+    {
+      FormattingScope frame;  // as EvaluateFrame holds it
+      during();
+      timer = std::async(std::launch::async, [&] { return reader_->readTimer(); });
+      answered = timer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    }
+    timer.get();  // the frame has ended: a blocked call returns now
+    return answered;
+  };
+
+  Set("\"trigger\":{\"manual\":{\"extended_read_time\":{\"time\":100,\"unit\":1}}}");
+  reader_->triggerPressedCallback(true);
+  reader_->triggerPressedCallback(false);  // ten ticks to go
+  bool idle = false;
+  EXPECT_TRUE(timerAnswersWhileAFrameRuns(
+      [&] { idle = WaitFor([&] { return reader_->state() == ReadBarcode::IDLE; }, 3000); }));
+  EXPECT_TRUE(idle);
+
+  std::thread press;
+  EXPECT_TRUE(timerAnswersWhileAFrameRuns([&] {
+    press = std::thread([&] { reader_->triggerPressedCallback(true); });
+    Sleep(100);
+  }));
+  press.join();
+  EXPECT_EQ(reader_->state(), ReadBarcode::READING);
+  reader_->triggerPressedCallback(false);
 }
 
 TEST_F(Reading, SameCodeCheckInMultipleRead) {
