@@ -18,10 +18,10 @@
 
 #ifdef CORPUS_INPUTS
 #include "imagefile/image_io.h"
-// The build with the pictures runs only the picture tests: the random ones are its twin's.
-#define RANDOM_LINES_ELSEWHERE() GTEST_SKIP() << "run by the test without pictures"
+// The build with the pictures runs only the picture tests; every other test is its twin's.
+#define SKIP_WITH_PICTURES() GTEST_SKIP() << "run by the test without pictures"
 #else
-#define RANDOM_LINES_ELSEWHERE() (void)0
+#define SKIP_WITH_PICTURES() (void)0
 #endif
 
 namespace DEC2DZarn {
@@ -185,7 +185,7 @@ void ExpectSameShiftLine(const std::vector<ShiftSample>& samples, const std::str
 }
 
 TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937_64 rng(11);
   std::vector<std::uint64_t> values = {0, 1, 2, 3, 4, 5, 8, 9, 15, 16, 17, 0xFFFFFFFFull, 0x100000000ull,
                                        0xFFFFFFFE00000001ull, 0xFFFFFFFFFFFFFFFEull, 0x8000000000000000ull};
@@ -202,7 +202,7 @@ TEST(CompositeLineDifferential, SquareRootIsTheFloorOfTheRoot) {
 // Newton's steps from any start at or above the root: the root itself, just past it, the bound the
 // sweep takes from two windows' roots, twice the root, far above it.
 TEST(CompositeLineDifferential, SquareRootFromAnyStartAboveIsTheFloorOfTheRoot) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937_64 rng(13);
   std::vector<std::uint64_t> values = {0, 1, 2, 3, 4, 15, 16, 17, 0xFFFFFFFFull, 0x100000000ull, 0xFFFFFFFFFFFFFFFEull};
   for (std::uint64_t r : {std::uint64_t{3}, std::uint64_t{256}, std::uint64_t{65535}, std::uint64_t{65536},
@@ -228,7 +228,7 @@ TEST(CompositeLineDifferential, SquareRootFromAnyStartAboveIsTheFloorOfTheRoot) 
 
 // The beating root from a value's unsquared correlation, for every r a window can give (up to 2^17).
 TEST(CompositeLineDifferential, BeatingRootOfEveryCorrelationMatchesItsBest) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   for (std::int64_t r = 0; r <= 131072; ++r) {
     ASSERT_EQ(Correlation::BeatingRootOf(r), Correlation::BeatingRoot(r * r / 65536)) << r;
   }
@@ -237,7 +237,7 @@ TEST(CompositeLineDifferential, BeatingRootOfEveryCorrelationMatchesItsBest) {
 // A value started from the windows' roots is the value, with its unsquared correlation: random window
 // squares below 2^32 (the roots' range), covariances across their whole range and at both ends.
 TEST(CompositeLineDifferential, ValueFromTheRootsMatchesTheValue) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937_64 rng(17);
   for (int trial = 0; trial < 40000; ++trial) {
     const std::int64_t qa = static_cast<std::int64_t>(rng() >> (32 + rng() % 32));
@@ -291,7 +291,7 @@ void ExpectSameAlong(const std::vector<PickLineElement>& a, const std::vector<Pi
 }
 
 TEST(CompositeLineDifferential, BeatingRootIsTheLeastRootThatBeats) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   for (std::int64_t best = 0; best <= 65536; ++best) {
     const std::uint64_t r = Correlation::BeatingRoot(best), bound = 65536ull * static_cast<std::uint64_t>(best + 1);
     ASSERT_GE(r * r, bound) << best;
@@ -306,7 +306,7 @@ std::vector<PickLineElement> Line(const std::vector<std::int32_t>& levels) {
 }
 
 TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnRandomLines) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(7);
   // Level ranges: a 10-bit line, a sharpened line overshooting on both sides, and bars with flat runs
   // (windows without variance give 0).
@@ -337,7 +337,7 @@ TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnRandomLines) {
 // Two correlations over one line a and two offsets of line b stepped together, as the line
 // correction steps its two sides, against every window recomputed.
 TEST(CompositeLineDifferential, PairedStepsMatchEveryWindowOnRandomLines) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(13);
   for (int trial = 0; trial < 60; ++trial) {
     const int length = 300 + static_cast<int>(rng() % 400);
@@ -445,7 +445,7 @@ void SweepOffsetPlain(const PickLineElement* a, const PickLineElement* b, const 
 // runs, and strong bars (window roots near 2^16) between runs of zero levels longer than a window
 // (flat windows on one line or both); every pass leaves the plain form's bests, roots and shifts.
 TEST(CompositeLineDifferential, OffsetSweepMatchesThePlainForm) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(31);
   for (int trial = 0; trial < 120; ++trial) {
     const int d = 1 + static_cast<int>(rng() % 12), w = 8 + static_cast<int>(rng() % 40);
@@ -570,7 +570,7 @@ void WholeSweep(const std::vector<PickLineElement>* a, const std::vector<PickLin
 // The passes left past the last one in reach: each has its offset at or past its distance and is
 // not the first (offset 1 at distance d), and the pass just before them is either.
 TEST(CompositeLineDifferential, PassesPastReachSetNoShiftWithinReach) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   for (int d = 1; d <= 64; ++d) {
     const int last = LastPassInReach(d);
     int index = 0;
@@ -598,7 +598,7 @@ TEST(CompositeLineDifferential, PassesPastReachSetNoShiftWithinReach) {
 // dropped, with and without the windows' roots. Lines unrelated, drifting within and past d, and
 // with flat runs, or strong (window roots near 2^16) between runs of zero levels longer than a window.
 TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(67);
   struct Case {
     int d, drift, kind;  // drift: the largest drift of the second line, in entries
@@ -677,7 +677,7 @@ TEST(CompositeLineDifferential, SweepBeyondReachKeepsThePlainSweepsShifts) {
 // as an edge enters a flat window, both ways), runs of equal squares, squares at and around
 // perfect squares and up to 2^32 - 1; a square past it, or below zero, is refused.
 TEST(CompositeLineDifferential, WindowRootsAreTheFloorsOfTheRoots) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(53);
   for (int trial = 0; trial < 200; ++trial) {
     const unsigned starts = 1 + rng() % 2464;
@@ -735,7 +735,7 @@ TEST(CompositeLineDifferential, WindowRootsAreTheFloorsOfTheRoots) {
 // The entries to insert, told without a division, against the quotient capped at the density: gaps
 // at and around every multiple of the pitch the count turns on (both signs), edges of the operands.
 TEST(CompositeLineDifferential, EntriesToInsertMatchTheCappedQuotient) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(7);
   const std::int32_t pitches[] = {1, 2, 3, 200, 256, 1000, 65537, (INT32_MAX / 2) - 1, INT32_MAX / 2, INT32_MAX};
   for (const int h : {2, 3}) {
@@ -804,7 +804,7 @@ bool TakeMoleculeLinePlain(const PickLineElement* molecule, unsigned entries, un
 // entries that merge, levels of both signs) at every phase of the stride, with room to spare, and
 // with limits that cut them short at every stage.
 TEST(CompositeLineDifferential, MoleculeLineMatchesThePlainTaking) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(71);
   const std::int32_t pitches[] = {1, 7, 128, 300};
   for (int trial = 0; trial < 400; ++trial) {
@@ -845,7 +845,7 @@ TEST(CompositeLineDifferential, MoleculeLineMatchesThePlainTaking) {
 // sums met) at 2^22 - 1 (the largest the 32-bit sums take), 2^22 and 2^23 - 1; levels up to 2^24 - 1
 // (the plain taps then stay within an int).
 TEST(CompositeLineDifferential, SharpenedLineMatchesEveryOutputFromItsTaps) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(29);
   const std::int32_t highs[] = {1023, 1023 * 1023, 1023, (1 << 22) - 1, 1023, 1 << 22, (1 << 23) - 1, (1 << 24) - 1};
   for (int trial = 0; trial < 480; ++trial) {
@@ -870,7 +870,7 @@ TEST(CompositeLineDifferential, SharpenedLineMatchesEveryOutputFromItsTaps) {
 // The composite line's nine taps in pairs against the taps one by one, over random levels of both
 // signs up to the normalised range.
 TEST(CompositeLineDifferential, SharpenedLevelMatchesTheTapsOneByOne) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   static const int kTaps[9] = {1, -2, -7, 6, 20, 6, -7, -2, 1};
   std::mt19937 rng(31);
   std::uniform_int_distribution<std::int32_t> level(-1100000, 1100000);
@@ -935,7 +935,7 @@ void ExpectSameMerge(const Bundle& b, int n, unsigned capacity) {
 }
 
 TEST(CompositeLineDifferential, MergedLinesMatchTheScanOverAllHeads) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(23);
   for (int trial = 0; trial < 300; ++trial) {
     const int n = 1 + static_cast<int>(rng() % CompositeLineDecoder::kMaxLines);
@@ -953,7 +953,7 @@ TEST(CompositeLineDifferential, MergedLinesMatchTheScanOverAllHeads) {
 // than, about or more than a pitch over the bundle, with ties between neighbouring lines and jitter
 // that puts an index's entries out of the lines' order.
 TEST(CompositeLineDifferential, MergedEvenBundlesMatchTheScanOverAllHeads) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(29);
   struct Case {
     int n;
@@ -1020,7 +1020,7 @@ TEST(CompositeLineDifferential, MergedEvenBundlesMatchTheScanOverAllHeads) {
 // with them the wrong way, or forward past the next index's; at the first, second and last indices and
 // between, rising and falling bundles.
 TEST(CompositeLineDifferential, MergedEvenBundlesBrokenAtAnyIndexMatchTheScanOverAllHeads) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Break {
     int kind;        // 0: two lines' entries swapped, 1: an entry back before the last index's,
                      // 2: an entry tied with the last index's last, 3: an entry past the next index's
@@ -1066,7 +1066,7 @@ TEST(CompositeLineDifferential, MergedEvenBundlesBrokenAtAnyIndexMatchTheScanOve
 // The shift line's sorts: by absolute shift ascending and by residual descending, many ties, the
 // entry's place in the input telling equal ones apart.
 TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDoes) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Entry {
     std::int32_t shift;
     std::int32_t place;
@@ -1116,7 +1116,7 @@ TEST(CompositeLineDifferential, StableSortLeavesEqualEntriesAsTheInsertionSortDo
 // drifting line with noise and outliers, distances spread over several bytes, a few samples, and
 // shifts a unit or two apart around zero (equal distances of samples whose absolute shifts differ).
 TEST(CompositeLineDifferential, ShiftLineMatchesTheInsertionSortedFits) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(41);
   struct Kind {
     const char* name;
@@ -1164,7 +1164,7 @@ TEST(CompositeLineDifferential, ShiftLineMatchesTheInsertionSortedFits) {
 // Levels scaled in 32 bits against 64: 16-bit levels, averages from 1 up, the highest average up to
 // 65535 (quotients past 2^31 wrap alike).
 TEST(CompositeLineDifferential, ScaledLevelsMatchTheSixtyFourBitQuotients) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(43);
   const std::int32_t edges[] = {1, 2, 3, 255, 1023, 1024, 32767, 32768, 65534, 65535};
   std::vector<PickLineElement> line;
@@ -1187,7 +1187,7 @@ TEST(CompositeLineDifferential, ScaledLevelsMatchTheSixtyFourBitQuotients) {
 // working out its own: positions as the sampler leaves them (a step, now and then a corner step),
 // shift lines flat, tilted both ways and steep enough to reach the bound somewhere (then refused).
 TEST(CompositeLineDifferential, MovedBundleMatchesTheShiftOnEveryLine) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(47);
   for (int trial = 0; trial < 400; ++trial) {
     const int n = 4 + static_cast<int>(rng() % (CompositeLineDecoder::kMaxLines - 3));
@@ -1225,7 +1225,7 @@ TEST(CompositeLineDifferential, MovedBundleMatchesTheShiftOnEveryLine) {
 // head mostly joins behind every other head, sometimes just before the last (a corner step, a shift
 // that truncates one way on one line and not on the next), and with steep shifts far from the back.
 TEST(CompositeLineDifferential, MergedMovedBundlesMatchTheScanOverAllHeads) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Case {
     int n;
     std::int32_t step, corner;  // the walk's step and the extra of a corner step (one step in three)
@@ -1281,7 +1281,7 @@ TEST(CompositeLineDifferential, MergedMovedBundlesMatchTheScanOverAllHeads) {
 }
 
 TEST(CompositeLineDifferential, MovingAverageMatchesEveryWindowSummedAgain) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(29);
   for (int trial = 0; trial < 400; ++trial) {
     const unsigned count = rng() % 300;

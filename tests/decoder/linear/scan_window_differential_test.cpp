@@ -19,10 +19,10 @@
 
 #ifdef CORPUS_INPUTS
 #include "picture_rows.h"
-// The build with the pictures runs only the picture tests: the random ones are its twin's.
-#define RANDOM_LINES_ELSEWHERE() GTEST_SKIP() << "run by the test without pictures"
+// The build with the pictures runs only the picture tests; every other test is its twin's.
+#define SKIP_WITH_PICTURES() GTEST_SKIP() << "run by the test without pictures"
 #else
-#define RANDOM_LINES_ELSEWHERE() (void)0
+#define SKIP_WITH_PICTURES() (void)0
 #endif
 
 namespace DEC2DZarn {
@@ -513,7 +513,7 @@ std::vector<ScanElement> AlternatingLine(std::mt19937& rng, int minLength, unsig
 }
 
 TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnRandomLines) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(43);
   for (int trial = 0; trial < 60; ++trial) {
     const int levels = trial % 2 == 0 ? 5 : 1024;
@@ -528,7 +528,7 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnRandomLines) {
 // Lines whose levels overshoot both ends of the 10-bit range, as sharpened composite lines do, or
 // take a few values only, so that the tie rules of the extremes and weights count.
 TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnOvershootingAndTiedLines) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(47);
   for (int trial = 0; trial < 40; ++trial) {
     const std::vector<ScanElement> line = AlternatingLine(rng, 1, 40, [&](const LineRun& r) {
@@ -544,7 +544,7 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnOvershootingAndTiedLines
 // lines whose positions run in order and on lines whose positions jump back and forth (a newly taken
 // element may begin before the window).
 TEST(ScanWindowDifferential, MarginsMatchThePlainWalkAlongDeletionChains) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   std::mt19937 rng(29);
   for (int trial = 0; trial < 80; ++trial) {
     const bool ordered = trial % 2 == 0;
@@ -604,7 +604,7 @@ std::vector<ScanElement> SteppedLine(std::mt19937& rng, int minLength, int sprea
 // DeleteNoise refused once the weights are in; on lines of few levels, of overshooting levels and
 // of blurred narrow elements (weak levels beside strong ones), in all three modes.
 TEST(ScanWindowDifferential, RefusedDeletionsAreRefusedAtEveryIndex) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Case {
     const char* name;
     int levels;       // distinct level steps (0: overshooting range)
@@ -665,7 +665,7 @@ TEST(ScanWindowDifferential, RefusedDeletionsAreRefusedAtEveryIndex) {
 // inside the window the later one is kept. Each window against the plain weighing, then along its
 // chain of noise deletions.
 TEST(ScanWindowDifferential, WeighingTiesAtTheFollowerMatchThePlainForm) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Case {
     const char* name;
     bool bright;                            // colour of the weak elements
@@ -745,7 +745,7 @@ TEST(ScanWindowDifferential, WeighingTiesAtTheFollowerMatchThePlainForm) {
 // window must match the plain form; a refusal or a line that ends before the second element leaves
 // the survivor merged and the iterator past what was taken, and the deletion false.
 TEST(ScanWindowDifferential, DeletionsTakingFromTheLineMatchThePlainFormAtItsEnd) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Case {
     const char* name;
     int beyond;       // line elements from the follower on
@@ -816,7 +816,7 @@ TEST(ScanWindowDifferential, DeletionsTakingFromTheLineMatchThePlainFormAtItsEnd
 // fades along the line (the refilled elements move the extremes); windows filled in one step or in
 // two (levels, then weights), or opened by a forced deletion; all three modes, both directions.
 TEST(ScanWindowDifferential, DeletionChainsMatchThePlainDeletion) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Case {
     const char* name;
     int levels;       // distinct level steps (0: overshooting range)

@@ -17,10 +17,10 @@
 
 #ifdef CORPUS_INPUTS
 #include "picture_rows.h"
-// The build with the pictures runs only the picture tests: the random ones are its twin's.
-#define RANDOM_LINES_ELSEWHERE() GTEST_SKIP() << "run by the test without pictures"
+// The build with the pictures runs only the picture tests; every other test is its twin's.
+#define SKIP_WITH_PICTURES() GTEST_SKIP() << "run by the test without pictures"
 #else
-#define RANDOM_LINES_ELSEWHERE() (void)0
+#define SKIP_WITH_PICTURES() (void)0
 #endif
 
 namespace DEC2DZarn {
@@ -147,7 +147,7 @@ std::vector<ScanElement> RandomLine(const LineKind& kind, std::mt19937& rng) {
 }
 
 TEST(TelepenStartDifferential, MatchesThePlainFormAlongChainsOfRandomLines) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   const LineKind kinds[] = {
       {"few levels, random widths", 4, 20, 0},   {"many levels, random widths", 1024, 20, 0},
       {"many levels, narrow", 1024, 4, 0},       {"start-like, every sixth bar wide", 8, 6, 6},
@@ -166,7 +166,7 @@ TEST(TelepenStartDifferential, MatchesThePlainFormAlongChainsOfRandomLines) {
 // one before it against a fifth of the bars' range, at the bound, one over and one under, with ties
 // and a flat group; and random small weights, which tie often.
 TEST(TelepenStartDifferential, MatchesThePlainFormAtTheBound) {
-  RANDOM_LINES_ELSEWHERE();
+  SKIP_WITH_PICTURES();
   struct Case {
     const char* name;
     std::int32_t bars[6];
