@@ -65,10 +65,6 @@ std::optional<Match> Decode(std::string const& in) {
   return m;
 }
 
-}  // namespace
-
-namespace {
-
 bool WriteAll(int fd, std::string const& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
