@@ -106,8 +106,8 @@ endfunction()
 # READERD_NO_BATCH on a test's target keeps its own binary (a test run with a filter of its own);
 # SKIP_UNITY_BUILD_INCLUSION on a source compiles it alone. Sources in one translation unit share
 # their file-local names, so each test source keeps its helpers in a namespace of its own.
-set(READERD_TEST_BATCH 12 CACHE STRING "Most tests linked into one binary (1: a binary per test)")
-set(READERD_TEST_UNITY 12 CACHE STRING "Test sources compiled as one translation unit (1: each alone)")
+set(READERD_TEST_BATCH 24 CACHE STRING "Most tests linked into one binary (1: a binary per test)")
+set(READERD_TEST_UNITY 24 CACHE STRING "Test sources compiled as one translation unit (1: each alone)")
 
 # The suites a test source defines, as a --gtest_filter pattern list in `out`.
 function(_readerd_test_suites source out)
