@@ -141,6 +141,11 @@ BENCHMARK(LoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadImageFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PrintSlowest() {
+  // Without the photographs there is nothing to list (and no median to take).
+  if (Frames().empty()) {
+    std::printf("no pictures at %s\n", corpus_frames::Root().c_str());
+    return;
+  }
   if (fastest[0].size() != Frames().size() || fastest[1].size() != Frames().size()) return;
   std::vector<std::size_t> order(Frames().size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
