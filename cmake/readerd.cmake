@@ -324,6 +324,10 @@ endif()
 # shared by every test binary, one per setting the compiler refuses to mix (RTTI, 64-bit file offsets,
 # optimisation level). GCC parses them instead: its precompiled header (about 90 MB, loaded whole by
 # every translation unit) cost more than parsing them, most of all with many compiles side by side.
+# A test whose target has READERD_NO_PRELUDE is left out of GCC's: its sources define no test and
+# include what they use (the fuzz replays, whose GoogleTest code is compiled once for all). The
+# prelude took about 2 s of each of their compiles, over 3 CPU-minutes of a cold scripts/test; clang's
+# precompiled header costs them less than their own headers do, so they keep it.
 # Call once, after all folders.
 function(readerd_test_precompiled_headers)
   get_property(tests GLOBAL PROPERTY READERD_TEST_TARGETS)
@@ -337,6 +341,10 @@ function(readerd_test_precompiled_headers)
     endforeach()
     file(CONFIGURE OUTPUT ${prelude} CONTENT "${text}" @ONLY)
     foreach(t IN LISTS tests)
+      get_target_property(plain ${t} READERD_NO_PRELUDE)
+      if(plain)
+        continue()
+      endif()
       target_compile_options(${t} PRIVATE "SHELL:-include ${prelude}")
     endforeach()
     return()
