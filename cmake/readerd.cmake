@@ -326,7 +326,7 @@ endif()
 # every translation unit) cost more than parsing them, most of all with many compiles side by side.
 # A test whose target has READERD_NO_PRELUDE is left out of GCC's: its sources define no test and
 # include what they use (the fuzz replays, whose GoogleTest code is compiled once for all). The
-# prelude took about 2 s of each of their compiles, over 3 CPU-minutes of a cold scripts/test; clang's
+# prelude took about 2 s of each of their compiles, about 3 CPU-minutes of a cold scripts/test; clang's
 # precompiled header costs them less than their own headers do, so they keep it.
 # Call once, after all folders.
 function(readerd_test_precompiled_headers)
