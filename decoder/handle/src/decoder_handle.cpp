@@ -4,10 +4,9 @@
 
 #include "core/decoder_settings_record.h"
 #include "engine/dec2d_api.h"
+#include "handle/scratch_budget.h"
 
 namespace DEC2DZarn {
-
-static_assert(PDFDecoder::kScratchBytes <= TwoDimensionDecoder::kScratchSize, "PDF417 work data beyond the scratch area");
 
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
