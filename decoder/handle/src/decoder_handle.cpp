@@ -4,7 +4,6 @@
 
 #include "core/decoder_settings_record.h"
 #include "engine/dec2d_api.h"
-#include "handle/scratch_budget.h"
 
 namespace DEC2DZarn {
 

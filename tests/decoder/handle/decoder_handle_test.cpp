@@ -11,7 +11,6 @@
 #include "core/dec2d_property.h"
 #include "engine/dec2d_api.h"
 #include "handle/decoder_handle.h"
-#include "handle/scratch_budget.h"
 #include "ocr/ocr_addon.h"
 #include "settings/settings.h"
 #include "support/scene.h"
