@@ -141,7 +141,7 @@ def formatting_header(ids):
     for r in ids:
         if r["name"] is not None:
             out.append(f"  SYMBOLOGY_ID_{r['name']} = {r['number']},")
-    out += [f"  SYMBOLOGY_ID_MAX = {ID_COUNT - 1},", "};"]
+    out += [f"  SYMBOLOGY_ID_MAX = {ID_COUNT - 1},  // the highest number", "};"]
     return "\n".join(out) + "\n"
 
 

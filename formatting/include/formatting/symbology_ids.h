@@ -97,5 +97,5 @@ enum SymbologyIdentifier : std::uint8_t {
   SYMBOLOGY_ID_PAYMENT_HANDLING_OCR = 96,
   SYMBOLOGY_ID_DOTCODE = 97,
   SYMBOLOGY_ID_DOTCODE_GS1 = 98,
-  SYMBOLOGY_ID_MAX = 98,
+  SYMBOLOGY_ID_MAX = 98,  // the highest number
 };
