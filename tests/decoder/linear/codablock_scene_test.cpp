@@ -1,0 +1,112 @@
+// Codablock F symbols read whole from camera-like frames with the factory settings and Codablock F
+// switched on: every row must be found beside the first one read, whichever row that is.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "imagefile/load_frame.h"
+#include "support/image_io.h"
+#include "support/scene.h"
+#include "tools/decode_reader.h"
+
+namespace codablock_scene_test {
+namespace {
+
+// Menu-label-shaped texts of 32 and 33 bytes: seven rows of the same width, their rows differing
+// only in a few characters.
+const char* const kItems[] = {" ZW ", " EFY ", " EH1 ", " AB "};
+
+std::string Payload(const char* item) { return std::string("@MENU_ZARN@ZZ@") + item + "@ZZ@NRAZ_UNEM@"; }
+
+struct Look {
+  const char* name;
+  double module;
+  double blur;
+  double noise;
+  double angle;
+  double tiltY;
+};
+
+// A white label on a darker ground under uneven light; noise-free and sharp frames included.
+const Look kLooks[] = {
+    {"camera", 2.0, 0.8, 8, 0, 0},        {"camera", 2.5, 0.8, 8, 0, 0},
+    {"camera", 3.0, 0.8, 8, 0, 0},        {"camera", 4.0, 0.8, 8, 0, 0},
+    {"noise-free", 2.5, 0.8, 0, 0, 0},    {"noise-free", 3.5, 0.8, 0, 0, 0},
+    {"sharp", 1.5, 0, 8, 0, 0},           {"sharp", 2.5, 0, 8, 0, 0},
+    {"upside down", 3.0, 0.8, 8, 180, 0}, {"turned", 2.5, 1.0, 12, 90, 0},
+    {"tilted", 3.0, 0.8, 8, 0, 20},
+};
+
+struct Reader : ::testing::Test {
+  readerd_decode::DecodeReader reader;
+  void SetUp() override { ASSERT_EQ(reader.Command(R"(set "read":{"codablock_f":true})"), "\x06"); }
+};
+
+void ExpectOneCodablock(const std::vector<readerd_decode::Label>& labels, const std::string& payload,
+                        const std::string& what) {
+  ASSERT_EQ(labels.size(), 1u) << what << (labels.empty() ? ": no code found" : ": " + Describe(labels[0]));
+  EXPECT_EQ(labels[0].symbology, 41u) << what;
+  EXPECT_EQ(labels[0].data, payload) << what;
+  EXPECT_EQ(labels[0].aim, "]O4") << what;
+}
+
+TEST_F(Reader, EveryRowOfCameraFrames) {
+  for (const Look& look : kLooks) {
+    for (const char* item : kItems) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_CODABLOCKF;
+      o.data = Payload(item);
+      o.module = look.module;
+      o.quiet_zone = 10;
+      o.background = 520;
+      o.gradient = 0.3;
+      o.gradient_angle = 30;
+      o.blur = look.blur;
+      o.noise = look.noise;
+      o.angle = look.angle;
+      o.tilt_y = look.tiltY;
+      o.seed = static_cast<std::uint32_t>(look.module * 10) + static_cast<std::uint32_t>(o.data.size());
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      char what[96];
+      std::snprintf(what, sizeof what, "\"%s\" %s at %.1f px", item, look.name, look.module);
+      ExpectOneCodablock(reader.Decode(s.frame.pixels), o.data, what);
+    }
+  }
+}
+
+// zint's own drawing with its quiet zones, as a user hands it to the host tools: two or four pixels
+// a module, enlarged and softened by the loader as a camera would see the label.
+TEST_F(Reader, EveryRowOfZintDrawings) {
+  for (int scale : {1, 2}) {
+    for (const char* item : kItems) {
+      const std::string payload = Payload(item);
+      zint_symbol* symbol = ZBarcode_Create();
+      symbol->symbology = BARCODE_CODABLOCKF;
+      symbol->output_options |= BARCODE_QUIET_ZONES;
+      symbol->scale = static_cast<float>(scale);
+      const int error = ZBarcode_Encode_and_Buffer(
+          symbol, reinterpret_cast<const unsigned char*>(payload.data()), static_cast<int>(payload.size()), 0);
+      ASSERT_LT(error, ZINT_ERROR) << symbol->errtxt;
+      testkit::Frame drawing;
+      drawing.width = symbol->bitmap_width;
+      drawing.height = symbol->bitmap_height;
+      drawing.pixels.assign(static_cast<std::size_t>(drawing.width) * drawing.height, 0);
+      for (std::size_t i = 0; i < drawing.pixels.size(); ++i) drawing.pixels[i] = symbol->bitmap[3 * i] * 4;
+      ZBarcode_Delete(symbol);
+      const std::string path = ::testing::TempDir() + "codablock_drawing.pgm";
+      ASSERT_TRUE(testkit::WritePgm(drawing, path));
+      std::vector<std::uint16_t> frame;
+      ASSERT_TRUE(readerd_decode::LoadCameraFrame(path, frame));
+      std::remove(path.c_str());
+      ExpectOneCodablock(reader.Decode(frame), payload, "\"" + std::string(item) + "\" at zint scale " +
+                                                            std::to_string(scale));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace codablock_scene_test
