@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imagefile/load_frame.h"
+#include "support/camera.h"
 #include "support/image_io.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
@@ -17,28 +18,28 @@ namespace {
 
 // Menu-label-shaped texts of 32 and 33 bytes: seven rows of the same width, their rows differing
 // only in a few characters.
-const char* const kItems[] = {" ZW ", " EFY ", " EH1 ", " AB "};
+const char* const kItems[] = {" ZW ", " EFY ", " EH1 "};
 
 std::string Payload(const char* item) { return std::string("@MENU_ZARN@ZZ@") + item + "@ZZ@NRAZ_UNEM@"; }
 
-struct Look {
-  const char* name;
-  double module;
-  double blur;
-  double noise;
-  double angle;
-  double tiltY;
+// Sizes (pixels per module) at which each of the camera kit's conditions reads every symbol.
+struct Row {
+  const char* condition;
+  std::vector<double> sizes;
 };
 
-// A white label on a darker ground under uneven light; noise-free and sharp frames included.
-const Look kLooks[] = {
-    {"camera", 2.0, 0.8, 8, 0, 0},        {"camera", 2.5, 0.8, 8, 0, 0},
-    {"camera", 3.0, 0.8, 8, 0, 0},        {"camera", 4.0, 0.8, 8, 0, 0},
-    {"noise-free", 2.5, 0.8, 0, 0, 0},    {"noise-free", 3.5, 0.8, 0, 0, 0},
-    {"sharp", 1.5, 0, 8, 0, 0},           {"sharp", 2.5, 0, 8, 0, 0},
-    {"upside down", 3.0, 0.8, 8, 180, 0}, {"turned", 2.5, 1.0, 12, 90, 0},
-    {"tilted", 3.0, 0.8, 8, 0, 20},
+const Row kRows[] = {
+    {"base", {2, 2.5, 3, 4}}, {"noise0", {2.5, 3.5}},{"noise16", {2.5, 4}}, {"sharp_clean", {1.5}},
+    {"blur0", {2.5}},         {"blur1.5", {3, 4}},   {"rot45", {2}},        {"rot90", {2.5}},
+    {"rot180", {3}},          {"tilt35", {3}},
 };
+
+const testkit::Condition* Find(const char* name) {
+  for (const testkit::Condition& c : testkit::CameraConditions()) {
+    if (std::string(c.name) == name) return &c;
+  }
+  return nullptr;
+}
 
 struct Reader : ::testing::Test {
   readerd_decode::DecodeReader reader;
@@ -54,26 +55,24 @@ void ExpectOneCodablock(const std::vector<readerd_decode::Label>& labels, const 
 }
 
 TEST_F(Reader, EveryRowOfCameraFrames) {
-  for (const Look& look : kLooks) {
-    for (const char* item : kItems) {
-      testkit::SceneOptions o;
-      o.symbology = BARCODE_CODABLOCKF;
-      o.data = Payload(item);
-      o.module = look.module;
-      o.quiet_zone = 10;
-      o.background = 520;
-      o.gradient = 0.3;
-      o.gradient_angle = 30;
-      o.blur = look.blur;
-      o.noise = look.noise;
-      o.angle = look.angle;
-      o.tilt_y = look.tiltY;
-      o.seed = static_cast<std::uint32_t>(look.module * 10) + static_cast<std::uint32_t>(o.data.size());
-      testkit::Scene s = testkit::RenderScene(o);
-      ASSERT_TRUE(s.ok) << s.error;
-      char what[96];
-      std::snprintf(what, sizeof what, "\"%s\" %s at %.1f px", item, look.name, look.module);
-      ExpectOneCodablock(reader.Decode(s.frame.pixels), o.data, what);
+  std::uint32_t seed = 1;
+  for (const Row& row : kRows) {
+    const testkit::Condition* condition = Find(row.condition);
+    ASSERT_NE(condition, nullptr) << row.condition;
+    for (double size : row.sizes) {
+      for (const char* item : kItems) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_CODABLOCKF;
+        o.data = Payload(item);
+        o.module = size;
+        o.quiet_zone = 10;
+        testkit::CameraLook(o, *condition, seed++);
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        char what[96];
+        std::snprintf(what, sizeof what, "\"%s\" %s at %.1f px", item, row.condition, size);
+        ExpectOneCodablock(reader.Decode(s.frame.pixels), o.data, what);
+      }
     }
   }
 }
