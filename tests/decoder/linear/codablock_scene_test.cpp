@@ -77,6 +77,30 @@ TEST_F(Reader, EveryRowOfCameraFrames) {
   }
 }
 
+// Rows of 38 and more columns in code set C carry more digits than a row's store holds: such a
+// symbol is not read, and none of its rows may come out as a label of its own.
+TEST_F(Reader, RowsTooLongForTheRowStoreGiveNoLabel) {
+  std::string digits;
+  for (int i = 0; i < 240; ++i) digits += static_cast<char>('0' + i % 10);
+  std::uint32_t seed = 7;
+  for (int columns : {38, 42}) {
+    for (double size : {1.1, 1.2, 1.3}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_CODABLOCKF;
+      o.data = digits;
+      o.option_2 = columns;
+      o.module = size;
+      o.quiet_zone = 10;
+      testkit::CameraLook(o, testkit::CameraConditions()[0], seed++);
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      for (const readerd_decode::Label& l : reader.Decode(s.frame.pixels)) {
+        ADD_FAILURE() << columns << " columns at " << size << " px: " << Describe(l);
+      }
+    }
+  }
+}
+
 // zint's own drawing with its quiet zones, as a user hands it to the host tools: two or four pixels
 // a module, enlarged and softened by the loader as a camera would see the label.
 TEST_F(Reader, EveryRowOfZintDrawings) {
