@@ -179,11 +179,19 @@ void UniversalCommandEvaluator::Evaluate(PeekTakeInputStream& in, OutputStream& 
   }
 }
 
+// A frame is one request: the command it leaves open ends with it, running when what it was given
+// suffices and dropped when not, and the undefined-command executor hears the end of its own. No
+// token of a later frame continues it.
+void UniversalCommandEvaluator::EndFrameCommand(InputStream& in, OutputStream& out) {
+  if (!command_.IsCompleted()) ExecuteUniversalCommand("", 0, in, out);
+  if (undefinedPending_) ExecuteUniversalCommand("", 0, in, out);
+}
+
 void UniversalCommandEvaluator::CrStep(PeekTakeInputStream& in, OutputStream& out) {
   char c;
   do {
     ExecuteUniversalCommand(token_, tokenLength_, in, out);
-    if (undefinedPending_) ExecuteUniversalCommand("", 0, in, out);
+    EndFrameCommand(in, out);
     tokenLength_ = 0;
     (frameSucceeded_ ? succeed_ : excepted_).Update();
     in.Take(c);
@@ -213,6 +221,8 @@ class LastByteStream : public InputStream {
 }  // namespace
 
 void UniversalCommandEvaluator::RunWord(PeekTakeInputStream& in, OutputStream& out) {
+  // The word takes the rest of the frame: a code command before it ends here, in its order.
+  EndFrameCommand(in, out);
   bool lineEnded = false;
   if (tokenLength_ > kTokenCapacity) {
     out.Write(kNak);

@@ -181,14 +181,27 @@ TEST(EvaluatorTest, QuotedTextBeyondTheReaderIsRefused) {
   EXPECT_NE(h->log.find("X('"), std::string::npos);
 }
 
-TEST(EvaluatorTest, OpenCommandCarriesOverToTheNextFrame) {
-  // A command left open (the word command closed its frame) takes the parameters of the next frame.
-  auto h = MakeHarness();
-  h->Run("\x1b[C36Q1save\r");
-  EXPECT_TRUE(h->command.reached.empty());
-  h->Run("\x1bQ2\r");
-  ASSERT_EQ(h->command.reached.size(), 1u);
-  EXPECT_EQ(h->command.Parameter(0).Number(), 12);
+TEST(EvaluatorTest, FrameEndEndsItsCommand) {
+  // A frame is one request: the command it leaves open runs at its end when what it was given
+  // suffices, else it is dropped; the executor hears the end of its own; the next frame starts anew.
+  struct Case {
+    char const* name;
+    std::vector<std::string> frames;
+    char const* log;
+  } const cases[] = {
+      {"missing parameter, then a code", {"\x1b[DPF\r", "\x1b[Z9\r"}, "HUEX([Z9)HX()S"},
+      {"missing parameter, then a digit", {"\x1b[DPF\r", "\x1bQ1\r"}, "HUEX(Q1)HX()S"},
+      {"short sub-id reader left open", {"\x1b[EBXQ0Q5\r", "\x1bQ0\r"}, "HHHUEX(Q0)HX()S"},
+      {"code token still open at CR", {"\x1b]EBX\r", "\x1bQ0Q0Q5\r"}, "HUEX(Q0)HX(Q0)HX(Q5)HX()S"},
+      {"word ends the frame: open command runs", {"\x1b[C36Q1save\r", "\x1bQ2\r"}, "HHR(C36)X(Q2)HX()S"},
+      {"word ends the frame: short command dropped", {"\x1b[EBXQ0Q5save\r", "\x1bQ0\r"}, "HHHUX(Q0)HX()S"},
+      {"word ends the frame: the executor hears it", {"\x1b]ABCDsave\r", "\x1bQ1\r"}, "X(]ABCD)HX()X(Q1)HX()S"},
+  };
+  for (Case const& c : cases) {
+    auto h = MakeHarness();
+    for (std::string const& frame : c.frames) h->Run(frame);
+    EXPECT_EQ(h->log, c.log) << c.name;
+  }
 }
 
 TEST(EvaluatorTest, OverLongWordAnswersNakAndSkipsItsLine) {

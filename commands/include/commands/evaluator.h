@@ -81,6 +81,7 @@ class UniversalCommandEvaluator : public CommandEvaluator {
 
   void Append(char c);
   void CrStep(PeekTakeInputStream& in, OutputStream& out);
+  void EndFrameCommand(InputStream& in, OutputStream& out);
   void RunWord(PeekTakeInputStream& in, OutputStream& out);
   void Handled() { handled_.Update(); }
   void Unhandled();
