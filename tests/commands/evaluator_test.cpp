@@ -204,6 +204,39 @@ TEST(EvaluatorTest, FrameEndEndsItsCommand) {
   }
 }
 
+TEST(EvaluatorTest, WordScannerFindsTheWordsTheEvaluatorRuns) {
+  // Every word command answers (ACK, NAK or text); the code commands here answer nothing.
+  struct Case {
+    std::string body;  // between ESC and CR
+    bool word;
+  } const cases[] = {
+      {"set \"bank\":1", true},
+      {"Z2save", true},
+      {"[C36Q1get /bank", true},
+      {"]ABCDsave", true},
+      {"'abc'get", true},
+      {"'a''get'", false},
+      {"'abc", false},
+      {"]save", false},
+      {"{abcde", false},
+      {"\x82sa", false},
+      {"\x82saget", true},
+      {"ZZs", true},
+      {"Zs", false},
+      {"Q1", false},
+      {"Q1\rset \"bank\":1", false},  // a CR ends the frame; what follows is no frame's
+  };
+  for (Case const& c : cases) {
+    auto h = MakeHarness();
+    h->Run("\x1b" + c.body + "\r");
+    FrameWordScanner scanner;
+    scanner.Start();
+    for (char b : c.body) scanner.Feed(b);
+    EXPECT_EQ(!h->out.text.empty(), c.word) << c.body;
+    EXPECT_EQ(scanner.WordCommand(), c.word) << c.body;
+  }
+}
+
 TEST(EvaluatorTest, OverLongWordAnswersNakAndSkipsItsLine) {
   auto h = MakeHarness();
   h->Run("\x1b" + std::string(2049, 'a') + "\"x\":1\r\x1bZ2\r");
