@@ -199,7 +199,7 @@ std::uint64_t JpegCoefficientBytes(jpeg_decompress_struct const& cinfo) {
   }
   return total;
 }
-constexpr std::uint64_t kMaxJpegCoefficientBytes = std::uint64_t{96} << 20;
+constexpr std::uint64_t kMaxJpegCoefficientBytes = std::uint64_t{192} << 20;
 
 bool ReadJpeg(std::FILE* f, Rows& out) {
   jpeg_decompress_struct cinfo;

@@ -48,7 +48,8 @@ bool WritePngWithLibpng(const std::string& path, int width, int height, png_uint
   return png_image_write_to_file(&img, path.c_str(), 0, samples, 0, nullptr) != 0;
 }
 
-bool WriteJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& grey) {
+bool WriteJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& grey,
+               bool progressive = false) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   jpeg_compress_struct c;
@@ -62,6 +63,7 @@ bool WriteJpeg(const std::string& path, int width, int height, const std::vector
   c.in_color_space = JCS_GRAYSCALE;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = const_cast<JSAMPLE*>(&grey[c.next_scanline * width]);
@@ -202,6 +204,12 @@ TEST(LoadImageFile, PicturesBeyondTheKeptSizeAreAveragedDownAsTheyAreRead) {
   ASSERT_TRUE(LoadImageFile(jpg, f));
   EXPECT_EQ(4096, f.width);
   EXPECT_EQ(7, f.height);
+  for (std::uint16_t p : f.pixels) ASSERT_NEAR(400, p, 4);
+  // Progressive, its whole coefficient image within bounds: read as any other.
+  ASSERT_TRUE(WriteJpeg(jpg, 5000, 40, std::vector<std::uint8_t>(5000 * 40, 100), true));
+  ASSERT_TRUE(LoadImageFile(jpg, f));
+  EXPECT_EQ(4096, f.width);
+  EXPECT_EQ(32, f.height);
   for (std::uint16_t p : f.pixels) ASSERT_NEAR(400, p, 4);
   std::remove(jpg.c_str());
 }
