@@ -23,6 +23,58 @@ int COM_line_mode = 0;
 int g_counts[3];
 POINT_st g_starts[3], g_ends[3];
 
+// The run lists the search made in this line try: its three-line placements overlap (MaxiCode lays
+// them round the segment, on it and to its other side), and a line is sampled once. Rows that no
+// longer fit are simply made again.
+struct KeptLine {
+  POINT_st start, end;
+  int mode, count, first;
+};
+constexpr int kKeptLines = 8;
+constexpr int kKeptRuns = 4096;
+KeptLine g_kept[kKeptLines];
+int g_keptRuns[kKeptRuns];
+int g_keptCount = 0, g_keptUsed = 0;
+bool g_keeping = false;
+
+const KeptLine* FindKept(const POINT_st& s, const POINT_st& e, int mode) {
+  if (!g_keeping) return nullptr;
+  for (int i = 0; i < g_keptCount; ++i) {
+    const KeptLine& k = g_kept[i];
+    if (k.mode == mode && k.start.x == s.x && k.start.y == s.y && k.end.x == e.x && k.end.y == e.y) return &k;
+  }
+  return nullptr;
+}
+
+void Keep(const POINT_st& s, const POINT_st& e, int mode, const int* row, int count) {
+  if (!g_keeping || g_keptCount >= kKeptLines || count < 0 || count > kKeptRuns - g_keptUsed) return;
+  g_kept[g_keptCount++] = KeptLine{s, e, mode, count, g_keptUsed};
+  std::memcpy(g_keptRuns + g_keptUsed, row, sizeof(int) * static_cast<std::size_t>(count));
+  g_keptUsed += count;
+}
+
+// The search's row of the line just sampled: its run list for `mode` with the first run shortened by
+// two pixels and noise runs merged, ended by three 65535; 0 (an empty row) when the line has no run.
+int LineRow(int mode, int* row) {
+  const RUNLEN_OUT& r = mode == 2 ? MULTI_RunlenB : MULTI_RunlenA;
+  if (r.count < 1) return 0;
+  unsigned short runs[kRunCapacity];
+  for (int j = 0; j < r.count + 2; ++j) runs[j] = r.runs[j];
+  runs[r.count + 2] = 0xFFFF;
+  if (runs[0] < 64) {
+    const int missing = 64 - runs[0];
+    runs[0] = 0;
+    if (r.count > 1) runs[1] = static_cast<unsigned short>(runs[1] > missing ? runs[1] - missing : 0);
+  } else {
+    runs[0] = static_cast<unsigned short>(runs[0] - 64);
+  }
+  const int merged = r.count > 1 ? ex_cut_noize(runs + 1, nullptr, 64, 0) : 0;
+  const int count = merged + 1;
+  for (int j = 0; j < count; ++j) row[j] = runs[j];
+  for (int j = count; j < count + 3; ++j) row[j] = 65535;
+  return count;
+}
+
 int Run(int line, int index) { return index < 0 || index >= g_counts[line] ? 65535 : COM_line_runs[line][index]; }
 
 POINT_st PointAt(const COM_PLURAL_LINES_st& s, int line, int position) {
@@ -384,6 +436,18 @@ int COM_search_second_edge(const int* counts, int slant_class, int parity) {
   return 129;
 }
 
+void COM_keep_lines(bool on) {
+  g_keeping = on;
+  g_keptCount = 0;
+  g_keptUsed = 0;
+}
+
+void COM_keep_sampled_line(const POINT_st* p1, const POINT_st* p2, int mode) {
+  if (!g_keeping || FindKept(*p1, *p2, mode) != nullptr) return;
+  static int row[kRunCapacity];
+  Keep(*p1, *p2, mode, row, LineRow(mode, row));
+}
+
 int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, const POINT_st* p2, const int* mode) {
   COM_maxi_enable = status->flag[2] != 0 ? 1 : 0;
   COM_aztec_enable = status->flag[3] != 0 ? 1 : 0;
@@ -399,24 +463,18 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
         point_in_inner_frame(g_ends[t].x, g_ends[t].y, 0) == 0) {
       return 129;
     }
+    if (const KeptLine* k = FindKept(g_starts[t], g_ends[t], *mode)) {
+      if (k->count == 0) return 129;
+      g_counts[t] = k->count;
+      std::memcpy(COM_line_runs[t], g_keptRuns + k->first, sizeof(int) * static_cast<std::size_t>(k->count));
+      for (int j = k->count; j < k->count + 3; ++j) COM_line_runs[t][j] = 65535;
+      continue;
+    }
     int count = 0;
     if (scan_pdf_1D78(g_starts[t].x, g_starts[t].y, g_ends[t].x, g_ends[t].y, 0, &count, offsetKind) != 0) return 129;
-    const RUNLEN_OUT& r = *mode == 2 ? MULTI_RunlenB : MULTI_RunlenA;
-    if (r.count < 1) return 129;
-    unsigned short runs[kRunCapacity];
-    for (int j = 0; j < r.count + 2; ++j) runs[j] = r.runs[j];
-    runs[r.count + 2] = 0xFFFF;
-    if (runs[0] < 64) {
-      const int missing = 64 - runs[0];
-      runs[0] = 0;
-      if (r.count > 1) runs[1] = static_cast<unsigned short>(runs[1] > missing ? runs[1] - missing : 0);
-    } else {
-      runs[0] = static_cast<unsigned short>(runs[0] - 64);
-    }
-    const int merged = r.count > 1 ? ex_cut_noize(runs + 1, nullptr, 64, 0) : 0;
-    g_counts[t] = merged + 1;
-    for (int j = 0; j < g_counts[t]; ++j) COM_line_runs[t][j] = runs[j];
-    for (int j = g_counts[t]; j < g_counts[t] + 3; ++j) COM_line_runs[t][j] = 65535;
+    g_counts[t] = LineRow(*mode, COM_line_runs[t]);
+    Keep(g_starts[t], g_ends[t], *mode, COM_line_runs[t], g_counts[t]);
+    if (g_counts[t] == 0) return 129;
   }
   std::memset(&COM_scan, 0, sizeof COM_scan);
   COM_PLURAL_LINES_st& s = COM_scan;

@@ -108,7 +108,12 @@ int TryDecodeOnLineEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2) {
   if (decmulti_runlength(&info.enables, &count, info.x0, info.y0, info.x1, info.y1) != 0) return 1;
   new_decode_laplacian = info.laplacian;
   current_region_id = info.region_id;
+  COM_keep_lines(true);
+  // The try's own line is the search's first line on the segment as handed over.
+  const POINT_st p{info.x0, info.y0}, q{info.x1, info.y1};
+  COM_keep_sampled_line(&p, &q, new_decode_laplacian == 1 ? 2 : 1);
   const unsigned char r = decmulti_all(&info.enables, g->handled, &MULTI_PicLineInfo);
+  COM_keep_lines(false);
   return (r & 0x80) != 0 ? 1 : 0;
 }
 
