@@ -28,7 +28,7 @@ POINT_st g_starts[3], g_ends[3];
 // longer fit are simply made again.
 struct KeptLine {
   POINT_st start, end;
-  int mode, count, first;
+  int mode, noise, count, first;
 };
 constexpr int kKeptLines = 8;
 constexpr int kKeptRuns = 4096;
@@ -37,25 +37,26 @@ int g_keptRuns[kKeptRuns];
 int g_keptCount = 0, g_keptUsed = 0;
 bool g_keeping = false;
 
-const KeptLine* FindKept(const POINT_st& s, const POINT_st& e, int mode) {
+const KeptLine* FindKept(const POINT_st& s, const POINT_st& e, int mode, int noise) {
   if (!g_keeping) return nullptr;
   for (int i = 0; i < g_keptCount; ++i) {
     const KeptLine& k = g_kept[i];
-    if (k.mode == mode && k.start.x == s.x && k.start.y == s.y && k.end.x == e.x && k.end.y == e.y) return &k;
+    if (k.mode == mode && k.noise == noise && k.start.x == s.x && k.start.y == s.y && k.end.x == e.x && k.end.y == e.y) return &k;
   }
   return nullptr;
 }
 
-void Keep(const POINT_st& s, const POINT_st& e, int mode, const int* row, int count) {
+void Keep(const POINT_st& s, const POINT_st& e, int mode, int noise, const int* row, int count) {
   if (!g_keeping || g_keptCount >= kKeptLines || count < 0 || count > kKeptRuns - g_keptUsed) return;
-  g_kept[g_keptCount++] = KeptLine{s, e, mode, count, g_keptUsed};
+  g_kept[g_keptCount++] = KeptLine{s, e, mode, noise, count, g_keptUsed};
   std::memcpy(g_keptRuns + g_keptUsed, row, sizeof(int) * static_cast<std::size_t>(count));
   g_keptUsed += count;
 }
 
 // The search's row of the line just sampled: its run list for `mode` with the first run shortened by
-// two pixels and noise runs merged, ended by three 65535; 0 (an empty row) when the line has no run.
-int LineRow(int mode, int* row) {
+// two pixels and runs shorter than `noise` merged, ended by three 65535; 0 (an empty row) when the
+// line has no run.
+int LineRow(int mode, int noise, int* row) {
   const RUNLEN_OUT& r = mode == 2 ? MULTI_RunlenB : MULTI_RunlenA;
   if (r.count < 1) return 0;
   unsigned short runs[kRunCapacity];
@@ -68,7 +69,7 @@ int LineRow(int mode, int* row) {
   } else {
     runs[0] = static_cast<unsigned short>(runs[0] - 64);
   }
-  const int merged = r.count > 1 ? ex_cut_noize(runs + 1, nullptr, 64, 0) : 0;
+  const int merged = r.count > 1 ? ex_cut_noize(runs + 1, nullptr, noise, 0) : 0;
   const int count = merged + 1;
   for (int j = 0; j < count; ++j) row[j] = runs[j];
   for (int j = count; j < count + 3; ++j) row[j] = 65535;
@@ -442,10 +443,17 @@ void COM_keep_lines(bool on) {
   g_keptUsed = 0;
 }
 
-void COM_keep_sampled_line(const POINT_st* p1, const POINT_st* p2, int mode) {
-  if (!g_keeping || FindKept(*p1, *p2, mode) != nullptr) return;
+int COM_noise_run(const DECODE_EXEC_STATUS_st* status) {
+  // The bullseye's rings of a symbol printed at 3 pixels a module and sharply focused sample as
+  // 2-pixel runs in places: with MaxiCode on, only runs under a pixel and a half are noise.
+  return status->flag[2] != 0 ? 48 : 64;
+}
+
+void COM_keep_sampled_line(const POINT_st* p1, const POINT_st* p2, int mode, const DECODE_EXEC_STATUS_st* status) {
+  const int noise = COM_noise_run(status);
+  if (!g_keeping || FindKept(*p1, *p2, mode, noise) != nullptr) return;
   static int row[kRunCapacity];
-  Keep(*p1, *p2, mode, row, LineRow(mode, row));
+  Keep(*p1, *p2, mode, noise, row, LineRow(mode, noise, row));
 }
 
 int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, const POINT_st* p2, const int* mode) {
@@ -456,6 +464,7 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
   reset_max02();
   reset_china02();
   if (COM_maxi_enable == 0 && COM_aztec_enable == 0 && COM_hanxin_enable == 0) return 129;
+  const int noise = COM_noise_run(status);
   int offsetKind = 0;
   COM_get_plural_lines(&offsetKind, g_starts, g_ends, 3, p1, p2);
   for (int t = 0; t < 3; ++t) {
@@ -463,7 +472,7 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
         point_in_inner_frame(g_ends[t].x, g_ends[t].y, 0) == 0) {
       return 129;
     }
-    if (const KeptLine* k = FindKept(g_starts[t], g_ends[t], *mode)) {
+    if (const KeptLine* k = FindKept(g_starts[t], g_ends[t], *mode, noise)) {
       if (k->count == 0) return 129;
       g_counts[t] = k->count;
       std::memcpy(COM_line_runs[t], g_keptRuns + k->first, sizeof(int) * static_cast<std::size_t>(k->count));
@@ -472,8 +481,8 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
     }
     int count = 0;
     if (scan_pdf_1D78(g_starts[t].x, g_starts[t].y, g_ends[t].x, g_ends[t].y, 0, &count, offsetKind) != 0) return 129;
-    g_counts[t] = LineRow(*mode, COM_line_runs[t]);
-    Keep(g_starts[t], g_ends[t], *mode, COM_line_runs[t], g_counts[t]);
+    g_counts[t] = LineRow(*mode, noise, COM_line_runs[t]);
+    Keep(g_starts[t], g_ends[t], *mode, noise, COM_line_runs[t], g_counts[t]);
     if (g_counts[t] == 0) return 129;
   }
   std::memset(&COM_scan, 0, sizeof COM_scan);

@@ -111,7 +111,7 @@ int TryDecodeOnLineEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2) {
   COM_keep_lines(true);
   // The try's own line is the search's first line on the segment as handed over.
   const POINT_st p{info.x0, info.y0}, q{info.x1, info.y1};
-  COM_keep_sampled_line(&p, &q, new_decode_laplacian == 1 ? 2 : 1);
+  COM_keep_sampled_line(&p, &q, new_decode_laplacian == 1 ? 2 : 1, &info.enables);
   const unsigned char r = decmulti_all(&info.enables, g->handled, &MULTI_PicLineInfo);
   COM_keep_lines(false);
   return (r & 0x80) != 0 ? 1 : 0;
