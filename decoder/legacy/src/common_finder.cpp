@@ -445,8 +445,9 @@ void COM_keep_lines(bool on) {
 
 int COM_noise_run(const DECODE_EXEC_STATUS_st* status) {
   // The bullseye's rings of a symbol printed at 3 pixels a module and sharply focused sample as
-  // 2-pixel runs in places: with MaxiCode on, only runs under a pixel and a half are noise.
-  return status->flag[2] != 0 ? 48 : 64;
+  // 2-pixel runs in places: with MaxiCode on, only runs under 1.75 pixels are noise (at 1.5 the
+  // many more short runs of ordinary pictures cost a percent more time for a few symbols at 2.5).
+  return status->flag[2] != 0 ? 56 : 64;
 }
 
 void COM_keep_sampled_line(const POINT_st* p1, const POINT_st* p2, int mode, const DECODE_EXEC_STATUS_st* status) {
