@@ -12,7 +12,10 @@ using K = PropertyKey;
 
 namespace {
 
-constexpr unsigned kHanXinLSide = 14;
+// The shortest L side that gets Han Xin lines, in pixels. The L a finder gives can be much shorter
+// than the finder (a large symbol at 2.5 pixels a module turned a quarter is read from an L of
+// under 10); 8 still leaves out most of the tiny Ls of text and bars.
+constexpr unsigned kHanXinLSide = 8;
 
 unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
 
@@ -134,8 +137,8 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
         }
         resultState = 1;
       }
-      // Han Xin lines only across an L whose sides could be a finder's (7 modules of at least 2
-      // pixels): the many small Ls of text and bars would cost a line try each.
+      // Han Xin lines only across an L long enough to come from a finder: the many tiny Ls of text
+      // and bars would cost a line try each.
       if (!regionFound && settings->Bool(K::kChineseSensibleCode) && Cheb(l.first) >= kHanXinLSide &&
           Cheb(l.second) >= kHanXinLSide) {
         Rectangle pbox;
