@@ -70,7 +70,13 @@ DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Decod
 
 DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Upper(unsigned value, CodeSet& set,
                                                                                  DecodedLabel& label) {
-  Restore(set);
+  // A shift met in a shifted Upper character goes on from Upper: U/S B/S is how an encoder leaves
+  // Digit mode for a byte run, and it writes the characters after the run in Upper.
+  if (set.shift && (value == 0 || value == 31)) {
+    set.shift = false;
+  } else {
+    Restore(set);
+  }
   switch (value) {
     case 0: Shift(set, kPunct); return kGo;
     case 1: return label.Append(' ') ? kGo : kFail;
