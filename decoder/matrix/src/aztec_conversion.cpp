@@ -34,8 +34,14 @@ unsigned DataStreamConversionForAztecCode::CalcCharData(Cursor& c, unsigned n) {
 }
 
 bool DataStreamConversionForAztecCode::Fits(const Cursor& c, unsigned n) {
-  if (c.index >= c.data) return false;
-  const unsigned long long left = static_cast<unsigned long long>(c.data - c.index) * c.width - c.position;
+  // A stuffed codeword carries one bit less: counting it whole let the padding of the last data
+  // codeword take a bit of the first check codeword and write a character that is not there.
+  unsigned left = 0;
+  for (unsigned i = c.index; i < c.data && left < n; ++i) {
+    const unsigned word = i < c.count ? c.words[i] : 0u;
+    const bool stuffed = word == 1u || word == (1u << c.width) - 2u;
+    left += (stuffed ? c.width - 1 : c.width) - (i == c.index ? c.position : 0u);
+  }
   return left >= n;
 }
 
@@ -268,6 +274,10 @@ int DataStreamConversionForAztecCode::Start(const VirtualArray<std::uint16_t>& c
   AztecIdentifier identifier(SYMBOLOGY_AZTEC, 0);
   label.Reset();
   if (width < 6 || width > kMaxWidth || data > codewords.count) return 0;
+  // Bit stuffing keeps every codeword off all zeros and all ones: such a word is no symbol's.
+  for (unsigned i = 0; i < data; ++i) {
+    if (codewords.data[i] == 0 || codewords.data[i] == (1u << width) - 1u) return 0;
+  }
   Cursor c{codewords.data, codewords.count, width, data, 0, 0, 5};
   CodeSet set{kUpper, kUpper, false};
   Flags flags{0, false, false};

@@ -297,6 +297,22 @@ TEST_F(AztecConversion, PaddingOnesReadAsCharactersWriteNothingBeyondTheData) {
   EXPECT_EQ(Text(), "AB");
   ASSERT_EQ(Run(BitStream().Chars({LL, 2})), 1);
   EXPECT_EQ(Text(), "a");
+
+  // Padding in a stuffed last data codeword (ones, then the stuffed zero) leaves fewer bits than a
+  // character: nothing may be read on into the check codeword that follows.
+  struct Case {
+    unsigned width;
+    std::uint16_t check;
+  };
+  for (const Case& c : {Case{6, 0b000111}, Case{8, 0x0F}, Case{8, 0x7F}}) {
+    SCOPED_TRACE(c.width);
+    words = BitStream().Chars({ML, PL_M, 6, 6, 15}).Codewords(c.width);
+    ASSERT_EQ(words.back(), (1u << c.width) - 2u);  // the case needs the stuffed word last
+    const unsigned data = static_cast<unsigned>(words.size());
+    words.push_back(c.check);
+    ASSERT_EQ(RunWords(c.width, data), 1);
+    EXPECT_EQ(Text(), "!!*");
+  }
 }
 
 TEST_F(AztecConversion, FixedLengthAndLabelCapacityRefuse) {
@@ -332,6 +348,12 @@ TEST_F(AztecConversion, RunesAreThreeDigitsWithTheirOwnIdentifier) {
 TEST_F(AztecConversion, StreamsPastTheCodewordsOrOfBadWidthAreRefused) {
   words = {0x12, 0x34};
   EXPECT_EQ(RunWords(8, 3), 0);  // more data codewords than present
+  // Stuffing keeps codewords off all zeros and all ones: a light or dark patch is not data.
+  for (std::uint16_t w : {0x00, 0xFF}) {
+    words = {0x12, w, 0x34};
+    EXPECT_EQ(RunWords(8, 3), 0);
+  }
+  words = {0x12, 0x34};
   EXPECT_EQ(RunWords(0, 2), 0);
   EXPECT_EQ(RunWords(17, 2), 0);
 }

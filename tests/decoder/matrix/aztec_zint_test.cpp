@@ -159,6 +159,31 @@ TEST_F(Reader, EveryLayerCountInEveryOrientationReadsBackItsInput) {
   }
 }
 
+// One data codeword in one layer: the mode message is all zeros, check words included, and the
+// ring shows no dark module at all.
+TEST_F(Reader, OneCharacterSymbolsWithAnAllLightModeMessageRead) {
+  struct Case {
+    const char* text;
+    int size;
+  };
+  for (const Case& c : {Case{"E", 1}, Case{" ", 1}, Case{"Q", 1}, Case{"E", 5}, Case{" ", 5}}) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.size));
+    Options o;
+    o.size = c.size;
+    const Matrix m = Encode(c.text, o);
+    ASSERT_TRUE(m.ok);
+    const bool compact = CompactSize(c.size);
+    for (int quarters = 0; quarters < 4; ++quarters) {
+      for (bool mirror : {false, true}) {
+        SCOPED_TRACE(quarters * 2 + mirror);
+        ASSERT_EQ(Read(Turn(m, quarters, mirror), compact), 1);
+        EXPECT_EQ(info.data, 1u);
+        EXPECT_EQ(Text(), c.text);
+      }
+    }
+  }
+}
+
 TEST_F(Reader, EciGs1StructuredAppendAndReaderInitConvertBack) {
   struct Case {
     const char* name;
