@@ -257,7 +257,15 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromTriangle(StepVectors& steps) {
     hypotenuse = false;
     if (!CalcRealTriangle(hypotenuse, refined, steps)) return false;
   }
-  return 18 * m >= 5 * (Euclid(refined[0], refined[1]) + Euclid(refined[0], refined[2]));
+  if (18 * m < 5 * (Euclid(refined[0], refined[1]) + Euclid(refined[0], refined[2]))) return false;
+  // On a tilted symbol the distances alone can take a triangle of steps for one of diagonals: the
+  // steps must explain the collected centres, or the other reading is taken when it does.
+  if (ExplainsCentres(steps)) return true;
+  if (single) return false;
+  StepVectors other{};
+  if (!CalcRealTriangle(!hypotenuse, refined, other) || !ExplainsCentres(other)) return false;
+  steps = other;
+  return true;
 }
 
 // 1 found, 0 nothing found, -1 a probe left the image.
@@ -345,35 +353,46 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     if (n1 > 0) v1.v = Vector{static_cast<std::int32_t>(sum1x / n1), static_cast<std::int32_t>(sum1y / n1)};
     if (n2 > 0) v2.v = Vector{static_cast<std::int32_t>(sum2x / n2), static_cast<std::int32_t>(sum2y / n2)};
     if (n1 == 0 && n2 == 0) return false;
+    // A lone direction: its square partner from a probe, or else of the same length (a symbol's
+    // pitch is alike along both axes), which the centres then have to confirm.
     if (n1 == 0) {
-      if (!CalcStepVectorFromContrast(Vector{v2.v.y, -v2.v.x}, threshold, 0, true, v1)) return false;
-      near_.Push(v1);
+      if (CalcStepVectorFromContrast(Vector{v2.v.y, -v2.v.x}, threshold, 0, true, v1)) {
+        near_.Push(v1);
+      } else {
+        v1.v = Vector{v2.v.y, -v2.v.x};
+      }
     } else if (n2 == 0) {
-      if (!CalcStepVectorFromContrast(Vector{-v1.v.y, v1.v.x}, threshold, 0, true, v2)) return false;
-      near_.Push(v2);
+      if (CalcStepVectorFromContrast(Vector{-v1.v.y, v1.v.x}, threshold, 0, true, v2)) {
+        near_.Push(v2);
+      } else {
+        v2.v = Vector{-v1.v.y, v1.v.x};
+      }
     }
   }
   if (IsZero(v1.v) || IsZero(v2.v)) return false;
-  // v1 the more horizontal, pointing right; v2 pointing down.
-  if (std::abs(v1.v.y) > std::abs(v1.v.x) && std::abs(v2.v.x) >= std::abs(v2.v.y)) std::swap(v1, v2);
-  if (v1.v.x < 0) v1.v = Vector{-v1.v.x, -v1.v.y};
-  if (v2.v.y < 0) v2.v = Vector{-v2.v.x, -v2.v.y};
-  if (HalfDiagonals(v1.v, v2.v)) {
-    // One module along each axis is the sum and the difference of the half diagonals.
-    Vector a{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
-    Vector b{v2.v.x - v1.v.x, v2.v.y - v1.v.y};
+  // The pairs may be steps, half diagonals or, where blur hides the nearest neighbours, whole
+  // diagonals: the first reading that explains the collected centres gives the steps.
+  const Vector sum{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
+  const Vector difference{v2.v.x - v1.v.x, v2.v.y - v1.v.y};
+  const bool halves = HalfDiagonals(v1.v, v2.v);
+  const Vector readings[3][2] = {{halves ? sum : v1.v, halves ? difference : v2.v},
+                                 {halves ? v1.v : sum, halves ? v2.v : difference},
+                                 {Half(sum), Half(difference)}};
+  for (const auto& reading : readings) {
+    Vector a = reading[0], b = reading[1];
+    if (IsZero(a) || IsZero(b)) continue;
+    // a the more horizontal, pointing right; b pointing down.
     if (std::abs(a.y) > std::abs(a.x) || (std::abs(a.y) == std::abs(a.x) && std::abs(b.x) > std::abs(b.y))) {
       std::swap(a, b);
     }
     if (a.x < 0) a = Vector{-a.x, -a.y};
     if (b.y < 0) b = Vector{-b.x, -b.y};
-    v1.v = a;
-    v2.v = b;
+    const StepVectors found{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
+    if (!ExplainsCentres(found)) continue;
+    steps = found;
+    return true;
   }
-  const StepVectors found{{v1.v, v2.v, Vector{-v1.v.x, -v1.v.y}, Vector{-v2.v.x, -v2.v.y}}};
-  if (!ExplainsCentres(found)) return false;
-  steps = found;
-  return true;
+  return false;
 }
 
 // Near pairs of collected centres measured in the basis (v1, v2): whole numbers of both odd,
