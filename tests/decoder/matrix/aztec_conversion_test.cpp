@@ -167,6 +167,32 @@ TEST_F(AztecConversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
   EXPECT_EQ(label->structuredAppend.total, 4);
   EXPECT_EQ(Aim(), "]z6");
 
+  // The ID in Digit or Lower mode, the letters after a latch or shifts; or no ID at all.
+  struct Case {
+    const char* name;
+    BitStream stream;
+    std::string text;
+    int id, position, total;
+  };
+  constexpr unsigned US_L = 28;
+  const Case cases[] = {
+      {"digits",
+       BitStream().Chars({ML, UL_M, DL}).Digits({SP, D('1'), D('2'), SP, UL_D}).Chars({U('C'), U('E'), U('X')}),
+       "X", (17 * 32 + 18), 2, 5},
+      {"lower case", BitStream().Chars({ML, UL_M, SP, LL, 27, 18, SP, US_L, U('A'), US_L, U('C'), 25}), "x",
+       (26 * 32 + 17), 0, 3},
+      {"no ID", BitStream().Chars({ML, UL_M, U('B'), U('D'), U('X')}), "X", 0, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run(c.stream), 1);
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(label->structuredAppend.present, 1);
+    EXPECT_EQ(label->structuredAppend.id, c.id);
+    EXPECT_EQ(label->structuredAppend.position, c.position);
+    EXPECT_EQ(label->structuredAppend.total, c.total);
+  }
+
   // M/L followed by anything but U/L is Mixed data.
   ASSERT_EQ(Run(BitStream().Chars({ML, 20, UL_M, U('A')})), 1);
   EXPECT_EQ(Text(), "@A");
@@ -175,7 +201,6 @@ TEST_F(AztecConversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
 
 TEST_F(AztecConversion, MalformedStructuredAppendHeadersAreRefused) {
   const BitStream cases[] = {
-      BitStream().Chars({ML, UL_M, U('A'), U('B')}),                      // no space before the ID
       BitStream().Chars({ML, UL_M, SP, SP, U('A'), U('B')}),              // empty ID
       BitStream().Chars({ML, UL_M, SP, LL, 2, SP, U('A'), U('B')}),       // ID closes in Lower
       BitStream().Chars({ML, UL_M, SP, U('A'), PS, FLG}).Put(0, 3).Chars({SP, U('A'), U('B')}),  // FNC1 in the ID

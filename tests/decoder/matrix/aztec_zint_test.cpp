@@ -299,19 +299,28 @@ TEST_F(Reader, ReaderInitialisationSymbolsRead) {
 
 // zint writes a digit message ID in Digit mode and closes it with Digit mode's space; the header
 // must close in Upper, so such a symbol is refused (a letter ID beside it reads).
-TEST_F(Reader, StructuredAppendIdClosingInDigitModeIsRefused) {
-  Options o;
-  o.size = 3;
-  o.saIndex = 1;
-  o.saCount = 2;
-  o.saId = "123";
-  const Matrix digits = Encode("DATA", o);
-  ASSERT_TRUE(digits.ok) << digits.error;
-  EXPECT_EQ(Read(digits, true), 0);
-  o.saId = "ABC";
-  ASSERT_EQ(Read(Encode("DATA", o), true), 1);
-  EXPECT_EQ(Text(), "DATA");
-  EXPECT_EQ(label->structuredAppend.present, 1);
+// zint writes the header's ID in the modes its characters need (digits in Digit mode, the closing
+// space with them), or leaves the ID out.
+TEST_F(Reader, StructuredAppendHeadersInEveryModeRead) {
+  struct Case {
+    const char* id;
+    int index, count;
+  };
+  for (const Case& c : {Case{"123", 1, 2}, Case{"ABC", 3, 4}, Case{"Z1.txt", 4, 7}, Case{"ab", 2, 26}, Case{"", 5, 9}}) {
+    SCOPED_TRACE(c.id);
+    Options o;
+    o.size = 3;
+    o.saIndex = c.index;
+    o.saCount = c.count;
+    o.saId = c.id;
+    const Matrix m = Encode("DATA", o);
+    ASSERT_TRUE(m.ok) << m.error;
+    ASSERT_EQ(Read(m, true), 1);
+    EXPECT_EQ(Text(), "DATA");
+    EXPECT_EQ(label->structuredAppend.present, 1);
+    EXPECT_EQ(label->structuredAppend.position, c.index - 1);
+    EXPECT_EQ(label->structuredAppend.total, c.count);
+  }
 }
 
 TEST_F(Reader, IgnoredEciLeavesNoEscape) {
