@@ -260,10 +260,10 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromTriangle(StepVectors& steps) {
   if (18 * m < 5 * (Euclid(refined[0], refined[1]) + Euclid(refined[0], refined[2]))) return false;
   // On a tilted symbol the distances alone can take a triangle of steps for one of diagonals: the
   // steps must explain the collected centres, or the other reading is taken when it does.
-  if (ExplainsCentres(steps)) return true;
+  if (ExplainsCentres(steps, true)) return true;
   if (single) return false;
   StepVectors other{};
-  if (!CalcRealTriangle(!hypotenuse, refined, other) || !ExplainsCentres(other)) return false;
+  if (!CalcRealTriangle(!hypotenuse, refined, other) || !ExplainsCentres(other, true)) return false;
   steps = other;
   return true;
 }
@@ -378,8 +378,15 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
   const Vector readings[3][2] = {{halves ? sum : v1.v, halves ? difference : v2.v},
                                  {halves ? v1.v : sum, halves ? v2.v : difference},
                                  {Half(sum), Half(difference)}};
-  for (const auto& reading : readings) {
-    Vector a = reading[0], b = reading[1];
+  // Where the centres hold no diagonal neighbours, steps and half diagonals explain them alike;
+  // the image tells them apart: one step from a dot there is never another.
+  unsigned best = 0;
+  bool any = false;
+  for (unsigned r = 0; r < 3; ++r) {
+    // Whole diagonals only when neither other reading fits: at small pitches their halves pass the
+    // image test too, as any point off a dot's centre is lighter.
+    if (r == 2 && any) break;
+    Vector a = readings[r][0], b = readings[r][1];
     if (IsZero(a) || IsZero(b)) continue;
     // a the more horizontal, pointing right; b pointing down.
     if (std::abs(a.y) > std::abs(a.x) || (std::abs(a.y) == std::abs(a.x) && std::abs(b.x) > std::abs(b.y))) {
@@ -387,12 +394,90 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     }
     if (a.x < 0) a = Vector{-a.x, -a.y};
     if (b.y < 0) b = Vector{-b.x, -b.y};
-    const StepVectors found{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
-    if (!ExplainsCentres(found)) continue;
-    steps = found;
-    return true;
+    StepVectors found{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
+    // Blur pulls refined centres towards their partners and leaves the pairs short: a reading off
+    // in scale is fitted to the near centres once before it is judged.
+    if (!ExplainsCentres(found, false) && !(FitToCentres(found) && ExplainsCentres(found, false))) continue;
+    // Diagonal neighbours among the centres confirm a reading; the image decides between the rest.
+    const unsigned score = 2 * IsolatedCentres(found) + (ExplainsCentres(found, true) ? 1 : 0);
+    if (!any || score > best) {
+      steps = found;
+      best = score;
+      any = true;
+    }
   }
-  return false;
+  return any;
+}
+
+// How many centres are darker (lighter for light dots) than all four points a step away.
+unsigned CalcStepVectorSubroutine::IsolatedCentres(const StepVectors& steps) const {
+  unsigned n = 0;
+  for (const Point* p = centres_->first; p <= centres_->top; ++p) {
+    if (!InImage(*p)) continue;
+    const int lc = static_cast<int>(Luminance(*p));
+    bool isolated = true;
+    for (const Vector& v : steps.s) {
+      const Point q = Plus(*p, v);
+      if (!InImage(q)) {
+        isolated = false;
+        break;
+      }
+      const int l = static_cast<int>(Luminance(q));
+      if (light_ ? l >= lc : l <= lc) {
+        isolated = false;
+        break;
+      }
+    }
+    if (isolated) ++n;
+  }
+  return n;
+}
+
+// Least squares over the centre pairs within two steps of each other (whole numbers of steps
+// that the reading rounds to): the steps that best map those numbers onto the pairs.
+bool CalcStepVectorSubroutine::FitToCentres(StepVectors& steps) const {
+  const Vector v1 = steps.s[0], v2 = steps.s[1];
+  const std::int64_t det = static_cast<std::int64_t>(v1.x) * v2.y - static_cast<std::int64_t>(v1.y) * v2.x;
+  if (det == 0) return false;
+  const std::int64_t reach = 3 * (std::abs(v1.x) + std::abs(v1.y) + std::abs(v2.x) + std::abs(v2.y));
+  std::int64_t saa = 0, sab = 0, sbb = 0, sax = 0, sbx = 0, say = 0, sby = 0;
+  unsigned n = 0;
+  const Point* p = centres_->first;
+  const unsigned count = centres_->Count();
+  for (unsigned i = 0; i < count; ++i) {
+    for (unsigned j = i + 1; j < count; ++j) {
+      const std::int64_t dx = p[j].x - p[i].x;
+      const std::int64_t dy = p[j].y - p[i].y;
+      if (std::abs(dx) > reach || std::abs(dy) > reach || (dx == 0 && dy == 0)) continue;
+      const std::int64_t a = (dx * v2.y - dy * v2.x) * 256 / det;
+      const std::int64_t b = (static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * 256 / det;
+      const std::int64_t ra = (a >= 0 ? a + 128 : a - 128) / 256;
+      const std::int64_t rb = (b >= 0 ? b + 128 : b - 128) / 256;
+      // Dots lie an even number of steps apart in all; a pair off by half a step or more is left out.
+      if (std::abs(ra) > 2 || std::abs(rb) > 2 || ((ra + rb) & 1) != 0 || (ra == 0 && rb == 0)) continue;
+      if (std::abs(a - ra * 256) > 96 || std::abs(b - rb * 256) > 96) continue;
+      saa += ra * ra;
+      sab += ra * rb;
+      sbb += rb * rb;
+      sax += ra * dx;
+      sbx += rb * dx;
+      say += ra * dy;
+      sby += rb * dy;
+      ++n;
+    }
+  }
+  const std::int64_t d = saa * sbb - sab * sab;
+  if (n < 3 || d == 0) return false;
+  const Vector a{static_cast<std::int32_t>((sbb * sax - sab * sbx) / d), static_cast<std::int32_t>((sbb * say - sab * sby) / d)};
+  const Vector b{static_cast<std::int32_t>((saa * sbx - sab * sax) / d), static_cast<std::int32_t>((saa * sby - sab * say) / d)};
+  // A fit is a correction, not another lattice: a finer one would always fit.
+  auto near = [](const Vector& fit, const Vector& v) {
+    const std::int64_t dx = fit.x - v.x, dy = fit.y - v.y;
+    return 16 * (dx * dx + dy * dy) <= static_cast<std::int64_t>(v.x) * v.x + static_cast<std::int64_t>(v.y) * v.y;
+  };
+  if (!near(a, v1) || !near(b, v2)) return false;
+  steps = StepVectors{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
+  return true;
 }
 
 // Near pairs of collected centres measured in the basis (v1, v2): whole numbers of both odd,
@@ -451,12 +536,12 @@ bool CalcStepVectorSubroutine::NearlySquare(const Vector& v1, const Vector& v2) 
 // Steps averaged from pairs of different kinds (half diagonals and steps, both in the box at 45
 // degrees), or half diagonals taken for steps, are skewed or do not explain the collected dots:
 // no attempt is spent on them.
-bool CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps) const {
+bool CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps, bool diagonals) const {
   if (!NearlySquare(steps.s[0], steps.s[1])) return false;
   const LatticeCounts c = CountLattice(steps.s[0], steps.s[1]);
-  // Some dots are diagonal neighbours (odd along both axes); none lie one step apart.
+  // Some dots are diagonal neighbours (odd along both axes) when asked; none lie one step apart.
   const unsigned on = c.odd + c.even;
-  return c.odd >= 1 && on >= 2 && 4 * c.mixed <= on && c.off <= on;
+  return (c.odd >= 1 || !diagonals) && on >= 2 && 4 * c.mixed <= on && c.off <= on;
 }
 
 }  // namespace DEC2DZarn

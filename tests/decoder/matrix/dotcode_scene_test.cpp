@@ -106,6 +106,8 @@ TEST_F(DotCodeScenes, CameraFramesAcrossPitchBlurNoiseTiltAndRotation) {
       {4, {"turned 135", 0.8, 8, 135, 0}, "ZARN 0123456789"},
       {4, {"upside down", 0.8, 8, 180, 0}, "PARCEL-7781-X"},
       {5, {"blur 1.5, tilt 20", 1.5, 8, 0, 20}, "mixed Case; 99 bottles"},
+      {5, {"turned 135", 0.8, 8, 135, 0}, "PARCEL-7781-X"},
+      {5, {"turned 45", 0.8, 8, 45, 0}, "http://example.com/a?b=7"},
       {6, {"sharp, noise-free, turned 90", 0, 0, 90, 0}, "Camera frame 42"},
   };
   std::uint32_t seed = 1;

@@ -83,7 +83,9 @@ class CalcStepVectorSubroutine {
   };
   LatticeCounts CountLattice(const Vector& v1, const Vector& v2) const;
   bool HalfDiagonals(const Vector& v1, const Vector& v2) const;
-  bool ExplainsCentres(const StepVectors& steps) const;
+  bool ExplainsCentres(const StepVectors& steps, bool diagonals) const;
+  bool FitToCentres(StepVectors& steps) const;
+  unsigned IsolatedCentres(const StepVectors& steps) const;
   static bool NearlySquare(const Vector& v1, const Vector& v2);
   bool InImage(const Point& p) const;
   bool InBox(const Point& centre, const Point& p) const;
