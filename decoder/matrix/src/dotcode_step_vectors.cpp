@@ -260,10 +260,10 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromTriangle(StepVectors& steps) {
   if (18 * m < 5 * (Euclid(refined[0], refined[1]) + Euclid(refined[0], refined[2]))) return false;
   // On a tilted symbol the distances alone can take a triangle of steps for one of diagonals: the
   // steps must explain the collected centres, or the other reading is taken when it does.
-  if (ExplainsCentres(steps, true)) return true;
+  if (ExplainsCentres(steps) == 2) return true;
   if (single) return false;
   StepVectors other{};
-  if (!CalcRealTriangle(!hypotenuse, refined, other) || !ExplainsCentres(other, true)) return false;
+  if (!CalcRealTriangle(!hypotenuse, refined, other) || ExplainsCentres(other) != 2) return false;
   steps = other;
   return true;
 }
@@ -305,6 +305,7 @@ bool CalcStepVectorSubroutine::CalcStepVectorFromContrast(const Vector& g, int t
 bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe, StepVectors& steps) {
   const std::int32_t q = static_cast<std::int32_t>(probe);
   NearDotVector v1{}, v2{};
+  bool guessed = false;
   if (near_.Count() == 0) {
     if (!lowContrast_) return false;
     if (CalcStepVectorFromContrast(Vector{q, 0}, 128, start_, true, v1)) {
@@ -354,18 +355,27 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     if (n2 > 0) v2.v = Vector{static_cast<std::int32_t>(sum2x / n2), static_cast<std::int32_t>(sum2y / n2)};
     if (n1 == 0 && n2 == 0) return false;
     // A lone direction: its square partner from a probe, or else of the same length (a symbol's
-    // pitch is alike along both axes), which the centres then have to confirm.
+    // pitch is alike along both axes), which the centres then have to confirm. A symbol's first
+    // dots give its steps: a collection grown past them without any is scattered print, and the
+    // confirmation's cost grows with the square of the centres.
+    const bool guess = centres_->Count() <= kGuessCentres;
     if (n1 == 0) {
       if (CalcStepVectorFromContrast(Vector{v2.v.y, -v2.v.x}, threshold, 0, true, v1)) {
         near_.Push(v1);
-      } else {
+      } else if (guess) {
         v1.v = Vector{v2.v.y, -v2.v.x};
+        guessed = true;
+      } else {
+        return false;
       }
     } else if (n2 == 0) {
       if (CalcStepVectorFromContrast(Vector{-v1.v.y, v1.v.x}, threshold, 0, true, v2)) {
         near_.Push(v2);
-      } else {
+      } else if (guess) {
         v2.v = Vector{-v1.v.y, v1.v.x};
+        guessed = true;
+      } else {
+        return false;
       }
     }
   }
@@ -397,9 +407,16 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     StepVectors found{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
     // Blur pulls refined centres towards their partners and leaves the pairs short: a reading off
     // in scale is fitted to the near centres once before it is judged.
-    if (!ExplainsCentres(found, false) && !(FitToCentres(found) && ExplainsCentres(found, false))) continue;
+    // A guessed partner, and whole diagonals, need the centres' diagonal neighbours to confirm them.
+    const int need = guessed || r == 2 ? 2 : 1;
+    int explained = ExplainsCentres(found);
+    if (explained < need && FitToCentres(found)) explained = ExplainsCentres(found);
+    if (explained < need) continue;
     // Diagonal neighbours among the centres confirm a reading; the image decides between the rest.
-    const unsigned score = 2 * IsolatedCentres(found) + (ExplainsCentres(found, true) ? 1 : 0);
+    // Dots with dark points a step away, most of them, are no DotCode's (a QR Code's modules).
+    const unsigned isolated = IsolatedCentres(found);
+    if (2 * isolated < centres_->Count()) continue;
+    const unsigned score = 2 * isolated + (explained == 2 ? 1 : 0);
     if (!any || score > best) {
       steps = found;
       best = score;
@@ -409,26 +426,27 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
   return any;
 }
 
-// How many centres are darker (lighter for light dots) than all four points a step away.
+// How many centres are darker (lighter for light dots) than all four points a step away, each of
+// those at least half as far from the centre's level as the lightest of them: paper all round, no
+// neighbouring module or dot.
 unsigned CalcStepVectorSubroutine::IsolatedCentres(const StepVectors& steps) const {
   unsigned n = 0;
   for (const Point* p = centres_->first; p <= centres_->top; ++p) {
     if (!InImage(*p)) continue;
     const int lc = static_cast<int>(Luminance(*p));
-    bool isolated = true;
+    int least = 0x7FFFFFFF, most = 0;
+    bool inside = true;
     for (const Vector& v : steps.s) {
       const Point q = Plus(*p, v);
       if (!InImage(q)) {
-        isolated = false;
+        inside = false;
         break;
       }
-      const int l = static_cast<int>(Luminance(q));
-      if (light_ ? l >= lc : l <= lc) {
-        isolated = false;
-        break;
-      }
+      const int d = light_ ? lc - static_cast<int>(Luminance(q)) : static_cast<int>(Luminance(q)) - lc;
+      if (d < least) least = d;
+      if (d > most) most = d;
     }
-    if (isolated) ++n;
+    if (inside && least > 0 && 2 * least >= most) ++n;
   }
   return n;
 }
@@ -487,6 +505,8 @@ CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(c
   LatticeCounts counts{};
   const std::int64_t det = static_cast<std::int64_t>(v1.x) * v2.y - static_cast<std::int64_t>(v1.y) * v2.x;
   if (det == 0) return counts;
+  // 256 / det in 32 fraction bits: a multiplication per pair where a division was the cost.
+  const std::int64_t inverse = (std::int64_t{256} << 32) / det;
   const std::int64_t reach = 4 * (std::abs(v1.x) + std::abs(v1.y) + std::abs(v2.x) + std::abs(v2.y));
   const Point* p = centres_->first;
   const unsigned n = centres_->Count();
@@ -496,8 +516,8 @@ CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(c
       const std::int64_t dy = p[j].y - p[i].y;
       if (std::abs(dx) > reach || std::abs(dy) > reach || (dx == 0 && dy == 0)) continue;
       // Coordinates in 1/256; only near pairs, as errors in the vectors grow with distance.
-      const std::int64_t a = (dx * v2.y - dy * v2.x) * 256 / det;
-      const std::int64_t b = (static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * 256 / det;
+      const std::int64_t a = ((dx * v2.y - dy * v2.x) * inverse) >> 32;
+      const std::int64_t b = ((static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * inverse) >> 32;
       const std::int64_t ra = (a >= 0 ? a + 128 : a - 128) / 256;
       const std::int64_t rb = (b >= 0 ? b + 128 : b - 128) / 256;
       if (std::abs(ra) > 4 || std::abs(rb) > 4) continue;
@@ -536,12 +556,13 @@ bool CalcStepVectorSubroutine::NearlySquare(const Vector& v1, const Vector& v2) 
 // Steps averaged from pairs of different kinds (half diagonals and steps, both in the box at 45
 // degrees), or half diagonals taken for steps, are skewed or do not explain the collected dots:
 // no attempt is spent on them.
-bool CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps, bool diagonals) const {
-  if (!NearlySquare(steps.s[0], steps.s[1])) return false;
+int CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps) const {
+  if (!NearlySquare(steps.s[0], steps.s[1])) return 0;
   const LatticeCounts c = CountLattice(steps.s[0], steps.s[1]);
-  // Some dots are diagonal neighbours (odd along both axes) when asked; none lie one step apart.
+  // None lie one step apart; 2 when some dots are diagonal neighbours (odd along both axes).
   const unsigned on = c.odd + c.even;
-  return (c.odd >= 1 || !diagonals) && on >= 2 && 4 * c.mixed <= on && c.off <= on;
+  if (on < 2 || 4 * c.mixed > on || c.off > on) return 0;
+  return c.odd >= 1 ? 2 : 1;
 }
 
 }  // namespace DEC2DZarn

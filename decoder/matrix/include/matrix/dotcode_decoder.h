@@ -57,6 +57,7 @@ class CalcStepVectorSubroutine {
  public:
   static constexpr unsigned kNearVectors = 32;
   static constexpr unsigned kNeighbours = 8;
+  static constexpr unsigned kGuessCentres = 16;
 
   explicit CalcStepVectorSubroutine(const CalcDotCenterSubroutine& centre) : centre_(centre) {}
 
@@ -83,7 +84,8 @@ class CalcStepVectorSubroutine {
   };
   LatticeCounts CountLattice(const Vector& v1, const Vector& v2) const;
   bool HalfDiagonals(const Vector& v1, const Vector& v2) const;
-  bool ExplainsCentres(const StepVectors& steps, bool diagonals) const;
+  // 0 the steps do not explain the collected centres, 1 they do, 2 with diagonal neighbours.
+  int ExplainsCentres(const StepVectors& steps) const;
   bool FitToCentres(StepVectors& steps) const;
   unsigned IsolatedCentres(const StepVectors& steps) const;
   static bool NearlySquare(const Vector& v1, const Vector& v2);
