@@ -407,15 +407,15 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     StepVectors found{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
     // Blur pulls refined centres towards their partners and leaves the pairs short: a reading off
     // in scale is fitted to the near centres once before it is judged.
+    // Dots with dark points a step away, most of them, are no DotCode's (a QR Code's modules).
+    const unsigned isolated = IsolatedCentres(found);
+    if (2 * isolated < centres_->Count()) continue;
     // A guessed partner, and whole diagonals, need the centres' diagonal neighbours to confirm them.
     const int need = guessed || r == 2 ? 2 : 1;
     int explained = ExplainsCentres(found);
     if (explained < need && FitToCentres(found)) explained = ExplainsCentres(found);
     if (explained < need) continue;
     // Diagonal neighbours among the centres confirm a reading; the image decides between the rest.
-    // Dots with dark points a step away, most of them, are no DotCode's (a QR Code's modules).
-    const unsigned isolated = IsolatedCentres(found);
-    if (2 * isolated < centres_->Count()) continue;
     const unsigned score = 2 * isolated + (explained == 2 ? 1 : 0);
     if (!any || score > best) {
       steps = found;
