@@ -408,8 +408,9 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     // Blur pulls refined centres towards their partners and leaves the pairs short: a reading off
     // in scale is fitted to the near centres once before it is judged.
     // Dots with dark points a step away, most of them, are no DotCode's (a QR Code's modules).
-    const unsigned isolated = IsolatedCentres(found);
-    if (2 * isolated < centres_->Count()) continue;
+    unsigned examined = 0;
+    const unsigned isolated = IsolatedCentres(found, examined);
+    if (2 * isolated < examined) continue;
     // A guessed partner, and whole diagonals, need the centres' diagonal neighbours to confirm them.
     const int need = guessed || r == 2 ? 2 : 1;
     int explained = ExplainsCentres(found);
@@ -429,9 +430,11 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
 // How many centres are darker (lighter for light dots) than all four points a step away, each of
 // those at least half as far from the centre's level as the lightest of them: paper all round, no
 // neighbouring module or dot.
-unsigned CalcStepVectorSubroutine::IsolatedCentres(const StepVectors& steps) const {
+unsigned CalcStepVectorSubroutine::IsolatedCentres(const StepVectors& steps, unsigned& examined) const {
   unsigned n = 0;
-  for (const Point* p = centres_->first; p <= centres_->top; ++p) {
+  // The first centres stand for all: the test runs for every reading at every new dot.
+  examined = centres_->Count() < kGuessCentres ? centres_->Count() : kGuessCentres;
+  for (const Point* p = centres_->first; p < centres_->first + examined; ++p) {
     if (!InImage(*p)) continue;
     const int lc = static_cast<int>(Luminance(*p));
     int least = 0x7FFFFFFF, most = 0;
