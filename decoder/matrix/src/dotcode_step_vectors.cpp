@@ -380,6 +380,15 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     }
   }
   if (IsZero(v1.v) || IsZero(v2.v)) return false;
+  // The probe may find the partner of a half diagonal one whole diagonal away: the readings below
+  // take two vectors of one kind, so one about twice the other's length is halved.
+  const std::int64_t l1 = static_cast<std::int64_t>(v1.v.x) * v1.v.x + static_cast<std::int64_t>(v1.v.y) * v1.v.y;
+  const std::int64_t l2 = static_cast<std::int64_t>(v2.v.x) * v2.v.x + static_cast<std::int64_t>(v2.v.y) * v2.v.y;
+  if (100 * l2 >= 256 * l1 && 4 * l2 <= 25 * l1) {
+    v2.v = Half(v2.v);
+  } else if (100 * l1 >= 256 * l2 && 4 * l1 <= 25 * l2) {
+    v1.v = Half(v1.v);
+  }
   // The pairs may be steps, half diagonals or, where blur hides the nearest neighbours, whole
   // diagonals: the first reading that explains the collected centres gives the steps.
   const Vector sum{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
