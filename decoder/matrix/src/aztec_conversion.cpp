@@ -34,8 +34,14 @@ unsigned DataStreamConversionForAztecCode::CalcCharData(Cursor& c, unsigned n) {
 }
 
 bool DataStreamConversionForAztecCode::Fits(const Cursor& c, unsigned n) {
-  if (c.index >= c.data) return false;
-  const unsigned long long left = static_cast<unsigned long long>(c.data - c.index) * c.width - c.position;
+  // A stuffed codeword carries one bit less: counting it whole let the padding of the last data
+  // codeword take a bit of the first check codeword and write a character that is not there.
+  unsigned left = 0;
+  for (unsigned i = c.index; i < c.data && left < n; ++i) {
+    const unsigned word = i < c.count ? c.words[i] : 0u;
+    const bool stuffed = word == 1u || word == (1u << c.width) - 2u;
+    left += (stuffed ? c.width - 1 : c.width) - (i == c.index ? c.position : 0u);
+  }
   return left >= n;
 }
 
@@ -70,7 +76,13 @@ DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Decod
 
 DataStreamConversionForAztecCode::Result DataStreamConversionForAztecCode::Upper(unsigned value, CodeSet& set,
                                                                                  DecodedLabel& label) {
-  Restore(set);
+  // A shift met in a shifted Upper character goes on from Upper: U/S B/S is how an encoder leaves
+  // Digit mode for a byte run, and it writes the characters after the run in Upper.
+  if (set.shift && (value == 0 || value == 31)) {
+    set.shift = false;
+  } else {
+    Restore(set);
+  }
   switch (value) {
     case 0: Shift(set, kPunct); return kGo;
     case 1: return label.Append(' ') ? kGo : kFail;
@@ -232,28 +244,57 @@ unsigned DataStreamConversionForAztecCode::CalcStructureID(const DecodedLabel& l
   return id;
 }
 
-bool DataStreamConversionForAztecCode::CalcStructuredAppend(Cursor& c, DecodedLabel& label, unsigned& id,
-                                                            unsigned& total, unsigned& index) const {
-  if (!Fits(c, 5) || CalcCharData(c, 5) != 1) return false;
-  CodeSet set{kUpper, kUpper, false};
+bool DataStreamConversionForAztecCode::CalcStructuredAppend(Cursor& c, CodeSet& set, DecodedLabel& label,
+                                                            unsigned& id, unsigned& total, unsigned& index) const {
+  set = CodeSet{kUpper, kUpper, false};
   Flags flags{0, false, true};
   c.charWidth = 5;
-  for (;;) {
-    if (!Fits(c, c.charWidth)) return false;  // the ID never closed
-    const unsigned v = CalcCharData(c, c.charWidth);
-    if (v == 1 && set.mode != kPunct) break;
-    if (DecodeCharData(v, c, set, flags, label) != kGo) return false;
+  // Optionally a space, the ID and a space, then the two letters of position and count, all
+  // written in whatever modes the encoder chose: an ID of digits or lower-case letters is written
+  // in Digit or Lower mode, the spaces with it, and the letters then follow a latch or shift.
+  unsigned spaces = 0;
+  unsigned idLength = 0;
+  unsigned letters[2] = {0, 0};
+  unsigned found = 0;
+  while (found < 2) {
+    if (!Fits(c, c.charWidth)) return false;  // the header never ended
+    const unsigned before = label.DataLength();
+    if (DecodeCharData(CalcCharData(c, c.charWidth), c, set, flags, label) != kGo) return false;
+    for (unsigned i = before; i < label.DataLength(); ++i) {
+      const char ch = label.data[i];
+      if (found == 2) return false;  // message data inside the header's last character
+      if (spaces == 0 && found == 0 && ch != ' ') {
+        // No ID: the header is the two letters alone.
+        if (ch < 'A' || ch > 'Z') return false;
+        letters[found++] = static_cast<unsigned>(ch - 'A');
+        spaces = 2;
+      } else if (spaces == 0) {
+        spaces = 1;
+      } else if (spaces == 1) {
+        if (ch == ' ') {
+          spaces = 2;
+          idLength = i - 1;
+        }
+      } else if (ch >= 'A' && ch <= 'Z') {
+        letters[found++] = static_cast<unsigned>(ch - 'A');
+      } else {
+        return false;
+      }
+    }
   }
-  if (set.mode != kUpper || set.shift || label.DataLength() == 0) return false;
-  id = CalcStructureID(label);
-  const unsigned position = CalcCharData(c, 5) - 2;
-  if (position >= 26) return false;
-  const unsigned count = CalcCharData(c, 5) - 2;
-  if (count >= 26) return false;
-  index = position;
-  total = count + 1;
+  if (set.shift) return false;
+  if (spaces == 2 && label.data[0] == ' ') {
+    if (idLength == 0) return false;  // two spaces and no ID between them
+    // The ID without its opening space, for the fold.
+    for (unsigned i = 0; i < idLength; ++i) label.data[i] = label.data[i + 1];
+    while (label.DataLength() > idLength) label.dataStack.Pop();
+    id = CalcStructureID(label);
+  } else {
+    id = 0;
+  }
+  index = letters[0];
+  total = letters[1] + 1;
   label.dataStack.Clear();
-  c.charWidth = 5;
   return true;
 }
 
@@ -262,6 +303,10 @@ int DataStreamConversionForAztecCode::Start(const VirtualArray<std::uint16_t>& c
   AztecIdentifier identifier(SYMBOLOGY_AZTEC, 0);
   label.Reset();
   if (width < 6 || width > kMaxWidth || data > codewords.count) return 0;
+  // Bit stuffing keeps every codeword off all zeros and all ones: such a word is no symbol's.
+  for (unsigned i = 0; i < data; ++i) {
+    if (codewords.data[i] == 0 || codewords.data[i] == (1u << width) - 1u) return 0;
+  }
   Cursor c{codewords.data, codewords.count, width, data, 0, 0, 5};
   CodeSet set{kUpper, kUpper, false};
   Flags flags{0, false, false};
@@ -272,7 +317,7 @@ int DataStreamConversionForAztecCode::Start(const VirtualArray<std::uint16_t>& c
     const unsigned second = CalcCharData(c, 5);
     if (second == 29) {
       unsigned id = 0, total = 0, index = 0;
-      if (!CalcStructuredAppend(c, label, id, total, index)) return 0;
+      if (!CalcStructuredAppend(c, set, label, id, total, index)) return 0;
       identifier.modifier |= 8u;
       label.structuredAppend = tagStructuredAppend{1, static_cast<std::int32_t>(id), static_cast<std::int32_t>(total),
                                                    static_cast<std::int32_t>(index)};

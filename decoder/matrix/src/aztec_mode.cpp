@@ -266,7 +266,8 @@ bool AztecModeTable::CalcModeBits(const BinarizationTableForAztec& table, bool c
       bits = (bits << 1) | (ModuleBit(table, x, y) ? 1u : 0u);
     }
   }
-  return bits != 0;
+  // All light is a real message: one layer holding one data codeword (a one-character symbol).
+  return true;
 }
 
 }  // namespace DEC2DZarn

@@ -257,7 +257,15 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromTriangle(StepVectors& steps) {
     hypotenuse = false;
     if (!CalcRealTriangle(hypotenuse, refined, steps)) return false;
   }
-  return 18 * m >= 5 * (Euclid(refined[0], refined[1]) + Euclid(refined[0], refined[2]));
+  if (18 * m < 5 * (Euclid(refined[0], refined[1]) + Euclid(refined[0], refined[2]))) return false;
+  // On a tilted symbol the distances alone can take a triangle of steps for one of diagonals: the
+  // steps must explain the collected centres, or the other reading is taken when it does.
+  if (ExplainsCentres(steps) == 2) return true;
+  if (single) return false;
+  StepVectors other{};
+  if (!CalcRealTriangle(!hypotenuse, refined, other) || ExplainsCentres(other) != 2) return false;
+  steps = other;
+  return true;
 }
 
 // 1 found, 0 nothing found, -1 a probe left the image.
@@ -297,6 +305,7 @@ bool CalcStepVectorSubroutine::CalcStepVectorFromContrast(const Vector& g, int t
 bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe, StepVectors& steps) {
   const std::int32_t q = static_cast<std::int32_t>(probe);
   NearDotVector v1{}, v2{};
+  bool guessed = false;
   if (near_.Count() == 0) {
     if (!lowContrast_) return false;
     if (CalcStepVectorFromContrast(Vector{q, 0}, 128, start_, true, v1)) {
@@ -345,34 +354,159 @@ bool CalcStepVectorSubroutine::CalcStepVectorsFromDetachedVectors(unsigned probe
     if (n1 > 0) v1.v = Vector{static_cast<std::int32_t>(sum1x / n1), static_cast<std::int32_t>(sum1y / n1)};
     if (n2 > 0) v2.v = Vector{static_cast<std::int32_t>(sum2x / n2), static_cast<std::int32_t>(sum2y / n2)};
     if (n1 == 0 && n2 == 0) return false;
+    // A lone direction: its square partner from a probe, or else of the same length (a symbol's
+    // pitch is alike along both axes), which the centres then have to confirm. A symbol's first
+    // dots give its steps: a collection grown past them without any is scattered print, and the
+    // confirmation's cost grows with the square of the centres.
+    const bool guess = centres_->Count() <= kGuessCentres;
     if (n1 == 0) {
-      if (!CalcStepVectorFromContrast(Vector{v2.v.y, -v2.v.x}, threshold, 0, true, v1)) return false;
-      near_.Push(v1);
+      if (CalcStepVectorFromContrast(Vector{v2.v.y, -v2.v.x}, threshold, 0, true, v1)) {
+        near_.Push(v1);
+      } else if (guess) {
+        v1.v = Vector{v2.v.y, -v2.v.x};
+        guessed = true;
+      } else {
+        return false;
+      }
     } else if (n2 == 0) {
-      if (!CalcStepVectorFromContrast(Vector{-v1.v.y, v1.v.x}, threshold, 0, true, v2)) return false;
-      near_.Push(v2);
+      if (CalcStepVectorFromContrast(Vector{-v1.v.y, v1.v.x}, threshold, 0, true, v2)) {
+        near_.Push(v2);
+      } else if (guess) {
+        v2.v = Vector{-v1.v.y, v1.v.x};
+        guessed = true;
+      } else {
+        return false;
+      }
     }
   }
   if (IsZero(v1.v) || IsZero(v2.v)) return false;
-  // v1 the more horizontal, pointing right; v2 pointing down.
-  if (std::abs(v1.v.y) > std::abs(v1.v.x) && std::abs(v2.v.x) >= std::abs(v2.v.y)) std::swap(v1, v2);
-  if (v1.v.x < 0) v1.v = Vector{-v1.v.x, -v1.v.y};
-  if (v2.v.y < 0) v2.v = Vector{-v2.v.x, -v2.v.y};
-  if (HalfDiagonals(v1.v, v2.v)) {
-    // One module along each axis is the sum and the difference of the half diagonals.
-    Vector a{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
-    Vector b{v2.v.x - v1.v.x, v2.v.y - v1.v.y};
+  // The probe may find the partner of a half diagonal one whole diagonal away: the readings below
+  // take two vectors of one kind, so one about twice the other's length is halved.
+  const std::int64_t l1 = static_cast<std::int64_t>(v1.v.x) * v1.v.x + static_cast<std::int64_t>(v1.v.y) * v1.v.y;
+  const std::int64_t l2 = static_cast<std::int64_t>(v2.v.x) * v2.v.x + static_cast<std::int64_t>(v2.v.y) * v2.v.y;
+  if (100 * l2 >= 256 * l1 && 4 * l2 <= 25 * l1) {
+    v2.v = Half(v2.v);
+  } else if (100 * l1 >= 256 * l2 && 4 * l1 <= 25 * l2) {
+    v1.v = Half(v1.v);
+  }
+  // The pairs may be steps, half diagonals or, where blur hides the nearest neighbours, whole
+  // diagonals: the first reading that explains the collected centres gives the steps.
+  const Vector sum{v1.v.x + v2.v.x, v1.v.y + v2.v.y};
+  const Vector difference{v2.v.x - v1.v.x, v2.v.y - v1.v.y};
+  const bool halves = HalfDiagonals(v1.v, v2.v);
+  const Vector readings[3][2] = {{halves ? sum : v1.v, halves ? difference : v2.v},
+                                 {halves ? v1.v : sum, halves ? v2.v : difference},
+                                 {Half(sum), Half(difference)}};
+  // Where the centres hold no diagonal neighbours, steps and half diagonals explain them alike;
+  // the image tells them apart: one step from a dot there is never another.
+  unsigned best = 0;
+  bool any = false;
+  for (unsigned r = 0; r < 3; ++r) {
+    // Whole diagonals only when neither other reading fits: at small pitches their halves pass the
+    // image test too, as any point off a dot's centre is lighter.
+    if (r == 2 && any) break;
+    Vector a = readings[r][0], b = readings[r][1];
+    if (IsZero(a) || IsZero(b)) continue;
+    // a the more horizontal, pointing right; b pointing down.
     if (std::abs(a.y) > std::abs(a.x) || (std::abs(a.y) == std::abs(a.x) && std::abs(b.x) > std::abs(b.y))) {
       std::swap(a, b);
     }
     if (a.x < 0) a = Vector{-a.x, -a.y};
     if (b.y < 0) b = Vector{-b.x, -b.y};
-    v1.v = a;
-    v2.v = b;
+    StepVectors found{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
+    // Blur pulls refined centres towards their partners and leaves the pairs short: a reading off
+    // in scale is fitted to the near centres once before it is judged.
+    // Dots with dark points a step away, most of them, are no DotCode's (a QR Code's modules).
+    unsigned examined = 0;
+    const unsigned isolated = IsolatedCentres(found, examined);
+    if (2 * isolated < examined) continue;
+    // A guessed partner, and whole diagonals, need the centres' diagonal neighbours to confirm them.
+    const int need = guessed || r == 2 ? 2 : 1;
+    int explained = ExplainsCentres(found);
+    if (explained < need && FitToCentres(found)) explained = ExplainsCentres(found);
+    if (explained < need) continue;
+    // Diagonal neighbours among the centres confirm a reading; the image decides between the rest.
+    const unsigned score = 2 * isolated + (explained == 2 ? 1 : 0);
+    if (!any || score > best) {
+      steps = found;
+      best = score;
+      any = true;
+    }
   }
-  const StepVectors found{{v1.v, v2.v, Vector{-v1.v.x, -v1.v.y}, Vector{-v2.v.x, -v2.v.y}}};
-  if (!ExplainsCentres(found)) return false;
-  steps = found;
+  return any;
+}
+
+// How many centres are darker (lighter for light dots) than all four points a step away, each of
+// those at least half as far from the centre's level as the lightest of them: paper all round, no
+// neighbouring module or dot.
+unsigned CalcStepVectorSubroutine::IsolatedCentres(const StepVectors& steps, unsigned& examined) const {
+  unsigned n = 0;
+  // The first centres stand for all: the test runs for every reading at every new dot.
+  examined = centres_->Count() < kGuessCentres ? centres_->Count() : kGuessCentres;
+  for (const Point* p = centres_->first; p < centres_->first + examined; ++p) {
+    if (!InImage(*p)) continue;
+    const int lc = static_cast<int>(Luminance(*p));
+    int least = 0x7FFFFFFF, most = 0;
+    bool inside = true;
+    for (const Vector& v : steps.s) {
+      const Point q = Plus(*p, v);
+      if (!InImage(q)) {
+        inside = false;
+        break;
+      }
+      const int d = light_ ? lc - static_cast<int>(Luminance(q)) : static_cast<int>(Luminance(q)) - lc;
+      if (d < least) least = d;
+      if (d > most) most = d;
+    }
+    if (inside && least > 0 && 2 * least >= most) ++n;
+  }
+  return n;
+}
+
+// Least squares over the centre pairs within two steps of each other (whole numbers of steps
+// that the reading rounds to): the steps that best map those numbers onto the pairs.
+bool CalcStepVectorSubroutine::FitToCentres(StepVectors& steps) const {
+  const Vector v1 = steps.s[0], v2 = steps.s[1];
+  const std::int64_t det = static_cast<std::int64_t>(v1.x) * v2.y - static_cast<std::int64_t>(v1.y) * v2.x;
+  if (det == 0) return false;
+  const std::int64_t reach = 3 * (std::abs(v1.x) + std::abs(v1.y) + std::abs(v2.x) + std::abs(v2.y));
+  std::int64_t saa = 0, sab = 0, sbb = 0, sax = 0, sbx = 0, say = 0, sby = 0;
+  unsigned n = 0;
+  const Point* p = centres_->first;
+  const unsigned count = centres_->Count();
+  for (unsigned i = 0; i < count; ++i) {
+    for (unsigned j = i + 1; j < count; ++j) {
+      const std::int64_t dx = p[j].x - p[i].x;
+      const std::int64_t dy = p[j].y - p[i].y;
+      if (std::abs(dx) > reach || std::abs(dy) > reach || (dx == 0 && dy == 0)) continue;
+      const std::int64_t a = (dx * v2.y - dy * v2.x) * 256 / det;
+      const std::int64_t b = (static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * 256 / det;
+      const std::int64_t ra = (a >= 0 ? a + 128 : a - 128) / 256;
+      const std::int64_t rb = (b >= 0 ? b + 128 : b - 128) / 256;
+      // Dots lie an even number of steps apart in all; a pair off by half a step or more is left out.
+      if (std::abs(ra) > 2 || std::abs(rb) > 2 || ((ra + rb) & 1) != 0 || (ra == 0 && rb == 0)) continue;
+      if (std::abs(a - ra * 256) > 96 || std::abs(b - rb * 256) > 96) continue;
+      saa += ra * ra;
+      sab += ra * rb;
+      sbb += rb * rb;
+      sax += ra * dx;
+      sbx += rb * dx;
+      say += ra * dy;
+      sby += rb * dy;
+      ++n;
+    }
+  }
+  const std::int64_t d = saa * sbb - sab * sab;
+  if (n < 3 || d == 0) return false;
+  const Vector a{static_cast<std::int32_t>((sbb * sax - sab * sbx) / d), static_cast<std::int32_t>((sbb * say - sab * sby) / d)};
+  const Vector b{static_cast<std::int32_t>((saa * sbx - sab * sax) / d), static_cast<std::int32_t>((saa * sby - sab * say) / d)};
+  // A fit is a correction, not another lattice: a finer one would always fit.
+  auto near = [](const Vector& fit, const Vector& v) {
+    const std::int64_t dx = fit.x - v.x, dy = fit.y - v.y;
+    return 16 * (dx * dx + dy * dy) <= static_cast<std::int64_t>(v.x) * v.x + static_cast<std::int64_t>(v.y) * v.y;
+  };
+  if (!near(a, v1) || !near(b, v2)) return false;
+  steps = StepVectors{{a, b, Vector{-a.x, -a.y}, Vector{-b.x, -b.y}}};
   return true;
 }
 
@@ -383,6 +517,8 @@ CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(c
   LatticeCounts counts{};
   const std::int64_t det = static_cast<std::int64_t>(v1.x) * v2.y - static_cast<std::int64_t>(v1.y) * v2.x;
   if (det == 0) return counts;
+  // 256 / det in 32 fraction bits: a multiplication per pair where a division was the cost.
+  const std::int64_t inverse = (std::int64_t{256} << 32) / det;
   const std::int64_t reach = 4 * (std::abs(v1.x) + std::abs(v1.y) + std::abs(v2.x) + std::abs(v2.y));
   const Point* p = centres_->first;
   const unsigned n = centres_->Count();
@@ -392,8 +528,8 @@ CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(c
       const std::int64_t dy = p[j].y - p[i].y;
       if (std::abs(dx) > reach || std::abs(dy) > reach || (dx == 0 && dy == 0)) continue;
       // Coordinates in 1/256; only near pairs, as errors in the vectors grow with distance.
-      const std::int64_t a = (dx * v2.y - dy * v2.x) * 256 / det;
-      const std::int64_t b = (static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * 256 / det;
+      const std::int64_t a = ((dx * v2.y - dy * v2.x) * inverse) >> 32;
+      const std::int64_t b = ((static_cast<std::int64_t>(v1.x) * dy - static_cast<std::int64_t>(v1.y) * dx) * inverse) >> 32;
       const std::int64_t ra = (a >= 0 ? a + 128 : a - 128) / 256;
       const std::int64_t rb = (b >= 0 ? b + 128 : b - 128) / 256;
       if (std::abs(ra) > 4 || std::abs(rb) > 4) continue;
@@ -432,12 +568,13 @@ bool CalcStepVectorSubroutine::NearlySquare(const Vector& v1, const Vector& v2) 
 // Steps averaged from pairs of different kinds (half diagonals and steps, both in the box at 45
 // degrees), or half diagonals taken for steps, are skewed or do not explain the collected dots:
 // no attempt is spent on them.
-bool CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps) const {
-  if (!NearlySquare(steps.s[0], steps.s[1])) return false;
+int CalcStepVectorSubroutine::ExplainsCentres(const StepVectors& steps) const {
+  if (!NearlySquare(steps.s[0], steps.s[1])) return 0;
   const LatticeCounts c = CountLattice(steps.s[0], steps.s[1]);
-  // Some dots are diagonal neighbours (odd along both axes); none lie one step apart.
+  // None lie one step apart; 2 when some dots are diagonal neighbours (odd along both axes).
   const unsigned on = c.odd + c.even;
-  return c.odd >= 1 && on >= 2 && 4 * c.mixed <= on && c.off <= on;
+  if (on < 2 || 4 * c.mixed > on || c.off > on) return 0;
+  return c.odd >= 1 ? 2 : 1;
 }
 
 }  // namespace DEC2DZarn

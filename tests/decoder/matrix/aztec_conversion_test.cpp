@@ -79,6 +79,85 @@ TEST_F(AztecConversion, ModesShiftsAndLatchesWriteTheirCharacters) {
   }
 }
 
+// Every latch and shift out of every mode, latched and shifted, then characters that tell the mode
+// the stream is in afterwards: an upper-case letter read in Digit mode comes out as digits.
+TEST_F(AztecConversion, EveryLatchAndShiftLeavesTheModeOfTheTable) {
+  constexpr unsigned US_L = 28;                    // Lower
+  constexpr unsigned LL_M = 28;                    // Mixed
+  constexpr unsigned PS_D = 0, US_D = 15;          // Digit
+  constexpr unsigned COLON_P = 21, SLASH_P = 20;   // Punct
+  constexpr unsigned AT_M = 20;                    // Mixed "@"
+  auto L = [](char c) { return static_cast<unsigned>(c - 'a' + 2); };
+  struct Case {
+    const char* name;
+    BitStream stream;
+    std::string text;
+  };
+  const Case cases[] = {
+      // Out of Upper.
+      {"U P/S", BitStream().Chars({U('A'), PS, COLON_P, U('B')}), "A:B"},
+      {"U L/L", BitStream().Chars({LL, L('a'), L('b')}), "ab"},
+      {"U M/L", BitStream().Chars({ML, AT_M, AT_M}), "@@"},
+      {"U D/L", BitStream().Chars({DL}).Digits({D('4'), D('2')}), "42"},
+      {"U B/S", BitStream().Chars({BS, 1}).Put('x', 8).Chars({U('C')}), "xC"},
+      // Out of Lower.
+      {"L P/S", BitStream().Chars({LL, PS, COLON_P, L('b')}), ":b"},
+      {"L U/S", BitStream().Chars({LL, US_L, U('Q'), L('b')}), "Qb"},
+      {"L M/L", BitStream().Chars({LL, ML, AT_M}), "@"},
+      {"L D/L", BitStream().Chars({LL, DL}).Digits({D('7')}), "7"},
+      {"L B/S", BitStream().Chars({LL, BS, 1}).Put('X', 8).Chars({L('c')}), "Xc"},
+      // Out of Mixed.
+      {"M P/S", BitStream().Chars({ML, PS, COLON_P, AT_M}), ":@"},
+      {"M L/L", BitStream().Chars({ML, LL_M, L('d')}), "d"},
+      {"M U/L", BitStream().Chars({ML, AT_M, UL_M, U('D')}), "@D"},
+      {"M P/L", BitStream().Chars({ML, PL_M, COLON_P, SLASH_P}), ":/"},
+      {"M B/S", BitStream().Chars({ML, BS, 1}).Put('y', 8).Chars({AT_M}), "y@"},
+      // Out of Punct, latched and shifted.
+      {"P U/L", BitStream().Chars({ML, PL_M, COLON_P, UL_P, U('E')}), ":E"},
+      {"U P/S U/L", BitStream().Chars({PS, UL_P, U('F')}), "F"},
+      {"L P/S U/L", BitStream().Chars({LL, PS, UL_P, U('G')}), "G"},
+      {"M P/S U/L", BitStream().Chars({ML, PS, UL_P, U('H')}), "H"},
+      {"D P/S U/L", BitStream().Chars({DL}).Digits({PS_D}).Chars({UL_P, U('I')}), "I"},
+      {"D P/S FNC1 returns to Digit",
+       BitStream().Chars({DL}).Digits({D('1'), D('2'), D('3'), PS_D}).Chars({FLG}).Put(0, 3).Digits({D('4')}),
+       "123\x1D" "4"},
+      // Out of Digit.
+      {"D P/S", BitStream().Chars({DL}).Digits({D('1'), PS_D}).Chars({COLON_P}).Digits({D('2')}), "1:2"},
+      {"D U/L", BitStream().Chars({DL}).Digits({D('1'), UL_D}).Chars({U('J'), U('K')}), "1JK"},
+      {"D U/S", BitStream().Chars({DL}).Digits({D('1'), US_D}).Chars({U('J')}).Digits({D('2')}), "1J2"},
+      // Out of a shifted Upper character: latches take effect, shifts go on from Upper.
+      {"L U/S L/L", BitStream().Chars({LL, US_L, LL, L('e')}), "e"},
+      {"L U/S M/L", BitStream().Chars({LL, US_L, ML, AT_M}), "@"},
+      {"L U/S D/L", BitStream().Chars({LL, US_L, DL}).Digits({D('5')}), "5"},
+      {"L U/S P/S", BitStream().Chars({LL, US_L, PS, COLON_P, U('K')}), ":K"},
+      {"L U/S B/S", BitStream().Chars({LL, US_L, BS, 1}).Put('z', 8).Chars({U('L')}), "zL"},
+      {"D U/S L/L", BitStream().Chars({DL}).Digits({D('9'), US_D}).Chars({LL, L('f')}), "9f"},
+      {"D U/S M/L", BitStream().Chars({DL}).Digits({D('9'), US_D}).Chars({ML, AT_M}), "9@"},
+      {"D U/S D/L", BitStream().Chars({DL}).Digits({D('9'), US_D}).Chars({DL}).Digits({D('8')}), "98"},
+      {"D U/S P/S", BitStream().Chars({DL}).Digits({D('9'), US_D}).Chars({PS, COLON_P, U('M')}), "9:M"},
+      {"D U/S B/S, the photographed 3333h3i3jITIT",
+       BitStream()
+           .Chars({DL})
+           .Digits({D('3'), D('3'), D('3'), D('3'), US_D})
+           .Chars({BS, 5})
+           .Put('h', 8)
+           .Put('3', 8)
+           .Put('i', 8)
+           .Put('3', 8)
+           .Put('j', 8)
+           .Chars({U('I'), U('T'), U('I'), U('T')}),
+       "3333h3i3jITIT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (unsigned width : {6u, 8u, 10u, 12u}) {
+      SCOPED_TRACE(width);
+      ASSERT_EQ(Run(c.stream, width), 1);
+      EXPECT_EQ(Text(), c.text);
+    }
+  }
+}
+
 TEST_F(AztecConversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
   ASSERT_EQ(Run(BitStream().Chars({ML, UL_M, SP, U('A'), U('B'), U('C'), SP, U('B'), U('D'), U('X'), U('Y')})), 1);
   EXPECT_EQ(Text(), "XY");
@@ -88,6 +167,32 @@ TEST_F(AztecConversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
   EXPECT_EQ(label->structuredAppend.total, 4);
   EXPECT_EQ(Aim(), "]z6");
 
+  // The ID in Digit or Lower mode, the letters after a latch or shifts; or no ID at all.
+  struct Case {
+    const char* name;
+    BitStream stream;
+    std::string text;
+    int id, position, total;
+  };
+  constexpr unsigned US_L = 28;
+  const Case cases[] = {
+      {"digits",
+       BitStream().Chars({ML, UL_M, DL}).Digits({SP, D('1'), D('2'), SP, UL_D}).Chars({U('C'), U('E'), U('X')}),
+       "X", (17 * 32 + 18), 2, 5},
+      {"lower case", BitStream().Chars({ML, UL_M, SP, LL, 27, 18, SP, US_L, U('A'), US_L, U('C'), 25}), "x",
+       (26 * 32 + 17), 0, 3},
+      {"no ID", BitStream().Chars({ML, UL_M, U('B'), U('D'), U('X')}), "X", 0, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run(c.stream), 1);
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(label->structuredAppend.present, 1);
+    EXPECT_EQ(label->structuredAppend.id, c.id);
+    EXPECT_EQ(label->structuredAppend.position, c.position);
+    EXPECT_EQ(label->structuredAppend.total, c.total);
+  }
+
   // M/L followed by anything but U/L is Mixed data.
   ASSERT_EQ(Run(BitStream().Chars({ML, 20, UL_M, U('A')})), 1);
   EXPECT_EQ(Text(), "@A");
@@ -96,7 +201,6 @@ TEST_F(AztecConversion, StructuredAppendHeaderGivesIdIndexAndTotal) {
 
 TEST_F(AztecConversion, MalformedStructuredAppendHeadersAreRefused) {
   const BitStream cases[] = {
-      BitStream().Chars({ML, UL_M, U('A'), U('B')}),                      // no space before the ID
       BitStream().Chars({ML, UL_M, SP, SP, U('A'), U('B')}),              // empty ID
       BitStream().Chars({ML, UL_M, SP, LL, 2, SP, U('A'), U('B')}),       // ID closes in Lower
       BitStream().Chars({ML, UL_M, SP, U('A'), PS, FLG}).Put(0, 3).Chars({SP, U('A'), U('B')}),  // FNC1 in the ID
@@ -218,6 +322,22 @@ TEST_F(AztecConversion, PaddingOnesReadAsCharactersWriteNothingBeyondTheData) {
   EXPECT_EQ(Text(), "AB");
   ASSERT_EQ(Run(BitStream().Chars({LL, 2})), 1);
   EXPECT_EQ(Text(), "a");
+
+  // Padding in a stuffed last data codeword (ones, then the stuffed zero) leaves fewer bits than a
+  // character: nothing may be read on into the check codeword that follows.
+  struct Case {
+    unsigned width;
+    std::uint16_t check;
+  };
+  for (const Case& c : {Case{6, 0b000111}, Case{8, 0x0F}, Case{8, 0x7F}}) {
+    SCOPED_TRACE(c.width);
+    words = BitStream().Chars({ML, PL_M, 6, 6, 15}).Codewords(c.width);
+    ASSERT_EQ(words.back(), (1u << c.width) - 2u);  // the case needs the stuffed word last
+    const unsigned data = static_cast<unsigned>(words.size());
+    words.push_back(c.check);
+    ASSERT_EQ(RunWords(c.width, data), 1);
+    EXPECT_EQ(Text(), "!!*");
+  }
 }
 
 TEST_F(AztecConversion, FixedLengthAndLabelCapacityRefuse) {
@@ -253,6 +373,12 @@ TEST_F(AztecConversion, RunesAreThreeDigitsWithTheirOwnIdentifier) {
 TEST_F(AztecConversion, StreamsPastTheCodewordsOrOfBadWidthAreRefused) {
   words = {0x12, 0x34};
   EXPECT_EQ(RunWords(8, 3), 0);  // more data codewords than present
+  // Stuffing keeps codewords off all zeros and all ones: a light or dark patch is not data.
+  for (std::uint16_t w : {0x00, 0xFF}) {
+    words = {0x12, w, 0x34};
+    EXPECT_EQ(RunWords(8, 3), 0);
+  }
+  words = {0x12, 0x34};
   EXPECT_EQ(RunWords(0, 2), 0);
   EXPECT_EQ(RunWords(17, 2), 0);
 }

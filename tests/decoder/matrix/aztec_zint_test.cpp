@@ -159,6 +159,31 @@ TEST_F(Reader, EveryLayerCountInEveryOrientationReadsBackItsInput) {
   }
 }
 
+// One data codeword in one layer: the mode message is all zeros, check words included, and the
+// ring shows no dark module at all.
+TEST_F(Reader, OneCharacterSymbolsWithAnAllLightModeMessageRead) {
+  struct Case {
+    const char* text;
+    int size;
+  };
+  for (const Case& c : {Case{"E", 1}, Case{" ", 1}, Case{"Q", 1}, Case{"E", 5}, Case{" ", 5}}) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.size));
+    Options o;
+    o.size = c.size;
+    const Matrix m = Encode(c.text, o);
+    ASSERT_TRUE(m.ok);
+    const bool compact = CompactSize(c.size);
+    for (int quarters = 0; quarters < 4; ++quarters) {
+      for (bool mirror : {false, true}) {
+        SCOPED_TRACE(quarters * 2 + mirror);
+        ASSERT_EQ(Read(Turn(m, quarters, mirror), compact), 1);
+        EXPECT_EQ(info.data, 1u);
+        EXPECT_EQ(Text(), c.text);
+      }
+    }
+  }
+}
+
 TEST_F(Reader, EciGs1StructuredAppendAndReaderInitConvertBack) {
   struct Case {
     const char* name;
@@ -274,19 +299,28 @@ TEST_F(Reader, ReaderInitialisationSymbolsRead) {
 
 // zint writes a digit message ID in Digit mode and closes it with Digit mode's space; the header
 // must close in Upper, so such a symbol is refused (a letter ID beside it reads).
-TEST_F(Reader, StructuredAppendIdClosingInDigitModeIsRefused) {
-  Options o;
-  o.size = 3;
-  o.saIndex = 1;
-  o.saCount = 2;
-  o.saId = "123";
-  const Matrix digits = Encode("DATA", o);
-  ASSERT_TRUE(digits.ok) << digits.error;
-  EXPECT_EQ(Read(digits, true), 0);
-  o.saId = "ABC";
-  ASSERT_EQ(Read(Encode("DATA", o), true), 1);
-  EXPECT_EQ(Text(), "DATA");
-  EXPECT_EQ(label->structuredAppend.present, 1);
+// zint writes the header's ID in the modes its characters need (digits in Digit mode, the closing
+// space with them), or leaves the ID out.
+TEST_F(Reader, StructuredAppendHeadersInEveryModeRead) {
+  struct Case {
+    const char* id;
+    int index, count;
+  };
+  for (const Case& c : {Case{"123", 1, 2}, Case{"ABC", 3, 4}, Case{"Z1.txt", 4, 7}, Case{"ab", 2, 26}, Case{"", 5, 9}}) {
+    SCOPED_TRACE(c.id);
+    Options o;
+    o.size = 3;
+    o.saIndex = c.index;
+    o.saCount = c.count;
+    o.saId = c.id;
+    const Matrix m = Encode("DATA", o);
+    ASSERT_TRUE(m.ok) << m.error;
+    ASSERT_EQ(Read(m, true), 1);
+    EXPECT_EQ(Text(), "DATA");
+    EXPECT_EQ(label->structuredAppend.present, 1);
+    EXPECT_EQ(label->structuredAppend.position, c.index - 1);
+    EXPECT_EQ(label->structuredAppend.total, c.count);
+  }
 }
 
 TEST_F(Reader, IgnoredEciLeavesNoEscape) {

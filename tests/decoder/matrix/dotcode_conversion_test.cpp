@@ -128,6 +128,68 @@ TEST_F(DotCodeConversion, CodeSetsShiftsAndFunctions) {
   }
 }
 
+// Every shift and latch out of every code set, and out of binary mode, then characters that tell
+// the set the stream is in afterwards (65 is "a" in B, "!" and a shift's end in A, "65" in C).
+TEST_F(DotCodeConversion, EveryShiftAndLatchLeavesTheSetOfTheTable) {
+  struct Case {
+    const char* name;
+    Stream stream;
+    std::string text;
+  };
+  const Case cases[] = {
+      // Out of C.
+      {"C latch A", Stream().Put({101, 33, 65}), "A\x01"},
+      {"C shift B 1", Stream().Put({102, 65, 65}), "a65"},
+      {"C shift B 2", Stream().Put({103, 65, 66, 65}), "ab65"},
+      {"C shift B 3", Stream().Put({104, 65, 66, 67, 65}), "abc65"},
+      {"C shift B 4", Stream().Put({105, 65, 66, 67, 68, 65}), "abcd65"},
+      {"C latch B", Stream().Put({106, 65, 65}), "aa"},
+      {"C upper shift A", Stream().Put({110, 64, 65}), "\x80" "65"},
+      {"C upper shift B", Stream().Put({111, 0, 65}), "\xA0" "65"},
+      {"C binary latch", Stream().Put({112}).Bytes({0xC8, 0x01}).Put({111, 65}), "\xC8\x01" "65"},
+      // Out of A.
+      {"A shift B 1", Stream().Put({101, 96, 65, 65}), "a\x01"},
+      {"A shift B 2", Stream().Put({101, 97, 65, 66, 65}), "ab\x01"},
+      {"A shift B 3", Stream().Put({101, 98, 65, 66, 67, 65}), "abc\x01"},
+      {"A shift B 4", Stream().Put({101, 99, 65, 66, 67, 68, 65}), "abcd\x01"},
+      {"A shift B 5", Stream().Put({101, 100, 65, 66, 67, 68, 69, 65}), "abcde\x01"},
+      {"A shift B 6", Stream().Put({101, 101, 65, 66, 67, 68, 69, 70, 65}), "abcdef\x01"},
+      {"A shift B over CR LF", Stream().Put({101, 97, 96, 65, 65}), "\r\na\x01"},
+      {"A latch B", Stream().Put({101, 102, 65, 65}), "aa"},
+      {"A shift C 2", Stream().Put({101, 103, 1, 2, 65}), "0102\x01"},
+      {"A shift C 3", Stream().Put({101, 104, 1, 2, 3, 65}), "010203\x01"},
+      {"A shift C 4", Stream().Put({101, 105, 1, 2, 3, 4, 65}), "01020304\x01"},
+      {"A latch C", Stream().Put({101, 33, 106, 65}), "A65"},
+      {"A upper shift A", Stream().Put({101, 110, 64, 65}), "\x80\x01"},
+      {"A upper shift B", Stream().Put({101, 111, 95, 65}), "\xFF\x01"},
+      {"A binary latch", Stream().Put({101, 112}).Bytes({0xC8, 0x01}).Put({109, 65}), "\xC8\x01\x01"},
+      // Out of B.
+      {"B shift A 1", Stream().Put({106, 101, 64, 65}), std::string("\0a", 2)},
+      {"B latch A", Stream().Put({106, 102, 64, 65}), std::string("\0\x01", 2)},
+      {"B shift C 2", Stream().Put({106, 103, 1, 2, 65}), "0102a"},
+      {"B shift C 3", Stream().Put({106, 104, 1, 2, 3, 65}), "010203a"},
+      {"B shift C 4", Stream().Put({106, 105, 1, 2, 3, 4, 65}), "01020304a"},
+      {"B latch C", Stream().Put({106, 65, 106, 65}), "a65"},
+      {"B upper shift A", Stream().Put({106, 110, 95, 65}), "\x9F" "a"},
+      {"B upper shift B", Stream().Put({106, 111, 95, 65}), "\xFF" "a"},
+      {"B binary latch", Stream().Put({106, 112}).Bytes({0xC8, 0x01}).Put({110, 65}), "\xC8\x01" "a"},
+      // Out of binary.
+      {"binary latch A", Stream().Put({112}).Bytes({0xC8, 0x01}).Put({109, 65}), "\xC8\x01\x01"},
+      {"binary latch B", Stream().Put({112}).Bytes({0xC8, 0x01}).Put({110, 65}), "\xC8\x01" "a"},
+      {"binary latch C", Stream().Put({112}).Bytes({0xC8, 0x01}).Put({111, 65}), "\xC8\x01" "65"},
+      {"binary end of data", Stream().Put({112}).Bytes({0xC8, 0x01}).Put({112, 65}), "\xC8\x01"},
+      {"binary shift C 2 returns", Stream().Put({112}).Bytes({0xC8, 0x01}).Put({103, 65, 66}).Bytes({0x02}),
+       "\xC8\x01" "6566\x02"},
+      {"binary shift C 7 returns",
+       Stream().Put({112}).Bytes({0xC8, 0x01}).Put({108, 1, 2, 3, 4, 5, 6, 7}).Bytes({0x02}),
+       "\xC8\x01" "01020304050607\x02"},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(Run(k.stream), 1) << k.name;
+    EXPECT_EQ(Text(), k.text) << k.name;
+  }
+}
+
 TEST_F(DotCodeConversion, MasksAreRemovedFromTheDataCodewords) {
   for (unsigned mask = 0; mask < 4; ++mask) {
     Stream s;

@@ -10,6 +10,7 @@
 #include "qr_reader.h"
 #include "scene_fixture.h"
 #include "support/alloc_counter.h"
+#include "support/camera.h"
 
 namespace dotcode_scene_test {
 namespace {
@@ -76,6 +77,53 @@ TEST_F(DotCodeScenes, ReadsThroughTheCodeSearch) {
       EXPECT_NEAR(c.region.corner[k].x, s.corners[k].x, r.module) << r.data << " corner " << k;
       EXPECT_NEAR(c.region.corner[k].y, s.corners[k].y, r.module) << r.data << " corner " << k;
     }
+  }
+}
+
+// The camera kit's look (a white label on a mottled ground, light falling off) over dot pitches,
+// blur from none to 1.5 px, noise-free and noisy frames, tilt and rotation. At 4 px a 1.5 px blur
+// hides the nearest neighbours: the search's pairs are whole diagonals.
+TEST_F(DotCodeScenes, CameraFramesAcrossPitchBlurNoiseTiltAndRotation) {
+  struct Row {
+    double pitch;
+    testkit::Condition condition;
+    const char* data;
+  };
+  const Row rows[] = {
+      {3, {"sharp", 0, 8, 0, 0}, "PARCEL-7781-X"},
+      {3, {"sharp, noise-free", 0, 0, 0, 0}, "Camera frame 42"},
+      {3, {"noise 16", 0.8, 16, 0, 0}, "AZTEC 1234"},
+      {3, {"turned 45", 0.8, 8, 45, 0}, "ZARN 0123456789"},
+      {4, {"sharp, noise-free", 0, 0, 0, 0}, "mixed Case; 99 bottles"},
+      {4, {"blur 1.5", 1.5, 8, 0, 0}, "PARCEL-7781-X"},
+      {4, {"blur 1.5, noise-free", 1.5, 0, 0, 0}, "Camera frame 42"},
+      {4, {"blur 1.5", 1.5, 8, 0, 0}, "ZARN 0123456789"},
+      {4, {"blur 1.5", 1.5, 8, 0, 0}, "http://example.com/a?b=7"},
+      {4, {"blur 1.5", 1.5, 8, 0, 0}, "mixed Case; 99 bottles"},
+      {4, {"blur 1.5", 1.5, 8, 0, 0}, "AZTEC 1234"},
+      {4, {"turned 30", 0.8, 8, 30, 0}, "AZTEC 1234"},
+      {4, {"tilt 35", 0.8, 8, 0, 35}, "http://example.com/a?b=7"},
+      {4, {"turned 135", 0.8, 8, 135, 0}, "ZARN 0123456789"},
+      {4, {"upside down", 0.8, 8, 180, 0}, "PARCEL-7781-X"},
+      {5, {"blur 1.5, tilt 20", 1.5, 8, 0, 20}, "mixed Case; 99 bottles"},
+      {5, {"turned 135", 0.8, 8, 135, 0}, "PARCEL-7781-X"},
+      {5, {"turned 45", 0.8, 8, 45, 0}, "http://example.com/a?b=7"},
+      {6, {"sharp, noise-free, turned 90", 0, 0, 90, 0}, "Camera frame 42"},
+  };
+  std::uint32_t seed = 1;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.condition.name) + " at " + std::to_string(r.pitch));
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DOTCODE;
+    o.data = r.data;
+    o.module = r.pitch;
+    o.quiet_zone = 4;
+    testkit::CameraLook(o, r.condition, seed++);
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, r.data);
   }
 }
 

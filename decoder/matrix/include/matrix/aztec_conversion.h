@@ -60,7 +60,8 @@ class DataStreamConversionForAztecCode {
   Result FLGn(Cursor& c, Flags& flags, DecodedLabel& label) const;
   static Result FNC1(Flags& flags, DecodedLabel& label);
   static bool DoubleASCII92(DecodedLabel& label);
-  bool CalcStructuredAppend(Cursor& c, DecodedLabel& label, unsigned& id, unsigned& total, unsigned& index) const;
+  bool CalcStructuredAppend(Cursor& c, CodeSet& set, DecodedLabel& label, unsigned& id, unsigned& total,
+                            unsigned& index) const;
   static unsigned CalcStructureID(const DecodedLabel& label);
   static void Restore(CodeSet& set);
   static void Shift(CodeSet& set, unsigned to);

@@ -57,6 +57,7 @@ class CalcStepVectorSubroutine {
  public:
   static constexpr unsigned kNearVectors = 32;
   static constexpr unsigned kNeighbours = 8;
+  static constexpr unsigned kGuessCentres = 12;
 
   explicit CalcStepVectorSubroutine(const CalcDotCenterSubroutine& centre) : centre_(centre) {}
 
@@ -83,7 +84,10 @@ class CalcStepVectorSubroutine {
   };
   LatticeCounts CountLattice(const Vector& v1, const Vector& v2) const;
   bool HalfDiagonals(const Vector& v1, const Vector& v2) const;
-  bool ExplainsCentres(const StepVectors& steps) const;
+  // 0 the steps do not explain the collected centres, 1 they do, 2 with diagonal neighbours.
+  int ExplainsCentres(const StepVectors& steps) const;
+  bool FitToCentres(StepVectors& steps) const;
+  unsigned IsolatedCentres(const StepVectors& steps, unsigned& examined) const;
   static bool NearlySquare(const Vector& v1, const Vector& v2);
   bool InImage(const Point& p) const;
   bool InBox(const Point& centre, const Point& p) const;
