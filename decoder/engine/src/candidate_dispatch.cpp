@@ -8,8 +8,6 @@
 
 namespace DEC2DZarn {
 
-using K = PropertyKey;
-
 namespace {
 
 unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
@@ -127,12 +125,13 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
           if (a != Answer::kGoOn) return handOver(a);
         }
         // Found but not read: a bad-read label goes out without the central-reading filter.
-        if (settings->Bool(K::kOutputBadRead) && BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
+        if (settings->search.outputBadRead.Bool() &&
+            BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
           return HandOver();
         }
         resultState = 1;
       }
-      if (!regionFound && settings->Bool(K::kChineseSensibleCode)) {
+      if (!regionFound && settings->legacy.chineseSensibleCode.Bool()) {
         Rectangle pbox;
         Geometry::CalcRectangle(Parallelogram(l), pbox);
         const int ys[2] = {(pbox.top + 3 * pbox.bottom) / 4, (3 * pbox.top + pbox.bottom) / 4};

@@ -240,9 +240,9 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
                     AlignDown(searchArea.right - searchMargin[1] - 9 * s, s),
                     AlignDown(searchArea.bottom - searchMargin[2] - 9 * s, s)};
   const Rectangle ocrG2Area =
-      settings->Bool(PropertyKey::kOcrG2AreaEnable)
-          ? Rectangle{settings->Int(PropertyKey::kOcrG2AreaLeft), settings->Int(PropertyKey::kOcrG2AreaTop),
-                      settings->Int(PropertyKey::kOcrG2AreaRight), settings->Int(PropertyKey::kOcrG2AreaBottom)}
+      settings->ocrSearch.g2Area.Bool()
+          ? Rectangle{settings->ocrSearch.g2AreaLeft.Enum(), settings->ocrSearch.g2AreaTop.Enum(),
+                      settings->ocrSearch.g2AreaRight.Enum(), settings->ocrSearch.g2AreaBottom.Enum()}
           : t;
   bool filterPassDone = false;
   Point c;

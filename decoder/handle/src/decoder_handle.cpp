@@ -2,14 +2,12 @@
 
 #include <new>
 
-#include "core/decoder_settings_record.h"
 #include "engine/dec2d_api.h"
 
 namespace DEC2DZarn {
 
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
-      decoderSettings(DecoderSettingsFromRecord(record)),
       barCodeDecoder(scratchView, decoderSettings),
       sharedWorkStorage{},
       sharedWorkTable(QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)),

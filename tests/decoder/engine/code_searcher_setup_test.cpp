@@ -11,7 +11,6 @@ namespace enginetest {
 namespace code_searcher_setup_test {
 namespace {
 
-using K = PropertyKey;
 
 using Searcher = SearcherFixture;
 
@@ -27,8 +26,8 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
   }
   {
     Searcher s;  // linear only with Code 39 on: only the bar search
-    s.settings.On(K::kCode39);
-    s.settings.On(K::kPdf417);
+    s.settings.On(s.settings.code39.read);
+    s.settings.On(s.settings.pdf.pdf417);
     s.option.linearOnly = true;
     s.Init();
     EXPECT_TRUE(s.searcher->searchBars);
@@ -37,7 +36,7 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
   }
   {
     Searcher s;  // linear only with every linear symbology off: the normal rules
-    s.settings.On(K::kPdf417);
+    s.settings.On(s.settings.pdf.pdf417);
     s.option.linearOnly = true;
     s.Init();
     EXPECT_TRUE(s.searcher->searchStacked);
@@ -45,8 +44,8 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
   }
   {
     Searcher s;  // a postal code makes the stacked search run
-    s.settings.On(K::kPostnet);
-    s.settings.On(K::kDotCode);
+    s.settings.On(s.settings.postal.postnetRead);
+    s.settings.On(s.settings.dotCode.read);
     s.Init();
     EXPECT_TRUE(s.searcher->searchStacked);
     EXPECT_TRUE(s.searcher->searchDotCode);
@@ -69,7 +68,7 @@ TEST(CodeSearcherSetup, FreeLineLengthHint) {
   };
   for (const Case& c : cases) {
     Searcher s;
-    s.settings.On(K::kFreeLineEnable);
+    s.settings.On(s.settings.ocrSearch.freeLine);
     FixedLengthValue v{};
     v.count = c.count;
     for (auto& f : v.fix) f = 0xFFFF;
@@ -77,7 +76,7 @@ TEST(CodeSearcherSetup, FreeLineLengthHint) {
     v.fix[1] = c.f1;
     v.min = c.min;
     v.max = 0xFFFF;
-    s.settings.Set(K::kFreeLineFixedLength, v);
+    s.settings.Set(s.settings.ocrSearch.freeLineFixedLength, v);
     s.Init();
     EXPECT_EQ(s.searcher->freeLineFixedLength, c.fixed) << c.f0 << " " << c.f1;
     EXPECT_EQ(s.searcher->freeLineLength, c.length) << c.f0 << " " << c.f1;
@@ -86,8 +85,8 @@ TEST(CodeSearcherSetup, FreeLineLengthHint) {
 
 TEST(CodeSearcherSetup, SearchAreaAndMargins) {
   Searcher s;
-  s.settings.Set<std::uint16_t>(K::kSearchMarginTop, 3);
-  s.settings.Set<std::uint16_t>(K::kSearchMarginLeft, 7);
+  s.settings.Set<std::uint16_t>(s.settings.search.margin[0], 3);
+  s.settings.Set<std::uint16_t>(s.settings.search.margin[3], 7);
   s.Init();
   EXPECT_EQ(s.searcher->searchArea, (Rectangle{0, 0, 639, 479}));
   EXPECT_EQ(s.searcher->searchMargin[0], 3);
@@ -122,7 +121,7 @@ TEST(CodeSearcherSetup, CentralReadingOfRegions) {
   };
   for (const Case& c : cases) {
     Searcher s;
-    s.settings.Set<bool>(K::kCentralReading, c.setting);
+    s.settings.Set<bool>(s.settings.search.centralReading, c.setting);
     s.option.windowValid = c.windowValid;
     EXPECT_EQ(s.searcher->CheckCentralReading(c.region, c.force), c.want) << c.region.corner[0].x;
   }
@@ -150,8 +149,8 @@ TEST(CodeSearcherSetup, CentralReadingOfLabels) {
   };
   for (const Case& c : cases) {
     Searcher s;
-    s.settings.Set<bool>(K::kQrCode, c.qrOn);
-    s.settings.Set<bool>(K::kCentralReading, c.centralOn);
+    s.settings.Set<bool>(s.settings.qr.qrCode, c.qrOn);
+    s.settings.Set<bool>(s.settings.search.centralReading, c.centralOn);
     s.option.matchCentralReadingForLabels = true;
     DecodedLabel label;
     WriteLabel(label, c.symbology, c.text, c.region);

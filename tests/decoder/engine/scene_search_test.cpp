@@ -18,7 +18,6 @@ namespace enginetest {
 namespace scene_search_test {
 namespace {
 
-using K = PropertyKey;
 
 struct Engine {
   FakeSettings settings;
@@ -30,8 +29,8 @@ struct Engine {
   StackDouble pdf;
   DotDouble dot;
   explicit Engine(unsigned mode) {
-    settings.Set<std::int32_t>(K::kCodeSearchMode, static_cast<std::int32_t>(mode));
-    settings.Set<std::uint8_t>(K::kSearchStep, 1);
+    settings.Set<std::int32_t>(settings.search.codeSearchMode, static_cast<std::int32_t>(mode));
+    settings.Set<std::uint8_t>(settings.search.step, 1);
     decoder = std::make_unique<TwoDimensionDecoder>(settings);
     aztec.symbology = SYMBOLOGY_AZTEC;
     qr.letter = 'Q';
@@ -110,7 +109,7 @@ TEST(SceneSearch, Code128RegionCorners) {
     testkit::Scene scene = testkit::RenderScene(o);
     ASSERT_TRUE(scene.ok) << scene.error;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kCode128);
+    engine.settings.On(engine.settings.code128.read);
     engine.Run(scene.frame);
     // The bar ends are found to one step of the height walk (2 px at the bar probe's first step).
     const double tolerance = std::max(4.0, 1.5 * o.module) + 2;
@@ -138,7 +137,7 @@ TEST(SceneSearch, Code128CutByTheBorderLooksCutOff) {
   testkit::Scene scene = testkit::RenderScene(o);
   ASSERT_TRUE(scene.ok) << scene.error;
   Engine engine(kSearchMoving);
-  engine.settings.On(K::kCode128);
+  engine.settings.On(engine.settings.code128.read);
   EXPECT_EQ(engine.Run(scene.frame), 0);
   EXPECT_EQ(engine.decoder->codeSearcher.barCodeSearcher.status, 2);
   EXPECT_EQ(engine.decoder->codeSearcher.resultState, 2);
@@ -180,7 +179,7 @@ TEST(SceneSearch, DarkSquaresReachTheRegionDecoders) {
     for (int y = 200; y < 260; ++y)
       for (int x = 0; x < 20; ++x) frame.pixels[y * 640 + x] = 150;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kQrCode);
+    engine.settings.On(engine.settings.qr.qrCode);
     engine.Run(frame);
     // Each square's outer contour is offered; a faint inner contour along the flat interior can
     // merge with it in the registry, which offers the merged group once more.
@@ -255,8 +254,8 @@ TEST(SceneSearch, DarkRectanglesCloseIntoOneGroupEach) {
         }
       }
       Engine engine(kSearchFixMount);
-      engine.settings.On(K::kPdf417);  // a stacked search keeps the registry
-      engine.settings.Set<std::uint8_t>(K::kSearchStep, static_cast<std::uint8_t>(step));
+      engine.settings.On(engine.settings.pdf.pdf417);  // a stacked search keeps the registry
+      engine.settings.Set<std::uint8_t>(engine.settings.search.step, static_cast<std::uint8_t>(step));
       engine.Run(frame);
       const auto& registry = engine.decoder->codeSearcher.edgeGroups.stack;
       const int tolerance = 2 * static_cast<int>(step);
@@ -295,7 +294,7 @@ TEST(SceneSearch, DataMatrixFinderReachesTheLPatternDecoder) {
     testkit::Scene scene = testkit::RenderScene(o);
     ASSERT_TRUE(scene.ok) << scene.error;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kDataMatrix);
+    engine.settings.On(engine.settings.dataMatrix.dataMatrix);
     engine.Run(scene.frame);
     // Within 2 px; the blur rounds the finder's corners, by up to half a pixel more on the diagonal.
     auto near = [](const Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 2.5; };
@@ -328,8 +327,8 @@ TEST(SceneSearch, ManyDotsKeepThePoolBounded) {
       for (int dx = 0; dx < 2; ++dx) frame.pixels[(y + dy) * 640 + x + dx] = 100;
   }
   Engine engine(kSearchFixMount);
-  engine.settings.On(K::kDotCode);
-  engine.settings.On(K::kQrCode);
+  engine.settings.On(engine.settings.dotCode.read);
+  engine.settings.On(engine.settings.qr.qrCode);
   engine.Run(frame);
   EXPECT_LE(engine.decoder->codeSearcher.searcherPoolUsed, CodeSearcher::kSearcherPoolSize);
   EXPECT_LE(engine.decoder->codeSearcher.searcherFreeList.Count(), CodeSearcher::kSearcherPoolSize);
@@ -355,7 +354,7 @@ TEST(SceneSearch, Pdf417RegionSpansAllRows) {
     testkit::Scene scene = testkit::RenderScene(o);
     ASSERT_TRUE(scene.ok) << scene.error;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kPdf417);
+    engine.settings.On(engine.settings.pdf.pdf417);
     engine.Run(scene.frame);
     const double tolerance = 3 * o.module;
     bool found = false;
@@ -394,7 +393,8 @@ TEST(SceneSearch, SymbolFramesAllocateNothing) {
   scenes.push_back(pdf);
   for (unsigned mode : {0u, 1u, 2u}) {
     Engine engine(mode);
-    for (K k : {K::kCode128, K::kDataMatrix, K::kPdf417, K::kQrCode, K::kDotCode}) engine.settings.On(k);
+    engine.settings.On(engine.settings.code128.read, engine.settings.dataMatrix.dataMatrix, engine.settings.pdf.pdf417,
+                       engine.settings.qr.qrCode, engine.settings.dotCode.read);
     for (const testkit::SceneOptions& o : scenes) {
       testkit::Scene scene = testkit::RenderScene(o);
       ASSERT_TRUE(scene.ok) << scene.error;

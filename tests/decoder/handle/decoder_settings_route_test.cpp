@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/dec2d_property.h"
+#include "core/decoder_settings_record.h"
+#include "engine/decoder_property.h"
 #include "engine/dec2d_api.h"
 #include "handle/decoder_handle.h"
 #include "settings/settings.h"
@@ -93,6 +95,24 @@ TEST(DecoderSettingsRoute, EverySettingReadsWhatTheTreeHoldsNow) {
   }
   DEC2D_DeleteDecoderHandle(handle);
   DEC2D_SetDec2DProperty(nullptr);
+}
+
+TEST(DecoderSettingsRoute, ConstantWordsHoldAndNoRecordReadsOff) {
+  const DEC2DProperty record(zarn_configuration::Root());
+  const DecoderSettings s = DecoderSettingsFromRecord(&record);
+  // The menu-label searches run whatever the read switches say; the search step has no setting.
+  for (const SettingRef* on : {&s.code39.menuLabels, &s.code128.programming, &s.qr.qrCodeAlways}) {
+    EXPECT_TRUE(on->Bool());
+  }
+  EXPECT_EQ(s.search.step.U8(), 0u);
+  EXPECT_EQ(s.search.step.Address(), nullptr);
+  // Without a record every switch reads off and a length node has no entries.
+  const DecoderSettings none = DecoderSettingsFromRecord(nullptr);
+  EXPECT_FALSE(none.code39.menuLabels.Bool());
+  EXPECT_FALSE(none.code128.read.Bool());
+  EXPECT_FALSE(none.readSwitches.any[0].Bool());
+  EXPECT_EQ(LengthOf(none.ocrSearch.freeLineFixedLength).count, 0u);
+  EXPECT_EQ(LengthOf(none.ocrSearch.freeLineFixedLength).max, 0xFFFF);
 }
 
 // A command frame that sets PATH to VALUE (a JSON value): set "a":{"b":VALUE}.

@@ -85,7 +85,7 @@ struct SearcherDecoders {
 
 class CodeSearcher final : public AbstractCodeSearcher {
  public:
-  CodeSearcher(const tagDecodeOption& option, const EngineSettings& settings, const Formatter& formatter,
+  CodeSearcher(const tagDecodeOption& option, const DecoderSettings& settings, const Formatter& formatter,
                DecodedLabel& label, const SearcherDecoders& decoders);
 
   // Per-image set-up.
@@ -127,7 +127,7 @@ class CodeSearcher final : public AbstractCodeSearcher {
   void SetDecoders(const SearcherDecoders& decoders) { this->decoders = decoders; }
 
   const tagDecodeOption* option;
-  const EngineSettings* settings;
+  const DecoderSettings* settings;
   const Formatter* formatter;
   DecodedLabel* label;
   SearcherDecoders decoders;

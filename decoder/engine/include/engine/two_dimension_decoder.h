@@ -76,15 +76,15 @@ class TwoDimensionDecoder {
   // Reads the settings through the record (none: every setting off).
   explicit TwoDimensionDecoder(const DEC2DProperty* record);
   // Reads the settings through other settings, which must outlive the handle.
-  explicit TwoDimensionDecoder(const EngineSettings& settings);
+  explicit TwoDimensionDecoder(const DecoderSettings& settings);
   TwoDimensionDecoder(const TwoDimensionDecoder&) = delete;
   TwoDimensionDecoder& operator=(const TwoDimensionDecoder&) = delete;
 
   int Main(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, const tagDecodeOption* option,
            Simulator* simulator);
-  static int GetDefaultDecodeOption(const GrayImage& image, const EngineSettings& settings, tagDecodeOption& option);
+  static int GetDefaultDecodeOption(const GrayImage& image, const DecoderSettings& settings, tagDecodeOption& option);
   void ApplyFilters(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, Simulator* simulator) const;
-  static void AddFiltersOffsetRegion(const EngineSettings& settings, Region& region);
+  static void AddFiltersOffsetRegion(const DecoderSettings& settings, Region& region);
 
   // Puts decoders into their slots and wires them to the code searcher.
   void InstallDecoders(const DecoderSlots& slots);
@@ -92,8 +92,8 @@ class TwoDimensionDecoder {
 
   tagDecodeOption option{};  // the default option keeps the filter words' upper bytes: they start at zero
   const DEC2DProperty* property;
-  RecordSettings recordSettings;
-  const EngineSettings* settings;
+  DecoderSettings decoderSettings;    // the record's settings, every family's
+  const DecoderSettings* settings;    // what the engine reads: the record's or given ones
   Formatter formatter;
   // The distributor aligns from the start of the area, so the area itself is aligned for any type.
   alignas(std::max_align_t) unsigned char scratch[kScratchSize];
@@ -108,7 +108,7 @@ class TwoDimensionDecoder {
   std::int32_t lastException;
 
  private:
-  TwoDimensionDecoder(const DEC2DProperty* record, const EngineSettings* settings);
+  TwoDimensionDecoder(const DEC2DProperty* record, const DecoderSettings* settings);
   SearcherDecoders SearcherInterfaces();
   int SingleLine(const GrayImage& image, unsigned width, unsigned height);
   int FullSearch(GrayImage& image);

@@ -5,7 +5,8 @@ route test's rows from decoder_settings.def, their one description.
 Run it after changing the description and commit the files it writes; with --check it only compares
 them with what it would write. It checks that every record member the description names is one the
 record has (as the record's member listing, tests/decoder/core/dec2d_property_layout.h, lists it, with
-its settings path), and that no family or member is named twice.
+its settings path), and that no family or member is named twice. A member backed by "-" has no
+setting in the record and reads as zero.
 """
 import os
 import re
@@ -15,11 +16,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from generated_files import first_line, run  # noqa: E402
-SCRIPT = "decoder/engine/src/gen_decoder_settings.py"
-SOURCE = "decoder/engine/src/decoder_settings.def"
+SCRIPT = "decoder/core/property/gen_decoder_settings.py"
+SOURCE = "decoder/core/property/decoder_settings.def"
 LAYOUT = os.path.join(ROOT, "tests", "decoder", "core", "dec2d_property_layout.h")
 HEADER = os.path.join(ROOT, "decoder", "core", "include", "core", "decoder_settings.h")
-FILL = os.path.join(ROOT, "decoder", "core", "property", "decoder_settings_fill.inc")
+FILL = os.path.join(HERE, "decoder_settings_fill.inc")
 ROWS = os.path.join(ROOT, "tests", "decoder", "handle", "decoder_settings_rows.inc")
 FIRST_LINE = first_line(SCRIPT, SOURCE)
 problems = []
@@ -78,6 +79,8 @@ def check(families, members):
             if member in names and not array:
                 problems.append(f"decoder_settings.def: {struct}.{member} twice")
             names.add(member)
+            if source == "-":
+                continue
             if source not in members:
                 problems.append(f"decoder_settings.def: {struct}.{member}: the record has no member {source}")
             elif (members[source] is None) != constant:
@@ -141,6 +144,8 @@ def fill(families):
             if array:
                 target += f"[{index.get(member, 0)}]"
                 index[member] = index.get(member, 0) + 1
+            if source == "-":
+                continue  # no setting backs it: the default reference reads zero
             value = f"SettingRef::Constant(&r.{source}.value)" if constant else f"Ref(r.{source})"
             out.append(f"{target} = {value};")
     return "\n".join(out) + "\n"
@@ -152,12 +157,12 @@ def test_rows(families, members):
     for _, bundle, _, rows in families:
         index = {}
         for member, array, source, constant, _ in rows:
-            if constant:
-                continue
             name = f"{bundle}.{member}"
             if array:
                 name += f"[{index.get(member, 0)}]"
                 index[member] = index.get(member, 0) + 1
+            if constant or source == "-":
+                continue
             out.append(f'{{"{name}", "{members[source]}", [](const DecoderSettings& s) -> const SettingRef& '
                        f'{{ return s.{name}; }}}},')
     return "\n".join(out) + "\n"
