@@ -25,9 +25,7 @@ CodeSearcher::CodeSearcher(const tagDecodeOption& option, const DecoderSettings&
   searchBars = true;
   noBarCodeEnabled = false;
   searchStacked = true;
-  searchMatrix = true;
-  searchMaxiCode = false;
-  searchDotCode = false;
+  searchKinds = KindBit(CandidateKind::kStacked) | KindBit(CandidateKind::kMatrix);
   searchOcr = true;
   searchMicr = searchOcrG2 = searchFastOcrG2 = false;
   searchDotOcrG2Filter1 = searchDotOcrG2Filter2 = searchDotOcrG2Filter3 = false;
@@ -67,12 +65,7 @@ bool AnyOn(const SettingRef (&refs)[N]) {
 bool CodeSearcher::IsNoBarCodeEnabled() const { return !AnyOn(settings->readSwitches.any); }
 
 bool CodeSearcher::IsStackOrPostalEnabled() const {
-  const DecoderSettings& p = *settings;
-  const PostalSymbologySettings& postal = p.postal;
-  return p.composite.readGs1Composite.Bool() || p.composite.readCompositeEan.Bool() || p.pdf.pdf417.Bool() ||
-         p.pdf.microPdf417.Bool() || postal.intelligentMailRead.Bool() || postal.kixRead.Bool() ||
-         postal.japanPostRead.Bool() || postal.postnetRead.Bool() || postal.australiaPostRead.Bool() ||
-         postal.planetRead.Bool() || postal.ukPostalRead.Bool() || postal.mailmarkRead.Bool();
+  return ReadSwitchOn(*settings, CandidateKind::kStacked) || ReadSwitchOn(*settings, CandidateKind::kPostal);
 }
 
 bool CodeSearcher::IsOcrEnabled() const {
@@ -120,18 +113,19 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   searchBars = noBar ? (p.code39.menuLabels.Bool() || p.code128.programming.Bool()) : true;
   noBarCodeEnabled = noBar;
   if (option->linearOnly && !noBarCodeEnabled) {
-    searchStacked = searchMatrix = searchMaxiCode = searchDotCode = searchOcr = searchMicr = false;
+    searchStacked = searchOcr = searchMicr = false;
+    searchKinds = 0;
     searchOcrG2 = searchDotOcrG2Filter1 = searchDotOcrG2Filter2 = searchDotOcrG2Filter3 = false;
   } else if (productKeyRepaint) {
-    searchStacked = searchMatrix = searchMaxiCode = searchDotCode = searchMicr = false;
+    searchStacked = searchMicr = false;
+    searchKinds = 0;
     searchOcr = true;
   } else {
+    searchKinds = 0;
+    for (unsigned k = 0; k <= static_cast<unsigned>(CandidateKind::kText); ++k) {
+      if (ReadSwitchOn(p, static_cast<CandidateKind>(k))) searchKinds |= 1u << k;
+    }
     searchStacked = IsStackOrPostalEnabled();
-    searchMatrix = p.qr.qrCode.Bool() || p.qr.microQr.Bool() || p.qr.qrCodeAlways.Bool() ||
-                   p.dataMatrix.dataMatrix.Bool() || p.dataMatrix.ecc000140.Bool() || p.aztec.aztecCode.Bool() ||
-                   p.aztec.aztecRunes.Bool() || p.legacy.chineseSensibleCode.Bool();
-    searchMaxiCode = p.legacy.maxiCode.Bool();
-    searchDotCode = p.dotCode.read.Bool();
     searchOcr = IsOcrEnabled();
     searchMicr = p.ocr.read[4].Bool();
     searchOcrG2 = IsOcrG2Enabled();

@@ -34,8 +34,7 @@ TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const Deco
       scratchView{scratch, kScratchSize},
       label(),
       absent(),
-      slots{&absent.linear, &absent.matrix, &absent.stack, &absent.composite, &absent.region, &absent.lPattern,
-            &absent.dot, &absent.region, {nullptr, nullptr, nullptr}},
+      slots{&absent.linear, &absent.stack, &absent.composite, RegionDecoders{}},
       stackAndPostalDecoder(*slots.pdf),
       barAndPostalDecoder(*slots.barCode),
       paintForProductKey(),
@@ -46,22 +45,14 @@ TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const Deco
 }
 
 SearcherDecoders TwoDimensionDecoder::SearcherInterfaces() {
-  return SearcherDecoders{&barAndPostalDecoder, &stackAndPostalDecoder, slots.oldMatrix, slots.dataMatrix,
-                          slots.qrCode,         slots.aztec,            slots.composite, slots.dotCode};
+  return SearcherDecoders{&barAndPostalDecoder, &stackAndPostalDecoder, slots.composite, &slots.regions};
 }
 
 void TwoDimensionDecoder::InstallDecoders(const DecoderSlots& given) {
   if (given.barCode != nullptr) slots.barCode = given.barCode;
-  if (given.oldMatrix != nullptr) slots.oldMatrix = given.oldMatrix;
   if (given.pdf != nullptr) slots.pdf = given.pdf;
   if (given.composite != nullptr) slots.composite = given.composite;
-  if (given.aztec != nullptr) slots.aztec = given.aztec;
-  if (given.dataMatrix != nullptr) slots.dataMatrix = given.dataMatrix;
-  if (given.dotCode != nullptr) slots.dotCode = given.dotCode;
-  if (given.qrCode != nullptr) slots.qrCode = given.qrCode;
-  for (int i = 0; i < 3; ++i) {
-    if (given.perImage[i] != nullptr) slots.perImage[i] = given.perImage[i];
-  }
+  if (given.regions.Count() != 0) slots.regions = given.regions;
   stackAndPostalDecoder.wrapped = slots.pdf;
   barAndPostalDecoder.wrapped = slots.barCode;
   codeSearcher.SetDecoders(SearcherInterfaces());
@@ -144,10 +135,12 @@ int TwoDimensionDecoder::SingleLine(const GrayImage& image, unsigned width, unsi
 }
 
 int TwoDimensionDecoder::FullSearch(GrayImage& image) {
-  for (PerImageState* s : slots.perImage) {
-    if (s != nullptr) s->ResetPerImage();
+  for (const RegionDecoder& d : slots.regions) {
+    if (d.perImage != nullptr) d.perImage->ResetPerImage();
   }
-  slots.oldMatrix->OnNewImage(image);
+  for (const RegionDecoder& d : slots.regions) {
+    if (d.scanLine != nullptr) d.scanLine->OnNewImage(image);
+  }
   int result = option.searchMode < 3 ? static_cast<int>(codeSearcher.StartPart(image)) : 0;
   if (result != 0 && settings->ocrSearch.productKey.Bool()) {
     if (label.identifier.symbology == SYMBOLOGY_CODE128 && label.dataStack.Count() == 15) {

@@ -20,7 +20,7 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
     s.Init();
     EXPECT_TRUE(s.searcher->searchBars);
     EXPECT_TRUE(s.searcher->noBarCodeEnabled);
-    EXPECT_TRUE(s.searcher->searchMatrix);
+    EXPECT_TRUE(s.searcher->Searches(CandidateKind::kMatrix));
     EXPECT_FALSE(s.searcher->searchStacked);
     EXPECT_FALSE(s.searcher->searchOcr);  // no OCR readers attached
   }
@@ -32,7 +32,7 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
     s.Init();
     EXPECT_TRUE(s.searcher->searchBars);
     EXPECT_FALSE(s.searcher->searchStacked);
-    EXPECT_FALSE(s.searcher->searchMatrix);
+    EXPECT_FALSE(s.searcher->Searches(CandidateKind::kMatrix));
   }
   {
     Searcher s;  // linear only with every linear symbology off: the normal rules
@@ -40,7 +40,7 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
     s.option.linearOnly = true;
     s.Init();
     EXPECT_TRUE(s.searcher->searchStacked);
-    EXPECT_TRUE(s.searcher->searchMatrix);
+    EXPECT_TRUE(s.searcher->Searches(CandidateKind::kMatrix));
   }
   {
     Searcher s;  // a postal code makes the stacked search run
@@ -48,9 +48,48 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
     s.settings.On(s.settings.dotCode.read);
     s.Init();
     EXPECT_TRUE(s.searcher->searchStacked);
-    EXPECT_TRUE(s.searcher->searchDotCode);
+    EXPECT_TRUE(s.searcher->Searches(CandidateKind::kDots));
     EXPECT_FALSE(s.searcher->noBarCodeEnabled);
   }
+}
+
+// One read switch on searches its symbology's candidate kind and no other; the stacked search
+// serves the stacked and the postal kinds.
+TEST(CodeSearcherSetup, ReadSwitchesSearchTheirKinds) {
+  using Member = SettingRef& (*)(FakeSettings&);
+  constexpr unsigned kStacked = KindBit(CandidateKind::kStacked), kPostal = KindBit(CandidateKind::kPostal);
+  constexpr unsigned kMatrix = KindBit(CandidateKind::kMatrix), kMaxi = KindBit(CandidateKind::kMaxiCode);
+  constexpr unsigned kDots = KindBit(CandidateKind::kDots);
+  const struct {
+    const char* name;
+    Member on;
+    unsigned kinds;
+  } rows[] = {
+      {"none", nullptr, 0},
+      {"Postnet", [](FakeSettings& f) -> SettingRef& { return f.postal.postnetRead; }, kPostal},
+      {"Mailmark", [](FakeSettings& f) -> SettingRef& { return f.postal.mailmarkRead; }, kPostal},
+      {"Composite EAN", [](FakeSettings& f) -> SettingRef& { return f.composite.readCompositeEan; }, kStacked},
+      {"MicroPDF417", [](FakeSettings& f) -> SettingRef& { return f.pdf.microPdf417; }, kStacked},
+      {"Micro QR", [](FakeSettings& f) -> SettingRef& { return f.qr.microQr; }, kMatrix},
+      {"Data Matrix ECC 000-140", [](FakeSettings& f) -> SettingRef& { return f.dataMatrix.ecc000140; }, kMatrix},
+      {"Aztec runes", [](FakeSettings& f) -> SettingRef& { return f.aztec.aztecRunes; }, kMatrix},
+      {"Han Xin", [](FakeSettings& f) -> SettingRef& { return f.legacy.chineseSensibleCode; }, kMatrix},
+      {"MaxiCode", [](FakeSettings& f) -> SettingRef& { return f.legacy.maxiCode; }, kMaxi},
+      {"DotCode", [](FakeSettings& f) -> SettingRef& { return f.dotCode.read; }, kDots},
+      {"Korean postal (bars)", [](FakeSettings& f) -> SettingRef& { return f.koreanPostal.read; }, 0},
+      {"Code 128", [](FakeSettings& f) -> SettingRef& { return f.code128.read; }, 0},
+  };
+  for (const auto& row : rows) {
+    Searcher s;
+    s.settings.Set<bool>(s.settings.qr.qrCodeAlways, false);
+    if (row.on != nullptr) s.settings.On(row.on(s.settings));
+    s.Init();
+    EXPECT_EQ(s.searcher->searchKinds, row.kinds) << row.name;
+    EXPECT_EQ(s.searcher->searchStacked, (row.kinds & (kStacked | kPostal)) != 0) << row.name;
+  }
+  Searcher s;  // the record's constant word keeps the matrix search on
+  s.Init();
+  EXPECT_TRUE(s.searcher->Searches(CandidateKind::kMatrix));
 }
 
 TEST(CodeSearcherSetup, FreeLineLengthHint) {

@@ -68,7 +68,7 @@ TEST(DecoderApi, NullCallbackGivesZeroEvenWithALabel) {
   Handle h;
   LinearDouble linear;
   linear.answer = 1;
-  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, {}});
   h.settings.Set<std::int32_t>(h.settings.search.codeSearchMode, 3);
   std::vector<std::uint16_t> pixels(640 * 480, 500);
   EXPECT_EQ(DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), nullptr), 0);
@@ -88,7 +88,7 @@ TEST(DecoderApi, NullCallbackGivesZeroEvenWithALabel) {
 TEST(DecoderApi, SingleLineBands) {
   Handle h;
   LinearDouble linear;
-  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, {}});
   h.settings.Set<std::int32_t>(h.settings.search.codeSearchMode, 3);
   std::vector<std::uint16_t> pixels(640 * 480, 500);
   DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), nullptr);

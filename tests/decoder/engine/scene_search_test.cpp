@@ -43,7 +43,8 @@ struct Engine {
     matrix.lines.reserve(4096);
     dataMatrix.offered.reserve(1024);
     aztec.preCheck = true;
-    decoder->InstallDecoders(DecoderSlots{&linear, &matrix, &pdf, nullptr, &aztec, &dataMatrix, &dot, &qr, {}});
+    decoder->InstallDecoders(
+        DecoderSlots{&linear, &pdf, nullptr, HandleOrder(&qr, &aztec, &dataMatrix, &matrix, &dot)});
   }
   int Run(testkit::Frame& frame) {
     return DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
@@ -372,6 +373,53 @@ TEST(SceneSearch, Pdf417RegionSpansAllRows) {
     good += found ? 1 : 0;
   }
   EXPECT_GE(good * 100, 90 * trials);
+}
+
+// Each region decoder is offered candidates only while a read switch of its kind is on: the QR and
+// Data Matrix decoders (matrix), the scan-line decoder (matrix and MaxiCode), the dot decoder (dots).
+TEST(SceneSearch, RegionDecodersFollowTheirKindsSwitches) {
+  testkit::SceneOptions qr;
+  qr.symbology = BARCODE_QRCODE;
+  qr.data = "KIND SWITCHES";
+  qr.module = 5;
+  qr.angle = 15;
+  qr.blur = 0.6;
+  qr.noise = 6;
+  testkit::SceneOptions dm = qr;
+  dm.symbology = BARCODE_DATAMATRIX;
+  dm.option_3 = DM_SQUARE;
+  const testkit::Scene qrScene = testkit::RenderScene(qr), dmScene = testkit::RenderScene(dm);
+  ASSERT_TRUE(qrScene.ok && dmScene.ok);
+  testkit::Frame dots = testkit::Blank(800);
+  for (int y = 40; y < 440; y += 9) {
+    for (int x = 40; x < 600; x += 9) {
+      for (int d = 0; d < 4; ++d) dots.pixels[(y + d / 2) * 640 + x + d % 2] = 90;
+    }
+  }
+  using Member = SettingRef& (*)(FakeSettings&);
+  const struct {
+    const char* name;
+    Member on;
+    bool region, lPattern, lines, dot;
+  } rows[] = {
+      {"QR", [](FakeSettings& f) -> SettingRef& { return f.qr.qrCode; }, true, true, true, false},
+      {"Data Matrix", [](FakeSettings& f) -> SettingRef& { return f.dataMatrix.dataMatrix; }, true, true, true, false},
+      {"MaxiCode", [](FakeSettings& f) -> SettingRef& { return f.legacy.maxiCode; }, false, false, true, false},
+      {"PDF417", [](FakeSettings& f) -> SettingRef& { return f.pdf.pdf417; }, false, false, false, false},
+      {"DotCode", [](FakeSettings& f) -> SettingRef& { return f.dotCode.read; }, false, false, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Engine engine(kSearchHandy);
+    engine.settings.Set<bool>(engine.settings.qr.qrCodeAlways, false);  // the matrix kind follows the switches
+    engine.settings.On(row.on(engine.settings));
+    testkit::Frame a = qrScene.frame, b = dmScene.frame, c = dots;
+    for (testkit::Frame* f : {&a, &b, &c}) engine.Run(*f);
+    EXPECT_EQ(!engine.qr.offered.empty(), row.region);
+    EXPECT_EQ(!engine.dataMatrix.offered.empty(), row.lPattern);
+    EXPECT_EQ(!engine.matrix.lines.empty(), row.lines);
+    EXPECT_EQ(engine.dot.offered > 0, row.dot);
+  }
 }
 
 // Symbol frames are searched without a single allocation.

@@ -75,7 +75,8 @@ TEST(SearchPlan, AnswerProtocol) {
     linear.status = c.barStatus;
     RegionDouble qr;
     qr.answer = c.qrReads;
-    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &qr, {}});
+    decoder->InstallDecoders(
+        DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
     Script script{c.answers};
     DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
     testkit::Frame frame = scene.frame;
@@ -118,7 +119,7 @@ TEST(SearchPlan, ProductKeyRetry) {
     LinearDouble linear;
     linear.answer = 1;
     linear.text = r.text;
-    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, {}});
     Script script{{true}};
     DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
     tagDecodeOption option{};

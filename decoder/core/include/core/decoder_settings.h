@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/setting_ref.h"
+#include "core/symbologies.h"
 
 namespace DEC2DZarn {
 
@@ -456,5 +457,40 @@ struct DecoderSettings {
   SearchSettings search;
   OcrSearchSettings ocrSearch;
 };
+
+// Whether a read switch of a symbology the code search finds on `kind` is on.
+inline bool ReadSwitchOn(const DecoderSettings& s, CandidateKind kind) {
+  switch (kind) {
+    case CandidateKind::kPostal:
+      return s.postal.intelligentMailRead.Bool() ||  // INTELLIGENT_MAIL
+             s.postal.kixRead.Bool() ||  // NETHERLANDS_KIX
+             s.postal.japanPostRead.Bool() ||  // JAPAN_POST
+             s.postal.postnetRead.Bool() ||  // US_POSTNET
+             s.postal.australiaPostRead.Bool() ||  // AUSTRALIA_POST
+             s.postal.planetRead.Bool() ||  // US_PLANET
+             s.postal.ukPostalRead.Bool() ||  // UK_POSTAL
+             s.postal.mailmarkRead.Bool();  // UK_POSTAL
+    case CandidateKind::kStacked:
+      return s.composite.readGs1Composite.Bool() ||  // GS1_COMPOSITE
+             s.composite.readCompositeEan.Bool() ||  // GS1_COMPOSITE
+             s.pdf.pdf417.Bool() ||  // PDF417
+             s.pdf.microPdf417.Bool();  // MICRO_PDF417
+    case CandidateKind::kMatrix:
+      return s.qr.qrCode.Bool() ||  // QR
+             s.qr.microQr.Bool() ||  // MICRO_QR
+             s.qr.qrCodeAlways.Bool() ||  // QR
+             s.dataMatrix.dataMatrix.Bool() ||  // DATA_MATRIX
+             s.dataMatrix.ecc000140.Bool() ||  // DATA_MATRIX
+             s.aztec.aztecCode.Bool() ||  // AZTEC
+             s.aztec.aztecRunes.Bool() ||  // AZTEC
+             s.legacy.chineseSensibleCode.Bool();  // CHINESE_SENSIBLE
+    case CandidateKind::kMaxiCode:
+      return s.legacy.maxiCode.Bool();  // MAXICODE
+    case CandidateKind::kDots:
+      return s.dotCode.read.Bool();  // DOTCODE
+    default:
+      return false;
+  }
+}
 
 }  // namespace DEC2DZarn

@@ -20,18 +20,13 @@
 
 namespace DEC2DZarn {
 
-// The decoders behind the code searcher's interfaces. A null entry leaves its slot as it is.
+// The decoders behind the code searcher's interfaces. A null entry leaves its slot as it is; a list of
+// region decoders, when not empty, replaces the engine's.
 struct DecoderSlots {
   AbstractLinearFrontEnd* barCode;
-  AbstractMatrixCodeDecoder* oldMatrix;
   AbstractStackCodeDecoder* pdf;
   AbstractCompositeCodeDecoder* composite;
-  AbstractRegionDecoder* aztec;
-  AbstractLPatternDecoder* dataMatrix;
-  AbstractDotDecoder* dotCode;
-  AbstractRegionDecoder* qrCode;
-  // Decoders whose per-image candidate stores the driver empties before each full search.
-  PerImageState* perImage[3];
+  RegionDecoders regions;
 };
 
 // Stand in every slot whose decoder is not built into this library: they read nothing.
@@ -45,26 +40,10 @@ struct AbsentDecoders {
   struct Stack : AbstractStackCodeDecoder {
     int Start(const GrayImage&, const Region&, DecodedLabel&) override { return 0; }
   } stack;
-  struct Matrix : AbstractMatrixCodeDecoder {
-    void OnNewImage(const GrayImage&) override {}
-    bool Start(const GrayImage&, const LineSegment&, DecodedLabel&) override { return false; }
-  } matrix;
-  struct LPattern : AbstractLPatternDecoder {
-    bool Start(const GrayImage&, const LineSegment&, const LineSegment&, bool, DecodedLabel&) override { return false; }
-    bool CanPreCheckCentralReading() const override { return true; }
-  } lPattern;
-  struct RegionSlot : AbstractRegionDecoder {
-    bool Start(const GrayImage&, const Region&, DecodedLabel&) override { return false; }
-    bool CanPreCheckCentralReading() const override { return true; }
-  } region;
   // Without a composite decoder no label carries a component to wait for.
   struct Composite : AbstractCompositeCodeDecoder {
     bool Start(const GrayImage&, DecodedLabel&) override { return true; }
   } composite;
-  struct DotSlot : AbstractDotDecoder {
-    bool Start(const GrayImage&, const Dot&, DecodedLabel&) override { return false; }
-    bool Reads() const override { return false; }
-  } dot;
 };
 
 class TwoDimensionDecoder {
@@ -100,7 +79,7 @@ class TwoDimensionDecoder {
   VirtualArray<unsigned char> scratchView;
   DecodedLabel label;
   AbsentDecoders absent;
-  DecoderSlots slots;
+  DecoderSlots slots;  // its region decoders are the ones the code searcher offers candidates to
   StackAndPostalCodeDecoder stackAndPostalDecoder;
   BarAndPostalCodeDecoder barAndPostalDecoder;
   PaintForProductKeySubroutine paintForProductKey;
