@@ -61,6 +61,7 @@ def read():
     """[(struct, bundle member, comment, [(member, is_array, record member, constant, comment)])]"""
     families = []
     comment = []
+    in_record = False
     with open(os.path.join(HERE, "decoder_settings.def")) as f:
         for n, raw in enumerate(f, 1):
             text, _, note = raw.partition("#")
@@ -70,6 +71,13 @@ def read():
                 comment = comment + [note] if note else []
                 continue
             fields = text.split()
+            if fields[0] == "record":
+                in_record = True  # the record's own section, dec2d_property_gen.py's to read
+                continue
+            if fields[0] in ("family", "reads"):
+                in_record = False
+            if in_record:
+                continue
             if fields[0] == "reads":
                 m = re.fullmatch(r"(\w+)\.(\w+)(?:\[(\d+)\])?", fields[2]) if len(fields) == 3 else None
                 if m is None:
