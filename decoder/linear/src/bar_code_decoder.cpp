@@ -2,6 +2,7 @@
 
 #include "core/dec_math.h"
 #include "core/geometry.h"
+#include "linear/code128.h"
 
 namespace DEC2DZarn {
 
@@ -469,14 +470,18 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
                                              label.identifier.modifier, label.dataStack, label.region,
                                              accepted->reversed, accepted->bars);
   };
-  if (!offer()) return result;
+  // A Codablock F row the row store cannot take (longer than its buffer) is no label of its own.
+  auto row = [&label]() {
+    return static_cast<std::uint32_t>(label.identifier.symbology) == Code128Decoder::kCodablockFRow;
+  };
+  if (!offer()) return row() ? 0 : result;
   // A Codablock F row: read the rows beside it and join them.
   if (searcher_ == nullptr || rowRegions_.first == nullptr) return 0;
   rowRegions_.Clear();
   if (!searcher_->Start(image, label.region, rowRegions_)) return 0;
-  for (const Region* row = rowRegions_.top; row >= rowRegions_.first; --row) {
+  for (const Region* region = rowRegions_.top; region >= rowRegions_.first; --region) {
     checker_.Initialize();
-    if (StartPart(image, *row, thickness, label, accepted, fromSearch) != 0 && !offer()) return result;
+    if (StartPart(image, *region, thickness, label, accepted, fromSearch) != 0 && !offer()) return row() ? 0 : result;
   }
   return codablock_.Start(label) ? 1 : 0;
 }
