@@ -229,6 +229,10 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
        "ROUTE MAXI", nullptr},
       {R"(set "read":{"maxi_code":true})", "legacy (length)", BARCODE_MAXICODE, "ROUTE MAXI", false,
        "/fixed_length/maxi_code", R"({"fix":[]})", R"({"fix":[4]})", "ROUTE MAXI", "", nullptr},
+      {nullptr, "dotCode", BARCODE_DOTCODE, "ROUTE DOT", false, "/read/dot_code", "false", "true", "", "ROUTE DOT",
+       nullptr},
+      {nullptr, "search", BARCODE_CODE128, "ROUTE MARGIN", false, "/detail_of_decoder/search_margin/left", "0", "600",
+       "ROUTE MARGIN", "", nullptr},
   };
   readerd_decode::DecodeReader reader;  // factory settings
   zarn_configuration::ConfigurationManager& manager = zarn_configuration::Root().Manager();
