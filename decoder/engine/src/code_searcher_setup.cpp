@@ -127,7 +127,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
     }
     searchStacked = IsStackOrPostalEnabled();
     searchOcr = IsOcrEnabled();
-    searchMicr = p.ocr.read[4].Bool();
+    searchMicr = p.ocr.read[4].Bool();  // the fonts run OCR-B, OCR-A, MS Gothic, MS Mincho, E-13B, dynamic
     searchOcrG2 = IsOcrG2Enabled();
     searchFastOcrG2 = IsFastOcrG2Enabled();
     const bool dot = IsDotOcrG2Enabled();
