@@ -1,4 +1,4 @@
-// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+// Written by decoder/core/property/dec2d_property_gen.py from decoder/core/property/decoder_settings.def: edit that and run the script.
 // Fills the decoder property record from the settings tree, group by group in word order.
 #include "core/dec2d_property.h"
 

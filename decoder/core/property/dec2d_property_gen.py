@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-# Writes the decoder property record from the one list below: its header (the group types), the
-# fill from the settings tree, and the member listing that the record's test walks. Run it after
-# changing the list and commit the three files it writes; with --check it only compares them.
+# Writes the decoder property record from the record section of decoder_settings.def (the one
+# description of the decoder settings): its header (the group types), the fill from the settings tree,
+# and the member listing that the record's test walks. Run it after changing the section and commit
+# the three files it writes; with --check it only compares them.
 import os, re, sys
 CHECK = '--check' in sys.argv[1:]
 stale = []
@@ -13,78 +14,55 @@ def emit(rel, text):
     else:
         open(path, 'w').write(text)
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
-R='/read/'; C='/code/'; FL='/fixed_length/'; SQ='/detail_of_decoder/smart_quiet_zone_check/'; PN='/readable_medium/positive_and_negative_codes/'
-def H(*paths): return [('h',p) for p in paths]
-def under(parent, leaves): return [('h', parent + l) for l in leaves]
-groups = []
-def G(name, items): groups.append((name, items))
-G('upcA', under(R,['upc_a','upc_a_addon2','upc_a_addon5']) + under(C+'upc_a/',['transmit_leading_digit','transmit_check_digit']) + H(SQ+'wpc'))
-G('upcE', under(R,['upc_e','upc_e_addon2','upc_e_addon5','upc_e1','upc_e1_addon2','upc_e1_addon5']) + under(C+'upc_e/',['transmit_leading_digit','transmit_check_digit','transmit_as_upc_a']))
-G('ean13', under(R,['ean13','ean13_addon2','ean13_addon5']) + under(C+'ean13/',['transmit_check_digit','enable_isbn','enable_issn','enable_ismn']) + [('c0','reservedZero')] + under(C+'ean13/',['forced_addon2_headers','forced_addon5_headers','enable_forced_addon1','enable_forced_addon2']) + H('/readable_medium/japan_book_code/magazine_code/enable'))
-G('ean8', under(R,['ean8','ean8_addon2','ean8_addon5']) + H(C+'ean8/transmit_check_digit'))
-G('code39', H(R+'code39') + under(C+'code39/',['enable_full_ascii','enable_italian_pharmaceutical','check_check_digit','transmit_check_digit','transmit_start_stop','transmit_a_for_italian_pharmaceutical']) + H(R+'trioptic') + [('cb','code39Always',1)] + H(FL+'code39', SQ+'code39'))
-G('codabar', H(R+'codabar') + under(C+'codabar/',['enable_abc_cx','check_check_digit','transmit_check_digit','space_insertion','transmit_start_and_stop','intercharacter_gap_check','check_digit_type','check_digit_7dr_character_table','check_digit_7dsr_character_table','check_digit_9dr_character_table','check_digit_9dsr_character_table']) + H(SQ+'codabar', FL+'codabar'))
-G('industrial2of5', H(R+'industrial2of5') + under(C+'industrial2of5/',['enable_space_check','check_check_digit','transmit_check_digit']) + H(SQ+'industrial2of5', FL+'industrial2of5'))
-G('interleaved2of5', H(R+'interleaved2of5') + under(C+'interleaved2of5/',['check_check_digit','transmit_check_digit']) + H(FL+'interleaved2of5', C+'interleaved2of5/check_digit_type', SQ+'interleaved2of5'))
-G('scode', H(R+'scode') + under(C+'scode/',['transmit_as_interleaved2of5','check_check_digit','transmit_check_digit']) + H(SQ+'scode', FL+'scode'))
-G('matrix2of5', H(R+'matrix2of5') + under(C+'matrix2of5/',['check_check_digit','transmit_check_digit']) + H(SQ+'matrix2of5', FL+'matrix2of5'))
-G('chinesePostMatrix2of5', H(R+'chinese_post_matrix2of5', SQ+'chinese_post_matrix2of5'))
-G('koreanPostal', H(R+'korean_postal_authority') + under(C+'korean_postal_authority/',['transmit_check_digit','transmit_dash','enable_upside_down_reading','enable_backward_scanning']) + H(SQ+'korean_postal_authority'))
-def postal(name, key, extra_before=(), extra_after=()):
-    G(name, H(R+key) + under(C+key+'/', list(extra_before)) + under(C+key+'/delimiter/',['character','style']) + under(C+key+'/', list(extra_after)))
-postal('intelligentMail','intelligent_mail_barcode')
-postal('netherlandsKix','netherlands_kix')
-postal('japanesePostal','japanese_postal',['transmit_check_digit'])
-postal('postnet','postnet',['transmit_check_digit'])
-postal('australianPostal','australian_postal',['transmit_redundant_symbol'],['transmit_raw_data','output_format'])
-postal('planet','planet',['transmit_check_digit'])
-postal('ukPostalCustomerCode','uk_postal_customer_code',['transmit_check_digit'])
-G('ukPostalMailMark', H(R+'uk_postal_mail_mark'))
-G('iata', H(R+'iata') + under(C+'iata/',['check_check_digit','transmit_check_digit']) + H(SQ+'iata', FL+'iata'))
-G('msiPlessey', H(R+'msi_plessey') + under(C+'msi_plessey/',['check_check_digit','transmit_check_digit']) + H(SQ+'msi_plessey', FL+'msi_plessey'))
-G('telepen', H(R+'telepen', C+'telepen/enable_ascii_output_mode', SQ+'telepen', FL+'telepen'))
-G('ukPlessey', H(R+'uk_plessey') + under(C+'uk_plessey/',['transmit_check_digit','enable_insert_space','convert_a_to_x']) + H(SQ+'uk_plessey', FL+'uk_plessey'))
-G('code128', H(R+'code128') + [('cb','code128Always',1)] + H(SQ+'code128', FL+'code128'))
-G('code93', H(R+'code93', C+'code93/check_check_digit', SQ+'code93', FL+'code93'))
-G('code11', H(R+'code11') + under(C+'code11/',['check_check_digit','transmit_check_digit']) + H(SQ+'code11', FL+'code11'))
-G('gs1DataBar', under(R,['gs1_databar','gs1_databar_limited','gs1_databar_expanded']) + under(C+'gs1_databar/',['transmit_check_digit','transmit_application_identifier','enable_protection_for_upc_a']) + H(FL+'gs1_databar_expanded'))
-G('codablockF', H(R+'codablock_f', FL+'codablock_f'))
-G('dataMatrix', under(R,['data_matrix','data_matrix_ecc000_140']) + H(FL+'data_matrix', PN+'data_matrix'))
-G('aztecCode', under(R,['aztec_code','aztec_runes']) + H(FL+'aztec_code'))
-G('chineseSensibleCode', H(R+'chinese_sensible_code', FL+'chinese_sensible_code'))
-G('qrCode', under(R,['qr_code','micro_qr']) + H(FL+'qr_code', PN+'qr_code') + [('cb','qrCodeAlways',1)])
-G('maxiCode', H(R+'maxi_code', FL+'maxi_code'))
-G('pdf417', H(R+'pdf417', FL+'pdf417', PN+'pdf_417'))
-G('microPdf417', H(R+'micro_pdf417', FL+'micro_pdf417'))
-G('composite', under(R,['gs1_composite','composite_ean']) + under(C+'composite/',['ignore_link_flag','component_mode']) + H(FL+'composite'))
-G('gs1_128', H(FL+'gs1_128'))
-G('passport', H(R+'machine_readable_passports', C+'ocr/enable_passport_json_format'))
-G('visas', under(R,['machine_readable_visas_a','machine_readable_visas_b']))
-G('travelDocuments', under(R,['official_travel_documents1','official_travel_documents2']))
-G('isbn', under(R,['isbn','japan_book_kind_and_price']))
-G('commonLineOcr', under(R,['japan_drivers_license','japan_my_number']) + H('/data_edit_programming/free_line_ocr/enable', R+'japan_street_address_code', '/data_edit_programming/free_line_ocr/fixed_length', '/data_edit_programming/free_line_ocr/font') + [('cb','reservedFalse',0)] + H(C+'ocr/inserting_space') + [('a',16)] + under(C+'ocr/',['dynamic_font_list','enable_long_space','line_count','show_character_region','show_max_min_accuracy','show_all_accuracy','enable_accuracy_rate','middle_accuracy_threshold','high_accuracy_threshold']))
-def ocrshape(name, key):
-    G(name, H(R+key, FL+key) + [('a',64)] + H(C+'ocr/character_kind/'+key))
-ocrshape('ocrB','ocrb'); ocrshape('ocrA','ocra'); ocrshape('msGothic','ms_gothic'); ocrshape('msMincho','ms_mincho'); ocrshape('e13b','e13b')
-G('productKey', H(R+'win_product_key', C+'ocr/show_hyphen_of_product_key'))
-ocrshape('dynamicFont','dynamic_font')
-G('paymentHandling', H(R+'payment_handling_ocr', C+'ocr/enable_payment_handring_json_format'))
-G('filters', [('f','BlackBold','blackBold','/detail_of_decoder/filters/black_bold/'),('f','WhiteBold','whiteBold','/detail_of_decoder/filters/white_bold/'),('f','MovingAverage','movingAverage','/detail_of_decoder/filters/moving_average/')])
-G('dotCode', H(R+'dot_code', FL+'dot_code'))
-DF=C+'ocr/date_format/'
-G('dateFormat', under(DF+'readable_separator/',['space','slash','other','no']) + under(DF,['omit_date','omit_prev_date','omit_next_date','readable_month','output_month','date_order','output_order','year_digit','date_separator','prev_date_separator','next_date_separator','output_4digit_year','output_left0']) + H(FL+'prev_date', FL+'next_date') + under(DF,['prev_date_character','next_date_character']))
-lines=['first_line','second_line','third_line','fourth_line']
-ml = under(FL+'multi_line_ocr/', lines)
-for l in lines: ml += [('a',64)] + H(C+'ocr/character_kind/'+l)
-G('multiLineOcr', ml)
-g2 = under(C+'ocrg2/search/area/',['enable','top-left-x','top-left-y','bottom-right-x','bottom-right-y']) + under(C+'ocrg2/filter/',['enable_1st','enable_2nd','enable_3rd','top-left-x','top-left-y','bottom-right-x','bottom-right-y']) + under(C+'ocrg2/',['check_7dr_delivery_slips','enable_json_format'])
-slots=['ocrg2_1','ocrg2_2','ocrg2_3','ocrg2_4','ocrg2_date','ocrg2_dot_date','ocrg2_delivery_slips']
-for s in slots:
-    after=['reverse','both_directions','negative','both_positive_negative','insert_space','space_distance_100per_height','separate_distance_100per_height_left','separate_distance_100per_height_right','min_character_100per_height'] + ([] if s=='ocrg2_delivery_slips' else ['is_dot']) + ['enable_small_characters','enable_upper_downer_search','space_character','unknown_character','max_character_width_100per_height','fast_mode','enable_format_list','format_list','enable_smart_reading','check_barcode','split_underline']
-    g2 += [('slot', s, H(R+s, FL+s, C+'ocrg2/'+s+'/character_list') + [('a',33)] + H(C+'ocrg2/'+s+'/font_list') + under(C+'ocrg2/'+s+'/', after))]
-G('ocrG2', g2)
-DD='/detail_of_decoder/'
-G('detailOfDecoder', under(DD,['barcode_decode_mode','enable_high_resolution_barcode_decoding','code_search_mode','single_line_direction','quiet_zone','redundancy']) + under(DD+'search_margin/',['top','right','bottom','left']) + H('/trigger/manual/central_reading/enable') + [('c16','reservedHalfWords1'),('c16','reservedHalfWords2')] + H('/readable_medium/output_bad_read/enable', PN+'all_1d_and_composite_codes') + under(C+'ocr/',['upside_down','double_sided','vertical_read']) + [('cb','tuningAlways',1)] + H('/string/ignore_eci_protocol/enable', DD+'reference_angle/tilt', '/readable_medium/only_complete_codes/all_1d_codes'))
+DESCRIPTION = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'decoder_settings.def')
+
+
+def read_groups():
+    """The record's groups from the description's record section: [(name, items)], items as
+    ('h', path), ('c0', name), ('cb', name, value), ('c16', name), ('a', n), ('f', type, member, path)
+    and ('slot', name, items)."""
+    found = []
+    stack = None  # the open item lists, innermost last
+    with open(DESCRIPTION) as f:
+        for n, raw in enumerate(f, 1):
+            fields = raw.split('#')[0].split()
+            if not fields:
+                continue
+            if fields[0] in ('family', 'reads'):
+                stack = None
+                continue
+            if fields[0] == 'record':
+                found.append((fields[1], []))
+                stack = [found[-1][1]]
+                continue
+            if stack is None:
+                continue
+            items = stack[-1]
+            if fields[0].startswith('/') and len(fields) == 1:
+                items.append(('h', fields[0]))
+            elif fields[0] == '=0' and len(fields) == 2:
+                items.append(('c0', fields[1]))
+            elif fields[0] in ('=true', '=false') and len(fields) == 2:
+                items.append(('cb', fields[1], 1 if fields[0] == '=true' else 0))
+            elif fields[0] == '=halves' and len(fields) == 2:
+                items.append(('c16', fields[1]))
+            elif fields[0] == 'array' and len(fields) == 2:
+                items.append(('a', int(fields[1])))
+            elif fields[0] == 'filter' and len(fields) == 4:
+                items.append(('f', fields[1], fields[2], fields[3]))
+            elif fields[0] == 'slot' and len(fields) == 2 and len(stack) == 1:
+                items.append(('slot', fields[1], []))
+                stack.append(items[-1][2])
+            elif fields[0] == 'end' and len(stack) == 2:
+                stack.pop()
+            else:
+                sys.exit(f'decoder_settings.def line {n}: not a record item: {raw.strip()}')
+    if not found:
+        sys.exit('decoder_settings.def: no record groups')
+    return found
+
+
+groups = read_groups()
 
 def camel(s):
     parts=re.split(r'[_\-]', s)
@@ -167,7 +145,7 @@ for gname, items in groups:
 print('words', word[0], file=sys.stderr)
 
 H_=[]
-H_.append('''// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+H_.append('''// Written by decoder/core/property/dec2d_property_gen.py from decoder/core/property/decoder_settings.def: edit that and run the script.
 // The record through which the decoder library sees the settings: pointers to settings handles
 // grouped by symbology or subject, a few adaptor objects and constant words. The library never
 // copies a setting; a reader takes a handle and reads the current bank at the moment of use.
@@ -304,7 +282,7 @@ H_.append('''
 ''')
 emit('decoder/core/property/include/core/dec2d_property.h', '\n'.join(H_))
 
-F=['''// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+F=['''// Written by decoder/core/property/dec2d_property_gen.py from decoder/core/property/decoder_settings.def: edit that and run the script.
 // Fills the decoder property record from the settings tree, group by group in word order.
 #include "core/dec2d_property.h"
 
@@ -319,7 +297,7 @@ F += fill
 F.append('  ++*last;\n}\n\n}  // namespace DEC2DZarn\n')
 emit('decoder/core/property/dec2d_property_fill.cpp', '\n'.join(F))
 
-L=['''// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+L=['''// Written by decoder/core/property/dec2d_property_gen.py from decoder/core/property/decoder_settings.def: edit that and run the script.
 // The record member by member in word order: its kind, its settings path and its
 // word index on the device.
 #pragma once

@@ -1,5 +1,4 @@
 // Classification of one closed edge group and its hand-over to the decoders in a fixed order.
-#include <initializer_list>
 
 #include "core/decoded_label.h"
 #include "core/geometry.h"
@@ -7,8 +6,6 @@
 #include "engine/code_searcher.h"
 
 namespace DEC2DZarn {
-
-using K = PropertyKey;
 
 namespace {
 
@@ -33,6 +30,15 @@ Region Parallelogram(const LPattern& l) {
 
 }  // namespace
 
+bool CodeSearcher::Offered(const RegionDecoder& d) const { return (d.kinds & searchKinds) != 0; }
+
+bool CodeSearcher::LPatternPreChecks() const {
+  for (const RegionDecoder& d : *decoders.regions) {
+    if (d.lPattern != nullptr) return d.lPattern->CanPreCheckCentralReading();
+  }
+  return true;
+}
+
 bool CodeSearcher::PreCheck(bool canPreCheck, const Region& region) const {
   if (!canPreCheck || !CentralReadingApplies() || !option->windowValid) return true;
   return CheckCentralReading(region, false);
@@ -43,14 +49,16 @@ CodeSearcher::Answer CodeSearcher::Deliver() const {
   return HandOver() ? Answer::kTaken : Answer::kEndImage;
 }
 
-// Offers the legacy matrix decoder horizontal scan lines across a box, widened on both sides.
+// Offers the scan-line decoders horizontal scan lines across a box, widened on both sides.
 CodeSearcher::Answer CodeSearcher::MatrixLines(const GrayImage& image, const Rectangle& box, const int* ys, int count,
                                                int widen) const {
   for (int i = 0; i < count; ++i) {
     const LineSegment line{{box.left - widen, ys[i]}, {box.right + widen, ys[i]}};
-    if (!decoders.matrix->Start(image, line, *label)) continue;
-    const Answer a = Deliver();
-    if (a != Answer::kGoOn) return a;
+    for (const RegionDecoder& d : *decoders.regions) {
+      if (d.scanLine == nullptr || !Offered(d) || !d.scanLine->Start(image, line, *label)) continue;
+      const Answer a = Deliver();
+      if (a != Answer::kGoOn) return a;
+    }
   }
   return Answer::kGoOn;
 }
@@ -58,7 +66,7 @@ CodeSearcher::Answer CodeSearcher::MatrixLines(const GrayImage& image, const Rec
 bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly, const EdgeGroup2& group,
                          bool retry) const {
   if (group.flat || !group.inside) return false;
-  if ((searchStacked || searchMatrix || searchMaxiCode || searchDotCode) && StartDefault(image, step, group, retry)) {
+  if ((searchStacked || (searchKinds & kRegionKinds) != 0) && StartDefault(image, step, group, retry)) {
     return true;
   }
   if (symbolsOnly) return false;
@@ -77,19 +85,24 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
   CircleArea circle{};
   Dot dot{};
   bool regionFound, axisLFound, diagonalLFound, edgeFound, centreLineFound, circleFound, dotFound;
+  bool dotsRead = false;
+  for (const RegionDecoder& d : *decoders.regions) {
+    if (d.dot != nullptr && Offered(d) && d.dot->Reads()) dotsRead = true;
+  }
   group.CalcAllPattern(image, judgeEdgeLine, calcDotSubroutine, step, region, regionFound, axisL, axisLFound,
                        diagonalL, diagonalLFound, edge, edgeFound, centreLine, centreLineFound, circle, circleFound,
-                       dot, dotFound, decoders.dot->Reads());
+                       dot, dotFound, dotsRead);
   Rectangle groupBox;
   group.CalcRectangle(groupBox);
   const Region box = BoxRegion(groupBox);
   auto handOver = [](Answer a) { return a == Answer::kTaken; };
 
-  // Squarish region: the two region decoders, then the legacy matrix decoder along scan lines.
+  // Squarish region: the region decoders, then the scan-line decoders along scan lines.
   if (regionFound) {
-    for (AbstractRegionDecoder* decoder : {decoders.region1, decoders.region2}) {
-      if (!PreCheck(decoder->CanPreCheckCentralReading(), region)) continue;
-      if (decoder->Start(image, region, *label)) {
+    for (const RegionDecoder& d : *decoders.regions) {
+      if (d.region == nullptr || !Offered(d)) continue;
+      if (!PreCheck(d.region->CanPreCheckCentralReading(), region)) continue;
+      if (d.region->Start(image, region, *label)) {
         const Answer a = Deliver();
         if (a != Answer::kGoOn) return handOver(a);
       }
@@ -126,20 +139,24 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
       const LPattern& l = pass == 0 ? axisL : diagonalL;
       if (!(pass == 0 ? axisLFound : diagonalLFound)) continue;
       if (Cheb(l.first) >= minSide && Cheb(l.second) >= minSide) {
-        if (PreCheck(decoders.lPattern->CanPreCheckCentralReading(), box) &&
-            decoders.lPattern->Start(image, l.second, l.first, l.flag, *label)) {
-          const Answer a = Deliver();
-          if (a != Answer::kGoOn) return handOver(a);
+        for (const RegionDecoder& d : *decoders.regions) {
+          if (d.lPattern == nullptr || !Offered(d)) continue;
+          if (PreCheck(d.lPattern->CanPreCheckCentralReading(), box) &&
+              d.lPattern->Start(image, l.second, l.first, l.flag, *label)) {
+            const Answer a = Deliver();
+            if (a != Answer::kGoOn) return handOver(a);
+          }
         }
         // Found but not read: a bad-read label goes out without the central-reading filter.
-        if (settings->Bool(K::kOutputBadRead) && BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
+        if (settings->search.outputBadRead.Bool() &&
+            BadRead::CreateBadReadLabel(SYMBOLOGY_DATA_MATRIX, Parallelogram(l), *label)) {
           return HandOver();
         }
         resultState = 1;
       }
       // Han Xin lines only across an L long enough to come from a finder: the many tiny Ls of text
       // and bars would cost a line try each.
-      if (!regionFound && settings->Bool(K::kChineseSensibleCode) && Cheb(l.first) >= kHanXinLSide &&
+      if (!regionFound && settings->legacy.chineseSensibleCode.Bool() && Cheb(l.first) >= kHanXinLSide &&
           Cheb(l.second) >= kHanXinLSide) {
         Rectangle pbox;
         Geometry::CalcRectangle(Parallelogram(l), pbox);
@@ -175,7 +192,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
   // The stacked decoder, completed by the composite decoder.
   if (found) {
     bool decoded = false;
-    if (PreCheck(decoders.lPattern->CanPreCheckCentralReading(), stacked) &&
+    if (PreCheck(LPatternPreChecks(), stacked) &&
         decoders.stack->Start(image, stacked, *label) && CheckCentralReading(*label)) {
       decoded = true;
       searchedRegions.ring.Push(label->region);
@@ -188,7 +205,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
     }
   }
 
-  // A round blob for the legacy matrix decoder, a dot for the dot decoder.
+  // A round blob for the scan-line decoders, a dot for the dot decoders.
   if (circleFound) {
     Point m;
     Geometry::CalcCenterPoint(Point{circle.left, circle.top}, Point{circle.right, circle.bottom}, m);
@@ -196,7 +213,8 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
     const Answer a = MatrixLines(image, cbox, &m.y, 1, 16 * s);
     if (a != Answer::kGoOn) return handOver(a);
   }
-  if (dotFound && decoders.dot->Start(image, dot, *label)) {
+  for (const RegionDecoder& d : *decoders.regions) {
+    if (!dotFound || d.dot == nullptr || !Offered(d) || !d.dot->Start(image, dot, *label)) continue;
     const Answer a = Deliver();
     if (a != Answer::kGoOn) return handOver(a);
   }

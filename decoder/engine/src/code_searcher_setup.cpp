@@ -7,9 +7,7 @@
 
 namespace DEC2DZarn {
 
-using K = PropertyKey;
-
-CodeSearcher::CodeSearcher(const tagDecodeOption& option, const EngineSettings& values, const Formatter& formatter,
+CodeSearcher::CodeSearcher(const tagDecodeOption& option, const DecoderSettings& values, const Formatter& formatter,
                            DecodedLabel& label, const SearcherDecoders& decoders)
     : option(&option),
       settings(&values),
@@ -27,9 +25,7 @@ CodeSearcher::CodeSearcher(const tagDecodeOption& option, const EngineSettings& 
   searchBars = true;
   noBarCodeEnabled = false;
   searchStacked = true;
-  searchMatrix = true;
-  searchMaxiCode = false;
-  searchDotCode = false;
+  searchKinds = KindBit(CandidateKind::kStacked) | KindBit(CandidateKind::kMatrix);
   searchOcr = true;
   searchMicr = searchOcrG2 = searchFastOcrG2 = false;
   searchDotOcrG2Filter1 = searchDotOcrG2Filter2 = searchDotOcrG2Filter3 = false;
@@ -56,55 +52,36 @@ CodeSearcher::CodeSearcher(const tagDecodeOption& option, const EngineSettings& 
 
 namespace {
 
-bool AnyOn(const EngineSettings& p, const K* keys, unsigned n) {
-  for (unsigned i = 0; i < n; ++i) {
-    if (p.Bool(keys[i])) return true;
+template <unsigned N>
+bool AnyOn(const SettingRef (&refs)[N]) {
+  for (const SettingRef& r : refs) {
+    if (r.Bool()) return true;
   }
   return false;
 }
 
-template <unsigned N>
-bool AnyOn(const EngineSettings& p, const K (&keys)[N]) {
-  return AnyOn(p, keys, N);
-}
-
 }  // namespace
 
-bool CodeSearcher::IsNoBarCodeEnabled() const {
-  // The linear keys run contiguously from UPC-A to Codablock F.
-  for (int k = static_cast<int>(K::kUpcA); k <= static_cast<int>(K::kCodablockF); ++k) {
-    if (settings->Bool(static_cast<K>(k))) return false;
-  }
-  return true;
-}
+bool CodeSearcher::IsNoBarCodeEnabled() const { return !AnyOn(settings->readSwitches.any); }
 
 bool CodeSearcher::IsStackOrPostalEnabled() const {
-  static const K keys[] = {K::kGs1Composite,    K::kCompositeEan,     K::kPdf417,
-                           K::kMicroPdf417,     K::kIntelligentMail,  K::kNetherlandsKix,
-                           K::kJapanesePostal,  K::kPostnet,          K::kAustralianPostal,
-                           K::kPlanet,          K::kUkPostalCustomerCode, K::kUkPostalMailMark};
-  return AnyOn(*settings, keys);
+  return ReadSwitchOn(*settings, CandidateKind::kStacked) || ReadSwitchOn(*settings, CandidateKind::kPostal);
 }
 
 bool CodeSearcher::IsOcrEnabled() const {
-  const EngineSettings& p = *settings;
-  static const K passport[] = {K::kMachineReadablePassports, K::kMachineReadableVisasA, K::kMachineReadableVisasB,
-                               K::kOfficialTravelDocuments1, K::kOfficialTravelDocuments2};
-  static const K isbn[] = {K::kIsbn, K::kJapanBookKindAndPrice};
-  static const K line[] = {K::kFreeLineEnable, K::kJapanDriversLicense, K::kJapanMyNumber,
-                           K::kJapanStreetAddressCode};
-  static const K fonts[] = {K::kOcrB, K::kOcrA, K::kMsGothic, K::kMsMincho, K::kE13b};
-  if (readers.passPort != nullptr && AnyOn(p, passport)) return true;
-  if (readers.isbn != nullptr && AnyOn(p, isbn)) return true;
-  if (readers.commonLine != nullptr && AnyOn(p, line)) return true;
-  if (readers.multiFont != nullptr && (AnyOn(p, fonts) || productKeyRepaint || p.Bool(K::kDynamicFont))) return true;
-  return readers.shunoDaiko != nullptr && p.Bool(K::kPaymentHandlingOcr);
+  const DecoderSettings& p = *settings;
+  const OcrSearchSettings& o = p.ocrSearch;
+  if (readers.passPort != nullptr && AnyOn(o.travelDocument)) return true;
+  if (readers.isbn != nullptr && AnyOn(o.isbn)) return true;
+  if (readers.commonLine != nullptr && (o.freeLine.Bool() || AnyOn(o.commonLine))) return true;
+  if (readers.multiFont != nullptr && (AnyOn(p.ocr.read) || productKeyRepaint)) return true;
+  return readers.shunoDaiko != nullptr && o.paymentHandling.Bool();
 }
 
 bool CodeSearcher::IsOcrG2Enabled() const {
   if (readers.stringSearcher == nullptr) return false;
   for (int s = 0; s < 7; ++s) {
-    if (settings->Bool(K::kOcrG2Read1 + s) && !settings->Bool(K::kOcrG2Fast1 + s)) return true;
+    if (settings->ocrG2Slots.read[s].Bool() && !settings->ocrG2Slots.fastMode[s].Bool()) return true;
   }
   return false;
 }
@@ -112,57 +89,58 @@ bool CodeSearcher::IsOcrG2Enabled() const {
 bool CodeSearcher::IsFastOcrG2Enabled() const {
   if (readers.stringSearcher == nullptr) return false;
   for (int s = 0; s < 7; ++s) {
-    if (settings->Bool(K::kOcrG2Read1 + s) && settings->Bool(K::kOcrG2Fast1 + s)) return true;
+    if (settings->ocrG2Slots.read[s].Bool() && settings->ocrG2Slots.fastMode[s].Bool()) return true;
   }
   return false;
 }
 
 bool CodeSearcher::IsDotOcrG2Enabled() const {
   if (readers.stringSearcher == nullptr) return false;
-  const EngineSettings& p = *settings;
-  if (!(p.Int(K::kOcrG2FilterLeft) < p.Int(K::kOcrG2FilterRight))) return false;
-  if (!(p.Int(K::kOcrG2FilterTop) < p.Int(K::kOcrG2FilterBottom))) return false;
+  const DecoderSettings& p = *settings;
+  if (!(p.ocrG2Slots.filterLeft.Get<std::int32_t>() < p.ocrG2Slots.filterRight.Get<std::int32_t>())) return false;
+  if (!(p.ocrG2Slots.filterTop.Get<std::int32_t>() < p.ocrG2Slots.filterBottom.Get<std::int32_t>())) return false;
   for (int s = 0; s < 6; ++s) {
-    if (p.Bool(K::kOcrG2Read1 + s) && p.Bool(K::kOcrG2Dot1 + s)) return true;
+    if (p.ocrG2Slots.read[s].Bool() && p.ocrG2Slots.isDot[s].Bool()) return true;
   }
   return false;
 }
 
 void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
-  const EngineSettings& p = *settings;
+  const DecoderSettings& p = *settings;
   searchStep = step;
   borderMargin = 1;
   const bool noBar = IsNoBarCodeEnabled();
-  searchBars = noBar ? (p.Bool(K::kCode39Always) || p.Bool(K::kCode128Always)) : true;
+  searchBars = noBar ? (p.code39.menuLabels.Bool() || p.code128.programming.Bool()) : true;
   noBarCodeEnabled = noBar;
   if (option->linearOnly && !noBarCodeEnabled) {
-    searchStacked = searchMatrix = searchMaxiCode = searchDotCode = searchOcr = searchMicr = false;
+    searchStacked = searchOcr = searchMicr = false;
+    searchKinds = 0;
     searchOcrG2 = searchDotOcrG2Filter1 = searchDotOcrG2Filter2 = searchDotOcrG2Filter3 = false;
   } else if (productKeyRepaint) {
-    searchStacked = searchMatrix = searchMaxiCode = searchDotCode = searchMicr = false;
+    searchStacked = searchMicr = false;
+    searchKinds = 0;
     searchOcr = true;
   } else {
+    searchKinds = 0;
+    for (unsigned k = 0; k <= static_cast<unsigned>(CandidateKind::kText); ++k) {
+      if (ReadSwitchOn(p, static_cast<CandidateKind>(k))) searchKinds |= 1u << k;
+    }
     searchStacked = IsStackOrPostalEnabled();
-    searchMatrix = p.Bool(K::kQrCode) || p.Bool(K::kMicroQr) || p.Bool(K::kQrCodeAlways) || p.Bool(K::kDataMatrix) ||
-                   p.Bool(K::kDataMatrixEcc000_140) || p.Bool(K::kAztecCode) || p.Bool(K::kAztecRunes) ||
-                   p.Bool(K::kChineseSensibleCode);
-    searchMaxiCode = p.Bool(K::kMaxiCode);
-    searchDotCode = p.Bool(K::kDotCode);
     searchOcr = IsOcrEnabled();
-    searchMicr = p.Bool(K::kE13b);
+    searchMicr = p.ocr.read[4].Bool();  // the fonts run OCR-B, OCR-A, MS Gothic, MS Mincho, E-13B, dynamic
     searchOcrG2 = IsOcrG2Enabled();
     searchFastOcrG2 = IsFastOcrG2Enabled();
     const bool dot = IsDotOcrG2Enabled();
-    searchDotOcrG2Filter1 = dot && p.Bool(K::kOcrG2Filter1);
-    searchDotOcrG2Filter2 = dot && p.Bool(K::kOcrG2Filter2);
-    searchDotOcrG2Filter3 = dot && p.Bool(K::kOcrG2Filter3);
+    searchDotOcrG2Filter1 = dot && p.ocrSearch.g2Filter[0].Bool();
+    searchDotOcrG2Filter2 = dot && p.ocrSearch.g2Filter[1].Bool();
+    searchDotOcrG2Filter3 = dot && p.ocrSearch.g2Filter[2].Bool();
   }
 
   // Free-line length hint.
   freeLineLength = 0xFFFF;
   freeLineFixedLength = false;
-  if (p.Bool(K::kFreeLineEnable)) {
-    const FixedLengthValue v = p.Length(K::kFreeLineFixedLength);
+  if (p.ocrSearch.freeLine.Bool()) {
+    const FixedLengthValue v = LengthOf(p.ocrSearch.freeLineFixedLength);
     const bool has0 = v.count >= 1, has1 = v.count >= 2;
     const bool used0 = has0 && v.fix[0] != 0xFFFF, used1 = has1 && v.fix[1] != 0xFFFF;
     if (used0 != used1) {
@@ -177,9 +155,9 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   }
 
   movingMode = option->searchMode == kSearchMoving;
-  ocrUpsideDown = p.Bool(K::kOcrUpsideDown);
-  ocrDoubleSided = p.Bool(K::kOcrDoubleSided);
-  ocrVerticalRead = p.Bool(K::kOcrVerticalRead);
+  ocrUpsideDown = p.ocrSearch.upsideDown.Bool();
+  ocrDoubleSided = p.ocrSearch.doubleSided.Bool();
+  ocrVerticalRead = p.ocrSearch.verticalRead.Bool();
 
   analysisPending = false;
   codeDirectionAnalysis.histogram.Clear();
@@ -201,10 +179,10 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
     for (std::int32_t& m : searchMargin) m = 0;
   } else {
     searchArea = Rectangle{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
-    searchMargin[0] = static_cast<std::int32_t>(p.U16(K::kSearchMarginTop));
-    searchMargin[1] = static_cast<std::int32_t>(p.U16(K::kSearchMarginRight));
-    searchMargin[2] = static_cast<std::int32_t>(p.U16(K::kSearchMarginBottom));
-    searchMargin[3] = static_cast<std::int32_t>(p.U16(K::kSearchMarginLeft));
+    searchMargin[0] = static_cast<std::int32_t>(p.search.margin[0].Get<std::uint16_t>());
+    searchMargin[1] = static_cast<std::int32_t>(p.search.margin[1].Get<std::uint16_t>());
+    searchMargin[2] = static_cast<std::int32_t>(p.search.margin[2].Get<std::uint16_t>());
+    searchMargin[3] = static_cast<std::int32_t>(p.search.margin[3].Get<std::uint16_t>());
   }
   // The traced maps and ring maps cover 752 x 480 pixels: search no farther.
   const std::int32_t maxRight = static_cast<std::int32_t>(kMaxSearchWidth) - 1;
@@ -218,7 +196,7 @@ bool CodeSearcher::SearchInnerRegion(const Region& region) const {
 }
 
 bool CodeSearcher::CentralReadingApplies() const {
-  return option->forceCentralReading || settings->Bool(K::kCentralReading);
+  return option->forceCentralReading || settings->search.centralReading.Bool();
 }
 
 bool CodeSearcher::CheckCentralReading(const Region& region, bool force) const {
@@ -244,7 +222,7 @@ bool CodeSearcher::CheckCentralReading(const DecodedLabel& l) const {
   if (n == 0) return true;
   const bool menu = n >= 14 && std::memcmp(l.data, kHeader, 14) == 0 && std::memcmp(l.data + n - 14, kTrailer, 14) == 0;
   const bool bit4 = l.identifier.symbology == SYMBOLOGY_CODE128 && ((l.identifier.modifier >> 4) & 1u) != 0;
-  if (l.identifier.symbology == SYMBOLOGY_QR && !menu && !settings->Bool(K::kQrCode)) return false;
+  if (l.identifier.symbology == SYMBOLOGY_QR && !menu && !settings->qr.qrCode.Bool()) return false;
   const bool force = option->matchCentralReadingForLabels ? (bit4 || menu) : false;
   return CheckCentralReading(l.region, force);
 }

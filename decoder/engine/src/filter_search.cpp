@@ -9,8 +9,6 @@
 
 namespace DEC2DZarn {
 
-using K = PropertyKey;
-
 namespace {
 
 bool Fits(const GrayImage& image) {
@@ -24,8 +22,9 @@ bool CodeSearcher::MakeFileterImages(const GrayImage& image, Array<GrayImage, 3>
   // The buffers and traced maps cover 752 x 480 samples: a larger image has no filter path.
   if (!Fits(image)) return false;
   const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-  int left = settings->Int(K::kOcrG2FilterLeft), top = settings->Int(K::kOcrG2FilterTop);
-  int right = settings->Int(K::kOcrG2FilterRight), bottom = settings->Int(K::kOcrG2FilterBottom);
+  const OcrG2SlotSettings& g2 = settings->ocrG2Slots;
+  int left = g2.filterLeft.Enum(), top = g2.filterTop.Enum();
+  int right = g2.filterRight.Enum(), bottom = g2.filterBottom.Enum();
   if (left < 0 || left >= w) left = 0;
   if (top < 0 || top >= h) top = 0;
   if (right < 0 || right >= w) right = w - 1;

@@ -19,7 +19,7 @@ int Formatter::CalcAngle(const Region& r, int tilt) {
 }
 
 int Formatter::CalcAngle(const DecodedLabel& label) const {
-  return CalcAngle(label.region, settings->S16(PropertyKey::kReferenceAngleTilt));
+  return CalcAngle(label.region, settings->search.tilt.Get<std::int16_t>());
 }
 
 bool Formatter::Output(const DecodedLabel& label) const {

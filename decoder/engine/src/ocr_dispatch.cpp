@@ -5,8 +5,6 @@
 
 namespace DEC2DZarn {
 
-using K = PropertyKey;
-
 namespace {
 
 // A fixed-length value matches a length: one of its listed lengths, or its range when none is listed.
@@ -63,8 +61,8 @@ CodeSearcher::Answer CodeSearcher::OutputRead(bool filtered) const {
 
 bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine>& lines, const StringLine& line) const {
   if (lines.IsEmpty()) return false;
-  const EngineSettings& p = *settings;
-  const unsigned t = p.U8(K::kOcrLineCount);
+  const DecoderSettings& p = *settings;
+  const unsigned t = p.ocrSearch.lineCount.U8();
   const unsigned n = line.Length();
   const unsigned nn = n & 0xFFFFu;
   const bool reversed = RunsBackwards(line);
@@ -76,9 +74,9 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine
   // 1. Multi-line layouts.
   bool multi = readers.passPort != nullptr && (n == 30 || n == 36 || n == 39 || n == 44);
   if (!multi && readers.multiFont != nullptr && t >= 2) {
-    multi = Matches(p.Length(K::kMultiLineFirst), nn) || Matches(p.Length(K::kMultiLineSecond), nn) ||
-            (t >= 3 && Matches(p.Length(K::kMultiLineThird), nn)) ||
-            (t >= 4 && Matches(p.Length(K::kMultiLineFourth), nn));
+    multi = Matches(LengthOf(p.ocr.lineFixedLength[0]), nn) || Matches(LengthOf(p.ocr.lineFixedLength[1]), nn) ||
+            (t >= 3 && Matches(LengthOf(p.ocr.lineFixedLength[2]), nn)) ||
+            (t >= 4 && Matches(LengthOf(p.ocr.lineFixedLength[3]), nn));
   }
   StackInterface<StringLineForMultiLine>& set = multiLineSets[reversed ? 1 : 0];
   if (multi && readers.multiLine != nullptr && !set.IsFull()) {
@@ -114,9 +112,8 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine
           return true;
         }
       }
-      static const K kFonts[] = {K::kOcrB, K::kOcrA, K::kMsGothic, K::kMsMincho, K::kE13b, K::kDynamicFont};
       bool anyFont = false;
-      for (K f : kFonts) anyFont = anyFont || p.Bool(f);
+      for (const SettingRef& f : p.ocr.read) anyFont = anyFont || f.Bool();
       if (toMultiFont && readers.multiFont != nullptr && countFlag && t == layout.lineCount && anyFont &&
           readers.multiFont->Start(image, layout.lines, t, layout.gaussian, *label) &&
           OutputRead(true) == Answer::kTaken) {
@@ -152,22 +149,21 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<StringLine
   if (!accepted) return false;
   const VirtualArray<const StringLine> copy{fastReadLines.first, fastReadLines.Count()};
   if (readers.multiFont != nullptr && t == 1) {
-    static const K kRead[] = {K::kOcrB, K::kOcrA, K::kMsGothic, K::kMsMincho, K::kE13b, K::kDynamicFont};
-    static const K kFixed[] = {K::kFixedOcrB, K::kFixedOcrA, K::kFixedMsGothic, K::kFixedMsMincho, K::kFixedE13b,
-                               K::kFixedDynamicFont};
-    for (int f = 0; f < 6; ++f) {
-      if (!p.Bool(kRead[f]) || !Matches(p.Length(kFixed[f]), nn)) continue;
+    static_assert(OcrSettings::kReadCount == OcrSettings::kFixedLengthCount, "a fixed length per font");
+    for (unsigned f = 0; f < OcrSettings::kReadCount; ++f) {
+      if (!p.ocr.read[f].Bool() || !Matches(LengthOf(p.ocr.fixedLength[f]), nn)) continue;
       if (readers.multiFont->Start(image, copy, longLine(), *label) && OutputRead(true) == Answer::kTaken) return true;
       break;
     }
   }
   if (productKeyRepaint && readers.productKey != nullptr && fastReadLines.Count() == 5 && n == 29 &&
-      readers.productKey->Start(image, fastReadLines, p.Bool(K::kShowHyphenOfProductKey), longLine(), *label) &&
+      readers.productKey->Start(image, fastReadLines, p.ocrSearch.showHyphenOfProductKey.Bool(), longLine(), *label) &&
       OutputRead(true) == Answer::kTaken) {
     return true;
   }
   if (readers.commonLine == nullptr) return false;
-  if (Matches(p.Length(K::kFreeLineFixedLength), nn) && readers.commonLine->Start(image, copy, longLine(), *label) &&
+  if (Matches(LengthOf(p.ocrSearch.freeLineFixedLength), nn) &&
+      readers.commonLine->Start(image, copy, longLine(), *label) &&
       OutputRead(true) == Answer::kTaken) {
     return true;
   }
@@ -202,7 +198,8 @@ bool CodeSearcher::StartForFastOCRG2(const GrayImage& image, int slot, const Sta
   const bool backwards = RunsBackwards(line);
   StringLine extended;
   MakeWorkCopy(lines, line, extended);
-  if (!settings->Bool(K::kOcrG2Both1 + s) && backwards != settings->Bool(K::kOcrG2Reverse1 + s)) return false;
+  const OcrG2SlotSettings& g2 = settings->ocrG2Slots;
+  if (!g2.bothDirections[s].Bool() && backwards != g2.reverse[s].Bool()) return false;
   if (readers.fastOcrG2 == nullptr) return false;
   const VirtualArray<const StringLine> work{fastReadLines.first, fastReadLines.Count()};
   const bool longLine = LongLine(fastReadLines.Count() - 1, extended.characterCount, extended);
@@ -220,8 +217,8 @@ bool CodeSearcher::StartForDotOCRG2(const GrayImage& image, unsigned step, const
   if (readers.lineSearcherForOcrG2 == nullptr) return false;
   for (int slot = 1; slot <= 6; ++slot) {
     const int s = slot - 1;
-    if (!settings->Bool(K::kOcrG2Read1 + s) || !settings->Bool(K::kOcrG2Dot1 + s) ||
-        !settings->Bool(K::kOcrG2Fast1 + s)) {
+    if (!settings->ocrG2Slots.read[s].Bool() || !settings->ocrG2Slots.isDot[s].Bool() ||
+        !settings->ocrG2Slots.fastMode[s].Bool()) {
       continue;
     }
     if (ReadOcrG2Slot(image, step, group, slot)) return true;
@@ -230,9 +227,9 @@ bool CodeSearcher::StartForDotOCRG2(const GrayImage& image, unsigned step, const
 }
 
 bool CodeSearcher::InOcrG2Area(const Point& centre) const {
-  if (!settings->Bool(K::kOcrG2AreaEnable)) return true;
-  const Rectangle area{settings->Int(K::kOcrG2AreaLeft), settings->Int(K::kOcrG2AreaTop),
-                       settings->Int(K::kOcrG2AreaRight), settings->Int(K::kOcrG2AreaBottom)};
+  if (!settings->ocrSearch.g2Area.Bool()) return true;
+  const OcrSearchSettings& o = settings->ocrSearch;
+  const Rectangle area{o.g2AreaLeft.Enum(), o.g2AreaTop.Enum(), o.g2AreaRight.Enum(), o.g2AreaBottom.Enum()};
   return Geometry::IsIncluding(area, centre);
 }
 
@@ -246,7 +243,7 @@ bool CodeSearcher::ReadOcrG2Slot(const GrayImage& image, unsigned step, const Ed
     return false;
   }
   const int s = (slot >= 1 && slot <= 7) ? slot - 1 : 6;
-  if (settings->Bool(K::kOcrG2Reverse1 + s)) {
+  if (settings->ocrG2Slots.reverse[s].Bool()) {
     return StartForFastOCRG2(image, slot, dotReversedLines, reversedLine) ||
            StartForFastOCRG2(image, slot, dotLines, line);
   }
@@ -280,10 +277,10 @@ bool CodeSearcher::StartOcr(const GrayImage& image, unsigned step, const EdgeGro
   if (readers.lineSearcherForOcrG2 == nullptr) return false;
   for (int slot = 1; slot <= 7; ++slot) {
     const int s = slot - 1;
-    const bool read = settings->Bool(K::kOcrG2Read1 + s), fast = settings->Bool(K::kOcrG2Fast1 + s);
+    const bool read = settings->ocrG2Slots.read[s].Bool(), fast = settings->ocrG2Slots.fastMode[s].Bool();
     if (slot == 7) {
       if (!(read && fast)) return false;
-    } else if (!read || settings->Bool(K::kOcrG2Dot1 + s) || !fast) {
+    } else if (!read || settings->ocrG2Slots.isDot[s].Bool() || !fast) {
       continue;
     }
     if (ReadOcrG2Slot(image, step, group, slot)) return true;

@@ -14,8 +14,6 @@ using search::Cheb;
 using search::Coordinates;
 using search::Moved;
 
-using K = PropertyKey;
-
 namespace {
 
 

@@ -196,7 +196,7 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
 }
 
 bool CodeSearcher::SearchUntilRect(const GrayImage& image, unsigned step, const Rectangle& rectangle, bool all) const {
-  if (!searchStacked && !searchMatrix && !searchMaxiCode && !searchDotCode) return false;
+  if (!searchStacked && (searchKinds & kRegionKinds) == 0) return false;
   if (option->searchMode == kSearchMoving) return false;
   StackInterface<EdgeGroupWithDecodedFlag>& registry = edgeGroups.stack;
   EdgeGroupWithDecodedFlag* kept = registry.first;
@@ -229,7 +229,7 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
   measureMap.Forget();  // the image may have changed since the last search
   const int s = static_cast<int>(searchStep);
   const bool blockSearch = searchBars || searchStacked;
-  const bool traceSearch = searchStacked || searchMatrix || searchMaxiCode || searchDotCode || searchOcr ||
+  const bool traceSearch = searchStacked || (searchKinds & kRegionKinds) != 0 || searchOcr ||
                            searchMicr || searchOcrG2 || searchFastOcrG2 || searchDotOcrG2Filter1 ||
                            searchDotOcrG2Filter2 || searchDotOcrG2Filter3;
   const bool fixMount = option->searchMode == kSearchFixMount;
@@ -240,9 +240,9 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
                     AlignDown(searchArea.right - searchMargin[1] - 9 * s, s),
                     AlignDown(searchArea.bottom - searchMargin[2] - 9 * s, s)};
   const Rectangle ocrG2Area =
-      settings->Bool(PropertyKey::kOcrG2AreaEnable)
-          ? Rectangle{settings->Int(PropertyKey::kOcrG2AreaLeft), settings->Int(PropertyKey::kOcrG2AreaTop),
-                      settings->Int(PropertyKey::kOcrG2AreaRight), settings->Int(PropertyKey::kOcrG2AreaBottom)}
+      settings->ocrSearch.g2Area.Bool()
+          ? Rectangle{settings->ocrSearch.g2AreaLeft.Enum(), settings->ocrSearch.g2AreaTop.Enum(),
+                      settings->ocrSearch.g2AreaRight.Enum(), settings->ocrSearch.g2AreaBottom.Enum()}
           : t;
   bool filterPassDone = false;
   Point c;

@@ -1,28 +1,40 @@
 #include "engine/two_dimension_decoder.h"
 
+#include "core/decoder_settings_record.h"
 #include "engine/dec_filters.h"
 
 namespace DEC2DZarn {
 
-using K = PropertyKey;
-
 Simulator* Simulation::simulator = nullptr;
+
+namespace {
+
+// The three image filters, each backed by its four settings.
+struct ImageFilters {
+  explicit ImageFilters(const DecoderSettings& s)
+      : black(s.ocr.blackBoldEnable, s.ocr.blackBoldPriority, s.ocr.blackBoldDiameterX, s.ocr.blackBoldDiameterY),
+        white(s.ocr.whiteBoldEnable, s.ocr.whiteBoldPriority, s.ocr.whiteBoldDiameterX, s.ocr.whiteBoldDiameterY),
+        average(s.ocr.movingAverageEnable, s.ocr.movingAveragePriority, s.ocr.movingAverageDiameterX,
+                s.ocr.movingAverageDiameterY) {}
+  SettingsFilter black, white, average;
+};
+
+}  // namespace
 
 TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record)
     : TwoDimensionDecoder(record, nullptr) {}
 
-TwoDimensionDecoder::TwoDimensionDecoder(const EngineSettings& given) : TwoDimensionDecoder(nullptr, &given) {}
+TwoDimensionDecoder::TwoDimensionDecoder(const DecoderSettings& given) : TwoDimensionDecoder(nullptr, &given) {}
 
-TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const EngineSettings* given)
+TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const DecoderSettings* given)
     : property(record),
-      recordSettings(record),
-      settings(given != nullptr ? given : &recordSettings),
+      decoderSettings(DecoderSettingsFromRecord(record)),
+      settings(given != nullptr ? given : &decoderSettings),
       formatter{settings, nullptr, 0, 0, nullptr},
       scratchView{scratch, kScratchSize},
       label(),
       absent(),
-      slots{&absent.linear, &absent.matrix, &absent.stack, &absent.composite, &absent.region, &absent.lPattern,
-            &absent.dot, &absent.region, {nullptr, nullptr, nullptr}},
+      slots{&absent.linear, &absent.stack, &absent.composite, RegionDecoders{}},
       stackAndPostalDecoder(*slots.pdf),
       barAndPostalDecoder(*slots.barCode),
       paintForProductKey(),
@@ -33,43 +45,34 @@ TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const Engi
 }
 
 SearcherDecoders TwoDimensionDecoder::SearcherInterfaces() {
-  return SearcherDecoders{&barAndPostalDecoder, &stackAndPostalDecoder, slots.oldMatrix, slots.dataMatrix,
-                          slots.qrCode,         slots.aztec,            slots.composite, slots.dotCode};
+  return SearcherDecoders{&barAndPostalDecoder, &stackAndPostalDecoder, slots.composite, &slots.regions};
 }
 
 void TwoDimensionDecoder::InstallDecoders(const DecoderSlots& given) {
   if (given.barCode != nullptr) slots.barCode = given.barCode;
-  if (given.oldMatrix != nullptr) slots.oldMatrix = given.oldMatrix;
   if (given.pdf != nullptr) slots.pdf = given.pdf;
   if (given.composite != nullptr) slots.composite = given.composite;
-  if (given.aztec != nullptr) slots.aztec = given.aztec;
-  if (given.dataMatrix != nullptr) slots.dataMatrix = given.dataMatrix;
-  if (given.dotCode != nullptr) slots.dotCode = given.dotCode;
-  if (given.qrCode != nullptr) slots.qrCode = given.qrCode;
-  for (int i = 0; i < 3; ++i) {
-    if (given.perImage[i] != nullptr) slots.perImage[i] = given.perImage[i];
-  }
+  if (given.regions.Count() != 0) slots.regions = given.regions;
   stackAndPostalDecoder.wrapped = slots.pdf;
   barAndPostalDecoder.wrapped = slots.barCode;
   codeSearcher.SetDecoders(SearcherInterfaces());
   slots.barCode->SetCodeSearcher(&codeSearcher);
 }
 
-int TwoDimensionDecoder::GetDefaultDecodeOption(const GrayImage& image, const EngineSettings& p,
+int TwoDimensionDecoder::GetDefaultDecodeOption(const GrayImage& image, const DecoderSettings& p,
                                                 tagDecodeOption& o) {
-  DefaultDecodeOption(image.width, image.height, p.Int(K::kCodeSearchMode), p.U8(K::kSearchStep), o);
+  DefaultDecodeOption(image.width, image.height, p.search.codeSearchMode.Get<std::int32_t>(), p.search.step.U8(), o);
   return 1;
 }
 
 void TwoDimensionDecoder::ApplyFilters(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels,
                                        Simulator* simulator) const {
   GrayImage image{width, height, stride, pixels, simulator};
-  const SettingsFilter black(*settings, K::kBlackBoldEnable);
-  const SettingsFilter white(*settings, K::kWhiteBoldEnable);
-  const SettingsFilter average(*settings, K::kMovingAverageEnable);
+  const ImageFilters filters(*settings);
   const OptionFilter dynamic[3] = {OptionFilter(option.dynamicFilter[0]), OptionFilter(option.dynamicFilter[1]),
                                    OptionFilter(option.dynamicFilter[2])};
-  const FilterSource* sources[6] = {&black, &white, &average, &dynamic[0], &dynamic[1], &dynamic[2]};
+  const FilterSource* sources[6] = {&filters.black, &filters.white, &filters.average,
+                                    &dynamic[0],     &dynamic[1],     &dynamic[2]};
   int top = 0;
   for (const FilterSource* s : sources) {
     if (static_cast<int>(s->Priority()) > top) top = static_cast<int>(s->Priority());
@@ -87,10 +90,9 @@ void TwoDimensionDecoder::ApplyFilters(unsigned width, unsigned height, unsigned
   }
 }
 
-void TwoDimensionDecoder::AddFiltersOffsetRegion(const EngineSettings& p, Region& region) {
-  const SettingsFilter black(p, K::kBlackBoldEnable);
-  const SettingsFilter white(p, K::kWhiteBoldEnable);
-  const SettingsFilter average(p, K::kMovingAverageEnable);
+void TwoDimensionDecoder::AddFiltersOffsetRegion(const DecoderSettings& p, Region& region) {
+  const ImageFilters filters(p);
+  const SettingsFilter &black = filters.black, &white = filters.white, &average = filters.average;
   const bool b = black.Enable() != 0, w = white.Enable() != 0, a = average.Enable() != 0;
   if (!b && !w && !a) return;
   const Vector m = a ? Vector{static_cast<int>(average.DiameterX() >> 1), static_cast<int>(average.DiameterY() >> 1)}
@@ -123,7 +125,7 @@ int TwoDimensionDecoder::SingleLine(const GrayImage& image, unsigned width, unsi
   const int w = static_cast<int>(width), hw = static_cast<int>(width / 2), hh = static_cast<int>(height / 2);
   const int h = static_cast<int>(height);
   Region band;
-  if (settings->Int(K::kSingleLineDirection) == 1) {
+  if (settings->search.singleLineDirection.Get<std::int32_t>() == 1) {
     band = Region{{{hw + 16, 0}, {hw + 16, h - 1}, {hw - 16, h - 1}, {hw - 16, 0}}};
   } else {
     band = Region{{{0, hh - 16}, {w - 1, hh - 16}, {w - 1, hh + 16}, {0, hh + 16}}};
@@ -133,12 +135,14 @@ int TwoDimensionDecoder::SingleLine(const GrayImage& image, unsigned width, unsi
 }
 
 int TwoDimensionDecoder::FullSearch(GrayImage& image) {
-  for (PerImageState* s : slots.perImage) {
-    if (s != nullptr) s->ResetPerImage();
+  for (const RegionDecoder& d : slots.regions) {
+    if (d.perImage != nullptr) d.perImage->ResetPerImage();
   }
-  slots.oldMatrix->OnNewImage(image);
+  for (const RegionDecoder& d : slots.regions) {
+    if (d.scanLine != nullptr) d.scanLine->OnNewImage(image);
+  }
   int result = option.searchMode < 3 ? static_cast<int>(codeSearcher.StartPart(image)) : 0;
-  if (result != 0 && settings->Bool(K::kWinProductKey)) {
+  if (result != 0 && settings->ocrSearch.productKey.Bool()) {
     if (label.identifier.symbology == SYMBOLOGY_CODE128 && label.dataStack.Count() == 15) {
       Rectangle painted{0, 0, 0, 0};
       const bool paintedOk = paintForProductKey.Start(label.region, image, painted);
@@ -176,7 +180,7 @@ int TwoDimensionDecoder::Main(unsigned width, unsigned height, unsigned stride, 
   stackAndPostalDecoder.input = 0;
   ApplyFilters(width, height, stride, pixels, simulator);
   int result;
-  if (settings->Int(K::kCodeSearchMode) == kSearchSingleLine) {
+  if (settings->search.codeSearchMode.Get<std::int32_t>() == kSearchSingleLine) {
     result = SingleLine(image, width, height);
   } else {
     result = FullSearch(image);

@@ -2,14 +2,12 @@
 
 #include <new>
 
-#include "core/decoder_settings_record.h"
 #include "engine/dec2d_api.h"
 
 namespace DEC2DZarn {
 
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
-      decoderSettings(DecoderSettingsFromRecord(record)),
       barCodeDecoder(scratchView, decoderSettings),
       sharedWorkStorage{},
       sharedWorkTable(QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)),
@@ -25,16 +23,15 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
       oldMatrixDecoder(decoderSettings.legacy) {
   DecoderSlots slots{};
   slots.barCode = &barCodeDecoder;
-  slots.qrCode = &qrCodeDecoder;
-  slots.perImage[0] = &qrCodeDecoder;
-  slots.dataMatrix = &dataMatrixDecoder;
   slots.pdf = &pdfDecoder;
   slots.composite = &compositeDecoder;
-  slots.aztec = &aztecDecoder;
-  slots.perImage[1] = &aztecDecoder;
-  slots.dotCode = &dotCodeDecoder;
-  slots.perImage[2] = &dotCodeDecoder;
-  slots.oldMatrix = &oldMatrixDecoder;
+  // The region decoders, each shape of candidate offered in this order.
+  RegionDecoders& r = slots.regions;
+  r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_QR, SYMBOLOGY_MICRO_QR}), &qrCodeDecoder, &qrCodeDecoder));
+  r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_AZTEC}), &aztecDecoder, &aztecDecoder));
+  r.Add(RegionDecoder::OnL(KindsOf({SYMBOLOGY_DATA_MATRIX}), &dataMatrixDecoder));
+  r.Add(RegionDecoder::OnScanLine(KindsOf({SYMBOLOGY_CHINESE_SENSIBLE, SYMBOLOGY_MAXICODE}), &oldMatrixDecoder));
+  r.Add(RegionDecoder::OnDot(KindsOf({SYMBOLOGY_DOTCODE}), &dotCodeDecoder, &dotCodeDecoder));
   InstallDecoders(slots);
 }
 

@@ -1,4 +1,4 @@
-// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+// Written by decoder/core/property/dec2d_property_gen.py from decoder/core/property/decoder_settings.def: edit that and run the script.
 // The record member by member in word order: its kind, its settings path and its
 // word index on the device.
 #pragma once

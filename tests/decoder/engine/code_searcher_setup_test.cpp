@@ -11,7 +11,6 @@ namespace enginetest {
 namespace code_searcher_setup_test {
 namespace {
 
-using K = PropertyKey;
 
 using Searcher = SearcherFixture;
 
@@ -21,37 +20,76 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
     s.Init();
     EXPECT_TRUE(s.searcher->searchBars);
     EXPECT_TRUE(s.searcher->noBarCodeEnabled);
-    EXPECT_TRUE(s.searcher->searchMatrix);
+    EXPECT_TRUE(s.searcher->Searches(CandidateKind::kMatrix));
     EXPECT_FALSE(s.searcher->searchStacked);
     EXPECT_FALSE(s.searcher->searchOcr);  // no OCR readers attached
   }
   {
     Searcher s;  // linear only with Code 39 on: only the bar search
-    s.settings.On(K::kCode39);
-    s.settings.On(K::kPdf417);
+    s.settings.On(s.settings.code39.read);
+    s.settings.On(s.settings.pdf.pdf417);
     s.option.linearOnly = true;
     s.Init();
     EXPECT_TRUE(s.searcher->searchBars);
     EXPECT_FALSE(s.searcher->searchStacked);
-    EXPECT_FALSE(s.searcher->searchMatrix);
+    EXPECT_FALSE(s.searcher->Searches(CandidateKind::kMatrix));
   }
   {
     Searcher s;  // linear only with every linear symbology off: the normal rules
-    s.settings.On(K::kPdf417);
+    s.settings.On(s.settings.pdf.pdf417);
     s.option.linearOnly = true;
     s.Init();
     EXPECT_TRUE(s.searcher->searchStacked);
-    EXPECT_TRUE(s.searcher->searchMatrix);
+    EXPECT_TRUE(s.searcher->Searches(CandidateKind::kMatrix));
   }
   {
     Searcher s;  // a postal code makes the stacked search run
-    s.settings.On(K::kPostnet);
-    s.settings.On(K::kDotCode);
+    s.settings.On(s.settings.postal.postnetRead);
+    s.settings.On(s.settings.dotCode.read);
     s.Init();
     EXPECT_TRUE(s.searcher->searchStacked);
-    EXPECT_TRUE(s.searcher->searchDotCode);
+    EXPECT_TRUE(s.searcher->Searches(CandidateKind::kDots));
     EXPECT_FALSE(s.searcher->noBarCodeEnabled);
   }
+}
+
+// One read switch on searches its symbology's candidate kind and no other; the stacked search
+// serves the stacked and the postal kinds.
+TEST(CodeSearcherSetup, ReadSwitchesSearchTheirKinds) {
+  using Member = SettingRef& (*)(FakeSettings&);
+  constexpr unsigned kStacked = KindBit(CandidateKind::kStacked), kPostal = KindBit(CandidateKind::kPostal);
+  constexpr unsigned kMatrix = KindBit(CandidateKind::kMatrix), kMaxi = KindBit(CandidateKind::kMaxiCode);
+  constexpr unsigned kDots = KindBit(CandidateKind::kDots);
+  const struct {
+    const char* name;
+    Member on;
+    unsigned kinds;
+  } rows[] = {
+      {"none", nullptr, 0},
+      {"Postnet", [](FakeSettings& f) -> SettingRef& { return f.postal.postnetRead; }, kPostal},
+      {"Mailmark", [](FakeSettings& f) -> SettingRef& { return f.postal.mailmarkRead; }, kPostal},
+      {"Composite EAN", [](FakeSettings& f) -> SettingRef& { return f.composite.readCompositeEan; }, kStacked},
+      {"MicroPDF417", [](FakeSettings& f) -> SettingRef& { return f.pdf.microPdf417; }, kStacked},
+      {"Micro QR", [](FakeSettings& f) -> SettingRef& { return f.qr.microQr; }, kMatrix},
+      {"Data Matrix ECC 000-140", [](FakeSettings& f) -> SettingRef& { return f.dataMatrix.ecc000140; }, kMatrix},
+      {"Aztec runes", [](FakeSettings& f) -> SettingRef& { return f.aztec.aztecRunes; }, kMatrix},
+      {"Han Xin", [](FakeSettings& f) -> SettingRef& { return f.legacy.chineseSensibleCode; }, kMatrix},
+      {"MaxiCode", [](FakeSettings& f) -> SettingRef& { return f.legacy.maxiCode; }, kMaxi},
+      {"DotCode", [](FakeSettings& f) -> SettingRef& { return f.dotCode.read; }, kDots},
+      {"Korean postal (bars)", [](FakeSettings& f) -> SettingRef& { return f.koreanPostal.read; }, 0},
+      {"Code 128", [](FakeSettings& f) -> SettingRef& { return f.code128.read; }, 0},
+  };
+  for (const auto& row : rows) {
+    Searcher s;
+    s.settings.Set<bool>(s.settings.qr.qrCodeAlways, false);
+    if (row.on != nullptr) s.settings.On(row.on(s.settings));
+    s.Init();
+    EXPECT_EQ(s.searcher->searchKinds, row.kinds) << row.name;
+    EXPECT_EQ(s.searcher->searchStacked, (row.kinds & (kStacked | kPostal)) != 0) << row.name;
+  }
+  Searcher s;  // the record's constant word keeps the matrix search on
+  s.Init();
+  EXPECT_TRUE(s.searcher->Searches(CandidateKind::kMatrix));
 }
 
 TEST(CodeSearcherSetup, FreeLineLengthHint) {
@@ -69,7 +107,7 @@ TEST(CodeSearcherSetup, FreeLineLengthHint) {
   };
   for (const Case& c : cases) {
     Searcher s;
-    s.settings.On(K::kFreeLineEnable);
+    s.settings.On(s.settings.ocrSearch.freeLine);
     FixedLengthValue v{};
     v.count = c.count;
     for (auto& f : v.fix) f = 0xFFFF;
@@ -77,7 +115,7 @@ TEST(CodeSearcherSetup, FreeLineLengthHint) {
     v.fix[1] = c.f1;
     v.min = c.min;
     v.max = 0xFFFF;
-    s.settings.Set(K::kFreeLineFixedLength, v);
+    s.settings.Set(s.settings.ocrSearch.freeLineFixedLength, v);
     s.Init();
     EXPECT_EQ(s.searcher->freeLineFixedLength, c.fixed) << c.f0 << " " << c.f1;
     EXPECT_EQ(s.searcher->freeLineLength, c.length) << c.f0 << " " << c.f1;
@@ -86,8 +124,8 @@ TEST(CodeSearcherSetup, FreeLineLengthHint) {
 
 TEST(CodeSearcherSetup, SearchAreaAndMargins) {
   Searcher s;
-  s.settings.Set<std::uint16_t>(K::kSearchMarginTop, 3);
-  s.settings.Set<std::uint16_t>(K::kSearchMarginLeft, 7);
+  s.settings.Set<std::uint16_t>(s.settings.search.margin[0], 3);
+  s.settings.Set<std::uint16_t>(s.settings.search.margin[3], 7);
   s.Init();
   EXPECT_EQ(s.searcher->searchArea, (Rectangle{0, 0, 639, 479}));
   EXPECT_EQ(s.searcher->searchMargin[0], 3);
@@ -122,7 +160,7 @@ TEST(CodeSearcherSetup, CentralReadingOfRegions) {
   };
   for (const Case& c : cases) {
     Searcher s;
-    s.settings.Set<bool>(K::kCentralReading, c.setting);
+    s.settings.Set<bool>(s.settings.search.centralReading, c.setting);
     s.option.windowValid = c.windowValid;
     EXPECT_EQ(s.searcher->CheckCentralReading(c.region, c.force), c.want) << c.region.corner[0].x;
   }
@@ -150,8 +188,8 @@ TEST(CodeSearcherSetup, CentralReadingOfLabels) {
   };
   for (const Case& c : cases) {
     Searcher s;
-    s.settings.Set<bool>(K::kQrCode, c.qrOn);
-    s.settings.Set<bool>(K::kCentralReading, c.centralOn);
+    s.settings.Set<bool>(s.settings.qr.qrCode, c.qrOn);
+    s.settings.Set<bool>(s.settings.search.centralReading, c.centralOn);
     s.option.matchCentralReadingForLabels = true;
     DecodedLabel label;
     WriteLabel(label, c.symbology, c.text, c.region);

@@ -18,7 +18,6 @@ namespace enginetest {
 namespace decoder_handle_test {
 namespace {
 
-using K = PropertyKey;
 
 struct Captured {
   int calls = 0;
@@ -69,8 +68,8 @@ TEST(DecoderApi, NullCallbackGivesZeroEvenWithALabel) {
   Handle h;
   LinearDouble linear;
   linear.answer = 1;
-  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
-  h.settings.Set<std::int32_t>(K::kCodeSearchMode, 3);
+  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, {}});
+  h.settings.Set<std::int32_t>(h.settings.search.codeSearchMode, 3);
   std::vector<std::uint16_t> pixels(640 * 480, 500);
   EXPECT_EQ(DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), nullptr), 0);
   ASSERT_EQ(linear.singleLine.size(), 1u);
@@ -89,11 +88,11 @@ TEST(DecoderApi, NullCallbackGivesZeroEvenWithALabel) {
 TEST(DecoderApi, SingleLineBands) {
   Handle h;
   LinearDouble linear;
-  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
-  h.settings.Set<std::int32_t>(K::kCodeSearchMode, 3);
+  h.decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, {}});
+  h.settings.Set<std::int32_t>(h.settings.search.codeSearchMode, 3);
   std::vector<std::uint16_t> pixels(640 * 480, 500);
   DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), nullptr);
-  h.settings.Set<std::int32_t>(K::kSingleLineDirection, 1);
+  h.settings.Set<std::int32_t>(h.settings.search.singleLineDirection, 1);
   DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), nullptr);
   ASSERT_EQ(linear.singleLine.size(), 2u);
   EXPECT_EQ(linear.singleLine[0], (Region{{{0, 223}, {639, 223}, {639, 255}, {0, 255}}}));
@@ -102,8 +101,8 @@ TEST(DecoderApi, SingleLineBands) {
 
 TEST(DecoderDriver, DefaultOption) {
   FakeSettings settings;
-  settings.Set<std::int32_t>(K::kCodeSearchMode, 2);
-  settings.Set<std::uint8_t>(K::kSearchStep, 2);
+  settings.Set<std::int32_t>(settings.search.codeSearchMode, 2);
+  settings.Set<std::uint8_t>(settings.search.step, 2);
   tagDecodeOption option{};
   option.dynamicFilter[1] = 0x03020101u;
   const GrayImage image{640, 480, 640, nullptr, nullptr};
@@ -115,7 +114,7 @@ TEST(DecoderDriver, DefaultOption) {
   EXPECT_EQ(option.imageRectangle, (Rectangle{0, 0, 639, 479}));
   EXPECT_TRUE(option.matchCentralReadingForLabels);
   EXPECT_EQ(option.dynamicFilter[1], 0x03020100u);  // only the enable byte is cleared
-  settings.Set<std::int32_t>(K::kCodeSearchMode, 7);  // unknown: the mode stays
+  settings.Set<std::int32_t>(settings.search.codeSearchMode, 7);  // unknown: the mode stays
   TwoDimensionDecoder::GetDefaultDecodeOption(image, settings, option);
   EXPECT_EQ(option.searchMode, 2u);
 }
@@ -156,17 +155,17 @@ TEST(DecoderDriver, FilterShiftOfCorners) {
   };
   for (const Case& c : cases) {
     FakeSettings s;
-    s.Set<bool>(K::kBlackBoldEnable, c.black);
-    s.Set<std::uint8_t>(K::kBlackBoldPriority, c.blackPriority);
-    s.Set<std::uint8_t>(K::kBlackBoldDiameterX, 7);
-    s.Set<std::uint8_t>(K::kBlackBoldDiameterY, 3);
-    s.Set<bool>(K::kWhiteBoldEnable, c.white);
-    s.Set<std::uint8_t>(K::kWhiteBoldPriority, c.whitePriority);
-    s.Set<std::uint8_t>(K::kWhiteBoldDiameterX, c.black ? 4 : 5);
-    s.Set<std::uint8_t>(K::kWhiteBoldDiameterY, 3);
-    s.Set<bool>(K::kMovingAverageEnable, c.average);
-    s.Set<std::uint8_t>(K::kMovingAverageDiameterX, 4);
-    s.Set<std::uint8_t>(K::kMovingAverageDiameterY, 4);
+    s.Set<bool>(s.ocr.blackBoldEnable, c.black);
+    s.Set<std::uint8_t>(s.ocr.blackBoldPriority, c.blackPriority);
+    s.Set<std::uint8_t>(s.ocr.blackBoldDiameterX, 7);
+    s.Set<std::uint8_t>(s.ocr.blackBoldDiameterY, 3);
+    s.Set<bool>(s.ocr.whiteBoldEnable, c.white);
+    s.Set<std::uint8_t>(s.ocr.whiteBoldPriority, c.whitePriority);
+    s.Set<std::uint8_t>(s.ocr.whiteBoldDiameterX, c.black ? 4 : 5);
+    s.Set<std::uint8_t>(s.ocr.whiteBoldDiameterY, 3);
+    s.Set<bool>(s.ocr.movingAverageEnable, c.average);
+    s.Set<std::uint8_t>(s.ocr.movingAverageDiameterX, 4);
+    s.Set<std::uint8_t>(s.ocr.movingAverageDiameterY, 4);
     Region r{};
     TwoDimensionDecoder::AddFiltersOffsetRegion(s, r);
     for (int i = 0; i < 4; ++i) {
@@ -179,13 +178,13 @@ TEST(DecoderDriver, FilterShiftOfCorners) {
 TEST(DecoderDriver, FiltersRunByPriorityThenSourceOrder) {
   Handle h;
   // All enabled at priority 0: black bold, white bold, average (settings), then the option's three.
-  for (K k : {K::kBlackBoldEnable, K::kWhiteBoldEnable, K::kMovingAverageEnable}) h.settings.On(k);
-  h.settings.Set<std::uint8_t>(K::kBlackBoldDiameterX, 2);
-  h.settings.Set<std::uint8_t>(K::kBlackBoldDiameterY, 1);
-  h.settings.Set<std::uint8_t>(K::kWhiteBoldDiameterX, 2);
-  h.settings.Set<std::uint8_t>(K::kWhiteBoldDiameterY, 1);
-  h.settings.Set<std::uint8_t>(K::kMovingAverageDiameterX, 2);
-  h.settings.Set<std::uint8_t>(K::kMovingAverageDiameterY, 1);
+  h.settings.On(h.settings.ocr.blackBoldEnable, h.settings.ocr.whiteBoldEnable, h.settings.ocr.movingAverageEnable);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.blackBoldDiameterX, 2);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.blackBoldDiameterY, 1);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.whiteBoldDiameterX, 2);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.whiteBoldDiameterY, 1);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.movingAverageDiameterX, 2);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.movingAverageDiameterY, 1);
   std::vector<std::uint16_t> row = {5, 1, 7, 3, 9, 2};
   std::vector<std::uint16_t> want = row;
   GrayImage image{6, 1, 6, want.data(), nullptr};
@@ -196,7 +195,7 @@ TEST(DecoderDriver, FiltersRunByPriorityThenSourceOrder) {
   h.decoder->ApplyFilters(6, 1, 6, row.data(), nullptr);
   EXPECT_EQ(row, want);
   // A higher priority runs first: the average before the bold filters.
-  h.settings.Set<std::uint8_t>(K::kMovingAveragePriority, 1);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.movingAveragePriority, 1);
   std::vector<std::uint16_t> row2 = {5, 1, 7, 3, 9, 2}, want2 = row2;
   GrayImage image2{6, 1, 6, want2.data(), nullptr};
   DecFilters::Average(image2, 2, 1);
@@ -287,7 +286,7 @@ TEST(PostalAdapters, PostalFirstThenWrapped) {
 // Frames larger than the fixed work areas are searched in their first 752 x 480 pixels.
 TEST(DecoderDriver, LargeFramesAreClipped) {
   Handle h;
-  for (K k : {K::kCode128, K::kQrCode, K::kDotCode}) h.settings.On(k);
+  h.settings.On(h.settings.code128.read, h.settings.qr.qrCode, h.settings.dotCode.read);
   std::mt19937 rng(4);
   std::vector<std::uint16_t> pixels(1000 * 700);
   for (auto& p : pixels) p = static_cast<std::uint16_t>(rng() % 1024);
@@ -305,9 +304,9 @@ TEST(DecoderDriver, LargeFramesAreClipped) {
 // The filters work on the caller's frame itself.
 TEST(DecoderDriver, MainFiltersTheCallersFrame) {
   Handle h;
-  h.settings.On(K::kBlackBoldEnable);
-  h.settings.Set<std::uint8_t>(K::kBlackBoldDiameterX, 2);
-  h.settings.Set<std::uint8_t>(K::kBlackBoldDiameterY, 1);
+  h.settings.On(h.settings.ocr.blackBoldEnable);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.blackBoldDiameterX, 2);
+  h.settings.Set<std::uint8_t>(h.settings.ocr.blackBoldDiameterY, 1);
   std::vector<std::uint16_t> pixels(640 * 480, 700);
   pixels[100 * 640 + 101] = 100;
   DEC2D_Main(h.decoder.get(), 640, 479, 640, pixels.data(), nullptr);
@@ -333,9 +332,10 @@ TEST(DecoderDriver, SearchStepIsBounded) {
 // Nothing is allocated while decoding, on frames from blank to busy.
 TEST(DecoderDriver, MainAllocatesNothing) {
   static FakeSettings settings;
-  for (K k : {K::kCode128, K::kQrCode, K::kDataMatrix, K::kPdf417, K::kDotCode}) settings.On(k);
-  settings.Set<std::int32_t>(K::kCodeSearchMode, 2);
-  settings.Set<std::uint8_t>(K::kSearchStep, 1);
+  settings.On(settings.code128.read, settings.qr.qrCode, settings.dataMatrix.dataMatrix, settings.pdf.pdf417,
+              settings.dotCode.read);
+  settings.Set<std::int32_t>(settings.search.codeSearchMode, 2);
+  settings.Set<std::uint8_t>(settings.search.step, 1);
   auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
   Captured captured;
   DEC2D_ImplementFormatter(decoder.get(), &captured, 0, 0, Capture);

@@ -117,6 +117,22 @@ struct NoStrings : StringSearcher {
   }
 };
 
+// The region decoders in the handle's order and with its kinds: two on regions (QR, Aztec), one on Ls
+// (Data Matrix), one on scan lines (Han Xin, MaxiCode), one on dots (DotCode); a null one is left out.
+inline RegionDecoders HandleOrder(AbstractRegionDecoder* qr, AbstractRegionDecoder* aztec,
+                                  AbstractLPatternDecoder* lPattern, AbstractMatrixCodeDecoder* lines,
+                                  AbstractDotDecoder* dot) {
+  RegionDecoders r;
+  if (qr != nullptr) r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_QR, SYMBOLOGY_MICRO_QR}), qr));
+  if (aztec != nullptr) r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_AZTEC}), aztec));
+  if (lPattern != nullptr) r.Add(RegionDecoder::OnL(KindsOf({SYMBOLOGY_DATA_MATRIX}), lPattern));
+  if (lines != nullptr) {
+    r.Add(RegionDecoder::OnScanLine(KindsOf({SYMBOLOGY_CHINESE_SENSIBLE, SYMBOLOGY_MAXICODE}), lines));
+  }
+  if (dot != nullptr) r.Add(RegionDecoder::OnDot(KindsOf({SYMBOLOGY_DOTCODE}), dot));
+  return r;
+}
+
 // Every slot filled with a recording double that reads nothing.
 struct AbsentDecodersForTest {
   LinearDouble bar;
@@ -128,9 +144,8 @@ struct AbsentDecodersForTest {
     bool Start(const GrayImage&, DecodedLabel&) override { return true; }
   } composite;
   DotDouble dot;
-  SearcherDecoders Slots() {
-    return SearcherDecoders{&bar, &stack, &matrix, &lPattern, &region1, &region2, &composite, &dot};
-  }
+  RegionDecoders regions = HandleOrder(&region1, &region2, &lPattern, &matrix, &dot);
+  SearcherDecoders Slots() { return SearcherDecoders{&bar, &stack, &composite, &regions}; }
 };
 
 // A code searcher over recording doubles, with its own settings and option.
@@ -148,6 +163,7 @@ struct SearcherFixture {
   struct Composite : AbstractCompositeCodeDecoder {
     bool Start(const GrayImage&, DecodedLabel&) override { return true; }
   } composite;
+  RegionDecoders regions = HandleOrder(&qr, &aztec, &lPattern, &matrix, &dot);
   std::unique_ptr<CodeSearcher> searcher;
   SearcherFixture() {
     formatter.settings = &settings;
@@ -155,7 +171,7 @@ struct SearcherFixture {
     option.window = Rectangle{220, 215, 420, 265};
     searcher = std::make_unique<CodeSearcher>(
         option, settings, formatter, label,
-        SearcherDecoders{&bar, &stack, &matrix, &lPattern, &qr, &aztec, &composite, &dot});
+        SearcherDecoders{&bar, &stack, &composite, &regions});
   }
   void Init(unsigned width = 640, unsigned height = 480) {
     searcher->Initialize(GrayImage{width, height, width, nullptr, nullptr}, 1);

@@ -10,7 +10,6 @@ namespace enginetest {
 namespace filter_search_test {
 namespace {
 
-using K = PropertyKey;
 constexpr unsigned kFilterSamplesWords = CodeSearcher::kFilterSamples / 32;
 
 TEST(FilterSearch, ScanLineCentres) {
@@ -39,11 +38,12 @@ TEST(FilterSearch, FilteredCopies) {
     SearcherFixture f;
     NoStrings strings;
     f.searcher->readers.stringSearcher = &strings;
-    for (K k : {K::kOcrG2Read1, K::kOcrG2Dot1, K::kOcrG2Filter1, K::kOcrG2Filter2, K::kOcrG2Filter3}) f.settings.On(k);
-    f.settings.Set<std::int32_t>(K::kOcrG2FilterLeft, -5);       // clamped to 0
-    f.settings.Set<std::int32_t>(K::kOcrG2FilterTop, 100);
-    f.settings.Set<std::int32_t>(K::kOcrG2FilterRight, 300);
-    f.settings.Set<std::int32_t>(K::kOcrG2FilterBottom, 9999);   // clamped to height - 1
+    f.settings.On(f.settings.ocrG2Slots.read[0], f.settings.ocrG2Slots.isDot[0], f.settings.ocrSearch.g2Filter[0],
+                  f.settings.ocrSearch.g2Filter[1], f.settings.ocrSearch.g2Filter[2]);
+    f.settings.Set<std::int32_t>(f.settings.ocrG2Slots.filterLeft, -5);       // clamped to 0
+    f.settings.Set<std::int32_t>(f.settings.ocrG2Slots.filterTop, 100);
+    f.settings.Set<std::int32_t>(f.settings.ocrG2Slots.filterRight, 300);
+    f.settings.Set<std::int32_t>(f.settings.ocrG2Slots.filterBottom, 9999);   // clamped to height - 1
     Picture picture(width, 120);
     const GrayImage image = picture.Image();
     f.searcher->Initialize(image, 1);
@@ -172,7 +172,7 @@ TEST(FilterSearch, SeedsOnTheFilterPath) {
   } strings;
   SearcherFixture f;
   f.searcher->readers.stringSearcher = &strings;
-  f.settings.On(K::kOcrG2Read1);  // a slot without fast mode: the string searcher reads
+  f.settings.On(f.settings.ocrG2Slots.read[0]);  // a slot without fast mode: the string searcher reads
   Canvas canvas;
   canvas.Fill(60, 60, 99, 99);
   const GrayImage image = canvas.Image();

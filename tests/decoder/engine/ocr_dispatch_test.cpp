@@ -9,7 +9,6 @@ namespace enginetest {
 namespace ocr_dispatch_test {
 namespace {
 
-using K = PropertyKey;
 
 StringLine Segment(int x0, int y0, int x1, int y1, unsigned count) {
   StringLine l{};
@@ -210,20 +209,20 @@ TEST(OcrDispatch, SingleLineReaders) {
   }
   {
     OcrCase c;  // one multi-font call even when two fonts match
-    c.f.settings.Set<std::uint8_t>(K::kOcrLineCount, 1);
-    c.f.settings.On(K::kOcrB);
-    c.f.settings.On(K::kOcrA);
+    c.f.settings.Set<std::uint8_t>(c.f.settings.ocrSearch.lineCount, 1);
+    c.f.settings.On(c.f.settings.ocr.read[0]);
+    c.f.settings.On(c.f.settings.ocr.read[1]);
     FixedLengthValue any{};
     any.min = 1;
     any.max = 100;
-    c.f.settings.Set(K::kFixedOcrB, any);
-    c.f.settings.Set(K::kFixedOcrA, any);
+    c.f.settings.Set(c.f.settings.ocr.fixedLength[0], any);
+    c.f.settings.Set(c.f.settings.ocr.fixedLength[1], any);
     c.Run(c.Line({6}));
     EXPECT_EQ(c.readers.calls, "MS");
   }
   {
     OcrCase c;  // a street-address label goes out even outside the central window
-    c.f.settings.On(K::kCentralReading);
+    c.f.settings.On(c.f.settings.search.centralReading);
     c.readers.streetReads = true;
     EXPECT_TRUE(c.Run(c.Line({6})));
     EXPECT_EQ(g_outputs, 1);
@@ -287,8 +286,8 @@ TEST(OcrG2Entries, FastReadDirections) {
     f.formatter.callback = TakeAll;
     Fast fast;
     f.searcher->readers.fastOcrG2 = &fast;
-    f.settings.Set<bool>(K::kOcrG2Reverse2, r.reverse);
-    f.settings.Set<bool>(K::kOcrG2Both2, r.both);
+    f.settings.Set<bool>(f.settings.ocrG2Slots.reverse[1], r.reverse);
+    f.settings.Set<bool>(f.settings.ocrG2Slots.bothDirections[1], r.both);
     f.Init();
     std::vector<StringLine> storage(4);
     auto lines = StackInterface<StringLine>::Over(storage.data(), 4);
@@ -324,11 +323,11 @@ TEST(OcrG2Entries, DotEntryGates) {
     NoStrings strings;
     f.searcher->readers.stringSearcher = &strings;
     f.searcher->readers.lineSearcherForOcrG2 = &search;
-    for (K k : {K::kOcrG2Read3, K::kOcrG2Dot3, K::kOcrG2Fast3}) f.settings.On(k);
+    f.settings.On(f.settings.ocrG2Slots.read[2], f.settings.ocrG2Slots.isDot[2], f.settings.ocrG2Slots.fastMode[2]);
     if (r.area) {
-      f.settings.On(K::kOcrG2AreaEnable);
-      f.settings.Set<std::int32_t>(K::kOcrG2AreaRight, 10);
-      f.settings.Set<std::int32_t>(K::kOcrG2AreaBottom, 10);
+      f.settings.On(f.settings.ocrSearch.g2Area);
+      f.settings.Set<std::int32_t>(f.settings.ocrSearch.g2AreaRight, 10);
+      f.settings.Set<std::int32_t>(f.settings.ocrSearch.g2AreaBottom, 10);
     }
     f.Init();
     EdgeGroup2 group{};

@@ -18,7 +18,6 @@ namespace enginetest {
 namespace scene_search_test {
 namespace {
 
-using K = PropertyKey;
 
 struct Engine {
   FakeSettings settings;
@@ -30,8 +29,8 @@ struct Engine {
   StackDouble pdf;
   DotDouble dot;
   explicit Engine(unsigned mode) {
-    settings.Set<std::int32_t>(K::kCodeSearchMode, static_cast<std::int32_t>(mode));
-    settings.Set<std::uint8_t>(K::kSearchStep, 1);
+    settings.Set<std::int32_t>(settings.search.codeSearchMode, static_cast<std::int32_t>(mode));
+    settings.Set<std::uint8_t>(settings.search.step, 1);
     decoder = std::make_unique<TwoDimensionDecoder>(settings);
     aztec.symbology = SYMBOLOGY_AZTEC;
     qr.letter = 'Q';
@@ -44,7 +43,8 @@ struct Engine {
     matrix.lines.reserve(4096);
     dataMatrix.offered.reserve(1024);
     aztec.preCheck = true;
-    decoder->InstallDecoders(DecoderSlots{&linear, &matrix, &pdf, nullptr, &aztec, &dataMatrix, &dot, &qr, {}});
+    decoder->InstallDecoders(
+        DecoderSlots{&linear, &pdf, nullptr, HandleOrder(&qr, &aztec, &dataMatrix, &matrix, &dot)});
   }
   int Run(testkit::Frame& frame) {
     return DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
@@ -110,7 +110,7 @@ TEST(SceneSearch, Code128RegionCorners) {
     testkit::Scene scene = testkit::RenderScene(o);
     ASSERT_TRUE(scene.ok) << scene.error;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kCode128);
+    engine.settings.On(engine.settings.code128.read);
     engine.Run(scene.frame);
     // The bar ends are found to one step of the height walk (2 px at the bar probe's first step).
     const double tolerance = std::max(4.0, 1.5 * o.module) + 2;
@@ -138,7 +138,7 @@ TEST(SceneSearch, Code128CutByTheBorderLooksCutOff) {
   testkit::Scene scene = testkit::RenderScene(o);
   ASSERT_TRUE(scene.ok) << scene.error;
   Engine engine(kSearchMoving);
-  engine.settings.On(K::kCode128);
+  engine.settings.On(engine.settings.code128.read);
   EXPECT_EQ(engine.Run(scene.frame), 0);
   EXPECT_EQ(engine.decoder->codeSearcher.barCodeSearcher.status, 2);
   EXPECT_EQ(engine.decoder->codeSearcher.resultState, 2);
@@ -180,7 +180,7 @@ TEST(SceneSearch, DarkSquaresReachTheRegionDecoders) {
     for (int y = 200; y < 260; ++y)
       for (int x = 0; x < 20; ++x) frame.pixels[y * 640 + x] = 150;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kQrCode);
+    engine.settings.On(engine.settings.qr.qrCode);
     engine.Run(frame);
     // Each square's outer contour is offered; a faint inner contour along the flat interior can
     // merge with it in the registry, which offers the merged group once more.
@@ -255,8 +255,8 @@ TEST(SceneSearch, DarkRectanglesCloseIntoOneGroupEach) {
         }
       }
       Engine engine(kSearchFixMount);
-      engine.settings.On(K::kPdf417);  // a stacked search keeps the registry
-      engine.settings.Set<std::uint8_t>(K::kSearchStep, static_cast<std::uint8_t>(step));
+      engine.settings.On(engine.settings.pdf.pdf417);  // a stacked search keeps the registry
+      engine.settings.Set<std::uint8_t>(engine.settings.search.step, static_cast<std::uint8_t>(step));
       engine.Run(frame);
       const auto& registry = engine.decoder->codeSearcher.edgeGroups.stack;
       const int tolerance = 2 * static_cast<int>(step);
@@ -295,7 +295,7 @@ TEST(SceneSearch, DataMatrixFinderReachesTheLPatternDecoder) {
     testkit::Scene scene = testkit::RenderScene(o);
     ASSERT_TRUE(scene.ok) << scene.error;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kDataMatrix);
+    engine.settings.On(engine.settings.dataMatrix.dataMatrix);
     engine.Run(scene.frame);
     // Within 2 px; the blur rounds the finder's corners, by up to half a pixel more on the diagonal.
     auto near = [](const Point& p, const testkit::Point& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 2.5; };
@@ -328,8 +328,8 @@ TEST(SceneSearch, ManyDotsKeepThePoolBounded) {
       for (int dx = 0; dx < 2; ++dx) frame.pixels[(y + dy) * 640 + x + dx] = 100;
   }
   Engine engine(kSearchFixMount);
-  engine.settings.On(K::kDotCode);
-  engine.settings.On(K::kQrCode);
+  engine.settings.On(engine.settings.dotCode.read);
+  engine.settings.On(engine.settings.qr.qrCode);
   engine.Run(frame);
   EXPECT_LE(engine.decoder->codeSearcher.searcherPoolUsed, CodeSearcher::kSearcherPoolSize);
   EXPECT_LE(engine.decoder->codeSearcher.searcherFreeList.Count(), CodeSearcher::kSearcherPoolSize);
@@ -355,7 +355,7 @@ TEST(SceneSearch, Pdf417RegionSpansAllRows) {
     testkit::Scene scene = testkit::RenderScene(o);
     ASSERT_TRUE(scene.ok) << scene.error;
     Engine engine(kSearchHandy);
-    engine.settings.On(K::kPdf417);
+    engine.settings.On(engine.settings.pdf.pdf417);
     engine.Run(scene.frame);
     const double tolerance = 3 * o.module;
     bool found = false;
@@ -373,6 +373,53 @@ TEST(SceneSearch, Pdf417RegionSpansAllRows) {
     good += found ? 1 : 0;
   }
   EXPECT_GE(good * 100, 90 * trials);
+}
+
+// Each region decoder is offered candidates only while a read switch of its kind is on: the QR and
+// Data Matrix decoders (matrix), the scan-line decoder (matrix and MaxiCode), the dot decoder (dots).
+TEST(SceneSearch, RegionDecodersFollowTheirKindsSwitches) {
+  testkit::SceneOptions qr;
+  qr.symbology = BARCODE_QRCODE;
+  qr.data = "KIND SWITCHES";
+  qr.module = 5;
+  qr.angle = 15;
+  qr.blur = 0.6;
+  qr.noise = 6;
+  testkit::SceneOptions dm = qr;
+  dm.symbology = BARCODE_DATAMATRIX;
+  dm.option_3 = DM_SQUARE;
+  const testkit::Scene qrScene = testkit::RenderScene(qr), dmScene = testkit::RenderScene(dm);
+  ASSERT_TRUE(qrScene.ok && dmScene.ok);
+  testkit::Frame dots = testkit::Blank(800);
+  for (int y = 40; y < 440; y += 9) {
+    for (int x = 40; x < 600; x += 9) {
+      for (int d = 0; d < 4; ++d) dots.pixels[(y + d / 2) * 640 + x + d % 2] = 90;
+    }
+  }
+  using Member = SettingRef& (*)(FakeSettings&);
+  const struct {
+    const char* name;
+    Member on;
+    bool region, lPattern, lines, dot;
+  } rows[] = {
+      {"QR", [](FakeSettings& f) -> SettingRef& { return f.qr.qrCode; }, true, true, true, false},
+      {"Data Matrix", [](FakeSettings& f) -> SettingRef& { return f.dataMatrix.dataMatrix; }, true, true, true, false},
+      {"MaxiCode", [](FakeSettings& f) -> SettingRef& { return f.legacy.maxiCode; }, false, false, true, false},
+      {"PDF417", [](FakeSettings& f) -> SettingRef& { return f.pdf.pdf417; }, false, false, false, false},
+      {"DotCode", [](FakeSettings& f) -> SettingRef& { return f.dotCode.read; }, false, false, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Engine engine(kSearchHandy);
+    engine.settings.Set<bool>(engine.settings.qr.qrCodeAlways, false);  // the matrix kind follows the switches
+    engine.settings.On(row.on(engine.settings));
+    testkit::Frame a = qrScene.frame, b = dmScene.frame, c = dots;
+    for (testkit::Frame* f : {&a, &b, &c}) engine.Run(*f);
+    EXPECT_EQ(!engine.qr.offered.empty(), row.region);
+    EXPECT_EQ(!engine.dataMatrix.offered.empty(), row.lPattern);
+    EXPECT_EQ(!engine.matrix.lines.empty(), row.lines);
+    EXPECT_EQ(engine.dot.offered > 0, row.dot);
+  }
 }
 
 // Symbol frames are searched without a single allocation.
@@ -394,7 +441,8 @@ TEST(SceneSearch, SymbolFramesAllocateNothing) {
   scenes.push_back(pdf);
   for (unsigned mode : {0u, 1u, 2u}) {
     Engine engine(mode);
-    for (K k : {K::kCode128, K::kDataMatrix, K::kPdf417, K::kQrCode, K::kDotCode}) engine.settings.On(k);
+    engine.settings.On(engine.settings.code128.read, engine.settings.dataMatrix.dataMatrix, engine.settings.pdf.pdf417,
+                       engine.settings.qr.qrCode, engine.settings.dotCode.read);
     for (const testkit::SceneOptions& o : scenes) {
       testkit::Scene scene = testkit::RenderScene(o);
       ASSERT_TRUE(scene.ok) << scene.error;

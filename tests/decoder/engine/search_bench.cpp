@@ -12,7 +12,6 @@
 namespace enginetest {
 namespace {
 
-using K = PropertyKey;
 
 std::vector<std::uint16_t> Frame(int kind) {
   if (kind == 0) return std::vector<std::uint16_t>(640 * 480, 600);
@@ -35,7 +34,7 @@ std::vector<std::uint16_t> Frame(int kind) {
 void BM_Search(benchmark::State& state) {
   const std::vector<std::uint16_t> frame = Frame(static_cast<int>(state.range(0)));
   FakeSettings settings;
-  for (K k : {K::kCode128, K::kQrCode, K::kDataMatrix, K::kPdf417}) settings.On(k);
+  settings.On(settings.code128.read, settings.qr.qrCode, settings.dataMatrix.dataMatrix, settings.pdf.pdf417);
   auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
   tagDecodeOption option{};
   option.searchMode = static_cast<unsigned>(state.range(1));

@@ -15,7 +15,6 @@ namespace enginetest {
 namespace search_plan_test {
 namespace {
 
-using K = PropertyKey;
 
 struct Script {
   std::vector<bool> answers;  // the callback's answers in turn; true after the list runs out
@@ -67,16 +66,17 @@ TEST(SearchPlan, AnswerProtocol) {
   };
   for (const Case& c : cases) {
     FakeSettings settings;
-    settings.Set<std::int32_t>(K::kCodeSearchMode, 1);
-    settings.Set<std::uint8_t>(K::kSearchStep, 1);
-    settings.On(K::kCode128);
-    settings.On(K::kQrCode);
+    settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+    settings.Set<std::uint8_t>(settings.search.step, 1);
+    settings.On(settings.code128.read);
+    settings.On(settings.qr.qrCode);
     auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
     LinearDouble linear;
     linear.status = c.barStatus;
     RegionDouble qr;
     qr.answer = c.qrReads;
-    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &qr, {}});
+    decoder->InstallDecoders(
+        DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
     Script script{c.answers};
     DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
     testkit::Frame frame = scene.frame;
@@ -112,14 +112,14 @@ TEST(SearchPlan, ProductKeyRetry) {
   } rows[] = {{"KEY0123456789AB", 0, 0}, {"SHORTER", 1, 7}};
   for (const Row& r : rows) {
     FakeSettings settings;
-    settings.Set<std::int32_t>(K::kCodeSearchMode, 1);
-    settings.On(K::kCode128);
-    settings.On(K::kWinProductKey);
+    settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+    settings.On(settings.code128.read);
+    settings.On(settings.ocrSearch.productKey);
     auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
     LinearDouble linear;
     linear.answer = 1;
     linear.text = r.text;
-    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, {}});
     Script script{{true}};
     DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
     tagDecodeOption option{};
@@ -152,9 +152,10 @@ TEST(SearchPlan, FilterPassFeedsTheStringSearcher) {
   Square(frame, 320, 240, 30);
   Square(frame, 200, 150, 30);
   FakeSettings settings;
-  for (K k : {K::kOcrG2Read1, K::kOcrG2Dot1, K::kOcrG2Filter1, K::kOcrG2Filter3}) settings.On(k);
-  settings.Set<std::int32_t>(K::kOcrG2FilterRight, 639);
-  settings.Set<std::int32_t>(K::kOcrG2FilterBottom, 479);
+  settings.On(settings.ocrG2Slots.read[0], settings.ocrG2Slots.isDot[0], settings.ocrSearch.g2Filter[0],
+              settings.ocrSearch.g2Filter[2]);
+  settings.Set<std::int32_t>(settings.ocrG2Slots.filterRight, 639);
+  settings.Set<std::int32_t>(settings.ocrG2Slots.filterBottom, 479);
   auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
   decoder->codeSearcher.readers.stringSearcher = &strings;
   tagDecodeOption option{};

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/dec2d_property.h"
+#include "core/decoder_settings_record.h"
+#include "engine/decoder_property.h"
 #include "engine/dec2d_api.h"
 #include "handle/decoder_handle.h"
 #include "settings/settings.h"
@@ -93,6 +95,24 @@ TEST(DecoderSettingsRoute, EverySettingReadsWhatTheTreeHoldsNow) {
   }
   DEC2D_DeleteDecoderHandle(handle);
   DEC2D_SetDec2DProperty(nullptr);
+}
+
+TEST(DecoderSettingsRoute, ConstantWordsHoldAndNoRecordReadsOff) {
+  const DEC2DProperty record(zarn_configuration::Root());
+  const DecoderSettings s = DecoderSettingsFromRecord(&record);
+  // The menu-label searches run whatever the read switches say; the search step has no setting.
+  for (const SettingRef* on : {&s.code39.menuLabels, &s.code128.programming, &s.qr.qrCodeAlways}) {
+    EXPECT_TRUE(on->Bool());
+  }
+  EXPECT_EQ(s.search.step.U8(), 0u);
+  EXPECT_EQ(s.search.step.Address(), nullptr);
+  // Without a record every switch reads off and a length node has no entries.
+  const DecoderSettings none = DecoderSettingsFromRecord(nullptr);
+  EXPECT_FALSE(none.code39.menuLabels.Bool());
+  EXPECT_FALSE(none.code128.read.Bool());
+  EXPECT_FALSE(none.readSwitches.any[0].Bool());
+  EXPECT_EQ(LengthOf(none.ocrSearch.freeLineFixedLength).count, 0u);
+  EXPECT_EQ(LengthOf(none.ocrSearch.freeLineFixedLength).max, 0xFFFF);
 }
 
 // A command frame that sets PATH to VALUE (a JSON value): set "a":{"b":VALUE}.
@@ -209,6 +229,10 @@ TEST(DecoderSettingsRoute, ACommandChangesWhatEachFamilyReads) {
        "ROUTE MAXI", nullptr},
       {R"(set "read":{"maxi_code":true})", "legacy (length)", BARCODE_MAXICODE, "ROUTE MAXI", false,
        "/fixed_length/maxi_code", R"({"fix":[]})", R"({"fix":[4]})", "ROUTE MAXI", "", nullptr},
+      {nullptr, "dotCode", BARCODE_DOTCODE, "ROUTE DOT", false, "/read/dot_code", "false", "true", "", "ROUTE DOT",
+       nullptr},
+      {nullptr, "search", BARCODE_CODE128, "ROUTE MARGIN", false, "/detail_of_decoder/search_margin/left", "0", "600",
+       "ROUTE MARGIN", "", nullptr},
   };
   readerd_decode::DecodeReader reader;  // factory settings
   zarn_configuration::ConfigurationManager& manager = zarn_configuration::Root().Manager();

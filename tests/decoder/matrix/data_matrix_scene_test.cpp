@@ -288,12 +288,10 @@ TEST_F(DmScenes, TheLReachesTheDecoderCornerOutwardFirst) {
   DEC2DZarn::DecoderHandle* handle = DEC2DZarn::DecoderHandle::From(h);
   spy.real = &handle->dataMatrixDecoder;
   DEC2DZarn::DecoderSlots slots{};
-  slots.barCode = &handle->barCodeDecoder;
-  slots.qrCode = &handle->qrCodeDecoder;
-  slots.perImage[0] = &handle->qrCodeDecoder;
-  slots.dataMatrix = &spy;
-  slots.pdf = &handle->pdfDecoder;
-  slots.composite = &handle->compositeDecoder;
+  slots.regions = handle->slots.regions;
+  for (DEC2DZarn::RegionDecoder& d : slots.regions) {
+    if (d.lPattern == &handle->dataMatrixDecoder) d.lPattern = &spy;
+  }
   handle->InstallDecoders(slots);
   for (double angle : {0.0, 35.0, 200.0}) {
     SCOPED_TRACE(angle);

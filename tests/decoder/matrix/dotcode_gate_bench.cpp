@@ -83,8 +83,12 @@ DEC2D_HANDLE Handle(bool withDotCode) {
     DEC2D_ADDONS_ImplementSingletonOCR(h);
     if (!dots) {
       DEC2DZarn::DecoderSlots slots{};
-      slots.dotCode = &noDots;
-      slots.perImage[2] = &noStore;
+      slots.regions = DEC2DZarn::DecoderHandle::From(h)->slots.regions;
+      for (DEC2DZarn::RegionDecoder& d : slots.regions) {
+        if (d.dot == nullptr) continue;
+        d.dot = &noDots;
+        d.perImage = &noStore;
+      }
       DEC2DZarn::DecoderHandle::From(h)->InstallDecoders(slots);
     }
     return h;

@@ -22,7 +22,6 @@ namespace {
 
 using zarn_configuration::configuration::font::Enum;
 using enginetest::FakeSettings;
-using K = PropertyKey;
 
 struct Values {
   std::uint8_t reads[6]{};
@@ -255,12 +254,11 @@ struct Road {
   }
 
   Road() {
-    settings.Set<std::uint8_t>(K::kSearchStep, 1);
-    settings.Set<std::uint8_t>(K::kOcrLineCount, 1);
+    settings.Set<std::uint8_t>(settings.search.step, 1);
+    settings.Set<std::uint8_t>(settings.ocrSearch.lineCount, 1);
     FixedLengthValue any{};
     any.max = 64;
-    for (K k : {K::kFixedOcrB, K::kFixedOcrA, K::kFixedMsGothic, K::kFixedMsMincho, K::kFixedE13b, K::kFixedDynamicFont})
-      settings.Set(k, any);
+    for (SettingRef& length : settings.ocr.fixedLength) settings.Set(length, any);
     decoder = std::make_unique<TwoDimensionDecoder>(settings);
     SharedMemoryDistributor scratch =
         SharedMemoryDistributor::Over(VirtualArray<unsigned char>{decoder->scratch, TwoDimensionDecoder::kScratchSize});
@@ -274,9 +272,8 @@ struct Road {
   }
   // Turns a classic font on in both the engine's and the reader's settings.
   void Enable(unsigned font) {
-    static const K keys[] = {K::kOcrB, K::kOcrA, K::kMsGothic, K::kMsMincho, K::kE13b, K::kDynamicFont};
     const unsigned k = font == 40 ? 5 : font;
-    settings.On(keys[k]);
+    settings.On(settings.ocr.read[k]);
     v->reads[k] = 1;
   }
   bool Read(testkit::TextScene& scene) {

@@ -27,7 +27,6 @@ namespace passport_reader_test {
 namespace {
 
 using enginetest::FakeSettings;
-using K = PropertyKey;
 
 const char kTd3Line1[] = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
 const char kTd3Line2[] = "L898902C36UTO7408122F1204159ZE184226B<<<<<10";
@@ -62,8 +61,8 @@ struct Road {
   }
 
   Road() {
-    settings.Set<std::uint8_t>(K::kSearchStep, 1);
-    settings.On(K::kMachineReadablePassports);
+    settings.Set<std::uint8_t>(settings.search.step, 1);
+    settings.On(settings.ocrSearch.travelDocument[0]);
     read.reserve(16);
     symbologies.reserve(16);
     decoder = std::make_unique<TwoDimensionDecoder>(settings);
@@ -329,7 +328,7 @@ TEST(PassPortReaderTest, Td3ZonesThroughTheDecodeEntry) {
                         {"uneven light", uneven, false}, {"upside down", turned, true}};
   for (const Case& c : cases) {
     Road road;
-    if (c.upsideDown) road.settings.On(K::kOcrUpsideDown);
+    if (c.upsideDown) road.settings.On(road.settings.ocrSearch.upsideDown);
     Zone zone = RenderZone(kTd3, c.o);
     testkit::AllocationCounter counter;
     const bool read = road.Read(zone.frame);

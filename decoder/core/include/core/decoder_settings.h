@@ -1,9 +1,10 @@
-// Written by decoder/engine/src/gen_decoder_settings.py from decoder/engine/src/decoder_settings.def: edit that and run the script.
+// Written by decoder/core/property/gen_decoder_settings.py from decoder/core/property/decoder_settings.def: edit that and run the script.
 // The settings of every decoder family: each member names one setting of the decoder property
 // record and yields its value in the current bank at the moment of use (see SettingRef).
 #pragma once
 
 #include "core/setting_ref.h"
+#include "core/symbologies.h"
 
 namespace DEC2DZarn {
 
@@ -387,6 +388,44 @@ struct OcrG2SlotSettings {
   SettingRef splitUnderline[kSplitUnderlineCount];
 };
 
+// The code search's own settings: where and how it searches, and what it does with what it finds.
+struct SearchSettings {
+  static constexpr unsigned kMarginCount = 4;
+  SettingRef codeSearchMode;  // MOVING 0, HANDY 1, FIX_MOUNT 2, SINGLE_LINE 3
+  SettingRef singleLineDirection;  // LEFT_TO_RIGHT 0, TOP_TO_BOTTOM 1
+  SettingRef step;  // the option's search step (0: its own)
+  SettingRef margin[kMarginCount];
+  SettingRef tilt;  // the reference reading angle
+  SettingRef centralReading;
+  SettingRef outputBadRead;
+};
+
+// The text readers' switches the code search picks its text searches by, and the text searches' places.
+struct OcrSearchSettings {
+  static constexpr unsigned kTravelDocumentCount = 5;
+  static constexpr unsigned kIsbnCount = 2;
+  static constexpr unsigned kCommonLineCount = 3;
+  static constexpr unsigned kG2FilterCount = 3;
+  SettingRef travelDocument[kTravelDocumentCount];
+  SettingRef isbn[kIsbnCount];
+  SettingRef freeLine;
+  SettingRef freeLineFixedLength;
+  SettingRef commonLine[kCommonLineCount];
+  SettingRef lineCount;
+  SettingRef paymentHandling;
+  SettingRef productKey;
+  SettingRef showHyphenOfProductKey;
+  SettingRef upsideDown;
+  SettingRef doubleSided;
+  SettingRef verticalRead;
+  SettingRef g2Area;  // the string search's area is set
+  SettingRef g2AreaLeft;
+  SettingRef g2AreaTop;
+  SettingRef g2AreaRight;
+  SettingRef g2AreaBottom;
+  SettingRef g2Filter[kG2FilterCount];
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -415,6 +454,43 @@ struct DecoderSettings {
   LegacySettings legacy;
   OcrSettings ocr;
   OcrG2SlotSettings ocrG2Slots;
+  SearchSettings search;
+  OcrSearchSettings ocrSearch;
 };
+
+// Whether a read switch of a symbology the code search finds on `kind` is on.
+inline bool ReadSwitchOn(const DecoderSettings& s, CandidateKind kind) {
+  switch (kind) {
+    case CandidateKind::kPostal:
+      return s.postal.intelligentMailRead.Bool() ||  // INTELLIGENT_MAIL
+             s.postal.kixRead.Bool() ||  // NETHERLANDS_KIX
+             s.postal.japanPostRead.Bool() ||  // JAPAN_POST
+             s.postal.postnetRead.Bool() ||  // US_POSTNET
+             s.postal.australiaPostRead.Bool() ||  // AUSTRALIA_POST
+             s.postal.planetRead.Bool() ||  // US_PLANET
+             s.postal.ukPostalRead.Bool() ||  // UK_POSTAL
+             s.postal.mailmarkRead.Bool();  // UK_POSTAL
+    case CandidateKind::kStacked:
+      return s.composite.readGs1Composite.Bool() ||  // GS1_COMPOSITE
+             s.composite.readCompositeEan.Bool() ||  // GS1_COMPOSITE
+             s.pdf.pdf417.Bool() ||  // PDF417
+             s.pdf.microPdf417.Bool();  // MICRO_PDF417
+    case CandidateKind::kMatrix:
+      return s.qr.qrCode.Bool() ||  // QR
+             s.qr.microQr.Bool() ||  // MICRO_QR
+             s.qr.qrCodeAlways.Bool() ||  // QR
+             s.dataMatrix.dataMatrix.Bool() ||  // DATA_MATRIX
+             s.dataMatrix.ecc000140.Bool() ||  // DATA_MATRIX
+             s.aztec.aztecCode.Bool() ||  // AZTEC
+             s.aztec.aztecRunes.Bool() ||  // AZTEC
+             s.legacy.chineseSensibleCode.Bool();  // CHINESE_SENSIBLE
+    case CandidateKind::kMaxiCode:
+      return s.legacy.maxiCode.Bool();  // MAXICODE
+    case CandidateKind::kDots:
+      return s.dotCode.read.Bool();  // DOTCODE
+    default:
+      return false;
+  }
+}
 
 }  // namespace DEC2DZarn

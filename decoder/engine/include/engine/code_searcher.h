@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/containers.h"
+#include "core/symbologies.h"
 #include "core/value_types.h"
 #include "engine/bar_code_searcher.h"
 #include "engine/code_analysis_belt.h"
@@ -17,6 +19,7 @@
 #include "engine/edge_group.h"
 #include "engine/edge_group_searcher.h"
 #include "engine/formatter.h"
+#include "engine/linear_front.h"
 #include "engine/ocr_interfaces.h"
 
 namespace DEC2DZarn {
@@ -71,21 +74,75 @@ struct OcrReaders {
   const MultiLineLayouts* multiLine;
 };
 
+// A decoder of symbol candidates, tagged by the candidate kinds of the symbologies it reads (the
+// kinds of symbologies.def, as bits). It takes its candidate in one shape: a squarish region, an L of
+// finder sides or a scan line across a blob; or it is seeded by a dot. The search offers it candidates
+// while a read switch of one of its kinds is on.
+struct RegionDecoder {
+  unsigned kinds;
+  AbstractRegionDecoder* region;
+  AbstractLPatternDecoder* lPattern;
+  AbstractMatrixCodeDecoder* scanLine;
+  AbstractDotDecoder* dot;
+  PerImageState* perImage;  // its per-image candidate store, emptied before each full search (or null)
+
+  static RegionDecoder OnRegion(unsigned kinds, AbstractRegionDecoder* d, PerImageState* s = nullptr) {
+    return RegionDecoder{kinds, d, nullptr, nullptr, nullptr, s};
+  }
+  static RegionDecoder OnL(unsigned kinds, AbstractLPatternDecoder* d, PerImageState* s = nullptr) {
+    return RegionDecoder{kinds, nullptr, d, nullptr, nullptr, s};
+  }
+  static RegionDecoder OnScanLine(unsigned kinds, AbstractMatrixCodeDecoder* d, PerImageState* s = nullptr) {
+    return RegionDecoder{kinds, nullptr, nullptr, d, nullptr, s};
+  }
+  static RegionDecoder OnDot(unsigned kinds, AbstractDotDecoder* d, PerImageState* s = nullptr) {
+    return RegionDecoder{kinds, nullptr, nullptr, nullptr, d, s};
+  }
+};
+
+constexpr unsigned KindBit(CandidateKind kind) { return 1u << static_cast<unsigned>(kind); }
+// The kinds of the symbologies a decoder reads, from the symbology table.
+constexpr unsigned KindsOf(std::initializer_list<tagSymbology> symbologies) {
+  unsigned kinds = 0;
+  for (const tagSymbology s : symbologies) kinds |= KindBit(kSymbologyFacts[s].kind);
+  return kinds;
+}
+// The kinds found on edge-group candidates by the region decoders.
+constexpr unsigned kRegionKinds =
+    KindBit(CandidateKind::kMatrix) | KindBit(CandidateKind::kMaxiCode) | KindBit(CandidateKind::kDots);
+
+// The region decoders in the order the search offers each shape of candidate to them.
+class RegionDecoders {
+ public:
+  static constexpr unsigned kCapacity = 8;
+  // False when the list is full.
+  bool Add(const RegionDecoder& d) {
+    if (count_ == kCapacity) return false;
+    entries_[count_++] = d;
+    return true;
+  }
+  unsigned Count() const { return count_; }
+  const RegionDecoder* begin() const { return entries_; }
+  const RegionDecoder* end() const { return entries_ + count_; }
+  RegionDecoder* begin() { return entries_; }
+  RegionDecoder* end() { return entries_ + count_; }
+
+ private:
+  RegionDecoder entries_[kCapacity] = {};
+  unsigned count_ = 0;
+};
+
 // The decoders the searcher offers candidates to.
 struct SearcherDecoders {
   AbstractBarCodeDecoder* bar;
   AbstractStackCodeDecoder* stack;
-  AbstractMatrixCodeDecoder* matrix;
-  AbstractLPatternDecoder* lPattern;
-  AbstractRegionDecoder* region1;
-  AbstractRegionDecoder* region2;
   AbstractCompositeCodeDecoder* composite;
-  AbstractDotDecoder* dot;
+  const RegionDecoders* regions;
 };
 
 class CodeSearcher final : public AbstractCodeSearcher {
  public:
-  CodeSearcher(const tagDecodeOption& option, const EngineSettings& settings, const Formatter& formatter,
+  CodeSearcher(const tagDecodeOption& option, const DecoderSettings& settings, const Formatter& formatter,
                DecodedLabel& label, const SearcherDecoders& decoders);
 
   // Per-image set-up.
@@ -125,16 +182,19 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool SearchStackRegion(const GrayImage& image, const LineSegment& side, unsigned step, Region& region) const;
 
   void SetDecoders(const SearcherDecoders& decoders) { this->decoders = decoders; }
+  // Whether the candidates of a kind are searched in this image (a read switch of the kind is on).
+  bool Searches(CandidateKind kind) const { return (searchKinds & KindBit(kind)) != 0; }
 
   const tagDecodeOption* option;
-  const EngineSettings* settings;
+  const DecoderSettings* settings;
   const Formatter* formatter;
   DecodedLabel* label;
   SearcherDecoders decoders;
 
   // Search flags, set per image.
-  mutable bool searchBars, noBarCodeEnabled, searchStacked, searchMatrix, searchMaxiCode, searchDotCode, searchOcr,
-      searchMicr, searchOcrG2, searchFastOcrG2, searchDotOcrG2Filter1, searchDotOcrG2Filter2, searchDotOcrG2Filter3;
+  mutable bool searchBars, noBarCodeEnabled, searchStacked, searchOcr, searchMicr, searchOcrG2, searchFastOcrG2,
+      searchDotOcrG2Filter1, searchDotOcrG2Filter2, searchDotOcrG2Filter3;
+  mutable unsigned searchKinds;  // KindBit of every kind searched in this image
   mutable std::int32_t freeLineLength;
   mutable bool freeLineFixedLength;
   mutable bool movingMode;
@@ -228,6 +288,10 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer, ScanMap& current,
                     ScanMap& next) const;
   bool PreCheck(bool canPreCheck, const Region& region) const;
+  // Whether a region decoder is offered candidates in this image.
+  bool Offered(const RegionDecoder& d) const;
+  // The stacked candidate's central-reading pre-check follows the L-pattern decoder's (true without one).
+  bool LPatternPreChecks() const;
   // The hand-over of a decoded label: filter, then callback. kGoOn when the filter dropped it.
   Answer Deliver() const;
   void MakeWorkCopy(const StackInterface<StringLine>& lines, const StringLine& line, StringLine& extended) const;

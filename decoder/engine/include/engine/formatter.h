@@ -8,11 +8,11 @@
 
 namespace DEC2DZarn {
 
-class EngineSettings;
+struct DecoderSettings;
 class DecodedLabel;
 
 struct Formatter {
-  const EngineSettings* settings;  // the tilt of the reading angle
+  const DecoderSettings* settings;  // the tilt of the reading angle
   void* context;
   std::uint32_t spare1;
   std::uint32_t spare2;

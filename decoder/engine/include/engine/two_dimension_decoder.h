@@ -20,18 +20,13 @@
 
 namespace DEC2DZarn {
 
-// The decoders behind the code searcher's interfaces. A null entry leaves its slot as it is.
+// The decoders behind the code searcher's interfaces. A null entry leaves its slot as it is; a list of
+// region decoders, when not empty, replaces the engine's.
 struct DecoderSlots {
   AbstractLinearFrontEnd* barCode;
-  AbstractMatrixCodeDecoder* oldMatrix;
   AbstractStackCodeDecoder* pdf;
   AbstractCompositeCodeDecoder* composite;
-  AbstractRegionDecoder* aztec;
-  AbstractLPatternDecoder* dataMatrix;
-  AbstractDotDecoder* dotCode;
-  AbstractRegionDecoder* qrCode;
-  // Decoders whose per-image candidate stores the driver empties before each full search.
-  PerImageState* perImage[3];
+  RegionDecoders regions;
 };
 
 // Stand in every slot whose decoder is not built into this library: they read nothing.
@@ -45,26 +40,10 @@ struct AbsentDecoders {
   struct Stack : AbstractStackCodeDecoder {
     int Start(const GrayImage&, const Region&, DecodedLabel&) override { return 0; }
   } stack;
-  struct Matrix : AbstractMatrixCodeDecoder {
-    void OnNewImage(const GrayImage&) override {}
-    bool Start(const GrayImage&, const LineSegment&, DecodedLabel&) override { return false; }
-  } matrix;
-  struct LPattern : AbstractLPatternDecoder {
-    bool Start(const GrayImage&, const LineSegment&, const LineSegment&, bool, DecodedLabel&) override { return false; }
-    bool CanPreCheckCentralReading() const override { return true; }
-  } lPattern;
-  struct RegionSlot : AbstractRegionDecoder {
-    bool Start(const GrayImage&, const Region&, DecodedLabel&) override { return false; }
-    bool CanPreCheckCentralReading() const override { return true; }
-  } region;
   // Without a composite decoder no label carries a component to wait for.
   struct Composite : AbstractCompositeCodeDecoder {
     bool Start(const GrayImage&, DecodedLabel&) override { return true; }
   } composite;
-  struct DotSlot : AbstractDotDecoder {
-    bool Start(const GrayImage&, const Dot&, DecodedLabel&) override { return false; }
-    bool Reads() const override { return false; }
-  } dot;
 };
 
 class TwoDimensionDecoder {
@@ -76,15 +55,15 @@ class TwoDimensionDecoder {
   // Reads the settings through the record (none: every setting off).
   explicit TwoDimensionDecoder(const DEC2DProperty* record);
   // Reads the settings through other settings, which must outlive the handle.
-  explicit TwoDimensionDecoder(const EngineSettings& settings);
+  explicit TwoDimensionDecoder(const DecoderSettings& settings);
   TwoDimensionDecoder(const TwoDimensionDecoder&) = delete;
   TwoDimensionDecoder& operator=(const TwoDimensionDecoder&) = delete;
 
   int Main(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, const tagDecodeOption* option,
            Simulator* simulator);
-  static int GetDefaultDecodeOption(const GrayImage& image, const EngineSettings& settings, tagDecodeOption& option);
+  static int GetDefaultDecodeOption(const GrayImage& image, const DecoderSettings& settings, tagDecodeOption& option);
   void ApplyFilters(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels, Simulator* simulator) const;
-  static void AddFiltersOffsetRegion(const EngineSettings& settings, Region& region);
+  static void AddFiltersOffsetRegion(const DecoderSettings& settings, Region& region);
 
   // Puts decoders into their slots and wires them to the code searcher.
   void InstallDecoders(const DecoderSlots& slots);
@@ -92,15 +71,15 @@ class TwoDimensionDecoder {
 
   tagDecodeOption option{};  // the default option keeps the filter words' upper bytes: they start at zero
   const DEC2DProperty* property;
-  RecordSettings recordSettings;
-  const EngineSettings* settings;
+  DecoderSettings decoderSettings;    // the record's settings, every family's
+  const DecoderSettings* settings;    // what the engine reads: the record's or given ones
   Formatter formatter;
   // The distributor aligns from the start of the area, so the area itself is aligned for any type.
   alignas(std::max_align_t) unsigned char scratch[kScratchSize];
   VirtualArray<unsigned char> scratchView;
   DecodedLabel label;
   AbsentDecoders absent;
-  DecoderSlots slots;
+  DecoderSlots slots;  // its region decoders are the ones the code searcher offers candidates to
   StackAndPostalCodeDecoder stackAndPostalDecoder;
   BarAndPostalCodeDecoder barAndPostalDecoder;
   PaintForProductKeySubroutine paintForProductKey;
@@ -108,7 +87,7 @@ class TwoDimensionDecoder {
   std::int32_t lastException;
 
  private:
-  TwoDimensionDecoder(const DEC2DProperty* record, const EngineSettings* settings);
+  TwoDimensionDecoder(const DEC2DProperty* record, const DecoderSettings* settings);
   SearcherDecoders SearcherInterfaces();
   int SingleLine(const GrayImage& image, unsigned width, unsigned height);
   int FullSearch(GrayImage& image);

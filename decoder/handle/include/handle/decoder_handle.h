@@ -45,8 +45,7 @@ class DecoderHandle : public TwoDimensionDecoder {
     return static_cast<DecoderHandle*>(static_cast<TwoDimensionDecoder*>(handle));
   }
 
-  // Every decoder's settings, over the record's handles.
-  DecoderSettings decoderSettings;
+  // Every decoder reads the settings the engine holds (decoderSettings), over the record's handles.
   BarCodeDecoder barCodeDecoder;
   // The subroutine work table the matrix decoders share.
   GapAndThreshold sharedWorkStorage[256 * 256];

@@ -1,4 +1,4 @@
-// Written by decoder/core/property/dec2d_property_gen.py from the list in it: edit that and run the script.
+// Written by decoder/core/property/dec2d_property_gen.py from decoder/core/property/decoder_settings.def: edit that and run the script.
 // The record through which the decoder library sees the settings: pointers to settings handles
 // grouped by symbology or subject, a few adaptor objects and constant words. The library never
 // copies a setting; a reader takes a handle and reads the current bank at the moment of use.
