@@ -75,6 +75,8 @@ class StringReader {
   // A candidate's results of the last reading (for tests and the readers).
   const StackInterface<OCRCharacter>& Results(unsigned candidate) const { return results_[candidate]; }
   int LineStatus() const { return status_; }
+  // The font a candidate's index names (null when the add-on does not carry it).
+  const CharacterFont* FontOf(unsigned font) const { return fonts_.Font(font); }
 
   static bool IsSupportUnknown(const zarn_configuration::string_t<64>& text);
   static bool GetSampleSize(const CharacterFont& font, char character, std::int32_t& size);
