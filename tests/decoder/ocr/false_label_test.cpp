@@ -204,12 +204,12 @@ TEST(OcrFalseLabelTest, LinesOfABlockAreNoBars) {
   }
 }
 
-testkit::Frame OcrBLine(const std::string& text) {
+testkit::Frame Line(const char* table, const std::string& text, double height = 22) {
   testkit::TextOptions t;
   t.manifest = OCR_MANIFEST;
-  t.table = "OCR_B";
+  t.table = table;
   t.text = text;
-  t.height = 22;
+  t.height = height;
   t.pitch = 1.0;
   t.scene.blur = 0.8;
   t.scene.noise = 8;
@@ -241,12 +241,39 @@ TEST(OcrFalseLabelTest, ZeroOrOSettledByTheLineOrRefused) {
   Set(R"("code":{"ocr":{"inserting_space":true}})");
   for (const Row& row : rows) {
     LineKinds(row.kind);
-    const std::vector<std::string> texts = OcrTexts(reader.Decode(OcrBLine(row.printed)));
+    const std::vector<std::string> texts = OcrTexts(reader.Decode(Line("OCR_B", row.printed)));
     if (row.read[0] == '\0') {
       EXPECT_TRUE(texts.empty()) << row.printed << ": " << (texts.empty() ? "" : texts[0]);
     } else {
       ASSERT_EQ(texts.size(), 1u) << row.printed;
       EXPECT_EQ(texts[0], row.read) << row.kind;
+    }
+  }
+  Set(R"("read":{"ocrb":false,"ocra":false})");
+}
+
+// A character kind narrows what a character may be; it does not make a letter the digit most like
+// it. A line with letters where only digits are allowed is refused; one of digits reads.
+TEST(OcrFalseLabelTest, LettersRefuseANumericLine) {
+  AddonReader& reader = Reader();
+  LineKinds("NUMERIC");
+  struct Row {
+    const char* table;
+    const char* printed;
+    double height;
+    bool read;
+  };
+  const Row rows[] = {
+      {"OCR_B", "AB12CD34", 24, false}, {"OCR_B", "AB12CD34", 13, false}, {"OCR_B", "4812 0034", 24, true},
+      {"OCR_B", "SZ5B8G62", 18, false}, {"OCR_A", "HX47KT90", 20, false}, {"OCR_A", "4006381333931", 20, true},
+  };
+  for (const Row& row : rows) {
+    const std::vector<std::string> texts = OcrTexts(reader.Decode(Line(row.table, row.printed, row.height)));
+    if (row.read) {
+      ASSERT_EQ(texts.size(), 1u) << row.printed;
+      EXPECT_EQ(texts[0], row.printed);
+    } else {
+      EXPECT_TRUE(texts.empty()) << row.printed << ": " << (texts.empty() ? "" : texts[0]);
     }
   }
   Set(R"("read":{"ocrb":false,"ocra":false})");

@@ -38,6 +38,11 @@ class CheckedFont : public CommonStaticFont {
   // How the numeric and alphabet winners of the triple reading are chosen and accepted.
   virtual bool StrictRestricted() const { return false; }
   virtual Kind UnrestrictedKind() const { return Kind::UNKNOWN_ALPHABET_NUMERIC; }
+  // Whether a character read among the samples of a restricted kind is of that kind: false when a
+  // sample outside it matches the measured profile clearly better (a letter of a numeric line is not
+  // the digit most like it).
+  bool KindHolds(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                 char winner, int profile) const;
 
  private:
   char Restricted(Kind kind) const;
