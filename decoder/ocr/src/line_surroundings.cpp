@@ -24,7 +24,7 @@ bool Sample(const GrayImage& image, std::int64_t ax, std::int64_t ay, std::int64
   return true;
 }
 
-// Each row binarised about the middle of its own range; the side holds bars when every row changes
+// Each row binarised about its local mean; the side holds bars when every row changes
 // more than once a character and in every quarter of its length, and each pair of neighbouring rows
 // agrees in 3 of 4 samples (allowing for a shift).
 bool SideHasBars(const GrayImage& image, const Point (&c)[4], int side, unsigned characters) {
@@ -52,15 +52,23 @@ bool SideHasBars(const GrayImage& image, const Point (&c)[4], int side, unsigned
       hi = v > hi ? v : hi;
     }
     if (hi - lo < 32) return false;  // a plain ground
-    // With a narrow band around the middle, so that noise flickers less where a smooth ground crosses it.
-    const int middle = (static_cast<int>(lo) + hi) / 2, band = (hi - lo) / 16;
+    // Against the mean of the samples within half a character on either side: blurred narrow bars
+    // stay apart where one level for the whole row would merge them. A narrow band keeps noise on a
+    // smooth ground from flickering.
+    std::int32_t sums[kSamples + 1];
+    sums[0] = 0;
+    for (int i = 0; i < kSamples; ++i) sums[i + 1] = sums[i] + row[i];
+    const int window = static_cast<int>(kSamples / (2 * characters)) + 1;
+    const int band = (hi - lo) / 16;
     std::uint8_t* now = bits[k & 1];
     const std::uint8_t* before = bits[(k + 1) & 1];
     unsigned changes = 0, quarters[4] = {0, 0, 0, 0};
-    std::uint8_t state = row[0] > middle ? 1 : 0;
+    std::uint8_t state = 0;
     for (int i = 0; i < kSamples; ++i) {
+      const int from = i - window < 0 ? 0 : i - window, to = i + window + 1 > kSamples ? kSamples : i + window + 1;
+      const int mean = (sums[to] - sums[from]) / (to - from);
       const int v = row[i];
-      const std::uint8_t next = v > middle + band ? 1 : v < middle - band ? 0 : state;
+      const std::uint8_t next = v > mean + band ? 1 : v < mean - band ? 0 : state;
       if (i > 0 && next != state) {
         ++changes;
         ++quarters[i * 4 / kSamples];

@@ -95,12 +95,16 @@ bool ProportionsHold(const CharacterFont* font, const StackInterface<CharacterOp
   std::int64_t read = 0, drawn = 0;
   for (unsigned i = 0; i < characters.Count(); ++i) {
     const CharacterOptionalData& c = characters[i];
-    if (c.width <= 0 || c.height <= 0) continue;
+    // Along and across the line, whichever way it runs in the frame.
+    const Point* k4 = c.corners;
+    const std::int64_t width = Geometry::CalcEuclideanDistance(k4[0], k4[1]) + Geometry::CalcEuclideanDistance(k4[3], k4[2]);
+    const std::int64_t height = Geometry::CalcEuclideanDistance(k4[0], k4[3]) + Geometry::CalcEuclideanDistance(k4[1], k4[2]);
+    if (width <= 0 || height <= 0) continue;
     for (unsigned k = 0; k < samples.count; ++k) {
       const CharacterSample& s = *samples[k];
       if (s.character != c.character || s.width <= 0 || s.height <= 0) continue;
       // Width over height of the reading against the sample's, both scaled to the sample's height.
-      read += static_cast<std::int64_t>(c.width) * s.height / c.height;
+      read += width * s.height / height;
       drawn += s.width;
       break;
     }

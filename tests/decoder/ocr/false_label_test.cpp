@@ -176,7 +176,7 @@ TEST(OcrFalseLabelTest, RingPatternIsNoTextLine) {
 // text on both sides) the bar test answers no.
 TEST(OcrFalseLabelTest, LinesOfABlockAreNoBars) {
   const std::vector<std::string> block = {"40063813", "97803930", "59012341"};
-  for (double pitch : {1.4, 1.8}) {
+  for (double pitch : {1.3, 1.8}) {
     testkit::TextOptions t;
     t.manifest = OCR_MANIFEST;
     t.table = "OCR_B";
