@@ -1,7 +1,8 @@
 // What reading OCR costs. Ordinary frames (the photographs of barcodes and of no symbol, ocr_corpus.h,
 // at 0 degrees as the camera would see them) through DEC2D_Main with the factory settings and with
 // every OCR kind on, first label taken as a single read takes it; one iteration is all the frames.
-// And frames holding OCR: a passport zone, an OCR-B line and an ISBN line with their kinds on.
+// And frames holding OCR (the kit's text renderer): a passport zone, an OCR-B line and an ISBN line,
+// each with its own kind on.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -70,24 +71,11 @@ void BM_OrdinaryFrames(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
-// A frame of text in the kit's 752 x 480 or 640 x 480, padded into the reader's 640 x 480.
-std::vector<std::uint16_t> AsCameraFrame(const testkit::Frame& f) {
-  std::vector<std::uint16_t> out(static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight, 800);
-  const int ox = (readerd_decode::kWidth - f.width) / 2;
-  for (int y = 0; y < readerd_decode::kHeight && y < f.height; ++y) {
-    for (int x = 0; x < f.width; ++x) {
-      const int tx = x + ox;
-      if (tx >= 0 && tx < readerd_decode::kWidth) out[static_cast<std::size_t>(y) * readerd_decode::kWidth + tx] = f.At(x, y);
-    }
-  }
-  return out;
-}
-
 void RunText(benchmark::State& state, const testkit::Frame& scene, const char* command) {
   readerd_decode::DecodeReader* reader = &Reader();
   EveryOcrKind(false);
   reader->Command(command);
-  const std::vector<std::uint16_t> source = AsCameraFrame(scene);
+  const std::vector<std::uint16_t>& source = scene.pixels;  // the kit's 640 x 480, as the camera's
   std::vector<std::uint16_t> frame;
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,20 +89,13 @@ void RunText(benchmark::State& state, const testkit::Frame& scene, const char* c
   EveryOcrKind(false);
 }
 
-void BM_PassportZone(benchmark::State& state) {
-  testkit::TextScene s = ocrscene::Zone(
-      {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L898902C36UTO7408122F1204159ZE184226B<<<<<10"}, 2);
-  s.frame.width = 752;
-  RunText(state, s.frame, R"(set "read":{"machine_readable_passports":true})");
-}
-
-testkit::Frame TextLine(const char* text, double height) {
+testkit::Frame TextLine(const char* text, double height, double pitch = 1.0) {
   testkit::TextOptions t;
   t.manifest = OCR_MANIFEST;
   t.table = "OCR_B";
   t.text = text;
   t.height = height;
-  t.pitch = 1.0;
+  t.pitch = pitch;
   t.scene.blur = 0.8;
   t.scene.noise = 8;
   t.scene.gradient = 0.2;
@@ -122,12 +103,18 @@ testkit::Frame TextLine(const char* text, double height) {
   return testkit::RenderText(t).frame;
 }
 
+void BM_PassportZone(benchmark::State& state) {
+  RunText(state,
+          TextLine("P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\nL898902C36UTO7408122F1204159ZE184226B<<<<<10", 13, 0.95),
+          R"(set "read":{"machine_readable_passports":true})");
+}
+
 void BM_OcrBLine(benchmark::State& state) {
   RunText(state, TextLine("40063813 3393", 18), R"(set "read":{"ocrb":true})");
 }
 
 void BM_IsbnLine(benchmark::State& state) {
-  RunText(state, TextLine("ISBN 978-4-87234-888-0", 18), R"(set "read":{"isbn":true})");
+  RunText(state, TextLine("ISBN978-4-10-109205-8", 18), R"(set "read":{"isbn":true})");
 }
 
 BENCHMARK(BM_OrdinaryFrames)->ArgName("every_ocr_kind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
