@@ -94,7 +94,117 @@ bool SideHasBars(const GrayImage& image, const Point (&c)[4], int side, unsigned
   return true;
 }
 
+// A cell's samples: a grid of 8 x 8 points inside the quadrilateral (corners in 1/1 pixels, reading
+// order), a sixth of the way in from each side. False when a point leaves the frame.
+constexpr int kGrid = 8;
+bool CellSamples(const GrayImage& image, const Point (&q)[4], std::uint16_t (&out)[kGrid * kGrid]) {
+  for (int j = 0; j < kGrid; ++j) {
+    for (int i = 0; i < kGrid; ++i) {
+      // Bilinear weights in 1/96: u and v from 1/6 to 5/6.
+      const std::int64_t u = 16 + (64 * i) / (kGrid - 1), v = 16 + (64 * j) / (kGrid - 1);
+      const std::int64_t w0 = (96 - u) * (96 - v), w1 = u * (96 - v), w2 = u * v, w3 = (96 - u) * v;
+      const std::int64_t x = (w0 * q[0].x + w1 * q[1].x + w2 * q[2].x + w3 * q[3].x + 4608) / 9216;
+      const std::int64_t y = (w0 * q[0].y + w1 * q[1].y + w2 * q[2].y + w3 * q[3].y + 4608) / 9216;
+      if (x < 0 || y < 0 || x >= static_cast<std::int64_t>(image.width) || y >= static_cast<std::int64_t>(image.height)) {
+        return false;
+      }
+      out[j * kGrid + i] = *image.At(static_cast<int>(x), static_cast<int>(y));
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool BlanksHold(const GrayImage& image, const StackInterface<CharacterOptionalData>& characters,
+                const StackInterface<char>& text) {
+  const unsigned n = characters.Count();
+  if (n == 0 || image.pixels == nullptr) return true;
+  // Paper: just outside the corners of the characters' ink boxes, where few glyphs reach; ink: the
+  // extreme of the cells' samples farthest from it. Then each character's share of samples on the
+  // ink side.
+  std::uint32_t histogram[64] = {};
+  std::uint16_t samples[kGrid * kGrid];
+  std::uint16_t lo = 0xFFFF, hi = 0;
+  unsigned total = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    const Point* q = characters[k].corners;
+    const std::int64_t cx = (static_cast<std::int64_t>(q[0].x) + q[1].x + q[2].x + q[3].x) / 4;
+    const std::int64_t cy = (static_cast<std::int64_t>(q[0].y) + q[1].y + q[2].y + q[3].y) / 4;
+    for (int c = 0; c < 4; ++c) {
+      const std::int64_t x = q[c].x + (q[c].x - cx) / 4, y = q[c].y + (q[c].y - cy) / 4;
+      if (x < 0 || y < 0 || x >= static_cast<std::int64_t>(image.width) || y >= static_cast<std::int64_t>(image.height)) {
+        continue;
+      }
+      ++histogram[(*image.At(static_cast<int>(x), static_cast<int>(y)) >> 4) & 63u];
+      ++total;
+    }
+    if (!CellSamples(image, characters[k].corners, samples)) continue;
+    for (std::uint16_t v : samples) {
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+    }
+  }
+  if (total == 0 || hi < lo || hi - lo < 64) return true;  // too faint to judge
+  unsigned median = 0;
+  for (std::uint32_t sum = 0; median < 64; ++median) {
+    sum += histogram[median];
+    if (2 * sum >= total) break;
+  }
+  const int paper = static_cast<int>(median) * 16 + 8;
+  const bool darkInk = paper - lo >= hi - paper;
+  const int ink = darkInk ? lo : hi;
+  const int threshold = (paper + ink) / 2;
+  auto inked = [&](const std::uint16_t (&cell)[kGrid * kGrid]) {
+    unsigned count = 0;
+    for (std::uint16_t v : cell) count += (darkInk ? v < threshold : v > threshold) ? 1u : 0u;
+    return count;
+  };
+  unsigned characterInk = 0, measured = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    if (!CellSamples(image, characters[k].corners, samples)) continue;
+    characterInk += inked(samples);
+    ++measured;
+  }
+  if (measured == 0 || characterInk == 0) return true;
+  // A blank cell with a third of a character's mean ink holds something.
+  auto holdsInk = [&](const Point (&q)[4]) {
+    if (!CellSamples(image, q, samples)) return false;
+    return 3 * inked(samples) * measured >= characterInk;
+  };
+  // The spaces: text's blanks between read characters k - 1 and k.
+  unsigned k = 0, spaces = 0;
+  bool blankBefore = false;
+  for (unsigned t = 0; t < text.Count() && k < n; ++t) {
+    if (text[t] == ' ') {
+      blankBefore = true;
+      continue;
+    }
+    if (blankBefore && k > 0) {
+      ++spaces;
+      const Point* a = characters[k - 1].corners;
+      const Point* b = characters[k].corners;
+      const Point gap[4] = {a[1], b[0], b[3], a[2]};
+      if (holdsInk(gap)) return false;
+    }
+    blankBefore = false;
+    ++k;
+  }
+  // A pitch beyond either end: the first and last cells moved back and on by the mean pitch (a space
+  // takes a pitch).
+  if (n < 2) return true;
+  const Point* first = characters[0].corners;
+  const Point* last = characters[n - 1].corners;
+  const std::int64_t d = n - 1 + spaces;
+  const std::int64_t px = ((static_cast<std::int64_t>(last[0].x) + last[1].x) - (first[0].x + first[1].x)) / (2 * d);
+  const std::int64_t py = ((static_cast<std::int64_t>(last[0].y) + last[1].y) - (first[0].y + first[1].y)) / (2 * d);
+  Point before[4], after[4];
+  for (int c = 0; c < 4; ++c) {
+    before[c] = Point{static_cast<std::int32_t>(first[c].x - px), static_cast<std::int32_t>(first[c].y - py)};
+    after[c] = Point{static_cast<std::int32_t>(last[c].x + px), static_cast<std::int32_t>(last[c].y + py)};
+  }
+  return !holdsInk(before) && !holdsInk(after);
+}
 
 bool BesideBars(const GrayImage& image, const Point (&corners)[4], unsigned characters) {
   return SideHasBars(image, corners, 0, characters) || SideHasBars(image, corners, 1, characters);

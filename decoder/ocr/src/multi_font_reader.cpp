@@ -275,6 +275,7 @@ bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const
       !ProportionsHold(reader_.FontOf(won.font), characters_)) {
     return false;
   }
+  if (!BlanksHold(image, characters_, label.dataStack)) return false;
   if (ocr_.blackBoldEnable.Bool() || ocr_.whiteBoldEnable.Bool() || ocr_.movingAverageEnable.Bool()) {
     AddFiltersOffsetRegion(characters_);
   }

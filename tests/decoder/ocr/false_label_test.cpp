@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addon_fixture.h"
+#include "support/camera.h"
 #include "ocr/line_surroundings.h"
 #include "support/set_command.h"
 
@@ -276,6 +277,41 @@ TEST(OcrFalseLabelTest, LettersRefuseANumericLine) {
       EXPECT_TRUE(texts.empty()) << row.printed << ": " << (texts.empty() ? "" : texts[0]);
     }
   }
+  Set(R"("read":{"ocrb":false,"ocra":false})");
+}
+
+// Small sharp print, where the line search misses a character now and then: the line is refused
+// rather than read with a space, or without its end, where the character stands. On the camera kit's
+// label, moved a fraction of a pixel and turned a little from frame to frame.
+TEST(OcrFalseLabelTest, ACharacterTheSearchMissesRefusesTheLine) {
+  AddonReader& reader = Reader();
+  LineKinds("ALPHABET_NUMERIC");
+  Set(R"("code":{"ocr":{"inserting_space":true}})");
+  const testkit::Condition sharp{"sharp_clean", 0, 0, 0, 0};
+  int read = 0;
+  for (const char* printed : {"AB12CD34", "KP3456EF"}) {
+    for (double height : {8.0, 9.0}) {
+      for (int k = 0; k < 12; ++k) {
+        testkit::TextOptions t;
+        t.manifest = OCR_MANIFEST;
+        t.table = "OCR_B";
+        t.text = printed;
+        t.height = height;
+        t.pitch = 1.0;
+        testkit::CameraLook(t.scene, sharp, static_cast<std::uint32_t>(k * 7919 + 5 * 104729 + height * 1000));
+        t.scene.centre_x += (k % 5) * 3.3 - 6.6;
+        t.scene.centre_y += (k % 3) * 2.7 - 2.7;
+        t.scene.angle += (k % 4) * 0.7 - 1.0;
+        const testkit::TextScene s = testkit::RenderText(t);
+        ASSERT_TRUE(s.ok) << s.error;
+        for (const std::string& text : OcrTexts(reader.Decode(s.frame))) {
+          EXPECT_EQ(text, printed) << height << " " << k;
+          ++read;
+        }
+      }
+    }
+  }
+  EXPECT_GT(read, 0);  // the print is readable: the refusals are the missed characters'
   Set(R"("read":{"ocrb":false,"ocra":false})");
 }
 
