@@ -18,6 +18,8 @@ if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_
     LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
   readerd_test(ocr_reading_direction_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reading_direction_test.cpp
     LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
+  readerd_test(ocr_camera_scenes_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_scenes_test.cpp
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
 endif()
 if(TARGET decoder_ocr_addon AND TARGET decoder_property_fill)
   readerd_test(ocr_addon_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocr_addon_tables_test.cpp
