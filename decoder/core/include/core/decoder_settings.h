@@ -387,6 +387,41 @@ struct OcrG2SlotSettings {
   SettingRef splitUnderline[kSplitUnderlineCount];
 };
 
+// The travel documents' machine-readable zones (passports, visas, official travel documents) and the
+// JSON form of their labels.
+struct TravelDocumentSettings {
+  SettingRef passports;
+  SettingRef passportJson;
+  SettingRef visasA;
+  SettingRef visasB;
+  SettingRef travelDocuments1;
+  SettingRef travelDocuments2;
+};
+
+// The ISBN line and the Japanese book kind and price line.
+struct IsbnSettings {
+  SettingRef isbn;
+  SettingRef japanBookKindAndPrice;
+};
+
+// The common lines (Japanese driving licence and personal numbers, street address codes, free lines)
+// and the long-space reach of the classic line search.
+struct CommonLineSettings {
+  SettingRef driversLicense;
+  SettingRef myNumber;
+  SettingRef freeLine;
+  SettingRef streetAddress;
+  SettingRef freeLineFixedLength;
+  SettingRef freeLineFont;
+  SettingRef enableLongSpace;
+};
+
+// The payment slips' two-line bands and the JSON form of their labels.
+struct PaymentSlipSettings {
+  SettingRef read;
+  SettingRef json;
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -415,6 +450,10 @@ struct DecoderSettings {
   LegacySettings legacy;
   OcrSettings ocr;
   OcrG2SlotSettings ocrG2Slots;
+  TravelDocumentSettings travel;
+  IsbnSettings isbn;
+  CommonLineSettings commonLine;
+  PaymentSlipSettings paymentSlip;
 };
 
 }  // namespace DEC2DZarn

@@ -61,12 +61,8 @@ class OCRAddon {
   const EdgeTracerStringSearcher* StringSearcherOrNull() const { return searcher_; }
 
  private:
-  static TravelDocumentSettings TravelSettings(const DEC2DProperty* record);
-  static IsbnSettings IsbnSwitches(const DEC2DProperty* record);
-  static CommonLineSettings CommonSwitches(const DEC2DProperty* record);
-  static PaymentSlipSettings PaymentSwitches(const DEC2DProperty* record);
   static bool JsonSwitch(const DEC2DProperty* record);
-  static ClassicStringLineSearcher::Settings LineSettings(const DEC2DProperty* record, const DecoderSettings& settings);
+  static ClassicStringLineSearcher::Settings LineSettings(const DecoderSettings& settings);
 
   Offsets offsets_{};
   // Copies: they name the record's settings, which outlive the handle the add-on was built from.
