@@ -2,18 +2,6 @@
 
 namespace DEC2DZarn {
 
-namespace {
-
-const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
-
-SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
-
-}  // namespace
-
-bool OCRAddon::JsonSwitch(const DEC2DProperty* record) {
-  return record != nullptr && Ref(record->ocrG2.enableJsonFormat).Bool();
-}
-
 ClassicStringLineSearcher::Settings OCRAddon::LineSettings(const DecoderSettings& settings) {
   ClassicStringLineSearcher::Settings s{};
   s.enableLongSpace = settings.commonLine.enableLongSpace;
@@ -36,17 +24,17 @@ OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings,
       commonSettings_(settings.commonLine),
       commonLine_((offsets_.commonLine = scratch_.offset, scratch_), strings_, commonSettings_),
       multiFont_((offsets_.multiFont = scratch_.offset, scratch_), strings_, ocr_),
-      fastOcrG2_((offsets_.fastOcrG2 = scratch_.offset, scratch_), strings_, record),
+      fastOcrG2_((offsets_.fastOcrG2 = scratch_.offset, scratch_), strings_, record != nullptr ? &settings : nullptr),
       paymentSettings_(settings.paymentSlip),
       payment_((offsets_.paymentSlip = scratch_.offset, scratch_),
                strings_, paymentSettings_),
-      productKey_((offsets_.productKey = scratch_.offset, scratch_), strings_, JsonSwitch(record)),
+      productKey_((offsets_.productKey = scratch_.offset, scratch_), strings_, record != nullptr && settings.ocrG2.json.Bool()),
       lines_(LineSettings(settings)),
       linesForOcrG2_(slots_),
       grouping_(),
       slotFonts_(fonts_) {
   offsets_.end = scratch_.offset;
-  if (record != nullptr) searcher_ = new (searcherStorage_) EdgeTracerStringSearcher(*record, area, slotFonts_);
+  if (record != nullptr) searcher_ = new (searcherStorage_) EdgeTracerStringSearcher(settings, area, slotFonts_);
 }
 
 OCRAddon::~OCRAddon() {

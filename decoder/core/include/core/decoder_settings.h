@@ -422,6 +422,44 @@ struct PaymentSlipSettings {
   SettingRef json;
 };
 
+// What the OCR G2 slots share: the search area, the JSON form of their labels, the check of delivery
+// slips' 7DR digit, and the reading direction of vertical lines.
+struct OcrG2SharedSettings {
+  SettingRef areaEnable;
+  SettingRef areaLeft;
+  SettingRef areaTop;
+  SettingRef areaRight;
+  SettingRef areaBottom;
+  SettingRef json;
+  SettingRef checkDeliverySlips;
+  SettingRef verticalRead;
+};
+
+// How the date slots read and write dates.
+struct DateFormatSettings {
+  SettingRef space;
+  SettingRef slash;
+  SettingRef other;
+  SettingRef no;
+  SettingRef omitDate;
+  SettingRef omitPrevDate;
+  SettingRef omitNextDate;
+  SettingRef readableMonth;
+  SettingRef outputMonth;
+  SettingRef dateOrder;
+  SettingRef outputOrder;
+  SettingRef yearDigit;
+  SettingRef dateSeparator;
+  SettingRef prevDateSeparator;
+  SettingRef nextDateSeparator;
+  SettingRef output4digitYear;
+  SettingRef outputLeft0;
+  SettingRef fixedLengthPrevDate;
+  SettingRef fixedLengthNextDate;
+  SettingRef prevDateCharacter;
+  SettingRef nextDateCharacter;
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -454,6 +492,8 @@ struct DecoderSettings {
   IsbnSettings isbn;
   CommonLineSettings commonLine;
   PaymentSlipSettings paymentSlip;
+  OcrG2SharedSettings ocrG2;
+  DateFormatSettings dateFormat;
 };
 
 }  // namespace DEC2DZarn
