@@ -50,9 +50,9 @@ struct Photo {
   double angle = 0, blur = 0.8, noise = 8, gradient = 0.2;
 };
 
-// A retail label: the bars (EAN-13 or UPC-A) and under them their digits in OCR-B at the printed
-// proportions (seven modules a digit, the digit seven modules high), both printed sharp and then
-// photographed together. With bars false only the digits are printed.
+// A label on a mottled ground: the bars (EAN-13, UPC-A or Code 128) and under them their digits in OCR-B
+// at the printed proportions (seven modules a digit, the digit seven modules high), both printed
+// sharp and then photographed together. With bars false only the digits are printed, on the same label.
 testkit::Frame RetailLabel(int symbology, const std::string& data, double module, const Photo& p, bool bars,
                            std::string* digits) {
   testkit::SceneOptions o;
@@ -61,14 +61,26 @@ testkit::Frame RetailLabel(int symbology, const std::string& data, double module
   o.module = module;
   o.bar_height = 50;
   o.angle = p.angle;
+  // The label (the bars' quiet zone, wide enough for the digits) on a mottled grey ground.
+  o.quiet_zone = 12;
+  o.background = 420;
+  o.ground_mottle = 110;
+  o.ground_grain = 18;
+  o.seed = static_cast<std::uint32_t>(data.size() * 31 + module * 10);
+  if (!bars) {
+    // The same label and ground without the bars: a symbol of no width, drawn in paper.
+    o.dark = o.light;
+  }
   const testkit::Scene s = testkit::RenderScene(o);
   EXPECT_TRUE(s.ok) << s.error;
   if (!s.ok) return testkit::Frame{};
   // The digits under the bars, in their two groups (the first digit, which stands apart left of the
   // bars, is left out: a lone character is no line).
-  const std::string body = s.text.substr(1);
+  // A Code 128's text is printed whole under its bars.
+  const bool retail = symbology != BARCODE_CODE128;
+  const std::string body = retail ? s.text.substr(1) : s.text;
   const std::size_t half = body.size() / 2;
-  const std::string line = body.substr(0, half) + " " + body.substr(half);
+  const std::string line = retail ? body.substr(0, half) + " " + body.substr(half) : body;
   *digits = body;
   testkit::TextOptions t;
   t.manifest = OCR_MANIFEST;
@@ -85,7 +97,7 @@ testkit::Frame RetailLabel(int symbology, const std::string& data, double module
   if (!ts.ok) return testkit::Frame{};
   std::vector<float> image(s.frame.pixels.size());
   for (std::size_t i = 0; i < image.size(); ++i) {
-    image[i] = bars ? std::min<float>(s.frame.pixels[i], ts.frame.pixels[i]) : ts.frame.pixels[i];
+    image[i] = std::min<float>(s.frame.pixels[i], ts.frame.pixels[i]);
   }
   testkit::SceneOptions photo;
   photo.blur = p.blur;
@@ -109,17 +121,21 @@ const RetailCase kRetail[] = {
     {BARCODE_EANX, "590123412345", 2.0, {4, 1.2, 12, 0.3}},
     {BARCODE_UPCA, "05100000067", 2.4, {0, 0.8, 8, 0.2}},
     {BARCODE_UPCA, "03600029145", 2.2, {-3, 1.5, 16, 0.2}},
+    // No guard bars reach down beside the digits: only the bars above tell them from a text line.
+    {BARCODE_CODE128, "40063813", 2.2, {0, 0.8, 8, 0.2}},
+    {BARCODE_CODE128, "978039305867", 1.6, {2, 0.8, 8, 0.2}},
 };
 
 // The digits alone are an OCR-B line the reader reads; printed with their bars they are the
 // barcode's and no OCR label, whether the bars are read (a read symbol's area is searched no further)
-// or not (the retail codes off).
+// or not (the symbologies off).
 TEST(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
   AddonReader& reader = Reader();
   for (const char* kind : {"NUMERIC", "ALPHABET_NUMERIC"}) {
     LineKinds(kind);
-    for (bool retail : {true, false}) {
-      Set(retail ? R"("read":{"ean13":true,"upc_a":true})" : R"("read":{"ean13":false,"upc_a":false})");
+    for (bool symbolsOn : {true, false}) {
+      Set(symbolsOn ? R"("read":{"ean13":true,"upc_a":true,"code128":true})"
+                 : R"("read":{"ean13":false,"upc_a":false,"code128":false})");
       for (const RetailCase& c : kRetail) {
         std::string digits;
         const testkit::Frame alone = RetailLabel(c.symbology, c.data, c.module, c.photo, false, &digits);
@@ -131,11 +147,11 @@ TEST(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
         EXPECT_TRUE(readAlone) << c.data << " " << kind;
         const testkit::Frame labelled = RetailLabel(c.symbology, c.data, c.module, c.photo, true, &digits);
         const std::vector<std::string> texts = OcrTexts(reader.Decode(labelled));
-        EXPECT_TRUE(texts.empty()) << c.data << " " << kind << " " << retail << ": " << (texts.empty() ? "" : texts[0]);
+        EXPECT_TRUE(texts.empty()) << c.data << " " << kind << " " << symbolsOn << ": " << (texts.empty() ? "" : texts[0]);
       }
     }
   }
-  Set(R"("read":{"ocrb":false,"ocra":false,"ean13":true,"upc_a":true})");
+  Set(R"("read":{"ocrb":false,"ocra":false,"ean13":true,"upc_a":true,"code128":true})");
 }
 
 // Rows of rings, as a printed pattern shows them: round shapes, but no character of these fonts is
