@@ -69,7 +69,7 @@ bool CheckedFont::Start(const GrayImage& image, bool negative, const CharacterSt
 bool CheckedFont::KindHolds(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
                             char winner, int profile) const {
   const Kind any = static_cast<Kind>(static_cast<unsigned>(kind) | 7u);  // digits, letters and signs
-  if (any == kind) return true;
+  if (!refuseOtherKinds_ || any == kind) return true;
   Engine().SetFormat(any);
   int d = 0, p = 0, s = 0;
   char c = 0;

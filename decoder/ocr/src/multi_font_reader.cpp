@@ -44,6 +44,19 @@ Point Centre(const Point (&c)[4]) {
                static_cast<std::int32_t>((static_cast<std::int64_t>(c[0].y) + c[1].y + c[2].y + c[3].y) / 4)};
 }
 
+// The classic fonts' lines carry no check digits: a character of another kind refuses the line
+// rather than read as the kind's nearest character. For the reading in scope only.
+class OtherKindsRefused {
+ public:
+  explicit OtherKindsRefused(const StringReader& reader) : reader_(reader) { reader_.RefuseOtherKinds(true); }
+  ~OtherKindsRefused() { reader_.RefuseOtherKinds(false); }
+  OtherKindsRefused(const OtherKindsRefused&) = delete;
+  OtherKindsRefused& operator=(const OtherKindsRefused&) = delete;
+
+ private:
+  const StringReader& reader_;
+};
+
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool Letter(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -262,9 +275,12 @@ bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const
   if (!CalcFontsStack(false, candidates_)) return false;
   label.Reset();
   int winner = 0;
-  if (!reader_.Start(image, lines, VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()},
-                     gaussian, &characters_, label.dataStack, winner, false)) {
-    return false;
+  {
+    const OtherKindsRefused strict(reader_);
+    if (!reader_.Start(image, lines, VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()},
+                       gaussian, &characters_, label.dataStack, winner, false)) {
+      return false;
+    }
   }
   const StringReader::FontFormat& won = candidates_[static_cast<unsigned>(winner)];
   if (!ApplyThreshold(AccuracyThreshold(), won, characters_, label.dataStack)) return false;
@@ -305,6 +321,7 @@ bool MultiFontLineReader::Start(const GrayImage& image, const Array<StringLine, 
     lineText_.Clear();
     characters_.Clear();
     int winner = 0;
+    const OtherKindsRefused strict(reader_);
     if (!reader_.Start(image, VirtualArray<const StringLine>{&lines[i], 1},
                        VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()}, gaussian,
                        &characters_, lineText_, winner, true)) {

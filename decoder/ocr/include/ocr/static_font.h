@@ -26,6 +26,10 @@ class CharacterFont {
   virtual const Vector& GetVerticalCharVector() const = 0;
   virtual bool IsSupportBlockSymbolReading() const = 0;
   virtual VirtualArray<const CharacterSample* const> GetCharacterSampleArray() const = 0;
+  // Whether a character a sample outside the asked kind matches clearly better is refused (a line
+  // without check digits) rather than read as the kind's nearest (a zone's format); the fonts that
+  // tell kinds apart heed it.
+  virtual void RefuseOtherKinds(bool on) const { (void)on; }
 
  protected:
   ~CharacterFont() = default;
