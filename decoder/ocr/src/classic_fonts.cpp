@@ -69,7 +69,7 @@ bool CheckedFont::Start(const GrayImage& image, bool negative, const CharacterSt
 bool CheckedFont::KindHolds(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
                             char winner, int profile) const {
   const Kind any = static_cast<Kind>(static_cast<unsigned>(kind) | 7u);  // digits, letters and signs
-  if (!refuseOtherKinds_ || any == kind) return true;
+  if (!uncheckedLine_ || any == kind) return true;
   Engine().SetFormat(any);
   int d = 0, p = 0, s = 0;
   char c = 0;
@@ -115,7 +115,13 @@ bool OCRB::Start(const GrayImage& image, bool negative, const CharacterStructure
                  char& character, int& correlation) const {
   Winner w;
   if (!Prepare(image, structure, kind, negative, w)) return false;
-  if (!CheckProfileCorrelation(w.c, w.p)) return false;
+  // Where check digits guard the line, a character a little below its acceptance is taken when no
+  // other sample comes within a tenth of it: blur lowers every correlation, and the check digits
+  // catch what that lets through.
+  if (!CheckProfileCorrelation(w.c, w.p) &&
+      (uncheckedLine_ || w.p <= NineTenths(k06) || !CheckCharacterCandidateProfile(w.c, NineTenths(w.p)))) {
+    return false;
+  }
   if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) {
     if (w.c == 'S' || w.c == 'Z') return false;
     if (!Engine().CompareDifferentialSignal(image, negative, structure, 0, 0, w.d, w.p, w.s, w.c)) return false;

@@ -44,14 +44,14 @@ Point Centre(const Point (&c)[4]) {
                static_cast<std::int32_t>((static_cast<std::int64_t>(c[0].y) + c[1].y + c[2].y + c[3].y) / 4)};
 }
 
-// The classic fonts' lines carry no check digits: a character of another kind refuses the line
-// rather than read as the kind's nearest character. For the reading in scope only.
-class OtherKindsRefused {
+// The classic fonts' lines carry no check digits: the fonts take no character on the line's word
+// (CharacterFont::ReadUncheckedLine). For the reading in scope only.
+class UncheckedLineReading {
  public:
-  explicit OtherKindsRefused(const StringReader& reader) : reader_(reader) { reader_.RefuseOtherKinds(true); }
-  ~OtherKindsRefused() { reader_.RefuseOtherKinds(false); }
-  OtherKindsRefused(const OtherKindsRefused&) = delete;
-  OtherKindsRefused& operator=(const OtherKindsRefused&) = delete;
+  explicit UncheckedLineReading(const StringReader& reader) : reader_(reader) { reader_.ReadUncheckedLine(true); }
+  ~UncheckedLineReading() { reader_.ReadUncheckedLine(false); }
+  UncheckedLineReading(const UncheckedLineReading&) = delete;
+  UncheckedLineReading& operator=(const UncheckedLineReading&) = delete;
 
  private:
   const StringReader& reader_;
@@ -276,7 +276,7 @@ bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const
   label.Reset();
   int winner = 0;
   {
-    const OtherKindsRefused strict(reader_);
+    const UncheckedLineReading unchecked(reader_);
     if (!reader_.Start(image, lines, VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()},
                        gaussian, &characters_, label.dataStack, winner, false)) {
       return false;
@@ -321,7 +321,7 @@ bool MultiFontLineReader::Start(const GrayImage& image, const Array<StringLine, 
     lineText_.Clear();
     characters_.Clear();
     int winner = 0;
-    const OtherKindsRefused strict(reader_);
+    const UncheckedLineReading unchecked(reader_);
     if (!reader_.Start(image, VirtualArray<const StringLine>{&lines[i], 1},
                        VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()}, gaussian,
                        &characters_, lineText_, winner, true)) {

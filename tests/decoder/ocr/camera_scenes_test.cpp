@@ -1,8 +1,8 @@
 // The OCR kinds read text as the reader's camera shows it: printed on a label on the camera kit's
 // mottled ground, light falling off, over cap heights, blur, noise, rotation and tilt, through the
 // decode entry with the add-on installed and only that kind on. Every row reads exactly its text.
-// Blur of 1.5 px is left out: at these sizes the characters' profiles then fall below the fonts'
-// acceptance (the grids show it).
+// Blur of 1.5 px reads from 17 px where check digits guard the text (zones, ISBN); the classic
+// lines, which have none, are left out there (the grids show it).
 // (The read-rate grids over the same scenes: scripts/scene-rates 'ocr_*'.)
 #include <gtest/gtest.h>
 
@@ -62,12 +62,13 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
       {&kPassport, 12, 0.8, 8, 0, 0, 1},    {&kPassport, 12, 0, 0, 0, 0, 2},     {&kPassport, 12, 0.8, 16, 0, 0, 3},
       {&kPassport, 14, 0.8, 8, 15, 0, 4},   {&kIdCard, 12, 0.8, 8, 0, 0, 1},     {&kIdCard, 14, 0.8, 16, 0, 0, 2},
       {&kIdCard, 17, 0, 0, 0, 0, 3},        {&kIdCard, 14, 0.8, 8, 0, 20, 4},    {&kIdCard, 14, 0.8, 8, -8, 0, 5},
+      {&kIdCard, 17, 1.5, 8, 0, 0, 6},      {&kIdCard, 17, 1.5, 16, 4, 0, 7},
       {&kOcrB, 12, 0.8, 8, 0, 0, 1},        {&kOcrB, 12, 0, 0, 0, 0, 2},         {&kOcrB, 12, 0.8, 16, 0, 0, 3},
       {&kOcrB, 12, 0.8, 8, 15, 0, 4},       {&kOcrB, 14, 0.8, 8, 0, 20, 5},      {&kOcrB, 17, 0.8, 8, 0, 20, 6},
       {&kOcrB, 17, 0.8, 8, -10, 0, 7},      {&kOcrA, 17, 0.8, 8, 0, 0, 1},       {&kOcrA, 14, 0, 0, 0, 0, 2},
       {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
       {&kIsbn, 17, 0, 0, 0, 0, 2},          {&kIsbn, 17, 0.8, 16, 0, 0, 3},      {&kIsbn, 14, 0.8, 8, 15, 0, 4},
-      {&kIsbn, 17, 0.8, 8, 0, 20, 5},
+      {&kIsbn, 17, 0.8, 8, 0, 20, 5},       {&kIsbn, 17, 1.5, 8, 0, 0, 6},       {&kIsbn, 17, 1.5, 8, -5, 0, 7},
   };
   for (const Row& row : rows) {
     const Kind& k = *row.kind;

@@ -40,20 +40,20 @@ class CheckedFont : public CommonStaticFont {
   virtual Kind UnrestrictedKind() const { return Kind::UNKNOWN_ALPHABET_NUMERIC; }
 
  public:
-  void RefuseOtherKinds(bool on) const override { refuseOtherKinds_ = on; }
+  void ReadUncheckedLine(bool on) const override { uncheckedLine_ = on; }
 
  protected:
   // Whether a character read among the samples of a restricted kind is of that kind: false when a
   // sample outside it matches the measured profile clearly better (a letter of a numeric line is not
-  // the digit most like it). Only while other kinds refuse (RefuseOtherKinds): a zone's or an ISBN
-  // line's kinds are part of its format, and its check digits decide.
+  // the digit most like it). Only on a line without check digits (ReadUncheckedLine): a zone's or
+  // an ISBN line's kinds are part of its format, and its check digits decide.
   bool KindHolds(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
                  char winner, int profile) const;
+  mutable bool uncheckedLine_ = false;
 
  private:
   char Restricted(Kind kind) const;
   mutable char listStorage_[4] = {};
-  mutable bool refuseOtherKinds_ = false;
 };
 
 class OCRB final : public CheckedFont {
