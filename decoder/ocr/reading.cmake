@@ -32,5 +32,6 @@ if(TARGET decoder_ocr_fontset)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/src/string_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/multi_font_reader.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/line_surroundings.cpp
     DEPS decoder_ocr_fontset decoder_engine)
 endif()

@@ -718,6 +718,13 @@ void Finish(const SceneOptions& o, std::vector<float>& img, Frame& out) {
 
 void FinishFrame(const SceneOptions& options, std::vector<float>& image, Frame& out) { Finish(options, image, out); }
 
+void DrawGround(const SceneOptions& options, std::vector<float>& image) {
+  const double paper = options.invert ? options.dark : options.light;
+  const double ground = options.background < 0 ? paper : options.background;
+  image.assign(static_cast<std::size_t>(options.frame_width) * options.frame_height, static_cast<float>(ground));
+  if (options.ground_mottle > 0) Mottle(options, ground, image);
+}
+
 Frame Blank(int level, int width, int height) {
   Frame f;
   f.width = width;

@@ -116,7 +116,7 @@ void Draw(const TextOptions& o, TextScene& out) {
   const SceneOptions& so = o.scene;
   if (o.text.empty() || !(o.height > 2 && o.height < 1000) || so.frame_width < 1 || so.frame_height < 1 ||
       so.frame_width > 4096 || so.frame_height > 4096 || std::fabs(so.tilt_x) >= 90 || std::fabs(so.tilt_y) >= 90 ||
-      !(so.focal > 0)) {
+      !(so.focal > 0) || !(o.label_margin >= 0 && o.label_margin <= 100)) {
     out.error = "bad options";
     return;
   }
@@ -208,6 +208,31 @@ void Draw(const TextOptions& o, TextScene& out) {
   const double ink = so.invert ? so.light : so.dark, paper = so.invert ? so.dark : so.light;
   image.resize(cover.size());
   for (std::size_t i = 0; i < cover.size(); ++i) image[i] = static_cast<float>(paper + (ink - paper) * cover[i] / 256.0);
+  if (so.background >= 0 || so.ground_mottle > 0) {
+    // The label's corners in the frame (clockwise on screen unless mirrored): a pixel centre outside
+    // the quadrilateral shows the ground.
+    thread_local std::vector<float> ground;
+    DrawGround(so, ground);
+    const double m = o.label_margin * o.height;
+    const Point q[4] = {camera.Map(-m - midX, top - m - midY), camera.Map(width + m - midX, top - m - midY),
+                        camera.Map(width + m - midX, bottom + m - midY), camera.Map(-m - midX, bottom + m - midY)};
+    double area = 0;
+    for (int k = 0; k < 4; ++k) area += q[k].x * q[(k + 1) % 4].y - q[(k + 1) % 4].x * q[k].y;
+    const double orientation = area < 0 ? -1 : 1;
+    for (int y = 0; y < so.frame_height; ++y) {
+      for (int x = 0; x < so.frame_width; ++x) {
+        const double px = x + 0.5, py = y + 0.5;
+        bool inside = true;
+        for (int k = 0; k < 4 && inside; ++k) {
+          const Point& a = q[k];
+          const Point& b = q[(k + 1) % 4];
+          inside = orientation * ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) >= 0;
+        }
+        const std::size_t i = static_cast<std::size_t>(y) * so.frame_width + x;
+        if (!inside) image[i] = ground[i];
+      }
+    }
+  }
   FinishFrame(so, image, out.frame);
   out.ok = true;
 }

@@ -7,17 +7,23 @@
 #include <vector>
 
 #include "support/scene.h"
+#include "support/text.h"
 
 namespace rates {
 
 struct Sample {
   testkit::SceneOptions options;  // symbology, data, zint options, quiet zone; the camera kit adds the rest
   std::string expected;           // the label's data as the reader sends it
+  // Printed text instead of a symbol (font table, text, height, pitch): drawn by the text renderer
+  // with `options` as its scene.
+  bool isText = false;
+  testkit::TextOptions text;
 };
 
 struct Family {
   std::string name;
-  std::string settings;            // members of one "set" frame switching the family on
+  std::string settings;            // members of a "set" frame switching the family on; a line each
+                                   // when they reach more than one branch of the tree
   std::vector<double> sizes;       // pixels per module (per bar pitch for postal codes)
   int samples = 0;                 // how many distinct symbols `make` draws
   std::function<Sample(int index, double size)> make;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,10 +62,17 @@ void Usage() {
 void Measure(const std::vector<const Family*>& families, const std::string& settings, Cell& cell, int frames) {
   static readerd_decode::DecodeReader* reader = [&] {
     auto* r = new readerd_decode::DecodeReader;
-    const std::string reply = r->Command("set " + settings);
-    if (reply.empty() || reply[0] != '\x06') {
-      std::fprintf(stderr, "settings refused: %s\n", settings.c_str());
-      std::exit(2);
+    // One frame for each line: a frame sets one branch of the tree.
+    std::size_t start = 0;
+    while (start < settings.size()) {
+      const std::size_t end = std::min(settings.find('\n', start), settings.size());
+      const std::string members = settings.substr(start, end - start);
+      const std::string reply = r->Command("set " + members);
+      if (reply.empty() || reply[0] != '\x06') {
+        std::fprintf(stderr, "settings refused: %s\n", members.c_str());
+        std::exit(2);
+      }
+      start = end + 1;
     }
     return r;
   }();
@@ -78,7 +86,16 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     o.centre_x += (k % 5) * 3.3 - 6.6;
     o.centre_y += (k % 3) * 2.7 - 2.7;
     o.angle += (k % 4) * 0.7 - 1.0;
-    testkit::Scene scene = testkit::RenderScene(o);
+    testkit::Scene scene;
+    if (s.isText) {
+      s.text.scene = o;
+      testkit::TextScene t = testkit::RenderText(s.text);
+      scene.ok = t.ok;
+      scene.error = t.error;
+      scene.frame = std::move(t.frame);
+    } else {
+      scene = testkit::RenderScene(o);
+    }
     if (!scene.ok) {
       ++cell.unrendered;
       continue;
@@ -189,7 +206,7 @@ int main(int argc, char** argv) {
   // taking every jobs-th cell with the settings of its own (the decoder's settings are the
   // process's), writing its counts back through a pipe.
   std::string allSettings;
-  for (const Family* f : families) allSettings += (allSettings.empty() ? "" : ",") + f->settings;
+  for (const Family* f : families) allSettings += (allSettings.empty() ? "" : "\n") + f->settings;
   for (std::size_t group = 0; group < (allOn ? 1 : families.size()); ++group) {
     std::vector<std::size_t> mine;
     for (std::size_t i = 0; i < cells.size(); ++i)

@@ -135,7 +135,11 @@ void CalcCharacterCorrelation::SetFormat(Kind kind) {
 }
 
 void CalcCharacterCorrelation::SetFormat(const CharacterList& list) {
-  for (unsigned i = 0; i < count_; ++i) candidates_[i].enabled = CheckFormat(list, candidates_[i].character);
+  // The list's bytes as a table once, not the list searched for each of up to 2,624 samples.
+  bool listed[256] = {};
+  const unsigned n = list.count < 64 ? list.count : 64;
+  for (unsigned i = 0; i < n; ++i) listed[list.codes[i] & 0xFFu] = true;
+  for (unsigned i = 0; i < count_; ++i) candidates_[i].enabled = listed[static_cast<unsigned char>(candidates_[i].character)];
 }
 
 bool CalcCharacterCorrelation::CheckFormat(Kind kind, char c) {

@@ -9,6 +9,9 @@ namespace DEC2DZarn {
 namespace {
 
 // The limits: a correlation passes when it is greater.
+// How much better a sample outside a restricted kind must match to refuse the kind's winner.
+constexpr int kKindMargin = 3277;  // 0.05
+
 constexpr int k05 = 32767, k06 = 39320, k07 = 45874, k08 = 52427, k09 = 58981;
 
 bool In(const char* set, char c) { return c != 0 && std::strchr(set, c) != nullptr; }
@@ -63,6 +66,23 @@ bool CheckedFont::Start(const GrayImage& image, bool negative, const CharacterSt
   return true;
 }
 
+bool CheckedFont::KindHolds(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                            char winner, int profile) const {
+  const Kind any = static_cast<Kind>(static_cast<unsigned>(kind) | 7u);  // digits, letters and signs
+  if (!uncheckedLine_ || any == kind) return true;
+  Engine().SetFormat(any);
+  int d = 0, p = 0, s = 0;
+  char c = 0;
+  // The comparison sets every admitted sample's profile correlation; its running scores are the
+  // kind's, so the best is taken by profile.
+  const bool found = Engine().CompareProfile(image, negative, structure, d, p, s, c) &&
+                     Engine().SelectProfileCharacter(d, p, s, c);
+  Engine().SetFormat(kind);
+  // 0 and O are drawn too alike to overrule the kind.
+  return !found || CalcCharacterCorrelation::CheckFormat(kind, c) || p <= profile + kKindMargin ||
+         (In("0O", c) && In("0O", winner));
+}
+
 // OCR-B
 
 OCRB::OCRB(CalcCharacterCorrelation& engine) : CheckedFont(engine, OCRBTable::sampleTable, OCRBTable::count) {}
@@ -95,13 +115,20 @@ bool OCRB::Start(const GrayImage& image, bool negative, const CharacterStructure
                  char& character, int& correlation) const {
   Winner w;
   if (!Prepare(image, structure, kind, negative, w)) return false;
-  if (!CheckProfileCorrelation(w.c, w.p)) return false;
+  // Where check digits guard the line, a character a little below its acceptance is taken when no
+  // other sample comes within a tenth of it: blur lowers every correlation, and the check digits
+  // catch what that lets through.
+  if (!CheckProfileCorrelation(w.c, w.p) &&
+      (uncheckedLine_ || w.p <= NineTenths(k06) || !CheckCharacterCandidateProfile(w.c, NineTenths(w.p)))) {
+    return false;
+  }
   if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) {
     if (w.c == 'S' || w.c == 'Z') return false;
     if (!Engine().CompareDifferentialSignal(image, negative, structure, 0, 0, w.d, w.p, w.s, w.c)) return false;
     if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
   }
   if (In("0DOQ", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+  if (!KindHolds(image, negative, structure, kind, w.c, w.p)) return false;
   character = w.c;
   correlation = w.p;
   return true;
@@ -144,6 +171,7 @@ bool OCRA::Start(const GrayImage& image, bool negative, const CharacterStructure
     if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
   }
   if (In("0O", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+  if (!KindHolds(image, negative, structure, kind, w.c, w.p)) return false;
   character = w.c;
   correlation = w.p;
   return true;

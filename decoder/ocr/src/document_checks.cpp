@@ -312,6 +312,12 @@ bool ISBNReaderChecks::Finish(StackInterface<char>& data) {
   const unsigned n = data.Count();
   if (n < 17) return false;
   const bool old = n == 17 || (n > 18 && data[18] == 'C');
+  // The number holds digits and hyphens only (and an X as the old form's check): an O there is
+  // OCR-B's 0, which the font draws alike. The check digit then decides.
+  const unsigned end = old ? 17 : 21;
+  for (unsigned i = 4; i < end && i < n; ++i) {
+    if (data[i] == 'O') data[i] = '0';
+  }
   if (old ? !CheckOldCheckDigit(data) : !CheckNewCheckDigit(data)) return false;
   const unsigned keep = old ? 17 : 21;
   while (data.Count() > keep) data.Pop();

@@ -16,8 +16,12 @@ const Lists& EmptyLists() {
   return kEmpty;
 }
 
-bool Flag(const Handle* h) { return h != nullptr && ReadSetting<std::uint8_t>(h) != 0; }
-int Int(const Handle* h) { return h != nullptr ? ReadSetting<std::int32_t>(h) : 0; }
+int Int(const SettingRef& r) { return r.Get<std::int32_t>(); }
+
+const Lists& ListAt(const SettingRef& r) {
+  const void* at = r.Address();
+  return at != nullptr ? *static_cast<const Lists*>(at) : EmptyLists();
+}
 
 // Whole pixels of a corner in 1/256 pixel, rounded half up and divided toward zero.
 std::int32_t ToPixel(std::int32_t v) { return static_cast<std::int32_t>((static_cast<std::int64_t>(v) + 128) / 256); }
@@ -36,53 +40,14 @@ std::int32_t Extent(const Point* c, bool y) {
 
 }  // namespace
 
-template <class Group>
-OCRG2SlotSettings::Handles OCRG2SlotSettings::Of(const Group& g) {
-  Handles h{};
-  h.read = g.read;
-  h.fastMode = g.fastMode;
-  h.fixedLength = g.fixedLength;
-  h.characterList = g.characterList;
-  h.fontList = g.fontList;
-  h.reverse = g.reverse;
-  h.bothDirections = g.bothDirections;
-  h.negative = g.negative;
-  h.bothPositiveNegative = g.bothPositiveNegative;
-  h.insertSpace = g.insertSpace;
-  h.spaceDistance = g.spaceDistance100perHeight;
-  h.separateLeft = g.separateDistance100perHeightLeft;
-  h.separateRight = g.separateDistance100perHeightRight;
-  h.minCharacter = g.minCharacter100perHeight;
-  h.small = g.enableSmallCharacters;
-  h.upperDowner = g.enableUpperDownerSearch;
-  h.spaceCharacter = g.spaceCharacter;
-  h.unknownCharacter = g.unknownCharacter;
-  h.maxWidth = g.maxCharacterWidth100perHeight;
-  h.enableFormatList = g.enableFormatList;
-  h.formatList = g.formatList;
-  h.smart = g.enableSmartReading;
-  h.checkBarcode = g.checkBarcode;
-  h.splitUnderline = g.splitUnderline;
-  return h;
-}
-
-OCRG2SlotSettings::OCRG2SlotSettings(const DEC2DProperty& property, int slot)
-    : slot_(slot >= 1 && slot <= 6 ? slot : 7) {
-  const OcrG2Group& g = property.ocrG2;
-  const OcrG2Slot* slots[6] = {&g.ocrg21, &g.ocrg22, &g.ocrg23, &g.ocrg24, &g.ocrg2Date, &g.ocrg2DotDate};
-  if (slot_ == 7) {
-    h_ = Of(g.ocrg2DeliverySlips);
-    h_.isDot = nullptr;
-  } else {
-    h_ = Of(*slots[slot_ - 1]);
-    h_.isDot = slots[slot_ - 1]->isDot;
-  }
-}
+OCRG2SlotSettings::OCRG2SlotSettings(const OcrG2SlotSettings& slots, int slot)
+    : slots_(slots), slot_(slot >= 1 && slot <= 6 ? slot : 7) {}
 
 CharacterReading::LengthChecker OCRG2SlotSettings::FixedLength() const {
   CharacterReading::LengthChecker c{0, {}, 0, 0};
-  if (h_.fixedLength == nullptr) return c;
-  const FixedLengthValue v = ReadSetting<FixedLengthValue>(h_.fixedLength);
+  const SettingRef& r = GetOCRG2FixedLength(slots_, slot_);
+  if (r.Address() == nullptr) return c;
+  const FixedLengthNode v = r.Get<FixedLengthNode>();
   c.count = v.count;
   for (unsigned i = 0; i < 16; ++i) c.fix[i] = v.fix[i];
   c.min = v.min;
@@ -90,27 +55,24 @@ CharacterReading::LengthChecker OCRG2SlotSettings::FixedLength() const {
   return c;
 }
 
-const CharacterReading::CharacterLists& OCRG2SlotSettings::Lists(const Handle* h) {
-  if (h == nullptr) return EmptyLists();
-  return *reinterpret_cast<const CharacterReading::CharacterLists*>(CurrentValue(h));
+const CharacterReading::CharacterLists& OCRG2SlotSettings::CharacterList() const {
+  return ListAt(slots_.characterList[OcrG2SlotIndex(slot_)]);
 }
 
-unsigned OCRG2SlotSettings::FontCount() const {
-  if (h_.fontList == nullptr) return 0;
-  const std::uint32_t n = ReadSetting<std::uint32_t>(h_.fontList);
-  return n < 33 ? n : 33;
+const CharacterReading::CharacterLists& OCRG2SlotSettings::FormatList() const {
+  return ListAt(slots_.formatList[OcrG2SlotIndex(slot_)]);
 }
+
+unsigned OCRG2SlotSettings::FontCount() const { return GetOCRG2FontList(slots_, slot_).count; }
 
 int OCRG2SlotSettings::FontAt(unsigned i) const {
-  if (i >= FontCount()) return -1;
-  std::int32_t v = 0;
-  std::memcpy(&v, CurrentValue(h_.fontList) + 4 + 4 * i, sizeof v);
-  return v;
+  const VirtualArray<const std::uint32_t> fonts = GetOCRG2FontList(slots_, slot_);
+  return i < fonts.count ? static_cast<int>(fonts[i]) : -1;
 }
 
-EdgeTracerStringSearcher::EdgeTracerStringSearcher(const DEC2DProperty& property, VirtualArray<unsigned char>& area,
+EdgeTracerStringSearcher::EdgeTracerStringSearcher(const DecoderSettings& settings, VirtualArray<unsigned char>& area,
                                                    OCRG2FontSource& fonts)
-    : property_(property), fonts_(fonts) {
+    : slots_(settings.ocrG2Slots), shared_(settings.ocrG2), dates_(settings.dateFormat), fonts_(fonts) {
   laid_ = tables_.Lay(area);
   for (PreviousLines& p : previous_) p.count = 0;
   for (EdgeTracer& w : walkers_) w.x = w.y = 0;
@@ -133,7 +95,7 @@ int EdgeTracerStringSearcher::CalcAverageCorrelation(const Reading& reading) {
 }
 
 int EdgeTracerStringSearcher::CheckResult(int slot, const Reading& reading) const {
-  const OCRG2SlotSettings s(property_, slot);
+  const OCRG2SlotSettings s(slots_, slot);
   return ResultChecks::CheckResult(s.FixedLength(), s.EnableFormatList(), s.FormatList(), reading);
 }
 
@@ -217,13 +179,12 @@ bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, b
   return ok;
 }
 
-DateFormatProperty EdgeTracerStringSearcher::DateFormatOf(const DEC2DProperty& property) {
-  const DateFormatGroup& g = property.dateFormat;
+DateFormatProperty EdgeTracerStringSearcher::DateFormatOf(const DateFormatSettings& g) {
   DateFormatProperty p;
-  p.space = Flag(g.space);
-  p.slash = Flag(g.slash);
-  p.other = Flag(g.other);
-  p.no = Flag(g.no);
+  p.space = g.space.Bool();
+  p.slash = g.slash.Bool();
+  p.other = g.other.Bool();
+  p.no = g.no.Bool();
   p.omitDate = static_cast<DateFormatProperty::OmitOrFull>(Int(g.omitDate));
   p.omitPrevDate = static_cast<DateFormatProperty::OmitOrFull>(Int(g.omitPrevDate));
   p.omitNextDate = static_cast<DateFormatProperty::OmitOrFull>(Int(g.omitNextDate));
@@ -237,10 +198,10 @@ DateFormatProperty EdgeTracerStringSearcher::DateFormatOf(const DEC2DProperty& p
   p.nextDateSeparator = static_cast<DateFormatProperty::SeparatorKind>(Int(g.nextDateSeparator));
   p.output4digitYear = static_cast<DateFormatProperty::EditableEnable>(Int(g.output4digitYear));
   p.outputLeft0 = static_cast<DateFormatProperty::EditableEnable>(Int(g.outputLeft0));
-  auto length = [](const Handle* h) {
+  auto length = [](const SettingRef& r) {
     DateFormatProperty::Length l{};
-    if (h == nullptr) return l;
-    const FixedLengthValue v = ReadSetting<FixedLengthValue>(h);
+    if (r.Address() == nullptr) return l;
+    const FixedLengthNode v = r.Get<FixedLengthNode>();
     l.count = v.count;
     for (unsigned i = 0; i < 16; ++i) l.fix[i] = v.fix[i];
     l.min = v.min;
@@ -249,9 +210,9 @@ DateFormatProperty EdgeTracerStringSearcher::DateFormatOf(const DEC2DProperty& p
   };
   p.prevDateLength = length(g.fixedLengthPrevDate);
   p.nextDateLength = length(g.fixedLengthNextDate);
-  auto characters = [](const Handle* h) {
-    if (h == nullptr) return DateFormatProperty::CharacterList{nullptr, 0};
-    const unsigned char* v = CurrentValue(h);
+  auto characters = [](const SettingRef& r) {
+    const auto* v = static_cast<const unsigned char*>(r.Address());
+    if (v == nullptr) return DateFormatProperty::CharacterList{nullptr, 0};
     std::uint32_t n = 0;
     std::memcpy(&n, v, sizeof n);
     return DateFormatProperty::CharacterList{reinterpret_cast<const DateFormatProperty::CharacterEntry*>(v + 4),
@@ -269,7 +230,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   SearchLine::Reach reach{0, 0, 0, false};
   bool any = false;
   for (int k = 1; k <= 7; ++k) {
-    const OCRG2SlotSettings s(property_, k);
+    const OCRG2SlotSettings s(slots_, k);
     if (!Participates(s, dot)) continue;
     any = true;
     if (s.SeparateLeft() > reach.separateLeft) reach.separateLeft = s.SeparateLeft();
@@ -279,9 +240,8 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   }
   if (!any) return false;
   // 2. The search area.
-  const OcrG2Group& g = property_.ocrG2;
-  const bool areaOn = Flag(g.read);
-  const Rectangle area{Int(g.areaTopLeftX), Int(g.areaTopLeftY), Int(g.areaBottomRightX), Int(g.areaBottomRightY)};
+  const bool areaOn = shared_.areaEnable.Bool();
+  const Rectangle area{Int(shared_.areaLeft), Int(shared_.areaTop), Int(shared_.areaRight), Int(shared_.areaBottom)};
   if (areaOn && !Geometry::IsIncluding(area, Point{seed.x, seed.y})) return false;
   // 3. Lines already searched in this pass.
   PreviousLines& previous = previous_[pass >= 0 && pass < static_cast<int>(kPasses) ? pass : 0];
@@ -317,7 +277,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
     SlotResult* r = results[k - 1];
     r[0] = SlotResult{false, 0, tables_.SlotResults(k, false)};
     r[1] = SlotResult{false, 0, tables_.SlotResults(k, true)};
-    const OCRG2SlotSettings s(property_, k);
+    const OCRG2SlotSettings s(slots_, k);
     if (!Participates(s, dot)) continue;
     const bool both = s.BothPositiveNegative();
     bool has[2] = {false, false};  // positive, negative
@@ -334,7 +294,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
         has[0] = false;
       }
     }
-    fonts_.UpdateOCRG2(property_, k);
+    fonts_.UpdateOCRG2(k);
     const DynamicFont& font = fonts_.ReferOCRG2(k);
     const int own = s.Negative() ? 1 : 0;
     bool cutFailed = false;
@@ -364,7 +324,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   }
   if (chosenSlot == 0) return false;
   const Reading& chosen = results[chosenSlot - 1][chosenSide].stack;
-  const OCRG2SlotSettings s(property_, chosenSlot);
+  const OCRG2SlotSettings s(slots_, chosenSlot);
   // 12. Rows of bars read as characters.
   if (s.CheckBarcode() && chosen.Count() >= 4 && ResultChecks::CheckIsBarCode(vertical, chosenSide == 1, chosen)) {
     return false;
@@ -396,7 +356,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
         0) {
       return false;
     }
-  } else if (chosenSlot == 7 && Flag(g.check7drDeliverySlips)) {
+  } else if (chosenSlot == 7 && shared_.checkDeliverySlips.Bool()) {
     if (!ResultChecks::ExtractDeliverySlipsFormat(label.dataStack)) return false;
   }
   if (characters.IsEmpty()) return false;
@@ -405,7 +365,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   const CharacterOptionalData& last = characters[characters.Count() - 1];
   label.region = Region{{first.corners[0], last.corners[1], last.corners[2], first.corners[3]}};
   // 17. JSON.
-  if (Flag(g.enableJsonFormat)) {
+  if (shared_.json.Bool()) {
     SetJSONFormatSubroutine json;
     if (!json.Start(characters, label.dataStack)) return false;
   }

@@ -9,8 +9,7 @@ namespace DEC2DZarn {
 
 namespace {
 
-bool Flag(const Handle* h) { return h != nullptr && ReadSetting<std::uint8_t>(h) != 0; }
-int Int(const Handle* h) { return h != nullptr ? ReadSetting<std::int32_t>(h) : 0; }
+int Int(const SettingRef& r) { return r.Get<std::int32_t>(); }
 
 std::int32_t Along(const CharacterOptionalData& r, bool vertical) { return vertical ? r.height : r.width; }
 std::int32_t Across(const CharacterOptionalData& r, bool vertical) { return vertical ? r.width : r.height; }
@@ -29,10 +28,15 @@ void MidpointSpan(const CharacterOptionalData& r, bool vertical, std::int32_t& l
 }  // namespace
 
 FastOCRG2LineReader::FastOCRG2LineReader(SharedMemoryDistributor& scratch, const StringReader& reader,
-                                         const DEC2DProperty* property)
-    : reader_(reader), property_(property) {
+                                         const DecoderSettings* settings)
+    : reader_(reader) {
+  if (settings != nullptr) {
+    slots_ = settings->ocrG2Slots;
+    shared_ = settings->ocrG2;
+    dates_ = settings->dateFormat;
+  }
   auto* records = scratch.Take<CharacterOptionalData>(kRecords);
-  ready_ = records != nullptr && property != nullptr;
+  ready_ = records != nullptr && settings != nullptr;
   if (ready_) records_ = StackInterface<CharacterOptionalData>::Over(records, kRecords);
 }
 
@@ -101,21 +105,18 @@ bool FastOCRG2LineReader::Start(const GrayImage& image, const VirtualArray<const
   records_.Clear();
   bool negative = false;
   if (!reader_.StartForOCRG2(image, lines, slot, gaussian, negative, &records_, label.dataStack)) return false;
-  const DEC2DProperty& property = *property_;
-  const OCRG2SlotSettings s(property, slot);
+  const OCRG2SlotSettings s(slots_, slot);
   if (!s.FixedLength().Accepts(label.DataLength())) return false;
   if (s.CheckBarcode() && label.DataLength() >= 4 && CheckIsBarCode(vertical, negative, label.dataStack, records_)) {
     return false;
   }
   if (s.EnableFormatList() && !document_format::CheckFormat(s.FormatList(), label.dataStack)) return false;
-  const OcrG2Group& g = property.ocrG2;
   if (s.Slot() == 5 || s.Slot() == 6) {
     if (!document_format::DateSlotTextLongEnough(label.dataStack)) return false;
-    const Rectangle area{Int(g.areaTopLeftX), Int(g.areaTopLeftY), Int(g.areaBottomRightX), Int(g.areaBottomRightY)};
+    const Rectangle area{Int(shared_.areaLeft), Int(shared_.areaTop), Int(shared_.areaRight), Int(shared_.areaBottom)};
     DateCharacterExtractor extractor;
-    if (extractor.Start(EdgeTracerStringSearcher::DateFormatOf(property), area,
-                        Flag(property.detailOfDecoder.verticalRead), Flag(g.read), s.IsDot(), image.width,
-                        label.dataStack, records_) == 0) {
+    if (extractor.Start(EdgeTracerStringSearcher::DateFormatOf(dates_), area, shared_.verticalRead.Bool(),
+                        shared_.areaEnable.Bool(), s.IsDot(), image.width, label.dataStack, records_) == 0) {
       return false;
     }
   }
@@ -123,7 +124,7 @@ bool FastOCRG2LineReader::Start(const GrayImage& image, const VirtualArray<const
   const CharacterOptionalData& first = records_[0];
   const CharacterOptionalData& last = records_[records_.Count() - 1];
   label.region = Region{{first.corners[0], last.corners[1], last.corners[2], first.corners[3]}};
-  if (Flag(g.enableJsonFormat) && !SetJSONFormatSubroutine().Start(records_, label.dataStack)) return false;
+  if (shared_.json.Bool() && !SetJSONFormatSubroutine().Start(records_, label.dataStack)) return false;
   label.SetIdentifier(MICRE13BIdentifier(SYMBOLOGY_MICR_E13B));
   return true;
 }

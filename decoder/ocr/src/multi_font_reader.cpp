@@ -1,6 +1,7 @@
 #include "ocr/multi_font_reader.h"
 
 #include "core/geometry.h"
+#include "ocr/line_surroundings.h"
 
 namespace DEC2DZarn {
 
@@ -41,6 +42,87 @@ bool PushDigits(DecodedLabel& label, unsigned v) {
 Point Centre(const Point (&c)[4]) {
   return Point{static_cast<std::int32_t>((static_cast<std::int64_t>(c[0].x) + c[1].x + c[2].x + c[3].x) / 4),
                static_cast<std::int32_t>((static_cast<std::int64_t>(c[0].y) + c[1].y + c[2].y + c[3].y) / 4)};
+}
+
+// The classic fonts' lines carry no check digits: the fonts take no character on the line's word
+// (CharacterFont::ReadUncheckedLine). For the reading in scope only.
+class UncheckedLineReading {
+ public:
+  explicit UncheckedLineReading(const StringReader& reader) : reader_(reader) { reader_.ReadUncheckedLine(true); }
+  ~UncheckedLineReading() { reader_.ReadUncheckedLine(false); }
+  UncheckedLineReading(const UncheckedLineReading&) = delete;
+  UncheckedLineReading& operator=(const UncheckedLineReading&) = delete;
+
+ private:
+  const StringReader& reader_;
+};
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// OCR-B draws 0 and O alike. Where a character could be either, the word around it decides (only
+// other digits: 0, only other letters: O), else the line does; a line that leaves it open is refused.
+bool SettleZeroOrO(const StringReader::FontFormat& f, StackInterface<char>& text) {
+  auto open = [&](unsigned t, unsigned j) {
+    return (text[t] == '0' || text[t] == 'O') && (KindAt(f, j) & 3) == 3;
+  };
+  auto decide = [&](unsigned from, unsigned to, unsigned j0, char& out) {
+    unsigned digits = 0, letters = 0;
+    for (unsigned t = from, j = j0; t < to; ++t) {
+      if (text[t] == ' ') continue;
+      if (!open(t, j)) {
+        digits += Digit(text[t]) ? 1u : 0u;
+        letters += Letter(text[t]) ? 1u : 0u;
+      }
+      ++j;
+    }
+    if ((digits == 0) == (letters == 0)) return false;
+    out = digits > 0 ? '0' : 'O';
+    return true;
+  };
+  char whole = 0;
+  const bool lineDecides = decide(0, text.Count(), 0, whole);
+  unsigned j = 0;
+  for (unsigned start = 0; start < text.Count();) {
+    unsigned end = start;
+    while (end < text.Count() && text[end] != ' ') ++end;
+    char word = 0;
+    const bool wordDecides = decide(start, end, j, word);
+    for (unsigned t = start; t < end; ++t, ++j) {
+      if (!open(t, j)) continue;
+      if (!wordDecides && !lineDecides) return false;
+      text[t] = wordDecides ? word : whole;
+    }
+    start = end;
+    while (start < text.Count() && text[start] == ' ') ++start;
+  }
+  return true;
+}
+
+// Whether the characters are as wide for their height as the font draws them: a line of rounder
+// shapes (a pattern of rings read as 0s) is not in this font. On average over the line, a character
+// may be a quarter wider than its sample (blur and ink spread widen a small print).
+bool ProportionsHold(const CharacterFont* font, const StackInterface<CharacterOptionalData>& characters) {
+  if (font == nullptr) return true;
+  const VirtualArray<const CharacterSample* const> samples = font->GetCharacterSampleArray();
+  std::int64_t read = 0, drawn = 0;
+  for (unsigned i = 0; i < characters.Count(); ++i) {
+    const CharacterOptionalData& c = characters[i];
+    // Along and across the line, whichever way it runs in the frame.
+    const Point* k4 = c.corners;
+    const std::int64_t width = Geometry::CalcEuclideanDistance(k4[0], k4[1]) + Geometry::CalcEuclideanDistance(k4[3], k4[2]);
+    const std::int64_t height = Geometry::CalcEuclideanDistance(k4[0], k4[3]) + Geometry::CalcEuclideanDistance(k4[1], k4[2]);
+    if (width <= 0 || height <= 0) continue;
+    for (unsigned k = 0; k < samples.count; ++k) {
+      const CharacterSample& s = *samples[k];
+      if (s.character != c.character || s.width <= 0 || s.height <= 0) continue;
+      // Width over height of the reading against the sample's, both scaled to the sample's height.
+      read += width * s.height / height;
+      drawn += s.width;
+      break;
+    }
+  }
+  return drawn == 0 || 4 * read <= 5 * drawn;
 }
 
 }  // namespace
@@ -193,20 +275,31 @@ bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const
   if (!CalcFontsStack(false, candidates_)) return false;
   label.Reset();
   int winner = 0;
-  if (!reader_.Start(image, lines, VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()},
-                     gaussian, &characters_, label.dataStack, winner, false)) {
-    return false;
+  {
+    const UncheckedLineReading unchecked(reader_);
+    if (!reader_.Start(image, lines, VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()},
+                       gaussian, &characters_, label.dataStack, winner, false)) {
+      return false;
+    }
   }
   const StringReader::FontFormat& won = candidates_[static_cast<unsigned>(winner)];
   if (!ApplyThreshold(AccuracyThreshold(), won, characters_, label.dataStack)) return false;
   if (!LengthAllowed(FontList::GetFixedLength(ocr_, won.font), label.DataLength())) return false;
   if (characters_.IsEmpty()) return false;
+  if (won.font == FontIndex::OCR_B && !SettleZeroOrO(won, label.dataStack)) return false;
+  if ((won.font == FontIndex::OCR_B || won.font == FontIndex::OCR_A) &&
+      !ProportionsHold(reader_.FontOf(won.font), characters_)) {
+    return false;
+  }
+  if (!BlanksHold(image, characters_, label.dataStack)) return false;
   if (ocr_.blackBoldEnable.Bool() || ocr_.whiteBoldEnable.Bool() || ocr_.movingAverageEnable.Bool()) {
     AddFiltersOffsetRegion(characters_);
   }
   const CharacterOptionalData& first = characters_[0];
   const CharacterOptionalData& last = characters_[characters_.Count() - 1];
   label.region = Region{{first.corners[0], last.corners[1], last.corners[2], first.corners[3]}};
+  // The digits printed with a barcode are that barcode's, not a text line.
+  if (BesideBars(image, label.region.corner, characters_.Count())) return false;
   AddSuffix(characters_, label);
   SetSymbologyIdentifier(won.font, label);
   return true;
@@ -228,6 +321,7 @@ bool MultiFontLineReader::Start(const GrayImage& image, const Array<StringLine, 
     lineText_.Clear();
     characters_.Clear();
     int winner = 0;
+    const UncheckedLineReading unchecked(reader_);
     if (!reader_.Start(image, VirtualArray<const StringLine>{&lines[i], 1},
                        VirtualArray<const StringReader::FontFormat>{candidates_.first, candidates_.Count()}, gaussian,
                        &characters_, lineText_, winner, true)) {

@@ -2,63 +2,9 @@
 
 namespace DEC2DZarn {
 
-namespace {
-
-const void* Resolve(const void* handle) { return CurrentValue(static_cast<const Handle*>(handle)); }
-
-SettingRef Ref(const Handle* h) { return h != nullptr ? SettingRef(h, &Resolve) : SettingRef(); }
-
-}  // namespace
-
-TravelDocumentSettings OCRAddon::TravelSettings(const DEC2DProperty* record) {
-  TravelDocumentSettings s{};
-  if (record == nullptr) return s;
-  s.passports = Ref(record->passport.read);
-  s.passportJson = Ref(record->passport.enablePassportJsonFormat);
-  s.visasA = Ref(record->visas.machineReadableVisasA);
-  s.visasB = Ref(record->visas.machineReadableVisasB);
-  s.travelDocuments1 = Ref(record->travelDocuments.officialTravelDocuments1);
-  s.travelDocuments2 = Ref(record->travelDocuments.officialTravelDocuments2);
-  return s;
-}
-
-IsbnSettings OCRAddon::IsbnSwitches(const DEC2DProperty* record) {
-  IsbnSettings s{};
-  if (record == nullptr) return s;
-  s.isbn = Ref(record->isbn.isbn);
-  s.japanBookKindAndPrice = Ref(record->isbn.japanBookKindAndPrice);
-  return s;
-}
-
-CommonLineSettings OCRAddon::CommonSwitches(const DEC2DProperty* record) {
-  CommonLineSettings s{};
-  if (record == nullptr) return s;
-  const CommonLineOcrGroup& g = record->commonLineOcr;
-  s.driversLicense = Ref(g.japanDriversLicense);
-  s.myNumber = Ref(g.japanMyNumber);
-  s.freeLine = Ref(g.enable);
-  s.streetAddress = Ref(g.japanStreetAddressCode);
-  s.freeLineFixedLength = Ref(g.fixedLength);
-  s.freeLineFont = Ref(g.font);
-  return s;
-}
-
-PaymentSlipSettings OCRAddon::PaymentSwitches(const DEC2DProperty* record) {
-  PaymentSlipSettings s{};
-  if (record == nullptr) return s;
-  s.read = Ref(record->paymentHandling.read);
-  s.json = Ref(record->paymentHandling.enablePaymentHandringJsonFormat);
-  return s;
-}
-
-bool OCRAddon::JsonSwitch(const DEC2DProperty* record) {
-  return record != nullptr && Ref(record->ocrG2.enableJsonFormat).Bool();
-}
-
-ClassicStringLineSearcher::Settings OCRAddon::LineSettings(const DEC2DProperty* record,
-                                                           const DecoderSettings& settings) {
+ClassicStringLineSearcher::Settings OCRAddon::LineSettings(const DecoderSettings& settings) {
   ClassicStringLineSearcher::Settings s{};
-  if (record != nullptr) s.enableLongSpace = Ref(record->commonLineOcr.enableLongSpace);
+  s.enableLongSpace = settings.commonLine.enableLongSpace;
   s.insertingSpace = settings.ocr.insertingSpace;
   return s;
 }
@@ -70,25 +16,25 @@ OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings,
       scratch_(SharedMemoryDistributor::Over(area)),
       fonts_(ocr_, slots_),
       strings_((offsets_.stringReader = scratch_.offset, scratch_), ocr_, slots_, fonts_),
-      travel_(TravelSettings(record)),
+      travel_(settings.travel),
       passport_((offsets_.passport = scratch_.offset, scratch_), strings_, travel_),
-      isbnSettings_(IsbnSwitches(record)),
+      isbnSettings_(settings.isbn),
       isbn_(strings_, isbnSettings_,
             (offsets_.isbn = scratch_.offset, scratch_.Take<char>(ISBNLineReader::kTableBytes))),
-      commonSettings_(CommonSwitches(record)),
+      commonSettings_(settings.commonLine),
       commonLine_((offsets_.commonLine = scratch_.offset, scratch_), strings_, commonSettings_),
       multiFont_((offsets_.multiFont = scratch_.offset, scratch_), strings_, ocr_),
-      fastOcrG2_((offsets_.fastOcrG2 = scratch_.offset, scratch_), strings_, record),
-      paymentSettings_(PaymentSwitches(record)),
+      fastOcrG2_((offsets_.fastOcrG2 = scratch_.offset, scratch_), strings_, record != nullptr ? &settings : nullptr),
+      paymentSettings_(settings.paymentSlip),
       payment_((offsets_.paymentSlip = scratch_.offset, scratch_),
                strings_, paymentSettings_),
-      productKey_((offsets_.productKey = scratch_.offset, scratch_), strings_, JsonSwitch(record)),
-      lines_(LineSettings(record, settings)),
+      productKey_((offsets_.productKey = scratch_.offset, scratch_), strings_, record != nullptr && settings.ocrG2.json.Bool()),
+      lines_(LineSettings(settings)),
       linesForOcrG2_(slots_),
       grouping_(),
       slotFonts_(fonts_) {
   offsets_.end = scratch_.offset;
-  if (record != nullptr) searcher_ = new (searcherStorage_) EdgeTracerStringSearcher(*record, area, slotFonts_);
+  if (record != nullptr) searcher_ = new (searcherStorage_) EdgeTracerStringSearcher(settings, area, slotFonts_);
 }
 
 OCRAddon::~OCRAddon() {

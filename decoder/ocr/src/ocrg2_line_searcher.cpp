@@ -41,8 +41,8 @@ bool OCRG2StringLineSearcher::SearchArea(const GrayImage& image, int slot, int s
 }
 
 bool OCRG2StringLineSearcher::CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer,
-                                                      Outline& outline) const {
-  return LineSearch::TraceOutline(image, polarity, tracer, area_, step_, stepTwo_, visited_, outline,
+                                                      Outline& outline, bool fresh) const {
+  return LineSearch::TraceOutline(image, polarity, tracer, area_, step_, stepTwo_, visited_, outline, fresh,
                                   [](const EdgeTracer&, unsigned) {});
 }
 
@@ -58,7 +58,7 @@ bool OCRG2StringLineSearcher::CalcCharacterArea(const Outline& outline, const Ve
 
 int OCRG2StringLineSearcher::Start(const GrayImage& image, bool polarity, const EdgeTracer& found) const {
   EdgeTracer tracer = found;
-  if (!CalcCharacterEdgePoints(image, polarity, tracer, met_)) return 0;
+  if (!CalcCharacterEdgePoints(image, polarity, tracer, met_, false)) return 0;
   if (met_.overflow) {
     enclosesCurrent_ = Contains(met_.box, current_.centre);
     accepted_ = !enclosesCurrent_ && CalcCharacterArea(met_, current_.direction, *output_);

@@ -160,8 +160,19 @@ int CharacterProfile2::Compare(bool negative, const VirtualArray<const short>& a
   correlation = 0;
   if (powerA == 0 || powerB == 0 || a.data == nullptr || b.data == nullptr) return correlation;
   const unsigned n = a.count < b.count ? a.count : b.count;
+  const short* pa = a.data;
+  const short* pb = b.data;
   std::int64_t d = 0;
-  for (unsigned i = 0; i < n; ++i) d += static_cast<std::int64_t>(a[i]) * b[i];
+  // Every partial sum of the products is at most the product of the two norms (Cauchy-Schwarz; a
+  // power is its norm rounded down): when that fits 31 bits the sum runs in 32 bits, which the
+  // compiler does eight products at a time.
+  if ((powerA + 1) * (powerB + 1) < (static_cast<long long>(1) << 31)) {
+    std::int32_t small = 0;
+    for (unsigned i = 0; i < n; ++i) small += static_cast<std::int32_t>(pa[i]) * pb[i];
+    d = small;
+  } else {
+    for (unsigned i = 0; i < n; ++i) d += static_cast<std::int64_t>(pa[i]) * pb[i];
+  }
   if (negative) d = -d;
   correlation = static_cast<int>(static_cast<std::int64_t>(static_cast<std::uint64_t>(d) << 16) / (powerA * powerB));
   return correlation;

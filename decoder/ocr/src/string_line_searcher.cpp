@@ -32,11 +32,11 @@ void ClassicStringLineSearcher::Initialize() {
 }
 
 bool ClassicStringLineSearcher::CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer,
-                                                        Outline& outline) const {
+                                                        Outline& outline, bool fresh) const {
   outline.block = false;
   outline.threshold = polarity ? 1023 : 0;
   const bool traced = LineSearch::TraceOutline(
-      image, polarity, tracer, area_, step_, stepTwo_, visited_, outline, [&](const EdgeTracer& t, unsigned index) {
+      image, polarity, tracer, area_, step_, stepTwo_, visited_, outline, fresh, [&](const EdgeTracer& t, unsigned index) {
         if (e13b_) {
           Point edge;
           if (!t.CalcEdgePoint(image, 8, edge)) edge = Point{t.x * 256, t.y * 256};
@@ -107,7 +107,7 @@ bool ClassicStringLineSearcher::CalcCharacterArea(const Outline& outline, bool a
 
 int ClassicStringLineSearcher::Start(const GrayImage& image, bool polarity, const EdgeTracer& found) const {
   EdgeTracer tracer = found;
-  if (!CalcCharacterEdgePoints(image, polarity, tracer, met_)) return 0;
+  if (!CalcCharacterEdgePoints(image, polarity, tracer, met_, false)) return 0;
   if (met_.overflow) {
     CalcCharacterArea(met_, met_.block, current_.direction, *output_);
     accepted_ = true;

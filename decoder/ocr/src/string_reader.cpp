@@ -602,6 +602,7 @@ bool StringReader::Start(const GrayImage& image, bool positive, bool negative,
   for (unsigned i = 0; i < candidateCount_; ++i) {
     const CharacterFont* font = fonts_.Font(candidates[i].font);
     if (font == nullptr) return false;
+    font->ReadUncheckedLine(uncheckedLine_);
     fontOf_[i] = font;
     const VirtualArray<const std::int32_t>& kinds = candidates[i].kinds;
     if (kinds.data != nullptr && kinds.count > 0) {

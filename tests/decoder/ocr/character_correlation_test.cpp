@@ -300,6 +300,29 @@ TEST_F(CorrelationFixture, EdgeProfileMultipliesIntoTheRunningScore) {
   EXPECT_GT(score_, afterProfile * 9 / 10);  // a near-1 correlation multiplied in
 }
 
+// A list admits exactly the samples whose character is a low byte of one of its first count codes
+// (at most 64), as CheckFormat answers for each: signed characters, codes with a high byte, a corrupt count.
+TEST_F(CorrelationFixture, ListAdmitsWhatCheckFormatAdmits) {
+  const char characters[] = {'A', '7', 'Z', '\xE5', '-', 'a', '\x01'};
+  for (char c : characters) Add(c, Profile(c & 15));
+  struct Row {
+    std::vector<unsigned> codes;
+    unsigned count;
+  };
+  const Row rows[] = {{{0x141, '7'}, 2}, {{'Z', 0xE5, '-'}, 3}, {{'Z', 'A'}, 1}, {{'a', 0x101, 'Z'}, 1000}, {{}, 0}};
+  for (const Row& row : rows) {
+    CalcCharacterCorrelation::CharacterList list{};
+    list.count = row.count;
+    for (unsigned i = 0; i < row.codes.size(); ++i) list.codes[i] = row.codes[i];
+    engine_->Initialize(image_, structure_.region, List(), list, false);
+    ASSERT_EQ(engine_->CandidateCount(), sizeof characters);
+    for (unsigned i = 0; i < sizeof characters; ++i) {
+      EXPECT_EQ(engine_->CandidateAt(i).enabled, CalcCharacterCorrelation::CheckFormat(list, characters[i]))
+          << row.count << " " << i;
+    }
+  }
+}
+
 TEST(CalcCharacterCorrelationTest, EmptyListRefusesEverything) {
   auto engine = std::make_unique<CalcCharacterCorrelation>();
   auto structure = std::make_unique<CharacterStructure>();

@@ -26,7 +26,7 @@ struct Common {
   FixedLengthNode length{0, {}, 0, 200};
   CommonLineSettings settings{SettingRef::Constant(&licence), SettingRef::Constant(&number),
                               SettingRef::Constant(&free),    SettingRef::Constant(&street),
-                              SettingRef::Constant(&length),  SettingRef::Constant(&font)};
+                              SettingRef::Constant(&length),  SettingRef::Constant(&font), SettingRef()};
   std::unique_ptr<CommonLineTextReader> reader =
       std::make_unique<CommonLineTextReader>(reading.scratch, *reading.strings, settings);
 };

@@ -264,6 +264,11 @@ TEST(Isbn, SegmentsJoinedAndChecked) {
       {{"ISBN4", "10", "109205", "3"}, nullptr},
       {{"ISBN978", "4", "10", "109205", "7"}, nullptr},
       {{"ISBN4101092052"}, nullptr},  // no hyphens
+      // OCR-B's O and 0 alike: in the number an O is a 0, and the check digit decides.
+      {{"ISBN978", "4", "1O", "1O92O5", "8"}, "ISBN978-4-10-109205-8"},
+      {{"ISBN4", "1O", "1O92O5", "2", "C0093"}, "ISBN4-10-109205-2"},
+      {{"ISBN978", "4", "1O", "1O92O5", "9"}, nullptr},
+      {{"ISBN4", "1O", "1O92O5", "O"}, nullptr},
       {{"ISBX4", "10", "109205", "2"}, nullptr},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 
 #include "commands/command_language.h"
 #include "core/dec2d_property.h"
+#include "core/decoder_settings_record.h"
 #include "engine/dec2d_api.h"
 #include "handle/decoder_handle.h"
 #include "ocr/font_tables.h"
@@ -27,6 +28,20 @@ using searchtest::SeedOn;
 using searchtest::Text;
 using testkit::Set;
 
+const DEC2DProperty& Record() {
+  static const DEC2DProperty* record = [] {
+    zarn_configuration::GetCommandLanguage();
+    return new DEC2DProperty(zarn_configuration::Root());
+  }();
+  return *record;
+}
+
+// The decoder's settings over the process's record, as a handle holds them.
+const DecoderSettings& Settings() {
+  static const DecoderSettings* settings = new DecoderSettings(DecoderSettingsFromRecord(&Record()));
+  return *settings;
+}
+
 // The slots' fonts: the samples of the tables a slot's font list names (OCR-B and the
 // DejaVu Sans Mono table here).
 class Fonts final : public OCRG2FontSource {
@@ -35,8 +50,8 @@ class Fonts final : public OCRG2FontSource {
     font_ = std::make_unique<DynamicFont>(
         *engine_, StackInterface<const CharacterSample*>::Over(storage_.data(), DynamicFont::kCapacity), true);
   }
-  bool UpdateOCRG2(const DEC2DProperty& property, int slot) override {
-    const OCRG2SlotSettings s(property, slot);
+  bool UpdateOCRG2(int slot) override {
+    const OCRG2SlotSettings s(Settings().ocrG2Slots, slot);
     font_->Samples().Clear();
     ++updates;
     for (unsigned i = 0; i < s.FontCount(); ++i) {
@@ -57,14 +72,6 @@ class Fonts final : public OCRG2FontSource {
   std::unique_ptr<DynamicFont> font_;
 };
 
-const DEC2DProperty& Record() {
-  static const DEC2DProperty* record = [] {
-    zarn_configuration::GetCommandLanguage();
-    return new DEC2DProperty(zarn_configuration::Root());
-  }();
-  return *record;
-}
-
 // Slot 1 alone, its fast mode off, reading the DejaVu Sans Mono table; no search area.
 void SlotOneOnly() {
   Set(R"("read":{"ocrg2_1":true,"ocrg2_2":false,"ocrg2_3":false,"ocrg2_4":false,"ocrg2_date":false,"ocrg2_dot_date":false,"ocrg2_delivery_slips":false})");
@@ -77,7 +84,7 @@ struct Searcher {
   Fonts fonts;
   std::unique_ptr<EdgeTracerStringSearcher> searcher;
   Searcher() {
-    searcher = std::make_unique<EdgeTracerStringSearcher>(Record(), view, fonts);
+    searcher = std::make_unique<EdgeTracerStringSearcher>(Settings(), view, fonts);
     searcher->Initialize();
   }
 };
@@ -259,7 +266,7 @@ TEST(EdgeTracerStringSearcherTest, ReadsThroughTheCodeSearch) {
   DEC2D_HANDLE h = DEC2D_CreateDecoderHandle();
   DecoderHandle* handle = DecoderHandle::From(h);
   Fonts fonts;
-  EdgeTracerStringSearcher searcher(Record(), handle->scratchView, fonts);
+  EdgeTracerStringSearcher searcher(Settings(), handle->scratchView, fonts);
   handle->codeSearcher.readers.stringSearcher = &searcher;
   testkit::TextScene scene = Text(kText, 2, 26);
   ASSERT_TRUE(scene.ok);

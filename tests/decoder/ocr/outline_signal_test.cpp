@@ -224,6 +224,32 @@ TEST(CharacterProfile2Test, CorrelationPowerAndEdgeProfile) {
   EXPECT_FALSE(CharacterProfile2::CalcEdgeProfile(VirtualArray<const short>{shortProfile.data(), 134}, e));
 }
 
+// The correlation is the exact dot product over the powers' product, whatever the values' size: small
+// profiles (sums in 32 bits), image-sized ones, and the full 16-bit range (sums in 64 bits).
+TEST(CharacterProfile2Test, CorrelationExactAtEveryMagnitude) {
+  std::mt19937 random(7);
+  for (int magnitude : {1, 300, 1023, 2047, 8000, 32767}) {
+    for (int trial = 0; trial < 200; ++trial) {
+      std::uniform_int_distribution<int> value(-magnitude, magnitude);
+      std::vector<short> a(135), b(135);
+      for (unsigned i = 0; i < 135; ++i) {
+        a[i] = static_cast<short>(value(random));
+        b[i] = static_cast<short>(trial % 2 == 0 ? a[i] : value(random));  // the largest sums: alike
+      }
+      const VirtualArray<const short> va{a.data(), 135}, vb{b.data(), 135};
+      long long pa = 0, pb = 0;
+      CharacterProfile2::CalcPower(va, pa);
+      CharacterProfile2::CalcPower(vb, pb);
+      if (pa == 0 || pb == 0) continue;
+      std::int64_t d = 0;
+      for (unsigned i = 0; i < 135; ++i) d += static_cast<std::int64_t>(a[i]) * b[i];
+      const int expected = static_cast<int>(static_cast<std::int64_t>(static_cast<std::uint64_t>(d) << 16) / (pa * pb));
+      int c = 0;
+      ASSERT_EQ(CharacterProfile2::Compare(false, va, pa, vb, pb, c), expected) << magnitude << " " << trial;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace outline_signal_test
 }  // namespace DEC2DZarn

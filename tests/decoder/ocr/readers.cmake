@@ -13,6 +13,14 @@ if(TARGET decoder_ocr_readers AND TARGET testkit_text)
       LIBS ${OCR_TEST_LIBS} HOST_ONLY)
   endforeach()
 endif()
+if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_fill)
+  readerd_test(ocr_false_label_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/false_label_test.cpp
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
+  readerd_test(ocr_reading_direction_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reading_direction_test.cpp
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
+  readerd_test(ocr_camera_scenes_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_scenes_test.cpp
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
+endif()
 if(TARGET decoder_ocr_addon AND TARGET decoder_property_fill)
   readerd_test(ocr_addon_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocr_addon_tables_test.cpp
     LIBS ${OCR_SETTINGS_LIBS})

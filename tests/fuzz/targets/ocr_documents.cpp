@@ -48,7 +48,7 @@ struct World {
     travel = TravelDocumentSettings{yes, SettingRef::Constant(&json), yes, yes, yes, yes};
     isbn = IsbnSettings{yes, yes};
     payment = PaymentSlipSettings{yes, SettingRef::Constant(&json)};
-    common = CommonLineSettings{yes, yes, yes, yes, SettingRef::Constant(&any), SettingRef::Constant(&font)};
+    common = CommonLineSettings{yes, yes, yes, yes, SettingRef::Constant(&any), SettingRef::Constant(&font), SettingRef()};
     ocr.insertingSpace = yes;
     fonts = new FontList(ocr, slots);
     strings = new StringReader(scratch, ocr, slots, *fonts);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/decoded_label.h"
+#include "core/decoder_settings_record.h"
 #include "decode_support.h"
 #include "frame_builder.h"
 #include "ocr/edge_tracer_string_searcher.h"
@@ -24,14 +25,20 @@ namespace {
 
 using namespace DEC2DZarn;
 
+// The decoder's settings over the fuzz record, as a handle holds them.
+const DecoderSettings& Settings() {
+  static const DecoderSettings* settings = new DecoderSettings(DecoderSettingsFromRecord(fuzz::DecodeRecord()));
+  return *settings;
+}
+
 class Fonts final : public OCRG2FontSource {
  public:
   Fonts() {
     font_ = std::make_unique<DynamicFont>(
         *engine_, StackInterface<const CharacterSample*>::Over(storage_.data(), DynamicFont::kCapacity), true);
   }
-  bool UpdateOCRG2(const DEC2DProperty& property, int slot) override {
-    const OCRG2SlotSettings s(property, slot);
+  bool UpdateOCRG2(int slot) override {
+    const OCRG2SlotSettings s(Settings().ocrG2Slots, slot);
     font_->Samples().Clear();
     bool mono = false;
     for (unsigned i = 0; i < s.FontCount(); ++i) mono = mono || s.FontAt(i) == 13;
@@ -57,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::vector<unsigned char> area(7096076);
   static VirtualArray<unsigned char> view{area.data(), static_cast<unsigned>(area.size())};
   static Fonts fonts;
-  static EdgeTracerStringSearcher searcher(*fuzz::DecodeRecord(), view, fonts);
+  static EdgeTracerStringSearcher searcher(Settings(), view, fonts);
   static fuzz::DecodeInput input;
   if (size < 4) return 0;
   const std::uint8_t a = data[0], b = data[1];

@@ -426,6 +426,79 @@ struct OcrSearchSettings {
   SettingRef g2Filter[kG2FilterCount];
 };
 
+// The travel documents' machine-readable zones (passports, visas, official travel documents) and the
+// JSON form of their labels.
+struct TravelDocumentSettings {
+  SettingRef passports;
+  SettingRef passportJson;
+  SettingRef visasA;
+  SettingRef visasB;
+  SettingRef travelDocuments1;
+  SettingRef travelDocuments2;
+};
+
+// The ISBN line and the Japanese book kind and price line.
+struct IsbnSettings {
+  SettingRef isbn;
+  SettingRef japanBookKindAndPrice;
+};
+
+// The common lines (Japanese driving licence and personal numbers, street address codes, free lines)
+// and the long-space reach of the classic line search.
+struct CommonLineSettings {
+  SettingRef driversLicense;
+  SettingRef myNumber;
+  SettingRef freeLine;
+  SettingRef streetAddress;
+  SettingRef freeLineFixedLength;
+  SettingRef freeLineFont;
+  SettingRef enableLongSpace;
+};
+
+// The payment slips' two-line bands and the JSON form of their labels.
+struct PaymentSlipSettings {
+  SettingRef read;
+  SettingRef json;
+};
+
+// What the OCR G2 slots share: the search area, the JSON form of their labels, the check of delivery
+// slips' 7DR digit, and the reading direction of vertical lines.
+struct OcrG2SharedSettings {
+  SettingRef areaEnable;
+  SettingRef areaLeft;
+  SettingRef areaTop;
+  SettingRef areaRight;
+  SettingRef areaBottom;
+  SettingRef json;
+  SettingRef checkDeliverySlips;
+  SettingRef verticalRead;
+};
+
+// How the date slots read and write dates.
+struct DateFormatSettings {
+  SettingRef space;
+  SettingRef slash;
+  SettingRef other;
+  SettingRef no;
+  SettingRef omitDate;
+  SettingRef omitPrevDate;
+  SettingRef omitNextDate;
+  SettingRef readableMonth;
+  SettingRef outputMonth;
+  SettingRef dateOrder;
+  SettingRef outputOrder;
+  SettingRef yearDigit;
+  SettingRef dateSeparator;
+  SettingRef prevDateSeparator;
+  SettingRef nextDateSeparator;
+  SettingRef output4digitYear;
+  SettingRef outputLeft0;
+  SettingRef fixedLengthPrevDate;
+  SettingRef fixedLengthNextDate;
+  SettingRef prevDateCharacter;
+  SettingRef nextDateCharacter;
+};
+
 // Every family's settings, as a decoder handle holds them.
 struct DecoderSettings {
   DecoderDetailSettings detail;
@@ -456,6 +529,12 @@ struct DecoderSettings {
   OcrG2SlotSettings ocrG2Slots;
   SearchSettings search;
   OcrSearchSettings ocrSearch;
+  TravelDocumentSettings travel;
+  IsbnSettings isbn;
+  CommonLineSettings commonLine;
+  PaymentSlipSettings paymentSlip;
+  OcrG2SharedSettings ocrG2;
+  DateFormatSettings dateFormat;
 };
 
 // Whether a read switch of a symbology the code search finds on `kind` is on.

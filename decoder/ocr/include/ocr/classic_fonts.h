@@ -39,6 +39,18 @@ class CheckedFont : public CommonStaticFont {
   virtual bool StrictRestricted() const { return false; }
   virtual Kind UnrestrictedKind() const { return Kind::UNKNOWN_ALPHABET_NUMERIC; }
 
+ public:
+  void ReadUncheckedLine(bool on) const override { uncheckedLine_ = on; }
+
+ protected:
+  // Whether a character read among the samples of a restricted kind is of that kind: false when a
+  // sample outside it matches the measured profile clearly better (a letter of a numeric line is not
+  // the digit most like it). Only on a line without check digits (ReadUncheckedLine): a zone's or
+  // an ISBN line's kinds are part of its format, and its check digits decide.
+  bool KindHolds(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
+                 char winner, int profile) const;
+  mutable bool uncheckedLine_ = false;
+
  private:
   char Restricted(Kind kind) const;
   mutable char listStorage_[4] = {};

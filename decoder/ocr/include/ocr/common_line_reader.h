@@ -7,20 +7,11 @@
 
 #include "core/containers.h"
 #include "core/decoded_label.h"
-#include "core/setting_ref.h"
+#include "core/decoder_settings.h"
 #include "engine/ocr_interfaces.h"
 #include "ocr/string_reader.h"
 
 namespace DEC2DZarn {
-
-struct CommonLineSettings {
-  SettingRef driversLicense;       // /read/japan_drivers_license
-  SettingRef myNumber;             // /read/japan_my_number
-  SettingRef freeLine;             // /data_edit_programming/free_line_ocr/enable
-  SettingRef streetAddress;        // /read/japan_street_address_code
-  SettingRef freeLineFixedLength;  // /data_edit_programming/free_line_ocr/fixed_length
-  SettingRef freeLineFont;         // /data_edit_programming/free_line_ocr/font
-};
 
 class CommonLineTextReader final : public CommonLineReader {
  public:

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/containers.h"
-#include "core/dec2d_property.h"
 #include "core/decoded_label.h"
+#include "core/decoder_settings.h"
 #include "core/edge_tracer.h"
 #include "core/value_types.h"
 #include "engine/ocr_interfaces.h"
@@ -16,6 +16,7 @@
 #include "ocr/character_regions.h"
 #include "ocr/date_extraction.h"
 #include "ocr/dynamic_font.h"
+#include "ocr/ocrg2_slot.h"
 #include "ocr/result_checks.h"
 #include "ocr/search_line.h"
 #include "ocr/string_search_records.h"
@@ -26,62 +27,50 @@ namespace DEC2DZarn {
 class OCRG2FontSource {
  public:
   // Refills slot 1..7's font from its font list; false when it has none.
-  virtual bool UpdateOCRG2(const DEC2DProperty& property, int slot) = 0;
+  virtual bool UpdateOCRG2(int slot) = 0;
   virtual const DynamicFont& ReferOCRG2(int slot) const = 0;
 
  protected:
   ~OCRG2FontSource() = default;
 };
 
-// One OCR G2 slot's settings, read at the moment of use (slots outside 1..6 are slot 7).
+// One OCR G2 slot's settings (slots outside 1..6 are slot 7): the slot's view of the decoder's
+// OCR G2 slot settings, each read at the moment of use.
 class OCRG2SlotSettings {
  public:
-  OCRG2SlotSettings(const DEC2DProperty& property, int slot);
+  OCRG2SlotSettings(const OcrG2SlotSettings& slots, int slot);
   int Slot() const { return slot_; }
-  bool Read() const { return Flag(h_.read); }
-  bool FastMode() const { return Flag(h_.fastMode); }
-  bool IsDot() const { return Flag(h_.isDot); }
-  bool Reverse() const { return Flag(h_.reverse); }
-  bool BothDirections() const { return Flag(h_.bothDirections); }
-  bool Negative() const { return Flag(h_.negative); }
-  bool BothPositiveNegative() const { return Flag(h_.bothPositiveNegative); }
-  bool InsertSpace() const { return Flag(h_.insertSpace); }
-  int SpaceDistance() const { return Int(h_.spaceDistance); }
-  int SeparateLeft() const { return Int(h_.separateLeft); }
-  int SeparateRight() const { return Int(h_.separateRight); }
-  int MinCharacter() const { return Int(h_.minCharacter); }
-  bool SmallCharacters() const { return Flag(h_.small); }
-  bool UpperDownerSearch() const { return Flag(h_.upperDowner); }
-  char SpaceCharacter() const { return Byte(h_.spaceCharacter); }
-  char UnknownCharacter() const { return Byte(h_.unknownCharacter); }
-  int MaxCharacterWidth() const { return Int(h_.maxWidth); }
-  bool EnableFormatList() const { return Flag(h_.enableFormatList); }
-  bool SmartReading() const { return Flag(h_.smart); }
-  bool CheckBarcode() const { return Flag(h_.checkBarcode); }
-  bool SplitUnderline() const { return Flag(h_.splitUnderline); }
+  bool Read() const { return GetOCRG2Read(slots_, slot_); }
+  bool FastMode() const { return GetOCRG2FastMode(slots_, slot_); }
+  bool IsDot() const { return GetOCRG2IsDot(slots_, slot_); }
+  bool Reverse() const { return GetOCRG2Reverse(slots_, slot_); }
+  bool BothDirections() const { return GetOCRG2BothDirections(slots_, slot_); }
+  bool Negative() const { return GetOCRG2Negative(slots_, slot_); }
+  bool BothPositiveNegative() const { return GetOCRG2BothPositiveNegative(slots_, slot_); }
+  bool InsertSpace() const { return GetOCRG2InsertSpace(slots_, slot_); }
+  int SpaceDistance() const { return GetOCRG2SpaceDistance(slots_, slot_); }
+  int SeparateLeft() const { return GetOCRG2SeparateDistanceLeft(slots_, slot_); }
+  int SeparateRight() const { return GetOCRG2SeparateDistanceRight(slots_, slot_); }
+  int MinCharacter() const { return GetOCRG2MinCharacter(slots_, slot_); }
+  bool SmallCharacters() const { return GetOCRG2EnableSmallCharacters(slots_, slot_); }
+  bool UpperDownerSearch() const { return GetOCRG2EnableUpperDownerSearch(slots_, slot_); }
+  char SpaceCharacter() const { return GetOCRG2SpaceCharacter(slots_, slot_); }
+  char UnknownCharacter() const { return GetOCRG2UnknownCharacter(slots_, slot_); }
+  int MaxCharacterWidth() const { return GetOCRG2MaxCharacterWidth(slots_, slot_); }
+  bool EnableFormatList() const { return GetOCRG2EnableFormatList(slots_, slot_); }
+  bool SmartReading() const { return GetOCRG2EnableSmartReading(slots_, slot_); }
+  bool CheckBarcode() const { return GetOCRG2CheckBarcode(slots_, slot_); }
+  bool SplitUnderline() const { return GetOCRG2SplitUnderline(slots_, slot_); }
   CharacterReading::LengthChecker FixedLength() const;
-  const CharacterReading::CharacterLists& CharacterList() const { return Lists(h_.characterList); }
-  const CharacterReading::CharacterLists& FormatList() const { return Lists(h_.formatList); }
+  const CharacterReading::CharacterLists& CharacterList() const;
+  const CharacterReading::CharacterLists& FormatList() const;
   // The font list: a count and up to 33 font numbers.
   unsigned FontCount() const;
   int FontAt(unsigned i) const;
 
  private:
-  struct Handles {
-    const Handle *read, *fastMode, *isDot, *fixedLength, *characterList, *fontList, *reverse, *bothDirections,
-        *negative, *bothPositiveNegative, *insertSpace, *spaceDistance, *separateLeft, *separateRight, *minCharacter,
-        *small, *upperDowner, *spaceCharacter, *unknownCharacter, *maxWidth, *enableFormatList, *formatList, *smart,
-        *checkBarcode, *splitUnderline;
-  };
-  template <class Group>
-  static Handles Of(const Group& g);
-  static bool Flag(const Handle* h) { return h != nullptr && ReadSetting<std::uint8_t>(h) != 0; }
-  static int Int(const Handle* h) { return h != nullptr ? ReadSetting<std::int32_t>(h) : 0; }
-  static char Byte(const Handle* h) { return h != nullptr ? static_cast<char>(ReadSetting<std::int8_t>(h)) : 0; }
-  static const CharacterReading::CharacterLists& Lists(const Handle* h);
-
+  const OcrG2SlotSettings& slots_;
   int slot_;
-  Handles h_;
 };
 
 class EdgeTracerStringSearcher final : public StringSearcher, public StringSearcherRecords {
@@ -93,7 +82,7 @@ class EdgeTracerStringSearcher final : public StringSearcher, public StringSearc
 
   // Lays the tables over area from its first byte; a too small area leaves the searcher refusing
   // every seed.
-  EdgeTracerStringSearcher(const DEC2DProperty& property, VirtualArray<unsigned char>& area, OCRG2FontSource& fonts);
+  EdgeTracerStringSearcher(const DecoderSettings& settings, VirtualArray<unsigned char>& area, OCRG2FontSource& fonts);
   EdgeTracerStringSearcher(const EdgeTracerStringSearcher&) = delete;
   EdgeTracerStringSearcher& operator=(const EdgeTracerStringSearcher&) = delete;
 
@@ -128,15 +117,18 @@ class EdgeTracerStringSearcher final : public StringSearcher, public StringSearc
   bool ReadSlot(const GrayImage& image, bool vertical, bool negative, const OCRG2SlotSettings& s, int h,
                 const Line& line, const EdgeTracer& seed, const Regions& regions, const DynamicFont& font,
                 SlotResult& result, bool& cutFailed) const;
-  DateFormatProperty DateFormat() const { return DateFormatOf(property_); }
+  DateFormatProperty DateFormat() const { return DateFormatOf(dates_); }
 
  public:
-  // The date-format settings group as the date extraction takes it.
-  static DateFormatProperty DateFormatOf(const DEC2DProperty& property);
+  // The date-format settings as the date extraction takes them.
+  static DateFormatProperty DateFormatOf(const DateFormatSettings& dates);
 
  private:
 
-  const DEC2DProperty& property_;
+  // Copies: they name the record's settings, which outlive the handle the searcher was built from.
+  OcrG2SlotSettings slots_;
+  OcrG2SharedSettings shared_;
+  DateFormatSettings dates_;
   OCRG2FontSource& fonts_;
   mutable Tables tables_;
   bool laid_ = false;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/containers.h"
-#include "core/dec2d_property.h"
 #include "core/decoded_label.h"
+#include "core/decoder_settings.h"
 #include "engine/ocr_interfaces.h"
 #include "ocr/string_reader.h"
 
@@ -15,8 +15,8 @@ class FastOCRG2LineReader final : public FastOCRG2Reader {
  public:
   static constexpr unsigned kRecords = 128;
 
-  // Without a settings record the reader refuses every line.
-  FastOCRG2LineReader(SharedMemoryDistributor& scratch, const StringReader& reader, const DEC2DProperty* property);
+  // Without settings the reader refuses every line.
+  FastOCRG2LineReader(SharedMemoryDistributor& scratch, const StringReader& reader, const DecoderSettings* settings);
   FastOCRG2LineReader(const FastOCRG2LineReader&) = delete;
   FastOCRG2LineReader& operator=(const FastOCRG2LineReader&) = delete;
 
@@ -31,7 +31,10 @@ class FastOCRG2LineReader final : public FastOCRG2Reader {
 
  private:
   const StringReader& reader_;
-  const DEC2DProperty* property_;
+  // Copies: they name the record's settings, which outlive the handle the reader was built from.
+  OcrG2SlotSettings slots_{};
+  OcrG2SharedSettings shared_{};
+  DateFormatSettings dates_{};
   bool ready_ = false;
   mutable StackInterface<CharacterOptionalData> records_{};
 };

@@ -6,16 +6,11 @@
 
 #include "core/containers.h"
 #include "core/decoded_label.h"
-#include "core/setting_ref.h"
+#include "core/decoder_settings.h"
 #include "engine/ocr_interfaces.h"
 #include "ocr/string_reader.h"
 
 namespace DEC2DZarn {
-
-struct IsbnSettings {
-  SettingRef isbn;                  // /read/isbn
-  SettingRef japanBookKindAndPrice; // /read/japan_book_kind_and_price
-};
 
 class ISBNLineReader final : public ISBNReader {
  public:

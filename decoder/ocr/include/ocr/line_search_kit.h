@@ -67,15 +67,15 @@ Vector Scale(const Vector& direction, std::int64_t r, std::int64_t norm);
 std::int64_t Length(const Vector& direction);
 
 // Follows the edge from the tracer's pixel round to it again, every pixel inside area; pixel(tracer,
-// index) sees each pixel before it is stored. False when the start was traced before, the tracer
-// lost its thresholds or the walk left the area; a full table stops with overflow set.
+// index) sees each pixel before it is stored. False when the start was traced before (with fresh), the
+// tracer lost its thresholds or the walk left the area; a full table stops with overflow set.
 template <typename PerPixel>
 bool TraceOutline(const GrayImage& image, bool polarity, EdgeTracer& tracer, const Rectangle& area, int step,
-                  bool stepTwo, VisitedMap& visited, Trace& trace, PerPixel pixel) {
+                  bool stepTwo, VisitedMap& visited, Trace& trace, bool fresh, PerPixel pixel) {
   trace.count = 0;
   trace.overflow = false;
   trace.edgeStrength = 0;
-  if (visited.Visited(tracer.x, tracer.y)) return false;
+  if (fresh && visited.Visited(tracer.x, tracer.y)) return false;
   const std::uint16_t* const start = tracer.pixel.pixel;
   int direction = polarity ? ContourWalk::kStartLight : ContourWalk::kStartDark;
   int length = 0;

@@ -26,12 +26,12 @@
 
 namespace DEC2DZarn {
 
-// The registry's slot fonts as the string searcher asks for them; the registry reads the slot
-// settings through the same record's handles, so the record argument adds nothing.
+// The registry's slot fonts as the string searcher asks for them (the registry reads the same slot
+// settings).
 class FontListOCRG2Source final : public OCRG2FontSource {
  public:
   explicit FontListOCRG2Source(FontList& fonts) : fonts_(fonts) {}
-  bool UpdateOCRG2(const DEC2DProperty&, int slot) override { return fonts_.UpdateOCRG2(slot); }
+  bool UpdateOCRG2(int slot) override { return fonts_.UpdateOCRG2(slot); }
   const DynamicFont& ReferOCRG2(int slot) const override { return fonts_.ReferOCRG2(slot); }
 
  private:
@@ -41,7 +41,8 @@ class FontListOCRG2Source final : public OCRG2FontSource {
 class OCRAddon {
  public:
 
-  // record may be null (no settings: every reader off, no string searcher).
+  // record may be null (no settings: every reader off, no string searcher); the readers take their
+  // settings from settings, the families filled from that record.
   OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings, VirtualArray<unsigned char>& area);
   OCRAddon(const OCRAddon&) = delete;
   OCRAddon& operator=(const OCRAddon&) = delete;
@@ -61,12 +62,7 @@ class OCRAddon {
   const EdgeTracerStringSearcher* StringSearcherOrNull() const { return searcher_; }
 
  private:
-  static TravelDocumentSettings TravelSettings(const DEC2DProperty* record);
-  static IsbnSettings IsbnSwitches(const DEC2DProperty* record);
-  static CommonLineSettings CommonSwitches(const DEC2DProperty* record);
-  static PaymentSlipSettings PaymentSwitches(const DEC2DProperty* record);
-  static bool JsonSwitch(const DEC2DProperty* record);
-  static ClassicStringLineSearcher::Settings LineSettings(const DEC2DProperty* record, const DecoderSettings& settings);
+  static ClassicStringLineSearcher::Settings LineSettings(const DecoderSettings& settings);
 
   Offsets offsets_{};
   // Copies: they name the record's settings, which outlive the handle the add-on was built from.

@@ -44,7 +44,10 @@ class OCRG2StringLineSearcher final : public StringLineSearcherForOCRG2, public 
     unsigned count;
   };
 
-  bool CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer, Outline& outline) const;
+  // fresh: a start on an outline traced before fails (a seed); a neighbour met by a line's search is
+  // traced again, so that a character another search has seen is not missed from the line.
+  bool CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer, Outline& outline,
+                               bool fresh = true) const;
   bool CalcCharacterArea(const Outline& outline, const Vector& direction, CharacterArea& area) const;
   // Answers whether the edge search answered; encloses and accepted as the callback left them.
   bool SearchNextCharacterArea(const GrayImage& image, const CharacterArea& current, CharacterArea& next,

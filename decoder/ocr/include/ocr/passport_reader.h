@@ -8,21 +8,12 @@
 
 #include "core/containers.h"
 #include "core/decoded_label.h"
-#include "core/setting_ref.h"
+#include "core/decoder_settings.h"
 #include "engine/ocr_interfaces.h"
 #include "ocr/document_checks.h"
 #include "ocr/string_reader.h"
 
 namespace DEC2DZarn {
-
-struct TravelDocumentSettings {
-  SettingRef passports;     // /read/machine_readable_passports
-  SettingRef passportJson;  // /code/ocr/enable_passport_json_format (every kind)
-  SettingRef visasA;
-  SettingRef visasB;
-  SettingRef travelDocuments1;  // three lines of 30
-  SettingRef travelDocuments2;  // two lines of 36
-};
 
 class PassPortZoneReader final : public PassPortReader {
  public:

@@ -6,16 +6,11 @@
 
 #include "core/containers.h"
 #include "core/decoded_label.h"
-#include "core/setting_ref.h"
+#include "core/decoder_settings.h"
 #include "engine/ocr_interfaces.h"
 #include "ocr/string_reader.h"
 
 namespace DEC2DZarn {
-
-struct PaymentSlipSettings {
-  SettingRef read;  // /read/payment_handling_ocr
-  SettingRef json;  // /code/ocr/enable_payment_handring_json_format
-};
 
 class PaymentSlipReader final : public ShunoDaikoReader {
  public:

@@ -26,6 +26,12 @@ class CharacterFont {
   virtual const Vector& GetVerticalCharVector() const = 0;
   virtual bool IsSupportBlockSymbolReading() const = 0;
   virtual VirtualArray<const CharacterSample* const> GetCharacterSampleArray() const = 0;
+  // Whether the line being read has no check digits of its own (a classic font's line), so that no
+  // character may be taken on the line's word: one that another kind's sample matches clearly better
+  // is refused, and each must pass its own acceptance. With check digits (a travel document's zone,
+  // an ISBN line) the kind is the format and the check digits decide. The fonts that tell kinds
+  // apart and accept by character heed it.
+  virtual void ReadUncheckedLine(bool on) const { (void)on; }
 
  protected:
   ~CharacterFont() = default;

@@ -57,7 +57,10 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
     bool found;
   };
 
-  bool CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer, Outline& outline) const;
+  // fresh: a start on an outline traced before fails (a seed); a neighbour met by a line's search is
+  // traced again, so that a character another search has seen is not missed from the line.
+  bool CalcCharacterEdgePoints(const GrayImage& image, bool polarity, EdgeTracer& tracer, Outline& outline,
+                               bool fresh = true) const;
   // A solid blob without inward bends, as the block elements of E-13B are.
   static bool IsBlock(const GrayImage& image, bool polarity, Outline& outline);
   bool CalcCharacterArea(const Outline& outline, bool allowSmall, const Vector& direction, CharacterArea& area) const;

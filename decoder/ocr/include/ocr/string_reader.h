@@ -75,6 +75,11 @@ class StringReader {
   // A candidate's results of the last reading (for tests and the readers).
   const StackInterface<OCRCharacter>& Results(unsigned candidate) const { return results_[candidate]; }
   int LineStatus() const { return status_; }
+  // Whether the readings that follow are of lines without check digits (CharacterFont::
+  // ReadUncheckedLine); off unless a reader turns it on for its lines.
+  void ReadUncheckedLine(bool on) const { uncheckedLine_ = on; }
+  // The font a candidate's index names (null when the add-on does not carry it).
+  const CharacterFont* FontOf(unsigned font) const { return fonts_.Font(font); }
 
   static bool IsSupportUnknown(const zarn_configuration::string_t<64>& text);
   static bool GetSampleSize(const CharacterFont& font, char character, std::int32_t& size);
@@ -110,6 +115,7 @@ class StringReader {
   const OcrSettings& ocr_;
   const OcrG2SlotSettings& slots_;
   FontList& fonts_;
+  mutable bool uncheckedLine_ = false;
   bool ready_ = false;
   unsigned carved_ = 0;
 

@@ -149,5 +149,8 @@ Scene RenderScene(const SceneOptions& options);
 // The photometry's last steps on a reflectance image of the options' frame size, row-major:
 // illumination gradient, blur, noise, rounding and clamping. Other renderers of the kit share it.
 void FinishFrame(const SceneOptions& options, std::vector<float>& image, Frame& out);
+// The ground beyond a label, as RenderScene draws it (background level, mottled when asked), over
+// the whole frame of the options' size. Other renderers of the kit lay their label on it.
+void DrawGround(const SceneOptions& options, std::vector<float>& image);
 
 }  // namespace testkit

@@ -36,6 +36,10 @@ struct TextOptions {
   // A code the table draws in its own form (e.g. a narrow bar at 0.43 of the face) is drawn at the
   // face's size, as on a printed line, instead of at the sample's size.
   bool forms_at_text_size = false;
+  // The label: paper this many heights round the text's ink; beyond it the scene's ground
+  // (background level and mottle, as RenderScene draws beyond the quiet zone). Without a background
+  // and mottle the paper fills the frame.
+  double label_margin = 1.0;
 };
 
 struct TextScene {

@@ -1,0 +1,105 @@
+// The OCR kinds read text as the reader's camera shows it: printed on a label on the camera kit's
+// mottled ground, light falling off, over cap heights, blur, noise, rotation and tilt, through the
+// decode entry with the add-on installed and only that kind on. Every row reads exactly its text.
+// Blur of 1.5 px reads from 17 px where check digits guard the text (zones, ISBN); the classic
+// lines, which have none, are left out there (the grids show it).
+// (The read-rate grids over the same scenes: scripts/scene-rates 'ocr_*'.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addon_fixture.h"
+#include "support/camera.h"
+#include "support/set_command.h"
+
+namespace DEC2DZarn {
+namespace camera_scenes_test {
+namespace {
+
+using addontest::AddonReader;
+using testkit::Set;
+
+AddonReader& Reader() {
+  static AddonReader* reader = new AddonReader();
+  return *reader;
+}
+
+struct Kind {
+  const char* name;
+  const char* on;   // the kind's settings, a frame each
+  const char* on2;
+  const char* off;
+  const char* table;
+  std::vector<const char*> lines;  // printed one under the other; the label is their join
+};
+
+const Kind kPassport{"passport", R"("read":{"machine_readable_passports":true})", nullptr,
+                     R"("read":{"machine_readable_passports":false})", "OCR_B",
+                     {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L898902C36UTO7408122F1204159ZE184226B<<<<<10"}};
+const Kind kIdCard{"id card", R"("read":{"official_travel_documents1":true})", nullptr,
+                   R"("read":{"official_travel_documents1":false})", "OCR_B",
+                   {"I<UTOD231458907<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<6", "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"}};
+const Kind kOcrB{"OCR-B line", R"("read":{"ocrb":true})",
+                 R"("code":{"ocr":{"character_kind":{"ocrb":["ALPHABET_NUMERIC"]}}})", R"("read":{"ocrb":false})",
+                 "OCR_B", {"KP3456EF"}};
+const Kind kOcrA{"OCR-A line", R"("read":{"ocra":true})",
+                 R"("code":{"ocr":{"character_kind":{"ocra":["ALPHABET_NUMERIC"]}}})", R"("read":{"ocra":false})",
+                 "OCR_A", {"HX47KT90"}};
+const Kind kIsbn{"ISBN line", R"("read":{"isbn":true})", nullptr, R"("read":{"isbn":false})", "OCR_B",
+                 {"ISBN978-4-10-109205-8"}};
+
+struct Row {
+  const Kind* kind;
+  double height;  // cap height, pixels
+  double blur, noise, angle, tilt;
+  int seed;
+};
+
+TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
+  AddonReader& reader = Reader();
+  const Row rows[] = {
+      {&kPassport, 12, 0.8, 8, 0, 0, 1},    {&kPassport, 12, 0, 0, 0, 0, 2},     {&kPassport, 12, 0.8, 16, 0, 0, 3},
+      {&kPassport, 14, 0.8, 8, 15, 0, 4},   {&kIdCard, 12, 0.8, 8, 0, 0, 1},     {&kIdCard, 14, 0.8, 16, 0, 0, 2},
+      {&kIdCard, 17, 0, 0, 0, 0, 3},        {&kIdCard, 14, 0.8, 8, 0, 20, 4},    {&kIdCard, 14, 0.8, 8, -8, 0, 5},
+      {&kIdCard, 17, 1.5, 8, 0, 0, 6},      {&kIdCard, 17, 1.5, 16, 4, 0, 7},
+      {&kOcrB, 12, 0.8, 8, 0, 0, 1},        {&kOcrB, 12, 0, 0, 0, 0, 2},         {&kOcrB, 12, 0.8, 16, 0, 0, 3},
+      {&kOcrB, 12, 0.8, 8, 15, 0, 4},       {&kOcrB, 14, 0.8, 8, 0, 20, 5},      {&kOcrB, 17, 0.8, 8, 0, 20, 6},
+      {&kOcrB, 17, 0.8, 8, -10, 0, 7},      {&kOcrA, 17, 0.8, 8, 0, 0, 1},       {&kOcrA, 14, 0, 0, 0, 0, 2},
+      {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
+      {&kIsbn, 17, 0, 0, 0, 0, 2},          {&kIsbn, 17, 0.8, 16, 0, 0, 3},      {&kIsbn, 14, 0.8, 8, 15, 0, 4},
+      {&kIsbn, 17, 0.8, 8, 0, 20, 5},       {&kIsbn, 17, 1.5, 8, 0, 0, 6},       {&kIsbn, 17, 1.5, 8, -5, 0, 7},
+  };
+  for (const Row& row : rows) {
+    const Kind& k = *row.kind;
+    Set(k.on);
+    if (k.on2 != nullptr) Set(k.on2);
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = k.table;
+    std::string expected;
+    for (const char* line : k.lines) {
+      t.text += (t.text.empty() ? "" : "\n") + std::string(line);
+      expected += line;
+    }
+    t.height = row.height;
+    t.pitch = 1.0;
+    const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
+    testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
+    const std::string what = std::string(k.name) + " " + std::to_string(row.height) + " px, blur " +
+                             std::to_string(row.blur) + ", noise " + std::to_string(row.noise) + ", angle " +
+                             std::to_string(row.angle) + ", tilt " + std::to_string(row.tilt);
+    EXPECT_EQ(reads.size(), 1u) << what;
+    if (!reads.empty()) {
+      EXPECT_EQ(reads[0].second, expected) << what;
+    }
+    Set(k.off);
+  }
+}
+
+}  // namespace
+}  // namespace camera_scenes_test
+}  // namespace DEC2DZarn

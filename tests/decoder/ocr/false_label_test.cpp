@@ -1,0 +1,336 @@
+// Lines that are not text lines of the read fonts give no OCR label: the digits printed with a retail
+// barcode, a pattern of rings; and OCR-B's 0 and O, which the font draws alike, are settled by the
+// line's own characters or the line is refused. Through the decode entry with the add-on installed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "addon_fixture.h"
+#include "support/camera.h"
+#include "ocr/line_surroundings.h"
+#include "support/set_command.h"
+
+namespace DEC2DZarn {
+namespace false_label_test {
+namespace {
+
+using addontest::AddonReader;
+using testkit::Set;
+
+constexpr unsigned kOcrB = 53, kOcrA = 54;
+
+AddonReader& Reader() {
+  static AddonReader* reader = new AddonReader();
+  return *reader;
+}
+
+// The classic line kinds on with the given character kind, every other OCR kind off.
+void LineKinds(const char* kind) {
+  Set(R"("read":{"ocrb":true,"ocra":true})");
+  Set(std::string(R"("code":{"ocr":{"character_kind":{"ocrb":[")") + kind + R"("],"ocra":[")" + kind + R"("]}}})");
+}
+
+std::vector<std::string> OcrTexts(const std::vector<AddonReader::Read>& reads) {
+  std::vector<std::string> out;
+  for (const AddonReader::Read& r : reads) {
+    if (r.first == kOcrB || r.first == kOcrA) out.push_back(r.second);
+  }
+  return out;
+}
+
+std::string WithoutSpaces(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+  return s;
+}
+
+struct Photo {
+  double angle = 0, blur = 0.8, noise = 8, gradient = 0.2;
+};
+
+// A label on a mottled ground: the bars (EAN-13, UPC-A or Code 128) and under them their digits in OCR-B
+// at the printed proportions (seven modules a digit, the digit seven modules high), both printed
+// sharp and then photographed together. With bars false only the digits are printed, on the same label.
+testkit::Frame RetailLabel(int symbology, const std::string& data, double module, const Photo& p, bool bars,
+                           std::string* digits) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.module = module;
+  o.bar_height = 50;
+  o.angle = p.angle;
+  // The label (the bars' quiet zone, wide enough for the digits) on a mottled grey ground.
+  o.quiet_zone = 12;
+  o.background = 420;
+  o.ground_mottle = 110;
+  o.ground_grain = 18;
+  o.seed = static_cast<std::uint32_t>(data.size() * 31 + module * 10);
+  if (!bars) {
+    // The same label and ground without the bars: a symbol of no width, drawn in paper.
+    o.dark = o.light;
+  }
+  const testkit::Scene s = testkit::RenderScene(o);
+  EXPECT_TRUE(s.ok) << s.error;
+  if (!s.ok) return testkit::Frame{};
+  // The digits under the bars, in their two groups (the first digit, which stands apart left of the
+  // bars, is left out: a lone character is no line).
+  // A Code 128's text is printed whole under its bars.
+  const bool retail = symbology != BARCODE_CODE128;
+  const std::string body = retail ? s.text.substr(1) : s.text;
+  const std::size_t half = body.size() / 2;
+  const std::string line = retail ? body.substr(0, half) + " " + body.substr(half) : body;
+  *digits = body;
+  testkit::TextOptions t;
+  t.manifest = OCR_MANIFEST;
+  t.table = "OCR_B";
+  t.text = line;
+  t.height = 7 * module;
+  t.pitch = 1.0;
+  t.scene.angle = p.angle;
+  const testkit::Point centre = s.ToFrame(s.symbol_width / 2, 50 + 1.5 + 3.5);
+  t.scene.centre_x = centre.x;
+  t.scene.centre_y = centre.y;
+  const testkit::TextScene ts = testkit::RenderText(t);
+  EXPECT_TRUE(ts.ok) << ts.error;
+  if (!ts.ok) return testkit::Frame{};
+  std::vector<float> image(s.frame.pixels.size());
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    image[i] = std::min<float>(s.frame.pixels[i], ts.frame.pixels[i]);
+  }
+  testkit::SceneOptions photo;
+  photo.blur = p.blur;
+  photo.noise = p.noise;
+  photo.gradient = p.gradient;
+  testkit::Frame frame;
+  testkit::FinishFrame(photo, image, frame);
+  return frame;
+}
+
+struct RetailCase {
+  int symbology;
+  const char* data;
+  double module;
+  Photo photo;
+};
+
+const RetailCase kRetail[] = {
+    {BARCODE_EANX, "400638133393", 2.4, {0, 0, 0, 0}},     // sharp and noise-free
+    {BARCODE_EANX, "978039305867", 2.4, {0, 0.8, 8, 0.2}},
+    {BARCODE_EANX, "590123412345", 2.0, {4, 1.2, 12, 0.3}},
+    {BARCODE_UPCA, "05100000067", 2.4, {0, 0.8, 8, 0.2}},
+    {BARCODE_UPCA, "03600029145", 2.2, {-3, 1.5, 16, 0.2}},
+    // No guard bars reach down beside the digits: only the bars above tell them from a text line.
+    {BARCODE_CODE128, "40063813", 2.2, {0, 0.8, 8, 0.2}},
+    {BARCODE_CODE128, "978039305867", 1.6, {2, 0.8, 8, 0.2}},
+};
+
+// The digits alone are an OCR-B line the reader reads; printed with their bars they are the
+// barcode's and no OCR label, whether the bars are read (a read symbol's area is searched no further)
+// or not (the symbologies off).
+TEST(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
+  AddonReader& reader = Reader();
+  for (const char* kind : {"NUMERIC", "ALPHABET_NUMERIC"}) {
+    LineKinds(kind);
+    for (bool symbolsOn : {true, false}) {
+      Set(symbolsOn ? R"("read":{"ean13":true,"upc_a":true,"code128":true})"
+                 : R"("read":{"ean13":false,"upc_a":false,"code128":false})");
+      for (const RetailCase& c : kRetail) {
+        std::string digits;
+        const testkit::Frame alone = RetailLabel(c.symbology, c.data, c.module, c.photo, false, &digits);
+        bool readAlone = false;
+        for (const std::string& t : OcrTexts(reader.Decode(alone))) {
+          EXPECT_EQ(WithoutSpaces(t), digits) << c.data << " " << kind;
+          readAlone = true;
+        }
+        EXPECT_TRUE(readAlone) << c.data << " " << kind;
+        const testkit::Frame labelled = RetailLabel(c.symbology, c.data, c.module, c.photo, true, &digits);
+        const std::vector<std::string> texts = OcrTexts(reader.Decode(labelled));
+        EXPECT_TRUE(texts.empty()) << c.data << " " << kind << " " << symbolsOn << ": " << (texts.empty() ? "" : texts[0]);
+      }
+    }
+  }
+  Set(R"("read":{"ocrb":false,"ocra":false,"ean13":true,"upc_a":true,"code128":true})");
+}
+
+// Rows of rings, as a printed pattern shows them: round shapes, but no character of these fonts is
+// as wide as it is high.
+TEST(OcrFalseLabelTest, RingPatternIsNoTextLine) {
+  AddonReader& reader = Reader();
+  struct Rings {
+    double radius, pitch, stroke, blur, noise;
+  };
+  const Rings rings[] = {{7, 19, 2.2, 0, 0}, {7.5, 18, 2.5, 0.8, 8}, {9, 24, 3, 1.2, 12}};
+  for (const char* kind : {"NUMERIC", "ALPHABET_NUMERIC"}) {
+    LineKinds(kind);
+    for (const Rings& r : rings) {
+      const int w = testkit::kFrameWidth, h = testkit::kFrameHeight;
+      std::vector<float> image(static_cast<std::size_t>(w) * h, 820.0f);
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          // Sampled at the pixel's centre, the nearest ring centre of a square lattice.
+          const double px = x + 0.5, py = y + 0.5;
+          const double cx = (std::floor(px / r.pitch) + 0.5) * r.pitch, cy = (std::floor(py / r.pitch) + 0.5) * r.pitch;
+          const double d = std::hypot(px - cx, py - cy);
+          if (std::fabs(d - r.radius) <= r.stroke / 2) image[static_cast<std::size_t>(y) * w + x] = 150.0f;
+        }
+      }
+      testkit::SceneOptions photo;
+      photo.blur = r.blur;
+      photo.noise = r.noise;
+      photo.gradient = 0.2;
+      testkit::Frame frame;
+      testkit::FinishFrame(photo, image, frame);
+      const std::vector<std::string> texts = OcrTexts(reader.Decode(frame));
+      EXPECT_TRUE(texts.empty()) << r.radius << " " << kind << ": " << (texts.empty() ? "" : texts[0]);
+    }
+  }
+  Set(R"("read":{"ocrb":false,"ocra":false})");
+}
+
+// Lines of text above and below a line are no bars: for each line of a block (the middle one has
+// text on both sides) the bar test answers no.
+TEST(OcrFalseLabelTest, LinesOfABlockAreNoBars) {
+  const std::vector<std::string> block = {"40063813", "97803930", "59012341"};
+  for (double pitch : {1.3, 1.8}) {
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = "OCR_B";
+    t.text = block[0] + "\n" + block[1] + "\n" + block[2];
+    t.height = 18;
+    t.pitch = 1.0;
+    t.line_pitch = pitch;
+    t.scene.blur = 0.8;
+    t.scene.noise = 8;
+    t.scene.gradient = 0.2;
+    testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(s.corners.size(), 24u);
+    const GrayImage image{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                          static_cast<unsigned>(s.frame.width), s.frame.pixels.data(), nullptr};
+    for (unsigned line = 0; line < 3; ++line) {
+      const auto& first = s.corners[line * 8];
+      const auto& last = s.corners[line * 8 + 7];
+      auto at = [](const testkit::Point& p) {
+        return Point{static_cast<std::int32_t>(std::lround(p.x)), static_cast<std::int32_t>(std::lround(p.y))};
+      };
+      const Point corners[4] = {at(first[0]), at(last[1]), at(last[2]), at(first[3])};
+      EXPECT_FALSE(BesideBars(image, corners, 8)) << pitch << " " << line;
+    }
+  }
+}
+
+testkit::Frame Line(const char* table, const std::string& text, double height = 22) {
+  testkit::TextOptions t;
+  t.manifest = OCR_MANIFEST;
+  t.table = table;
+  t.text = text;
+  t.height = height;
+  t.pitch = 1.0;
+  t.scene.blur = 0.8;
+  t.scene.noise = 8;
+  t.scene.gradient = 0.2;
+  t.scene.angle = 2;
+  const testkit::TextScene s = testkit::RenderText(t);
+  EXPECT_TRUE(s.ok) << s.error;
+  return s.frame;
+}
+
+// Where a character may be a digit or a letter, OCR-B's 0 and O are told apart by the other
+// characters of its word, else of its line; a line that leaves it open is refused ("" below).
+TEST(OcrFalseLabelTest, ZeroOrOSettledByTheLineOrRefused) {
+  AddonReader& reader = Reader();
+  struct Row {
+    const char* kind;
+    const char* printed;
+    const char* read;
+  };
+  const Row rows[] = {
+      {"ALPHABET_NUMERIC", "52050 20013", "52050 20013"},
+      {"ALPHABET_NUMERIC", "ROOM 4400", "ROOM 4400"},
+      {"ALPHABET_NUMERIC", "BOX 27", "BOX 27"},
+      {"ALPHABET_NUMERIC", "A0B1", ""},
+      {"ALPHABET_NUMERIC", "0000", ""},
+      {"NUMERIC", "0000", "0000"},
+      {"NUMERIC", "52050 20013", "52050 20013"},
+  };
+  Set(R"("code":{"ocr":{"inserting_space":true}})");
+  for (const Row& row : rows) {
+    LineKinds(row.kind);
+    const std::vector<std::string> texts = OcrTexts(reader.Decode(Line("OCR_B", row.printed)));
+    if (row.read[0] == '\0') {
+      EXPECT_TRUE(texts.empty()) << row.printed << ": " << (texts.empty() ? "" : texts[0]);
+    } else {
+      ASSERT_EQ(texts.size(), 1u) << row.printed;
+      EXPECT_EQ(texts[0], row.read) << row.kind;
+    }
+  }
+  Set(R"("read":{"ocrb":false,"ocra":false})");
+}
+
+// A character kind narrows what a character may be; it does not make a letter the digit most like
+// it. A line with letters where only digits are allowed is refused; one of digits reads.
+TEST(OcrFalseLabelTest, LettersRefuseANumericLine) {
+  AddonReader& reader = Reader();
+  LineKinds("NUMERIC");
+  struct Row {
+    const char* table;
+    const char* printed;
+    double height;
+    bool read;
+  };
+  const Row rows[] = {
+      {"OCR_B", "AB12CD34", 24, false}, {"OCR_B", "AB12CD34", 13, false}, {"OCR_B", "4812 0034", 24, true},
+      {"OCR_B", "SZ5B8G62", 18, false}, {"OCR_A", "HX47KT90", 20, false}, {"OCR_A", "4006381333931", 20, true},
+  };
+  for (const Row& row : rows) {
+    const std::vector<std::string> texts = OcrTexts(reader.Decode(Line(row.table, row.printed, row.height)));
+    if (row.read) {
+      ASSERT_EQ(texts.size(), 1u) << row.printed;
+      EXPECT_EQ(texts[0], row.printed);
+    } else {
+      EXPECT_TRUE(texts.empty()) << row.printed << ": " << (texts.empty() ? "" : texts[0]);
+    }
+  }
+  Set(R"("read":{"ocrb":false,"ocra":false})");
+}
+
+// Small sharp print, where the line search misses a character now and then: the line is refused
+// rather than read with a space, or without its end, where the character stands. On the camera kit's
+// label, moved a fraction of a pixel and turned a little from frame to frame.
+TEST(OcrFalseLabelTest, ACharacterTheSearchMissesRefusesTheLine) {
+  AddonReader& reader = Reader();
+  LineKinds("ALPHABET_NUMERIC");
+  Set(R"("code":{"ocr":{"inserting_space":true}})");
+  const testkit::Condition sharp{"sharp_clean", 0, 0, 0, 0};
+  int read = 0;
+  for (const char* printed : {"AB12CD34", "KP3456EF"}) {
+    for (double height : {8.0, 9.0}) {
+      for (int k = 0; k < 12; ++k) {
+        testkit::TextOptions t;
+        t.manifest = OCR_MANIFEST;
+        t.table = "OCR_B";
+        t.text = printed;
+        t.height = height;
+        t.pitch = 1.0;
+        testkit::CameraLook(t.scene, sharp, static_cast<std::uint32_t>(k * 7919 + 5 * 104729 + height * 1000));
+        t.scene.centre_x += (k % 5) * 3.3 - 6.6;
+        t.scene.centre_y += (k % 3) * 2.7 - 2.7;
+        t.scene.angle += (k % 4) * 0.7 - 1.0;
+        const testkit::TextScene s = testkit::RenderText(t);
+        ASSERT_TRUE(s.ok) << s.error;
+        for (const std::string& text : OcrTexts(reader.Decode(s.frame))) {
+          EXPECT_EQ(text, printed) << height << " " << k;
+          ++read;
+        }
+      }
+    }
+  }
+  EXPECT_GT(read, 0);  // the print is readable: the refusals are the missed characters'
+  Set(R"("read":{"ocrb":false,"ocra":false})");
+}
+
+}  // namespace
+}  // namespace false_label_test
+}  // namespace DEC2DZarn
