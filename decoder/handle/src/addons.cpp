@@ -1,5 +1,7 @@
 #include "handle/addons.h"
 
+#include <new>
+
 #include "handle/decoder_handle.h"
 #include "ocr/ocr_addon.h"
 #include "postal/postal_decoder.h"
@@ -7,13 +9,11 @@
 extern "C" void DEC2D_ADDONS_ImplementSingletonOCR(DEC2D_HANDLE handle) {
   if (handle == nullptr) return;
   DEC2DZarn::DecoderHandle* h = DEC2DZarn::DecoderHandle::From(handle);
-  // Both add-ons are built on the first call, from that handle's settings (they name the record's
-  // settings, so they stay valid for later handles over the same record). The OCR readers' tables
-  // live in the first handle's scratch area: only that handle gets them.
-  static DEC2DZarn::OCRAddon ocr(h->property, h->decoderSettings, h->scratchView);
-  ocr.Attach(h->codeSearcher, h->scratchView);
-
-  static DEC2DZarn::PostalAddon postal(h->decoderSettings.postal);
-  h->stackAndPostalDecoder.postal = &postal;
-  h->barAndPostalDecoder.postal = &postal;
+  // Each handle owns its add-ons, built once over its own settings and scratch area (the OCR
+  // readers' tables live there), so every handle reads text and postal codes with its own record.
+  if (!h->ocrAddon) h->ocrAddon.reset(new (std::nothrow) DEC2DZarn::OCRAddon(h->property, h->decoderSettings, h->scratchView));
+  if (h->ocrAddon) h->ocrAddon->Attach(h->codeSearcher, h->scratchView);
+  if (!h->postalAddon) h->postalAddon.reset(new (std::nothrow) DEC2DZarn::PostalAddon(h->decoderSettings.postal));
+  h->stackAndPostalDecoder.postal = h->postalAddon.get();
+  h->barAndPostalDecoder.postal = h->postalAddon.get();
 }

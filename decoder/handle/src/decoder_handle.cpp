@@ -3,6 +3,8 @@
 #include <new>
 
 #include "engine/dec2d_api.h"
+#include "ocr/ocr_addon.h"
+#include "postal/postal_decoder.h"
 
 namespace DEC2DZarn {
 
@@ -34,6 +36,8 @@ DecoderHandle::DecoderHandle(const DEC2DProperty* record)
   r.Add(RegionDecoder::OnDot(KindsOf({SYMBOLOGY_DOTCODE}), &dotCodeDecoder, &dotCodeDecoder));
   InstallDecoders(slots);
 }
+
+DecoderHandle::~DecoderHandle() = default;
 
 }  // namespace DEC2DZarn
 

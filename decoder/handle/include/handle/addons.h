@@ -1,5 +1,5 @@
-// The add-ons installer: the OCR add-on and the postal decoder built once
-// per process and attached to a decoder handle. Every caller that builds its own handle calls it.
+// The add-ons installer: the OCR add-on and the postal decoder built for a decoder handle, owned by
+// it, and attached to it. Every caller that builds its own handle calls it.
 #pragma once
 
 #include "engine/dec2d_api.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/containers.h"
 #include "core/dec2d_property.h"
@@ -21,6 +22,9 @@
 
 namespace DEC2DZarn {
 
+class OCRAddon;
+class PostalAddon;
+
 // The composite follow-up's line reader: the PDF417 decoder's line entry.
 class PdfLineAdapter : public PdfLineReader {
  public:
@@ -37,6 +41,7 @@ class DecoderHandle : public TwoDimensionDecoder {
  public:
   // Without a record every setting reads off.
   explicit DecoderHandle(const DEC2DProperty* record);
+  ~DecoderHandle();
   DecoderHandle(const DecoderHandle&) = delete;
   DecoderHandle& operator=(const DecoderHandle&) = delete;
 
@@ -61,6 +66,10 @@ class DecoderHandle : public TwoDimensionDecoder {
   DotCodeDecoder dotCodeDecoder;
   // The legacy engine (MaxiCode, Han Xin Code): process-wide state, so only one handle drives it.
   OldMatrixDecoder oldMatrixDecoder;
+  // The add-ons, built by the installer over this handle's settings and scratch area (last, so that
+  // they go before what they were built over).
+  std::unique_ptr<OCRAddon> ocrAddon;
+  std::unique_ptr<PostalAddon> postalAddon;
 };
 
 // What each user of the handle's scratch area lays over it. Every user carves its work tables from
