@@ -1,5 +1,6 @@
 #include "handle/addons.h"
 
+#include <mutex>
 #include <new>
 
 #include "handle/decoder_handle.h"
@@ -9,6 +10,9 @@
 extern "C" void DEC2D_ADDONS_ImplementSingletonOCR(DEC2D_HANDLE handle) {
   if (handle == nullptr) return;
   DEC2DZarn::DecoderHandle* h = DEC2DZarn::DecoderHandle::From(handle);
+  // Callers may install from several threads at once.
+  static std::mutex installing;
+  const std::lock_guard<std::mutex> lock(installing);
   // Each handle owns its add-ons, built once over its own settings and scratch area (the OCR
   // readers' tables live there), so every handle reads text and postal codes with its own record.
   if (!h->ocrAddon) h->ocrAddon.reset(new (std::nothrow) DEC2DZarn::OCRAddon(h->property, h->decoderSettings, h->scratchView));

@@ -59,18 +59,21 @@ TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
   EXPECT_LE(searcher->UsedBytes(), TwoDimensionDecoder::kScratchSize);
 }
 
-// A handle over another scratch area gets the postal decoder but no OCR readers: their tables live
-// in the singleton's area.
-TEST(OcrAddonTest, OtherHandlesGetNoReaders) {
+// A handle made beside the singleton gets readers and a postal decoder of its own, over its own
+// scratch area and settings.
+TEST(OcrAddonTest, OtherHandlesGetAddOnsOfTheirOwn) {
   DecoderHandle& singleton = Singleton();
   DEC2D_ADDONS_ImplementSingletonOCR(&singleton);
   DEC2D_HANDLE other = DEC2D_CreateDecoderHandle();
   ASSERT_NE(other, nullptr);
   DecoderHandle& h = *DecoderHandle::From(other);
   DEC2D_ADDONS_ImplementSingletonOCR(other);
-  EXPECT_EQ(h.codeSearcher.readers.passPort, nullptr);
-  EXPECT_EQ(h.codeSearcher.readers.stringSearcher, nullptr);
-  EXPECT_EQ(h.stackAndPostalDecoder.postal, singleton.stackAndPostalDecoder.postal);
+  EXPECT_NE(h.codeSearcher.readers.passPort, nullptr);
+  EXPECT_NE(h.codeSearcher.readers.passPort, singleton.codeSearcher.readers.passPort);
+  EXPECT_NE(h.codeSearcher.readers.stringSearcher, nullptr);
+  EXPECT_NE(h.stackAndPostalDecoder.postal, nullptr);
+  EXPECT_NE(h.stackAndPostalDecoder.postal, singleton.stackAndPostalDecoder.postal);
+  EXPECT_EQ(h.barAndPostalDecoder.postal, h.stackAndPostalDecoder.postal);
   DEC2D_DeleteDecoderHandle(other);
 }
 
