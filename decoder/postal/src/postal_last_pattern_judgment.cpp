@@ -78,26 +78,32 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     if (!process_->IsInImage(image, 1, joined.scanLine)) return false;
     return CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0 && wholeLine();
   };
-  // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars a single
-  // pixel wide show one or two depending on where they fall, so on every line the same bars drop
-  // out, periodically, and the 2-state string can still pass a check digit (all fives). With such
-  // bars a coarse 2-state read stands only when a fine attempt measures the same string.
-  auto fineConfirms = [&]() {
-    if (base.barWidth >= 2) return true;
-    char coarse[PostalDecodeData::kStates];
+  // A second measurement of the same bars: a fine attempt (other than the one at index skip) that
+  // gives the same string.
+  auto measuredAgain = [&](unsigned kind, int skip) {
+    char first[PostalDecodeData::kStates];
     const unsigned n = data->states.Count();
-    for (unsigned i = 0; i < n; ++i) coarse[i] = data->states[i];
+    for (unsigned i = 0; i < n; ++i) first[i] = data->states[i];
     const bool reversed = data->reversed;
     const Region region = data->symbolRegion;
     bool same = false;
-    for (const auto& e : ends) {
-      if (!fineAttempt(e, 2) || data->states.Count() != n || data->reversed != reversed) continue;
+    for (int i = 0; i < 5 && !same; ++i) {
+      if (i == skip || !fineAttempt(ends[i], kind) || data->states.Count() != n || data->reversed != reversed) continue;
       same = true;
-      for (unsigned i = 0; i < n && same; ++i) same = data->states[i] == coarse[i];
-      if (same) break;
+      for (unsigned j = 0; j < n && same; ++j) same = data->states[j] == first[j];
     }
     data->symbolRegion = region;
     return same;
+  };
+  // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars a single
+  // pixel wide show one or two depending on where they fall, so on every line the same bars drop
+  // out, periodically, and the 2-state string can still pass a check digit (all fives). With such
+  // bars a coarse 2-state read stands only when a fine attempt measures the same string. A code
+  // without any check (KIX) takes a read only when two measurements agree: a bar misjudged at a
+  // tilted end once changed its first character.
+  auto coarseStands = [&](unsigned kind) {
+    if (kind == 3) return accepted_->DetectsErrors() || measuredAgain(3, -1);
+    return base.barWidth >= 2 || measuredAgain(2, -1);
   };
 
   for (unsigned kk = 0; kk < kindCount; ++kk) {
@@ -111,7 +117,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && wholeLine() && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
+        if (ok != 0 && wholeLine() && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
@@ -124,7 +130,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         }
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
-      if (all && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
+      if (all && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
         return lastPass_ = kCoarsePerRecord, 1;
     }
   }
@@ -133,8 +139,10 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   static const unsigned kFineKinds[2] = {3, 2};
   for (unsigned kind : kFineKinds) {
     if (kind == 3 ? !three : !two) continue;
-    for (const auto& e : ends) {
-      if (fineAttempt(e, kind) && ConvertToCharacter(kind, data, label) != 0) return lastPass_ = kFine, 1;
+    for (int i = 0; i < 5; ++i) {
+      if (fineAttempt(ends[i], kind) && ConvertToCharacter(kind, data, label) != 0 &&
+          (accepted_->DetectsErrors() || measuredAgain(kind, i)))
+        return lastPass_ = kFine, 1;
     }
   }
   return 0;
@@ -151,6 +159,7 @@ int PostalLastPatternJudgment::ConvertToCharacter(unsigned kind, PostalDecodeDat
       if (!c->IsFourState()) continue;
       bool usedRotated = false;
       if (c->Start(data->states, data->work, &usedRotated, &label) != 0) {
+        accepted_ = c;
         process_->ReverseRegion(usedRotated, &data->symbolRegion);
         return 1;
       }
@@ -160,6 +169,7 @@ int PostalLastPatternJudgment::ConvertToCharacter(unsigned kind, PostalDecodeDat
   for (PostalConverter* c : converters_->converter) {
     if (c->IsFourState()) continue;
     if (c->Start(data->reversed, data->states, &label) != 0) {
+      accepted_ = c;
       process_->ReverseRegion(data->reversed, &data->symbolRegion);
       return 1;
     }
@@ -180,9 +190,8 @@ int PostalLastPatternJudgment::GetBlackAndWhitePoint(const GrayImage& image, boo
                                            &tools->pick);
   }
   data->scan.Clear();
-  bool weak = false;
   unsigned contrast = 0;
-  if (!scan_->Start(image, tools->pick, data->scan, true, 16, weak, contrast)) return 0;
+  if (!PostalScanLine(*scan_, image, tools->pick, &data->scan, &contrast)) return 0;
   StackInterface<ScanElement>& scan = data->scan;
   const int count = static_cast<int>(scan.Count());
   RegularIntervalInputData block = record.regularInterval;

@@ -25,9 +25,8 @@ int PostalSecondEncounter::CheckCandidateScanLine(const GrayImage& image, const 
                                          &tools->pick);
   data->scan.Clear();
   positions->Clear();
-  bool weak = false;
   unsigned contrast = 0;
-  if (!scan_->Start(image, tools->pick, data->scan, true, 16, weak, contrast)) return 0;
+  if (!PostalScanLine(*scan_, image, tools->pick, &data->scan, &contrast)) return 0;
   if (data->scan.IsEmpty()) return 0;
   *threshold = contrast > 171 ? 85 : contrast / 2;
 

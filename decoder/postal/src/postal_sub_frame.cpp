@@ -12,6 +12,15 @@ Point PostalLinePoint(const LineSegment& line, std::int32_t t) {
                static_cast<std::int32_t>(line.start.y + nearest(t * vy))};
 }
 
+bool PostalScanLine(const ScanSubroutine& scan, const GrayImage& image, const StackInterface<PickLineElement>& samples,
+                    StackInterface<ScanElement>* elements, unsigned* contrast) {
+  bool weak = false;
+  elements->Clear();
+  if (scan.Start(image, samples, *elements, true, 16, weak, *contrast)) return true;
+  elements->Clear();
+  return scan.Start(image, samples, *elements, false, 16, weak, *contrast);
+}
+
 bool PostalCommonSubFrame::GetThreshold(ScanElements* it, unsigned short* threshold) const {
   const ScanElement* here = it->current;
   const ScanElement* next = here + it->step;

@@ -26,6 +26,9 @@ class PostalConverter {
   virtual int Start(const StackInterface<char>& states, const StackInterface<char>& rotated, bool* usedRotated,
                     DecodedLabel* label);
   virtual bool IsFourState() const = 0;
+  // False for a code with neither check character nor error correction: its reads need a second
+  // measurement of the same bars.
+  virtual bool DetectsErrors() const { return true; }
   // The symbology's read setting, now.
   virtual bool IsEnabled() const { return settings_->read.Bool(); }
 

@@ -25,6 +25,12 @@ using ScanElements = ArrayIterator<const ScanElement>;
 // tracking starts there: a point pulled towards the line's start lands on a thin bar's edge).
 Point PostalLinePoint(const LineSegment& line, std::int32_t t);
 
+// The runs of a picked line, the levels taken from its central half. A line that reaches from the
+// bars far into clean paper has a flat central half: its runs are then found with the levels of the
+// whole line (a noisy ground gave the central half slopes of its own, so only clean frames failed).
+bool PostalScanLine(const ScanSubroutine& scan, const GrayImage& image, const StackInterface<PickLineElement>& samples,
+                    StackInterface<ScanElement>* elements, unsigned* contrast);
+
 class PostalCommonSubFrame {
  public:
   PostalCommonSubFrame(const PostalSequentialProcess& process, const PostalBarAnalyzer& analyzer,
@@ -143,6 +149,8 @@ class PostalLastPatternJudgment {
   const PostalConverterArray* converters_;
   const BarHeightConverter* heights_;
   mutable Pass lastPass_ = kNoPass;
+  // The converter that took the last string ConvertToCharacter answered for.
+  mutable const PostalConverter* accepted_ = nullptr;
 };
 
 }  // namespace DEC2DZarn
