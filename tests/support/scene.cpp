@@ -413,6 +413,9 @@ std::string Validate(const SceneOptions& o) {
     return "levels must be 0..1023 (background may be -1)";
   if (!finite(o.gradient) || o.gradient < 0 || o.gradient > 1 || !finite(o.gradient_angle))
     return "gradient must be 0..1";
+  if (!finite(o.ground_mottle) || o.ground_mottle < 0 || o.ground_mottle > 1023 || !finite(o.ground_grain) ||
+      o.ground_grain < 1 || o.ground_grain > 1000)
+    return "ground_mottle must be 0..1023 and ground_grain 1..1000 pixels";
   if (!finite(o.blur) || o.blur < 0 || o.blur > 50) return "blur must be 0..50 pixels";
   if (!finite(o.noise) || o.noise < 0 || o.noise > 1023) return "noise must be 0..1023";
   if (!ZBarcode_ValidID(o.symbology)) return "unknown symbology " + std::to_string(o.symbology);
@@ -454,11 +457,46 @@ Unbent UnbendX(const SceneOptions& o, double x) {
   return {o.centre_x + r * t, k, false};
 }
 
+// The ground's blots: value noise on two lattices (the grain and a third of it), smoothly
+// interpolated, scaled to +-ground_mottle around the ground level.
+void Mottle(const SceneOptions& o, double level, std::vector<float>& img) {
+  const int W = o.frame_width, H = o.frame_height;
+  std::mt19937 gen(o.seed * 2654435761u + 97);
+  struct Lattice {
+    double step;
+    int cols, rows;
+    std::vector<float> v;
+  };
+  Lattice octaves[2] = {{o.ground_grain, 0, 0, {}}, {std::max(1.0, o.ground_grain / 3), 0, 0, {}}};
+  for (auto& l : octaves) {
+    l.cols = static_cast<int>(W / l.step) + 2;
+    l.rows = static_cast<int>(H / l.step) + 2;
+    l.v.resize(static_cast<std::size_t>(l.cols) * l.rows);
+    for (auto& x : l.v) x = static_cast<float>(gen() / 4294967295.0 * 2 - 1);
+  }
+  auto smooth = [](double t) { return t * t * (3 - 2 * t); };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      double sum = 0, weight = 0.7;
+      for (const auto& l : octaves) {
+        const double fx = x / l.step, fy = y / l.step;
+        const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        const double tx = smooth(fx - ix), ty = smooth(fy - iy);
+        const float* a = &l.v[static_cast<std::size_t>(iy) * l.cols + ix];
+        const double top = a[0] + (a[1] - a[0]) * tx, bottom = a[l.cols] + (a[l.cols + 1] - a[l.cols]) * tx;
+        sum += weight * (top + (bottom - top) * ty);
+        weight = 0.3;
+      }
+      img[static_cast<std::size_t>(y) * W + x] = static_cast<float>(level + o.ground_mottle * sum);
+    }
+}
+
 void Photograph(const SceneOptions& o, const Model& model, const double hinv[9], std::vector<float>& img) {
   const int W = o.frame_width, H = o.frame_height;
   const double paper = o.invert ? o.dark : o.light, ink = o.invert ? o.light : o.dark;
   const double bg = o.background < 0 ? paper : o.background;
   img.assign(static_cast<std::size_t>(W) * H, static_cast<float>(bg));
+  if (o.ground_mottle > 0) Mottle(o, bg, img);
 
   // Everything that is not background: the quiet zone rectangle, plus ink grown past the symbol.
   const double q = o.quiet_zone, grow = std::max(0.0, o.spread / 2);
@@ -532,8 +570,7 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
   std::vector<Span> spans(n);
   map_row(py0, bottom);
   const float inv = 1.0f / kSamples;
-  const float ink_level = static_cast<float>(ink), paper_level = static_cast<float>(paper),
-              bg_level = static_cast<float>(bg);
+  const float ink_level = static_cast<float>(ink), paper_level = static_cast<float>(paper);
   for (int py = py0; py < py1; ++py) {
     std::swap(top, bottom);
     map_row(py + 1, bottom);
@@ -546,6 +583,8 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
       // Most pixels of a large symbol lie inside one module: their projected quad (inside the box
       // of its corners, by convexity) has one colour, so one value stands for all 16 samples.
       const Span &l = spans[px - px0], &r = spans[px - px0 + 1];
+      const double ground = img[static_cast<std::size_t>(py) * W + px];
+      const float ground_level = static_cast<float>(ground);
       if (l.front && r.front) {
         const double u0 = std::min(l.u0, r.u0), u1 = std::max(l.u1, r.u1);
         const double v0 = std::min(l.v0, r.v0), v1 = std::max(l.v1, r.v1);
@@ -553,7 +592,7 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
         const bool inside = region(u0, v0) && region(u1, v1);
         const bool outside = u1 < -q || v1 < -q || u0 > model.width + q || v0 > model.height + q;
         if (colour == 1 || (colour == 0 && (inside || outside))) {
-          img[static_cast<std::size_t>(py) * W + px] = colour ? ink_level : inside ? paper_level : bg_level;
+          img[static_cast<std::size_t>(py) * W + px] = colour ? ink_level : inside ? paper_level : ground_level;
           continue;
         }
       }
@@ -574,11 +613,11 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
           const double sy = col[k].Y(o, py + ((k * 5) % kSamples + 0.5) / kSamples);
           const double w = xs[k][2] + hinv[7] * sy + hinv[8];
           if (w <= 0) {
-            sum += bg;
+            sum += ground;
             continue;
           }
           const double u = (xs[k][0] + hinv[1] * sy + hinv[2]) / w, v = (xs[k][1] + hinv[4] * sy + hinv[5]) / w;
-          sum += model.Dark(u, v) ? ink : region(u, v) ? paper : bg;
+          sum += model.Dark(u, v) ? ink : region(u, v) ? paper : ground;
         }
         img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(sum) * inv;
         continue;
@@ -588,11 +627,11 @@ void Photograph(const SceneOptions& o, const Model& model, const double hinv[9],
       for (int k = 0; k < kSamples; ++k) {
         const double w = bw + off[k][2];
         if (w <= 0) {  // beyond the horizon of the tilted plane
-          sum += bg;
+          sum += ground;
           continue;
         }
         const double iw = 1 / w, u = (bu + off[k][0]) * iw, v = (bv + off[k][1]) * iw;
-        sum += model.Dark(u, v) ? ink : region(u, v) ? paper : bg;
+        sum += model.Dark(u, v) ? ink : region(u, v) ? paper : ground;
       }
       img[static_cast<std::size_t>(py) * W + px] = static_cast<float>(sum) * inv;
     }

@@ -2,6 +2,8 @@
 
 #include "support/scene.h"
 
+#include "support/camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -109,6 +111,43 @@ TEST(Scene, DistortedQrIsReadBackAndCornersFollowTheCameraModel) {
       EXPECT_NEAR(r.position()[i].x, s.corners[i].x, 1.0);
       EXPECT_NEAR(r.position()[i].y, s.corners[i].y, 1.0);
     }
+  }
+}
+
+// The camera look: the label (symbol and quiet zone) is drawn as before, the ground around it
+// varies smoothly about its level within the mottle, and every condition still reads with zxing-cpp.
+TEST(Scene, MottledGroundLeavesTheLabelAndStaysWithinItsRange) {
+  SceneOptions plain;
+  plain.data = "MOTTLE";
+  plain.module = 5;
+  plain.background = 420;
+  SceneOptions mottled = plain;
+  mottled.ground_mottle = 100;
+  mottled.ground_grain = 12;
+  const Scene a = RenderScene(plain), b = RenderScene(mottled);
+  ASSERT_TRUE(a.ok && b.ok) << a.error << b.error;
+  int low = 1023, high = 0, differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+      const bool ground = x < 150 || x > 490 || y < 60 || y > 420;  // clear of this label
+      if (ground) {
+        low = std::min<int>(low, b.frame.pixels[i]);
+        high = std::max<int>(high, b.frame.pixels[i]);
+      } else if (std::abs(x - 320) < 60 && std::abs(y - 240) < 60) {
+        differ += a.frame.pixels[i] != b.frame.pixels[i];
+      }
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GE(low, 320);
+  EXPECT_LE(high, 520);
+  EXPECT_GT(high - low, 80);  // blots, not a flat grey
+  for (const testkit::Condition& c : testkit::CameraConditions()) {
+    SceneOptions o = plain;
+    testkit::CameraLook(o, c, 3);
+    const Scene s = RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(ReadWithZxing(s.frame).text(), "MOTTLE") << c.name;
   }
 }
 

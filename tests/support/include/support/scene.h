@@ -88,6 +88,9 @@ struct SceneOptions {
   int dark = 120;                  // ink level, 0..1023
   int light = 820;                 // paper level, 0..1023
   int background = -1;             // level beyond the quiet zone; -1 = same as the paper
+  double ground_mottle = 0;        // a label on a mottled ground: beyond the quiet zone the level
+  double ground_grain = 16;        // varies smoothly by up to this many levels either way, in blots
+                                   // of about ground_grain pixels (drawn from seed)
   double gradient = 0;             // illumination falls linearly by this fraction (0..1) across
   double gradient_angle = 0;       // the frame towards this direction (degrees, 0 = right, 90 = down)
   double blur = 0;                 // Gaussian sigma in pixels

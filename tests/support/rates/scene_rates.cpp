@@ -1,0 +1,271 @@
+// scene_rates: read-rate grids of the camera kit's conditions, per family and size.
+//   scene_rates [--frames N] [--jobs N] [--sizes a,b,..] [--conditions a,b,..] [--all-on] FAMILY...
+//   scene_rates --list
+// --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
+// Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
+// reads (a label whose data differs from the symbol's). --all-on switches every listed family's
+// settings on together. Exit status 1 when any wrong read was seen.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/decode_reader.h"
+#include "rates.h"
+#include "support/camera.h"
+#include "support/image_io.h"
+
+namespace rates {
+
+std::vector<Family>& Registry() {
+  static std::vector<Family> families;
+  return families;
+}
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    const std::size_t comma = s.find(',', start);
+    const std::size_t end = comma == std::string::npos ? s.size() : comma;
+    if (end > start) out.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+struct Cell {
+  std::size_t family = 0;
+  double size = 0;
+  std::size_t condition = 0;
+  int reads = 0, wrong = 0, frames = 0, unrendered = 0;
+  std::string firstWrong;
+};
+
+std::string saveDir;
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: scene_rates [--frames N] [--jobs N] [--sizes a,b] [--conditions a,b] [--all-on] [--save DIR]\n"
+               "                   FAMILY... (a trailing * matches a prefix)\n"
+               "       scene_rates --list\n");
+}
+
+// The frame position moves a little with the frame index so that no grid rests on one pixel phase.
+void Measure(const std::vector<const Family*>& families, const std::string& settings, Cell& cell, int frames) {
+  static readerd_decode::DecodeReader* reader = [&] {
+    auto* r = new readerd_decode::DecodeReader;
+    const std::string reply = r->Command("set " + settings);
+    if (reply.empty() || reply[0] != '\x06') {
+      std::fprintf(stderr, "settings refused: %s\n", settings.c_str());
+      std::exit(2);
+    }
+    return r;
+  }();
+  const Family& f = *families[cell.family];
+  const testkit::Condition& c = testkit::CameraConditions()[cell.condition];
+  for (int k = 0; k < frames; ++k) {
+    Sample s = f.make(k % f.samples, cell.size);
+    testkit::SceneOptions& o = s.options;
+    const std::uint32_t seed = static_cast<std::uint32_t>(k * 7919 + cell.condition * 104729 + cell.size * 1000);
+    testkit::CameraLook(o, c, seed);
+    o.centre_x += (k % 5) * 3.3 - 6.6;
+    o.centre_y += (k % 3) * 2.7 - 2.7;
+    o.angle += (k % 4) * 0.7 - 1.0;
+    testkit::Scene scene = testkit::RenderScene(o);
+    if (!scene.ok) {
+      ++cell.unrendered;
+      continue;
+    }
+    ++cell.frames;
+    const testkit::Frame original = saveDir.empty() ? testkit::Frame{} : scene.frame;
+    const auto labels = reader->Decode(scene.frame.pixels, true);
+    const bool read = !labels.empty() && labels[0].data == s.expected;
+    if (!read && !saveDir.empty() && cell.frames - cell.reads - cell.wrong == 1) {
+      char name[256];
+      std::snprintf(name, sizeof name, "%s/%s_%.2f_%s_%d.png", saveDir.c_str(), f.name.c_str(), cell.size, c.name, k);
+      testkit::WritePng(original, name);
+    }
+    if (labels.empty()) continue;
+    if (read) {
+      ++cell.reads;
+    } else {
+      ++cell.wrong;
+      if (cell.firstWrong.empty()) cell.firstWrong = readerd_decode::Describe(labels[0]) + " expected " + s.expected;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rates
+
+int main(int argc, char** argv) {
+  using namespace rates;
+  int frames = 9, jobs = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+  bool allOn = false;
+  std::vector<double> sizes;
+  std::vector<std::string> conditionNames, names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        Usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--list") {
+      for (const Family& f : Registry()) std::printf("%s\n", f.name.c_str());
+      return 0;
+    } else if (a == "--frames") {
+      frames = std::atoi(value().c_str());
+    } else if (a == "--jobs") {
+      jobs = std::atoi(value().c_str());
+    } else if (a == "--sizes") {
+      for (const auto& s : Split(value())) sizes.push_back(std::atof(s.c_str()));
+    } else if (a == "--conditions") {
+      conditionNames = Split(value());
+    } else if (a == "--save") {
+      saveDir = value();
+    } else if (a == "--all-on") {
+      allOn = true;
+    } else if (a == "-h" || a == "--help") {
+      Usage();
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      Usage();
+      return 2;
+    } else {
+      names.push_back(a);
+    }
+  }
+  if (names.empty() || frames < 1 || jobs < 1) {
+    Usage();
+    return 2;
+  }
+  std::vector<const Family*> families;
+  for (const auto& n : names) {
+    bool found = false;
+    for (const Family& f : Registry())
+      if (f.name == n || (n.back() == '*' && f.name.compare(0, n.size() - 1, n, 0, n.size() - 1) == 0)) {
+        families.push_back(&f);
+        found = true;
+      }
+    if (!found) {
+      std::fprintf(stderr, "unknown family %s (--list)\n", n.c_str());
+      return 2;
+    }
+  }
+  std::vector<std::size_t> conditions;
+  const auto& all = testkit::CameraConditions();
+  for (std::size_t c = 0; c < all.size(); ++c) {
+    bool wanted = conditionNames.empty();
+    for (const auto& n : conditionNames) wanted |= n == all[c].name;
+    if (wanted) conditions.push_back(c);
+  }
+  if (conditions.empty()) {
+    std::fprintf(stderr, "no such condition\n");
+    return 2;
+  }
+
+  std::vector<Cell> cells;
+  for (std::size_t f = 0; f < families.size(); ++f)
+    for (double size : sizes.empty() ? families[f]->sizes : sizes)
+      for (std::size_t c : conditions) {
+        Cell cell;
+        cell.family = f;
+        cell.size = size;
+        cell.condition = c;
+        cells.push_back(cell);
+      }
+
+  // Each family (all of them together with --all-on) is measured by `jobs` child processes, each
+  // taking every jobs-th cell with the settings of its own (the decoder's settings are the
+  // process's), writing its counts back through a pipe.
+  std::string allSettings;
+  for (const Family* f : families) allSettings += (allSettings.empty() ? "" : ",") + f->settings;
+  for (std::size_t group = 0; group < (allOn ? 1 : families.size()); ++group) {
+    std::vector<std::size_t> mine;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (allOn || cells[i].family == group) mine.push_back(i);
+    const std::string& settings = allOn ? allSettings : families[group]->settings;
+    std::vector<std::pair<int, pid_t>> children;
+    for (int j = 0; j < jobs && j < static_cast<int>(mine.size()); ++j) {
+      int fd[2];
+      if (pipe(fd) != 0) return 2;
+      std::fflush(stdout);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(fd[0]);
+        FILE* out = fdopen(fd[1], "w");
+        for (std::size_t k = j; k < mine.size(); k += jobs) {
+          Cell& cell = cells[mine[k]];
+          Measure(families, settings, cell, frames);
+          std::fprintf(out, "%zu %d %d %d %d %s\n", mine[k], cell.reads, cell.wrong, cell.frames, cell.unrendered,
+                       cell.firstWrong.c_str());
+        }
+        std::fclose(out);
+        _exit(0);
+      }
+      close(fd[1]);
+      children.push_back({fd[0], pid});
+    }
+    for (auto [fd, pid] : children) {
+      FILE* in = fdopen(fd, "r");
+      char line[4096];
+      while (std::fgets(line, sizeof line, in)) {
+        std::size_t i = 0;
+        int consumed = 0, n = 0;
+        if (std::sscanf(line, "%zu %n", &i, &consumed) < 1 || i >= cells.size()) continue;
+        Cell& c = cells[i];
+        std::sscanf(line + consumed, "%d %d %d %d %n", &c.reads, &c.wrong, &c.frames, &c.unrendered, &n);
+        c.firstWrong = line + consumed + n;
+        while (!c.firstWrong.empty() && (c.firstWrong.back() == '\n' || c.firstWrong.back() == ' '))
+          c.firstWrong.pop_back();
+      }
+      std::fclose(in);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  int totalWrong = 0;
+  for (std::size_t f = 0; f < families.size(); ++f) {
+    std::printf("%s (%d frames a cell%s)\n%6s", families[f]->name.c_str(), frames, allOn ? ", all listed on" : "",
+                "size");
+    for (std::size_t c : conditions) std::printf(" %11s", all[c].name);
+    std::printf(" %11s\n", "all");
+    int famReads = 0, famFrames = 0, famWrong = 0;
+    for (double size : sizes.empty() ? families[f]->sizes : sizes) {
+      std::printf("%6.2f", size);
+      int rowReads = 0, rowFrames = 0;
+      for (const Cell& c : cells) {
+        if (c.family != f || c.size != size) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%d/%d%s", c.reads, c.frames, c.wrong ? "!" : "");
+        std::printf(" %11s", text);
+        rowReads += c.reads;
+        rowFrames += c.frames;
+        famWrong += c.wrong;
+      }
+      std::printf(" %10.0f%%\n", rowFrames ? 100.0 * rowReads / rowFrames : 0.0);
+      famReads += rowReads;
+      famFrames += rowFrames;
+    }
+    std::printf("total %d/%d read (%.0f%%), %d wrong\n", famReads, famFrames,
+                famFrames ? 100.0 * famReads / famFrames : 0.0, famWrong);
+    for (const Cell& c : cells)
+      if (c.family == f && c.wrong)
+        std::printf("  wrong at %.2f %s: %s\n", c.size, all[c.condition].name, c.firstWrong.c_str());
+    for (const Cell& c : cells)
+      if (c.family == f && c.unrendered)
+        std::printf("  %d frames not rendered at %.2f %s\n", c.unrendered, c.size, all[c.condition].name);
+    totalWrong += famWrong;
+  }
+  return totalWrong ? 1 : 0;
+}
