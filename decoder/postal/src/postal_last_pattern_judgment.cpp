@@ -101,6 +101,28 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   // bars a coarse 2-state read stands only when a fine attempt measures the same string. A code
   // without any check (KIX) takes a read only when two measurements agree: a bar misjudged at a
   // tilted end once changed its first character.
+  // The bars between the symbol's tracked ends, counted at the pitch the first encounter measured
+  // over its own run, agree with the string within two bars. A joined line that lost a character at
+  // an end reads as a shorter text that a code without a check takes (KIX one character short).
+  std::uint64_t spanLength = 0, runLength = 0;
+  unsigned runBars = 0;
+  for (unsigned i = 0; i < stack.Count(); ++i) {
+    if (!stack[i].firstEncounter || stack[i].barCount < 8) continue;
+    const auto length16 = [](const Point& a, const Point& b) {
+      const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+      return static_cast<std::uint64_t>(PostalIsqrt(static_cast<std::uint64_t>(256 * (dx * dx + dy * dy))));
+    };
+    runLength = length16(stack[i].endPoints[0], stack[i].endPoints[1]);
+    runBars = stack[i].barCount;
+    spanLength = length16(base.endPoints[0], base.endPoints[1]);
+  }
+  auto countHolds = [&]() {
+    if (runLength == 0) return true;
+    // A run of b bars spans b - 1/2 pitches from outer edge to outer edge; in sixteenths of a bar.
+    const std::uint64_t expected = (16 * spanLength * (2 * runBars - 1)) / (2 * runLength) + 8;
+    const std::uint64_t n = 16ull * data->states.Count();
+    return (n > expected ? n - expected : expected - n) < 48;
+  };
   auto coarseStands = [&](unsigned kind) {
     if (kind == 3) return accepted_->DetectsErrors() || measuredAgain(3, -1);
     return base.barWidth >= 2 || measuredAgain(2, -1);
@@ -117,7 +139,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && wholeLine() && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
+        if (ok != 0 && wholeLine() && countHolds() && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
@@ -130,7 +152,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         }
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
-      if (all && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
+      if (all && countHolds() && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
         return lastPass_ = kCoarsePerRecord, 1;
     }
   }
@@ -140,7 +162,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   for (unsigned kind : kFineKinds) {
     if (kind == 3 ? !three : !two) continue;
     for (int i = 0; i < 5; ++i) {
-      if (fineAttempt(ends[i], kind) && ConvertToCharacter(kind, data, label) != 0 &&
+      if (fineAttempt(ends[i], kind) && countHolds() && ConvertToCharacter(kind, data, label) != 0 &&
           (accepted_->DetectsErrors() || measuredAgain(kind, i)))
         return lastPass_ = kFine, 1;
     }

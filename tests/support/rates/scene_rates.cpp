@@ -58,13 +58,17 @@ void Usage() {
 }
 
 // The frame position moves a little with the frame index so that no grid rests on one pixel phase.
-void Measure(const std::vector<const Family*>& families, const std::string& settings, Cell& cell, int frames) {
+// One "set" frame per family: families that share a settings object ("read") cannot be joined into one.
+void Measure(const std::vector<const Family*>& families, const std::vector<std::string>& settings, Cell& cell,
+             int frames) {
   static readerd_decode::DecodeReader* reader = [&] {
     auto* r = new readerd_decode::DecodeReader;
-    const std::string reply = r->Command("set " + settings);
-    if (reply.empty() || reply[0] != '\x06') {
-      std::fprintf(stderr, "settings refused: %s\n", settings.c_str());
-      std::exit(2);
+    for (const std::string& members : settings) {
+      const std::string reply = r->Command("set " + members);
+      if (reply.empty() || reply[0] != '\x06') {
+        std::fprintf(stderr, "settings refused: %s\n", members.c_str());
+        std::exit(2);
+      }
     }
     return r;
   }();
@@ -188,13 +192,13 @@ int main(int argc, char** argv) {
   // Each family (all of them together with --all-on) is measured by `jobs` child processes, each
   // taking every jobs-th cell with the settings of its own (the decoder's settings are the
   // process's), writing its counts back through a pipe.
-  std::string allSettings;
-  for (const Family* f : families) allSettings += (allSettings.empty() ? "" : ",") + f->settings;
+  std::vector<std::string> allSettings;
+  for (const Family* f : families) allSettings.push_back(f->settings);
   for (std::size_t group = 0; group < (allOn ? 1 : families.size()); ++group) {
     std::vector<std::size_t> mine;
     for (std::size_t i = 0; i < cells.size(); ++i)
       if (allOn || cells[i].family == group) mine.push_back(i);
-    const std::string& settings = allOn ? allSettings : families[group]->settings;
+    const std::vector<std::string> settings = allOn ? allSettings : std::vector<std::string>{families[group]->settings};
     std::vector<std::pair<int, pid_t>> children;
     for (int j = 0; j < jobs && j < static_cast<int>(mine.size()); ++j) {
       int fd[2];
