@@ -105,7 +105,7 @@ struct PostalDumbbellData {
 // The work record of one candidate.
 struct PostalDecodeData {
   static constexpr unsigned kScanElements = 1232;
-  static constexpr unsigned kPoints = 200;
+  static constexpr unsigned kPoints = 1024;  // two per row of a bar walked both ways
   static constexpr unsigned kStretches = 10;
   static constexpr unsigned kCandidates = 18;
   static constexpr unsigned kStates = 100;
