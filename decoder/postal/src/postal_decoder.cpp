@@ -99,6 +99,15 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
   unsigned lenA = 0, lenB = 0;
   process_.GetShortSideLine(cut, &a, &lenA, &b, &lenB);
   if (lenA == 0 || lenB == 0) return 0;
+  // A postal symbol is long and low: even the shortest (28 bars, 55 modules, 8 high) is seven
+  // times as long as high. Squarer candidates (linear codes, stacked and matrix codes) are left to
+  // the wrapped decoders at once; their scan lines were most of the add-on's time on ordinary frames.
+  {
+    unsigned sides = 0;
+    for (int i = 0; i < 4; ++i) sides += static_cast<unsigned>(Geometry::CalcChebyshevDistance(cut.corner[i], cut.corner[(i + 1) & 3]));
+    const unsigned shortSides = lenA + lenB, longSides = sides - shortSides;
+    if (longSides < 5 * shortSides) return 0;
+  }
   // Kept as the unsigned test: sides of 1 or 2 pixels wrap round and average three lines.
   unsigned g = 1;
   if (!(lenA - 3u <= d - 1u)) {

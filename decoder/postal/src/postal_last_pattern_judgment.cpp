@@ -116,6 +116,16 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     runBars = stack[i].barCount;
     spanLength = length16(base.endPoints[0], base.endPoints[1]);
   }
+  // Too few bars for any code switched on: no measurement can read them. A run of a few regular
+  // bars in another symbol (a guard, a timing pattern) that the search hands over took every pass of
+  // the judgment on ordinary frames. Two bars of margin for the estimate.
+  unsigned most = 0;
+  if (stack.Count() == 1) {
+    most = stack[0].barCount;
+  } else if (runLength != 0) {
+    most = static_cast<unsigned>((spanLength * (2 * runBars - 1)) / (2 * runLength)) + 1;
+  }
+  if (most != 0 && !propertys_->IsApproximatelyEqualTotheBarNumber(most + 2)) return 0;
   auto countHolds = [&]() {
     if (runLength == 0) return true;
     // A run of b bars spans b - 1/2 pitches from outer edge to outer edge; in sixteenths of a bar.
