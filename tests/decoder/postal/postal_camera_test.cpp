@@ -62,6 +62,54 @@ testkit::Scene GridFrame(int symbology, const char* data, double pitch, const ch
   return testkit::RenderScene(o);
 }
 
+struct Symbol {
+  int symbology;
+  const char* data;
+  const char* expected;
+};
+
+const Symbol kPostnet{BARCODE_POSTNET, "12345678901", "12345678901"};
+const Symbol kPlanet{BARCODE_PLANET, "12345678901", "12345678901"};
+const Symbol kJapanPost{BARCODE_JAPANPOST, "15400233-16-4-205", "15400233-16-4-205"};
+const Symbol kKix{BARCODE_KIX, "1231FZ13XHS", "1231FZ13XHS"};
+const Symbol kAustralia{BARCODE_AUSPOST, "96184209", "1196184209"};
+const Symbol kRm4scc{BARCODE_RM4SCC, "LU178XE1AD", "LU178XE1AD"};
+const Symbol kIntelligentMail{BARCODE_USPS_IMAIL, "01234567094987654321-01234567891", "0123456709498765432101234567891"};
+const Symbol kMailmark{BARCODE_MAILMARK, "11210012341234567AB19XY1A", "11210012341234567AB19XY1A "};
+
+// Every postal code from 4 to 8 pixels a bar pitch, upright and turned, sharp and blurred, with and
+// without sensor noise, tilted; all eight on, each frame read as its own symbology's text.
+TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
+  const struct {
+    const Symbol* symbol;
+    double pitch;
+    const char* condition;
+  } rows[] = {
+      {&kPostnet, 4, "base"},          {&kPostnet, 4, "sharp_clean"},     {&kPostnet, 5, "rot180"},
+      {&kPostnet, 6, "blur1.5"},       {&kPostnet, 6, "rot90"},           {&kPostnet, 8, "tilt35"},
+      {&kPlanet, 4, "noise0"},         {&kPlanet, 5, "noise16"},          {&kPlanet, 5, "rot90"},
+      {&kPlanet, 6, "blur1.5"},        {&kPlanet, 8, "rot30"},            {&kPlanet, 5, "tilt20"},
+      {&kJapanPost, 4, "base"},        {&kJapanPost, 5, "sharp_clean"},   {&kJapanPost, 6, "rot30"},
+      {&kJapanPost, 6, "blur1.5"},     {&kJapanPost, 8, "rot135"},        {&kJapanPost, 5, "tilt20"},
+      {&kKix, 4, "noise0"},            {&kKix, 5, "rot180"},              {&kKix, 6, "blur0"},
+      {&kKix, 8, "rot45"},             {&kKix, 8, "blur1.5"},             {&kKix, 5, "tilt35"},
+      {&kAustralia, 4, "noise16"},     {&kAustralia, 5, "rot15"},         {&kAustralia, 6, "rot45"},
+      {&kAustralia, 6, "sharp_clean"}, {&kAustralia, 8, "rot135"},        {&kAustralia, 5, "tilt20"},
+      {&kRm4scc, 4, "rot180"},         {&kRm4scc, 5, "noise0"},           {&kRm4scc, 6, "rot30"},
+      {&kRm4scc, 6, "blur1.5"},        {&kRm4scc, 8, "rot45"},            {&kRm4scc, 5, "tilt20"},
+      {&kIntelligentMail, 4, "noise16"}, {&kIntelligentMail, 5, "base"},  {&kIntelligentMail, 6, "rot90"},
+      {&kIntelligentMail, 6, "sharp_clean"}, {&kIntelligentMail, 8, "rot30"}, {&kIntelligentMail, 6, "tilt35"},
+      {&kMailmark, 4, "rot90"},        {&kMailmark, 5, "noise0"},         {&kMailmark, 6, "rot30"},
+      {&kMailmark, 6, "blur1.5"},      {&kMailmark, 5, "rot180"},         {&kMailmark, 4, "tilt20"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
+    testkit::Scene s = GridFrame(row.symbol->symbology, row.symbol->data, row.pitch, row.condition, 0);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(Read(s), row.symbol->expected);
+  }
+}
+
 // KIX carries no check: a joined line that lost the four bars of an end character once read as the
 // shorter text ("2500GG3025", "1231FZ1"). The bars between the tracked ends must agree with the
 // string. A miss is allowed; a short text is not.
