@@ -62,22 +62,36 @@ def read():
             member, source = fields
             array = member.endswith("[]")
             constant = source.startswith("=")
-            families[-1][3].append((member[:-2] if array else member, array, source.lstrip("="), constant, note))
+            # "-": a member this family's symbology lacks; unbacked, it reads as zero.
+            source = None if source == "-" else source.lstrip("=")
+            families[-1][3].append((member[:-2] if array else member, array, source, constant, note))
     return families
+
+
+def layout(rows):
+    return [(member, array) for member, array, *_ in rows]
 
 
 def check(families, members):
     seen = set()
+    shapes = {}
     for struct, bundle, _, rows in families:
-        for name in (struct, "bundle " + bundle):
-            if name in seen:
-                problems.append(f"decoder_settings.def: {name} twice")
-            seen.add(name)
+        # A struct named again is the same struct for another bundle member: its members must match.
+        if struct in shapes:
+            if shapes[struct] != layout(rows):
+                problems.append(f"decoder_settings.def: {struct} again with other members")
+        else:
+            shapes[struct] = layout(rows)
+        if "bundle " + bundle in seen:
+            problems.append(f"decoder_settings.def: bundle {bundle} twice")
+        seen.add("bundle " + bundle)
         names = set()
         for member, array, source, constant, _ in rows:
             if member in names and not array:
                 problems.append(f"decoder_settings.def: {struct}.{member} twice")
             names.add(member)
+            if source is None:
+                continue
             if source not in members:
                 problems.append(f"decoder_settings.def: {struct}.{member}: the record has no member {source}")
             elif (members[source] is None) != constant:
@@ -108,7 +122,11 @@ def header(families):
            "",
            "namespace DEC2DZarn {",
            ""]
+    written = set()
     for struct, _, comment, rows in families:
+        if struct in written:
+            continue
+        written.add(struct)
         out += [f"// {c}" for c in comment]
         out.append(f"struct {struct} {{")
         counts = arrays(rows)
@@ -137,6 +155,8 @@ def fill(families):
     for _, bundle, _, rows in families:
         index = {}
         for member, array, source, constant, _ in rows:
+            if source is None:
+                continue
             target = f"s.{bundle}.{member}"
             if array:
                 target += f"[{index.get(member, 0)}]"
@@ -152,7 +172,7 @@ def test_rows(families, members):
     for _, bundle, _, rows in families:
         index = {}
         for member, array, source, constant, _ in rows:
-            if constant:
+            if constant or source is None:
                 continue
             name = f"{bundle}.{member}"
             if array:

@@ -13,7 +13,7 @@ extern "C" void DEC2D_ADDONS_ImplementSingletonOCR(DEC2D_HANDLE handle) {
   static DEC2DZarn::OCRAddon ocr(h->property, h->decoderSettings, h->scratchView);
   ocr.Attach(h->codeSearcher, h->scratchView);
 
-  static DEC2DZarn::PostalAddon postal(h->decoderSettings.postal);
+  static DEC2DZarn::PostalAddon postal(h->decoderSettings);
   h->stackAndPostalDecoder.postal = &postal;
   h->barAndPostalDecoder.postal = &postal;
 }

@@ -28,12 +28,12 @@ testkit::Scene Render(int symbology, const char* data, double module) {
 }
 
 // All eight switches on, as constants.
-PostalSymbologySettings AllEight() {
+DecoderSettings AllEight() {
   static const std::uint8_t on = 1;
-  PostalSymbologySettings f;
-  for (SettingRef* r : {&f.intelligentMailRead, &f.kixRead, &f.japanPostRead, &f.postnetRead, &f.australiaPostRead,
-                        &f.planetRead, &f.ukPostalRead, &f.mailmarkRead}) {
-    *r = SettingRef::Constant(&on);
+  DecoderSettings f{};
+  for (PostalConverterSettings* c : {&f.postalIntelligentMail, &f.postalKix, &f.postalJapanPost, &f.postalPostnet,
+                                     &f.postalAustraliaPost, &f.postalPlanet, &f.postalUkPostal, &f.postalMailmark}) {
+    c->read = SettingRef::Constant(&on);
   }
   return f;
 }

@@ -21,10 +21,11 @@ using namespace DEC2DZarn;
 struct Reads {
   std::uint8_t on[8] = {};  // IMb, KIX, Japan Post, Postnet, Australia Post, Planet, UK, Mailmark
   std::uint8_t zero = 0;
-  PostalSymbologySettings Family() const {
-    PostalSymbologySettings f;
-    SettingRef* reads[8] = {&f.intelligentMailRead, &f.kixRead,    &f.japanPostRead, &f.postnetRead,
-                            &f.australiaPostRead,   &f.planetRead, &f.ukPostalRead,  &f.mailmarkRead};
+  DecoderSettings Family() const {
+    DecoderSettings f{};
+    SettingRef* reads[8] = {&f.postalIntelligentMail.read, &f.postalKix.read,    &f.postalJapanPost.read,
+                            &f.postalPostnet.read,         &f.postalAustraliaPost.read, &f.postalPlanet.read,
+                            &f.postalUkPostal.read,        &f.postalMailmark.read};
     for (unsigned i = 0; i < 8; ++i) *reads[i] = SettingRef::Constant(&on[i]);
     return f;
   }

@@ -245,37 +245,16 @@ struct DotCodeSettings {
   SettingRef ignoreEci;
 };
 
-// The eight postal symbologies, in the property record's order.
-struct PostalSymbologySettings {
-  SettingRef intelligentMailRead;
-  SettingRef intelligentMailDelimiter;
-  SettingRef intelligentMailDelimiterStyle;
-  SettingRef kixRead;
-  SettingRef kixDelimiter;
-  SettingRef kixDelimiterStyle;
-  SettingRef japanPostRead;
-  SettingRef japanPostCheckDigit;
-  SettingRef japanPostDelimiter;
-  SettingRef japanPostDelimiterStyle;
-  SettingRef postnetRead;
-  SettingRef postnetCheckDigit;
-  SettingRef postnetDelimiter;
-  SettingRef postnetDelimiterStyle;
-  SettingRef australiaPostRead;
-  SettingRef australiaPostRedundantSymbol;
-  SettingRef australiaPostDelimiter;
-  SettingRef australiaPostDelimiterStyle;
-  SettingRef australiaPostRawData;
-  SettingRef australiaPostOutputFormat;
-  SettingRef planetRead;
-  SettingRef planetCheckDigit;
-  SettingRef planetDelimiter;
-  SettingRef planetDelimiterStyle;
-  SettingRef ukPostalRead;
-  SettingRef ukPostalCheckDigit;
-  SettingRef ukPostalDelimiter;
-  SettingRef ukPostalDelimiterStyle;
-  SettingRef mailmarkRead;
+// One postal converter's settings: a family for each of the eight symbologies, in the property
+// record's order; a setting a symbology lacks is left unbacked ("-") and reads as zero.
+struct PostalConverterSettings {
+  SettingRef read;
+  SettingRef transmitCheckDigit;
+  SettingRef delimiterCharacter;
+  SettingRef delimiterStyle;
+  SettingRef transmitRedundantSymbol;  // Australia Post only
+  SettingRef transmitRawData;  // Australia Post only
+  SettingRef outputFormat;  // Australia Post only
 };
 
 // The legacy matrix engine (MaxiCode, Han Xin Code) and the other symbologies whose enables its line
@@ -411,7 +390,14 @@ struct DecoderSettings {
   DataMatrixSettings dataMatrix;
   AztecSettings aztec;
   DotCodeSettings dotCode;
-  PostalSymbologySettings postal;
+  PostalConverterSettings postalIntelligentMail;
+  PostalConverterSettings postalKix;
+  PostalConverterSettings postalJapanPost;
+  PostalConverterSettings postalPostnet;
+  PostalConverterSettings postalAustraliaPost;
+  PostalConverterSettings postalPlanet;
+  PostalConverterSettings postalUkPostal;
+  PostalConverterSettings postalMailmark;
   LegacySettings legacy;
   OcrSettings ocr;
   OcrG2SlotSettings ocrG2Slots;
