@@ -133,6 +133,15 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     const std::uint64_t n = 16ull * data->states.Count();
     return (n > expected ? n - expected : expected - n) < 48;
   };
+  data->measurementCount = 0;
+  // Kept before it is offered: a string of the right length that no converter takes alone.
+  auto keep = [&](unsigned kind) {
+    if (data->measurementCount >= PostalDecodeData::kMeasurements) return true;
+    PostalDecodeData::Measurement& m = data->measurements[data->measurementCount++];
+    m.kind = kind, m.reversed = data->reversed, m.count = data->states.Count();
+    for (unsigned i = 0; i < m.count; ++i) m.states[i] = data->states[i];
+    return true;
+  };
   auto coarseStands = [&](unsigned kind) {
     if (kind == 3) return accepted_->DetectsErrors() || measuredAgain(3, -1);
     return base.barWidth >= 2 || measuredAgain(2, -1);
@@ -149,7 +158,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && wholeLine() && countHolds() && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
+        if (ok != 0 && wholeLine() && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 &&
+            coarseStands(k))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
@@ -162,7 +172,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         }
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
-      if (all && countHolds() && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
+      if (all && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
         return lastPass_ = kCoarsePerRecord, 1;
     }
   }
@@ -172,12 +182,68 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   for (unsigned kind : kFineKinds) {
     if (kind == 3 ? !three : !two) continue;
     for (int i = 0; i < 5; ++i) {
-      if (fineAttempt(ends[i], kind) && countHolds() && ConvertToCharacter(kind, data, label) != 0 &&
+      if (fineAttempt(ends[i], kind) && countHolds() && keep(kind) && ConvertToCharacter(kind, data, label) != 0 &&
           (accepted_->DetectsErrors() || measuredAgain(kind, i)))
         return lastPass_ = kFine, 1;
     }
   }
+  // The 4-state measurements disagree at a bar or two (a tilted end, a thin tracker band): their
+  // bar-by-bar majority, a bar without one tried both ways. A voted read stands only with error
+  // correction or a long check behind it: the majority of 2-state strings of bars a pixel wide was
+  // the all-fives string, which passes the check digit.
+  PostalTie ties[2];
+  unsigned tieCount = 0;
+  if (three && PostalVoteStates(3, data, ties, &tieCount) && countHolds()) {
+    char first[2];
+    for (unsigned t = 0; t < tieCount; ++t) first[t] = data->states[ties[t].bar];
+    for (unsigned pick = 0; pick < (1u << tieCount); ++pick) {
+      for (unsigned t = 0; t < tieCount; ++t) data->states[ties[t].bar] = (pick >> t) & 1 ? ties[t].other : first[t];
+      if (ConvertToCharacter(3, data, label) != 0 && accepted_->ChecksStrongly()) return lastPass_ = kVoted, 1;
+    }
+  }
   return 0;
+}
+
+bool PostalVoteStates(unsigned kind, PostalDecodeData* data, PostalTie* ties, unsigned* tieCount) {
+  *tieCount = 0;
+  const unsigned n = data->measurementCount;
+  // The length and direction most measurements of the kind share.
+  unsigned best = n, support = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const PostalDecodeData::Measurement& a = data->measurements[i];
+    if (a.kind != kind || a.count == 0) continue;
+    unsigned same = 0;
+    for (unsigned j = 0; j < n; ++j) {
+      const PostalDecodeData::Measurement& b = data->measurements[j];
+      same += b.kind == kind && b.count == a.count && b.reversed == a.reversed;
+    }
+    if (same > support) best = i, support = same;
+  }
+  if (support < 3) return false;
+  const PostalDecodeData::Measurement& model = data->measurements[best];
+  data->states.Clear();
+  for (unsigned bar = 0; bar < model.count; ++bar) {
+    unsigned votes[4] = {0, 0, 0, 0};
+    for (unsigned j = 0; j < n; ++j) {
+      const PostalDecodeData::Measurement& b = data->measurements[j];
+      if (b.kind != kind || b.count != model.count || b.reversed != model.reversed) continue;
+      const int s = b.states[bar];
+      if (s >= 0 && s < 4) ++votes[s];
+    }
+    // The most frequent state, and the next one when the first has no majority.
+    int winner = 0, next = -1;
+    for (int s = 1; s < 4; ++s)
+      if (votes[s] > votes[winner]) winner = s;
+    for (int s = 0; s < 4; ++s)
+      if (s != winner && votes[s] > 0 && (next < 0 || votes[s] > votes[next])) next = s;
+    if (2 * votes[winner] <= support && next >= 0) {
+      if (*tieCount == 2) return false;
+      ties[(*tieCount)++] = PostalTie{bar, static_cast<char>(next)};
+    }
+    if (!data->states.Push(static_cast<char>(winner))) return false;
+  }
+  data->reversed = model.reversed;
+  return true;
 }
 
 int PostalLastPatternJudgment::ConvertToCharacter(unsigned kind, PostalDecodeData* data, DecodedLabel& label) const {

@@ -242,6 +242,31 @@ int PostalCommonSubFrame::CalcNextScanLineSegment(const GrayImage& image, const 
     if (!analyzer_->CreateNextScanLineSegmentEachHand(image, base, longest / 2, lineCount, pair)) continue;
     if (!candidates->Push(pair[0]) || !candidates->Push(pair[1])) return 0;
   }
+  // Each line also turned about its start by about a half and a whole degree either way: the
+  // direction drawn from a group of seven bars is a degree or two off at small pitches, and on a
+  // sharp picture such a line leaves the thin tracker band within a hundred pixels.
+  RectangleBorder border{};
+  process_->GetMarginImageRectangle(image, lineCount, &border);
+  for (unsigned i = 0; i < made; ++i) {
+    const CandidatePostalData base = (*candidates)[i];
+    const LineSegment& s = base.scanLine;
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(s.start, s.end));
+    Line l{};
+    Geometry::CalcLine(s.start, s.end, l);
+    const unsigned turns[2] = {length / 100, length / 50};
+    for (unsigned d : turns) {
+      if (d == 0) continue;
+      Point ends[2]{};
+      process_->CalcPointPerpLine(l, d, s.end, &ends[0], &ends[1]);
+      for (const Point& e : ends) {
+        CandidatePostalData turned = base;
+        LineSegment cut{};
+        turned.scanLine = LineSegment{s.start, e};
+        if (Geometry::TrimLineSegment(turned.scanLine, border, cut)) turned.scanLine = cut;
+        if (!candidates->Push(turned)) return answer;
+      }
+    }
+  }
   return answer;
 }
 

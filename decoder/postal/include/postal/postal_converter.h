@@ -29,6 +29,8 @@ class PostalConverter {
   // False for a code with neither check character nor error correction: its reads need a second
   // measurement of the same bars.
   virtual bool DetectsErrors() const { return true; }
+  // True for a code whose error correction or long check makes a guessed bar safe to try.
+  virtual bool ChecksStrongly() const { return false; }
   // The symbology's read setting, now.
   virtual bool IsEnabled() const { return settings_->read.Bool(); }
 

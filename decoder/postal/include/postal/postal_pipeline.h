@@ -31,6 +31,15 @@ Point PostalLinePoint(const LineSegment& line, std::int32_t t);
 bool PostalScanLine(const ScanSubroutine& scan, const GrayImage& image, const StackInterface<PickLineElement>& samples,
                     StackInterface<ScanElement>* elements, unsigned* contrast);
 
+// The bar-by-bar majority of at least three kept measurements of one kind, length and direction
+// into data->states; false without one. Bars without a majority (two at most) are listed in ties
+// with their second state, to be tried as well.
+struct PostalTie {
+  unsigned bar;
+  char other;
+};
+bool PostalVoteStates(unsigned kind, PostalDecodeData* data, PostalTie* ties, unsigned* tieCount);
+
 class PostalCommonSubFrame {
  public:
   PostalCommonSubFrame(const PostalSequentialProcess& process, const PostalBarAnalyzer& analyzer,
@@ -106,7 +115,7 @@ class PostalLastPatternJudgment {
  public:
   enum COMBINING_MODE : unsigned { kJoined = 0, kPerRecord = 1 };
   // Which measurement the last accepted string came from (for tests; no effect on decoding).
-  enum Pass : unsigned { kNoPass = 0, kCoarseJoined = 1, kCoarsePerRecord = 2, kFine = 3 };
+  enum Pass : unsigned { kNoPass = 0, kCoarseJoined = 1, kCoarsePerRecord = 2, kFine = 3, kVoted = 4 };
   Pass LastPass() const { return lastPass_; }
 
   PostalLastPatternJudgment(const ScanSubroutine& scan, const CommonPostalDecoder& common,
