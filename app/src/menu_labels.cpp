@@ -16,7 +16,7 @@ int MenuParser::Parse(char const*, unsigned, std::uint32_t, unsigned, std::strin
 int MenuParser::ParseAll(char const* data, unsigned length, std::uint32_t symbology, unsigned modifier,
                          std::string& out) {
   out.clear();
-  if (data == nullptr || length == 0 || symbology == 0) return MENU_NONE;
+  if (data == nullptr || length == 0 || symbology == SYMBOLOGY_NONE) return MENU_NONE;
   for (MenuParser* parser : list_) {
     if (parser == nullptr) continue;
     int const kind = parser->Parse(data, length, symbology, modifier, out);

@@ -53,6 +53,9 @@ void FreeData(DECODE_DATA& d) {
   d.length = 0;
 }
 
+#include "formatter_numbers.inc"
+static_assert(sizeof kTwoDimensional == Symbology::kRegistrySize, "one flag for every formatter number");
+
 std::uint64_t SteadyMs() {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -132,58 +135,9 @@ void Formatter::FilterAimIdSymbology(void const* handle) {
   const std::uint32_t m = id != nullptr ? DEC2D_GetModifier(id) : 0;
   result_.modifier = m;
   if (symbology == SYMBOLOGY_CODE39_MENU) return;  // menu labels go to the menu road unformatted
-  auto bit = [m](unsigned n) { return ((m >> n) & 1u) != 0; };
-  const bool addon = bit(8) || bit(9);
-  int out = 0;
-  switch (symbology) {
-    case 1: out = bit(2) ? 15 : bit(3) ? 16 : 14; break;
-    case 3: out = 17; break;
-    case 4: out = (m & 3) == 1 ? 32 : 31; break;
-    case 5: out = 18; break;
-    case 6: out = 21; break;
-    case 7: out = 22; break;
-    case 8: out = 23; break;
-    case 9: out = 24; break;
-    case 10: out = 25; break;
-    case 11: out = 27; break;
-    case 12: out = addon ? 6 : 5; break;
-    case 13: out = addon ? 10 : 9; break;
-    case 14: out = addon ? 8 : 7; break;
-    case 15: out = addon ? 12 : 11; break;
-    case 16: out = bit(8) ? 36 : bit(9) ? 37 : 35; break;
-    case 17: out = 33; break;
-    case 18: out = 34; break;
-    case 19: out = 30; break;
-    case 20: out = 28; break;
-    case 21: out = 29; break;
-    case 22: out = 26; break;
-    case 23: out = 40; break;
-    case 24: out = 39; break;
-    case 25: out = 63; break;
-    case 26: out = 64; break;
-    case 27: out = 66; break;
-    case 28: out = 65; break;
-    case 29: out = 38; break;
-    case 30: out = 79; break;
-    case 31: out = 50; break;
-    case 32: out = 51; break;
-    case 33: out = bit(1) ? 59 : 47; break;
-    case 34: out = 48; break;
-    case 35: out = (m & 15) == 1 ? 58 : 43; break;
-    case 36: out = bit(4) ? 45 : 44; break;
-    case 37: out = 46; break;
-    case 38: out = 49; break;
-    case 39: out = 52; break;
-    case 40: out = bit(0) ? 98 : 97; break;
-    case 41: out = 42; break;
-    case 59: out = 96; break;
-    default:
-      // 42-57 are the OCR readers in order; 0, 58 and 60 on have no number of their own, and so no
-      // options, prefix or suffix (never those of the label before).
-      out = symbology >= 42 && symbology <= 57 ? static_cast<int>(symbology) + 38 : 0;
-      break;
-  }
-  result_.identifier = static_cast<SymbologyIdentifier>(out);
+  // 0, 58 and 60 on have no number of their own, and so no options, prefix or suffix (never those of
+  // the label before).
+  result_.identifier = FormatterNumber(symbology, m);
   result_.codeId = id != nullptr ? DEC2D_GetZarnIdentifier(id) : 0;
   char aim[4] = {};
   if (id != nullptr && DEC2D_GetAIMIdentifier(id, aim, sizeof aim) == 0) aim[0] = 0;
@@ -194,7 +148,7 @@ void Formatter::FilterAimIdSymbology(void const* handle) {
 bool Formatter::IsGS1(char const* aim) { return InList(aim, "]e0]C1]d2]d5]Q3]Q4]J1]J4]h2"); }
 
 bool Formatter::Is2DCode(SymbologyIdentifier id) {
-  return (id >= 42 && id <= 52) || (id >= 58 && id <= 62) || id == 78 || id == 97 || id == 98;
+  return id < sizeof kTwoDimensional && kTwoDimensional[id];
 }
 
 bool Formatter::CanHaveEciSupport() const {
@@ -590,24 +544,7 @@ std::vector<Formatter::PREFIX_SUFFIX const*> const& Formatter::mapPrefixSuffix()
     };
     auto& s = t.string;
     const Row rows[] = {
-        {&s.upc_a, {5, 53}}, {&s.upc_a_addon, {6, 67, 68}}, {&s.upc_e, {7, 54, 71}},
-        {&s.upc_e_addon, {8, 69, 70, 72, 73}}, {&s.ean13, {9, 13, 55}}, {&s.ean13_addon, {10, 74, 75}},
-        {&s.ean8, {11, 56}}, {&s.ean8_addon, {12, 76, 77}}, {&s.code39, {14, 15, 16}}, {&s.trioptic, {17}},
-        {&s.codabar, {18, 19, 20}}, {&s.industrial2of5, {21}}, {&s.interleaved2of5, {22}}, {&s.scode, {23}},
-        {&s.matrix2of5, {24, 25}}, {&s.korean_postal_authority, {26}}, {&s.iata, {27}}, {&s.msi_plessey, {28}},
-        {&s.telepen, {29}}, {&s.uk_plessey, {30}}, {&s.code128, {31, 57}}, {&s.gs1_128, {32}}, {&s.code93, {33}},
-        {&s.code11, {34}}, {&s.gs1_databar, {35}}, {&s.gs1_databar_limited, {36}}, {&s.gs1_databar_expanded, {37}},
-        {&s.intelligent_mail_barcode, {38}}, {&s.postnet, {39}}, {&s.japanese_postal, {40}},
-        {&s.codablock_f, {42}}, {&s.data_matrix, {43, 58, 78}}, {&s.aztec_code, {44, 45}},
-        {&s.chinese_sensible_code, {46}}, {&s.qr_code, {47, 48, 59}}, {&s.maxi_code, {49}}, {&s.pdf417, {50}},
-        {&s.micro_pdf417, {51}}, {&s.composite, {52, 60, 61, 62}}, {&s.planet, {63}}, {&s.netherlands_kix, {64}},
-        {&s.uk_postal_customer_code, {65}}, {&s.australian_postal, {66}}, {&s.uk_postal_mail_mark, {79}},
-        {&s.machine_readable_passports, {80}}, {&s.machine_readable_visas_a, {81}},
-        {&s.machine_readable_visas_b, {82}}, {&s.official_travel_documents1, {83}},
-        {&s.official_travel_documents2, {84}}, {&s.isbn, {85}}, {&s.japan_book_kind_and_price, {86}},
-        {&s.japan_drivers_license, {87}}, {&s.japan_my_number, {88}}, {&s.japan_street_address_code, {90}},
-        {&s.ocrb, {91}}, {&s.ocra, {92}}, {&s.ms_gothic, {93}}, {&s.ms_mincho, {94}}, {&s.e13b, {95}},
-        {&s.payment_handling_ocr, {96}}, {&s.dot_code, {97, 98}},
+#include "prefix_suffix_rows.inc"
     };
     m.entries.reserve(sizeof rows / sizeof rows[0]);
     m.byId.assign(Symbology::kRegistrySize, nullptr);

@@ -363,7 +363,7 @@ void GS1DatabarSymbol::GetSuffixCharacter(SymbologyIdentifier id, unsigned char*
 TWO_D(CodablockFSymbol, codablock_f, 'O', SYMBOLOGY_ID_CODABLOCK_F)
 TWO_D(DatamatrixSymbol, data_matrix, 'H', SYMBOLOGY_ID_DATA_MATRIX, SYMBOLOGY_ID_DATA_MATRIX_GS1,
       SYMBOLOGY_ID_DATA_MATRIX_ALT1)
-TWO_D(ChineseSensibleSymbol, chinese_sensible_code, 'N', SYMBOLOGY_ID_HAN_XIN)
+TWO_D(ChineseSensibleSymbol, chinese_sensible_code, 'N', SYMBOLOGY_ID_CHINESE_SENSIBLE)
 TWO_D(MaxiSymbol, maxi_code, 'K', SYMBOLOGY_ID_MAXICODE)
 TWO_D(PDF417Symbol, pdf417, 'L', SYMBOLOGY_ID_PDF417)
 TWO_D(MicroPDF417Symbol, micro_pdf417, 'M', SYMBOLOGY_ID_MICRO_PDF417)

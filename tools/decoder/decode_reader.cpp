@@ -63,7 +63,7 @@ bool Collect(void* context, const tagDecodedLabel* label) {
   if (collection.hook != nullptr) collection.hook(collection.hookContext, label);
   // The engine looks for the key above a Code 128 of 15 bytes only once the Code 128 was taken, as
   // the reader's application takes it: the search for further symbols ends there.
-  if (collection.productKeys && l.symbology == 4 && l.data.size() == 15) return true;
+  if (collection.productKeys && l.symbology == SYMBOLOGY_CODE128 && l.data.size() == 15) return true;
   return collection.takeFirst;  // false: look on for further symbols
 }
 
@@ -115,21 +115,7 @@ std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame, bool 
 }
 
 const char* SymbologyName(std::uint32_t symbology) {
-  static const char* const kNames[] = {
-      "None",          "Code 39",        "Code 39 menu",   "Tri-Optic",        "Code 128",       "Codabar",
-      "Industrial 2 of 5", "Interleaved 2 of 5", "S-Code", "Matrix 2 of 5", "Chinese Post", "IATA 2 of 5",
-      "UPC-A",         "EAN-13",         "UPC-E",          "EAN-8",            "GS1 DataBar",    "Code 93",
-      "Code 11",       "UK Plessey",     "MSI Plessey",    "Telepen",          "Korean postal",  "Japan Post",
-      "Postnet",       "Planet",         "KIX",            "Australia Post",   "UK 4-state",     "Intelligent Mail",
-      "",              "PDF417",         "MicroPDF417",    "QR Code",          "Micro QR",       "Data Matrix",
-      "Aztec",         "Han Xin",        "MaxiCode",       "GS1 Composite",    "DotCode",        "Codablock F",
-      "Passport",      "Visa A",         "Visa B",         "Travel document 1", "Travel document 2", "ISBN",
-      "Japanese book price", "Japanese driving licence", "Japanese personal number", "Free line OCR",
-      "Japanese street address", "OCR-B", "OCR-A", "MS Gothic", "MS Mincho", "MICR E-13B", "",
-      "Payment slip",  "OCR G2 slot 1",  "OCR G2 slot 2",  "OCR G2 slot 3",    "OCR G2 slot 4",  "OCR G2 date",
-      "OCR G2 dot date", "OCR G2 delivery slip",
-  };
-  return symbology < sizeof kNames / sizeof kNames[0] ? kNames[symbology] : "OCR";
+  return symbology < DEC2DZarn::kSymbologyCount ? DEC2DZarn::kSymbologyFacts[symbology].name : "OCR";
 }
 
 std::string Describe(const Label& label) {

@@ -1,6 +1,8 @@
 // readerd-host: runs the real readerd on this machine in a fresh simulated device and shows what a
 // host receives. The camera shows image files; the trigger key is pressed from here.
 //   readerd-host [--hid] IMAGE...   one trigger press per image (the reader restarts per image)
+//   -c COMMAND (repeatable) is evaluated by each reader started, after its start-up and before any
+//   press: e.g. -c 'set "read":{"code11":true}' (the settings last as long as the reader)
 //   readerd-host -i [--hid] IMAGE...  interactive: the reader's serial ports are relayed to ports of
 //                                     the user's own (printed, for picocom or screen) and the traffic
 //                                     is shown; Enter presses the trigger, Enter again releases, each
@@ -44,11 +46,12 @@ void OnSignal(int) {
 }
 
 char const kUsage[] =
-    "usage: readerd-host [-i] [--hid] [--] IMAGE...\n"
+    "usage: readerd-host [-i] [--hid] [-c COMMAND]... [--] IMAGE...\n"
     "  IMAGE...  pictures the camera shows (PNG, PGM, JPEG); one trigger press per picture\n"
     "  -i        interactive: serial ports of your own for picocom or screen, Enter presses and\n"
     "            releases the trigger (each press shows the next picture), Ctrl-C ends\n"
-    "  --hid     the reader is a USB HID keyboard (shown as the text a US desktop types)\n";
+    "  --hid     the reader is a USB HID keyboard (shown as the text a US desktop types)\n"
+    "  -c COMMAND  a command frame (ESC COMMAND CR) the reader evaluates before any press\n";
 
 std::string Visible(std::string const& bytes) {
   static char const* const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
@@ -199,6 +202,9 @@ struct Device {
     ::rename(next.c_str(), shownFile.c_str());
   }
 
+  std::vector<std::string> commands;  // sent to every reader started, on the UART (every model has it)
+  bool refused = false;
+
   pid_t Start(std::string const& reader, std::string const& images) {
     pid_t const pid = ::fork();
     if (pid == 0) {
@@ -210,6 +216,14 @@ struct Device {
       _exit(127);
     }
     Pause(1500);  // start-up
+    for (std::string const& command : commands) {
+      WriteAll(uart, "\x1b" + command + "\r");
+      std::string const answer = ReadAvailable(uart, 1000);
+      if (answer.empty() || answer[0] != '\x06') {
+        std::fprintf(stderr, "readerd-host: the reader refused %s\n", command.c_str());
+        refused = true;
+      }
+    }
     return pid;
   }
 
@@ -260,6 +274,10 @@ int Interactive(Device& device, std::string const& reader, std::vector<std::stri
   for (std::string const& link : device.pictures) list += (list.empty() ? "" : ":") + link;
   device.ShowPicture(0);
   pid_t const pid = device.Start(reader, list);
+  if (device.refused) {
+    device.Stop(pid);
+    return 1;
+  }
   // A keyboard model has no USB CDC port; the UART takes commands in both.
   UserPort usbPort, uartPort;
   std::vector<UserPort*> ports;
@@ -358,7 +376,7 @@ int Interactive(Device& device, std::string const& reader, std::vector<std::stri
 
 int main(int argc, char** argv) {
   bool interactive = false, hidInterface = false, options = true;
-  std::vector<std::string> images;
+  std::vector<std::string> images, commands;
   for (int i = 1; i < argc; ++i) {
     std::string const a = argv[i];
     if (options && a == "--") {
@@ -370,6 +388,8 @@ int main(int argc, char** argv) {
       interactive = true;
     } else if (options && a == "--hid") {
       hidInterface = true;
+    } else if (options && a == "-c" && i + 1 < argc) {
+      commands.push_back(argv[++i]);
     } else if (options && a.size() > 1 && a[0] == '-') {
       std::fprintf(stderr, "readerd-host: unknown option %s\n%s", a.c_str(), kUsage);
       return 2;
@@ -398,6 +418,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   Device device(hidInterface);
+  device.commands = commands;
   for (std::string const& image : images) {
     if (!device.AddPicture(image)) {
       std::fprintf(stderr, "cannot read %s\n", image.c_str());
@@ -408,6 +429,10 @@ int main(int argc, char** argv) {
 
   for (std::size_t i = 0; i < images.size() && !interrupted; ++i) {
     pid_t const pid = device.Start(reader, device.pictures[i]);
+    if (device.refused) {
+      device.Stop(pid);
+      return 1;
+    }
     device.Show(10);  // what start-up sent
     std::printf("%s: trigger pressed\n", images[i].c_str());
     std::fflush(stdout);

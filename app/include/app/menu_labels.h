@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/symbologies.h"
+
 enum MenuCodeIdentifier { MENU_CODE39 = 0, MENU_UNUSED = 1, MENU_CODE2D = 2, MENU_PARSERS = 3 };
 
 // Kinds of menu label.
@@ -20,7 +22,7 @@ enum MenuLabelKind {
 
 class MenuParser {
  public:
-  static constexpr std::uint32_t kMenuCodeSymbology = 2;  // the decoder's Code 39 menu codes
+  static constexpr std::uint32_t kMenuCodeSymbology = SYMBOLOGY_CODE39_MENU;
 
   explicit MenuParser(MenuCodeIdentifier id);
   virtual ~MenuParser();

@@ -294,15 +294,21 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   return true;
 }
 
-bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
-                            Direction<4u> dir, unsigned step, unsigned tolerance, BarCodeRegion& region,
-                            unsigned crossLength) const {
+bool BarCodeSearcher::Through(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                              Direction<4u> dir, unsigned step, unsigned tolerance, BarCodeRegion& region,
+                              unsigned crossLength) const {
   status = 0;
   if (tolerance >= 9) return false;
   const unsigned t = (tolerance > 5 ? tolerance : 5) - 2;
   const Vector fwd = BarStepVector(dir.value);
   if (!Start(image, border, start, dir, step, t, Vector{-fwd.x, -fwd.y}, fwd, region, crossLength)) return false;
-  if (!Geometry::IsIncluding(region, Coordinates(image, start.pixel))) return false;
+  return Geometry::IsIncluding(region, Coordinates(image, start.pixel));
+}
+
+bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
+                            Direction<4u> dir, unsigned step, unsigned tolerance, BarCodeRegion& region,
+                            unsigned crossLength) const {
+  if (!Through(image, border, start, dir, step, tolerance, region, crossLength)) return false;
   Point c;
   Geometry::CalcCenterPoint(region, c);
   return !InRing(*searchedRegions, c);
@@ -378,13 +384,25 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
     return false;
   }
   const RegionBorder foundBorder = RegionBorder::FromRegion(found);
+  // A region the code search tried before without a read (a row cut short at a stacked symbol's
+  // full-height start and stop columns) is still one of these rows: only the found region and the
+  // regions this search has pushed already are passed over.
+  auto pushed = [&regions](const Point& p) {
+    for (unsigned j = 0; j < regions.Count(); ++j) {
+      if (Geometry::IsIncluding(regions.first[j], p)) return true;
+    }
+    return false;
+  };
   for (unsigned i = 0; i < list.Count(); ++i) {
     const PtrPointWithBarLength& c = candidates[i];
     const Point p = Coordinates(image, c.point.pixel);
-    if (Geometry::IsIncluding(foundBorder, p) || InRing(*searchedRegions, p) || regions.IsFull()) continue;
+    if (Geometry::IsIncluding(foundBorder, p) || pushed(p) || regions.IsFull()) continue;
     const unsigned s = c.barLength > 8 * a ? a : (a >> 1 > 1 ? a >> 1 : 1);
     Region tmp;
-    if (!Start(image, border, c.point, dir, s, b, tmp, l) || status != 0) continue;
+    if (!Through(image, border, c.point, dir, s, b, tmp, l) || status != 0) continue;
+    Point centre;
+    Geometry::CalcCenterPoint(tmp, centre);
+    if (Geometry::IsIncluding(foundBorder, centre) || pushed(centre)) continue;
     if (24 * a < half && !(half < 2 * (Cheb(tmp.corner[0], tmp.corner[3]) + Cheb(tmp.corner[1], tmp.corner[2])))) {
       continue;
     }

@@ -243,8 +243,8 @@ bool CodeSearcher::CheckCentralReading(const DecodedLabel& l) const {
   const unsigned n = l.dataStack.Count();
   if (n == 0) return true;
   const bool menu = n >= 14 && std::memcmp(l.data, kHeader, 14) == 0 && std::memcmp(l.data + n - 14, kTrailer, 14) == 0;
-  const bool bit4 = l.identifier.symbology == 4 && ((l.identifier.modifier >> 4) & 1u) != 0;
-  if (l.identifier.symbology == 33 && !menu && !settings->Bool(K::kQrCode)) return false;
+  const bool bit4 = l.identifier.symbology == SYMBOLOGY_CODE128 && ((l.identifier.modifier >> 4) & 1u) != 0;
+  if (l.identifier.symbology == SYMBOLOGY_QR && !menu && !settings->Bool(K::kQrCode)) return false;
   const bool force = option->matchCentralReadingForLabels ? (bit4 || menu) : false;
   return CheckCentralReading(l.region, force);
 }

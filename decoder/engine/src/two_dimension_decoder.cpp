@@ -139,7 +139,7 @@ int TwoDimensionDecoder::FullSearch(GrayImage& image) {
   slots.oldMatrix->OnNewImage(image);
   int result = option.searchMode < 3 ? static_cast<int>(codeSearcher.StartPart(image)) : 0;
   if (result != 0 && settings->Bool(K::kWinProductKey)) {
-    if (label.identifier.symbology == 4 && label.dataStack.Count() == 15) {
+    if (label.identifier.symbology == SYMBOLOGY_CODE128 && label.dataStack.Count() == 15) {
       Rectangle painted{0, 0, 0, 0};
       const bool paintedOk = paintForProductKey.Start(label.region, image, painted);
       int second = 0;

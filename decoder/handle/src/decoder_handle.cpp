@@ -7,8 +7,6 @@
 
 namespace DEC2DZarn {
 
-static_assert(PDFDecoder::kScratchBytes <= TwoDimensionDecoder::kScratchSize, "PDF417 work data beyond the scratch area");
-
 DecoderHandle::DecoderHandle(const DEC2DProperty* record)
     : TwoDimensionDecoder(record),
       decoderSettings(DecoderSettingsFromRecord(record)),

@@ -129,7 +129,7 @@ void OldMatrixDecoder::InitializeGrayImage(tagGrayImage_t** out, const std::uint
 
 void OldMatrixDecoder::SetSymbology(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {
   if (entry.code_type == 53) {
-    label.SetIdentifier(DEC2DZarn::ChineseSensibleIdentifier(SYMBOLOGY_HAN_XIN, 0));
+    label.SetIdentifier(DEC2DZarn::ChineseSensibleIdentifier(SYMBOLOGY_CHINESE_SENSIBLE, 0));
     return;
   }
   // The AIM modifier digit of 2 or more marks an ECI; the mode fills the low bits.

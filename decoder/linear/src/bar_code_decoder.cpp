@@ -2,36 +2,37 @@
 
 #include "core/dec_math.h"
 #include "core/geometry.h"
+#include "linear/code128.h"
 
 namespace DEC2DZarn {
 
 void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier) {
   const tagSymbology n = static_cast<tagSymbology>(symbology);
   switch (symbology) {
-    case 1: label.SetIdentifier(Code39Identifier(n, modifier)); break;
-    case 2: label.SetIdentifier(MenuCodeIdentifier(n, modifier)); break;
-    case 3: label.SetIdentifier(TriOpticIdentifier(n, modifier)); break;
-    case 4:
-    case 41: label.SetIdentifier(Code128Identifier(n, modifier)); break;
-    case 5: label.SetIdentifier(CodabarIdentifier(n, modifier)); break;
-    case 6: label.SetIdentifier(Industrial2of5Identifier(n, modifier)); break;
-    case 7: label.SetIdentifier(Interleaved2of5Identifier(n, modifier)); break;
-    case 8: label.SetIdentifier(SCodeIdentifier(n, modifier)); break;
-    case 9: label.SetIdentifier(Matrix2of5Identifier(n, modifier)); break;
-    case 10: label.SetIdentifier(ChinesePostIdentifier(n, modifier)); break;
-    case 11: label.SetIdentifier(IataIdentifier(n, modifier)); break;
-    case 12: label.SetIdentifier(UpcaIdentifier(n, modifier)); break;
-    case 13: label.SetIdentifier(Ean13Identifier(n, modifier)); break;
-    case 14: label.SetIdentifier(UpceIdentifier(n, modifier)); break;
-    case 15: label.SetIdentifier(Ean8Identifier(n, modifier)); break;
-    case 16: label.SetIdentifier(RSSIdentifier(n, modifier)); break;
-    case 17: label.SetIdentifier(Code93Identifier(n, modifier)); break;
-    case 18: label.SetIdentifier(Code11Identifier(n, modifier)); break;
-    case 19: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;
-    case 20: label.SetIdentifier(MSIPlesseyIdentifier(n, modifier)); break;
-    case 21: label.SetIdentifier(TelepenIdentifier(n, modifier)); break;
-    case 22: label.SetIdentifier(KoreanPostalIdentifier(n, modifier)); break;
-    case 31: label.SetIdentifier(PDFIdentifier(n, modifier)); break;
+    case SYMBOLOGY_CODE39: label.SetIdentifier(Code39Identifier(n, modifier)); break;
+    case SYMBOLOGY_CODE39_MENU: label.SetIdentifier(MenuCodeIdentifier(n, modifier)); break;
+    case SYMBOLOGY_TRIOPTIC: label.SetIdentifier(TriOpticIdentifier(n, modifier)); break;
+    case SYMBOLOGY_CODE128:
+    case SYMBOLOGY_CODABLOCK_F: label.SetIdentifier(Code128Identifier(n, modifier)); break;
+    case SYMBOLOGY_CODABAR: label.SetIdentifier(CodabarIdentifier(n, modifier)); break;
+    case SYMBOLOGY_INDUSTRIAL_2OF5: label.SetIdentifier(Industrial2of5Identifier(n, modifier)); break;
+    case SYMBOLOGY_INTERLEAVED_2OF5: label.SetIdentifier(Interleaved2of5Identifier(n, modifier)); break;
+    case SYMBOLOGY_SCODE: label.SetIdentifier(SCodeIdentifier(n, modifier)); break;
+    case SYMBOLOGY_MATRIX_2OF5: label.SetIdentifier(Matrix2of5Identifier(n, modifier)); break;
+    case SYMBOLOGY_CHINESE_POST: label.SetIdentifier(ChinesePostIdentifier(n, modifier)); break;
+    case SYMBOLOGY_IATA_2OF5: label.SetIdentifier(IataIdentifier(n, modifier)); break;
+    case SYMBOLOGY_UPCA: label.SetIdentifier(UpcaIdentifier(n, modifier)); break;
+    case SYMBOLOGY_EAN13: label.SetIdentifier(Ean13Identifier(n, modifier)); break;
+    case SYMBOLOGY_UPCE: label.SetIdentifier(UpceIdentifier(n, modifier)); break;
+    case SYMBOLOGY_EAN8: label.SetIdentifier(Ean8Identifier(n, modifier)); break;
+    case SYMBOLOGY_GS1_DATABAR: label.SetIdentifier(RSSIdentifier(n, modifier)); break;
+    case SYMBOLOGY_CODE93: label.SetIdentifier(Code93Identifier(n, modifier)); break;
+    case SYMBOLOGY_CODE11: label.SetIdentifier(Code11Identifier(n, modifier)); break;
+    case SYMBOLOGY_UK_PLESSEY: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;
+    case SYMBOLOGY_MSI_PLESSEY: label.SetIdentifier(MSIPlesseyIdentifier(n, modifier)); break;
+    case SYMBOLOGY_TELEPEN: label.SetIdentifier(TelepenIdentifier(n, modifier)); break;
+    case SYMBOLOGY_KOREAN_POSTAL: label.SetIdentifier(KoreanPostalIdentifier(n, modifier)); break;
+    case SYMBOLOGY_PDF417: label.SetIdentifier(PDFIdentifier(n, modifier)); break;
     default: label.SetIdentifier(CommonSymbologyIdentifier(n)); break;
   }
 }
@@ -469,14 +470,18 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
                                              label.identifier.modifier, label.dataStack, label.region,
                                              accepted->reversed, accepted->bars);
   };
-  if (!offer()) return result;
+  // A Codablock F row the row store cannot take (longer than its buffer) is no label of its own.
+  auto row = [&label]() {
+    return static_cast<std::uint32_t>(label.identifier.symbology) == Code128Decoder::kCodablockFRow;
+  };
+  if (!offer()) return row() ? 0 : result;
   // A Codablock F row: read the rows beside it and join them.
   if (searcher_ == nullptr || rowRegions_.first == nullptr) return 0;
   rowRegions_.Clear();
   if (!searcher_->Start(image, label.region, rowRegions_)) return 0;
-  for (const Region* row = rowRegions_.top; row >= rowRegions_.first; --row) {
+  for (const Region* region = rowRegions_.top; region >= rowRegions_.first; --region) {
     checker_.Initialize();
-    if (StartPart(image, *row, thickness, label, accepted, fromSearch) != 0 && !offer()) return result;
+    if (StartPart(image, *region, thickness, label, accepted, fromSearch) != 0 && !offer()) return row() ? 0 : result;
   }
   return codablock_.Start(label) ? 1 : 0;
 }

@@ -369,12 +369,12 @@ bool Code39Decoder::Start(const StackInterface<BarSymbol>& bars, bool reversed, 
   if (bars.IsEmpty()) return false;
   const std::uint8_t first = Character(InReadingOrder(bars, reversed, 0))[1];
   if (first == '$') {
-    out.symbology = 3;
+    out.symbology = SYMBOLOGY_TRIOPTIC;
     out.modifier = 0;
     return TryOutputTriOptic(bars, reversed, out.data);
   }
   if (first == ' ') {
-    out.symbology = 2;
+    out.symbology = SYMBOLOGY_CODE39_MENU;
     out.modifier = 0;
     return TryOutputMenu(bars, reversed, out.data);
   }

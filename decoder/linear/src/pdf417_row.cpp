@@ -21,7 +21,7 @@ unsigned Widest(const CommonPartialScanData& w) { return static_cast<unsigned>(w
 
 PDF417RowDecoder::PDF417RowDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
                                    const PdfSettings& group)
-    : BarSymbolDecoder(31, detail, tuning), group_(group) {
+    : BarSymbolDecoder(SYMBOLOGY_PDF417, detail, tuning), group_(group) {
   PDFCharacterTable::Initialize();
 }
 

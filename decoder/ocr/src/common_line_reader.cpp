@@ -67,7 +67,7 @@ bool CommonLineTextReader::Start(const GrayImage& image, const VirtualArray<cons
   Checks::FixedLength length{node.count, {}, node.min, node.max};
   for (unsigned i = 0; i < 16; ++i) length.fix[i] = node.fix[i];
   if (!Checks::LengthAccepted(length, label.DataLength() / 3)) return false;
-  label.SetIdentifier(FreeLineIdentifier(static_cast<tagSymbology>(51)));
+  label.SetIdentifier(FreeLineIdentifier(SYMBOLOGY_FREE_LINE));
   return ISBNReaderChecks::CalcRegion(LineSegment{lines[0].start, lines[lines.count - 1].end}, n, label.region);
 }
 
@@ -79,7 +79,7 @@ bool CommonLineTextReader::StartForJapaneseDrivingLicense(const GrayImage& image
   if (!Read(image, line, FontIndex::OCR_B, kNumeric, gaussian, nullptr, nullptr, label.dataStack, segment)) return false;
   if (!Checks::CheckJapaneseDrivingLicenseCheckDigit(label.dataStack)) return false;
   if (!ISBNReaderChecks::CalcRegion(segment, 12, label.region)) return false;
-  label.SetIdentifier(JapaneseDrivingLicenseIdentifier(static_cast<tagSymbology>(49)));
+  label.SetIdentifier(JapaneseDrivingLicenseIdentifier(SYMBOLOGY_JAPAN_DRIVING_LICENSE));
   return true;
 }
 
@@ -98,7 +98,7 @@ bool CommonLineTextReader::StartForJapanesePrivateNumber(const GrayImage& image,
   }
   if (!Checks::JoinPrivateNumber(numeric_, alphabet_, main_, label.dataStack)) return false;
   if (!ISBNReaderChecks::CalcRegion(LineSegment{segments[0].start, segments[2].end}, 14, label.region)) return false;
-  label.SetIdentifier(JapanesePublicNumberIdentifier(static_cast<tagSymbology>(50)));
+  label.SetIdentifier(JapanesePublicNumberIdentifier(SYMBOLOGY_JAPAN_PUBLIC_NUMBER));
   return true;
 }
 
@@ -123,7 +123,7 @@ bool CommonLineTextReader::StartForJapaneseStreetAddressCode(const GrayImage& im
     last = segment;
   }
   if (!ISBNReaderChecks::CalcRegion(LineSegment{first.start, last.end}, label.DataLength(), label.region)) return false;
-  label.SetIdentifier(JapanStreetAddressCodeIdentifier(static_cast<tagSymbology>(52)));
+  label.SetIdentifier(JapanStreetAddressCodeIdentifier(SYMBOLOGY_JAPAN_STREET_ADDRESS));
   return true;
 }
 

@@ -168,8 +168,8 @@ void MultiFontLineReader::SetSymbologyIdentifier(unsigned font, DecodedLabel& la
   switch (font) {
     case FontIndex::OCR_B: label.SetIdentifier(OCRBIdentifier(SYMBOLOGY_OCRB)); break;
     case FontIndex::OCR_A: label.SetIdentifier(OCRAIdentifier(SYMBOLOGY_OCRA)); break;
-    case FontIndex::MS_GOTHIC: label.SetIdentifier(MSGothicIdentifier(static_cast<tagSymbology>(55))); break;
-    case FontIndex::MS_MINCHO: label.SetIdentifier(MSMinchoIdentifier(static_cast<tagSymbology>(56))); break;
+    case FontIndex::MS_GOTHIC: label.SetIdentifier(MSGothicIdentifier(SYMBOLOGY_MS_GOTHIC)); break;
+    case FontIndex::MS_MINCHO: label.SetIdentifier(MSMinchoIdentifier(SYMBOLOGY_MS_MINCHO)); break;
     default: label.SetIdentifier(MICRE13BIdentifier(SYMBOLOGY_MICR_E13B)); break;
   }
 }

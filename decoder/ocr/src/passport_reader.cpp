@@ -115,10 +115,10 @@ bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& lin
   if (!Checks::CheckTwoLineZone(kind, text_[0], text_[1], label.dataStack)) return false;
   if (settings_.passportJson.Bool() && !WriteJson(2, label)) return false;
   switch (kind) {
-    case Checks::kPassport: label.SetIdentifier(PassPortIdentifier(static_cast<tagSymbology>(42))); break;
-    case Checks::kVisaA: label.SetIdentifier(VisasAIdentifier(static_cast<tagSymbology>(43))); break;
-    case Checks::kVisaB: label.SetIdentifier(VisasBIdentifier(static_cast<tagSymbology>(44))); break;
-    default: label.SetIdentifier(TravelDocuments2Identifier(static_cast<tagSymbology>(46))); break;
+    case Checks::kPassport: label.SetIdentifier(PassPortIdentifier(SYMBOLOGY_PASSPORT)); break;
+    case Checks::kVisaA: label.SetIdentifier(VisasAIdentifier(SYMBOLOGY_VISA_A)); break;
+    case Checks::kVisaB: label.SetIdentifier(VisasBIdentifier(SYMBOLOGY_VISA_B)); break;
+    default: label.SetIdentifier(TravelDocuments2Identifier(SYMBOLOGY_TRAVEL_DOCUMENT_2)); break;
   }
   label.region = ZoneRegion(first, second, 2);
   return true;
@@ -141,7 +141,7 @@ bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& lin
   if (!ReadLine(image, line3, Kinds(kNameKinds, 1), gaussian, records_[2], text_[2], third)) return false;
   if (!Checks::CheckThreeLineZone(text_[0], text_[1], text_[2], label.dataStack)) return false;
   if (settings_.passportJson.Bool() && !WriteJson(3, label)) return false;
-  label.SetIdentifier(TravelDocuments1Identifier(static_cast<tagSymbology>(45)));
+  label.SetIdentifier(TravelDocuments1Identifier(SYMBOLOGY_TRAVEL_DOCUMENT_1));
   label.region = ZoneRegion(first, third, 4);
   return true;
 }

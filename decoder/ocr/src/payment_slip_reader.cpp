@@ -103,7 +103,7 @@ bool PaymentSlipReader::StartPart(const GrayImage& image, const StringLine& uppe
     return false;
   }
   label.Reset();
-  label.SetIdentifier(ShunoDaikoIdentifier(static_cast<tagSymbology>(59)));
+  label.SetIdentifier(ShunoDaikoIdentifier(SYMBOLOGY_SHUNO_DAIKO));
   if (!ShunoDaikoReaderChecks::Join(upperText_, lowerText_, label.dataStack)) return false;
   if (settings_.json.Bool()) {
     json_.Clear();

@@ -18,7 +18,7 @@ class Symbology {
  public:
   using Handle = zarn_configuration::CommonPropertyHandle;
 
-  static constexpr unsigned kRegistrySize = 99;
+  static constexpr unsigned kRegistrySize = SYMBOLOGY_ID_MAX + 1;  // one place per formatter number
 
   virtual bool GetEnable();
   virtual void GetPrefixCharacter(DecodeDataByte* out);

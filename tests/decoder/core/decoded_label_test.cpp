@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST(SymbologyIdentifier, OneRowPerRule) {
       {"Aztec bits 1, 2, 3", Make<AztecIdentifier>(SYMBOLOGY_AZTEC), B(1) | B(2) | B(3), "]zB", 'o'},
       {"Aztec bits 0, 2, 3", Make<AztecIdentifier>(SYMBOLOGY_AZTEC), B(0) | B(2) | B(3), "]zA", 'o'},
       {"Aztec rune", Make<AztecIdentifier>(SYMBOLOGY_AZTEC), B(4) | B(0) | B(3), "]zC", 'o'},
-      {"Han Xin", Make<ChineseSensibleIdentifier>(SYMBOLOGY_HAN_XIN), 0, "]X0", 'e'},
+      {"Han Xin", Make<ChineseSensibleIdentifier>(SYMBOLOGY_CHINESE_SENSIBLE), 0, "]X0", 'e'},
       {"MaxiCode mode 4", Make<MaxiIdentifier>(SYMBOLOGY_MAXICODE), 4, "]U0", 'v'},
       {"MaxiCode mode 2", Make<MaxiIdentifier>(SYMBOLOGY_MAXICODE), 2, "]U1", 'v'},
       {"MaxiCode mode 3 ECI", Make<MaxiIdentifier>(SYMBOLOGY_MAXICODE), 3 | B(3), "]U3", 'v'},
@@ -204,6 +205,37 @@ TEST(SymbologyIdentifier, OneRowPerRule) {
     EXPECT_EQ(row.codeId, stored.GetZarnIdentifier()) << row.name;
     EXPECT_EQ(id->symbology, stored.symbology);
     EXPECT_EQ(row.modifier, stored.modifier);
+  }
+}
+
+// The symbology table's rows: the identifier class a row names writes the row's AIM identifier, so the
+// table's facts and the classes the decoders store their labels with cannot drift apart.
+template <typename T>
+std::unique_ptr<SymbologyIdentifier> Build(tagSymbology s) {
+  if constexpr (std::is_constructible_v<T, tagSymbology, unsigned>) {
+    return std::unique_ptr<SymbologyIdentifier>(new T(s, 0));
+  } else {
+    return std::unique_ptr<SymbologyIdentifier>(new T(s));
+  }
+}
+
+TEST(SymbologyIdentifier, TableRowsMatchTheirClasses) {
+  struct TableRow {
+    tagSymbology number;
+    std::unique_ptr<SymbologyIdentifier> (*make)(tagSymbology);
+    const char* aim;
+  };
+  const TableRow rows[] = {
+#include "symbology_rows.inc"
+  };
+  for (const TableRow& r : rows) {
+    const std::unique_ptr<SymbologyIdentifier> id = r.make(r.number);
+    char aim[8] = {};
+    ASSERT_EQ(id->GetAIMIdentifier(aim, sizeof aim), 1) << r.number;
+    EXPECT_EQ(std::string(aim, 2), r.aim) << r.number;
+    EXPECT_STREQ(kSymbologyFacts[r.number].aim, r.aim) << r.number;
+    const CommonSymbologyIdentifier stored(*id);
+    EXPECT_EQ(stored.symbology, r.number);
   }
 }
 

@@ -3,6 +3,7 @@
 // by the caller.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/dec2d_property.h"
 #include "engine/dec2d_api.h"
 #include "handle/decoder_handle.h"
+#include "ocr/ocr_addon.h"
 #include "settings/settings.h"
 #include "support/scene.h"
 
@@ -120,6 +122,32 @@ TEST_F(HandleApi, WithoutARecordNothingIsRead) {
   testkit::Frame frame = Code128("Settings off", 0);
   EXPECT_TRUE(Decode(bare, frame).data.empty());
   DEC2D_DeleteDecoderHandle(bare);
+}
+
+// Each user of the scratch area carves what its budget says, give or take the alignment gaps the
+// budget allows for: a budget that no longer follows its owner's carving fails here.
+TEST_F(HandleApi, ScratchUsersCarveTheirBudgets) {
+  namespace budget = DEC2DZarn::scratch_budget;
+  std::unique_ptr<DEC2DZarn::DecoderHandle> handle(new DEC2DZarn::DecoderHandle(&Record()));
+  std::unique_ptr<DEC2DZarn::OCRAddon> ocr(
+      new DEC2DZarn::OCRAddon(&Record(), handle->decoderSettings, handle->scratchView));
+  ASSERT_NE(ocr->StringSearcherOrNull(), nullptr);
+  struct Row {
+    const char* user;
+    unsigned carved;
+    unsigned budget;
+  };
+  const Row rows[] = {
+      {"QR Code decoder", handle->qrScratch.offset, budget::kQrCode},
+      {"Aztec decoder", handle->aztecScratch.offset, budget::kAztec},
+      {"OCR string searcher", ocr->StringSearcherOrNull()->UsedBytes(), budget::kOcrStringSearcher},
+  };
+  for (const Row& r : rows) {
+    EXPECT_LE(r.carved, r.budget) << r.user;
+    EXPECT_LT(r.budget - r.carved, 256u) << r.user;  // the gaps; every table is larger
+  }
+  // The OCR readers' tables, laid from the same first byte, fit the area too.
+  EXPECT_LE(ocr->BlockOffsets().end, budget::Largest());
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(ChinaReaderTest, EverySizeClassFromEachFinder) {
     EXPECT_EQ(ReadThrough(s, slot), OldMatrixDecoder::kCopied);
     if (HasFailure()) continue;
     EXPECT_EQ(Data(label_), GbText(data));
-    EXPECT_EQ(label_.identifier.symbology, SYMBOLOGY_HAN_XIN);
+    EXPECT_EQ(label_.identifier.symbology, SYMBOLOGY_CHINESE_SENSIBLE);
     char aim[8] = {};
     label_.identifier.GetAIMIdentifier(aim, sizeof aim);
     EXPECT_STREQ(aim, "]X0");

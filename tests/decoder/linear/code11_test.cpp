@@ -88,7 +88,7 @@ TEST_F(Code11Fixture, AimModifierFollowsTheCheckBits) {
   const Case cases[] = {{1u << 8 | 1u << 9 | 1u << 10, "]H3"}, {1u << 8 | 1u << 10, "]H0"},
                         {1u << 8 | 1u << 11, "]H1"},           {1u << 9, "]X0"}};
   for (const Case& c : cases) {
-    Code11Identifier id(static_cast<tagSymbology>(18), c.modifier);
+    Code11Identifier id(SYMBOLOGY_CODE11, c.modifier);
     char aim[8] = {};
     id.GetAIMIdentifier(aim, sizeof aim);
     EXPECT_STREQ(aim, c.aim);

@@ -103,7 +103,7 @@ TEST_F(MSIFixture, TransmitSettingAloneDecidesTheOutput) {
     EXPECT_EQ(r.text, c.expected);
     EXPECT_EQ(r.modifier, static_cast<unsigned>(c.check) << 8 | (c.transmit == 1 ? 1u << 11 : 0u) |
                               (c.transmit == 2 ? 1u << 12 : 0u));
-    MSIPlesseyIdentifier id(static_cast<tagSymbology>(20), r.modifier);
+    MSIPlesseyIdentifier id(SYMBOLOGY_MSI_PLESSEY, r.modifier);
     char aim[8] = {};
     id.GetAIMIdentifier(aim, sizeof aim);
     EXPECT_STREQ(aim, c.aim);

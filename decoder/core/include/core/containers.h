@@ -230,6 +230,13 @@ struct VariableSizeVirtualTable : VirtualTable<T> {
   }
 };
 
+// The most bytes that SharedMemoryDistributor::Take<T>(n) uses: the elements and the widest
+// alignment gap before them.
+template <typename T>
+constexpr unsigned CarvedBytes(unsigned n = 1) {
+  return static_cast<unsigned>(n * sizeof(T) + alignof(T) - 1);
+}
+
 // Hands out work tables from one scratch area while the decoder handle is built.
 struct SharedMemoryDistributor {
   unsigned char* base;

@@ -1,76 +1,14 @@
 // The decoded label every decoder fills, and the symbology identifiers that turn a symbology
-// number and its modifier bits into the AIM identifier ("]" letter digit) and the one-character
-// code ID. The numbers are part of the library's interface: the application maps them.
+// number (core/symbologies.h) and its modifier bits into the AIM identifier ("]" letter digit) and
+// the one-character code ID.
 #pragma once
 
 #include <cstdint>
 
 #include "core/containers.h"
 #include "core/memory.h"
+#include "core/symbologies.h"
 #include "core/value_types.h"
-
-enum tagSymbology : std::int32_t {
-  SYMBOLOGY_NONE = 0,
-  SYMBOLOGY_CODE39 = 1,
-  SYMBOLOGY_CODE39_MENU = 2,
-  SYMBOLOGY_TRIOPTIC = 3,
-  SYMBOLOGY_CODE128 = 4,
-  SYMBOLOGY_CODABAR = 5,
-  SYMBOLOGY_INDUSTRIAL_2OF5 = 6,
-  SYMBOLOGY_INTERLEAVED_2OF5 = 7,
-  SYMBOLOGY_SCODE = 8,
-  SYMBOLOGY_MATRIX_2OF5 = 9,
-  SYMBOLOGY_CHINESE_POST = 10,
-  SYMBOLOGY_IATA_2OF5 = 11,
-  SYMBOLOGY_UPCA = 12,
-  SYMBOLOGY_EAN13 = 13,
-  SYMBOLOGY_UPCE = 14,
-  SYMBOLOGY_EAN8 = 15,
-  SYMBOLOGY_GS1_DATABAR = 16,
-  SYMBOLOGY_CODE93 = 17,
-  SYMBOLOGY_CODE11 = 18,
-  SYMBOLOGY_UK_PLESSEY = 19,
-  SYMBOLOGY_MSI_PLESSEY = 20,
-  SYMBOLOGY_TELEPEN = 21,
-  SYMBOLOGY_KOREAN_POSTAL = 22,
-  SYMBOLOGY_JAPAN_POST = 23,
-  SYMBOLOGY_US_POSTNET = 24,
-  SYMBOLOGY_US_PLANET = 25,
-  SYMBOLOGY_NETHERLANDS_KIX = 26,
-  SYMBOLOGY_AUSTRALIA_POST = 27,
-  SYMBOLOGY_UK_POSTAL = 28,  // UK 4-state and UK Mailmark
-  SYMBOLOGY_INTELLIGENT_MAIL = 29,
-  SYMBOLOGY_UNUSED_30 = 30,
-  SYMBOLOGY_PDF417 = 31,
-  SYMBOLOGY_MICRO_PDF417 = 32,
-  SYMBOLOGY_QR = 33,
-  SYMBOLOGY_MICRO_QR = 34,
-  SYMBOLOGY_DATA_MATRIX = 35,
-  SYMBOLOGY_AZTEC = 36,
-  SYMBOLOGY_HAN_XIN = 37,
-  SYMBOLOGY_MAXICODE = 38,
-  SYMBOLOGY_GS1_COMPOSITE = 39,
-  SYMBOLOGY_DOTCODE = 40,
-  SYMBOLOGY_CODABLOCK_F = 41,
-  SYMBOLOGY_PASSPORT = 42,
-  SYMBOLOGY_VISA_A = 43,
-  SYMBOLOGY_VISA_B = 44,
-  SYMBOLOGY_TRAVEL_DOCUMENT_1 = 45,
-  SYMBOLOGY_TRAVEL_DOCUMENT_2 = 46,
-  SYMBOLOGY_ISBN = 47,
-  SYMBOLOGY_JAPAN_BOOK_PRICE = 48,
-  SYMBOLOGY_JAPAN_DRIVING_LICENSE = 49,
-  SYMBOLOGY_JAPAN_PUBLIC_NUMBER = 50,
-  SYMBOLOGY_FREE_LINE = 51,
-  SYMBOLOGY_JAPAN_STREET_ADDRESS = 52,
-  SYMBOLOGY_OCRB = 53,
-  SYMBOLOGY_OCRA = 54,
-  SYMBOLOGY_MS_GOTHIC = 55,
-  SYMBOLOGY_MS_MINCHO = 56,
-  SYMBOLOGY_MICR_E13B = 57,
-  SYMBOLOGY_UNUSED_58 = 58,
-  SYMBOLOGY_SHUNO_DAIKO = 59,  // 59 + n: OCR G2 slot n
-};
 
 // The application receives a pointer to this member of the label.
 struct tagStructuredAppend {

@@ -85,6 +85,9 @@ class BarCodeSearcher {
   const RingStackInterface<Region>* labelRegions;
 
  private:
+  // The region of the bar code through a point, whether or not it was searched before.
+  bool Through(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
+               unsigned step, unsigned tolerance, BarCodeRegion& region, unsigned crossLength) const;
   bool InSearchedRegions(const GrayImage& image, const PtrPoint& p) const;
   bool TryCandidates(const GrayImage& image, const RectangleBorder& border, unsigned count, Direction<4u> dir,
                      unsigned step, unsigned tolerance, unsigned crossFactor, BarCodeRegion& region) const;

@@ -69,6 +69,8 @@ struct AbsentDecoders {
 
 class TwoDimensionDecoder {
  public:
+  // The device's area, shared by every decoder that needs large work tables, each from its first
+  // byte; what each lays over it is in handle/decoder_handle.h.
   static constexpr unsigned kScratchSize = 7096076;
 
   // Reads the settings through the record (none: every setting off).

@@ -3,6 +3,9 @@
 // when it is built, so a caller only registers the settings record and calls DEC2D_Main.
 #pragma once
 
+#include <cstdint>
+
+#include "core/containers.h"
 #include "core/dec2d_property.h"
 #include "engine/two_dimension_decoder.h"
 #include "linear/bar_code_decoder.h"
@@ -13,6 +16,7 @@
 #include "matrix/qr_decoder.h"
 #include "matrix/data_matrix_decoder.h"
 #include "matrix/dotcode_decoder.h"
+#include "ocr/edge_tracer_string_searcher.h"
 #include "pdf417/pdf_decoder.h"
 
 namespace DEC2DZarn {
@@ -59,5 +63,65 @@ class DecoderHandle : public TwoDimensionDecoder {
   // The legacy engine (MaxiCode, Han Xin Code): process-wide state, so only one handle drives it.
   OldMatrixDecoder oldMatrixDecoder;
 };
+
+// What each user of the handle's scratch area lays over it. Every user carves its work tables from
+// the area's first byte and only one of them works at a time (none keeps data there from one call
+// to the next), so the area must hold the largest user, not the users together. Each budget follows
+// its owner's carving order; the handle test checks that what the owners carve stays within it.
+namespace scratch_budget {
+
+// The row regions.
+constexpr unsigned kBarCode = CarvedBytes<Region>(BarCodeDecoder::kRowRegions);
+
+// Mesh, the two luminance maps, modules, the two codeword sequences, bits, and two erasure lists.
+constexpr unsigned kQrCode =
+    CarvedBytes<Point>(QRCodeDecoder::kTableCells) + 2 * CarvedBytes<std::uint16_t>(QRCodeDecoder::kTableCells) +
+    CarvedBytes<bool>(QRCodeDecoder::kTableCells) + 2 * CarvedBytes<int>(QRCodeDecoder::kTableCells) +
+    CarvedBytes<BitAndLuminance>(QRCodeDecoder::kTableCells) +
+    2 * CarvedBytes<unsigned short>(CalcErasureIndexSubroutine::kMaxCandidates);
+
+// Mesh, the two luminance maps and the binarization table, one cell each per mesh point.
+constexpr unsigned kAztecCells = AztecCodeDecoder::kMeshSide * AztecCodeDecoder::kMeshSide;
+constexpr unsigned kAztec = CarvedBytes<Point>(kAztecCells) + 2 * CarvedBytes<std::uint16_t>(kAztecCells) +
+                            CarvedBytes<bool>(kAztecCells);
+
+// The OCR G2 edge-tracer string searcher's tables.
+using OcrTables = EdgeTracerStringSearcher::Tables;
+constexpr unsigned kOcrStringSearcher =
+    CarvedBytes<OcrTables::EdgeTracerAndDirection>(OcrTables::kTracers) +
+    CarvedBytes<OcrTables::EdgeTracerAndDirection*>(OcrTables::kTracers) +
+    CarvedBytes<OcrTables::PendingPoint>(OcrTables::kPendingPoints) + CarvedBytes<Point>(OcrTables::kFitPoints) +
+    CarvedBytes<OcrTables::Range>(OcrTables::kPositions) + CarvedBytes<OcrTables::PointAndHeight>(OcrTables::kPositions) +
+    2 * CarvedBytes<std::uint8_t>(OcrTables::kBitmapBytes) +
+    CarvedBytes<OcrTables::PointAndEdgePatternAndCoord>(OcrTables::kEdgePoints) +
+    4 * CarvedBytes<OcrTables::RegionAndRange>(OcrTables::kPositions) +
+    2 * CarvedBytes<OcrTables::CharacterAndRegionAndRange>(OcrTables::kSlots * OcrTables::kPositions) +
+    2 * CarvedBytes<OcrTables::CharacterAndRegionAndRange>(OcrTables::kPositions) +
+    CarvedBytes<OcrTables::CharacterReadingData>(OcrTables::kPositions) +
+    CarvedBytes<CharacterAndCorrelation>(OcrTables::kPositions * OcrTables::kCandidates) +
+    CarvedBytes<CharacterAndCorrelation>(OcrTables::kCandidates) +
+    CarvedBytes<CharacterOptionalData>(OcrTables::kPositions);
+
+struct User {
+  const char* name;
+  unsigned bytes;
+};
+constexpr User kUsers[] = {
+    {"bar code decoder", kBarCode},
+    {"QR Code decoder", kQrCode},
+    {"PDF417 decoder", PDFDecoder::kScratchBytes},
+    {"Aztec decoder", kAztec},
+    {"OCR edge-tracer string searcher", kOcrStringSearcher},
+};
+
+constexpr unsigned Largest() {
+  unsigned most = 0;
+  for (const User& u : kUsers) most = u.bytes > most ? u.bytes : most;
+  return most;
+}
+
+static_assert(Largest() <= TwoDimensionDecoder::kScratchSize, "a user's work tables reach beyond the scratch area");
+
+}  // namespace scratch_budget
 
 }  // namespace DEC2DZarn

@@ -5,6 +5,7 @@
 
 #include "core/containers.h"
 #include "core/pixel_walk.h"
+#include "core/symbologies.h"
 #include "linear/module_width.h"
 #include "window/scan_window.h"
 #include "linear/settings.h"

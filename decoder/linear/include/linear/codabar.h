@@ -37,7 +37,7 @@ class CodabarDecoder : public BarSymbolDecoder {
 
   CodabarDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const CodabarSettings& group,
                  bool farEnd)
-      : BarSymbolDecoder(5, detail, tuning), group_(group), farEnd_(farEnd) {}
+      : BarSymbolDecoder(SYMBOLOGY_CODABAR, detail, tuning), group_(group), farEnd_(farEnd) {}
 
   // The near-end and far-end readers open a candidate with the same window and quiet-zone test and
   // differ only from the start character on: on a candidate the near reader refuses there, the far

@@ -22,7 +22,7 @@ class Code11Decoder : public BarSymbolDecoder {
   static const std::uint8_t (&Table())[33][2];
 
   Code11Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code11Settings& group)
-      : BarSymbolDecoder(18, detail, tuning), group_(group) {}
+      : BarSymbolDecoder(SYMBOLOGY_CODE11, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

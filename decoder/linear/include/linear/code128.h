@@ -33,7 +33,7 @@ class Code128Decoder : public BarSymbolDecoder {
     kStartA = 0x89, kStartB = 0x8A, kStartC = 0x8B, kStop = 0x8C, kNone = 0x8D,
   };
   static constexpr std::uint32_t kStopPattern = 453;
-  static constexpr std::uint32_t kCodablockFRow = 41;
+  static constexpr std::uint32_t kCodablockFRow = SYMBOLOGY_CODABLOCK_F;
 
   // 256 rows of {code set A, code set B, code set C, symbol value}; row = pattern >> 2.
   static const std::uint8_t (&Table())[256][4];
@@ -43,7 +43,7 @@ class Code128Decoder : public BarSymbolDecoder {
 
   Code128Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code128Settings& code128,
                  const Gs1_128Settings& gs1, const CodablockFSettings& codablock, bool bigger, bool negative)
-      : BarSymbolDecoder(4, detail, tuning),
+      : BarSymbolDecoder(SYMBOLOGY_CODE128, detail, tuning),
         code128_(code128),
         gs1_(gs1),
         codablock_(codablock),

@@ -39,7 +39,7 @@ class Code39Decoder : public BarSymbolDecoder {
   static std::uint32_t ReversePattern(std::uint32_t pattern);
 
   Code39Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code39Settings& group)
-      : BarSymbolDecoder(1, detail, tuning), group_(group) {}
+      : BarSymbolDecoder(SYMBOLOGY_CODE39, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

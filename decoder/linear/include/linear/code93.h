@@ -31,7 +31,7 @@ class Code93Decoder : public BarSymbolDecoder {
 
   Code93Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code93Settings& group,
                 bool negative)
-      : BarSymbolDecoder(17, detail, tuning), group_(group), negative_(negative) {}
+      : BarSymbolDecoder(SYMBOLOGY_CODE93, detail, tuning), group_(group), negative_(negative) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

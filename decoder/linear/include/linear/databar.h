@@ -118,7 +118,7 @@ class BitReader {
 
 class RSSDecoder {
  public:
-  static constexpr std::uint32_t kSymbology = 16;
+  static constexpr std::uint32_t kSymbology = SYMBOLOGY_GS1_DATABAR;
   static constexpr unsigned kPoints = 640;
 
   RSSDecoder(const DecoderDetailSettings& detail, const DataBarSettings& settings) : detail_(detail), s_(settings) {}

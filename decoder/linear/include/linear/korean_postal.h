@@ -36,7 +36,7 @@ class KoreanPostalDecoder : public BarSymbolDecoder {
 
   KoreanPostalDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
                       const KoreanPostalSettings& group)
-      : BarSymbolDecoder(22, detail, tuning), group_(group) {}
+      : BarSymbolDecoder(SYMBOLOGY_KOREAN_POSTAL, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

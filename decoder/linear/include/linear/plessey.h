@@ -43,7 +43,7 @@ class UKPlesseyDecoder : public BarSymbolDecoder {
 
   UKPlesseyDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
                    const UKPlesseySettings& group)
-      : BarSymbolDecoder(19, detail, tuning), group_(group) {}
+      : BarSymbolDecoder(SYMBOLOGY_UK_PLESSEY, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;
@@ -73,7 +73,7 @@ class MSIPlesseyDecoder : public BarSymbolDecoder {
  public:
   MSIPlesseyDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning,
                     const MSIPlesseySettings& group, bool negative)
-      : BarSymbolDecoder(20, detail, tuning), negative_(negative), group_(group) {}
+      : BarSymbolDecoder(SYMBOLOGY_MSI_PLESSEY, detail, tuning), negative_(negative), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

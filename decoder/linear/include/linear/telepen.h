@@ -38,7 +38,7 @@ class TelepenDecoder : public BarSymbolDecoder {
   static constexpr unsigned kNumericCapacity = 80;
 
   TelepenDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const TelepenSettings& group)
-      : BarSymbolDecoder(21, detail, tuning), group_(group) {}
+      : BarSymbolDecoder(SYMBOLOGY_TELEPEN, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

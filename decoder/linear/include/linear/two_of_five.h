@@ -11,7 +11,14 @@ namespace DEC2DZarn {
 // Up to 15 elements with the last classification and the inter-character gap.
 class TwoOfFivePartialScanData : public PartialScanData<15> {
  public:
-  enum Type { kIndustrial = 6, kInterleaved = 7, kSCode = 8, kMatrix = 9, kChinesePost = 10, kIata = 11 };
+  enum Type {
+    kIndustrial = SYMBOLOGY_INDUSTRIAL_2OF5,
+    kInterleaved = SYMBOLOGY_INTERLEAVED_2OF5,
+    kSCode = SYMBOLOGY_SCODE,
+    kMatrix = SYMBOLOGY_MATRIX_2OF5,
+    kChinesePost = SYMBOLOGY_CHINESE_POST,
+    kIata = SYMBOLOGY_IATA_2OF5
+  };
   // A pair symbol whose spaces carry no digit: S-Code's trailing single digit.
   static constexpr unsigned kSingleDigit = 0x400;
 
@@ -69,7 +76,7 @@ class TwoOfFiveDecoder : public BarSymbolDecoder {
   static bool BarsMayStart(unsigned barPattern, const Kinds& kinds);
 
   TwoOfFiveDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const TwoOfFiveSettings& group)
-      : BarSymbolDecoder(6, detail, tuning), group_(group) {}
+      : BarSymbolDecoder(SYMBOLOGY_INDUSTRIAL_2OF5, detail, tuning), group_(group) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

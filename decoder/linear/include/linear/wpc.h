@@ -48,7 +48,8 @@ bool WpcWholePattern(const CommonPartialScanData& w, bool inverted, unsigned bar
 
 class WPCDecoder : public BarSymbolDecoder {
  public:
-  static constexpr std::uint32_t kUpcA = 12, kEan13 = 13, kUpcE = 14, kEan8 = 15;
+  static constexpr std::uint32_t kUpcA = SYMBOLOGY_UPCA, kEan13 = SYMBOLOGY_EAN13, kUpcE = SYMBOLOGY_UPCE,
+                                 kEan8 = SYMBOLOGY_EAN8;
   static constexpr std::uint8_t kNone = 255;
 
   struct Entry {
@@ -63,7 +64,7 @@ class WPCDecoder : public BarSymbolDecoder {
 
   WPCDecoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const WpcSettings& settings,
              bool fromUpcERight)
-      : BarSymbolDecoder(12, detail, tuning), s_(settings), fromUpcERight_(fromUpcERight) {}
+      : BarSymbolDecoder(SYMBOLOGY_UPCA, detail, tuning), s_(settings), fromUpcERight_(fromUpcERight) {}
 
   bool ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                            bool& reversed) const override;

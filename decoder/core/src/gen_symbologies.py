@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Writes the symbology numbers and the rows built on them from symbologies.def (its head says which
+files and what each field means).
+
+Run it after changing the description and commit the files it writes; with --check it only compares
+them with what it would write.
+"""
+import os
+import shlex
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from generated_files import first_line, run  # noqa: E402
+
+SCRIPT = "decoder/core/src/gen_symbologies.py"
+SOURCE = "decoder/core/src/symbologies.def"
+KINDS = {"none": "kNone", "bars": "kBars", "postal": "kPostal", "stacked": "kStacked", "matrix": "kMatrix",
+         "maxicode": "kMaxiCode", "dots": "kDots", "text": "kText"}
+ID_COUNT = 99  # the formatter's numbers 0-98
+
+problems = []
+
+
+def field(value):
+    return None if value == "-" else value
+
+
+def parse():
+    symbologies, ids = [], []
+    with open(os.path.join(HERE, "symbologies.def")) as f:
+        for n, line in enumerate(f, 1):
+            words = shlex.split(line, comments=True)
+            if not words:
+                continue
+            where = f"symbologies.def:{n}"
+            if words[0] == "symbology" and len(words) in (7, 8):
+                number, name, kind, aim, identifier, human = words[1:7]
+                if kind not in KINDS:
+                    problems.append(f"{where}: unknown candidate kind {kind}")
+                if aim != "-" and (len(aim) != 2 or aim[0] != "]"):
+                    problems.append(f"{where}: an AIM identifier is ] and a letter")
+                symbologies.append(dict(number=int(number), name=field(name), kind=kind, aim=field(aim),
+                                        identifier=field(identifier), human=human,
+                                        note=words[7] if len(words) == 8 else None))
+            elif words[0] == "id" and len(words) == 7:
+                number, name, prefix, flat, source, when = words[1:7]
+                if flat not in ("-", "2d"):
+                    problems.append(f"{where}: the 2D field is 2d or -")
+                ids.append(dict(number=int(number), name=field(name), prefix=field(prefix), two_d=flat == "2d",
+                                source=field(source), when=field(when)))
+            else:
+                problems.append(f"{where}: not a symbology or id row")
+    return symbologies, ids
+
+
+def validate(symbologies, ids):
+    for i, s in enumerate(symbologies):
+        if s["number"] != i:
+            problems.append(f"symbology {s['number']}: the numbers run from 0 without a gap (expected {i})")
+    names = {s["name"] for s in symbologies if s["name"]}
+    if len(names) != sum(1 for s in symbologies if s["name"]):
+        problems.append("two symbologies share a name")
+    last = -1
+    for r in ids:
+        if not 0 <= r["number"] < ID_COUNT or r["number"] <= last:
+            problems.append(f"id {r['number']}: ids ascend within 0-{ID_COUNT - 1}")
+        last = r["number"]
+        if r["source"] is not None and r["source"] not in names:
+            problems.append(f"id {r['number']}: no symbology {r['source']}")
+        if r["source"] is not None and r["name"] is None:
+            problems.append(f"id {r['number']}: an assigned id needs a name")
+        if r["source"] is None and r["when"] is not None:
+            problems.append(f"id {r['number']}: a test without a symbology")
+    for s in symbologies:
+        if s["name"] is None:
+            continue
+        plain = [r for r in ids if r["source"] == s["name"] and r["when"] is None]
+        if len(plain) > 1:
+            problems.append(f"symbology {s['name']}: more than one id without a test")
+        tested = [r for r in ids if r["source"] == s["name"] and r["when"] is not None]
+        if tested and not plain:
+            problems.append(f"symbology {s['name']}: tested ids need one without a test")
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def core_header(symbologies):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The decoder's symbology numbers, carried by every label, and what the system knows of each. The",
+           "// numbers are part of the library's interface: the application maps them.",
+           "#pragma once",
+           "",
+           "#include <cstdint>",
+           "",
+           "enum tagSymbology : std::int32_t {"]
+    for s in symbologies:
+        if s["name"] is None:
+            continue
+        line = f"  SYMBOLOGY_{s['name']} = {s['number']},"
+        out.append(line + (f"  // {s['note']}" if s["note"] else ""))
+    out += ["};",
+            "",
+            "namespace DEC2DZarn {",
+            "",
+            "// The candidate the code search finds a symbol on.",
+            "enum class CandidateKind : std::uint8_t { " + ", ".join(dict.fromkeys(KINDS.values())) + " };",
+            "",
+            "struct SymbologyFacts {",
+            "  char const* name;  // as the host tools print it",
+            "  char const* aim;   // the AIM identifier's first two characters for modifier 0; empty for no label",
+            "  CandidateKind kind;",
+            "};",
+            "",
+            "// Indexed by the decoder's number, the OCR G2 slots included.",
+            f"constexpr unsigned kSymbologyCount = {len(symbologies)};",
+            "constexpr SymbologyFacts kSymbologyFacts[kSymbologyCount] = {"]
+    for s in symbologies:
+        out.append(f"    {{{c_string(s['human'])}, {c_string(s['aim'] or '')}, CandidateKind::{KINDS[s['kind']]}}},"
+                   f"  // {s['number']}")
+    out += ["};", "", "}  // namespace DEC2DZarn"]
+    return "\n".join(out) + "\n"
+
+
+def id_name(r):
+    return f"SYMBOLOGY_ID_{r['name']}" if r["name"] else str(r["number"])
+
+
+def formatting_header(ids):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The application's own symbology numbers, derived by the formatter from the decoder's symbology and",
+           "// modifier. The _ALTn numbers are further numbers an option object owns; the formatter never assigns them.",
+           "#pragma once",
+           "",
+           "#include <cstdint>",
+           "",
+           "enum SymbologyIdentifier : std::uint8_t {"]
+    for r in ids:
+        if r["name"] is not None:
+            out.append(f"  SYMBOLOGY_ID_{r['name']} = {r['number']},")
+    out += [f"  SYMBOLOGY_ID_MAX = {ID_COUNT - 1},  // the highest number", "};"]
+    return "\n".join(out) + "\n"
+
+
+def formatter_numbers(symbologies, ids):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The formatter's number of a label of the decoder's symbology and modifier m; 0 for none.",
+           "SymbologyIdentifier FormatterNumber(std::uint32_t symbology, std::uint32_t m) {",
+           "  auto bit = [m](unsigned n) { return ((m >> n) & 1u) != 0; };",
+           "  switch (symbology) {"]
+    for s in symbologies:
+        mine = [r for r in ids if s["name"] is not None and r["source"] == s["name"]]
+        if not mine:
+            continue
+        tested = [r for r in mine if r["when"] is not None]
+        plain = [r for r in mine if r["when"] is None][0]
+        expr = "".join(f"({r['when']}) ? {id_name(r)} : " for r in tested) + id_name(plain)
+        out.append(f"    case SYMBOLOGY_{s['name']}: return {expr};")
+    out += ["    default: return SYMBOLOGY_ID_NONE;", "  }", "}", "",
+            "// The numbers whose length the formatter writes in the two-dimensional form.",
+            f"constexpr bool kTwoDimensional[{ID_COUNT}] = {{"]
+    flags = [False] * ID_COUNT
+    for r in ids:
+        flags[r["number"]] = r["two_d"]
+    for at in range(0, ID_COUNT, 10):
+        out.append("    " + " ".join(f"{'true' if v else 'false'}," for v in flags[at:at + 10])
+                   + f"  // {at}-{min(at + 9, ID_COUNT - 1)}")
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
+def prefix_rows(ids):
+    out = [first_line(SCRIPT, SOURCE),
+           "// Rows {settings node string/KEY, the formatter numbers whose prefix and suffix it holds}."]
+    nodes = {}
+    for r in ids:
+        if r["prefix"] is not None:
+            nodes.setdefault(r["prefix"], []).append(id_name(r))
+    for node, names in nodes.items():
+        out.append(f"{{&s.{node}, {{{', '.join(names)}}}}},")
+    return "\n".join(out) + "\n"
+
+
+def test_rows(symbologies):
+    out = [first_line(SCRIPT, SOURCE),
+           "// Rows {number, maker of its identifier class, the AIM identifier's first two characters for modifier 0}."]
+    for s in symbologies:
+        if s["identifier"] is None:
+            continue
+        number = f"SYMBOLOGY_{s['name']}" if s["name"] else f"static_cast<tagSymbology>({s['number']})"
+        out.append(f"{{{number}, Build<{s['identifier']}>, {c_string(s['aim'])}}},")
+    return "\n".join(out) + "\n"
+
+
+def build():
+    symbologies, ids = parse()
+    validate(symbologies, ids)
+    if problems:
+        return {}
+    return {
+        os.path.join(ROOT, "decoder/core/include/core/symbologies.h"): core_header(symbologies),
+        os.path.join(ROOT, "formatting/include/formatting/symbology_ids.h"): formatting_header(ids),
+        os.path.join(ROOT, "formatting/src/formatter_numbers.inc"): formatter_numbers(symbologies, ids),
+        os.path.join(ROOT, "formatting/src/prefix_suffix_rows.inc"): prefix_rows(ids),
+        os.path.join(ROOT, "tests/decoder/core/symbology_rows.inc"): test_rows(symbologies),
+    }
+
+
+if __name__ == "__main__":
+    sys.exit(run(build, ROOT, problems))
