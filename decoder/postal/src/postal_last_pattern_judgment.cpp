@@ -177,7 +177,9 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     }
   }
 
-  if (!propertys_->IsApproximatelyEqualTotheBarNumber(maxStates)) return 0;
+  // The fine passes run when a coarse pass saw about a symbol's bars, or, when none measured at all
+  // (a 2-state symbol turned 30 degrees), when the tracked ends hold that many.
+  if (!propertys_->IsApproximatelyEqualTotheBarNumber(maxStates > most ? maxStates : most)) return 0;
   static const unsigned kFineKinds[2] = {3, 2};
   for (unsigned kind : kFineKinds) {
     if (kind == 3 ? !three : !two) continue;

@@ -111,6 +111,41 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
   }
 }
 
+// Each code with its own switch alone reads what it reads with all eight on. A 2-state symbol
+// turned 30 degrees whose coarse measurement failed was left unmeasured when no 4-state code was on.
+TEST_F(PostalCamera, EachCodeAloneReadsAsWithAllEight) {
+  const struct {
+    const Symbol* symbol;
+    const char* own;
+  } codes[] = {{&kPostnet, "postnet"},          {&kPlanet, "planet"},
+               {&kJapanPost, "japanese_postal"}, {&kKix, "netherlands_kix"},
+               {&kAustralia, "australian_postal"}, {&kRm4scc, "uk_postal_customer_code"},
+               {&kIntelligentMail, "intelligent_mail_barcode"}, {&kMailmark, "uk_postal_mail_mark"}};
+  const struct {
+    double pitch;
+    const char* condition;
+  } views[] = {{5, "rot30"}, {6, "rot15"}, {5, "base"}};
+  for (const auto& code : codes) {
+    for (const auto& view : views) {
+      SCOPED_TRACE(testing::Message() << code.own << " pitch " << view.pitch << " " << view.condition);
+      testkit::Scene s = GridFrame(code.symbol->symbology, code.symbol->data, view.pitch, view.condition, 0);
+      ASSERT_TRUE(s.ok) << s.error;
+      testkit::Scene again = s;
+      const std::string all = Read(s);
+      Reader().Command(std::string(R"(set "read":{"postnet":false,"planet":false,"japanese_postal":false,)") +
+                       R"("netherlands_kix":false,"australian_postal":false,"uk_postal_customer_code":false,)" +
+                       R"("intelligent_mail_barcode":false,"uk_postal_mail_mark":false})");
+      Reader().Command(std::string(R"(set "read":{")") + code.own + R"(":true})");
+      const std::string alone = Read(again);
+      Reader().Command(kAllEight);
+      EXPECT_EQ(alone, all);
+      if (std::string(view.condition) != "rot30") {
+        EXPECT_EQ(all, code.symbol->expected);
+      }
+    }
+  }
+}
+
 // KIX carries no check: a joined line that lost the four bars of an end character once read as the
 // shorter text ("2500GG3025", "1231FZ1"). The bars between the tracked ends must agree with the
 // string. A miss is allowed; a short text is not.
