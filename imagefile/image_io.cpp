@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -26,22 +31,96 @@ struct Raw {
   std::vector<std::uint16_t> samples;
 };
 
+// Takes a picture's rows as the file yields them. A picture within kMaxKeptSide a side is kept as
+// it is; a larger one is area-averaged down to fit on the way in (horizontally, then vertically,
+// rounding after each pass), so that memory follows what is kept, never what a header claims, and
+// a file that ends early has cost only the rows it held.
+class Rows {
+ public:
+  void Start(int width, int height, int max) {
+    width_ = width;
+    height_ = height;
+    raw_.max = max;
+    raw_.width = width;
+    raw_.height = height;
+    if (width > kMaxKeptSide || height > kMaxKeptSide) {
+      bool const wide = width >= height;
+      raw_.width = wide ? kMaxKeptSide : std::max(1, static_cast<int>(std::int64_t{width} * kMaxKeptSide / height));
+      raw_.height = wide ? std::max(1, static_cast<int>(std::int64_t{height} * kMaxKeptSide / width)) : kMaxKeptSide;
+      across_.resize(static_cast<std::size_t>(raw_.width));
+      sums_.assign(2 * static_cast<std::size_t>(raw_.width), 0);
+    }
+    row_.assign(static_cast<std::size_t>(width), 0);
+  }
+  std::uint16_t* Row() { return row_.data(); }
+  // Takes the row just written to Row().
+  void Commit() {
+    if (across_.empty()) {
+      raw_.samples.insert(raw_.samples.end(), row_.begin(), row_.end());
+    } else {
+      Reduce();
+    }
+    ++taken_;
+  }
+  bool Complete() const { return taken_ == height_; }
+  void Finish(Raw& raw) { raw = std::move(raw_); }
+
+ private:
+  void Reduce() {
+    int const n = width_, m = raw_.width;
+    for (int i = 0; i < m; ++i) {
+      std::int64_t const lo = std::int64_t{i} * n, hi = lo + n;
+      std::uint64_t sum = 0;
+      for (std::int64_t k = lo / m; k < n && k * m < hi; ++k) {
+        sum += static_cast<std::uint64_t>(std::min(hi, (k + 1) * m) - std::max(lo, k * m)) * row_[static_cast<std::size_t>(k)];
+      }
+      across_[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((sum + static_cast<std::uint64_t>(n) / 2) / static_cast<std::uint64_t>(n));
+    }
+    // Source row k covers [k·sh, (k+1)·sh), output row i [i·h, (i+1)·h): with sh <= h one row
+    // reaches into the current output row and at most the next.
+    std::int64_t const h = height_, sh = raw_.height;
+    std::int64_t const lo = std::int64_t{taken_} * sh, hi = lo + sh;
+    std::size_t const w = across_.size();
+    for (std::int64_t i = current_; i <= current_ + 1 && i < sh && i * h < hi; ++i) {
+      std::uint64_t const weight = static_cast<std::uint64_t>(std::min(hi, (i + 1) * h) - std::max(lo, i * h));
+      std::uint64_t* sum = &sums_[static_cast<std::size_t>(i - current_) * w];
+      for (std::size_t x = 0; x < w; ++x) sum[x] += weight * across_[x];
+    }
+    if (current_ < sh && (current_ + 1) * h <= hi) {
+      for (std::size_t x = 0; x < w; ++x) {
+        raw_.samples.push_back(static_cast<std::uint16_t>((sums_[x] + static_cast<std::uint64_t>(h) / 2) / static_cast<std::uint64_t>(h)));
+      }
+      std::copy(sums_.begin() + static_cast<std::ptrdiff_t>(w), sums_.end(), sums_.begin());
+      std::fill(sums_.begin() + static_cast<std::ptrdiff_t>(w), sums_.end(), 0);
+      ++current_;
+    }
+  }
+
+  int width_ = 0, height_ = 0;
+  int taken_ = 0;
+  std::int64_t current_ = 0;  // the output row being summed
+  Raw raw_;
+  std::vector<std::uint16_t> row_, across_;
+  std::vector<std::uint64_t> sums_;  // the current output row's sums, then the next one's
+};
+
 // Colour to grey on the stored (gamma-encoded) values with Rec. 601 weights, like JPEG's Y.
 unsigned Luma(unsigned r, unsigned g, unsigned b) { return (299 * r + 587 * g + 114 * b + 500) / 1000; }
 
+// An interlaced PNG comes whole only after its last pass: it is read at once, up to this size.
+constexpr std::size_t kMaxInterlacedBytes = std::size_t{64} << 20;
+
 // libpng reports errors by longjmp, so nothing with a destructor is created in this frame after
 // setjmp: the buffers are plain pointers that the error path frees.
-bool ReadPng(std::FILE* f, Raw& raw) {
+bool ReadPng(std::FILE* f, Rows& out) {
   // Quiet: a refused file is reported by the return value, not on stderr.
   png_structp png = png_create_read_struct(
       PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
       [](png_structp, png_const_charp) {});
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
-  png_bytep* volatile rows = nullptr;
   png_byte* volatile buf = nullptr;
   if (!info || setjmp(png_jmpbuf(png))) {
-    delete[] rows;
     delete[] buf;
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return false;
@@ -50,29 +129,34 @@ bool ReadPng(std::FILE* f, Raw& raw) {
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) png_error(png, "size");
+  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) png_error(png, "size");
   png_set_expand(png);  // palette to RGB, 1/2/4-bit grey to 8-bit, tRNS to alpha
   png_set_strip_alpha(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const int bytes = depth == 16 ? 2 : 1, channels = (type & PNG_COLOR_MASK_COLOR) ? 3 : 1;
-  if (png_get_channels(png, info) != channels || png_get_rowbytes(png, info) != width * bytes * channels)
-    png_error(png, "layout");
-  raw.width = static_cast<int>(width);
-  raw.height = static_cast<int>(height);
-  raw.max = depth == 16 ? 65535 : 255;
-  raw.samples.resize(static_cast<std::size_t>(width) * height);
   const std::size_t stride = static_cast<std::size_t>(width) * bytes * channels;
-  buf = new png_byte[stride * height];
-  rows = new png_bytep[height];
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = buf + y * stride;
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);
-  auto sample = [&](std::size_t k) -> unsigned { return bytes == 2 ? buf[2 * k] << 8 | buf[2 * k + 1] : buf[k]; };
-  for (std::size_t i = 0; i < raw.samples.size(); ++i) {
-    raw.samples[i] = static_cast<std::uint16_t>(
-        channels == 1 ? sample(i) : Luma(sample(3 * i), sample(3 * i + 1), sample(3 * i + 2)));
+  if (png_get_channels(png, info) != channels || png_get_rowbytes(png, info) != stride) png_error(png, "layout");
+  if (passes > 1 && stride * height > kMaxInterlacedBytes) png_error(png, "interlaced size");
+  out.Start(static_cast<int>(width), static_cast<int>(height), depth == 16 ? 65535 : 255);
+  // Non-interlaced: one row at a time; interlaced: the whole image, then its rows.
+  buf = new png_byte[passes > 1 ? stride * height : stride];
+  if (passes > 1) {
+    for (int pass = 0; pass < passes; ++pass) {
+      for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, buf + y * stride, nullptr);
+    }
   }
-  delete[] rows;
+  for (png_uint_32 y = 0; y < height; ++y) {
+    png_byte const* row = passes > 1 ? buf + y * stride : buf;
+    if (passes == 1) png_read_row(png, buf, nullptr);
+    auto sample = [&](std::size_t k) -> unsigned { return bytes == 2 ? row[2 * k] << 8 | row[2 * k + 1] : row[k]; };
+    std::uint16_t* to = out.Row();
+    for (png_uint_32 x = 0; x < width; ++x) {
+      to[x] = static_cast<std::uint16_t>(channels == 1 ? sample(x) : Luma(sample(3 * x), sample(3 * x + 1), sample(3 * x + 2)));
+    }
+    out.Commit();
+  }
+  png_read_end(png, nullptr);
   delete[] buf;
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
@@ -85,35 +169,84 @@ struct JpegError {
 
 void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
-bool ReadJpeg(std::FILE* f, Raw& raw) {
+// Quiet, but image data that ends early is refused, at the file's end or at a marker: the library
+// would make up the missing rows.
+void JpegMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER)) JpegFail(cinfo);
+}
+
+// A progressive file can repeat scans over the whole image for as long as it likes.
+constexpr int kMaxJpegScans = 500;
+void JpegProgress(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) JpegFail(cinfo);
+}
+
+// A file of several scans (progressive ones) holds the whole image's coefficients, two bytes each,
+// before the first row comes out: its size as the header gives it.
+std::uint64_t JpegCoefficientBytes(jpeg_decompress_struct const& cinfo) {
+  int maxH = 1, maxV = 1;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    maxH = std::max(maxH, cinfo.comp_info[c].h_samp_factor);
+    maxV = std::max(maxV, cinfo.comp_info[c].v_samp_factor);
+  }
+  std::uint64_t total = 0;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    std::uint64_t const h = static_cast<std::uint64_t>(cinfo.comp_info[c].h_samp_factor);
+    std::uint64_t const v = static_cast<std::uint64_t>(cinfo.comp_info[c].v_samp_factor);
+    std::uint64_t const across = (cinfo.image_width * h + 8 * maxH - 1) / (8 * static_cast<std::uint64_t>(maxH));
+    std::uint64_t const down = (cinfo.image_height * v + 8 * maxV - 1) / (8 * static_cast<std::uint64_t>(maxV));
+    total += across * ((down + v - 1) / v * v) * 64 * sizeof(JCOEF);
+  }
+  return total;
+}
+constexpr std::uint64_t kMaxJpegCoefficientBytes = std::uint64_t{192} << 20;
+
+bool ReadJpeg(std::FILE* f, Rows& out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
+  jpeg_progress_mgr progress;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegFail;
   err.mgr.output_message = [](j_common_ptr) {};
+  err.mgr.emit_message = JpegMessage;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  progress.progress_monitor = JpegProgress;
+  cinfo.progress = &progress;
+  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxJpegCoefficientBytes + (std::uint64_t{32} << 20));
   jpeg_stdio_src(&cinfo, f);
   jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_GRAYSCALE;
-  jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 1 || cinfo.output_width > 16384 || cinfo.output_height > 16384) {
+  // Checked before decompression starts, which for a file of several scans allocates the whole
+  // coefficient image.
+  if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxPictureSide ||
+      cinfo.image_height > kMaxPictureSide ||
+      (jpeg_has_multiple_scans(&cinfo) && JpegCoefficientBytes(cinfo) > kMaxJpegCoefficientBytes)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  raw.width = static_cast<int>(cinfo.output_width);
-  raw.height = static_cast<int>(cinfo.output_height);
-  raw.max = 255;
-  raw.samples.resize(static_cast<std::size_t>(raw.width) * raw.height);
+  cinfo.out_color_space = JCS_GRAYSCALE;
+  // A picture far larger than is kept comes out of the decoder already scaled down by 2, 4 or 8.
+  unsigned denominator = 1;
+  while (denominator < 8 && (cinfo.image_width + denominator - 1) / denominator > 2 * kMaxKeptSide) denominator *= 2;
+  while (denominator < 8 && (cinfo.image_height + denominator - 1) / denominator > 2 * kMaxKeptSide) denominator *= 2;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = denominator;
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 1) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  out.Start(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), 255);
   JSAMPLE* line = static_cast<JSAMPLE*>(
       (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width));
   while (cinfo.output_scanline < cinfo.output_height) {
-    const std::size_t y = cinfo.output_scanline;
     jpeg_read_scanlines(&cinfo, &line, 1);
-    for (int x = 0; x < raw.width; ++x) raw.samples[y * raw.width + x] = line[x];
+    std::uint16_t* to = out.Row();
+    for (JDIMENSION x = 0; x < cinfo.output_width; ++x) to[x] = line[x];
+    out.Commit();
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -121,8 +254,8 @@ bool ReadJpeg(std::FILE* f, Raw& raw) {
 }
 
 // Binary PGM: "P5", width, height, maxval (comments allowed), one whitespace, then samples,
-// two bytes big-endian when maxval > 255.
-bool ReadPgm(std::FILE* f, Raw& raw) {
+// two bytes big-endian when maxval > 255, read a row at a time.
+bool ReadPgm(std::FILE* f, Rows& out) {
   long fields[3];
   int c = std::fgetc(f);
   if (c != 'P' || std::fgetc(f) != '5') return false;
@@ -145,19 +278,23 @@ bool ReadPgm(std::FILE* f, Raw& raw) {
     }
   }
   if (!(c == ' ' || c == '\t' || c == '\r' || c == '\n')) return false;
-  if (fields[0] < 1 || fields[1] < 1 || fields[0] > 16384 || fields[1] > 16384 || fields[2] < 1 || fields[2] > 65535)
+  if (fields[0] < 1 || fields[1] < 1 || fields[0] > kMaxPictureSide || fields[1] > kMaxPictureSide || fields[2] < 1 ||
+      fields[2] > 65535)
     return false;
-  raw.width = static_cast<int>(fields[0]);
-  raw.height = static_cast<int>(fields[1]);
-  raw.max = static_cast<int>(fields[2]);
-  const std::size_t n = static_cast<std::size_t>(raw.width) * raw.height, bytes = raw.max > 255 ? 2 : 1;
-  std::vector<unsigned char> buf(n * bytes);
-  if (std::fread(buf.data(), 1, buf.size(), f) != buf.size()) return false;
-  raw.samples.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const int v = bytes == 2 ? (buf[2 * i] << 8 | buf[2 * i + 1]) : buf[i];
-    if (v > raw.max) return false;
-    raw.samples[i] = static_cast<std::uint16_t>(v);
+  const int width = static_cast<int>(fields[0]), height = static_cast<int>(fields[1]), max = static_cast<int>(fields[2]);
+  const std::size_t bytes = max > 255 ? 2 : 1;
+  out.Start(width, height, max);
+  std::vector<unsigned char> buf(static_cast<std::size_t>(width) * bytes);
+  for (int y = 0; y < height; ++y) {
+    if (std::fread(buf.data(), 1, buf.size(), f) != buf.size()) return false;
+    std::uint16_t* to = out.Row();
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(x);
+      const int v = bytes == 2 ? (buf[2 * i] << 8 | buf[2 * i + 1]) : buf[i];
+      if (v > max) return false;
+      to[x] = static_cast<std::uint16_t>(v);
+    }
+    out.Commit();
   }
   return true;
 }
@@ -171,20 +308,38 @@ std::uint16_t To10Bit(unsigned v, int max) {
   }
 }
 
+// Opens a regular file only: a FIFO or a device would block or never end. The check is made on
+// what was opened, without waiting for a FIFO's writer.
+std::FILE* OpenPicture(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
 }  // namespace
 
 bool LoadImageFile(const std::string& path, Frame& out) {
-  File f(std::fopen(path.c_str(), "rb"));
+  File f(OpenPicture(path));
   if (!f) return false;
   unsigned char sig[8] = {};
   const std::size_t got = std::fread(sig, 1, sizeof sig, f.get());
   std::rewind(f.get());
-  Raw raw;
+  Rows rows;
   bool ok = false;
-  if (got == 8 && png_sig_cmp(sig, 0, 8) == 0) ok = ReadPng(f.get(), raw);
-  else if (got >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) ok = ReadJpeg(f.get(), raw);
-  else if (got >= 2 && sig[0] == 'P' && sig[1] == '5') ok = ReadPgm(f.get(), raw);
-  if (!ok) return false;
+  if (got == 8 && png_sig_cmp(sig, 0, 8) == 0) ok = ReadPng(f.get(), rows);
+  else if (got >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) ok = ReadJpeg(f.get(), rows);
+  else if (got >= 2 && sig[0] == 'P' && sig[1] == '5') ok = ReadPgm(f.get(), rows);
+  if (!ok || !rows.Complete()) return false;
+  Raw raw;
+  rows.Finish(raw);
   out.width = raw.width;
   out.height = raw.height;
   out.pixels.resize(raw.samples.size());

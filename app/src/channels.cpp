@@ -59,6 +59,7 @@ bool CommandFramer::Feed(unsigned char byte, std::string& frame) {
     closer_ = byte == kEsc ? kCr : kEtx;
     open_ = true;
     overlong_ = false;
+    words_.Start();
     return false;
   }
   if (!open_) return false;
@@ -66,6 +67,7 @@ bool CommandFramer::Feed(unsigned char byte, std::string& frame) {
     open_ = false;
     if (overlong_) {
       overlong_ = false;
+      droppedWord_ = words_.WordCommand();
       frame.clear();
       frame_.clear();
       return true;
@@ -78,6 +80,7 @@ bool CommandFramer::Feed(unsigned char byte, std::string& frame) {
     frame_.clear();
     return complete;
   }
+  words_.Feed(static_cast<char>(byte));
   if (frame_.size() >= kMaxFrame) {
     overlong_ = true;  // kept open so that its closer ends it, not the middle of it
     frame_.resize(1);
@@ -268,11 +271,16 @@ void DeferAfterFrame(std::function<void()> action, bool underLock) {
   (underLock ? frameContext.underLock : frameContext.afterUnlock).push_back(std::move(action));
 }
 
-void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out) {
+void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out, bool droppedWord) {
   if (frame.empty()) {
     // A host waiting for the answer to a frame that was too long hears NAK instead of nothing.
     std::lock_guard<std::mutex> lock(EvaluationLock());
-    MenuCmdHandler::getInstance().onCommandExcepted();
+    if (droppedWord) {
+      out.Write(zarn_configuration::UniversalCommandEvaluator::kNak);
+      out.Flush();
+    } else {
+      MenuCmdHandler::getInstance().onCommandExcepted();
+    }
     return;
   }
   {
@@ -301,7 +309,7 @@ void RunChannel(FrameSource& source, zarn_configuration::OutputStream& out) {
   std::string frame;
   for (;;) {
     if (source.NextFrame(frame)) {
-      EvaluateFrame(frame, out);
+      EvaluateFrame(frame, out, source.DroppedWordCommand());
     } else {
       std::this_thread::sleep_for(kRetryPause);
     }

@@ -194,7 +194,7 @@ bool CommonUniversalCommand::ExecuteParameterCommand(std::uint32_t value) {
   }
   ParameterReader* reader = OpenReader();
   if (reader != nullptr && reader->Read(value)) return true;
-  parameterCount_ = 0;  // a refused value drops the command
+  Drop();  // a refused value drops the command
   return false;
 }
 
@@ -203,7 +203,7 @@ bool CommonUniversalCommand::ExecuteNumericalCommand(unsigned long long number) 
   ParameterReader* reader = OpenReader();
   if (reader == nullptr) return false;
   if (reader->SetNumber(number)) return true;
-  parameterCount_ = 0;
+  Drop();
   return false;
 }
 
@@ -212,7 +212,7 @@ bool CommonUniversalCommand::ExecuteStringCommand(char const* text, unsigned len
   ParameterReader* reader = OpenReader();
   if (reader == nullptr) return false;
   if (reader->SetString(text, length)) return true;
-  parameterCount_ = 0;
+  Drop();
   return false;
 }
 
@@ -226,10 +226,22 @@ bool CommonUniversalCommand::IsCompleted() const {
 
 bool CommonUniversalCommand::EndParameterReading(InputStream& in, OutputStream& out) {
   if (subIdExpected_) {
-    if (subIdReader_.IsComplete() || !subIdReader_.Read()) return false;
+    if (subIdReader_.IsComplete() || !subIdReader_.Read()) {
+      Drop();
+      return false;
+    }
     SettleSubId();
   }
-  return ReadBreak() && ExecuteCommandId(in, out, code_, subId_);
+  if (ReadBreak()) return ExecuteCommandId(in, out, code_, subId_);
+  // The check stops at the first short reader and leaves the later ones open: a command that
+  // failed here must not take the next tokens and run after all.
+  Drop();
+  return false;
+}
+
+void CommonUniversalCommand::Drop() {
+  subIdExpected_ = false;
+  parameterCount_ = 0;
 }
 
 bool CommonUniversalCommand::ReadSubIds(std::uint32_t value, bool& settled) {

@@ -16,6 +16,71 @@ bool IsWordByte(char c) { return c == '/' || c == '_' || (c >= '0' && c <= '9') 
 
 }  // namespace
 
+TokenOpening OpenToken(char c, unsigned& length) {
+  unsigned char const byte = static_cast<unsigned char>(c);
+  if (c == kQuote) return TokenOpening::kQuoted;
+  if (c >= 'a' && c <= 'z') return TokenOpening::kWord;
+  if (c == '[') {
+    length = 4;
+  } else if (c == ']') {
+    length = 5;
+  } else if (c == '{') {
+    length = 6;
+  } else if (c == '}') {
+    length = 17;
+  } else if (byte >= 0x81) {
+    length = byte - 127u;
+  } else {
+    length = 2;
+  }
+  return TokenOpening::kFixed;
+}
+
+void FrameWordScanner::Start() {
+  mode_ = Mode::kTokenStart;
+  word_ = false;
+}
+
+void FrameWordScanner::Feed(char c) {
+  if (word_) return;  // the word takes the rest of its line
+  if (c == kCr && mode_ != Mode::kOutside) {
+    mode_ = Mode::kOutside;
+    return;
+  }
+  switch (mode_) {
+    case Mode::kOutside:
+      if (c == kEsc) mode_ = Mode::kTokenStart;
+      return;
+    case Mode::kQuoted:
+      if (c == kQuote) mode_ = Mode::kQuoteClosed;
+      return;
+    case Mode::kQuoteClosed:
+      if (c == kQuote) {
+        mode_ = Mode::kQuoted;  // a doubled quote
+        return;
+      }
+      break;  // the byte starts the next token
+    case Mode::kFixed:
+      if (--remaining_ == 0) mode_ = Mode::kTokenStart;
+      return;
+    case Mode::kTokenStart:
+      break;
+  }
+  unsigned length = 0;
+  switch (OpenToken(c, length)) {
+    case TokenOpening::kWord:
+      word_ = true;
+      return;
+    case TokenOpening::kQuoted:
+      mode_ = Mode::kQuoted;
+      return;
+    case TokenOpening::kFixed:
+      remaining_ = length - 1;
+      mode_ = Mode::kFixed;
+      return;
+  }
+}
+
 bool MemoryInputStream::Read(char& c) {
   if (position_ >= length_) return false;
   c = buffer_[position_++];
@@ -93,26 +158,18 @@ void UniversalCommandEvaluator::Evaluate(PeekTakeInputStream& in, OutputStream& 
           break;
         }
         in.Take(c);
-        unsigned char const byte = static_cast<unsigned char>(c);
-        mode_ = Mode::kFixed;
-        if (c == '[') {
-          expectedLength_ = 4;
-        } else if (c == ']') {
-          expectedLength_ = 5;
-        } else if (c == '{') {
-          expectedLength_ = 6;
-        } else if (c == '}') {
-          expectedLength_ = 17;
-        } else if (c == kQuote) {
-          mode_ = Mode::kQuoted;
-          quoteOpen_ = true;
-        } else if (c >= 'a' && c <= 'z') {
-          mode_ = Mode::kWord;
-        } else if (byte >= 0x81) {
-          expectedLength_ = byte - 127u;
-          c = static_cast<char>(0x80);
-        } else {
-          expectedLength_ = 2;
+        switch (OpenToken(c, expectedLength_)) {
+          case TokenOpening::kQuoted:
+            mode_ = Mode::kQuoted;
+            quoteOpen_ = true;
+            break;
+          case TokenOpening::kWord:
+            mode_ = Mode::kWord;
+            break;
+          case TokenOpening::kFixed:
+            mode_ = Mode::kFixed;
+            if (static_cast<unsigned char>(c) >= 0x81) c = static_cast<char>(0x80);  // its length byte
+            break;
         }
         Append(c);
         break;
@@ -179,11 +236,19 @@ void UniversalCommandEvaluator::Evaluate(PeekTakeInputStream& in, OutputStream& 
   }
 }
 
+// A frame is one request: the command it leaves open ends with it, running when what it was given
+// suffices and dropped when not, and the undefined-command executor hears the end of its own. No
+// token of a later frame continues it.
+void UniversalCommandEvaluator::EndFrameCommand(InputStream& in, OutputStream& out) {
+  if (!command_.IsCompleted()) ExecuteUniversalCommand("", 0, in, out);
+  if (undefinedPending_) ExecuteUniversalCommand("", 0, in, out);
+}
+
 void UniversalCommandEvaluator::CrStep(PeekTakeInputStream& in, OutputStream& out) {
   char c;
   do {
     ExecuteUniversalCommand(token_, tokenLength_, in, out);
-    if (undefinedPending_) ExecuteUniversalCommand("", 0, in, out);
+    EndFrameCommand(in, out);
     tokenLength_ = 0;
     (frameSucceeded_ ? succeed_ : excepted_).Update();
     in.Take(c);
@@ -213,6 +278,8 @@ class LastByteStream : public InputStream {
 }  // namespace
 
 void UniversalCommandEvaluator::RunWord(PeekTakeInputStream& in, OutputStream& out) {
+  // The word takes the rest of the frame: a code command before it ends here, in its order.
+  EndFrameCommand(in, out);
   bool lineEnded = false;
   if (tokenLength_ > kTokenCapacity) {
     out.Write(kNak);

@@ -106,8 +106,9 @@ TEST_F(Channels, MenuModeBeepsInsteadOfAnswering) {
 }
 
 TEST_F(Channels, AnOverlongFrameIsRefusedAndTheNextAnswered) {
-  // Through the USB CDC port's framing as the channel thread reads it: a 70,000-byte frame, then
-  // an ordinary one, each answered.
+  // Through the USB CDC port's framing as the channel thread reads it: a frame of 70,000 bytes,
+  // then an ordinary one, each answered. A dropped set, get or action is answered NAK as a normal
+  // one is, whether answers are on or off; dropped code commands only where answers are on.
   auto serve = [](int frames) {
     return std::thread([frames] {
       platform::setThreadName("USBCOM");
@@ -116,7 +117,7 @@ TEST_F(Channels, AnOverlongFrameIsRefusedAndTheNextAnswered) {
       SerialInputCmdStream in(port);
       std::string frame;
       for (int i = 0; i < frames; ++i) {
-        if (in.NextFrame(frame)) EvaluateFrame(frame, usbComOutputstream());
+        if (in.NextFrame(frame)) EvaluateFrame(frame, usbComOutputstream(), in.DroppedWordCommand());
       }
     });
   };
@@ -126,21 +127,33 @@ TEST_F(Channels, AnOverlongFrameIsRefusedAndTheNextAnswered) {
       if (n > 0) at += static_cast<std::size_t>(n);
     }
   };
-  std::string const huge = "\x1B" + std::string(70000 - 2, 'A') + "\r";
-  std::thread channel = serve(2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  write(huge);
-  EXPECT_EQ(DrainAtLeast(d.usb, 1), "\x15");
-  write("\x1BZ1\r");
-  EXPECT_EQ(DrainAtLeast(d.usb, 10), "KQLM0002\r\x06");
-  channel.join();
-
-  UniversalResponse(false);
-  channel = serve(2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  write(huge + "\x1BZ1\r");
-  EXPECT_EQ(DrainAtLeast(d.usb, 9), "KQLM0002\r");  // no NAK when answers are off
-  channel.join();
+  std::string const x(70000, 'x');
+  struct Row {
+    char const* name;
+    std::string body;  // between ESC and CR
+    bool answers;      // universal_response
+    char const* answer;
+  } const rows[] = {
+      {"code tokens, answers on", std::string(70000, 'A'), true, "\x15"},
+      {"code tokens, answers off", std::string(70000, 'A'), false, ""},
+      {"set, answers on", "set \"string\":{\"common_prefix\":\"" + x + "\"}", true, "\x15"},
+      {"set, answers off", "set \"string\":{\"common_prefix\":\"" + x + "\"}", false, "\x15"},
+      {"get, answers off", "get \"" + x + "\"", false, "\x15"},
+      {"action word, answers off", "save" + x, false, "\x15"},
+      {"set after a code, answers off", "Z1set \"string\":{\"common_prefix\":\"" + x + "\"}", false, "\x15"},
+      {"set inside quoted text, answers off", "[EFY'set " + x + "'", false, ""},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    UniversalResponse(row.answers);
+    std::thread channel = serve(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    write("\x1B" + row.body + "\r\x1BZ1\r");
+    std::string const next = row.answers ? "KQLM0002\r\x06" : "KQLM0002\r";
+    std::string const expected = row.answer + next;
+    EXPECT_EQ(DrainAtLeast(d.usb, expected.size()), expected);
+    channel.join();
+  }
 }
 
 TEST(MemoryPipe, PassesEveryByteInOrderAndNeverOverwrites) {

@@ -125,7 +125,7 @@ inline std::string Send(CommandChannel channel, std::string const& bytes) {
     CommandFramer framer;
     std::string frame;
     for (char c : bytes) {
-      if (framer.Feed(static_cast<unsigned char>(c), frame)) EvaluateFrame(frame, out);
+      if (framer.Feed(static_cast<unsigned char>(c), frame)) EvaluateFrame(frame, out, framer.DroppedWordCommand());
     }
   });
   worker.join();

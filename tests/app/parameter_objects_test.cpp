@@ -332,9 +332,8 @@ TEST_F(ParameterObjects, StoredCommandLinesRunWithLabelRights) {
 }
 
 TEST_F(ParameterObjects, ALabelsPendingCommandIsNotCompletedByAHost) {
-  // A word command ends a frame without the end-of-command token, so a command a label left
-  // waiting for its parameters would take the next frame's; a host's bare text or Q pairs must
-  // never complete it.
+  // A word command ends a frame without the CR that ends its command; a command a label left
+  // waiting for its parameters there must not take a host's bare text or Q pairs.
   FactorySettings& f = FactorySettings::getInstance();
   f.factoryMode = true;
   UniversalResponse(true);
@@ -347,14 +346,12 @@ TEST_F(ParameterObjects, ALabelsPendingCommandIsNotCompletedByAHost) {
   Send(CHANNEL_MEMORY, Esc("[EFYget \"universal_response\""));
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("'Z1'")), "\x15");
   EXPECT_EQ(f.CommandLine(FactorySettings::LINE_USER), "");
-  // A host's own pending command still takes its parameters from its next frame, also when it
-  // replaced one a label left.
+  // Nor does a host's own: a frame is one request, so the command it leaves waiting ends with it.
   Send(CHANNEL_USBCOM, Esc("[SS:get \"universal_response\""));
-  Send(CHANNEL_USBCOM, Esc("'X9'"));
-  EXPECT_EQ(f.serialNumber, "X9");
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("'X9'")), "\x15");
+  EXPECT_EQ(f.serialNumber, "");
   Send(CHANNEL_MEMORY, Esc("[EH1get \"universal_response\""));
-  Send(CHANNEL_USBCOM, Esc("[SS:get \"universal_response\""));
-  Send(CHANNEL_USBCOM, Esc("'X8'"));
+  Send(CHANNEL_USBCOM, Esc("[SS:'X8'"));
   EXPECT_EQ(f.serialNumber, "X8");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "commands/command_language.h"
 #include "settings/tree/handles.h"
@@ -85,6 +86,42 @@ TEST_F(ConsoleTest, NothingAllocatedOverTenThousandMixedCommands) {
   readerd_console::RunPipe(in, sink);
   EXPECT_EQ(counter.Count(), 0u);
   EXPECT_EQ(GetBankNo(), 0);
+}
+
+// A frame is one request: a command refused, or still short of its parameters, when its frame
+// ends changes nothing, then or with the frames after it. Each row's frames are sent one at a time
+// and the setting read after every one of them.
+TEST_F(ConsoleTest, RefusedFrameActsNeitherNowNorLater) {
+  std::string const dpm = "readable_medium/dpm_codes/filter_switching/mode";
+  std::string const interval = "trigger/auto_detection/sleep_mode/detection_interval_time";
+  struct Row {
+    char const* name;
+    std::string path;
+    std::vector<std::string> frames;
+    std::string end;  // the value after the last frame ("" = as before the first)
+  } const rows[] = {
+      {"missing parameter, then a code", dpm, {"\x1b[DPF\r", "\x1b[Z9\r"}, ""},
+      {"missing parameter, then a digit", dpm, {"\x1b[DPF\r", "\x1bQ1\r"}, ""},
+      {"too few digits, then a refused one", interval, {"\x1b[EBXQ0Q5\r", "\x1b[EBXQ0Q0Q5Q0\r"}, ""},
+      {"too few digits, then the last digit", interval, {"\x1b[EBXQ0Q5\r", "\x1bQ0\r"}, ""},
+      {"code still open at CR, then its digits", interval, {"\x1b]EBX\r", "\x1bQ0Q0Q5\r"}, ""},
+      {"code before a word command, then its digit", interval, {"\x1b[EBXQ0Q5get /bank\r", "\x1bQ0\r"}, ""},
+      {"code before a set, then its digit", interval, {"\x1b[EBXQ0Q5set \"bank\":0\r", "\x1bQ0\r"}, ""},
+      {"out of range, then a valid frame", interval, {"\x1b[EBXQ0Q0Q5Q0\r", "\x1b[EBXQ0Q0Q7\r"}, "70\r"},
+      {"a whole command", interval, {"\x1b[EBXQ0Q0Q5\r"}, "50\r"},
+      {"a whole command before a word", interval, {"\x1b[EBXQ0Q0Q5get /bank\r"}, "50\r"},
+  };
+  for (Row const& row : rows) {
+    SetDefault();
+    Console("\x1bset \"" + dpm + "\":\"AUTO\"\r");  // so that DISABLE, its first value, shows
+    std::string const get = "\x1bget /" + row.path + "\r";
+    std::string const before = Console(get);
+    for (std::size_t i = 0; i < row.frames.size(); ++i) {
+      Console(row.frames[i]);
+      std::string const expected = i + 1 == row.frames.size() && !row.end.empty() ? row.end : before;
+      EXPECT_EQ(Console(get), expected) << row.name << ", after frame " << i + 1;
+    }
+  }
 }
 
 #ifdef READERD_CONSOLE

@@ -181,14 +181,60 @@ TEST(EvaluatorTest, QuotedTextBeyondTheReaderIsRefused) {
   EXPECT_NE(h->log.find("X('"), std::string::npos);
 }
 
-TEST(EvaluatorTest, OpenCommandCarriesOverToTheNextFrame) {
-  // A command left open (the word command closed its frame) takes the parameters of the next frame.
-  auto h = MakeHarness();
-  h->Run("\x1b[C36Q1save\r");
-  EXPECT_TRUE(h->command.reached.empty());
-  h->Run("\x1bQ2\r");
-  ASSERT_EQ(h->command.reached.size(), 1u);
-  EXPECT_EQ(h->command.Parameter(0).Number(), 12);
+TEST(EvaluatorTest, FrameEndEndsItsCommand) {
+  // A frame is one request: the command it leaves open runs at its end when what it was given
+  // suffices, else it is dropped; the executor hears the end of its own; the next frame starts anew.
+  struct Case {
+    char const* name;
+    std::vector<std::string> frames;
+    char const* log;
+  } const cases[] = {
+      {"missing parameter, then a code", {"\x1b[DPF\r", "\x1b[Z9\r"}, "HUEX([Z9)HX()S"},
+      {"missing parameter, then a digit", {"\x1b[DPF\r", "\x1bQ1\r"}, "HUEX(Q1)HX()S"},
+      {"short sub-id reader left open", {"\x1b[EBXQ0Q5\r", "\x1bQ0\r"}, "HHHUEX(Q0)HX()S"},
+      {"code token still open at CR", {"\x1b]EBX\r", "\x1bQ0Q0Q5\r"}, "HUEX(Q0)HX(Q0)HX(Q5)HX()S"},
+      {"word ends the frame: open command runs", {"\x1b[C36Q1save\r", "\x1bQ2\r"}, "HHR(C36)X(Q2)HX()S"},
+      {"word ends the frame: short command dropped", {"\x1b[EBXQ0Q5save\r", "\x1bQ0\r"}, "HHHUX(Q0)HX()S"},
+      {"word ends the frame: the executor hears it", {"\x1b]ABCDsave\r", "\x1bQ1\r"}, "X(]ABCD)HX()X(Q1)HX()S"},
+  };
+  for (Case const& c : cases) {
+    auto h = MakeHarness();
+    for (std::string const& frame : c.frames) h->Run(frame);
+    EXPECT_EQ(h->log, c.log) << c.name;
+  }
+}
+
+TEST(EvaluatorTest, WordScannerFindsTheWordsTheEvaluatorRuns) {
+  // Every word command answers (ACK, NAK or text); the code commands here answer nothing.
+  struct Case {
+    std::string body;  // between ESC and CR
+    bool word;
+  } const cases[] = {
+      {"set \"bank\":1", true},
+      {"Z2save", true},
+      {"[C36Q1get /bank", true},
+      {"]ABCDsave", true},
+      {"'abc'get", true},
+      {"'a''get'", false},
+      {"'abc", false},
+      {"]save", false},
+      {"{abcde", false},
+      {"\x82sa", false},
+      {"\x82saget", true},
+      {"ZZs", true},
+      {"Zs", false},
+      {"Q1", false},
+      {"Q1\rset \"bank\":1", false},  // a CR ends the frame; what follows is no frame's
+  };
+  for (Case const& c : cases) {
+    auto h = MakeHarness();
+    h->Run("\x1b" + c.body + "\r");
+    FrameWordScanner scanner;
+    scanner.Start();
+    for (char b : c.body) scanner.Feed(b);
+    EXPECT_EQ(!h->out.text.empty(), c.word) << c.body;
+    EXPECT_EQ(scanner.WordCommand(), c.word) << c.body;
+  }
 }
 
 TEST(EvaluatorTest, OverLongWordAnswersNakAndSkipsItsLine) {

@@ -44,6 +44,20 @@ std::string& Root() {
   return root;
 }
 
+class RefusalCounter : public zarn_configuration::Observer {
+ public:
+  bool Update() override {
+    ++count;
+    return true;
+  }
+  unsigned long count = 0;
+};
+
+RefusalCounter& Refused() {
+  static RefusalCounter counter;
+  return counter;
+}
+
 void Build() {
   // A folder of its own on a memory file system where there is one: saves flush the folder.
   std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
@@ -72,6 +86,8 @@ void Build() {
   SetMemoryReplySink([](OutputBufferData const&) {});
   SetMemoryReplyStream(&MemoryStream());
   SetCommandLineReplyStream(&MemoryStream());
+  zarn_configuration::PushUnhandledCommandObserver(Refused());
+  zarn_configuration::PushCommandExceptedObserver(Refused());
 }
 
 zarn_configuration::OutputStream& ReplyStream(CommandChannel channel) {
@@ -121,16 +137,16 @@ unsigned Channel::Feed(std::string const& bytes) {
   std::string frame;
   for (char c : bytes) {
     if (framer_.Feed(static_cast<unsigned char>(c), frame)) {
-      Frame(frame);
+      Frame(frame, framer_.DroppedWordCommand());
       ++frames;
     }
   }
   return frames;
 }
 
-void Channel::Frame(std::string const& frame) {
+void Channel::Frame(std::string const& frame, bool droppedWord) {
   platform::setThreadName(ThreadName(channel_));
-  EvaluateFrame(frame, ReplyStream(channel_));
+  EvaluateFrame(frame, ReplyStream(channel_), droppedWord);
   platform::setThreadName("fuzz");
 }
 
@@ -160,6 +176,28 @@ std::vector<std::string> Processes() {
 }
 
 bool FactoryMode() { return FactorySettings::getInstance().factoryMode; }
+
+std::string Settings() {
+  StringOutputStream tree;
+  zarn_configuration::Export(tree);
+  std::string objects;
+  ParameterObject::SerializeToString(objects);
+  FactorySettings const& f = FactorySettings::getInstance();
+  std::string text = tree.text + '\n' + objects + '\n' + (f.factoryMode ? "factory" : "user") + ' ' +
+                     std::to_string(f.selectedLine) + '\n' + f.model + '\n' + f.configuration + '\n' + f.serialNumber;
+  // What the files hold comes back with a load.
+  for (char const* file : {"/data/factory", "/data/settings", "/data/properties", "/data/custom_default"}) {
+    text += '\n';
+    if (std::FILE* in = std::fopen((Root() + file).c_str(), "rb")) {
+      int c;
+      while ((c = std::fgetc(in)) != EOF) text.push_back(static_cast<char>(c));
+      std::fclose(in);
+    }
+  }
+  return text;
+}
+
+unsigned long Refusals() { return Refused().count; }
 
 }  // namespace app
 }  // namespace fuzz

@@ -24,7 +24,8 @@ class Channel {
   explicit Channel(CommandChannel channel) : channel_(channel) {}
   // Answers how many frames were evaluated.
   unsigned Feed(std::string const& bytes);
-  void Frame(std::string const& frame);
+  // `droppedWord`: the frame came empty (too long) and held a word command.
+  void Frame(std::string const& frame, bool droppedWord = false);
 
  private:
   CommandChannel channel_;
@@ -38,6 +39,13 @@ long ProcessLogSize();
 
 // Whether factory mode is on.
 bool FactoryMode();
+
+// Every setting the reader keeps, as text to compare: the settings tree's banks and defaults, the
+// application's own parameter objects, factory mode and the factory data, and the settings files.
+std::string Settings();
+// Grows with every refusal the command side reports: a token or a command end refused, a frame that
+// ends refused (what a host hears as NAK when it asked for answers).
+unsigned long Refusals();
 
 }  // namespace app
 }  // namespace fuzz

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "imagefile/load_frame.h"
 
 namespace image_io_test {
 
@@ -45,7 +48,8 @@ bool WritePngWithLibpng(const std::string& path, int width, int height, png_uint
   return png_image_write_to_file(&img, path.c_str(), 0, samples, 0, nullptr) != 0;
 }
 
-bool WriteJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& grey) {
+bool WriteJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& grey,
+               bool progressive = false) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   jpeg_compress_struct c;
@@ -59,6 +63,7 @@ bool WriteJpeg(const std::string& path, int width, int height, const std::vector
   c.in_color_space = JCS_GRAYSCALE;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = const_cast<JSAMPLE*>(&grey[c.next_scanline * width]);
@@ -111,6 +116,112 @@ TEST(LoadImageFile, ConvertsEachFormatToTenBitGrey) {
     for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_NEAR(c.want[i], f.pixels[i], c.tolerance) << i;
     std::remove(c.path.c_str());
   }
+}
+
+TEST(LoadImageFile, PicturesBeyondTheKeptSizeAreAveragedDownAsTheyAreRead) {
+  // What a whole-picture area average gives, on the stored values, then to 10 bits.
+  auto expected = [](const std::vector<std::uint16_t>& raw, int w, int h, int sw, int sh, int shift) {
+    std::vector<std::uint16_t> v = readerd_decode::ScaleDown(raw, w, h, sw, sh);
+    for (std::uint16_t& p : v) p = static_cast<std::uint16_t>(shift >= 0 ? p << shift : p >> -shift);
+    return v;
+  };
+  struct Case {
+    const char* name;
+    int width, height;
+    bool sixteen;  // 16-bit samples
+    const char* format;
+    int keptWidth, keptHeight;
+  } const cases[] = {
+      {"wide PGM", 5000, 37, false, "pgm", 4096, 30},
+      {"tall PGM, 16-bit", 37, 5000, true, "pgm", 30, 4096},
+      {"wide PNG", 6001, 23, false, "png", 4096, 15},
+      {"tall PNG, 16-bit", 23, 6001, true, "png", 15, 4096},
+      {"interlaced PNG", 4500, 9, false, "png-interlaced", 4096, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint16_t> raw(static_cast<std::size_t>(c.width) * c.height);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      const unsigned v = static_cast<unsigned>((i * 7919 + i / 13 * 31) % 256);
+      raw[i] = static_cast<std::uint16_t>(c.sixteen ? v * 257 : v);
+    }
+    const std::string path = TempPath(std::string("large.") + (c.format[0] == 'p' && c.format[1] == 'g' ? "pgm" : "png"));
+    if (std::string(c.format) == "pgm") {
+      std::string bytes = "P5\n" + std::to_string(c.width) + " " + std::to_string(c.height) + (c.sixteen ? "\n65535\n" : "\n255\n");
+      for (std::uint16_t v : raw) {
+        if (c.sixteen) bytes += static_cast<char>(v >> 8);
+        bytes += static_cast<char>(v & 0xFF);
+      }
+      WriteBytes(path, bytes);
+    } else {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+      png_infop info = png_create_info_struct(png);
+      png_init_io(png, f);
+      const bool interlaced = std::string(c.format) == "png-interlaced";
+      png_set_IHDR(png, info, c.width, c.height, c.sixteen ? 16 : 8, PNG_COLOR_TYPE_GRAY,
+                   interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                   PNG_FILTER_TYPE_DEFAULT);
+      png_write_info(png, info);
+      const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+      std::vector<png_byte> row(static_cast<std::size_t>(c.width) * (c.sixteen ? 2 : 1));
+      for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < c.height; ++y) {
+          for (int x = 0; x < c.width; ++x) {
+            const std::uint16_t v = raw[static_cast<std::size_t>(y) * c.width + x];
+            if (c.sixteen) {
+              row[2 * static_cast<std::size_t>(x)] = static_cast<png_byte>(v >> 8);
+              row[2 * static_cast<std::size_t>(x) + 1] = static_cast<png_byte>(v & 0xFF);
+            } else {
+              row[static_cast<std::size_t>(x)] = static_cast<png_byte>(v);
+            }
+          }
+          png_write_row(png, row.data());
+        }
+      }
+      png_write_end(png, nullptr);
+      png_destroy_write_struct(&png, &info);
+      ASSERT_EQ(std::fclose(f), 0);
+    }
+    Frame f;
+    ASSERT_TRUE(LoadImageFile(path, f));
+    EXPECT_EQ(c.keptWidth, f.width);
+    EXPECT_EQ(c.keptHeight, f.height);
+    const std::vector<std::uint16_t> want = expected(raw, c.width, c.height, c.keptWidth, c.keptHeight, c.sixteen ? -6 : 2);
+    EXPECT_TRUE(want == f.pixels);
+    // The same file cut short is refused.
+    const std::string bytes = ReadBytes(path);
+    WriteBytes(path, bytes.substr(0, bytes.size() * 3 / 4));
+    Frame cut;
+    EXPECT_FALSE(LoadImageFile(path, cut));
+    std::remove(path.c_str());
+  }
+  // A JPEG far beyond the kept size comes out of the decoder already halved, then averaged.
+  const std::string jpg = TempPath("wide.jpg");
+  ASSERT_TRUE(WriteJpeg(jpg, 9000, 16, std::vector<std::uint8_t>(9000 * 16, 100)));
+  Frame f;
+  ASSERT_TRUE(LoadImageFile(jpg, f));
+  EXPECT_EQ(4096, f.width);
+  EXPECT_EQ(7, f.height);
+  for (std::uint16_t p : f.pixels) ASSERT_NEAR(400, p, 4);
+  // Progressive, its whole coefficient image within bounds: read as any other.
+  ASSERT_TRUE(WriteJpeg(jpg, 5000, 40, std::vector<std::uint8_t>(5000 * 40, 100), true));
+  ASSERT_TRUE(LoadImageFile(jpg, f));
+  EXPECT_EQ(4096, f.width);
+  EXPECT_EQ(32, f.height);
+  for (std::uint16_t p : f.pixels) ASSERT_NEAR(400, p, 4);
+  std::remove(jpg.c_str());
+}
+
+TEST(LoadImageFile, RefusesWhatIsNoRegularFile) {
+  const std::string fifo = TempPath("fifo.pgm");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Frame f;
+  EXPECT_FALSE(LoadImageFile(fifo, f));  // at once, without waiting for a writer
+  std::remove(fifo.c_str());
+  EXPECT_FALSE(LoadImageFile(testing::TempDir(), f));
+  EXPECT_FALSE(LoadImageFile("/dev/zero", f));
 }
 
 TEST(LoadImageFile, WrittenFramesComeBack) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "commands/evaluator.h"
 #include "devices/serial_port.h"
 #include "formatting/output_record.h"
 #include "settings/streams.h"
@@ -24,12 +25,16 @@ class CommandFramer {
   // True when the byte completed a frame, which is then in `frame` (ESC, content, CR); a frame
   // that outgrew the bound completes empty once its closer arrives, so that it can be refused.
   bool Feed(unsigned char byte, std::string& frame);
+  // Whether the last frame that completed empty held a word command, which owes its host an answer.
+  bool DroppedWordCommand() const { return droppedWord_; }
 
  private:
   std::string frame_;
+  zarn_configuration::FrameWordScanner words_;
   unsigned char closer_ = 0;
   bool open_ = false;
   bool overlong_ = false;
+  bool droppedWord_ = false;
 };
 
 // A source of whole frames: the channel threads evaluate one frame at a time.
@@ -37,6 +42,8 @@ class FrameSource {
  public:
   // Blocks until a frame is complete; false when the input failed (the caller tries again).
   virtual bool NextFrame(std::string& frame) = 0;
+  // For the last frame, when it came empty: whether it held a word command.
+  virtual bool DroppedWordCommand() const = 0;
 
  protected:
   ~FrameSource() = default;
@@ -49,6 +56,7 @@ class SerialInputCmdStream : public zarn_configuration::InputStream, public Fram
   // The next byte of the next complete frame; false when the port failed even after a reopen.
   bool Read(char& c) override;
   bool NextFrame(std::string& frame) override;
+  bool DroppedWordCommand() const override { return framer_.DroppedWordCommand(); }
   SerialPort& port() { return port_; }
 
  private:
@@ -140,6 +148,7 @@ class PipeFrameSource : public FrameSource {
  public:
   explicit PipeFrameSource(MemoryPipeStream::PipeInputStream& in) : in_(in) {}
   bool NextFrame(std::string& frame) override;
+  bool DroppedWordCommand() const override { return framer_.DroppedWordCommand(); }
 
  private:
   MemoryPipeStream::PipeInputStream& in_;
@@ -204,9 +213,11 @@ int DoStringToOutputStream(std::string const& reply);
 // The one lock under which a whole frame is evaluated, whatever its channel: the command system
 // is not re-entrant, and the menu handler's pending command is shared by all channels.
 std::mutex& EvaluationLock();
-// Evaluates one complete frame under the evaluation lock, then runs what its commands deferred;
-// an empty frame (one that outgrew the bound) is refused as a whole command is (NAK where enabled).
-void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out);
+// Evaluates one complete frame under the evaluation lock, then runs what its commands deferred.
+// An empty frame (one that outgrew the bound) is refused: one that held a word command gets the
+// word's NAK, as every set, get or action is answered; any other as a refused command (NAK where
+// answers are enabled).
+void EvaluateFrame(std::string const& frame, zarn_configuration::OutputStream& out, bool droppedWord = false);
 // Work a command asks for once its frame has ended: `underLock` still under the evaluation lock
 // (returning to defaults evaluates the command lines), the other after it is released (the
 // firmware loader, so that other channels are answered meanwhile). Outside a frame it runs at once.

@@ -111,6 +111,7 @@ class CommonUniversalCommand {
  private:
   ParameterReader* OpenReader();
   void SettleSubId();
+  void Drop();  // the command ends without running: complete, nothing more to read
 
   std::uint32_t code_ = 0;
   std::uint32_t subId_ = 0;

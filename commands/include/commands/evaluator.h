@@ -43,6 +43,27 @@ class UniversalCommandMemoryInputStream : public MemoryInputStream {
   bool crGiven_ = false;
 };
 
+// How a byte at a token's start opens the token: quoted text, a word, or a fixed-length token whose
+// whole length (the opening byte included) `length` receives.
+enum class TokenOpening { kFixed, kQuoted, kWord };
+TokenOpening OpenToken(char c, unsigned& length);
+
+// Follows a frame's bytes after its ESC as the evaluator cuts them into tokens, running nothing:
+// tells whether a word command begins in it (a word command answers its host whatever the outcome,
+// so a frame dropped unread still owes that answer).
+class FrameWordScanner {
+ public:
+  void Start();
+  void Feed(char c);
+  bool WordCommand() const { return word_; }
+
+ private:
+  enum class Mode { kOutside, kTokenStart, kFixed, kQuoted, kQuoteClosed };
+  Mode mode_ = Mode::kOutside;
+  unsigned remaining_ = 0;
+  bool word_ = false;
+};
+
 // A subject that can stand alone as a member.
 class CommandEventSubject : public Subject {};
 
@@ -81,6 +102,7 @@ class UniversalCommandEvaluator : public CommandEvaluator {
 
   void Append(char c);
   void CrStep(PeekTakeInputStream& in, OutputStream& out);
+  void EndFrameCommand(InputStream& in, OutputStream& out);
   void RunWord(PeekTakeInputStream& in, OutputStream& out);
   void Handled() { handled_.Update(); }
   void Unhandled();

@@ -12,6 +12,8 @@ using K = PropertyKey;
 
 namespace {
 
+constexpr unsigned kHanXinLSide = 14;
+
 unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
 
 Region BoxRegion(const Rectangle& r) {
@@ -132,7 +134,10 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
         }
         resultState = 1;
       }
-      if (!regionFound && settings->Bool(K::kChineseSensibleCode)) {
+      // Han Xin lines only across an L whose sides could be a finder's (7 modules of at least 2
+      // pixels): the many small Ls of text and bars would cost a line try each.
+      if (!regionFound && settings->Bool(K::kChineseSensibleCode) && Cheb(l.first) >= kHanXinLSide &&
+          Cheb(l.second) >= kHanXinLSide) {
         Rectangle pbox;
         Geometry::CalcRectangle(Parallelogram(l), pbox);
         const int ys[2] = {(pbox.top + 3 * pbox.bottom) / 4, (3 * pbox.top + pbox.bottom) / 4};

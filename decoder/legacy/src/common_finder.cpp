@@ -23,6 +23,59 @@ int COM_line_mode = 0;
 int g_counts[3];
 POINT_st g_starts[3], g_ends[3];
 
+// The run lists the search made in this line try: its three-line placements overlap (MaxiCode lays
+// them round the segment, on it and to its other side), and a line is sampled once. Rows that no
+// longer fit are simply made again.
+struct KeptLine {
+  POINT_st start, end;
+  int mode, noise, count, first;
+};
+constexpr int kKeptLines = 8;
+constexpr int kKeptRuns = 4096;
+KeptLine g_kept[kKeptLines];
+int g_keptRuns[kKeptRuns];
+int g_keptCount = 0, g_keptUsed = 0;
+bool g_keeping = false;
+
+const KeptLine* FindKept(const POINT_st& s, const POINT_st& e, int mode, int noise) {
+  if (!g_keeping) return nullptr;
+  for (int i = 0; i < g_keptCount; ++i) {
+    const KeptLine& k = g_kept[i];
+    if (k.mode == mode && k.noise == noise && k.start.x == s.x && k.start.y == s.y && k.end.x == e.x && k.end.y == e.y) return &k;
+  }
+  return nullptr;
+}
+
+void Keep(const POINT_st& s, const POINT_st& e, int mode, int noise, const int* row, int count) {
+  if (!g_keeping || g_keptCount >= kKeptLines || count < 0 || count > kKeptRuns - g_keptUsed) return;
+  g_kept[g_keptCount++] = KeptLine{s, e, mode, noise, count, g_keptUsed};
+  std::memcpy(g_keptRuns + g_keptUsed, row, sizeof(int) * static_cast<std::size_t>(count));
+  g_keptUsed += count;
+}
+
+// The search's row of the line just sampled: its run list for `mode` with the first run shortened by
+// two pixels and runs shorter than `noise` merged, ended by three 65535; 0 (an empty row) when the
+// line has no run.
+int LineRow(int mode, int noise, int* row) {
+  const RUNLEN_OUT& r = mode == 2 ? MULTI_RunlenB : MULTI_RunlenA;
+  if (r.count < 1) return 0;
+  unsigned short runs[kRunCapacity];
+  for (int j = 0; j < r.count + 2; ++j) runs[j] = r.runs[j];
+  runs[r.count + 2] = 0xFFFF;
+  if (runs[0] < 64) {
+    const int missing = 64 - runs[0];
+    runs[0] = 0;
+    if (r.count > 1) runs[1] = static_cast<unsigned short>(runs[1] > missing ? runs[1] - missing : 0);
+  } else {
+    runs[0] = static_cast<unsigned short>(runs[0] - 64);
+  }
+  const int merged = r.count > 1 ? ex_cut_noize(runs + 1, nullptr, noise, 0) : 0;
+  const int count = merged + 1;
+  for (int j = 0; j < count; ++j) row[j] = runs[j];
+  for (int j = count; j < count + 3; ++j) row[j] = 65535;
+  return count;
+}
+
 int Run(int line, int index) { return index < 0 || index >= g_counts[line] ? 65535 : COM_line_runs[line][index]; }
 
 POINT_st PointAt(const COM_PLURAL_LINES_st& s, int line, int position) {
@@ -49,7 +102,7 @@ int BullseyeTest() {
   for (int t = 0; t < 3; ++t) {
     cur[t] = s.run_index[t];
     e[t] = s.edge_pos[t];
-    if (cur[t] + 2 >= g_counts[t]) return 129;
+    if (cur[t] + 2 >= g_counts[t]) return kResultNone;
   }
   int smallest[3] = {65535, 65535, 65535};
   int s0 = 0, dev1 = 0, dev2 = 0;
@@ -62,9 +115,9 @@ int BullseyeTest() {
     if (cur[2] + j < g_counts[2]) dev2 = std::max(dev2, Abs(Run(2, cur[2] + j) - Run(0, cur[0] + j)));
   }
   for (int t = 0; t < 3; ++t) {
-    if (smallest[t] < 64) return 129;
+    if (smallest[t] < 64) return kResultNone;
   }
-  if (!(s0 < 10 * std::max(dev1, dev2))) return 129;
+  if (!(s0 < 10 * std::max(dev1, dev2))) return kResultNone;
   int u = 1 << 30, m = 0;
   for (int t = 0; t < 3; ++t) {
     const int pair = Run(t, cur[t] + 1) + Run(t, cur[t] + 2);
@@ -74,7 +127,7 @@ int BullseyeTest() {
     }
   }
   const int r = Run(m, cur[m] + 1);
-  if (!((3 * r) / 2 <= u && u <= 3 * r)) return 129;
+  if (!((3 * r) / 2 <= u && u <= 3 * r)) return kResultNone;
   const int W = (9 * u + 1) / 2;
   int Q[3], best[3];
   POINT_st begin[3], end[3];
@@ -105,14 +158,14 @@ int BullseyeTest() {
     begin[t] = PointAt(s, t, e[t]);
     end[t] = PointAt(s, t, best[t]);
   }
-  if (std::min(Q[0], std::min(Q[1], Q[2])) > 9) return 129;
+  if (std::min(Q[0], std::min(Q[1], Q[2])) > 9) return kResultNone;
   const bool collinear = Abs((best[2] - best[0]) - 2 * (best[1] - best[0])) < 64;
   if (Q[0] == Q[1] && Q[1] == Q[2]) {
-    if (!(Q[0] == 9 && 3 * u > 1024 && collinear)) return 129;
+    if (!(Q[0] == 9 && 3 * u > 1024 && collinear)) return kResultNone;
   } else if (!collinear) {
-    return 129;
+    return kResultNone;
   }
-  if (COM_maxi_enable == 0) return 129;
+  if (COM_maxi_enable == 0) return kResultNone;
   for (int choice = 0; choice < 3; ++choice) {
     const int t = Largest(Q);
     if (Q[t] >= 12) {
@@ -120,7 +173,7 @@ int BullseyeTest() {
       continue;
     }
     const int q = Q[t];
-    if (q < 1) return 129;
+    if (q < 1) return kResultNone;
     int w[12];
     int total = 0;
     for (int j = 0; j < q; ++j) {
@@ -146,10 +199,10 @@ int BullseyeTest() {
     const int c = (2 * before + w[q / 2] + 1) / 2;
     int cx = 0, cy = 0;
     transfer_ryo2xyB(&cx, &cy, c, begin[t].x, begin[t].y, end[t].x, end[t].y);
-    if (point_in_valid_region(cx, cy) == 0) return 129;
-    return MX_check_finderH3(w, q, &begin[t], &end[t], COM_line_mode, 0, 1) == 129 ? 129 : 23;
+    if (point_in_valid_region(cx, cy) == 0) return kResultNone;
+    return MX_check_finderH3(w, q, &begin[t], &end[t], COM_line_mode, 0, 1) == kResultNone ? kResultNone : kResultMaxiCode;
   }
-  return 129;
+  return kResultNone;
 }
 
 }  // namespace
@@ -246,13 +299,13 @@ int COM_check_edge_pair(int slant_class, int parity) {
     F[t] = PointAt(a, t, a.edge_pos[t]);
     S[t] = PointAt(b, t, b.edge_pos[t]);
     const int n = b.run_index[t] - a.run_index[t];
-    if (n <= 0) return 129;
+    if (n <= 0) return kResultNone;
     if (n < 12) {
       for (int j = 0; j < n; ++j) w[t][j] = Run(t, a.run_index[t] + 1 + j);
     }
     c[t] = n < 12 ? n : 12;
   }
-  if (std::max(c[0], std::max(c[1], c[2])) < 2) return 129;
+  if (std::max(c[0], std::max(c[1], c[2])) < 2) return kResultNone;
   const int passes = COM_edges_square == 1 ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass) {
     const int t = Largest(c);
@@ -301,24 +354,24 @@ int COM_check_edge_pair(int slant_class, int parity) {
     for (int j = 0; j < h; ++j) before += w[t][j];
     POINT_st centre{};
     transfer_ryo2xyB(&centre.x, &centre.y, (2 * before + w[t][h] + 1) / 2, F[t].x, F[t].y, S[t].x, S[t].y);
-    if (point_in_valid_region(centre.x, centre.y) == 0) return 129;
+    if (point_in_valid_region(centre.x, centre.y) == 0) return kResultNone;
     if (COM_hanxin_enable != 0 && COM_edges_square == 1 && !thick &&
-        CHINA_check_finderH3(&centre, n - 1, rest, COM_line_mode) == 53) {
-      return 53;
+        CHINA_check_finderH3(&centre, n - 1, rest, COM_line_mode) == kResultHanXin) {
+      return kResultHanXin;
     }
     if (COM_maxi_enable != 0 && !wide &&
-        MX_check_finderH3(w[t], n, &F[t], &S[t], COM_line_mode, slant_class, parity) == 23) {
-      return 23;
+        MX_check_finderH3(w[t], n, &F[t], &S[t], COM_line_mode, slant_class, parity) == kResultMaxiCode) {
+      return kResultMaxiCode;
     }
     c[t] = 0;
   }
-  return 129;
+  return kResultNone;
 }
 
 namespace {
 
 // Sets line 0's edge at run k, follows it onto lines 1 and 2 and offers each pair of edges there of the
-// same parity as k to try(e1, e2); the first answer other than 129 ends the walk.
+// same parity as k to try(e1, e2); the first answer other than kResultNone ends the walk.
 template <typename Try>
 int TryEdgeTriples(const int* counts, COM_PLURAL_LINES_st& s, int k, int e0, Try try_edges) {
   s.run_index[0] = k;
@@ -337,10 +390,10 @@ int TryEdgeTriples(const int* counts, COM_PLURAL_LINES_st& s, int k, int e0, Try
       s.edge_pos[1] = e1;
       s.edge_pos[2] = e2;
       const int result = try_edges(e1, e2);
-      if (result != 129) return result;
+      if (result != kResultNone) return result;
     }
   }
-  return 129;
+  return kResultNone;
 }
 
 }  // namespace
@@ -377,11 +430,31 @@ int COM_search_second_edge(const int* counts, int slant_class, int parity) {
           return COM_check_edge_pair(0, 1);
         }
       }
-      return 129;
+      return kResultNone;
     });
-    if (result != 129) return result;
+    if (result != kResultNone) return result;
   }
-  return 129;
+  return kResultNone;
+}
+
+void COM_keep_lines(bool on) {
+  g_keeping = on;
+  g_keptCount = 0;
+  g_keptUsed = 0;
+}
+
+int COM_noise_run(const DECODE_EXEC_STATUS_st* status) {
+  // The bullseye's rings of a symbol printed at 3 pixels a module and sharply focused sample as
+  // 2-pixel runs in places: with MaxiCode on, only runs under 1.75 pixels are noise (at 1.5 the
+  // many more short runs of ordinary pictures cost a percent more time for a few symbols at 2.5).
+  return status->flag[2] != 0 ? 56 : 64;
+}
+
+void COM_keep_sampled_line(const POINT_st* p1, const POINT_st* p2, int mode, const DECODE_EXEC_STATUS_st* status) {
+  const int noise = COM_noise_run(status);
+  if (!g_keeping || FindKept(*p1, *p2, mode, noise) != nullptr) return;
+  static int row[kRunCapacity];
+  Keep(*p1, *p2, mode, noise, row, LineRow(mode, noise, row));
 }
 
 int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, const POINT_st* p2, const int* mode) {
@@ -391,32 +464,27 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
   COM_line_mode = *mode;
   reset_max02();
   reset_china02();
-  if (COM_maxi_enable == 0 && COM_aztec_enable == 0 && COM_hanxin_enable == 0) return 129;
+  if (COM_maxi_enable == 0 && COM_aztec_enable == 0 && COM_hanxin_enable == 0) return kResultNone;
+  const int noise = COM_noise_run(status);
   int offsetKind = 0;
   COM_get_plural_lines(&offsetKind, g_starts, g_ends, 3, p1, p2);
   for (int t = 0; t < 3; ++t) {
     if (point_in_inner_frame(g_starts[t].x, g_starts[t].y, 0) == 0 ||
         point_in_inner_frame(g_ends[t].x, g_ends[t].y, 0) == 0) {
-      return 129;
+      return kResultNone;
+    }
+    if (const KeptLine* k = FindKept(g_starts[t], g_ends[t], *mode, noise)) {
+      if (k->count == 0) return kResultNone;
+      g_counts[t] = k->count;
+      std::memcpy(COM_line_runs[t], g_keptRuns + k->first, sizeof(int) * static_cast<std::size_t>(k->count));
+      for (int j = k->count; j < k->count + 3; ++j) COM_line_runs[t][j] = 65535;
+      continue;
     }
     int count = 0;
-    if (scan_pdf_1D78(g_starts[t].x, g_starts[t].y, g_ends[t].x, g_ends[t].y, 0, &count, offsetKind) != 0) return 129;
-    const RUNLEN_OUT& r = *mode == 2 ? MULTI_RunlenB : MULTI_RunlenA;
-    if (r.count < 1) return 129;
-    unsigned short runs[kRunCapacity];
-    for (int j = 0; j < r.count + 2; ++j) runs[j] = r.runs[j];
-    runs[r.count + 2] = 0xFFFF;
-    if (runs[0] < 64) {
-      const int missing = 64 - runs[0];
-      runs[0] = 0;
-      if (r.count > 1) runs[1] = static_cast<unsigned short>(runs[1] > missing ? runs[1] - missing : 0);
-    } else {
-      runs[0] = static_cast<unsigned short>(runs[0] - 64);
-    }
-    const int merged = r.count > 1 ? ex_cut_noize(runs + 1, nullptr, 64, 0) : 0;
-    g_counts[t] = merged + 1;
-    for (int j = 0; j < g_counts[t]; ++j) COM_line_runs[t][j] = runs[j];
-    for (int j = g_counts[t]; j < g_counts[t] + 3; ++j) COM_line_runs[t][j] = 65535;
+    if (scan_pdf_1D78(g_starts[t].x, g_starts[t].y, g_ends[t].x, g_ends[t].y, 0, &count, offsetKind) != 0) return kResultNone;
+    g_counts[t] = LineRow(*mode, noise, COM_line_runs[t]);
+    Keep(g_starts[t], g_ends[t], *mode, noise, COM_line_runs[t], g_counts[t]);
+    if (g_counts[t] == 0) return kResultNone;
   }
   std::memset(&COM_scan, 0, sizeof COM_scan);
   COM_PLURAL_LINES_st& s = COM_scan;
@@ -445,22 +513,22 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
     e0 += COM_line_runs[0][k];
     const int result = TryEdgeTriples(g_counts, s, k, e0, [&](int e1, int e2) {
       const int d1 = e1 - e0, d2 = e2 - e0;
-      int r = 129;
+      int r = kResultNone;
       if (Abs(d2 - 2 * d1) < 64 && Abs(d1) < 128) {
         r = BullseyeTest();
       }
-      if (r == 129 && k % 2 == 1 && Abs(d2 - 2 * d1) < 64 && Abs(d1) >= 64 && Abs(d1) <= 256) {
+      if (r == kResultNone && k % 2 == 1 && Abs(d2 - 2 * d1) < 64 && Abs(d1) >= 64 && Abs(d1) <= 256) {
         r = COM_search_second_edge(g_counts, 0, 1);
       }
-      if (r == 129 && Abs(d1) > 32 && Abs(d1) < 64) {
+      if (r == kResultNone && Abs(d1) > 32 && Abs(d1) < 64) {
         if (d1 > 0 && d1 < d2 && d2 < 256) r = COM_search_second_edge(g_counts, 2, k % 2);
         else if (d1 < 0 && d1 < d2 && d2 < 0) r = COM_search_second_edge(g_counts, 1, k % 2);
       }
       return r;
     });
-    if (result != 129) return (result & 0x80) != 0 ? 129 : result;
+    if (result != kResultNone) return (result & 0x80) != 0 ? kResultNone : result;
   }
-  return 129;
+  return kResultNone;
 }
 
 }  // namespace legacy

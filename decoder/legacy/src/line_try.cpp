@@ -48,9 +48,9 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
   }
   const bool open = (maxi && completed->flag[2] == 0) || (aztec && completed->flag[3] == 0) ||
                     (hanxin && completed->flag[8] == 0);
-  if (!open) return 0x81;
+  if (!open) return kResultNone;
   int kind = get_new_decode_laplacian() == 1 ? 2 : 1;
-  int result = 0x81;
+  int result = kResultNone;
   // The common search's three lines lie one and two pitches to one side of the segment it starts
   // on. With MaxiCode on, a small bullseye needs the segment near the middle line: the lines are
   // laid round the segment first, then on it and its one side, then on its other side, each
@@ -59,32 +59,32 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
   POINT_st S = P, E = Q;
   if (maxi) COM_centred_start(&P, &Q, decode_image_info.width, decode_image_info.height, &S, &E);
   int found = COM_search_finder(enables, &S, &E, &kind);
-  if (maxi && found == 129 && (S.x != P.x || S.y != P.y)) {
+  if (maxi && found == kResultNone && (S.x != P.x || S.y != P.y)) {
     found = COM_search_finder(enables, &P, &Q, &kind);
-    if (found == 129) {
+    if (found == kResultNone) {
       POINT_st S2 = S, E2 = E;
       COM_centred_start(&S, &E, decode_image_info.width, decode_image_info.height, &S2, &E2);
       if (S2.x != S.x || S2.y != S.y) found = COM_search_finder(enables, &S2, &E2, &kind);
     }
   }
   switch (found) {
-    case 40:
+    case kFinderAztec:
       decodePhase = 1;
-      return 0x81;
-    case 23:
+      return kResultNone;
+    case kResultMaxiCode:
       decodePhase = 1;
-      if (!maxi) return 0x81;
+      if (!maxi) return kResultNone;
       result = dec_maxi2(kind);
       break;
-    case 53:
+    case kResultHanXin:
       decodePhase = 1;
-      if (!hanxin) return 0x81;
+      if (!hanxin) return kResultNone;
       result = decode_china(kind);
       break;
     default:
-      return 0x81;
+      return kResultNone;
   }
-  return static_cast<unsigned char>(result >= 0x80 ? 0x81 : result);
+  return static_cast<unsigned char>(result >= 0x80 ? kResultNone : result);
 }
 
 unsigned char decmulti_all(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STATUS_st* completed, PICLINE_INFO* line) {
@@ -108,7 +108,12 @@ int TryDecodeOnLineEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2) {
   if (decmulti_runlength(&info.enables, &count, info.x0, info.y0, info.x1, info.y1) != 0) return 1;
   new_decode_laplacian = info.laplacian;
   current_region_id = info.region_id;
+  COM_keep_lines(true);
+  // The try's own line is the search's first line on the segment as handed over.
+  const POINT_st p{info.x0, info.y0}, q{info.x1, info.y1};
+  COM_keep_sampled_line(&p, &q, new_decode_laplacian == 1 ? 2 : 1, &info.enables);
   const unsigned char r = decmulti_all(&info.enables, g->handled, &MULTI_PicLineInfo);
+  COM_keep_lines(false);
   return (r & 0x80) != 0 ? 1 : 0;
 }
 

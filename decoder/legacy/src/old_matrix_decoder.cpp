@@ -128,7 +128,7 @@ void OldMatrixDecoder::InitializeGrayImage(tagGrayImage_t** out, const std::uint
 }
 
 void OldMatrixDecoder::SetSymbology(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {
-  if (entry.code_type == 53) {
+  if (entry.code_type == kResultHanXin) {
     label.SetIdentifier(DEC2DZarn::ChineseSensibleIdentifier(SYMBOLOGY_CHINESE_SENSIBLE, 0));
     return;
   }
@@ -140,7 +140,7 @@ void OldMatrixDecoder::SetSymbology(const MULTIPLE_LABEL_st& entry, DEC2DZarn::D
 
 void OldMatrixDecoder::SetStructuredAppend(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {
   const STRUCT_APPEND_st& sa = entry.struct_append;
-  if (sa.type == 129) {
+  if (sa.type == kResultNone) {
     label.structuredAppend = tagStructuredAppend{0, 0, 0, 0};
   } else {
     label.structuredAppend = tagStructuredAppend{1, sa.id, sa.total, sa.index};

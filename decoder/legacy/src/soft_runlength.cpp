@@ -124,13 +124,13 @@ void GetGrayStatis(unsigned short* samples, int n, int /*stride*/, unsigned shor
       block_thresh[blk] = previous;
       continue;
     }
+    // e[i]: peaks at or below bin i plus valleys at or above it.
     unsigned char e[64];
-    int p = 0;
+    int p = 0, v = valleys;
     for (int i = 0; i < 64; ++i) {
       p += peak_statis[blk][i];
-      int v = 0;
-      for (int j = i; j < 64; ++j) v += bottom_statis[blk][j];
       e[i] = static_cast<unsigned char>(p + v);
+      v -= bottom_statis[blk][i];
     }
     int m = 0;
     for (int i = 0; i < 64; ++i) {

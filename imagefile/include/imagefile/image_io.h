@@ -8,13 +8,19 @@
 
 namespace testkit {
 
+// Pictures larger than kMaxPictureSide a side are refused; those larger than kMaxKeptSide a side
+// are area-averaged down to fit kMaxKeptSide x kMaxKeptSide (keeping their aspect) while they are
+// read, so that a picture costs memory for what is kept, not for what its header claims.
+constexpr int kMaxPictureSide = 16384;
+constexpr int kMaxKeptSide = 4096;
+
 // Loads PNG (libpng), JPEG (libjpeg-turbo) or binary PGM (P5), chosen by the file's signature,
-// at the file's own size (no resizing). Colour becomes grey with the Rec. 601 weights on the stored
-// values (as JPEG's Y), alpha is ignored.
+// at the file's own size up to kMaxKeptSide a side. Colour becomes grey with the Rec. 601 weights
+// on the stored values (as JPEG's Y), alpha is ignored.
 // Samples become 10-bit: 8-bit (and expanded 1/2/4-bit) values are multiplied by 4, 16-bit PNG
 // values are shifted right by 6; a PGM with maxval 255 is multiplied by 4, maxval 1023 is taken
 // as is, any other maxval is rescaled to 0..1023 with rounding. Returns false (and leaves `out`
-// untouched) for a missing, truncated or unsupported file.
+// untouched) for a missing, truncated or unsupported file and for anything but a regular file.
 bool LoadImageFile(const std::string& path, Frame& out);
 
 // Writes the frame as a 16-bit binary PGM with maxval 1023: exact, LoadImageFile reads it back.

@@ -10,6 +10,7 @@
 
 #include "../matrix/qr_reader.h"
 #include "legacy/china.h"
+#include "legacy_scene.h"
 #include "support/alloc_counter.h"
 #include "support/image_io.h"
 
@@ -131,6 +132,45 @@ TEST_F(HanXinScenes, VersionsAndAnglesAsACameraSeesThem) {
     EXPECT_EQ(c.codeId, 'e');
     EXPECT_EQ(c.symbology, 37u);
     ExpectCorners(c.region, s, r.module);
+  }
+}
+
+// Camera-like frames (a white label on a mottled grey ground, light falling off), one condition at a
+// time varied from blur 0.8 px, noise 8, upright: versions 2-10 and 31-40 from 3 pixels a module;
+// sharp, noise-free, strongly blurred and noisy frames, turns and tilts. Each row reads its own text.
+TEST_F(HanXinScenes, CameraLikeFramesOverSizeBlurNoiseTurnAndTilt) {
+  struct Camera {
+    int version, level;
+    double module;
+    const char* condition;
+    int frame;
+  };
+  const Camera rows[] = {
+      {2, 1, 3.0, "base", 0},       {3, 2, 3.0, "blur0", 1},    {4, 3, 3.0, "blur1.5", 2},   {5, 4, 3.0, "noise0", 3},
+      {6, 1, 3.0, "noise16", 4},    {7, 2, 3.0, "sharp_clean", 5}, {8, 3, 3.0, "rot15", 0},  {9, 4, 3.0, "rot30", 1},
+      {10, 1, 3.0, "rot45", 2},     {2, 2, 3.0, "rot90", 3},    {3, 3, 3.0, "rot135", 0},    {4, 4, 3.0, "rot180", 5},
+      {5, 1, 3.0, "tilt20", 0},     {6, 2, 3.0, "tilt35", 1},   {7, 3, 3.0, "tilt35", 5},    {8, 4, 4.0, "blur1.5", 3},
+      {31, 1, 3.0, "base", 0},      {32, 2, 3.0, "blur0", 1},   {33, 3, 3.0, "blur1.5", 2},  {34, 4, 3.0, "noise16", 3},
+      {35, 1, 3.0, "sharp_clean", 4}, {36, 2, 3.0, "rot90", 5}, {37, 3, 3.0, "rot180", 0},   {38, 4, 3.5, "noise0", 1},
+      {39, 1, 3.0, "rot30", 4},     {40, 2, 3.0, "rot135", 1},
+  };
+  for (const Camera& r : rows) {
+    SCOPED_TRACE(testing::Message() << "v" << r.version << " L" << r.level << " module " << r.module << " "
+                                    << r.condition << " frame " << r.frame);
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_HANXIN;
+    o.option_1 = r.level;
+    o.option_2 = r.version;
+    o.data = "HAN XIN " + std::to_string(1000 + r.frame * 37) + " camera";
+    o.module = r.module;
+    o.quiet_zone = 4;
+    testkit::Scene s = legacy_test::CameraScene(o, r.condition, r.frame);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    EXPECT_EQ(c.calls, 1);
+    if (c.calls == 0) continue;
+    EXPECT_EQ(c.data, o.data);
+    EXPECT_EQ(c.symbology, 37u);
   }
 }
 

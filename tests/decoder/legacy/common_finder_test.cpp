@@ -2,6 +2,7 @@
 // frames that hold no MaxiCode.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ class CommonFinderTest : public ::testing::Test {
 };
 
 const char kText[] = "Common finder search";
+
+// The three lines' runs up to their ends.
+std::vector<int> Rows() {
+  std::vector<int> out;
+  for (const auto& row : COM_line_runs) {
+    for (int j = 0; j < kRunCapacity && row[j] != 65535; ++j) out.push_back(row[j]);
+    out.push_back(-1);
+  }
+  return out;
+}
 
 testkit::Point Centre(const testkit::Scene& s) {
   const testkit::Point a = s.ModuleCentre(16, 14), b = s.ModuleCentre(16, 15);
@@ -108,6 +119,54 @@ TEST_F(CommonFinderTest, OtherSymbolsAndNoiseAreNoBullseye) {
   ASSERT_TRUE(noisy.ok);
   Use(noisy.frame);
   for (int y = 20; y < 460; y += 20) EXPECT_NE(Search(Maxi(), {10, y}, {630, y}), 23) << "noise row " << y;
+}
+
+// Within one line try the lines already sampled are reused: the overlapping placements find what
+// fresh sampling finds, with the same runs; outside a try, and in the next, the image is sampled
+// anew.
+TEST_F(CommonFinderTest, KeptLinesFindWhatFreshLinesFind) {
+  const testkit::Scene s = legacy_test::MaxiScene(kText, 3.5, 20, 4, 0.8);
+  ASSERT_TRUE(s.ok);
+  Use(s.frame);
+  const testkit::Point c = Centre(s);
+  const int x = static_cast<int>(std::lround(c.x));
+  int bullseyes = 0;
+  for (int dy = -12; dy <= 8; dy += 2) {
+    const int y = static_cast<int>(std::lround(c.y)) + dy;
+    SCOPED_TRACE(testing::Message() << "row " << y);
+    // The three placements of a MaxiCode try: round the segment, on it, on its other side.
+    const POINT_st starts[3] = {{x - 150, y - 4}, {x - 150, y}, {x - 150, y - 8}};
+    int fresh[3], freshX[3];
+    std::vector<int> freshRuns[3];
+    for (int k = 0; k < 3; ++k) {
+      fresh[k] = Search(Maxi(), starts[k], {starts[k].x + 300, starts[k].y});
+      freshX[k] = MX_finder.cx;
+      freshRuns[k] = Rows();
+    }
+    COM_keep_lines(true);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(Search(Maxi(), starts[k], {starts[k].x + 300, starts[k].y}), fresh[k]) << "placement " << k;
+      EXPECT_EQ(Rows(), freshRuns[k]) << "placement " << k;
+      if (fresh[k] == 23) {
+        EXPECT_EQ(MX_finder.cx, freshX[k]);
+      }
+    }
+    COM_keep_lines(false);
+    for (int k = 0; k < 3; ++k) bullseyes += fresh[k] == 23 ? 1 : 0;
+  }
+  EXPECT_GE(bullseyes, 3);
+
+  // A kept line is forgotten with the try: a blank image in its place finds nothing.
+  const int y = static_cast<int>(std::lround(c.y)) - 4;
+  COM_keep_lines(true);
+  const int found = Search(Maxi(), {x - 150, y}, {x + 150, y});
+  COM_keep_lines(false);
+  const testkit::Frame blank = testkit::Blank(700);
+  Use(blank);
+  COM_keep_lines(true);
+  EXPECT_EQ(found, 23);
+  EXPECT_EQ(Search(Maxi(), {x - 150, y}, {x + 150, y}), 129);
+  COM_keep_lines(false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "legacy/decode_driver.h"
 #include "legacy/engine_state.h"
 #include "legacy/settings_getters.h"
+#include "support/camera.h"
 #include "support/scene.h"
 
 namespace legacy_test {
@@ -22,6 +23,21 @@ inline testkit::Scene MaxiScene(const std::string& data, double module, double a
   o.angle = angle;
   o.noise = noise;
   o.blur = blur;
+  return testkit::RenderScene(o);
+}
+
+// `o` (symbol, module, quiet zone) photographed as the camera kit's grids do: its look under the
+// named condition, the k-th frame's seed and small shifts of place and angle.
+inline testkit::Scene CameraScene(testkit::SceneOptions o, const char* condition, int k) {
+  const auto& conditions = testkit::CameraConditions();
+  std::size_t index = 0;
+  while (index < conditions.size() && std::string(conditions[index].name) != condition) ++index;
+  if (index == conditions.size()) return testkit::Scene{};
+  const std::uint32_t seed = static_cast<std::uint32_t>(k * 7919 + static_cast<int>(index) * 104729 + o.module * 1000);
+  testkit::CameraLook(o, conditions[index], seed);
+  o.centre_x += (k % 5) * 3.3 - 6.6;
+  o.centre_y += (k % 3) * 2.7 - 2.7;
+  o.angle += (k % 4) * 0.7 - 1.0;
   return testkit::RenderScene(o);
 }
 

@@ -10,6 +10,7 @@
 #include "../matrix/qr_reader.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_grid.h"
+#include "legacy_scene.h"
 
 namespace maxicode_scene_test {
 
@@ -265,6 +266,43 @@ TEST_F(MaxiScenes, NothingIsAllocatedInsideMain) {
   ASSERT_EQ(qrtest::Read(s.frame.pixels).calls, 1);
   EXPECT_EQ(qrtest::AllocationsOfAWarmRead(s.frame.pixels, c), 0u);
   EXPECT_EQ(c.calls, 1);
+}
+
+// Camera-like frames (a white label on a mottled grey ground, light falling off), one condition at a
+// time varied from blur 0.8 px, noise 8, upright: sizes from 3 pixels a module; sharp, noise-free,
+// strongly blurred and noisy frames, turns and tilts. Each row reads its own text.
+TEST_F(MaxiScenes, CameraLikeFramesOverSizeBlurNoiseTurnAndTilt) {
+  struct Camera {
+    double module;
+    const char* condition;
+    int frame;
+  };
+  const Camera rows[] = {
+      {3.0, "base", 0},        {3.0, "blur0", 2},     {3.0, "noise0", 2},  {3.0, "noise16", 3},
+      {3.0, "sharp_clean", 0}, {3.0, "sharp_clean", 4}, {3.0, "rot15", 5}, {3.0, "rot30", 0},
+      {3.0, "rot45", 1},       {3.0, "rot90", 2},     {3.0, "rot135", 3},  {3.0, "rot180", 4},
+      {3.0, "tilt20", 5},      {3.0, "tilt35", 0},    {3.5, "blur1.5", 1}, {3.5, "sharp_clean", 2},
+      {3.5, "tilt35", 3},      {4.0, "blur1.5", 4},   {4.0, "noise16", 5}, {4.0, "tilt35", 1},
+      {5.0, "blur1.5", 2},     {5.0, "rot135", 3},
+  };
+  static const char* const texts[] = {"Parcel 1", "MAXICODE 0123456789", "Small 42/7", "Ship to dock 4",
+                                      "TRACK 99887766", "mode four"};
+  for (const Camera& r : rows) {
+    SCOPED_TRACE(testing::Message() << "module " << r.module << " " << r.condition << " frame " << r.frame);
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MAXICODE;
+    o.option_1 = 4;
+    o.data = texts[r.frame % 6];
+    o.module = r.module;
+    o.quiet_zone = 4;
+    testkit::Scene s = legacy_test::CameraScene(o, r.condition, r.frame);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    EXPECT_EQ(c.calls, 1);
+    if (c.calls == 0) continue;
+    EXPECT_EQ(c.data, o.data);
+    EXPECT_EQ(c.symbology, 38u);
+  }
 }
 
 }  // namespace

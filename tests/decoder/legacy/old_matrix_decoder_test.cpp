@@ -247,7 +247,8 @@ TEST_F(OldMatrixDecoderTest, ImagesTheEngineCannotAddressAreRefused) {
 }
 
 // Small symbols as a camera sees them, on segments through the bullseye: exact data, the corners
-// the engine gives within a module and a half of the symbol's outline corners.
+// the engine gives within a module and a half (and the rounding to a pixel) of the symbol's outline
+// corners.
 TEST_F(OldMatrixDecoderTest, SmallSymbolsAtEveryAngle) {
   struct Row {
     double module, angle, tilt, blur, noise, gradient;
@@ -294,7 +295,8 @@ TEST_F(OldMatrixDecoderTest, SmallSymbolsAtEveryAngle) {
       for (int k = 0; k < 4; ++k) {
         d = std::min(d, std::hypot(label_.region.corner[i].x - s.corners[k].x, label_.region.corner[i].y - s.corners[k].y));
       }
-      EXPECT_LT(d, 1.5 * r.module) << "corner " << i;
+      // The engine's corners are whole pixels: half a pixel more.
+      EXPECT_LT(d, 1.5 * r.module + 0.5) << "corner " << i;
     }
   }
   std::printf("read %d of %zu\n", read, rows.size());

@@ -26,6 +26,14 @@ extern COM_PLURAL_LINES_st COM_scan;
 extern COM_PLURAL_LINES_st COM_scan_saved;
 extern int COM_edges_square;
 
+// While on, a line the search samples again gives the run list it gave before; switched on and off
+// round one line try, over which the image stays as it is (either way forgets the lines).
+void COM_keep_lines(bool on);
+// Keeps the line p1-p2 just sampled (scan_pdf_1D78) as the search would sample it in `mode` with
+// these enables.
+void COM_keep_sampled_line(const POINT_st* p1, const POINT_st* p2, int mode, const DECODE_EXEC_STATUS_st* status);
+// Runs shorter than this (1/32 pixel) the search merges into their neighbours as noise.
+int COM_noise_run(const DECODE_EXEC_STATUS_st* status);
 int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, const POINT_st* p2, const int* mode);
 int COM_get_plural_lines(int* offset_kind, POINT_st* starts, POINT_st* ends, int count, const POINT_st* p1,
                          const POINT_st* p2);
