@@ -95,12 +95,6 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     data->symbolRegion = region;
     return same;
   };
-  // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars a single
-  // pixel wide show one or two depending on where they fall, so on every line the same bars drop
-  // out, periodically, and the 2-state string can still pass a check digit (all fives). With such
-  // bars a coarse 2-state read stands only when a fine attempt measures the same string. A code
-  // without any check (KIX) takes a read only when two measurements agree: a bar misjudged at a
-  // tilted end once changed its first character.
   // The bars between the symbol's tracked ends, counted at the pitch the first encounter measured
   // over its own run, agree with the string within two bars. A joined line that lost a character at
   // an end reads as a shorter text that a code without a check takes (KIX one character short).
@@ -142,8 +136,18 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     for (unsigned i = 0; i < m.count; ++i) m.states[i] = data->states[i];
     return true;
   };
+  // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars under two
+  // pixels show one or two depending on where they fall, so on every line the same bars drop out,
+  // periodically, and the string can still pass a check of a character or two (a Planet symbol read
+  // as all fives, or as the UK 4-state "777777777ESSSS"). With such bars a coarse read stands only
+  // when a fine attempt measures the same string, unless error correction or a long check covers
+  // it. A code without any check (KIX) always needs the second measurement: a bar misjudged at a
+  // tilted end once changed its first character.
   auto coarseStands = [&](unsigned kind) {
-    if (kind == 3) return accepted_->DetectsErrors() || measuredAgain(3, -1);
+    if (kind == 3) {
+      if (!accepted_->DetectsErrors()) return measuredAgain(3, -1);
+      return base.barWidth >= 2 || accepted_->ChecksStrongly() || measuredAgain(3, -1);
+    }
     return base.barWidth >= 2 || measuredAgain(2, -1);
   };
 

@@ -146,6 +146,19 @@ TEST_F(PostalCamera, EachCodeAloneReadsAsWithAllEight) {
   }
 }
 
+// Bars under two pixels drop out periodically on the coarse sweep: a Planet symbol at 3.5 pixels a
+// pitch, tilted, was read as the UK 4-state "777777777ESSSS", whose check a character or two
+// passes. A miss is allowed; another text is not.
+TEST_F(PostalCamera, ThinBarsAreNotReadAsAnotherCode) {
+  for (int k : {16, 26}) {
+    testkit::Scene s = GridFrame(BARCODE_PLANET, "12345678901", 3.5, "tilt20", k);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::string text = Read(s);
+    if (text.empty()) continue;
+    EXPECT_EQ(text, "12345678901") << "frame " << k;
+  }
+}
+
 // KIX carries no check: a joined line that lost the four bars of an end character once read as the
 // shorter text ("2500GG3025", "1231FZ1"). The bars between the tracked ends must agree with the
 // string. A miss is allowed; a short text is not.
