@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/memory.h"
 #include "postal/postal_pipeline.h"
 
@@ -143,6 +146,10 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   // when a fine attempt measures the same string, unless error correction or a long check covers
   // it. A code without any check (KIX) always needs the second measurement: a bar misjudged at a
   // tilted end once changed its first character.
+  // Every read: no bar just beyond the measured symbol's ends (an RM4SCC line that stopped four
+  // bars short read its last data character as the check character: "LU178XE1A").
+  const unsigned quietLevel = (base.barLevel + base.spaceLevel) / 2;
+  auto quietEnds = [&]() { return PostalQuietBeyondEnds(image, data->symbolRegion, data->states.Count(), quietLevel); };
   auto coarseStands = [&](unsigned kind) {
     if (kind == 3) {
       if (!accepted_->DetectsErrors()) return measuredAgain(3, -1);
@@ -163,7 +170,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
         if (ok != 0 && wholeLine() && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 &&
-            coarseStands(k))
+            quietEnds() && coarseStands(k))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
@@ -176,7 +183,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         }
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
-      if (all && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 && coarseStands(k))
+      if (all && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 && quietEnds() &&
+          coarseStands(k))
         return lastPass_ = kCoarsePerRecord, 1;
     }
   }
@@ -189,7 +197,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     if (kind == 3 ? !three : !two) continue;
     for (int i = 0; i < 5; ++i) {
       if (fineAttempt(ends[i], kind) && countHolds() && keep(kind) && ConvertToCharacter(kind, data, label) != 0 &&
-          (accepted_->DetectsErrors() || measuredAgain(kind, i)))
+          quietEnds() && (accepted_->DetectsErrors() || measuredAgain(kind, i)))
         return lastPass_ = kFine, 1;
     }
   }
@@ -204,7 +212,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     for (unsigned t = 0; t < tieCount; ++t) first[t] = data->states[ties[t].bar];
     for (unsigned pick = 0; pick < (1u << tieCount); ++pick) {
       for (unsigned t = 0; t < tieCount; ++t) data->states[ties[t].bar] = (pick >> t) & 1 ? ties[t].other : first[t];
-      if (ConvertToCharacter(3, data, label) != 0 && accepted_->ChecksStrongly()) return lastPass_ = kVoted, 1;
+      if (ConvertToCharacter(3, data, label) != 0 && accepted_->ChecksStrongly() && quietEnds())
+        return lastPass_ = kVoted, 1;
     }
   }
   return 0;
@@ -249,6 +258,36 @@ bool PostalVoteStates(unsigned kind, PostalDecodeData* data, PostalTie* ties, un
     if (!data->states.Push(static_cast<char>(winner))) return false;
   }
   data->reversed = model.reversed;
+  return true;
+}
+
+bool PostalQuietBeyondEnds(const GrayImage& image, const Region& region, unsigned bars, unsigned level) {
+  if (bars < 2) return true;
+  const Point* c = region.corner;
+  // The symbol's height: the longer end side.
+  const auto longest = [](const Point& a, const Point& b) { return std::abs(b.x - a.x) + std::abs(b.y - a.y); };
+  const bool firstLonger = longest(c[0], c[3]) >= longest(c[1], c[2]);
+  const int hx = firstLonger ? c[3].x - c[0].x : c[2].x - c[1].x, hy = firstLonger ? c[3].y - c[0].y : c[2].y - c[1].y;
+  const int span = static_cast<int>(8 * (bars - 1));
+  for (int end = 0; end < 2; ++end) {
+    const Point& p = end == 0 ? c[0] : c[1];
+    const Point& q = end == 0 ? c[3] : c[2];
+    const Point& other = end == 0 ? c[1] : c[0];
+    const int mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+    const int ux = p.x - other.x, uy = p.y - other.y;  // away from the other end, the symbol's length
+    for (int eighths = 6; eighths <= 12; ++eighths) {
+      const int cx = mx + ux * eighths / span, cy = my + uy * eighths / span;
+      // Across the whole height and a fifth more.
+      const Point a{cx - 3 * hx / 5, cy - 3 * hy / 5}, b{cx + 3 * hx / 5, cy + 3 * hy / 5};
+      const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+      for (int i = 0; i <= steps; ++i) {
+        const int x = a.x + (steps == 0 ? 0 : (b.x - a.x) * i / steps);
+        const int y = a.y + (steps == 0 ? 0 : (b.y - a.y) * i / steps);
+        if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) continue;
+        if (*image.At(x, y) < level) return false;
+      }
+    }
+  }
   return true;
 }
 

@@ -159,18 +159,22 @@ TEST_F(PostalCamera, ThinBarsAreNotReadAsAnotherCode) {
   }
 }
 
-// KIX carries no check: a joined line that lost the four bars of an end character once read as the
-// shorter text ("2500GG3025", "1231FZ1"). The bars between the tracked ends must agree with the
-// string. A miss is allowed; a short text is not.
-TEST_F(PostalCamera, KixCutAtAnEndIsNotReadShort) {
+// A line that lost the four bars of an end character once read as the shorter text: KIX, which
+// carries no check ("2500GG3025", "1231FZ1"), and RM4SCC, whose last data character then passed as
+// the check character ("LU178XE1A", once the continuation line took the turned symbol's thin tracker
+// band for a quiet zone, once with blurred bars). A miss is allowed; a short text is not.
+TEST_F(PostalCamera, SymbolsCutAtAnEndAreNotReadShort) {
   const struct {
+    int symbology;
     const char* data;
     double pitch;
     const char* condition;
-  } cells[] = {{"2500GG30250", 6, "rot15"}, {"1231FZ13XHS", 5, "rot30"}};
+    int from, to;
+  } cells[] = {{BARCODE_KIX, "2500GG30250", 6, "rot15", 0, 8},   {BARCODE_KIX, "1231FZ13XHS", 5, "rot30", 0, 8},
+               {BARCODE_RM4SCC, "LU178XE1AD", 5, "rot15", 75, 75}, {BARCODE_RM4SCC, "LU178XE1AD", 8, "blur1.5", 48, 48}};
   for (const auto& cell : cells) {
-    for (int k = 0; k < 9; ++k) {
-      testkit::Scene s = GridFrame(BARCODE_KIX, cell.data, cell.pitch, cell.condition, k);
+    for (int k = cell.from; k <= cell.to; ++k) {
+      testkit::Scene s = GridFrame(cell.symbology, cell.data, cell.pitch, cell.condition, k);
       ASSERT_TRUE(s.ok) << s.error;
       const std::string text = Read(s);
       if (text.empty()) continue;

@@ -40,6 +40,12 @@ struct PostalTie {
 };
 bool PostalVoteStates(unsigned kind, PostalDecodeData* data, PostalTie* ties, unsigned* tieCount);
 
+// No pixel darker than level within 0.75 to 1.5 bar pitches beyond either end of a measured symbol
+// of the given number of bars, across its whole height (region corners 0-3 and 1-2 along its end
+// bars, as the measurements leave them): a string that stopped short of the symbol's end reads as
+// a shorter text under a weak check.
+bool PostalQuietBeyondEnds(const GrayImage& image, const Region& region, unsigned bars, unsigned level);
+
 class PostalCommonSubFrame {
  public:
   PostalCommonSubFrame(const PostalSequentialProcess& process, const PostalBarAnalyzer& analyzer,
