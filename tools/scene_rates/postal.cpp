@@ -35,7 +35,8 @@ const Register planet{Postal("planet", "planet", BARCODE_PLANET,
                              {{"12345678901", "12345678901"}, {"4012345678901", "4012345678901"}})};
 const Register japan{Postal("japan_post", "japanese_postal", BARCODE_JAPANPOST, {{"15400233-16-4-205", "15400233-16-4-205"}})};
 const Register kix{Postal("kix", "netherlands_kix", BARCODE_KIX,
-                          {{"1231FZ13XHS", "1231FZ13XHS"}, {"2500GG30250", "2500GG30250"}})};
+                          {{"1231FZ13XHS", "1231FZ13XHS"}, {"2500GG30250", "2500GG30250"}, {"3500AB123", "3500AB123"},
+                           {"1012AB78X3A", "1012AB78X3A"}})};
 const Register australia{Postal("australia_post", "australian_postal", BARCODE_AUSPOST,
                                 {{"96184209", "1196184209"}, {"5912345678123", "595912345678123"}, {"39987520", "1139987520"}})};
 const Register rm4scc{Postal("rm4scc", "uk_postal_customer_code", BARCODE_RM4SCC,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,7 @@ void Usage() {
 }
 
 // The frame position moves a little with the frame index so that no grid rests on one pixel phase.
+// One "set" frame per line: families that share a settings object ("read") cannot be joined into one.
 void Measure(const std::vector<const Family*>& families, const std::string& settings, Cell& cell, int frames) {
   static readerd_decode::DecodeReader* reader = [&] {
     auto* r = new readerd_decode::DecodeReader;
@@ -87,6 +89,7 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     o.centre_y += (k % 3) * 2.7 - 2.7;
     o.angle += (k % 4) * 0.7 - 1.0;
     testkit::Scene scene;
+    bool inside = true;
     if (s.isText) {
       s.text.scene = o;
       testkit::TextScene t = testkit::RenderText(s.text);
@@ -95,8 +98,19 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
       scene.frame = std::move(t.frame);
     } else {
       scene = testkit::RenderScene(o);
+      // A symbol that with two modules of margin left and right does not fit the frame (a 78-bar
+      // postal symbol at 8 pixels a pitch) is no frame to read.
+      if (scene.ok) {
+        const auto& c = scene.corners;
+        const double ux = c[1].x - c[0].x, uy = c[1].y - c[0].y, length = std::hypot(ux, uy);
+        const double mx = length > 0 ? 2 * o.module * ux / length : 0, my = length > 0 ? 2 * o.module * uy / length : 0;
+        const testkit::Point ends[4] = {{c[0].x - mx, c[0].y - my}, {c[1].x + mx, c[1].y + my},
+                                        {c[2].x + mx, c[2].y + my}, {c[3].x - mx, c[3].y - my}};
+        for (const testkit::Point& p : ends)
+          inside = inside && p.x >= 0 && p.y >= 0 && p.x <= scene.frame.width && p.y <= scene.frame.height;
+      }
     }
-    if (!scene.ok) {
+    if (!scene.ok || !inside) {
       ++cell.unrendered;
       continue;
     }
@@ -281,7 +295,8 @@ int main(int argc, char** argv) {
         std::printf("  wrong at %.2f %s: %s\n", c.size, all[c.condition].name, c.firstWrong.c_str());
     for (const Cell& c : cells)
       if (c.family == f && c.unrendered)
-        std::printf("  %d frames not rendered at %.2f %s\n", c.unrendered, c.size, all[c.condition].name);
+        std::printf("  %d frames not rendered or larger than the frame at %.2f %s\n", c.unrendered, c.size,
+                    all[c.condition].name);
     totalWrong += famWrong;
   }
   return totalWrong ? 1 : 0;

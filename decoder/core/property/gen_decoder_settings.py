@@ -98,17 +98,29 @@ def read():
             member, source = fields
             array = member.endswith("[]")
             constant = source.startswith("=")
-            families[-1][3].append((member[:-2] if array else member, array, source.lstrip("="), constant, note))
+            # "-": a member nothing backs (a family's symbology lacks it); it reads as zero.
+            source = source.lstrip("=")
+            families[-1][3].append((member[:-2] if array else member, array, source, constant, note))
     return families
+
+
+def layout(rows):
+    return [(member, array) for member, array, *_ in rows]
 
 
 def check(families, members):
     seen = set()
+    shapes = {}
     for struct, bundle, _, rows in families:
-        for name in (struct, "bundle " + bundle):
-            if name in seen:
-                problems.append(f"decoder_settings.def: {name} twice")
-            seen.add(name)
+        # A struct named again is the same struct for another bundle member: its members must match.
+        if struct in shapes:
+            if shapes[struct] != layout(rows):
+                problems.append(f"decoder_settings.def: {struct} again with other members")
+        else:
+            shapes[struct] = layout(rows)
+        if "bundle " + bundle in seen:
+            problems.append(f"decoder_settings.def: bundle {bundle} twice")
+        seen.add("bundle " + bundle)
         names = set()
         for member, array, source, constant, _ in rows:
             if member in names and not array:
@@ -183,7 +195,11 @@ def header(families, kinds):
            "",
            "namespace DEC2DZarn {",
            ""]
+    written = set()
     for struct, _, comment, rows in families:
+        if struct in written:
+            continue
+        written.add(struct)
         out += [f"// {c}" for c in comment]
         out.append(f"struct {struct} {{")
         counts = arrays(rows)

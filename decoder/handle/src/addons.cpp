@@ -17,7 +17,7 @@ extern "C" void DEC2D_ADDONS_ImplementSingletonOCR(DEC2D_HANDLE handle) {
   // readers' tables live there), so every handle reads text and postal codes with its own record.
   if (!h->ocrAddon) h->ocrAddon.reset(new (std::nothrow) DEC2DZarn::OCRAddon(h->property, h->decoderSettings, h->scratchView));
   if (h->ocrAddon) h->ocrAddon->Attach(h->codeSearcher, h->scratchView);
-  if (!h->postalAddon) h->postalAddon.reset(new (std::nothrow) DEC2DZarn::PostalAddon(h->decoderSettings.postal));
+  if (!h->postalAddon) h->postalAddon.reset(new (std::nothrow) DEC2DZarn::PostalAddon(h->decoderSettings));
   h->stackAndPostalDecoder.postal = h->postalAddon.get();
   h->barAndPostalDecoder.postal = h->postalAddon.get();
 }

@@ -141,8 +141,20 @@ bool CommonPostalDecoder::CheckRegularIntervals(const GrayImage&, const PtrLineS
     if (!track) return true;
     Elements probe = it;
     probe.current = probe.first + static_cast<int>(lastIndex) * probe.step;
+    // Half a gap beyond the last bar, or the middle of the element after it when that is nearer: after
+    // the symbol's last bar comes the quiet zone, and its middle, far out on a clean ground, put the
+    // last bar's tracking start into the paper.
+    const ScanElement& last = *probe.current;
+    const unsigned gap = st.referenceGapWidth != kNone && st.referenceGapWidth != 0 ? st.referenceGapWidth : Width(last);
     const ScanElement* after = Ahead(probe, 1);
-    return positions->Push(after != nullptr ? Middle(*after) : static_cast<unsigned>(probe.current->end));
+    if (probe.step > 0) {
+      const unsigned edge = last.end > 0 ? static_cast<unsigned>(last.end) : 0;
+      const unsigned mirrored = edge + gap / 2;
+      return positions->Push(after != nullptr && Middle(*after) < mirrored ? Middle(*after) : mirrored);
+    }
+    const unsigned edge = last.begin > 0 ? static_cast<unsigned>(last.begin) : 0;
+    const unsigned mirrored = edge > gap / 2 ? edge - gap / 2 : 0;
+    return positions->Push(after != nullptr && Middle(*after) > mirrored ? Middle(*after) : mirrored);
   };
 
   unsigned k = 0;

@@ -53,7 +53,9 @@ bool FishBoneTracking::Enter(const GrayImage& image, const PtrPoint& start, unsi
   if (reach == 0) return false;
   const Rectangle area{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
   bool found = false;
-  for (unsigned step = 0; step < 7 * reach; ++step) {
+  // Up to sixteen bar widths each way: a tall 2-state bar stands twelve widths high, and a walk of
+  // seven stopped tall and short bars at the same length when the scan line ran near their foot.
+  for (unsigned step = 0; step < 16 * reach; ++step) {
     Point last[2] = {c, c};
     bool any[2] = {false, false};
     for (unsigned s = 0; s < 2; ++s) {

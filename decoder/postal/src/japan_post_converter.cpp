@@ -59,7 +59,7 @@ unsigned JapanesePostConverter::CharacterAt(const ArrayIterator<const char>& it,
 }
 
 bool JapanesePostConverter::StateToCharacter(const ArrayIterator<const char>& it, DecodedLabel* label) const {
-  unsigned prev = 0;
+  unsigned prev = 0, characters = 0;
   for (unsigned p = 2; p < kStopStart; p += 3) {
     unsigned index = 0;
     const unsigned v = CharacterAt(it, p, &index);
@@ -78,9 +78,12 @@ bool JapanesePostConverter::StateToCharacter(const ArrayIterator<const char>& it
         if (c == 0) return false;
       }
       if (c != 0 && !label->Append(c)) return false;
+      characters += c != 0;
     }
     prev = v;
   }
+  // Control codes and fillers only: a string of full bars passed the check with no text at all.
+  if (characters == 0) return false;
   if (!Style(label)) return false;
   label->SetIdentifier(JapanesePostIdentifier(SYMBOLOGY_JAPAN_POST));
   return true;

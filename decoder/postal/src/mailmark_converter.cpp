@@ -110,17 +110,12 @@ bool Mailmark4StateConverter::ChooseBarcodeType(unsigned bars, bool* tried, BAR_
                                                 int* lastShift) const {
   for (int t = 0; t < 4; ++t) {
     const TypeInfo& info = kTypes[t];
-    if (tried[t] || bars < info.minBars || bars > info.maxBars) continue;
+    // Only the type's own bar count: a string the tracker cut short or lengthened, filled with
+    // erasures at a guessed shift, once passed the correction with a text the symbol never held.
+    if (tried[t] || bars != info.bars) continue;
     tried[t] = true;
     *type = static_cast<BAR_CODE_TYPE>(t);
-    const int m = static_cast<int>(bars), b = static_cast<int>(info.bars);
-    if (m <= b) {
-      *firstShift = m - b, *lastShift = 0;
-    } else if (m == b + 1) {
-      *firstShift = 0, *lastShift = 1;
-    } else {
-      *firstShift = 1, *lastShift = 1;
-    }
+    *firstShift = 0, *lastShift = 0;
     return true;
   }
   return false;

@@ -4,36 +4,9 @@
 
 namespace DEC2DZarn {
 
-namespace {
-
-PostalConverterSettings Converter(const SettingRef& read, const SettingRef& check, const SettingRef& character,
-                                  const SettingRef& style) {
-  PostalConverterSettings s;
-  s.read = read;
-  s.transmitCheckDigit = check;
-  s.delimiterCharacter = character;
-  s.delimiterStyle = style;
-  return s;
-}
-
-}  // namespace
-
-PostalSettings PostalSettingsFrom(const PostalSymbologySettings& f) {
-  PostalSettings s;
-  const SettingRef none;
-  s.intelligentMail = Converter(f.intelligentMailRead, none, f.intelligentMailDelimiter, f.intelligentMailDelimiterStyle);
-  s.kix = Converter(f.kixRead, none, f.kixDelimiter, f.kixDelimiterStyle);
-  s.japanPost = Converter(f.japanPostRead, f.japanPostCheckDigit, f.japanPostDelimiter, f.japanPostDelimiterStyle);
-  s.postnet = Converter(f.postnetRead, f.postnetCheckDigit, f.postnetDelimiter, f.postnetDelimiterStyle);
-  s.australiaPost =
-      Converter(f.australiaPostRead, none, f.australiaPostDelimiter, f.australiaPostDelimiterStyle);
-  s.australiaPost.transmitRedundantSymbol = f.australiaPostRedundantSymbol;
-  s.australiaPost.transmitRawData = f.australiaPostRawData;
-  s.australiaPost.outputFormat = f.australiaPostOutputFormat;
-  s.planet = Converter(f.planetRead, f.planetCheckDigit, f.planetDelimiter, f.planetDelimiterStyle);
-  s.ukPostal = Converter(f.ukPostalRead, f.ukPostalCheckDigit, f.ukPostalDelimiter, f.ukPostalDelimiterStyle);
-  s.mailmark.read = f.mailmarkRead;
-  return s;
+PostalSettings PostalSettingsFrom(const DecoderSettings& s) {
+  return PostalSettings{s.postalIntelligentMail, s.postalKix,    s.postalJapanPost, s.postalPostnet,
+                        s.postalAustraliaPost,   s.postalPlanet, s.postalUkPostal,  s.postalMailmark};
 }
 
 HeightFluctuationBarsDecoder::HeightFluctuationBarsDecoder(const PostalSettings& settings)
@@ -99,6 +72,15 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
   unsigned lenA = 0, lenB = 0;
   process_.GetShortSideLine(cut, &a, &lenA, &b, &lenB);
   if (lenA == 0 || lenB == 0) return 0;
+  // A postal symbol is long and low: even the shortest (28 bars, 55 modules, 8 high) is seven
+  // times as long as high. Squarer candidates (linear codes, stacked and matrix codes) are left to
+  // the wrapped decoders at once; their scan lines were most of the add-on's time on ordinary frames.
+  {
+    unsigned sides = 0;
+    for (int i = 0; i < 4; ++i) sides += static_cast<unsigned>(Geometry::CalcChebyshevDistance(cut.corner[i], cut.corner[(i + 1) & 3]));
+    const unsigned shortSides = lenA + lenB, longSides = sides - shortSides;
+    if (longSides < 5 * shortSides) return 0;
+  }
   // Kept as the unsigned test: sides of 1 or 2 pixels wrap round and average three lines.
   unsigned g = 1;
   if (!(lenA - 3u <= d - 1u)) {
@@ -139,7 +121,7 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
   }
 }
 
-PostalAddon::PostalAddon(const PostalSymbologySettings& settings)
+PostalAddon::PostalAddon(const DecoderSettings& settings)
     : settings_(PostalSettingsFrom(settings)), decoder_(settings_) {}
 
 int PostalAddon::EntryAsStackCode(const GrayImage& image, const Region& region, DecodedLabel& label) {

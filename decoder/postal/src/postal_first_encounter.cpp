@@ -17,9 +17,8 @@ int PostalFirstEncounter::FirstEncount(const GrayImage& image, const LineSegment
   if (!process_->CombineLine(image, scanLine, lineCount, step, tools)) return 0;
   data->stretches.Clear();
   data->scan.Clear();
-  bool weak = false;
   unsigned contrast = 0;
-  if (!scan_->Start(image, tools->pick, data->scan, true, 16, weak, contrast)) return 0;
+  if (!PostalScanLine(*scan_, image, tools->pick, &data->scan, &contrast)) return 0;
   if (data->scan.Count() < 2) return 0;
   const unsigned t = contrast > 171 ? 85 : contrast / 2;
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/memory.h"
 #include "postal/postal_pipeline.h"
 
@@ -78,26 +81,81 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     if (!process_->IsInImage(image, 1, joined.scanLine)) return false;
     return CalcBarHightFine(image, flag, kind == 3, kJoined, tools, joined, &output, data) != 0 && wholeLine();
   };
-  // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars a single
-  // pixel wide show one or two depending on where they fall, so on every line the same bars drop
-  // out, periodically, and the 2-state string can still pass a check digit (all fives). With such
-  // bars a coarse 2-state read stands only when a fine attempt measures the same string.
-  auto fineConfirms = [&]() {
-    if (base.barWidth >= 2) return true;
-    char coarse[PostalDecodeData::kStates];
+  // A second measurement of the same bars: a fine attempt (other than the one at index skip) that
+  // gives the same string.
+  auto measuredAgain = [&](unsigned kind, int skip) {
+    char first[PostalDecodeData::kStates];
     const unsigned n = data->states.Count();
-    for (unsigned i = 0; i < n; ++i) coarse[i] = data->states[i];
+    for (unsigned i = 0; i < n; ++i) first[i] = data->states[i];
     const bool reversed = data->reversed;
     const Region region = data->symbolRegion;
     bool same = false;
-    for (const auto& e : ends) {
-      if (!fineAttempt(e, 2) || data->states.Count() != n || data->reversed != reversed) continue;
+    for (int i = 0; i < 5 && !same; ++i) {
+      if (i == skip || !fineAttempt(ends[i], kind) || data->states.Count() != n || data->reversed != reversed) continue;
       same = true;
-      for (unsigned i = 0; i < n && same; ++i) same = data->states[i] == coarse[i];
-      if (same) break;
+      for (unsigned j = 0; j < n && same; ++j) same = data->states[j] == first[j];
     }
     data->symbolRegion = region;
     return same;
+  };
+  // The bars between the symbol's tracked ends, counted at the pitch the first encounter measured
+  // over its own run, agree with the string within two bars. A joined line that lost a character at
+  // an end reads as a shorter text that a code without a check takes (KIX one character short).
+  std::uint64_t spanLength = 0, runLength = 0;
+  unsigned runBars = 0;
+  for (unsigned i = 0; i < stack.Count(); ++i) {
+    if (!stack[i].firstEncounter || stack[i].barCount < 8) continue;
+    const auto length16 = [](const Point& a, const Point& b) {
+      const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+      return static_cast<std::uint64_t>(PostalIsqrt(static_cast<std::uint64_t>(256 * (dx * dx + dy * dy))));
+    };
+    runLength = length16(stack[i].endPoints[0], stack[i].endPoints[1]);
+    runBars = stack[i].barCount;
+    spanLength = length16(base.endPoints[0], base.endPoints[1]);
+  }
+  // Too few bars for any code switched on: no measurement can read them. A run of a few regular
+  // bars in another symbol (a guard, a timing pattern) that the search hands over took every pass of
+  // the judgment on ordinary frames. Two bars of margin for the estimate.
+  unsigned most = 0;
+  if (stack.Count() == 1) {
+    most = stack[0].barCount;
+  } else if (runLength != 0) {
+    most = static_cast<unsigned>((spanLength * (2 * runBars - 1)) / (2 * runLength)) + 1;
+  }
+  if (most != 0 && !propertys_->IsApproximatelyEqualTotheBarNumber(most + 2)) return 0;
+  auto countHolds = [&]() {
+    if (runLength == 0) return true;
+    // A run of b bars spans b - 1/2 pitches from outer edge to outer edge; in sixteenths of a bar.
+    const std::uint64_t expected = (16 * spanLength * (2 * runBars - 1)) / (2 * runLength) + 8;
+    const std::uint64_t n = 16ull * data->states.Count();
+    return (n > expected ? n - expected : expected - n) < 48;
+  };
+  data->measurementCount = 0;
+  // Kept before it is offered: a string of the right length that no converter takes alone.
+  auto keep = [&](unsigned kind) {
+    if (data->measurementCount >= PostalDecodeData::kMeasurements) return true;
+    PostalDecodeData::Measurement& m = data->measurements[data->measurementCount++];
+    m.kind = kind, m.reversed = data->reversed, m.count = data->states.Count();
+    for (unsigned i = 0; i < m.count; ++i) m.states[i] = data->states[i];
+    return true;
+  };
+  // The coarse sweep counts a bar on a sample line when it shows two dark samples. Bars under two
+  // pixels show one or two depending on where they fall, so on every line the same bars drop out,
+  // periodically, and the string can still pass a check of a character or two (a Planet symbol read
+  // as all fives, or as the UK 4-state "777777777ESSSS"). With such bars a coarse read stands only
+  // when a fine attempt measures the same string, unless error correction or a long check covers
+  // it. A code without any check (KIX) always needs the second measurement: a bar misjudged at a
+  // tilted end once changed its first character.
+  // Every read: no bar just beyond the measured symbol's ends (an RM4SCC line that stopped four
+  // bars short read its last data character as the check character: "LU178XE1A").
+  const unsigned quietLevel = (base.barLevel + base.spaceLevel) / 2;
+  auto quietEnds = [&]() { return PostalQuietBeyondEnds(image, data->symbolRegion, data->states.Count(), quietLevel); };
+  auto coarseStands = [&](unsigned kind) {
+    if (kind == 3) {
+      if (!accepted_->DetectsErrors()) return measuredAgain(3, -1);
+      return base.barWidth >= 2 || accepted_->ChecksStrongly() || measuredAgain(3, -1);
+    }
+    return base.barWidth >= 2 || measuredAgain(2, -1);
   };
 
   for (unsigned kk = 0; kk < kindCount; ++kk) {
@@ -111,7 +169,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && wholeLine() && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
+        if (ok != 0 && wholeLine() && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 &&
+            quietEnds() && coarseStands(k))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
@@ -124,20 +183,112 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         }
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
-      if (all && ConvertToCharacter(k, data, label) != 0 && (k == 3 || fineConfirms()))
+      if (all && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 && quietEnds() &&
+          coarseStands(k))
         return lastPass_ = kCoarsePerRecord, 1;
     }
   }
 
-  if (!propertys_->IsApproximatelyEqualTotheBarNumber(maxStates)) return 0;
+  // The fine passes run when a coarse pass saw about a symbol's bars, or, when none measured at all
+  // (a 2-state symbol turned 30 degrees), when the tracked ends hold that many.
+  if (!propertys_->IsApproximatelyEqualTotheBarNumber(maxStates > most ? maxStates : most)) return 0;
   static const unsigned kFineKinds[2] = {3, 2};
   for (unsigned kind : kFineKinds) {
     if (kind == 3 ? !three : !two) continue;
-    for (const auto& e : ends) {
-      if (fineAttempt(e, kind) && ConvertToCharacter(kind, data, label) != 0) return lastPass_ = kFine, 1;
+    for (int i = 0; i < 5; ++i) {
+      if (fineAttempt(ends[i], kind) && countHolds() && keep(kind) && ConvertToCharacter(kind, data, label) != 0 &&
+          quietEnds() && (accepted_->DetectsErrors() || measuredAgain(kind, i)))
+        return lastPass_ = kFine, 1;
+    }
+  }
+  // The 4-state measurements disagree at a bar or two (a tilted end, a thin tracker band): their
+  // bar-by-bar majority, a bar without one tried both ways. A voted read stands only with error
+  // correction or a long check behind it: the majority of 2-state strings of bars a pixel wide was
+  // the all-fives string, which passes the check digit.
+  PostalTie ties[2];
+  unsigned tieCount = 0;
+  if (three && PostalVoteStates(3, data, ties, &tieCount) && countHolds()) {
+    char first[2];
+    for (unsigned t = 0; t < tieCount; ++t) first[t] = data->states[ties[t].bar];
+    for (unsigned pick = 0; pick < (1u << tieCount); ++pick) {
+      for (unsigned t = 0; t < tieCount; ++t) data->states[ties[t].bar] = (pick >> t) & 1 ? ties[t].other : first[t];
+      if (ConvertToCharacter(3, data, label) != 0 && accepted_->ChecksStrongly() && quietEnds())
+        return lastPass_ = kVoted, 1;
     }
   }
   return 0;
+}
+
+bool PostalVoteStates(unsigned kind, PostalDecodeData* data, PostalTie* ties, unsigned* tieCount) {
+  *tieCount = 0;
+  const unsigned n = data->measurementCount;
+  // The length and direction most measurements of the kind share.
+  unsigned best = n, support = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const PostalDecodeData::Measurement& a = data->measurements[i];
+    if (a.kind != kind || a.count == 0) continue;
+    unsigned same = 0;
+    for (unsigned j = 0; j < n; ++j) {
+      const PostalDecodeData::Measurement& b = data->measurements[j];
+      same += b.kind == kind && b.count == a.count && b.reversed == a.reversed;
+    }
+    if (same > support) best = i, support = same;
+  }
+  if (support < 3) return false;
+  const PostalDecodeData::Measurement& model = data->measurements[best];
+  data->states.Clear();
+  for (unsigned bar = 0; bar < model.count; ++bar) {
+    unsigned votes[4] = {0, 0, 0, 0};
+    for (unsigned j = 0; j < n; ++j) {
+      const PostalDecodeData::Measurement& b = data->measurements[j];
+      if (b.kind != kind || b.count != model.count || b.reversed != model.reversed) continue;
+      const int s = b.states[bar];
+      if (s >= 0 && s < 4) ++votes[s];
+    }
+    // The most frequent state, and the next one when the first has no majority.
+    int winner = 0, next = -1;
+    for (int s = 1; s < 4; ++s)
+      if (votes[s] > votes[winner]) winner = s;
+    for (int s = 0; s < 4; ++s)
+      if (s != winner && votes[s] > 0 && (next < 0 || votes[s] > votes[next])) next = s;
+    if (2 * votes[winner] <= support && next >= 0) {
+      if (*tieCount == 2) return false;
+      ties[(*tieCount)++] = PostalTie{bar, static_cast<char>(next)};
+    }
+    if (!data->states.Push(static_cast<char>(winner))) return false;
+  }
+  data->reversed = model.reversed;
+  return true;
+}
+
+bool PostalQuietBeyondEnds(const GrayImage& image, const Region& region, unsigned bars, unsigned level) {
+  if (bars < 2) return true;
+  const Point* c = region.corner;
+  // The symbol's height: the longer end side.
+  const auto longest = [](const Point& a, const Point& b) { return std::abs(b.x - a.x) + std::abs(b.y - a.y); };
+  const bool firstLonger = longest(c[0], c[3]) >= longest(c[1], c[2]);
+  const int hx = firstLonger ? c[3].x - c[0].x : c[2].x - c[1].x, hy = firstLonger ? c[3].y - c[0].y : c[2].y - c[1].y;
+  const int span = static_cast<int>(8 * (bars - 1));
+  for (int end = 0; end < 2; ++end) {
+    const Point& p = end == 0 ? c[0] : c[1];
+    const Point& q = end == 0 ? c[3] : c[2];
+    const Point& other = end == 0 ? c[1] : c[0];
+    const int mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+    const int ux = p.x - other.x, uy = p.y - other.y;  // away from the other end, the symbol's length
+    for (int eighths = 6; eighths <= 12; ++eighths) {
+      const int cx = mx + ux * eighths / span, cy = my + uy * eighths / span;
+      // Across the whole height and a fifth more.
+      const Point a{cx - 3 * hx / 5, cy - 3 * hy / 5}, b{cx + 3 * hx / 5, cy + 3 * hy / 5};
+      const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+      for (int i = 0; i <= steps; ++i) {
+        const int x = a.x + (steps == 0 ? 0 : (b.x - a.x) * i / steps);
+        const int y = a.y + (steps == 0 ? 0 : (b.y - a.y) * i / steps);
+        if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) continue;
+        if (*image.At(x, y) < level) return false;
+      }
+    }
+  }
+  return true;
 }
 
 int PostalLastPatternJudgment::ConvertToCharacter(unsigned kind, PostalDecodeData* data, DecodedLabel& label) const {
@@ -151,6 +302,7 @@ int PostalLastPatternJudgment::ConvertToCharacter(unsigned kind, PostalDecodeDat
       if (!c->IsFourState()) continue;
       bool usedRotated = false;
       if (c->Start(data->states, data->work, &usedRotated, &label) != 0) {
+        accepted_ = c;
         process_->ReverseRegion(usedRotated, &data->symbolRegion);
         return 1;
       }
@@ -160,6 +312,7 @@ int PostalLastPatternJudgment::ConvertToCharacter(unsigned kind, PostalDecodeDat
   for (PostalConverter* c : converters_->converter) {
     if (c->IsFourState()) continue;
     if (c->Start(data->reversed, data->states, &label) != 0) {
+      accepted_ = c;
       process_->ReverseRegion(data->reversed, &data->symbolRegion);
       return 1;
     }
@@ -180,9 +333,8 @@ int PostalLastPatternJudgment::GetBlackAndWhitePoint(const GrayImage& image, boo
                                            &tools->pick);
   }
   data->scan.Clear();
-  bool weak = false;
   unsigned contrast = 0;
-  if (!scan_->Start(image, tools->pick, data->scan, true, 16, weak, contrast)) return 0;
+  if (!PostalScanLine(*scan_, image, tools->pick, &data->scan, &contrast)) return 0;
   StackInterface<ScanElement>& scan = data->scan;
   const int count = static_cast<int>(scan.Count());
   RegularIntervalInputData block = record.regularInterval;

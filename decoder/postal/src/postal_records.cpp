@@ -66,6 +66,8 @@ PostalDecodeData::PostalDecodeData()
       threeLengths(false),
       reversed(false),
       abort(false),
-      symbolRegion{} {}
+      symbolRegion{},
+      measurements{},
+      measurementCount(0) {}
 
 }  // namespace DEC2DZarn

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/memory.h"
 #include "postal/postal_pipeline.h"
 
@@ -8,6 +11,32 @@ namespace {
 Point PointAt(const LineSegment& line, std::int32_t coordinate) { return PostalLinePoint(line, coordinate); }
 
 unsigned Difference(unsigned a, unsigned b) { return a > b ? a - b : b - a; }
+
+// Dark pixels a pitch to either side of the line, from half a pitch to one and a half past the edge of
+// its last bar (line coordinates): the line may have left a turned symbol's thin tracker band, so
+// that the bars still to come look like a quiet zone on it. An RM4SCC symbol that lost its last
+// character so read its last data character as the check character.
+bool BarsBesideTheEnd(const GrayImage& image, const LineSegment& line, std::int32_t lastEnd, std::int32_t pitch,
+                      unsigned level) {
+  const std::int64_t dx = line.end.x - line.start.x, dy = line.end.y - line.start.y;
+  const std::int64_t length = PostalIsqrt(static_cast<std::uint64_t>(dx * dx + dy * dy));
+  if (length == 0 || pitch <= 0) return false;
+  const Point from = PostalLinePoint(line, lastEnd + pitch / 2), to = PostalLinePoint(line, lastEnd + 3 * pitch / 2);
+  const std::int64_t h = std::max<std::int64_t>(2, CommonPostalDecoder::ConvertLineCoordWidthToPixelWidth(
+                                                       static_cast<unsigned>(pitch), line));
+  for (const int side : {-1, 1}) {
+    const int ox = static_cast<int>(-side * h * dy / length), oy = static_cast<int>(side * h * dx / length);
+    const Point a{from.x + ox, from.y + oy}, b{to.x + ox, to.y + oy};
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    for (int i = 0; i <= steps; ++i) {
+      const int x = a.x + (steps == 0 ? 0 : (b.x - a.x) * i / steps);
+      const int y = a.y + (steps == 0 ? 0 : (b.y - a.y) * i / steps);
+      if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) continue;
+      if (*image.At(x, y) < level) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -25,9 +54,8 @@ int PostalSecondEncounter::CheckCandidateScanLine(const GrayImage& image, const 
                                          &tools->pick);
   data->scan.Clear();
   positions->Clear();
-  bool weak = false;
   unsigned contrast = 0;
-  if (!scan_->Start(image, tools->pick, data->scan, true, 16, weak, contrast)) return 0;
+  if (!PostalScanLine(*scan_, image, tools->pick, &data->scan, &contrast)) return 0;
   if (data->scan.IsEmpty()) return 0;
   *threshold = contrast > 171 ? 85 : contrast / 2;
 
@@ -138,6 +166,8 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
         static_cast<unsigned>(1.5 * (static_cast<double>(pattern.barWidth) + static_cast<double>(pattern.gapWidth)));
     const unsigned level = (pattern.barLevel + pattern.gapLevel) / 2;
     if (!common_->CheckEndMarginCarefully(margin, level, level, it)) return 0;
+    const std::int32_t pitch = static_cast<std::int32_t>(pattern.barWidth + pattern.gapWidth);
+    if (BarsBesideTheEnd(image, chosen.scanLine, it.current->end, pitch, level)) return 0;
     *end = true;
     return 1;
   }

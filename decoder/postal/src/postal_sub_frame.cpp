@@ -12,6 +12,15 @@ Point PostalLinePoint(const LineSegment& line, std::int32_t t) {
                static_cast<std::int32_t>(line.start.y + nearest(t * vy))};
 }
 
+bool PostalScanLine(const ScanSubroutine& scan, const GrayImage& image, const StackInterface<PickLineElement>& samples,
+                    StackInterface<ScanElement>* elements, unsigned* contrast) {
+  bool weak = false;
+  elements->Clear();
+  if (scan.Start(image, samples, *elements, true, 16, weak, *contrast)) return true;
+  elements->Clear();
+  return scan.Start(image, samples, *elements, false, 16, weak, *contrast);
+}
+
 bool PostalCommonSubFrame::GetThreshold(ScanElements* it, unsigned short* threshold) const {
   const ScanElement* here = it->current;
   const ScanElement* next = here + it->step;
@@ -232,6 +241,31 @@ int PostalCommonSubFrame::CalcNextScanLineSegment(const GrayImage& image, const 
     const CandidatePostalData base = (*candidates)[i];
     if (!analyzer_->CreateNextScanLineSegmentEachHand(image, base, longest / 2, lineCount, pair)) continue;
     if (!candidates->Push(pair[0]) || !candidates->Push(pair[1])) return 0;
+  }
+  // Each line also turned about its start by about a half and a whole degree either way: the
+  // direction drawn from a group of seven bars is a degree or two off at small pitches, and on a
+  // sharp picture such a line leaves the thin tracker band within a hundred pixels.
+  RectangleBorder border{};
+  process_->GetMarginImageRectangle(image, lineCount, &border);
+  for (unsigned i = 0; i < made; ++i) {
+    const CandidatePostalData base = (*candidates)[i];
+    const LineSegment& s = base.scanLine;
+    const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(s.start, s.end));
+    Line l{};
+    Geometry::CalcLine(s.start, s.end, l);
+    const unsigned turns[2] = {length / 100, length / 50};
+    for (unsigned d : turns) {
+      if (d == 0) continue;
+      Point ends[2]{};
+      process_->CalcPointPerpLine(l, d, s.end, &ends[0], &ends[1]);
+      for (const Point& e : ends) {
+        CandidatePostalData turned = base;
+        LineSegment cut{};
+        turned.scanLine = LineSegment{s.start, e};
+        if (Geometry::TrimLineSegment(turned.scanLine, border, cut)) turned.scanLine = cut;
+        if (!candidates->Push(turned)) return answer;
+      }
+    }
   }
   return answer;
 }

@@ -79,7 +79,26 @@ int PostalSequentialProcess::CutRegion(const Region& r, const Rectangle& rect, R
     out->corner[(i + 3) & 3] = previousCut.start;
     return 1;
   }
-  return 0;
+  // No side inside: a long symbol whose region reaches past the frame at both ends. Its two long
+  // sides (at least twice the short ones) are cut where they leave the rectangle.
+  const auto length = [&r](int i) { return Geometry::CalcChebyshevDistance(r.corner[i], r.corner[(i + 1) & 3]); };
+  const int even = length(0) + length(2), odd = length(1) + length(3);
+  if (even < 2 * odd && odd < 2 * even) return 0;
+  const int first = even > odd ? 0 : 1;
+  const LineSegment a{r.corner[first], r.corner[first + 1]}, b{r.corner[first + 2], r.corner[(first + 3) & 3]};
+  LineSegment aCut{}, bCut{};
+  if (!Geometry::TrimLineSegment(a, border, aCut) || !Geometry::TrimLineSegment(b, border, bCut)) return 0;
+  const auto within = [](const LineSegment& s, const Point& p) {
+    const int left = s.start.x < s.end.x ? s.start.x : s.end.x, right = s.start.x < s.end.x ? s.end.x : s.start.x;
+    const int top = s.start.y < s.end.y ? s.start.y : s.end.y, bottom = s.start.y < s.end.y ? s.end.y : s.start.y;
+    return left - 1 <= p.x && p.x <= right + 1 && top - 1 <= p.y && p.y <= bottom + 1;
+  };
+  if (!within(a, aCut.start) || !within(a, aCut.end) || !within(b, bCut.start) || !within(b, bCut.end)) return 0;
+  out->corner[first] = aCut.start;
+  out->corner[first + 1] = aCut.end;
+  out->corner[first + 2] = bCut.start;
+  out->corner[(first + 3) & 3] = bCut.end;
+  return 1;
 }
 
 void PostalSequentialProcess::CalcFirstScanLine(unsigned lenA, unsigned lenB, unsigned orientation, unsigned index,

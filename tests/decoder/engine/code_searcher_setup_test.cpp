@@ -44,7 +44,7 @@ TEST(CodeSearcherSetup, FlagsFromSettings) {
   }
   {
     Searcher s;  // a postal code makes the stacked search run
-    s.settings.On(s.settings.postal.postnetRead);
+    s.settings.On(s.settings.postalPostnet.read);
     s.settings.On(s.settings.dotCode.read);
     s.Init();
     EXPECT_TRUE(s.searcher->searchStacked);
@@ -66,8 +66,8 @@ TEST(CodeSearcherSetup, ReadSwitchesSearchTheirKinds) {
     unsigned kinds;
   } rows[] = {
       {"none", nullptr, 0},
-      {"Postnet", [](FakeSettings& f) -> SettingRef& { return f.postal.postnetRead; }, kPostal},
-      {"Mailmark", [](FakeSettings& f) -> SettingRef& { return f.postal.mailmarkRead; }, kPostal},
+      {"Postnet", [](FakeSettings& f) -> SettingRef& { return f.postalPostnet.read; }, kPostal},
+      {"Mailmark", [](FakeSettings& f) -> SettingRef& { return f.postalMailmark.read; }, kPostal},
       {"Composite EAN", [](FakeSettings& f) -> SettingRef& { return f.composite.readCompositeEan; }, kStacked},
       {"MicroPDF417", [](FakeSettings& f) -> SettingRef& { return f.pdf.microPdf417; }, kStacked},
       {"Micro QR", [](FakeSettings& f) -> SettingRef& { return f.qr.microQr; }, kMatrix},

@@ -1,4 +1,5 @@
 #include "postal/fish_bone_tracking.h"
+#include "postal/postal_records.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,21 @@ TEST(FishBoneTrackingTest, FollowsALeaningBarToBothEnds) {
     const int left = 20 + (40 - p.y) * 577 / 1000;
     EXPECT_TRUE(p.x >= left && p.x <= left + 3) << p.x << "," << p.y;
   }
+}
+
+// A tall 2-state bar twelve widths high (pitch 8 pixels) entered near its foot: the walk up reaches
+// its top. Stopped at seven widths, tall and short bars measured alike and the symbol was lost.
+TEST(FishBoneTrackingTest, FollowsATallBarFromItsFoot) {
+  PostalSequentialProcess process;
+  FishBoneTracking fish(process);
+  Picture pic(30, 80);
+  pic.Fill(10, 10, 13, 57, 100);  // 4 wide, 48 high
+  Point storage[PostalDecodeData::kPoints];
+  auto points = StackInterface<Point>::Over(storage, PostalDecodeData::kPoints);
+  Point max{}, min{};
+  const Vector up{0, -1}, sides[2] = {{-1, 0}, {1, 0}};
+  ASSERT_TRUE(fish.Enter(pic.image, pic.At(11, 54), 4, 400, up, sides, &points, &max, &min));
+  EXPECT_EQ(min.y, 10);
 }
 
 TEST(FishBoneTrackingTest, StopsAtTheImageEdgesWithoutWrapping) {

@@ -102,6 +102,9 @@ TEST(JapanPostConverterTest, Refusals) {
   EXPECT_EQ(Run4(converter, Build({11, 10, 1})).answer, 0);
   EXPECT_EQ(Run4(converter, Build({13, 6})).answer, 0);
   EXPECT_EQ(Run4(converter, Build({13, 5})).answer, 1);
+  // No text: fillers only, control codes only.
+  EXPECT_EQ(Run4(converter, Build({})).answer, 0);
+  EXPECT_EQ(Run4(converter, Build({18, 18, 11, 17})).answer, 0);
   // A wrong check character in both orientations.
   EXPECT_EQ(Run4(converter, Build({1, 2, 3}, 0)).answer, 0);
   // An invalid pattern (AAA) ends the read at once.

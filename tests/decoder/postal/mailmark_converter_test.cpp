@@ -215,24 +215,18 @@ TEST(MailmarkConverterTest, ErrorsLengthsAndShifts) {
   Box box;
   const std::string l = Encode(Mailmark4StateConverter::kTypeL, BarcodeL());
   const char* kText = "11C12345698765432XY11     ";
-  // One bar missing at either end, one extra bar at either end, two extra bars.
-  EXPECT_EQ(Run4(*box.converter, l.substr(1)).text, kText);
-  EXPECT_EQ(Run4(*box.converter, l.substr(0, 77)).text, kText);
-  EXPECT_EQ(Run4(*box.converter, std::string(1, '\3') + l).text, kText);
-  EXPECT_EQ(Run4(*box.converter, l + "\3").text, kText);
-  EXPECT_EQ(Run4(*box.converter, "\3" + l + "\3").text, kText);
+  // One bar missing at either end, one extra bar at either end, two extra bars: the bar count does
+  // not hold, whatever the correction could restore.
+  for (const std::string& cut : {l.substr(1), l.substr(0, 77), std::string(1, '\3') + l, l + "\3", "\3" + l + "\3",
+                                 l.substr(0, 71)}) {
+    EXPECT_EQ(Run4(*box.converter, cut).answer, 0) << cut.size() << " bars";
+  }
   // Three wrong symbols (weight 6) are corrected, four are refused.
   std::string s = l;
   Spoil(s, 0), Spoil(s, 7), Spoil(s, 20);
   EXPECT_EQ(Run4(*box.converter, s).text, kText);
   Spoil(s, 12);
   EXPECT_EQ(Run4(*box.converter, s).answer, 0);
-  // The last seven bars missing: three erased groups (weight 3 + 2 per wrong symbol).
-  s = l.substr(0, 71);
-  Spoil(s, 3);
-  EXPECT_EQ(Run4(*box.converter, s).text, kText);  // weight 5
-  Spoil(s, 9);
-  EXPECT_EQ(Run4(*box.converter, s).answer, 0);  // weight 7: refused though the code could correct it
   // A bar with one wrong half makes its group an erasure.
   s = l;
   auto half = [](char b) { return b == kFullBar ? kAscender : b == kAscender ? kFullBar : b == kDescender ? kTracker : kDescender; };
@@ -244,31 +238,26 @@ TEST(MailmarkConverterTest, ErrorsLengthsAndShifts) {
   EXPECT_EQ(Run4(*box.converter, s).text, kText);
   s[61] = half(s[61]);
   EXPECT_EQ(Run4(*box.converter, s).answer, 0);
-  // Type choice and shifts.
+  // Type choice: the type of the string's own bar count, read from its first bar.
   Mailmark4StateConverter& m = *box.converter;
-  bool tried[4] = {};
-  Type type = Mailmark4StateConverter::kTypeL;
-  int first = 9, last = 9;
-  ASSERT_TRUE(m.ChooseBarcodeType(66, tried, &type, &first, &last));
-  EXPECT_EQ(type, Mailmark4StateConverter::kTypeL);
-  EXPECT_EQ(first, -12);
-  EXPECT_EQ(last, 0);
-  ASSERT_TRUE(m.ChooseBarcodeType(66, tried, &type, &first, &last));
-  EXPECT_EQ(type, Mailmark4StateConverter::kTypeC);
-  EXPECT_EQ(first, 0);
-  EXPECT_FALSE(m.ChooseBarcodeType(66, tried, &type, &first, &last));
-  bool t79[4] = {};
-  ASSERT_TRUE(m.ChooseBarcodeType(79, t79, &type, &first, &last));
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(last, 1);
-  bool t80[4] = {};
-  ASSERT_TRUE(m.ChooseBarcodeType(80, t80, &type, &first, &last));
-  EXPECT_EQ(first, 1);
-  EXPECT_EQ(last, 1);
-  bool t81[4] = {};
-  EXPECT_FALSE(m.ChooseBarcodeType(81, t81, &type, &first, &last));
-  bool t23[4] = {};
-  EXPECT_FALSE(m.ChooseBarcodeType(23, t23, &type, &first, &last));
+  const struct {
+    unsigned bars;
+    bool chosen;
+    Type type;
+  } choices[] = {{66, true, Mailmark4StateConverter::kTypeC}, {78, true, Mailmark4StateConverter::kTypeL},
+                 {65, false, Type{}},  {67, false, Type{}}, {77, false, Type{}}, {79, false, Type{}},
+                 {80, false, Type{}},  {23, false, Type{}}};
+  for (const auto& c : choices) {
+    bool tried[4] = {};
+    Type type = Mailmark4StateConverter::kTypeL;
+    int first = 9, last = 9;
+    ASSERT_EQ(m.ChooseBarcodeType(c.bars, tried, &type, &first, &last), c.chosen) << c.bars;
+    if (!c.chosen) continue;
+    EXPECT_EQ(type, c.type) << c.bars;
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+    EXPECT_FALSE(m.ChooseBarcodeType(c.bars, tried, &type, &first, &last)) << c.bars;
+  }
   // Disabled.
   box.settings.read = 0;
   DecodedLabel label;

@@ -1,11 +1,14 @@
 // The postal decoder alone on a symbol's region (one Intelligent Mail, one Australia Post), as the
-// code search hands a candidate over, and DEC2D_Main on a Code 128 frame with the eight postal codes
-// on against off.
+// code search hands a candidate over; DEC2D_Main on a Code 128 frame with the eight postal codes
+// on against off; and the processor time of camera frames: ordinary frames without a postal symbol
+// with the factory settings against all eight postal codes on, and postal frames with all eight on.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "postal/postal_decoder.h"
+#include "support/camera.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
 
@@ -25,12 +28,12 @@ testkit::Scene Render(int symbology, const char* data, double module) {
 }
 
 // All eight switches on, as constants.
-PostalSymbologySettings AllEight() {
+DecoderSettings AllEight() {
   static const std::uint8_t on = 1;
-  PostalSymbologySettings f;
-  for (SettingRef* r : {&f.intelligentMailRead, &f.kixRead, &f.japanPostRead, &f.postnetRead, &f.australiaPostRead,
-                        &f.planetRead, &f.ukPostalRead, &f.mailmarkRead}) {
-    *r = SettingRef::Constant(&on);
+  DecoderSettings f{};
+  for (PostalConverterSettings* c : {&f.postalIntelligentMail, &f.postalKix, &f.postalJapanPost, &f.postalPostnet,
+                                     &f.postalAustraliaPost, &f.postalPlanet, &f.postalUkPostal, &f.postalMailmark}) {
+    c->read = SettingRef::Constant(&on);
   }
   return f;
 }
@@ -58,12 +61,15 @@ void PostalDecoderOnly(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
+const char* kAllEightOn =
+    R"(set "read":{"postnet":true,"planet":true,"japanese_postal":true,"netherlands_kix":true,"australian_postal":true,"uk_postal_customer_code":true,"intelligent_mail_barcode":true,"uk_postal_mail_mark":true})";
+const char* kAllEightOff =
+    R"(set "read":{"postnet":false,"planet":false,"japanese_postal":false,"netherlands_kix":false,"australian_postal":false,"uk_postal_customer_code":false,"intelligent_mail_barcode":false,"uk_postal_mail_mark":false})";
+
 // range(0): 1 with the eight postal codes on, 0 with them off (the factory settings).
 void Code128Frame(benchmark::State& state) {
   static readerd_decode::DecodeReader reader;
-  reader.Command(state.range(0) != 0
-                     ? R"(set "read":{"postnet":true,"planet":true,"japanese_postal":true,"netherlands_kix":true,"australian_postal":true,"uk_postal_customer_code":true,"intelligent_mail_barcode":true,"uk_postal_mail_mark":true})"
-                     : R"(set "read":{"postnet":false,"planet":false,"japanese_postal":false,"netherlands_kix":false,"australian_postal":false,"uk_postal_customer_code":false,"intelligent_mail_barcode":false,"uk_postal_mail_mark":false})");
+  reader.Command(state.range(0) != 0 ? kAllEightOn : kAllEightOff);
   testkit::SceneOptions o;
   o.symbology = BARCODE_CODE128;
   o.data = "BENCH 128 FRAME";
@@ -83,8 +89,69 @@ void Code128Frame(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
+// Camera frames of the kit's look, each condition of the kit once per symbol.
+std::vector<std::vector<std::uint16_t>> CameraFrames(bool postal) {
+  struct Symbol {
+    int symbology;
+    const char* data;
+    double module;
+  };
+  static const Symbol kOrdinary[] = {
+      {BARCODE_CODE128, "ORDINARY-0123", 2.5}, {BARCODE_EANX, "4901234567894", 3},  {BARCODE_CODE39, "CODE39 ABC", 2.5},
+      {BARCODE_QRCODE, "https://example.com/ordinary", 4}, {BARCODE_DATAMATRIX, "DATA MATRIX 0123", 5},
+      {BARCODE_PDF417, "PDF417 ORDINARY FRAME", 2.5},      {BARCODE_UPCA, "01234567890", 3},
+      {BARCODE_ITF14, "1234567890123", 2.5},
+  };
+  static const Symbol kPostal[] = {
+      {BARCODE_POSTNET, "12345678901", 2.5},       {BARCODE_PLANET, "12345678901", 2.5},
+      {BARCODE_JAPANPOST, "15400233-16-4-205", 2.5}, {BARCODE_KIX, "1231FZ13XHS", 2.5},
+      {BARCODE_AUSPOST, "96184209", 2.5},          {BARCODE_RM4SCC, "LU178XE1AD", 2.5},
+      {BARCODE_USPS_IMAIL, "01234567094987654321-01234567891", 2.5},
+      {BARCODE_MAILMARK, "11210012341234567AB19XY1A", 2.5},
+  };
+  std::vector<std::vector<std::uint16_t>> frames;
+  const auto& conditions = testkit::CameraConditions();
+  std::uint32_t seed = 1;
+  for (const Symbol& sym : postal ? std::vector<Symbol>(std::begin(kPostal), std::end(kPostal))
+                                  : std::vector<Symbol>(std::begin(kOrdinary), std::end(kOrdinary))) {
+    for (const auto& c : conditions) {
+      testkit::SceneOptions o;
+      o.symbology = sym.symbology;
+      o.data = sym.data;
+      o.module = sym.module;
+      o.quiet_zone = 8;
+      testkit::CameraLook(o, c, seed++);
+      testkit::Scene s = testkit::RenderScene(o);
+      if (s.ok) frames.push_back(std::move(s.frame.pixels));
+    }
+  }
+  return frames;
+}
+
+// Processor time of one pass over the frames. range(0): 0 ordinary frames with the factory
+// settings, 1 ordinary frames with all eight postal codes on, 2 postal frames with all eight on.
+void CameraFramesPass(benchmark::State& state) {
+  static readerd_decode::DecodeReader reader;
+  const int mode = static_cast<int>(state.range(0));
+  reader.Command(mode == 0 ? kAllEightOff : kAllEightOn);
+  const std::vector<std::vector<std::uint16_t>> source = CameraFrames(mode == 2);
+  std::vector<std::uint16_t> frame;
+  std::size_t labels = 0;
+  for (auto _ : state) {
+    for (const auto& f : source) {
+      state.PauseTiming();
+      frame = f;
+      state.ResumeTiming();
+      labels += reader.Decode(frame, true).size();
+    }
+  }
+  state.counters["frames"] = static_cast<double>(source.size());
+  state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(PostalDecoderOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Code128Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CameraFramesPass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

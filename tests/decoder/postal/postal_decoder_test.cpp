@@ -21,10 +21,11 @@ using namespace DEC2DZarn;
 struct Reads {
   std::uint8_t on[8] = {};  // IMb, KIX, Japan Post, Postnet, Australia Post, Planet, UK, Mailmark
   std::uint8_t zero = 0;
-  PostalSymbologySettings Family() const {
-    PostalSymbologySettings f;
-    SettingRef* reads[8] = {&f.intelligentMailRead, &f.kixRead,    &f.japanPostRead, &f.postnetRead,
-                            &f.australiaPostRead,   &f.planetRead, &f.ukPostalRead,  &f.mailmarkRead};
+  DecoderSettings Family() const {
+    DecoderSettings f{};
+    SettingRef* reads[8] = {&f.postalIntelligentMail.read, &f.postalKix.read,    &f.postalJapanPost.read,
+                            &f.postalPostnet.read,         &f.postalAustraliaPost.read, &f.postalPlanet.read,
+                            &f.postalUkPostal.read,        &f.postalMailmark.read};
     for (unsigned i = 0; i < 8; ++i) *reads[i] = SettingRef::Constant(&on[i]);
     return f;
   }
@@ -101,6 +102,13 @@ TEST(PostalDriver, FiveScanLinesOrTenWhenTheShortSidesDiffer) {
   EXPECT_EQ(addon.Decoder().LastTrace().tries, 0u);
   EXPECT_EQ(addon.EntryAsStackCode(blank.image, Region{{{50, 50}, {50, 50}, {200, 80}, {200, 50}}}, label), 0);
   EXPECT_EQ(addon.Decoder().LastTrace().tries, 0u);
+  // Regions less than five times as long as high hold no postal symbol: no scan line is tried.
+  for (const Region& r : {Box(40, 100, 200, 140), Box(40, 60, 280, 110), Box(100, 20, 150, 220)}) {
+    EXPECT_EQ(addon.EntryAsBarCode(blank.image, r, label), 0);
+    EXPECT_EQ(addon.Decoder().LastTrace().tries, 0u);
+  }
+  EXPECT_EQ(addon.EntryAsBarCode(blank.image, Box(100, 10, 140, 230), label), 0);  // 40 by 220
+  EXPECT_EQ(addon.Decoder().LastTrace().tries, 5u);
 }
 
 // Two-length bars (tall and short, bottoms aligned) across the whole frame: the run never ends, so
@@ -112,7 +120,7 @@ TEST(PostalDriver, ARunToTheEndOfTheLineAbortsTheRegion) {
   Frame grating(400, 200, 820);
   for (int x = 2, i = 0; x + 3 < 400; x += 8, ++i) grating.Fill(x, i % 3 == 0 ? 60 : 90, x + 3, 130, 120);
   DecodedLabel label;
-  EXPECT_EQ(addon.EntryAsStackCode(grating.image, Box(120, 55, 280, 135), label), 0);
+  EXPECT_EQ(addon.EntryAsStackCode(grating.image, Box(40, 95, 360, 135), label), 0);
   const auto& t = addon.Decoder().LastTrace();
   EXPECT_EQ(t.firstEncounters, 1u);
   EXPECT_EQ(t.tries, 1u);
@@ -198,7 +206,10 @@ TEST(PostalDriver, RandomFramesAndRegionsStayInBounds) {
     allocations.Reset();
     addon.EntryAsStackCode(f.image, r, label);
     deep += addon.Decoder().LastTrace().firstEncounters;
-    addon.EntryAsBarCode(f.image, Box(2, 2, static_cast<int>(w) - 3, static_cast<int>(h) - 3), label);
+    // A band across the bars, long and low as a postal symbol's candidate is.
+    const int band = std::max(2, static_cast<int>(w) / 12);
+    addon.EntryAsBarCode(f.image, Box(2, static_cast<int>(h) / 2 - band, static_cast<int>(w) - 3, static_cast<int>(h) / 2 + band),
+                         label);
     deep += addon.Decoder().LastTrace().firstEncounters;
     decodingAllocations += allocations.Count();
   }

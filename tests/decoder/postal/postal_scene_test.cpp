@@ -100,6 +100,7 @@ TEST_F(PostalScenes, EveryPostalSymbologyReads) {
       {&kIntelligentMail, {2.3, 180, 8, 0.2}}, {&kMailmark, {3, 0, 0, 0}},        {&kMailmark, {2.25, 90, 0, 0}},
       {&kMailmark, {2.25, 180, 0, 0}},       {&kAustraliaCustomer, {3, 30, 0, 0}},  {&kAustraliaCustomer, {2.5, 90, 0, 0}},
       {&kAustraliaReply, {2.5, 0, 8, 0.2}},  {&kAustraliaRouting, {2.2, 270, 0, 0}}, {&kAustraliaRedirect, {2.5, 90, 0, 0}},
+      {&kIntelligentMail, {2.5, 30, 0, 0}},  {&kMailmark, {3, 30, 0, 0}},
   };
   for (const Row& row : rows) {
     const Symbol& sym = *row.symbol;
@@ -119,6 +120,47 @@ TEST_F(PostalScenes, EveryPostalSymbologyReads) {
   }
 }
 
+// Clean prints: black bars on white paper, no blur and no noise, at whole pixels per module, and the
+// same with a slight blur. The quiet zone's middle once served as the last bar's position (the
+// tracking started in the paper), and a next scan line that ran into clean paper had a flat middle
+// half and gave no runs: only noise made these read.
+TEST_F(PostalScenes, CleanPrintsReadWithTheirOwnSwitchAndWithAllEight) {
+  const struct {
+    const Symbol* symbol;
+    const char* own;
+  } symbols[] = {{&kPostnet, "postnet"},          {&kPlanet, "planet"},
+                 {&kJapanPost, "japanese_postal"}, {&kKix, "netherlands_kix"},
+                 {&kAustralia, "australian_postal"}, {&kRm4scc, "uk_postal_customer_code"},
+                 {&kIntelligentMail, "intelligent_mail_barcode"}};
+  const struct {
+    double module, blur;
+  } looks[] = {{2, 0}, {3, 0}, {4, 0}, {4, 0.8}};
+  for (const auto& sym : symbols) {
+    for (const auto& look : looks) {
+      SCOPED_TRACE(testing::Message() << sym.symbol->data << " module " << look.module << " blur " << look.blur);
+      testkit::SceneOptions o;
+      o.symbology = sym.symbol->symbology;
+      o.data = sym.symbol->data;
+      o.module = look.module;
+      o.blur = look.blur;
+      o.quiet_zone = 40 / look.module;
+      o.dark = 0;
+      o.light = 1020;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      for (bool alone : {true, false}) {
+        zarn_configuration::SetDefault();
+        qrtest::Set(alone ? std::string(R"("read":{")") + sym.own + R"(":true})" : std::string(kAllEight));
+        const Captured c = qrtest::Read(s.frame.pixels);
+        EXPECT_EQ(c.calls, 1) << (alone ? "alone" : "all eight");
+        EXPECT_EQ(c.data, sym.symbol->expected) << (alone ? "alone" : "all eight");
+        EXPECT_EQ(c.symbology, sym.symbol->tag) << (alone ? "alone" : "all eight");
+      }
+    }
+  }
+  qrtest::Set(kAllEight);
+}
+
 // Reads that fail today, kept so that a change shows: 4-state symbols at 30 degrees lose the
 // bar tracking at the ends (the smoothed continuation lines put the start points off the thin
 // bars), and finer pitches fail the same way.
@@ -127,7 +169,7 @@ TEST_F(PostalScenes, PinnedMisses) {
     const Symbol* symbol;
     View view;
   } rows[] = {
-      {&kIntelligentMail, {2.5, 30, 0, 0}}, {&kJapanPost, {2.2, 30, 0, 0}}, {&kMailmark, {3, 30, 0, 0}},
+      {&kJapanPost, {2.2, 30, 0, 0}},
       {&kAustralia, {2.2, 30, 0, 0}},
   };
   for (const auto& row : rows) {
@@ -228,16 +270,17 @@ TEST_F(PostalScenes, DamagedStringsAreNotReadAsAnotherText) {
 // A reader never sends a wrong text: over bar pitches 2.5 to 6 pixels and the five angles every
 // read of every postal symbol is its data; a miss is allowed. Bars one pixel wide (pitch 3.6) once
 // gave a coarse 2-state string of lost tall bars that passed Planet's check digit: "55555555555".
-// The floors sit a little under today's counts (682 of 1,620 views; the misses are mostly pitches
+// A KIX symbol, which carries no check, once read "2231FZ13XHS" at pitch 5.9 and 30 degrees. The
+// floors sit a little under today's counts (1,029 of 1,620 views; the misses are mostly pitches
 // under 3.4 pixels, where the code search hands over no candidate, and 30 degrees), so that a change
 // that loses reads shows.
 TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
   const struct {
     const Symbol* symbol;
     unsigned floor;
-  } rows[] = {{&kPostnet, 96},   {&kPlanet, 121},          {&kJapanPost, 58}, {&kKix, 70},
-              {&kAustralia, 70},  {&kRm4scc, 79},           {&kIntelligentMail, 24},
-              {&kMailmark, 44},   {&kAustraliaCustomer, 61}};
+  } rows[] = {{&kPostnet, 130},   {&kPlanet, 132},          {&kJapanPost, 98}, {&kKix, 104},
+              {&kAustralia, 107},  {&kRm4scc, 105},           {&kIntelligentMail, 89},
+              {&kMailmark, 102},   {&kAustraliaCustomer, 100}};
   const double angles[] = {0, 30, 90, 180, 270};
   unsigned reads = 0, views = 0;
   for (const auto& row : rows) {
@@ -260,7 +303,7 @@ TEST_F(PostalScenes, NoPitchOrAngleGivesAWrongRead) {
     EXPECT_GE(symbolReads, row.floor) << sym->data;
   }
   std::printf("postal sweep: %u of %u views read\n", reads, views);
-  EXPECT_GE(reads, 650u);
+  EXPECT_GE(reads, 980u);
 }
 
 }  // namespace

@@ -94,6 +94,24 @@ TEST(PostalSequentialProcessTest, CutRegion) {
   Region untouched{{{1, 1}, {1, 1}, {1, 1}, {1, 1}}};
   EXPECT_EQ(p.CutRegion(big, w, &untouched), 0);
   EXPECT_EQ(untouched.corner[0], (Point{1, 1}));
+  // A long region past both ends of the rectangle: its long sides are cut at the rectangle's edges,
+  // whichever corner comes first.
+  const struct {
+    Region region;
+    Point expected[4];
+  } across[] = {
+      {{{{-20, 40}, {120, 40}, {120, 60}, {-20, 60}}}, {{3, 40}, {96, 40}, {96, 60}, {3, 60}}},
+      {{{{-20, 60}, {-20, 40}, {120, 40}, {120, 60}}}, {{3, 60}, {3, 40}, {96, 40}, {96, 60}}},
+      {{{{40, -9}, {60, -9}, {60, 130}, {40, 130}}}, {{40, 3}, {60, 3}, {60, 96}, {40, 96}}},
+  };
+  for (const auto& a : across) {
+    Region cut{};
+    ASSERT_EQ(p.CutRegion(a.region, w, &cut), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cut.corner[i], a.expected[i]) << "corner " << i;
+  }
+  // Past both ends but not long: refused as before.
+  const Region square{{{-20, -20}, {120, -20}, {120, 120}, {-20, 120}}};
+  EXPECT_EQ(p.CutRegion(square, w, &untouched), 0);
 }
 
 TEST(PostalSequentialProcessTest, StepsAndOffsets) {

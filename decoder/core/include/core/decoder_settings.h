@@ -246,37 +246,16 @@ struct DotCodeSettings {
   SettingRef ignoreEci;
 };
 
-// The eight postal symbologies, in the property record's order.
-struct PostalSymbologySettings {
-  SettingRef intelligentMailRead;
-  SettingRef intelligentMailDelimiter;
-  SettingRef intelligentMailDelimiterStyle;
-  SettingRef kixRead;
-  SettingRef kixDelimiter;
-  SettingRef kixDelimiterStyle;
-  SettingRef japanPostRead;
-  SettingRef japanPostCheckDigit;
-  SettingRef japanPostDelimiter;
-  SettingRef japanPostDelimiterStyle;
-  SettingRef postnetRead;
-  SettingRef postnetCheckDigit;
-  SettingRef postnetDelimiter;
-  SettingRef postnetDelimiterStyle;
-  SettingRef australiaPostRead;
-  SettingRef australiaPostRedundantSymbol;
-  SettingRef australiaPostDelimiter;
-  SettingRef australiaPostDelimiterStyle;
-  SettingRef australiaPostRawData;
-  SettingRef australiaPostOutputFormat;
-  SettingRef planetRead;
-  SettingRef planetCheckDigit;
-  SettingRef planetDelimiter;
-  SettingRef planetDelimiterStyle;
-  SettingRef ukPostalRead;
-  SettingRef ukPostalCheckDigit;
-  SettingRef ukPostalDelimiter;
-  SettingRef ukPostalDelimiterStyle;
-  SettingRef mailmarkRead;
+// One postal converter's settings: a family for each of the eight symbologies, in the property
+// record's order; a setting a symbology lacks is left unbacked ("-") and reads as zero.
+struct PostalConverterSettings {
+  SettingRef read;
+  SettingRef transmitCheckDigit;
+  SettingRef delimiterCharacter;
+  SettingRef delimiterStyle;
+  SettingRef transmitRedundantSymbol;  // Australia Post only
+  SettingRef transmitRawData;  // Australia Post only
+  SettingRef outputFormat;  // Australia Post only
 };
 
 // The legacy matrix engine (MaxiCode, Han Xin Code) and the other symbologies whose enables its line
@@ -523,7 +502,14 @@ struct DecoderSettings {
   DataMatrixSettings dataMatrix;
   AztecSettings aztec;
   DotCodeSettings dotCode;
-  PostalSymbologySettings postal;
+  PostalConverterSettings postalIntelligentMail;
+  PostalConverterSettings postalKix;
+  PostalConverterSettings postalJapanPost;
+  PostalConverterSettings postalPostnet;
+  PostalConverterSettings postalAustraliaPost;
+  PostalConverterSettings postalPlanet;
+  PostalConverterSettings postalUkPostal;
+  PostalConverterSettings postalMailmark;
   LegacySettings legacy;
   OcrSettings ocr;
   OcrG2SlotSettings ocrG2Slots;
@@ -541,14 +527,14 @@ struct DecoderSettings {
 inline bool ReadSwitchOn(const DecoderSettings& s, CandidateKind kind) {
   switch (kind) {
     case CandidateKind::kPostal:
-      return s.postal.intelligentMailRead.Bool() ||  // INTELLIGENT_MAIL
-             s.postal.kixRead.Bool() ||  // NETHERLANDS_KIX
-             s.postal.japanPostRead.Bool() ||  // JAPAN_POST
-             s.postal.postnetRead.Bool() ||  // US_POSTNET
-             s.postal.australiaPostRead.Bool() ||  // AUSTRALIA_POST
-             s.postal.planetRead.Bool() ||  // US_PLANET
-             s.postal.ukPostalRead.Bool() ||  // UK_POSTAL
-             s.postal.mailmarkRead.Bool();  // UK_POSTAL
+      return s.postalIntelligentMail.read.Bool() ||  // INTELLIGENT_MAIL
+             s.postalKix.read.Bool() ||  // NETHERLANDS_KIX
+             s.postalJapanPost.read.Bool() ||  // JAPAN_POST
+             s.postalPostnet.read.Bool() ||  // US_POSTNET
+             s.postalAustraliaPost.read.Bool() ||  // AUSTRALIA_POST
+             s.postalPlanet.read.Bool() ||  // US_PLANET
+             s.postalUkPostal.read.Bool() ||  // UK_POSTAL
+             s.postalMailmark.read.Bool();  // UK_POSTAL
     case CandidateKind::kStacked:
       return s.composite.readGs1Composite.Bool() ||  // GS1_COMPOSITE
              s.composite.readCompositeEan.Bool() ||  // GS1_COMPOSITE

@@ -18,6 +18,7 @@ class AustralianPostalConverter : public PostalConverter {
   int Start(const StackInterface<char>& states, const StackInterface<char>& rotated, bool* usedRotated,
             DecodedLabel* label) override;
   bool IsFourState() const override { return true; }
+  bool ChecksStrongly() const override { return true; }
 
   static const char tableN[16];  // by two bars b0 * 4 + b1; 0 invalid
   static const char tableC[64];  // by three bars b0 * 16 + b1 * 4 + b2

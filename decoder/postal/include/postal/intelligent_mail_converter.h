@@ -36,6 +36,7 @@ class USIntelligentMailConverter : public PostalConverter {
   int Start(const StackInterface<char>& states, const StackInterface<char>& rotated, bool* usedRotated,
             DecodedLabel* label) override;
   bool IsFourState() const override { return true; }
+  bool ChecksStrongly() const override { return true; }
 
   // Per bar: the character (low byte, 0 = A) and bit (high byte) an upper or a lower half sets.
   static const std::uint16_t ascenderTable[kBars];

@@ -40,6 +40,7 @@ class Mailmark4StateConverter : public PostalConverter {
   int Start(const StackInterface<char>& states, const StackInterface<char>& rotated, bool* usedRotated,
             DecodedLabel* label) override;
   bool IsFourState() const override { return true; }
+  bool ChecksStrongly() const override { return true; }
 
   // The steps of one attempt, each false on failure.
   bool ChooseBarcodeType(unsigned bars, bool* tried, BAR_CODE_TYPE* type, int* firstShift, int* lastShift) const;

@@ -26,6 +26,11 @@ class PostalConverter {
   virtual int Start(const StackInterface<char>& states, const StackInterface<char>& rotated, bool* usedRotated,
                     DecodedLabel* label);
   virtual bool IsFourState() const = 0;
+  // False for a code with neither check character nor error correction: its reads need a second
+  // measurement of the same bars.
+  virtual bool DetectsErrors() const { return true; }
+  // True for a code whose error correction or long check makes a guessed bar safe to try.
+  virtual bool ChecksStrongly() const { return false; }
   // The symbology's read setting, now.
   virtual bool IsEnabled() const { return settings_->read.Bool(); }
 

@@ -16,8 +16,8 @@
 
 namespace DEC2DZarn {
 
-// The converters' and the selection's view of the generated postal settings family.
-PostalSettings PostalSettingsFrom(const PostalSymbologySettings& family);
+// The eight converters' families of the decoder settings.
+PostalSettings PostalSettingsFrom(const DecoderSettings& settings);
 
 class HeightFluctuationBarsDecoder {
  public:
@@ -69,7 +69,7 @@ class HeightFluctuationBarsDecoder {
 // The postal add-on: built once per process and handed to the decoder handle's two wrappers.
 class PostalAddon : public PostalDecoder {
  public:
-  explicit PostalAddon(const PostalSymbologySettings& settings);
+  explicit PostalAddon(const DecoderSettings& settings);
   PostalAddon(const PostalAddon&) = delete;
   PostalAddon& operator=(const PostalAddon&) = delete;
   virtual ~PostalAddon() = default;

@@ -25,6 +25,27 @@ using ScanElements = ArrayIterator<const ScanElement>;
 // tracking starts there: a point pulled towards the line's start lands on a thin bar's edge).
 Point PostalLinePoint(const LineSegment& line, std::int32_t t);
 
+// The runs of a picked line, the levels taken from its central half. A line that reaches from the
+// bars far into clean paper has a flat central half: its runs are then found with the levels of the
+// whole line (a noisy ground gave the central half slopes of its own, so only clean frames failed).
+bool PostalScanLine(const ScanSubroutine& scan, const GrayImage& image, const StackInterface<PickLineElement>& samples,
+                    StackInterface<ScanElement>* elements, unsigned* contrast);
+
+// The bar-by-bar majority of at least three kept measurements of one kind, length and direction
+// into data->states; false without one. Bars without a majority (two at most) are listed in ties
+// with their second state, to be tried as well.
+struct PostalTie {
+  unsigned bar;
+  char other;
+};
+bool PostalVoteStates(unsigned kind, PostalDecodeData* data, PostalTie* ties, unsigned* tieCount);
+
+// No pixel darker than level within 0.75 to 1.5 bar pitches beyond either end of a measured symbol
+// of the given number of bars, across its whole height (region corners 0-3 and 1-2 along its end
+// bars, as the measurements leave them): a string that stopped short of the symbol's end reads as
+// a shorter text under a weak check.
+bool PostalQuietBeyondEnds(const GrayImage& image, const Region& region, unsigned bars, unsigned level);
+
 class PostalCommonSubFrame {
  public:
   PostalCommonSubFrame(const PostalSequentialProcess& process, const PostalBarAnalyzer& analyzer,
@@ -100,7 +121,7 @@ class PostalLastPatternJudgment {
  public:
   enum COMBINING_MODE : unsigned { kJoined = 0, kPerRecord = 1 };
   // Which measurement the last accepted string came from (for tests; no effect on decoding).
-  enum Pass : unsigned { kNoPass = 0, kCoarseJoined = 1, kCoarsePerRecord = 2, kFine = 3 };
+  enum Pass : unsigned { kNoPass = 0, kCoarseJoined = 1, kCoarsePerRecord = 2, kFine = 3, kVoted = 4 };
   Pass LastPass() const { return lastPass_; }
 
   PostalLastPatternJudgment(const ScanSubroutine& scan, const CommonPostalDecoder& common,
@@ -143,6 +164,8 @@ class PostalLastPatternJudgment {
   const PostalConverterArray* converters_;
   const BarHeightConverter* heights_;
   mutable Pass lastPass_ = kNoPass;
+  // The converter that took the last string ConvertToCharacter answered for.
+  mutable const PostalConverter* accepted_ = nullptr;
 };
 
 }  // namespace DEC2DZarn

@@ -105,9 +105,9 @@ struct PostalDumbbellData {
 // The work record of one candidate.
 struct PostalDecodeData {
   static constexpr unsigned kScanElements = 1232;
-  static constexpr unsigned kPoints = 200;
+  static constexpr unsigned kPoints = 1024;  // two per row of a bar walked both ways
   static constexpr unsigned kStretches = 10;
-  static constexpr unsigned kCandidates = 18;
+  static constexpr unsigned kCandidates = 42;
   static constexpr unsigned kStates = 100;
 
   ScanElement scanStorage[kScanElements];
@@ -126,6 +126,16 @@ struct PostalDecodeData {
   bool reversed;
   bool abort;
   Region symbolRegion;
+  // The judgment's measured strings of one candidate, for a vote when none reads alone.
+  static constexpr unsigned kMeasurements = 16;
+  struct Measurement {
+    unsigned kind;  // 2 or 3 lengths
+    bool reversed;
+    unsigned count;
+    char states[kStates];
+  };
+  Measurement measurements[kMeasurements];
+  unsigned measurementCount;
 
   PostalDecodeData();
   PostalDecodeData(const PostalDecodeData&) = delete;

@@ -1,8 +1,10 @@
 // How the postal converters and the symbology selection see their settings: each member names one
 // setting and yields its value in the current bank at every read, so a command takes effect at the
-// next symbol. The postal decoder fills these from the generated postal settings family.
+// next symbol. Each converter's PostalConverterSettings is a generated family of the decoder
+// settings (decoder_settings.def).
 #pragma once
 
+#include "core/decoder_settings.h"
 #include "core/setting_ref.h"
 
 namespace DEC2DZarn {
@@ -13,17 +15,6 @@ using PostalSetting = SettingRef;
 enum PostalDelimiterCharacter : int { kDelimiterNull = 0, kDelimiterComma = 1, kDelimiterHyphen = 2 };
 enum PostalDelimiterStyle : int { kNoDelimiter = 0, kDelimiterBetweenData = 1 };
 enum AustralianOutputFormat : int { kAustralianRaw = 0, kAustralianAlphanumeric = 1, kAustralianNumeric = 2 };
-
-// One converter's settings; members a symbology lacks stay unbacked and read as zero.
-struct PostalConverterSettings {
-  PostalSetting read;
-  PostalSetting transmitCheckDigit;
-  PostalSetting delimiterCharacter;
-  PostalSetting delimiterStyle;
-  PostalSetting transmitRedundantSymbol;  // Australia Post
-  PostalSetting transmitRawData;          // Australia Post
-  PostalSetting outputFormat;             // Australia Post
-};
 
 // The eight symbologies' settings, in the property record's order.
 struct PostalSettings {

@@ -36,6 +36,7 @@ class NetherlandPostKIXCodeConverter : public PostalConverter {
   int Start(const StackInterface<char>& states, const StackInterface<char>& rotated, bool* usedRotated,
             DecodedLabel* label) override;
   bool IsFourState() const override { return true; }
+  bool DetectsErrors() const override { return false; }
 
   struct Character {
     unsigned char kind;  // 0 digit, 1 letter other than 'X', 2 'X', 255 invalid
