@@ -4,7 +4,8 @@
 // --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
 // Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
 // reads (a label whose data differs from the symbol's). --all-on switches every listed family's
-// settings on together. Exit status 1 when any wrong read was seen.
+// settings on together. Exit status 1 when any wrong read was seen, a frame could not be rendered
+// or a family read none of its frames.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,9 +253,10 @@ int main(int argc, char** argv) {
   }
 
   int totalWrong = 0;
+  bool broken = false;
   for (std::size_t f = 0; f < families.size(); ++f) {
     std::printf("%s (%d frames a cell%s)\n%6s", families[f]->name.c_str(), frames, allOn ? ", all listed on" : "",
-                "size");
+                families[f]->sizeLabel.c_str());
     for (std::size_t c : conditions) std::printf(" %11s", all[c].name);
     std::printf(" %11s\n", "all");
     int famReads = 0, famFrames = 0, famWrong = 0;
@@ -280,9 +282,15 @@ int main(int argc, char** argv) {
       if (c.family == f && c.wrong)
         std::printf("  wrong at %.2f %s: %s\n", c.size, all[c.condition].name, c.firstWrong.c_str());
     for (const Cell& c : cells)
-      if (c.family == f && c.unrendered)
+      if (c.family == f && c.unrendered) {
         std::printf("  %d frames not rendered at %.2f %s\n", c.unrendered, c.size, all[c.condition].name);
+        broken = true;
+      }
+    if (famReads == 0) {
+      std::printf("  nothing read\n");
+      broken = true;
+    }
     totalWrong += famWrong;
   }
-  return totalWrong ? 1 : 0;
+  return totalWrong || broken ? 1 : 0;
 }
