@@ -4,6 +4,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "fuzz_support.h"
 #include "handle/addons.h"
 #include "handle/decoder_handle.h"
+#include "ocr/ocr_addon.h"
+#include "postal/postal_decoder.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -249,24 +252,53 @@ TEST(FuzzDecoderReset, FreshHandleIsAHandleJustBuilt) {
   // After all that, under settings far from the factory's, the handle is byte for byte the one a
   // new build gives at the same place (building reads no setting's value and nothing else is
   // kept), apart from the few bytes no build sets: padding copied in from temporaries, which
-  // differs between two builds over differently filled stacks.
+  // differs between two builds over differently filled stacks; and the addresses of the add-ons
+  // each build makes for itself.
   fuzz::ApplyDecodeSettings(inputs[1].settings);
   unsigned char* storage = static_cast<unsigned char*>(fresh.Handle());
   ASSERT_EQ(fresh.Storage(), storage);
   const std::vector<unsigned char> restored(storage, storage + fresh.Size());
+  // Each build goes again once looked at (with the add-ons it owns); the handle's own comes back
+  // with the guard's next restore.
   FillStack(0x00);
   BuildAt(storage, record);
   const std::vector<unsigned char> built(storage, storage + fresh.Size());
+  DEC2DZarn::DecoderHandle::From(storage)->~DecoderHandle();
   FillStack(0xFF);
   BuildAt(storage, record);
+  // A word that points into a build's add-ons (the add-on pointers, the readers' slots) holds
+  // where that build's add-ons happen to be.
+  const DEC2DZarn::DecoderHandle* h = DEC2DZarn::DecoderHandle::From(storage);
+  auto at = [storage](const void* member) { return static_cast<std::size_t>(static_cast<const unsigned char*>(member) - storage); };
+  const std::size_t ocrAt = at(&h->ocrAddon), postalAt = at(&h->postalAddon);
+  auto word = [](const std::vector<unsigned char>& bytes, std::size_t i) {
+    std::uintptr_t w = 0;
+    std::memcpy(&w, &bytes[i], sizeof w);
+    return w;
+  };
+  auto intoAddOns = [&](const std::vector<unsigned char>& bytes, std::size_t i) {
+    const std::uintptr_t w = word(bytes, i), ocr = word(bytes, ocrAt), postal = word(bytes, postalAt);
+    return (w >= ocr && w < ocr + sizeof(DEC2DZarn::OCRAddon)) ||
+           (w >= postal && w < postal + sizeof(DEC2DZarn::PostalAddon));
+  };
+  const std::vector<unsigned char> now(storage, storage + fresh.Size());
+  std::vector<bool> owned(built.size(), false);
+  const std::size_t misalign = reinterpret_cast<std::uintptr_t>(storage) % sizeof(void*);
+  for (std::size_t i = (sizeof(void*) - misalign) % sizeof(void*); i + sizeof(void*) <= built.size(); i += sizeof(void*)) {
+    if (intoAddOns(restored, i) || intoAddOns(built, i) || intoAddOns(now, i)) {
+      for (std::size_t k = 0; k < sizeof(void*); ++k) owned[i + k] = true;
+    }
+  }
   std::size_t unlike = 0, unset = 0;
   for (std::size_t i = 0; i < built.size(); ++i) {
+    if (owned[i]) continue;
     if (built[i] != storage[i]) {
       ++unset;
     } else if (restored[i] != built[i] && unlike++ == 0) {
       ADD_FAILURE() << "first byte unlike a new handle at " << i;
     }
   }
+  DEC2DZarn::DecoderHandle::From(storage)->~DecoderHandle();
   EXPECT_EQ(0u, unlike);
   EXPECT_LT(unset, 256u);
   EXPECT_EQ(Read(fresh.Handle(), inputs[0]), Read(fresh.Handle(), inputs[0]));

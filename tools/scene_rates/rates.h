@@ -24,7 +24,9 @@ struct Family {
   std::string name;
   std::string settings;            // members of a "set" frame switching the family on; a line each
                                    // when they reach more than one branch of the tree
-  std::vector<double> sizes;       // pixels per module (per bar pitch for postal codes)
+  std::vector<double> sizes;       // pixels per module (per bar pitch for postal codes), or what
+                                   // `sizeLabel` names where a family sweeps something else
+  std::string sizeLabel = "size";
   int samples = 0;                 // how many distinct symbols `make` draws
   std::function<Sample(int index, double size)> make;
 };

@@ -4,7 +4,8 @@
 // --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
 // Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
 // reads (a label whose data differs from the symbol's). --all-on switches every listed family's
-// settings on together. Exit status 1 when any wrong read was seen.
+// settings on together. Exit status 1 when any wrong read was seen, a frame could not be rendered
+// or a family read none of its frames.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ struct Cell {
   std::size_t family = 0;
   double size = 0;
   std::size_t condition = 0;
-  int reads = 0, wrong = 0, frames = 0, unrendered = 0;
+  int reads = 0, wrong = 0, frames = 0, unrendered = 0, oversize = 0;
   std::string firstWrong;
 };
 
@@ -110,7 +111,11 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
           inside = inside && p.x >= 0 && p.y >= 0 && p.x <= scene.frame.width && p.y <= scene.frame.height;
       }
     }
-    if (!scene.ok || !inside) {
+    if (scene.ok && !inside) {
+      ++cell.oversize;
+      continue;
+    }
+    if (!scene.ok) {
       ++cell.unrendered;
       continue;
     }
@@ -238,8 +243,8 @@ int main(int argc, char** argv) {
         for (std::size_t k = j; k < mine.size(); k += jobs) {
           Cell& cell = cells[mine[k]];
           Measure(families, settings, cell, frames);
-          std::fprintf(out, "%zu %d %d %d %d %s\n", mine[k], cell.reads, cell.wrong, cell.frames, cell.unrendered,
-                       cell.firstWrong.c_str());
+          std::fprintf(out, "%zu %d %d %d %d %d %s\n", mine[k], cell.reads, cell.wrong, cell.frames, cell.unrendered,
+                       cell.oversize, cell.firstWrong.c_str());
         }
         std::fclose(out);
         _exit(0);
@@ -255,7 +260,7 @@ int main(int argc, char** argv) {
         int consumed = 0, n = 0;
         if (std::sscanf(line, "%zu %n", &i, &consumed) < 1 || i >= cells.size()) continue;
         Cell& c = cells[i];
-        std::sscanf(line + consumed, "%d %d %d %d %n", &c.reads, &c.wrong, &c.frames, &c.unrendered, &n);
+        std::sscanf(line + consumed, "%d %d %d %d %d %n", &c.reads, &c.wrong, &c.frames, &c.unrendered, &c.oversize, &n);
         c.firstWrong = line + consumed + n;
         while (!c.firstWrong.empty() && (c.firstWrong.back() == '\n' || c.firstWrong.back() == ' '))
           c.firstWrong.pop_back();
@@ -266,9 +271,10 @@ int main(int argc, char** argv) {
   }
 
   int totalWrong = 0;
+  bool broken = false;
   for (std::size_t f = 0; f < families.size(); ++f) {
     std::printf("%s (%d frames a cell%s)\n%6s", families[f]->name.c_str(), frames, allOn ? ", all listed on" : "",
-                "size");
+                families[f]->sizeLabel.c_str());
     for (std::size_t c : conditions) std::printf(" %11s", all[c].name);
     std::printf(" %11s\n", "all");
     int famReads = 0, famFrames = 0, famWrong = 0;
@@ -294,10 +300,19 @@ int main(int argc, char** argv) {
       if (c.family == f && c.wrong)
         std::printf("  wrong at %.2f %s: %s\n", c.size, all[c.condition].name, c.firstWrong.c_str());
     for (const Cell& c : cells)
-      if (c.family == f && c.unrendered)
-        std::printf("  %d frames not rendered or larger than the frame at %.2f %s\n", c.unrendered, c.size,
+      if (c.family == f && c.unrendered) {
+        std::printf("  %d frames not rendered at %.2f %s\n", c.unrendered, c.size, all[c.condition].name);
+        broken = true;
+      }
+    for (const Cell& c : cells)
+      if (c.family == f && c.oversize)
+        std::printf("  %d symbols larger than the frame at %.2f %s (not counted)\n", c.oversize, c.size,
                     all[c.condition].name);
+    if (famReads == 0) {
+      std::printf("  nothing read\n");
+      broken = true;
+    }
     totalWrong += famWrong;
   }
-  return totalWrong ? 1 : 0;
+  return totalWrong || broken ? 1 : 0;
 }
