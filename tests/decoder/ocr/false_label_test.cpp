@@ -154,6 +154,31 @@ TEST(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
   Set(R"("read":{"ocrb":false,"ocra":false,"ean13":true,"upc_a":true,"code128":true})");
 }
 
+// Free-line OCR takes any line of its font and leaves a position's unread readings as '\'; bars read
+// as a line must not become cells that no reading recognised.
+TEST(OcrFalseLabelTest, FreeLineOverBarsHasNoUnreadPosition) {
+  constexpr unsigned kFreeLine = 51;
+  AddonReader& reader = Reader();
+  Set(R"("data_edit_programming":{"free_line_ocr":{"enable":true}})");
+  Set(R"("read":{"ean13":false,"upc_a":false,"code128":false})");
+  for (const RetailCase& c : kRetail) {
+    std::string digits;
+    const testkit::Frame labelled = RetailLabel(c.symbology, c.data, c.module, c.photo, true, &digits);
+    for (const AddonReader::Read& r : reader.Decode(labelled)) {
+      if (r.first != kFreeLine) continue;
+      const std::string& d = r.second;
+      for (std::size_t i = 0; i + 3 <= d.size(); i += 3) {
+        if (d[i + 2] == '\0') continue;  // edge marker
+        const bool none = (d[i] == '\\' || d[i] == '\0') && (d[i + 1] == '\\' || d[i + 1] == '\0') &&
+                          (d[i + 2] == '\\' || d[i + 2] == '\0');
+        EXPECT_FALSE(none) << c.data << ": cell " << i / 3 << " of " << d;
+      }
+    }
+  }
+  Set(R"("data_edit_programming":{"free_line_ocr":{"enable":false}})");
+  Set(R"("read":{"ean13":true,"upc_a":true,"code128":true})");
+}
+
 // Rows of rings, as a printed pattern shows them: round shapes, but no character of these fonts is
 // as wide as it is high.
 TEST(OcrFalseLabelTest, RingPatternIsNoTextLine) {
