@@ -294,6 +294,33 @@ TEST(OcrFalseLabelTest, ZeroOrOSettledByTheLineOrRefused) {
   Set(R"("read":{"ocrb":false,"ocra":false})");
 }
 
+// The first OCR G2 slot as the factory sets it up reads any of its characters in 25 fonts; a row of
+// marks and signs alone is no text and gives no label, while the same marks beside letters and
+// digits are read.
+TEST(OcrFalseLabelTest, OcrG2MarksAloneAreNoText) {
+  constexpr unsigned kG2Slot1 = 60;
+  AddonReader& reader = Reader();
+  Set(R"("read":{"ocrg2_1":true})");
+  struct Row {
+    const char* printed;
+    bool read;
+  };
+  const Row rows[] = {{"+-*-+", false}, {"*+*+*+", false}, {"$-$-$", false}, {"AB-12", true}, {"X-7*", true}};
+  for (const Row& row : rows) {
+    std::vector<std::string> texts;
+    for (const AddonReader::Read& r : reader.Decode(Line("OCR_B", row.printed, 16))) {
+      if (r.first == kG2Slot1) texts.push_back(r.second);
+    }
+    if (row.read) {
+      ASSERT_EQ(texts.size(), 1u) << row.printed;
+      EXPECT_EQ(texts[0], row.printed);
+    } else {
+      EXPECT_TRUE(texts.empty()) << row.printed << ": " << (texts.empty() ? "" : texts[0]);
+    }
+  }
+  Set(R"("read":{"ocrg2_1":false})");
+}
+
 // A character kind narrows what a character may be; it does not make a letter the digit most like
 // it. A line with letters where only digits are allowed is refused; one of digits reads.
 TEST(OcrFalseLabelTest, LettersRefuseANumericLine) {
