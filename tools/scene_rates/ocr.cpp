@@ -57,5 +57,10 @@ const Register ocra{Text("ocr_a_line",
 const Register isbn{Text("ocr_isbn", R"("read":{"isbn":true})", "OCR_B", 1.0,
                          {{"ISBN978-4-10-109205-8", "ISBN978-4-10-109205-8"}, {"ISBN4-10-109205-2", "ISBN4-10-109205-2"}})};
 
+// The first OCR G2 slot at its factory settings (25 fonts, any length from 2), the text at the
+// frame's centre where its search area lies.
+const Register g2{Text("ocr_g2_line", R"("read":{"ocrg2_1":true})", "OCR_B", 1.0,
+                       {{"HE2024TAX81", "HE2024TAX81"}, {"KP3456EF", "KP3456EF"}, {"40063813", "40063813"}})};
+
 }  // namespace
 }  // namespace rates

@@ -13,6 +13,9 @@ constexpr std::int32_t kMinInt = -2147483647 - 1;
 constexpr std::int32_t kMaxInt = 2147483647;
 constexpr int kUnknownCorrelation = 39321;  // 0.6
 constexpr int kMaxPieces = 8;               // regions in one composite
+constexpr std::int64_t kTouchingGap = 0;  // regions with no gap between them are pieces of one outline
+
+bool IsStroke(char c) { return c == '1' || c == 'I' || c == 'l' || c == '|'; }
 
 using Cell = StringSearcherRecords::CharacterAndRegionAndRange;
 
@@ -200,7 +203,16 @@ bool CharacterReading::ReadCharacters(const GrayImage& image, int seedPos, bool 
     }
     const CharacterList& allowed = slot.smart ? composite : EntryAt(*slot.characterList, position);
     bool yielded = false;
+    bool strokeFromS = false;  // the top cell is a stroke read from region s alone, in this pass
+    bool touching = true;      // regions s..t follow each other without a gap: one outline
     for (int t = s; t < n; ++t) {
+      if (t > s) {
+        const RegionAndRange& a = regions[static_cast<unsigned>(reverse ? n - t : t - 1)];
+        const RegionAndRange& b = regions[static_cast<unsigned>(reverse ? n - 1 - t : t)];
+        const std::int64_t gap = reverse ? static_cast<std::int64_t>(a.along.first) - b.along.last
+                                         : static_cast<std::int64_t>(b.along.first) - a.along.last;
+        touching = touching && gap <= kTouchingGap;
+      }
       BasicRegionAndRange cell{}, alt{};
       if (!CharacterRegions::CalcCompositeCharacterRegion(reverse, vertical, line, slot.minChar, h, regions, s, t, cell,
                                                           alt)) {
@@ -248,7 +260,13 @@ bool CharacterReading::ReadCharacters(const GrayImage& image, int seedPos, bool 
         unsigned slotIndex;
         if (!result.IsEmpty() &&
             startOf(read.along.first, read.along.last) < endOf(result.Top().along.first, result.Top().along.last)) {
-          if (r <= result.Top().correlation) continue;
+          // A stem read alone as 1 or I gives way to the whole outline it belongs to when that
+          // reads as a character (an E or F whose arms fell into a region of their own).
+          // The rest must be as wide as an arm: a second bar beside a first is no part of it.
+          const std::int64_t rest = endOf(read.along.first, read.along.last) -
+                                    endOf(result.Top().along.first, result.Top().along.last);
+          const bool whole = strokeFromS && t > s && touching && 4 * rest > h;
+          if (r <= result.Top().correlation && !whole) continue;
           result.Top() = read;
           slotIndex = result.Count() - 1;
         } else {
@@ -256,6 +274,7 @@ bool CharacterReading::ReadCharacters(const GrayImage& image, int seedPos, bool 
           slotIndex = result.Count() - 1;
         }
         yielded = true;
+        strokeFromS = t == s && IsStroke(ch);
         if (slot.smart) {
           // The cell's candidates, kept beside it for the smart run.
           while (t_.candidateLists.Count() <= slotIndex) {

@@ -413,7 +413,12 @@ bool CommonLineReaderChecks::AppendFreeLineCells(const StackInterface<char>& num
   auto cell = [&](char a, char b, char c) { return data.Push(a) && data.Push(b) && data.Push(c); };
   auto shown = [](char c) { return c == 0 ? '\\' : c; };
   const unsigned n = main.Count();
-  if (numeric.Count() < n || alphabet.Count() < n) return false;
+  if (n == 0 || numeric.Count() < n || alphabet.Count() < n) return false;
+  // A position no reading of the font recognises is no character: the line is not text of that font.
+  auto unread = [](char c) { return c == 0 || c == '\\'; };
+  for (unsigned i = 0; i < n; ++i) {
+    if (unread(numeric[i]) && unread(alphabet[i]) && unread(main[i])) return false;
+  }
   if (data.Count() > 0 && !cell(' ', ' ', ' ')) return false;
   if (left != -1) {
     if (!cell('\\', '\\', 0)) return false;

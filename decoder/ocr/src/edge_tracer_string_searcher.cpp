@@ -329,6 +329,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   if (s.CheckBarcode() && chosen.Count() >= 4 && ResultChecks::CheckIsBarCode(vertical, chosenSide == 1, chosen)) {
     return false;
   }
+  if (!ResultChecks::LooksLikeText(s.SpaceCharacter(), chosen)) return false;
   // 13. The label.
   const int made = ResultChecks::MakeDecodedLabel(chosenSlot, checked, chosen, label);
   if (made == 0) return false;

@@ -44,6 +44,17 @@ bool ResultChecks::CheckCharacterWidth(const Reading& reading) {
   return true;
 }
 
+bool ResultChecks::LooksLikeText(char space, const Reading& reading) {
+  unsigned text = 0, other = 0;
+  for (unsigned i = 0; i < reading.Count(); ++i) {
+    const char c = reading[i].character;
+    if (c == space) continue;
+    const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    (alphanumeric ? text : other) += 1;
+  }
+  return text > 0 && text >= other;
+}
+
 bool ResultChecks::CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading) {
   if (!CheckCharacterWidth(reading)) return true;
   const int n = static_cast<int>(reading.Count());

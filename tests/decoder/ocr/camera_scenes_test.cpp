@@ -3,6 +3,7 @@
 // decode entry with the add-on installed and only that kind on. Every row reads exactly its text.
 // Blur of 1.5 px reads from 17 px where check digits guard the text (zones, ISBN); the classic
 // lines, which have none, are left out there (the grids show it).
+// The first OCR G2 slot reads upright text from 12 px: an E or F whose stem was read alone is read whole.
 // (The read-rate grids over the same scenes: scripts/scene-rates 'ocr_*'.)
 #include <gtest/gtest.h>
 
@@ -48,6 +49,12 @@ const Kind kOcrA{"OCR-A line", R"("read":{"ocra":true})",
                  "OCR_A", {"HX47KT90"}};
 const Kind kIsbn{"ISBN line", R"("read":{"isbn":true})", nullptr, R"("read":{"isbn":false})", "OCR_B",
                  {"ISBN978-4-10-109205-8"}};
+// The first OCR G2 slot as the factory sets it up (25 fonts, any characters); the text lies at the
+// frame's centre, in its search area.
+const Kind kG2Slot{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})", "OCR_B",
+                   {"KP3456EF"}};
+const Kind kG2SlotLong{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})",
+                       "OCR_B", {"HE2024TAX81"}};
 
 struct Row {
   const Kind* kind;
@@ -69,6 +76,9 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
       {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
       {&kIsbn, 17, 0, 0, 0, 0, 2},          {&kIsbn, 17, 0.8, 16, 0, 0, 3},      {&kIsbn, 14, 0.8, 8, 15, 0, 4},
       {&kIsbn, 17, 0.8, 8, 0, 20, 5},       {&kIsbn, 17, 1.5, 8, 0, 0, 6},       {&kIsbn, 17, 1.5, 8, -5, 0, 7},
+      {&kG2Slot, 12, 0.8, 8, 0, 0, 1},      {&kG2Slot, 14, 0.8, 8, 0, 0, 2},     {&kG2Slot, 14, 0, 0, 0, 0, 3},
+      {&kG2Slot, 14, 0.8, 16, 0, 0, 4},     {&kG2Slot, 14, 0.8, 8, 0, 20, 5},    {&kG2Slot, 17, 0.8, 8, 0, 35, 6},
+      {&kG2SlotLong, 12, 0.8, 8, 0, 0, 1},  {&kG2SlotLong, 14, 0.8, 16, 0, 0, 2}, {&kG2SlotLong, 17, 0.8, 8, 0, 20, 3},
   };
   for (const Row& row : rows) {
     const Kind& k = *row.kind;

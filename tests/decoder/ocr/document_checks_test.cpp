@@ -419,6 +419,33 @@ TEST(CommonLine, FreeLineCells) {
   EXPECT_TRUE(CommonLineReaderChecks::LengthAccepted(length, 18));
 }
 
+// A position with no reading in any of the three (0 or '\' in each) is not a character of the font:
+// bars and textures read that way must not become a line of '\' cells.
+TEST(CommonLine, FreeLineRefusesPositionsWithoutAnyReading) {
+  const char z = '\0';
+  struct Case {
+    const char* name;
+    std::string numeric, alphabet, main;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"every position read", "1\\8", "IBB", "1B8", true},
+      {"a 0 read only as a digit", "0", "\\", "\\", true},
+      {"a letter read only without kinds", std::string(1, z), std::string(1, z), "Q", true},
+      {"one position read by none (backslashes)", "1\\", "I\\", "1\\", false},
+      {"one position read by none (bytes 0)", std::string("1") + z, std::string("I") + z, std::string("1") + z, false},
+      {"nothing read anywhere", "\\\\\\", "\\\\\\", "\\\\\\", false},
+      {"no position at all", "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    Text data;
+    EXPECT_EQ(CommonLineReaderChecks::AppendFreeLineCells(Text(c.numeric).stack, Text(c.alphabet).stack,
+                                                          Text(c.main).stack, -1, -1, data.stack),
+              c.accepted)
+        << c.name;
+  }
+}
+
 TEST(CommonLine, MarginMarksLinesAtTheBorder) {
   int l = 0, r = 0;
   // 10 characters from x 100 to 280: two pitches (d = 2·180/11 = 32) before the start stay inside.

@@ -154,6 +154,31 @@ TEST(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
   Set(R"("read":{"ocrb":false,"ocra":false,"ean13":true,"upc_a":true,"code128":true})");
 }
 
+// Free-line OCR takes any line of its font and leaves a position's unread readings as '\'; bars read
+// as a line must not become cells that no reading recognised.
+TEST(OcrFalseLabelTest, FreeLineOverBarsHasNoUnreadPosition) {
+  constexpr unsigned kFreeLine = 51;
+  AddonReader& reader = Reader();
+  Set(R"("data_edit_programming":{"free_line_ocr":{"enable":true}})");
+  Set(R"("read":{"ean13":false,"upc_a":false,"code128":false})");
+  for (const RetailCase& c : kRetail) {
+    std::string digits;
+    const testkit::Frame labelled = RetailLabel(c.symbology, c.data, c.module, c.photo, true, &digits);
+    for (const AddonReader::Read& r : reader.Decode(labelled)) {
+      if (r.first != kFreeLine) continue;
+      const std::string& d = r.second;
+      for (std::size_t i = 0; i + 3 <= d.size(); i += 3) {
+        if (d[i + 2] == '\0') continue;  // edge marker
+        const bool none = (d[i] == '\\' || d[i] == '\0') && (d[i + 1] == '\\' || d[i + 1] == '\0') &&
+                          (d[i + 2] == '\\' || d[i + 2] == '\0');
+        EXPECT_FALSE(none) << c.data << ": cell " << i / 3 << " of " << d;
+      }
+    }
+  }
+  Set(R"("data_edit_programming":{"free_line_ocr":{"enable":false}})");
+  Set(R"("read":{"ean13":true,"upc_a":true,"code128":true})");
+}
+
 // Rows of rings, as a printed pattern shows them: round shapes, but no character of these fonts is
 // as wide as it is high.
 TEST(OcrFalseLabelTest, RingPatternIsNoTextLine) {
@@ -267,6 +292,33 @@ TEST(OcrFalseLabelTest, ZeroOrOSettledByTheLineOrRefused) {
     }
   }
   Set(R"("read":{"ocrb":false,"ocra":false})");
+}
+
+// The first OCR G2 slot as the factory sets it up reads any of its characters in 25 fonts; a row of
+// marks and signs alone is no text and gives no label, while the same marks beside letters and
+// digits are read.
+TEST(OcrFalseLabelTest, OcrG2MarksAloneAreNoText) {
+  constexpr unsigned kG2Slot1 = 60;
+  AddonReader& reader = Reader();
+  Set(R"("read":{"ocrg2_1":true})");
+  struct Row {
+    const char* printed;
+    bool read;
+  };
+  const Row rows[] = {{"+-*-+", false}, {"*+*+*+", false}, {"$-$-$", false}, {"AB-12", true}, {"X-7*", true}};
+  for (const Row& row : rows) {
+    std::vector<std::string> texts;
+    for (const AddonReader::Read& r : reader.Decode(Line("OCR_B", row.printed, 16))) {
+      if (r.first == kG2Slot1) texts.push_back(r.second);
+    }
+    if (row.read) {
+      ASSERT_EQ(texts.size(), 1u) << row.printed;
+      EXPECT_EQ(texts[0], row.printed);
+    } else {
+      EXPECT_TRUE(texts.empty()) << row.printed << ": " << (texts.empty() ? "" : texts[0]);
+    }
+  }
+  Set(R"("read":{"ocrg2_1":false})");
 }
 
 // A character kind narrows what a character may be; it does not make a letter the digit most like

@@ -48,6 +48,28 @@ std::unique_ptr<CharacterReading::CharacterLists> Formats(const std::vector<std:
 
 std::string DataOf(const StackInterface<char>& d) { return std::string(d.first, d.Count()); }
 
+// Textures and bar edges read as marks and symbols; a reading without letters and digits enough is
+// no text. The slot's space character does not count either way.
+TEST(ResultChecksTest, MarksAndSymbolsAloneAreNoText) {
+  struct Case {
+    const char* characters;
+    bool text;
+  };
+  const Case cases[] = {
+      {"AB", true},        {"12-34", true},  {"(01)0001", true}, {"A-", true},       {"a+b*", true},
+      {"--", false},       {"-*", false},    {"-----", false},   {"@*@@**@4", false}, {"4)--", false},
+      {"A - -", false},    {" ", false},
+  };
+  for (const Case& c : cases) {
+    Cell storage[32];
+    std::vector<Bar> bars;
+    int x = 0;
+    for (const char* p = c.characters; *p != '\0'; ++p, x += 10) bars.push_back({*p, x, x + 8, 20});
+    const Reading reading = Cells(storage, bars);
+    EXPECT_EQ(ResultChecks::LooksLikeText(' ', reading), c.text) << c.characters;
+  }
+}
+
 TEST(ResultChecksTest, LengthAndTemplates) {
   Cell storage[32];
   const auto none = Formats({});

@@ -83,7 +83,7 @@ class CommonLineReaderChecks {
   static bool AppendStreetAddressGroup(unsigned k, unsigned j, const StackInterface<char>& group,
                                        StackInterface<char>& data);
   // Free-line cells of one segment: a blank cell first unless data is empty, edge markers for
-  // L and R (-1: none), one 3-byte cell per position.
+  // L and R (-1: none), one 3-byte cell per position. False when a position has no reading at all.
   static bool AppendFreeLineCells(const StackInterface<char>& numeric, const StackInterface<char>& alphabet,
                                   const StackInterface<char>& main, int left, int right, StackInterface<char>& data);
   static bool CheckMargin(int width, int height, const LineSegment& segment, unsigned n, int m, int& left,

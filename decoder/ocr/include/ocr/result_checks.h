@@ -20,6 +20,10 @@ class ResultChecks : public StringSearcherRecords {
                          const CharacterReading::CharacterLists& formats, const Reading& reading);
   static bool CheckCharacterWidth(const Reading& reading);
   static bool CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading);
+  // Whether a reading can be printed text: letters and digits at least as many as the other
+  // characters (space excluded), and at least one of them. Marks and symbols alone are what
+  // textures and bar edges read as.
+  static bool LooksLikeText(char space, const Reading& reading);
   // The label of a checked reading: identifier 59 + slot, the characters as data, corners and
   // quality cleared. checked: CheckResult's value; 0 writes nothing.
   static int MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label);
