@@ -4,8 +4,9 @@
 // --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
 // Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
 // reads (a label whose data differs from the symbol's). --all-on switches every listed family's
-// settings on together. Exit status 1 when any wrong read was seen, a frame could not be rendered
-// or a family read none of its frames.
+// settings on together. Exit status 1 when any wrong read was seen (but in a family named by
+// --wrong-ok FAMILY: printed, not failed), a frame could not be rendered or a family read none of
+// its frames.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ std::string saveDir;
 void Usage() {
   std::fprintf(stderr,
                "usage: scene_rates [--frames N] [--jobs N] [--sizes a,b] [--conditions a,b] [--all-on] [--save DIR]\n"
+               "                   [--wrong-ok FAMILY]\n"
                "                   FAMILY... (a trailing * matches a prefix)\n"
                "       scene_rates --list\n");
 }
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
   int frames = 9, jobs = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
   bool allOn = false;
   std::vector<double> sizes;
-  std::vector<std::string> conditionNames, names;
+  std::vector<std::string> conditionNames, names, wrongOk;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -169,6 +171,8 @@ int main(int argc, char** argv) {
       conditionNames = Split(value());
     } else if (a == "--save") {
       saveDir = value();
+    } else if (a == "--wrong-ok") {
+      wrongOk.push_back(value());
     } else if (a == "--all-on") {
       allOn = true;
     } else if (a == "-h" || a == "--help") {
@@ -312,7 +316,9 @@ int main(int argc, char** argv) {
       std::printf("  nothing read\n");
       broken = true;
     }
-    totalWrong += famWrong;
+    bool tolerated = false;
+    for (const auto& n : wrongOk) tolerated |= n == families[f]->name;
+    if (!tolerated) totalWrong += famWrong;
   }
   return totalWrong || broken ? 1 : 0;
 }
