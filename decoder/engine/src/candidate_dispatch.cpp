@@ -1,5 +1,7 @@
 // Classification of one closed edge group and its hand-over to the decoders in a fixed order.
 
+#include <algorithm>
+
 #include "core/decoded_label.h"
 #include "core/geometry.h"
 #include "engine/bad_read.h"
@@ -11,8 +13,97 @@ namespace {
 
 // The shortest L side that gets Han Xin lines, in pixels. The L a finder gives can be much shorter
 // than the finder (a large symbol at 2.5 pixels a module turned a quarter is read from an L of
-// under 10); 8 still leaves out most of the tiny Ls of text and bars.
+// under 10).
 constexpr unsigned kHanXinLSide = 8;
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+// Five runs dark, light, dark, light, dark as a Han Xin finder gives across it: four of a module and
+// one of two or three, the wide one inward and a light quiet zone of at least two modules outward.
+// Text and bars give such five runs often, but seldom beside a wide light run. Judged on the sums of
+// neighbouring runs, which a threshold off the middle leaves alone. `r` holds seven runs, the first
+// and the last light.
+bool FinderRuns(const int* r, bool wideLast) {
+  // Read the five from the narrow end.
+  int p[5];
+  for (int k = 0; k < 5; ++k) p[k] = wideLast ? r[1 + k] : r[5 - k];
+  const int quiet = wideLast ? r[0] : r[6];
+  const int p1 = p[0] + p[1], p2 = p[1] + p[2], p3 = p[2] + p[3], p4 = p[3] + p[4];
+  if (2 * Abs(p1 - p2) >= p2 || 2 * Abs(p3 - p2) >= p2 || p[4] <= p[2]) return false;
+  // Four narrow runs make four units; the pairs round to one unit each but the last, two or three.
+  const int j = p[0] + p[1] + p[2] + p[3];
+  const int pairs[4] = {p1, p2, p3, p4};
+  int e = 1;
+  for (int k = 0; k < 4; ++k) {
+    const int next = (4 * pairs[k] + j / 2) / j - e;
+    if (k < 3 ? next != 1 : (next < 2 || next > 3)) return false;
+    e = next;
+  }
+  return 2 * quiet >= j;
+}
+
+// Whether a row of the image holds runs like a Han Xin finder's between x0 and x1, thresholded at
+// the middle of its own range, the five runs together `shortest` to `longest` pixels long and
+// reaching into [in0, in1]. A line the engine tries costs it several sampled lines; this costs one
+// pass over the row.
+bool FinderRunsOnRow(const GrayImage& image, int y, int x0, int x1, int in0, int in1, int shortest, int longest) {
+  if (y < 0 || y >= static_cast<int>(image.height)) return false;
+  x0 = x0 < 0 ? 0 : x0;
+  x1 = x1 >= static_cast<int>(image.width) ? static_cast<int>(image.width) - 1 : x1;
+  if (x1 - x0 < 12) return false;
+  const std::uint16_t* row = image.At(0, y);
+  unsigned lo = row[x0], hi = row[x0];
+  for (int x = x0 + 1; x <= x1; ++x) {
+    lo = row[x] < lo ? row[x] : lo;
+    hi = row[x] > hi ? row[x] : hi;
+  }
+  if (hi - lo < 2) return false;
+  const unsigned mid = (lo + hi) / 2;
+  // The last seven finished runs, the oldest first; a light oldest one frames five runs from dark.
+  int runs[7] = {0, 0, 0, 0, 0, 0, 0};
+  int finished = 0;
+  bool dark = row[x0] < mid;
+  int length = 1;
+  for (int x = x0 + 1; x <= x1 + 1; ++x) {
+    const bool d = x <= x1 ? row[x] < mid : !dark;
+    if (d == dark) {
+      ++length;
+      continue;
+    }
+    for (int k = 0; k < 6; ++k) runs[k] = runs[k + 1];
+    runs[6] = length;
+    ++finished;
+    // The oldest of the seven has the colour of the newest; the five end where the newest starts.
+    if (finished >= 7 && !dark) {
+      const int total = runs[1] + runs[2] + runs[3] + runs[4] + runs[5];
+      const int end = x - length, start = end - total;
+      if (total >= shortest && total <= longest && end > in0 && start < in1 &&
+          (FinderRuns(runs, true) || FinderRuns(runs, false))) {
+        return true;
+      }
+    }
+    dark = d;
+    length = 1;
+  }
+  return false;
+}
+
+// Whether at least `rows` rows of a box, widened on both sides, hold a finder's runs reaching into
+// the box, the five runs together half to three times the L's longer side. Every other row is
+// looked at, and the rows beside one that holds them.
+bool FinderRunsAcross(const GrayImage& image, const Rectangle& box, int widen, int side, int rows) {
+  auto holds = [&](int y) {
+    return FinderRunsOnRow(image, y, box.left - widen, box.right + widen, box.left, box.right, side / 2, 3 * side);
+  };
+  int hits = 0;
+  for (int y = box.top; y <= box.bottom && hits < rows; y += 2) {
+    if (!holds(y)) continue;
+    ++hits;
+    if (hits < rows && y > box.top && holds(y - 1)) ++hits;
+    if (hits < rows && y < box.bottom && holds(y + 1)) ++hits;
+  }
+  return hits >= rows;
+}
 
 unsigned Cheb(const LineSegment& s) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(s)); }
 
@@ -154,15 +245,20 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
         }
         resultState = 1;
       }
-      // Han Xin lines only across an L long enough to come from a finder: the many tiny Ls of text
-      // and bars would cost a line try each.
+      // Han Xin lines only across an L whose box rows show a finder's runs: the many Ls of text and
+      // bars would cost a line try each. An upright finder shows them on several rows, a turned one
+      // perhaps on one.
       if (!regionFound && settings->legacy.chineseSensibleCode.Bool() && Cheb(l.first) >= kHanXinLSide &&
           Cheb(l.second) >= kHanXinLSide) {
         Rectangle pbox;
         Geometry::CalcRectangle(Parallelogram(l), pbox);
-        const int ys[2] = {(pbox.top + 3 * pbox.bottom) / 4, (3 * pbox.top + pbox.bottom) / 4};
-        const Answer a = MatrixLines(image, pbox, ys, 2, 16 * s);
-        if (a != Answer::kGoOn) return handOver(a);
+        const int widen = 16 * s;
+        if (FinderRunsAcross(image, pbox, widen, static_cast<int>(std::max(Cheb(l.first), Cheb(l.second))),
+                             pass == 0 ? 2 : 1)) {
+          const int ys[2] = {(pbox.top + 3 * pbox.bottom) / 4, (3 * pbox.top + pbox.bottom) / 4};
+          const Answer a = MatrixLines(image, pbox, ys, 2, widen);
+          if (a != Answer::kGoOn) return handOver(a);
+        }
       }
       bool fromFirst = false;
       if (Cheb(l.first) >= minSide) {

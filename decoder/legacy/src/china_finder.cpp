@@ -657,7 +657,7 @@ int search_finder_CHINA(const POINT_st* p1, const POINT_st* p2, int laplacian) {
 
 int CHINA_check_finderH3(const POINT_st* centre, int module_count, int width, int line_mode) {
   const int n = module_count, w = width;
-  if (n <= 0) return 129;
+  if (n <= 0) return kResultNone;
   CHINA_line_mode = line_mode == 2 ? 2 : 1;
   CHINA_finder_in_use = CHINA_finder;
   CHINA_RUNLENGTH_st& line = CHINA_runlength_info_2ND;
@@ -670,9 +670,10 @@ int CHINA_check_finderH3(const POINT_st* centre, int module_count, int width, in
   const int r = ((5 * w + n / 2) / n + 16) >> 5;
   line.start = POINT_st{centre->x, centre->y - r};
   line.end = POINT_st{centre->x, centre->y + r};
-  if (china_make_runlength(&line) != 0) return 129;
+  if (china_make_runlength(&line) != 0) return kResultNone;
   const POINT_st s = line.start, e = line.end;
-  return CHINA_scan_finder_runs(&s, &e, CHINA_line_mode, line.runs, line.run_count, 0) == 0 ? 53 : 129;
+  const int found = CHINA_scan_finder_runs(&s, &e, CHINA_line_mode, line.runs, line.run_count, 0);
+  return found == 0 ? kResultHanXin : kResultNone;
 }
 
 }  // namespace legacy

@@ -7,6 +7,7 @@
 
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
+#include "legacy/decode_driver.h"
 #include "legacy/geometry.h"
 #include "legacy/line_sampler.h"
 #include "legacy/settings_getters.h"
@@ -702,22 +703,24 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
 }
 
 unsigned char decode_china(int /*kind*/) {
-  if (GetChineseSensibleEnable() == 0 || CHINA_finder_count <= 0) return 0x81;
+  if (GetChineseSensibleEnable() == 0 || CHINA_finder_count <= 0) return kResultNone;
   CHINA_runlength_info_REMAINING = CHINA_runlength_info_VERIFY;
   CHINA_runlength_info_2ND = CHINA_runlength_info_VERIFY;
   search_remaining_finders_CHINA(&CHINA_finder[CHINA_finder_count - 1], &CHINA_runlength_info_REMAINING);
-  if (adjust_finder_circulation_CHINA() != 0) return 0x81;
+  if (adjust_finder_circulation_CHINA() != 0) return kResultNone;
   int quality = 100, m = 0;
-  if (get_CHINA_function_info(&quality, &CHINA_function_info, CHINA_finder, CHINA_finder_count) != 0) return 0x81;
-  if (get_param_M(&m, CHINA_function_info.version) != 0) return 0x81;
+  if (get_CHINA_function_info(&quality, &CHINA_function_info, CHINA_finder, CHINA_finder_count) != 0) {
+    return kResultNone;
+  }
+  if (get_param_M(&m, CHINA_function_info.version) != 0) return kResultNone;
   if (get_CHINA_alignment_pattern(1, &CHINA_function_info, CHINA_finder) != 0 &&
       (m >= 2 || get_CHINA_alignment_pattern(0, &CHINA_function_info, CHINA_finder) != 0)) {
-    return 0x81;
+    return kResultNone;
   }
-  if (develop_text_CHINA() != 0) return 0x81;
-  if (CheckChineseSensibleLength(static_cast<unsigned>(CHINA_final_data_count)) == 0) return 0x81;
-  if (register_CHINA_area(28, 53) != 0) return 0x81;
-  return 53;
+  if (develop_text_CHINA() != 0) return kResultNone;
+  if (CheckChineseSensibleLength(static_cast<unsigned>(CHINA_final_data_count)) == 0) return kResultNone;
+  if (register_CHINA_area(28, 53) != 0) return kResultNone;
+  return kResultHanXin;
 }
 
 }  // namespace legacy

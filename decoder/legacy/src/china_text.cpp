@@ -264,7 +264,7 @@ int register_CHINA_area(int type, int sub_type) {
   init_struct_append(&CHINA_struct_append);
   if ((type & 0x80) != 0) {
     set_result2multiple_label(&CHINA_multiple_label, &CHINA_struct_append, CHINA_decoded_area_x,
-                              CHINA_decoded_area_y, nullptr, 0, CHINA_aim_id, 53, type, sub_type);
+                              CHINA_decoded_area_y, nullptr, 0, CHINA_aim_id, kResultHanXin, type, sub_type);
     determine_multiple_label_status(&CHINA_multiple_label);
     if (CHINA_finder_count >= 2) CHINA_multiple_label.label_kind = 3;
     return register_multiple_label_data(&CHINA_multiple_label);
@@ -274,7 +274,7 @@ int register_CHINA_area(int type, int sub_type) {
   CHINA_aim_id[2] = CHINA_ECI_flag == 1 ? '1' : '0';
   CHINA_aim_id[3] = '\0';
   set_result2multiple_label(&CHINA_multiple_label, &CHINA_struct_append, CHINA_decoded_area_x, CHINA_decoded_area_y,
-                            CHINA_final_data, CHINA_final_data_count, CHINA_aim_id, 53, type, sub_type);
+                            CHINA_final_data, CHINA_final_data_count, CHINA_aim_id, kResultHanXin, type, sub_type);
   determine_multiple_label_status(&CHINA_multiple_label);
   return register_multiple_label_data(&CHINA_multiple_label);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "legacy/common_helpers.h"
+#include "legacy/decode_driver.h"
 #include "legacy/engine_state.h"
 #include "legacy/maxicode.h"
 
@@ -254,7 +255,7 @@ int MX_check_finderH3(const int* runs, int n, const POINT_st* p1, const POINT_st
                       int layout) {
   if (layout == 0) {
     // Both outer dark rings are in the runs: drop them and measure between the light runs.
-    if (n < 5) return 129;
+    if (n < 5) return kResultNone;
     const int total = Sum(runs, 0, n);
     POINT_st a{}, b{};
     transfer_ryo2xyB(&a.x, &a.y, runs[0], p1->x, p1->y, p2->x, p2->y);
@@ -268,7 +269,7 @@ int MX_check_finderH3(const int* runs, int n, const POINT_st* p1, const POINT_st
     case 7: type = 2; break;
     case 5: type = 3; break;
     case 3: type = 4; break;
-    default: return 129;
+    default: return kResultNone;
   }
   const int mid = n / 2;
   int edges[8], dist[4] = {0, 0, 0, 0};
@@ -282,8 +283,8 @@ int MX_check_finderH3(const int* runs, int n, const POINT_st* p1, const POINT_st
   const int total = Sum(runs, 0, n);
   transfer_ryo2xyB(&ends[0], &ends[1], -runs[0], p1->x, p1->y, p2->x, p2->y);
   transfer_ryo2xyB(&ends[2], &ends[3], total + runs[n - 1], p1->x, p1->y, p2->x, p2->y);
-  if (measure_finder_MX(ends, edges, type, dist, 0) != 0) return 129;
-  return set_finder_result_MX(edges, dist) == 0 ? 23 : 129;
+  if (measure_finder_MX(ends, edges, type, dist, 0) != 0) return kResultNone;
+  return set_finder_result_MX(edges, dist) == 0 ? kResultMaxiCode : kResultNone;
 }
 
 int measure_ring_radius_MX(int* x, int* y, int* contrast, int angle) {

@@ -304,10 +304,15 @@ XYZ_t SetCenter(int x, int y, int s) {
   const int v = ImgValueAve(y, x);
   const int t = TH_SELECT == 1 ? THRESHOLD2 : THRESHOLD3;
   const bool centreLight = v > t;
+  // The outer ring counts only where the inner one holds no other shade: it is read only then.
   int inner = 0, outer = 0;
   for (int i = 0; i < 8; ++i) {
     if ((ImgValueAve(y - Cir28[i].y, x + Cir28[i].x) > t) != centreLight) inner |= 1 << i;
-    if ((ImgValueAve(y - Cir38[i].y, x + Cir38[i].x) > t) != centreLight) outer |= 1 << i;
+  }
+  if (inner == 0) {
+    for (int i = 0; i < 8; ++i) {
+      if ((ImgValueAve(y - Cir38[i].y, x + Cir38[i].x) > t) != centreLight) outer |= 1 << i;
+    }
   }
   int c, theta;
   if (inner != 0) {

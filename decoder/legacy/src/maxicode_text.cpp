@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "legacy/common_helpers.h"
+#include "legacy/decode_driver.h"
 #include "legacy/field_rs.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
@@ -403,7 +404,7 @@ int MX_read_attempt() {
   if (zero) return -1;
   MX_mode = MX_codewords[0] & 15;
   if (MX_mode == 1 || MX_mode > 6) return -1;
-  int result = 23;
+  int result = kResultMaxiCode;
   if (MX_mode == 0) {
     if (MX_mode0_translate() != 0) return -1;
     MAX_ans = MX_carrier_text;
@@ -420,10 +421,10 @@ int MX_read_attempt() {
     } else {
       MAX_ans = MX_text;
     }
-    if (appended) result = 24;
+    if (appended) result = kResultMaxiCodeAppended;
   }
   MAX_ans_cnt = MX_out_cnt;
-  if (CheckMaxiLength(static_cast<unsigned>(MAX_ans_cnt)) == 0) return 129;
+  if (CheckMaxiLength(static_cast<unsigned>(MAX_ans_cnt)) == 0) return kResultNone;
   return result;
 }
 
@@ -444,7 +445,7 @@ int MX_register(int result) {
   }
   init_struct_append(&MX_struct_append);
   if (cur_StructFlag_MX == 1) {
-    MX_struct_append.type = 24;
+    MX_struct_append.type = kResultMaxiCodeAppended;
     MX_struct_append.mode = MX_mode;
     MX_struct_append.id = StructParity_MX;
     MX_struct_append.data = nullptr;
