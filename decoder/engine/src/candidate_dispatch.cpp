@@ -167,6 +167,83 @@ bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly
   return StartOcr(image, step, group, retry);
 }
 
+namespace {
+
+// A blob's dips, the pixels darker than their eight neighbours by a margin two pixels away.
+constexpr int kBlobDips = 96;
+// Blur merges dots only where it softens their edges too: a group whose edges are as steep as
+// sharp print holds dots that come as groups of their own.
+constexpr std::uint32_t kBlurredContrast = 512;
+
+struct Dip {
+  std::int32_t x, y;
+};
+
+}  // namespace
+
+bool CodeSearcher::OfferBlobDots(const GrayImage& image, const Rectangle& box) const {
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  const int bw = box.right - box.left, bh = box.bottom - box.top;
+  // Only blobs of a few dots each way: single dots come from the groups themselves, and a large
+  // group is a label or print, whose inside other groups cover.
+  if (bw < 6 || bh < 6 || bw > 64 || bh > 64) return false;
+  const int left = box.left < 3 ? 3 : box.left, right = box.right > w - 4 ? w - 4 : box.right;
+  const int top = box.top < 3 ? 3 : box.top, bottom = box.bottom > h - 4 ? h - 4 : box.bottom;
+  Dip dips[kBlobDips];
+  int n = 0;
+  const std::uint16_t* px = image.pixels;
+  const int stride = static_cast<int>(image.stride);
+  for (int y = top; y <= bottom && n < kBlobDips; ++y) {
+    for (int x = left; x <= right && n < kBlobDips; ++x) {
+      const std::uint16_t* p = px + x + y * stride;
+      const int v = *p;
+      // Strict towards the earlier neighbours, so a flat bottom gives one dip.
+      if (!(v < p[-1] && v < p[-stride - 1] && v < p[-stride] && v < p[-stride + 1] && v <= p[1] &&
+            v <= p[stride - 1] && v <= p[stride] && v <= p[stride + 1])) {
+        continue;
+      }
+      int ring = p[-2];
+      for (int o : {2, -2 * stride, 2 * stride}) ring = p[o] < ring ? p[o] : ring;
+      if (ring - v < 24) continue;
+      dips[n++] = Dip{x, y};
+    }
+  }
+  if (n < 3) return false;
+  for (int i = 0; i < n; ++i) {
+    // The dot size from the nearest dip: neighbours of a dot code lie a diagonal apart.
+    int nearest = 1 << 30;
+    for (int j = 0; j < n; ++j) {
+      if (j == i) continue;
+      const int dx = dips[j].x - dips[i].x, dy = dips[j].y - dips[i].y;
+      const int d = dx * dx + dy * dy;
+      nearest = d < nearest ? d : nearest;
+    }
+    if (nearest > 32 * 32) continue;
+    // size := nearest / sqrt(2), rounded.
+    unsigned size = 0;
+    while ((2 * size + 1) * (2 * size + 1) <= 2 * static_cast<unsigned>(nearest)) ++size;
+    if (size < 2) continue;
+    const std::uint16_t* p = px + dips[i].x + dips[i].y * stride;
+    // Sub-pixel centre from a parabola through the dip and its two neighbours on each axis.
+    auto offset = [](int a, int c, int b) {
+      const int curve = a + b - 2 * c;
+      return curve <= 0 ? 0 : ((a - b) * 128) / curve;
+    };
+    Dot dot{};
+    dot.center = Point{dips[i].x * 256 + offset(p[-1], p[0], p[1]),
+                       dips[i].y * 256 + offset(p[-stride], p[0], p[stride])};
+    dot.size = size;
+    dot.isBlack = true;
+    dot.kind = 0;
+    for (const RegionDecoder& d : *decoders.regions) {
+      if (d.dot == nullptr || !Offered(d) || !d.dot->Start(image, dot, *label)) continue;
+      const Answer a = Deliver();
+      if (a != Answer::kGoOn) return a == Answer::kTaken;
+    }
+  }
+  return false;
+}
+
 bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const {
   const int s = static_cast<int>(step);
   resultState = 0;
@@ -313,6 +390,9 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
     if (!dotFound || d.dot == nullptr || !Offered(d) || !d.dot->Start(image, dot, *label)) continue;
     const Answer a = Deliver();
     if (a != Answer::kGoOn) return handOver(a);
+  }
+  if (dotsRead && !dotFound && group.contrast < kBlurredContrast && OfferBlobDots(image, groupBox)) {
+    return true;
   }
 
   if (option->searchMode != kSearchMoving && !retry && group.contrast >= 128u) edgeGroups.ResisterEdgeGroup(group);

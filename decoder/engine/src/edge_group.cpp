@@ -12,6 +12,11 @@ namespace {
 
 unsigned Cheb(const Point& a, const Point& b) { return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b)); }
 
+std::uint64_t SquaredLength(const Point& a, const Point& b) {
+  const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x, dy = static_cast<std::int64_t>(b.y) - a.y;
+  return static_cast<std::uint64_t>(dx * dx + dy * dy);
+}
+
 bool Squarish(unsigned a, unsigned b) {
   const unsigned hi = a > b ? a : b, lo = a > b ? b : a;
   return 2 * hi <= 3 * lo;
@@ -149,8 +154,13 @@ bool EdgeGroup2::CheckRegion(const Region& r, unsigned minSide) {
   const Point* c = r.corner;
   const unsigned d01 = Cheb(c[0], c[1]), d12 = Cheb(c[1], c[2]), d23 = Cheb(c[2], c[3]), d30 = Cheb(c[3], c[0]);
   const unsigned d02 = Cheb(c[0], c[2]), d13 = Cheb(c[1], c[3]);
-  for (unsigned d : {d01, d12, d23, d30, d02, d13}) {
-    if (d < minSide) return false;
+  // The least size is a length in any direction: a Chebyshev length is 0.71 of it at 45 degrees,
+  // where a turned symbol's smallest squares would fall below the least side that admits them upright.
+  const std::uint64_t least = static_cast<std::uint64_t>(minSide) * minSide;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = i + 1; j < 4; ++j) {
+      if (SquaredLength(c[i], c[j]) < least) return false;
+    }
   }
   if (!Squarish(d01, d23) || !Squarish(d12, d30) || !Squarish(d02, d13)) return false;
   const unsigned maxA = d01 > d23 ? d01 : d23, minA = d01 > d23 ? d23 : d01;

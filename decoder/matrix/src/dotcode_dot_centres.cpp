@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "matrix/dotcode_decoder.h"
@@ -78,13 +80,21 @@ bool DotCodeDecoder::DeleteNoiseDot(const GrayImage& image, bool light, int thre
   int contrast[64] = {};
   std::int64_t sum = 0;
   int count = 0;
-  for (unsigned i = 0; i < examined; ++i) {
-    int c = 0;
-    contrast[i] = CalcDotContrast(image, At(centres.first[i]), steps, light, threshold, c) ? c : 0;
-    if (contrast[i] != 0) {
-      sum += contrast[i];
-      ++count;
+  // Blur leaves small dots well under the floor: when too few dots pass it, the floor drops to
+  // three eighths, and the dots' own mean still sorts out the weak ones.
+  for (int floor : {threshold, threshold * 3 / 8}) {
+    threshold = floor;
+    sum = 0;
+    count = 0;
+    for (unsigned i = 0; i < examined; ++i) {
+      int c = 0;
+      contrast[i] = CalcDotContrast(image, At(centres.first[i]), steps, light, threshold, c) ? c : 0;
+      if (contrast[i] != 0) {
+        sum += contrast[i];
+        ++count;
+      }
     }
+    if (count >= 4) break;
   }
   if (count == 0) return false;
   const std::int64_t mean = sum / count;

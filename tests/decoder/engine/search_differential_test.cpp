@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -122,7 +123,8 @@ struct Judge {
                                     static_cast<std::ptrdiff_t>(image.stride);
     const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(v));
-    if (length < 8 * s) return false;
+    const double euclidean = std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));
+    if (euclidean < 8.0 * s) return false;
     const int c = static_cast<int>(AngleValue(v.x, v.y, 5) & 15u);
     const bool diagonalFamily = c == 3 || c == 4 || c == 11 || c == 12, axisFamily = c == 0 || c == 7 || c == 8 || c == 15;
     if ((diagonalFamily && !diagonal) || (axisFamily && diagonal)) return false;

@@ -9,6 +9,7 @@
 #include "handle/decoder_handle.h"
 #include "qr_reader.h"
 #include "scene_fixture.h"
+#include "support/camera.h"
 
 namespace aztec_scene_test {
 namespace {
@@ -156,6 +157,50 @@ TEST_F(AztecScenes, BothSettingsOffReadNothing) {
   ASSERT_EQ(qrtest::Read(s.frame.pixels).calls, 1);
   qrtest::Set(R"("read":{"aztec_code":false,"aztec_runes":false})");
   EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0);
+}
+
+// Compact symbols and runes at 3 px a module in the camera kit's look, turned half a quarter: the
+// bullseye's inner square then has Chebyshev sides of 6-7 px where its true sides are 9.
+TEST_F(AztecScenes, SmallBullseyesTurnedHalfAQuarterRead) {
+  qrtest::Set(R"("read":{"aztec_code":true,"aztec_runes":true})");
+  struct Row {
+    int symbology, size;  // zint option_2 (compact layers)
+    const char* data;
+    const char* expected;
+    double angle;
+    std::uint32_t seed;
+    double dx, dy;  // the label's offset from the frame's centre
+  };
+  const Row rows[] = {
+      {BARCODE_AZTEC, 3, "Camera frame 42", "Camera frame 42", 46.1, 896265, 0, 0},
+      {BARCODE_AZTEC, 3, "Camera frame 42", "Camera frame 42", 136.1, 1105723, 0, 0},
+      {BARCODE_AZTEC, 3, "mixed Case; 99 bottles", "mixed Case; 99 bottles", 45.4, 1015050, 0, 0},
+      {BARCODE_AZTEC, 3, "mixed Case; 99 bottles", "mixed Case; 99 bottles", 135.4, 1224508, 0, 0},
+      {BARCODE_AZRUNE, 0, "7", "007", 46.1, 896265, 0, 0},
+      {BARCODE_AZRUNE, 0, "7", "007", 136.1, 1105723, 0, 0},
+      {BARCODE_AZRUNE, 0, "200", "200", 45.4, 1015050, 0, 0},
+      {BARCODE_AZRUNE, 0, "200", "200", 135.4, 1224508, 0, 0},
+  };
+  const testkit::Condition turned{"turned", 0.8, 8, 0, 0};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.expected << " at " << r.angle << " seed " << r.seed);
+    testkit::SceneOptions o;
+    o.symbology = r.symbology;
+    o.option_2 = r.size;
+    o.data = r.data;
+    o.module = 3;
+    o.quiet_zone = 4;
+    testkit::CameraLook(o, turned, r.seed);
+    o.angle = r.angle;
+    o.centre_x += r.dx;
+    o.centre_y += r.dy;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    // As the application calls it, with the frame's row count minus one as the height.
+    const Captured c = qrtest::Read(s.frame.pixels, 640, 479);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, r.expected);
+  }
 }
 
 TEST_F(AztecScenes, NothingIsAllocatedInsideMain) {

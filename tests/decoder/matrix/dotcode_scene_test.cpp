@@ -109,6 +109,20 @@ TEST_F(DotCodeScenes, CameraFramesAcrossPitchBlurNoiseTiltAndRotation) {
       {5, {"turned 135", 0.8, 8, 135, 0}, "PARCEL-7781-X"},
       {5, {"turned 45", 0.8, 8, 45, 0}, "http://example.com/a?b=7"},
       {6, {"sharp, noise-free, turned 90", 0, 0, 90, 0}, "Camera frame 42"},
+      // At 3 px a 1.5 px blur merges the dots into blobs: their dips are the dots, fainter than
+      // sharp print.
+      {3, {"blur 1.5", 1.5, 8, 0, 0}, "PARCEL-7781-X"},
+      {3, {"blur 1.5", 1.5, 8, 0, 0}, "AZTEC 1234"},
+      {3, {"blur 1.5", 1.5, 8, 0, 0}, "http://example.com/a?b=7"},
+      {3, {"blur 1.5", 1.5, 8, 0, 0}, "ZARN 0123456789"},
+      {3, {"blur 1.5", 1.5, 8, 0, 0}, "mixed Case; 99 bottles"},
+      {3, {"blur 1.5, noise-free", 1.5, 0, 0, 0}, "PARCEL-7781-X"},
+      {3, {"blur 1.5, noise-free", 1.5, 0, 0, 0}, "mixed Case; 99 bottles"},
+      // Turned, 2.5 px dots touch their diagonal neighbours.
+      {2.5, {"turned 30", 0.8, 8, 30, 0}, "http://example.com/a?b=7"},
+      {2.5, {"turned 30", 0.8, 8, 30, 0}, "ZARN 0123456789"},
+      {2.5, {"turned 135", 0.8, 8, 135, 0}, "AZTEC 1234"},
+      {2.5, {"turned 135", 0.8, 8, 135, 0}, "Camera frame 42"},
   };
   std::uint32_t seed = 1;
   for (const Row& r : rows) {

@@ -175,6 +175,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Classification and dispatch of one closed edge group.
   bool Start(const GrayImage& image, unsigned step, bool symbolsOnly, const EdgeGroup2& group, bool retry) const;
   bool StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const;
+  // Dots of a blob that blur merged: its dark dips offered one by one to the dot decoders.
+  bool OfferBlobDots(const GrayImage& image, const Rectangle& box) const;
 
   // Block search of the central probe square and along one edge of the block diamond.
   bool Start(const GrayImage& image, const Rectangle& rectangle) const;

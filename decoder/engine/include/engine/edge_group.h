@@ -41,7 +41,12 @@ class JudgeEdgeLineSubroutine {
   bool Start(const GrayImage& image, const LineSegment& side, unsigned step, bool diagonal, bool& brightLeft) const {
     const Vector v{side.end.x - side.start.x, side.end.y - side.start.y};
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(v));
-    if (length < 8 * step) return false;
+    // Eight steps in any direction: a side turned 45 degrees is 1.41 times its Chebyshev length.
+    if (length < 8 * step && (length < 5 * step || static_cast<std::int64_t>(v.x) * v.x +
+                                                           static_cast<std::int64_t>(v.y) * v.y <
+                                                       static_cast<std::int64_t>(64) * step * step)) {
+      return false;
+    }
     return Judge(image, side, v, length, step, diagonal, brightLeft);
   }
 
