@@ -110,6 +110,38 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
   }
 }
 
+// Text turned half round matches glyphs of the slot's many fonts a little at every cell; the slot
+// reads it as no label rather than as other text ("9XV11Z0Z3H" for HE2024TAX81).
+TEST(OcrCameraScenesTest, G2SlotGivesNoLabelForUpsideDownText) {
+  AddonReader& reader = Reader();
+  const Kind kG2SlotDigits{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})",
+                           "OCR_B", {"40063813"}};
+  const Row rows[] = {
+      {&kG2SlotLong, 14, 0.8, 8, 180, 0, 1}, {&kG2SlotLong, 17, 0.8, 8, 180, 0, 2}, {&kG2SlotLong, 17, 0, 0, 180, 0, 3},
+      {&kG2Slot, 12, 0.8, 8, 180, 0, 4},     {&kG2Slot, 14, 0.8, 16, 180, 0, 5},   {&kG2SlotDigits, 12, 0.8, 8, 180, 0, 6},
+      {&kG2SlotDigits, 14, 0.8, 8, 180, 0, 7},
+  };
+  for (const Row& row : rows) {
+    const Kind& k = *row.kind;
+    Set(k.on);
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = k.table;
+    t.text = k.lines[0];
+    t.height = row.height;
+    t.pitch = 1.0;
+    const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
+    testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const AddonReader::Read& read : reader.Decode(s.frame)) {
+      EXPECT_EQ(read.second, k.lines[0]) << k.lines[0] << " turned half round at " << row.height << " px, seed "
+                                         << row.seed;
+    }
+    Set(k.off);
+  }
+}
+
 }  // namespace
 }  // namespace camera_scenes_test
 }  // namespace DEC2DZarn
