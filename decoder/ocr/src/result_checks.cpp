@@ -55,6 +55,23 @@ bool ResultChecks::LooksLikeText(char space, const Reading& reading) {
   return text > 0 && text >= other;
 }
 
+bool ResultChecks::MarksFitTheirSize(const Reading& reading) {
+  std::int64_t sum = 0, count = 0;
+  for (unsigned i = 0; i < reading.Count(); ++i) {
+    const char c = reading[i].character;
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      sum += HeightOf(reading[i]);
+      ++count;
+    }
+  }
+  if (count == 0) return true;
+  for (unsigned i = 0; i < reading.Count(); ++i) {
+    const char c = reading[i].character;
+    if ((c == '*' || c == '+') && 6 * count * HeightOf(reading[i]) >= 5 * sum) return false;
+  }
+  return true;
+}
+
 bool ResultChecks::CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading) {
   if (!CheckCharacterWidth(reading)) return true;
   const int n = static_cast<int>(reading.Count());

@@ -56,6 +56,10 @@ const Kind kG2Slot{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("r
 const Kind kG2SlotLong{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})",
                        "OCR_B", {"HE2024TAX81"}};
 
+// '*' and '+' printed small among letters and digits stay read.
+const Kind kG2SlotMarks{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})",
+                        "OCR_B", {"K3*4+5EF"}};
+
 struct Row {
   const Kind* kind;
   double height;  // cap height, pixels
@@ -79,6 +83,7 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
       {&kG2Slot, 12, 0.8, 8, 0, 0, 1},      {&kG2Slot, 14, 0.8, 8, 0, 0, 2},     {&kG2Slot, 14, 0, 0, 0, 0, 3},
       {&kG2Slot, 14, 0.8, 16, 0, 0, 4},     {&kG2Slot, 14, 0.8, 8, 0, 20, 5},    {&kG2Slot, 17, 0.8, 8, 0, 35, 6},
       {&kG2SlotLong, 12, 0.8, 8, 0, 0, 1},  {&kG2SlotLong, 14, 0.8, 16, 0, 0, 2}, {&kG2SlotLong, 17, 0.8, 8, 0, 20, 3},
+      {&kG2SlotMarks, 12, 0.8, 8, 0, 0, 1}, {&kG2SlotMarks, 14, 0, 0, 0, 0, 2},   {&kG2SlotMarks, 17, 0.8, 16, 0, 0, 3},
   };
   for (const Row& row : rows) {
     const Kind& k = *row.kind;
@@ -105,6 +110,42 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
     EXPECT_EQ(reads.size(), 1u) << what;
     if (!reads.empty()) {
       EXPECT_EQ(reads[0].second, expected) << what;
+    }
+    Set(k.off);
+  }
+}
+
+// The first OCR G2 slot gives no label rather than a wrong one: text turned half round matches
+// glyphs of its many fonts a little at every cell ("9XV11Z0Z3H" for HE2024TAX81), and an E or 8
+// blurred or small matches a '*' or '+' as tall as the letters ("40063*13").
+TEST(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
+  AddonReader& reader = Reader();
+  const Kind kG2SlotDigits{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})",
+                           "OCR_B", {"40063813"}};
+  const Row rows[] = {
+      {&kG2SlotDigits, 10, 0.8, 8, 0, 0, 11}, {&kG2SlotDigits, 10, 0, 0, 0, 0, 13},   {&kG2SlotDigits, 12, 1.5, 8, 0, 0, 14},
+      {&kG2SlotDigits, 14, 1.5, 8, 0, 0, 15}, {&kG2Slot, 12, 1.5, 8, 0, 0, 19},        {&kG2Slot, 12, 0, 0, 0, 0, 22},
+      {&kG2SlotLong, 14, 1.5, 8, 0, 0, 23},   {&kG2SlotLong, 12, 1.5, 8, 0, 0, 24},    {&kG2SlotLong, 10, 0.8, 8, 0, 35, 25},
+      {&kG2SlotLong, 14, 0.8, 8, 180, 0, 1},  {&kG2SlotLong, 17, 0.8, 8, 180, 0, 2},   {&kG2SlotLong, 17, 0, 0, 180, 0, 3},
+      {&kG2Slot, 12, 0.8, 8, 180, 0, 4},      {&kG2Slot, 14, 0.8, 16, 180, 0, 5},      {&kG2SlotDigits, 12, 0.8, 8, 180, 0, 6},
+      {&kG2SlotDigits, 14, 0.8, 8, 180, 0, 7},
+  };
+  for (const Row& row : rows) {
+    const Kind& k = *row.kind;
+    Set(k.on);
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = k.table;
+    t.text = k.lines[0];
+    t.height = row.height;
+    t.pitch = 1.0;
+    const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
+    testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const AddonReader::Read& read : reader.Decode(s.frame)) {
+      EXPECT_EQ(read.second, k.lines[0]) << k.lines[0] << " at " << row.height << " px, blur " << row.blur
+                                         << ", noise " << row.noise << ", angle " << row.angle << ", tilt " << row.tilt;
     }
     Set(k.off);
   }

@@ -70,6 +70,32 @@ TEST(ResultChecksTest, MarksAndSymbolsAloneAreNoText) {
   }
 }
 
+// A '*' or '+' as tall as the letters and digits beside it is a misread E or 8 ("40063*13"); the
+// small printed marks stay. Heights in pixels, the characters' cells 20 px tall.
+TEST(ResultChecksTest, MarksTallAsTheLettersAreMisreads) {
+  struct Case {
+    const char* characters;
+    int markHeight;  // of every '*' and '+'
+    bool fits;
+  };
+  const Case cases[] = {
+      {"40063*13", 20, false}, {"40063*13", 17, false}, {"KP3456+", 17, false}, {"AB+CD", 21, false},
+      {"40063*13", 12, true},  {"KP3456+", 15, true},   {"A*B*", 9, true},     {"12+34", 16, true},
+      {"*+", 20, true},        {"HE2024", 0, true},
+  };
+  for (const Case& c : cases) {
+    Cell storage[32];
+    std::vector<Bar> bars;
+    int x = 0;
+    for (const char* p = c.characters; *p != '\0'; ++p, x += 10) {
+      const bool mark = *p == '*' || *p == '+';
+      bars.push_back({*p, x, x + 8, mark ? c.markHeight : 20});
+    }
+    const Reading reading = Cells(storage, bars);
+    EXPECT_EQ(ResultChecks::MarksFitTheirSize(reading), c.fits) << c.characters << " marks " << c.markHeight << " px";
+  }
+}
+
 TEST(ResultChecksTest, LengthAndTemplates) {
   Cell storage[32];
   const auto none = Formats({});

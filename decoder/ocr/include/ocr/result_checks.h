@@ -24,6 +24,9 @@ class ResultChecks : public StringSearcherRecords {
   // characters (space excluded), and at least one of them. Marks and symbols alone are what
   // textures and bar edges read as.
   static bool LooksLikeText(char space, const Reading& reading);
+  // Whether every '*' and '+' is smaller than the line's letters and digits, as a printed one is:
+  // one as tall as they are (5/6 of their mean height or more) is a misread letter or digit.
+  static bool MarksFitTheirSize(const Reading& reading);
   // The label of a checked reading: identifier 59 + slot, the characters as data, corners and
   // quality cleared. checked: CheckResult's value; 0 writes nothing.
   static int MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label);
