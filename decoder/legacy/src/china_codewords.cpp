@@ -116,7 +116,7 @@ int read_CHINA_codewords(const CHINA_FUNCTION_INFO_st* info) {
       const int e = CorrectErrs_COM(4, g_block, gflog_CHINA, gfpwr_CHINA, 256, len, len - checks, 0, g_erasures, 0);
       // Correcting t codewords or more leaves too little margin against a wrong codeword.
       if (e < 0 || 2 * e >= checks) {
-        register_CHINA_area(129, 129);
+        register_CHINA_area(kResultNone, kResultNone);
         return -1;
       }
       for (int k = 0; k < len - checks; ++k) CHINA_byte_sequence[out++] = static_cast<unsigned char>(g_block[k]);

@@ -719,7 +719,7 @@ unsigned char decode_china(int /*kind*/) {
   }
   if (develop_text_CHINA() != 0) return kResultNone;
   if (CheckChineseSensibleLength(static_cast<unsigned>(CHINA_final_data_count)) == 0) return kResultNone;
-  if (register_CHINA_area(28, 53) != 0) return kResultNone;
+  if (register_CHINA_area(kLabelTypeHanXin, kResultHanXin) != 0) return kResultNone;
   return kResultHanXin;
 }
 

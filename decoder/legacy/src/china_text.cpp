@@ -4,6 +4,7 @@
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
 #include "legacy/decode_driver.h"
+#include "legacy/settings_getters.h"
 
 namespace legacy {
 
@@ -166,6 +167,8 @@ bool Eci() {
     g_textFailed = true;
     return false;
   }
+  // The host asked for plain data: the designator is read and dropped, backslashes stay single.
+  if (GetIgnoreECIProtocol() == 1) return true;
   if (CHINA_ECI_flag == 0) {
     int backslashes = 0;
     for (int i = 0; i < CHINA_final_data_count; ++i) backslashes += CHINA_final_data[i] == '\\' ? 1 : 0;
@@ -262,7 +265,7 @@ void reset_china02() {
 
 int register_CHINA_area(int type, int sub_type) {
   init_struct_append(&CHINA_struct_append);
-  if ((type & 0x80) != 0) {
+  if ((type & kResultFailedBit) != 0) {
     set_result2multiple_label(&CHINA_multiple_label, &CHINA_struct_append, CHINA_decoded_area_x,
                               CHINA_decoded_area_y, nullptr, 0, CHINA_aim_id, kResultHanXin, type, sub_type);
     determine_multiple_label_status(&CHINA_multiple_label);

@@ -526,7 +526,7 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
       }
       return r;
     });
-    if (result != kResultNone) return (result & 0x80) != 0 ? kResultNone : result;
+    if (result != kResultNone) return (result & kResultFailedBit) != 0 ? kResultNone : result;
   }
   return kResultNone;
 }

@@ -73,7 +73,7 @@ int decmulti_runlength(const DECODE_EXEC_STATUS_st* enables, int* count, int x0,
   return scan_pdf_1D78(x0, y0, x1, y1, 0, count, 0);
 }
 
-int multiple_decode_success(unsigned char result) { return result < 0x80 ? 1 : 0; }
+int multiple_decode_success(unsigned char result) { return result < kResultFailedBit ? 1 : 0; }
 
 int get_new_decode_laplacian() { return new_decode_laplacian; }
 

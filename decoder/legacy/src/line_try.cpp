@@ -43,7 +43,7 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
     if (search_finder_CHINA(&P, &Q, get_new_decode_laplacian() == 1 ? 1 : 0) != -1) {
       decodePhase = 1;
       const unsigned char r = decode_china(0);
-      if (r < 0x80) return r;
+      if (r < kResultFailedBit) return r;
     }
   }
   const bool open = (maxi && completed->flag[2] == 0) || (aztec && completed->flag[3] == 0) ||
@@ -84,7 +84,7 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
     default:
       return kResultNone;
   }
-  return static_cast<unsigned char>(result >= 0x80 ? kResultNone : result);
+  return static_cast<unsigned char>(result >= kResultFailedBit ? kResultNone : result);
 }
 
 unsigned char decmulti_all(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STATUS_st* completed, PICLINE_INFO* line) {
@@ -114,7 +114,7 @@ int TryDecodeOnLineEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2) {
   COM_keep_sampled_line(&p, &q, new_decode_laplacian == 1 ? 2 : 1, &info.enables);
   const unsigned char r = decmulti_all(&info.enables, g->handled, &MULTI_PicLineInfo);
   COM_keep_lines(false);
-  return (r & 0x80) != 0 ? 1 : 0;
+  return (r & kResultFailedBit) != 0 ? 1 : 0;
 }
 
 int TryDecodeOnLineForFix2DEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2) {

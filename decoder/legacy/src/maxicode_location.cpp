@@ -522,7 +522,7 @@ int dec_maxi2(int /*unused*/) {
     if (read == -1) continue;
     return MX_register(read);
   }
-  return MX_register(129);
+  return MX_register(kResultNone);
 }
 
 }  // namespace legacy

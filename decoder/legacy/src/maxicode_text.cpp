@@ -430,7 +430,7 @@ int MX_read_attempt() {
 
 int MX_register(int result) {
   int xs[4], ys[4];
-  const bool decoded = result < 0x80;
+  const bool decoded = result < kResultFailedBit;
   if (decoded) {
     const MxPoint corners[4] = {Modl[32][29], Modl[32][0], Modl[0][0], Modl[0][29]};
     for (int i = 0; i < 4; ++i) {
@@ -461,13 +461,13 @@ int MX_register(int result) {
   MX_determine_AIM_ID(MX_mode, MX_eci_seen);
   if (decoded) {
     set_result2multiple_label(&MX_label, &MX_struct_append, xs, ys, const_cast<unsigned char*>(MAX_ans), MAX_ans_cnt,
-                              MX_aim_id, 23, result, 0x81);
+                              MX_aim_id, kResultMaxiCode, result, kResultNone);
   } else {
-    set_result2multiple_label(&MX_label, &MX_struct_append, xs, ys, nullptr, 0, MX_aim_id, 23, 129, 0x81);
+    set_result2multiple_label(&MX_label, &MX_struct_append, xs, ys, nullptr, 0, MX_aim_id, kResultMaxiCode, kResultNone, kResultNone);
   }
   determine_multiple_label_status(&MX_label);
   register_multiple_label_data(&MX_label);
-  return decoded ? result : 129;
+  return decoded ? result : kResultNone;
 }
 
 int GetMaxiMode() { return MX_mode; }

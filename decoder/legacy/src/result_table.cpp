@@ -17,9 +17,9 @@ void reset_struct_append() { clear_Bo_MX(); }
 int init_struct_append(STRUCT_APPEND_st* sa) {
   std::memset(sa, 0, sizeof *sa);
   sa->data = nullptr;
-  sa->type = 129;
-  sa->state = 129;
-  return 129;
+  sa->type = kResultNone;
+  sa->state = kResultNone;
+  return kResultNone;
 }
 
 void invalidate_multiple_label(MULTIPLE_LABEL_st* label) {
@@ -48,11 +48,11 @@ void set_result2multiple_label(MULTIPLE_LABEL_st* label, const STRUCT_APPEND_st*
   label->result.data = data;
   label->result.length = length;
   std::memcpy(label->result.aim_id, aim, 4);
-  label->component.type = 0x81;
-  label->component.sub_type = 0x81;
+  label->component.type = kResultNone;
+  label->component.sub_type = kResultNone;
   label->component.length = 0;
   std::memset(label->component.aim_id, 0, 4);
-  if ((type & 0x80) != 0) label->label_kind = 2;
+  if ((type & kResultFailedBit) != 0) label->label_kind = 2;
 }
 
 int determine_multiple_label_status(MULTIPLE_LABEL_st* /*label*/) { return 0; }

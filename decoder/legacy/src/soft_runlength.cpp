@@ -189,7 +189,7 @@ int SoftRunlength(PICLINE_INFO* p, RUNLEN_OUT* gry, RUNLEN_OUT* lap, int /*chann
     }
     num_gry_runlen = 0;
     num_lap_runlen = 0;
-    return 129;
+    return kResultNone;
   }
   const int n = p->count;
   GetGrayStatis(p->samples, n, 2, Soft_Thresh_Trace);
@@ -202,7 +202,7 @@ int SoftRunlength(PICLINE_INFO* p, RUNLEN_OUT* gry, RUNLEN_OUT* lap, int /*chann
   lap->runs[lap->count + 2] = 1;
   num_gry_runlen = static_cast<unsigned short>(gry->count);
   num_lap_runlen = static_cast<unsigned short>(lap->count);
-  return 129;
+  return kResultNone;
 }
 
 }  // namespace legacy

@@ -28,11 +28,12 @@ using DEC2DZarn::LineSegment;
 using DEC2DZarn::SettingRef;
 
 struct Words {
-  std::uint8_t off = 0, on = 1;
+  std::uint8_t off = 0, on = 1, ignoreEci = 0;
   DEC2DZarn::FixedLengthNode length{0, {}, 1, 8000};
   DEC2DZarn::LegacySettings Settings() const {
     DEC2DZarn::LegacySettings s;
-    s.qrCode = s.microQr = s.maxiCode = s.aztecCode = s.aztecRunes = s.ignoreEci = SettingRef::Constant(&off);
+    s.qrCode = s.microQr = s.maxiCode = s.aztecCode = s.aztecRunes = SettingRef::Constant(&off);
+    s.ignoreEci = SettingRef::Constant(&ignoreEci);
     s.chineseSensibleCode = SettingRef::Constant(&on);
     s.maxiFixedLength = s.chineseSensibleFixedLength = SettingRef::Constant(&length);
     return s;
@@ -275,14 +276,21 @@ TEST_F(ChinaReaderTest, LightOnDarkIsNotRead) {
   for (int slot = 0; slot < 4; ++slot) EXPECT_NE(ReadThrough(s, slot), OldMatrixDecoder::kCopied);
 }
 
-TEST_F(ChinaReaderTest, AnEciKeepsTheIdentifierModifierZero) {
+TEST_F(ChinaReaderTest, AnEciIsWrittenOrDroppedAsTheIgnoreSettingSays) {
   testkit::SceneOptions o = Options(Row{10, 1, 3.5, 0, 0, 0.5, 4, 0}, "ECI \\ text");
   o.eci = 26;
   testkit::Scene s = testkit::RenderScene(o);
   ASSERT_TRUE(s.ok) << s.error;
+  // Protocol kept: the designator and the doubled backslash; the identifier's modifier stays 0.
   ASSERT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
   EXPECT_EQ(Data(label_), "\\000026ECI \\\\ text");
   char aim[8] = {};
+  label_.identifier.GetAIMIdentifier(aim, sizeof aim);
+  EXPECT_STREQ(aim, "]X0");
+  // Protocol ignored (the factory setting): the data as encoded.
+  words_.ignoreEci = 1;
+  ASSERT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
+  EXPECT_EQ(Data(label_), "ECI \\ text");
   label_.identifier.GetAIMIdentifier(aim, sizeof aim);
   EXPECT_STREQ(aim, "]X0");
 }

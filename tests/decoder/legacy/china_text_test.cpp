@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "legacy/china.h"
+#include "legacy/settings_getters.h"
 
 namespace china_text_test {
 
@@ -127,6 +128,33 @@ TEST(ChinaTextTest, EciDoublesBackslashes) {
   // Without an ECI a backslash of the second submode is written once.
   EXPECT_EQ(Bits().Put(2, 4).Put(62, 6).Put(52, 6).Put(63, 6).Decode(&answer), "\\");
   EXPECT_EQ(answer, 0);
+}
+
+class IgnoreEci final : public LegacySettingsSource {
+ public:
+  bool Flag(LegacyFlag which) const override { return which == LegacyFlag::kIgnoreEci; }
+  bool Lengths(LegacyLengths, LegacyLengthRecord&) const override { return false; }
+};
+
+TEST(ChinaTextTest, IgnoredEciDesignatorsAreReadAndDropped) {
+  const IgnoreEci ignore;
+  SetLegacySettingsSource(&ignore);
+  int answer = 1;
+  // The designator's bits are consumed, nothing is written and no backslash is doubled.
+  const std::string s = Bits()
+                            .Put(3, 4).Put(1, 13).Put('\\', 8)
+                            .Put(8, 4).Put(2, 2).Put(9999, 14)
+                            .Put(2, 4).Put(62, 6).Put(51 + 1, 6).Put(63, 6)
+                            .Put(8, 4).Put(7, 3)
+                            .Put(3, 4).Put(1, 13).Put('\\', 8)
+                            .Decode(&answer);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(s, "\\\\\\");
+  EXPECT_EQ(CHINA_ECI_flag, 0);
+  // A number out of range still fails the symbol.
+  Bits().Put(8, 4).Put(6, 3).Put(1000000, 21).Decode(&answer);
+  EXPECT_EQ(answer, -1);
+  SetLegacySettingsSource(nullptr);
 }
 
 TEST(ChinaTextTest, EndsOfDecoding) {
