@@ -1,13 +1,9 @@
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/field_rs.h"
 
 namespace legacy {
 
-int gfpwr_CHINA[256];
-int gflog_CHINA[256];
-int gfpwr_CHINA16[16];
-int gflog_CHINA16[16];
-CHINA_FUNCTION_INFO_st CHINA_function_info;
 
 // Total codewords of each version; the Reed-Solomon blocks of each version and level as up to three
 // groups: block count, codewords per block and check codewords per block. Version 30 at L3 and
@@ -312,13 +308,13 @@ const unsigned char kMThresholds[11] = {3, 10, 21, 31, 40, 48, 57, 65, 74, 82, 8
 }  // namespace
 
 void InitTables_CHINA() {
-  BuildField(gfpwr_CHINA, gflog_CHINA, 256, 0x163);
-  BuildField(gfpwr_CHINA16, gflog_CHINA16, 16, 0x13);
+  BuildField(Engine().gfpwr_CHINA, Engine().gflog_CHINA, 256, 0x163);
+  BuildField(Engine().gfpwr_CHINA16, Engine().gflog_CHINA16, 16, 0x13);
 }
 
 int CorrectErrs_CHINA(unsigned short* word) {
   unsigned short erasures[8];
-  const int corrected = CorrectErrs_COM(3, word, gflog_CHINA16, gfpwr_CHINA16, 16, 7, 3, 0, erasures, 0);
+  const int corrected = CorrectErrs_COM(3, word, Engine().gflog_CHINA16, Engine().gfpwr_CHINA16, 16, 7, 3, 0, erasures, 0);
   // Two corrections in a seven-symbol word are too easily a wrong word.
   if (corrected < 0 || corrected >= 2) return -1;
   bool zero = true;

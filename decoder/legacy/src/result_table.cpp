@@ -1,17 +1,14 @@
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/engine_state.h"
 #include "legacy/maxicode.h"
 
 namespace legacy {
 
-MULTIPLE_LABEL_st multiple_label[kMultipleLabels];
-int multiple_label_count = 0;
-unsigned char ans_DATA16[kMultipleLabels][kLabelDataBytes];
-unsigned char ans_DATA16_1d[kMultipleLabels][kComponentBytes];
 
-void reset_multiple_label() { multiple_label_count = 0; }
-void force_reset_multiple() { multiple_label_count = 0; }
+void reset_multiple_label() { Engine().multiple_label_count = 0; }
+void force_reset_multiple() { Engine().multiple_label_count = 0; }
 void reset_struct_append() { clear_Bo_MX(); }
 
 int init_struct_append(STRUCT_APPEND_st* sa) {
@@ -95,15 +92,15 @@ int register_multiple_label_data(MULTIPLE_LABEL_st* label) {
       label->component.length > kComponentBytes) {
     return -1;
   }
-  if (multiple_label_count >= kMultipleLabels) {
+  if (Engine().multiple_label_count >= kMultipleLabels) {
     label->label_status = 14;
     return -1;
   }
-  MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count];
-  e.result.data = ans_DATA16[multiple_label_count];
-  e.component.data = ans_DATA16_1d[multiple_label_count];
+  MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count];
+  e.result.data = Engine().ans_DATA16[Engine().multiple_label_count];
+  e.component.data = Engine().ans_DATA16_1d[Engine().multiple_label_count];
   copy_multiple_label(&e, label);
-  ++multiple_label_count;
+  ++Engine().multiple_label_count;
   return 0;
 }
 

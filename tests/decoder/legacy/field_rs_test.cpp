@@ -1,3 +1,4 @@
+#include "bound_engine.h"
 #include "legacy/field_rs.h"
 
 #include <algorithm>
@@ -27,20 +28,20 @@ class FieldRsTest : public ::testing::Test {
     return field_.Encode(data, n);
   }
   int Correct(std::vector<unsigned short>& word, int k) {
-    std::memcpy(MX_RSdata + 250, word.data(), word.size() * 2);
+    std::memcpy(Engine().MX_RSdata + 250, word.data(), word.size() * 2);
     const int answer = CorrectErrs_mx(1, static_cast<int>(word.size()), k, 0);
-    std::memcpy(word.data(), MX_RSdata + 250, word.size() * 2);
+    std::memcpy(word.data(), Engine().MX_RSdata + 250, word.size() * 2);
     return answer;
   }
   Gf64 field_;
 };
 
 TEST_F(FieldRsTest, MaxiCodeFieldTables) {
-  EXPECT_EQ(gfpwr_MX[0], 1);
-  EXPECT_EQ(gfpwr_MX[6], 3);  // x^6 = x + 1
-  EXPECT_EQ(gfpwr_MX[62], 33);
-  EXPECT_EQ(gflog_MX[1], 0);
-  for (int i = 0; i < 63; ++i) EXPECT_EQ(gflog_MX[gfpwr_MX[i]], i);
+  EXPECT_EQ(Engine().gfpwr_MX[0], 1);
+  EXPECT_EQ(Engine().gfpwr_MX[6], 3);  // x^6 = x + 1
+  EXPECT_EQ(Engine().gfpwr_MX[62], 33);
+  EXPECT_EQ(Engine().gflog_MX[1], 0);
+  for (int i = 0; i < 63; ++i) EXPECT_EQ(Engine().gflog_MX[Engine().gfpwr_MX[i]], i);
 }
 
 TEST_F(FieldRsTest, ErrorsUpToHalfTheChecksAreCorrectedAndCounted) {
@@ -113,15 +114,15 @@ TEST_F(FieldRsTest, NoChecksAndSingleCheck) {
 
 TEST_F(FieldRsTest, OutOfContractCodewordsAreRefused) {
   unsigned short word[70] = {};
-  EXPECT_EQ(CorrectErrs_COM(2, word, gflog_MX, gfpwr_MX, 64, 64, 50, 0, nullptr, 0), -1) << "n above q - 1";
+  EXPECT_EQ(CorrectErrs_COM(2, word, Engine().gflog_MX, Engine().gfpwr_MX, 64, 64, 50, 0, nullptr, 0), -1) << "n above q - 1";
   word[3] = 64;  // not a field element
-  EXPECT_EQ(CorrectErrs_COM(2, word, gflog_MX, gfpwr_MX, 64, 20, 10, 0, nullptr, 0), -1);
+  EXPECT_EQ(CorrectErrs_COM(2, word, Engine().gflog_MX, Engine().gfpwr_MX, 64, 20, 10, 0, nullptr, 0), -1);
   EXPECT_EQ(CorrectErrs_mx(100, 62, 42, 0), -1) << "a block past the buffer";
 }
 
 TEST_F(FieldRsTest, PolynomialDivisionAndProduct) {
   unsigned short probe[3] = {0, 0, 0};
-  CorrectErrs_COM(2, probe, gflog_MX, gfpwr_MX, 64, 3, 1, 0, nullptr, 0);  // selects GF(64)
+  CorrectErrs_COM(2, probe, Engine().gflog_MX, Engine().gfpwr_MX, 64, 3, 1, 0, nullptr, 0);  // selects GF(64)
   int a[3] = {1, 1, 0}, b[2] = {1, 1}, c[8] = {}, q[8] = {}, r[8] = {};
   int degC = -5, degQ = -5, degR = -5;
   GFconv_COM(a, b, c, 2, 1, &degC);

@@ -64,7 +64,7 @@ class DecoderHandle : public TwoDimensionDecoder {
   SharedMemoryDistributor aztecScratch;
   AztecCodeDecoder aztecDecoder;
   DotCodeDecoder dotCodeDecoder;
-  // The legacy engine (MaxiCode, Han Xin Code): process-wide state, so only one handle drives it.
+  // The legacy engine (MaxiCode, Han Xin Code) with this handle's own engine state.
   OldMatrixDecoder oldMatrixDecoder;
   // The add-ons, built by the installer over this handle's settings and scratch area (last, so that
   // they go before what they were built over).

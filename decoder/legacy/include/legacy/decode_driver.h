@@ -16,15 +16,6 @@ struct DecodeRegion {
   int y[4];
 };
 
-extern PICLINE_INFO MULTI_PicLineInfo;
-extern RUNLEN_OUT MULTI_RunlenA;
-extern RUNLEN_OUT MULTI_RunlenB;
-extern FILTER_INFO MULTI_FilterA;
-extern FILTER_INFO MULTI_FilterB;
-extern MAKETH_INFO MULTI_MakethInfo;
-extern int new_decode_laplacian;
-extern int current_region_id;
-extern DecodeRegion decode_regions[4];
 
 void InitDecodeMainEx();
 void reset_multi00();

@@ -17,10 +17,7 @@ int GFdeconv_COM(int* num, int* den, int* quo, int* rem, int degN, int degD, int
 // Longest codeword the work polynomials hold.
 constexpr int kFieldRsMaxSymbols = 255;
 
-extern int gfpwr_MX[64];
-extern int gflog_MX[64];
 constexpr int kMxRsDataSize = 25000;
-extern unsigned short MX_RSdata[kMxRsDataSize];
 
 void InitTables_mx();
 // Block b of MX_RSdata starts at element 250 b.
