@@ -112,7 +112,7 @@ int read_CHINA_codewords(const CHINA_FUNCTION_INFO_st* info) {
     const int checks = CHINA_rs_block_2t[v][level][g];
     for (int b = 0; b < blocks; ++b) {
       for (int k = 0; k < len; ++k) Work().g_block[k] = Engine().CHINA_byte_sequence[at + k];
-      const int e = CorrectErrs_COM(4, Work().g_block, Engine().gflog_CHINA, Engine().gfpwr_CHINA, 256, len, len - checks, 0, Work().g_erasures, 0);
+      const int e = CorrectErrs_COM(4, Work().g_block, gflog_CHINA, gfpwr_CHINA, 256, len, len - checks, 0, Work().g_erasures, 0);
       // Correcting t codewords or more leaves too little margin against a wrong codeword.
       if (e < 0 || 2 * e >= checks) {
         register_CHINA_area(kResultNone, kResultNone);

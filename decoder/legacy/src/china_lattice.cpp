@@ -18,13 +18,9 @@ namespace legacy {
 
 namespace {
 
-// Set for the line being tracked when its prediction was refitted from located points.
 EngineState::ChinaLatticeWork& Work() { return Engine().chinaLattice; }
 constexpr int kProbes = EngineState::ChinaLatticeWork::kProbes;
 constexpr int kProbeRuns = EngineState::ChinaLatticeWork::kProbeRuns;
-
-// Map frame: predicted points, the completion's next points and status grid.
-// Where a crossing was last tried without success (map frame): not tried again until it moves.
 
 // Anchor frame: direction 0 from the anchor towards its first neighbour (along a lattice row),
 // direction 1 towards its second neighbour (down a lattice column). Prediction line l of

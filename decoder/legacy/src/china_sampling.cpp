@@ -9,8 +9,6 @@ namespace legacy {
 
 namespace {
 
-// Module centres along each lattice line: row lines give the column positions, column lines the
-// row positions (1/32 pixel).
 EngineState::ChinaSamplingWork& Work() { return Engine().chinaSampling; }
 
 int Dominant(const POINT_st& a, const POINT_st& b) {

@@ -12,7 +12,6 @@ namespace legacy {
 
 namespace {
 
-// Set when the text cannot be delivered as read: the output is full or an ECI is out of range.
 EngineState::ChinaTextWork& Work() { return Engine().chinaText; }
 
 // Next n bits, first bit most significant. False when the data ends inside the field.
@@ -232,7 +231,6 @@ int develop_text_CHINA() {
 }
 
 void reset_china00() {
-  InitTables_CHINA();
   reset_china01();
 }
 

@@ -12,7 +12,6 @@ namespace legacy {
 namespace {
 
 EngineState::CommonHelpersWork& Work() { return Engine().commonHelpers; }
-int g_clipX[4], g_clipY[4];
 
 long long Square(long long v) { return v * v; }
 
@@ -93,8 +92,6 @@ int COM_clip_xy(int* x0, int* y0, int* x1, int* y1) {
       x = -1;
       y = -1;
     }
-    g_clipX[i] = x;
-    g_clipY[i] = y;
     if (point_in_inner_frame(x, y, 0) == 1) {
       cx[count] = x;
       cy[count] = y;

@@ -3,14 +3,16 @@
 
 namespace legacy {
 
+const DEC2DZarn::PowerOfTwoField<64> kMaxiCodeField(DEC2DZarn::FieldPolynomials::kGF64, 6);
+const int (&gfpwr_MX)[64] = kMaxiCodeField.exp;
+const int (&gflog_MX)[64] = kMaxiCodeField.log;
+
 
 namespace {
 
 constexpr int kPoly = EngineState::FieldRsWork::kPoly;
 
-// The field of the current call and the algorithm's work polynomials.
 EngineState::FieldRsWork& Work() { return Engine().fieldRs; }
-int g_kind = 0;
 
 int Order() { return Work().g_q - 1; }
 
@@ -98,12 +100,12 @@ int GFdeconv_COM(int* num, int* den, int* quo, int* rem, int degN, int degD, int
   return 0;
 }
 
-int CorrectErrs_COM(int kind, unsigned short* codeword, int* log, int* pwr, int q, int n, int k, int /*erasureCount*/,
+int CorrectErrs_COM(int /*kind*/, unsigned short* codeword, const int* log, const int* pwr, int q, int n, int k,
+                    int /*erasureCount*/,
                     unsigned short* /*erasures*/, int /*margin*/) {
   Work().g_log = log;
   Work().g_pwr = pwr;
   Work().g_q = q;
-  g_kind = kind;
   if (n - k <= 0) return -1;
   // Outside the contract (positions would share a locator, or the work polynomials overflow).
   if (q < 2 || n > q - 1 || n > kFieldRsMaxSymbols || k < 0) return -1;
@@ -179,20 +181,9 @@ int CorrectErrs_COM(int kind, unsigned short* codeword, int* log, int* pwr, int 
   return -1;
 }
 
-void InitTables_mx() {
-  for (int& v : Engine().gflog_MX) v = 0;
-  int v = 1;
-  for (int i = 0; i < 63; ++i) {
-    Engine().gfpwr_MX[i] = v;
-    Engine().gflog_MX[v] = i;
-    v <<= 1;
-    if (v >= 64) v ^= 0x43;
-  }
-}
-
 int CorrectErrs_mx(int block, int n, int k, int /*flag*/) {
   if (block < 0 || n < 0 || 250 * block + n > kMxRsDataSize) return -1;
-  return CorrectErrs_COM(2, Engine().MX_RSdata + 250 * block, Engine().gflog_MX, Engine().gfpwr_MX, 64, n, k, 0, nullptr, 0);
+  return CorrectErrs_COM(2, Engine().MX_RSdata + 250 * block, gflog_MX, gfpwr_MX, 64, n, k, 0, nullptr, 0);
 }
 
 }  // namespace legacy

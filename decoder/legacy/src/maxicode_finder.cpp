@@ -13,7 +13,6 @@ namespace legacy {
 
 namespace {
 
-// MaxiCode's run-length request records and buffers (its one run buffer serves both channels).
 EngineState::MaxicodeFinderWork& Work() { return Engine().maxicodeFinder; }
 
 enum { kLeftX, kTopY, kStartX, kStartY, kEndX, kEndY, kRightX, kBottomY };

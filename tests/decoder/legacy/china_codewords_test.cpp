@@ -71,7 +71,6 @@ CHINA_FUNCTION_INFO_st Info(int version, int level, int mask) {
 class ChinaCodewordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitTables_CHINA();
     reset_multiple_label();
   }
   // Decodes the matrix; "" with *answer -1 when the reading fails.

@@ -92,7 +92,6 @@ void Finders(CHINA_FINDER_INFO_st* f, int n, int m, int scale = 100) {
 
 class ChinaFunctionInfoTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitTables_CHINA(); }
 };
 
 TEST_F(ChinaFunctionInfoTest, CleanSymbolsOnTheFirstCombination) {

@@ -18,7 +18,6 @@ using namespace legacy;
 
 class ChinaTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitTables_CHINA(); }
 };
 
 int Mul(int a, int b, const int* pwr, const int* log, int order) {
@@ -52,26 +51,26 @@ std::vector<unsigned short> Encode(const std::vector<int>& data, int n, const in
 
 TEST_F(ChinaTablesTest, Fields) {
   const int exp256[] = {1, 2, 4, 8, 16, 32, 64, 128, 99, 198, 239};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(Engine().gfpwr_CHINA[i], exp256[i]) << i;
-  EXPECT_EQ(Engine().gflog_CHINA[1], 0);
-  EXPECT_EQ(Engine().gflog_CHINA[2], 1);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(gfpwr_CHINA[i], exp256[i]) << i;
+  EXPECT_EQ(gflog_CHINA[1], 0);
+  EXPECT_EQ(gflog_CHINA[2], 1);
   const int exp16[] = {1, 2, 4, 8, 3, 6, 12, 11};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(Engine().gfpwr_CHINA16[i], exp16[i]) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(gfpwr_CHINA16[i], exp16[i]) << i;
   // Both tables are permutations of the non-zero elements.
   std::vector<int> seen(256, 0);
   for (int i = 0; i < 255; ++i) {
-    ++seen[Engine().gfpwr_CHINA[i]];
-    EXPECT_EQ(Engine().gflog_CHINA[Engine().gfpwr_CHINA[i]], i);
+    ++seen[gfpwr_CHINA[i]];
+    EXPECT_EQ(gflog_CHINA[gfpwr_CHINA[i]], i);
   }
   for (int v = 1; v < 256; ++v) EXPECT_EQ(seen[v], 1) << v;
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(Engine().gflog_CHINA16[Engine().gfpwr_CHINA16[i]], i);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(gflog_CHINA16[gfpwr_CHINA16[i]], i);
 }
 
 TEST_F(ChinaTablesTest, FunctionInformationWord) {
   std::mt19937 rng(7);
   for (int trial = 0; trial < 50; ++trial) {
     std::vector<int> data{static_cast<int>(rng() % 16), static_cast<int>(rng() % 16), static_cast<int>(1 + rng() % 15)};
-    const std::vector<unsigned short> clean = Encode(data, 7, Engine().gfpwr_CHINA16, Engine().gflog_CHINA16, 15);
+    const std::vector<unsigned short> clean = Encode(data, 7, gfpwr_CHINA16, gflog_CHINA16, 15);
     unsigned short word[8];
     for (int i = 0; i < 7; ++i) word[i] = clean[i];
     word[7] = 0x2A;
@@ -138,7 +137,7 @@ TEST_F(ChinaTablesTest, DataBlocksCorrectFewerThanHalfTheChecks) {
     for (int trial = 0; trial < 6; ++trial) {
       std::vector<int> data(static_cast<std::size_t>(c.n - c.checks));
       for (int& d : data) d = static_cast<int>(rng() % 256);
-      const std::vector<unsigned short> clean = Encode(data, c.n, Engine().gfpwr_CHINA, Engine().gflog_CHINA, 255);
+      const std::vector<unsigned short> clean = Encode(data, c.n, gfpwr_CHINA, gflog_CHINA, 255);
       for (int e = 0; 2 * e <= c.checks; ++e) {
         std::vector<unsigned short> word = clean;
         std::vector<int> pos(static_cast<std::size_t>(c.n));
@@ -146,7 +145,7 @@ TEST_F(ChinaTablesTest, DataBlocksCorrectFewerThanHalfTheChecks) {
         std::shuffle(pos.begin(), pos.end(), rng);
         for (int i = 0; i < e; ++i) word[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])] ^= 1 + rng() % 255;
         unsigned short erasures[256];
-        const int got = CorrectErrs_COM(4, word.data(), Engine().gflog_CHINA, Engine().gfpwr_CHINA, 256, c.n, c.n - c.checks, 0,
+        const int got = CorrectErrs_COM(4, word.data(), gflog_CHINA, gfpwr_CHINA, 256, c.n, c.n - c.checks, 0,
                                         erasures, 0);
         // The reader's acceptance: corrected count e with 2e below the check count.
         const bool accepted = got >= 0 && 2 * got < c.checks;
@@ -235,13 +234,8 @@ TEST_F(ChinaTablesTest, FunctionInformationRecord) {
   EXPECT_EQ(info.version, 1);
 }
 
-// Engine start-up builds the Han Xin fields; each search frees the finder records.
-TEST(ChinaResetTest, StartUpAndPerSearch) {
-  Engine().gfpwr_CHINA[8] = 0;
-  Engine().gfpwr_CHINA16[4] = 0;
-  InitDecodeMainEx();
-  EXPECT_EQ(Engine().gfpwr_CHINA[8], 99);
-  EXPECT_EQ(Engine().gfpwr_CHINA16[4], 3);
+// Each search frees the finder records.
+TEST(ChinaResetTest, PerSearch) {
   Engine().CHINA_finder[0].found = 1;
   Engine().CHINA_finder[7].found = 1;
   Engine().CHINA_finder_count = 2;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/reed_solomon.h"
 #include "legacy/engine_state.h"
 #include "legacy/geometry.h"
 
@@ -72,7 +73,14 @@ extern const unsigned char CHINA_rs_block_count[84][4][3];
 extern const unsigned char CHINA_rs_block_n[84][4][3];
 extern const unsigned char CHINA_rs_block_2t[84][4][3];
 
-void InitTables_CHINA();
+// Han Xin's fields, the decoder core's built with the program: GF(256) over
+// x^8 + x^6 + x^5 + x + 1 for the data blocks, GF(16) over x^4 + x + 1 for the function information.
+extern const DEC2DZarn::PowerOfTwoField<256> kHanXinField;
+extern const DEC2DZarn::PowerOfTwoField<16> kHanXinField16;
+extern const int (&gfpwr_CHINA)[256];
+extern const int (&gflog_CHINA)[256];
+extern const int (&gfpwr_CHINA16)[16];
+extern const int (&gflog_CHINA16)[16];
 // Seven 4-bit symbols (3 data, 4 check) in word[0..6]; word[7] is left alone.
 int CorrectErrs_CHINA(unsigned short* word);
 

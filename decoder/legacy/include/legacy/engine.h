@@ -110,14 +110,17 @@ struct EngineState {
       int tolerance;
       POINT_st corner;  // the anchor's outer corner
     };
+    // Set for the line being tracked when its prediction was refitted from located points.
     int g_precision = 0;
     int g_probeRuns[kProbes][kProbeRuns];
     int g_probeCount[kProbes];
     POINT_st g_probeStart[kProbes], g_probeEnd[kProbes];
     CHINA_RUNLENGTH_st g_probe;
+    // Map frame: predicted points, the completion's next points and status grid.
     POINT_st g_predicted[kChinaLattice][kChinaLattice];
     POINT_st g_next[kChinaLattice][kChinaLattice];
     int g_nextStatus[kChinaLattice * kChinaLattice];
+    // Where a crossing was last tried without success (map frame): not tried again until it moves.
     POINT_st g_triedAt[kChinaLattice * kChinaLattice];
     unsigned char g_tried[kChinaLattice * kChinaLattice];
     Anchor g_a;
@@ -164,6 +167,8 @@ struct EngineState {
   // china_sampling
   POINT_st CHINA_lattice_points[kChinaLattice][kChinaLattice];
   struct ChinaSamplingWork {
+    // Module centres along each lattice line: row lines give the column positions, column lines
+    // the row positions (1/32 pixel).
     POINT_st g_rowLinePoints[kChinaLattice][kChinaMaxSize];
     POINT_st g_colLinePoints[kChinaLattice][kChinaMaxSize];
     unsigned short g_samples[kChinaMapStride * kChinaMaxSize];
@@ -175,10 +180,6 @@ struct EngineState {
   int CHINA_lattice_status[kChinaLattice * kChinaLattice];
 
   // china_tables
-  int gfpwr_CHINA[256];
-  int gflog_CHINA[256];
-  int gfpwr_CHINA16[16];
-  int gflog_CHINA16[16];
   CHINA_FUNCTION_INFO_st CHINA_function_info;
 
   // china_text
@@ -200,6 +201,7 @@ struct EngineState {
   int CHINA_finder_count = 0;
   CHINA_FINDER_INFO_st CHINA_finder[kChinaFinders];
   struct ChinaTextWork {
+    // Set when the text cannot be delivered as read: the output is full or an ECI is out of range.
     bool g_textFailed = false;
   } chinaText;
 
@@ -257,13 +259,12 @@ struct EngineState {
   int decodePhase = 0;
 
   // field_rs
-  int gfpwr_MX[64];
-  int gflog_MX[64];
   unsigned short MX_RSdata[kMxRsDataSize];
   struct FieldRsWork {
     static constexpr int kPoly = 2 * kFieldRsMaxSymbols + 2;
-    int* g_log = nullptr;
-    int* g_pwr = nullptr;
+    // The field of the current call and the algorithm's work polynomials.
+    const int* g_log = nullptr;
+    const int* g_pwr = nullptr;
     int g_q = 0;
     int g_syndromes[kFieldRsMaxSymbols];
     int g_rPrev[kPoly], g_rCur[kPoly], g_rNew[kPoly];
@@ -297,6 +298,7 @@ struct EngineState {
   int MX_Bg32lenbarA[kRunCapacity];
   int MX_Bg32lenbayA_count = 0;
   struct MaxicodeFinderWork {
+    // MaxiCode's run-length request records and buffers (its one run buffer serves both channels).
     MAKETH_INFO MX_MakethInfo;
     PICLINE_INFO MX_PicLineInfo;
     FILTER_INFO MX_FilterA, MX_FilterB;
