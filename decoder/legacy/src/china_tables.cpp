@@ -10,10 +10,13 @@ const int kHanXinPolynomial[9] = {1, 1, 0, 0, 0, 1, 1, 0, 1};  // x^8 + x^6 + x^
 
 }  // namespace
 
-const DEC2DZarn::PowerOfTwoField<256> kHanXinField(kHanXinPolynomial, 8);
+const DEC2DZarn::PowerOfTwoField<256>& InitTables_CHINA() {
+  static const DEC2DZarn::PowerOfTwoField<256> field(kHanXinPolynomial, 8);
+  return field;
+}
 const DEC2DZarn::PowerOfTwoField<16> kHanXinField16(DEC2DZarn::FieldPolynomials::kGF16, 4);
-const int (&gfpwr_CHINA)[256] = kHanXinField.exp;
-const int (&gflog_CHINA)[256] = kHanXinField.log;
+const int (&gfpwr_CHINA)[256] = InitTables_CHINA().exp;
+const int (&gflog_CHINA)[256] = InitTables_CHINA().log;
 const int (&gfpwr_CHINA16)[16] = kHanXinField16.exp;
 const int (&gflog_CHINA16)[16] = kHanXinField16.log;
 

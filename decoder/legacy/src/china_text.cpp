@@ -231,6 +231,7 @@ int develop_text_CHINA() {
 }
 
 void reset_china00() {
+  InitTables_CHINA();
   reset_china01();
 }
 

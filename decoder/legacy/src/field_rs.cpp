@@ -3,9 +3,12 @@
 
 namespace legacy {
 
-const DEC2DZarn::PowerOfTwoField<64> kMaxiCodeField(DEC2DZarn::FieldPolynomials::kGF64, 6);
-const int (&gfpwr_MX)[64] = kMaxiCodeField.exp;
-const int (&gflog_MX)[64] = kMaxiCodeField.log;
+const DEC2DZarn::PowerOfTwoField<64>& InitTables_mx() {
+  static const DEC2DZarn::PowerOfTwoField<64> field(DEC2DZarn::FieldPolynomials::kGF64, 6);
+  return field;
+}
+const int (&gfpwr_MX)[64] = InitTables_mx().exp;
+const int (&gflog_MX)[64] = InitTables_mx().log;
 
 
 namespace {

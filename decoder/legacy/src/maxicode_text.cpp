@@ -445,6 +445,7 @@ int MX_register(int result) {
 int GetMaxiMode() { return Engine().MX_mode; }
 
 void reset_max00() {
+  InitTables_mx();
   MX_build_block_table();
   for (int r = 0; r < kMxRows; ++r) {
     for (int c = 0; c < kMxCols; ++c) {

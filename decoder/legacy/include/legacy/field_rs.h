@@ -21,9 +21,9 @@ constexpr int kFieldRsMaxSymbols = 255;
 
 constexpr int kMxRsDataSize = 25000;
 
-// MaxiCode's field GF(64) over x^6 + x + 1: the decoder core's, built with the program. Its
+// MaxiCode's field GF(64) over x^6 + x + 1, the decoder core's, built on the first call. Its
 // gfpwr_MX[63] is 1 (alpha^63); the corrector reduces every power below 63 first.
-extern const DEC2DZarn::PowerOfTwoField<64> kMaxiCodeField;
+const DEC2DZarn::PowerOfTwoField<64>& InitTables_mx();
 extern const int (&gfpwr_MX)[64];
 extern const int (&gflog_MX)[64];
 // Block b of MX_RSdata starts at element 250 b.
