@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../matrix/qr_reader.h"
+#include "../scenes/qr_reader.h"
 #include "legacy/china.h"
 #include "legacy_scene.h"
 #include "support/alloc_counter.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../matrix/qr_reader.h"
+#include "../scenes/qr_reader.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_grid.h"
 #include "legacy_scene.h"
