@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "legacy/engine_state.h"
-#include "legacy/maxicode.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
 
 namespace legacy {
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
-#include "legacy/china.h"
-#include "legacy/engine_state.h"
+#include "hanxin/china.h"
+#include "legacy_core/engine_state.h"
 
 namespace china_codewords_test {
 

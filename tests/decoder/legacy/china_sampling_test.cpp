@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/china.h"
-#include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "hanxin/china.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
 #include "support/scene.h"
 
 namespace china_sampling_test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../scenes/qr_reader.h"
-#include "legacy/china.h"
+#include "hanxin/china.h"
 #include "legacy_scene.h"
 #include "support/alloc_counter.h"
 #include "support/image_io.h"

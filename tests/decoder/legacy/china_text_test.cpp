@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/china.h"
+#include "hanxin/china.h"
 
 namespace china_text_test {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
-#include "legacy/maxicode.h"
-#include "legacy/settings_getters.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
+#include "legacy_core/settings_getters.h"
 
 namespace engine_test {
 

@@ -1,4 +1,4 @@
-#include "legacy/field_rs.h"
+#include "legacy_core/field_rs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Integer geometry and the common helpers: worked examples of lines, intersections, angles,
 // rotation, fits, clipping and line positions.
-#include "legacy/geometry.h"
+#include "legacy_core/geometry.h"
 
 #include <climits>
 #include <cstring>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/common_helpers.h"
-#include "legacy/engine_state.h"
+#include "legacy_core/common_helpers.h"
+#include "legacy_core/engine_state.h"
 
 namespace geometry_test {
 

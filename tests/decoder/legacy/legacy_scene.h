@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
-#include "legacy/settings_getters.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
+#include "legacy_core/settings_getters.h"
 #include "support/camera.h"
 #include "support/scene.h"
 

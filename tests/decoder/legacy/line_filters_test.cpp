@@ -1,4 +1,4 @@
-#include "legacy/line_filters.h"
+#include "legacy_core/line_filters.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "legacy/line_sampler.h"
+#include "legacy_core/line_sampler.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "legacy/engine_state.h"
+#include "legacy_core/engine_state.h"
 
 namespace line_sampler_test {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/maxicode.h"
-#include "legacy/settings_getters.h"
+#include "maxicode/maxicode.h"
+#include "legacy_core/settings_getters.h"
 
 namespace maxicode_data_test {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../scenes/qr_reader.h"
-#include "legacy/maxicode.h"
-#include "legacy/maxicode_grid.h"
+#include "maxicode/maxicode.h"
+#include "maxicode/maxicode_grid.h"
 #include "legacy_scene.h"
 
 namespace maxicode_scene_test {

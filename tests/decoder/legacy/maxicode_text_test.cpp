@@ -1,6 +1,6 @@
 // MaxiCode from module values to text: zint symbols of every mode, the correction limits, the data
 // decoding's code sets, ECI, numeric shifts and structured append, and the carrier message.
-#include "legacy/maxicode.h"
+#include "maxicode/maxicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
-#include "legacy/engine_state.h"
-#include "legacy/field_rs.h"
-#include "legacy/settings_getters.h"
+#include "legacy_core/engine_state.h"
+#include "legacy_core/field_rs.h"
+#include "legacy_core/settings_getters.h"
 #include "gf64_encoder.h"
 #include "zint_maxicode.h"
 

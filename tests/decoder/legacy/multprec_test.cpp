@@ -1,4 +1,4 @@
-#include "legacy/multprec.h"
+#include "legacy_core/multprec.h"
 
 #include <climits>
 

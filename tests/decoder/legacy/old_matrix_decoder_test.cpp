@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
-#include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
 #include "support/scene.h"
 
 #include "zint_maxicode.h"

@@ -1,12 +1,12 @@
 // The threshold-driven run-length maker and its helpers, on small synthetic images.
-#include "legacy/runlength.h"
+#include "legacy_core/runlength.h"
 
 #include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "legacy/engine_state.h"
+#include "legacy_core/engine_state.h"
 
 namespace runlength_test {
 

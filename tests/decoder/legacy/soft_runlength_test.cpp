@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/engine_state.h"
-#include "legacy/runlength.h"
+#include "legacy_core/engine_state.h"
+#include "legacy_core/runlength.h"
 
 namespace soft_runlength_test {
 
