@@ -14,6 +14,8 @@ CHECKER = os.path.join(SOURCE, "scripts", "check-decoder-graph")
 PLANTS = [
     ("a family includes another beside it", "decoder/postal/src/postal_decoder.cpp", '#include "ocr/ocr_addon.h"\n',
      "decoder folder postal includes ocr beside it without a SIDEWAYS entry"),
+    ("the reverse of a declared sideways include", "decoder/datamatrix/src/data_matrix_decoder.cpp",
+     '#include "aztec/aztec_mode.h"\n', "decoder folder datamatrix includes aztec beside it without a SIDEWAYS entry"),
     ("the engine includes a family above it", "decoder/engine/src/bar_code_searcher.cpp",
      '#include "linear/bar_code_decoder.h"\n', "decoder folder engine includes linear, a layer above it"),
     ("a new folder outside the layers", "decoder/extra/include/extra/x.h", "#pragma once\n",
@@ -36,7 +38,7 @@ class DecoderGraphChecker(unittest.TestCase):
     def test_the_tree_as_it_stands_passes(self):
         result = self.check()
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("handle -> core", result.stdout)
+        self.assertRegex(result.stdout, r"handle -> [^;]*\bcore\b")
 
     def test_each_planted_include_fails(self):
         for name, path, line, message in PLANTS:

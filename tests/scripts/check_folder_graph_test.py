@@ -37,6 +37,8 @@ PLANTS = [
     ("devices link the platform implementation", "devices/CMakeLists.txt", ("DEPS platform_api ", "DEPS platform "),
      "library devices links the platform implementation platform"),
     ("a folder outside the layers", "extra/x.cpp", "int x;\n", "folder extra has code but no place in the layers"),
+    ("a decoder family includes another beside it", "decoder/qr/src/qr_decoder.cpp", '#include "dotcode/dotcode_decoder.h"\n',
+     "decoder folder qr includes dotcode beside it without a SIDEWAYS entry"),
 ]
 
 
@@ -77,6 +79,7 @@ class FolderGraphChecker(unittest.TestCase):
         result = check(self.pristine)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("devices -> base", result.stdout)
+        self.assertIn("decoder folders: ", result.stdout)
 
     def test_each_planted_fault_fails(self):
         for name, path, change, message in PLANTS:

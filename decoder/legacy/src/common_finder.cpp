@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "legacy/common_helpers.h"
-#include "legacy/engine_state.h"
-#include "legacy/maxicode.h"
-#include "legacy/maxicode_finder.h"
+#include "legacy_core/common_helpers.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
+#include "maxicode/maxicode_finder.h"
 
 namespace legacy {
 

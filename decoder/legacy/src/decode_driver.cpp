@@ -1,9 +1,9 @@
+#include "legacy_core/decode_driver.h"
 #include "legacy/engine.h"
-#include "legacy/decode_driver.h"
 
-#include "legacy/common_helpers.h"
-#include "legacy/engine_state.h"
-#include "legacy/maxicode.h"
+#include "legacy_core/common_helpers.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
 
 namespace legacy {
 

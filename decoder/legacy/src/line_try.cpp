@@ -1,11 +1,11 @@
 #include "legacy/engine.h"
 #include "legacy/line_try.h"
 
-#include "legacy/china.h"
+#include "hanxin/china.h"
 #include "legacy/common_finder.h"
-#include "legacy/engine_state.h"
-#include "legacy/maxicode.h"
-#include "legacy/settings_getters.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
+#include "legacy_core/settings_getters.h"
 
 namespace legacy {
 

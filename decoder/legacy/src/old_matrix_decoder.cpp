@@ -3,7 +3,7 @@
 
 #include "legacy/common_finder.h"
 #include "legacy/line_try.h"
-#include "legacy/maxicode.h"
+#include "maxicode/maxicode.h"
 
 using namespace legacy;
 

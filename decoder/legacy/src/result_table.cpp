@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
 #include "legacy/engine.h"
-#include "legacy/engine_state.h"
-#include "legacy/maxicode.h"
 
 namespace legacy {
 

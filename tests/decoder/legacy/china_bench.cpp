@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../matrix/qr_reader.h"
+#include "../scenes/qr_reader.h"
 #include "handle/decoder_handle.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include "hanxin/china.h"
+#include "legacy_core/engine_state.h"
 #include "bound_engine.h"
-#include "legacy/china.h"
 #include "legacy/engine.h"
 
 namespace china_codewords_test {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "hanxin/china.h"
 #include "bound_engine.h"
-#include "legacy/china.h"
 #include "legacy/common_finder.h"
-#include "legacy/common_helpers.h"
-#include "legacy/decode_driver.h"
+#include "legacy_core/common_helpers.h"
+#include "legacy_core/decode_driver.h"
 #include "legacy_scene.h"
 
 namespace china_finder_test {

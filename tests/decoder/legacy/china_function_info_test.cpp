@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include "hanxin/china.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
 #include "bound_engine.h"
-#include "legacy/china.h"
-#include "legacy/decode_driver.h"
 #include "legacy/engine.h"
 #include "support/scene.h"
 

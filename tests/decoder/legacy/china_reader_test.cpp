@@ -13,8 +13,9 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
-#include "legacy/china.h"
-#include "legacy/decode_driver.h"
+#include "hanxin/china.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
 #include "legacy/engine.h"
 #include "support/scene.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../matrix/qr_reader.h"
+#include "../scenes/qr_reader.h"
+#include "hanxin/china.h"
 #include "bound_engine.h"
-#include "legacy/china.h"
 #include "legacy_scene.h"
 #include "support/alloc_counter.h"
 #include "support/image_io.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "hanxin/china.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/field_rs.h"
 #include "bound_engine.h"
-#include "legacy/china.h"
-#include "legacy/decode_driver.h"
-#include "legacy/field_rs.h"
 
 namespace china_tables_test {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "hanxin/china.h"
 #include "bound_engine.h"
-#include "legacy/china.h"
-#include "legacy/settings_getters.h"
+#include "legacy_core/settings_getters.h"
 
 namespace china_text_test {
 

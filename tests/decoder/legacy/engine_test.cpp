@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
+#include "legacy_core/settings_getters.h"
 #include "bound_engine.h"
-#include "legacy/decode_driver.h"
 #include "legacy/engine.h"
-#include "legacy/maxicode.h"
-#include "legacy/settings_getters.h"
 
 namespace engine_test {
 

@@ -1,7 +1,7 @@
 // Integer geometry and the common helpers: worked examples of lines, intersections, angles,
 // rotation, fits, clipping and line positions.
+#include "legacy_core/geometry.h"
 #include "bound_engine.h"
-#include "legacy/geometry.h"
 
 #include <climits>
 #include <cstring>
@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/common_helpers.h"
+#include "legacy_core/common_helpers.h"
+#include "legacy_core/engine_state.h"
 #include "legacy/engine.h"
 
 namespace geometry_test {

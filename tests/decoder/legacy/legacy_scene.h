@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "legacy/decode_driver.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
+#include "legacy_core/settings_getters.h"
 #include "legacy/engine.h"
-#include "legacy/settings_getters.h"
 #include "support/camera.h"
 #include "support/scene.h"
 

@@ -1,5 +1,5 @@
+#include "legacy_core/line_filters.h"
 #include "bound_engine.h"
-#include "legacy/line_filters.h"
 
 #include <vector>
 

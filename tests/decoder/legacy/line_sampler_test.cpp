@@ -1,10 +1,11 @@
+#include "legacy_core/line_sampler.h"
 #include "bound_engine.h"
-#include "legacy/line_sampler.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "legacy_core/engine_state.h"
 #include "legacy/engine.h"
 
 namespace line_sampler_test {

@@ -1,10 +1,11 @@
 // An upright sharp MaxiCode in a 640 x 480 frame: the legacy engine's line try on the segment
 // through the bullseye (after the per-image reset) against zxing-cpp's ReadBarcode, MaxiCode only,
 // on the same frame.
-#include "legacy/decode_driver.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
 #include "legacy/engine.h"
 #include "legacy/line_try.h"
-#include "legacy/settings_getters.h"
+#include "legacy_core/settings_getters.h"
 #include "support/scene.h"
 
 #include "legacy_scene.h"

@@ -7,11 +7,12 @@
 
 #include "bound_engine.h"
 #include "legacy/common_finder.h"
-#include "legacy/decode_driver.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
 #include "legacy/engine.h"
 #include "legacy/line_try.h"
-#include "legacy/maxicode.h"
-#include "legacy/settings_getters.h"
+#include "maxicode/maxicode.h"
+#include "legacy_core/settings_getters.h"
 #include "support/scene.h"
 
 #include "legacy_scene.h"

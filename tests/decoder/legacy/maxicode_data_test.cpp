@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "maxicode/maxicode.h"
+#include "legacy_core/settings_getters.h"
 #include "bound_engine.h"
-#include "legacy/maxicode.h"
-#include "legacy/settings_getters.h"
 
 namespace maxicode_data_test {
 

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
+#include "maxicode/maxicode_finder.h"
+#include "legacy_core/settings_getters.h"
 #include "bound_engine.h"
-#include "legacy/decode_driver.h"
 #include "legacy/engine.h"
-#include "legacy/maxicode.h"
-#include "legacy/maxicode_finder.h"
-#include "legacy/settings_getters.h"
 #include "support/scene.h"
 
 #include "legacy_scene.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../matrix/qr_reader.h"
+#include "../scenes/qr_reader.h"
+#include "maxicode/maxicode.h"
+#include "maxicode/maxicode_grid.h"
 #include "bound_engine.h"
-#include "legacy/maxicode.h"
-#include "legacy/maxicode_grid.h"
 #include "legacy_scene.h"
 
 namespace maxicode_scene_test {

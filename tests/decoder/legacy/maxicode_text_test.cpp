@@ -1,7 +1,7 @@
 // MaxiCode from module values to text: zint symbols of every mode, the correction limits, the data
 // decoding's code sets, ECI, numeric shifts and structured append, and the carrier message.
+#include "maxicode/maxicode.h"
 #include "bound_engine.h"
-#include "legacy/maxicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,9 +11,10 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include "legacy_core/engine_state.h"
+#include "legacy_core/field_rs.h"
+#include "legacy_core/settings_getters.h"
 #include "legacy/engine.h"
-#include "legacy/field_rs.h"
-#include "legacy/settings_getters.h"
 #include "gf64_encoder.h"
 #include "zint_maxicode.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "../matrix/qr_reader.h"
+#include "../scenes/qr_reader.h"
 #include "handle/decoder_handle.h"
 #include "maxicode_bench.h"
 

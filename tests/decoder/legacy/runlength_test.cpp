@@ -1,12 +1,13 @@
 // The threshold-driven run-length maker and its helpers, on small synthetic images.
+#include "legacy_core/runlength.h"
 #include "bound_engine.h"
-#include "legacy/runlength.h"
 
 #include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "legacy_core/engine_state.h"
 #include "legacy/engine.h"
 
 namespace runlength_test {

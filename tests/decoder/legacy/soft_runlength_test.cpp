@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "legacy_core/engine_state.h"
+#include "legacy_core/runlength.h"
 #include "bound_engine.h"
 #include "legacy/engine.h"
-#include "legacy/runlength.h"
 
 namespace soft_runlength_test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../matrix/qr_reader.h"
+#include "../scenes/qr_reader.h"
 #include "handle/decoder_handle.h"
 #include "support/scene.h"
 

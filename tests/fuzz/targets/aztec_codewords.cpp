@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "matrix/aztec_codeword.h"
+#include "aztec/aztec_codeword.h"
 
 namespace {
 

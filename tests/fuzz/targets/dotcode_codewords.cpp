@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "matrix/dotcode_codeword.h"
-#include "matrix/dotcode_decoder.h"
+#include "dotcode/dotcode_codeword.h"
+#include "dotcode/dotcode_decoder.h"
 
 namespace {
 

@@ -12,12 +12,13 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "legacy_reader.h"
-#include "legacy/china.h"
+#include "hanxin/china.h"
 #include "legacy/common_finder.h"
-#include "legacy/decode_driver.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
+#include "legacy_core/settings_getters.h"
+#include "legacy_reader.h"
 #include "legacy/engine.h"
-#include "legacy/settings_getters.h"
 
 namespace {
 

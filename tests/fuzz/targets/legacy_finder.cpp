@@ -6,10 +6,11 @@
 
 #include "fuzz_support.h"
 #include "legacy/common_finder.h"
-#include "legacy/decode_driver.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/engine_state.h"
+#include "maxicode/maxicode.h"
+#include "maxicode/maxicode_finder.h"
 #include "legacy/engine.h"
-#include "legacy/maxicode.h"
-#include "legacy/maxicode_finder.h"
 #include "legacy_reader.h"
 
 namespace {

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "legacy_core/engine_state.h"
+#include "legacy_core/field_rs.h"
+#include "maxicode/maxicode.h"
+#include "legacy_core/settings_getters.h"
 #include "legacy_reader.h"
 #include "legacy/engine.h"
-#include "legacy/field_rs.h"
-#include "legacy/maxicode.h"
-#include "legacy/settings_getters.h"
 
 #include "../../decoder/legacy/gf64_encoder.h"
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "legacy_core/engine_state.h"
+#include "legacy_core/geometry.h"
+#include "legacy_core/runlength.h"
 #include "legacy/engine.h"
-#include "legacy/geometry.h"
-#include "legacy/runlength.h"
 #include "legacy_reader.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "legacy/decode_driver.h"
-#include "legacy/geometry.h"
+#include "legacy_core/decode_driver.h"
+#include "legacy_core/geometry.h"
 
 namespace legacy {
 

@@ -9,9 +9,10 @@
 #include "core/decoded_label.h"
 #include "core/decoder_settings.h"
 #include "engine/decoder_interfaces.h"
+#include "legacy_core/engine_state.h"
 #include "legacy/engine.h"
 #include "legacy/line_try.h"
-#include "legacy/settings_getters.h"
+#include "legacy_core/settings_getters.h"
 
 // The legacy getters' source: the handle's settings, read at every use.
 class LegacySettingsRoute final : public legacy::LegacySettingsSource {

@@ -1,0 +1,161 @@
+// The Aztec Code decoder of a candidate quadrilateral: bullseye ring and polarity, the finder grown
+// to the mode-message ring, the mode message, sampling of symbols of one to four layers (with the
+// outer code region refinement) and the codeword layer.
+#pragma once
+
+#include <cstdint>
+
+#include "core/binarization.h"
+#include "core/code_grid.h"
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/edge_point.h"
+#include "core/frame_color.h"
+#include "core/reed_solomon.h"
+#include "engine/decoder_interfaces.h"
+#include "engine/linear_front.h"
+#include "aztec/aztec_codeword.h"
+#include "aztec/aztec_conversion.h"
+#include "aztec/aztec_curved.h"
+#include "aztec/aztec_grid.h"
+#include "aztec/aztec_mode.h"
+#include "aztec/aztec_reference.h"
+
+namespace DEC2DZarn {
+
+class BinarizationSubroutineForAztec {
+ public:
+  BinarizationSubroutineForAztec();
+  // One level per mesh point into map, 0 outside the image's inner area; the module bits into
+  // table, true a dark module of the symbol whatever its polarity.
+  bool Start(const GrayImage& image, bool laplacian, const CommonCodeMesh& mesh, bool reversed,
+             CommonLuminanceMap& map, BinarizationTableForAztec& table) const;
+
+ private:
+  BinarizationSubroutine binarization_;
+  GapAndThreshold gapStorage_[64 * 64];
+  mutable CommonGapAndThresholdMap gap_;
+};
+
+class CalcOuterCodeRegionSubroutine {
+ public:
+  static constexpr unsigned kMaxPoints = 25;
+  using Extents = Array<unsigned, 4>;
+
+  bool Start(const GrayImage& image, bool reversed, const CommonCodeMesh& mesh, const BinarizationTableForAztec& table,
+             Region current, Extents& ext, Region& outer) const;
+  bool CalcOuterLine(const GrayImage& image, bool reversed, const Extents& ext, unsigned side,
+                     const CommonCodeMesh& mesh, const BinarizationTableForAztec& table, Extents& newExt,
+                     Line& line) const;
+  static bool CalcDataForLineSearch(const BinarizationTableForAztec& table, Vector start, unsigned side, unsigned count,
+                                    unsigned rows, unsigned& index, unsigned& rowBits, unsigned& mask);
+  static bool SelectLineSearchIndex(const Array<unsigned, 3>& masks, unsigned count, unsigned candidates,
+                                    unsigned& index);
+  bool CalcOuterLine(const GrayImage& image, bool reversed, const CommonCodeMesh& mesh, const Vector& start,
+                     unsigned side, unsigned count, unsigned rowBits, unsigned mask, Line& line) const;
+
+ private:
+  mutable Point points_[kMaxPoints];
+  CalcModuleCenterSubroutine centre_;
+};
+
+class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageState {
+ public:
+  static constexpr unsigned kMeshSide = 256;
+  static constexpr unsigned kSearchedRegions = 256;
+
+  AztecCodeDecoder(SharedMemoryDistributor& scratch, const AztecSettings& settings);
+  AztecCodeDecoder(const AztecCodeDecoder&) = delete;
+  AztecCodeDecoder& operator=(const AztecCodeDecoder&) = delete;
+
+  bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+  bool CanPreCheckCentralReading() const override { return true; }
+  void ResetPerImage() override { searched_.Clear(); }
+
+  int DecodeMode(const GrayImage& image, const Region& region, bool tryNormalFirst, bool tryReversed, bool runes,
+                 RSdecodingOfAztec& rs, bool& reversed, AztecFinderGrid& grid, OrientationPattern& pattern,
+                 ModeMessageInformation& info, unsigned long long& modeBits);
+  int CalcFinderGridAndModeMessage(const GrayImage& image, bool reversed, bool searchByFrameIndex, bool runes,
+                                   const Region& region, const unsigned& frameIndex, RSdecodingOfAztec& rs,
+                                   AztecFinderGrid& grid, OrientationPattern& pattern, ModeMessageInformation& info,
+                                   unsigned long long& modeBits);
+  static void CalcFrameIndex(unsigned parity, const FrameDeviations (&deviations)[2], unsigned& frameIndex);
+
+  int DecodeModeMessage(const GrayImage& image, const AztecFinderGrid& grid, bool reversed, bool runes,
+                        CommonCodeMesh& mesh, RSdecodingOfAztec& rs, OrientationPattern& pattern,
+                        ModeMessageInformation& info, unsigned long long& idealRing);
+  static bool CalcCodeMesh(const GrayImage& image, bool allowOutside, const CommonCodeGrid& grid, const Vector& offset,
+                           CommonCodeMesh& mesh);
+  static bool CalcCodeMeshWithoutCenter(const CommonCodeGrid& grid, unsigned colLow, unsigned colHigh,
+                                        unsigned rowLow, unsigned rowHigh, CommonCodeMesh& mesh);
+
+  int DecodeCompactSymbol(const GrayImage& image, bool reversed, const AztecFinderGrid& grid, unsigned layers,
+                          unsigned width, unsigned total, unsigned data, CommonCodeMesh& mesh,
+                          BinarizationTableForAztec& table, DecodedLabel& label);
+  int DecodeFullRangeSymbol(const GrayImage& image, bool reversed, const AztecFinderGrid& grid, unsigned layers,
+                            unsigned width, unsigned total, unsigned data, CommonCodeMesh& mesh,
+                            BinarizationTableForAztec& table, DecodedLabel& label);
+  int DecodeLowLayerSymbol(const GrayImage& image, bool compact, bool reversed, const Region& innerFrame,
+                           unsigned layers, unsigned width, unsigned total, unsigned data, CommonCodeMesh& mesh,
+                           BinarizationTableForAztec& table, DecodedLabel& label);
+  int DecodeCodeMesh(const GrayImage& image, bool reversed, bool laplacian, const CommonCodeMesh& mesh,
+                     unsigned layers, unsigned width, unsigned total, unsigned data, bool compact,
+                     BinarizationTableForAztec& table, DecodedLabel& label);
+  static void CalcSymbolRegionFromCodeMesh(const CommonCodeMesh& mesh, Region& region);
+
+  // Symbols of five layers and more, cell by cell between the reference grid's crossings.
+  int DecodeHighLayerFullRangeSymbol(const GrayImage& image, bool reversed, const AztecFinderGrid& grid,
+                                     unsigned layers, unsigned width, unsigned total, unsigned data,
+                                     CommonCodeMesh& mesh, BinarizationTableForAztec& table, DecodedLabel& label);
+  bool CalcFullRangeCodeMesh(const GrayImage& image, const ReferenceGridPointTable& table, CommonCodeMesh& mesh);
+  bool CalcCodeMeshInRegion(const GrayImage& image, const ReferenceGridPointTable& table, int cells,
+                            unsigned cellSize, int border, int column, int row, CommonCodeMesh& mesh);
+  bool CalcCurveIsHorizontal(const ReferenceGridPointTable& table, bool& horizontal) const;
+  bool CorrectCurvedMesh(const GrayImage& image, bool reversed, bool laplacian, bool horizontal,
+                         const ReferenceGridPointTable& table, CommonCodeMesh& mesh);
+  void CalcCenterPointArray(const GrayImage& image, bool reversed, bool laplacian, const bool& horizontal,
+                            const ReferenceGridPointTable& table, int line, Array<Point, 11>& points) const;
+  bool CalcCodeMeshInTwoRegion(const GrayImage& image, bool horizontal, const ReferenceGridPointTable& table,
+                               const Array<Point, 11>& points, int cells, unsigned outerSize, unsigned firstHalf,
+                               unsigned secondHalf, int border, int column, int row, CommonCodeMesh& mesh);
+  const ReferenceGridPointTable& referenceTable() const { return referenceTable_; }
+
+  // How the last symbol was sampled: 1 one grid over a symbol of up to four layers, 2 the same after
+  // the outer code region was refined, 3 line by line over a curved compact symbol, 4 cell by cell,
+  // 5 cell by cell split along the curvature.
+  int lastPath = 0;
+
+  unsigned searchedCount() const { return searched_.Count(); }
+  const AztecCodewordLayer& codewordLayer() const { return layer_; }
+
+ private:
+  void RateForTuning(DecodedLabel& label) const;
+
+  const AztecSettings& settings_;
+  RSdecodingOfAztec rs_;
+  DataStreamConversionForAztecCode conversion_;
+  AztecCodewordLayer layer_;
+  Region searchedStorage_[kSearchedRegions];
+  SearchedRegionStack searched_;
+  Line gridColumns_[kMeshSide];
+  Line gridRows_[kMeshSide];
+  CommonCodeGrid grid_;
+  CalcFrameColorSubroutine frameColor_;
+  CalcFinderRegionSubroutine finderRegion_;
+  AztecFinderSearcher finderSearcher_{finderRegion_};
+  ModeBitsDecoder modeBits_;
+  BinarizationSubroutineForAztec binarization_;
+  CalcOuterCodeRegionSubroutine outerRegion_;
+  CalcReferencePointsSubroutine reference_;
+  CalcCurvedCompactTableSubroutine curved_;
+  ReferenceGridPointTable referenceTable_{};
+
+  // Carved once from the handle's scratch area.
+  CommonCodeMesh mesh_{};
+  CommonLuminanceMap plainMap_{};
+  CommonLuminanceMap lapMap_{};
+  BinarizationTableForAztec table_{};
+  bool carved_ = false;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,329 @@
+// The DotCode decoder: collects the code search's dots call by call, derives the symbol's step
+// vectors, its dot centres and their grid, grows the grid to the quiet zone, samples it and reads
+// the dots in the symbol's orientation. Points and vectors are in 1/256 pixel.
+#pragma once
+
+#include <cstdint>
+
+#include "core/binarization.h"
+#include "core/code_grid.h"
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/edge_point.h"
+#include "core/frame_color.h"
+#include "core/value_types.h"
+#include "engine/decoder_interfaces.h"
+#include "engine/dot.h"
+#include "engine/linear_front.h"
+#include "dotcode/dotcode_codeword.h"
+
+namespace DEC2DZarn {
+
+// A refined dot centre; key is the sort's scratch (three words, as the heap sorts them).
+struct DotCenter {
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t key;
+};
+
+struct DotsRegion {
+  Region corners;
+  int count;
+};
+
+struct NearDotVector {
+  Vector v;
+  int contrast;
+};
+
+// Steps s0..s3: s0 along the more horizontal axis, s2 = -s0, s3 = -s1.
+struct StepVectors {
+  Vector s[4];
+};
+
+class CalcDotCenterSubroutine {
+ public:
+  // Four passes alternating between the two axes.
+  bool Start(const GrayImage& image, const Point& p, const StepVectors& steps, bool light, unsigned f, Point& centre) const;
+  // One pass: the midpoint of the edges towards p + a and p + b.
+  bool Start(const GrayImage& image, const Point& p, const Vector& a, const Vector& b, bool light, unsigned f,
+             Point& centre) const;
+
+ private:
+  CalcEdgePointSubroutine edge_;
+};
+
+class CalcStepVectorSubroutine {
+ public:
+  static constexpr unsigned kNearVectors = 32;
+  static constexpr unsigned kNeighbours = 8;
+  static constexpr unsigned kGuessCentres = 12;
+
+  explicit CalcStepVectorSubroutine(const CalcDotCenterSubroutine& centre) : centre_(centre) {}
+
+  bool Start(const GrayImage& image, unsigned modeSize, bool light, unsigned start, StackInterface<Point>& centres,
+             StepVectors& steps);
+
+ private:
+  using IndexList = StackInterface<unsigned>;
+  bool CalcIndexStack(unsigned c, unsigned n, bool exclusion, IndexList& list);
+  void SearchSmallestTriangle(unsigned b, bool incremental);
+  void SearchNewSmallestTriangle(unsigned j, unsigned b);
+  void SearchRightTriangle(unsigned a, unsigned b, const IndexList& list, bool exclusion);
+  void PushVectorStack(Point& p1, Point& p2);
+  void ResetVectorStack(int contrast);
+  bool CorrectDetachedPoints(Point& p1, Point& p2, Vector& v) const;
+  static bool CalcStepVectorsFromTriangle(const Point* t, bool hypotenuse, StepVectors& steps);
+  bool CalcStepVectorsFromTriangle(StepVectors& steps);
+  bool CalcRealTriangle(bool hypotenuse, Point* refined, StepVectors& steps) const;
+  int CalcStepVectorFromContrast(const Vector& u, int threshold, unsigned from, NearDotVector& found);
+  bool CalcStepVectorFromContrast(const Vector& g, int threshold, unsigned from, bool five, NearDotVector& found);
+  bool CalcStepVectorsFromDetachedVectors(unsigned probe, StepVectors& steps);
+  struct LatticeCounts {
+    unsigned odd, even, mixed, off;
+  };
+  LatticeCounts CountLattice(const Vector& v1, const Vector& v2) const;
+  bool HalfDiagonals(const Vector& v1, const Vector& v2) const;
+  // 0 the steps do not explain the collected centres, 1 they do, 2 with diagonal neighbours.
+  int ExplainsCentres(const StepVectors& steps) const;
+  bool FitToCentres(StepVectors& steps) const;
+  unsigned IsolatedCentres(const StepVectors& steps, unsigned& examined) const;
+  static bool NearlySquare(const Vector& v1, const Vector& v2);
+  bool InImage(const Point& p) const;
+  bool InBox(const Point& centre, const Point& p) const;
+  unsigned Luminance(const Point& p) const;
+
+  const CalcDotCenterSubroutine& centre_;
+  // Kept between the calls of one dot collection.
+  std::uint32_t smallestDistance_ = 0xFFFFFFFFu;
+  int largestContrast_ = 256;
+  NearDotVector nearStorage_[kNearVectors] = {};
+  StackInterface<NearDotVector> near_ = StackInterface<NearDotVector>::Over(nearStorage_, kNearVectors);
+  bool lowContrast_ = false;
+  // One call's inputs and its best triangle.
+  const GrayImage* image_ = nullptr;
+  StackInterface<Point>* centres_ = nullptr;
+  bool light_ = false;
+  std::int32_t h_ = 0;
+  unsigned start_ = 0;
+  std::uint32_t bestHypotenuse_ = 0xFFFFFFFFu;
+  Point triangle_[3] = {};
+  unsigned listStorage_[3][kNeighbours] = {};
+};
+
+// The grid of dot positions: family 1 along s1 (one segment per column, increasing x), family 2
+// along s0 (one per row, increasing y). Position (i, j) may hold a dot when (i + j) % 2 == parity.
+class DataDotGrid {
+ public:
+  static constexpr unsigned kSegments = 128;
+
+  StackInterface<LineSegment> family1 = StackInterface<LineSegment>::Over(storage1_, kSegments);
+  StackInterface<LineSegment> family2 = StackInterface<LineSegment>::Over(storage2_, kSegments);
+  bool parity = false;
+  unsigned first1 = 0;
+  unsigned first2 = 0;
+  unsigned last1 = 0;
+  unsigned last2 = 0;
+  unsigned minSpacing = 128;
+
+  DataDotGrid() = default;
+  DataDotGrid(const DataDotGrid&) = delete;
+  DataDotGrid& operator=(const DataDotGrid&) = delete;
+
+  void Clear();
+  bool ResetOutline(const Region& r);
+  bool CalcPoint(unsigned i, unsigned j, Point& p) const;
+  bool PushTempOuterSegment(const GrayImage& image, bool end, bool first);
+  bool PushOuterSegment(const Line& line, bool end, bool first);
+  void CorrectCrossSegment(const Point& c, bool end, bool first, unsigned j);
+  void DeleteOuterSegment();
+  // Drops a family's unconfirmed segments, so that its sides can be probed again.
+  bool DropOuterSegments(bool first);
+  unsigned Extent1() const { return last1 - first1 + 1; }
+  unsigned Extent2() const { return last2 - first2 + 1; }
+  // The outline: first segment's start, last segment's start and end, first segment's end.
+  Region Outline() const;
+
+  static bool Insert(StackInterface<LineSegment>& s, unsigned index, const LineSegment& segment);
+  static void Delete(StackInterface<LineSegment>& s, unsigned index);
+
+ private:
+  bool PushTempOuterSegment(const GrayImage& image, bool end, StackInterface<LineSegment>& a,
+                            StackInterface<LineSegment>& b);
+  bool ExpandCrossSegmentStack(const Line& n, bool end, StackInterface<LineSegment>& b, LineSegment& segment) const;
+  bool CorrectSecondOuterSegment(const StackInterface<LineSegment>& b, const Line& k, bool end,
+                                 StackInterface<LineSegment>& a);
+  void CorrectCrossTempSegments(bool end, unsigned count, unsigned j, int step, StackInterface<LineSegment>& s);
+
+  LineSegment storage1_[kSegments] = {};
+  LineSegment storage2_[kSegments] = {};
+};
+
+class CalcFirstDataDotGridSubroutine {
+ public:
+  bool Start(const StepVectors& steps, const Vector& minHalf, const Vector& maxHalf, StackInterface<DotCenter>& centres,
+             DataDotGrid& grid) const;
+
+ private:
+  bool CalcTempEdgeLineArray(const StackInterface<DotCenter>& centres, const Vector& s1, const Vector& s0,
+                             Line* lines) const;
+  static void SortDotCenterStack(const Line& line, StackInterface<DotCenter>& centres);
+  static void CalcBorderLines(const Point& p, Line& line, const Vector& v1, const Vector& v2, Line& b1, Line& b2);
+  static bool IsInnerBorder(const Line& b1, const Line& b2, bool flag, const Point& p, bool& inside);
+  bool CalcSegmentStack(const StackInterface<DotCenter>& centres, const Vector& v1, const Vector& v2, Line w,
+                        const LineSegment& reference, const Line& startLine, const Line& endLine, bool flag,
+                        StackInterface<LineSegment>& out) const;
+  static void CalcTempSize(const Region& r, const Vector& s1, const Vector& s0, unsigned& n0, unsigned& n1);
+  bool InsertSegmentStack(const StackInterface<LineSegment>& other, const StackInterface<DotCenter>& centres,
+                          const Vector& minHalf, const Vector& maxHalf, StackInterface<LineSegment>& target) const;
+  static bool InsertSegmentStack(unsigned b, unsigned count, StackInterface<LineSegment>& stack);
+  static bool CalcOddScoreOnSegment(const StackInterface<LineSegment>& a, const StackInterface<LineSegment>& b,
+                                    const StackInterface<DotCenter>& centres, const Vector& minHalf,
+                                    const Vector& maxHalf, unsigned k, int& score);
+  static bool CalcBlankInSameParity(const DataDotGrid& grid, const StackInterface<DotCenter>& centres,
+                                    const Vector& minHalf, const Vector& maxHalf, bool& parity);
+};
+
+// The collected dots of one image.
+struct DotStack {
+  static constexpr unsigned kDots = 64;
+  static constexpr unsigned kMinimum = 6;
+
+  Dot storage[kDots] = {};
+  StackInterface<Dot> dots = StackInterface<Dot>::Over(storage, kDots);
+  unsigned maxSize = 0;
+  unsigned histogram[64] = {};
+  unsigned darkCount = 0;
+  unsigned totalCount = 0;
+  bool majorityDark = false;
+  unsigned modeSize = 0;
+  unsigned meanSize = 0;  // 1/256 pixel
+
+  void Reset();
+  void PushDot(const Dot& dot);
+  bool SetStandard();
+  bool CalcModeSize();
+  bool IsLegalSize(unsigned i) const;
+  bool IsEnableSeparate(unsigned i) const;
+};
+
+class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
+ public:
+  static constexpr unsigned kTempCentres = 128;
+  static constexpr unsigned kCentres = 128;
+  static constexpr unsigned kRegions = 128;
+  static constexpr unsigned kSearchedRegions = 256;
+  static constexpr unsigned kMeshSide = DataDotGrid::kSegments;
+
+  explicit DotCodeDecoder(const DotCodeSettings& settings);
+  DotCodeDecoder(const DotCodeDecoder&) = delete;
+  DotCodeDecoder& operator=(const DotCodeDecoder&) = delete;
+
+  bool Start(const GrayImage& image, const Dot& dot, DecodedLabel& label) override;
+  bool Reads() const override { return settings_.read.Bool(); }
+  void ResetPerImage() override;
+
+  // The stages, open to tests.
+  int DecodeDataDotGrid(const GrayImage& image, bool light, DecodedLabel& label);
+  bool CalcCodeMesh(unsigned p, unsigned q);
+  int DecodeBinarizationTable(unsigned p, unsigned q, DecodedLabel& label);
+  // A table cell's grid position: (i, j) = origin + x * (ix, jx) + y * (iy, jy).
+  struct TableMap {
+    int i0, j0;
+    int ix, jx;  // per table column
+    int iy, jy;  // per table row
+    void Position(unsigned x, unsigned y, unsigned& i, unsigned& j) const {
+      i = static_cast<unsigned>(i0 + ix * static_cast<int>(x) + iy * static_cast<int>(y));
+      j = static_cast<unsigned>(j0 + jx * static_cast<int>(x) + jy * static_cast<int>(y));
+    }
+    // The map of a table whose cell (x, y) is this table's (ox + xx x + xy y, oy + yx x + yy y).
+    TableMap Then(int ox, int xx, int xy, int oy, int yx, int yy) const {
+      return TableMap{i0 + ix * ox + iy * oy, j0 + jx * ox + jy * oy, ix * xx + iy * yx,
+                      jx * xx + jy * yx,      ix * xy + iy * yy,      jx * xy + jy * yy};
+    }
+    TableMap Mirrored(unsigned w) const { return Then(static_cast<int>(w) - 1, -1, 0, 0, 0, 1); }
+    TableMap Transposed() const { return Then(0, 0, 1, 0, 1, 0); }
+    // The part ExtractPartTable takes (index 0-3, rows mirrored or not) of a w-column table.
+    TableMap Part(unsigned index, bool mirrored, unsigned w) const {
+      const int x0 = index == 3 ? 0 : 1;
+      const int y0 = index == 0 ? 1 : 0;
+      const int pw = static_cast<int>(index <= 1 ? w - 2 : w - 1);
+      return mirrored ? Then(x0 + pw - 1, -1, 0, y0, 0, 1) : Then(x0, 1, 0, y0, 0, 1);
+    }
+  };
+  void CalcSymbolRegion(const TableMap& map, unsigned w, unsigned h, bool direction, Region& region) const;
+  bool CalcDotContrast(const GrayImage& image, const Point& p, const StepVectors& steps, bool light, int threshold,
+                       int& contrast) const;
+  bool CalcDotCenterStack(const GrayImage& image, bool light, int& minContrast);
+  bool CorrectStepVectors();
+  bool ExpandDataDotGrid(const GrayImage& image, bool light, int margin, int& minContrast);
+  // Whether a grid of e1 x e2 confirmed lines can hold a symbol.
+  static bool SizeAllowed(unsigned e1, unsigned e2);
+  void CalcRectangleVectors();
+
+  DataDotGrid grid;
+  StepVectors steps{};
+  Vector minHalf{0, 0};
+  Vector maxHalf{0, 0};
+  SearchedRegionStack searched{};
+  StackInterface<DotCenter> centres = StackInterface<DotCenter>::Over(centreStorage_, kCentres);
+  StackInterface<Point> tempCentres = StackInterface<Point>::Over(tempStorage_, kTempCentres);
+  DotStack dotStack;
+  BinarizationTableForDotCode table;
+  unsigned attemptMarker = 0;
+  bool lastDirection = false;
+  // Which way the last attempt went, for tests: 0 none, else the last stage reached (11 to 17).
+  unsigned lastStage = 0;
+
+ private:
+  bool SetTempDotCenterStack();
+  bool PushTempDotCenterStack(unsigned i);
+  void ResetCollection();
+  bool DeleteNoiseDot(const GrayImage& image, bool light, int threshold, int& minContrast);
+  bool SearchInnerDot(const GrayImage& image, bool light, int& minContrast);
+  int SearchInnerDotPass(const GrayImage& image, bool light, const Vector* offsets, unsigned& start, int& minContrast);
+  bool CalcTempRegions(Region& outer, Region& inner) const;
+  bool PushNewDotCenter(const GrayImage& image, bool light, const Point& q, int threshold);
+  bool IsNewDotCenter(const Point& q) const;
+  void DeleteCentre(unsigned i);
+  bool DeleteIsolatedDots();
+  bool UniteDotsRegion(DotsRegion& a, DotsRegion& b, bool& united) const;
+  bool CorrectStepVector(const Vector& v, Vector& result) const;
+  bool ExpamdAllSideGrid(const GrayImage& image, bool light, int margin, int& minContrast);
+  bool ExpamdTwoSideGrid(const GrayImage& image, bool light, bool first, int margin, int& minContrast);
+  bool SearchSideDot(const GrayImage& image, bool light, bool end, bool first, int margin, int& minContrast,
+                     unsigned& misses);
+  bool Binarize(const GrayImage& image, bool laplacian, bool light);
+  bool InImage(const GrayImage& image, const Point& p) const;
+
+  const DotCodeSettings& settings_;
+  CalcDotCenterSubroutine centre_;
+  CalcStepVectorSubroutine stepVectors_;
+  CalcFirstDataDotGridSubroutine firstGrid_;
+  DotCodeSymbolReader reader_;
+  BinarizationSubroutine binarization_;
+  Region searchedStorage_[kSearchedRegions] = {};
+  DotCenter centreStorage_[kCentres] = {};
+  Point tempStorage_[kTempCentres] = {};
+  DotsRegion regionStorage_[kRegions] = {};
+  StackInterface<DotsRegion> regions_ = StackInterface<DotsRegion>::Over(regionStorage_, kRegions);
+  Point meshStorage_[kMeshSide * kMeshSide] = {};
+  CommonCodeMesh mesh_{};
+  std::uint16_t plainStorage_[kMeshSide * kMeshSide] = {};
+  std::uint16_t lapStorage_[kMeshSide * kMeshSide] = {};
+  CommonLuminanceMap plain_{};
+  CommonLuminanceMap lap_{};
+  GapAndThreshold gapStorage_[(kMeshSide / 4 + 1) * (kMeshSide / 4 + 1)] = {};
+  CommonGapAndThresholdMap gaps_{};
+  bool tableStorage_[kMeshSide * kMeshSide] = {};
+  bool partStorage_[kMeshSide * kMeshSide] = {};
+  bool swapStorage_[kMeshSide * kMeshSide] = {};
+  BinarizationTableForDotCode part_{};
+  BinarizationTableForDotCode swap_{};
+  bool lightImage_ = false;
+  TableMap meshMap_{0, 0, 1, 0, 0, 1};
+  Region outer_{};  // the growth's bounds around the first centres
+  Region inner_{};
+};
+
+}  // namespace DEC2DZarn

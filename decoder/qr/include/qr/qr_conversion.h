@@ -1,0 +1,53 @@
+// Corrected QR Code, Model 1 and Micro QR data codewords to label data: the mode segments, ECI
+// escapes with doubled backslashes, FNC1 as GS, structured append and the fixed-length check.
+#pragma once
+
+#include <cstdint>
+
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/decoder_settings.h"
+#include "qr/qr_codeword.h"
+
+namespace DEC2DZarn {
+
+// Most significant bit first over 8-bit codewords; running past the end is the stream's end.
+class QRBitIterator {
+ public:
+  QRBitIterator(const std::uint16_t* data, unsigned count) : data_(data), count_(count) {}
+  bool Read(unsigned bits, std::uint32_t& value);
+
+ private:
+  const std::uint16_t* data_;
+  unsigned count_;
+  unsigned position_ = 0;  // in bits
+};
+
+class DataStreamConversionForQRCode {
+ public:
+  explicit DataStreamConversionForQRCode(const QRSettings& settings)
+      : settings_(settings), qr_(SYMBOLOGY_QR, 0), micro_(SYMBOLOGY_MICRO_QR, 0) {}
+
+  // Nonzero when the label holds the converted data.
+  int Start(QRModel model, unsigned version, const VirtualArray<std::uint16_t>& data, DecodedLabel& label);
+
+ private:
+  bool Numeric(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out, bool& end) const;
+  bool AlphaNumeric(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
+  bool Binary(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
+  bool Kanji(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
+  bool Hanzi(QRModel model, unsigned version, QRBitIterator& it, StackInterface<char>& out) const;
+  bool ECI(QRBitIterator& it, StackInterface<char>& out);
+  bool FirstFNC1(StackInterface<char>& out);
+  bool SecondFNC1(QRBitIterator& it, StackInterface<char>& out);
+  static bool StructuredAppend(QRBitIterator& it, DecodedLabel& label);
+  bool PushForAlphaNumeric(char c, StackInterface<char>& out) const;
+  static bool SetDoubleCharacter(char c, StackInterface<char>& out);
+  bool Escaping() const { return (qr_.modifier & 1u) != 0; }
+
+  const QRSettings& settings_;
+  QRIdentifier qr_;
+  MicroQRIdentifier micro_;
+};
+
+}  // namespace DEC2DZarn

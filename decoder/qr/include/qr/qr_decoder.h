@@ -1,0 +1,199 @@
+// The QR decoder: from a candidate region of the code search to a label. Finds the finder
+// patterns, reads format and version, votes on the code model, samples the symbol and hands the
+// corrected codewords to the conversion.
+#pragma once
+
+#include <cstdint>
+
+#include "core/binarization.h"
+#include "core/code_grid.h"
+#include "core/containers.h"
+#include "core/decoded_label.h"
+#include "core/value_types.h"
+#include "engine/decoder_interfaces.h"
+#include "engine/linear_front.h"
+#include "qr/qr_codeword.h"
+#include "qr/qr_conversion.h"
+#include "qr/qr_finder.h"
+#include "qr/qr_format.h"
+#include "qr/qr_mesh.h"
+
+namespace DEC2DZarn {
+
+// The handle's shared 256 x 256 work table.
+using QRSharedWorkTable = VariableSizeVirtualTable<GapAndThreshold>;
+
+// Format readings of one finder group, and the version estimate. The modules beside a finder are
+// read through a small grid around it, fitted to the neighbouring timing pattern and binarized.
+class QRCodeVersionReader {
+ public:
+  struct Readings {
+    QRFormatInformation model1Plain, model1Mirrored, model2Plain, model2Mirrored;
+    MicroQRFormatInformation microPlain, microMirrored;
+  };
+  // The timing-pattern subroutine is shared with its owner (its work table is large).
+  explicit QRCodeVersionReader(const AdjustToTimingPatternSubroutine& timing);
+  QRCodeVersionReader(const QRCodeVersionReader&) = delete;
+  QRCodeVersionReader& operator=(const QRCodeVersionReader&) = delete;
+
+  int Start(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
+            const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
+  int GetFormatType(const GrayImage& image, const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
+                    const QRFinderRegion* bottomLeft, bool negative, Readings& out) const;
+  static bool CalcVersion(const QRFinderRegion& topLeft, const QRFinderRegion* topRight,
+                          const QRFinderRegion* bottomLeft, unsigned& version);
+  // The 18-bit version block beside a finder: bottom-left (true) or top-right; false when the
+  // modules cannot be read.
+  bool ReadVersionBlock(const GrayImage& image, const QRFinderRegion& finder, bool bottomLeft, bool negative,
+                        std::uint32_t& word) const;
+  // The luminance at every mesh point.
+  static void GetLuminanceMap(const GrayImage& image, const CommonCodeMesh& mesh, CommonLuminanceMap& map);
+
+  struct Reading;
+
+ private:
+  static constexpr unsigned kMaxMesh = 16;
+  // Reads one rectangle of modules beside a finder into bits_ (true for dark in the symbol's sense).
+  bool ReadAround(const GrayImage& image, const QRFinderRegion& finder, const Reading& reading, bool micro,
+                  bool negative) const;
+
+  const AdjustToTimingPatternSubroutine& timing_;
+  BinarizationSubroutine binarization_;
+  mutable Line columnStorage_[kMaxMesh];
+  mutable Line rowStorage_[kMaxMesh];
+  mutable CommonCodeGrid grid_;
+  mutable Point meshStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonCodeMesh mesh_;
+  mutable std::uint16_t luminanceStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonLuminanceMap luminance_;
+  mutable GapAndThreshold gapStorage_[kMaxMesh * kMaxMesh];
+  mutable CommonGapAndThresholdMap gaps_;
+  mutable bool bitStorage_[18 * 18];
+  mutable VariableSizeVirtualTable<bool> bits_;
+};
+
+class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, public QRCodewordLayer {
+ public:
+  static constexpr unsigned kTableCells = 256 * 256;
+
+  QRCodeDecoder(SharedMemoryDistributor& scratch, const QRSettings& settings, QRSharedWorkTable& shared);
+  QRCodeDecoder(const QRCodeDecoder&) = delete;
+  QRCodeDecoder& operator=(const QRCodeDecoder&) = delete;
+
+  bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+  bool CanPreCheckCentralReading() const override { return false; }
+  void ResetPerImage() override { searched_.stack.Clear(); }
+
+  // Vote and dispatch over the finder groups.
+  int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label);
+  // The vote over the groups' format readings (readings[1] belongs to the second group) and the
+  // family decoders in its order.
+  int Vote(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups,
+           const QRCodeVersionReader::Readings (&readings)[2], DecodedLabel& label);
+
+  // Family decoders; nonzero when the label was written.
+  int DecodeModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                             const QRFinderRegion& bl, bool negative, unsigned version, const QRFormatInformation& plain,
+                             const QRFormatInformation& mirrored, DecodedLabel& label);
+  int DecodeCurvedModel2VersionOne(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                   const QRFinderRegion& bl, bool negative, unsigned version,
+                                   const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                   DecodedLabel& label);
+  int DecodeModel2SmallVersions(const GrayImage& image, const QRFinderRegion& tl, const QRFinderRegion& tr,
+                                const QRFinderRegion& bl, bool negative, unsigned version,
+                                const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                DecodedLabel& label);
+  int DecodeModel2CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                                 const QRFinderRegion* bl, bool negative, unsigned version,
+                                 const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                 DecodedLabel& label);
+  int DecodeModel1CommonVersions(const GrayImage& image, const QRFinderRegion* tl, const QRFinderRegion* tr,
+                                 const QRFinderRegion* bl, bool negative, unsigned version,
+                                 const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                                 DecodedLabel& label);
+  int DecodeMicroCommonVersions(const GrayImage& image, const QRFinderRegion& finder, bool negative, bool mirrored,
+                                unsigned version, const MicroQRFormatInformation& format, DecodedLabel& label);
+
+  // Low-contrast codewords offered to the correction as erasures (the common-versions family);
+  // tests switch it off to show what the erasures add.
+  bool useErasureCandidates = true;
+
+  bool searchedFull() const { return searched_.stack.IsFull(); }
+  unsigned searchedCount() const { return searched_.stack.Count(); }
+  // Which family decoded last: 1 flat version one, 2 common versions, 3 Micro QR, 4 Model 1,
+  // 5 small versions, 6 curved.
+  int lastFamily = 0;
+
+  // The level at every mesh point, bilinear or of the Laplacian-sharpened image, into map (reshaped
+  // to the mesh); false when a point comes within three pixels of the image's border, the levels of
+  // the points before it written. portable takes the border check and the sharpened levels by the
+  // scalar forms every target has, also where the host has wider lanes (tests compare both).
+  static bool SampleMesh(const GrayImage& image, const CommonCodeMesh& mesh, bool laplacian, CommonLuminanceMap& map,
+                         bool portable = false);
+
+  // The Model 2 mesh builder; tests reach its switches and findings through it.
+  CalcModel2QRCodeMeshSubroutine& model2Mesh() { return model2Mesh_; }
+
+ private:
+  bool Binarize(const GrayImage& image, unsigned n, bool negative, bool laplacian);
+  int DecodeModel2Mesh(const GrayImage& image, unsigned version, const QRFormatInformation& plain,
+                       const QRFormatInformation& mirrored, bool negative, bool erasures, bool& mirroredOut);
+  bool DecodeModel1MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                            bool& mirroredOut);
+  // The Model 2 data sequence for the version and the reading's level into sequence_ (or
+  // mirroredSequence_), built only when that table holds another.
+  bool Model2Sequence(unsigned version, const QRFormatInformation& format, bool mirroredTable);
+  bool DecodeModel2MeshPart(unsigned version, const QRFormatInformation& plain, const QRFormatInformation& mirrored,
+                            bool& mirroredOut);
+  // CalcMaskedDataStream of modules_ through sequence_ read plain or mirroredSequence_ read
+  // mirrored, into stream_.
+  bool ReadStream(bool mirroredTable, unsigned mask);
+  int Finish(QRModel model, unsigned version, bool mirrored, bool negative, DecodedLabel& label);
+  // The decoded symbol as it should look, true where a module shows light in the image.
+  void IdealTable(QRModel model, unsigned version, unsigned mask, bool mirrored, bool negative);
+  void CalcCodeRegion(bool mirrored, Region& region) const;
+
+  const QRSettings& settings_;
+  QRSharedWorkTable& shared_;
+  QRFinderRegionStack searched_;
+  QRFinderSearcher finderSearcher_;
+  AdjustToTimingPatternSubroutine timing_;
+  QRCodeVersionReader versionReader_{timing_};
+  BinarizationSubroutine binarization_;
+  CalcModel2QRCodeMeshSubroutine model2Mesh_;
+  CalcModel1QRCodeMeshSubroutine model1Mesh_{model2Mesh_, model2Mesh_.searcher()};
+  CalcMicroQRCodeMeshSubroutine microMesh_{model2Mesh_};
+  DataStreamConversionForQRCode conversion_;
+
+  // Carved once from the handle's scratch area.
+  CommonCodeMesh mesh_;
+  CommonLuminanceMap plainMap_;
+  CommonLuminanceMap lapMap_;
+  VariableSizeVirtualTable<bool> modules_;
+  VariableSizeVirtualTable<int> sequence_;
+  VariableSizeVirtualTable<int> mirroredSequence_;
+  VariableLengthVirtualArray<BitAndLuminance> bits_;
+  VariableLengthVirtualArray<unsigned short> plainErasures_;
+  VariableLengthVirtualArray<unsigned short> mirroredErasures_;
+  bool carved_ = false;
+
+  DataStreamForQRCode stream_;
+  unsigned sequenceCount_ = 0;
+  unsigned mirroredCount_ = 0;
+  unsigned decodedMask_ = 0;
+  std::uint16_t decodedWord_ = 0;
+  // Which Model 2 table sequence_ and mirroredSequence_ hold (0: none or another kind).
+  std::uint32_t sequenceKey_ = 0;
+  std::uint32_t mirroredKey_ = 0;
+  // Where each stream bit lies for sequence_ read plain [0] and mirroredSequence_ read mirrored
+  // [1], while positionsBuilt_ holds; dark_ takes the unmasked modules.
+  std::uint16_t positions_[2][kPositions];
+  bool positionsBuilt_[2] = {false, false};
+  std::uint8_t dark_[kPositionSide * kPositionSide + 1];
+  bool mirroredBuilt_ = false;  // mirroredSequence_ holds the mirrored Model 2 reading's table
+  bool usePlainErasures_ = false;
+  bool useMirroredErasures_ = false;
+  const CommonLuminanceMap* decodedMap_ = nullptr;
+};
+
+}  // namespace DEC2DZarn

@@ -1,0 +1,30 @@
+// Micro QR: the mesh from its one finder, the data sequence and the masked stream.
+#include "qr/qr_decoder.h"
+
+namespace DEC2DZarn {
+
+int QRCodeDecoder::DecodeMicroCommonVersions(const GrayImage& image, const QRFinderRegion& finder, bool negative,
+                                             bool mirrored, unsigned version, const MicroQRFormatInformation& format,
+                                             DecodedLabel& label) {
+  if (microMesh_.Start(image, finder, negative, version, mesh_) == 0) return 0;
+  const unsigned n = QRSymbolSize(QRModel::kMicro, version);
+  sequenceKey_ = 0;
+  positionsBuilt_[0] = false;  // read either way here, by the table itself
+  if (!dataSequence.StartForMicro(version, format, sequence_, sequenceCount_)) return 0;
+  bool ok = false;
+  for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+    if (!Binarize(image, n, negative, attempt == 1)) return 0;
+    static const unsigned kModel2Mask[4] = {1, 4, 6, 7};  // as MaskingForMicro picks
+    if (!CalcMaskedDataStream(mirrored, kModel2Mask[format.mask & 3], sequence_, modules_, sequenceCount_, stream_)) {
+      return 0;
+    }
+    ok = CorrectDataStreamMicro(version, format, stream_);
+  }
+  if (!ok) return 0;
+  decodedMask_ = format.mask;
+  decodedWord_ = format.word;
+  lastFamily = 3;
+  return Finish(QRModel::kMicro, version, mirrored, negative, label);
+}
+
+}  // namespace DEC2DZarn
