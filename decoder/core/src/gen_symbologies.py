@@ -28,7 +28,7 @@ def field(value):
 
 
 def parse():
-    symbologies, ids = [], []
+    symbologies, ids, families = [], [], []
     with open(os.path.join(HERE, "symbologies.def")) as f:
         for n, line in enumerate(f, 1):
             words = shlex.split(line, comments=True)
@@ -50,9 +50,31 @@ def parse():
                     problems.append(f"{where}: the 2D field is 2d or -")
                 ids.append(dict(number=int(number), name=field(name), prefix=field(prefix), two_d=flat == "2d",
                                 source=field(source), when=field(when)))
+            elif words[0] == "family" and len(words) in (5, 6, 7):
+                cls, member, key, letter = words[1:5]
+                if len(letter) != 1:
+                    problems.append(f"{where}: the length-code letter is one character")
+                getter = words[5] if len(words) > 5 else None
+                also = None
+                if len(words) == 7:
+                    also_getter, _, also_key = words[6].partition("=")
+                    if not also_key:
+                        problems.append(f"{where}: the second switch is GETTER=KEY or GETTER=-")
+                    also = (also_getter, field(also_key))
+                families.append(dict(cls=cls, member=member, key=key, letter=letter, getter=getter, also=also))
             else:
-                problems.append(f"{where}: not a symbology or id row")
-    return symbologies, ids
+                problems.append(f"{where}: not a symbology, id or family row")
+    return symbologies, ids, families
+
+
+def validate_families(ids, families):
+    for f in families:
+        if not [r for r in ids if r["prefix"] == f["key"]]:
+            problems.append(f"family {f['cls']}: no id row has the settings node {f['key']}")
+        if not all(r["two_d"] for r in ids if r["prefix"] == f["key"]):
+            problems.append(f"family {f['cls']}: its ids count as two-dimensional (2d)")
+        if f["also"] is not None and f["getter"] is None:
+            problems.append(f"family {f['cls']}: a second switch needs the getter of the first")
 
 
 def validate(symbologies, ids):
@@ -195,9 +217,59 @@ def test_rows(symbologies):
     return "\n".join(out) + "\n"
 
 
+def family_ids(ids, family):
+    return [id_name(r) for r in ids if r["prefix"] == family["key"]]
+
+
+def families_header(families):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The two-dimensional families whose option objects differ only in their settings nodes: each reads",
+           "// read/KEY, string/KEY and fixed_length/KEY, some a second switch of their own. Included by",
+           "// formatting/symbology.h where TwoDimensionalSymbol is known.",
+           "#pragma once",
+           ""]
+    for f in families:
+        out += [f"class {f['cls']} : public TwoDimensionalSymbol {{",
+                " public:",
+                f"  {f['cls']}();"]
+        if f["getter"] is not None:
+            out.append(f"  virtual bool {f['getter']}() {{ return GetEnable(); }}")
+        if f["also"] is not None:
+            getter, key = f["also"]
+            if key is None:
+                out.append(f"  virtual bool {getter}() {{ return false; }}  // a switch no label of this family follows")
+            else:
+                out.append(f"  virtual bool {getter}() {{ return Flag(also_); }}")
+            out.append(f"  bool IsEnabled() override {{ return {f['getter']}() || {getter}(); }}")
+            if key is not None:
+                out += ["", " private:", "  Handle const* also_;"]
+        out += ["};", ""]
+    out.append("// The families' objects, as members of SymbologyObjects: X(class, member).")
+    out.append("#define READERD_TWO_DIMENSIONAL_FAMILIES(X) \\")
+    for i, f in enumerate(families):
+        out.append(f"  X({f['cls']}, {f['member']})" + (" \\" if i + 1 < len(families) else ""))
+    return "\n".join(out) + "\n"
+
+
+def families_source(ids, families):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The two-dimensional families' constructors; T() is the settings tree, TEXT(key) its prefix and suffix."]
+    for f in families:
+        key = f["key"]
+        head = f"{f['cls']}::{f['cls']}()"
+        base = f"TwoDimensionalSymbol(&T().read.{key}, TEXT({key}), &T().fixed_length.{key}, '{f['letter']}')"
+        if f["also"] is not None and f["also"][1] is not None:
+            out.append(f"{head}\n    : {base},\n      also_(&T().read.{f['also'][1]}) {{")
+        else:
+            out.append(f"{head}\n    : {base} {{")
+        out += [f"  AddSymbols({{{', '.join(family_ids(ids, f))}}});", "}"]
+    return "\n".join(out) + "\n"
+
+
 def build():
-    symbologies, ids = parse()
+    symbologies, ids, families = parse()
     validate(symbologies, ids)
+    validate_families(ids, families)
     if problems:
         return {}
     return {
@@ -206,6 +278,8 @@ def build():
         os.path.join(ROOT, "formatting/src/formatter_numbers.inc"): formatter_numbers(symbologies, ids),
         os.path.join(ROOT, "formatting/src/prefix_suffix_rows.inc"): prefix_rows(ids),
         os.path.join(ROOT, "tests/decoder/core/symbology_rows.inc"): test_rows(symbologies),
+        os.path.join(ROOT, "formatting/include/formatting/two_dimensional_families.h"): families_header(families),
+        os.path.join(ROOT, "formatting/src/two_dimensional_families.inc"): families_source(ids, families),
     }
 
 
