@@ -28,7 +28,7 @@ def field(value):
 
 
 def parse():
-    symbologies, ids, families = [], [], []
+    symbologies, ids, families, identifiers = [], [], [], []
     with open(os.path.join(HERE, "symbologies.def")) as f:
         for n, line in enumerate(f, 1):
             words = shlex.split(line, comments=True)
@@ -50,6 +50,11 @@ def parse():
                     problems.append(f"{where}: the 2D field is 2d or -")
                 ids.append(dict(number=int(number), name=field(name), prefix=field(prefix), two_d=flat == "2d",
                                 source=field(source), when=field(when)))
+            elif words[0] == "identifier" and len(words) == 4:
+                cls, aim, code = words[1:4]
+                if aim.startswith("]") and len(aim) != 3:
+                    problems.append(f"{where}: a fixed AIM identifier is ], a letter and a digit")
+                identifiers.append(dict(cls=cls, aim=aim, code=code))
             elif words[0] == "family" and len(words) in (5, 6, 7):
                 cls, member, key, letter = words[1:5]
                 if len(letter) != 1:
@@ -64,7 +69,64 @@ def parse():
                 families.append(dict(cls=cls, member=member, key=key, letter=letter, getter=getter, also=also))
             else:
                 problems.append(f"{where}: not a symbology, id or family row")
-    return symbologies, ids, families
+    return symbologies, ids, families, identifiers
+
+
+# Identifier classes written by hand in core/decoded_label.h.
+HAND_WRITTEN_IDENTIFIERS = {"CommonSymbologyIdentifier", "MenuCodeIdentifier", "TriOpticIdentifier"}
+
+
+def validate_identifiers(symbologies, identifiers):
+    known = {i["cls"] for i in identifiers}
+    if len(known) != len(identifiers):
+        problems.append("two identifier rows share a class")
+    for s in symbologies:
+        c = s["identifier"]
+        if c is not None and c not in known and c not in HAND_WRITTEN_IDENTIFIERS:
+            problems.append(f"symbology {s['number']}: no identifier row {c}")
+
+
+def char_literal(c):
+    return "'\\''" if c == "'" else ("'\\\\'" if c == "\\" else f"'{c}'")
+
+
+def identifiers_header(symbologies, identifiers):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The identifier classes: what turns a label's symbology and modifier bits into its AIM identifier and",
+           "// code ID. Included by core/decoded_label.h inside namespace DEC2DZarn.",
+           "#pragma once",
+           ""]
+    first = {}
+    for s in symbologies:
+        if s["identifier"] is not None:
+            first.setdefault(s["identifier"], s["number"])
+    shared = {}
+    for i in identifiers:
+        if i["aim"] == "-" and len(i["code"]) == 1:
+            shared[i["code"]] = shared.get(i["code"], 0) + 1
+    for i in identifiers:
+        code = i["code"]
+        if i["aim"] == "-" and len(code) == 1:
+            number = f", {first[i['cls']]}" if shared[code] > 1 and i["cls"] in first else ""
+            out.append(f"using {i['cls']} = CodeIdOnly<{char_literal(code)}{number}>;")
+        elif i["aim"].startswith("]") and len(code) == 1:
+            out.append(f"using {i['cls']} = FixedIdentifier<{char_literal(i['aim'][1])}, {char_literal(i['aim'][2])}, "
+                       f"{char_literal(code)}>;")
+        else:
+            if i["aim"] == "-":
+                aim = None
+            elif i["aim"].startswith("]"):
+                aim = f"return Aim(buffer, length, {char_literal(i['aim'][1])}, {char_literal(i['aim'][2])});"
+            else:
+                aim = i["aim"]
+            body = f"return {char_literal(code)};" if len(code) == 1 else code
+            out += [f"class {i['cls']} : public SymbologyIdentifier {{",
+                    " public:",
+                    "  using SymbologyIdentifier::SymbologyIdentifier;"]
+            if aim is not None:
+                out.append(f"  int GetAIMIdentifier(char* buffer, unsigned length) const override {{ {aim} }}")
+            out += [f"  char GetZarnIdentifier() const override {{ {body} }}", "};"]
+    return "\n".join(out) + "\n"
 
 
 def validate_families(ids, families):
@@ -267,13 +329,15 @@ def families_source(ids, families):
 
 
 def build():
-    symbologies, ids, families = parse()
+    symbologies, ids, families, identifiers = parse()
     validate(symbologies, ids)
+    validate_identifiers(symbologies, identifiers)
     validate_families(ids, families)
     if problems:
         return {}
     return {
         os.path.join(ROOT, "decoder/core/include/core/symbologies.h"): core_header(symbologies),
+        os.path.join(ROOT, "decoder/core/include/core/symbology_identifiers.h"): identifiers_header(symbologies, identifiers),
         os.path.join(ROOT, "formatting/include/formatting/symbology_ids.h"): formatting_header(ids),
         os.path.join(ROOT, "formatting/src/formatter_numbers.inc"): formatter_numbers(symbologies, ids),
         os.path.join(ROOT, "formatting/src/prefix_suffix_rows.inc"): prefix_rows(ids),
