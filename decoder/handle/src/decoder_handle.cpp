@@ -8,34 +8,7 @@
 
 namespace DEC2DZarn {
 
-DecoderHandle::DecoderHandle(const DEC2DProperty* record)
-    : TwoDimensionDecoder(record),
-      barCodeDecoder(scratchView, decoderSettings),
-      sharedWorkStorage{},
-      sharedWorkTable(QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)),
-      qrScratch(SharedMemoryDistributor::Over(scratchView)),
-      qrCodeDecoder(qrScratch, decoderSettings.qr, sharedWorkTable),
-      dataMatrixDecoder(option, decoderSettings.dataMatrix),
-      pdfDecoder(SharedMemoryDistributor::Over(scratchView), &decoderSettings.pdf),
-      pdfLine(pdfDecoder),
-      compositeDecoder(decoderSettings.composite, &pdfLine),
-      aztecScratch(SharedMemoryDistributor::Over(scratchView)),
-      aztecDecoder(aztecScratch, decoderSettings.aztec),
-      dotCodeDecoder(decoderSettings.dotCode),
-      oldMatrixDecoder(decoderSettings.legacy) {
-  DecoderSlots slots{};
-  slots.barCode = &barCodeDecoder;
-  slots.pdf = &pdfDecoder;
-  slots.composite = &compositeDecoder;
-  // The region decoders, each shape of candidate offered in this order.
-  RegionDecoders& r = slots.regions;
-  r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_QR, SYMBOLOGY_MICRO_QR}), &qrCodeDecoder, &qrCodeDecoder));
-  r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_AZTEC}), &aztecDecoder, &aztecDecoder));
-  r.Add(RegionDecoder::OnL(KindsOf({SYMBOLOGY_DATA_MATRIX}), &dataMatrixDecoder));
-  r.Add(RegionDecoder::OnScanLine(KindsOf({SYMBOLOGY_CHINESE_SENSIBLE, SYMBOLOGY_MAXICODE}), &oldMatrixDecoder));
-  r.Add(RegionDecoder::OnDot(KindsOf({SYMBOLOGY_DOTCODE}), &dotCodeDecoder, &dotCodeDecoder));
-  InstallDecoders(slots);
-}
+DecoderHandle::DecoderHandle(const DEC2DProperty* record) : TwoDimensionDecoder(record) { InstallDecoders(Slots()); }
 
 DecoderHandle::~DecoderHandle() = default;
 
