@@ -18,21 +18,22 @@ using DEC2DZarn::DecoderHandle;
 
 namespace {
 
-const DEC2DZarn::DEC2DProperty* g_property = nullptr;
+// The settings record the next handle is built over; a handle keeps the one it was built with.
+const DEC2DZarn::DEC2DProperty* g_recordForNewHandles = nullptr;
 
 }  // namespace
 
 extern "C" {
 
-void DEC2D_SetDec2DProperty(const DEC2DZarn::DEC2DProperty* property) { g_property = property; }
+void DEC2D_SetDec2DProperty(const DEC2DZarn::DEC2DProperty* property) { g_recordForNewHandles = property; }
 
 DEC2D_HANDLE DEC2D_GetSingletonDecoderHandle() {
-  static DecoderHandle handle(g_property);
+  static DecoderHandle handle(g_recordForNewHandles);
   return static_cast<DEC2DZarn::TwoDimensionDecoder*>(&handle);
 }
 
 DEC2D_HANDLE DEC2D_CreateDecoderHandle() {
-  DecoderHandle* handle = new (std::nothrow) DecoderHandle(g_property);
+  DecoderHandle* handle = new (std::nothrow) DecoderHandle(g_recordForNewHandles);
   return handle != nullptr ? static_cast<DEC2DZarn::TwoDimensionDecoder*>(handle) : nullptr;
 }
 
