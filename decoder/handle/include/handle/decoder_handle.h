@@ -79,7 +79,7 @@ class DecoderHandle : public TwoDimensionDecoder {
   DecoderSlots Slots() {
     DecoderSlots slots{};
     slots.barCode = &barCodeDecoder;
-    slots.pdf = &pdfDecoder;
+    slots.stacked = &pdfDecoder;
     slots.composite = &compositeDecoder;
     RegionDecoders& r = slots.regions;
     r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_QR, SYMBOLOGY_MICRO_QR}), &qrCodeDecoder, &qrCodeDecoder));
