@@ -1,16 +1,15 @@
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/field_rs.h"
 
 namespace legacy {
 
-unsigned short CHINA_module_map[kChinaMapStride * kChinaMaxSize];
 
 namespace {
 
-unsigned short g_block[256];
-unsigned short g_erasures[256];
+EngineState::ChinaCodewordsWork& Work() { return Engine().chinaCodewords; }
 
 bool ValidInfo(const CHINA_FUNCTION_INFO_st* info) {
   int size, m, r, k;
@@ -25,8 +24,8 @@ bool ValidInfo(const CHINA_FUNCTION_INFO_st* info) {
 // A function module and its mirror across the diagonal: every rule holds both ways.
 void MarkBoth(int size, int row, int col) {
   if (row < 0 || col < 0 || row >= size || col >= size) return;
-  CHINA_module_map[row * kChinaMapStride + col] = 2;
-  CHINA_module_map[col * kChinaMapStride + row] = 2;
+  Engine().CHINA_module_map[row * kChinaMapStride + col] = 2;
+  Engine().CHINA_module_map[col * kChinaMapStride + row] = 2;
 }
 
 void MarkRows(int size, int row, int from, int to) {
@@ -90,16 +89,16 @@ int read_CHINA_codewords(const CHINA_FUNCTION_INFO_st* info) {
   if (mark_CHINA_function_modules(info) != 0) return -1;
   const int size = info->size, total = kChinaTotalCodewords[info->version - 1];
   // No byte of an earlier symbol may reach the correction.
-  std::memset(CHINA_byte_sequence, 0, sizeof CHINA_byte_sequence);
+  std::memset(Engine().CHINA_byte_sequence, 0, sizeof Engine().CHINA_byte_sequence);
   int n = 0, bits = 0, value = 0;
   for (int row = size - 1; row >= 0; --row) {
     const int i = size - row;
     for (int col = 0; col < size; ++col) {
-      const unsigned short module = CHINA_module_map[row * kChinaMapStride + col];
+      const unsigned short module = Engine().CHINA_module_map[row * kChinaMapStride + col];
       if (module == 2) continue;
       value = (value << 1) | ((module & 1) ^ CHINA_mask_bit(info->mask, i, col + 1));
       if (++bits == 8) {
-        if (n < total) CHINA_byte_sequence[CHINA_deinterleave_position(n, total)] = static_cast<unsigned char>(value);
+        if (n < total) Engine().CHINA_byte_sequence[CHINA_deinterleave_position(n, total)] = static_cast<unsigned char>(value);
         ++n;
         bits = 0;
         value = 0;
@@ -112,18 +111,18 @@ int read_CHINA_codewords(const CHINA_FUNCTION_INFO_st* info) {
     const int blocks = CHINA_rs_block_count[v][level][g], len = CHINA_rs_block_n[v][level][g];
     const int checks = CHINA_rs_block_2t[v][level][g];
     for (int b = 0; b < blocks; ++b) {
-      for (int k = 0; k < len; ++k) g_block[k] = CHINA_byte_sequence[at + k];
-      const int e = CorrectErrs_COM(4, g_block, gflog_CHINA, gfpwr_CHINA, 256, len, len - checks, 0, g_erasures, 0);
+      for (int k = 0; k < len; ++k) Work().g_block[k] = Engine().CHINA_byte_sequence[at + k];
+      const int e = CorrectErrs_COM(4, Work().g_block, gflog_CHINA, gfpwr_CHINA, 256, len, len - checks, 0, Work().g_erasures, 0);
       // Correcting t codewords or more leaves too little margin against a wrong codeword.
       if (e < 0 || 2 * e >= checks) {
-        register_CHINA_area(129, 129);
+        register_CHINA_area(kResultNone, kResultNone);
         return -1;
       }
-      for (int k = 0; k < len - checks; ++k) CHINA_byte_sequence[out++] = static_cast<unsigned char>(g_block[k]);
+      for (int k = 0; k < len - checks; ++k) Engine().CHINA_byte_sequence[out++] = static_cast<unsigned char>(Work().g_block[k]);
       at += len;
     }
   }
-  CHINA_total_byte_count = out;
+  Engine().CHINA_total_byte_count = out;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // through its core (core outline, a sweep around it, the outer edges refined on probe lines).
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
 #include "legacy/decode_driver.h"
@@ -13,37 +14,19 @@
 namespace legacy {
 
 
-CHINA_RUNLENGTH_st CHINA_runlength_info_VERIFY;
-CHINA_RUNLENGTH_st CHINA_runlength_info_REMAINING;
-const CHINA_FINDER_INFO_st* CHINA_finder_in_use = CHINA_finder;
-int CHINA_allowed_relation[2] = {1, 1};
-int CHINA_searched_area[kChinaSearchedAreas][8];
-int CHINA_searched_area_count = 0;
-int CHINA_found_area[kChinaFoundAreas][8];
-int CHINA_found_area_count = 0;
 
 namespace {
 
-constexpr int kVerifyRuns = 1280;
-int g_verifyRuns[kVerifyRuns];
-unsigned short g_driverRuns[kRunCapacity + 4];
+constexpr int kVerifyRuns = EngineState::ChinaFinderWork::kVerifyRuns;
+EngineState::ChinaFinderWork& Work() { return Engine().chinaFinder; }
 
 // Core boundary points (1/32 pixel) and squared distances from the core centre.
-constexpr int kContour = 36;
-POINT_st g_contour[kContour];
-int g_contourDist[kContour / 2];
+constexpr int kContour = EngineState::ChinaFinderWork::kContour;
 
-struct SweepHit {
-  POINT_st outer, middle, end;
-  int angle;
-};
-SweepHit g_hits[40];
+using SweepHit = EngineState::ChinaFinderWork::SweepHit;
 
 // Edge points of one side, relative to the outline centre, 1/32 pixel.
-constexpr int kSidePoints = 50;
-int g_sideX[kSidePoints], g_sideY[kSidePoints];
-int g_sideRetry = 0;
-int g_sideFallbackContrast = 0;
+constexpr int kSidePoints = EngineState::ChinaFinderWork::kSidePoints;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -93,8 +76,8 @@ bool CodeClipped(CHINA_RUNLENGTH_st* line, POINT_st a, POINT_st b) {
 }
 
 bool InSearchedArea(int x, int y) {
-  for (int i = 0; i < CHINA_searched_area_count; ++i) {
-    if (point_in_area(x, y, CHINA_searched_area[i], CHINA_searched_area[i] + 4) != 0) return true;
+  for (int i = 0; i < Engine().CHINA_searched_area_count; ++i) {
+    if (point_in_area(x, y, Engine().CHINA_searched_area[i], Engine().CHINA_searched_area[i] + 4) != 0) return true;
   }
   return false;
 }
@@ -131,13 +114,13 @@ bool SidesToCorners(const Line_st sides[4], const POINT_st& q, POINT_st corners[
 
 // Relative contour point i (1/32 pixel from the core centre).
 POINT_st Rel(int i, int n, const POINT_st& q) {
-  const POINT_st p = g_contour[((i % n) + n) % n];
+  const POINT_st p = Work().g_contour[((i % n) + n) % n];
   return POINT_st{p.x - q.x * 32, p.y - q.y * 32};
 }
 
 bool FirstDivision(const POINT_st& q, int n, POINT_st corners[4]) {
   int widest = 0;
-  for (int i = 1; i < n / 2; ++i) widest = g_contourDist[i] > g_contourDist[widest] ? i : widest;
+  for (int i = 1; i < n / 2; ++i) widest = Work().g_contourDist[i] > Work().g_contourDist[widest] ? i : widest;
   // Directions hold starts then ends: the end of direction i is contour point i + n/2.
   const int first = widest + 1;
   Line_st sides[4];
@@ -226,20 +209,20 @@ bool FitCore(const POINT_st& q, int n, POINT_st corners[4]) {
 
 }  // namespace
 
-void init_CHINA_searched_area() { CHINA_searched_area_count = 0; }
-void init_CHINA_found_finder_count() { CHINA_found_area_count = 0; }
+void init_CHINA_searched_area() { Engine().CHINA_searched_area_count = 0; }
+void init_CHINA_found_finder_count() { Engine().CHINA_found_area_count = 0; }
 
 void CHINA_add_searched_area(const int quad[8]) {
-  if (CHINA_searched_area_count >= kChinaSearchedAreas) return;
-  std::memcpy(CHINA_searched_area[CHINA_searched_area_count++], quad, 8 * sizeof(int));
+  if (Engine().CHINA_searched_area_count >= kChinaSearchedAreas) return;
+  std::memcpy(Engine().CHINA_searched_area[Engine().CHINA_searched_area_count++], quad, 8 * sizeof(int));
 }
 
 int CHINA_in_known_area(int x, int y) {
-  for (int i = 0; i < CHINA_finder_count && i < kChinaFinders; ++i) {
-    if (point_in_area(x, y, CHINA_finder[i].area_x, CHINA_finder[i].area_y) != 0) return 1;
+  for (int i = 0; i < Engine().CHINA_finder_count && i < kChinaFinders; ++i) {
+    if (point_in_area(x, y, Engine().CHINA_finder[i].area_x, Engine().CHINA_finder[i].area_y) != 0) return 1;
   }
-  for (int i = 0; i < CHINA_found_area_count; ++i) {
-    if (point_in_area(x, y, CHINA_found_area[i], CHINA_found_area[i] + 4) != 0) return 1;
+  for (int i = 0; i < Engine().CHINA_found_area_count; ++i) {
+    if (point_in_area(x, y, Engine().CHINA_found_area[i], Engine().CHINA_found_area[i] + 4) != 0) return 1;
   }
   return 0;
 }
@@ -275,14 +258,14 @@ bool NearSide(const POINT_st& e, const POINT_st& a, const POINT_st& b) {
 
 int CHINA_refine_side(const POINT_st* corner_a, const POINT_st* corner_b, const POINT_st* across, POINT_st* out_end,
                       CHINA_FINDER_INFO_st* slot, int side) {
-  CHINA_RUNLENGTH_st& line = CHINA_runlength_info_VERIFY;
+  CHINA_RUNLENGTH_st& line = Engine().CHINA_runlength_info_VERIFY;
   POINT_st d{(2 * across->x + 3) / 7, (2 * across->y + 3) / 7};
   if (Abs(d.x) < 10 && Abs(d.y) < 10 && COM_enlarge_vector(&d.x, &d.y, d.x, d.y, 10) != 0) return -1;
   const bool outer = side == 0 || side == 3;
   const POINT_st from = (side & 1) == 0 ? *corner_a : *corner_b;
   const POINT_st to = (side & 1) == 0 ? *corner_b : *corner_a;
   const int steps = outer ? 41 : 13, parts = outer ? 28 : 14;
-  int k = g_sideRetry == 2 ? g_sideFallbackContrast : slot->contrast;
+  int k = Work().g_sideRetry == 2 ? Work().g_sideFallbackContrast : slot->contrast;
   int stored = 0, weak = 0, weakSum = 0, lastDistance = 4;
   bool fitted = false;
   Line_st fit{-1, 0, 0};
@@ -318,43 +301,43 @@ int CHINA_refine_side(const POINT_st* corner_a, const POINT_st* corner_b, const 
       }
       if (!taken) continue;
       if (stored < kSidePoints) {
-        g_sideX[stored] = ex;
-        g_sideY[stored] = ey;
+        Work().g_sideX[stored] = ex;
+        Work().g_sideY[stored] = ey;
         ++stored;
       }
       if (stored >= 5) {
-        if (!Fit(g_sideX, g_sideY, stored, &fit)) return -1;
+        if (!Fit(Work().g_sideX, Work().g_sideY, stored, &fit)) return -1;
         fitted = true;
       }
       k = (3 * k + line.contrast + 2) / 4;
     }
   }
   if (outer && stored <= 14) {
-    if (weak > 0 && g_sideRetry == 0) {
-      g_sideRetry = 1;
-      g_sideFallbackContrast = weakSum / weak;
+    if (weak > 0 && Work().g_sideRetry == 0) {
+      Work().g_sideRetry = 1;
+      Work().g_sideFallbackContrast = weakSum / weak;
     }
     return -1;
   }
   if (stored < 2) return -1;
-  if (out_end != nullptr) *out_end = POINT_st{g_sideX[stored - 1] + c32.x, g_sideY[stored - 1] + c32.y};
+  if (out_end != nullptr) *out_end = POINT_st{Work().g_sideX[stored - 1] + c32.x, Work().g_sideY[stored - 1] + c32.y};
   const int span = (corner_a->x - corner_b->x) * (corner_a->x - corner_b->x) +
                    (corner_a->y - corner_b->y) * (corner_a->y - corner_b->y);
   const int limit = span < 956 ? 4 : (span + 24) / 196;
-  if (!Fit(g_sideX, g_sideY, stored, &fit)) return -1;
+  if (!Fit(Work().g_sideX, Work().g_sideY, stored, &fit)) return -1;
   for (;;) {
     int worst = 0, worstDistance = -1;
     for (int i = 0; i < stored; ++i) {
-      const int dl = PixelDistance(fit, g_sideX[i], g_sideY[i]);
+      const int dl = PixelDistance(fit, Work().g_sideX[i], Work().g_sideY[i]);
       if (dl > worstDistance) worstDistance = dl, worst = i;
     }
     if (worstDistance < limit) break;
     for (int i = worst; i + 1 < stored; ++i) {
-      g_sideX[i] = g_sideX[i + 1];
-      g_sideY[i] = g_sideY[i + 1];
+      Work().g_sideX[i] = Work().g_sideX[i + 1];
+      Work().g_sideY[i] = Work().g_sideY[i + 1];
     }
     if (--stored < 2) return -1;
-    if (!Fit(g_sideX, g_sideY, stored, &fit)) return -1;
+    if (!Fit(Work().g_sideX, Work().g_sideY, stored, &fit)) return -1;
   }
   slot->edge_lines[side] = fit;
   return 0;
@@ -362,9 +345,9 @@ int CHINA_refine_side(const POINT_st* corner_a, const POINT_st* corner_b, const 
 
 int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end_and_centre[2], const int* p,
                          int wide_last, int line_mode, int role, CHINA_FINDER_INFO_st* slot) {
-  CHINA_RUNLENGTH_st& line = CHINA_runlength_info_VERIFY;
+  CHINA_RUNLENGTH_st& line = Engine().CHINA_runlength_info_VERIFY;
   const int g = p[0] + p[1] + p[2] + p[3] + p[4];
-  line.runs = g_verifyRuns;
+  line.runs = Work().g_verifyRuns;
   line.capacity = kVerifyRuns;
   line.line_mode = line_mode;
   line.quarter_module = (g + 14) / 28;
@@ -374,7 +357,7 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
   const POINT_st C = AtPixel(ws, we, wide_last != 0 ? (2 * g - p[4] + 1) / 2 : (p[0] + 1) / 2);
   const POINT_st v = wide_last != 0 ? POINT_st{we.x - ws.x, we.y - ws.y} : POINT_st{ws.x - we.x, ws.y - we.y};
   static const int kFirst[4] = {-90, -30, 30, 90}, kLater[4] = {90, 30, -30, -90};
-  const int* angles = CHINA_finder_count == 0 ? kFirst : kLater;
+  const int* angles = Engine().CHINA_finder_count == 0 ? kFirst : kLater;
   for (int a = 0; a < 4; ++a) {
     // Cross lines: the sequence must end at the core from two more directions.
     POINT_st seq[3], cPrime{};
@@ -385,7 +368,7 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
       POINT_st s{(2 * C.x - 3 * r.x + 1) / 2, (2 * C.y - 3 * r.y + 1) / 2};
       POINT_st e{(4 * C.x + 3 * r.x + 2) / 4, (4 * C.y + 3 * r.y + 2) / 4};
       POINT_st mark = C;
-      CHINA_verify_strict = t == 0 ? 1 : 0;
+      Engine().CHINA_verify_strict = t == 0 ? 1 : 0;
       crossed = COM_clip_xy(&s.x, &s.y, &e.x, &e.y) == 0 &&
                 verify_china_finder_sequence(&s, &e, &mark, &line, seq, runs) == 0;
       if (crossed && t == 0) {
@@ -427,7 +410,7 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
     }
     if (!ok || points == 0) continue;
     const POINT_st Q{static_cast<int>((sx / points + 16) >> 5), static_cast<int>((sy / points + 16) >> 5)};
-    if (CHINA_finder_count == 0) AddSquare(Q, R);
+    if (Engine().CHINA_finder_count == 0) AddSquare(Q, R);
     // Core outline: the dark run around Q on eighteen directions, a closed contour.
     int n = 0;
     for (int deg = 0; deg < 180 && ok; deg += 10) {
@@ -441,11 +424,11 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
       int s = 0;
       for (int i = 0; i < line.run_count; s += line.runs[i], ++i) {
         if ((i & 1) == 0 || s + line.runs[i] < mark || s > mark) continue;
-        g_contour[n] = At32(line, s);
-        g_contour[n + kContour / 2] = At32(line, s + line.runs[i]);
-        const int dx = (g_contour[n + kContour / 2].x - g_contour[n].x) >> 5;
-        const int dy = (g_contour[n + kContour / 2].y - g_contour[n].y) >> 5;
-        g_contourDist[n] = dx * dx + dy * dy;
+        Work().g_contour[n] = At32(line, s);
+        Work().g_contour[n + kContour / 2] = At32(line, s + line.runs[i]);
+        const int dx = (Work().g_contour[n + kContour / 2].x - Work().g_contour[n].x) >> 5;
+        const int dy = (Work().g_contour[n + kContour / 2].y - Work().g_contour[n].y) >> 5;
+        Work().g_contourDist[n] = dx * dx + dy * dy;
         ++n;
         break;
       }
@@ -453,11 +436,11 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
     if (!ok || n < 4) continue;
     // Close the two halves up: starts of all directions, then their ends.
     if (n < kContour / 2) {
-      for (int i = 0; i < n; ++i) g_contour[n + i] = g_contour[kContour / 2 + i];
+      for (int i = 0; i < n; ++i) Work().g_contour[n + i] = Work().g_contour[kContour / 2 + i];
     }
     POINT_st core[4];
     if (!FitCore(Q, 2 * n, core)) continue;
-    if (CHINA_finder_count > 0) {
+    if (Engine().CHINA_finder_count > 0) {
       const int quad[8] = {core[0].x, core[1].x, core[2].x, core[3].x, core[0].y, core[1].y, core[2].y, core[3].y};
       CHINA_add_searched_area(quad);
     }
@@ -474,11 +457,11 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
       POINT_st s{K.x - r.x, K.y - r.y}, e{K.x + r.x / 2, K.y + r.y / 2};
       POINT_st mark = K;
       const int off = Abs(deg % 90 - 45);
-      CHINA_verify_strict = off >= 15 ? 1 : 0;
+      Engine().CHINA_verify_strict = off >= 15 ? 1 : 0;
       if (COM_clip_xy(&s.x, &s.y, &e.x, &e.y) != 0 || verify_china_finder_sequence(&s, &e, &mark, &line, seq, runs) != 0) {
         continue;
       }
-      g_hits[hits++] = SweepHit{seq[0], seq[1], seq[2], deg};
+      Work().g_hits[hits++] = SweepHit{seq[0], seq[1], seq[2], deg};
       up += line.upper_level;
       low += line.lower_level;
       con += line.contrast;
@@ -499,13 +482,13 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
       int xs[40], ys[40], m = 0;
       long long ix = 0, iy = 0;
       for (int h = 0; h < hits; ++h) {
-        int deg = g_hits[h].angle;
+        int deg = Work().g_hits[h].angle;
         if (deg < lo) deg += 360;
         if (deg > hi) continue;
-        xs[m] = g_hits[h].outer.x - Q.x;
-        ys[m] = g_hits[h].outer.y - Q.y;
-        ix += g_hits[h].end.x - Q.x;
-        iy += g_hits[h].end.y - Q.y;
+        xs[m] = Work().g_hits[h].outer.x - Q.x;
+        ys[m] = Work().g_hits[h].outer.y - Q.y;
+        ix += Work().g_hits[h].end.x - Q.x;
+        iy += Work().g_hits[h].end.y - Q.y;
         ++m;
       }
       if (!Fit(xs, ys, m, &lines[e])) {
@@ -542,17 +525,17 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
       const POINT_st& B = outline[(side + 1) % 4];
       const POINT_st across{(A.x + B.x - outline[(side + 2) % 4].x - outline[(side + 3) % 4].x) / 2,
                             (A.y + B.y - outline[(side + 2) % 4].y - outline[(side + 3) % 4].y) / 2};
-      g_sideRetry = 0;
+      Work().g_sideRetry = 0;
       POINT_st end{};
       if (CHINA_refine_side(&A, &B, &across, &end, slot, side) == 0) continue;
-      if (g_sideRetry != 1) {
+      if (Work().g_sideRetry != 1) {
         ok = false;
         break;
       }
-      g_sideRetry = 2;
+      Work().g_sideRetry = 2;
       ok = CHINA_refine_side(&A, &B, &across, &end, slot, side) == 0;
     }
-    g_sideRetry = 0;
+    Work().g_sideRetry = 0;
     if (!ok) continue;
     long long ex = 0, ey = 0;
     for (int i = 0; i < 4 && ok; ++i) {
@@ -573,19 +556,19 @@ int CHINA_measure_finder(const POINT_st* window_start, const POINT_st window_end
     if (CHINA_check_corner_angles(slot->outline) != 0) continue;
     slot->search_role = role;
     slot->found = 1;
-    if (CHINA_finder_count > 0) {
+    if (Engine().CHINA_finder_count > 0) {
       int sa = 0, sb = 0;
-      if (CHINA_facing_sides(&sa, &sb, CHINA_finder_in_use, slot) != 0) {
+      if (CHINA_facing_sides(&sa, &sb, Engine().CHINA_finder_in_use, slot) != 0) {
         slot->found = 0;
         continue;
       }
       const int relation = (4 - sa + sb) % 4;
-      if (relation != CHINA_allowed_relation[0] && relation != CHINA_allowed_relation[1]) {
+      if (relation != Engine().CHINA_allowed_relation[0] && relation != Engine().CHINA_allowed_relation[1]) {
         slot->found = 0;
         continue;
       }
     }
-    ++CHINA_finder_count;
+    ++Engine().CHINA_finder_count;
     return 0;
   }
   return -1;
@@ -628,10 +611,10 @@ int CHINA_scan_finder_runs(const POINT_st* start, const POINT_st* end, int line_
     const POINT_st ws = AtPixel(*start, *end, L);
     points[0] = AtPixel(*start, *end, L + m);
     points[1] = AtPixel(*start, *end, centre);
-    if (CHINA_finder_count >= kChinaFinders) continue;
+    if (Engine().CHINA_finder_count >= kChinaFinders) continue;
     if (CHINA_in_known_area((ws.x + points[0].x) / 2, (ws.y + points[0].y) / 2) != 0) continue;
     if (InSearchedArea(points[1].x, points[1].y)) continue;
-    if (CHINA_measure_finder(&ws, points, p, wideFirst ? 0 : 1, line_mode, role, &CHINA_finder[CHINA_finder_count]) ==
+    if (CHINA_measure_finder(&ws, points, p, wideFirst ? 0 : 1, line_mode, role, &Engine().CHINA_finder[Engine().CHINA_finder_count]) ==
         0) {
       return 0;
     }
@@ -641,38 +624,38 @@ int CHINA_scan_finder_runs(const POINT_st* start, const POINT_st* end, int line_
 
 int search_finder_CHINA(const POINT_st* p1, const POINT_st* p2, int laplacian) {
   if (GetChineseSensibleEnable() == 0) return -1;
-  CHINA_line_mode = laplacian == 1 ? 2 : 1;
-  const RUNLEN_OUT& r = laplacian == 1 ? MULTI_RunlenB : MULTI_RunlenA;
+  Engine().CHINA_line_mode = laplacian == 1 ? 2 : 1;
+  const RUNLEN_OUT& r = laplacian == 1 ? Engine().MULTI_RunlenB : Engine().MULTI_RunlenA;
   if (r.runs == nullptr || r.count < 1 || r.count + 2 > kChinaRunlengthInt) return -1;
-  for (int i = 0; i < r.count; ++i) g_driverRuns[i] = r.runs[i];
-  g_driverRuns[r.count] = g_driverRuns[r.count + 1] = g_driverRuns[r.count + 2] = 0xFFFF;
+  for (int i = 0; i < r.count; ++i) Work().g_driverRuns[i] = r.runs[i];
+  Work().g_driverRuns[r.count] = Work().g_driverRuns[r.count + 1] = Work().g_driverRuns[r.count + 2] = 0xFFFF;
   // Runs under a pixel and a half are noise; at two pixels, as for wider codes, the one-module
   // runs of symbols printed at 2.2-2.7 pixels a module would merge away.
-  const int count = ex_cut_noize(g_driverRuns, nullptr, 48, 0);
-  for (int i = 0; i < count; ++i) CHINA_runlength_int[i] = g_driverRuns[i];
-  CHINA_runlength_int[count] = CHINA_runlength_int[count + 1] = 0xFFFF;
-  CHINA_finder_in_use = CHINA_finder;
-  return CHINA_scan_finder_runs(p1, p2, CHINA_line_mode, CHINA_runlength_int, count, 0);
+  const int count = ex_cut_noize(Work().g_driverRuns, nullptr, 48, 0);
+  for (int i = 0; i < count; ++i) Engine().CHINA_runlength_int[i] = Work().g_driverRuns[i];
+  Engine().CHINA_runlength_int[count] = Engine().CHINA_runlength_int[count + 1] = 0xFFFF;
+  Engine().CHINA_finder_in_use = Engine().CHINA_finder;
+  return CHINA_scan_finder_runs(p1, p2, Engine().CHINA_line_mode, Engine().CHINA_runlength_int, count, 0);
 }
 
 int CHINA_check_finderH3(const POINT_st* centre, int module_count, int width, int line_mode) {
   const int n = module_count, w = width;
   if (n <= 0) return kResultNone;
-  CHINA_line_mode = line_mode == 2 ? 2 : 1;
-  CHINA_finder_in_use = CHINA_finder;
-  CHINA_RUNLENGTH_st& line = CHINA_runlength_info_2ND;
-  line.line_mode = CHINA_line_mode;
+  Engine().CHINA_line_mode = line_mode == 2 ? 2 : 1;
+  Engine().CHINA_finder_in_use = Engine().CHINA_finder;
+  CHINA_RUNLENGTH_st& line = Engine().CHINA_runlength_info_2ND;
+  line.line_mode = Engine().CHINA_line_mode;
   line.quarter_module = (2 * n + w) / (4 * n);
   line.feature_size = ((n + 5 * w) / (2 * n) + 16) >> 5;
   line.min_contrast = 120;
-  line.runs = CHINA_runlength_int;
+  line.runs = Engine().CHINA_runlength_int;
   line.capacity = kChinaRunlengthInt;
   const int r = ((5 * w + n / 2) / n + 16) >> 5;
   line.start = POINT_st{centre->x, centre->y - r};
   line.end = POINT_st{centre->x, centre->y + r};
   if (china_make_runlength(&line) != 0) return kResultNone;
   const POINT_st s = line.start, e = line.end;
-  const int found = CHINA_scan_finder_runs(&s, &e, CHINA_line_mode, line.runs, line.run_count, 0);
+  const int found = CHINA_scan_finder_runs(&s, &e, Engine().CHINA_line_mode, line.runs, line.run_count, 0);
   return found == 0 ? kResultHanXin : kResultNone;
 }
 

@@ -1,10 +1,11 @@
+#include "legacy/engine.h"
 #include "legacy/china.h"
 
 namespace legacy {
 
 namespace {
 
-CHINA_FINDER_INFO_st g_swap;
+EngineState::ChinaFinderRelationWork& Work() { return Engine().chinaFinderRelation; }
 
 int Side(const CHINA_FINDER_INFO_st* f, long long ux, long long uy) {
   long long dot[4];
@@ -31,9 +32,9 @@ int CHINA_facing_sides(int* side_a, int* side_b, const CHINA_FINDER_INFO_st* a, 
 }
 
 void swap_finder_CHINA(CHINA_FINDER_INFO_st* a, CHINA_FINDER_INFO_st* b) {
-  g_swap = *a;
+  Work().g_swap = *a;
   *a = *b;
-  *b = g_swap;
+  *b = Work().g_swap;
 }
 
 }  // namespace legacy

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
 #include "legacy/geometry.h"
@@ -5,9 +6,6 @@
 
 namespace legacy {
 
-unsigned char CHINA_fi_bits[4][17];
-int CHINA_fi_read[4];
-unsigned short CHINA_fi_symbols[2][8];
 
 namespace {
 
@@ -15,8 +13,8 @@ namespace {
 void Pack(unsigned short* symbols, int even, int odd) {
   int bits[34];
   for (int i = 0; i < 17; ++i) {
-    bits[i] = CHINA_fi_bits[even][i] & 1;
-    bits[17 + i] = CHINA_fi_bits[odd][i] & 1;
+    bits[i] = Engine().CHINA_fi_bits[even][i] & 1;
+    bits[17 + i] = Engine().CHINA_fi_bits[odd][i] & 1;
   }
   for (int s = 0; s < 7; ++s) {
     int v = 0;
@@ -43,7 +41,7 @@ int MeasuredSize(const CHINA_FINDER_INFO_st* f) {
   int count = 0;
   for (int p = 0; p < 6; ++p) {
     const int ia = kPairs[p][0], ib = kPairs[p][1];
-    if (CHINA_fi_read[ia] == 0 || CHINA_fi_read[ib] == 0) continue;
+    if (Engine().CHINA_fi_read[ia] == 0 || Engine().CHINA_fi_read[ib] == 0) continue;
     const POINT_st* a = f[ia].edge;
     const POINT_st* b = f[ib].edge;
     POINT_st m1, m2, m3, m4;
@@ -70,13 +68,8 @@ int MeasuredSize(const CHINA_FINDER_INFO_st* f) {
   return static_cast<int>((sum + count / 2) / count);
 }
 
-constexpr int kGrid = 13;
-unsigned short g_grey[kGrid * kGrid];
-unsigned short g_sharp[kGrid * kGrid];
-unsigned char g_dark[kGrid * kGrid];
-POINT_st g_grid[kGrid * kGrid];
-POINT_st g_setA[kGrid][2];
-POINT_st g_setB[kGrid][2];
+constexpr int kGrid = EngineState::ChinaFunctionInfoWork::kGrid;
+EngineState::ChinaFunctionInfoWork& Work() { return Engine().chinaFunctionInfo; }
 
 // The point at `distance` (1/32 pixel, dominant axis) from a towards b, both in 1/32 pixel.
 bool LayOff(POINT_st* out, int distance, const POINT_st& a, const POINT_st& b) {
@@ -112,8 +105,8 @@ void MeasureSide(CHINA_FINDER_INFO_st* f, int d, int* runs) {
       POINT_st end{q.x + (q.x - p.x) / 2, q.y + (q.y - p.y) / 2};
       POINT_st mark = Intermediate(p, q, 11, 14);
       POINT_st points[3];
-      CHINA_verify_strict = strict;
-      if (verify_china_finder_sequence(&start, &end, &mark, &CHINA_runlength_info_2ND, points, runs) == 0) return;
+      Engine().CHINA_verify_strict = strict;
+      if (verify_china_finder_sequence(&start, &end, &mark, &Engine().CHINA_runlength_info_2ND, points, runs) == 0) return;
     }
   }
   // No line shows the sequence: the nominal runs over the finder's edge, never runs of an earlier
@@ -126,9 +119,9 @@ void MeasureSide(CHINA_FINDER_INFO_st* f, int d, int* runs) {
 
 // The 17 bits of one found finder's slot; false when the reading cannot be laid out.
 bool ReadSlot(int slot, CHINA_FINDER_INFO_st* f) {
-  CHINA_runlength_info_2ND.runs = CHINA_runlength_int;
-  CHINA_runlength_info_2ND.capacity = kChinaRunlengthInt;
-  CHINA_runlength_info_2ND.line_mode = CHINA_line_mode;
+  Engine().CHINA_runlength_info_2ND.runs = Engine().CHINA_runlength_int;
+  Engine().CHINA_runlength_info_2ND.capacity = kChinaRunlengthInt;
+  Engine().CHINA_runlength_info_2ND.line_mode = Engine().CHINA_line_mode;
   for (int side = 0; side < 2; ++side) {
     int* runs = side == 0 ? f->runs_first : f->runs_second;
     MeasureSide(f, side == 0 ? 1 : 3, runs);
@@ -139,7 +132,7 @@ bool ReadSlot(int slot, CHINA_FINDER_INFO_st* f) {
     // Side 1 lines run parallel to edge 0-1 stepping along 0 -> 3; side 2 parallel to 0-3.
     const POINT_st* k = f->edge;
     for (int i = 0; i < kGrid; ++i) {
-      POINT_st(*set)[2] = side == 0 ? g_setA : g_setB;
+      POINT_st(*set)[2] = side == 0 ? Work().g_setA : Work().g_setB;
       const bool ok = side == 0 ? LayOff(&set[i][0], scale[2 * i + 1], k[0], k[3]) &&
                                       LayOff(&set[i][1], scale[2 * i + 1], k[1], k[2])
                                 : LayOff(&set[i][0], scale[2 * i + 1], k[0], k[1]) &&
@@ -149,37 +142,37 @@ bool ReadSlot(int slot, CHINA_FINDER_INFO_st* f) {
   }
   for (int r = 0; r < kGrid; ++r) {
     for (int c = 0; c < kGrid; ++c) {
-      POINT_st& at = g_grid[r * kGrid + c];
-      if (Calc_Intsec3(0, &at, g_setA[r], g_setB[c]) != 0) return false;
+      POINT_st& at = Work().g_grid[r * kGrid + c];
+      if (Calc_Intsec3(0, &at, Work().g_setA[r], Work().g_setB[c]) != 0) return false;
       const int x = at.x >> 5, y = at.y >> 5;
-      g_grey[r * kGrid + c] = static_cast<unsigned short>(get_gray_dot((at.x & 31) / 8, (at.y & 31) / 8, x, y, 0, 0));
+      Work().g_grey[r * kGrid + c] = static_cast<unsigned short>(get_gray_dot((at.x & 31) / 8, (at.y & 31) / 8, x, y, 0, 0));
     }
   }
-  f->inner_corner = POINT_st{(g_grid[3 * kGrid + 3].x + g_grid[4 * kGrid + 4].x + 1) / 2,
-                             (g_grid[3 * kGrid + 3].y + g_grid[4 * kGrid + 4].y + 1) / 2};
-  picdot_laplacian(g_sharp, g_grey, kGrid, kGrid, kGrid);
+  f->inner_corner = POINT_st{(Work().g_grid[3 * kGrid + 3].x + Work().g_grid[4 * kGrid + 4].x + 1) / 2,
+                             (Work().g_grid[3 * kGrid + 3].y + Work().g_grid[4 * kGrid + 4].y + 1) / 2};
+  picdot_laplacian(Work().g_sharp, Work().g_grey, kGrid, kGrid, kGrid);
   for (int qr = 0; qr < 2; ++qr) {
     for (int qc = 0; qc < 2; ++qc) {
       const int r0 = qr * 7, r1 = qr == 0 ? 6 : 12, c0 = qc * 7, c1 = qc == 0 ? 6 : 12;
       int lo = 1023, hi = 0;
       for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-          const int v = g_sharp[r * kGrid + c];
+          const int v = Work().g_sharp[r * kGrid + c];
           lo = v < lo ? v : lo;
           hi = v > hi ? v : hi;
         }
       }
       const int threshold = (hi + lo) / 2;
       for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) g_dark[r * kGrid + c] = g_sharp[r * kGrid + c] < threshold ? 1 : 0;
+        for (int c = c0; c <= c1; ++c) Work().g_dark[r * kGrid + c] = Work().g_sharp[r * kGrid + c] < threshold ? 1 : 0;
       }
     }
   }
   for (int i = 0; i < 8; ++i) {
-    CHINA_fi_bits[slot][i] = slot == 3 ? g_dark[1 * kGrid + (9 - i)] : g_dark[11 * kGrid + (3 + i)];
+    Engine().CHINA_fi_bits[slot][i] = slot == 3 ? Work().g_dark[1 * kGrid + (9 - i)] : Work().g_dark[11 * kGrid + (3 + i)];
   }
   for (int i = 0; i < 9; ++i) {
-    CHINA_fi_bits[slot][8 + i] = slot == 3 ? g_dark[(1 + i) * kGrid + 1] : g_dark[(11 - i) * kGrid + 11];
+    Engine().CHINA_fi_bits[slot][8 + i] = slot == 3 ? Work().g_dark[(1 + i) * kGrid + 1] : Work().g_dark[(11 - i) * kGrid + 11];
   }
   return true;
 }
@@ -189,12 +182,12 @@ bool ReadSlot(int slot, CHINA_FINDER_INFO_st* f) {
 int get_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* finders, int count) {
   *quality = 100;
   for (int slot = 0; slot < 4; ++slot) {
-    for (unsigned char& bit : CHINA_fi_bits[slot]) bit = 0;
-    CHINA_fi_read[slot] = 0;
+    for (unsigned char& bit : Engine().CHINA_fi_bits[slot]) bit = 0;
+    Engine().CHINA_fi_read[slot] = 0;
     if (finders[slot].found == 0) continue;
     // A finder whose reading cannot be laid out leaves its slot unread; the others may still agree.
     if (!ReadSlot(slot, &finders[slot])) continue;
-    CHINA_fi_read[slot] = 1;
+    Engine().CHINA_fi_read[slot] = 1;
   }
   return combine_CHINA_function_info(quality, info, finders, count);
 }
@@ -204,9 +197,9 @@ int combine_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, cons
   *quality = 100;
   static const int kCombinations[4][2] = {{0, 1}, {0, 3}, {2, 1}, {2, 3}};
   for (const auto& c : kCombinations) {
-    unsigned short* buffer = CHINA_fi_symbols[c[0] == 0 ? 0 : 1];
+    unsigned short* buffer = Engine().CHINA_fi_symbols[c[0] == 0 ? 0 : 1];
     Pack(buffer, c[0], c[1]);
-    if (CHINA_fi_read[c[0]] == 0 || CHINA_fi_read[c[1]] == 0) continue;
+    if (Engine().CHINA_fi_read[c[0]] == 0 || Engine().CHINA_fi_read[c[1]] == 0) continue;
     const int corrected = CorrectErrs_CHINA(buffer);
     if (corrected >= 0 && set_CHINA_function_info(info, buffer) == 0) {
       *quality = corrected;
@@ -214,7 +207,7 @@ int combine_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, cons
     }
   }
   if (count == 1) {
-    if (set_CHINA_function_info(info, CHINA_fi_symbols[0]) != 0) return -1;
+    if (set_CHINA_function_info(info, Engine().CHINA_fi_symbols[0]) != 0) return -1;
     *quality = 100;
     return 0;
   }
@@ -224,7 +217,7 @@ int combine_CHINA_function_info(int* quality, CHINA_FUNCTION_INFO_st* info, cons
   CHINA_FUNCTION_INFO_st scratch[2];
   for (int b = 0; b < 2; ++b) {
     int deviation = 100;
-    if (set_CHINA_function_info(&scratch[b], CHINA_fi_symbols[b]) == 0) {
+    if (set_CHINA_function_info(&scratch[b], Engine().CHINA_fi_symbols[b]) == 0) {
       const int diff = measured > scratch[b].size ? measured - scratch[b].size : scratch[b].size - measured;
       deviation = (diff * 100 + measured / 2) / measured;
     }

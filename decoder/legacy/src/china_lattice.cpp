@@ -5,6 +5,7 @@
 // the lattice and the codewords read. Also the Han Xin decoder itself.
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
 #include "legacy/decode_driver.h"
@@ -14,52 +15,17 @@
 
 namespace legacy {
 
-int CHINA_edge_table[2][2][kChinaEdgeTable];
-int CHINA_module_scale[2][kChinaEdgeTable];
-int CHINA_edge_table_reach = 0;
-int CHINA_lattice_located = 0;
-int CHINA_lattice_anchor = -1;
 
 namespace {
 
-// Set for the line being tracked when its prediction was refitted from located points.
-int g_precision = 0;
-constexpr int kProbes = 13;
-constexpr int kProbeRuns = 40;
-int g_probeRuns[kProbes][kProbeRuns];
-int g_probeCount[kProbes];
-POINT_st g_probeStart[kProbes], g_probeEnd[kProbes];
-CHINA_RUNLENGTH_st g_probe;
-
-// Map frame: predicted points, the completion's next points and status grid.
-POINT_st g_predicted[kChinaLattice][kChinaLattice];
-POINT_st g_next[kChinaLattice][kChinaLattice];
-int g_nextStatus[kChinaLattice * kChinaLattice];
-// Where a crossing was last tried without success (map frame): not tried again until it moves.
-POINT_st g_triedAt[kChinaLattice * kChinaLattice];
-unsigned char g_tried[kChinaLattice * kChinaLattice];
+EngineState::ChinaLatticeWork& Work() { return Engine().chinaLattice; }
+constexpr int kProbes = EngineState::ChinaLatticeWork::kProbes;
+constexpr int kProbeRuns = EngineState::ChinaLatticeWork::kProbeRuns;
 
 // Anchor frame: direction 0 from the anchor towards its first neighbour (along a lattice row),
 // direction 1 towards its second neighbour (down a lattice column). Prediction line l of
 // direction 0 is lattice row l (line 0 the anchor's edge), its points one per column line.
-struct Anchor {
-  int slot;
-  int neighbour[2];
-  int opposite;
-  bool reversed[2];  // direction 0 runs against the map's columns, direction 1 against its rows
-  int last;
-  int size;
-  int lineCount;
-  int p[kChinaLattice];  // module position of each lattice line in the map frame
-  int tolerance;
-  POINT_st corner;  // the anchor's outer corner
-};
-Anchor g_a;
-POINT_st g_pred[2][kChinaLattice][kChinaLattice];
-int g_predStatus[2][kChinaLattice];
-POINT_st g_line[kChinaLattice];
-POINT_st g_before[kChinaLattice];
-int g_fit[kChinaEdgeTable];
+using Anchor = EngineState::ChinaLatticeWork::Anchor;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -93,7 +59,7 @@ bool Cross(const POINT_st& a0, const POINT_st& a1, const POINT_st& b0, const POI
 // cost nothing more; one more miss is allowed when the caller asks for it.
 bool fit_CHINA_alignment_edge(const POINT_st& a, const POINT_st& b, const POINT_st& dir, int tolerance,
                               bool extraMiss, Line_st* line) {
-  if (g_precision != 0) tolerance /= 2;
+  if (Work().g_precision != 0) tolerance /= 2;
   const int missLimit = extraMiss ? 5 : 4;
   const int dx = b.x - a.x, dy = b.y - a.y;
   // dx * dx + dy * dy stays inside an int.
@@ -109,43 +75,43 @@ bool fit_CHINA_alignment_edge(const POINT_st& a, const POINT_st& b, const POINT_
     const POINT_st c{a.x + static_cast<int>(static_cast<long long>(dx) * (k + 2) / 16),
                      a.y + static_cast<int>(static_cast<long long>(dy) * (k + 2) / 16)};
     POINT_st s{(c.x - half.x + 16) >> 5, (c.y - half.y + 16) >> 5}, e{(c.x + half.x + 16) >> 5, (c.y + half.y + 16) >> 5};
-    g_probeCount[k] = 0;
-    g_probeStart[k] = s;
-    g_probeEnd[k] = e;
-    if (COM_clip_xy(&s.x, &s.y, &e.x, &e.y) != 0 || s.x != g_probeStart[k].x || s.y != g_probeStart[k].y) continue;
-    g_probe.start = s;
-    g_probe.end = e;
-    g_probe.runs = g_probeRuns[k];
-    g_probe.capacity = kProbeRuns;
-    if (china_make_runlength(&g_probe) == 0) g_probeCount[k] = g_probe.run_count;
+    Work().g_probeCount[k] = 0;
+    Work().g_probeStart[k] = s;
+    Work().g_probeEnd[k] = e;
+    if (COM_clip_xy(&s.x, &s.y, &e.x, &e.y) != 0 || s.x != Work().g_probeStart[k].x || s.y != Work().g_probeStart[k].y) continue;
+    Work().g_probe.start = s;
+    Work().g_probe.end = e;
+    Work().g_probe.runs = Work().g_probeRuns[k];
+    Work().g_probe.capacity = kProbeRuns;
+    if (china_make_runlength(&Work().g_probe) == 0) Work().g_probeCount[k] = Work().g_probe.run_count;
   }
   // Candidates: the light-to-dark edges of the probe at 11/16.
   const int ref = 9;
-  if (g_probeCount[ref] < 2) return false;
+  if (Work().g_probeCount[ref] < 2) return false;
   long long bestScore = -1;
   int bestMatched = 0;
   int bestX[kProbes], bestY[kProbes];
   int end = 0;
-  for (int r = 0; r + 1 < g_probeCount[ref]; ++r) {
-    end += g_probeRuns[ref][r];
+  for (int r = 0; r + 1 < Work().g_probeCount[ref]; ++r) {
+    end += Work().g_probeRuns[ref][r];
     if ((r & 1) != 0) continue;
     int misses = 0, matched = 0;
     long long sum = 0;
     int xs[kProbes], ys[kProbes];
     for (int k = 0; k < kProbes && misses < missLimit; ++k) {
       int s = 0, i = 0;
-      for (; i < g_probeCount[k]; ++i) {
-        if (s + g_probeRuns[k][i] > end) break;
-        s += g_probeRuns[k][i];
+      for (; i < Work().g_probeCount[k]; ++i) {
+        if (s + Work().g_probeRuns[k][i] > end) break;
+        s += Work().g_probeRuns[k][i];
       }
       // The edge that ends the light run holding that distance (or the one before it).
       int pos = -1;
-      if (i < g_probeCount[k]) pos = (i & 1) == 0 ? s + g_probeRuns[k][i] : s;
-      if (i >= g_probeCount[k] || pos < 0 || Abs(pos - end) > tolerance) {
+      if (i < Work().g_probeCount[k]) pos = (i & 1) == 0 ? s + Work().g_probeRuns[k][i] : s;
+      if (i >= Work().g_probeCount[k] || pos < 0 || Abs(pos - end) > tolerance) {
         ++misses;
         continue;
       }
-      const POINT_st ps{g_probeStart[k].x * 32, g_probeStart[k].y * 32}, pe{g_probeEnd[k].x * 32, g_probeEnd[k].y * 32};
+      const POINT_st ps{Work().g_probeStart[k].x * 32, Work().g_probeStart[k].y * 32}, pe{Work().g_probeEnd[k].x * 32, Work().g_probeEnd[k].y * 32};
       POINT_st at = ps;
       transfer_ryo2xyC(&at, pos * 32, &ps, &pe);
       const POINT_st c{a.x + static_cast<int>(static_cast<long long>(dx) * (k + 2) / 16),
@@ -157,7 +123,7 @@ bool fit_CHINA_alignment_edge(const POINT_st& a, const POINT_st& b, const POINT_
       ++matched;
     }
     if (misses >= missLimit || matched < 3) continue;
-    const long long score = sum / matched * (extraMiss || g_precision != 0 ? 1 : 2 * misses + 1);
+    const long long score = sum / matched * (extraMiss || Work().g_precision != 0 ? 1 : 2 * misses + 1);
     if (bestScore < 0 || score < bestScore) {
       bestScore = score;
       bestMatched = matched;
@@ -170,16 +136,16 @@ bool fit_CHINA_alignment_edge(const POINT_st& a, const POINT_st& b, const POINT_
   return Least_Sqr66(10, bestX, bestY, bestMatched, line) == 0;
 }
 
-int Status(int i, int j) { return CHINA_lattice_status[i * kChinaLattice + j]; }
-void SetStatus(int i, int j, int s) { CHINA_lattice_status[i * kChinaLattice + j] = s; }
+int Status(int i, int j) { return Engine().CHINA_lattice_status[i * kChinaLattice + j]; }
+void SetStatus(int i, int j, int s) { Engine().CHINA_lattice_status[i * kChinaLattice + j] = s; }
 
-int MapRow(int ia) { return g_a.reversed[1] ? g_a.last - ia : ia; }
-int MapCol(int ja) { return g_a.reversed[0] ? g_a.last - ja : ja; }
+int MapRow(int ia) { return Work().g_a.reversed[1] ? Work().g_a.last - ia : ia; }
+int MapCol(int ja) { return Work().g_a.reversed[0] ? Work().g_a.last - ja : ja; }
 // Map-frame row and column of position k on prediction line l of direction d.
 int RowOf(int d, int l, int k) { return MapRow(d == 0 ? l : k); }
 int ColOf(int d, int l, int k) { return MapCol(d == 0 ? k : l); }
 // Half-module of lattice line l of the crossing family, counted from the anchor along direction d.
-int HalfModule(int d, int l) { return g_a.reversed[d] ? 2 * (g_a.size - g_a.p[g_a.last - l]) : 2 * g_a.p[l]; }
+int HalfModule(int d, int l) { return Work().g_a.reversed[d] ? 2 * (Work().g_a.size - Work().g_a.p[Work().g_a.last - l]) : 2 * Work().g_a.p[l]; }
 
 // Each finder's outer corner; slot 3's pattern is reversed.
 const POINT_st& OuterCorner(const CHINA_FINDER_INFO_st& f, int slot) { return f.edge[slot == 3 ? 2 : 0]; }
@@ -204,18 +170,18 @@ POINT_st Seed(const CHINA_FINDER_INFO_st& f, int slot) {
 // Lattice point (i, j) located where the alignment bars meeting there cross.
 bool Locate(const CHINA_FUNCTION_INFO_st* info, int i, int j, int tolerance, POINT_st* out) {
   const int last = info->param_M + 1;
-  const POINT_st& p = CHINA_lattice_points[i][j];
+  const POINT_st& p = Engine().CHINA_lattice_points[i][j];
   // The row bar runs to the left interval when (j - 1 + i) is odd, else to the right one.
   const int jn = ((j - 1 + i) & 1) != 0 ? j - 1 : j + 1;
   const int in = ((i - 1 + j) & 1) != 0 ? i - 1 : i + 1;
   if (jn < 0 || jn > last || in < 0 || in > last) return false;
-  const POINT_st& rowOther = CHINA_lattice_points[i][jn];
-  const POINT_st& colOther = CHINA_lattice_points[in][j];
+  const POINT_st& rowOther = Engine().CHINA_lattice_points[i][jn];
+  const POINT_st& colOther = Engine().CHINA_lattice_points[in][j];
   const int iu = i < last ? i + 1 : i, id = i > 0 ? i - 1 : i, ju = j < last ? j + 1 : j, jd = j > 0 ? j - 1 : j;
-  const POINT_st rowDir{CHINA_lattice_points[iu][j].x - CHINA_lattice_points[id][j].x,
-                        CHINA_lattice_points[iu][j].y - CHINA_lattice_points[id][j].y};
-  const POINT_st colDir{CHINA_lattice_points[i][ju].x - CHINA_lattice_points[i][jd].x,
-                        CHINA_lattice_points[i][ju].y - CHINA_lattice_points[i][jd].y};
+  const POINT_st rowDir{Engine().CHINA_lattice_points[iu][j].x - Engine().CHINA_lattice_points[id][j].x,
+                        Engine().CHINA_lattice_points[iu][j].y - Engine().CHINA_lattice_points[id][j].y};
+  const POINT_st colDir{Engine().CHINA_lattice_points[i][ju].x - Engine().CHINA_lattice_points[i][jd].x,
+                        Engine().CHINA_lattice_points[i][ju].y - Engine().CHINA_lattice_points[i][jd].y};
   Line_st rowLine{-1, 0, 0}, colLine{-1, 0, 0};
   if (!fit_CHINA_alignment_edge(p, rowOther, rowDir, tolerance, false, &rowLine)) return false;
   if (!fit_CHINA_alignment_edge(p, colOther, colDir, tolerance, false, &colLine)) return false;
@@ -229,26 +195,26 @@ bool Locate(const CHINA_FUNCTION_INFO_st* info, int i, int j, int tolerance, POI
 // Points not located: crossing of the lines through the two nearest usable neighbours in their
 // row and column, else the prediction.
 void Complete(int last) {
-  const int* p = g_a.p;
+  const int* p = Work().g_a.p;
   const int count = last + 1;
   for (int i = 0; i <= last; ++i) {
     for (int j = 0; j <= last; ++j) {
-      g_next[i][j] = CHINA_lattice_points[i][j];
-      g_nextStatus[i * kChinaLattice + j] = Status(i, j);
+      Work().g_next[i][j] = Engine().CHINA_lattice_points[i][j];
+      Work().g_nextStatus[i * kChinaLattice + j] = Status(i, j);
       if (Status(i, j) == 2) continue;
       int row[2], col[2];
       const bool inRow = QR_get_2nn_index(6, 0, row, j, i, count) == 0;
       const bool inColumn = QR_get_2nn_index(6, 1, col, j, i, count) == 0;
       // Without two usable points in a direction, that direction's line is the predicted one.
-      const POINT_st a[2] = {inRow ? CHINA_lattice_points[i][row[0]] : g_predicted[i][0],
-                             inRow ? CHINA_lattice_points[i][row[1]] : g_predicted[i][last]};
-      const POINT_st b[2] = {inColumn ? CHINA_lattice_points[col[0]][j] : g_predicted[0][j],
-                             inColumn ? CHINA_lattice_points[col[1]][j] : g_predicted[last][j]};
+      const POINT_st a[2] = {inRow ? Engine().CHINA_lattice_points[i][row[0]] : Work().g_predicted[i][0],
+                             inRow ? Engine().CHINA_lattice_points[i][row[1]] : Work().g_predicted[i][last]};
+      const POINT_st b[2] = {inColumn ? Engine().CHINA_lattice_points[col[0]][j] : Work().g_predicted[0][j],
+                             inColumn ? Engine().CHINA_lattice_points[col[1]][j] : Work().g_predicted[last][j]};
       POINT_st at{};
       if (inRow && inColumn && Calc_Intsec3(0, &at, a, b) == 0 && Abs(at.x) < kChinaMaxPoint &&
           Abs(at.y) < kChinaMaxPoint) {
-        g_next[i][j] = at;
-        g_nextStatus[i * kChinaLattice + j] = 3;
+        Work().g_next[i][j] = at;
+        Work().g_nextStatus[i * kChinaLattice + j] = 3;
         continue;
       }
       // Still missing: the row's or the column's prediction, from the line with more located
@@ -259,30 +225,30 @@ void Complete(int last) {
         rowLocated += Status(i, k) == 2 || Status(i, k) == 3 ? 1 : 0;
         colLocated += Status(k, j) == 2 || Status(k, j) == 3 ? 1 : 0;
       }
-      const bool rowFit = ia > 0 && ia < last && g_predStatus[0][ia] == 2;
-      const bool colFit = ja > 0 && ja < last && g_predStatus[1][ja] == 2;
-      g_nextStatus[i * kChinaLattice + j] = 4;
+      const bool rowFit = ia > 0 && ia < last && Work().g_predStatus[0][ia] == 2;
+      const bool colFit = ja > 0 && ja < last && Work().g_predStatus[1][ja] == 2;
+      Work().g_nextStatus[i * kChinaLattice + j] = 4;
       if (rowFit && (!colFit || rowLocated >= colLocated)) {
-        g_next[i][j] = g_pred[0][ia][ja];
+        Work().g_next[i][j] = Work().g_pred[0][ia][ja];
       } else if (colFit) {
-        g_next[i][j] = g_pred[1][ja][ia];
+        Work().g_next[i][j] = Work().g_pred[1][ja][ia];
       } else if (inRow != inColumn && p[inRow ? row[1] : col[1]] != p[inRow ? row[0] : col[0]]) {
         // No refitted line: the two usable points of the one direction, by module positions.
         const int k0 = inRow ? row[0] : col[0], k1 = inRow ? row[1] : col[1], k = inRow ? j : i;
         const POINT_st& u = inRow ? a[0] : b[0];
         const POINT_st& v = inRow ? a[1] : b[1];
         const long long num = p[k] - p[k0], den = p[k1] - p[k0];
-        g_next[i][j] = POINT_st{static_cast<int>(u.x + (static_cast<long long>(v.x) - u.x) * num / den),
+        Work().g_next[i][j] = POINT_st{static_cast<int>(u.x + (static_cast<long long>(v.x) - u.x) * num / den),
                                 static_cast<int>(u.y + (static_cast<long long>(v.y) - u.y) * num / den)};
       } else {
-        g_next[i][j] = g_predicted[i][j];
+        Work().g_next[i][j] = Work().g_predicted[i][j];
       }
     }
   }
   for (int i = 0; i <= last; ++i) {
     for (int j = 0; j <= last; ++j) {
-      CHINA_lattice_points[i][j] = g_next[i][j];
-      SetStatus(i, j, g_nextStatus[i * kChinaLattice + j]);
+      Engine().CHINA_lattice_points[i][j] = Work().g_next[i][j];
+      SetStatus(i, j, Work().g_nextStatus[i * kChinaLattice + j]);
     }
   }
 }
@@ -290,7 +256,7 @@ void Complete(int last) {
 // Edge table of direction d: half-module -> distance from the anchor's edge, through the finder's
 // runs and, with the neighbour found, the finder-to-finder distance.
 bool BuildEdgeTable(const CHINA_FINDER_INFO_st* f, int d, int mode) {
-  const int slot = g_a.slot, neighbour = g_a.neighbour[d];
+  const int slot = Work().g_a.slot, neighbour = Work().g_a.neighbour[d];
   const CHINA_FINDER_INFO_st& a = f[slot];
   const bool towardsOne = TowardsCorner(slot, d) == 1;
   // Runs along 0 -> 3 are the first record, along 0 -> 1 the second; slot 3 reads them backwards.
@@ -300,21 +266,21 @@ bool BuildEdgeTable(const CHINA_FINDER_INFO_st* f, int d, int mode) {
     runs[k] = slot == 3 ? r[4 - k] : r[k];
     cum[k + 1] = cum[k] + runs[k];
   }
-  const int count = 2 * (g_a.size + 1);
+  const int count = 2 * (Work().g_a.size + 1);
   if (count >= kChinaEdgeTable) return false;
   int index[3];
   if (f[neighbour].found != 0) {
-    index[0] = 0, index[1] = 14, index[2] = 2 * g_a.size;
-    g_fit[0] = 0, g_fit[1] = cum[5], g_fit[2] = Dominant(OuterCorner(a, slot), OuterCorner(f[neighbour], neighbour));
+    index[0] = 0, index[1] = 14, index[2] = 2 * Work().g_a.size;
+    Work().g_fit[0] = 0, Work().g_fit[1] = cum[5], Work().g_fit[2] = Dominant(OuterCorner(a, slot), OuterCorner(f[neighbour], neighbour));
   } else {
     // The middle of the run 3.5 modules in (the fourth, or the second when reversed).
     const int m = slot == 3 ? 1 : 3;
     index[0] = 0, index[1] = 7, index[2] = 14;
-    g_fit[0] = 0, g_fit[1] = (2 * cum[m] + runs[m] + 1) / 2, g_fit[2] = cum[5];
+    Work().g_fit[0] = 0, Work().g_fit[1] = (2 * cum[m] + runs[m] + 1) / 2, Work().g_fit[2] = cum[5];
   }
-  if (QR_calc_scale(g_fit, index, count, mode) != 0) return false;
-  for (int h = 0; h <= count; ++h) CHINA_edge_table[d][0][h] = CHINA_edge_table[d][1][h] = g_fit[h];
-  if (count > CHINA_edge_table_reach) CHINA_edge_table_reach = count;
+  if (QR_calc_scale(Work().g_fit, index, count, mode) != 0) return false;
+  for (int h = 0; h <= count; ++h) Engine().CHINA_edge_table[d][0][h] = Engine().CHINA_edge_table[d][1][h] = Work().g_fit[h];
+  if (count > Engine().CHINA_edge_table_reach) Engine().CHINA_edge_table_reach = count;
   return true;
 }
 
@@ -324,45 +290,45 @@ bool Place(int d, int l, const int* t, const POINT_st& a, int ha, const POINT_st
   const long long span = static_cast<long long>(t[hb]) - t[ha];
   if (span < 1) return false;
   const long long length = Dominant(a, b);
-  for (int k = 0; k <= g_a.last; ++k) {
+  for (int k = 0; k <= Work().g_a.last; ++k) {
     const long long from = static_cast<long long>(t[HalfModule(d, k)]) - t[ha];
-    if (!LayOff(&g_line[k], DivRound(from * length, span), a, b)) return false;
+    if (!LayOff(&Work().g_line[k], DivRound(from * length, span), a, b)) return false;
   }
-  for (int k = 0; k <= g_a.last; ++k) g_pred[d][l][k] = g_line[k];
+  for (int k = 0; k <= Work().g_a.last; ++k) Work().g_pred[d][l][k] = Work().g_line[k];
   return true;
 }
 
 // Prediction line 0 from the anchor's edge, and the far line of direction d from the symbol's
 // opposite edge (corners: each slot's outer corner, found or derived).
 bool EdgeLines(const CHINA_FINDER_INFO_st* f, int d, const POINT_st corners[4]) {
-  const int* t = CHINA_edge_table[d][0];
-  const int whole = 2 * g_a.size, last = g_a.last;
-  const CHINA_FINDER_INFO_st& a = f[g_a.slot];
-  if (f[g_a.neighbour[d]].found != 0) {
-    if (!Place(d, 0, t, corners[g_a.slot], 0, corners[g_a.neighbour[d]], whole)) return false;
-    g_predStatus[d][0] = 2;
+  const int* t = Engine().CHINA_edge_table[d][0];
+  const int whole = 2 * Work().g_a.size, last = Work().g_a.last;
+  const CHINA_FINDER_INFO_st& a = f[Work().g_a.slot];
+  if (f[Work().g_a.neighbour[d]].found != 0) {
+    if (!Place(d, 0, t, corners[Work().g_a.slot], 0, corners[Work().g_a.neighbour[d]], whole)) return false;
+    Work().g_predStatus[d][0] = 2;
   } else {
     // Without the neighbour the finder's own edge and runs give the scale.
-    const POINT_st& from = OuterCorner(a, g_a.slot);
-    const POINT_st& to = a.edge[TowardsCorner(g_a.slot, d)];
+    const POINT_st& from = OuterCorner(a, Work().g_a.slot);
+    const POINT_st& to = a.edge[TowardsCorner(Work().g_a.slot, d)];
     for (int k = 0; k <= last; ++k) {
-      if (!LayOff(&g_pred[d][0][k], static_cast<long long>(t[HalfModule(d, k)]) - t[0], from, to)) return false;
+      if (!LayOff(&Work().g_pred[d][0][k], static_cast<long long>(t[HalfModule(d, k)]) - t[0], from, to)) return false;
     }
-    g_predStatus[d][0] = 1;
+    Work().g_predStatus[d][0] = 1;
   }
-  if (!Place(d, last, t, corners[g_a.neighbour[1 - d]], 0, corners[g_a.opposite], whole)) return false;
-  g_predStatus[d][last] = 1;
+  if (!Place(d, last, t, corners[Work().g_a.neighbour[1 - d]], 0, corners[Work().g_a.opposite], whole)) return false;
+  Work().g_predStatus[d][last] = 1;
   return true;
 }
 
 // The first line after `index` with a prediction (the last line for the last index), else the
 // nearest before it down to line 1.
 int find_CHINA_nearest_line(int d, int index) {
-  for (int l = index < g_a.last ? index + 1 : g_a.last; l <= g_a.last; ++l) {
-    if (g_predStatus[d][l] != 0) return l;
+  for (int l = index < Work().g_a.last ? index + 1 : Work().g_a.last; l <= Work().g_a.last; ++l) {
+    if (Work().g_predStatus[d][l] != 0) return l;
   }
-  for (int l = (index < g_a.last ? index : g_a.last) - 1; l >= 1; --l) {
-    if (g_predStatus[d][l] != 0) return l;
+  for (int l = (index < Work().g_a.last ? index : Work().g_a.last) - 1; l >= 1; --l) {
+    if (Work().g_predStatus[d][l] != 0) return l;
   }
   return -1;
 }
@@ -370,7 +336,7 @@ int find_CHINA_nearest_line(int d, int index) {
 // Lattice points where the predicted column and row lines cross; points not located take them.
 // The four corners are seeded from their own finders.
 bool build_CHINA_lattice_points(const CHINA_FINDER_INFO_st* f) {
-  const int last = g_a.last;
+  const int last = Work().g_a.last;
   int nearest[2][kChinaLattice];
   for (int d = 0; d < 2; ++d) {
     for (int k = 0; k <= last; ++k) {
@@ -382,26 +348,26 @@ bool build_CHINA_lattice_points(const CHINA_FINDER_INFO_st* f) {
     for (int ja = 0; ja <= last; ++ja) {
       const int kr = nearest[0][ia], kc = nearest[1][ja];
       const int i = MapRow(ia), j = MapCol(ja);
-      if (!Cross(g_pred[0][0][ja], g_pred[0][kr][ja], g_pred[1][0][ia], g_pred[1][kc][ia], &g_predicted[i][j])) {
+      if (!Cross(Work().g_pred[0][0][ja], Work().g_pred[0][kr][ja], Work().g_pred[1][0][ia], Work().g_pred[1][kc][ia], &Work().g_predicted[i][j])) {
         return false;
       }
       if (Status(i, j) != 2 && Status(i, j) != 3) {
-        CHINA_lattice_points[i][j] = g_predicted[i][j];
+        Engine().CHINA_lattice_points[i][j] = Work().g_predicted[i][j];
         SetStatus(i, j, 1);
       }
     }
   }
-  const int slots[4] = {g_a.slot, g_a.neighbour[0], g_a.neighbour[1], g_a.opposite};
+  const int slots[4] = {Work().g_a.slot, Work().g_a.neighbour[0], Work().g_a.neighbour[1], Work().g_a.opposite};
   for (int c = 0; c < 4; ++c) {
     const int i = MapRow(c < 2 ? 0 : last), j = MapCol((c & 1) == 0 ? 0 : last);
     if (f[slots[c]].found == 0 || Status(i, j) == 2) continue;
-    CHINA_lattice_points[i][j] = Seed(f[slots[c]], slots[c]);
+    Engine().CHINA_lattice_points[i][j] = Seed(f[slots[c]], slots[c]);
     SetStatus(i, j, 2);
-    g_nextStatus[i * kChinaLattice + j] = 2;
+    Work().g_nextStatus[i * kChinaLattice + j] = 2;
   }
   long long mx = 0, my = 0;
   for (int c = 0; c < 4; ++c) {
-    const POINT_st& q = CHINA_lattice_points[c < 2 ? 0 : last][(c & 1) == 0 ? 0 : last];
+    const POINT_st& q = Engine().CHINA_lattice_points[c < 2 ? 0 : last][(c & 1) == 0 ? 0 : last];
     mx += q.x;
     my += q.y;
   }
@@ -416,15 +382,15 @@ int find_CHINA_line_span(int d, int l, int* first, int* middle, int* lastK) {
     const int s = Status(RowOf(d, l, k), ColOf(d, l, k));
     return s == 2 || s == 3;
   };
-  for (int k = 0; k <= g_a.last; ++k) {
+  for (int k = 0; k <= Work().g_a.last; ++k) {
     if (!usable(k)) continue;
     if (*first < 0) *first = k;
     *lastK = k;
     ++count;
   }
-  const int mid = g_a.last / 2;
-  for (int off = 0; off <= g_a.last && *middle < 0; ++off) {
-    if (mid + off <= g_a.last && usable(mid + off)) *middle = mid + off;
+  const int mid = Work().g_a.last / 2;
+  for (int off = 0; off <= Work().g_a.last && *middle < 0; ++off) {
+    if (mid + off <= Work().g_a.last && usable(mid + off)) *middle = mid + off;
     else if (off > 0 && mid - off >= 0 && usable(mid - off)) *middle = mid - off;
   }
   return count;
@@ -432,19 +398,19 @@ int find_CHINA_line_span(int d, int l, int* first, int* middle, int* lastK) {
 
 // Refits prediction line l of direction d from the crossings located on it: 0, or -1.
 int predict_CHINA_lattice_line(int d, int l) {
-  const int last = g_a.last, count = 2 * (g_a.size + 1);
-  int* table = CHINA_edge_table[d][l == 0 ? 0 : 1];
+  const int last = Work().g_a.last, count = 2 * (Work().g_a.size + 1);
+  int* table = Engine().CHINA_edge_table[d][l == 0 ? 0 : 1];
   int first = -1, middle = -1, end = -1;
   const int located = find_CHINA_line_span(d, l, &first, &middle, &end);
-  const int need = l == 0 ? 3 : (g_a.lineCount - 2 > 3 ? g_a.lineCount - 2 : 3);
-  auto at = [&](int k) { return CHINA_lattice_points[RowOf(d, l, k)][ColOf(d, l, k)]; };
+  const int need = l == 0 ? 3 : (Work().g_a.lineCount - 2 > 3 ? Work().g_a.lineCount - 2 : 3);
+  auto at = [&](int k) { return Engine().CHINA_lattice_points[RowOf(d, l, k)][ColOf(d, l, k)]; };
   if (located >= need && middle != first && middle != end) {
     int index[3] = {HalfModule(d, first), HalfModule(d, middle), HalfModule(d, end)};
-    g_fit[0] = 0, g_fit[1] = Dominant(at(first), at(middle)), g_fit[2] = Dominant(at(first), at(end));
-    if (QR_calc_scale(g_fit, index, count, 0) == 0) {
-      std::memcpy(table, g_fit, sizeof(int) * static_cast<std::size_t>(count + 1));
+    Work().g_fit[0] = 0, Work().g_fit[1] = Dominant(at(first), at(middle)), Work().g_fit[2] = Dominant(at(first), at(end));
+    if (QR_calc_scale(Work().g_fit, index, count, 0) == 0) {
+      std::memcpy(table, Work().g_fit, sizeof(int) * static_cast<std::size_t>(count + 1));
       if (Place(d, l, table, at(first), index[0], at(end), index[2])) {
-        g_predStatus[d][l] = 2;
+        Work().g_predStatus[d][l] = 2;
         return 0;
       }
     }
@@ -453,34 +419,34 @@ int predict_CHINA_lattice_line(int d, int l) {
     // Two crossings on the anchor's edge line: a straight scale from the anchor's corner.
     if (located < 2) return -1;
     int index[3] = {0, HalfModule(d, first), HalfModule(d, end)};
-    g_fit[0] = 0, g_fit[1] = Dominant(g_a.corner, at(first)), g_fit[2] = Dominant(g_a.corner, at(end));
-    if (QR_calc_scale(g_fit, index, count, 1) != 0) return -1;
-    std::memcpy(table, g_fit, sizeof(int) * static_cast<std::size_t>(count + 1));
-    if (!Place(d, l, table, g_a.corner, 0, at(end), index[2])) return -1;
-    g_predStatus[d][l] = 2;
+    Work().g_fit[0] = 0, Work().g_fit[1] = Dominant(Work().g_a.corner, at(first)), Work().g_fit[2] = Dominant(Work().g_a.corner, at(end));
+    if (QR_calc_scale(Work().g_fit, index, count, 1) != 0) return -1;
+    std::memcpy(table, Work().g_fit, sizeof(int) * static_cast<std::size_t>(count + 1));
+    if (!Place(d, l, table, Work().g_a.corner, 0, at(end), index[2])) return -1;
+    Work().g_predStatus[d][l] = 2;
     return 0;
   }
   // Too few crossings: the edge table restored, laid between the line's crossings with the
   // outermost refitted lines of the other direction, else between its predicted ends.
-  std::memcpy(CHINA_edge_table[d][1], CHINA_edge_table[d][0], sizeof(int) * static_cast<std::size_t>(count + 1));
+  std::memcpy(Engine().CHINA_edge_table[d][1], Engine().CHINA_edge_table[d][0], sizeof(int) * static_cast<std::size_t>(count + 1));
   int c0 = -1, c1 = -1;
   // Only inner lines: they run through their located crossings, the outer ones along the edges.
   for (int c = 1; c < last; ++c) {
-    if (g_predStatus[1 - d][c] != 2) continue;
+    if (Work().g_predStatus[1 - d][c] != 2) continue;
     if (c0 < 0) c0 = c;
     c1 = c;
   }
   if (c0 >= 0 && c1 > c0) {
-    if (!Place(d, l, CHINA_edge_table[d][1], g_pred[1 - d][c0][l], HalfModule(d, c0), g_pred[1 - d][c1][l],
+    if (!Place(d, l, Engine().CHINA_edge_table[d][1], Work().g_pred[1 - d][c0][l], HalfModule(d, c0), Work().g_pred[1 - d][c1][l],
                HalfModule(d, c1))) {
       return -1;
     }
   } else {
-    const POINT_st a = g_predicted[RowOf(d, l, 0)][ColOf(d, l, 0)];
-    const POINT_st b = g_predicted[RowOf(d, l, last)][ColOf(d, l, last)];
-    if (!Place(d, l, CHINA_edge_table[d][1], a, HalfModule(d, 0), b, HalfModule(d, last))) return -1;
+    const POINT_st a = Work().g_predicted[RowOf(d, l, 0)][ColOf(d, l, 0)];
+    const POINT_st b = Work().g_predicted[RowOf(d, l, last)][ColOf(d, l, last)];
+    if (!Place(d, l, Engine().CHINA_edge_table[d][1], a, HalfModule(d, 0), b, HalfModule(d, last))) return -1;
   }
-  g_predStatus[d][l] = 1;
+  Work().g_predStatus[d][l] = 1;
   return 0;
 }
 
@@ -488,7 +454,7 @@ int predict_CHINA_lattice_line(int d, int l) {
 // edge scales drift smoothly under perspective, so a crossing is looked for where its neighbours'
 // drift carries it. Corners are seeded from the finders, not located on bars, and do not count.
 POINT_st NeighbourShift(int i, int j) {
-  const int last = g_a.last;
+  const int last = Work().g_a.last;
   static const int kStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   long long sx = 0, sy = 0;
   int count = 0;
@@ -496,14 +462,14 @@ POINT_st NeighbourShift(int i, int j) {
     const int a = i + d[0], b = j + d[1];
     if (a < 0 || a > last || b < 0 || b > last || Status(a, b) != 2) continue;
     if ((a == 0 || a == last) && (b == 0 || b == last)) continue;
-    sx += CHINA_lattice_points[a][b].x - g_predicted[a][b].x;
-    sy += CHINA_lattice_points[a][b].y - g_predicted[a][b].y;
+    sx += Engine().CHINA_lattice_points[a][b].x - Work().g_predicted[a][b].x;
+    sy += Engine().CHINA_lattice_points[a][b].y - Work().g_predicted[a][b].y;
     ++count;
   }
   if (count == 0) return POINT_st{0, 0};
   const long long x = DivRound(sx, count), y = DivRound(sy, count);
   // A drift beyond a few modules is a neighbour located on the wrong bar, not perspective.
-  const long long limit = 4LL * g_a.tolerance;
+  const long long limit = 4LL * Work().g_a.tolerance;
   if (x > limit || x < -limit || y > limit || y < -limit) return POINT_st{0, 0};
   return POINT_st{static_cast<int>(x), static_cast<int>(y)};
 }
@@ -511,32 +477,32 @@ POINT_st NeighbourShift(int i, int j) {
 // Locates the alignment crossings of lattice line s of direction d (only `only` when it is not
 // negative): 0 when none is left to locate. Every crossing carries two bars, so all are tried.
 int track_CHINA_alignment(const CHINA_FUNCTION_INFO_st* info, int d, int s, int only) {
-  const int last = g_a.last;
+  const int last = Work().g_a.last;
   if (s <= 0 || s >= last) return 0;  // edge lines hold no crossing of two bars
-  g_precision = g_predStatus[d][s] == 2 ? 1 : 0;
+  Work().g_precision = Work().g_predStatus[d][s] == 2 ? 1 : 0;
   int answer = 0;
   for (int k = 1; k < last; ++k) {
     if (only >= 0 && k != only) continue;
     const int i = RowOf(d, s, k), j = ColOf(d, s, k), at = i * kChinaLattice + j;
     if (Status(i, j) == 2) continue;
-    const POINT_st& p = CHINA_lattice_points[i][j];
+    const POINT_st& p = Engine().CHINA_lattice_points[i][j];
     // A crossing that failed where it still stands is not tried again.
-    if (g_tried[at] != 0 && Abs(p.x - g_triedAt[at].x) + Abs(p.y - g_triedAt[at].y) < g_a.tolerance) {
+    if (Work().g_tried[at] != 0 && Abs(p.x - Work().g_triedAt[at].x) + Abs(p.y - Work().g_triedAt[at].y) < Work().g_a.tolerance) {
       answer = -1;
       continue;
     }
     POINT_st found{};
     const POINT_st predicted = p;
     const POINT_st shift = Status(i, j) == 1 ? NeighbourShift(i, j) : POINT_st{0, 0};
-    CHINA_lattice_points[i][j] = POINT_st{p.x + shift.x, p.y + shift.y};
-    if (Locate(info, i, j, g_a.tolerance, &found)) {
-      CHINA_lattice_points[i][j] = found;
+    Engine().CHINA_lattice_points[i][j] = POINT_st{p.x + shift.x, p.y + shift.y};
+    if (Locate(info, i, j, Work().g_a.tolerance, &found)) {
+      Engine().CHINA_lattice_points[i][j] = found;
       SetStatus(i, j, 2);
-      ++CHINA_lattice_located;
+      ++Engine().CHINA_lattice_located;
     } else {
-      CHINA_lattice_points[i][j] = predicted;
-      g_tried[at] = 1;
-      g_triedAt[at] = predicted;
+      Engine().CHINA_lattice_points[i][j] = predicted;
+      Work().g_tried[at] = 1;
+      Work().g_triedAt[at] = predicted;
       answer = -1;
     }
   }
@@ -545,15 +511,15 @@ int track_CHINA_alignment(const CHINA_FUNCTION_INFO_st* info, int d, int s, int 
 
 // Refits lines s, s + 1 and the last of both directions, rebuilding the lattice after each.
 bool Refit(const CHINA_FINDER_INFO_st* f, int s) {
-  const int lines[3] = {s, s + 1 < g_a.last ? s + 1 : g_a.last, g_a.last};
+  const int lines[3] = {s, s + 1 < Work().g_a.last ? s + 1 : Work().g_a.last, Work().g_a.last};
   for (int d = 0; d < 2; ++d) {
     for (int n = 0; n < 3; ++n) {
       if (n > 0 && lines[n] == lines[n - 1]) continue;
       // A refit that leaves the line where it was would rebuild the same lattice.
-      const bool had = g_predStatus[d][lines[n]] != 0;
-      std::memcpy(g_before, g_pred[d][lines[n]], sizeof g_before);
+      const bool had = Work().g_predStatus[d][lines[n]] != 0;
+      std::memcpy(Work().g_before, Work().g_pred[d][lines[n]], sizeof Work().g_before);
       if (predict_CHINA_lattice_line(d, lines[n]) != 0) continue;
-      if (had && std::memcmp(g_before, g_pred[d][lines[n]], sizeof g_before) == 0) continue;
+      if (had && std::memcmp(Work().g_before, Work().g_pred[d][lines[n]], sizeof Work().g_before) == 0) continue;
       if (!build_CHINA_lattice_points(f)) return false;
     }
   }
@@ -564,19 +530,19 @@ bool Refit(const CHINA_FINDER_INFO_st* f, int s) {
 int BuildLattice(const CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* f, int anchor, int mode) {
   static const int kSlots[4][4] = {{0, 1, 3, 2}, {1, 0, 2, 3}, {2, 3, 1, 0}, {3, 2, 0, 1}};
   const int n = info->size, m = info->param_M, last = m + 1;
-  g_a.slot = anchor;
-  g_a.neighbour[0] = kSlots[anchor][1];
-  g_a.neighbour[1] = kSlots[anchor][2];
-  g_a.opposite = kSlots[anchor][3];
-  g_a.reversed[0] = anchor == 1 || anchor == 2;
-  g_a.reversed[1] = anchor == 1 || anchor == 0;
-  g_a.last = last;
-  g_a.size = n;
-  g_a.lineCount = info->line_count;
-  g_a.p[0] = 0;
-  for (int l = 1; l <= last; ++l) g_a.p[l] = info->param_R - 1 + info->param_K * (l - 1);
-  g_a.corner = OuterCorner(f[anchor], anchor);
-  CHINA_lattice_anchor = anchor;
+  Work().g_a.slot = anchor;
+  Work().g_a.neighbour[0] = kSlots[anchor][1];
+  Work().g_a.neighbour[1] = kSlots[anchor][2];
+  Work().g_a.opposite = kSlots[anchor][3];
+  Work().g_a.reversed[0] = anchor == 1 || anchor == 2;
+  Work().g_a.reversed[1] = anchor == 1 || anchor == 0;
+  Work().g_a.last = last;
+  Work().g_a.size = n;
+  Work().g_a.lineCount = info->line_count;
+  Work().g_a.p[0] = 0;
+  for (int l = 1; l <= last; ++l) Work().g_a.p[l] = info->param_R - 1 + info->param_K * (l - 1);
+  Work().g_a.corner = OuterCorner(f[anchor], anchor);
+  Engine().CHINA_lattice_anchor = anchor;
   // The symbol's outer corners per slot: found, or where the edges of found finders meet, or the
   // parallelogram's, or laid off along a found finder's edge.
   POINT_st c[4] = {};
@@ -611,10 +577,10 @@ int BuildLattice(const CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* f, in
     extend(1, 0, 1, 2), extend(3, 2, 1, 2), extend(0, 0, 3, 3), extend(2, 0, 1, 3);
   }
   if (!(has[0] && has[1] && has[2] && has[3])) return -1;
-  std::memset(CHINA_lattice_status, 0, sizeof CHINA_lattice_status);
-  std::memset(g_nextStatus, 0, sizeof g_nextStatus);
-  std::memset(g_tried, 0, sizeof g_tried);
-  std::memset(g_predStatus, 0, sizeof g_predStatus);
+  std::memset(Engine().CHINA_lattice_status, 0, sizeof Engine().CHINA_lattice_status);
+  std::memset(Work().g_nextStatus, 0, sizeof Work().g_nextStatus);
+  std::memset(Work().g_tried, 0, sizeof Work().g_tried);
+  std::memset(Work().g_predStatus, 0, sizeof Work().g_predStatus);
   for (int d = 0; d < 2; ++d) {
     if (!BuildEdgeTable(f, d, mode) || !EdgeLines(f, d, c)) return -1;
   }
@@ -622,11 +588,11 @@ int BuildLattice(const CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* f, in
   // Tracking tolerance and the bar probes' run-length request, from the anchor's runs.
   int S = 0;
   for (int k = 0; k < 5; ++k) S += f[anchor].runs_first[k] + f[anchor].runs_second[k];
-  g_a.tolerance = S < 903 ? 64 : ((S + 1) / 2 + 3) / 7;
-  g_probe.line_mode = CHINA_line_mode;
-  g_probe.quarter_module = ((S + 1) / 2 + 14) / 28;
-  g_probe.feature_size = (((S + 1) / 2 + 1) / 2 + 16) / 32;
-  g_probe.min_contrast = 120;
+  Work().g_a.tolerance = S < 903 ? 64 : ((S + 1) / 2 + 3) / 7;
+  Work().g_probe.line_mode = Engine().CHINA_line_mode;
+  Work().g_probe.quarter_module = ((S + 1) / 2 + 14) / 28;
+  Work().g_probe.feature_size = (((S + 1) / 2 + 1) / 2 + 16) / 32;
+  Work().g_probe.min_contrast = 120;
   if (m > 0) {
     if (anchor == 1) {
       track_CHINA_alignment(info, 0, 1, -1);
@@ -661,16 +627,16 @@ int BuildLattice(const CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* f, in
     const int i1 = i == 0 ? 1 : last - 1, i2 = i == 0 ? 2 : last - 2, j1 = j == 0 ? 1 : last - 1,
               j2 = j == 0 ? 2 : last - 2;
     POINT_st at{};
-    if (Cross(CHINA_lattice_points[i][j1], CHINA_lattice_points[i][j2], CHINA_lattice_points[i1][j],
-              CHINA_lattice_points[i2][j], &at)) {
-      CHINA_lattice_points[i][j] = at;
+    if (Cross(Engine().CHINA_lattice_points[i][j1], Engine().CHINA_lattice_points[i][j2], Engine().CHINA_lattice_points[i1][j],
+              Engine().CHINA_lattice_points[i2][j], &at)) {
+      Engine().CHINA_lattice_points[i][j] = at;
       SetStatus(i, j, 4);
     }
   }
   // The module scales of symbols without alignment lines, in the map frame.
   for (int d = 0; d < 2; ++d) {
-    const int* t = CHINA_edge_table[d][0];
-    for (int h = 0; h <= 2 * n; ++h) CHINA_module_scale[d][h] = g_a.reversed[d] ? t[2 * n] - t[2 * n - h] : t[h];
+    const int* t = Engine().CHINA_edge_table[d][0];
+    for (int h = 0; h <= 2 * n; ++h) Engine().CHINA_module_scale[d][h] = Work().g_a.reversed[d] ? t[2 * n] - t[2 * n - h] : t[h];
   }
   return 0;
 }
@@ -686,9 +652,9 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
   for (int slot : kOrder) {
     if (anchor < 0 && f[slot].found != 0) anchor = slot;
   }
-  CHINA_lattice_located = 0;
-  CHINA_edge_table_reach = 0;
-  CHINA_lattice_anchor = -1;
+  Engine().CHINA_lattice_located = 0;
+  Engine().CHINA_edge_table_reach = 0;
+  Engine().CHINA_lattice_anchor = -1;
   if (anchor < 0) return -1;
   auto attempt = [&](int a) {
     return BuildLattice(info, f, a, mode) == 0 && sample_CHINA_modules(info, mode) == 0 && read_CHINA_codewords(info) == 0;
@@ -703,23 +669,23 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
 }
 
 unsigned char decode_china(int /*kind*/) {
-  if (GetChineseSensibleEnable() == 0 || CHINA_finder_count <= 0) return kResultNone;
-  CHINA_runlength_info_REMAINING = CHINA_runlength_info_VERIFY;
-  CHINA_runlength_info_2ND = CHINA_runlength_info_VERIFY;
-  search_remaining_finders_CHINA(&CHINA_finder[CHINA_finder_count - 1], &CHINA_runlength_info_REMAINING);
+  if (GetChineseSensibleEnable() == 0 || Engine().CHINA_finder_count <= 0) return kResultNone;
+  Engine().CHINA_runlength_info_REMAINING = Engine().CHINA_runlength_info_VERIFY;
+  Engine().CHINA_runlength_info_2ND = Engine().CHINA_runlength_info_VERIFY;
+  search_remaining_finders_CHINA(&Engine().CHINA_finder[Engine().CHINA_finder_count - 1], &Engine().CHINA_runlength_info_REMAINING);
   if (adjust_finder_circulation_CHINA() != 0) return kResultNone;
   int quality = 100, m = 0;
-  if (get_CHINA_function_info(&quality, &CHINA_function_info, CHINA_finder, CHINA_finder_count) != 0) {
+  if (get_CHINA_function_info(&quality, &Engine().CHINA_function_info, Engine().CHINA_finder, Engine().CHINA_finder_count) != 0) {
     return kResultNone;
   }
-  if (get_param_M(&m, CHINA_function_info.version) != 0) return kResultNone;
-  if (get_CHINA_alignment_pattern(1, &CHINA_function_info, CHINA_finder) != 0 &&
-      (m >= 2 || get_CHINA_alignment_pattern(0, &CHINA_function_info, CHINA_finder) != 0)) {
+  if (get_param_M(&m, Engine().CHINA_function_info.version) != 0) return kResultNone;
+  if (get_CHINA_alignment_pattern(1, &Engine().CHINA_function_info, Engine().CHINA_finder) != 0 &&
+      (m >= 2 || get_CHINA_alignment_pattern(0, &Engine().CHINA_function_info, Engine().CHINA_finder) != 0)) {
     return kResultNone;
   }
   if (develop_text_CHINA() != 0) return kResultNone;
-  if (CheckChineseSensibleLength(static_cast<unsigned>(CHINA_final_data_count)) == 0) return kResultNone;
-  if (register_CHINA_area(28, 53) != 0) return kResultNone;
+  if (CheckChineseSensibleLength(static_cast<unsigned>(Engine().CHINA_final_data_count)) == 0) return kResultNone;
+  if (register_CHINA_area(kLabelTypeHanXin, kResultHanXin) != 0) return kResultNone;
   return kResultHanXin;
 }
 

@@ -1,5 +1,6 @@
 // Han Xin finder placement: the other finders searched along a found finder's outer edges, and
 // the finder table put in role order around the symbol.
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
 #include "legacy/geometry.h"
@@ -7,14 +8,12 @@
 
 namespace legacy {
 
-int CHINA_edge_follow_count = 0;
 
 namespace {
 
-constexpr int kBandLines = 10;
-constexpr int kBandRuns = 1280;
-int g_bandRuns[kBandLines][kBandRuns];
-int g_bandCount[kBandLines];
+constexpr int kBandLines = EngineState::ChinaNeighboursWork::kBandLines;
+constexpr int kBandRuns = EngineState::ChinaNeighboursWork::kBandRuns;
+EngineState::ChinaNeighboursWork& Work() { return Engine().chinaNeighbours; }
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -34,9 +33,9 @@ void CopyParams(CHINA_RUNLENGTH_st* to, const CHINA_RUNLENGTH_st& from) {
 
 // Crossing lines around an agreeing edge at G: the neighbour's finder from its outer side.
 int ScanAcross(const POINT_st& G, const POINT_st& X, const POINT_st& V, const CHINA_RUNLENGTH_st& line, int role) {
-  CHINA_RUNLENGTH_st& scan = CHINA_runlength_info_2ND;
+  CHINA_RUNLENGTH_st& scan = Engine().CHINA_runlength_info_2ND;
   CopyParams(&scan, line);
-  scan.runs = CHINA_runlength_int;
+  scan.runs = Engine().CHINA_runlength_int;
   scan.capacity = kChinaRunlengthInt;
   // Around G, then six modules further back: the edge that agrees is often the neighbour's far
   // edge, and its core lies up to seven modules before it.
@@ -62,9 +61,9 @@ int ScanAcross(const POINT_st& G, const POINT_st& X, const POINT_st& V, const CH
 // outwards), a quarter, a half and three quarters of a module into the bar; their mean.
 bool EdgeOfBar(POINT_st* out, const POINT_st& s, const POINT_st& e, int p, int tolerance, const POINT_st& X,
                const CHINA_RUNLENGTH_st& params) {
-  CHINA_RUNLENGTH_st& probe = CHINA_runlength_info_2ND;
+  CHINA_RUNLENGTH_st& probe = Engine().CHINA_runlength_info_2ND;
   CopyParams(&probe, params);
-  probe.runs = CHINA_runlength_int;
+  probe.runs = Engine().CHINA_runlength_int;
   probe.capacity = kChinaRunlengthInt;
   long long sx = 0, sy = 0;
   int count = 0;
@@ -93,9 +92,9 @@ bool EdgeOfBar(POINT_st* out, const POINT_st& s, const POINT_st& e, int p, int t
 int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st* line, int* relation,
                                   const int allowed[2], int role, int side) {
   init_CHINA_searched_area();
-  CHINA_allowed_relation[0] = allowed[0];
-  CHINA_allowed_relation[1] = allowed[1];
-  CHINA_finder_in_use = from;
+  Engine().CHINA_allowed_relation[0] = allowed[0];
+  Engine().CHINA_allowed_relation[1] = allowed[1];
+  Engine().CHINA_finder_in_use = from;
   const int s = side & 3;
   const int order[4] = {s, (s + 1) & 3, (s + 3) & 3, (s + 2) & 3};
   const int odd[4] = {(s + 3) & 3, (s + 2) & 3, s, (s + 1) & 3};
@@ -121,10 +120,10 @@ int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st
       if (COM_clip_xy(&s0.x, &s0.y, &s1.x, &s1.y) != 0) break;
       line->start = s0;
       line->end = s1;
-      line->runs = g_bandRuns[h - 2];
+      line->runs = Work().g_bandRuns[h - 2];
       line->capacity = kBandRuns;
       if (china_make_runlength(line) != 0) break;
-      g_bandCount[h - 2] = line->run_count;
+      Work().g_bandCount[h - 2] = line->run_count;
       starts[h - 2] = s0;
       ends[h - 2] = s1;
       ++lines;
@@ -137,21 +136,21 @@ int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st
       COM_enlarge_vector(&V.x, &V.y, B.x - A.x, B.y - A.y, (w + 16) >> 5);
       const int ref = 2;
       int at[kBandLines] = {}, endPos[kBandLines] = {};
-      for (int l = 0; l < kBandLines; ++l) endPos[l] = g_bandRuns[l][0];
+      for (int l = 0; l < kBandLines; ++l) endPos[l] = Work().g_bandRuns[l][0];
       int p = 0;
-      for (int j = 0; j + 1 < g_bandCount[ref] && !restart; ++j) {
-        p += g_bandRuns[ref][j];
+      for (int j = 0; j + 1 < Work().g_bandCount[ref] && !restart; ++j) {
+        p += Work().g_bandRuns[ref][j];
         // A dark run ending on the lines across the finder's own width may be the neighbour's
         // edge; a light run ending on all ten is a bar crossing the band.
         const int span = (j & 1) != 0 ? 5 : kBandLines;
         int lacking = 0;
         for (int l = 0; l < kBandLines; ++l) {
           if (l == ref) continue;
-          while (at[l] + 1 < g_bandCount[l] && endPos[l] < p) endPos[l] += g_bandRuns[l][++at[l]];
+          while (at[l] + 1 < Work().g_bandCount[l] && endPos[l] < p) endPos[l] += Work().g_bandRuns[l][++at[l]];
           if (l >= span) continue;
           int r = at[l], pos = endPos[l];
           if (((r ^ j) & 1) != 0) {
-            pos -= g_bandRuns[l][r];
+            pos -= Work().g_bandRuns[l][r];
             --r;
           }
           if (r < 0 || pos <= 0 || Abs(pos - p) >= tolerance) ++lacking;
@@ -160,18 +159,18 @@ int CHINA_search_neighbour_finder(CHINA_FINDER_INFO_st* from, CHINA_RUNLENGTH_st
         POINT_st G = starts[ref];
         transfer_ryo2xyB(&G.x, &G.y, p, starts[ref].x, starts[ref].y, ends[ref].x, ends[ref].y);
         if ((j & 1) != 0) {
-          const int before = CHINA_finder_count;
-          if (ScanAcross(G, X, V, *line, role) != 0 || CHINA_finder_count <= before) continue;
-          CHINA_FINDER_INFO_st& found = CHINA_finder[CHINA_finder_count - 1];
+          const int before = Engine().CHINA_finder_count;
+          if (ScanAcross(G, X, V, *line, role) != 0 || Engine().CHINA_finder_count <= before) continue;
+          CHINA_FINDER_INFO_st& found = Engine().CHINA_finder[Engine().CHINA_finder_count - 1];
           int sa = 0, sb = 0;
           CHINA_facing_sides(&sa, &sb, from, &found);
           *relation = (4 - sa + sb) & 3;
           if (*relation == allowed[0] || *relation == allowed[1]) {
-            if (moved) ++CHINA_edge_follow_count;
+            if (moved) ++Engine().CHINA_edge_follow_count;
             return 0;
           }
           found.found = 0;
-          --CHINA_finder_count;
+          --Engine().CHINA_finder_count;
           restart = true;
         } else {
           // The farthest bar crossing the band, where it meets the symbol's outer edge, is where
@@ -204,30 +203,30 @@ void CHINA_register_found_finders(const int counts[2]) {
   const int c1 = counts[0], c2 = counts[1];
   if (c2 > c1) {
     const int phase2 = c2 - 1;
-    const int from = CHINA_finder_count - (c2 - 1);
+    const int from = Engine().CHINA_finder_count - (c2 - 1);
     for (int i = 0; i < phase2 && from + i < kChinaFinders; ++i) {
-      if (from + i != 1 + i) CHINA_finder[1 + i] = CHINA_finder[from + i];
+      if (from + i != 1 + i) Engine().CHINA_finder[1 + i] = Engine().CHINA_finder[from + i];
     }
-    CHINA_finder_count = c2;
+    Engine().CHINA_finder_count = c2;
   } else {
-    CHINA_finder_count = c1;
+    Engine().CHINA_finder_count = c1;
   }
   for (int i = 1; i < kChinaFinders; ++i) {
-    if (i >= CHINA_finder_count) CHINA_finder[i].found = 0;
+    if (i >= Engine().CHINA_finder_count) Engine().CHINA_finder[i].found = 0;
   }
-  for (int i = 0; i < CHINA_finder_count && CHINA_found_area_count < kChinaFoundAreas; ++i) {
+  for (int i = 0; i < Engine().CHINA_finder_count && Engine().CHINA_found_area_count < kChinaFoundAreas; ++i) {
     for (int k = 0; k < 4; ++k) {
-      CHINA_found_area[CHINA_found_area_count][k] = CHINA_finder[i].area_x[k];
-      CHINA_found_area[CHINA_found_area_count][4 + k] = CHINA_finder[i].area_y[k];
+      Engine().CHINA_found_area[Engine().CHINA_found_area_count][k] = Engine().CHINA_finder[i].area_x[k];
+      Engine().CHINA_found_area[Engine().CHINA_found_area_count][4 + k] = Engine().CHINA_finder[i].area_y[k];
     }
-    ++CHINA_found_area_count;
+    ++Engine().CHINA_found_area_count;
   }
 }
 
 int search_remaining_finders_CHINA(CHINA_FINDER_INFO_st* base, CHINA_RUNLENGTH_st* line) {
   static const int kAllowed[4][2] = {{1, 3}, {1, 3}, {3, 3}, {1, 1}};
   static const int kRole[4] = {1, 3, 1, 3};
-  int counts[2] = {CHINA_finder_count, CHINA_finder_count};
+  int counts[2] = {Engine().CHINA_finder_count, Engine().CHINA_finder_count};
   // Four finders end the whole search.
   for (int r = 0; r < 4 && counts[0] < 4 && counts[1] < 4; ++r) {
     int& c = counts[r / 2];
@@ -246,7 +245,7 @@ int search_remaining_finders_CHINA(CHINA_FINDER_INFO_st* base, CHINA_RUNLENGTH_s
       default: allowed[0] = allowed[1] = 1, side = 1; break;
     }
     int second = 0;
-    if (CHINA_search_neighbour_finder(&CHINA_finder[CHINA_finder_count - 1], line, &second, allowed, 2, side) == 0) ++c;
+    if (CHINA_search_neighbour_finder(&Engine().CHINA_finder[Engine().CHINA_finder_count - 1], line, &second, allowed, 2, side) == 0) ++c;
   }
   CHINA_register_found_finders(counts);
   return 0;
@@ -257,20 +256,20 @@ namespace {
 void SortByRole(int n) {
   for (int i = 0; i < n; ++i) {
     int best = i;
-    for (int j = i + 1; j < n; ++j) best = CHINA_finder[j].search_role < CHINA_finder[best].search_role ? j : best;
-    if (best != i) swap_finder_CHINA(&CHINA_finder[i], &CHINA_finder[best]);
+    for (int j = i + 1; j < n; ++j) best = Engine().CHINA_finder[j].search_role < Engine().CHINA_finder[best].search_role ? j : best;
+    if (best != i) swap_finder_CHINA(&Engine().CHINA_finder[i], &Engine().CHINA_finder[best]);
   }
 }
 
 void TurnRoles(int by) {
-  for (int i = 0; i < 4; ++i) CHINA_finder[i].search_role = (CHINA_finder[i].search_role + by) & 3;
+  for (int i = 0; i < 4; ++i) Engine().CHINA_finder[i].search_role = (Engine().CHINA_finder[i].search_role + by) & 3;
   SortByRole(4);
 }
 
 }  // namespace
 
 int adjust_finder_circulation_CHINA() {
-  const int n = CHINA_finder_count;
+  const int n = Engine().CHINA_finder_count;
   if (n <= 0 || n > 4) return -1;
   SortByRole(n);
   int missingLast = 0;
@@ -278,10 +277,10 @@ int adjust_finder_circulation_CHINA() {
     int next = n;
     for (int role = 0; role < 4 && next < 4; ++role) {
       bool present = false;
-      for (int i = 0; i < n; ++i) present = present || CHINA_finder[i].search_role == role;
+      for (int i = 0; i < n; ++i) present = present || Engine().CHINA_finder[i].search_role == role;
       if (present) continue;
-      CHINA_finder[next].found = 0;
-      CHINA_finder[next].search_role = role;
+      Engine().CHINA_finder[next].found = 0;
+      Engine().CHINA_finder[next].search_role = role;
       ++next;
       missingLast = role;
     }
@@ -290,7 +289,7 @@ int adjust_finder_circulation_CHINA() {
   int expected = 0;
   for (int i = 0; i < 4; ++i) {
     int a = 0, b = 0;
-    if (CHINA_facing_sides(&a, &b, &CHINA_finder[i], &CHINA_finder[(i + 1) & 3]) != 0) continue;
+    if (CHINA_facing_sides(&a, &b, &Engine().CHINA_finder[i], &Engine().CHINA_finder[(i + 1) & 3]) != 0) continue;
     if (a == 0 && b == 1) {
       ++expected;
       continue;
@@ -300,18 +299,18 @@ int adjust_finder_circulation_CHINA() {
   }
   int quality = 100;
   switch (n) {
-    case 1: return get_CHINA_function_info(&quality, &CHINA_function_info, CHINA_finder, 1) == 0 ? 0 : -1;
+    case 1: return get_CHINA_function_info(&quality, &Engine().CHINA_function_info, Engine().CHINA_finder, 1) == 0 ? 0 : -1;
     case 2:
       if (expected != 1) return -1;
       for (int i = 0; i < 4; ++i) {
-        if (CHINA_finder[i].found != 0 && CHINA_finder[i].search_role == 3) {
+        if (Engine().CHINA_finder[i].found != 0 && Engine().CHINA_finder[i].search_role == 3) {
           TurnRoles(1);
           break;
         }
       }
       for (int k = 0; k < 2; ++k) {
         TurnRoles(k);
-        if (get_CHINA_function_info(&quality, &CHINA_function_info, CHINA_finder, 2) == 0 && quality < 3) return 0;
+        if (get_CHINA_function_info(&quality, &Engine().CHINA_function_info, Engine().CHINA_finder, 2) == 0 && quality < 3) return 0;
       }
       return -1;
     case 3:

@@ -1,35 +1,17 @@
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
 #include "legacy/runlength.h"
 
 namespace legacy {
 
-int CHINA_runlength_int[kChinaRunlengthInt];
-CHINA_RUNLENGTH_st CHINA_runlength_info_2ND;
-int CHINA_line_mode = 1;
-int CHINA_verify_strict = 1;
 
 namespace {
 
-MAKETH_INFO CHINA_MakethInfo;
-PICLINE_INFO CHINA_PicLineInfo;
-FILTER_INFO CHINA_FilterA;
-FILTER_INFO CHINA_FilterB;
-RUNLEN_OUT CHINA_RunlenA;
-RUNLEN_OUT CHINA_RunlenB;
-RUNLEN_INFO CHINA_RunlenInfoA;
-RUNLEN_INFO CHINA_RunlenInfoB;
-unsigned short g_trace[kLineSamples];
-unsigned short g_samples[2 * kLineSamples + 4];
-unsigned short g_gray[kGrayLine];
-unsigned short g_filterWorkA[kGrayLine];
-unsigned short g_filterWorkB[kGrayLine];
-unsigned short g_runsA[kRunCapacity];
-unsigned short g_runsB[kRunCapacity];
-unsigned short g_unified[kRunCapacity];
+EngineState::ChinaRunlengthWork& Work() { return Engine().chinaRunlength; }
 
 void FillMaketh(const CHINA_RUNLENGTH_st* line, int thresholdMode) {
-  MAKETH_INFO& m = CHINA_MakethInfo;
+  MAKETH_INFO& m = Work().CHINA_MakethInfo;
   unsigned short* trace = m.thresh_trace;
   m = MAKETH_INFO{};
   m.thresh_trace = trace;
@@ -45,10 +27,10 @@ void FillMaketh(const CHINA_RUNLENGTH_st* line, int thresholdMode) {
 }  // namespace
 
 void reset_CHINA_runlength_param() {
-  set_runlength_pointer(&CHINA_MakethInfo, &CHINA_PicLineInfo, &CHINA_FilterA, &CHINA_FilterB, &CHINA_RunlenA,
-                        &CHINA_RunlenB, g_trace, g_samples, g_gray, g_filterWorkA, g_filterWorkB, g_runsA, g_runsB);
-  CHINA_runlength_info_2ND.runs = CHINA_runlength_int;
-  CHINA_runlength_info_2ND.capacity = kChinaRunlengthInt;
+  set_runlength_pointer(&Work().CHINA_MakethInfo, &Work().CHINA_PicLineInfo, &Work().CHINA_FilterA, &Work().CHINA_FilterB, &Work().CHINA_RunlenA,
+                        &Work().CHINA_RunlenB, Work().g_trace, Work().g_samples, Work().g_gray, Work().g_filterWorkA, Work().g_filterWorkB, Work().g_runsA, Work().g_runsB);
+  Engine().CHINA_runlength_info_2ND.runs = Engine().CHINA_runlength_int;
+  Engine().CHINA_runlength_info_2ND.capacity = kChinaRunlengthInt;
 }
 
 int china_make_runlength(CHINA_RUNLENGTH_st* line) {
@@ -58,35 +40,35 @@ int china_make_runlength(CHINA_RUNLENGTH_st* line) {
   const int dx = line->end.x - line->start.x, dy = line->end.y - line->start.y;
   const int length = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) + 1 : (dy < 0 ? -dy : dy) + 1;
   FillMaketh(line, 0);
-  if (check_peak_bottom_error(&CHINA_MakethInfo, length) != 0) FillMaketh(line, 4);
-  set_PicLineInfo_param(&CHINA_PicLineInfo, 0, 1, 1, line->start.x, line->start.y, line->end.x, line->end.y);
-  CHINA_FilterA = FILTER_INFO{0, 0, 0, g_filterWorkA};
-  CHINA_FilterB = FILTER_INFO{0, 0, 0, g_filterWorkB};
+  if (check_peak_bottom_error(&Work().CHINA_MakethInfo, length) != 0) FillMaketh(line, 4);
+  set_PicLineInfo_param(&Work().CHINA_PicLineInfo, 0, 1, 1, line->start.x, line->start.y, line->end.x, line->end.y);
+  Work().CHINA_FilterA = FILTER_INFO{0, 0, 0, Work().g_filterWorkA};
+  Work().CHINA_FilterB = FILTER_INFO{0, 0, 0, Work().g_filterWorkB};
   const int quarter = line->quarter_module > 255 ? 255 : line->quarter_module;
   const bool laplacian = line->line_mode == 2;
   if (laplacian) {
-    conv_lapmode(&CHINA_FilterB, 2);
-    set_RunlenInfo_param(&CHINA_RunlenInfoA, 0, 0, 0, 0, 0, 0);
-    set_RunlenInfo_param(&CHINA_RunlenInfoB, 1, 3, 0, 0, quarter, 0);
+    conv_lapmode(&Work().CHINA_FilterB, 2);
+    set_RunlenInfo_param(&Work().CHINA_RunlenInfoA, 0, 0, 0, 0, 0, 0);
+    set_RunlenInfo_param(&Work().CHINA_RunlenInfoB, 1, 3, 0, 0, quarter, 0);
   } else {
-    set_RunlenInfo_param(&CHINA_RunlenInfoA, 1, 2, 0, 0, quarter, 0);
-    set_RunlenInfo_param(&CHINA_RunlenInfoB, 0, 0, 0, 0, 0, 0);
+    set_RunlenInfo_param(&Work().CHINA_RunlenInfoA, 1, 2, 0, 0, quarter, 0);
+    set_RunlenInfo_param(&Work().CHINA_RunlenInfoB, 0, 0, 0, 0, 0, 0);
   }
-  if (BC_make_runlength4(&CHINA_MakethInfo, &CHINA_PicLineInfo, &CHINA_FilterA, &CHINA_FilterB, &CHINA_RunlenInfoA,
-                         &CHINA_RunlenInfoB, &CHINA_RunlenA, &CHINA_RunlenB) != 0) {
+  if (BC_make_runlength4(&Work().CHINA_MakethInfo, &Work().CHINA_PicLineInfo, &Work().CHINA_FilterA, &Work().CHINA_FilterB, &Work().CHINA_RunlenInfoA,
+                         &Work().CHINA_RunlenInfoB, &Work().CHINA_RunlenA, &Work().CHINA_RunlenB) != 0) {
     return -1;
   }
-  const RUNLEN_OUT& r = laplacian ? CHINA_RunlenB : CHINA_RunlenA;
-  line->sampled_count = CHINA_PicLineInfo.count;
-  line->upper_level = CHINA_PicLineInfo.max_gray;
-  line->lower_level = CHINA_PicLineInfo.min_gray;
+  const RUNLEN_OUT& r = laplacian ? Work().CHINA_RunlenB : Work().CHINA_RunlenA;
+  line->sampled_count = Work().CHINA_PicLineInfo.count;
+  line->upper_level = Work().CHINA_PicLineInfo.max_gray;
+  line->lower_level = Work().CHINA_PicLineInfo.min_gray;
   line->contrast = line->upper_level - line->lower_level;
   if (r.count < 1 || r.count > kRunCapacity - 2) return -1;
   int n = 0, lead = 0;
-  start_from_black_unified(r.first_colour, -32, r.count, &n, &lead, r.runs, g_unified);
+  start_from_black_unified(r.first_colour, -32, r.count, &n, &lead, r.runs, Work().g_unified);
   if (n + 1 > line->capacity || line->runs == nullptr) return -1;
   line->runs[0] = lead < 0 ? 0 : lead;
-  for (int i = 0; i < n; ++i) line->runs[i + 1] = g_unified[i];
+  for (int i = 0; i < n; ++i) line->runs[i + 1] = Work().g_unified[i];
   line->run_count = n + 1;
   return 0;
 }
@@ -115,7 +97,7 @@ int verify_china_finder_sequence(POINT_st* start, POINT_st* end, POINT_st* mark,
   for (int k = 0; k < 4; ++k) e[k + 1] = (7 * pairs[k] + g / 2) / g - e[k];
   const bool strict = e[1] == 1 && e[2] == 1 && e[3] == 1 && e[4] == 3;
   const bool lenient = e[1] == 1 && e[2] == 1 && ((e[3] == 1 && e[4] == 3) || (e[3] == 2 && e[4] == 2));
-  if (CHINA_verify_strict == 1 ? !strict : !lenient) return -1;
+  if (Engine().CHINA_verify_strict == 1 ? !strict : !lenient) return -1;
   const int first = s - g;  // start of run i - 5
   transfer_ryo2xyB(&out[0].x, &out[0].y, first, start->x, start->y, end->x, end->y);
   transfer_ryo2xyB(&out[2].x, &out[2].y, s, start->x, start->y, end->x, end->y);

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/engine_state.h"
 #include "legacy/geometry.h"
@@ -5,17 +6,10 @@
 
 namespace legacy {
 
-POINT_st CHINA_lattice_points[kChinaLattice][kChinaLattice];
 
 namespace {
 
-// Module centres along each lattice line: row lines give the column positions, column lines the
-// row positions (1/32 pixel).
-POINT_st g_rowLinePoints[kChinaLattice][kChinaMaxSize];
-POINT_st g_colLinePoints[kChinaLattice][kChinaMaxSize];
-unsigned short g_samples[kChinaMapStride * kChinaMaxSize];
-unsigned short g_sharp[kChinaMapStride * kChinaMaxSize];
-int g_scale[512];
+EngineState::ChinaSamplingWork& Work() { return Engine().chinaSampling; }
 
 int Dominant(const POINT_st& a, const POINT_st& b) {
   const int dx = a.x > b.x ? a.x - b.x : b.x - a.x, dy = a.y > b.y ? a.y - b.y : b.y - a.y;
@@ -60,16 +54,16 @@ bool LinePoints(POINT_st* out, const POINT_st* pts, const int* p, const CHINA_FU
     const int ab = Dominant(pts[pair], pts[pair + 1]), bc = Dominant(pts[pair + 1], pts[pair + 2]);
     int index[3] = {0, 2 * w, 2 * (w + k)};
     const int count = 2 * (w + k) + 2;
-    if (count >= static_cast<int>(sizeof g_scale / sizeof g_scale[0])) return false;
-    g_scale[0] = 0;
-    g_scale[1] = ab;
-    g_scale[2] = ab + bc;
-    if (QR_calc_scale(g_scale, index, count, mode) != 0) return false;
+    if (count >= static_cast<int>(sizeof Work().g_scale / sizeof Work().g_scale[0])) return false;
+    Work().g_scale[0] = 0;
+    Work().g_scale[1] = ab;
+    Work().g_scale[2] = ab + bc;
+    if (QR_calc_scale(Work().g_scale, index, count, mode) != 0) return false;
     const int first = 2 * (p[j] - p[pair]);
     const int last = j == m ? info->size - 1 : p[j + 1] - 1;
     for (int module = p[j]; module <= last; ++module) {
       const int h = 2 * (module - p[pair]) + 1;
-      if (!LayOff(&out[module], g_scale[h] - g_scale[first], pts[j], pts[j + 1])) return false;
+      if (!LayOff(&out[module], Work().g_scale[h] - Work().g_scale[first], pts[j], pts[j + 1])) return false;
     }
   }
   return true;
@@ -86,7 +80,7 @@ int Grey(const POINT_st& pt) {
   if (pt.x < 0 || pt.y < 0) return 0;
   const int x = pt.x / 32, y = pt.y / 32;
   // The image's outermost pixels and beyond read as dark.
-  if (x < 1 || y < 1 || x >= decode_image_info.width - 1 || y >= decode_image_info.height - 1) return 0;
+  if (x < 1 || y < 1 || x >= Engine().decode_image_info.width - 1 || y >= Engine().decode_image_info.height - 1) return 0;
   return get_gray_dot((pt.x % 32) / 8, (pt.y % 32) / 8, x, y, 0, 0);
 }
 
@@ -100,29 +94,29 @@ int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode) {
   for (int l = 1; l <= m + 1; ++l) p[l] = m == 0 ? size - 1 : info->param_R - 1 + info->param_K * (l - 1);
   POINT_st line[kChinaLattice];
   for (int i = 0; i <= m + 1; ++i) {
-    if (!LinePoints(g_rowLinePoints[i], CHINA_lattice_points[i], p, info, mode, CHINA_module_scale[0])) return -1;
-    for (int j = 0; j <= m + 1; ++j) line[j] = CHINA_lattice_points[j][i];
-    if (!LinePoints(g_colLinePoints[i], line, p, info, mode, CHINA_module_scale[1])) return -1;
+    if (!LinePoints(Work().g_rowLinePoints[i], Engine().CHINA_lattice_points[i], p, info, mode, Engine().CHINA_module_scale[0])) return -1;
+    for (int j = 0; j <= m + 1; ++j) line[j] = Engine().CHINA_lattice_points[j][i];
+    if (!LinePoints(Work().g_colLinePoints[i], line, p, info, mode, Engine().CHINA_module_scale[1])) return -1;
   }
   // The decoded area: the ends of the last and the first row line, in whole pixels.
-  const POINT_st corners[4] = {g_rowLinePoints[m + 1][0], g_rowLinePoints[m + 1][size - 1],
-                               g_rowLinePoints[0][size - 1], g_rowLinePoints[0][0]};
+  const POINT_st corners[4] = {Work().g_rowLinePoints[m + 1][0], Work().g_rowLinePoints[m + 1][size - 1],
+                               Work().g_rowLinePoints[0][size - 1], Work().g_rowLinePoints[0][0]};
   for (int k = 0; k < 4; ++k) {
-    CHINA_decoded_area_x[k] = (corners[k].x + 16) / 32;
-    CHINA_decoded_area_y[k] = (corners[k].y + 16) / 32;
+    Engine().CHINA_decoded_area_x[k] = (corners[k].x + 16) / 32;
+    Engine().CHINA_decoded_area_y[k] = (corners[k].y + 16) / 32;
   }
   for (int r = 0; r < size; ++r) {
     const int jr = Interval(r, p, m);
     for (int c = 0; c < size; ++c) {
       const int jc = Interval(c, p, m);
-      const POINT_st across[2] = {g_rowLinePoints[jr][c], g_rowLinePoints[jr + 1][c]};
-      const POINT_st along[2] = {g_colLinePoints[jc][r], g_colLinePoints[jc + 1][r]};
+      const POINT_st across[2] = {Work().g_rowLinePoints[jr][c], Work().g_rowLinePoints[jr + 1][c]};
+      const POINT_st along[2] = {Work().g_colLinePoints[jc][r], Work().g_colLinePoints[jc + 1][r]};
       POINT_st at;
       if (Calc_Intsec3(0, &at, across, along) != 0) return -1;
-      g_samples[r * kChinaMapStride + c] = static_cast<unsigned short>(Grey(at));
+      Work().g_samples[r * kChinaMapStride + c] = static_cast<unsigned short>(Grey(at));
     }
   }
-  picdot_laplacian(g_sharp, g_samples, size, size, kChinaMapStride);
+  picdot_laplacian(Work().g_sharp, Work().g_samples, size, size, kChinaMapStride);
   for (int cr = 0; cr <= m; ++cr) {
     const int r0 = p[cr], r1 = cr == m ? size - 1 : p[cr + 1] - 1;
     for (int cc = 0; cc <= m; ++cc) {
@@ -130,7 +124,7 @@ int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode) {
       int lo = 1023, hi = 0;
       for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-          const int v = g_sharp[r * kChinaMapStride + c];
+          const int v = Work().g_sharp[r * kChinaMapStride + c];
           lo = v < lo ? v : lo;
           hi = v > hi ? v : hi;
         }
@@ -138,7 +132,7 @@ int sample_CHINA_modules(const CHINA_FUNCTION_INFO_st* info, int mode) {
       const int threshold = r1 < r0 || c1 < c0 ? 511 : (hi + lo) / 2;
       for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-          CHINA_module_map[r * kChinaMapStride + c] = g_sharp[r * kChinaMapStride + c] < threshold ? 1 : 0;
+          Engine().CHINA_module_map[r * kChinaMapStride + c] = Work().g_sharp[r * kChinaMapStride + c] < threshold ? 1 : 0;
         }
       }
     }

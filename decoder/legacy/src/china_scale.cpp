@@ -1,13 +1,13 @@
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/geometry.h"
 
 namespace legacy {
 
-int CHINA_lattice_status[kChinaLattice * kChinaLattice];
 
 int CHINA_get_lattice_status(int column, int row) {
   if (column < 0 || column >= kChinaLattice || row < 0 || row >= kChinaLattice) return -1;
-  const int s = CHINA_lattice_status[row * kChinaLattice + column];
+  const int s = Engine().CHINA_lattice_status[row * kChinaLattice + column];
   return s == 2 || s == 3 ? 0 : -1;
 }
 

@@ -1,13 +1,22 @@
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/field_rs.h"
 
 namespace legacy {
 
-int gfpwr_CHINA[256];
-int gflog_CHINA[256];
-int gfpwr_CHINA16[16];
-int gflog_CHINA16[16];
-CHINA_FUNCTION_INFO_st CHINA_function_info;
+namespace {
+
+const int kHanXinPolynomial[9] = {1, 1, 0, 0, 0, 1, 1, 0, 1};  // x^8 + x^6 + x^5 + x + 1
+
+}  // namespace
+
+const DEC2DZarn::PowerOfTwoField<256> kHanXinField(kHanXinPolynomial, 8);
+const DEC2DZarn::PowerOfTwoField<16> kHanXinField16(DEC2DZarn::FieldPolynomials::kGF16, 4);
+const int (&gfpwr_CHINA)[256] = kHanXinField.exp;
+const int (&gflog_CHINA)[256] = kHanXinField.log;
+const int (&gfpwr_CHINA16)[16] = kHanXinField16.exp;
+const int (&gflog_CHINA16)[16] = kHanXinField16.log;
+
 
 // Total codewords of each version; the Reed-Solomon blocks of each version and level as up to three
 // groups: block count, codewords per block and check codewords per block. Version 30 at L3 and
@@ -283,18 +292,6 @@ const unsigned char CHINA_rs_block_2t[84][4][3] = {
 
 namespace {
 
-void BuildField(int* pwr, int* log, int size, int poly) {
-  for (int i = 0; i < size; ++i) log[i] = 0;
-  int v = 1;
-  for (int i = 0; i < size - 1; ++i) {
-    pwr[i] = v;
-    log[v] = i;
-    v <<= 1;
-    if (v >= size) v ^= poly;
-  }
-  pwr[size - 1] = 1;
-}
-
 const unsigned char kParamR[84] = {
     23, 25, 27, 15, 15, 17, 18, 19, 20, 21, 15, 15,  //
     15, 17, 17, 19, 19, 19, 19, 21, 21, 17, 16, 18,  //
@@ -310,11 +307,6 @@ const unsigned char kParamR[84] = {
 const unsigned char kMThresholds[11] = {3, 10, 21, 31, 40, 48, 57, 65, 74, 82, 84};
 
 }  // namespace
-
-void InitTables_CHINA() {
-  BuildField(gfpwr_CHINA, gflog_CHINA, 256, 0x163);
-  BuildField(gfpwr_CHINA16, gflog_CHINA16, 16, 0x13);
-}
 
 int CorrectErrs_CHINA(unsigned short* word) {
   unsigned short erasures[8];

@@ -1,46 +1,30 @@
 #include <cstdio>
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/china.h"
 #include "legacy/common_helpers.h"
 #include "legacy/decode_driver.h"
+#include "legacy/settings_getters.h"
 
 namespace legacy {
 
-unsigned char CHINA_byte_sequence[kChinaByteSequence];
-int CHINA_total_byte_count = 0;
-int CHINA_byte_index = 0;
-int CHINA_bit_index = 0;
-int CHINA_byte_data = 0;
-unsigned char ans_DATA[kAnsData];
-unsigned char* CHINA_final_data = ans_DATA;
-int CHINA_final_data_count = 0;
-int CHINA_ECI_flag = 0;
-int CHINA_Text_submode = 0;
-int CHINA_decoded_area_x[4];
-int CHINA_decoded_area_y[4];
-char CHINA_aim_id[4];
-MULTIPLE_LABEL_st CHINA_multiple_label;
-STRUCT_APPEND_st CHINA_struct_append;
-int CHINA_finder_count = 0;
-CHINA_FINDER_INFO_st CHINA_finder[kChinaFinders];
 
 namespace {
 
-// Set when the text cannot be delivered as read: the output is full or an ECI is out of range.
-bool g_textFailed = false;
+EngineState::ChinaTextWork& Work() { return Engine().chinaText; }
 
 // Next n bits, first bit most significant. False when the data ends inside the field.
 bool ReadBits(int n, int* value) {
   int v = 0;
   for (int b = 0; b < n; ++b) {
-    if ((CHINA_bit_index & 7) == 0) {
-      if (CHINA_byte_index >= CHINA_total_byte_count || CHINA_byte_index >= kChinaByteSequence) return false;
-      CHINA_byte_data = CHINA_byte_sequence[CHINA_byte_index++];
+    if ((Engine().CHINA_bit_index & 7) == 0) {
+      if (Engine().CHINA_byte_index >= Engine().CHINA_total_byte_count || Engine().CHINA_byte_index >= kChinaByteSequence) return false;
+      Engine().CHINA_byte_data = Engine().CHINA_byte_sequence[Engine().CHINA_byte_index++];
     }
-    v = (v << 1) | ((CHINA_byte_data >> 7) & 1);
-    CHINA_byte_data = (CHINA_byte_data << 1) & 0xFF;
-    ++CHINA_bit_index;
+    v = (v << 1) | ((Engine().CHINA_byte_data >> 7) & 1);
+    Engine().CHINA_byte_data = (Engine().CHINA_byte_data << 1) & 0xFF;
+    ++Engine().CHINA_bit_index;
   }
   *value = v;
   return true;
@@ -48,11 +32,11 @@ bool ReadBits(int n, int* value) {
 
 // Bounded writer into ans_DATA: a full output fails the symbol rather than cutting its text.
 bool Put(int byte) {
-  if (CHINA_final_data_count >= kAnsData) {
-    g_textFailed = true;
+  if (Engine().CHINA_final_data_count >= kAnsData) {
+    Work().g_textFailed = true;
     return false;
   }
-  CHINA_final_data[CHINA_final_data_count++] = static_cast<unsigned char>(byte & 0xFF);
+  Engine().CHINA_final_data[Engine().CHINA_final_data_count++] = static_cast<unsigned char>(byte & 0xFF);
   return true;
 }
 
@@ -66,7 +50,7 @@ bool PutText(const char* text, int n) {
 // After an ECI the host tells a literal backslash by its doubling.
 bool PutEscaped(int byte) {
   if (!Put(byte)) return false;
-  return byte != '\\' || CHINA_ECI_flag != 1 || Put(byte);
+  return byte != '\\' || Engine().CHINA_ECI_flag != 1 || Put(byte);
 }
 
 // False ends the decoding (data ended or the output failed).
@@ -94,17 +78,17 @@ bool Numeric() {
 }
 
 bool Text() {
-  CHINA_Text_submode = 0;
+  Engine().CHINA_Text_submode = 0;
   for (;;) {
     int v;
     if (!ReadBits(6, &v)) return false;
     if (v == 63) return true;
     if (v == 62) {
-      CHINA_Text_submode ^= 1;
+      Engine().CHINA_Text_submode ^= 1;
       continue;
     }
     int byte;
-    if (CHINA_Text_submode == 0) {
+    if (Engine().CHINA_Text_submode == 0) {
       byte = v < 10 ? v + 48 : (v < 36 ? v + 55 : v + 61);
     } else if (v < 28) {
       byte = v;
@@ -163,18 +147,20 @@ bool Eci() {
   if (ones < 3 && !ReadBits(7 * (ones + 1), &number)) return false;
   if (number >= 1000000) {
     // The host would read the text in the wrong character set.
-    g_textFailed = true;
+    Work().g_textFailed = true;
     return false;
   }
-  if (CHINA_ECI_flag == 0) {
+  // The host asked for plain data: the designator is read and dropped, backslashes stay single.
+  if (GetIgnoreECIProtocol() == 1) return true;
+  if (Engine().CHINA_ECI_flag == 0) {
     int backslashes = 0;
-    for (int i = 0; i < CHINA_final_data_count; ++i) backslashes += CHINA_final_data[i] == '\\' ? 1 : 0;
-    if (CHINA_final_data_count + backslashes > kAnsData ||
-        double_backslash_ECI(CHINA_final_data, &CHINA_final_data_count) != 0) {
-      g_textFailed = true;
+    for (int i = 0; i < Engine().CHINA_final_data_count; ++i) backslashes += Engine().CHINA_final_data[i] == '\\' ? 1 : 0;
+    if (Engine().CHINA_final_data_count + backslashes > kAnsData ||
+        double_backslash_ECI(Engine().CHINA_final_data, &Engine().CHINA_final_data_count) != 0) {
+      Work().g_textFailed = true;
       return false;
     }
-    CHINA_ECI_flag = 1;
+    Engine().CHINA_ECI_flag = 1;
   }
   char text[16];
   std::snprintf(text, sizeof text, "\\%06i", number);
@@ -184,8 +170,8 @@ bool Eci() {
 }  // namespace
 
 void init_CHINA_finder() {
-  for (CHINA_FINDER_INFO_st& f : CHINA_finder) f.found = 0;
-  CHINA_finder_count = 0;
+  for (CHINA_FINDER_INFO_st& f : Engine().CHINA_finder) f.found = 0;
+  Engine().CHINA_finder_count = 0;
 }
 
 int develop_region_text_CHINA(int region) {
@@ -216,14 +202,14 @@ int develop_region_text_CHINA(int region) {
 }
 
 int develop_text_CHINA() {
-  CHINA_final_data = ans_DATA;
-  CHINA_final_data_count = 0;
-  CHINA_byte_index = 0;
-  CHINA_bit_index = 0;
-  CHINA_byte_data = 0;
-  CHINA_ECI_flag = 0;
-  CHINA_Text_submode = 0;
-  g_textFailed = false;
+  Engine().CHINA_final_data = Engine().ans_DATA;
+  Engine().CHINA_final_data_count = 0;
+  Engine().CHINA_byte_index = 0;
+  Engine().CHINA_bit_index = 0;
+  Engine().CHINA_byte_data = 0;
+  Engine().CHINA_ECI_flag = 0;
+  Engine().CHINA_Text_submode = 0;
+  Work().g_textFailed = false;
   for (;;) {
     int mode;
     if (!ReadBits(4, &mode)) break;
@@ -241,11 +227,10 @@ int develop_text_CHINA() {
     }
     if (!more) break;
   }
-  return g_textFailed ? -1 : 0;
+  return Work().g_textFailed ? -1 : 0;
 }
 
 void reset_china00() {
-  InitTables_CHINA();
   reset_china01();
 }
 
@@ -261,22 +246,22 @@ void reset_china02() {
 }
 
 int register_CHINA_area(int type, int sub_type) {
-  init_struct_append(&CHINA_struct_append);
-  if ((type & 0x80) != 0) {
-    set_result2multiple_label(&CHINA_multiple_label, &CHINA_struct_append, CHINA_decoded_area_x,
-                              CHINA_decoded_area_y, nullptr, 0, CHINA_aim_id, kResultHanXin, type, sub_type);
-    determine_multiple_label_status(&CHINA_multiple_label);
-    if (CHINA_finder_count >= 2) CHINA_multiple_label.label_kind = 3;
-    return register_multiple_label_data(&CHINA_multiple_label);
+  init_struct_append(&Engine().CHINA_struct_append);
+  if ((type & kResultFailedBit) != 0) {
+    set_result2multiple_label(&Engine().CHINA_multiple_label, &Engine().CHINA_struct_append, Engine().CHINA_decoded_area_x,
+                              Engine().CHINA_decoded_area_y, nullptr, 0, Engine().CHINA_aim_id, kResultHanXin, type, sub_type);
+    determine_multiple_label_status(&Engine().CHINA_multiple_label);
+    if (Engine().CHINA_finder_count >= 2) Engine().CHINA_multiple_label.label_kind = 3;
+    return register_multiple_label_data(&Engine().CHINA_multiple_label);
   }
-  CHINA_aim_id[0] = ']';
-  CHINA_aim_id[1] = 'X';
-  CHINA_aim_id[2] = CHINA_ECI_flag == 1 ? '1' : '0';
-  CHINA_aim_id[3] = '\0';
-  set_result2multiple_label(&CHINA_multiple_label, &CHINA_struct_append, CHINA_decoded_area_x, CHINA_decoded_area_y,
-                            CHINA_final_data, CHINA_final_data_count, CHINA_aim_id, kResultHanXin, type, sub_type);
-  determine_multiple_label_status(&CHINA_multiple_label);
-  return register_multiple_label_data(&CHINA_multiple_label);
+  Engine().CHINA_aim_id[0] = ']';
+  Engine().CHINA_aim_id[1] = 'X';
+  Engine().CHINA_aim_id[2] = Engine().CHINA_ECI_flag == 1 ? '1' : '0';
+  Engine().CHINA_aim_id[3] = '\0';
+  set_result2multiple_label(&Engine().CHINA_multiple_label, &Engine().CHINA_struct_append, Engine().CHINA_decoded_area_x, Engine().CHINA_decoded_area_y,
+                            Engine().CHINA_final_data, Engine().CHINA_final_data_count, Engine().CHINA_aim_id, kResultHanXin, type, sub_type);
+  determine_multiple_label_status(&Engine().CHINA_multiple_label);
+  return register_multiple_label_data(&Engine().CHINA_multiple_label);
 }
 
 }  // namespace legacy

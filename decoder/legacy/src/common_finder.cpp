@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/common_finder.h"
 
 #include <algorithm>
@@ -11,53 +12,45 @@
 
 namespace legacy {
 
-int COM_line_runs[3][kRunCapacity];
-COM_PLURAL_LINES_st COM_scan;
-COM_PLURAL_LINES_st COM_scan_saved;
-int COM_edges_square = 0;
 
 namespace {
 
-int COM_maxi_enable = 0, COM_aztec_enable = 0, COM_hanxin_enable = 0;
-int COM_line_mode = 0;
-int g_counts[3];
-POINT_st g_starts[3], g_ends[3];
+EngineState::CommonFinderWork& Work() { return Engine().commonFinder; }
+
+// Enable bytes 2 (MaxiCode), 3 (Aztec Code) and 8 (Han Xin Code) of the search's call.
+bool Enabled(int byte) { return Work().COM_enables != nullptr && Work().COM_enables->flag[byte] != 0; }
+bool MaxiOn() { return Enabled(2); }
+bool AztecOn() { return Enabled(3); }
+bool HanXinOn() { return Enabled(8); }
 
 // The run lists the search made in this line try: its three-line placements overlap (MaxiCode lays
 // them round the segment, on it and to its other side), and a line is sampled once. Rows that no
 // longer fit are simply made again.
-struct KeptLine {
-  POINT_st start, end;
-  int mode, noise, count, first;
-};
-constexpr int kKeptLines = 8;
-constexpr int kKeptRuns = 4096;
-KeptLine g_kept[kKeptLines];
-int g_keptRuns[kKeptRuns];
-int g_keptCount = 0, g_keptUsed = 0;
-bool g_keeping = false;
+using KeptLine = EngineState::CommonFinderWork::KeptLine;
+constexpr int kKeptLines = EngineState::CommonFinderWork::kKeptLines;
+constexpr int kKeptRuns = EngineState::CommonFinderWork::kKeptRuns;
 
 const KeptLine* FindKept(const POINT_st& s, const POINT_st& e, int mode, int noise) {
-  if (!g_keeping) return nullptr;
-  for (int i = 0; i < g_keptCount; ++i) {
-    const KeptLine& k = g_kept[i];
+  if (!Work().g_keeping) return nullptr;
+  for (int i = 0; i < Work().g_keptCount; ++i) {
+    const KeptLine& k = Work().g_kept[i];
     if (k.mode == mode && k.noise == noise && k.start.x == s.x && k.start.y == s.y && k.end.x == e.x && k.end.y == e.y) return &k;
   }
   return nullptr;
 }
 
 void Keep(const POINT_st& s, const POINT_st& e, int mode, int noise, const int* row, int count) {
-  if (!g_keeping || g_keptCount >= kKeptLines || count < 0 || count > kKeptRuns - g_keptUsed) return;
-  g_kept[g_keptCount++] = KeptLine{s, e, mode, noise, count, g_keptUsed};
-  std::memcpy(g_keptRuns + g_keptUsed, row, sizeof(int) * static_cast<std::size_t>(count));
-  g_keptUsed += count;
+  if (!Work().g_keeping || Work().g_keptCount >= kKeptLines || count < 0 || count > kKeptRuns - Work().g_keptUsed) return;
+  Work().g_kept[Work().g_keptCount++] = KeptLine{s, e, mode, noise, count, Work().g_keptUsed};
+  std::memcpy(Work().g_keptRuns + Work().g_keptUsed, row, sizeof(int) * static_cast<std::size_t>(count));
+  Work().g_keptUsed += count;
 }
 
 // The search's row of the line just sampled: its run list for `mode` with the first run shortened by
 // two pixels and runs shorter than `noise` merged, ended by three 65535; 0 (an empty row) when the
 // line has no run.
 int LineRow(int mode, int noise, int* row) {
-  const RUNLEN_OUT& r = mode == 2 ? MULTI_RunlenB : MULTI_RunlenA;
+  const RUNLEN_OUT& r = mode == 2 ? Engine().MULTI_RunlenB : Engine().MULTI_RunlenA;
   if (r.count < 1) return 0;
   unsigned short runs[kRunCapacity];
   for (int j = 0; j < r.count + 2; ++j) runs[j] = r.runs[j];
@@ -76,7 +69,7 @@ int LineRow(int mode, int noise, int* row) {
   return count;
 }
 
-int Run(int line, int index) { return index < 0 || index >= g_counts[line] ? 65535 : COM_line_runs[line][index]; }
+int Run(int line, int index) { return index < 0 || index >= Work().g_counts[line] ? 65535 : Engine().COM_line_runs[line][index]; }
 
 POINT_st PointAt(const COM_PLURAL_LINES_st& s, int line, int position) {
   POINT_st p{};
@@ -97,22 +90,22 @@ int Largest(const int* c) {
 
 // The bull's-eye test at the current runs of the three lines.
 int BullseyeTest() {
-  const COM_PLURAL_LINES_st& s = COM_scan;
+  const COM_PLURAL_LINES_st& s = Engine().COM_scan;
   int cur[3], e[3];
   for (int t = 0; t < 3; ++t) {
     cur[t] = s.run_index[t];
     e[t] = s.edge_pos[t];
-    if (cur[t] + 2 >= g_counts[t]) return kResultNone;
+    if (cur[t] + 2 >= Work().g_counts[t]) return kResultNone;
   }
   int smallest[3] = {65535, 65535, 65535};
   int s0 = 0, dev1 = 0, dev2 = 0;
   for (int j = 1; j <= 5; ++j) {
     for (int t = 0; t < 3; ++t) {
-      if (cur[t] + j < g_counts[t] && Run(t, cur[t] + j) < smallest[t]) smallest[t] = Run(t, cur[t] + j);
+      if (cur[t] + j < Work().g_counts[t] && Run(t, cur[t] + j) < smallest[t]) smallest[t] = Run(t, cur[t] + j);
     }
     s0 += Run(0, cur[0] + j);
-    if (cur[1] + j < g_counts[1]) dev1 = std::max(dev1, Abs(Run(1, cur[1] + j) - Run(0, cur[0] + j)));
-    if (cur[2] + j < g_counts[2]) dev2 = std::max(dev2, Abs(Run(2, cur[2] + j) - Run(0, cur[0] + j)));
+    if (cur[1] + j < Work().g_counts[1]) dev1 = std::max(dev1, Abs(Run(1, cur[1] + j) - Run(0, cur[0] + j)));
+    if (cur[2] + j < Work().g_counts[2]) dev2 = std::max(dev2, Abs(Run(2, cur[2] + j) - Run(0, cur[0] + j)));
   }
   for (int t = 0; t < 3; ++t) {
     if (smallest[t] < 64) return kResultNone;
@@ -132,7 +125,7 @@ int BullseyeTest() {
   int Q[3], best[3];
   POINT_st begin[3], end[3];
   for (int t = 0; t < 3; ++t) {
-    const int mt = g_counts[t] - cur[t];
+    const int mt = Work().g_counts[t] - cur[t];
     best[t] = e[t];
     if (mt < 2) {
       Q[t] = -1;
@@ -165,7 +158,7 @@ int BullseyeTest() {
   } else if (!collinear) {
     return kResultNone;
   }
-  if (COM_maxi_enable == 0) return kResultNone;
+  if (!MaxiOn()) return kResultNone;
   for (int choice = 0; choice < 3; ++choice) {
     const int t = Largest(Q);
     if (Q[t] >= 12) {
@@ -200,7 +193,7 @@ int BullseyeTest() {
     int cx = 0, cy = 0;
     transfer_ryo2xyB(&cx, &cy, c, begin[t].x, begin[t].y, end[t].x, end[t].y);
     if (point_in_valid_region(cx, cy) == 0) return kResultNone;
-    return MX_check_finderH3(w, q, &begin[t], &end[t], COM_line_mode, 0, 1) == kResultNone ? kResultNone : kResultMaxiCode;
+    return MX_check_finderH3(w, q, &begin[t], &end[t], Work().COM_line_mode, 0, 1) == kResultNone ? kResultNone : kResultMaxiCode;
   }
   return kResultNone;
 }
@@ -252,7 +245,7 @@ namespace {
 bool WalkRunsBefore(const int* counts, int t, int limit, int& idx, int& pos) {
   while (pos < limit) {
     if (idx >= counts[t]) return false;
-    pos += COM_line_runs[t][idx];
+    pos += Engine().COM_line_runs[t][idx];
     ++idx;
   }
   return true;
@@ -273,7 +266,7 @@ void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
           scan->window_first_pos[t] = 0;
         } else {
           scan->window_first[t] = idx - 1;
-          scan->window_first_pos[t] = pos - COM_line_runs[t][idx - 1];
+          scan->window_first_pos[t] = pos - Engine().COM_line_runs[t][idx - 1];
         }
       }
     }
@@ -291,8 +284,8 @@ void COM_follow_plural_lines(const int* counts, COM_PLURAL_LINES_st* scan) {
 }
 
 int COM_check_edge_pair(int slant_class, int parity) {
-  const COM_PLURAL_LINES_st& a = COM_scan;
-  const COM_PLURAL_LINES_st& b = COM_scan_saved;
+  const COM_PLURAL_LINES_st& a = Engine().COM_scan;
+  const COM_PLURAL_LINES_st& b = Engine().COM_scan_saved;
   POINT_st F[3], S[3];
   int w[3][12], c[3];
   for (int t = 0; t < 3; ++t) {
@@ -306,7 +299,7 @@ int COM_check_edge_pair(int slant_class, int parity) {
     c[t] = n < 12 ? n : 12;
   }
   if (std::max(c[0], std::max(c[1], c[2])) < 2) return kResultNone;
-  const int passes = COM_edges_square == 1 ? 1 : 2;
+  const int passes = Engine().COM_edges_square == 1 ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass) {
     const int t = Largest(c);
     if (c[t] >= 12) {
@@ -355,12 +348,12 @@ int COM_check_edge_pair(int slant_class, int parity) {
     POINT_st centre{};
     transfer_ryo2xyB(&centre.x, &centre.y, (2 * before + w[t][h] + 1) / 2, F[t].x, F[t].y, S[t].x, S[t].y);
     if (point_in_valid_region(centre.x, centre.y) == 0) return kResultNone;
-    if (COM_hanxin_enable != 0 && COM_edges_square == 1 && !thick &&
-        CHINA_check_finderH3(&centre, n - 1, rest, COM_line_mode) == kResultHanXin) {
+    if (HanXinOn() && Engine().COM_edges_square == 1 && !thick &&
+        CHINA_check_finderH3(&centre, n - 1, rest, Work().COM_line_mode) == kResultHanXin) {
       return kResultHanXin;
     }
-    if (COM_maxi_enable != 0 && !wide &&
-        MX_check_finderH3(w[t], n, &F[t], &S[t], COM_line_mode, slant_class, parity) == kResultMaxiCode) {
+    if (MaxiOn() && !wide &&
+        MX_check_finderH3(w[t], n, &F[t], &S[t], Work().COM_line_mode, slant_class, parity) == kResultMaxiCode) {
       return kResultMaxiCode;
     }
     c[t] = 0;
@@ -379,11 +372,11 @@ int TryEdgeTriples(const int* counts, COM_PLURAL_LINES_st& s, int k, int e0, Try
   COM_follow_plural_lines(counts, &s);
   int e1 = s.window_first_pos[1];
   for (int l = s.window_first[1]; l < s.window_end[1] && l < counts[1]; ++l) {
-    e1 += COM_line_runs[1][l];
+    e1 += Engine().COM_line_runs[1][l];
     if ((l - k) % 2 != 0) continue;
     int e2 = s.window_first_pos[2];
     for (int i = s.window_first[2]; i < s.window_end[2] && i < counts[2]; ++i) {
-      e2 += COM_line_runs[2][i];
+      e2 += Engine().COM_line_runs[2][i];
       if ((i - k) % 2 != 0) continue;
       s.run_index[1] = l;
       s.run_index[2] = i;
@@ -399,24 +392,24 @@ int TryEdgeTriples(const int* counts, COM_PLURAL_LINES_st& s, int k, int e0, Try
 }  // namespace
 
 int COM_search_second_edge(const int* counts, int slant_class, int parity) {
-  COM_scan_saved = COM_scan;
-  COM_PLURAL_LINES_st& s = COM_scan_saved;
+  Engine().COM_scan_saved = Engine().COM_scan;
+  COM_PLURAL_LINES_st& s = Engine().COM_scan_saved;
   POINT_st f[3];
-  for (int t = 0; t < 3; ++t) f[t] = PointAt(COM_scan, t, COM_scan.edge_pos[t]);
-  const int k = COM_scan.run_index[0];
+  for (int t = 0; t < 3; ++t) f[t] = PointAt(Engine().COM_scan, t, Engine().COM_scan.edge_pos[t]);
+  const int k = Engine().COM_scan.run_index[0];
   const int last = std::min(k + (parity == 1 ? 7 : 9), counts[0] - 1);
-  int e0 = COM_scan.edge_pos[0];
+  int e0 = Engine().COM_scan.edge_pos[0];
   for (int k2 = k + 1; k2 <= last; ++k2) {
-    e0 += COM_line_runs[0][k2];
+    e0 += Engine().COM_line_runs[0][k2];
     if ((k2 - k) % 2 == 0) continue;
     const int result = TryEdgeTriples(counts, s, k2, e0, [&](int e1, int e2) {
       const int d1 = e1 - e0, d2 = e2 - e0;
       if (slant_class == 1 && d1 > 0 && d2 > 0 && e2 < e1 && d1 < 256) {
-        COM_edges_square = 0;
+        Engine().COM_edges_square = 0;
         return COM_check_edge_pair(slant_class, parity);
       }
       if (slant_class == 2 && d1 < 0 && d2 < 0 && e2 < e1 && -d2 < 256) {
-        COM_edges_square = 0;
+        Engine().COM_edges_square = 0;
         return COM_check_edge_pair(slant_class, parity);
       }
       if (slant_class == 0 && parity == 1 && Abs(d2 - 2 * d1) < (Abs(d1) < 130 ? 64 : Abs(d1) / 2)) {
@@ -426,7 +419,7 @@ int COM_search_second_edge(const int* counts, int slant_class, int parity) {
         const long long wx = sp[2].x - sp[0].x, wy = sp[2].y - sp[0].y;
         if ((vx < 0) != (wx < 0)) {
           const long long dot = vx * wx + vy * wy;
-          COM_edges_square = 100 * dot * dot < 25 * (vx * vx + vy * vy) * (wx * wx + wy * wy) ? 1 : 0;
+          Engine().COM_edges_square = 100 * dot * dot < 25 * (vx * vx + vy * vy) * (wx * wx + wy * wy) ? 1 : 0;
           return COM_check_edge_pair(0, 1);
         }
       }
@@ -438,9 +431,9 @@ int COM_search_second_edge(const int* counts, int slant_class, int parity) {
 }
 
 void COM_keep_lines(bool on) {
-  g_keeping = on;
-  g_keptCount = 0;
-  g_keptUsed = 0;
+  Work().g_keeping = on;
+  Work().g_keptCount = 0;
+  Work().g_keptUsed = 0;
 }
 
 int COM_noise_run(const DECODE_EXEC_STATUS_st* status) {
@@ -452,46 +445,43 @@ int COM_noise_run(const DECODE_EXEC_STATUS_st* status) {
 
 void COM_keep_sampled_line(const POINT_st* p1, const POINT_st* p2, int mode, const DECODE_EXEC_STATUS_st* status) {
   const int noise = COM_noise_run(status);
-  if (!g_keeping || FindKept(*p1, *p2, mode, noise) != nullptr) return;
-  static int row[kRunCapacity];
-  Keep(*p1, *p2, mode, noise, row, LineRow(mode, noise, row));
+  if (!Work().g_keeping || FindKept(*p1, *p2, mode, noise) != nullptr) return;
+  Keep(*p1, *p2, mode, noise, Work().g_keepRow, LineRow(mode, noise, Work().g_keepRow));
 }
 
 int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, const POINT_st* p2, const int* mode) {
-  COM_maxi_enable = status->flag[2] != 0 ? 1 : 0;
-  COM_aztec_enable = status->flag[3] != 0 ? 1 : 0;
-  COM_hanxin_enable = status->flag[8] != 0 ? 1 : 0;
-  COM_line_mode = *mode;
+  Work().COM_enables = status;
+  Work().COM_line_mode = *mode;
   reset_max02();
   reset_china02();
-  if (COM_maxi_enable == 0 && COM_aztec_enable == 0 && COM_hanxin_enable == 0) return kResultNone;
+  if (!MaxiOn() && !AztecOn() && !HanXinOn()) return kResultNone;
   const int noise = COM_noise_run(status);
   int offsetKind = 0;
-  COM_get_plural_lines(&offsetKind, g_starts, g_ends, 3, p1, p2);
+  COM_get_plural_lines(&offsetKind, Work().g_starts, Work().g_ends, 3, p1, p2);
   for (int t = 0; t < 3; ++t) {
-    if (point_in_inner_frame(g_starts[t].x, g_starts[t].y, 0) == 0 ||
-        point_in_inner_frame(g_ends[t].x, g_ends[t].y, 0) == 0) {
+    if (point_in_inner_frame(Work().g_starts[t].x, Work().g_starts[t].y, 0) == 0 ||
+        point_in_inner_frame(Work().g_ends[t].x, Work().g_ends[t].y, 0) == 0) {
       return kResultNone;
     }
-    if (const KeptLine* k = FindKept(g_starts[t], g_ends[t], *mode, noise)) {
+    if (const KeptLine* k = FindKept(Work().g_starts[t], Work().g_ends[t], *mode, noise)) {
       if (k->count == 0) return kResultNone;
-      g_counts[t] = k->count;
-      std::memcpy(COM_line_runs[t], g_keptRuns + k->first, sizeof(int) * static_cast<std::size_t>(k->count));
-      for (int j = k->count; j < k->count + 3; ++j) COM_line_runs[t][j] = 65535;
+      Work().g_counts[t] = k->count;
+      std::memcpy(Engine().COM_line_runs[t], Work().g_keptRuns + k->first, sizeof(int) * static_cast<std::size_t>(k->count));
+      for (int j = k->count; j < k->count + 3; ++j) Engine().COM_line_runs[t][j] = 65535;
       continue;
     }
     int count = 0;
-    if (scan_pdf_1D78(g_starts[t].x, g_starts[t].y, g_ends[t].x, g_ends[t].y, 0, &count, offsetKind) != 0) return kResultNone;
-    g_counts[t] = LineRow(*mode, noise, COM_line_runs[t]);
-    Keep(g_starts[t], g_ends[t], *mode, noise, COM_line_runs[t], g_counts[t]);
-    if (g_counts[t] == 0) return kResultNone;
+    if (scan_pdf_1D78(Work().g_starts[t].x, Work().g_starts[t].y, Work().g_ends[t].x, Work().g_ends[t].y, 0, &count, offsetKind) != 0) return kResultNone;
+    Work().g_counts[t] = LineRow(*mode, noise, Engine().COM_line_runs[t]);
+    Keep(Work().g_starts[t], Work().g_ends[t], *mode, noise, Engine().COM_line_runs[t], Work().g_counts[t]);
+    if (Work().g_counts[t] == 0) return kResultNone;
   }
-  std::memset(&COM_scan, 0, sizeof COM_scan);
-  COM_PLURAL_LINES_st& s = COM_scan;
-  s.line_starts = g_starts;
-  s.line_ends = g_ends;
+  std::memset(&Engine().COM_scan, 0, sizeof Engine().COM_scan);
+  COM_PLURAL_LINES_st& s = Engine().COM_scan;
+  s.line_starts = Work().g_starts;
+  s.line_ends = Work().g_ends;
   s.line_pitch = 4;
-  const POINT_st S = g_starts[0], E = g_ends[0];
+  const POINT_st S = Work().g_starts[0], E = Work().g_ends[0];
   if (S.y == E.y) {
     s.line_kind = 0;
     s.direction[0] = S.x < E.x ? 1 : -1;
@@ -509,24 +499,24 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
     }
   }
   int e0 = 0;
-  for (int k = 0; k < g_counts[0]; ++k) {
-    e0 += COM_line_runs[0][k];
-    const int result = TryEdgeTriples(g_counts, s, k, e0, [&](int e1, int e2) {
+  for (int k = 0; k < Work().g_counts[0]; ++k) {
+    e0 += Engine().COM_line_runs[0][k];
+    const int result = TryEdgeTriples(Work().g_counts, s, k, e0, [&](int e1, int e2) {
       const int d1 = e1 - e0, d2 = e2 - e0;
       int r = kResultNone;
       if (Abs(d2 - 2 * d1) < 64 && Abs(d1) < 128) {
         r = BullseyeTest();
       }
       if (r == kResultNone && k % 2 == 1 && Abs(d2 - 2 * d1) < 64 && Abs(d1) >= 64 && Abs(d1) <= 256) {
-        r = COM_search_second_edge(g_counts, 0, 1);
+        r = COM_search_second_edge(Work().g_counts, 0, 1);
       }
       if (r == kResultNone && Abs(d1) > 32 && Abs(d1) < 64) {
-        if (d1 > 0 && d1 < d2 && d2 < 256) r = COM_search_second_edge(g_counts, 2, k % 2);
-        else if (d1 < 0 && d1 < d2 && d2 < 0) r = COM_search_second_edge(g_counts, 1, k % 2);
+        if (d1 > 0 && d1 < d2 && d2 < 256) r = COM_search_second_edge(Work().g_counts, 2, k % 2);
+        else if (d1 < 0 && d1 < d2 && d2 < 0) r = COM_search_second_edge(Work().g_counts, 1, k % 2);
       }
       return r;
     });
-    if (result != kResultNone) return (result & 0x80) != 0 ? kResultNone : result;
+    if (result != kResultNone) return (result & kResultFailedBit) != 0 ? kResultNone : result;
   }
   return kResultNone;
 }

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/common_helpers.h"
 
 #include <cstdlib>
@@ -10,8 +11,7 @@ namespace legacy {
 
 namespace {
 
-unsigned char g_eciScratch[kEciScratch];
-int g_clipX[4], g_clipY[4];
+EngineState::CommonHelpersWork& Work() { return Engine().commonHelpers; }
 
 long long Square(long long v) { return v * v; }
 
@@ -25,11 +25,11 @@ int double_backslash_ECI(unsigned char* data, int* length) {
   int doubled = *length;
   for (int i = 0; i < *length; ++i) doubled += data[i] == '\\' ? 1 : 0;
   if (doubled > kEciScratch) return -1;
-  std::memcpy(g_eciScratch, data, static_cast<std::size_t>(*length));
+  std::memcpy(Work().g_eciScratch, data, static_cast<std::size_t>(*length));
   int n = 0;
   for (int i = 0; i < *length; ++i) {
-    data[n++] = g_eciScratch[i];
-    if (g_eciScratch[i] == '\\') data[n++] = '\\';
+    data[n++] = Work().g_eciScratch[i];
+    if (Work().g_eciScratch[i] == '\\') data[n++] = '\\';
   }
   *length = n;
   return 0;
@@ -63,17 +63,17 @@ int transfer_ryo2xyB(int* x, int* y, int position, int x0, int y0, int x1, int y
 
 void COM_clip_x(int* x) {
   if (*x < 0) *x = 0;
-  if (*x >= decode_image_info.width) *x = decode_image_info.width - 1;
+  if (*x >= Engine().decode_image_info.width) *x = Engine().decode_image_info.width - 1;
 }
 
 void COM_clip_y(int* y) {
   if (*y < 0) *y = 0;
-  if (*y >= decode_image_info.height) *y = decode_image_info.height - 1;
+  if (*y >= Engine().decode_image_info.height) *y = Engine().decode_image_info.height - 1;
 }
 
 int COM_clip_xy(int* x0, int* y0, int* x1, int* y1) {
   if (point_in_inner_frame(*x0, *y0, 0) == 1 && point_in_inner_frame(*x1, *y1, 0) == 1) return 0;
-  const int W = decode_image_info.width, H = decode_image_info.height;
+  const int W = Engine().decode_image_info.width, H = Engine().decode_image_info.height;
   auto refuse = [&]() {
     *x0 = 1;
     *y0 = 1;
@@ -92,8 +92,6 @@ int COM_clip_xy(int* x0, int* y0, int* x1, int* y1) {
       x = -1;
       y = -1;
     }
-    g_clipX[i] = x;
-    g_clipY[i] = y;
     if (point_in_inner_frame(x, y, 0) == 1) {
       cx[count] = x;
       cy[count] = y;
@@ -205,6 +203,6 @@ void reverse_buffer(int* a, int n) {
 
 void copy_line_struct(Line_st* dst, Line_st src) { *dst = src; }
 
-void reset_com00() { COM_generate_sorted_cosine_table(sorted_angle_table, sorted_cosine_table); }
+void reset_com00() { COM_generate_sorted_cosine_table(Engine().sorted_angle_table, Engine().sorted_cosine_table); }
 
 }  // namespace legacy

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/decode_driver.h"
 
 #include "legacy/common_helpers.h"
@@ -6,30 +7,17 @@
 
 namespace legacy {
 
-PICLINE_INFO MULTI_PicLineInfo;
-RUNLEN_OUT MULTI_RunlenA;
-RUNLEN_OUT MULTI_RunlenB;
-FILTER_INFO MULTI_FilterA;
-FILTER_INFO MULTI_FilterB;
-MAKETH_INFO MULTI_MakethInfo;
-int new_decode_laplacian = 0;
-int current_region_id = 0;
-DecodeRegion decode_regions[4];
 
 namespace {
 
-unsigned short xSHx33[kLineSamples];
-unsigned short lineBUF_ww_pdf[2 * kLineSamples + 4];
-unsigned short g_picline_gray[kGrayLine];
-unsigned short g_filteredA[kGrayLine];
-unsigned short g_filteredB[kGrayLine];
+EngineState::DecodeDriverWork& Work() { return Engine().decodeDriver; }
 
 }  // namespace
 
 void reset_MULTI_runlength_param() {
-  set_runlength_pointer(&MULTI_MakethInfo, &MULTI_PicLineInfo, &MULTI_FilterA, &MULTI_FilterB, &MULTI_RunlenA,
-                        &MULTI_RunlenB, xSHx33, lineBUF_ww_pdf, g_picline_gray, g_filteredA, g_filteredB,
-                        gry_wwsmpl_work, lap_wwsmpl_work);
+  set_runlength_pointer(&Engine().MULTI_MakethInfo, &Engine().MULTI_PicLineInfo, &Engine().MULTI_FilterA, &Engine().MULTI_FilterB, &Engine().MULTI_RunlenA,
+                        &Engine().MULTI_RunlenB, Work().xSHx33, Work().lineBUF_ww_pdf, Work().g_picline_gray, Work().g_filteredA, Work().g_filteredB,
+                        Engine().gry_wwsmpl_work, Engine().lap_wwsmpl_work);
 }
 
 void reset_multi00() {
@@ -39,13 +27,13 @@ void reset_multi00() {
 }
 
 void InitDecodeMainEx() {
-  decode_image_info = {nullptr, 640, 0, 480, 1000, nullptr, 0, 640, 480};
-  for (MULTIPLE_LABEL_st& label : multiple_label) invalidate_multiple_label(&label);
+  Engine().decode_image_info = {nullptr, 640, 0, 480, 1000, nullptr, 0, 640, 480};
+  for (MULTIPLE_LABEL_st& label : Engine().multiple_label) invalidate_multiple_label(&label);
   reset_com00();
   reset_multi00();
   reset_max00();
   reset_china00();
-  decodePhase = 0;
+  Engine().decodePhase = 0;
 }
 
 void reset_multi01() {
@@ -57,12 +45,12 @@ void reset_multi01() {
 }
 
 int scan_pdf_1D78(int x0, int y0, int x1, int y1, int /*unused5*/, int* count, int /*unused7*/) {
-  MULTI_PicLineInfo.x0 = x0;
-  MULTI_PicLineInfo.y0 = y0;
-  MULTI_PicLineInfo.x1 = x1;
-  MULTI_PicLineInfo.y1 = y1;
-  SoftRunlength(&MULTI_PicLineInfo, &MULTI_RunlenA, &MULTI_RunlenB, 2, 1, nullptr);
-  *count = MULTI_PicLineInfo.count;
+  Engine().MULTI_PicLineInfo.x0 = x0;
+  Engine().MULTI_PicLineInfo.y0 = y0;
+  Engine().MULTI_PicLineInfo.x1 = x1;
+  Engine().MULTI_PicLineInfo.y1 = y1;
+  SoftRunlength(&Engine().MULTI_PicLineInfo, &Engine().MULTI_RunlenA, &Engine().MULTI_RunlenB, 2, 1, nullptr);
+  *count = Engine().MULTI_PicLineInfo.count;
   return 0;
 }
 
@@ -73,12 +61,12 @@ int decmulti_runlength(const DECODE_EXEC_STATUS_st* enables, int* count, int x0,
   return scan_pdf_1D78(x0, y0, x1, y1, 0, count, 0);
 }
 
-int multiple_decode_success(unsigned char result) { return result < 0x80 ? 1 : 0; }
+int multiple_decode_success(unsigned char result) { return result < kResultFailedBit ? 1 : 0; }
 
-int get_new_decode_laplacian() { return new_decode_laplacian; }
+int get_new_decode_laplacian() { return Engine().new_decode_laplacian; }
 
 int calc_decode_regions() {
-  const int W = decode_image_info.width, H = decode_image_info.height;
+  const int W = Engine().decode_image_info.width, H = Engine().decode_image_info.height;
   const int cx = W / 2, cy = H / 2;
   const int halves[4][2] = {{W / 8, H / 8}, {W / 4, H / 4}, {W / 2, H / 2}, {0, 0}};
   auto clampX = [&](int v) { return v < 0 ? 0 : (v > W - 1 ? W - 1 : v); };
@@ -89,16 +77,16 @@ int calc_decode_regions() {
     const int top = hh > 0 ? cy - hh : 0, bottom = hh > 0 ? cy + hh - 1 : 0;
     const int xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
     for (int i = 0; i < 4; ++i) {
-      decode_regions[r].x[i] = clampX(xs[i]);
-      decode_regions[r].y[i] = clampY(ys[i]);
+      Engine().decode_regions[r].x[i] = clampX(xs[i]);
+      Engine().decode_regions[r].y[i] = clampY(ys[i]);
     }
   }
   return 0;
 }
 
 int point_in_valid_region(int x, int y) {
-  for (int i = 0; i <= current_region_id && i < 4; ++i) {
-    const DecodeRegion& r = decode_regions[i];
+  for (int i = 0; i <= Engine().current_region_id && i < 4; ++i) {
+    const DecodeRegion& r = Engine().decode_regions[i];
     if (r.x[0] <= x && x <= r.x[1] && r.y[0] <= y && y <= r.y[3]) return 1;
   }
   return 0;

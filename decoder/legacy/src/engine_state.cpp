@@ -1,8 +1,7 @@
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 
 namespace legacy {
 
-DecodeImageInfo decode_image_info = {nullptr, 640, 0, 480, 1000, nullptr, 0, 640, 480};
-int decodePhase = 0;
+EngineState* g_engine = nullptr;
 
 }  // namespace legacy

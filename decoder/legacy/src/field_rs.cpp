@@ -1,47 +1,38 @@
+#include "legacy/engine.h"
 #include "legacy/field_rs.h"
 
 namespace legacy {
 
-int gfpwr_MX[64];
-int gflog_MX[64];
-unsigned short MX_RSdata[kMxRsDataSize];
+const DEC2DZarn::PowerOfTwoField<64> kMaxiCodeField(DEC2DZarn::FieldPolynomials::kGF64, 6);
+const int (&gfpwr_MX)[64] = kMaxiCodeField.exp;
+const int (&gflog_MX)[64] = kMaxiCodeField.log;
+
 
 namespace {
 
-constexpr int kPoly = 2 * kFieldRsMaxSymbols + 2;
+constexpr int kPoly = EngineState::FieldRsWork::kPoly;
 
-// The field of the current call and the algorithm's work polynomials.
-int* g_log = nullptr;
-int* g_pwr = nullptr;
-int g_q = 0;
-int g_kind = 0;
-int g_syndromes[kFieldRsMaxSymbols];
-int g_rPrev[kPoly], g_rCur[kPoly], g_rNew[kPoly];
-int g_aPrev[kPoly], g_aCur[kPoly], g_aNew[kPoly];
-int g_quotient[kPoly], g_product[kPoly];
-int g_chien[kPoly];
-int g_positions[kFieldRsMaxSymbols];
-int g_values[kFieldRsMaxSymbols];
+EngineState::FieldRsWork& Work() { return Engine().fieldRs; }
 
-int Order() { return g_q - 1; }
+int Order() { return Work().g_q - 1; }
 
 int Mul(int a, int b) {
   if (a == 0 || b == 0) return 0;
-  return g_pwr[(g_log[a] + g_log[b]) % Order()];
+  return Work().g_pwr[(Work().g_log[a] + Work().g_log[b]) % Order()];
 }
 
 int Div(int a, int b) {
   if (a == 0 || b == 0) return 0;
-  int e = (g_log[a] - g_log[b]) % Order();
+  int e = (Work().g_log[a] - Work().g_log[b]) % Order();
   if (e < 0) e += Order();
-  return g_pwr[e];
+  return Work().g_pwr[e];
 }
 
 // alpha^e for any e.
 int Power(int e) {
   e %= Order();
   if (e < 0) e += Order();
-  return g_pwr[e];
+  return Work().g_pwr[e];
 }
 
 int Lower(const int* p, int deg) {
@@ -57,7 +48,7 @@ bool Syndromes(const unsigned short* c, int n, int count) {
     int acc = 0;
     for (int i = 0; i < n - 1; ++i) acc = Mul(acc ^ c[i], x);
     acc ^= c[n - 1];
-    g_syndromes[j] = acc;
+    Work().g_syndromes[j] = acc;
     if (acc != 0) zero = false;
   }
   return zero;
@@ -109,12 +100,12 @@ int GFdeconv_COM(int* num, int* den, int* quo, int* rem, int degN, int degD, int
   return 0;
 }
 
-int CorrectErrs_COM(int kind, unsigned short* codeword, int* log, int* pwr, int q, int n, int k, int /*erasureCount*/,
+int CorrectErrs_COM(int /*kind*/, unsigned short* codeword, const int* log, const int* pwr, int q, int n, int k,
+                    int /*erasureCount*/,
                     unsigned short* /*erasures*/, int /*margin*/) {
-  g_log = log;
-  g_pwr = pwr;
-  g_q = q;
-  g_kind = kind;
+  Work().g_log = log;
+  Work().g_pwr = pwr;
+  Work().g_q = q;
   if (n - k <= 0) return -1;
   // Outside the contract (positions would share a locator, or the work polynomials overflow).
   if (q < 2 || n > q - 1 || n > kFieldRsMaxSymbols || k < 0) return -1;
@@ -127,37 +118,37 @@ int CorrectErrs_COM(int kind, unsigned short* codeword, int* log, int* pwr, int 
   const int t = checks / 2;
 
   // Euclid on x^checks and S(x).
-  int degPrev = checks, degCur = Lower(g_syndromes, checks - 1);
-  for (int i = 0; i < checks; ++i) g_rPrev[i] = 0;
-  g_rPrev[checks] = 1;
-  Copy(g_rCur, g_syndromes, degCur);
+  int degPrev = checks, degCur = Lower(Work().g_syndromes, checks - 1);
+  for (int i = 0; i < checks; ++i) Work().g_rPrev[i] = 0;
+  Work().g_rPrev[checks] = 1;
+  Copy(Work().g_rCur, Work().g_syndromes, degCur);
   int degAPrev = 0, degACur = 0;
-  g_aPrev[0] = 0;
-  g_aCur[0] = 1;
+  Work().g_aPrev[0] = 0;
+  Work().g_aCur[0] = 1;
   for (int guard = 0; guard <= checks + 1; ++guard) {
     int degQ = 0, degNew = 0;
-    if (GFdeconv_COM(g_rPrev, g_rCur, g_quotient, g_rNew, degPrev, degCur, &degQ, &degNew) != 0) return -1;
+    if (GFdeconv_COM(Work().g_rPrev, Work().g_rCur, Work().g_quotient, Work().g_rNew, degPrev, degCur, &degQ, &degNew) != 0) return -1;
     int degProduct = 0;
-    GFconv_COM(g_quotient, g_aCur, g_product, degQ, degACur, &degProduct);
+    GFconv_COM(Work().g_quotient, Work().g_aCur, Work().g_product, degQ, degACur, &degProduct);
     const int degA = degProduct > degAPrev ? degProduct : degAPrev;
     if (degA >= kPoly) return -1;
     for (int i = 0; i <= degA; ++i) {
-      g_aNew[i] = (i <= degProduct ? g_product[i] : 0) ^ (i <= degAPrev ? g_aPrev[i] : 0);
+      Work().g_aNew[i] = (i <= degProduct ? Work().g_product[i] : 0) ^ (i <= degAPrev ? Work().g_aPrev[i] : 0);
     }
-    const int degANew = Lower(g_aNew, degA);
-    Copy(g_rPrev, g_rCur, degCur);
+    const int degANew = Lower(Work().g_aNew, degA);
+    Copy(Work().g_rPrev, Work().g_rCur, degCur);
     degPrev = degCur;
-    Copy(g_rCur, g_rNew, degNew);
+    Copy(Work().g_rCur, Work().g_rNew, degNew);
     degCur = degNew;
-    Copy(g_aPrev, g_aCur, degACur);
+    Copy(Work().g_aPrev, Work().g_aCur, degACur);
     degAPrev = degACur;
-    Copy(g_aCur, g_aNew, degANew);
+    Copy(Work().g_aCur, Work().g_aNew, degANew);
     degACur = degANew;
     if (degNew < t) break;
     if (guard == checks + 1) return -1;
   }
-  const int* sigma = g_aCur;
-  const int* omega = g_rCur;
+  const int* sigma = Work().g_aCur;
+  const int* omega = Work().g_rCur;
   const int degSigma = degACur, degOmega = degCur;
 
   // Chien search, each coefficient stepped by alpha^-j per position.
@@ -165,45 +156,34 @@ int CorrectErrs_COM(int kind, unsigned short* codeword, int* log, int* pwr, int 
   bool sigmaZero = true;
   for (int j = 0; j <= degSigma; ++j) sigmaZero = sigmaZero && sigma[j] == 0;
   if (degSigma > 0 || sigmaZero) {
-    Copy(g_chien, sigma, degSigma);
+    Copy(Work().g_chien, sigma, degSigma);
     for (int p = 0; p < n; ++p) {
       int sum = 0;
-      for (int j = 0; j <= degSigma; ++j) sum ^= g_chien[j];
-      if (sum == 0) g_positions[found++] = p;
-      for (int j = 1; j <= degSigma; ++j) g_chien[j] = Mul(g_chien[j], Power(-j));
+      for (int j = 0; j <= degSigma; ++j) sum ^= Work().g_chien[j];
+      if (sum == 0) Work().g_positions[found++] = p;
+      for (int j = 1; j <= degSigma; ++j) Work().g_chien[j] = Mul(Work().g_chien[j], Power(-j));
     }
   }
   if (found == 0) return -1;
 
   // Forney.
   for (int f = 0; f < found; ++f) {
-    const int p = g_positions[f];
+    const int p = Work().g_positions[f];
     int derivative = 0;
     for (int j = 1; j <= degSigma; j += 2) derivative ^= Mul(sigma[j], Power(-(j - 1) * p));
     int evaluator = 0;
     for (int j = 0; j <= degOmega; ++j) evaluator ^= Mul(omega[j], Power(-j * p));
-    g_values[f] = derivative == 0 || evaluator == 0 ? 0 : Div(evaluator, derivative);
+    Work().g_values[f] = derivative == 0 || evaluator == 0 ? 0 : Div(evaluator, derivative);
   }
-  for (int f = 0; f < found; ++f) codeword[n - 1 - g_positions[f]] ^= static_cast<unsigned short>(g_values[f]);
+  for (int f = 0; f < found; ++f) codeword[n - 1 - Work().g_positions[f]] ^= static_cast<unsigned short>(Work().g_values[f]);
   if (Syndromes(codeword, n, checks)) return found;
-  for (int f = 0; f < found; ++f) codeword[n - 1 - g_positions[f]] ^= static_cast<unsigned short>(g_values[f]);
+  for (int f = 0; f < found; ++f) codeword[n - 1 - Work().g_positions[f]] ^= static_cast<unsigned short>(Work().g_values[f]);
   return -1;
-}
-
-void InitTables_mx() {
-  for (int& v : gflog_MX) v = 0;
-  int v = 1;
-  for (int i = 0; i < 63; ++i) {
-    gfpwr_MX[i] = v;
-    gflog_MX[v] = i;
-    v <<= 1;
-    if (v >= 64) v ^= 0x43;
-  }
 }
 
 int CorrectErrs_mx(int block, int n, int k, int /*flag*/) {
   if (block < 0 || n < 0 || 250 * block + n > kMxRsDataSize) return -1;
-  return CorrectErrs_COM(2, MX_RSdata + 250 * block, gflog_MX, gfpwr_MX, 64, n, k, 0, nullptr, 0);
+  return CorrectErrs_COM(2, Engine().MX_RSdata + 250 * block, gflog_MX, gfpwr_MX, 64, n, k, 0, nullptr, 0);
 }
 
 }  // namespace legacy

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/geometry.h"
 
 #include <climits>
@@ -19,8 +20,6 @@ const int SIN104_33[91] = {
     94552, 95106, 95630, 96126, 96593, 97030, 97437, 97815, 98163, 98481, 98769, 99027, 99255, 99452,
     99619, 99756, 99863, 99939, 99985, 100000};
 
-int sorted_cosine_table[181];
-int sorted_angle_table[181];
 
 namespace {
 
@@ -410,9 +409,9 @@ int COM_calc_angle(int* angle, int* fraction, int ax, int ay, int bx, int by) {
   const long long r = static_cast<long long>(std::sqrt(static_cast<double>(q)));
   long long c = (r * 100000 + 128) >> 8;
   if (dot < 0) c = -c;
-  const int* cosine = sorted_cosine_table;
+  const int* cosine = Engine().sorted_cosine_table;
   int i0 = 0;
-  COM_tree_search(&i0, cosine, sorted_angle_table, 181, static_cast<int>(c));
+  COM_tree_search(&i0, cosine, Engine().sorted_angle_table, 181, static_cast<int>(c));
   if (i0 < 0) i0 = 0;
   if (i0 > 180) i0 = 180;
   *angle = 180 - i0;
@@ -433,7 +432,7 @@ int COM_calc_angle(int* angle, int* fraction, int ax, int ay, int bx, int by) {
 }
 
 int LimitToScreen(POINT_st* p0, POINT_st* p1) {
-  const int X = decode_image_info.width - 1, Y = decode_image_info.height - 1;
+  const int X = Engine().decode_image_info.width - 1, Y = Engine().decode_image_info.height - 1;
   auto inside = [&](const POINT_st& p) { return p.x >= 0 && p.x <= X && p.y >= 0 && p.y <= Y; };
   if (inside(*p0) && inside(*p1)) return 0;
   auto clamp = [](int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); };

@@ -1,10 +1,11 @@
+#include "legacy/engine.h"
 #include "legacy/line_filters.h"
 
 namespace legacy {
 
 namespace {
 
-unsigned short g_lineBUF_ww_smooth[kSmoothScratch];
+EngineState::LineFiltersWork& Work() { return Engine().lineFilters; }
 
 unsigned short Clamp(int v) { return static_cast<unsigned short>(v < 0 ? 0 : (v > 1023 ? 1023 : v)); }
 
@@ -168,14 +169,14 @@ int lineSMOOTH2_ASIC(int channel, unsigned short* buf, int n, int w) {
   for (int i = 0; i < w; ++i) sum += buf[2 * i];
   for (int j = 0; j <= n - w; ++j) {
     if (j > 0) sum += buf[2 * (j + w - 1)] - buf[2 * (j - 1)];
-    g_lineBUF_ww_smooth[j] = static_cast<unsigned short>(sum / w);
+    Work().g_lineBUF_ww_smooth[j] = static_cast<unsigned short>(sum / w);
   }
   const int head = (w - 1) / 2;
   for (int i = 0; i < n; ++i) {
     int j = i - head;
     if (j < 0) j = 0;
     if (j > n - w) j = n - w;
-    buf[2 * i + out] = g_lineBUF_ww_smooth[j];
+    buf[2 * i + out] = Work().g_lineBUF_ww_smooth[j];
   }
   return 0;
 }

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/line_sampler.h"
 
 #include <cstdlib>
@@ -9,12 +10,12 @@ namespace legacy {
 
 namespace {
 
-int Stride() { return decode_image_info.width + decode_image_info.row_skip; }
+int Stride() { return Engine().decode_image_info.width + Engine().decode_image_info.row_skip; }
 
 // Every sampled pixel goes through here: outside the work image (or the engine's largest image)
 // the answer is white, so no walk reads past the samples.
 int Pixel(int x, int y) {
-  const DecodeImageInfo& d = decode_image_info;
+  const DecodeImageInfo& d = Engine().decode_image_info;
   if (d.image == nullptr || x < 0 || y < 0 || x >= d.width || y >= d.height || x >= kMaxImageWidth ||
       y >= kMaxImageHeight) {
     return 1023;
@@ -29,7 +30,7 @@ int PixelAlong(bool xMajor, int a, int b) { return xMajor ? Pixel(a, b) : Pixel(
 
 // True when (x, y) reads a real pixel (Pixel answers no white for it).
 bool Inside(int x, int y) {
-  const DecodeImageInfo& d = decode_image_info;
+  const DecodeImageInfo& d = Engine().decode_image_info;
   return d.image != nullptr && x >= 0 && y >= 0 && x < d.width && y < d.height && x < kMaxImageWidth &&
          y < kMaxImageHeight;
 }
@@ -38,7 +39,7 @@ bool Inside(int x, int y) {
 // from the image, one step in memory apart.
 void ReadInside(unsigned short* buf, int n, int x0, int y0, int stepX, int stepY) {
   const int stride = Stride();
-  const std::uint16_t* at = decode_image_info.image + x0 + static_cast<long>(y0) * stride;
+  const std::uint16_t* at = Engine().decode_image_info.image + x0 + static_cast<long>(y0) * stride;
   const long step = stepX + static_cast<long>(stepY) * stride;
   for (int k = 0; k < n; ++k) buf[2 * k] = at[k * step];
 }
@@ -71,7 +72,7 @@ int SlantedLine(int* count, unsigned short* buf, int a0, int b0, int da, int db,
   // readable means every sample is.
   const bool inside = xMajor ? Inside(a0, b0) && Inside(a0 + da, b0 + db) : Inside(b0, a0) && Inside(b0 + db, a0 + da);
   const int stride = Stride();
-  const std::uint16_t* image = decode_image_info.image;
+  const std::uint16_t* image = Engine().decode_image_info.image;
   for (int k = 0; k < n; ++k) {
     const int a = a0 + k * s;
     const int b = static_cast<int>((static_cast<long long>(b0) * 65536 + k * inc * s) >> 16);
@@ -88,13 +89,13 @@ int SlantedLine(int* count, unsigned short* buf, int a0, int b0, int da, int db,
 }  // namespace
 
 const std::uint16_t* ImgGrayValuePtr(int x, int y) {
-  return decode_image_info.image + x + static_cast<long>(y) * Stride();
+  return Engine().decode_image_info.image + x + static_cast<long>(y) * Stride();
 }
 
 int ImgGrayValue(int x, int y) { return Pixel(x, y); }
 
 int point_in_inner_frame(int x, int y, int margin) {
-  const DecodeImageInfo& d = decode_image_info;
+  const DecodeImageInfo& d = Engine().decode_image_info;
   return margin <= x && x < d.width - margin && margin <= y && y < d.height - margin ? 1 : 0;
 }
 
@@ -199,7 +200,7 @@ void set_PicLineInfo_param(PICLINE_INFO* p, int mode, int sample_switch, int min
   p->copy_switch = 0;
   p->image_base = ImgGrayValuePtr(0, 0);
   p->stride = Stride();
-  p->rows = decode_image_info.height;
+  p->rows = Engine().decode_image_info.height;
 }
 
 void extract_gray_data(int channel, unsigned short* dst, const unsigned short* buf, int n) {

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/line_try.h"
 
 #include "legacy/china.h"
@@ -10,11 +11,11 @@ namespace legacy {
 
 namespace {
 
-tagGrayImage_t sGrayImage;
+EngineState::LineTryWork& Work() { return Engine().lineTry; }
 
 }  // namespace
 
-tagGrayImage_t* GetGrayImage() { return &sGrayImage; }
+tagGrayImage_t* GetGrayImage() { return &Work().sGrayImage; }
 
 void COM_centred_start(const POINT_st* p1, const POINT_st* p2, int width, int height, POINT_st* start,
                        POINT_st* end) {
@@ -41,9 +42,9 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
   if (hanxin && completed->flag[8] == 0) {
     reset_china02();
     if (search_finder_CHINA(&P, &Q, get_new_decode_laplacian() == 1 ? 1 : 0) != -1) {
-      decodePhase = 1;
+      Engine().decodePhase = 1;
       const unsigned char r = decode_china(0);
-      if (r < 0x80) return r;
+      if (r < kResultFailedBit) return r;
     }
   }
   const bool open = (maxi && completed->flag[2] == 0) || (aztec && completed->flag[3] == 0) ||
@@ -57,34 +58,34 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
   // placement only while none before met a finder. Han Xin's finders are met with the segment as
   // handed over (its own search above runs on it alone).
   POINT_st S = P, E = Q;
-  if (maxi) COM_centred_start(&P, &Q, decode_image_info.width, decode_image_info.height, &S, &E);
+  if (maxi) COM_centred_start(&P, &Q, Engine().decode_image_info.width, Engine().decode_image_info.height, &S, &E);
   int found = COM_search_finder(enables, &S, &E, &kind);
   if (maxi && found == kResultNone && (S.x != P.x || S.y != P.y)) {
     found = COM_search_finder(enables, &P, &Q, &kind);
     if (found == kResultNone) {
       POINT_st S2 = S, E2 = E;
-      COM_centred_start(&S, &E, decode_image_info.width, decode_image_info.height, &S2, &E2);
+      COM_centred_start(&S, &E, Engine().decode_image_info.width, Engine().decode_image_info.height, &S2, &E2);
       if (S2.x != S.x || S2.y != S.y) found = COM_search_finder(enables, &S2, &E2, &kind);
     }
   }
   switch (found) {
     case kFinderAztec:
-      decodePhase = 1;
+      Engine().decodePhase = 1;
       return kResultNone;
     case kResultMaxiCode:
-      decodePhase = 1;
+      Engine().decodePhase = 1;
       if (!maxi) return kResultNone;
       result = dec_maxi2(kind);
       break;
     case kResultHanXin:
-      decodePhase = 1;
+      Engine().decodePhase = 1;
       if (!hanxin) return kResultNone;
       result = decode_china(kind);
       break;
     default:
       return kResultNone;
   }
-  return static_cast<unsigned char>(result >= 0x80 ? kResultNone : result);
+  return static_cast<unsigned char>(result >= kResultFailedBit ? kResultNone : result);
 }
 
 unsigned char decmulti_all(const DECODE_EXEC_STATUS_st* enables, DECODE_EXEC_STATUS_st* completed, PICLINE_INFO* line) {
@@ -106,19 +107,19 @@ int TryDecodeOnLineEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2) {
   }
   int count = 0;
   if (decmulti_runlength(&info.enables, &count, info.x0, info.y0, info.x1, info.y1) != 0) return 1;
-  new_decode_laplacian = info.laplacian;
-  current_region_id = info.region_id;
+  Engine().new_decode_laplacian = info.laplacian;
+  Engine().current_region_id = info.region_id;
   COM_keep_lines(true);
   // The try's own line is the search's first line on the segment as handed over.
   const POINT_st p{info.x0, info.y0}, q{info.x1, info.y1};
-  COM_keep_sampled_line(&p, &q, new_decode_laplacian == 1 ? 2 : 1, &info.enables);
-  const unsigned char r = decmulti_all(&info.enables, g->handled, &MULTI_PicLineInfo);
+  COM_keep_sampled_line(&p, &q, Engine().new_decode_laplacian == 1 ? 2 : 1, &info.enables);
+  const unsigned char r = decmulti_all(&info.enables, g->handled, &Engine().MULTI_PicLineInfo);
   COM_keep_lines(false);
-  return (r & 0x80) != 0 ? 1 : 0;
+  return (r & kResultFailedBit) != 0 ? 1 : 0;
 }
 
 int TryDecodeOnLineForFix2DEx(tagGrayImage_t* g, int x1, int y1, int x2, int y2) {
-  decodePhase = 0;
+  Engine().decodePhase = 0;
   *g->handled = DECODE_EXEC_STATUS_st{};
   DECODE_EXEC_STATUS_st& e = g->info->enables;
   e = DECODE_EXEC_STATUS_st{};

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/maxicode_finder.h"
 
 #include <cstdlib>
@@ -9,34 +10,16 @@
 
 namespace legacy {
 
-MxFinderRecord MX_finder;
-unsigned char MX_runlength_kind = 0;
-int MX_start_SIRO_lenbar = 0;
-int MX_Bg32lenbayA[kRunCapacity];
-int MX_Bg32lenbayB[kRunCapacity];
-int MX_Bg32lenbarA[kRunCapacity];
-int MX_Bg32lenbayA_count = 0;
 
 namespace {
 
-// MaxiCode's run-length request records and buffers (its one run buffer serves both channels).
-MAKETH_INFO MX_MakethInfo;
-PICLINE_INFO MX_PicLineInfo;
-FILTER_INFO MX_FilterA, MX_FilterB;
-RUNLEN_OUT MX_RunlenA, MX_RunlenB;
-RUNLEN_INFO MX_RunInfoA, MX_RunInfoB;
-unsigned short MX_thresh[kLineSamples];
-unsigned short sam_g0ww_topb_B[2 * kLineSamples + 4];
-unsigned short g_picline_gray[kGrayLine];
-unsigned short g_filteredA[kGrayLine], g_filteredB[kGrayLine];
-unsigned short MX_lenbarB[kRunCapacity];
-unsigned short MX_runlength_buffer[kRunCapacity];
+EngineState::MaxicodeFinderWork& Work() { return Engine().maxicodeFinder; }
 
 enum { kLeftX, kTopY, kStartX, kStartY, kEndX, kEndY, kRightX, kBottomY };
 
 // Start position (1/32 pixel) of run j from the line's start coordinate.
 int RunStart(const int* runs, int from, int j) {
-  long long p = static_cast<long long>(from) * 32 + MX_start_SIRO_lenbar;
+  long long p = static_cast<long long>(from) * 32 + Engine().MX_start_SIRO_lenbar;
   for (int i = 0; i < j; ++i) p += runs[i];
   return static_cast<int>(p);
 }
@@ -76,8 +59,8 @@ bool TiltedScans(int cx, const int* edges, int length, int up, int down, int nee
     const int w = static_cast<int>((static_cast<long long>(edges[kRightX] - edges[kLeftX]) * 5958) >> 16);
     const int w8 = ((w + 4) / 8 + 2) / 4;
     int n = 0;
-    if (make_runlength_on_line_MX(seg, 32, 200, MX_Bg32lenbayA, &n, w8) != 0) continue;
-    MX_Bg32lenbayA_count = n;
+    if (make_runlength_on_line_MX(seg, 32, 200, Engine().MX_Bg32lenbayA, &n, w8) != 0) continue;
+    Engine().MX_Bg32lenbayA_count = n;
     const int start[2] = {seg[0], seg[1]}, centre[2] = {cx, cy};
     if (check_tilted_scan_MX(start, centre, tilt, up, down) == 0) ++agree;
   }
@@ -93,14 +76,14 @@ void set_Filter_param(FILTER_INFO* f, unsigned mode, unsigned submode, int lap_m
 }
 
 void MX_bind_runlength_records() {
-  set_runlength_pointer(&MX_MakethInfo, &MX_PicLineInfo, &MX_FilterA, &MX_FilterB, &MX_RunlenA, &MX_RunlenB, MX_thresh,
-                        sam_g0ww_topb_B, g_picline_gray, g_filteredA, g_filteredB, MX_lenbarB, MX_lenbarB);
+  set_runlength_pointer(&Work().MX_MakethInfo, &Work().MX_PicLineInfo, &Work().MX_FilterA, &Work().MX_FilterB, &Work().MX_RunlenA, &Work().MX_RunlenB, Work().MX_thresh,
+                        Work().sam_g0ww_topb_B, Work().g_picline_gray, Work().g_filteredA, Work().g_filteredB, Work().MX_lenbarB, Work().MX_lenbarB);
 }
 
 int make_runlength_on_line_MX(const int* segment, int a, int minrange, int* runs, int* count, int c) {
   MX_bind_runlength_records();
-  const bool filtered = MX_runlength_kind == 3;
-  MAKETH_INFO& m = MX_MakethInfo;
+  const bool filtered = Engine().MX_runlength_kind == 3;
+  MAKETH_INFO& m = Work().MX_MakethInfo;
   unsigned short* trace = m.thresh_trace;
   m = MAKETH_INFO{};
   m.thresh_trace = trace;
@@ -109,27 +92,27 @@ int make_runlength_on_line_MX(const int* segment, int a, int minrange, int* runs
   m.window = 8;
   m.thresh_mode = 1;
   m.log2_len = int_log2(a);
-  set_PicLineInfo_param(&MX_PicLineInfo, 0, 1, 1, segment[0], segment[1], segment[2], segment[3]);
-  set_Filter_param(&MX_FilterA, 0, 1, 0);
-  set_Filter_param(&MX_FilterB, filtered ? 1 : 0, 1, 0);
-  set_RunlenInfo_param(&MX_RunInfoA, 1, filtered ? 0 : 2, 0, 2, c, 0);
-  set_RunlenInfo_param(&MX_RunInfoB, 1, filtered ? 3 : 0, 0, 2, c, 0);
-  if (BC_make_runlength4(&MX_MakethInfo, &MX_PicLineInfo, &MX_FilterA, &MX_FilterB, &MX_RunInfoA, &MX_RunInfoB,
-                         &MX_RunlenA, &MX_RunlenB) != 0) {
+  set_PicLineInfo_param(&Work().MX_PicLineInfo, 0, 1, 1, segment[0], segment[1], segment[2], segment[3]);
+  set_Filter_param(&Work().MX_FilterA, 0, 1, 0);
+  set_Filter_param(&Work().MX_FilterB, filtered ? 1 : 0, 1, 0);
+  set_RunlenInfo_param(&Work().MX_RunInfoA, 1, filtered ? 0 : 2, 0, 2, c, 0);
+  set_RunlenInfo_param(&Work().MX_RunInfoB, 1, filtered ? 3 : 0, 0, 2, c, 0);
+  if (BC_make_runlength4(&Work().MX_MakethInfo, &Work().MX_PicLineInfo, &Work().MX_FilterA, &Work().MX_FilterB, &Work().MX_RunInfoA, &Work().MX_RunInfoB,
+                         &Work().MX_RunlenA, &Work().MX_RunlenB) != 0) {
     return -1;
   }
-  const RUNLEN_OUT& r = filtered ? MX_RunlenB : MX_RunlenA;
+  const RUNLEN_OUT& r = filtered ? Work().MX_RunlenB : Work().MX_RunlenA;
   int n = 0;
-  start_from_black_unified(r.first_colour, -32, r.count, &n, &MX_start_SIRO_lenbar, MX_lenbarB, MX_runlength_buffer);
-  memcpy_usho2int(runs, MX_runlength_buffer, n + 2);
+  start_from_black_unified(r.first_colour, -32, r.count, &n, &Engine().MX_start_SIRO_lenbar, Work().MX_lenbarB, Work().MX_runlength_buffer);
+  memcpy_usho2int(runs, Work().MX_runlength_buffer, n + 2);
   *count = n;
-  if (filtered && MX_PicLineInfo.max_gray - MX_PicLineInfo.min_gray < minrange) return -1;
+  if (filtered && Work().MX_PicLineInfo.max_gray - Work().MX_PicLineInfo.min_gray < minrange) return -1;
   return 0;
 }
 
 int check_tilted_scan_MX(const int* start, const int* centre, int angle, int up, int down) {
-  const int* runs = MX_Bg32lenbayA;
-  const int n = MX_Bg32lenbayA_count;
+  const int* runs = Engine().MX_Bg32lenbayA;
+  const int n = Engine().MX_Bg32lenbayA_count;
   const int i = FindWindow(runs, n, start[1], centre[1]);
   if (i < 0 || i + 11 > n) return -1;
   const int* r = runs + i;
@@ -151,7 +134,7 @@ int remeasure_horizontal_MX(int* edges, int* dist) {
   const int wpx = w / 256, w8 = ((w + 4) / 8 + 2) / 4;
   const int seg[4] = {cx - 20 * wpx, cy, cx + 20 * wpx, cy};
   int n = 0;
-  int* runs = MX_Bg32lenbarA;
+  int* runs = Engine().MX_Bg32lenbarA;
   if (make_runlength_on_line_MX(seg, 32, 200, runs, &n, w8) != 0 || n < 11) return -1;
   const int i = FindWindow(runs, n, seg[0], cx);
   if (i < 0 || i + 11 > n) return -1;
@@ -172,13 +155,13 @@ int measure_finder_MX(const int* ends, int* edges, int type, int* dist, int /*si
   const int w8 = ((w + 4) / 8 + 2) / 4;
   const int cx = (edges[kStartX] + edges[kEndX] + 256) / 512;
   const int y = ends[1];
-  if (MX_runlength_kind == 2) MX_runlength_kind = 3;
+  if (Engine().MX_runlength_kind == 2) Engine().MX_runlength_kind = 3;
   int seg[4] = {cx, y - 20 * wpx, cx, y + 20 * wpx};
   COM_clip_xy(&seg[0], &seg[1], &seg[2], &seg[3]);
   const int ys = seg[1];
   const int length = std::abs(seg[3] - seg[1]);
   int n = 0;
-  int* runs = MX_Bg32lenbayB;
+  int* runs = Engine().MX_Bg32lenbayB;
   if (make_runlength_on_line_MX(seg, 32, 200, runs, &n, w8) != 0) return -1;
   if (n < 11) return -1;
   auto store = [&](int i, int up, int down) {
@@ -243,7 +226,7 @@ int measure_finder_MX(const int* ends, int* edges, int type, int* dist, int /*si
     }
     if (!(inside == 9 || (inside == 8 && widened == 9))) continue;
     store(i, (Sum(r, 1, 5) + r[5] / 2) * 8 * 12 / 10, (r[5] / 2 + Sum(r, 6, 10)) * 8 * 12 / 10);
-    if (MX_runlength_kind == 0) continue;
+    if (Engine().MX_runlength_kind == 0) continue;
     if (!TiltedScans(cx, edges, length, dist[1], dist[3], 3)) continue;
     if (remeasure_horizontal_MX(edges, dist) != 0) continue;
     return 0;
@@ -262,7 +245,7 @@ int MX_check_finderH3(const int* runs, int n, const POINT_st* p1, const POINT_st
     transfer_ryo2xyB(&b.x, &b.y, total - runs[n - 1], p1->x, p1->y, p2->x, p2->y);
     return MX_check_finderH3(runs + 1, n - 2, &a, &b, kind, 0, 1);
   }
-  MX_runlength_kind = static_cast<unsigned char>(kind);
+  Engine().MX_runlength_kind = static_cast<unsigned char>(kind);
   int type;
   switch (n) {
     case 9: type = 1; break;
@@ -290,7 +273,7 @@ int MX_check_finderH3(const int* runs, int n, const POINT_st* p1, const POINT_st
 int measure_ring_radius_MX(int* x, int* y, int* contrast, int angle) {
   *x = -1;
   *y = -1;
-  const MxFinderRecord& f = MX_finder;
+  const MxFinderRecord& f = Engine().MX_finder;
   const int q = (f.bottom_y - f.top_y) / 4;
   int dx = 0, dy = 0;
   Rotate_Vector104_33(angle, 0, f.bottom_y - f.top_y + 2 * q, &dx, &dy);
@@ -305,10 +288,10 @@ int measure_ring_radius_MX(int* x, int* y, int* contrast, int angle) {
   if (a < 2) a = 1;
   const int c = ((f.ring_width256 + 4) / 8 + 2) / 4;
   int n = 0;
-  int* runs = MX_Bg32lenbayA;
+  int* runs = Engine().MX_Bg32lenbayA;
   if (make_runlength_on_line_MX(seg, a, *contrast / 4, runs, &n, c) != 0) return -1;
   if (n < 4) return -1;
-  const long long position = MX_start_SIRO_lenbar + static_cast<long long>(runs[0]) + runs[1] + runs[2] + runs[3];
+  const long long position = Engine().MX_start_SIRO_lenbar + static_cast<long long>(runs[0]) + runs[1] + runs[2] + runs[3];
   int px = 0, py = 0;
   transfer_ryo2xyB(&px, &py, static_cast<int>(position * 32), seg[0] * 32, seg[1] * 32, seg[2] * 32, seg[3] * 32);
   *x = px;
@@ -317,7 +300,7 @@ int measure_ring_radius_MX(int* x, int* y, int* contrast, int angle) {
 }
 
 int set_finder_result_MX(const int* edges, const int* dist) {
-  MxFinderRecord& f = MX_finder;
+  MxFinderRecord& f = Engine().MX_finder;
   f.cx = (edges[kStartX] + edges[kEndX]) >> 9;
   f.cy = (edges[kStartY] + edges[kEndY]) >> 9;
   f.cx256 = (edges[kStartX] + edges[kEndX]) >> 1;
@@ -357,8 +340,8 @@ int set_finder_result_MX(const int* edges, const int* dist) {
   const int ox[4] = {-f.dist256[0], f.dist256[2], f.dist256[2], -f.dist256[0]};
   const int oy[4] = {-f.dist256[1], -f.dist256[1], f.dist256[3], f.dist256[3]};
   for (int k = 0; k < 4; ++k) {
-    MX_corner_x[k] = (f.cx256 + 3 * ox[k]) >> 8;
-    MX_corner_y[k] = (f.cy256 + 3 * oy[k]) >> 8;
+    Engine().MX_corner_x[k] = (f.cx256 + 3 * ox[k]) >> 8;
+    Engine().MX_corner_y[k] = (f.cy256 + 3 * oy[k]) >> 8;
   }
   return 0;
 }

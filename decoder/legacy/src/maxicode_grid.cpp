@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/maxicode_grid.h"
 
 #include <algorithm>
@@ -66,20 +67,6 @@ const int MX_cos16[360] = {
     61584, 61966, 62328, 62672, 62997, 63303, 63589, 63856, 64104, 64332, 64540, 64729, 64898, 65048, 65177,
     65287, 65376, 65446, 65496, 65526};
 
-int THRESHOLD2 = 512, THRESHOLD3 = 512, TH_SELECT = 0, METHOD1 = 1, ADJPB = 0, HALFPB = 0, AVE_SPAN = 32;
-int Mx_Xc = 0, Mx_Yc = 0, Mx_Cxy = 0;
-int Mx_Th[18];
-XY_t tCenter;
-int RingEdge[360][7];
-int MX_ring_raw[360];
-int MX_ring_radius[360];
-int MX_ring_skew[360];
-XY_t tMod[16][37];
-XY_t tModL[16][37];
-XY_t tModR[16][37];
-XY_t Cir28[8];
-XY_t Cir38[8];
-std::int16_t BlockP[256];
 
 namespace {
 
@@ -91,7 +78,7 @@ struct Four {
 // column or row, the fraction kept. The grid reads most of a try's pixels here: once the image is
 // one the engine can address, the clamped places are read directly.
 Four Around(int y, int x) {
-  const DecodeImageInfo& d = decode_image_info;
+  const DecodeImageInfo& d = Engine().decode_image_info;
   if (d.image == nullptr || d.width <= 0 || d.height <= 0 || d.width > kMaxImageWidth || d.height > kMaxImageHeight) {
     return {1023, 1023, 1023, 1023};  // what the pixel reader answers off the image
   }
@@ -131,13 +118,13 @@ int ImgValueAve(int y, int x) {
 
 XY_t ImgValueTH(int y, int x, int dir) {
   const int v = ImgValueAve(y, x);
-  const int t = TH_SELECT == 1 ? THRESHOLD2 : Mx_Th[Sector(dir)];
+  const int t = Engine().TH_SELECT == 1 ? Engine().THRESHOLD2 : Engine().Mx_Th[Sector(dir)];
   return {v, v <= t ? 1 : 0};
 }
 
 XY_t ImgSame4(int y, int x, int dir) {
   const Four f = Around(y, x);
-  const int t = Mx_Th[Sector(dir)];
+  const int t = Engine().Mx_Th[Sector(dir)];
   const bool allBelow = f.g00 < t && f.g10 < t && f.g01 < t && f.g11 < t;
   const bool allAbove = f.g00 > t && f.g10 > t && f.g01 > t && f.g11 > t;
   return {f.g00, allBelow ? 1 : (allAbove ? 0 : -1)};
@@ -147,12 +134,12 @@ void Quadrant(XYZ_t xs, XYZ_t ys, XYZ_t* light, XYZ_t* dark) {
   if (xs.z == 0 || ys.z == 0) return;
   bool previousDark = false;
   for (int y = ys.x; ys.z > 0 ? y < ys.y : y > ys.y; y += ys.z) {
-    const bool firstLight = ImgValue0(y, xs.x) > THRESHOLD2;
+    const bool firstLight = ImgValue0(y, xs.x) > Engine().THRESHOLD2;
     if (firstLight && previousDark) return;
     previousDark = !firstLight;
     bool seenDark = false;
     for (int x = xs.x; xs.z > 0 ? x < xs.y : x > xs.y; x += xs.z) {
-      const bool isLight = ImgValue0(y, x) > THRESHOLD2;
+      const bool isLight = ImgValue0(y, x) > Engine().THRESHOLD2;
       if (isLight && seenDark) break;
       XYZ_t* acc = isLight ? light : dark;
       acc->x += x;
@@ -171,10 +158,10 @@ int CenterRadii(int cx, int cy, int up, int down, int left, int right) {
   Quadrant({cx, cx + right, 1}, {cy + 1, cy + down, 1}, &light, &dark);
   const long long n = static_cast<long long>(light.z) + dark.z;
   if (n == 0) {
-    tCenter = {cx * 65536, cy * 65536};
+    Engine().tCenter = {cx * 65536, cy * 65536};
   } else {
     const long long sx = static_cast<long long>(light.x) + dark.x, sy = static_cast<long long>(light.y) + dark.y;
-    tCenter = {static_cast<int>(sx * 256 / n * 256), static_cast<int>(sy * 256 / n * 256)};
+    Engine().tCenter = {static_cast<int>(sx * 256 / n * 256), static_cast<int>(sy * 256 / n * 256)};
   }
   int minR = up, maxR = up;
   for (int r : {down, left, right}) {
@@ -184,15 +171,15 @@ int CenterRadii(int cx, int cy, int up, int down, int left, int right) {
   const int walk = maxR + maxR / 4;
   const int gap = static_cast<int>((static_cast<long long>(minR) * 8636) >> 16);
   for (int t = 0; t < 360; ++t) {
-    int* edge = RingEdge[t];
+    int* edge = Engine().RingEdge[t];
     bool dark = false;
     int n = 0, s = 0, k = 1;
     bool done = false;
     for (; k <= walk && !done; ++k) {
       ++s;
-      const long long y = tCenter.y - static_cast<long long>(k) * MX_sin16[t];
-      const long long x = tCenter.x + static_cast<long long>(k) * MX_cos16[t];
-      const bool isDark = ImgValueAve(static_cast<int>(y), static_cast<int>(x)) <= THRESHOLD2;
+      const long long y = Engine().tCenter.y - static_cast<long long>(k) * MX_sin16[t];
+      const long long x = Engine().tCenter.x + static_cast<long long>(k) * MX_cos16[t];
+      const bool isDark = ImgValueAve(static_cast<int>(y), static_cast<int>(x)) <= Engine().THRESHOLD2;
       if (isDark != dark && s >= gap) {
         edge[n++] = k * 65536;
         if (n == 6) {
@@ -211,7 +198,7 @@ int CenterRadii(int cx, int cy, int up, int down, int left, int right) {
     }
     // A direction that ends early: the end distance fills every slot still missing.
     for (int i = n; i < 7; ++i) edge[i] = k * 65536;
-    MX_ring_raw[t] = static_cast<int>(((static_cast<long long>(edge[4]) + edge[5]) / 1024) * 1121);
+    Engine().MX_ring_raw[t] = static_cast<int>(((static_cast<long long>(edge[4]) + edge[5]) / 1024) * 1121);
   }
   int span, shift;
   if (maxR <= 0) {
@@ -220,23 +207,23 @@ int CenterRadii(int cx, int cy, int up, int down, int left, int right) {
   } else if ((maxR - minR) * 8 < maxR) {
     span = 32;
     shift = 14;
-    HALFPB = 0;
+    Engine().HALFPB = 0;
   } else {
     span = 16;
     shift = 13;
-    HALFPB = 1;
+    Engine().HALFPB = 1;
   }
-  AVE_SPAN = span;
+  Engine().AVE_SPAN = span;
   long long sum = 0;
-  for (int i = -span / 2 + 1; i <= span / 2; ++i) sum += MX_ring_raw[(i + 360) % 360];
+  for (int i = -span / 2 + 1; i <= span / 2; ++i) sum += Engine().MX_ring_raw[(i + 360) % 360];
   for (int j = 0; j < 360; ++j) {
-    if (j > 0) sum += MX_ring_raw[(j + span / 2) % 360] - MX_ring_raw[(j - span / 2 + 360) % 360];
+    if (j > 0) sum += Engine().MX_ring_raw[(j + span / 2) % 360] - Engine().MX_ring_raw[(j - span / 2 + 360) % 360];
     const int r = static_cast<int>(sum >> shift);
-    MX_ring_radius[j] = r == 0 ? 512 : r;
+    Engine().MX_ring_radius[j] = r == 0 ? 512 : r;
   }
   for (int phi = 0; phi < 360; phi += 4) {
-    const long long v = (static_cast<long long>(MX_ring_radius[(phi + 270) % 360]) * 1954 / MX_ring_radius[phi] + 128) / 256;
-    for (int i = 0; i < 4; ++i) MX_ring_skew[phi + i] = static_cast<int>(v);
+    const long long v = (static_cast<long long>(Engine().MX_ring_radius[(phi + 270) % 360]) * 1954 / Engine().MX_ring_radius[phi] + 128) / 256;
+    for (int i = 0; i < 4; ++i) Engine().MX_ring_skew[phi + i] = static_cast<int>(v);
   }
   return 0;
 }
@@ -244,7 +231,7 @@ int CenterRadii(int cx, int cy, int up, int down, int left, int right) {
 int StepFactor(int k) { return k <= 0 ? 4096 : 4096 / k; }
 
 void MX_build_block_table() {
-  BlockP[0] = -1;
+  Engine().BlockP[0] = -1;
   for (int mask = 1; mask < 256; ++mask) {
     int best = 1000, start = 0;
     for (int s = 0; s < 8; ++s) {
@@ -264,12 +251,12 @@ void MX_build_block_table() {
       for (int i = 0; i <= 4; ++i) allFive = allFive && (mask & (1 << ((start + i) % 8))) != 0;
     }
     if (best < 180 || (best == 180 && allFive)) value = (start * 45 + (best + 1) / 2) % 360;
-    BlockP[mask] = static_cast<std::int16_t>(value);
+    Engine().BlockP[mask] = static_cast<std::int16_t>(value);
   }
 }
 
 XY_t Point4_Calc(XY_t p0, XY_t p1, XY_t p2, XY_t w1, XY_t w2) {
-  const float c = static_cast<float>(Mx_Cxy);
+  const float c = static_cast<float>(Engine().Mx_Cxy);
   const float d = static_cast<float>(w1.x), e = static_cast<float>(w1.y), f = static_cast<float>(w2.x);
   float hd = 2 * c + e;
   if (hd == 0) hd = 1;
@@ -286,7 +273,7 @@ XY_t Point4_Calc(XY_t p0, XY_t p1, XY_t p2, XY_t w1, XY_t w2) {
 
 void Average(int row, int col, int before, int n, int after) {
   if (row < 0 || row >= 16) return;
-  XY_t* p = tMod[row];
+  XY_t* p = Engine().tMod[row];
   auto inside = [](int c) { return c >= 0 && c < 37; };
   if (!inside(col) || !inside(col + n)) return;
   const long long t = StepFactor(n);
@@ -302,25 +289,25 @@ void Average(int row, int col, int before, int n, int after) {
 
 XYZ_t SetCenter(int x, int y, int s) {
   const int v = ImgValueAve(y, x);
-  const int t = TH_SELECT == 1 ? THRESHOLD2 : THRESHOLD3;
+  const int t = Engine().TH_SELECT == 1 ? Engine().THRESHOLD2 : Engine().THRESHOLD3;
   const bool centreLight = v > t;
   // The outer ring counts only where the inner one holds no other shade: it is read only then.
   int inner = 0, outer = 0;
   for (int i = 0; i < 8; ++i) {
-    if ((ImgValueAve(y - Cir28[i].y, x + Cir28[i].x) > t) != centreLight) inner |= 1 << i;
+    if ((ImgValueAve(y - Engine().Cir28[i].y, x + Engine().Cir28[i].x) > t) != centreLight) inner |= 1 << i;
   }
   if (inner == 0) {
     for (int i = 0; i < 8; ++i) {
-      if ((ImgValueAve(y - Cir38[i].y, x + Cir38[i].x) > t) != centreLight) outer |= 1 << i;
+      if ((ImgValueAve(y - Engine().Cir38[i].y, x + Engine().Cir38[i].x) > t) != centreLight) outer |= 1 << i;
     }
   }
   int c, theta;
   if (inner != 0) {
     c = s / 32;
-    theta = BlockP[inner];
+    theta = Engine().BlockP[inner];
   } else if (outer != 0) {
     c = s / 64;
-    theta = BlockP[outer];
+    theta = Engine().BlockP[outer];
   } else {
     return {0, 0, 0};
   }
@@ -341,31 +328,31 @@ int AdjustXY36(XY_t p0, XY_t p1, int row, int col, int dir, int n) {
   for (int i = 0; i < 8; ++i) {
     const int cx = static_cast<int>((static_cast<long long>(u) * MX_cos16[45 * i]) / 2048);
     const int cy = static_cast<int>((static_cast<long long>(u) * MX_sin16[45 * i]) / 2048);
-    Cir28[i] = {2 * cx, 2 * cy};
-    Cir38[i] = {3 * cx, 3 * cy};
+    Engine().Cir28[i] = {2 * cx, 2 * cy};
+    Engine().Cir38[i] = {3 * cx, 3 * cy};
   }
   auto cell = [&](int k) { return col + k * dir; };
   if (cell(0) < 0 || cell(0) >= 37) return 0;
-  tMod[row][cell(0)] = p0;
-  const bool hasL = tModL[row][cell(0)].x != 0, hasR = tModR[row][cell(0)].x != 0;
+  Engine().tMod[row][cell(0)] = p0;
+  const bool hasL = Engine().tModL[row][cell(0)].x != 0, hasR = Engine().tModR[row][cell(0)].x != 0;
   int score = 0;
   for (int k = 1; k <= n; ++k) {
     const int c = cell(k), b = cell(k - 1);
     if (c < 0 || c >= 37) break;
-    XY_t& P = tMod[row][c];
-    XY_t& L = tModL[row][c];
-    XY_t& R = tModR[row][c];
-    P = {ClampPosition(static_cast<long long>(tMod[row][b].x) + dx), ClampPosition(static_cast<long long>(tMod[row][b].y) + dy)};
+    XY_t& P = Engine().tMod[row][c];
+    XY_t& L = Engine().tModL[row][c];
+    XY_t& R = Engine().tModR[row][c];
+    P = {ClampPosition(static_cast<long long>(Engine().tMod[row][b].x) + dx), ClampPosition(static_cast<long long>(Engine().tMod[row][b].y) + dy)};
     const XYZ_t mc = SetCenter(P.x, P.y, s);
     XYZ_t ml{0, 0, 0}, mr{0, 0, 0};
     if (hasL) {
-      L = {ClampPosition(static_cast<long long>(tModL[row][b].x) + dx),
-           ClampPosition(static_cast<long long>(tModL[row][b].y) + dy)};
+      L = {ClampPosition(static_cast<long long>(Engine().tModL[row][b].x) + dx),
+           ClampPosition(static_cast<long long>(Engine().tModL[row][b].y) + dy)};
       ml = SetCenter(L.x, L.y, s);
     }
     if (hasR) {
-      R = {ClampPosition(static_cast<long long>(tModR[row][b].x) + dx),
-           ClampPosition(static_cast<long long>(tModR[row][b].y) + dy)};
+      R = {ClampPosition(static_cast<long long>(Engine().tModR[row][b].x) + dx),
+           ClampPosition(static_cast<long long>(Engine().tModR[row][b].y) + dy)};
       mr = SetCenter(R.x, R.y, s);
     }
     XY_t sp{0, 0}, sl{0, 0}, sr{0, 0};
@@ -426,9 +413,9 @@ bool Valid(const Line& l) { return l.row >= 0 && l.row < 16 && l.from >= 0 && l.
 
 // The 9 samples of a line and of its start cell's companions into min and max.
 void Sample(const Line& l, int& min, int& max) {
-  const XY_t a = tMod[l.row][l.from], b = tMod[l.row][l.to];
+  const XY_t a = Engine().tMod[l.row][l.from], b = Engine().tMod[l.row][l.to];
   const long long sx = (static_cast<long long>(b.x) - a.x) >> 3, sy = (static_cast<long long>(b.y) - a.y) >> 3;
-  const XY_t starts[3] = {a, tModL[l.row][l.from], tModR[l.row][l.from]};
+  const XY_t starts[3] = {a, Engine().tModL[l.row][l.from], Engine().tModR[l.row][l.from]};
   for (int i = 0; i < 3; ++i) {
     if (i > 0 && starts[i].x == 0) continue;
     for (int k = 0; k <= 8; ++k) {
@@ -442,7 +429,7 @@ void Sample(const Line& l, int& min, int& max) {
 // The smallest PowCos2A of a walked end against the lines' starts and remembered ends.
 int Ratio(const XY_t& end, const Line* lines, const XY_t* ends, int count) {
   int best = 2147483647;
-  for (int i = 0; i < count; ++i) best = std::min(best, PowCos2A(tMod[lines[i].row][lines[i].from], ends[i], end));
+  for (int i = 0; i < count; ++i) best = std::min(best, PowCos2A(Engine().tMod[lines[i].row][lines[i].from], ends[i], end));
   return best;
 }
 
@@ -450,28 +437,28 @@ int SelectLines(const Line* lines, int count) {
   for (int i = 0; i < count; ++i) {
     if (!Valid(lines[i])) return 0;
   }
-  if (ADJPB == 1) {
+  if (Engine().ADJPB == 1) {
     int min = 1023, max = 0;
     XY_t ends[3], walked[3];
     int scores[3] = {0, 0, 0};
-    for (int i = 0; i < count; ++i) ends[i] = tMod[lines[i].row][lines[i].to];
+    for (int i = 0; i < count; ++i) ends[i] = Engine().tMod[lines[i].row][lines[i].to];
     for (int i = 0; i < count; ++i) {
-      if (TH_SELECT == 0 && (i < 2 ? i == 0 : true)) {
+      if (Engine().TH_SELECT == 0 && (i < 2 ? i == 0 : true)) {
         if (i == 0) {
           Sample(lines[0], min, max);
           if (count > 1) Sample(lines[1], min, max);
         } else {
           Sample(lines[i], min, max);
         }
-        THRESHOLD3 = (min + max) / 2;
+        Engine().THRESHOLD3 = (min + max) / 2;
       }
       const Line& l = lines[i];
-      scores[i] = AdjustXY36(tMod[l.row][l.from], tMod[l.row][l.to], l.row, l.from, l.dir, l.n);
-      walked[i] = tMod[l.row][l.to];
+      scores[i] = AdjustXY36(Engine().tMod[l.row][l.from], Engine().tMod[l.row][l.to], l.row, l.from, l.dir, l.n);
+      walked[i] = Engine().tMod[l.row][l.to];
     }
     int chosen = 0;
     if (count == 2) {
-      if (METHOD1 == 1) {
+      if (Engine().METHOD1 == 1) {
         chosen = scores[0] > scores[1] ? 0 : 1;
       } else {
         const int ma = Ratio(walked[0], lines, ends, 2), md = Ratio(walked[1], lines, ends, 2);
@@ -480,14 +467,14 @@ int SelectLines(const Line* lines, int count) {
     } else {
       int best = -1;
       for (int i = 0; i < count; ++i) {
-        const int v = METHOD1 == 1 ? scores[i] : Ratio(walked[i], lines, ends, count);
+        const int v = Engine().METHOD1 == 1 ? scores[i] : Ratio(walked[i], lines, ends, count);
         if (v > best) {
           best = v;
           chosen = i;
         }
       }
     }
-    for (int i = 0; i < count; ++i) tMod[lines[i].row][lines[i].to] = walked[chosen];
+    for (int i = 0; i < count; ++i) Engine().tMod[lines[i].row][lines[i].to] = walked[chosen];
   }
   for (int i = 0; i < count; ++i) Average(lines[i].row, std::min(lines[i].from, lines[i].to), 1, lines[i].n, 1);
   return 0;
@@ -510,32 +497,32 @@ void ModuleSet(int a, int b, int n, int start) {
   const int c = StepFactor(n);
   int min = 1023, max = 0;
   auto sample = [&](int row, int col) {
-    const XY_t& m = Modl[row][col];
+    const XY_t& m = Engine().Modl[row][col];
     const int v = ImgValueAve(m.y, m.x);
-    MX_bits[row * kMxCols + col] = static_cast<unsigned short>(v);
+    Engine().MX_bits[row * kMxCols + col] = static_cast<unsigned short>(v);
     if (v < min) min = v;
     if (v > max) max = v;
   };
   for (int i = 1; i <= 30; ++i) {
-    const XY_t P = tMod[a][i], Q = tMod[b][i];
+    const XY_t P = Engine().tMod[a][i], Q = Engine().tMod[b][i];
     const long long sx = ((static_cast<long long>(Q.x) - P.x) >> 12) * c, sy = ((static_cast<long long>(Q.y) - P.y) >> 12) * c;
     for (int k = start; k <= start + n; ++k) {
       if (k % 2 == 0) {
-        Modl[k][i - 1] = {ClampPosition(P.x + (k - start) * sx), ClampPosition(P.y + (k - start) * sy)};
+        Engine().Modl[k][i - 1] = {ClampPosition(P.x + (k - start) * sx), ClampPosition(P.y + (k - start) * sy)};
         sample(k, i - 1);
       } else if (i > 1) {
-        const XY_t u = Modl[k - 1][i - 1], v = Modl[k + 1][i - 2];
-        Modl[k][i - 2] = {static_cast<int>((static_cast<long long>(u.x) + v.x) >> 1),
+        const XY_t u = Engine().Modl[k - 1][i - 1], v = Engine().Modl[k + 1][i - 2];
+        Engine().Modl[k][i - 2] = {static_cast<int>((static_cast<long long>(u.x) + v.x) >> 1),
                           static_cast<int>((static_cast<long long>(u.y) + v.y) >> 1)};
         sample(k, i - 2);
       }
     }
     if (i % 6 == 0) {
-      const int th = TH_SELECT == 1 ? THRESHOLD2 : (min + max) / 2;
+      const int th = Engine().TH_SELECT == 1 ? Engine().THRESHOLD2 : (min + max) / 2;
       for (int k = start; k <= start + n; ++k) {
         const int from = k % 2 == 0 ? i - 6 : i - 7, to = k % 2 == 0 ? i - 1 : i - 2;
         for (int col = from < 0 ? 0 : from; col <= to; ++col) {
-          unsigned short& m = MX_bits[k * kMxCols + col];
+          unsigned short& m = Engine().MX_bits[k * kMxCols + col];
           m = m > th ? '0' : '1';
         }
       }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/engine_state.h"
 #include "legacy/line_sampler.h"
 #include "legacy/maxicode_finder.h"
@@ -14,7 +15,7 @@ struct Cell {
   int r, c;
 };
 
-XY_t& T(Cell p) { return tMod[p.r][p.c]; }
+XY_t& T(Cell p) { return Engine().tMod[p.r][p.c]; }
 
 // The three cells that hold each orientation group.
 const Cell kGroupCells[6][3] = {{{0, 18}, {5, 12}, {6, 12}}, {{0, 12}, {1, 12}, {7, 24}}, {{1, 18}, {2, 18}, {8, 9}},
@@ -41,7 +42,7 @@ struct W {
 };
 // a Xc + b Yc: for a badly distorted bullseye the products leave 32 bits; kept in the int range.
 int Weigh(int a, int b) {
-  const long long v = static_cast<long long>(a) * Mx_Xc + static_cast<long long>(b) * Mx_Yc;
+  const long long v = static_cast<long long>(a) * Engine().Mx_Xc + static_cast<long long>(b) * Engine().Mx_Yc;
   return static_cast<int>(std::max(-2147483647LL, std::min(2147483647LL, v)));
 }
 int Wt(W w) { return Weigh(w.a, w.b); }
@@ -54,18 +55,18 @@ void Put(XY_t v, std::initializer_list<Cell> cells) {
 }
 
 void Comp(Cell start, Cell u, Cell v) {
-  tModL[start.r][start.c] = T(u);
-  tModR[start.r][start.c] = T(v);
+  Engine().tModL[start.r][start.c] = T(u);
+  Engine().tModR[start.r][start.c] = T(v);
 }
 
 void CompL(Cell start, Cell u) {
-  tModL[start.r][start.c] = T(u);
-  tModR[start.r][start.c] = {0, 0};
+  Engine().tModL[start.r][start.c] = T(u);
+  Engine().tModR[start.r][start.c] = {0, 0};
 }
 
 void CompR(Cell start, Cell v) {
-  tModL[start.r][start.c] = {0, 0};
-  tModR[start.r][start.c] = T(v);
+  Engine().tModL[start.r][start.c] = {0, 0};
+  Engine().tModR[start.r][start.c] = T(v);
 }
 
 long long D(int a, int b) { return static_cast<long long>(a) - b; }
@@ -78,7 +79,7 @@ XY_t OneSixth(XY_t p, XY_t q) {
 XY_t Reflect(XY_t a, XY_t b) { return {ClampPosition(2LL * a.x - b.x), ClampPosition(2LL * a.y - b.y)}; }
 
 void GroupToCells(int g) {
-  for (Cell c : kGroupCells[g]) T(c) = tGroup[g];
+  for (Cell c : kGroupCells[g]) T(c) = Engine().tGroup[g];
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ int Calc_P4(int g) {
   const XY_t v = Point4_Calc(T(r.p0), T(r.p1), T(r.p2), {Weigh(r.w[0], r.w[1]), Weigh(r.w[2], r.w[3])},
                              {Weigh(r.w[4], r.w[5]), 0});
   for (Cell c : r.target) T(c) = v;
-  tMod[9][g].x = ClampPosition(static_cast<long long>(tMod[9][g].x) + v.x);
-  tMod[9][g].y = ClampPosition(static_cast<long long>(tMod[9][g].y) + v.y);
+  Engine().tMod[9][g].x = ClampPosition(static_cast<long long>(Engine().tMod[9][g].x) + v.x);
+  Engine().tMod[9][g].y = ClampPosition(static_cast<long long>(Engine().tMod[9][g].y) + v.y);
   return 0;
 }
 
@@ -103,108 +104,108 @@ constexpr W operator*(int k, W a) { return {k * a.a, k * a.b}; }
 void Phase1(int right) {
   for (int g = 0; g < 6; ++g) {
     long long sx = 0, sy = 0, n = 0;
-    for (int h = 0; h < NumH2; ++h) {
-      sx += Hexagon2[h].sum[g][0];
-      sy += Hexagon2[h].sum[g][1];
-      n += Hexagon2[h].count[g];
+    for (int h = 0; h < Engine().NumH2; ++h) {
+      sx += Engine().Hexagon2[h].sum[g][0];
+      sy += Engine().Hexagon2[h].sum[g][1];
+      n += Engine().Hexagon2[h].count[g];
     }
-    tGroup[g] = n == 0 ? XY_t{ClampPosition(sx), ClampPosition(sy)} : XY_t{ClampPosition(sx / n), ClampPosition(sy / n)};
+    Engine().tGroup[g] = n == 0 ? XY_t{ClampPosition(sx), ClampPosition(sy)} : XY_t{ClampPosition(sx / n), ClampPosition(sy / n)};
     GroupToCells(g);
   }
-  tMod[8][15] = tCenter;
-  const HexagonRecord& mid = Hexagon2[NumH2 / 2];
-  const int* R = MX_ring_radius;
+  Engine().tMod[8][15] = Engine().tCenter;
+  const HexagonRecord& mid = Engine().Hexagon2[Engine().NumH2 / 2];
+  const int* R = Engine().MX_ring_radius;
   const long long r1 = R[mid.dir[1] % 360], r4 = R[(mid.dir[1] + 180) % 360];
   const long long r2 = R[mid.dir[2] % 360], r5 = R[(mid.dir[2] + 180) % 360];
   auto clampInt = [](long long v) { return static_cast<int>(std::max(-2147483647LL, std::min(2147483647LL, v))); };
-  Mx_Xc = clampInt((r1 + r4) * (r2 - r5));
-  Mx_Yc = clampInt(2 * (r4 * r2 - r1 * r5));
-  Mx_Cxy = clampInt(2 * (2 * r1 * r5 - r4 * (r2 - r5)));
+  Engine().Mx_Xc = clampInt((r1 + r4) * (r2 - r5));
+  Engine().Mx_Yc = clampInt(2 * (r4 * r2 - r1 * r5));
+  Engine().Mx_Cxy = clampInt(2 * (2 * r1 * r5 - r4 * (r2 - r5)));
   Calc_P4(0);
   Calc_P4(3);
-  tGroup[0] = tMod[0][18];
-  tGroup[3] = tMod[3][12];
-  if (HALFPB == 0 && right < 3) Mx_Xc = Mx_Yc = 0;
+  Engine().tGroup[0] = Engine().tMod[0][18];
+  Engine().tGroup[3] = Engine().tMod[3][12];
+  if (Engine().HALFPB == 0 && right < 3) Engine().Mx_Xc = Engine().Mx_Yc = 0;
   for (int j = 0; j < 6; ++j) Average(j, 12, 1, 6, 1);
 }
 
 void Phase2() {
-  const XY_t centre = tCenter;
+  const XY_t centre = Engine().tCenter;
   // 1
   T({0, 18}) = E(T({0, 12}), centre, T({1, 18}), X + Y, X + 3 * Y, X + 2 * Y);
   CompL({0, 12}, {1, 11});
   CompL({5, 18}, {4, 19});
   SelectPoint(0, 12, 18, 5, 18, 12);
   Put(T({0, 18}), {{5, 12}, {6, 12}});
-  tGroup[0] = T({0, 18});
+  Engine().tGroup[0] = T({0, 18});
   // 2
   T({3, 12}) = E(centre, T({1, 18}), T({1, 12}), Y, 2 * X + Y, X);
   CompL({2, 18}, {1, 19});
   CompR({3, 18}, {4, 11});
   SelectPoint(2, 18, 12, 3, 18, 12);
   T({6, 24}) = T({2, 12});
-  tGroup[3] = T({2, 12});
+  Engine().tGroup[3] = T({2, 12});
   // 3
   T({5, 18}) = E(T({0, 18}), centre, T({0, 12}), X + Y, 2 * X + 3 * Y, 2 * X + Y);
   CompL({4, 12}, {3, 19});
   CompR({5, 12}, {0, 19});
   SelectPoint(4, 12, 18, 5, 12, 18);
   Put(T({5, 18}), {{4, 18}, {8, 21}});
-  tGroup[5] = T({5, 18});
+  Engine().tGroup[5] = T({5, 18});
   // 4
   T({3, 18}) = E(T({5, 18}), centre, T({0, 18}), X + Y, 5 * X + 2 * Y, 2 * X);
   CompL({3, 12}, {2, 11});
   CompR({4, 18}, {5, 19});
   SelectPoint(3, 12, 18, 4, 18, 12);
-  tGroup[4] = T({4, 12});
+  Engine().tGroup[4] = T({4, 12});
   Put(T({3, 18}), {{4, 12}, {7, 12}});
   // 5
   CompL({2, 12}, {3, 11});
   CompR({1, 12}, {0, 11});
   SelectPoint(2, 12, 18, 1, 12, 18);
   T({8, 9}) = T({2, 18});
-  tGroup[2] = T({2, 18});
+  Engine().tGroup[2] = T({2, 18});
   // 6
   CompL({0, 18}, {5, 11});
   CompR({1, 18}, {2, 19});
   SelectPoint(0, 18, 12, 1, 18, 12);
   T({7, 24}) = T({0, 12});
-  tGroup[1] = T({0, 12});
-  T({8, 15}) = tCenter;
+  Engine().tGroup[1] = T({0, 12});
+  T({8, 15}) = Engine().tCenter;
 }
 
 void Phase3() {
   const int starts[6] = {0, 5, 4, 3, 2, 1};
   for (int round = 0; round < 2; ++round) {
-    for (int g = 0; g < 6; ++g) tMod[9][g] = {ClampPosition(2LL * tGroup[g].x), ClampPosition(2LL * tGroup[g].y)};
+    for (int g = 0; g < 6; ++g) Engine().tMod[9][g] = {ClampPosition(2LL * Engine().tGroup[g].x), ClampPosition(2LL * Engine().tGroup[g].y)};
     for (int s : starts) {
       for (int i = 0; i < 6; ++i) Calc_P4(((s - i) % 6 + 6) % 6);
       GroupToCells(s);
       GroupToCells((s + 1) % 6);
     }
     for (int g = 0; g < 6; ++g) {
-      tGroup[g] = {tMod[9][g].x >> 3, tMod[9][g].y >> 3};
-      tMod[9][g] = tGroup[g];
+      Engine().tGroup[g] = {Engine().tMod[9][g].x >> 3, Engine().tMod[9][g].y >> 3};
+      Engine().tMod[9][g] = Engine().tGroup[g];
     }
   }
   for (int g = 0; g < 6; ++g) GroupToCells(g);
 }
 
 void Phase4() {
-  const XY_t c = tCenter;
-  const XY_t* G = tGroup;
+  const XY_t c = Engine().tCenter;
+  const XY_t* G = Engine().tGroup;
   Put(E(G[5], G[4], c, 2 * X, 4 * X + Y, 3 * X), {{5, 24}, {3, 24}});
   Put(E(G[0], G[5], c, 2 * X + Y, 3 * X + 3 * Y, 2 * X + 2 * Y), {{4, 24}, {0, 24}});
   Put(E(G[0], G[1], c, X + 2 * Y, X + 4 * Y, 3 * Y), {{1, 6}, {5, 6}});
   Put(E(G[2], G[1], c, 3 * Y, 3 * Y, 2 * Y - X), {{0, 6}, {2, 24}});
   Put(E(G[2], G[3], c, X, X + Y, Z), {{3, 6}, {1, 24}});
   Put(E(G[4], G[3], c, X, 3 * X, 2 * X - Y), {{2, 6}, {4, 6}});
-  tMod[6][18] = tMod[7][18] = tCenter;
+  Engine().tMod[6][18] = Engine().tMod[7][18] = Engine().tCenter;
   // above side 0-1
   Comp({1, 12}, {0, 11}, {0, 13});
   Comp({5, 12}, {0, 17}, {0, 19});
   SelectPoint(1, 12, 6, 5, 12, 6);
-  tMod[10][15] = tMod[1][6];
+  Engine().tMod[10][15] = Engine().tMod[1][6];
   // beyond side 1-2
   Comp({0, 12}, {1, 13}, {1, 11});
   Comp({2, 18}, {1, 19}, {1, 17});
@@ -217,7 +218,7 @@ void Phase4() {
   Comp({2, 12}, {3, 13}, {3, 11});
   Comp({4, 12}, {3, 19}, {3, 17});
   SelectPoint(2, 12, 6, 4, 12, 6);
-  tMod[11][15] = tMod[2][6];
+  Engine().tMod[11][15] = Engine().tMod[2][6];
   // beyond side 4-5
   Comp({3, 18}, {4, 13}, {4, 11});
   Comp({5, 18}, {4, 19}, {4, 17});
@@ -472,14 +473,14 @@ void MxGridPhase(int phase, int right) {
 }
 
 int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int attempt) {
-  NumH2 = 0;
-  Lcur = 0;
-  Lmax = 0;
-  HALFPB = 0;
-  ADJPB = 0;
-  std::memset(tMod, 0, sizeof tMod);
-  std::memset(tModL, 0, sizeof tModL);
-  std::memset(tModR, 0, sizeof tModR);
+  Engine().NumH2 = 0;
+  Engine().Lcur = 0;
+  Engine().Lmax = 0;
+  Engine().HALFPB = 0;
+  Engine().ADJPB = 0;
+  std::memset(Engine().tMod, 0, sizeof Engine().tMod);
+  std::memset(Engine().tModL, 0, sizeof Engine().tModL);
+  std::memset(Engine().tModR, 0, sizeof Engine().tModR);
   int min = 1023, max = 0;
   for (int y = cy - up; y <= cy + down; ++y) {
     const int v = ImgGrayValue(cx, y);
@@ -491,14 +492,14 @@ int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int at
     min = std::min(min, v);
     max = std::max(max, v);
   }
-  THRESHOLD2 = THRESHOLD3 = (min + max) / 2;
-  ADJPB = 1;
-  METHOD1 = (attempt & 2) == 0 ? 1 : 0;
-  TH_SELECT = attempt & 1;
+  Engine().THRESHOLD2 = Engine().THRESHOLD3 = (min + max) / 2;
+  Engine().ADJPB = 1;
+  Engine().METHOD1 = (attempt & 2) == 0 ? 1 : 0;
+  Engine().TH_SELECT = attempt & 1;
   CenterRadii(cx, cy, up, down, left, right);
   PatternFind();
-  if (NumH2 == 0) PatternSearch(attempt);
-  if (NumH2 == 0) return 1;
+  if (Engine().NumH2 == 0) PatternSearch(attempt);
+  if (Engine().NumH2 == 0) return 1;
   Phase1(right);
   Phase2();
   Phase3();
@@ -515,14 +516,14 @@ int ModuleLocation(int cx, int cy, int up, int down, int left, int right, int at
 
 int dec_maxi2(int /*unused*/) {
   reset_max01();
-  const MxFinderRecord& f = MX_finder;
+  const MxFinderRecord& f = Engine().MX_finder;
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (ModuleLocation(f.cx, f.cy, f.dist[1], f.dist[3], f.dist[0], f.dist[2], attempt) != 0) continue;
     const int read = MX_read_attempt();
     if (read == -1) continue;
     return MX_register(read);
   }
-  return MX_register(129);
+  return MX_register(kResultNone);
 }
 
 }  // namespace legacy

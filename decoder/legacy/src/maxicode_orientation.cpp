@@ -2,17 +2,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/engine_state.h"
 #include "legacy/line_sampler.h"
 #include "legacy/maxicode_grid.h"
 
 namespace legacy {
 
-HexagonRecord Hexagon2[kHexagons];
-int NumH2 = 0;
-int Lcur = 0;
-int Lmax = 0;
-XY_t tGroup[6];
 
 namespace {
 
@@ -29,15 +25,9 @@ const std::int16_t Arctg0045[257] = {
     42, 42, 42, 42, 42, 42, 42, 43, 43, 43, 43, 43, 43, 43, 43, 44, 44, 44, 44, 44, 44, 44, 44, 44, 45, 45, 45,
     45, 45};
 
-struct OrienRecord {
-  int x[3], y[3];
-  unsigned char cls[3];
-  unsigned char code;
-};
+using OrienRecord = EngineState::MaxicodeOrientationWork::OrienRecord;
 
-OrienRecord Orien1[360];
-int g_marks[360];
-HexagonRecord g_candidate;
+EngineState::MaxicodeOrientationWork& Work() { return Engine().maxicodeOrientation; }
 
 int Wrap(int d) {
   d %= 360;
@@ -57,48 +47,48 @@ int Opposite(int code) {
 
 // Every direction unmarked, no hexagon found, each sector's threshold at its default with an empty range.
 void ResetSearch() {
-  NumH2 = 0;
-  for (int t = 0; t < 360; ++t) g_marks[t] = 1;
+  Engine().NumH2 = 0;
+  for (int t = 0; t < 360; ++t) Work().g_marks[t] = 1;
   for (int s = 0; s < 6; ++s) {
-    Mx_Th[s] = THRESHOLD2;
-    Mx_Th[6 + s] = 1023;
-    Mx_Th[12 + s] = 0;
+    Engine().Mx_Th[s] = Engine().THRESHOLD2;
+    Engine().Mx_Th[6 + s] = 1023;
+    Engine().Mx_Th[12 + s] = 0;
   }
 }
 
 // A sector whose samples spread wide enough takes the middle of their range as its threshold.
 void SettleThresholds() {
   for (int s = 0; s < 6; ++s) {
-    if (Mx_Th[12 + s] - Mx_Th[6 + s] > 30) Mx_Th[s] = (Mx_Th[6 + s] + Mx_Th[12 + s]) / 2;
+    if (Engine().Mx_Th[12 + s] - Engine().Mx_Th[6 + s] > 30) Engine().Mx_Th[s] = (Engine().Mx_Th[6 + s] + Engine().Mx_Th[12 + s]) / 2;
   }
 }
 
 void Orien(int t, int scale) {
-  const int* R = MX_ring_radius;
-  OrienRecord& o = Orien1[t];
+  const int* R = Engine().MX_ring_radius;
+  OrienRecord& o = Work().Orien1[t];
   const long long rc = (static_cast<long long>(R[t]) * MX_cos16[t]) >> 16;
   const long long rs = (static_cast<long long>(R[t]) * MX_sin16[t]) >> 16;
-  o.x[0] = static_cast<int>(tCenter.x + rc * scale * 6);
-  o.y[0] = static_cast<int>(tCenter.y - rs * scale * 6);
-  o.x[1] = static_cast<int>(tCenter.x + rc * scale * 7);
-  o.y[1] = static_cast<int>(tCenter.y - rs * scale * 7);
-  const int f = Wrap(t - MX_ring_skew[t]);
+  o.x[0] = static_cast<int>(Engine().tCenter.x + rc * scale * 6);
+  o.y[0] = static_cast<int>(Engine().tCenter.y - rs * scale * 6);
+  o.x[1] = static_cast<int>(Engine().tCenter.x + rc * scale * 7);
+  o.y[1] = static_cast<int>(Engine().tCenter.y - rs * scale * 7);
+  const int f = Wrap(t - Engine().MX_ring_skew[t]);
   const long long fc = (static_cast<long long>(R[f]) * MX_cos16[f]) >> 17;
   const long long fs = (static_cast<long long>(R[f]) * MX_sin16[f]) >> 17;
-  o.x[2] = static_cast<int>(tCenter.x + fc * scale * 13);
-  o.y[2] = static_cast<int>(tCenter.y - fs * scale * 13);
+  o.x[2] = static_cast<int>(Engine().tCenter.x + fc * scale * 13);
+  o.y[2] = static_cast<int>(Engine().tCenter.y - fs * scale * 13);
 }
 
 void Classify(int t) {
-  OrienRecord& o = Orien1[t];
+  OrienRecord& o = Work().Orien1[t];
   const int sector = t / 64;
   int code = 0;
   for (int i = 0; i < 3; ++i) {
     const XY_t v = ImgValueTH(o.y[i], o.x[i], t);
     o.cls[i] = static_cast<unsigned char>(v.y);
     code = code * 2 + v.y;
-    Mx_Th[6 + sector] = std::min(Mx_Th[6 + sector], v.x);
-    Mx_Th[12 + sector] = std::max(Mx_Th[12 + sector], v.x);
+    Engine().Mx_Th[6 + sector] = std::min(Engine().Mx_Th[6 + sector], v.x);
+    Engine().Mx_Th[12 + sector] = std::max(Engine().Mx_Th[12 + sector], v.x);
   }
   o.code = static_cast<unsigned char>(code);
 }
@@ -122,14 +112,14 @@ void FillGroup(HexagonRecord& h, int g, const RunEntry& r) {
   for (int i = 0; i < 6; ++i) h.sum[g][i] = 0;
   h.count[g] = 0;
   for (int d = r.last - r.length; d < r.last; ++d) {
-    const OrienRecord& o = Orien1[Wrap(d)];
+    const OrienRecord& o = Work().Orien1[Wrap(d)];
     for (int p = 0; p < 3; ++p) {
       h.sum[g][2 * p] += o.x[p];
       h.sum[g][2 * p + 1] += o.y[p];
     }
     ++h.count[g];
   }
-  const OrienRecord& m = Orien1[h.dir[g]];
+  const OrienRecord& m = Work().Orien1[h.dir[g]];
   for (int p = 0; p < 3; ++p) {
     h.px[p][g] = m.x[p];
     h.py[p][g] = m.y[p];
@@ -151,7 +141,7 @@ XY_t OnCircle(XY_t v, int scale, int tol) {
   else if (v.x < 0) m = 180 + alpha;
   else m = 360 - alpha;
   m = Wrap(m);
-  const long long R = MX_ring_radius[m];
+  const long long R = Engine().MX_ring_radius[m];
   const long long L = static_cast<long long>(scale) * 6 * (((MX_cos16[alpha] * R) >> 16) + ((MX_sin16[alpha] * R) >> 16));
   const long long sum = static_cast<long long>(a) + b;
   const int deviation = static_cast<int>(std::llabs(sum - L / 256));
@@ -164,7 +154,7 @@ int PatternFind() {
   int pass = 1;
   for (int scale = 55; scale <= 67; ++scale) {
     for (int t = 0; t < 225; ++t) {
-      if (g_marks[t] != pass) continue;
+      if (Work().g_marks[t] != pass) continue;
       Orien(t, scale);
       Orien(Wrap(t + 180), scale);
       Classify(t);
@@ -183,8 +173,8 @@ int PatternFind() {
       start = -1;
     };
     for (int t = 0; t < 225; ++t) {
-      const int c = Orien1[t].code, oc = Orien1[Wrap(t + 180)].code;
-      const bool valid = g_marks[t] == pass && Opposite(c) >= 0 && oc == Opposite(c);
+      const int c = Work().Orien1[t].code, oc = Work().Orien1[Wrap(t + 180)].code;
+      const bool valid = Work().g_marks[t] == pass && Opposite(c) >= 0 && oc == Opposite(c);
       if (start >= 0 && (!valid || c != code)) close(t);
       if (valid && start < 0) {
         start = t;
@@ -208,7 +198,7 @@ int PatternFind() {
             if (i5 == i2) continue;
             const int a50 = Wrap(lists[0].e[i0].middle - lists[5].e[i5].middle);
             if (!in(a50) || i0 >= lists[3].n || i1 >= lists[6].n) continue;
-            HexagonRecord& h = g_candidate;
+            HexagonRecord& h = Work().g_candidate;
             h = HexagonRecord{};
             FillGroup(h, 0, lists[0].e[i0]);
             FillGroup(h, 1, lists[7].e[i1]);
@@ -220,7 +210,7 @@ int PatternFind() {
             h.scale = scale;
             h.total = 0;
             for (int g = 0; g < 6; ++g) h.total += h.len[g];
-            const XY_t v{Orien1[h.dir[1]].x[0] - Orien1[h.dir[2]].x[0], Orien1[h.dir[1]].y[0] - Orien1[h.dir[2]].y[0]};
+            const XY_t v{Work().Orien1[h.dir[1]].x[0] - Work().Orien1[h.dir[2]].x[0], Work().Orien1[h.dir[1]].y[0] - Work().Orien1[h.dir[2]].y[0]};
             if (OnCircle(v, scale, 30).y < 0) continue;
             ++built;
             if (!found || h.deviation < best.deviation) best = h;
@@ -230,15 +220,15 @@ int PatternFind() {
       }
     }
     if (!found) {
-      if (NumH2 != 0) break;
+      if (Engine().NumH2 != 0) break;
       continue;
     }
-    Hexagon2[NumH2++] = best;
-    if (NumH2 >= kHexagons) break;
+    Engine().Hexagon2[Engine().NumH2++] = best;
+    if (Engine().NumH2 >= kHexagons) break;
     for (int g = 0; g < 3; ++g) {
       for (int d = best.last[g] - best.len[g] / 2 - 5; d <= best.last[g] + 4; ++d) {
-        ++g_marks[Wrap(d)];
-        ++g_marks[Wrap(d + 180)];
+        ++Work().g_marks[Wrap(d)];
+        ++Work().g_marks[Wrap(d + 180)];
       }
     }
     ++pass;
@@ -249,30 +239,16 @@ int PatternFind() {
 namespace {
 
 constexpr int kGroupCode[6] = {0, 7, 5, 3, 6, 5};
-constexpr int kEntries = 12;  // per group, the closing entry included
+constexpr int kEntries = EngineState::MaxicodeOrientationWork::kEntries;
 
-struct SearchRun {
-  int start, middle, end;
-};
+using SearchRun = EngineState::MaxicodeOrientationWork::SearchRun;
 
-struct SearchList {
-  SearchRun e[16];
-  int n;
-};
+using SearchList = EngineState::MaxicodeOrientationWork::SearchList;
 
-struct Candidate {
-  int dir[3];  // groups g + 1, g, g - 1
-  int support;
-};
+using Candidate = EngineState::MaxicodeOrientationWork::Candidate;
 
-struct CandidateList {
-  Candidate e[kEntries];
-  int n;
-};
+using CandidateList = EngineState::MaxicodeOrientationWork::CandidateList;
 
-SearchList g_runs[8];
-CandidateList g_candidates[6];
-HexagonRecord g_result;
 
 int G(int g) { return ((g % 6) + 6) % 6; }
 
@@ -288,7 +264,7 @@ int Support(const int* dirs, int g) {
   int support = 1;
   const int groups[3] = {g + 1, g, g - 1};
   for (int i = 0; i < 3; ++i) {
-    const SearchList& l = g_runs[kGroupCode[G(groups[i] + 3)]];
+    const SearchList& l = Work().g_runs[kGroupCode[G(groups[i] + 3)]];
     for (int j = 0; j < l.n; ++j) {
       const int a = Wrap(l.e[j].middle - dirs[i]);
       if (a >= 171 && a <= 189) {
@@ -301,7 +277,7 @@ int Support(const int* dirs, int g) {
 }
 
 void Append(int g, int a, int b, int c) {
-  CandidateList& l = g_candidates[g];
+  CandidateList& l = Work().g_candidates[g];
   if (l.n >= kEntries - 1) return;  // room for the closing entry
   Candidate& e = l.e[l.n++];
   e.dir[0] = a;
@@ -314,17 +290,17 @@ void Append(int g, int a, int b, int c) {
 // points must fit the ring; groups one apart lie 75-165 degrees apart and the sum of their points about
 // the centre must fit it, which gives the direction of the group between them.
 void ScreenPattern(int g1, int g2, int scale, bool apart) {
-  const SearchList& ps = g_runs[kGroupCode[g1]];
-  const SearchList& qs = g_runs[kGroupCode[g2]];
+  const SearchList& ps = Work().g_runs[kGroupCode[g1]];
+  const SearchList& qs = Work().g_runs[kGroupCode[g2]];
   for (int i = 0; i < ps.n; ++i) {
     for (int j = 0; j < qs.n; ++j) {
       const SearchRun& p = ps.e[i];
       const SearchRun& q = qs.e[j];
       const int a = Wrap(p.middle - q.middle);
       if (apart ? (a < 75 || a > 165) : (a < 15 || a > 105)) continue;
-      const OrienRecord& op = Orien1[Wrap(p.middle)];
-      const OrienRecord& oq = Orien1[Wrap(q.middle)];
-      const XY_t v = apart ? XY_t{op.x[0] + oq.x[0] - 2 * tCenter.x, op.y[0] + oq.y[0] - 2 * tCenter.y}
+      const OrienRecord& op = Work().Orien1[Wrap(p.middle)];
+      const OrienRecord& oq = Work().Orien1[Wrap(q.middle)];
+      const XY_t v = apart ? XY_t{op.x[0] + oq.x[0] - 2 * Engine().tCenter.x, op.y[0] + oq.y[0] - 2 * Engine().tCenter.y}
                            : XY_t{oq.x[0] - op.x[0], oq.y[0] - op.y[0]};
       const XY_t d = OnCircle(v, scale, 20);
       if (d.y < 0) continue;
@@ -399,17 +375,17 @@ void Write(const Combination& c) {
     long long sum = 0;
     for (int i = 0; i < k; ++i) sum += values[i] + (low && high && values[i] < 90 ? 360 : 0);
     const int d = Wrap(static_cast<int>((sum * StepFactor(k)) >> 12));
-    const OrienRecord& o = Orien1[d];
-    g_result.dir[h] = d;
+    const OrienRecord& o = Work().Orien1[d];
+    Work().g_result.dir[h] = d;
     for (int p = 0; p < 3; ++p) {
-      g_result.px[p][h] = o.x[p];
-      g_result.py[p][h] = o.y[p];
-      g_result.cls[p][h] = o.cls[p];
-      g_result.sum[h][2 * p] += o.x[p];
-      g_result.sum[h][2 * p + 1] += o.y[p];
+      Work().g_result.px[p][h] = o.x[p];
+      Work().g_result.py[p][h] = o.y[p];
+      Work().g_result.cls[p][h] = o.cls[p];
+      Work().g_result.sum[h][2 * p] += o.x[p];
+      Work().g_result.sum[h][2 * p + 1] += o.y[p];
     }
-    g_result.code[h] = o.code;
-    ++g_result.count[h];
+    Work().g_result.code[h] = o.code;
+    ++Work().g_result.count[h];
   }
 }
 
@@ -417,31 +393,31 @@ int Probability() {
   int written = 0;
   int index[6] = {0, 0, 0, 0, 0, 0};
   for (int g = 0; g < 6; ++g) {
-    if (g_candidates[g].n == 0) return 0;
+    if (Work().g_candidates[g].n == 0) return 0;
   }
   for (;;) {
     Combination c{};
-    for (int g = 0; g < 6; ++g) Ang2to6(c, g, g_candidates[g].e[index[g]]);
-    if (c.score > Lmax) {
-      Lmax = c.score;
-      g_result = HexagonRecord{};
+    for (int g = 0; g < 6; ++g) Ang2to6(c, g, Work().g_candidates[g].e[index[g]]);
+    if (c.score > Engine().Lmax) {
+      Engine().Lmax = c.score;
+      Work().g_result = HexagonRecord{};
       Write(c);
       written = c.mask;
-      Lcur = c.mask;
-    } else if (c.score == Lmax && c.mask != 0 && c.mask == Lcur) {
+      Engine().Lcur = c.mask;
+    } else if (c.score == Engine().Lmax && c.mask != 0 && c.mask == Engine().Lcur) {
       Write(c);
       written = c.mask;
     }
     int g = 5;
-    while (g >= 0 && ++index[g] >= g_candidates[g].n) {
+    while (g >= 0 && ++index[g] >= Work().g_candidates[g].n) {
       index[g] = 0;
       --g;
     }
     if (g < 0) break;
   }
   if (written != 0) {
-    Hexagon2[0] = g_result;
-    NumH2 = g_result.count[0] > 0 ? 1 : 0;  // the one record written holds every combination's sums
+    Engine().Hexagon2[0] = Work().g_result;
+    Engine().NumH2 = Work().g_result.count[0] > 0 ? 1 : 0;  // the one record written holds every combination's sums
   }
   return written;
 }
@@ -454,14 +430,14 @@ int PatternSearch(int /*attempt*/) {
     int codes[360];
     for (int t = 0; t < 360; ++t) {
       Orien(t, scale);
-      OrienRecord& o = Orien1[t];
+      OrienRecord& o = Work().Orien1[t];
       const int sector = t / 64;
       int code = 0;
       bool mixed = false;
       for (int i = 0; i < 3; ++i) {
         const XY_t v = ImgSame4(o.y[i], o.x[i], t);
-        Mx_Th[6 + sector] = std::min(Mx_Th[6 + sector], v.x);
-        Mx_Th[12 + sector] = std::max(Mx_Th[12 + sector], v.x);
+        Engine().Mx_Th[6 + sector] = std::min(Engine().Mx_Th[6 + sector], v.x);
+        Engine().Mx_Th[12 + sector] = std::max(Engine().Mx_Th[12 + sector], v.x);
         if (v.y < 0) mixed = true;
         o.cls[i] = static_cast<unsigned char>(v.y < 0 ? 0 : v.y);
         code = code * 2 + (v.y > 0 ? 1 : 0);
@@ -469,11 +445,11 @@ int PatternSearch(int /*attempt*/) {
       o.code = static_cast<unsigned char>(code);
       codes[t] = mixed ? -1 : code;
     }
-    for (SearchList& l : g_runs) l.n = 0;
+    for (SearchList& l : Work().g_runs) l.n = 0;
     bool firstClosed = true;
     int start = -1, code = -1;
     auto store = [&](int from, int to) {
-      SearchList& l = g_runs[code];
+      SearchList& l = Work().g_runs[code];
       if (l.n < 16) l.e[l.n++] = {from, (from + to + 1) / 2, to};
     };
     for (int t = 0; t < 360; ++t) {
@@ -490,7 +466,7 @@ int PatternSearch(int /*attempt*/) {
       }
     }
     if (start >= 0) {
-      SearchList& l = g_runs[code];
+      SearchList& l = Work().g_runs[code];
       if (codes[0] == code && l.n > 0 && l.e[0].start == 0) {
         const int sum = l.e[0].end + start + 360;
         l.e[0].middle = sum / 2 >= 360 ? sum / 2 - 360 : sum / 2;
@@ -500,18 +476,18 @@ int PatternSearch(int /*attempt*/) {
       }
     }
     SettleThresholds();
-    for (CandidateList& l : g_candidates) l.n = 0;
+    for (CandidateList& l : Work().g_candidates) l.n = 0;
     const int adjacent[6][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {0, 5}};
     const int apart[6][2] = {{1, 5}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {0, 4}};
     for (const auto& p : adjacent) ScreenPattern(p[0], p[1], scale, false);
     for (const auto& p : apart) ScreenPattern(p[0], p[1], scale, true);
     for (int g = 0; g < 6; ++g) {
-      CandidateList& l = g_candidates[g];
+      CandidateList& l = Work().g_candidates[g];
       const int closing = 1000 * (g + 1);
       l.e[l.n++] = {{closing, closing, closing}, closing};
     }
     const int mask = Probability();
-    if (mask != 0) Lcur = mask;
+    if (mask != 0) Engine().Lcur = mask;
   }
   return 0;
 }

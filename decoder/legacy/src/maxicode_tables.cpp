@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/maxicode.h"
 
 namespace legacy {

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/common_helpers.h"
 #include "legacy/decode_driver.h"
 #include "legacy/field_rs.h"
@@ -10,35 +11,6 @@
 
 namespace legacy {
 
-int imaxbits_x[1000];
-int imaxbits_y[1000];
-unsigned short MX_bits[kMxRows * kMxCols];
-MxPoint Modl[37][37];
-int MX_corner_x[4];
-int MX_corner_y[4];
-unsigned char MX_codewords[144];
-unsigned char MX_datastream[96];
-int MX_datastream_len = 0;
-int MX_in_pos = 0;
-unsigned char MX_text[kMxTextSize];
-unsigned char MX_carrier_text[kMxTextSize];
-int MX_out_cnt = 0;
-int MX_codeset = 1;
-int MX_mode = 0;
-std::uint8_t MX_eci_seen = 0;
-char MX_aim_id[4];
-int StructNo_MX = 1;
-int StructBo_MX = 0;
-int StructParity_MX = 0;
-int cur_StructFlag_MX = 0;
-unsigned char MX_postal[20];
-int MX_postal_len = 0;
-unsigned char MX_country[20];
-unsigned char MX_service_class[20];
-const unsigned char* MAX_ans = nullptr;
-int MAX_ans_cnt = 0;
-MULTIPLE_LABEL_st MX_label;
-STRUCT_APPEND_st MX_struct_append;
 
 namespace {
 
@@ -109,8 +81,8 @@ constexpr CodeSet MakeSet(int set) {
 constexpr CodeSet kSets[5] = {MakeSet(0), MakeSet(1), MakeSet(2), MakeSet(3), MakeSet(4)};
 
 bool Append(unsigned char c) {
-  if (MX_out_cnt >= kMxTextSize - 1) return false;
-  MX_text[MX_out_cnt++] = c;
+  if (Engine().MX_out_cnt >= kMxTextSize - 1) return false;
+  Engine().MX_text[Engine().MX_out_cnt++] = c;
   return true;
 }
 
@@ -120,30 +92,30 @@ int Shift(int target, int end, int count) { return DecodeSet(target, end, count)
 
 // The handler of code set `set` (1 = A .. 5 = E).
 int DecodeSet(int set, int end, int count) {
-  if (end > MX_datastream_len) end = MX_datastream_len;
-  if (MX_in_pos >= end) return 0;
+  if (end > Engine().MX_datastream_len) end = Engine().MX_datastream_len;
+  if (Engine().MX_in_pos >= end) return 0;
   int interpreted = 0;
   for (;;) {
-    if (count == 200 && MX_codeset != set) return 0;
-    const int at = MX_in_pos;
-    const int v = MX_datastream[MX_in_pos++];
+    if (count == 200 && Engine().MX_codeset != set) return 0;
+    const int at = Engine().MX_in_pos;
+    const int v = Engine().MX_datastream[Engine().MX_in_pos++];
     ++interpreted;
     if (v >= 64) return -1;
     const std::uint16_t e = kSets[set - 1].v[v];
     if (e < 0x100) {
       if (!Append(static_cast<unsigned char>(e))) return -1;
-      if (set == 2 && MX_eci_seen == 1 && e == '\\' && !Append('\\')) return -1;
+      if (set == 2 && Engine().MX_eci_seen == 1 && e == '\\' && !Append('\\')) return -1;
     } else {
       switch (e) {
         case kPad:
-          if (set == 1 && at == 0 && MX_in_pos < end) {
-            const int h = MX_datastream[MX_in_pos];
-            StructBo_MX = (h & 7) + 1;
-            StructNo_MX = (h >> 3) + 1;
-            if (StructBo_MX >= 2 && StructBo_MX <= 8 && StructNo_MX <= StructBo_MX) {
-              cur_StructFlag_MX = 1;
-              StructParity_MX = 0;
-              MX_in_pos = 2;
+          if (set == 1 && at == 0 && Engine().MX_in_pos < end) {
+            const int h = Engine().MX_datastream[Engine().MX_in_pos];
+            Engine().StructBo_MX = (h & 7) + 1;
+            Engine().StructNo_MX = (h >> 3) + 1;
+            if (Engine().StructBo_MX >= 2 && Engine().StructBo_MX <= 8 && Engine().StructNo_MX <= Engine().StructBo_MX) {
+              Engine().cur_StructFlag_MX = 1;
+              Engine().StructParity_MX = 0;
+              Engine().MX_in_pos = 2;
             }
           }
           break;
@@ -175,25 +147,25 @@ int DecodeSet(int set, int end, int count) {
           if (Shift(5, end, 1) != 0) return -1;
           break;
         case kLatchA:
-          MX_codeset = 1;
+          Engine().MX_codeset = 1;
           return 0;
         case kLatchB:
-          MX_codeset = 2;
+          Engine().MX_codeset = 2;
           return 0;
         case kLockC:
-          MX_codeset = 3;
+          Engine().MX_codeset = 3;
           return 0;
         case kLockD:
-          MX_codeset = 4;
+          Engine().MX_codeset = 4;
           return 0;
         case kLockE:
-          MX_codeset = 5;
+          Engine().MX_codeset = 5;
           return 0;
         default:
           return -1;
       }
     }
-    if (MX_in_pos >= end || interpreted == count) return 0;
+    if (Engine().MX_in_pos >= end || interpreted == count) return 0;
   }
 }
 
@@ -240,103 +212,103 @@ int decode_codesetE_MX(int end, int count) { return DecodeSet(5, end, count); }
 
 int decode_ECI_MX() {
   // A designator running past the stream, or above six digits, is damage: the attempt fails.
-  if (MX_in_pos >= MX_datastream_len) return -1;
-  const int c = MX_datastream[MX_in_pos++] & 0x3F;
+  if (Engine().MX_in_pos >= Engine().MX_datastream_len) return -1;
+  const int c = Engine().MX_datastream[Engine().MX_in_pos++] & 0x3F;
   int n = 0;
   while (n < 4 && (c & (0x20 >> n)) != 0) ++n;
   const int masks[] = {0x3F, 0x0F, 0x07, 0x03, 0x03};
   long value = c & masks[n];
-  if (MX_in_pos + n > MX_datastream_len) return -1;
-  for (int i = 0; i < n; ++i) value = value * 64 + (MX_datastream[MX_in_pos++] & 0x3F);
+  if (Engine().MX_in_pos + n > Engine().MX_datastream_len) return -1;
+  for (int i = 0; i < n; ++i) value = value * 64 + (Engine().MX_datastream[Engine().MX_in_pos++] & 0x3F);
   if (value > 999999) return -1;
   if (GetIgnoreECIProtocol() == 1) return 0;
   // Data backslashes are doubled once, at the first designator; later ones are doubled as written.
-  if (MX_eci_seen == 0) {
+  if (Engine().MX_eci_seen == 0) {
     int backslashes = 0;
-    for (int i = 0; i < MX_out_cnt; ++i) backslashes += MX_text[i] == '\\' ? 1 : 0;
-    if (MX_out_cnt + backslashes + 7 > kMxTextSize - 1) return -1;
-    if (double_backslash_ECI(MX_text, &MX_out_cnt) != 0) return -1;
+    for (int i = 0; i < Engine().MX_out_cnt; ++i) backslashes += Engine().MX_text[i] == '\\' ? 1 : 0;
+    if (Engine().MX_out_cnt + backslashes + 7 > kMxTextSize - 1) return -1;
+    if (double_backslash_ECI(Engine().MX_text, &Engine().MX_out_cnt) != 0) return -1;
   }
-  if (MX_out_cnt + 7 > kMxTextSize - 1) return -1;
-  MX_text[MX_out_cnt++] = '\\';
-  Digits(MX_text + MX_out_cnt, static_cast<std::uint32_t>(value), 6);
-  MX_out_cnt += 6;
-  MX_eci_seen = 1;
+  if (Engine().MX_out_cnt + 7 > kMxTextSize - 1) return -1;
+  Engine().MX_text[Engine().MX_out_cnt++] = '\\';
+  Digits(Engine().MX_text + Engine().MX_out_cnt, static_cast<std::uint32_t>(value), 6);
+  Engine().MX_out_cnt += 6;
+  Engine().MX_eci_seen = 1;
   return 0;
 }
 
 int decode_numeric_shift_MX() {
-  if (MX_in_pos + 5 > MX_datastream_len) return -1;
+  if (Engine().MX_in_pos + 5 > Engine().MX_datastream_len) return -1;
   std::uint32_t v = 0;
-  for (int i = 0; i < 5; ++i) v = (v << 6) | (MX_datastream[MX_in_pos++] & 0x3F);
-  if (MX_out_cnt + 9 > kMxTextSize - 1) return -1;
-  Digits(MX_text + MX_out_cnt, v % 1000000000u, 9);
-  MX_out_cnt += 9;
+  for (int i = 0; i < 5; ++i) v = (v << 6) | (Engine().MX_datastream[Engine().MX_in_pos++] & 0x3F);
+  if (Engine().MX_out_cnt + 9 > kMxTextSize - 1) return -1;
+  Digits(Engine().MX_text + Engine().MX_out_cnt, v % 1000000000u, 9);
+  Engine().MX_out_cnt += 9;
   return 0;
 }
 
 int MX_decode_datastream() {
-  MX_codeset = 1;
-  MX_out_cnt = 0;
-  MX_in_pos = 0;
-  while (MX_in_pos < MX_datastream_len) {
-    if (DecodeSet(MX_codeset, MX_datastream_len, 200) != 0) return -1;
+  Engine().MX_codeset = 1;
+  Engine().MX_out_cnt = 0;
+  Engine().MX_in_pos = 0;
+  while (Engine().MX_in_pos < Engine().MX_datastream_len) {
+    if (DecodeSet(Engine().MX_codeset, Engine().MX_datastream_len, 200) != 0) return -1;
   }
-  MX_text[MX_out_cnt] = 0;
+  Engine().MX_text[Engine().MX_out_cnt] = 0;
   return 0;
 }
 
 int parse_primary_message_MX() {
-  const unsigned char* cw = MX_codewords;
-  ThreeDigits(MX_service_class, cw[9] * 16 + cw[8] / 4);
+  const unsigned char* cw = Engine().MX_codewords;
+  ThreeDigits(Engine().MX_service_class, cw[9] * 16 + cw[8] / 4);
   const int country = (cw[8] & 3) * 256 + cw[7] * 4 + cw[6] / 16;
-  ThreeDigits(MX_country, country);
-  const bool numeric = MX_mode == 2 || (MX_mode == 0 && country == 840);
+  ThreeDigits(Engine().MX_country, country);
+  const bool numeric = Engine().MX_mode == 2 || (Engine().MX_mode == 0 && country == 840);
   if (numeric) {
-    int length = MX_mode == 2 ? (cw[6] & 15) * 4 + cw[5] / 16 : 9;
+    int length = Engine().MX_mode == 2 ? (cw[6] & 15) * 4 + cw[5] / 16 : 9;
     if (length > 9) return -1;  // more digits than a postal code holds: damage
     if (length == 0) {
-      std::memcpy(MX_postal, "00000", 6);
-      MX_postal_len = 5;
+      std::memcpy(Engine().MX_postal, "00000", 6);
+      Engine().MX_postal_len = 5;
     } else {
-      Digits(MX_postal, PostalNumber(cw), length);
-      MX_postal_len = length;
+      Digits(Engine().MX_postal, PostalNumber(cw), length);
+      Engine().MX_postal_len = length;
     }
     return 0;
   }
   int c[6];
   PostalCharacters(cw, c);
   for (int i = 0; i < 6; ++i) {
-    if (MX_mode == 0) {
-      MX_postal[i] = Mode0CodeSetA[c[i]];
+    if (Engine().MX_mode == 0) {
+      Engine().MX_postal[i] = Mode0CodeSetA[c[i]];
     } else {
       const std::uint16_t e = kSets[0].v[c[i]];
       if (e >= 0x100) return -1;  // a pad or a control has no character: damage
-      MX_postal[i] = static_cast<unsigned char>(e);
+      Engine().MX_postal[i] = static_cast<unsigned char>(e);
     }
   }
-  MX_postal[6] = 0;
-  MX_postal_len = 6;
+  Engine().MX_postal[6] = 0;
+  Engine().MX_postal_len = 6;
   return 0;
 }
 
 int make_carrier_message_MX() {
-  if (MX_out_cnt + MX_postal_len + 9 > kMxTextSize - 1) return -1;
-  const unsigned char* t = MX_text;
-  const bool header = MX_out_cnt >= 9 && t[0] == '[' && t[1] == ')' && t[2] == '>' && t[3] == kRS && t[4] == '0' &&
+  if (Engine().MX_out_cnt + Engine().MX_postal_len + 9 > kMxTextSize - 1) return -1;
+  const unsigned char* t = Engine().MX_text;
+  const bool header = Engine().MX_out_cnt >= 9 && t[0] == '[' && t[1] == ')' && t[2] == '>' && t[3] == kRS && t[4] == '0' &&
                       t[5] == '1' && t[6] == kGS && t[7] >= '0' && t[7] <= '9' && t[8] >= '0' && t[8] <= '9';
   int n = 0;
   const int lead = header ? 9 : 0;
-  for (int i = 0; i < lead; ++i) MX_carrier_text[n++] = t[i];
-  for (int i = 0; i < MX_postal_len; ++i) MX_carrier_text[n++] = MX_postal[i];
-  MX_carrier_text[n++] = kGS;
-  for (int i = 0; i < 3; ++i) MX_carrier_text[n++] = MX_country[i];
-  MX_carrier_text[n++] = kGS;
-  for (int i = 0; i < 3; ++i) MX_carrier_text[n++] = MX_service_class[i];
-  MX_carrier_text[n++] = kGS;
-  for (int i = lead; i < MX_out_cnt; ++i) MX_carrier_text[n++] = t[i];
-  MX_carrier_text[n] = 0;
-  MX_out_cnt += MX_postal_len + 9;
+  for (int i = 0; i < lead; ++i) Engine().MX_carrier_text[n++] = t[i];
+  for (int i = 0; i < Engine().MX_postal_len; ++i) Engine().MX_carrier_text[n++] = Engine().MX_postal[i];
+  Engine().MX_carrier_text[n++] = kGS;
+  for (int i = 0; i < 3; ++i) Engine().MX_carrier_text[n++] = Engine().MX_country[i];
+  Engine().MX_carrier_text[n++] = kGS;
+  for (int i = 0; i < 3; ++i) Engine().MX_carrier_text[n++] = Engine().MX_service_class[i];
+  Engine().MX_carrier_text[n++] = kGS;
+  for (int i = lead; i < Engine().MX_out_cnt; ++i) Engine().MX_carrier_text[n++] = t[i];
+  Engine().MX_carrier_text[n] = 0;
+  Engine().MX_out_cnt += Engine().MX_postal_len + 9;
   return 0;
 }
 
@@ -344,54 +316,54 @@ int MX_read_codewords() {
   for (int i = 0; i < 144; ++i) {
     int value = 0;
     for (int n = 6 * i + 1; n <= 6 * i + 6; ++n) {
-      value = value * 2 + (MX_bits[imaxbits_y[n] * kMxCols + imaxbits_x[n]] == '1' ? 1 : 0);
+      value = value * 2 + (Engine().MX_bits[Engine().imaxbits_y[n] * kMxCols + Engine().imaxbits_x[n]] == '1' ? 1 : 0);
     }
-    MX_codewords[i] = static_cast<unsigned char>(value);
+    Engine().MX_codewords[i] = static_cast<unsigned char>(value);
   }
-  for (int i = 0; i < 20; ++i) MX_RSdata[i] = MX_codewords[i];
+  for (int i = 0; i < 20; ++i) Engine().MX_RSdata[i] = Engine().MX_codewords[i];
   if (CorrectErrs_mx(0, 20, 10, 0) == -1) return -1;
-  for (int i = 0; i < 20; ++i) MX_codewords[i] = static_cast<unsigned char>(MX_RSdata[i]);
+  for (int i = 0; i < 20; ++i) Engine().MX_codewords[i] = static_cast<unsigned char>(Engine().MX_RSdata[i]);
   return 0;
 }
 
 int MX_correct_secondary() {
-  const int k = MX_mode == 5 ? 34 : 42;
+  const int k = Engine().MX_mode == 5 ? 34 : 42;
   for (int half = 0; half < 2; ++half) {
-    for (int i = 0; i < 62; ++i) MX_RSdata[250 * half + i] = MX_codewords[20 + 2 * i + half];
+    for (int i = 0; i < 62; ++i) Engine().MX_RSdata[250 * half + i] = Engine().MX_codewords[20 + 2 * i + half];
     if (CorrectErrs_mx(half, 62, k, 0) == -1) return -1;
-    for (int i = 0; i < 62; ++i) MX_codewords[20 + 2 * i + half] = static_cast<unsigned char>(MX_RSdata[250 * half + i]);
+    for (int i = 0; i < 62; ++i) Engine().MX_codewords[20 + 2 * i + half] = static_cast<unsigned char>(Engine().MX_RSdata[250 * half + i]);
   }
   int n = 0;
-  if (MX_mode >= 4) {
-    for (int i = 1; i <= 9; ++i) MX_datastream[n++] = MX_codewords[i];
+  if (Engine().MX_mode >= 4) {
+    for (int i = 1; i <= 9; ++i) Engine().MX_datastream[n++] = Engine().MX_codewords[i];
   }
-  for (int i = 20; i < 20 + 2 * k; ++i) MX_datastream[n++] = MX_codewords[i];
-  MX_datastream_len = n;
-  MX_datastream[n] = 0;
+  for (int i = 20; i < 20 + 2 * k; ++i) Engine().MX_datastream[n++] = Engine().MX_codewords[i];
+  Engine().MX_datastream_len = n;
+  Engine().MX_datastream[n] = 0;
   return 0;
 }
 
 int MX_mode0_translate() {
   unsigned char scratch[48];
   for (int j = 0; j < 8; ++j) {
-    for (int p = 0; p < 6; ++p) scratch[Mode0Module817[6 * j + p]] = (MX_codewords[136 + j] >> (5 - p)) & 1;
+    for (int p = 0; p < 6; ++p) scratch[Mode0Module817[6 * j + p]] = (Engine().MX_codewords[136 + j] >> (5 - p)) & 1;
   }
   for (int j = 0; j < 8; ++j) {
     int v = 0;
     for (int p = 0; p < 6; ++p) v = v * 2 + scratch[6 * j + p];
-    MX_codewords[136 + j] = static_cast<unsigned char>(v);
+    Engine().MX_codewords[136 + j] = static_cast<unsigned char>(v);
   }
   for (int b = 0; b < 4; ++b) {
-    for (int t = 0; t < 31; ++t) MX_RSdata[250 * b + t] = MX_codewords[Mode0ToModex[31 * b + t] - 1];
+    for (int t = 0; t < 31; ++t) Engine().MX_RSdata[250 * b + t] = Engine().MX_codewords[Mode0ToModex[31 * b + t] - 1];
     if (CorrectErrs_mx(b, 31, 21, 0) == -1) return -1;
   }
   for (int b = 3; b >= 0; --b) {
-    for (int t = 0; t <= 20; ++t) MX_codewords[20 + 21 * (3 - b) + t] = static_cast<unsigned char>(MX_RSdata[250 * b + 20 - t]);
+    for (int t = 0; t <= 20; ++t) Engine().MX_codewords[20 + 21 * (3 - b) + t] = static_cast<unsigned char>(Engine().MX_RSdata[250 * b + 20 - t]);
   }
   if (parse_primary_message_MX() != 0) return -1;
-  for (int i = 0; i < 84; ++i) MX_text[i] = Mode0CodeSetA[MX_codewords[20 + i] & 0x3F];
-  MX_text[84] = 0;
-  MX_out_cnt = 84;
+  for (int i = 0; i < 84; ++i) Engine().MX_text[i] = Mode0CodeSetA[Engine().MX_codewords[20 + i] & 0x3F];
+  Engine().MX_text[84] = 0;
+  Engine().MX_out_cnt = 84;
   return make_carrier_message_MX();
 }
 
@@ -400,87 +372,86 @@ int MX_read_attempt() {
   // A grid read with (almost) no dark data module corrects to all-zero codewords, which every
   // Reed-Solomon check accepts: a failed threshold, not a symbol.
   bool zero = true;
-  for (int i = 0; i < 20 && zero; ++i) zero = MX_codewords[i] == 0;
+  for (int i = 0; i < 20 && zero; ++i) zero = Engine().MX_codewords[i] == 0;
   if (zero) return -1;
-  MX_mode = MX_codewords[0] & 15;
-  if (MX_mode == 1 || MX_mode > 6) return -1;
+  Engine().MX_mode = Engine().MX_codewords[0] & 15;
+  if (Engine().MX_mode == 1 || Engine().MX_mode > 6) return -1;
   int result = kResultMaxiCode;
-  if (MX_mode == 0) {
+  if (Engine().MX_mode == 0) {
     if (MX_mode0_translate() != 0) return -1;
-    MAX_ans = MX_carrier_text;
+    Engine().MAX_ans = Engine().MX_carrier_text;
   } else {
     if (MX_correct_secondary() != 0) return -1;
-    if (MX_mode <= 3 && parse_primary_message_MX() != 0) return -1;
+    if (Engine().MX_mode <= 3 && parse_primary_message_MX() != 0) return -1;
     if (MX_decode_datastream() != 0) return -1;
-    const bool appended = cur_StructFlag_MX == 1;
-    if (MX_mode <= 3) {
-      if (!appended || StructNo_MX == 1) {
+    const bool appended = Engine().cur_StructFlag_MX == 1;
+    if (Engine().MX_mode <= 3) {
+      if (!appended || Engine().StructNo_MX == 1) {
         if (make_carrier_message_MX() != 0) return -1;
       }
-      MAX_ans = !appended || StructNo_MX == 1 ? MX_carrier_text : MX_text;
+      Engine().MAX_ans = !appended || Engine().StructNo_MX == 1 ? Engine().MX_carrier_text : Engine().MX_text;
     } else {
-      MAX_ans = MX_text;
+      Engine().MAX_ans = Engine().MX_text;
     }
     if (appended) result = kResultMaxiCodeAppended;
   }
-  MAX_ans_cnt = MX_out_cnt;
-  if (CheckMaxiLength(static_cast<unsigned>(MAX_ans_cnt)) == 0) return kResultNone;
+  Engine().MAX_ans_cnt = Engine().MX_out_cnt;
+  if (CheckMaxiLength(static_cast<unsigned>(Engine().MAX_ans_cnt)) == 0) return kResultNone;
   return result;
 }
 
 int MX_register(int result) {
   int xs[4], ys[4];
-  const bool decoded = result < 0x80;
+  const bool decoded = result < kResultFailedBit;
   if (decoded) {
-    const MxPoint corners[4] = {Modl[32][29], Modl[32][0], Modl[0][0], Modl[0][29]};
+    const MxPoint corners[4] = {Engine().Modl[32][29], Engine().Modl[32][0], Engine().Modl[0][0], Engine().Modl[0][29]};
     for (int i = 0; i < 4; ++i) {
       xs[i] = corners[i].x >> 16;
       ys[i] = corners[i].y >> 16;
     }
   } else {
     for (int i = 0; i < 4; ++i) {
-      xs[i] = MX_corner_x[i];
-      ys[i] = MX_corner_y[i];
+      xs[i] = Engine().MX_corner_x[i];
+      ys[i] = Engine().MX_corner_y[i];
     }
   }
-  init_struct_append(&MX_struct_append);
-  if (cur_StructFlag_MX == 1) {
-    MX_struct_append.type = kResultMaxiCodeAppended;
-    MX_struct_append.mode = MX_mode;
-    MX_struct_append.id = StructParity_MX;
-    MX_struct_append.data = nullptr;
-    MX_struct_append.index = StructNo_MX - 1;
-    MX_struct_append.total = StructBo_MX;
-    MX_struct_append.state = 0;
-    MX_struct_append.appended = 1;
-    MX_struct_append.extra[0] = 0;
-    MX_struct_append.extra[1] = MX_eci_seen;
-    MX_struct_append.extra[2] = 0;
-    MX_struct_append.extra[3] = 0;
+  init_struct_append(&Engine().MX_struct_append);
+  if (Engine().cur_StructFlag_MX == 1) {
+    Engine().MX_struct_append.type = kResultMaxiCodeAppended;
+    Engine().MX_struct_append.mode = Engine().MX_mode;
+    Engine().MX_struct_append.id = Engine().StructParity_MX;
+    Engine().MX_struct_append.data = nullptr;
+    Engine().MX_struct_append.index = Engine().StructNo_MX - 1;
+    Engine().MX_struct_append.total = Engine().StructBo_MX;
+    Engine().MX_struct_append.state = 0;
+    Engine().MX_struct_append.appended = 1;
+    Engine().MX_struct_append.extra[0] = 0;
+    Engine().MX_struct_append.extra[1] = Engine().MX_eci_seen;
+    Engine().MX_struct_append.extra[2] = 0;
+    Engine().MX_struct_append.extra[3] = 0;
   }
-  MX_determine_AIM_ID(MX_mode, MX_eci_seen);
+  MX_determine_AIM_ID(Engine().MX_mode, Engine().MX_eci_seen);
   if (decoded) {
-    set_result2multiple_label(&MX_label, &MX_struct_append, xs, ys, const_cast<unsigned char*>(MAX_ans), MAX_ans_cnt,
-                              MX_aim_id, 23, result, 0x81);
+    set_result2multiple_label(&Engine().MX_label, &Engine().MX_struct_append, xs, ys, const_cast<unsigned char*>(Engine().MAX_ans), Engine().MAX_ans_cnt,
+                              Engine().MX_aim_id, kResultMaxiCode, result, kResultNone);
   } else {
-    set_result2multiple_label(&MX_label, &MX_struct_append, xs, ys, nullptr, 0, MX_aim_id, 23, 129, 0x81);
+    set_result2multiple_label(&Engine().MX_label, &Engine().MX_struct_append, xs, ys, nullptr, 0, Engine().MX_aim_id, kResultMaxiCode, kResultNone, kResultNone);
   }
-  determine_multiple_label_status(&MX_label);
-  register_multiple_label_data(&MX_label);
-  return decoded ? result : 129;
+  determine_multiple_label_status(&Engine().MX_label);
+  register_multiple_label_data(&Engine().MX_label);
+  return decoded ? result : kResultNone;
 }
 
-int GetMaxiMode() { return MX_mode; }
+int GetMaxiMode() { return Engine().MX_mode; }
 
 void reset_max00() {
-  InitTables_mx();
   MX_build_block_table();
   for (int r = 0; r < kMxRows; ++r) {
     for (int c = 0; c < kMxCols; ++c) {
       const int n = maxbits[r][c];
       if (n > 0) {
-        imaxbits_x[n] = c;
-        imaxbits_y[n] = r;
+        Engine().imaxbits_x[n] = c;
+        Engine().imaxbits_y[n] = r;
       }
     }
   }
@@ -488,28 +459,28 @@ void reset_max00() {
 }
 
 void reset_max01() {
-  MX_eci_seen = 0;
-  cur_StructFlag_MX = 0;
+  Engine().MX_eci_seen = 0;
+  Engine().cur_StructFlag_MX = 0;
   MX_bind_runlength_records();
 }
 
 void reset_max02() {}
 
 void clear_Bo_MX() {
-  StructNo_MX = 1;
-  StructBo_MX = 0;
-  StructParity_MX = 0;
+  Engine().StructNo_MX = 1;
+  Engine().StructBo_MX = 0;
+  Engine().StructParity_MX = 0;
 }
 
 int MX_determine_AIM_ID(int mode, int eci) {
   char modifier = '0';
   if (mode == 0 || mode == 2 || mode == 3) modifier = eci != 0 ? '3' : '1';
   else if (mode == 1 || mode == 4 || mode == 5) modifier = eci != 0 ? '2' : '0';
-  MX_aim_id[0] = ']';
-  MX_aim_id[1] = 'U';
-  MX_aim_id[2] = modifier;
-  MX_aim_id[3] = 0;
-  set_aim_codeID(MX_aim_id, 4, eci);
+  Engine().MX_aim_id[0] = ']';
+  Engine().MX_aim_id[1] = 'U';
+  Engine().MX_aim_id[2] = modifier;
+  Engine().MX_aim_id[3] = 0;
+  set_aim_codeID(Engine().MX_aim_id, 4, eci);
   return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/multprec.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/old_matrix_decoder.h"
 
 #include "legacy/common_finder.h"
@@ -27,13 +28,23 @@ bool LegacySettingsRoute::Lengths(LegacyLengths which, LegacyLengthRecord& out) 
   return true;
 }
 
-OldMatrixDecoder::OldMatrixDecoder(const DEC2DZarn::LegacySettings& settings) : route_(settings) {
+namespace {
+
+std::mutex g_turn;
+
+}  // namespace
+
+OldMatrixDecoder::Bound::Bound(OldMatrixDecoder& adapter) : lock_(g_turn) { BindEngine(&adapter.state_); }
+
+OldMatrixDecoder::OldMatrixDecoder(const DEC2DZarn::LegacySettings& settings) : route_(settings), state_() {
+  const Bound bound(*this);
   SetLegacySettingsSource(&route_);
   InitDecodeMainEx();
 }
 
 OldMatrixDecoder::~OldMatrixDecoder() {
-  if (GetLegacySettingsSource() == &route_) SetLegacySettingsSource(nullptr);
+  const std::lock_guard<std::mutex> lock(g_turn);
+  if (g_engine == &state_) BindEngine(nullptr);
 }
 
 bool OldMatrixDecoder::Accepts(const DEC2DZarn::GrayImage& image) {
@@ -42,8 +53,7 @@ bool OldMatrixDecoder::Accepts(const DEC2DZarn::GrayImage& image) {
 }
 
 void OldMatrixDecoder::OnNewImage(const DEC2DZarn::GrayImage& image) {
-  // The engine is process-wide: the handle decoding this image reads its own settings.
-  SetLegacySettingsSource(&route_);
+  const Bound bound(*this);
   // An image the engine cannot address is never bound: every try on it is refused.
   if (Accepts(image)) {
     InitializeDecoder(image.pixels, image.width, image.height);
@@ -69,6 +79,7 @@ int OldMatrixDecoder::Start(const std::uint16_t* pixels, unsigned width, unsigne
       width > static_cast<unsigned>(kMaxImageWidth) || height > static_cast<unsigned>(kMaxImageHeight)) {
     return kNoFinder;
   }
+  const Bound bound(*this);
   NEW_DECODE_INFO_st info{};
   DECODE_EXEC_STATUS_st done{};
   tagGrayImage_t* g = nullptr;
@@ -77,10 +88,10 @@ int OldMatrixDecoder::Start(const std::uint16_t* pixels, unsigned width, unsigne
   calc_decode_regions();
   reset_MULTI_runlength_param();
   // Only an entry this try adds is delivered: a refused registration leaves the table as it was.
-  const int before = multiple_label_count;
+  const int before = Engine().multiple_label_count;
   if (TryDecodeOnLineForFix2DEx(g, line.start.x, line.start.y, line.end.x, line.end.y) == 0) {
-    if (multiple_label_count <= before || multiple_label_count > kMultipleLabels) return kNotRegistered;
-    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    if (Engine().multiple_label_count <= before || Engine().multiple_label_count > kMultipleLabels) return kNotRegistered;
+    const MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count - 1];
     label.dataStack.Clear();
     if (e.result.length < 0 || e.result.length > kLabelDataBytes ||
         (e.result.length > 0 && e.result.data == nullptr) ||
@@ -93,7 +104,7 @@ int OldMatrixDecoder::Start(const std::uint16_t* pixels, unsigned width, unsigne
     SetStructuredAppend(e, label);
     return kCopied;
   }
-  return decodePhase == 1 ? kFinderOnly : kNoFinder;
+  return Engine().decodePhase == 1 ? kFinderOnly : kNoFinder;
 }
 
 DEC2DZarn::LineSegment OldMatrixDecoder::CentredStart(const DEC2DZarn::LineSegment& line, unsigned width,
@@ -105,7 +116,7 @@ DEC2DZarn::LineSegment OldMatrixDecoder::CentredStart(const DEC2DZarn::LineSegme
 }
 
 void OldMatrixDecoder::InitializeDecoder(const std::uint16_t* pixels, unsigned width, unsigned height) {
-  DecodeImageInfo& d = decode_image_info;
+  DecodeImageInfo& d = Engine().decode_image_info;
   d.orig_image = pixels;
   d.image = pixels;
   d.orig_width = static_cast<int>(width);

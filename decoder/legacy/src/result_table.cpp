@@ -1,25 +1,22 @@
 #include <cstring>
 
+#include "legacy/engine.h"
 #include "legacy/engine_state.h"
 #include "legacy/maxicode.h"
 
 namespace legacy {
 
-MULTIPLE_LABEL_st multiple_label[kMultipleLabels];
-int multiple_label_count = 0;
-unsigned char ans_DATA16[kMultipleLabels][kLabelDataBytes];
-unsigned char ans_DATA16_1d[kMultipleLabels][kComponentBytes];
 
-void reset_multiple_label() { multiple_label_count = 0; }
-void force_reset_multiple() { multiple_label_count = 0; }
+void reset_multiple_label() { Engine().multiple_label_count = 0; }
+void force_reset_multiple() { Engine().multiple_label_count = 0; }
 void reset_struct_append() { clear_Bo_MX(); }
 
 int init_struct_append(STRUCT_APPEND_st* sa) {
   std::memset(sa, 0, sizeof *sa);
   sa->data = nullptr;
-  sa->type = 129;
-  sa->state = 129;
-  return 129;
+  sa->type = kResultNone;
+  sa->state = kResultNone;
+  return kResultNone;
 }
 
 void invalidate_multiple_label(MULTIPLE_LABEL_st* label) {
@@ -48,11 +45,11 @@ void set_result2multiple_label(MULTIPLE_LABEL_st* label, const STRUCT_APPEND_st*
   label->result.data = data;
   label->result.length = length;
   std::memcpy(label->result.aim_id, aim, 4);
-  label->component.type = 0x81;
-  label->component.sub_type = 0x81;
+  label->component.type = kResultNone;
+  label->component.sub_type = kResultNone;
   label->component.length = 0;
   std::memset(label->component.aim_id, 0, 4);
-  if ((type & 0x80) != 0) label->label_kind = 2;
+  if ((type & kResultFailedBit) != 0) label->label_kind = 2;
 }
 
 int determine_multiple_label_status(MULTIPLE_LABEL_st* /*label*/) { return 0; }
@@ -95,15 +92,15 @@ int register_multiple_label_data(MULTIPLE_LABEL_st* label) {
       label->component.length > kComponentBytes) {
     return -1;
   }
-  if (multiple_label_count >= kMultipleLabels) {
+  if (Engine().multiple_label_count >= kMultipleLabels) {
     label->label_status = 14;
     return -1;
   }
-  MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count];
-  e.result.data = ans_DATA16[multiple_label_count];
-  e.component.data = ans_DATA16_1d[multiple_label_count];
+  MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count];
+  e.result.data = Engine().ans_DATA16[Engine().multiple_label_count];
+  e.component.data = Engine().ans_DATA16_1d[Engine().multiple_label_count];
   copy_multiple_label(&e, label);
-  ++multiple_label_count;
+  ++Engine().multiple_label_count;
   return 0;
 }
 

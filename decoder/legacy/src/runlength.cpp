@@ -1,3 +1,4 @@
+#include "legacy/engine.h"
 #include "legacy/runlength.h"
 
 #include <cstdlib>
@@ -8,14 +9,7 @@ namespace legacy {
 
 namespace {
 
-unsigned short PCf_gray_data[kLineSamples];
-unsigned short PCf_aSHa[kLineSamples + 8];
-unsigned short PCf_aSHb[kLineSamples + 8];
-unsigned short PCf_fwd_hi[kLineSamples];
-unsigned short PCf_fwd_lo[kLineSamples];
-unsigned short PCf_back_hi[kLineSamples];
-unsigned short PCf_back_lo[kLineSamples];
-PICLINE_INFO g_extended;  // the line lengthened or shortened by one sample
+EngineState::RunlengthWork& Work() { return Engine().runlength; }
 
 long long PowerOfTwo(int l) { return l <= 0 ? 1 : (l >= 40 ? (1LL << 40) : (1LL << l)); }
 
@@ -102,7 +96,7 @@ int check_peak_bottom_error(const MAKETH_INFO* m, int n) {
 int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
   const int n = p->count;
   if (n < 1 || n > kLineSamples) return -1;
-  unsigned short* g = PCf_gray_data;
+  unsigned short* g = Work().PCf_gray_data;
   for (int i = 0; i < n; ++i) g[i] = p->gray[i];
   unsigned short* t = m->thresh_trace;
   if (m->thresh_mode == 0) {
@@ -115,10 +109,10 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
     // Window extremes by blocks of w samples (running extremes forwards and backwards inside each
     // block): any window of w samples spans at most two blocks, so every window costs two lookups
     // whatever w is.
-    unsigned short* fhi = PCf_fwd_hi;
-    unsigned short* flo = PCf_fwd_lo;
-    unsigned short* bhi = PCf_back_hi;
-    unsigned short* blo = PCf_back_lo;
+    unsigned short* fhi = Work().PCf_fwd_hi;
+    unsigned short* flo = Work().PCf_fwd_lo;
+    unsigned short* bhi = Work().PCf_back_hi;
+    unsigned short* blo = Work().PCf_back_lo;
     unsigned short line_hi = g[0], line_lo = g[0];
     for (int block = 0; block < n; block += w) {
       const int stop = block + w < n ? block + w : n;
@@ -144,7 +138,7 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
     }
     // Levels of the windows; a window without contrast takes the line's middle level.
     const int mid = (line_hi + line_lo) >> 1;
-    unsigned short* a = PCf_aSHa;
+    unsigned short* a = Work().PCf_aSHa;
     const int positions = n - w + 1;
     const int min_contrast = m->min_contrast;
     auto level = [&](int pos) {
@@ -167,7 +161,7 @@ int ex_DS_threshold(PICLINE_INFO* p, MAKETH_INFO* m) {
     // Moving average over M levels (M a power of two, the sum never negative).
     int shift = 0;
     while ((1 << shift) < M) ++shift;
-    unsigned short* b = PCf_aSHb;
+    unsigned short* b = Work().PCf_aSHb;
     long sum = 0;
     for (int i = 0; i < M; ++i) sum += a[i];
     b[0] = static_cast<unsigned short>(sum >> shift);
@@ -293,19 +287,19 @@ int BC_make_runlength4sub(MAKETH_INFO* m, PICLINE_INFO* p, FILTER_INFO* fa, FILT
   const int low = p->x0 < p->x1 ? p->x0 : p->x1;
   if (n % 4 == 0 && ((low % 4) + 4) % 4 == 2) {
     // Lengthen the line by one sample (shorten it where it ends on the right, top or bottom edge).
-    g_extended = *p;
-    const int W = decode_image_info.width, H = decode_image_info.height;
+    Work().g_extended = *p;
+    const int W = Engine().decode_image_info.width, H = Engine().decode_image_info.height;
     const int G = (p->x1 == W - 1 || p->y1 == 0 || p->y1 == H - 1) ? -1 : 1;
     const int dx = p->x1 - p->x0, dy = p->y1 - p->y0;
     if (std::abs(dx) >= std::abs(dy)) {
-      g_extended.x1 = p->x1 + G * Sign(dx);
-      g_extended.y1 = p->y0 + static_cast<int>(static_cast<long long>(dy) * (g_extended.x1 - p->x0) / dx);
+      Work().g_extended.x1 = p->x1 + G * Sign(dx);
+      Work().g_extended.y1 = p->y0 + static_cast<int>(static_cast<long long>(dy) * (Work().g_extended.x1 - p->x0) / dx);
     } else {
-      g_extended.y1 = p->y1 + G * Sign(dy);
-      g_extended.x1 = p->x0 + static_cast<int>(static_cast<long long>(dx) * (g_extended.y1 - p->y0) / dy);
+      Work().g_extended.y1 = p->y1 + G * Sign(dy);
+      Work().g_extended.x1 = p->x0 + static_cast<int>(static_cast<long long>(dx) * (Work().g_extended.y1 - p->y0) / dy);
     }
-    g_extended.count = calc_line_dot_count(p->mode, g_extended.x0, g_extended.y0, g_extended.x1, g_extended.y1);
-    P = &g_extended;
+    Work().g_extended.count = calc_line_dot_count(p->mode, Work().g_extended.x0, Work().g_extended.y0, Work().g_extended.x1, Work().g_extended.y1);
+    P = &Work().g_extended;
   }
   P->error_flags = 0;
   int answer = 0;

@@ -1,23 +1,24 @@
+#include "legacy/engine.h"
 #include "legacy/settings_getters.h"
 
 namespace legacy {
 
 namespace {
 
-const LegacySettingsSource* g_source = nullptr;
+EngineState::SettingsGettersWork& Work() { return Engine().settingsGetters; }
 
-int Flag(LegacyFlag which) { return g_source != nullptr && g_source->Flag(which) ? 1 : 0; }
+int Flag(LegacyFlag which) { return Work().g_source != nullptr && Work().g_source->Flag(which) ? 1 : 0; }
 
 int Check(LegacyLengths which, unsigned length) {
   LegacyLengthRecord record{};
-  if (g_source == nullptr || !g_source->Lengths(which, record)) return 0;
+  if (Work().g_source == nullptr || !Work().g_source->Lengths(which, record)) return 0;
   return LengthAllowedByRecord(record, length);
 }
 
 }  // namespace
 
-void SetLegacySettingsSource(const LegacySettingsSource* source) { g_source = source; }
-const LegacySettingsSource* GetLegacySettingsSource() { return g_source; }
+void SetLegacySettingsSource(const LegacySettingsSource* source) { Work().g_source = source; }
+const LegacySettingsSource* GetLegacySettingsSource() { return Work().g_source; }
 
 int LengthAllowedByRecord(const LegacyLengthRecord& record, unsigned length) {
   if (record.count != 0) {

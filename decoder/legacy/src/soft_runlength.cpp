@@ -1,24 +1,14 @@
+#include "legacy/engine.h"
 #include "legacy/engine_state.h"
 #include "legacy/runlength.h"
 
 namespace legacy {
 
-unsigned short Soft_Thresh_Trace[kLineSamples];
-unsigned short max_loc_min_loc[2 * kLineSamples + 4];
-unsigned short gry_run_thresh[kRunCapacity];
-unsigned short lap_run_thresh[kRunCapacity];
-unsigned short num_gry_runlen = 0;
-unsigned short num_lap_runlen = 0;
 
 namespace {
 
-unsigned short g_gryRuns[kRunCapacity];
-unsigned short g_lapRuns[kRunCapacity];
-unsigned char peak_statis[kSoftBlocks][65];
-unsigned char bottom_statis[kSoftBlocks][65];
-int block_thresh[kSoftBlocks];
-constexpr int kBlockEnds = 64;
-int g_blockEnds[kBlockEnds];
+EngineState::SoftRunlengthWork& Work() { return Engine().softRunlength; }
+constexpr int kBlockEnds = EngineState::SoftRunlengthWork::kBlockEnds;
 
 struct Extremum {
   int level;
@@ -28,8 +18,6 @@ struct Extremum {
 
 }  // namespace
 
-unsigned short* gry_wwsmpl_work = g_gryRuns;
-unsigned short* lap_wwsmpl_work = g_lapRuns;
 
 int MaxMinLoc(int n, unsigned short* src, unsigned short* out, int hysteresis, int stride) {
   if (n < 1 || hysteresis == 0) return 0;
@@ -76,11 +64,11 @@ int MaxMinLoc(int n, unsigned short* src, unsigned short* out, int hysteresis, i
 }
 
 void GetGrayStatis(unsigned short* samples, int n, int /*stride*/, unsigned short* trace) {
-  const int k = MaxMinLoc(n, samples, max_loc_min_loc, 32, 2);
+  const int k = MaxMinLoc(n, samples, Engine().max_loc_min_loc, 32, 2);
   if (k < 8) return;
   const int extrema = k / 2;
-  auto level = [&](int i) { return static_cast<int>(max_loc_min_loc[2 * i]); };
-  auto position = [&](int i) { return static_cast<int>(max_loc_min_loc[2 * i + 1]); };
+  auto level = [&](int i) { return static_cast<int>(Engine().max_loc_min_loc[2 * i]); };
+  auto position = [&](int i) { return static_cast<int>(Engine().max_loc_min_loc[2 * i + 1]); };
   const int firstPeak = level(1) < level(0) ? 0 : 1;
   // Block ends: the valley after every 8th strong peak; at most kSoftBlocks blocks, the last
   // taking the rest of the line.
@@ -90,47 +78,47 @@ void GetGrayStatis(unsigned short* samples, int n, int /*stride*/, unsigned shor
       ++strong;
       ++strongSinceEnd;
       if (strong % 8 == 0 && ends < kSoftBlocks - 1) {
-        g_blockEnds[ends++] = position(i + 1);
+        Work().g_blockEnds[ends++] = position(i + 1);
         strongSinceEnd = 0;
       }
     }
   }
   if (ends > 0 && strongSinceEnd < 5) --ends;
-  g_blockEnds[ends++] = 2 * n;
+  Work().g_blockEnds[ends++] = 2 * n;
   const int blocks = ends;
   for (int b = 0; b < blocks; ++b) {
     for (int i = 0; i < 65; ++i) {
-      peak_statis[b][i] = 0;
-      bottom_statis[b][i] = 0;
+      Work().peak_statis[b][i] = 0;
+      Work().bottom_statis[b][i] = 0;
     }
   }
   int b = 0;
   for (int i = firstPeak; i < extrema; ++i) {
-    if (position(i) > g_blockEnds[b] && b < blocks - 1) ++b;
+    if (position(i) > Work().g_blockEnds[b] && b < blocks - 1) ++b;
     int bin = level(i) / 16;
     if (bin > 63) bin = 63;
     const bool peak = (i - firstPeak) % 2 == 0;
-    if (peak && i + 1 < extrema) ++peak_statis[b][bin];
-    if (!peak && i + 1 < extrema) ++bottom_statis[b][bin];
+    if (peak && i + 1 < extrema) ++Work().peak_statis[b][bin];
+    if (!peak && i + 1 < extrema) ++Work().bottom_statis[b][bin];
   }
   for (int blk = 0; blk < blocks; ++blk) {
     int peaks = 0, valleys = 0;
     for (int i = 0; i < 64; ++i) {
-      peaks += peak_statis[blk][i];
-      valleys += bottom_statis[blk][i];
+      peaks += Work().peak_statis[blk][i];
+      valleys += Work().bottom_statis[blk][i];
     }
-    const int previous = blk == 0 ? 511 : block_thresh[blk - 1];
+    const int previous = blk == 0 ? 511 : Work().block_thresh[blk - 1];
     if (peaks == 0 && valleys == 0) {
-      block_thresh[blk] = previous;
+      Work().block_thresh[blk] = previous;
       continue;
     }
     // e[i]: peaks at or below bin i plus valleys at or above it.
     unsigned char e[64];
     int p = 0, v = valleys;
     for (int i = 0; i < 64; ++i) {
-      p += peak_statis[blk][i];
+      p += Work().peak_statis[blk][i];
       e[i] = static_cast<unsigned char>(p + v);
-      v -= bottom_statis[blk][i];
+      v -= Work().bottom_statis[blk][i];
     }
     int m = 0;
     for (int i = 0; i < 64; ++i) {
@@ -145,20 +133,20 @@ void GetGrayStatis(unsigned short* samples, int n, int /*stride*/, unsigned shor
         ++count;
       }
     }
-    block_thresh[blk] = count == 0 ? previous : 16 * sum / count;
+    Work().block_thresh[blk] = count == 0 ? previous : 16 * sum / count;
   }
   if (blocks >= 3) {
     for (int blk = 1; blk < blocks - 1; ++blk) {
-      const int l = block_thresh[blk - 1], r = block_thresh[blk + 1], t = block_thresh[blk];
-      if ((t > l && t > r) || (t < l && t < r)) block_thresh[blk] = (l + r) / 2;
+      const int l = Work().block_thresh[blk - 1], r = Work().block_thresh[blk + 1], t = Work().block_thresh[blk];
+      if ((t > l && t > r) || (t < l && t < r)) Work().block_thresh[blk] = (l + r) / 2;
     }
   }
   int from = 0;
   for (int blk = 0; blk < blocks; ++blk) {
-    for (int pos = from; pos < g_blockEnds[blk] && pos < 2 * n; pos += 2) {
-      trace[pos] = static_cast<unsigned short>(block_thresh[blk]);
+    for (int pos = from; pos < Work().g_blockEnds[blk] && pos < 2 * n; pos += 2) {
+      trace[pos] = static_cast<unsigned short>(Work().block_thresh[blk]);
     }
-    if (g_blockEnds[blk] > from) from = g_blockEnds[blk];
+    if (Work().g_blockEnds[blk] > from) from = Work().g_blockEnds[blk];
   }
 }
 
@@ -166,15 +154,15 @@ int SoftRunlength(PICLINE_INFO* p, RUNLEN_OUT* gry, RUNLEN_OUT* lap, int /*chann
                   SoftRunlengthCallback /*callback*/) {
   p->mode = 0;
   p->image_base = ImgGrayValuePtr(0, 0);
-  p->stride = decode_image_info.width + decode_image_info.row_skip;
-  p->rows = decode_image_info.height;
+  p->stride = Engine().decode_image_info.width + Engine().decode_image_info.row_skip;
+  p->rows = Engine().decode_image_info.height;
   p->lap_flag = 1;
   p->sample_switch = 1;
   p->minmax_switch = 1;
-  gry->runs = gry_wwsmpl_work;
-  lap->runs = lap_wwsmpl_work;
-  gry->thresholds = gry_run_thresh;
-  lap->thresholds = lap_run_thresh;
+  gry->runs = Engine().gry_wwsmpl_work;
+  lap->runs = Engine().lap_wwsmpl_work;
+  gry->thresholds = Engine().gry_run_thresh;
+  lap->thresholds = Engine().lap_run_thresh;
   const FILTER_INFO plain{0, 0, 0, nullptr}, sharp{1, 1, 0, nullptr};
   if (pic_line_unified2(&plain, &sharp, 0, &p->major_count, &p->count, p->samples, p->x0, p->y0, p->x1, p->y1) != 0) {
     // A line the sampler refuses gives empty run lists, not the previous line's.
@@ -187,22 +175,22 @@ int SoftRunlength(PICLINE_INFO* p, RUNLEN_OUT* gry, RUNLEN_OUT* lap, int /*chann
       gry->runs[i] = 0xFFFF;
       lap->runs[i] = 0xFFFF;
     }
-    num_gry_runlen = 0;
-    num_lap_runlen = 0;
-    return 129;
+    Engine().num_gry_runlen = 0;
+    Engine().num_lap_runlen = 0;
+    return kResultNone;
   }
   const int n = p->count;
-  GetGrayStatis(p->samples, n, 2, Soft_Thresh_Trace);
-  AutoCoefLap(p->samples, p->samples + 1, Soft_Thresh_Trace, n, 2);
+  GetGrayStatis(p->samples, n, 2, Engine().Soft_Thresh_Trace);
+  AutoCoefLap(p->samples, p->samples + 1, Engine().Soft_Thresh_Trace, n, 2);
   gry->first_colour = 2;
-  make_runlength32Thresh(gry, n, p->samples, Soft_Thresh_Trace, 0, 2, 2, 2);
+  make_runlength32Thresh(gry, n, p->samples, Engine().Soft_Thresh_Trace, 0, 2, 2, 2);
   gry->runs[gry->count + 2] = 0;
   lap->first_colour = 2;
-  make_runlength32Thresh(lap, n, p->samples + 1, Soft_Thresh_Trace, 0, 2, 2, 2);
+  make_runlength32Thresh(lap, n, p->samples + 1, Engine().Soft_Thresh_Trace, 0, 2, 2, 2);
   lap->runs[lap->count + 2] = 1;
-  num_gry_runlen = static_cast<unsigned short>(gry->count);
-  num_lap_runlen = static_cast<unsigned short>(lap->count);
-  return 129;
+  Engine().num_gry_runlen = static_cast<unsigned short>(gry->count);
+  Engine().num_lap_runlen = static_cast<unsigned short>(lap->count);
+  return kResultNone;
 }
 
 }  // namespace legacy

@@ -120,5 +120,48 @@ TEST(TwoHandles, EachReadsWithItsOwnSettingsAndAddOns) {
   Write(zarn_configuration::Root(), zarn_configuration::GetCommandSystem(), "read/netherlands_kix", "false");
 }
 
+testkit::Frame Legacy(int symbology, const char* data) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.module = 4;
+  o.angle = 20;
+  o.blur = 0.6;
+  o.noise = 6;
+  o.quiet_zone = 6;
+  const testkit::Scene s = testkit::RenderScene(o);
+  EXPECT_TRUE(s.ok) << s.error;
+  return s.frame;
+}
+
+TEST(TwoHandles, EachDrivesTheLegacyEngineWithItsOwnStateAndSettings) {
+  // A reads MaxiCode only, B Han Xin only; frames alternate between them, so each handle's engine
+  // state (result table, finder records, enables) is laid over the other's if they share it.
+  std::unique_ptr<Instance> ownA(new Instance), ownB(new Instance);
+  Write(ownA->Tree(), ownA->System(), "read/maxi_code", "true");
+  Write(ownB->Tree(), ownB->System(), "read/chinese_sensible_code", "true");
+  const DEC2DProperty recordA(ownA->Tree()), recordB(ownB->Tree());
+  DEC2D_SetDec2DProperty(&recordA);
+  DEC2D_HANDLE a = DEC2D_CreateDecoderHandle();
+  DEC2D_SetDec2DProperty(&recordB);
+  DEC2D_HANDLE b = DEC2D_CreateDecoderHandle();
+  DEC2D_SetDec2DProperty(nullptr);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+
+  testkit::Frame maxi = Legacy(BARCODE_MAXICODE, "MAXICODE ON A"), hanXin = Legacy(BARCODE_HANXIN, "HAN XIN ON B");
+  const std::vector<std::string> none, maxiData = {"MAXICODE ON A"}, hanXinData = {"HAN XIN ON B"};
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Decode(a, maxi), maxiData) << round;
+    EXPECT_EQ(Decode(b, maxi), none) << round;
+    EXPECT_EQ(Decode(b, hanXin), hanXinData) << round;
+    EXPECT_EQ(Decode(a, hanXin), none) << round;
+  }
+  DEC2D_DeleteDecoderHandle(b);
+  // A goes on alone once B and its engine state are gone.
+  EXPECT_EQ(Decode(a, maxi), maxiData);
+  DEC2D_DeleteDecoderHandle(a);
+}
+
 }  // namespace
 }  // namespace two_handles_test

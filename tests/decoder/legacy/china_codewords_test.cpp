@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 
 namespace china_codewords_test {
 
@@ -49,10 +50,10 @@ Symbol Encode(const std::string& data, int version, int level, int mask, int inp
 
 // The module map has zint's bottom row first: finder slot 3's outer corner at (0, 0).
 void LoadMap(const std::vector<std::uint8_t>& modules, int size) {
-  std::memset(CHINA_module_map, 0, sizeof CHINA_module_map);
+  std::memset(Engine().CHINA_module_map, 0, sizeof Engine().CHINA_module_map);
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
-      CHINA_module_map[r * kChinaMapStride + c] = modules[static_cast<std::size_t>((size - 1 - r) * size + c)];
+      Engine().CHINA_module_map[r * kChinaMapStride + c] = modules[static_cast<std::size_t>((size - 1 - r) * size + c)];
     }
   }
 }
@@ -70,7 +71,6 @@ CHINA_FUNCTION_INFO_st Info(int version, int level, int mask) {
 class ChinaCodewordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitTables_CHINA();
     reset_multiple_label();
   }
   // Decodes the matrix; "" with *answer -1 when the reading fails.
@@ -81,23 +81,23 @@ class ChinaCodewordsTest : public ::testing::Test {
     if (answer != nullptr) *answer = a;
     if (a != 0) return "";
     develop_text_CHINA();
-    return std::string(reinterpret_cast<const char*>(CHINA_final_data), CHINA_final_data_count);
+    return std::string(reinterpret_cast<const char*>(Engine().CHINA_final_data), Engine().CHINA_final_data_count);
   }
 };
 
 int CountDataModules(const CHINA_FUNCTION_INFO_st& info) {
-  std::memset(CHINA_module_map, 0, sizeof CHINA_module_map);
+  std::memset(Engine().CHINA_module_map, 0, sizeof Engine().CHINA_module_map);
   mark_CHINA_function_modules(&info);
   int n = 0;
   for (int r = 0; r < info.size; ++r) {
-    for (int c = 0; c < info.size; ++c) n += CHINA_module_map[r * kChinaMapStride + c] != 2 ? 1 : 0;
+    for (int c = 0; c < info.size; ++c) n += Engine().CHINA_module_map[r * kChinaMapStride + c] != 2 ? 1 : 0;
   }
   return n;
 }
 
 TEST(ChinaFunctionMapTest, Version4Layout) {
   const CHINA_FUNCTION_INFO_st info = Info(4, 0, 0);
-  std::memset(CHINA_module_map, 0, sizeof CHINA_module_map);
+  std::memset(Engine().CHINA_module_map, 0, sizeof Engine().CHINA_module_map);
   ASSERT_EQ(mark_CHINA_function_modules(&info), 0);
   std::vector<std::vector<int>> expected(29, std::vector<int>(29, 0));
   auto mark = [&](int r0, int r1, int c0, int c1) {
@@ -114,7 +114,7 @@ TEST(ChinaFunctionMapTest, Version4Layout) {
   mark(27, 28, 13, 15);
   for (int r = 0; r < 29; ++r) {
     for (int c = 0; c < 29; ++c) {
-      EXPECT_EQ(CHINA_module_map[r * kChinaMapStride + c] == 2, expected[r][c] == 1) << r << "," << c;
+      EXPECT_EQ(Engine().CHINA_module_map[r * kChinaMapStride + c] == 2, expected[r][c] == 1) << r << "," << c;
     }
   }
 }
@@ -222,7 +222,7 @@ TEST_F(ChinaCodewordsTest, DamagedModulesWithinAndBeyondTheCorrection) {
     int bit = 0;
     for (int row = t.size - 1; row >= 0; --row) {
       for (int col = 0; col < t.size; ++col) {
-        if (CHINA_module_map[row * kChinaMapStride + col] == 2) continue;
+        if (Engine().CHINA_module_map[row * kChinaMapStride + col] == 2) continue;
         if (bit++ == 8 * n) {
           t.modules[static_cast<std::size_t>((t.size - 1 - row) * t.size + col)] ^= 1;
           return;
@@ -236,11 +236,11 @@ TEST_F(ChinaCodewordsTest, DamagedModulesWithinAndBeyondTheCorrection) {
   EXPECT_EQ(Read(one, 1, 0, 0, &answer), "HX");
   Symbol two = one;
   flipCodeword(two, 17);
-  const int before = multiple_label_count;
+  const int before = Engine().multiple_label_count;
   Read(two, 1, 0, 0, &answer);
   EXPECT_EQ(answer, -1);
   // Located but not decoded: the failed label is not kept by the table.
-  EXPECT_EQ(multiple_label_count, before);
+  EXPECT_EQ(Engine().multiple_label_count, before);
 }
 
 // Every version and level filled to nine tenths with bytes: version 82's nine alignment lines, and

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
 #include "legacy/common_finder.h"
 #include "legacy/common_helpers.h"
@@ -54,13 +55,13 @@ class ChinaFinderTest : public ::testing::Test {
   }
   void TearDown() override {
     SetLegacySettingsSource(nullptr);
-    decode_image_info.image = decode_image_info.orig_image = nullptr;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = nullptr;
   }
   void Use(const testkit::Scene& s) {
     scene_ = s;
     legacy_test::UseFrame(scene_.frame);
-    decode_image_info.orig_width = scene_.frame.width;
-    decode_image_info.orig_height = scene_.frame.height;
+    Engine().decode_image_info.orig_width = scene_.frame.width;
+    Engine().decode_image_info.orig_height = scene_.frame.height;
   }
   // Codes a segment and scans its runs for a finder, as the driver's search does.
   int ScanSegment(POINT_st a, POINT_st b) {
@@ -75,7 +76,7 @@ class ChinaFinderTest : public ::testing::Test {
     line.runs = runs;
     line.capacity = 2560;
     if (china_make_runlength(&line) != 0) return -2;
-    CHINA_finder_in_use = CHINA_finder;
+    Engine().CHINA_finder_in_use = Engine().CHINA_finder;
     return CHINA_scan_finder_runs(&a, &b, 1, runs, line.run_count, 0);
   }
   // Which slot of the symbol the finder is, by its outer corner, and the largest corner error.
@@ -113,15 +114,15 @@ TEST_F(ChinaFinderTest, MeasuresAFinderCrossedThroughItsCore) {
     const POINT_st b{static_cast<int>(core.x + 40 * dx / len), static_cast<int>(core.y + 40 * dy / len)};
     reset_china01();
     ASSERT_EQ(ScanSegment(a, b), 0);
-    ASSERT_EQ(CHINA_finder_count, 1);
+    ASSERT_EQ(Engine().CHINA_finder_count, 1);
     int slot = -1;
-    EXPECT_LT(Match(CHINA_finder[0], &slot), 0.75 * c.module + 0.5);
+    EXPECT_LT(Match(Engine().CHINA_finder[0], &slot), 0.75 * c.module + 0.5);
     EXPECT_EQ(slot, 0);
-    EXPECT_EQ(CHINA_finder[0].found, 1);
-    EXPECT_GT(CHINA_finder[0].contrast, 200);
+    EXPECT_EQ(Engine().CHINA_finder[0].found, 1);
+    EXPECT_GT(Engine().CHINA_finder[0].contrast, 200);
     // The same finder is not measured twice in one search.
     EXPECT_EQ(ScanSegment(a, b), -1);
-    EXPECT_EQ(CHINA_finder_count, 1);
+    EXPECT_EQ(Engine().CHINA_finder_count, 1);
   }
 }
 
@@ -147,8 +148,8 @@ TEST_F(ChinaFinderTest, DecodesFromOneFinderCrossed) {
     ASSERT_EQ(ScanSegment(a, b), 0);
     const unsigned char r = decode_china(1);
     ASSERT_EQ(r, 53);
-    ASSERT_EQ(multiple_label_count, 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(multiple_label[0].result.data), multiple_label[0].result.length), data);
+    ASSERT_EQ(Engine().multiple_label_count, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Engine().multiple_label[0].result.data), Engine().multiple_label[0].result.length), data);
   }
 }
 
@@ -185,7 +186,7 @@ class ChinaScanTest : public ChinaFinderTest {
   }
   int Scan(const int* runs, int count) {
     reset_china01();
-    CHINA_finder_in_use = CHINA_finder;
+    Engine().CHINA_finder_in_use = Engine().CHINA_finder;
     return CHINA_scan_finder_runs(&a_, &b_, 1, runs, count, 0);
   }
   POINT_st a_{}, b_{};
@@ -195,7 +196,7 @@ class ChinaScanTest : public ChinaFinderTest {
 
 TEST_F(ChinaScanTest, RatioAndElementChecks) {
   EXPECT_EQ(Scan(runs_, count_), 0);
-  EXPECT_EQ(CHINA_finder_count, 1);
+  EXPECT_EQ(Engine().CHINA_finder_count, 1);
   EXPECT_EQ(Scan(runs_, 5), -1) << "fewer than six runs";
   // The wide element of 2 modules passes, of 1 or 4 fails (its neighbours keep their place).
   struct Case {
@@ -217,20 +218,20 @@ TEST_F(ChinaScanTest, RatioAndElementChecks) {
   EXPECT_EQ(Scan(small, count_), -1);
   // With eight finders recorded nothing more is measured.
   reset_china01();
-  CHINA_finder_count = 8;
+  Engine().CHINA_finder_count = 8;
   EXPECT_EQ(CHINA_scan_finder_runs(&a_, &b_, 1, runs_, count_, 0), -1);
-  EXPECT_EQ(CHINA_finder_count, 8);
+  EXPECT_EQ(Engine().CHINA_finder_count, 8);
 }
 
 TEST_F(ChinaScanTest, KnownAndSearchedAreasAreSkipped) {
   ASSERT_EQ(Scan(runs_, count_), 0);
-  const CHINA_FINDER_INFO_st found = CHINA_finder[0];
+  const CHINA_FINDER_INFO_st found = Engine().CHINA_finder[0];
   // A found area of this image keeps the finder from being measured again.
   int counts[2] = {1, 1};
   CHINA_register_found_finders(counts);
-  EXPECT_EQ(CHINA_found_area_count, 1);
-  CHINA_finder_count = 0;
-  CHINA_finder_in_use = CHINA_finder;
+  EXPECT_EQ(Engine().CHINA_found_area_count, 1);
+  Engine().CHINA_finder_count = 0;
+  Engine().CHINA_finder_in_use = Engine().CHINA_finder;
   EXPECT_EQ(CHINA_scan_finder_runs(&a_, &b_, 1, runs_, count_, 0), -1);
   // So does a searched area around its wide element, once the found areas are gone.
   init_CHINA_found_finder_count();
@@ -243,7 +244,7 @@ TEST_F(ChinaScanTest, KnownAndSearchedAreasAreSkipped) {
   EXPECT_EQ(CHINA_scan_finder_runs(&a_, &b_, 1, runs_, count_, 0), 0);
   // Forty searched areas at most.
   for (int i = 0; i < 45; ++i) CHINA_add_searched_area(quad);
-  EXPECT_EQ(CHINA_searched_area_count, 40);
+  EXPECT_EQ(Engine().CHINA_searched_area_count, 40);
 }
 
 TEST_F(ChinaScanTest, CornerAngles) {
@@ -266,20 +267,20 @@ TEST_F(ChinaFinderTest, ArrangementPutsTheFindersInRoleOrder) {
     const POINT_st b{static_cast<int>(core.x + 40 * dx / len), static_cast<int>(core.y + 40 * dy / len)};
     reset_china01();
     ASSERT_EQ(ScanSegment(a, b), 0);
-    CHINA_runlength_info_REMAINING = CHINA_runlength_info_VERIFY;
-    EXPECT_EQ(search_remaining_finders_CHINA(&CHINA_finder[0], &CHINA_runlength_info_REMAINING), 0);
-    ASSERT_EQ(CHINA_finder_count, 4);
-    EXPECT_EQ(CHINA_found_area_count, 4);
+    Engine().CHINA_runlength_info_REMAINING = Engine().CHINA_runlength_info_VERIFY;
+    EXPECT_EQ(search_remaining_finders_CHINA(&Engine().CHINA_finder[0], &Engine().CHINA_runlength_info_REMAINING), 0);
+    ASSERT_EQ(Engine().CHINA_finder_count, 4);
+    EXPECT_EQ(Engine().CHINA_found_area_count, 4);
     ASSERT_EQ(adjust_finder_circulation_CHINA(), 0);
     for (int k = 0; k < 4; ++k) {
       int slot = -1;
-      EXPECT_LT(Match(CHINA_finder[k], &slot), 5.0);
+      EXPECT_LT(Match(Engine().CHINA_finder[k], &slot), 5.0);
       EXPECT_EQ(slot, k) << "role " << k;
     }
     // Neighbours with the same pattern face each other as expected (slot 3's is reversed).
     for (int k = 0; k < 2; ++k) {
       int sa = 0, sb = 0;
-      ASSERT_EQ(CHINA_facing_sides(&sa, &sb, &CHINA_finder[k], &CHINA_finder[k + 1]), 0);
+      ASSERT_EQ(CHINA_facing_sides(&sa, &sb, &Engine().CHINA_finder[k], &Engine().CHINA_finder[k + 1]), 0);
       EXPECT_EQ(sa, 0);
       EXPECT_EQ(sb, 1);
     }
@@ -294,48 +295,48 @@ TEST_F(ChinaFinderTest, ArrangementOfFewerFinders) {
   ASSERT_EQ(ScanSegment(POINT_st{static_cast<int>(core.x) - 40, static_cast<int>(core.y)},
                         POINT_st{static_cast<int>(core.x) + 40, static_cast<int>(core.y)}),
             0);
-  CHINA_runlength_info_REMAINING = CHINA_runlength_info_VERIFY;
-  search_remaining_finders_CHINA(&CHINA_finder[0], &CHINA_runlength_info_REMAINING);
-  ASSERT_EQ(CHINA_finder_count, 4);
+  Engine().CHINA_runlength_info_REMAINING = Engine().CHINA_runlength_info_VERIFY;
+  search_remaining_finders_CHINA(&Engine().CHINA_finder[0], &Engine().CHINA_runlength_info_REMAINING);
+  ASSERT_EQ(Engine().CHINA_finder_count, 4);
   ASSERT_EQ(adjust_finder_circulation_CHINA(), 0);
-  std::memcpy(saved, CHINA_finder, sizeof saved);
+  std::memcpy(saved, Engine().CHINA_finder, sizeof saved);
   // Three finders, the one of role 2 missing and the others' roles turned by one: turned back
   // by the missing role, answer 0.
-  std::memcpy(CHINA_finder, saved, sizeof saved);
-  CHINA_finder[0] = saved[3];
-  CHINA_finder[1] = saved[0];
-  CHINA_finder[2] = saved[1];
-  for (int k = 0; k < 3; ++k) CHINA_finder[k].search_role = k;
-  CHINA_finder[3].found = 0;
-  CHINA_finder_count = 3;
+  std::memcpy(Engine().CHINA_finder, saved, sizeof saved);
+  Engine().CHINA_finder[0] = saved[3];
+  Engine().CHINA_finder[1] = saved[0];
+  Engine().CHINA_finder[2] = saved[1];
+  for (int k = 0; k < 3; ++k) Engine().CHINA_finder[k].search_role = k;
+  Engine().CHINA_finder[3].found = 0;
+  Engine().CHINA_finder_count = 3;
   ASSERT_EQ(adjust_finder_circulation_CHINA(), 0);
   for (int k = 0; k < 4; ++k) {
-    if (CHINA_finder[k].found == 0) continue;
+    if (Engine().CHINA_finder[k].found == 0) continue;
     int slot = -1;
-    EXPECT_LT(Match(CHINA_finder[k], &slot), 2.0);
+    EXPECT_LT(Match(Engine().CHINA_finder[k], &slot), 2.0);
     EXPECT_EQ(slot, k);
   }
-  EXPECT_EQ(CHINA_finder[2].found, 0);
+  EXPECT_EQ(Engine().CHINA_finder[2].found, 0);
   // Two neighbours, the base in slot 1's corner: the function information decides the turn.
-  std::memcpy(CHINA_finder, saved, sizeof saved);
-  CHINA_finder[0] = saved[1];
-  CHINA_finder[1] = saved[2];
-  CHINA_finder[0].search_role = 0;
-  CHINA_finder[1].search_role = 1;
-  CHINA_finder[2].found = CHINA_finder[3].found = 0;
-  CHINA_finder_count = 2;
-  CHINA_runlength_info_2ND.line_mode = 1;
+  std::memcpy(Engine().CHINA_finder, saved, sizeof saved);
+  Engine().CHINA_finder[0] = saved[1];
+  Engine().CHINA_finder[1] = saved[2];
+  Engine().CHINA_finder[0].search_role = 0;
+  Engine().CHINA_finder[1].search_role = 1;
+  Engine().CHINA_finder[2].found = Engine().CHINA_finder[3].found = 0;
+  Engine().CHINA_finder_count = 2;
+  Engine().CHINA_runlength_info_2ND.line_mode = 1;
   ASSERT_EQ(adjust_finder_circulation_CHINA(), 0);
-  EXPECT_EQ(CHINA_function_info.version, 10);
+  EXPECT_EQ(Engine().CHINA_function_info.version, 10);
   for (int k = 0; k < 4; ++k) {
-    if (CHINA_finder[k].found == 0) continue;
+    if (Engine().CHINA_finder[k].found == 0) continue;
     int slot = -1;
-    EXPECT_LT(Match(CHINA_finder[k], &slot), 2.0);
+    EXPECT_LT(Match(Engine().CHINA_finder[k], &slot), 2.0);
     EXPECT_EQ(slot, k);
   }
-  EXPECT_EQ(CHINA_finder[1].found + CHINA_finder[2].found, 2);
+  EXPECT_EQ(Engine().CHINA_finder[1].found + Engine().CHINA_finder[2].found, 2);
   // No finder: nothing to arrange.
-  CHINA_finder_count = 0;
+  Engine().CHINA_finder_count = 0;
   EXPECT_EQ(adjust_finder_circulation_CHINA(), -1);
 }
 
@@ -347,7 +348,7 @@ namespace {
 // the vertical check through its centre.
 TEST_F(ChinaFinderTest, CommonSearchAnswers53ForAFinderCrossedAslant) {
   Use(HanXin(10, 4, 0, 0, 0.5, 4));
-  current_region_id = 3;
+  Engine().current_region_id = 3;
   // Lines 20, 30 and 40 degrees aslant through points of the top-left finder.
   for (int degrees = 20; degrees <= 40; degrees += 10) {
     SCOPED_TRACE(degrees);
@@ -366,9 +367,9 @@ TEST_F(ChinaFinderTest, CommonSearchAnswers53ForAFinderCrossedAslant) {
         ASSERT_TRUE(answer == 53 || answer == 129) << answer;
         if (answer != 53) continue;
         ++found;
-        EXPECT_EQ(CHINA_finder_count, 1);
+        EXPECT_EQ(Engine().CHINA_finder_count, 1);
         int slot = -1;
-        EXPECT_LT(Match(CHINA_finder[0], &slot), 3.0);
+        EXPECT_LT(Match(Engine().CHINA_finder[0], &slot), 3.0);
         EXPECT_EQ(slot, 0);
       }
     }
@@ -383,7 +384,7 @@ TEST_F(ChinaFinderTest, CommonSearchAnswers53ForAFinderCrossedAslant) {
   const int mode = 1;
   reset_china01();
   EXPECT_NE(COM_search_finder(&off, &p1, &p2, &mode), 53);
-  EXPECT_EQ(CHINA_finder_count, 0);
+  EXPECT_EQ(Engine().CHINA_finder_count, 0);
 }
 
 TEST_F(ChinaFinderTest, VerticalCheckThroughACentre) {
@@ -392,13 +393,13 @@ TEST_F(ChinaFinderTest, VerticalCheckThroughACentre) {
   const POINT_st centre{static_cast<int>(c.x), static_cast<int>(c.y)};
   reset_china01();
   EXPECT_EQ(CHINA_check_finderH3(&centre, 0, 640, 1), 129) << "no module count, no sampling";
-  EXPECT_EQ(CHINA_finder_count, 0);
+  EXPECT_EQ(Engine().CHINA_finder_count, 0);
   // Seven modules of 4 pixels (1/32 pixel each).
   EXPECT_EQ(CHINA_check_finderH3(&centre, 7, 7 * 128, 5), 53);
-  EXPECT_EQ(CHINA_line_mode, 1) << "a mode other than 2 counts as grey";
-  EXPECT_EQ(CHINA_finder_count, 1);
+  EXPECT_EQ(Engine().CHINA_line_mode, 1) << "a mode other than 2 counts as grey";
+  EXPECT_EQ(Engine().CHINA_finder_count, 1);
   // Its line is vertical: the same centre's line runs through the finder whatever the scan was.
-  EXPECT_EQ(CHINA_runlength_info_2ND.start.x, CHINA_runlength_info_2ND.end.x);
+  EXPECT_EQ(Engine().CHINA_runlength_info_2ND.start.x, Engine().CHINA_runlength_info_2ND.end.x);
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "support/scene.h"
 
 namespace china_function_info_test {
@@ -62,15 +63,15 @@ void SlotModule(int slot, int bit, int n, int* row, int* col) {
 }
 
 void LoadSlots(const Symbol& s, std::initializer_list<int> slots) {
-  std::memset(CHINA_fi_bits, 0, sizeof CHINA_fi_bits);
-  std::memset(CHINA_fi_read, 0, sizeof CHINA_fi_read);
+  std::memset(Engine().CHINA_fi_bits, 0, sizeof Engine().CHINA_fi_bits);
+  std::memset(Engine().CHINA_fi_read, 0, sizeof Engine().CHINA_fi_read);
   for (int slot : slots) {
     for (int bit = 0; bit < 17; ++bit) {
       int r, c;
       SlotModule(slot, bit, s.size, &r, &c);
-      CHINA_fi_bits[slot][bit] = s.At(r, c) ? 1 : 0;
+      Engine().CHINA_fi_bits[slot][bit] = s.At(r, c) ? 1 : 0;
     }
-    CHINA_fi_read[slot] = 1;
+    Engine().CHINA_fi_read[slot] = 1;
   }
 }
 
@@ -91,7 +92,6 @@ void Finders(CHINA_FINDER_INFO_st* f, int n, int m, int scale = 100) {
 
 class ChinaFunctionInfoTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitTables_CHINA(); }
 };
 
 TEST_F(ChinaFunctionInfoTest, CleanSymbolsOnTheFirstCombination) {
@@ -131,7 +131,7 @@ TEST_F(ChinaFunctionInfoTest, OneWrongModuleAndMissingSlots) {
   CHINA_FUNCTION_INFO_st info{};
   int quality = -1;
   LoadSlots(s, {0, 1, 2, 3});
-  CHINA_fi_bits[0][5] ^= 1;
+  Engine().CHINA_fi_bits[0][5] ^= 1;
   ASSERT_EQ(combine_CHINA_function_info(&quality, &info, finders, 4), 0);
   EXPECT_EQ(quality, 1);
   EXPECT_EQ(info.version, 21);
@@ -140,7 +140,7 @@ TEST_F(ChinaFunctionInfoTest, OneWrongModuleAndMissingSlots) {
   ASSERT_EQ(combine_CHINA_function_info(&quality, &info, finders, 3), 0);
   EXPECT_EQ(quality, 0);
   unsigned short expected[8];
-  std::memcpy(expected, CHINA_fi_symbols[0], sizeof expected);
+  std::memcpy(expected, Engine().CHINA_fi_symbols[0], sizeof expected);
   EXPECT_EQ(expected[0] * 16 + expected[1] - 20, 21);
   // Only slots 1 and 2: pair (2, 1).
   LoadSlots(s, {1, 2});
@@ -163,8 +163,8 @@ TEST_F(ChinaFunctionInfoTest, TwoWrongSymbolsFallBackOnTheMeasuredSize) {
     LoadSlots(s, {0, 1, 2, 3});
     // Symbols 0 and 1 wrong in both even slots: every combination has two wrong symbols.
     for (int slot : {0, 2}) {
-      CHINA_fi_bits[slot][1] ^= 1;
-      CHINA_fi_bits[slot][6] ^= 1;
+      Engine().CHINA_fi_bits[slot][1] ^= 1;
+      Engine().CHINA_fi_bits[slot][6] ^= 1;
     }
     CHINA_FUNCTION_INFO_st info{};
     int quality = -1;
@@ -189,9 +189,9 @@ TEST_F(ChinaFunctionInfoTest, SingleFinder) {
   EXPECT_EQ(info.version, 5);
   EXPECT_EQ(info.mask, 3);
   // Uncorrected: the second half (slot 3, not read) is zeros.
-  EXPECT_EQ(CHINA_fi_symbols[0][5], 0);
-  EXPECT_EQ(CHINA_fi_symbols[0][6], 0);
-  EXPECT_EQ(CHINA_fi_symbols[0][7], 0);
+  EXPECT_EQ(Engine().CHINA_fi_symbols[0][5], 0);
+  EXPECT_EQ(Engine().CHINA_fi_symbols[0][6], 0);
+  EXPECT_EQ(Engine().CHINA_fi_symbols[0][7], 0);
   // A single finder in another slot leaves slot 0's bits zero: version -20, refused.
   LoadSlots(s, {2});
   EXPECT_EQ(combine_CHINA_function_info(&quality, &info, finders, 1), -1);
@@ -239,18 +239,18 @@ TEST_F(ChinaFunctionInfoTest, ReadFromTheImageNextToEachFinder) {
     const testkit::Scene s = testkit::RenderScene(o);
     ASSERT_TRUE(s.ok) << s.error;
     InitDecodeMainEx();
-    decode_image_info.image = decode_image_info.orig_image = s.frame.pixels.data();
-    decode_image_info.width = decode_image_info.orig_width = s.frame.width;
-    decode_image_info.height = decode_image_info.orig_height = s.frame.height;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = s.frame.pixels.data();
+    Engine().decode_image_info.width = Engine().decode_image_info.orig_width = s.frame.width;
+    Engine().decode_image_info.height = Engine().decode_image_info.orig_height = s.frame.height;
     reset_multi01();
     CHINA_FINDER_INFO_st finders[4];
     SceneFinders(s, finders);
     // The line parameters the finder search leaves: a quarter module, half the pattern, contrast.
-    CHINA_runlength_info_2ND.line_mode = 1;
-    CHINA_line_mode = 1;
-    CHINA_runlength_info_2ND.quarter_module = static_cast<int>(c.module * 8);
-    CHINA_runlength_info_2ND.feature_size = static_cast<int>(c.module * 3.5);
-    CHINA_runlength_info_2ND.min_contrast = 120;
+    Engine().CHINA_runlength_info_2ND.line_mode = 1;
+    Engine().CHINA_line_mode = 1;
+    Engine().CHINA_runlength_info_2ND.quarter_module = static_cast<int>(c.module * 8);
+    Engine().CHINA_runlength_info_2ND.feature_size = static_cast<int>(c.module * 3.5);
+    Engine().CHINA_runlength_info_2ND.min_contrast = 120;
     CHINA_FUNCTION_INFO_st info{};
     int quality = -1;
     ASSERT_EQ(get_CHINA_function_info(&quality, &info, finders, 4), 0) << "v" << c.version << " angle " << c.angle << " noise " << c.noise;
@@ -273,7 +273,7 @@ TEST_F(ChinaFunctionInfoTest, ReadFromTheImageNextToEachFinder) {
     ASSERT_EQ(get_CHINA_function_info(&quality, &info, finders, 1), 0);
     EXPECT_EQ(quality, 100);
     EXPECT_EQ(info.version, c.version);
-    decode_image_info.image = decode_image_info.orig_image = nullptr;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = nullptr;
   }
 }
 

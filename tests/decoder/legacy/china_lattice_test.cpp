@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "support/scene.h"
 
 namespace china_lattice_test {
@@ -44,7 +45,7 @@ testkit::Scene HanXin(const Case& c) {
 class ChinaLatticeTest : public ::testing::Test {
  protected:
   void SetUp() override { InitDecodeMainEx(); }
-  void TearDown() override { decode_image_info.image = nullptr; }
+  void TearDown() override { Engine().decode_image_info.image = nullptr; }
 
   // Printed module coordinates (u right, v down) to 1/32 pixel, pixel values at whole pixels.
   static POINT_st At(const testkit::Scene& s, double u, double v) {
@@ -87,19 +88,19 @@ class ChinaLatticeTest : public ::testing::Test {
 
   // Reads the scene with the finders of `slots` recorded: the lattice's answer and the text.
   static int Read(const testkit::Scene& s, const Case& c, const std::vector<int>& slots, std::string* text) {
-    decode_image_info.image = decode_image_info.orig_image = s.frame.pixels.data();
-    decode_image_info.width = decode_image_info.orig_width = s.frame.width;
-    decode_image_info.height = decode_image_info.orig_height = s.frame.height;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = s.frame.pixels.data();
+    Engine().decode_image_info.width = Engine().decode_image_info.orig_width = s.frame.width;
+    Engine().decode_image_info.height = Engine().decode_image_info.orig_height = s.frame.height;
     const int raw = c.version + 20;
     const unsigned short word[8] = {static_cast<unsigned short>(raw / 16), static_cast<unsigned short>(raw % 16),
                                     static_cast<unsigned short>((c.level - 1) * 4 + c.mask), 0, 0, 0, 0, 0};
-    set_CHINA_function_info(&CHINA_function_info, word);
-    for (int k = 0; k < 4; ++k) CHINA_finder[k] = CHINA_FINDER_INFO_st{};
-    for (int slot : slots) CHINA_finder[slot] = Finder(s, slot);
-    const int answer = get_CHINA_alignment_pattern(1, &CHINA_function_info, CHINA_finder);
+    set_CHINA_function_info(&Engine().CHINA_function_info, word);
+    for (int k = 0; k < 4; ++k) Engine().CHINA_finder[k] = CHINA_FINDER_INFO_st{};
+    for (int slot : slots) Engine().CHINA_finder[slot] = Finder(s, slot);
+    const int answer = get_CHINA_alignment_pattern(1, &Engine().CHINA_function_info, Engine().CHINA_finder);
     text->clear();
     if (answer == 0 && develop_text_CHINA() == 0) {
-      text->assign(reinterpret_cast<const char*>(CHINA_final_data), static_cast<std::size_t>(CHINA_final_data_count));
+      text->assign(reinterpret_cast<const char*>(Engine().CHINA_final_data), static_cast<std::size_t>(Engine().CHINA_final_data_count));
     }
     return answer;
   }
@@ -123,7 +124,7 @@ TEST_F(ChinaLatticeTest, EachFinderSlotAsTheAnchor) {
       std::string text;
       EXPECT_EQ(Read(s, c, set.slots, &text), 0);
       EXPECT_EQ(text, kText);
-      EXPECT_EQ(CHINA_lattice_anchor, set.anchor);
+      EXPECT_EQ(Engine().CHINA_lattice_anchor, set.anchor);
     }
   }
 }
@@ -136,25 +137,25 @@ TEST_F(ChinaLatticeTest, SlotZeroIsRetriedAsSlotTwo) {
   ASSERT_TRUE(s.ok) << s.error;
   std::string text;
   ASSERT_EQ(Read(s, c, {0, 2}, &text), 0);
-  EXPECT_EQ(CHINA_lattice_anchor, 0);
+  EXPECT_EQ(Engine().CHINA_lattice_anchor, 0);
   const CHINA_FINDER_INFO_st topLeft = Finder(s, 0), bottomRight = Finder(s, 2);
-  CHINA_finder[0] = bottomRight;
-  CHINA_finder[2] = topLeft;
-  EXPECT_EQ(get_CHINA_alignment_pattern(1, &CHINA_function_info, CHINA_finder), 0);
-  EXPECT_EQ(CHINA_lattice_anchor, 2);
-  EXPECT_EQ(CHINA_finder[0].edge[0].x, topLeft.edge[0].x);
-  EXPECT_EQ(CHINA_finder[2].edge[0].x, bottomRight.edge[0].x);
+  Engine().CHINA_finder[0] = bottomRight;
+  Engine().CHINA_finder[2] = topLeft;
+  EXPECT_EQ(get_CHINA_alignment_pattern(1, &Engine().CHINA_function_info, Engine().CHINA_finder), 0);
+  EXPECT_EQ(Engine().CHINA_lattice_anchor, 2);
+  EXPECT_EQ(Engine().CHINA_finder[0].edge[0].x, topLeft.edge[0].x);
+  EXPECT_EQ(Engine().CHINA_finder[2].edge[0].x, bottomRight.edge[0].x);
   ASSERT_EQ(develop_text_CHINA(), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(CHINA_final_data), static_cast<std::size_t>(CHINA_final_data_count)),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Engine().CHINA_final_data), static_cast<std::size_t>(Engine().CHINA_final_data_count)),
             kText);
   // When the retry fails too, the records are left as they came.
   const std::vector<std::uint16_t> paper(s.frame.pixels.size(), 800);
-  decode_image_info.image = decode_image_info.orig_image = paper.data();
-  CHINA_finder[0] = bottomRight;
-  CHINA_finder[2] = topLeft;
-  EXPECT_EQ(get_CHINA_alignment_pattern(1, &CHINA_function_info, CHINA_finder), -1);
-  EXPECT_EQ(CHINA_finder[0].edge[0].x, bottomRight.edge[0].x);
-  EXPECT_EQ(CHINA_finder[2].edge[0].x, topLeft.edge[0].x);
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = paper.data();
+  Engine().CHINA_finder[0] = bottomRight;
+  Engine().CHINA_finder[2] = topLeft;
+  EXPECT_EQ(get_CHINA_alignment_pattern(1, &Engine().CHINA_function_info, Engine().CHINA_finder), -1);
+  EXPECT_EQ(Engine().CHINA_finder[0].edge[0].x, bottomRight.edge[0].x);
+  EXPECT_EQ(Engine().CHINA_finder[2].edge[0].x, topLeft.edge[0].x);
 }
 
 TEST_F(ChinaLatticeTest, LargestSymbolsFillTheirEdgeTablesToTheEnd) {
@@ -164,17 +165,17 @@ TEST_F(ChinaLatticeTest, LargestSymbolsFillTheirEdgeTablesToTheEnd) {
     const testkit::Scene s = HanXin(c);
     ASSERT_TRUE(s.ok) << s.error;
     for (int d = 0; d < 2; ++d) {
-      for (int& v : CHINA_edge_table[d][0]) v = -1;
+      for (int& v : Engine().CHINA_edge_table[d][0]) v = -1;
     }
     std::string text;
     EXPECT_EQ(Read(s, c, {0, 1, 2, 3}, &text), 0) << version;
     EXPECT_EQ(text, kText);
-    const int reach = 2 * (CHINA_function_info.size + 1);
-    EXPECT_EQ(CHINA_edge_table_reach, reach);
+    const int reach = 2 * (Engine().CHINA_function_info.size + 1);
+    EXPECT_EQ(Engine().CHINA_edge_table_reach, reach);
     EXPECT_GT(reach, 194);
     // The tables rise to the far edge and beyond it, with no entry left unwritten.
     for (int d = 0; d < 2; ++d) {
-      for (int h = 1; h <= reach; ++h) ASSERT_GT(CHINA_edge_table[d][0][h], CHINA_edge_table[d][0][h - 1]) << h;
+      for (int h = 1; h <= reach; ++h) ASSERT_GT(Engine().CHINA_edge_table[d][0][h], Engine().CHINA_edge_table[d][0][h - 1]) << h;
     }
   }
 }

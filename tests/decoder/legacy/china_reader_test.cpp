@@ -2,6 +2,7 @@
 // the symbol's finders, as the code search hands it over: photographed zint symbols of every size
 // class, both ends of the error-correction levels, turned, tilted, blurred and noisy; finders
 // hidden, a stain beyond correction, light on dark.
+#include "bound_engine.h"
 #include "legacy/old_matrix_decoder.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@
 
 #include "legacy/china.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "support/scene.h"
 
 namespace china_reader_test {
@@ -28,11 +29,12 @@ using DEC2DZarn::LineSegment;
 using DEC2DZarn::SettingRef;
 
 struct Words {
-  std::uint8_t off = 0, on = 1;
+  std::uint8_t off = 0, on = 1, ignoreEci = 0;
   DEC2DZarn::FixedLengthNode length{0, {}, 1, 8000};
   DEC2DZarn::LegacySettings Settings() const {
     DEC2DZarn::LegacySettings s;
-    s.qrCode = s.microQr = s.maxiCode = s.aztecCode = s.aztecRunes = s.ignoreEci = SettingRef::Constant(&off);
+    s.qrCode = s.microQr = s.maxiCode = s.aztecCode = s.aztecRunes = SettingRef::Constant(&off);
+    s.ignoreEci = SettingRef::Constant(&ignoreEci);
     s.chineseSensibleCode = SettingRef::Constant(&on);
     s.maxiFixedLength = s.chineseSensibleFixedLength = SettingRef::Constant(&length);
     return s;
@@ -170,7 +172,7 @@ TEST_F(ChinaReaderTest, EverySizeClassFromEachFinder) {
     EXPECT_STREQ(aim, "]X0");
     EXPECT_EQ(label_.identifier.GetZarnIdentifier(), 'e');
     ExpectCorners(s, r.module);
-    EXPECT_EQ(CHINA_function_info.version, r.version);
+    EXPECT_EQ(Engine().CHINA_function_info.version, r.version);
   }
 }
 
@@ -214,7 +216,7 @@ TEST_F(ChinaReaderTest, HiddenFindersAreSettledFromTheOthers) {
     ASSERT_TRUE(s.ok) << s.error;
     EXPECT_EQ(ReadThrough(s, c.through), OldMatrixDecoder::kCopied);
     EXPECT_EQ(Data(label_), GbText(data));
-    EXPECT_LE(CHINA_finder_count, 4 - static_cast<int>(c.hidden.size()));
+    EXPECT_LE(Engine().CHINA_finder_count, 4 - static_cast<int>(c.hidden.size()));
   }
 }
 
@@ -231,14 +233,14 @@ TEST_F(ChinaReaderTest, AStainBeyondCorrectionLeavesTheSymbolLocatedOnly) {
   EXPECT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kFinderOnly);
   EXPECT_EQ(label_.DataLength(), 0u);
   // Offered to the result table as located, not decoded (which this table does not keep).
-  EXPECT_EQ(CHINA_multiple_label.code_type, 53);
-  EXPECT_EQ(CHINA_multiple_label.result.length, 0);
-  EXPECT_EQ(CHINA_multiple_label.result.type, 129);
-  EXPECT_EQ(CHINA_multiple_label.label_kind, 3) << "more than one finder was found";
-  EXPECT_EQ(multiple_label_count, 0);
+  EXPECT_EQ(Engine().CHINA_multiple_label.code_type, 53);
+  EXPECT_EQ(Engine().CHINA_multiple_label.result.length, 0);
+  EXPECT_EQ(Engine().CHINA_multiple_label.result.type, 129);
+  EXPECT_EQ(Engine().CHINA_multiple_label.label_kind, 3) << "more than one finder was found";
+  EXPECT_EQ(Engine().multiple_label_count, 0);
   // The area offered is the symbol's, within a module and a half of each corner.
   for (int i = 0; i < 4; ++i) {
-    EXPECT_LT(std::hypot(CHINA_multiple_label.x[i] - s.corners[i].x, CHINA_multiple_label.y[i] - s.corners[i].y), 6.5);
+    EXPECT_LT(std::hypot(Engine().CHINA_multiple_label.x[i] - s.corners[i].x, Engine().CHINA_multiple_label.y[i] - s.corners[i].y), 6.5);
   }
 }
 
@@ -249,22 +251,22 @@ TEST_F(ChinaReaderTest, LargeSymbolsMoveTheSearchBandAlongTheirEdge) {
     const std::string data = Text(r.version, r.level);
     testkit::Scene s = testkit::RenderScene(Options(r, data));
     ASSERT_TRUE(s.ok);
-    CHINA_edge_follow_count = 0;
+    Engine().CHINA_edge_follow_count = 0;
     EXPECT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
     EXPECT_EQ(Data(label_), GbText(data));
-    EXPECT_GE(CHINA_finder_count, 3);
-    EXPECT_GT(CHINA_edge_follow_count, 0);
+    EXPECT_GE(Engine().CHINA_finder_count, 3);
+    EXPECT_GT(Engine().CHINA_edge_follow_count, 0);
     // Every alignment crossing inside the symbol was located on its bars or from its neighbours.
-    EXPECT_GE(CHINA_lattice_located, CHINA_function_info.param_M * CHINA_function_info.param_M / 2);
+    EXPECT_GE(Engine().CHINA_lattice_located, Engine().CHINA_function_info.param_M * Engine().CHINA_function_info.param_M / 2);
     // The edge tables reach half a module past the far edge: 2 x (size + 1), 380 for version 84.
-    EXPECT_EQ(CHINA_edge_table_reach, 2 * (CHINA_function_info.size + 1));
+    EXPECT_EQ(Engine().CHINA_edge_table_reach, 2 * (Engine().CHINA_function_info.size + 1));
   }
   // Small ones find their neighbours in the first band.
   const Row small{21, 1, 3.0, 0, 0, 0.5, 4, 0};
   testkit::Scene s = testkit::RenderScene(Options(small, Text(21, 1)));
-  CHINA_edge_follow_count = 0;
+  Engine().CHINA_edge_follow_count = 0;
   EXPECT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
-  EXPECT_EQ(CHINA_edge_follow_count, 0);
+  EXPECT_EQ(Engine().CHINA_edge_follow_count, 0);
 }
 
 TEST_F(ChinaReaderTest, LightOnDarkIsNotRead) {
@@ -275,14 +277,21 @@ TEST_F(ChinaReaderTest, LightOnDarkIsNotRead) {
   for (int slot = 0; slot < 4; ++slot) EXPECT_NE(ReadThrough(s, slot), OldMatrixDecoder::kCopied);
 }
 
-TEST_F(ChinaReaderTest, AnEciKeepsTheIdentifierModifierZero) {
+TEST_F(ChinaReaderTest, AnEciIsWrittenOrDroppedAsTheIgnoreSettingSays) {
   testkit::SceneOptions o = Options(Row{10, 1, 3.5, 0, 0, 0.5, 4, 0}, "ECI \\ text");
   o.eci = 26;
   testkit::Scene s = testkit::RenderScene(o);
   ASSERT_TRUE(s.ok) << s.error;
+  // Protocol kept: the designator and the doubled backslash; the identifier's modifier stays 0.
   ASSERT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
   EXPECT_EQ(Data(label_), "\\000026ECI \\\\ text");
   char aim[8] = {};
+  label_.identifier.GetAIMIdentifier(aim, sizeof aim);
+  EXPECT_STREQ(aim, "]X0");
+  // Protocol ignored (the factory setting): the data as encoded.
+  words_.ignoreEci = 1;
+  ASSERT_EQ(ReadThrough(s, 0), OldMatrixDecoder::kCopied);
+  EXPECT_EQ(Data(label_), "ECI \\ text");
   label_.identifier.GetAIMIdentifier(aim, sizeof aim);
   EXPECT_STREQ(aim, "]X0");
 }

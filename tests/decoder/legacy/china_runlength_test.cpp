@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 
 namespace china_runlength_test {
 
@@ -16,7 +17,7 @@ using namespace legacy;
 class ChinaRunlengthTest : public ::testing::Test {
  protected:
   void SetUp() override { InitDecodeMainEx(); }
-  void TearDown() override { decode_image_info.image = nullptr; }
+  void TearDown() override { Engine().decode_image_info.image = nullptr; }
   // Vertical stripes: widths in pixels, light first, on a 240 x 24 frame.
   void Draw(std::initializer_list<int> widths) {
     pixels_.assign(240 * 24, 820);
@@ -28,20 +29,20 @@ class ChinaRunlengthTest : public ::testing::Test {
       }
       dark = !dark;
     }
-    decode_image_info.image = decode_image_info.orig_image = pixels_.data();
-    decode_image_info.width = decode_image_info.orig_width = 240;
-    decode_image_info.height = decode_image_info.orig_height = 24;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = pixels_.data();
+    Engine().decode_image_info.width = Engine().decode_image_info.orig_width = 240;
+    Engine().decode_image_info.height = Engine().decode_image_info.orig_height = 24;
     reset_multi01();
   }
   int Verify(int markX, int strict, int runs[5], POINT_st out[3]) {
-    CHINA_RUNLENGTH_st& line = CHINA_runlength_info_2ND;
-    line.runs = CHINA_runlength_int;
+    CHINA_RUNLENGTH_st& line = Engine().CHINA_runlength_info_2ND;
+    line.runs = Engine().CHINA_runlength_int;
     line.capacity = kChinaRunlengthInt;
     line.line_mode = 1;
     line.quarter_module = 10 * 8;
     line.feature_size = 35;
     line.min_contrast = 120;
-    CHINA_verify_strict = strict;
+    Engine().CHINA_verify_strict = strict;
     POINT_st start{10, 12}, end{220, 12}, mark{markX, 12};
     return verify_china_finder_sequence(&start, &end, &mark, &line, out, runs);
   }
@@ -90,9 +91,9 @@ TEST_F(ChinaRunlengthTest, SequenceStrictAndLenient) {
   Draw({50, 10, 10, 10, 10, 30, 130});
   EXPECT_EQ(Verify(62, 1, runs, out), -1);
   // A line leaving the image.
-  CHINA_verify_strict = 1;
+  Engine().CHINA_verify_strict = 1;
   POINT_st start{-5, 12}, end{220, 12}, mark{105, 12};
-  EXPECT_EQ(verify_china_finder_sequence(&start, &end, &mark, &CHINA_runlength_info_2ND, out, runs), -1);
+  EXPECT_EQ(verify_china_finder_sequence(&start, &end, &mark, &Engine().CHINA_runlength_info_2ND, out, runs), -1);
 }
 
 }  // namespace

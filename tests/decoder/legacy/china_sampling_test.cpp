@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "support/scene.h"
 
 namespace china_sampling_test {
@@ -19,7 +20,7 @@ using namespace legacy;
 class ChinaSamplingTest : public ::testing::Test {
  protected:
   void SetUp() override { InitDecodeMainEx(); }
-  void TearDown() override { decode_image_info.image = nullptr; }
+  void TearDown() override { Engine().decode_image_info.image = nullptr; }
 
   // Lattice line l of either direction lies on the boundary before module P(l); the module map's
   // row r is zint's row size - 1 - r. Points in 1/32 pixel, pixel values sitting at whole pixels.
@@ -30,16 +31,16 @@ class ChinaSamplingTest : public ::testing::Test {
     for (int i = 0; i <= info.param_M + 1; ++i) {
       for (int j = 0; j <= info.param_M + 1; ++j) {
         const testkit::Point f = s.ToFrame(p[j], info.size - p[i]);
-        CHINA_lattice_points[i][j] = POINT_st{static_cast<int>(std::lround((f.x - 0.5) * 32)),
+        Engine().CHINA_lattice_points[i][j] = POINT_st{static_cast<int>(std::lround((f.x - 0.5) * 32)),
                                               static_cast<int>(std::lround((f.y - 0.5) * 32))};
       }
     }
   }
 
   static std::string Read(const testkit::Scene& s, int version, int level, int mask, int* answer, int mode = 1) {
-    decode_image_info.image = decode_image_info.orig_image = s.frame.pixels.data();
-    decode_image_info.width = decode_image_info.orig_width = s.frame.width;
-    decode_image_info.height = decode_image_info.orig_height = s.frame.height;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = s.frame.pixels.data();
+    Engine().decode_image_info.width = Engine().decode_image_info.orig_width = s.frame.width;
+    Engine().decode_image_info.height = Engine().decode_image_info.orig_height = s.frame.height;
     const int raw = version + 20;
     const unsigned short word[8] = {static_cast<unsigned short>(raw / 16), static_cast<unsigned short>(raw % 16),
                                     static_cast<unsigned short>(level * 4 + mask), 0, 0, 0, 0, 0};
@@ -51,7 +52,7 @@ class ChinaSamplingTest : public ::testing::Test {
     *answer = read_CHINA_codewords(&info);
     if (*answer != 0) return "";
     develop_text_CHINA();
-    return std::string(reinterpret_cast<const char*>(CHINA_final_data), CHINA_final_data_count);
+    return std::string(reinterpret_cast<const char*>(Engine().CHINA_final_data), Engine().CHINA_final_data_count);
   }
 };
 
@@ -106,7 +107,7 @@ TEST_F(ChinaSamplingTest, CameraLikeSymbolsThroughTheirLattice) {
     const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int k = 0; k < 4; ++k) {
       const testkit::Point f = s.ToFrame(corner[k][0] * s.symbol_width, corner[k][1] * s.symbol_height);
-      EXPECT_LE(std::hypot(CHINA_decoded_area_x[k] - f.x, CHINA_decoded_area_y[k] - f.y), 1.5 * c.module + 1)
+      EXPECT_LE(std::hypot(Engine().CHINA_decoded_area_x[k] - f.x, Engine().CHINA_decoded_area_y[k] - f.y), 1.5 * c.module + 1)
           << "v" << c.version << " corner " << k;
     }
     // The exact perspective fit per interval pair reads the same.
@@ -135,7 +136,7 @@ TEST_F(ChinaSamplingTest, ModulesOutsideTheImageReadDark) {
   ASSERT_EQ(set_CHINA_function_info(&info, word), 0);
   ASSERT_EQ(sample_CHINA_modules(&info, 1), 0);
   int dark = 0;
-  for (int r = 0; r < 41; ++r) dark += CHINA_module_map[r * kChinaMapStride + 0] == 1 ? 1 : 0;
+  for (int r = 0; r < 41; ++r) dark += Engine().CHINA_module_map[r * kChinaMapStride + 0] == 1 ? 1 : 0;
   EXPECT_EQ(dark, 41);
 }
 
@@ -152,8 +153,8 @@ TEST_F(ChinaSamplingTest, SymbolsWithoutAlignmentLinesThroughTheirModuleScales) 
       return static_cast<int>(std::lround(32 * std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y))));
     };
     for (int h = 0; h <= 2 * static_cast<int>(n); ++h) {
-      CHINA_module_scale[0][h] = dominant(0, n, h / 2.0, n);
-      CHINA_module_scale[1][h] = dominant(0, n, 0, n - h / 2.0);
+      Engine().CHINA_module_scale[0][h] = dominant(0, n, h / 2.0, n);
+      Engine().CHINA_module_scale[1][h] = dominant(0, n, 0, n - h / 2.0);
     }
     for (int mode : {0, 1}) {
       int answer = -1;

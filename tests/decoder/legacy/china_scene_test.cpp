@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../matrix/qr_reader.h"
+#include "bound_engine.h"
 #include "legacy/china.h"
 #include "legacy_scene.h"
 #include "support/alloc_counter.h"

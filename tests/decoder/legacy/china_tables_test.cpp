@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
 #include "legacy/decode_driver.h"
 #include "legacy/field_rs.h"
@@ -17,7 +18,6 @@ using namespace legacy;
 
 class ChinaTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitTables_CHINA(); }
 };
 
 int Mul(int a, int b, const int* pwr, const int* log, int order) {
@@ -234,23 +234,18 @@ TEST_F(ChinaTablesTest, FunctionInformationRecord) {
   EXPECT_EQ(info.version, 1);
 }
 
-// Engine start-up builds the Han Xin fields; each search frees the finder records.
-TEST(ChinaResetTest, StartUpAndPerSearch) {
-  gfpwr_CHINA[8] = 0;
-  gfpwr_CHINA16[4] = 0;
-  InitDecodeMainEx();
-  EXPECT_EQ(gfpwr_CHINA[8], 99);
-  EXPECT_EQ(gfpwr_CHINA16[4], 3);
-  CHINA_finder[0].found = 1;
-  CHINA_finder[7].found = 1;
-  CHINA_finder_count = 2;
+// Each search frees the finder records.
+TEST(ChinaResetTest, PerSearch) {
+  Engine().CHINA_finder[0].found = 1;
+  Engine().CHINA_finder[7].found = 1;
+  Engine().CHINA_finder_count = 2;
   reset_china02();
-  EXPECT_EQ(CHINA_finder_count, 0);
-  for (const CHINA_FINDER_INFO_st& f : CHINA_finder) EXPECT_EQ(f.found, 0);
-  CHINA_finder_count = 1;
+  EXPECT_EQ(Engine().CHINA_finder_count, 0);
+  for (const CHINA_FINDER_INFO_st& f : Engine().CHINA_finder) EXPECT_EQ(f.found, 0);
+  Engine().CHINA_finder_count = 1;
   reset_multi01();
-  EXPECT_EQ(CHINA_finder_count, 0);
-  EXPECT_EQ(CHINA_runlength_info_2ND.runs, CHINA_runlength_int);
+  EXPECT_EQ(Engine().CHINA_finder_count, 0);
+  EXPECT_EQ(Engine().CHINA_runlength_info_2ND.runs, Engine().CHINA_runlength_int);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/china.h"
+#include "legacy/settings_getters.h"
 
 namespace china_text_test {
 
@@ -21,15 +23,15 @@ class Bits {
     return *this;
   }
   std::string Decode(int* answer = nullptr) const {
-    std::memset(CHINA_byte_sequence, 0, sizeof CHINA_byte_sequence);
+    std::memset(Engine().CHINA_byte_sequence, 0, sizeof Engine().CHINA_byte_sequence);
     const int bytes = static_cast<int>((bits_.size() + 7) / 8);
     for (std::size_t i = 0; i < bits_.size(); ++i) {
-      if (bits_[i]) CHINA_byte_sequence[i / 8] |= static_cast<unsigned char>(0x80 >> (i % 8));
+      if (bits_[i]) Engine().CHINA_byte_sequence[i / 8] |= static_cast<unsigned char>(0x80 >> (i % 8));
     }
-    CHINA_total_byte_count = bytes;
+    Engine().CHINA_total_byte_count = bytes;
     const int a = develop_text_CHINA();
     if (answer != nullptr) *answer = a;
-    return std::string(reinterpret_cast<const char*>(CHINA_final_data), CHINA_final_data_count);
+    return std::string(reinterpret_cast<const char*>(Engine().CHINA_final_data), Engine().CHINA_final_data_count);
   }
 
  private:
@@ -116,7 +118,7 @@ TEST(ChinaTextTest, EciDoublesBackslashes) {
                             .Decode(&answer);
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(s, "\\\\\\000026\\\\\\\\");
-  EXPECT_EQ(CHINA_ECI_flag, 1);
+  EXPECT_EQ(Engine().CHINA_ECI_flag, 1);
   // Two- and three-byte designators, and the 111 form for ECI 0; only the first ECI doubles.
   EXPECT_EQ(Bits().Put(8, 4).Put(2, 2).Put(9999, 14).Put(8, 4).Put(6, 3).Put(999999, 21).Put(8, 4).Put(7, 3)
                 .Decode(),
@@ -127,6 +129,33 @@ TEST(ChinaTextTest, EciDoublesBackslashes) {
   // Without an ECI a backslash of the second submode is written once.
   EXPECT_EQ(Bits().Put(2, 4).Put(62, 6).Put(52, 6).Put(63, 6).Decode(&answer), "\\");
   EXPECT_EQ(answer, 0);
+}
+
+class IgnoreEci final : public LegacySettingsSource {
+ public:
+  bool Flag(LegacyFlag which) const override { return which == LegacyFlag::kIgnoreEci; }
+  bool Lengths(LegacyLengths, LegacyLengthRecord&) const override { return false; }
+};
+
+TEST(ChinaTextTest, IgnoredEciDesignatorsAreReadAndDropped) {
+  const IgnoreEci ignore;
+  SetLegacySettingsSource(&ignore);
+  int answer = 1;
+  // The designator's bits are consumed, nothing is written and no backslash is doubled.
+  const std::string s = Bits()
+                            .Put(3, 4).Put(1, 13).Put('\\', 8)
+                            .Put(8, 4).Put(2, 2).Put(9999, 14)
+                            .Put(2, 4).Put(62, 6).Put(51 + 1, 6).Put(63, 6)
+                            .Put(8, 4).Put(7, 3)
+                            .Put(3, 4).Put(1, 13).Put('\\', 8)
+                            .Decode(&answer);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(s, "\\\\\\");
+  EXPECT_EQ(Engine().CHINA_ECI_flag, 0);
+  // A number out of range still fails the symbol.
+  Bits().Put(8, 4).Put(6, 3).Put(1000000, 21).Decode(&answer);
+  EXPECT_EQ(answer, -1);
+  SetLegacySettingsSource(nullptr);
 }
 
 TEST(ChinaTextTest, EndsOfDecoding) {
@@ -159,24 +188,24 @@ TEST(ChinaTextTest, OutputFullFailsTheSymbol) {
   full.Put(2, 4).Put(10, 6).Put(10, 6).Put(63, 6);
   s = full.Decode(&answer);
   EXPECT_EQ(answer, -1);
-  EXPECT_EQ(CHINA_final_data_count, kAnsData);
+  EXPECT_EQ(Engine().CHINA_final_data_count, kAnsData);
   EXPECT_EQ(s.back(), 'A');
 }
 
 TEST(ChinaScaleTest, NearestUsableLatticeLines) {
-  std::memset(CHINA_lattice_status, 0, sizeof CHINA_lattice_status);
+  std::memset(Engine().CHINA_lattice_status, 0, sizeof Engine().CHINA_lattice_status);
   const int row = 4;
-  CHINA_lattice_status[row * kChinaLattice + 8] = 2;
-  CHINA_lattice_status[row * kChinaLattice + 9] = 3;
-  CHINA_lattice_status[row * kChinaLattice + 12] = 2;
-  CHINA_lattice_status[row * kChinaLattice + 11] = 4;  // filled from a fit: not usable
+  Engine().CHINA_lattice_status[row * kChinaLattice + 8] = 2;
+  Engine().CHINA_lattice_status[row * kChinaLattice + 9] = 3;
+  Engine().CHINA_lattice_status[row * kChinaLattice + 12] = 2;
+  Engine().CHINA_lattice_status[row * kChinaLattice + 11] = 4;  // filled from a fit: not usable
   int out[2] = {-1, -1};
   ASSERT_EQ(QR_get_2nn_index(6, 0, out, 10, row, 13), 0);
   EXPECT_EQ(out[0], 9);
   EXPECT_EQ(out[1], 12);
   // Column direction: lines 3 and 5 around row 4 of column 2.
-  CHINA_lattice_status[3 * kChinaLattice + 2] = 2;
-  CHINA_lattice_status[5 * kChinaLattice + 2] = 2;
+  Engine().CHINA_lattice_status[3 * kChinaLattice + 2] = 2;
+  Engine().CHINA_lattice_status[5 * kChinaLattice + 2] = 2;
   ASSERT_EQ(QR_get_2nn_index(6, 1, out, 2, 4, 13), 0);
   EXPECT_EQ(out[0], 3);
   EXPECT_EQ(out[1], 5);

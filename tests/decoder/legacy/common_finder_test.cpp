@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/common_finder.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
 #include "support/scene.h"
@@ -24,10 +25,10 @@ using namespace legacy;
 class CommonFinderTest : public ::testing::Test {
  protected:
   void SetUp() override { InitDecodeMainEx(); }
-  void TearDown() override { decode_image_info.image = nullptr; }
+  void TearDown() override { Engine().decode_image_info.image = nullptr; }
   void Use(const testkit::Frame& f) {
     legacy_test::UseFrame(f);
-    current_region_id = 3;
+    Engine().current_region_id = 3;
   }
   static int Search(DECODE_EXEC_STATUS_st enables, POINT_st p1, POINT_st p2) {
     const int mode = 2;
@@ -45,7 +46,7 @@ const char kText[] = "Common finder search";
 // The three lines' runs up to their ends.
 std::vector<int> Rows() {
   std::vector<int> out;
-  for (const auto& row : COM_line_runs) {
+  for (const auto& row : Engine().COM_line_runs) {
     for (int j = 0; j < kRunCapacity && row[j] != 65535; ++j) out.push_back(row[j]);
     out.push_back(-1);
   }
@@ -72,8 +73,8 @@ TEST_F(CommonFinderTest, MaxiCodeCrossedThroughTheBullseyeAtTwelveOrientations) 
       const int y = static_cast<int>(std::lround(c.y)) + dy;
       if (Search(Maxi(), {x - 150, y}, {x + 150, y}) != 23) continue;
       ++found;
-      EXPECT_NEAR(MX_finder.cx, c.x, 4) << "angle " << angle;
-      EXPECT_NEAR(MX_finder.cy, c.y, 4) << "angle " << angle;
+      EXPECT_NEAR(Engine().MX_finder.cx, c.x, 4) << "angle " << angle;
+      EXPECT_NEAR(Engine().MX_finder.cy, c.y, 4) << "angle " << angle;
     }
     EXPECT_GE(found, 1) << "angle " << angle;
   }
@@ -85,13 +86,13 @@ TEST_F(CommonFinderTest, EnablesAndImageEdges) {
   Use(s.frame);
   const testkit::Point c = Centre(s);
   const int x = static_cast<int>(c.x), y = static_cast<int>(c.y) - 4;
-  MULTI_PicLineInfo.count = 4242;
+  Engine().MULTI_PicLineInfo.count = 4242;
   EXPECT_EQ(Search(DECODE_EXEC_STATUS_st{}, {x - 150, y}, {x + 150, y}), 129);
-  EXPECT_EQ(MULTI_PicLineInfo.count, 4242) << "nothing sampled";
+  EXPECT_EQ(Engine().MULTI_PicLineInfo.count, 4242) << "nothing sampled";
   DECODE_EXEC_STATUS_st aztec{};
   aztec.flag[3] = 1;
   EXPECT_EQ(Search(aztec, {x - 150, y}, {x + 150, y}), 129);
-  EXPECT_NE(MULTI_PicLineInfo.count, 4242) << "the lines were walked";
+  EXPECT_NE(Engine().MULTI_PicLineInfo.count, 4242) << "the lines were walked";
   EXPECT_EQ(Search(Maxi(), {10, 472}, {600, 472}), 129) << "line 2 leaves the image";
 }
 
@@ -140,7 +141,7 @@ TEST_F(CommonFinderTest, KeptLinesFindWhatFreshLinesFind) {
     std::vector<int> freshRuns[3];
     for (int k = 0; k < 3; ++k) {
       fresh[k] = Search(Maxi(), starts[k], {starts[k].x + 300, starts[k].y});
-      freshX[k] = MX_finder.cx;
+      freshX[k] = Engine().MX_finder.cx;
       freshRuns[k] = Rows();
     }
     COM_keep_lines(true);
@@ -148,7 +149,7 @@ TEST_F(CommonFinderTest, KeptLinesFindWhatFreshLinesFind) {
       EXPECT_EQ(Search(Maxi(), starts[k], {starts[k].x + 300, starts[k].y}), fresh[k]) << "placement " << k;
       EXPECT_EQ(Rows(), freshRuns[k]) << "placement " << k;
       if (fresh[k] == 23) {
-        EXPECT_EQ(MX_finder.cx, freshX[k]);
+        EXPECT_EQ(Engine().MX_finder.cx, freshX[k]);
       }
     }
     COM_keep_lines(false);

@@ -1,3 +1,4 @@
+#include "bound_engine.h"
 #include "legacy/field_rs.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ using legacy_test::Gf64;
 
 class FieldRsTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitTables_mx(); }
   std::vector<unsigned short> Codeword(int n, int k, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<unsigned short> data(k);
@@ -27,9 +27,9 @@ class FieldRsTest : public ::testing::Test {
     return field_.Encode(data, n);
   }
   int Correct(std::vector<unsigned short>& word, int k) {
-    std::memcpy(MX_RSdata + 250, word.data(), word.size() * 2);
+    std::memcpy(Engine().MX_RSdata + 250, word.data(), word.size() * 2);
     const int answer = CorrectErrs_mx(1, static_cast<int>(word.size()), k, 0);
-    std::memcpy(word.data(), MX_RSdata + 250, word.size() * 2);
+    std::memcpy(word.data(), Engine().MX_RSdata + 250, word.size() * 2);
     return answer;
   }
   Gf64 field_;
@@ -41,6 +41,78 @@ TEST_F(FieldRsTest, MaxiCodeFieldTables) {
   EXPECT_EQ(gfpwr_MX[62], 33);
   EXPECT_EQ(gflog_MX[1], 0);
   for (int i = 0; i < 63; ++i) EXPECT_EQ(gflog_MX[gfpwr_MX[i]], i);
+}
+
+// The tables the engine once built itself: alpha^i by doubling and reducing, log[0] = 0, and the
+// power table's last entry 1 (Han Xin) or left 0 (MaxiCode).
+struct OwnField {
+  int pwr[256] = {};
+  int log[256] = {};
+};
+
+OwnField BuiltByTheEngine(int size, int poly, bool lastPowerOne) {
+  OwnField f;
+  int v = 1;
+  for (int i = 0; i < size - 1; ++i) {
+    f.pwr[i] = v;
+    f.log[v] = i;
+    v <<= 1;
+    if (v >= size) v ^= poly;
+  }
+  if (lastPowerOne) f.pwr[size - 1] = 1;
+  return f;
+}
+
+TEST_F(FieldRsTest, TheCoreFieldsHoldTheEngineTablesEntryForEntry) {
+  const OwnField mx = BuiltByTheEngine(64, 0x43, false), hx = BuiltByTheEngine(256, 0x163, true),
+                 hx16 = BuiltByTheEngine(16, 0x13, true);
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(gflog_MX[i], mx.log[i]) << i;
+    if (i < 63) {
+      EXPECT_EQ(gfpwr_MX[i], mx.pwr[i]) << i;
+    }
+  }
+  // The one difference: alpha^63 where the engine left 0.
+  EXPECT_EQ(mx.pwr[63], 0);
+  EXPECT_EQ(gfpwr_MX[63], 1);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(gfpwr_CHINA[i], hx.pwr[i]) << i;
+    EXPECT_EQ(gflog_CHINA[i], hx.log[i]) << i;
+  }
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(gfpwr_CHINA16[i], hx16.pwr[i]) << i;
+    EXPECT_EQ(gflog_CHINA16[i], hx16.log[i]) << i;
+  }
+}
+
+TEST_F(FieldRsTest, TheCorrectorNeverReadsMaxiCodesPower63) {
+  // Over the core's table (1 at 63), the engine's own (0) and one with any other element there,
+  // the corrector gives the same answer and the same word: codewords of every length and check
+  // count with 0 to checks + 2 errors, and words of random symbols.
+  OwnField own = BuiltByTheEngine(64, 0x43, false), other = own;
+  other.pwr[63] = 45;
+  std::mt19937 rng(63);
+  int words = 0, corrected = 0;
+  for (int n = 2; n <= 63; ++n) {
+    for (int k = 0; k < n; k += 1 + n / 8) {
+      for (int round = 0; round < 6; ++round) {
+        std::vector<unsigned short> word = Codeword(n, k, rng());
+        const int errors = round == 5 ? n : static_cast<int>(rng() % static_cast<unsigned>(n - k + 3));
+        for (int e = 0; e < errors; ++e) word[rng() % static_cast<unsigned>(n)] = static_cast<unsigned short>(rng() % 64);
+        std::vector<unsigned short> a = word, b = word, c = word;
+        const int ra = CorrectErrs_COM(2, a.data(), gflog_MX, gfpwr_MX, 64, n, k, 0, nullptr, 0);
+        const int rb = CorrectErrs_COM(2, b.data(), own.log, own.pwr, 64, n, k, 0, nullptr, 0);
+        const int rc = CorrectErrs_COM(2, c.data(), other.log, other.pwr, 64, n, k, 0, nullptr, 0);
+        ASSERT_EQ(ra, rb) << n << " " << k;
+        ASSERT_EQ(ra, rc) << n << " " << k;
+        ASSERT_EQ(a, b) << n << " " << k;
+        ASSERT_EQ(a, c) << n << " " << k;
+        ++words;
+        corrected += ra > 0 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(corrected, words / 4) << "the comparison ran through corrections, not only refusals";
 }
 
 TEST_F(FieldRsTest, ErrorsUpToHalfTheChecksAreCorrectedAndCounted) {

@@ -1,5 +1,6 @@
 // Integer geometry and the common helpers: worked examples of lines, intersections, angles,
 // rotation, fits, clipping and line positions.
+#include "bound_engine.h"
 #include "legacy/geometry.h"
 
 #include <climits>
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "legacy/common_helpers.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 
 namespace geometry_test {
 
@@ -21,12 +22,12 @@ using namespace legacy;
 class GeometryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = decode_image_info;
-    decode_image_info.width = 640;
-    decode_image_info.height = 480;
+    saved_ = Engine().decode_image_info;
+    Engine().decode_image_info.width = 640;
+    Engine().decode_image_info.height = 480;
     reset_com00();
   }
-  void TearDown() override { decode_image_info = saved_; }
+  void TearDown() override { Engine().decode_image_info = saved_; }
   DecodeImageInfo saved_{};
 };
 
@@ -92,9 +93,9 @@ TEST_F(GeometryTest, SineRotationAndAngles) {
   Rotate_Vector104_33(30, 100, 0, &rx, &ry);
   EXPECT_EQ(rx, 87);
   EXPECT_EQ(ry, 50);
-  EXPECT_EQ(sorted_cosine_table[0], -100000);
-  EXPECT_EQ(sorted_cosine_table[180], 100000);
-  for (int j = 0; j < 180; ++j) EXPECT_LT(sorted_cosine_table[j], sorted_cosine_table[j + 1]);
+  EXPECT_EQ(Engine().sorted_cosine_table[0], -100000);
+  EXPECT_EQ(Engine().sorted_cosine_table[180], 100000);
+  for (int j = 0; j < 180; ++j) EXPECT_LT(Engine().sorted_cosine_table[j], Engine().sorted_cosine_table[j + 1]);
   struct Case {
     int ax, ay, bx, by, answer, angle;
   };
@@ -312,7 +313,7 @@ TEST_F(GeometryTest, ContrastAlongALine) {
   std::vector<std::uint16_t> pixels(640 * 480, 500);
   pixels[100 * 640 + 50] = 80;
   pixels[100 * 640 + 60] = 990;
-  decode_image_info.image = pixels.data();
+  Engine().decode_image_info.image = pixels.data();
   int contrast = 0, max = 0, min = 0;
   EXPECT_EQ(get_max_min33(40, 100, 70, 100, &max, &min), 0);
   EXPECT_EQ(max, 990);

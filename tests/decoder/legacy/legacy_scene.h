@@ -5,7 +5,7 @@
 #include <string>
 
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/settings_getters.h"
 #include "support/camera.h"
 #include "support/scene.h"
@@ -62,9 +62,9 @@ class Settings final : public legacy::LegacySettingsSource {
 
 // The frame becomes the engine's image, with its per-image state and decode regions reset.
 inline void UseFrame(const testkit::Frame& f) {
-  legacy::decode_image_info.image = legacy::decode_image_info.orig_image = f.pixels.data();
-  legacy::decode_image_info.width = f.width;
-  legacy::decode_image_info.height = f.height;
+  legacy::Engine().decode_image_info.image = legacy::Engine().decode_image_info.orig_image = f.pixels.data();
+  legacy::Engine().decode_image_info.width = f.width;
+  legacy::Engine().decode_image_info.height = f.height;
   legacy::reset_multi01();
   legacy::calc_decode_regions();
 }

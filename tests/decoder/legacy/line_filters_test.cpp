@@ -1,3 +1,4 @@
+#include "bound_engine.h"
 #include "legacy/line_filters.h"
 
 #include <vector>

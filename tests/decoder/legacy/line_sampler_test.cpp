@@ -1,10 +1,11 @@
+#include "bound_engine.h"
 #include "legacy/line_sampler.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 
 namespace line_sampler_test {
 
@@ -16,18 +17,18 @@ using namespace legacy;
 class SamplerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = decode_image_info;
+    saved_ = Engine().decode_image_info;
     Use(10, 8);
   }
-  void TearDown() override { decode_image_info = saved_; }
+  void TearDown() override { Engine().decode_image_info = saved_; }
   void Use(int w, int h) {
     pixels_.assign(static_cast<std::size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) pixels_[y * w + x] = static_cast<std::uint16_t>(x + 100 * y);
-    decode_image_info.image = decode_image_info.orig_image = pixels_.data();
-    decode_image_info.width = decode_image_info.orig_width = w;
-    decode_image_info.height = decode_image_info.orig_height = h;
-    decode_image_info.row_skip = decode_image_info.orig_row_skip = 0;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = pixels_.data();
+    Engine().decode_image_info.width = Engine().decode_image_info.orig_width = w;
+    Engine().decode_image_info.height = Engine().decode_image_info.orig_height = h;
+    Engine().decode_image_info.row_skip = Engine().decode_image_info.orig_row_skip = 0;
   }
   std::vector<std::uint16_t> pixels_;
   DecodeImageInfo saved_{};

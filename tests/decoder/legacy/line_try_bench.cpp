@@ -2,7 +2,7 @@
 // through the bullseye (after the per-image reset) against zxing-cpp's ReadBarcode, MaxiCode only,
 // on the same frame.
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/line_try.h"
 #include "legacy/settings_getters.h"
 #include "support/scene.h"
@@ -21,11 +21,13 @@ void LegacyLineTry(benchmark::State& state) {
   static const testkit::Scene scene = MaxiFrame();
   static legacy_test::Settings settings;
   settings.maxi = true;
+  static EngineState engine;
+  BindEngine(&engine);
   InitDecodeMainEx();
   SetLegacySettingsSource(&settings);
-  decode_image_info.image = decode_image_info.orig_image = scene.frame.pixels.data();
-  decode_image_info.width = decode_image_info.orig_width = 640;
-  decode_image_info.height = decode_image_info.orig_height = 480;
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = scene.frame.pixels.data();
+  Engine().decode_image_info.width = Engine().decode_image_info.orig_width = 640;
+  Engine().decode_image_info.height = Engine().decode_image_info.orig_height = 480;
   NEW_DECODE_INFO_st info{};
   DECODE_EXEC_STATUS_st handled{};
   tagGrayImage_t* g = GetGrayImage();
@@ -43,7 +45,7 @@ void LegacyLineTry(benchmark::State& state) {
   }
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
   SetLegacySettingsSource(nullptr);
-  decode_image_info.image = nullptr;
+  Engine().decode_image_info.image = nullptr;
 }
 
 BENCHMARK(LegacyLineTry)->Unit(benchmark::kMicrosecond);

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/common_finder.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/line_try.h"
 #include "legacy/maxicode.h"
 #include "legacy/settings_getters.h"
@@ -33,7 +34,7 @@ class LineTryTest : public ::testing::Test {
   }
   void TearDown() override {
     SetLegacySettingsSource(nullptr);
-    decode_image_info.image = nullptr;
+    Engine().decode_image_info.image = nullptr;
   }
   void Use(const testkit::Frame& f) {
     legacy_test::UseFrame(f);
@@ -49,7 +50,7 @@ class LineTryTest : public ::testing::Test {
     return 1000;
   }
   static std::string Newest() {
-    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    const MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count - 1];
     return std::string(reinterpret_cast<const char*>(e.result.data), static_cast<std::size_t>(e.result.length));
   }
   legacy_test::Settings settings_;
@@ -67,18 +68,18 @@ TEST_F(LineTryTest, EnablesDecideWhatIsSampledAndSearched) {
   ASSERT_TRUE(s.ok);
   Use(s.frame);
   settings_.maxi = false;
-  MULTI_PicLineInfo.count = 4242;
+  Engine().MULTI_PicLineInfo.count = 4242;
   EXPECT_EQ(TryDecodeOnLineForFix2DEx(g_, 160, 240, 480, 240), 1);
-  EXPECT_EQ(MULTI_PicLineInfo.count, 4242) << "nothing sampled";
+  EXPECT_EQ(Engine().MULTI_PicLineInfo.count, 4242) << "nothing sampled";
   settings_.qr = true;
   EXPECT_EQ(TryDecodeOnLineForFix2DEx(g_, 160, 240, 480, 240), 1);
-  EXPECT_EQ(MULTI_PicLineInfo.count, 321) << "sampled";
-  EXPECT_EQ(decodePhase, 0) << "no finder search for QR alone";
+  EXPECT_EQ(Engine().MULTI_PicLineInfo.count, 321) << "sampled";
+  EXPECT_EQ(Engine().decodePhase, 0) << "no finder search for QR alone";
   settings_.qr = false;
   settings_.aztec = true;
   EXPECT_EQ(Sweep(320, 240, 12), 1000);
-  EXPECT_EQ(decodePhase, 0);
-  EXPECT_EQ(multiple_label_count, 0);
+  EXPECT_EQ(Engine().decodePhase, 0);
+  EXPECT_EQ(Engine().multiple_label_count, 0);
 }
 
 TEST_F(LineTryTest, MaxiCodeReadOnALine) {
@@ -91,11 +92,11 @@ TEST_F(LineTryTest, MaxiCodeReadOnALine) {
     const int dy = Sweep(static_cast<int>(a.x), static_cast<int>(a.y), 16);
     EXPECT_NE(dy, 1000) << "angle " << angle;
     if (dy == 1000) continue;
-    EXPECT_EQ(decodePhase, 1);
-    EXPECT_EQ(multiple_label[multiple_label_count - 1].code_type, 23);
+    EXPECT_EQ(Engine().decodePhase, 1);
+    EXPECT_EQ(Engine().multiple_label[Engine().multiple_label_count - 1].code_type, 23);
     EXPECT_EQ(Newest(), text) << "angle " << angle;
     // The corners lie on the symbol within a couple of modules.
-    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    const MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count - 1];
     for (int i = 0; i < 4; ++i) {
       EXPECT_GE(e.x[i], 0);
       EXPECT_LT(e.x[i], 640);
@@ -128,11 +129,11 @@ TEST_F(LineTryTest, TheCommonSearchLinesArePlacedPerSymbology) {
     settings_.hanxin = c.hanxin;
     const testkit::Point p = s.ModuleCentre(c.row, 14);
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    COM_scan.line_starts = nullptr;
+    Engine().COM_scan.line_starts = nullptr;
     TryDecodeOnLineForFix2DEx(g_, x - 150, y, x + 150, y);
-    ASSERT_NE(COM_scan.line_starts, nullptr) << "the common search walked its lines";
-    EXPECT_EQ(COM_scan.line_starts[0].y, y + c.firstY);
-    EXPECT_EQ(decodePhase, c.phase);
+    ASSERT_NE(Engine().COM_scan.line_starts, nullptr) << "the common search walked its lines";
+    EXPECT_EQ(Engine().COM_scan.line_starts[0].y, y + c.firstY);
+    EXPECT_EQ(Engine().decodePhase, c.phase);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/maxicode.h"
 #include "legacy/settings_getters.h"
 
@@ -32,13 +33,13 @@ class MaxiCodeData : public ::testing::Test {
   void TearDown() override { SetLegacySettingsSource(nullptr); }
   // Interprets the codewords; the text, or "FAIL".
   std::string Run(const std::vector<int>& stream) {
-    std::memset(MX_datastream, 0, sizeof MX_datastream);
-    for (std::size_t i = 0; i < stream.size(); ++i) MX_datastream[i] = static_cast<unsigned char>(stream[i]);
-    MX_datastream_len = static_cast<int>(stream.size());
-    MX_eci_seen = 0;
-    cur_StructFlag_MX = 0;
+    std::memset(Engine().MX_datastream, 0, sizeof Engine().MX_datastream);
+    for (std::size_t i = 0; i < stream.size(); ++i) Engine().MX_datastream[i] = static_cast<unsigned char>(stream[i]);
+    Engine().MX_datastream_len = static_cast<int>(stream.size());
+    Engine().MX_eci_seen = 0;
+    Engine().cur_StructFlag_MX = 0;
     if (MX_decode_datastream() != 0) return "FAIL";
-    return std::string(reinterpret_cast<const char*>(MX_text), static_cast<std::size_t>(MX_out_cnt));
+    return std::string(reinterpret_cast<const char*>(Engine().MX_text), static_cast<std::size_t>(Engine().MX_out_cnt));
   }
   Settings settings_;
 };
@@ -75,15 +76,15 @@ TEST_F(MaxiCodeData, CodeSetsShiftsAndLatches) {
 
 TEST_F(MaxiCodeData, StructuredAppendHeader) {
   EXPECT_EQ(Run({33, (1 << 3) | 2, A}), "A");  // position 2 of 3
-  EXPECT_EQ(cur_StructFlag_MX, 1);
-  EXPECT_EQ(StructNo_MX, 2);
-  EXPECT_EQ(StructBo_MX, 3);
-  EXPECT_EQ(MX_in_pos, 3);
+  EXPECT_EQ(Engine().cur_StructFlag_MX, 1);
+  EXPECT_EQ(Engine().StructNo_MX, 2);
+  EXPECT_EQ(Engine().StructBo_MX, 3);
+  EXPECT_EQ(Engine().MX_in_pos, 3);
   EXPECT_EQ(Run({33, 0, A}), std::string("\r") + "A") << "total 1: the header byte is a character";
-  EXPECT_EQ(cur_StructFlag_MX, 0);
-  EXPECT_EQ(StructBo_MX, 1);
+  EXPECT_EQ(Engine().cur_StructFlag_MX, 0);
+  EXPECT_EQ(Engine().StructBo_MX, 1);
   EXPECT_EQ(Run({33, (4 << 3) | 2, A}), "\"A") << "position 5 of 3: the byte 34 is read in set A";
-  EXPECT_EQ(cur_StructFlag_MX, 0);
+  EXPECT_EQ(Engine().cur_StructFlag_MX, 0);
   EXPECT_EQ(Run({A, 33, (1 << 3) | 2}), "AJ") << "a pad later is no header";
 }
 
@@ -108,7 +109,7 @@ TEST_F(MaxiCodeData, EciDesignators) {
   EXPECT_EQ(Run({27, 0x38 | 3, 52, 9, 0}), "FAIL");
   settings_.ignoreEci = true;
   EXPECT_EQ(Run({63, 43, 27, 3, 43}), "\\\\");
-  EXPECT_EQ(MX_eci_seen, 0);
+  EXPECT_EQ(Engine().MX_eci_seen, 0);
 }
 
 TEST_F(MaxiCodeData, LaterDesignatorsDoNotDoubleAgain) {
@@ -136,11 +137,11 @@ struct Primary {
 };
 
 std::string Parse(const Primary& p, int mode) {
-  std::memcpy(MX_codewords, p.cw, 10);
-  MX_mode = mode;
+  std::memcpy(Engine().MX_codewords, p.cw, 10);
+  Engine().MX_mode = mode;
   if (parse_primary_message_MX() != 0) return "FAIL";
-  return std::string(reinterpret_cast<const char*>(MX_postal), static_cast<std::size_t>(MX_postal_len)) + "|" +
-         reinterpret_cast<const char*>(MX_country) + "|" + reinterpret_cast<const char*>(MX_service_class);
+  return std::string(reinterpret_cast<const char*>(Engine().MX_postal), static_cast<std::size_t>(Engine().MX_postal_len)) + "|" +
+         reinterpret_cast<const char*>(Engine().MX_country) + "|" + reinterpret_cast<const char*>(Engine().MX_service_class);
 }
 
 TEST_F(MaxiCodeData, PrimaryMessageFields) {
@@ -180,11 +181,11 @@ TEST_F(MaxiCodeData, CarrierMessage) {
   p.Postal(152382802, 9);
   auto carrier = [&](const std::string& secondary) {
     Parse(p, 2);
-    std::memcpy(MX_text, secondary.data(), secondary.size());
-    MX_out_cnt = static_cast<int>(secondary.size());
+    std::memcpy(Engine().MX_text, secondary.data(), secondary.size());
+    Engine().MX_out_cnt = static_cast<int>(secondary.size());
     EXPECT_EQ(make_carrier_message_MX(), 0);
-    EXPECT_EQ(MX_out_cnt, static_cast<int>(secondary.size()) + 18);
-    return std::string(reinterpret_cast<const char*>(MX_carrier_text), static_cast<std::size_t>(MX_out_cnt));
+    EXPECT_EQ(Engine().MX_out_cnt, static_cast<int>(secondary.size()) + 18);
+    return std::string(reinterpret_cast<const char*>(Engine().MX_carrier_text), static_cast<std::size_t>(Engine().MX_out_cnt));
   };
   const std::string gs = "\x1d", header = std::string("[)>\x1e") + "01" + gs + "96";
   EXPECT_EQ(carrier(header + "REST"), header + "152382802" + gs + "840" + gs + "001" + gs + "REST");
@@ -203,7 +204,7 @@ TEST_F(MaxiCodeData, AimIdentifiers) {
                         {6, 0, "]U0"}, {6, 1, "]U0"}, {9, 1, "]U0"}};
   for (const Case& c : cases) {
     MX_determine_AIM_ID(c.mode, c.eci);
-    EXPECT_STREQ(MX_aim_id, c.aim) << c.mode << "/" << c.eci;
+    EXPECT_STREQ(Engine().MX_aim_id, c.aim) << c.mode << "/" << c.eci;
   }
 }
 

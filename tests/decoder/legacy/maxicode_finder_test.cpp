@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bound_engine.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
 #include "legacy/settings_getters.h"
@@ -35,7 +36,7 @@ Cut CutThrough(int x, int y, int rings) {
   p.samples = samples;
   p.x0 = 10;
   p.y0 = y;
-  p.x1 = decode_image_info.width - 10;
+  p.x1 = Engine().decode_image_info.width - 10;
   p.y1 = y;
   RUNLEN_OUT gry{}, lap{};
   SoftRunlength(&p, &gry, &lap, 2, 1, nullptr);
@@ -57,7 +58,7 @@ Cut CutThrough(int x, int y, int rings) {
 class FinderTest : public ::testing::Test {
  protected:
   void SetUp() override { InitDecodeMainEx(); }
-  void TearDown() override { decode_image_info.image = nullptr; }
+  void TearDown() override { Engine().decode_image_info.image = nullptr; }
   void Use(const testkit::Scene& s) {
     legacy_test::UseFrame(s.frame);
   }
@@ -75,16 +76,16 @@ TEST_F(FinderTest, CentreCutIsConfirmed) {
     const Cut cut = CutThrough(static_cast<int>(cx), static_cast<int>(std::lround(cy)), 4);
     ASSERT_TRUE(cut.ok);
     EXPECT_EQ(MX_check_finderH3(cut.runs.data(), 9, &cut.p1, &cut.p2, 2, 0, 1), 23) << "module " << module;
-    EXPECT_NEAR(MX_finder.cx, cx, module) << "module " << module;
-    EXPECT_NEAR(MX_finder.cy, cy, module) << "module " << module;
+    EXPECT_NEAR(Engine().MX_finder.cx, cx, module) << "module " << module;
+    EXPECT_NEAR(Engine().MX_finder.cy, cy, module) << "module " << module;
     // The outer ring's radius is about 3.9 modules (zint's outer circle); the corners three of
     // these distances out.
-    const double radius = (MX_finder.dist[0] + MX_finder.dist[2]) / 2.0;
+    const double radius = (Engine().MX_finder.dist[0] + Engine().MX_finder.dist[2]) / 2.0;
     EXPECT_NEAR(radius, 3.9 * module * 1.15, 1.2 * module) << "module " << module;
-    EXPECT_NEAR(MX_corner_x[0], MX_finder.cx - 3 * MX_finder.dist[0], 3);
-    EXPECT_NEAR(MX_corner_y[2], MX_finder.cy + 3 * MX_finder.dist[3], 3);
+    EXPECT_NEAR(Engine().MX_corner_x[0], Engine().MX_finder.cx - 3 * Engine().MX_finder.dist[0], 3);
+    EXPECT_NEAR(Engine().MX_corner_y[2], Engine().MX_finder.cy + 3 * Engine().MX_finder.dist[3], 3);
     int good = 0;
-    for (int j = 0; j < 36; ++j) good += MX_finder.ring_x[j] >= 0 ? 1 : 0;
+    for (int j = 0; j < 36; ++j) good += Engine().MX_finder.ring_x[j] >= 0 ? 1 : 0;
     EXPECT_GE(good, 32);
   }
 }
@@ -99,8 +100,8 @@ TEST_F(FinderTest, RotatedSymbolsKeepARoundBullseye) {
     const Cut cut = CutThrough(static_cast<int>(cx), static_cast<int>(std::lround(cy)), 4);
     ASSERT_TRUE(cut.ok);
     EXPECT_EQ(MX_check_finderH3(cut.runs.data(), 9, &cut.p1, &cut.p2, 2, 0, 1), 23) << "angle " << angle;
-    EXPECT_NEAR(MX_finder.cx, cx, 4);
-    EXPECT_NEAR(MX_finder.cy, cy, 4);
+    EXPECT_NEAR(Engine().MX_finder.cx, cx, 4);
+    EXPECT_NEAR(Engine().MX_finder.cy, cy, 4);
   }
 }
 
@@ -115,7 +116,7 @@ TEST_F(FinderTest, CutWithBothOuterRingsDropsThem) {
   ASSERT_TRUE(cut.ok);
   ASSERT_EQ(cut.runs.size(), 11u);
   EXPECT_EQ(MX_check_finderH3(cut.runs.data(), 11, &cut.p1, &cut.p2, 2, 1, 0), 23);
-  EXPECT_NEAR(MX_finder.cx, (a.x + b.x) / 2, 4);
+  EXPECT_NEAR(Engine().MX_finder.cx, (a.x + b.x) / 2, 4);
   EXPECT_EQ(MX_check_finderH3(cut.runs.data(), 3, &cut.p1, &cut.p2, 2, 1, 0), 129);
 }
 
@@ -132,7 +133,7 @@ TEST_F(FinderTest, RefusedCuts) {
   testkit::Frame bars;
   for (int y = 0; y < bars.height; ++y)
     for (int x = 0; x < bars.width; ++x) bars.pixels[y * bars.width + x] = (x / 6) % 2 ? 120 : 820;
-  decode_image_info.image = bars.pixels.data();
+  Engine().decode_image_info.image = bars.pixels.data();
   const std::vector<int> runs(9, 6 * 32);
   const POINT_st p1{300, 240}, p2{354, 240};
   EXPECT_EQ(MX_check_finderH3(runs.data(), 9, &p1, &p2, 2, 0, 1), 129);
@@ -160,8 +161,8 @@ TEST_F(DecodeTest, FinderThenGridThenText) {
     ASSERT_TRUE(cut.ok);
     ASSERT_EQ(MX_check_finderH3(cut.runs.data(), 9, &cut.p1, &cut.p2, 2, 0, 1), 23) << "angle " << angle;
     EXPECT_EQ(dec_maxi2(2), 23) << "angle " << angle;
-    ASSERT_GT(multiple_label_count, 0);
-    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    ASSERT_GT(Engine().multiple_label_count, 0);
+    const MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count - 1];
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.result.data), static_cast<std::size_t>(e.result.length)), text);
   }
   SetLegacySettingsSource(nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../matrix/qr_reader.h"
+#include "bound_engine.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_grid.h"
 #include "legacy_scene.h"
@@ -20,7 +21,7 @@ using qrtest::Captured;
 
 // The grid attempt that read the last symbol: its threshold choice and tie rule are left behind in
 // the engine's state.
-int GridAttempt() { return (legacy::METHOD1 != 0 ? 0 : 2) + (legacy::TH_SELECT != 0 ? 1 : 0); }
+int GridAttempt() { return (legacy::Engine().METHOD1 != 0 ? 0 : 2) + (legacy::Engine().TH_SELECT != 0 ? 1 : 0); }
 
 struct MaxiScenes : ::testing::Test {
   void SetUp() override {

@@ -1,5 +1,6 @@
 // MaxiCode from module values to text: zint symbols of every mode, the correction limits, the data
 // decoding's code sets, ECI, numeric shifts and structured append, and the carrier message.
+#include "bound_engine.h"
 #include "legacy/maxicode.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/field_rs.h"
 #include "legacy/settings_getters.h"
 #include "gf64_encoder.h"
@@ -56,7 +57,7 @@ class MaxiCodeText : public ::testing::Test {
   void TearDown() override { SetLegacySettingsSource(nullptr); }
 
   static void Load(const Symbol& s) {
-    for (int i = 0; i < 990; ++i) MX_bits[i] = s.modules[i] ? '1' : '0';
+    for (int i = 0; i < 990; ++i) Engine().MX_bits[i] = s.modules[i] ? '1' : '0';
   }
   // One grid attempt on MX_bits, registered the way the decoder registers it.
   static int Decode(const Symbol& s) {
@@ -66,13 +67,13 @@ class MaxiCodeText : public ::testing::Test {
     return MX_register(r < 0 ? 129 : r);
   }
   static std::string Text() {
-    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    const MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count - 1];
     return std::string(reinterpret_cast<const char*>(e.result.data), static_cast<std::size_t>(e.result.length));
   }
-  static std::string Aim() { return std::string(multiple_label[multiple_label_count - 1].result.aim_id, 3); }
+  static std::string Aim() { return std::string(Engine().multiple_label[Engine().multiple_label_count - 1].result.aim_id, 3); }
 
   // Module (row, col) that carries bit n.
-  static void FlipBit(Symbol& s, int n) { s.modules[imaxbits_y[n] * 30 + imaxbits_x[n]] ^= 1; }
+  static void FlipBit(Symbol& s, int n) { s.modules[Engine().imaxbits_y[n] * 30 + Engine().imaxbits_x[n]] ^= 1; }
   static void FlipCodeword(Symbol& s, int codeword) { FlipBit(s, 6 * codeword + 1); }
 
   Settings settings_;
@@ -118,11 +119,11 @@ TEST_F(MaxiCodeText, ZintModesReadToTheirText) {
   for (const Case& c : cases) {
     const Symbol s = Encode(c.data, c.mode, c.primary, c.eci);
     EXPECT_EQ(Decode(s), 23) << c.data;
-    ASSERT_GT(multiple_label_count, 0);
+    ASSERT_GT(Engine().multiple_label_count, 0);
     EXPECT_EQ(Text(), c.text) << "mode " << c.mode;
     EXPECT_EQ(Aim(), c.aim) << c.data;
     EXPECT_EQ(GetMaxiMode(), c.mode);
-    EXPECT_EQ(multiple_label[multiple_label_count - 1].struct_append.type, 129);
+    EXPECT_EQ(Engine().multiple_label[Engine().multiple_label_count - 1].struct_append.type, 129);
   }
 }
 
@@ -137,7 +138,7 @@ TEST_F(MaxiCodeText, StructuredAppend) {
   // Position 2 of 3 in mode 4, then position 1 and 3 of 3 in mode 2 (the carrier fields only on the first).
   EXPECT_EQ(Decode(Encode("second part", 4, "", 0, 2, 3)), 24);
   EXPECT_EQ(Text(), "second part");
-  const STRUCT_APPEND_st& sa = multiple_label[multiple_label_count - 1].struct_append;
+  const STRUCT_APPEND_st& sa = Engine().multiple_label[Engine().multiple_label_count - 1].struct_append;
   EXPECT_EQ(sa.type, 24);
   EXPECT_EQ(sa.index, 1);
   EXPECT_EQ(sa.total, 3);
@@ -147,8 +148,8 @@ TEST_F(MaxiCodeText, StructuredAppend) {
   EXPECT_EQ(Text(), "152382802" + GS + "840" + GS + "001" + GS + "first");
   EXPECT_EQ(Decode(Encode("third", 2, "152382802840001", 0, 3, 3)), 24);
   EXPECT_EQ(Text(), "third");
-  EXPECT_EQ(multiple_label[multiple_label_count - 1].struct_append.index, 2);
-  EXPECT_EQ(multiple_label_count, 3);
+  EXPECT_EQ(Engine().multiple_label[Engine().multiple_label_count - 1].struct_append.index, 2);
+  EXPECT_EQ(Engine().multiple_label_count, 3);
 }
 
 TEST_F(MaxiCodeText, CorrectionLimitsPerMessage) {
@@ -190,7 +191,7 @@ void PutCodewords(Symbol& s, const unsigned char* cw) {
   for (int i = 0; i < 144; ++i) {
     for (int b = 0; b < 6; ++b) {
       const int n = 6 * i + 1 + b;
-      s.modules[imaxbits_y[n] * 30 + imaxbits_x[n]] = (cw[i] >> (5 - b)) & 1;
+      s.modules[Engine().imaxbits_y[n] * 30 + Engine().imaxbits_x[n]] = (cw[i] >> (5 - b)) & 1;
     }
   }
 }
@@ -204,10 +205,10 @@ void Primary(unsigned char* cw) {
 
 TEST_F(MaxiCodeText, ModeOneAndRefusedLengthsGiveNothing) {
   Symbol s = Encode("mode one", 4);
-  const int before = multiple_label_count;
+  const int before = Engine().multiple_label_count;
   settings_.maxi = {0, {}, 1, 5};
   EXPECT_EQ(Decode(s), 129) << "length refused";
-  EXPECT_EQ(multiple_label_count, before) << "nothing registered";
+  EXPECT_EQ(Engine().multiple_label_count, before) << "nothing registered";
   settings_.maxi = {2, {8, 99}, 0, 0};
   EXPECT_EQ(Decode(s), 23);
   EXPECT_EQ(Text(), "mode one");
@@ -215,15 +216,15 @@ TEST_F(MaxiCodeText, ModeOneAndRefusedLengthsGiveNothing) {
   Load(s);
   ASSERT_EQ(MX_read_codewords(), 0);
   unsigned char cw[144];
-  std::memcpy(cw, MX_codewords, 144);
+  std::memcpy(cw, Engine().MX_codewords, 144);
   cw[0] = static_cast<unsigned char>((cw[0] & 0x30) | 1);
   Primary(cw);
   Symbol one = s;
   PutCodewords(one, cw);
-  const int count = multiple_label_count;
+  const int count = Engine().multiple_label_count;
   EXPECT_EQ(Decode(one), 129);
   EXPECT_EQ(GetMaxiMode(), 1);
-  EXPECT_EQ(multiple_label_count, count);
+  EXPECT_EQ(Engine().multiple_label_count, count);
   cw[0] = static_cast<unsigned char>((cw[0] & 0x30) | 9);
   Primary(cw);
   PutCodewords(one, cw);
@@ -235,11 +236,11 @@ TEST_F(MaxiCodeText, ModeOneAndRefusedLengthsGiveNothing) {
 TEST_F(MaxiCodeText, AnAllLightReadingIsNoSymbol) {
   Symbol light = Encode("anything", 4);
   std::fill(light.modules.begin(), light.modules.end(), 0);
-  const int before = multiple_label_count;
+  const int before = Engine().multiple_label_count;
   EXPECT_EQ(Decode(light), 129);
   for (int n = 1; n <= 5; ++n) FlipCodeword(light, 2 * n);  // five primary errors on nothing
   EXPECT_EQ(Decode(light), 129);
-  EXPECT_EQ(multiple_label_count, before);
+  EXPECT_EQ(Engine().multiple_label_count, before);
 }
 
 TEST_F(MaxiCodeText, ModeZeroFromThePartsTables) {
@@ -289,7 +290,7 @@ TEST_F(MaxiCodeText, ModeZeroFromThePartsTables) {
   EXPECT_EQ(Decode(s), 23);
   EXPECT_EQ(Text(), "123456789" + GS + "840" + GS + "001" + GS + text);
   EXPECT_EQ(Aim(), "]U1");
-  EXPECT_EQ(MX_out_cnt, 84 + 9 + 9);
+  EXPECT_EQ(Engine().MX_out_cnt, 84 + 9 + 9);
   // One error in each mode-0 block is corrected.
   Symbol damaged = s;
   for (int b = 0; b < 4; ++b) FlipCodeword(damaged, Mode0ToModex[31 * b + 3] - 1);

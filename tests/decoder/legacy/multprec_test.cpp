@@ -1,3 +1,4 @@
+#include "bound_engine.h"
 #include "legacy/multprec.h"
 
 #include <climits>

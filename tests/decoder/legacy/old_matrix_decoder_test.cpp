@@ -1,5 +1,6 @@
 // The legacy engine's adapter on scenes: which code each kind of try answers, the label made from
 // the newest result entry (data, corners, identifier, structured append), and what it refuses.
+#include "bound_engine.h"
 #include "legacy/old_matrix_decoder.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include <zint.h>
 
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "support/scene.h"
 
 #include "zint_maxicode.h"
@@ -95,6 +96,39 @@ class OldMatrixDecoderTest : public ::testing::Test {
   DecodedLabel label_;
 };
 
+TEST_F(OldMatrixDecoderTest, TwoAdaptersSideBySideReadAsEachAlone) {
+  // A second adapter with MaxiCode off starts its own image and tries between the fixture
+  // adapter's reads: the fixture's settings, image and result table must be untouched by it.
+  testkit::Scene s = Maxi("First adapter"), t = Maxi("Second adapter", 250);
+  ASSERT_TRUE(s.ok && t.ok);
+  GrayImage image = Image(s.frame), otherImage = Image(t.frame);
+  adapter_.OnNewImage(image);
+  const int first = Near(image, s, label_);
+  const std::string firstData = Data(label_);
+  const int firstCount = Engine().multiple_label_count;
+  const int again = Near(image, s, label_);
+  const std::string againData = Data(label_);
+  const int againCount = Engine().multiple_label_count;
+  ASSERT_EQ(first, OldMatrixDecoder::kCopied);
+  EXPECT_EQ(firstData, "First adapter");
+
+  Words offWords;
+  offWords.maxi = 0;
+  const DEC2DZarn::LegacySettings offSettings = offWords.Settings();
+  OldMatrixDecoder other(offSettings);
+  DecodedLabel otherLabel;
+  adapter_.OnNewImage(image);
+  EXPECT_EQ(Near(image, s, label_), first);
+  EXPECT_EQ(Data(label_), firstData);
+  EXPECT_EQ(Engine().multiple_label_count, firstCount);
+  other.OnNewImage(otherImage);
+  EXPECT_FALSE(other.Start(otherImage, Through(t), otherLabel));
+  EXPECT_EQ(Engine().multiple_label_count, 0) << "the other adapter's own table";
+  EXPECT_EQ(Near(image, s, label_), again);
+  EXPECT_EQ(Data(label_), againData);
+  EXPECT_EQ(Engine().multiple_label_count, againCount);
+}
+
 TEST_F(OldMatrixDecoderTest, EnablesDecideWhatATryDoes) {
   testkit::Scene s = Maxi("Enables decide");
   ASSERT_TRUE(s.ok) << s.error;
@@ -102,24 +136,24 @@ TEST_F(OldMatrixDecoderTest, EnablesDecideWhatATryDoes) {
   adapter_.OnNewImage(image);
   label_.Append("stale", 5);
   words_.maxi = 0;
-  MULTI_PicLineInfo.count = 4242;
+  Engine().MULTI_PicLineInfo.count = 4242;
   EXPECT_FALSE(adapter_.Start(image, Through(s), label_));
-  EXPECT_EQ(MULTI_PicLineInfo.count, 4242) << "nothing sampled with every enable off";
+  EXPECT_EQ(Engine().MULTI_PicLineInfo.count, 4242) << "nothing sampled with every enable off";
   EXPECT_EQ(label_.DataLength(), 0u) << "a refused try empties the label's data";
   words_.qr = 1;
   EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kNoFinder) << "QR alone: sampled, no finder search";
-  EXPECT_NE(MULTI_PicLineInfo.count, 4242);
-  EXPECT_EQ(decodePhase, 0);
+  EXPECT_NE(Engine().MULTI_PicLineInfo.count, 4242);
+  EXPECT_EQ(Engine().decodePhase, 0);
   words_.qr = 0;
   words_.aztec = 1;
-  MULTI_PicLineInfo.count = 4242;
+  Engine().MULTI_PicLineInfo.count = 4242;
   EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kNoFinder) << "Aztec alone: lines walked, nothing found";
-  EXPECT_NE(MULTI_PicLineInfo.count, 4242);
+  EXPECT_NE(Engine().MULTI_PicLineInfo.count, 4242);
   words_.aztec = 0;
   words_.maxi = 1;
   words_.maxiLength = DEC2DZarn::FixedLengthNode{1, {4}, 0, 0};
   EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kFinderOnly) << "bullseye found, length refused";
-  EXPECT_EQ(multiple_label_count, 0);
+  EXPECT_EQ(Engine().multiple_label_count, 0);
   words_.maxiLength = DEC2DZarn::FixedLengthNode{0, {}, 1, 8000};
   EXPECT_EQ(Near(image, s, label_), OldMatrixDecoder::kCopied);
   EXPECT_EQ(Data(label_), "Enables decide");
@@ -134,21 +168,21 @@ TEST_F(OldMatrixDecoderTest, DecodeRegionsFollowTheImage) {
   GrayImage image = Image(s.frame);
   adapter_.OnNewImage(image);
   adapter_.Start(image, Through(s), label_);
-  EXPECT_EQ(decode_regions[0].x[0], 240);
-  EXPECT_EQ(decode_regions[0].y[2], 299);
-  EXPECT_EQ(decode_regions[2].x[1], 639);
-  EXPECT_EQ(decode_regions[2].y[3], 479);
+  EXPECT_EQ(Engine().decode_regions[0].x[0], 240);
+  EXPECT_EQ(Engine().decode_regions[0].y[2], 299);
+  EXPECT_EQ(Engine().decode_regions[2].x[1], 639);
+  EXPECT_EQ(Engine().decode_regions[2].y[3], 479);
   std::vector<std::uint16_t> small(7 * 5, 800);
   GrayImage tiny{7, 5, 7, small.data(), nullptr};
   adapter_.OnNewImage(tiny);
   EXPECT_FALSE(adapter_.Start(tiny, LineSegment{{0, 2}, {6, 2}}, label_));
   // Halves of 7 / 8 = 0 leave the innermost region empty; the others are cut by the truncation.
-  EXPECT_EQ(decode_regions[0].x[0], 0);
-  EXPECT_EQ(decode_regions[0].x[1], 0);
-  EXPECT_EQ(decode_regions[1].x[0], 2);
-  EXPECT_EQ(decode_regions[1].x[1], 3);
-  EXPECT_EQ(decode_regions[2].x[1], 5);
-  EXPECT_EQ(decode_regions[2].y[3], 3);
+  EXPECT_EQ(Engine().decode_regions[0].x[0], 0);
+  EXPECT_EQ(Engine().decode_regions[0].x[1], 0);
+  EXPECT_EQ(Engine().decode_regions[1].x[0], 2);
+  EXPECT_EQ(Engine().decode_regions[1].x[1], 3);
+  EXPECT_EQ(Engine().decode_regions[2].x[1], 5);
+  EXPECT_EQ(Engine().decode_regions[2].y[3], 3);
 }
 
 TEST_F(OldMatrixDecoderTest, TheNewestEntryIsCopiedAndNoOldOneAgain) {
@@ -164,11 +198,11 @@ TEST_F(OldMatrixDecoderTest, TheNewestEntryIsCopiedAndNoOldOneAgain) {
   EXPECT_EQ(Data(label_), "Left parcel");
   ASSERT_EQ(Near(image, b, label_), OldMatrixDecoder::kCopied);
   EXPECT_EQ(Data(label_), "Right parcel") << "the second registered entry";
-  EXPECT_EQ(multiple_label_count, 2);
+  EXPECT_EQ(Engine().multiple_label_count, 2);
   // A full table refuses the next registration: nothing of the old entries is delivered again.
-  const int saved = multiple_label_count;
-  multiple_label_count = kMultipleLabels;
-  for (int i = saved; i < kMultipleLabels; ++i) multiple_label[i] = multiple_label[0];
+  const int saved = Engine().multiple_label_count;
+  Engine().multiple_label_count = kMultipleLabels;
+  for (int i = saved; i < kMultipleLabels; ++i) Engine().multiple_label[i] = Engine().multiple_label[0];
   label_.Append("x", 1);
   int code = OldMatrixDecoder::kNoFinder;
   for (int dy = -8; dy <= 8 && code != OldMatrixDecoder::kNotRegistered && code != OldMatrixDecoder::kCopied; dy += 2) {
@@ -179,7 +213,7 @@ TEST_F(OldMatrixDecoderTest, TheNewestEntryIsCopiedAndNoOldOneAgain) {
   EXPECT_EQ(label_.DataLength(), 0u);
   // The next image starts with an empty table.
   adapter_.OnNewImage(image);
-  EXPECT_EQ(multiple_label_count, 0);
+  EXPECT_EQ(Engine().multiple_label_count, 0);
 }
 
 TEST_F(OldMatrixDecoderTest, IdentifierAndStructuredAppend) {
@@ -216,7 +250,7 @@ TEST_F(OldMatrixDecoderTest, IdentifierAndStructuredAppend) {
     EXPECT_EQ(label_.structuredAppend.total, c.append.total);
     EXPECT_EQ(label_.structuredAppend.position, c.append.position);
     // Corners as the engine gives them, on the symbol.
-    const MULTIPLE_LABEL_st& e = multiple_label[multiple_label_count - 1];
+    const MULTIPLE_LABEL_st& e = Engine().multiple_label[Engine().multiple_label_count - 1];
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(label_.region.corner[i].x, e.x[i]);
       EXPECT_EQ(label_.region.corner[i].y, e.y[i]);
@@ -237,10 +271,10 @@ TEST_F(OldMatrixDecoderTest, ImagesTheEngineCannotAddressAreRefused) {
   EXPECT_EQ(label_.DataLength(), 0u);
   std::vector<std::uint16_t> wide(1281 * 4, 800);
   GrayImage tooWide{1281, 4, 1281, wide.data(), nullptr};
-  MULTI_PicLineInfo.count = 4242;
+  Engine().MULTI_PicLineInfo.count = 4242;
   adapter_.OnNewImage(tooWide);
   EXPECT_FALSE(adapter_.Start(tooWide, LineSegment{{0, 2}, {1280, 2}}, label_));
-  EXPECT_EQ(MULTI_PicLineInfo.count, 4242);
+  EXPECT_EQ(Engine().MULTI_PicLineInfo.count, 4242);
   std::vector<std::uint16_t> tall(4 * 1025, 800);
   GrayImage tooTall{4, 1025, 4, tall.data(), nullptr};
   EXPECT_FALSE(adapter_.Start(tooTall, LineSegment{{0, 1024}, {3, 1024}}, label_));

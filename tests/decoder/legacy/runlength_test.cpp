@@ -1,4 +1,5 @@
 // The threshold-driven run-length maker and its helpers, on small synthetic images.
+#include "bound_engine.h"
 #include "legacy/runlength.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 
 namespace runlength_test {
 
@@ -114,16 +115,16 @@ TEST(RunLengthHelpers, NoiseCutAndDarkStart) {
 // A 40 x 8 (or narrower) image of vertical stripes, 4 pixels wide, dark 100 and light 900.
 class MakerTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = decode_image_info; }
-  void TearDown() override { decode_image_info = saved_; }
+  void SetUp() override { saved_ = Engine().decode_image_info; }
+  void TearDown() override { Engine().decode_image_info = saved_; }
   void Image(int w, int h) {
     pixels_.assign(static_cast<std::size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) pixels_[y * w + x] = (x / 4) % 2 == 0 ? 900 : 100;
-    decode_image_info.image = pixels_.data();
-    decode_image_info.width = w;
-    decode_image_info.height = h;
-    decode_image_info.row_skip = 0;
+    Engine().decode_image_info.image = pixels_.data();
+    Engine().decode_image_info.width = w;
+    Engine().decode_image_info.height = h;
+    Engine().decode_image_info.row_skip = 0;
   }
   // One grey run list of the row y from x0 to x1, one fixed threshold (mode 4).
   RUNLEN_OUT Make(int x0, int x1, int y = 3) {

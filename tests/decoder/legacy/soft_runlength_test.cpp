@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "legacy/engine_state.h"
+#include "bound_engine.h"
+#include "legacy/engine.h"
 #include "legacy/runlength.h"
 
 namespace soft_runlength_test {
@@ -51,7 +52,7 @@ TEST(GrayStatis, AlternatingLineMakesABlockEveryEightPeaks) {
   auto buf = Buffer(profile);
   std::vector<unsigned short> trace(160, 7);
   GetGrayStatis(buf.data(), 80, 2, trace.data());
-  const int words = MaxMinLoc(80, buf.data(), max_loc_min_loc, 32, 2);
+  const int words = MaxMinLoc(80, buf.data(), Engine().max_loc_min_loc, 32, 2);
   EXPECT_EQ(words / 2, 80) << "every sample is an extremum";
   // Peaks at odd samples; a block ends at the valley after each 8th peak (samples 16, 32, 48, 64)
   // and the last at the line's end. In each block every bin's error count is at most the limit
@@ -81,8 +82,8 @@ TEST(GrayStatis, ManyStrongPeaksStayWithinTheBlockTables) {
 
 class SoftTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = decode_image_info; }
-  void TearDown() override { decode_image_info = saved_; }
+  void SetUp() override { saved_ = Engine().decode_image_info; }
+  void TearDown() override { Engine().decode_image_info = saved_; }
   DecodeImageInfo saved_{};
 };
 
@@ -91,10 +92,10 @@ TEST_F(SoftTest, TwoRunListsStartingLight) {
   std::vector<std::uint16_t> pixels(64 * 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = (x / 3) % 2 == 0 ? 850 : 150;
-  decode_image_info.image = pixels.data();
-  decode_image_info.width = 64;
-  decode_image_info.height = 4;
-  decode_image_info.row_skip = 0;
+  Engine().decode_image_info.image = pixels.data();
+  Engine().decode_image_info.width = 64;
+  Engine().decode_image_info.height = 4;
+  Engine().decode_image_info.row_skip = 0;
   static unsigned short samples[2 * kLineSamples + 4];
   PICLINE_INFO p{};
   p.samples = samples;
@@ -108,8 +109,8 @@ TEST_F(SoftTest, TwoRunListsStartingLight) {
   EXPECT_EQ(p.lap_flag, 1);
   EXPECT_EQ(gry.first_colour, 0);
   EXPECT_EQ(lap.first_colour, 0);
-  EXPECT_EQ(num_gry_runlen, gry.count);
-  EXPECT_EQ(num_lap_runlen, lap.count);
+  EXPECT_EQ(Engine().num_gry_runlen, gry.count);
+  EXPECT_EQ(Engine().num_lap_runlen, lap.count);
   // 64 samples in bars of 3 (the last of one): 22 bars, the first lengthened by the white start.
   EXPECT_EQ(gry.count, 22);
   int sum = 0;
@@ -119,7 +120,7 @@ TEST_F(SoftTest, TwoRunListsStartingLight) {
   EXPECT_EQ(gry.runs[gry.count + 1], 0xFFFF);
   EXPECT_EQ(gry.runs[gry.count + 2], 0);
   EXPECT_EQ(lap.runs[lap.count + 2], 1);
-  EXPECT_EQ(gry.thresholds, gry_run_thresh);
+  EXPECT_EQ(gry.thresholds, Engine().gry_run_thresh);
   for (int i = 0; i < gry.count - 1; ++i) {
     EXPECT_GT(gry.thresholds[i], 150);
     EXPECT_LT(gry.thresholds[i], 850);

@@ -12,10 +12,11 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "legacy_reader.h"
 #include "legacy/china.h"
 #include "legacy/common_finder.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/settings_getters.h"
 
 namespace {
@@ -47,7 +48,7 @@ HARNESS_ONLY void FillModuleMap(const std::uint8_t* bytes, std::size_t bits, int
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c, ++at) {
       const std::size_t b = at % bits;
-      CHINA_module_map[r * kChinaMapStride + c] = static_cast<unsigned short>((bytes[b / 8] >> (b % 8)) & 1);
+      Engine().CHINA_module_map[r * kChinaMapStride + c] = static_cast<unsigned short>((bytes[b / 8] >> (b % 8)) & 1);
     }
   }
 }
@@ -63,7 +64,7 @@ HARNESS_ONLY void FillLattice(const std::uint8_t* data, std::size_t size, std::u
         if (at >= size) at = 3;
         b = data[at++];
       }
-      CHINA_lattice_points[i][j] =
+      Engine().CHINA_lattice_points[i][j] =
           POINT_st{static_cast<std::int16_t>(v[0] << 8 | v[1]), static_cast<std::int16_t>(v[2] << 8 | v[3])};
     }
   }
@@ -76,9 +77,9 @@ HARNESS_ONLY void FillLattice(const std::uint8_t* data, std::size_t size, std::u
 void CheckText() {
   const int answer = develop_text_CHINA();
   FUZZ_CHECK(answer == 0 || answer == -1, "text answer " + std::to_string(answer));
-  FUZZ_CHECK(CHINA_final_data == ans_DATA, "text written outside ans_DATA");
-  FUZZ_CHECK(CHINA_final_data_count >= 0 && CHINA_final_data_count <= kAnsData,
-             "text length " + std::to_string(CHINA_final_data_count));
+  FUZZ_CHECK(Engine().CHINA_final_data == Engine().ans_DATA, "text written outside ans_DATA");
+  FUZZ_CHECK(Engine().CHINA_final_data_count >= 0 && Engine().CHINA_final_data_count <= kAnsData,
+             "text length " + std::to_string(Engine().CHINA_final_data_count));
 }
 
 class HanXinOn final : public LegacySettingsSource {
@@ -97,41 +98,41 @@ void FinderSearch(const std::uint8_t* data, std::size_t size) {
   static std::uint16_t pixels[160 * 120];
   DrawModules(data + 3, (size - 3) * 8, pixels);
   SetLegacySettingsSource(&on);
-  decode_image_info.image = decode_image_info.orig_image = pixels;
-  decode_image_info.width = decode_image_info.orig_width = 160;
-  decode_image_info.height = decode_image_info.orig_height = 120;
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = pixels;
+  Engine().decode_image_info.width = Engine().decode_image_info.orig_width = 160;
+  Engine().decode_image_info.height = Engine().decode_image_info.orig_height = 120;
   reset_multi01();
   calc_decode_regions();
   const int row = data[1] % 120;
   POINT_st a{0, row}, b{159, row};
-  CHINA_RUNLENGTH_st& line = CHINA_runlength_info_2ND;
+  CHINA_RUNLENGTH_st& line = Engine().CHINA_runlength_info_2ND;
   line.start = a;
   line.end = b;
   line.line_mode = (data[2] & 1) != 0 ? 2 : 1;
   line.quarter_module = 24;
   line.feature_size = 10;
   line.min_contrast = 120;
-  line.runs = CHINA_runlength_int;
+  line.runs = Engine().CHINA_runlength_int;
   line.capacity = kChinaRunlengthInt;
-  CHINA_line_mode = line.line_mode;
-  CHINA_finder_in_use = CHINA_finder;
+  Engine().CHINA_line_mode = line.line_mode;
+  Engine().CHINA_finder_in_use = Engine().CHINA_finder;
   if (china_make_runlength(&line) == 0 &&
-      CHINA_scan_finder_runs(&a, &b, line.line_mode, CHINA_runlength_int, line.run_count, 0) == 0) {
-    FUZZ_CHECK(CHINA_finder_count == 1, "finders " + std::to_string(CHINA_finder_count));
+      CHINA_scan_finder_runs(&a, &b, line.line_mode, Engine().CHINA_runlength_int, line.run_count, 0) == 0) {
+    FUZZ_CHECK(Engine().CHINA_finder_count == 1, "finders " + std::to_string(Engine().CHINA_finder_count));
     const unsigned char r = decode_china(line.line_mode);
     FUZZ_CHECK(r == 53 || r == 0x81, "decoder answer " + std::to_string(r));
-    FUZZ_CHECK(CHINA_finder_count >= 1 && CHINA_finder_count <= kChinaFinders, "finders after the decoder");
-    FUZZ_CHECK(multiple_label_count == (r == 53 ? 1 : 0), "result table");
+    FUZZ_CHECK(Engine().CHINA_finder_count >= 1 && Engine().CHINA_finder_count <= kChinaFinders, "finders after the decoder");
+    FUZZ_CHECK(Engine().multiple_label_count == (r == 53 ? 1 : 0), "result table");
     if (r == 53) {
-      FUZZ_CHECK(multiple_label[0].result.length >= 0 && multiple_label[0].result.length <= kAnsData, "label length");
+      FUZZ_CHECK(Engine().multiple_label[0].result.length >= 0 && Engine().multiple_label[0].result.length <= kAnsData, "label length");
     }
   }
   reset_china02();
   const POINT_st centre{data[1] % 160, data[2] % 120};
   const int h3 = CHINA_check_finderH3(&centre, 1 + data[2] % 9, 64 + data[1] * 4, data[2] >> 6);
   FUZZ_CHECK(h3 == 53 || h3 == 129, "finder check " + std::to_string(h3));
-  FUZZ_CHECK(CHINA_searched_area_count <= kChinaSearchedAreas && CHINA_found_area_count <= kChinaFoundAreas, "areas");
-  decode_image_info.image = decode_image_info.orig_image = nullptr;
+  FUZZ_CHECK(Engine().CHINA_searched_area_count <= kChinaSearchedAreas && Engine().CHINA_found_area_count <= kChinaFoundAreas, "areas");
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = nullptr;
   SetLegacySettingsSource(nullptr);
 }
 
@@ -144,10 +145,10 @@ void FunctionInformation(const std::uint8_t* data, std::size_t size) {
   const int count = 1 + next() % 4;
   const std::uint8_t read = next();
   for (int slot = 0; slot < 4; ++slot) {
-    CHINA_fi_read[slot] = (read >> slot) & 1;
+    Engine().CHINA_fi_read[slot] = (read >> slot) & 1;
     std::uint32_t bits = static_cast<std::uint32_t>(next()) | static_cast<std::uint32_t>(next()) << 8 |
                          static_cast<std::uint32_t>(next()) << 16;
-    for (int i = 0; i < 17; ++i) CHINA_fi_bits[slot][i] = static_cast<unsigned char>((bits >> i) & 1);
+    for (int i = 0; i < 17; ++i) Engine().CHINA_fi_bits[slot][i] = static_cast<unsigned char>((bits >> i) & 1);
   }
   static CHINA_FINDER_INFO_st finders[4];
   for (CHINA_FINDER_INFO_st& f : finders) {
@@ -193,26 +194,27 @@ void Lattice(const std::uint8_t* data, std::size_t size) {
   }
   static std::uint16_t pixels[64 * 48];
   for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>(next() * 4);
-  decode_image_info.image = decode_image_info.orig_image = pixels;
-  decode_image_info.width = decode_image_info.orig_width = 64;
-  decode_image_info.height = decode_image_info.orig_height = 48;
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = pixels;
+  Engine().decode_image_info.width = Engine().decode_image_info.orig_width = 64;
+  Engine().decode_image_info.height = Engine().decode_image_info.orig_height = 48;
   reset_multi01();
-  CHINA_line_mode = (data[1] & 1) != 0 ? 2 : 1;
+  Engine().CHINA_line_mode = (data[1] & 1) != 0 ? 2 : 1;
   const int answer = get_CHINA_alignment_pattern(data[1] >> 7, &info, finders);
-  decode_image_info.image = decode_image_info.orig_image = nullptr;
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = nullptr;
   FUZZ_CHECK(answer == 0 || answer == -1, "lattice answer " + std::to_string(answer));
-  FUZZ_CHECK(CHINA_edge_table_reach <= 2 * (info.size + 1), "edge table reach " + std::to_string(CHINA_edge_table_reach));
+  FUZZ_CHECK(Engine().CHINA_edge_table_reach <= 2 * (info.size + 1), "edge table reach " + std::to_string(Engine().CHINA_edge_table_reach));
   for (int k = 0; k < kChinaLattice * kChinaLattice; ++k) {
-    FUZZ_CHECK(CHINA_lattice_status[k] >= 0 && CHINA_lattice_status[k] <= 4, "lattice status");
+    FUZZ_CHECK(Engine().CHINA_lattice_status[k] >= 0 && Engine().CHINA_lattice_status[k] <= 4, "lattice status");
   }
   if (answer == 0) {
-    FUZZ_CHECK(CHINA_total_byte_count > 0 && CHINA_total_byte_count <= kChinaByteSequence, "data bytes");
+    FUZZ_CHECK(Engine().CHINA_total_byte_count > 0 && Engine().CHINA_total_byte_count <= kChinaByteSequence, "data bytes");
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  legacy_fuzz::BindOwnEngine();
   static bool started = false;
   if (!started) {
     InitDecodeMainEx();
@@ -225,8 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if ((data[0] & 1) == 0) {
     const std::size_t n = size - 1 < static_cast<std::size_t>(kChinaByteSequence) ? size - 1 : kChinaByteSequence;
-    std::memcpy(CHINA_byte_sequence, data + 1, n);
-    CHINA_total_byte_count = static_cast<int>(n);
+    std::memcpy(Engine().CHINA_byte_sequence, data + 1, n);
+    Engine().CHINA_total_byte_count = static_cast<int>(n);
     CheckText();
     return 0;
   }
@@ -250,16 +252,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (sampled) {
     static std::uint16_t pixels[64 * 48];
     FillLattice(data, size, pixels);
-    decode_image_info.image = decode_image_info.orig_image = pixels;
-    decode_image_info.width = decode_image_info.orig_width = 64;
-    decode_image_info.height = decode_image_info.orig_height = 48;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = pixels;
+    Engine().decode_image_info.width = Engine().decode_image_info.orig_width = 64;
+    Engine().decode_image_info.height = Engine().decode_image_info.orig_height = 48;
     const int sampledAnswer = sample_CHINA_modules(&info, data[2] >> 7);
-    decode_image_info.image = decode_image_info.orig_image = nullptr;
+    Engine().decode_image_info.image = Engine().decode_image_info.orig_image = nullptr;
     FUZZ_CHECK(sampledAnswer == 0 || sampledAnswer == -1, "sampling answer " + std::to_string(sampledAnswer));
     if (sampledAnswer != 0) return 0;
     for (int r = 0; r < info.size; ++r) {
       for (int c = 0; c < info.size; ++c) {
-        FUZZ_CHECK(CHINA_module_map[r * kChinaMapStride + c] <= 1, "module value");
+        FUZZ_CHECK(Engine().CHINA_module_map[r * kChinaMapStride + c] <= 1, "module value");
       }
     }
   } else {
@@ -267,10 +269,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const int answer = read_CHINA_codewords(&info);
   FUZZ_CHECK(answer == 0 || answer == -1, "reading answer " + std::to_string(answer));
-  FUZZ_CHECK(multiple_label_count == 0, "a failed symbol kept in the result table");
+  FUZZ_CHECK(Engine().multiple_label_count == 0, "a failed symbol kept in the result table");
   if (answer == 0) {
-    FUZZ_CHECK(CHINA_total_byte_count > 0 && CHINA_total_byte_count <= kChinaByteSequence,
-               "data bytes " + std::to_string(CHINA_total_byte_count));
+    FUZZ_CHECK(Engine().CHINA_total_byte_count > 0 && Engine().CHINA_total_byte_count <= kChinaByteSequence,
+               "data bytes " + std::to_string(Engine().CHINA_total_byte_count));
     CheckText();
   }
   return 0;

@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "legacy/common_finder.h"
 #include "legacy/decode_driver.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/maxicode.h"
 #include "legacy/maxicode_finder.h"
 #include "legacy_reader.h"
@@ -20,6 +20,7 @@ using legacy_fuzz::Reader;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  legacy_fuzz::BindOwnEngine();
   static bool started = false;
   if (!started) {
     InitDecodeMainEx();
@@ -36,23 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const POINT_st p1{in.Byte() - 20, in.Byte() - 20}, p2{in.Byte() - 20, in.Byte() - 20};
   std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(in.Byte() * 4);
-  decode_image_info.image = decode_image_info.orig_image = pixels.data();
-  decode_image_info.width = decode_image_info.orig_width = w;
-  decode_image_info.height = decode_image_info.orig_height = h;
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = pixels.data();
+  Engine().decode_image_info.width = Engine().decode_image_info.orig_width = w;
+  Engine().decode_image_info.height = Engine().decode_image_info.orig_height = h;
   reset_multi01();
   calc_decode_regions();
-  current_region_id = 3;
+  Engine().current_region_id = 3;
   const int answer = COM_search_finder(&enables, &p1, &p2, &mode);
   FUZZ_CHECK(answer == 23 || answer == 129, "answer " + std::to_string(answer));
   if (answer == 23) {
     FUZZ_CHECK(enables.flag[2] != 0, "a MaxiCode finder with MaxiCode off");
-    FUZZ_CHECK(MX_finder.cx >= 0 && MX_finder.cx < w && MX_finder.cy >= 0 && MX_finder.cy < h,
+    FUZZ_CHECK(Engine().MX_finder.cx >= 0 && Engine().MX_finder.cx < w && Engine().MX_finder.cy >= 0 && Engine().MX_finder.cy < h,
                "bullseye centre outside the image");
-    const int before = multiple_label_count;
+    const int before = Engine().multiple_label_count;
     const int decoded = dec_maxi2(mode);
     FUZZ_CHECK(decoded == 23 || decoded == 24 || decoded == 129, "decoder answer " + std::to_string(decoded));
-    FUZZ_CHECK(multiple_label_count == before + (decoded < 0x80 ? 1 : 0), "one label per decode");
+    FUZZ_CHECK(Engine().multiple_label_count == before + (decoded < 0x80 ? 1 : 0), "one label per decode");
   }
-  decode_image_info.image = decode_image_info.orig_image = nullptr;
+  Engine().decode_image_info.image = Engine().decode_image_info.orig_image = nullptr;
   return 0;
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "legacy/engine_state.h"
+#include "legacy_reader.h"
+#include "legacy/engine.h"
 #include "legacy/field_rs.h"
 #include "legacy/maxicode.h"
 #include "legacy/settings_getters.h"
@@ -40,7 +41,7 @@ void Place(const unsigned char* cw) {
   for (int i = 0; i < 144; ++i) {
     for (int b = 0; b < 6; ++b) {
       const int n = 6 * i + 1 + b;
-      MX_bits[imaxbits_y[n] * kMxCols + imaxbits_x[n]] = ((cw[i] >> (5 - b)) & 1) ? '1' : '0';
+      Engine().MX_bits[Engine().imaxbits_y[n] * kMxCols + Engine().imaxbits_x[n]] = ((cw[i] >> (5 - b)) & 1) ? '1' : '0';
     }
   }
 }
@@ -48,6 +49,7 @@ void Place(const unsigned char* cw) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  legacy_fuzz::BindOwnEngine();
   static bool started = false;
   if (!started) {
     reset_max00();
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((how & 1) == 0) {
     for (int i = 0; i < kMxRows * kMxCols; ++i) {
       const std::size_t byte = static_cast<std::size_t>(i / 8);
-      MX_bits[i] = byte < size && ((data[byte] >> (i % 8)) & 1) ? '1' : '0';
+      Engine().MX_bits[i] = byte < size && ((data[byte] >> (i % 8)) & 1) ? '1' : '0';
     }
   } else {
     unsigned char cw[144] = {};
@@ -86,18 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int read = MX_read_attempt();
   FUZZ_CHECK(read == -1 || read == 23 || read == 24 || read == 129, "attempt answer " + std::to_string(read));
   if (read == 23 || read == 24) {
-    FUZZ_CHECK(MAX_ans_cnt >= 0 && MAX_ans_cnt < kMxTextSize, "text length " + std::to_string(MAX_ans_cnt));
-    FUZZ_CHECK(MX_datastream_len <= 93, "data stream length");
+    FUZZ_CHECK(Engine().MAX_ans_cnt >= 0 && Engine().MAX_ans_cnt < kMxTextSize, "text length " + std::to_string(Engine().MAX_ans_cnt));
+    FUZZ_CHECK(Engine().MX_datastream_len <= 93, "data stream length");
   }
   const int result = MX_register(read < 0 ? 129 : read);
   FUZZ_CHECK(result == read || (read < 0 && result == 129), "registration answer");
   if (result < 0x80) {
-    FUZZ_CHECK(multiple_label_count == 1, "a decoded label is kept");
-    const MULTIPLE_LABEL_st& e = multiple_label[0];
-    FUZZ_CHECK(e.result.length == MAX_ans_cnt && std::memcmp(e.result.data, MAX_ans, MAX_ans_cnt) == 0,
+    FUZZ_CHECK(Engine().multiple_label_count == 1, "a decoded label is kept");
+    const MULTIPLE_LABEL_st& e = Engine().multiple_label[0];
+    FUZZ_CHECK(e.result.length == Engine().MAX_ans_cnt && std::memcmp(e.result.data, Engine().MAX_ans, Engine().MAX_ans_cnt) == 0,
                "the table holds the text");
   } else {
-    FUZZ_CHECK(multiple_label_count == 0, "an undecoded label is not kept");
+    FUZZ_CHECK(Engine().multiple_label_count == 0, "an undecoded label is not kept");
   }
   SetLegacySettingsSource(nullptr);
   return 0;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "legacy/engine.h"
+
 namespace legacy_fuzz {
 
 struct Reader {
@@ -14,5 +16,11 @@ struct Reader {
   // A value from -span to span.
   int Signed(int span) { return Byte() % (2 * span + 1) - span; }
 };
+
+// The target's own engine state, bound for every input (nothing else binds one here).
+inline void BindOwnEngine() {
+  static legacy::EngineState state;
+  legacy::BindEngine(&state);
+}
 
 }  // namespace legacy_fuzz

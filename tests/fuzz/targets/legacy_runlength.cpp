@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/geometry.h"
 #include "legacy/runlength.h"
 #include "legacy_reader.h"
@@ -28,6 +28,7 @@ int Sum(const RUNLEN_OUT& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  legacy_fuzz::BindOwnEngine();
   Reader in{data, size};
   const int w = 1 + in.Byte() % 96, h = 1 + in.Byte() % 96;
   std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h);
@@ -36,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int v = (style & 1) ? in.Byte() * 4 : (((i % w) / (1 + style % 7)) % 2 ? 900 : 100) + in.Byte() % 64;
     pixels[i] = static_cast<std::uint16_t>(v > 1023 ? 1023 : v);
   }
-  decode_image_info.image = pixels.data();
-  decode_image_info.width = w;
-  decode_image_info.height = h;
-  decode_image_info.row_skip = 0;
+  Engine().decode_image_info.image = pixels.data();
+  Engine().decode_image_info.width = w;
+  Engine().decode_image_info.height = h;
+  Engine().decode_image_info.row_skip = 0;
   const int x0 = in.Signed(110), y0 = in.Signed(110), x1 = in.Signed(110), y1 = in.Signed(110);
 
   static unsigned short trace[kLineSamples + 1], samples[2 * kLineSamples + 3], gray[kGrayLine + 1],
@@ -100,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(trace[kLineSamples] == kGuard && samples[2 * kLineSamples + 2] == kGuard && gray[kGrayLine] == kGuard &&
                  runsA[kRunCapacity] == kGuard && runsB[kRunCapacity] == kGuard,
              "a buffer was written past its capacity");
-  decode_image_info.image = nullptr;
+  Engine().decode_image_info.image = nullptr;
   return 0;
 }

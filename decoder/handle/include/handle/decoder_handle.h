@@ -66,7 +66,7 @@ class DecoderHandle : public TwoDimensionDecoder {
   SharedMemoryDistributor aztecScratch{SharedMemoryDistributor::Over(scratchView)};
   AztecCodeDecoder aztecDecoder{aztecScratch, decoderSettings.aztec};
   DotCodeDecoder dotCodeDecoder{decoderSettings.dotCode};
-  // The legacy engine (MaxiCode, Han Xin Code): process-wide state, so only one handle drives it.
+  // The legacy engine (MaxiCode, Han Xin Code) with this handle's own engine state.
   OldMatrixDecoder oldMatrixDecoder{decoderSettings.legacy};
   // The add-ons, built by the installer over this handle's settings and scratch area (last, so that
   // they go before what they were built over).

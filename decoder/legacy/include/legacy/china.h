@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/reed_solomon.h"
 #include "legacy/engine_state.h"
 #include "legacy/geometry.h"
 
@@ -14,24 +15,8 @@ namespace legacy {
 constexpr int kChinaByteSequence = 4000;
 constexpr int kAnsData = 8000;
 
-extern unsigned char CHINA_byte_sequence[kChinaByteSequence];
-extern int CHINA_total_byte_count;
-extern int CHINA_byte_index;
-extern int CHINA_bit_index;
-extern int CHINA_byte_data;
 // The text of the last symbol.
-extern unsigned char ans_DATA[kAnsData];
-extern unsigned char* CHINA_final_data;
-extern int CHINA_final_data_count;
-extern int CHINA_ECI_flag;
-extern int CHINA_Text_submode;
-extern int CHINA_decoded_area_x[4];
-extern int CHINA_decoded_area_y[4];
-extern char CHINA_aim_id[4];
-extern MULTIPLE_LABEL_st CHINA_multiple_label;
-extern STRUCT_APPEND_st CHINA_struct_append;
 // Han Xin finders recorded by the current search.
-extern int CHINA_finder_count;
 
 // Decodes CHINA_byte_sequence into ans_DATA. 0, or -1 when the symbol must fail: its text would
 // not fit ans_DATA, or it names an ECI of 1,000,000 or more.
@@ -64,11 +49,7 @@ struct CHINA_RUNLENGTH_st {
 };
 
 constexpr int kChinaRunlengthInt = 2560;
-extern int CHINA_runlength_int[kChinaRunlengthInt];
-extern CHINA_RUNLENGTH_st CHINA_runlength_info_2ND;
-extern int CHINA_line_mode;
 // 1 strict 1:1:1:1:3, 0 also 1:1:1:2:2.
-extern int CHINA_verify_strict;
 
 void reset_CHINA_runlength_param();
 int china_make_runlength(CHINA_RUNLENGTH_st* line);
@@ -82,23 +63,24 @@ int verify_china_finder_sequence(POINT_st* start, POINT_st* end, POINT_st* mark,
 constexpr int kChinaLattice = 13;
 // Largest coordinate (1/32 pixel, 4,096 pixels) of a point laid out along a line.
 constexpr long long kChinaMaxPoint = 1 << 17;
-extern int CHINA_lattice_status[kChinaLattice * kChinaLattice];
 int CHINA_get_lattice_status(int column, int row);
 // Final lattice points in the module-map frame, [row line][column line], 1/32 pixel.
-extern POINT_st CHINA_lattice_points[kChinaLattice][kChinaLattice];
 
 // --- Tables and Reed-Solomon --------------------------------------------------------------------
 
-extern int gfpwr_CHINA[256];
-extern int gflog_CHINA[256];
-extern int gfpwr_CHINA16[16];
-extern int gflog_CHINA16[16];
 extern const std::uint16_t kChinaTotalCodewords[84];
 extern const unsigned char CHINA_rs_block_count[84][4][3];
 extern const unsigned char CHINA_rs_block_n[84][4][3];
 extern const unsigned char CHINA_rs_block_2t[84][4][3];
 
-void InitTables_CHINA();
+// Han Xin's fields, the decoder core's built with the program: GF(256) over
+// x^8 + x^6 + x^5 + x + 1 for the data blocks, GF(16) over x^4 + x + 1 for the function information.
+extern const DEC2DZarn::PowerOfTwoField<256> kHanXinField;
+extern const DEC2DZarn::PowerOfTwoField<16> kHanXinField16;
+extern const int (&gfpwr_CHINA)[256];
+extern const int (&gflog_CHINA)[256];
+extern const int (&gfpwr_CHINA16)[16];
+extern const int (&gflog_CHINA16)[16];
 // Seven 4-bit symbols (3 data, 4 check) in word[0..6]; word[7] is left alone.
 int CorrectErrs_CHINA(unsigned short* word);
 
@@ -116,7 +98,6 @@ struct CHINA_FUNCTION_INFO_st {
   int line_count;
 };
 
-extern CHINA_FUNCTION_INFO_st CHINA_function_info;
 
 // One measured finder. Edge corner 0 is the pattern's outer corner; 0 -> 1 and 0 -> 3 its outer
 // edges, the corners clockwise on screen for an upright symbol.
@@ -139,7 +120,6 @@ struct CHINA_FINDER_INFO_st {
 };
 
 constexpr int kChinaFinders = 8;
-extern CHINA_FINDER_INFO_st CHINA_finder[kChinaFinders];
 // Frees the eight finder records and sets CHINA_finder_count to 0.
 void init_CHINA_finder();
 
@@ -150,10 +130,7 @@ int CHINA_facing_sides(int* side_a, int* side_b, const CHINA_FINDER_INFO_st* a, 
 void swap_finder_CHINA(CHINA_FINDER_INFO_st* a, CHINA_FINDER_INFO_st* b);
 
 // The function-information bits read next to each finder slot (1 dark) and whether it was read.
-extern unsigned char CHINA_fi_bits[4][17];
-extern int CHINA_fi_read[4];
 // The two combination buffers: seven 4-bit symbols and the 6-bit filler.
-extern unsigned short CHINA_fi_symbols[2][8];
 
 // Reads the function information next to every found finder of slots 0-3 (count: the finders
 // measured) and combines the readings: 0 with info and quality filled, or -1.
@@ -175,18 +152,9 @@ int set_CHINA_function_info(CHINA_FUNCTION_INFO_st* info, const unsigned short* 
 
 constexpr int kChinaSearchedAreas = 40;
 constexpr int kChinaFoundAreas = 20;
-extern CHINA_RUNLENGTH_st CHINA_runlength_info_VERIFY;
-extern CHINA_RUNLENGTH_st CHINA_runlength_info_REMAINING;
 // The finder a new measurement is related to, and the facing relations it may have to it.
-extern const CHINA_FINDER_INFO_st* CHINA_finder_in_use;
-extern int CHINA_allowed_relation[2];
 // Quadrilaterals (four x, then four y): candidates already examined, and finders already used.
-extern int CHINA_searched_area[kChinaSearchedAreas][8];
-extern int CHINA_searched_area_count;
-extern int CHINA_found_area[kChinaFoundAreas][8];
-extern int CHINA_found_area_count;
 // Neighbours found on a band moved along the symbol's edge, counted for tests.
-extern int CHINA_edge_follow_count;
 
 void init_CHINA_searched_area();
 void init_CHINA_found_finder_count();
@@ -216,15 +184,10 @@ int adjust_finder_circulation_CHINA();
 // towards its second), two copies each: half-module h (0 .. 2 x (size + 1)) -> distance in 1/32
 // pixel from the anchor's edge. 2 x (189 + 1) + 1 entries for the largest symbol.
 constexpr int kChinaEdgeTable = 2 * (189 + 1) + 1;
-extern int CHINA_edge_table[2][2][kChinaEdgeTable];
 // The first copies turned to the module map (0 along a row, 1 along a column): half-module ->
 // distance from the map's first lattice line. Symbols without alignment lines sample through them.
-extern int CHINA_module_scale[2][kChinaEdgeTable];
 // Highest half-module written into the edge tables by the last call, and its anchor slot.
-extern int CHINA_edge_table_reach;
-extern int CHINA_lattice_anchor;
 // Lattice points located on their alignment bars by the last call, counted for tests.
-extern int CHINA_lattice_located;
 // Reads the symbol described by info with the finders of slots 0-3: 0 with the corrected data in
 // CHINA_byte_sequence, or -1. Mode 1 fits the edge scales as straight lines, 0 as perspective maps.
 int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FINDER_INFO_st* finders);
@@ -236,7 +199,6 @@ unsigned char decode_china(int kind);
 constexpr int kChinaMaxSize = 189;
 constexpr int kChinaMapStride = 189;
 // 0 light, 1 dark, 2 function module; finder slot 3's outer corner at (0, 0).
-extern unsigned short CHINA_module_map[kChinaMapStride * kChinaMaxSize];
 
 // Samples every module through the lattice of CHINA_lattice_points into CHINA_module_map (0 light,
 // 1 dark): module centres along each lattice line fitted per pair of intervals (mode as

@@ -21,10 +21,6 @@ struct COM_PLURAL_LINES_st {
   int direction[2];
 };
 
-extern int COM_line_runs[3][kRunCapacity];
-extern COM_PLURAL_LINES_st COM_scan;
-extern COM_PLURAL_LINES_st COM_scan_saved;
-extern int COM_edges_square;
 
 // While on, a line the search samples again gives the run list it gave before; switched on and off
 // round one line try, over which the image stays as it is (either way forgets the lines).

@@ -2,16 +2,10 @@
 // run-lengths of a line try and the decode regions that accept finder positions.
 #pragma once
 
+#include "legacy/engine_state.h"
 #include "legacy/runlength.h"
 
 namespace legacy {
-
-// The engine's result and finder codes, bytes: below 0x80 a decoded label.
-constexpr int kResultMaxiCode = 23;
-constexpr int kResultMaxiCodeAppended = 24;  // one symbol of a structured append
-constexpr int kFinderAztec = 40;             // a finder only: the engine does not decode Aztec Code
-constexpr int kResultHanXin = 53;
-constexpr int kResultNone = 0x81;
 
 struct DECODE_EXEC_STATUS_st {
   unsigned char flag[10];  // 0 QR, 2 MaxiCode, 3 Aztec, 4 PDF417, 5 MicroPDF417, 7 Data Matrix, 8 Han Xin
@@ -22,15 +16,6 @@ struct DecodeRegion {
   int y[4];
 };
 
-extern PICLINE_INFO MULTI_PicLineInfo;
-extern RUNLEN_OUT MULTI_RunlenA;
-extern RUNLEN_OUT MULTI_RunlenB;
-extern FILTER_INFO MULTI_FilterA;
-extern FILTER_INFO MULTI_FilterB;
-extern MAKETH_INFO MULTI_MakethInfo;
-extern int new_decode_laplacian;
-extern int current_region_id;
-extern DecodeRegion decode_regions[4];
 
 void InitDecodeMainEx();
 void reset_multi00();

@@ -1,5 +1,5 @@
-// Process-wide state the legacy engine's parts share: the image descriptor, the try phase and the
-// result table. The engine is plain functions over these; it is not re-entrant.
+// The records the legacy engine's parts share: the image descriptor, the result codes and the
+// result table (the values themselves live in the engine state, legacy/engine.h).
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,17 @@ struct DecodeImageInfo {
   int height;
 };
 
-extern DecodeImageInfo decode_image_info;
-extern int decodePhase;
+
+// The engine's result and finder codes, bytes: below 0x80 a decoded label.
+constexpr int kResultMaxiCode = 23;
+constexpr int kResultMaxiCodeAppended = 24;  // one symbol of a structured append
+constexpr int kFinderAztec = 40;             // a finder only: the engine does not decode Aztec Code
+constexpr int kResultHanXin = 53;
+constexpr int kResultNone = 0x81;
+// The bit every code that is not a decoded label carries.
+constexpr int kResultFailedBit = 0x80;
+// The label type a read Han Xin symbol registers (its sub-type is kResultHanXin).
+constexpr int kLabelTypeHanXin = 28;
 
 // The largest image the engine addresses.
 constexpr int kMaxImageWidth = 1280;
@@ -61,10 +70,6 @@ constexpr int kMultipleLabels = 20;
 constexpr int kLabelDataBytes = 8000;
 constexpr int kComponentBytes = 123;
 
-extern MULTIPLE_LABEL_st multiple_label[kMultipleLabels];
-extern int multiple_label_count;
-extern unsigned char ans_DATA16[kMultipleLabels][kLabelDataBytes];
-extern unsigned char ans_DATA16_1d[kMultipleLabels][kComponentBytes];
 
 void reset_multiple_label();
 void force_reset_multiple();

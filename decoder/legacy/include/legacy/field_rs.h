@@ -2,13 +2,15 @@
 // (MaxiCode GF(64), Han Xin GF(16) and GF(256)), and the MaxiCode field and block buffer.
 #pragma once
 
+#include "core/reed_solomon.h"
+
 namespace legacy {
 
 // Corrects the n symbols of a codeword (symbol 0 the highest power, syndromes at alpha^1 ...
 // alpha^(n-k)) in place. 0: already valid and untouched; the count of corrected symbols; -1: not
 // correctable, the codeword exactly as passed. Erasures and margin are not used by any caller.
-int CorrectErrs_COM(int kind, unsigned short* codeword, int* log, int* pwr, int q, int n, int k, int erasureCount,
-                    unsigned short* erasures, int margin);
+int CorrectErrs_COM(int kind, unsigned short* codeword, const int* log, const int* pwr, int q, int n, int k,
+                    int erasureCount, unsigned short* erasures, int margin);
 
 // Polynomials over the field of the last CorrectErrs_COM call (index = power of x).
 void GFconv_COM(int* a, int* b, int* c, int degA, int degB, int* degC);
@@ -17,12 +19,13 @@ int GFdeconv_COM(int* num, int* den, int* quo, int* rem, int degN, int degD, int
 // Longest codeword the work polynomials hold.
 constexpr int kFieldRsMaxSymbols = 255;
 
-extern int gfpwr_MX[64];
-extern int gflog_MX[64];
 constexpr int kMxRsDataSize = 25000;
-extern unsigned short MX_RSdata[kMxRsDataSize];
 
-void InitTables_mx();
+// MaxiCode's field GF(64) over x^6 + x + 1: the decoder core's, built with the program. Its
+// gfpwr_MX[63] is 1 (alpha^63); the corrector reduces every power below 63 first.
+extern const DEC2DZarn::PowerOfTwoField<64> kMaxiCodeField;
+extern const int (&gfpwr_MX)[64];
+extern const int (&gflog_MX)[64];
 // Block b of MX_RSdata starts at element 250 b.
 int CorrectErrs_mx(int block, int n, int k, int flag);
 

@@ -18,8 +18,6 @@ struct Line_st {
 };
 
 extern const int SIN104_33[91];
-extern int sorted_cosine_table[181];
-extern int sorted_angle_table[181];
 
 void copy_point_struct(POINT_st* dst, POINT_st src);
 void add_point_struct(POINT_st* r, const POINT_st* a, const POINT_st* b);

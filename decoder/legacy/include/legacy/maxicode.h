@@ -1,5 +1,5 @@
 // MaxiCode: module values (MX_bits) to codewords, error correction, data decoding and the
-// structured carrier message, with the decoder's process-wide working state.
+// structured carrier message, whose working state is in the engine state.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,6 @@ constexpr int kMxCols = 30;
 constexpr int kMxTextSize = 1000;
 
 extern const std::int16_t maxbits[kMxRows][kMxCols];
-extern int imaxbits_x[1000];
-extern int imaxbits_y[1000];
 extern const unsigned char Mode0ToModex[124];
 extern const unsigned char Mode0Module817[48];
 extern const unsigned char Mode0CodeSetA[64];
@@ -24,33 +22,6 @@ struct MxPoint {
   int y;
 };
 
-extern unsigned short MX_bits[kMxRows * kMxCols];  // '1' dark, '0' light
-extern MxPoint Modl[37][37];                       // module centres, 16.16
-extern int MX_corner_x[4];
-extern int MX_corner_y[4];
-extern unsigned char MX_codewords[144];
-extern unsigned char MX_datastream[96];
-extern int MX_datastream_len;
-extern int MX_in_pos;
-extern unsigned char MX_text[kMxTextSize];
-extern unsigned char MX_carrier_text[kMxTextSize];
-extern int MX_out_cnt;
-extern int MX_codeset;
-extern int MX_mode;
-extern std::uint8_t MX_eci_seen;
-extern char MX_aim_id[4];
-extern int StructNo_MX;
-extern int StructBo_MX;
-extern int StructParity_MX;
-extern int cur_StructFlag_MX;
-extern unsigned char MX_postal[20];
-extern int MX_postal_len;
-extern unsigned char MX_country[20];
-extern unsigned char MX_service_class[20];
-extern const unsigned char* MAX_ans;
-extern int MAX_ans_cnt;
-extern MULTIPLE_LABEL_st MX_label;
-extern STRUCT_APPEND_st MX_struct_append;
 
 // Decodes the symbol whose bullseye the finder check just confirmed: 23, 24 or 129.
 int dec_maxi2(int unused);

@@ -19,12 +19,6 @@ struct MxFinderRecord {
   int contrast;
 };
 
-extern MxFinderRecord MX_finder;
-extern unsigned char MX_runlength_kind;
-extern int MX_start_SIRO_lenbar;
-extern int MX_Bg32lenbayA[kRunCapacity];
-extern int MX_Bg32lenbayB[kRunCapacity];
-extern int MX_Bg32lenbarA[kRunCapacity];
 
 void set_Filter_param(FILTER_INFO* f, unsigned mode, unsigned submode, int lap_mode);
 // Wires MaxiCode's run-length records to its buffers.
@@ -33,7 +27,6 @@ void MX_bind_runlength_records();
 int MX_check_finderH3(const int* runs, int n, const POINT_st* p1, const POINT_st* p2, int kind, int side, int layout);
 int measure_finder_MX(const int* ends, int* edges, int type, int* dist, int side);
 int check_tilted_scan_MX(const int* start, const int* centre, int angle, int up, int down);
-extern int MX_Bg32lenbayA_count;
 int make_runlength_on_line_MX(const int* segment, int a, int minrange, int* runs, int* count, int c);
 int remeasure_horizontal_MX(int* edges, int* dist);
 int set_finder_result_MX(const int* edges, const int* dist);

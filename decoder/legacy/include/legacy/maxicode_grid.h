@@ -19,21 +19,7 @@ struct XYZ_t {
 extern const int MX_sin16[360];  // round(65536 sin theta)
 extern const int MX_cos16[360];
 
-extern int THRESHOLD2, THRESHOLD3, TH_SELECT, METHOD1, ADJPB, HALFPB, AVE_SPAN;
-extern int Mx_Xc, Mx_Yc, Mx_Cxy;
-extern int Mx_Th[18];
-extern XY_t tCenter;
-extern int RingEdge[360][7];
-extern int MX_ring_raw[360];
-extern int MX_ring_radius[360];
-extern int MX_ring_skew[360];
 
-extern XY_t tMod[16][37];
-extern XY_t tModL[16][37];
-extern XY_t tModR[16][37];
-extern XY_t Cir28[8];
-extern XY_t Cir38[8];
-extern std::int16_t BlockP[256];
 
 int ImgValue0(int y, int x);
 int ImgValueAve(int y, int x);
@@ -86,11 +72,6 @@ struct HexagonRecord {
 };
 
 constexpr int kHexagons = 20;
-extern HexagonRecord Hexagon2[kHexagons];
-extern int NumH2;
-extern int Lcur;
-extern int Lmax;
-extern XY_t tGroup[6];
 
 XY_t OnCircle(XY_t v, int scale, int tol);
 int PatternFind();

@@ -1,14 +1,15 @@
-// The legacy engine as the code search's matrix decoder: binds the engine to each image, runs one
-// line try per candidate segment and turns the newest entry of the engine's result table into the
-// caller's label. The engine's state is process-wide, so one adapter exists per process.
+// The legacy engine as the code search's matrix decoder: owns one engine state (its handle's),
+// binds the engine to it and to each image, runs one line try per candidate segment and turns the
+// newest entry of the engine's result table into the caller's label.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "core/decoded_label.h"
 #include "core/decoder_settings.h"
 #include "engine/decoder_interfaces.h"
-#include "legacy/engine_state.h"
+#include "legacy/engine.h"
 #include "legacy/line_try.h"
 #include "legacy/settings_getters.h"
 
@@ -28,8 +29,8 @@ class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
   // Result codes of one try.
   enum : int { kCopied = 3, kNotRegistered = 0, kNoFinder = 5, kFinderOnly = 6 };
 
-  // Runs the engine's one-time start-up and points its getters at the settings, which must outlive
-  // the adapter.
+  // Runs the engine's one-time start-up on its own state and points its getters at the settings,
+  // which must outlive the adapter.
   explicit OldMatrixDecoder(const DEC2DZarn::LegacySettings& settings);
   ~OldMatrixDecoder();
   OldMatrixDecoder(const OldMatrixDecoder&) = delete;
@@ -61,5 +62,19 @@ class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
   static void SetSymbology(const legacy::MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label);
   static void SetStructuredAppend(const legacy::MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label);
 
+  // Binds this adapter's state to the engine for the length of one call; calls of several
+  // adapters, on any threads, take their turns.
+  class Bound {
+   public:
+    explicit Bound(OldMatrixDecoder& adapter);
+    Bound(const Bound&) = delete;
+    Bound& operator=(const Bound&) = delete;
+
+   private:
+    std::lock_guard<std::mutex> lock_;
+  };
+
   LegacySettingsRoute route_;
+  // Zeroed when built, as the engine expects its state to start.
+  legacy::EngineState state_;
 };

@@ -53,15 +53,7 @@ int start_from_black_unified(int first_colour, int adjust, int count, int* out_c
                              const unsigned short* runs, unsigned short* dst);
 int memcpy_usho2int(int* dst, const unsigned short* src, int n);
 
-// The soft maker and its process-wide buffers.
-extern unsigned short Soft_Thresh_Trace[kLineSamples];
-extern unsigned short max_loc_min_loc[2 * kLineSamples + 4];
-extern unsigned short gry_run_thresh[kRunCapacity];
-extern unsigned short lap_run_thresh[kRunCapacity];
-extern unsigned short num_gry_runlen;
-extern unsigned short num_lap_runlen;
-extern unsigned short* gry_wwsmpl_work;
-extern unsigned short* lap_wwsmpl_work;
+// The soft maker (its buffers are in the engine state).
 constexpr int kSoftBlocks = 21;
 
 using SoftRunlengthCallback = int (*)(void);
