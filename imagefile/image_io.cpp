@@ -16,7 +16,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-namespace testkit {
+namespace imagefile {
 namespace {
 
 struct FileCloser {
@@ -373,4 +373,4 @@ bool WritePng(const Frame& frame, const std::string& path) {
   return png_image_write_to_file(&img, path.c_str(), 0, buf.data(), frame.width, nullptr) != 0;
 }
 
-}  // namespace testkit
+}  // namespace imagefile

@@ -4,7 +4,7 @@
 
 #include "imagefile/image_io.h"
 
-namespace readerd_decode {
+namespace imagefile {
 
 namespace {
 
@@ -72,8 +72,8 @@ std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int 
 
 namespace {
 
-bool LoadTurned(const std::string& path, testkit::Frame& image, int quarterTurns) {
-  if (!testkit::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
+bool LoadTurned(const std::string& path, imagefile::Frame& image, int quarterTurns) {
+  if (!imagefile::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
   quarterTurns &= 3;
   if (quarterTurns != 0) {
     const int w = image.width, h = image.height;
@@ -156,7 +156,7 @@ void CentreOn(std::vector<std::uint16_t>& frame, std::uint16_t ground, const std
 bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) { return LoadFrame(path, frame, 0); }
 
 bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
-  testkit::Frame image;
+  imagefile::Frame image;
   if (!LoadTurned(path, image, quarterTurns)) return false;
   // Scale down to fit, keeping the aspect.
   int w = image.width, h = image.height;
@@ -168,7 +168,7 @@ bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int q
 }
 
 bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
-  testkit::Frame image;
+  imagefile::Frame image;
   if (!LoadTurned(path, image, quarterTurns)) return false;
   int w = image.width, h = image.height;
   std::vector<std::uint16_t> picture = std::move(image.pixels);
@@ -267,4 +267,4 @@ void Rotate180(std::vector<std::uint16_t>& frame) {
   for (std::size_t i = 0, j = frame.size() - 1; i < j; ++i, --j) std::swap(frame[i], frame[j]);
 }
 
-}  // namespace readerd_decode
+}  // namespace imagefile

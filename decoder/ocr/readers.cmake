@@ -4,7 +4,7 @@ if(TARGET decoder_ocr_reader)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/src/passport_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/isbn_reader.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/src/payment_slip_reader.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/src/shuno_daiko_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/product_key_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/fast_ocrg2_reader.cpp
       ${CMAKE_CURRENT_LIST_DIR}/src/common_line_reader.cpp

@@ -356,31 +356,7 @@ void GS1DatabarSymbol::GetSuffixCharacter(SymbologyIdentifier id, DecodeDataByte
 void GS1DatabarSymbol::GetPrefixCharacter(SymbologyIdentifier id, unsigned char* out) { FourBytes(Text(id, false), out); }
 void GS1DatabarSymbol::GetSuffixCharacter(SymbologyIdentifier id, unsigned char* out) { FourBytes(Text(id, true), out); }
 
-#define TWO_D(Class, key, letter, ...)                                                          \
-  Class::Class() : TwoDimensionalSymbol(&T().read.key, TEXT(key), &T().fixed_length.key, letter) { \
-    AddSymbols({__VA_ARGS__});                                                         \
-  }
-TWO_D(CodablockFSymbol, codablock_f, 'O', SYMBOLOGY_ID_CODABLOCK_F)
-TWO_D(DatamatrixSymbol, data_matrix, 'H', SYMBOLOGY_ID_DATA_MATRIX, SYMBOLOGY_ID_DATA_MATRIX_GS1,
-      SYMBOLOGY_ID_DATA_MATRIX_ALT1)
-TWO_D(ChineseSensibleSymbol, chinese_sensible_code, 'N', SYMBOLOGY_ID_CHINESE_SENSIBLE)
-TWO_D(MaxiSymbol, maxi_code, 'K', SYMBOLOGY_ID_MAXICODE)
-TWO_D(PDF417Symbol, pdf417, 'L', SYMBOLOGY_ID_PDF417)
-TWO_D(MicroPDF417Symbol, micro_pdf417, 'M', SYMBOLOGY_ID_MICRO_PDF417)
-TWO_D(DotCodeSymbol, dot_code, 'U', SYMBOLOGY_ID_DOTCODE, SYMBOLOGY_ID_DOTCODE_GS1)
-#undef TWO_D
-
-AztecSymbol::AztecSymbol()
-    : TwoDimensionalSymbol(&T().read.aztec_code, TEXT(aztec_code), &T().fixed_length.aztec_code, 'I'),
-      runes_(&T().read.aztec_runes) {
-  AddSymbols({SYMBOLOGY_ID_AZTEC, SYMBOLOGY_ID_AZTEC_RUNES});
-}
-
-QRSymbol::QRSymbol()
-    : TwoDimensionalSymbol(&T().read.qr_code, TEXT(qr_code), &T().fixed_length.qr_code, 'J'),
-      micro_(&T().read.micro_qr) {
-  AddSymbols({SYMBOLOGY_ID_QR, SYMBOLOGY_ID_MICRO_QR, SYMBOLOGY_ID_QR_FNC1});
-}
+#include "two_dimensional_families.inc"
 
 CompositeSymbol::CompositeSymbol()
     : TwoDimensionalSymbol(&T().read.gs1_composite, TEXT(composite), &T().fixed_length.composite, 'G'),

@@ -142,7 +142,7 @@ bool ConfiguredFromEnvironment(Camera& c) {
     std::size_t end = list.find(':', at);
     if (end == std::string::npos) end = list.size();
     std::vector<std::uint16_t> frame;
-    if (end > at && readerd_decode::LoadCameraFrame(list.substr(at, end - at), frame)) scenes.push_back(std::move(frame));
+    if (end > at && imagefile::LoadCameraFrame(list.substr(at, end - at), frame)) scenes.push_back(std::move(frame));
     at = end + 1;
   }
   if (scenes.empty()) return false;
@@ -422,7 +422,7 @@ bool setImages(const std::vector<std::string>& paths) {
   std::vector<std::vector<std::uint16_t>> scenes;
   for (const std::string& p : paths) {
     std::vector<std::uint16_t> frame;
-    if (!readerd_decode::LoadCameraFrame(p, frame)) return false;
+    if (!imagefile::LoadCameraFrame(p, frame)) return false;
     scenes.push_back(std::move(frame));
   }
   setFrames(scenes);

@@ -21,8 +21,8 @@ namespace image_io_test {
 
 namespace {
 
-using testkit::Frame;
-using testkit::LoadImageFile;
+using imagefile::Frame;
+using imagefile::LoadImageFile;
 
 std::string TempPath(const std::string& name) {
   return testing::TempDir() + "image_io_" + std::to_string(getpid()) + "_" + name;
@@ -121,7 +121,7 @@ TEST(LoadImageFile, ConvertsEachFormatToTenBitGrey) {
 TEST(LoadImageFile, PicturesBeyondTheKeptSizeAreAveragedDownAsTheyAreRead) {
   // What a whole-picture area average gives, on the stored values, then to 10 bits.
   auto expected = [](const std::vector<std::uint16_t>& raw, int w, int h, int sw, int sh, int shift) {
-    std::vector<std::uint16_t> v = readerd_decode::ScaleDown(raw, w, h, sw, sh);
+    std::vector<std::uint16_t> v = imagefile::ScaleDown(raw, w, h, sw, sh);
     for (std::uint16_t& p : v) p = static_cast<std::uint16_t>(shift >= 0 ? p << shift : p >> -shift);
     return v;
   };
@@ -228,8 +228,8 @@ TEST(LoadImageFile, WrittenFramesComeBack) {
   Frame f = testkit::Blank(0, 33, 7);
   for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = static_cast<std::uint16_t>(i * 31 % 1024);
   const std::string pgm = TempPath("frame.pgm"), png = TempPath("frame.png");
-  ASSERT_TRUE(testkit::WritePgm(f, pgm));
-  ASSERT_TRUE(testkit::WritePng(f, png));
+  ASSERT_TRUE(imagefile::WritePgm(f, pgm));
+  ASSERT_TRUE(imagefile::WritePng(f, png));
   Frame exact, viewed;
   ASSERT_TRUE(LoadImageFile(pgm, exact));
   ASSERT_TRUE(LoadImageFile(png, viewed));

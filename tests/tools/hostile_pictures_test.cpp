@@ -188,8 +188,8 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
 
 TEST_F(HostilePictures, ALargeRealPictureStillReads) {
   // The Code 128 sample enlarged nine times (5,760 x 4,320), beyond the size kept whole.
-  testkit::Frame sample;
-  ASSERT_TRUE(testkit::LoadImageFile(std::string(SAMPLES_DIR) + "/code128.png", sample));
+  imagefile::Frame sample;
+  ASSERT_TRUE(imagefile::LoadImageFile(std::string(SAMPLES_DIR) + "/code128.png", sample));
   int const k = 9, w = sample.width * k, h = sample.height * k;
   std::string pgm = "P5\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
   std::string row(static_cast<std::size_t>(w), '\0');

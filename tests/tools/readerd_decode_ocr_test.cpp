@@ -35,7 +35,7 @@ std::string ZonePicture() {
   testkit::TextScene s = testkit::RenderText(o);
   EXPECT_TRUE(s.ok) << s.error;
   const std::string path = "td3_zone.png";
-  EXPECT_TRUE(testkit::WritePng(s.frame, path));
+  EXPECT_TRUE(imagefile::WritePng(s.frame, path));
   return path;
 }
 
@@ -50,9 +50,9 @@ TEST(ReaderdDecodeOcr, TravelDocumentZone) {
   EXPECT_EQ(RunTool(on + "--format serial " + picture), std::string(kZone) + "\r");
 }
 
-std::string Picture(const testkit::Frame& frame, const std::string& name) {
+std::string Picture(const imagefile::Frame& frame, const std::string& name) {
   const std::string path = name + ".png";
-  EXPECT_TRUE(testkit::WritePng(frame, path));
+  EXPECT_TRUE(imagefile::WritePng(frame, path));
   return path;
 }
 

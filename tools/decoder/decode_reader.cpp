@@ -106,11 +106,11 @@ std::vector<Label> DecodeReader::Decode(std::vector<std::uint16_t>& frame, bool 
   collection.hook = hook;
   collection.hookContext = context;
   collection.productKeys = Command("get /read/win_product_key").find("true") != std::string::npos;
-  if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(kWidth) * kHeight) return {};
+  if (parts_->decoder == nullptr || frame.size() < static_cast<std::size_t>(imagefile::kWidth) * imagefile::kHeight) return {};
   DEC2D_ImplementFormatter(parts_->decoder, &collection, 0, 0, Collect);
   DEC2D_OnTriggerDown(parts_->decoder);
   // As the application calls it: the frame's row count minus one as the height.
-  DEC2D_Main(parts_->decoder, kWidth, kHeight - 1, kWidth, frame.data(), nullptr);
+  DEC2D_Main(parts_->decoder, imagefile::kWidth, imagefile::kHeight - 1, imagefile::kWidth, frame.data(), nullptr);
   return std::move(collection.labels);
 }
 

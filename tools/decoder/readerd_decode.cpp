@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::vector<std::uint16_t> frame;  // one frame's storage for every image
   for (const std::string& path : images) {
-    const bool loaded = asIs ? readerd_decode::LoadFrame(path, frame) : readerd_decode::LoadCameraFrame(path, frame);
+    const bool loaded = asIs ? imagefile::LoadFrame(path, frame) : imagefile::LoadCameraFrame(path, frame);
     if (!loaded) {
       std::fprintf(stderr, "readerd-decode: cannot read %s\n", path.c_str());
       ++failures;

@@ -402,8 +402,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (std::string const& image : images) {
-    testkit::Frame frame;
-    if (!testkit::LoadImageFile(image, frame)) {
+    imagefile::Frame frame;
+    if (!imagefile::LoadImageFile(image, frame)) {
       std::fprintf(stderr, "cannot read %s\n", image.c_str());
       return 1;
     }

@@ -28,7 +28,7 @@ def field(value):
 
 
 def parse():
-    symbologies, ids = [], []
+    symbologies, ids, families, identifiers = [], [], [], []
     with open(os.path.join(HERE, "symbologies.def")) as f:
         for n, line in enumerate(f, 1):
             words = shlex.split(line, comments=True)
@@ -50,9 +50,93 @@ def parse():
                     problems.append(f"{where}: the 2D field is 2d or -")
                 ids.append(dict(number=int(number), name=field(name), prefix=field(prefix), two_d=flat == "2d",
                                 source=field(source), when=field(when)))
+            elif words[0] == "identifier" and len(words) == 4:
+                cls, aim, code = words[1:4]
+                if aim.startswith("]") and len(aim) != 3:
+                    problems.append(f"{where}: a fixed AIM identifier is ], a letter and a digit")
+                identifiers.append(dict(cls=cls, aim=aim, code=code))
+            elif words[0] == "family" and len(words) in (5, 6, 7):
+                cls, member, key, letter = words[1:5]
+                if len(letter) != 1:
+                    problems.append(f"{where}: the length-code letter is one character")
+                getter = words[5] if len(words) > 5 else None
+                also = None
+                if len(words) == 7:
+                    also_getter, _, also_key = words[6].partition("=")
+                    if not also_key:
+                        problems.append(f"{where}: the second switch is GETTER=KEY or GETTER=-")
+                    also = (also_getter, field(also_key))
+                families.append(dict(cls=cls, member=member, key=key, letter=letter, getter=getter, also=also))
             else:
-                problems.append(f"{where}: not a symbology or id row")
-    return symbologies, ids
+                problems.append(f"{where}: not a symbology, id or family row")
+    return symbologies, ids, families, identifiers
+
+
+# Identifier classes written by hand in core/decoded_label.h.
+HAND_WRITTEN_IDENTIFIERS = {"CommonSymbologyIdentifier", "MenuCodeIdentifier", "TriOpticIdentifier"}
+
+
+def validate_identifiers(symbologies, identifiers):
+    known = {i["cls"] for i in identifiers}
+    if len(known) != len(identifiers):
+        problems.append("two identifier rows share a class")
+    for s in symbologies:
+        c = s["identifier"]
+        if c is not None and c not in known and c not in HAND_WRITTEN_IDENTIFIERS:
+            problems.append(f"symbology {s['number']}: no identifier row {c}")
+
+
+def char_literal(c):
+    return "'\\''" if c == "'" else ("'\\\\'" if c == "\\" else f"'{c}'")
+
+
+def identifiers_header(symbologies, identifiers):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The identifier classes: what turns a label's symbology and modifier bits into its AIM identifier and",
+           "// code ID. Included by core/decoded_label.h inside namespace DEC2DZarn.",
+           "#pragma once",
+           ""]
+    first = {}
+    for s in symbologies:
+        if s["identifier"] is not None:
+            first.setdefault(s["identifier"], s["number"])
+    shared = {}
+    for i in identifiers:
+        if i["aim"] == "-" and len(i["code"]) == 1:
+            shared[i["code"]] = shared.get(i["code"], 0) + 1
+    for i in identifiers:
+        code = i["code"]
+        if i["aim"] == "-" and len(code) == 1:
+            number = f", {first[i['cls']]}" if shared[code] > 1 and i["cls"] in first else ""
+            out.append(f"using {i['cls']} = CodeIdOnly<{char_literal(code)}{number}>;")
+        elif i["aim"].startswith("]") and len(code) == 1:
+            out.append(f"using {i['cls']} = FixedIdentifier<{char_literal(i['aim'][1])}, {char_literal(i['aim'][2])}, "
+                       f"{char_literal(code)}>;")
+        else:
+            if i["aim"] == "-":
+                aim = None
+            elif i["aim"].startswith("]"):
+                aim = f"return Aim(buffer, length, {char_literal(i['aim'][1])}, {char_literal(i['aim'][2])});"
+            else:
+                aim = i["aim"]
+            body = f"return {char_literal(code)};" if len(code) == 1 else code
+            out += [f"class {i['cls']} : public SymbologyIdentifier {{",
+                    " public:",
+                    "  using SymbologyIdentifier::SymbologyIdentifier;"]
+            if aim is not None:
+                out.append(f"  int GetAIMIdentifier(char* buffer, unsigned length) const override {{ {aim} }}")
+            out += [f"  char GetZarnIdentifier() const override {{ {body} }}", "};"]
+    return "\n".join(out) + "\n"
+
+
+def validate_families(ids, families):
+    for f in families:
+        if not [r for r in ids if r["prefix"] == f["key"]]:
+            problems.append(f"family {f['cls']}: no id row has the settings node {f['key']}")
+        if not all(r["two_d"] for r in ids if r["prefix"] == f["key"]):
+            problems.append(f"family {f['cls']}: its ids count as two-dimensional (2d)")
+        if f["also"] is not None and f["getter"] is None:
+            problems.append(f"family {f['cls']}: a second switch needs the getter of the first")
 
 
 def validate(symbologies, ids):
@@ -195,17 +279,71 @@ def test_rows(symbologies):
     return "\n".join(out) + "\n"
 
 
+def family_ids(ids, family):
+    return [id_name(r) for r in ids if r["prefix"] == family["key"]]
+
+
+def families_header(families):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The two-dimensional families whose option objects differ only in their settings nodes: each reads",
+           "// read/KEY, string/KEY and fixed_length/KEY, some a second switch of their own. Included by",
+           "// formatting/symbology.h where TwoDimensionalSymbol is known.",
+           "#pragma once",
+           ""]
+    for f in families:
+        out += [f"class {f['cls']} : public TwoDimensionalSymbol {{",
+                " public:",
+                f"  {f['cls']}();"]
+        if f["getter"] is not None:
+            out.append(f"  virtual bool {f['getter']}() {{ return GetEnable(); }}")
+        if f["also"] is not None:
+            getter, key = f["also"]
+            if key is None:
+                out.append(f"  virtual bool {getter}() {{ return false; }}  // a switch no label of this family follows")
+            else:
+                out.append(f"  virtual bool {getter}() {{ return Flag(also_); }}")
+            out.append(f"  bool IsEnabled() override {{ return {f['getter']}() || {getter}(); }}")
+            if key is not None:
+                out += ["", " private:", "  Handle const* also_;"]
+        out += ["};", ""]
+    out.append("// The families' objects, as members of SymbologyObjects: X(class, member).")
+    out.append("#define READERD_TWO_DIMENSIONAL_FAMILIES(X) \\")
+    for i, f in enumerate(families):
+        out.append(f"  X({f['cls']}, {f['member']})" + (" \\" if i + 1 < len(families) else ""))
+    return "\n".join(out) + "\n"
+
+
+def families_source(ids, families):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The two-dimensional families' constructors; T() is the settings tree, TEXT(key) its prefix and suffix."]
+    for f in families:
+        key = f["key"]
+        head = f"{f['cls']}::{f['cls']}()"
+        base = f"TwoDimensionalSymbol(&T().read.{key}, TEXT({key}), &T().fixed_length.{key}, '{f['letter']}')"
+        if f["also"] is not None and f["also"][1] is not None:
+            out.append(f"{head}\n    : {base},\n      also_(&T().read.{f['also'][1]}) {{")
+        else:
+            out.append(f"{head}\n    : {base} {{")
+        out += [f"  AddSymbols({{{', '.join(family_ids(ids, f))}}});", "}"]
+    return "\n".join(out) + "\n"
+
+
 def build():
-    symbologies, ids = parse()
+    symbologies, ids, families, identifiers = parse()
     validate(symbologies, ids)
+    validate_identifiers(symbologies, identifiers)
+    validate_families(ids, families)
     if problems:
         return {}
     return {
         os.path.join(ROOT, "decoder/core/include/core/symbologies.h"): core_header(symbologies),
+        os.path.join(ROOT, "decoder/core/include/core/symbology_identifiers.h"): identifiers_header(symbologies, identifiers),
         os.path.join(ROOT, "formatting/include/formatting/symbology_ids.h"): formatting_header(ids),
         os.path.join(ROOT, "formatting/src/formatter_numbers.inc"): formatter_numbers(symbologies, ids),
         os.path.join(ROOT, "formatting/src/prefix_suffix_rows.inc"): prefix_rows(ids),
         os.path.join(ROOT, "tests/decoder/core/symbology_rows.inc"): test_rows(symbologies),
+        os.path.join(ROOT, "formatting/include/formatting/two_dimensional_families.h"): families_header(families),
+        os.path.join(ROOT, "formatting/src/two_dimensional_families.inc"): families_source(ids, families),
     }
 
 

@@ -50,14 +50,14 @@ constexpr ByteLanes MakeByteLanes(unsigned polynomial) {
   return t;
 }
 
-constexpr ByteLanes kQRLanes = MakeByteLanes(0x11D);
-constexpr ByteLanes kDataMatrixLanes = MakeByteLanes(0x12D);
+constexpr ByteLanes kLanes11D = MakeByteLanes(0x11D);
+constexpr ByteLanes kLanes12D = MakeByteLanes(0x12D);
 
 // The tables of f when they are one of the two above (alpha = 2, alpha^8 telling the polynomial).
 const ByteLanes* LanesOf(const GaloisFieldModuloPowerOfTwo& f) {
   if (f.size != 256 || f.exp[1] != 2) return nullptr;
-  if (f.exp[8] == 0x1D) return &kQRLanes;
-  if (f.exp[8] == 0x2D) return &kDataMatrixLanes;
+  if (f.exp[8] == 0x1D) return &kLanes11D;
+  if (f.exp[8] == 0x2D) return &kLanes12D;
   return nullptr;
 }
 

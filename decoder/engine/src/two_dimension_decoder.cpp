@@ -35,7 +35,7 @@ TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const Deco
       label(),
       absent(),
       slots{&absent.linear, &absent.stack, &absent.composite, RegionDecoders{}},
-      stackAndPostalDecoder(*slots.pdf),
+      stackAndPostalDecoder(*slots.stacked),
       barAndPostalDecoder(*slots.barCode),
       paintForProductKey(),
       codeSearcher(option, *settings, formatter, label, SearcherInterfaces()),
@@ -50,10 +50,10 @@ SearcherDecoders TwoDimensionDecoder::SearcherInterfaces() {
 
 void TwoDimensionDecoder::InstallDecoders(const DecoderSlots& given) {
   if (given.barCode != nullptr) slots.barCode = given.barCode;
-  if (given.pdf != nullptr) slots.pdf = given.pdf;
+  if (given.stacked != nullptr) slots.stacked = given.stacked;
   if (given.composite != nullptr) slots.composite = given.composite;
   if (given.regions.Count() != 0) slots.regions = given.regions;
-  stackAndPostalDecoder.wrapped = slots.pdf;
+  stackAndPostalDecoder.wrapped = slots.stacked;
   barAndPostalDecoder.wrapped = slots.barCode;
   codeSearcher.SetDecoders(SearcherInterfaces());
   slots.barCode->SetCodeSearcher(&codeSearcher);

@@ -8,34 +8,7 @@
 
 namespace DEC2DZarn {
 
-DecoderHandle::DecoderHandle(const DEC2DProperty* record)
-    : TwoDimensionDecoder(record),
-      barCodeDecoder(scratchView, decoderSettings),
-      sharedWorkStorage{},
-      sharedWorkTable(QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)),
-      qrScratch(SharedMemoryDistributor::Over(scratchView)),
-      qrCodeDecoder(qrScratch, decoderSettings.qr, sharedWorkTable),
-      dataMatrixDecoder(option, decoderSettings.dataMatrix),
-      pdfDecoder(SharedMemoryDistributor::Over(scratchView), &decoderSettings.pdf),
-      pdfLine(pdfDecoder),
-      compositeDecoder(decoderSettings.composite, &pdfLine),
-      aztecScratch(SharedMemoryDistributor::Over(scratchView)),
-      aztecDecoder(aztecScratch, decoderSettings.aztec),
-      dotCodeDecoder(decoderSettings.dotCode),
-      oldMatrixDecoder(decoderSettings.legacy) {
-  DecoderSlots slots{};
-  slots.barCode = &barCodeDecoder;
-  slots.pdf = &pdfDecoder;
-  slots.composite = &compositeDecoder;
-  // The region decoders, each shape of candidate offered in this order.
-  RegionDecoders& r = slots.regions;
-  r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_QR, SYMBOLOGY_MICRO_QR}), &qrCodeDecoder, &qrCodeDecoder));
-  r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_AZTEC}), &aztecDecoder, &aztecDecoder));
-  r.Add(RegionDecoder::OnL(KindsOf({SYMBOLOGY_DATA_MATRIX}), &dataMatrixDecoder));
-  r.Add(RegionDecoder::OnScanLine(KindsOf({SYMBOLOGY_CHINESE_SENSIBLE, SYMBOLOGY_MAXICODE}), &oldMatrixDecoder));
-  r.Add(RegionDecoder::OnDot(KindsOf({SYMBOLOGY_DOTCODE}), &dotCodeDecoder, &dotCodeDecoder));
-  InstallDecoders(slots);
-}
+DecoderHandle::DecoderHandle(const DEC2DProperty* record) : TwoDimensionDecoder(record) { InstallDecoders(Slots()); }
 
 DecoderHandle::~DecoderHandle() = default;
 
@@ -45,21 +18,22 @@ using DEC2DZarn::DecoderHandle;
 
 namespace {
 
-const DEC2DZarn::DEC2DProperty* g_property = nullptr;
+// The settings record the next handle is built over; a handle keeps the one it was built with.
+const DEC2DZarn::DEC2DProperty* g_recordForNewHandles = nullptr;
 
 }  // namespace
 
 extern "C" {
 
-void DEC2D_SetDec2DProperty(const DEC2DZarn::DEC2DProperty* property) { g_property = property; }
+void DEC2D_SetDec2DProperty(const DEC2DZarn::DEC2DProperty* property) { g_recordForNewHandles = property; }
 
 DEC2D_HANDLE DEC2D_GetSingletonDecoderHandle() {
-  static DecoderHandle handle(g_property);
+  static DecoderHandle handle(g_recordForNewHandles);
   return static_cast<DEC2DZarn::TwoDimensionDecoder*>(&handle);
 }
 
 DEC2D_HANDLE DEC2D_CreateDecoderHandle() {
-  DecoderHandle* handle = new (std::nothrow) DecoderHandle(g_property);
+  DecoderHandle* handle = new (std::nothrow) DecoderHandle(g_recordForNewHandles);
   return handle != nullptr ? static_cast<DEC2DZarn::TwoDimensionDecoder*>(handle) : nullptr;
 }
 

@@ -438,59 +438,7 @@ class TwoDimensionalSymbol : public Symbology {
   using Symbology::Symbology;
 };
 
-class CodablockFSymbol : public TwoDimensionalSymbol {
- public:
-  CodablockFSymbol();
-};
-
-class DatamatrixSymbol : public TwoDimensionalSymbol {
- public:
-  DatamatrixSymbol();
-  virtual bool GetEcc200Enable() { return GetEnable(); }
-  // ECC 000-140 never counts: the flag of its own is not consulted here.
-  virtual bool GetEcc000Enable() { return false; }
-  bool IsEnabled() override { return GetEcc200Enable() || GetEcc000Enable(); }
-};
-
-class AztecSymbol : public TwoDimensionalSymbol {
- public:
-  AztecSymbol();
-  virtual bool GetAztecEnable() { return GetEnable(); }
-  virtual bool GetAztecRunesEnable() { return Flag(runes_); }
-  bool IsEnabled() override { return GetAztecEnable() || GetAztecRunesEnable(); }
-
- private:
-  Handle const* runes_;
-};
-
-class ChineseSensibleSymbol : public TwoDimensionalSymbol {
- public:
-  ChineseSensibleSymbol();
-};
-
-class QRSymbol : public TwoDimensionalSymbol {
- public:
-  QRSymbol();
-  virtual bool GetQrEnable() { return GetEnable(); }
-  virtual bool GetMqrEnable() { return Flag(micro_); }
-  bool IsEnabled() override { return GetQrEnable() || GetMqrEnable(); }
-
- private:
-  Handle const* micro_;
-};
-
-class MaxiSymbol : public TwoDimensionalSymbol {
- public:
-  MaxiSymbol();
-};
-class PDF417Symbol : public TwoDimensionalSymbol {
- public:
-  PDF417Symbol();
-};
-class MicroPDF417Symbol : public TwoDimensionalSymbol {
- public:
-  MicroPDF417Symbol();
-};
+#include "formatting/two_dimensional_families.h"
 
 class CompositeSymbol : public TwoDimensionalSymbol {
  public:
@@ -502,11 +450,6 @@ class CompositeSymbol : public TwoDimensionalSymbol {
 
  private:
   Handle const* h_[3];
-};
-
-class DotCodeSymbol : public TwoDimensionalSymbol {
- public:
-  DotCodeSymbol();
 };
 
 class GS1128Symbol : public Symbology {
@@ -577,16 +520,10 @@ struct SymbologyObjects {
   Code93Symbol code93Symbol;
   Code11Symbol code11Symbol;
   GS1DatabarSymbol gs1DatabarSymbol;
-  CodablockFSymbol codablockfSymbol;
-  DatamatrixSymbol datamatrixSymbol;
-  AztecSymbol aztecSymbol;
-  ChineseSensibleSymbol chineseSensibleSymbol;
-  QRSymbol qrSymbol;
-  MaxiSymbol maxiSymbol;
-  PDF417Symbol pdf417Symbol;
-  MicroPDF417Symbol mpdf417Symbol;
+#define READERD_MEMBER(Class, member) Class member;
+  READERD_TWO_DIMENSIONAL_FAMILIES(READERD_MEMBER)
+#undef READERD_MEMBER
   CompositeSymbol compositeSymbol;
-  DotCodeSymbol dotCodeSymbol;
   GS1128Symbol gs1128Symbol;
   PlanetSymbol planetSymbol;
   NetherlandsKixSymbol netherlandsKixSymbol;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace testkit {
+namespace imagefile {
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
@@ -21,4 +21,4 @@ struct Frame {
   std::uint16_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-}  // namespace testkit
+}  // namespace imagefile

@@ -6,7 +6,7 @@
 
 #include "imagefile/frame.h"
 
-namespace testkit {
+namespace imagefile {
 
 // Pictures larger than kMaxPictureSide a side are refused; those larger than kMaxKeptSide a side
 // are area-averaged down to fit kMaxKeptSide x kMaxKeptSide (keeping their aspect) while they are
@@ -29,4 +29,4 @@ bool WritePgm(const Frame& frame, const std::string& path);
 // Writes an 8-bit grey PNG (samples divided by 4), for viewing a scene.
 bool WritePng(const Frame& frame, const std::string& path);
 
-}  // namespace testkit
+}  // namespace imagefile

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace readerd_decode {
+namespace imagefile {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -43,4 +43,4 @@ std::vector<std::uint16_t> ScaleDown(const std::vector<std::uint16_t>& pixels, i
 // Rotates a 640 x 480 frame by 180 degrees.
 void Rotate180(std::vector<std::uint16_t>& frame);
 
-}  // namespace readerd_decode
+}  // namespace imagefile

@@ -103,7 +103,7 @@ void Zxing(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < grey.size(); ++i) {
       const double t = Now();
-      const ZXing::ImageView view(grey[i].data(), readerd_decode::kWidth, readerd_decode::kHeight,
+      const ZXing::ImageView view(grey[i].data(), imagefile::kWidth, imagefile::kHeight,
                                   ZXing::ImageFormat::Lum);
       labels += ZXing::ReadBarcode(view, hints).isValid();
       Note(1, i, Now() - t);
@@ -118,7 +118,7 @@ void LoadFrame(benchmark::State& state) {
   const std::vector<std::string> pictures = corpus_frames::Pictures();
   std::vector<std::uint16_t> frame;
   for (auto _ : state) {
-    for (const std::string& p : pictures) benchmark::DoNotOptimize(readerd_decode::LoadFrame(corpus_frames::Root() + p, frame));
+    for (const std::string& p : pictures) benchmark::DoNotOptimize(imagefile::LoadFrame(corpus_frames::Root() + p, frame));
   }
   state.counters["pictures"] = static_cast<double>(pictures.size());
 }
@@ -126,9 +126,9 @@ void LoadFrame(benchmark::State& state) {
 // The file alone (PNG or JPEG decoding): LoadFrame less this is the fitting.
 void LoadImageFile(benchmark::State& state) {
   const std::vector<std::string> pictures = corpus_frames::Pictures();
-  testkit::Frame image;
+  imagefile::Frame image;
   for (auto _ : state) {
-    for (const std::string& p : pictures) benchmark::DoNotOptimize(testkit::LoadImageFile(corpus_frames::Root() + p, image));
+    for (const std::string& p : pictures) benchmark::DoNotOptimize(imagefile::LoadImageFile(corpus_frames::Root() + p, image));
   }
   state.counters["pictures"] = static_cast<double>(pictures.size());
 }

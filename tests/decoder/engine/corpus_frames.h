@@ -70,7 +70,7 @@ inline std::vector<Frame> Load() {
     for (int turns = 0; turns < 2; ++turns) {
       Frame f;
       f.name = picture + (turns == 0 ? "@0" : "@90");
-      if (readerd_decode::LoadFrame(Root() + picture, f.pixels, turns)) out.push_back(std::move(f));
+      if (imagefile::LoadFrame(Root() + picture, f.pixels, turns)) out.push_back(std::move(f));
     }
   }
   return out;

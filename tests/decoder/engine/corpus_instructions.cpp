@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
       if (count <= 0 || index % count != shard) continue;
       const std::string name = picture + (turns == 0 ? "@0" : "@90");
       if (only != nullptr && name.find(only) == std::string::npos) continue;
-      if (!readerd_decode::LoadFrame(corpus_frames::Root() + picture, frame, turns)) continue;
+      if (!imagefile::LoadFrame(corpus_frames::Root() + picture, frame, turns)) continue;
       if (!total) CALLGRIND_ZERO_STATS;
       CALLGRIND_START_INSTRUMENTATION;
       reader.Decode(frame, true);

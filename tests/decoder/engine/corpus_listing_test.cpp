@@ -30,7 +30,7 @@ std::string Listing() {
   std::vector<std::uint16_t> source, frame;
   for (const std::string& picture : Pictures()) {
     for (int turns = 0; turns < 4; ++turns) {
-      if (!readerd_decode::LoadFrame(Root() + picture, source, turns)) {
+      if (!imagefile::LoadFrame(Root() + picture, source, turns)) {
         out += picture + " unreadable\n";
         break;
       }

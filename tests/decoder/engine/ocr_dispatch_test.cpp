@@ -84,7 +84,7 @@ struct Readers {
       return r->zoneReads;
     }
   } passport;
-  struct Slip : ShunoDaikoReader {
+  struct Slip : TwoLineBandReader {
     Readers* r;
     bool Start(const GrayImage&, const StringLine&, const StringLine&, bool, DecodedLabel&) const override {
       r->calls += 'Y';

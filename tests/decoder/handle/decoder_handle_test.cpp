@@ -84,6 +84,9 @@ TEST_F(HandleApi, SingletonIsBuiltOnceUnderConcurrentCallers) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(DEC2D_GetDec2DProperty(other), &empty);
   EXPECT_EQ(DEC2D_GetDec2DProperty(DEC2D_GetSingletonDecoderHandle()), &Record());
+  // Registering another record later changes no handle already made.
+  DEC2D_SetDec2DProperty(&Record());
+  EXPECT_EQ(DEC2D_GetDec2DProperty(other), &empty);
   DEC2D_DeleteDecoderHandle(other);
 }
 

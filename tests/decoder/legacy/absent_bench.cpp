@@ -21,7 +21,7 @@ const std::vector<corpus_frames::Frame>& Frames() {
       if (picture.compare(0, 8, "maxicode") == 0) continue;
       corpus_frames::Frame f;
       f.name = picture;
-      if (readerd_decode::LoadFrame(corpus_frames::Root() + picture, f.pixels, 0)) out.push_back(std::move(f));
+      if (imagefile::LoadFrame(corpus_frames::Root() + picture, f.pixels, 0)) out.push_back(std::move(f));
     }
     return out;
   }();

@@ -114,16 +114,16 @@ TEST_F(Reader, EveryRowOfZintDrawings) {
       const int error = ZBarcode_Encode_and_Buffer(
           symbol, reinterpret_cast<const unsigned char*>(payload.data()), static_cast<int>(payload.size()), 0);
       ASSERT_LT(error, ZINT_ERROR) << symbol->errtxt;
-      testkit::Frame drawing;
+      imagefile::Frame drawing;
       drawing.width = symbol->bitmap_width;
       drawing.height = symbol->bitmap_height;
       drawing.pixels.assign(static_cast<std::size_t>(drawing.width) * drawing.height, 0);
       for (std::size_t i = 0; i < drawing.pixels.size(); ++i) drawing.pixels[i] = symbol->bitmap[3 * i] * 4;
       ZBarcode_Delete(symbol);
       const std::string path = ::testing::TempDir() + "codablock_drawing.pgm";
-      ASSERT_TRUE(testkit::WritePgm(drawing, path));
+      ASSERT_TRUE(imagefile::WritePgm(drawing, path));
       std::vector<std::uint16_t> frame;
-      ASSERT_TRUE(readerd_decode::LoadCameraFrame(path, frame));
+      ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame));
       std::remove(path.c_str());
       ExpectOneCodablock(reader.Decode(frame), payload, "\"" + std::string(item) + "\" at zint scale " +
                                                             std::to_string(scale));

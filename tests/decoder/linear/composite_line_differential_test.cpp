@@ -1308,8 +1308,8 @@ TEST(CompositeLineDifferential, CorrelationMatchesEveryWindowOnPictureRows) {
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;
   for (const char* name : {"/ean13-1/15.png", "/code128-2/01.png", "/qrcode-2/1.png", "/pdf417-2/01.png"}) {
-    testkit::Frame image;
-    if (!testkit::LoadImageFile(root + name, image)) continue;
+    imagefile::Frame image;
+    if (!imagefile::LoadImageFile(root + name, image)) continue;
     ++pictures;
     for (int y = 4; y + 4 < image.height; y += image.height / 6) {
       std::vector<std::int32_t> la, lb;
@@ -1328,8 +1328,8 @@ TEST(CompositeLineDifferential, ShiftLineMatchesOnPictureRows) {
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;
   for (const char* name : {"/code128-2/01.png", "/pdf417-2/01.png", "/codabar-2/03.png", "/ean13-1/15.png"}) {
-    testkit::Frame image;
-    if (!testkit::LoadImageFile(root + name, image)) continue;
+    imagefile::Frame image;
+    if (!imagefile::LoadImageFile(root + name, image)) continue;
     ++pictures;
     for (int y = 8; y + 24 < image.height; y += image.height / 5) {
       const int d = 4 + y % 9, w = y % 2 == 0 ? 64 : 40, margin = 2 * d + 1;
@@ -1362,8 +1362,8 @@ TEST(CompositeLineDifferential, MergeAndMovingAverageMatchOnPictureRows) {
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;
   for (const char* name : {"/code128-2/01.png", "/pdf417-2/01.png"}) {
-    testkit::Frame image;
-    if (!testkit::LoadImageFile(root + name, image)) continue;
+    imagefile::Frame image;
+    if (!imagefile::LoadImageFile(root + name, image)) continue;
     ++pictures;
     const int n = image.height / 4 < CompositeLineDecoder::kMaxLines ? image.height / 4 : CompositeLineDecoder::kMaxLines;
     const unsigned stride = static_cast<unsigned>(image.width);

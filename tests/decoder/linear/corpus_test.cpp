@@ -81,7 +81,7 @@ bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expe
   const std::uint16_t* from = frame.data();
   std::uint8_t* to = grey.data();
   for (std::size_t i = 0, n = frame.size(); i < n; ++i) to[i] = static_cast<std::uint8_t>(from[i] >> 2);
-  const ZXing::ImageView view(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight, ZXing::ImageFormat::Lum);
+  const ZXing::ImageView view(grey.data(), imagefile::kWidth, imagefile::kHeight, ZXing::ImageFormat::Lum);
   ZXing::DecodeHints hints;
   if (addons) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
   const ZXing::Result r = ZXing::ReadBarcode(view, hints);
@@ -90,7 +90,7 @@ bool ZxingReads(const std::vector<std::uint16_t>& frame, const std::string& expe
 
 // A quarter turn: the turned frame is scaled by 3/4 to fit and centred on its border colour.
 void Rotate90(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t>& out) {
-  const int w = readerd_decode::kWidth, h = readerd_decode::kHeight;
+  const int w = imagefile::kWidth, h = imagefile::kHeight;
   static std::vector<std::uint16_t> turned;
   turned.resize(frame.size());
   // In tiles: column by column the writes would stride through the whole frame.
@@ -106,8 +106,8 @@ void Rotate90(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t
     }
   }
   const int sw = h * h / w, sh = h;
-  const std::vector<std::uint16_t> small = readerd_decode::ScaleDown(turned, h, w, sw, sh);
-  out.assign(frame.size(), readerd_decode::BorderColour(turned, h, w));
+  const std::vector<std::uint16_t> small = imagefile::ScaleDown(turned, h, w, sw, sh);
+  out.assign(frame.size(), imagefile::BorderColour(turned, h, w));
   const int left = (w - sw) / 2;
   for (int y = 0; y < sh; ++y) {
     std::copy_n(small.data() + static_cast<std::size_t>(y) * sw, sw, out.data() + static_cast<std::size_t>(y) * w + left);
@@ -118,7 +118,7 @@ void Rotate90(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t
 void FourTurns(const std::vector<std::uint16_t>& frame, std::vector<std::uint16_t> (&frames)[4]) {
   frames[0].assign(frame.begin(), frame.end());
   frames[1].assign(frame.begin(), frame.end());
-  readerd_decode::Rotate180(frames[1]);
+  imagefile::Rotate180(frames[1]);
   Rotate90(frames[0], frames[2]);
   Rotate90(frames[1], frames[3]);
 }
@@ -226,11 +226,11 @@ void ExpectCounts(readerd_decode::DecodeReader& reader, const SetRow* rows, std:
     std::vector<std::uint16_t> frame, frames[4], copy;
     for (const std::string& image : Images(row.set)) {
       std::string expected;
-      if (!Expected(image, expected) || !readerd_decode::LoadFrame(image, frame)) continue;
+      if (!Expected(image, expected) || !imagefile::LoadFrame(image, frame)) continue;
       if (!camera) FourTurns(frame, frames);
       for (int rotation = 0; camera && rotation < 4; ++rotation) {
         const int quarterTurns[4] = {0, 2, 1, 3};
-        ASSERT_TRUE(readerd_decode::LoadCameraFrame(image, frames[rotation], quarterTurns[rotation])) << image;
+        ASSERT_TRUE(imagefile::LoadCameraFrame(image, frames[rotation], quarterTurns[rotation])) << image;
       }
       for (int rotation = 0; rotation < 4; ++rotation) {
         const std::vector<std::uint16_t>& shown = frames[rotation];
@@ -294,11 +294,11 @@ TEST_F(Corpus, MacroPdf417CarriesSegmentRecords) {
     const std::string name = image.substr(image.rfind('/') + 1);
     std::string expected;
     std::vector<std::uint16_t> frame;
-    if (!readerd_decode::LoadFrame(image, frame)) continue;
+    if (!imagefile::LoadFrame(image, frame)) continue;
     Expected(Root() + "pdf417-4/" + name.substr(0, 2) + ".png", expected);
     std::vector<std::uint8_t> grey(frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i) grey[i] = static_cast<std::uint8_t>(frame[i] >> 2);
-    theirs += ZXing::ReadBarcode(ZXing::ImageView(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight,
+    theirs += ZXing::ReadBarcode(ZXing::ImageView(grey.data(), imagefile::kWidth, imagefile::kHeight,
                                                   ZXing::ImageFormat::Lum),
                                  ZXing::DecodeHints())
                   .isValid();
@@ -329,7 +329,7 @@ TEST_F(Corpus, FalsePositivesGiveNothing) {
   std::vector<std::uint16_t> frame, frames[4], copy;
   for (const char* set : {"falsepositives-1", "falsepositives-2"}) {
     for (const std::string& image : Images(set)) {
-      if (!readerd_decode::LoadFrame(image, frame)) continue;
+      if (!imagefile::LoadFrame(image, frame)) continue;
       FourTurns(frame, frames);
       for (int rotation = 0; rotation < 4; ++rotation) {
         copy.assign(frames[rotation].begin(), frames[rotation].end());
@@ -370,18 +370,18 @@ bool LoadFrameTurned(const std::string& path, std::vector<std::uint16_t>& frame)
   }
   int sw = w, sh = h;
   std::vector<std::uint16_t> scaled = turned;
-  if (w > readerd_decode::kWidth || h > readerd_decode::kHeight) {
-    const bool wide = static_cast<std::int64_t>(w) * readerd_decode::kHeight >= static_cast<std::int64_t>(h) * readerd_decode::kWidth;
-    sw = wide ? readerd_decode::kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * readerd_decode::kHeight / h));
-    sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * readerd_decode::kWidth / w)) : readerd_decode::kHeight;
-    scaled = readerd_decode::ScaleDown(turned, w, h, sw, sh);
+  if (w > imagefile::kWidth || h > imagefile::kHeight) {
+    const bool wide = static_cast<std::int64_t>(w) * imagefile::kHeight >= static_cast<std::int64_t>(h) * imagefile::kWidth;
+    sw = wide ? imagefile::kWidth : std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * imagefile::kHeight / h));
+    sh = wide ? std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * imagefile::kWidth / w)) : imagefile::kHeight;
+    scaled = imagefile::ScaleDown(turned, w, h, sw, sh);
   }
-  frame.assign(static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight,
-               readerd_decode::BorderColour(scaled, sw, sh));
-  const int ox = (readerd_decode::kWidth - sw) / 2, oy = (readerd_decode::kHeight - sh) / 2;
+  frame.assign(static_cast<std::size_t>(imagefile::kWidth) * imagefile::kHeight,
+               imagefile::BorderColour(scaled, sw, sh));
+  const int ox = (imagefile::kWidth - sw) / 2, oy = (imagefile::kHeight - sh) / 2;
   for (int y = 0; y < sh; ++y) {
     for (int x = 0; x < sw; ++x) {
-      frame[static_cast<std::size_t>(y + oy) * readerd_decode::kWidth + x + ox] = scaled[static_cast<std::size_t>(y) * sw + x];
+      frame[static_cast<std::size_t>(y + oy) * imagefile::kWidth + x + ox] = scaled[static_cast<std::size_t>(y) * sw + x];
     }
   }
   return true;
@@ -406,8 +406,8 @@ void ExpectThreeAngles(readerd_decode::DecodeReader& reader, const AngleRow* row
       if (!Expected(image, expected)) continue;
       for (int rotation = 0; rotation < 3; ++rotation) {
         std::vector<std::uint16_t> frame;
-        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame))) continue;
-        if (rotation == 2) readerd_decode::Rotate180(frame);
+        if (!(rotation == 1 ? LoadFrameTurned(image, frame) : imagefile::LoadFrame(image, frame))) continue;
+        if (rotation == 2) imagefile::Rotate180(frame);
         const bool zxing = ZxingReads(frame, expected, false);
         theirs[rotation] += zxing;
         const auto labels = reader.Decode(frame);
@@ -441,7 +441,7 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
   // The Model 1 photograph says so in its identifier.
   {
     std::vector<std::uint16_t> frame;
-    ASSERT_TRUE(readerd_decode::LoadFrame(Root() + "qrcode-2/qr-model-1.png", frame));
+    ASSERT_TRUE(imagefile::LoadFrame(Root() + "qrcode-2/qr-model-1.png", frame));
     const auto labels = reader->Decode(frame);
     ASSERT_FALSE(labels.empty());
     EXPECT_EQ(labels.front().aim, "]Q0");
@@ -449,7 +449,7 @@ TEST_F(Corpus, QrCodesAtThreeAnglesAtLeastAsPinned) {
   // Structured append without texts: every picture is one of four symbols with parity 95.
   for (const std::string& image : Images("qrcode-7")) {
     std::vector<std::uint16_t> frame;
-    ASSERT_TRUE(readerd_decode::LoadFrame(image, frame));
+    ASSERT_TRUE(imagefile::LoadFrame(image, frame));
     const auto labels = reader->Decode(frame);
     ASSERT_FALSE(labels.empty()) << image;
     EXPECT_EQ(labels.front().structuredAppend[0], 1) << image;
@@ -491,10 +491,10 @@ TEST_F(Corpus, MaxiCodeAtThreeAngles) {
     for (int rotation = 0; rotation < 3; ++rotation) {
       std::vector<std::uint16_t> frame;
       if (row.camera) {
-        ASSERT_TRUE(readerd_decode::LoadCameraFrame(image, frame, rotation)) << image;
+        ASSERT_TRUE(imagefile::LoadCameraFrame(image, frame, rotation)) << image;
       } else {
-        ASSERT_TRUE(rotation == 1 ? LoadFrameTurned(image, frame) : readerd_decode::LoadFrame(image, frame)) << image;
-        if (rotation == 2) readerd_decode::Rotate180(frame);
+        ASSERT_TRUE(rotation == 1 ? LoadFrameTurned(image, frame) : imagefile::LoadFrame(image, frame)) << image;
+        if (rotation == 2) imagefile::Rotate180(frame);
       }
       if (rotation == 0) {
         std::vector<std::uint8_t> grey(frame.size());
@@ -502,7 +502,7 @@ TEST_F(Corpus, MaxiCodeAtThreeAngles) {
         ZXing::DecodeHints hints;
         hints.setFormats(ZXing::BarcodeFormat::MaxiCode);
         const ZXing::Result r = ZXing::ReadBarcode(
-            ZXing::ImageView(grey.data(), readerd_decode::kWidth, readerd_decode::kHeight, ZXing::ImageFormat::Lum), hints);
+            ZXing::ImageView(grey.data(), imagefile::kWidth, imagefile::kHeight, ZXing::ImageFormat::Lum), hints);
         std::printf("  zxing upright %s: %s %s\n", row.name, r.isValid() ? "read" : "none", r.symbologyIdentifier().c_str());
       }
       const auto labels = reader->Decode(frame);
@@ -523,7 +523,7 @@ TEST_F(Corpus, MaxiCodeAtThreeAngles) {
   int read = 0;
   for (const std::string& image : Images("maxicode-2")) {
     std::vector<std::uint16_t> frame;
-    if (!readerd_decode::LoadFrame(image, frame)) continue;
+    if (!imagefile::LoadFrame(image, frame)) continue;
     const auto labels = reader->Decode(frame);
     if (labels.empty()) continue;
     ++read;

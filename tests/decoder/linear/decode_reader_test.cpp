@@ -14,7 +14,7 @@
 namespace decode_reader_test {
 namespace {
 
-using readerd_decode::ScaleDown;
+using imagefile::ScaleDown;
 
 TEST(ScaleDown, WeighsEverySourcePixelByItsOverlap) {
   struct Case {
@@ -82,23 +82,23 @@ TEST(LoadFrame, CentresOnTheColourTheBorderMostlyHas) {
     const std::string path = ::testing::TempDir() + "border_colour.pgm";
     ASSERT_TRUE(testkit::WritePgm(picture, path)) << c.name;
     std::vector<std::uint16_t> frame;
-    ASSERT_TRUE(readerd_decode::LoadFrame(path, frame)) << c.name;
+    ASSERT_TRUE(imagefile::LoadFrame(path, frame)) << c.name;
     std::remove(path.c_str());
-    ASSERT_EQ(frame.size(), static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(imagefile::kWidth) * imagefile::kHeight);
     EXPECT_EQ(frame.front(), c.fill) << c.name;
     EXPECT_EQ(frame.back(), c.fill) << c.name;
     // The picture itself is copied unchanged into the middle.
-    const int ox = (readerd_decode::kWidth - 120) / 2, oy = (readerd_decode::kHeight - 60) / 2;
-    EXPECT_EQ(frame[static_cast<std::size_t>(oy) * readerd_decode::kWidth + ox + 1], c.fill) << c.name;
+    const int ox = (imagefile::kWidth - 120) / 2, oy = (imagefile::kHeight - 60) / 2;
+    EXPECT_EQ(frame[static_cast<std::size_t>(oy) * imagefile::kWidth + ox + 1], c.fill) << c.name;
     if (c.barEvery != 0) {
-      EXPECT_EQ(frame[static_cast<std::size_t>(oy) * readerd_decode::kWidth + ox], 0) << c.name;
+      EXPECT_EQ(frame[static_cast<std::size_t>(oy) * imagefile::kWidth + ox], 0) << c.name;
     }
   }
 }
 
 
 std::uint16_t At(const std::vector<std::uint16_t>& frame, int x, int y) {
-  return frame[static_cast<std::size_t>(y) * readerd_decode::kWidth + x];
+  return frame[static_cast<std::size_t>(y) * imagefile::kWidth + x];
 }
 
 // Writes a picture and loads it as the camera would see it.
@@ -106,7 +106,7 @@ std::vector<std::uint16_t> CameraView(const testkit::Frame& picture) {
   const std::string path = ::testing::TempDir() + "camera_view.pgm";
   EXPECT_TRUE(testkit::WritePgm(picture, path));
   std::vector<std::uint16_t> frame;
-  EXPECT_TRUE(readerd_decode::LoadCameraFrame(path, frame));
+  EXPECT_TRUE(imagefile::LoadCameraFrame(path, frame));
   std::remove(path.c_str());
   return frame;
 }
@@ -137,9 +137,9 @@ TEST(LoadCameraFrame, DrawingsLieOnTheirPaperEnlargedAndSoftened) {
     SCOPED_TRACE(c.name);
     testkit::Frame picture = Bars(120, 60, c.ground, c.ink, 4, 4 - c.top, c.top);
     const std::vector<std::uint16_t> frame = CameraView(picture);
-    ASSERT_EQ(frame.size(), static_cast<std::size_t>(readerd_decode::kWidth) * readerd_decode::kHeight);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(imagefile::kWidth) * imagefile::kHeight);
     // 480 x 240 in the middle: the ground all round it, even beside the bars at its edges.
-    const int ox = (readerd_decode::kWidth - 480) / 2, oy = (readerd_decode::kHeight - 240) / 2;
+    const int ox = (imagefile::kWidth - 480) / 2, oy = (imagefile::kHeight - 240) / 2;
     for (int y : {0, oy - 4, oy + 120, oy + 243, 479}) {
       EXPECT_EQ(At(frame, 0, y), c.ground);
       EXPECT_EQ(At(frame, ox - 4, y), c.ground) << y;
@@ -147,7 +147,7 @@ TEST(LoadCameraFrame, DrawingsLieOnTheirPaperEnlargedAndSoftened) {
     }
     // Each bar is four pixels wide now: its middle keeps nearly the ink's level, its edges lie
     // between the two levels, and the paper between bars is untouched.
-    const int middle = readerd_decode::kHeight / 2;
+    const int middle = imagefile::kHeight / 2;
     const int bar = ox + 4 * 4;  // the bar of picture column 4
     EXPECT_NEAR(At(frame, bar + 1, middle), c.ink, 60);
     EXPECT_NEAR(At(frame, bar + 2, middle), c.ink, 60);
@@ -168,7 +168,7 @@ TEST(LoadCameraFrame, PhotographsKeepTheirPixels) {
     }
   }
   const std::vector<std::uint16_t> frame = CameraView(picture);
-  const int ox = (readerd_decode::kWidth - 200) / 2, oy = (readerd_decode::kHeight - 100) / 2;
+  const int ox = (imagefile::kWidth - 200) / 2, oy = (imagefile::kHeight - 100) / 2;
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 200; ++x) ASSERT_EQ(At(frame, ox + x, oy + y), picture.pixels[static_cast<std::size_t>(y) * 200 + x]);
   }
@@ -202,8 +202,8 @@ TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
   ASSERT_TRUE(testkit::WritePgm(s.frame, path));
   readerd_decode::DecodeReader reader;
   std::vector<std::uint16_t> asIs, camera;
-  ASSERT_TRUE(readerd_decode::LoadFrame(path, asIs));
-  ASSERT_TRUE(readerd_decode::LoadCameraFrame(path, camera));
+  ASSERT_TRUE(imagefile::LoadFrame(path, asIs));
+  ASSERT_TRUE(imagefile::LoadCameraFrame(path, camera));
   std::remove(path.c_str());
   EXPECT_TRUE(reader.Decode(asIs).empty());
   const std::vector<readerd_decode::Label> labels = reader.Decode(camera);

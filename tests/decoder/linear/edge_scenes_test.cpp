@@ -60,7 +60,7 @@ TEST(EdgeScenes, RegressionPicturesDecodeQuietly) {
   readerd_decode::DecodeReader reader;
   for (const char* name : {"edge-candidate-1.png"}) {
     std::vector<std::uint16_t> frame;
-    ASSERT_TRUE(readerd_decode::LoadFrame(std::string(EDGE_SCENES_DATA) + "/" + name, frame)) << name;
+    ASSERT_TRUE(imagefile::LoadFrame(std::string(EDGE_SCENES_DATA) + "/" + name, frame)) << name;
     EXPECT_TRUE(reader.Decode(frame).empty()) << name;
   }
 }

@@ -11,7 +11,7 @@
 
 namespace linetest {
 
-inline std::vector<DEC2DZarn::ScanElement> PictureRowRuns(const testkit::Frame& image, int y) {
+inline std::vector<DEC2DZarn::ScanElement> PictureRowRuns(const imagefile::Frame& image, int y) {
   int lo = INT_MAX, hi = INT_MIN;
   for (int x = 0; x < image.width; ++x) lo = std::min<int>(lo, image.At(x, y)), hi = std::max<int>(hi, image.At(x, y));
   const int middle = (lo + hi) / 2;

@@ -890,8 +890,8 @@ TEST(ScanWindowDifferential, FillMatchesTheCheckedWalkOnPictureRows) {
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;
   for (const char* name : {"/code128-2/01.png", "/falsepositives-2/15.png"}) {
-    testkit::Frame image;
-    if (!testkit::LoadImageFile(root + name, image)) continue;
+    imagefile::Frame image;
+    if (!imagefile::LoadImageFile(root + name, image)) continue;
     ++pictures;
     for (int y = 2; y + 2 < image.height; y += image.height / 4) {
       const std::vector<ScanElement> line = linetest::PictureRowRuns(image, y);

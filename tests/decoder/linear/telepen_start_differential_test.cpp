@@ -224,8 +224,8 @@ TEST(TelepenStartDifferential, MatchesThePlainFormOnPictureRows) {
   const std::string root = CORPUS_INPUTS;
   int pictures = 0;
   for (const char* name : {"/falsepositives-2/15.png", "/code128-2/01.png"}) {
-    testkit::Frame image;
-    if (!testkit::LoadImageFile(root + name, image)) continue;
+    imagefile::Frame image;
+    if (!imagefile::LoadImageFile(root + name, image)) continue;
     ++pictures;
     for (int y = 2; y + 2 < image.height; y += image.height / 6) {
       const std::vector<ScanElement> line = linetest::PictureRowRuns(image, y);

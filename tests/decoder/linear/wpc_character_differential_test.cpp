@@ -357,8 +357,8 @@ TEST(WpcCharacterDifferential, MatchesThePlainFormOnPictureRows) {
   int pictures = 0;
   Counts n;
   for (const char* name : {"/ean13-1/15.png", "/upce-1/1.png", "/upca-1/3.png", "/falsepositives-2/15.png"}) {
-    testkit::Frame image;
-    if (!testkit::LoadImageFile(root + name, image)) continue;
+    imagefile::Frame image;
+    if (!imagefile::LoadImageFile(root + name, image)) continue;
     ++pictures;
     for (int y = 2; y + 2 < image.height; y += image.height / 6) {
       const std::vector<ScanElement> line = linetest::PictureRowRuns(image, y);

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   for (const char* set : ocrcorpus::kSets) {
     for (const std::string& image : ocrcorpus::Images(root + set)) {
       for (int turns : {0, 1, 2}) {
-        if (!readerd_decode::LoadCameraFrame(image, frame, turns)) continue;
+        if (!imagefile::LoadCameraFrame(image, frame, turns)) continue;
         ++decodes;
         int here = 0;
         for (const readerd_decode::Label& l : reader.Decode(frame)) {

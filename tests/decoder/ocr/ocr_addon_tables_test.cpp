@@ -35,7 +35,7 @@ TEST(OcrAddonTablesTest, ReaderTablesInCarveOrder) {
   EXPECT_EQ(o.commonLine - o.isbn, ISBNLineReader::kTableBytes);
   EXPECT_EQ(o.multiFont - o.commonLine, CommonLineTextReader::kTableBytes);
   EXPECT_EQ(o.paymentSlip - o.fastOcrG2, FastOCRG2LineReader::kRecords * sizeof(CharacterOptionalData));
-  EXPECT_EQ(o.productKey - o.paymentSlip, PaymentSlipReader::kTableBytes);
+  EXPECT_EQ(o.productKey - o.paymentSlip, ShunoDaikoReader::kTableBytes);
   EXPECT_EQ(o.end - o.productKey, ProductKeyLineReader::kTableBytes);
   if (sizeof(void*) == 4) {
     // The target's figures.

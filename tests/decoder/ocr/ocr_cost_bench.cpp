@@ -23,7 +23,7 @@ const std::vector<std::vector<std::uint16_t>>& OrdinaryFrames() {
     std::vector<std::vector<std::uint16_t>> out;
     std::vector<std::uint16_t> frame;
     for (const std::string& image : ocrcorpus::AllImages(root)) {
-      if (readerd_decode::LoadCameraFrame(image, frame, 0)) out.push_back(frame);
+      if (imagefile::LoadCameraFrame(image, frame, 0)) out.push_back(frame);
     }
     return out;
   }();
@@ -71,7 +71,7 @@ void BM_OrdinaryFrames(benchmark::State& state) {
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 
-void RunText(benchmark::State& state, const testkit::Frame& scene, const char* command) {
+void RunText(benchmark::State& state, const imagefile::Frame& scene, const char* command) {
   readerd_decode::DecodeReader* reader = &Reader();
   EveryOcrKind(false);
   reader->Command(command);
@@ -89,7 +89,7 @@ void RunText(benchmark::State& state, const testkit::Frame& scene, const char* c
   EveryOcrKind(false);
 }
 
-testkit::Frame TextLine(const char* text, double height, double pitch = 1.0) {
+imagefile::Frame TextLine(const char* text, double height, double pitch = 1.0) {
   testkit::TextOptions t;
   t.manifest = OCR_MANIFEST;
   t.table = "OCR_B";

@@ -8,7 +8,7 @@ if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_
     LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
 endif()
 if(TARGET decoder_ocr_readers AND TARGET testkit_text)
-  foreach(name isbn_reader payment_slip_reader product_key_reader common_line_reader)
+  foreach(name isbn_reader shuno_daiko_reader product_key_reader common_line_reader)
     readerd_test(ocr_${name}_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp
       LIBS ${OCR_TEST_LIBS} HOST_ONLY)
   endforeach()

@@ -260,8 +260,8 @@ TEST(PdfLineEdgesDifferential, SamplesAndEdgesMatchOnPictures) {
   int pictures = 0;
   for (const char* name : {"/pdf417-1/01.png", "/pdf417-2/01.png", "/pdf417-3/01.png", "/micropdf417-1/01.png",
                            "/qrcode-2/1.png"}) {
-    testkit::Frame frame;
-    if (!testkit::LoadImageFile(root + name, frame)) continue;
+    imagefile::Frame frame;
+    if (!imagefile::LoadImageFile(root + name, frame)) continue;
     ++pictures;
     const GrayImage image{static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height),
                           static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr};

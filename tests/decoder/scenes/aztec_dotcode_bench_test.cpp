@@ -66,7 +66,7 @@ TEST(BENCH_SUITE, ReadsAsListedAndEveryPictureItsText) {
 #endif
   for (const std::string& name : pictures) {
     const std::string base = std::string(AZTEC_DOTCODE_BENCH) + "/" + name;
-    ASSERT_TRUE(readerd_decode::LoadCameraFrame(base + ".png", frame)) << name;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(base + ".png", frame)) << name;
 #ifdef AZTEC_DOTCODE_ZXING
     // zxing-cpp on the same camera frame: its Aztec reads beside ours.
     std::vector<std::uint8_t> grey(frame.size());

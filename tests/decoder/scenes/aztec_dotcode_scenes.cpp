@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     ++n;
     char name[16];
     std::snprintf(name, sizeof name, "%02d", n);
-    if (!testkit::WritePng(scene.frame, out + "/" + name + ".png")) {
+    if (!imagefile::WritePng(scene.frame, out + "/" + name + ".png")) {
       std::fprintf(stderr, "aztec_dotcode_scenes: cannot write %s/%s.png\n", out.c_str(), name);
       return 1;
     }
@@ -165,13 +165,13 @@ int main(int argc, char** argv) {
       if (kind.find('+') != std::string::npos) x0 = 0, y0 = 0, x1 = 639, y1 = 479;
       const int l = std::max(0, static_cast<int>(x0) - 16), t = std::max(0, static_cast<int>(y0) - 16);
       const int r = std::min(639, static_cast<int>(x1) + 16), b = std::min(479, static_cast<int>(y1) + 16);
-      testkit::Frame crop;
+      imagefile::Frame crop;
       crop.width = r - l + 1;
       crop.height = b - t + 1;
       crop.pixels.clear();
       for (int y = t; y <= b; ++y)
         for (int x = l; x <= r; ++x) crop.pixels.push_back(scene.frame.pixels[static_cast<std::size_t>(y) * 640 + x]);
-      if (!testkit::WritePng(crop, std::string(argv[3]) + "/" + name + ".png")) return 1;
+      if (!imagefile::WritePng(crop, std::string(argv[3]) + "/" + name + ".png")) return 1;
     }
     std::ofstream text(out + "/" + name + ".txt");
     for (const std::string& t : texts) text << t << '\n';

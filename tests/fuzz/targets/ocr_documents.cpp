@@ -15,7 +15,7 @@
 #include "ocr/common_line_reader.h"
 #include "ocr/isbn_reader.h"
 #include "ocr/passport_reader.h"
-#include "ocr/payment_slip_reader.h"
+#include "ocr/shuno_daiko_reader.h"
 #include "ocr/product_key_reader.h"
 #include "ocr/string_reader.h"
 
@@ -40,7 +40,7 @@ struct World {
   StringReader* strings;
   PassPortZoneReader* passport;
   ISBNLineReader* isbnReader;
-  PaymentSlipReader* paymentReader;
+  ShunoDaikoReader* paymentReader;
   ProductKeyLineReader* productKey;
   CommonLineTextReader* commonLine;
   World() {
@@ -54,7 +54,7 @@ struct World {
     strings = new StringReader(scratch, ocr, slots, *fonts);
     passport = new PassPortZoneReader(scratch, *strings, travel);
     isbnReader = new ISBNLineReader(*strings, isbn, isbnTables);
-    paymentReader = new PaymentSlipReader(scratch, *strings, payment);
+    paymentReader = new ShunoDaikoReader(scratch, *strings, payment);
     productKey = new ProductKeyLineReader(scratch, *strings, true);
     commonLine = new CommonLineTextReader(scratch, *strings, common);
     FUZZ_CHECK(strings->Ready() && passport->Ready() && paymentReader->Ready() && productKey->Ready() &&

@@ -25,21 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* f = std::fopen(Path().c_str(), "wb");
   FUZZ_CHECK(f != nullptr, "cannot write " + Path());
   FUZZ_CHECK(std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0, "cannot write " + Path());
-  testkit::Frame frame;
+  imagefile::Frame frame;
   frame.width = 3;
   frame.height = 2;
   frame.pixels.assign(6, 7);
-  bool const loaded = testkit::LoadImageFile(Path(), frame);
+  bool const loaded = imagefile::LoadImageFile(Path(), frame);
   std::remove(Path().c_str());
   if (!loaded) {
     FUZZ_CHECK(frame.width == 3 && frame.height == 2 && frame.pixels.size() == 6, "a refused picture changed the frame");
     return 0;
   }
-  FUZZ_CHECK(frame.width >= 1 && frame.height >= 1 && frame.width <= testkit::kMaxKeptSide &&
-                 frame.height <= testkit::kMaxKeptSide,
+  FUZZ_CHECK(frame.width >= 1 && frame.height >= 1 && frame.width <= imagefile::kMaxKeptSide &&
+                 frame.height <= imagefile::kMaxKeptSide,
              "kept " + std::to_string(frame.width) + " x " + std::to_string(frame.height));
   FUZZ_CHECK(frame.pixels.size() == static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
              "pixels do not fill the picture");
-  for (std::uint16_t p : frame.pixels) FUZZ_CHECK(p <= testkit::kMaxSample, "sample " + std::to_string(p));
+  for (std::uint16_t p : frame.pixels) FUZZ_CHECK(p <= imagefile::kMaxSample, "sample " + std::to_string(p));
   return 0;
 }

@@ -106,149 +106,19 @@ class FixedIdentifier : public SymbologyIdentifier {
   char GetZarnIdentifier() const override { return Id; }
 };
 
-// One class per symbology; the rules follow the AIM symbology identifier options.
-#define DEC2D_IDENTIFIER(Name, aimRule, idRule)                                   \
-  class Name : public SymbologyIdentifier {                                       \
-   public:                                                                        \
-    using SymbologyIdentifier::SymbologyIdentifier;                               \
-    int GetAIMIdentifier(char* buffer, unsigned length) const override aimRule    \
-    char GetZarnIdentifier() const override idRule                                \
-  };
-
 class MenuCodeIdentifier : public SymbologyIdentifier {
  public:
   using SymbologyIdentifier::SymbologyIdentifier;
 };
 
-DEC2D_IDENTIFIER(Code39Identifier,
-                 { return Bit(3) ? Aim(buffer, length, 'X', '0') : Aim(buffer, length, 'A', static_cast<char>('0' + (modifier & 7))); },
-                 { return Bit(2) ? 'W' : (Bit(3) ? 'Y' : 'V'); })
-DEC2D_IDENTIFIER(Code128Identifier,
-                 {
-                   if (Bit(10)) return Aim(buffer, length, 'O', (modifier & 3) == 1 ? '5' : '4');
-                   return Aim(buffer, length, 'C', static_cast<char>('0' + (modifier & 3)));
-                 },
-                 { return Bit(10) ? 'E' : 'T'; })
-DEC2D_IDENTIFIER(CodabarIdentifier, { return Aim(buffer, length, 'F', static_cast<char>('0' + modifier)); },
-                 { return Bit(0) ? 'S' : (Bit(9) ? 'f' : 'R'); })
-DEC2D_IDENTIFIER(Interleaved2of5Identifier, { return Aim(buffer, length, 'I', static_cast<char>('0' + (modifier & 3))); },
-                 { return 'N'; })
-DEC2D_IDENTIFIER(IataIdentifier, { return Aim(buffer, length, 'R', static_cast<char>('0' + (modifier & 3))); },
-                 { return 'P'; })
-DEC2D_IDENTIFIER(UpcaIdentifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '3' : '0'); },
-                 { return Bit(8) ? 'F' : (Bit(9) ? 'G' : 'C'); })
-DEC2D_IDENTIFIER(Ean13Identifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '3' : '0'); },
-                 { return Bit(8) ? 'L' : (Bit(9) ? 'M' : 'B'); })
-DEC2D_IDENTIFIER(UpceIdentifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '3' : '0'); },
-                 { return Bit(8) ? 'H' : (Bit(9) ? 'I' : 'D'); })
-DEC2D_IDENTIFIER(Ean8Identifier, { return Aim(buffer, length, 'E', (Bit(8) || Bit(9)) ? '7' : '4'); },
-                 { return Bit(8) ? 'J' : (Bit(9) ? 'K' : 'A'); })
-DEC2D_IDENTIFIER(Code11Identifier,
-                 {
-                   const unsigned check = (modifier >> 10) & 3;
-                   if (!Bit(8) || check == 0) return Aim(buffer, length, 'X', '0');
-                   return Aim(buffer, length, 'H', Bit(9) ? '3' : (check == 1 ? '0' : '1'));
-                 },
-                 { return 'b'; })
-DEC2D_IDENTIFIER(MSIPlesseyIdentifier,
-                 {
-                   if (((modifier >> 8) & 7) == 1 && !Bit(12)) return Aim(buffer, length, 'M', Bit(11) ? '1' : '0');
-                   return Aim(buffer, length, 'X', '0');
-                 },
-                 { return 'Z'; })
-DEC2D_IDENTIFIER(TelepenIdentifier, { return Aim(buffer, length, 'B', static_cast<char>('0' + (modifier & 7))); },
-                 { return 'd'; })
-DEC2D_IDENTIFIER(PDFIdentifier,
-                 { return Bit(8) ? Aim(buffer, length, 'e', '1') : Aim(buffer, length, 'L', static_cast<char>('0' + (modifier & 7))); },
-                 { return Bit(8) ? 'l' : 'r'; })
-DEC2D_IDENTIFIER(MicroPDFIdentifier,
-                 {
-                   if (Bit(9) || Bit(10)) return Aim(buffer, length, 'e', '1');
-                   if (Bit(8)) return Aim(buffer, length, 'L', Bit(2) ? '3' : (Bit(3) ? '4' : '5'));
-                   return Aim(buffer, length, 'L', static_cast<char>('0' + (modifier & 3)));
-                 },
-                 { return Bit(9) ? 'm' : (Bit(10) ? 'n' : 's'); })
-DEC2D_IDENTIFIER(QRIdentifier,
-                 { return Bit(4) ? Aim(buffer, length, 'Q', '0') : Aim(buffer, length, 'Q', static_cast<char>('1' + (modifier & 7))); },
-                 { return 'u'; })
-DEC2D_IDENTIFIER(MicroQRIdentifier, { return Aim(buffer, length, 'Q', Bit(0) ? '2' : '1'); }, { return 'j'; })
-DEC2D_IDENTIFIER(DataMatrixIdentifier,
-                 {
-                   if (Bit(5)) return Aim(buffer, length, 'd', '0');
-                   const unsigned low = modifier & 15;
-                   const int k = (low == 1 || low == 5) ? 1 : ((low == 2 || low == 6) ? 2 : 0);
-                   return Aim(buffer, length, 'd', static_cast<char>('0' + k + (Bit(4) ? 4 : 1)));
-                 },
-                 { return 't'; })
-DEC2D_IDENTIFIER(AztecIdentifier,
-                 {
-                   if (Bit(4)) return Aim(buffer, length, 'z', 'C');
-                   const int v = (Bit(0) ? 1 : (Bit(1) ? 2 : 0)) + (Bit(2) ? 3 : 0) + (Bit(3) ? 6 : 0);
-                   return Aim(buffer, length, 'z', static_cast<char>('0' + v + (v > 9 ? 7 : 0)));
-                 },
-                 { return 'o'; })
-DEC2D_IDENTIFIER(MaxiIdentifier,
-                 {
-                   const unsigned mode = modifier & 7;
-                   return Aim(buffer, length, 'U', static_cast<char>('0' + ((mode == 2 || mode == 3) ? 1 : 0) + (Bit(3) ? 2 : 0)));
-                 },
-                 { return 'v'; })
-DEC2D_IDENTIFIER(CompositeIdentifier,
-                 {
-                   const unsigned linear = modifier & 7;
-                   if (linear == 3) return Aim(buffer, length, 'E', '4');
-                   if (linear == 4 || linear == 5) return Aim(buffer, length, 'e', '0');
-                   return Aim(buffer, length, 'E', '0');
-                 },
-                 { return (modifier & 7) <= 5 ? "CDBATy"[modifier & 7] : '\0'; })
-DEC2D_IDENTIFIER(DotCodeIdentifier,
-                 { return Aim(buffer, length, 'J', static_cast<char>('0' + (Bit(0) ? 1 : (Bit(1) ? 2 : 0)) + (Bit(2) ? 3 : 0))); },
-                 { return 'k'; })
-
-#undef DEC2D_IDENTIFIER
+// One class per AIM identifier rule, written from the symbology table.
+#include "core/symbology_identifiers.h"  // NOLINT: inside the namespace on purpose
 
 // Same AIM text as the default, written by its own slot through StringCopy.
 class TriOpticIdentifier : public CodeIdOnly<'V'> {
  public:
   using CodeIdOnly<'V'>::CodeIdOnly;
 };
-
-using Industrial2of5Identifier = FixedIdentifier<'S', '0', 'O'>;
-using RSSIdentifier = FixedIdentifier<'e', '0', 'y'>;
-using Code93Identifier = FixedIdentifier<'G', '0', 'U'>;
-using UKPlesseyIdentifier = FixedIdentifier<'P', '0', 'a'>;
-using KoreanPostalIdentifier = FixedIdentifier<'X', '0', 'c'>;  // "]X0" in the four-byte frame
-using SCodeIdentifier = CodeIdOnly<'g'>;
-using Matrix2of5Identifier = CodeIdOnly<'Q'>;
-using ChinesePostIdentifier = CodeIdOnly<'w'>;
-using JapanesePostIdentifier = CodeIdOnly<'2'>;
-using USPostnetIdentifier = CodeIdOnly<'3'>;
-using USPlanetIdentifier = CodeIdOnly<'6'>;
-using NetherlandPostKIXIdentifier = CodeIdOnly<'1'>;
-using AustralianPostalIdentifier = CodeIdOnly<'4'>;
-using UKPostalIdentifier = CodeIdOnly<'7'>;
-using IntelligentMailIdentifier = CodeIdOnly<'0'>;
-using Mailmark4StatePostalIdentifier = CodeIdOnly<'8'>;
-using ChineseSensibleIdentifier = CodeIdOnly<'e'>;
-// Travel documents share code ID '9', the OCR lines 'z'.
-using PassPortIdentifier = CodeIdOnly<'9', 42>;
-using VisasAIdentifier = CodeIdOnly<'9', 43>;
-using VisasBIdentifier = CodeIdOnly<'9', 44>;
-using TravelDocuments1Identifier = CodeIdOnly<'9', 45>;
-using TravelDocuments2Identifier = CodeIdOnly<'9', 46>;
-using ISBNIdentifier = CodeIdOnly<'z', 47>;
-using JapanBookKindAndPriceIdentifier = CodeIdOnly<'z', 48>;
-using JapaneseDrivingLicenseIdentifier = CodeIdOnly<'z', 49>;
-using JapanesePublicNumberIdentifier = CodeIdOnly<'z', 50>;
-using FreeLineIdentifier = CodeIdOnly<'z', 51>;
-using JapanStreetAddressCodeIdentifier = CodeIdOnly<'z', 52>;
-using OCRBIdentifier = CodeIdOnly<'z', 53>;
-using OCRAIdentifier = CodeIdOnly<'z', 54>;
-using MSGothicIdentifier = CodeIdOnly<'z', 55>;
-using MSMinchoIdentifier = CodeIdOnly<'z', 56>;
-using MICRE13BIdentifier = CodeIdOnly<'z', 57>;
-using ShunoDaikoIdentifier = CodeIdOnly<'z', 59>;
-using OCRG2Identifier = CodeIdOnly<'z', 60>;
 
 // The result record. dataStack always points into this label's own data, also after a copy.
 class DecodedLabel {

@@ -206,10 +206,11 @@ class RSFrontEnd {
   Tables tables_;
 };
 
-// Primitive polynomials of the symbologies' fields, lowest degree first.
+// Primitive polynomials of the fields the codes use, lowest degree first; two fields of 256 elements
+// differ in theirs.
 struct FieldPolynomials {
-  static const int kQR[9];          // x^8 + x^4 + x^3 + x^2 + 1
-  static const int kDataMatrix[9];  // x^8 + x^5 + x^3 + x^2 + 1
+  static const int kGF256_11D[9];   // x^8 + x^4 + x^3 + x^2 + 1
+  static const int kGF256_12D[9];   // x^8 + x^5 + x^3 + x^2 + 1
   static const int kGF16[5];        // x^4 + x + 1
   static const int kGF64[7];        // x^6 + x + 1
   static const int kGF1024[11];     // x^10 + x^3 + 1
@@ -219,12 +220,12 @@ struct FieldPolynomials {
 
 class RSdecodingOfQRcode : public RSFrontEnd<PowerOfTwoField<256>, 0> {
  public:
-  RSdecodingOfQRcode() : RSFrontEnd(FieldPolynomials::kQR, 8) {}
+  RSdecodingOfQRcode() : RSFrontEnd(FieldPolynomials::kGF256_11D, 8) {}
 };
 
 class RSdecodingOfDataMatrix : public RSFrontEnd<PowerOfTwoField<256>, 1> {
  public:
-  RSdecodingOfDataMatrix() : RSFrontEnd(FieldPolynomials::kDataMatrix, 8) {}
+  RSdecodingOfDataMatrix() : RSFrontEnd(FieldPolynomials::kGF256_12D, 8) {}
 };
 
 class RSdecodingOfDotCode : public RSFrontEnd<PrimeField<113>, 1> {
@@ -250,12 +251,27 @@ class RSdecodingOfMailmark4State : public RSFrontEnd<PowerOfTwoField<32>, 1> {
 // Aztec uses five fields, by layer count.
 class RSdecodingOfAztec {
  public:
-  RSdecodingOfAztec();
-  bool CorrectErrorsModeMessage(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
-  bool CorrectErrorsLayer1to2(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
-  bool CorrectErrorsLayer3to8(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
-  bool CorrectErrorsLayer9to22(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
-  bool CorrectErrorsLayer23to32(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected);
+  RSdecodingOfAztec()
+      : gf16_(FieldPolynomials::kGF16, 4),
+        gf64_(FieldPolynomials::kGF64, 6),
+        gf256_(FieldPolynomials::kGF256_12D, 8),
+        gf1024_(FieldPolynomials::kGF1024, 10),
+        gf4096_(FieldPolynomials::kGF4096, 12) {}
+  bool CorrectErrorsModeMessage(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
+    return Correct(gf16_, codewords, n, k, erasureCount, erasures, reserve, corrected);
+  }
+  bool CorrectErrorsLayer1to2(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
+    return Correct(gf64_, codewords, n, k, erasureCount, erasures, reserve, corrected);
+  }
+  bool CorrectErrorsLayer3to8(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
+    return Correct(gf256_, codewords, n, k, erasureCount, erasures, reserve, corrected);
+  }
+  bool CorrectErrorsLayer9to22(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
+    return Correct(gf1024_, codewords, n, k, erasureCount, erasures, reserve, corrected);
+  }
+  bool CorrectErrorsLayer23to32(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
+    return Correct(gf4096_, codewords, n, k, erasureCount, erasures, reserve, corrected);
+  }
 
   const FiniteField& ModeMessageField() const { return gf16_.field; }
   const FiniteField& Layer1to2Field() const { return gf64_.field; }
@@ -264,6 +280,13 @@ class RSdecodingOfAztec {
   const FiniteField& Layer23to32Field() const { return gf4096_.field; }
 
  private:
+  template <typename Tables>
+  static bool Correct(const Tables& tables, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures,
+                      int reserve, int& corrected) {
+    return ReedSolomonDecoding::GetInstance().CorrectErrors(tables.field, codewords, n, k, erasureCount, erasures,
+                                                            reserve, 1, corrected);
+  }
+
   PowerOfTwoField<16> gf16_;
   PowerOfTwoField<64> gf64_;
   PowerOfTwoField<256> gf256_;

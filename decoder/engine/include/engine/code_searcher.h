@@ -64,7 +64,7 @@ struct OcrReaders {
   ISBNReader* isbn;
   CommonLineReader* commonLine;
   MultiFontReader* multiFont;
-  ShunoDaikoReader* shunoDaiko;
+  TwoLineBandReader* shunoDaiko;
   ProductKeyReader* productKey;
   FastOCRG2Reader* fastOcrG2;
   StringSearcher* stringSearcher;

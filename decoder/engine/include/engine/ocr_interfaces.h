@@ -106,13 +106,15 @@ class PassPortReader {
   ~PassPortReader() = default;
 };
 
-class ShunoDaikoReader {
+// The payment-slip reader (ShunoDaikoReader) as the code search sees it: a band of two lines whose
+// character counts differ.
+class TwoLineBandReader {
  public:
   virtual bool Start(const GrayImage& image, const StringLine& line1, const StringLine& line2, bool gaussian,
                      DecodedLabel& label) const = 0;
 
  protected:
-  ~ShunoDaikoReader() = default;
+  ~TwoLineBandReader() = default;
 };
 
 class MultiFontReader {

@@ -24,7 +24,7 @@ namespace DEC2DZarn {
 // region decoders, when not empty, replaces the engine's.
 struct DecoderSlots {
   AbstractLinearFrontEnd* barCode;
-  AbstractStackCodeDecoder* pdf;
+  AbstractStackCodeDecoder* stacked;
   AbstractCompositeCodeDecoder* composite;
   RegionDecoders regions;
 };

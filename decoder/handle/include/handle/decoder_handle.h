@@ -50,26 +50,45 @@ class DecoderHandle : public TwoDimensionDecoder {
     return static_cast<DecoderHandle*>(static_cast<TwoDimensionDecoder*>(handle));
   }
 
-  // Every decoder reads the settings the engine holds (decoderSettings), over the record's handles.
-  BarCodeDecoder barCodeDecoder;
+  // The decoders, each over the settings the engine holds (decoderSettings, over the record's
+  // handles) and the scratch area. Adding a decoder: its header, its member here and its line in
+  // Slots().
+  BarCodeDecoder barCodeDecoder{scratchView, decoderSettings};
   // The subroutine work table the matrix decoders share.
-  GapAndThreshold sharedWorkStorage[256 * 256];
-  QRSharedWorkTable sharedWorkTable;
-  SharedMemoryDistributor qrScratch;
-  QRCodeDecoder qrCodeDecoder;
-  DataMatrixDecoder dataMatrixDecoder;
-  PDFDecoder pdfDecoder;
-  PdfLineAdapter pdfLine;
-  CompositeCodeDecoder compositeDecoder;
-  SharedMemoryDistributor aztecScratch;
-  AztecCodeDecoder aztecDecoder;
-  DotCodeDecoder dotCodeDecoder;
+  GapAndThreshold sharedWorkStorage[256 * 256]{};
+  QRSharedWorkTable sharedWorkTable{QRSharedWorkTable::Over(sharedWorkStorage, 256, 256)};
+  SharedMemoryDistributor qrScratch{SharedMemoryDistributor::Over(scratchView)};
+  QRCodeDecoder qrCodeDecoder{qrScratch, decoderSettings.qr, sharedWorkTable};
+  DataMatrixDecoder dataMatrixDecoder{option, decoderSettings.dataMatrix};
+  PDFDecoder pdfDecoder{SharedMemoryDistributor::Over(scratchView), &decoderSettings.pdf};
+  PdfLineAdapter pdfLine{pdfDecoder};
+  CompositeCodeDecoder compositeDecoder{decoderSettings.composite, &pdfLine};
+  SharedMemoryDistributor aztecScratch{SharedMemoryDistributor::Over(scratchView)};
+  AztecCodeDecoder aztecDecoder{aztecScratch, decoderSettings.aztec};
+  DotCodeDecoder dotCodeDecoder{decoderSettings.dotCode};
   // The legacy engine (MaxiCode, Han Xin Code) with this handle's own engine state.
-  OldMatrixDecoder oldMatrixDecoder;
+  OldMatrixDecoder oldMatrixDecoder{decoderSettings.legacy};
   // The add-ons, built by the installer over this handle's settings and scratch area (last, so that
   // they go before what they were built over).
   std::unique_ptr<OCRAddon> ocrAddon;
   std::unique_ptr<PostalAddon> postalAddon;
+
+ private:
+  // The slots the constructor installs: the region decoders, each shape of candidate offered in
+  // this order.
+  DecoderSlots Slots() {
+    DecoderSlots slots{};
+    slots.barCode = &barCodeDecoder;
+    slots.stacked = &pdfDecoder;
+    slots.composite = &compositeDecoder;
+    RegionDecoders& r = slots.regions;
+    r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_QR, SYMBOLOGY_MICRO_QR}), &qrCodeDecoder, &qrCodeDecoder));
+    r.Add(RegionDecoder::OnRegion(KindsOf({SYMBOLOGY_AZTEC}), &aztecDecoder, &aztecDecoder));
+    r.Add(RegionDecoder::OnL(KindsOf({SYMBOLOGY_DATA_MATRIX}), &dataMatrixDecoder));
+    r.Add(RegionDecoder::OnScanLine(KindsOf({SYMBOLOGY_CHINESE_SENSIBLE, SYMBOLOGY_MAXICODE}), &oldMatrixDecoder));
+    r.Add(RegionDecoder::OnDot(KindsOf({SYMBOLOGY_DOTCODE}), &dotCodeDecoder, &dotCodeDecoder));
+    return slots;
+  }
 };
 
 // What each user of the handle's scratch area lays over it. Every user carves its work tables from

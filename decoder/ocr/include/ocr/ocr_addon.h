@@ -19,7 +19,7 @@
 #include "ocr/multi_line_grouping.h"
 #include "ocr/ocrg2_line_searcher.h"
 #include "ocr/passport_reader.h"
-#include "ocr/payment_slip_reader.h"
+#include "ocr/shuno_daiko_reader.h"
 #include "ocr/product_key_reader.h"
 #include "ocr/string_line_searcher.h"
 #include "ocr/string_reader.h"
@@ -80,7 +80,7 @@ class OCRAddon {
   MultiFontLineReader multiFont_;
   FastOCRG2LineReader fastOcrG2_;
   PaymentSlipSettings paymentSettings_;
-  PaymentSlipReader payment_;
+  ShunoDaikoReader payment_;
   ProductKeyLineReader productKey_;
   ClassicStringLineSearcher lines_;
   OCRG2StringLineSearcher linesForOcrG2_;

@@ -3,3 +3,13 @@
 
 #include "imagefile/image_io.h"
 #include "support/frame.h"
+
+namespace testkit {
+
+using imagefile::kMaxKeptSide;
+using imagefile::kMaxPictureSide;
+using imagefile::LoadImageFile;
+using imagefile::WritePgm;
+using imagefile::WritePng;
+
+}  // namespace testkit

@@ -1,4 +1,4 @@
-#include "ocr/payment_slip_reader.h"
+#include "ocr/shuno_daiko_reader.h"
 
 #include "core/geometry.h"
 #include "ocr/document_checks.h"
@@ -17,7 +17,7 @@ bool HasCentres(const StringLine& line, unsigned n) { return line.centres != nul
 
 }  // namespace
 
-PaymentSlipReader::PaymentSlipReader(SharedMemoryDistributor& scratch, const StringReader& reader,
+ShunoDaikoReader::ShunoDaikoReader(SharedMemoryDistributor& scratch, const StringReader& reader,
                                      const PaymentSlipSettings& settings)
     : reader_(reader), settings_(settings) {
   const unsigned before = scratch.offset;
@@ -39,7 +39,7 @@ PaymentSlipReader::PaymentSlipReader(SharedMemoryDistributor& scratch, const Str
   vectors_ = VariableLengthVirtualArray<Vector>{vectors, 0};
 }
 
-bool PaymentSlipReader::CalcUpperScaleVectors(const StringLine& upper, const StringLine& lower,
+bool ShunoDaikoReader::CalcUpperScaleVectors(const StringLine& upper, const StringLine& lower,
                                               VariableLengthVirtualArray<Vector>& vectors) {
   vectors.length = 0;
   if (!HasCentres(upper, kUpper) || !HasCentres(lower, kLower)) return false;
@@ -51,7 +51,7 @@ bool PaymentSlipReader::CalcUpperScaleVectors(const StringLine& upper, const Str
   return true;
 }
 
-bool PaymentSlipReader::CalcDownerScaleVectors(const StringLine& upper, const StringLine& lower,
+bool ShunoDaikoReader::CalcDownerScaleVectors(const StringLine& upper, const StringLine& lower,
                                                VariableLengthVirtualArray<Vector>& vectors) {
   vectors.length = 0;
   if (!HasCentres(upper, kUpper) || !HasCentres(lower, kLower)) return false;
@@ -74,7 +74,7 @@ bool PaymentSlipReader::CalcDownerScaleVectors(const StringLine& upper, const St
   return true;
 }
 
-bool PaymentSlipReader::ReadLine(const GrayImage& image, const StringLine& line, bool gaussian,
+bool ShunoDaikoReader::ReadLine(const GrayImage& image, const StringLine& line, bool gaussian,
                                  StackInterface<CharacterOptionalData>& records, StackInterface<char>& text,
                                  LineSegment& segment) const {
   records.Clear();
@@ -88,7 +88,7 @@ bool PaymentSlipReader::ReadLine(const GrayImage& image, const StringLine& line,
                        text, segment, winner, false);
 }
 
-bool PaymentSlipReader::StartPart(const GrayImage& image, const StringLine& upper, const StringLine& lower,
+bool ShunoDaikoReader::StartPart(const GrayImage& image, const StringLine& upper, const StringLine& lower,
                                   bool gaussian, DecodedLabel& label) const {
   if (upper.characterCount != kUpper || lower.characterCount != kLower) return false;
   LineSegment upperSegment{}, lowerSegment{};
@@ -122,7 +122,7 @@ bool PaymentSlipReader::StartPart(const GrayImage& image, const StringLine& uppe
   return true;
 }
 
-bool PaymentSlipReader::Start(const GrayImage& image, const StringLine& upper, const StringLine& lower, bool gaussian,
+bool ShunoDaikoReader::Start(const GrayImage& image, const StringLine& upper, const StringLine& lower, bool gaussian,
                               DecodedLabel& label) const {
   if (!ready_ || !settings_.read.Bool()) return false;
   if (StartPart(image, upper, lower, gaussian, label)) return true;

@@ -1,6 +1,6 @@
 // The payment-slip reader on a rendered two-line band: 39 upper characters over lower positions
 // 5 to 43.
-#include "ocr/payment_slip_reader.h"
+#include "ocr/shuno_daiko_reader.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -11,7 +11,7 @@
 #include "reader_fixture.h"
 
 namespace DEC2DZarn {
-namespace payment_slip_reader_test {
+namespace shuno_daiko_reader_test {
 namespace {
 
 using readertest::Image;
@@ -26,8 +26,8 @@ struct Slip {
   Reading reading;
   std::uint8_t read = 1, json = 0;
   PaymentSlipSettings settings{SettingRef::Constant(&read), SettingRef::Constant(&json)};
-  std::unique_ptr<PaymentSlipReader> reader =
-      std::make_unique<PaymentSlipReader>(reading.scratch, *reading.strings, settings);
+  std::unique_ptr<ShunoDaikoReader> reader =
+      std::make_unique<ShunoDaikoReader>(reading.scratch, *reading.strings, settings);
 };
 
 std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
@@ -44,7 +44,7 @@ struct Band {
   }
 };
 
-TEST(PaymentSlipReaderTest, BandReadAndChecked) {
+TEST(ShunoDaikoReaderTest, BandReadAndChecked) {
   struct Case {
     std::string upper, lower;
     double angle;
@@ -77,7 +77,7 @@ TEST(PaymentSlipReaderTest, BandReadAndChecked) {
   }
 }
 
-TEST(PaymentSlipReaderTest, JsonCountsAndSwitch) {
+TEST(ShunoDaikoReaderTest, JsonCountsAndSwitch) {
   Slip t;
   Band band(kUpper, kLower);
   const StringLine* l = band.lines->lines.data();
@@ -96,7 +96,7 @@ TEST(PaymentSlipReaderTest, JsonCountsAndSwitch) {
   EXPECT_FALSE(t.reader->Start(image, l[0], l[1], false, label));
 }
 
-TEST(PaymentSlipReaderTest, ScaleVectors) {
+TEST(ShunoDaikoReaderTest, ScaleVectors) {
   std::vector<Point> u, d;
   for (int i = 0; i < 39; ++i) u.push_back(Point{100 + 10 * (i + 5), 100});
   for (int i = 0; i < 44; ++i) d.push_back(Point{100 + 10 * i, 130});
@@ -105,16 +105,16 @@ TEST(PaymentSlipReaderTest, ScaleVectors) {
   lower.centres = d.data(), lower.centreCount = 44;
   Vector storage[44];
   VariableLengthVirtualArray<Vector> v{storage, 0};
-  ASSERT_TRUE(PaymentSlipReader::CalcUpperScaleVectors(upper, lower, v));
+  ASSERT_TRUE(ShunoDaikoReader::CalcUpperScaleVectors(upper, lower, v));
   EXPECT_EQ(v.length, 39u);
   EXPECT_EQ(v[0], (Vector{0, 30}));
-  ASSERT_TRUE(PaymentSlipReader::CalcDownerScaleVectors(upper, lower, v));
+  ASSERT_TRUE(ShunoDaikoReader::CalcDownerScaleVectors(upper, lower, v));
   ASSERT_EQ(v.length, 44u);
   for (unsigned i = 0; i < 44; ++i) EXPECT_EQ(v[i], (Vector{0, 30})) << i;  // parallel columns
   upper.centreCount = 38;
-  EXPECT_FALSE(PaymentSlipReader::CalcDownerScaleVectors(upper, lower, v));
+  EXPECT_FALSE(ShunoDaikoReader::CalcDownerScaleVectors(upper, lower, v));
 }
 
 }  // namespace
-}  // namespace payment_slip_reader_test
+}  // namespace shuno_daiko_reader_test
 }  // namespace DEC2DZarn

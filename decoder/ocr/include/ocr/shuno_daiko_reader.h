@@ -12,15 +12,15 @@
 
 namespace DEC2DZarn {
 
-class PaymentSlipReader final : public ShunoDaikoReader {
+class ShunoDaikoReader final : public TwoLineBandReader {
  public:
   static constexpr unsigned kUpper = 39;
   static constexpr unsigned kLower = 44;
   static constexpr unsigned kTableBytes = 8404;
 
-  PaymentSlipReader(SharedMemoryDistributor& scratch, const StringReader& reader, const PaymentSlipSettings& settings);
-  PaymentSlipReader(const PaymentSlipReader&) = delete;
-  PaymentSlipReader& operator=(const PaymentSlipReader&) = delete;
+  ShunoDaikoReader(SharedMemoryDistributor& scratch, const StringReader& reader, const PaymentSlipSettings& settings);
+  ShunoDaikoReader(const ShunoDaikoReader&) = delete;
+  ShunoDaikoReader& operator=(const ShunoDaikoReader&) = delete;
 
   bool Ready() const { return ready_; }
   unsigned CarvedBytes() const { return carved_; }
