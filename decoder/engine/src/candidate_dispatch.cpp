@@ -14,7 +14,7 @@ namespace {
 // The shortest L side that gets Han Xin lines, in pixels. The L a finder gives can be much shorter
 // than the finder (a large symbol at 2.5 pixels a module turned a quarter is read from an L of
 // under 10).
-constexpr unsigned kHanXinLSide = 8;
+constexpr unsigned kChineseSensibleLSide = 8;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -325,8 +325,8 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
       // Han Xin lines only across an L whose box rows show a finder's runs: the many Ls of text and
       // bars would cost a line try each. An upright finder shows them on several rows, a turned one
       // perhaps on one.
-      if (!regionFound && settings->legacy.chineseSensibleCode.Bool() && Cheb(l.first) >= kHanXinLSide &&
-          Cheb(l.second) >= kHanXinLSide) {
+      if (!regionFound && settings->legacy.chineseSensibleCode.Bool() && Cheb(l.first) >= kChineseSensibleLSide &&
+          Cheb(l.second) >= kChineseSensibleLSide) {
         Rectangle pbox;
         Geometry::CalcRectangle(Parallelogram(l), pbox);
         const int widen = 16 * s;

@@ -657,7 +657,7 @@ int CHINA_check_finderH3(const POINT_st* centre, int module_count, int width, in
   if (china_make_runlength(&line) != 0) return kResultNone;
   const POINT_st s = line.start, e = line.end;
   const int found = CHINA_scan_finder_runs(&s, &e, ChinaEngine().CHINA_line_mode, line.runs, line.run_count, 0);
-  return found == 0 ? kResultHanXin : kResultNone;
+  return found == 0 ? kResultChina : kResultNone;
 }
 
 }  // namespace legacy

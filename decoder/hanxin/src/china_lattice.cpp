@@ -685,8 +685,8 @@ unsigned char decode_china(int /*kind*/) {
   }
   if (develop_text_CHINA() != 0) return kResultNone;
   if (CheckChineseSensibleLength(static_cast<unsigned>(ChinaEngine().CHINA_final_data_count)) == 0) return kResultNone;
-  if (register_CHINA_area(kLabelTypeHanXin, kResultHanXin) != 0) return kResultNone;
-  return kResultHanXin;
+  if (register_CHINA_area(kLabelTypeChina, kResultChina) != 0) return kResultNone;
+  return kResultChina;
 }
 
 }  // namespace legacy

@@ -6,19 +6,19 @@ namespace legacy {
 
 namespace {
 
-const int kHanXinPolynomial[9] = {1, 1, 0, 0, 0, 1, 1, 0, 1};  // x^8 + x^6 + x^5 + x + 1
+const int kChinaPolynomial[9] = {1, 1, 0, 0, 0, 1, 1, 0, 1};  // x^8 + x^6 + x^5 + x + 1
 
 }  // namespace
 
 const DEC2DZarn::PowerOfTwoField<256>& InitTables_CHINA() {
-  static const DEC2DZarn::PowerOfTwoField<256> field(kHanXinPolynomial, 8);
+  static const DEC2DZarn::PowerOfTwoField<256> field(kChinaPolynomial, 8);
   return field;
 }
-const DEC2DZarn::PowerOfTwoField<16> kHanXinField16(DEC2DZarn::FieldPolynomials::kGF16, 4);
+const DEC2DZarn::PowerOfTwoField<16> kChinaField16(DEC2DZarn::FieldPolynomials::kGF16, 4);
 const int (&gfpwr_CHINA)[256] = InitTables_CHINA().exp;
 const int (&gflog_CHINA)[256] = InitTables_CHINA().log;
-const int (&gfpwr_CHINA16)[16] = kHanXinField16.exp;
-const int (&gflog_CHINA16)[16] = kHanXinField16.log;
+const int (&gfpwr_CHINA16)[16] = kChinaField16.exp;
+const int (&gflog_CHINA16)[16] = kChinaField16.log;
 
 
 // Total codewords of each version; the Reed-Solomon blocks of each version and level as up to three

@@ -250,7 +250,7 @@ int register_CHINA_area(int type, int sub_type) {
   init_struct_append(&ChinaEngine().CHINA_struct_append);
   if ((type & kResultFailedBit) != 0) {
     set_result2multiple_label(&ChinaEngine().CHINA_multiple_label, &ChinaEngine().CHINA_struct_append, ChinaEngine().CHINA_decoded_area_x,
-                              ChinaEngine().CHINA_decoded_area_y, nullptr, 0, ChinaEngine().CHINA_aim_id, kResultHanXin, type, sub_type);
+                              ChinaEngine().CHINA_decoded_area_y, nullptr, 0, ChinaEngine().CHINA_aim_id, kResultChina, type, sub_type);
     determine_multiple_label_status(&ChinaEngine().CHINA_multiple_label);
     if (ChinaEngine().CHINA_finder_count >= 2) ChinaEngine().CHINA_multiple_label.label_kind = 3;
     return register_multiple_label_data(&ChinaEngine().CHINA_multiple_label);
@@ -260,7 +260,7 @@ int register_CHINA_area(int type, int sub_type) {
   ChinaEngine().CHINA_aim_id[2] = ChinaEngine().CHINA_ECI_flag == 1 ? '1' : '0';
   ChinaEngine().CHINA_aim_id[3] = '\0';
   set_result2multiple_label(&ChinaEngine().CHINA_multiple_label, &ChinaEngine().CHINA_struct_append, ChinaEngine().CHINA_decoded_area_x, ChinaEngine().CHINA_decoded_area_y,
-                            ChinaEngine().CHINA_final_data, ChinaEngine().CHINA_final_data_count, ChinaEngine().CHINA_aim_id, kResultHanXin, type, sub_type);
+                            ChinaEngine().CHINA_final_data, ChinaEngine().CHINA_final_data_count, ChinaEngine().CHINA_aim_id, kResultChina, type, sub_type);
   determine_multiple_label_status(&ChinaEngine().CHINA_multiple_label);
   return register_multiple_label_data(&ChinaEngine().CHINA_multiple_label);
 }

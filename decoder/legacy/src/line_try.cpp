@@ -77,7 +77,7 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
       if (!maxi) return kResultNone;
       result = dec_maxi2(kind);
       break;
-    case kResultHanXin:
+    case kResultChina:
       Engine().decodePhase = 1;
       if (!hanxin) return kResultNone;
       result = decode_china(kind);

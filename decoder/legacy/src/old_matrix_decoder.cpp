@@ -139,7 +139,7 @@ void OldMatrixDecoder::InitializeGrayImage(tagGrayImage_t** out, const std::uint
 }
 
 void OldMatrixDecoder::SetSymbology(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {
-  if (entry.code_type == kResultHanXin) {
+  if (entry.code_type == kResultChina) {
     label.SetIdentifier(DEC2DZarn::ChineseSensibleIdentifier(SYMBOLOGY_CHINESE_SENSIBLE, 0));
     return;
   }

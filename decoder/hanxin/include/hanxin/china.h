@@ -76,7 +76,7 @@ extern const unsigned char CHINA_rs_block_2t[84][4][3];
 // Han Xin's fields, the decoder core's: GF(256) over x^8 + x^6 + x^5 + x + 1 for the data blocks,
 // built on the first call, and GF(16) over x^4 + x + 1 for the function information.
 const DEC2DZarn::PowerOfTwoField<256>& InitTables_CHINA();
-extern const DEC2DZarn::PowerOfTwoField<16> kHanXinField16;
+extern const DEC2DZarn::PowerOfTwoField<16> kChinaField16;
 extern const int (&gfpwr_CHINA)[256];
 extern const int (&gflog_CHINA)[256];
 extern const int (&gfpwr_CHINA16)[16];

@@ -23,12 +23,12 @@ struct DecodeImageInfo {
 constexpr int kResultMaxiCode = 23;
 constexpr int kResultMaxiCodeAppended = 24;  // one symbol of a structured append
 constexpr int kFinderAztec = 40;             // a finder only: the engine does not decode Aztec Code
-constexpr int kResultHanXin = 53;
+constexpr int kResultChina = 53;
 constexpr int kResultNone = 0x81;
 // The bit every code that is not a decoded label carries.
 constexpr int kResultFailedBit = 0x80;
-// The label type a read Han Xin symbol registers (its sub-type is kResultHanXin).
-constexpr int kLabelTypeHanXin = 28;
+// The label type a read Han Xin symbol registers (its sub-type is kResultChina).
+constexpr int kLabelTypeChina = 28;
 
 // The largest image the engine addresses.
 constexpr int kMaxImageWidth = 1280;
