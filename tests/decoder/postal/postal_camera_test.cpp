@@ -102,6 +102,9 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       {&kIntelligentMail, 6, "sharp_clean"}, {&kIntelligentMail, 8, "rot30"}, {&kIntelligentMail, 6, "tilt35"},
       {&kMailmark, 4, "rot90"},        {&kMailmark, 5, "noise0"},         {&kMailmark, 6, "rot30"},
       {&kMailmark, 6, "blur1.5"},      {&kMailmark, 5, "rot180"},         {&kMailmark, 4, "tilt20"},
+      // Turned half a quarter: bar heights from samples a pixel apart along the sweep lines, not
+      // from a pixel walk that steps 1.4 pixels on the diagonal.
+      {&kIntelligentMail, 5, "rot135"}, {&kJapanPost, 6, "rot135"},     {&kMailmark, 5, "rot135"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
