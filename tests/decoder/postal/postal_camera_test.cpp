@@ -105,6 +105,9 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // Turned half a quarter: bar heights from samples a pixel apart along the sweep lines, not
       // from a pixel walk that steps 1.4 pixels on the diagonal.
       {&kIntelligentMail, 5, "rot135"}, {&kJapanPost, 6, "rot135"},     {&kMailmark, 5, "rot135"},
+      // Bars 16 pixels long: too short for the stacked-region search, the long and low edge group
+      // goes to the postal decoder.
+      {&kKix, 4, "base"},              {&kIntelligentMail, 4, "base"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
@@ -183,6 +186,18 @@ TEST_F(PostalCamera, SymbolsCutAtAnEndAreNotReadShort) {
       if (text.empty()) continue;
       EXPECT_EQ(text, cell.data) << cell.pitch << " " << cell.condition << " frame " << k;
     }
+  }
+}
+
+// A turned Australia Post symbol at 4 pixels a pitch misread in three symbols of its customer field
+// lay within two symbols of another codeword: corrected, it read "5959123456G4JKL". A miss is
+// allowed; another text is not.
+TEST_F(PostalCamera, MisreadSymbolsAreNotCorrectedIntoOtherData) {
+  testkit::Scene s = GridFrame(BARCODE_AUSPOST, "5912345678123", 4, "rot15", 1);
+  ASSERT_TRUE(s.ok) << s.error;
+  const std::string text = Read(s);
+  if (!text.empty()) {
+    EXPECT_EQ(text, "595912345678123");
   }
 }
 
