@@ -108,6 +108,9 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // Bars 16 pixels long: too short for the stacked-region search, the long and low edge group
       // goes to the postal decoder.
       {&kKix, 4, "base"},              {&kIntelligentMail, 4, "base"},
+      // The bar direction of an end group's sides weighed by bar length: short tracker bars lean.
+      {&kIntelligentMail, 6, "rot45"},  {&kJapanPost, 6, "rot45"},      {&kMailmark, 6, "rot45"},
+      {&kAustralia, 6, "rot135"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
