@@ -111,6 +111,8 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // The bar direction of an end group's sides weighed by bar length: short tracker bars lean.
       {&kIntelligentMail, 6, "rot45"},  {&kJapanPost, 6, "rot45"},      {&kMailmark, 6, "rot45"},
       {&kAustralia, 6, "rot135"},
+      // KIX, without a check, read when the joined-line and the stretch-by-stretch sweeps agree.
+      {&kKix, 6, "rot135"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
@@ -190,6 +192,14 @@ TEST_F(PostalCamera, SymbolsCutAtAnEndAreNotReadShort) {
       EXPECT_EQ(text, cell.data) << cell.pitch << " " << cell.condition << " frame " << k;
     }
   }
+}
+
+// KIX carries no check, so a read needs two measurements of the same bars. Under a 1.5 px blur the
+// tracked bar lengths fail, while the sweeps along the joined line and stretch by stretch agree.
+TEST_F(PostalCamera, KixReadsWhenBothSweepsAgree) {
+  testkit::Scene s = GridFrame(BARCODE_KIX, "2500GG30250", 5, "blur1.5", 1);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(Read(s), "2500GG30250");
 }
 
 // A turned Australia Post symbol at 4 pixels a pitch misread in three symbols of its customer field
