@@ -244,6 +244,34 @@ bool CodeSearcher::OfferBlobDots(const GrayImage& image, const Rectangle& box) c
   return false;
 }
 
+bool CodeSearcher::OfferLowGroup(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool& taken) const {
+  if (decoders.postal == nullptr || *decoders.postal == nullptr || !Searches(CandidateKind::kPostal)) return false;
+  // The group's corners upright and turned by half a quarter; the longer and lower of the two.
+  Region upright, turned;
+  group.CalcRegions(upright, turned);
+  unsigned best = 0, low = 0;
+  const Region* region = nullptr;
+  for (const Region* r : {&upright, &turned}) {
+    const Point* c = r->corner;
+    const unsigned a = Cheb(LineSegment{c[0], c[1]}) + Cheb(LineSegment{c[2], c[3]});
+    const unsigned b = Cheb(LineSegment{c[1], c[2]}) + Cheb(LineSegment{c[3], c[0]});
+    const unsigned lo = a < b ? a : b, hi = a < b ? b : a;
+    if (lo == 0 || hi < 5 * lo) continue;
+    if (region == nullptr || hi * low > best * lo) region = r, best = hi, low = lo;
+  }
+  // The shortest postal symbol at three pixels a bar pitch is some 80 pixels long and 10 high, and a
+  // group holds most of it: a single bar or a short word is not worth the postal scan lines.
+  if (region == nullptr || low < 16 * step || best < 128 * step) return false;
+  if (!(*decoders.postal)->EntryAsStackCode(image, *region, *label) || !CheckCentralReading(*label)) return false;
+  searchedRegions.ring.Push(label->region);
+  if (decoders.composite->Start(image, *label)) {
+    taken = HandOver();
+    return true;
+  }
+  resultState = 1;
+  return false;
+}
+
 bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const {
   const int s = static_cast<int>(step);
   resultState = 0;
@@ -377,6 +405,10 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
       resultState = 1;
     }
   }
+
+  // Bars too short for the stacked-region search: a postal symbol a few pixels a pitch.
+  bool taken = false;
+  if (!found && OfferLowGroup(image, step, group, taken)) return taken;
 
   // A round blob for the scan-line decoders, a dot for the dot decoders.
   if (circleFound) {

@@ -45,7 +45,8 @@ TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const Deco
 }
 
 SearcherDecoders TwoDimensionDecoder::SearcherInterfaces() {
-  return SearcherDecoders{&barAndPostalDecoder, &stackAndPostalDecoder, slots.composite, &slots.regions};
+  return SearcherDecoders{&barAndPostalDecoder, &stackAndPostalDecoder, slots.composite, &slots.regions,
+                          &stackAndPostalDecoder.postal};
 }
 
 void TwoDimensionDecoder::InstallDecoders(const DecoderSlots& given) {

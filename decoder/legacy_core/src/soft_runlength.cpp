@@ -8,7 +8,7 @@ namespace legacy {
 namespace {
 
 CoreState::SoftRunlengthWork& Work() { return EngineCore().softRunlength; }
-constexpr int kBlockEnds = CoreState::SoftRunlengthWork::kBlockEnds;
+static_assert(kSoftBlocks <= CoreState::SoftRunlengthWork::kBlockEnds, "an end for every block");
 
 struct Extremum {
   int level;

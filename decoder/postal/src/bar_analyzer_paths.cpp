@@ -196,37 +196,43 @@ void PostalBarAnalyzer::CalcEdgeLineSegment(const GrayImage& image, const LineSe
   Vector v{0, 0};
   process_->CalcApproximativeVector(image, scan.start, scan.end, false, &v);
   const std::int64_t width = image.width, height = image.height;
-  std::int64_t sum0 = 0, sum1 = 0, last1 = 0;
+  std::int64_t sum0 = 0, sum1 = 0, last1 = 0, weights = 0;
   for (unsigned i = 0; i < n; ++i) {
     const LineSegment& bar = bars.first[static_cast<int>(i) * bars.step];
+    // Each bar's direction weighs as surely as a line fitted along it is known, by its length cubed:
+    // a tracker bar a few pixels long, a third as wide, leans by ten degrees and more on a turned
+    // symbol, and sweep lines laid along sides of that lean missed the ascenders of its bars.
+    const std::int64_t len = 1 + Geometry::CalcChebyshevDistance(bar.start, bar.end);
+    const std::int64_t w = len * len * len;
+    weights += w;
     Line l{};
     Geometry::CalcLine(bar.start, bar.end, l);
     const std::int64_t a = l.a, b = l.b, c = l.c;
     if (v.x != 0) {
       if (a == 0) {
-        sum0 += last1, sum1 += last1;
+        sum0 += w * last1, sum1 += w * last1;
         continue;
       }
       const std::int64_t h = a / 2;
       const std::int64_t x0 = -(c + h) / a, x1 = -(b * height + c + h) / a;
-      sum0 += x0, sum1 += x1, last1 = x1;
+      sum0 += w * x0, sum1 += w * x1, last1 = x1;
     } else {
       if (b == 0) {
-        sum0 += last1, sum1 += last1;
+        sum0 += w * last1, sum1 += w * last1;
         continue;
       }
       const std::int64_t h = b / 2;
       const std::int64_t y0 = -(c + h) / b, y1 = -(a * width + c + h) / b;
-      sum0 += y0, sum1 += y1, last1 = y1;
+      sum0 += w * y0, sum1 += w * y1, last1 = y1;
     }
   }
   LineSegment mean{};
   if (v.x != 0) {
     mean = n == 0 ? LineSegment{{0, 0}, {0, static_cast<int>(height)}}
-                  : LineSegment{{Divide(sum0, n), 0}, {Divide(sum1, n), static_cast<int>(height)}};
+                  : LineSegment{{Divide(sum0, weights), 0}, {Divide(sum1, weights), static_cast<int>(height)}};
   } else {
     mean = n == 0 ? LineSegment{{0, 0}, {static_cast<int>(width), 0}}
-                  : LineSegment{{0, Divide(sum0, n)}, {static_cast<int>(width), Divide(sum1, n)}};
+                  : LineSegment{{0, Divide(sum0, weights)}, {static_cast<int>(width), Divide(sum1, weights)}};
   }
   Line scanLine{}, meanLine{};
   Geometry::CalcLine(scan.start, scan.end, scanLine);

@@ -6,6 +6,13 @@ namespace DEC2DZarn {
 
 namespace {
 
+// More than about 22 degrees off both axes: a pixel walk there steps well over a pixel.
+bool Steep(const LineSegment& line) {
+  const std::int64_t dx = line.end.x - line.start.x, dy = line.end.y - line.start.y;
+  const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  return 5 * ay > 2 * ax && 5 * ax > 2 * ay;
+}
+
 unsigned Min3(unsigned a, unsigned b, unsigned c) {
   const unsigned m = a < b ? a : b;
   return m < c ? m : c;
@@ -39,6 +46,30 @@ bool BoundedPickLineWalk(const GrayImage& image, const PtrLineSegment& walk, Sta
     }
     if (position > walk.squaredLength) return true;
   }
+}
+
+bool UnitStepLineWalk(const GrayImage& image, const LineSegment& line, StackInterface<PickLineElement>* stack) {
+  const std::int64_t dx = static_cast<std::int64_t>(line.end.x) - line.start.x;
+  const std::int64_t dy = static_cast<std::int64_t>(line.end.y) - line.start.y;
+  const std::int64_t squared = dx * dx + dy * dy;
+  const std::int64_t length = PostalIsqrt(static_cast<std::uint64_t>(squared));
+  if (length == 0) return false;
+  const std::int64_t w = image.width, h = image.height;
+  for (std::int64_t k = 0; k <= length; ++k) {
+    // The point k pixels along the line, in 1/256 of a pixel.
+    const std::int64_t fx = 256 * static_cast<std::int64_t>(line.start.x) + (256 * dx * k) / length;
+    const std::int64_t fy = 256 * static_cast<std::int64_t>(line.start.y) + (256 * dy * k) / length;
+    const std::int64_t x = fx >> 8, y = fy >> 8;
+    if (x < 0 || y < 0 || x + 1 >= w || y + 1 >= h) return false;
+    const std::int64_t ax = fx & 255, ay = fy & 255;
+    const std::uint16_t* p = image.pixels + y * image.stride + x;
+    const std::int64_t top = p[0] * (256 - ax) + p[1] * ax;
+    const std::int64_t bottom = p[image.stride] * (256 - ax) + p[image.stride + 1] * ax;
+    const std::int64_t level = (top * (256 - ay) + bottom * ay + 32768) >> 16;
+    const std::int64_t position = squared * k / length;
+    if (!stack->Push(PickLineElement{static_cast<std::int32_t>(position), static_cast<std::int32_t>(level)})) return false;
+  }
+  return true;
 }
 
 bool BarHeightConverter::EstimateBarEdgeHeight(unsigned span, BAR_HEIGHT_JUDGE_TYPE type,
@@ -145,7 +176,8 @@ void BarHeightConverter::CalcBarHeight(const GrayImage& image, bool fourState, u
       // A line that starts outside the picture finds nothing; one that leaves it ends at its border.
       if (!Geometry::IsIncluding(picture, line.start)) continue;
       tools->line.Set(image, line);
-      const bool complete = BoundedPickLineWalk(image, tools->line, &tools->pick);
+      const bool complete = Steep(line) ? UnitStepLineWalk(image, line, &tools->pick)
+                                        : BoundedPickLineWalk(image, tools->line, &tools->pick);
       if (tools->pick.IsEmpty()) continue;
       const unsigned length = complete ? static_cast<unsigned>(tools->pick.top->position)
                                     : static_cast<unsigned>(tools->line.squaredLength);

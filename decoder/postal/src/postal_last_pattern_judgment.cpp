@@ -132,10 +132,10 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   };
   data->measurementCount = 0;
   // Kept before it is offered: a string of the right length that no converter takes alone.
-  auto keep = [&](unsigned kind) {
+  auto keep = [&](unsigned kind, bool joinedPass = false) {
     if (data->measurementCount >= PostalDecodeData::kMeasurements) return true;
     PostalDecodeData::Measurement& m = data->measurements[data->measurementCount++];
-    m.kind = kind, m.reversed = data->reversed, m.count = data->states.Count();
+    m.kind = kind, m.reversed = data->reversed, m.count = data->states.Count(), m.joined = joinedPass;
     for (unsigned i = 0; i < m.count; ++i) m.states[i] = data->states[i];
     return true;
   };
@@ -150,9 +150,25 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   // bars short read its last data character as the check character: "LU178XE1A").
   const unsigned quietLevel = (base.barLevel + base.spaceLevel) / 2;
   auto quietEnds = [&]() { return PostalQuietBeyondEnds(image, data->symbolRegion, data->states.Count(), quietLevel); };
-  auto coarseStands = [&](unsigned kind) {
+  // The same string from the other coarse sweep, along the joined line against stretch by stretch:
+  // sample lines of their own, so a KIX read (no check) stands on two measurements even where the
+  // tracked bar lengths of the fine attempts fail (a blurred or turned symbol).
+  auto sweptAgain = [&](unsigned kind, bool joinedPass) {
+    // One stretch: the joined line is that stretch's own line, no second measurement.
+    if (stack.Count() < 2) return false;
+    const unsigned n = data->states.Count();
+    for (unsigned m = 0; m < data->measurementCount; ++m) {
+      const PostalDecodeData::Measurement& e = data->measurements[m];
+      if (e.kind != kind || e.joined == joinedPass || e.reversed != data->reversed || e.count != n) continue;
+      bool same = true;
+      for (unsigned i = 0; i < n && same; ++i) same = e.states[i] == data->states[i];
+      if (same) return true;
+    }
+    return false;
+  };
+  auto coarseStands = [&](unsigned kind, bool joinedPass) {
     if (kind == 3) {
-      if (!accepted_->DetectsErrors()) return measuredAgain(3, -1);
+      if (!accepted_->DetectsErrors()) return sweptAgain(3, joinedPass) || measuredAgain(3, -1);
       return base.barWidth >= 2 || accepted_->ChecksStrongly() || measuredAgain(3, -1);
     }
     return base.barWidth >= 2 || measuredAgain(2, -1);
@@ -169,8 +185,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
         const int ok = CalcBarHight(image, flag, k == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output,
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
-        if (ok != 0 && wholeLine() && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 &&
-            quietEnds() && coarseStands(k))
+        if (ok != 0 && wholeLine() && countHolds() && keep(k, true) && ConvertToCharacter(k, data, label) != 0 &&
+            quietEnds() && coarseStands(k, true))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
@@ -184,7 +200,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
       if (all && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 && quietEnds() &&
-          coarseStands(k))
+          coarseStands(k, false))
         return lastPass_ = kCoarsePerRecord, 1;
     }
   }

@@ -119,17 +119,21 @@ TEST(AustraliaPostConverterTest, ErrorsAreCorrectedBeforeReading) {
   const std::string states = ZintStates(BARCODE_AUSPOST, "32211324Hello#Wrld");
   std::string raw;
   for (char s : states) raw += static_cast<char>('0' + s);
-  // One, then two corrupted symbols (a data symbol and a parity symbol): the raw bars are the fixed ones.
+  // One corrupted symbol (a data symbol, then instead a parity symbol): the raw bars are the fixed ones.
   std::string bad = states;
   bad[5] = static_cast<char>((bad[5] + 1) % 4);
   EXPECT_EQ(Run4(converter, bad).text, raw);
-  bad[states.size() - 4] = static_cast<char>((bad[states.size() - 4] + 2) % 4);
-  EXPECT_EQ(Run4(converter, bad).text, raw);
+  std::string badParity = states;
+  badParity[states.size() - 4] = static_cast<char>((badParity[states.size() - 4] + 2) % 4);
+  EXPECT_EQ(Run4(converter, badParity).text, raw);
   box.raw = 0;
   EXPECT_EQ(Run4(converter, bad).text, "6232211324Hello#Wrld");
-  // Three corrupted symbols are beyond the code.
+  // Two corrupted symbols give no label: the code's other two parity symbols stay a margin against
+  // a misread string that a two-symbol correction would turn into another codeword.
+  bad[states.size() - 4] = badParity[states.size() - 4];
+  EXPECT_EQ(Run4(converter, bad).text, "");
   bad[30] = static_cast<char>((bad[30] + 1) % 4);
-  EXPECT_NE(Run4(converter, bad).text, "6232211324Hello#Wrld");
+  EXPECT_EQ(Run4(converter, bad).text, "");
 }
 
 TEST(AustraliaPostConverterTest, Refusals) {

@@ -102,6 +102,17 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       {&kIntelligentMail, 6, "sharp_clean"}, {&kIntelligentMail, 8, "rot30"}, {&kIntelligentMail, 6, "tilt35"},
       {&kMailmark, 4, "rot90"},        {&kMailmark, 5, "noise0"},         {&kMailmark, 6, "rot30"},
       {&kMailmark, 6, "blur1.5"},      {&kMailmark, 5, "rot180"},         {&kMailmark, 4, "tilt20"},
+      // Turned half a quarter: bar heights from samples a pixel apart along the sweep lines, not
+      // from a pixel walk that steps 1.4 pixels on the diagonal.
+      {&kIntelligentMail, 5, "rot135"}, {&kJapanPost, 6, "rot135"},     {&kMailmark, 5, "rot135"},
+      // Bars 16 pixels long: too short for the stacked-region search, the long and low edge group
+      // goes to the postal decoder.
+      {&kKix, 4, "base"},              {&kIntelligentMail, 4, "base"},
+      // The bar direction of an end group's sides weighed by bar length: short tracker bars lean.
+      {&kIntelligentMail, 6, "rot45"},  {&kJapanPost, 6, "rot45"},      {&kMailmark, 6, "rot45"},
+      {&kAustralia, 6, "rot135"},
+      // KIX, without a check, read when the joined-line and the stretch-by-stretch sweeps agree.
+      {&kKix, 6, "rot135"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
@@ -180,6 +191,26 @@ TEST_F(PostalCamera, SymbolsCutAtAnEndAreNotReadShort) {
       if (text.empty()) continue;
       EXPECT_EQ(text, cell.data) << cell.pitch << " " << cell.condition << " frame " << k;
     }
+  }
+}
+
+// KIX carries no check, so a read needs two measurements of the same bars. Under a 1.5 px blur the
+// tracked bar lengths fail, while the sweeps along the joined line and stretch by stretch agree.
+TEST_F(PostalCamera, KixReadsWhenBothSweepsAgree) {
+  testkit::Scene s = GridFrame(BARCODE_KIX, "2500GG30250", 5, "blur1.5", 1);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(Read(s), "2500GG30250");
+}
+
+// A turned Australia Post symbol at 4 pixels a pitch misread in three symbols of its customer field
+// lay within two symbols of another codeword: corrected, it read "5959123456G4JKL". A miss is
+// allowed; another text is not.
+TEST_F(PostalCamera, MisreadSymbolsAreNotCorrectedIntoOtherData) {
+  testkit::Scene s = GridFrame(BARCODE_AUSPOST, "5912345678123", 4, "rot15", 1);
+  ASSERT_TRUE(s.ok) << s.error;
+  const std::string text = Read(s);
+  if (!text.empty()) {
+    EXPECT_EQ(text, "595912345678123");
   }
 }
 

@@ -138,6 +138,9 @@ struct SearcherDecoders {
   AbstractStackCodeDecoder* stack;
   AbstractCompositeCodeDecoder* composite;
   const RegionDecoders* regions;
+  // The postal slot of the stacked wrapper (attached after the handle is built; null until then):
+  // long, low edge groups go to the postal decoder alone.
+  PostalDecoder* const* postal = nullptr;
 };
 
 class CodeSearcher final : public AbstractCodeSearcher {
@@ -175,6 +178,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Classification and dispatch of one closed edge group.
   bool Start(const GrayImage& image, unsigned step, bool symbolsOnly, const EdgeGroup2& group, bool retry) const;
   bool StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const;
+  // A long, low group (a postal symbol whose bars are too short for the stacked-region search)
+  // offered to the postal decoder alone; true when a label was handed over (taken: the answer).
+  bool OfferLowGroup(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool& taken) const;
   // Dots of a blob that blur merged: its dark dips offered one by one to the dot decoders.
   bool OfferBlobDots(const GrayImage& image, const Rectangle& box) const;
 

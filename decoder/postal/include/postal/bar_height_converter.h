@@ -17,6 +17,11 @@ namespace DEC2DZarn {
 // Samples the walk into stack like PickLineWalk, but ends it at the image border (never wrapping to
 // another row) or when the stack is full; true when the whole walk was sampled.
 bool BoundedPickLineWalk(const GrayImage& image, const PtrLineSegment& walk, StackInterface<PickLineElement>* stack);
+// Samples the line every pixel of its length, interpolated between the four nearest pixels, with
+// positions in line coordinates (0 at the start, the squared length at the end). A pixel walk steps
+// 1.4 pixels on a diagonal, where a bar two pixels wide then shows one dark sample instead of two.
+// Ends at the image border or when the stack is full; true when the whole line was sampled.
+bool UnitStepLineWalk(const GrayImage& image, const LineSegment& line, StackInterface<PickLineElement>* stack);
 
 class BarHeightConverter {
  public:

@@ -131,6 +131,7 @@ struct PostalDecodeData {
   struct Measurement {
     unsigned kind;  // 2 or 3 lengths
     bool reversed;
+    bool joined;  // a coarse sweep along the joined line, not stretch by stretch
     unsigned count;
     char states[kStates];
   };
