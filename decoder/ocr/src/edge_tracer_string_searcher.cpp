@@ -136,6 +136,22 @@ bool EdgeTracerStringSearcher::PolarityRegions(const GrayImage& image, bool vert
                                             s.MaxCharacterWidth(), table, tables_.scratchRegions);
 }
 
+bool EdgeTracerStringSearcher::RegionsLookLikeBars(bool vertical, bool fromOtherPolarity, const Regions& regions,
+                                                   Reading& cells) {
+  cells.Clear();
+  for (unsigned i = 0; i < regions.Count(); ++i) {
+    const RegionAndRange& r = regions[i];
+    if (r.character == 0) continue;  // marks too small to be read as characters on their own
+    if (!cells.Push(CharacterAndRegionAndRange{0, 0, r.region, r.across, r.along, r.firstAlong, r.lastAlong})) {
+      cells.Clear();
+      return false;
+    }
+  }
+  const bool bars = cells.Count() >= 4 && ResultChecks::LooksLikeBars(vertical, fromOtherPolarity, cells);
+  cells.Clear();
+  return bars;
+}
+
 bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, bool negative,
                                         const OCRG2SlotSettings& s, int h, const Line& line, const EdgeTracer& seed,
                                         const Regions& regions, const DynamicFont& font, SlotResult& result,
@@ -151,6 +167,9 @@ bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, b
     cutFailed = true;
     return false;
   }
+  // A row of bars is turned away once read; when the regions alone already look like one, their
+  // reading (most of what a frame of bar codes costs) is spared.
+  if (s.CheckBarcode() && RegionsLookLikeBars(vertical, negative != s.Negative(), work, result.stack)) return false;
   CharacterReading::SlotReading slot{};
   slot.small = s.SmallCharacters();
   slot.minChar = s.MinCharacter();

@@ -73,7 +73,10 @@ bool ResultChecks::MarksFitTheirSize(const Reading& reading) {
 }
 
 bool ResultChecks::CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading) {
-  if (!CheckCharacterWidth(reading)) return true;
+  return !CheckCharacterWidth(reading) || LooksLikeBars(vertical, fromOtherPolarity, reading);
+}
+
+bool ResultChecks::LooksLikeBars(bool vertical, bool fromOtherPolarity, const Reading& reading) {
   const int n = static_cast<int>(reading.Count());
   if (n < 2) return false;
   std::int64_t maxH = 0;

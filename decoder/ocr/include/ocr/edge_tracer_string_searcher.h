@@ -122,6 +122,9 @@ class EdgeTracerStringSearcher final : public StringSearcher, public StringSearc
  public:
   // The date-format settings as the date extraction takes them.
   static DateFormatProperty DateFormatOf(const DateFormatSettings& dates);
+  // Whether a line's character regions, taken as cells, already look like a row of bars (the
+  // bar-code test of a reading); cells is the work stack, left empty.
+  static bool RegionsLookLikeBars(bool vertical, bool fromOtherPolarity, const Regions& regions, Reading& cells);
 
  private:
 

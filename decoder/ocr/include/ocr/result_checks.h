@@ -20,6 +20,9 @@ class ResultChecks : public StringSearcherRecords {
                          const CharacterReading::CharacterLists& formats, const Reading& reading);
   static bool CheckCharacterWidth(const Reading& reading);
   static bool CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading);
+  // The shapes alone: narrow marks as tall as the line, close together and covering much of their
+  // run. Needs no characters, so it also judges a line's regions before they are read.
+  static bool LooksLikeBars(bool vertical, bool fromOtherPolarity, const Reading& reading);
   // Whether a reading can be printed text: letters and digits at least as many as the other
   // characters (space excluded), and at least one of them. Marks and symbols alone are what
   // textures and bar edges read as.
