@@ -350,6 +350,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   }
   if (!ResultChecks::LooksLikeText(s.SpaceCharacter(), chosen)) return false;
   if (!ResultChecks::MarksFitTheirSize(chosen)) return false;
+  if (!ResultChecks::CharactersFitTheirWidth(chosen)) return false;
   // Text upside down still matches glyphs of a rich font a little: read every cell turned half
   // round, and a line that reads better turned is no line of this side up.
   {

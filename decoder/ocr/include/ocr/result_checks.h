@@ -30,6 +30,13 @@ class ResultChecks : public StringSearcherRecords {
   // Whether every '*' and '+' is smaller than the line's letters and digits, as a printed one is:
   // one as tall as they are (5/6 of their mean height or more) is a misread letter or digit.
   static bool MarksFitTheirSize(const Reading& reading);
+  // Whether the characters are as wide and as far apart as their shapes: a '(' or ')' under 3/4 of
+  // the mean width of the letters and digits, a '-' no wider than they are tall, a '1' or 'I' under
+  // 2/3 of its own height and not against a neighbour (a gap under a third of the line's median
+  // gap), a digit, E, F, J or L at most 9/10 of its height wide and any other letter but M and W
+  // at most 6/5. An E or K read as '(' at a few pixels, an E's stem read apart from its arms, a
+  // label's edge read as I or two letters read as one are not.
+  static bool CharactersFitTheirWidth(const Reading& reading);
   // The label of a checked reading: identifier 59 + slot, the characters as data, corners and
   // quality cleared. checked: CheckResult's value; 0 writes nothing.
   static int MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label);
